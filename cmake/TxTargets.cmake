@@ -1,0 +1,56 @@
+# Helpers that give every deliverable the same shape:
+#  - tx_library(NAME KIND [SOURCES ...] SUBDIRS ... LINKS ...): an object library NAME_obj that the
+#    subsystem folders add their sources to, and the deliverable NAME built from it.
+#    Shared libraries hide everything their public header does not export.
+#  - tx_add_gtest(NAME SOURCES ... LINKS ...): one GoogleTest program, registered with CTest.
+#  - tx_add_fuzz_replay(NAME SOURCES ... CORPUS dir LINKS ...): a fuzz target built as a
+#    plain program that replays its seed corpus, registered with CTest.
+#  - tx_add_bench(NAME SOURCES ... LINKS ...): one Google Benchmark program (built, not run).
+
+function(tx_library name kind)
+  cmake_parse_arguments(TX "" "" "SUBDIRS;LINKS;SOURCES" ${ARGN})
+  set(present "")
+  foreach(sub ${TX_SUBDIRS})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      list(APPEND present ${sub})
+    endif()
+  endforeach()
+  if(NOT present AND NOT TX_SOURCES)
+    return() # no code yet: the deliverable appears with its first subsystem
+  endif()
+  add_library(${name}_obj OBJECT ${TX_SOURCES})
+  target_include_directories(${name}_obj PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${name}_obj PUBLIC ${TX_LINKS})
+  if(kind STREQUAL "SHARED")
+    set_target_properties(${name}_obj PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                                 VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+  add_library(${name} ${kind})
+  target_link_libraries(${name} PUBLIC ${name}_obj)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  foreach(sub ${present})
+    add_subdirectory(${sub})
+  endforeach()
+endfunction()
+
+function(tx_add_gtest name)
+  cmake_parse_arguments(TX "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${TX_SOURCES})
+  target_link_libraries(${name} PRIVATE ${TX_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "TX_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+function(tx_add_fuzz_replay name)
+  cmake_parse_arguments(TX "" "CORPUS" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${TX_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+  target_link_libraries(${name} PRIVATE ${TX_LINKS})
+  add_test(NAME ${name} COMMAND ${name} ${TX_CORPUS})
+endfunction()
+
+function(tx_add_bench name)
+  cmake_parse_arguments(TX "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${TX_SOURCES})
+  target_link_libraries(${name} PRIVATE ${TX_LINKS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,32 @@
+// File-system services the system needs from the OS: the temporary folder, unique
+// temporary files, copying, atomic replacement, removal and simple queries.
+// Paths are wide; they reach the OS as UTF-8.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The folder for temporary files ($TMPDIR when it names a folder, else /tmp), with a
+// trailing '/'. False when neither is usable.
+bool platTempFolder(std::wstring* folder);
+
+// Creates a new, empty file named folder + prefix + six unique characters, mode 0600,
+// and returns its path. The folder must end with '/' (or be empty for the current one).
+bool platMakeTempFile(const std::wstring& folder, const std::wstring& prefix, std::wstring* path);
+
+// Copies a file's bytes to another path, creating or truncating it. False on any error.
+bool platCopyFile(const wchar_t* from, const wchar_t* to);
+
+// Replaces target with the bytes of source so that readers see either the old or the new
+// file, never a mix: the bytes go to a temporary file beside the target, which is flushed
+// to disk and renamed over it. The target keeps its permission bits (a new one gets
+// 0666 less the umask). On failure the target is unchanged and false is returned.
+bool platReplaceFile(const wchar_t* source, const wchar_t* target);
+
+bool platRemoveFile(const wchar_t* path);
+bool platPathExists(const wchar_t* path);
+bool platIsDirectory(const wchar_t* path);
+// Size in bytes of a regular file; false when it does not exist or cannot be queried.
+bool platFileSize(const wchar_t* path, uint64_t* size);
+
+// The folder part of a path, with its trailing '/', or "" for a bare name.
+std::wstring platFolderOf(const std::wstring& path);

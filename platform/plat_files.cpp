@@ -1,0 +1,174 @@
+// POSIX implementation of the file-system services.
+#include "plat_files.h"
+#include "plat_text.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct FdGuard {
+    int fd = -1;
+    ~FdGuard()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool copyBytes(int in, int out)
+{
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!writeAll(out, buffer.data(), static_cast<size_t>(n)))
+            return false;
+    }
+}
+
+bool statPath(const wchar_t* path, struct stat* st)
+{
+    return path && *path && ::stat(platToUtf8(path).c_str(), st) == 0;
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+bool platTempFolder(std::wstring* folder)
+{
+    if (!folder)
+        return false;
+    std::wstring dir;
+    if (const char* env = std::getenv("TMPDIR"); env && *env) {
+        dir = platFromUtf8(env);
+        if (!platIsDirectory(dir.c_str()))
+            dir.clear();
+    }
+    if (dir.empty())
+        dir = L"/tmp";
+    if (!platIsDirectory(dir.c_str()))
+        return false;
+    if (dir.back() != L'/')
+        dir += L'/';
+    *folder = dir;
+    return true;
+}
+
+bool platMakeTempFile(const std::wstring& folder, const std::wstring& prefix, std::wstring* path)
+{
+    if (!path)
+        return false;
+    std::string name = platToUtf8(folder + prefix) + "XXXXXX";
+    FdGuard fd{::mkstemp(name.data())}; // mode 0600
+    if (fd.fd < 0)
+        return false;
+    *path = platFromUtf8(name);
+    return true;
+}
+
+bool platCopyFile(const wchar_t* from, const wchar_t* to)
+{
+    if (!from || !to || !*from || !*to)
+        return false;
+    FdGuard in{::open(platToUtf8(from).c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0)
+        return false;
+    FdGuard out{::open(platToUtf8(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+    if (out.fd < 0)
+        return false;
+    return copyBytes(in.fd, out.fd);
+}
+
+bool platReplaceFile(const wchar_t* source, const wchar_t* target)
+{
+    if (!source || !target || !*source || !*target)
+        return false;
+    const std::wstring targetPath(target);
+    struct stat old {};
+    const mode_t mode = statPath(target, &old) ? (old.st_mode & 07777) : newFileMode();
+
+    std::wstring temp;
+    if (!platMakeTempFile(platFolderOf(targetPath), L".txtmp-", &temp))
+        return false;
+    const std::string tempBytes = platToUtf8(temp);
+    bool ok = false;
+    {
+        FdGuard in{::open(platToUtf8(source).c_str(), O_RDONLY | O_CLOEXEC)};
+        FdGuard out{::open(tempBytes.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+        ok = in.fd >= 0 && out.fd >= 0 && copyBytes(in.fd, out.fd) && ::fchmod(out.fd, mode) == 0 &&
+             ::fsync(out.fd) == 0;
+        if (out.fd >= 0 && ::close(out.fd) != 0)
+            ok = false;
+        out.fd = -1;
+    }
+    if (ok)
+        ok = ::rename(tempBytes.c_str(), platToUtf8(targetPath).c_str()) == 0;
+    if (!ok)
+        ::unlink(tempBytes.c_str());
+    return ok;
+}
+
+bool platRemoveFile(const wchar_t* path)
+{
+    return path && *path && ::unlink(platToUtf8(path).c_str()) == 0;
+}
+
+bool platPathExists(const wchar_t* path)
+{
+    struct stat st {};
+    return statPath(path, &st);
+}
+
+bool platIsDirectory(const wchar_t* path)
+{
+    struct stat st {};
+    return statPath(path, &st) && S_ISDIR(st.st_mode);
+}
+
+bool platFileSize(const wchar_t* path, uint64_t* size)
+{
+    struct stat st {};
+    if (!size || !statPath(path, &st) || !S_ISREG(st.st_mode))
+        return false;
+    *size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+std::wstring platFolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L'/');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}

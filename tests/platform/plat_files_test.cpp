@@ -1,0 +1,108 @@
+#include "plat_files.h"
+#include "plat_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("platfiles-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::wstring path(const char* name) const { return platFromUtf8((dir_ / name).string()); }
+    static void write(const std::wstring& p, const std::string& bytes)
+    {
+        std::ofstream(platToUtf8(p), std::ios::binary) << bytes;
+    }
+    static std::string read(const std::wstring& p)
+    {
+        std::ifstream in(platToUtf8(p), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PlatFiles, TempFileIsNewPrivateAndUnique)
+{
+    const std::wstring folder = platFromUtf8(dir_.string() + "/");
+    std::wstring a, b;
+    ASSERT_TRUE(platMakeTempFile(folder, L"txf-", &a));
+    ASSERT_TRUE(platMakeTempFile(folder, L"txf-", &b));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.substr(0, folder.size() + 4), folder + L"txf-");
+    EXPECT_EQ(a.size(), folder.size() + 4 + 6);
+    struct stat st {};
+    ASSERT_EQ(::stat(platToUtf8(a).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    std::wstring tmp;
+    ASSERT_TRUE(platTempFolder(&tmp));
+    EXPECT_EQ(tmp.back(), L'/');
+}
+
+TEST_F(PlatFiles, ReplaceKeepsTargetModeAndContent)
+{
+    const std::wstring src = path("src"), dst = path("dst");
+    write(src, "new bytes");
+    write(dst, "old");
+    ::chmod(platToUtf8(dst).c_str(), 0640);
+    ASSERT_TRUE(platReplaceFile(src.c_str(), dst.c_str()));
+    EXPECT_EQ(read(dst), "new bytes");
+    struct stat st {};
+    ASSERT_EQ(::stat(platToUtf8(dst).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // Only src and dst remain: the intermediate file was renamed away.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+TEST_F(PlatFiles, FailedReplaceLeavesTargetAlone)
+{
+    const std::wstring dst = path("dst");
+    write(dst, "old");
+    const std::wstring missing = path("missing");
+    EXPECT_FALSE(platReplaceFile(missing.c_str(), dst.c_str()));
+    EXPECT_EQ(read(dst), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    const std::wstring src = path("src");
+    write(src, "x");
+    const std::wstring noFolder = path("no/such/dst");
+    EXPECT_FALSE(platReplaceFile(src.c_str(), noFolder.c_str()));
+}
+
+TEST_F(PlatFiles, Queries)
+{
+    const std::wstring file = path("f.txt"), missing = path("missing");
+    write(file, "12345");
+    uint64_t size = 99;
+    EXPECT_TRUE(platFileSize(file.c_str(), &size));
+    EXPECT_EQ(size, 5u);
+    EXPECT_FALSE(platFileSize(missing.c_str(), &size));
+    EXPECT_TRUE(platPathExists(file.c_str()));
+    EXPECT_FALSE(platPathExists(missing.c_str()));
+    EXPECT_FALSE(platPathExists(L""));
+    EXPECT_TRUE(platIsDirectory(platFromUtf8(dir_.string()).c_str()));
+    EXPECT_FALSE(platIsDirectory(file.c_str()));
+    EXPECT_TRUE(platCopyFile(file.c_str(), missing.c_str()));
+    EXPECT_EQ(read(missing), "12345");
+    EXPECT_TRUE(platRemoveFile(missing.c_str()));
+    EXPECT_FALSE(platRemoveFile(missing.c_str()));
+    EXPECT_EQ(platFolderOf(L"/a/b/c.nc"), L"/a/b/");
+    EXPECT_EQ(platFolderOf(L"c.nc"), L"");
+}
+
+} // namespace
