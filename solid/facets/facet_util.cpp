@@ -5,12 +5,25 @@
 
 namespace slfacet {
 
+namespace {
+
+// Component times 127, truncated toward zero. A component outside [-1, 1] (a normal turned
+// by a scaling matrix) is held at the byte's range, and NaN packs as 0.
+int8_t PackComponent(double c)
+{
+    double v = c * 127.0;
+    if (!(v > -128.0))
+        return v < 0 ? -127 : 0;
+    return static_cast<int8_t>(v < 127.0 ? v : 127.0);
+}
+
+} // namespace
+
 void PackNormal(txpos normal, tagNrm8s* record)
 {
-    // Truncation toward zero keeps a packed unit normal inside the byte range.
-    record->x = static_cast<int8_t>(normal.x * 127.0);
-    record->y = static_cast<int8_t>(normal.y * 127.0);
-    record->z = static_cast<int8_t>(normal.z * 127.0);
+    record->x = PackComponent(normal.x);
+    record->y = PackComponent(normal.y);
+    record->z = PackComponent(normal.z);
 }
 
 txpos UnpackNormal(const tagNrm8s& record)
