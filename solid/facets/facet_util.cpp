@@ -2,33 +2,19 @@
 #include <cstdlib>
 
 #include "facet_internal.h"
+#include "sl_box.h"
 
 namespace slfacet {
 
-namespace {
-
-// Component times 127, truncated toward zero. A component outside [-1, 1] (a normal turned
-// by a scaling matrix) is held at the byte's range, and NaN packs as 0.
-int8_t PackComponent(double c)
-{
-    double v = c * 127.0;
-    if (!(v > -128.0))
-        return v < 0 ? -127 : 0;
-    return static_cast<int8_t>(v < 127.0 ? v : 127.0);
-}
-
-} // namespace
-
 void PackNormal(txpos normal, tagNrm8s* record)
 {
-    record->x = PackComponent(normal.x);
-    record->y = PackComponent(normal.y);
-    record->z = PackComponent(normal.z);
+    const tagNrm8s packed = slFPos3ToNrm8(normal);
+    record->x = packed.x, record->y = packed.y, record->z = packed.z;
 }
 
 txpos UnpackNormal(const tagNrm8s& record)
 {
-    return {record.x / 127.0, record.y / 127.0, record.z / 127.0};
+    return slNrm8ToFPos3(record);
 }
 
 void RunningBox::Add(txpos p)
