@@ -32,11 +32,6 @@ tagfacets* WriteSet(const NodeWriter& writer, txpos offset)
     return slBuildFacetsFromNodes(writer.list(), offset.x, offset.y, offset.z);
 }
 
-txpos SphereDirection(double phi, double lambda)
-{
-    return {std::cos(lambda) * std::cos(phi), std::sin(lambda) * std::cos(phi), std::sin(phi)};
-}
-
 // A set sized for `columns` sphere columns of the circle split; null when that fails.
 tagfacets* NewSphereSet(long columns, long split)
 {
@@ -74,6 +69,26 @@ bool IsPole(double phi)
     return std::fabs(std::fabs(phi) - M_PI / 2) <= 1e-10;
 }
 
+namespace {
+
+txpos SphereDirection(double phi, double lambda)
+{
+    return {std::cos(lambda) * std::cos(phi), std::sin(lambda) * std::cos(phi), std::sin(phi)};
+}
+
+} // namespace
+
+int SphereBandTriangles(double l0, double l1, double phi0, double phi1, txpos d[2][3])
+{
+    const txpos a = SphereDirection(phi0, l0), b = SphereDirection(phi0, l1);
+    const txpos c = SphereDirection(phi1, l1), e = SphereDirection(phi1, l0);
+    // Walking east, then toward the pole, turns the other way south of the equator.
+    const bool south = phi1 < phi0;
+    d[0][0] = a, d[0][1] = south ? c : b, d[0][2] = south ? b : c;
+    d[1][0] = a, d[1][1] = south ? e : c, d[1][2] = south ? c : e;
+    return IsPole(phi1) ? 1 : 2;
+}
+
 long SphereColumnTriangles(long split)
 {
     // Counted band by band: a split that is not a multiple of 4 never reaches the pole, and
@@ -92,10 +107,8 @@ long slSphereBandFacets(tagfacets* set, double radius, double lambda0, double la
 {
     if (set == nullptr || g_sphereWrite < 0)
         return kSlFacetNull;
-    const txpos d[2][3] = {
-        {SphereDirection(phi0, lambda0), SphereDirection(phi0, lambda1), SphereDirection(phi1, lambda1)},
-        {SphereDirection(phi0, lambda0), SphereDirection(phi1, lambda1), SphereDirection(phi1, lambda0)}};
-    const int count = slprim::IsPole(phi1) ? 1 : 2;
+    txpos d[2][3];
+    const int count = slprim::SphereBandTriangles(lambda0, lambda1, phi0, phi1, d);
     for (int t = 0; t < count; ++t) {
         if (g_sphereWrite >= set->triangleCount)
             return kSlFacetNull; // never past the triangles the builder reserved

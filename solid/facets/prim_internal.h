@@ -70,5 +70,9 @@ txpos PlacementOffset();
 // writes for a circle split.
 bool IsPole(double phi);
 long SphereColumnTriangles(long split);
+// Unit directions of the one or two triangles of a band piece between longitudes l0, l1
+// and latitudes phi0, phi1 (the second is left out when phi1 is a pole); returns their
+// number. Every triangle winds counter-clockwise seen from outside, in both hemispheres.
+int SphereBandTriangles(double l0, double l1, double phi0, double phi1, txpos corners[2][3]);
 
 } // namespace slprim

@@ -45,18 +45,12 @@ long WriteList(SLfacet* mesh, const NodeWriter& writer, txpos offset)
     return status != 0 ? status : slMakeSphere4Facet(mesh);
 }
 
-txpos SphereDirection(double phi, double lambda)
-{
-    return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
-}
-
 // One or two triangles of a sphere band between latitudes phi0 and phi1; the second is left
 // out when phi1 is a pole.
 long AddSphereBand(SLfacet* mesh, double r, double l0, double l1, double phi0, double phi1)
 {
-    const txpos tri[2][3] = {{SphereDirection(phi0, l0), SphereDirection(phi0, l1), SphereDirection(phi1, l1)},
-                             {SphereDirection(phi0, l0), SphereDirection(phi1, l1), SphereDirection(phi1, l0)}};
-    const int count = slprim::IsPole(phi1) ? 1 : 2;
+    txpos tri[2][3];
+    const int count = slprim::SphereBandTriangles(l0, l1, phi0, phi1, tri);
     for (int t = 0; t < count; ++t) {
         tagfacetlist* p = slBeginFacetList(3, 0);
         if (p == nullptr)
