@@ -71,8 +71,12 @@ bool IsPole(double phi)
 
 namespace {
 
+// The poles are one exact point for every longitude, so the triangles meeting there share
+// their corner exactly and the sphere stays closed.
 txpos SphereDirection(double phi, double lambda)
 {
+    if (IsPole(phi))
+        return {0, 0, phi > 0 ? 1.0 : -1.0};
     return {std::cos(lambda) * std::cos(phi), std::sin(lambda) * std::cos(phi), std::sin(phi)};
 }
 
