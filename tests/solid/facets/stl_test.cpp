@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -334,6 +333,15 @@ TEST_F(StlFiles, MeshBuilderPlacesTheMesh)
     EXPECT_EQ(slBuildFacetSTL(nullptr, path.c_str(), 0, {}), kSlFacetNull);
 }
 
+// The first number after "label ... :" in an admesh report, or -1 when the label is missing.
+long AdmeshCount(const std::string& report, const char* label)
+{
+    size_t at = report.find(label);
+    if (at == std::string::npos || (at = report.find(':', at)) == std::string::npos)
+        return -1;
+    return std::strtol(report.c_str() + at + 1, nullptr, 10);
+}
+
 // admesh's verdict on a closed primitive written as binary STL: every facet connected on
 // all three edges and no edge needing a fix.
 TEST_F(StlFiles, ClosedPrimitivesAreManifoldForAdmesh)
@@ -358,9 +366,8 @@ TEST_F(StlFiles, ClosedPrimitivesAreManifoldForAdmesh)
         ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
         std::ifstream in(report);
         std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (const char* pattern : {R"(Total disconnected facets\s*:\s*0\s)", R"(Backwards edges\s*:\s*0\s)",
-                                    R"(Normals fixed\s*:\s*0\s)", R"(Facets reversed\s*:\s*0\s)"})
-            EXPECT_TRUE(std::regex_search(text, std::regex(pattern))) << c.name << ": " << pattern << "\n" << text;
+        for (const char* label : {"Total disconnected facets", "Backwards edges", "Normals fixed", "Facets reversed"})
+            EXPECT_EQ(AdmeshCount(text, label), 0) << c.name << ": " << label << "\n" << text;
     }
 }
 
