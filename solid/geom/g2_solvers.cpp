@@ -1,6 +1,7 @@
 // Intersection solvers of plane lines, segments, circles and arcs. Every call keeps its
 // candidate points in its own frame, so the solvers may run on several threads at once.
 #include "sl_g2.h"
+#include "circle_line_roots.h"
 
 #include <cmath>
 #include <cstring>
@@ -104,61 +105,22 @@ CircleLineResult circleWithLine(const SLg2cir& c, const SLg2line& l, Keep keep)
     CircleLineResult res{};
     SLg2sol& sol = res.sol;
     int32_t code = -1;
-    double px[2], py[2];
+    const CircleLineRoots roots = circleLineRoots(c.cx, c.cy, c.r, l.a, l.b, l.c);
+    const bool vertical = roots.vertical;
+    const double disc = roots.disc;
     int found = 0;
-    double disc = 0;
-    const bool vertical = std::fabs(l.b) <= kParallel;
-    if (!vertical) {
-        const bool alongX = std::fabs(l.b) >= std::fabs(l.a);
-        double f, g, e, k;
-        if (alongX) { // y = f x + g
-            f = -l.a / l.b;
-            g = -l.c / l.b;
-            e = 2 * f * g - 2 * c.cx - 2 * c.cy * f;
-            k = g * g + c.cx * c.cx - 2 * g * c.cy + c.cy * c.cy - c.r * c.r;
-        } else { // x = g y + f
-            f = -l.c / l.a;
-            g = -l.b / l.a;
-            e = 2 * g * f - 2 * c.cx * g - 2 * c.cy;
-            k = f * f - 2 * c.cx * f + c.cx * c.cx + c.cy * c.cy - c.r * c.r;
-        }
-        const double q = alongX ? f * f + 1 : g * g + 1;
-        disc = e * e - 4 * q * k;
-        auto root = [&](double sign) {
-            const double t = (-e + sign * std::sqrt(std::fmax(disc, 0.0))) / (2 * q);
-            px[found] = alongX ? t : g * t + f;
-            py[found] = alongX ? f * t + g : t;
-            ++found;
-        };
-        if (std::fabs(disc) < kZeroDisc) {
-            root(1);
-            code = kSlG2Tangent;
-        } else if (disc > 0) {
-            root(1);
-            root(-1);
-        } else if (disc > -kNearMissDisc) {
-            sol.code = kSlG2NearMiss;
-            res.nearMiss = true;
-            return res;
-        }
-    } else {
-        const double x0 = -l.c / l.a;
-        const double q = c.r * c.r - (x0 - c.cx) * (x0 - c.cx);
-        if (std::fabs(q) < kZeroDisc) {
-            px[found] = x0;
-            py[found++] = c.cy;
-            code = kSlG2Tangent;
-        } else if (q > 0) {
-            px[found] = x0;
-            py[found++] = c.cy + std::sqrt(q);
-            px[found] = x0;
-            py[found++] = c.cy - std::sqrt(q);
-        } else if (q > -kNearMissDisc) {
-            sol.code = kSlG2NearMiss;
-            res.nearMiss = true;
-            return res;
-        }
+    if (std::fabs(disc) < kZeroDisc) {
+        found = 1;
+        code = kSlG2Tangent;
+    } else if (disc > 0) {
+        found = 2;
+    } else if (disc > -kNearMissDisc) {
+        sol.code = kSlG2NearMiss;
+        res.nearMiss = true;
+        return res;
     }
+    const double* px = roots.x;
+    const double* py = roots.y;
     for (int i = 0; i < found; ++i)
         if (keep(px[i], py[i])) {
             sol.x[sol.count] = px[i];
