@@ -15,6 +15,7 @@
 #include "facet_test_util.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
+#include "sl_timing.h"
 
 namespace fs = std::filesystem;
 
@@ -163,6 +164,23 @@ TEST_F(StlFiles, CommentsAndBlankLinesAreSkipped)
     std::string text = "solid x\n" + kUnitTriangle + "\n# a comment\n" + kUnitTriangle + "   \t\nendsolid x # done\n";
     EXPECT_EQ(slReadSTL(WriteFile("comments.stl", text).c_str(), Collect), 0);
     EXPECT_EQ(g_delivered.size(), 2u);
+}
+
+int g_progressCalls = 0;
+
+TEST_F(StlFiles, CancelFlagStopsTheTextRead)
+{
+    int cancel = 1;
+    g_progressCalls = 0;
+    slInitProcess(&cancel, [](int, int) { ++g_progressCalls; });
+    std::wstring path = WriteFile("cancel.stl", "solid\n" + kUnitTriangle + kUnitTriangle);
+    EXPECT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    EXPECT_EQ(g_delivered.size(), 0u);
+    EXPECT_EQ(g_progressCalls, 1);
+    cancel = 0;
+    EXPECT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    EXPECT_EQ(g_delivered.size(), 2u);
+    slInitProcess(nullptr, nullptr);
 }
 
 TEST_F(StlFiles, LoopDeliveryRules)
