@@ -352,7 +352,7 @@ int32_t ReadBinary(const wchar_t* path, Read& read)
 
 int32_t slReadSTL(const wchar_t* path, SLstlTriangleCallback callback)
 {
-    if (path == nullptr || path[0] == L'\0')
+    if (path == nullptr || path[0] == L'\0' || platIsDirectory(path))
         return kSlStlNoFile;
     g_reader.facetCount = 0;
     Read read;

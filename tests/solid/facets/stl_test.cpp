@@ -266,6 +266,7 @@ TEST_F(StlFiles, BinaryEdgesAndFailures)
 {
     EXPECT_EQ(slReadSTL(nullptr, Collect), kSlStlNoFile);
     EXPECT_EQ(slReadSTL(Path("missing.stl").c_str(), Collect), kSlStlNoFile);
+    EXPECT_EQ(slReadSTL(dir_.wstring().c_str(), Collect), kSlStlNoFile);
     std::string header(84, '\0');
     EXPECT_EQ(slReadSTL(WriteFile("empty.stl", header).c_str(), Collect), 0);
     EXPECT_EQ(slGetFacetNumSTL(), 0);
