@@ -225,6 +225,19 @@ bool RunGlu(const std::vector<const SLtessNode*>& rings, GluRun* run)
     return true;
 }
 
+// GLU cannot work on a coordinate that is not a number or beyond its largest coordinate.
+bool RingsUsable(const std::vector<const SLtessNode*>& rings)
+{
+    constexpr double kLargestCoordinate = 1e150;
+    for (const SLtessNode* ring : rings) {
+        const SLtessNode* node = ring;
+        for (bool first = true; node != nullptr && (first || node != ring); first = false, node = node->next)
+            if (!(std::fabs(node->x) <= kLargestCoordinate && std::fabs(node->y) <= kLargestCoordinate))
+                return false;
+    }
+    return true;
+}
+
 // Triangulates an outer ring with its holes into the list; 0, -1 or -6.
 long TriangulateRegion(const std::vector<const SLtessNode*>& rings, bool clockwise, double threshold,
                        SLtessTriangle** list)
@@ -248,6 +261,8 @@ long TriangulateRegion(const std::vector<const SLtessNode*>& rings, bool clockwi
         *list = t;
         return 0;
     }
+    if (!RingsUsable(rings))
+        return kSlFacetBadArgument;
     GluRun run;
     try {
         if (!RunGlu(rings, &run))

@@ -96,6 +96,16 @@ TEST(SingleContour, SimpleRings)
     }
 }
 
+TEST(SingleContour, CoordinatesGluCannotTakeAreRefused)
+{
+    for (double bad : {double(NAN), double(INFINITY), 1e200}) {
+        long status = 0;
+        auto tess = RunSingle({{0, 0}, {bad, 0}, {1, 1}, {0, 1}}, 1, &status);
+        EXPECT_EQ(status, kSlFacetBadArgument) << bad;
+        EXPECT_EQ(tess->triangles, nullptr) << bad;
+    }
+}
+
 TEST(SingleContour, CollinearTriangleIsFlaggedSmall)
 {
     long status = 0;
