@@ -1,17 +1,12 @@
 // Uniform 1D, 2D and 3D grids of caller-managed cell pointers.
 #include "sl_grid.h"
 #include "sl_geom_status.h"
+#include "record_alloc.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-template <typename T>
-T* createZeroed()
-{
-    return static_cast<T*>(std::calloc(1, sizeof(T)));
-}
 
 // Cell size of one axis; false when the margin is not below half a cell.
 bool axisFits(unsigned long n, double min, double max, double margin, double* size)
