@@ -113,6 +113,29 @@ TEST_F(RunOptionsTest, MessageSwitchesTravelUnderTheirMask)
     msgSwitches().warningsOff = false;
 }
 
+TEST_F(RunOptionsTest, WatchPointCountsBeyondTheTableAreRefused)
+{
+    tagGUIPackParams p{};
+    p.leadInts[0] = 2;
+    p.flags[1] = 1;
+    p.trailDbls[3] = 4.0;
+    std::wcscpy(p.texts[1], L"corner");
+    p.ints[0] = 1;
+    EXPECT_EQ(guiSetSimSetting(9, &p, false), 0);
+    for (int32_t count : {16, -1}) {
+        tagGUIPackParams bad{};
+        bad.leadInts[0] = count;
+        EXPECT_EQ(guiSetSimSetting(9, &bad, false), -200) << count;
+    }
+    p = {};
+    EXPECT_EQ(guiGetSimSetting(9, &p), 0);
+    EXPECT_EQ(p.leadInts[0], 2);
+    EXPECT_EQ(p.flags[1], 1);
+    EXPECT_DOUBLE_EQ(p.trailDbls[3], 4.0);
+    EXPECT_STREQ(p.texts[1], L"corner");
+    EXPECT_EQ(p.ints[0], 1);
+}
+
 TEST_F(RunOptionsTest, AnimationWaitNeedsItsFlag)
 {
     tagGUIPackParams p{};
