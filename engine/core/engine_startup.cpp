@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "block_records.h"
 #include "controller_select.h"
 #include "engine_lock.h"
 #include "engine_state.h"
@@ -221,6 +222,8 @@ void guiTermDll()
     if (!log.empty() && platPathExists(log.c_str()))
         platCopyFile(log.c_str(), (g_state.appDataFolder + L"last.log").c_str());
     prgFreeBuffer();
+    for (int station = 0; station < kToolStations; ++station)
+        mofFreeBlockBuffers(station);
     for (auto& buffer : g_state.workBuffers)
         std::vector<uint8_t>().swap(buffer);
     statFreeItems();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "block_records.h"
 #include "controller_select.h"
 #include "engine_lock.h"
 #include "engine_state.h"
@@ -14,6 +15,7 @@
 #include "init_program.h"
 #include "lookahead_queue.h"
 #include "message_list.h"
+#include "plat_files.h"
 #include "program_index.h"
 #include "program_text.h"
 #include "run_options.h"
@@ -332,7 +334,14 @@ void prgRewindToTop(bool force)
 
 void runResetChannelRecords()
 {
-    // the motion-record file and the block record stores join with the motion executor
+    const std::wstring& motionFile = prgText().motionRecordFile;
+    if (!motionFile.empty())
+        platRemoveFile(motionFile.c_str());
+    for (int station = 0; station < kToolStations; ++station) {
+        mofFreeBlockBuffers(station);
+        if (station < engState().channelCount)
+            mofNewBlockBuffer(station);
+    }
 }
 
 long runPreScan()

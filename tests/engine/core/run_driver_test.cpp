@@ -6,6 +6,7 @@
 #include "engine_fixture.h"
 #include "engine_lock.h"
 #include "message_list.h"
+#include "block_records.h"
 #include "run_driver.h"
 #include "run_options.h"
 
@@ -263,6 +264,43 @@ TEST_F(RunDriverTest, ALockedGuiCallGetsTheLockBetweenTwoBlocks)
     EXPECT_EQ(runOptions().animSlider, 3);
     EXPECT_EQ(run.wait_for(30s), std::future_status::ready);
     EXPECT_EQ(g_parseCount, 4000);
+}
+
+} // namespace
+
+namespace {
+
+class BlockRecordTest : public EngineTest {};
+
+// Blocks fill chunks in order and go on in a new chunk when one is full; reading the
+// chain gives every block back with its records.
+TEST_F(BlockRecordTest, BlocksChainAcrossChunks)
+{
+    guiSetLsStackSize(10); // 100,000 records: 2.4 MB per block at most
+    auto& buffer = engState().workBuffers[1];
+    for (size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = static_cast<uint8_t>(i % 251);
+    const int32_t middle[7] = {1, 2, 3, 4, 5, 6, 7};
+    const int32_t counts[] = {3, 100000, 0, 100000, 5};
+    for (int32_t i = 0; i < 5; ++i)
+        ASSERT_EQ(mofAppendBlockRecord(1, counts[i], middle, 1000 + i), kMofOk);
+    EXPECT_EQ(mofAppendBlockRecord(1, 100001, nullptr, 0), kMofOutOfRange);
+    EXPECT_EQ(mofAppendBlockRecord(12, 1, nullptr, 0), kMofOutOfRange);
+    std::vector<int32_t> positions;
+    mofForEachBlock(1, [&](const StoredBlock& b) {
+        positions.push_back(b.header[8]);
+        EXPECT_EQ(b.header[7], 7);
+        if (b.header[0] > 0) {
+            EXPECT_EQ(b.records[0], 0);
+            EXPECT_EQ(b.records[b.header[0] * 24 - 1], static_cast<uint8_t>((b.header[0] * 24 - 1) % 251));
+        }
+    });
+    // a block without records is left out rather than read as the end of its chunk
+    EXPECT_EQ(positions, (std::vector<int32_t>{1000, 1001, 1003, 1004}));
+    mofFreeBlockBuffers(1);
+    positions.clear();
+    mofForEachBlock(1, [&](const StoredBlock& b) { positions.push_back(b.header[8]); });
+    EXPECT_TRUE(positions.empty());
 }
 
 } // namespace
