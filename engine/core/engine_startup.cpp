@@ -16,6 +16,7 @@
 #include "plat_files.h"
 #include "program_text.h"
 #include "run_options.h"
+#include "run_report.h"
 #include "run_state.h"
 #include "sim_reset.h"
 #include "sl_color.h"
@@ -221,6 +222,10 @@ void guiTermDll()
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))
         platCopyFile(log.c_str(), (g_state.appDataFolder + L"last.log").c_str());
+    runlogClose();
+    const std::wstring report = runlogReportPath();
+    if (!report.empty() && platPathExists(report.c_str()))
+        platCopyFile(report.c_str(), (g_state.appDataFolder + L"last.txt").c_str());
     prgFreeBuffer();
     for (int station = 0; station < kToolStations; ++station)
         mofFreeBlockBuffers(station);
