@@ -7,6 +7,7 @@
 
 #include "block_records.h"
 #include "controller_select.h"
+#include "controller_status.h"
 #include "engine_lock.h"
 #include "engine_state.h"
 #include "gui_engine.h"
@@ -231,6 +232,7 @@ void guiTermDll()
         mofFreeBlockBuffers(station);
     for (auto& buffer : g_state.workBuffers)
         std::vector<uint8_t>().swap(buffer);
+    statFreeControllerStatus();
     statFreeItems();
     msgTermList();
     g_lookAhead.reset();

@@ -92,3 +92,61 @@ TEST(StatusFormat, AddressTexts)
 }
 
 } // namespace
+
+#include "controller_status.h"
+
+namespace {
+
+TEST(ControllerStatus, EachControllerWritesItsOwnNotation)
+{
+    const auto plain = statCreateControllerStatus(1);
+    const auto heidenhain = statCreateControllerStatus(kControllerTypeHeidenhain);
+    const auto siemens = statCreateControllerStatus(kControllerTypeSiemens);
+    const struct {
+        std::wstring actual;
+        std::wstring expected;
+    } cases[] = {
+        {plain->FormatAddressValue(L"%s=%.1f", L"D1", 2.0), L"D1=2.0"},
+        {heidenhain->FormatAddressValue(L"%s=%.1f", L"D1", 2.0), L"R1=2.0"},
+        {heidenhain->FormatAddressValue2(L"%s=%.1f", L"H1", 2.0), L"L1=2.0"},
+        {siemens->FormatAddressValue2(L"%s=%.1f", L"H1", 2.0), L"D1=2.0"},
+        {siemens->FormatAddressValue2(L"%s=%.1f", L"H0", 2.0), L"D0"},
+        {heidenhain->FormatWord(L'G', 1, 4), L"L"},
+        {heidenhain->FormatWord(L'G', 3, 4), L"C"},
+        {heidenhain->FormatWord(L'M', 3, 4), L"M3"},
+        {heidenhain->FormatWord(L'S', 3, 4), L""},
+        {siemens->FormatWord(L'G', 49, 4), L""},
+        {siemens->FormatWord(L'G', 40, 4), L"G40"},
+        {plain->FormatValueItem(L'X', 1.25, false), L"X1.25"},
+        {heidenhain->FormatValueItem(L'X', 1.25, false), L""},
+        {siemens->FormatWord4(L'T', 1234, 4), L"T34"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+}
+
+} // namespace
+
+namespace {
+
+class ProjectItemsTest : public EngineTest {};
+
+TEST_F(ProjectItemsTest, ProjectNamesTheShownItemsInItsOrder)
+{
+    statItems()->projectItems = {{L"FEEDRATE", L""}, {L"", L""}, {L"CYCLESTART", L""},
+                                 {L"MACRO03", L"#500"}, {L"NOSUCH", L""}, {L"X", L""}};
+    statApplyProjectItems(true);
+    const auto& items = statItems()->items;
+    EXPECT_EQ(items[11].order, 0);
+    EXPECT_EQ(items[43].order, 1);
+    EXPECT_EQ(items[43].variable, L"#500");
+    EXPECT_EQ(items[0].order, 2);
+    EXPECT_EQ(items[38].order, -1);
+    EXPECT_EQ(shownCount(), 3);
+
+    statApplyProjectItems(false); // a project without names: the default set
+    EXPECT_EQ(shownCount(), 13);
+    EXPECT_EQ(statItems()->projectItems.size(), 13u);
+}
+
+} // namespace
