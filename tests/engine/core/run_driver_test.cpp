@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "engine_fixture.h"
@@ -31,6 +32,8 @@ long recordingParser(long request, const wchar_t* text)
     ++g_parseCount;
     if (g_blockTime.count())
         std::this_thread::sleep_for(g_blockTime);
+    if (std::wstring(text) == L"THROW" && runState().runKind == kRunContinuous)
+        throw std::runtime_error("handler failure");
     if (g_reportErrorOnM01 && std::wstring(text) == L"M01")
         msgReport(-2004, 0, msgLocation(12, 3), 0);
     return 0;
@@ -177,6 +180,31 @@ TEST_F(RunDriverTest, CallAndLoopMarksTurnBackIntoEndsOfBlock)
     markBlockEnd(3, prgText().syntax.stopMark3);
     contexec();
     EXPECT_EQ(std::wstring(prgAt(1), prgAt(prgText().endOfText)), L"G00\nG01\nG02\n");
+}
+
+TEST_F(RunDriverTest, AFailureInsideABlockEndsTheRunAndReleasesTheLock)
+{
+    loadProgram("G00\nTHROW\nG01\n");
+    treset_sw(0);
+    g_parsed.clear();
+    contexec();
+    EXPECT_EQ(runTexts(kRunContinuous), (Blocks{L"G00", L"THROW"}));
+    EXPECT_EQ(guiGetMessage(0)->code, -9998);
+    EXPECT_EQ(runState().runKind, kRunIdle);
+    auto other = std::async(std::launch::async, [] { return guiSetAnimSlider(1); });
+    ASSERT_EQ(other.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(other.get(), 0);
+}
+
+TEST_F(RunDriverTest, TimedRunsLogTheirSimulationTime)
+{
+    loadProgram("G00\n");
+    treset_sw(0);
+    engStartup().flags[kFlagSimTiming] = 1;
+    contexec();
+    engStartup().flags[kFlagSimTiming] = 0;
+    ASSERT_NE(guiGetMessage(0), nullptr);
+    EXPECT_EQ(std::wstring(guiGetMessage(0)->text).rfind(L"simulation time(sec) = ", 0), 0u);
 }
 
 TEST_F(RunDriverTest, ProgressIsPostedAtMultiplesOfFivePercent)
