@@ -10,6 +10,7 @@
 
 #include "engine_state.h"
 #include "message_list.h"
+#include "plat_files.h"
 #include "run_state.h"
 #include "sim_reset.h"
 
@@ -252,6 +253,8 @@ long prgCheckTextFile(const wchar_t* path)
 long prgLoadProgramWithRecords(const wchar_t* path)
 {
     const std::wstring suffix = motionRecordSuffix();
+    if (!g_text.motionRecordFile.empty())
+        platRemoveFile(g_text.motionRecordFile.c_str()); // the old program's motion records
     g_text.motionRecordFile = engState().appDataFolder + L"NC" + suffix + L".mof";
     markNotPrepared();
     if (!path || !path[0]) {
