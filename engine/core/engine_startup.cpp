@@ -8,6 +8,7 @@
 #include "block_records.h"
 #include "controller_select.h"
 #include "controller_status.h"
+#include "cut_colors.h"
 #include "engine_lock.h"
 #include "engine_state.h"
 #include "gui_engine.h"
@@ -115,6 +116,7 @@ int engineGlobalInit()
         g_state.colorMap = slCreateColorMap();
         slColorMap(g_state.colorMap);
     }
+    cutColorInit(g_state.modeFlags);
     statCreateItems(g_state.modeFlags);
     g_run = RunState{};
     g_state.machineDefinitionState = 0;
@@ -232,6 +234,7 @@ void guiTermDll()
         mofFreeBlockBuffers(station);
     for (auto& buffer : g_state.workBuffers)
         std::vector<uint8_t>().swap(buffer);
+    cutColorFree();
     statFreeControllerStatus();
     statFreeItems();
     msgTermList();

@@ -150,3 +150,48 @@ TEST_F(ProjectItemsTest, ProjectNamesTheShownItemsInItsOrder)
 }
 
 } // namespace
+
+#include "cut_colors.h"
+
+namespace {
+
+TEST(CutColors, LookupByKindAndShade)
+{
+    cutColorInit(kModeTileStock);
+    EXPECT_TRUE(cutColorTable().entries.empty());
+    EXPECT_EQ(cutColorLookup(0x0101, false), -1);
+    cutColorInit(kModeGrid3Axis);
+    CutColorTable& t = cutColorTable();
+    ASSERT_EQ(t.entries.size(), 8192u);
+    for (int i = 0; i < 8192; ++i)
+        t.entries[i][1] = static_cast<uint32_t>(i);
+    t.base[1] = 100;
+    t.base[6] = 200;
+    t.base[7] = 300;
+    const struct {
+        uint16_t code;
+        bool mapped;
+        bool reversed;
+        int64_t colour;
+    } cases[] = {
+        {0, false, false, -1},
+        {0x0105, false, false, 105},
+        {0x0100, false, false, 101},  // shade 0 counts as 1
+        {0x0005, true, false, 105},   // mapped kind 0 counts as 1
+        {0x0705, true, false, 205},   // mapped kind 7 counts as 6
+        {0x0705, false, false, 305},
+        {0x0105, false, true, 126},   // reversed: base - shade + 31
+        {0x0905, false, true, 26},    // an unset base stays inside the table
+        {0x0901, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        t.reversedShades = c.reversed;
+        EXPECT_EQ(cutColorLookup(c.code, c.mapped), c.colour) << c.code;
+    }
+    t.base[9] = 8190;
+    t.reversedShades = false;
+    EXPECT_EQ(cutColorLookup(0x0905, false), -1); // past the table's end
+    cutColorFree();
+}
+
+} // namespace
