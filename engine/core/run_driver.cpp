@@ -37,7 +37,9 @@ constexpr long kMsgNoDefinition = -1004;
 constexpr long kExtremesFlags = 33;
 constexpr int32_t kExtremesPositionKind = -33;
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
-constexpr int kForcedTraceMode = 3;
+constexpr int16_t kForcedTraceMode = 3;
+// Optimisation outputs T, Z and F, whose writers need the full block trace.
+constexpr uint32_t kTracedOptOutputs = 0x2 | 0x4 | 0x8;
 
 constexpr long kMsgEngineFailed = -9998;
 
@@ -116,6 +118,8 @@ void saveAndForceTraceMode()
 {
     RunState& run = runState();
     g_savedTraceMode = run.traceMode;
+    if (runOptions().optOutputs & kTracedOptOutputs)
+        run.traceMode = kForcedTraceMode;
 }
 
 void restoreTraceMode() { runState().traceMode = g_savedTraceMode; }
