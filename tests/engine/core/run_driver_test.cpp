@@ -8,6 +8,7 @@
 #include "engine_lock.h"
 #include "message_list.h"
 #include "block_records.h"
+#include "lookahead_queue.h"
 #include "run_driver.h"
 #include "run_options.h"
 
@@ -329,6 +330,39 @@ TEST_F(BlockRecordTest, BlocksChainAcrossChunks)
     positions.clear();
     mofForEachBlock(1, [&](const StoredBlock& b) { positions.push_back(b.header[8]); });
     EXPECT_TRUE(positions.empty());
+}
+
+} // namespace
+
+namespace {
+
+class LookAheadTest : public EngineTest {};
+
+// The look-ahead stacks blocks read ahead with their full text; the run then takes them
+// from the queue in order, and releasing up to a block frees the nodes before it.
+TEST_F(LookAheadTest, StackedBlocksKeepTheirWholeTextAndRunInOrder)
+{
+    const std::string longBlock = "G01X1(" + std::string(400, 'c') + ")";
+    loadProgram("G00\n" + longBlock + "\nG02\nG03\n");
+    int32_t status = 0;
+    int64_t position = -1;
+    const wchar_t* first = prgFetchNextBlock(kFetchRun, &status, &position, -1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(prgFetchNextBlock(kFetchLookAhead, &status, &position, -1), nullptr);
+    ASSERT_NE(prgFetchNextBlock(kFetchLookAhead, &status, &position, 3), nullptr);
+    auto& queue = lookAheadQueue().stacked;
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].text.size(), longBlock.size()); // never cut at 256 characters
+    EXPECT_EQ(queue[1].text, L"G02");
+    EXPECT_EQ(std::wstring(prgFetchNextBlock(kFetchRun, &status, &position, 3)), L"G02");
+    EXPECT_EQ(prgFetchNextBlock(kFetchRun, &status, &position, 1), nullptr);
+    ASSERT_NE(prgFetchNextBlock(kFetchLookAhead, &status, &position, 9), nullptr); // reads on
+    EXPECT_EQ(queue.size(), 3u);
+    prgReleaseStackedBlocks(2);
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(lookAheadQueue().blockPosition, queue[0].position);
+    prgReleaseStackedBlocks(-1);
+    EXPECT_TRUE(queue.empty());
 }
 
 } // namespace
