@@ -436,6 +436,8 @@ long runPreScan()
     return 0;
 }
 
+namespace {
+
 // Fetches the next block and runs it; false when there was none.
 bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
 {
@@ -458,23 +460,33 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
     return true;
 }
 
+// Marks the start of a single-block or continuous run; the caller holds the lock.
+void beginRun(int32_t kind)
+{
+    RunState& run = runState();
+    saveAndForceTraceMode();
+    run.runKind = kind;
+    run.programEnd = 0;
+    run.errorStop = 0;
+    run.cycleExpansionMarker = 0;
+    if (run.progressTotal <= 0.0)
+        run.progressTotal = -1.0;
+    else if (kind == kRunContinuous)
+        postProgressPercent(run.progressCount / run.progressTotal * 100.0);
+    run.running = 1;
+    run.cuttingRun = cuttingRunFlag();
+    statClearChangeMarks();
+}
+
+} // namespace
+
 void blockexec()
 {
     if (refusedByGuard(kFnBlockexec))
         return;
     runGuarded(kFnBlockexec, [] {
         RunLock lock(false);
-        RunState& run = runState();
-        saveAndForceTraceMode();
-        run.runKind = kRunSingleBlock;
-        run.programEnd = 0;
-        run.errorStop = 0;
-        run.cycleExpansionMarker = 0;
-        if (run.progressTotal <= 0.0)
-            run.progressTotal = -1.0;
-        run.running = 1;
-        run.cuttingRun = cuttingRunFlag();
-        statClearChangeMarks();
+        beginRun(kRunSingleBlock);
         if (!atEndOfMainProgram() && runFetchedBlock(kFetchRun, true)) {
             restoreCallStopMark(nextBlockEnd());
             statRefresh();
@@ -493,19 +505,7 @@ void startContinuousRun()
 {
     RunLock lock(false);
     RunState& run = runState();
-    saveAndForceTraceMode();
-    run.runKind = kRunContinuous;
-    run.programEnd = 0;
-    run.errorStop = 0;
-    run.running = 0;
-    run.cycleExpansionMarker = 0;
-    if (run.progressTotal <= 0.0)
-        run.progressTotal = -1.0;
-    else
-        postProgressPercent(run.progressCount / run.progressTotal * 100.0);
-    run.running = 1;
-    run.cuttingRun = cuttingRunFlag();
-    statClearChangeMarks();
+    beginRun(kRunContinuous);
     if (runOptions().stdBreakPointTemporaryStop() && run.temporaryStop < 0)
         placeTemporaryStop();
     run.lastNotifiedMessages = msgList() ? static_cast<int32_t>(msgList()->pending.size()) : -1;
