@@ -9,6 +9,7 @@
 #include "tx_file.h"
 
 #include "engine_state.h"
+#include "lookahead_queue.h"
 #include "message_list.h"
 #include "plat_files.h"
 #include "run_state.h"
@@ -479,6 +480,10 @@ void prgCursorToTop()
 int64_t prgCurrentBlockPosition()
 {
     const RunState& run = runState();
+    const LookAheadQueue& q = lookAheadQueue();
+    const bool lookAheadRuns = run.lookAheadKind == kLookAheadKindStacked1 || run.lookAheadKind == kLookAheadKindStacked2;
+    if (lookAheadRuns && !q.stacked.empty() && q.blockPosition >= 0)
+        return q.blockPosition;
     if (run.fetchedBlock >= 0)
         return run.fetchedBlock;
     return g_text.currentBlock.start;
