@@ -18,9 +18,16 @@ function(tx_library name kind)
   if(NOT present AND NOT TX_SOURCES)
     return() # no code yet: the deliverable appears with its first subsystem
   endif()
+  # A lower deliverable that has no code yet has no target: leave it out until it exists.
+  set(links "")
+  foreach(link ${TX_LINKS})
+    if(TARGET ${link} OR NOT link MATCHES "^tx")
+      list(APPEND links ${link})
+    endif()
+  endforeach()
   add_library(${name}_obj OBJECT ${TX_SOURCES})
   target_include_directories(${name}_obj PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
-  target_link_libraries(${name}_obj PUBLIC ${TX_LINKS})
+  target_link_libraries(${name}_obj PUBLIC ${links})
   if(kind STREQUAL "SHARED")
     set_target_properties(${name}_obj PROPERTIES CXX_VISIBILITY_PRESET hidden
                                                  VISIBILITY_INLINES_HIDDEN ON)
