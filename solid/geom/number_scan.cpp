@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-thread_local wchar_t* slScanCursor = nullptr;
-
 namespace {
+
+thread_local wchar_t* slScanCursor = nullptr;
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -63,6 +63,9 @@ double exponent()
 }
 
 } // namespace
+
+void slSetScanCursor(wchar_t* position) { slScanCursor = position; }
+wchar_t* slGetScanCursor() { return slScanCursor; }
 
 double slScanDouble()
 {

@@ -32,9 +32,11 @@ SL_API long slWhichWord(tagSLdeflang* table, wchar_t* word);
 // Keyword of the first row with that code, or null.
 SL_API const wchar_t* slWhichWord2(tagSLdeflang* table, long code);
 
-// Scan position of slScanDouble, one per thread. A scan that reaches the end of its text
-// leaves the position on the terminating zero, so further scans give 0.
-SL_API extern thread_local wchar_t* slScanCursor;
+// Scan position of slScanDouble, one per thread (readers on worker threads scan their
+// own lines). A scan that reaches the end of its text leaves the position on the
+// terminating zero, so further scans give 0.
+SL_API void slSetScanCursor(wchar_t* position);
+SL_API wchar_t* slGetScanCursor();
 SL_API double slScanDouble();
 SL_API double slAtod(wchar_t* text);
 // "a-b" or "a+b": returns the sum or difference and stores a in first (0 when the text

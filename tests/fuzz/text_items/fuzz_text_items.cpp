@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     slGetItemExt(line.data(), items, L'%');
 
     line = lineOf(text);
-    slScanCursor = line.data();
-    for (int i = 0; i < 64 && *slScanCursor; ++i)
+    slSetScanCursor(line.data());
+    for (int i = 0; i < 64 && *slGetScanCursor(); ++i)
         slScanDouble();
     return 0;
 }

@@ -173,11 +173,11 @@ TEST(NumberScan, ScansCLocaleNumbers)
 TEST(NumberScan, ConsecutiveScansWalkALineAndStopAtItsEnd)
 {
     wchar_t line[] = L"1.5 -2 3e1";
-    slScanCursor = line;
+    slSetScanCursor(line);
     EXPECT_EQ(slScanDouble(), 1.5);
     EXPECT_EQ(slScanDouble(), -2);
     EXPECT_EQ(slScanDouble(), 30);
-    EXPECT_EQ(*slScanCursor, L'\0'); // parked on the terminator, never past it
+    EXPECT_EQ(*slGetScanCursor(), L'\0'); // parked on the terminator, never past it
     EXPECT_EQ(slScanDouble(), 0);
 }
 
