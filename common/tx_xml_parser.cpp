@@ -5,7 +5,7 @@
 #include "tx_file.h"
 #include "tx_xml.h"
 
-#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -52,9 +52,16 @@ int CTxXMLParser::ParseFile(const wchar_t* path)
     CTxFile file(65001);
     if (!file.OpenIfExists(path))
         return 0;
-    const std::string bytes((std::istreambuf_iterator<char>(file.m_stream)), std::istreambuf_iterator<char>());
+    // Read as text, so a stored CR LF comes back as one line feed.
+    std::wstring text;
+    std::vector<wchar_t> block(kTxReadBlockBytes);
+    while (file.m_stream.is_open() && !file.m_stream.eof()) {
+        const int64_t bytes = file.ReadAll(block.data(), kTxReadBlockBytes);
+        if (bytes <= 0 && !file.m_stream.eof())
+            return 0;
+        text.append(block.data(), static_cast<size_t>(bytes / 2));
+    }
     file.Close();
-    const std::wstring text = CTxCharConverter(65001).ToWide(bytes);
     if (text.empty())
         return 0;
     return ParseText(text.c_str());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "facet_internal.h"
 
@@ -140,14 +141,20 @@ long AddDisc(SLfacet* mesh, long n, double r, double z, double step, txpos norma
 }
 
 // Quadrilateral i of a band between two rings: (r0 at z0, angle i), (r0 at z0, angle j),
-// (r1 at z1, angle j), (r1 at z1, angle i), with radial normals times `facing`.
+// (r1 at z1, angle j), (r1 at z1, angle i), with radial normals times `facing`. A band
+// facing the axis (a tube's inner wall) runs the other way round, so that its winding
+// agrees with its normals and the tube stays a closed, outward-facing solid.
 long AddBandQuad(SLfacet* mesh, long i, long n, double step, double r0, double z0, double r1, double z1,
                  double facing, long colour)
 {
     txpos di = CircleDirection(i, step), dj = CircleDirection((i + 1) % n, step);
-    const txpos v[4] = {{r0 * di.x, r0 * di.y, z0}, {r0 * dj.x, r0 * dj.y, z0},
-                        {r1 * dj.x, r1 * dj.y, z1}, {r1 * di.x, r1 * di.y, z1}};
-    const txpos nv[4] = {Scale(di, facing), Scale(dj, facing), Scale(dj, facing), Scale(di, facing)};
+    txpos v[4] = {{r0 * di.x, r0 * di.y, z0}, {r0 * dj.x, r0 * dj.y, z0},
+                  {r1 * dj.x, r1 * dj.y, z1}, {r1 * di.x, r1 * di.y, z1}};
+    txpos nv[4] = {Scale(di, facing), Scale(dj, facing), Scale(dj, facing), Scale(di, facing)};
+    if (facing < 0) {
+        std::swap(v[1], v[3]);
+        std::swap(nv[1], nv[3]);
+    }
     return AddPolygon(mesh, v, nv, 4, colour);
 }
 

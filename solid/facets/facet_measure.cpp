@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "facet_internal.h"
+#include "sl_box.h"
 
 using namespace slfacet;
 
@@ -12,11 +13,6 @@ namespace {
 
 constexpr double kSameTolerance = 1e-10;
 constexpr double kGravityZero = 1e-8;
-
-txpos Widen(txpos p, double margin)
-{
-    return {p.x + margin, p.y + margin, p.z + margin};
-}
 
 RunningBox SetBox(const tagfacets* set)
 {
@@ -104,27 +100,43 @@ long slMinMaxFacet(txpos* min, txpos* max, const SLfacet* mesh)
     return 0;
 }
 
+namespace {
+
+// Box of the vertices of one polygon, or of a whole mesh, on the kernel's running box.
+void FeedPolygon(const tagfacetlist* p)
+{
+    for (int i = 0; i < p->count; ++i)
+        slCompPoint3DMinMaxD(p->vertices[i]);
+}
+
+void StoreBox(const tagMinMax3& box, txpos* min, txpos* max)
+{
+    *min = {box.minx, box.miny, box.minz};
+    *max = {box.maxx, box.maxy, box.maxz};
+}
+
+} // namespace
+
 long slSetMinMaxFacet(SLfacet* mesh)
 {
     if (mesh == nullptr)
         return kSlFacetNull;
-    RunningBox meshBox;
+    if (mesh->polygons == nullptr)
+        return 0; // no vertex to measure: the box stays as it was
+    slSetMarginMinMaxD(kSlFacetBoxMargin);
+    slInitMinMaxD();
     for (const tagfacetlist* p = mesh->polygons; p != nullptr; p = p->next)
-        for (int i = 0; i < p->count; ++i)
-            meshBox.Add(p->vertices[i]);
-    if (meshBox.empty)
-        return 0;
-    mesh->boxMin = Widen(meshBox.min, -kSlFacetBoxMargin);
-    mesh->boxMax = Widen(meshBox.max, kSlFacetBoxMargin);
-    RunningBox last = meshBox;
+        FeedPolygon(p);
+    tagMinMax3 box;
+    slGet3DMinMaxD(&box);
+    StoreBox(box, &mesh->boxMin, &mesh->boxMax);
     for (tagfacetlist* p = mesh->polygons; p != nullptr; p = p->next) {
         if (p->count > 0) {
-            last = RunningBox();
-            for (int i = 0; i < p->count; ++i)
-                last.Add(p->vertices[i]);
+            slInitMinMaxD();
+            FeedPolygon(p);
+            slGet3DMinMaxD(&box);
         }
-        p->boxMin = Widen(last.min, -kSlFacetBoxMargin);
-        p->boxMax = Widen(last.max, kSlFacetBoxMargin);
+        StoreBox(box, &p->boxMin, &p->boxMax);
     }
     return 0;
 }

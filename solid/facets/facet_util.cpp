@@ -2,20 +2,19 @@
 #include <cstdlib>
 
 #include "facet_internal.h"
+#include "sl_box.h"
 
 namespace slfacet {
 
 void PackNormal(txpos normal, tagNrm8s* record)
 {
-    // Truncation toward zero keeps a packed unit normal inside the byte range.
-    record->x = static_cast<int8_t>(normal.x * 127.0);
-    record->y = static_cast<int8_t>(normal.y * 127.0);
-    record->z = static_cast<int8_t>(normal.z * 127.0);
+    const tagNrm8s packed = slFPos3ToNrm8(normal);
+    record->x = packed.x, record->y = packed.y, record->z = packed.z;
 }
 
 txpos UnpackNormal(const tagNrm8s& record)
 {
-    return {record.x / 127.0, record.y / 127.0, record.z / 127.0};
+    return slNrm8ToFPos3(record);
 }
 
 void RunningBox::Add(txpos p)
