@@ -4,9 +4,21 @@
 #include "tx_file.h"
 #include "tx_format.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int kXmlCodePage = 65001;
+
+struct XmlEntity {
+    const wchar_t* character;
+    const wchar_t* reference;
+};
+// Escaped in this order and decoded in the reverse one, so "&" goes first and comes back
+// last and no reference is decoded twice.
+constexpr XmlEntity kEntities[] = {
+    {L"&", L"&amp;"}, {L"'", L"&apos;"}, {L"\"", L"&quot;"}, {L">", L"&gt;"}, {L"<", L"&lt;"},
+};
 
 void replaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to)
 {
@@ -24,22 +36,16 @@ bool sameName(const std::wstring& a, const wchar_t* b)
 std::wstring TxXmlEscape(const wchar_t* text)
 {
     std::wstring out = text ? text : L"";
-    replaceAll(out, L"&", L"&amp;");
-    replaceAll(out, L"'", L"&apos;");
-    replaceAll(out, L"\"", L"&quot;");
-    replaceAll(out, L">", L"&gt;");
-    replaceAll(out, L"<", L"&lt;");
+    for (const XmlEntity& entity : kEntities)
+        replaceAll(out, entity.character, entity.reference);
     return out;
 }
 
 std::wstring TxXmlUnescape(const wchar_t* text)
 {
     std::wstring out = text ? text : L"";
-    replaceAll(out, L"&lt;", L"<");
-    replaceAll(out, L"&gt;", L">");
-    replaceAll(out, L"&quot;", L"\"");
-    replaceAll(out, L"&apos;", L"'");
-    replaceAll(out, L"&amp;", L"&");
+    for (auto entity = std::rbegin(kEntities); entity != std::rend(kEntities); ++entity)
+        replaceAll(out, entity->reference, entity->character);
     return out;
 }
 
