@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "sl_g3.h"
+#include "sl_matrix.h"
+
 namespace txl {
 
 namespace {
@@ -12,22 +15,14 @@ constexpr double kPi = 3.14159265358979323846;
 
 txpos Add(txpos a, txpos b)
 {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
-txpos Sub(txpos a, txpos b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-txpos Cross(txpos a, txpos b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return slAddPoint(a, b);
 }
 
 double Length(txpos a)
 {
-    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    double length = 0.0;
+    slG3LengthVector(a.x, a.y, a.z, 0, &length);
+    return length;
 }
 
 // A ring point with its two normals.
@@ -100,7 +95,7 @@ public:
             break;
         case StripNormals::Up: nA = nB = txpos{0, 0, 1}; break;
         case StripNormals::Geometric: {
-            const txpos n = Cross(Sub(qa, qb), Sub(pa, qb));
+            const txpos n = slG3PosOuterProduct(slSubtractPoint(qa, qb), slSubtractPoint(pa, qb));
             const double len = Length(n);
             if (len > 1e-30)
                 nA = nB = txpos{n.x / len, n.y / len, n.z / len};
@@ -173,13 +168,16 @@ bool CellFacesMove(const tagToolShape* tool, int k, int i, double h, double dz)
     const double* upper = tool->ringpos[k];
     const double* lower = tool->ringpos[k - 1];
     const int j = (i + 1) % kSweepPoints;
-    txpos along{upper[i] - upper[j], upper[kRingPoints + i] - upper[kRingPoints + j], 0.0};
-    txpos down{lower[i] - upper[i], lower[kRingPoints + i] - upper[kRingPoints + i], tool->ringz[k - 1] - tool->ringz[k]};
-    const double la = Length(along), ld = Length(down);
-    if (la <= 0.0 || ld <= 0.0)
+    double ax = upper[i] - upper[j], ay = upper[kRingPoints + i] - upper[kRingPoints + j], az = 0.0;
+    double bx = lower[i] - upper[i], by = lower[kRingPoints + i] - upper[kRingPoints + i];
+    double bz = tool->ringz[k - 1] - tool->ringz[k];
+    if (Length({ax, ay, az}) <= 0.0 || Length({bx, by, bz}) <= 0.0)
         return false;
-    const txpos n = Cross({along.x / la, along.y / la, 0.0}, {down.x / ld, down.y / ld, down.z / ld});
-    return n.y * h + n.z * dz > 0.0;
+    slG3UnitVector(&ax, &ay, &az);
+    slG3UnitVector(&bx, &by, &bz);
+    double nx, ny, nz;
+    slG3OuterProduct(ax, ay, az, bx, by, bz, &nx, &ny, &nz);
+    return ny * h + nz * dz > 0.0;
 }
 
 } // namespace txl

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "sl_g2.h"
 #include "txl_toolshape.h"
 
 namespace {
@@ -22,32 +23,9 @@ namespace txl {
 
 ProfileArc BuildProfileArc(double x1, double z1, double x2, double z2, double radius)
 {
-    const double r = std::fabs(radius);
-    const double dx = x2 - x1, dz = z2 - z1;
-    const double chord = std::hypot(dx, dz);
-    double half = chord / 2.0;
-    if (std::fabs(half - r) < 1e-6)
-        half = r;
-    const double offset = std::sqrt(std::fmax(r * r - half * half, 0.0));
-    const double side = radius >= 0.0 ? 1.0 : -1.0;
-    const double ux = chord > 0.0 ? dx / chord : 0.0, uz = chord > 0.0 ? dz / chord : 0.0;
-    ProfileArc arc{};
-    arc.cx = (x1 + x2) / 2.0 - side * uz * offset;
-    arc.cz = (z1 + z2) / 2.0 + side * ux * offset;
-    const double fromX = radius >= 0.0 ? x1 : x2, fromZ = radius >= 0.0 ? z1 : z2;
-    const double toX = radius >= 0.0 ? x2 : x1, toZ = radius >= 0.0 ? z2 : z1;
-    arc.radius = std::hypot(fromX - arc.cx, fromZ - arc.cz);
-    arc.start = std::atan2(fromZ - arc.cz, fromX - arc.cx);
-    if (std::fabs(arc.start + kPi) < 1e-8)
-        arc.start = kPi;
-    double end = std::atan2(toZ - arc.cz, toX - arc.cx);
-    double sweep = end - arc.start;
-    while (sweep < 0.0)
-        sweep += 2.0 * kPi;
-    while (sweep > 2.0 * kPi)
-        sweep -= 2.0 * kPi;
-    arc.sweep = sweep;
-    return arc;
+    SLg2arc arc{};
+    slG2BuildArc2Vrtx1Radius(&arc, x1, z1, x2, z2, radius);
+    return ProfileArc{arc.cir.cx, arc.cir.cy, arc.cir.r, arc.start, arc.span};
 }
 
 double ArcSweep(double x1, double z1, double x2, double z2, double radius)
