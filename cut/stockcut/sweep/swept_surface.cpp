@@ -125,9 +125,14 @@ void EmitSweptSurface(const SweptSurface& s, TriangleBlockList& out)
     const int bottom = s.bottomRing, top = s.topRing;
     if (top < bottom || (top == bottom && bottom == 0))
         return;
+    // Each cell's placement is decided once; the strips below read it again per edge.
+    bool atEnd[kRingCapacity][kSweepPoints];
     for (int k = bottom + 1; k <= top; ++k)
         for (int i = 0; i < kSweepPoints; ++i)
-            w.Cell(k, i, s.cellAtEnd(k, i));
+            atEnd[k][i] = s.cellAtEnd(k, i);
+    for (int k = bottom + 1; k <= top; ++k)
+        for (int i = 0; i < kSweepPoints; ++i)
+            w.Cell(k, i, atEnd[k][i]);
     w.Cap(top, s.topCapAtEnd, true);
     if (bottom > 0)
         w.Cap(bottom, s.floorCapAtEnd, false);
@@ -136,7 +141,7 @@ void EmitSweptSurface(const SweptSurface& s, TriangleBlockList& out)
     for (int k = bottom + 1; k <= top; ++k) {
         for (int i = 0; i < kSweepPoints; ++i) {
             const int left = (i + kSweepPoints - 1) % kSweepPoints;
-            const bool here = s.cellAtEnd(k, i), before = s.cellAtEnd(k, left);
+            const bool here = atEnd[k][i], before = atEnd[k][left];
             if (here == before)
                 continue;
             const StripNormals kind = s.stripNormals(k, i, true);
@@ -150,8 +155,8 @@ void EmitSweptSurface(const SweptSurface& s, TriangleBlockList& out)
     // element above (a band or the top cap); ring 0, the axis tip, has no edges.
     for (int k = bottom > 0 ? bottom : 1; k <= top; ++k) {
         for (int i = 0; i < kSweepPoints; ++i) {
-            const bool below = k == bottom ? s.floorCapAtEnd : s.cellAtEnd(k, i);
-            const bool above = k == top ? s.topCapAtEnd : s.cellAtEnd(k + 1, i);
+            const bool below = k == bottom ? s.floorCapAtEnd : atEnd[k][i];
+            const bool above = k == top ? s.topCapAtEnd : atEnd[k + 1][i];
             if (below == above)
                 continue;
             const StripNormals kind = s.stripNormals(k, i, false);

@@ -20,7 +20,7 @@ public:
     void Push(const TriangleRecord& record)
     {
         if (!head_ || fill_ == kBlockTriangles) {
-            head_.reset(new Block{std::move(head_), {}});
+            head_ = std::make_unique<Block>(std::move(head_));
             fill_ = 0;
         }
         head_->records[fill_++] = record;
@@ -56,8 +56,9 @@ public:
 
 private:
     struct Block {
+        explicit Block(std::unique_ptr<Block> previous) : older(std::move(previous)) {}
         std::unique_ptr<Block> older;
-        TriangleRecord records[kBlockTriangles];
+        TriangleRecord records[kBlockTriangles]; // filled as pushed, never cleared
     };
     std::unique_ptr<Block> head_;
     int fill_ = 0;

@@ -35,7 +35,12 @@ double ArcSweep(double x1, double z1, double x2, double z2, double radius)
 
 int ArcDivisionSteps(double sweep)
 {
-    const double step = g_divideByDegrees ? 10.0 * kPi / 180.0 : 2.0 * std::acos(0.9);
+    return ArcSteps(sweep, g_divideByDegrees != 0);
+}
+
+int ArcSteps(double sweep, bool byDegrees)
+{
+    const double step = byDegrees ? 10.0 * kPi / 180.0 : 2.0 * std::acos(0.9);
     const int n = static_cast<int>(std::fabs(sweep) / step + 0.5);
     return n < 5 ? 5 : n;
 }

@@ -19,8 +19,10 @@ struct ProfileArc {
 // stored arc then runs counter-clockwise from the second point to the first).
 ProfileArc BuildProfileArc(double x1, double z1, double x2, double z2, double radius);
 double ArcSweep(double x1, double z1, double x2, double z2, double radius);
-// Steps for a sweep (radians): at most about 51.7 degrees each, or 10 degrees each
-// with the switch on; never fewer than 5.
+// Steps for a sweep (radians): at most about 51.7 degrees each (a chord's sagitta stays
+// within a tenth of the radius), or 10 degrees each; never fewer than 5.
+int ArcSteps(double sweep, bool byDegrees);
+// ArcSteps under the process-wide division switch.
 int ArcDivisionSteps(double sweep);
 
 } // namespace txl

@@ -2,6 +2,8 @@
 // removes a holder; combined holders stack their members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tool_file_test_util.h"
@@ -139,6 +141,55 @@ TEST(Holders, HolderDataBlock)
     EXPECT_EQ(txlSetHolderParam(&data, kHolderCombine, values, 5), kTxlErrArgument);
     EXPECT_EQ(txlSetHolderParam(&data, kHolderStd, values, 0), kTxlErrArgument);
     delete[] data.values;
+}
+
+} // namespace
+
+#include "holder_outline.h"
+
+namespace {
+
+TEST(HolderOutline, PolygonsOfTheKinds)
+{
+    tagHolderList step{};
+    step.kind = kHolderStep;
+    const double stepValues[4] = {20, 30, 40, 10};
+    std::copy(stepValues, stepValues + 4, step.values);
+    step.valueCount = 4;
+    const auto stepPoints = txl::HolderOutlinePolygon(step);
+    ASSERT_EQ(stepPoints.size(), 8u);
+    EXPECT_EQ(stepPoints[3], std::make_pair(-20.0, 30.0));
+    EXPECT_EQ(stepPoints[5], std::make_pair(20.0, 40.0));
+
+    tagHolderList user{};
+    user.kind = kHolderUser;
+    const double userValues[4] = {10, 0, 10, 40};
+    std::copy(userValues, userValues + 4, user.values);
+    user.valueCount = 4;
+    user.radii[1] = 30;
+    const auto userPoints = txl::HolderOutlinePolygon(user);
+    // (10, 0), the arc in 5 steps, the mirror image of those 6 points, then (0, 0).
+    ASSERT_EQ(userPoints.size(), 13u);
+    EXPECT_NEAR(userPoints[5].first, 10, 1e-9);
+    EXPECT_NEAR(userPoints[5].second, 40, 1e-9);
+    EXPECT_GT(userPoints[3].first, 10); // the arc bulges outwards
+    EXPECT_NEAR(userPoints[6].first, -10, 1e-9);
+    EXPECT_EQ(userPoints.back(), std::make_pair(0.0, 0.0));
+    user.valueCount = 0;
+    EXPECT_TRUE(txl::HolderOutlinePolygon(user).empty());
+}
+
+TEST(HolderOutline, BoxOfAllToolsOfTheMagazine)
+{
+    ToolFileFixture file;
+    ASSERT_EQ(file.Read("T1 FLAT 10 50 20\nT2 BALL 16 80 20\nT3 95 2 LEFTBITE OUTERCUT 3 95 20 10 25 30 40 S 12.7 0.8\n"),
+              0);
+    tagMinMax3 box{};
+    EXPECT_EQ(txlGetToolHolderMinMax(file.magazine(), &box, 1, 0), 0);
+    EXPECT_NEAR(box.maxx, 8, 1e-9);
+    EXPECT_NEAR(box.minx, -8, 1e-9);
+    EXPECT_NEAR(box.maxz, 80, 1e-9);
+    EXPECT_EQ(txlGetToolHolderMinMax(nullptr, &box, 1, 0), -1);
 }
 
 } // namespace
