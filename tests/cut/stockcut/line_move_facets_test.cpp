@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mesh_checks.h"
+#include "tool_fixtures.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "txl_formulas.h"
@@ -19,14 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 tagToolList Tool(int kind, double dia, double length, double edge)
 {
-    tagToolList t;
-    t.kind = kind;
-    t.dia = dia;
-    t.length = length;
-    t.edgeLength = edge;
-    t.shankDia = dia;
-    t.cutColor = 140;
-    return t;
+    return MillingTool(kind, dia, length, edge);
 }
 
 tagToolShape* Built(tagToolList& tool)

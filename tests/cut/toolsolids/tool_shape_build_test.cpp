@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mesh_checks.h"
+#include "tool_fixtures.h"
 #include "sl_facets.h"
 #include "txl_formulas.h"
 #include "txl_toolshape.h"
@@ -18,15 +19,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 tagToolList Tool(int kind, double dia, double length, double edge)
 {
-    tagToolList t;
-    t.letter = L'T';
-    t.kind = kind;
-    t.dia = dia;
-    t.length = length;
-    t.edgeLength = edge;
-    t.shankDia = dia;
-    t.cutColor = 140;
-    return t;
+    return MillingTool(kind, dia, length, edge);
 }
 
 tagHolderList Holder(int id, int kind, std::initializer_list<double> values)
