@@ -81,9 +81,13 @@ void txlPackUdefPrm(tagToolList* record, const udefps* items, long count)
     record->biteParam2Count = 0;
     if (count > kTxlProfileItems)
         count = kTxlProfileItems;
+    if (count < 0)
+        count = 0;
+    // The slots after the profile get end marks; only the counted items are read, so a
+    // caller's array needs to hold no more than the profile.
     for (long i = 0; i < kTxlProfileItems; ++i) {
         tagBiteSlot& slot = i < kTxlBiteSlots ? record->biteParams[i] : record->biteParams2[i - kTxlBiteSlots];
-        slot.item = items[i];
+        slot.item = i < count ? items[i] : udefps{-1, 0.0f};
         if (i < count)
             ++(i < kTxlBiteSlots ? record->biteParamCount : record->biteParam2Count);
     }

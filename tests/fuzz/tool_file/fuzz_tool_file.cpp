@@ -1,5 +1,6 @@
 // Fuzz target of the tool file reader: the input is written as a tool file and read into
-// a fresh magazine, then appended once more to exercise duplicates and holder clashes.
+// a fresh magazine, then appended once more to exercise duplicates and holder clashes;
+// the solids of the accepted tools are built with their holders.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     txlBuildToolMagazine(magazine, widePath.c_str(), 40, 100, true);
     wchar_t text[128];
     CheckErrorTool(magazine, text, 128);
+    // Every accepted milling tool must also give a solid with its holder.
+    tagMinMax3 box{};
+    txlGetToolHolderMinMax(magazine, &box, 1, 0.0);
     magazine->toolList = txlSortToolList(magazine->toolList);
     txlDestroyToolMagazine(magazine);
     std::remove(path.c_str());
