@@ -66,8 +66,19 @@ struct Derived {
     double rb, rt, rh, turn, holeAngle;
 };
 
+bool AllFinite(const Shape& s)
+{
+    for (double v : {s.bottomDiameter, s.topDiameter, s.holeDiameter, s.height, s.turnAngle, s.holeAngle})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 long Validate(const Shape& s, Derived* d)
 {
+    // A size or angle that is not a number would reach integer conversions of the zipper.
+    if (!AllFinite(s))
+        return kSlFacetBadArgument;
     long split = CircleSplit();
     d->n1 = s.sideCount != 0 ? s.sideCount : split;
     d->n2 = s.holeSplit != 0 ? s.holeSplit : split;

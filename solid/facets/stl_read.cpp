@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../geom/process_settings.h"
 #include "facet_internal.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -247,6 +248,13 @@ struct TextRead {
     }
 };
 
+// A read stopped by the user ends without an error and without the end-of-file checks.
+int32_t CancelledRead(CTxFile& file)
+{
+    file.Close();
+    return 0;
+}
+
 int32_t ReadText(const wchar_t* path, Read& read)
 {
     CTxFile file(kStlCodePage);
@@ -269,6 +277,9 @@ int32_t ReadText(const wchar_t* path, Read& read)
             text.result = kSlStlBadFile;
             break;
         }
+        slProcessReportProgress(100, 100);
+        if (slProcessCancelRequested())
+            return CancelledRead(file);
     }
     file.Close();
     // A file that ends inside a facet has lost its tail.
@@ -341,7 +352,7 @@ int32_t ReadBinary(const wchar_t* path, Read& read)
 
 int32_t slReadSTL(const wchar_t* path, SLstlTriangleCallback callback)
 {
-    if (path == nullptr || path[0] == L'\0')
+    if (path == nullptr || path[0] == L'\0' || platIsDirectory(path))
         return kSlStlNoFile;
     g_reader.facetCount = 0;
     Read read;

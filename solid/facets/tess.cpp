@@ -9,7 +9,9 @@
 #include <new>
 #include <vector>
 
+#include "sl_box.h"
 #include "sl_facets.h"
+#include "sl_g2.h"
 #include "sl_tess.h"
 
 namespace {
@@ -23,6 +25,33 @@ struct DescribeState {
     int32_t depth = 0;
 };
 thread_local DescribeState t_describe;
+
+// While a polygon is tessellated the record's tolerance is the 2D tolerance of the
+// geometry kernel and a hundred times it the min-max margin; both come back at its end.
+struct ToleranceScope {
+    double tolerance = 0;
+    double margin = 0;
+    bool held = false;
+};
+thread_local ToleranceScope t_scope;
+
+void EnterToleranceScope(double tolerance)
+{
+    t_scope = {slG2GetTolerance(), slGetMarginMinMaxD(), true};
+    if (tolerance >= 1e-10)
+        slG2SetTolerance(tolerance);
+    slSetMarginMinMaxD(tolerance * 100);
+}
+
+void LeaveToleranceScope()
+{
+    if (!t_scope.held)
+        return;
+    slSetMarginMinMaxD(t_scope.margin);
+    if (t_scope.tolerance >= 1e-10)
+        slG2SetTolerance(t_scope.tolerance);
+    t_scope.held = false;
+}
 
 // --- rings --------------------------------------------------------------------------------
 
@@ -73,25 +102,30 @@ bool ReversedCopy(const SLtessNode* ring, SLtessNode** copy)
     return true;
 }
 
-double SignedArea2(const SLtessNode* ring)
-{
-    double area = 0;
-    if (ring == nullptr)
-        return 0;
-    const SLtessNode* node = ring;
-    do {
-        area += node->x * node->next->y - node->next->x * node->y;
-        node = node->next;
-    } while (node != ring);
-    return area;
-}
-
 long RingLength(const SLtessNode* ring)
 {
     long n = 0;
     for (const SLtessNode* node = ring; node != nullptr && (n == 0 || node != ring); node = node->next)
         ++n;
     return n;
+}
+
+// Winding of a ring by the geometry kernel's polygon test; false also when it cannot tell.
+bool IsClockwise(const SLtessNode* ring)
+{
+    SLg2cncv* polygon = slG2CreateCncv();
+    if (polygon == nullptr || slG2InitCncv(polygon, RingLength(ring)) != 0) {
+        slG2DestroyCncv(polygon);
+        return false;
+    }
+    const SLtessNode* node = ring;
+    do {
+        slG2PushCncvVrtx(polygon, node->x, node->y);
+        node = node->next;
+    } while (node != ring);
+    bool clockwise = slG2IsCLWCncv(polygon) == 1;
+    slG2DestroyCncv(polygon);
+    return clockwise;
 }
 
 void FreeTriangles(SLtessTriangle* list)
@@ -191,6 +225,19 @@ bool RunGlu(const std::vector<const SLtessNode*>& rings, GluRun* run)
     return true;
 }
 
+// GLU cannot work on a coordinate that is not a number or beyond its largest coordinate.
+bool RingsUsable(const std::vector<const SLtessNode*>& rings)
+{
+    constexpr double kLargestCoordinate = 1e150;
+    for (const SLtessNode* ring : rings) {
+        const SLtessNode* node = ring;
+        for (bool first = true; node != nullptr && (first || node != ring); first = false, node = node->next)
+            if (!(std::fabs(node->x) <= kLargestCoordinate && std::fabs(node->y) <= kLargestCoordinate))
+                return false;
+    }
+    return true;
+}
+
 // Triangulates an outer ring with its holes into the list; 0, -1 or -6.
 long TriangulateRegion(const std::vector<const SLtessNode*>& rings, bool clockwise, double threshold,
                        SLtessTriangle** list)
@@ -214,6 +261,8 @@ long TriangulateRegion(const std::vector<const SLtessNode*>& rings, bool clockwi
         *list = t;
         return 0;
     }
+    if (!RingsUsable(rings))
+        return kSlFacetBadArgument;
     GluRun run;
     try {
         if (!RunGlu(rings, &run))
@@ -253,7 +302,7 @@ bool CompleteRings(SLtessContour* c)
     // Undeclared: the vertices went to the clockwise ring; detect their winding.
     if (!ReversedCopy(c->cw, &c->ccw))
         return false;
-    bool exchanged = SignedArea2(c->ccw) < 0;
+    bool exchanged = IsClockwise(c->ccw);
     if (exchanged)
         std::swap(c->ccw, c->cw);
     c->orientation = exchanged ? kSlTessClockwise : kSlTessCounterClockwise;
@@ -357,6 +406,7 @@ long slTessBeginPolygon(SLtess* tess)
     if (tess->contours == nullptr)
         return kSlFacetNoMemory;
     t_describe = {tess->contours, 0};
+    EnterToleranceScope(tess->tolerance);
     return 0;
 }
 
@@ -410,12 +460,15 @@ long slTessEndPolygon(SLtess* tess, SLtesserr*)
 {
     if (tess == nullptr || tess->contours == nullptr)
         return kSlFacetBadArgument;
-    if (t_describe.depth != 0 || t_describe.current != tess->contours)
+    if (t_describe.depth != 0 || t_describe.current != tess->contours) {
+        LeaveToleranceScope(); // the open contours stay with the record until it is destroyed
         return kSlFacetBadArgument;
+    }
     long status = TriangulateTree(tess, tess->contours->firstChild, &tess->triangles);
     FreeContours(tess->contours);
     tess->contours = nullptr;
     t_describe = DescribeState();
+    LeaveToleranceScope();
     return status;
 }
 
@@ -444,6 +497,7 @@ long slTessSPBeginPolygon(SLtesssp* tess, long orientation)
     if (tess == nullptr)
         return kSlFacetBadArgument;
     tess->orientation = static_cast<int32_t>(orientation);
+    EnterToleranceScope(tess->tolerance);
     return 0;
 }
 
@@ -461,13 +515,16 @@ long slTessSPEndPolygon(SLtesssp* tess, SLtesserr*)
 {
     if (tess == nullptr)
         return kSlFacetBadArgument;
-    if (tess->ring == nullptr)
+    if (tess->ring == nullptr) {
+        LeaveToleranceScope();
         return kSlFacetBadArgument;
+    }
     if (tess->orientation != kSlTessCounterClockwise && tess->orientation != kSlTessClockwise)
-        tess->orientation = SignedArea2(tess->ring) < 0 ? kSlTessClockwise : kSlTessCounterClockwise;
+        tess->orientation = IsClockwise(tess->ring) ? kSlTessClockwise : kSlTessCounterClockwise;
     long status = TriangulateRegion({tess->ring}, tess->orientation == kSlTessClockwise, tess->threshold,
                                     &tess->triangles);
     FreeRing(tess->ring);
     tess->ring = nullptr;
+    LeaveToleranceScope();
     return status;
 }

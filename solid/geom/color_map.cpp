@@ -144,7 +144,7 @@ void slSetColor(int index)
         return;
     }
     // The blend alpha goes to GL only; the stored entry keeps its own alpha.
-    if (currentMap.load() && glIsEnabled(GL_BLEND))
+    if (glIsEnabled(GL_BLEND))
         rgba[3] = kBlendAlpha;
     sendMaterial(rgba);
 }

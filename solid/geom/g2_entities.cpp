@@ -1,6 +1,7 @@
 // Plane entities: records, family settings, builders and point location.
 #include "sl_g2.h"
 #include "g2_settings.h"
+#include "record_alloc.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,19 +11,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kCollinear = 1e-8;
-
-template <typename T>
-T* createZeroed()
-{
-    return static_cast<T*>(std::calloc(1, sizeof(T)));
-}
-
-template <typename T>
-T* destroy(T* p)
-{
-    std::free(p);
-    return nullptr;
-}
 
 template <typename P>
 void freeArrays(P* p)
@@ -91,6 +79,17 @@ void buildEdge(SLg2lseg* e, const double* x, const double* y, int i, int n)
     slG2BuildLSeg2Vrtx(e, x[i], y[i], x[j], y[j]);
 }
 
+// Starts a polygon of n vertices; the count is kept per kind, not in the record.
+template <typename P>
+long initPolygon(P* p, long n, long* expected)
+{
+    if (!p || n < 3)
+        return -1;
+    p->count = 0;
+    *expected = n;
+    return 0;
+}
+
 // Appends a vertex; the last one builds every edge.
 template <typename P>
 long pushVertex(P* p, long expected, double x, double y)
@@ -131,23 +130,23 @@ SLg2tri* slG2CreateTri() { return createZeroed<SLg2tri>(); }
 SLg2rect* slG2CreateRect() { return createZeroed<SLg2rect>(); }
 SLg2cnvx* slG2CreateCnvx() { return createZeroed<SLg2cnvx>(); }
 SLg2cncv* slG2CreateCncv() { return createZeroed<SLg2cncv>(); }
-SLg2line* slG2DestroyLine(SLg2line* p) { return destroy(p); }
-SLg2lseg* slG2DestroyLSeg(SLg2lseg* p) { return destroy(p); }
-SLg2cir* slG2DestroyCir(SLg2cir* p) { return destroy(p); }
-SLg2arc* slG2DestroyArc(SLg2arc* p) { return destroy(p); }
-SLg2tri* slG2DestroyTri(SLg2tri* p) { return destroy(p); }
-SLg2rect* slG2DestroyRect(SLg2rect* p) { return destroy(p); }
+SLg2line* slG2DestroyLine(SLg2line* p) { return destroyRecord(p); }
+SLg2lseg* slG2DestroyLSeg(SLg2lseg* p) { return destroyRecord(p); }
+SLg2cir* slG2DestroyCir(SLg2cir* p) { return destroyRecord(p); }
+SLg2arc* slG2DestroyArc(SLg2arc* p) { return destroyRecord(p); }
+SLg2tri* slG2DestroyTri(SLg2tri* p) { return destroyRecord(p); }
+SLg2rect* slG2DestroyRect(SLg2rect* p) { return destroyRecord(p); }
 
 SLg2cnvx* slG2DestroyCnvx(SLg2cnvx* p)
 {
     freeArrays(p);
-    return destroy(p);
+    return destroyRecord(p);
 }
 
 SLg2cncv* slG2DestroyCncv(SLg2cncv* p)
 {
     freeArrays(p);
-    return destroy(p);
+    return destroyRecord(p);
 }
 
 void slG2DestroyCnvxElm(SLg2cnvx* p) { freeArrays(p); }
@@ -322,23 +321,8 @@ long slG2BuildTri3Vrtx(SLg2tri* t, double x1, double y1, double x2, double y2, d
     return 0;
 }
 
-long slG2InitCnvx(SLg2cnvx* p, long n)
-{
-    if (!p || n < 3)
-        return -1;
-    p->count = 0;
-    g2Settings().expectedCnvx = n;
-    return 0;
-}
-
-long slG2InitCncv(SLg2cncv* p, long n)
-{
-    if (!p || n < 3)
-        return -1;
-    p->count = 0;
-    g2Settings().expectedCncv = n;
-    return 0;
-}
+long slG2InitCnvx(SLg2cnvx* p, long n) { return initPolygon(p, n, &g2Settings().expectedCnvx); }
+long slG2InitCncv(SLg2cncv* p, long n) { return initPolygon(p, n, &g2Settings().expectedCncv); }
 
 long slG2PushCnvxVrtx(SLg2cnvx* p, double x, double y) { return pushVertex(p, g2Settings().expectedCnvx, x, y); }
 long slG2PushCncvVrtx(SLg2cncv* p, double x, double y) { return pushVertex(p, g2Settings().expectedCncv, x, y); }

@@ -26,6 +26,18 @@ double vertexAngle(const SLg2cncv* p, int i)
     return a;
 }
 
+// Angle from the arc's window start to its end point, in [0, 360] degrees: the span
+// plus the window's lead.
+double arcTotalDegrees(const SLg2arc& a)
+{
+    double total = std::atan2(a.y2 - a.cir.cy, a.x2 - a.cir.cx) - a.winStart;
+    while (total < 0)
+        total += 2 * kPi;
+    while (total > 2 * kPi)
+        total -= 2 * kPi;
+    return total / kDegree;
+}
+
 void pointAt(double cx, double cy, double r, double angle, double* x, double* y)
 {
     *x = cx + r * std::cos(angle);
@@ -264,12 +276,7 @@ long slG2DivideArcToLSegAngle(const SLg2arc* a, double step, wchar_t clockwise, 
     if (!a || !cb || !(step > 0 && step < 180))
         return -1;
     const double cx = a->cir.cx, cy = a->cir.cy, r = a->cir.r;
-    double totalRad = std::atan2(a->y2 - cy, a->x2 - cx) - a->winStart;
-    while (totalRad < 0)
-        totalRad += 2 * kPi;
-    while (totalRad > 2 * kPi)
-        totalRad -= 2 * kPi;
-    const double total = totalRad / kDegree;
+    const double total = arcTotalDegrees(*a);
     const double signedStep = clockwise ? -step : step;
     const double fromX = clockwise ? a->x2 : a->x1, fromY = clockwise ? a->y2 : a->y1;
     const double farX = clockwise ? a->x1 : a->x2, farY = clockwise ? a->y1 : a->y2;
@@ -296,12 +303,7 @@ long slG2DivideArcToLSeg(const SLg2arc* a, long n, wchar_t clockwise, SLg2Segmen
 {
     if (!a || n <= 0)
         return -1;
-    double total = std::atan2(a->y2 - a->cir.cy, a->x2 - a->cir.cx) - a->winStart;
-    while (total < 0)
-        total += 2 * kPi;
-    while (total > 2 * kPi)
-        total -= 2 * kPi;
-    return slG2DivideArcToLSegAngle(a, total / kDegree / n, clockwise, cb);
+    return slG2DivideArcToLSegAngle(a, arcTotalDegrees(*a) / n, clockwise, cb);
 }
 
 long slG2DivideCirToLSegAngle(const SLg2cir* c, double step, wchar_t clockwise, SLg2SegmentCallback cb)

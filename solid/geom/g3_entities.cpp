@@ -1,6 +1,7 @@
 // Space entities: records, family settings, builders and point location.
 #include "sl_g3.h"
 #include "g3_internal.h"
+#include "record_alloc.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,31 +20,22 @@ G3Settings& settings()
     return s;
 }
 
-template <typename T>
-T* createZeroed()
+// In unit-vector mode v becomes a unit vector stored with length 1; otherwise it keeps
+// its length, which is returned with its square.
+V3 inMode(V3 v, double* len, double* lensq)
 {
-    return static_cast<T*>(std::calloc(1, sizeof(T)));
-}
-
-template <typename T>
-T* destroy(T* p)
-{
-    std::free(p);
-    return nullptr;
+    *lensq = dot(v, v);
+    *len = std::sqrt(*lensq);
+    if (!settings().unitVector)
+        return v;
+    const V3 unit = *len > 0 ? scale(v, 1 / *len) : v;
+    *len = *lensq = 1;
+    return unit;
 }
 
 void setPlane(SLg3plane* p, V3 n, V3 through)
 {
-    const double normsq = dot(n, n);
-    if (settings().unitVector) {
-        const double len = std::sqrt(normsq);
-        if (len > 0)
-            n = scale(n, 1 / len);
-        p->norm = p->normsq = 1;
-    } else {
-        p->norm = std::sqrt(normsq);
-        p->normsq = normsq;
-    }
+    n = inMode(n, &p->norm, &p->normsq);
     p->nx = n.x;
     p->ny = n.y;
     p->nz = n.z;
@@ -96,16 +88,7 @@ bool g3UnitVector() { return settings().unitVector; }
 
 void g3SetLine(SLg3line* l, V3 point, V3 direction)
 {
-    const double lensq = dot(direction, direction);
-    if (settings().unitVector) {
-        const double len = std::sqrt(lensq);
-        if (len > 0)
-            direction = scale(direction, 1 / len);
-        l->len = l->lensq = 1;
-    } else {
-        l->len = std::sqrt(lensq);
-        l->lensq = lensq;
-    }
+    direction = inMode(direction, &l->len, &l->lensq);
     l->px = point.x;
     l->py = point.y;
     l->pz = point.z;
@@ -133,18 +116,18 @@ SLg3quad* slG3CreateQuad() { return createZeroed<SLg3quad>(); }
 SLg3cnvx* slG3CreateCnvx() { return createZeroed<SLg3cnvx>(); }
 SLg3sphere* slG3CreateSphere() { return createZeroed<SLg3sphere>(); }
 SLg3capsule* slG3CreateCapsule() { return createZeroed<SLg3capsule>(); }
-SLg3line* slG3DestroyLine(SLg3line* p) { return destroy(p); }
-SLg3plane* slG3DestroyPlane(SLg3plane* p) { return destroy(p); }
-SLg3lseg* slG3DestroyLSeg(SLg3lseg* p) { return destroy(p); }
-SLg3tri* slG3DestroyTri(SLg3tri* p) { return destroy(p); }
-SLg3quad* slG3DestroyQuad(SLg3quad* p) { return destroy(p); }
-SLg3sphere* slG3DestroySphere(SLg3sphere* p) { return destroy(p); }
-SLg3capsule* slG3DestroyCapsule(SLg3capsule* p) { return destroy(p); }
+SLg3line* slG3DestroyLine(SLg3line* p) { return destroyRecord(p); }
+SLg3plane* slG3DestroyPlane(SLg3plane* p) { return destroyRecord(p); }
+SLg3lseg* slG3DestroyLSeg(SLg3lseg* p) { return destroyRecord(p); }
+SLg3tri* slG3DestroyTri(SLg3tri* p) { return destroyRecord(p); }
+SLg3quad* slG3DestroyQuad(SLg3quad* p) { return destroyRecord(p); }
+SLg3sphere* slG3DestroySphere(SLg3sphere* p) { return destroyRecord(p); }
+SLg3capsule* slG3DestroyCapsule(SLg3capsule* p) { return destroyRecord(p); }
 
 SLg3cnvx* slG3DestroyCnvx(SLg3cnvx* p)
 {
     freeArrays(p);
-    return destroy(p);
+    return destroyRecord(p);
 }
 
 void slG3DestroyCnvxElm(SLg3cnvx* p) { freeArrays(p); }

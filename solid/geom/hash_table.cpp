@@ -98,6 +98,16 @@ int32_t firstValue(tagHash* h, long index)
     return v ? *v : 0;
 }
 
+// The refusals shared by both queries; 0 when the query may go on.
+long queryCheck(const tagHash* h, const void* key, const long* value)
+{
+    if (!h)
+        return kSlErrHashNoRecord;
+    if (!h->table || h->buckets <= 0)
+        return kSlErrHashNotFound;
+    return key && value ? 0 : kSlErrGeneral;
+}
+
 } // namespace
 
 tagHash* slCreateHash()
@@ -164,12 +174,8 @@ long slEntryHash(tagHash* h, const void* key, long* value)
 
 long slQueryHash(tagHash* h, const void* key, long* value)
 {
-    if (!h)
-        return kSlErrHashNoRecord;
-    if (!h->table || h->buckets <= 0)
-        return kSlErrHashNotFound;
-    if (!key || !value)
-        return kSlErrGeneral;
+    if (const long rc = queryCheck(h, key, value))
+        return rc;
     const long start = home(h, key);
     if (walkQueue(h)) {
         h->cursor = -1;
@@ -196,12 +202,8 @@ long slQueryHash(tagHash* h, const void* key, long* value)
 
 long slQueryNextHash(tagHash* h, const void* key, long* value)
 {
-    if (!h)
-        return kSlErrHashNoRecord;
-    if (!h->table || h->buckets <= 0)
-        return kSlErrHashNotFound;
-    if (!key || !value)
-        return kSlErrGeneral;
+    if (const long rc = queryCheck(h, key, value))
+        return rc;
     if (walkQueue(h)) {
         if (h->cursor < 0 || h->cursorState <= 0)
             return kSlErrHashNoRecord;

@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-struct tagfposuv {
-    double u, v;
-};
-
 // Primitive kinds.
 constexpr long kSlPrimFeed = 101;
 constexpr long kSlPrimClockwiseArc = 102;

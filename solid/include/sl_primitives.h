@@ -6,10 +6,7 @@
 
 #include "sl_facets.h"
 
-// Plane point of a sweep profile.
-struct tagfposuv {
-    double u, v;
-};
+// Sweep profiles are tagfposuv points (sl_types.h).
 
 // One record of a primitive node list: a normal (kind 1) that the following vertices
 // (kind 0) take; -1 marks a fresh record not yet filled. blockCount is the number of

@@ -51,3 +51,8 @@ struct tagSLdeflang {
 struct tagfloatpos {
     float x, y, z;
 };
+
+// A point of a plane (u, v): sweep profiles, lathe contours and areas.
+struct tagfposuv {
+    double u, v;
+};

@@ -54,6 +54,7 @@ TEST_F(Primitives, MeshTriangleCountsAndRefusals)
         {"height 1.1e-10", 96, [](SLfacet* m) { return slCylinder(m, 10, 1.1e-10); }, 0, 384},
         {"hex hole 8.7", 96, [](SLfacet* m) { return slPrismEx(m, 10, 8.7, 5, 6, 0, 0, 0); }, kSlPrimHoleDoesNotFit, 0},
         {"hex hole 8.6", 96, [](SLfacet* m) { return slPrismEx(m, 10, 8.6, 5, 6, 0, 0, 0); }, 0, 2 * (6 + 96) + 2 * 96 + 2 * 6},
+        {"angle not a number", 96, [](SLfacet* m) { return slPrismEx(m, 10, 4, 5, 6, NAN, 8, 0); }, -1, 0},
         {"negative diameter", 96, [](SLfacet* m) { return slPyramid(m, -10, 10, 5, 4, 0); }, kSlPrimHoleTooWide, 0},
         {"sphere 96", 96, [](SLfacet* m) { return slSphere(m, 3); }, 0, 9024},
         {"sphere 10", 10, [](SLfacet* m) { return slSphere(m, 3); }, 0, 2 * 10 * 2 * 2},

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "facet_test_util.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
+#include "sl_timing.h"
 
 namespace fs = std::filesystem;
 
@@ -166,6 +166,23 @@ TEST_F(StlFiles, CommentsAndBlankLinesAreSkipped)
     EXPECT_EQ(g_delivered.size(), 2u);
 }
 
+int g_progressCalls = 0;
+
+TEST_F(StlFiles, CancelFlagStopsTheTextRead)
+{
+    int cancel = 1;
+    g_progressCalls = 0;
+    slInitProcess(&cancel, [](int, int) { ++g_progressCalls; });
+    std::wstring path = WriteFile("cancel.stl", "solid\n" + kUnitTriangle + kUnitTriangle);
+    EXPECT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    EXPECT_EQ(g_delivered.size(), 0u);
+    EXPECT_EQ(g_progressCalls, 1);
+    cancel = 0;
+    EXPECT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    EXPECT_EQ(g_delivered.size(), 2u);
+    slInitProcess(nullptr, nullptr);
+}
+
 TEST_F(StlFiles, LoopDeliveryRules)
 {
     std::string text = "solid\n" + Facet("0 0 2", {"0 0 0", "1 0 0", "1 1 0", "0 1 0"}) +
@@ -249,6 +266,7 @@ TEST_F(StlFiles, BinaryEdgesAndFailures)
 {
     EXPECT_EQ(slReadSTL(nullptr, Collect), kSlStlNoFile);
     EXPECT_EQ(slReadSTL(Path("missing.stl").c_str(), Collect), kSlStlNoFile);
+    EXPECT_EQ(slReadSTL(dir_.wstring().c_str(), Collect), kSlStlNoFile);
     std::string header(84, '\0');
     EXPECT_EQ(slReadSTL(WriteFile("empty.stl", header).c_str(), Collect), 0);
     EXPECT_EQ(slGetFacetNumSTL(), 0);
@@ -334,6 +352,15 @@ TEST_F(StlFiles, MeshBuilderPlacesTheMesh)
     EXPECT_EQ(slBuildFacetSTL(nullptr, path.c_str(), 0, {}), kSlFacetNull);
 }
 
+// The first number after "label ... :" in an admesh report, or -1 when the label is missing.
+long AdmeshCount(const std::string& report, const char* label)
+{
+    size_t at = report.find(label);
+    if (at == std::string::npos || (at = report.find(':', at)) == std::string::npos)
+        return -1;
+    return std::strtol(report.c_str() + at + 1, nullptr, 10);
+}
+
 // admesh's verdict on a closed primitive written as binary STL: every facet connected on
 // all three edges and no edge needing a fix.
 TEST_F(StlFiles, ClosedPrimitivesAreManifoldForAdmesh)
@@ -358,9 +385,8 @@ TEST_F(StlFiles, ClosedPrimitivesAreManifoldForAdmesh)
         ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
         std::ifstream in(report);
         std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (const char* pattern : {R"(Total disconnected facets\s*:\s*0\s)", R"(Backwards edges\s*:\s*0\s)",
-                                    R"(Normals fixed\s*:\s*0\s)", R"(Facets reversed\s*:\s*0\s)"})
-            EXPECT_TRUE(std::regex_search(text, std::regex(pattern))) << c.name << ": " << pattern << "\n" << text;
+        for (const char* label : {"Total disconnected facets", "Backwards edges", "Normals fixed", "Facets reversed"})
+            EXPECT_EQ(AdmeshCount(text, label), 0) << c.name << ": " << label << "\n" << text;
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "sl_box.h"
 #include "sl_facets.h"
+#include "sl_g2.h"
 #include "sl_tess.h"
 
 namespace {
@@ -91,6 +93,16 @@ TEST(SingleContour, SimpleRings)
         for (const auto& t : triangles)
             EXPECT_GE(TwiceArea(t, points) * (c.area > 0 ? 1 : -1), 0) << c.name;
         EXPECT_EQ(tess->ring, nullptr) << c.name;
+    }
+}
+
+TEST(SingleContour, CoordinatesGluCannotTakeAreRefused)
+{
+    for (double bad : {double(NAN), double(INFINITY), 1e200}) {
+        long status = 0;
+        auto tess = RunSingle({{0, 0}, {bad, 0}, {1, 1}, {0, 1}}, 1, &status);
+        EXPECT_EQ(status, kSlFacetBadArgument) << bad;
+        EXPECT_EQ(tess->triangles, nullptr) << bad;
     }
 }
 
@@ -200,6 +212,31 @@ TEST(NestedContours, CallingOrderErrors)
     EXPECT_EQ(tolerance, 0.0001);
     EXPECT_EQ(slSetTessThreshold(nullptr, 1), kSlFacetBadArgument);
     // Destroying with the contour still open frees it (ASan checks).
+}
+
+TEST(ToleranceScope, KernelToleranceAndMarginComeBack)
+{
+    slG2SetTolerance(0.001);
+    slSetMarginMinMaxD(0.5);
+    long status = 0;
+    std::vector<Point> points;
+    auto done = RunNested({{1, Square(2), 1}, {2, Square(1, true), 2}}, 1, &status, &points);
+    EXPECT_EQ(slG2GetTolerance(), 0.001);
+    EXPECT_EQ(slGetMarginMinMaxD(), 0.5);
+
+    std::unique_ptr<SLtess, TessDeleter> open(slCreateTess());
+    slSetTessTolerance(open.get(), 0.01);
+    slTessBeginPolygon(open.get());
+    EXPECT_EQ(slG2GetTolerance(), 0.01);
+    slTessBeginContour(open.get(), 1);
+    EXPECT_EQ(slTessEndPolygon(open.get(), nullptr), kSlFacetBadArgument);
+    EXPECT_EQ(slG2GetTolerance(), 0.001);
+    EXPECT_EQ(slGetMarginMinMaxD(), 0.5);
+
+    auto single = RunSingle(Square(1), 1, &status);
+    EXPECT_EQ(slG2GetTolerance(), 0.001);
+    slG2SetTolerance(0.0001);
+    slSetMarginMinMaxD(0);
 }
 
 } // namespace

@@ -111,6 +111,23 @@ TEST(G2Build, CircleThroughThreePoints)
     EXPECT_NEAR(a.span, kPi, 1e-12);
 }
 
+TEST(G2Build, CoincidentPointsWithinTolerance)
+{
+    struct Case {
+        double x2, y2;
+        long same;
+    } cases[] = {{0, 0, 1}, {0.0001, 0, 1}, {0.00007, 0.00007, 1}, {0.0002, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(slG2IsSameVrtx(0, 0, c.x2, c.y2), c.same) << c.x2 << "," << c.y2;
+    // Two segments meeting end to end on one line count as one line.
+    const SLg2lseg a = seg(0, 0, 1, 0), b = seg(1, 0, 2, 0);
+    SLg2sol s;
+    slG2SolLSegXLSeg(&a, &b, &s, kSlG2BoundBox1);
+    EXPECT_EQ(s.code, kSlG2SameLine);
+    SLg2cir c{9, 9, 9};
+    EXPECT_EQ(slG2BuildCir3Vrtx(&c, 1, 1, 1, 1, 2, 3), -1); // two points coincide
+}
+
 TEST(G2Settings, ToleranceLimitsAndPerThreadState)
 {
     EXPECT_EQ(slG2SetTolerance(0), -1);
