@@ -34,3 +34,19 @@ void FreePolygon(tagfacetlist* polygon);
 void FreePolygonList(tagfacetlist* list);
 
 } // namespace slfacet
+
+// Frees a collision tree with everything it holds; defined by the collision queries. A
+// weak reference, so meshes work (and own no tree) in a library built without them.
+tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* tree) __attribute__((weak));
+
+namespace slfacet {
+inline void ReleaseTree(tagaabbtreemodel** tree)
+{
+    if (*tree != nullptr && slDestroyAABBTreeModel != nullptr)
+        slDestroyAABBTreeModel(*tree);
+    *tree = nullptr;
+}
+} // namespace slfacet
+
+// Stores a failure code in the process-wide facet error state (the STL set builder).
+void slSetFacetError(long code);

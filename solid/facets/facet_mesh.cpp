@@ -15,8 +15,7 @@ void ReleaseMeshContents(SLfacet* mesh)
 {
     FreePolygonList(mesh->polygons);
     FreePolygonList(mesh->spare);
-    // The collision tree belongs to the collision queries, which release it before the
-    // mesh is edited; a mesh built here never holds one.
+    ReleaseTree(&mesh->aabbTree);
     std::free(mesh->triangleIndex);
     std::free(mesh->flatVertices);
     std::free(mesh->flatNormals);

@@ -100,7 +100,7 @@ long slReleaseFacets(tagfacets* set)
     std::free(set->chunkValues);
     std::free(set->attributes);
     std::free(set->triangleIndex);
-    // The collision tree is released by the collision queries that built it.
+    ReleaseTree(&set->aabbTree);
     std::memset(set, 0, sizeof(*set));
     return 0;
 }

@@ -63,10 +63,11 @@ void PutFloat(double v)
     PutLE32(word);
 }
 
-// "keyword x y z" with six decimals, independent of the process locale.
+// "keyword x y z" with six decimals, independent of the process locale. The line has room
+// for three doubles of any size written out in full.
 void PutTextVector(const char* keyword, txpos v)
 {
-    char line[256];
+    char line[1100];
     size_t used = std::strlen(keyword);
     std::memcpy(line, keyword, used);
     for (double c : {v.x, v.y, v.z}) {

@@ -141,7 +141,6 @@ SL_API SLfacet* slConvFacetsToFacet(const tagfacets* set);
 SL_API tagfacets* slConvFacetToFacets(const SLfacet* mesh);
 SL_API void slResetFacetError();
 SL_API long slGetFacetLastError();
-void slSetFacetError(long code); // written by the STL set builder
 
 // --- measures and checks ------------------------------------------------------------------
 SL_API long slMinMaxFacet(txpos* min, txpos* max, const SLfacet* mesh);

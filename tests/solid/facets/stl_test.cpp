@@ -121,6 +121,24 @@ TEST_F(StlFiles, TextWriteHasSevenLinesPerTriangleAndReadsBack)
     EXPECT_POS_NEAR(g_delivered[0].b, 1, 0, 0, 0);
 }
 
+TEST_F(StlFiles, TextWriteKeepsHugeCoordinatesWhole)
+{
+    slSetWriteTypeSTL(1);
+    std::wstring path = Path("huge.stl");
+    ASSERT_EQ(slOpenFileSTL(path.c_str()), 0);
+    slWriteTriangleSTL({0, 0, 1}, {-1e300, 0, 0}, {1e300, 0, 0}, {0, 1e300, 0});
+    ASSERT_EQ(slCloseFileSTL(), 0);
+    std::ifstream in(dir_ / "huge.stl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u);
+    const std::string& last = lines[5]; // vertex 0 1e300 0, written out in full
+    EXPECT_EQ(last.rfind("vertex 0.000000 1000", 0), 0u);
+    EXPECT_EQ(last.substr(last.size() - 16), ".000000 0.000000");
+    EXPECT_GT(last.size(), 300u);
+}
+
 TEST_F(StlFiles, TextKeywordsInEitherCase)
 {
     std::string lower = "solid part\n" + kUnitTriangle + "endsolid part\n";
