@@ -153,27 +153,28 @@ tagMinMax3 tagToolList::GetEdgeMinMax() const
     return millShape ? FacetsBox(millShape->edgefacet) : tagMinMax3{};
 }
 
+// The facet getters give null for a tool whose solid is not built.
 tagfacets* tagToolList::GetFacet() const
 {
-    return facetsEx ? facetsEx->toolHolderFacet : millShape->allfacet;
+    return facetsEx ? facetsEx->toolHolderFacet : millShape ? millShape->allfacet : nullptr;
 }
 
 tagfacets* tagToolList::GetToolFacet() const
 {
-    return facetsEx ? facetsEx->toolFacet : millShape->toolfacet;
+    return facetsEx ? facetsEx->toolFacet : millShape ? millShape->toolfacet : nullptr;
 }
 
 tagfacets* tagToolList::GetShankHolderFacet() const
 {
-    return facetsEx ? facetsEx->shankHolderFacet : millShape->shankholderfacet;
+    return facetsEx ? facetsEx->shankHolderFacet : millShape ? millShape->shankholderfacet : nullptr;
 }
 
 tagfacets* tagToolList::GetEdgeFacet() const
 {
-    return edgeShapeEx ? edgeShapeEx->GetFacet() : millShape->edgefacet;
+    return edgeShapeEx ? edgeShapeEx->GetFacet() : millShape ? millShape->edgefacet : nullptr;
 }
 
 tagfacets* tagToolList::GetShankFacet() const
 {
-    return shankShapeEx ? shankShapeEx->GetFacet() : millShape->shankfacet;
+    return shankShapeEx ? shankShapeEx->GetFacet() : millShape ? millShape->shankfacet : nullptr;
 }

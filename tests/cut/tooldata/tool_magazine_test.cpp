@@ -168,6 +168,8 @@ TEST(ToolRecord, ColoursAndKindsOfTheRecord)
     EXPECT_STREQ(keyword, L"CHAMFER");
     tagMinMax3 box = r.GetMinMax();
     EXPECT_DOUBLE_EQ(box.maxx, 0);
+    EXPECT_EQ(r.GetFacet(), nullptr); // no solid built yet
+    EXPECT_EQ(r.GetEdgeFacet(), nullptr);
 }
 
 TEST(ToolShapeRecord, RadiusOfToolAndHolderStations)
