@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "box_union.h"
 #include "toolsolids/classic/arc_division.h"
 #include "txl_magazine.h"
 #include "txl_biteshape.h"
@@ -128,12 +129,7 @@ long txlGetToolHolderMinMax(tagToolMagazine* magazine, tagMinMax3* box, long und
                 tool->DeleteShape();
             part = tool->GetMinMax();
         }
-        box->minx = std::min(box->minx, part.minx);
-        box->miny = std::min(box->miny, part.miny);
-        box->minz = std::min(box->minz, part.minz);
-        box->maxx = std::max(box->maxx, part.maxx);
-        box->maxy = std::max(box->maxy, part.maxy);
-        box->maxz = std::max(box->maxz, part.maxz);
+        txl::WidenBox(*box, part);
     }
     return 0;
 }

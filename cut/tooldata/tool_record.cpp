@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "box_union.h"
 #include "keyword_tables.h"
 #include "sl_facets.h"
 #include "txl_biteshape.h"
@@ -136,11 +137,8 @@ tagMinMax3 tagToolList::GetMinMax() const
         if (!edgeShapeEx)
             return {};
         tagMinMax3 box = ShapeExBox(edgeShapeEx);
-        if (shankShapeEx) {
-            const tagMinMax3 shank = ShapeExBox(shankShapeEx);
-            box = {std::min(box.minx, shank.minx), std::min(box.miny, shank.miny), std::min(box.minz, shank.minz),
-                   std::max(box.maxx, shank.maxx), std::max(box.maxy, shank.maxy), std::max(box.maxz, shank.maxz)};
-        }
+        if (shankShapeEx)
+            txl::WidenBox(box, ShapeExBox(shankShapeEx));
         return box;
     }
     return millShape ? FacetsBox(millShape->toolfacet) : tagMinMax3{};
