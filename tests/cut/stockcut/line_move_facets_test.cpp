@@ -261,6 +261,26 @@ TEST(LineMoveFacets, ConcurrentBuildsAreBitIdentical)
         slDestroyFacets(mesh);
 }
 
+TEST(LineMoveFacets, TiltedToolSweepsTheSameVolumeTurned)
+{
+    tagToolList tool = Tool(kToolBall, 10, 50, 20);
+    const tagToolShape* shape = Built(tool);
+    // The tool axis tilted 30 degrees about x: the stock-frame move turned back into the
+    // tool frame must give the volume of the untilted move.
+    tagSLm4x4s posture, toTool;
+    slM4x4pRotX(&posture, 30 * kPi / 180);
+    slM4x4pRotX(&toTool, -30 * kPi / 180);
+    const txpos toolMove{12, -7, 4};
+    const txpos stockMove = slMultiM4x4(toolMove, &posture);
+    tagfacets* tilted = txlMakeLineMvFacets(shape, 0, 0, {1, 2, 3}, {1 + stockMove.x, 2 + stockMove.y, 3 + stockMove.z},
+                                            &posture, &toTool, 1, 6, 1, nullptr, nullptr);
+    tagfacets* straight = Sweep(shape, {0, 0, 0}, toolMove);
+    EXPECT_EQ(meshcheck::OpenEdges(tilted), 0);
+    EXPECT_NEAR(meshcheck::SignedVolume(tilted), meshcheck::SignedVolume(straight), 1e-6);
+    slDestroyFacets(tilted);
+    slDestroyFacets(straight);
+}
+
 TEST(LineMoveFacets, CuttingLimitSelectsTheTopRing)
 {
     tagToolList tool = Tool(kToolFlat, 10, 50, 20);

@@ -93,6 +93,20 @@ TEST(ToolMagazine, StationsAreUniqueByNumber)
     txlDestroyToolMagazine(m);
 }
 
+TEST(ToolMagazine, StationLookupWalksFromEachStationsTool)
+{
+    tagToolMagazine* m = txlCreateToolMagazine();
+    tagToolList* d1 = Record(L'D', 1);
+    tagToolList* t2 = Record(L'T', 2);
+    tagToolList* h2 = Record(L'H', 2);
+    m->toolList = Chain({d1, t2, h2});
+    EXPECT_EQ(txlGetToolList(m, 2, L'H'), nullptr); // no stations yet
+    txlAddToolStation(m, 2)->tool = t2;
+    EXPECT_EQ(txlGetToolList(m, 2, L'H'), h2);
+    EXPECT_EQ(txlGetToolList(m, 1, L'D'), nullptr); // stands before every station's tool
+    txlDestroyToolMagazine(m);
+}
+
 TEST(ToolMagazine, TaperTypeFollowsTheBallTangentDiameter)
 {
     struct Case {
