@@ -1,0 +1,4 @@
+# Swept volumes of linear moves for classic ball and flat tools.
+tx_add_bench(bench_line_move_facets
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/line_move_facets_bench.cpp
+  LINKS txcut_obj)

@@ -1,0 +1,163 @@
+// The tool record: one T (milling tool or turning insert), D, H or P record of a tool
+// magazine, with the solids built from it. The record owns those solids; a copy of a
+// record never shares them.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "txl_types.h"
+
+struct tagfacets;
+class tagToolShape;
+struct tagBiteShape;
+class CTxlToolShapeEx;
+
+// Capacity of the text fields and parameter groups of a record.
+constexpr int kTxlCommentChars = 64;
+constexpr int kTxlNameChars = 128;
+constexpr int kTxlBiteSlots = 48;
+constexpr int kTxlProfileItems = 2 * kTxlBiteSlots;
+
+// One parameter slot of an insert or a packed profile: an insert keeps doubles in it,
+// a user-defined profile one packed item.
+union tagBiteSlot {
+    double value;
+    udefps item;
+};
+
+// The combined facets of a section-based tool; owns its three sets.
+class TXL_API CTxlToolFacetsEx {
+public:
+    CTxlToolFacetsEx() = default;
+    CTxlToolFacetsEx(const CTxlToolFacetsEx&) = delete;
+    CTxlToolFacetsEx& operator=(const CTxlToolFacetsEx&) = delete;
+    virtual ~CTxlToolFacetsEx();
+
+    tagfacets* toolFacet = nullptr;       // edge and shank
+    tagfacets* toolHolderFacet = nullptr; // edge, shank and holder
+    tagfacets* shankHolderFacet = nullptr; // shank and holder
+};
+
+// The plain fields of a tool record; zeroed as a whole by InitParams.
+struct tagToolListData {
+    class tagToolList* next;
+    int32_t number;     // -2 a named record, -1 the letter alone
+    wchar_t letter;     // 'T', 'D', 'H' or 'P'
+    int16_t inUse;
+    wchar_t comment[kTxlCommentChars];
+    wchar_t name[kTxlNameChars];
+    double setAngle;
+    double initToolOri;
+    double cutterXyz[3];
+    int16_t hasCutterXyz;
+    int32_t kind;
+    int32_t holderNo;
+    int32_t cutColor;   // file colour without sign, modulo 120, plus 136
+    int32_t indexNo;
+    int16_t flagB;
+    int16_t flagH;
+    int16_t indexType;
+    double indexValues[4];
+    double cValue;
+    double dia;
+    double length;
+    double edgeLength;
+    double param1;
+    double param2;
+    double shankDia;
+    double param3;
+    double param4;
+    double param5;
+    double vValue;
+    double wValue;
+    double fValue;
+    double edgeAllowance;
+    double toolAllowance;
+    float optParams[6];
+    int32_t shankType;
+    int32_t tipType;
+    double tipFillet;
+    double shankPosZ;
+    double tipPosX;
+    double tipAngle;
+    int32_t hand;
+    int32_t biteKind;
+    int32_t biteSideLetter;
+    int32_t biteSub;
+    int32_t biteParamCount;
+    int32_t biteParam2Count;
+    tagBiteSlot biteParams[kTxlBiteSlots];
+    tagBiteSlot biteParams2[kTxlBiteSlots];
+    double radiusOffset;
+    double lengthOffset;
+    int32_t pOffsetNo;
+    float pOffsets[8];
+    int16_t cutConditionFlag2;
+    double cutCondition[3];
+    double cutConditionValues[7];
+    double cutDepthQ;
+    int32_t cutConditionNos[3];
+    int16_t cutConditionFlag1;
+    int16_t sameHole;
+    int16_t hasBush;
+    double bushValues[2];
+    double cutVolume[9];
+    int32_t cutVolumeNos[2];
+    int16_t cutVolumeFlag;
+    double rampingAngle;
+    wchar_t checkRamping;
+};
+
+class TXL_API tagToolList : public tagToolListData {
+public:
+    tagToolList();
+    // Copies every field; the copy owns no solids (they stay with the source).
+    tagToolList(const tagToolList& other);
+    // Releases this record's solids, then copies every field of the other record; the
+    // solids of the other record are not shared.
+    tagToolList& operator=(const tagToolList& other);
+    virtual ~tagToolList();
+
+    void InitParams();
+    void DeleteShape();
+    void DeleteShapeCore();
+    void DeleteShapeCoreEx();
+    // Takes the other record's fields; the result owns no solids and is in no list.
+    void Copy(const tagToolList& other);
+
+    long GetCutColorSave() const { return cutColor - 136; }
+    long GetCutColorSim() const { return cutColor + 136; }
+    void SetSameHole(int16_t value) { sameHole = value; }
+    int16_t GetSameHole() const { return sameHole; }
+    void SetCheckRamping(wchar_t value) { checkRamping = value; }
+    wchar_t GetCheckRamping() const { return checkRamping; }
+    void SetRampingAngle(double value) { rampingAngle = value; }
+    double GetRampingAngle() const { return rampingAngle; }
+    bool IsMillTool() const { return kind >= kFirstMillKind; }
+    bool IsUserDefToolEx() const;
+    bool IsMillShapeBuilt() const { return millShape != nullptr; }
+    bool IsReshapeError() const { return reshapedTipLine.empty(); }
+    double GetMaxEdgeDia(bool insertDrillValue) const;
+    // Puts the milling keyword of the kind into text (at least 32 characters).
+    bool GetToolDefLang(wchar_t* text) const;
+    tagMinMax3 GetMinMax() const;
+    tagMinMax3 GetEdgeMinMax() const;
+    tagfacets* GetFacet() const;
+    tagfacets* GetToolFacet() const;
+    tagfacets* GetShankHolderFacet() const;
+    tagfacets* GetEdgeFacet() const;
+    tagfacets* GetShankFacet() const;
+
+    std::vector<udefps> tipLine;
+    std::vector<udefps> shankLine;
+    std::vector<double> shankParams;
+    std::vector<double> tipParams;
+    std::vector<udefparam> reshapedTipLine;
+    std::vector<udefparam> reshapedShankLine;
+
+    tagToolShape* millShape = nullptr;
+    tagBiteShape* biteShape = nullptr;
+    CTxlToolShapeEx* edgeShapeEx = nullptr;
+    CTxlToolShapeEx* shankShapeEx = nullptr;
+    CTxlToolFacetsEx* facetsEx = nullptr;
+};

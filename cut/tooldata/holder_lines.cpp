@@ -1,0 +1,159 @@
+// Holder lines of the tool file: "/id KIND values..." defines or redefines a numbered
+// holder, "/$name KIND values..." a named one; corner radii follow value pairs as "R".
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "keyword_tables.h"
+#include "reader_support.h"
+
+namespace txl {
+
+namespace {
+
+constexpr long kMaxHolderId = 99999999;
+
+// Finds or creates the holder that the line's first item names; null with *status set
+// when the line defines nothing.
+tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bool append, long* status)
+{
+    const wchar_t* first = line.Item(0);
+    if (first[1] == L'$') {
+        tagHolderList* holder = txlGetMasterHolder(magazine, first);
+        if (!holder) {
+            holder = txlMallocNewHolderList();
+            if (!holder) {
+                *status = kTxlErrNoRecordMemory;
+                return nullptr;
+            }
+            holder->id = -2;
+            holder->next = magazine->masterHolderList;
+            magazine->masterHolderList = holder;
+        }
+        if (std::wcslen(first) >= 128) {
+            *status = kTxlErrHolderName;
+            return nullptr;
+        }
+        return holder;
+    }
+    const long id = ItemWhole(first + 1);
+    if (id < 0 || id > kMaxHolderId) {
+        *status = kTxlErrHolderLine;
+        return nullptr;
+    }
+    if (tagHolderList* existing = txlGetHolderList(magazine, id)) {
+        if (append) {
+            *status = RecordError(magazine, id, kTxlErrDuplicateHolder);
+            return nullptr;
+        }
+        return existing;
+    }
+    tagHolderList* holder = txlMallocNewHolderList();
+    if (!holder) {
+        *status = kTxlErrNoRecordMemory;
+        return nullptr;
+    }
+    holder->id = static_cast<int32_t>(id);
+    holder->next = magazine->holderList;
+    magazine->holderList = holder;
+    return holder;
+}
+
+void RemoveHolder(tagToolMagazine* magazine, tagHolderList* holder)
+{
+    tagHolderList** list = holder->id == -2 ? &magazine->masterHolderList : &magazine->holderList;
+    *list = txlDeleteHolderList(*list, holder);
+}
+
+// Reads the values of a shaped holder; returns the number of values kept.
+int ReadShapeValues(tagHolderList* holder, const LineItems& line)
+{
+    int k = 0;
+    bool keptPair = false;
+    for (int i = 2; i < line.n && k < kTxlHolderValues; ++i) {
+        const wchar_t* item = line.Item(i);
+        if (item[0] == L'R' && k % 2 == 0) {
+            if (k >= 2)
+                holder->radii[k / 2 - 1] = ItemReal(item + 1);
+            continue;
+        }
+        holder->values[k++] = ItemReal(item);
+        if (holder->kind != kHolderUser || k % 2 != 0)
+            continue;
+        // A user profile skips leading zero pairs and ends at a pair on the axis.
+        const double r = holder->values[k - 2], z = holder->values[k - 1];
+        if (!keptPair && std::fabs(r) < 1e-10 && std::fabs(z) < 1e-10) {
+            k -= 2;
+        } else if (keptPair && std::fabs(r) < 1e-10) {
+            k -= 2;
+            break;
+        } else {
+            keptPair = true;
+        }
+    }
+    return k;
+}
+
+int ReadCombineMembers(tagHolderList* holder, const LineItems& line)
+{
+    for (int i = 2; i < line.n && holder->combine->members.size() < size_t(kTxlCombineMembers); ++i)
+        holder->combine->members.push_back({static_cast<int32_t>(ItemWhole(line.Item(i))), 0.0});
+    return static_cast<int>(holder->combine->members.size());
+}
+
+bool ValuesValid(const tagHolderList* holder)
+{
+    static const int kExactCounts[] = {2, 3, 4, 5}; // STD, TAPER, STEP, TSTEP
+    if (holder->kind == kHolderCombine)
+        return holder->valueCount >= 1;
+    if (holder->kind != kHolderUser && holder->valueCount != kExactCounts[holder->kind - kHolderStd])
+        return false;
+    for (int i = 0; i < holder->valueCount; ++i)
+        if (holder->values[i] < 0.0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool append)
+{
+    long status = kTxlOk;
+    tagHolderList* holder = HolderOfLine(magazine, line, append, &status);
+    if (!holder)
+        return status;
+    if (line.comment && line.comment[0])
+        TakeComment(holder->comment, line.comment);
+    const long kind = FindKeywordCode(txl_holderdeflang, line.Item(1));
+    if (kind < 0) {
+        RemoveHolder(magazine, holder);
+        return kTxlErrHolderLine;
+    }
+    delete holder->combine;
+    holder->combine = nullptr;
+    holder->kind = static_cast<int32_t>(kind);
+    std::fill(std::begin(holder->values), std::end(holder->values), 0.0);
+    std::fill(std::begin(holder->radii), std::end(holder->radii), 0.0);
+    if (kind == kHolderCombine) {
+        holder->combine = new (std::nothrow) CTxlHolderCombine(&magazine->holderList);
+        if (!holder->combine) {
+            holder->valueCount = 0;
+            return kTxlErrNoRecordMemory;
+        }
+        holder->valueCount = ReadCombineMembers(holder, line);
+    } else {
+        holder->valueCount = ReadShapeValues(holder, line);
+    }
+    if (!ValuesValid(holder)) {
+        holder->valueCount = 0;
+        return kTxlErrHolderLine;
+    }
+    txlReturnHolderLength(holder); // a combined holder's length comes with txlVerifyCombineHolder
+    txlReturnHolderDia(holder);
+    if (holder->id == -2)
+        CopyText(holder->name, 128, line.Item(0));
+    txlSortHolderList(&magazine->holderList);
+    return kTxlOk;
+}
+
+} // namespace txl

@@ -1,0 +1,71 @@
+// Number conversion, comments and error entries shared by the tool-file readers.
+#include "reader_support.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cwchar>
+#include <locale.h>
+#include <new>
+
+namespace txl {
+
+namespace {
+
+locale_t CLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return locale;
+}
+
+// Only plain decimal text counts as a number: no "inf", "nan" or hexadecimal forms.
+bool StartsDecimal(const wchar_t* text)
+{
+    if (*text == L'+' || *text == L'-')
+        ++text;
+    if (*text == L'.')
+        ++text;
+    return *text >= L'0' && *text <= L'9';
+}
+
+} // namespace
+
+double ItemReal(const wchar_t* text)
+{
+    if (!text || !StartsDecimal(text))
+        return 0.0;
+    return wcstod_l(text, nullptr, CLocale());
+}
+
+long ItemWhole(const wchar_t* text)
+{
+    if (!text || !StartsDecimal(text))
+        return 0;
+    return wcstol_l(text, nullptr, 10, CLocale());
+}
+
+void CopyText(wchar_t* field, size_t fieldChars, const wchar_t* text)
+{
+    std::wcsncpy(field, text ? text : L"", fieldChars - 1);
+    field[fieldChars - 1] = L'\0';
+}
+
+void TakeComment(wchar_t* field, const wchar_t* comment)
+{
+    if (comment && comment[0] == L'#')
+        ++comment;
+    CopyText(field, kTxlCommentChars, comment);
+}
+
+long RecordError(tagToolMagazine* magazine, long id, long code)
+{
+    ID_List* entry = new (std::nothrow) ID_List{};
+    if (!entry)
+        return kTxlErrNoMemory;
+    entry->id = static_cast<int32_t>(id);
+    entry->code = static_cast<int32_t>(code);
+    entry->next = magazine->errorList;
+    magazine->errorList = entry;
+    return code;
+}
+
+} // namespace txl

@@ -1,0 +1,36 @@
+// Shared pieces of the tool-file readers: one split line, number conversion of items,
+// comments and the error list of the magazine being read.
+#pragma once
+#include <cstddef>
+
+#include "txl_magazine.h"
+
+namespace txl {
+
+// One line split into items; n counts the items before the comment.
+struct LineItems {
+    tagSLitem* items;
+    int n;
+    const wchar_t* comment;
+    const wchar_t* Item(int i) const { return items[i].text; }
+};
+
+// The real value of the longest leading decimal number of the text (0 when none), read
+// in the C locale whatever the process locale.
+double ItemReal(const wchar_t* text);
+// The whole value of the leading decimal integer of the text (0 when none).
+long ItemWhole(const wchar_t* text);
+// Copies a line comment into a 64-character field: one leading '#' is removed.
+void TakeComment(wchar_t* field, const wchar_t* comment);
+// Copies text into a field of fieldChars characters, cut to fit.
+void CopyText(wchar_t* field, size_t fieldChars, const wchar_t* text);
+// Puts {id, code} at the head of the magazine's error list; kTxlErrNoMemory when the
+// entry cannot be allocated, else code.
+long RecordError(tagToolMagazine* magazine, long id, long code);
+
+// Reads a holder line ('/' first); 0 when the holder was defined.
+long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool append);
+// Applies an attribute line ('<' first) to the current record; null changes nothing.
+void ApplyAttributeLine(tagToolList* current, const LineItems& line);
+
+} // namespace txl

@@ -1,0 +1,74 @@
+// The classic tool solid build: ring profile of tool, bush and holder, convex pieces,
+// facet sets and undercut flags. A failed build keeps the tool's previous solids.
+#include <memory>
+#include <new>
+
+#include "ring_builder.h"
+#include "txl_biteshape.h"
+
+namespace {
+
+bool IsSectionBased(const tagToolList* tool)
+{
+    return tool->kind == kToolFaceMill || (tool->kind == kToolChamfer && tool->param4 > 1e-10);
+}
+
+// Some ring narrower than the one before it, over rings first to last - 1.
+bool Narrows(const tagToolShape* s, int first, int last)
+{
+    double previous = 0.0;
+    for (int k = first; k < last; ++k) {
+        if (s->ringpos[k][0] < previous)
+            return true;
+        previous = s->ringpos[k][0];
+    }
+    return false;
+}
+
+bool HasPieces(int32_t holderKind)
+{
+    return holderKind == kHolderStep || holderKind == kHolderTStep || holderKind == kHolderUser ||
+           holderKind == kHolderCombine;
+}
+
+} // namespace
+
+long txlBuildToolShape(tagToolList* tool, tagHolderList* holders, long undercut, double pitch, long div)
+{
+    if (!tool || tool->kind < kFirstMillKind || div < 1 || div > kRingPoints)
+        return kTxlErrArgument;
+    // Face mills and tipped chamfers are built from section-based solids, which this
+    // library does not build yet: refuse them and keep what the tool has.
+    if (IsSectionBased(tool))
+        return kTxlErrArgument;
+    std::unique_ptr<tagToolShape> shape(new (std::nothrow) tagToolShape());
+    if (!shape)
+        return kTxlErrNoMemory;
+    shape->color[0] = static_cast<uint8_t>(tool->cutColor);
+    shape->color[1] = 0;
+    shape->color[2] = 6;
+
+    txl::RingBuilder rings{shape.get(), static_cast<int>(div), undercut, pitch};
+    const tagHolderList* holder = nullptr;
+    if (txl::BuildToolRings(rings, *tool)) {
+        const bool found = txl::BuildHolderRings(rings, *tool, holders, &holder);
+        if (found && tool->kind == kToolUserDef)
+            txl::SplitToolPieces(shape.get(), rings.div);
+        if (found && HasPieces(holder->kind))
+            txl::SplitHolderPieces(shape.get(), rings.div);
+    } else {
+        shape->ringcount = 0;
+    }
+    if (shape->ringcount > 0)
+        txl::BuildRingFacets(shape.get(), rings.div);
+    const int32_t kind = tool->kind;
+    shape->undercut = kind == kToolBullnose || kind == kToolTSlot || kind == kToolTSlot2 || kind == kToolBackBore ||
+                      (kind == kToolUserDef && Narrows(shape.get(), 0, shape->toolring));
+    shape->holdernarrow = Narrows(shape.get(), shape->toolring, shape->ringcount);
+
+    delete tool->millShape;
+    tool->biteShape = txlDestroyBiteShape(tool->biteShape);
+    tool->DeleteShapeCoreEx();
+    tool->millShape = shape.release();
+    return kTxlOk;
+}

@@ -1,0 +1,107 @@
+// The classic tool solid record: construction, copies that carry the rings only, and the
+// release of the facet sets, B-reps and convex pieces it owns.
+#include <algorithm>
+#include <new>
+
+#include "sl_facets.h"
+#include "txl_toolshape.h"
+
+tagToolShape::tagToolShape() : tagToolShapeRings{} {}
+
+tagToolShape::tagToolShape(const tagToolShape& other) : tagToolShapeRings(other) {}
+
+tagToolShape& tagToolShape::operator=(const tagToolShape& other)
+{
+    Copy(other);
+    return *this;
+}
+
+tagToolShape::~tagToolShape()
+{
+    DeletePointer();
+}
+
+namespace {
+
+void DestroyPieces(tagToolShape*& head)
+{
+    while (head) {
+        tagToolShape* next = head->nextpiece;
+        delete head;
+        head = next;
+    }
+}
+
+} // namespace
+
+void tagToolShape::DeleteFacet()
+{
+    allfacet = slDestroyFacets(allfacet);
+    shankholderfacet = slDestroyFacets(shankholderfacet);
+    toolfacet = slDestroyFacets(toolfacet);
+    edgefacet = slDestroyFacets(edgefacet);
+    shankfacet = slDestroyFacets(shankfacet);
+}
+
+void tagToolShape::DeletePointer()
+{
+    holderfacet = slDestroyFacets(holderfacet);
+    DeleteFacet();
+    // The B-reps of the cutting part are made by the B-rep stock cutting, which is not
+    // part of this build; nothing here ever sets them.
+    toolbrep = nullptr;
+    toolbrep2 = nullptr;
+    DestroyPieces(edgepieces);
+    DestroyPieces(shankpieces);
+    DestroyPieces(wideshankpieces);
+    DestroyPieces(holderpieces);
+}
+
+void tagToolShape::Copy(const tagToolShape& src)
+{
+    if (this == &src)
+        return;
+    DeletePointer();
+    static_cast<tagToolShapeRings&>(*this) = src;
+    nextpiece = nullptr;
+}
+
+tagToolShape* txlCreateToolShape()
+{
+    return new (std::nothrow) tagToolShape();
+}
+
+long DestroyToolShape(tagToolShape* model)
+{
+    delete model;
+    return 0;
+}
+
+double txlGetToolRadius(const tagToolShape* model, long which)
+{
+    if (!model)
+        return -1.0;
+    int first = 0, last = 0;
+    if (which == 0 || which == 2) {
+        last = model->toolring;
+    } else if (which == 1) {
+        first = model->toolring;
+        last = model->ringcount;
+    } else {
+        return 0.0;
+    }
+    double largest = 0.0;
+    for (int k = std::max(first, 0); k < last && k < kRingCapacity; ++k)
+        largest = std::max(largest, model->ringpos[k][0]);
+    return largest;
+}
+
+long txlSetToolColor(tagToolShape* model, long a, long b, long c)
+{
+    if (!model)
+        return kTxlErrArgument;
+    model->color[0] = static_cast<uint8_t>(a);
+    model->color[1] = static_cast<uint8_t>(b);
+    model->color[2] = static_cast<uint8_t>(c);
+    return kTxlOk;
+}
