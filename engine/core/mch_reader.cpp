@@ -183,6 +183,7 @@ void mchResetState()
 
 void mchTermDefinition()
 {
+    mchCloseToolDb();
     mchFreeWordTable();
     mchResetWordDefinitions();
     mchResetAxisTable();

@@ -268,3 +268,29 @@ TEST_F(MchSettingsTest, MachineLines)
     };
     runCases(cases);
 }
+
+TEST_F(MchSettingsTest, ToolDatabaseLinesAndToolDefiningComments)
+{
+    const std::wstring database = writeFile("# tools\nH 1 holder\nT 1 endmill # flat\nT 2 drill\n", L"tdb-");
+    ASSERT_EQ(readText("TOOLDB " + platToUtf8(database) + "\n"), 0);
+    ASSERT_EQ(mchOpenToolDb(), 1);
+    const wchar_t* line = mchReadItemLine(L"T");
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line, L"T 1 endmill # flat");
+    EXPECT_STREQ(mchDef().reader.items[2].text, L"endmill");
+    EXPECT_STREQ(mchReadItemLine(L"T"), L"T 2 drill");
+    EXPECT_EQ(mchReadItemLine(L"T"), nullptr);
+
+    struct Comment {
+        const wchar_t* text;
+        int atcdef;
+        const wchar_t* kept;
+    };
+    for (const Comment& c : {Comment{L"(ATCDEF T1 D10)", 1, L"ATCDEF T1 D10"}, Comment{L"(ROUGH)", 0, L"ROUGH"},
+                             Comment{L"(ATCDEFX)", 0, L"ATCDEFX"}}) {
+        const size_t n = std::wcslen(c.text);
+        EXPECT_EQ(mchReadAtcDef(c.text, c.text + n - 1), c.atcdef) << c.kept;
+        EXPECT_EQ(mchLastComment(), c.kept);
+    }
+    EXPECT_EQ(mchReadAtcDef(L"(", L"("), 0);
+}
