@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cwchar>
-#include <ctime>
 
+#include "block_records.h"
 #include "controller_select.h"
+#include "controller_status.h"
+#include "cut_colors.h"
 #include "engine_lock.h"
 #include "engine_state.h"
 #include "gui_engine.h"
@@ -17,8 +19,10 @@
 #include "plat_files.h"
 #include "program_text.h"
 #include "run_options.h"
+#include "run_report.h"
 #include "run_state.h"
 #include "sim_reset.h"
+#include "sl_color.h"
 #include "status_items.h"
 
 namespace {
@@ -43,15 +47,6 @@ EngineState g_state;
 RunState g_run;
 LookAheadQueue g_lookAhead;
 std::wstring g_initialModalBlock;
-
-// Today's date as the engine writes it into logs and headers.
-void setDateToday()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::wcsftime(g_state.dateText, 32, L"%Y/%m/%d", &local);
-}
 
 std::wstring cutTo(const wchar_t* text, size_t max)
 {
@@ -118,6 +113,11 @@ int engineGlobalInit()
     g_state.viewAngleConstants = {std::sin(kViewAngle), std::cos(kViewAngle),
                                   std::sin(kViewAngle) * std::sin(kViewAngle),
                                   std::cos(kViewAngle) * std::cos(kViewAngle)};
+    if (!g_state.colorMap) {
+        g_state.colorMap = slCreateColorMap();
+        slColorMap(g_state.colorMap);
+    }
+    cutColorInit(g_state.modeFlags);
     statCreateItems(g_state.modeFlags);
     g_run = RunState{};
     g_state.machineDefinitionState = 0;
@@ -171,7 +171,6 @@ int guiInitParamFields(tagGUIPackParams params)
     else
         copyFlagged(kFlagTestLogAlt, &g_startup.paths[13], params.paths[13], kGuiPathChars);
     // headless and batch hosts have no palette display: colour depth is always 24 bits
-    setDateToday();
     g_state.editionLetter[0] = L'X';
     for (const Edition& e : kEditions) {
         if (!g_startup.flag(e.selectorFlag))
@@ -217,16 +216,28 @@ void guiSetFrameHwnd(HWND frame) { g_state.frame = frame; }
 
 void guiTermDll()
 {
-    setDateToday();
+    if (g_state.colorMap) {
+        slColorMap(nullptr);
+        slDestroyColorMap(g_state.colorMap);
+        g_state.colorMap = nullptr;
+    }
     cncReset();
     const std::wstring log = msgLogFileName();
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))
         platCopyFile(log.c_str(), (g_state.appDataFolder + L"last.log").c_str());
+    runlogClose();
+    const std::wstring report = runlogReportPath();
+    if (!report.empty() && platPathExists(report.c_str()))
+        platCopyFile(report.c_str(), (g_state.appDataFolder + L"last.txt").c_str());
     mchTermDefinition();
     prgFreeBuffer();
+    for (int station = 0; station < kToolStations; ++station)
+        mofFreeBlockBuffers(station);
     for (auto& buffer : g_state.workBuffers)
         std::vector<uint8_t>().swap(buffer);
+    cutColorFree();
+    statFreeControllerStatus();
     statFreeItems();
     msgTermList();
     g_lookAhead.reset();

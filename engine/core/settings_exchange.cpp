@@ -1,6 +1,7 @@
 // Settings exchange for projects: groups of engine settings pulled out and pushed back
 // by type number through the general parameter block.
 #include <algorithm>
+#include <cwchar>
 
 #include "gui_engine.h"
 #include "message_list.h"
@@ -10,12 +11,16 @@ namespace {
 
 constexpr int kHandled = 0;
 constexpr int kNotHandled = -1;
+constexpr int kIndexOutOfRange = -200;
+constexpr size_t kWatchNameChars = 63;
 
 // Settings exchange types.
 enum SimSettingType : long {
     kSimSwitches = 1,
     kAnimation = 6,
+    kWatchPoints = 9,
     kOptimisationOutput = 10,
+    kFiles = 17,
     kNothingExchanged = 18,
     kViewSize = 21,
     kReportSwitches = 22,
@@ -83,6 +88,37 @@ void exchangeAnimation(tagGUIPackParams* p, bool set)
     }
 }
 
+// A count the tables cannot hold is refused instead of overrunning them.
+int exchangeWatchPoints(tagGUIPackParams* p, bool set)
+{
+    RunOptions& o = runOptions();
+    if (set) {
+        const int32_t count = p->leadInts[0];
+        if (count < 0 || count > kMaxWatchPoints)
+            return kIndexOutOfRange;
+        o.watchPointCount = count;
+        for (int i = 0; i < count; ++i) {
+            WatchPoint& w = o.watchPoints[i];
+            w.on = p->flags[i] != 0;
+            w.position = {p->trailDbls[3 * i], p->trailDbls[3 * i + 1], p->trailDbls[3 * i + 2]};
+            w.name.assign(p->texts[i], wcsnlen(p->texts[i], kWatchNameChars));
+        }
+        o.watchDisplay = p->ints[0] == 1;
+    } else {
+        p->leadInts[0] = o.watchPointCount;
+        for (int i = 0; i < o.watchPointCount; ++i) {
+            const WatchPoint& w = o.watchPoints[i];
+            p->flags[i] = w.on ? 1 : 0;
+            p->trailDbls[3 * i] = w.position.x;
+            p->trailDbls[3 * i + 1] = w.position.y;
+            p->trailDbls[3 * i + 2] = w.position.z;
+            std::wcsncpy(p->texts[i], w.name.c_str(), kWatchNameChars);
+        }
+        p->ints[0] = o.watchDisplay ? 1 : 0;
+    }
+    return kHandled;
+}
+
 void exchangeOptimisationOutput(tagGUIPackParams* p, bool set)
 {
     RunOptions& o = runOptions();
@@ -100,6 +136,43 @@ void exchangeOptimisationOutput(tagGUIPackParams* p, bool set)
         std::copy_n(o.optValues.begin(), 3, p->dbls);
         p->ints[1] = o.optToolSetting;
     }
+}
+
+// Type 17 bits.
+constexpr uint32_t kFileSwitchBits = 0x2 | 0x4 | 0x8 | 0x10 | 0x40 | 0x80;
+constexpr uint32_t kUseMasterModels = 0x4;
+constexpr uint32_t kUseMasterMsf = 0x20;
+constexpr uint32_t kViewSelection = 0x100;
+constexpr int kMasterMsfPath = 8;
+
+void exchangeFiles(tagGUIPackParams* p, bool set)
+{
+    ProjectFiles& f = runOptions().files;
+    if (!set) {
+        uint32_t value = f.switches;
+        if (f.useMasterMsf)
+            value |= kUseMasterMsf;
+        if (f.viewSelection == 0)
+            value |= kViewSelection;
+        p->ints[0] = static_cast<int32_t>(value);
+        for (int i = 0; i < kMasterModelPaths; ++i)
+            std::wcsncpy(p->paths[i], f.masterModels[i].c_str(), kGuiPathChars - 1);
+        std::wcsncpy(p->paths[kMasterMsfPath], f.masterMsf.c_str(), kGuiPathChars - 1);
+        p->leadInts[4] = kMasterModelPaths + 1;
+        return;
+    }
+    const uint32_t value = bits(p, 0);
+    const uint32_t mask = bits(p, 1);
+    f.switches = (f.switches & ~(mask & kFileSwitchBits)) | (value & mask & kFileSwitchBits);
+    if ((mask & kUseMasterModels) && (value & kUseMasterModels))
+        for (int i = 0; i < kMasterModelPaths; ++i)
+            f.masterModels[i].assign(p->paths[i], wcsnlen(p->paths[i], kGuiPathChars - 1));
+    if (mask & kUseMasterMsf) {
+        f.masterMsf.assign(p->paths[kMasterMsfPath], wcsnlen(p->paths[kMasterMsfPath], kGuiPathChars - 1));
+        f.useMasterMsf = (value & kUseMasterMsf) && !f.masterMsf.empty();
+    }
+    if (mask & kViewSelection)
+        f.viewSelection = (value & kViewSelection) ? 0 : -1;
 }
 
 void exchangeMessageSwitches(tagGUIPackParams* p, bool set)
@@ -127,8 +200,13 @@ int exchange(long type, tagGUIPackParams* p, bool set)
     case kAnimation:
         exchangeAnimation(p, set);
         return kHandled;
+    case kWatchPoints:
+        return exchangeWatchPoints(p, set);
     case kOptimisationOutput:
         exchangeOptimisationOutput(p, set);
+        return kHandled;
+    case kFiles:
+        exchangeFiles(p, set);
         return kHandled;
     case kNothingExchanged:
         return kHandled;
@@ -158,6 +236,12 @@ int exchange(long type, tagGUIPackParams* p, bool set)
 }
 
 } // namespace
+
+void guiSetPrjMasterMsf(const wchar_t* path)
+{
+    if (path)
+        runOptions().files.masterMsf.assign(path, wcsnlen(path, kGuiPathChars - 1));
+}
 
 int guiGetSimSetting(long type, tagGUIPackParams* params) { return exchange(type, params, false); }
 

@@ -8,6 +8,7 @@
 #include "message_list.h"
 #include "motion_record_buffer.h"
 #include "path_registry.h"
+#include "run_options.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ protected:
     void TearDown() override
     {
         fileApi() = FileApiState{};
+        runOptions().files = ProjectFiles{};
         guiInitPathName();
         EngineTest::TearDown();
     }

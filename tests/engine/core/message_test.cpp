@@ -91,8 +91,8 @@ TEST_F(MessageReporterTest, BatchModeErrorLineCarriesKindAndLocation)
     msgSwitches().kindPrefixes = false;
     msgReport(-2004, 0, msgLocation(12, 3), kMsgNoBlockPosition);
     EXPECT_EQ(logText(),
-              "error : The block does not allow this word value.  [E:-2004, F:12, I:3]\n"
-              "The block does not allow this word value.  [E:-2004, F:12, I:3]\n");
+              "error : The block does not allow this word value.  [E:-2004, F:12, I:3]\r\n"
+              "The block does not allow this word value.  [E:-2004, F:12, I:3]\r\n");
 }
 
 TEST_F(MessageReporterTest, DetailAndCauseLinesFollowTheMessage)
@@ -103,10 +103,10 @@ TEST_F(MessageReporterTest, DetailAndCauseLinesFollowTheMessage)
     EXPECT_GT(msgReport(-1996, -5, msgLocation(40, 1), kMsgNoBlockPosition), 0);
     msgReport(0, 0, 0, kMsgNoBlockPosition, L"next");
     EXPECT_EQ(logText(),
-              "The NC program file cannot be opened.  [E:-1996, F:40, I:1]\n"
-              "    ==> while loading\n"
-              "--- The file cannot be opened.  [E:-5, F:201, I:0]    ==> /programs/part.nc\n"
-              "next\n");
+              "The NC program file cannot be opened.  [E:-1996, F:40, I:1]\r\n"
+              "    ==> while loading\r\n"
+              "--- The file cannot be opened.  [E:-5, F:201, I:0]    ==> /programs/part.nc\r\n"
+              "next\r\n");
     const tagMessage* m = guiGetMessage(0);
     ASSERT_NE(m, nullptr);
     ASSERT_NE(m->cause, nullptr);
@@ -208,6 +208,23 @@ TEST_F(MessageReporterTest, ErrorsOnlyModeLogsFreeTextsWithTheirBlockPosition)
     EXPECT_EQ(msgFindBySerial(1)->msg.blockPosition, 6);
     msgSwitches().errorsOnly = false;
     EXPECT_NE(logText().find("summary line"), std::string::npos);
+}
+
+TEST_F(MessageReporterTest, BlockTraceShowsNestingAndTheCurrentBlock)
+{
+    loadProgram("G01X1(" + std::string(600, 'c') + ")\nM30\n");
+    msgContext().callNesting = 2;
+    msgTraceBlock();
+    msgContext().callNesting = 0;
+    const tagMessage* m = guiGetMessage(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(std::wstring(m->text).substr(0, 11), L"  2> G01X1(");
+    EXPECT_EQ(std::wcslen(m->text), 255u);
+    EXPECT_TRUE(msgTraceLine().empty());
+    runState().runKind = kRunPreScan;
+    msgTraceBlock();
+    runState().runKind = kRunIdle;
+    EXPECT_EQ(guiGetMessageTotalCount(), 1);
 }
 
 TEST_F(MessageReporterTest, BatchErrorsAreNotQueuedUnlessPrompting)
