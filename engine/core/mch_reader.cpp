@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "controller_select.h"
+#include "controller_status.h"
 #include "engine_state.h"
 #include "lookahead_queue.h"
 #include "mch_settings.h"
@@ -179,6 +180,7 @@ void mchResetState()
     if (KeywordHandler plane = ncKeywordTable()[mchFindKeyword(ncKeywordTable(), L"SELECT_XYPLANE")].handler)
         plane(nullptr, nullptr);
     pathSetName(kPathAttachmentList, 0, nullptr, kPathEmptyPath);
+    statSelectControllerStatus(d.machine.controllerId);
 }
 
 void mchTermDefinition()

@@ -75,6 +75,11 @@ TEST_F(MchSettingsTest, ControllerAndMachineTypeLines)
              // rows that share a kinematics handler share it
              EXPECT_EQ(d.machine.paths[0].machineType, d.machine.paths[1].machineType);
          }},
+        {"conversational controller has no comment delimiters", "MACRO HEIDENHAIN\nCOMMENTDEF [ ]\n",
+         [](const MachineDefinition& d) {
+             EXPECT_EQ(d.machine.controllerId, 25);
+             EXPECT_EQ(prgText().syntax.commentStart, 0);
+         }},
         {"tool angles", "TOOLANGLE 13 -X\nTOOLANGLE 1 -X\n",
          [](const MachineDefinition& d) {
              EXPECT_EQ(d.machine.toolAngles[0].set, 1);
