@@ -17,6 +17,7 @@
 #include "plat_text.h"
 #include "program_text.h"
 #include "run_options.h"
+#include "run_report.h"
 #include "tx_file_path.h"
 
 namespace {
@@ -311,8 +312,13 @@ long guiFileOpenIgs(const wchar_t*)
     return kFileNotBuilt;
 }
 
-void guiFileCloseForReadOnly(long kind, long)
+void guiFileCloseForReadOnly(long kind, long flag)
 {
+    if (kind == kPathText && flag == 0) {
+        runlogReopen();
+        runlogClose();
+        return;
+    }
     if (kind != kPathMessageLog)
         return;
     msgLogClose();
