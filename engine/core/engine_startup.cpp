@@ -13,6 +13,7 @@
 #include "engine_state.h"
 #include "gui_engine.h"
 #include "lookahead_queue.h"
+#include "mch_definition.h"
 #include "message_list.h"
 #include "message_texts.h"
 #include "plat_files.h"
@@ -229,6 +230,7 @@ void guiTermDll()
     const std::wstring report = runlogReportPath();
     if (!report.empty() && platPathExists(report.c_str()))
         platCopyFile(report.c_str(), (g_state.appDataFolder + L"last.txt").c_str());
+    mchTermDefinition();
     prgFreeBuffer();
     for (int station = 0; station < kToolStations; ++station)
         mofFreeBlockBuffers(station);
