@@ -52,8 +52,7 @@ int BassFormGrid(SLbass* stock, const txpos* min, const txpos* max, const txpos*
     // Written negated so that a NaN extent or tile size is refused as well.
     if (!(d < ex) || !(d < ey) || !(ez > 0) || !(d > 0))
         return kSlBassErrBoxTooSmall;
-    double wx = std::trunc(ex / d) + 2, wy = std::trunc(ey / d) + 2;
-    if (!(wx * wy <= kBassMaxTiles) || !std::isfinite(ez))
+    if (!(BassPlannedTileCount(ex, ey, d) <= kBassMaxTiles) || !std::isfinite(ez))
         return kSlErrNoMemory;
     const int32_t nx = TileCount(ex, d), ny = TileCount(ey, d);
     const int32_t count = nx * ny;
@@ -91,6 +90,29 @@ int BassFormGrid(SLbass* stock, const txpos* min, const txpos* max, const txpos*
     return kSlOk;
 }
 
+BassGridPlan BassPlanForm(const SLbass* stock, const txpos& min, const txpos& max)
+{
+    BassGridPlan plan{};
+    plan.d = BassTileSizeFor(min, max, stock->dTileCountFactor, stock->dTileSizeDivisor);
+    plan.origin = txpos{0, 0, min.z};
+    const double half[2] = {(max.x - min.x) * 0.5, (max.y - min.y) * 0.5};
+    const double lows[2] = {min.x, min.y};
+    double* outs[2] = {&plan.origin.x, &plan.origin.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        double r = half[axis] - std::trunc(half[axis] / plan.d) * plan.d;
+        *outs[axis] = lows[axis] - (plan.d - r);
+    }
+    plan.ex = max.x - plan.origin.x;
+    plan.ey = max.y - plan.origin.y;
+    plan.ez = max.z - plan.origin.z;
+    return plan;
+}
+
+double BassPlannedTileCount(double ex, double ey, double d)
+{
+    return (std::trunc(ex / d) + 2) * (std::trunc(ey / d) + 2);
+}
+
 SL_API int slFormBass(SLbass* stock, txpos* min, txpos* max)
 {
     if (!stock || !min || !max)
@@ -98,16 +120,8 @@ SL_API int slFormBass(SLbass* stock, txpos* min, txpos* max)
     slClearBass(stock);
     if (!(stock->dTileSizeDivisor >= kMinFormDivisor))
         return kSlOk;
-    double d = BassTileSizeFor(*min, *max, stock->dTileCountFactor, stock->dTileSizeDivisor);
-    txpos origin{0, 0, min->z};
-    double half[2] = {(max->x - min->x) * 0.5, (max->y - min->y) * 0.5};
-    double lows[2] = {min->x, min->y};
-    double* outs[2] = {&origin.x, &origin.y};
-    for (int axis = 0; axis < 2; ++axis) {
-        double r = half[axis] - std::trunc(half[axis] / d) * d;
-        *outs[axis] = lows[axis] - (d - r);
-    }
-    return BassFormGrid(stock, min, max, &origin, max->x - origin.x, max->y - origin.y, max->z - origin.z, d);
+    BassGridPlan plan = BassPlanForm(stock, *min, *max);
+    return BassFormGrid(stock, min, max, &plan.origin, plan.ex, plan.ey, plan.ez, plan.d);
 }
 
 SL_API int slSpecFormBass(SLbass* stock, txpos* corner, txpos* max, txpos* origin, double* tileSize)
