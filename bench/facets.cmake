@@ -1,0 +1,4 @@
+# Reading STL files of realistic size, binary and text.
+tx_add_bench(bench_stl_read
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/stl_read_bench.cpp
+  LINKS txsolid_obj)

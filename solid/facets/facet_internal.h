@@ -1,0 +1,52 @@
+// Helpers shared by the facet sources: packing vertex normals into their byte records,
+// running boxes, and small vector arithmetic on txpos.
+#pragma once
+#include <cmath>
+
+#include "sl_facets.h"
+#include "sl_matrix.h"
+
+namespace slfacet {
+
+inline txpos Scale(txpos a, double f) { return {a.x * f, a.y * f, a.z * f}; }
+inline double Dot(txpos a, txpos b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline txpos Cross(txpos a, txpos b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double Length(txpos a) { return std::sqrt(Dot(a, a)); }
+
+// Packs a unit normal into the record's x, y, z bytes; the attribute byte is left alone.
+void PackNormal(txpos normal, tagNrm8s* record);
+txpos UnpackNormal(const tagNrm8s& record);
+
+// Running axis-aligned box over points.
+struct RunningBox {
+    txpos min{HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    txpos max{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    bool empty = true;
+    void Add(txpos p);
+    void Add(const double* xyz) { Add(txpos{xyz[0], xyz[1], xyz[2]}); }
+};
+
+// Frees one polygon and its arrays; frees a whole list.
+void FreePolygon(tagfacetlist* polygon);
+void FreePolygonList(tagfacetlist* list);
+
+} // namespace slfacet
+
+// Frees a collision tree with everything it holds; defined by the collision queries. A
+// weak reference, so meshes work (and own no tree) in a library built without them.
+tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* tree) __attribute__((weak));
+
+namespace slfacet {
+inline void ReleaseTree(tagaabbtreemodel** tree)
+{
+    if (*tree != nullptr && slDestroyAABBTreeModel != nullptr)
+        slDestroyAABBTreeModel(*tree);
+    *tree = nullptr;
+}
+} // namespace slfacet
+
+// Stores a failure code in the process-wide facet error state (the STL set builder).
+void slSetFacetError(long code);

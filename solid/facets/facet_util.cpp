@@ -1,0 +1,49 @@
+// Shared helpers of the facet sources: normal packing, running boxes and polygon release.
+#include <cstdlib>
+
+#include "facet_internal.h"
+#include "sl_box.h"
+
+namespace slfacet {
+
+void PackNormal(txpos normal, tagNrm8s* record)
+{
+    const tagNrm8s packed = slFPos3ToNrm8(normal);
+    record->x = packed.x, record->y = packed.y, record->z = packed.z;
+}
+
+txpos UnpackNormal(const tagNrm8s& record)
+{
+    return slNrm8ToFPos3(record);
+}
+
+void RunningBox::Add(txpos p)
+{
+    if (empty) {
+        min = max = p;
+        empty = false;
+        return;
+    }
+    min = {std::fmin(min.x, p.x), std::fmin(min.y, p.y), std::fmin(min.z, p.z)};
+    max = {std::fmax(max.x, p.x), std::fmax(max.y, p.y), std::fmax(max.z, p.z)};
+}
+
+void FreePolygon(tagfacetlist* polygon)
+{
+    if (polygon == nullptr)
+        return;
+    std::free(polygon->vertices);
+    std::free(polygon->records);
+    std::free(polygon);
+}
+
+void FreePolygonList(tagfacetlist* list)
+{
+    while (list != nullptr) {
+        tagfacetlist* next = list->next;
+        FreePolygon(list);
+        list = next;
+    }
+}
+
+} // namespace slfacet
