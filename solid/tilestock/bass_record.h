@@ -151,6 +151,8 @@ struct BassTiles {
     int16_t bCutAccum;
     // Optional tiles that a model comparison answers exactly; same bit layout.
     std::vector<uint8_t> pExactCheckTiles;
+    // Boards of the last build that broke the chain rules and were emptied.
+    int32_t nRejectedBoards;
 };
 
 struct SLbass {
