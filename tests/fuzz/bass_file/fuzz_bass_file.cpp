@@ -13,16 +13,22 @@
 
 namespace {
 
+// One scratch file per process, removed when the process ends.
+struct ScratchFile {
+    ScratchFile()
+    {
+        std::wstring folder;
+        if (!platTempFolder(&folder) || !platMakeTempFile(folder, L"fuzz-bass-", &path))
+            std::abort();
+    }
+    ~ScratchFile() { platRemoveFile(path.c_str()); }
+    std::wstring path;
+};
+
 const std::wstring& ScratchPath()
 {
-    static const std::wstring path = [] {
-        std::wstring folder, made;
-        if (!platTempFolder(&folder) || !platMakeTempFile(folder, L"fuzz-bass-", &made))
-            std::abort();
-        std::atexit([] { platRemoveFile(ScratchPath().c_str()); });
-        return made;
-    }();
-    return path;
+    static const ScratchFile scratch;
+    return scratch.path;
 }
 
 } // namespace
