@@ -124,3 +124,37 @@ TEST_F(BuildTest, EmptyMeshFormsTheGridAndBuildsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BuildTest, ExpansionKeepsOrRequantisesTheBars)
+{
+    BassPtr source(slCreateBass());
+    ASSERT_EQ(slBuildBassBox(source.get(), 10, 20, 30, 3, txpos{1, 2, 3}), 0);
+    const double volume = slVolumeBass(source.get());
+
+    BassPtr same(slBassTileExpand(source.get(), source->MinInBody, source->MaxInBody));
+    ASSERT_TRUE(same);
+    ASSERT_EQ(same->pTiles->nTileCount, source->pTiles->nTileCount);
+    for (int set = 0; set < 2; ++set) {
+        for (int32_t t = 1; t <= source->pTiles->nTileCount; ++t) {
+            const BassBarVector& a = *BassBoard(source.get(), set, t);
+            const BassBarVector& b = *BassBoard(same.get(), set, t);
+            ASSERT_EQ(a.size(), b.size()) << t;
+            for (uint32_t i = 0; i < a.size(); ++i)
+                ASSERT_EQ(a[i].BZ, b[i].BZ) << t;
+        }
+    }
+    EXPECT_EQ(same->BodyOriginInWorld.x, 1);
+
+    // A larger and much taller box: same tile lattice, coarser heights, same volume.
+    const txpos min{-5, -5, 0}, max{15, 25, 30000};
+    BassPtr big(slBassTileExpand(source.get(), min, max));
+    ASSERT_TRUE(big);
+    EXPECT_NEAR(std::fmod(big->BassOriginInBody.x - source->BassOriginInBody.x, source->dTileSize), 0.0, 1e-9);
+    EXPECT_NEAR(slVolumeBass(big.get()), volume, volume * 0.01);
+    CheckAllBoards(big.get());
+    EXPECT_EQ(slBassTileExpand(nullptr, min, max), nullptr);
+}
+
+} // namespace
