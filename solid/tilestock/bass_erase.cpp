@@ -1,0 +1,29 @@
+// Removing material without cutting: a whole tile, or the chain at one height on both
+// boards of a tile.
+#include "bass_record.h"
+#include "board_bars.h"
+
+SL_API int slEraseBassTile(SLbass* stock, int tile)
+{
+    if (!BassHasStore(stock) || tile < 0 || tile > stock->pTiles->nTileCount)
+        return static_cast<int>(kSlErrGeneral);
+    for (int set = 0; set < 2; ++set)
+        BassBoard(stock, set, tile)->clear();
+    return static_cast<int>(kSlOk);
+}
+
+SL_API int slEraseBassTileBoard(SLbass* stock, int column, int row, int z)
+{
+    if (!BassHasStore(stock))
+        return static_cast<int>(kSlErrGeneral);
+    const BassTiles& tiles = *stock->pTiles;
+    if (column < 0 || column >= tiles.nTileCntX || row < 0 || row >= tiles.nTileCntY ||
+        static_cast<uint32_t>(z) > kBassZMax)
+        return static_cast<int>(kSlErrGeneral);
+    const int32_t tile = BassTileNumber(tiles, column, row);
+    if (tile < 1 || tile > tiles.nTileCount)
+        return static_cast<int>(kSlErrGeneral);
+    for (int set = 0; set < 2; ++set)
+        BassEraseChainAt(*BassBoard(stock, set, tile), static_cast<uint32_t>(z));
+    return static_cast<int>(kSlOk);
+}

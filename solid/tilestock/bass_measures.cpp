@@ -1,0 +1,154 @@
+// Measures of a tile stock read from its bars: volume, one tile's section area, the cut
+// volume accumulator and the bounding box in body and world coordinates.
+#include <algorithm>
+
+#include "bass_record.h"
+
+namespace {
+
+// Area between a board's outline chains and the board end each is measured from, in
+// position units times Z units.
+double BassBoardArea(const BassBarVector& bars)
+{
+    double area = 0;
+    uint32_t i = 0;
+    const uint32_t n = bars.size();
+    while (i < n) {
+        if (!(bars[i].Aux & kBarUpperSolid)) {
+            ++i;
+            continue;
+        }
+        double p1 = std::min(bars[i].Position(), kBassFullWidth);
+        double z1 = bars[i].Z();
+        for (++i; i < n; ++i) {
+            double p2 = std::min(bars[i].Position(), kBassFullWidth);
+            double z2 = bars[i].Z();
+            area += (z2 - z1) * (p1 + p2) / 2;
+            p1 = p2;
+            z1 = z2;
+            if (!(bars[i].Aux & kBarUpperSolid)) {
+                ++i;
+                break;
+            }
+        }
+    }
+    return area;
+}
+
+double VolumeFactor(const SLbass& s)
+{
+    return s.dBarUnit * s.pTiles->dZStep * s.dTileSize * 0.5;
+}
+
+double TileArea(const SLbass& s, int32_t tile)
+{
+    const BassBarVector* x = BassBoard(&s, 0, tile);
+    const BassBarVector* y = BassBoard(&s, 1, tile);
+    return (x ? BassBoardArea(*x) : 0) + (y ? BassBoardArea(*y) : 0);
+}
+
+// Offset of a bar along its board from the board's start.
+double BarOffset(const SLbass& s, const BassBar& bar)
+{
+    int32_t p = std::min(bar.Position(), kBassFullWidth);
+    double along = p * s.dTileSize / 1024;
+    return (bar.Aux & kBarSign) || p == kBassFullWidth ? along : s.dTileSize - along;
+}
+
+} // namespace
+
+SL_API double slVolumeBass(const SLbass* stock)
+{
+    if (!stock)
+        return -1.0;
+    if (!BassHasStore(stock))
+        return 0;
+    double area = 0;
+    for (int32_t t = 1; t <= stock->pTiles->nTileCount; ++t)
+        area += TileArea(*stock, t);
+    return area * VolumeFactor(*stock);
+}
+
+SL_API double slGetTileBassSize(const SLbass* stock, int tile)
+{
+    if (!BassHasStore(stock) || tile < 1 || tile > stock->pTiles->nTileCount)
+        return 0;
+    return TileArea(*stock, tile);
+}
+
+SL_API double slBassSizeToVolume(const SLbass* stock, double area)
+{
+    if (!stock || !stock->pTiles)
+        return 0;
+    return area * VolumeFactor(*stock);
+}
+
+SL_API double slSurfaceBass(const SLbass*) { return 0.0; }
+SL_API txpos slGravityBass(const SLbass*) { return txpos{0, 0, 0}; }
+
+SL_API long slInitSubtSizeBass(SLbass* stock)
+{
+    if (!stock || !stock->pTiles)
+        return kSlErrGeneral;
+    stock->pTiles->dCutAccum = 0;
+    stock->pTiles->bCutAccum = 1;
+    return kSlOk;
+}
+
+SL_API long slGetBassCutVolume(SLbass* stock, double* out)
+{
+    if (!stock || !stock->pTiles || !out)
+        return kSlErrGeneral;
+    *out = stock->pTiles->dCutAccum * VolumeFactor(*stock);
+    stock->pTiles->bCutAccum = 0;
+    return kSlOk;
+}
+
+SL_API int slMinMaxBass(txpos* min, txpos* max, const SLbass* stock)
+{
+    if (!min || !max || !stock)
+        return static_cast<int>(kSlErrGeneral);
+    *min = *max = txpos{0, 0, 0};
+    if (!BassHasStore(stock))
+        return static_cast<int>(kSlBassErrNoStock);
+    const BassTiles& tiles = *stock->pTiles;
+    const double d = stock->dTileSize;
+    const txpos& o = stock->BassOriginInBody;
+    bool any = false;
+    for (int32_t row = 0; row < tiles.nTileCntY; ++row) {
+        for (int32_t column = 0; column < tiles.nTileCntX; ++column) {
+            const int32_t t = BassTileNumber(tiles, column, row);
+            const double x0 = o.x + column * d, y0 = o.y + row * d;
+            for (int set = 0; set < 2; ++set) {
+                for (const BassBar& bar : *BassBoard(stock, set, t)) {
+                    double along = BarOffset(*stock, bar);
+                    txpos p{set == 0 ? x0 + along : x0, set == 0 ? y0 : y0 + along, o.z + bar.Z() * tiles.dZStep};
+                    if (!any) {
+                        *min = *max = p;
+                        any = true;
+                    }
+                    min->x = std::min(min->x, p.x);
+                    min->y = std::min(min->y, p.y);
+                    min->z = std::min(min->z, p.z);
+                    max->x = std::max(max->x, p.x);
+                    max->y = std::max(max->y, p.y);
+                    max->z = std::max(max->z, p.z);
+                }
+            }
+        }
+    }
+    return static_cast<int>(any ? kSlOk : kSlBassErrNoStock);
+}
+
+SL_API int slMinMaxBassInWorld(txpos* min, txpos* max, const SLbass* stock)
+{
+    if (!stock || !min || !max || slMinMaxBass(min, max, stock) != kSlOk)
+        return static_cast<int>(kSlErrGeneral);
+    const txpos& w = stock->BodyOriginInWorld;
+    for (txpos* p : {min, max}) {
+        p->x += w.x;
+        p->y += w.y;
+        p->z += w.z;
+    }
+    return static_cast<int>(kSlOk);
+}

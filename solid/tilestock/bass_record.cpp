@@ -1,0 +1,264 @@
+// Creating, clearing and destroying a tile stock, its tile-size items and colour change,
+// and the growable bar vectors of its boards.
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "bass_nodes.h"
+#include "bass_record.h"
+#include "tile_grid.h"
+
+namespace {
+
+// Tile-size divisor of each fineness step 1..14.
+constexpr double kStepDivisors[15] = {0,     0.447, 0.632, 0.774, 0.894, 1.0, 1.414, 1.732,
+                                      2.0,   2.236, 2.449, 3.0,   4.0,   5.0, 6.0};
+constexpr int kFirstStep = 1;
+constexpr int kLastStep = 14;
+constexpr int kDefaultStep = 5;
+constexpr double kMinDivisor = 0.1;
+constexpr double kMaxDivisor = 10.0;
+
+int NearestStep(double divisor)
+{
+    for (int s = kFirstStep; s < kLastStep; ++s) {
+        double lo = kStepDivisors[s], hi = kStepDivisors[s + 1];
+        if (lo <= divisor && divisor < hi)
+            return divisor - lo <= hi - divisor ? s : s + 1;
+    }
+    return kLastStep;
+}
+
+} // namespace
+
+double BassStepDivisor(double step)
+{
+    int n = std::clamp(static_cast<int>(std::clamp(step, -1e9, 1e9)), kFirstStep, kLastStep);
+    return kStepDivisors[n];
+}
+
+void BassBarVector::Grow(uint32_t needed)
+{
+    uint32_t room = std::max<uint32_t>(capacity_ ? capacity_ : 2, 2);
+    while (room < needed)
+        room *= 2;
+    void* grown = std::realloc(bars_, static_cast<size_t>(room) * sizeof(BassBar));
+    if (!grown)
+        throw std::bad_alloc();
+    bars_ = static_cast<BassBar*>(grown);
+    capacity_ = room;
+}
+
+uint32_t BassBarVector::insert(uint32_t at, const BassBar* first, const BassBar* last)
+{
+    uint32_t n = static_cast<uint32_t>(last - first);
+    if (n == 0)
+        return at;
+    if (size_ + n > capacity_)
+        Grow(size_ + n);
+    std::memmove(bars_ + at + n, bars_ + at, static_cast<size_t>(size_ - at) * sizeof(BassBar));
+    std::memcpy(bars_ + at, first, static_cast<size_t>(n) * sizeof(BassBar));
+    size_ += n;
+    return at;
+}
+
+void BassBarVector::erase(uint32_t from, uint32_t to)
+{
+    if (to <= from)
+        return;
+    std::memmove(bars_ + from, bars_ + to, static_cast<size_t>(size_ - to) * sizeof(BassBar));
+    size_ -= to - from;
+}
+
+void BassTileStore::ClearSet(int set)
+{
+    for (auto& board : sets[set])
+        board.release();
+    sets[set].clear();
+}
+
+void BassResizeListVector(BassBoardSet& set, size_t n)
+{
+    set.resize(n);
+}
+
+bool BassHasStore(const SLbass* stock)
+{
+    return stock && stock->pTiles && stock->pTiles->pStore;
+}
+
+BassBarVector* BassBoard(SLbass* stock, int set, int32_t tile)
+{
+    if (!BassHasStore(stock))
+        return nullptr;
+    BassBoardSet& boards = stock->pTiles->pStore->sets[set];
+    if (tile < 0 || static_cast<size_t>(tile) >= boards.size())
+        return nullptr;
+    return &boards[tile];
+}
+
+const BassBarVector* BassBoard(const SLbass* stock, int set, int32_t tile)
+{
+    return BassBoard(const_cast<SLbass*>(stock), set, tile);
+}
+
+SL_API SLbass* slCreateBass()
+{
+    SLbass* stock = new (std::nothrow) SLbass{};
+    if (!stock)
+        return nullptr;
+    std::memcpy(stock->szTag, kBassTag, sizeof(kBassTag) - 1);
+    stock->pTiles = new (std::nothrow) BassTiles{};
+    if (stock->pTiles)
+        stock->pTiles->pViewSection = new (std::nothrow) BassViewSection{};
+    if (!stock->pTiles || !stock->pTiles->pViewSection) {
+        delete stock->pTiles;
+        delete stock;
+        return nullptr;
+    }
+    stock->pTiles->nTouchedHead = -1;
+    stock->pTiles->DirtyWindow[0] = -1;
+    stock->dTileCountFactor = kBassTileCountFactor;
+    stock->dTileSizeDivisor = 1.0;
+    return stock;
+}
+
+SL_API void slClearBass(SLbass* stock)
+{
+    BassTiles* tiles = stock->pTiles;
+    if (!tiles)
+        return;
+    delete tiles->pStore;
+    tiles->pStore = nullptr;
+    BassNodeLists::Release(tiles);
+    tiles->pChangedTiles = slDestroyBitMem(tiles->pChangedTiles);
+    tiles->pExactCheckTiles = slDestroyBitMem(tiles->pExactCheckTiles);
+    std::vector<int32_t>().swap(tiles->pTouchedNext);
+    tiles->nTouchedHead = -1;
+}
+
+SL_API SLbass* slDestroyBass(SLbass* stock)
+{
+    if (!stock)
+        return nullptr;
+    slClearBass(stock);
+    if (stock->pTiles)
+        delete stock->pTiles->pViewSection;
+    delete stock->pTiles;
+    delete stock;
+    return nullptr;
+}
+
+SL_API long slGetBassStructSize(long flag)
+{
+    return flag ? kBassStructSizeCurrent : kBassStructSizeOlder;
+}
+
+SL_API long slCheckCompatibleBass(long size)
+{
+    if (size == kBassStructSizeCurrent)
+        return 0;
+    if (size == kBassStructSizeOlder)
+        return 1;
+    return -1;
+}
+
+SL_API void slResetBassItems(SLbass* stock, int which)
+{
+    if (!stock)
+        return;
+    if (which == 0 || which == 99)
+        stock->dTileCountFactor = kBassTileCountFactor;
+    if (which == 1 || which == 99)
+        stock->dTileSizeDivisor = 1.0;
+}
+
+SL_API long slSetBassItems(SLbass* stock, int which, double value)
+{
+    if (!stock)
+        return kSlErrGeneral;
+    switch (which) {
+    case 0:
+        stock->dTileCountFactor = kBassTileCountFactor;
+        return kSlOk;
+    case 1:
+        stock->dTileSizeDivisor = std::clamp(value, kMinDivisor, kMaxDivisor);
+        return kSlOk;
+    case 2:
+        stock->dTileSizeDivisor = BassStepDivisor(value);
+        return kSlOk;
+    default:
+        return kSlErrGeneral;
+    }
+}
+
+SL_API long slGetBassItems(SLbass* stock, int which, double* out)
+{
+    if (!out)
+        return kSlErrGeneral;
+    switch (which) {
+    case 3:
+        *out = kFirstStep;
+        return kSlOk;
+    case 4:
+        *out = kLastStep;
+        return kSlOk;
+    case 5:
+        *out = kDefaultStep;
+        return kSlOk;
+    default:
+        break;
+    }
+    if (!stock)
+        return kSlErrGeneral;
+    switch (which) {
+    case 0:
+        *out = stock->dTileCountFactor;
+        return kSlOk;
+    case 1:
+        *out = stock->dTileSizeDivisor;
+        return kSlOk;
+    case 2:
+        *out = NearestStep(stock->dTileSizeDivisor);
+        return kSlOk;
+    case 6:
+        *out = stock->dTileSizeDivisor * stock->dTileSizeDivisor * 33;
+        return kSlOk;
+    default:
+        return kSlErrGeneral;
+    }
+}
+
+SL_API long slSetBassAllItems(SLbass* stock, tagBassItems* items)
+{
+    stock->dTileCountFactor = kBassTileCountFactor;
+    stock->dTileSizeDivisor = items->dItem1 < 0 ? BassStepDivisor(items->dStep) : items->dItem1;
+    return 2;
+}
+
+SL_API long slGetBassAllItems(SLbass* stock, tagBassItems* items)
+{
+    items->dItem0 = kBassTileCountFactor;
+    items->dItem1 = stock->dTileSizeDivisor;
+    return 2;
+}
+
+SL_API long slChangeColorBass(SLbass* stock, int colour)
+{
+    if (!stock)
+        return kSlErrGeneral;
+    if (!BassHasStore(stock))
+        return kSlOk;
+    uint8_t code = static_cast<uint8_t>(colour & 0xFF);
+    for (auto& set : stock->pTiles->pStore->sets) {
+        for (auto& board : set) {
+            for (BassBar& bar : board) {
+                if (bar.CL)
+                    bar.CL = code;
+                if (bar.CU)
+                    bar.CU = code;
+            }
+        }
+    }
+    return kSlOk;
+}

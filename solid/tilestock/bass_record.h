@@ -1,0 +1,196 @@
+// The tile stock record inside txsolid: the stock, its tile table, the tile store with one
+// bar vector per board, and the 16-byte bar. Cutting, collision and rendering build on it.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "sl_bass.h"
+#include "sl_containers.h"
+
+// Aux flag bits of a bar.
+constexpr uint8_t kBarXBoard = 0x80;
+constexpr uint8_t kBarSmooth = 0x40;
+constexpr uint8_t kBarUpperSolid = 0x20;
+constexpr uint8_t kBarLowerSolid = 0x10;
+constexpr uint8_t kBarSign = 0x08;
+constexpr uint8_t kBarWall = 0x04;
+constexpr uint8_t kBarRemoved = 0x02;
+constexpr uint8_t kBarJoin = 0x01;
+constexpr uint8_t kBarClassMask = kBarUpperSolid | kBarLowerSolid;
+
+constexpr uint32_t kBassZMax = 0x1FFFFF;   // heights are 21-bit
+constexpr int32_t kBassFullWidth = 1024;   // a position on the board's far end
+constexpr int32_t kBassFullWidthMark = 1025;
+
+// One vertex of a board's section outline.
+struct BassBar {
+    uint32_t BZ;  // position << 21 | Z
+    int8_t U[3];  // upper normal
+    int8_t L[3];  // lower normal
+    uint8_t CL;
+    uint8_t CU;
+    uint8_t Aux;
+    uint8_t spare;
+    uint8_t AttrL;
+    uint8_t AttrU;
+
+    uint32_t Z() const { return BZ & kBassZMax; }
+    int32_t Position() const { return static_cast<int32_t>(BZ >> 21); }
+    uint8_t Class() const { return Aux & kBarClassMask; }
+    void SetWord(int32_t position, uint32_t z) { BZ = static_cast<uint32_t>(position) << 21 | (z & kBassZMax); }
+};
+static_assert(sizeof(BassBar) == 16);
+
+// The bars of one board, kept in ascending Z. Starts with no storage at all so that the
+// ~190,000 tiles of a default grid cost no heap until they receive bars; the first
+// insertion makes room for two and a full vector doubles.
+class BassBarVector {
+public:
+    BassBarVector() = default;
+    BassBarVector(const BassBarVector&) = delete;
+    BassBarVector& operator=(const BassBarVector&) = delete;
+    BassBarVector(BassBarVector&& o) noexcept : bars_(o.bars_), size_(o.size_), capacity_(o.capacity_)
+    {
+        o.bars_ = nullptr;
+        o.size_ = o.capacity_ = 0;
+    }
+    BassBarVector& operator=(BassBarVector&& o) noexcept
+    {
+        if (this != &o) {
+            std::free(bars_);
+            bars_ = o.bars_;
+            size_ = o.size_;
+            capacity_ = o.capacity_;
+            o.bars_ = nullptr;
+            o.size_ = o.capacity_ = 0;
+        }
+        return *this;
+    }
+    ~BassBarVector() { std::free(bars_); }
+
+    uint32_t size() const { return size_; }
+    uint32_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    BassBar* begin() { return bars_; }
+    BassBar* end() { return bars_ + size_; }
+    const BassBar* begin() const { return bars_; }
+    const BassBar* end() const { return bars_ + size_; }
+    BassBar& operator[](uint32_t i) { return bars_[i]; }
+    const BassBar& operator[](uint32_t i) const { return bars_[i]; }
+    BassBar& back() { return bars_[size_ - 1]; }
+
+    // Empties the vector and keeps its room.
+    void clear() { size_ = 0; }
+    // Frees the storage as well.
+    void release()
+    {
+        std::free(bars_);
+        bars_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+    void push_back(const BassBar& bar) { insert(size_, &bar, &bar + 1); }
+    // Inserts [first, last) before index `at`; returns the index of the first inserted bar.
+    uint32_t insert(uint32_t at, const BassBar* first, const BassBar* last);
+    // Removes [from, to), moving the tail up; the room is kept.
+    void erase(uint32_t from, uint32_t to);
+    void pop_back() { --size_; }
+
+private:
+    void Grow(uint32_t needed);
+
+    BassBar* bars_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+};
+
+using BassBoardSet = std::vector<BassBarVector>;
+
+// The bars of every tile: set 0 holds the X boards, set 1 the Y boards, both indexed by
+// tile number (entry 0 unused).
+struct BassTileStore {
+    BassBoardSet sets[2];
+    BassBoardSet& XBoards() { return sets[0]; }
+    BassBoardSet& YBoards() { return sets[1]; }
+
+    void ClearSet(int set);
+};
+// Resizes a set to n entries; new entries are empty and surplus ones are released.
+void BassResizeListVector(BassBoardSet& set, size_t n);
+
+struct BassViewSection {
+    int32_t nActive;
+    int32_t nAxis;
+    txpos Pos;
+    int32_t nReverse;
+    int32_t nColour;
+};
+
+struct BassNodeLists;
+
+struct BassTiles {
+    int32_t nTileCntX;
+    int32_t nTileCntY;
+    std::vector<int32_t> pTouchedNext;
+    BassTileStore* pStore;
+    BassNodeLists* pNodeLists;
+    // One bit per tile number: set when cutting changes a tile, cleared by a tree refit.
+    tagBitmem* pChangedTiles;
+    int32_t DirtyWindow[4];
+    double dInvTileSize;
+    double dZScale;
+    double dZStep;
+    int32_t nTileCount;
+    int32_t nPickX, nPickY, nPickZ;
+    int16_t bPicked;
+    BassViewSection* pViewSection;
+    int32_t nTouchedHead;
+    int32_t nBuildMode;
+    int32_t nBuildStatus;
+    double dCutAccum;
+    int16_t bCutAccum;
+    // Optional tiles that a model comparison answers exactly; owned once attached.
+    tagBitmem* pExactCheckTiles;
+    // Boards of the last build that broke the chain rules and were emptied.
+    int32_t nRejectedBoards;
+};
+
+struct SLbass {
+    char szTag[16];
+    double dTileCountFactor;
+    double dTileSizeDivisor;
+    double dTileSize;
+    double dBarUnit;
+    txpos BassOriginInBody;
+    txpos MinInBody;
+    txpos MaxInBody;
+    tagSLm4x4s MatPlacement;
+    tagSLm4x4s MatPlacementInv;
+    tagSLm4x4s MatPostureInv;
+    tagSLm4x4s MatPosture;
+    tagSLm4x4s MatRotation;
+    double dRotA, dRotB, dRotC;
+    txpos BodyOriginInWorld;
+    txpos BassOriginInWorld;
+    txpos FormMin;
+    txpos FormMax;
+    double dFormTileSizeDivisor;
+    txpos FormOrigin;
+    txpos FormSpare;
+    BassTiles* pTiles;
+};
+
+constexpr char kBassTag[] = "BASS20050923";
+constexpr double kBassTileCountFactor = 6.0;
+
+// The tile number of (column, row); tile numbers start at 1.
+inline int32_t BassTileNumber(const BassTiles& tiles, int32_t column, int32_t row)
+{
+    return row * tiles.nTileCntX + column + 1;
+}
+// The board vector of a tile, or null when the stock has no such board.
+BassBarVector* BassBoard(SLbass* stock, int set, int32_t tile);
+const BassBarVector* BassBoard(const SLbass* stock, int set, int32_t tile);
+// True when the stock has a formed grid with a tile store.
+bool BassHasStore(const SLbass* stock);

@@ -1,0 +1,314 @@
+// The process-wide worker pool: hand-off to idle workers, priority queues, serial tickets,
+// and a stop that lets every handed-over and pending task run so that no queued cut is lost.
+#include "bass_thread_pool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+BassThreadPool& BassThreadPool::Instance()
+{
+    static BassThreadPool pool;
+    return pool;
+}
+
+// Joining here keeps a process that never called Term from aborting on joinable threads.
+BassThreadPool::~BassThreadPool()
+{
+    Stop();
+}
+
+bool BassThreadPool::QueuesEmpty() const
+{
+    for (const auto& queue : queues)
+        if (!queue.empty())
+            return false;
+    return true;
+}
+
+bool BassThreadPool::Quiet() const
+{
+    return idleWorkers.size() == workers.size() && QueuesEmpty();
+}
+
+void BassThreadPool::RunGuarded(const BassTask& task, int worker)
+{
+    try {
+        task(worker);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "worker pool: a task on worker %d failed: %s\n", worker, e.what());
+        std::lock_guard<std::mutex> lock(mutex);
+        ++failedTasks;
+    } catch (...) {
+        std::fprintf(stderr, "worker pool: a task on worker %d failed with an unknown exception\n", worker);
+        std::lock_guard<std::mutex> lock(mutex);
+        ++failedTasks;
+    }
+}
+
+// Tasks that found no worker run on the caller's thread, in order, as worker 0.
+void BassThreadPool::RunInline(std::vector<BassTask>& tasks)
+{
+    for (auto& task : tasks)
+        RunGuarded(task, 0);
+    tasks.clear();
+}
+
+bool BassThreadPool::Dispatch(int priority, BassTask& task)
+{
+    if (workers.empty() || stopping)
+        return false;
+    if (!idleWorkers.empty()) {
+        int32_t w = idleWorkers.back();
+        idleWorkers.pop_back();
+        slots[w] = std::move(task);
+        wakeSignals[w]->notify_one();
+    } else {
+        queues[priority].push_back(std::move(task));
+    }
+    return true;
+}
+
+void BassThreadPool::Push(int priority, BassTask task)
+{
+    priority = std::clamp(priority, 0, kPriorityCount - 1);
+    Lock lock(mutex);
+    if (Dispatch(priority, task))
+        return;
+    lock.unlock();
+    RunGuarded(task, 0);
+}
+
+void BassThreadPool::PushBatch(std::vector<BassTask> tasks, int priority)
+{
+    priority = std::clamp(priority, 0, kPriorityCount - 1);
+    std::vector<BassTask> inline_tasks;
+    {
+        Lock lock(mutex);
+        for (auto& task : tasks)
+            if (!Dispatch(priority, task))
+                inline_tasks.push_back(std::move(task));
+    }
+    RunInline(inline_tasks);
+}
+
+BassTask BassThreadPool::PopTask()
+{
+    for (auto& queue : queues) {
+        if (!queue.empty()) {
+            BassTask task = std::move(queue.front());
+            queue.pop_front();
+            return task;
+        }
+    }
+    return {};
+}
+
+void BassThreadPool::WorkerLoop(int index)
+{
+    Lock lock(mutex);
+    for (;;) {
+        if (slots[index]) {
+            BassTask task = std::move(slots[index]);
+            lock.unlock();
+            RunGuarded(task, index);
+            // The finished task's captures are released outside the lock.
+            task = nullptr;
+            lock.lock();
+            slots[index] = PopTask();
+            continue;
+        }
+        idleWorkers.push_back(index);
+        allIdle.notify_all();
+        wakeSignals[index]->wait(lock, [&] { return slots[index] || stopping; });
+        if (stopping)
+            return;
+    }
+}
+
+void BassThreadPool::WaitAll()
+{
+    Lock lock(mutex);
+    allIdle.wait(lock, [&] { return Quiet(); });
+    // Restarting the numbering under an open ticket would hand out its number twice.
+    if (openTickets.empty() && pendingSerial.empty())
+        nextTicket = 0;
+}
+
+BassTicket BassThreadPool::TakeSerialTicket()
+{
+    Lock lock(mutex);
+    ticketFreed.wait(lock, [&] {
+        return openTickets.size() < openTicketLimit || workers.empty() || stopping;
+    });
+    BassTicket ticket = nextTicket++;
+    openTickets.push_back(ticket);
+    return ticket;
+}
+
+void BassThreadPool::PushSerial(BassTicket ticket, BassTask task)
+{
+    Lock lock(mutex);
+    if (!openTickets.empty() && openTickets.front() == ticket) {
+        if (Dispatch(0, task))
+            return;
+        lock.unlock();
+        RunGuarded(task, 0);
+        return;
+    }
+    auto at = std::lower_bound(pendingSerial.begin(), pendingSerial.end(), ticket,
+                               [](const PendingSerial& e, BassTicket t) { return e.ticket < t; });
+    pendingSerial.insert(at, PendingSerial{std::move(task), ticket});
+}
+
+// Closes the front ticket and dispatches the pending tasks that became current; returns the
+// ones that found no worker for the caller to run unlocked.
+std::vector<BassTask> BassThreadPool::AdvanceSerialLocked()
+{
+    std::vector<BassTask> inline_tasks;
+    if (openTickets.empty())
+        return inline_tasks;
+    openTickets.pop_front();
+    ticketFreed.notify_one();
+    if (pendingSerial.empty() || openTickets.empty())
+        return inline_tasks;
+    BassTicket head = openTickets.front();
+    auto end = std::upper_bound(pendingSerial.begin(), pendingSerial.end(), head,
+                                [](BassTicket t, const PendingSerial& e) { return t < e.ticket; });
+    for (auto it = pendingSerial.begin(); it != end; ++it)
+        if (!Dispatch(0, it->task))
+            inline_tasks.push_back(std::move(it->task));
+    pendingSerial.erase(pendingSerial.begin(), end);
+    return inline_tasks;
+}
+
+void BassThreadPool::AdvanceSerial()
+{
+    Lock lock(mutex);
+    std::vector<BassTask> inline_tasks = AdvanceSerialLocked();
+    lock.unlock();
+    RunInline(inline_tasks);
+}
+
+void BassThreadPool::Start(int n)
+{
+    Stop();
+    n = std::max(n, 1);
+    {
+        Lock lock(mutex);
+        slots.assign(n, BassTask{});
+        wakeSignals.clear();
+        for (int i = 0; i < n; ++i)
+            wakeSignals.push_back(std::make_unique<std::condition_variable>());
+        for (int i = 0; i < n; ++i)
+            workers.emplace_back(&BassThreadPool::WorkerLoop, this, i);
+        openTicketLimit = 2 * static_cast<size_t>(n);
+    }
+    WaitAll();
+}
+
+// Before the workers go, everything already handed over runs: queued tasks, and pending
+// serial tasks in ticket order. A ticket whose holder never closed it is closed here so
+// that the tasks behind it still run, one ticket at a time.
+void BassThreadPool::Stop()
+{
+    Lock lock(mutex);
+    if (workers.empty())
+        return;
+    for (;;) {
+        allIdle.wait(lock, [&] { return Quiet(); });
+        if (pendingSerial.empty())
+            break;
+        if (openTickets.empty()) {
+            // Tasks under tickets that were never taken: nothing else can release them.
+            for (auto& entry : pendingSerial)
+                Dispatch(0, entry.task);
+            pendingSerial.clear();
+            continue;
+        }
+        std::vector<BassTask> inline_tasks = AdvanceSerialLocked();
+        lock.unlock();
+        RunInline(inline_tasks);
+        lock.lock();
+    }
+    stopping = true;
+    for (int32_t w : idleWorkers)
+        wakeSignals[w]->notify_one();
+    idleWorkers.clear();
+    // Ticket takers blocked on the limit get their tickets; their tasks then run inline.
+    openTickets.clear();
+    ticketFreed.notify_all();
+    std::vector<std::thread> joining = std::move(workers);
+    workers.clear();
+    lock.unlock();
+
+    for (auto& worker : joining)
+        worker.join();
+
+    lock.lock();
+    wakeSignals.clear();
+    slots.clear();
+    for (auto& queue : queues)
+        queue.clear();
+    stopping = false;
+    openTicketLimit = 0;
+}
+
+uint32_t BassThreadPool::Size()
+{
+    Lock lock(mutex);
+    return static_cast<uint32_t>(workers.size());
+}
+
+uint64_t BassThreadPool::FailedTaskCount()
+{
+    Lock lock(mutex);
+    return failedTasks;
+}
+
+namespace {
+BassTask TaskFromJob(BassJob job)
+{
+    return [job = std::move(job)](int32_t) { job(); };
+}
+} // namespace
+
+SL_API void slBassThreadPoolInit(int32_t n) { BassThreadPool::Instance().Start(n); }
+
+SL_API void slBassThreadPoolReset()
+{
+    BassThreadPool& pool = BassThreadPool::Instance();
+    pool.Start(static_cast<int>(pool.Size()));
+}
+
+SL_API void slBassThreadPoolTerm() { BassThreadPool::Instance().Stop(); }
+SL_API void slBassThreadPoolWait() { BassThreadPool::Instance().WaitAll(); }
+SL_API uint32_t slBassThreadPoolGetSize() { return BassThreadPool::Instance().Size(); }
+SL_API void slBassThreadPoolPush(BassTask task) { BassThreadPool::Instance().Push(0, std::move(task)); }
+SL_API void slBassThreadPoolPush(BassJob job) { slBassThreadPoolPush(TaskFromJob(std::move(job))); }
+SL_API BassTicket slBassThreadPoolPushSerialTarget() { return BassThreadPool::Instance().TakeSerialTicket(); }
+
+SL_API void slBassThreadPoolPushSerial(BassTicket ticket, BassTask task)
+{
+    BassThreadPool::Instance().PushSerial(ticket, std::move(task));
+}
+
+// The ticket is closed even when the task fails, so the tasks behind it are not stranded.
+SL_API void slBassThreadPoolPushSerial(BassTask task)
+{
+    BassThreadPool& pool = BassThreadPool::Instance();
+    BassTicket ticket = pool.TakeSerialTicket();
+    pool.PushSerial(ticket, [&pool, task = std::move(task)](int32_t worker) {
+        try {
+            task(worker);
+        } catch (...) {
+            pool.AdvanceSerial();
+            throw;
+        }
+        pool.AdvanceSerial();
+    });
+}
+
+SL_API void slBassThreadPoolPushSerial(BassJob job) { slBassThreadPoolPushSerial(TaskFromJob(std::move(job))); }
+
+SL_API void slBassThreadPoolAdvanceSerial() { BassThreadPool::Instance().AdvanceSerial(); }

@@ -1,0 +1,71 @@
+// The worker pool behind the slBassThreadPool exports: one slot and wake signal per worker,
+// a stack of idle workers, three FIFO queues by priority and serial tickets. Every field is
+// guarded by the one mutex; tasks run without it.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "sl_bass_pool.h"
+
+class BassThreadPool {
+public:
+    static constexpr int kPriorityCount = 3;
+
+    static BassThreadPool& Instance();
+    ~BassThreadPool();
+
+    void Start(int n);
+    void Stop();
+    uint32_t Size();
+
+    void Push(int priority, BassTask task);
+    void PushBatch(std::vector<BassTask> tasks, int priority);
+    void WaitAll();
+
+    BassTicket TakeSerialTicket();
+    void PushSerial(BassTicket ticket, BassTask task);
+    void AdvanceSerial();
+
+    // Tasks that let an exception escape since the process started (each is also logged).
+    uint64_t FailedTaskCount();
+
+private:
+    BassThreadPool() = default;
+    struct PendingSerial {
+        BassTask task;
+        BassTicket ticket;
+    };
+    using Lock = std::unique_lock<std::mutex>;
+
+    void WorkerLoop(int index);
+    BassTask PopTask();
+    bool QueuesEmpty() const;
+    bool Quiet() const;
+    // Hands a task to the last idle worker or queues it; returns false when no worker will
+    // ever take it (stopped or stopping), in which case the caller runs it itself, unlocked.
+    bool Dispatch(int priority, BassTask& task);
+    std::vector<BassTask> AdvanceSerialLocked();
+    void RunGuarded(const BassTask& task, int worker);
+    void RunInline(std::vector<BassTask>& tasks);
+
+    std::vector<std::thread> workers;
+    std::deque<BassTask> queues[kPriorityCount];
+    std::vector<int32_t> idleWorkers;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<std::condition_variable>> wakeSignals;
+    std::condition_variable allIdle;
+    std::vector<BassTask> slots;
+    bool stopping = false;
+    BassTicket nextTicket = 0;
+    std::condition_variable ticketFreed;
+    std::deque<BassTicket> openTickets;
+    size_t openTicketLimit = 0;
+    std::vector<PendingSerial> pendingSerial;
+    uint64_t failedTasks = 0;
+};

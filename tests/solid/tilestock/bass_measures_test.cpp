@@ -1,0 +1,173 @@
+// Measures, placement, view section and erasing on small hand-made stocks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bass_nodes.h"
+#include "bass_test_util.h"
+#include "bass_thread_pool.h"
+#include "sl_matrix.h"
+
+namespace {
+
+TEST(BassMeasures, BoardAreaAndVolume)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    EXPECT_EQ(slVolumeBass(stock.get()), 0.0);
+    Fill(*BassBoard(stock.get(), 0, 3), SolidColumn(0, 1000));
+    EXPECT_EQ(slGetTileBassSize(stock.get(), 3), 1024000.0);
+    // Full-width marks count as the far end; a sloped chain is a trapezoid.
+    Fill(*BassBoard(stock.get(), 1, 3),
+         {Bar(1025, 0, kBarUpperSolid | kBarSign), Bar(0, 100, kBarClassMask | kBarSign),
+          Bar(0, 200, kBarLowerSolid | kBarSign)});
+    EXPECT_EQ(slGetTileBassSize(stock.get(), 3), 1024000.0 + 51200.0);
+    const double factor = stock->dBarUnit * stock->pTiles->dZStep * stock->dTileSize * 0.5;
+    EXPECT_DOUBLE_EQ(slVolumeBass(stock.get()), (1024000.0 + 51200.0) * factor);
+    EXPECT_DOUBLE_EQ(slBassSizeToVolume(stock.get(), 2.0), 2.0 * factor);
+    EXPECT_EQ(slGetTileBassSize(stock.get(), 0), 0.0);
+    EXPECT_EQ(slGetTileBassSize(stock.get(), stock->pTiles->nTileCount + 1), 0.0);
+    EXPECT_EQ(slVolumeBass(nullptr), -1.0);
+}
+
+TEST(BassMeasures, CutVolumeAccounting)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    EXPECT_EQ(slInitSubtSizeBass(stock.get()), 0);
+    EXPECT_EQ(stock->pTiles->bCutAccum, 1);
+    double v = -1;
+    EXPECT_EQ(slGetBassCutVolume(stock.get(), &v), 0);
+    EXPECT_EQ(v, 0.0);
+    EXPECT_EQ(stock->pTiles->bCutAccum, 0);
+    EXPECT_EQ(slSurfaceBass(stock.get()), 0.0);
+    EXPECT_EQ(slGravityBass(stock.get()).x, 0.0);
+}
+
+TEST(BassMeasures, BoxOfTheBars)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    txpos min, max;
+    EXPECT_EQ(slMinMaxBass(&min, &max, stock.get()), -502);
+    EXPECT_EQ(min.x, 0.0);
+    EXPECT_EQ(slMinMaxBassInWorld(&min, &max, stock.get()), -1);
+
+    const int32_t nx = stock->pTiles->nTileCntX;
+    const double d = stock->dTileSize;
+    const txpos o = stock->BassOriginInBody;
+    // Tile (2, 1): X board half-width from the far end, Y board from the start.
+    const int32_t t = BassTileNumber(*stock->pTiles, 2, 1);
+    Fill(*BassBoard(stock.get(), 0, t),
+         {Bar(512, 0, kBarXBoard | kBarUpperSolid), Bar(512, 2097151, kBarXBoard | kBarLowerSolid)});
+    Fill(*BassBoard(stock.get(), 1, t), {Bar(256, 100, kBarUpperSolid | kBarSign), Bar(256, 200, kBarLowerSolid | kBarSign)});
+    ASSERT_GT(nx, 3);
+    ASSERT_EQ(slMinMaxBass(&min, &max, stock.get()), 0);
+    EXPECT_NEAR(min.x, o.x + 2 * d, 1e-12);
+    EXPECT_NEAR(max.x, o.x + 2 * d + d / 2, 1e-12);
+    EXPECT_NEAR(min.y, o.y + d, 1e-12);
+    EXPECT_NEAR(max.y, o.y + d + d / 4, 1e-12);
+    EXPECT_NEAR(max.z, 10.0, 1e-9);
+    slPositionBass(stock.get(), {5, 0, 0});
+    txpos wmin, wmax;
+    ASSERT_EQ(slMinMaxBassInWorld(&wmin, &wmax, stock.get()), 0);
+    EXPECT_NEAR(wmin.x, min.x + 5, 1e-12);
+}
+
+TEST(BassPlacement, MoveAnchorAndOrigins)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    const txpos grid = stock->BassOriginInBody;
+    slPositionBass(stock.get(), {5, 0, 0});
+    slTransBass(stock.get(), {1, 2, 3});
+    txpos body = slGetBodyOriginInWorld(stock.get());
+    EXPECT_EQ(body.x, 6);
+    EXPECT_EQ(body.y, 2);
+    EXPECT_EQ(body.z, 3);
+    EXPECT_DOUBLE_EQ(slGetBassOriginInWorld(stock.get()).x, grid.x + 6);
+
+    const txpos before = slGetBassOriginInWorld(stock.get());
+    const double minX = stock->MinInBody.x;
+    slSetAncPointBass(stock.get(), {1, 1, 1});
+    EXPECT_EQ(slGetBassOriginInWorld(stock.get()).x, before.x);
+    EXPECT_DOUBLE_EQ(slGetBassOriginInBody(stock.get()).x, grid.x - 1);
+    EXPECT_DOUBLE_EQ(stock->MinInBody.x, minX - 1);
+    EXPECT_EQ(slTransBass(nullptr, {}), -502);
+    EXPECT_EQ(slGetBassOriginInWorld(nullptr).x, 0.0);
+}
+
+TEST(BassPlacement, PlacementTurnsAboutTheBodyOrigin)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    slPositionBass(stock.get(), {10, 0, 0});
+    slM4x4pRotZ(&stock->MatPosture, M_PI / 2);
+    ASSERT_EQ(slSetBassMc(stock.get()), 0);
+    txpos onOrigin = slMultiM4x4({10, 0, 0}, &stock->MatPlacement);
+    EXPECT_NEAR(onOrigin.x, 10, 1e-12);
+    EXPECT_NEAR(onOrigin.y, 0, 1e-12);
+    txpos p = slMultiM4x4({11, 0, 0}, &stock->MatPlacement);
+    txpos back = slMultiM4x4(p, &stock->MatPlacementInv);
+    EXPECT_NEAR(back.x, 11, 1e-12);
+    EXPECT_NEAR(std::hypot(p.x - 10, p.y), 1, 1e-12);
+}
+
+TEST(BassPlacement, SectionAxisThroughThePosture)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    long axis = 0, side = 0;
+    ASSERT_TRUE(slConvertAxisBassViewSec(stock.get(), kBassAxisY, 0, axis, side));
+    EXPECT_EQ(axis, kBassAxisY);
+    EXPECT_EQ(side, 0);
+    ASSERT_TRUE(slConvertAxisBassViewSec(stock.get(), kBassAxisZ, 1, axis, side));
+    EXPECT_EQ(side, 1);
+
+    slM4x4pRotZ(&stock->MatPostureInv, M_PI / 2);
+    ASSERT_TRUE(slConvertAxisBassViewSec(stock.get(), kBassAxisX, 0, axis, side));
+    EXPECT_EQ(axis, kBassAxisY);
+    slM4x4pRotZ(&stock->MatPostureInv, M_PI / 4);
+    EXPECT_FALSE(slConvertAxisBassViewSec(stock.get(), kBassAxisX, 0, axis, side));
+
+    slM4x4pReset(&stock->MatPostureInv);
+    slSetBassViewSec(stock.get(), 1, kBassAxisY, {7, 8, 9}, 0, 4);
+    const BassViewSection& view = *stock->pTiles->pViewSection;
+    EXPECT_EQ(view.nAxis, kBassAxisY);
+    EXPECT_DOUBLE_EQ(view.Pos.x, -stock->BassOriginInWorld.x);
+    EXPECT_DOUBLE_EQ(view.Pos.y, 8 - stock->BassOriginInWorld.y);
+    EXPECT_EQ(view.nColour, 4);
+}
+
+TEST(BassErase, TilesAndChains)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    const BassTiles& tiles = *stock->pTiles;
+    const int32_t t = BassTileNumber(tiles, 1, 2);
+    Fill(*BassBoard(stock.get(), 0, t), SolidColumn(0, 100));
+    Fill(*BassBoard(stock.get(), 1, t), SolidColumn(200, 300, false));
+    EXPECT_EQ(slEraseBassTileBoard(stock.get(), 1, 2, 50), 0);
+    EXPECT_TRUE(BassBoard(stock.get(), 0, t)->empty());
+    EXPECT_EQ(BassBoard(stock.get(), 1, t)->size(), 2u) << "air at 50 on the Y board";
+
+    struct Bad {
+        int column, row, z;
+    };
+    for (Bad b : {Bad{tiles.nTileCntX, 0, 0}, Bad{0, tiles.nTileCntY, 0}, Bad{-1, 0, 0}, Bad{0, 0, -1},
+                  Bad{0, 0, 0x200000}})
+        EXPECT_EQ(slEraseBassTileBoard(stock.get(), b.column, b.row, b.z), -1);
+    EXPECT_EQ(slEraseBassTile(stock.get(), t), 0);
+    EXPECT_TRUE(BassBoard(stock.get(), 1, t)->empty());
+    EXPECT_EQ(slEraseBassTile(stock.get(), -1), -1);
+    EXPECT_EQ(slEraseBassTile(stock.get(), tiles.nTileCount + 1), -1);
+    EXPECT_EQ(slEraseBassTile(nullptr, 1), -1);
+}
+
+TEST(BassNodes, ZeroWidthChainsAreWidenedInEveryTileOnThePool)
+{
+    slBassThreadPoolInit(3);
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    const int32_t last = stock->pTiles->nTileCount;
+    for (int32_t t : {1, last / 2, last})
+        Fill(*BassBoard(stock.get(), t % 2, t), {Bar(0, 3, kBarUpperSolid), Bar(0, 8, kBarLowerSolid)});
+    ConvertZeroSolid(stock.get());
+    for (int32_t t : {1, last / 2, last})
+        EXPECT_EQ((*BassBoard(stock.get(), t % 2, t))[1].Position(), 1) << t;
+    slBassThreadPoolTerm();
+}
+
+} // namespace
