@@ -1,0 +1,246 @@
+// Dialect selection and request wrappers: a hook, when the row has one and it is
+// preferred, gets every request; otherwise an active controller object does.
+#include "controller_select.h"
+
+#include "block_parser.h"
+#include "cnc_controller.h"
+#include "run_state.h"
+
+namespace {
+
+DialectSelection g_selection;
+
+// The active controller object, or null when the hook serves or no class is active.
+CNC* activeObject()
+{
+    if (g_selection.hook)
+        return nullptr;
+    CncClassHolder& holder = cncGetClassHolder();
+    return holder.classActive ? holder.object.get() : nullptr;
+}
+
+long callHook(long request, wchar_t* text = nullptr, void* data = nullptr, long count = 0,
+              void* obj = nullptr, void* data2 = nullptr, long count2 = 0)
+{
+    return g_selection.hook(request, text, data, count, obj, data2, count2);
+}
+
+} // namespace
+
+DialectSelection& cncSelection() { return g_selection; }
+
+std::vector<ControllerRow>& cncControllerTable()
+{
+    static std::vector<ControllerRow> table = {{1, L"FANUC_CNC", nullptr}};
+    return table;
+}
+
+void cncSelectController(size_t row, const std::vector<std::wstring>& options)
+{
+    const auto& table = cncControllerTable();
+    const ControllerRow& chosen = table[row < table.size() ? row : 0];
+    g_selection.blockParse = ncParseBlockWords;
+    g_selection.hook = chosen.hook;
+    g_selection.controllerId = chosen.id;
+    CNC* object = cncCreateClassObject(chosen.id, options);
+    if (!g_selection.preferHook) {
+        if (object)
+            g_selection.hook = nullptr;
+    } else if (chosen.hook) {
+        cncGetClassHolder().object.reset();
+        cncGetClassHolder().classActive = false;
+        object = nullptr;
+    }
+    if (!object && !g_selection.hook) {
+        g_selection.controllerId = table[0].id;
+        g_selection.hook = table[0].hook;
+    }
+}
+
+void cncSelectDefaultController() { cncSelectController(0, {}); }
+
+long cncParseBlock(const wchar_t* text)
+{
+    if (!g_selection.blockParse)
+        g_selection.blockParse = ncParseBlockWords;
+    return g_selection.blockParse(1211, text);
+}
+
+void cncInitialise()
+{
+    if (g_selection.hook)
+        callHook(kCncInitialise);
+    else if (CNC* o = activeObject())
+        o->Initialise();
+}
+
+void cncReset()
+{
+    if (g_selection.hook)
+        callHook(kCncReset);
+    else if (CNC* o = activeObject())
+        o->Reset();
+}
+
+void cncFullReset()
+{
+    if (g_selection.hook) {
+        callHook(kCncFullReset);
+    } else if (CNC* o = activeObject()) {
+        o->FullReset();
+        o->RecorderClear();
+    }
+}
+
+void cncEndOfBlock()
+{
+    if (g_selection.hook)
+        callHook(kCncEndOfBlock);
+    else if (CNC* o = activeObject())
+        o->EndOfBlock();
+}
+
+void* cncExecuteStatement(wchar_t* text, void* data, long count)
+{
+    if (g_selection.hook)
+        return reinterpret_cast<void*>(callHook(kCncExecuteStatement, text, data, count));
+    if (CNC* o = activeObject())
+        return o->ExecuteStatement(text, data, count);
+    return nullptr;
+}
+
+void cncEndOfWords()
+{
+    if (g_selection.hook)
+        callHook(kCncEndOfWords);
+    else if (CNC* o = activeObject())
+        o->EndOfWords();
+}
+
+void cncReadVariable(void* data, long count)
+{
+    if (g_selection.hook)
+        callHook(kCncReadVariable, nullptr, data, count);
+    else if (CNC* o = activeObject())
+        o->ReadVariable(data, count);
+}
+
+void evtNotify(long code, long count2)
+{
+    if (g_selection.hook)
+        callHook(code, nullptr, nullptr, 0, nullptr, nullptr, count2);
+    else if (code >= 7021 && code <= 7023)
+        cncGetClassHolder();
+}
+
+void cncEndOfCallLevel(void* obj, void* data2)
+{
+    if (g_selection.hook) {
+        callHook(kCncEndOfCallLevel, nullptr, nullptr, 0, obj, data2);
+    } else if (CNC* o = activeObject()) {
+        o->EndOfCallLevel(obj, data2);
+        o->CustomCall(obj, data2);
+    }
+}
+
+void cncCustomCall(void* obj, void* data2)
+{
+    if (g_selection.hook)
+        callHook(kCncCustomCall, nullptr, nullptr, 0, obj, data2);
+    else if (CNC* o = activeObject())
+        o->CustomCall(obj, data2);
+}
+
+void cncCallMacroByCode(long code, void* obj, void* data2)
+{
+    if (g_selection.hook)
+        callHook(code, nullptr, nullptr, 0, obj, data2);
+    else if (CNC* o = activeObject())
+        o->CallMacroByCode(code, obj, data2);
+}
+
+void cncEndOfMacro()
+{
+    if (g_selection.hook)
+        callHook(kCncEndOfMacro);
+    else if (CNC* o = activeObject())
+        o->EndOfMacro();
+}
+
+void cncAddressNumericText(wchar_t* text)
+{
+    g_selection.addressNumericValue = kNotSet;
+    if (g_selection.hook)
+        callHook(kCncAddressNumericText, text);
+    else if (CNC* o = activeObject())
+        o->AddressNumericText(text);
+}
+
+void cncSelectWorkCoordinate(void* obj, void* data2)
+{
+    if (g_selection.hook)
+        callHook(kCncSelectWorkCoordinate, nullptr, nullptr, 0, obj, data2);
+    else if (CNC* o = activeObject())
+        o->SelectWorkCoordinate(obj, data2);
+}
+
+void cncSetWorkCoordIndex(void* obj, void* data2)
+{
+    if (g_selection.hook)
+        callHook(kCncSetWorkCoordIndex, nullptr, nullptr, 0, obj, data2);
+    else if (CNC* o = activeObject())
+        o->SetWorkCoordIndex();
+}
+
+void cncGetToolOffsetValue(void* data, void* obj, void* data2)
+{
+    if (g_selection.hook)
+        callHook(kCncGetToolOffsetValue, nullptr, data, 0, obj, data2);
+    else if (CNC* o = activeObject())
+        o->GetToolOffsetValue(obj, data2, data);
+}
+
+long cncGetLatheCycle()
+{
+    if (g_selection.hook)
+        return callHook(kCncGetLatheCycle);
+    CNC* o = activeObject();
+    return o ? o->GetLatheCycle() : 0;
+}
+
+long cncQueryCycleOverride()
+{
+    if (g_selection.hook)
+        return callHook(kCncQueryCycleOverride);
+    CNC* o = activeObject();
+    return o ? o->QueryCycleOverride() : 0;
+}
+
+uint8_t cncArcPermitted()
+{
+    if (g_selection.hook)
+        return 1;
+    CNC* o = activeObject();
+    return (o && g_selection.arcQueryOption) ? o->ArcPermitted() : 1;
+}
+
+bool cncIsOspController()
+{
+    if (g_selection.hook)
+        return g_selection.controllerId >= 14 && g_selection.controllerId <= 17;
+    CNC* o = activeObject();
+    return o ? o->IsOsp() : false;
+}
+
+bool cncCallStoredCallback(int kind, void* argument)
+{
+    if (!g_selection.hook || (kind != 1 && kind != 2) || !g_selection.storedCallbacks[kind - 1])
+        return false;
+    return g_selection.storedCallbacks[kind - 1](argument);
+}
+
+void cncHookRequestText(long request, wchar_t* text)
+{
+    if (g_selection.hook)
+        callHook(request, text);
+}

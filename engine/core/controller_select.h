@@ -1,0 +1,85 @@
+// Selection of the controller dialect for a row of the controller table, and the request
+// wrappers through which the rest of the engine asks the dialect for a service without
+// knowing whether a hook function or a controller object serves it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A dialect hook: request plus six arguments (pointer-sized; unused ones null or 0).
+using CncHook = long (*)(long request, wchar_t* text, void* data, long count, void* obj, void* data2, long count2);
+// The block-parse slot: runs one block for a request.
+using BlockParseFn = long (*)(long request, const wchar_t* text);
+using StoredCallback = bool (*)(void* argument);
+
+// Request codes of the controller protocol.
+enum CncRequest : long {
+    kCncInitialise = 1,
+    kCncReset = 0,
+    kCncFullReset = -1,
+    kCncReadVariable = 3,
+    kCncExecuteStatement = 6000,
+    kCncEndOfBlock = 6002,
+    kCncAddressNumericText = 6011,
+    kCncEndOfMacro = 6025,
+    kCncQueryCycleOverride = 6027,
+    kCncEndOfCallLevel = 6060,
+    kCncCustomCall = 6062,
+    kCncGetLatheCycle = 6090,
+    kCncEndOfWords = 7001,
+    kCncGetToolOffsetValue = 7011,
+    kCncSetWorkCoordIndex = 7013,
+    kCncSelectWorkCoordinate = 7014,
+    kCncInitialProgramPath = 7025,
+};
+
+struct ControllerRow {
+    int32_t id;
+    const wchar_t* name;
+    CncHook hook;
+};
+
+struct DialectSelection {
+    int32_t controllerId = 1;
+    CncHook hook = nullptr;
+    BlockParseFn blockParse = nullptr;
+    void* rapidMoveSlot = nullptr;
+    void* radiusCompSlot = nullptr;
+    StoredCallback storedCallbacks[2] = {nullptr, nullptr};
+    bool preferHook = false; // temporary-environment switch
+    bool arcQueryOption = false; // machine-definition option for the arc permission query
+    double addressNumericValue = 0.0;
+};
+
+DialectSelection& cncSelection();
+// The controller table; its first row answers before any selection.
+std::vector<ControllerRow>& cncControllerTable();
+
+void cncSelectController(size_t row, const std::vector<std::wstring>& options);
+void cncSelectDefaultController();
+// Runs one block through the block-parse slot.
+long cncParseBlock(const wchar_t* text);
+
+void cncInitialise();
+void cncReset();
+void cncFullReset();
+void cncEndOfBlock();
+void* cncExecuteStatement(wchar_t* text, void* data, long count);
+void cncEndOfWords();
+void cncReadVariable(void* data, long count);
+void evtNotify(long code, long count2);
+void cncEndOfCallLevel(void* obj, void* data2);
+void cncCustomCall(void* obj, void* data2);
+void cncCallMacroByCode(long code, void* obj, void* data2);
+void cncEndOfMacro();
+void cncAddressNumericText(wchar_t* text);
+void cncSelectWorkCoordinate(void* obj, void* data2);
+void cncSetWorkCoordIndex(void* obj, void* data2);
+void cncGetToolOffsetValue(void* data, void* obj, void* data2);
+long cncGetLatheCycle();
+long cncQueryCycleOverride();
+uint8_t cncArcPermitted();
+bool cncIsOspController();
+bool cncCallStoredCallback(int kind, void* argument);
+// Sends a request with a text to the hook only (no object operation exists for it).
+void cncHookRequestText(long request, wchar_t* text);

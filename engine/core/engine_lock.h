@@ -1,0 +1,25 @@
+// The one process-wide engine lock: recursive for its owner, and able to hand the lock
+// over to a waiting thread so that a run releasing it between blocks cannot starve the GUI.
+#pragma once
+
+class CEngineLock {
+public:
+    // Takes the lock for the calling thread, waiting while another thread holds it.
+    static void Lock();
+    // Releases one level. With handOver and a thread waiting, returns only after that
+    // thread has taken the lock. Releasing a free lock does nothing; releasing a lock
+    // that another thread holds is a programming error and aborts.
+    static void Unlock(bool handOver);
+    // True when the calling thread holds the lock (for checks and tests).
+    static bool IsHeldByCaller();
+};
+
+// Scope guard of the locking gui functions: takes the lock, releases it without
+// hand-over on every way out.
+class CEngineLockGuard {
+public:
+    CEngineLockGuard() { CEngineLock::Lock(); }
+    ~CEngineLockGuard() { CEngineLock::Unlock(false); }
+    CEngineLockGuard(const CEngineLockGuard&) = delete;
+    CEngineLockGuard& operator=(const CEngineLockGuard&) = delete;
+};

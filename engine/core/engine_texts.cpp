@@ -1,0 +1,72 @@
+// Built-in wording. GUI texts ascend from id 1 and message texts descend from -2: the
+// cached lookups rely on both orders.
+#include "engine_texts.h"
+
+#include <iterator>
+
+namespace {
+
+const trxConstLanguageTag kGuiTexts[] = {
+    {1, L"Engine"},
+    {1000, L"Program"},
+    {1001, L"Block"},
+    {1002, L"Tool"},
+    {1003, L"Feed"},
+    {1004, L"Spindle"},
+    {1100, L"X"}, {1101, L"Y"}, {1102, L"Z"}, {1103, L"A"}, {1104, L"B"}, {1105, L"C"},
+    {1106, L"U"}, {1107, L"V"}, {1108, L"W"},
+    {1109, L"T"}, {1110, L"Move"}, {1111, L"F"}, {1112, L"S"}, {1113, L"H"}, {1114, L"D"},
+    {1115, L"Coolant"}, {1116, L"Time"}, {1117, L"Plane"}, {1118, L"Work 5X"},
+    {1119, L"MC Z"}, {1120, L"N"},
+    {1121, L"X rel"}, {1122, L"Y rel"}, {1123, L"Z rel"},
+    {1124, L"X tool end"}, {1125, L"Y tool end"}, {1126, L"Z tool end"},
+    {1127, L"X work"}, {1128, L"Y work"}, {1129, L"Z work"},
+    {1130, L"R cycle"}, {1131, L"Z cycle"},
+    {1132, L"X delta"}, {1133, L"Y delta"}, {1134, L"Z delta"},
+    {1135, L"U delta"}, {1136, L"V delta"}, {1137, L"W delta"},
+    {1138, L"Cycle start"}, {1139, L"Sim speed"},
+    {1140, L"#"},
+    {9021, L"Smallest programmed position X%.3f Y%.3f Z%.3f"},
+    {9022, L"Largest programmed position X%.3f Y%.3f Z%.3f"},
+    {9400, L"Program formula check reached the end of the program text."},
+};
+
+const trxConstLanguageTag kMessageTexts[] = {
+    {-2, L"Invalid argument."},
+    {-3, L"Not enough memory."},
+    {-4, L"The file cannot be written."},
+    {-5, L"The file cannot be opened."},
+    {-6, L"The file cannot be read."},
+    {-100, L"A memory allocation failed."},
+    {-200, L"An index is out of range."},
+    {-1004, L"No machine definition has been read."},
+    {-1050, L"The program text buffer is full."},
+    {-1052, L"The macro library cannot be loaded."},
+    {-1994, L"The machine-definition file cannot be opened."},
+    {-1996, L"The NC program file cannot be opened."},
+    {-1997, L"The NC program file cannot be saved."},
+    {-2001, L"Syntax error in the block."},
+    {-2004, L"The block does not allow this word value."},
+    {-2500, L"Macro syntax error."},
+    {-2512, L"The program is not found."},
+    {-3900, L"A program formula of the machine definition is malformed."},
+    {-3901, L"The block does not match the program formula."},
+    {-3904, L"The tool path cannot be written as DXF."},
+    {-3930, L"The run is blocked until the next reset."},
+    {-3932, L"The program has reached its rewind stop."},
+    {-9003, L"The file is not a text file or cannot be read."},
+    {-9998, L"An engine operation failed."},
+};
+
+const trxConstLanguageTag kMessageInfoTexts[] = {
+    {-5000, L"Interference of the tool with the machine."},
+};
+
+} // namespace
+
+const trxConstLanguageTag* engGuiTexts() { return kGuiTexts; }
+long engGuiTextCount() { return static_cast<long>(std::size(kGuiTexts)); }
+const trxConstLanguageTag* engMessageTexts() { return kMessageTexts; }
+long engMessageTextCount() { return static_cast<long>(std::size(kMessageTexts)); }
+const trxConstLanguageTag* engMessageInfoTexts() { return kMessageInfoTexts; }
+long engMessageInfoTextCount() { return static_cast<long>(std::size(kMessageInfoTexts)); }

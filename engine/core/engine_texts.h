@@ -1,0 +1,18 @@
+// The engine's own string table: the wording of its messages, information formats and
+// status labels, registered at start-up when the host brings no language tables.
+#pragma once
+#include "gui_types.h"
+
+const trxConstLanguageTag* engGuiTexts();
+long engGuiTextCount();
+// Message texts by message number, in the order of the definition table (-2 first).
+const trxConstLanguageTag* engMessageTexts();
+long engMessageTextCount();
+const trxConstLanguageTag* engMessageInfoTexts();
+long engMessageInfoTextCount();
+
+// GUI text ids the engine core uses.
+constexpr long kTextPositionMinimum = 9021;
+constexpr long kTextPositionMaximum = 9022;
+constexpr long kTextFormulaCheckEnd = 9400;
+constexpr long kTextStatusLabelBase = 1100; // + item index: default label of a status item

@@ -1,0 +1,96 @@
+// Initial program: found through the program index, run as a continuous run with break
+// points ignored, and followed by the modal snapshot that every rewind restores.
+#include "init_program.h"
+
+#include <cwchar>
+#include <cwctype>
+
+#include "controller_select.h"
+#include "engine_state.h"
+#include "gui_engine.h"
+#include "message_list.h"
+#include "program_index.h"
+#include "program_text.h"
+#include "run_driver.h"
+#include "run_state.h"
+
+namespace {
+
+constexpr long kMsgProgramNotFound = -2512;
+constexpr int32_t kFnInitProgram = 171;
+
+InitProgramSettings g_settings;
+
+bool equalsIgnoringCase(const std::wstring& a, const wchar_t* b)
+{
+    if (!b || a.size() != std::wcslen(b))
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towupper(a[i]) != std::towupper(b[i]))
+            return false;
+    return true;
+}
+
+void runProgramAt(int64_t position)
+{
+    ProgramText& t = prgText();
+    t.cursor.cursor = position;
+    prgFindBlockBounds();
+    prgFindWordBounds();
+    prgMakeCursorBlockCurrent();
+    runState().initialProgramRunning = true;
+    contexec();
+    runState().initialProgramRunning = false;
+    prgSetExecStart();
+}
+
+} // namespace
+
+InitProgramSettings& initProgramSettings() { return g_settings; }
+
+void ncRunInitProgram()
+{
+    if (engState().machineDefinitionState == 0)
+        return;
+    const ProgramText& t = prgText();
+    if (t.loadSerial != kLoadSerialLoading && !prgIsEmpty() && !g_settings.name.empty() &&
+        (g_settings.namingKind == 0 || g_settings.namingKind == 1)) {
+        const bool numbered = g_settings.namingKind == 0;
+        const double number = numbered ? std::wcstod(g_settings.name.c_str(), nullptr) : 0.0;
+        const int64_t found = numbered ? ncFindProgramByNumber(number) : ncFindProgramByName(g_settings.name.c_str());
+        if (found >= 0) {
+            runProgramAt(found);
+        } else {
+            wchar_t cause[128];
+            if (numbered)
+                std::swprintf(cause, 128, L"INIT_PROGRAM : %.0lf", number);
+            else
+                std::swprintf(cause, 128, L"INIT_PROGRAM : %ls", g_settings.name.c_str());
+            ncSetErrorText(cause);
+            msgReport(kMsgProgramNotFound, 0, msgLocation(kFnInitProgram, 0), 0);
+        }
+    }
+    if (engStartup().flag(kFlagInitProgram)) {
+        std::wstring path = engStartup().paths[7];
+        cncHookRequestText(kCncInitialProgramPath, path.data());
+    }
+    g_settings.modalSnapshotTaken = true;
+}
+
+bool mchIsMachineName(const wchar_t* text)
+{
+    if (!g_settings.machineName.empty() && equalsIgnoringCase(g_settings.machineName, text))
+        return true;
+    for (const std::wstring& alias : g_settings.aliases)
+        if (!alias.empty() && equalsIgnoringCase(alias, text))
+            return true;
+    return false;
+}
+
+int defMatchName(const DefinitionOptionNames& record, const wchar_t* text)
+{
+    for (int i = 0; i < 6; ++i)
+        if (equalsIgnoringCase(record.names[i], text))
+            return i + 1;
+    return 0;
+}

@@ -1,0 +1,28 @@
+// The look-ahead queue: blocks that the look-ahead has read ahead of the block being
+// run, in block-index order, each with a full copy of its text.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+
+struct StackedBlock {
+    int64_t position = 0;     // text position of the block
+    std::wstring text;        // the whole block, up to its end-of-block character
+    bool readByLookAhead = false;
+    int32_t index = 0;
+};
+
+struct LookAheadQueue {
+    std::deque<StackedBlock> stacked;
+    int64_t blockPosition = -1; // the look-ahead's block after a partial release
+    int64_t endPosition = -1;   // and its end-of-block character
+    void reset()
+    {
+        stacked.clear();
+        blockPosition = endPosition = -1;
+    }
+};
+
+LookAheadQueue& lookAheadQueue();
+// The machine definition's initial modal block (empty until a definition sets it).
+std::wstring& initialModalBlock();

@@ -1,0 +1,223 @@
+// The GUI's view of the message list and the message definitions: thin functions over
+// the reporter's records, the pending-error queue and the adjustable-message rows.
+#include <cwchar>
+
+#include "gui_messages.h"
+#include "message_defs.h"
+#include "message_list.h"
+#include "message_texts.h"
+#include "program_text.h"
+#include "run_state.h"
+
+namespace {
+
+constexpr size_t kGuiMessageChars = 255;
+constexpr int32_t kGuiMessageFunction = 108;
+
+struct MessageObject {
+    int32_t kind = -1;
+    const wchar_t* text = nullptr;
+};
+
+struct PositionMarker {
+    bool on = false;
+    txpos position{};
+    int32_t positionKind = 0;
+};
+
+MessageObject g_object;
+PositionMarker g_marker;
+long g_shownAdjustable = 0;
+long g_debugCounter = 0;
+
+MessageDefinition* shownRow(long shownIndex)
+{
+    if (shownIndex < 0)
+        return nullptr;
+    for (MessageDefinition& row : msgDefinitions())
+        if (row.shownIndex == shownIndex)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+tagMessage* guiGetMessage(long displayNo)
+{
+    MessageNode* n = msgFindByDisplayNo(displayNo);
+    return n ? &n->msg : nullptr;
+}
+
+long guiGetMessageCount(long kindMask) { return msgCountKinds(kindMask); }
+
+long guiGetMessageTotalCount() { return msgList() ? msgList()->serialCounter : -1; }
+
+long guiResetMessage(long kindMask) { return msgResetList(kindMask); }
+
+long guiSetShowMessMode(long kindMask)
+{
+    runState().lastNotifiedMessages = 0;
+    MessageList* list = msgList();
+    if (!list)
+        return -1;
+    list->showMask = static_cast<int32_t>(kindMask);
+    list->displayCounter = 0;
+    for (MessageNode* n = list->first; n; n = n->next)
+        n->displayNo = ((kindMask >> n->msg.kind) & 1) ? list->displayCounter++ : -1;
+    list->displayCache = nullptr;
+    return 0;
+}
+
+long guiGetErrorCount() { return msgList() ? static_cast<long>(msgList()->pending.size()) : -1; }
+
+tagMessage* guiGetError()
+{
+    MessageList* list = msgList();
+    if (!list || list->pending.empty())
+        return nullptr;
+    MessageNode* n = list->pending.front();
+    list->pending.pop_front();
+    return &n->msg;
+}
+
+long guiSetSimErrorDetected(int16_t flag)
+{
+    if (!msgList())
+        return -1;
+    msgList()->simErrorDetected = flag;
+    return 0;
+}
+
+void guiSetMessage(long code, long cause, long function, long site, long flags, const wchar_t* text)
+{
+    std::wstring copy(text ? text : L"");
+    if (copy.size() > kGuiMessageChars)
+        copy.resize(kGuiMessageChars);
+    msgReport(code, cause, msgLocation(static_cast<int32_t>(function), static_cast<int32_t>(site)), flags, copy);
+}
+
+long guiSetMessageStr(const wchar_t* text)
+{
+    if (!text)
+        return -1;
+    return msgReport(0, 0, 0, 0, text);
+}
+
+long guiSetMessageID(long code, long cause)
+{
+    if (code == 0)
+        return -1;
+    return msgReport(code, cause, 0, 0);
+}
+
+long guiDbgSetMessage()
+{
+    msgReport(g_debugCounter, 0, -1, 0, g_debugCounter);
+    ++g_debugCounter;
+    return 0;
+}
+
+long guiSetMessageObj(int16_t callerFlag, long displayNo)
+{
+    g_object = MessageObject{};
+    MessageNode* n = msgFindByDisplayNo(displayNo);
+    if (!n || (n->msg.blockPosition == 0 && n->msg.callerPosition == 0))
+        return -1;
+    const ProgramText& text = prgText();
+    const int64_t position = (callerFlag ? n->msg.callerPosition : n->msg.blockPosition) + 1;
+    if (position <= text.bufferStart || position >= static_cast<int64_t>(text.storage.size()) ||
+        position >= text.endOfText)
+        return -1;
+    g_object.kind = n->msg.reserved;
+    g_object.text = prgAt(position);
+    return 0;
+}
+
+const wchar_t* guiGetMessageObj(int32_t* kind)
+{
+    if (kind)
+        *kind = g_object.kind;
+    return g_object.text;
+}
+
+long guiSetShowMessPos(long displayNo)
+{
+    if (displayNo < 0) {
+        g_marker.on = false;
+        return 0;
+    }
+    MessageNode* n = msgFindByDisplayNo(displayNo);
+    if (!n || !n->msg.hasPosition)
+        return -1;
+    g_marker = {true, n->msg.position, n->msg.positionKind};
+    return 0;
+}
+
+void guiGetMessageByErrorNo(long number, wchar_t* buffer, long bufferChars)
+{
+    if (!buffer || bufferChars < 1)
+        return;
+    const wchar_t* text = langGetErrorText(number);
+    std::wcsncpy(buffer, text ? text : L"", static_cast<size_t>(bufferChars - 1));
+    buffer[bufferChars - 1] = 0;
+}
+
+long guiGetVariableMessAttrCount() { return langAdjustableCount(); }
+
+long guiGetVariableMessAttr(tagGUIMessAttr* entries, long capacity)
+{
+    if (!entries || capacity < langAdjustableCount())
+        return -1;
+    long i = 0;
+    for (const MessageDefinition& row : msgDefinitions())
+        if ((row.attr & kAttrAdjustable) && i < capacity)
+            entries[i++] = {row.number, static_cast<int32_t>(row.attr & kAttrCurrentMask),
+                            static_cast<int32_t>((row.attr >> kAttrDefaultShift) & kAttrCurrentMask),
+                            attrCategory(row.attr)};
+    return 0;
+}
+
+long guiSetShowMessCategory(long category)
+{
+    g_shownAdjustable = 0;
+    for (MessageDefinition& row : msgDefinitions()) {
+        const bool offered = (row.attr & kAttrAdjustable) && (category == 0 || attrCategory(row.attr) == category);
+        row.shownIndex = offered ? static_cast<int32_t>(g_shownAdjustable++) : -1;
+    }
+    return g_shownAdjustable;
+}
+
+long guiGetMessageAttrStr(long shownIndex, const wchar_t** text)
+{
+    MessageDefinition* row = shownRow(shownIndex);
+    if (!row || !text)
+        return -1;
+    *text = langMessageText(*row);
+    return 0;
+}
+
+long guiGetMessageAttrInfoStr(long shownIndex, const wchar_t** text)
+{
+    MessageDefinition* row = shownRow(shownIndex);
+    if (!row || !text)
+        return -1;
+    *text = langMessageInfo(*row);
+    return 0;
+}
+
+long guiSetMessCurSetting(long number, long setting)
+{
+    for (MessageDefinition& row : msgDefinitions())
+        if (row.number == number && (row.attr & kAttrAdjustable))
+            row.attr = (row.attr & ~kAttrCurrentMask) | static_cast<uint32_t>(setting);
+    return 0;
+}
+
+void guiSetDefaultMessSetting()
+{
+    for (MessageDefinition& row : msgDefinitions())
+        if (row.attr & kAttrAdjustable)
+            row.attr = (row.attr & ~kAttrCurrentMask) | ((row.attr >> kAttrDefaultShift) & kAttrCurrentMask);
+}
+
+void guiSetLogFileName(const wchar_t* path) { msgLogSetFileName(path); }

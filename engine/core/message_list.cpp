@@ -1,0 +1,543 @@
+// Message reporter: classifies a report by its definition and the engine switches,
+// formats it, records it with its block position, queues errors for the GUI (which
+// stops a run) and writes the log line.
+#include "message_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+
+#include "engine_state.h"
+#include "message_defs.h"
+#include "message_texts.h"
+#include "plat_text.h"
+#include "program_text.h"
+#include "run_state.h"
+
+namespace {
+
+constexpr size_t kTextChars = 255;
+constexpr size_t kLocationChars = 127;
+constexpr size_t kLabelChars = 63;
+constexpr size_t kDetailMax = kMsgDetailChars - 1;
+constexpr size_t kTraceBlockChars = 511;
+
+std::unique_ptr<MessageList> g_list;
+MessageSwitches g_switches;
+MessageContext g_context;
+std::wstring g_detail;
+std::wstring g_traceLine;
+tagMessage g_remembered{};
+
+struct MessageLog {
+    std::wstring fileName;
+    std::FILE* file = nullptr;
+} g_log;
+
+void copyCut(wchar_t* dest, size_t capacity, const std::wstring& text)
+{
+    const size_t n = std::min(text.size(), capacity - 1);
+    std::wmemcpy(dest, text.data(), n);
+    dest[n] = 0;
+}
+
+std::wstring cut(std::wstring text, size_t max)
+{
+    if (text.size() > max)
+        text.resize(max);
+    return text;
+}
+
+std::wstring locationText(long code, long location)
+{
+    wchar_t buffer[160];
+    std::swprintf(buffer, 160, L"  [E:%ld, F:%ld, I:%ld]", code, location & 0xFFFFFFL,
+                  static_cast<long>(static_cast<int8_t>((static_cast<uint32_t>(location) >> 24) & 0xFF)));
+    return cut(buffer, kLocationChars);
+}
+
+void emptyPending()
+{
+    if (g_list) {
+        g_list->pendingCauseLocation = 0;
+        g_list->pendingCauseDetail.clear();
+    }
+    g_detail.clear();
+}
+
+void logWrite(const std::wstring& text)
+{
+    if (g_log.fileName.empty())
+        return;
+    if (!g_log.file)
+        g_log.file = std::fopen(platToUtf8(g_log.fileName).c_str(), "ab");
+    if (!g_log.file)
+        return; // lost; the next line tries again
+    const std::string bytes = platToUtf8(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), g_log.file);
+    std::fflush(g_log.file);
+}
+
+bool addRecordBlock(MessageList& list)
+{
+    std::unique_ptr<MessageNode[]> block;
+    try {
+        block.reset(new MessageNode[kMsgRecordsPerBlock]());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int i = kMsgRecordsPerBlock - 1; i >= 0; --i) {
+        block[i].next = list.freeRecords;
+        list.freeRecords = &block[i];
+    }
+    list.blocks.push_back(std::move(block));
+    return true;
+}
+
+MessageNode* takeRecord(MessageList& list)
+{
+    if (!list.freeRecords && !addRecordBlock(list))
+        return nullptr;
+    MessageNode* node = list.freeRecords;
+    list.freeRecords = node->next;
+    node->next = nullptr;
+    node->cause.reset();
+    node->msg = tagMessage{};
+    return node;
+}
+
+void releaseRecord(MessageList& list, MessageNode* node)
+{
+    node->cause.reset();
+    node->msg = tagMessage{};
+    node->displayNo = -1;
+    node->serial = 0;
+    node->next = list.freeRecords;
+    list.freeRecords = node;
+}
+
+bool kindShown(const MessageList& list, int32_t kind) { return (list.showMask >> kind) & 1; }
+
+// Queues an error (or a flagged warning) for the GUI and raises the error stop.
+long msgQueuePending(MessageList& list, MessageNode* node)
+{
+    const MessageSwitches& s = g_switches;
+    if ((s.kindPrefixes && !s.batchPrompting) || s.noErrorQueue || s.errorsOnly)
+        return 0;
+    const int32_t kind = runState().runKind;
+    if (kind == kRunContinuous || kind == kRunSingleBlock) {
+        const int16_t mode = s.stdBreakPointMode;
+        if (mode >= 2 && mode <= 4 && node->msg.category != kCategoryNcProgram)
+            return 0;
+        if (mode == 0 && list.simErrorDetected && node->msg.category == 1 && !s.batchPrompting)
+            return 0;
+    }
+    list.pending.push_back(node);
+    runState().errorStop = 1;
+    return 1;
+}
+
+std::wstring sequenceLabel()
+{
+    const wchar_t letter = g_context.sequenceLetter ? g_context.sequenceLetter : L' ';
+    wchar_t buffer[96];
+    if (g_context.sequenceIsText)
+        std::swprintf(buffer, 96, L"%lc%ls", static_cast<wint_t>(letter), g_context.sequenceText.c_str());
+    else
+        std::swprintf(buffer, 96, L"%lc%.0f", static_cast<wint_t>(letter), g_context.sequenceNumber);
+    return buffer;
+}
+
+void fillRecord(MessageNode* node, long code, long location, int32_t kind, int32_t category,
+                int32_t attrFlags, long flags)
+{
+    tagMessage& m = node->msg;
+    const int32_t blockPosition = (flags & kMsgNoBlockPosition) ? 0 : prgCurrentBlockOffset();
+    if (blockPosition >= 1) {
+        m.blockPosition = blockPosition;
+        m.callerPosition = g_context.callNesting > 0 ? g_context.callerResumeIndex - 2 : 0;
+        m.ibn = runState().blockIndex;
+    } else {
+        m.ibn = -1;
+    }
+    m.code = static_cast<int32_t>(code);
+    m.location = static_cast<int32_t>(location);
+    m.kind = kind;
+    m.category = category;
+    m.attrFlags = attrFlags;
+    m.linkedRecord = -1;
+    m.toolNumber = -1;
+    if (category == 1 || category == 2) {
+        if (g_switches.showToolNumber)
+            m.toolNumber = g_context.toolNumber;
+        if (g_switches.showProgram)
+            copyCut(m.program, 64, g_context.programLabel);
+        if (g_switches.showSequence)
+            copyCut(m.sequence, 64, sequenceLabel());
+    }
+}
+
+std::wstring recordPrefix(const tagMessage* m)
+{
+    std::wstring prefix;
+    if (!m)
+        return prefix;
+    if (m->toolNumber > 0)
+        prefix += L"T" + std::to_wstring(m->toolNumber) + L" ";
+    if (m->sequence[0])
+        prefix += std::wstring(m->sequence) + L" ";
+    if (m->program[0])
+        prefix += std::wstring(m->program) + L" ";
+    if (!prefix.empty())
+        prefix += L": ";
+    return prefix;
+}
+
+void writeLogLines(const tagMessage* record, int32_t kind, const std::wstring& text,
+                   const std::wstring& location, const std::wstring& causeText,
+                   const std::wstring& causeLocation)
+{
+    const std::wstring prefix = recordPrefix(record);
+    std::wstring line;
+    if (g_switches.kindPrefixes && kind == kMsgError)
+        line = L"error : " + prefix + text + location + L"\n";
+    else if (g_switches.kindPrefixes && kind == kMsgWarning)
+        line = L"warning : " + prefix + text + location + L"\n";
+    else if (g_switches.kindPrefixes)
+        line = prefix + text + L"\n";
+    else
+        line = prefix + text + location + L"\n";
+    if (!g_detail.empty())
+        line += L"    ==> " + g_detail + L"\n";
+    if (!causeText.empty()) {
+        line += L"--- " + causeText + causeLocation;
+        if (g_list && !g_list->pendingCauseDetail.empty())
+            line += L"    ==> " + g_list->pendingCauseDetail + L"\n";
+    }
+    logWrite(line);
+}
+
+} // namespace
+
+MessageSwitches& msgSwitches() { return g_switches; }
+MessageContext& msgContext() { return g_context; }
+MessageList* msgList() { return g_list.get(); }
+
+bool msgInitList()
+{
+    if (g_list)
+        return true;
+    auto list = std::make_unique<MessageList>();
+    if (!addRecordBlock(*list))
+        return false;
+    g_list = std::move(list);
+    return true;
+}
+
+void msgTermList()
+{
+    if (!g_list)
+        return;
+    msgResetList(0);
+    g_list.reset();
+    msgLogClose();
+}
+
+long msgReportArgs(long code, long cause, long location, long flags, const MsgArg* args, size_t count)
+{
+    if (!g_list) {
+        g_detail.clear();
+        return -1;
+    }
+    MessageList& list = *g_list;
+    const wchar_t* format = L"%s";
+    int32_t kind = kMsgPlain;
+    int32_t category = 0;
+    int32_t attrFlags = 0;
+    std::wstring location_text, causeText, causeLocation;
+    bool hasCause = false;
+    if (code < 0) {
+        const MessageDefinition* row = msgFindDefinition(code);
+        if (!row) {
+            emptyPending();
+            return -1;
+        }
+        category = attrCategory(row->attr);
+        attrFlags = attrRecordFlags(row->attr);
+        if (row->attr & kAttrError) {
+            kind = kMsgError;
+            if (g_switches.silentEvaluation && category != kCategoryFatal) {
+                emptyPending();
+                return 0;
+            }
+        } else if (row->attr & kAttrWarning) {
+            // a warning switched off is dropped, not a failure
+            if (g_switches.warningsOff || g_switches.warningsOffAtStartup || g_switches.silentEvaluation) {
+                emptyPending();
+                return 0;
+            }
+            kind = kMsgWarning;
+        } else {
+            emptyPending();
+            return 0;
+        }
+        format = langMessageText(*row);
+        location_text = locationText(code, location);
+        if (cause != 0 && cause != -1) {
+            if (cause < 0) {
+                const MessageDefinition* causeRow = msgFindDefinition(cause);
+                if (!causeRow) {
+                    emptyPending();
+                    return -1;
+                }
+                const wchar_t* t = langMessageText(*causeRow);
+                causeText = t ? t : L"";
+                causeLocation = locationText(cause, list.pendingCauseLocation);
+            } else {
+                const wchar_t* t = langGetGuiText(cause);
+                causeText = t ? t : L"";
+            }
+            hasCause = true;
+        }
+    } else {
+        if (g_switches.freeTextsOff)
+            return 0;
+        if (code >= 1)
+            format = langGetGuiText(code);
+        kind = (flags & kMsgAsInformation) ? kMsgInformation : (flags & kMsgAsInformation2) ? kMsgInformation2 : kMsgPlain;
+    }
+    if (g_switches.errorsOnly) {
+        if (code == 0) {
+            flags &= kMsgLogOnly;
+        } else if (kind != kMsgError) {
+            emptyPending();
+            return 0;
+        }
+    }
+    std::wstring text;
+    if (format)
+        text = cut(msgFormat(format, args, count), kTextChars);
+    else if (code < 0)
+        text = L"Message " + std::to_wstring(code) + L".";
+
+    long result = 0;
+    MessageNode* node = nullptr;
+    if (!(flags & kMsgLogOnly) || category == kCategoryFatal) {
+        node = takeRecord(list);
+        list.current = node;
+        if (!node) {
+            emptyPending();
+            return -1;
+        }
+        fillRecord(node, code, location, kind, category, attrFlags, flags);
+        if (hasCause) {
+            node->cause = std::make_unique<MessageCause>();
+            node->cause->code = static_cast<int32_t>(cause);
+            node->cause->location = list.pendingCauseLocation;
+            copyCut(node->cause->text, 256, causeText);
+            copyCut(node->cause->detail, 512, list.pendingCauseDetail);
+            node->msg.cause = node->cause.get();
+        }
+        copyCut(node->msg.text, 256, text);
+        copyCut(node->msg.detail, 512, g_detail);
+        node->displayNo = kindShown(list, kind) ? list.displayCounter++ : -1;
+        if (list.last)
+            list.last->next = node;
+        else
+            list.first = node;
+        list.last = node;
+        node->serial = ++list.serialCounter;
+        ++list.kindCounts[kind];
+        if ((kind == kMsgError && !(flags & kMsgNoQueue)) || (kind == kMsgWarning && (flags & kMsgQueueWarning)))
+            msgQueuePending(list, node);
+        if (flags & kMsgRemember)
+            g_remembered = node->msg;
+        result = node->serial;
+    }
+    if (!(flags & kMsgNoLog))
+        writeLogLines(node ? &node->msg : nullptr, kind, text, location_text, causeText, causeLocation);
+    emptyPending();
+    return result;
+}
+
+MessageNode* msgFindBySerial(long serial)
+{
+    if (!g_list || serial < 1)
+        return nullptr;
+    for (MessageNode* n = g_list->first; n; n = n->next)
+        if (n->serial == serial)
+            return n;
+    return nullptr;
+}
+
+MessageNode* msgFindByDisplayNo(long displayNo)
+{
+    if (!g_list || displayNo < 0)
+        return nullptr;
+    MessageList& list = *g_list;
+    MessageNode* cached = list.displayCache;
+    if (cached && cached->displayNo == displayNo)
+        return cached;
+    MessageNode* start = (cached && cached->displayNo >= 0 && cached->displayNo < displayNo) ? cached : list.first;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (MessageNode* n = start; n; n = n->next)
+            if (n->displayNo == displayNo)
+                return list.displayCache = n;
+        start = list.first;
+    }
+    return nullptr;
+}
+
+namespace {
+MessageNode* recordOfSerial(long serial)
+{
+    if (g_list && g_list->current && g_list->current->serial == serial)
+        return g_list->current;
+    return msgFindBySerial(serial);
+}
+} // namespace
+
+long msgSetPosition(long serial, const txpos* position, long positionKind)
+{
+    if (serial < 1 || !position)
+        return -1;
+    MessageNode* n = recordOfSerial(serial);
+    if (!n)
+        return -1;
+    n->msg.hasPosition = 1;
+    n->msg.position = *position;
+    n->msg.positionKind = static_cast<int32_t>(positionKind);
+    return 0;
+}
+
+long msgSetLinkedRecord(long serial, long number)
+{
+    if (serial < 1 || number < 0)
+        return -1;
+    MessageNode* n = recordOfSerial(serial);
+    if (!n)
+        return -1;
+    n->msg.linkedRecord = static_cast<int32_t>(number);
+    return 0;
+}
+
+long msgSetCauseLocation(long location)
+{
+    if (g_list) {
+        g_list->pendingCauseLocation = static_cast<int32_t>(location);
+        g_list->pendingCauseDetail = g_detail;
+    }
+    g_detail.clear();
+    return 0;
+}
+
+long msgCountKinds(long mask)
+{
+    if (!g_list)
+        return -1;
+    long sum = 0;
+    for (int k = 0; k < 5; ++k)
+        if ((mask >> k) & 1)
+            sum += g_list->kindCounts[k];
+    return sum;
+}
+
+long msgCountShown() { return g_list ? msgCountKinds(g_list->showMask) : -1; }
+
+long msgResetList(long mask)
+{
+    if (!g_list)
+        return 0;
+    MessageList& list = *g_list;
+    if (engState().modeFlags & ~(kModeTileStock | 32))
+        mask &= ~16L;
+    MessageNode* kept = nullptr;
+    MessageNode* keptLast = nullptr;
+    std::fill(std::begin(list.kindCounts), std::end(list.kindCounts), 0);
+    list.serialCounter = 0;
+    list.displayCounter = 0;
+    for (MessageNode* n = list.first; n;) {
+        MessageNode* next = n->next;
+        if ((mask >> n->msg.kind) & 1) {
+            n->next = nullptr;
+            if (keptLast)
+                keptLast->next = n;
+            else
+                kept = n;
+            keptLast = n;
+            ++list.kindCounts[n->msg.kind];
+            ++list.serialCounter;
+            if (n->displayNo >= 0)
+                n->displayNo = list.displayCounter++;
+        } else {
+            // a queued entry must not outlive its record
+            list.pending.erase(std::remove(list.pending.begin(), list.pending.end(), n), list.pending.end());
+            releaseRecord(list, n);
+        }
+        n = next;
+    }
+    list.first = kept;
+    list.last = keptLast;
+    if (!(mask & 4)) {
+        list.pending.clear();
+        list.simErrorDetected = 0;
+    }
+    list.current = nullptr;
+    list.displayCache = nullptr;
+    return 0;
+}
+
+tagMessage& msgRemembered() { return g_remembered; }
+
+void ncSetErrorText(const wchar_t* text) { g_detail = cut(text ? text : L"", kDetailMax); }
+
+void ncSetErrorBlockText(const wchar_t* blockText)
+{
+    g_detail.clear();
+    ncAppendErrorBlockText(blockText);
+}
+
+void ncAppendErrorBlockText(const wchar_t* blockText)
+{
+    if (!blockText)
+        return;
+    for (const wchar_t* p = blockText; *p && !prgIsBlockEnd(*p) && g_detail.size() < kDetailMax; ++p)
+        g_detail += *p;
+}
+
+const std::wstring& msgDetailText() { return g_detail; }
+
+std::wstring& msgTraceLine() { return g_traceLine; }
+
+void msgTraceBlock()
+{
+    if (runState().runKind == kRunPreScan || prgText().storage.empty())
+        return;
+    const int32_t depth = g_context.callNesting;
+    g_traceLine.assign(static_cast<size_t>(std::max(depth, 0)), L' ');
+    g_traceLine += std::to_wstring(depth) + L"> ";
+    g_traceLine += prgBlockTextAt(prgCurrentBlockPosition(), kTraceBlockChars) + L"\n";
+    msgReport(0, 0, 0, 0, g_traceLine);
+    g_traceLine.clear();
+}
+
+void ncFlushPendingMessage()
+{
+    msgReport(0, 0, 0, 0, g_traceLine);
+    g_traceLine.clear();
+}
+
+void msgLogSetFileName(const wchar_t* path)
+{
+    msgLogClose();
+    g_log.fileName = path ? path : L"";
+}
+
+void msgLogClose()
+{
+    if (g_log.file)
+        std::fclose(g_log.file);
+    g_log.file = nullptr;
+}
+
+const std::wstring& msgLogFileName() { return g_log.fileName; }

@@ -1,0 +1,131 @@
+// The message reporter every part of the engine reports through, the message list the
+// GUI reads, and the pending-error queue that stops a running simulation.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui_types.h"
+#include "message_format.h"
+
+// Flags of msgReport.
+constexpr long kMsgNoBlockPosition = 0x01;
+constexpr long kMsgLogOnly = 0x02;
+constexpr long kMsgNoLog = 0x04;
+constexpr long kMsgNoQueue = 0x08;
+constexpr long kMsgQueueWarning = 0x10;
+constexpr long kMsgAsInformation = 0x20;
+constexpr long kMsgAsInformation2 = 0x40;
+constexpr long kMsgRemember = 0x80;
+
+constexpr int32_t kMsgShowAll = 31;
+constexpr int kMsgRecordsPerBlock = 500;
+constexpr size_t kMsgDetailChars = 512;
+
+// A MessageLocation: function number in bits 0-23, call site in bits 24-31.
+constexpr int32_t msgLocation(int32_t function, int32_t site)
+{
+    return static_cast<int32_t>((static_cast<uint32_t>(site) << 24) | (static_cast<uint32_t>(function) & 0xFFFFFF));
+}
+
+// Engine switches the reporter reads.
+struct MessageSwitches {
+    bool silentEvaluation = false;
+    bool warningsOff = false;
+    bool warningsOffAtStartup = false;
+    bool freeTextsOff = false;
+    bool errorsOnly = false;
+    bool kindPrefixes = false; // batch mode
+    bool noErrorQueue = false;
+    bool batchPrompting = false;
+    bool showToolNumber = false;
+    bool showSequence = false;
+    bool showProgram = false;
+    int16_t stdBreakPointMode = 0;
+};
+
+// What the interpreter tells the reporter about the block being run.
+struct MessageContext {
+    int32_t toolNumber = -1;
+    wchar_t sequenceLetter = 0;
+    bool sequenceIsText = false;
+    std::wstring sequenceText;
+    double sequenceNumber = 0.0;
+    std::wstring programLabel;
+    int32_t callNesting = 0;
+    int32_t callerResumeIndex = 0; // saved resume point of the calling main-program block
+};
+
+struct MessageNode {
+    int32_t displayNo;
+    int32_t serial;
+    tagMessage msg;
+    MessageNode* next;
+    std::unique_ptr<MessageCause> cause;
+};
+
+struct MessageList {
+    MessageNode* first = nullptr;
+    MessageNode* last = nullptr;
+    MessageNode* freeRecords = nullptr;
+    std::vector<std::unique_ptr<MessageNode[]>> blocks;
+    int32_t serialCounter = 0;
+    int32_t displayCounter = 0;
+    int32_t kindCounts[5] = {};
+    int32_t showMask = kMsgShowAll;
+    int32_t pendingCauseLocation = 0;
+    std::wstring pendingCauseDetail;
+    MessageNode* current = nullptr;
+    MessageNode* displayCache = nullptr;
+    // pending-error queue
+    std::deque<MessageNode*> pending;
+    int16_t simErrorDetected = 0;
+};
+
+MessageSwitches& msgSwitches();
+MessageContext& msgContext();
+// The list, or null when it does not exist.
+MessageList* msgList();
+
+// Creates the list with one block of records; false when that fails.
+bool msgInitList();
+void msgTermList();
+
+long msgReportArgs(long code, long cause, long location, long flags, const MsgArg* args, size_t count);
+template <class... Args>
+long msgReport(long code, long cause, long location, long flags, const Args&... args)
+{
+    const MsgArg list[] = {MsgArg(args)..., MsgArg(0)};
+    return msgReportArgs(code, cause, location, flags, list, sizeof...(Args));
+}
+
+MessageNode* msgFindBySerial(long serial);
+MessageNode* msgFindByDisplayNo(long displayNo);
+long msgSetPosition(long serial, const txpos* position, long positionKind);
+long msgSetLinkedRecord(long serial, long number);
+long msgSetCauseLocation(long location);
+// Sum of the per-kind counts of the kinds in the mask; -1 without a list.
+long msgCountKinds(long mask);
+// Shown records: the counts of the kinds in the show mask.
+long msgCountShown();
+long msgResetList(long mask);
+// The remembered message of the last report with kMsgRemember; the caller clears it.
+tagMessage& msgRemembered();
+
+// Detail text the next report carries.
+void ncSetErrorText(const wchar_t* text);
+void ncSetErrorBlockText(const wchar_t* blockText);
+void ncAppendErrorBlockText(const wchar_t* blockText);
+const std::wstring& msgDetailText();
+
+// Trace line buffer shared by block traces and run-report lines.
+std::wstring& msgTraceLine();
+void msgTraceBlock();
+void ncFlushPendingMessage();
+
+// Message log file.
+void msgLogSetFileName(const wchar_t* path);
+void msgLogClose();
+const std::wstring& msgLogFileName();

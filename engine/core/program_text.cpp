@@ -1,0 +1,520 @@
+// Program text buffer: layout, loaders, line continuation, character substitution, text
+// filters and the cursor and block-bound walks over it.
+#include "program_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+
+#include "engine_state.h"
+#include "message_list.h"
+#include "plat_text.h"
+#include "run_state.h"
+#include "sim_reset.h"
+
+namespace {
+
+constexpr int64_t kGrowthMargin = 512000;
+constexpr int64_t kMinFreeBeforeChunk = 32768;
+constexpr size_t kChunkChars = 65536;
+constexpr size_t kCausePathChars = 512;
+constexpr int32_t kSerialStep = 1000;
+constexpr int32_t kSerialWrap = 1000000;
+
+// Cause locations of the loaders.
+constexpr int32_t kFnLoadWithRecords = 201;
+constexpr int32_t kFnLoadProgramFile = 202;
+constexpr int32_t kFnLoadMaclib = 203;
+constexpr int32_t kFnCheckTextFile = 204;
+
+ProgramText g_text;
+
+int64_t usedChars() { return g_text.endOfText + 1; }
+
+void recordCausePath(const wchar_t* path, int32_t function)
+{
+    std::wstring cause(path ? path : L"");
+    if (cause.size() > kCausePathChars)
+        cause.resize(kCausePathChars);
+    ncSetErrorText(cause.c_str());
+    msgSetCauseLocation(msgLocation(function, 0));
+}
+
+// Reads a whole file; false when it cannot be opened or read.
+bool readFileBytes(const wchar_t* path, std::string* bytes, bool* opened)
+{
+    *opened = false;
+    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "rb");
+    if (!f)
+        return false;
+    *opened = true;
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes->append(chunk, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// File text as wide characters. The NC files are read as UTF-8 here.
+long readFileText(const wchar_t* path, std::wstring* text)
+{
+    std::string bytes;
+    bool opened = false;
+    if (!readFileBytes(path, &bytes, &opened))
+        return opened ? kPrgNotText : kPrgOpenFailed;
+    *text = platFromUtf8(bytes);
+    return kPrgOk;
+}
+
+long growFor(int64_t fileChars)
+{
+    const int64_t need = usedChars() + fileChars + kGrowthMargin;
+    if (need >= static_cast<int64_t>(g_text.storage.size()))
+        return prgBufferResize(need);
+    return kPrgOk;
+}
+
+std::wstring applyFilters(const std::wstring& line)
+{
+    std::wstring out = line;
+    for (const TextFilter& f : g_text.filters) {
+        if (f.regex) {
+            try {
+                out = std::regex_replace(out, std::wregex(f.pattern, std::regex::ECMAScript), f.replacement);
+            } catch (const std::regex_error&) {
+                // a pattern that does not compile filters nothing
+            }
+        } else if (!f.pattern.empty()) {
+            for (size_t at = out.find(f.pattern); at != std::wstring::npos;
+                 at = out.find(f.pattern, at + f.replacement.size()))
+                out.replace(at, f.pattern.size(), f.replacement);
+        }
+    }
+    return out;
+}
+
+// Appends text at `at`, keeping one character free for the end mark.
+long appendText(int64_t* at, const std::wstring& text)
+{
+    for (size_t done = 0; done < text.size();) {
+        const int64_t free = static_cast<int64_t>(g_text.storage.size()) - *at - 1;
+        if (free < kMinFreeBeforeChunk && static_cast<int64_t>(text.size() - done) > free)
+            return kPrgBufferFull;
+        const size_t n = std::min({kChunkChars, text.size() - done, static_cast<size_t>(std::max<int64_t>(free, 0))});
+        if (n == 0)
+            return kPrgBufferFull;
+        std::copy_n(text.data() + done, n, g_text.storage.begin() + *at);
+        *at += static_cast<int64_t>(n);
+        done += n;
+    }
+    return kPrgOk;
+}
+
+// Reads a file into the buffer at `at` (advanced past the text), ending it in an end of block.
+long readIntoBuffer(const wchar_t* path, int64_t* at, int32_t function)
+{
+    std::wstring text;
+    long rc = readFileText(path, &text);
+    if (rc != kPrgOk) {
+        recordCausePath(path, function);
+        return rc;
+    }
+    if (!g_text.filters.empty()) {
+        std::wstring filtered;
+        size_t lineStart = 0;
+        while (lineStart < text.size()) {
+            size_t lineEnd = text.find(L'\n', lineStart);
+            if (lineEnd == std::wstring::npos)
+                lineEnd = text.size();
+            std::wstring line = text.substr(lineStart, lineEnd - lineStart);
+            line += g_text.syntax.endOfBlock;
+            filtered += applyFilters(line);
+            lineStart = lineEnd + 1;
+        }
+        text.swap(filtered);
+    }
+    if ((rc = growFor(static_cast<int64_t>(text.size()) + 2)) != kPrgOk)
+        return rc;
+    rc = appendText(at, text);
+    if (rc == kPrgOk && (*at == 0 || g_text.storage[*at - 1] != g_text.syntax.endOfBlock))
+        g_text.storage[(*at)++] = g_text.syntax.endOfBlock;
+    if (rc != kPrgOk)
+        recordCausePath(path, function);
+    return rc;
+}
+
+void joinContinuedLines(int64_t from, int64_t to)
+{
+    if (!g_text.lineContinuation)
+        return;
+    for (int64_t i = from + 1; i < to; ++i)
+        if (g_text.storage[i] == g_text.continuationChar && g_text.storage[i - 1] == g_text.syntax.endOfBlock)
+            g_text.storage[i - 1] = L' ';
+}
+
+void substituteCharacters(int64_t from, int64_t to)
+{
+    for (int64_t i = from; i < to; ++i)
+        for (const auto& [fromChar, toChar] : g_text.substitutions)
+            if (g_text.storage[i] == fromChar) {
+                g_text.storage[i] = toChar;
+                break;
+            }
+}
+
+void nextLoadSerial()
+{
+    g_text.serialCounter += kSerialStep;
+    if (g_text.serialCounter > kSerialWrap)
+        g_text.serialCounter = 0;
+    g_text.loadSerial = g_text.serialCounter;
+}
+
+// The state every load starts from: not prepared, call stacks reset, libraries to reload.
+void markNotPrepared()
+{
+    g_text.prepared = false;
+    runState().maclibSerial = -3;
+    ncResetCallStack();
+}
+
+void setUpEmptyProgram()
+{
+    if (g_text.storage.size() < 2)
+        prgBufferResize(kGrowthMargin);
+    g_text.bufferStart = 0;
+    g_text.storage[0] = g_text.syntax.endMark;
+    g_text.storage[1] = g_text.syntax.endMark;
+    g_text.programEnd = g_text.endOfText = 1;
+    g_text.libraries.clear();
+    g_text.libraryFlag = false;
+}
+
+std::wstring baseNameWithoutExtension(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"/\\");
+    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+std::wstring motionRecordSuffix()
+{
+    wchar_t suffix[32];
+    std::swprintf(suffix, 32, L"_%lc%ld", static_cast<wint_t>(engState().editionLetter[0]),
+                  static_cast<long>(engState().runNo + 1));
+    return suffix;
+}
+
+} // namespace
+
+ProgramText& prgText() { return g_text; }
+
+void prgInitCharClasses()
+{
+    std::fill(std::begin(g_text.classes), std::end(g_text.classes), kClassOther);
+    for (wchar_t c = L'A'; c <= L'Z'; ++c)
+        g_text.classes[c] = kClassWordLetter;
+    for (wchar_t c = L'0'; c <= L'9'; ++c)
+        g_text.classes[c] = kClassNumber;
+    g_text.classes[L'.'] = g_text.classes[L'-'] = g_text.classes[L'+'] = kClassNumber;
+    g_text.classes[L' '] = g_text.classes[L'\t'] = g_text.classes[L'\r'] = kClassBlank;
+    const SyntaxChars& s = g_text.syntax;
+    for (wchar_t c : {s.endOfBlock, s.stopMark1, s.stopMark2, s.stopMark3})
+        if (c >= 0 && c < 256)
+            g_text.classes[c] = kClassBlockEnd;
+}
+
+int prgCharClass(wchar_t c)
+{
+    if (g_text.classes[L'A'] == 0)
+        prgInitCharClasses();
+    return (c >= 0 && c < 256) ? static_cast<int>(g_text.classes[c]) : static_cast<int>(kClassOther);
+}
+
+bool prgIsBlockEnd(wchar_t c) { return prgCharClass(c) == kClassBlockEnd; }
+
+bool prgIsEmpty() { return g_text.storage.empty() || g_text.endOfText <= g_text.bufferStart + 1; }
+
+const wchar_t* prgAt(int64_t position) { return g_text.storage.data() + position; }
+wchar_t* prgAtMutable(int64_t position) { return g_text.storage.data() + position; }
+
+long prgBufferResize(int64_t capacity)
+{
+    try {
+        g_text.storage.resize(static_cast<size_t>(capacity), 0);
+    } catch (const std::bad_alloc&) {
+        return kPrgNoMemory;
+    }
+    runState().fetchedBlock = -1; // the fetched block text is gone after a move
+    return kPrgOk;
+}
+
+long prgCheckTextFile(const wchar_t* path)
+{
+    std::wstring text;
+    const long rc = readFileText(path, &text);
+    if (rc != kPrgOk)
+        return rc;
+    return text.find(L'\0') == std::wstring::npos ? kPrgOk : kPrgNotText;
+}
+
+long prgLoadProgramWithRecords(const wchar_t* path)
+{
+    const std::wstring suffix = motionRecordSuffix();
+    g_text.motionRecordFile = engState().appDataFolder + L"NC" + suffix + L".mof";
+    markNotPrepared();
+    if (!path || !path[0]) {
+        setUpEmptyProgram();
+        nextLoadSerial();
+        prgCursorToTop();
+        return kPrgOk;
+    }
+    uint64_t bytes = 0;
+    std::FILE* probe = std::fopen(platToUtf8(path).c_str(), "rb");
+    if (probe) {
+        std::fseek(probe, 0, SEEK_END);
+        bytes = static_cast<uint64_t>(std::max(0L, std::ftell(probe)));
+        std::fclose(probe);
+    }
+    if (growFor(static_cast<int64_t>(bytes) + 2) != kPrgOk)
+        return kPrgNoMemory;
+    long rc = prgCheckTextFile(path);
+    if (rc != kPrgOk) {
+        recordCausePath(path, kFnCheckTextFile);
+        return rc;
+    }
+    g_text.bufferStart = 0;
+    g_text.storage[0] = g_text.syntax.endMark;
+    g_text.loadSerial = kLoadSerialLoading;
+    g_text.libraries.clear();
+    int64_t at = 1;
+    rc = readIntoBuffer(path, &at, kFnLoadWithRecords);
+    g_text.programEnd = g_text.endOfText = at;
+    g_text.storage[at] = g_text.syntax.endMark;
+    if (rc != kPrgOk)
+        return rc;
+    joinContinuedLines(1, at);
+    substituteCharacters(1, at);
+    g_text.motionRecordFile = engState().appDataFolder + baseNameWithoutExtension(path) + suffix + L".mof";
+    nextLoadSerial();
+    g_text.libraryFlag = false;
+    prgCursorToTop();
+    return kPrgOk;
+}
+
+long prgOpenProgram(const wchar_t* path)
+{
+    g_text.programPath = path ? path : L"";
+    const long rc = prgLoadProgramWithRecords(path);
+    if (rc != kPrgOk) {
+        g_text.programPath.clear();
+        return rc;
+    }
+    prgCursorToTop();
+    g_text.cursor.rememberedChar = 0;
+    g_text.cursor.rememberedColumn = g_text.cursor.cursor - g_text.cursor.blockStart;
+    return kPrgOk;
+}
+
+long prgLoadProgramFile(const wchar_t* path)
+{
+    markNotPrepared();
+    g_text.libraryFlag = false;
+    g_text.libraries.clear();
+    if (g_text.storage.empty())
+        setUpEmptyProgram();
+    g_text.endOfText = g_text.programEnd;
+    if (!path || !path[0])
+        return kPrgOk;
+    if (g_text.programPath.empty())
+        g_text.programPath = path;
+    int64_t at = g_text.programEnd;
+    const long rc = readIntoBuffer(path, &at, kFnLoadProgramFile);
+    const int64_t from = g_text.programEnd;
+    g_text.programEnd = g_text.endOfText = at;
+    g_text.storage[at] = g_text.syntax.endMark;
+    if (rc != kPrgOk)
+        return rc;
+    joinContinuedLines(from, at);
+    substituteCharacters(from, at);
+    g_text.loadSerial += 1;
+    return kPrgOk;
+}
+
+long prgLoadMaclib()
+{
+    g_text.libraryFlag = false;
+    g_text.libraries.clear();
+    if (g_text.storage.empty())
+        setUpEmptyProgram();
+    int64_t at = g_text.programEnd;
+    long result = kPrgOk;
+    for (size_t i = 0; i < g_text.maclibFiles.size(); ++i) {
+        const std::wstring& file = g_text.maclibFiles[i];
+        std::wstring marker = L"(::MACLIB::" + file + L")";
+        for (size_t k = 11; k + 1 < marker.size(); ++k)
+            if (marker[k] == g_text.syntax.commentStart || marker[k] == g_text.syntax.commentEnd)
+                marker[k] = L' ';
+        std::FILE* probe = std::fopen(platToUtf8(file).c_str(), "rb");
+        if (!probe) {
+            recordCausePath(file.c_str(), kFnLoadMaclib);
+            result = kPrgOpenFailed;
+            break;
+        }
+        std::fclose(probe);
+        if (growFor(static_cast<int64_t>(marker.size()) + 4) != kPrgOk) {
+            result = kPrgNoMemory;
+            break;
+        }
+        if (i > 0 || !prgIsEmpty()) {
+            g_text.storage[at++] = g_text.syntax.endOfBlock;
+            if (i == 0)
+                g_text.programEnd = at;
+        }
+        TextSpan span{at, at};
+        appendText(&at, marker + g_text.syntax.endOfBlock);
+        const long rc = readIntoBuffer(file.c_str(), &at, kFnLoadMaclib);
+        span.end = at;
+        g_text.endOfText = at;
+        g_text.storage[at] = g_text.syntax.endMark;
+        if (rc == kPrgNotText) {
+            result = rc;
+            break;
+        }
+        if (rc != kPrgOk)
+            result = rc;
+        g_text.libraries.push_back(span);
+    }
+    g_text.libraryFlag = !g_text.maclibFiles.empty();
+    if (result != kPrgOk) {
+        g_text.libraries.clear();
+        g_text.libraryFlag = false;
+    }
+    return result;
+}
+
+void prgFreeBuffer()
+{
+    g_text.storage.clear();
+    g_text.storage.shrink_to_fit();
+    g_text.bufferStart = g_text.programEnd = g_text.endOfText = 0;
+    g_text.libraries.clear();
+    g_text.libraryFlag = false;
+    g_text.cursor = CursorRecord{};
+    g_text.currentBlock = g_text.readPointer = TextSpan{};
+}
+
+void prgFindBlockBounds()
+{
+    CursorRecord& c = g_text.cursor;
+    const int64_t first = g_text.bufferStart + 1;
+    c.blockStart = first;
+    for (int64_t i = c.cursor - 1; i >= first; --i)
+        if (prgIsBlockEnd(g_text.storage[i])) {
+            c.blockStart = i + 1;
+            break;
+        }
+    c.blockEnd = g_text.endOfText;
+    for (int64_t i = c.cursor; i < g_text.endOfText; ++i)
+        if (prgIsBlockEnd(g_text.storage[i])) {
+            c.blockEnd = i;
+            break;
+        }
+}
+
+void prgFindWordBounds()
+{
+    CursorRecord& c = g_text.cursor;
+    c.wordStart = c.blockStart;
+    for (int64_t i = c.cursor; i >= c.blockStart; --i)
+        if (prgCharClass(g_text.storage[i]) == kClassWordLetter) {
+            c.wordStart = i;
+            break;
+        }
+    c.wordEnd = c.blockEnd;
+    for (int64_t i = c.cursor + 1; i <= c.blockEnd; ++i)
+        if (prgCharClass(g_text.storage[i]) == kClassWordLetter) {
+            c.wordEnd = i - 1;
+            break;
+        }
+}
+
+void prgMakeCursorBlockCurrent()
+{
+    g_text.currentCursor = g_text.cursor.cursor;
+    g_text.currentBlock = {g_text.cursor.blockStart, g_text.cursor.blockEnd};
+    g_text.readPointer = g_text.currentBlock;
+}
+
+namespace {
+
+// Moves the cursor into the block that contains `position`, at the remembered column.
+void cursorIntoBlockAt(int64_t position)
+{
+    CursorRecord& c = g_text.cursor;
+    c.cursor = position;
+    prgFindBlockBounds();
+    c.cursor = std::min(c.blockStart + c.rememberedColumn, c.blockEnd);
+    prgFindWordBounds();
+    if (c.rememberedChar != 0 && g_text.storage[c.cursor] == c.rememberedChar &&
+        c.wordStart + c.rememberedOffset <= c.wordEnd) {
+        c.cursor = c.wordStart + c.rememberedOffset;
+    }
+}
+
+} // namespace
+
+long prgCursorToNextBlock()
+{
+    const int64_t next = g_text.currentBlock.end + 1;
+    if (next >= g_text.endOfText)
+        return -1;
+    cursorIntoBlockAt(next);
+    return 0;
+}
+
+long prgCursorToCurrentBlock()
+{
+    const int64_t previousEnd = g_text.currentBlock.start - 1;
+    if (previousEnd <= g_text.bufferStart + 1)
+        return -1;
+    cursorIntoBlockAt(previousEnd);
+    return 0;
+}
+
+void prgCursorToTop()
+{
+    g_text.cursor.cursor = g_text.bufferStart + 1;
+    prgFindBlockBounds();
+    prgFindWordBounds();
+    prgMakeCursorBlockCurrent();
+}
+
+int64_t prgCurrentBlockPosition()
+{
+    const RunState& run = runState();
+    if (run.fetchedBlock >= 0)
+        return run.fetchedBlock;
+    return g_text.currentBlock.start;
+}
+
+int32_t prgCurrentBlockOffset()
+{
+    return static_cast<int32_t>(prgCurrentBlockPosition() - g_text.bufferStart - 1);
+}
+
+std::wstring prgBlockTextAt(int64_t position, size_t maxChars)
+{
+    std::wstring text;
+    if (position < 0 || g_text.storage.empty())
+        return text;
+    for (int64_t i = position; i < g_text.endOfText && text.size() < maxChars; ++i) {
+        if (prgIsBlockEnd(g_text.storage[i]))
+            break;
+        text += g_text.storage[i];
+    }
+    return text;
+}

@@ -1,0 +1,118 @@
+// The interpreter's program text: one wide-character buffer holding the main program and
+// the macro-library texts behind it, the loaders that fill it, and the cursor and block
+// bounds with which the run driver walks it. Positions are indices into the buffer, so
+// growing the buffer never invalidates them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Loader results.
+constexpr long kPrgOk = 0;
+constexpr long kPrgOpenFailed = -5;
+constexpr long kPrgNotText = -9003;
+constexpr long kPrgBufferFull = -1050;
+constexpr long kPrgNoMemory = -1;
+
+constexpr int32_t kLoadSerialLoading = -2;
+constexpr int kMaxSubstitutionPairs = 16;
+constexpr int kMaxTextFilters = 40;
+
+// Character classes of the block scanner.
+enum CharClass : uint8_t {
+    kClassWordLetter = 10,
+    kClassNumber = 11,
+    kClassBlockEnd = 12,
+    kClassOther = 13,
+    kClassBlank = 14,
+};
+
+// Syntax characters (machine-definition settings; these are the defaults).
+struct SyntaxChars {
+    wchar_t endOfBlock = L'\n';
+    wchar_t stopMark1 = 1; // breakpoint
+    wchar_t stopMark2 = 2; // written by sub-program and macro calls
+    wchar_t stopMark3 = 3; // written by loops
+    wchar_t endMark = 0;
+    wchar_t commentStart = L'(';
+    wchar_t commentEnd = L')';
+    wchar_t thirdStop = 0;
+};
+
+struct TextFilter {
+    bool regex = false;
+    std::wstring pattern;     // at most 128 characters
+    std::wstring replacement; // at most 130 characters
+};
+
+struct TextSpan {
+    int64_t start = 0;
+    int64_t end = 0; // position of the block's end-of-block character
+};
+
+struct CursorRecord {
+    int64_t cursor = 0;
+    int64_t wordStart = 0;
+    int64_t wordEnd = 0;
+    int64_t blockStart = 0;
+    int64_t blockEnd = 0;
+    wchar_t rememberedChar = 0;
+    int64_t rememberedOffset = 0;
+    int64_t rememberedColumn = 0;
+};
+
+struct ProgramText {
+    std::vector<wchar_t> storage; // capacity in characters = storage.size()
+    int64_t bufferStart = 0;      // the leading end mark
+    int64_t programEnd = 0;
+    int64_t endOfText = 0;        // the trailing end mark
+    std::vector<TextSpan> libraries;
+    bool libraryFlag = false;
+    int32_t loadSerial = 0;
+    int32_t serialCounter = 0;
+    CursorRecord cursor;
+    TextSpan currentBlock;
+    int64_t currentCursor = 0;
+    TextSpan readPointer;
+    std::vector<std::pair<wchar_t, wchar_t>> substitutions;
+    bool lineContinuation = false;
+    wchar_t continuationChar = 0;
+    std::vector<TextFilter> filters;
+    std::vector<std::wstring> maclibFiles; // the macro-library list
+    std::wstring programPath;              // the registered NC program path
+    std::wstring motionRecordFile;
+    SyntaxChars syntax;
+    uint8_t classes[256] = {};
+    bool prepared = false;
+};
+
+ProgramText& prgText();
+void prgInitCharClasses();
+int prgCharClass(wchar_t c);
+bool prgIsBlockEnd(wchar_t c);
+bool prgIsEmpty();
+// The text at a position (zero-terminated at the trailing end mark).
+const wchar_t* prgAt(int64_t position);
+wchar_t* prgAtMutable(int64_t position);
+
+long prgBufferResize(int64_t capacity);
+long prgCheckTextFile(const wchar_t* path);
+long prgOpenProgram(const wchar_t* path);
+long prgLoadProgramWithRecords(const wchar_t* path);
+long prgLoadProgramFile(const wchar_t* path);
+long prgLoadMaclib();
+void prgFreeBuffer();
+
+void prgFindBlockBounds();
+void prgFindWordBounds();
+// Makes the cursor record's block the current block and the read pointer.
+void prgMakeCursorBlockCurrent();
+long prgCursorToNextBlock();
+long prgCursorToCurrentBlock();
+// Puts the cursor on the first text character and makes that block current.
+void prgCursorToTop();
+// The executing block's text position, and its offset from the buffer start less one.
+int64_t prgCurrentBlockPosition();
+int32_t prgCurrentBlockOffset();
+// The block text from a position up to its end-of-block character, at most maxChars.
+std::wstring prgBlockTextAt(int64_t position, size_t maxChars);

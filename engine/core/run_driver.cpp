@@ -1,0 +1,542 @@
+// Run driver: blockexec, contexec and treset_sw with the fetch of the next block, the
+// stop test between blocks and the progress and status messages to the frame.
+#include "run_driver.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "controller_select.h"
+#include "engine_lock.h"
+#include "engine_state.h"
+#include "engine_texts.h"
+#include "formula_check.h"
+#include "gui_engine.h"
+#include "init_program.h"
+#include "lookahead_queue.h"
+#include "message_list.h"
+#include "program_index.h"
+#include "program_text.h"
+#include "run_options.h"
+#include "run_state.h"
+#include "sim_reset.h"
+#include "status_items.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kFnBlockexec = 110;
+constexpr int32_t kFnContexec = 133;
+constexpr int32_t kFnExtremes = 333;
+constexpr long kMsgRunBlocked = -3930;
+constexpr long kMsgRewindStopReached = -3932;
+constexpr long kMsgNoDefinition = -1004;
+constexpr long kExtremesFlags = 33;
+constexpr int32_t kExtremesPositionKind = -33;
+constexpr auto kStatusInterval = std::chrono::milliseconds(100);
+constexpr int kForcedTraceMode = 3;
+
+ExecStart g_execStart;
+ProgramExtents g_extents;
+std::wstring g_followOn;
+int16_t g_savedTraceMode = 0;
+
+// The refusals every run call checks before it takes the lock; true when refused.
+bool refusedByGuard(int32_t function)
+{
+    const RunState& run = runState();
+    long code = 0;
+    int32_t site = 0;
+    if (run.runBlocked) {
+        code = kMsgRunBlocked;
+        site = 1;
+    } else if (runStopAtRewindStop() && run.rewindStopReached) {
+        code = kMsgRewindStopReached;
+        site = 2;
+    } else if (engState().machineDefinitionState == 0) {
+        code = kMsgNoDefinition;
+        site = 3;
+    }
+    if (code != 0)
+        msgReport(code, 0, msgLocation(function, site), kMsgNoBlockPosition);
+    return code != 0;
+}
+
+void saveAndForceTraceMode()
+{
+    RunState& run = runState();
+    g_savedTraceMode = run.traceMode;
+}
+
+void restoreTraceMode() { runState().traceMode = g_savedTraceMode; }
+
+int32_t cuttingRunFlag()
+{
+    return runCuttingOn() && (!engState().turning || (engState().modeFlags & 0x38)) ? 1 : 0;
+}
+
+// The current block is the separator behind the main program while library texts follow.
+bool atEndOfMainProgram()
+{
+    const ProgramText& t = prgText();
+    if (!t.libraryFlag)
+        return false;
+    return t.programEnd == t.currentBlock.start + 1 || t.programEnd == t.currentBlock.end + 1 ||
+           t.programEnd == t.currentCursor + 1;
+}
+
+// End of the block that runs next: the look-ahead's when blocks are stacked.
+int64_t nextBlockEnd()
+{
+    const LookAheadQueue& q = lookAheadQueue();
+    if (!q.stacked.empty() && q.endPosition >= 0)
+        return q.endPosition;
+    return prgText().currentBlock.end;
+}
+
+// Turns a call or loop stop mark at a position back into the end of block; returns the
+// mark found (0 when none).
+wchar_t restoreCallStopMark(int64_t position)
+{
+    ProgramText& t = prgText();
+    if (position < 0 || position >= t.endOfText)
+        return 0;
+    wchar_t& c = t.storage[position];
+    if (c != t.syntax.stopMark2 && c != t.syntax.stopMark3)
+        return 0;
+    const wchar_t mark = c;
+    c = t.syntax.endOfBlock;
+    return mark;
+}
+
+void postProgressPercent(double percent)
+{
+    const long clamped = std::lround(std::fmin(100.0, std::fmax(0.0, percent)));
+    engPostToFrame(kWmEngineProgress, static_cast<WPARAM>(clamped), 0);
+}
+
+void placeTemporaryStop()
+{
+    ProgramText& t = prgText();
+    RunState& run = runState();
+    const int64_t next = t.currentBlock.end + 1;
+    if (next >= t.endOfText)
+        return;
+    int64_t end = next;
+    while (end < t.endOfText && !prgIsBlockEnd(t.storage[end]))
+        ++end;
+    if (end >= t.endOfText)
+        return;
+    t.storage[end] = t.syntax.stopMark1;
+    run.temporaryStop = end;
+}
+
+void endOfRunCleanup()
+{
+    RunState& run = runState();
+    run.cuttingRun = 0;
+    run.programEnd = 0;
+    run.runKind = kRunIdle;
+    run.running = 0;
+    run.lookAheadKind = 0;
+    run.stepMode = 0;
+    run.cycleStopRequest = 0;
+}
+
+} // namespace
+
+ExecStart& runExecStart() { return g_execStart; }
+ProgramExtents& runExtents() { return g_extents; }
+std::wstring& runFollowOnText() { return g_followOn; }
+
+long ncResetBlockState() { return 1; }
+
+void runOneBlock(const wchar_t* text)
+{
+    if (!text || text[0] == 0)
+        return;
+    RunState& run = runState();
+    g_followOn.clear();
+    run.insideBlock = false;
+    run.lastParseResult = cncParseBlock(text);
+    run.insideBlock = true;
+    if (!g_followOn.empty()) {
+        const std::wstring followOn = std::move(g_followOn);
+        g_followOn.clear();
+        const int16_t trace = run.traceMode;
+        const int32_t kind = run.runKind;
+        run.traceMode = 0;
+        run.lastParseResult = cncParseBlock(followOn.c_str());
+        run.traceMode = trace;
+        run.runKind = kind;
+    }
+}
+
+const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, int32_t index)
+{
+    RunState& run = runState();
+    ProgramText& t = prgText();
+    LookAheadQueue& q = lookAheadQueue();
+    *status = 0;
+    *position = -1;
+    run.fetchedFromLookAhead = false;
+    if (kind == kFetchRun || kind == kFetchFastRun)
+        run.fetchKind = kind;
+    if (!q.stacked.empty()) {
+        for (const StackedBlock& node : q.stacked) {
+            if (index >= 0 && node.index > index)
+                break;
+            if (index < 0 || node.index == index) {
+                run.fetchedIndex = node.index;
+                run.fetchedBlock = node.position;
+                run.fetchedFromLookAhead = q.stacked.front().readByLookAhead;
+                *position = node.position;
+                return node.text.c_str();
+            }
+        }
+        return nullptr;
+    }
+    if (t.storage.empty())
+        return nullptr;
+    run.fetchedBlock = t.readPointer.start;
+    *position = run.fetchedBlock;
+    if (!(kind == kFetchRun && t.loadSerial == kLoadSerialLoading)) {
+        if (prgCursorToNextBlock() != 0) {
+            *status = -1;
+            run.fetchStatus = -1;
+        } else {
+            run.fetchStatus = 0;
+            prgMakeCursorBlockCurrent();
+        }
+    }
+    t.readPointer = t.currentBlock;
+    run.fetchedIndex = ++run.blockCounter;
+    if (kind == kFetchLookAhead) {
+        std::wstring copy = prgBlockTextAt(run.fetchedBlock, std::wstring::npos);
+        if (q.stacked.empty() || run.fetchedIndex > q.stacked.back().index) {
+            q.stacked.push_back({run.fetchedBlock, std::move(copy), false, run.fetchedIndex});
+            if (engStartup().flag(kFlagTraceMode)) {
+                wchar_t line[64];
+                std::swprintf(line, 64, L"-stacked-->%zu>", q.stacked.back().text.size());
+                msgReport(0, 0, 0, kMsgNoBlockPosition, std::wstring(line) + q.stacked.back().text);
+            }
+            return q.stacked.back().text.c_str();
+        }
+    }
+    return prgAt(run.fetchedBlock);
+}
+
+void prgReleaseStackedBlocks(int32_t index)
+{
+    LookAheadQueue& q = lookAheadQueue();
+    if (index < 0) {
+        q.stacked.clear();
+        return;
+    }
+    while (!q.stacked.empty() && q.stacked.front().index <= index)
+        q.stacked.pop_front();
+    if (!q.stacked.empty()) {
+        const int64_t start = q.stacked.front().position;
+        q.blockPosition = start;
+        q.endPosition = start + static_cast<int64_t>(q.stacked.front().text.size());
+    }
+}
+
+long runStopTest()
+{
+    RunState& run = runState();
+    ProgramText& t = prgText();
+    if (run.fetchStatus == -1 && run.fetchedBlock == t.currentBlock.start)
+        return 1;
+    if (run.programEnd == 1 || run.errorStop == 1)
+        return 1;
+    const int64_t end = nextBlockEnd();
+    const bool inText = end >= 0 && end < t.endOfText;
+    if (!run.initialProgramRunning && inText && t.storage[end] == t.syntax.stopMark1) {
+        if (end == run.temporaryStop) {
+            t.storage[end] = t.syntax.endOfBlock;
+            run.temporaryStop = -1;
+        }
+        return 1;
+    }
+    const wchar_t mark = restoreCallStopMark(end);
+    const int32_t level = msgContext().callNesting;
+    if (run.stepMode == 1 && run.stepLevel == level) {
+        run.stepMode = 0;
+        return 1;
+    }
+    if (mark == t.syntax.stopMark2 && run.stepMode == 2 && run.stepLevel - 1 == level) {
+        run.stepMode = 0;
+        return 1;
+    }
+    if (run.cycleStopRequest) {
+        run.guiStopFlag = 1;
+        run.cycleStopRequest = 0;
+        return 1;
+    }
+    runPostProgress(false);
+    return 0;
+}
+
+void runPostProgress(bool force)
+{
+    const RunState& run = runState();
+    if (run.progressTotal <= 0.0)
+        return;
+    const long percent = static_cast<long>(run.progressCount / run.progressTotal * 100.0);
+    if (percent % 5 == 0 || force)
+        postProgressPercent(static_cast<double>(percent));
+}
+
+void runReportPositionExtremes()
+{
+    if (!runPositionExtremesOn())
+        return;
+    const txpos* points[2] = {&g_extents.minimum, &g_extents.maximum};
+    const long texts[2] = {kTextPositionMinimum, kTextPositionMaximum};
+    for (int i = 0; i < 2; ++i) {
+        const long serial = msgReport(texts[i], 0, msgLocation(kFnExtremes, 0), kExtremesFlags,
+                                      points[i]->x, points[i]->y, points[i]->z);
+        msgSetPosition(serial, points[i], kExtremesPositionKind);
+    }
+}
+
+void prgSetExecStart()
+{
+    ProgramText& t = prgText();
+    if (t.loadSerial == kLoadSerialLoading || t.storage.empty())
+        return;
+    int64_t found = -1;
+    if (g_execStart.selector == 1 && !g_execStart.programName.empty())
+        found = ncFindProgramByName(g_execStart.programName.c_str());
+    else if (g_execStart.selector == 0 && std::fabs(g_execStart.sequenceNumber - kNotSet) > 1e-4)
+        found = ncFindProgramByNumber(g_execStart.sequenceNumber);
+    if (found >= 0) {
+        t.cursor.cursor = found;
+        prgFindBlockBounds();
+        prgFindWordBounds();
+        prgMakeCursorBlockCurrent();
+        return;
+    }
+    prgRewindToTop(false);
+}
+
+void prgRewindToTop(bool force)
+{
+    ProgramText& t = prgText();
+    if (force || t.currentBlock.start != t.bufferStart + 1)
+        prgCursorToTop();
+    t.readPointer = t.currentBlock;
+    runState().fetchStatus = 0;
+}
+
+void runResetChannelRecords()
+{
+    // the motion-record file and the block record stores join with the motion executor
+}
+
+long runPreScan()
+{
+    RunState& run = runState();
+    ProgramText& t = prgText();
+    if (engState().machineDefinitionState == 0 || t.storage.empty())
+        return 0;
+    if (prgIsEmpty())
+        return 1;
+    const int32_t savedKind = run.runKind;
+    const bool savedSilent = msgSwitches().silentEvaluation;
+    run.runKind = kRunPreScan;
+    run.programEnd = 0;
+    run.preScanAlarm = 0;
+    if (!t.libraryFlag)
+        prgLoadMaclib();
+    prgCursorToTop();
+    for (;;) {
+        const int64_t previous = t.currentBlock.start;
+        const bool moved = prgCursorToNextBlock() == 0;
+        if (moved)
+            prgMakeCursorBlockCurrent();
+        const std::wstring text = prgBlockTextAt(previous, std::wstring::npos);
+        run.fetchedBlock = previous;
+        runOneBlock(text.c_str());
+        prgReleaseStackedBlocks(-1);
+        restoreCallStopMark(previous + static_cast<int64_t>(text.size()));
+        if (!moved || run.programEnd == 1 || run.cycleStopRequest || run.preScanAlarm)
+            break;
+    }
+    msgSwitches().silentEvaluation = savedSilent;
+    run.programEnd = 0;
+    run.cycleStopRequest = 0;
+    run.preScanAlarm = 0;
+    run.runKind = savedKind;
+    run.fetchedBlock = -1;
+    return 0;
+}
+
+void blockexec()
+{
+    if (refusedByGuard(kFnBlockexec))
+        return;
+    CEngineLock::Lock();
+    RunState& run = runState();
+    saveAndForceTraceMode();
+    run.runKind = kRunSingleBlock;
+    run.programEnd = 0;
+    run.errorStop = 0;
+    run.cycleExpansionMarker = 0;
+    if (run.progressTotal <= 0.0)
+        run.progressTotal = -1.0;
+    run.running = 1;
+    run.cuttingRun = cuttingRunFlag();
+    statClearChangeMarks();
+    if (!atEndOfMainProgram()) {
+        int32_t status = 0;
+        int64_t position = -1;
+        if (const wchar_t* text = prgFetchNextBlock(kFetchRun, &status, &position, -1)) {
+            const std::wstring block = prgBlockTextAt(position, std::wstring::npos);
+            run.blockIndex = run.fetchedIndex;
+            ncResetBlockState();
+            runOneBlock(lookAheadQueue().stacked.empty() ? block.c_str() : text);
+            prgReleaseStackedBlocks(run.blockIndex);
+            restoreCallStopMark(nextBlockEnd());
+            statRefresh();
+        }
+    }
+    endOfRunCleanup();
+    restoreTraceMode();
+    engPostToFrame(kWmEngineMessages, 0, 0);
+    runReportPositionExtremes();
+    CEngineLock::Unlock(false);
+}
+
+void contexec()
+{
+    RunState& run = runState();
+    const auto started = Clock::now();
+    run.lastNotifiedMessages = 0;
+    run.guiStopFlag = 0;
+    if (refusedByGuard(kFnContexec))
+        return;
+    const bool timing = engStartup().flag(kFlagSimTiming);
+    CEngineLock::Lock();
+    saveAndForceTraceMode();
+    run.runKind = kRunContinuous;
+    run.programEnd = 0;
+    run.errorStop = 0;
+    run.running = 0;
+    run.cycleExpansionMarker = 0;
+    if (run.progressTotal <= 0.0)
+        run.progressTotal = -1.0;
+    else
+        postProgressPercent(run.progressCount / run.progressTotal * 100.0);
+    run.running = 1;
+    run.cuttingRun = cuttingRunFlag();
+    statClearChangeMarks();
+    if (runOptions().stdBreakPointTemporaryStop() && run.temporaryStop < 0)
+        placeTemporaryStop();
+    run.lastNotifiedMessages = msgList() ? static_cast<int32_t>(msgList()->pending.size()) : -1;
+    CEngineLock::Unlock(false);
+
+    const int16_t mode = runOptions().displayMode;
+    if (mode == kDisplayRun || mode == kFastRun) {
+        auto lastStatus = Clock::now();
+        for (;;) {
+            CEngineLock::Lock();
+            if (atEndOfMainProgram())
+                break;
+            ncResetBlockState();
+            int32_t status = 0;
+            int64_t position = -1;
+            const wchar_t* text =
+                prgFetchNextBlock(mode == kDisplayRun ? kFetchRun : kFetchFastRun, &status, &position, -1);
+            if (!text)
+                break;
+            run.blockIndex = run.fetchedIndex;
+            if (lookAheadQueue().stacked.empty()) {
+                const std::wstring block = prgBlockTextAt(position, std::wstring::npos);
+                runOneBlock(block.c_str());
+            } else {
+                runOneBlock(text);
+            }
+            prgReleaseStackedBlocks(run.blockIndex);
+            const long shown = msgCountShown();
+            if (shown > run.lastNotifiedMessages) {
+                run.lastNotifiedMessages = static_cast<int32_t>(shown);
+                engPostToFrame(kWmEngineMessages, 0, 0);
+            }
+            if (runStopTest())
+                break;
+            if (mode == kDisplayRun && Clock::now() - lastStatus >= kStatusInterval) {
+                statRefresh();
+                lastStatus = Clock::now();
+            }
+            CEngineLock::Unlock(true);
+        }
+        CEngineLock::Unlock(true);
+        statRefresh();
+    }
+    CEngineLock::Lock();
+    run.fetchedBlock = -1;
+    endOfRunCleanup();
+    if (timing) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        wchar_t line[96];
+        std::swprintf(line, 96, L"simulation time(sec) = %lf\n", seconds);
+        msgTraceLine() = line;
+        ncFlushPendingMessage();
+    }
+    CEngineLock::Unlock(false);
+    CEngineLock::Lock();
+    restoreTraceMode();
+    statRefresh();
+    engPostToFrame(kWmEngineMessages, 0, 0);
+    runReportPositionExtremes();
+    CEngineLock::Unlock(false);
+}
+
+void treset_sw(long flag)
+{
+    (void)flag;
+    RunState& run = runState();
+    ProgramText& t = prgText();
+    if (run.maclibSerial != t.loadSerial) {
+        if (!t.libraryFlag && !t.maclibFiles.empty())
+            prgLoadMaclib();
+        run.maclibSerial = t.loadSerial;
+    }
+    prgSetExecStart();
+    const bool full = t.loadSerial != run.preparedLoadSerial ||
+                      engState().machineDefinitionState != run.preparedDefinitionState;
+    if (full) {
+        {
+            CEngineLockGuard guard;
+            runResetChannelRecords();
+        }
+        simReset();
+        cncFullReset();
+        prgSetExecStart();
+        ncRunInitProgram();
+        runPreScan();
+        const ProgramExtents extents = g_extents;
+        prgCheckFormulas();
+        run.progressTotal = run.progressCount > 0.0 ? run.progressCount : 1.0;
+        run.preparedLoadSerial = t.loadSerial;
+        run.preparedDefinitionState = engState().machineDefinitionState;
+        prgSetExecStart();
+        g_extents = extents;
+    }
+    {
+        CEngineLockGuard guard;
+        runResetChannelRecords();
+    }
+    const ProgramExtents extents = g_extents;
+    simReset();
+    g_extents = extents;
+    cncFullReset();
+    prgSetExecStart();
+    ncRunInitProgram();
+    run.progressCount = 0.0;
+    run.blockCounter = 0;
+    run.temporaryStop = -1;
+    statClearItemTexts();
+}

@@ -1,0 +1,42 @@
+// The run driver: prepares or rewinds a run, runs the loaded program block by block under
+// the engine lock, tests the stop conditions and reports progress and status to the frame.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "sl_types.h"
+
+// Fetch kinds of prgFetchNextBlock.
+constexpr int kFetchRun = 10;
+constexpr int kFetchFastRun = 11;
+constexpr int kFetchLookAhead = 12;
+
+// Where a run starts: by program name (selector 1) or sequence number (selector 0).
+struct ExecStart {
+    int selector = -1;
+    std::wstring programName;
+    double sequenceNumber = -999999.999999;
+};
+
+// The smallest and largest programmed positions of the pre-scan.
+struct ProgramExtents {
+    txpos minimum{0, 0, 0};
+    txpos maximum{0, 0, 0};
+};
+
+ExecStart& runExecStart();
+ProgramExtents& runExtents();
+// Text a handler leaves to be run as a follow-on block of the current one.
+std::wstring& runFollowOnText();
+
+void runOneBlock(const wchar_t* text);
+long ncResetBlockState();
+const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, int32_t index);
+void prgReleaseStackedBlocks(int32_t index);
+long runStopTest();
+void runPostProgress(bool force);
+long runPreScan();
+void runReportPositionExtremes();
+void prgSetExecStart();
+void prgRewindToTop(bool force);
+void runResetChannelRecords();

@@ -1,0 +1,238 @@
+// Run options and engine switches: small setters and getters over the option record,
+// with the block-skip packing and the standard break-point modes.
+#include "run_options.h"
+
+#include <cwchar>
+
+#include "controller_select.h"
+#include "engine_lock.h"
+#include "gui_engine.h"
+#include "message_list.h"
+#include "run_state.h"
+
+namespace {
+
+RunOptions g_options;
+
+constexpr int kMaxStdBreakPointMode = 4;
+constexpr int kMaxAnimSlider = 4;
+constexpr size_t kOccTextChars = 256;
+
+void recomputePackedSkip()
+{
+    int32_t packed = 0;
+    int32_t digit = 1;
+    for (int level = 0; level < kSkipLevels; ++level, digit *= 10)
+        if (g_options.skipLevels[level])
+            packed += digit;
+    g_options.packedSkip = packed;
+}
+
+} // namespace
+
+RunOptions& runOptions() { return g_options; }
+bool runCuttingOn() { return (g_options.simSwitches & kSimCutting) != 0; }
+bool runStopAtRewindStop() { return (g_options.simSwitches & kSimStopAtRewindStop) != 0; }
+bool runPositionExtremesOn() { return (g_options.simSwitches & kSimPositionExtremes) != 0; }
+
+bool runApplyStdBreakPoint(int16_t selection)
+{
+    for (int mode = 0; mode <= kMaxStdBreakPointMode; ++mode) {
+        if (!(selection & (1 << mode)))
+            continue;
+        g_options.stdBreakPointMode = mode;
+        g_options.breakPointSwitch = mode == 1 ? 1 : 0;
+        g_options.errorsOnlySwitch = mode >= 2 ? 1 : 0;
+        g_options.toolChangeStop = mode == 3;
+        msgSwitches().stdBreakPointMode = static_cast<int16_t>(mode);
+        return true;
+    }
+    return false;
+}
+
+void guiSetOpStop(int16_t on) { g_options.opStop = on; }
+int16_t guiGetOpStop() { return g_options.opStop; }
+
+void guiSetM00NoStop(int16_t on)
+{
+    if (on)
+        g_options.simSwitches |= kSimM00NoStop;
+    else
+        g_options.simSwitches &= ~kSimM00NoStop;
+}
+int16_t guiGetM00NoStop() { return (g_options.simSwitches & kSimM00NoStop) ? 1 : 0; }
+
+void guiSetOpSkip(long level, int16_t value)
+{
+    if (level < 0 || level >= kSkipLevels)
+        return;
+    g_options.skipLevels[level] = value;
+    recomputePackedSkip();
+}
+
+int16_t guiGetOpSkip(long level) { return (level >= 0 && level < kSkipLevels) ? g_options.skipLevels[level] : 0; }
+
+void guiSetOpSkipPrj(long packed)
+{
+    g_options.packedSkip = static_cast<int32_t>(packed);
+    long rest = packed;
+    for (int level = 0; level < kSkipLevels; ++level) {
+        g_options.skipLevels[level] = (rest > 0 && rest % 10 != 0) ? 1 : 0;
+        rest /= 10;
+    }
+}
+
+long guiGetOpSkipPrj() { return g_options.packedSkip; }
+
+void guiSetGuiStop(int16_t value) { runState().cycleStopRequest = value; }
+std::atomic<int16_t>* guiGetGuiStop() { return &runState().cycleStopRequest; }
+void guiSetGuiStopFlag(int16_t value) { runState().guiStopFlag = value; }
+int16_t guiGetGuiStopFlag() { return runState().guiStopFlag; }
+
+void guiSetMacroHideSingle() { g_options.macroHideSingle = 16; }
+
+long guiGetMacroHideSingle()
+{
+    const long hidden = (g_options.macroHideSingle & 0x11) == 0x11 ? 1 : 0;
+    g_options.macroHideSingle = 0;
+    return hidden;
+}
+
+long guiSetStdBreakPoint(int16_t selection) { return runApplyStdBreakPoint(selection) ? 0 : -1; }
+
+long guiGetStdBreakPoint(int16_t* selection)
+{
+    if (!selection || g_options.stdBreakPointMode < 0 || g_options.stdBreakPointMode > kMaxStdBreakPointMode)
+        return -1;
+    *selection = static_cast<int16_t>(1 << g_options.stdBreakPointMode);
+    return 0;
+}
+
+void guiSetStdBreakPointPrj(long mode)
+{
+    const long selection = (mode >= 0 && mode <= kMaxStdBreakPointMode) ? (1L << mode) : mode;
+    runApplyStdBreakPoint(static_cast<int16_t>(selection));
+}
+
+void guiGetStdBreakPointPrj(long* mode, int16_t* breakPointSwitch, int16_t* errorsOnly)
+{
+    if (mode)
+        *mode = g_options.stdBreakPointMode;
+    if (breakPointSwitch)
+        *breakPointSwitch = g_options.breakPointSwitch;
+    if (errorsOnly)
+        *errorsOnly = g_options.errorsOnlySwitch;
+}
+
+long guiSetAnimSlider(long value)
+{
+    if (value < 0 || value > kMaxAnimSlider)
+        return -1;
+    CEngineLockGuard guard;
+    g_options.animSlider = static_cast<int32_t>(value);
+    return 0;
+}
+
+void guiSetTimeSetting(const int32_t* unit)
+{
+    if (unit)
+        g_options.timeUnit = *unit;
+}
+
+void guiGetTimeSetting(int32_t* unit)
+{
+    if (unit)
+        *unit = g_options.timeUnit;
+}
+
+void guiSetPlotOutSetting(const tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    g_options.plotOutMode = params->ints[0];
+    g_options.plotOutSwitch = params->flags[0];
+}
+
+void guiGetPlotOutSetting(tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    params->ints[0] = g_options.plotOutMode;
+    params->flags[0] = g_options.plotOutSwitch;
+}
+
+void guiClearRunNCData()
+{
+    g_options.runLines[0].clear();
+    g_options.runLines[1].clear();
+}
+
+void guiSetRunNCData(long channel, long line)
+{
+    if (channel == 1 || channel == 2)
+        g_options.runLines[channel - 1].insert(static_cast<int32_t>(line));
+}
+
+void guiGetRunNCData(long channel, std::set<int32_t>* lines)
+{
+    if (lines && (channel == 1 || channel == 2))
+        *lines = g_options.runLines[channel - 1];
+}
+
+void guiSetDebugSetting(const tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    g_options.debug.switches[0] = params->flags[0] != 0;
+    g_options.debug.switches[1] = params->flags[1] != 0;
+}
+
+void guiGetDebugSetting(tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    params->flags[0] = g_options.debug.switches[0];
+    params->flags[1] = g_options.debug.switches[1];
+}
+
+void guiSetTempEnvSetting(const tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    static constexpr int kFlagOfSwitch[] = {0, 1, 2, 4, 6, 7, 8, 9, 10}; // switches 3 to 11
+    for (int i = 0; i < 9; ++i)
+        g_options.debug.switches[2 + i] = params->flags[kFlagOfSwitch[i]] != 0;
+    cncSelection().preferHook = g_options.debug.switches[7] != 0; // switch 8
+    g_options.debug.value = params->ints[0];
+    for (int i = 0; i < 3; ++i)
+        g_options.debug.doubles[i] = params->dbls[i];
+}
+
+void guiGetTempEnvSetting(tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    params->flags[0] = g_options.debug.switches[2];
+    params->flags[1] = g_options.debug.switches[3];
+    for (int i = 0; i < 3; ++i)
+        params->dbls[i] = g_options.debug.doubles[i];
+}
+
+void guiSetOCCSTEPParam(double deflection, double angle, const wchar_t* text)
+{
+    g_options.occDeflection = deflection;
+    g_options.occAngle = angle;
+    g_options.occText = text ? std::wstring(text, wcsnlen(text, kOccTextChars - 1)) : L"";
+}
+
+void guiGetOCCSTEPParam(double* deflection, double* angle, wchar_t* text)
+{
+    if (deflection)
+        *deflection = g_options.occDeflection;
+    if (angle)
+        *angle = g_options.occAngle;
+    if (text) {
+        std::wcsncpy(text, g_options.occText.c_str(), kOccTextChars - 1);
+        text[kOccTextChars - 1] = 0;
+    }
+}

@@ -1,0 +1,79 @@
+// Run options and engine switches that the GUI sets and the run driver, the handlers and
+// the reporter read: display mode, cutting, stops, skip levels, break-point mode, debug
+// switches and the simulation switches exchanged with projects.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "sl_types.h"
+
+constexpr int16_t kDisplayRun = 10;
+constexpr int16_t kFastRun = 11;
+constexpr int kSkipLevels = 9;
+
+// Settings exchange type 1 bits the engine core reads itself.
+constexpr uint32_t kSimDisplay = 0x1;
+constexpr uint32_t kSimCutting = 0x2;
+constexpr uint32_t kSimM00NoStop = 0x10000;
+constexpr uint32_t kSimPositionExtremes = 0x20000;
+constexpr uint32_t kSimStopAtRewindStop = 0x40000;
+
+class CTxbasesettings {
+public:
+    virtual ~CTxbasesettings() = default;
+    virtual void Initialise() {}
+    virtual long Reserved() { return 0; }
+};
+
+class CTxDebugSettings : public CTxbasesettings {
+public:
+    void Initialise() override
+    {
+        switches.fill(0);
+        value = 0;
+        doubles.fill(0.0);
+    }
+    std::array<uint8_t, 11> switches{}; // switch n is switches[n - 1]
+    int32_t value = 0;
+    std::array<double, 3> doubles{};
+};
+
+struct RunOptions {
+    uint32_t simSwitches = kSimDisplay; // settings type 1 bits as last set
+    std::array<double, 3> simDoubles{0.0, 0.1, 0.05};
+    int16_t displayMode = kDisplayRun;
+    int16_t opStop = 0;
+    std::array<int16_t, kSkipLevels> skipLevels{};
+    int32_t packedSkip = 0;
+    int32_t macroHideSingle = 0;
+    int32_t stdBreakPointMode = 0;
+    int16_t breakPointSwitch = 0;
+    int16_t errorsOnlySwitch = 0;
+    bool toolChangeStop = false;
+    int32_t animSlider = 0;
+    std::array<double, 5> animSpeeds{};
+    double animWait = 0.0;
+    int32_t timeUnit = 0;
+    int32_t plotOutMode = 0;
+    int16_t plotOutSwitch = 0;
+    std::set<int32_t> runLines[2];
+    CTxDebugSettings debug;
+    double occDeflection = 0.0;
+    double occAngle = 0.0;
+    std::wstring occText;
+    uint32_t optOutputs = 0;      // settings type 10 bits
+    std::array<double, 3> optValues{};
+    int32_t optToolSetting = 0;
+    uint32_t reportSwitches = 0;  // settings type 22
+    int32_t viewSize[2] = {0, 0}; // settings type 21
+    bool stdBreakPointTemporaryStop() const { return stdBreakPointMode == 4; }
+};
+
+RunOptions& runOptions();
+bool runCuttingOn();
+bool runStopAtRewindStop();
+bool runPositionExtremesOn();
+// Applies a standard break-point selection bit; false when none of the bits is present.
+bool runApplyStdBreakPoint(int16_t selection);

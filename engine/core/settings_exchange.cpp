@@ -1,0 +1,168 @@
+// Settings exchange for projects: groups of engine settings pulled out and pushed back
+// by type number through the general parameter block.
+#include <algorithm>
+
+#include "gui_engine.h"
+#include "message_list.h"
+#include "run_options.h"
+
+namespace {
+
+constexpr int kHandled = 0;
+constexpr int kNotHandled = -1;
+
+// Settings exchange types.
+enum SimSettingType : long {
+    kSimSwitches = 1,
+    kAnimation = 6,
+    kOptimisationOutput = 10,
+    kNothingExchanged = 18,
+    kViewSize = 21,
+    kReportSwitches = 22,
+    kMessageSwitches = 24,
+};
+
+// Type 1 bits that change what the compensation handlers or the hole check build.
+constexpr uint32_t kSimRebuildBits = 0x10 | 0x100;
+constexpr uint32_t kSimToolCollisionValue = 0x4000000;
+constexpr uint32_t kSimProjectValue = 0x10000000;
+constexpr uint32_t kSimStockResolution = 0x20000000;
+constexpr double kDefaultProjectValue = 0.1;
+constexpr double kDefaultStockResolution = 0.05;
+constexpr double kMinStockResolution = 0.01;
+// Optimisation outputs F, T, Z and H, switched off with cutting.
+constexpr uint32_t kOptOutputsNeedingCut = 0x8 | 0x2 | 0x4 | 0x10;
+constexpr double kWaitEpsilon = 1e-10;
+
+uint32_t bits(const tagGUIPackParams* p, int i) { return static_cast<uint32_t>(p->ints[i]); }
+
+void setSimSwitches(tagGUIPackParams* p)
+{
+    RunOptions& o = runOptions();
+    const uint32_t mask = bits(p, 1);
+    const uint32_t old = o.simSwitches;
+    o.simSwitches = (old & ~mask) | (bits(p, 0) & mask);
+    if (mask & kSimDisplay)
+        o.displayMode = (o.simSwitches & kSimDisplay) ? kDisplayRun : kFastRun;
+    if ((mask & kSimCutting) && !(o.simSwitches & kSimCutting))
+        o.optOutputs &= ~kOptOutputsNeedingCut;
+    if (mask & kSimToolCollisionValue)
+        o.simDoubles[0] = p->dbls[0];
+    if (mask & kSimProjectValue)
+        o.simDoubles[1] = (o.simSwitches & kSimProjectValue) ? p->dbls[1] : kDefaultProjectValue;
+    if (mask & kSimStockResolution)
+        o.simDoubles[2] = (o.simSwitches & kSimStockResolution) ? std::max(p->dbls[2], kMinStockResolution)
+                                                                 : kDefaultStockResolution;
+    p->flags[0] = ((old ^ o.simSwitches) & kSimRebuildBits) ? 1 : 0;
+}
+
+void getSimSwitches(tagGUIPackParams* p)
+{
+    const RunOptions& o = runOptions();
+    uint32_t value = o.simSwitches & ~kSimDisplay;
+    if (o.displayMode == kDisplayRun)
+        value |= kSimDisplay;
+    p->ints[0] = static_cast<int32_t>(value);
+    for (int i = 0; i < 3; ++i)
+        p->dbls[i] = o.simDoubles[i];
+}
+
+void exchangeAnimation(tagGUIPackParams* p, bool set)
+{
+    RunOptions& o = runOptions();
+    if (set) {
+        std::copy_n(p->dbls, 5, o.animSpeeds.begin());
+        if (p->ints[0] >= 0 && p->ints[0] <= 4)
+            o.animSlider = p->ints[0];
+        o.animWait = p->flags[0] == 1 ? p->dbls[5] : 0.0;
+    } else {
+        std::copy_n(o.animSpeeds.begin(), 5, p->dbls);
+        p->ints[0] = o.animSlider;
+        p->dbls[5] = o.animWait;
+        p->flags[0] = o.animWait > kWaitEpsilon ? 1 : 0;
+    }
+}
+
+void exchangeOptimisationOutput(tagGUIPackParams* p, bool set)
+{
+    RunOptions& o = runOptions();
+    if (set) {
+        bool changed = o.optOutputs != bits(p, 0) || o.optToolSetting != p->ints[1];
+        o.optOutputs = bits(p, 0);
+        for (int i = 0; i < 3; ++i) {
+            changed = changed || o.optValues[i] != p->dbls[i];
+            o.optValues[i] = p->dbls[i];
+        }
+        o.optToolSetting = p->ints[1];
+        p->flags[1] = changed ? 1 : 0;
+    } else {
+        p->ints[0] = static_cast<int32_t>(o.optOutputs);
+        std::copy_n(o.optValues.begin(), 3, p->dbls);
+        p->ints[1] = o.optToolSetting;
+    }
+}
+
+void exchangeMessageSwitches(tagGUIPackParams* p, bool set)
+{
+    MessageSwitches& s = msgSwitches();
+    bool* switches[] = {&s.freeTextsOff, &s.warningsOff, &s.showToolNumber, &s.showSequence, &s.showProgram};
+    for (int i = 0; i < 5; ++i) {
+        const uint32_t bit = 1u << i;
+        if (!set)
+            p->ints[0] |= *switches[i] ? static_cast<int32_t>(bit) : 0;
+        else if (bits(p, 1) & bit)
+            *switches[i] = (bits(p, 0) & bit) != 0;
+    }
+}
+
+int exchange(long type, tagGUIPackParams* p, bool set)
+{
+    if (!p)
+        return kNotHandled;
+    RunOptions& o = runOptions();
+    switch (type) {
+    case kSimSwitches:
+        set ? setSimSwitches(p) : getSimSwitches(p);
+        return kHandled;
+    case kAnimation:
+        exchangeAnimation(p, set);
+        return kHandled;
+    case kOptimisationOutput:
+        exchangeOptimisationOutput(p, set);
+        return kHandled;
+    case kNothingExchanged:
+        return kHandled;
+    case kViewSize:
+        if (!set) {
+            p->ints[0] = o.viewSize[0];
+            p->ints[1] = o.viewSize[1];
+        } else {
+            if (p->ints[0] > 0)
+                o.viewSize[0] = p->ints[0];
+            if (p->ints[1] > 0)
+                o.viewSize[1] = p->ints[1];
+        }
+        return kHandled;
+    case kReportSwitches:
+        if (set)
+            o.reportSwitches = bits(p, 0);
+        else
+            p->ints[0] = static_cast<int32_t>(o.reportSwitches);
+        return kHandled;
+    case kMessageSwitches:
+        exchangeMessageSwitches(p, set);
+        return kNotHandled; // its callers ignore the result
+    default:
+        return kNotHandled;
+    }
+}
+
+} // namespace
+
+int guiGetSimSetting(long type, tagGUIPackParams* params) { return exchange(type, params, false); }
+
+int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel)
+{
+    (void)applyWithoutMachineModel; // applies the machine-model collision switch once models exist
+    return exchange(type, params, true);
+}

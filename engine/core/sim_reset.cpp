@@ -1,0 +1,49 @@
+// Simulation and interpreter reset. Each step resets the state this library owns so
+// far; the machine model, tools, works and modal groups join as their owners arrive.
+#include "sim_reset.h"
+
+#include "call_levels.h"
+#include "controller_select.h"
+#include "engine_lock.h"
+#include "engine_state.h"
+#include "lookahead_queue.h"
+#include "message_list.h"
+#include "run_state.h"
+#include "status_items.h"
+
+void simReset()
+{
+    CEngineLockGuard guard;
+    RunState& run = runState();
+    run.cycleStopRequest = 0;
+    run.rewindStopReached = 0;
+    run.initialProgramRunning = false;
+    ncResetInterpreterState();
+    run.insideBlock = true;
+    statClearItemTexts();
+    run.runBlocked = 0;
+}
+
+void ncResetInterpreterState()
+{
+    lookAheadQueue().reset();
+    ncResetCallStack();
+    RunState& run = runState();
+    if (engState().machineDefinitionState != 0) {
+        // the definition's initial modal block runs silently as its own run kind
+        const int32_t savedKind = run.runKind;
+        const int16_t savedTrace = run.traceMode;
+        run.runKind = kRunInitialModal;
+        run.traceMode = 0;
+        cncParseBlock(initialModalBlock().c_str());
+        run.runKind = savedKind;
+        run.traceMode = savedTrace;
+    }
+}
+
+void ncResetCallStack()
+{
+    ncResetCallLevels();
+    msgContext().callNesting = 0;
+    runState().stepMode = 0;
+}

@@ -1,0 +1,219 @@
+// NC status items: definitions, default item sets, change marks and refresh, and the
+// address formatters.
+#include "status_items.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <vector>
+
+#include "engine_state.h"
+#include "engine_texts.h"
+#include "message_format.h"
+#include "message_texts.h"
+#include "run_state.h"
+
+namespace {
+
+constexpr size_t kStatusTextChars = 255;
+constexpr size_t kMacroNameChars = 15;
+const wchar_t* const kMacroItemPrefix = L"#";
+
+std::array<StatusItemDef, kStatusItemCount> buildDefinitions()
+{
+    static const wchar_t* const names[40] = {
+        L"X", L"Y", L"Z", L"A", L"B", L"C", L"U", L"V", L"W",
+        L"TNO", L"MOVEMODE", L"FEEDRATE", L"SPINDLE", L"LENGTHCOM", L"DIACOM", L"COOLNT", L"TTIME",
+        L"SELPLANE", L"SELWORK5X", L"MC_ZVAL", L"SEQNO",
+        L"XRELATIVE", L"YRELATIVE", L"ZRELATIVE", L"XTOOLEND", L"YTOOLEND", L"ZTOOLEND",
+        L"XWORK", L"YWORK", L"ZWORK",
+        L"RCYCLE", L"ZCYCLE", L"XDELTA", L"YDELTA", L"ZDELTA", L"UDELTA", L"VDELTA", L"WDELTA",
+        L"CYCLESTART", L"SIMSPEED"};
+    static wchar_t macroNames[30][8];
+    std::array<StatusItemDef, kStatusItemCount> defs{};
+    for (int i = 0; i < 40; ++i)
+        defs[i] = {i, names[i], kTextStatusLabelBase + i};
+    for (int i = 0; i < 30; ++i) {
+        std::swprintf(macroNames[i], 8, L"MACRO%02d", i);
+        defs[40 + i] = {kFirstMacroItemKey + i, macroNames[i], kTextStatusLabelBase + 40};
+    }
+    return defs;
+}
+
+std::unique_ptr<StatusRecord> g_status;
+
+std::wstring cutText(std::wstring text)
+{
+    if (text.size() > kStatusTextChars)
+        text.resize(kStatusTextChars);
+    return text;
+}
+
+StatusItem* itemOfKey(int32_t key)
+{
+    if (!g_status)
+        return nullptr;
+    for (StatusItem& item : g_status->items)
+        if (item.def->key == key)
+            return &item;
+    return nullptr;
+}
+
+void refreshItem(StatusItem& item)
+{
+    const std::wstring text = g_status->source ? cutText(g_status->source(item)) : std::wstring();
+    if (text != item.text) {
+        if (g_status->noChangeMarks)
+            item.flags &= ~kItemChangeMarks;
+        else
+            item.flags |= kItemChanged;
+        item.text = text;
+    } else {
+        item.flags &= ~kItemChangeMarks;
+    }
+}
+
+} // namespace
+
+const std::array<StatusItemDef, kStatusItemCount>& statItemDefinitions()
+{
+    static const std::array<StatusItemDef, kStatusItemCount> defs = buildDefinitions();
+    return defs;
+}
+
+StatusRecord* statItems() { return g_status.get(); }
+
+void statCreateItems(int32_t modeFlags)
+{
+    if (g_status)
+        return;
+    static const std::vector<int32_t> defaultSet = {0, 1, 2, 10, 9, 11, 12, 13, 14, 15};
+    static const std::vector<int32_t> multiAxisSet = {0, 1, 2, 3, 4, 5, 10, 9, 11, 12, 13, 14, 15};
+    const auto& keys = (modeFlags & 0x12) ? multiAxisSet : defaultSet;
+    try {
+        g_status = std::make_unique<StatusRecord>();
+    } catch (const std::bad_alloc&) {
+        return; // the items stay absent
+    }
+    const auto& defs = statItemDefinitions();
+    for (int i = 0; i < kStatusItemCount; ++i) {
+        StatusItem& item = g_status->items[i];
+        item.def = &defs[i];
+        const wchar_t* label = langGetGuiText(defs[i].labelTextId);
+        item.label = label ? label : L"";
+        const auto at = std::find(keys.begin(), keys.end(), defs[i].key);
+        item.order = item.savedOrder = at == keys.end() ? -1 : static_cast<int32_t>(at - keys.begin());
+        item.flags = at == keys.end() ? 0 : kItemShown;
+    }
+}
+
+void statFreeItems() { g_status.reset(); }
+
+void statClearChangeMarks()
+{
+    if (!g_status)
+        return;
+    for (StatusItem& item : g_status->items)
+        item.flags &= kItemKeptBits;
+}
+
+void statClearItemTexts()
+{
+    if (!g_status)
+        return;
+    for (std::wstring& text : g_status->texts)
+        text.clear();
+    statClearChangeMarks();
+    statRefresh();
+}
+
+void statResetMarks()
+{
+    if (!g_status)
+        return;
+    for (StatusItem& item : g_status->items) {
+        item.order = -1;
+        item.flags &= 0xE0;
+    }
+}
+
+void statSetItemText(int32_t key, int32_t order, const wchar_t* variable)
+{
+    StatusItem* item = itemOfKey(key);
+    if (!item)
+        return;
+    item->order = order;
+    item->flags = static_cast<uint16_t>((item->flags & ~kItemChangeMarks) | kItemShown);
+    if (key >= kFirstMacroItemKey && key < kFirstMacroItemKey + 30) {
+        std::wstring name(variable ? variable : L"");
+        if (name.size() > kMacroNameChars)
+            name.resize(kMacroNameChars);
+        item->label = std::wstring(kMacroItemPrefix) + name;
+        if (item->label.size() > kMacroNameChars)
+            item->label.resize(kMacroNameChars);
+        item->variable = name;
+    }
+}
+
+StatusItem* statTouchItem(int32_t key)
+{
+    StatusItem* item = itemOfKey(key);
+    if (item)
+        item->flags |= 0x2;
+    return item;
+}
+
+void statRefresh()
+{
+    if (g_status) {
+        for (StatusItem& item : g_status->items)
+            item.flags = static_cast<uint16_t>((item.flags & kItemKeptBits) | ((item.flags & 0xE) >> 1));
+        for (StatusItem& item : g_status->items)
+            if (item.flags & kItemShown)
+                refreshItem(item);
+    }
+    const int32_t kind = runState().runKind;
+    if (kind == kRunIdle || kind == kRunContinuous || kind == kRunSingleBlock)
+        engPostToFrame(kWmEngineStatus, 0, 0);
+}
+
+std::wstring statFormatAddressInt(wchar_t letter, long value, int width)
+{
+    std::wstring text(1, letter);
+    if (width < 3)
+        return text;
+    long magnitude = value < 0 ? -value : value;
+    long modulus = 1;
+    for (int i = 0; i < width - 2 && modulus <= magnitude; ++i)
+        modulus *= 10;
+    if (value < 0)
+        text += L'-';
+    text += std::to_wstring(magnitude % modulus);
+    return cutText(text);
+}
+
+std::wstring statFormatAddressValue(wchar_t letter, double value, bool keepZeros)
+{
+    wchar_t buffer[400];
+    std::swprintf(buffer, 400, L"%lc%.4f", static_cast<wint_t>(letter), value);
+    std::wstring text(buffer);
+    if (!keepZeros && text.find(L'.') != std::wstring::npos) {
+        while (text.back() == L'0')
+            text.pop_back();
+        if (text.back() == L'.')
+            text.pop_back();
+    }
+    return cutText(text);
+}
+
+std::wstring statFormatAddressText(wchar_t letter, const wchar_t* text)
+{
+    return cutText(std::wstring(1, letter) + (text ? text : L""));
+}
+
+std::wstring statFormatAddressWithFmt(const wchar_t* format, wchar_t letter, long value)
+{
+    const wchar_t letterText[2] = {letter, 0};
+    const MsgArg args[] = {MsgArg(letterText), MsgArg(value)};
+    return cutText(msgFormat(format, args, 2));
+}

@@ -1,0 +1,60 @@
+// NC status items: the 70 named values of the GUI's NC status views, their change marks,
+// the refresh that re-reads the shown items during a run, and the address formatters
+// their text sources use.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int kStatusItemCount = 70;
+constexpr int kStatusTextCount = 23;
+constexpr uint16_t kItemChanged = 0x1;
+constexpr uint16_t kItemChangeMarks = 0xF;
+constexpr uint16_t kItemShown = 0x10;
+constexpr uint16_t kItemKeptBits = 0xF0;
+constexpr int32_t kFirstMacroItemKey = 100;
+
+struct StatusItemDef {
+    int32_t key;
+    const wchar_t* name;
+    long labelTextId;
+};
+
+struct StatusItem {
+    const StatusItemDef* def = nullptr;
+    std::wstring label;
+    std::wstring variable; // macro items only
+    std::wstring text;
+    int32_t order = -1;
+    int32_t savedOrder = -1;
+    uint16_t flags = 0;
+};
+
+// Writes an item's current text; the views install the real sources.
+using StatusTextSource = std::wstring (*)(const StatusItem& item);
+
+struct StatusRecord {
+    std::array<StatusItem, kStatusItemCount> items;
+    std::array<std::wstring, kStatusTextCount> texts;
+    bool noChangeMarks = false;
+    StatusTextSource source = nullptr;
+};
+
+const std::array<StatusItemDef, kStatusItemCount>& statItemDefinitions();
+// The item record, or null when the items do not exist.
+StatusRecord* statItems();
+// Creates the items with the default item set of the mode flags, unless they exist.
+void statCreateItems(int32_t modeFlags);
+void statFreeItems();
+void statClearChangeMarks();
+void statClearItemTexts();
+void statResetMarks();
+void statSetItemText(int32_t key, int32_t order, const wchar_t* variable);
+StatusItem* statTouchItem(int32_t key);
+// Re-reads the shown items, marks the changed ones and tells the frame (1525).
+void statRefresh();
+
+std::wstring statFormatAddressInt(wchar_t letter, long value, int width);
+std::wstring statFormatAddressValue(wchar_t letter, double value, bool keepZeros);
+std::wstring statFormatAddressText(wchar_t letter, const wchar_t* text);
+std::wstring statFormatAddressWithFmt(const wchar_t* format, wchar_t letter, long value);

@@ -1,0 +1,70 @@
+// Exported functions of txengine for the GUI: start-up and tear-down, the run driver,
+// run options and engine switches, NC status refresh and the settings exchange.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <set>
+
+#include "gui_types.h"
+#include "plat_window.h"
+
+// Start-up and tear-down, in the order the host calls them.
+GUI_API int guiInitParamFields(tagGUIPackParams params);
+GUI_API void guiSetAppDataPath(const wchar_t* path);
+GUI_API int guiInitDll(long flags);
+GUI_API void guiSetRunNo(long runNo);
+GUI_API void guiSetFrameHwnd(HWND frame);
+GUI_API void guiTermDll();
+GUI_API void guiSetLsStackSize(long n);
+GUI_API long guiGetMajorVersion();
+GUI_API wchar_t guiGetParamFieldU(long number);
+GUI_API long guiGetParamFieldC(long number, wchar_t* buffer);
+GUI_API void guiSetParamFieldsAfterLoadPrj();
+
+// Run driver.
+GUI_API void blockexec();
+GUI_API void contexec();
+GUI_API void treset_sw(long flag);
+
+// NC status display.
+GUI_API void guiUpdateNcStat();
+GUI_API void guiUpdateStat(int32_t ignored);
+
+// Run options and engine switches.
+GUI_API void guiSetOpStop(int16_t on);
+GUI_API int16_t guiGetOpStop();
+GUI_API void guiSetM00NoStop(int16_t on);
+GUI_API int16_t guiGetM00NoStop();
+GUI_API void guiSetOpSkip(long level, int16_t value);
+GUI_API int16_t guiGetOpSkip(long level);
+GUI_API void guiSetOpSkipPrj(long packed);
+GUI_API long guiGetOpSkipPrj();
+GUI_API void guiSetGuiStop(int16_t value);
+// The cycle stop request, which the GUI may set while a run goes on.
+GUI_API std::atomic<int16_t>* guiGetGuiStop();
+GUI_API void guiSetGuiStopFlag(int16_t value);
+GUI_API int16_t guiGetGuiStopFlag();
+GUI_API void guiSetMacroHideSingle();
+GUI_API long guiGetMacroHideSingle();
+GUI_API long guiSetStdBreakPoint(int16_t selection);
+GUI_API long guiGetStdBreakPoint(int16_t* selection);
+GUI_API void guiSetStdBreakPointPrj(long mode);
+GUI_API void guiGetStdBreakPointPrj(long* mode, int16_t* breakPointSwitch, int16_t* errorsOnly);
+GUI_API long guiSetAnimSlider(long value);
+GUI_API void guiSetTimeSetting(const int32_t* unit);
+GUI_API void guiGetTimeSetting(int32_t* unit);
+GUI_API void guiSetPlotOutSetting(const tagGUIPackParams* params);
+GUI_API void guiGetPlotOutSetting(tagGUIPackParams* params);
+GUI_API void guiClearRunNCData();
+GUI_API void guiSetRunNCData(long channel, long line);
+GUI_API void guiGetRunNCData(long channel, std::set<int32_t>* lines);
+GUI_API void guiSetDebugSetting(const tagGUIPackParams* params);
+GUI_API void guiGetDebugSetting(tagGUIPackParams* params);
+GUI_API void guiSetTempEnvSetting(const tagGUIPackParams* params);
+GUI_API void guiGetTempEnvSetting(tagGUIPackParams* params);
+GUI_API void guiSetOCCSTEPParam(double deflection, double angle, const wchar_t* text);
+GUI_API void guiGetOCCSTEPParam(double* deflection, double* angle, wchar_t* text);
+
+// Settings exchange for projects.
+GUI_API int guiGetSimSetting(long type, tagGUIPackParams* params);
+GUI_API int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel);

@@ -1,0 +1,34 @@
+// Controller class holder and factory hook.
+#include "cnc_controller.h"
+
+namespace {
+CncClassHolder* g_holder = nullptr;
+CncClassFactory g_factory = nullptr;
+} // namespace
+
+CncClassHolder& cncGetClassHolder()
+{
+    if (!g_holder)
+        g_holder = new CncClassHolder;
+    return *g_holder;
+}
+
+CNC* cncCreateClassObject(long controllerId, const std::vector<std::wstring>& options)
+{
+    CncClassHolder& holder = cncGetClassHolder();
+    holder.object.reset();
+    if (g_factory)
+        holder.object = g_factory(controllerId, options);
+    holder.classActive = holder.object != nullptr;
+    return holder.object.get();
+}
+
+CNC* cncGetClassObject() { return cncGetClassHolder().object.get(); }
+
+void cncFreeClassHolder()
+{
+    delete g_holder;
+    g_holder = nullptr;
+}
+
+void cncSetClassFactory(CncClassFactory factory) { g_factory = factory; }

@@ -1,0 +1,49 @@
+// The controller class family's base: the operations through which the interpreter asks a
+// controller object for dialect services, the class holder and the class factory.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CNC {
+public:
+    virtual ~CNC() = default;
+    virtual void Initialise() {}
+    virtual void Reset() {}
+    virtual void FullReset() {}
+    virtual void RecorderClear() {}
+    virtual void EndOfBlock() {}
+    virtual void* ExecuteStatement(wchar_t* /*text*/, void* /*data*/, long /*count*/) { return nullptr; }
+    virtual void EndOfWords() {}
+    virtual void ReadVariable(void* /*data*/, long /*count*/) {}
+    virtual void EndOfCallLevel(void* /*obj*/, void* /*data2*/) {}
+    virtual void CustomCall(void* /*obj*/, void* /*data2*/) {}
+    virtual void CallMacroByCode(long /*code*/, void* /*obj*/, void* /*data2*/) {}
+    virtual void EndOfMacro() {}
+    virtual void AddressNumericText(wchar_t* /*text*/) {}
+    virtual void SelectWorkCoordinate(void* /*obj*/, void* /*data2*/) {}
+    virtual void SetWorkCoordIndex() {}
+    virtual void GetToolOffsetValue(void* /*obj*/, void* /*data2*/, void* /*data*/) {}
+    virtual long GetLatheCycle() { return 0; }
+    virtual long QueryCycleOverride() { return 0; }
+    virtual uint8_t ArcPermitted() { return 1; }
+    virtual bool IsOsp() { return false; }
+};
+
+// Holds the current controller object; created on first use.
+struct CncClassHolder {
+    std::unique_ptr<CNC> object;
+    bool classActive = false;
+};
+
+// Makes the object of a controller id's class, or null when the id has no class.
+using CncClassFactory = std::unique_ptr<CNC> (*)(long controllerId, const std::vector<std::wstring>& options);
+
+CncClassHolder& cncGetClassHolder();
+// Destroys the current object and makes the one of the id's class.
+CNC* cncCreateClassObject(long controllerId, const std::vector<std::wstring>& options);
+CNC* cncGetClassObject();
+void cncFreeClassHolder();
+// Installs the factory of the controller classes (none until they exist).
+void cncSetClassFactory(CncClassFactory factory);
