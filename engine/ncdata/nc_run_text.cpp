@@ -1,0 +1,126 @@
+// Attaching a program's text to the interpreter's run buffer and mirroring its edits.
+#include "nc_run_text.h"
+
+#include <algorithm>
+
+#include "nc_program_text.h"
+#include "program_text.h"
+#include "run_state.h"
+#include "sim_reset.h"
+
+namespace {
+
+constexpr int32_t kLoadGenerationStep = 1000;
+constexpr int32_t kLoadGenerationWrap = 1000000;
+
+const NcProgramText* g_attached = nullptr;
+int32_t g_attachedVersion = 0;
+
+bool mirroring(const NcProgramText* text)
+{
+    return text && text == g_attached && prgText().loadSerial == g_attachedVersion;
+}
+
+// Positions after `at` move by delta; the run position is then found again around its cursor.
+void movePositions(int64_t at, int64_t delta)
+{
+    ProgramText& t = prgText();
+    auto move = [&](int64_t& p) {
+        if (p > at)
+            p = std::max(at, p + delta);
+    };
+    move(t.programEnd);
+    move(t.endOfText);
+    for (TextSpan& s : t.libraries) {
+        move(s.start);
+        move(s.end);
+    }
+    move(t.cursor.cursor);
+    move(t.currentBlock.start);
+    move(t.currentBlock.end);
+    move(t.readPointer.start);
+    move(t.readPointer.end);
+    move(t.currentCursor);
+    t.cursor.cursor = std::min(std::max<int64_t>(t.cursor.cursor, t.bufferStart + 1), t.endOfText);
+    prgFindBlockBounds();
+    prgFindWordBounds();
+    prgMakeCursorBlockCurrent();
+    runState().fetchedBlock = -1;
+    g_attachedVersion = ++t.loadSerial;
+}
+
+} // namespace
+
+void ncRunTextAttach(const NcProgramText* text, const std::wstring& path)
+{
+    ProgramText& t = prgText();
+    const int64_t mainEnd = text->MainEnd();
+    if (static_cast<int64_t>(t.storage.size()) < text->Capacity() &&
+        prgBufferResize(text->Capacity()) != kPrgOk)
+        return;
+    std::copy(text->Data(), text->Data() + mainEnd, t.storage.begin());
+    t.bufferStart = 0;
+    t.storage[0] = 0;
+    t.programEnd = t.endOfText = mainEnd;
+    t.storage[mainEnd] = 0;
+    t.libraries.clear();
+    t.libraryFlag = false;
+    t.prepared = false;
+    t.programPath = path;
+    t.serialCounter += kLoadGenerationStep;
+    if (t.serialCounter > kLoadGenerationWrap)
+        t.serialCounter = 0;
+    t.loadSerial = t.serialCounter;
+    runState().maclibSerial = kIndexVersionNotBuilt;
+    ncResetCallStack();
+    prgCursorToTop();
+    g_attached = text;
+    g_attachedVersion = t.loadSerial;
+}
+
+bool ncRunTextAttached(const NcProgramText* text) { return mirroring(text); }
+
+void ncRunTextForget(const NcProgramText* text)
+{
+    if (g_attached == text)
+        g_attached = nullptr;
+}
+
+void ncRunTextMirrorDelete(const NcProgramText* text, int64_t dst, int64_t end)
+{
+    if (!mirroring(text))
+        return;
+    ProgramText& t = prgText();
+    if (end > t.programEnd)
+        return;
+    std::copy(t.storage.begin() + end, t.storage.begin() + t.endOfText + 1, t.storage.begin() + dst);
+    movePositions(dst, dst - end);
+}
+
+void ncRunTextMirrorInsert(const NcProgramText* text, int64_t at, const wchar_t* chars, size_t n)
+{
+    if (!mirroring(text))
+        return;
+    ProgramText& t = prgText();
+    const int64_t count = static_cast<int64_t>(n);
+    if (at > t.programEnd)
+        return;
+    if (t.endOfText + 1 + count > static_cast<int64_t>(t.storage.size()) &&
+        prgBufferResize((t.endOfText + 1 + count) * 3 / 2) != kPrgOk) {
+        g_attached = nullptr; // the run buffer no longer follows this text
+        return;
+    }
+    std::copy_backward(t.storage.begin() + at, t.storage.begin() + t.endOfText + 1,
+                       t.storage.begin() + t.endOfText + 1 + count);
+    std::copy(chars, chars + n, t.storage.begin() + at);
+    movePositions(at - 1, count);
+}
+
+void ncRunTextMirrorChar(const NcProgramText* text, int64_t at, wchar_t c)
+{
+    if (!mirroring(text))
+        return;
+    ProgramText& t = prgText();
+    if (at > 0 && at < t.endOfText)
+        t.storage[at] = c;
+}
