@@ -139,8 +139,12 @@ TEST(LineIndex, PoolGrowsByBlocksAndReleasesEmptiedOnes)
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(index.InsertLine(index.GetLineCount(), L"y"), 1);
     EXPECT_EQ(index.PoolBlocks(), 2);
+    // the newest line sits alone in the second block; once a free has brought the older
+    // block to the front, deleting that line empties and releases the second block
+    index.DeleteLine(0);
+    index.DeleteLine(index.GetLineCount() - 1);
+    EXPECT_EQ(index.PoolBlocks(), 1);
     while (index.GetLineCount() > 1)
         index.DeleteLine(0);
-    EXPECT_EQ(index.PoolBlocks(), 1);
     expectConsistent(index, text);
 }
