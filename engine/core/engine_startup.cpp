@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cwchar>
-#include <ctime>
 
 #include "controller_select.h"
 #include "engine_lock.h"
@@ -18,6 +17,7 @@
 #include "run_options.h"
 #include "run_state.h"
 #include "sim_reset.h"
+#include "sl_color.h"
 #include "status_items.h"
 
 namespace {
@@ -42,15 +42,6 @@ EngineState g_state;
 RunState g_run;
 LookAheadQueue g_lookAhead;
 std::wstring g_initialModalBlock;
-
-// Today's date as the engine writes it into logs and headers.
-void setDateToday()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::wcsftime(g_state.dateText, 32, L"%Y/%m/%d", &local);
-}
 
 std::wstring cutTo(const wchar_t* text, size_t max)
 {
@@ -117,6 +108,10 @@ int engineGlobalInit()
     g_state.viewAngleConstants = {std::sin(kViewAngle), std::cos(kViewAngle),
                                   std::sin(kViewAngle) * std::sin(kViewAngle),
                                   std::cos(kViewAngle) * std::cos(kViewAngle)};
+    if (!g_state.colorMap) {
+        g_state.colorMap = slCreateColorMap();
+        slColorMap(g_state.colorMap);
+    }
     statCreateItems(g_state.modeFlags);
     g_run = RunState{};
     g_state.machineDefinitionState = 0;
@@ -170,7 +165,6 @@ int guiInitParamFields(tagGUIPackParams params)
     else
         copyFlagged(kFlagTestLogAlt, &g_startup.paths[13], params.paths[13], kGuiPathChars);
     // headless and batch hosts have no palette display: colour depth is always 24 bits
-    setDateToday();
     g_state.editionLetter[0] = L'X';
     for (const Edition& e : kEditions) {
         if (!g_startup.flag(e.selectorFlag))
@@ -216,7 +210,11 @@ void guiSetFrameHwnd(HWND frame) { g_state.frame = frame; }
 
 void guiTermDll()
 {
-    setDateToday();
+    if (g_state.colorMap) {
+        slColorMap(nullptr);
+        slDestroyColorMap(g_state.colorMap);
+        g_state.colorMap = nullptr;
+    }
     cncReset();
     const std::wstring log = msgLogFileName();
     msgLogClose();

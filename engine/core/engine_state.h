@@ -10,6 +10,8 @@
 
 #include "plat_window.h"
 
+struct tagColorMap;
+
 // Stock-mode bits fixed at start-up from the edition selectors.
 enum EngineModeBits : int32_t {
     kModeGrid3Axis = 1,
@@ -80,7 +82,7 @@ struct EngineState {
     int32_t modeFlags = 0;
     wchar_t editionLetter[2] = {L'X', 0};
     wchar_t editionWord[16] = {};
-    wchar_t dateText[32] = {};
+    wchar_t dateText[32] = {}; // filled from the kernel's date text once it offers one
     uint64_t physicalMemoryMB = 0;
     uint64_t modelMemoryBytes = 0;
     int32_t runNo = 0;
@@ -97,6 +99,7 @@ struct EngineState {
     int32_t machineModelHandle = -1;
     int16_t machineModelManagerMode = 0;
     bool turning = false;
+    tagColorMap* colorMap = nullptr;
     bool initialised = false;
     std::vector<std::pair<wchar_t, wchar_t>> substitutions; // at most 16 (from, to) pairs
     std::array<double, 4> viewAngleConstants{};

@@ -10,9 +10,9 @@
 #include "engine_state.h"
 #include "message_defs.h"
 #include "message_texts.h"
-#include "plat_text.h"
 #include "program_text.h"
 #include "run_state.h"
+#include "tx_file.h"
 
 namespace {
 
@@ -29,9 +29,11 @@ std::wstring g_detail;
 std::wstring g_traceLine;
 tagMessage g_remembered{};
 
+constexpr int kLogCodePage = 932;
+
 struct MessageLog {
     std::wstring fileName;
-    std::FILE* file = nullptr;
+    std::unique_ptr<CTxFile> file;
 } g_log;
 
 void copyCut(wchar_t* dest, size_t capacity, const std::wstring& text)
@@ -69,13 +71,13 @@ void logWrite(const std::wstring& text)
 {
     if (g_log.fileName.empty())
         return;
-    if (!g_log.file)
-        g_log.file = std::fopen(platToUtf8(g_log.fileName).c_str(), "ab");
-    if (!g_log.file)
-        return; // lost; the next line tries again
-    const std::string bytes = platToUtf8(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), g_log.file);
-    std::fflush(g_log.file);
+    if (!g_log.file) {
+        auto file = std::make_unique<CTxFile>(kLogCodePage);
+        if (!file->Open(g_log.fileName.c_str(), std::ios::out | std::ios::app))
+            return; // lost; the next line tries again
+        g_log.file = std::move(file);
+    }
+    g_log.file->WriteTextStr(text);
 }
 
 bool addRecordBlock(MessageList& list)
@@ -536,8 +538,8 @@ void msgLogSetFileName(const wchar_t* path)
 void msgLogClose()
 {
     if (g_log.file)
-        std::fclose(g_log.file);
-    g_log.file = nullptr;
+        g_log.file->Close();
+    g_log.file.reset();
 }
 
 const std::wstring& msgLogFileName() { return g_log.fileName; }

@@ -6,14 +6,16 @@
 #include <cstdio>
 #include <regex>
 
+#include "tx_file.h"
+
 #include "engine_state.h"
 #include "message_list.h"
-#include "plat_text.h"
 #include "run_state.h"
 #include "sim_reset.h"
 
 namespace {
 
+constexpr int kNcCodePage = 932;
 constexpr int64_t kGrowthMargin = 512000;
 constexpr int64_t kMinFreeBeforeChunk = 32768;
 constexpr size_t kChunkChars = 65536;
@@ -40,32 +42,18 @@ void recordCausePath(const wchar_t* path, int32_t function)
     msgSetCauseLocation(msgLocation(function, 0));
 }
 
-// Reads a whole file; false when it cannot be opened or read.
-bool readFileBytes(const wchar_t* path, std::string* bytes, bool* opened)
-{
-    *opened = false;
-    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "rb");
-    if (!f)
-        return false;
-    *opened = true;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes->append(chunk, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
-// File text as wide characters. The NC files are read as UTF-8 here.
+// Reads a whole file through its code page (NC files are code page 932).
 long readFileText(const wchar_t* path, std::wstring* text)
 {
-    std::string bytes;
-    bool opened = false;
-    if (!readFileBytes(path, &bytes, &opened))
-        return opened ? kPrgNotText : kPrgOpenFailed;
-    *text = platFromUtf8(bytes);
-    return kPrgOk;
+    CTxFile file(kNcCodePage);
+    if (!path || !file.Open(path, std::ios::in))
+        return kPrgOpenFailed;
+    std::vector<wchar_t> chunk(kChunkChars);
+    for (int64_t got; (got = file.ReadAll(chunk.data(), kChunkChars)) > 0;)
+        text->append(chunk.data(), static_cast<size_t>(got / 2));
+    const bool failed = file.m_stream.bad();
+    file.Close();
+    return failed ? kPrgNotText : kPrgOk;
 }
 
 long growFor(int64_t fileChars)
@@ -272,13 +260,7 @@ long prgLoadProgramWithRecords(const wchar_t* path)
         prgCursorToTop();
         return kPrgOk;
     }
-    uint64_t bytes = 0;
-    std::FILE* probe = std::fopen(platToUtf8(path).c_str(), "rb");
-    if (probe) {
-        std::fseek(probe, 0, SEEK_END);
-        bytes = static_cast<uint64_t>(std::max(0L, std::ftell(probe)));
-        std::fclose(probe);
-    }
+    const uint64_t bytes = TxGetFileSize(path);
     if (growFor(static_cast<int64_t>(bytes) + 2) != kPrgOk)
         return kPrgNoMemory;
     long rc = prgCheckTextFile(path);
@@ -358,13 +340,11 @@ long prgLoadMaclib()
         for (size_t k = 11; k + 1 < marker.size(); ++k)
             if (marker[k] == g_text.syntax.commentStart || marker[k] == g_text.syntax.commentEnd)
                 marker[k] = L' ';
-        std::FILE* probe = std::fopen(platToUtf8(file).c_str(), "rb");
-        if (!probe) {
+        if (!TxFileExists(file.c_str()) || TxIsDirectory(file.c_str())) {
             recordCausePath(file.c_str(), kFnLoadMaclib);
             result = kPrgOpenFailed;
             break;
         }
-        std::fclose(probe);
         if (growFor(static_cast<int64_t>(marker.size()) + 4) != kPrgOk) {
             result = kPrgNoMemory;
             break;

@@ -40,6 +40,15 @@ public:
     std::array<double, 3> doubles{};
 };
 
+constexpr int kMaxWatchPoints = 15;
+
+// Coordinate watch points shown by the views.
+struct WatchPoint {
+    bool on = false;
+    txpos position{0, 0, 0};
+    std::wstring name; // at most 63 characters
+};
+
 struct RunOptions {
     uint32_t simSwitches = kSimDisplay; // settings type 1 bits as last set
     std::array<double, 3> simDoubles{0.0, 0.1, 0.05};
@@ -66,6 +75,9 @@ struct RunOptions {
     uint32_t optOutputs = 0;      // settings type 10 bits
     std::array<double, 3> optValues{};
     int32_t optToolSetting = 0;
+    std::array<WatchPoint, kMaxWatchPoints> watchPoints{};
+    int32_t watchPointCount = 0;
+    bool watchDisplay = false;
     uint32_t reportSwitches = 0;  // settings type 22
     int32_t viewSize[2] = {0, 0}; // settings type 21
     bool stdBreakPointTemporaryStop() const { return stdBreakPointMode == 4; }

@@ -1,6 +1,7 @@
 // Settings exchange for projects: groups of engine settings pulled out and pushed back
 // by type number through the general parameter block.
 #include <algorithm>
+#include <cwchar>
 
 #include "gui_engine.h"
 #include "message_list.h"
@@ -10,11 +11,14 @@ namespace {
 
 constexpr int kHandled = 0;
 constexpr int kNotHandled = -1;
+constexpr int kIndexOutOfRange = -200;
+constexpr size_t kWatchNameChars = 63;
 
 // Settings exchange types.
 enum SimSettingType : long {
     kSimSwitches = 1,
     kAnimation = 6,
+    kWatchPoints = 9,
     kOptimisationOutput = 10,
     kNothingExchanged = 18,
     kViewSize = 21,
@@ -83,6 +87,37 @@ void exchangeAnimation(tagGUIPackParams* p, bool set)
     }
 }
 
+// A count the tables cannot hold is refused instead of overrunning them.
+int exchangeWatchPoints(tagGUIPackParams* p, bool set)
+{
+    RunOptions& o = runOptions();
+    if (set) {
+        const int32_t count = p->leadInts[0];
+        if (count < 0 || count > kMaxWatchPoints)
+            return kIndexOutOfRange;
+        o.watchPointCount = count;
+        for (int i = 0; i < count; ++i) {
+            WatchPoint& w = o.watchPoints[i];
+            w.on = p->flags[i] != 0;
+            w.position = {p->trailDbls[3 * i], p->trailDbls[3 * i + 1], p->trailDbls[3 * i + 2]};
+            w.name.assign(p->texts[i], wcsnlen(p->texts[i], kWatchNameChars));
+        }
+        o.watchDisplay = p->ints[0] == 1;
+    } else {
+        p->leadInts[0] = o.watchPointCount;
+        for (int i = 0; i < o.watchPointCount; ++i) {
+            const WatchPoint& w = o.watchPoints[i];
+            p->flags[i] = w.on ? 1 : 0;
+            p->trailDbls[3 * i] = w.position.x;
+            p->trailDbls[3 * i + 1] = w.position.y;
+            p->trailDbls[3 * i + 2] = w.position.z;
+            std::wcsncpy(p->texts[i], w.name.c_str(), kWatchNameChars);
+        }
+        p->ints[0] = o.watchDisplay ? 1 : 0;
+    }
+    return kHandled;
+}
+
 void exchangeOptimisationOutput(tagGUIPackParams* p, bool set)
 {
     RunOptions& o = runOptions();
@@ -127,6 +162,8 @@ int exchange(long type, tagGUIPackParams* p, bool set)
     case kAnimation:
         exchangeAnimation(p, set);
         return kHandled;
+    case kWatchPoints:
+        return exchangeWatchPoints(p, set);
     case kOptimisationOutput:
         exchangeOptimisationOutput(p, set);
         return kHandled;

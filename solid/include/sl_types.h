@@ -46,3 +46,8 @@ struct tagSLdeflang {
     void* handler;  // called by the table's owner for the keyword; null in most tables
     uint32_t flags; // owner-defined mask; 0 in most tables
 };
+
+// A point, vector or colour in single precision.
+struct tagfloatpos {
+    float x, y, z;
+};

@@ -1,0 +1,87 @@
+#include "engine_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(EngineLock, IsRecursiveForItsOwner)
+{
+    for (int i = 0; i < 3; ++i)
+        CEngineLock::Lock();
+    CEngineLock::Unlock(false);
+    CEngineLock::Unlock(false);
+    EXPECT_TRUE(CEngineLock::IsHeldByCaller());
+    auto other = std::async(std::launch::async, [] {
+        CEngineLock::Lock();
+        CEngineLock::Unlock(false);
+    });
+    EXPECT_EQ(other.wait_for(50ms), std::future_status::timeout);
+    CEngineLock::Unlock(false);
+    EXPECT_FALSE(CEngineLock::IsHeldByCaller());
+    EXPECT_EQ(other.wait_for(5s), std::future_status::ready);
+}
+
+TEST(EngineLock, ReleasingAFreeLockOrHandingOverToNobodyReturnsAtOnce)
+{
+    CEngineLock::Unlock(false); // free: nothing happens
+    CEngineLock::Lock();
+    const auto start = std::chrono::steady_clock::now();
+    CEngineLock::Unlock(true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_FALSE(CEngineLock::IsHeldByCaller());
+}
+
+TEST(EngineLockDeathTest, UnlockByANonOwnerAborts)
+{
+    EXPECT_DEATH(
+        {
+            CEngineLock::Lock();
+            std::thread([] { CEngineLock::Unlock(false); }).join();
+        },
+        "does not hold the lock");
+}
+
+// A loop that takes the lock per step and hands it over between steps must let a thread
+// that waits for the lock in between, and must not start its next step before that
+// thread has released the lock again.
+TEST(EngineLock, HandOverLetsAWaiterRunBetweenTwoSteps)
+{
+    std::atomic<bool> waiterHolds{false};
+    std::atomic<bool> overlap{false};
+    std::atomic<bool> waiterDone{false};
+    std::atomic<int> steps{0};
+    std::thread loop([&] {
+        while (!waiterDone && steps < 100000) {
+            CEngineLock::Lock();
+            if (waiterHolds)
+                overlap = true;
+            ++steps;
+            std::this_thread::sleep_for(100us);
+            CEngineLock::Unlock(true);
+        }
+    });
+    while (steps < 10)
+        std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    CEngineLock::Lock();
+    waiterHolds = true;
+    const int stepsWhileHeld = steps;
+    std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(steps, stepsWhileHeld);
+    waiterHolds = false;
+    CEngineLock::Unlock(false);
+    waiterDone = true;
+    loop.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_FALSE(overlap);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "engine_fixture.h"
+#include "message_list.h"
+
+namespace {
+
+class ProgramTextTest : public EngineTest {
+protected:
+    // The main program as it stands in the buffer, end marks excluded.
+    std::wstring mainText()
+    {
+        const ProgramText& t = prgText();
+        return std::wstring(prgAt(t.bufferStart + 1), prgAt(t.programEnd));
+    }
+    std::wstring wholeText()
+    {
+        const ProgramText& t = prgText();
+        return std::wstring(prgAt(t.bufferStart + 1), prgAt(t.endOfText));
+    }
+    std::wstring currentBlock()
+    {
+        const ProgramText& t = prgText();
+        return std::wstring(prgAt(t.currentBlock.start), prgAt(t.currentBlock.end));
+    }
+};
+
+TEST_F(ProgramTextTest, LoadedTextEndsInAnEndOfBlockBetweenEndMarks)
+{
+    loadProgram("G00X1\nM30");
+    const ProgramText& t = prgText();
+    EXPECT_EQ(mainText(), L"G00X1\nM30\n");
+    EXPECT_EQ(*prgAt(t.bufferStart), 0);
+    EXPECT_EQ(*prgAt(t.endOfText), 0);
+    EXPECT_EQ(currentBlock(), L"G00X1");
+    EXPECT_NE(t.motionRecordFile.find(L"_Q1.mof"), std::wstring::npos);
+}
+
+TEST_F(ProgramTextTest, LoadSerialChangesWithEveryLoad)
+{
+    loadProgram("G00\n");
+    const int32_t first = prgText().loadSerial;
+    loadProgram("G01\n");
+    EXPECT_NE(prgText().loadSerial, first);
+    EXPECT_EQ(prgOpenProgram(L""), 0);
+    EXPECT_TRUE(prgIsEmpty());
+}
+
+TEST_F(ProgramTextTest, ContinuationJoinsLinesAndSubstitutionReplacesCharacters)
+{
+    prgText().lineContinuation = true;
+    prgText().continuationChar = L'&';
+    prgText().substitutions = {{L'[', L'('}, {L']', L')'}};
+    loadProgram("G01X1\n&Y2 [note]\nM30\n");
+    EXPECT_EQ(mainText(), L"G01X1 &Y2 (note)\nM30\n");
+}
+
+TEST_F(ProgramTextTest, TextFiltersRewriteEveryLine)
+{
+    prgText().filters = {{true, L"N[0-9]+", L""}, {false, L"G1 ", L"G01"}};
+    loadProgram("N10G1 X1\nN20M30\n");
+    EXPECT_EQ(mainText(), L"G01X1\nM30\n");
+}
+
+TEST_F(ProgramTextTest, RefusedFilesRecordTheirPathAsCause)
+{
+    const struct {
+        std::string bytes;
+        long result;
+    } cases[] = {{std::string("G00\0X1\n", 7), kPrgNotText}};
+    for (const auto& c : cases)
+        EXPECT_EQ(prgOpenProgram(writeFile(c.bytes).c_str()), c.result);
+    const std::wstring missing = tempFolder_ + L"no-such-program.nc";
+    EXPECT_EQ(prgOpenProgram(missing.c_str()), kPrgOpenFailed);
+    EXPECT_TRUE(prgText().programPath.empty());
+    EXPECT_EQ(msgList()->pendingCauseDetail, missing);
+}
+
+TEST_F(ProgramTextTest, MacroLibrariesFollowTheProgramBehindAMarkerLine)
+{
+    const std::wstring lib = writeFile("O9000\nM99", L"LIB(A)");
+    loadProgram("G00X1\nM30\n");
+    prgText().maclibFiles = {lib};
+    ASSERT_EQ(prgLoadMaclib(), 0);
+    std::wstring marker = lib;
+    for (wchar_t& c : marker)
+        if (c == L'(' || c == L')')
+            c = L' ';
+    EXPECT_EQ(wholeText(), L"G00X1\nM30\n\n(::MACLIB::" + marker + L")\nO9000\nM99\n");
+    EXPECT_TRUE(prgText().libraryFlag);
+    ASSERT_EQ(prgText().libraries.size(), 1u);
+
+    // appending a program file drops the library texts again
+    ASSERT_EQ(prgLoadProgramFile(writeFile("G01Y2\n").c_str()), 0);
+    EXPECT_FALSE(prgText().libraryFlag);
+    EXPECT_EQ(wholeText(), L"G00X1\nM30\n\nG01Y2\n");
+
+    prgText().maclibFiles = {tempFolder_ + L"missing.lib"};
+    EXPECT_EQ(prgLoadMaclib(), kPrgOpenFailed);
+    EXPECT_FALSE(prgText().libraryFlag);
+}
+
+TEST_F(ProgramTextTest, CursorWalksBlocksAndKeepsItsColumn)
+{
+    loadProgram("G01X10Y20\n(comment)\nG02X1\n");
+    ProgramText& t = prgText();
+    t.cursor.rememberedColumn = 4;
+    ASSERT_EQ(prgCursorToNextBlock(), 0);
+    prgMakeCursorBlockCurrent();
+    EXPECT_EQ(currentBlock(), L"(comment)");
+    // a block without address letters: word bounds are the block bounds
+    EXPECT_EQ(t.cursor.wordStart, t.cursor.blockStart);
+    EXPECT_EQ(t.cursor.wordEnd, t.cursor.blockEnd);
+    ASSERT_EQ(prgCursorToNextBlock(), 0);
+    prgMakeCursorBlockCurrent();
+    EXPECT_EQ(t.cursor.cursor - t.cursor.blockStart, 4);
+    EXPECT_EQ(*prgAt(t.cursor.wordStart), L'X');
+    const int64_t cursor = t.cursor.cursor;
+    EXPECT_EQ(prgCursorToNextBlock(), -1);
+    EXPECT_EQ(t.cursor.cursor, cursor);
+    ASSERT_EQ(prgCursorToCurrentBlock(), 0);
+    prgMakeCursorBlockCurrent();
+    EXPECT_EQ(currentBlock(), L"(comment)");
+}
+
+TEST_F(ProgramTextTest, StopMarksEndBlocksLikeAnEndOfBlock)
+{
+    loadProgram("G00\nG01\nG02\n");
+    ProgramText& t = prgText();
+    t.storage[t.bufferStart + 4] = t.syntax.stopMark1;
+    prgCursorToTop();
+    EXPECT_EQ(currentBlock(), L"G00");
+    ASSERT_EQ(prgCursorToNextBlock(), 0);
+    prgMakeCursorBlockCurrent();
+    EXPECT_EQ(currentBlock(), L"G01");
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "engine_fixture.h"
+#include "message_list.h"
+#include "run_options.h"
+
+namespace {
+
+class RunOptionsTest : public EngineTest {};
+
+TEST_F(RunOptionsTest, SkipLevelsPackIntoDecimalDigits)
+{
+    guiSetOpSkip(0, 1);
+    guiSetOpSkip(2, 1);
+    guiSetOpSkip(9, 1); // no such level
+    EXPECT_EQ(guiGetOpSkipPrj(), 101);
+    EXPECT_EQ(guiGetOpSkip(9), 0);
+    guiSetOpSkipPrj(100000010);
+    for (int level = 0; level < 9; ++level)
+        EXPECT_EQ(guiGetOpSkip(level), (level == 1 || level == 8) ? 1 : 0) << level;
+    guiSetOpSkipPrj(0);
+    for (int level = 0; level < 9; ++level)
+        EXPECT_EQ(guiGetOpSkip(level), 0);
+}
+
+TEST_F(RunOptionsTest, StandardBreakPointTakesTheFirstSelectionBit)
+{
+    const struct {
+        int16_t selection;
+        long result;
+        int16_t read;
+        int16_t breakPointSwitch;
+        int16_t errorsOnly;
+    } cases[] = {{6, 0, 2, 1, 0}, {1, 0, 1, 0, 0}, {8, 0, 8, 0, 1}, {16, 0, 16, 0, 1}, {32, -1, 16, 0, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(guiSetStdBreakPoint(c.selection), c.result) << c.selection;
+        int16_t read = 0;
+        EXPECT_EQ(guiGetStdBreakPoint(&read), 0);
+        EXPECT_EQ(read, c.read);
+        long mode = -1;
+        int16_t bp = -1, errorsOnly = -1;
+        guiGetStdBreakPointPrj(&mode, &bp, &errorsOnly);
+        EXPECT_EQ(bp, c.breakPointSwitch);
+        EXPECT_EQ(errorsOnly, c.errorsOnly);
+    }
+    EXPECT_EQ(guiGetStdBreakPoint(nullptr), -1);
+    guiSetStdBreakPointPrj(3);
+    EXPECT_TRUE(runOptions().toolChangeStop);
+}
+
+TEST_F(RunOptionsTest, SmallSettersKeepTheirRules)
+{
+    EXPECT_EQ(guiSetAnimSlider(2), 0);
+    EXPECT_EQ(guiSetAnimSlider(5), -1);
+    EXPECT_EQ(runOptions().animSlider, 2);
+    guiSetMacroHideSingle();
+    EXPECT_EQ(guiGetMacroHideSingle(), 0);
+    guiSetMacroHideSingle();
+    runOptions().macroHideSingle |= 1;
+    EXPECT_EQ(guiGetMacroHideSingle(), 1);
+    EXPECT_EQ(runOptions().macroHideSingle, 0);
+    guiSetRunNCData(1, 10);
+    guiSetRunNCData(3, 11);
+    std::set<int32_t> lines;
+    guiGetRunNCData(1, &lines);
+    EXPECT_EQ(lines, std::set<int32_t>{10});
+    guiClearRunNCData();
+    guiGetRunNCData(1, &lines);
+    EXPECT_TRUE(lines.empty());
+    wchar_t text[256];
+    guiSetOCCSTEPParam(0.1, 0.5, std::wstring(300, L'z').c_str());
+    double d = 0, a = 0;
+    guiGetOCCSTEPParam(&d, &a, text);
+    EXPECT_EQ(std::wcslen(text), 255u);
+}
+
+TEST_F(RunOptionsTest, SimulationSwitchesChangeOnlyUnderTheirMask)
+{
+    tagGUIPackParams p{};
+    EXPECT_EQ(guiSetSimSetting(1, nullptr, false), -1);
+    EXPECT_EQ(guiGetSimSetting(99, &p), -1);
+    const uint32_t before = runOptions().simSwitches;
+    p.ints[0] = 0x7FFFFFFF;
+    p.ints[1] = 0;
+    EXPECT_EQ(guiSetSimSetting(1, &p, false), 0);
+    EXPECT_EQ(runOptions().simSwitches, before);
+    EXPECT_EQ(p.flags[0], 0);
+
+    runOptions().optOutputs = 0x1F;
+    p = {};
+    p.ints[0] = 0x20000000 | 0x100;
+    p.ints[1] = 0x20000000 | 0x100 | 0x2 | 0x1;
+    p.dbls[2] = 0.001;
+    EXPECT_EQ(guiSetSimSetting(1, &p, false), 0);
+    EXPECT_EQ(p.flags[0], 1); // the hole check changed
+    EXPECT_EQ(runOptions().optOutputs, 0x1u); // F, T, Z and H went off with cutting
+    EXPECT_DOUBLE_EQ(runOptions().simDoubles[2], 0.01);
+    EXPECT_EQ(runOptions().displayMode, kFastRun);
+    p = {};
+    EXPECT_EQ(guiGetSimSetting(1, &p), 0);
+    EXPECT_EQ(static_cast<uint32_t>(p.ints[0]) & 0x20000101u, 0x20000100u);
+}
+
+TEST_F(RunOptionsTest, MessageSwitchesTravelUnderTheirMask)
+{
+    tagGUIPackParams p{};
+    p.ints[0] = 0x2 | 0x4;
+    p.ints[1] = 0x2;
+    EXPECT_EQ(guiSetSimSetting(24, &p, false), -1);
+    EXPECT_TRUE(msgSwitches().warningsOff);
+    EXPECT_FALSE(msgSwitches().showToolNumber);
+    p = {};
+    EXPECT_EQ(guiGetSimSetting(24, &p), -1);
+    EXPECT_EQ(p.ints[0], 0x2);
+    msgSwitches().warningsOff = false;
+}
+
+TEST_F(RunOptionsTest, WatchPointCountsBeyondTheTableAreRefused)
+{
+    tagGUIPackParams p{};
+    p.leadInts[0] = 2;
+    p.flags[1] = 1;
+    p.trailDbls[3] = 4.0;
+    std::wcscpy(p.texts[1], L"corner");
+    p.ints[0] = 1;
+    EXPECT_EQ(guiSetSimSetting(9, &p, false), 0);
+    for (int32_t count : {16, -1}) {
+        tagGUIPackParams bad{};
+        bad.leadInts[0] = count;
+        EXPECT_EQ(guiSetSimSetting(9, &bad, false), -200) << count;
+    }
+    p = {};
+    EXPECT_EQ(guiGetSimSetting(9, &p), 0);
+    EXPECT_EQ(p.leadInts[0], 2);
+    EXPECT_EQ(p.flags[1], 1);
+    EXPECT_DOUBLE_EQ(p.trailDbls[3], 4.0);
+    EXPECT_STREQ(p.texts[1], L"corner");
+    EXPECT_EQ(p.ints[0], 1);
+}
+
+TEST_F(RunOptionsTest, AnimationWaitNeedsItsFlag)
+{
+    tagGUIPackParams p{};
+    p.dbls[5] = 0.5;
+    p.ints[0] = 4;
+    EXPECT_EQ(guiSetSimSetting(6, &p, false), 0);
+    EXPECT_DOUBLE_EQ(runOptions().animWait, 0.0);
+    p.flags[0] = 1;
+    guiSetSimSetting(6, &p, false);
+    p = {};
+    guiGetSimSetting(6, &p);
+    EXPECT_EQ(p.flags[0], 1);
+    EXPECT_EQ(p.ints[0], 4);
+    EXPECT_DOUBLE_EQ(p.dbls[5], 0.5);
+}
+
+} // namespace

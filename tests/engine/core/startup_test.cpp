@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <cwctype>
+
+#include "engine_fixture.h"
+#include "message_list.h"
+#include "status_items.h"
+
+namespace {
+
+// Starts the engine from a block with the given selector flags set.
+int initWith(std::initializer_list<int> flags)
+{
+    tagGUIPackParams params{};
+    for (int f : flags)
+        params.flags[f] = 1;
+    return guiInitParamFields(params);
+}
+
+TEST(EngineStartup, EditionIsTheFirstSetSelectorInPriorityOrder)
+{
+    struct Case {
+        std::initializer_list<int> flags;
+        int result;
+        int32_t mode;
+        const wchar_t* word;
+    };
+    const Case cases[] = {
+        {{kFlagQor}, 0, kModeTileStock, L"Qor"},
+        {{kFlagBrenmo, kFlagQor}, 0, kModeTileStock, L"Qor"},
+        {{kFlagPelmor, kFlagBrenmo}, 0, kModeToolEdition, L"Pelmor"},
+        {{kFlagBrenmo, kFlagKestal}, 0, kModeGrid3Axis, L"Brenmo"},
+        {{kFlagKestal, kFlagDravik}, 0, kModeGridMultiAxis, L"Kestal"},
+        {{kFlagDravik}, 0, kModeTurning, L"Dravik"},
+        {{}, kStartupNoEdition, 0, nullptr},
+    };
+    std::vector<wchar_t> letters;
+    for (const Case& c : cases) {
+        EXPECT_EQ(initWith(c.flags), c.result);
+        EXPECT_EQ(engState().modeFlags, c.mode);
+        if (c.word) {
+            EXPECT_STREQ(engState().editionWord, c.word);
+            letters.push_back(static_cast<wchar_t>(towupper(engState().editionLetter[0])));
+        }
+    }
+    std::sort(letters.begin(), letters.end());
+    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    EXPECT_EQ(letters.size(), 5u); // one letter per edition, distinct ignoring case
+}
+
+TEST(EngineStartup, StartsAndStopsInEveryModeRepeatedly)
+{
+    struct Case {
+        long flags;
+        int result;
+        int16_t managerMode;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 0, 1}, {4, -1, 0}, {3, 0, 0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(initWith({kFlagQor}), 0);
+        engState().machineModelManagerMode = 0;
+        EXPECT_EQ(guiInitDll(c.flags), c.result) << c.flags;
+        EXPECT_EQ(engState().machineModelManagerMode, c.managerMode);
+        EXPECT_NE(msgList(), nullptr); // state exists even when the result is -1
+        EXPECT_NE(statItems(), nullptr);
+        guiTermDll();
+        EXPECT_EQ(msgList(), nullptr);
+    }
+}
+
+TEST(EngineStartup, LookAheadStackSizeIsMultipleOfTenThousandWithinOneToTen)
+{
+    ASSERT_EQ(initWith({kFlagQor}), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+    const struct {
+        long n;
+        int32_t records;
+    } cases[] = {{0, 10000}, {11, 10000}, {10, 100000}, {3, 30000}, {-1, 10000}};
+    for (const auto& c : cases) {
+        guiSetLsStackSize(c.n);
+        EXPECT_EQ(engState().lookAheadStackSize, c.records);
+        EXPECT_EQ(engState().workBuffers[47].size(), static_cast<size_t>(c.records) * 24);
+    }
+    guiTermDll();
+}
+
+TEST(EngineStartup, WorkDirectoryAndSubstitutionsComeFromTheStartupBlock)
+{
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    params.flags[kFlagSubstitution] = 1;
+    std::wcscpy(params.texts[3], L"ab{"); // two pairs; the second maps to a blank
+    ASSERT_EQ(guiInitParamFields(params), 0);
+    guiSetAppDataPath(L"/data/app");
+    ASSERT_EQ(guiInitDll(1), 0);
+    EXPECT_EQ(engState().workDirectory, L"/data/app/_TXwrk_");
+    ASSERT_EQ(engState().substitutions.size(), 2u);
+    EXPECT_EQ(engState().substitutions[0], std::make_pair(L'a', L'b'));
+    EXPECT_EQ(engState().substitutions[1], std::make_pair(L'{', L' '));
+    guiTermDll();
+
+    params.flags[kFlagWorkBaseFolder] = 1;
+    std::wcscpy(params.paths[1], L"/work/base/");
+    ASSERT_EQ(guiInitParamFields(params), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+    EXPECT_EQ(engState().workDirectory, L"/work/base/_TXwrk_");
+    guiTermDll();
+}
+
+TEST(EngineStartup, ParameterFieldsReadBackOnlyTheirDocumentedNumbers)
+{
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    params.flags[16] = 7;
+    params.flags[17] = 1;
+    params.flags[kFlagReturnText1] = 1;
+    std::wcscpy(params.texts[1], L"returned");
+    // a text without its terminator is cut at its width, never read past it
+    std::fill(std::begin(params.texts[2]), std::end(params.texts[2]), L'x');
+    params.flags[11] = 1;
+    ASSERT_EQ(guiInitParamFields(params), 0);
+    EXPECT_EQ(guiGetParamFieldU(16), 7);
+    EXPECT_EQ(guiGetParamFieldU(17), 0);
+    EXPECT_EQ(engStartup().texts[2].size(), static_cast<size_t>(kGuiTextChars));
+    wchar_t buffer[256] = L"unchanged";
+    EXPECT_EQ(guiGetParamFieldC(2, buffer), 0);
+    EXPECT_STREQ(buffer, L"unchanged");
+    EXPECT_EQ(guiGetParamFieldC(1, buffer), 0);
+    EXPECT_STREQ(buffer, L"returned");
+}
+
+TEST(EngineStartup, ProjectValuesApplyOnceAfterTheFirstLoad)
+{
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    params.ints[0] = 5;
+    ASSERT_EQ(guiInitParamFields(params), 0);
+    guiSetParamFieldsAfterLoadPrj();
+    EXPECT_EQ(engState().modelMemoryBytes, 5u << 20);
+    engState().modelMemoryBytes = 0;
+    guiSetParamFieldsAfterLoadPrj();
+    EXPECT_EQ(engState().modelMemoryBytes, 0u);
+}
+
+TEST(EngineStartup, MajorVersion) { EXPECT_EQ(guiGetMajorVersion(), 27); }
+
+} // namespace

@@ -1,0 +1,58 @@
+// Loads arbitrary bytes as an NC program, walks every block with the cursor, reads the
+// numbers and comment-free text of each block, and runs the program through the run
+// driver (stop marks in the input included) until it ends.
+#include "../scratch_file.h"
+#include "engine_state.h"
+#include "gui_engine.h"
+#include "program_text.h"
+#include "text_scan.h"
+
+#include <cstdlib>
+
+namespace {
+
+void startEngineOnce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    if (guiInitParamFields(params) != 0 || guiInitDll(1) != 0)
+        std::abort();
+}
+
+void scanBlocks()
+{
+    prgCursorToTop();
+    for (int guard = 0; guard < 100000; ++guard) {
+        const ProgramText& t = prgText();
+        if (t.currentBlock.start > t.currentBlock.end || t.currentBlock.end > t.endOfText)
+            std::abort();
+        const std::wstring block = prgBlockTextAt(t.currentBlock.start, 4096);
+        for (size_t i = 0; i < block.size(); ++i)
+            scanReadNumberAt(block.c_str() + i);
+        wchar_t comments[256];
+        scanCopyWithoutComments(comments, block.c_str(), L"\n");
+        if (prgCursorToNextBlock() != 0)
+            break;
+        prgMakeCursorBlockCurrent();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static ScratchFile scratch(L"fuzz-nc-");
+    startEngineOnce();
+    if (prgOpenProgram(scratch.Write(data, size).c_str()) != 0)
+        return 0;
+    scanBlocks();
+    engState().machineDefinitionState = 100;
+    treset_sw(0);
+    for (int run = 0; run < 64 && !prgIsEmpty(); ++run)
+        contexec();
+    return 0;
+}
