@@ -1,0 +1,34 @@
+// The NC keyword table: every keyword a machine-definition line may start with, its code
+// (setting lines are dispatched by it), the handler a binding calls, its flags and call
+// class. One constant table; lookups go by exact, case-sensitive keyword.
+#pragma once
+#include <cstdint>
+
+#include "nc_word_defs.h"
+
+struct NcKeywordRow {
+    const wchar_t* keyword; // null in the end row
+    int32_t code;
+    KeywordHandler handler;
+    int32_t flags; // low half 8: exclusive; high half 0x10: run first
+    int32_t callClass;
+};
+
+constexpr int kNcKeywordRowCount = 578;
+constexpr int32_t kKeywordFlagExclusive = 8;
+constexpr int32_t kKeywordFlagRunFirst = 0x100000;
+
+// Status of a handler entry point whose body is not built yet.
+constexpr long kNcHandlerNotBuilt = -9998;
+
+// The table, ended by a row with a null keyword.
+const NcKeywordRow* ncKeywordTable();
+// Row index of the first row whose keyword equals keyword exactly, or -1.
+int mchFindKeyword(const NcKeywordRow* table, const wchar_t* keyword);
+// True when lines of this code are settings (they never bind a handler).
+bool mchIsSettingCode(int32_t code);
+
+// What a handler entry point without a body does: reports the handler as not built when
+// a block runs it (a modal default call with null arguments stays quiet) and returns
+// kNcHandlerNotBuilt.
+long ncHandlerNotBuilt(const wchar_t* handlerName, const AddressDefinition* address);

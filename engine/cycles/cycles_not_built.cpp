@@ -1,0 +1,16 @@
+// Bodies of the canned-cycle handlers that are not built yet: each reports itself through
+// the message reporter and returns kNcHandlerNotBuilt. A cycle that gets built moves out
+// of this list into its own file.
+#include "nc_cycles.h"
+#include "nc_keyword_table.h"
+
+#define NC_WIDEN(text) L##text
+#define NC_WIDE_NAME(name) NC_WIDEN(#name)
+
+#define NC_CYCLE_HANDLER(name)                                                          \
+    long name(AddressDefinition* address, KeywordDefinition*)                           \
+    {                                                                                   \
+        return ncHandlerNotBuilt(NC_WIDE_NAME(name), address);                            \
+    }
+#include "nc_cycle_list.inc"
+#undef NC_CYCLE_HANDLER
