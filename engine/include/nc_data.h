@@ -150,6 +150,16 @@ public:
 
 struct CNcDataChannel;
 
+// Breakpoint stop marks of the program the interpreter runs: taken out of the text (a save
+// does it), put back where they were, and the dummy stop marks of calls and loops removed.
+GUI_API void ResetStop();
+GUI_API int RestoreBreakPoint();
+GUI_API void ResetDumstop();
+// Number of macro-library files the machine definition names, and the line at which the
+// loaded macro libraries start (-1 when none is loaded).
+GUI_API unsigned guiGetMaclibSize();
+GUI_API int guiGetMaclibLine();
+
 class GUI_API CNcDataManager {
 public:
     static CNcDataManager& GetInstance();
