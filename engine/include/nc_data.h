@@ -237,6 +237,9 @@ public:
     long GetPrgNumber(long ch, long file, int line);
     void SetSeqNameChr(long ch, const std::wstring& chr, bool numeric);
     bool GetSeqNameChr(long ch, std::wstring& chr);
+    // The sequence name a line starts with (after comments, blanks and an optional skip).
+    bool GetSeqName(long ch, long file, int line, std::wstring& out);
+    int GetSeqNameLine(long ch, const std::wstring& prgName, const std::wstring& seqName, long& file, int& line);
     void GetPnumChr(std::wstring& out);
 
     // Channel state.
