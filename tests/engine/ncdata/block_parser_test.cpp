@@ -144,3 +144,11 @@ TEST_F(ParserFixture, NothingRunsWithoutARun)
     EXPECT_EQ(Parse(L"G01 X1"), nullptr);
     EXPECT_TRUE(Log().empty());
 }
+
+TEST_F(ParserFixture, LongBlocksAreReadToTheirEnd)
+{
+    const std::wstring block = L"G01 (" + std::wstring(600, L'C') + L") X1 Y" + std::wstring(300, L' ') + L"2";
+    Parse(block.c_str());
+    EXPECT_TRUE(Reported().empty());
+    EXPECT_EQ(Log(), (Ran{L"X1", L"Y2", L"G1"}));
+}

@@ -221,3 +221,16 @@ TEST_F(NcStore, RunTextSaveDropsStopMarksAndHandsThemBack)
     wchar_t* line = data->GetLineChars(1, len);
     EXPECT_EQ(line[len], kBreakStopMark) << "the program's own text follows the run text";
 }
+
+TEST_F(NcStore, LongLinesAreKeptWhole)
+{
+    store().InsertData(0, -1);
+    const std::wstring line = L"G01 X1 (" + std::wstring(5000, L'A') + L")";
+    ASSERT_EQ(store().SetLineText(0, 0, 0, line), 1);
+    ASSERT_EQ(store().InsertText(0, 0, 0, 8, std::wstring(300, L'B') + L"\n"), 1);
+    std::wstring first, second;
+    store().GetLine(0, 0, 0, first);
+    store().GetLine(0, 0, 1, second);
+    EXPECT_EQ(first.size(), 8u + 300u);
+    EXPECT_EQ(second.size(), line.size() - 8);
+}
