@@ -4,7 +4,6 @@
 
 #include "keyword_dispatch.h"
 
-using Ran = std::vector<std::wstring>;
 
 TEST_F(ParserFixture, HandlersRunInAddressListOrder)
 {
