@@ -10,6 +10,7 @@
 #include "engine_state.h"
 #include "gui_engine.h"
 #include "lookahead_queue.h"
+#include "mch_definition.h"
 #include "message_list.h"
 #include "message_texts.h"
 #include "plat_files.h"
@@ -220,6 +221,7 @@ void guiTermDll()
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))
         platCopyFile(log.c_str(), (g_state.appDataFolder + L"last.log").c_str());
+    mchTermDefinition();
     prgFreeBuffer();
     for (auto& buffer : g_state.workBuffers)
         std::vector<uint8_t>().swap(buffer);

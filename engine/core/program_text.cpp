@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
 
+#include "dnc_filter.h"
 #include "tx_file.h"
-
 #include "engine_state.h"
 #include "message_list.h"
 #include "run_state.h"
@@ -69,11 +68,10 @@ std::wstring applyFilters(const std::wstring& line)
     std::wstring out = line;
     for (const TextFilter& f : g_text.filters) {
         if (f.regex) {
-            try {
-                out = std::regex_replace(out, std::wregex(f.pattern, std::regex::ECMAScript), f.replacement);
-            } catch (const std::regex_error&) {
-                // a pattern that does not compile filters nothing
-            }
+            // bounded matching: a pattern that does not compile or runs away filters nothing
+            std::wstring replaced;
+            if (dncRegexReplace(f.pattern, f.replacement, out, &replaced))
+                out = replaced;
         } else if (!f.pattern.empty()) {
             for (size_t at = out.find(f.pattern); at != std::wstring::npos;
                  at = out.find(f.pattern, at + f.replacement.size()))

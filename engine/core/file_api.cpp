@@ -1,0 +1,325 @@
+// The file exports of the engine: each checks and copies the caller's path, calls the code
+// that does the work and turns a failure into one message with its fixed number. Work,
+// export and report writers whose subsystems are not built answer kFileNotBuilt.
+#include "file_api.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+#include "engine_lock.h"
+#include "engine_state.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "mch_definition.h"
+#include "message_list.h"
+#include "path_registry.h"
+#include "plat_text.h"
+#include "program_text.h"
+#include "tx_file_path.h"
+
+namespace {
+
+FileApiState g_files;
+
+constexpr long kFileApiFunction = 332;
+constexpr int kMasterCount = 8;
+constexpr const wchar_t* kTempWorkPrefix = L"_TXwrk_";
+
+std::wstring copyPath(const wchar_t* path) { return path ? path : L""; }
+
+// Reports a failed export with the path as detail (when given) and the inner result as cause.
+long reportFailure(long message, long result, int site, const wchar_t* detailPath)
+{
+    if (detailPath)
+        ncSetErrorText(detailPath);
+    msgReport(message, result, msgLocation(kFileApiFunction, site), kMsgNoBlockPosition);
+    return result;
+}
+
+bool pathsEqualIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(a[i]) != std::towlower(b[i]))
+            return false;
+    return true;
+}
+
+// The NC program store writes programs; until it exists nothing can be saved.
+long saveProgramFile(const wchar_t*) { return kFileNotBuilt; }
+
+} // namespace
+
+FileApiState& fileApi() { return g_files; }
+
+long engOpenFile(CTxFile& file, const wchar_t* path, int32_t openKind)
+{
+    int flags = (openKind & kOpenWrite) ? 0x1011 : (openKind & kOpenReadWrite) ? 0x12 : (openKind & kOpenAppend) ? 0x3011 : 0x40;
+    flags |= (openKind & kOpenText) ? kOpenText : 0x8000;
+    if (path && pathFits(path) && file.Open(path, TxOpenModeFromFlags(flags)))
+        return 0;
+    ncSetErrorText(path ? path : L"");
+    msgSetCauseLocation(msgLocation(351, 1));
+    return kFileOpenFailed;
+}
+
+long TxOpenFileByFlags(std::FILE** out, const wchar_t* path, int32_t openKind)
+{
+    std::string mode = (openKind & kOpenWrite) ? "w" : (openKind & kOpenReadWrite) ? "r+" : (openKind & kOpenAppend) ? "a" : "r";
+    mode += (openKind & kOpenText) ? "t" : "b";
+    if (mode.back() == 't')
+        mode.pop_back(); // text and binary streams are the same here
+    *out = (path && pathFits(path)) ? std::fopen(platToUtf8(path).c_str(), mode.c_str()) : nullptr;
+    if (*out)
+        return 0;
+    ncSetErrorText(path ? path : L"");
+    msgSetCauseLocation(msgLocation(351, 1));
+    return kFileOpenFailed;
+}
+
+void guiSetPathName(tagGUIPackParams params)
+{
+    params.paths[0][kGuiPathChars - 1] = 0;
+    pathSetName(params.ints[0], params.ints[1], params.paths[0], kPathSetPath | kPathSetFolder);
+}
+
+long guiGetPathName(tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    return pathGetName(params->ints[0], params->ints[1], params->paths[0]);
+}
+
+void guiSetDirName(tagGUIPackParams params)
+{
+    params.paths[0][kGuiPathChars - 1] = 0;
+    pathSetName(params.ints[0], params.ints[1], params.paths[0], kPathSetFolder);
+}
+
+long guiGetDirName(tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    return pathGetFolder(params->ints[0], params->ints[1], params->paths[0]);
+}
+
+void guiSetBatchPathName(const wchar_t* path) { pathSetName(kPathBatch, 0, path, kPathSetPath | kPathSetFolder); }
+
+void guiInitPathName()
+{
+    pathResetAll();
+    g_files.masterMachineModel.clear();
+}
+
+long guiGetWorkPathName(long work, wchar_t* out)
+{
+    if (work < 0) {
+        if (out)
+            out[0] = 0;
+        return -1;
+    }
+    return pathGetName(kPathWorkFile, static_cast<int32_t>(work), out);
+}
+
+long guiGetMchPathName(wchar_t* out) { return pathGetName(kPathMachineDefinition, 0, out); }
+
+void guiGetSafeMonPath(std::wstring& out) { out = g_files.safeMonPath; }
+
+void guiSetSafeMonPath(const std::wstring& path)
+{
+    if (path.size() < kRegistryPathChars)
+        g_files.safeMonPath = path;
+}
+
+void guiSetPrjMasterMsf(const wchar_t* path)
+{
+    if (pathFits(path))
+        g_files.masterMachineModel = copyPath(path);
+}
+
+void guiGetMasterModel(wchar_t& useMasters, std::vector<std::wstring>& masters, wchar_t& reopenWorks,
+                       std::vector<std::wstring>& works)
+{
+    useMasters = static_cast<wchar_t>(g_files.useMasterModels);
+    masters.assign(g_files.masterModels.begin(), g_files.masterModels.end());
+    reopenWorks = static_cast<wchar_t>(g_files.reopenLastWorks);
+    works.assign(kMasterCount, std::wstring());
+    if (!g_files.reopenLastWorks)
+        return;
+    for (int i = 0; i < kMasterCount; ++i) {
+        wchar_t path[kRegistryPathChars];
+        if (pathGetName(kPathWorkFile, i, path) != 0)
+            continue;
+        CTxFilePath split;
+        split.SetPath(path);
+        if (engStartup().flag(kFlagBatchMode) && split.GetFileName().rfind(kTempWorkPrefix, 0) == 0)
+            continue;
+        works[i] = path;
+    }
+}
+
+void guiSetMasterModel(wchar_t useMasters, wchar_t reopenWorks, const std::vector<std::wstring>& paths)
+{
+    g_files.useMasterModels = static_cast<int16_t>(useMasters);
+    g_files.reopenLastWorks = static_cast<int16_t>(reopenWorks);
+    for (size_t i = 0; i < paths.size() && i < kMasterCount; ++i) {
+        const std::wstring& entry = paths[i];
+        const int32_t index = static_cast<int32_t>(i);
+        if (!entry.empty() && TxFileExists(entry.c_str()))
+            pathSetName(kPathWorkFile, index, entry.c_str(), kPathSetPath | kPathSetFolder);
+        else
+            pathSetName(kPathWorkFile, index, L"", kPathSetPath);
+        if (g_files.useMasterModels && entry.size() < kRegistryPathChars)
+            g_files.masterModels[i] = entry;
+    }
+}
+
+long guiFileOpenMch(const wchar_t* path)
+{
+    // A path longer than the definition path buffer would name another file once cut.
+    const long result = pathFits(path) ? mchReadFile(path) : kMchCannotOpen;
+    if (result != 0)
+        reportFailure(kMsgOpenMchFailed, result, 10, path ? path : L"");
+    return result;
+}
+
+long guiGetMchErrorLine(wchar_t* out, long* line)
+{
+    if (!out || !line)
+        return -1;
+    MchReaderState& r = mchDef().reader;
+    out[0] = 0;
+    *line = 0;
+    if (!r.errorLineFetched) {
+        const size_t n = std::min(r.definitionPath.size(), kRegistryPathChars - 1);
+        std::wmemcpy(out, r.definitionPath.data(), n);
+        out[n] = 0;
+        *line = r.lineNumber;
+    }
+    r.errorLineFetched = 1;
+    return 0;
+}
+
+long guiFileOpenNc(long, wchar_t type, const wchar_t* path)
+{
+    long result;
+    if (!pathFits(path)) {
+        result = kFileOpenFailed;
+    } else if (type == 0 || type == 2) {
+        result = prgOpenProgram(path);
+        pathSetName(kPathNcProgram, 0, result < 0 ? nullptr : path, result < 0 ? kPathEmptyPath : kPathSetPath);
+        if (result >= 0)
+            g_files.ncModified = 0;
+    } else if (type == 1) {
+        result = prgLoadProgramFile(path);
+    } else {
+        return -1;
+    }
+    if (result < 0)
+        reportFailure(kMsgOpenNcFailed, result, 3, path ? path : L"");
+    return result;
+}
+
+long guiFileSaveNc(long, const wchar_t* path)
+{
+    wchar_t remembered[kRegistryPathChars];
+    pathGetName(kPathNcProgram, 0, remembered);
+    const int16_t rememberedFlag = g_files.ncModified;
+    const std::wstring target = copyPath(path);
+    long result;
+    if (!pathFits(path)) {
+        result = kFileOpenFailed;
+    } else if (g_files.noOverwriteOpenedNc && pathsEqualIgnoringCase(target, remembered)) {
+        ncSetErrorText(target.c_str());
+        msgSetCauseLocation(msgLocation(144, 2));
+        result = kFileOverwriteRefused;
+    } else {
+        pathSetName(kPathNcProgram, 0, target.c_str(), kPathSetPath);
+        result = saveProgramFile(target.c_str());
+        if (result >= 0)
+            g_files.ncModified = 0;
+    }
+    if (result < 0)
+        reportFailure(kMsgSaveNcFailed, result, 4, target.c_str());
+    if (g_files.saveCopyFlag & 1) {
+        pathSetName(kPathNcProgram, 0, remembered, kPathSetPath);
+        g_files.ncModified = rememberedFlag;
+    }
+    return result;
+}
+
+long guiIsFileModifyNc(long) { return g_files.ncModified == 1 ? 1 : 0; }
+
+void guiFileSetSaveFlag(wchar_t flag) { g_files.saveCopyFlag = static_cast<int16_t>(flag); }
+
+long guiFileNewWrk()
+{
+    treset_sw(1);
+    return 0;
+}
+
+long guiFileSaveWrk(long, long, const wchar_t* path)
+{
+    // The work writer belongs to the work model; until it exists the save fails, and a
+    // failed save never marks the work saved.
+    return reportFailure(kMsgSaveWorkFailed, kFileNotBuilt, 6, path ? path : L"");
+}
+
+long guiFileSaveWrkForBatch(long work, long remember, const wchar_t* path)
+{
+    CEngineLockGuard guard;
+    return guiFileSaveWrk(work, remember, path);
+}
+
+long guiFileOpenWrk(long, const wchar_t*)
+{
+    // Opening a work builds it in the work model; its failure is passed on.
+    return kFileNotBuilt;
+}
+
+long guiFileSaveWrkToStl(long, const wchar_t*)
+{
+    if (!(engState().modeFlags & kModeMaskGridStock))
+        return 0;
+    return reportFailure(kMsgExportFailed, kFileNotBuilt, 7, nullptr);
+}
+
+long guiFileSaveWrkToDxf(long, const wchar_t*)
+{
+    if (!(engState().modeFlags & kModeTurning))
+        return 0;
+    return reportFailure(kMsgExportFailed, kFileNotBuilt, 8, nullptr);
+}
+
+wchar_t guiCheckStdWrk(const wchar_t* path) { return (!path || !*path) ? 1 : 0; }
+
+long guiIsModifiedStock(long) { return 0; }
+
+long guiFileSaveCsvGraph(const wchar_t* path) { return reportFailure(kMsgSaveCsvFailed, kFileNotBuilt, 11, path ? path : L""); }
+
+long guiFileSaveCsvReport(long type, long, const wchar_t*)
+{
+    if (type < 0 || type > 3)
+        return 0;
+    return reportFailure(kMsgSaveCsvFailed, kFileNotBuilt, 9, nullptr);
+}
+
+long guiFileOpenIgs(const wchar_t*)
+{
+    // Work 0 does not exist until the work model does.
+    return kFileNotBuilt;
+}
+
+void guiFileCloseForReadOnly(long kind, long)
+{
+    if (kind != kPathMessageLog)
+        return;
+    msgLogClose();
+    const std::wstring& name = msgLogFileName();
+    if (name.empty())
+        return;
+    if (std::FILE* f = std::fopen(platToUtf8(name).c_str(), "a"))
+        std::fclose(f);
+}

@@ -1,0 +1,45 @@
+// The engine side of the file exports: the few paths and switches they keep, and the two
+// file-opening helpers the engine's writers share.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "tx_file.h"
+
+// Status of a file operation whose subsystem is not built yet.
+constexpr long kFileNotBuilt = -9998;
+// A refused save over the opened NC program.
+constexpr long kFileOverwriteRefused = -8;
+constexpr long kFileOpenFailed = -5;
+
+// Message numbers of the file exports.
+constexpr long kMsgSaveWorkFailed = -1991;
+constexpr long kMsgOpenMchFailed = -1994;
+constexpr long kMsgOpenNcFailed = -1996;
+constexpr long kMsgSaveNcFailed = -1997;
+constexpr long kMsgSaveCsvFailed = -1962;
+constexpr long kMsgExportFailed = -3912;
+
+// Open kinds of engOpenFile and TxOpenFileByFlags.
+constexpr int32_t kOpenWrite = 0x01;
+constexpr int32_t kOpenReadWrite = 0x02;
+constexpr int32_t kOpenAppend = 0x08;
+constexpr int32_t kOpenText = 0x4000;
+
+struct FileApiState {
+    std::wstring safeMonPath;
+    std::array<std::wstring, 8> masterModels;
+    int16_t useMasterModels = 0;
+    int16_t reopenLastWorks = 0;
+    std::wstring masterMachineModel;
+    int16_t saveCopyFlag = 0;
+    int16_t ncModified = 0;
+    bool noOverwriteOpenedNc = false; // simulation setting of the project
+};
+
+FileApiState& fileApi();
+
+long engOpenFile(CTxFile& file, const wchar_t* path, int32_t openKind);
+long TxOpenFileByFlags(std::FILE** out, const wchar_t* path, int32_t openKind);

@@ -1,0 +1,446 @@
+// Axis definitions of the machine definition: the pre-scan that tells the plain form
+// (keyword and letter) from the numbered form (letter, axis number, direction), the axis
+// lines of the main pass, additional axes, stroke limits, table centres and origins.
+#include <algorithm>
+#include <cwchar>
+
+#include "mch_settings.h"
+#include "sl_text_items.h"
+#include "engine_state.h"
+#include "text_scan.h"
+
+namespace {
+
+constexpr const wchar_t* kDirections[] = {L"+GX", L"-GX", L"+GY", L"-GY", L"+GZ", L"-GZ",
+                                          L"+GA", L"-GA", L"+GB", L"-GB", L"+GC", L"-GC"};
+
+// The nine axis keywords of both forms with the machine axis each moves.
+struct AxisKeyword {
+    int32_t code;
+    int32_t reference;
+    int prescanRecord; // record of the plain form, 0 when none
+};
+constexpr AxisKeyword kAxisKeywords[] = {
+    {110, kRefX, 1}, {137, kRefX, 1}, {111, kRefY, 2}, {146, kRefY, 2}, {112, kRefZ, 3},
+    {148, kRefZ, 3}, {116, kRefA, 0}, {117, kRefB, 0}, {118, kRefC, 0},
+};
+
+const AxisKeyword* axisKeyword(int32_t code)
+{
+    for (const AxisKeyword& k : kAxisKeywords)
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+
+bool isAdditionalAxis(int32_t code) { return (code >= 151 && code <= 159) || code == 201; }
+
+MchAxes& axes() { return mchDef().axes; }
+
+int directionIndex(const wchar_t* text, int unchanged)
+{
+    for (int i = 0; i < 12; ++i)
+        if (std::wcscmp(kDirections[i], text) == 0)
+            return i;
+    return unchanged;
+}
+
+// Reference of an additional axis, or 0 for an unknown word.
+int32_t additionalReference(const wchar_t* text)
+{
+    if (!std::wcscmp(text, L"X_AXIS"))
+        return kRefX;
+    if (!std::wcscmp(text, L"Y_AXIS"))
+        return kRefY;
+    if (!std::wcscmp(text, L"Z_AXIS"))
+        return kRefZ;
+    if (!std::wcscmp(text, L"NO_RELATION"))
+        return kRefNoRelation;
+    return 0;
+}
+
+void setLetterList(int32_t n, wchar_t letter)
+{
+    // the word table holds the characters 32 to 212; lower-case letters are not addresses
+    if (letter >= L'A' && letter <= L'Z' && letter - 32 <= 180)
+        axes().letterList[n - 1] = letter - 32;
+}
+
+void declare(AxisRecord& a, const MchLine& line)
+{
+    a.name = std::wstring(line.keyword()).substr(0, 19);
+    a.keywordCode = line.code();
+    a.letter = line.at(1)[0];
+    a.auxiliary = 0;
+}
+
+// Switches the axis form to numbered and gives the axis number of item 2; -1 when the
+// line must fail.
+long numberedAxis(const MchLine& line, long* result)
+{
+    MchAxes& x = axes();
+    if (x.mode == kAxisModePlain) {
+        *result = mchFailLine(kMchAxisFormsMixed);
+        return -1;
+    }
+    x.mode = kAxisModeNumbered;
+    const long n = mchItemLong(line.at(2));
+    // the table holds 15 axes; a number outside it is a wrong item like one below 1
+    if (n < 1 || n > kMchAxisCount) {
+        *result = mchFailLine(kMchBadItems);
+        return -1;
+    }
+    return n;
+}
+
+long axisLine(const MchLine& line, const AxisKeyword& k)
+{
+    MchAxes& x = axes();
+    if (line.count < 3) {
+        if (x.mode == kAxisModeNumbered)
+            return mchFailLine(kMchAxisFormsMixed);
+        x.mode = kAxisModePlain;
+        return kMchOk;
+    }
+    long rc = kMchOk;
+    const long n = numberedAxis(line, &rc);
+    if (n < 0)
+        return rc;
+    AxisRecord& a = x.records[n];
+    if (a.letter)
+        return kMchOk;
+    x.count += 1;
+    a.additional = 0;
+    declare(a, line);
+    setLetterList(static_cast<int32_t>(n), a.letter);
+    a.reference = k.reference;
+    a.direction = directionIndex(line.at(3), a.direction);
+    return kMchOk;
+}
+
+long additionalAxisLine(const MchLine& line)
+{
+    MchAxes& x = axes();
+    long rc = kMchOk;
+    const long n = numberedAxis(line, &rc);
+    if (n < 0)
+        return rc;
+    AxisRecord& a = x.records[n];
+    if (a.letter)
+        return kMchOk;
+    x.count += 1;
+    a.workCatch = line.code() == 201;
+    a.additional = 1;
+    declare(a, line);
+    setLetterList(static_cast<int32_t>(n), a.letter);
+    if (line.count < 4 || line.count > 6)
+        return mchFailLine(kMchBadItems);
+    a.reference = additionalReference(line.at(3));
+    if (a.reference == 0)
+        return mchFailLine(kMchBadItems);
+    a.direction = 0;
+    if (line.count == 5 && line.is(4, L"TOOLROT"))
+        a.toolRotation = 1;
+    if (line.count >= 5)
+        a.direction = directionIndex(line.at(4), a.direction);
+    if (line.count == 6 && a.reference == kRefNoRelation)
+        a.unrelatedValue = mchBlockValue(line.at(5));
+    return kMchOk;
+}
+
+long virtualAxisLine(const MchLine& line)
+{
+    if (line.count < 3)
+        return kMchOk;
+    MchAxes& x = axes();
+    x.mode = kAxisModeNumbered;
+    const long n = mchItemLong(line.at(2));
+    if (n < 1 || n > kMchAxisCount)
+        return mchFailLine(kMchBadItems);
+    AxisRecord& a = x.records[n];
+    if (!a.letter) {
+        x.count += 1;
+        a.additional = 0;
+        declare(a, line);
+    }
+    return kMchOk;
+}
+
+long limitTypeLine(const MchLine& line)
+{
+    if (line.count < 2)
+        return mchFailLine(kMchBadItems);
+    const long type = mchItemLong(line.at(1));
+    axes().strokeLimitType = (type >= 0 && type <= 3) ? static_cast<int32_t>(type) : 0;
+    return kMchOk;
+}
+
+long limitMinMaxLine(const MchLine& line)
+{
+    if (line.count < 4)
+        return mchFailLine(kMchBadItems);
+    const long n = mchItemLong(line.at(1));
+    if (n < 1 || n > kMchAxisCount)
+        return mchFailLine(kMchBadItems);
+    const double minimum = mchItemDouble(line.at(2));
+    const double maximum = mchItemDouble(line.at(3));
+    if (maximum > minimum)
+        axes().strokeLimits[n] = {true, minimum, maximum};
+    return kMchOk;
+}
+
+long rotateAxisAngleLine(const MchLine& line)
+{
+    if ((engState().modeFlags & 0x20) || line.count < 5)
+        return kMchOk;
+    const long n = mchItemLong(line.at(1));
+    if (n < 1 || n > kMchAxisCount)
+        return mchFailLine(kMchBadItems);
+    const AxisRecord& a = axes().records[n];
+    if (a.reference != kRefA && a.reference != kRefB && a.reference != kRefC)
+        return kMchOk;
+    RotateAxisAngle entry{a.reference, {}};
+    bool slanted = false;
+    for (int i = 0; i < 3; ++i) {
+        entry.angles[i] = mchItemDouble(line.at(i + 2));
+        slanted = slanted || (entry.angles[i] >= -45.0 && entry.angles[i] <= 45.0);
+    }
+    if (slanted)
+        axes().rotateAxisAngles[static_cast<int32_t>(n)] = entry;
+    return kMchOk;
+}
+
+// Item i read as a value with an optional signed addend; base gets the first value.
+double valueWithAddend(const wchar_t* text, double* base)
+{
+    double first = 0.0;
+    const double sum = scanReadNumberPair(text, &first);
+    *base = first != 0.0 ? first : sum;
+    return sum;
+}
+
+long originLine(const MchLine& line)
+{
+    if (line.count != 3)
+        return mchFailLine(kMchBadItems);
+    MchAxes& x = axes();
+    const int which = line.code() - 11; // 0 A, 1 B, 2 C
+    double base1 = 0.0, base2 = 0.0;
+    const double v1 = valueWithAddend(line.at(1), &base1);
+    const double v2 = valueWithAddend(line.at(2), &base2);
+    txpos& centre = x.tableCentres[which];
+    if (which == 0) {
+        centre.y = v1;
+        centre.z = v2;
+    } else if (which == 1) {
+        centre.x = v1;
+        centre.z = v2;
+    } else {
+        centre.x = v1;
+        centre.y = v2;
+    }
+    x.originBaseValues[which * 2] = base1;
+    x.originBaseValues[which * 2 + 1] = base2;
+    return kMchOk;
+}
+
+long spindleHeadLine(const MchLine& line)
+{
+    MchAxes& x = axes();
+    auto fail = [&x]() {
+        x.spindleHeadList.clear();
+        return mchFailLine(kMchBadItems);
+    };
+    if (line.count < 2)
+        return fail();
+    const wchar_t first = line.at(1)[0];
+    if (line.is(1, L"B_AXIS")) {
+        if (line.count != 5 || !line.is(2, L"YZPLANE"))
+            return fail();
+        x.spindleHeadAxis = 117;
+        x.spindleHeadPlane = 13;
+        x.spindleHeadValues[0] = mchBlockValue(line.at(3));
+        x.spindleHeadValues[1] = mchBlockValue(line.at(4));
+        return kMchOk;
+    }
+    if ((first >= L'0' && first <= L'9') || first == L'-' || first == L'+') {
+        for (int i = 1; i < line.count && x.spindleHeadList.size() < 126; ++i)
+            x.spindleHeadList.push_back(mchBlockValue(line.at(i)));
+        return kMchOk;
+    }
+    return fail();
+}
+
+} // namespace
+
+bool mchIsAxisKeyword(int32_t code)
+{
+    return axisKeyword(code) || isAdditionalAxis(code) || code == 5800 || code == 360 || code == 362 || code == 363;
+}
+
+long mchPrescanAxes(const std::vector<std::wstring>& lines)
+{
+    MchAxes& x = axes();
+    for (AxisRecord& a : x.prescan)
+        a = AxisRecord{};
+    int32_t form = kAxisModeNone;
+    MchReaderState& r = mchDef().reader;
+    r.lineNumber = 0;
+    const NcKeywordRow* table = ncKeywordTable();
+    for (const std::wstring& text : lines) {
+        ++r.lineNumber;
+        wchar_t buffer[kMchLineChars + 1];
+        const size_t n = std::min(text.size(), static_cast<size_t>(kMchLineChars));
+        std::wmemcpy(buffer, text.data(), n);
+        buffer[n] = 0;
+        r.lineText = text;
+        const int count = slGetItem(buffer, r.items, L'#');
+        if (count == 0)
+            continue;
+        const int row = mchFindKeyword(table, r.items[0].text);
+        if (row < 0)
+            continue;
+        MchLine line{count, r.items, &table[row], row};
+        const AxisKeyword* k = axisKeyword(line.code());
+        const bool additional = isAdditionalAxis(line.code());
+        if (!k && !additional)
+            continue;
+        if (k && count < 3) {
+            if (form == kAxisModeNumbered)
+                return mchFailLine(kMchAxisFormsMixed);
+            form = kAxisModePlain;
+            if (k->prescanRecord)
+                x.prescan[k->prescanRecord].keywordCode = line.code();
+            continue;
+        }
+        if (form == kAxisModePlain)
+            return mchFailLine(kMchAxisFormsMixed);
+        form = kAxisModeNumbered;
+        const long axis = mchItemLong(line.at(2));
+        if (axis < 1 || axis > kMchAxisCount)
+            return mchFailLine(kMchBadItems);
+        AxisRecord& a = x.prescan[axis];
+        declare(a, line);
+        if (k) {
+            a.additional = 0;
+            a.reference = k->reference;
+            a.direction = directionIndex(line.at(3), a.direction);
+            continue;
+        }
+        a.workCatch = line.code() == 201;
+        a.additional = 1;
+        if (count < 4 || count > 6)
+            return mchFailLine(kMchBadItems);
+        a.reference = additionalReference(line.at(3));
+        if (a.reference == 0)
+            return mchFailLine(kMchBadItems);
+        a.direction = count >= 5 ? directionIndex(line.at(4), 0) : 0;
+    }
+    if (form == kAxisModePlain) {
+        const wchar_t letters[] = L"XYZABCUVW";
+        for (int i = 1; i <= 9; ++i)
+            x.prescan[i].letter = letters[i - 1];
+    }
+    r.lineNumber = 0;
+    return kMchOk;
+}
+
+long mchAxisKeywordLine(const MchLine& line)
+{
+    const int32_t code = line.code();
+    if (const AxisKeyword* k = axisKeyword(code))
+        return axisLine(line, *k);
+    if (isAdditionalAxis(code))
+        return additionalAxisLine(line);
+    switch (code) {
+    case 5800: return virtualAxisLine(line);
+    case 360: return rotateAxisAngleLine(line);
+    case 362: return limitTypeLine(line);
+    case 363: return limitMinMaxLine(line);
+    default: return kMchOk;
+    }
+}
+
+long mchAxisSettingLine(const MchLine& line)
+{
+    MchAxes& x = axes();
+    switch (line.code()) {
+    case 10:
+        if (line.count != 4)
+            return mchFailLine(kMchBadItems);
+        x.machineReferencePoint = {mchBlockValue(line.at(1)), mchBlockValue(line.at(2)), mchBlockValue(line.at(3))};
+        return kMchOk;
+    case 11: case 12: case 13: return originLine(line);
+    case 31: case 32: case 33:
+        if (line.count < 4)
+            return mchFailLine(kMchBadItems);
+        x.tableCentreMap[line.code()] = {mchBlockValue(line.at(1)), mchBlockValue(line.at(2)), mchBlockValue(line.at(3))};
+        x.tableCentreLineSeen = true;
+        return kMchOk;
+    case 80: return spindleHeadLine(line);
+    default: return kMchOk;
+    }
+}
+
+void mchResetAxisTable()
+{
+    MchAxes& x = axes();
+    x = MchAxes{};
+    x.letterList.fill(-1);
+    x.indexTable.fill(-1);
+}
+
+void mchFinishAxes()
+{
+    MchAxes& x = axes();
+    if (x.mode == kAxisModePlain) {
+        struct Standard { wchar_t letter; const wchar_t* name; int32_t code; int32_t reference; };
+        const Standard standard[] = {{L'X', L"X_AXIS", 110, kRefX}, {L'Y', L"Y_AXIS", 111, kRefY},
+                                     {L'Z', L"Z_AXIS", 112, kRefZ}, {L'A', L"A_AXIS", 116, kRefA},
+                                     {L'B', L"B_AXIS", 117, kRefB}, {L'C', L"C_AXIS", 118, kRefC},
+                                     {L'U', L"", 0, 0}, {L'V', L"", 0, 0}, {L'W', L"", 0, 0}};
+        for (int i = 0; i < 9; ++i) {
+            AxisRecord& a = x.records[i + 1];
+            a = AxisRecord{};
+            a.letter = standard[i].letter;
+            a.name = standard[i].name;
+            a.keywordCode = (i < 3 && x.prescan[i + 1].keywordCode) ? x.prescan[i + 1].keywordCode : standard[i].code;
+            a.reference = standard[i].reference;
+            a.additional = i >= 6;
+            setLetterList(i + 1, a.letter);
+        }
+        x.count = 9;
+    }
+    for (int n = 1; n <= kMchAxisCount; ++n)
+        if (x.records[n].letter) {
+            x.records[n].value = 0.0;
+            x.records[n].state = 0;
+        }
+    x.rotateAxisAngles.clear();
+    if (x.tableCentreLineSeen)
+        x.tableCentres = {};
+    for (const auto& [code, centre] : x.tableCentreMap)
+        x.tableCentres[code - 31] = centre;
+    x.tableCentreMap.clear();
+    for (int n = 1; n <= kMchAxisCount; ++n)
+        if (x.strokeLimits[n].set) {
+            x.records[n].limitSet = true;
+            x.records[n].limitMin = x.strokeLimits[n].minimum;
+            x.records[n].limitMax = x.strokeLimits[n].maximum;
+        }
+}
+
+void mchBuildAxisIndexTable()
+{
+    MchAxes& x = axes();
+    static constexpr wchar_t kLetters[] = L"XYZABCUVWIJK";
+    x.indexTable.fill(-1);
+    for (int n = 1; n <= kMchAxisCount; ++n) {
+        const AxisRecord& a = x.records[n];
+        if (!a.letter || a.reference == kRefNoRelation)
+            continue;
+        for (int i = 0; i < 12; ++i)
+            if (kLetters[i] == a.letter)
+                x.indexTable[i] = n - 1;
+    }
+}

@@ -1,0 +1,723 @@
+// Word definitions from the machine definition: the address letters of ADDRESS, the G and
+// M modal groups, the dispatch of a line to its setting code, and the binding of function
+// keywords to words (with their pre-steps, options and the lists built at the end).
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <map>
+#include <new>
+
+#include "controller_select.h"
+#include "lookahead_queue.h"
+#include "mch_settings.h"
+#include "message_list.h"
+#include "text_scan.h"
+
+namespace {
+
+constexpr int kClampListMax = 30;
+// A band of work offsets beyond this is not a machine; refused like an allocation failure.
+constexpr long kMaxBandRecords = 10000;
+
+struct InitialClamp {
+    int32_t axis;
+    int32_t state; // 1 clamped, 0 unclamped, -1 none
+};
+
+std::vector<int32_t> g_clampAxes;
+std::vector<InitialClamp> g_initialClamps;
+
+NcWordDefinitions& words() { return mchDef().words; }
+
+KeywordHandler handlerOf(const wchar_t* keyword)
+{
+    const NcKeywordRow* table = ncKeywordTable();
+    const int row = mchFindKeyword(table, keyword);
+    return row < 0 ? nullptr : table[row].handler;
+}
+
+bool startsWithIgnoringCase(const wchar_t* text, const wchar_t* prefix)
+{
+    for (; *prefix; ++text, ++prefix)
+        if (!*text || std::towlower(*text) != std::towlower(*prefix))
+            return false;
+    return true;
+}
+
+void setOption(KeywordDefinition* def, int i, const std::wstring& text)
+{
+    auto& option = def->options[i];
+    const size_t n = std::min(text.size(), static_cast<size_t>(kKeywordOptionChars));
+    std::wmemcpy(option.data(), text.data(), n);
+    option[n] = 0;
+}
+
+ModalGroup* groupListing(const wchar_t* word)
+{
+    NcWordDefinitions& w = words();
+    auto lists = [word](const ModalGroup& g) {
+        return std::find(g.members.begin(), g.members.end(), word) != g.members.end();
+    };
+    for (int i = kModalGroupsG - 1; i >= 0; --i)
+        if (lists(w.gGroups[i]))
+            return &w.gGroups[i];
+    for (int i = kModalGroupsM - 1; i >= 0; --i)
+        if (lists(w.mGroups[i]))
+            return &w.mGroups[i];
+    return nullptr;
+}
+
+int motionSlotOf(int32_t code)
+{
+    switch (code) {
+    case 1001: return kMotionAbs;
+    case 1000: return kMotionIncr;
+    case 5000:
+    case 5001: return kMotionRapid;
+    case 5011: return kMotionCutting;
+    case 5020: return kMotionClw;
+    case 5021: return kMotionCcw;
+    default: return -1;
+    }
+}
+
+long addMacroCall(wchar_t letter, double value, const std::wstring& program)
+{
+    NcWordDefinitions& w = words();
+    if (static_cast<int>(w.macroCalls.size()) >= kMchMacroCallMax)
+        return mchFailLine(kMchMacroCallTableFull);
+    w.macroCalls.push_back({letter, value, program.substr(0, 63)});
+    return kMchOk;
+}
+
+// CALLBYGM and MODALCALL2BYGM: letter and code, and the program it calls.
+long macroCallLine(const MchLine& line)
+{
+    if (line.count < 3)
+        return mchFailLine(kMchBadItems);
+    const wchar_t* word = line.at(1);
+    if (word[0] != L'G' && word[0] != L'M')
+        return mchFailLine(kMchBadItems);
+    const double value = word[1] ? mchBlockValue(word + 1) : kNcValueNotSet;
+    return addMacroCall(word[0], value, line.at(2));
+}
+
+// CALLBYG_BAND: G codes first to last call programs numbered on from a start.
+long macroCallBandLine(const MchLine& line)
+{
+    if (line.count != 5 || !line.is(1, L"G"))
+        return mchFailLine(kMchBadItems);
+    const long first = mchItemLong(line.at(2));
+    const long last = mchItemLong(line.at(3));
+    const wchar_t prefix = line.at(4)[0];
+    const long start = prefix ? mchItemLong(line.at(4) + 1) : 0;
+    if (last - first < 0 || last - first > 999)
+        return mchFailLine(kMchBadItems);
+    for (long k = 0; k <= last - first; ++k) {
+        wchar_t name[64];
+        std::swprintf(name, 64, L"%lc%4ld", static_cast<wint_t>(prefix), start + k);
+        const long rc = addMacroCall(L'G', static_cast<double>(first + k), name);
+        if (rc < 0)
+            return rc;
+    }
+    return kMchOk;
+}
+
+long clampLine(const MchLine& line)
+{
+    const int32_t axis = static_cast<int32_t>(mchItemLong(line.at(2)));
+    if (line.count == 3) {
+        if (static_cast<int>(g_clampAxes.size()) >= kClampListMax)
+            return mchFailLine(kMchBadItems);
+        g_clampAxes.push_back(axis);
+        return kMchOk;
+    }
+    if (line.count != 4 || !line.is(3, L"INITIAL"))
+        return mchFailLine(kMchBadItems);
+    const int32_t state = line.code() == 2331 ? 1 : 0;
+    for (InitialClamp& c : g_initialClamps)
+        if (c.axis == axis) {
+            c.state = -1;
+            return kMchOk;
+        }
+    if (static_cast<int>(g_initialClamps.size()) >= kMchAxisCount)
+        return mchFailLine(kMchBadItems);
+    g_initialClamps.push_back({axis, state});
+    return kMchOk;
+}
+
+// Pre-steps of function keywords: 0 bind, 1 done, negative failure.
+long preStep(MchLine& line)
+{
+    MchKeywordSettings& k = mchDef().keywords;
+    NcWordDefinitions& w = words();
+    const int32_t code = line.code();
+    if (mchIsAxisKeyword(code))
+        return mchAxisKeywordLine(line);
+    switch (code) {
+    case 95: // MEMORIZE_CYCLE
+    case 99: // MC_CYCLE_DO
+    {
+        if (line.count != 2)
+            return mchFailLine(kMchBadItems);
+        struct Word { int32_t code; const wchar_t* word; int32_t value; };
+        static const Word modes[] = {{95, L"L0NOXY", 4}, {95, L"L0", 1}, {95, L"K0", 2},
+                                     {99, L"ALL", 1}, {99, L"POSONLY", 2}};
+        for (const Word& m : modes)
+            if (m.code == code && line.is(1, m.word)) {
+                (code == 95 ? k.memorizeMode : k.cycleDoMode) = m.value;
+                return 1;
+            }
+        return 0;
+    }
+    case 1044: // TURNMILL_ON
+    case 1045: // TURNMILL_OFF
+        if (line.count != 2 && line.count != 3)
+            return mchFailLine(kMchBadItems);
+        if (code == 1044 && line.is(1, L"IN_MCTOOL")) {
+            k.turnMillToolCode = 90000;
+            return 1;
+        }
+        if (code == 1045 && line.is(1, L"IN_TURNTOOL")) {
+            k.turnMillTurnCode = 80000;
+            return 1;
+        }
+        return 0;
+    case 200: // DWELL
+        if (line.count == 4 || line.count == 5)
+            k.dwellTimeFactor = mchItemDouble(line.at(3));
+        if (line.count == 5 && line.is(4, L"TIMEFIXED"))
+            k.dwellTimeFixed = 1;
+        return 0;
+    case 1511: // LENGTH_COMP2_ON
+        if (line.count >= 3 && line.is(2, L"CP"))
+            k.lengthComp2Cp = 1;
+        return 0;
+    case 5020: case 5021: case 5022: case 5023: // the arcs
+        w.arcRadiusAddress = L'R' - 32;
+        for (int i = 2; i <= 4; ++i)
+            if (startsWithIgnoringCase(line.at(i), L"Radius=")) {
+                const wchar_t letter = line.at(i)[7];
+                if (letter >= 32 && letter < 32 + 59)
+                    w.arcRadiusAddress = letter - 32;
+                break;
+            }
+        return 0;
+    case 122: case 138: w.incrementalLetters[0] = line.at(1)[0]; return 0;
+    case 123: w.incrementalLetters[1] = line.at(1)[0]; return 0;
+    case 124: w.incrementalLetters[2] = line.at(1)[0]; return 0;
+    case 2331: case 2332: // CLAMP_ON, CLAMP_OFF
+    {
+        const long rc = clampLine(line);
+        return rc < 0 ? rc : 0;
+    }
+    case 6062: case 6063:
+    {
+        const long rc = macroCallLine(line);
+        return rc < 0 ? rc : 0;
+    }
+    case 6064:
+    {
+        const long rc = macroCallBandLine(line);
+        return rc < 0 ? rc : 0;
+    }
+    case 6073: // CALLBYT: the T word calls the program named by the rest of item 1
+        std::wmemmove(line.items[2].text, line.items[1].text + 1, std::wcslen(line.items[1].text));
+        line.items[1].text[0] = L'T';
+        line.items[1].text[1] = 0;
+        line.count = 3;
+        return 0;
+    case 7090: // CHANGEADDRESS_ON
+        if (line.count >= 4) {
+            w.addressChangeFrom = line.at(2)[0];
+            w.addressChangeTo = line.at(3)[0];
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+void freeAddress(AddressDefinition* address)
+{
+    for (KeywordDefinition* d = address->defs; d;) {
+        KeywordDefinition* next = d->next;
+        delete d;
+        d = next;
+    }
+    delete address;
+}
+
+void resetGroups()
+{
+    NcWordDefinitions& w = words();
+    for (int i = 0; i < kModalGroupsG; ++i)
+        w.gGroups[i] = ModalGroup{nullptr, nullptr, nullptr, i, 0.0, {}};
+    for (int i = 0; i < kModalGroupsM; ++i)
+        w.mGroups[i] = ModalGroup{nullptr, nullptr, nullptr, i, 0.0, {}};
+}
+
+// Digit counts of a letter as the address specification builds them.
+struct SpecCounts {
+    int32_t integer = 0;
+    int32_t decimal = 0;
+    bool integerGiven = false;
+    bool decimalGiven = false;
+};
+
+} // namespace
+
+long mchItemLong(const wchar_t* text) { return std::wcstol(text, nullptr, 10); }
+
+double mchItemDouble(const wchar_t* text)
+{
+    // Items are never longer than an item buffer; the C-locale scanner reads the leading number.
+    return scanReadNumberAt(text);
+}
+
+double mchBlockValue(const wchar_t* text) { return scanReadNumberAt(text); }
+
+bool mchEqualsIgnoringCase(const wchar_t* a, const wchar_t* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::towlower(*a) != std::towlower(*b))
+            return false;
+    return *a == *b;
+}
+
+bool mchYes(const wchar_t* text)
+{
+    return !std::wcscmp(text, L"yes") || !std::wcscmp(text, L"YES") || !std::wcscmp(text, L"y") ||
+           !std::wcscmp(text, L"Y");
+}
+
+int mchParseAddressSpec(const wchar_t* spec, std::wstring* letters, std::vector<std::pair<int32_t, int32_t>>* digits)
+{
+    letters->assign(L"GM");
+    std::vector<SpecCounts> counts(2);
+    counts[0] = counts[1] = SpecCounts{2, 0, true, true};
+    int current = -1;
+    bool decimalMode = false;
+    bool slash = false;
+    bool needLetter = false;
+    SpecCounts acc;
+    auto finish = [&](int letter, bool atEnd) {
+        if (letter < 0)
+            return;
+        SpecCounts& c = counts[letter];
+        c.integer = acc.integerGiven ? acc.integer : 7;
+        c.decimal = acc.decimalGiven ? acc.decimal : (atEnd ? 3 : 7);
+        c.integerGiven = c.decimalGiven = true;
+    };
+    for (const wchar_t* p = spec; *p; ++p) {
+        const wchar_t c = *p;
+        const bool letterChar = !(c >= L'0' && c <= L'9') && c != L'.' && c != L'+' && c != L'-' && c != L'/';
+        if (needLetter && !letterChar)
+            return -1;
+        needLetter = false;
+        if (c >= L'0' && c <= L'9') {
+            if (current < 0)
+                return -1;
+            int32_t& target = decimalMode ? acc.decimal : acc.integer;
+            target += c - L'0';
+            (decimalMode ? acc.decimalGiven : acc.integerGiven) = true;
+        } else if (c == L'.') {
+            if (current < 0 || decimalMode)
+                return -1;
+            decimalMode = true;
+        } else if (c == L'+' || c == L'-') {
+            if (current < 0)
+                return -1;
+        } else if (c == L'/') {
+            slash = true;
+            needLetter = true;
+        } else {
+            finish(current, false);
+            decimalMode = false;
+            if (c == L'G' || c == L'M') {
+                // G and M carry on with the counts of the letter before them
+                if (current >= 0)
+                    acc = counts[current];
+                current = c == L'G' ? 0 : 1;
+                continue;
+            }
+            const size_t at = letters->find(c);
+            if (at == std::wstring::npos) {
+                letters->push_back(c);
+                counts.emplace_back();
+                current = static_cast<int>(letters->size()) - 1;
+            } else {
+                current = static_cast<int>(at);
+            }
+            acc = SpecCounts{};
+        }
+    }
+    if (needLetter)
+        return -1;
+    finish(current, true);
+    if (slash) {
+        letters->push_back(L'/');
+        counts.push_back(SpecCounts{2, 0, true, true});
+    }
+    digits->clear();
+    for (const SpecCounts& c : counts)
+        digits->emplace_back(c.integer, c.decimal);
+    return static_cast<int>(letters->size());
+}
+
+long mchParseAddress(const MchLine& line)
+{
+    if (line.count != 2)
+        return mchFailLine(kMchBadItems);
+    mchFreeWordTable();
+    mchDef().reader.addressSeen = 1;
+    resetGroups();
+    std::wstring letters;
+    std::vector<std::pair<int32_t, int32_t>> digits;
+    // An address specification that cannot be read leaves the interpreter without any
+    // address letter, so the read fails here instead of surfacing at the first block.
+    if (mchParseAddressSpec(line.at(1), &letters, &digits) < 0)
+        return mchFailLine(kMchBadItems);
+    NcWordDefinitions& w = words();
+    for (size_t i = 0; i < letters.size(); ++i) {
+        auto* address = new (std::nothrow) AddressDefinition;
+        auto* def = new (std::nothrow) KeywordDefinition;
+        if (!address || !def) {
+            delete address;
+            delete def;
+            return mchFailLine(kMchNoMemory);
+        }
+        address->letter = letters[i];
+        address->maxIntDigits = digits[i].first;
+        address->maxDecDigits = digits[i].second;
+        address->defs = def;
+        address->next = w.addresses;
+        w.addresses = address;
+    }
+    return kMchOk;
+}
+
+long mchModalGroupLine(const MchLine& line)
+{
+    if (!mchDef().reader.addressSeen)
+        return mchFailLine(kMchBeforeAddress);
+    if (line.count < 2)
+        return kMchOk;
+    const bool gGroup = line.code() == 4;
+    const long number = mchItemLong(line.at(1));
+    const long limit = gGroup ? kModalGroupsG : kModalGroupsM;
+    if (number < 0 || number >= limit)
+        return mchFailLine(kMchModalGroupRange);
+    ModalGroup& group = gGroup ? words().gGroups[number] : words().mGroups[number];
+    for (int i = 2; i < line.count; ++i) {
+        if (static_cast<int>(group.members.size()) < kModalGroupMaxMembers)
+            group.members.emplace_back(std::wstring(line.at(i)).substr(0, kModalMemberChars));
+        if (i == 2) {
+            std::wstring& text = initialModalBlock();
+            text += line.at(i);
+            if (text.size() > 127)
+                text.resize(127);
+        }
+    }
+    return kMchOk;
+}
+
+long mchDispatchSetting(MchLine& line)
+{
+    using Setter = long (*)(const MchLine&);
+    struct Route {
+        std::initializer_list<int32_t> codes;
+        Setter setter;
+    };
+    static const std::map<int32_t, Setter> routes = [] {
+        const Route table[] = {
+            {{2}, mchParseAddress},
+            {{4, 8}, mchModalGroupLine},
+            {{6, 7},
+             [](const MchLine& l) -> long {
+                 if (l.count != 2)
+                     return mchFailLine(kMchBadItems);
+                 const long n = mchItemLong(l.at(1));
+                 (l.code() == 6 ? words().interpolationGroup : words().cycleMoveGroup) =
+                     (n >= 0 && n < kModalGroupsG) ? static_cast<int32_t>(n) : 0;
+                 return kMchOk;
+             }},
+            {{18}, mchSelectMachineType},
+            {{19}, mchToolAngleLine},
+            {{6000}, mchSelectController},
+            {{10, 11, 12, 13, 31, 32, 33, 80}, mchAxisSettingLine},
+            {{40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 55, 58, 59, 60, 61, 62, 63,
+              64, 70, 72, 361, 364, 430, 1405, 1410, 3404, 3411, 3412, 3413, 5002, 5095, 5098,
+              5099, 5100, 5102, 5103, 5106, 5107},
+             mchRateSettingLine},
+            {{90, 91, 92, 96, 170, 9005, 9006, 9800, 9801, 9802}, mchTextSettingLine},
+            {{98, 400, 410, 420, 1310, 5610, 6001, 6003, 6004, 6066, 6081, 6082, 9007, 9008,
+              9009, 9900, 9901, 9902},
+             mchMacroSettingLine},
+            {{1, 3, 5, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 350, 353, 356, 3403, 6200,
+              6201, 8451, 8706, 9805, 9806},
+             mchMachineSettingLine},
+        };
+        std::map<int32_t, Setter> m;
+        for (const Route& r : table)
+            for (int32_t code : r.codes)
+                m[code] = r.setter;
+        return m;
+    }();
+    const auto it = routes.find(line.code());
+    if (it == routes.end())
+        return 1;
+    return it->second(line);
+}
+
+long mchBindFunctionLine(MchLine& line)
+{
+    long rc = preStep(line);
+    if (rc < 0)
+        return rc;
+    if (rc == 1)
+        return kMchOk;
+    if (line.count < 2) {
+        // a line with only its keyword binds nothing; the axis settings bind nothing either
+        return mchFailLine(kMchBadItems);
+    }
+    NcWordDefinitions& w = words();
+    const int32_t code = line.code();
+    if (code == 6010) { // PROGRAM_NUMBER
+        const wchar_t letter = line.at(1)[0];
+        if (w.programNumberLetters.find(letter) == std::wstring::npos && w.programNumberLetters.size() < 4)
+            w.programNumberLetters.push_back(letter);
+    }
+    std::wstring options[kKeywordOptionCount];
+    for (int i = 0; i < kKeywordOptionCount; ++i)
+        options[i] = std::wstring(line.at(i + 2)).substr(0, kKeywordOptionChars);
+    if (code == 5000 && !std::wcscmp(line.keyword(), L"RAPID_MOVE"))
+        w.rapidMoveHandler = line.row->handler;
+    if (code == 3010)
+        mchDef().keywords.holderLengthSwitch = options[0] == L"OSG_HOLDER_LEN" ? 1 : 0;
+    if (code == 5605)
+        w.returnStartPattern = line.at(1);
+    if (code == 5604)
+        w.noReturnPattern = line.at(1);
+    rc = mchBindFunctionKeyword(*line.row, line.rowIndex, line.at(1)[0], line.at(1), line.at(2), options);
+    return rc < 0 ? mchFailLine(rc) : kMchOk;
+}
+
+long mchBindFunctionKeyword(const NcKeywordRow& row, int32_t rowIndex, wchar_t letter, const wchar_t* word,
+                            const wchar_t* second, const std::wstring (&options)[kKeywordOptionCount])
+{
+    NcWordDefinitions& w = words();
+    const bool band = row.code == 1262 && std::wcslen(second) >= 2;
+    const bool callBand = row.code == 6064;
+    long first = 0;
+    long count = 1;
+    if (band) {
+        first = mchItemLong(word + (word[0] ? 1 : 0));
+        count = mchItemLong(second + 1) - first + 1;
+        if (count > kMaxBandRecords)
+            return kMchNoMemory;
+    }
+    ModalGroup* group = groupListing(word);
+    const int slot = motionSlotOf(row.code);
+    for (AddressDefinition* address = w.addresses; address; address = address->next) {
+        if (address->letter != letter)
+            continue;
+        for (long k = 0; k < count; ++k) {
+            auto* def = new (std::nothrow) KeywordDefinition;
+            if (!def)
+                return kMchNoMemory;
+            def->next = address->defs;
+            address->defs = def;
+            if (slot >= 0 && w.defaultMotion[slot] == &w.builtinMotion[slot])
+                w.defaultMotion[slot] = def;
+            if (band) {
+                def->value = static_cast<double>(first + k);
+                def->kind = kDefKindCode;
+            } else if (callBand) {
+                def->value = mchBlockValue(second);
+                def->kind = kDefKindAnyValue;
+            } else if (word[0] && word[1]) {
+                def->value = mchBlockValue(word + 1);
+                def->kind = kDefKindCode;
+            } else {
+                def->value = kNcValueNotSet;
+                def->kind = kDefKindAnyValue;
+            }
+            def->handler = row.handler;
+            def->exclusive = static_cast<int16_t>(row.flags & 0xFFFF);
+            def->runFirst = static_cast<int16_t>((row.flags >> 16) & 0xFFFF);
+            def->callFlags = static_cast<int16_t>(row.callClass);
+            def->keywordRow = rowIndex;
+            for (int i = 0; i < kKeywordOptionCount; ++i)
+                setOption(def, i, options[i]);
+            def->group = group;
+        }
+    }
+    return kMchOk;
+}
+
+void mchFreeWordTable()
+{
+    NcWordDefinitions& w = words();
+    for (AddressDefinition* a = w.addresses; a;) {
+        AddressDefinition* next = a->next;
+        freeAddress(a);
+        a = next;
+    }
+    w.addresses = nullptr;
+    for (ModalGroup& g : w.gGroups)
+        g.members.clear();
+    for (ModalGroup& g : w.mGroups)
+        g.members.clear();
+    w.macroCallCodes.clear();
+    for (int i = 0; i < kMotionSlotCount; ++i)
+        w.defaultMotion[i] = &w.builtinMotion[i];
+}
+
+void mchResetWordDefinitions()
+{
+    NcWordDefinitions& w = words();
+    w.interpolationGroup = 0;
+    w.cycleMoveGroup = 0;
+    w.rapidMoveHandler = nullptr;
+    w.macroCalls.clear();
+    w.programNumberLetters.clear();
+    w.arcRadiusAddress = L'R' - 32;
+    w.incrementalLetters = {};
+    w.addressChangeFrom = w.addressChangeTo = 0;
+    w.returnStartPattern.clear();
+    w.noReturnPattern.clear();
+    resetGroups();
+    for (int i = 0; i < kMotionSlotCount; ++i) {
+        w.builtinMotion[i] = KeywordDefinition{};
+        w.defaultMotion[i] = &w.builtinMotion[i];
+    }
+}
+
+void mchBuildMacroCallCodes()
+{
+    NcWordDefinitions& w = words();
+    w.macroCallCodes.clear();
+    const KeywordHandler calls[] = {handlerOf(L"CALL_SUBPRO_G65"), handlerOf(L"CALL_MODAL_G66"),
+                                    handlerOf(L"CALL_MODAL_G661"), handlerOf(L"CALLBYGM")};
+    for (AddressDefinition* a = w.addresses; a; a = a->next)
+        for (KeywordDefinition* d = a->defs; d; d = d->next) {
+            if (!d->handler || std::find(std::begin(calls), std::end(calls), d->handler) == std::end(calls))
+                continue;
+            std::vector<double>& codes = w.macroCallCodes[a->letter];
+            const bool known = std::any_of(codes.begin(), codes.end(),
+                                           [d](double v) { return std::fabs(v - d->value) <= 1e-10; });
+            if (!known)
+                codes.push_back(d->value);
+        }
+}
+
+void mchFinishInitialModalText()
+{
+    NcWordDefinitions& w = words();
+    std::wstring& text = initialModalBlock();
+    text += L'\n';
+    if (!w.returnStartPattern.empty() && !w.noReturnPattern.empty()) {
+        const bool noReturn = mchDef().params.flags[kFlagS5000_7] != 0;
+        const std::wstring& from = noReturn ? w.returnStartPattern : w.noReturnPattern;
+        const std::wstring& to = noReturn ? w.noReturnPattern : w.returnStartPattern;
+        const size_t at = text.find(from);
+        if (at != std::wstring::npos)
+            text.replace(at, from.size(), to);
+    }
+    w.returnStartPattern.clear();
+    w.noReturnPattern.clear();
+}
+
+void mchApplyKeywordOptions()
+{
+    NcParameterStore& p = mchDef().params;
+    struct OptionFlag {
+        const wchar_t* option;
+        int flag;
+    };
+    static const OptionFlag lc5[] = {{L"cp", kFlagLc5Cp}, {L"tblz", kFlagLc5Tblz}, {L"cdoff", kFlagLc5Cdoff},
+                                     {L"coordoff", kFlagLc5Coordoff}, {L"+pivot", kFlagLc5Pivot},
+                                     {L"rotshort", kFlagLc5Rotshort}};
+    static const OptionFlag lc6[] = {{L"cp", kFlagLc6Cp}, {L"euler", kFlagLc6Euler}, {L"+pivot", kFlagLc6Pivot},
+                                     {L"rotdef", kFlagLc6Rotdef}, {L"cdoff", kFlagLc6Cdoff}, {L"vec", kFlagLc6Vec}};
+    struct OptionValue {
+        const wchar_t* option;
+        int32_t value;
+    };
+    static const OptionValue setd[] = {{L"set_radius", 1}, {L"set_auto_radius", 2}, {L"set_tno", 3}, {L"set_rad001", 101}};
+    static const OptionValue setl[] = {{L"set_length", 1}, {L"set_length+pivot", 2}, {L"set_tno", 3}};
+    static const OptionValue setp[] = {{L"set_radius", 1}, {L"set_auto_radius", 2}, {L"set_tno", 3}};
+    auto setFlags = [&p](const KeywordDefinition* d, const auto& table) {
+        for (const OptionFlag& o : table)
+            if (defMatchName(d, o.option))
+                p.flags[o.flag] = 1;
+    };
+    auto firstValue = [](const KeywordDefinition* d, const auto& table, int32_t* out) {
+        for (const OptionValue& o : table)
+            if (defMatchName(d, o.option)) {
+                *out = o.value;
+                return true;
+            }
+        return false;
+    };
+    const KeywordHandler lc5On = handlerOf(L"LENGTH_COMP5_ON"), lc6On = handlerOf(L"LENGTH_COMP6_ON");
+    const KeywordHandler setdH = handlerOf(L"SET_CUTTER_DIAMETER_OFFSET");
+    const KeywordHandler setlH = handlerOf(L"SET_CUTTER_LENGTH_OFFSET");
+    const KeywordHandler setpH = handlerOf(L"SET_CUTTER_POSITION_OFFSET");
+    const KeywordHandler skipH = handlerOf(L"SKIP_MOVE");
+    for (AddressDefinition* a = words().addresses; a; a = a->next)
+        for (KeywordDefinition* d = a->defs; d; d = d->next) {
+            if (!d->handler)
+                continue;
+            if (d->handler == lc5On) {
+                if (d->options[0][0] == L'0' || d->options[0][0] == L'1')
+                    p.flags[kFlagWkp] = d->options[0][0] == L'1';
+                setFlags(d, lc5);
+            } else if (d->handler == lc6On) {
+                setFlags(d, lc6);
+            } else if (d->handler == setdH) {
+                firstValue(d, setd, &p.integers[kIntSetdOffset]);
+                if (defMatchName(d, L"set_mamou"))
+                    p.flags[kFlagSetdWear] = 1;
+            } else if (d->handler == setlH) {
+                int32_t value = 0;
+                if (firstValue(d, setl, &value)) {
+                    p.integers[kIntSetlOffset] = value;
+                    if (value == 1 && mchDef().machine.controllerId == 28 && p.integers[kIntSetdOffset] < 0)
+                        p.integers[kIntSetdOffset] = 1;
+                }
+            } else if (d->handler == setpH) {
+                firstValue(d, setp, &p.integers[kIntSetpOffset]);
+                if (defMatchName(d, L"set_mamou"))
+                    p.flags[kFlagSetpWear] = 1;
+            } else if (d->handler == skipH) {
+                if (defMatchName(d, L"dotouch"))
+                    p.flags[kFlagSkipDotouch] = 1;
+            }
+        }
+}
+
+void mchClampListsReset()
+{
+    g_clampAxes.clear();
+    g_initialClamps.clear();
+}
+
+long mchClampListsFinish()
+{
+    MchAxes& axes = mchDef().axes;
+    auto declared = [&axes](int32_t n) { return n >= 1 && n <= kMchAxisCount && axes.records[n].letter != 0; };
+    for (int32_t n : g_clampAxes)
+        if (!declared(n))
+            return mchFailLine(kMchBadItems);
+    for (int n = 1; n <= kMchAxisCount; ++n)
+        axes.records[n].initialClamp = 0;
+    for (const InitialClamp& c : g_initialClamps) {
+        if (!declared(c.axis))
+            return mchFailLine(kMchBadItems);
+        if (c.state == 1)
+            axes.records[c.axis].initialClamp = 2;
+    }
+    return kMchOk;
+}

@@ -1,0 +1,206 @@
+// Program-text settings of the machine definition: comment delimiters and mark, the
+// continuation, optional-skip and ignored characters, usable G and M codes, the DNC text
+// replacements applied while a program loads, and the stamp of checked programs.
+#include <cmath>
+#include <cwchar>
+
+#include "dnc_filter.h"
+#include "mch_settings.h"
+#include "program_text.h"
+
+namespace {
+
+MchProgramText& text() { return mchDef().text; }
+
+// Positions of the double quotes of line that are not preceded by a backslash.
+std::vector<size_t> delimiterQuotes(const std::wstring& line)
+{
+    std::vector<size_t> quotes;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == L'"' && (i == 0 || line[i - 1] != L'\\'))
+            quotes.push_back(i);
+    return quotes;
+}
+
+// Escapes of regex DNC words. A "\0" in a replacement gives nothing: a zero character
+// would end the program text where it is inserted. In a pattern the pair is left for the
+// regular-expression engine, which reads it as a zero that program text never holds.
+std::wstring unescape(const std::wstring& in, bool pattern)
+{
+    std::wstring out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != L'\\' || i + 1 >= in.size()) {
+            out += in[i];
+            continue;
+        }
+        const wchar_t next = in[++i];
+        switch (next) {
+        case L'"': out += L'"'; break;
+        case L'\\': out += L'\\'; break;
+        case L'n': out += L'\n'; break;
+        case L'r': out += L'\r'; break;
+        case L't': out += L'\t'; break;
+        case L'0':
+            if (pattern)
+                out += L"\\0";
+            break;
+        default:
+            out += L'\\';
+            out += next;
+        }
+    }
+    return out;
+}
+
+long dncWordLine(const MchLine& line)
+{
+    std::vector<TextFilter>& filters = prgText().filters;
+    if (static_cast<int>(filters.size()) >= kMchDncWordMax)
+        return mchFailLine(kMchDncTableFull);
+    const std::wstring& raw = mchDef().reader.lineText;
+    const std::vector<size_t> q = delimiterQuotes(raw);
+    if (q.size() < 4)
+        return mchFailLine(kMchBadItems);
+    std::wstring pattern = raw.substr(q[0] + 1, q[1] - q[0] - 1).substr(0, kMchDncTextChars);
+    std::wstring replacement = raw.substr(q[2] + 1, q[3] - q[2] - 1).substr(0, kMchDncTextChars);
+    if (pattern.empty() || replacement.empty())
+        return mchFailLine(kMchBadItems);
+    const bool regex = line.code() == 9801;
+    if (regex) {
+        pattern = unescape(pattern, true);
+        replacement = unescape(replacement, false);
+        if (!dncRegexValid(pattern))
+            return mchFailLine(kMchBadItems); // a pattern that does not compile is a definition error
+    }
+    filters.push_back({regex, pattern, replacement});
+    return kMchOk;
+}
+
+// One code or a range "a-b" of USABLE_CODE; false when the item is malformed.
+bool readCodeRange(const wchar_t* item, CodeRange* range)
+{
+    const std::wstring s(item);
+    if (s.empty() || s[0] == L'-')
+        return false;
+    const size_t dash = s.find(L'-', 1);
+    if (dash == std::wstring::npos) {
+        const double code = mchItemDouble(item);
+        if (code < 0.0)
+            return false;
+        *range = {code, code};
+        return true;
+    }
+    const std::wstring low = s.substr(0, dash).substr(0, 9), high = s.substr(dash + 1).substr(0, 9);
+    if (low.find(L'.') != std::wstring::npos || high.find(L'.') != std::wstring::npos)
+        return false;
+    const long a = mchItemLong(low.c_str()), b = mchItemLong(high.c_str());
+    if (a < 0 || b < 0)
+        return false;
+    *range = {static_cast<double>(std::min(a, b)), static_cast<double>(std::max(a, b))};
+    return true;
+}
+
+long usableCodeLine(const MchLine& line)
+{
+    std::vector<CodeRange>* list = line.is(1, L"G") ? &text().usableG : line.is(1, L"M") ? &text().usableM : nullptr;
+    if (!list)
+        return mchFailLine(kMchBadItems);
+    for (int i = 2; i < line.count; ++i) {
+        CodeRange range;
+        if (!readCodeRange(line.at(i), &range))
+            return mchFailLine(kMchBadItems);
+        list->insert(list->begin(), range);
+    }
+    return kMchOk;
+}
+
+long checkedStampLine(const MchLine& line)
+{
+    MchProgramText& t = text();
+    if (line.is(1, L"COPY")) {
+        t.stampReplace = 0;
+        t.stampText = line.count == 3 ? std::wstring(line.at(2)).substr(0, 9) : L"STMP";
+    } else if (line.is(1, L"REPLACE")) {
+        t.stampReplace = 1;
+        t.stampText.clear();
+        if (line.count == 3)
+            t.stampBackup = line.is(2, L"NOBACKUP") ? 0 : 1;
+        else if (line.count == 2)
+            t.stampBackup = 1;
+    } else {
+        t.stampSwitch = 0;
+        return mchFailLine(kMchBadItems);
+    }
+    t.stampSwitch = 1;
+    t.stampFourth = 0;
+    return kMchOk;
+}
+
+} // namespace
+
+long mchTextSettingLine(const MchLine& line)
+{
+    MchProgramText& t = text();
+    ProgramText& program = prgText();
+    switch (line.code()) {
+    case 90:
+        if (line.count != 3)
+            return mchFailLine(kMchBadItems);
+        program.syntax.commentStart = line.at(1)[0];
+        program.syntax.commentEnd = line.at(2)[0];
+        return kMchOk;
+    case 91:
+        if (line.count != 2)
+            return mchFailLine(kMchBadItems);
+        t.commentMark = line.at(1)[0];
+        prgInitCharClasses();
+        return kMchOk;
+    case 96: return line.count < 2 ? (t.stampSwitch = 0, mchFailLine(kMchBadItems)) : checkedStampLine(line);
+    case 9006: return line.count < 3 ? mchFailLine(kMchBadItems) : usableCodeLine(line);
+    case 9800:
+    case 9801: return line.count < 2 ? mchFailLine(kMchBadItems) : dncWordLine(line);
+    default: break;
+    }
+    if (line.code() == 9005 ? line.count != 2 : line.count < 2)
+        return mchFailLine(kMchBadItems);
+    switch (line.code()) {
+    case 92:
+        program.continuationChar = line.at(1)[0];
+        program.lineContinuation = true;
+        break;
+    case 170: t.optionalSkip = line.at(1)[0]; break;
+    case 9005: t.ignoredChar = line.at(1)[0]; break;
+    case 9802:
+        for (int i = 1; i < line.count; ++i)
+            if (mchEqualsIgnoringCase(line.at(i), L"MACLIB"))
+                t.dncForMacroLibraries = 1;
+        break;
+    default: break;
+    }
+    return kMchOk;
+}
+
+void mchResetTextSettings()
+{
+    text() = MchProgramText{};
+    ProgramText& program = prgText();
+    program.syntax.commentStart = L'(';
+    program.syntax.commentEnd = L')';
+    program.continuationChar = 0;
+    program.lineContinuation = false;
+    program.filters.clear();
+    prgInitCharClasses();
+}
+
+int mchCheckUsableCode(wchar_t letter, double value)
+{
+    const std::vector<CodeRange>& list = letter == L'G' ? text().usableG : text().usableM;
+    if (list.empty())
+        return 0;
+    const bool whole = std::fabs(value - std::round(value)) <= 1e-6;
+    for (const CodeRange& r : list) {
+        if (r.low != r.high ? (whole && r.low <= value && value <= r.high) : value == r.low)
+            return 0;
+    }
+    return letter == L'G' ? 1 : 2;
+}
