@@ -86,7 +86,7 @@ void resolveTurns(ArcRecord& arc, const ArcPlane& plane, const ArcKeywordOptions
         const double a0 = angleOf(startV - arc[kArcCentreV], startU - arc[kArcCentreU]);
         double a1 = angleOf(arc[kArcEndV] - arc[kArcCentreV], arc[kArcEndU] - arc[kArcCentreU]);
         const bool closed = std::fabs(arc[kArcEndU] - startU) < 1e-10 && std::fabs(arc[kArcEndV] - startV) < 1e-10;
-        if (motionCode == kMotionClw) {
+        if (motionCode == kMoveClw) {
             if (closed) a1 = a0 - kTwoPi;
             else if (a0 < a1) a1 -= kTwoPi;
         } else {
@@ -175,7 +175,7 @@ bool ncArcCentreFromRadius(double radius, int32_t motionCode, ArcRecord& arc, do
     const double a = angleOf(dy, dx);
     const double b = std::acos(std::fmin(1.0, h / r));
     double angle;
-    if (motionCode == kMotionCcw)
+    if (motionCode == kMoveCcw)
         angle = radius > 0 ? a + b : a - b;
     else
         angle = radius > 0 ? a - b : a + b;
@@ -212,7 +212,7 @@ int ncArcPointQuadrant(double pu, double pv, double cu, double cv)
 
 int ncArcSameQuadrantCcw(int startClass, int endClass, int32_t motionCode)
 {
-    if (motionCode != kMotionCcw)
+    if (motionCode != kMoveCcw)
         return 0;
     const auto in = [](int c, int a, int b) { return c == a || c == b; };
     return (in(startClass, 5, 1) && in(endClass, 1, 6)) || (in(startClass, 6, 2) && in(endClass, 2, 7)) ||
@@ -289,7 +289,7 @@ long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos&
     BlockWord* radiusWord = ncWord(ncArcSettings().radiusWordLetter);
     const bool centreWords = cu->present == 1 || cv->present == 1;
     const bool radiusGiven = radiusWord && radiusWord->present == 1;
-    if (!centreWords && !radiusGiven && motionCode != kMotionRadiusCompArc) {
+    if (!centreWords && !radiusGiven && motionCode != kMoveRadiusCompArc) {
         for (wchar_t c : {L'X', L'Y', L'Z', L'U', L'V', L'W'})
             if (present(c))
                 return kMsgArcNoCentre;
@@ -297,7 +297,7 @@ long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos&
     }
     centreFound = 1;
     const double startU = posAt(start, plane.u), startV = posAt(start, plane.v);
-    if (radiusGiven && motionCode != kMotionRadiusCompArc) {
+    if (radiusGiven && motionCode != kMoveRadiusCompArc) {
         if (ncArcSettings().radiusSignFlip)
             radiusWord->value = -radiusWord->value;
         const double su = startU + posAt(moveShift, plane.u), sv = startV + posAt(moveShift, plane.v);

@@ -50,7 +50,7 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
 {
     ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone && ncApplyAxisConversion(1))
-        motionCode = motionCode == kMotionClw ? kMotionCcw : kMotionClw;
+        motionCode = motionCode == kMoveClw ? kMoveCcw : kMoveClw;
     if (ncInPreScan())
         return 0;
     m.motionCode = motionCode;
@@ -125,10 +125,10 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     } else if (!cncArcPermitted() && !ospArc) {
         return;
     }
-    if (motionCode == kMotionClw || motionCode == kMotionCcw)
+    if (motionCode == kMoveClw || motionCode == kMoveCcw)
         ncReadArcFeedOption(def);
     const ArcPlane plane = ncArcPlane(m.planeCode);
-    const int code = motionCode == kMotionClw ? plane.cwCode : plane.ccwCode;
+    const int code = motionCode == kMoveClw ? plane.cwCode : plane.ccwCode;
     ncArcEndToCentreVector(code, arc);
     motPutArcMotion(code, arc.data(), motionType, lineKind);
     m.moveStartPos = startWithShift;
@@ -145,12 +145,12 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
 
 long kwClwMove(AddressDefinition* address, KeywordDefinition* def)
 {
-    return runArcKeyword(kMotionClw, address, def);
+    return runArcKeyword(kMoveClw, address, def);
 }
 
 long kwCcwMove(AddressDefinition* address, KeywordDefinition* def)
 {
-    return runArcKeyword(kMotionCcw, address, def);
+    return runArcKeyword(kMoveCcw, address, def);
 }
 
 long kwClwSpiralMoveMeldas(AddressDefinition* address, KeywordDefinition* def) { return kwClwMove(address, def); }

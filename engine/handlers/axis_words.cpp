@@ -1,12 +1,15 @@
 // Axis-word keywords: each turns the word of its letter into the canonical X, Y, Z, A, B,
 // C, I, J, K or R word, in program units (values written without a point count in least
 // increments) and as an absolute target unless the program is incremental.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "block_words.h"
 #include "handler_support.h"
 #include "modal_state.h"
 #include "nc_handlers.h"
+#include "parser_context.h"
 #include "pos_math.h"
 #include "position_transforms.h"
 
@@ -51,7 +54,7 @@ void copyFields(BlockWord& to, const BlockWord& from)
     to.hasPoint = from.hasPoint;
     to.order = from.order;
     to.value = from.value;
-    to.text = from.text;
+    std::copy(std::begin(from.text), std::end(from.text), std::begin(to.text));
     to.negative = from.negative;
 }
 
@@ -65,7 +68,7 @@ void copyRecord(BlockWord& to, const BlockWord& from)
 
 void scaleLinear(BlockWord& w, uint8_t defaultMode)
 {
-    const double scale = w.hasPoint ? 1.0 : ncWordSettings().leastIncrement;
+    const double scale = w.hasPoint ? 1.0 : ncParserSettings().leastIncrement;
     if (w.diameterMode == 0)
         w.diameterMode = defaultMode;
     w.value *= scale;
@@ -113,7 +116,7 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
     case WordKind::Diameter:
         if (rule.kind == WordKind::Diameter && w.diameterMode == 0 && &w != &t) {
             copyFields(t, w);
-            t.value *= (w.hasPoint ? 1.0 : ncWordSettings().leastIncrement) * 0.5;
+            t.value *= (w.hasPoint ? 1.0 : ncParserSettings().leastIncrement) * 0.5;
         }
         scaleLinear(w, rule.defaultMode);
         if (rule.kind == WordKind::Incremental) {
@@ -133,14 +136,14 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
     case WordKind::Arc:
         for (BlockWord* o = &w; o; o = o->next)
             if (o->present)
-                o->value *= o->hasPoint ? 1.0 : ncWordSettings().leastIncrement;
+                o->value *= o->hasPoint ? 1.0 : ncParserSettings().leastIncrement;
         if (&w != &t)
             copyRecord(t, w);
         break;
     case WordKind::Rotary:
         t.value = scaleRotary(w);
         t.present = 1;
-        if (&w != &t && !ncBlockWordsAsRead().word(rule.target)->present)
+        if (&w != &t && !ncBlockWordsAsRead().at(rule.target).present)
             w.present = 0;
         break;
     case WordKind::RotaryAbs:

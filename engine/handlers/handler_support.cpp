@@ -6,6 +6,7 @@
 #include "controller_select.h"
 #include "engine_state.h"
 #include "message_list.h"
+#include "parser_context.h"
 #include "program_text.h"
 #include "run_state.h"
 
@@ -50,11 +51,20 @@ void ncReportBlockMessage(long number, long function, long site)
     msgReport(number, 0, msgLocation(function, site), 0);
 }
 
-BlockWord* ncWord(wchar_t c) { return ncBlockWords().word(c); }
+BlockWord* ncWord(wchar_t c)
+{
+    return c >= L' ' && c < L' ' + kPrimaryWordCount ? &ncBlockWords().at(c) : nullptr;
+}
+
+bool ncWordPresent(wchar_t c)
+{
+    const BlockWord* w = ncWord(c);
+    return w && w->present;
+}
 
 double ncScaledValue(const BlockWord& word)
 {
-    return word.hasPoint ? word.value : word.value * ncWordSettings().leastIncrement;
+    return word.hasPoint ? word.value : word.value * ncParserSettings().leastIncrement;
 }
 
 double ncDefCodeValue(const KeywordDefinition* def, double fallback)

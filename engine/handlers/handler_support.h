@@ -22,6 +22,8 @@ void ncReportBlockMessage(long number, long function, long site = 0);
 
 // The live word of address c, or null for a character outside " " to "Z".
 BlockWord* ncWord(wchar_t c);
+// True when the live word of c is present.
+bool ncWordPresent(wchar_t c);
 // The value of a present word, scaled by the least increment when written without a point.
 double ncScaledValue(const BlockWord& word);
 

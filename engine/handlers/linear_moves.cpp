@@ -120,7 +120,7 @@ long kwRapidMove(AddressDefinition*, KeywordDefinition*)
         ncApplyAxisConversion(0);
     if (ncInPreScan())
         return 0;
-    m.motionCode = kMotionRapid;
+    m.motionCode = kMoveRapid;
     if (ncInInitialModal() || !blockMoves(true))
         return 0;
     const int32_t savedIncremental = m.incrementalMode;
@@ -142,7 +142,7 @@ long kwRapidMove45(AddressDefinition*, KeywordDefinition*)
         ncApplyAxisConversion(0);
     if (ncInPreScan())
         return 0;
-    m.motionCode = kMotionRapid;
+    m.motionCode = kMoveRapid;
     if (ncInInitialModal() || !blockMoves(false))
         return 0;
     rapid45Pieces(values);
@@ -158,7 +158,7 @@ long kwCuttingMove(AddressDefinition*, KeywordDefinition*)
         ncApplyAxisConversion(0);
     if (ncInPreScan())
         return 0;
-    m.motionCode = kMotionCutting;
+    m.motionCode = kMoveCutting;
     if (ncInInitialModal() || !blockMoves(true))
         return 0;
     const bool asRapid = m.machineCoordMove ||

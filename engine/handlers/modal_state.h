@@ -8,15 +8,15 @@
 
 // Keyword codes kept in the modal fields.
 enum MotionCode : int32_t {
-    kMotionRapid = 5000,
-    kMotionCutting = 5011,
-    kMotionThread = 5012,
-    kMotionClw = 5020,
-    kMotionCcw = 5021,
-    kMotionCycle = 5030,
-    kMotionSkip = 5040,
-    kMotionNurbs = 5060,
-    kMotionRadiusCompArc = 1450,
+    kMoveRapid = 5000,
+    kMoveCutting = 5011,
+    kMoveThread = 5012,
+    kMoveClw = 5020,
+    kMoveCcw = 5021,
+    kMoveCycle = 5030,
+    kMoveSkip = 5040,
+    kMoveNurbs = 5060,
+    kMoveRadiusCompArc = 1450,
 };
 
 enum PlaneCode : int32_t { kPlaneXY = 10, kPlaneZX = 11, kPlaneYZ = 13 };
@@ -117,7 +117,7 @@ struct ModalState {
     txpos lastOutputPos{0, 0, 0};
     txpos toolLengthCompValue{0, 0, 0};
 
-    int32_t motionCode = kMotionRapid;
+    int32_t motionCode = kMoveRapid;
     int32_t planeCode = kPlaneXY;
     wchar_t planeNormalAxis = kAxisCodeZ;
     int32_t compSideSwapped = 0;
@@ -156,7 +156,7 @@ struct ModalState {
     int16_t rapid45Mode = 0;
     int32_t interpolationGroup = 0;
     int32_t cycleGroup = 0;
-    int32_t pendingCycleMotion = kMotionCycle;
+    int32_t pendingCycleMotion = kMoveCycle;
     int16_t forceIncrementalRapid = 0;
     int16_t forceMultiAxisRecord = 0;
     int16_t fixtureOffsetActive = 0;

@@ -2,6 +2,9 @@
 // lathe Y-axis mode switches.
 #include "planes.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "axis_table.h"
 #include "block_words.h"
 #include "handler_support.h"
@@ -69,13 +72,13 @@ long selectMapping(int32_t mode)
 // One move of a word: target takes source's record, negated when asked and present.
 void moveWord(BlockWordTable& table, const BlockWordTable& copy, wchar_t target, wchar_t source, bool negate)
 {
-    BlockWord* to = table.word(target);
-    const BlockWord* from = copy.word(source);
+    BlockWord* to = &table.at(target);
+    const BlockWord* from = &const_cast<BlockWordTable&>(copy).at(source);
     to->present = from->present;
     to->hasPoint = from->hasPoint;
     to->order = from->order;
     to->value = negate && from->present ? -from->value : from->value;
-    to->text = from->text;
+    std::copy(std::begin(from->text), std::end(from->text), std::begin(to->text));
 }
 
 } // namespace
@@ -86,7 +89,8 @@ int ncApplyAxisConversion(int forArc)
     if (mode < kAxisConvG18PxPzMy || mode > kAxisConvG19MyPzMx)
         return 0; // polar, OSP and cylindrical conversions are not built
     BlockWordTable& t = ncBlockWords();
-    const BlockWordTable copy = t;
+    static BlockWordTable copy; // 30 kB: kept off the stack
+    ncCopyWordTable(copy, t);
     struct Move { wchar_t target, source; bool negate; };
     static constexpr Move kMaps[4][6] = {
         {{L'Z', L'Y', false}, {L'Y', L'Z', true}, {L'X', L'X', false},
@@ -104,7 +108,7 @@ int ncApplyAxisConversion(int forArc)
     if (!reversing)
         return 0;
     if (forArc && ncWordPresent(L'R'))
-        t.word(L'R')->value = -t.word(L'R')->value;
+        t.at(L'R').value = -t.at(L'R').value;
     return 1;
 }
 

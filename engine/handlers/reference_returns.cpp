@@ -3,7 +3,9 @@
 // offset of the moved axes dropped; records are marked as reference moves meanwhile.
 #include "reference_returns.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "axis_table.h"
 #include "block_words.h"
@@ -60,7 +62,7 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* w = ncWord(kXYZ[i]); w->present)
             posAt(mid, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
-    ncBlockState().bareAxisFlags.fill(0);
+    std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
     putRapid(mid);
     m.lastOutputPos = m.moveEndPos = mid;
     ncSetPositionFromProgram(mid.x, mid.y, mid.z);
@@ -122,7 +124,7 @@ long ncReturnToReference(AddressDefinition*, KeywordDefinition* def)
         return 0;
     ModalState& m = ncModal();
     ReferenceState& r = ncReferenceState();
-    m.motionCode = kMotionRapid;
+    m.motionCode = kMoveRapid;
     mofReferenceMoveCode() = kReferenceMoveTo;
     if (ncInInitialModal())
         return 0;
@@ -191,7 +193,7 @@ long kwReturnFromReference(AddressDefinition*, KeywordDefinition*)
     if (ncInPreScan())
         return 0;
     ModalState& m = ncModal();
-    m.motionCode = kMotionRapid;
+    m.motionCode = kMoveRapid;
     mofReferenceMoveCode() = kReferenceMoveFrom;
     if (ncInInitialModal())
         return 0;
@@ -205,7 +207,7 @@ long kwReturnFromReference(AddressDefinition*, KeywordDefinition*)
     for (int i = 0; i < 3; ++i)
         if (const BlockWord* w = ncWord(kXYZ[i]); w->present)
             posAt(end, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
-    ncBlockState().bareAxisFlags.fill(0);
+    std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
     putRapid(end);
     m.lastOutputPos = end;
     ncSetPositionFromProgram(end.x, end.y, end.z);

@@ -32,7 +32,6 @@ constexpr int kStopRecordCode = 6301;
 constexpr double kStopProgram = 0.0;
 constexpr double kStopOptional = 1.0;
 constexpr double kStopEndOfProgram = 30.0;
-constexpr long kSkipRestOfBlock = 100;
 
 GUI_API wchar_t GetAutoDemoFlag();
 GUI_API void SetAutoDemoFlag(wchar_t flag);

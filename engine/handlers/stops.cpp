@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "block_parser.h"
 #include "block_words.h"
 #include "controller_select.h"
 #include "handler_support.h"
@@ -68,7 +69,7 @@ int rememberedIndex(AddressIndexCache& cache, const AddressDefinition* address, 
 
 const BlockWord* wordAtIndex(int index)
 {
-    return index >= 0 && index < kBlockWordPrimary ? &ncBlockWords().words[index] : nullptr;
+    return index >= 0 && index < kPrimaryWordCount ? &ncBlockWords().words[index] : nullptr;
 }
 
 } // namespace

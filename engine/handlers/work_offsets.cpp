@@ -2,7 +2,9 @@
 // and numbered selections) and the application of the selected row to the positions.
 #include "work_offsets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "axis_table.h"
 #include "block_words.h"
@@ -242,7 +244,8 @@ long kwSelectWork53(AddressDefinition* address, KeywordDefinition* def)
         ncSelectWorkOffset(address, def, 0, kMachineCoordinateG);
     }
     m.machineCoordMove = 1;
-    ncBlockState().bareAxisFlags.fill(0);
+    ncBlockState().machineCoordMove = 1; // a block without motion keyword then runs the rapid move
+    std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
     return 0;
 }
 

@@ -1,6 +1,7 @@
-// The block word table: chains of extra records for repeatable addresses are laid out once,
-// in a fixed order, so that a copy can relink them by position.
+// The block word tables and their fixed chain layout.
 #include "block_words.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -9,74 +10,48 @@ struct ChainLayout {
     int extra;
 };
 
-// Extra records per repeatable address; records 59 and 60 stay unused.
-constexpr ChainLayout kChains[] = {
-    {L'G', 19}, {L'M', 4}, {L'I', 9}, {L'J', 9}, {L'K', 9}, {L'Q', 9},
-    {L'R', 29}, {L'E', 29}, {L'N', 1}, {L'T', 1}, {L',', 1},
-};
-constexpr int kFirstExtraRecord = 61;
+// Extra records per repeating address, in the order they follow record 60.
+constexpr ChainLayout kChains[] = {{L'G', 19}, {L'M', 4}, {L'I', 9}, {L'J', 9}, {L'K', 9}, {L'Q', 9},
+                                   {L'R', 29}, {L'E', 29}, {L'N', 1}, {L'T', 1}, {L',', 1}};
+constexpr int kFirstExtra = 61;
 
-void linkChains(BlockWordTable& table)
-{
-    int next = kFirstExtraRecord;
-    for (const ChainLayout& chain : kChains) {
-        BlockWord* previous = table.word(chain.letter);
-        for (int i = 0; i < chain.extra; ++i, ++next) {
-            previous->next = &table.words[next];
-            previous = previous->next;
-        }
-        previous->next = nullptr;
+struct Tables {
+    Tables()
+    {
+        ncLinkWordChains(live);
+        ncLinkWordChains(asRead);
     }
+    BlockWordTable live;
+    BlockWordTable asRead;
+    BlockState state;
+    StatementExchange statement;
+};
+
+Tables& tables()
+{
+    static Tables t;
+    return t;
 }
 
 } // namespace
 
-static_assert(kFirstExtraRecord + 19 + 4 + 4 * 9 + 2 * 29 + 3 == kBlockWordRecords);
+BlockWordTable& ncBlockWords() { return tables().live; }
+BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
+BlockState& ncBlockState() { return tables().state; }
+StatementExchange& ncStatement() { return tables().statement; }
 
-BlockWordTable::BlockWordTable() { linkChains(*this); }
-
-BlockWordTable::BlockWordTable(const BlockWordTable& other) : words(other.words) { linkChains(*this); }
-
-BlockWordTable& BlockWordTable::operator=(const BlockWordTable& other)
+void ncLinkWordChains(BlockWordTable& table)
 {
-    ncCopyWordTable(*this, other);
-    return *this;
-}
-
-BlockWord* BlockWordTable::word(wchar_t c)
-{
-    const int index = static_cast<int>(c) - 32;
-    return index >= 0 && index < kBlockWordPrimary ? &words[index] : nullptr;
-}
-
-const BlockWord* BlockWordTable::word(wchar_t c) const
-{
-    const int index = static_cast<int>(c) - 32;
-    return index >= 0 && index < kBlockWordPrimary ? &words[index] : nullptr;
-}
-
-BlockWordTable& ncBlockWords()
-{
-    static BlockWordTable table;
-    return table;
-}
-
-BlockWordTable& ncBlockWordsAsRead()
-{
-    static BlockWordTable table;
-    return table;
-}
-
-BlockState& ncBlockState()
-{
-    static BlockState state;
-    return state;
-}
-
-WordSettings& ncWordSettings()
-{
-    static WordSettings settings;
-    return settings;
+    for (BlockWord& w : table.words)
+        w.next = nullptr;
+    int extra = kFirstExtra;
+    for (const ChainLayout& c : kChains) {
+        BlockWord* previous = &table.at(c.letter);
+        for (int i = 0; i < c.extra; ++i, ++extra) {
+            previous->next = &table.words[extra];
+            previous = previous->next;
+        }
+    }
 }
 
 void ncClearBlockWords()
@@ -87,14 +62,8 @@ void ncClearBlockWords()
 
 void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src)
 {
-    if (&dst == &src)
-        return;
-    dst.words = src.words;
-    linkChains(dst);
-}
-
-bool ncWordPresent(wchar_t c)
-{
-    const BlockWord* w = ncBlockWords().word(c);
-    return w && w->present;
+    std::copy(std::begin(src.words), std::end(src.words), std::begin(dst.words));
+    for (int i = 0; i < kBlockWordCount; ++i)
+        if (src.words[i].next)
+            dst.words[i].next = &dst.words[src.words[i].next - src.words];
 }

@@ -1,56 +1,91 @@
-// The words of the block being run: one primary record per character " " to "Z" and the
-// fixed chains of extra records for the addresses that may repeat in a block, plus the
-// per-block flags that the keyword handlers and the parser share.
+// The words of the block being run: one record per character from blank to Z, with
+// chains of extra records for the addresses that may repeat in a block, and the per-block
+// flags, hooks and controller answers that the parser and the keyword handlers share.
 #pragma once
-#include <array>
 #include <cstdint>
 
-constexpr int kBlockWordRecords = 181;
-constexpr int kBlockWordPrimary = 59; // " " (32) to "Z" (90)
-constexpr int kBlockWordTextChars = 64;
+#include "nc_word_defs.h"
+
+constexpr int kBlockWordCount = 181;
+constexpr int kPrimaryWordCount = 59; // " " (32) to "Z" (90)
+constexpr int kWordTextChars = 64;
+// A written minus zero keeps its sign as this value.
+constexpr double kMinusZero = -1e-10;
 
 struct BlockWord {
     BlockWord* next = nullptr; // next occurrence of the same character
     int16_t present = 0;
     int16_t hasPoint = 0;
-    int32_t order = 0;
-    uint8_t diameterMode = 0; // 0 unset, 1 diameter, 2 radius; kept across blocks
-    double value = 0.0;       // as written; never scaled by the least increment
-    std::array<wchar_t, kBlockWordTextChars> text{};
+    int32_t order = 0; // -1 for the word that selected the block's exclusive keyword
+    uint8_t diameterMode = 0; // kept by the axis-mode handlers; the parser leaves it alone
+    double value = 0.0;
+    wchar_t text[kWordTextChars] = {};
     int16_t negative = 0;
 };
 
 struct BlockWordTable {
-    std::array<BlockWord, kBlockWordRecords> words;
-    BlockWordTable();
-    BlockWordTable(const BlockWordTable& other);
-    BlockWordTable& operator=(const BlockWordTable& other);
-    // The primary record of address letter c (" " to "Z"); null for any other character.
-    BlockWord* word(wchar_t c);
-    const BlockWord* word(wchar_t c) const;
+    BlockWord words[kBlockWordCount];
+    BlockWord& at(wchar_t c) { return words[c - 32]; }
 };
 
-// Flags of the block being run.
+// BlockFlags bits.
+constexpr int16_t kBlockFlagEndPending = 0x01;
+constexpr int16_t kBlockFlagHandlerRan = 0x10;
+
+using BlockHook = void (*)(intptr_t, intptr_t);
+
+// Indexes of bareAxisFlags: U, V, W, X, Y, Z.
+constexpr int kBareAxisCount = 6;
+
 struct BlockState {
-    int16_t blockFlags = 0;
-    int16_t moveDone = 0;                  // BlockMoveDone: the block's motion is taken care of
-    std::array<int16_t, 6> bareAxisFlags{}; // U, V, W, X, Y, Z written without a number
+    int16_t flags = 0;         // BlockFlags; cleared by the caller before each block
+    int16_t moveDone = 0;      // BlockMoveDone; cleared by the run driver before each block
+    int16_t bareAxisFlags[kBareAxisCount] = {};
+    BlockHook preHook = nullptr;
+    BlockHook postHook = nullptr;
+    int16_t sequenceNumberSeen = 0;
     int16_t additionalAxisWordSeen = 0;
+    // set by the machine-coordinate move handler; the block then runs the rapid move
+    int16_t machineCoordMove = 0;
 };
 
-// Scanner settings of the machine definition that the word handlers read.
-struct WordSettings {
-    double leastIncrement = 0.001; // value of one unit of a number written without a point
+// The controller's answer to a possible macro statement (request 6000).
+struct StatementValue {
+    int16_t flag = 0;   // 0 no value; for result 14 the operator character
+    double value = 0.0;
+    int16_t integer = 0; // 1: the value counts as written without a decimal point
+};
+
+struct StatementExchange {
+    int32_t result = 0;
+    StatementValue value;
+    wchar_t text[kWordTextChars] = {};
+};
+
+// Statement results.
+enum StatementResultCode : int32_t {
+    kStmtNothing = 0,
+    kStmtValue = 3,
+    kStmtRan = 4,
+    kStmtConsumedAfter = 7,
+    kStmtText = 9,
+    kStmtConsumedAt = 10,
+    kStmtDigitsPlusValue = 11,
+    kStmtEndWord = 12,
+    kStmtOutputText = 13,
+    kStmtOperator = 14,
+    kStmtActAsG53 = 16,
+    kStmtRanMoved = 6000,
+    kStmtFailed = 6100,
 };
 
 BlockWordTable& ncBlockWords();
 BlockWordTable& ncBlockWordsAsRead();
 BlockState& ncBlockState();
-WordSettings& ncWordSettings();
+StatementExchange& ncStatement();
 
-// Clears `present` of every record of the live table.
+// Links the chains of a table in the fixed layout.
+void ncLinkWordChains(BlockWordTable& table);
 void ncClearBlockWords();
-// Copies every record and relinks the chains of dst onto dst's own extra records.
+// Copies every record and points the copies' chains at dst's own records.
 void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src);
-// True when the primary record of c is present.
-bool ncWordPresent(wchar_t c);
