@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cwchar>
 
+#include "block_records.h"
 #include "controller_select.h"
+#include "controller_status.h"
+#include "cut_colors.h"
 #include "engine_lock.h"
 #include "engine_state.h"
 #include "gui_engine.h"
@@ -16,6 +19,7 @@
 #include "plat_files.h"
 #include "program_text.h"
 #include "run_options.h"
+#include "run_report.h"
 #include "run_state.h"
 #include "sim_reset.h"
 #include "sl_color.h"
@@ -113,6 +117,7 @@ int engineGlobalInit()
         g_state.colorMap = slCreateColorMap();
         slColorMap(g_state.colorMap);
     }
+    cutColorInit(g_state.modeFlags);
     statCreateItems(g_state.modeFlags);
     g_run = RunState{};
     g_state.machineDefinitionState = 0;
@@ -221,10 +226,18 @@ void guiTermDll()
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))
         platCopyFile(log.c_str(), (g_state.appDataFolder + L"last.log").c_str());
+    runlogClose();
+    const std::wstring report = runlogReportPath();
+    if (!report.empty() && platPathExists(report.c_str()))
+        platCopyFile(report.c_str(), (g_state.appDataFolder + L"last.txt").c_str());
     mchTermDefinition();
     prgFreeBuffer();
+    for (int station = 0; station < kToolStations; ++station)
+        mofFreeBlockBuffers(station);
     for (auto& buffer : g_state.workBuffers)
         std::vector<uint8_t>().swap(buffer);
+    cutColorFree();
+    statFreeControllerStatus();
     statFreeItems();
     msgTermList();
     g_lookAhead.reset();

@@ -99,6 +99,7 @@ struct EngineState {
     int32_t machineModelHandle = -1;
     int16_t machineModelManagerMode = 0;
     bool turning = false;
+    int32_t channelCount = 1; // channels (paths) in use, one tool station each
     tagColorMap* colorMap = nullptr;
     bool initialised = false;
     std::vector<std::pair<wchar_t, wchar_t>> substitutions; // at most 16 (from, to) pairs

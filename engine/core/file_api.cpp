@@ -16,6 +16,8 @@
 #include "path_registry.h"
 #include "plat_text.h"
 #include "program_text.h"
+#include "run_options.h"
+#include "run_report.h"
 #include "tx_file_path.h"
 
 namespace {
@@ -25,6 +27,8 @@ FileApiState g_files;
 constexpr long kFileApiFunction = 332;
 constexpr int kMasterCount = 8;
 constexpr const wchar_t* kTempWorkPrefix = L"_TXwrk_";
+// The project's "use master models" switch among its file switches.
+constexpr uint32_t kUseMasterModelsBit = 0x4;
 
 std::wstring copyPath(const wchar_t* path) { return path ? path : L""; }
 
@@ -110,7 +114,7 @@ void guiSetBatchPathName(const wchar_t* path) { pathSetName(kPathBatch, 0, path,
 void guiInitPathName()
 {
     pathResetAll();
-    g_files.masterMachineModel.clear();
+    runOptions().files.masterMsf.clear();
 }
 
 long guiGetWorkPathName(long work, wchar_t* out)
@@ -133,17 +137,12 @@ void guiSetSafeMonPath(const std::wstring& path)
         g_files.safeMonPath = path;
 }
 
-void guiSetPrjMasterMsf(const wchar_t* path)
-{
-    if (pathFits(path))
-        g_files.masterMachineModel = copyPath(path);
-}
-
 void guiGetMasterModel(wchar_t& useMasters, std::vector<std::wstring>& masters, wchar_t& reopenWorks,
                        std::vector<std::wstring>& works)
 {
-    useMasters = static_cast<wchar_t>(g_files.useMasterModels);
-    masters.assign(g_files.masterModels.begin(), g_files.masterModels.end());
+    const ProjectFiles& files = runOptions().files;
+    useMasters = (files.switches & kUseMasterModelsBit) ? 1 : 0;
+    masters.assign(files.masterModels.begin(), files.masterModels.end());
     reopenWorks = static_cast<wchar_t>(g_files.reopenLastWorks);
     works.assign(kMasterCount, std::wstring());
     if (!g_files.reopenLastWorks)
@@ -162,7 +161,8 @@ void guiGetMasterModel(wchar_t& useMasters, std::vector<std::wstring>& masters, 
 
 void guiSetMasterModel(wchar_t useMasters, wchar_t reopenWorks, const std::vector<std::wstring>& paths)
 {
-    g_files.useMasterModels = static_cast<int16_t>(useMasters);
+    ProjectFiles& files = runOptions().files;
+    files.switches = useMasters ? (files.switches | kUseMasterModelsBit) : (files.switches & ~kUseMasterModelsBit);
     g_files.reopenLastWorks = static_cast<int16_t>(reopenWorks);
     for (size_t i = 0; i < paths.size() && i < kMasterCount; ++i) {
         const std::wstring& entry = paths[i];
@@ -171,8 +171,8 @@ void guiSetMasterModel(wchar_t useMasters, wchar_t reopenWorks, const std::vecto
             pathSetName(kPathWorkFile, index, entry.c_str(), kPathSetPath | kPathSetFolder);
         else
             pathSetName(kPathWorkFile, index, L"", kPathSetPath);
-        if (g_files.useMasterModels && entry.size() < kRegistryPathChars)
-            g_files.masterModels[i] = entry;
+        if (useMasters && entry.size() < kRegistryPathChars)
+            files.masterModels[i] = entry;
     }
 }
 
@@ -312,8 +312,13 @@ long guiFileOpenIgs(const wchar_t*)
     return kFileNotBuilt;
 }
 
-void guiFileCloseForReadOnly(long kind, long)
+void guiFileCloseForReadOnly(long kind, long flag)
 {
+    if (kind == kPathText && flag == 0) {
+        runlogReopen();
+        runlogClose();
+        return;
+    }
     if (kind != kPathMessageLog)
         return;
     msgLogClose();

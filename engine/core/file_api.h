@@ -1,7 +1,6 @@
 // The engine side of the file exports: the few paths and switches they keep, and the two
 // file-opening helpers the engine's writers share.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -30,10 +29,7 @@ constexpr int32_t kOpenText = 0x4000;
 
 struct FileApiState {
     std::wstring safeMonPath;
-    std::array<std::wstring, 8> masterModels;
-    int16_t useMasterModels = 0;
-    int16_t reopenLastWorks = 0;
-    std::wstring masterMachineModel;
+    int16_t reopenLastWorks = 0; // the master-model paths and switch travel with the project
     int16_t saveCopyFlag = 0;
     int16_t ncModified = 0;
     bool noOverwriteOpenedNc = false; // simulation setting of the project

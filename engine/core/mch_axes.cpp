@@ -385,7 +385,9 @@ long mchAxisSettingLine(const MchLine& line)
 void mchResetAxisTable()
 {
     MchAxes& x = axes();
+    auto prescan = x.prescan; // the pre-scan runs before the reset and serves the main pass
     x = MchAxes{};
+    x.prescan = prescan;
     x.letterList.fill(-1);
     x.indexTable.fill(-1);
 }

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "controller_select.h"
+#include "controller_status.h"
 #include "engine_state.h"
 #include "mch_settings.h"
 #include "sl_matrix.h"
@@ -234,6 +235,7 @@ long mchSelectController(const MchLine& line)
     }
     m.controllerId = kControllers[row].id;
     cncSelectController(static_cast<size_t>(row), options);
+    statSelectControllerStatus(m.controllerId);
     for (const std::wstring& option : options)
         if (!option.empty() && option[0] == L'%')
             return applySwitchText(option) ? kMchOk : mchFailLine(kMchBadItems);

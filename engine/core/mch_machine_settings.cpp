@@ -2,13 +2,14 @@
 // machine name, dimension values, lathe mode, planes, display formats of axis values, the
 // collision region and tool-change box, tool database, index-head library, ATC file and
 // the default stock of the first work.
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
 #include "mch_settings.h"
 #include "message_list.h"
 #include "path_registry.h"
-#include "sl_box.h"
+#include "sl_text_items.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
 
@@ -186,6 +187,51 @@ long mchMachineSettingLine(const MchLine& line)
         return kMchOk;
     default: return kMchOk;
     }
+}
+
+namespace {
+
+// The engine's tool-database file, read by the tool-definition reader line by line.
+CTxFile& toolDatabase()
+{
+    static CTxFile file(932);
+    return file;
+}
+
+wchar_t g_itemLine[kMchLineChars + 1];
+wchar_t g_itemComment[kMchLineChars + 1];
+
+} // namespace
+
+int mchOpenToolDb()
+{
+    CTxFile& file = toolDatabase();
+    file.Close();
+    const std::wstring& path = machine().toolDatabasePath;
+    if (!path.empty() && file.OpenIfExists(path.c_str()))
+        return 1;
+    ncSetErrorText(path.c_str());
+    msgReport(kMchFileMissing, 0, 0, kMsgNoBlockPosition, path.c_str());
+    return 0;
+}
+
+void mchCloseToolDb() { toolDatabase().Close(); }
+
+const wchar_t* mchReadItemLine(const wchar_t* keyword)
+{
+    CTxFile& file = toolDatabase();
+    MchReaderState& r = mchDef().reader;
+    for (std::wstring line; file.m_stream.is_open() && file.ReadLine(line);) {
+        const size_t n = std::min(line.size(), static_cast<size_t>(kMchLineChars));
+        std::wmemcpy(g_itemLine, line.data(), n);
+        g_itemLine[n] = 0;
+        wchar_t split[kMchLineChars + 1];
+        std::wmemcpy(split, g_itemLine, n + 1);
+        r.itemCount = slGetItem2(split, r.items, L'#', g_itemComment);
+        if (r.itemCount > 0 && std::wcscmp(r.items[0].text, keyword) == 0)
+            return g_itemLine;
+    }
+    return nullptr;
 }
 
 void mchFinishMachineSettings()

@@ -5,12 +5,12 @@
 #include <cwchar>
 
 #include "controller_select.h"
+#include "controller_status.h"
 #include "engine_state.h"
 #include "lookahead_queue.h"
 #include "mch_settings.h"
 #include "message_list.h"
 #include "nc_handlers.h"
-#include "parser_context.h"
 #include "path_registry.h"
 #include "program_text.h"
 #include "sim_reset.h"
@@ -111,23 +111,6 @@ long parseLines(const std::vector<std::wstring>& lines)
     return kMchOk;
 }
 
-// The block parser reads the word definitions through its own context: hand it the ones
-// just built, or none while they are being reset, so that it never sees freed records.
-void installParserDefinitions(bool built)
-{
-    ParserDefinitions& p = ncParserDefinitions();
-    p = ParserDefinitions{};
-    if (!built)
-        return;
-    NcWordDefinitions& w = g_definition.words;
-    p.addresses = w.addresses;
-    p.groupsG = w.gGroups.data();
-    p.groupsM = w.mGroups.data();
-    p.interpolationGroup = w.interpolationGroup;
-    p.cycleGroup = w.cycleMoveGroup;
-    p.rapidMove = w.defaultMotion[kMotionRapid];
-}
-
 void finishRead()
 {
     MachineDefinition& d = g_definition;
@@ -139,7 +122,6 @@ void finishRead()
     mchFinishMacroSettings();
     cncInitialise();
     const auto savedRange = d.machine.motionRange;
-    installParserDefinitions(true);
     simReset();
     d.machine.motionRange = savedRange;
     mchFinishMachineSettings();
@@ -167,7 +149,6 @@ bool MchLine::is(int i, const wchar_t* word) const { return i < count && std::wc
 
 void mchClearDefinition()
 {
-    installParserDefinitions(false);
     MachineDefinition& d = g_definition;
     d.machine.machineName.clear();
     d.macro.libraries.clear();
@@ -180,7 +161,6 @@ void mchClearDefinition()
 
 void mchResetState()
 {
-    installParserDefinitions(false);
     MachineDefinition& d = g_definition;
     mchResetAxisTable();
     mchFreeWordTable();
@@ -200,11 +180,12 @@ void mchResetState()
     if (KeywordHandler plane = ncKeywordTable()[mchFindKeyword(ncKeywordTable(), L"SELECT_XYPLANE")].handler)
         plane(nullptr, nullptr);
     pathSetName(kPathAttachmentList, 0, nullptr, kPathEmptyPath);
+    statSelectControllerStatus(d.machine.controllerId);
 }
 
 void mchTermDefinition()
 {
-    installParserDefinitions(false);
+    mchCloseToolDb();
     mchFreeWordTable();
     mchResetWordDefinitions();
     mchResetAxisTable();

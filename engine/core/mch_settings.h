@@ -76,6 +76,10 @@ void mchFinishRates();
 long mchTextSettingLine(const MchLine& line);
 void mchResetTextSettings();
 int mchCheckUsableCode(wchar_t letter, double value);
+// A comment of the program text from its open to its close character: keeps it as the
+// last comment text and returns 1 when it is an ATCDEF comment, else 0.
+int mchReadAtcDef(const wchar_t* first, const wchar_t* last);
+const std::wstring& mchLastComment();
 
 // NC parameters and macro settings (mch_nc_params.cpp).
 long mchMacroSettingLine(const MchLine& line);
@@ -86,6 +90,12 @@ void mchFinishMacroSettings();
 // Machine, lathe, plane, display, tool and stock (mch_machine_settings.cpp).
 long mchMachineSettingLine(const MchLine& line);
 void mchFinishMachineSettings();
+// Tool database for the tool-definition reader: 1 when it opened (else message -3 and 0);
+// the next line whose first item is keyword (its items in the reader's item buffer), or
+// null at the end of the file.
+int mchOpenToolDb();
+const wchar_t* mchReadItemLine(const wchar_t* keyword);
+void mchCloseToolDb();
 
 // Positions in the NC parameter store that the reader itself writes.
 enum NcFlagIndex : int {

@@ -1,12 +1,14 @@
 // Program-text settings of the machine definition: comment delimiters and mark, the
 // continuation, optional-skip and ignored characters, usable G and M codes, the DNC text
 // replacements applied while a program loads, and the stamp of checked programs.
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
 #include "dnc_filter.h"
 #include "mch_settings.h"
 #include "program_text.h"
+#include "sl_text_items.h"
 
 namespace {
 
@@ -190,6 +192,28 @@ void mchResetTextSettings()
     program.lineContinuation = false;
     program.filters.clear();
     prgInitCharClasses();
+}
+
+namespace {
+std::wstring g_lastComment;
+} // namespace
+
+const std::wstring& mchLastComment() { return g_lastComment; }
+
+int mchReadAtcDef(const wchar_t* first, const wchar_t* last)
+{
+    if (!first || !last || last - first + 1 < 2)
+        return 0;
+    g_lastComment.assign(first + 1, last); // without the open and close characters
+    if (g_lastComment.size() > 63)
+        g_lastComment.resize(63);
+    wchar_t line[kMchLineChars + 1];
+    const size_t n = std::min(g_lastComment.size(), static_cast<size_t>(kMchLineChars));
+    std::wmemcpy(line, g_lastComment.data(), n);
+    line[n] = 0;
+    tagSLitem* items = mchDef().reader.items;
+    const int count = slNcGetItem(line, items, prgText().syntax.commentEnd);
+    return count > 0 && std::wcscmp(items[0].text, L"ATCDEF") == 0 ? 1 : 0;
 }
 
 int mchCheckUsableCode(wchar_t letter, double value)

@@ -209,7 +209,8 @@ long guiSetMessCurSetting(long number, long setting)
 {
     for (MessageDefinition& row : msgDefinitions())
         if (row.number == number && (row.attr & kAttrAdjustable))
-            row.attr = (row.attr & ~kAttrCurrentMask) | static_cast<uint32_t>(setting);
+            // only the current-setting nibble changes, whatever the caller passes
+            row.attr = (row.attr & ~kAttrCurrentMask) | (static_cast<uint32_t>(setting) & kAttrCurrentMask);
     return 0;
 }
 

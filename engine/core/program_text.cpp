@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "dnc_filter.h"
 #include "tx_file.h"
+
+#include "dnc_filter.h"
 #include "engine_state.h"
+#include "lookahead_queue.h"
 #include "message_list.h"
+#include "plat_files.h"
 #include "run_state.h"
 #include "sim_reset.h"
 
@@ -250,6 +253,8 @@ long prgCheckTextFile(const wchar_t* path)
 long prgLoadProgramWithRecords(const wchar_t* path)
 {
     const std::wstring suffix = motionRecordSuffix();
+    if (!g_text.motionRecordFile.empty())
+        platRemoveFile(g_text.motionRecordFile.c_str()); // the old program's motion records
     g_text.motionRecordFile = engState().appDataFolder + L"NC" + suffix + L".mof";
     markNotPrepared();
     if (!path || !path[0]) {
@@ -474,6 +479,10 @@ void prgCursorToTop()
 int64_t prgCurrentBlockPosition()
 {
     const RunState& run = runState();
+    const LookAheadQueue& q = lookAheadQueue();
+    const bool lookAheadRuns = run.lookAheadKind == kLookAheadKindStacked1 || run.lookAheadKind == kLookAheadKindStacked2;
+    if (lookAheadRuns && !q.stacked.empty() && q.blockPosition >= 0)
+        return q.blockPosition;
     if (run.fetchedBlock >= 0)
         return run.fetchedBlock;
     return g_text.currentBlock.start;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "block_records.h"
 #include "controller_select.h"
 #include "engine_lock.h"
 #include "engine_state.h"
@@ -16,6 +17,7 @@
 #include "init_program.h"
 #include "lookahead_queue.h"
 #include "message_list.h"
+#include "plat_files.h"
 #include "program_index.h"
 #include "program_text.h"
 #include "run_options.h"
@@ -29,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kFnBlockexec = 110;
 constexpr int32_t kFnContexec = 133;
+constexpr int32_t kFnTreset = 111;
 constexpr int32_t kFnExtremes = 333;
 constexpr long kMsgRunBlocked = -3930;
 constexpr long kMsgRewindStopReached = -3932;
@@ -36,7 +39,56 @@ constexpr long kMsgNoDefinition = -1004;
 constexpr long kExtremesFlags = 33;
 constexpr int32_t kExtremesPositionKind = -33;
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
-constexpr int kForcedTraceMode = 3;
+constexpr int16_t kForcedTraceMode = 3;
+// Optimisation outputs T, Z and F, whose writers need the full block trace.
+constexpr uint32_t kTracedOptOutputs = 0x2 | 0x4 | 0x8;
+
+constexpr long kMsgEngineFailed = -9998;
+
+// The engine lock for one stretch of a run; released on every way out, with hand-over
+// when the stretch is one block of a continuous run.
+class RunLock {
+public:
+    explicit RunLock(bool handOverOnUnwind) : handOverOnUnwind_(handOverOnUnwind) { CEngineLock::Lock(); }
+    ~RunLock() { release(handOverOnUnwind_); }
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+    void release(bool handOver)
+    {
+        if (held_) {
+            held_ = false;
+            CEngineLock::Unlock(handOver);
+        }
+    }
+
+private:
+    bool handOverOnUnwind_;
+    bool held_ = true;
+};
+
+void endOfRunCleanupAfterFailure()
+{
+    RunState& run = runState();
+    run.runKind = kRunIdle;
+    run.running = 0;
+    run.cuttingRun = 0;
+    run.lookAheadKind = 0;
+}
+
+// A failure thrown inside a block ends the run call with a message instead of crossing
+// the library boundary.
+template <class Body>
+void runGuarded(int32_t function, Body body)
+{
+    try {
+        body();
+    } catch (...) {
+        endOfRunCleanupAfterFailure();
+        msgReport(kMsgEngineFailed, 0, msgLocation(function, 9), kMsgNoBlockPosition);
+    }
+}
+
+void prepareRun();
 
 ExecStart g_execStart;
 ProgramExtents g_extents;
@@ -68,6 +120,8 @@ void saveAndForceTraceMode()
 {
     RunState& run = runState();
     g_savedTraceMode = run.traceMode;
+    if (runOptions().optOutputs & kTracedOptOutputs)
+        run.traceMode = kForcedTraceMode;
 }
 
 void restoreTraceMode() { runState().traceMode = g_savedTraceMode; }
@@ -200,7 +254,9 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
                 return node.text.c_str();
             }
         }
-        return nullptr;
+        if (kind != kFetchLookAhead)
+            return nullptr;
+        // the look-ahead reads on past the stacked blocks
     }
     if (t.storage.empty())
         return nullptr;
@@ -224,7 +280,7 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
             if (engStartup().flag(kFlagTraceMode)) {
                 wchar_t line[64];
                 std::swprintf(line, 64, L"-stacked-->%zu>", q.stacked.back().text.size());
-                msgReport(0, 0, 0, kMsgNoBlockPosition, std::wstring(line) + q.stacked.back().text);
+                msgReport(0, 0, 0, kMsgNoBlockPosition | kMsgLogOnly, std::wstring(line) + q.stacked.back().text);
             }
             return q.stacked.back().text.c_str();
         }
@@ -338,7 +394,14 @@ void prgRewindToTop(bool force)
 
 void runResetChannelRecords()
 {
-    // the motion-record file and the block record stores join with the motion executor
+    const std::wstring& motionFile = prgText().motionRecordFile;
+    if (!motionFile.empty())
+        platRemoveFile(motionFile.c_str());
+    for (int station = 0; station < kToolStations; ++station) {
+        mofFreeBlockBuffers(station);
+        if (station < engState().channelCount)
+            mofNewBlockBuffer(station);
+    }
 }
 
 long runPreScan()
@@ -379,41 +442,126 @@ long runPreScan()
     return 0;
 }
 
-void blockexec()
+namespace {
+
+// Fetches the next block and runs it; false when there was none.
+bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
 {
-    if (refusedByGuard(kFnBlockexec))
-        return;
-    CEngineLock::Lock();
+    RunState& run = runState();
+    int32_t status = 0;
+    int64_t position = -1;
+    const wchar_t* text = prgFetchNextBlock(fetchKind, &status, &position, -1);
+    if (!text)
+        return false;
+    run.blockIndex = run.fetchedIndex;
+    if (resetAfterFetch)
+        ncResetBlockState();
+    if (lookAheadQueue().stacked.empty()) {
+        const std::wstring block = prgBlockTextAt(position, std::wstring::npos);
+        runOneBlock(block.c_str());
+    } else {
+        runOneBlock(text);
+    }
+    prgReleaseStackedBlocks(run.blockIndex);
+    return true;
+}
+
+// Marks the start of a single-block or continuous run; the caller holds the lock.
+void beginRun(int32_t kind)
+{
     RunState& run = runState();
     saveAndForceTraceMode();
-    run.runKind = kRunSingleBlock;
+    run.runKind = kind;
     run.programEnd = 0;
     run.errorStop = 0;
     run.cycleExpansionMarker = 0;
     if (run.progressTotal <= 0.0)
         run.progressTotal = -1.0;
+    else if (kind == kRunContinuous)
+        postProgressPercent(run.progressCount / run.progressTotal * 100.0);
     run.running = 1;
     run.cuttingRun = cuttingRunFlag();
     statClearChangeMarks();
-    if (!atEndOfMainProgram()) {
-        int32_t status = 0;
-        int64_t position = -1;
-        if (const wchar_t* text = prgFetchNextBlock(kFetchRun, &status, &position, -1)) {
-            const std::wstring block = prgBlockTextAt(position, std::wstring::npos);
-            run.blockIndex = run.fetchedIndex;
-            ncResetBlockState();
-            runOneBlock(lookAheadQueue().stacked.empty() ? block.c_str() : text);
-            prgReleaseStackedBlocks(run.blockIndex);
+}
+
+} // namespace
+
+void blockexec()
+{
+    if (refusedByGuard(kFnBlockexec))
+        return;
+    runGuarded(kFnBlockexec, [] {
+        RunLock lock(false);
+        beginRun(kRunSingleBlock);
+        if (!atEndOfMainProgram() && runFetchedBlock(kFetchRun, true)) {
             restoreCallStopMark(nextBlockEnd());
             statRefresh();
         }
+        endOfRunCleanup();
+        restoreTraceMode();
+        engPostToFrame(kWmEngineMessages, 0, 0);
+        runReportPositionExtremes();
+    });
+}
+
+namespace {
+
+// Starts a continuous run under the lock; the standard break point places its stop here.
+void startContinuousRun()
+{
+    RunLock lock(false);
+    RunState& run = runState();
+    beginRun(kRunContinuous);
+    if (runOptions().stdBreakPointTemporaryStop() && run.temporaryStop < 0)
+        placeTemporaryStop();
+    run.lastNotifiedMessages = msgList() ? static_cast<int32_t>(msgList()->pending.size()) : -1;
+}
+
+// One pass of the block loop, under the lock; false when the run stops.
+bool runNextBlock(int16_t mode, Clock::time_point* lastStatus)
+{
+    RunState& run = runState();
+    if (atEndOfMainProgram())
+        return false;
+    ncResetBlockState();
+    if (!runFetchedBlock(mode == kDisplayRun ? kFetchRun : kFetchFastRun, false))
+        return false;
+    const long shown = msgCountShown();
+    if (shown > run.lastNotifiedMessages) {
+        run.lastNotifiedMessages = static_cast<int32_t>(shown);
+        engPostToFrame(kWmEngineMessages, 0, 0);
     }
-    endOfRunCleanup();
+    if (runStopTest())
+        return false;
+    if (mode == kDisplayRun && Clock::now() - *lastStatus >= kStatusInterval) {
+        statRefresh();
+        *lastStatus = Clock::now();
+    }
+    return true;
+}
+
+void finishContinuousRun(Clock::time_point started, bool timing)
+{
+    {
+        RunLock lock(false);
+        runState().fetchedBlock = -1;
+        endOfRunCleanup();
+        if (timing) {
+            const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+            wchar_t line[96];
+            std::swprintf(line, 96, L"simulation time(sec) = %lf\n", seconds);
+            msgTraceLine() = line;
+            ncFlushPendingMessage();
+        }
+    }
+    RunLock lock(false);
     restoreTraceMode();
+    statRefresh();
     engPostToFrame(kWmEngineMessages, 0, 0);
     runReportPositionExtremes();
-    CEngineLock::Unlock(false);
 }
+
+} // namespace
 
 void contexec()
 {
@@ -423,86 +571,33 @@ void contexec()
     run.guiStopFlag = 0;
     if (refusedByGuard(kFnContexec))
         return;
-    const bool timing = engStartup().flag(kFlagSimTiming);
-    CEngineLock::Lock();
-    saveAndForceTraceMode();
-    run.runKind = kRunContinuous;
-    run.programEnd = 0;
-    run.errorStop = 0;
-    run.running = 0;
-    run.cycleExpansionMarker = 0;
-    if (run.progressTotal <= 0.0)
-        run.progressTotal = -1.0;
-    else
-        postProgressPercent(run.progressCount / run.progressTotal * 100.0);
-    run.running = 1;
-    run.cuttingRun = cuttingRunFlag();
-    statClearChangeMarks();
-    if (runOptions().stdBreakPointTemporaryStop() && run.temporaryStop < 0)
-        placeTemporaryStop();
-    run.lastNotifiedMessages = msgList() ? static_cast<int32_t>(msgList()->pending.size()) : -1;
-    CEngineLock::Unlock(false);
-
-    const int16_t mode = runOptions().displayMode;
-    if (mode == kDisplayRun || mode == kFastRun) {
-        auto lastStatus = Clock::now();
-        for (;;) {
-            CEngineLock::Lock();
-            if (atEndOfMainProgram())
-                break;
-            ncResetBlockState();
-            int32_t status = 0;
-            int64_t position = -1;
-            const wchar_t* text =
-                prgFetchNextBlock(mode == kDisplayRun ? kFetchRun : kFetchFastRun, &status, &position, -1);
-            if (!text)
-                break;
-            run.blockIndex = run.fetchedIndex;
-            if (lookAheadQueue().stacked.empty()) {
-                const std::wstring block = prgBlockTextAt(position, std::wstring::npos);
-                runOneBlock(block.c_str());
-            } else {
-                runOneBlock(text);
+    runGuarded(kFnContexec, [started] {
+        const bool timing = engStartup().flag(kFlagSimTiming);
+        startContinuousRun();
+        const int16_t mode = runOptions().displayMode;
+        if (mode == kDisplayRun || mode == kFastRun) {
+            auto lastStatus = Clock::now();
+            for (bool more = true; more;) {
+                RunLock lock(true);
+                more = runNextBlock(mode, &lastStatus);
+                lock.release(true);
             }
-            prgReleaseStackedBlocks(run.blockIndex);
-            const long shown = msgCountShown();
-            if (shown > run.lastNotifiedMessages) {
-                run.lastNotifiedMessages = static_cast<int32_t>(shown);
-                engPostToFrame(kWmEngineMessages, 0, 0);
-            }
-            if (runStopTest())
-                break;
-            if (mode == kDisplayRun && Clock::now() - lastStatus >= kStatusInterval) {
-                statRefresh();
-                lastStatus = Clock::now();
-            }
-            CEngineLock::Unlock(true);
+            statRefresh();
         }
-        CEngineLock::Unlock(true);
-        statRefresh();
-    }
-    CEngineLock::Lock();
-    run.fetchedBlock = -1;
-    endOfRunCleanup();
-    if (timing) {
-        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        wchar_t line[96];
-        std::swprintf(line, 96, L"simulation time(sec) = %lf\n", seconds);
-        msgTraceLine() = line;
-        ncFlushPendingMessage();
-    }
-    CEngineLock::Unlock(false);
-    CEngineLock::Lock();
-    restoreTraceMode();
-    statRefresh();
-    engPostToFrame(kWmEngineMessages, 0, 0);
-    runReportPositionExtremes();
-    CEngineLock::Unlock(false);
+        finishContinuousRun(started, timing);
+    });
 }
 
 void treset_sw(long flag)
 {
-    (void)flag;
+    (void)flag; // the views' reset joins with the engine's 3D view
+    runGuarded(kFnTreset, [] { prepareRun(); });
+}
+
+namespace {
+
+void prepareRun()
+{
     RunState& run = runState();
     ProgramText& t = prgText();
     if (run.maclibSerial != t.loadSerial) {
@@ -546,3 +641,5 @@ void treset_sw(long flag)
     run.temporaryStop = -1;
     statClearItemTexts();
 }
+
+} // namespace

@@ -49,6 +49,17 @@ struct WatchPoint {
     std::wstring name; // at most 63 characters
 };
 
+constexpr int kMasterModelPaths = 8;
+
+// Files of a project: master models, the master machine-model file and file switches.
+struct ProjectFiles {
+    uint32_t switches = 0; // settings type 17 bits 0x2 to 0x80
+    std::array<std::wstring, kMasterModelPaths> masterModels;
+    std::wstring masterMsf;  // at most 259 characters
+    bool useMasterMsf = false;
+    int32_t viewSelection = -1; // 0 when settings type 17 bit 0x100 is set
+};
+
 struct RunOptions {
     uint32_t simSwitches = kSimDisplay; // settings type 1 bits as last set
     std::array<double, 3> simDoubles{0.0, 0.1, 0.05};
@@ -78,6 +89,7 @@ struct RunOptions {
     std::array<WatchPoint, kMaxWatchPoints> watchPoints{};
     int32_t watchPointCount = 0;
     bool watchDisplay = false;
+    ProjectFiles files;
     uint32_t reportSwitches = 0;  // settings type 22
     int32_t viewSize[2] = {0, 0}; // settings type 21
     bool stdBreakPointTemporaryStop() const { return stdBreakPointMode == 4; }

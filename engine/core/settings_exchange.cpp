@@ -20,6 +20,7 @@ enum SimSettingType : long {
     kAnimation = 6,
     kWatchPoints = 9,
     kOptimisationOutput = 10,
+    kFiles = 17,
     kNothingExchanged = 18,
     kViewSize = 21,
     kReportSwitches = 22,
@@ -137,6 +138,43 @@ void exchangeOptimisationOutput(tagGUIPackParams* p, bool set)
     }
 }
 
+// Type 17 bits.
+constexpr uint32_t kFileSwitchBits = 0x2 | 0x4 | 0x8 | 0x10 | 0x40 | 0x80;
+constexpr uint32_t kUseMasterModels = 0x4;
+constexpr uint32_t kUseMasterMsf = 0x20;
+constexpr uint32_t kViewSelection = 0x100;
+constexpr int kMasterMsfPath = 8;
+
+void exchangeFiles(tagGUIPackParams* p, bool set)
+{
+    ProjectFiles& f = runOptions().files;
+    if (!set) {
+        uint32_t value = f.switches;
+        if (f.useMasterMsf)
+            value |= kUseMasterMsf;
+        if (f.viewSelection == 0)
+            value |= kViewSelection;
+        p->ints[0] = static_cast<int32_t>(value);
+        for (int i = 0; i < kMasterModelPaths; ++i)
+            std::wcsncpy(p->paths[i], f.masterModels[i].c_str(), kGuiPathChars - 1);
+        std::wcsncpy(p->paths[kMasterMsfPath], f.masterMsf.c_str(), kGuiPathChars - 1);
+        p->leadInts[4] = kMasterModelPaths + 1;
+        return;
+    }
+    const uint32_t value = bits(p, 0);
+    const uint32_t mask = bits(p, 1);
+    f.switches = (f.switches & ~(mask & kFileSwitchBits)) | (value & mask & kFileSwitchBits);
+    if ((mask & kUseMasterModels) && (value & kUseMasterModels))
+        for (int i = 0; i < kMasterModelPaths; ++i)
+            f.masterModels[i].assign(p->paths[i], wcsnlen(p->paths[i], kGuiPathChars - 1));
+    if (mask & kUseMasterMsf) {
+        f.masterMsf.assign(p->paths[kMasterMsfPath], wcsnlen(p->paths[kMasterMsfPath], kGuiPathChars - 1));
+        f.useMasterMsf = (value & kUseMasterMsf) && !f.masterMsf.empty();
+    }
+    if (mask & kViewSelection)
+        f.viewSelection = (value & kViewSelection) ? 0 : -1;
+}
+
 void exchangeMessageSwitches(tagGUIPackParams* p, bool set)
 {
     MessageSwitches& s = msgSwitches();
@@ -167,6 +205,9 @@ int exchange(long type, tagGUIPackParams* p, bool set)
     case kOptimisationOutput:
         exchangeOptimisationOutput(p, set);
         return kHandled;
+    case kFiles:
+        exchangeFiles(p, set);
+        return kHandled;
     case kNothingExchanged:
         return kHandled;
     case kViewSize:
@@ -195,6 +236,12 @@ int exchange(long type, tagGUIPackParams* p, bool set)
 }
 
 } // namespace
+
+void guiSetPrjMasterMsf(const wchar_t* path)
+{
+    if (path)
+        runOptions().files.masterMsf.assign(path, wcsnlen(path, kGuiPathChars - 1));
+}
 
 int guiGetSimSetting(long type, tagGUIPackParams* params) { return exchange(type, params, false); }
 

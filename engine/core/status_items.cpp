@@ -42,6 +42,17 @@ std::array<StatusItemDef, kStatusItemCount> buildDefinitions()
 
 std::unique_ptr<StatusRecord> g_status;
 
+// Keys the project's item list never shows.
+constexpr int32_t kCycleStartKey = 38;
+constexpr int32_t kSimSpeedKey = 39;
+
+const std::vector<int32_t>& defaultItemKeys(int32_t modeFlags)
+{
+    static const std::vector<int32_t> defaultSet = {0, 1, 2, 10, 9, 11, 12, 13, 14, 15};
+    static const std::vector<int32_t> multiAxisSet = {0, 1, 2, 3, 4, 5, 10, 9, 11, 12, 13, 14, 15};
+    return (modeFlags & 0x12) ? multiAxisSet : defaultSet;
+}
+
 std::wstring cutText(std::wstring text)
 {
     if (text.size() > kStatusTextChars)
@@ -87,9 +98,7 @@ void statCreateItems(int32_t modeFlags)
 {
     if (g_status)
         return;
-    static const std::vector<int32_t> defaultSet = {0, 1, 2, 10, 9, 11, 12, 13, 14, 15};
-    static const std::vector<int32_t> multiAxisSet = {0, 1, 2, 3, 4, 5, 10, 9, 11, 12, 13, 14, 15};
-    const auto& keys = (modeFlags & 0x12) ? multiAxisSet : defaultSet;
+    const auto& keys = defaultItemKeys(modeFlags);
     try {
         g_status = std::make_unique<StatusRecord>();
     } catch (const std::bad_alloc&) {
@@ -152,6 +161,32 @@ void statSetItemText(int32_t key, int32_t order, const wchar_t* variable)
         if (item->label.size() > kMacroNameChars)
             item->label.resize(kMacroNameChars);
         item->variable = name;
+    }
+}
+
+void statApplyProjectItems(bool useProjectList)
+{
+    if (!g_status)
+        return;
+    statResetMarks();
+    const auto& defs = statItemDefinitions();
+    if (!useProjectList) {
+        g_status->projectItems.clear();
+        for (int32_t key : defaultItemKeys(engState().modeFlags))
+            for (const StatusItemDef& def : defs)
+                if (def.key == key)
+                    g_status->projectItems.push_back({def.name, L""});
+    }
+    int32_t order = 0;
+    for (const ProjectStatusItem& item : g_status->projectItems) {
+        if (item.name.empty())
+            continue;
+        for (const StatusItemDef& def : defs) {
+            if (item.name != def.name || def.key == kCycleStartKey || def.key == kSimSpeedKey)
+                continue;
+            statSetItemText(def.key, order++, item.variable.c_str());
+            break;
+        }
     }
 }
 

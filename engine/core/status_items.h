@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int kStatusItemCount = 70;
 constexpr int kStatusTextCount = 23;
@@ -33,11 +34,18 @@ struct StatusItem {
 // Writes an item's current text; the views install the real sources.
 using StatusTextSource = std::wstring (*)(const StatusItem& item);
 
+// One item named by a project: its name and, for a macro item, its variable.
+struct ProjectStatusItem {
+    std::wstring name;
+    std::wstring variable;
+};
+
 struct StatusRecord {
     std::array<StatusItem, kStatusItemCount> items;
     std::array<std::wstring, kStatusTextCount> texts;
     bool noChangeMarks = false;
     StatusTextSource source = nullptr;
+    std::vector<ProjectStatusItem> projectItems;
 };
 
 const std::array<StatusItemDef, kStatusItemCount>& statItemDefinitions();
@@ -51,6 +59,8 @@ void statClearItemTexts();
 void statResetMarks();
 void statSetItemText(int32_t key, int32_t order, const wchar_t* variable);
 StatusItem* statTouchItem(int32_t key);
+// Shows the project's items in its order (the default item set when the flag is 0).
+void statApplyProjectItems(bool useProjectList);
 // Re-reads the shown items, marks the changed ones and tells the frame (1525).
 void statRefresh();
 

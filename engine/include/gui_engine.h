@@ -68,3 +68,4 @@ GUI_API void guiGetOCCSTEPParam(double* deflection, double* angle, wchar_t* text
 // Settings exchange for projects.
 GUI_API int guiGetSimSetting(long type, tagGUIPackParams* params);
 GUI_API int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel);
+GUI_API void guiSetPrjMasterMsf(const wchar_t* path);

@@ -21,7 +21,6 @@ GUI_API void guiSetSafeMonPath(const std::wstring& path);
 GUI_API void guiGetMasterModel(wchar_t& useMasters, std::vector<std::wstring>& masters, wchar_t& reopenWorks,
                                std::vector<std::wstring>& works);
 GUI_API void guiSetMasterModel(wchar_t useMasters, wchar_t reopenWorks, const std::vector<std::wstring>& paths);
-GUI_API void guiSetPrjMasterMsf(const wchar_t* path);
 
 // Machine definition and NC programs.
 GUI_API long guiFileOpenMch(const wchar_t* path);

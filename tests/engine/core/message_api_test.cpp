@@ -88,6 +88,10 @@ TEST_F(MessageApiTest, AdjustableMessagesForTheOptionsPage)
     guiSetMessCurSetting(-2004, 0); // not adjustable: unchanged
     EXPECT_EQ(msgReport(-2082, 0, 0, kMsgNoBlockPosition), 0);
     EXPECT_GT(msgReport(-2004, 0, 0, kMsgNoBlockPosition), 0);
+    guiSetMessCurSetting(-2082, 0x7F000002); // bits beyond the setting are not taken
+    guiGetVariableMessAttr(attrs.data(), all);
+    EXPECT_EQ(attrs[0].current, 2);
+    EXPECT_EQ(attrs[0].category, 2);
     guiSetDefaultMessSetting();
     EXPECT_GT(msgReport(-2082, 0, 0, kMsgNoBlockPosition), 0);
     wchar_t buffer[8];

@@ -210,6 +210,23 @@ TEST_F(MessageReporterTest, ErrorsOnlyModeLogsFreeTextsWithTheirBlockPosition)
     EXPECT_NE(logText().find("summary line"), std::string::npos);
 }
 
+TEST_F(MessageReporterTest, BlockTraceShowsNestingAndTheCurrentBlock)
+{
+    loadProgram("G01X1(" + std::string(600, 'c') + ")\nM30\n");
+    msgContext().callNesting = 2;
+    msgTraceBlock();
+    msgContext().callNesting = 0;
+    const tagMessage* m = guiGetMessage(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(std::wstring(m->text).substr(0, 11), L"  2> G01X1(");
+    EXPECT_EQ(std::wcslen(m->text), 255u);
+    EXPECT_TRUE(msgTraceLine().empty());
+    runState().runKind = kRunPreScan;
+    msgTraceBlock();
+    runState().runKind = kRunIdle;
+    EXPECT_EQ(guiGetMessageTotalCount(), 1);
+}
+
 TEST_F(MessageReporterTest, BatchErrorsAreNotQueuedUnlessPrompting)
 {
     msgSwitches().kindPrefixes = true;

@@ -1,11 +1,14 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "engine_fixture.h"
 #include "engine_lock.h"
 #include "message_list.h"
+#include "block_records.h"
+#include "lookahead_queue.h"
 #include "run_driver.h"
 #include "run_options.h"
 
@@ -30,6 +33,8 @@ long recordingParser(long request, const wchar_t* text)
     ++g_parseCount;
     if (g_blockTime.count())
         std::this_thread::sleep_for(g_blockTime);
+    if (std::wstring(text) == L"THROW" && runState().runKind == kRunContinuous)
+        throw std::runtime_error("handler failure");
     if (g_reportErrorOnM01 && std::wstring(text) == L"M01")
         msgReport(-2004, 0, msgLocation(12, 3), 0);
     return 0;
@@ -178,6 +183,31 @@ TEST_F(RunDriverTest, CallAndLoopMarksTurnBackIntoEndsOfBlock)
     EXPECT_EQ(std::wstring(prgAt(1), prgAt(prgText().endOfText)), L"G00\nG01\nG02\n");
 }
 
+TEST_F(RunDriverTest, AFailureInsideABlockEndsTheRunAndReleasesTheLock)
+{
+    loadProgram("G00\nTHROW\nG01\n");
+    treset_sw(0);
+    g_parsed.clear();
+    contexec();
+    EXPECT_EQ(runTexts(kRunContinuous), (Blocks{L"G00", L"THROW"}));
+    EXPECT_EQ(guiGetMessage(0)->code, -9998);
+    EXPECT_EQ(runState().runKind, kRunIdle);
+    auto other = std::async(std::launch::async, [] { return guiSetAnimSlider(1); });
+    ASSERT_EQ(other.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(other.get(), 0);
+}
+
+TEST_F(RunDriverTest, TimedRunsLogTheirSimulationTime)
+{
+    loadProgram("G00\n");
+    treset_sw(0);
+    engStartup().flags[kFlagSimTiming] = 1;
+    contexec();
+    engStartup().flags[kFlagSimTiming] = 0;
+    ASSERT_NE(guiGetMessage(0), nullptr);
+    EXPECT_EQ(std::wstring(guiGetMessage(0)->text).rfind(L"simulation time(sec) = ", 0), 0u);
+}
+
 TEST_F(RunDriverTest, ProgressIsPostedAtMultiplesOfFivePercent)
 {
     loadProgram("G00\nG01\nG02\n");
@@ -263,6 +293,76 @@ TEST_F(RunDriverTest, ALockedGuiCallGetsTheLockBetweenTwoBlocks)
     EXPECT_EQ(runOptions().animSlider, 3);
     EXPECT_EQ(run.wait_for(30s), std::future_status::ready);
     EXPECT_EQ(g_parseCount, 4000);
+}
+
+} // namespace
+
+namespace {
+
+class BlockRecordTest : public EngineTest {};
+
+// Blocks fill chunks in order and go on in a new chunk when one is full; reading the
+// chain gives every block back with its records.
+TEST_F(BlockRecordTest, BlocksChainAcrossChunks)
+{
+    guiSetLsStackSize(10); // 100,000 records: 2.4 MB per block at most
+    auto& buffer = engState().workBuffers[1];
+    for (size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = static_cast<uint8_t>(i % 251);
+    const int32_t middle[7] = {1, 2, 3, 4, 5, 6, 7};
+    const int32_t counts[] = {3, 100000, 0, 100000, 5};
+    for (int32_t i = 0; i < 5; ++i)
+        ASSERT_EQ(mofAppendBlockRecord(1, counts[i], middle, 1000 + i), kMofOk);
+    EXPECT_EQ(mofAppendBlockRecord(1, 100001, nullptr, 0), kMofOutOfRange);
+    EXPECT_EQ(mofAppendBlockRecord(12, 1, nullptr, 0), kMofOutOfRange);
+    std::vector<int32_t> positions;
+    mofForEachBlock(1, [&](const StoredBlock& b) {
+        positions.push_back(b.header[8]);
+        EXPECT_EQ(b.header[7], 7);
+        if (b.header[0] > 0) {
+            EXPECT_EQ(b.records[0], 0);
+            EXPECT_EQ(b.records[b.header[0] * 24 - 1], static_cast<uint8_t>((b.header[0] * 24 - 1) % 251));
+        }
+    });
+    // a block without records is left out rather than read as the end of its chunk
+    EXPECT_EQ(positions, (std::vector<int32_t>{1000, 1001, 1003, 1004}));
+    mofFreeBlockBuffers(1);
+    positions.clear();
+    mofForEachBlock(1, [&](const StoredBlock& b) { positions.push_back(b.header[8]); });
+    EXPECT_TRUE(positions.empty());
+}
+
+} // namespace
+
+namespace {
+
+class LookAheadTest : public EngineTest {};
+
+// The look-ahead stacks blocks read ahead with their full text; the run then takes them
+// from the queue in order, and releasing up to a block frees the nodes before it.
+TEST_F(LookAheadTest, StackedBlocksKeepTheirWholeTextAndRunInOrder)
+{
+    const std::string longBlock = "G01X1(" + std::string(400, 'c') + ")";
+    loadProgram("G00\n" + longBlock + "\nG02\nG03\n");
+    int32_t status = 0;
+    int64_t position = -1;
+    const wchar_t* first = prgFetchNextBlock(kFetchRun, &status, &position, -1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(prgFetchNextBlock(kFetchLookAhead, &status, &position, -1), nullptr);
+    ASSERT_NE(prgFetchNextBlock(kFetchLookAhead, &status, &position, 3), nullptr);
+    auto& queue = lookAheadQueue().stacked;
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].text.size(), longBlock.size()); // never cut at 256 characters
+    EXPECT_EQ(queue[1].text, L"G02");
+    EXPECT_EQ(std::wstring(prgFetchNextBlock(kFetchRun, &status, &position, 3)), L"G02");
+    EXPECT_EQ(prgFetchNextBlock(kFetchRun, &status, &position, 1), nullptr);
+    ASSERT_NE(prgFetchNextBlock(kFetchLookAhead, &status, &position, 9), nullptr); // reads on
+    EXPECT_EQ(queue.size(), 3u);
+    prgReleaseStackedBlocks(2);
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(lookAheadQueue().blockPosition, queue[0].position);
+    prgReleaseStackedBlocks(-1);
+    EXPECT_TRUE(queue.empty());
 }
 
 } // namespace

@@ -136,6 +136,33 @@ TEST_F(RunOptionsTest, WatchPointCountsBeyondTheTableAreRefused)
     EXPECT_EQ(p.ints[0], 1);
 }
 
+TEST_F(RunOptionsTest, ProjectFilesTravelUnderTheirMask)
+{
+    tagGUIPackParams p{};
+    p.ints[0] = 0x4 | 0x20 | 0x100 | 0x8;
+    p.ints[1] = 0x4 | 0x20 | 0x100;
+    std::wcscpy(p.paths[2], L"/models/table.stl");
+    std::wcscpy(p.paths[8], L"/models/master.msf");
+    EXPECT_EQ(guiSetSimSetting(17, &p, false), 0);
+    const ProjectFiles& f = runOptions().files;
+    EXPECT_EQ(f.masterModels[2], L"/models/table.stl");
+    EXPECT_TRUE(f.useMasterMsf);
+    EXPECT_EQ(f.viewSelection, 0);
+    EXPECT_EQ(f.switches & 0x8u, 0u); // outside the mask
+    p = {};
+    p.ints[0] = 0x20;
+    p.ints[1] = 0x20; // a master file switch without a file stays off
+    EXPECT_EQ(guiSetSimSetting(17, &p, false), 0);
+    EXPECT_FALSE(f.useMasterMsf);
+    guiSetPrjMasterMsf(std::wstring(300, L'm').c_str());
+    p = {};
+    EXPECT_EQ(guiGetSimSetting(17, &p), 0);
+    EXPECT_EQ(p.leadInts[4], 9);
+    EXPECT_EQ(std::wcslen(p.paths[8]), 259u);
+    EXPECT_STREQ(p.paths[2], L"/models/table.stl");
+    EXPECT_EQ(static_cast<uint32_t>(p.ints[0]) & 0x124u, 0x104u);
+}
+
 TEST_F(RunOptionsTest, AnimationWaitNeedsItsFlag)
 {
     tagGUIPackParams p{};

@@ -92,3 +92,106 @@ TEST(StatusFormat, AddressTexts)
 }
 
 } // namespace
+
+#include "controller_status.h"
+
+namespace {
+
+TEST(ControllerStatus, EachControllerWritesItsOwnNotation)
+{
+    const auto plain = statCreateControllerStatus(1);
+    const auto heidenhain = statCreateControllerStatus(kControllerTypeHeidenhain);
+    const auto siemens = statCreateControllerStatus(kControllerTypeSiemens);
+    const struct {
+        std::wstring actual;
+        std::wstring expected;
+    } cases[] = {
+        {plain->FormatAddressValue(L"%s=%.1f", L"D1", 2.0), L"D1=2.0"},
+        {heidenhain->FormatAddressValue(L"%s=%.1f", L"D1", 2.0), L"R1=2.0"},
+        {heidenhain->FormatAddressValue2(L"%s=%.1f", L"H1", 2.0), L"L1=2.0"},
+        {siemens->FormatAddressValue2(L"%s=%.1f", L"H1", 2.0), L"D1=2.0"},
+        {siemens->FormatAddressValue2(L"%s=%.1f", L"H0", 2.0), L"D0"},
+        {heidenhain->FormatWord(L'G', 1, 4), L"L"},
+        {heidenhain->FormatWord(L'G', 3, 4), L"C"},
+        {heidenhain->FormatWord(L'M', 3, 4), L"M3"},
+        {heidenhain->FormatWord(L'S', 3, 4), L""},
+        {siemens->FormatWord(L'G', 49, 4), L""},
+        {siemens->FormatWord(L'G', 40, 4), L"G40"},
+        {plain->FormatValueItem(L'X', 1.25, false), L"X1.25"},
+        {heidenhain->FormatValueItem(L'X', 1.25, false), L""},
+        {siemens->FormatWord4(L'T', 1234, 4), L"T34"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+}
+
+} // namespace
+
+namespace {
+
+class ProjectItemsTest : public EngineTest {};
+
+TEST_F(ProjectItemsTest, ProjectNamesTheShownItemsInItsOrder)
+{
+    statItems()->projectItems = {{L"FEEDRATE", L""}, {L"", L""}, {L"CYCLESTART", L""},
+                                 {L"MACRO03", L"#500"}, {L"NOSUCH", L""}, {L"X", L""}};
+    statApplyProjectItems(true);
+    const auto& items = statItems()->items;
+    EXPECT_EQ(items[11].order, 0);
+    EXPECT_EQ(items[43].order, 1);
+    EXPECT_EQ(items[43].variable, L"#500");
+    EXPECT_EQ(items[0].order, 2);
+    EXPECT_EQ(items[38].order, -1);
+    EXPECT_EQ(shownCount(), 3);
+
+    statApplyProjectItems(false); // a project without names: the default set
+    EXPECT_EQ(shownCount(), 13);
+    EXPECT_EQ(statItems()->projectItems.size(), 13u);
+}
+
+} // namespace
+
+#include "cut_colors.h"
+
+namespace {
+
+TEST(CutColors, LookupByKindAndShade)
+{
+    cutColorInit(kModeTileStock);
+    EXPECT_TRUE(cutColorTable().entries.empty());
+    EXPECT_EQ(cutColorLookup(0x0101, false), -1);
+    cutColorInit(kModeGrid3Axis);
+    CutColorTable& t = cutColorTable();
+    ASSERT_EQ(t.entries.size(), 8192u);
+    for (int i = 0; i < 8192; ++i)
+        t.entries[i][1] = static_cast<uint32_t>(i);
+    t.base[1] = 100;
+    t.base[6] = 200;
+    t.base[7] = 300;
+    const struct {
+        uint16_t code;
+        bool mapped;
+        bool reversed;
+        int64_t colour;
+    } cases[] = {
+        {0, false, false, -1},
+        {0x0105, false, false, 105},
+        {0x0100, false, false, 101},  // shade 0 counts as 1
+        {0x0005, true, false, 105},   // mapped kind 0 counts as 1
+        {0x0705, true, false, 205},   // mapped kind 7 counts as 6
+        {0x0705, false, false, 305},
+        {0x0105, false, true, 126},   // reversed: base - shade + 31
+        {0x0905, false, true, 26},    // an unset base stays inside the table
+        {0x0901, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        t.reversedShades = c.reversed;
+        EXPECT_EQ(cutColorLookup(c.code, c.mapped), c.colour) << c.code;
+    }
+    t.base[9] = 8190;
+    t.reversedShades = false;
+    EXPECT_EQ(cutColorLookup(0x0905, false), -1); // past the table's end
+    cutColorFree();
+}
+
+} // namespace

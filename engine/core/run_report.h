@@ -1,0 +1,13 @@
+// The run report: a text file of lines assembled in the trace line buffer by the report
+// writers, or, when the report goes to the messages, plain messages instead.
+#pragma once
+
+constexpr long kRunlogOpenFailed = -5;
+
+// The report file (the path registry names it).
+void runlogSetReportPath(const wchar_t* path);
+const wchar_t* runlogReportPath();
+// Writes the assembled line and empties it; an open failure keeps the line.
+long runlogWriteLine();
+long runlogReopen();
+void runlogClose();

@@ -1,0 +1,3 @@
+ADDRESS 5X
+CUTTING_MOVE
+‚ ‚¢ ÿþ

@@ -1,0 +1,2 @@
+X_AXIS X
+A_AXIS A 4
