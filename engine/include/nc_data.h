@@ -150,6 +150,16 @@ public:
 
 struct CNcDataChannel;
 
+// Breakpoint stop marks of the program the interpreter runs: taken out of the text (a save
+// does it), put back where they were, and the dummy stop marks of calls and loops removed.
+GUI_API void ResetStop();
+GUI_API int RestoreBreakPoint();
+GUI_API void ResetDumstop();
+// Number of macro-library files the machine definition names, and the line at which the
+// loaded macro libraries start (-1 when none is loaded).
+GUI_API unsigned guiGetMaclibSize();
+GUI_API int guiGetMaclibLine();
+
 class GUI_API CNcDataManager {
 public:
     static CNcDataManager& GetInstance();
@@ -227,6 +237,9 @@ public:
     long GetPrgNumber(long ch, long file, int line);
     void SetSeqNameChr(long ch, const std::wstring& chr, bool numeric);
     bool GetSeqNameChr(long ch, std::wstring& chr);
+    // The sequence name a line starts with (after comments, blanks and an optional skip).
+    bool GetSeqName(long ch, long file, int line, std::wstring& out);
+    int GetSeqNameLine(long ch, const std::wstring& prgName, const std::wstring& seqName, long& file, int& line);
     void GetPnumChr(std::wstring& out);
 
     // Channel state.

@@ -98,6 +98,8 @@ private:
     int32_t m_order = 0;
     const wchar_t* m_continuation = nullptr;
     bool m_continuationSet = false;
+    const wchar_t* m_offeredAt = nullptr; // offered without progress: scanned by class
+
 };
 
 void BlockScanner::Report(long number)
@@ -408,11 +410,21 @@ long BlockScanner::Scan()
         if (m_selection.skipping)
             return 0;
         bool handled = false;
-        long rc = OfferStatement(p, handled);
-        if (rc != 0)
-            return rc;
-        if (handled)
-            continue;
+        long rc = 0;
+        if (p != m_offeredAt) {
+            const wchar_t* offered = p;
+            rc = OfferStatement(p, handled);
+            if (rc != 0)
+                return rc;
+            // a controller that hands back a position it has not moved past gets the
+            // character scanned normally next, so the scan always moves on
+            if (handled && p <= offered) {
+                p = offered;
+                m_offeredAt = offered;
+            }
+            if (handled)
+                continue;
+        }
         switch (ncCharClass(c)) {
         case kCharBlank:
             break;

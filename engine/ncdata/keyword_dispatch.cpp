@@ -178,6 +178,7 @@ void reportAfterBlock(long number, const wchar_t* blockText)
 
 void ncBeginBlock(long)
 {
+    ncSyncParserSettings();
     if (ncParserSettings().duplicateCheck)
         wordDupResetBlock();
     BlockState& b = ncBlockState();

@@ -33,6 +33,56 @@ double nameKey(const std::wstring& name)
     return end == name.c_str() + i ? 0.0 : v;
 }
 
+enum class WordKind { Comment, Space, Skip, Letters, Number, Other };
+
+struct LineWord {
+    WordKind kind;
+    std::wstring text;
+};
+
+bool isLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+bool isNumberChar(wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'.' || c == L'-' || c == L'+'; }
+
+// Splits a line into comment, blank, skip, letter and number words; comments nest.
+std::vector<LineWord> splitLine(const std::wstring& line)
+{
+    std::vector<LineWord> words;
+    for (size_t i = 0; i < line.size();) {
+        const size_t start = i;
+        WordKind kind = WordKind::Other;
+        const wchar_t c = line[i];
+        if (c == L'(') {
+            int level = 0;
+            for (; i < line.size(); ++i) {
+                level += line[i] == L'(' ? 1 : line[i] == L')' ? -1 : 0;
+                if (level == 0)
+                    break;
+            }
+            i = std::min(i + 1, line.size());
+            kind = WordKind::Comment;
+        } else if (c == L' ' || c == L'\t') {
+            while (i < line.size() && (line[i] == L' ' || line[i] == L'\t'))
+                ++i;
+            kind = WordKind::Space;
+        } else if (c == L'/') {
+            i += (i + 1 < line.size() && line[i + 1] >= L'1' && line[i + 1] <= L'9') ? 2 : 1;
+            kind = WordKind::Skip;
+        } else if (isLetter(c)) {
+            while (i < line.size() && isLetter(line[i]))
+                ++i;
+            kind = WordKind::Letters;
+        } else if (isNumberChar(c)) {
+            while (i < line.size() && isNumberChar(line[i]))
+                ++i;
+            kind = WordKind::Number;
+        } else {
+            ++i;
+        }
+        words.push_back({kind, line.substr(start, i - start)});
+    }
+    return words;
+}
+
 } // namespace
 
 void ncSetEngineProgramList(EngineProgramListFn fn) { g_list = fn; }
@@ -244,4 +294,57 @@ void CNcDataManager::GetPnumChr(std::wstring& out)
 {
     const std::wstring& address = ncProgramNameSettings().address;
     out = address.empty() ? L"O" : address;
+}
+
+bool CNcDataManager::GetSeqName(long ch, long file, int line, std::wstring& out)
+{
+    CNcDataChannel* c = Channel(ch);
+    CNcData* data = GetData(ch, file);
+    std::wstring text;
+    if (!c || !data || !data->Lines() || !data->GetLine(line, text) || c->seqNameChar.empty())
+        return false;
+    const std::vector<LineWord> words = splitLine(text);
+    size_t at = 0;
+    for (; at < words.size(); ++at) {
+        if (words[at].text.rfind(c->seqNameChar, 0) == 0)
+            break;
+        const WordKind k = words[at].kind;
+        if (k != WordKind::Comment && k != WordKind::Space && k != WordKind::Skip)
+            return false;
+    }
+    if (at == words.size())
+        return false;
+    out = words[at].text;
+    if (c->seqNamesNumeric) {
+        if (at + 1 < words.size() && words[at + 1].kind == WordKind::Number)
+            out = words[at + 1].text;
+        return true;
+    }
+    for (size_t i = at + 1; i < words.size(); ++i) {
+        if (words[i].kind != WordKind::Letters && words[i].kind != WordKind::Number)
+            break;
+        out = words[i].text;
+    }
+    return true;
+}
+
+int CNcDataManager::GetSeqNameLine(long ch, const std::wstring& prgName, const std::wstring& seqName, long& file,
+                                   int& line)
+{
+    long prgFile = 0;
+    int header = -1;
+    if (!GetPrgNameLine(ch, prgName, prgFile, header))
+        return 0;
+    CNcData* data = GetData(ch, prgFile);
+    if (!data)
+        return 0;
+    for (int l = header + 1; l < data->GetLineCount(); ++l) {
+        std::wstring name;
+        if (GetSeqName(ch, prgFile, l, name) && name == seqName) {
+            file = prgFile;
+            line = l;
+            return 1;
+        }
+    }
+    return 0;
 }

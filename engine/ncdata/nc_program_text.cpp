@@ -38,12 +38,18 @@ void substitute(std::wstring& text, const std::vector<std::pair<wchar_t, wchar_t
 
 } // namespace
 
-long ncReadProgramFile(const wchar_t* path, const TextReadRules& rules, std::wstring* out)
+namespace {
+
+// Reads a file as program text behind `lead` NUL characters, with room reserved for
+// `slack` more characters so that the caller can adopt the string without copying it.
+long readProgramText(const wchar_t* path, const TextReadRules& rules, std::wstring* out, size_t lead, size_t slack)
 {
-    out->clear();
+    out->assign(lead, L'\0');
     CTxFile file(kCodePage);
     if (!path || !file.OpenIfExists(path))
         return kTextOpenFailed;
+    // a code-page-932 file never has more characters than bytes
+    out->reserve(lead + static_cast<size_t>(TxGetFileSize(path)) + 2 + slack);
     std::unique_ptr<wchar_t[]> block(new wchar_t[kTxReadBlockBytes]);
     for (;;) {
         const int64_t got = file.ReadAll(block.get(), kTxReadBlockBytes) / 2;
@@ -52,11 +58,18 @@ long ncReadProgramFile(const wchar_t* path, const TextReadRules& rules, std::wst
         out->append(block.get(), static_cast<size_t>(got));
     }
     file.Close();
-    if (!out->empty() && out->back() != kEndOfBlock)
+    if (out->size() > lead && out->back() != kEndOfBlock)
         out->push_back(kEndOfBlock);
     joinContinuedBlocks(*out, rules.continuedBlock);
     substitute(*out, rules.substitutions);
     return kTextOk;
+}
+
+} // namespace
+
+long ncReadProgramFile(const wchar_t* path, const TextReadRules& rules, std::wstring* out)
+{
+    return readProgramText(path, rules, out, 0, 0);
 }
 
 long ncWriteProgramFile(const wchar_t* path, const std::wstring& text, wchar_t continuedBlock)
@@ -126,6 +139,11 @@ void NcProgramText::Assign(const std::wstring& main)
     m_buf[0] = 0;
     PlaceText(text, 1);
     m_mainEnd = m_textEnd;
+    ResetForNewText();
+}
+
+void NcProgramText::ResetForNewText()
+{
     m_parts.clear();
     m_stopMarkOffsets.clear();
     m_version = (m_version / 1000 + 1) * 1000;
@@ -138,10 +156,16 @@ void NcProgramText::Assign(const std::wstring& main)
 long NcProgramText::Load(const wchar_t* path, const TextReadRules& rules)
 {
     std::wstring text;
-    const long rc = ncReadProgramFile(path, rules, &text);
+    const long rc = readProgramText(path, rules, &text, 1, kFreeAfterLoad);
     if (rc != kTextOk)
         return rc;
-    Assign(text);
+    if (text.size() == 1)
+        text.push_back(kEndOfBlock);
+    // the read text becomes the buffer as it is: a 100 MB program is never copied here
+    m_buf.swap(text);
+    m_textEnd = m_mainEnd = static_cast<int64_t>(m_buf.size());
+    m_buf.resize(m_buf.size() + kFreeAfterLoad, 0);
+    ResetForNewText();
     return kTextOk;
 }
 

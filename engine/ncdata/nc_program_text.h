@@ -98,8 +98,9 @@ private:
     void EnsureCapacity(int64_t chars);
     void MovePointers(int64_t at, int64_t delta);
     void PlaceText(const std::wstring& text, int64_t at);
+    void ResetForNewText();
 
-    std::vector<wchar_t> m_buf;
+    std::wstring m_buf;
     int64_t m_mainEnd = 1;
     int64_t m_textEnd = 1;
     std::vector<MaclibPart> m_parts;

@@ -2,8 +2,13 @@
 #include "nc_run_text.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
+#include "message_list.h"
+#include "nc_data.h"
 #include "nc_program_text.h"
+#include "plat_text.h"
 #include "program_text.h"
 #include "run_state.h"
 #include "sim_reset.h"
@@ -13,7 +18,7 @@ namespace {
 constexpr int32_t kLoadGenerationStep = 1000;
 constexpr int32_t kLoadGenerationWrap = 1000000;
 
-const NcProgramText* g_attached = nullptr;
+NcProgramText* g_attached = nullptr;
 int32_t g_attachedVersion = 0;
 
 bool mirroring(const NcProgramText* text)
@@ -51,7 +56,7 @@ void movePositions(int64_t at, int64_t delta)
 
 } // namespace
 
-void ncRunTextAttach(const NcProgramText* text, const std::wstring& path)
+void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
 {
     ProgramText& t = prgText();
     const int64_t mainEnd = text->MainEnd();
@@ -79,6 +84,109 @@ void ncRunTextAttach(const NcProgramText* text, const std::wstring& path)
 }
 
 bool ncRunTextAttached(const NcProgramText* text) { return mirroring(text); }
+
+NcProgramText* ncRunTextAttachedText() { return mirroring(g_attached) ? g_attached : nullptr; }
+
+namespace {
+
+constexpr int32_t kFnSaveProgram = 264;
+constexpr int kSaveCannotCreate = -4;
+
+// Stop-mark offsets of a run buffer that no program text is attached to.
+std::vector<int64_t>& runBufferMarkOffsets()
+{
+    static std::vector<int64_t> offsets;
+    return offsets;
+}
+
+} // namespace
+
+void ncResetStopMarks()
+{
+    if (NcProgramText* text = ncRunTextAttachedText()) {
+        text->ResetStopMarks();
+        return;
+    }
+    ProgramText& t = prgText();
+    runBufferMarkOffsets().clear();
+    for (int64_t i = 1; i < t.endOfText; ++i)
+        if (t.storage[i] == kBreakStopMark) {
+            t.storage[i] = kEndOfBlock;
+            runBufferMarkOffsets().push_back(i - 1);
+        }
+}
+
+int ncRestoreStopMarks()
+{
+    if (NcProgramText* text = ncRunTextAttachedText())
+        return text->RestoreStopMarks();
+    ProgramText& t = prgText();
+    int written = 0;
+    for (int64_t offset : runBufferMarkOffsets())
+        if (offset + 1 < t.endOfText) {
+            t.storage[offset + 1] = kBreakStopMark;
+            ++written;
+        }
+    return written;
+}
+
+void ncResetDummyStopMarks()
+{
+    if (NcProgramText* text = ncRunTextAttachedText()) {
+        text->ResetDummyStopMarks();
+        return;
+    }
+    ProgramText& t = prgText();
+    for (int64_t i = 1; i < t.endOfText; ++i)
+        if (t.storage[i] == kCallStopMark || t.storage[i] == kLoopStopMark)
+            t.storage[i] = kEndOfBlock;
+}
+
+int ncSaveProgramFile(const wchar_t* path)
+{
+    // a save that fails leaves the breakpoints where they are
+    const std::string native = platToUtf8(path ? path : L"");
+    std::FILE* probe = std::fopen(native.c_str(), "rb");
+    if (!probe)
+        probe = std::fopen(native.c_str(), "ab"); // creates, never truncates
+    if (!probe) {
+        ncSetErrorText(path ? path : L"");
+        msgSetCauseLocation(msgLocation(kFnSaveProgram, 1));
+        return kSaveCannotCreate;
+    }
+    std::fclose(probe);
+    ncResetStopMarks();
+    ncResetDummyStopMarks();
+    const ProgramText& t = prgText();
+    const std::wstring main(prgAt(1), static_cast<size_t>(std::max<int64_t>(t.programEnd - 1, 0)));
+    // the file gets the continued blocks split again; the run text keeps them joined so
+    // that the line index of the program stays valid
+    if (ncWriteProgramFile(path, main, t.lineContinuation ? t.continuationChar : 0) != kTextOk) {
+        ncRestoreStopMarks();
+        ncSetErrorText(path);
+        msgSetCauseLocation(msgLocation(kFnSaveProgram, 2));
+        return kTextOpenFailed;
+    }
+    return 0;
+}
+
+void ResetStop() { ncResetStopMarks(); }
+int RestoreBreakPoint() { return ncRestoreStopMarks(); }
+void ResetDumstop() { ncResetDummyStopMarks(); }
+
+unsigned guiGetMaclibSize() { return static_cast<unsigned>(prgText().maclibFiles.size()); }
+
+int guiGetMaclibLine()
+{
+    const ProgramText& t = prgText();
+    if (!t.libraryFlag || t.libraries.empty())
+        return -1;
+    int line = 0;
+    for (int64_t i = 1; i < t.programEnd && i < t.endOfText; ++i)
+        if (ncIsBlockEndChar(t.storage[i]))
+            ++line;
+    return line;
+}
 
 void ncRunTextForget(const NcProgramText* text)
 {

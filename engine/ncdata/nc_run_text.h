@@ -10,10 +10,21 @@
 class NcProgramText;
 
 // Copies the main program into the run buffer as a fresh load and attaches the text.
-void ncRunTextAttach(const NcProgramText* text, const std::wstring& path);
+void ncRunTextAttach(NcProgramText* text, const std::wstring& path);
 bool ncRunTextAttached(const NcProgramText* text);
 // Detaches the text when it is the attached one (the text is going away).
 void ncRunTextForget(const NcProgramText* text);
+
+// The attached program text, or null when the run buffer follows no program.
+NcProgramText* ncRunTextAttachedText();
+
+// Stop marks of the run text (the attached program's, mirrored into the run buffer).
+void ncResetStopMarks();
+int ncRestoreStopMarks();
+void ncResetDummyStopMarks();
+// Writes the run text's main program to a code-page-932 file without its stop marks:
+// 0, -4 when the file can be neither opened nor created, -5 when it cannot be written.
+int ncSaveProgramFile(const wchar_t* path);
 
 void ncRunTextMirrorDelete(const NcProgramText* text, int64_t dst, int64_t end);
 void ncRunTextMirrorInsert(const NcProgramText* text, int64_t at, const wchar_t* chars, size_t n);

@@ -18,7 +18,7 @@ enum NcCharClassCode : uint8_t {
     kCharBlank = 14,
 };
 
-constexpr int kSkipLevels = 9;
+constexpr int kParserSkipLevels = 9;
 
 struct ParserSettings {
     std::wstring addressChars = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ%*#$&;:/,^\"";
@@ -30,7 +30,7 @@ struct ParserSettings {
     wchar_t commentToEnd = 0; // none
     wchar_t ignoredChar = 0;  // none
     wchar_t optionalSkipChar = 0; // none
-    int16_t skipSwitches[kSkipLevels] = {};
+    int16_t skipSwitches[kParserSkipLevels] = {};
     int16_t addressChangeOn = 0;
     wchar_t addressChangeFrom = 0;
     wchar_t addressChangeTo = 0;
@@ -42,7 +42,9 @@ struct ParserSettings {
     std::vector<std::pair<double, double>> acceptedM;
 };
 
+// The machine definition's words; a test or tool may install its own set instead.
 struct ParserDefinitions {
+    bool installed = false;
     AddressDefinition* addresses = nullptr; // searched front to back
     ModalGroup* groupsG = nullptr;          // kModalGroupsG entries
     ModalGroup* groupsM = nullptr;          // kModalGroupsM entries
@@ -62,7 +64,11 @@ struct ModalCallView {
 };
 
 ParserSettings& ncParserSettings();
+// The words the parser searches: the installed set, else those of the machine definition.
 ParserDefinitions& ncParserDefinitions();
+// Takes the scanner settings and the duplicate-word rules from the machine definition
+// after each read, and the optional-skip switches from the run options.
+void ncSyncParserSettings();
 ModalCallView& ncModalCallView();
 // Rebuilds the character classes from the four character sets of the settings.
 void ncRebuildCharClasses();

@@ -144,3 +144,32 @@ TEST_F(ParserFixture, NothingRunsWithoutARun)
     EXPECT_EQ(Parse(L"G01 X1"), nullptr);
     EXPECT_TRUE(Log().empty());
 }
+
+TEST_F(ParserFixture, LongBlocksAreReadToTheirEnd)
+{
+    const std::wstring block = L"G01 (" + std::wstring(600, L'C') + L") X1 Y" + std::wstring(300, L' ') + L"2";
+    Parse(block.c_str());
+    EXPECT_TRUE(Reported().empty());
+    EXPECT_EQ(Log(), (Ran{L"X1", L"Y2", L"G1"}));
+}
+
+namespace {
+
+// A controller that consumes nothing but claims every character.
+long stuckHook(long request, wchar_t* text, void*, long, void*, void*, long)
+{
+    if (request != 6000)
+        return 0;
+    ncStatement().result = kStmtConsumedAt;
+    return reinterpret_cast<long>(text);
+}
+
+} // namespace
+
+TEST_F(ParserFixture, ControllerThatDoesNotMoveOnCannotHangTheScan)
+{
+    cncSelection().hook = stuckHook;
+    Parse(L"G01 X1");
+    cncSelection().hook = nullptr;
+    EXPECT_EQ(Log(), (Ran{L"X1", L"G1"}));
+}

@@ -5,6 +5,7 @@
 #include "message_list.h"
 #include "nc_data.h"
 #include "nc_program_text.h"
+#include "nc_run_text.h"
 #include "nc_store_settings.h"
 #include "program_text.h"
 #include "scratch_folder.h"
@@ -202,4 +203,34 @@ TEST_F(NcStore, AppendExtendsTheMainProgram)
     store().GetLine(0, 0, 3, line);
     EXPECT_EQ(line, L"M99");
     EXPECT_EQ(store().AppendTextFromFile(0, 0, Path("none.nc").c_str()), -5);
+}
+
+TEST_F(NcStore, RunTextSaveDropsStopMarksAndHandsThemBack)
+{
+    store().InsertData(0, -1);
+    store().Load(0, 0, File("run.nc", "G01X1\nG01X2\nM30\n").c_str(), 0, 0);
+    store().SetBreakPoint(0, 0, 1, 1);
+    EXPECT_EQ(ncSaveProgramFile(Path("none/run.nc").c_str()), -4);
+    ASSERT_EQ(ncSaveProgramFile(Path("run2.nc").c_str()), 0);
+    EXPECT_EQ(Bytes(Path("run2.nc")), "G01X1\r\nG01X2\r\nM30\r\n");
+    EXPECT_EQ(prgAt(1)[11], kEndOfBlock);
+    EXPECT_EQ(RestoreBreakPoint(), 1);
+    EXPECT_EQ(prgAt(1)[11], kBreakStopMark);
+    CNcData* data = const_cast<CNcData*>(store().GetNcData(0, 0));
+    int len = 0;
+    wchar_t* line = data->GetLineChars(1, len);
+    EXPECT_EQ(line[len], kBreakStopMark) << "the program's own text follows the run text";
+}
+
+TEST_F(NcStore, LongLinesAreKeptWhole)
+{
+    store().InsertData(0, -1);
+    const std::wstring line = L"G01 X1 (" + std::wstring(5000, L'A') + L")";
+    ASSERT_EQ(store().SetLineText(0, 0, 0, line), 1);
+    ASSERT_EQ(store().InsertText(0, 0, 0, 8, std::wstring(300, L'B') + L"\n"), 1);
+    std::wstring first, second;
+    store().GetLine(0, 0, 0, first);
+    store().GetLine(0, 0, 1, second);
+    EXPECT_EQ(first.size(), 8u + 300u);
+    EXPECT_EQ(second.size(), line.size() - 8);
 }

@@ -46,6 +46,7 @@ public:
     void Install()
     {
         ParserDefinitions& d = ncParserDefinitions();
+        d.installed = true;
         d.addresses = m_first;
         d.groupsG = m_groupsG.data();
         d.groupsM = m_groupsM.data();
