@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct FeedSettings {
-    std::array<double, 10> f1DigitFeeds{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::array<double, 10> f1DigitFeeds{}; // F0 to F9 feeds; 0 where the definition gives none
     double dwellUnit = 0.001;   // seconds per count of a dwell written without a point
     int16_t dwellTimeFixed = 0; // the dwell is a time also in feed per revolution
     double savedCycleFeed = -9999.9999;

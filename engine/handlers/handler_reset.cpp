@@ -5,6 +5,7 @@
 #include "feed_dwell.h"
 #include "handler_support.h"
 #include "length_comp.h"
+#include "mch_definition.h"
 #include "modal_state.h"
 #include "mof_records.h"
 #include "position_transforms.h"
@@ -13,9 +14,31 @@
 #include "tool_change.h"
 #include "work_offsets.h"
 
+namespace {
+
+// Settings of the machine definition that the handlers keep in their own records.
+void takeDefinitionSettings()
+{
+    if (ncDefinitionSerial() == 0)
+        return;
+    const MachineDefinition& def = mchDef();
+    ArcSettings& arc = ncArcSettings();
+    arc.radiusWordLetter = static_cast<wchar_t>(L' ' + def.words.arcRadiusAddress);
+    if (def.machine.dimension[2] >= 0)
+        arc.arcRadiusTolerance = def.machine.dimension[2];
+    ncModal().rapidFeedThreshold = def.rates.rapidFeedByF > 0 ? def.rates.rapidFeedByF : 0.0;
+    // A digit without a table feed stays a plain feed (F5 is 5, not a made-up table value).
+    FeedSettings& feed = ncFeedSettings();
+    for (size_t i = 0; i < feed.f1DigitFeeds.size(); ++i)
+        feed.f1DigitFeeds[i] = def.rates.fNumberFeeds[i] > 0 ? def.rates.fNumberFeeds[i] : 0.0;
+}
+
+} // namespace
+
 void ncResetHandlerState()
 {
     ncResetModalState(ncTurningMachine());
+    takeDefinitionSettings();
     ncResetWorkOffsetState();
     ncPathToolState() = PathToolState{};
     ToolState& tool = ncToolState();

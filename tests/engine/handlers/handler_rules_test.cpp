@@ -148,6 +148,22 @@ TEST_F(HandlerRules, FeedPerRevolutionWithoutSpindleSpeedInventsNone)
     EXPECT_DOUBLE_EQ(m.feedModal, 50.0); // never a speed: the feed stays
 }
 
+TEST_F(HandlerRules, OneDigitFeedsComeFromTheTableOnlyWhereItHasOne)
+{
+    ncFeedSettings().f1DigitFeeds[3] = 1500.0;
+    AddressDefinition f = address(L'F');
+    struct Case {
+        double value;
+        double feed;
+    } cases[] = {{3, 1500}, {3.0, 1500}, {5, 5}, {30, 30}};
+    for (const Case& c : cases) {
+        words({{L'F', c.value}});
+        kwFeedrate(&f, nullptr);
+        EXPECT_DOUBLE_EQ(ncModal().feedModal, c.feed) << c.value;
+    }
+    ncFeedSettings().f1DigitFeeds[3] = 0.0;
+}
+
 TEST_F(HandlerRules, DwellTimeByWordAndMode)
 {
     struct Case {
