@@ -73,5 +73,6 @@ void ncHandlerBlockReset()
     m.posCompMode = kPosCompNone;
     m.HeadMovedFlag = 0;
     ncRestoreOneShotWorkOffset();
+    ncBlockState().machineCoordMove = 0;
     ncToolState().toolLoadedInBlock = 0;
 }

@@ -251,6 +251,26 @@ TEST_F(HandlerRules, AxisWordsBecomeCanonicalTargets)
     }
 }
 
+TEST_F(HandlerRules, MachineCoordinatesHoldForOneBlock)
+{
+    ncProcessSettings().workOffsets[2].coords = {100, 0, 0};
+    startRun(); // the initial G54 selects row 2
+    run(L"G90 G00 X10. Y0 Z30.");
+    words({{L'Z', 0}});
+    kwSelectWork53(nullptr, nullptr);
+    EXPECT_EQ(ncModal().machineCoordMove, 1);
+    EXPECT_EQ(ncBlockState().machineCoordMove, 1);
+    kwRapidMove(nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(ncModal().machinePos.z, 0.0);
+    EXPECT_DOUBLE_EQ(ncModal().machinePos.x, 110.0);
+    ncResetBlockState();
+    EXPECT_EQ(ncModal().machineCoordMove, 0);
+    EXPECT_EQ(ncBlockState().machineCoordMove, 0);
+    EXPECT_DOUBLE_EQ(ncWorkOffsets().workOffsetXYZ.x, 100.0); // row 2 is back
+    EXPECT_DOUBLE_EQ(ncModal().programPos.x, 10.0);
+    ncProcessSettings() = ProcessSettings{};
+}
+
 TEST_F(HandlerRules, CollisionRegionReportsAPointInsideTwoAxes)
 {
     CollisionRegion& region = ncCollisionRegion();
