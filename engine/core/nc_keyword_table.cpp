@@ -1,6 +1,8 @@
 // The NC keyword table (rows in nc_keyword_rows.inc) and its lookups.
 #include "nc_keyword_table.h"
 
+#include "run_state.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <iterator>
@@ -67,7 +69,8 @@ int defMatchName(const KeywordDefinition* def, const wchar_t* text)
 
 long ncHandlerNotBuilt(const wchar_t* handlerName, const AddressDefinition* address)
 {
-    if (address) {
+    // the definition's initial modal block runs silently
+    if (address && runState().runKind != kRunInitialModal) {
         ncSetErrorText(handlerName);
         msgReport(kNcHandlerNotBuilt, 0, 0, kMsgNoBlockPosition, handlerName);
     }

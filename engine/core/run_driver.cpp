@@ -2,6 +2,8 @@
 // stop test between blocks and the progress and status messages to the frame.
 #include "run_driver.h"
 
+#include "modal_state.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -203,7 +205,11 @@ ExecStart& runExecStart() { return g_execStart; }
 ProgramExtents& runExtents() { return g_extents; }
 std::wstring& runFollowOnText() { return g_followOn; }
 
-long ncResetBlockState() { return 1; }
+long ncResetBlockState()
+{
+    ncHandlerBlockReset();
+    return 1;
+}
 
 void runOneBlock(const wchar_t* text)
 {

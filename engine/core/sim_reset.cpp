@@ -2,6 +2,8 @@
 // far; the machine model, tools, works and modal groups join as their owners arrive.
 #include "sim_reset.h"
 
+#include "modal_state.h"
+
 #include "call_levels.h"
 #include "controller_select.h"
 #include "engine_lock.h"
@@ -26,6 +28,7 @@ void simReset()
 
 void ncResetInterpreterState()
 {
+    ncResetHandlerState();
     lookAheadQueue().reset();
     ncResetCallStack();
     RunState& run = runState();

@@ -12,5 +12,5 @@
     {                                                                                   \
         return ncHandlerNotBuilt(NC_WIDE_NAME(name), address);                            \
     }
-#include "nc_handler_list.inc"
+#include "handlers_not_built.inc"
 #undef NC_HANDLER

@@ -79,6 +79,6 @@ TEST(NcKeywordTable, CallClassesMarkCallsNeutralWordsAndEnds)
 TEST(NcKeywordTable, HandlerWithoutBodyReportsOnlyWhenABlockRunsIt)
 {
     const NcKeywordRow* t = ncKeywordTable();
-    KeywordHandler rapid = t[mchFindKeyword(t, L"RAPID_MOVE")].handler;
-    EXPECT_EQ(rapid(nullptr, nullptr), kNcHandlerNotBuilt);
+    KeywordHandler nurbs = t[mchFindKeyword(t, L"NURBS_MOVE")].handler;
+    EXPECT_EQ(nurbs(nullptr, nullptr), kNcHandlerNotBuilt);
 }

@@ -1,0 +1,94 @@
+// Motion records per second: a 1M-block milling program of linear moves and arcs (no
+// cutting) run block by block through the parser and the handlers with the fixture
+// definition; the recording motion sink is emptied every few thousand blocks.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "block_parser.h"
+#include "block_words.h"
+#include "engine_state.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "mof_records.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "run_driver.h"
+#include "run_state.h"
+#include "sim_reset.h"
+
+namespace {
+
+constexpr int kProgramBlocks = 1000000;
+constexpr size_t kSinkFlushRecords = 4096;
+
+std::vector<std::wstring> millingProgram()
+{
+    std::vector<std::wstring> blocks;
+    blocks.reserve(kProgramBlocks);
+    blocks.emplace_back(L"G90 G17 G00 X0 Y0 Z5.\n");
+    wchar_t buf[96];
+    for (int i = 1; i < kProgramBlocks; ++i) {
+        const double x = ((i / 4) % 200) * 0.5; // one slot of four blocks per base point
+        const int n = i % 10000;               // sequence numbers have at most five digits
+        switch (i % 4) {
+        case 0: std::swprintf(buf, 96, L"N%d G01 X%.3f Y0 Z-1. F1200\n", n, x); break;
+        case 1: std::swprintf(buf, 96, L"N%d G02 X%.3f Y0 R2.5\n", n, x + 5.0); break;
+        case 2: std::swprintf(buf, 96, L"N%d G03 X%.3f Y0 I-2.5 J0\n", n, x); break;
+        default: std::swprintf(buf, 96, L"N%d G01 Y2.5\n", n); break;
+        }
+        blocks.emplace_back(buf);
+    }
+    return blocks;
+}
+
+bool startEngine()
+{
+    std::wstring folder;
+    if (!platTempFolder(&folder))
+        return false;
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    if (guiInitParamFields(params) != 0)
+        return false;
+    guiSetAppDataPath(folder.c_str());
+    if (guiInitDll(1) != 0)
+        return false;
+    const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
+    return guiFileOpenMch(platFromUtf8(path).c_str()) == 0;
+}
+
+void BM_MotionRecordsPerSecond(benchmark::State& state)
+{
+    if (!startEngine()) {
+        state.SkipWithError("engine did not start");
+        return;
+    }
+    const std::vector<std::wstring> blocks = millingProgram();
+    size_t records = 0;
+    for (auto _ : state) {
+        runState().runKind = kRunContinuous;
+        ncResetInterpreterState();
+        mofClearRecordedMotions();
+        for (const std::wstring& block : blocks) {
+            ncResetBlockState();
+            ncBlockState().flags = 0;
+            ncBlockState().moveDone = 0;
+            ncParseBlock(kRequestParseBlock, block.c_str());
+            if (mofRecordedMotions().size() >= kSinkFlushRecords) {
+                records += mofRecordedMotions().size();
+                mofClearRecordedMotions();
+            }
+        }
+        records += mofRecordedMotions().size();
+    }
+    state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations() * kProgramBlocks);
+    runState().runKind = kRunIdle;
+    guiTermDll();
+}
+BENCHMARK(BM_MotionRecordsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,157 @@
+// Arc keywords (clockwise, counter-clockwise and their spiral variants) and the execution
+// of an arc block: resolve, check, emit the arc record and move the positions on.
+#include "arc_moves.h"
+
+#include <cmath>
+#include <cwchar>
+#include <numbers>
+
+#include "arc_geometry.h"
+#include "block_words.h"
+#include "controller_select.h"
+#include "handler_support.h"
+#include "modal_state.h"
+#include "motion_generator.h"
+#include "nc_handlers.h"
+#include "planes.h"
+#include "pos_math.h"
+#include "position_transforms.h"
+#include "status_items.h"
+
+namespace {
+
+constexpr long kLocationArcBlock = 64;
+constexpr int32_t kStatusMoveMode = 10;
+constexpr int16_t kOutputProgrammedPath = 2;
+
+double angleOf(double v, double u)
+{
+    if (std::fabs(u) < 1e-7)
+        return v >= 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+    return std::atan2(v, u);
+}
+
+void fillLastArcState(const ArcRecord& arc, double startU, double startV)
+{
+    LastArcState& s = ncLastArcState();
+    s.startVector[0] = startU - arc[kArcCentreU];
+    s.startVector[1] = startV - arc[kArcCentreV];
+    s.endVector[0] = arc[kArcEndU] - arc[kArcCentreU];
+    s.endVector[1] = arc[kArcEndV] - arc[kArcCentreV];
+    s.endMinusStart[0] = s.endVector[0] - s.startVector[0];
+    s.endMinusStart[1] = s.endVector[1] - s.startVector[1];
+    s.startAngle = angleOf(s.startVector[1], s.startVector[0]);
+    s.endAngle = angleOf(s.endVector[1], s.endVector[0]);
+    s.endAngleRaised = s.endAngle < s.startAngle ? s.endAngle + 2.0 * std::numbers::pi : s.endAngle;
+}
+
+// The arc keyword's handler; the spiral keywords run the same body.
+long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
+{
+    ModalState& m = ncModal();
+    if (m.axisConvMode != kAxisConvNone && ncApplyAxisConversion(1))
+        motionCode = motionCode == kMoveClw ? kMoveCcw : kMoveClw;
+    if (ncInPreScan())
+        return 0;
+    m.motionCode = motionCode;
+    if (ncInInitialModal())
+        return 0;
+    ncExecArcBlock(motionCode, address, def);
+    statTouchItem(kStatusMoveMode);
+    ncBlockState().moveDone = 1;
+    if (m.posCompMode > 0)
+        m.posCompMode = kPosCompNone;
+    return 0;
+}
+
+} // namespace
+
+LastArcState& ncLastArcState()
+{
+    static LastArcState state;
+    return state;
+}
+
+ArcFeedOption& ncArcFeedOption()
+{
+    static ArcFeedOption option;
+    return option;
+}
+
+void ncReadArcFeedOption(const KeywordDefinition* def)
+{
+    ArcFeedOption& o = ncArcFeedOption();
+    o = ArcFeedOption{};
+    const int k = defMatchName(def, L"r_prc");
+    if (k >= 1 && k <= kKeywordOptionCount - 1) {
+        o.on = 1;
+        std::wcsncpy(o.name.data(), ncDefOption(def, k - 1), o.name.size() - 1);
+        const wchar_t* next = ncDefOption(def, k);
+        if (next[0])
+            o.percent = std::wcstod(next, nullptr);
+    }
+    o.percent = std::fmin(100.0, std::fmax(0.0, o.percent));
+}
+
+void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* def)
+{
+    ModalState& m = ncModal();
+    const bool cancelled = m.radiusCompMode == kRadiusCompCancelled;
+    const int16_t motionType = cancelled ? static_cast<int16_t>(kMotionTypeCutting) : kOutputProgrammedPath;
+    const int32_t lineKind = cancelled ? kLineKindCutting : kLineKindCompensated;
+    const txpos startWithShift = m.programPos + m.moveShift;
+    const txpos start = m.programPos;
+    ArcRecord arc{};
+    txpos end{0, 0, 0}, programmedEnd{0, 0, 0};
+    txpos shift = m.moveShift;
+    int centreFound = 0;
+    const long result = ncResolveArc(arc, motionCode, start, end, shift, programmedEnd, centreFound, def);
+    if (result == 0)
+        return;
+    if (result == kMsgArcNoCentre) {
+        ncReportBlockMessage(kMsgArcNoCentre, kLocationArcBlock);
+        return;
+    }
+    if (result < 0)
+        return; // a radius that does not fit its chord was reported: the move is dropped
+    m.moveShift = shift;
+    const bool ospArc = def && std::wcscmp(ncDefOption(def, 1), L"osp_arc") == 0;
+    if (m.planeCode == kPlaneZX && ospArc) {
+        ncArcCompleteZx(arc, startWithShift, ncWordPresent(L'Z'), ncWordPresent(L'X'), motionCode);
+        end.z = arc[kArcEndU];
+        end.x = arc[kArcEndV];
+        programmedEnd.z = end.z - m.moveShift.z;
+        programmedEnd.x = end.x - m.moveShift.x;
+    } else if (!cncArcPermitted() && !ospArc) {
+        return;
+    }
+    if (motionCode == kMoveClw || motionCode == kMoveCcw)
+        ncReadArcFeedOption(def);
+    const ArcPlane plane = ncArcPlane(m.planeCode);
+    const int code = motionCode == kMoveClw ? plane.cwCode : plane.ccwCode;
+    ncArcEndToCentreVector(code, arc);
+    motPutArcMotion(code, arc.data(), motionType, lineKind);
+    m.moveStartPos = startWithShift;
+    m.moveEndPos = end;
+    posAt(m.lastOutputPos, plane.u) = arc[kArcEndU];
+    posAt(m.lastOutputPos, plane.v) = arc[kArcEndV];
+    ncSetPositionFromProgram(programmedEnd.x, programmedEnd.y, programmedEnd.z);
+    fillLastArcState(arc, posAt(startWithShift, plane.u), posAt(startWithShift, plane.v));
+    if (m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)
+        ncReportBlockMessage(kMsgArcAsCompStart, kLocationArcBlock);
+    else if (m.radiusCompMode == kRadiusCompCancelPending)
+        ncReportBlockMessage(kMsgArcAsCompCancel, kLocationArcBlock);
+}
+
+long kwClwMove(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runArcKeyword(kMoveClw, address, def);
+}
+
+long kwCcwMove(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runArcKeyword(kMoveCcw, address, def);
+}
+
+long kwClwSpiralMoveMeldas(AddressDefinition* address, KeywordDefinition* def) { return kwClwMove(address, def); }
+long kwCcwSpiralMoveMeldas(AddressDefinition* address, KeywordDefinition* def) { return kwCcwMove(address, def); }

@@ -1,0 +1,30 @@
+// Execution of arc blocks and what an arc leaves for the compensation of arcs.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "nc_word_defs.h"
+
+constexpr long kMsgArcAsCompStart = -2018;
+constexpr long kMsgArcAsCompCancel = -2019;
+
+// The last executed arc in plane coordinates.
+struct LastArcState {
+    double startVector[2] = {0, 0};
+    double endVector[2] = {0, 0};
+    double endMinusStart[2] = {0, 0};
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+    double endAngleRaised = 0.0; // end angle raised by 2 pi when below the start angle
+};
+LastArcState& ncLastArcState();
+
+struct ArcFeedOption {
+    int16_t on = 0;
+    std::array<wchar_t, 17> name{};
+    double percent = 0.0;
+};
+ArcFeedOption& ncArcFeedOption();
+
+void ncExecArcBlock(int32_t motionCode, AddressDefinition* address, KeywordDefinition* def);
+void ncReadArcFeedOption(const KeywordDefinition* def);

@@ -1,0 +1,48 @@
+// Process settings, the current path and the paths' tool-state records.
+#include "axis_table.h"
+
+#include "modal_state.h"
+
+namespace {
+
+std::array<PathToolState, kMaxPaths>& toolStates()
+{
+    static std::array<PathToolState, kMaxPaths> states;
+    return states;
+}
+
+} // namespace
+
+ProcessSettings& ncProcessSettings()
+{
+    static ProcessSettings settings;
+    return settings;
+}
+
+int32_t& ncCurrentPath()
+{
+    static int32_t path = 0;
+    return path;
+}
+
+PathToolState& ncPathToolState()
+{
+    const int32_t path = ncCurrentPath();
+    return toolStates()[path >= 0 && path < kMaxPaths ? path : 0];
+}
+
+int ncWorkOffsetColumn(wchar_t axisCode)
+{
+    switch (axisCode) {
+    case kAxisCodeX: return 0;
+    case kAxisCodeY: return 1;
+    case kAxisCodeZ: return 2;
+    case kAxisCodeA: return 3;
+    case kAxisCodeB: return 4;
+    case kAxisCodeC: return 5;
+    case kAxisCodeU: return 6;
+    case kAxisCodeV: return 7;
+    case kAxisCodeW: return 8;
+    default: return -1;
+    }
+}

@@ -1,0 +1,55 @@
+// Paths, their tool-state records and the process settings the offsets come from:
+// start and reference points and the user's work-offset table.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "sl_types.h"
+
+constexpr int kMaxPaths = 48;
+constexpr int kMaxChannels = 12;
+constexpr int kWorkOffsetRows = 316;
+constexpr int kWorkOffsetColumns = 9; // X, Y, Z, A, B, C, U, V, W
+constexpr int kAxisCount = 15;
+constexpr int kReferencePoints = 4;
+
+// A 4x4 transform applied as p' = R p + t; element (r, c) at index 4r + c, translation in
+// the fourth column.
+using Affine4 = std::array<double, 16>;
+constexpr Affine4 kAffineIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+struct PathToolState {
+    txpos toolOffset{0, 0, 0};
+    txpos pendingToolOffset{0, 0, 0};
+    txpos displayOffset{0, 0, 0};
+    txpos toolPosition{0, 0, 0}; // shown for a machine-coordinate block
+    int16_t frameOn = 0;
+    int16_t pivotOn = 0;
+    Affine4 frameMatrix = kAffineIdentity;
+    Affine4 frameMatrixInverse = kAffineIdentity;
+    Affine4 pivotMatrix = kAffineIdentity;
+    Affine4 pivotToolMatrix = kAffineIdentity;
+    Affine4 kinematicMatrix = kAffineIdentity;
+    std::array<double, 16> pathMotionMatrix = kAffineIdentity;
+};
+
+struct WorkOffsetRow {
+    std::array<wchar_t, 16> name{};
+    std::array<double, kWorkOffsetColumns> coords{};
+    std::array<double, kAxisCount> axisValues{};
+};
+using WorkOffsetTable = std::array<WorkOffsetRow, kWorkOffsetRows>;
+
+// What the set-up and the project file give the interpreter.
+struct ProcessSettings {
+    std::array<txpos, kMaxChannels> pathStartXYZ{};
+    std::array<txpos, kReferencePoints> referencePointXYZ{};
+    WorkOffsetTable workOffsets{};
+};
+
+ProcessSettings& ncProcessSettings();
+PathToolState& ncPathToolState(); // the record of the current path
+int32_t& ncCurrentPath();
+
+// Column of an internal axis code in a work-offset row, -1 for any other code.
+int ncWorkOffsetColumn(wchar_t axisCode);

@@ -1,0 +1,251 @@
+// Axis-word keywords: each turns the word of its letter into the canonical X, Y, Z, A, B,
+// C, I, J, K or R word, in program units (values written without a point count in least
+// increments) and as an absolute target unless the program is incremental.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "block_words.h"
+#include "handler_support.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "parser_context.h"
+#include "pos_math.h"
+#include "position_transforms.h"
+
+namespace {
+
+constexpr long kMsgBadAddress = -2004;
+constexpr long kMsgBadWord = -2007;
+constexpr long kLocationSetDiaAxis = 67;
+constexpr uint8_t kDiameter = 1;
+constexpr uint8_t kRadius = 2;
+
+enum class WordKind {
+    Absolute,     // whole word copied after linear scaling
+    Incremental,  // fields copied; made absolute in absolute mode
+    Diameter,     // scaled in diameter mode
+    Inverse,      // negated copy
+    Slide,        // copied unchanged
+    Arc,          // every occurrence scaled, first copied
+    Rotary,       // rotary word, absolute
+    RotaryAbs,    // absolute even in incremental mode
+    RotaryIncr,   // incremental rotary
+    Additional,   // scaled in place, asks for the additional-axis refresh
+    WorkCatch,    // scaled in place
+};
+
+struct AxisWordRule {
+    wchar_t target;
+    WordKind kind;
+    uint8_t defaultMode; // 0: diameter mode plays no part
+    long location;
+};
+
+// Handler-local cache of the word index, renewed at every definition load.
+struct WordIndexCache {
+    int32_t serial = -1;
+    bool valid = false;
+};
+
+void copyFields(BlockWord& to, const BlockWord& from)
+{
+    to.present = from.present;
+    to.hasPoint = from.hasPoint;
+    to.order = from.order;
+    to.value = from.value;
+    std::copy(std::begin(from.text), std::end(from.text), std::begin(to.text));
+    to.negative = from.negative;
+}
+
+// Copies a whole record except the chain link, which belongs to the target's own chain.
+void copyRecord(BlockWord& to, const BlockWord& from)
+{
+    BlockWord* next = to.next;
+    to = from;
+    to.next = next;
+}
+
+void scaleLinear(BlockWord& w, uint8_t defaultMode)
+{
+    const double scale = w.hasPoint ? 1.0 : ncParserSettings().leastIncrement;
+    if (w.diameterMode == 0)
+        w.diameterMode = defaultMode;
+    w.value *= scale;
+    if (w.diameterMode & kDiameter)
+        w.value *= 0.5;
+}
+
+double scaleRotary(const BlockWord& w)
+{
+    return w.value; // no multi-axis structure gives rotary scale factors yet
+}
+
+int axisIndexOf(wchar_t letter)
+{
+    switch (letter) {
+    case L'X': case L'A': return 0;
+    case L'Y': case L'B': return 1;
+    default: return 2;
+    }
+}
+
+long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordIndexCache& cache)
+{
+    if (!address)
+        return 0;
+    if (cache.serial != ncDefinitionSerial()) {
+        cache.serial = ncDefinitionSerial();
+        cache.valid = address->letter >= L' ' && address->letter <= L'Z';
+        if (!cache.valid)
+            ncReportBlockMessage(kMsgBadAddress, rule.location);
+    }
+    if (!cache.valid)
+        return 0;
+    BlockWord& w = *ncWord(address->letter);
+    BlockWord& t = *ncWord(rule.target);
+    const ModalState& m = ncModal();
+    const int axis = axisIndexOf(rule.target);
+    switch (rule.kind) {
+    case WordKind::Absolute:
+        scaleLinear(w, rule.defaultMode);
+        if (&w != &t)
+            copyRecord(t, w);
+        break;
+    case WordKind::Incremental:
+    case WordKind::Diameter:
+        if (rule.kind == WordKind::Diameter && w.diameterMode == 0 && &w != &t) {
+            copyFields(t, w);
+            t.value *= (w.hasPoint ? 1.0 : ncParserSettings().leastIncrement) * 0.5;
+        }
+        scaleLinear(w, rule.defaultMode);
+        if (rule.kind == WordKind::Incremental) {
+            copyFields(t, w);
+            if (m.incrementalMode == 0)
+                t.value = w.value + posAt(m.programPos, axis);
+        }
+        break;
+    case WordKind::Inverse:
+        scaleLinear(w, rule.defaultMode);
+        copyFields(t, w);
+        t.value = -w.value;
+        break;
+    case WordKind::Slide:
+        copyFields(t, w);
+        break;
+    case WordKind::Arc:
+        for (BlockWord* o = &w; o; o = o->next)
+            if (o->present)
+                o->value *= o->hasPoint ? 1.0 : ncParserSettings().leastIncrement;
+        if (&w != &t)
+            copyRecord(t, w);
+        break;
+    case WordKind::Rotary:
+        t.value = scaleRotary(w);
+        t.present = 1;
+        if (&w != &t && !ncBlockWordsAsRead().at(rule.target).present)
+            w.present = 0;
+        break;
+    case WordKind::RotaryAbs:
+        if (rule.target == L'B')
+            copyRecord(t, w);
+        t.value = scaleRotary(w) - (m.incrementalMode == 1 ? posAt(m.programRotary, axis) : 0.0);
+        break;
+    case WordKind::RotaryIncr:
+        copyRecord(t, w);
+        t.value = scaleRotary(w) + (m.incrementalMode == 0 ? posAt(m.programRotary, axis) : 0.0);
+        break;
+    case WordKind::Additional:
+        scaleLinear(w, rule.defaultMode);
+        ncBlockState().additionalAxisWordSeen = 1;
+        break;
+    case WordKind::WorkCatch:
+        scaleLinear(w, rule.defaultMode);
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+#define AXIS_WORD_HANDLER(name, target, kind, mode, location)                              \
+    long name(AddressDefinition* address, KeywordDefinition*)                               \
+    {                                                                                       \
+        static WordIndexCache cache;                                                        \
+        static constexpr AxisWordRule rule{target, WordKind::kind, mode, location};         \
+        return applyAxisWord(address, rule, cache);                                         \
+    }
+
+AXIS_WORD_HANDLER(kwXAxis, L'X', Absolute, kRadius, 90)
+AXIS_WORD_HANDLER(kwYAxis, L'Y', Absolute, kRadius, 91)
+AXIS_WORD_HANDLER(kwZAxis, L'Z', Absolute, kRadius, 92)
+AXIS_WORD_HANDLER(kwIAxis, L'I', Arc, 0, 77)
+AXIS_WORD_HANDLER(kwJAxis, L'J', Arc, 0, 87)
+AXIS_WORD_HANDLER(kwKAxis, L'K', Arc, 0, 88)
+AXIS_WORD_HANDLER(kwRAxis, L'R', Arc, 0, 89)
+AXIS_WORD_HANDLER(kwAAxis, L'A', Rotary, 0, 68)
+AXIS_WORD_HANDLER(kwBAxis, L'B', Rotary, 0, 69)
+AXIS_WORD_HANDLER(kwCAxis, L'C', Rotary, 0, 70)
+AXIS_WORD_HANDLER(kwAbsAAxis, L'A', RotaryAbs, 0, 71)
+AXIS_WORD_HANDLER(kwAbsBAxis, L'B', RotaryAbs, 0, 72)
+AXIS_WORD_HANDLER(kwAbsCAxis, L'C', RotaryAbs, 0, 73)
+AXIS_WORD_HANDLER(kwIncrAAxis, L'A', RotaryIncr, 0, 78)
+AXIS_WORD_HANDLER(kwIncrBAxis, L'B', RotaryIncr, 0, 79)
+AXIS_WORD_HANDLER(kwIncrCAxis, L'C', RotaryIncr, 0, 80)
+AXIS_WORD_HANDLER(kwDiaXAxis, L'X', Diameter, kDiameter, 74)
+AXIS_WORD_HANDLER(kwDiaYAxis, L'Y', Diameter, kDiameter, 75)
+AXIS_WORD_HANDLER(kwDiaZAxis, L'Z', Diameter, kDiameter, 76)
+AXIS_WORD_HANDLER(kwIncrXAxis, L'X', Incremental, kRadius, 84)
+AXIS_WORD_HANDLER(kwIncrYAxis, L'Y', Incremental, kRadius, 85)
+AXIS_WORD_HANDLER(kwIncrZAxis, L'Z', Incremental, kRadius, 86)
+AXIS_WORD_HANDLER(kwIncrDiaXAxis, L'X', Incremental, kDiameter, 81)
+AXIS_WORD_HANDLER(kwIncrDiaYAxis, L'Y', Incremental, kDiameter, 82)
+AXIS_WORD_HANDLER(kwIncrDiaZAxis, L'Z', Incremental, kDiameter, 83)
+AXIS_WORD_HANDLER(kwXAxisInverse, L'X', Inverse, kRadius, 93)
+AXIS_WORD_HANDLER(kwYAxisInverse, L'Y', Inverse, kRadius, 94)
+AXIS_WORD_HANDLER(kwZAxisInverse, L'Z', Inverse, kRadius, 95)
+AXIS_WORD_HANDLER(kwZSlideAxis, L'Z', Slide, kRadius, 96)
+AXIS_WORD_HANDLER(kwWorkCatchAxis, L' ', WorkCatch, kRadius, 106)
+
+#define ADD_AXIS_HANDLER(name, location) AXIS_WORD_HANDLER(name, L' ', Additional, kRadius, location)
+ADD_AXIS_HANDLER(kwAddAxis1, 97)
+ADD_AXIS_HANDLER(kwAddAxis2, 98)
+ADD_AXIS_HANDLER(kwAddAxis3, 99)
+ADD_AXIS_HANDLER(kwAddAxis4, 100)
+ADD_AXIS_HANDLER(kwAddAxis5, 101)
+ADD_AXIS_HANDLER(kwAddAxis6, 102)
+ADD_AXIS_HANDLER(kwAddAxis7, 103)
+ADD_AXIS_HANDLER(kwAddAxis8, 104)
+ADD_AXIS_HANDLER(kwAddAxis9, 105)
+
+long kwSetDiaAxis(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    for (wchar_t c = L'A'; c <= L'Z'; ++c) {
+        if (c == L'G' || c == L'N' || !ncWordPresent(c))
+            continue;
+        BlockWord& w = *ncWord(c);
+        if (w.value == 0.0)
+            w.diameterMode = kRadius;
+        else if (w.value == 1.0)
+            w.diameterMode = kDiameter;
+        else
+            ncReportBlockMessage(kMsgBadWord, kLocationSetDiaAxis);
+        break;
+    }
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+long kwAxisColsnregeonOn(AddressDefinition*, KeywordDefinition*)
+{
+    ncCollisionRegion().on = 1;
+    return 0;
+}
+
+long kwAxisColsnregeonOff(AddressDefinition*, KeywordDefinition*)
+{
+    ncCollisionRegion().on = 0;
+    return 0;
+}

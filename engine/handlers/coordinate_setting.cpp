@@ -1,0 +1,130 @@
+// Absolute and incremental programming (G90/G91 style) and setting the current position to
+// programmed coordinates by shifting the coordinate system (G92 style).
+#include <cwchar>
+
+#include "block_words.h"
+#include "handler_support.h"
+#include "mof_records.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "pos_math.h"
+#include "position_transforms.h"
+#include "reference_returns.h"
+#include "run_state.h"
+#include "status_items.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr int32_t kStatusMoveMode = 10;
+constexpr int kSetPositionCode = 4703;
+constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
+constexpr wchar_t kABC[3] = {L'A', L'B', L'C'};
+
+long selectMode(int32_t incremental)
+{
+    ModalState& m = ncModal();
+    if (ncInPreScan()) {
+        if (runState().lookAheadKind != kLookAheadKindStacked2)
+            m.lookAheadIncrementalMode = incremental;
+        return 0;
+    }
+    m.incrementalMode = incremental;
+    statTouchItem(kStatusMoveMode);
+    return 0;
+}
+
+bool firstOptionIs(const KeywordDefinition* def, const wchar_t* text)
+{
+    return def && std::wcscmp(def->options[0].data(), text) == 0;
+}
+
+bool blockHasG53()
+{
+    for (const BlockWord* g = ncWord(L'G'); g; g = g->next)
+        if (g->present && g->value == 53.0)
+            return true;
+    return false;
+}
+
+void putSetPosition(const txpos& p)
+{
+    const double values[3] = {p.x, p.y, p.z};
+    mofPutMotion(kSetPositionCode, values, kMotionTypePosition, kLineKindNone);
+}
+
+} // namespace
+
+long kwSelectAbs(AddressDefinition*, KeywordDefinition*) { return selectMode(0); }
+long kwSelectIncr(AddressDefinition*, KeywordDefinition*) { return selectMode(1); }
+
+long kwSetOrigin(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return -1;
+    ModalState& m = ncModal();
+    WorkOffsetState& w = ncWorkOffsets();
+    CoordinateShift& shift = ncCoordinateShift();
+    const txpos keptShift = m.moveShift;
+    const bool meldas = firstOptionIs(def, L"MELDAS_G92");
+    if (meldas && blockHasG53()) {
+        ncBlockState().moveDone = 1;
+        return 0;
+    }
+    const txpos oldLocal = meldas ? txpos{0, 0, 0} : w.localShiftXYZ;
+    txpos next = m.programPos;
+    for (int i = 0; i < 3; ++i) {
+        if (!ncWordPresent(kXYZ[i]))
+            continue;
+        posAt(next, i) = ncWord(kXYZ[i])->value;
+        posAt(m.moveShift, i) = 0.0;
+        if (!meldas)
+            posAt(w.localShiftXYZ, i) = 0.0;
+    }
+    if (m.machineCoordMove)
+        m.programPos = m.machinePos - (ncCoordinateOffsetXYZ() + ncPathToolState().toolOffset);
+    if (firstOptionIs(def, L"OSP")) {
+        const int row = static_cast<int>(w.currentWorkOffsetNumber);
+        if (row > 0 && row < kWorkOffsetRows) {
+            const txpos d = m.programPos - next + oldLocal;
+            w.workOffsetXYZ = w.workOffsetXYZ + d;
+            for (int i = 0; i < 3; ++i)
+                w.rows[row].coords[i] += posAt(d, i);
+        }
+    } else {
+        shift.xyz = shift.xyz + keptShift + m.programPos - next + oldLocal;
+    }
+    ncReferenceState().intermediatePos = ncReferenceState().intermediatePos - shift.xyz;
+    mofPutCurrentPos(0);
+    ncSetPositionFromProgram(next.x, next.y, next.z);
+    putSetPosition(next);
+    for (int i = 0; i < 3; ++i) {
+        const double oldLocalRotary = meldas ? 0.0 : posAt(w.localShiftABC, i);
+        double rotary = posAt(m.programRotary, i);
+        if (ncWordPresent(kABC[i])) {
+            rotary = ncWord(kABC[i])->value;
+            if (!meldas)
+                posAt(w.localShiftABC, i) = 0.0;
+        }
+        posAt(shift.abc, i) += posAt(m.programRotary, i) - rotary + oldLocalRotary;
+        posAt(m.programRotary, i) = rotary;
+    }
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+long kwSetCoordinate(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return -1;
+    ModalState& m = ncModal();
+    txpos next = m.programPos;
+    for (int i = 0; i < 3; ++i)
+        if (ncWordPresent(kXYZ[i]))
+            posAt(next, i) = ncWord(kXYZ[i])->value;
+    ncCoordinateShift().xyz = ncCoordinateShift().xyz + m.programPos - next;
+    mofPutCurrentPos(0);
+    m.programPos = next;
+    ncBlockState().moveDone = 1;
+    return 0;
+}

@@ -1,0 +1,195 @@
+// Feed word, feed per minute / per revolution, dwell and end of record.
+#include "feed_dwell.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "block_words.h"
+#include "handler_support.h"
+#include "message_list.h"
+#include "mof_records.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "status_items.h"
+
+namespace {
+
+constexpr int kFeedChangeCode = 6101;
+constexpr int32_t kStatusFeed = 11;
+constexpr long kLocationFeed = 154;
+constexpr long kLocationDwell = 11;
+constexpr double kSecondsPerMinute = 60.0;
+
+struct FeedWordCache {
+    int32_t serial = -1;
+    wchar_t letter = L'F';
+};
+
+FeedWordCache& feedCache()
+{
+    static FeedWordCache cache;
+    return cache;
+}
+
+// The speed a revolution-based value uses: the modal S, or after -7003 the last real one
+// (0 when there never was one), so that an S0 does not invent a speed for the rest of the run.
+double spindleSpeedFor(long location)
+{
+    ModalState& m = ncModal();
+    if (m.spindleSpeedModal > 0)
+        return ncFeedSettings().lastSpindleSpeed = m.spindleSpeedModal;
+    msgReport(kMsgNoSpindleSpeed, 0, location, 0);
+    return ncFeedSettings().lastSpindleSpeed;
+}
+
+} // namespace
+
+FeedSettings& ncFeedSettings()
+{
+    static FeedSettings settings;
+    return settings;
+}
+
+long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return -1;
+    ModalState& m = ncModal();
+    FeedWordCache& cache = feedCache();
+    if (address) {
+        if (cache.serial != ncDefinitionSerial()) {
+            cache.serial = ncDefinitionSerial();
+            cache.letter = address->letter;
+            if (address->letter > L'Z')
+                ncReportBlockMessage(-2004, kLocationFeed);
+        }
+    } else {
+        cache.letter = L'F';
+    }
+    const BlockWord* w = ncWord(cache.letter);
+    if (!w || !w->present)
+        return -1;
+    double factor = 1.0;
+    if (def && def->options[0][0] && !w->hasPoint) {
+        factor = std::wcstod(def->options[0].data(), nullptr);
+        if (factor <= 0)
+            factor = 1.0;
+    }
+    const double value = factor * w->value;
+    if (m.feedPerRevMode & 1) {
+        m.feedPerRev = value;
+        const double speed = spindleSpeedFor(kLocationFeed);
+        if (speed > 0)
+            m.feedModal = value * speed;
+    } else {
+        const double integerPart = std::trunc(value);
+        const FeedSettings& settings = ncFeedSettings();
+        if (integerPart == value && integerPart >= 0 && integerPart <= 9 && factor == 1.0 &&
+            settings.f1DigitFeeds[static_cast<int>(integerPart)] > 0)
+            m.feedModal = settings.f1DigitFeeds[static_cast<int>(integerPart)];
+        else
+            m.feedModal = value;
+        m.feedPerRev = m.spindleSpeedModal > 0 ? m.feedModal / m.spindleSpeedModal : 0.0;
+    }
+    if (!address)
+        return -1;
+    mofPutMotion(kFeedChangeCode, &m.feedModal, kMotionTypePosition, kLineKindNone);
+    statTouchItem(kStatusFeed);
+    m.feedMax = std::fmax(m.feedMax, m.feedModal);
+    m.feedMin = std::fmin(m.feedMin, m.feedModal);
+    return 0;
+}
+
+void ncRecordFeedChange()
+{
+    ModalState& m = ncModal();
+    m.feedModal = ncFeedSettings().savedCycleFeed;
+    mofPutMotion(kFeedChangeCode, &m.feedModal, kMotionTypePosition, kLineKindNone);
+}
+
+static long selectFeedMode(KeywordDefinition* def, int16_t perRevolution)
+{
+    if (ncInPreScan())
+        return -1;
+    ncModal().feedPerRevMode = perRevolution;
+    statTouchItem(kStatusFeed);
+    (void)def;
+    kwFeedrate(nullptr, nullptr);
+    return 0;
+}
+
+long kwSelectMpm(AddressDefinition*, KeywordDefinition* def) { return selectFeedMode(def, 0); }
+long kwSelectMpr(AddressDefinition*, KeywordDefinition* def) { return selectFeedMode(def, 1); }
+
+double dwellRevolutionsToSeconds(double value)
+{
+    const ModalState& m = ncModal();
+    if (!(m.feedPerRevMode & 1) || ncFeedSettings().dwellTimeFixed)
+        return value;
+    const double speed = spindleSpeedFor(kLocationDwell);
+    return speed > 0 ? value * kSecondsPerMinute / speed : 0.0;
+}
+
+namespace {
+
+// A dwell word in seconds: with a point as written, else in counts of the dwell unit.
+double dwellWordSeconds(wchar_t letter, bool doubledOnLathe)
+{
+    const BlockWord* w = ncWord(letter);
+    double v = w->hasPoint ? w->value : w->value * ncFeedSettings().dwellUnit;
+    if (doubledOnLathe && ncTurningMachine())
+        v *= 2.0;
+    return v;
+}
+
+double dwellFromOption(const KeywordDefinition* def)
+{
+    const wchar_t* option = ncDefOption(def, 0);
+    const auto has = [](wchar_t c) { return ncWordPresent(c); };
+    const double pUnits = has(L'P') ? std::trunc(ncWord(L'P')->value) * ncFeedSettings().dwellUnit : 0.0;
+    if (!option[0] || ncDefOptionStarts(def, 0, L"X"))
+        return has(L'X') ? dwellWordSeconds(L'X', true) : 0.0;
+    if (ncDefOptionStarts(def, 0, L"F"))
+        return has(L'F') ? dwellWordSeconds(L'F', false) : 0.0;
+    if (ncDefOptionIs(def, 0, L"P"))
+        return pUnits;
+    if (ncDefOptionStarts(def, 0, L"PX"))
+        return has(L'X') ? dwellWordSeconds(L'X', true) : pUnits;
+    if (ncDefOptionStarts(def, 0, L"PF")) {
+        if (has(L'F'))
+            return dwellWordSeconds(L'F', false);
+        return has(L'P') ? dwellWordSeconds(L'P', false) : 0.0;
+    }
+    if (ncDefOptionStarts(def, 0, L"U"))
+        return has(L'U') ? dwellWordSeconds(L'U', true) : 0.0;
+    return 0.0;
+}
+
+} // namespace
+
+long ncDwellTime(AddressDefinition*, KeywordDefinition* def)
+{
+    ncBlockState().moveDone = 1;
+    if (ncInPreScan() || ncInInitialModal())
+        return 0;
+    const double seconds = dwellRevolutionsToSeconds(dwellFromOption(def));
+    ncModal().extraTime += seconds / kSecondsPerMinute;
+    return 0;
+}
+
+long kwEor(AddressDefinition*, KeywordDefinition*)
+{
+    return 0; // the feed optimisation that would flush its queue here is not built
+}
+
+void fmtValueField(wchar_t out[8], double value)
+{
+    if (std::fabs(value) > 1e31) {
+        std::wmemset(out, L'*', 7);
+    } else {
+        wchar_t text[64];
+        std::swprintf(text, 64, L"%lf", value);
+        std::wcsncpy(out, text, 7);
+    }
+    out[7] = 0;
+}

@@ -1,0 +1,21 @@
+// Feed, spindle-revolution and dwell settings the feed handlers read, and the feed-change
+// record a canned cycle puts when it gives the feed back.
+#pragma once
+#include <array>
+#include <cstdint>
+
+struct FeedSettings {
+    std::array<double, 10> f1DigitFeeds{}; // F0 to F9 feeds; 0 where the definition gives none
+    double dwellUnit = 0.001;   // seconds per count of a dwell written without a point
+    int16_t dwellTimeFixed = 0; // the dwell is a time also in feed per revolution
+    double savedCycleFeed = -9999.9999;
+    double lastSpindleSpeed = 0.0; // last S above 0, used when the modal speed is not
+};
+FeedSettings& ncFeedSettings();
+
+constexpr long kMsgNoSpindleSpeed = -7003;
+
+void ncRecordFeedChange();
+double dwellRevolutionsToSeconds(double value);
+// "%lf" cut to 7 characters, or seven '*' beyond 1e31.
+void fmtValueField(wchar_t out[8], double value);

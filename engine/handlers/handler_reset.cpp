@@ -1,0 +1,78 @@
+// The resets of the handlers' state at run start and before every block.
+#include "arc_geometry.h"
+#include "axis_table.h"
+#include "block_words.h"
+#include "feed_dwell.h"
+#include "handler_support.h"
+#include "length_comp.h"
+#include "mch_definition.h"
+#include "modal_state.h"
+#include "mof_records.h"
+#include "position_transforms.h"
+#include "reference_returns.h"
+#include "run_control.h"
+#include "tool_change.h"
+#include "work_offsets.h"
+
+namespace {
+
+// Settings of the machine definition that the handlers keep in their own records.
+void takeDefinitionSettings()
+{
+    if (ncDefinitionSerial() == 0)
+        return;
+    const MachineDefinition& def = mchDef();
+    ArcSettings& arc = ncArcSettings();
+    arc.radiusWordLetter = static_cast<wchar_t>(L' ' + def.words.arcRadiusAddress);
+    if (def.machine.dimension[2] >= 0)
+        arc.arcRadiusTolerance = def.machine.dimension[2];
+    ncModal().rapidFeedThreshold = def.rates.rapidFeedByF > 0 ? def.rates.rapidFeedByF : 0.0;
+    // A digit without a table feed stays a plain feed (F5 is 5, not a made-up table value).
+    FeedSettings& feed = ncFeedSettings();
+    for (size_t i = 0; i < feed.f1DigitFeeds.size(); ++i)
+        feed.f1DigitFeeds[i] = def.rates.fNumberFeeds[i] > 0 ? def.rates.fNumberFeeds[i] : 0.0;
+}
+
+} // namespace
+
+void ncResetHandlerState()
+{
+    ncResetModalState(ncTurningMachine());
+    takeDefinitionSettings();
+    ncResetWorkOffsetState();
+    ncPathToolState() = PathToolState{};
+    ToolState& tool = ncToolState();
+    const ToolState settings = tool;
+    tool = ToolState{};
+    tool.toolChangeTime = settings.toolChangeTime;
+    tool.breakOnToolChange = settings.breakOnToolChange;
+    tool.checkDiameterAtChange = settings.checkDiameterAtChange;
+    LengthCompState& length = ncLengthComp();
+    const LengthCompState lengthSettings = length;
+    length = LengthCompState{};
+    length.setlOffset = lengthSettings.setlOffset;
+    length.tal = lengthSettings.tal;
+    length.warnZeroOffset = lengthSettings.warnZeroOffset;
+    length.checkAtChange = lengthSettings.checkAtChange;
+    length.simOptToolComp = lengthSettings.simOptToolComp;
+    ncReferenceState().intermediatePos = {0, 0, 0};
+    ncReferenceState().returnActive = 0;
+    mofReferenceMoveCode() = 0;
+    ncCollisionRegion().on = 0;
+    ncArcSettings().radiusSignFlip = 0;
+    ncRunControl().sequenceSeen = 0;
+    const TravelRange kept = ncTravelRange();
+    ncTravelRange() = TravelRange{};
+    ncTravelRange().trackingOn = kept.trackingOn;
+    ncTravelRange().displayOffsetTracked = kept.displayOffsetTracked;
+}
+
+void ncHandlerBlockReset()
+{
+    ModalState& m = ncModal();
+    m.posCompMode = kPosCompNone;
+    m.HeadMovedFlag = 0;
+    ncRestoreOneShotWorkOffset();
+    ncBlockState().machineCoordMove = 0;
+    ncToolState().toolLoadedInBlock = 0;
+}

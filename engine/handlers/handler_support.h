@@ -1,0 +1,36 @@
+// Small services every keyword handler uses: the run kind tests, reporting a message with
+// the current block as its detail, the block's words and the keyword options.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "block_words.h"
+#include "nc_word_defs.h"
+
+bool ncInPreScan();        // look-ahead pre-scan: handlers only record
+bool ncInInitialModal();   // a block text run on its own: nothing is emitted
+bool ncInSearchRun();
+bool ncInDisplayingRun();  // continuous or single-block run
+int32_t ncDefinitionSerial();
+bool ncTurningMachine();
+int32_t ncControllerTypeId();
+
+// Text of the block being run (at most 511 characters), empty without a program.
+std::wstring ncCurrentBlockText();
+// Reports number with the current block text as detail at the location F + I * 2^24.
+void ncReportBlockMessage(long number, long function, long site = 0);
+
+// The live word of address c, or null for a character outside " " to "Z".
+BlockWord* ncWord(wchar_t c);
+// True when the live word of c is present.
+bool ncWordPresent(wchar_t c);
+// The value of a present word, scaled by the least increment when written without a point.
+double ncScaledValue(const BlockWord& word);
+
+// The code value of def when it names an exact code, else fallback.
+double ncDefCodeValue(const KeywordDefinition* def, double fallback);
+// Option n (0-based) of def, empty when def is null.
+const wchar_t* ncDefOption(const KeywordDefinition* def, int n);
+// True when option n of def starts with prefix, ignoring case.
+bool ncDefOptionStarts(const KeywordDefinition* def, int n, const wchar_t* prefix);
+bool ncDefOptionIs(const KeywordDefinition* def, int n, const wchar_t* text);

@@ -1,0 +1,192 @@
+// H word, LENGTH_COMP_ON (along an axis), LENGTH_COMPTOSOSP_ON (along the plane normal) and
+// LENGTH_COMP_CANCEL. The offset does not move the machine: the program position is derived
+// again from the unchanged machine position, so the next move carries the new length.
+#include "length_comp.h"
+
+#include <cmath>
+#include <cwctype>
+
+#include "axis_table.h"
+#include "block_words.h"
+#include "engine_state.h"
+#include "handler_support.h"
+#include "mof_records.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "offset_memory.h"
+#include "pos_math.h"
+#include "position_transforms.h"
+#include "status_items.h"
+#include "tool_change.h"
+
+namespace {
+
+constexpr int32_t kStatusLength = 13;
+constexpr long kLocationLength = 155;
+constexpr int kFiveAxisDataCode = 4907;
+constexpr int kRotaryValuesCode = 4803;
+
+bool compensationAllowed()
+{
+    return !ncInPreScan() && ncLengthComp().simOptToolComp && !engStartup().flag(kFlagNoLengthComp);
+}
+
+bool lengthActive(int32_t mode) { return mode != kLengthCancelled; }
+
+void startChecks()
+{
+    const LengthCompState& l = ncLengthComp();
+    const int tool = ncToolState().currentToolNumber;
+    if (l.checkAtChange && tool > 0 && ncModal().lengthCompMode == kLengthCancelled && l.lengthOffsetNumber != 0 &&
+        l.lengthOffsetNumber != tool)
+        ncReportBlockMessage(kMsgLengthDiffersFromTool, kLocationLength, 1);
+    if (!l.lengthOffsetSelected)
+        ncReportBlockMessage(kMsgLengthBeforeH, kLocationLength, 2);
+    if (l.lengthOffsetNumber == 0)
+        ncReportBlockMessage(kMsgLengthWithH0, kLocationLength, 3);
+    if (l.warnZeroOffset && std::fabs(l.lengthOffsetValue) <= kZeroTolerance)
+        ncReportBlockMessage(kMsgLengthZero, kLocationLength, 4);
+}
+
+// Puts vector into force: the path's offset, a current-position record and the program
+// position derived again from the machine position.
+void applyLengthVector(const txpos& vector)
+{
+    ModalState& m = ncModal();
+    PathToolState& path = ncPathToolState();
+    m.toolLengthOffset = vector;
+    path.toolOffset = vector;
+    m.toolLengthCompValue = vector;
+    mofPutCurrentPos(0);
+    ncSetPositionFromMachine();
+    statTouchItem(kStatusLength);
+}
+
+// The direction of LENGTH_COMP_ON from its first option; false when the block gives no
+// axis for the option "C".
+bool directionFromOptions(const KeywordDefinition* def, txpos& direction)
+{
+    const wchar_t* option = ncDefOption(def, 0);
+    const double sign = option[0] && option[1] == L'-' ? -1.0 : 1.0;
+    const wchar_t first = static_cast<wchar_t>(std::towupper(option[0]));
+    if (!option[0] || first == L'A') {
+        direction = {0, 0, sign};
+    } else if (first == L'B') {
+        const int32_t plane = ncModal().planeCode;
+        direction = plane == kPlaneZX ? txpos{0, sign, 0} : plane == kPlaneYZ ? txpos{sign, 0, 0} : txpos{0, 0, sign};
+    } else if (first == L'C') {
+        const wchar_t xyz[3] = {L'X', L'Y', L'Z'};
+        int axis = -1;
+        int firstOrder = 0;
+        for (int i = 0; i < 3; ++i) {
+            const BlockWord* w = ncWord(xyz[i]);
+            if (w->present && (axis < 0 || w->order < firstOrder)) {
+                axis = i;
+                firstOrder = w->order;
+            }
+        }
+        if (axis < 0)
+            return false;
+        direction = {0, 0, 0};
+        posAt(direction, axis) = sign;
+    }
+    return true; // other options keep the previous direction
+}
+
+void takeHValue(int number)
+{
+    LengthCompState& l = ncLengthComp();
+    ModalState& m = ncModal();
+    const bool wasActive = lengthActive(m.lengthCompMode);
+    if (wasActive && !l.tal)
+        kwLengthCompCancel(nullptr, nullptr);
+    l.lengthOffsetValue = toolOffsetGeometry(number);
+    l.hCodeModal = number;
+    if (wasActive) {
+        // The new length goes into force at once, so that the next move carries it.
+        m.lengthCompMode = kLengthCompAxis;
+        applyLengthVector(l.direction * l.lengthOffsetValue);
+    }
+}
+
+} // namespace
+
+LengthCompState& ncLengthComp()
+{
+    static LengthCompState state;
+    return state;
+}
+
+long kwSetCutterLengthOffset(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    const wchar_t letter = address ? address->letter : L'H';
+    const BlockWord* w = ncWord(letter);
+    if (!w || !w->present || w->value < 0)
+        return 0;
+    LengthCompState& l = ncLengthComp();
+    const int tool = ncToolState().currentToolNumber;
+    const int number = l.setlOffset == 3 && tool >= 1 ? tool : static_cast<int>(w->value);
+    const bool inRange = number >= 0 && number < toolOffsetMemory().count();
+    if (!inRange)
+        ncReportBlockMessage(kMsgLengthNumberRange, kLocationLength, 5);
+    l.lengthOffsetNumber = number;
+    l.lengthOffsetSelected = 1;
+    if (number == 0) {
+        if (lengthActive(ncModal().lengthCompMode))
+            kwLengthCompCancel(address, def);
+    } else if (inRange) {
+        takeHValue(number);
+    }
+    statTouchItem(kStatusLength);
+    return 0;
+}
+
+long kwLengthCompOn(AddressDefinition*, KeywordDefinition* def)
+{
+    if (!compensationAllowed())
+        return 0;
+    startChecks();
+    LengthCompState& l = ncLengthComp();
+    ncModal().lengthCompMode = kLengthCompAxis;
+    if (!directionFromOptions(def, l.direction))
+        return 0;
+    applyLengthVector(l.direction * l.lengthOffsetValue);
+    return 0;
+}
+
+long kwLengthComptosospOn(AddressDefinition*, KeywordDefinition* def)
+{
+    if (!compensationAllowed())
+        return 0;
+    startChecks();
+    LengthCompState& l = ncLengthComp();
+    ModalState& m = ncModal();
+    m.lengthCompMode = kLengthCompPlaneNormal;
+    const double sign = ncDefOption(def, 0)[0] == L'-' ? -1.0 : 1.0;
+    l.direction = m.planeCode == kPlaneZX ? txpos{0, sign, 0}
+                  : m.planeCode == kPlaneYZ ? txpos{sign, 0, 0}
+                                            : txpos{0, 0, sign};
+    applyLengthVector(l.direction * l.lengthOffsetValue);
+    return 0;
+}
+
+long kwLengthCompCancel(AddressDefinition*, KeywordDefinition*)
+{
+    if (!compensationAllowed())
+        return 0;
+    ModalState& m = ncModal();
+    switch (m.lengthCompMode) {
+    case kLengthCompAxis: case kLengthCompToolAxis: case kLengthCompPlaneNormal: case kLengthCompLathe:
+    case kLengthComp5: case kLengthComp5Work: case kLengthComp6: case kLengthComp6Euler: break;
+    default: return 0;
+    }
+    const double zeros[7] = {};
+    mofPutMotion(kFiveAxisDataCode, zeros, kMotionTypePosition, kLineKindNone);
+    mofPutMotion(kRotaryValuesCode, zeros, kMotionTypePosition, kLineKindNone);
+    applyLengthVector({0, 0, 0});
+    m.lengthCompMode = kLengthCancelled;
+    m.forceMultiAxisRecord = 0;
+    return 0;
+}

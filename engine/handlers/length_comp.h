@@ -1,0 +1,28 @@
+// Tool length compensation: the selected H number and its value, switching the length
+// offset on along an axis or the plane normal, and cancelling it.
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+struct LengthCompState {
+    int32_t lengthOffsetNumber = 0;
+    int16_t lengthOffsetSelected = 0;
+    double lengthOffsetValue = 0.0;
+    double hCodeModal = 0.0;
+    double loadedToolLength = 0.0;
+    txpos direction{0, 0, 1}; // unit direction of the offset last switched on
+    // settings of the machine definition and the simulation
+    int16_t setlOffset = 0;    // 3: the H number is the tool number
+    int16_t tal = 0;           // a new H does not cancel the offset first
+    int16_t warnZeroOffset = 0;
+    int16_t checkAtChange = 0; // CheckLengthOffsetAtChange
+    int16_t simOptToolComp = 1;
+};
+LengthCompState& ncLengthComp();
+
+constexpr long kMsgLengthDiffersFromTool = -6020;
+constexpr long kMsgLengthWithH0 = -6024;
+constexpr long kMsgLengthBeforeH = -6025;
+constexpr long kMsgLengthNumberRange = -6026;
+constexpr long kMsgLengthZero = -2039;

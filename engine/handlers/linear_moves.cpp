@@ -1,0 +1,196 @@
+// Linear move keywords: rapid positioning (all axes together, or in 45-degree pieces),
+// linear cutting feed, a move without modal effect, and a block that only counts as moved.
+#include <algorithm>
+#include <cmath>
+
+#include "block_words.h"
+#include "handler_support.h"
+#include "modal_state.h"
+#include "motion_generator.h"
+#include "nc_handlers.h"
+#include "planes.h"
+#include "pos_math.h"
+#include "status_items.h"
+
+namespace {
+
+constexpr int32_t kStatusMoveMode = 10;
+constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
+
+bool blockMoves(bool countHeadMove)
+{
+    const ModalState& m = ncModal();
+    const bool toolAxisMode = m.lengthCompMode == kLengthComp6 || m.lengthCompMode == kLengthComp6Euler;
+    const wchar_t* letters = toolAxisMode ? L"XYZIJK" : L"XYZABC";
+    for (int i = 0; i < 6; ++i)
+        if (ncWordPresent(letters[i]))
+            return true;
+    if (toolAxisMode)
+        return false;
+    return ncBlockState().additionalAxisWordSeen || (countHeadMove && m.HeadMovedFlag);
+}
+
+void finishMove()
+{
+    ModalState& m = ncModal();
+    statTouchItem(kStatusMoveMode);
+    ncBlockState().moveDone = 1;
+    if (m.posCompMode > 0)
+        m.posCompMode = kPosCompNone;
+}
+
+void generateRapid(double* values)
+{
+    ModalState& m = ncModal();
+    motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+    m.extraTime += m.rapidExtraTime;
+}
+
+// The travel of one axis word in the current mode; 0 when absent.
+double travelOf(wchar_t letter, int axis)
+{
+    const ModalState& m = ncModal();
+    const BlockWord* w = ncWord(letter);
+    if (!w->present)
+        return 0.0;
+    if (m.incrementalMode == 1 && !m.machineCoordMove)
+        return w->value;
+    return w->value - posAt(m.machineCoordMove ? m.machinePos : m.programPos, axis);
+}
+
+// Rapid move in up to three pieces: each piece moves every axis that still has travel by
+// the smallest remaining travel, so the first piece runs at 45 degrees.
+void rapid45Pieces(double* values)
+{
+    ModalState& m = ncModal();
+    double remaining[3], sign[3];
+    bool wordPresent[3];
+    for (int i = 0; i < 3; ++i) {
+        const double travel = travelOf(kXYZ[i], i);
+        remaining[i] = std::fabs(travel);
+        sign[i] = travel < 0 ? -1.0 : 1.0;
+        wordPresent[i] = ncWordPresent(kXYZ[i]);
+    }
+    double steps[3];
+    double total = 0.0;
+    for (double& step : steps) {
+        step = 0.0;
+        for (double r : remaining)
+            if (r > kZeroTolerance && (step == 0.0 || r < step))
+                step = r;
+        for (double& r : remaining)
+            if (r > kZeroTolerance)
+                r -= step;
+        total += step;
+    }
+    if (total == 0.0) {
+        motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        remaining[i] = std::fabs(travelOf(kXYZ[i], i));
+    for (double step : steps) {
+        bool anyAxis = false;
+        for (int i = 0; i < 3; ++i) {
+            BlockWord* w = ncWord(kXYZ[i]);
+            if (wordPresent[i] && remaining[i] > kZeroTolerance) {
+                const bool absolute = m.incrementalMode != 1 || m.machineCoordMove;
+                const double base = absolute ? posAt(m.machineCoordMove ? m.machinePos : m.programPos, i) : 0.0;
+                w->value = base + sign[i] * step;
+                w->present = 1;
+                remaining[i] -= step;
+                anyAxis = true;
+            } else {
+                w->present = 0;
+            }
+        }
+        if (anyAxis)
+            generateRapid(values);
+    }
+}
+
+} // namespace
+
+long kwRapidMove(AddressDefinition*, KeywordDefinition*)
+{
+    ModalState& m = ncModal();
+    m.rapid45Mode = 0;
+    double values[kMoveValueCount] = {};
+    if (m.axisConvMode != kAxisConvNone)
+        ncApplyAxisConversion(0);
+    if (ncInPreScan())
+        return 0;
+    m.motionCode = kMoveRapid;
+    if (ncInInitialModal() || !blockMoves(true))
+        return 0;
+    const int32_t savedIncremental = m.incrementalMode;
+    if (m.forceIncrementalRapid)
+        m.incrementalMode = 1;
+    generateRapid(values);
+    m.forceIncrementalRapid = 0;
+    m.incrementalMode = savedIncremental;
+    finishMove();
+    return 0;
+}
+
+long kwRapidMove45(AddressDefinition*, KeywordDefinition*)
+{
+    ModalState& m = ncModal();
+    m.rapid45Mode = 1;
+    double values[kMoveValueCount] = {};
+    if (m.axisConvMode != kAxisConvNone)
+        ncApplyAxisConversion(0);
+    if (ncInPreScan())
+        return 0;
+    m.motionCode = kMoveRapid;
+    if (ncInInitialModal() || !blockMoves(false))
+        return 0;
+    rapid45Pieces(values);
+    finishMove();
+    return 0;
+}
+
+long kwCuttingMove(AddressDefinition*, KeywordDefinition*)
+{
+    ModalState& m = ncModal();
+    double values[kMoveValueCount] = {};
+    if (m.axisConvMode != kAxisConvNone)
+        ncApplyAxisConversion(0);
+    if (ncInPreScan())
+        return 0;
+    m.motionCode = kMoveCutting;
+    if (ncInInitialModal() || !blockMoves(true))
+        return 0;
+    const bool asRapid = m.machineCoordMove ||
+                         (m.rapidFeedThreshold > kZeroTolerance && m.feedModal >= m.rapidFeedThreshold);
+    if (asRapid)
+        motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+    else
+        motGenerateMove(values, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    finishMove();
+    return 0;
+}
+
+long kwJustMove(AddressDefinition*, KeywordDefinition*)
+{
+    ModalState& m = ncModal();
+    double values[kMoveValueCount] = {};
+    if (m.axisConvMode != kAxisConvNone)
+        ncApplyAxisConversion(0);
+    if (ncInPreScan())
+        return -1;
+    if (!ncWordPresent(L'X') && !ncWordPresent(L'Y') && !ncWordPresent(L'Z'))
+        return -1;
+    motGenerateMove(values, kMotionTypeCutting, kMotionTagRapid, kLineKindRapid);
+    if (m.posCompMode > 0)
+        m.posCompMode = kPosCompNone;
+    return 0;
+}
+
+long kwNoMove(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return -1;
+    ncBlockState().moveDone = 1;
+    return 0;
+}

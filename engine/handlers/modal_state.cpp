@@ -1,0 +1,30 @@
+// The modal state record and its run-start values.
+#include "modal_state.h"
+
+ModalState& ncModal()
+{
+    static ModalState state;
+    return state;
+}
+
+void ncResetModalState(bool turningMachine)
+{
+    ModalState& m = ncModal();
+    const int32_t motionCode = m.motionCode;
+    const int32_t lookAheadIncrementalMode = m.lookAheadIncrementalMode;
+    const double radiusCompRadius = m.radiusCompRadius;
+    const double rapidFeedThreshold = m.rapidFeedThreshold; // machine-definition values
+    const double rapidExtraTime = m.rapidExtraTime;
+    const int32_t interpolationGroup = m.interpolationGroup;
+    const int32_t cycleGroup = m.cycleGroup;
+    m = ModalState{};
+    m.motionCode = motionCode;
+    m.lookAheadIncrementalMode = lookAheadIncrementalMode;
+    m.radiusCompRadius = radiusCompRadius;
+    m.rapidFeedThreshold = rapidFeedThreshold;
+    m.rapidExtraTime = rapidExtraTime;
+    m.interpolationGroup = interpolationGroup;
+    m.cycleGroup = cycleGroup;
+    m.planeCode = turningMachine ? kPlaneZX : kPlaneXY;
+    m.feedPerRevMode = turningMachine ? 1 : 0;
+}

@@ -1,0 +1,267 @@
+// Target resolution (absolute, incremental, machine coordinates, one-shot position
+// compensation), the record layouts of a generated move and the position update after it.
+#include "motion_generator.h"
+
+#include <cmath>
+
+#include "arc_geometry.h"
+#include "axis_table.h"
+#include "block_words.h"
+#include "handler_support.h"
+#include "mof_records.h"
+#include "modal_state.h"
+#include "pos_math.h"
+#include "position_transforms.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr int kLineRecordCode = 403;
+constexpr int kMultiAxisRecordCode = 1621;
+constexpr int kFeedChangeCode = 6101;
+constexpr wchar_t kLinearLetters[3] = {L'X', L'Y', L'Z'};
+constexpr wchar_t kRotaryLetters[3] = {L'A', L'B', L'C'};
+
+double positionCompOffset(const ModalState& m)
+{
+    if (m.posCompOffsetNo < 1)
+        return 0.0;
+    switch (m.posCompMode) {
+    case kPosCompStretch: return m.posCompValue;
+    case kPosCompStretch2: return 2.0 * m.posCompValue;
+    case kPosCompStretchHalf: return 0.5 * m.posCompValue;
+    case kPosCompShorten: return -m.posCompValue;
+    case kPosCompShorten2: return -2.0 * m.posCompValue;
+    case kPosCompShortenHalf: return -0.5 * m.posCompValue;
+    default: return 0.0;
+    }
+}
+
+bool anyPresent(const wchar_t* letters, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (ncWordPresent(letters[i]))
+            return true;
+    return false;
+}
+
+// Writes the target into values 0-2 and moves moveShift / machinePos on; returns the
+// nominal (programmed) end point.
+txpos resolveTarget(double* values)
+{
+    ModalState& m = ncModal();
+    const bool incremental = m.incrementalMode == 1 && m.machineCoordMove == 0;
+    txpos nominal = m.programPos;
+    for (int i = 0; i < 3; ++i) {
+        const BlockWord* w = ncWord(kLinearLetters[i]);
+        const double p = posAt(m.programPos, i);
+        double& s = posAt(m.moveShift, i);
+        double& target = values[i];
+        if (m.machineCoordMove) {
+            if (w->present)
+                posAt(m.machinePos, i) = target = w->value;
+            else
+                target = posAt(m.machinePos, i) - posAt(m.toolLengthOffset, i);
+            posAt(nominal, i) = target;
+        } else if (!w->present) {
+            target = p + s;
+        } else if (incremental) {
+            target = motPositionCompAxis(w->negative, p + s, w->value);
+            posAt(nominal, i) = p + w->value;
+            s = target - posAt(nominal, i);
+        } else {
+            target = motPositionCompAxis(w->negative, p + s, w->value - p);
+            posAt(nominal, i) = w->value;
+            s = target - w->value;
+        }
+    }
+    const PathToolState& path = ncPathToolState();
+    if (m.machineCoordMove && path.pivotOn) {
+        const txpos t = affineApply(affineInverse(path.pivotMatrix), m.machinePos - ncCoordinateOffsetXYZ());
+        values[0] = t.x, values[1] = t.y, values[2] = t.z;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (ncIsZero(posAt(m.moveShift, i)))
+            posAt(m.moveShift, i) = 0.0;
+    return nominal;
+}
+
+void applyThreeDimensionalOffset(double* values)
+{
+    ModalState& m = ncModal();
+    if (m.radiusCompMode != kRadiusComp3DLeft && m.radiusCompMode != kRadiusComp3DRight)
+        return;
+    const wchar_t letters[3] = {L'I', L'J', L'K'};
+    for (int i = 0; i < 3; ++i)
+        if (const BlockWord* w = ncWord(letters[i]); w->present)
+            posAt(m.toolAxisVector, i) = w->value;
+    const txpos& v = m.toolAxisVector;
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length <= kZeroTolerance)
+        return;
+    const double amount = (m.radiusCompMode == kRadiusComp3DLeft ? 1.0 : -1.0) * m.radiusCompRadius / length;
+    for (int i = 0; i < 3; ++i)
+        values[i] += amount * posAt(v, i);
+}
+
+// The 21 values of a multi-axis line. Without kinematics the rotary values are the
+// programmed ones, passed through.
+void fillMultiAxisRecord(double* values, double motionTag)
+{
+    const ModalState& m = ncModal();
+    for (int i = 0; i < 3; ++i) {
+        const BlockWord* w = ncWord(kRotaryLetters[i]);
+        values[3 + i] = w->present ? w->value : 0.0;
+    }
+    values[6] = motionTag;
+    values[7] = values[8] = values[9] = 0.0;
+    values[10] = m.lengthCompMode;
+    values[11] = m.toolLengthOffset.x, values[12] = m.toolLengthOffset.y, values[13] = m.toolLengthOffset.z;
+    values[14] = 0.0;
+    values[15] = m.machineCoordMove;
+    const txpos off = ncCoordinateOffsetXYZ();
+    values[16] = off.x, values[17] = off.y, values[18] = off.z;
+    values[19] = values[20] = 0.0;
+}
+
+void updateProgramRotary(bool incremental)
+{
+    ModalState& m = ncModal();
+    for (int i = 0; i < 3; ++i)
+        if (const BlockWord* w = ncWord(kRotaryLetters[i]); w->present)
+            posAt(m.programRotary, i) = incremental ? posAt(m.programRotary, i) + w->value : w->value;
+}
+
+void applyPendingLengthChange()
+{
+    ModalState& m = ncModal();
+    if (m.lengthCompChanged != 1)
+        return;
+    if (m.lengthCompNextMode != kLengthCancelled) {
+        PathToolState& path = ncPathToolState();
+        m.lengthCompMode = m.lengthCompNextMode;
+        m.lengthCompNextMode = kLengthCancelled;
+        m.toolLengthOffset = m.pendingToolLengthOffset;
+        path.toolOffset = path.pendingToolOffset;
+        m.toolLengthCompValue = path.toolOffset;
+        m.pendingToolLengthOffset = {0, 0, 0};
+        path.pendingToolOffset = {0, 0, 0};
+    }
+    m.lengthCompChanged = 0;
+}
+
+void machineCoordinateRoad(double* values, int16_t motionType, double motionTag)
+{
+    ModalState& m = ncModal();
+    if (anyPresent(kRotaryLetters, 3)) {
+        fillMultiAxisRecord(values, motionTag);
+        motPutArcMotion(kMultiAxisRecordCode, values, motionType, kLineKindRapid);
+        const WorkOffsetState& wo = ncWorkOffsets();
+        const CoordinateShift& cs = ncCoordinateShift();
+        for (int i = 0; i < 3; ++i)
+            if (ncWordPresent(kRotaryLetters[i])) {
+                posAt(m.machineRotary, i) = ncWord(kRotaryLetters[i])->value;
+                posAt(m.programRotary, i) = posAt(m.machineRotary, i) -
+                    (posAt(cs.abc, i) + posAt(wo.workOffsetABC, i) + posAt(wo.localShiftABC, i));
+            }
+    } else {
+        motPutArcMotion(kLineRecordCode, values, motionType, kLineKindRapid);
+    }
+    ncSetPositionFromMachine();
+    m.moveEndPos = m.lastOutputPos = m.programPos;
+    applyPendingLengthChange();
+}
+
+} // namespace
+
+double motPositionCompAxis(int16_t negativeWord, double base, double move)
+{
+    const ModalState& m = ncModal();
+    double offset = positionCompOffset(m);
+    const bool noTravel = ncIsZero(move);
+    if (negativeWord == 1 && noTravel && m.incrementalMode == 1)
+        offset = -offset;
+    if (m.posCompMode == kPosCompNone)
+        return base + move;
+    if (noTravel)
+        return m.incrementalMode == 1 || m.posCompOnZeroMove ? base + offset : base;
+    return move > 0 ? base + move + offset : base + move - offset;
+}
+
+void motGenerateMove(double* values, int16_t motionType, double motionTag, int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    const txpos keptShift = m.moveShift;
+    const bool incremental = m.incrementalMode == 1 && m.machineCoordMove == 0;
+    if (m.radiusCompMode != kRadiusCompCancelled && m.radiusCompMode != kRadiusComp3DLeft &&
+        m.radiusCompMode != kRadiusComp3DRight) {
+        lineKind = kLineKindCompensated;
+        motionType = static_cast<int16_t>(motionType & ~1);
+    }
+    const BlockState& block = ncBlockState();
+    if (!anyPresent(kLinearLetters, 3) && !anyPresent(kRotaryLetters, 3) && !block.additionalAxisWordSeen &&
+        !m.HeadMovedFlag)
+        return;
+    const txpos nominal = resolveTarget(values);
+    applyThreeDimensionalOffset(values);
+    if (m.machineCoordMove) {
+        machineCoordinateRoad(values, motionType, motionTag);
+    } else if (anyPresent(kRotaryLetters, 3) || m.forceMultiAxisRecord || m.HeadMovedFlag) {
+        fillMultiAxisRecord(values, motionTag);
+        motPutArcMotion(kMultiAxisRecordCode, values, motionType, lineKind);
+        updateProgramRotary(incremental);
+        m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
+        ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
+        m.forceMultiAxisRecord = 0;
+    } else {
+        motPutArcMotion(kLineRecordCode, values, motionType, lineKind);
+        m.moveStartPos = keptShift + m.programPos;
+        m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
+        ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
+        if (m.radiusCompMode == kRadiusCompCancelPending)
+            m.radiusCompMode = kRadiusCompCancelled;
+    }
+    for (wchar_t letter : kRotaryLetters)
+        ncWord(letter)->present = 0;
+}
+
+void motPutArcMotion(int code, const double* values, int16_t motionType, int32_t lineKind)
+{
+    if (ncInInitialModal())
+        return;
+    const int32_t mode = ncModal().axisConvMode;
+    // Polar and cylindrical outputs are not built: their records are dropped like those
+    // of an unknown conversion rather than put unconverted.
+    if (mode == kAxisConvNone || (mode >= kAxisConvG18PxPzMy && mode <= kAxisConvG19MyPzMx))
+        mofPutMotion(code, values, motionType, lineKind);
+}
+
+void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a, double b, double c)
+{
+    const ModalState& m = ncModal();
+    if (kindFlags & 1) {
+        const double values[3] = {x, y, z};
+        mofPutMotion(kLineRecordCode, values, kMotionTypeCutting, kLineKindCutting);
+    } else if (kindFlags & 6) {
+        const ArcPlane plane = ncArcPlane(m.planeCode);
+        const txpos end{x, y, z}, centre{a, b, c};
+        ArcRecord arc{};
+        arc[kArcEndU] = posAt(end, plane.u);
+        arc[kArcEndV] = posAt(end, plane.v);
+        arc[kArcCentreU] = posAt(centre, plane.u);
+        arc[kArcCentreV] = posAt(centre, plane.v);
+        arc[kArcEndW] = posAt(end, plane.w);
+        arc[kArcTurns] = 1.0;
+        const int code = (kindFlags & 2) ? plane.cwCode : plane.ccwCode;
+        ncArcEndToCentreVector(code, arc);
+        mofPutMotion(code, arc.data(), kMotionTypeCutting, kLineKindCutting);
+    } else if (kindFlags & 8) {
+        const double feed = (m.feedPerRevMode & 1) ? x * m.spindleSpeedModal : x;
+        mofPutMotion(kFeedChangeCode, &feed, kMotionTypeCutting, kLineKindCutting);
+        return;
+    } else {
+        const double values[3] = {x, y, z};
+        mofPutMotion(kLineRecordCode, values, kMotionTypeRapid, kLineKindRapid);
+    }
+    ncSetPositionFromProgram(x, y, z);
+}

@@ -1,0 +1,17 @@
+// The motion generator: turns the block's axis words into motion records, moves the modal
+// positions on, and the single output through which every line and arc record passes.
+#pragma once
+#include <cstdint>
+
+// Target of one axis under the one-shot position compensation.
+double motPositionCompAxis(int16_t negativeWord, double base, double move);
+
+// Generates the block's move; values is the caller's buffer of 25 doubles.
+void motGenerateMove(double* values, int16_t motionType, double motionTag, int32_t lineKind);
+
+// Puts a record through the axis conversion in force; nothing in run kind 1203.
+void motPutArcMotion(int code, const double* values, int16_t motionType, int32_t lineKind);
+
+// Move of a canned cycle: bit 0 a cutting line, bits 1/2 an arc (first/other direction)
+// with centre (a, b, c), bit 3 a feed change of x, otherwise a rapid line.
+void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a, double b, double c);

@@ -1,0 +1,141 @@
+// Plane selection (G17/G18/G19 style), the plane mappings of an XY program and the
+// lathe Y-axis mode switches.
+#include "planes.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "axis_table.h"
+#include "block_words.h"
+#include "handler_support.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "status_items.h"
+
+namespace {
+
+constexpr int32_t kStatusPlane = 17;
+
+struct PlaneChoice {
+    int32_t plane;
+    wchar_t normalAxis;
+    long function; // location of its messages
+    double defaultCode;
+};
+
+constexpr PlaneChoice kXY{kPlaneXY, kAxisCodeZ, 319, 17};
+constexpr PlaneChoice kZX{kPlaneZX, kAxisCodeY, 16, 18};
+constexpr PlaneChoice kYZ{kPlaneYZ, kAxisCodeX, 15, 19};
+
+long selectPlane(const PlaneChoice& choice, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return -1;
+    ModalState& m = ncModal();
+    if (m.planeCode == choice.plane)
+        return 0;
+    if (m.radiusCompMode != kRadiusCompCancelled)
+        ncReportBlockMessage(kMsgPlaneChangeUnderComp, choice.function, 1);
+    const PathToolState& path = ncPathToolState();
+    if (path.frameOn == 1 && path.pivotOn == 0)
+        ncReportBlockMessage(kMsgPlaneChangeInFrame, choice.function, 2);
+    m.planeCode = choice.plane;
+    m.planeNormalAxis = choice.normalAxis;
+    if (def)
+        statTouchItem(kStatusPlane);
+    return 0;
+}
+
+long selectMapping(int32_t mode)
+{
+    if (ncInPreScan())
+        return -1;
+    ModalState& m = ncModal();
+    if (mode == kAxisConvNone) {
+        if (m.axisConvMode == kAxisConvG18PxPzMy || m.axisConvMode == kAxisConvG19MyPzMx)
+            m.compSideSwapped = 0;
+        m.axisConvMode = kAxisConvNone;
+        m.planeCode = kPlaneXY;
+        m.planeNormalAxis = kAxisCodeZ;
+    } else {
+        m.axisConvMode = mode;
+        const bool zx = mode == kAxisConvG18PxPzMy || mode == kAxisConvG18MxPzPy;
+        m.planeCode = zx ? kPlaneZX : kPlaneYZ;
+        m.planeNormalAxis = zx ? kAxisCodeY : kAxisCodeX;
+        if (mode == kAxisConvG18PxPzMy || mode == kAxisConvG19MyPzMx)
+            m.compSideSwapped = 1;
+    }
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+// One move of a word: target takes source's record, negated when asked and present.
+void moveWord(BlockWordTable& table, const BlockWordTable& copy, wchar_t target, wchar_t source, bool negate)
+{
+    BlockWord* to = &table.at(target);
+    const BlockWord* from = &const_cast<BlockWordTable&>(copy).at(source);
+    to->present = from->present;
+    to->hasPoint = from->hasPoint;
+    to->order = from->order;
+    to->value = negate && from->present ? -from->value : from->value;
+    std::copy(std::begin(from->text), std::end(from->text), std::begin(to->text));
+}
+
+} // namespace
+
+int ncApplyAxisConversion(int forArc)
+{
+    const int32_t mode = ncModal().axisConvMode;
+    if (mode < kAxisConvG18PxPzMy || mode > kAxisConvG19MyPzMx)
+        return 0; // polar, OSP and cylindrical conversions are not built
+    BlockWordTable& t = ncBlockWords();
+    static BlockWordTable copy; // 30 kB: kept off the stack
+    ncCopyWordTable(copy, t);
+    struct Move { wchar_t target, source; bool negate; };
+    static constexpr Move kMaps[4][6] = {
+        {{L'Z', L'Y', false}, {L'Y', L'Z', true}, {L'X', L'X', false},
+         {L'K', L'J', false}, {L'J', L'K', true}, {L'I', L'I', false}},
+        {{L'Y', L'X', false}, {L'Z', L'Y', false}, {L'X', L'Z', false},
+         {L'J', L'I', false}, {L'K', L'J', false}, {L'I', L'K', false}},
+        {{L'Z', L'Y', false}, {L'Y', L'Z', false}, {L'X', L'X', true},
+         {L'K', L'J', false}, {L'J', L'K', false}, {L'I', L'I', true}},
+        {{L'Y', L'X', true}, {L'Z', L'Y', false}, {L'X', L'Z', true},
+         {L'J', L'I', true}, {L'K', L'J', false}, {L'I', L'K', true}},
+    };
+    for (const Move& mv : kMaps[mode - kAxisConvG18PxPzMy])
+        moveWord(t, copy, mv.target, mv.source, mv.negate);
+    const bool reversing = mode == kAxisConvG18PxPzMy || mode == kAxisConvG19MyPzMx;
+    if (!reversing)
+        return 0;
+    if (forArc && ncWordPresent(L'R'))
+        t.at(L'R').value = -t.at(L'R').value;
+    return 1;
+}
+
+long kwSelectXyPlane(AddressDefinition*, KeywordDefinition* def) { return selectPlane(kXY, def); }
+long kwSelectZxPlane(AddressDefinition*, KeywordDefinition* def) { return selectPlane(kZX, def); }
+long kwSelectYzPlane(AddressDefinition*, KeywordDefinition* def) { return selectPlane(kYZ, def); }
+long kwG17ToG17Plane(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvNone); }
+long kwG17ToG18PxPzMy(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG18PxPzMy); }
+long kwG17ToG19PyPzPx(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG19PyPzPx); }
+long kwG17ToG18MxPzPy(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG18MxPzPy); }
+long kwG17ToG19MyPzMx(AddressDefinition*, KeywordDefinition*) { return selectMapping(kAxisConvG19MyPzMx); }
+
+long kwYAxisModeOn(AddressDefinition*, KeywordDefinition*)
+{
+    if (!ncInPreScan())
+        ncWord(L'X')->diameterMode = 2;
+    return 0;
+}
+
+long kwYAxisModeOff(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    ncWord(L'X')->diameterMode = 1;
+    BlockWord* y = ncWord(L'Y');
+    y->present = 1;
+    y->hasPoint = 1;
+    y->value = 0.0;
+    return 0;
+}

@@ -1,0 +1,19 @@
+// Point arithmetic on txpos and the affine transforms of the path records.
+#pragma once
+#include "axis_table.h"
+#include "sl_types.h"
+
+inline txpos operator+(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline txpos operator-(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline txpos operator*(const txpos& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+
+// Component i (0 X, 1 Y, 2 Z).
+inline double& posAt(txpos& p, int i) { return i == 0 ? p.x : (i == 1 ? p.y : p.z); }
+inline double posAt(const txpos& p, int i) { return i == 0 ? p.x : (i == 1 ? p.y : p.z); }
+
+// p' = R p + t.
+txpos affineApply(const Affine4& m, const txpos& p);
+// The rotation part alone.
+txpos affineRotate(const Affine4& m, const txpos& p);
+// Inverse of an affine transform; the identity when its rotation part is singular.
+Affine4 affineInverse(const Affine4& m);

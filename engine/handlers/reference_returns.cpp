@@ -1,0 +1,217 @@
+// Returns to and from the reference points: a rapid move to the intermediate point the
+// block programs, then a rapid move to the fixed machine position with the tool length
+// offset of the moved axes dropped; records are marked as reference moves meanwhile.
+#include "reference_returns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "axis_table.h"
+#include "block_words.h"
+#include "handler_support.h"
+#include "mof_records.h"
+#include "modal_state.h"
+#include "motion_generator.h"
+#include "nc_handlers.h"
+#include "pos_math.h"
+#include "position_transforms.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr int kLineRecordCode = 403;
+constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
+
+void putRapid(const txpos& p)
+{
+    const double values[3] = {p.x, p.y, p.z};
+    motPutArcMotion(kLineRecordCode, values, kMotionTypeRapid, kLineKindRapid);
+}
+
+bool anyReturnWord()
+{
+    for (wchar_t c : {L'X', L'Y', L'Z', L'U', L'V', L'W', L'A', L'B', L'C'})
+        if (ncWordPresent(c))
+            return true;
+    return false;
+}
+
+void clearReturnWords()
+{
+    for (wchar_t c : {L'X', L'Y', L'Z', L'U', L'V', L'W', L'A', L'B', L'C'})
+        ncWord(c)->present = 0;
+}
+
+void setTargetFromReferencePoint(int point)
+{
+    ReferenceState& r = ncReferenceState();
+    const txpos& p = ncProcessSettings().referencePointXYZ[point - 1];
+    r.target[0] = p.x, r.target[1] = p.y, r.target[2] = p.z;
+    for (int i = 0; i < 3; ++i)
+        r.target[3 + i] = r.additionalValues[i][point - 1];
+}
+
+// The two moves of a return; the length offset of the moved axes is dropped for them.
+void returnMoves(const KeywordDefinition* def, bool lengthCancel)
+{
+    ModalState& m = ncModal();
+    ReferenceState& r = ncReferenceState();
+    PathToolState& path = ncPathToolState();
+    txpos mid = m.programPos;
+    for (int i = 0; i < 3; ++i)
+        if (const BlockWord* w = ncWord(kXYZ[i]); w->present)
+            posAt(mid, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
+    std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
+    putRapid(mid);
+    m.lastOutputPos = m.moveEndPos = mid;
+    ncSetPositionFromProgram(mid.x, mid.y, mid.z);
+    r.intermediatePos = mid;
+
+    const txpos offset = ncCoordinateOffsetXYZ();
+    txpos target = m.programPos;
+    if (!path.pivotOn) {
+        for (int i = 0; i < 3; ++i)
+            if (ncWordPresent(kXYZ[i]))
+                posAt(target, i) = r.target[i] - posAt(offset, i);
+    } else {
+        txpos machine = m.machinePos;
+        for (int i = 0; i < 3; ++i)
+            if (ncWordPresent(kXYZ[i]))
+                posAt(machine, i) = r.target[i];
+        target = affineApply(affineInverse(path.pivotMatrix), machine - offset);
+    }
+    const txpos keptLength = m.toolLengthOffset;
+    const txpos keptToolOffset = path.toolOffset;
+    for (int i = 0; i < 3; ++i) {
+        if (!ncWordPresent(kXYZ[i]))
+            continue;
+        posAt(m.toolLengthOffset, i) = 0.0;
+        if (lengthCancel) {
+            posAt(path.toolOffset, i) = 0.0;
+            m.toolLengthCompValue = path.toolOffset;
+        }
+    }
+    if (!lengthCancel) {
+        path.toolOffset = m.toolLengthOffset;
+        m.toolLengthCompValue = path.toolOffset;
+    }
+    mofPutCurrentPos(0);
+    putRapid(target);
+    m.lastOutputPos = target;
+    ncSetPositionFromProgram(target.x, target.y, target.z);
+    if (r.restoreOffsetsAfterReturn) {
+        m.toolLengthOffset = keptLength;
+        path.toolOffset = keptToolOffset;
+        m.toolLengthCompValue = keptToolOffset;
+        mofPutCurrentPos(0);
+        ncSetPositionFromMachine();
+    }
+    (void)def;
+}
+
+} // namespace
+
+ReferenceState& ncReferenceState()
+{
+    static ReferenceState state;
+    return state;
+}
+
+long ncReturnToReference(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    ModalState& m = ncModal();
+    ReferenceState& r = ncReferenceState();
+    m.motionCode = kMoveRapid;
+    mofReferenceMoveCode() = kReferenceMoveTo;
+    if (ncInInitialModal())
+        return 0;
+    if (ncTurningMachine())
+        r.target[0] *= 0.5; // the reference X is a diameter
+    r.returnActive = 1;
+    const bool lengthCancel = m.lengthCompMode == kLengthCompToolAxis || m.lengthCompMode == kLengthComp5Work ||
+                              ncDefOptionIs(def, 0, L"LCOMP");
+    if (r.toolOffsetCancelOnReturn) {
+        const txpos p = m.programPos + m.moveShift;
+        ncSetPositionFromProgram(p.x, p.y, p.z);
+        m.moveShift = {0, 0, 0};
+    }
+    if (anyReturnWord())
+        returnMoves(def, lengthCancel);
+    ncBlockState().moveDone = 1;
+    clearReturnWords();
+    r.returnActive = 0;
+    mofReferenceMoveCode() = 0;
+    return 0;
+}
+
+long kwReturnToReference(AddressDefinition* address, KeywordDefinition* def)
+{
+    setTargetFromReferencePoint(1);
+    return ncReturnToReference(address, def);
+}
+
+long kwReturnToReference2(AddressDefinition* address, KeywordDefinition* def)
+{
+    const int n = ncWordPresent(L'P') ? static_cast<int>(ncWord(L'P')->value) : 2;
+    if (n < 2 || n > 4)
+        return 0;
+    setTargetFromReferencePoint(n);
+    return ncReturnToReference(address, def);
+}
+
+long kwReturnToHomePosition(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    const int number = ncWordPresent(L'P') ? static_cast<int>(ncWord(L'P')->value) : 0;
+    ReferenceState& r = ncReferenceState();
+    const HomePosition* home = nullptr;
+    for (const HomePosition& h : r.homePositions)
+        if (h.number == number && number >= 0)
+            home = &h;
+    if (!home)
+        return 0;
+    r.target = {home->position.x, home->position.y, home->position.z, 0, 0, 0};
+    for (wchar_t c : kXYZ) {
+        BlockWord* w = ncWord(c);
+        w->present = 1;
+        w->value = 0.0;
+    }
+    ModalState& m = ncModal();
+    const int32_t savedIncremental = m.incrementalMode;
+    m.incrementalMode = 1;
+    ncReturnToReference(address, def);
+    m.incrementalMode = savedIncremental;
+    return 1;
+}
+
+long kwReturnFromReference(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    ModalState& m = ncModal();
+    m.motionCode = kMoveRapid;
+    mofReferenceMoveCode() = kReferenceMoveFrom;
+    if (ncInInitialModal())
+        return 0;
+    txpos first = m.programPos;
+    for (int i = 0; i < 3; ++i)
+        if (ncWordPresent(kXYZ[i]))
+            posAt(first, i) = posAt(ncReferenceState().intermediatePos, i);
+    putRapid(first);
+    ncSetPositionFromProgram(first.x, first.y, first.z);
+    txpos end = m.programPos;
+    for (int i = 0; i < 3; ++i)
+        if (const BlockWord* w = ncWord(kXYZ[i]); w->present)
+            posAt(end, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
+    std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
+    putRapid(end);
+    m.lastOutputPos = end;
+    ncSetPositionFromProgram(end.x, end.y, end.z);
+    mofReferenceMoveCode() = 0;
+    ncBlockState().moveDone = 1;
+    return 0;
+}

@@ -1,0 +1,45 @@
+// Stops, program end and the run-control flags through which the GUI learns that a run
+// stopped or ended.
+#pragma once
+#include <cstdint>
+
+#include "gui_types.h"
+
+struct RunControlFlags {
+    wchar_t autoDemo = 0;
+    wchar_t rewind = 0;
+    wchar_t optStart = 0;
+    wchar_t optSuspend = 0;
+    long verifyStatus = 0;
+    int16_t sequenceSeen = 0;
+    double sequenceValue = 0.0;
+    int32_t programStops = 0;
+    int32_t optionalStops = 0;
+    int32_t commentReadRequest = 0;
+};
+RunControlFlags& ncRunControl();
+
+// Machine-definition times of stops and switches (minutes).
+struct StopTimes {
+    double m00 = 0.0;
+    double m01 = 0.0;
+    double spindleOff = 0.0;
+    double coolantOff = 0.0;
+};
+StopTimes& ncStopTimes();
+
+constexpr int kStopRecordCode = 6301;
+constexpr double kStopProgram = 0.0;
+constexpr double kStopOptional = 1.0;
+constexpr double kStopEndOfProgram = 30.0;
+
+GUI_API wchar_t GetAutoDemoFlag();
+GUI_API void SetAutoDemoFlag(wchar_t flag);
+GUI_API wchar_t GetRewindFlag();
+GUI_API void SetRewindFlag(wchar_t flag);
+GUI_API wchar_t GetOptStartFlag();
+GUI_API void SetOptStartFlag(wchar_t flag);
+GUI_API wchar_t GetOptSuspendFlag();
+GUI_API void SetOptSuspendFlag(wchar_t flag);
+GUI_API long GetOptVerifyStatus();
+GUI_API void SetOptVerifyStatus(long status);

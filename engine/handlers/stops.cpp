@@ -1,0 +1,196 @@
+// Program stop (M00), optional stop (M01), program end (M02) and end with rewind (M30),
+// the non-moving block words of program flow, and the GUI's run-control flags.
+#include "run_control.h"
+
+#include <cmath>
+
+#include "block_parser.h"
+#include "block_words.h"
+#include "controller_select.h"
+#include "handler_support.h"
+#include "machine_functions.h"
+#include "mof_records.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "run_options.h"
+#include "run_state.h"
+#include "status_items.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr int32_t kStatusSpindle = 12;
+constexpr int32_t kStatusCoolant = 15;
+constexpr int32_t kStatusSequence = 20;
+constexpr int kSkipMaxLevel = 9;
+
+void putStopRecord(double kind)
+{
+    mofPutMotion(kStopRecordCode, &kind, kMotionTypeRapid, kLineKindRapid);
+}
+
+void stopSpindleCoolant(const KeywordDefinition* def)
+{
+    if (!defMatchName(def, L"spcloff"))
+        return;
+    MachineFunctionState& f = ncMachineFunctions();
+    const StopTimes& times = ncStopTimes();
+    f.spindleState = 0;
+    f.auxTimeTotal += times.spindleOff;
+    statTouchItem(kStatusSpindle);
+    f.auxTimeTotal += times.coolantOff;
+    f.coolantState = 0;
+    statTouchItem(kStatusCoolant);
+}
+
+void programStop(const KeywordDefinition* def)
+{
+    runState().cycleStopRequest = 1;
+    putStopRecord(kStopProgram);
+    stopSpindleCoolant(def);
+}
+
+// Index of an address the handler remembers once per definition load.
+struct AddressIndexCache {
+    int32_t serial = -1;
+    int index = 0;
+};
+
+int rememberedIndex(AddressIndexCache& cache, const AddressDefinition* address, long location)
+{
+    if (address && cache.serial != ncDefinitionSerial()) {
+        cache.serial = ncDefinitionSerial();
+        cache.index = address->letter - 32;
+        if (address->letter > L'Z')
+            ncReportBlockMessage(-2004, location);
+    }
+    return cache.index;
+}
+
+const BlockWord* wordAtIndex(int index)
+{
+    return index >= 0 && index < kPrimaryWordCount ? &ncBlockWords().words[index] : nullptr;
+}
+
+} // namespace
+
+RunControlFlags& ncRunControl()
+{
+    static RunControlFlags flags;
+    return flags;
+}
+
+StopTimes& ncStopTimes()
+{
+    static StopTimes times;
+    return times;
+}
+
+MachineFunctionState& ncMachineFunctions()
+{
+    static MachineFunctionState state;
+    return state;
+}
+
+long kwMachineStop(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    RunControlFlags& flags = ncRunControl();
+    ncMachineFunctions().auxTimeTotal += ncStopTimes().m00;
+    ++flags.programStops;
+    if (!(runOptions().simSwitches & kSimM00NoStop))
+        programStop(def);
+    return 0;
+}
+
+long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return -1;
+    if (runOptions().opStop) {
+        runState().cycleStopRequest = 1;
+        putStopRecord(kStopOptional);
+        stopSpindleCoolant(def);
+    }
+    ncMachineFunctions().auxTimeTotal += ncStopTimes().m01;
+    ++ncRunControl().optionalStops;
+    return 0;
+}
+
+long kwProgramEnd(AddressDefinition*, KeywordDefinition* def)
+{
+    if (!ncInPreScan())
+        programStop(def);
+    return 0;
+}
+
+long kwRewindStop(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    RunState& run = runState();
+    RunControlFlags& flags = ncRunControl();
+    run.cycleStopRequest = 1;
+    putStopRecord(kStopEndOfProgram);
+    // The run's copy of the rows is cleared; the user's table stays as the project saved it.
+    if (defMatchName(def, L"g5x_clear") && !ncInSearchRun())
+        ncWorkOffsets().rows = WorkOffsetTable{};
+    if (ncInDisplayingRun()) {
+        if (defMatchName(def, L"autodemo"))
+            flags.autoDemo = 1;
+        else if (defMatchName(def, L"rewind"))
+            flags.rewind = 1;
+    }
+    stopSpindleCoolant(def);
+    run.programEnd = 1;
+    if (!ncInSearchRun() && flags.verifyStatus == 2)
+        flags.optStart = 1;
+    return 0;
+}
+
+long kwOptionalSkip(AddressDefinition* address, KeywordDefinition*)
+{
+    static AddressIndexCache cache;
+    const BlockWord* w = wordAtIndex(rememberedIndex(cache, address, 170));
+    int level = 1;
+    if (w && w->present && w->value >= 1 && w->value <= kSkipMaxLevel)
+        level = static_cast<int>(w->value);
+    const RunOptions& options = runOptions();
+    bool anyOn = false;
+    for (int16_t s : options.skipLevels)
+        anyOn = anyOn || s != 0;
+    return anyOn && options.skipLevels[level - 1] ? kSkipRestOfBlock : 0;
+}
+
+long kwSequenceNumber(AddressDefinition* address, KeywordDefinition*)
+{
+    static AddressIndexCache cache;
+    const BlockWord* w = wordAtIndex(rememberedIndex(cache, address, 160));
+    RunControlFlags& flags = ncRunControl();
+    if (w)
+        flags.sequenceValue = w->value;
+    if (ncInPreScan())
+        return 0;
+    flags.sequenceSeen = 1;
+    statTouchItem(kStatusSequence);
+    return 0;
+}
+
+long kwMultiBuffer(AddressDefinition*, KeywordDefinition*)
+{
+    if (!ncInPreScan())
+        ncBlockState().moveDone = 1;
+    return 0;
+}
+
+wchar_t GetAutoDemoFlag() { return ncRunControl().autoDemo; }
+void SetAutoDemoFlag(wchar_t flag) { ncRunControl().autoDemo = flag; }
+wchar_t GetRewindFlag() { return ncRunControl().rewind; }
+void SetRewindFlag(wchar_t flag) { ncRunControl().rewind = flag; }
+wchar_t GetOptStartFlag() { return ncRunControl().optStart; }
+void SetOptStartFlag(wchar_t flag) { ncRunControl().optStart = flag; }
+wchar_t GetOptSuspendFlag() { return ncRunControl().optSuspend; }
+void SetOptSuspendFlag(wchar_t flag) { ncRunControl().optSuspend = flag; }
+long GetOptVerifyStatus() { return ncRunControl().verifyStatus; }
+void SetOptVerifyStatus(long status) { ncRunControl().verifyStatus = status; }

@@ -1,0 +1,170 @@
+// T words and tool changes: checks at the change, unloading the old tool and loading the
+// new one into the motion records. Without a tool magazine a tool is put in its no-record
+// form, which the motion executor draws as a plain tool of that number.
+#include "tool_change.h"
+
+#include <cmath>
+
+#include "axis_table.h"
+#include "block_words.h"
+#include "handler_support.h"
+#include "length_comp.h"
+#include "machine_functions.h"
+#include "message_list.h"
+#include "mof_records.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "position_transforms.h"
+#include "run_state.h"
+#include "status_items.h"
+
+namespace {
+
+constexpr int kToolDefinitionCode = 5015;
+constexpr int kToolUnloadCode = 5602;
+constexpr int32_t kStatusToolNumber = 9;
+constexpr int32_t kStatusLength = 13;
+constexpr long kLocationToolChange = 289;
+
+void reportForTool(long number, int tool, long site)
+{
+    wchar_t address[32];
+    std::swprintf(address, 32, L"T%d", tool);
+    ncSetErrorText(address);
+    msgReport(number, 0, msgLocation(kLocationToolChange, site), 0);
+}
+
+void putNoToolDefinition(int tool, int channel)
+{
+    double values[15] = {};
+    values[0] = -tool;
+    values[1] = 2;
+    values[2] = 5;
+    values[3] = 1;
+    values[13] = channel;
+    mofPutMotion(kToolDefinitionCode, values, kMotionTypeToolData, kLineKindNone);
+}
+
+void rememberRequestedTool(const BlockWord& word, wchar_t letter)
+{
+    ToolState& t = ncToolState();
+    const int n = static_cast<int>(std::trunc(word.value));
+    t.standbyToolNumber = t.nextToolNumber;
+    t.nextToolNumber = n;
+    t.tWordValue = n;
+    t.toolAddressLetter = letter;
+}
+
+void finishChange()
+{
+    statTouchItem(kStatusToolNumber);
+    statTouchItem(kStatusLength);
+    if (ncInDisplayingRun() && ncToolState().breakOnToolChange)
+        runState().cycleStopRequest = 1;
+}
+
+} // namespace
+
+ToolState& ncToolState()
+{
+    static ToolState state;
+    return state;
+}
+
+void ncUnloadTool()
+{
+    if (ncInSearchRun())
+        return;
+    const double values[2] = {static_cast<double>(ncCurrentPath()), 0.0};
+    mofPutMotion(kToolUnloadCode, values, kMotionTypeToolData, kLineKindNone);
+}
+
+void ncLoadTool(bool)
+{
+    ToolState& t = ncToolState();
+    t.toolChangeCount += 1;
+    t.toolChangeCountInt += 1;
+    t.toolChangeTimeTotal += t.toolChangeTime;
+    const int channel = ncCurrentPath();
+    if (!ncInSearchRun()) {
+        putNoToolDefinition(t.currentToolNumber, channel);
+        mofPutCurrentPos(0);
+    }
+    ncTravelRange().toolLowestZ = ncProcessSettings().pathStartXYZ[channel >= 0 && channel < kMaxChannels ? channel : 0].z;
+    ncLengthComp().loadedToolLength = 0.0;
+    t.toolLoadedInBlock = 1;
+}
+
+long kwToolNumber(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    const wchar_t letter = address ? address->letter : L'T';
+    const BlockWord* w = ncWord(letter);
+    if (!w || !w->present)
+        return 0;
+    rememberRequestedTool(*w, letter);
+    if (def && std::wcscmp(def->options[0].data(), L"EXCHANGE") == 0)
+        ncExecToolChange(address, def);
+    return 0;
+}
+
+long ncExecToolChange(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    ToolState& t = ncToolState();
+    const MachineFunctionState& f = ncMachineFunctions();
+    const int next = t.nextToolNumber;
+    if (f.coolantState && next > 0)
+        reportForTool(kMsgToolChangeCoolantOn, next, 1);
+    if (f.spindleState && next > 0)
+        reportForTool(kMsgToolChangeSpindleOn, next, 2);
+    t.currentToolNumber = next == -1 ? 0 : next;
+    const LengthCompState& l = ncLengthComp();
+    if (l.checkAtChange && ncModal().lengthCompMode != kLengthCancelled && l.lengthOffsetNumber != 0 &&
+        l.lengthOffsetNumber != t.currentToolNumber)
+        reportForTool(kMsgLengthDiffersFromTool, t.currentToolNumber, 3);
+    t.nextToolNumber = t.standbyToolNumber = -1;
+    t.currentToolValue = t.currentToolNumber;
+    ncUnloadTool();
+    ncLoadTool(true);
+    finishChange();
+    return 0;
+}
+
+long kwChangeStandbyTool(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    ToolState& t = ncToolState();
+    if (t.standbyToolNumber == -1) {
+        t.currentToolNumber = t.nextToolNumber == -1 ? 0 : t.nextToolNumber;
+        t.nextToolNumber = -1;
+    } else {
+        t.currentToolNumber = t.standbyToolNumber;
+        t.standbyToolNumber = -1;
+    }
+    t.currentToolValue = t.currentToolNumber;
+    ncUnloadTool();
+    if (t.currentToolNumber != 0)
+        ncLoadTool(true);
+    finishChange();
+    return 0;
+}
+
+long kwChangeStoreTool(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    ToolState& t = ncToolState();
+    if (t.standbyToolNumber == -1)
+        t.standbyToolNumber = t.nextToolNumber;
+    t.currentToolNumber = t.standbyToolNumber < 0 ? 0 : t.standbyToolNumber; // nothing stored: empty spindle
+    t.currentToolValue = t.currentToolNumber;
+    t.nextToolNumber = -1;
+    ncUnloadTool();
+    ncLoadTool(true);
+    finishChange();
+    return 0;
+}

@@ -1,0 +1,272 @@
+// Work-offset selection (G52 local shift, G53 machine coordinates for one block, G54-G59
+// and numbered selections) and the application of the selected row to the positions.
+#include "work_offsets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "axis_table.h"
+#include "block_words.h"
+#include "cnc_controller.h"
+#include "controller_select.h"
+#include "handler_support.h"
+#include "mof_records.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "pos_math.h"
+#include "position_transforms.h"
+#include "status_items.h"
+
+namespace {
+
+constexpr int kWorkOffsetEventCode = 4601;
+constexpr int kSetPositionCode = 4703;
+constexpr int32_t kStatusWorkOffset = 18;
+constexpr int kMachineCoordinateG = 53;
+// Rows of a FANUC-like controller when no dialect answers the row requests.
+constexpr int kDefaultCommonRow = 1;
+constexpr int kDefaultFirstWorkRow = 2; // G54
+
+bool dialectAnswers() { return cncSelection().hook != nullptr || cncGetClassObject() != nullptr; }
+
+// Request 7014: the dialect chooses the row of the selection in workGCode.
+void selectWorkCoordinate(AddressDefinition* address, KeywordDefinition* def)
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    if (dialectAnswers()) {
+        cncSelectWorkCoordinate(address, def);
+        return;
+    }
+    const double g = std::round(w.workGCode);
+    if (g == kMachineCoordinateG)
+        w.currentWorkOffsetNumber = 0;
+    else if (g >= 54 && g <= 59)
+        w.currentWorkOffsetNumber = kDefaultFirstWorkRow + (g - 54);
+}
+
+// Request 7013: the dialect leaves the common row in currentWorkOffsetNumber.
+void askCommonRow(AddressDefinition* address, KeywordDefinition* def)
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    if (dialectAnswers())
+        cncSetWorkCoordIndex(address, def);
+    else
+        w.currentWorkOffsetNumber = kDefaultCommonRow;
+}
+
+bool anyAxisWord()
+{
+    for (wchar_t c : {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'})
+        if (ncWordPresent(c))
+            return true;
+    return false;
+}
+
+void putSetPosition(const txpos& p)
+{
+    const double values[3] = {p.x, p.y, p.z};
+    mofPutMotion(kSetPositionCode, values, kMotionTypePosition, kLineKindNone);
+}
+
+long selectNumbered(AddressDefinition* address, KeywordDefinition* def, double g)
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    w.workGCode = g;
+    selectWorkCoordinate(address, def);
+    if (w.currentWorkOffsetNumber >= 0)
+        ncSelectWorkOffset(address, def, 1, static_cast<int>(g));
+    return 0;
+}
+
+} // namespace
+
+WorkOffsetState& ncWorkOffsets()
+{
+    static WorkOffsetState state;
+    return state;
+}
+
+CoordinateShift& ncCoordinateShift()
+{
+    static CoordinateShift shift;
+    return shift;
+}
+
+void ncResetWorkOffsetState()
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    w = WorkOffsetState{};
+    w.rows = ncProcessSettings().workOffsets;
+    ncCoordinateShift() = CoordinateShift{};
+}
+
+txpos ncCoordinateOffsetXYZ()
+{
+    const WorkOffsetState& w = ncWorkOffsets();
+    return w.workOffsetXYZ + ncCoordinateShift().xyz + w.localShiftXYZ;
+}
+
+bool workOffsetGetAxisValue(int row, wchar_t axisCode, double* out)
+{
+    const int column = ncWorkOffsetColumn(axisCode);
+    if (column < 0 || row < 0 || row >= kWorkOffsetRows)
+        return false;
+    *out = ncWorkOffsets().rows[row].coords[column];
+    return true;
+}
+
+bool workOffsetSetAxisValue(int row, wchar_t axisCode, double value)
+{
+    const int column = ncWorkOffsetColumn(axisCode);
+    if (column < 0 || row < 0 || row >= kWorkOffsetRows)
+        return false;
+    ncWorkOffsets().rows[row].coords[column] = value;
+    return true;
+}
+
+void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int applyRotary, int g)
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    ModalState& m = ncModal();
+    const int index = static_cast<int>(w.currentWorkOffsetNumber);
+    if (index < 0 || index >= kWorkOffsetRows)
+        return;
+    const bool realRun = ncInDisplayingRun();
+    const bool compensating = m.radiusCompMode != kRadiusCompCancelled;
+    const txpos oldPosition = m.programPos;
+    if (realRun)
+        w.usedWorkOffsets.insert(index);
+    askCommonRow(address, def);
+    std::array<double, kWorkOffsetColumns> common{};
+    const int commonRow = static_cast<int>(w.currentWorkOffsetNumber);
+    if (commonRow >= 0 && commonRow < kWorkOffsetRows && g != kMachineCoordinateG)
+        common = w.rows[commonRow].coords;
+    const double event = index;
+    mofPutMotion(kWorkOffsetEventCode, &event, kMotionTypePosition, kLineKindNone);
+    const WorkOffsetRow& row = w.rows[index];
+    for (int i = 0; i < 3; ++i) {
+        double sum = common[i] + row.coords[i];
+        if (i == 0 && ncTurningMachine())
+            sum *= 0.5; // the X column holds a diameter
+        posAt(w.workOffsetXYZ, i) = sum;
+    }
+    const PathToolState& path = ncPathToolState();
+    txpos eventPos;
+    if (g == kMachineCoordinateG) {
+        mofPutCurrentPos(1);
+        eventPos = path.toolPosition;
+    } else {
+        if (w.localShiftRestorePending == 1) {
+            w.localShiftRestorePending = 0;
+            w.localShiftXYZ = w.suspendedLocalShiftXYZ;
+        }
+        mofPutCurrentPos(0);
+        if (path.frameOn) {
+            ncSetPositionFromMachine();
+        } else {
+            const txpos d = m.machinePos - ncCoordinateOffsetXYZ() - path.toolOffset;
+            const txpos p = affineApply(path.frameMatrixInverse, d);
+            m.workPos = p + path.toolOffset;
+            m.programPos = p - m.moveShift;
+        }
+        if (m.machineCoordMove)
+            m.programPos = m.programPos + txpos{w.rows[0].coords[0], w.rows[0].coords[1], w.rows[0].coords[2]};
+        eventPos = m.programPos;
+    }
+    if (applyRotary == 1) {
+        for (int i = 0; i < 3; ++i) {
+            posAt(w.workOffsetABC, i) = common[3 + i] + row.coords[3 + i];
+            posAt(m.programRotary, i) = posAt(m.machineRotary, i) -
+                (posAt(w.workOffsetABC, i) + posAt(ncCoordinateShift().abc, i) + posAt(w.localShiftABC, i));
+        }
+    }
+    putSetPosition(eventPos);
+    if (realRun && compensating)
+        m.toolCentrePos = m.toolCentrePos + (m.programPos - oldPosition);
+    w.currentWorkOffsetNumber = index;
+    statTouchItem(kStatusWorkOffset);
+}
+
+void ncRestoreOneShotWorkOffset()
+{
+    ModalState& m = ncModal();
+    WorkOffsetState& w = ncWorkOffsets();
+    if (m.machineCoordMove || w.workOffsetOneShot) {
+        w.currentWorkOffsetNumber = w.previousWorkOffsetNumber;
+        w.extendedWorkOffsetP = w.previousExtendedP;
+        m.machineCoordMove = 0;
+        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+    }
+    m.machineCoordMove = 0;
+    w.workOffsetOneShot = 0;
+}
+
+long kwSelectWork52(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    WorkOffsetState& w = ncWorkOffsets();
+    ModalState& m = ncModal();
+    const txpos oldLocal = w.localShiftXYZ;
+    const wchar_t xyz[3] = {L'X', L'Y', L'Z'}, abc[3] = {L'A', L'B', L'C'}, uvw[3] = {L'U', L'V', L'W'};
+    for (int i = 0; i < 3; ++i) {
+        if (ncWordPresent(xyz[i])) posAt(w.localShiftXYZ, i) = ncWord(xyz[i])->value;
+        if (ncWordPresent(abc[i])) posAt(w.localShiftABC, i) = ncWord(abc[i])->value;
+        if (ncWordPresent(uvw[i])) posAt(w.localShiftUVW, i) = ncWord(uvw[i])->value;
+    }
+    w.localShiftRestorePending = 0;
+    mofPutCurrentPos(0);
+    const txpos p = m.programPos + oldLocal - w.localShiftXYZ;
+    ncSetPositionFromProgram(p.x, p.y, p.z);
+    putSetPosition(m.programPos);
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+long kwSelectWork53(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (!anyAxisWord())
+        return 0;
+    WorkOffsetState& w = ncWorkOffsets();
+    ModalState& m = ncModal();
+    w.previousWorkOffsetNumber = w.currentWorkOffsetNumber;
+    w.previousExtendedP = w.currentWorkOffsetNumber == -1 ? -1 : w.extendedWorkOffsetP;
+    w.workGCode = kMachineCoordinateG;
+    selectWorkCoordinate(address, def);
+    if (w.currentWorkOffsetNumber >= 0) {
+        w.suspendedLocalShiftXYZ = w.localShiftXYZ;
+        w.localShiftRestorePending = 1;
+        const wchar_t xyz[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i)
+            if (ncWordPresent(xyz[i]))
+                posAt(w.localShiftXYZ, i) = 0.0;
+        ncSelectWorkOffset(address, def, 0, kMachineCoordinateG);
+    }
+    m.machineCoordMove = 1;
+    ncBlockState().machineCoordMove = 1; // a block without motion keyword then runs the rapid move
+    std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
+    return 0;
+}
+
+long kwSelectWork54(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 54); }
+long kwSelectWork55(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 55); }
+long kwSelectWork56(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 56); }
+long kwSelectWork57(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 57); }
+long kwSelectWork58(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 58); }
+long kwSelectWork59(AddressDefinition* a, KeywordDefinition* d) { return selectNumbered(a, d, 59); }
+
+long kwSelectWork5X(AddressDefinition* address, KeywordDefinition* def)
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    w.workGCode = ncDefCodeValue(def, w.workGCode);
+    if (defMatchName(def, L"unmodal")) {
+        w.previousWorkOffsetNumber = w.currentWorkOffsetNumber;
+        w.previousExtendedP = w.extendedWorkOffsetP;
+        w.workOffsetOneShot = 1;
+    }
+    selectWorkCoordinate(address, def);
+    if (w.currentWorkOffsetNumber >= 0)
+        ncSelectWorkOffset(address, def, 1, 59);
+    return 0;
+}

@@ -1,0 +1,60 @@
+// The motion record: a 56-byte header naming the record's layout kind and flags, followed
+// by its values as doubles; and the entry points through which the interpreter puts
+// records. Until the motion executor is built, put records are kept in order so that
+// callers (and tests) can read what a block produced.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct mof_records {
+    int16_t kind = 0;       // record code / 100
+    int16_t motionType = 0; // 0 position, 2 tool data, 3 cutting, 5 rapid, ...
+    int32_t size = 0;       // 56 + 8 per value
+    int32_t reserved = 0;
+    int32_t blockOffset = 0;
+    int32_t reserved2 = 0;
+    uint32_t flags = 0;
+    double cutValue = 0.0;
+    double stickOutMin = 0.0;
+    double stickOutMax = 0.0;
+    int32_t plane = 0; // 1 XY, 2 ZX, 4 YZ, 0 other
+    int32_t blockNumber = 0;
+};
+static_assert(sizeof(mof_records) == 56);
+
+enum MofFlags : uint32_t {
+    kMofFlagReferenceReturn = 0x00000400,
+    kMofFlagReferenceFrom = 0x00000800,
+    kMofFlagRadiusComp = 0x00001000,
+    kMofFlagClass7 = 0x10000000,
+    kMofFlagClass4 = 0x20000000,
+    kMofFlagRapid = 0x40000000,
+    kMofFlagIncremental = 0x80000000,
+};
+
+constexpr long kMsgMotionBufferFull = -7099;
+constexpr int kMofCurrentPosCode = 4010;
+// Reference-return states that mark the records put meanwhile.
+constexpr int32_t kReferenceMoveTo = 5096;
+constexpr int32_t kReferenceMoveFrom = 5097;
+
+// One put record as the sink keeps it.
+struct MofRecord {
+    int32_t code = 0;
+    int32_t lineKind = 0;
+    mof_records header;
+    std::vector<double> values;
+};
+
+// Appends one record (code = kind x 100 + number of values). Nothing in run kind 1203.
+long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind);
+// Puts record 4010 with the current tool position; withOffsets 1 adds the active offsets.
+void mofPutCurrentPos(int withOffsets);
+
+// Code of the reference return in progress (5096 to, 5097 from), 0 otherwise.
+int32_t& mofReferenceMoveCode();
+// The records put since the last clear, in order; and a cap on how many are kept.
+const std::vector<MofRecord>& mofRecordedMotions();
+void mofClearRecordedMotions();
+void mofSetRecordCapacity(size_t records);

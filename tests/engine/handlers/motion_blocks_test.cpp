@@ -1,0 +1,174 @@
+// Moves, arcs, feeds, stops and tool changes of FANUC-style blocks, end to end through the
+// block parser and the fixture definition.
+#include <cmath>
+
+#include "arc_geometry.h"
+#include "handler_fixture.h"
+#include "tool_change.h"
+
+namespace {
+
+TEST_F(HandlerBlocks, LinearMovesFollowAbsoluteAndIncrementalMode)
+{
+    auto rapid = withCode(run(L"G90 G00 X10. Y5."), 403);
+    ASSERT_EQ(rapid.size(), 1u);
+    EXPECT_EQ(rapid[0].header.motionType, kMotionTypeRapid);
+    EXPECT_TRUE(rapid[0].header.flags & kMofFlagRapid);
+    expectPoint(rapid[0].values, 10, 5, 0);
+
+    const auto cut = run(L"G01 Z-1. F100.");
+    const auto feed = withCode(cut, 6101);
+    ASSERT_EQ(feed.size(), 1u);
+    EXPECT_DOUBLE_EQ(feed[0].values[0], 100.0);
+    const auto line = withCode(cut, 403);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].header.motionType, kMotionTypeCutting);
+    expectPoint(line[0].values, 10, 5, -1);
+
+    const auto incremental = withCode(run(L"G91 X5."), 403);
+    ASSERT_EQ(incremental.size(), 1u);
+    EXPECT_TRUE(incremental[0].header.flags & kMofFlagIncremental);
+    expectPoint(incremental[0].values, 15, 5, -1);
+    EXPECT_TRUE(reported().empty());
+}
+
+TEST_F(HandlerBlocks, ValuesWithoutPointCountInLeastIncrements)
+{
+    struct Case {
+        const wchar_t* block;
+        double x;
+    } cases[] = {{L"G90 G00 X12", 0.012}, {L"G00 X12.", 12.0}, {L"G00 X-3", -0.003}, {L"G00 X.5", 0.5}};
+    for (const Case& c : cases) {
+        const auto moves = withCode(run(c.block), 403);
+        ASSERT_EQ(moves.size(), 1u) << c.block;
+        EXPECT_NEAR(moves[0].values[0], c.x, 1e-12) << c.block;
+    }
+}
+
+TEST_F(HandlerBlocks, BlockWithoutMotionWordsPutsNoMove)
+{
+    run(L"G90 G00 X1. Y2. Z3.");
+    EXPECT_TRUE(withCode(run(L"G01 F200."), 403).empty());
+    EXPECT_EQ(ncModal().motionCode, kMoveCutting);
+}
+
+struct ArcCase {
+    const char* name;
+    const wchar_t* block;
+    int code;
+    double centreU, centreV; // plane coordinates of the centre
+};
+
+TEST_F(HandlerBlocks, ArcsTakeTheirCentreFromRadiusOrCentreWords)
+{
+    const double above = std::sqrt(36.0 - 25.0);
+    const ArcCase cases[] = {
+        {"radius half circle", L"G02 X10. Y0 R5.", 512, 5, 0},
+        {"short arc below the chord", L"G02 X10. Y0 R6.", 512, 5, -above},
+        {"negative radius: longer arc", L"G02 X10. Y0 R-6.", 512, 5, above},
+        {"counter-clockwise", L"G03 X10. Y0 R6.", 912, 5, above},
+        {"centre words", L"G02 X10. Y0 I5. J0", 512, 5, 0},
+        {"centre words without point", L"G02 X10. Y0 I5000", 512, 5, 0},
+    };
+    for (const ArcCase& c : cases) {
+        startRun();
+        run(L"G90 G17 G00 X0 Y0 Z0");
+        const auto arcs = run(c.block);
+        ASSERT_EQ(arcs.size(), 1u) << c.name;
+        EXPECT_EQ(arcs[0].code, c.code) << c.name;
+        EXPECT_EQ(arcs[0].header.motionType, kMotionTypeCutting) << c.name;
+        EXPECT_NEAR(arcs[0].values[kArcEndU], 10.0, 1e-9) << c.name;
+        EXPECT_NEAR(arcs[0].values[kArcCentreU], c.centreU, 1e-9) << c.name;
+        EXPECT_NEAR(arcs[0].values[kArcCentreV], c.centreV, 1e-9) << c.name;
+        // end-to-centre vector in X/Y/Z
+        EXPECT_NEAR(arcs[0].values[kArcVectorX], c.centreU - 10.0, 1e-9) << c.name;
+        EXPECT_NEAR(arcs[0].values[kArcVectorY], c.centreV, 1e-9) << c.name;
+        EXPECT_NEAR(ncModal().programPos.x, 10.0, 1e-12) << c.name;
+    }
+}
+
+TEST_F(HandlerBlocks, RadiusTooSmallForTheChordIsReportedAndDropped)
+{
+    run(L"G90 G17 G00 X0 Y0 Z0");
+    EXPECT_TRUE(run(L"G02 X10. Y0 R4.").empty());
+    EXPECT_EQ(reported(), std::vector<long>{kMsgArcRadiusTooSmall});
+    EXPECT_DOUBLE_EQ(ncModal().programPos.x, 0.0); // the tool stays where it was
+
+    // within the tolerance the arc is kept, its centre on the chord line
+    const auto arcs = run(L"G02 X10. Y0 R4.95");
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0].values[kArcCentreU], 4.95, 1e-9);
+    EXPECT_NEAR(arcs[0].values[kArcCentreV], 0.0, 1e-9);
+}
+
+TEST_F(HandlerBlocks, ArcWithoutCentreOrCircleByRadius)
+{
+    run(L"G90 G17 G00 X0 Y0 Z0");
+    EXPECT_TRUE(run(L"G02 X10.").empty());
+    EXPECT_EQ(reported(), std::vector<long>{kMsgArcNoCentre});
+    msgResetList(0);
+    EXPECT_TRUE(run(L"G02 X10. Y0 R5.").size() == 1u);
+    EXPECT_TRUE(run(L"G02 X10. Y0 R5.").empty()); // end equals start: a circle needs centre words
+    EXPECT_TRUE(reported().empty());
+    const auto circle = run(L"G02 I-5.");
+    ASSERT_EQ(circle.size(), 1u);
+    EXPECT_NEAR(circle[0].values[kArcCentreU], 5.0, 1e-9);
+}
+
+TEST_F(HandlerBlocks, ArcsInOtherPlanesUseTheirCodesAndAxes)
+{
+    run(L"G90 G00 X0 Y0 Z0");
+    const auto zx = run(L"G18 G03 X10. Z0 R5.");
+    ASSERT_EQ(zx.size(), 1u);
+    EXPECT_EQ(zx[0].code, 1012);
+    EXPECT_EQ(zx[0].header.plane, 2);
+    EXPECT_NEAR(zx[0].values[kArcEndV], 10.0, 1e-9); // ZX plane: v is X
+    const auto yz = run(L"G19 G02 Y10. Z0 R5.");
+    ASSERT_EQ(yz.size(), 1u);
+    EXPECT_EQ(yz[0].code, 712);
+}
+
+TEST_F(HandlerBlocks, HelixTurnCountsAreCapped)
+{
+    run(L"G90 G17 G00 X0 Y0 Z0");
+    // a lead of 0.001 over Z99999 asks for almost 1e8 turns
+    const auto helix = run(L"G03 X0 Y0 I5. Z99999. K0.001");
+    ASSERT_EQ(helix.size(), 1u);
+    EXPECT_EQ(helix[0].values[kArcTurns], kArcTurnCountCap);
+    EXPECT_EQ(helix[0].values[kArcPitchForm], 1.0);
+    EXPECT_NEAR(helix[0].values[kArcEndW], 99999.0, 1e-9);
+}
+
+TEST_F(HandlerBlocks, StopsPutStopRecords)
+{
+    struct Case {
+        const wchar_t* block;
+        double value;
+    } cases[] = {{L"M00", 0.0}, {L"M02", 0.0}, {L"M30", 30.0}};
+    for (const Case& c : cases) {
+        runState().cycleStopRequest = 0;
+        const auto stops = withCode(run(c.block), 6301);
+        ASSERT_EQ(stops.size(), 1u) << c.block;
+        EXPECT_EQ(stops[0].values[0], c.value) << c.block;
+        EXPECT_EQ(stops[0].header.motionType, kMotionTypeRapid);
+        EXPECT_EQ(runState().cycleStopRequest.load(), 1) << c.block;
+    }
+    EXPECT_EQ(runState().programEnd, 1);
+    EXPECT_TRUE(withCode(run(L"M01"), 6301).empty()); // optional stop switch off
+}
+
+TEST_F(HandlerBlocks, ToolChangeUnloadsAndLoadsTheRequestedTool)
+{
+    EXPECT_TRUE(run(L"T5").empty());
+    const auto change = run(L"M06");
+    ASSERT_GE(change.size(), 2u);
+    EXPECT_EQ(change[0].code, 5602);
+    EXPECT_EQ(change[1].code, 5015);
+    EXPECT_EQ(change[1].values[0], -5.0); // no magazine: the no-record form
+    EXPECT_EQ(change[1].header.motionType, kMotionTypeToolData);
+    // a second change without T empties the spindle
+    run(L"M06");
+    EXPECT_EQ(ncToolState().currentToolNumber, 0);
+}
+
+} // namespace
