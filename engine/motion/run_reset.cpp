@@ -5,6 +5,7 @@
 
 #include "axis_values.h"
 #include "kin_axis_values.h"
+#include "kin_types.h"
 #include "motion_buffer.h"
 #include "motion_state.h"
 #include "move_accounting.h"
@@ -23,5 +24,6 @@ void motResetRunState()
     axisValuesReset();
     axisOverTravelMarks().fill(0);
     mofResetBuffer();
+    kinInstallPathHandlers(); // the definition may have been read since the last run
     kinResetPathMatrices();
 }
