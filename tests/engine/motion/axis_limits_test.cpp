@@ -1,4 +1,5 @@
 // Stroke limits: the over-travel mark of an axis standing beyond its limit.
+#include "axis_limit_move.h"
 #include "axis_values.h"
 #include "mch_definition.h"
 #include "motion_fixture.h"
@@ -55,6 +56,66 @@ TEST_F(StrokeLimits, LimitsAreReadOnlyForTheFifteenAxes)
     lo = hi = 7;
     EXPECT_FALSE(vmGetAxisLimits(15, &lo, &hi));
     EXPECT_EQ(lo, 7.0);
+}
+
+} // namespace
+
+namespace {
+
+AxisPositionRecord atX(double x)
+{
+    AxisPositionRecord r{};
+    r[0] = x;
+    return r;
+}
+
+TEST_F(StrokeLimits, RapidPastTheLimitSplitsOnceAtTheLimit)
+{
+    for (int kind : {1, 2, 3}) {
+        axisLimitCreateChecker(kind);
+        CAxisLimitMove& checker = *axisLimitChecker();
+        checker.CheckMachineMove(atX(0), atX(150), 0);
+        std::vector<AxisPositionRecord> splits;
+        ASSERT_TRUE(checker.GetSplitPositions(splits)) << kind;
+        ASSERT_EQ(splits.size(), 1u) << kind;
+        EXPECT_NEAR(splits[0][0], 100.0, 1e-9) << kind;
+    }
+    axisLimitChecker().reset();
+}
+
+TEST_F(StrokeLimits, CutTargetLeavesARemainderForTheNextBlock)
+{
+    axisLimitCreateChecker(1);
+    CAxisLimitMove& checker = *axisLimitChecker();
+    checker.CheckMachineMove(atX(0), atX(150), 1);
+    ASSERT_NE(checker.Remainder(), nullptr);
+    EXPECT_NEAR((*checker.Remainder())[0], 50.0, 1e-9);
+    axisLimitChecker().reset();
+}
+
+TEST_F(StrokeLimits, CrossingBothLimitsRecordsOnlyTheUpperOne)
+{
+    axisLimitCreateChecker(3);
+    CAxisLimitMove& checker = *axisLimitChecker();
+    checker.CheckMachineMove(atX(-150), atX(150), 0);
+    std::vector<AxisPositionRecord> splits;
+    ASSERT_TRUE(checker.GetSplitPositions(splits));
+    ASSERT_EQ(splits.size(), 1u);
+    EXPECT_NEAR(splits[0][0], 100.0, 1e-9);
+    axisLimitChecker().reset();
+}
+
+TEST_F(StrokeLimits, MoveInsideTheLimitsIsNotSplit)
+{
+    axisLimitCreateChecker(2);
+    CAxisLimitMove& checker = *axisLimitChecker();
+    checker.CheckMachineMove(atX(0), atX(50), 0);
+    std::vector<AxisPositionRecord> splits;
+    ASSERT_TRUE(checker.GetSplitPositions(splits));
+    ASSERT_EQ(splits.size(), 1u);
+    EXPECT_NEAR(splits[0][0], 50.0, 1e-9); // the end itself
+    axisLimitCreateChecker(0);
+    EXPECT_EQ(axisLimitChecker(), nullptr);
 }
 
 } // namespace
