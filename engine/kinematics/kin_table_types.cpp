@@ -73,3 +73,119 @@ txpos* kinTableABC(txpos* out, long command, double* a, double* b, double* c, tx
     }
     return out;
 }
+
+namespace {
+
+// One table axis: A turns about a line parallel to X, B about one parallel to Y.
+struct SingleTable {
+    int axis; // 0 A, 1 B
+    int32_t code;
+    KinM4 (*slot)(double);
+    KinM4 KinPathRecord::*rotation;
+    KinM4 KinPathRecord::*composite;
+    KinM4 KinPathRecord::*inverse;
+    txpos KinPathRecord::*centre;
+};
+const SingleTable kTableA{0, kAxisCodeRotA, kinM4x4RotX, &KinPathRecord::axisRotA, &KinPathRecord::compositeA,
+                          &KinPathRecord::inverseA, &KinPathRecord::centreA};
+const SingleTable kTableB{1, kAxisCodeRotB, kinM4x4RotY, &KinPathRecord::axisRotB, &KinPathRecord::compositeB,
+                          &KinPathRecord::inverseB, &KinPathRecord::centreB};
+
+double& component(txpos& p, int axis) { return axis == 0 ? p.x : p.y; }
+
+// M(R, centre): the rotation R about the line through centre - currentProgPos.
+KinM4 aboutCentre(const KinPathRecord& r, const txpos& centre, const KinM4& rotation)
+{
+    const txpos d{centre.x - r.currentProgPos.x, centre.y - r.currentProgPos.y, centre.z - r.currentProgPos.z};
+    KinM4 m = kinM4x4Translate({-d.x, -d.y, -d.z});
+    m = kinM4x4Multiply(m, rotation);
+    return kinM4x4Multiply(m, kinM4x4Translate(d));
+}
+
+void singleComposites(KinPathRecord& r, const SingleTable& t)
+{
+    r.forwardMatrix = kinBuildForwardMatrix(&(r.*t.composite), nullptr, nullptr);
+    r.inverseMatrix = kinBuildInverseMatrix(&(r.*t.inverse), nullptr, nullptr);
+}
+
+void singleInit(KinPathRecord& r, const SingleTable& t)
+{
+    KinEngineValues& e = kinEngine();
+    e.axisIndexA = e.axisIndexB = e.axisIndexC = -1;
+    const txpos c = kinAxisCentre(t.axis);
+    r.*t.centre = c;
+    r.rotationCentre = t.axis == 0 ? txpos{0, c.y, c.z} : txpos{c.x, 0, c.z};
+    r.state = 0;
+    kinBuildSetupRotation(r);
+    kinBuildSetupRotationInverse(r);
+    singleComposites(r, t);
+    kinBuildTableFrame();
+    r.progToMachine = kKinIdentity;
+}
+
+void singleSetAngle(KinPathRecord& r, const SingleTable& t, double angle)
+{
+    if (angle != r.angleCache[t.axis]) {
+        const double base = t.axis == 1 ? r.baseAngleB : 0.0;
+        r.*t.rotation = r.*t.composite = t.slot(base + angle * kDegToRad);
+        r.*t.inverse = t.slot(t.axis == 1 ? base - angle * kDegToRad : -angle * kDegToRad);
+        if (t.axis == 1)
+            r.bCopySlot = r.axisRotB;
+        r.angleCache[t.axis] = angle;
+    }
+    r.tableRotation = kinM4x4Multiply(r.axisRotA, r.axisRotB);
+    kinBuildTableFrame();
+    singleComposites(r, t);
+}
+
+void singleTableMove(KinPathRecord& r, const SingleTable& t, txpos& out, const double* given)
+{
+    const double s = r.rotaryTriple1[t.axis] + r.rotaryTriple2[t.axis];
+    // The slot of -s is the right-handed rotation by +s.
+    const KinM4 m1 = aboutCentre(r, r.*t.centre, t.slot(-s * kDegToRad));
+    if (given)
+        component(out, t.axis) = *given;
+    const KinM4 m2 = aboutCentre(r, r.*t.centre, t.slot(-component(out, t.axis) * kDegToRad));
+    r.tableMoveMatrix = kinM4x4Multiply(m1, m2);
+}
+
+txpos* singleTable(const SingleTable& t, txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    *out = {0, 0, 0};
+    KinPathRecord& r = kinCurrentRecord();
+    double* angle = t.axis == 0 ? a : b;
+    switch (command) {
+    case KIN_CMD_INIT: singleInit(r, t); break;
+    case KIN_CMD_SET_ANGLES: singleSetAngle(r, t, valueOf(angle)); break;
+    case KIN_CMD_AXIS_VALUES: component(*out, t.axis) = kinRotaryAxisValue(t.code, angle); break;
+    case KIN_CMD_HEAD_POINT: *out = {valueOf(a), valueOf(b), valueOf(c)}; break;
+    case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
+    case KIN_CMD_TABLE_POINT:
+        if (p)
+            *out = kinApplyPoint(aboutCentre(r, r.*t.centre, t.slot(valueOf(angle) * kDegToRad)), *p);
+        break;
+    case KIN_CMD_MACHINE_POINT: *out = kinApplyPoint(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
+    case KIN_CMD_UNROTATE_POINT:
+        if (p)
+            *out = kinApplyPoint(t.slot(-valueOf(angle) * kDegToRad), *p);
+        break;
+    case KIN_CMD_TABLE_MOVE: singleTableMove(r, t, *out, angle); break;
+    case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kinPreviewRotation(t.axis, -valueOf(angle)); break;
+    case KIN_CMD_AXIS_MASK: component(*out, t.axis) = 1.0; break;
+    case KIN_CMD_SET_PREVIEW: r.previewMatrix = kinPreviewRotation(t.axis, valueOf(angle)); break;
+    default: break;
+    }
+    return out;
+}
+
+} // namespace
+
+txpos* kinTableA(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    return singleTable(kTableA, out, command, a, b, c, p);
+}
+
+txpos* kinTableB(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    return singleTable(kTableB, out, command, a, b, c, p);
+}

@@ -151,3 +151,43 @@ TEST_F(KinTypes, HandlersAreSelectedByExactName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KinTypes, SingleTablesTurnPointsAboutTheirAxis)
+{
+    double a = 30;
+    call(kinTableA, KIN_CMD_SET_ANGLES, &a, nullptr, nullptr);
+    const KinPathRecord& r = kinCurrentRecord();
+    EXPECT_NEAR(r.axisRotA[6], 0.5, 1e-12);
+    EXPECT_NEAR(r.axisRotA[9], -0.5, 1e-12);
+    EXPECT_NEAR(r.inverseA[6], -0.5, 1e-12);
+    a = 0; // back to zero after a turn rebuilds the slot
+    call(kinTableA, KIN_CMD_SET_ANGLES, &a, nullptr, nullptr);
+    EXPECT_NEAR(r.axisRotA[6], 0.0, 1e-12);
+
+    double b = 90;
+    txpos p{1, 5, 0};
+    const txpos q = call(kinTableB, KIN_CMD_TABLE_POINT, nullptr, &b, nullptr, &p);
+    EXPECT_NEAR(q.y, 5.0, 1e-12); // y unchanged by a B turn
+    EXPECT_NEAR(std::hypot(q.x, q.z), 1.0, 1e-12);
+    EXPECT_EQ(call(kinTableA, KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr).x, 1.0);
+    EXPECT_EQ(call(kinTableB, KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr).y, 1.0);
+}
+
+TEST_F(KinTypes, SpnBHeadTurnsTheToolAxis)
+{
+    double b = 90;
+    call(kinSpnB, KIN_CMD_INIT, nullptr, nullptr, nullptr);
+    call(kinSpnB, KIN_CMD_SET_ANGLES, nullptr, &b, nullptr);
+    double x = 0, y = 0, z = 1;
+    const txpos tip = call(kinSpnB, KIN_CMD_HEAD_POINT, &x, &y, &z);
+    EXPECT_NEAR(tip.x, 1.0, 1e-12);
+    EXPECT_NEAR(tip.z, 0.0, 1e-12);
+    EXPECT_EQ(call(kinSpnB, KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr).y, 1.0);
+    txpos p{1, 2, 3};
+    const txpos none = call(kinSpnB90, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &z, &p);
+    EXPECT_EQ(none.x + none.y + none.z, 0.0);
+}
+
+} // namespace
