@@ -30,17 +30,24 @@ void tableCComposites(KinPathRecord& r)
     r.inverseMatrix = kinBuildInverseMatrix(&r.inverseA, &r.inverseB, &r.inverseC);
 }
 
+// Set-up rotations, both composites of one axis input, the table frame and an identity
+// program-to-machine transform.
+void initOneAxisFrames(KinPathRecord& r, const KinM4& composite, const KinM4& inverse)
+{
+    kinBuildSetupRotation(r);
+    r.forwardMatrix = kinBuildForwardMatrix(&composite, nullptr, nullptr);
+    kinBuildSetupRotationInverse(r);
+    r.inverseMatrix = kinBuildInverseMatrix(&inverse, nullptr, nullptr);
+    kinBuildTableFrame();
+    r.progToMachine = kKinIdentity;
+}
+
 void tableCInit(KinPathRecord& r)
 {
     r.state = 0;
     r.centreC = kinAxisCentre(2);
     r.rotationCentre = {r.centreC.x, r.centreC.y, 0.0};
-    kinBuildSetupRotation(r);
-    r.forwardMatrix = kinBuildForwardMatrix(&r.compositeC, nullptr, nullptr);
-    kinBuildSetupRotationInverse(r);
-    r.inverseMatrix = kinBuildInverseMatrix(&r.inverseC, nullptr, nullptr);
-    kinBuildTableFrame();
-    r.progToMachine = kKinIdentity;
+    initOneAxisFrames(r, r.compositeC, r.inverseC);
 }
 
 void tableCSetAngles(KinPathRecord& r, const double* b, const double* c)
@@ -132,12 +139,7 @@ txpos* kinIgnoreABC(txpos* out, long command, double* a, double* b, double* c, t
         r.state = 0;
         r.angleCache = {0, 0, 0};
         r.rotationCentre = {0, 0, 0};
-        kinBuildSetupRotation(r);
-        r.forwardMatrix = kinBuildForwardMatrix(&r.compositeB, nullptr, nullptr);
-        kinBuildSetupRotationInverse(r);
-        r.inverseMatrix = kinBuildInverseMatrix(&r.inverseB, nullptr, nullptr);
-        kinBuildTableFrame();
-        r.progToMachine = kKinIdentity;
+        initOneAxisFrames(r, r.compositeB, r.inverseB);
         break;
     case KIN_CMD_SET_ANGLES:
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;

@@ -148,46 +148,22 @@ long executeArc(const ArcRequest& a)
 
 } // namespace
 
-#define TX_ARC_BODY(axes, clockwise, location)                                                          \
-    return executeArc({axes, clockwise, location, arcMode, motionType, pathClass, end1, end2, centre1, \
-                       centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn})
-
-long motionExecArcCcwXY(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,
-                        double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn,
-                        double advancePerTurn)
-{
-    TX_ARC_BODY(kPlaneXY, false, 123);
-}
-long motionExecArcCcwYZ(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,
-                        double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn,
-                        double advancePerTurn)
-{
-    TX_ARC_BODY(kPlaneYZ, false, 124);
-}
-long motionExecArcCcwZX(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,
-                        double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn,
-                        double advancePerTurn)
-{
-    TX_ARC_BODY(kPlaneZX, false, 125);
-}
-long motionExecArcCwXY(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,
-                       double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn,
-                       double advancePerTurn)
-{
-    TX_ARC_BODY(kPlaneXY, true, 128);
-}
-long motionExecArcCwYZ(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,
-                       double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn,
-                       double advancePerTurn)
-{
-    TX_ARC_BODY(kPlaneYZ, true, 129);
-}
-long motionExecArcCwZX(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,
-                       double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn,
-                       double advancePerTurn)
-{
-    TX_ARC_BODY(kPlaneZX, true, 130);
-}
+// Each interpolator is the shared routine with its plane, direction and location code.
+#define TX_DEFINE_ARC(name, axes, clockwise, location)                                                     \
+    long name(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,            \
+              double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn,     \
+              double advancePerTurn)                                                                     \
+    {                                                                                                    \
+        return executeArc({axes, clockwise, location, arcMode, motionType, pathClass, end1, end2, centre1, \
+                           centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn});                  \
+    }
+TX_DEFINE_ARC(motionExecArcCcwXY, kPlaneXY, false, 123)
+TX_DEFINE_ARC(motionExecArcCcwYZ, kPlaneYZ, false, 124)
+TX_DEFINE_ARC(motionExecArcCcwZX, kPlaneZX, false, 125)
+TX_DEFINE_ARC(motionExecArcCwXY, kPlaneXY, true, 128)
+TX_DEFINE_ARC(motionExecArcCwYZ, kPlaneYZ, true, 129)
+TX_DEFINE_ARC(motionExecArcCwZX, kPlaneZX, true, 130)
+#undef TX_DEFINE_ARC
 
 ArcSettings& motArcSettings()
 {
