@@ -53,6 +53,7 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
         motionCode = motionCode == kMoveClw ? kMoveCcw : kMoveClw;
     if (ncInPreScan())
         return 0;
+    ncCancelModalCycle();
     m.motionCode = motionCode;
     if (ncInInitialModal())
         return 0;

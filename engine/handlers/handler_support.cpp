@@ -67,6 +67,13 @@ double ncScaledValue(const BlockWord& word)
     return word.hasPoint ? word.value : word.value * ncParserSettings().leastIncrement;
 }
 
+void ncCancelModalCycle()
+{
+    const ParserDefinitions& d = ncParserDefinitions();
+    if (d.groupsG && d.cycleGroup != d.interpolationGroup && d.cycleGroup >= 0 && d.cycleGroup < kModalGroupsG)
+        d.groupsG[d.cycleGroup].handler = nullptr;
+}
+
 double ncDefCodeValue(const KeywordDefinition* def, double fallback)
 {
     return def && def->kind == kDefKindCode ? def->value : fallback;

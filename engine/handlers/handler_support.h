@@ -27,6 +27,9 @@ bool ncWordPresent(wchar_t c);
 // The value of a present word, scaled by the least increment when written without a point.
 double ncScaledValue(const BlockWord& word);
 
+// A move cancels the modal canned cycle: the cycle group forgets its function.
+void ncCancelModalCycle();
+
 // The code value of def when it names an exact code, else fallback.
 double ncDefCodeValue(const KeywordDefinition* def, double fallback);
 // Option n (0-based) of def, empty when def is null.

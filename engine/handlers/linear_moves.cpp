@@ -120,6 +120,7 @@ long kwRapidMove(AddressDefinition*, KeywordDefinition*)
         ncApplyAxisConversion(0);
     if (ncInPreScan())
         return 0;
+    ncCancelModalCycle();
     m.motionCode = kMoveRapid;
     if (ncInInitialModal() || !blockMoves(true))
         return 0;
@@ -142,6 +143,7 @@ long kwRapidMove45(AddressDefinition*, KeywordDefinition*)
         ncApplyAxisConversion(0);
     if (ncInPreScan())
         return 0;
+    ncCancelModalCycle();
     m.motionCode = kMoveRapid;
     if (ncInInitialModal() || !blockMoves(false))
         return 0;
@@ -158,6 +160,7 @@ long kwCuttingMove(AddressDefinition*, KeywordDefinition*)
         ncApplyAxisConversion(0);
     if (ncInPreScan())
         return 0;
+    ncCancelModalCycle();
     m.motionCode = kMoveCutting;
     if (ncInInitialModal() || !blockMoves(true))
         return 0;

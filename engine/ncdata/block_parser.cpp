@@ -255,7 +255,7 @@ long BlockScanner::EndWord(Origin origin)
         break;
     }
     case Origin::Text:
-        std::swprintf(text, kWordTextChars, L"%ls", st.text);
+        std::swprintf(text, kWordTextChars, L"%.63ls", st.text);
         break;
     case Origin::Digits:
         if (!w.anyDigit && !w.fraction && isAxisLetter(w.letter)) {

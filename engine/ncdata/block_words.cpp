@@ -67,3 +67,15 @@ void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src)
         if (src.words[i].next)
             dst.words[i].next = &dst.words[src.words[i].next - src.words];
 }
+
+void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src)
+{
+    for (int i = 0; i < kBlockWordCount; ++i) {
+        const BlockWord& w = src.words[i];
+        if (!w.present)
+            continue;
+        BlockWord* const keepNext = dst.words[i].next;
+        dst.words[i] = w;
+        dst.words[i].next = keepNext; // dst's own chain, linked in the same layout
+    }
+}

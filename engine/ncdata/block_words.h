@@ -89,3 +89,6 @@ void ncLinkWordChains(BlockWordTable& table);
 void ncClearBlockWords();
 // Copies every record and points the copies' chains at dst's own records.
 void ncCopyWordTable(BlockWordTable& dst, const BlockWordTable& src);
+// Copies only the present words into a table whose words are all absent: what a reader
+// that tests `present` first can see of the full copy, at a fraction of its cost.
+void ncCopyPresentWords(BlockWordTable& dst, const BlockWordTable& src);

@@ -295,7 +295,8 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
                         block.flags |= kBlockFlagHandlerRan;
         return continuation;
     }
-    ncCopyWordTable(ncBlockWordsAsRead(), ncBlockWords());
+    // the as-read table was cleared with the live one when the block began
+    ncCopyPresentWords(ncBlockWordsAsRead(), ncBlockWords());
     if (!sel.statementRan) {
         if (block.preHook)
             block.preHook(0, 0);

@@ -26,19 +26,26 @@ bool mirroring(const NcProgramText* text)
     return text && text == g_attached && prgText().loadSerial == g_attachedVersion;
 }
 
-// Positions after `at` move by delta; the run position is then found again around its cursor.
+// After a change of delta characters at `at`: the program end, the text end and the
+// macro-library parts move with the text (an insert never lies behind them); run positions
+// move when they lie after `at`, so text replaced at the start of a block leaves the run
+// at that block. The run position is then found again around its cursor.
 void movePositions(int64_t at, int64_t delta)
 {
     ProgramText& t = prgText();
+    auto moveEnd = [&](int64_t& p) {
+        if (delta > 0 || p > at)
+            p = std::max(at, p + delta);
+    };
     auto move = [&](int64_t& p) {
         if (p > at)
             p = std::max(at, p + delta);
     };
-    move(t.programEnd);
-    move(t.endOfText);
+    moveEnd(t.programEnd);
+    moveEnd(t.endOfText);
     for (TextSpan& s : t.libraries) {
-        move(s.start);
-        move(s.end);
+        moveEnd(s.start);
+        moveEnd(s.end);
     }
     move(t.cursor.cursor);
     move(t.currentBlock.start);
@@ -221,7 +228,7 @@ void ncRunTextMirrorInsert(const NcProgramText* text, int64_t at, const wchar_t*
     std::copy_backward(t.storage.begin() + at, t.storage.begin() + t.endOfText + 1,
                        t.storage.begin() + t.endOfText + 1 + count);
     std::copy(chars, chars + n, t.storage.begin() + at);
-    movePositions(at - 1, count);
+    movePositions(at, count);
 }
 
 void ncRunTextMirrorChar(const NcProgramText* text, int64_t at, wchar_t c)

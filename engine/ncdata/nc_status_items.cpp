@@ -1,6 +1,7 @@
 // Formatters of the NC status items.
 #include "nc_status_items.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -16,7 +17,9 @@ wchar_t g_buffer[kStatusChars];
 
 const wchar_t* put(const std::wstring& text)
 {
-    std::swprintf(g_buffer, kStatusChars, L"%ls", text.c_str());
+    const size_t n = std::min(text.size(), kStatusChars - 1);
+    std::wmemcpy(g_buffer, text.data(), n);
+    g_buffer[n] = 0;
     return g_buffer;
 }
 

@@ -4,6 +4,7 @@
 
 #include "arc_geometry.h"
 #include "handler_fixture.h"
+#include "parser_context.h"
 #include "tool_change.h"
 
 namespace {
@@ -169,6 +170,23 @@ TEST_F(HandlerBlocks, ToolChangeUnloadsAndLoadsTheRequestedTool)
     // a second change without T empties the spindle
     run(L"M06");
     EXPECT_EQ(ncToolState().currentToolNumber, 0);
+}
+
+} // namespace
+
+namespace {
+
+long cycleStandIn(AddressDefinition*, KeywordDefinition*) { return 0; }
+
+TEST_F(HandlerBlocks, MovesCancelTheModalCycle)
+{
+    const ParserDefinitions& d = ncParserDefinitions();
+    ASSERT_NE(d.cycleGroup, d.interpolationGroup);
+    for (const wchar_t* block : {L"G00 X1.", L"G01 X2.", L"G02 X3. R5."}) {
+        d.groupsG[d.cycleGroup].handler = &cycleStandIn;
+        run(block);
+        EXPECT_EQ(d.groupsG[d.cycleGroup].handler, nullptr) << block;
+    }
 }
 
 } // namespace

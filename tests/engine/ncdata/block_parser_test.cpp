@@ -4,7 +4,6 @@
 
 #include "controller_select.h"
 
-using Ran = std::vector<std::wstring>;
 
 TEST_F(ParserFixture, NumbersAreStoredAsWritten)
 {

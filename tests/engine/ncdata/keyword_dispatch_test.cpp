@@ -4,7 +4,6 @@
 
 #include "keyword_dispatch.h"
 
-using Ran = std::vector<std::wstring>;
 
 TEST_F(ParserFixture, HandlersRunInAddressListOrder)
 {
@@ -134,4 +133,17 @@ TEST(WordTables, CopiesLinkTheirOwnChains)
     for (const BlockWord* w = &b.at(L'R'); w->next; w = w->next)
         ++links;
     EXPECT_EQ(links, 29);
+}
+
+TEST_F(ParserFixture, HandlersSeeTheWordsAsReadAfterOthersChangedThem)
+{
+    Parse(L"G01 G02 X5");
+    const BlockWordTable& asRead = ncBlockWordsAsRead();
+    ASSERT_EQ(asRead.words[L'G' - 32].present, 1);
+    ASSERT_NE(asRead.words[L'G' - 32].next, nullptr);
+    EXPECT_EQ(asRead.words[L'G' - 32].next->value, 2.0);
+    EXPECT_GE(asRead.words[L'G' - 32].next, asRead.words) << "the chain stays inside the as-read table";
+    EXPECT_DOUBLE_EQ(asRead.words[L'X' - 32].value, 5.0);
+    Parse(L"Y1");
+    EXPECT_EQ(ncBlockWordsAsRead().words[L'X' - 32].present, 0);
 }

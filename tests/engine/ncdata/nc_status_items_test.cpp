@@ -118,3 +118,9 @@ TEST(NcIntToText, KeepsTheLowestDigitsOfTheWidth)
         EXPECT_STREQ(buf, c.text) << c.value;
     }
 }
+
+TEST_F(NcStatusItems, LongStatusTextsAreCutToTheBuffer)
+{
+    ncStatusInputs().tool = std::wstring(400, L'T');
+    EXPECT_EQ(Text(kStatTool), std::wstring(255, L'T'));
+}

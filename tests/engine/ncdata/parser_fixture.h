@@ -17,6 +17,9 @@
 #include "sample_definitions.h"
 #include "word_duplication.h"
 
+// What the recording handlers logged, in order.
+using Ran = std::vector<std::wstring>;
+
 class ParserFixture : public ::testing::Test {
 protected:
     static std::vector<std::wstring>& Log()
