@@ -171,7 +171,7 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     ++b.count;
     motStepState().newRecord = true;
     const int16_t kind = static_cast<int16_t>(code / 100);
-    if (kind == kFiveAxisKind)
+    if (kind == kFiveAxisKind && count > 5)
         motStepState().rotaryMove = std::fabs(values[3]) >= 0.001 || std::fabs(values[4]) >= 0.001 ||
                                     std::fabs(values[5]) >= 0.001;
     else
