@@ -7,6 +7,7 @@
 #include "kin_axis_values.h"
 #include "kin_matrix.h"
 #include "kin_path_record.h"
+#include "mch_definition.h"
 
 namespace {
 
@@ -101,6 +102,24 @@ TEST(KinMatrix, SpindleFrameIsTheToolOffsetWhenEverythingElseIsIdentity)
         }
     kinEngine().workSideFrame = 0;
     r = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST(KinMatrix, SingularFactorOfTheInverseCompositeIsFlagged)
+{
+    ToolAngleEntry& setting = mchDef().machine.toolAngles[0];
+    const ToolAngleEntry saved = setting;
+    setting.set = 1;
+    setting.matrix = tagSLm4x4s{{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; // flattens Y
+    kinBuildInverseMatrix(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(kinCurrentRecord().inverseSingular);
+    setting.matrix = tagSLm4x4s{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    kinBuildInverseMatrix(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(kinCurrentRecord().inverseSingular);
+    setting = saved;
 }
 
 } // namespace
