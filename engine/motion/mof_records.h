@@ -1,7 +1,7 @@
 // The motion record: a 56-byte header naming the record's layout kind and flags, followed
 // by its values as doubles; and the entry points through which the interpreter puts
-// records. Until the motion executor is built, put records are kept in order so that
-// callers (and tests) can read what a block produced.
+// records. Each record is executed at once; a copy of the executed records is kept in
+// order (up to a cap) so that callers can read what a block produced.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -47,14 +47,15 @@ struct MofRecord {
     std::vector<double> values;
 };
 
-// Appends one record (code = kind x 100 + number of values). Nothing in run kind 1203.
+// Puts one record (code = kind x 100 + number of values) and executes it. Nothing in run
+// kind 1203; a record the buffer cannot take is reported (-7099) and dropped.
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind);
 // Puts record 4010 with the current tool position; withOffsets 1 adds the active offsets.
 void mofPutCurrentPos(int withOffsets);
 
 // Code of the reference return in progress (5096 to, 5097 from), 0 otherwise.
 int32_t& mofReferenceMoveCode();
-// The records put since the last clear, in order; and a cap on how many are kept.
+// The records executed since the last clear, in order; and a cap on how many are kept.
 const std::vector<MofRecord>& mofRecordedMotions();
 void mofClearRecordedMotions();
 void mofSetRecordCapacity(size_t records);

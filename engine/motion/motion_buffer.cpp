@@ -1,29 +1,37 @@
-// Recording stand-in of the motion buffer: each put record gets its header filled from the
-// modal state and is kept in order; the motion executor will execute records here instead.
+// The motion buffer and its entry points: each put record is assembled in the buffer,
+// its header filled from the modal state, executed at once and the buffer emptied. A
+// copy of every executed record is kept in order so callers can read what a block made.
 #include "mof_records.h"
+
+#include <cmath>
 
 #include "axis_table.h"
 #include "message_list.h"
 #include "modal_state.h"
+#include "motion_buffer.h"
+#include "motion_executor.h"
+#include "motion_state.h"
 #include "program_text.h"
 #include "run_state.h"
 #include "work_offsets.h"
 
 namespace {
 
-constexpr size_t kDefaultRecordCapacity = 1 << 20;
+constexpr size_t kDefaultRecordCapacity = 1 << 16; // bounds the copy kept during long runs
 constexpr long kLocationMotionBuffer = 109;
+constexpr size_t kRecordHeadroom = 150; // doubles a put may need
+constexpr int16_t kFiveAxisKind = 16;
 
-struct RecordingSink {
+struct RecordLog {
     std::vector<MofRecord> records;
     size_t capacity = kDefaultRecordCapacity;
     int32_t referenceMoveCode = 0;
 };
 
-RecordingSink& sink()
+RecordLog& recordLog()
 {
-    static RecordingSink s;
-    return s;
+    static RecordLog log;
+    return log;
 }
 
 int32_t planeBits(int32_t planeCode)
@@ -40,9 +48,9 @@ uint32_t headerFlags(int16_t motionType, int lineKind)
 {
     const ModalState& m = ncModal();
     uint32_t flags = 0;
-    if (sink().referenceMoveCode == kReferenceMoveTo)
+    if (recordLog().referenceMoveCode == kReferenceMoveTo)
         flags |= kMofFlagReferenceReturn;
-    else if (sink().referenceMoveCode == kReferenceMoveFrom)
+    else if (recordLog().referenceMoveCode == kReferenceMoveFrom)
         flags |= kMofFlagReferenceFrom;
     switch (m.radiusCompMode) {
     case kRadiusCompStartLeft: case kRadiusCompLeft: case kRadiusCompStartRight:
@@ -62,35 +70,122 @@ uint32_t headerFlags(int16_t motionType, int lineKind)
     return flags;
 }
 
+mof_records recordHeader(int16_t motionType, int lineKind, int16_t kind, int n)
+{
+    mof_records h;
+    h.kind = kind;
+    h.motionType = motionType;
+    h.size = 56 + 8 * n;
+    h.flags = headerFlags(motionType, lineKind);
+    h.plane = planeBits(ncModal().planeCode);
+    h.blockNumber = runState().blockCounter;
+    const int64_t offset = prgIsEmpty() ? 0 : prgCurrentBlockPosition();
+    h.blockOffset = offset < 0 ? 0 : static_cast<int32_t>(offset);
+    return h;
+}
+
+void logRecord(int code, int lineKind, const mof_records& header)
+{
+    RecordLog& log = recordLog();
+    if (log.records.size() >= log.capacity)
+        return;
+    const std::vector<double>& v = mofBuffer().currentValues;
+    log.records.push_back({code, lineKind, header, v});
+}
+
+// Empties the buffer so that the next record starts afresh.
+void emptyBuffer()
+{
+    MotionBuffer& b = mofBuffer();
+    b.read = b.write = 0;
+    b.count = 0;
+}
+
+// A record the buffer cannot take is reported and dropped; the buffer is emptied so that
+// the records after it still run.
+long refuseRecord()
+{
+    emptyBuffer();
+    return msgReport(kMsgMotionBufferFull, 0, kLocationMotionBuffer, 0);
+}
+
 } // namespace
 
-int32_t& mofReferenceMoveCode() { return sink().referenceMoveCode; }
+MotionBuffer& mofBuffer()
+{
+    static MotionBuffer buffer;
+    return buffer;
+}
+
+void mofResetBuffer()
+{
+    MotionBuffer& b = mofBuffer();
+    if (!b.allocated) {
+        b.storage.assign(static_cast<size_t>(b.capacity) * 5, 0.0);
+        b.allocated = true;
+    }
+    emptyBuffer();
+    b.firstBlock = runState().blockCounter;
+    motStepState().box = StepState{}.box;
+}
+
+double mofReadValue()
+{
+    MotionBuffer& b = mofBuffer();
+    return b.read < b.write ? b.storage[b.read++] : 0.0;
+}
+
+MofCaptureHook& mofCaptureHook()
+{
+    static MofCaptureHook hook = nullptr;
+    return hook;
+}
+
+int32_t& mofReferenceMoveCode() { return recordLog().referenceMoveCode; }
 
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind)
 {
     const RunState& run = runState();
     if (run.runKind == kRunInitialModal)
         return 0;
-    RecordingSink& s = sink();
-    if (s.records.size() >= s.capacity) {
-        msgReport(kMsgMotionBufferFull, 0, kLocationMotionBuffer, 0);
-        return kMsgMotionBufferFull;
+    MotionBuffer& b = mofBuffer();
+    if (MofCaptureHook hook = mofCaptureHook()) {
+        if (run.runKind != kRunLookAheadScan && (ncModal().radiusCompMode == kRadiusCompCancelled || b.capturing))
+            return hook(code, values, motionType, lineKind);
+        return 0;
     }
+    if (!b.allocated)
+        mofResetBuffer();
+    b.replayTarget = false;
     const int count = code % 100;
-    MofRecord record;
-    record.code = code;
-    record.lineKind = lineKind;
-    record.header.kind = static_cast<int16_t>(code / 100);
-    record.header.motionType = motionType;
-    record.header.size = 56 + 8 * count;
-    record.header.flags = headerFlags(motionType, lineKind);
-    record.header.plane = planeBits(ncModal().planeCode);
-    record.header.blockNumber = run.blockCounter;
-    const int64_t offset = prgIsEmpty() ? 0 : prgCurrentBlockPosition();
-    record.header.blockOffset = offset < 0 ? 0 : static_cast<int32_t>(offset);
-    record.values.assign(values, values + count);
-    s.records.push_back(std::move(record));
+    if (b.write + kRecordHeadroom > b.storage.size() || count < 0)
+        return refuseRecord();
+    b.currentValues.assign(values, values + count);
+    for (int i = 0; i < count; ++i)
+        b.storage[b.write++] = values[i];
+    b.storage[b.write++] = 0.0; // the block's sequence number: not yet kept by the interpreter
+    if (b.count == 0)
+        b.firstBlock = run.blockCounter;
+    if (b.count + 5 > b.capacity)
+        return refuseRecord();
+    ++b.count;
+    motStepState().newRecord = true;
+    const int16_t kind = static_cast<int16_t>(code / 100);
+    if (kind == kFiveAxisKind && count > 5)
+        motStepState().rotaryMove = std::fabs(values[3]) >= 0.001 || std::fabs(values[4]) >= 0.001 ||
+                                    std::fabs(values[5]) >= 0.001;
+    else
+        motStepState().rotaryMove = false;
+    mofExecMotion(motionType, lineKind, kind, count);
+    logRecord(code, lineKind, recordHeader(motionType, lineKind, kind, count));
     return 0;
+}
+
+void mofExecMotion(int16_t motionType, int pathClass, int16_t kind, int)
+{
+    motStepState().steps.clear();
+    motExecMotion(kind, motionType, pathClass);
+    emptyBuffer();
 }
 
 void mofPutCurrentPos(int withOffsets)
@@ -109,8 +204,8 @@ void mofPutCurrentPos(int withOffsets)
     mofPutMotion(kMofCurrentPosCode, values, kMotionTypePosition, 0);
 }
 
-const std::vector<MofRecord>& mofRecordedMotions() { return sink().records; }
+const std::vector<MofRecord>& mofRecordedMotions() { return recordLog().records; }
 
-void mofClearRecordedMotions() { sink().records.clear(); }
+void mofClearRecordedMotions() { recordLog().records.clear(); }
 
-void mofSetRecordCapacity(size_t records) { sink().capacity = records; }
+void mofSetRecordCapacity(size_t records) { recordLog().capacity = records; }

@@ -1,0 +1,60 @@
+// Steps per second of the motion executor: 1e5 linear records and 1e4 quarter arcs
+// (90 steps each) put through the motion buffer with a no-op cut slot.
+#include <benchmark/benchmark.h>
+
+#include "mof_records.h"
+#include "modal_state.h"
+#include "motion_state.h"
+#include "run_reset.h"
+#include "run_state.h"
+#include "stock_engine_slots.h"
+
+namespace {
+
+void startRun()
+{
+    runState().runKind = kRunContinuous;
+    runState().cuttingRun = 1;
+    ncModal().feedModal = 1000.0;
+    mofSetRecordCapacity(0); // measure the executor, not the copy of the records
+    wrkStockEngineSlots().cutMove = [](const txpos&, const txpos&) {};
+    motResetRunState();
+}
+
+void BM_LinearRecords(benchmark::State& state)
+{
+    startRun();
+    constexpr int kRecords = 100000;
+    for (auto _ : state) {
+        for (int i = 0; i < kRecords; ++i) {
+            const double v[3] = {(i % 200) * 0.5, (i % 3) * 1.0, -1.0};
+            mofPutMotion(403, v, kMotionTypeCutting, kLineKindCutting);
+        }
+    }
+    state.counters["steps/s"] = benchmark::Counter(double(kRecords) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LinearRecords)->Unit(benchmark::kMillisecond);
+
+void BM_ArcRecords(benchmark::State& state)
+{
+    startRun();
+    constexpr int kRecords = 10000;
+    const double toStart[3] = {10, 0, 0};
+    mofPutMotion(403, toStart, kMotionTypeCutting, kLineKindCutting);
+    int64_t steps = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kRecords; ++i) {
+            // Quarter arcs round the circle of radius 10 about the origin.
+            const double ends[4][2] = {{0, 10}, {-10, 0}, {0, -10}, {10, 0}};
+            const double v[12] = {ends[i % 4][0], ends[i % 4][1], 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+            mofPutMotion(912, v, kMotionTypeCutting, kLineKindCutting);
+            steps += motCurrentMove().stepCount;
+        }
+    }
+    state.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ArcRecords)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

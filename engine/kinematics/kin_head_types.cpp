@@ -1,0 +1,112 @@
+// The one-B-axis spindle head and the same head mounted at 90 degrees about Y, with the
+// head frame builder the spindle-head types share.
+#include "kin_axis_values.h"
+#include "kin_types.h"
+#include "mch_definition.h"
+
+namespace {
+
+double valueOf(const double* v) { return v ? *v : 0.0; }
+
+// Axis-table index of the path's axis related to a rotary code, -1 for none.
+int32_t rotaryAxisIndex(int32_t reference)
+{
+    const auto& records = mchDef().axes.records;
+    int32_t found = -1;
+    for (int n = 1; n < static_cast<int>(records.size()); ++n)
+        if (records[n].letter && records[n].reference == reference)
+            found = n - 1;
+    return found;
+}
+
+void headComposites(KinPathRecord& r)
+{
+    r.headMatrix = r.compositeB;
+    r.forwardMatrix = kinBuildForwardMatrix(&r.compositeB, nullptr, nullptr);
+    r.inverseMatrix = kinBuildInverseMatrix(&r.inverseB, nullptr, nullptr);
+}
+
+void spnBInit(KinPathRecord& r)
+{
+    KinEngineValues& e = kinEngine();
+    e.axisIndexA = e.axisIndexC = -1;
+    e.axisIndexB = rotaryAxisIndex(kAxisCodeRotB);
+    r.angleCache = {0, 0, 0};
+    r.progToMachine = kKinIdentity;
+    kinBuildHeadFrame();
+}
+
+void spnBSetAngle(KinPathRecord& r, double b)
+{
+    const double t = b * kDegToRad;
+    r.axisRotB = r.compositeB = r.bCopySlot = kinM4x4RotY(-t); // right-handed Ry(b)
+    r.inverseB = kinM4x4RotY(t);
+    r.angleCache[1] = b;
+    kinBuildHeadFrame();
+    headComposites(r);
+}
+
+// Commands the two B-head types answer alike; false for the others.
+bool spnBCommon(txpos* out, long command, double* a, double* b, double* c)
+{
+    KinPathRecord& r = kinCurrentRecord();
+    switch (command) {
+    case KIN_CMD_SET_ANGLES: spnBSetAngle(r, valueOf(b)); return true;
+    case KIN_CMD_AXIS_VALUES: out->y = kinRotaryAxisValue(kAxisCodeRotB, b); return true;
+    case KIN_CMD_REBUILD: kinBuildHeadFrame(); return true;
+    case KIN_CMD_MACHINE_POINT:
+        *out = kinApplyPoint(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)});
+        return true;
+    case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kKinIdentity; return true;
+    case KIN_CMD_AXIS_MASK: *out = {0, 1, 0}; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void kinBuildHeadFrame()
+{
+    kinBuildSpindleFrame();
+    KinPathRecord& r = kinCurrentRecord();
+    r.pivotTranslation = kinM4x4Translate(r.pivotPoint);
+    KinM4 x = r.pivotTranslation;
+    if (kinEngine().machinePlane != kMachinePlaneXY)
+        x = kinM4x4Multiply(x, r.setupRotation);
+    r.machineFrame = kinM4x4Multiply(r.spindleFrame, x);
+}
+
+txpos* kinSpnB(txpos* out, long command, double* a, double* b, double* c, txpos*)
+{
+    *out = {0, 0, 0};
+    KinPathRecord& r = kinCurrentRecord();
+    if (command == KIN_CMD_INIT)
+        spnBInit(r);
+    else if (command == KIN_CMD_HEAD_POINT)
+        *out = kinApplyPoint(r.headMatrix, {valueOf(a), valueOf(b), valueOf(c)});
+    else
+        spnBCommon(out, command, a, b, c);
+    return out;
+}
+
+txpos* kinSpnB90(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    *out = {0, 0, 0};
+    KinPathRecord& r = kinCurrentRecord();
+    if (command == KIN_CMD_INIT) {
+        kinSpnB(out, command, a, b, c, p);
+        *out = {0, 0, 0};
+        r.tiltRotation = {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1};        // Ry(+90)
+        r.tiltRotationInverse = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}; // Ry(-90)
+        headComposites(r);
+        r.progToMachine = kKinIdentity;
+        kinBuildHeadFrame();
+    } else if (command == KIN_CMD_HEAD_POINT) {
+        // No tool station carries a placement yet, so the point goes through the head only.
+        const txpos q{valueOf(a), valueOf(b), valueOf(c)};
+        *out = kinApplyPoint(r.headMatrix, q);
+    } else if (command != KIN_CMD_UNROTATE_POINT) {
+        spnBCommon(out, command, a, b, c);
+    }
+    return out;
+}

@@ -1,0 +1,28 @@
+// Kinematics matrices: 4x4 doubles, row-major, applied to column vectors with the
+// translation in elements 3, 7 and 11. Product, inverse, rotation slots and the
+// conversion to and from the geometry kernel's row-vector form.
+#pragma once
+#include <array>
+
+#include "sl_types.h"
+
+using KinM4 = std::array<double, 16>;
+constexpr KinM4 kKinIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr double kDegToRad = 0.017453292519943295;
+
+// S·F: the transform that applies F first, then S.
+KinM4 kinM4x4Multiply(const KinM4& f, const KinM4& s);
+// The inverse; entries below 1e-6 in magnitude are dropped first. A singular matrix gives
+// the identity and sets *singular (when given), so callers can tell it from a real inverse.
+KinM4 kinM4x4Inverse(const KinM4& m, bool* singular = nullptr);
+// Rotation slots: Rx(-t), Ry(-t), Rz(-t) (t in radians), and the rotation by -t about an axis.
+KinM4 kinM4x4RotX(double t);
+KinM4 kinM4x4RotY(double t);
+KinM4 kinM4x4RotZ(double t);
+KinM4 kinM4x4RotAxis(double t, double x, double y, double z);
+KinM4 kinM4x4Translate(const txpos& v);
+// The matrix applied to a point (rotation and translation).
+txpos kinApplyPoint(const KinM4& m, const txpos& p);
+// Between this convention and tagSLm4x4s (the transpose); the one place that converts.
+KinM4 kinFromSL(const tagSLm4x4s& sl);
+tagSLm4x4s kinToSL(const KinM4& m);

@@ -1,0 +1,194 @@
+// Circular, helical and spiral moves in the three planes, cut into steps of a fixed
+// angle. One routine serves all six interpolators; they differ in the plane's axes, the
+// direction and the location code of their messages.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "interpolators.h"
+#include "mch_definition.h"
+#include "message_list.h"
+#include "move_accounting.h"
+#include "motion_state.h"
+#include "program_text.h"
+#include "run_state.h"
+#include "step_update.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+struct ArcPlaneAxes {
+    int first, second, normal; // 0 X, 1 Y, 2 Z
+};
+constexpr ArcPlaneAxes kPlaneXY{0, 1, 2}, kPlaneYZ{1, 2, 0}, kPlaneZX{2, 0, 1};
+
+double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+double coord(const txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+struct ArcRequest {
+    ArcPlaneAxes axes;
+    bool clockwise;
+    long location;
+    int32_t arcMode;
+    int16_t motionType;
+    int32_t pathClass;
+    double end1, end2, centre1, centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn;
+};
+
+double angleOf(double d1, double d2)
+{
+    if (std::fabs(d1) < 1e-7)
+        return d2 < 0.0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
+    return std::atan2(d2, d1);
+}
+
+void reportMismatch(long code, long location, const wchar_t* format, double v1, double v2)
+{
+    wchar_t detail[512];
+    std::swprintf(detail, 512, format, v1, v2);
+    std::wstring text(detail);
+    if (!prgIsEmpty())
+        text += prgBlockTextAt(prgCurrentBlockPosition(), 400);
+    ncSetErrorText(text.c_str());
+    msgReport(code, 0, location, 0);
+}
+
+// The end angle including the extra turns; a start and end on one ray make a full circle.
+double endAngle(const ArcRequest& a, double a0, double a1, double dot, double r1, double r2)
+{
+    const double sign = a.clockwise ? -1.0 : 1.0;
+    double end;
+    if (std::fabs(dot - r1 * r2) < 1e-10)
+        end = a0 + sign * kTwoPi;
+    else if (a.clockwise)
+        end = a0 < a1 ? a1 - kTwoPi : a1;
+    else
+        end = a0 > a1 ? a1 + kTwoPi : a1;
+    return end + sign * kTwoPi * (a.turns - 1.0);
+}
+
+void checkPerTurn(const ArcRequest& a, double sweep, double dr, double dz)
+{
+    if (a.arcMode == 0 || runState().runKind == kRunIdle)
+        return;
+    const double w = std::fabs(sweep / kTwoPi);
+    if (std::fabs(a.radiusPerTurn) >= 1e-10 && std::fabs(dr - w * a.radiusPerTurn) >= 1e-10)
+        reportMismatch(kMsgArcPerTurnMismatch, 0x1000000 + a.location, L"r1=%lf, r2=%lf in ", dr, w * a.radiusPerTurn);
+    if (std::fabs(a.advancePerTurn) >= 1e-10 && std::fabs(dz - w * a.advancePerTurn) >= 1e-10)
+        reportMismatch(kMsgArcPerTurnMismatch, 0x2000000 + a.location, L"h1=%lf, h2=%lf in ", dz, w * a.advancePerTurn);
+}
+
+int32_t stepCountOf(double sweep, double stepAngle)
+{
+    const double q = std::fabs(std::trunc(sweep / stepAngle));
+    const bool exact = std::fabs(std::fabs(sweep) - q * stepAngle) < 1e-10;
+    return static_cast<int32_t>(exact ? q : q + 1);
+}
+
+long executeArc(const ArcRequest& a)
+{
+    CurrentMove& m = motCurrentMove();
+    const ArcPlaneAxes& ax = a.axes;
+    const txpos start = m.start;
+    const double s1 = coord(start, ax.first), s2 = coord(start, ax.second), sn = coord(start, ax.normal);
+    const double dz = a.helicalEnd - sn;
+    const bool helical = std::fabs(dz) > 1e-10;
+    coord(m.stepPoint, ax.normal) = sn;
+    const double r1 = std::hypot(s1 - a.centre1, s2 - a.centre2);
+    const double r2 = std::hypot(a.end1 - a.centre1, a.end2 - a.centre2);
+    m.radius = r1;
+    const double dr = r2 - r1;
+    if (std::fabs(r1 - r2) > mchDef().machine.dimension[2] && runState().runKind != kRunIdle && a.arcMode == 0)
+        reportMismatch(kMsgArcRadiusMismatch, a.location, L"r1=%lf, r2=%lf in ", r1, r2);
+    if (std::fabs(r1) < 1e-5)
+        return 0;
+    const double a0 = angleOf(s1 - a.centre1, s2 - a.centre2);
+    const double a1 = angleOf(a.end1 - a.centre1, a.end2 - a.centre2);
+    const double dot = (s1 - a.centre1) * (a.end1 - a.centre1) + (s2 - a.centre2) * (a.end2 - a.centre2);
+    m.startAngle = a0;
+    m.endAngle = endAngle(a, a0, a1, dot, r1, r2);
+    const double sweep = m.endAngle - a0;
+    const double stepAngle = kTwoPi / ncGetArcDivision(r1);
+    const bool swept = std::fabs(sweep) > 1e-10;
+    const double risePerRadian = swept ? dz / sweep : 0.0;
+    const double growPerRadian = swept ? dr / sweep : 0.0;
+    checkPerTurn(a, sweep, dr, dz);
+
+    m.prevStepPoint = start;
+    coord(m.stepPoint, ax.first) = a.end1;
+    coord(m.stepPoint, ax.second) = a.end2;
+    // The helical rise is part of the path, so it is part of the accounted length.
+    motAccountMove(a.motionType, a.pathClass, sweep * r1, 0.0, dz, 0.0, 0.0, 0.0);
+
+    m.stepCount = stepCountOf(sweep, stepAngle);
+    m.stepIndex = 0;
+    StepState& s = motStepState();
+    const double direction = a.clockwise ? -1.0 : 1.0;
+    for (int32_t k = 1; k < m.stepCount; ++k) {
+        s.flagWord = 0;
+        const double turned = direction * k * stepAngle;
+        const double theta = a0 + turned;
+        if (helical)
+            coord(m.stepPoint, ax.normal) = sn + turned * risePerRadian;
+        const double r = r1 + turned * growPerRadian;
+        coord(m.stepPoint, ax.first) = a.centre1 + r * std::cos(theta);
+        coord(m.stepPoint, ax.second) = a.centre2 + r * std::sin(theta);
+        motStepUpdate(a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+        ++m.stepIndex;
+    }
+    s.flagWord = kStepFlagLast;
+    coord(m.stepPoint, ax.first) = a.end1;
+    coord(m.stepPoint, ax.second) = a.end2;
+    if (helical)
+        coord(m.stepPoint, ax.normal) = sn + dz;
+    motStepUpdate(a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+    return 0;
+}
+
+} // namespace
+
+// Each interpolator is the shared routine with its plane, direction and location code.
+#define TX_DEFINE_ARC(name, axes, clockwise, location)                                                     \
+    long name(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,            \
+              double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn,     \
+              double advancePerTurn)                                                                     \
+    {                                                                                                    \
+        return executeArc({axes, clockwise, location, arcMode, motionType, pathClass, end1, end2, centre1, \
+                           centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn});                  \
+    }
+TX_DEFINE_ARC(motionExecArcCcwXY, kPlaneXY, false, 123)
+TX_DEFINE_ARC(motionExecArcCcwYZ, kPlaneYZ, false, 124)
+TX_DEFINE_ARC(motionExecArcCcwZX, kPlaneZX, false, 125)
+TX_DEFINE_ARC(motionExecArcCwXY, kPlaneXY, true, 128)
+TX_DEFINE_ARC(motionExecArcCwYZ, kPlaneYZ, true, 129)
+TX_DEFINE_ARC(motionExecArcCwZX, kPlaneZX, true, 130)
+#undef TX_DEFINE_ARC
+
+ArcSettings& motArcSettings()
+{
+    static ArcSettings settings;
+    return settings;
+}
+
+int32_t ncGetArcChordDivision(double radius)
+{
+    const ArcSettings& s = motArcSettings();
+    const double outer = radius + s.toolDiameter * 0.5;
+    const CurrentMove& m = motCurrentMove();
+    const bool largeArc = s.largeArcFactor > 0.0 && std::fabs(m.endAngle - m.startAngle) > 1.5697963267948967;
+    const double tolerance = largeArc ? std::min(3.0, s.largeArcFactor) * 0.7 * s.cuttingTolerance
+                                      : 0.35 * s.cuttingTolerance;
+    const double g = std::clamp(tolerance / outer, 1e-10, 0.0341);
+    return static_cast<int32_t>(std::trunc(kTwoPi / (2.0 * std::acos(1.0 - g))));
+}
+
+int32_t ncGetArcDivision(double radius)
+{
+    const ArcSettings& s = motArcSettings();
+    int32_t n = 360;
+    // A lathe without turn-milling keeps its fixed count even in an analysis run.
+    if (s.analysisRun && mchDef().machine.latheMode == 0)
+        n = ncGetArcChordDivision(radius);
+    return std::max(1, std::min(n, s.bufferCapacity - 10));
+}

@@ -1,0 +1,109 @@
+// Axis value store and stroke-over check. Axis i of the store is row i + 1 of the
+// machine definition's axis records.
+#include "axis_values.h"
+
+#include <cmath>
+
+#include "mch_definition.h"
+
+namespace {
+
+bool validAxis(int index) { return index >= 0 && index < kMachineAxes; }
+
+void setTarget(int index, double value)
+{
+    AxisValueStore& s = axisValues();
+    s.previous[index] = s.target[index];
+    s.target[index] = value;
+    s.moved[index] = std::fabs(s.previous[index] - value) >= s.minimumMovement;
+}
+
+} // namespace
+
+AxisValueStore& axisValues()
+{
+    static AxisValueStore store;
+    return store;
+}
+
+void axisValuesReset()
+{
+    const double keep = axisValues().minimumMovement;
+    axisValues() = AxisValueStore{};
+    axisValues().minimumMovement = keep;
+}
+
+void axisValuesIncrements(int n)
+{
+    if (n <= 0)
+        return;
+    AxisValueStore& s = axisValues();
+    for (int i = 0; i < kMachineAxes; ++i)
+        s.increment[i] = (s.target[i] - s.current[i]) / n;
+    for (int i = 0; i < kFurtherValues; ++i)
+        s.furtherIncrement[i] = (s.furtherTarget[i] - s.furtherCurrent[i]) / n;
+}
+
+void axisValuesAddTarget(double delta, int index)
+{
+    if (validAxis(index))
+        setTarget(index, axisValues().target[index] + delta);
+}
+
+void axisValuesSetTarget(double value, int index)
+{
+    if (validAxis(index))
+        setTarget(index, value);
+}
+
+void axisValuesCommit()
+{
+    AxisValueStore& s = axisValues();
+    s.current = s.target;
+    s.furtherCurrent = s.furtherTarget;
+}
+
+std::array<uint8_t, kMachineAxes>& axisOverTravelMarks()
+{
+    static std::array<uint8_t, kMachineAxes> marks{};
+    return marks;
+}
+
+bool vmGetAxisLimits(int axis, double* lower, double* upper)
+{
+    if (!validAxis(axis))
+        return false;
+    const AxisRecord& r = mchDef().axes.records[axis + 1];
+    if (!r.limitSet)
+        return false;
+    *lower = r.limitMin;
+    *upper = r.limitMax;
+    return true;
+}
+
+void axisCheckStrokeOver()
+{
+    const AxisValueStore& s = axisValues();
+    const double increment = mchDef().machine.dimension[0]; // least input increment
+    for (int i = 0; i < kMachineAxes; ++i) {
+        double lower, upper;
+        if (!s.moved[i] || axisOverTravelMarks()[i] || !vmGetAxisLimits(i, &lower, &upper))
+            continue;
+        const double v = s.current[i];
+        // Compared with a hair of slack so that an over-travel of exactly one increment
+        // is not lost to the rounding of the subtraction.
+        constexpr double kSlack = 1e-9;
+        if (v - upper >= increment - kSlack || lower - v >= increment - kSlack)
+            axisOverTravelMarks()[i] = 1;
+    }
+}
+
+int axisIndexOfReference(int32_t reference)
+{
+    const auto& records = mchDef().axes.records;
+    int found = -1;
+    for (int n = 1; n <= kMachineAxes; ++n)
+        if (records[n].letter && records[n].reference == reference)
+            found = n - 1;
+    return found;
+}

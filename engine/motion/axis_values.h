@@ -1,0 +1,33 @@
+// The axis value store (current values, targets, increments and previous values of the
+// 15 machine axes and 16 further values) and the stroke check that marks axes standing
+// beyond their limits.
+#pragma once
+#include <array>
+#include <cstdint>
+
+constexpr int kMachineAxes = 15;
+constexpr int kFurtherValues = 16;
+
+struct AxisValueStore {
+    double minimumMovement = 0.0001;
+    std::array<double, kMachineAxes> current{}, target{}, increment{}, spare{}, previous{};
+    std::array<double, kFurtherValues> furtherCurrent{}, furtherTarget{}, furtherIncrement{}, furtherSpare{},
+        furtherPrevious{};
+    std::array<uint8_t, kMachineAxes + kFurtherValues> moved{};
+};
+AxisValueStore& axisValues();
+
+void axisValuesReset();                 // everything but the minimum movement
+void axisValuesIncrements(int n);       // (target - current) / n
+void axisValuesAddTarget(double delta, int index);
+void axisValuesSetTarget(double value, int index);
+void axisValuesCommit();                // current := target
+
+// Over-travel marks of the 15 axes (cleared at the run reset).
+std::array<uint8_t, kMachineAxes>& axisOverTravelMarks();
+// Marks every moved axis standing at least the least input increment beyond a limit.
+void axisCheckStrokeOver();
+// Limits of axis 0-14: false above 14 or without limits (outputs then untouched).
+bool vmGetAxisLimits(int axis, double* lower, double* upper);
+// Axis-table index (0-14) of the axis related to an internal axis code, -1 for none.
+int axisIndexOfReference(int32_t reference);

@@ -1,0 +1,39 @@
+// Linear and arc interpolation of the current path's moves into steps, and the number of
+// segments per full circle that arcs are cut into.
+#pragma once
+#include <cstdint>
+
+constexpr long kMsgArcRadiusMismatch = -2009;
+constexpr long kMsgArcPerTurnMismatch = -2008;
+
+long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y, double z);
+
+// Arc interpolators: end and centre in plane order (first, second axis), then the end on
+// the normal axis, turns, radius change per turn and advance per turn.
+#define TX_ARC_INTERPOLATOR(name)                                                                       \
+    long name(int32_t arcMode, int16_t motionType, int32_t pathClass, double end1, double end2,        \
+              double centre1, double centre2, double helicalEnd, double turns, double radiusPerTurn, \
+              double advancePerTurn)
+TX_ARC_INTERPOLATOR(motionExecArcCcwXY);
+TX_ARC_INTERPOLATOR(motionExecArcCcwYZ);
+TX_ARC_INTERPOLATOR(motionExecArcCcwZX);
+TX_ARC_INTERPOLATOR(motionExecArcCwXY);
+TX_ARC_INTERPOLATOR(motionExecArcCwYZ);
+TX_ARC_INTERPOLATOR(motionExecArcCwZX);
+#undef TX_ARC_INTERPOLATOR
+
+// Segments per full circle for an arc of radius r; capped below the buffer capacity.
+int32_t ncGetArcDivision(double radius);
+// Chords whose sagitta stays within the tolerance on the circle the tool sweeps.
+int32_t ncGetArcChordDivision(double radius);
+
+// Settings the arc division reads: the tool diameter, the cutting tolerance, the large-arc
+// factor and whether the run is an analysis run.
+struct ArcSettings {
+    double toolDiameter = 0.0;
+    double cuttingTolerance = 0.01;
+    double largeArcFactor = 0.0;
+    bool analysisRun = false;
+    int32_t bufferCapacity = 10000;
+};
+ArcSettings& motArcSettings();

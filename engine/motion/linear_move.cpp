@@ -1,0 +1,20 @@
+// Straight moves: an ordinary simulation executes a straight move as one step to its
+// end; the step flag word marks that step as the last of the move.
+#include "interpolators.h"
+#include "motion_state.h"
+#include "step_update.h"
+
+long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y, double z)
+{
+    CurrentMove& m = motCurrentMove();
+    StepState& s = motStepState();
+    const txpos end{x, y, z};
+    s.flagWord = 0;
+    m.prevStepPoint = m.start;
+    s.flagWord = kStepFlagLast;
+    m.stepPoint = end;
+    motStepUpdate(motionType, pathClass, end.x, end.y, end.z);
+    m.prevStepPoint = m.start;
+    m.stepPoint = end;
+    return 0;
+}

@@ -1,0 +1,27 @@
+// The motion buffer: the values of the one record in execution, read in order by the
+// executor. Emptied after every record.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct MotionBuffer {
+    bool allocated = false;
+    int64_t firstBlock = 0;
+    int32_t capacity = 10000; // records
+    int32_t count = 0;
+    bool replayTarget = false;
+    std::vector<double> storage; // capacity x 5 doubles
+    size_t write = 0, read = 0;
+    std::vector<double> currentValues; // the record in execution, as the file writer writes it
+    bool capturing = false;
+};
+MotionBuffer& mofBuffer();
+// Allocates the storage once and empties the buffer (run start).
+void mofResetBuffer();
+// The next value of the record in execution (0 past the values put).
+double mofReadValue();
+
+using MofCaptureHook = long (*)(int code, const double* values, int16_t motionType, int pathClass);
+MofCaptureHook& mofCaptureHook();
+void mofExecMotion(int16_t motionType, int pathClass, int16_t kind, int n);

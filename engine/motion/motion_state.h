@@ -1,0 +1,81 @@
+// Engine-wide records of the motion in execution: the current move, the five-axis block,
+// the per-path executor fields, the run totals and the step state the interpolators share.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sl_types.h"
+
+struct CurrentMove {
+    int32_t kind = 0;
+    txpos start{0, 0, 0}, end{0, 0, 0}, centre{0, 0, 0};
+    double startAngle = 0.0, endAngle = 0.0; // radians, the end including extra turns
+    double radius = 0.0;
+    int32_t stepCount = 1, stepIndex = 0;
+    txpos prevStepPoint{0, 0, 0}, stepPoint{0, 0, 0};
+    double helicalEnd = 0.0, turns = 0.0;
+    int32_t arcMode = 0;
+    double radiusChangePerTurn = 0.0, advancePerTurn = 0.0;
+};
+CurrentMove& motCurrentMove();
+
+using FiveAxisMove = std::array<double, 21>;
+FiveAxisMove& motFiveAxisMove();
+
+constexpr int kToolBlockValues = 12;
+constexpr int kProfileRows = 3, kProfileValues = 8;
+
+struct ToolProfileSet {
+    int32_t index = 0;
+    std::array<std::array<double, kProfileValues>, kProfileRows> rows{};
+};
+
+// The executor's own fields of a path.
+struct PathMotion {
+    txpos lastPosition{0, 0, 0};
+    txpos lastStepPoint{0, 0, 0};
+    txpos toolPosition{0, 0, 0}; // for the views
+    double sequenceNumber = 0.0;
+    std::array<double, kToolBlockValues> toolBlock{};
+    std::array<double, 2> toolValues{};
+    std::array<ToolProfileSet, 4> profiles{};
+    double feedRate = 0.0, spindleSpeed = 0.0, pathValue3 = 0.0;
+    double workOffsetNumber = -1.0;
+    int32_t toolStation = 0, toolStationSecond = 0;
+    int32_t attachment = 0;
+};
+PathMotion& motPathMotion(); // of the current path
+std::array<PathMotion, 48>& motAllPathMotion();
+
+// One step of the current record, as the step list keeps it for drawing.
+struct StepEntry {
+    txpos point{0, 0, 0};
+    uint8_t typeByte = 0, colour = 0;
+};
+
+struct RunTotals {
+    double rapidLength = 0.0, rapidTime = 0.0;
+    double cutLength = 0.0, cutLength2 = 0.0, cutTime = 0.0;
+    double rotaryTime = 0.0;
+    double runCutVolume = 0.0;
+    txpos previousDirection{0, 0, 0};
+    bool toolLifeWarned = false;
+};
+RunTotals& motRunTotals();
+
+// Step state shared by the interpolators and the stock engines.
+constexpr int16_t kStepFlagLast = 0x80;
+struct StepState {
+    int16_t flagWord = 0;
+    double fraction = 0.0;
+    bool rotaryMove = false;
+    bool newRecord = true;       // only steps of a freshly put record cut
+    bool suppressUpdates = false;
+    std::vector<StepEntry> steps; // the current record's steps
+    uint8_t lastTypeByte = 0, lastColour = 0;
+    tagMinMax3 box{999999.999999, 999999.999999, 999999.999999, -999999.999999, -999999.999999, -999999.999999};
+    bool pendingStartSet = false;
+    txpos pendingStart{0, 0, 0};
+};
+StepState& motStepState();

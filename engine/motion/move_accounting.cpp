@@ -1,0 +1,188 @@
+// Charges every move to the run's totals: rapids by the machine's rapid rates (with the
+// acceleration model when it is on), cutting moves by the modal feed, and each tool's cut
+// length against its tool life.
+#include "move_accounting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "mch_definition.h"
+#include "message_list.h"
+#include "modal_state.h"
+#include "motion_state.h"
+#include "program_text.h"
+#include "run_state.h"
+#include "tool_change.h"
+
+namespace {
+
+struct ToolCut {
+    double cutLength = 0.0;
+    double lifeLength = 0.0;
+};
+
+std::map<int, ToolCut>& toolCuts()
+{
+    static std::map<int, ToolCut> tools;
+    return tools;
+}
+
+bool isRapid(int motionType, int pathClass)
+{
+    return motionType == kMotionTypeRapid && (pathClass == kLineKindRapid || pathClass == kLineKindCycle1);
+}
+
+bool isCutting(int motionType, int pathClass)
+{
+    return motionType == kMotionTypeCutting && (pathClass == kLineKindCutting || pathClass == kLineKindCycle1);
+}
+
+// Travel time of distance d at speed v with acceleration time tau over distance s.
+double accelTime(double d, double v, double tau, double s)
+{
+    if (v <= 0.0)
+        return 0.0;
+    if (d > s)
+        return (d - s) / v + 2.0 * tau;
+    return tau > 0.0 ? 2.0 * std::sqrt(std::fabs(d / (v / tau))) : d / v;
+}
+
+double rapidTime(double dx, double dy, double dz, double length)
+{
+    const MchRates& r = mchDef().rates;
+    if (r.accSwitch == 1)
+        return motRapidTimeAccel(dx, dy, dz, length);
+    if (std::fabs(r.rapidXY - r.rapidZ) > 1e-10)
+        return std::max(std::hypot(dx, dy) / r.rapidXY, std::fabs(dz) / r.rapidZ);
+    return length / r.rapidXY;
+}
+
+// The per-minute feed of the move: per revolution times the spindle speed in that mode.
+double effectiveFeed()
+{
+    const ModalState& m = ncModal();
+    if (m.feedPerRevMode & 1)
+        return m.feedPerRev * m.spindleSpeedModal;
+    return m.feedModal;
+}
+
+void chargeTool(double length)
+{
+    const int tool = ncToolState().currentToolNumber;
+    if (tool <= 0)
+        return;
+    ToolCut& t = toolCuts()[tool];
+    t.cutLength += length;
+    RunTotals& totals = motRunTotals();
+    if (totals.toolLifeWarned || std::fabs(t.lifeLength) <= 1e-10 || t.cutLength <= t.lifeLength)
+        return;
+    totals.toolLifeWarned = true;
+    if (!prgIsEmpty())
+        ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 512).c_str());
+    wchar_t detail[64];
+    std::swprintf(detail, 64, L"T%d", tool);
+    ncSetErrorText(detail);
+    msgReport(kMsgToolLifeExceeded, 0, kLocationToolLife, 0);
+}
+
+bool isArcKind(int32_t kind) { return (kind >= 5 && kind <= 7) || (kind >= 9 && kind <= 11); }
+
+// The plane coordinates (first, second) of a point for an arc kind.
+void planeOf(int32_t kind, const txpos& p, double& first, double& second)
+{
+    switch (kind) {
+    case 6: case 10: first = p.z; second = p.x; break;
+    case 7: case 11: first = p.y; second = p.z; break;
+    default: first = p.x; second = p.y; break;
+    }
+}
+
+double angleAbout(double d1, double d2)
+{
+    if (std::fabs(d1) < 1e-7)
+        return d2 < 0.0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
+    return std::atan2(d2, d1);
+}
+
+} // namespace
+
+void motAccountMove(int motionType, int pathClass, double dx, double dy, double dz, double da, double db, double dc)
+{
+    if (motionType < 2 || motionType > 15)
+        return;
+    RunTotals& t = motRunTotals();
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz + da * da + db * db + dc * dc);
+    if (isRapid(motionType, pathClass)) {
+        t.rapidLength += length;
+        t.rapidTime += rapidTime(dx, dy, dz, length);
+    } else if (isCutting(motionType, pathClass)) {
+        t.cutLength += length;
+        t.cutLength2 += length;
+        chargeTool(length);
+        const double feed = effectiveFeed();
+        if (feed > 0.0)
+            t.cutTime += length / feed;
+    }
+    if (length > 0.0)
+        t.previousDirection = {dx / length, dy / length, dz / length};
+}
+
+double motRapidTimeAccel(double dx, double dy, double dz, double length)
+{
+    const MchRates& r = mchDef().rates;
+    double result = 0.0;
+    if (std::fabs(dx) > 1e-10 || std::fabs(dy) > 1e-10)
+        result = std::max(0.0, accelTime(length, r.rapidXY, r.accTimeXY, r.accDistXY));
+    if (std::fabs(dz) > 1e-10)
+        result = std::max(result, accelTime(length, r.rapidZ, r.accTimeZ, r.accDistZ));
+    return result;
+}
+
+double motMoveLength(const txpos& start, const txpos& end)
+{
+    if (effectiveFeed() < 1e-10)
+        return -1.0;
+    const CurrentMove& m = motCurrentMove();
+    if (!isArcKind(m.kind))
+        return std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
+                         (end.z - start.z) * (end.z - start.z));
+    double s1, s2, e1, e2, c1, c2;
+    planeOf(m.kind, start, s1, s2);
+    planeOf(m.kind, end, e1, e2);
+    planeOf(m.kind, m.centre, c1, c2);
+    const double a0 = angleAbout(s1 - c1, s2 - c2);
+    double a1 = angleAbout(e1 - c1, e2 - c2);
+    if (a1 < a0)
+        a1 += 2.0 * std::numbers::pi;
+    double sweep = a1 - a0;
+    if (sweep < 1e-10)
+        sweep = 2.0 * std::numbers::pi;
+    else if (m.kind >= 5 && m.kind <= 7)
+        sweep = 2.0 * std::numbers::pi - sweep;
+    return std::fabs(sweep * m.radius);
+}
+
+double motMoveCutTime(const txpos& start, const txpos& end, double* length)
+{
+    const double l = motMoveLength(start, end);
+    if (length)
+        *length = l;
+    const double feed = effectiveFeed();
+    return feed > 0.0 ? l / feed : 0.0;
+}
+
+double motToolCutLength(int toolNumber)
+{
+    const auto it = toolCuts().find(toolNumber);
+    return it == toolCuts().end() ? 0.0 : it->second.cutLength;
+}
+
+void motSetToolLifeLength(int toolNumber, double length) { toolCuts()[toolNumber].lifeLength = length; }
+
+void motClearToolCutLengths()
+{
+    for (auto& [number, tool] : toolCuts())
+        tool.cutLength = 0.0;
+}

@@ -1,0 +1,20 @@
+// Move accounting: rapid and cutting lengths and times of the run, the per-tool cut
+// length with its tool-life warning, and the path length and cutting time of a move.
+#pragma once
+#include "sl_types.h"
+
+constexpr long kMsgToolLifeExceeded = -5045;
+constexpr long kLocationToolLife = 0x10001AE;
+
+void motAccountMove(int motionType, int pathClass, double dx, double dy, double dz, double da, double db,
+                    double dc);
+double motRapidTimeAccel(double dx, double dy, double dz, double length);
+// Arc length for the arc kinds of the current move, else the straight distance; -1 when
+// the feed rate is below 1e-10.
+double motMoveLength(const txpos& start, const txpos& end);
+double motMoveCutTime(const txpos& start, const txpos& end, double* length);
+
+// Per-tool cut length and tool-life length, by tool number.
+double motToolCutLength(int toolNumber);
+void motSetToolLifeLength(int toolNumber, double length);
+void motClearToolCutLengths();

@@ -1,0 +1,29 @@
+// Run-state reset of the motion side: the buffer, the current move, the paths' motion
+// fields, the run totals, the axis values and over-travel marks, and every path's
+// kinematics record.
+#include "run_reset.h"
+
+#include "axis_values.h"
+#include "kin_axis_values.h"
+#include "kin_types.h"
+#include "motion_buffer.h"
+#include "motion_state.h"
+#include "move_accounting.h"
+
+void motResetRunState()
+{
+    const txpos start = kinEngine().initialPosition;
+    motCurrentMove() = CurrentMove{};
+    for (PathMotion& p : motAllPathMotion()) {
+        p = PathMotion{};
+        p.lastPosition = p.lastStepPoint = p.toolPosition = start;
+    }
+    motRunTotals() = RunTotals{};
+    motClearToolCutLengths();
+    motStepState() = StepState{};
+    axisValuesReset();
+    axisOverTravelMarks().fill(0);
+    mofResetBuffer();
+    kinInstallPathHandlers(); // the definition may have been read since the last run
+    kinResetPathMatrices();
+}

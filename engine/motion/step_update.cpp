@@ -1,0 +1,144 @@
+// Per-step update of the interpolators. The step list is the current record's steps for
+// drawing; it is handed on and restarted when it reaches the look-ahead size, so a long
+// record still cuts and draws every step.
+#include "step_update.h"
+
+#include <cmath>
+
+#include "axis_values.h"
+#include "engine_state.h"
+#include "mch_definition.h"
+#include "modal_state.h"
+#include "motion_state.h"
+#include "run_state.h"
+#include "stock_engine_slots.h"
+
+namespace {
+
+constexpr int kRapidStep = 5, kCuttingStep = 3;
+
+bool differs(const txpos& a, const txpos& b)
+{
+    return std::fabs(a.x - b.x) > 1e-10 || std::fabs(a.y - b.y) > 1e-10 || std::fabs(a.z - b.z) > 1e-10;
+}
+
+// Type and colour bytes of a step; false for the types that store nothing.
+bool stepBytes(int type, int pathClass, uint8_t& typeByte, uint8_t& colour)
+{
+    switch (type) {
+    case 0: case 1: typeByte = 0; colour = 0; return true;
+    case 2: typeByte = 1; colour = pathClass == 6 ? 16 : 3; return true;
+    case 3: typeByte = 3; colour = motStepColour(pathClass, 3); return true;
+    case 4: typeByte = 2; colour = 3; return true;
+    case 5: typeByte = 4; colour = motStepColour(pathClass, 5); return true;
+    default:
+        if (type < 16)
+            return false;
+        typeByte = static_cast<uint8_t>(type - 11);
+        colour = 6;
+        return true;
+    }
+}
+
+void recordStep(const txpos& q, int type, int pathClass, bool reducedType)
+{
+    StepState& s = motStepState();
+    uint8_t typeByte = 0, colour = 0;
+    if (!stepBytes(type, pathClass, typeByte, colour))
+        return;
+    if (reducedType)
+        typeByte = 0;
+    const size_t limit = static_cast<size_t>(std::max(2, engState().lookAheadStackSize));
+    if (s.steps.size() >= limit - 1)
+        s.steps.clear(); // the earlier steps of this record were handed on already
+    s.steps.push_back({q, typeByte, colour});
+    s.lastTypeByte = typeByte;
+    s.lastColour = colour;
+}
+
+void cutStep(const txpos& p0, const txpos& q)
+{
+    const StepState& s = motStepState();
+    if (!runState().cuttingRun || !s.newRecord)
+        return;
+    const bool turning = (engState().modeFlags & 0x08) != 0;
+    if (turning || differs(p0, q) || s.rotaryMove)
+        wrkCutAllWorks(p0, q);
+}
+
+void extendBox(const txpos& p)
+{
+    tagMinMax3& b = motStepState().box;
+    b.minx = std::min(b.minx, p.x);
+    b.miny = std::min(b.miny, p.y);
+    b.minz = std::min(b.minz, p.z);
+    b.maxx = std::max(b.maxx, p.x);
+    b.maxy = std::max(b.maxy, p.y);
+    b.maxz = std::max(b.maxz, p.z);
+}
+
+void updateBox(const txpos& q, int type)
+{
+    if (type >= 16)
+        return;
+    StepState& s = motStepState();
+    if (type == kCuttingStep) {
+        if (s.pendingStartSet)
+            extendBox(s.pendingStart);
+        s.pendingStartSet = false;
+        extendBox(q);
+    } else {
+        s.pendingStart = q;
+        s.pendingStartSet = true;
+    }
+}
+
+} // namespace
+
+uint8_t motStepColour(int pathClass, int stepType)
+{
+    if (pathClass == kLineKindCycle1)
+        return 3;
+    if (pathClass == 1)
+        return 6;
+    return stepType == kRapidStep ? 13 : 1;
+}
+
+void motComputeAxisTargets(const txpos& machinePoint)
+{
+    const double values[3] = {machinePoint.x, machinePoint.y, machinePoint.z};
+    const int32_t refs[3] = {kRefX, kRefY, kRefZ};
+    for (int i = 0; i < 3; ++i)
+        axisValuesSetTarget(values[i], axisIndexOfReference(refs[i]));
+}
+
+void motUpdateToolView(const txpos& point, int stepType)
+{
+    if (runState().runKind == kRunIdle || runState().runKind == kRunPreScan)
+        return;
+    if (stepType == kCuttingStep || stepType == kRapidStep)
+        axisCheckStrokeOver();
+    if (stepType == 1 || stepType == kCuttingStep || stepType == kRapidStep)
+        motPathMotion().toolPosition = point;
+}
+
+void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
+{
+    const txpos q{x, y, z};
+    const bool reducedType = stepType >= 100;
+    const int type = reducedType ? stepType - 100 : stepType;
+    motCurrentMove().stepPoint = q;
+    StepState& s = motStepState();
+    PathMotion& path = motPathMotion();
+    if (!s.suppressUpdates) {
+        const txpos p0 = path.lastStepPoint;
+        motComputeAxisTargets(q);
+        recordStep(q, type, pathClass, reducedType);
+        cutStep(p0, q);
+        path.lastStepPoint = q;
+    }
+    axisValuesCommit();
+    motUpdateToolView(q, type);
+    axisValues().moved.fill(0);
+    updateBox(q, type);
+}

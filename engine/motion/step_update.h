@@ -1,0 +1,11 @@
+// The per-step update: every interpolation step moves the axis value store, is recorded
+// in the channel's step list, cuts every work and checks the axes' stroke limits.
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+void motStepUpdate(int stepType, int pathClass, double x, double y, double z);
+uint8_t motStepColour(int pathClass, int stepType);
+void motComputeAxisTargets(const txpos& machinePoint);
+void motUpdateToolView(const txpos& point, int stepType);

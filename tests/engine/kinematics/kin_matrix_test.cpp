@@ -1,0 +1,125 @@
+// Kinematics matrices: product order, the inverse with its tiny-entry and singular rules,
+// the rotation slots and the forward composite's tilt.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kin_axis_values.h"
+#include "kin_matrix.h"
+#include "kin_path_record.h"
+#include "mch_definition.h"
+
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+void expectMatrix(const KinM4& got, const KinM4& want, double tol = 1e-12)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(got[i], want[i], tol) << "element " << i;
+}
+
+TEST(KinMatrix, ProductAppliesTheFirstArgumentFirst)
+{
+    const KinM4 t = kinM4x4Translate({1, 0, 0});
+    const KinM4 rz90 = kinM4x4RotZ(-90 * kDeg); // right-handed +90
+    const txpos a = kinApplyPoint(kinM4x4Multiply(t, rz90), {0, 0, 0});
+    const txpos b = kinApplyPoint(kinM4x4Multiply(rz90, t), {0, 0, 0});
+    EXPECT_NEAR(a.x, 0, 1e-12);
+    EXPECT_NEAR(a.y, 1, 1e-12);
+    EXPECT_NEAR(b.x, 1, 1e-12);
+    EXPECT_NEAR(b.y, 0, 1e-12);
+}
+
+TEST(KinMatrix, InverseDropsTinyEntriesFirst)
+{
+    KinM4 m = {2, 0, 0, 5e-7, 0, 4, 0, 3, 0, 0, 8, 0, 0, 0, 0, 1};
+    bool singular = true;
+    expectMatrix(kinM4x4Inverse(m, &singular), {0.5, 0, 0, 0, 0, 0.25, 0, -0.75, 0, 0, 0.125, 0, 0, 0, 0, 1});
+    EXPECT_FALSE(singular);
+}
+
+TEST(KinMatrix, SingularInverseIsTheIdentityAndSaysSo)
+{
+    const KinM4 m = {1, 0, 0, 0, 0, 1e-7, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bool singular = false;
+    expectMatrix(kinM4x4Inverse(m, &singular), kKinIdentity);
+    EXPECT_TRUE(singular);
+}
+
+TEST(KinMatrix, InverseUndoesAGeneralTransform)
+{
+    KinM4 m = kinM4x4Multiply(kinM4x4RotAxis(0.7, 1, 2, 3), kinM4x4Translate({4, -5, 6}));
+    expectMatrix(kinM4x4Multiply(kinM4x4Inverse(m), m), kKinIdentity, 1e-9);
+}
+
+TEST(KinMatrix, AxisRotationMatchesTheSlots)
+{
+    expectMatrix(kinM4x4RotAxis(0.5, 0, 0, 1), kinM4x4RotZ(0.5));
+    expectMatrix(kinM4x4RotAxis(0.5, 0, 0, 7), kinM4x4RotZ(0.5));
+    expectMatrix(kinM4x4RotAxis(0.5, 1, 0, 0), kinM4x4RotX(0.5));
+    expectMatrix(kinM4x4RotAxis(0.5, 0, 1, 0), kinM4x4RotY(0.5));
+}
+
+TEST(KinMatrix, TransposeToTheKernelFormRoundTrips)
+{
+    const KinM4 m = kinM4x4Multiply(kinM4x4RotX(0.3), kinM4x4Translate({1, 2, 3}));
+    const tagSLm4x4s sl = kinToSL(m);
+    EXPECT_DOUBLE_EQ(sl.m[12], m[3]);
+    EXPECT_DOUBLE_EQ(sl.m[14], m[11]);
+    expectMatrix(kinFromSL(sl), m);
+}
+
+TEST(KinMatrix, ForwardCompositeSetsTheTiltSlot)
+{
+    kinEngine().machinePlane = kMachinePlaneXY;
+    const KinM4 ry30 = kinM4x4RotY(-30 * kDeg); // right-handed Ry(30)
+    expectMatrix(kinBuildForwardMatrix(&ry30, nullptr, nullptr), ry30);
+    expectMatrix(kinCurrentRecord().bCopySlot, ry30);
+}
+
+TEST(KinMatrix, SetupRotationOfPlane13IsAQuarterTurnAboutY)
+{
+    KinPathRecord r;
+    r.setupAngles = {0, -90, 0};
+    kinBuildSetupRotation(r);
+    kinBuildSetupRotationInverse(r);
+    expectMatrix(r.setupRotation, kinM4x4RotY(-90 * kDeg));
+    expectMatrix(kinM4x4Multiply(r.setupRotation, r.setupRotationInverse), kKinIdentity);
+}
+
+TEST(KinMatrix, SpindleFrameIsTheToolOffsetWhenEverythingElseIsIdentity)
+{
+    KinPathRecord& r = kinCurrentRecord();
+    const KinPathRecord saved = r;
+    r.toolOffset = {0, 0, 5};
+    for (int16_t side : {0, 1})
+        for (int32_t mode : {1520, 1517}) {
+            kinEngine().workSideFrame = side;
+            r.lengthCompMode = mode;
+            kinBuildSpindleFrame();
+            expectMatrix(r.spindleFrame, kinM4x4Translate({0, 0, 5}));
+        }
+    kinEngine().workSideFrame = 0;
+    r = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST(KinMatrix, SingularFactorOfTheInverseCompositeIsFlagged)
+{
+    ToolAngleEntry& setting = mchDef().machine.toolAngles[0];
+    const ToolAngleEntry saved = setting;
+    setting.set = 1;
+    setting.matrix = tagSLm4x4s{{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; // flattens Y
+    kinBuildInverseMatrix(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(kinCurrentRecord().inverseSingular);
+    setting.matrix = tagSLm4x4s{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    kinBuildInverseMatrix(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(kinCurrentRecord().inverseSingular);
+    setting = saved;
+}
+
+} // namespace

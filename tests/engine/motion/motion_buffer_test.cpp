@@ -1,0 +1,90 @@
+// The motion buffer's entry points: what is executed, dropped or captured, and how the
+// records that follow a failure still run.
+#include "motion_buffer.h"
+#include "motion_executor.h"
+#include "motion_fixture.h"
+
+namespace {
+
+std::vector<int>& captured()
+{
+    static std::vector<int> codes;
+    return codes;
+}
+
+TEST_F(MotionTest, InitialModalRunDropsEveryRecord)
+{
+    runState().runKind = kRunInitialModal;
+    moveTo({10, 0, 0});
+    EXPECT_TRUE(cuts().empty());
+    EXPECT_DOUBLE_EQ(motPathMotion().lastPosition.x, 0.0);
+}
+
+TEST_F(MotionTest, CaptureHookTakesRecordsInsteadOfTheExecutor)
+{
+    captured().clear();
+    mofCaptureHook() = [](int code, const double*, int16_t, int) -> long {
+        captured().push_back(code);
+        return 0;
+    };
+    moveTo({10, 0, 0});
+    EXPECT_EQ(captured(), std::vector<int>{403});
+    EXPECT_TRUE(cuts().empty());
+}
+
+TEST_F(MotionTest, SetPositionMovesTheNextStartWithoutCutting)
+{
+    const double v[3] = {5, 6, 7};
+    mofPutMotion(4703, v, kMotionTypePosition, kLineKindNone);
+    EXPECT_TRUE(cuts().empty());
+    EXPECT_EQ(motRunTotals().cutLength, 0.0);
+    moveTo({5, 6, 0});
+    EXPECT_DOUBLE_EQ(motCurrentMove().start.z, 7.0);
+    EXPECT_DOUBLE_EQ(motRunTotals().cutLength, 7.0);
+}
+
+TEST_F(MotionTest, UnknownKindIsReportedAndLaterRecordsRun)
+{
+    const double v[1] = {1};
+    mofPutMotion(9901, v, kMotionTypePosition, kLineKindNone);
+    EXPECT_EQ(reported(), std::vector<long>{kMsgUnknownMotionKind});
+    moveTo({10, 0, 0});
+    EXPECT_EQ(cuts().size(), 1u);
+}
+
+TEST_F(MotionTest, RefusedRecordDoesNotBlockTheRun)
+{
+    MotionBuffer& b = mofBuffer();
+    const int32_t saved = b.capacity;
+    b.capacity = 4; // a record needs room for five
+    moveTo({10, 0, 0});
+    EXPECT_EQ(reported(), std::vector<long>{kMsgMotionBufferFull});
+    b.capacity = saved;
+    moveTo({10, 0, 0});
+    EXPECT_EQ(cuts().size(), 1u);
+    EXPECT_EQ(b.count, 0);
+}
+
+TEST_F(MotionTest, RecordsKeepTheirHeaderAndValues)
+{
+    mofClearRecordedMotions();
+    moveTo({1, 2, 3}, true);
+    ASSERT_EQ(mofRecordedMotions().size(), 1u);
+    const MofRecord& r = mofRecordedMotions()[0];
+    EXPECT_EQ(r.header.kind, 4);
+    EXPECT_EQ(r.header.size, 56 + 24);
+    EXPECT_EQ(r.header.flags & kMofFlagRapid, kMofFlagRapid);
+    EXPECT_EQ(r.header.plane, 1);
+    EXPECT_EQ(r.values, (std::vector<double>{1, 2, 3}));
+}
+
+TEST_F(MotionTest, ProgrammedFeedAndSpeedAreKeptPerPath)
+{
+    const double feed = 250.0, speed = 3000.0;
+    mofPutMotion(6101, &feed, kMotionTypePosition, kLineKindNone);
+    mofPutMotion(6001, &speed, kMotionTypePosition, kLineKindNone);
+    EXPECT_DOUBLE_EQ(motPathMotion().feedRate, 250.0);
+    EXPECT_DOUBLE_EQ(motPathMotion().spindleSpeed, 3000.0);
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "motion_fixture.h"
+
+#include "motion_buffer.h"
+#include "run_reset.h"
+#include "stock_engine_slots.h"
+
+std::vector<RecordedCut>& MotionTest::cuts()
+{
+    static std::vector<RecordedCut> recorded;
+    return recorded;
+}
+
+void MotionTest::SetUp()
+{
+    EngineTest::SetUp();
+    runState().runKind = kRunContinuous;
+    runState().cuttingRun = 1;
+    motResetRunState();
+    ncModal() = ModalState{};
+    ncModal().feedModal = 1000.0;
+    cuts().clear();
+    wrkStockEngineSlots().cutMove = [](const txpos& a, const txpos& b) { cuts().push_back({a, b}); };
+    msgResetList(0);
+}
+
+void MotionTest::TearDown()
+{
+    wrkStockEngineSlots().cutMove = nullptr;
+    mofCaptureHook() = nullptr;
+    runState().runKind = kRunIdle;
+    runState().cuttingRun = 0;
+    EngineTest::TearDown();
+}
+
+std::vector<long> MotionTest::reported()
+{
+    std::vector<long> codes;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        codes.push_back(n->msg.code);
+    return codes;
+}
+
+void MotionTest::moveTo(const txpos& p, bool rapid)
+{
+    const double v[3] = {p.x, p.y, p.z};
+    mofPutMotion(403, v, rapid ? kMotionTypeRapid : kMotionTypeCutting, rapid ? kLineKindRapid : kLineKindCutting);
+}
+
+void MotionTest::arcXY(bool clockwise, const txpos& end, double cx, double cy, double turns)
+{
+    const double v[12] = {end.x, end.y, cx, cy, end.z, turns, 0, 0, 0, 0, 0, 0};
+    mofPutMotion(clockwise ? 512 : 912, v, kMotionTypeCutting, kLineKindCutting);
+}
