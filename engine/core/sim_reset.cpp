@@ -10,6 +10,7 @@
 #include "engine_state.h"
 #include "lookahead_queue.h"
 #include "message_list.h"
+#include "run_reset.h"
 #include "run_state.h"
 #include "status_items.h"
 
@@ -20,6 +21,7 @@ void simReset()
     run.cycleStopRequest = 0;
     run.rewindStopReached = 0;
     run.initialProgramRunning = false;
+    motResetRunState(); // before the definition's initial modal block runs
     ncResetInterpreterState();
     run.insideBlock = true;
     statClearItemTexts();

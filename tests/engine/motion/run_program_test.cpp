@@ -1,0 +1,75 @@
+// A whole program driven by the run driver: the fixture definition, the engine's program
+// loader, treset_sw, then single blocks or a continuous run with a breakpoint; positions
+// come from the motion executor and the frame gets its end-of-run messages.
+#include "engine_fixture.h"
+#include "gui_files.h"
+#include "motion_state.h"
+
+namespace {
+
+class RunProgram : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
+        ASSERT_EQ(guiFileOpenMch(platFromUtf8(path).c_str()), 0);
+    }
+
+    void open(const std::string& program)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        takePosted();
+    }
+
+    // Puts a breakpoint mark in place of the end of the given block (1-based).
+    static void breakAtEndOf(int blockNumber)
+    {
+        ProgramText& t = prgText();
+        int seen = 0;
+        for (int64_t i = t.bufferStart + 1; i < t.endOfText; ++i)
+            if (prgIsBlockEnd(t.storage[i]) && ++seen == blockNumber) {
+                t.storage[i] = t.syntax.stopMark1;
+                return;
+            }
+        FAIL() << "no block " << blockNumber;
+    }
+
+    static void expectAt(double x, double y, double z)
+    {
+        const txpos p = motPathMotion().lastPosition;
+        EXPECT_NEAR(p.x, x, 1e-9);
+        EXPECT_NEAR(p.y, y, 1e-9);
+        EXPECT_NEAR(p.z, z, 1e-9);
+    }
+};
+
+TEST_F(RunProgram, SingleBlocksMoveTheAxesAndReportEachEnd)
+{
+    // Z10 and X10 without a decimal point are ten least increments of the definition: 0.01 mm.
+    open("G90G00X0Y0Z10\nG01X10F100\nM30\n");
+    blockexec();
+    expectAt(0, 0, 0.01);
+    blockexec();
+    expectAt(0.01, 0, 0.01);
+    EXPECT_NEAR(motRunTotals().cutLength, 0.01, 1e-12);
+    blockexec();
+    expectAt(0.01, 0, 0.01);
+    EXPECT_EQ(countOf(takePosted(), 1524), 3);
+    EXPECT_EQ(guiGetMessageCount(4), 0) << "no block reported anything";
+}
+
+TEST_F(RunProgram, ContinuousRunStopsAtABreakpoint)
+{
+    open("G90G00X0Y0Z10.\nG01X10.F100\nG01Y20.\nM30\n");
+    breakAtEndOf(3);
+    contexec();
+    expectAt(10, 0, 10);
+    contexec();
+    expectAt(10, 20, 10);
+    EXPECT_NEAR(motRunTotals().cutLength, 30, 1e-9);
+    EXPECT_EQ(runState().runKind, kRunIdle);
+}
+
+} // namespace
