@@ -6,6 +6,7 @@
 
 #include "bass_nodes.h"
 #include "bass_record.h"
+#include "bass_subtract.h"
 #include "tile_grid.h"
 
 namespace {
@@ -142,6 +143,7 @@ SL_API SLbass* slDestroyBass(SLbass* stock)
     if (!stock)
         return nullptr;
     slClearBass(stock);
+    BassFreeTableAux(stock->pTiles);
     if (stock->pTiles)
         delete stock->pTiles->pViewSection;
     delete stock->pTiles;

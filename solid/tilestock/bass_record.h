@@ -127,6 +127,7 @@ struct BassViewSection {
 };
 
 struct BassNodeLists;
+class BassSubtract;
 
 struct BassTiles {
     int32_t nTileCntX;
@@ -151,6 +152,8 @@ struct BassTiles {
     int16_t bCutAccum;
     // Optional tiles that a model comparison answers exactly; same bit layout.
     std::vector<uint8_t> pExactCheckTiles;
+    // The subtraction engine, null until slBassSubtractInit.
+    BassSubtract* pSubtract = nullptr;
 };
 
 struct SLbass {
