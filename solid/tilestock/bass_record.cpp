@@ -7,6 +7,7 @@
 #include "bass_nodes.h"
 #include "bass_record.h"
 #include "bass_subtract.h"
+#include "sl_aabb.h"
 #include "tile_grid.h"
 
 namespace {
@@ -144,6 +145,8 @@ SL_API SLbass* slDestroyBass(SLbass* stock)
         return nullptr;
     slClearBass(stock);
     BassFreeTableAux(stock->pTiles);
+    if (stock->pTiles)
+        stock->pTiles->pAabbTree = slDestroyAABBTreeModel(stock->pTiles->pAabbTree);
     if (stock->pTiles)
         delete stock->pTiles->pViewSection;
     delete stock->pTiles;

@@ -128,6 +128,7 @@ struct BassViewSection {
 
 struct BassNodeLists;
 class BassSubtract;
+struct tagaabbtreemodel;
 
 struct BassTiles {
     int32_t nTileCntX;
@@ -154,6 +155,8 @@ struct BassTiles {
     std::vector<uint8_t> pExactCheckTiles;
     // The subtraction engine, null until slBassSubtractInit.
     BassSubtract* pSubtract = nullptr;
+    // The collision tree over the tile grid, null until built.
+    tagaabbtreemodel* pAabbTree = nullptr;
 };
 
 struct SLbass {
