@@ -350,7 +350,10 @@ long AabbTileColumnIntervals(int32_t x, int32_t y, const SLbass* stock, Interval
     out->clear();
     ScanBoard(Board(stock, 0, x, y), open, zScale, oz, *out);
     IntervalList scratch, merged;
+    // Each board's own list is sorted; merging them one at a time keeps the union free of
+    // the duplicate intervals that a list carried over from board to board would add.
     auto mergeBoard = [&](const BassBarVector* board) {
+        scratch.clear();
         ScanBoard(board, open, zScale, oz, scratch);
         if (AabbMergeIntervals(&scratch, out, &merged) < 0)
             return false;
