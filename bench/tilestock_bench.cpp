@@ -3,10 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "bass_raster.h"
+#include "sl_bass_build.h"
 #include "bass_thread_pool.h"
 
 namespace {
@@ -84,6 +89,29 @@ void BM_RasteriseBox(benchmark::State& state)
     RasteriseAll(state, BoxFaces(10, 20, 30), {0, 0, 0}, {10, 20, 30});
 }
 BENCHMARK(BM_RasteriseBox)->Unit(benchmark::kMillisecond);
+
+// A 100 x 60 x 50 box as a triangle set built into a stock at a fineness step; the peak
+// resident size of the process is reported after the step (steps run coarse to fine).
+void BM_BuildBassFacets(benchmark::State& state)
+{
+    slBassThreadPoolInit(static_cast<int32_t>(std::max(2u, std::thread::hardware_concurrency()) - 1));
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, 100, 60, 50, 1, txpos{50, 30, 25});
+    tagfacets* set = slConvFacetToFacets(mesh);
+    SLbass* stock = slCreateBass();
+    slSetBassItems(stock, 2, static_cast<double>(state.range(0)));
+    for (auto _ : state)
+        slBuildBassFacets(stock, set, 1, txpos{0, 0, 0});
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["tiles"] = stock->pTiles->nTileCount;
+    state.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
+    slDestroyBass(stock);
+    slDestroyFacets(set);
+    slDestroyFacet(mesh);
+    slBassThreadPoolTerm();
+}
+BENCHMARK(BM_BuildBassFacets)->Arg(1)->Arg(5)->Arg(8)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // One tiny task pushed and awaited: the round trip through an idle worker.
 void BM_PoolPushWait(benchmark::State& state)

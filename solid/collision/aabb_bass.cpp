@@ -8,6 +8,7 @@
 #include "aabb_model.h"
 #include "bass_record.h"
 #include "bass_thread_pool.h"
+#include "sl_containers.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ bool TileHasBars(const SLbass* stock, int32_t x, int32_t y)
             return true;
     }
     return false;
-}
-
-bool ChangedBit(const SLbass* stock, int32_t tile)
-{
-    const auto& bits = stock->pTiles->pChangedTiles;
-    const size_t byte = static_cast<size_t>(tile) / 8;
-    return byte < bits.size() && (bits[byte] >> (tile % 8) & 1);
 }
 
 double Zero(double v)
@@ -246,7 +240,7 @@ private:
         for (int32_t y = b.y0; y < yEnd; ++y)
             for (int32_t x = b.x0; x < xEnd; ++x) {
                 any = any || TileHasBars(stock_, x, y);
-                changed = changed || ChangedBit(stock_, BassTileNumber(tiles_, x, y));
+                changed = changed || AabbTileChanged(stock_, BassTileNumber(tiles_, x, y));
             }
         if (!any) {
             AabbReleaseBoxChain(model_, node.box->next);
@@ -324,6 +318,12 @@ AabbTileBlock AabbDecodeBlock(const tagoptaabbtreenode& leaf)
     return AabbTileBlock{static_cast<int32_t>(leaf.block >> 16), static_cast<int32_t>(leaf.block & 0xFFFF),
                          static_cast<int32_t>((leaf.data >> 17) & 0x7FFF),
                          static_cast<int32_t>((leaf.data >> 2) & 0x7FFF)};
+}
+
+bool AabbTileChanged(const SLbass* stock, int32_t tile)
+{
+    const tagBitmem* bits = stock->pTiles->pChangedTiles;
+    return bits && tile >= 0 && tile < bits->bitCount && (bits->bytes[tile / 8] >> (tile % 8) & 1);
 }
 
 tagaabbtreemodel*& AabbBassTree(SLbass* stock)
@@ -457,7 +457,8 @@ SL_API long slBuildAABBTreeModelBass(SLbass* stock)
         return status;
     }
     field->flags = kAabbOverBass;
-    std::fill(stock->pTiles->pChangedTiles.begin(), stock->pTiles->pChangedTiles.end(), uint8_t{0xFF});
+    if (tagBitmem* bits = stock->pTiles->pChangedTiles)
+        std::fill(bits->bytes, bits->bytes + bits->byteCount, uint8_t{0xFF});
     const int refit = slRefitAABBTreeModelBass(stock);
     return refit < 0 ? refit : 0;
 }
@@ -467,8 +468,8 @@ SL_API int slRefitAABBTreeModelBass(SLbass* stock)
     if (!stock || !stock->pTiles || !AabbBassTree(stock) || !(AabbBassTree(stock)->flags & kAabbOverBass) ||
         !AabbBassTree(stock)->tree)
         return -1;
-    auto& bits = stock->pTiles->pChangedTiles;
-    if (bits.empty())
+    tagBitmem* bits = stock->pTiles->pChangedTiles;
+    if (!bits)
         return 0;
     BassThreadPool::Instance().WaitAll();
     tagoptaabbtreenode& root = AabbBassTree(stock)->tree->nodes[0];
@@ -477,6 +478,6 @@ SL_API int slRefitAABBTreeModelBass(SLbass* stock)
         return static_cast<int>(status);
     if (status == kRefitEmpty)
         root.block = 0;
-    std::fill(bits.begin(), bits.end(), uint8_t{0});
+    slClearBitmem(bits);
     return 0;
 }

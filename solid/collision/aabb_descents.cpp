@@ -61,13 +61,6 @@ void CollectTriLeaves(const txpos v[3], AabbCandidateList* list, double margin, 
     }
 }
 
-bool ChangedBit(const SLbass* stock, int32_t tile)
-{
-    const auto& bits = stock->pTiles->pChangedTiles;
-    const size_t byte = static_cast<size_t>(tile) / 8;
-    return byte < bits.size() && (bits[byte] >> (tile % 8) & 1);
-}
-
 bool SegmentMissesBox(const tagaabbsegcollider& c, const tagaabbnodebox& b)
 {
     const double d[3] = {c.centre.x - b.cx, c.centre.y - b.cy, c.centre.z - b.cz};
@@ -149,8 +142,8 @@ long ColTreeXBass(SLbass* stock, const AabbCandidate* candidate, double margin, 
     IntervalList intervals;
     for (int32_t y = b.y0; y < b.y0 + b.h; ++y)
         for (int32_t x = b.x0; x < b.x0 + b.w; ++x) {
-            if (!*stale && !tiles.pChangedTiles.empty())
-                *stale = static_cast<char>(ChangedBit(stock, BassTileNumber(tiles, x, y)));
+            if (!*stale && tiles.pChangedTiles)
+                *stale = static_cast<char>(AabbTileChanged(stock, BassTileNumber(tiles, x, y)));
             if (AabbTileBoardsEmpty(stock, x, y))
                 continue;
             if (AabbTileColumnIntervals(x, y, stock, &intervals) < 0)

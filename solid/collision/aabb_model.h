@@ -60,5 +60,7 @@ long AabbTileColumnIntervals(int32_t x, int32_t y, const SLbass* stock, Interval
 long AabbMergeIntervals(const IntervalList* a, const IntervalList* b, IntervalList* out);
 // True when the tile's own two boards and the two neighbouring boards that close it are empty.
 bool AabbTileBoardsEmpty(const SLbass* stock, int32_t x, int32_t y);
+// Bit `tile` of the stock's changed-tile set; false when the stock keeps no such set.
+bool AabbTileChanged(const SLbass* stock, int32_t tile);
 // The tree field of a stock's tile record.
 tagaabbtreemodel*& AabbBassTree(SLbass* stock);

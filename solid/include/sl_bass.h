@@ -8,6 +8,7 @@
 #include "sl_types.h"
 
 struct SLbass;
+struct tagBitmem;
 
 // Status codes of the tile stock beyond the kernel's -1, -6 and -7.
 constexpr long kSlBassErrWrite = -8;           // a write was short
@@ -59,6 +60,11 @@ SL_API int slFormBass(SLbass* stock, txpos* min, txpos* max);
 SL_API int slSpecFormBass(SLbass* stock, txpos* corner, txpos* max, txpos* origin, double* tileSize);
 SL_API long slCalcTileSizeBass(txpos* min, txpos* max, long step, double factor, double* out);
 SL_API long slGetBassTileSizeInBody(SLbass* stock, txpos& low, txpos& high);
+// A new stock over [min, max] on the source's tile lattice holding the source's bars with
+// heights re-quantised to the new Z scale; null when it cannot be formed. The caller owns it.
+SL_API SLbass* slBassTileExpand(const SLbass* source, txpos min, txpos max);
+// Sizes a tile bit set for this stock's grid, all bits clear (a comparison target's exact-check set).
+SL_API void slBuildBassTileState(SLbass* stock, tagBitmem* bits);
 
 // Files: a stock body at a byte offset of a file.
 SL_API long slWriteFileBass(const wchar_t* fileName, const SLbass* stock, long openMode, long form);

@@ -5,6 +5,7 @@
 // overlap, and nothing where they lie on the same side. Untouched vertices stay byte-identical.
 #include "bass_board_boolean.h"
 #include "board_bars.h"
+#include "sl_containers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -540,9 +541,8 @@ void BassMarkTileChanged(SLbass* stock, int32_t tile, BassNormalFixLists& fixes,
                          int32_t dirtyMax[2])
 {
     BassTiles* tiles = stock->pTiles;
-    const size_t byte = static_cast<size_t>(tile) / 8;
-    if (byte < tiles->pChangedTiles.size())
-        tiles->pChangedTiles[byte] |= static_cast<uint8_t>(1u << (tile % 8));
+    if (tiles->pChangedTiles)
+        slSetBitmem(tiles->pChangedTiles, tile);
     BassApplyVerticalNormals(fixes, stock, tile);
     const int32_t column = (tile - 1) % tiles->nTileCntX, row = (tile - 1) / tiles->nTileCntX;
     if (dirtyMin[0] < 0) {

@@ -374,9 +374,8 @@ int BassCleanupTile(SLbass* stock, int32_t tile)
         }
         lists->heads[tile] = nullptr;
     }
-    if (!tiles->pExactCheckTiles.empty() && static_cast<size_t>(tile) / 8 < tiles->pExactCheckTiles.size() &&
-        (PiecesOverlap(heads[0].next) || PiecesOverlap(heads[1].next)))
-        tiles->pExactCheckTiles[tile / 8] |= static_cast<uint8_t>(1 << (tile % 8));
+    if (tiles->pExactCheckTiles && (PiecesOverlap(heads[0].next) || PiecesOverlap(heads[1].next)))
+        slSetBitmem(tiles->pExactCheckTiles, tile);
     if (tile <= 0)
         return 0;
     for (int set = 0; set < 2; ++set) {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <utility>
 
+#include "sl_box.h"
+
 namespace {
 
 constexpr double kEps = 1e-10;
@@ -208,8 +210,8 @@ private:
     tagNrm8x2s Entry(const txpos& upper, const txpos& lower, uint8_t flags) const
     {
         tagNrm8x2s e{};
-        BassPackNormal(upper, e.n1);
-        BassPackNormal(lower, e.n2);
+        slFPos3ToNrm8x2(upper, reinterpret_cast<char*>(e.n1));
+        slFPos3ToNrm8x2(lower, reinterpret_cast<char*>(e.n2));
         e.colourLow = colour_;
         e.colour = colour_;
         e.flags = flags;
@@ -415,13 +417,6 @@ BassRasterTarget::BassRasterTarget(int32_t mode, int32_t c0, int32_t r0, int32_t
     : buildMode(mode), colBegin(c0), rowBegin(r0), colEnd(c1), rowEnd(r1), fixColBegin(c0 * kTile),
       fixRowBegin(r0 * kTile), fixColEnd(c1 * kTile), fixRowEnd(r1 * kTile), callback(std::move(cb))
 {
-}
-
-void BassPackNormal(const txpos& n, int8_t out[3])
-{
-    out[0] = static_cast<int8_t>(n.x * 127);
-    out[1] = static_cast<int8_t>(n.y * 127);
-    out[2] = static_cast<int8_t>(n.z * 127);
 }
 
 void BassScanConvertFacets(const BassRasterTarget& target, SLbass* stock, const txpos vertices[3],

@@ -44,9 +44,6 @@ struct BassRasterTarget {
     BassRasterCallback callback;
 };
 
-// Packs a unit vector as three signed bytes (component times 127, toward zero).
-void BassPackNormal(const txpos& n, int8_t out[3]);
-
 // Rasterises one triangle. Only the smooth bit (0x40) of `flags` is used.
 void BassScanConvertFacets(const BassRasterTarget& target, SLbass* stock, const txpos vertices[3],
                            const txpos normals[3], uint8_t colour, uint8_t flags);

@@ -133,8 +133,8 @@ SL_API void slClearBass(SLbass* stock)
     delete tiles->pStore;
     tiles->pStore = nullptr;
     BassNodeLists::Release(tiles);
-    std::vector<uint8_t>().swap(tiles->pChangedTiles);
-    std::vector<uint8_t>().swap(tiles->pExactCheckTiles);
+    tiles->pChangedTiles = slDestroyBitMem(tiles->pChangedTiles);
+    tiles->pExactCheckTiles = slDestroyBitMem(tiles->pExactCheckTiles);
     std::vector<int32_t>().swap(tiles->pTouchedNext);
     tiles->nTouchedHead = -1;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sl_bass.h"
+#include "sl_containers.h"
 
 // Aux flag bits of a bar.
 constexpr uint8_t kBarXBoard = 0x80;
@@ -137,7 +138,7 @@ struct BassTiles {
     BassTileStore* pStore;
     BassNodeLists* pNodeLists;
     // One bit per tile number: set when cutting changes a tile, cleared by a tree refit.
-    std::vector<uint8_t> pChangedTiles;
+    tagBitmem* pChangedTiles;
     int32_t DirtyWindow[4];
     double dInvTileSize;
     double dZScale;
@@ -151,8 +152,10 @@ struct BassTiles {
     int32_t nBuildStatus;
     double dCutAccum;
     int16_t bCutAccum;
-    // Optional tiles that a model comparison answers exactly; same bit layout.
-    std::vector<uint8_t> pExactCheckTiles;
+    // Optional tiles that a model comparison answers exactly; owned once attached.
+    tagBitmem* pExactCheckTiles;
+    // Boards of the last build that broke the chain rules and were emptied.
+    int32_t nRejectedBoards;
     // The subtraction engine, null until slBassSubtractInit.
     BassSubtract* pSubtract = nullptr;
     // The collision tree over the tile grid, null until built.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 #include "sl_matrix.h"
@@ -19,6 +20,11 @@ int32_t TileCount(double extent, double d)
 {
     double whole = std::trunc(extent / d);
     return static_cast<int32_t>(whole) + 1 + (std::fabs(extent - whole * d) >= kCountRemainderTolerance ? 1 : 0);
+}
+
+int TileStateBits(const BassTiles& tiles)
+{
+    return (tiles.nTileCntY + 1) * tiles.nTileCntX + 2;
 }
 
 void ResetPlacement(SLbass* stock, const txpos& origin)
@@ -75,8 +81,12 @@ int BassFormGrid(SLbass* stock, const txpos* min, const txpos* max, const txpos*
         stock->FormMin = *min;
         stock->FormMax = *max;
         stock->dFormTileSizeDivisor = stock->dTileSizeDivisor;
-        size_t bits = (static_cast<size_t>(ny) + 1) * nx + 2;
-        tiles->pChangedTiles.assign(bits / 8 + 1, 0);
+        slDestroyBitMem(tiles->pChangedTiles);
+        tiles->pChangedTiles = slCreateBitmem();
+        if (!tiles->pChangedTiles)
+            throw std::bad_alloc();
+        // A buffer that cannot be had leaves the set empty; cutting then marks nothing.
+        slBuildBitmem(tiles->pChangedTiles, TileStateBits(*tiles));
         delete tiles->pStore;
         tiles->pStore = nullptr;
         auto* store = new BassTileStore;
@@ -150,6 +160,16 @@ SL_API long slGetBassTileSizeInBody(SLbass* stock, txpos& low, txpos& high)
     high = txpos{low.x + tiles.nTileCntX * stock->dTileSize, low.y + tiles.nTileCntY * stock->dTileSize,
                  low.z + kBassZMax * tiles.dZStep};
     return kSlOk;
+}
+
+SL_API void slBuildBassTileState(SLbass* stock, tagBitmem* bits)
+{
+    if (!stock || !stock->pTiles || !bits)
+        return;
+    std::free(bits->bytes);
+    bits->bytes = nullptr;
+    bits->byteCount = bits->bitCount = 0;
+    slBuildBitmem(bits, TileStateBits(*stock->pTiles));
 }
 
 double BassMaxScaleValue(const SLbass* stock)

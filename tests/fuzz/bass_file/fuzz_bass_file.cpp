@@ -13,16 +13,22 @@
 
 namespace {
 
+// One scratch file per process, removed when the process ends.
+struct ScratchFile {
+    ScratchFile()
+    {
+        std::wstring folder;
+        if (!platTempFolder(&folder) || !platMakeTempFile(folder, L"fuzz-bass-", &path))
+            std::abort();
+    }
+    ~ScratchFile() { platRemoveFile(path.c_str()); }
+    std::wstring path;
+};
+
 const std::wstring& ScratchPath()
 {
-    static const std::wstring path = [] {
-        std::wstring folder, made;
-        if (!platTempFolder(&folder) || !platMakeTempFile(folder, L"fuzz-bass-", &made))
-            std::abort();
-        std::atexit([] { platRemoveFile(ScratchPath().c_str()); });
-        return made;
-    }();
-    return path;
+    static const ScratchFile scratch;
+    return scratch.path;
 }
 
 } // namespace
@@ -33,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
     if (!f)
         return 0;
-    std::fwrite(data, 1, size, f);
+    if (size > 0)
+        std::fwrite(data, 1, size, f);
     std::fclose(f);
     for (wchar_t headerOnly : {L'\0', L'\1'}) {
         SLbass* stock = slCreateBass();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "aabb_model.h"
+#include "sl_containers.h"
 #include "sl_facets.h"
 #include "subtract_test_util.h"
 
@@ -153,13 +154,13 @@ TEST(AabbTreeRefit, ChainsFollowTheMaterialAndEmptyBlocksDisappear)
             const int32_t t = BassTileNumber(tiles, x, y);
             for (int set = 0; set < 2; ++set)
                 BassBoard(stock.get(), set, t)->clear();
-            tiles.pChangedTiles[static_cast<size_t>(t) / 8] |= static_cast<uint8_t>(1 << (t % 8));
+            slSetBitmem(tiles.pChangedTiles, t);
         }
     ASSERT_EQ(slRefitAABBTreeModelBass(stock.get()), 0);
     EXPECT_EQ(ChainLength(stock.get(), 15, 15), -1);
     EXPECT_EQ(ChainLength(stock.get(), 3, 3), 2);
-    for (uint8_t bits : tiles.pChangedTiles)
-        EXPECT_EQ(bits, 0);
+    for (int32_t t = 0; t < tiles.pChangedTiles->bitCount; ++t)
+        EXPECT_EQ(slGetBitmem(tiles.pChangedTiles, t), 0);
 }
 
 TEST(AabbTreeRefit, TouchingIntervalsOfTwoBoardsBecomeOneBox)

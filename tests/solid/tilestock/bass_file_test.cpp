@@ -71,7 +71,9 @@ TEST_F(BassFileTest, VersionTwoRoundTripKeepsEveryByte)
             const BassBarVector& a = *BassBoard(stock.get(), set, t);
             const BassBarVector& b = *BassBoard(back.get(), set, t);
             ASSERT_EQ(a.size(), b.size()) << t;
-            EXPECT_EQ(0, std::memcmp(a.begin(), b.begin(), a.size() * sizeof(BassBar))) << t;
+            if (!a.empty()) {
+                EXPECT_EQ(0, std::memcmp(a.begin(), b.begin(), a.size() * sizeof(BassBar))) << t;
+            }
         }
     }
     EXPECT_EQ(back->BodyOriginInWorld.y, 2);

@@ -201,3 +201,22 @@ TEST(BassRecord, ClearingReleasesTheGridAndFormingWorksAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BassGrid, TileStateBitsCoverEveryTileNumber)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    ASSERT_NE(stock->pTiles->pChangedTiles, nullptr);
+    tagBitmem* bits = slCreateBitmem();
+    slBuildBassTileState(stock.get(), bits);
+    const int count = stock->pTiles->nTileCount;
+    EXPECT_GE(bits->bitCount, count + 1);
+    EXPECT_EQ(slSetBitmem(bits, count), 0);
+    slBuildBassTileState(stock.get(), bits); // sizing again starts clear
+    EXPECT_EQ(slGetBitmem(bits, count), 0);
+    slBuildBassTileState(nullptr, bits);
+    slDestroyBitMem(bits);
+}
+
+} // namespace

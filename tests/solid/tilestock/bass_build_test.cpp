@@ -1,0 +1,160 @@
+// Building stocks from shapes end to end: volumes against the solid's, board rules on every
+// board, smooth flags of curved faces, placement and the given-origin builders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bass_test_util.h"
+#include "bass_thread_pool.h"
+#include "board_bars.h"
+#include "sl_bass_build.h"
+
+namespace {
+
+class BuildTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { slBassThreadPoolInit(3); }
+    static void TearDownTestSuite() { slBassThreadPoolTerm(); }
+
+    // Every board obeys the chain rules; counts the boards with bars.
+    static int CheckAllBoards(const SLbass* stock)
+    {
+        int filled = 0;
+        for (int set = 0; set < 2; ++set) {
+            for (int32_t t = 1; t <= stock->pTiles->nTileCount; ++t) {
+                const BassBarVector& board = *BassBoard(stock, set, t);
+                EXPECT_EQ(BassCheckBoardBars(board), 0) << "set " << set << " tile " << t;
+                filled += !board.empty();
+            }
+        }
+        return filled;
+    }
+};
+
+TEST_F(BuildTest, BoxStockHasTheBoxVolume)
+{
+    BassPtr stock(slCreateBass());
+    ASSERT_EQ(slBuildBassBox(stock.get(), 10, 20, 30, 3, txpos{10, 20, 0}), 0);
+    EXPECT_NEAR(slVolumeBass(stock.get()), 6000.0, 60.0);
+    EXPECT_GT(CheckAllBoards(stock.get()), 0);
+    EXPECT_EQ(stock->pTiles->nRejectedBoards, 0);
+    EXPECT_EQ(stock->BodyOriginInWorld.x, 10);
+    EXPECT_DOUBLE_EQ(stock->BassOriginInWorld.y, stock->BassOriginInBody.y + 20);
+    EXPECT_EQ(stock->pTiles->pNodeLists, nullptr);
+    EXPECT_EQ(stock->pTiles->nTouchedHead, -1);
+    txpos min, max;
+    ASSERT_EQ(slMinMaxBass(&min, &max, stock.get()), 0);
+    EXPECT_NEAR(max.z - min.z, 30, 0.01);
+    EXPECT_NEAR(max.x - min.x, 10, 2 * stock->dTileSize);
+}
+
+TEST_F(BuildTest, CylinderSidesAreSmoothAndDiscsAreNot)
+{
+    BassPtr stock(slCreateBass());
+    ASSERT_EQ(slBuildBassCylinder(stock.get(), 20, 20, 10, 2, txpos{0, 0, 0}), 0);
+    const double polygonArea = 0.5 * 24 * 100 * std::sin(2 * M_PI / 24);
+    EXPECT_NEAR(slVolumeBass(stock.get()), polygonArea * 10, polygonArea * 10 * 0.01);
+    CheckAllBoards(stock.get());
+    // Bars inside the material span the tile (from the discs only); bars on the outline
+    // of the round side lie inside the tile and come from its curved faces.
+    int smoothSide = 0, flatCap = 0, roughSide = 0;
+    for (int set = 0; set < 2; ++set) {
+        for (int32_t t = 1; t <= stock->pTiles->nTileCount; ++t) {
+            for (const BassBar& bar : *BassBoard(stock.get(), set, t)) {
+                const bool smooth = bar.Aux & kBarSmooth;
+                if (bar.Position() >= kBassFullWidth)
+                    flatCap += !smooth;
+                else if (bar.Position() > 1 && bar.Position() < 1023)
+                    (smooth ? smoothSide : roughSide) += 1;
+            }
+        }
+    }
+    EXPECT_GT(smoothSide, 0);
+    EXPECT_EQ(roughSide, 0);
+    EXPECT_GT(flatCap, 0);
+}
+
+TEST_F(BuildTest, TriangleSetAndMeshBuildsAgree)
+{
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slBuildFacetBox(mesh, 4, 6, 8, 5, txpos{2, 3, 4}), 0);
+    tagfacets* set = slConvFacetToFacets(mesh);
+    ASSERT_NE(set, nullptr);
+    BassPtr fromMesh(slCreateBass()), fromSet(slCreateBass());
+    ASSERT_EQ(slBuildBassFacet(fromMesh.get(), mesh, 7, txpos{0, 0, 0}), 0);
+    ASSERT_EQ(slBuildBassFacets(fromSet.get(), set, 7, txpos{0, 0, 0}), 0);
+    EXPECT_NEAR(slVolumeBass(fromMesh.get()), 192.0, 192.0 * 0.015);
+    EXPECT_NEAR(slVolumeBass(fromSet.get()), 192.0, 192.0 * 0.015);
+    // The caller's colour reaches the bars.
+    bool coloured = false;
+    for (int32_t t = 1; t <= fromMesh->pTiles->nTileCount && !coloured; ++t)
+        for (const BassBar& bar : *BassBoard(fromMesh.get(), 0, t))
+            coloured = coloured || bar.CU == 7;
+    EXPECT_TRUE(coloured);
+    slDestroyFacets(set);
+    slDestroyFacet(mesh);
+}
+
+TEST_F(BuildTest, GivenOriginBuildersCheckTheTileSize)
+{
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slBuildFacetBox(mesh, 4, 4, 4, 1, txpos{2, 2, 2}), 0);
+    tagfacets* set = slConvFacetToFacets(mesh);
+    BassPtr stock(slCreateBass());
+    EXPECT_EQ(slBuildSpecBassFacets(stock.get(), set, 1, txpos{}, txpos{-1, -1, -0.5}, 0.0), -501);
+    EXPECT_EQ(slBuildSpecBassFacets(stock.get(), set, 1, txpos{}, txpos{-1, -1, -0.5}, -1.0), -1);
+    ASSERT_EQ(slBuildSpecBassFacets(stock.get(), set, 1, txpos{}, txpos{-1, -1, -0.5}, 0.05), 0);
+    EXPECT_DOUBLE_EQ(stock->dTileSize, 0.05);
+    EXPECT_NEAR(slVolumeBass(stock.get()), 64.0, 64.0 * 0.02);
+    slDestroyFacets(set);
+    slDestroyFacet(mesh);
+}
+
+TEST_F(BuildTest, EmptyMeshFormsTheGridAndBuildsNothing)
+{
+    SLfacet* mesh = slCreateFacet();
+    BassPtr stock(slCreateBass());
+    txpos min{0, 0, 0}, max{5, 5, 5};
+    ASSERT_EQ(slFormBass(stock.get(), &min, &max), 0);
+    EXPECT_EQ(slBuildBassFacetCore(stock.get(), mesh, 1, txpos{}), 0);
+    EXPECT_EQ(slVolumeBass(stock.get()), 0.0);
+    EXPECT_EQ(slBuildBassFacetCore(nullptr, mesh, 1, txpos{}), -1);
+    EXPECT_EQ(slBuildBassStl(stock.get(), nullptr, 1, txpos{}), -5);
+    slDestroyFacet(mesh);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuildTest, ExpansionKeepsOrRequantisesTheBars)
+{
+    BassPtr source(slCreateBass());
+    ASSERT_EQ(slBuildBassBox(source.get(), 10, 20, 30, 3, txpos{1, 2, 3}), 0);
+    const double volume = slVolumeBass(source.get());
+
+    BassPtr same(slBassTileExpand(source.get(), source->MinInBody, source->MaxInBody));
+    ASSERT_TRUE(same);
+    ASSERT_EQ(same->pTiles->nTileCount, source->pTiles->nTileCount);
+    for (int set = 0; set < 2; ++set) {
+        for (int32_t t = 1; t <= source->pTiles->nTileCount; ++t) {
+            const BassBarVector& a = *BassBoard(source.get(), set, t);
+            const BassBarVector& b = *BassBoard(same.get(), set, t);
+            ASSERT_EQ(a.size(), b.size()) << t;
+            for (uint32_t i = 0; i < a.size(); ++i)
+                ASSERT_EQ(a[i].BZ, b[i].BZ) << t;
+        }
+    }
+    EXPECT_EQ(same->BodyOriginInWorld.x, 1);
+
+    // A larger and much taller box: same tile lattice, coarser heights, same volume.
+    const txpos min{-5, -5, 0}, max{15, 25, 30000};
+    BassPtr big(slBassTileExpand(source.get(), min, max));
+    ASSERT_TRUE(big);
+    EXPECT_NEAR(std::fmod(big->BassOriginInBody.x - source->BassOriginInBody.x, source->dTileSize), 0.0, 1e-9);
+    EXPECT_NEAR(slVolumeBass(big.get()), volume, volume * 0.01);
+    CheckAllBoards(big.get());
+    EXPECT_EQ(slBassTileExpand(nullptr, min, max), nullptr);
+}
+
+} // namespace
