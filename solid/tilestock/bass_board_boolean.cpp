@@ -420,6 +420,16 @@ int64_t RunEnd(const BassBarVector& v, uint32_t first)
     return i;
 }
 
+// A tool run that starts exactly on the top of a stock run of another colour reaches one Z
+// unit into it, so that the top takes the tool's colour instead of keeping a seam.
+void ReachIntoTop(std::vector<Piece>& tool, const BassBar& top)
+{
+    const auto z = static_cast<int32_t>(top.Z());
+    for (Piece& t : tool)
+        if (t.z0 == z && !(t.lo->Aux & kBarLowerSolid) && t.lo->CL != top.CU && t.w0 > 0)
+            t.z0 = z - 1;
+}
+
 bool ToolReaches(const std::vector<Piece>& tool, int32_t lo, int32_t hi)
 {
     for (const Piece& t : tool)
@@ -460,6 +470,7 @@ int BassBoardBooleanRun(BassBarVector& stock, const BassBarVector& tool, BassBoa
             continue;
         }
         const auto last = static_cast<uint32_t>(RunEnd(stock, i));
+        ReachIntoTop(s.toolPieces, stock[last]);
         if (!ToolReaches(s.toolPieces, static_cast<int32_t>(stock[i].Z()), static_cast<int32_t>(stock[last].Z()))) {
             s.out.insert(s.out.size(), &stock[i], &stock[last] + 1);
         } else {

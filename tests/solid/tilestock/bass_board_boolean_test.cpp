@@ -88,6 +88,29 @@ TEST(BassBoardBoolean, RemovedAreaMatchesTheCutCrossSection)
     }
 }
 
+// A tool standing exactly on the stock's top recolours it only when the colours differ.
+TEST(BassBoardBoolean, ToolOnTheTopReachesInOnlyForAnotherColour)
+{
+    struct Case {
+        uint8_t toolColour;
+        bool changed;
+    };
+    for (const Case& c : {Case{4, false}, Case{9, true}}) {
+        BassBarVector stock, tool;
+        Fill(stock, SolidColumn(0, 1000));  // top's upper colour 4
+        std::vector<BassBar> t = SolidColumn(1000, 1200);
+        t[0].CL = c.toolColour;
+        Fill(tool, t);
+        BassBlockResult block;
+        EXPECT_EQ(BassBoardSubtract(nullptr, 1, stock, tool, block, true), c.changed ? 1 : 0);
+        EXPECT_EQ(stock[stock.size() - 1].Z(), c.changed ? 999u : 1000u);
+        if (c.changed) {
+            EXPECT_EQ(stock[stock.size() - 1].CU, 9);
+            EXPECT_DOUBLE_EQ(block.removedArea, 1024.0);
+        }
+    }
+}
+
 TEST(BassBoardBoolean, StatusesCombineWithoutLosingAFailure)
 {
     struct Case {
