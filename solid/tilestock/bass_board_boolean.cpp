@@ -8,6 +8,7 @@
 #include "sl_containers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -552,8 +553,10 @@ void BassMarkTileChanged(SLbass* stock, int32_t tile, BassNormalFixLists& fixes,
                          int32_t dirtyMax[2])
 {
     BassTiles* tiles = stock->pTiles;
-    if (tiles->pChangedTiles)
-        slSetBitmem(tiles->pChangedTiles, tile);
+    // Tiles of one byte may belong to blocks that other workers are finishing right now.
+    if (tagBitmem* bits = tiles->pChangedTiles; bits && tile >= 0 && tile < bits->bitCount)
+        std::atomic_ref<uint8_t>(bits->bytes[tile / 8]).fetch_or(static_cast<uint8_t>(1u << (tile % 8)),
+                                                                 std::memory_order_relaxed);
     BassApplyVerticalNormals(fixes, stock, tile);
     const int32_t column = (tile - 1) % tiles->nTileCntX, row = (tile - 1) / tiles->nTileCntX;
     if (dirtyMin[0] < 0) {

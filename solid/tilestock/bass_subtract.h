@@ -116,7 +116,7 @@ public:
     double cutVolumeSum = 0;
     bool cutVolumeOn = false;
     BassZMap publishedZ[2], workingZ[2];
-    bool zChanged[2] = {false, false};
+    std::atomic<bool> zChanged[2] = {false, false};
 
 private:
     struct ShadeItem {

@@ -9,11 +9,11 @@ namespace {
 // Blocks until every move pushed before the call has finished, then reads the code.
 long WaitFor(BassSubtractResult& result)
 {
+    // The signal is given under the lock: once the waiter sees `done` it may destroy the
+    // result, so the task must not touch it after releasing the lock.
     slBassThreadPoolPushSerial([&result](int32_t) {
-        {
-            std::lock_guard<std::mutex> lock(result.mutex);
-            result.done = true;
-        }
+        std::lock_guard<std::mutex> lock(result.mutex);
+        result.done = true;
         result.signal.notify_all();
     });
     std::unique_lock<std::mutex> lock(result.mutex);
