@@ -10,32 +10,57 @@
 
 namespace {
 
-std::vector<FacetsPtr> BallMoves(int n)
+constexpr int kShapes = 16;
+
+// A few swept ball-end shapes around the origin; moves place them by matrix.
+std::vector<FacetsPtr> BallShapes()
 {
     std::mt19937 gen(1);
-    std::uniform_real_distribution<double> xy(2, 198), step(-3, 3), z(5, 9);
-    std::vector<FacetsPtr> moves;
-    for (int k = 0; k < n; ++k) {
-        txpos a{xy(gen), xy(gen), z(gen)};
-        txpos b{a.x + step(gen), a.y + step(gen), z(gen)};
-        moves.push_back(SweptTool(true, 1.5, a, b));
+    std::uniform_real_distribution<double> step(-3, 3), z(0, 3);
+    std::vector<FacetsPtr> shapes;
+    for (int k = 0; k < kShapes; ++k)
+        shapes.push_back(SweptTool(true, 1.5, txpos{0, 0, z(gen)}, txpos{step(gen), step(gen), z(gen)}));
+    return shapes;
+}
+
+std::vector<tagSLm4x4s> Placements(int n)
+{
+    std::mt19937 gen(2);
+    std::uniform_real_distribution<double> xy(4, 196), z(5, 7);
+    std::vector<tagSLm4x4s> out(static_cast<size_t>(n));
+    for (tagSLm4x4s& m : out) {
+        m = tagSLm4x4s{};
+        m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1;
+        m.m[12] = xy(gen);
+        m.m[13] = xy(gen);
+        m.m[14] = z(gen);
     }
-    return moves;
+    return out;
 }
 
 // range(0): workers, range(1): moves.
 void BM_SubtractBallMoves(benchmark::State& state)
 {
     const auto workers = static_cast<int32_t>(state.range(0));
-    const std::vector<FacetsPtr> moves = BallMoves(static_cast<int>(state.range(1)));
+    const std::vector<FacetsPtr> shapes = BallShapes();
+    const std::vector<tagSLm4x4s> moves = Placements(static_cast<int>(state.range(1)));
     slBassThreadPoolInit(workers);
     for (auto _ : state) {
         state.PauseTiming();
         BassPtr stock = MakeBlockStock(200, 200, 20, 1, 10);
         slBassSubtractInit(stock.get());
         state.ResumeTiming();
-        for (const FacetsPtr& m : moves)
-            slBassSubtractPush(stock.get(), m.get(), nullptr, nullptr);
+        // As the cutting library does: the move's place is taken in order, and its swept
+        // volume is made (here: copied) on the pool and handed over with the ticket.
+        for (size_t k = 0; k < moves.size(); ++k) {
+            const BassTicket ticket = slBassThreadPoolPushSerialTarget();
+            SLbass* s = stock.get();
+            const tagfacets* shape = shapes[k % kShapes].get();
+            const tagSLm4x4s* placement = &moves[k];
+            slBassSubtractPush(s, [s, shape, placement, ticket](int32_t) {
+                slBassSubtractPush(s, ticket, slCopyFacets(shape), placement, nullptr);
+            });
+        }
         benchmark::DoNotOptimize(slBassSubtractGetResult(stock.get()));
     }
     state.counters["moves/s"] =
