@@ -6,6 +6,8 @@
 
 #include "bass_nodes.h"
 #include "bass_record.h"
+#include "bass_subtract.h"
+#include "sl_aabb.h"
 #include "tile_grid.h"
 
 namespace {
@@ -142,6 +144,9 @@ SL_API SLbass* slDestroyBass(SLbass* stock)
     if (!stock)
         return nullptr;
     slClearBass(stock);
+    BassFreeTableAux(stock->pTiles);
+    if (stock->pTiles)
+        stock->pTiles->pAabbTree = slDestroyAABBTreeModel(stock->pTiles->pAabbTree);
     if (stock->pTiles)
         delete stock->pTiles->pViewSection;
     delete stock->pTiles;

@@ -128,6 +128,8 @@ struct BassViewSection {
 };
 
 struct BassNodeLists;
+class BassSubtract;
+struct tagaabbtreemodel;
 
 struct BassTiles {
     int32_t nTileCntX;
@@ -154,6 +156,10 @@ struct BassTiles {
     tagBitmem* pExactCheckTiles;
     // Boards of the last build that broke the chain rules and were emptied.
     int32_t nRejectedBoards;
+    // The subtraction engine, null until slBassSubtractInit.
+    BassSubtract* pSubtract = nullptr;
+    // The collision tree over the tile grid, null until built.
+    tagaabbtreemodel* pAabbTree = nullptr;
 };
 
 struct SLbass {

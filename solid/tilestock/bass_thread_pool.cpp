@@ -182,6 +182,12 @@ std::vector<BassTask> BassThreadPool::AdvanceSerialLocked()
     return inline_tasks;
 }
 
+bool BassThreadPool::IsSerialDue(BassTicket ticket)
+{
+    Lock lock(mutex);
+    return !openTickets.empty() && openTickets.front() == ticket;
+}
+
 void BassThreadPool::AdvanceSerial()
 {
     Lock lock(mutex);

@@ -31,6 +31,8 @@ public:
     BassTicket TakeSerialTicket();
     void PushSerial(BassTicket ticket, BassTask task);
     void AdvanceSerial();
+    // True when `ticket` is the serial head (the oldest open ticket).
+    bool IsSerialDue(BassTicket ticket);
 
     // Tasks that let an exception escape since the process started (each is also logged).
     uint64_t FailedTaskCount();

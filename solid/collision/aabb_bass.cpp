@@ -1,0 +1,483 @@
+// The tile-stock tree: tile blocks halved along their longer side down to at most 16
+// tiles, empty halves dropped, and per node a chain of boxes, one per Z interval of
+// material; the refit rebuilds only the chains over tiles that cutting marked changed.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "aabb_model.h"
+#include "bass_record.h"
+#include "bass_thread_pool.h"
+#include "sl_containers.h"
+
+namespace {
+
+constexpr int32_t kLeafTiles = 16;
+constexpr double kChainZeroBelow = 1e-7;
+
+enum NodeCode : long { kInner = 0, kEmptyLeaf = 1, kTileLeaf = 2 };
+
+struct BassBuildNode {
+    double c[3], e[3];
+    BassBuildNode* first;
+    int32_t x0, y0, w, h;
+    long code;
+};
+
+const BassBarVector* Board(const SLbass* stock, int set, int32_t x, int32_t y)
+{
+    return BassBoard(stock, set, BassTileNumber(*stock->pTiles, x, y));
+}
+
+bool TileHasBars(const SLbass* stock, int32_t x, int32_t y)
+{
+    for (int set = 0; set < 2; ++set) {
+        const BassBarVector* b = Board(stock, set, x, y);
+        if (b && !b->empty())
+            return true;
+    }
+    return false;
+}
+
+double Zero(double v)
+{
+    return std::fabs(v) < kChainZeroBelow ? 0 : v;
+}
+
+// Rewrites a node's chain with one box per interval over the x/y square of `xy`.
+void RewriteChain(tagaabbtreemodel* model, tagoptaabbtreenode& node, const tagaabbnodebox& xy,
+                  const IntervalList& intervals)
+{
+    if (intervals.empty()) {
+        AabbReleaseBoxChain(model, node.box->next);
+        node.box->next = nullptr;
+        return;
+    }
+    tagaabbnodebox** link = &node.box;
+    for (size_t k = 0; k + 1 < intervals.size(); k += 2) {
+        if (!*link)
+            *link = AabbAllocBox(model);
+        tagaabbnodebox* b = *link;
+        b->cx = Zero(xy.cx);
+        b->cy = Zero(xy.cy);
+        b->hx = Zero(xy.hx);
+        b->hy = Zero(xy.hy);
+        b->cz = Zero((intervals[k] + intervals[k + 1]) / 2);
+        b->hz = Zero((intervals[k + 1] - intervals[k]) / 2);
+        link = &b->next;
+    }
+    AabbReleaseBoxChain(model, *link);
+    *link = nullptr;
+}
+
+class BassTreeBuilder {
+public:
+    explicit BassTreeBuilder(SLbass* stock) : stock_(stock), tiles_(*stock->pTiles) {}
+
+    long Build(tagaabbtreemodel* model)
+    {
+        const int32_t count = tiles_.nTileCount;
+        tileNumbers_.resize(static_cast<size_t>(count));
+        for (int32_t t = 0; t < count; ++t)
+            tileNumbers_[static_cast<size_t>(t)] = t + 1;
+        pool_.resize(static_cast<size_t>(std::max(count / 4 - 1, 0)));
+        root_ = MakeNode(0, 0, tiles_.nTileCntX, tiles_.nTileCntY);
+        if (BuildNode(root_, tileNumbers_.data(), count) < 0)
+            return kAabbErrBuildFailed;
+        // A root with no material anywhere would give a tree that nothing can meet.
+        if (root_.code == kEmptyLeaf)
+            return kAabbErrBuildFailed;
+        auto* tree = static_cast<tagoptaabbtree*>(std::calloc(1, sizeof(tagoptaabbtree)));
+        if (!tree)
+            return kAabbErrMemory;
+        model->tree = tree;
+        tree->nodes = static_cast<tagoptaabbtreenode*>(std::calloc(static_cast<size_t>(kept_),
+                                                                   sizeof(tagoptaabbtreenode)));
+        if (!tree->nodes)
+            return -1;
+        long counter = 1;
+        CopyNode(model, root_, tree->nodes[0], tree->nodes, counter);
+        tree->count = counter;
+        return 0;
+    }
+
+private:
+    BassBuildNode MakeNode(int32_t x0, int32_t y0, int32_t w, int32_t h) const
+    {
+        const double inv = 1 / tiles_.dInvTileSize;
+        const txpos& o = stock_->BassOriginInBody;
+        BassBuildNode n{};
+        n.x0 = x0;
+        n.y0 = y0;
+        n.w = w;
+        n.h = h;
+        const double lo[3] = {x0 * inv + o.x, y0 * inv + o.y, stock_->MinInBody.z};
+        const double hi[3] = {(x0 + w) * inv + o.x, (y0 + h) * inv + o.y, stock_->MaxInBody.z};
+        for (int a = 0; a < 3; ++a) {
+            n.c[a] = (lo[a] + hi[a]) / 2;
+            n.e[a] = (hi[a] - lo[a]) / 2;
+        }
+        return n;
+    }
+
+    long BuildNode(BassBuildNode& node, int32_t* tiles, int32_t count)
+    {
+        const int32_t nx = tiles_.nTileCntX;
+        if (count <= kLeafTiles) {
+            node.code = kEmptyLeaf;
+            for (int32_t k = 0; k < count; ++k)
+                if (TileHasBars(stock_, (tiles[k] - 1) % nx, (tiles[k] - 1) / nx))
+                    node.code = kTileLeaf;
+            return node.code;
+        }
+        const bool alongX = node.w > node.h;
+        const int32_t half = alongX ? node.w / 2 : node.h / 2;
+        int32_t front = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t key = alongX ? (tiles[k] - 1) % nx - node.x0 : (tiles[k] - 1) / nx - node.y0;
+            if (key >= half)
+                std::swap(tiles[k], tiles[front++]);
+        }
+        if (poolNext_ + 2 > pool_.size())
+            return -1;
+        BassBuildNode* kids = &pool_[poolNext_];
+        poolNext_ += 2;
+        kids[0] = alongX ? MakeNode(node.x0 + half, node.y0, node.w - half, node.h)
+                         : MakeNode(node.x0, node.y0 + half, node.w, node.h - half);
+        kids[1] = alongX ? MakeNode(node.x0, node.y0, half, node.h) : MakeNode(node.x0, node.y0, node.w, half);
+        const long a = BuildNode(kids[0], tiles, front);
+        const long b = BuildNode(kids[1], tiles + front, count - front);
+        if (a < 0 || b < 0)
+            return -1;
+        if (a == kEmptyLeaf && b == kEmptyLeaf) {
+            node.code = kEmptyLeaf;
+        } else if (a == kEmptyLeaf || b == kEmptyLeaf) {
+            node = kids[a == kEmptyLeaf ? 1 : 0];
+            return kInner;
+        } else {
+            node.first = kids;
+            node.code = kInner;
+            kept_ += 2;
+        }
+        return node.code == kEmptyLeaf ? kEmptyLeaf : kInner;
+    }
+
+    void CopyNode(tagaabbtreemodel* model, const BassBuildNode& src, tagoptaabbtreenode& dst,
+                  tagoptaabbtreenode* nodes, long& counter) const
+    {
+        dst.box = AabbAllocBox(model);
+        *dst.box = tagaabbnodebox{src.c[0], src.c[1], src.c[2], src.e[0], src.e[1], src.e[2], nullptr};
+        if (src.code == kEmptyLeaf) {
+            dst.data = 1;
+            dst.block = 0;
+        } else if (src.code == kTileLeaf) {
+            dst.data = static_cast<uintptr_t>(src.w) << 17 | static_cast<uintptr_t>(src.h) << 2 | 1;
+            dst.block = static_cast<uintptr_t>(src.x0) << 16 | static_cast<uintptr_t>(src.y0);
+        } else {
+            tagoptaabbtreenode* kids = nodes + counter;
+            counter += 2;
+            dst.data = reinterpret_cast<uintptr_t>(kids);
+            dst.block = 0;
+            CopyNode(model, src.first[0], kids[0], nodes, counter);
+            CopyNode(model, src.first[1], kids[1], nodes, counter);
+        }
+    }
+
+    SLbass* stock_;
+    const BassTiles& tiles_;
+    std::vector<int32_t> tileNumbers_;
+    std::vector<BassBuildNode> pool_;
+    size_t poolNext_ = 0;
+    BassBuildNode root_{};
+    long kept_ = 1;
+};
+
+enum RefitResult : long { kRefitUnchanged = 0, kRefitEmpty = 1, kRefitChanged = 2 };
+
+class BassRefitter {
+public:
+    BassRefitter(SLbass* stock, tagaabbtreemodel* model) : stock_(stock), tiles_(*stock->pTiles), model_(model) {}
+
+    long Node(tagoptaabbtreenode& node)
+    {
+        if (node.IsLeaf())
+            return node.IsEmptyBassLeaf() ? kRefitEmpty : Leaf(node);
+        tagoptaabbtreenode* kids = node.First();
+        const long a = Node(kids[0]);
+        const long b = Node(kids[1]);
+        if (a < 0 || b < 0)
+            return -1;
+        if (a == kRefitEmpty && b == kRefitEmpty) {
+            node.data = 1;
+            node.block = 0;
+            return kRefitEmpty;
+        }
+        if (a == kRefitEmpty || b == kRefitEmpty) {
+            const tagoptaabbtreenode& kept = kids[a == kRefitEmpty ? 1 : 0];
+            AabbReleaseBoxChain(model_, node.box);
+            node = kept;
+            return kRefitChanged;
+        }
+        if (a == kRefitChanged || b == kRefitChanged)
+            return Inner(node) < 0 ? -1L : static_cast<long>(kRefitChanged);
+        return kRefitUnchanged;
+    }
+
+private:
+    // The leaf's block plus the column and row beyond it whose boards also close its tiles.
+    void ExaminedRange(const AabbTileBlock& b, int32_t& xEnd, int32_t& yEnd) const
+    {
+        xEnd = b.x0 + b.w + (b.x0 + b.w + 1 < tiles_.nTileCntX ? 1 : 0);
+        yEnd = b.y0 + b.h + (b.y0 + b.h + 1 < tiles_.nTileCntY ? 1 : 0);
+    }
+
+    long Leaf(tagoptaabbtreenode& node)
+    {
+        const AabbTileBlock b = AabbDecodeBlock(node);
+        int32_t xEnd, yEnd;
+        ExaminedRange(b, xEnd, yEnd);
+        bool any = false, changed = false;
+        for (int32_t y = b.y0; y < yEnd; ++y)
+            for (int32_t x = b.x0; x < xEnd; ++x) {
+                any = any || TileHasBars(stock_, x, y);
+                changed = changed || AabbTileChanged(stock_, BassTileNumber(tiles_, x, y));
+            }
+        if (!any) {
+            AabbReleaseBoxChain(model_, node.box->next);
+            node.box->next = nullptr;
+            node.data = 1;
+            node.block = 0;
+            return kRefitEmpty;
+        }
+        if (!changed)
+            return kRefitUnchanged;
+        IntervalList merged, column, next;
+        for (int32_t y = b.y0; y < b.y0 + b.h; ++y)
+            for (int32_t x = b.x0; x < b.x0 + b.w; ++x) {
+                if (AabbTileColumnIntervals(x, y, stock_, &column) < 0 ||
+                    AabbMergeIntervals(&column, &merged, &next) < 0)
+                    return -1;
+                merged.swap(next);
+            }
+        RewriteChain(model_, node, *node.box, merged);
+        return kRefitChanged;
+    }
+
+    static void ChainIntervals(const tagaabbnodebox* b, IntervalList& out)
+    {
+        out.clear();
+        for (; b; b = b->next) {
+            out.push_back(b->cz - b->hz);
+            out.push_back(b->cz + b->hz);
+        }
+    }
+
+    long Inner(tagoptaabbtreenode& node)
+    {
+        const tagoptaabbtreenode* kids = node.First();
+        IntervalList a, b, merged;
+        ChainIntervals(kids[0].box, a);
+        ChainIntervals(kids[1].box, b);
+        if (AabbMergeIntervals(&b, &a, &merged) < 0)
+            return -1;
+        const tagaabbnodebox& p = *kids[0].box;
+        const tagaabbnodebox& q = *kids[1].box;
+        const double lx = std::min(p.cx - p.hx, q.cx - q.hx), hx = std::max(p.cx + p.hx, q.cx + q.hx);
+        const double ly = std::min(p.cy - p.hy, q.cy - q.hy), hy = std::max(p.cy + p.hy, q.cy + q.hy);
+        tagaabbnodebox xy{(lx + hx) / 2, (ly + hy) / 2, 0, (hx - lx) / 2, (hy - ly) / 2, 0, nullptr};
+        RewriteChain(model_, node, xy, merged);
+        return 0;
+    }
+
+    SLbass* stock_;
+    const BassTiles& tiles_;
+    tagaabbtreemodel* model_;
+};
+
+// Opens and closes material intervals walking one board's bar ends.
+void ScanBoard(const BassBarVector* board, bool& open, double zScale, double originZ, IntervalList& out)
+{
+    if (!board)
+        return;
+    for (const BassBar& bar : *board) {
+        const bool wall = bar.Aux & kBarWall;
+        if (!open && !wall && !(bar.Aux & kBarLowerSolid)) {
+            out.push_back(bar.Z() / zScale + originZ);
+            open = true;
+        } else if (open && !wall && !(bar.Aux & kBarUpperSolid)) {
+            out.push_back(bar.Z() / zScale + originZ);
+            open = false;
+        }
+    }
+}
+
+} // namespace
+
+AabbTileBlock AabbDecodeBlock(const tagoptaabbtreenode& leaf)
+{
+    return AabbTileBlock{static_cast<int32_t>(leaf.block >> 16), static_cast<int32_t>(leaf.block & 0xFFFF),
+                         static_cast<int32_t>((leaf.data >> 17) & 0x7FFF),
+                         static_cast<int32_t>((leaf.data >> 2) & 0x7FFF)};
+}
+
+bool AabbTileChanged(const SLbass* stock, int32_t tile)
+{
+    const tagBitmem* bits = stock->pTiles->pChangedTiles;
+    return bits && tile >= 0 && tile < bits->bitCount && (bits->bytes[tile / 8] >> (tile % 8) & 1);
+}
+
+tagaabbtreemodel*& AabbBassTree(SLbass* stock)
+{
+    return stock->pTiles->pAabbTree;
+}
+
+bool AabbTileBoardsEmpty(const SLbass* stock, int32_t x, int32_t y)
+{
+    const BassTiles& t = *stock->pTiles;
+    auto empty = [](const BassBarVector* b) { return !b || b->empty(); };
+    if (!empty(Board(stock, 0, x, y)) || !empty(Board(stock, 1, x, y)))
+        return false;
+    if (y + 1 < t.nTileCntY && !empty(Board(stock, 0, x, y + 1)))
+        return false;
+    return !(x + 1 < t.nTileCntX && !empty(Board(stock, 1, x + 1, y)));
+}
+
+long AabbTileColumnIntervals(int32_t x, int32_t y, const SLbass* stock, IntervalList* out)
+{
+    const BassTiles& t = *stock->pTiles;
+    const double zScale = t.dZScale, oz = stock->BassOriginInBody.z;
+    bool open = false;
+    out->clear();
+    ScanBoard(Board(stock, 0, x, y), open, zScale, oz, *out);
+    IntervalList scratch, merged;
+    // Each board's own list is sorted; merging them one at a time keeps the union free of
+    // the duplicate intervals that a list carried over from board to board would add.
+    auto mergeBoard = [&](const BassBarVector* board) {
+        scratch.clear();
+        ScanBoard(board, open, zScale, oz, scratch);
+        if (AabbMergeIntervals(&scratch, out, &merged) < 0)
+            return false;
+        out->swap(merged);
+        return true;
+    };
+    if (!mergeBoard(Board(stock, 1, x, y)))
+        return -1;
+    if (y + 1 < t.nTileCntY && !mergeBoard(Board(stock, 0, x, y + 1)))
+        return -1;
+    if (x + 1 < t.nTileCntX && !mergeBoard(Board(stock, 1, x + 1, y)))
+        return -1;
+    return static_cast<long>(out->size());
+}
+
+long AabbMergeIntervals(const IntervalList* a, const IntervalList* b, IntervalList* out)
+{
+    if (out == a || out == b)
+        return -1;
+    out->clear();
+    size_t i = 0, j = 0;
+    const size_t na = a->size() & ~size_t{1}, nb = b->size() & ~size_t{1};
+    bool haveA = false, haveB = false;
+    double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    auto emit = [out](double lo, double hi) {
+        out->push_back(lo);
+        out->push_back(hi);
+    };
+    for (;;) {
+        if (!haveA && i < na) {
+            a0 = (*a)[i];
+            a1 = (*a)[i + 1];
+            i += 2;
+            haveA = true;
+        }
+        if (!haveB && j < nb) {
+            b0 = (*b)[j];
+            b1 = (*b)[j + 1];
+            j += 2;
+            haveB = true;
+        }
+        if (!haveA || !haveB)
+            break;
+        if (a0 == b0) {
+            if (a1 == b1) {
+                emit(a0, a1);
+                haveA = haveB = false;
+            } else if (a1 < b1) {
+                haveA = false;
+            } else {
+                haveB = false;
+            }
+        } else if (a0 < b0) {
+            if (b0 > a1) {
+                emit(a0, a1);
+                haveA = false;
+            } else if (a1 >= b1) {
+                haveB = false;
+            } else {
+                b0 = a0;
+                haveA = false;
+            }
+        } else {
+            if (a0 > b1) {
+                emit(b0, b1);
+                haveB = false;
+            } else if (b1 >= a1) {
+                haveA = false;
+            } else {
+                a0 = b0;
+                haveB = false;
+            }
+        }
+    }
+    if (haveA)
+        emit(a0, a1);
+    if (haveB)
+        emit(b0, b1);
+    for (; i < na; i += 2)
+        emit((*a)[i], (*a)[i + 1]);
+    for (; j < nb; j += 2)
+        emit((*b)[j], (*b)[j + 1]);
+    return static_cast<long>(out->size());
+}
+
+SL_API long slBuildAABBTreeModelBass(SLbass* stock)
+{
+    if (!stock || !stock->pTiles)
+        return kAabbErrNullStock;
+    tagaabbtreemodel*& field = AabbBassTree(stock);
+    if (!field && !(field = slCreateAABBTreeModel()))
+        return kAabbErrMemory;
+    slClearAABBTreeModel(field);
+    if (stock->pTiles->nTileCount <= 1 || !BassHasStore(stock)) {
+        field = slDestroyAABBTreeModel(field);
+        return -1;
+    }
+    const long status = BassTreeBuilder(stock).Build(field);
+    if (status != 0) {
+        field = slDestroyAABBTreeModel(field);
+        return status;
+    }
+    field->flags = kAabbOverBass;
+    if (tagBitmem* bits = stock->pTiles->pChangedTiles)
+        std::fill(bits->bytes, bits->bytes + bits->byteCount, uint8_t{0xFF});
+    const int refit = slRefitAABBTreeModelBass(stock);
+    return refit < 0 ? refit : 0;
+}
+
+SL_API int slRefitAABBTreeModelBass(SLbass* stock)
+{
+    if (!stock || !stock->pTiles || !AabbBassTree(stock) || !(AabbBassTree(stock)->flags & kAabbOverBass) ||
+        !AabbBassTree(stock)->tree)
+        return -1;
+    tagBitmem* bits = stock->pTiles->pChangedTiles;
+    if (!bits)
+        return 0;
+    BassThreadPool::Instance().WaitAll();
+    tagoptaabbtreenode& root = AabbBassTree(stock)->tree->nodes[0];
+    const long status = BassRefitter(stock, AabbBassTree(stock)).Node(root);
+    if (status < 0)
+        return static_cast<int>(status);
+    if (status == kRefitEmpty)
+        root.block = 0;
+    slClearBitmem(bits);
+    return 0;
+}

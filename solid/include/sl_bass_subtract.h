@@ -1,0 +1,48 @@
+// Cutting the tile stock: every move's swept tool volume is removed from the stock on the
+// worker pool, moves strictly in push order; results per move, the stock's running status,
+// the volume cut between two points of the move sequence and the per-tile Z map.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "sl_bass_pool.h"
+#include "sl_types.h"
+
+struct SLbass;
+struct tagfacets;
+struct BassSubtractResult;
+
+// Creates (or re-creates) the stock's subtraction engine; call before the first move.
+SL_API void slBassSubtractInit(SLbass* stock);
+// Copies the facets, takes a serial ticket and queues the move. Null facets: nothing.
+SL_API void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix,
+                               BassSubtractResult* result);
+// Fills a place taken earlier with slBassThreadPoolPushSerialTarget; the engine owns `facets`
+// (released with slReleaseFacets and free).
+SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix,
+                               BassSubtractResult* result);
+// Queues a job (usually one that builds a swept volume) at the lowest priority.
+SL_API void slBassSubtractPush(SLbass* stock, BassTask task);
+
+// Results: 0 nothing changed, 1 the stock changed, negative an error.
+SL_API BassSubtractResult* slBassSubtractCreateResult();
+SL_API void slBassSubtractDestroyResult(BassSubtractResult* result);
+// Waits for every move pushed before the call, then returns the code (not cleared).
+SL_API long slBassSubtractGetResult(BassSubtractResult& result);
+SL_API long slBassSubtractGetResult(SLbass* stock);
+SL_API void slBassSubtractResetResult(SLbass* stock);
+// A negative running status, which is then cleared; 0 otherwise. Does not wait.
+SL_API long slBassSubtractGetLastError(SLbass* stock);
+// Pushes one move and waits for it.
+SL_API long slBassSubtractSync(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix);
+
+// Cut volume: call both from serial tasks so that exactly the moves between them count.
+SL_API void slBassSubtractCutVolumeInit(SLbass* stock);
+SL_API double slBassSubtractCutVolumeTerm(SLbass* stock);
+// Publishes the Z map that shading culls with; call while no move of the stock is in flight.
+SL_API void slBassSubtractUpdateZMap(SLbass* stock);
+
+// Runs the board boolean on one board read from dump files and writes the result as a dump.
+// 0, or -1 for a malformed stock list.
+SL_API int slSubtBassBoardFromDump(const std::wstring& stockPath, const std::wstring& toolPath,
+                                   const std::wstring& resultPath);

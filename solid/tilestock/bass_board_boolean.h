@@ -1,0 +1,67 @@
+// The per-board bar-list boolean: stock minus tool on one board of one tile, with the
+// removed area, the normal fix-ups it queues for this and neighbouring tiles, and the
+// bookkeeping of a changed tile. Also the board dump files used to replay one board.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bass_record.h"
+
+// Board codes of a normal fix: which board set of the tile it addresses.
+constexpr int32_t kBassFixFirstSet = 128;
+constexpr int32_t kBassFixSecondSet = 0;
+
+struct BassNormalFixItem {
+    int32_t tile;
+    int32_t board;
+    int32_t z;
+};
+
+struct BassNormalFixLists {
+    std::vector<BassNormalFixItem> neighbour;
+    std::vector<BassNormalFixItem> vertical;
+};
+
+// What the subtraction tasks of one move collect on one worker.
+struct BassBlockResult {
+    long status = 0;
+    BassNormalFixLists fixes;
+    int32_t dirtyMin[2] = {-1, 0};  // column, row; column -1 while empty
+    int32_t dirtyMax[2] = {0, 0};
+    double removedArea = 0;  // board-position units x Z units
+};
+
+// The one rule by which statuses combine: a later non-zero status replaces the held one,
+// except that a positive one never replaces a negative one.
+inline long BassCombineStatus(long held, long s)
+{
+    return (s != 0 && (held >= 0 || s < 0)) ? s : held;
+}
+
+// Working context of one boolean call.
+struct BassBoardBooleanContext {
+    int32_t tile = 1;
+    int32_t tilesPerRow = 1;
+    bool accumulateArea = false;
+    double removedArea = 0;
+    bool changed = false;
+    BassNormalFixLists* fixes = nullptr;  // null: no fix-ups are queued
+};
+
+// Edits `stock` into stock minus tool. Returns 0 (done) or -1 (malformed stock list, which
+// is then left as it was).
+int BassBoardBooleanRun(BassBarVector& stock, const BassBarVector& tool, BassBoardBooleanContext& ctx);
+
+// 0 no change, 1 changed, -1 malformed stock board. Adds the removed area to the block
+// result when `accumulateArea` is set.
+long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, const BassBarVector& toolBars,
+                       BassBlockResult& block, bool accumulateArea);
+void BassMarkTileChanged(SLbass* stock, int32_t tile, BassNormalFixLists& fixes, int32_t dirtyMin[2],
+                         int32_t dirtyMax[2]);
+void BassApplyVerticalNormals(BassNormalFixLists& fixes, SLbass* stock, int32_t tile);
+void BassApplyNeighbourNormals(BassNormalFixLists& fixes, SLbass* stock);
+
+// Board dump files: one text line per bar. 0, or -1 when the file cannot be opened.
+int BassReadBoardDump(BassBarVector& list, const std::wstring& path);
+int BassWriteBoardDump(const BassBar* first, const BassBar* last, const std::wstring& path);

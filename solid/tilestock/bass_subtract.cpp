@@ -1,0 +1,486 @@
+// The subtraction pipeline: a move's triangles are placed, its tile window is cut into
+// blocks, every block is shaded on any worker, and the tool bars of a block change the stock
+// only while the move holds the pool's serial head, so moves apply in push order while later
+// moves shade ahead. Records circulate through free lists; no steady-state allocation.
+#include "bass_subtract.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "bass_raster.h"
+#include "sl_matrix.h"
+
+namespace {
+
+constexpr double kPostureEpsilon = 1e-10;
+constexpr long kWindowMargin = 2;
+constexpr float kSmoothNormalTolerance = 0.001f;
+constexpr int kRasterModeSubtract = 2;
+constexpr uint32_t kBarEndCollapsed = 0x02;
+constexpr int kPriorityTop = 0;
+constexpr int kPriorityShade = 1;
+constexpr int kPriorityJob = 2;
+
+std::pair<uint32_t, uint32_t> ZRange(const BassBarVector* board)
+{
+    if (!board || board->empty())
+        return {0, 0};
+    return {(*board)[0].Z(), (*board)[board->size() - 1].Z()};
+}
+
+// Tiles per side and count of blocks along one axis for unit u.
+void PlanAxis(long extent, long unit, long& count, long& width)
+{
+    count = extent / unit;
+    width = unit;
+    if (count * unit < extent) {
+        ++count;
+        width = (extent + count - 1) / count;
+    }
+}
+
+uint32_t FlagWord(const tagNrm8x2s& e)
+{
+    return static_cast<uint32_t>(e.flags) | static_cast<uint32_t>(e.zero[0]) << 8 |
+           static_cast<uint32_t>(e.zero[1]) << 16 | static_cast<uint32_t>(e.zero[2]) << 24;
+}
+
+bool SmoothTriangle(const float* n)
+{
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(n[3 + k] - n[k]) > kSmoothNormalTolerance || std::fabs(n[6 + k] - n[k]) > kSmoothNormalTolerance)
+            return false;
+    return true;
+}
+
+} // namespace
+
+BassBlockPlan BassPlanBlocks(long w, long h)
+{
+    BassBlockPlan plan{};
+    plan.unit = (w < 16 || h < 16) ? 8 : (w > 64 || h > 64) ? 32 : 16;
+    PlanAxis(w, plan.unit, plan.countX, plan.widthX);
+    PlanAxis(h, plan.unit, plan.countY, plan.widthY);
+    return plan;
+}
+
+std::pair<long, long> BassPlanParts(long n)
+{
+    const long parts = std::min(n / 16 + 1, 8L);
+    return {parts, n / parts};
+}
+
+void BassReleaseFacetsAndFree(tagfacets* facets)
+{
+    if (!facets)
+        return;
+    slReleaseFacets(facets);
+    std::free(facets);
+}
+
+BassSubtract::BassSubtract(SLbass* stock) : pool_(BassThreadPool::Instance()), stock_(stock)
+{
+    packets_.resize(std::max<uint32_t>(pool_.Size(), 1));
+    for (SubtractPacket& p : packets_) {
+        BassResizeCellLists(p.cells.xCells, kBassBarMapSize);
+        BassResizeCellLists(p.cells.yCells, kBassBarMapSize);
+        p.cells.stride = kBassBlockMax;
+        BassPacket::InitLists(p.work);
+    }
+    const size_t count = static_cast<size_t>(stock->pTiles->nTileCount) + 1;
+    for (int set = 0; set < 2; ++set) {
+        workingZ[set].assign(count, {0, 0});
+        for (size_t t = 1; t < count; ++t)
+            workingZ[set][t] = ZRange(BassBoard(stock, set, static_cast<int32_t>(t)));
+        publishedZ[set] = workingZ[set];
+    }
+}
+
+BassSubtract::~BassSubtract()
+{
+    for (SubtractPacket& p : packets_) {
+        p.cells.Release();
+        BassPacket::ReleaseLists(p.work);
+    }
+}
+
+void BassSubtract::Place(tagfacets* facets, const tagSLm4x4s* matrix) const
+{
+    const bool tilted = std::fabs(stock_->dRotA) > kPostureEpsilon || std::fabs(stock_->dRotB) > kPostureEpsilon ||
+                        std::fabs(stock_->dRotC) > kPostureEpsilon;
+    if (tilted) {
+        tagSLm4x4s m = stock_->MatPostureInv;
+        if (matrix)
+            slM4x4pConcate(&m, matrix, &stock_->MatPostureInv);
+        slMultiM4x4Facets(facets, &m);
+    } else if (matrix) {
+        slMultiM4x4Facets(facets, matrix);
+    }
+}
+
+bool BassSubtract::MeetsStock(const tagfacets* f) const
+{
+    const txpos& lo = stock_->MinInBody;
+    const txpos& hi = stock_->MaxInBody;
+    return lo.x <= f->boxMax.x && f->boxMin.x <= hi.x && lo.y <= f->boxMax.y && f->boxMin.y <= hi.y &&
+           lo.z <= f->boxMax.z && f->boxMin.z <= hi.z;
+}
+
+void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result)
+{
+    if (facets)
+        Place(facets, matrix);
+    if (!facets || !MeetsStock(facets)) {
+        BassReleaseFacetsAndFree(facets);
+        PushSubt(ticket);
+        return;
+    }
+    const BassTiles& tiles = *stock_->pTiles;
+    const txpos& o = stock_->BassOriginInBody;
+    const double r = tiles.dInvTileSize;
+    const long xl = std::max(static_cast<long>(std::trunc((facets->boxMin.x - o.x) * r)) - kWindowMargin, 0L);
+    const long yl = std::max(static_cast<long>(std::trunc((facets->boxMin.y - o.y) * r)) - kWindowMargin, 0L);
+    const long xh = std::min(static_cast<long>(std::trunc((facets->boxMax.x - o.x) * r)) + kWindowMargin,
+                             static_cast<long>(tiles.nTileCntX));
+    const long yh = std::min(static_cast<long>(std::trunc((facets->boxMax.y - o.y) * r)) + kWindowMargin,
+                             static_cast<long>(tiles.nTileCntY));
+    if (xh <= xl || yh <= yl) {
+        // No block would ever release the facets or the ticket: do both here, in turn.
+        BassReleaseFacetsAndFree(facets);
+        PushSubt(ticket);
+        return;
+    }
+    const BassBlockPlan plan = BassPlanBlocks(xh - xl, yh - yl);
+    SharedFacet* shared = sharedFacets_.Take();
+    shared->facets = facets;
+    shared->shadePending.store(plan.countX * plan.countY);
+    shared->blocksPending.store(plan.countX * plan.countY);
+    std::vector<BassTask> tasks;
+    tasks.reserve(static_cast<size_t>(plan.countX * plan.countY));
+    for (long j = 0; j < plan.countY; ++j)
+        for (long k = 0; k < plan.countX; ++k)
+            AppendShadeItem(ticket, xl + k * plan.widthX, yl + j * plan.widthY,
+                            std::min(xl + (k + 1) * plan.widthX, xh), std::min(yl + (j + 1) * plan.widthY, yh), shared,
+                            result, tasks);
+    pool_.PushBatch(std::move(tasks), kPriorityShade);
+}
+
+void BassSubtract::AppendShadeItem(BassTicket ticket, long x0, long y0, long x1, long y1, SharedFacet* shared,
+                                   BassSubtractResult* result, std::vector<BassTask>& tasks)
+{
+    ShadeItem item{ticket, shared, result, x0, y0, x1, y1};
+    tasks.emplace_back([this, item](int32_t worker) { ProcessShadeItem(item, worker); });
+}
+
+int32_t BassSubtract::TileIndex(const SubtractWorkingTile& tile, long local) const
+{
+    const long w = tile.x1 - tile.x0;
+    const long x = tile.x0 + (local - 1) % w, y = tile.y0 + (local - 1) / w;
+    return static_cast<int32_t>(y * stock_->pTiles->nTileCntX + x + 1);
+}
+
+void BassSubtract::ReleaseFacets(SharedFacet* shared)
+{
+    if (shared->shadePending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        BassReleaseFacetsAndFree(shared->facets);
+        shared->facets = nullptr;
+    }
+}
+
+void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
+{
+    SubtractWorkingTile* tile = workingTiles_.Take();
+    tile->x0 = item.x0;
+    tile->y0 = item.y0;
+    tile->x1 = item.x1;
+    tile->y1 = item.y1;
+    SubtractPacket& packet = PacketOf(worker);
+    Shade(item.shared->facets, packet, *tile);
+    ReleaseFacets(item.shared);
+    if (tile->tiles.empty()) {
+        workingTiles_.Give(tile);
+        if (item.shared->blocksPending.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        if (pool_.IsSerialDue(item.ticket)) {
+            FinishSubt(item.result);
+            pool_.AdvanceSerial();
+        } else {
+            PushSubt(item.ticket);
+        }
+        sharedFacets_.Give(item.shared);
+        return;
+    }
+    if (pool_.IsSerialDue(item.ticket)) {
+        SubtTilesFromPacket(packet, *tile);
+        workingTiles_.Give(tile);
+        BlockDone(item.shared, item.result);
+        return;
+    }
+    DeferBlock(item, packet, tile);
+}
+
+void BassSubtract::DeferBlock(const ShadeItem& item, SubtractPacket& packet, SubtractWorkingTile* tile)
+{
+    BassBarMap* bars = barMaps_.Take();
+    for (BassBoardSet& set : bars->sets)
+        if (set.size() != kBassBarMapSize)
+            BassResizeListVector(set, kBassBarMapSize);
+    for (long i : tile->tiles) {
+        const int32_t t = TileIndex(*tile, i);
+        for (int set = 0; set < 2; ++set) {
+            BassBarVector& out = bars->sets[set][static_cast<size_t>(i)];
+            out.clear();
+            BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
+                                            : packet.cells.YCell(static_cast<int32_t>(i));
+            const auto [lo, hi] = publishedZ[set][static_cast<size_t>(t)];
+            if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
+                                           out) != 0)
+                out.clear();
+        }
+        packet.cells.ClearCell(static_cast<int32_t>(i));
+    }
+    PushSubt(item.ticket, bars, tile, item.shared, item.result);
+}
+
+void BassSubtract::Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile)
+{
+    tile.tiles.clear();
+    if (!facets || facets->triangleCount <= 0)
+        return;
+    const uint8_t attribute = facets->attributes ? facets->attributes[0] : 0;
+    BassRasterTarget target(kRasterModeSubtract, static_cast<int32_t>(tile.x0), static_cast<int32_t>(tile.y0),
+                            static_cast<int32_t>(tile.x1), static_cast<int32_t>(tile.y1),
+                            [this, &packet, &tile](SLbass*, int count, int* const z, int* const position,
+                                                   tagNrm8x2s* const entries, int* column, int* row) {
+                                AddShadeBars(packet, tile, count, z, position, entries, column, row);
+                            });
+    const double d = stock_->dTileSize;
+    const txpos& o = stock_->BassOriginInBody;
+    const double X0 = tile.x0 * d + o.x, X1 = tile.x1 * d + o.x, Y0 = tile.y0 * d + o.y, Y1 = tile.y1 * d + o.y;
+    for (int32_t t = 0; t < facets->triangleCount; ++t) {
+        const double* v = slFacetsVertexSlot(facets, t);
+        const float* n = slFacetsNormalSlot(facets, t);
+        auto allBelow = [v](int axis, double bound) { return v[axis] < bound && v[3 + axis] < bound && v[6 + axis] < bound; };
+        auto allAbove = [v](int axis, double bound) { return v[axis] > bound && v[3 + axis] > bound && v[6 + axis] > bound; };
+        if (allBelow(0, X0) || allAbove(0, X1) || allBelow(1, Y0) || allAbove(1, Y1))
+            continue;
+        txpos vertices[3], normals[3];
+        for (int k = 0; k < 3; ++k) {
+            vertices[k] = txpos{v[3 * k], v[3 * k + 1], v[3 * k + 2]};
+            normals[k] = txpos{n[3 * k], n[3 * k + 1], n[3 * k + 2]};
+        }
+        BassScanConvertFacets(target, stock_, vertices, normals, attribute, SmoothTriangle(n) ? 0 : kBarSmooth);
+    }
+}
+
+void BassSubtract::AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& tile, int count, const int* z,
+                                const int* position, const tagNrm8x2s* entries, const int* column, const int* row)
+{
+    const long w = tile.x1 - tile.x0;
+    const int32_t nx = stock_->pTiles->nTileCntX;
+    for (int k = 0; k + 1 < count; k += 2) {
+        const long x = column[k], y = row[k];
+        if (x < tile.x0 || x >= tile.x1 || y < tile.y0 || y >= tile.y1)
+            continue;
+        const uint32_t flagsA = FlagWord(entries[k]);
+        const int set = (flagsA & kBarXBoard) ? 0 : 1;
+        const auto [lo, hi] = publishedZ[set][static_cast<size_t>(y * nx + x + 1)];
+        if (lo == hi)
+            continue;
+        int zB = z[k + 1], posB = position[k + 1];
+        uint32_t flagsB = FlagWord(entries[k + 1]);
+        const tagNrm8x2s* endB = &entries[k + 1];
+        if (flagsB & kBarEndCollapsed) {
+            zB = z[k];
+            posB = 0;
+            flagsB = flagsA;
+            endB = &entries[k];
+        }
+        const auto i = static_cast<int32_t>((y - tile.y0) * w + (x - tile.x0) + 1);
+        if (packet.cells.IsEmpty(i))
+            tile.tiles.push_back(i);
+        packet.cells.Push(i, z[k], position[k], reinterpret_cast<const uint8_t*>(&entries[k]), flagsA, zB, posB,
+                          reinterpret_cast<const uint8_t*>(endB), flagsB);
+    }
+}
+
+long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, const BassBarVector& toolBars)
+{
+    BassBarVector* board = BassBoard(stock_, set, tile);
+    if (!board || board->empty() || toolBars.empty())
+        return 0;
+    return BassBoardSubtract(stock_, tile, *board, toolBars, packet.block, cutVolumeOn);
+}
+
+void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1)
+{
+    if (s0 <= 0 && s1 <= 0)
+        return;
+    BassMarkTileChanged(stock_, tile, packet.block.fixes, packet.block.dirtyMin, packet.block.dirtyMax);
+    const long statuses[2] = {s0, s1};
+    for (int set = 0; set < 2; ++set) {
+        if (statuses[set] == 0)
+            continue;
+        workingZ[set][static_cast<size_t>(tile)] = ZRange(BassBoard(stock_, set, tile));
+        zChanged[set] = true;
+    }
+}
+
+void BassSubtract::SubtTilesFromPacket(SubtractPacket& packet, SubtractWorkingTile& tile)
+{
+    for (long i : tile.tiles) {
+        const int32_t t = TileIndex(tile, i);
+        long s[2] = {0, 0};
+        for (int set = 0; set < 2; ++set) {
+            const BassBarVector* board = BassBoard(stock_, set, t);
+            if (!board || board->empty())
+                continue;
+            packet.scratch.clear();
+            BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
+                                            : packet.cells.YCell(static_cast<int32_t>(i));
+            const auto [lo, hi] = ZRange(board);
+            if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
+                                           packet.scratch) != 0)
+                packet.scratch.clear();
+            s[set] = SubtractBoard(packet, t, set, packet.scratch);
+            packet.block.status = BassCombineStatus(packet.block.status, s[set]);
+        }
+        NoteTileResult(packet, t, s[0], s[1]);
+        packet.cells.ClearCell(static_cast<int32_t>(i));
+    }
+    packet.dirty = true;
+}
+
+void BassSubtract::SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t count)
+{
+    SubtractPacket& packet = PacketOf(worker);
+    for (size_t k = 0; k < count; ++k) {
+        const long i = tile.tiles[k];
+        const int32_t t = TileIndex(tile, i);
+        long s[2] = {0, 0};
+        for (int set = 0; set < 2; ++set) {
+            const BassBarVector& tool = bars.sets[set][static_cast<size_t>(i)];
+            const auto [lo, hi] = ZRange(BassBoard(stock_, set, t));
+            if (tool.empty() || lo == hi || hi < tool[0].Z() || tool[tool.size() - 1].Z() < lo)
+                continue;
+            s[set] = SubtractBoard(packet, t, set, tool);
+        }
+        packet.block.status = BassCombineStatus(BassCombineStatus(packet.block.status, s[0]), s[1]);
+        NoteTileResult(packet, t, s[0], s[1]);
+    }
+    packet.dirty = true;
+}
+
+void BassSubtract::PushSubt(BassTicket ticket)
+{
+    pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
+}
+
+void BassSubtract::PushSubt(BassTicket ticket, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
+                            BassSubtractResult* result)
+{
+    pool_.PushSerial(ticket, [this, bars, tile, shared, result](int32_t worker) {
+        if (static_cast<long>(tile->tiles.size()) > kBassDivideAbove) {
+            DivideSubt(worker, bars, tile, shared, result);
+            return;
+        }
+        SubtTiles(worker, *bars, *tile, tile->tiles.size());
+        barMaps_.Give(bars);
+        workingTiles_.Give(tile);
+        BlockDone(shared, result);
+    });
+}
+
+void BassSubtract::BlockDone(SharedFacet* shared, BassSubtractResult* result)
+{
+    if (shared->blocksPending.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    FinishSubt(result);
+    sharedFacets_.Give(shared);
+    pool_.AdvanceSerial();
+}
+
+void BassSubtract::DivideSubt(int32_t worker, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
+                              BassSubtractResult* result)
+{
+    const auto [parts, per] = BassPlanParts(static_cast<long>(tile->tiles.size()));
+    PartCounter* counter = partCounters_.Take();
+    counter->store(parts);
+    auto partDone = [this, counter, bars, shared, result]() {
+        if (counter->fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        partCounters_.Give(counter);
+        barMaps_.Give(bars);
+        BlockDone(shared, result);
+    };
+    std::vector<BassTask> tasks;
+    for (long p = 0; p + 1 < parts; ++p) {
+        SubtractWorkingTile* part = workingTiles_.Take();
+        part->x0 = tile->x0;
+        part->y0 = tile->y0;
+        part->x1 = tile->x1;
+        part->y1 = tile->y1;
+        part->tiles.assign(tile->tiles.end() - per, tile->tiles.end());
+        tile->tiles.resize(tile->tiles.size() - static_cast<size_t>(per));
+        tasks.emplace_back([this, bars, part, partDone](int32_t w) {
+            SubtTiles(w, *bars, *part, part->tiles.size());
+            workingTiles_.Give(part);
+            partDone();
+        });
+    }
+    pool_.PushBatch(std::move(tasks), kPriorityTop);
+    SubtTiles(worker, *bars, *tile, tile->tiles.size());
+    workingTiles_.Give(tile);
+    partDone();
+}
+
+void BassSubtract::FinishSubt(BassSubtractResult* result)
+{
+    long a = 0;
+    int32_t* window = stock_->pTiles->DirtyWindow;
+    for (SubtractPacket& p : packets_) {
+        if (!p.dirty)
+            continue;
+        BassBlockResult& b = p.block;
+        BassApplyNeighbourNormals(b.fixes, stock_);
+        if (b.dirtyMin[0] >= 0) {
+            if (window[0] < 0) {
+                window[0] = b.dirtyMin[0];
+                window[1] = b.dirtyMin[1];
+                window[2] = b.dirtyMax[0];
+                window[3] = b.dirtyMax[1];
+            } else {
+                window[0] = std::min(window[0], b.dirtyMin[0]);
+                window[1] = std::min(window[1], b.dirtyMin[1]);
+                window[2] = std::max(window[2], b.dirtyMax[0]);
+                window[3] = std::max(window[3], b.dirtyMax[1]);
+            }
+            b.dirtyMin[0] = -1;
+        }
+        a = BassCombineStatus(a, b.status);
+        if (cutVolumeOn)
+            cutVolumeSum += b.removedArea;
+        b.status = 0;
+        b.removedArea = 0;
+        p.dirty = false;
+    }
+    if (a == 0)
+        return;
+    if (result)
+        result->Combine(a);
+    ownResult.Combine(a);
+}
+
+void BassFreeTableAux(BassTiles* tiles)
+{
+    if (!tiles || !tiles->pSubtract)
+        return;
+    delete tiles->pSubtract;
+    tiles->pSubtract = nullptr;
+}
+
+BassSubtract* BassEngineOf(SLbass* stock)
+{
+    return (stock && stock->pTiles) ? stock->pTiles->pSubtract : nullptr;
+}

@@ -1,0 +1,196 @@
+// Tile stock subtraction: block layout, move order and determinism across worker counts,
+// results and last error, moves that cannot cut, and the cut volume.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "bass_subtract.h"
+#include "subtract_test_util.h"
+
+namespace {
+
+TEST(BassSubtractPlan, BlocksFollowTheWindow)
+{
+    struct Case {
+        long w, h;
+        BassBlockPlan plan;
+    };
+    const Case cases[] = {
+        {15, 40, {8, 2, 8, 5, 8}},    {16, 16, {16, 1, 16, 1, 16}}, {65, 16, {32, 3, 22, 1, 16}},
+        {70, 20, {32, 3, 24, 1, 20}}, {64, 64, {16, 4, 16, 4, 16}}, {1, 1, {8, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const BassBlockPlan p = BassPlanBlocks(c.w, c.h);
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        EXPECT_EQ(p.unit, c.plan.unit);
+        EXPECT_EQ(p.countX, c.plan.countX);
+        EXPECT_EQ(p.widthX, c.plan.widthX);
+        EXPECT_EQ(p.countY, c.plan.countY);
+        EXPECT_EQ(p.widthY, c.plan.widthY);
+    }
+}
+
+TEST(BassSubtractPlan, LargeDeferredBlocksSplitIntoParts)
+{
+    struct Case {
+        long tiles, parts, perPushedPart;
+    };
+    const Case cases[] = {{17, 2, 8}, {40, 3, 13}, {200, 8, 25}, {1024, 8, 128}};
+    for (const Case& c : cases) {
+        const auto [parts, per] = BassPlanParts(c.tiles);
+        EXPECT_EQ(parts, c.parts) << c.tiles;
+        EXPECT_EQ(per, c.perPushedPart) << c.tiles;
+    }
+    EXPECT_LE(16, kBassDivideAbove);
+}
+
+class BassSubtractTest : public testing::Test {
+protected:
+    void SetUp() override { slBassThreadPoolInit(4); }
+    void TearDown() override { slBassThreadPoolInit(4); }
+
+    static BassPtr NewStock()
+    {
+        BassPtr stock = MakeBlockStock(40, 40, 20, 1, 10);
+        slBassSubtractInit(stock.get());
+        return stock;
+    }
+};
+
+struct Move {
+    bool ball;
+    double r;
+    txpos a, b;
+};
+
+std::vector<Move> RandomMoves(int n, uint32_t seed)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> xy(-2, 42), z(4, 12), radius(0.5, 2);
+    std::vector<Move> moves;
+    for (int k = 0; k < n; ++k) {
+        Move m{k % 2 == 0, radius(gen), {xy(gen), xy(gen), z(gen)}, {}};
+        m.b = txpos{m.a.x + xy(gen) / 8 - 2.5, m.a.y + xy(gen) / 8 - 2.5, z(gen)};
+        moves.push_back(m);
+    }
+    return moves;
+}
+
+std::vector<FacetsPtr> BuildTools(const std::vector<Move>& moves)
+{
+    std::vector<FacetsPtr> tools;
+    for (const Move& m : moves)
+        tools.push_back(SweptTool(m.ball, m.r, m.a, m.b));
+    return tools;
+}
+
+TEST_F(BassSubtractTest, ManyMovesGiveTheSameStockWithAnyWorkerCount)
+{
+    const std::vector<FacetsPtr> tools = BuildTools(RandomMoves(1000, 7));
+    slBassThreadPoolInit(2);
+    BassPtr reference = NewStock();
+    const std::vector<uint8_t> untouched = StockImage(reference.get());
+    long changed = 0;
+    for (const FacetsPtr& t : tools)
+        changed = BassCombineStatus(changed, slBassSubtractSync(reference.get(), t.get(), nullptr));
+    EXPECT_EQ(changed, 1);
+    const std::vector<uint8_t> expected = StockImage(reference.get());
+    ASSERT_NE(expected, untouched);
+
+    for (int workers : {1, 2, 4, 8}) {
+        slBassThreadPoolInit(workers);
+        BassPtr stock = NewStock();
+        BassSubtractResult* result = slBassSubtractCreateResult();
+        for (const FacetsPtr& t : tools)
+            slBassSubtractPush(stock.get(), t.get(), nullptr, result);
+        EXPECT_EQ(slBassSubtractGetResult(*result), 1) << workers;
+        EXPECT_EQ(StockImage(stock.get()), expected) << workers << " workers";
+        slBassSubtractDestroyResult(result);
+    }
+}
+
+TEST_F(BassSubtractTest, ALaterMoveShadedFirstStillAppliesAfterTheEarlierOne)
+{
+    FacetsPtr first = SweptTool(true, 2.5, txpos{10, 10, 6}, txpos{30, 12, 9});
+    FacetsPtr second = SweptTool(false, 3, txpos{12, 8, 8}, txpos{28, 14, 5});
+
+    BassPtr serial = NewStock();
+    slBassSubtractSync(serial.get(), first.get(), nullptr);
+    slBassSubtractSync(serial.get(), second.get(), nullptr);
+
+    BassPtr stock = NewStock();
+    BassTicket place = slBassThreadPoolPushSerialTarget();
+    slBassSubtractPush(stock.get(), second.get(), nullptr, nullptr);
+    slBassThreadPoolWait();  // the second move is shaded and waiting for its turn
+    slBassSubtractPush(stock.get(), place, slCopyFacets(first.get()), nullptr, nullptr);
+    EXPECT_EQ(slBassSubtractGetResult(stock.get()), 1);
+    EXPECT_EQ(StockImage(stock.get()), StockImage(serial.get()));
+}
+
+TEST_F(BassSubtractTest, MovesThatCannotCutStillReleaseTheirPlace)
+{
+    BassPtr stock = NewStock();
+    const std::vector<uint8_t> before = StockImage(stock.get());
+    FacetsPtr far = ToolAt(true, 1, 100, 100, 5);
+    FacetsPtr above = ToolAt(true, 1, 20, 20, 15);  // over the material, inside the box
+    BassSubtractResult* result = slBassSubtractCreateResult();
+    slBassSubtractPush(stock.get(), far.get(), nullptr, result);
+    slBassSubtractPush(stock.get(), above.get(), nullptr, result);
+    slBassSubtractPush(stock.get(), nullptr, nullptr, result);
+
+    BassPtr noEngine = MakeBlockStock(10, 10, 10, 1, 5);
+    slBassSubtractPush(noEngine.get(), slBassThreadPoolPushSerialTarget(), slCopyFacets(far.get()), nullptr, result);
+
+    EXPECT_EQ(slBassSubtractGetResult(*result), 0);
+    EXPECT_EQ(StockImage(stock.get()), before);
+    FacetsPtr cut = ToolAt(false, 2, 20, 20, 5);
+    EXPECT_EQ(slBassSubtractSync(stock.get(), cut.get(), nullptr), 1);
+    slBassSubtractDestroyResult(result);
+}
+
+TEST_F(BassSubtractTest, AFailedBoardIsReportedOnceAndNotHiddenByLaterChanges)
+{
+    BassPtr stock = NewStock();
+    const int32_t tile = BassTileNumber(*stock->pTiles, 20, 20);
+    BassBarVector* board = BassBoard(stock.get(), 0, tile);
+    board->push_back(Bar(1024, 0x1FFF00, kBarXBoard | kBarUpperSolid));  // a run that never ends
+    slBassSubtractUpdateZMap(stock.get());
+
+    BassSubtractResult* result = slBassSubtractCreateResult();
+    FacetsPtr broken = ToolAt(false, 2, 20.5, 20.5, 5);
+    FacetsPtr fine = ToolAt(false, 2, 5, 5, 5);
+    slBassSubtractPush(stock.get(), broken.get(), nullptr, result);
+    slBassSubtractPush(stock.get(), fine.get(), nullptr, result);
+    EXPECT_EQ(slBassSubtractGetResult(*result), -1);
+    EXPECT_EQ(slBassSubtractGetResult(*result), -1);  // a result can be waited for again
+    EXPECT_EQ(slBassSubtractGetLastError(stock.get()), -1);
+    EXPECT_EQ(slBassSubtractGetLastError(stock.get()), 0);
+
+    slBassSubtractPush(stock.get(), ToolAt(false, 1, 30, 30, 5).get(), nullptr, nullptr);
+    EXPECT_EQ(slBassSubtractGetResult(stock.get()), 1);
+    EXPECT_EQ(slBassSubtractGetLastError(stock.get()), 0);  // a positive status stays
+    EXPECT_EQ(slBassSubtractGetResult(stock.get()), 1);
+    slBassSubtractResetResult(stock.get());
+    EXPECT_EQ(slBassSubtractGetResult(stock.get()), 0);
+    slBassSubtractDestroyResult(result);
+}
+
+TEST_F(BassSubtractTest, CutVolumeOfASlotMatchesItsAnalyticVolume)
+{
+    BassPtr stock = MakeBlockStock(20, 20, 10, 0.25, 10);
+    slBassSubtractInit(stock.get());
+    EXPECT_DOUBLE_EQ(slBassSubtractCutVolumeTerm(stock.get()), 0);
+
+    FacetsPtr slot(slBoxFacets(30, 4, 3));
+    Translate(slot.get(), -5 - (slot->boxMin.x + kBoxGrowth), 8.1 - (slot->boxMin.y + kBoxGrowth),
+              7 - (slot->boxMin.z + kBoxGrowth));
+    slBassSubtractCutVolumeInit(stock.get());
+    EXPECT_EQ(slBassSubtractSync(stock.get(), slot.get(), nullptr), 1);
+    const double volume = slBassSubtractCutVolumeTerm(stock.get());
+    // The slot leaves the stock's tile range on both sides: its full length x 4 x 3 goes.
+    const double expected = stock->pTiles->nTileCntX * stock->dTileSize * 4 * 3;
+    EXPECT_NEAR(volume, expected, expected * 0.002);
+    EXPECT_DOUBLE_EQ(slBassSubtractCutVolumeTerm(stock.get()), volume);
+}
+
+} // namespace
