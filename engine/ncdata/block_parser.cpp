@@ -1,5 +1,485 @@
-// Generic block parser. The word dispatch over the NC keyword table is not built yet:
-// every block is accepted unparsed and reported back as not built.
+// The block scanner: comments, optional skip, controller statements, addresses and the
+// number reader; every finished word is stored in the block word table and selects the
+// definitions of its address. Nothing is allocated while a block is scanned.
 #include "block_parser.h"
 
-long ncParseBlockWords(long, const wchar_t*) { return kNcParserNotBuilt; }
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "block_words.h"
+#include "controller_select.h"
+#include "keyword_dispatch.h"
+#include "message_list.h"
+#include "parser_context.h"
+#include "run_state.h"
+#include "word_duplication.h"
+
+namespace {
+
+constexpr int32_t kFnParser = 450;
+constexpr int kMaxSkipLevel = 9;
+
+bool isAxisLetter(wchar_t c) { return c >= L'A' && c <= L'Z'; }
+
+int bareAxisIndex(wchar_t c)
+{
+    switch (c) {
+    case L'U': return 0;
+    case L'V': return 1;
+    case L'W': return 2;
+    case L'X': return 3;
+    case L'Y': return 4;
+    case L'Z': return 5;
+    default: return -1;
+    }
+}
+
+// Addresses whose result-11 value is counted in least increments.
+bool scaledByLeastIncrement(wchar_t c)
+{
+    switch (c) {
+    case L'A': case L'B': case L'C': case L'I': case L'J': case L'K':
+    case L'U': case L'V': case L'W': case L'X': case L'Y': case L'Z':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A word whose address was read and whose value is being read.
+struct PendingWord {
+    bool active = false;
+    AddressDefinition* address = nullptr;
+    wchar_t letter = 0;
+    int sign = 0; // 0 none, 1 plus, -1 minus
+    bool fraction = false;
+    int64_t accumulator = 0;
+    double integerPart = 0.0;
+    double divisor = 1.0;
+    int intDigits = 0;
+    int fracDigits = 0;
+    bool anyDigit = false;
+
+    double Number() const
+    {
+        return fraction ? integerPart + static_cast<double>(accumulator) / divisor : static_cast<double>(accumulator);
+    }
+};
+
+// How a word's value came about.
+enum class Origin { Digits, Value, DigitsPlusValue, Operator, Text };
+
+class BlockScanner {
+public:
+    BlockScanner(long request, const wchar_t* text)
+        : m_request(request), m_text(text), m_runKind(runState().runKind)
+    {
+    }
+    const wchar_t* Run();
+
+private:
+    long Scan();
+    long ScanComment(const wchar_t*& p);
+    long OfferStatement(const wchar_t*& p, bool& handled);
+    long StartWord(wchar_t c);
+    long ReadNumberChar(wchar_t c);
+    long EndWord(Origin origin);
+    long StoreWord(double value, bool hasPoint, int16_t present, const wchar_t* text);
+    void Report(long number);
+    bool Pending() const { return m_word.active; }
+    bool SkipLevelOn(const wchar_t* p) const;
+
+    long m_request;
+    const wchar_t* m_text;
+    int32_t m_runKind;
+    PendingWord m_word;
+    BlockSelection m_selection;
+    int32_t m_order = 0;
+    const wchar_t* m_continuation = nullptr;
+    bool m_continuationSet = false;
+    const wchar_t* m_offeredAt = nullptr; // offered without progress: scanned by class
+
+};
+
+void BlockScanner::Report(long number)
+{
+    if (m_runKind == kRunPreScan)
+        return;
+    ncSetErrorBlockText(m_text);
+    msgReport(number, 0, msgLocation(kFnParser, 1), 0);
+}
+
+bool BlockScanner::SkipLevelOn(const wchar_t* p) const
+{
+    const ParserSettings& s = ncParserSettings();
+    int level = 1;
+    if (p[1] >= L'1' && p[1] <= L'0' + kMaxSkipLevel)
+        level = p[1] - L'0';
+    bool any = false;
+    for (int16_t on : s.skipSwitches)
+        any = any || on;
+    return any && s.skipSwitches[level - 1];
+}
+
+long BlockScanner::StartWord(wchar_t c)
+{
+    const ParserSettings& s = ncParserSettings();
+    if (s.addressChangeOn && s.addressChangeFrom && s.addressChangeTo && c == s.addressChangeFrom) {
+        BlockWordTable& t = ncBlockWords();
+        const BlockWord& g = t.at(L'G');
+        const BlockWord& m = t.at(L'M');
+        const bool callRead = (g.present && (g.value == 65.0 || g.value >= 100.0)) || (m.present && m.value == 98.0);
+        if (!callRead)
+            c = s.addressChangeTo;
+    }
+    if (c < 32 || c - 32 >= kPrimaryWordCount)
+        return kMsgInvalidCharacter;
+    AddressDefinition* address = ncParserDefinitions().addresses;
+    while (address && address->letter != c)
+        address = address->next;
+    if (!address)
+        return kMsgInvalidCharacter;
+    m_word = PendingWord{};
+    m_word.active = true;
+    m_word.address = address;
+    m_word.letter = c;
+    return 0;
+}
+
+long BlockScanner::ReadNumberChar(wchar_t c)
+{
+    PendingWord& w = m_word;
+    if (c == L'-' || c == L'+') {
+        if (w.sign != 0)
+            return kMsgWordSyntax;
+        w.sign = c == L'-' ? -1 : 1;
+        return 0;
+    }
+    if (w.sign == 0)
+        w.sign = 1;
+    if (c == L'.') {
+        if (w.fraction)
+            return kMsgWordSyntax;
+        w.integerPart = static_cast<double>(w.accumulator);
+        w.accumulator = 0;
+        w.divisor = 1.0;
+        w.fraction = true;
+        return 0;
+    }
+    if (c < L'0' || c > L'9')
+        return kMsgWordSyntax;
+    // the accumulator holds 32 bits; a longer number is a syntax error, never an overflow
+    const int64_t next = w.accumulator * 10 + (c - L'0');
+    if (next > INT32_MAX)
+        return kMsgWordSyntax;
+    w.accumulator = next;
+    w.anyDigit = true;
+    if (w.fraction) {
+        w.divisor *= 10.0;
+        ++w.fracDigits;
+    } else {
+        ++w.intDigits;
+    }
+    return 0;
+}
+
+long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const wchar_t* text)
+{
+    BlockWord* record = &ncBlockWords().at(m_word.letter);
+    if (record->next) {
+        while (record && record->present)
+            record = record->next;
+        if (!record) {
+            if (m_selection.optionalSkipRan)
+                return 0;
+            return kMsgTooManyWords;
+        }
+    }
+    record->value = value;
+    record->hasPoint = hasPoint ? 1 : 0;
+    record->present = present;
+    record->order = m_order++;
+    record->negative = m_word.sign < 0 ? 1 : 0;
+    if (text) {
+        int i = 0;
+        for (; i < kWordTextChars - 1 && text[i] && ncCharClass(text[i]) != kCharBlockEnd; ++i)
+            record->text[i] = text[i];
+        record->text[i] = 0;
+    } else {
+        record->text[0] = 0;
+    }
+    m_word.address->lastValue = value;
+    return ncSelectDefinitions(m_request, *m_word.address, *record, m_selection);
+}
+
+long BlockScanner::EndWord(Origin origin)
+{
+    PendingWord& w = m_word;
+    if (!w.active)
+        return 0;
+    w.active = false;
+    const StatementExchange& st = ncStatement();
+    double value = 0.0;
+    bool hasPoint = false;
+    int16_t present = 1;
+    wchar_t text[kWordTextChars] = {};
+    switch (origin) {
+    case Origin::Value:
+        if (w.anyDigit)
+            return kMsgWordSyntax; // digits before a controller value
+        value = st.value.value;
+        present = st.value.flag;
+        hasPoint = st.value.integer != 1;
+        break;
+    case Origin::DigitsPlusValue:
+        value = static_cast<double>(w.accumulator) + st.value.value;
+        if (scaledByLeastIncrement(w.letter))
+            value *= ncParserSettings().leastIncrement;
+        present = st.value.flag;
+        hasPoint = true;
+        break;
+    case Origin::Operator: {
+        const double n = w.sign < 0 ? -w.Number() : w.Number();
+        const double v = st.value.value;
+        switch (st.value.flag) {
+        case L'+': value = n + v; break;
+        case L'-': value = n - v; break;
+        case L'*': value = n * v; break;
+        case L'/': value = std::fabs(v) > 1e-10 ? n / v : n; break;
+        default: value = n; break;
+        }
+        w.sign = value < 0 ? -1 : 1;
+        value = std::fabs(value);
+        hasPoint = true;
+        break;
+    }
+    case Origin::Text:
+        std::swprintf(text, kWordTextChars, L"%ls", st.text);
+        break;
+    case Origin::Digits:
+        if (!w.anyDigit && !w.fraction && isAxisLetter(w.letter)) {
+            const int axis = bareAxisIndex(w.letter);
+            if (axis < 0)
+                return kMsgWordSyntax;
+            ncBlockState().bareAxisFlags[axis] = 1;
+        }
+        value = w.Number();
+        hasPoint = w.fraction;
+        if (w.letter == L'T') {
+            if (w.fraction)
+                std::swprintf(text, kWordTextChars, L"%ld.%ld", static_cast<long>(w.integerPart),
+                              static_cast<long>(w.accumulator));
+            else
+                std::swprintf(text, kWordTextChars, L"%ld", static_cast<long>(w.accumulator));
+        }
+        break;
+    }
+    if (w.sign < 0) {
+        value = -value;
+        if (value == 0.0)
+            value = kMinusZero;
+    }
+    const AddressDefinition& a = *w.address;
+    if (origin == Origin::Digits || origin == Origin::DigitsPlusValue || origin == Origin::Operator) {
+        if (w.intDigits > a.maxIntDigits)
+            return kMsgTooManyIntDigits;
+        if (w.fracDigits > a.maxDecDigits)
+            return kMsgTooManyFracDigits;
+        if (a.maxDecDigits == 0 && hasPoint)
+            return kMsgNoFractionAllowed;
+    }
+    if (present == 0)
+        return 0; // a controller value without a flag word drops the address
+    return StoreWord(value, hasPoint, present, text[0] ? text : nullptr);
+}
+
+long BlockScanner::ScanComment(const wchar_t*& p)
+{
+    const ParserSettings& s = ncParserSettings();
+    int level = 0;
+    for (;; ++p) {
+        const wchar_t c = *p;
+        if (c == 0 || ncCharClass(c) == kCharBlockEnd)
+            return kMsgOpenComment;
+        if (c == s.commentOpen)
+            ++level;
+        else if (c == s.commentClose && --level < 1)
+            return 0;
+    }
+}
+
+long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
+{
+    handled = false;
+    StatementExchange& st = ncStatement();
+    st.result = kStmtNothing;
+    const bool pending = Pending() && !m_word.anyDigit && !m_word.fraction;
+    auto* next = static_cast<const wchar_t*>(
+        cncExecuteStatement(const_cast<wchar_t*>(p), &st.value, pending ? 1 : 0));
+    if (!next || st.result == kStmtNothing)
+        return 0;
+    handled = true;
+    long rc = 0;
+    switch (st.result) {
+    case kStmtValue:
+    case kStmtDigitsPlusValue:
+    case kStmtOperator:
+        if (!Pending()) {
+            p = next + 1;
+            return 0;
+        }
+        rc = EndWord(st.result == kStmtValue ? Origin::Value
+                     : st.result == kStmtOperator ? Origin::Operator : Origin::DigitsPlusValue);
+        p = next;
+        return rc;
+    case kStmtText:
+        rc = Pending() ? EndWord(Origin::Text) : 0;
+        p = next + 1;
+        return rc;
+    case kStmtRan:
+        m_selection.statementRan = true;
+        m_continuation = next + 1;
+        m_continuationSet = true;
+        p = next + 1;
+        return 0;
+    case kStmtRanMoved:
+        m_selection.statementRan = true;
+        m_continuation = nullptr;
+        m_continuationSet = true;
+        p = next;
+        return 0;
+    case kStmtFailed:
+        m_word.active = false;
+        m_continuation = nullptr;
+        m_continuationSet = true;
+        p = next;
+        return 0;
+    case kStmtEndWord:
+        ncBlockState().flags |= kBlockFlagEndPending;
+        rc = EndWord(Origin::Digits);
+        p = next + 1;
+        return rc;
+    case kStmtActAsG53:
+        if ((rc = EndWord(Origin::Digits)) != 0 || (rc = StartWord(L'G')) != 0)
+            return rc;
+        m_word.accumulator = 53;
+        m_word.intDigits = 2;
+        m_word.anyDigit = true;
+        m_word.sign = 1;
+        rc = EndWord(Origin::Digits);
+        p = next + 1;
+        return rc;
+    case kStmtConsumedAfter:
+        p = next + 1;
+        return 0;
+    default: // consumed, or text for the output
+        p = next;
+        return 0;
+    }
+}
+
+long BlockScanner::Scan()
+{
+    const ParserSettings& s = ncParserSettings();
+    const bool textRun = m_runKind == kRunInitialModal;
+    for (const wchar_t* p = m_text;;) {
+        const wchar_t c = *p;
+        if (c == 0)
+            return textRun ? 0 : EndWord(Origin::Digits);
+        if (c == s.commentOpen && ncCharClass(c) != kCharBlank) {
+            if (ScanComment(p) != 0) {
+                m_word.active = false; // a word open when the comment began is not stored
+                Report(kMsgOpenComment);
+                return 0;
+            }
+            ++p;
+            continue;
+        }
+        if (s.commentToEnd && c == s.commentToEnd) {
+            while (*p && ncCharClass(*p) != kCharBlockEnd)
+                ++p;
+            continue;
+        }
+        if (s.ignoredChar && c == s.ignoredChar && ncCharClass(c) != kCharBlank) {
+            ++p;
+            continue;
+        }
+        if (s.optionalSkipChar && c == s.optionalSkipChar && SkipLevelOn(p))
+            return 0;
+        if (m_selection.skipping)
+            return 0;
+        bool handled = false;
+        long rc = 0;
+        if (p != m_offeredAt) {
+            const wchar_t* offered = p;
+            rc = OfferStatement(p, handled);
+            if (rc != 0)
+                return rc;
+            // a controller that hands back a position it has not moved past gets the
+            // character scanned normally next, so the scan always moves on
+            if (handled && p <= offered) {
+                p = offered;
+                m_offeredAt = offered;
+            }
+            if (handled)
+                continue;
+        }
+        switch (ncCharClass(c)) {
+        case kCharBlank:
+            break;
+        case kCharBlockEnd:
+            return EndWord(Origin::Digits);
+        case kCharNumeric:
+            if (!Pending())
+                return kMsgNumberWithoutAddress;
+            rc = ReadNumberChar(c);
+            break;
+        case kCharAddress:
+            if ((rc = EndWord(Origin::Digits)) == 0)
+                rc = StartWord(c);
+            break;
+        default:
+            rc = kMsgInvalidCharacter;
+            break;
+        }
+        if (rc != 0)
+            return rc;
+        ++p;
+    }
+}
+
+const wchar_t* BlockScanner::Run()
+{
+    if (m_runKind == kRunIdle)
+        return nullptr;
+    ncBeginBlock(m_request);
+    m_selection = BlockSelection{};
+    const long rc = Scan();
+    if (rc != 0) {
+        Report(rc);
+        cncEndOfBlock();
+        return m_text;
+    }
+    const wchar_t* continuation = m_continuationSet ? m_continuation : m_text;
+    return ncRunSelectedKeywords(m_request, m_text, m_selection, continuation);
+}
+
+} // namespace
+
+const wchar_t* ncParseBlock(long request, const wchar_t* blockText)
+{
+    if (!blockText)
+        return nullptr;
+    BlockScanner scanner(request, blockText);
+    return scanner.Run();
+}
+
+long ncParseBlockWords(long request, const wchar_t* blockText)
+{
+    // the run driver's call: a block starts with clear block flags
+    ncBlockState().flags = 0;
+    ncBlockState().moveDone = 0;
+    const wchar_t* next = ncParseBlock(request, blockText);
+    return next ? 1 + static_cast<long>(next - blockText) : 0;
+}

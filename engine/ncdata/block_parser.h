@@ -1,9 +1,30 @@
-// Generic block parser: the block-parse callback that the controller selection installs.
+// Generic block parser: scans one block into the block word table, lets each word select
+// the keyword definitions of its address and then runs the selected keyword handlers.
 #pragma once
+#include <cstdint>
 
-// Request of the run driver: parse and execute one block.
-constexpr long kRequestParseBlock = 1211;
-// Result while the word dispatch is not built.
-constexpr long kNcParserNotBuilt = -9998;
+// Requests.
+constexpr long kRequestParseBlock = 1211; // parse the block and run its keywords
+constexpr long kRequestPreScan = 1212;    // read the words and select, run nothing
 
+// Parser messages.
+constexpr long kMsgNumberWithoutAddress = -2003;
+constexpr long kMsgInvalidCharacter = -2004;
+constexpr long kMsgTooManyWords = -2005;
+constexpr long kMsgWordSyntax = -2007;
+constexpr long kMsgTooManyIntDigits = -2015;
+constexpr long kMsgTooManyFracDigits = -2016;
+constexpr long kMsgNoFractionAllowed = -2017;
+constexpr long kMsgOpenComment = -2026;
+constexpr long kMsgUnknownCode = -2032;
+
+// The handler result of OPTIONAL_SKIP that skips the rest of the block.
+constexpr long kSkipRestOfBlock = 100;
+
+// Parses and runs one block. Returns where the run goes on: the block start, the position
+// after a statement that ran, or null when a call or statement moved the program position.
+const wchar_t* ncParseBlock(long request, const wchar_t* blockText);
+
+// The block-parse callback of the run driver: 0 when the program position was moved,
+// otherwise 1 + the offset of the continuation position from the block start.
 long ncParseBlockWords(long request, const wchar_t* blockText);

@@ -1,0 +1,103 @@
+// Program store and block parser benchmarks: blocks parsed per second over a 1M-line
+// program, and the load time and peak memory of a 100 MB code-page-932 program (generated
+// in the temporary folder and removed afterwards).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "block_parser.h"
+#include "nc_data.h"
+#include "parser_context.h"
+#include "plat_text.h"
+#include "run_state.h"
+#include "sample_definitions.h"
+
+namespace {
+
+constexpr int kProgramLines = 1000000;
+constexpr size_t kLargeProgramBytes = 100u * 1024 * 1024;
+
+long noOp(AddressDefinition*, KeywordDefinition*) { return 0; }
+
+std::vector<std::wstring> millingProgram()
+{
+    std::vector<std::wstring> lines;
+    lines.reserve(kProgramLines);
+    wchar_t buf[96];
+    for (int i = 0; i < kProgramLines; ++i) {
+        std::swprintf(buf, 96, L"N%d G01 X%.3f Y%.3f Z-%.3f F1200 (PASS %d)", i, (i % 500) * 0.125,
+                      (i % 777) * 0.25, (i % 40) * 0.05, i % 9);
+        lines.emplace_back(buf);
+    }
+    return lines;
+}
+
+void BM_ParseBlocks(benchmark::State& state)
+{
+    SampleDefinitions defs(&noOp);
+    defs.Install();
+    ncParserSettings() = ParserSettings{};
+    ncRebuildCharClasses();
+    runState().runKind = kRunContinuous;
+    const std::vector<std::wstring> lines = millingProgram();
+    for (auto _ : state)
+        for (const std::wstring& line : lines)
+            benchmark::DoNotOptimize(ncParseBlockWords(kRequestParseBlock, line.c_str()));
+    state.SetItemsProcessed(state.iterations() * kProgramLines);
+    runState().runKind = kRunIdle;
+    SampleDefinitions::Uninstall();
+}
+BENCHMARK(BM_ParseBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::string writeLargeProgram()
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "bench_ncdata_large.nc").string();
+    std::ofstream out(path, std::ios::binary);
+    // "(加工)" in code page 932 every tenth line
+    const std::string comment = "(\x89\xc1\x8d\x48)";
+    char buf[128];
+    size_t written = 0;
+    for (int i = 0; written < kLargeProgramBytes; ++i) {
+        const int n = std::snprintf(buf, sizeof buf, "N%d G01 X%.3f Y%.3f Z-1.000 F800%s\r\n", i,
+                                    (i % 500) * 0.125, (i % 333) * 0.5, i % 10 == 0 ? comment.c_str() : "");
+        out.write(buf, n);
+        written += static_cast<size_t>(n);
+    }
+    return path;
+}
+
+long peakRssMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void BM_Load100MBProgram(benchmark::State& state)
+{
+    const std::string path = writeLargeProgram();
+    const std::wstring widePath = platFromUtf8(path);
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.Initialize();
+    store.InsertData(0, -1);
+    long lines = 0;
+    for (auto _ : state) {
+        if (store.Load(0, 0, widePath.c_str(), 0, 1) != 0)
+            state.SkipWithError("load failed");
+        lines = store.GetLineCount(0, 0);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["peak_rss_MB"] = static_cast<double>(peakRssMB());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kLargeProgramBytes));
+    store.Initialize();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_Load100MBProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,31 @@
+// Keyword selection and dispatch: each finished word selects definitions of its address;
+// after the scan the selected handlers run in the order of the address list, the modal
+// function keeps a block without motion word moving, and the block ends with the controller.
+#pragma once
+#include "block_words.h"
+#include "nc_word_defs.h"
+
+struct BlockSelection {
+    KeywordHandler exclusiveHandler = nullptr;
+    int16_t exclusiveMask = 0;
+    int16_t runFirstMask = 0;
+    int unknownCode = 0; // 1 unknown G-code, 2 unknown M-code
+    bool statementRan = false;
+    bool skipping = false;
+    bool optionalSkipRan = false;
+};
+
+// Keyword codes the dispatch needs to recognise.
+constexpr int32_t kCodeSequenceNumber = 160;
+constexpr int32_t kCodeOptionalSkip = 170;
+
+// Resets the word tables, definition states, flags and duplicate rules for a new block.
+void ncBeginBlock(long request);
+// Selection by one stored word; a non-zero result is a message that ends the block.
+long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& selection);
+// Everything after the scan; returns the continuation position.
+const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, const BlockSelection& selection,
+                                     const wchar_t* continuation);
+void ncRunModalFunction();
+void ncRunFirstHandlers(const wchar_t* blockText, int* duplicateState);
+void ncApplyTurnAxisWordCallbacks();

@@ -1,0 +1,118 @@
+// The text of one NC program: a wide-character buffer with a NUL in slot 0, the main
+// program from slot 1, macro-library parts behind it and a NUL at the text end. Every
+// program owns one; the program attached to the interpreter mirrors its edits into the
+// interpreter's run buffer (nc_run_text.h). Positions are indices into the buffer.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Special characters: the end of block and the stop marks that also end a block.
+constexpr wchar_t kEndOfBlock = L'\n';
+constexpr wchar_t kBreakStopMark = 1;
+constexpr wchar_t kCallStopMark = 2;
+constexpr wchar_t kLoopStopMark = 3;
+
+// Results of the text operations.
+constexpr long kTextOk = 0;
+constexpr long kTextRefused = -1;
+constexpr long kTextNotCreated = -4;
+constexpr long kTextOpenFailed = -5;
+constexpr long kTextDoesNotFit = -9003;
+
+// The version a text has while a load replaces it, and the index version "not built".
+constexpr int32_t kTextVersionLoading = -2;
+constexpr int32_t kIndexVersionNotBuilt = -3;
+
+inline bool ncIsBlockEndChar(wchar_t c)
+{
+    return c == kEndOfBlock || c == kBreakStopMark || c == kCallStopMark || c == kLoopStopMark;
+}
+
+struct MaclibPart {
+    int64_t start = -1; // -1 while not loaded
+    int64_t end = -1;
+    bool show = true;
+};
+
+// How file text is turned into program text: the machine definition's continued-block
+// character and character substitutions (the word filters are applied by the reader).
+struct TextReadRules {
+    wchar_t continuedBlock = 0; // 0: none
+    std::vector<std::pair<wchar_t, wchar_t>> substitutions;
+};
+
+class NcProgramText {
+public:
+    NcProgramText();
+    ~NcProgramText();
+    NcProgramText(const NcProgramText&) = delete;
+    NcProgramText& operator=(const NcProgramText&) = delete;
+
+    wchar_t* Data() { return m_buf.data(); }
+    const wchar_t* Data() const { return m_buf.data(); }
+    int64_t MainEnd() const { return m_mainEnd; }
+    int64_t TextEnd() const { return m_textEnd; }
+    int64_t Capacity() const { return static_cast<int64_t>(m_buf.size()); }
+    int32_t Version() const { return m_version; }
+    int32_t IndexVersion() const { return m_indexVersion; }
+    void SetIndexVersion(int32_t v) { m_indexVersion = v; }
+    bool Changed() const { return m_changed; }
+    void SetChanged(bool on) { m_changed = on; }
+    const std::vector<MaclibPart>& Parts() const { return m_parts; }
+    bool MaclibLoaded() const { return !m_parts.empty() && m_parts.front().start >= 0; }
+
+    // An empty program: just its end-of-block character.
+    void SetEmpty();
+    // Replaces the whole text with a file read in code page 932.
+    long Load(const wchar_t* path, const TextReadRules& rules);
+    // Replaces everything after the main program with a file, extending the main program.
+    long Append(const wchar_t* path, const TextReadRules& rules);
+    // Replaces the whole text with the given main program (end-of-block characters as
+    // line ends; a missing final one is added).
+    void Assign(const std::wstring& main);
+    // Replaces what follows the main program with macro-library parts.
+    void SetMaclibParts(const std::vector<std::wstring>& texts, const std::vector<bool>& shown);
+
+    // Deletes [dst, src + n); refused when the range is empty or passes the main program.
+    long DeleteChars(int64_t dst, int64_t src, int64_t n);
+    // Inserts at a position at or before the main-program end, growing the buffer.
+    long InsertChars(int64_t at, const wchar_t* text, size_t n);
+    // Writes one character in place (stop marks); mirrored to the run buffer.
+    void SetCharAt(int64_t at, wchar_t c);
+
+    // Breakpoint stop marks back to end of block, remembering their offsets.
+    void ResetStopMarks();
+    // Writes the remembered breakpoint stop marks again; the number written.
+    int RestoreStopMarks();
+    void ResetDummyStopMarks();
+
+    // The last character the line index covers: the text end, or the character before the
+    // first hidden macro-library part.
+    int64_t IndexedEnd() const;
+    // The main program's characters with every stop mark turned into an end of block.
+    std::wstring MainProgramForWriting() const;
+
+private:
+    void Touch();
+    void EnsureCapacity(int64_t chars);
+    void MovePointers(int64_t at, int64_t delta);
+    void PlaceText(const std::wstring& text, int64_t at);
+    void ResetForNewText();
+
+    std::wstring m_buf;
+    int64_t m_mainEnd = 1;
+    int64_t m_textEnd = 1;
+    std::vector<MaclibPart> m_parts;
+    int32_t m_version = 0;
+    int32_t m_indexVersion = kIndexVersionNotBuilt;
+    bool m_changed = false;
+    std::vector<int64_t> m_stopMarkOffsets;
+};
+
+// Reads a code-page-932 file as program text: lines joined by end-of-block characters,
+// a final one added, continued blocks joined and characters substituted.
+long ncReadProgramFile(const wchar_t* path, const TextReadRules& rules, std::wstring* out);
+// Writes program text (end-of-block characters as line ends) to a code-page-932 file,
+// splitting a continued block again where the loader joined it.
+long ncWriteProgramFile(const wchar_t* path, const std::wstring& text, wchar_t continuedBlock);

@@ -1,0 +1,116 @@
+// Scanner settings, word definitions, the modal-call view and the character classes.
+#include "parser_context.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine_state.h"
+#include "program_text.h"
+#include "run_options.h"
+#include "word_duplication.h"
+
+// The machine-definition reader keeps the words and settings the parser reads; until it
+// is part of the engine, the parser reads only what is installed or set directly.
+#if __has_include("mch_definition.h")
+#include "mch_definition.h"
+#define NC_MACHINE_DEFINITION 1
+#endif
+
+namespace {
+
+std::array<uint8_t, 256> g_classes = [] {
+    std::array<uint8_t, 256> a{};
+    a.fill(0);
+    return a;
+}();
+
+} // namespace
+
+ParserSettings& ncParserSettings()
+{
+    static ParserSettings settings;
+    return settings;
+}
+
+ParserDefinitions& ncParserDefinitions()
+{
+    static ParserDefinitions defs;
+#ifdef NC_MACHINE_DEFINITION
+    if (!defs.installed) {
+        NcWordDefinitions& words = mchDef().words;
+        defs.addresses = words.addresses;
+        defs.groupsG = words.gGroups.data();
+        defs.groupsM = words.mGroups.data();
+        defs.interpolationGroup = words.interpolationGroup;
+        defs.cycleGroup = words.cycleMoveGroup;
+        defs.rapidMove = words.defaultMotion[kMotionRapid];
+    }
+#endif
+    return defs;
+}
+
+void ncSyncParserSettings()
+{
+    static int32_t synced = 0;
+    const int32_t state = engState().machineDefinitionState;
+    if (state == 0 || ncParserDefinitions().installed)
+        return; // no definition read: the settings stay as they are set
+    ParserSettings& s = ncParserSettings();
+    std::copy(runOptions().skipLevels.begin(), runOptions().skipLevels.end(), s.skipSwitches);
+    if (state == synced)
+        return;
+    synced = state;
+#ifdef NC_MACHINE_DEFINITION
+    const MachineDefinition& def = mchDef();
+    const ProgramText& text = prgText();
+    s.commentOpen = text.syntax.commentStart;
+    s.commentClose = text.syntax.commentEnd;
+    s.commentToEnd = def.text.commentMark;
+    s.ignoredChar = def.text.ignoredChar;
+    s.optionalSkipChar = def.text.optionalSkip;
+    s.leastIncrement = def.machine.dimension[0];
+    s.addressChangeFrom = def.words.addressChangeFrom;
+    s.addressChangeTo = def.words.addressChangeTo;
+    auto ranges = [](const std::vector<CodeRange>& from) {
+        std::vector<std::pair<double, double>> to;
+        for (const CodeRange& r : from)
+            to.emplace_back(r.low, r.high);
+        return to;
+    };
+    s.acceptedG = ranges(def.text.usableG);
+    s.acceptedM = ranges(def.text.usableM);
+    ncRebuildCharClasses();
+    if (!wordDupManager())
+        wordDupCreate();
+    wordDupClearGroups();
+    wordDupBuildGroups(def.machine.controllerId);
+#endif
+}
+
+ModalCallView& ncModalCallView()
+{
+    static ModalCallView view;
+    return view;
+}
+
+void ncRebuildCharClasses()
+{
+    const ParserSettings& s = ncParserSettings();
+    g_classes.fill(kCharInvalid);
+    auto mark = [](const std::wstring& set, uint8_t cls) {
+        for (wchar_t c : set)
+            if (c >= 0 && c < 256)
+                g_classes[static_cast<size_t>(c)] = cls;
+    };
+    mark(s.addressChars, kCharAddress);
+    mark(s.numericChars, kCharNumeric);
+    mark(s.blankChars, kCharBlank);
+    mark(s.blockEndChars, kCharBlockEnd);
+}
+
+int ncCharClass(wchar_t c)
+{
+    if (g_classes[0] == 0)
+        ncRebuildCharClasses();
+    return c >= 0 && c < 256 ? static_cast<int>(g_classes[static_cast<size_t>(c)]) : static_cast<int>(kCharInvalid);
+}

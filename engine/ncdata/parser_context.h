@@ -1,0 +1,75 @@
+// What the block parser reads besides the block: the scanner settings of the machine
+// definition, the word definitions the machine-definition reader builds, and the state
+// of the controller that decides whether a modal macro call takes a block.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "nc_word_defs.h"
+
+// Character classes.
+enum NcCharClassCode : uint8_t {
+    kCharAddress = 10,
+    kCharNumeric = 11,
+    kCharBlockEnd = 12,
+    kCharInvalid = 13,
+    kCharBlank = 14,
+};
+
+constexpr int kParserSkipLevels = 9;
+
+struct ParserSettings {
+    std::wstring addressChars = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ%*#$&;:/,^\"";
+    std::wstring numericChars = L"0123456789.-+";
+    std::wstring blankChars = L" \t\r";
+    std::wstring blockEndChars = std::wstring(L"\n") + wchar_t(1) + wchar_t(2) + wchar_t(3);
+    wchar_t commentOpen = L'(';
+    wchar_t commentClose = L')';
+    wchar_t commentToEnd = 0; // none
+    wchar_t ignoredChar = 0;  // none
+    wchar_t optionalSkipChar = 0; // none
+    int16_t skipSwitches[kParserSkipLevels] = {};
+    int16_t addressChangeOn = 0;
+    wchar_t addressChangeFrom = 0;
+    wchar_t addressChangeTo = 0;
+    int16_t addressChangeCross = 0;
+    double leastIncrement = 0.001;
+    int16_t duplicateCheck = 0; // duplicate G-codes of one modal group are reported
+    // Accepted G and M codes as inclusive ranges; an empty list accepts every code.
+    std::vector<std::pair<double, double>> acceptedG;
+    std::vector<std::pair<double, double>> acceptedM;
+};
+
+// The machine definition's words; a test or tool may install its own set instead.
+struct ParserDefinitions {
+    bool installed = false;
+    AddressDefinition* addresses = nullptr; // searched front to back
+    ModalGroup* groupsG = nullptr;          // kModalGroupsG entries
+    ModalGroup* groupsM = nullptr;          // kModalGroupsM entries
+    int32_t interpolationGroup = 0;
+    int32_t cycleGroup = 0;
+    KeywordDefinition* rapidMove = nullptr; // the first RAPID_MOVE or RAPID_MOVE45 binding
+};
+
+// The controller's modal macro call and the end of the current call level.
+struct ModalCallView {
+    int16_t modalCall = 0; // set while a modal call is registered
+    int32_t count = 0;
+    int32_t depth = 0;
+    int16_t endOfLevel = 0; // the current call level asks for request 6060
+    void* endOfLevelAddress = nullptr;
+    void* endOfLevelDefinition = nullptr;
+};
+
+ParserSettings& ncParserSettings();
+// The words the parser searches: the installed set, else those of the machine definition.
+ParserDefinitions& ncParserDefinitions();
+// Takes the scanner settings and the duplicate-word rules from the machine definition
+// after each read, and the optional-skip switches from the run options.
+void ncSyncParserSettings();
+ModalCallView& ncModalCallView();
+// Rebuilds the character classes from the four character sets of the settings.
+void ncRebuildCharClasses();
+int ncCharClass(wchar_t c);

@@ -1,0 +1,174 @@
+// The block scanner: how numbers are read, which texts are errors, word chains, comments,
+// optional skip and controller statements.
+#include "parser_fixture.h"
+
+#include "controller_select.h"
+
+
+TEST_F(ParserFixture, NumbersAreStoredAsWritten)
+{
+    struct Case {
+        const wchar_t* block;
+        wchar_t letter;
+        double value;
+        int16_t hasPoint;
+        int16_t negative;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"X5", L'X', 5.0, 0, 0, L""},        {L"X5.", L'X', 5.0, 1, 0, L""},
+        {L"X.5", L'X', 0.5, 1, 0, L""},       {L"X1 00", L'X', 100.0, 0, 0, L""},
+        {L"X-0", L'X', kMinusZero, 0, 1, L""}, {L"X-1.25", L'X', -1.25, 1, 1, L""},
+        {L"T0101", L'T', 101.0, 0, 0, L"101"}, {L"T12.5", L'T', 12.5, 1, 0, L"12.5"},
+        {L"T12.05", L'T', 12.05, 1, 0, L"12.5"},
+    };
+    for (const Case& c : cases) {
+        Parse(c.block);
+        const BlockWord& w = Word(c.letter);
+        EXPECT_EQ(w.present, 1) << c.block;
+        EXPECT_DOUBLE_EQ(w.value, c.value) << c.block;
+        EXPECT_EQ(w.hasPoint, c.hasPoint) << c.block;
+        EXPECT_EQ(w.negative, c.negative) << c.block;
+        if (c.letter == L'T') {
+            EXPECT_STREQ(w.text, c.text) << c.block;
+        }
+    }
+    EXPECT_TRUE(Reported().empty());
+}
+
+TEST_F(ParserFixture, MalformedWordsEndTheBlockWithoutHandlers)
+{
+    struct Case {
+        const wchar_t* block;
+        long message;
+    };
+    const Case cases[] = {
+        {L"G01 X-+1", kMsgWordSyntax},         {L"G01 X1-", kMsgWordSyntax},
+        {L"G01 X1..2", kMsgWordSyntax},        {L"G01 A", kMsgWordSyntax},
+        {L"1 G01", kMsgNumberWithoutAddress}, {L"G01 x1", kMsgInvalidCharacter},
+        {L"G01 Q1", kMsgInvalidCharacter},    {L"G01 X12345678", kMsgTooManyIntDigits},
+        {L"G01 X1.2345", kMsgTooManyFracDigits}, {L"M1.", kMsgNoFractionAllowed},
+        // more digits than 32 bits hold: an error, not an overflow
+        {L"G01 X.99999999999", kMsgWordSyntax}, {L"G01 X99999999999", kMsgWordSyntax},
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        msgResetList(0);
+        Parse(c.block);
+        EXPECT_EQ(Reported(), std::vector<long>{c.message}) << c.block;
+        EXPECT_TRUE(Log().empty()) << c.block;
+    }
+}
+
+TEST_F(ParserFixture, RepeatedAddressesFillTheirChainsInOrder)
+{
+    Parse(L"G00 G01 G02 X1.");
+    const BlockWord* g = &Word(L'G');
+    std::vector<double> values;
+    for (; g && g->present; g = g->next)
+        values.push_back(g->value);
+    EXPECT_EQ(values, (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(Word(L'X').hasPoint, 1);
+    EXPECT_EQ(Word(L'X').order, 3);
+
+    std::wstring twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += L"G17";
+    Parse(twenty.c_str());
+    EXPECT_TRUE(Reported().empty());
+    Parse((twenty + L"G17").c_str());
+    EXPECT_EQ(Reported(), std::vector<long>{kMsgTooManyWords});
+
+    Parse(L"X1 X2");
+    EXPECT_DOUBLE_EQ(Word(L'X').value, 2.0) << "X has no chain: the second word overwrites";
+    EXPECT_EQ(Word(L'X').order, 1);
+}
+
+TEST_F(ParserFixture, OpenCommentKeepsTheWordsBeforeIt)
+{
+    Parse(L"G01 X10 (ABC");
+    EXPECT_EQ(Reported(), std::vector<long>{kMsgOpenComment});
+    EXPECT_EQ(Log(), Ran{L"G1"});
+    EXPECT_EQ(Word(L'X').present, 0);
+    Log().clear();
+    Parse(L"G01 (A(B)C) X1");
+    EXPECT_EQ(Log(), (Ran{L"X1", L"G1"})) << "nested comments end with their last close";
+}
+
+TEST_F(ParserFixture, SwitchedOnSkipLevelStopsTheBlock)
+{
+    ncParserSettings().optionalSkipChar = L'/';
+    ncParserSettings().skipSwitches[1] = 1;
+    Parse(L"/2 G01 X1");
+    EXPECT_TRUE(Log().empty());
+    ncParserSettings().skipSwitches[1] = 0;
+    ncParserSettings().skipSwitches[0] = 1;
+    Parse(L"/2 G01 X1");
+    EXPECT_EQ(Log(), (Ran{L"/2", L"X1", L"G1"})) << "level 2 off: the skip character is read as a word";
+}
+
+namespace {
+
+std::vector<long> g_requests;
+
+// A controller that takes "#..." up to the block end as a statement.
+long statementHook(long request, wchar_t* text, void*, long, void*, void*, long)
+{
+    g_requests.push_back(request);
+    if (request != 6000 || !text || *text != L'#')
+        return 0;
+    ncStatement().result = kStmtRanMoved;
+    return reinterpret_cast<long>(text + std::wcslen(text));
+}
+
+} // namespace
+
+TEST_F(ParserFixture, StatementBlockRunsNoHandlerAndEndsWithTheController)
+{
+    cncSelection().hook = statementHook;
+    g_requests.clear();
+    EXPECT_EQ(Parse(L"G01 #1=5"), nullptr);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(g_requests.back(), 6002);
+    g_requests.clear();
+    const wchar_t* block = L"G01 X1";
+    EXPECT_EQ(Parse(block), block);
+    EXPECT_EQ(g_requests.back(), 6002);
+    cncSelection().hook = nullptr;
+}
+
+TEST_F(ParserFixture, NothingRunsWithoutARun)
+{
+    runState().runKind = kRunIdle;
+    EXPECT_EQ(Parse(L"G01 X1"), nullptr);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(ParserFixture, LongBlocksAreReadToTheirEnd)
+{
+    const std::wstring block = L"G01 (" + std::wstring(600, L'C') + L") X1 Y" + std::wstring(300, L' ') + L"2";
+    Parse(block.c_str());
+    EXPECT_TRUE(Reported().empty());
+    EXPECT_EQ(Log(), (Ran{L"X1", L"Y2", L"G1"}));
+}
+
+namespace {
+
+// A controller that consumes nothing but claims every character.
+long stuckHook(long request, wchar_t* text, void*, long, void*, void*, long)
+{
+    if (request != 6000)
+        return 0;
+    ncStatement().result = kStmtConsumedAt;
+    return reinterpret_cast<long>(text);
+}
+
+} // namespace
+
+TEST_F(ParserFixture, ControllerThatDoesNotMoveOnCannotHangTheScan)
+{
+    cncSelection().hook = stuckHook;
+    Parse(L"G01 X1");
+    cncSelection().hook = nullptr;
+    EXPECT_EQ(Log(), (Ran{L"X1", L"G1"}));
+}

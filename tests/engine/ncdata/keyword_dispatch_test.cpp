@@ -1,0 +1,149 @@
+// Keyword dispatch: handler order, exclusive keywords, the modal function, same-block D
+// and H words, unknown codes, bare axes, duplicate G-codes and the modal macro call.
+#include "parser_fixture.h"
+
+#include "keyword_dispatch.h"
+
+
+TEST_F(ParserFixture, HandlersRunInAddressListOrder)
+{
+    Parse(L"X10 G01");
+    EXPECT_EQ(Log(), (Ran{L"X10", L"G1"}));
+    Log().clear();
+    Parse(L"G01 Y2 X1");
+    EXPECT_EQ(Log(), (Ran{L"X1", L"Y2", L"G1"})) << "the block's word order does not matter";
+    Log().clear();
+    Parse(L"X1 G18");
+    EXPECT_EQ(Log(), (Ran{L"G18", L"X1", L"G1"})) << "run-first keywords come first; no motion word: modal G01";
+}
+
+TEST_F(ParserFixture, ExclusiveKeywordTakesTheBlock)
+{
+    Parse(L"N10 G65 P9000 A1.");
+    EXPECT_EQ(Log(), (Ran{L"N10", L"G65"})) << "N runs while it is read; A and P belong to the call";
+    EXPECT_EQ(Word(L'G').order, -1);
+    EXPECT_EQ(Word(L'A').present, 1);
+}
+
+TEST_F(ParserFixture, ModalFunctionRunsWhenNoWordMoves)
+{
+    Parse(L"G01 X1");
+    Log().clear();
+    Parse(L"Y5");
+    EXPECT_EQ(Log(), (Ran{L"Y5", L"G1"}));
+    Parse(L"G81 Z-5");
+    Log().clear();
+    Parse(L"X3");
+    EXPECT_EQ(Log(), (Ran{L"X3", L"G81"})) << "a modal cycle takes the place of the motion";
+    Parse(L"G80");
+    Log().clear();
+    Parse(L"X4");
+    EXPECT_EQ(Log(), (Ran{L"X4", L"G1"})) << "after the cycle cancel the motion is back";
+}
+
+TEST_F(ParserFixture, CompensationCodesGetTheOffsetNumberOfTheirBlock)
+{
+    // D and H come after G in the address list, yet run before the G-code that needs them
+    Parse(L"G41 D1 X5");
+    EXPECT_EQ(Log(), (Ran{L"X5", L"D1", L"G41"}));
+    Log().clear();
+    Parse(L"G43 H1 Z5");
+    EXPECT_EQ(Log(), (Ran{L"Z5", L"H1", L"G43"}));
+    Log().clear();
+    Parse(L"G01 H2");
+    EXPECT_EQ(Log(), (Ran{L"G1", L"H2"})) << "other G-codes keep the address-list order";
+}
+
+TEST_F(ParserFixture, UnknownCodesStopTheBlock)
+{
+    ncParserSettings().acceptedG = {{0, 100}};
+    ncParserSettings().acceptedM = {{0, 10}};
+    Parse(L"G123 X1");
+    EXPECT_EQ(Reported(), std::vector<long>{kMsgUnknownCode});
+    EXPECT_TRUE(Log().empty());
+    msgResetList(0);
+    Parse(L"M77 G65 P1");
+    EXPECT_TRUE(Reported().empty()) << "an unknown M-code in a block with an exclusive keyword";
+    EXPECT_EQ(Log(), Ran{L"G65"});
+}
+
+TEST_F(ParserFixture, BareAxisIsReportedAfterTheBlockRan)
+{
+    Parse(L"G01 X");
+    EXPECT_EQ(Log(), (Ran{L"X0", L"G1"}));
+    EXPECT_EQ(Reported(), std::vector<long>{kMsgWordSyntax});
+    msgResetList(0);
+    ncParserSettings().addressChangeCross = 1;
+    Parse(L"G01 X");
+    EXPECT_TRUE(Reported().empty());
+}
+
+TEST_F(ParserFixture, TwoCodesOfOneGroupAreReportedOnce)
+{
+    ncParserSettings().duplicateCheck = 1;
+    Parse(L"G00 G01 G02 X10");
+    EXPECT_EQ(Reported(), std::vector<long>{kMsgDuplicateGroupCode});
+    EXPECT_EQ(Log(), (Ran{L"X10", L"G2", L"G1", L"G0"})) << "the handlers still run";
+    msgResetList(0);
+    Parse(L"G00 G17 X1");
+    Parse(L"G01 G01 X1");
+    EXPECT_TRUE(Reported().empty());
+    runState().runKind = kRunPreScan;
+    Parse(L"G00 G01");
+    EXPECT_TRUE(Reported().empty()) << "nothing in a search run";
+}
+
+TEST_F(ParserFixture, ModalMacroCallTakesBlocksWithoutOwnExecution)
+{
+    ModalCallView& view = ncModalCallView();
+    view.modalCall = 1;
+    view.count = view.depth = 1;
+    Parse(L"X10 Y20");
+    EXPECT_TRUE(Log().empty());
+    Parse(L"N20");
+    // a neutral block runs normally: the sequence number runs as it is read and again in
+    // the main pass, where its handler knows it has seen the number
+    EXPECT_EQ(Log(), (Ran{L"N20", L"N20"}));
+    Log().clear();
+    view.count = 2;
+    Parse(L"X10 Y20");
+    EXPECT_EQ(Log(), (Ran{L"X10", L"Y20"})) << "one call above the depth: the block runs";
+}
+
+TEST_F(ParserFixture, PreScanSelectsButRunsNothing)
+{
+    ncBlockState().flags = 0;
+    ncParseBlock(kRequestPreScan, L"G01 X1");
+    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(ncBlockState().flags & kBlockFlagHandlerRan);
+}
+
+TEST(WordTables, CopiesLinkTheirOwnChains)
+{
+    BlockWordTable a, b;
+    ncLinkWordChains(a);
+    a.at(L'G').value = 1;
+    a.at(L'G').next->value = 2;
+    ncCopyWordTable(b, a);
+    ASSERT_NE(b.at(L'G').next, nullptr);
+    EXPECT_GE(b.at(L'G').next, b.words);
+    EXPECT_LT(b.at(L'G').next, b.words + kBlockWordCount);
+    EXPECT_EQ(b.at(L'G').next->value, 2);
+    int links = 0;
+    for (const BlockWord* w = &b.at(L'R'); w->next; w = w->next)
+        ++links;
+    EXPECT_EQ(links, 29);
+}
+
+TEST_F(ParserFixture, HandlersSeeTheWordsAsReadAfterOthersChangedThem)
+{
+    Parse(L"G01 G02 X5");
+    const BlockWordTable& asRead = ncBlockWordsAsRead();
+    ASSERT_EQ(asRead.words[L'G' - 32].present, 1);
+    ASSERT_NE(asRead.words[L'G' - 32].next, nullptr);
+    EXPECT_EQ(asRead.words[L'G' - 32].next->value, 2.0);
+    EXPECT_GE(asRead.words[L'G' - 32].next, asRead.words) << "the chain stays inside the as-read table";
+    EXPECT_DOUBLE_EQ(asRead.words[L'X' - 32].value, 5.0);
+    Parse(L"Y1");
+    EXPECT_EQ(ncBlockWordsAsRead().words[L'X' - 32].present, 0);
+}

@@ -1,0 +1,84 @@
+// Parser tests over the sample machine definition, with handlers that record what ran in
+// order and a view of the messages reported.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "block_parser.h"
+#include "block_words.h"
+#include "message_defs.h"
+#include "message_list.h"
+#include "nc_keyword_table.h"
+#include "parser_context.h"
+#include "run_state.h"
+#include "sample_definitions.h"
+#include "word_duplication.h"
+
+// What the recording handlers logged, in order.
+using Ran = std::vector<std::wstring>;
+
+class ParserFixture : public ::testing::Test {
+protected:
+    static std::vector<std::wstring>& Log()
+    {
+        static std::vector<std::wstring> log;
+        return log;
+    }
+    static long Record(AddressDefinition* a, KeywordDefinition* d)
+    {
+        if (!a || !d) {
+            Log().push_back(L"modal");
+            return 0;
+        }
+        wchar_t buf[64];
+        const double v = d->kind == kDefKindCode ? d->value : a->lastValue;
+        std::swprintf(buf, 64, L"%lc%g", static_cast<wint_t>(a->letter), v);
+        Log().push_back(buf);
+        return 0;
+    }
+
+    void SetUp() override
+    {
+        Log().clear();
+        msgInitList();
+        msgSetActiveRowCount(static_cast<int>(msgDefinitions().size()));
+        msgResetList(0);
+        msgSwitches() = MessageSwitches{};
+        ncParserSettings() = ParserSettings{};
+        ncRebuildCharClasses();
+        ncModalCallView() = ModalCallView{};
+        runState().runKind = kRunContinuous;
+        runState().traceMode = 0;
+        defs_.Install();
+        wordDupCreate();
+        wordDupBuildGroups(1);
+    }
+    void TearDown() override
+    {
+        SampleDefinitions::Uninstall();
+        wordDupDestroy();
+        runState().runKind = kRunIdle;
+    }
+
+    // As the run driver does: the block flags start clear.
+    static const wchar_t* Parse(const wchar_t* block)
+    {
+        ncBlockState().flags = 0;
+        ncBlockState().moveDone = 0;
+        return ncParseBlock(kRequestParseBlock, block);
+    }
+
+    static std::vector<long> Reported()
+    {
+        std::vector<long> codes;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            codes.push_back(n->msg.code);
+        return codes;
+    }
+    static BlockWord& Word(wchar_t c) { return ncBlockWords().at(c); }
+
+    SampleDefinitions defs_{&ParserFixture::Record};
+};
