@@ -7,6 +7,7 @@
 
 #include "cnc_controller.h"
 #include "engine_fixture.h"
+#include "fanuc_cnc.h"
 #include "macro_eval.h"
 #include "macro_syntax.h"
 #include "message_list.h"
@@ -37,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        cncSetClassFactory(nullptr);
+        cncSetClassFactory(cncFanucClassFactory);
         cncSelectDefaultController();
         EngineTest::TearDown();
     }
