@@ -4,6 +4,7 @@
 
 #include "controller_select.h"
 #include "macro_syntax.h"
+#include "program_flow.h"
 #include "message_list.h"
 
 namespace {
@@ -36,7 +37,11 @@ void CNCFanucBase::Initialise()
         CreatePcodeVariables();
 }
 
-void CNCFanucBase::FullReset() { ResetVariableTables(); }
+void CNCFanucBase::FullReset()
+{
+    ResetVariableTables();
+    ncResetProgramFlow();
+}
 
 void CNCFanucBase::ResetVariableTables()
 {

@@ -1,5 +1,5 @@
 // Custom-macro statements of the FANUC-family class: assignments, value expressions, IF,
-// THEN and ENWARNING. The outcome tells the parser how to go on with the block.
+// THEN, GOTO, WHILE/DO/END loops and ENWARNING. The outcome tells the parser how to go on with the block.
 #include <cwchar>
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "fanuc_cnc.h"
 #include "macro_syntax.h"
 #include "message_list.h"
+#include "program_flow.h"
 #include "program_text.h"
 #include "run_state.h"
 
@@ -56,6 +57,86 @@ bool printingRun()
     return kind != kRunLookAheadScan && kind != kRunPreScan;
 }
 
+// Value of the text up to the end of block; false when it does not evaluate.
+bool evaluateNumber(const std::wstring& text, double& value)
+{
+    const tagMacroEvalResult r = evaluate(text.c_str(), text.size(), 1.0);
+    value = r.value;
+    return r.errorCode == 0 && r.complete;
+}
+
+void runGoto(const wchar_t* text, const std::wstring& rest)
+{
+    double target = 0.0;
+    if (!evaluateNumber(rest, target)) {
+        reportWithBlock(kMsgMacroGotoValue, text);
+        return;
+    }
+    if (ncGotoWord(L'N', target) < 0) {
+        reportWithBlock(kMsgMacroNoSequence, text);
+        return;
+    }
+    ncLoopDropLeft();
+}
+
+// The loop number n of "END n" at a search hit, when it evaluates.
+bool endNumberAt(int64_t position, double& number)
+{
+    std::wstring rest;
+    for (const wchar_t* p = prgAt(position); *p && !prgIsBlockEnd(*p) && rest.size() < kStatementChars; ++p)
+        rest += *p;
+    return evaluateNumber(rest, number);
+}
+
+// WHILE [condition] DO n, or DO n alone: find the matching END, then enter or skip the loop.
+void runLoop(const wchar_t* text, const std::wstring& buffer, size_t rest, bool isWhile)
+{
+    double condition = 1.0;
+    bool conditionFailed = false;
+    std::wstring afterDo = buffer.substr(rest);
+    if (isWhile) {
+        const tagMacroEvalResult r = evaluate(buffer.c_str() + rest, buffer.size() - rest, 1.0);
+        condition = r.value;
+        conditionFailed = r.errorCode != 0;
+        const size_t consumed = static_cast<size_t>(r.endOfText - buffer.c_str());
+        const size_t doAt = buffer.find(L"DO", consumed);
+        const MacroKeywordRow* row = doAt == std::wstring::npos ? nullptr : macroFindKeyword(buffer.c_str() + doAt);
+        if (!row || row->code != kStmtDo) {
+            reportWithBlock(kMsgMacroWhileWithoutDo, text);
+            return;
+        }
+        afterDo = buffer.substr(doAt + 2);
+    }
+    double number = 0.0;
+    if (!evaluateNumber(afterDo, number)) {
+        reportWithBlock(kMsgMacroWhileWithoutDo, text);
+        return;
+    }
+    ncLoopDo(number);
+    for (;;) {
+        const int64_t hit = ncSearchText(L"END");
+        if (hit < 0) {
+            reportWithBlock(kMsgMacroNoEnd, text);
+            return;
+        }
+        double endNumber = 0.0;
+        if (endNumberAt(hit, endNumber) && endNumber == number)
+            break;
+    }
+    if (!conditionFailed && condition != 0.0)
+        ncLoopWhile(number);
+}
+
+void runEnd(const wchar_t* text, const std::wstring& rest)
+{
+    double number = 0.0;
+    if (!evaluateNumber(rest, number)) {
+        reportWithBlock(kMsgMacroEndValue, text);
+        return;
+    }
+    ncLoopEnd(number);
+}
+
 } // namespace
 
 void CNCFanucBase::SetOutcome(int32_t outcome)
@@ -95,6 +176,19 @@ const wchar_t* CNCFanucBase::RunStatement(const wchar_t* text, const std::wstrin
     case kStmtThen:
         SetOutcome(kOutcomeRan);
         return text + rest - 1;
+    case kStmtGoto:
+        runGoto(text, buffer.substr(rest));
+        SetOutcome(kOutcomeBlockDone);
+        return end;
+    case kStmtWhile:
+    case kStmtDo:
+        runLoop(text, buffer, rest, row->code == kStmtWhile);
+        SetOutcome(kOutcomeBlockDone);
+        return end;
+    case kStmtEnd:
+        runEnd(text, buffer.substr(rest));
+        SetOutcome(kOutcomeBlockDone);
+        return end;
     case kStmtEnwarning:
         if (printingRun())
             RunEnwarning(buffer.substr(rest));

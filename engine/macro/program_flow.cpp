@@ -1,0 +1,173 @@
+// Loops, searches and jumps of the macro program flow on the engine's program text.
+#include "program_flow.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "message_list.h"
+#include "program_text.h"
+#include "run_state.h"
+#include "text_scan.h"
+
+namespace {
+
+FlowLevel g_level;
+
+constexpr int32_t kFnFlowCalls = 221;
+constexpr int32_t kFnFlowEnd = 222;
+
+int64_t blockEndFrom(int64_t position)
+{
+    const ProgramText& t = prgText();
+    while (position < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(position)]))
+        ++position;
+    return position;
+}
+
+int64_t blockStartOf(int64_t position)
+{
+    const ProgramText& t = prgText();
+    while (position > t.bufferStart + 1 && !prgIsBlockEnd(t.storage[static_cast<size_t>(position - 1)]))
+        --position;
+    return position;
+}
+
+int64_t skipComment(int64_t i)
+{
+    const ProgramText& t = prgText();
+    for (; i < t.endOfText; ++i) {
+        const wchar_t c = t.storage[static_cast<size_t>(i)];
+        if (c == t.syntax.commentEnd || prgIsBlockEnd(c))
+            return i;
+    }
+    return i;
+}
+
+// The sequence number a block starts with, or false when it has none of this letter.
+bool blockSequence(int64_t start, wchar_t letter, double& value)
+{
+    const wchar_t* p = prgAt(start);
+    while (*p == L' ' || *p == L'\t' || *p == L'/')
+        ++p;
+    if (*p != letter)
+        return false;
+    value = scanReadNumberAt(p + 1);
+    return true;
+}
+
+int64_t findSequence(int64_t from, int64_t to, wchar_t letter, double value)
+{
+    const ProgramText& t = prgText();
+    for (int64_t start = from; start < to && start < t.endOfText; start = blockEndFrom(start) + 1) {
+        double number = 0.0;
+        if (blockSequence(start, letter, number) && std::fabs(number - value) < 1e-4)
+            return start;
+    }
+    return -1;
+}
+
+} // namespace
+
+FlowLevel& ncFlowLevel() { return g_level; }
+
+void ncResetProgramFlow() { g_level = FlowLevel{}; }
+
+int64_t ncRunningBlockStart()
+{
+    const int64_t fetched = runState().fetchedBlock;
+    return fetched >= 0 ? fetched : prgText().currentBlock.start;
+}
+
+int64_t ncJumpToText(int64_t position)
+{
+    ProgramText& t = prgText();
+    t.cursor.cursor = position;
+    prgFindBlockBounds();
+    prgFindWordBounds();
+    prgMakeCursorBlockCurrent();
+    return t.currentBlock.end;
+}
+
+void ncLoopDo(double number)
+{
+    if (g_level.openLoops >= kMaxOpenLoops)
+        return; // the sixth loop is refused when it opens
+    LoopRecord& loop = g_level.loops[g_level.openLoops];
+    loop.number = number;
+    loop.whileStart = blockStartOf(ncRunningBlockStart());
+    loop.bodyStart = blockEndFrom(loop.whileStart) + 1;
+}
+
+long ncLoopWhile(double number)
+{
+    for (int i = 0; i < g_level.openLoops; ++i) {
+        if (g_level.loops[i].number == number) {
+            msgReport(kMsgLoopNumberOpen, 0, msgLocation(kFnFlowCalls, 0), 0);
+            return -1;
+        }
+    }
+    if (g_level.openLoops >= kMaxOpenLoops) {
+        msgReport(kMsgTooManyLoops, 0, msgLocation(kFnFlowCalls, 0), 0);
+        return -1;
+    }
+    LoopRecord& loop = g_level.loops[g_level.openLoops];
+    loop.loopEnd = prgText().currentBlock.start - 2;
+    ncJumpToText(loop.bodyStart);
+    ++g_level.openLoops;
+    return 0;
+}
+
+long ncLoopEnd(double number)
+{
+    if (g_level.openLoops <= 0)
+        return msgReport(kMsgEndWithoutLoop, 0, msgLocation(kFnFlowEnd, 1), 0);
+    const LoopRecord& loop = g_level.loops[--g_level.openLoops];
+    if (loop.number != number)
+        return msgReport(kMsgEndWithoutLoop, 0, msgLocation(kFnFlowEnd, 2), 0);
+    ncJumpToText(loop.whileStart);
+    return 0;
+}
+
+void ncLoopDropLeft()
+{
+    const int64_t current = prgText().currentBlock.start;
+    int kept = 0;
+    for (int i = 0; i < g_level.openLoops; ++i) {
+        const LoopRecord& loop = g_level.loops[i];
+        if (current >= loop.whileStart && current < loop.loopEnd)
+            g_level.loops[kept++] = loop;
+    }
+    g_level.openLoops = kept;
+}
+
+int64_t ncSearchText(const wchar_t* text)
+{
+    const ProgramText& t = prgText();
+    const size_t length = std::wcslen(text);
+    for (int64_t i = t.currentBlock.start; i + static_cast<int64_t>(length) <= t.endOfText; ++i) {
+        const wchar_t c = t.storage[static_cast<size_t>(i)];
+        if (c == t.syntax.commentStart && c != 0) {
+            i = skipComment(i + 1);
+            continue;
+        }
+        if (std::wcsncmp(&t.storage[static_cast<size_t>(i)], text, length) == 0) {
+            ncJumpToText(blockEndFrom(i) + 1);
+            return i + static_cast<int64_t>(length);
+        }
+    }
+    return -1;
+}
+
+int64_t ncGotoWord(wchar_t letter, double value)
+{
+    const ProgramText& t = prgText();
+    if (std::fabs(value) <= 1e-10 || t.storage.empty())
+        return -1;
+    const int64_t current = t.currentBlock.start;
+    int64_t target = findSequence(current, t.endOfText, letter, value);
+    if (target < 0)
+        target = findSequence(t.bufferStart + 1, current, letter, value);
+    if (target >= 0)
+        ncJumpToText(target);
+    return target;
+}
