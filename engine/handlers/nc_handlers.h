@@ -5,4 +5,5 @@
 
 #define NC_HANDLER(name) long name(AddressDefinition* address, KeywordDefinition* def);
 #include "nc_handler_list.inc"
+#include "nc_call_handler_list.inc"
 #undef NC_HANDLER

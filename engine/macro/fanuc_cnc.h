@@ -37,6 +37,10 @@ public:
     void FullReset() override;
     void ReadVariable(void* data, long number) override;
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
+    void CallMacroG65(void* word, void* definition) override;
+    void CallSubprogramM98(void* word, void* definition) override;
+    void EndOfCallLevel(void* word, void* definition) override;
+    bool WriteLocalVariable(const void* record, long number) override;
 
     bool ReadVariable(vardats& value, int64_t number);
     bool WriteVariable(const vardats& value, int64_t number);
