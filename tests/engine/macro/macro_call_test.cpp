@@ -13,7 +13,8 @@ namespace {
 
 const std::string kFixturePath = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
 
-// The fixture with the argument letters A, B and C added to its addresses.
+// The fixture with the argument letters A, B and C added to its addresses, and M98 taking
+// the repeat count in front of a four-digit program number.
 std::string definitionWithArgumentLetters()
 {
     std::ifstream in(kFixturePath);
@@ -24,6 +25,10 @@ std::string definitionWithArgumentLetters()
     const size_t at = definition.find(key);
     if (at != std::string::npos)
         definition.insert(at + key.size(), "A5.3B5.3C5.3");
+    const std::string m98 = "CALL_SUBPRO_M98     M98";
+    const size_t m98At = definition.find(m98);
+    if (m98At != std::string::npos)
+        definition.insert(m98At + m98.size(), " l4p4");
     return definition;
 }
 
@@ -90,6 +95,12 @@ TEST_F(MacroCallTest, ArgumentsWithoutPointAreScaledByTheLetter)
 TEST_F(MacroCallTest, M98RepeatsTheSubprogramLTimes)
 {
     run("#100=0\nM98 P10 L3\nGOTO999\nO0010\n#100=#100+1\nM99\nN999\n");
+    EXPECT_EQ(variable(100), 3.0);
+}
+
+TEST_F(MacroCallTest, M98WithRepeatDigitsInFrontOfTheProgramNumber)
+{
+    run("#100=0\nM98 P30010\nGOTO999\nO0010\n#100=#100+1\nM99\nN999\n");
     EXPECT_EQ(variable(100), 3.0);
 }
 
