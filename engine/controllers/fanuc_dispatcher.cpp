@@ -13,7 +13,7 @@ CNCFanucBase& fanucDispatcherState()
     return state;
 }
 
-long hookFanucCnc(long request, wchar_t* text, void* value, long number, void*, void*, long)
+long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
 {
     static_assert(sizeof(long) >= sizeof(void*), "the statement result carries a text position");
     CNCFanucBase& cnc = fanucDispatcherState();
@@ -34,6 +34,15 @@ long hookFanucCnc(long request, wchar_t* text, void* value, long number, void*, 
         return 0;
     case kCncExecuteStatement:
         return static_cast<long>(reinterpret_cast<intptr_t>(cnc.ExecuteStatement(text, value, number)));
+    case kCncMacroCallG65:
+        cnc.CallMacroG65(word, definition);
+        return 0;
+    case kCncSubprogramCallM98:
+        cnc.CallSubprogramM98(word, definition);
+        return 0;
+    case kCncEndOfCallLevel:
+        cnc.EndOfCallLevel(word, definition);
+        return 0;
     case kCncEndOfBlock:
         cnc.EndOfBlock();
         return 0;
