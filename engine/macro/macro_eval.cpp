@@ -134,7 +134,6 @@ struct Scan {
     tagMacroToken* tail = nullptr;
     tagMacroToken* building = nullptr;
     const wchar_t* consumedEnd = nullptr;
-    bool stopped = false;
 };
 
 void append(Scan& scan, tagMacroToken* t)
