@@ -29,6 +29,10 @@ public:
     virtual long QueryCycleOverride() { return 0; }
     virtual uint8_t ArcPermitted() { return 1; }
     virtual bool IsOsp() { return false; }
+    virtual void CallMacroG65(void* /*word*/, void* /*definition*/) {}
+    virtual void CallSubprogramM98(void* /*word*/, void* /*definition*/) {}
+    // Hands one local variable (a value record) to the controller's local table.
+    virtual bool WriteLocalVariable(const void* /*record*/, long /*number*/) { return false; }
 };
 
 // Holds the current controller object; created on first use.

@@ -1,0 +1,117 @@
+// Macro statements per second through the FANUC controller: 100,000 turns of a counting
+// loop whose condition, increment and a system-variable read are each one statement; and a
+// backward GOTO loop run by the run driver over a program of about 1 MB.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "block_words.h"
+#include "controller_select.h"
+#include "engine_state.h"
+#include "fanuc_cnc.h"
+#include "gui_engine.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "program_text.h"
+#include "run_driver.h"
+#include "run_options.h"
+
+namespace {
+
+constexpr int kGotoTurns = 1000;
+
+// A loop at the top, about 1 MB of plain blocks after it: every backward jump searches
+// forward to the end of the text before it finds its target from the top.
+std::wstring writeGotoProgram()
+{
+    std::wstring folder, path;
+    platTempFolder(&folder);
+    platMakeTempFile(folder, L"bench-macro-", &path);
+    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
+    std::fprintf(f, "N1 #1=0\nN2 #1=#1+1\nN3 IF[#1LT%d]GOTO2\nN4 GOTO99999\n", kGotoTurns);
+    for (int i = 0; i < 40000; ++i)
+        std::fprintf(f, "G01 X%d.5 Y%d F1200\n", i % 500, i % 300);
+    std::fprintf(f, "N99999 M30\n");
+    std::fclose(f);
+    return path;
+}
+
+// Offers each block to the controller as the block parser does at a statement.
+long offerStatements(long, const wchar_t* text)
+{
+    std::wstring block(text);
+    wchar_t* p = block.data();
+    if (*p == L'N')
+        for (++p; (*p >= L'0' && *p <= L'9') || *p == L' ';)
+            ++p;
+    while (*p) {
+        StatementValue value;
+        auto* next = static_cast<wchar_t*>(cncExecuteStatement(p, &value, 0));
+        if (ncStatement().result != 4 || !next)
+            break;
+        p = next + 1;
+    }
+    return 0;
+}
+
+void BM_BackwardGotoLoop(benchmark::State& state)
+{
+    const std::wstring program = writeGotoProgram();
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    guiInitParamFields(params);
+    std::wstring folder;
+    platTempFolder(&folder);
+    guiSetAppDataPath(folder.c_str());
+    guiInitDll(1);
+    cncSetClassFactory(cncFanucClassFactory);
+    cncSelectDefaultController();
+    cncInitialise();
+    prgOpenProgram(program.c_str());
+    engState().machineDefinitionState = 100;
+    runOptions().simSwitches &= ~kSimCutting;
+    for (auto _ : state) {
+        state.PauseTiming();
+        treset_sw(0);
+        cncSelection().blockParse = offerStatements;
+        state.ResumeTiming();
+        contexec();
+    }
+    state.counters["jumps/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kGotoTurns,
+                                                   benchmark::Counter::kIsRate);
+    guiTermDll();
+    platRemoveFile(program.c_str());
+}
+BENCHMARK(BM_BackwardGotoLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MacroCountingLoop(benchmark::State& state)
+{
+    cncSetClassFactory(cncFanucClassFactory);
+    cncSelectDefaultController();
+    auto* cnc = static_cast<CNCFanucBase*>(cncGetClassObject());
+    cnc->Initialise();
+    wchar_t init[] = L"#1=0";
+    wchar_t condition[] = L"IF[#1LT100000]THEN";
+    wchar_t increment[] = L"#1=#1+1";
+    wchar_t readSystem[] = L"#2=#2+#3007*2";
+    int64_t statements = 0;
+    for (auto _ : state) {
+        cnc->ExecuteStatement(init, nullptr, 0);
+        for (;;) {
+            cnc->ExecuteStatement(condition, nullptr, 0);
+            ++statements;
+            if (cnc->lastOutcome() != kOutcomeRan)
+                break;
+            cnc->ExecuteStatement(increment, nullptr, 0);
+            cnc->ExecuteStatement(readSystem, nullptr, 0);
+            statements += 2;
+        }
+    }
+    state.counters["statements/s"] = benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MacroCountingLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,44 @@
+// Macro call arguments: which local variable and scale each address letter gives a macro,
+// and the transfer of a calling block's words into the called macro's locals.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+
+struct MacroArgEntry {
+    int32_t variable = 0; // 0: the letter is no argument
+    int32_t reserved = 0;
+    double scale = 0.0;   // value of one unit of a number written without a decimal point
+};
+
+class CMacroArguments {
+public:
+    virtual ~CMacroArguments() = default;
+    // Writes the default table of the controller type into the entries.
+    void SetDefaults(std::array<MacroArgEntry, 26>& entries) const;
+    // Copies a letter's default entry into its current entry; false for an index above 25.
+    bool ResetArgument(int letterIndex);
+    // Rebuilds current and default entries for a controller type.
+    void Rebuild(int32_t type);
+
+    std::array<MacroArgEntry, 26> current{};
+    std::array<MacroArgEntry, 26> defaults{};
+    std::map<int, double> incrementOverrides;
+    int32_t controllerType = 0;
+};
+
+CMacroArguments& ncMacroArguments();
+
+// One record of the working local table (#0 to #256).
+struct MacroLocalRecord {
+    int16_t defined = 0;
+    double value = 0.0;
+    int32_t order = 0;
+};
+constexpr int kWorkingLocals = 257;
+
+// Sets the locals from the block's words (argument specifications I and II) and hands the
+// defined ones to the controller. `modalCalls` is the controller's count of open modal calls.
+void macroSetCallArgs(const std::array<MacroArgEntry, 26>& entries, int32_t modalCalls = 0);
+// The working table of the last transfer.
+const std::array<MacroLocalRecord, kWorkingLocals>& macroWorkingLocals();

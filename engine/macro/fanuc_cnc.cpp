@@ -1,0 +1,93 @@
+// Construction, the class factory and variable access of the FANUC-family controllers:
+// reads ask the local, common and system tables in that order.
+#include "fanuc_cnc.h"
+
+#include "controller_select.h"
+#include "macro_syntax.h"
+#include "program_flow.h"
+#include "message_list.h"
+
+namespace {
+
+// The factory is installed when the engine library loads, before any selection.
+const bool g_factoryInstalled = (cncSetClassFactory(cncFanucClassFactory), true);
+
+} // namespace
+
+CNCFanucBase::CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst, int32_t extraCommonLast)
+    : controllerId_(controllerId), name_(std::move(name))
+{
+    (void)g_factoryInstalled;
+    local_ = ncBuildVariableTable<CNcFanucLocalVariables>();
+    common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst, extraCommonLast);
+    FanucSystemSettings settings;
+    settings.fanuc15 = controllerId == 31 ? 1 : 0;
+    if (controllerId == 27)
+        system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(settings);
+    else
+        system_ = ncBuildVariableTable<CNcFanucSystemVariables>(settings);
+}
+
+void CNCFanuc30i::CreatePcodeVariables() { pcode_ = ncBuildVariableTable<CNcFanucPcodeVariables>(); }
+
+void CNCFanucBase::Initialise()
+{
+    macroInstallDefaultSyntax();
+    if (!pcode_)
+        CreatePcodeVariables();
+}
+
+void CNCFanucBase::FullReset()
+{
+    ResetVariableTables();
+    ncResetProgramFlow();
+}
+
+void CNCFanucBase::ResetVariableTables()
+{
+    for (CNCSystemVariables* table : {static_cast<CNCSystemVariables*>(local_.get()),
+                                      static_cast<CNCSystemVariables*>(common_.get()),
+                                      static_cast<CNCSystemVariables*>(system_.get()),
+                                      static_cast<CNCSystemVariables*>(pcode_.get())})
+        if (table)
+            table->ClearAll();
+}
+
+void CNCFanucBase::ReadVariable(void* data, long number)
+{
+    if (data)
+        ReadVariable(*static_cast<vardats*>(data), number);
+}
+
+bool CNCFanucBase::ReadVariable(vardats& value, int64_t number)
+{
+    if (local_->ReadByNumber(number, value) || common_->ReadByNumber(number, value))
+        return true;
+    const bool pcodeFirst = pcode_ && system_->IsCustomVariableSet();
+    if (pcodeFirst && pcode_->ReadByNumber(number, value))
+        return true;
+    if (system_->ReadByNumber(number, value))
+        return true;
+    vardatsClear(value);
+    return false;
+}
+
+bool CNCFanucBase::WriteVariable(const vardats& value, int64_t number)
+{
+    if (local_->WriteByNumber(number, value) || common_->WriteByNumber(number, value))
+        return true;
+    if (pcode_ && system_->IsCustomVariableSet() && pcode_->WriteByNumber(number, value))
+        return true;
+    return system_->WriteByNumber(number, value);
+}
+
+std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>&)
+{
+    switch (controllerId) {
+    case 1: return std::make_unique<CNCFanucBase>(1, L"FANUC");
+    case 6: return std::make_unique<CNCFanucBase>(6, L"FANUCEX", 8000, 9999);
+    case 27: return std::make_unique<CNCFanuc30i>();
+    case 31: return std::make_unique<CNCFanucBase>(31, L"FANUC15");
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,55 @@
+// The FANUC family's number maps: local, common, system and P-code variable tables.
+#pragma once
+#include "variable_tables.h"
+
+class CNcFanucLocalVariables : public CNCSystemVariablesByNumber {
+public:
+    std::wstring GetNameFormat() const override { return L"%ls%0.5ld"; }
+    void Build() override;
+};
+
+class CNcFanucCommonVariables : public CNCSystemVariablesByNumber {
+public:
+    CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast);
+    std::wstring GetNameFormat() const override { return L"%ls%0.5ld"; }
+    void Build() override;
+};
+
+// Settings the controller class fills for its system table.
+struct FanucSystemSettings {
+    int32_t offsetMemoryKind = 2;
+    uint8_t geometryFirst = 1;
+    uint8_t useD15 = 1;
+    uint8_t m98h = 0;
+    uint8_t fanuc15 = 0;
+    uint8_t skipNoComp = 0;
+};
+
+class CNcFanucSystemVariables : public CNCSystemVariablesByNumber {
+public:
+    explicit CNcFanucSystemVariables(const FanucSystemSettings& settings) : settings_(settings) {}
+    std::wstring GetNameFormat() const override { return L"%ls%0.6ld"; }
+    void Build() override;
+    void AfterBuild() override;
+    // True while the custom variable (#8570 on the 30i) holds a non-zero value.
+    bool IsCustomVariableSet();
+
+    int32_t mirrorImageNumber = 3007;
+    int32_t customVariableNumber = 0;
+    int32_t customEntryIndex = -1;
+
+protected:
+    FanucSystemSettings settings_;
+};
+
+class CNcFanuc30iSystemVariables : public CNcFanucSystemVariables {
+public:
+    using CNcFanucSystemVariables::CNcFanucSystemVariables;
+    void Configure() override { customVariableNumber = 8570; }
+};
+
+class CNcFanucPcodeVariables : public CNCSystemVariablesByNumber {
+public:
+    std::wstring GetNameFormat() const override { return L"%ls%0.6ld"; }
+    void Build() override;
+};

@@ -1,0 +1,54 @@
+// The FANUC dialect's answers to the work-coordinate requests: which work-offset row a
+// G53/G54…G59/G54.1/G54.2 selection means, and which row holds the common (external) offset.
+#include "fanuc_cnc.h"
+
+#include <cmath>
+
+#include "handler_support.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr int kMachineRow = 0;
+constexpr int kExternalRow = 1;
+constexpr int kFirstWorkRow = 2;       // G54
+constexpr int kFirstExtendedRow = 8;   // G54.1 P1
+constexpr int kExtendedCount = 300;
+constexpr int kFirstG542Row = 308;     // G54.2 P1
+constexpr int kG542Count = 8;
+
+// The P word of the block, or -1 when it is absent.
+double blockP()
+{
+    const BlockWord* p = ncWord(L'P');
+    return (p && p->present) ? p->value : -1;
+}
+
+bool isCode(double g, double code) { return std::fabs(g - code) < 1e-6; }
+
+} // namespace
+
+void CNCFanucBase::SelectWorkCoordinate(void*, void*)
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    const double g = w.workGCode;
+    const double p = blockP();
+    w.currentWorkOffsetNumber = -1;
+    w.extendedWorkOffsetP = 0;
+    if (isCode(g, 53)) {
+        w.currentWorkOffsetNumber = kMachineRow;
+    } else if (g >= 54 && g <= 59 && isCode(g, std::round(g))) {
+        w.currentWorkOffsetNumber = kFirstWorkRow + (std::round(g) - 54);
+    } else if (isCode(g, 54.1) && p >= 1 && p <= kExtendedCount) {
+        w.currentWorkOffsetNumber = kFirstExtendedRow + std::floor(p) - 1;
+        w.extendedWorkOffsetP = std::floor(p);
+    } else if (isCode(g, 54.2) && p >= 1 && p <= kG542Count) {
+        w.currentWorkOffsetNumber = kFirstG542Row + std::floor(p) - 1;
+        w.extendedWorkOffsetP = std::floor(p);
+    }
+}
+
+void CNCFanucBase::SetWorkCoordIndex()
+{
+    ncWorkOffsets().currentWorkOffsetNumber = kExternalRow;
+}

@@ -1,0 +1,910 @@
+// The macro expression evaluator. Stage one turns the text into a chain of pool tokens,
+// stage two folds bracket groups innermost first, and each bracket-free chain is reduced by
+// the shift-reduce table below: one comparison per group, then additive below multiplicative.
+#include "macro_eval.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "controller_select.h"
+#include "macro_syntax.h"
+#include "message_list.h"
+#include "program_text.h"
+#include "text_scan.h"
+#include "tx_format.h"
+
+namespace {
+
+constexpr int32_t kFnBrackets = 148;
+constexpr int32_t kFnRelation = 149;
+constexpr int32_t kFnChain = 150;
+constexpr int32_t kFnOperator = 151;
+constexpr int32_t kFnFunction = 152;
+constexpr double kTiny = 1e-10;
+constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+
+enum AtanForm : int32_t { kAtanBad = -1, kAtanOne = 1, kAtanTwo = 2 };
+
+struct EvalState {
+    tagMacroToken pool[kMacroTokenPool];
+    wchar_t text[kMacroTextBuffer] = {};
+    int poolUsed = 0;
+    int textUsed = 0;
+    bool overflow = false;
+    double roundingUnit = 1.0;
+    int32_t operations = 0;
+    int32_t lastVariableRead = -1;
+    int32_t atanForms[kMacroAtanForms] = {};
+    int atanCount = 0;
+    int atanNext = 0;
+};
+
+EvalState g_state;
+
+void report(long code, int32_t function, int32_t site, const wchar_t* detail = nullptr)
+{
+    if (detail)
+        ncSetErrorText(detail);
+    msgReport(code, 0, msgLocation(function, site), 0);
+}
+
+bool isToken(const tagMacroToken* t, char kind, int sub)
+{
+    return t && t->kind == kind && t->subcode == sub;
+}
+bool isValue(const tagMacroToken* t) { return isToken(t, 'O', 1); }
+
+tagMacroToken* allocToken(char kind, int sub, const wchar_t* position)
+{
+    // One record stays free for the closing "E" token.
+    if (g_state.poolUsed >= kMacroTokenPool - 1) {
+        g_state.overflow = true;
+        return nullptr;
+    }
+    tagMacroToken* t = &g_state.pool[g_state.poolUsed++];
+    *t = tagMacroToken{};
+    t->kind = static_cast<int16_t>(kind);
+    t->subcode = static_cast<int16_t>(sub);
+    t->position = position;
+    return t;
+}
+
+void copyName(wchar_t* dest, const wchar_t* text)
+{
+    std::wcsncpy(dest, text ? text : L"", kVardatsNameChars - 1);
+    dest[kVardatsNameChars - 1] = 0;
+}
+
+int32_t roundToVariableNumber(double value)
+{
+    const double rounded = std::floor(value + 0.5);
+    if (!(rounded > -2147483648.0))
+        return INT32_MIN;
+    return rounded < 2147483647.0 ? static_cast<int32_t>(rounded) : INT32_MAX;
+}
+
+void readVariableInto(tagMacroToken* t, const wchar_t* name, int32_t number)
+{
+    vardats v;
+    copyName(v.name, name);
+    cncReadVariable(&v, number);
+    t->value = v.kind ? v.value : 0.0;
+    t->integerForm = v.integerForm;
+    t->defined = v.kind;
+    t->variableNumber = number;
+    t->kind = 'O';
+    t->subcode = 1;
+    g_state.lastVariableRead = number;
+}
+
+// Gives an operand its kind: a variable reference, a number, or an operator/function word.
+bool classifyOperand(tagMacroToken* t)
+{
+    const wchar_t* text = t->text;
+    if (t->subcode == 1 && text[0] == L'#') {
+        if (text[1] == 0) {
+            t->subcode = 2;
+            return true;
+        }
+        readVariableInto(t, text, roundToVariableNumber(scanReadNumberAt(text + 1)));
+        return true;
+    }
+    if (t->subcode == 1) {
+        t->value = scanReadNumberAt(text);
+        t->defined = 1;
+        t->integerForm = std::wcschr(text, L'.') ? 0 : 1;
+        return true;
+    }
+    const tagMacroSyntax& s = macroSyntax();
+    for (const MacroKeywordRow* table : {s.relational, s.additive, s.multiplicative, s.functions}) {
+        if (const MacroKeywordRow* row = macroMatchRow(table, text)) {
+            t->kind = static_cast<int16_t>(row->code / 256);
+            t->subcode = static_cast<int16_t>(row->code % 256);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Tokenizer state of one scan.
+struct Scan {
+    tagMacroToken* tail = nullptr;
+    tagMacroToken* building = nullptr;
+    const wchar_t* consumedEnd = nullptr;
+};
+
+void append(Scan& scan, tagMacroToken* t)
+{
+    scan.tail->next = t;
+    scan.tail = t;
+}
+
+bool appendChar(wchar_t c)
+{
+    if (g_state.textUsed >= kMacroTextBuffer - 1) {
+        g_state.overflow = true;
+        return false;
+    }
+    g_state.text[g_state.textUsed++] = c;
+    return true;
+}
+
+// Closes the operand being built; false when it could not be classified (the scan ends).
+bool closeOperand(Scan& scan)
+{
+    tagMacroToken* t = scan.building;
+    scan.building = nullptr;
+    g_state.text[g_state.textUsed++] = 0; // room was kept by appendChar
+    t->textLength = static_cast<int32_t>(std::wcslen(t->text));
+    if (!classifyOperand(t)) {
+        --g_state.poolUsed;
+        return false;
+    }
+    append(scan, t);
+    scan.consumedEnd = t->position + t->textLength;
+    return true;
+}
+
+bool startOperand(Scan& scan, int16_t cls, const wchar_t* p, wchar_t c)
+{
+    tagMacroToken* t = allocToken('O', cls, p);
+    if (!t || g_state.textUsed >= kMacroTextBuffer - 2)
+        return g_state.overflow = true, false;
+    t->text = &g_state.text[g_state.textUsed];
+    appendChar(c);
+    scan.building = t;
+    return true;
+}
+
+const wchar_t* skipComment(const wchar_t* p, const wchar_t* end)
+{
+    const SyntaxChars& chars = prgText().syntax;
+    int depth = 0;
+    for (; p < end && *p && *p != chars.endOfBlock; ++p) {
+        if (*p == chars.commentStart)
+            ++depth;
+        else if (*p == chars.commentEnd && --depth == 0)
+            return p;
+    }
+    return p - 1;
+}
+
+bool previousIsOperandOrClose(const Scan& scan)
+{
+    return scan.tail->kind == 'O' || isToken(scan.tail, 'P', 2);
+}
+
+// Scans the text into the token chain; returns the end of the consumed text.
+const wchar_t* tokenizeHashSyntax(const wchar_t* text, const wchar_t* end)
+{
+    const tagMacroSyntax& s = macroSyntax();
+    const SyntaxChars& chars = prgText().syntax;
+    Scan scan;
+    scan.tail = &g_state.pool[0];
+    scan.consumedEnd = text;
+    for (const wchar_t* p = text; p < end && *p && *p != chars.endOfBlock; ++p) {
+        const wchar_t c = *p == s.variablePrefix ? L'#' : *p;
+        const int16_t cls = macroCharClass(c);
+        const bool operandClass = cls == kMacroClassNumeric || cls == kMacroClassName;
+        if (scan.building && operandClass && cls == scan.building->subcode && c != L'#') {
+            if (!appendChar(c))
+                return scan.consumedEnd;
+            continue;
+        }
+        if (scan.building) {
+            if (!closeOperand(scan))
+                return scan.consumedEnd;
+            if (c == L'#' && isValue(scan.tail))
+                return scan.consumedEnd;
+        }
+        if (cls >= 256) {
+            tagMacroToken* t = allocToken(static_cast<char>(cls / 256), cls % 256, p);
+            if (!t)
+                return scan.consumedEnd;
+            append(scan, t);
+            if (c != L',')
+                scan.consumedEnd = p + 1;
+        } else if (operandClass) {
+            if (c == L'#' && previousIsOperandOrClose(scan))
+                return scan.consumedEnd;
+            if (!startOperand(scan, cls, p, c))
+                return scan.consumedEnd;
+        } else if (cls != kMacroClassSkip) {
+            if (c != chars.commentStart)
+                return scan.consumedEnd;
+            p = skipComment(p, end);
+        }
+    }
+    if (scan.building)
+        closeOperand(scan);
+    return scan.consumedEnd;
+}
+
+// --- shift-reduce evaluation of one bracket-free chain -------------------------------
+
+struct Value {
+    char kind = 'O';
+    double value = 0.0;
+    int16_t defined = 1;
+    int16_t integerForm = 0;
+    int32_t variableNumber = -1;
+};
+
+struct Operator {
+    char kind = 'E';
+    int16_t subcode = 0;
+};
+
+enum Action : int {
+    kEmpty,
+    kShift,
+    kMarkUnary,
+    kMarkComputed,
+    kApplyUnary,
+    kDone,
+    kApplyLastAdditive,
+    kApplyFirstAdditive,
+    kApplyMultiplicative,
+    kApplyUpperMultiplicative,
+    kError,
+};
+
+struct ParseRow {
+    const char* state;
+    Action action;
+    int32_t error;
+};
+
+// Value-stack kinds ("y" when empty) followed by operator-stack kinds ("Y" when empty).
+const ParseRow macroParseTable[] = {
+    {"yE", kEmpty, 0},
+    {"yY", kShift, 0},
+    {"yA", kMarkUnary, 0},
+    {"OY", kMarkComputed, 0},
+    {"yU", kShift, 0},
+    {"SOAE", kApplyLastAdditive, 0},
+    {"OU", kApplyUnary, 0},
+    {"SY", kShift, 0},
+    {"SE", kDone, 0},
+    {"SA", kShift, 0},
+    {"SOA", kShift, 0},
+    {"SOAA", kApplyFirstAdditive, 0},
+    {"SM", kShift, 0},
+    {"SOM", kApplyMultiplicative, 0},
+    {"SOAM", kShift, 0},
+    {"SOOAM", kApplyUpperMultiplicative, 0},
+    {"yUE", kError, -1},
+    {"SOY", kError, -2},
+    {"yUA", kError, -3},
+    {"yUM", kError, -3},
+    {"SAA", kError, -4},
+    {"SAM", kError, -5},
+    {"SAE", kError, -6},
+    {"SOOA", kError, -7},
+    {"SMA", kError, -8},
+    {"SMM", kError, -9},
+    {"SME", kError, -10},
+    {"SOAMA", kError, -11},
+    {"SOAMM", kError, -12},
+    {"SOAME", kError, -13},
+    {"yM", kError, -14},
+};
+
+const ParseRow* findParseRow(const std::string& state)
+{
+    for (const ParseRow& row : macroParseTable)
+        if (state == row.state)
+            return &row;
+    return nullptr;
+}
+
+int32_t toInt32(double v)
+{
+    if (!(v > -2147483648.0))
+        return INT32_MIN;
+    return v < 2147483647.0 ? static_cast<int32_t>(v) : INT32_MAX;
+}
+
+// Decimal digits of the magnitude packed as 4-bit digits (12 -> 0x12 = 18).
+double binaryToBcd(double v)
+{
+    double magnitude = std::fabs(std::trunc(v));
+    double result = 0.0, scale = 1.0;
+    while (magnitude >= 1.0 && scale < 1e18) {
+        result += std::fmod(magnitude, 10.0) * scale;
+        magnitude = std::floor(magnitude / 10.0);
+        scale *= 16.0;
+    }
+    return v < 0 ? -result : result;
+}
+
+// 4-bit digits read back as decimal digits (18 = 0x12 -> 12).
+double bcdToBinary(double v)
+{
+    double magnitude = std::fabs(std::trunc(v));
+    double result = 0.0, scale = 1.0;
+    while (magnitude >= 1.0 && scale < 1e18) {
+        result += std::fmod(magnitude, 16.0) * scale;
+        magnitude = std::floor(magnitude / 16.0);
+        scale *= 10.0;
+    }
+    return v < 0 ? -result : result;
+}
+
+// Rounds half away from zero to a multiple of the unit.
+double roundToUnit(double value, double unit)
+{
+    const double r = std::fmod(value, unit);
+    double result = value - r;
+    if (value >= 0 && r >= unit / 2)
+        result += unit;
+    else if (value < 0 && std::fabs(r) >= unit / 2)
+        result -= unit;
+    return result;
+}
+
+double upToUnit(double value, double unit)
+{
+    const double t = std::trunc(value / unit) * unit;
+    if (std::fabs(value - t) < 1e-12)
+        return t;
+    return value > 0 ? t + unit : t - unit;
+}
+
+double keepPositive(double degrees, bool option)
+{
+    while (option && degrees < 0)
+        degrees += 360.0;
+    return degrees;
+}
+
+class ChainEvaluator {
+public:
+    explicit ChainEvaluator(tagMacroToken* first) : input_(first) {}
+    void run(tagMacroEvalResult& result);
+
+private:
+    bool shift(tagMacroEvalResult& result);
+    bool applyFunction(tagMacroToken* function, tagMacroEvalResult& result);
+    bool atanArguments(double& a, double& b, int32_t& form);
+    Value binary(const Operator& op, const Value& a, const Value& b, tagMacroEvalResult& result);
+    std::string state() const;
+    tagMacroToken* take()
+    {
+        tagMacroToken* t = input_;
+        if (t)
+            input_ = t->next;
+        return t;
+    }
+
+    tagMacroToken* input_;
+    Value values_[kMacroTokenPool + 1];
+    Operator ops_[kMacroTokenPool + 1];
+    int valueCount_ = 0;
+    int opCount_ = 0;
+    bool failed_ = false;
+};
+
+std::string ChainEvaluator::state() const
+{
+    std::string s;
+    for (int i = 0; i < valueCount_; ++i)
+        s += values_[i].kind;
+    if (valueCount_ == 0)
+        s += 'y';
+    for (int i = 0; i < opCount_; ++i)
+        s += ops_[i].kind;
+    if (opCount_ == 0)
+        s += 'Y';
+    return s;
+}
+
+Value ChainEvaluator::binary(const Operator& op, const Value& a, const Value& b, tagMacroEvalResult& result)
+{
+    ++g_state.operations;
+    Value r;
+    r.kind = 'S';
+    r.integerForm = static_cast<int16_t>(a.integerForm && b.integerForm);
+    const int32_t ia = toInt32(a.value), ib = toInt32(b.value);
+    if (op.kind == 'A') {
+        switch (op.subcode) {
+        case 1: r.value = a.value + b.value; break;
+        case 2: r.value = a.value - b.value; break;
+        case 3: r.value = static_cast<double>(ia | ib); break;
+        default: r.value = static_cast<double>(ia ^ ib); break;
+        }
+        return r;
+    }
+    switch (op.subcode) {
+    case 1: r.value = a.value * b.value; break;
+    case 2:
+        if (!b.defined || std::fabs(b.value) <= kTiny) {
+            report(kMsgMacroDivideByZero, kFnOperator, 0);
+            result.errorCode = kMacroOperationFailed;
+            failed_ = true;
+            r.defined = a.defined;
+            r.integerForm = a.integerForm;
+            r.value = a.value;
+            return r;
+        }
+        r.value = a.value / b.value;
+        break;
+    case 3: r.value = static_cast<double>(ia & ib); break;
+    default: r.value = std::fmod(a.value, b.value); break;
+    }
+    return r;
+}
+
+// The values of an ATAN after its form: "a" alone or "a / b".
+bool ChainEvaluator::atanArguments(double& a, double& b, int32_t& form)
+{
+    form = g_state.atanNext < g_state.atanCount ? g_state.atanForms[g_state.atanNext++] : 0;
+    tagMacroToken* first = input_;
+    if (form != kAtanOne && form != kAtanTwo) {
+        report(kMsgMacroAtanForm, kFnChain, form == 0 ? 2 : 6);
+        return false;
+    }
+    if (!first || !isValue(first)) {
+        report(kMsgMacroAtanForm, kFnChain, !first ? 1 : 3);
+        return false;
+    }
+    a = take()->value;
+    if (form == kAtanOne)
+        return true;
+    if (!isToken(input_, 'M', 2)) {
+        report(kMsgMacroAtanForm, kFnChain, 4);
+        return false;
+    }
+    take();
+    if (!isValue(input_)) {
+        report(kMsgMacroAtanForm, kFnChain, input_ ? 7 : 5);
+        return false;
+    }
+    b = take()->value;
+    return true;
+}
+
+bool ChainEvaluator::applyFunction(tagMacroToken* function, tagMacroEvalResult& result)
+{
+    const tagMacroSyntax& s = macroSyntax();
+    Value r;
+    double a = 0.0, b = 0.0;
+    const int code = function->subcode;
+    if (code == 6) {
+        int32_t form = 0;
+        if (!atanArguments(a, b, form)) {
+            result.errorCode = kMacroOperationFailed;
+            return false;
+        }
+        r.value = form == kAtanTwo ? keepPositive(std::atan2(a, b) * kDegrees, s.atanPositive)
+                                   : std::atan(a) * kDegrees;
+    } else {
+        if (!isValue(input_)) {
+            report(kMsgMacroFunctionArgument, kFnChain, 0);
+            result.errorCode = kMacroOperationFailed;
+            return false;
+        }
+        a = take()->value;
+        switch (code) {
+        case 3: r.value = std::sin(a / kDegrees); break;
+        case 4: r.value = std::cos(a / kDegrees); break;
+        case 5: r.value = std::tan(a / kDegrees); break;
+        case 7:
+            if (a < 0) {
+                report(kMsgMacroSqrtNegative, kFnFunction, 0);
+                r.value = 0.0;
+            } else {
+                r.value = std::sqrt(a);
+            }
+            break;
+        case 8: r.value = std::fabs(a); break;
+        case 9: r.value = bcdToBinary(a); break;
+        case 10: r.value = binaryToBcd(a); break;
+        case 11: r.value = roundToUnit(a, g_state.roundingUnit); break;
+        case 12: r.value = std::trunc(a); break;
+        case 13: r.value = upToUnit(a, 1.0); break;
+        case 14: r.value = keepPositive(std::asin(a) * kDegrees, s.asinPositive); break;
+        case 15: r.value = keepPositive(std::acos(a) * kDegrees, s.acosPositive); break;
+        case 16: r.value = std::log(a); break;
+        case 17: r.value = std::exp(a); break;
+        case 18: r.value = a; break;
+        case 19: r.value = std::atan(a) * kDegrees; break;
+        case 20: r.value = roundToUnit(a, 0.001); break;
+        case 21: r.value = std::trunc(a * 1000.0) * 0.001; break;
+        case 22: r.value = upToUnit(a, 0.001); break;
+        default: r.value = 0.0; r.defined = 0; break;
+        }
+    }
+    ++g_state.operations;
+    values_[valueCount_++] = r;
+    return true;
+}
+
+// Takes the next input token; false ends the chain.
+bool ChainEvaluator::shift(tagMacroEvalResult& result)
+{
+    for (;;) {
+        tagMacroToken* t = take();
+        if (!t || t->kind == 'E') {
+            ops_[opCount_++] = Operator{'E', 0};
+            return true;
+        }
+        if (t->kind == 'A' || t->kind == 'M' || t->kind == 'R') {
+            ops_[opCount_++] = Operator{static_cast<char>(t->kind), t->subcode};
+            return true;
+        }
+        if (isValue(t)) {
+            values_[valueCount_++] = Value{'O', t->value, t->defined, t->integerForm, t->variableNumber};
+            return true;
+        }
+        if (t->kind == 'O' && t->subcode >= 3)
+            return applyFunction(t, result);
+        if (t->kind == 'O') {
+            report(kMsgMacroSyntax, kFnChain, 0, L"NotProcessedVALNUMBER");
+            return false;
+        }
+    }
+}
+
+void ChainEvaluator::run(tagMacroEvalResult& result)
+{
+    result.kind = 1;
+    result.value = 0.0;
+    for (;;) {
+        const ParseRow* row = findParseRow(state());
+        if (!row)
+            return;
+        Value* v = values_;
+        switch (row->action) {
+        case kEmpty:
+            return;
+        case kShift:
+            if (!shift(result))
+                return;
+            break;
+        case kMarkUnary:
+            ops_[opCount_ - 1].kind = 'U';
+            break;
+        case kMarkComputed:
+            v[valueCount_ - 1].kind = 'S';
+            break;
+        case kApplyUnary:
+            ++g_state.operations;
+            if (ops_[0].subcode == 2)
+                v[0].value = -v[0].value;
+            v[0].kind = 'S';
+            v[0].variableNumber = -1;
+            opCount_ = 0;
+            break;
+        case kDone:
+            result.value = v[0].value;
+            result.defined = v[0].defined;
+            result.integerForm = v[0].integerForm;
+            result.variableNumber = v[0].variableNumber;
+            result.complete = 1;
+            return;
+        case kApplyLastAdditive: {
+            const Value r = binary(ops_[0], v[0], v[1], result);
+            result.value = r.value;
+            result.defined = r.defined;
+            result.integerForm = r.integerForm;
+            result.complete = static_cast<int16_t>(!failed_);
+            return;
+        }
+        case kApplyFirstAdditive:
+            v[0] = binary(ops_[0], v[0], v[1], result);
+            valueCount_ = 1;
+            ops_[0] = ops_[1];
+            opCount_ = 1;
+            break;
+        case kApplyMultiplicative:
+            v[0] = binary(ops_[0], v[0], v[1], result);
+            valueCount_ = 1;
+            opCount_ = 0;
+            break;
+        case kApplyUpperMultiplicative:
+            v[1] = binary(ops_[1], v[1], v[2], result);
+            v[1].kind = 'O';
+            valueCount_ = 2;
+            opCount_ = 1;
+            break;
+        case kError:
+            result.errorCode = row->error;
+            return;
+        }
+        if (failed_ || result.errorCode != 0)
+            return;
+    }
+}
+
+// Resolves "#" followed by an index value and returns the chain's evaluation.
+tagMacroEvalResult evaluateChain(tagMacroToken* first)
+{
+    tagMacroEvalResult result;
+    for (tagMacroToken* t = first; t; t = t->next) {
+        if (!isToken(t, 'O', 2))
+            continue;
+        copyName(result.variableName, t->text);
+        if (isValue(t->next)) {
+            const int32_t index = roundToVariableNumber(t->next->value);
+            t->next = t->next->next;
+            readVariableInto(t, t->text, index);
+        }
+    }
+    ChainEvaluator(first).run(result);
+    return result;
+}
+
+// The side is vacant only when it is one variable reference whose value is vacant.
+bool sideDefined(const tagMacroEvalResult& side)
+{
+    return side.variableNumber < 0 || side.defined != 0;
+}
+
+double compare(int code, const tagMacroEvalResult& left, const tagMacroEvalResult& right)
+{
+    const bool ld = sideDefined(left), rd = sideDefined(right);
+    const double d = std::fabs(left.value - right.value);
+    switch (code) {
+    case 0: return ld ? (rd && d < kTiny) : !rd;
+    case 1: return ld ? (!rd || d > kTiny) : rd;
+    case 2: return d > kTiny && left.value > right.value;
+    case 3: return d > kTiny && left.value < right.value;
+    case 4: return d <= kTiny || left.value > right.value;
+    case 5: return d <= kTiny || left.value < right.value;
+    default: return 0.0;
+    }
+}
+
+tagMacroEvalResult relationFailure(int site)
+{
+    report(kMsgMacroSyntax, kFnRelation, site);
+    tagMacroEvalResult r;
+    r.kind = 1;
+    r.errorCode = -1;
+    return r;
+}
+
+tagMacroEvalResult evaluateRelation(tagMacroToken* first)
+{
+    tagMacroToken* relation = nullptr;
+    for (tagMacroToken* t = first; t; t = t->next) {
+        if (t->kind != 'R')
+            continue;
+        if (relation)
+            return relationFailure(1);
+        relation = t;
+    }
+    if (!relation)
+        return evaluateChain(first);
+    const int code = relation->subcode;
+    tagMacroToken* rightFirst = relation->next;
+    relation->kind = 'E';
+    relation->next = nullptr;
+    if (first == relation || !rightFirst || rightFirst->kind == 'E')
+        return relationFailure(2);
+    const tagMacroEvalResult left = evaluateChain(first);
+    const tagMacroEvalResult right = evaluateChain(rightFirst);
+    if (left.errorCode || right.errorCode || !left.complete || !right.complete)
+        return relationFailure(3);
+    tagMacroEvalResult r;
+    r.kind = 1;
+    r.defined = 1;
+    r.complete = 1;
+    r.value = compare(code, left, right);
+    return r;
+}
+
+// Evaluates the groups inside a chain (leftmost innermost first), then the chain.
+tagMacroEvalResult evaluateGroup(tagMacroToken* first)
+{
+    for (tagMacroToken* t = first; t; t = t->next) {
+        if (t->kind != 'b' || !t->content)
+            continue;
+        const tagMacroEvalResult inner = evaluateGroup(t->content);
+        if (inner.errorCode)
+            return inner;
+        t->kind = 'O';
+        t->subcode = 1;
+        t->content = nullptr;
+        t->text = nullptr;
+        t->variableNumber = -1;
+        t->value = inner.value;
+        t->defined = inner.defined;
+        t->integerForm = inner.integerForm;
+    }
+    tagMacroEvalResult r = evaluateRelation(first);
+    if (r.errorCode) {
+        wchar_t detail[40];
+        std::swprintf(detail, 40, L"DetailCode.%ld", static_cast<long>(r.errorCode));
+        report(kMsgMacroSyntax, kFnBrackets, 0, detail);
+    }
+    return r;
+}
+
+// The matching close bracket of an open bracket, noting commas and nested ATANs at depth 1.
+tagMacroToken* matchBracket(tagMacroToken* open, int& commas, tagMacroToken*& comma, bool& nestedAtan)
+{
+    int depth = 0;
+    for (tagMacroToken* t = open; t; t = t->next) {
+        if (isToken(t, 'P', 1))
+            ++depth;
+        else if (isToken(t, 'P', 2) && --depth == 0)
+            return t;
+        else if (depth == 1 && isToken(t, 'D', 2))
+            ++commas, comma = t;
+        else if (isToken(t, 'O', 6))
+            nestedAtan = true;
+    }
+    return nullptr;
+}
+
+// Form of one ATAN; ATAN[a,b] is rewritten to ATAN[a]/[b].
+int32_t atanForm(tagMacroToken* atan)
+{
+    tagMacroToken* open = atan->next;
+    if (!isToken(open, 'P', 1))
+        return kAtanBad;
+    int commas = 0;
+    bool nested = false;
+    tagMacroToken* comma = nullptr;
+    tagMacroToken* close = matchBracket(open, commas, comma, nested);
+    if (!close || nested || commas > 1)
+        return kAtanBad;
+    if (commas == 0)
+        return isToken(close->next, 'M', 2) ? kAtanTwo : kAtanOne;
+    tagMacroToken* closeFirst = allocToken('P', 2, comma->position);
+    tagMacroToken* divide = allocToken('M', 2, comma->position);
+    if (!closeFirst || !divide)
+        return kAtanBad;
+    tagMacroToken* before = open;
+    while (before->next != comma)
+        before = before->next;
+    before->next = closeFirst;
+    closeFirst->next = divide;
+    divide->next = comma;
+    comma->kind = 'P';
+    comma->subcode = 1;
+    return kAtanTwo;
+}
+
+void recordAtanForms(tagMacroToken* first)
+{
+    for (tagMacroToken* t = first; t; t = t->next) {
+        if (!isToken(t, 'O', 6))
+            continue;
+        const int32_t form = atanForm(t);
+        if (g_state.atanCount < kMacroAtanForms)
+            g_state.atanForms[g_state.atanCount++] = form;
+    }
+}
+
+// Links each bracket group's content as a chain of its own; false on unbalanced brackets.
+bool linkBracketGroups(tagMacroToken* first, tagMacroEvalResult& result)
+{
+    tagMacroToken* stack[kMacroTokenPool];
+    int depth = 0;
+    for (tagMacroToken* t = first; t;) {
+        tagMacroToken* following = t->next;
+        if (isToken(t, 'P', 1)) {
+            t->kind = 'b';
+            t->content = following;
+            stack[depth++] = t;
+        } else if (isToken(t, 'P', 2)) {
+            if (depth == 0) {
+                report(kMsgMacroBracket, kFnBrackets, 1);
+                result.errorCode = -1;
+                return false;
+            }
+            stack[--depth]->next = following;
+            t->kind = 'E';
+            t->next = nullptr;
+        }
+        t = following;
+    }
+    if (depth > 0) {
+        report(kMsgMacroBracket, kFnBrackets, 2);
+        result.errorCode = -1;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void macroPrepareEvaluation(double roundingUnit, int16_t strict)
+{
+    macroSyntax().strict = strict;
+    g_state.roundingUnit = roundingUnit > 0 ? roundingUnit : 1.0;
+    g_state.operations = 0;
+    g_state.lastVariableRead = -1;
+    g_state.atanCount = 0;
+    g_state.atanNext = 0;
+    g_state.overflow = false;
+}
+
+tagMacroToken* macroTokenHead() { return &g_state.pool[0]; }
+
+const wchar_t* macroTokenize(const wchar_t* text, long count)
+{
+    g_state.poolUsed = 1;
+    g_state.textUsed = 0;
+    g_state.pool[0] = tagMacroToken{};
+    g_state.pool[0].kind = 'B';
+    std::memset(g_state.text, 0, sizeof g_state.text);
+    const wchar_t* endOfText = text;
+    if (text && count > 0 && macroSyntax().matchMode == 0)
+        endOfText = tokenizeHashSyntax(text, text + count);
+    tagMacroToken* tail = &g_state.pool[0];
+    while (tail->next)
+        tail = tail->next;
+    tagMacroToken* end = &g_state.pool[g_state.poolUsed < kMacroTokenPool ? g_state.poolUsed++ : kMacroTokenPool - 1];
+    *end = tagMacroToken{};
+    end->kind = 'E';
+    tail->next = end;
+    return endOfText;
+}
+
+tagMacroEvalResult* macroParseEvaluate(tagMacroEvalResult* result)
+{
+    *result = tagMacroEvalResult{};
+    result->kind = 1;
+    if (g_state.overflow) {
+        report(kMsgMacroSyntax, kFnBrackets, 3, L"DetailCode.-1");
+        result->errorCode = -1;
+        return result;
+    }
+    tagMacroToken* first = g_state.pool[0].next;
+    recordAtanForms(first);
+    if (!linkBracketGroups(first, *result))
+        return result;
+    *result = evaluateGroup(first);
+    result->kind = 1;
+    return result;
+}
+
+tagMacroEvalResult macroEvaluate(const wchar_t* text, long count, double roundingUnit, tagMacroEvalResult* result,
+                                 int16_t strict)
+{
+    tagMacroEvalResult local;
+    tagMacroEvalResult* out = result ? result : &local;
+    macroPrepareEvaluation(roundingUnit, strict);
+    const wchar_t* end = macroTokenize(text, count);
+    macroParseEvaluate(out);
+    out->endOfText = end;
+    out->operationCount = g_state.operations;
+    out->lastVariableRead = g_state.lastVariableRead;
+    return *out;
+}
+
+void macGetDateTimeValue(MacroDateTimeEntry* entry)
+{
+    if (!entry || (entry->kind != 0 && entry->kind != 1))
+        return;
+    const std::wstring text = TxFormatLocalTime(entry->kind == 0 ? L"%Y%m%d" : L"%H%M%S");
+    entry->value = text.empty() ? 0.0 : scanReadNumberAt(text.c_str());
+    entry->defined = text.empty() ? 0 : 1;
+}

@@ -1,0 +1,183 @@
+// Read and write sequences of the macro value classes and the behaviour of the alarm,
+// date and time variables.
+#include "macro_values.h"
+
+#include <cmath>
+#include <string>
+
+#include "macro_eval.h"
+#include "message_list.h"
+#include "program_text.h"
+#include "run_state.h"
+
+namespace {
+
+// The alarm words raise their message with the block text as detail, then reset.
+void raiseAlarm(double& word, long message)
+{
+    if (std::fabs(word) < 1e-10)
+        return;
+    const ProgramText& text = prgText();
+    if (!text.storage.empty())
+        ncSetErrorBlockText(prgAt(text.currentBlock.start));
+    msgReport(message, 0, 29, 0);
+    word = 0.0;
+}
+
+double truncateToInt32(double v)
+{
+    if (!(v > -2147483648.0))
+        return INT32_MIN;
+    return v < 2147483647.0 ? std::trunc(v) : INT32_MAX;
+}
+
+} // namespace
+
+MacroVariableStore& ncMacroStore()
+{
+    static MacroVariableStore store;
+    return store;
+}
+
+bool CTxVariables::ReadValue(uint32_t index, vardats& value)
+{
+    if (index >= GetCount())
+        return false;
+    BeforeRead(index);
+    if (!GetStored(index, value) && !GetElement(index, value))
+        return false;
+    AfterRead(index, value);
+    return true;
+}
+
+bool CTxVariables::WriteValue(uint32_t index, const vardats& value)
+{
+    if (!writable || index >= GetCount())
+        return false;
+    BeforeWrite();
+    if (!SetStored(index, value) && !SetElement(index, value))
+        return false;
+    AfterWrite();
+    return true;
+}
+
+bool CTxVariablesDouble::SetStored(uint32_t index, const vardats& value)
+{
+    double* data = GetData();
+    if (!data)
+        return false;
+    data[index] = value.value;
+    return true;
+}
+
+bool CTxVariablesDouble::GetStored(uint32_t index, vardats& value)
+{
+    double* data = GetData();
+    if (!data)
+        return false;
+    value.value = data[index];
+    value.kind = 1;
+    return true;
+}
+
+bool CTxVariablesLong::SetStored(uint32_t index, const vardats& value)
+{
+    int32_t* data = GetData();
+    if (!data)
+        return false;
+    data[index] = static_cast<int32_t>(truncateToInt32(value.value));
+    return true;
+}
+
+bool CTxVariablesLong::GetStored(uint32_t index, vardats& value)
+{
+    int32_t* data = GetData();
+    if (!data)
+        return false;
+    value.value = static_cast<double>(data[index]);
+    value.kind = 1;
+    return true;
+}
+
+bool CTxVariablesVardats::SetStored(uint32_t index, const vardats& value)
+{
+    vardats* data = GetData();
+    if (!data)
+        return false;
+    data[index] = value;
+    return true;
+}
+
+bool CTxVariablesVardats::GetStored(uint32_t index, vardats& value)
+{
+    vardats* data = GetData();
+    if (!data)
+        return false;
+    value = data[index];
+    return true;
+}
+
+void CTxVarVardatsArray::ClearElement(uint32_t index)
+{
+    if (clearable_ && index < count_)
+        vardatsClear(data_[index]);
+}
+
+void CTxVarVardatsArray::ClearAll()
+{
+    for (uint32_t i = 0; clearable_ && i < count_; ++i)
+        vardatsClear(data_[i]);
+}
+
+void CTxVarCustomVariable::ClearElement(uint32_t index)
+{
+    if (clearable_ && index < data_.size())
+        data_[index] = 0.0;
+}
+
+void CTxVarCustomVariable::ClearAll()
+{
+    if (clearable_)
+        data_.assign(data_.size(), 0.0);
+}
+
+void CTxVarCustomVardats::ClearElement(uint32_t index)
+{
+    if (clearable_ && index < data_.size())
+        vardatsClear(data_[index]);
+}
+
+void CTxVarCustomVardats::ClearAll()
+{
+    if (clearable_)
+        data_.assign(data_.size(), vardats{});
+}
+
+bool CTxVarConstant::GetElement(uint32_t, vardats& value)
+{
+    value.value = constantValue;
+    value.kind = 1;
+    return true;
+}
+
+void CTxVarAlarm::AfterWrite() { raiseAlarm(ncMacroStore().alarmValue, kMsgMacroAlarm); }
+
+void CTxVarAlarm2::AfterWrite()
+{
+    if (ncMacroStore().stopOnAlarm3006)
+        raiseAlarm(ncMacroStore().stopMessageValue, kMsgMacroStopMessage);
+}
+
+void CTxVarDate::BeforeRead(uint32_t)
+{
+    MacroDateTimeEntry entry{0, 0, 0.0};
+    macGetDateTimeValue(&entry);
+    ncMacroStore().dateValue = entry.value;
+}
+
+void CTxVarTime::BeforeRead(uint32_t)
+{
+    MacroDateTimeEntry entry{1, 0, 0.0};
+    macGetDateTimeValue(&entry);
+    ncMacroStore().timeValue = entry.value;
+}

@@ -1,0 +1,292 @@
+// Loops, searches and jumps of the macro program flow on the engine's program text.
+#include "program_flow.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+
+#include "macro_values.h"
+#include "message_list.h"
+#include "program_text.h"
+#include "run_state.h"
+#include "text_scan.h"
+
+namespace {
+
+FlowLevel g_levels[kFlowLevels];
+int32_t g_current = 0;
+int32_t g_depthLimit = kFlowLevels - 1;
+bool g_endOfProgram = false;
+// Locals saved by macro calls, one slot per level.
+vardats g_savedLocals[kFlowLevels][kLocalVariableCount];
+constexpr int32_t kFnCall = 219;
+
+constexpr int32_t kFnFlowCalls = 221;
+constexpr int32_t kFnFlowEnd = 222;
+
+int64_t blockEndFrom(int64_t position)
+{
+    const ProgramText& t = prgText();
+    while (position < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(position)]))
+        ++position;
+    return position;
+}
+
+int64_t blockStartOf(int64_t position)
+{
+    const ProgramText& t = prgText();
+    while (position > t.bufferStart + 1 && !prgIsBlockEnd(t.storage[static_cast<size_t>(position - 1)]))
+        --position;
+    return position;
+}
+
+int64_t skipComment(int64_t i)
+{
+    const ProgramText& t = prgText();
+    for (; i < t.endOfText; ++i) {
+        const wchar_t c = t.storage[static_cast<size_t>(i)];
+        if (c == t.syntax.commentEnd || prgIsBlockEnd(c))
+            return i;
+    }
+    return i;
+}
+
+// The sequence number a block starts with, or false when it has none of this letter.
+bool blockSequence(int64_t start, wchar_t letter, double& value)
+{
+    const wchar_t* p = prgAt(start);
+    while (*p == L' ' || *p == L'\t' || *p == L'/')
+        ++p;
+    if (*p != letter)
+        return false;
+    value = scanReadNumberAt(p + 1);
+    return true;
+}
+
+int64_t findSequence(int64_t from, int64_t to, wchar_t letter, double value)
+{
+    const ProgramText& t = prgText();
+    for (int64_t start = from; start < to && start < t.endOfText; start = blockEndFrom(start) + 1) {
+        double number = 0.0;
+        if (blockSequence(start, letter, number) && std::fabs(number - value) < 1e-4)
+            return start;
+    }
+    return -1;
+}
+
+} // namespace
+
+FlowLevel& ncFlowLevel() { return g_levels[g_current]; }
+int32_t ncCallLevel() { return g_current; }
+bool ncEndOfProgramReached() { return g_endOfProgram; }
+
+void ncSetCallDepthLimit(int32_t limit)
+{
+    g_depthLimit = limit < 0 ? 0 : limit > kFlowLevels - 1 ? kFlowLevels - 1 : limit;
+}
+
+void ncResetProgramFlow()
+{
+    for (FlowLevel& level : g_levels)
+        level = FlowLevel{};
+    g_current = 0;
+    g_endOfProgram = false;
+}
+
+int64_t ncRunningBlockStart()
+{
+    const int64_t fetched = runState().fetchedBlock;
+    return fetched >= 0 ? fetched : prgText().currentBlock.start;
+}
+
+int64_t ncJumpToText(int64_t position)
+{
+    ProgramText& t = prgText();
+    t.cursor.cursor = position;
+    prgFindBlockBounds();
+    prgFindWordBounds();
+    prgMakeCursorBlockCurrent();
+    return t.currentBlock.end;
+}
+
+void ncLoopDo(double number)
+{
+    if (ncFlowLevel().openLoops >= kMaxOpenLoops)
+        return; // the sixth loop is refused when it opens
+    LoopRecord& loop = ncFlowLevel().loops[ncFlowLevel().openLoops];
+    loop.number = number;
+    loop.whileStart = blockStartOf(ncRunningBlockStart());
+    loop.bodyStart = blockEndFrom(loop.whileStart) + 1;
+}
+
+long ncLoopWhile(double number)
+{
+    for (int i = 0; i < ncFlowLevel().openLoops; ++i) {
+        if (ncFlowLevel().loops[i].number == number) {
+            msgReport(kMsgLoopNumberOpen, 0, msgLocation(kFnFlowCalls, 0), 0);
+            return -1;
+        }
+    }
+    if (ncFlowLevel().openLoops >= kMaxOpenLoops) {
+        msgReport(kMsgTooManyLoops, 0, msgLocation(kFnFlowCalls, 0), 0);
+        return -1;
+    }
+    LoopRecord& loop = ncFlowLevel().loops[ncFlowLevel().openLoops];
+    loop.loopEnd = prgText().currentBlock.start - 2;
+    ncJumpToText(loop.bodyStart);
+    ++ncFlowLevel().openLoops;
+    return 0;
+}
+
+long ncLoopEnd(double number)
+{
+    if (ncFlowLevel().openLoops <= 0)
+        return msgReport(kMsgEndWithoutLoop, 0, msgLocation(kFnFlowEnd, 1), 0);
+    const LoopRecord& loop = ncFlowLevel().loops[--ncFlowLevel().openLoops];
+    if (loop.number != number)
+        return msgReport(kMsgEndWithoutLoop, 0, msgLocation(kFnFlowEnd, 2), 0);
+    ncJumpToText(loop.whileStart);
+    return 0;
+}
+
+void ncLoopDropLeft()
+{
+    const int64_t current = prgText().currentBlock.start;
+    int kept = 0;
+    for (int i = 0; i < ncFlowLevel().openLoops; ++i) {
+        const LoopRecord& loop = ncFlowLevel().loops[i];
+        if (current >= loop.whileStart && current < loop.loopEnd)
+            ncFlowLevel().loops[kept++] = loop;
+    }
+    ncFlowLevel().openLoops = kept;
+}
+
+int64_t ncSearchText(const wchar_t* text)
+{
+    const ProgramText& t = prgText();
+    const size_t length = std::wcslen(text);
+    for (int64_t i = t.currentBlock.start; i + static_cast<int64_t>(length) <= t.endOfText; ++i) {
+        const wchar_t c = t.storage[static_cast<size_t>(i)];
+        if (c == t.syntax.commentStart && c != 0) {
+            i = skipComment(i + 1);
+            continue;
+        }
+        if (std::wcsncmp(&t.storage[static_cast<size_t>(i)], text, length) == 0) {
+            ncJumpToText(blockEndFrom(i) + 1);
+            return i + static_cast<int64_t>(length);
+        }
+    }
+    return -1;
+}
+
+int64_t ncGotoWord(wchar_t letter, double value)
+{
+    const ProgramText& t = prgText();
+    if (std::fabs(value) <= 1e-10 || t.storage.empty())
+        return -1;
+    const int64_t current = t.currentBlock.start;
+    int64_t target = findSequence(current, t.endOfText, letter, value);
+    if (target < 0)
+        target = findSequence(t.bufferStart + 1, current, letter, value);
+    if (target >= 0)
+        ncJumpToText(target);
+    return target;
+}
+
+namespace {
+
+// The number of a program header block ("O0010" or ":0010"), or false.
+bool programHeader(int64_t start, double& number)
+{
+    const wchar_t* p = prgAt(start);
+    while (*p == L' ' || *p == L'\t')
+        ++p;
+    if ((*p != L'O' && *p != L':') || !(p[1] >= L'0' && p[1] <= L'9'))
+        return false;
+    number = scanReadNumberAt(p + 1);
+    return true;
+}
+
+void reportWithBlock(long code, int site)
+{
+    const ProgramText& t = prgText();
+    if (!t.storage.empty())
+        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    msgReport(code, 0, msgLocation(kFnCall, site), 0);
+}
+
+} // namespace
+
+int64_t ncFindProgram(double number)
+{
+    const ProgramText& t = prgText();
+    if (t.storage.empty())
+        return -1;
+    for (int64_t start = t.bufferStart + 1; start < t.endOfText; start = blockEndFrom(start) + 1) {
+        double header = 0.0;
+        if (programHeader(start, header) && std::fabs(header - number) < 1e-4)
+            return start;
+    }
+    return -1;
+}
+
+long ncCallSubprogram(double program, int32_t repeat, CallKind kind)
+{
+    // A repeat runs again the program that the level below called.
+    if (kind == kCallRepeat && g_current == 0)
+        return -1;
+    FlowLevel& caller = g_levels[kind == kCallRepeat ? g_current - 1 : g_current];
+    if (kind == kCallRepeat) {
+        program = caller.calledProgram;
+    } else if (repeat <= 0) {
+        return -1;
+    }
+    const int64_t start = ncFindProgram(program);
+    if (start < 0) {
+        wchar_t detail[40];
+        std::swprintf(detail, 40, L":%.0lf", program);
+        ncSetErrorText(detail);
+        msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnCall, 4), 0);
+        return -1;
+    }
+    if (kind != kCallRepeat && g_current >= g_depthLimit) {
+        reportWithBlock(kMsgCallDepthLimit, 5);
+        return -1;
+    }
+    if (kind != kCallRepeat) {
+        caller.callKind = kind;
+        caller.repeatCount = repeat;
+        caller.calledProgram = program;
+        caller.returnPosition = prgText().currentBlock.start;
+        caller.localsSaved = kind == kCallMacro;
+        if (caller.localsSaved) {
+            std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_savedLocals[g_current]);
+            for (vardats& v : ncMacroStore().locals)
+                vardatsClear(v);
+        }
+        ++g_current;
+    }
+    FlowLevel& called = ncFlowLevel();
+    called.openLoops = 0;
+    called.programNumber = program;
+    ncJumpToText(start);
+    return 0;
+}
+
+long ncReturnFromSubprogram()
+{
+    if (g_current == 0) {
+        g_endOfProgram = true;
+        return 0;
+    }
+    FlowLevel& caller = g_levels[g_current - 1];
+    if (--caller.repeatCount > 0)
+        return ncCallSubprogram(caller.calledProgram, caller.repeatCount, kCallRepeat);
+    --g_current;
+    if (caller.localsSaved)
+        std::copy(std::begin(g_savedLocals[g_current]), std::end(g_savedLocals[g_current]), ncMacroStore().locals);
+    caller.localsSaved = false;
+    ncJumpToText(caller.returnPosition);
+    return 0;
+}

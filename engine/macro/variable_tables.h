@@ -1,0 +1,102 @@
+// Macro variable tables: ordered entries that tie a set of variable numbers to a value
+// object. Reads take the first entry that can read a number, writes the first writable one.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "macro_values.h"
+
+class CVariableNumber {
+public:
+    virtual ~CVariableNumber() = default;
+    virtual bool Contains(uint32_t number) const = 0;
+    virtual bool IndexOf(uint32_t number, uint32_t& index) const = 0;
+    virtual uint32_t GetCount() const = 0;
+    virtual uint32_t NumberAt(uint32_t index) const = 0;
+    virtual bool GetBounds(uint32_t& first, uint32_t& last) const = 0;
+};
+
+class CVariableNumberRange : public CVariableNumber {
+public:
+    CVariableNumberRange(uint32_t first, uint32_t count) : first_(first), count_(count) {}
+    // Unsigned comparison: numbers below first wrap to large offsets and are outside.
+    bool Contains(uint32_t number) const override { return number - first_ < count_; }
+    bool IndexOf(uint32_t number, uint32_t& index) const override;
+    uint32_t GetCount() const override { return count_; }
+    uint32_t NumberAt(uint32_t index) const override { return first_ + index; }
+    bool GetBounds(uint32_t& first, uint32_t& last) const override;
+
+private:
+    uint32_t first_;
+    uint32_t count_;
+};
+
+class CVariableNumberArray : public CVariableNumber {
+public:
+    explicit CVariableNumberArray(std::vector<uint32_t> numbers) : numbers_(std::move(numbers)) {}
+    bool Contains(uint32_t number) const override;
+    bool IndexOf(uint32_t number, uint32_t& index) const override;
+    uint32_t GetCount() const override { return static_cast<uint32_t>(numbers_.size()); }
+    uint32_t NumberAt(uint32_t index) const override { return index < numbers_.size() ? numbers_[index] : 0; }
+    bool GetBounds(uint32_t&, uint32_t&) const override { return false; }
+
+private:
+    std::vector<uint32_t> numbers_;
+};
+
+struct VariableEntry {
+    std::unique_ptr<CVariableNumber> numbers;
+    std::unique_ptr<CTxVariables> values;
+    std::wstring name;
+    int32_t order = 0;
+    uint8_t listable = 1;
+};
+
+class CNCSystemVariables {
+public:
+    virtual ~CNCSystemVariables() = default;
+    virtual std::wstring GetNameFormat() const { return L""; }
+    virtual void Configure() {}
+    virtual void Build() {}
+    virtual void AfterBuild() {}
+    int32_t GetVariableCount() const;
+
+    bool ReadByNumber(int64_t number, vardats& value);
+    bool WriteByNumber(int64_t number, const vardats& value);
+    bool Exists(int64_t number) const;
+    std::wstring GetVariableName(int64_t number, const wchar_t* prefix = nullptr) const;
+    // Clears every entry's values as far as their class allows (a full reset).
+    void ClearAll();
+    // Adds an entry; the value object gets the writable flag given.
+    VariableEntry& Add(std::unique_ptr<CVariableNumber> numbers, std::unique_ptr<CTxVariables> values,
+                       bool writable, uint8_t listable = 1);
+    VariableEntry& AddRange(uint32_t first, uint32_t count, std::unique_ptr<CTxVariables> values, bool writable,
+                            uint8_t listable = 1);
+    const std::vector<VariableEntry>& Entries() const { return entries_; }
+
+    std::wstring prefix = L"#";
+
+protected:
+    std::vector<VariableEntry> entries_;
+};
+
+class CNCSystemVariablesByNumber : public CNCSystemVariables {
+public:
+    // Appends a clearable custom array over customFirst..customLast when both are set.
+    void AddCustomRange();
+    int32_t customFirst = 0;
+    int32_t customLast = 0;
+};
+
+// Creates a table and runs its build sequence.
+template <class Table, class... Args>
+std::unique_ptr<Table> ncBuildVariableTable(Args&&... args)
+{
+    auto table = std::make_unique<Table>(std::forward<Args>(args)...);
+    table->Configure();
+    table->Build();
+    table->AfterBuild();
+    return table;
+}

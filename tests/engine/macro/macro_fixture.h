@@ -1,0 +1,61 @@
+// A started engine whose controller answers macro variables from a map, and a helper
+// that lists the message codes reported since the test began.
+#pragma once
+#include <cwchar>
+#include <map>
+#include <memory>
+
+#include "cnc_controller.h"
+#include "engine_fixture.h"
+#include "fanuc_cnc.h"
+#include "macro_eval.h"
+#include "macro_syntax.h"
+#include "message_list.h"
+
+struct MapController : CNC {
+    static inline std::map<long, double> values;
+    void ReadVariable(void* data, long number) override
+    {
+        auto* v = static_cast<vardats*>(data);
+        auto it = values.find(number);
+        v->kind = it != values.end() ? 1 : 0;
+        v->value = it != values.end() ? it->second : 0.0;
+    }
+};
+
+class MacroTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        cncSetClassFactory([](long, const std::vector<std::wstring>&) -> std::unique_ptr<CNC> {
+            return std::make_unique<MapController>();
+        });
+        cncSelectDefaultController();
+        macroInstallDefaultSyntax();
+        MapController::values.clear();
+        msgResetList(kMsgShowAll);
+    }
+    void TearDown() override
+    {
+        cncSetClassFactory(cncFanucClassFactory);
+        cncSelectDefaultController();
+        EngineTest::TearDown();
+    }
+    // Codes of the messages reported since the last call.
+    std::vector<long> messageCodes()
+    {
+        std::vector<long> codes;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->serial > seenSerial_)
+                codes.push_back(n->msg.code), seenSerial_ = n->serial;
+        return codes;
+    }
+    static tagMacroEvalResult eval(const wchar_t* text, double unit = 1.0)
+    {
+        tagMacroEvalResult r;
+        return macroEvaluate(text, static_cast<long>(std::wcslen(text)), unit, &r, 0);
+    }
+    static tagMacroEvalResult eval(const std::wstring& text) { return eval(text.c_str()); }
+    int32_t seenSerial_ = -1;
+};

@@ -1,0 +1,140 @@
+#include <cwctype>
+
+#include "block_words.h"
+#include "macro_fixture.h"
+#include "program_flow.h"
+#include "run_driver.h"
+
+namespace {
+
+std::vector<std::wstring> g_ran;
+
+// Block parser stand-in: drops a leading sequence word and offers the rest of the block to
+// the controller as request 6000 does, going on after each statement that asks for it.
+long statementParser(long, const wchar_t* text)
+{
+    g_ran.push_back(text);
+    if (g_ran.size() > 2000) // a runaway loop stops the run instead of the test
+        return msgReport(-2004, 0, msgLocation(12, 3), 0);
+    std::wstring block(text);
+    wchar_t* p = block.data();
+    while (*p == L' ')
+        ++p;
+    if (*p == L'N')
+        for (++p; std::iswdigit(*p) || *p == L' ';)
+            ++p;
+    while (*p) {
+        StatementValue value;
+        auto* next = static_cast<wchar_t*>(cncExecuteStatement(p, &value, 0));
+        if (ncStatement().result != 4 || !next)
+            break;
+        p = next + 1;
+    }
+    return 0;
+}
+
+class ProgramFlowTest : public MacroTest {
+protected:
+    void SetUp() override
+    {
+        MacroTest::SetUp();
+        cncSetClassFactory(cncFanucClassFactory);
+        cncSelectDefaultController();
+        cncInitialise();
+        cncFullReset();
+        cncSelection().blockParse = statementParser;
+        g_ran.clear();
+    }
+    double variable(long number)
+    {
+        vardats v;
+        cncReadVariable(&v, number);
+        return v.kind ? v.value : -1.0;
+    }
+    // Sequence numbers of the blocks run, in order.
+    static std::vector<int> sequenceTrail()
+    {
+        std::vector<int> out;
+        for (const std::wstring& b : g_ran)
+            if (!b.empty() && b[0] == L'N')
+                out.push_back(std::stoi(b.substr(1)));
+        return out;
+    }
+};
+
+TEST_F(ProgramFlowTest, WhileLoopRunsUntilTheConditionFails)
+{
+    loadProgram("#1=0\nWHILE[#1LT3]DO1\n#1=#1+1\n#2=#2+#1\nEND1\n#3=7\nM30\n");
+    contexec();
+    EXPECT_EQ(variable(1), 3.0);
+    EXPECT_EQ(variable(2), 6.0);
+    EXPECT_EQ(variable(3), 7.0);
+}
+
+TEST_F(ProgramFlowTest, FalseWhileSkipsTheBody)
+{
+    loadProgram("WHILE[1EQ2]DO1\n#1=1\nEND1\n#2=2\nM30\n");
+    contexec();
+    EXPECT_EQ(variable(1), -1.0);
+    EXPECT_EQ(variable(2), 2.0);
+}
+
+TEST_F(ProgramFlowTest, NestedLoopsAndTheSixthLoopIsRefused)
+{
+    loadProgram("#3=0\n#1=0\nWHILE[#1LT2]DO1\n#1=#1+1\n#2=0\nWHILE[#2LT3]DO2\n#2=#2+1\n#3=#3+1\nEND2\nEND1\nM30\n");
+    contexec();
+    EXPECT_EQ(variable(3), 6.0);
+
+    cncFullReset();
+    std::string program;
+    for (int i = 1; i <= 6; ++i)
+        program += "WHILE[1]DO" + std::to_string(i) + "\n";
+    for (int i = 6; i >= 1; --i)
+        program += "END" + std::to_string(i) + "\n";
+    program += "M30\n";
+    loadProgram(program);
+    messageCodes();
+    contexec();
+    const std::vector<long> codes = messageCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), kMsgTooManyLoops), codes.end());
+}
+
+TEST_F(ProgramFlowTest, GotoJumpsForwardAndBackward)
+{
+    loadProgram("N1 #1=0\nN2 #1=#1+1\nN3 IF[#1EQ1]GOTO5\nN4 #2=4\nN5 IF[#1LT3]GOTO2\nN6 M30\n");
+    contexec();
+    EXPECT_EQ(variable(1), 3.0);
+    EXPECT_EQ(variable(2), 4.0); // N4 runs on the second and third pass only
+    EXPECT_EQ(sequenceTrail(), (std::vector<int>{1, 2, 3, 5, 2, 3, 4, 5, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(ProgramFlowTest, FlowErrorsAreReported)
+{
+    struct Case {
+        const char* program;
+        long message;
+    } cases[] = {
+        {"WHILE[1]DO1\n#1=1\nM30\n", kMsgMacroNoEnd},
+        {"GOTO99\nM30\n", kMsgMacroNoSequence},
+        {"END1\nM30\n", kMsgEndWithoutLoop},
+        {"WHILE[1]\nM30\n", kMsgMacroWhileWithoutDo},
+    };
+    for (const Case& c : cases) {
+        cncFullReset();
+        loadProgram(c.program);
+        messageCodes();
+        contexec();
+        const std::vector<long> codes = messageCodes();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), c.message), codes.end()) << c.program;
+    }
+}
+
+TEST_F(ProgramFlowTest, JumpOutOfALoopDropsIt)
+{
+    loadProgram("N1 #1=0\nN2 WHILE[1]DO1\nN3 #1=#1+1\nN4 IF[#1GE2]GOTO6\nN5 END1\nN6 #2=1\nN7 M30\n");
+    contexec();
+    EXPECT_EQ(variable(1), 2.0);
+    EXPECT_EQ(ncFlowLevel().openLoops, 0);
+}
+
+} // namespace
