@@ -257,7 +257,7 @@ void resetGroups()
         w.mGroups[i] = ModalGroup{nullptr, nullptr, nullptr, i, 0.0, {}};
 }
 
-// Digit counts of a letter as the address specification builds them.
+// Digit counts of a letter as the ADDRESS line builds them.
 struct SpecCounts {
     int32_t integer = 0;
     int32_t decimal = 0;
@@ -374,7 +374,7 @@ long mchParseAddress(const MchLine& line)
     resetGroups();
     std::wstring letters;
     std::vector<std::pair<int32_t, int32_t>> digits;
-    // An address specification that cannot be read leaves the interpreter without any
+    // An ADDRESS text that cannot be read leaves the interpreter without any
     // address letter, so the read fails here instead of surfacing at the first block.
     if (mchParseAddressSpec(line.at(1), &letters, &digits) < 0)
         return mchFailLine(kMchBadItems);

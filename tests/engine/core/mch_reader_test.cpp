@@ -209,7 +209,7 @@ TEST_F(MchReaderTest, MalformedLinesGiveTheirResult)
     }
 }
 
-TEST_F(MchReaderTest, AddressSpecificationGivesLettersAndDigits)
+TEST_F(MchReaderTest, AddressLineGivesLettersAndDigits)
 {
     struct Case {
         const wchar_t* spec;
