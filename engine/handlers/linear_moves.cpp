@@ -109,21 +109,28 @@ void rapid45Pieces(double* values)
     }
 }
 
+// The common start of the rapid handlers; false when the block puts no move.
+bool startRapid(bool in45DegreePieces)
+{
+    ModalState& m = ncModal();
+    m.rapid45Mode = in45DegreePieces ? 1 : 0;
+    if (m.axisConvMode != kAxisConvNone)
+        ncApplyAxisConversion(0);
+    if (ncInPreScan())
+        return false;
+    ncCancelModalCycle();
+    m.motionCode = kMoveRapid;
+    return !ncInInitialModal() && blockMoves(!in45DegreePieces);
+}
+
 } // namespace
 
 long kwRapidMove(AddressDefinition*, KeywordDefinition*)
 {
+    if (!startRapid(false))
+        return 0;
     ModalState& m = ncModal();
-    m.rapid45Mode = 0;
     double values[kMoveValueCount] = {};
-    if (m.axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(0);
-    if (ncInPreScan())
-        return 0;
-    ncCancelModalCycle();
-    m.motionCode = kMoveRapid;
-    if (ncInInitialModal() || !blockMoves(true))
-        return 0;
     const int32_t savedIncremental = m.incrementalMode;
     if (m.forceIncrementalRapid)
         m.incrementalMode = 1;
@@ -136,17 +143,9 @@ long kwRapidMove(AddressDefinition*, KeywordDefinition*)
 
 long kwRapidMove45(AddressDefinition*, KeywordDefinition*)
 {
-    ModalState& m = ncModal();
-    m.rapid45Mode = 1;
+    if (!startRapid(true))
+        return 0;
     double values[kMoveValueCount] = {};
-    if (m.axisConvMode != kAxisConvNone)
-        ncApplyAxisConversion(0);
-    if (ncInPreScan())
-        return 0;
-    ncCancelModalCycle();
-    m.motionCode = kMoveRapid;
-    if (ncInInitialModal() || !blockMoves(false))
-        return 0;
     rapid45Pieces(values);
     finishMove();
     return 0;
