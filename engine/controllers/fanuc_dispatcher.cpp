@@ -9,7 +9,7 @@
 
 CNCFanucBase& fanucDispatcherState()
 {
-    static CNCFanucBase state(1, L"FANUC");
+    static CNCFanucBase state(1, L"FANUC", 9000, 9299);
     return state;
 }
 
@@ -48,6 +48,18 @@ long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* w
         return 0;
     case kCncTraceBlock:
         msgTraceBlock();
+        return 0;
+    case kCncSetDataByG10:
+        cnc.SetDataByG10(word, definition);
+        return 0;
+    case kCncGetToolOffsetValue:
+        cnc.GetToolOffsetValue(word, definition, value);
+        return 0;
+    case kCncSelectWorkCoordinate:
+        cnc.SelectWorkCoordinate(word, definition);
+        return 0;
+    case kCncSetWorkCoordIndex:
+        cnc.SetWorkCoordIndex();
         return 0;
     default:
         return 0;

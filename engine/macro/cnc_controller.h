@@ -33,6 +33,9 @@ public:
     virtual void CallSubprogramM98(void* /*word*/, void* /*definition*/) {}
     // Hands one local variable (a value record) to the controller's local table.
     virtual bool WriteLocalVariable(const void* /*record*/, long /*number*/) { return false; }
+    // Data setting (G10) and the record whose offset every selection adds (the external one).
+    virtual void SetDataByG10(void* /*word*/, void* /*definition*/) {}
+    virtual bool GetFixedWorkOffsetIndex(int32_t* /*index*/) { return false; }
 };
 
 // Holds the current controller object; created on first use.
