@@ -234,7 +234,8 @@ const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std
         value = assigned;
     } else {
         vardatsClear(value);
-        reportWithBlock(kMsgMacroWriteRefused, text);
+        if (printingRun()) // once per run, not again in the pre-scan
+            reportWithBlock(kMsgMacroWriteRefused, text);
     }
     SetOutcome(kOutcomeRan);
     return rightLast;
