@@ -319,3 +319,31 @@ TEST(VariableTableTest, NamedAccessAndRangeFilters)
 }
 
 } // namespace
+
+namespace {
+
+class FanucPrintTest : public FanucDataTest {
+protected:
+    std::vector<std::wstring> printed(const wchar_t* statement)
+    {
+        cnc_->ExecuteStatement(const_cast<wchar_t*>(statement), nullptr, 0);
+        std::vector<std::wstring> out;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->serial > seen_ && (seen_ = n->serial, n->msg.code == 0))
+                out.push_back(n->msg.text);
+        return out;
+    }
+    int32_t seen_ = -1;
+};
+
+TEST_F(FanucPrintTest, EnprintPrintsItemsAndKeepsProgramTextLiteral)
+{
+    cnc_->WriteVariable(vardatsNumber(2), 1);
+    cnc_->WriteVariable(vardatsNumber(7), 3);
+    EXPECT_EQ(printed(L"ENPRINT ABC #1 #C"), (std::vector<std::wstring>{L" ABC", L" 2.0000"}));
+    EXPECT_EQ(printed(L"ENPRINT %n%s%ls #2 #D3 [1+1] #S2 #Q #1+"),
+              (std::vector<std::wstring>{L" %n%s%ls", L" <null>", L"7", L" 2.0000", L"  ", L"  ", L" ??#1+?? ",
+                                         L"\n"}));
+}
+
+} // namespace
