@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fanuc_cnc.h"
+#include "fanuc_variable_lists.h"
 #include "message_list.h"
 
 CNCFanucBase& fanucDispatcherState()
@@ -20,6 +21,7 @@ long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* w
     switch (request) {
     case kCncInitialise:
         cnc.Initialise();
+        fanucInstallVariableListProviders();
         return 0;
     case kCncFullReset:
         cnc.FullReset();
