@@ -193,6 +193,10 @@ const wchar_t* CNCFanucBase::RunStatement(const wchar_t* text, const std::wstrin
         if (printingRun())
             RunEnwarning(buffer.substr(rest));
         return end;
+    case kStmtEntool:
+        if (printingRun())
+            RunEntool(buffer.substr(rest));
+        return end;
     case kStmtEnprint:
         if (printingRun())
             RunEnprint(buffer.substr(rest));

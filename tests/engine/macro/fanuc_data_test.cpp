@@ -6,7 +6,10 @@
 #include <cwchar>
 #include <initializer_list>
 
+#include "axis_table.h"
 #include "block_words.h"
+#include "channel_tools.h"
+#include "engine_state.h"
 #include "fanuc_cnc.h"
 #include "macro_engine_values.h"
 #include "macro_fixture.h"
@@ -15,6 +18,10 @@
 #include "modal_state.h"
 #include "nc_word_defs.h"
 #include "offset_memory.h"
+#include "tool_change.h"
+#include "tool_files.h"
+#include "tx_file.h"
+#include "txl_magazine.h"
 #include "work_offsets.h"
 
 namespace {
@@ -344,6 +351,62 @@ TEST_F(FanucPrintTest, EnprintPrintsItemsAndKeepsProgramTextLiteral)
     EXPECT_EQ(printed(L"ENPRINT %n%s%ls #2 #D3 [1+1] #S2 #Q #1+"),
               (std::vector<std::wstring>{L" %n%s%ls", L" <null>", L"7", L" 2.0000", L"  ", L"  ", L" ??#1+?? ",
                                          L"\n"}));
+}
+
+} // namespace
+
+namespace {
+
+class FanucEntoolTest : public FanucDataTest {
+protected:
+    static std::wstring toolFileLine()
+    {
+        CTxFile file(932);
+        std::wstring line;
+        if (file.OpenIfExists((engState().appDataFolder + L"__TMP_FOR_ENTOOL_.tol").c_str()))
+            file.ReadLine(line);
+        file.Close();
+        return line;
+    }
+    static tagToolMagazine* magazine() { return toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine; }
+    void entool(const wchar_t* statement) { cnc_->ExecuteStatement(const_cast<wchar_t*>(statement), nullptr, 0); }
+};
+
+TEST_F(FanucEntoolTest, DefinesTool99FromTheStatement)
+{
+    entool(L"ENTOOL BULLNOSE 10 50 20 2 0 0 0 3");
+    EXPECT_EQ(toolFileLine(), L"T99 BULLNOSE 10.000000 50.000000 20.000000 2.000000 3.000000");
+    ASSERT_NE(magazine(), nullptr);
+    EXPECT_NE(txlExistToolList(magazine(), 99, L'T'), nullptr);
+    EXPECT_EQ(ncToolState().currentToolNumber, 99);
+    EXPECT_EQ(read(4400).value, 99.0);
+    // Cone check passes for 30 degrees and 10: the diameter is raised to 2 r.
+    entool(L"ENTOOL TAPERED 1 0 50 30 0 10 0");
+    EXPECT_EQ(toolFileLine().substr(0, 22), L"T99 TAPERED 11.547005 ");
+    // Program text in the type name stays text; an unknown name takes the four-value layout.
+    entool(L"ENTOOL %n%s 6 0 40 0 0 0 0 [2*2]");
+    EXPECT_EQ(toolFileLine(), L"T99 %n%s 6.000000 0.000000 40.000000 4.000000");
+}
+
+TEST_F(FanucEntoolTest, TooFewItemsOrAContradictingConeLoadNothing)
+{
+    entool(L"ENTOOL FLAT 10 0 50 0 0 0 0");
+    tagToolMagazine* before = magazine();
+    const std::wstring line = toolFileLine();
+    struct Case {
+        const wchar_t* statement;
+        long code;
+    } cases[] = {{L"ENTOOL FLAT 10 0 50 0 0", kMsgEntoolItems}, {L"ENTOOL TAPERED 1 0 50 -80 0 10 0", kMsgEntoolCone}};
+    for (const Case& c : cases) {
+        const int32_t serial = msgList()->serialCounter;
+        entool(c.statement);
+        EXPECT_EQ(magazine(), before) << c.statement;
+        EXPECT_EQ(toolFileLine(), line) << c.statement;
+        bool reported = false;
+        for (MessageNode* n = msgList()->first; n; n = n->next)
+            reported |= n->serial >= serial && n->msg.code == c.code;
+        EXPECT_TRUE(reported) << c.statement;
+    }
 }
 
 } // namespace
