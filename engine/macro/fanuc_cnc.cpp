@@ -94,7 +94,9 @@ std::unique_ptr<CNCFanucBase> makeFanucClass(long controllerId)
 std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>& options)
 {
     std::unique_ptr<CNCFanucBase> object = makeFanucClass(controllerId);
-    if (object)
+    if (object) {
+        object->ApplyCallOptions(options);
         object->ApplyOptions(options);
+    }
     return object;
 }

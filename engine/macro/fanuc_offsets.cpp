@@ -127,7 +127,7 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
         memoryType_ = kMemoryC16;
     else
         memoryType_ = 0;
-    m98h_ = hasOption(options, L"M98H") ? 1 : 0;
+    m98h_ = hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
     CreateVariableTables();
 }
@@ -139,7 +139,7 @@ void CNCFanucBase::CreateVariableTables()
     FanucSystemSettings s;
     s.offsetMemoryKind = memoryType_ == kMemoryA ? 0 : (memoryType_ == kMemoryB || memoryType_ == kMemoryB16) ? 1 : 2;
     s.geometryFirst = memoryType_ == kMemoryB16 || memoryType_ == kMemoryC16 ? 0 : 1;
-    s.m98h = memoryType_ == 0 || memoryType_ == kMemoryC16 ? m98h_ : 0;
+    s.m98h = (memoryType_ == 0 || memoryType_ == kMemoryC16) && m98h_ ? 1 : 0;
     const NcParameterStore& params = mchDef().params;
     s.useD15 = params.flags[kFlagD15] == 1 ? 1 : 0;
     s.skipNoComp = params.flags[kFlagSkipNoComp] == 1 ? 1 : 0;
