@@ -31,6 +31,7 @@ long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* w
     switch (request) {
     case kCncInitialise:
         cnc.ApplyCallOptions(cncSelection().options);
+        cnc.ApplyOptions(cncSelection().options);
         cnc.Initialise();
         fanucInstallVariableListProviders();
         return 0;

@@ -84,6 +84,28 @@ TEST_F(FanucDataHookTest, G10AndOffsetAnswersGoThroughTheHook)
     EXPECT_EQ(answer.value, 1.25);
 }
 
+TEST_F(FanucDataHookTest, TheHookTakesTheOffsetMemoryOfTheDefinition)
+{
+    cncSelectController(0, {L"MEMORY_A"});
+    cncInitialise();
+    clearWords();
+    word(L'L', 11);
+    word(L'P', 5);
+    word(L'R', 2.5, true);
+    cncSetDataByG10(nullptr, nullptr);
+    EXPECT_EQ(readVariable(2005), 2.5);
+    vardats absent;
+    cncReadVariable(&absent, 2201);
+    EXPECT_EQ(absent.kind, 0) << "memory A has no wear variables";
+    clearWords();
+    word(L'D', 5);
+    AddressDefinition d;
+    d.letter = L'D';
+    vardats answer;
+    cncGetToolOffsetValue(&answer, &d, nullptr);
+    EXPECT_EQ(answer.value, 2.5) << "D reads the H table under memory A";
+}
+
 TEST_F(FanucDataHookTest, SelectionOfWorkCoordinatesGoesThroughTheHook)
 {
     struct Case {
