@@ -20,7 +20,6 @@ constexpr int kMaxOffsetNumber = 9999;
 constexpr int kMaxG10OffsetNumber = 1999;
 constexpr int kExternalRecord = 1;
 constexpr int kFlagSkipNoComp = 58;
-constexpr uint32_t kG542Elements[kFixtureOffsetAxes] = {0, 1, 2, 3, 4, 5};
 
 bool hasOption(const std::vector<std::wstring>& options, const wchar_t* word)
 {
@@ -63,7 +62,7 @@ void setFixtureOffset(int row)
 {
     static const wchar_t letters[kFixtureOffsetAxes] = {L'X', L'Y', L'Z', L'A', L'B', L'C'};
     auto& values = macroFixtureOffsets()[static_cast<size_t>(row)];
-    for (uint32_t i : kG542Elements)
+    for (size_t i = 0; i < kFixtureOffsetAxes; ++i)
         if (const BlockWord* w = presentWord(letters[i]))
             values[i] = setOrAdd(values[i], dataValue(letters[i], *w));
 }

@@ -44,11 +44,6 @@ bool compareFilterNames(const CVariableFilter& a, const CVariableFilter& b)
     return c != 0 ? c < 0 : a.name.size() < b.name.size();
 }
 
-bool CNCSystemVariables::ReadEntryElement(VariableEntry& entry, uint32_t index, vardats& value)
-{
-    return entry.values->ReadValue(index, value);
-}
-
 bool CNCSystemVariables::ReadByName(const std::wstring& name, vardats& value, int32_t arrayIndex)
 {
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const VariableEntry& e) { return e.name == name; });
@@ -118,7 +113,7 @@ bool CNCSystemVariablesByNumber::ListVariables(tagMDBGVar& list)
         for (uint32_t i = 0; i < e.numbers->GetCount(); ++i) {
             const uint32_t number = e.numbers->NumberAt(i);
             vardats value;
-            if (!filter.AcceptsNumber(number) || listed.count(number) || !ReadEntryElement(e, i, value))
+            if (!filter.AcceptsNumber(number) || listed.count(number) || !e.values->ReadValue(i, value))
                 continue;
             listed.insert(number);
             tagMDBGVarItem row;

@@ -133,8 +133,6 @@ public:
     std::wstring prefix = L"#";
 
 protected:
-    // Reads element `index` of an entry for a list row; false when it cannot be read.
-    static bool ReadEntryElement(VariableEntry& entry, uint32_t index, vardats& value);
     std::vector<VariableEntry> entries_;
     std::vector<std::unique_ptr<CVariableFilter>> filters_;
 };
