@@ -1,6 +1,7 @@
 // The FANUC hook serves G10, offset answers, work-coordinate selection and the debugger's
 // variable groups with the class code: the same store, the same numbers.
 #include <algorithm>
+#include <initializer_list>
 
 #include "block_words.h"
 #include "cnc_controller.h"
@@ -38,17 +39,31 @@ protected:
         cncSelectDefaultController();
         EngineTest::TearDown();
     }
-    static void word(wchar_t letter, double value, bool point = false)
-    {
-        BlockWord& w = ncBlockWords().at(letter);
-        w.present = 1;
-        w.value = value;
-        w.hasPoint = point ? 1 : 0;
-    }
-    static void clearWords()
+    struct Word {
+        wchar_t letter;
+        double value;
+        bool point = false;
+    };
+    // The block's words: only these are present.
+    static void words(std::initializer_list<Word> list)
     {
         for (BlockWord& w : ncBlockWords().words)
             w.present = 0;
+        for (const Word& w : list) {
+            BlockWord& b = ncBlockWords().at(w.letter);
+            b.present = 1;
+            b.value = w.value;
+            b.hasPoint = w.point ? 1 : 0;
+        }
+    }
+    static vardats offsetAnswer(wchar_t letter, double number)
+    {
+        words({{letter, number}});
+        AddressDefinition address;
+        address.letter = letter;
+        vardats answer;
+        cncGetToolOffsetValue(&answer, &address, nullptr);
+        return answer;
     }
     static double readVariable(long number)
     {
@@ -62,24 +77,13 @@ protected:
 TEST_F(FanucDataHookTest, G10AndOffsetAnswersGoThroughTheHook)
 {
     ASSERT_EQ(cncGetClassObject(), nullptr);
-    clearWords();
-    word(L'L', 10);
-    word(L'P', 4);
-    word(L'R', 1.25, true);
+    words({{L'L', 10}, {L'P', 4}, {L'R', 1.25, true}});
     cncSetDataByG10(nullptr, nullptr);
-    clearWords();
-    word(L'L', 2);
-    word(L'P', 2);
-    word(L'Y', 7.5, true);
+    words({{L'L', 2}, {L'P', 2}, {L'Y', 7.5, true}});
     cncSetDataByG10(nullptr, nullptr);
     EXPECT_EQ(readVariable(2004), 1.25);
     EXPECT_EQ(readVariable(5242), 7.5); // G55 Y
-    clearWords();
-    word(L'H', 4);
-    AddressDefinition h;
-    h.letter = L'H';
-    vardats answer;
-    cncGetToolOffsetValue(&answer, &h, nullptr);
+    const vardats answer = offsetAnswer(L'H', 4);
     EXPECT_EQ(answer.kind, 1);
     EXPECT_EQ(answer.value, 1.25);
 }
@@ -88,22 +92,13 @@ TEST_F(FanucDataHookTest, TheHookTakesTheOffsetMemoryOfTheDefinition)
 {
     cncSelectController(0, {L"MEMORY_A"});
     cncInitialise();
-    clearWords();
-    word(L'L', 11);
-    word(L'P', 5);
-    word(L'R', 2.5, true);
+    words({{L'L', 11}, {L'P', 5}, {L'R', 2.5, true}});
     cncSetDataByG10(nullptr, nullptr);
     EXPECT_EQ(readVariable(2005), 2.5);
     vardats absent;
     cncReadVariable(&absent, 2201);
     EXPECT_EQ(absent.kind, 0) << "memory A has no wear variables";
-    clearWords();
-    word(L'D', 5);
-    AddressDefinition d;
-    d.letter = L'D';
-    vardats answer;
-    cncGetToolOffsetValue(&answer, &d, nullptr);
-    EXPECT_EQ(answer.value, 2.5) << "D reads the H table under memory A";
+    EXPECT_EQ(offsetAnswer(L'D', 5).value, 2.5) << "D reads the H table under memory A";
 }
 
 TEST_F(FanucDataHookTest, SelectionOfWorkCoordinatesGoesThroughTheHook)
@@ -113,9 +108,9 @@ TEST_F(FanucDataHookTest, SelectionOfWorkCoordinatesGoesThroughTheHook)
         double index;
     } cases[] = {{53, -1, 0}, {56, -1, 4}, {54.1, 300, 307}, {54.1, 301, -1}, {54.1, 0, -1}, {54.2, 8, 315}};
     for (const Case& c : cases) {
-        clearWords();
+        words({});
         if (c.p >= 0)
-            word(L'P', c.p);
+            words({{L'P', c.p}});
         ncWorkOffsets().workGCode = c.g;
         cncSelectWorkCoordinate(nullptr, nullptr);
         EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.index) << c.g << " P" << c.p;
