@@ -27,6 +27,7 @@ enum CncRequest : long {
     kCncCustomCall = 6062,
     kCncGetLatheCycle = 6090,
     kCncEndOfWords = 7001,
+    kCncSetDataByG10 = 7010,
     kCncGetToolOffsetValue = 7011,
     kCncSetWorkCoordIndex = 7013,
     kCncSelectWorkCoordinate = 7014,
@@ -49,9 +50,13 @@ struct DialectSelection {
     bool preferHook = false; // temporary-environment switch
     bool arcQueryOption = false; // machine-definition option for the arc permission query
     double addressNumericValue = 0.0;
+    std::vector<std::wstring> options; // the option words of the selected row
 };
 
 DialectSelection& cncSelection();
+// The hook a controller id's rows carry in the controller table (registered by the dialect).
+void cncRegisterControllerHook(int32_t controllerId, CncHook hook);
+CncHook cncRegisteredHook(int32_t controllerId);
 // The controller table; its first row answers before any selection.
 std::vector<ControllerRow>& cncControllerTable();
 
@@ -76,6 +81,8 @@ void cncAddressNumericText(wchar_t* text);
 void cncSelectWorkCoordinate(void* obj, void* data2);
 void cncSetWorkCoordIndex(void* obj, void* data2);
 void cncGetToolOffsetValue(void* data, void* obj, void* data2);
+// G10 data setting (request 7010) with the block's word and keyword definitions.
+void cncSetDataByG10(void* obj, void* data2);
 long cncGetLatheCycle();
 long cncQueryCycleOverride();
 uint8_t cncArcPermitted();

@@ -34,3 +34,9 @@ OffsetMemory& toolOffsetMemory();
 double toolOffsetGeometry(int n);
 double toolOffsetWear(int n);
 void toolSetOffsetGeometry(int n, double value);
+
+// Offset number n (1 and up) of the length (H) or radius (D) table, geometry or wear, in the
+// layouts above; false when the entry lies outside the table.
+enum class OffsetTable { Length, Radius };
+bool toolGetOffset(OffsetTable table, int n, bool wear, double* out);
+bool toolSetOffset(OffsetTable table, int n, bool wear, double value);
