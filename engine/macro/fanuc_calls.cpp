@@ -3,6 +3,7 @@
 // repeats and return jumps, calls by code and the program number of a block. Finding and
 // entering programs is the program flow's job.
 #include <cmath>
+#include <cwchar>
 
 #include "block_words.h"
 #include "call_rules.h"
@@ -129,6 +130,19 @@ void runAsPlainFunction(KeywordDefinition* def, double value)
             d->state = 3;
             return;
         }
+}
+
+// The program a call by code names: O9000-O9029 and O9040-O9049 by request, a face call
+// the number of its keyword's first option (0, or no number, calls nothing).
+double callByCodeProgram(long request, const KeywordDefinition* def)
+{
+    if (request >= 6030 && request <= 6059)
+        return 9000.0 + static_cast<double>(request - 6030);
+    if (request >= 6140 && request <= 6149)
+        return 9040.0 + static_cast<double>(request - 6140);
+    if (request >= 6067 && request <= 6072 && def)
+        return std::wcstod(def->options[0].data(), nullptr);
+    return 0.0;
 }
 
 } // namespace
@@ -264,15 +278,11 @@ void CNCFanucBase::FinishReturn(const BlockWord& returnSequence)
 
 void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
 {
-    int32_t program = 0;
-    if (request >= 6030 && request <= 6059)
-        program = 9000 + static_cast<int32_t>(request - 6030);
-    else if (request >= 6140 && request <= 6149)
-        program = 9040 + static_cast<int32_t>(request - 6140);
-    else
-        return; // the face calls take their program from an option this class does not read
-    const CallCode code = callCodeOf(word, definition);
     auto* def = static_cast<KeywordDefinition*>(definition);
+    const double program = callByCodeProgram(request, def);
+    if (std::fabs(program) <= kSameProgram)
+        return;
+    const CallCode code = callCodeOf(word, definition);
     const int32_t codeVariable = plainCodeVariable(request, code.letter);
     if (ncCallLevel() > 0 && !ncCallByCodeAllowed(code.value, code.letter)) {
         if (request != 6030 && codeVariable == 0)

@@ -10,7 +10,8 @@ protected:
     bool preferHook() const override { return GetParam(); }
     std::string extraDefinition() const override
     {
-        return "CALLP9010  G100\nCALLP9001  M50\nCALLP9000  T\nCALLBYGM  G120  O9500\n";
+        return "CALLP9010  G100\nCALLP9001  M50\nCALLP9000  T\nCALLBYGM  G120  O9500\n"
+               "CALL_FACE_XP  G130  9600\nCALL_FACE_XM  G131  0\n";
     }
 };
 
@@ -27,6 +28,8 @@ TEST_P(CallByCodeTest, BoundCodesCallTheirPrograms)
         {"M code: sub-program call", "#131=0\nM50\nGOTO999\nO9001\n#131=#131+1\nM99\nN999\n", 131, 1.0},
         {"T code: value in #149", "T7\nGOTO999\nO9000\n#132=#149\nM99\nN999\n", 132, 7.0},
         {"macro-call table", "G120 B3.\nGOTO999\nO9500\n#133=#2\nM99\nN999\n", 133, 3.0},
+        {"face call", "G130 C4.\nGOTO999\nO9600\n#135=#3\nM99\nN999\n", 135, 4.0},
+        {"face call without a program", "#136=1\nG131 C4.\n#136=2\nGOTO999\nO0000\n#136=3\nM99\nN999\n", 136, 2.0},
     };
     for (const Case& c : cases) {
         run(c.program);
