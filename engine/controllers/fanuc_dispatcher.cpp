@@ -7,6 +7,7 @@
 
 #include "cnc_controller.h"
 #include "fanuc_cnc.h"
+#include "fanuc_variable_lists.h"
 #include "message_list.h"
 
 namespace {
@@ -18,7 +19,7 @@ const bool g_hookRegistered = (cncRegisterControllerHook(1, hookFanucCnc), true)
 
 CNCFanucBase& fanucDispatcherState()
 {
-    static CNCFanucBase state(1, L"FANUC");
+    static CNCFanucBase state(1, L"FANUC", 9000, 9299);
     return state;
 }
 
@@ -29,8 +30,9 @@ long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* w
     CNCFanucBase& cnc = fanucDispatcherState();
     switch (request) {
     case kCncInitialise:
-        cnc.ApplyCallOptions(cncSelection().options);
+        cnc.ApplyOptions(cncSelection().options);
         cnc.Initialise();
+        fanucInstallVariableListProviders();
         return 0;
     case kCncFullReset:
         cnc.FullReset();
@@ -50,6 +52,18 @@ long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* w
         return 0;
     case kCncTraceBlock:
         msgTraceBlock();
+        return 0;
+    case kCncSetDataByG10:
+        cnc.SetDataByG10(word, definition);
+        return 0;
+    case kCncGetToolOffsetValue:
+        cnc.GetToolOffsetValue(word, definition, value);
+        return 0;
+    case kCncSelectWorkCoordinate:
+        cnc.SelectWorkCoordinate(word, definition);
+        return 0;
+    case kCncSetWorkCoordIndex:
+        cnc.SetWorkCoordIndex();
         return 0;
     default:
         cncRouteCallRequest(cnc, request, word, definition);

@@ -227,6 +227,14 @@ void cncGetToolOffsetValue(void* data, void* obj, void* data2)
         o->GetToolOffsetValue(obj, data2, data);
 }
 
+void cncSetDataByG10(void* obj, void* data2)
+{
+    if (g_selection.hook)
+        callHook(kCncSetDataByG10, nullptr, nullptr, 0, obj, data2);
+    else if (CNC* o = activeObject())
+        o->SetDataByG10(obj, data2);
+}
+
 long cncGetLatheCycle()
 {
     if (g_selection.hook)

@@ -27,6 +27,7 @@ enum CncRequest : long {
     kCncCustomCall = 6062,
     kCncGetLatheCycle = 6090,
     kCncEndOfWords = 7001,
+    kCncSetDataByG10 = 7010,
     kCncGetToolOffsetValue = 7011,
     kCncSetWorkCoordIndex = 7013,
     kCncSelectWorkCoordinate = 7014,
@@ -80,6 +81,8 @@ void cncAddressNumericText(wchar_t* text);
 void cncSelectWorkCoordinate(void* obj, void* data2);
 void cncSetWorkCoordIndex(void* obj, void* data2);
 void cncGetToolOffsetValue(void* data, void* obj, void* data2);
+// G10 data setting (request 7010) with the block's word and keyword definitions.
+void cncSetDataByG10(void* obj, void* data2);
 long cncGetLatheCycle();
 long cncQueryCycleOverride();
 uint8_t cncArcPermitted();

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "block_records.h"
+#include "channel_tools.h"
 #include "controller_select.h"
 #include "controller_status.h"
 #include "cut_colors.h"
@@ -24,6 +25,7 @@
 #include "sim_reset.h"
 #include "sl_color.h"
 #include "status_items.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -122,6 +124,7 @@ int engineGlobalInit()
     g_run = RunState{};
     g_state.machineDefinitionState = 0;
     msgInitList();
+    toolInitChannels(0);
     return engAllocWorkBuffers() ? kStartupOk : kStartupFailed;
 }
 
@@ -231,6 +234,7 @@ void guiTermDll()
     if (!report.empty() && platPathExists(report.c_str()))
         platCopyFile(report.c_str(), (g_state.appDataFolder + L"last.txt").c_str());
     mchTermDefinition();
+    toolFreeMagazinesFrom(0);
     prgFreeBuffer();
     for (int station = 0; station < kToolStations; ++station)
         mofFreeBlockBuffers(station);

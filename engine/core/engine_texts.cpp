@@ -28,6 +28,9 @@ const trxConstLanguageTag kGuiTexts[] = {
     {1140, L"#"},
     {9021, L"Smallest programmed position X%.3f Y%.3f Z%.3f"},
     {9022, L"Largest programmed position X%.3f Y%.3f Z%.3f"},
+    {9039, L"T%d"},
+    {9074, L"Tool change T%d (%.3f, %.3f)"},
+    {9075, L"Tool change T%d D%.3f L%.3f E%.3f"},
     {9400, L"Program formula check reached the end of the program text."},
 };
 

@@ -41,6 +41,9 @@ public:
     virtual void CancelModalCall() {}
     virtual void CallModalAfterMove() {}
     virtual void SetProgramNumber(void* /*word*/, void* /*definition*/) {}
+    // Data setting (G10) and the record whose offset every selection adds (the external one).
+    virtual void SetDataByG10(void* /*word*/, void* /*definition*/) {}
+    virtual bool GetFixedWorkOffsetIndex(int32_t* /*index*/) { return false; }
 };
 
 // Request codes of the calls, modal calls and program numbers.

@@ -147,14 +147,6 @@ double callByCodeProgram(long request, const KeywordDefinition* def)
 
 } // namespace
 
-void CNCFanucBase::ApplyCallOptions(const std::vector<std::wstring>& options)
-{
-    m98h_ = false;
-    for (const std::wstring& option : options)
-        if (option == L"M98H")
-            m98h_ = true;
-}
-
 bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode)
 {
     traceCall();

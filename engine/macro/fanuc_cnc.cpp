@@ -15,23 +15,18 @@ const bool g_factoryInstalled = (cncSetClassFactory(cncFanucClassFactory), true)
 } // namespace
 
 CNCFanucBase::CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst, int32_t extraCommonLast)
-    : controllerId_(controllerId), name_(std::move(name))
+    : controllerId_(controllerId), name_(std::move(name)), extraCommonFirst_(extraCommonFirst),
+      extraCommonLast_(extraCommonLast)
 {
     (void)g_factoryInstalled;
-    local_ = ncBuildVariableTable<CNcFanucLocalVariables>();
-    common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst, extraCommonLast);
-    FanucSystemSettings settings;
-    settings.fanuc15 = controllerId == 31 ? 1 : 0;
-    if (controllerId == 27)
-        system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(settings);
-    else
-        system_ = ncBuildVariableTable<CNcFanucSystemVariables>(settings);
+    CreateVariableTables();
 }
 
 void CNCFanuc30i::CreatePcodeVariables() { pcode_ = ncBuildVariableTable<CNcFanucPcodeVariables>(); }
 
 void CNCFanucBase::Initialise()
 {
+    CreateVariableTables();
     macroInstallDefaultSyntax();
     if (!pcode_)
         CreatePcodeVariables();
@@ -83,13 +78,13 @@ bool CNCFanucBase::WriteVariable(const vardats& value, int64_t number)
 
 namespace {
 
-std::unique_ptr<CNCFanucBase> makeFanucObject(long controllerId)
+std::unique_ptr<CNCFanucBase> makeFanucClass(long controllerId)
 {
     switch (controllerId) {
-    case 1: return std::make_unique<CNCFanucBase>(1, L"FANUC");
+    case 1: return std::make_unique<CNCFanucBase>(1, L"FANUC", 9000, 9299);
     case 6: return std::make_unique<CNCFanucBase>(6, L"FANUCEX", 8000, 9999);
     case 27: return std::make_unique<CNCFanuc30i>();
-    case 31: return std::make_unique<CNCFanucBase>(31, L"FANUC15");
+    case 31: return std::make_unique<CNCFanucBase>(31, L"FANUC15", 9000, 9299);
     default: return nullptr;
     }
 }
@@ -98,8 +93,8 @@ std::unique_ptr<CNCFanucBase> makeFanucObject(long controllerId)
 
 std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>& options)
 {
-    std::unique_ptr<CNCFanucBase> object = makeFanucObject(controllerId);
+    std::unique_ptr<CNCFanucBase> object = makeFanucClass(controllerId);
     if (object)
-        object->ApplyCallOptions(options);
+        object->ApplyOptions(options);
     return object;
 }

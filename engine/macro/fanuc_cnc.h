@@ -56,8 +56,21 @@ public:
     void CallModalAfterMove() override;
     void EndOfMacro() override; // the every-block modal call
     void SetProgramNumber(void* word, void* definition) override;
-    // The option words about calls ("M98H").
-    void ApplyCallOptions(const std::vector<std::wstring>& options);
+
+    // Options, tool offsets, G10 data setting and the debugger's variable lists.
+    void ApplyOptions(const std::vector<std::wstring>& options);
+    void CreateVariableTables();
+    void EndOfBlock() override;
+    void GetToolOffsetValue(void* word, void* definition, void* result) override;
+    void SetDataByG10(void* word, void* definition) override;
+    bool GetFixedWorkOffsetIndex(int32_t* index) override;
+    bool ListLocalVariables(tagMDBGVar& list);
+    bool ListCommonVariables(tagMDBGVar& list);
+    bool ListSystemVariables(tagMDBGVar& list);
+    bool GetCommonVariableFilter(std::vector<std::wstring>& names) const;
+    bool GetSystemVariableFilter(std::vector<std::wstring>& names) const;
+    const CNcFanucSystemVariables* systemVariables() const { return system_.get(); }
+    int32_t memoryType() const { return memoryType_; }
 
     bool ReadVariable(vardats& value, int64_t number);
     bool WriteVariable(const vardats& value, int64_t number);
@@ -78,23 +91,37 @@ private:
     const wchar_t* RunAssignmentOrValue(const wchar_t* text, const std::wstring& buffer, vardats& value, double unit);
     const wchar_t* RunIf(const wchar_t* text, const std::wstring& buffer, size_t rest);
     void RunEnwarning(const std::wstring& rest);
+    void RunEnprint(const std::wstring& rest);
+    void RunEntool(const std::wstring& rest);
     void SetOutcome(int32_t outcome);
     // Macro call with the block's words as arguments; true when the call was entered.
     bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode);
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP() const;
-    bool m98h_ = false;
+    void SetToolOffsetByG10();
 
     long controllerId_;
     std::wstring name_;
     std::unique_ptr<CNcFanucLocalVariables> local_;
     std::unique_ptr<CNcFanucCommonVariables> common_;
     int32_t outcome_ = 0;
+    int32_t extraCommonFirst_ = 0;
+    int32_t extraCommonLast_ = 0;
+    // 0 none given, 1 MEMORY_A, 2 MEMORY_B, 3 MEMORY_B16, 4 MEMORY_C16 or MEMORY_CI
+    int32_t memoryType_ = 0;
+    uint8_t m98h_ = 0;
+    uint8_t f6w_ = 0;
 };
+
+// Messages of ENPRINT and ENTOOL.
+constexpr long kMsgEntoolItems = -200;
+constexpr long kMsgEntoolCone = -1101;
+// The G10 L50 parameter-input mode (on until a block with G11 ends).
+int16_t& ncParameterInputMode();
 
 class CNCFanuc30i : public CNCFanucBase {
 public:
-    CNCFanuc30i() : CNCFanucBase(27, L"FANUC30") {}
+    CNCFanuc30i() : CNCFanucBase(27, L"FANUC30", 9000, 9299) {}
 
 protected:
     void CreatePcodeVariables() override;

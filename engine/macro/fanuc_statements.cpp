@@ -193,6 +193,14 @@ const wchar_t* CNCFanucBase::RunStatement(const wchar_t* text, const std::wstrin
         if (printingRun())
             RunEnwarning(buffer.substr(rest));
         return end;
+    case kStmtEntool:
+        if (printingRun())
+            RunEntool(buffer.substr(rest));
+        return end;
+    case kStmtEnprint:
+        if (printingRun())
+            RunEnprint(buffer.substr(rest));
+        return end;
     default:
         return end;
     }
@@ -234,7 +242,8 @@ const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std
         value = assigned;
     } else {
         vardatsClear(value);
-        reportWithBlock(kMsgMacroWriteRefused, text);
+        if (printingRun()) // once per run, not again in the pre-scan
+            reportWithBlock(kMsgMacroWriteRefused, text);
     }
     SetOutcome(kOutcomeRan);
     return rightLast;

@@ -1,11 +1,15 @@
-// Which #-numbers the FANUC family serves and by which value class. Tool offsets, modal
-// values, positions and work offsets join here once their engine state exists.
+// Which #-numbers the FANUC local, common and P-code tables serve, and the custom-variable
+// test of the system table (its number map is in fanuc_system_variables.cpp).
 #include "fanuc_variable_tables.h"
 
 #include <algorithm>
 #include <cmath>
 
-void CNcFanucLocalVariables::Build() { AddRange(1, 99, std::make_unique<CNcLocalVariable>(), true); }
+void CNcFanucLocalVariables::Build()
+{
+    AddRange(1, 99, std::make_unique<CNcLocalVariable>(), true);
+    filters_.push_back(std::make_unique<CVariableNumberRangeFilter>(L"", 0, UINT32_MAX));
+}
 
 CNcFanucCommonVariables::CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast)
 {
@@ -18,18 +22,8 @@ void CNcFanucCommonVariables::Build()
     AddRange(100, 100, std::make_unique<CNcCommonVolatileVariable>(), true);
     AddRange(200, 941, std::make_unique<CNcCommonNonVolatileVariable>(), true);
     AddCustomRange();
-}
-
-void CNcFanucSystemVariables::Build()
-{
-    AddRange(3000, 1, std::make_unique<CTxVarAlarm>(), true);
-    AddRange(3006, 1, std::make_unique<CTxVarAlarm2>(), true);
-    AddRange(static_cast<uint32_t>(mirrorImageNumber), 1, std::make_unique<CTxVarMirrorImage>(), false);
-    AddRange(3011, 1, std::make_unique<CTxVarDate>(), false, 0);
-    AddRange(3012, 1, std::make_unique<CTxVarTime>(), false, 0);
-    if (customVariableNumber != 0)
-        AddRange(static_cast<uint32_t>(customVariableNumber), 1, std::make_unique<CTxVarCustomVariable>(1, false),
-                 true);
+    for (uint32_t first = 100; first < 1000; first += 100)
+        AddRangeFilter(first, first + 99);
 }
 
 void CNcFanucSystemVariables::AfterBuild()

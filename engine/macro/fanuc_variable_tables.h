@@ -31,6 +31,9 @@ public:
     std::wstring GetNameFormat() const override { return L"%ls%0.6ld"; }
     void Build() override;
     void AfterBuild() override;
+    // Names the 316 work-coordinate records and clears the G54.2 fixture data.
+    void InitWorkCoordinateNames();
+    virtual void BuildWorkOffsetVariables();
     // True while the custom variable (#8570 on the 30i) holds a non-zero value.
     bool IsCustomVariableSet();
 
@@ -39,7 +42,21 @@ public:
     int32_t customEntryIndex = -1;
 
 protected:
+    void BuildToolOffsetVariables();
+    void BuildModalVariables();
+    void BuildPositionVariables();
+    void BuildFilters();
+    // The #2500-#2800 (#2900) rows: axis position j of record k + 1 at first + 100 j + k.
+    void AddAxisHundredsRows(int axes);
     FanucSystemSettings settings_;
+};
+
+// The F6W form: only the #2500 work-offset rows, five axis positions each.
+class CNcFanuc6mSystemVariables : public CNcFanucSystemVariables {
+public:
+    using CNcFanucSystemVariables::CNcFanucSystemVariables;
+    void Configure() override { mirrorImageNumber = 3005; }
+    void BuildWorkOffsetVariables() override { AddAxisHundredsRows(5); }
 };
 
 class CNcFanuc30iSystemVariables : public CNcFanucSystemVariables {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "macro_debug_lists.h"
 #include "macro_values.h"
 
 class CVariableNumber {
@@ -54,6 +55,45 @@ struct VariableEntry {
     uint8_t listable = 1;
 };
 
+// A named view of a table's variables for the macro debugger.
+class CVariableFilter {
+public:
+    explicit CVariableFilter(std::wstring name) : name(std::move(name)) {}
+    virtual ~CVariableFilter() = default;
+    virtual bool AcceptsEntry(const VariableEntry& entry) const = 0;
+    virtual bool AcceptsNumber(uint32_t number) const = 0;
+    std::wstring name;
+};
+
+class CVariableNumberRangeFilter : public CVariableFilter {
+public:
+    CVariableNumberRangeFilter(std::wstring name, uint32_t first, uint32_t count)
+        : CVariableFilter(std::move(name)), range(first, count) {}
+    bool AcceptsEntry(const VariableEntry&) const override { return true; }
+    bool AcceptsNumber(uint32_t number) const override { return range.Contains(number); }
+    CVariableNumberRange range;
+};
+
+// Entries of more than one number whose name holds the match text.
+class CVariableStringNumberRangeFilter : public CVariableNumberRangeFilter {
+public:
+    CVariableStringNumberRangeFilter(std::wstring name, uint32_t first, uint32_t count, std::wstring match)
+        : CVariableNumberRangeFilter(std::move(name), first, count), match(std::move(match)) {}
+    bool AcceptsEntry(const VariableEntry& entry) const override;
+    std::wstring match;
+};
+
+// Entries of exactly one number.
+class CVariableSingleFilter : public CVariableFilter {
+public:
+    using CVariableFilter::CVariableFilter;
+    bool AcceptsEntry(const VariableEntry& entry) const override { return entry.numbers->GetCount() == 1; }
+    bool AcceptsNumber(uint32_t) const override { return true; }
+};
+
+// Name order of filters: character by character over the shorter name, then shorter first.
+bool compareFilterNames(const CVariableFilter& a, const CVariableFilter& b);
+
 class CNCSystemVariables {
 public:
     virtual ~CNCSystemVariables() = default;
@@ -61,6 +101,8 @@ public:
     virtual void Configure() {}
     virtual void Build() {}
     virtual void AfterBuild() {}
+    // Appends the rows of the list's selected filter; false for a filter index past the list.
+    virtual bool ListVariables(tagMDBGVar& list) { (void)list; return false; }
     int32_t GetVariableCount() const;
 
     bool ReadByNumber(int64_t number, vardats& value);
@@ -76,14 +118,34 @@ public:
                             uint8_t listable = 1);
     const std::vector<VariableEntry>& Entries() const { return entries_; }
 
+    // Named variables: the first entry of that exact name, element = the array index (a
+    // negative index counts as 0). False only when no entry has the name; a known name whose
+    // element cannot be read reads vacant, and a refused write is still true.
+    bool ReadByName(const std::wstring& name, vardats& value, int32_t arrayIndex);
+    bool WriteByName(const std::wstring& name, const vardats& value, int32_t arrayIndex);
+    virtual void AfterReadByName(vardats&) {}
+
+    void GetFilterNames(std::vector<std::wstring>& names) const;
+    // Drops the filters that accept no variable of the table.
+    void PruneFilters();
+    const std::vector<std::unique_ptr<CVariableFilter>>& Filters() const { return filters_; }
+
     std::wstring prefix = L"#";
 
 protected:
+    // Reads element `index` of an entry for a list row; false when it cannot be read.
+    static bool ReadEntryElement(VariableEntry& entry, uint32_t index, vardats& value);
     std::vector<VariableEntry> entries_;
+    std::vector<std::unique_ptr<CVariableFilter>> filters_;
 };
 
 class CNCSystemVariablesByNumber : public CNCSystemVariables {
 public:
+    bool ListVariables(tagMDBGVar& list) override;
+    // Every number of the entries with bounds, ascending and once each, one "%ld\n" a number.
+    void DumpNumbers(std::wstring& out) const;
+    // A range filter named "<first> - <last>" in the table's display names.
+    void AddRangeFilter(uint32_t first, uint32_t last);
     // Appends a clearable custom array over customFirst..customLast when both are set.
     void AddCustomRange();
     int32_t customFirst = 0;
@@ -98,5 +160,6 @@ std::unique_ptr<Table> ncBuildVariableTable(Args&&... args)
     table->Configure();
     table->Build();
     table->AfterBuild();
+    table->PruneFilters();
     return table;
 }

@@ -111,7 +111,7 @@ TEST_F(FanucTest, VariableRangesOfTheTables)
         bool writable;
     } cases[] = {{1, true},    {33, true},     {99, true},   {100, true}, {199, true}, {200, true},
                  {999, true},  {1140, true},   {1141, false}, {3000, true}, {3007, false}, {3011, false},
-                 {9000, false}, {-1, false}};
+                 {9000, true}, {9299, true}, {9300, false}, {-1, false}};
     for (const Case& c : cases) {
         vardats v = vardatsNumber(0);
         EXPECT_EQ(cnc_->WriteVariable(v, c.number), c.writable) << c.number;

@@ -1,0 +1,66 @@
+// Macro statements per second: a 100,000-turn WHILE loop whose body reads the machine and
+// work positions (#5021, #5041) and counts, run block by block by the run driver.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "controller_select.h"
+#include "engine_state.h"
+#include "fanuc_cnc.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "program_text.h"
+#include "run_driver.h"
+
+namespace {
+
+constexpr int kTurns = 100000;
+constexpr int kStatementsPerTurn = 4; // WHILE, two assignments, END
+
+std::wstring writeLoopProgram()
+{
+    std::wstring folder, path;
+    platTempFolder(&folder);
+    platMakeTempFile(folder, L"bench-macrodata-", &path);
+    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
+    std::fprintf(f, "#1=0\nWHILE[#1LT%d]DO1\n#2=#5021+#5041\n#1=#1+1\nEND1\nM30\n", kTurns);
+    std::fclose(f);
+    return path;
+}
+
+void BM_WhileLoopReadingPositions(benchmark::State& state)
+{
+    const std::wstring program = writeLoopProgram();
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    guiInitParamFields(params);
+    std::wstring folder;
+    platTempFolder(&folder);
+    guiSetAppDataPath(folder.c_str());
+    guiInitDll(1);
+    guiFileOpenMch(platFromUtf8(std::string(TX_BENCH_DATA_DIR) + "/fanuc_mill.mch").c_str());
+    prgOpenProgram(program.c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        treset_sw(0);
+        state.ResumeTiming();
+        contexec();
+    }
+    vardats count;
+    if (auto* cnc = dynamic_cast<CNCFanucBase*>(cncGetClassObject()))
+        cnc->ReadVariable(count, 1);
+    if (count.value != kTurns)
+        state.SkipWithError("the loop did not run to its end");
+    state.counters["statements/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kTurns * kStatementsPerTurn, benchmark::Counter::kIsRate);
+    guiTermDll();
+    platRemoveFile(program.c_str());
+}
+BENCHMARK(BM_WhileLoopReadingPositions)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+// Programmable data input (G10): the controller sets work and tool offsets from the block.
+#include "controller_select.h"
+#include "handler_support.h"
+#include "nc_handlers.h"
+
+long kwProgrammableDataInput(AddressDefinition* address, KeywordDefinition* def)
+{
+    ncBlockState().moveDone = 1; // the axis words of the block are data, not a move
+    if (ncInPreScan())
+        return 0;
+    cncSetDataByG10(address, def);
+    return 0;
+}

@@ -1,0 +1,251 @@
+// The FANUC dialect's data services: option words, the variable tables they shape, tool
+// offsets by H or D, G10 data setting of work and tool offsets, and the debugger's lists.
+#include <cmath>
+
+#include "block_words.h"
+#include "fanuc_cnc.h"
+#include "handler_support.h"
+#include "macro_engine_values.h"
+#include "mch_definition.h"
+#include "mch_settings.h"
+#include "modal_state.h"
+#include "nc_word_defs.h"
+#include "offset_memory.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr int kMemoryA = 1, kMemoryB = 2, kMemoryB16 = 3, kMemoryC16 = 4;
+constexpr int kMaxOffsetNumber = 9999;
+constexpr int kMaxG10OffsetNumber = 1999;
+constexpr int kExternalRecord = 1;
+constexpr int kFlagSkipNoComp = 58;
+constexpr uint32_t kG542Elements[kFixtureOffsetAxes] = {0, 1, 2, 3, 4, 5};
+
+bool hasOption(const std::vector<std::wstring>& options, const wchar_t* word)
+{
+    for (const std::wstring& o : options)
+        if (o == word)
+            return true;
+    return false;
+}
+
+const BlockWord* presentWord(wchar_t letter)
+{
+    const BlockWord& w = ncBlockWords().at(letter);
+    return w.present ? &w : nullptr;
+}
+
+// An axis or R value of the block in program units; X and U count double in diameter mode.
+double dataValue(wchar_t letter, const BlockWord& w)
+{
+    const double v = ncScaledValue(w);
+    return (letter == L'X' || letter == L'U') && (w.diameterMode & 1) ? v * 2.0 : v;
+}
+
+double setOrAdd(double stored, double value) { return ncModal().incrementalMode == 1 ? stored + value : value; }
+
+// G10 L2/L20: the nine axis values of a work-offset record.
+void setWorkOffsetRecord(int record)
+{
+    static const wchar_t letters[kWorkOffsetAxes] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
+    for (uint32_t i = 0; i < kWorkOffsetAxes; ++i) {
+        const BlockWord* w = presentWord(letters[i]);
+        double stored = 0.0;
+        const wchar_t code = macroWorkOffsetAxisCode(i);
+        if (w && workOffsetGetAxisValue(record, code, &stored))
+            workOffsetSetAxisValue(record, code, setOrAdd(stored, dataValue(letters[i], *w)));
+    }
+}
+
+// G10 L21: X, Y, Z, A, B, C of a G54.2 fixture offset.
+void setFixtureOffset(int row)
+{
+    static const wchar_t letters[kFixtureOffsetAxes] = {L'X', L'Y', L'Z', L'A', L'B', L'C'};
+    auto& values = macroFixtureOffsets()[static_cast<size_t>(row)];
+    for (uint32_t i : kG542Elements)
+        if (const BlockWord* w = presentWord(letters[i]))
+            values[i] = setOrAdd(values[i], dataValue(letters[i], *w));
+}
+
+// L2, L20, L21 with a P in range; false when the block is for the tool offsets.
+bool setWorkData(long l, double p)
+{
+    if (l == 2 && p >= 0 && p <= 6)
+        setWorkOffsetRecord(static_cast<int>(p) + 1);
+    else if (l == 20 && p >= 1 && p <= 300)
+        setWorkOffsetRecord(static_cast<int>(p) + 7);
+    else if (l == 21 && p >= 1 && p <= kFixtureRows)
+        setFixtureOffset(static_cast<int>(p) - 1);
+    else
+        return false;
+    if (ncWorkOffsets().currentWorkOffsetNumber > 0)
+        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+    return true;
+}
+
+struct OffsetTarget {
+    OffsetTable table;
+    bool wear;
+};
+
+// Which store an L value writes under a memory type; false for a combination that writes nothing.
+bool offsetTarget(int32_t memoryType, long l, OffsetTarget& target)
+{
+    if (memoryType == kMemoryA) {
+        target = {OffsetTable::Length, false};
+        return l == 11 || l == 1;
+    }
+    const bool separateD = memoryType != kMemoryB && memoryType != kMemoryB16;
+    switch (l) {
+    case 10: target = {OffsetTable::Length, false}; return true;
+    case 11:
+    case 1: target = {OffsetTable::Length, true}; return true;
+    case 12: target = {OffsetTable::Radius, false}; return separateD;
+    case 13: target = {OffsetTable::Radius, true}; return separateD;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int16_t& ncParameterInputMode()
+{
+    static int16_t mode = 0;
+    return mode;
+}
+
+void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
+{
+    if (hasOption(options, L"MEMORY_A"))
+        memoryType_ = kMemoryA;
+    else if (hasOption(options, L"MEMORY_B"))
+        memoryType_ = kMemoryB;
+    else if (hasOption(options, L"MEMORY_B16"))
+        memoryType_ = kMemoryB16;
+    else if (hasOption(options, L"MEMORY_C16") || hasOption(options, L"MEMORY_CI"))
+        memoryType_ = kMemoryC16;
+    else
+        memoryType_ = 0;
+    m98h_ = hasOption(options, L"M98H") ? 1 : 0;
+    f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
+    CreateVariableTables();
+}
+
+void CNCFanucBase::CreateVariableTables()
+{
+    local_ = ncBuildVariableTable<CNcFanucLocalVariables>();
+    common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst_, extraCommonLast_);
+    FanucSystemSettings s;
+    s.offsetMemoryKind = memoryType_ == kMemoryA ? 0 : (memoryType_ == kMemoryB || memoryType_ == kMemoryB16) ? 1 : 2;
+    s.geometryFirst = memoryType_ == kMemoryB16 || memoryType_ == kMemoryC16 ? 0 : 1;
+    s.m98h = memoryType_ == 0 || memoryType_ == kMemoryC16 ? m98h_ : 0;
+    const NcParameterStore& params = mchDef().params;
+    s.useD15 = params.flags[kFlagD15] == 1 ? 1 : 0;
+    s.skipNoComp = params.flags[kFlagSkipNoComp] == 1 ? 1 : 0;
+    if (controllerId_ == 31) {
+        s.geometryFirst = 1;
+        s.useD15 = 1;
+        s.fanuc15 = 1;
+    }
+    if (controllerId_ == 27)
+        system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
+    else if (f6w_)
+        system_ = ncBuildVariableTable<CNcFanuc6mSystemVariables>(s);
+    else
+        system_ = ncBuildVariableTable<CNcFanucSystemVariables>(s);
+    if (!pcode_)
+        CreatePcodeVariables();
+}
+
+void CNCFanucBase::EndOfBlock()
+{
+    if (!ncParameterInputMode())
+        return;
+    for (const BlockWord* g = &ncBlockWords().at(L'G'); g; g = g->next)
+        if (g->present && std::fabs(g->value - 11.0) < 1e-10)
+            ncParameterInputMode() = 0;
+}
+
+void CNCFanucBase::GetToolOffsetValue(void* word, void*, void* result)
+{
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    auto* value = static_cast<vardats*>(result);
+    if (!address || !value || (address->letter != L'H' && address->letter != L'D'))
+        return;
+    const double raw = ncBlockWords().at(address->letter).value;
+    if (!(raw >= 1.0 && raw < kMaxOffsetNumber + 1.0))
+        return;
+    const int n = static_cast<int>(raw);
+    // Memories A and B keep one table for H and D.
+    const bool oneTable = memoryType_ == kMemoryA || memoryType_ == kMemoryB || memoryType_ == kMemoryB16;
+    const OffsetTable table = address->letter == L'D' && !oneTable ? OffsetTable::Radius : OffsetTable::Length;
+    double geometry = 0.0, wear = 0.0;
+    if (!toolGetOffset(table, n, false, &geometry))
+        return;
+    if (memoryType_ != kMemoryA && !toolGetOffset(table, n, true, &wear))
+        return;
+    value->kind = 1;
+    value->value = geometry + wear;
+}
+
+void CNCFanucBase::SetDataByG10(void*, void*)
+{
+    BlockWordTable& words = ncBlockWords();
+    BlockWord& l = words.at(L'L');
+    const BlockWord* p = presentWord(L'P');
+    if (l.present) {
+        const long code = std::lround(l.value);
+        if (code == 50) {
+            ncParameterInputMode() = 1;
+            return;
+        }
+        if ((code == 2 || code == 20 || code == 21) && p && setWorkData(code, p->value))
+            return;
+    }
+    SetToolOffsetByG10();
+}
+
+void CNCFanucBase::SetToolOffsetByG10()
+{
+    BlockWord& l = ncBlockWords().at(L'L');
+    if (!l.present)
+        l.value = memoryType_ == kMemoryA ? 11 : 10;
+    const BlockWord* p = presentWord(L'P');
+    const BlockWord* r = presentWord(L'R');
+    OffsetTarget target{};
+    if (!p || !r || !(p->value >= 1 && p->value <= kMaxG10OffsetNumber) ||
+        !offsetTarget(memoryType_, std::lround(l.value), target))
+        return;
+    const int n = static_cast<int>(p->value);
+    double stored = 0.0;
+    if (toolGetOffset(target.table, n, target.wear, &stored))
+        toolSetOffset(target.table, n, target.wear, setOrAdd(stored, dataValue(L'R', *r)));
+}
+
+bool CNCFanucBase::GetFixedWorkOffsetIndex(int32_t* index)
+{
+    if (index)
+        *index = kExternalRecord;
+    return true;
+}
+
+bool CNCFanucBase::ListLocalVariables(tagMDBGVar& list) { return local_ && local_->ListVariables(list); }
+bool CNCFanucBase::ListCommonVariables(tagMDBGVar& list) { return common_ && common_->ListVariables(list); }
+bool CNCFanucBase::ListSystemVariables(tagMDBGVar& list) { return system_ && system_->ListVariables(list); }
+
+bool CNCFanucBase::GetCommonVariableFilter(std::vector<std::wstring>& names) const
+{
+    if (!common_)
+        return false;
+    common_->GetFilterNames(names);
+    return true;
+}
+
+bool CNCFanucBase::GetSystemVariableFilter(std::vector<std::wstring>& names) const
+{
+    if (!system_)
+        return false;
+    system_->GetFilterNames(names);
+    return true;
+}

@@ -1,0 +1,202 @@
+// The FANUC system-variable number map: tool offsets by offset-memory kind, modal values,
+// alarms, date and time, positions, work and fixture offsets, and the debugger's filters.
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+
+#include "fanuc_variable_tables.h"
+#include "length_comp.h"
+#include "macro_engine_values.h"
+#include "modal_state.h"
+#include "motion_state.h"
+#include "program_flow.h"
+#include "tool_change.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr uint32_t kNarrowRange = 200; // #2001-#2200 style rows
+constexpr uint32_t kWideRange = 999;   // #10001-#10999 style rows
+constexpr uint32_t kWorkOffsetNumbers = 15;
+constexpr int kStandardRecords = 7;     // EXOFS, G54-G59
+constexpr int kFirstExtendedRecord = 8; // G54.1 P1
+constexpr int kExtendedRecords = 300;
+
+struct OffsetRow {
+    uint32_t first;
+    uint32_t count;
+    OffsetTable table;
+    bool wear;
+};
+
+// Rows of an offset-memory kind; D rows come from the D15 and M98H rules.
+std::vector<OffsetRow> toolOffsetRows(const FanucSystemSettings& s)
+{
+    const OffsetTable L = OffsetTable::Length, D = OffsetTable::Radius;
+    const uint32_t geometryNarrow = s.geometryFirst ? 2001 : 2201, wearNarrow = s.geometryFirst ? 2201 : 2001;
+    const uint32_t geometryWide = s.geometryFirst ? 10001 : 11001, wearWide = s.geometryFirst ? 11001 : 10001;
+    if (s.offsetMemoryKind == 0)
+        return {{2001, kNarrowRange, L, false}, {10001, kWideRange, L, false}};
+    std::vector<OffsetRow> rows = {{geometryNarrow, kNarrowRange, L, false}, {geometryWide, kWideRange, L, false},
+                                   {wearNarrow, kNarrowRange, L, true}, {wearWide, kWideRange, L, true}};
+    if (s.offsetMemoryKind == 1)
+        return rows;
+    if (s.useD15) {
+        rows.push_back({s.geometryFirst ? 2401u : 2601u, kNarrowRange, D, false});
+        rows.push_back({s.geometryFirst ? 2601u : 2401u, kNarrowRange, D, true});
+    }
+    const bool m98hNumbers = s.geometryFirst && s.m98h;
+    rows.push_back({m98hNumbers ? 16001u : (s.geometryFirst ? 12001u : 13001u), kWideRange, D, false});
+    rows.push_back({m98hNumbers ? 17001u : (s.geometryFirst ? 13001u : 12001u), kWideRange, D, true});
+    return rows;
+}
+
+struct EngineValueRow {
+    uint32_t number;
+    CTxVarEngineDouble::Locator locate;
+    bool writable;
+    wchar_t diameterAxis;
+};
+
+const EngineValueRow kModalRows[] = {
+    {4109, [] { return &ncModal().feedModal; }, false, 0},
+    {4111, [] { return &ncLengthComp().hCodeModal; }, false, 0},
+    {4114, [] { return &motPathMotion().sequenceNumber; }, false, 0},
+    {4115, [] { return &ncFlowLevel().programNumber; }, false, 0},
+    {4119, [] { return &ncModal().spindleSpeedModal; }, false, 0},
+    {4120, [] { return &ncToolState().tWordValue; }, true, 0},
+    {4130, [] { return &ncWorkOffsets().extendedWorkOffsetP; }, true, 0},
+    {4400, [] { return &ncToolState().currentToolValue; }, true, 0},
+};
+
+// End position (program), current position (machine and work) and the tool length
+// compensation amount; X, Y, Z each.
+const EngineValueRow kPositionRows[] = {
+    {5001, [] { return &ncModal().programPos.x; }, false, L'X'},
+    {5002, [] { return &ncModal().programPos.y; }, false, L'Y'},
+    {5003, [] { return &ncModal().programPos.z; }, false, L'Z'},
+    {5021, [] { return &ncModal().machinePos.x; }, false, L'X'},
+    {5022, [] { return &ncModal().machinePos.y; }, false, L'Y'},
+    {5023, [] { return &ncModal().machinePos.z; }, false, L'Z'},
+    {5041, [] { return &ncModal().workPos.x; }, false, L'X'},
+    {5042, [] { return &ncModal().workPos.y; }, false, L'Y'},
+    {5043, [] { return &ncModal().workPos.z; }, false, L'Z'},
+    {5081, [] { return &ncModal().toolLengthCompValue.x; }, false, L'X'},
+    {5082, [] { return &ncModal().toolLengthCompValue.y; }, false, L'Y'},
+    {5083, [] { return &ncModal().toolLengthCompValue.z; }, false, L'Z'},
+};
+
+void nameRecord(int record, const wchar_t* format, long number)
+{
+    wchar_t name[16];
+    std::swprintf(name, 16, format, number);
+    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets}) {
+        auto& target = (*rows)[static_cast<size_t>(record)].name;
+        target.fill(0);
+        std::wcsncpy(target.data(), name, target.size() - 1);
+    }
+}
+
+} // namespace
+
+void CNcFanucSystemVariables::Build()
+{
+    BuildToolOffsetVariables();
+    BuildModalVariables();
+    AddCustomRange();
+    BuildPositionVariables();
+    BuildWorkOffsetVariables();
+    BuildFilters();
+}
+
+void CNcFanucSystemVariables::BuildToolOffsetVariables()
+{
+    for (const OffsetRow& row : toolOffsetRows(settings_))
+        AddRange(row.first, row.count, std::make_unique<CTxVarToolOffset>(row.table, row.wear), true);
+}
+
+void CNcFanucSystemVariables::BuildModalVariables()
+{
+    AddRange(4001, 30, std::make_unique<CTxVarGcodeModal>(1), false);
+    for (const EngineValueRow& row : kModalRows)
+        AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate), row.writable);
+    AddRange(3000, 1, std::make_unique<CTxVarAlarm>(), true);
+    AddRange(3006, 1, std::make_unique<CTxVarAlarm2>(), true);
+    AddRange(static_cast<uint32_t>(mirrorImageNumber), 1, std::make_unique<CTxVarMirrorImage>(), false);
+    AddRange(3011, 1, std::make_unique<CTxVarDate>(), false, 0);
+    AddRange(3012, 1, std::make_unique<CTxVarTime>(), false, 0);
+    if (customVariableNumber != 0)
+        AddRange(static_cast<uint32_t>(customVariableNumber), 1, std::make_unique<CTxVarCustomVariable>(1, false),
+                 true);
+}
+
+void CNcFanucSystemVariables::BuildPositionVariables()
+{
+    for (const EngineValueRow& row : kPositionRows)
+        AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate, row.diameterAxis), row.writable);
+}
+
+void CNcFanucSystemVariables::InitWorkCoordinateNames()
+{
+    nameRecord(0, L"G53", 0);
+    nameRecord(1, L"EXOFS", 0);
+    for (int k = 0; k < 6; ++k)
+        nameRecord(2 + k, L"G%ld", 54 + k);
+    for (int p = 1; p <= kExtendedRecords; ++p)
+        nameRecord(kFirstExtendedRecord + p - 1, L"G54.1P%03ld", p);
+    for (int q = 1; q <= kFixtureRows; ++q)
+        nameRecord(kFirstFixtureRecord + q - 1, L"G54.2P%02ld", q);
+    for (auto& fixture : macroFixtureOffsets())
+        fixture.fill(0.0);
+}
+
+void CNcFanucSystemVariables::BuildWorkOffsetVariables()
+{
+    auto addRecords = [this](uint32_t first, uint32_t step, int firstRecord, int count) {
+        for (int i = 0; i < count; ++i)
+            AddRange(first + step * static_cast<uint32_t>(i), kWorkOffsetNumbers,
+                     std::make_unique<CTxVarWorkOriginOffset>(firstRecord + i), true);
+    };
+    auto addFixtures = [this](uint32_t first, uint32_t step) {
+        for (int q = 0; q < kFixtureRows; ++q)
+            AddRange(first + step * static_cast<uint32_t>(q), kWorkOffsetNumbers,
+                     std::make_unique<CTxVarFixtureOffset>(kFirstFixtureRecord + q), true);
+    };
+    InitWorkCoordinateNames();
+    addRecords(5201, 20, 1, kStandardRecords);
+    addRecords(7001, 20, kFirstExtendedRecord, 48);
+    if (settings_.fanuc15) {
+        addFixtures(15001, 20);
+    } else {
+        if (!(settings_.m98h && settings_.geometryFirst))
+            addRecords(14001, 20, kFirstExtendedRecord, kExtendedRecords);
+        addRecords(100301, 50, 1, kStandardRecords);
+        addRecords(101001, 50, kFirstExtendedRecord, kExtendedRecords);
+        addFixtures(5521, 20);
+        addFixtures(117051, 50);
+    }
+    if (!settings_.useD15)
+        AddAxisHundredsRows(4);
+}
+
+void CNcFanucSystemVariables::AddAxisHundredsRows(int axes)
+{
+    for (uint32_t k = 0; k < kStandardRecords; ++k) {
+        std::vector<uint32_t> numbers;
+        for (int j = 0; j < axes; ++j)
+            numbers.push_back(2500 + 100 * static_cast<uint32_t>(j) + k);
+        Add(std::make_unique<CVariableNumberArray>(std::move(numbers)),
+            std::make_unique<CTxVarWorkOriginOffset>(static_cast<int32_t>(k) + 1), true);
+    }
+}
+
+void CNcFanucSystemVariables::BuildFilters()
+{
+    const uint32_t blocks[][2] = {{2001, 3000}, {5001, 6000}, {7001, 9000}, {10001, 20000}, {101001, 152000}};
+    for (const auto& pair : blocks)
+        for (uint32_t start = pair[0]; start < pair[1]; start += 1000)
+            AddRangeFilter(start, std::min(start + 999, pair[1]));
+    AddRangeFilter(3000, 5000);
+    std::stable_sort(filters_.begin(), filters_.end(),
+                     [](const auto& a, const auto& b) { return compareFilterNames(*a, *b); });
+}

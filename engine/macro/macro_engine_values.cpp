@@ -1,0 +1,101 @@
+// Reads and writes of the value classes that point into the interpreter's state.
+#include "macro_engine_values.h"
+
+#include <cmath>
+
+#include "block_words.h"
+#include "cnc_controller.h"
+#include "controller_select.h"
+#include "modal_state.h"
+#include "parser_context.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr double kSameRecord = 1e-10;
+
+} // namespace
+
+uint32_t CTxVarToolOffset::GetCount() const { return static_cast<uint32_t>(toolOffsetMemory().count()); }
+
+bool CTxVarToolOffset::GetElement(uint32_t index, vardats& value)
+{
+    if (!toolGetOffset(table_, static_cast<int>(index) + 1, wear_, &value.value))
+        return false;
+    value.kind = 1;
+    return true;
+}
+
+bool CTxVarToolOffset::SetElement(uint32_t index, const vardats& value)
+{
+    return toolSetOffset(table_, static_cast<int>(index) + 1, wear_, value.value);
+}
+
+void CTxVarEngineDouble::AfterRead(uint32_t, vardats& value)
+{
+    if (diameterAxis_ && (ncBlockWords().at(diameterAxis_).diameterMode & 1))
+        value.value *= 2.0;
+}
+
+uint32_t CTxVarGcodeModal::GetCount() const
+{
+    return startGroup_ >= 0 && startGroup_ < kModalGroupsG ? static_cast<uint32_t>(kModalGroupsG - startGroup_) : 0;
+}
+
+bool CTxVarGcodeModal::GetElement(uint32_t index, vardats& value)
+{
+    const ModalGroup* groups = ncParserDefinitions().groupsG;
+    if (!groups || index >= GetCount())
+        return false;
+    value.value = groups[startGroup_ + static_cast<int32_t>(index)].value;
+    value.kind = 1;
+    return true;
+}
+
+wchar_t macroWorkOffsetAxisCode(uint32_t position)
+{
+    static const wchar_t codes[kWorkOffsetAxes] = {kAxisCodeX, kAxisCodeY, kAxisCodeZ, kAxisCodeA, kAxisCodeB,
+                                                   kAxisCodeC, kAxisCodeU, kAxisCodeV, kAxisCodeW};
+    return position < kWorkOffsetAxes ? codes[position] : 0;
+}
+
+bool CTxVarWorkOriginOffset::GetElement(uint32_t index, vardats& value)
+{
+    const wchar_t code = macroWorkOffsetAxisCode(index);
+    if (!code || !workOffsetGetAxisValue(record_, code, &value.value))
+        return false;
+    value.kind = 1;
+    return true;
+}
+
+bool CTxVarWorkOriginOffset::SetElement(uint32_t index, const vardats& value)
+{
+    const wchar_t code = macroWorkOffsetAxisCode(index);
+    return code && workOffsetSetAxisValue(record_, code, value.value);
+}
+
+void CTxVarWorkOriginOffset::AfterWrite() { macroWorkOffsetWritten(record_); }
+
+void macroWorkOffsetWritten(int32_t record)
+{
+    const double current = ncWorkOffsets().currentWorkOffsetNumber;
+    if (current <= 0)
+        return;
+    CNC* object = cncGetClassHolder().classActive ? cncGetClassObject() : nullptr;
+    int32_t fixed = -1;
+    const bool common = object && object->GetFixedWorkOffsetIndex(&fixed) && fixed == record;
+    if (common || std::fabs(current - record) < kSameRecord)
+        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+}
+
+FixtureOffsetStore& macroFixtureOffsets()
+{
+    static FixtureOffsetStore store{};
+    return store;
+}
+
+double* CTxVarFixtureOffset::GetData()
+{
+    const int32_t row = record_ - kFirstFixtureRecord;
+    return row >= 0 && row < kFixtureRows ? macroFixtureOffsets()[static_cast<size_t>(row)].data() : nullptr;
+}

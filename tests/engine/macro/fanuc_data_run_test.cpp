@@ -1,0 +1,67 @@
+// Data setting and system variables in whole programs run on the fixture machine: G10
+// work and tool offsets, positions read back through #5xxx, and a refused write.
+#include "engine_fixture.h"
+#include "fanuc_cnc.h"
+#include "gui_files.h"
+#include "message_list.h"
+#include "modal_state.h"
+#include "motion_state.h"
+#include "offset_memory.h"
+#include "work_offsets.h"
+
+namespace {
+
+class FanucDataRun : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
+        ASSERT_EQ(guiFileOpenMch(platFromUtf8(path).c_str()), 0);
+        toolOffsetMemory() = OffsetMemory{};
+    }
+    void run(const std::string& program)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        contexec();
+    }
+    static double variable(long number)
+    {
+        auto* cnc = dynamic_cast<CNCFanucBase*>(cncGetClassObject());
+        vardats v;
+        EXPECT_NE(cnc, nullptr);
+        if (cnc)
+            cnc->ReadVariable(v, number);
+        return v.value;
+    }
+    static std::vector<long> codes()
+    {
+        std::vector<long> out;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            out.push_back(n->msg.code);
+        return out;
+    }
+};
+
+TEST_F(FanucDataRun, G10WorkOffsetMovesTheNextSelection)
+{
+    // From the new G54 zero (machine X 10) an incremental X1. ends at machine X 11.
+    run("G90G00X0Y0Z0\nG10L2P1X10.\nG54G90X0\nG54G91X1.\n#101=#5021\n#102=#5001\n#103=#5221\nM30\n");
+    EXPECT_NEAR(ncModal().machinePos.x, 11.0, 1e-9);
+    EXPECT_NEAR(variable(101), 11.0, 1e-9);
+    EXPECT_NEAR(variable(102), 1.0, 1e-9);
+    EXPECT_NEAR(variable(103), 10.0, 1e-9);
+}
+
+TEST_F(FanucDataRun, G10ToolOffsetsReadBackAndReadOnlyWritesAreReported)
+{
+    run("G10L10P1R5.\nG10L12P3R2.\nG10L11P1R0.25\n#101=#2001\n#102=#12003\n#103=#11001\n#4001=1\nM30\n");
+    EXPECT_EQ(variable(101), 5.0);
+    EXPECT_EQ(variable(102), 2.0);
+    EXPECT_EQ(variable(103), 0.25);
+    const auto c = codes();
+    EXPECT_EQ(std::count(c.begin(), c.end(), kMsgMacroWriteRefused), 1) << "reported in the run, not again in the pre-scan";
+}
+
+} // namespace
