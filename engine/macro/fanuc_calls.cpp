@@ -203,9 +203,9 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
         words.at(L'Q').present = words.at(L'H').present = 0;
 }
 
-bool CNCFanucBase::M98HCountFromP() const
+bool CNCFanucBase::M98HCountFromP(const FlowLevel& caller) const
 {
-    return m98h_ && (ncFlowLevel().callCode.flags & kCallFlagProgramFromL);
+    return m98h_ && (caller.callCode.flags & kCallFlagProgramFromL);
 }
 
 void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
@@ -235,11 +235,12 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
                       modal.entries[entry].savedLocals.begin());
         }
     }
-    const BlockWord returnSequence = ncBlockWords().at(M98HCountFromP() ? L'H' : L'P');
+    const bool countFromP = level > 0 && M98HCountFromP(ncFlowLevelAt(level - 1));
+    const BlockWord returnSequence = ncBlockWords().at(countFromP ? L'H' : L'P');
     if (ncReturnFromSubprogram() != 0 || level == 0)
         return;
     FlowLevel& caller = ncFlowLevel();
-    const BlockWord& count = ncBlockWords().at(M98HCountFromP() ? L'P' : L'L');
+    const BlockWord& count = ncBlockWords().at(countFromP ? L'P' : L'L');
     caller.repeatCount = count.present ? static_cast<int32_t>(std::trunc(count.value)) : caller.repeatCount - 1;
     if (caller.repeatCount <= 0) {
         FinishReturn(returnSequence);

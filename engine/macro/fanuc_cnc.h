@@ -97,7 +97,7 @@ private:
     // Macro call with the block's words as arguments; true when the call was entered.
     bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode);
     void FinishReturn(const BlockWord& returnSequence);
-    bool M98HCountFromP() const;
+    bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();
 
     long controllerId_;

@@ -49,7 +49,8 @@ TEST_P(CallByCodeTest, CodeInsideItsOwnMacroDoesNotCallAgain)
 INSTANTIATE_TEST_SUITE_P(ObjectAndHook, CallByCodeTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Hook" : "Object"; });
 
-// "M98H": the start sequence in Q or H, a missing program word calling the running program.
+// "M98H": the start sequence in Q or H, a missing program word calling the running program,
+// A and P as program and count words (H then being the return sequence of M99).
 class M98HTest : public MacroCallTest {
 protected:
     std::string controllerOptions() const override { return "  M98H"; }
@@ -67,6 +68,9 @@ TEST_F(M98HTest, StartSequenceInQOrH)
          1.0},
         {"Q in another program", "O0001\n#140=0\nM98 P2 Q30\nGOTO999\nO0002\nN20 #140=#140+10\nN30 #140=#140+2\nM99\nN999\n",
          2.0},
+        {"A names the program, P the count, H the return sequence",
+         "O0001\n#140=0\nM98 A2 P3\n#140=#140+100\nN50 #140=#140+1\nGOTO999\nO0002\n#140=#140+10\nM99 H50\nN999\n",
+         31.0},
     };
     for (const Case& c : cases) {
         run(c.program);
