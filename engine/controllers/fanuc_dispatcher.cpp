@@ -30,7 +30,6 @@ long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* w
     CNCFanucBase& cnc = fanucDispatcherState();
     switch (request) {
     case kCncInitialise:
-        cnc.ApplyCallOptions(cncSelection().options);
         cnc.ApplyOptions(cncSelection().options);
         cnc.Initialise();
         fanucInstallVariableListProviders();

@@ -33,9 +33,6 @@ public:
     virtual void CallSubprogramM98(void* /*word*/, void* /*definition*/) {}
     // Hands one local variable (a value record) to the controller's local table.
     virtual bool WriteLocalVariable(const void* /*record*/, long /*number*/) { return false; }
-    // Data setting (G10) and the record whose offset every selection adds (the external one).
-    virtual void SetDataByG10(void* /*word*/, void* /*definition*/) {}
-    virtual bool GetFixedWorkOffsetIndex(int32_t* /*index*/) { return false; }
     virtual void CallMacroByGMCode(void* /*word*/, void* /*definition*/) {}
     virtual void CallMacroByTCode(void* /*word*/, void* /*definition*/) {}
     virtual void SetModalCallG66(void* /*word*/, void* /*definition*/) {}
@@ -44,6 +41,9 @@ public:
     virtual void CancelModalCall() {}
     virtual void CallModalAfterMove() {}
     virtual void SetProgramNumber(void* /*word*/, void* /*definition*/) {}
+    // Data setting (G10) and the record whose offset every selection adds (the external one).
+    virtual void SetDataByG10(void* /*word*/, void* /*definition*/) {}
+    virtual bool GetFixedWorkOffsetIndex(int32_t* /*index*/) { return false; }
 };
 
 // Request codes of the calls, modal calls and program numbers.

@@ -3,6 +3,7 @@
 // repeats and return jumps, calls by code and the program number of a block. Finding and
 // entering programs is the program flow's job.
 #include <cmath>
+#include <cwchar>
 
 #include "block_words.h"
 #include "call_rules.h"
@@ -131,15 +132,20 @@ void runAsPlainFunction(KeywordDefinition* def, double value)
         }
 }
 
-} // namespace
-
-void CNCFanucBase::ApplyCallOptions(const std::vector<std::wstring>& options)
+// The program a call by code names: O9000-O9029 and O9040-O9049 by request, a face call
+// the number of its keyword's first option (0, or no number, calls nothing).
+double callByCodeProgram(long request, const KeywordDefinition* def)
 {
-    m98h_ = false;
-    for (const std::wstring& option : options)
-        if (option == L"M98H")
-            m98h_ = true;
+    if (request >= 6030 && request <= 6059)
+        return 9000.0 + static_cast<double>(request - 6030);
+    if (request >= 6140 && request <= 6149)
+        return 9040.0 + static_cast<double>(request - 6140);
+    if (request >= 6067 && request <= 6072 && def)
+        return std::wcstod(def->options[0].data(), nullptr);
+    return 0.0;
 }
+
+} // namespace
 
 bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode)
 {
@@ -197,9 +203,9 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
         words.at(L'Q').present = words.at(L'H').present = 0;
 }
 
-bool CNCFanucBase::M98HCountFromP() const
+bool CNCFanucBase::M98HCountFromP(const FlowLevel& caller) const
 {
-    return m98h_ && (ncFlowLevel().callCode.flags & kCallFlagProgramFromL);
+    return m98h_ && (caller.callCode.flags & kCallFlagProgramFromL);
 }
 
 void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
@@ -229,11 +235,12 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
                       modal.entries[entry].savedLocals.begin());
         }
     }
-    const BlockWord returnSequence = ncBlockWords().at(M98HCountFromP() ? L'H' : L'P');
+    const bool countFromP = level > 0 && M98HCountFromP(ncFlowLevelAt(level - 1));
+    const BlockWord returnSequence = ncBlockWords().at(countFromP ? L'H' : L'P');
     if (ncReturnFromSubprogram() != 0 || level == 0)
         return;
     FlowLevel& caller = ncFlowLevel();
-    const BlockWord& count = ncBlockWords().at(M98HCountFromP() ? L'P' : L'L');
+    const BlockWord& count = ncBlockWords().at(countFromP ? L'P' : L'L');
     caller.repeatCount = count.present ? static_cast<int32_t>(std::trunc(count.value)) : caller.repeatCount - 1;
     if (caller.repeatCount <= 0) {
         FinishReturn(returnSequence);
@@ -264,15 +271,11 @@ void CNCFanucBase::FinishReturn(const BlockWord& returnSequence)
 
 void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
 {
-    int32_t program = 0;
-    if (request >= 6030 && request <= 6059)
-        program = 9000 + static_cast<int32_t>(request - 6030);
-    else if (request >= 6140 && request <= 6149)
-        program = 9040 + static_cast<int32_t>(request - 6140);
-    else
-        return; // the face calls take their program from an option this class does not read
-    const CallCode code = callCodeOf(word, definition);
     auto* def = static_cast<KeywordDefinition*>(definition);
+    const double program = callByCodeProgram(request, def);
+    if (std::fabs(program) <= kSameProgram)
+        return;
+    const CallCode code = callCodeOf(word, definition);
     const int32_t codeVariable = plainCodeVariable(request, code.letter);
     if (ncCallLevel() > 0 && !ncCallByCodeAllowed(code.value, code.letter)) {
         if (request != 6030 && codeVariable == 0)

@@ -94,9 +94,7 @@ std::unique_ptr<CNCFanucBase> makeFanucClass(long controllerId)
 std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>& options)
 {
     std::unique_ptr<CNCFanucBase> object = makeFanucClass(controllerId);
-    if (object) {
-        object->ApplyCallOptions(options);
+    if (object)
         object->ApplyOptions(options);
-    }
     return object;
 }

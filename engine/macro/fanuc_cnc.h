@@ -47,6 +47,16 @@ public:
     void SelectWorkCoordinate(void* word, void* definition) override;
     void SetWorkCoordIndex() override;
 
+    // Calls by code, modal calls and program numbers.
+    void CallMacroByCode(long request, void* word, void* definition) override;
+    void CallMacroByGMCode(void* word, void* definition) override;
+    void SetModalCallG66(void* word, void* definition) override;
+    void SetModalCallG661(void* word, void* definition) override;
+    void CancelModalCall() override;
+    void CallModalAfterMove() override;
+    void EndOfMacro() override; // the every-block modal call
+    void SetProgramNumber(void* word, void* definition) override;
+
     // Options, tool offsets, G10 data setting and the debugger's variable lists.
     void ApplyOptions(const std::vector<std::wstring>& options);
     void CreateVariableTables();
@@ -61,17 +71,6 @@ public:
     bool GetSystemVariableFilter(std::vector<std::wstring>& names) const;
     const CNcFanucSystemVariables* systemVariables() const { return system_.get(); }
     int32_t memoryType() const { return memoryType_; }
-    // Calls by code, modal calls and program numbers.
-    void CallMacroByCode(long request, void* word, void* definition) override;
-    void CallMacroByGMCode(void* word, void* definition) override;
-    void SetModalCallG66(void* word, void* definition) override;
-    void SetModalCallG661(void* word, void* definition) override;
-    void CancelModalCall() override;
-    void CallModalAfterMove() override;
-    void EndOfMacro() override; // the every-block modal call
-    void SetProgramNumber(void* word, void* definition) override;
-    // The option words about calls ("M98H").
-    void ApplyCallOptions(const std::vector<std::wstring>& options);
 
     bool ReadVariable(vardats& value, int64_t number);
     bool WriteVariable(const vardats& value, int64_t number);
@@ -95,12 +94,11 @@ private:
     void RunEnprint(const std::wstring& rest);
     void RunEntool(const std::wstring& rest);
     void SetOutcome(int32_t outcome);
-    void SetToolOffsetByG10();
     // Macro call with the block's words as arguments; true when the call was entered.
     bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode);
     void FinishReturn(const BlockWord& returnSequence);
-    bool M98HCountFromP() const;
-    bool m98h_ = false;
+    bool M98HCountFromP(const FlowLevel& caller) const;
+    void SetToolOffsetByG10();
 
     long controllerId_;
     std::wstring name_;
@@ -111,6 +109,7 @@ private:
     int32_t extraCommonLast_ = 0;
     // 0 none given, 1 MEMORY_A, 2 MEMORY_B, 3 MEMORY_B16, 4 MEMORY_C16 or MEMORY_CI
     int32_t memoryType_ = 0;
+    uint8_t m98h_ = 0;
     uint8_t f6w_ = 0;
 };
 
