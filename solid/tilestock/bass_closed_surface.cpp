@@ -226,6 +226,26 @@ private:
 
     void Triangle(uint32_t a, uint32_t b, uint32_t c) { out_.triangles.push_back({a, b, c}); }
 
+    // Whether material fills the column just above (lo <= z < hi) or just below z.
+    static bool Above(const Intervals& column, uint32_t z)
+    {
+        for (const Interval& piece : column)
+            if (piece.first <= z && z < piece.second)
+                return true;
+        return false;
+    }
+    static bool Below(const Intervals& column, uint32_t z)
+    {
+        for (const Interval& piece : column)
+            if (piece.first < z && z <= piece.second)
+                return true;
+        return false;
+    }
+    static bool Crosses(const Intervals& a, const Intervals& b, uint32_t z)
+    {
+        return Above(a, z) != Above(b, z) || Below(a, z) != Below(b, z);
+    }
+
     static bool Touches(const Intervals& column, uint32_t z)
     {
         for (const Interval& piece : column)
@@ -267,20 +287,24 @@ private:
         if (TileExists(c, r)) {
             double sx = 0, sy = 0;
             int n = 0;
-            auto add = [&](const BassBarVector& bars, double x0, double y0, bool alongX) {
+            // Only boards whose end corners differ in material just above or below z cross
+            // the outline there; a stray partial bar elsewhere would pull vertices together.
+            auto add = [&](int32_t i0, int32_t j0, bool alongX, const BassBarVector& bars) {
+                const Intervals& a = Node(i0, j0);
+                const Intervals& b = alongX ? Node(i0 + 1, j0) : Node(i0, j0 + 1);
                 double along;
-                if (!CrossingAt(bars, z, along))
+                if (!Crosses(a, b, z) || !CrossingAt(bars, z, along))
                     return;
-                sx += alongX ? x0 + along * stock_.dBarUnit : x0;
-                sy += alongX ? y0 : y0 + along * stock_.dBarUnit;
+                sx += i0 * d + (alongX ? along * stock_.dBarUnit : 0);
+                sy += j0 * d + (alongX ? 0 : along * stock_.dBarUnit);
                 ++n;
             };
-            add(Board(0, c, r), c * d, r * d, true);
-            add(Board(1, c, r), c * d, r * d, false);
+            add(c, r, true, Board(0, c, r));
+            add(c, r, false, Board(1, c, r));
             if (r + 1 < ny_)
-                add(Board(0, c, r + 1), c * d, (r + 1) * d, true);
+                add(c, r + 1, true, Board(0, c, r + 1));
             if (c + 1 < nx_)
-                add(Board(1, c + 1, r), (c + 1) * d, r * d, false);
+                add(c + 1, r, false, Board(1, c + 1, r));
             if (n > 0) {
                 p.x = sx / n;
                 p.y = sy / n;
