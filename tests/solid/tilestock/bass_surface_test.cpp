@@ -349,6 +349,45 @@ TEST_F(BassSurfaceTest, SurfaceLiesWhereTheStockWasPlacedAndCut)
     EXPECT_LT(nearest, 2.5 + kTile);
 }
 
+// Sweeps every tile over the whole height: each sweep ends and stays in its tile. Returns
+// the area of the top caps at height `top`.
+double SweepEveryTile(SLbass* stock, double top)
+{
+    const BassTiles& tiles = *stock->pTiles;
+    double topArea = 0;
+    for (int r = 0; r < tiles.nTileCntY; ++r) {
+        for (int c = 0; c < tiles.nTileCntX; ++c) {
+            FacetPtr mesh(slCreateFacet());
+            const int result = slCreateSurfaceBass(stock, mesh.get(), c, r, 0, kBassZMax);
+            EXPECT_TRUE(result == 0 || result == -1);
+            for (const SurfaceTriangle& t : TrianglesOf(mesh.get())) {
+                for (const txpos& p : t.p) {
+                    EXPECT_GE(p.x, c * kTile - 1e-9);
+                    EXPECT_LE(p.x, (c + 1) * kTile + 1e-9);
+                    EXPECT_GE(p.y, r * kTile - 1e-9);
+                    EXPECT_LE(p.y, (r + 1) * kTile + 1e-9);
+                    EXPECT_GE(p.z, -1e-9);
+                    EXPECT_LE(p.z, top + 1e-6);
+                }
+                if (t.normal.z > 0.99 && std::fabs(t.p[0].z - top) < 1e-6)
+                    topArea += Area(t);
+            }
+        }
+    }
+    return topArea;
+}
+
+TEST_F(BassSurfaceTest, EveryTileOfAStockSweepsWithinItself)
+{
+    BassPtr box = BoxStock();
+    // The caps of the flat top add up to the box's top face.
+    EXPECT_NEAR(SweepEveryTile(box.get(), 10), 20 * 16, 20 * 16 * 0.01);
+    BassPtr cut = BoxStock();
+    for (auto* c : {CutPocket, CutThroughHole, CutSlot, CutBallDimple})
+        c(cut.get());
+    EXPECT_LT(SweepEveryTile(cut.get(), 10), 20 * 16 - 8 * 6);
+}
+
 class StlFileTest : public BassSurfaceTest {
 protected:
     void SetUp() override
