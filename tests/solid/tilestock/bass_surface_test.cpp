@@ -83,6 +83,16 @@ std::vector<BassBar> BarRun(int32_t position, bool xBoard, std::array<int8_t, 3>
     return {start, end};
 }
 
+// Fills the four boards around tile (1, 1): its own two, set 0 of (1, 2) and set 1 of (2, 1).
+void FillTile(SLbass* stock, const std::vector<BassBar> (&boards)[4])
+{
+    const BassTiles& tiles = *stock->pTiles;
+    Fill(*BassBoard(stock, 0, BassTileNumber(tiles, 1, 1)), boards[0]);
+    Fill(*BassBoard(stock, 1, BassTileNumber(tiles, 1, 1)), boards[1]);
+    Fill(*BassBoard(stock, 0, BassTileNumber(tiles, 1, 2)), boards[2]);
+    Fill(*BassBoard(stock, 1, BassTileNumber(tiles, 2, 1)), boards[3]);
+}
+
 TEST(TileSurfaceTest, CapsAndWallsFollowTheBoards)
 {
     struct Case {
@@ -113,14 +123,10 @@ TEST(TileSurfaceTest, CapsAndWallsFollowTheBoards)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BassPtr stock = EmptyGrid();
-        const BassTiles& tiles = *stock->pTiles;
-        Fill(*BassBoard(stock.get(), 0, BassTileNumber(tiles, 1, 1)), c.boards[0]);
-        Fill(*BassBoard(stock.get(), 1, BassTileNumber(tiles, 1, 1)), c.boards[1]);
-        Fill(*BassBoard(stock.get(), 0, BassTileNumber(tiles, 1, 2)), c.boards[2]);
-        Fill(*BassBoard(stock.get(), 1, BassTileNumber(tiles, 2, 1)), c.boards[3]);
+        FillTile(stock.get(), c.boards);
         FacetPtr mesh(slCreateFacet());
         EXPECT_EQ(slCreateSurfaceBass(stock.get(), mesh.get(), 1, 1, 0, 2000), 0);
-        const double top = 1000 * tiles.dZStep;
+        const double top = 1000 * stock->pTiles->dZStep;
         double bottomArea = 0, topArea = 0, wallArea = 0;
         int walls = 0;
         for (const SurfaceTriangle& t : TrianglesOf(mesh.get())) {
@@ -164,9 +170,7 @@ TEST(TileSurfaceTest, CapsAndWallsFollowTheBoards)
 TEST(TileSurfaceTest, HeightWindowSelectsTheRunsItCrosses)
 {
     BassPtr stock = EmptyGrid();
-    const BassTiles& tiles = *stock->pTiles;
-    for (int k = 0; k < 4; ++k)
-        Fill(*BassBoard(stock.get(), k % 2, BassTileNumber(tiles, 1 + (k == 3), 1 + (k == 2))), BarRun(1024, k % 2 == 0));
+    FillTile(stock.get(), {BarRun(1024, true), BarRun(1024, false), BarRun(1024, true), BarRun(1024, false)});
     FacetPtr above(slCreateFacet());
     EXPECT_EQ(slCreateSurfaceBass(stock.get(), above.get(), 1, 1, 1500, 2000), 0);
     EXPECT_TRUE(TrianglesOf(above.get()).empty());
