@@ -1,0 +1,478 @@
+// The surface of a tile stock: one tile's local surface between two heights (caps, walls,
+// corner cuts), the closed mesh of a whole stock (every edge shared by two triangles in
+// opposite directions, volume equal to the stock's own measure) after pockets, holes and
+// slots, and the STL files written from it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "bass_closed_surface.h"
+#include "bass_thread_pool.h"
+#include "plat_text.h"
+#include "sl_bass_build.h"
+#include "sl_box.h"
+#include "sl_matrix.h"
+#include "sl_bass_subtract.h"
+#include "sl_bass_surface.h"
+#include "sl_stl.h"
+#include "subtract_test_util.h"
+
+namespace {
+
+// --- one tile's local surface ----------------------------------------------------------------
+
+struct SurfaceTriangle {
+    txpos p[3];
+    txpos normal;
+    int colour;
+};
+
+std::vector<SurfaceTriangle> TrianglesOf(const SLfacet* mesh)
+{
+    std::vector<SurfaceTriangle> out;
+    for (const tagfacetlist* p = mesh->polygons; p; p = p->next) {
+        EXPECT_EQ(p->count, 3);
+        out.push_back({{p->vertices[0], p->vertices[1], p->vertices[2]}, slNrm8ToFPos3(p->records[0]),
+                       p->records[0].spare});
+    }
+    return out;
+}
+
+double Area(const SurfaceTriangle& t)
+{
+    const txpos u{t.p[1].x - t.p[0].x, t.p[1].y - t.p[0].y, t.p[1].z - t.p[0].z};
+    const txpos v{t.p[2].x - t.p[0].x, t.p[2].y - t.p[0].y, t.p[2].z - t.p[0].z};
+    return 0.5 * std::sqrt(std::pow(u.y * v.z - u.z * v.y, 2) + std::pow(u.z * v.x - u.x * v.z, 2) +
+                           std::pow(u.x * v.y - u.y * v.x, 2));
+}
+
+struct FacetDeleter {
+    void operator()(SLfacet* m) const { slDestroyFacet(m); }
+};
+using FacetPtr = std::unique_ptr<SLfacet, FacetDeleter>;
+
+// A 4 x 4 grid of unit tiles, 10 high, without bars; the tests fill the boards of tile (1, 1).
+BassPtr EmptyGrid()
+{
+    BassPtr stock(slCreateBass());
+    txpos corner{0, 0, 0}, max{3.5, 3.5, 10}, origin{0, 0, 0};
+    double d = 1;
+    EXPECT_EQ(slSpecFormBass(stock.get(), &corner, &max, &origin, &d), 0);
+    return stock;
+}
+
+// One run from height 0 to 1000 at a constant position on a board; the outline between the
+// bars is a wall facing `wall` (packed), below and above it lie the floor and the ceiling.
+std::vector<BassBar> BarRun(int32_t position, bool xBoard, std::array<int8_t, 3> wall = {0, 0, 0})
+{
+    const uint8_t aux = (xBoard ? kBarXBoard : 0) | kBarSign;
+    BassBar start = Bar(position, 0, aux | kBarUpperSolid), end = Bar(position, 1000, aux | kBarLowerSolid);
+    if (position < kBassFullWidth) {
+        std::copy(wall.begin(), wall.end(), start.U);
+        std::copy(wall.begin(), wall.end(), end.L);
+    }
+    return {start, end};
+}
+
+// Fills the four boards around tile (1, 1): its own two, set 0 of (1, 2) and set 1 of (2, 1).
+void FillTile(SLbass* stock, const std::vector<BassBar> (&boards)[4])
+{
+    const BassTiles& tiles = *stock->pTiles;
+    Fill(*BassBoard(stock, 0, BassTileNumber(tiles, 1, 1)), boards[0]);
+    Fill(*BassBoard(stock, 1, BassTileNumber(tiles, 1, 1)), boards[1]);
+    Fill(*BassBoard(stock, 0, BassTileNumber(tiles, 1, 2)), boards[2]);
+    Fill(*BassBoard(stock, 1, BassTileNumber(tiles, 2, 1)), boards[3]);
+}
+
+TEST(TileSurfaceTest, CapsAndWallsFollowTheBoards)
+{
+    struct Case {
+        const char* name;
+        std::vector<BassBar> boards[4]; // board 0, 1 of tile (1, 1), set 0 of (1, 2), set 1 of (2, 1)
+        double capArea;                 // at each of the two levels, in tile areas
+        double wallArea;                // over the run's height, in tile sides
+        int walls;
+        txpos wallNormal;
+    };
+    const std::array<int8_t, 3> towardsX{127, 0, 0}, diagonal{109, 65, 0};
+    const Case cases[] = {
+        {"full tile", {BarRun(1024, true), BarRun(1024, false), BarRun(1024, true), BarRun(1024, false)}, 1.0, 0, 0,
+         {}},
+        {"step parallel to the Y boards",
+         {BarRun(410, true, towardsX), BarRun(1024, false), BarRun(410, true, towardsX), {}},
+         410 / 1024.0,
+         1.0,
+         1,
+         {1, 0, 0}},
+        {"corner cut",
+         {BarRun(300, true, diagonal), BarRun(500, false, diagonal), {}, {}},
+         0.5 * 300 * 500 / 1024.0 / 1024,
+         std::hypot(300, 500) / 1024,
+         1,
+         {0.857, 0.514, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BassPtr stock = EmptyGrid();
+        FillTile(stock.get(), c.boards);
+        FacetPtr mesh(slCreateFacet());
+        EXPECT_EQ(slCreateSurfaceBass(stock.get(), mesh.get(), 1, 1, 0, 2000), 0);
+        const double top = 1000 * stock->pTiles->dZStep;
+        double bottomArea = 0, topArea = 0, wallArea = 0;
+        int walls = 0;
+        for (const SurfaceTriangle& t : TrianglesOf(mesh.get())) {
+            for (const txpos& p : t.p) {
+                EXPECT_GE(p.x, 1 - 1e-9);
+                EXPECT_LE(p.x, 2 + 1e-9);
+                EXPECT_GE(p.y, 1 - 1e-9);
+                EXPECT_LE(p.y, 2 + 1e-9);
+            }
+            const bool flat = t.p[0].z == t.p[1].z && t.p[1].z == t.p[2].z;
+            if (flat && t.p[0].z == 0) {
+                EXPECT_LT(t.normal.z, -0.99);
+                EXPECT_EQ(t.colour, 3);
+                bottomArea += Area(t);
+            } else if (flat && std::fabs(t.p[0].z - top) < 1e-9) {
+                EXPECT_GT(t.normal.z, 0.99);
+                EXPECT_EQ(t.colour, 4);
+                topArea += Area(t);
+            } else {
+                EXPECT_GT(t.normal.x * c.wallNormal.x + t.normal.y * c.wallNormal.y, 0.99);
+                wallArea += Area(t);
+                ++walls;
+            }
+        }
+        EXPECT_NEAR(bottomArea, c.capArea, 1e-9);
+        EXPECT_NEAR(topArea, c.capArea, 1e-9);
+        EXPECT_NEAR(wallArea, c.wallArea * top, 1e-9);
+        EXPECT_EQ(walls, 2 * c.walls);
+
+        // The heights may come in either order.
+        FacetPtr swapped(slCreateFacet());
+        EXPECT_EQ(slCreateSurfaceBass(stock.get(), swapped.get(), 1, 1, 2000, 0), 0);
+        const auto a = TrianglesOf(mesh.get()), b = TrianglesOf(swapped.get());
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k)
+            for (int v = 0; v < 3; ++v)
+                EXPECT_EQ(std::memcmp(&a[k].p[v], &b[k].p[v], sizeof(txpos)), 0);
+    }
+}
+
+TEST(TileSurfaceTest, HeightWindowSelectsTheRunsItCrosses)
+{
+    BassPtr stock = EmptyGrid();
+    FillTile(stock.get(), {BarRun(1024, true), BarRun(1024, false), BarRun(1024, true), BarRun(1024, false)});
+    FacetPtr above(slCreateFacet());
+    EXPECT_EQ(slCreateSurfaceBass(stock.get(), above.get(), 1, 1, 1500, 2000), 0);
+    EXPECT_TRUE(TrianglesOf(above.get()).empty());
+    FacetPtr inside(slCreateFacet());
+    EXPECT_EQ(slCreateSurfaceBass(stock.get(), inside.get(), 1, 1, 200, 2000), 0);
+    // The run starts below the window: only its top is in it.
+    const auto caps = TrianglesOf(inside.get());
+    ASSERT_EQ(caps.size(), 2u);
+    for (const SurfaceTriangle& t : caps)
+        EXPECT_GT(t.normal.z, 0.99);
+}
+
+TEST(TileSurfaceTest, SingleBoardOrNoStockStopsWithAnError)
+{
+    BassPtr stock = EmptyGrid();
+    Fill(*BassBoard(stock.get(), 0, BassTileNumber(*stock->pTiles, 1, 1)), BarRun(300, true));
+    FacetPtr mesh(slCreateFacet());
+    EXPECT_EQ(slCreateSurfaceBass(stock.get(), mesh.get(), 1, 1, 0, 2000), -1);
+    EXPECT_TRUE(TrianglesOf(mesh.get()).empty());
+    EXPECT_EQ(slCreateSurfaceBass(nullptr, mesh.get(), 1, 1, 0, 2000), -1);
+    // An empty tile has nothing to sweep.
+    EXPECT_EQ(slCreateSurfaceBass(stock.get(), mesh.get(), 2, 2, 0, 2000), 0);
+    EXPECT_TRUE(TrianglesOf(mesh.get()).empty());
+}
+
+// --- the closed surface of a whole stock ------------------------------------------------------
+
+constexpr double kTile = 0.4;
+const txpos kPlace{5, -3, 2};
+
+// A 20 x 16 x 10 box stock placed at kPlace, ready for cutting.
+BassPtr BoxStock()
+{
+    BassPtr stock(slCreateBass());
+    FacetsPtr box(slBoxFacets(20, 16, 10));
+    EXPECT_EQ(slBuildSpecBassFacets(stock.get(), box.get(), 1, kPlace, txpos{-1.3, -1.1, 0}, kTile), 0);
+    slBassSubtractInit(stock.get());
+    return stock;
+}
+
+// Edges that do not pair up: a directed edge used twice or one whose reverse is missing.
+int UnpairedEdges(const BassClosedSurface& mesh)
+{
+    std::map<std::pair<uint32_t, uint32_t>, int> uses;
+    for (const auto& t : mesh.triangles)
+        for (int k = 0; k < 3; ++k)
+            ++uses[{t[k], t[(k + 1) % 3]}];
+    int bad = 0;
+    for (const auto& [edge, count] : uses) {
+        auto reverse = uses.find({edge.second, edge.first});
+        bad += count != 1 || reverse == uses.end() || reverse->second != 1;
+    }
+    return bad;
+}
+
+// Sum of the signed tetrahedra from the origin: the enclosed volume of a closed mesh.
+double EnclosedVolume(const BassClosedSurface& mesh)
+{
+    double six = 0;
+    for (const auto& t : mesh.triangles) {
+        const txpos& a = mesh.points[t[0]];
+        const txpos& b = mesh.points[t[1]];
+        const txpos& c = mesh.points[t[2]];
+        six += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+    }
+    return six / 6;
+}
+
+class BassSurfaceTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { slBassThreadPoolInit(3); }
+    static void TearDownTestSuite() { slBassThreadPoolTerm(); }
+};
+
+// Tool volumes in the stock's body frame (its box runs from 0 to 20 x 16 x 10).
+void CutPocket(SLbass* stock)
+{
+    FacetsPtr pocket(slBoxFacets(8, 6, 4));
+    Translate(pocket.get(), 4, 5, 6.5);
+    EXPECT_EQ(slBassSubtractSync(stock, pocket.get(), nullptr), 1);
+}
+
+void CutThroughHole(SLbass* stock)
+{
+    FacetsPtr drill = CylinderAt(2.5, 14, 14, 8, -2);
+    EXPECT_EQ(slBassSubtractSync(stock, drill.get(), nullptr), 1);
+}
+
+// The volume a flat-end tool of radius r sweeps from a to b (same height): a box along the
+// move closed by the tool at both ends, `height` tall.
+FacetsPtr SlotVolume(double r, txpos a, txpos b, double height)
+{
+    const double angle = std::atan2(b.y - a.y, b.x - a.x);
+    FacetsPtr slot(slBoxFacets(std::hypot(b.x - a.x, b.y - a.y), 2 * r, height));
+    Translate(slot.get(), 0, -r, 0);
+    tagSLm4x4s m{};
+    m.m[0] = m.m[5] = std::cos(angle);
+    m.m[1] = std::sin(angle);
+    m.m[4] = -std::sin(angle);
+    m.m[10] = m.m[15] = 1;
+    m.m[12] = a.x;
+    m.m[13] = a.y;
+    m.m[14] = a.z;
+    slMultiM4x4Facets(slot.get(), &m);
+    Absorb(slot, CylinderAt(r, height, a.x, a.y, a.z));
+    Absorb(slot, CylinderAt(r, height, b.x, b.y, b.z));
+    return slot;
+}
+
+void CutSlot(SLbass* stock)
+{
+    // A slanted slot, pushed like a machining move.
+    FacetsPtr swept = SlotVolume(1.2, txpos{-2, 3, 7}, txpos{22, 12, 7}, 6);
+    BassSubtractResult* result = slBassSubtractCreateResult();
+    slBassSubtractPush(stock, swept.get(), nullptr, result);
+    EXPECT_EQ(slBassSubtractGetResult(*result), 1);
+    slBassSubtractDestroyResult(result);
+}
+
+// A ball-end plunge with its shank: the small round rim passes tile corners diagonally,
+// where only two diagonal columns around a tile centre hold material.
+void CutBallDimple(SLbass* stock)
+{
+    FacetsPtr ball = ToolAt(true, 1.2, 16.3, 3.9, 7.5);
+    EXPECT_EQ(slBassSubtractSync(stock, ball.get(), nullptr), 1);
+}
+
+TEST_F(BassSurfaceTest, StockSurfaceIsClosedAndHoldsTheStockVolume)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(SLbass*)>> cuts;
+    };
+    const Case cases[] = {
+        {"box", {}},
+        {"pocket", {CutPocket}},
+        {"through hole", {CutThroughHole}},
+        {"slot", {CutSlot}},
+        {"ball dimple", {CutBallDimple}},
+        {"all together", {CutPocket, CutThroughHole, CutSlot, CutBallDimple}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BassPtr stock = BoxStock();
+        for (const auto& cut : c.cuts)
+            cut(stock.get());
+        BassClosedSurface mesh;
+        ASSERT_TRUE(BassBuildClosedSurface(stock.get(), mesh));
+        ASSERT_FALSE(mesh.triangles.empty());
+        EXPECT_EQ(UnpairedEdges(mesh), 0);
+        const double measured = slVolumeBass(stock.get());
+        EXPECT_NEAR(EnclosedVolume(mesh), measured, 0.01 * measured);
+    }
+}
+
+void BoundsOf(const BassClosedSurface& mesh, txpos& lo, txpos& hi)
+{
+    lo = hi = mesh.points.at(0);
+    for (const txpos& p : mesh.points) {
+        lo = txpos{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = txpos{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+}
+
+TEST_F(BassSurfaceTest, SurfaceLiesWhereTheStockWasPlacedAndCut)
+{
+    BassPtr stock = BoxStock();
+    CutThroughHole(stock.get());
+    BassClosedSurface mesh;
+    ASSERT_TRUE(BassBuildClosedSurface(stock.get(), mesh));
+    txpos lo, hi;
+    BoundsOf(mesh, lo, hi);
+    const double slack = 0.05;
+    EXPECT_NEAR(lo.x, kPlace.x, slack);
+    EXPECT_NEAR(lo.y, kPlace.y, slack);
+    EXPECT_NEAR(lo.z, kPlace.z, slack);
+    EXPECT_NEAR(hi.x, kPlace.x + 20, slack);
+    EXPECT_NEAR(hi.y, kPlace.y + 16, slack);
+    EXPECT_NEAR(hi.z, kPlace.z + 10, slack);
+    // The hole's wall: no vertex within the drill's radius (less a tile) of its axis.
+    const txpos axis{kPlace.x + 14, kPlace.y + 8, 0};
+    double nearest = 1e9;
+    for (const txpos& p : mesh.points)
+        nearest = std::min(nearest, std::hypot(p.x - axis.x, p.y - axis.y));
+    EXPECT_GT(nearest, 2.5 - kTile);
+    EXPECT_LT(nearest, 2.5 + kTile);
+
+    // A stock turned a quarter about Z by its posture lies across: 16 along X, 20 along Y.
+    stock->dRotC = 90;
+    slM4x4pRotZ(&stock->MatPosture, -M_PI / 2);
+    ASSERT_TRUE(BassBuildClosedSurface(stock.get(), mesh));
+    BoundsOf(mesh, lo, hi);
+    EXPECT_NEAR(hi.x - lo.x, 16, slack);
+    EXPECT_NEAR(hi.y - lo.y, 20, slack);
+    EXPECT_NEAR(hi.z - lo.z, 10, slack);
+    EXPECT_EQ(UnpairedEdges(mesh), 0);
+}
+
+// Sweeps every tile over the whole height: each sweep ends and stays in its tile. Returns
+// the area of the top caps at height `top`.
+double SweepEveryTile(SLbass* stock, double top)
+{
+    const BassTiles& tiles = *stock->pTiles;
+    double topArea = 0;
+    for (int r = 0; r < tiles.nTileCntY; ++r) {
+        for (int c = 0; c < tiles.nTileCntX; ++c) {
+            FacetPtr mesh(slCreateFacet());
+            const int result = slCreateSurfaceBass(stock, mesh.get(), c, r, 0, kBassZMax);
+            EXPECT_TRUE(result == 0 || result == -1);
+            for (const SurfaceTriangle& t : TrianglesOf(mesh.get())) {
+                for (const txpos& p : t.p) {
+                    EXPECT_GE(p.x, c * kTile - 1e-9);
+                    EXPECT_LE(p.x, (c + 1) * kTile + 1e-9);
+                    EXPECT_GE(p.y, r * kTile - 1e-9);
+                    EXPECT_LE(p.y, (r + 1) * kTile + 1e-9);
+                    EXPECT_GE(p.z, -1e-9);
+                    EXPECT_LE(p.z, top + 1e-6);
+                }
+                if (t.normal.z > 0.99 && std::fabs(t.p[0].z - top) < 1e-6)
+                    topArea += Area(t);
+            }
+        }
+    }
+    return topArea;
+}
+
+TEST_F(BassSurfaceTest, EveryTileOfAStockSweepsWithinItself)
+{
+    BassPtr box = BoxStock();
+    // The caps of the flat top add up to the box's top face.
+    EXPECT_NEAR(SweepEveryTile(box.get(), 10), 20 * 16, 20 * 16 * 0.01);
+    BassPtr cut = BoxStock();
+    for (auto* c : {CutPocket, CutThroughHole, CutSlot, CutBallDimple})
+        c(cut.get());
+    EXPECT_LT(SweepEveryTile(cut.get(), 10), 20 * 16 - 8 * 6);
+}
+
+class StlFileTest : public BassSurfaceTest {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("bass_surface_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::wstring PathOf(const char* name) const { return platFromUtf8((folder_ / name).string()); }
+    std::string Read(const char* name) const
+    {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(StlFileTest, BinaryAndTextFilesHoldEveryTriangle)
+{
+    BassPtr stock = BoxStock();
+    CutPocket(stock.get());
+    // Still queued when the save starts: the file shows the stock after it.
+    FacetsPtr slot = SlotVolume(1.2, txpos{-2, 3, 7}, txpos{22, 12, 7}, 6);
+    slBassSubtractPush(stock.get(), slot.get(), nullptr, nullptr);
+    ASSERT_EQ(slSaveBassToStl(stock.get(), PathOf("cut.stl").c_str(), 1), 0);
+    BassClosedSurface mesh;
+    ASSERT_TRUE(BassBuildClosedSurface(stock.get(), mesh));
+    const int triangles = static_cast<int>(mesh.triangles.size());
+    EXPECT_EQ(Read("cut.stl").size(), static_cast<size_t>(kSlStlHeaderBytes + kSlStlRecordBytes * triangles));
+    EXPECT_EQ(slCountSTL(PathOf("cut.stl").c_str()), triangles);
+
+    ASSERT_EQ(slSaveBassToStl(stock.get(), PathOf("cut_text.stl").c_str(), 0), 0);
+    EXPECT_EQ(Read("cut_text.stl").rfind("solid", 0), 0u);
+    EXPECT_EQ(slCountSTL(PathOf("cut_text.stl").c_str()), triangles);
+}
+
+TEST_F(StlFileTest, FailedSavesReportAnErrorAndKeepTheOldFile)
+{
+    BassPtr stock = BoxStock();
+    BassPtr empty(slCreateBass());
+    txpos min{0, 0, 0}, max{5, 5, 5};
+    ASSERT_EQ(slFormBass(empty.get(), &min, &max), 0);
+    {
+        std::ofstream old(folder_ / "old.stl");
+        old << "previous";
+    }
+    struct Case {
+        SLbass* stock;
+        std::wstring path;
+        long expected;
+    };
+    const Case cases[] = {
+        {nullptr, PathOf("old.stl"), kSlBassErrNoStock},
+        {empty.get(), PathOf("old.stl"), kSlBassErrNoStock},
+        {stock.get(), L"", kSlStlNoFile},
+        {stock.get(), PathOf("missing/folder.stl"), kSlStlCannotCreate},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(slSaveBassToStl(c.stock, c.path.c_str(), 1), c.expected);
+    }
+    EXPECT_EQ(slSaveBassToStl(stock.get(), nullptr, 1), kSlStlNoFile);
+    EXPECT_EQ(Read("old.stl"), "previous");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+}
+
+} // namespace
