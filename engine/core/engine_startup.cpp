@@ -22,8 +22,11 @@
 #include "run_report.h"
 #include "run_state.h"
 #include "sim_reset.h"
+#include "sl_bass_pool.h"
 #include "sl_color.h"
 #include "status_items.h"
+#include "stock_engine_slots.h"
+#include "work_units.h"
 
 namespace {
 
@@ -199,6 +202,9 @@ int guiInitDll(long flags)
     langRegisterBuiltinTexts();
     resetDefinitionDefaults();
     int result = engineGlobalInit();
+    wrkSelectStockEngine();
+    if (wrkCreateUnit(0) != 0)
+        result = kStartupFailed;
     if (flags & 1) {
         // the view layer table arrives with the engine's 3D view
     } else if (flags & 2) {
@@ -222,6 +228,9 @@ void guiTermDll()
         g_state.colorMap = nullptr;
     }
     cncReset();
+    wrkTermUnits();
+    if (g_state.modeFlags & kModeMaskTileStock)
+        slBassThreadPoolTerm();
     const std::wstring log = msgLogFileName();
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))
