@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "block_records.h"
+#include "channel_tools.h"
 #include "controller_select.h"
 #include "controller_status.h"
 #include "cut_colors.h"
@@ -26,6 +27,7 @@
 #include "sl_color.h"
 #include "status_items.h"
 #include "stock_engine_slots.h"
+#include "tool_files.h"
 #include "work_units.h"
 
 namespace {
@@ -125,6 +127,7 @@ int engineGlobalInit()
     g_run = RunState{};
     g_state.machineDefinitionState = 0;
     msgInitList();
+    toolInitChannels(0);
     return engAllocWorkBuffers() ? kStartupOk : kStartupFailed;
 }
 
@@ -240,6 +243,7 @@ void guiTermDll()
     if (!report.empty() && platPathExists(report.c_str()))
         platCopyFile(report.c_str(), (g_state.appDataFolder + L"last.txt").c_str());
     mchTermDefinition();
+    toolFreeMagazinesFrom(0);
     prgFreeBuffer();
     for (int station = 0; station < kToolStations; ++station)
         mofFreeBlockBuffers(station);
