@@ -15,3 +15,11 @@ void wrkSetStockFineness(TXLstock* stock, int32_t fineness)
     if (stock && stock->bass)
         slSetBassItems(stock->bass, kFinenessItem, fineness);
 }
+
+int32_t wrkGetStockFineness(const TXLstock* stock, int32_t fallback)
+{
+    double fineness = fallback;
+    if (stock && stock->bass)
+        slGetBassItems(stock->bass, kFinenessItem, &fineness);
+    return static_cast<int32_t>(fineness);
+}

@@ -3,6 +3,9 @@
 #include <cwchar>
 
 #include "path_registry.h"
+#include "sl_bass.h"
+#include "txl_stock.h"
+#include "work_cut.h"
 #include "work_fixture.h"
 
 namespace {
@@ -216,6 +219,28 @@ TEST_F(WorkUnitsTest, ChucksKeepJawAndClamp)
     EXPECT_EQ(out.clamp, 1);
     EXPECT_EQ(out.clampval, 2.5);
     EXPECT_EQ(wrkGetUnit(0)->chucks->currentClamp, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkUnitsTest, FinenessReachesTheTileStockAndComesBack)
+{
+    TXLstock* stock = txlCreateStock();
+    ASSERT_NE(stock, nullptr);
+    stock->bass = slCreateBass();
+    *wrkStockEntry(0) = stock; // freed with the unit
+    tagWrkJigInterface r = workRecord(0);
+    r.fineness = 9;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    double item = 0;
+    slGetBassItems(stock->bass, 2, &item);
+    EXPECT_EQ(item, 9);
+
+    slSetBassItems(stock->bass, 2, 4);
+    wrkSyncWorkResolution();
+    EXPECT_EQ(wrkFindWork(0)->shape.fineness, 4);
 }
 
 } // namespace
