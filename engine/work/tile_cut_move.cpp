@@ -8,7 +8,6 @@
 
 #include "message_list.h"
 #include "motion_state.h"
-#include "program_text.h"
 #include "run_options.h"
 #include "sl_geom_status.h"
 #include "tile_current_tool.h"
@@ -175,8 +174,8 @@ long wrkTileMillMove(TileCutRequest& r)
                                         &bits);
     long result = 0;
     if (status < 0) {
-        msgReport(cutResult == kSlErrNoMemory || status == kSlErrNoMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed,
-                  0, kCutSlotLocation, 0);
+        const bool noMemory = cutResult == kSlErrNoMemory || status == kSlErrNoMemory || status == kTxlStockErrMemory;
+        msgReport(noMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
         result = 1;
     }
     if (wantCut && cutResult != 0) {
@@ -196,7 +195,6 @@ int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16
         return -1;
     TileCutRequest r;
     r.work = work;
-    r.blockOffset = prgCurrentBlockOffset();
     r.motionType = motionType;
     r.start = start;
     r.end = end;
