@@ -11,6 +11,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_bass.h"
+#include "sl_bass_subtract.h"
 #include "sl_rvl.h"
 #include "stock_internal.h"
 #include "txl_stock.h"
@@ -229,6 +230,9 @@ TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* heade
         return static_cast<int>(kTxlStockErrArgument);
     if (!path)
         return static_cast<int>(kTxlStockErrOpen);
+    // Moves still queued on the pool would be written half-applied: wait for them first.
+    if (stock->bass)
+        slBassSubtractGetResult(stock->bass);
     std::wstring temp;
     if (!platMakeTempFile(platFolderOf(path), L".stock-", &temp))
         return static_cast<int>(kTxlStockErrOpen);

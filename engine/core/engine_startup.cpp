@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "block_records.h"
+#include "channel_tools.h"
 #include "controller_select.h"
 #include "controller_status.h"
 #include "cut_colors.h"
@@ -22,10 +23,11 @@
 #include "run_report.h"
 #include "run_state.h"
 #include "sim_reset.h"
-#include "sl_bass_pool.h"
 #include "sl_color.h"
 #include "status_items.h"
 #include "stock_engine_slots.h"
+#include "tile_stock.h"
+#include "tool_files.h"
 #include "work_units.h"
 
 namespace {
@@ -125,6 +127,7 @@ int engineGlobalInit()
     g_run = RunState{};
     g_state.machineDefinitionState = 0;
     msgInitList();
+    toolInitChannels(0);
     return engAllocWorkBuffers() ? kStartupOk : kStartupFailed;
 }
 
@@ -228,9 +231,8 @@ void guiTermDll()
         g_state.colorMap = nullptr;
     }
     cncReset();
+    engFreeStockModels();
     wrkTermUnits();
-    if (g_state.modeFlags & kModeMaskTileStock)
-        slBassThreadPoolTerm();
     const std::wstring log = msgLogFileName();
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))
@@ -240,6 +242,7 @@ void guiTermDll()
     if (!report.empty() && platPathExists(report.c_str()))
         platCopyFile(report.c_str(), (g_state.appDataFolder + L"last.txt").c_str());
     mchTermDefinition();
+    toolFreeMagazinesFrom(0);
     prgFreeBuffer();
     for (int station = 0; station < kToolStations; ++station)
         mofFreeBlockBuffers(station);

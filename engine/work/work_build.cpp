@@ -20,7 +20,7 @@
 #include "sl_matrix.h"
 #include "stock_engine_slots.h"
 #include "tx_format.h"
-#include "txl_stock.h"
+#include "tile_stock.h"
 #include "work_cut.h"
 #include "work_placement.h"
 #include "work_shape.h"
@@ -370,8 +370,7 @@ long wrkPlaceAndAttachWork(int32_t, WorkItem* work)
         return kWrkErrArgument;
     txpos machine = work->pos;
     wrkToMachinePos(&machine);
-    if (TXLstock** stock = wrkStockEntry(work->id); stock && *stock)
-        txlSetStockSettingPos(*stock, machine);
+    wrkSetStockSettingPos(work->id, machine);
     updatePlacementMatrix(work);
     return 0;
 }
@@ -398,6 +397,10 @@ long wrkGetWorkMinMax(txpos* max, double x, double y, double z, int32_t id, txpo
     WorkItem* work = wrkFindWork(id);
     if (!work)
         return 0;
+    if (wrkStockEngineSlots().build) {
+        wrkGetStockBox(max, min, x, y, z, id);
+        return 0;
+    }
     if (!facetBox(work->shape.facets, work->matrix, txpos{x, y, z}, min, max))
         *min = *max = {0, 0, 0};
     return 0;
