@@ -364,6 +364,22 @@ long wrkRebuildAll()
     return last;
 }
 
+long wrkSetUnitChuckClamp(int32_t unitNo, int16_t clampState)
+{
+    WorkUnit* unit = wrkGetUnit(unitNo);
+    if (!unit)
+        return kWrkErrArgument;
+    long last = 0;
+    for (WorkItem* chuck = unit->chucks; chuck; chuck = chuck->next) {
+        chuck->currentClamp = clampState;
+        wrkMarkModified(chuck);
+        if (const long r = wrkBuildJigChuck(unitNo, kWrkKindChuck, chuck))
+            last = r;
+        wrkMarkModified(chuck);
+    }
+    return last;
+}
+
 long wrkPlaceAndAttachWork(int32_t, WorkItem* work)
 {
     if (!work)

@@ -7,7 +7,6 @@
 
 #include "engine_state.h"
 #include "message_list.h"
-#include "message_texts.h"
 #include "modal_state.h"
 #include "motion_state.h"
 #include "path_registry.h"
@@ -17,7 +16,6 @@
 #include "stock_engine_slots.h"
 #include "tile_cut_warnings.h"
 #include "tile_stock.h"
-#include "tx_format.h"
 #include "work_placement.h"
 #include "work_units.h"
 
@@ -25,7 +23,6 @@ namespace {
 
 constexpr int kFlagCuttingConditions = 42;
 constexpr uint32_t kSimStockCollisionCheck = 0x40;
-constexpr long kTextToolNumber = 9039;
 constexpr double kDefaultTolerance = 0.2;
 constexpr double kDefaultStep = 0.1;
 constexpr long kWorkCutFunction = 0x1D0;
@@ -36,10 +33,7 @@ constexpr long kMsgNoSpindle = -1201;
 
 void reportCondition(long code)
 {
-    const wchar_t* format = langGetGuiText(kTextToolNumber);
-    const std::wstring tool =
-        TxFormatString(format ? format : L"T%ld", static_cast<long>(msgContext().toolNumber));
-    msgReport(code, 0, msgLocation(kWorkCutFunction, 1), 0, tool.c_str());
+    msgReport(code, 0, msgLocation(kWorkCutFunction, 1), 0, wrkToolDetailText().c_str());
 }
 
 // The cutting-condition check of a cutting move: sequence number, feed and spindle speed.
