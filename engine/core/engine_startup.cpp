@@ -25,7 +25,10 @@
 #include "sim_reset.h"
 #include "sl_color.h"
 #include "status_items.h"
+#include "stock_engine_slots.h"
+#include "tile_stock.h"
 #include "tool_files.h"
+#include "work_units.h"
 
 namespace {
 
@@ -202,6 +205,9 @@ int guiInitDll(long flags)
     langRegisterBuiltinTexts();
     resetDefinitionDefaults();
     int result = engineGlobalInit();
+    wrkSelectStockEngine();
+    if (wrkCreateUnit(0) != 0)
+        result = kStartupFailed;
     if (flags & 1) {
         // the view layer table arrives with the engine's 3D view
     } else if (flags & 2) {
@@ -225,6 +231,8 @@ void guiTermDll()
         g_state.colorMap = nullptr;
     }
     cncReset();
+    engFreeStockModels();
+    wrkTermUnits();
     const std::wstring log = msgLogFileName();
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))
