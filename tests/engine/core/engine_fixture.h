@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,13 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(platTempFolder(&tempFolder_));
+        // A folder of its own: test processes run side by side and the engine keeps
+        // fixed file names (standard stocks, temporary works) in its data folder.
+        std::wstring shared;
+        ASSERT_TRUE(platTempFolder(&shared));
+        std::string pattern = platToUtf8(shared + L"tx-engine-test-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        tempFolder_ = platFromUtf8(pattern) + L"/";
         tagGUIPackParams params{};
         params.flags[kFlagQor] = 1;
         ASSERT_EQ(guiInitParamFields(params), 0);
@@ -44,6 +52,8 @@ protected:
         DestroyWindow(frame_);
         for (const std::wstring& file : files_)
             platRemoveFile(file.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(platToUtf8(tempFolder_), ignored);
     }
 
     // Messages posted to the frame since the last call.
