@@ -8,6 +8,7 @@
 #include "run_reset.h"
 #include "run_state.h"
 #include "stock_engine_slots.h"
+#include "work_units.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ void startRun()
     runState().cuttingRun = 1;
     ncModal().feedModal = 1000.0;
     mofSetRecordCapacity(0); // measure the executor, not the copy of the records
-    wrkStockEngineSlots().cutMove = [](const txpos&, const txpos&) {};
+    wrkCreateUnit(0); // one work, so every step reaches the cut slot
+    wrkStockEngineSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 0; };
     motResetRunState();
 }
 

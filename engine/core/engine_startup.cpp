@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "block_records.h"
+#include "channel_tools.h"
 #include "controller_select.h"
 #include "controller_status.h"
 #include "cut_colors.h"
@@ -22,8 +23,12 @@
 #include "run_report.h"
 #include "run_state.h"
 #include "sim_reset.h"
+#include "sl_bass_pool.h"
 #include "sl_color.h"
 #include "status_items.h"
+#include "stock_engine_slots.h"
+#include "tool_files.h"
+#include "work_units.h"
 
 namespace {
 
@@ -122,6 +127,7 @@ int engineGlobalInit()
     g_run = RunState{};
     g_state.machineDefinitionState = 0;
     msgInitList();
+    toolInitChannels(0);
     return engAllocWorkBuffers() ? kStartupOk : kStartupFailed;
 }
 
@@ -199,6 +205,9 @@ int guiInitDll(long flags)
     langRegisterBuiltinTexts();
     resetDefinitionDefaults();
     int result = engineGlobalInit();
+    wrkSelectStockEngine();
+    if (wrkCreateUnit(0) != 0)
+        result = kStartupFailed;
     if (flags & 1) {
         // the view layer table arrives with the engine's 3D view
     } else if (flags & 2) {
@@ -222,6 +231,9 @@ void guiTermDll()
         g_state.colorMap = nullptr;
     }
     cncReset();
+    wrkTermUnits();
+    if (g_state.modeFlags & kModeMaskTileStock)
+        slBassThreadPoolTerm();
     const std::wstring log = msgLogFileName();
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))
@@ -231,6 +243,7 @@ void guiTermDll()
     if (!report.empty() && platPathExists(report.c_str()))
         platCopyFile(report.c_str(), (g_state.appDataFolder + L"last.txt").c_str());
     mchTermDefinition();
+    toolFreeMagazinesFrom(0);
     prgFreeBuffer();
     for (int station = 0; station < kToolStations; ++station)
         mofFreeBlockBuffers(station);

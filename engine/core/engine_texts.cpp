@@ -8,6 +8,9 @@ namespace {
 
 const trxConstLanguageTag kGuiTexts[] = {
     {1, L"Engine"},
+    {500, L"Work"},
+    {506, L"Jig"},
+    {507, L"Chuck"},
     {1000, L"Program"},
     {1001, L"Block"},
     {1002, L"Tool"},
@@ -28,6 +31,12 @@ const trxConstLanguageTag kGuiTexts[] = {
     {1140, L"#"},
     {9021, L"Smallest programmed position X%.3f Y%.3f Z%.3f"},
     {9022, L"Largest programmed position X%.3f Y%.3f Z%.3f"},
+    {9039, L"T%d"},
+    {9040, L"The work file was converted to the grid kind of this engine."},
+    {9074, L"Tool change T%d (%.3f, %.3f)"},
+    {9075, L"Tool change T%d D%.3f L%.3f E%.3f"},
+    {9240, L"The work file was made for another grid kind: %s"},
+    {9241, L"The work file was made for another grid kind and was converted."},
     {9400, L"Program formula check reached the end of the program text."},
 };
 

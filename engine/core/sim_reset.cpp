@@ -5,7 +5,9 @@
 #include "modal_state.h"
 
 #include "call_levels.h"
+#include "channel_tools.h"
 #include "controller_select.h"
+#include "cut_tool_setup.h"
 #include "engine_lock.h"
 #include "engine_state.h"
 #include "lookahead_queue.h"
@@ -22,6 +24,8 @@ void simReset()
     run.rewindStopReached = 0;
     run.initialProgramRunning = false;
     motResetRunState(); // before the definition's initial modal block runs
+    toolResetStations();
+    toolCutState().previousTNumber = 0;
     ncResetInterpreterState();
     run.insideBlock = true;
     statClearItemTexts();

@@ -1,12 +1,15 @@
 // T words and tool changes: checks at the change, unloading the old tool and loading the
-// new one into the motion records. Without a tool magazine a tool is put in its no-record
-// form, which the motion executor draws as a plain tool of that number.
+// new one into the motion records. A tool of the channel's magazine is mounted and put with
+// its data; any other tool is put in its no-record form, which the motion executor draws
+// as a plain tool of that number.
 #include "tool_change.h"
 
 #include <cmath>
 
 #include "axis_table.h"
 #include "block_words.h"
+#include "channel_tools.h"
+#include "cut_tool_setup.h"
 #include "handler_support.h"
 #include "length_comp.h"
 #include "machine_functions.h"
@@ -17,6 +20,8 @@
 #include "position_transforms.h"
 #include "run_state.h"
 #include "status_items.h"
+#include "tool_files.h"
+#include "txl_magazine.h"
 
 namespace {
 
@@ -43,6 +48,37 @@ void putNoToolDefinition(int tool, int channel)
     values[3] = 1;
     values[13] = channel;
     mofPutMotion(kToolDefinitionCode, values, kMotionTypeToolData, kLineKindNone);
+}
+
+// The tool-data record of a magazine tool: the cutting data the executor hands to the
+// current-tool set-up (kind x 100000000 + number first).
+void putToolDefinition(const tagToolList& r, int channel)
+{
+    double values[15] = {};
+    values[0] = static_cast<double>(r.kind) * kToolKindFactor + r.number;
+    values[1] = r.dia;
+    values[2] = r.length;
+    values[3] = r.edgeLength;
+    values[4] = r.param1;
+    values[5] = r.param2;
+    values[6] = r.cValue;
+    values[7] = r.param3;
+    values[8] = r.cutColor;
+    values[9] = r.holderNo;
+    values[10] = channel;
+    values[11] = r.number;
+    values[13] = channel;
+    mofPutMotion(kToolDefinitionCode, values, kMotionTypeToolData, kLineKindNone);
+}
+
+// Mounts the tool on the path's tool channel; the record when the magazine has it.
+const tagToolList* mountTool(int tool)
+{
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    if (tool != 0)
+        toolSetCurrentStation(channel, tool);
+    const ChannelToolRecord& r = toolChannelRecord(channel);
+    return tool > 0 && r.magazine ? txlExistToolList(r.magazine, tool, L'T') : nullptr;
 }
 
 void rememberRequestedTool(const BlockWord& word, wchar_t letter)
@@ -75,6 +111,7 @@ void ncUnloadTool()
 {
     if (ncInSearchRun())
         return;
+    toolSetCurrentStation(toolChannelOfPath(ncCurrentPath()), 0);
     const double values[2] = {static_cast<double>(ncCurrentPath()), 0.0};
     mofPutMotion(kToolUnloadCode, values, kMotionTypeToolData, kLineKindNone);
 }
@@ -87,7 +124,11 @@ void ncLoadTool(bool)
     t.toolChangeTimeTotal += t.toolChangeTime;
     const int channel = ncCurrentPath();
     if (!ncInSearchRun()) {
-        putNoToolDefinition(t.currentToolNumber, channel);
+        const tagToolList* record = mountTool(t.currentToolNumber);
+        if (record)
+            putToolDefinition(*record, static_cast<int>(toolChannelOfPath(channel)));
+        else
+            putNoToolDefinition(t.currentToolNumber, channel);
         mofPutCurrentPos(0);
     }
     ncTravelRange().toolLowestZ = ncProcessSettings().pathStartXYZ[channel >= 0 && channel < kMaxChannels ? channel : 0].z;

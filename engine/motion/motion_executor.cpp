@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "axis_table.h"
+#include "cut_tool_setup.h"
 #include "interpolators.h"
 #include "kin_path_record.h"
 #include "message_list.h"
@@ -123,16 +124,23 @@ void executeCurrentPosition()
     kinCallHandler(out, KIN_CMD_REBUILD, nullptr, nullptr, nullptr, nullptr);
 }
 
+void readCuttingData(CuttingData& c)
+{
+    for (double* v : {&c.toolValue, &c.diameter, &c.toolLength, &c.edgeLength, &c.angleValue, &c.lengthValue,
+                      &c.valueC, &c.valueD, &c.cutColour, &c.holderNumber, &c.toolChannel, &c.toolNumber})
+        *v = mofReadValue();
+}
+
 void executeToolRecord(int16_t kind)
 {
     PathMotion& path = motPathMotion();
     switch (kind) {
     case 50:
-        for (double& v : path.toolBlock)
-            v = mofReadValue();
+        readCuttingData(path.cutting);
         path.toolValues[0] = mofReadValue();
         path.toolValues[1] = mofReadValue();
         path.sequenceNumber = mofReadValue();
+        toolSetupCurrentCutTool(true);
         break;
     case 56:
         path.toolStation = static_cast<int32_t>(mofReadValue());

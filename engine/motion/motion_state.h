@@ -23,7 +23,15 @@ CurrentMove& motCurrentMove();
 using FiveAxisMove = std::array<double, 21>;
 FiveAxisMove& motFiveAxisMove();
 
+// The current tool's data in the path's motion state, filled from a tool-data record:
+// toolValue = tool kind code x 100000000 + tool number, negative for no cutting tool.
+struct CuttingData {
+    double toolValue = 0.0, diameter = 0.0, toolLength = 0.0, edgeLength = 0.0;
+    double angleValue = 0.0, lengthValue = 0.0, valueC = 0.0, valueD = 0.0;
+    double cutColour = 0.0, holderNumber = 0.0, toolChannel = 0.0, toolNumber = 0.0;
+};
 constexpr int kToolBlockValues = 12;
+static_assert(sizeof(CuttingData) == kToolBlockValues * sizeof(double));
 constexpr int kProfileRows = 3, kProfileValues = 8;
 
 struct ToolProfileSet {
@@ -37,7 +45,7 @@ struct PathMotion {
     txpos lastStepPoint{0, 0, 0};
     txpos toolPosition{0, 0, 0}; // for the views
     double sequenceNumber = 0.0;
-    std::array<double, kToolBlockValues> toolBlock{};
+    CuttingData cutting;
     std::array<double, 2> toolValues{};
     std::array<ToolProfileSet, 4> profiles{};
     double feedRate = 0.0, spindleSpeed = 0.0, pathValue3 = 0.0;

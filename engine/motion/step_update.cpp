@@ -11,7 +11,7 @@
 #include "modal_state.h"
 #include "motion_state.h"
 #include "run_state.h"
-#include "stock_engine_slots.h"
+#include "work_cut.h"
 
 namespace {
 
@@ -56,14 +56,14 @@ void recordStep(const txpos& q, int type, int pathClass, bool reducedType)
     s.lastColour = colour;
 }
 
-void cutStep(const txpos& p0, const txpos& q)
+void cutStep(int type, const txpos& p0, const txpos& q)
 {
     const StepState& s = motStepState();
     if (!runState().cuttingRun || !s.newRecord)
         return;
     const bool turning = (engState().modeFlags & 0x08) != 0;
     if (turning || differs(p0, q) || s.rotaryMove)
-        wrkCutAllWorks(p0, q);
+        wrkCutAllWorks(static_cast<int16_t>(type), p0, q);
 }
 
 void extendBox(const txpos& p)
@@ -134,7 +134,7 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         const txpos p0 = path.lastStepPoint;
         motComputeAxisTargets(q);
         recordStep(q, type, pathClass, reducedType);
-        cutStep(p0, q);
+        cutStep(type, p0, q);
         path.lastStepPoint = q;
     }
     axisValuesCommit();

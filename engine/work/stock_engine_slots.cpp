@@ -1,14 +1,83 @@
-// The stock engine's slot table; empty until a stock engine fills it.
+// Choosing the stock engine at start-up and the companion state the choice clears.
 #include "stock_engine_slots.h"
 
-StockEngineSlots& wrkStockEngineSlots()
+#include <thread>
+
+#include "engine_state.h"
+#include "sl_bass_pool.h"
+#include "work_units.h"
+
+namespace {
+
+StockEngineSlots g_slots;
+int16_t g_buildFailed = 0;
+int32_t g_conversionWarnings = 0;
+int16_t g_regroupPending = 0;
+
+// Modes in the order the selection tests them; the first match decides.
+constexpr int32_t kSelectionOrder[] = {kModeMaskTileStock, kModeGrid3Axis, kModeGridMultiAxis, kModeTurning,
+                                       kModeToolEdition};
+constexpr int kEngineCount = sizeof(kSelectionOrder) / sizeof(kSelectionOrder[0]);
+
+StockEngineInstaller& installerOf(int index)
 {
-    static StockEngineSlots slots;
-    return slots;
+    static StockEngineInstaller installers[kEngineCount] = {};
+    return installers[index];
 }
 
-void wrkCutAllWorks(const txpos& start, const txpos& end)
+// Index of the registry entry a mode bit belongs to; -1 for none.
+int engineIndexOf(int32_t modeFlags)
 {
-    if (auto cut = wrkStockEngineSlots().cutMove)
-        cut(start, end);
+    for (int i = 0; i < kEngineCount; ++i)
+        if (modeFlags & kSelectionOrder[i])
+            return i;
+    return -1;
+}
+
+void clearCompanionState()
+{
+    for (int32_t id = 0; id < kWrkWorkTableSize; ++id)
+        *wrkStockEntry(id) = nullptr; // emptied, not destroyed: the engine starts afresh
+    g_conversionWarnings = 0;
+    g_regroupPending = 0;
+}
+
+} // namespace
+
+StockEngineSlots& wrkStockEngineSlots() { return g_slots; }
+int16_t& wrkBuildFailed() { return g_buildFailed; }
+int32_t& wrkConversionWarnings() { return g_conversionWarnings; }
+int16_t& wrkRegroupPending() { return g_regroupPending; }
+
+StockEngineInstaller wrkRegisterStockEngine(int32_t modeBit, StockEngineInstaller install)
+{
+    const int index = engineIndexOf(modeBit);
+    if (index < 0)
+        return nullptr;
+    StockEngineInstaller previous = installerOf(index);
+    installerOf(index) = install;
+    return previous;
+}
+
+int32_t wrkTilePoolWorkers(bool singleWorker, unsigned hardwareThreads)
+{
+    if (singleWorker || hardwareThreads <= 2)
+        return 1;
+    return static_cast<int32_t>(hardwareThreads - 1);
+}
+
+long wrkSelectStockEngine()
+{
+    clearCompanionState();
+    g_slots = StockEngineSlots{};
+    const int32_t mode = engState().modeFlags;
+    const int index = engineIndexOf(mode);
+    if (index < 0)
+        return 0;
+    if (kSelectionOrder[index] == kModeMaskTileStock)
+        slBassThreadPoolInit(wrkTilePoolWorkers(engStartup().flag(kFlagSingleWorker),
+                                                std::thread::hardware_concurrency()));
+    if (StockEngineInstaller install = installerOf(index))
+        install(g_slots);
+    return 0;
 }

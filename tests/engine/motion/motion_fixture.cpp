@@ -19,13 +19,17 @@ void MotionTest::SetUp()
     ncModal() = ModalState{};
     ncModal().feedModal = 1000.0;
     cuts().clear();
-    wrkStockEngineSlots().cutMove = [](const txpos& a, const txpos& b) { cuts().push_back({a, b}); };
+    // the engine starts with work 0, so every move reaches the cut slot once
+    wrkStockEngineSlots().cut = [](int32_t, const txpos& a, const txpos& b, int16_t) -> int32_t {
+        cuts().push_back({a, b});
+        return 0;
+    };
     msgResetList(0);
 }
 
 void MotionTest::TearDown()
 {
-    wrkStockEngineSlots().cutMove = nullptr;
+    wrkStockEngineSlots().cut = nullptr;
     mofCaptureHook() = nullptr;
     runState().runKind = kRunIdle;
     runState().cuttingRun = 0;

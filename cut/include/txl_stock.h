@@ -1,0 +1,102 @@
+// The stock object of the tile-stock engine: the tile stock that milling cuts, an optional
+// revolved profile with its facets, and the setting position that maps machine coordinates
+// into the stock frame; its work-file body and the per-move milling cut with its checks.
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+#include "txl_types.h"
+
+struct SLbass;
+struct tagRvls;
+struct tagfacets;
+class tagToolList;
+
+// Status codes of the stock operations (solid-library statuses pass through unchanged).
+constexpr long kTxlStockOk = 0;
+constexpr long kTxlStockErrCall = -1;          // missing tool, tool solid, matrix or direction
+constexpr long kTxlStockErrArgument = -1001;   // null stock, or a profile without elements
+constexpr long kTxlStockErrMemory = -1006;
+constexpr long kTxlStockErrOpen = -1007;
+constexpr long kTxlStockErrWrite = -1008;
+constexpr long kTxlStockErrShortRead = -1009;
+constexpr long kTxlStockErrHeader = -11;       // not a stock work file, or legacy sizes refused
+constexpr long kTxlStockErrBodyKind = -13;     // unknown body kind (turning bodies included)
+
+// Work-file body kinds: 0 legacy, 1 and 2 headed; the engine writes 2.
+constexpr long kTxlStockBodyLegacy = 0;
+constexpr long kTxlStockBodyV1 = 1;
+constexpr long kTxlStockBodyV2 = 2;
+constexpr int kTxlStockHeaderBytes = 128;
+
+// Flags of a milling move (the engine's cut flags word).
+constexpr long kTxlCutRemove = 0x3;        // both bits: the move removes material
+constexpr long kTxlCutCheckEdge = 0x800;   // cutting edge checked (rapid moves)
+constexpr long kTxlCutCheckShank = 0x1000; // shank and holder checked
+constexpr long kTxlCutProtrusion = 0x4000; // protrusion search instead of holder jobs
+constexpr long kTxlCutFeature = 0x8000;    // feature pick instead of subtraction
+constexpr long kTxlCutBackBoreMode = 0x20000;
+constexpr long kTxlCutAnyCheck = 0x5800;
+
+// Check result bits of a milling move.
+constexpr long kTxlHitEdge = 0x1;
+constexpr long kTxlHitShank = 0x2;
+constexpr long kTxlHitHolder = 0x4;
+constexpr long kTxlNearEdgeOrShank = 0x10;
+constexpr long kTxlNearHolder = 0x20;
+
+// Move-direction codes.
+constexpr long kTxlMovePlunge = 1;
+constexpr long kTxlMoveRetract = -1;
+constexpr long kTxlMoveOther = 0;
+
+// Plain record shared with the engine, which reads bass and profile directly.
+// Invariant: profileFacets exist only while profile exists.
+struct TXLstock {
+    tagRvls* profile;         // revolved profile, or null; owned
+    SLbass* bass;             // tile stock, or null; owned
+    txpos settingPos;         // stock position in the machine frame
+    tagfacets* profileFacets; // facets of the profile, or null; owned
+    uint8_t facetsCurrent;    // 1 after the profile facets were (re)built
+    uint8_t profileRequest;   // 1 when the milled stock must reach the profile before turning
+};
+
+// Lifecycle. Create gives a zeroed object or null; destroy accepts null and returns null.
+TXL_API TXLstock* txlCreateStock();
+TXL_API TXLstock* txlDestroyStock(TXLstock* stock);
+// Frees tile stock, profile and facets, keeping the object; 0 (null allowed).
+TXL_API long txlResetStock(TXLstock* stock);
+// Frees profile and facets; 0, or -1001 for null.
+TXL_API long txlDestroyStockRvl(TXLstock* stock);
+
+// Setting position: places the tile stock (when there is one) and stores the position.
+TXL_API long txlSetStockSettingPos(TXLstock* stock, txpos position);
+TXL_API long txlGetStockSettingPos(TXLstock* stock, txpos* position);
+
+// Removed-volume count of the tile stock. Get leaves the output alone without a tile stock.
+TXL_API long txlInitStockCutVolume(TXLstock* stock);
+TXL_API long txlGetStockCutVolume(TXLstock* stock, double* volume);
+
+// The work-file body. Save writes the 128-byte header text (when given), the body of the
+// kind (0, 1 or 2), the profile and the tile stock to a temporary file that replaces the
+// path only when everything was written. Load refuses a wrong header (-11) and any body
+// kind other than 0, 1, 2 (-13, a turning body included) before touching the stock; a
+// nonzero light flag skips building the profile facets.
+TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* header, long kind);
+TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light);
+
+// The milling cut of one linear move (from, to in the machine frame) into the tile stock.
+//   posture    tool frame -> stock frame; toolFrame: stock-frame vector -> tool frame.
+//   direction  in: the move-direction code (1 plunge along the tool axis, -1 retract,
+//              0 other), usually the caller's axis classification passed in place; it is
+//              read and never written, so the caller's variable holds the same code after.
+//   colour     colour index of the faces the cut creates.
+//   tolerance  clearance of the checks.
+//   cutResult  optional out: the move's subtraction outcome (waits for the move), or the
+//              feature hit sum in feature mode.
+//   checkResult optional out: the check bits kTxlHit* / kTxlNear*.
+// The subtraction is queued on the worker pool under serial tickets taken here in move
+// order, so the stock comes out the same whatever the number of workers.
+TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, txpos to,
+                             const tagSLm4x4s* posture, const tagSLm4x4s* toolFrame, long* direction,
+                             long colour, double tolerance, long* cutResult, long* checkResult);

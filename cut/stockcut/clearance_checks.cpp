@@ -1,0 +1,298 @@
+// Clearance checks of a milling move. Each check sweeps a part of the tool solid along the
+// move and hands the volume to a collision job of the tile stock; parts whose reach misses
+// the stock's grid push nothing. The protrusion search is not part of these checks.
+#include "clearance_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "sl_aabb.h"
+#include "sl_bass.h"
+#include "sl_bass_collision.h"
+#include "sl_facets.h"
+#include "txl_stock.h"
+#include "txl_sweep.h"
+
+namespace {
+
+constexpr double kZero = 1e-10;
+constexpr double kAxialDegrees = 89.9;
+constexpr double kSameHeight = 1e-4;
+constexpr double kRetractEdgeAdvance = 0.9; // times the tolerance
+constexpr long kCheckColour = 6;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Box {
+    txpos min{1e300, 1e300, 1e300}, max{-1e300, -1e300, -1e300};
+    void Add(const txpos& p)
+    {
+        min = txpos{std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+        max = txpos{std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+    bool Meets(const txpos& lo, const txpos& hi, double grow) const
+    {
+        return min.x - grow <= hi.x && max.x + grow >= lo.x && min.y - grow <= hi.y && max.y + grow >= lo.y &&
+               min.z - grow <= hi.z && max.z + grow >= lo.z;
+    }
+};
+
+txpos Rotate(const txpos& v, const tagSLm4x4s& m)
+{
+    return txpos{v.x * m.m[0] + v.y * m.m[4] + v.z * m.m[8], v.x * m.m[1] + v.y * m.m[5] + v.z * m.m[9],
+                 v.x * m.m[2] + v.y * m.m[6] + v.z * m.m[10]};
+}
+
+txpos Place(const txpos& p, const tagSLm4x4s& m)
+{
+    return txpos{p.x * m.m[0] + p.y * m.m[4] + p.z * m.m[8] + m.m[12],
+                 p.x * m.m[1] + p.y * m.m[5] + p.z * m.m[9] + m.m[13],
+                 p.x * m.m[2] + p.y * m.m[6] + p.z * m.m[10] + m.m[14]};
+}
+
+// Whether the grid of the stock (its whole tile area, every height) meets the box.
+bool StockMeets(SLbass* bass, const Box& box, double grow)
+{
+    txpos low, high;
+    return bass && slGetBassTileSizeInBody(bass, low, high) == 0 && box.Meets(low, high, grow);
+}
+
+bool SectionBased(const tagToolList& tool)
+{
+    return tool.IsUserDefToolEx();
+}
+
+struct ShapeDeleter {
+    void operator()(tagToolShape* s) const { DestroyToolShape(s); }
+};
+using ShapePtr = std::unique_ptr<tagToolShape, ShapeDeleter>;
+
+void CopySection(tagToolShape& to, int k, const tagToolShape& from, int j)
+{
+    std::copy_n(from.ringpos[j], kRingSlots, to.ringpos[k]);
+    std::copy_n(from.upnrm[j], kRingSlots, to.upnrm[k]);
+    std::copy_n(from.downnrm[j], kRingSlots, to.downnrm[k]);
+    to.ringz[k] = from.ringz[j];
+    to.upnrmz[k] = from.upnrmz[j];
+    to.downnrmz[k] = from.downnrmz[j];
+    to.ringmark[k] = from.ringmark[j];
+}
+
+// The solid of sections a..b of a tool solid, closed on the axis at the height of a.
+ShapePtr PartialSolid(const tagToolShape& s, int a, int b)
+{
+    ShapePtr part(txlCreateToolShape());
+    if (!part)
+        return part;
+    part->Copy(s);
+    std::fill_n(part->ringpos[0], kRingSlots, 0.0);
+    std::fill_n(part->upnrm[0], kRingSlots, 0.0);
+    std::fill_n(part->downnrm[0], kRingSlots, 0.0);
+    part->upnrmz[0] = part->downnrmz[0] = -1.0;
+    part->ringmark[0] = kRingPlain;
+    part->ringz[0] = s.ringz[a];
+    const int first = a + 1 <= b && std::fabs(s.ringz[a + 1] - s.ringz[a]) <= kSameHeight ? a + 1 : a;
+    int k = 1;
+    for (int j = first; j <= b && k < kRingCapacity; ++j, ++k)
+        CopySection(*part, k, s, j);
+    part->ringcount = k;
+    part->edgering = part->tipring = part->toolring = k - 1;
+    return part;
+}
+
+} // namespace
+
+txpos ToToolFrame(const txpos& v, const tagSLm4x4s& toolFrame)
+{
+    return Rotate(v, toolFrame);
+}
+
+MoveClass ClassifyMillMove(const MillMove& move)
+{
+    const txpos d{move.to.x - move.from.x, move.to.y - move.from.y, move.to.z - move.from.z};
+    const txpos t = ToToolFrame(d, *move.toolFrame);
+    const bool levelXY = std::fabs(t.x) < kZero && std::fabs(t.y) < kZero;
+    if (!levelXY && std::fabs(t.z) < kZero)
+        return MoveClass::Level;
+    if (levelXY && std::fabs(t.z) < kZero)
+        return MoveClass::Plunge;
+    const double angle = std::atan2(std::fabs(t.z), std::hypot(t.x, t.y)) * 180.0 / kPi;
+    if (angle > kAxialDegrees)
+        return t.z < 0 ? MoveClass::Plunge : MoveClass::Retract;
+    return t.z > 0 ? MoveClass::AscendingRamp : MoveClass::DescendingRamp;
+}
+
+ClearanceChecks::~ClearanceChecks()
+{
+    for (auto& [kind, job] : jobs_) {
+        if (!resolved_) {
+            bool refit = false;
+            slBassCollisionGet(job, refit);
+        }
+        slBassCollisionDestroy(job);
+    }
+}
+
+void ClearanceChecks::Setup(const tagToolList& tool, const MillMove& move, long flags)
+{
+    const long all = kEdge | kShank | kHolder;
+    const bool undercut = tool.millShape && tool.millShape->undercut == 1;
+    long set = kHolder;
+    if (tool.kind == kToolFaceMill)
+        set = all;
+    else if (tool.kind == kToolChamfer && SectionBased(tool))
+        set = move.direction == 0 || move.direction == 1 ? all : kHolder;
+    else if (undercut && tool.kind == kToolBackBore && (flags & kTxlCutBackBoreMode))
+        set = move.direction == 0 ? all : kShank | kHolder;
+    else if (undercut)
+        set = all;
+    else if (move.direction == kTxlMovePlunge)
+        set = tool.kind == kToolUserDef ? all : kEdge | kHolder;
+    else if (move.direction == kTxlMoveOther)
+        set = all;
+    if (!(flags & kTxlCutCheckEdge))
+        set &= ~kEdge;
+    if (!(flags & kTxlCutCheckShank))
+        set &= ~(kShank | kHolder);
+    checkSet_ = set;
+    moveClass_ = ClassifyMillMove(move);
+    edgeStart_ = move.from;
+    const bool advanced = SectionBased(tool) || tool.kind == kToolFaceMill || undercut;
+    if (Has(kEdge) && advanced && moveClass_ == MoveClass::Retract) {
+        const txpos d{move.to.x - move.from.x, move.to.y - move.from.y, move.to.z - move.from.z};
+        const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const double step = kRetractEdgeAdvance * tolerance_ / length;
+        edgeStart_ = txpos{move.from.x + d.x * step, move.from.y + d.y * step, move.from.z + d.z * step};
+    }
+}
+
+// Whether the rim points of sections first..last, turned by the posture and placed at
+// both ends of the move, come within the tolerance of the stock's grid.
+bool ClearanceChecks::RimsMeetStock(SLbass* bass, const tagToolShape& shape, int first, int last,
+                                   const MillMove& move, txpos start) const
+{
+    Box box;
+    for (int k = std::max(first, 0); k <= last && k < shape.ringcount; ++k)
+        for (int j = 0; j < kRingPoints; ++j) {
+            const txpos r = Rotate(txpos{shape.ringpos[k][j], shape.ringpos[k][kRingPoints + j], shape.ringz[k]},
+                                   *move.posture);
+            box.Add(txpos{r.x + start.x, r.y + start.y, r.z + start.z});
+            box.Add(txpos{r.x + move.to.x, r.y + move.to.y, r.z + move.to.z});
+        }
+    return box.min.x <= box.max.x && StockMeets(bass, box, tolerance_);
+}
+
+long ClearanceChecks::CheckEdge(SLbass* bass, const tagToolList& tool, const MillMove& move)
+{
+    const tagToolShape* shape = tool.millShape;
+    if (!Has(kEdge))
+        return 0;
+    if (!shape)
+        return kTxlStockErrCall;
+    if (!RimsMeetStock(bass, *shape, 0, shape->edgering, move, edgeStart_))
+        return 0;
+    if (!shape->edgepieces)
+        return SweepAndPush(bass, kEdge, *shape, tool.edgeLength, edgeStart_, move);
+    for (const tagToolShape* piece = shape->edgepieces; piece; piece = piece->nextpiece)
+        SweepAndPush(bass, kEdge, *piece, tool.edgeLength, edgeStart_, move);
+    return 0;
+}
+
+long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move, ShankPieces which)
+{
+    const tagToolShape* shape = tool.millShape;
+    if (!Has(kShank))
+        return 0;
+    if (!shape)
+        return kTxlStockErrCall;
+    if (!RimsMeetStock(bass, *shape, shape->edgering, shape->toolring, move, move.from))
+        return 0;
+    if (shape->shankpieces) {
+        const tagToolShape* list = move.direction == kTxlMovePlunge ? shape->wideshankpieces : shape->shankpieces;
+        int index = 0;
+        for (const tagToolShape* piece = list; piece; piece = piece->nextpiece, ++index) {
+            if ((which == ShankPieces::First && index > 0) || (which == ShankPieces::AllButFirst && index == 0))
+                continue;
+            SweepAndPush(bass, kShank, *piece, 0, move.from, move);
+        }
+        return 0;
+    }
+    if (which != ShankPieces::All || shape->ringz[shape->edgering] >= shape->ringz[shape->toolring])
+        return 0;
+    ShapePtr part = PartialSolid(*shape, shape->edgering, shape->toolring);
+    if (!part)
+        return kTxlStockErrMemory;
+    return SweepAndPush(bass, kShank, *part, 0, move.from, move);
+}
+
+long ClearanceChecks::CheckHolder(SLbass* bass, const tagToolList& tool, const MillMove& move)
+{
+    const tagToolShape* shape = tool.millShape;
+    if (!Has(kHolder))
+        return 0;
+    if (!shape)
+        return kTxlStockErrCall;
+    const int last = shape->ringcount - 1;
+    if (shape->toolring >= last || !RimsMeetStock(bass, *shape, shape->toolring, last, move, move.from))
+        return 0;
+    if (shape->holderpieces) {
+        for (const tagToolShape* piece = shape->holderpieces; piece; piece = piece->nextpiece)
+            SweepAndPush(bass, kHolder, *piece, 0, move.from, move);
+        return 0;
+    }
+    ShapePtr part = PartialSolid(*shape, shape->toolring, last);
+    if (!part)
+        return kTxlStockErrMemory;
+    return SweepAndPush(bass, kHolder, *part, 0, move.from, move);
+}
+
+long ClearanceChecks::Resolve(SLbass* bass)
+{
+    if (resolved_)
+        return status_;
+    resolved_ = true;
+    bool anyRefit = false;
+    for (auto& [kind, job] : jobs_) {
+        bool refit = false;
+        const long r = slBassCollisionGet(job, refit);
+        anyRefit = anyRefit || refit;
+        if (r < 0) {
+            status_ = r;
+        } else if (status_ >= 0 && r == kBassColCut) {
+            status_ |= kind == kEdge ? kTxlHitEdge : kind == kShank ? kTxlHitShank : kTxlHitHolder;
+        } else if (status_ >= 0 && r == kBassColNear) {
+            status_ |= kind == kHolder ? kTxlNearHolder : kTxlNearEdgeOrShank;
+        }
+    }
+    if (anyRefit) {
+        const long refitStatus = slRefitAABBTreeModelBass(bass);
+        if (refitStatus < 0)
+            status_ = refitStatus;
+    }
+    return status_;
+}
+
+long ClearanceChecks::SweepAndPush(SLbass* bass, long kind, const tagToolShape& part, double edgeLength,
+                                   txpos start, const MillMove& move)
+{
+    long direction = move.direction;
+    tagSLm4x4s placement;
+    tagfacets* volume = txlMakeLineMvFacets(&part, edgeLength, 0, start, move.to, move.posture, move.toolFrame, 1,
+                                            kCheckColour, 1, &direction, &placement);
+    if (!volume) {
+        status_ = kTxlStockErrMemory;
+        return 0;
+    }
+    Box box;
+    txpos lo, hi;
+    if (slGetFacetsCount(volume) > 0 && slGetMinMaxFacets(&lo, &hi, volume) == 0) {
+        for (int c = 0; c < 8; ++c)
+            box.Add(Place(txpos{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z}, placement));
+    }
+    if (box.min.x > box.max.x || !StockMeets(bass, box, tolerance_)) {
+        slDestroyFacets(volume);
+        return 0;
+    }
+    jobs_.emplace_back(kind, slBassCollisionPush(bass, &volume, &placement, tolerance_));
+    return 0;
+}

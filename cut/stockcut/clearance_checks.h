@@ -1,0 +1,68 @@
+// Clearance checks of one milling move: which tool parts are checked (cutting edge in a
+// move that must not cut, shank, holder), the move's class, and the asynchronous collision
+// jobs of those parts against the tile stock, resolved after the cut into one bit set.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "sl_types.h"
+
+struct SLbass;
+struct BassCollision;
+class tagToolList;
+class tagToolShape;
+
+// One linear move in the stock frame with the two matrices that travel with it.
+struct MillMove {
+    txpos from, to;
+    const tagSLm4x4s* posture;   // tool frame -> stock frame
+    const tagSLm4x4s* toolFrame; // stock-frame vector -> tool frame
+    long direction;              // 1 plunge, -1 retract, 0 other
+};
+
+// Classes of a move by its direction in the tool frame.
+enum class MoveClass { DescendingRamp = 0, AscendingRamp = 1, Plunge = 2, Retract = 3, Level = 4 };
+MoveClass ClassifyMillMove(const MillMove& move);
+// A stock-frame vector in the tool frame (rotation only).
+txpos ToToolFrame(const txpos& v, const tagSLm4x4s& toolFrame);
+
+class ClearanceChecks {
+public:
+    enum Part : long { kEdge = 1, kShank = 2, kHolder = 4 };
+    enum class ShankPieces { All, First, AllButFirst };
+
+    explicit ClearanceChecks(double tolerance) : tolerance_(tolerance) {}
+    ClearanceChecks(const ClearanceChecks&) = delete;
+    ClearanceChecks& operator=(const ClearanceChecks&) = delete;
+    // Waits for and destroys every job still held.
+    ~ClearanceChecks();
+
+    // Works out the check set and the move class from the tool, the move and the flags.
+    void Setup(const tagToolList& tool, const MillMove& move, long flags);
+    bool Has(long part) const { return (checkSet_ & part) != 0; }
+    long checkSet() const { return checkSet_; }
+    MoveClass moveClass() const { return moveClass_; }
+
+    // Each pushes its jobs; 0, or a negative status.
+    long CheckEdge(SLbass* bass, const tagToolList& tool, const MillMove& move);
+    long CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move, ShankPieces which);
+    long CheckHolder(SLbass* bass, const tagToolList& tool, const MillMove& move);
+
+    // Waits for every job once and returns the bit set (kTxlHit*, kTxlNear*) or a negative
+    // status; later calls return the same value.
+    long Resolve(SLbass* bass);
+
+private:
+    long SweepAndPush(SLbass* bass, long kind, const tagToolShape& part, double edgeLength, txpos start,
+                      const MillMove& move);
+    bool RimsMeetStock(SLbass* bass, const tagToolShape& shape, int first, int last, const MillMove& move,
+                       txpos start) const;
+
+    double tolerance_;
+    long checkSet_ = 0;
+    MoveClass moveClass_ = MoveClass::Level;
+    txpos edgeStart_{};
+    long status_ = 0;
+    bool resolved_ = false;
+    std::vector<std::pair<long, BassCollision*>> jobs_;
+};

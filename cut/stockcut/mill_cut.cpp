@@ -1,0 +1,121 @@
+// The milling cut of one linear move into the tile stock: the clearance checks around it
+// and the sweep-and-subtract tasks. Each task takes its serial ticket here, on the calling
+// thread and in move order, so the pool applies the volumes in that order however the
+// workers finish building them: the stock comes out the same with any number of workers.
+#include <memory>
+
+#include "clearance_checks.h"
+#include "sl_bass_pool.h"
+#include "sl_bass_subtract.h"
+#include "sl_facets.h"
+#include "txl_stock.h"
+#include "txl_sweep.h"
+
+namespace {
+
+constexpr double kZero = 1e-10;
+
+struct ResultDeleter {
+    void operator()(BassSubtractResult* r) const { slBassSubtractDestroyResult(r); }
+};
+using ResultPtr = std::unique_ptr<BassSubtractResult, ResultDeleter>;
+
+// Everything one sweep-and-subtract task needs, carried by value.
+struct SweepTask {
+    long direction;
+    tagToolShape* solid; // the task's own copy; freed by the task
+    double edgeLength;
+    long flags;
+    txpos from, to;
+    tagSLm4x4s posture, toolFrame;
+    long colour;
+    SLbass* bass;
+    BassTicket ticket;
+    BassSubtractResult* result;
+
+    void operator()(int32_t) const
+    {
+        long code = direction;
+        tagSLm4x4s placement;
+        tagfacets* volume = txlMakeLineMvFacets(solid, edgeLength, flags, from, to, &posture, &toolFrame, 1, colour,
+                                                1, &code, &placement);
+        // The ticket form takes the volume over and closes the ticket even without a volume.
+        slBassSubtractPush(bass, ticket, volume, &placement, result);
+        DestroyToolShape(solid);
+    }
+};
+
+// Queues one task per piece (or one for the whole solid on a level move or without pieces).
+long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move, long flags, long colour,
+                    BassSubtractResult* result)
+{
+    const tagToolShape* solid = tool.millShape;
+    const txpos d{move.to.x - move.from.x, move.to.y - move.from.y, move.to.z - move.from.z};
+    const bool whole = !solid->edgepieces || std::abs(ToToolFrame(d, *move.toolFrame).z) < kZero;
+    for (const tagToolShape* part = whole ? solid : solid->edgepieces; part; part = whole ? nullptr : part->nextpiece) {
+        tagToolShape* copy = txlCreateToolShape();
+        if (!copy)
+            return kTxlStockErrMemory;
+        copy->Copy(*part);
+        const BassTicket ticket = slBassThreadPoolPushSerialTarget();
+        // Queued straight on the pool: the ticket form closes the ticket even for a stock
+        // that has no subtraction engine, so later moves are never held up.
+        slBassThreadPoolPush(BassTask(SweepTask{move.direction, copy, tool.edgeLength, flags, move.from, move.to,
+                                                *move.posture, *move.toolFrame, colour, bass, ticket, result}));
+    }
+    return kTxlStockOk;
+}
+
+bool ShankBeforeCut(MoveClass c)
+{
+    return c == MoveClass::Retract || c == MoveClass::AscendingRamp;
+}
+
+} // namespace
+
+TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, txpos to,
+                             const tagSLm4x4s* posture, const tagSLm4x4s* toolFrame, long* direction, long colour,
+                             double tolerance, long* cutResult, long* checkResult)
+{
+    if (!tool || !tool->millShape || !posture || !toolFrame || !direction)
+        return kTxlStockErrCall;
+    if (!stock)
+        return kTxlStockErrArgument;
+    const txpos& p = stock->settingPos;
+    const MillMove move{{from.x - p.x, from.y - p.y, from.z - p.z},
+                        {to.x - p.x, to.y - p.y, to.z - p.z},
+                        posture,
+                        toolFrame,
+                        *direction};
+    SLbass* bass = stock->bass;
+    const bool feature = (flags & kTxlCutFeature) != 0;
+    const bool cutting = (flags & kTxlCutRemove) == kTxlCutRemove && !feature && bass;
+    ResultPtr result(cutting && cutResult ? slBassSubtractCreateResult() : nullptr);
+    ClearanceChecks checks(tolerance);
+    if (flags & kTxlCutAnyCheck)
+        checks.Setup(*tool, move, flags);
+
+    long status = checks.CheckEdge(bass, *tool, move);
+    if (status < 0)
+        return status;
+    const bool shankFirst = checks.Has(ClearanceChecks::kShank) && ShankBeforeCut(checks.moveClass());
+    if (shankFirst && (status = checks.CheckShank(bass, *tool, move, ClearanceChecks::ShankPieces::All)) < 0)
+        return status;
+    if (cutting && (status = PushSweepTasks(bass, *tool, move, flags, colour, result.get())) < 0)
+        return status;
+    if (!shankFirst && (status = checks.CheckShank(bass, *tool, move, ClearanceChecks::ShankPieces::All)) < 0)
+        return status;
+    if ((status = checks.CheckHolder(bass, *tool, move)) < 0)
+        return status;
+    if (!feature && bass && (status = slBassSubtractGetLastError(bass)) < 0)
+        return status;
+    if (cutResult)
+        *cutResult = result ? slBassSubtractGetResult(*result) : 0;
+    if (checkResult) {
+        const long bits = checks.Resolve(bass);
+        *checkResult = bits < 0 ? 0 : bits;
+        if (bits < 0)
+            return bits;
+    }
+    return kTxlStockOk;
+}

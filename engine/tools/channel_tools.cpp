@@ -1,0 +1,171 @@
+// The per-channel tool records and the operations that mount and take off stations.
+// Attachments are mounted only from a channel's attachment list; until index-head lists
+// are loaded that list is empty and only the "take everything off" path applies.
+#include "channel_tools.h"
+
+#include "engine_state.h"
+#include "tool_files.h"
+#include "tool_posture.h"
+#include "txl_magazine.h"
+#include "txl_toolshape.h"
+
+namespace {
+
+constexpr int kShapeDivisions = 36;
+
+std::array<ChannelToolRecord, kToolChannels> g_channels;
+tagToolList* g_currentEntry = nullptr;
+tagHolderList* g_currentHolder = nullptr;
+double g_gridPitch = 0.0;
+
+bool threeAxisGridMode() { return (engState().modeFlags & kModeGrid3Axis) != 0; }
+
+// Builds a milling tool's solid on first mount; a failed build leaves no solid.
+long buildMillSolidOnce(long channel, tagToolList* tool)
+{
+    if (tool->millShape)
+        return kToolOk;
+    tool->millShape = txlCreateToolShape();
+    if (!tool->millShape)
+        return kToolOk;
+    const long status = toolBuildShape(channel, tool);
+    if (status != 0)
+        tool->DeleteShape();
+    return status;
+}
+
+void unloadStation(ChannelToolRecord& r)
+{
+    r.previousStation = r.station;
+    StationState& s = r.station;
+    s.number = 0;
+    if (s.attachmentFromStation == 1) {
+        s.attachment = nullptr;
+        s.attachmentFromStation = 0;
+    }
+    s.tool = nullptr;
+    s.holder = nullptr;
+    s.componentSet = 0;
+}
+
+} // namespace
+
+std::array<ChannelToolRecord, kToolChannels>& toolChannelRecords() { return g_channels; }
+ChannelToolRecord& toolChannelRecord(long channel) { return g_channels[static_cast<size_t>(channel)]; }
+tagToolList*& toolCurrentEntry() { return g_currentEntry; }
+tagHolderList*& toolCurrentHolder() { return g_currentHolder; }
+double& toolGridPitch() { return g_gridPitch; }
+
+void toolInitChannels(long currentChannel)
+{
+    toolFreeMagazinesFrom(0);
+    for (ChannelToolRecord& r : g_channels)
+        r = ChannelToolRecord{};
+    g_currentEntry = nullptr;
+    g_currentHolder = nullptr;
+    toolCreateMagazine(currentChannel);
+    toolClearCurrentStation(currentChannel, 1);
+}
+
+void toolResetStations()
+{
+    for (long channel = 0; channel < kToolChannels; ++channel)
+        toolClearCurrentStation(channel, 1);
+}
+
+long toolGetMagazineCount()
+{
+    long count = 0;
+    while (count < kToolChannels && g_channels[static_cast<size_t>(count)].magazine)
+        ++count;
+    return count;
+}
+
+tagToolList* toolGetCurrentToolList(long channel)
+{
+    const ChannelToolRecord& r = toolChannelRecord(channel);
+    return r.magazine ? r.station.tool : nullptr;
+}
+
+// The machine model's tool set is detached here once a machine model can be loaded;
+// without one, detach has nothing to take out.
+void toolClearCurrentStation(long channel, uint8_t /*detach*/)
+{
+    ChannelToolRecord& r = toolChannelRecord(channel);
+    r.station = StationState{};
+    r.previousStation = StationState{};
+}
+
+long toolSetCurrentStation(long channel, long number)
+{
+    ChannelToolRecord& r = toolChannelRecord(channel);
+    if (number == 0) {
+        unloadStation(r);
+        toolStationMatrices(channel);
+        return kToolOk;
+    }
+    const tagToolStation* found = r.magazine ? txlGetToolStation(r.magazine, number) : nullptr;
+    if (!found) {
+        r.station = StationState{};
+        toolStationMatrices(channel);
+        return kToolOk;
+    }
+    StationState& s = r.station;
+    s.number = found->number;
+    s.componentSet = found->value;
+    s.tool = found->tool;
+    s.holder = found->holder;
+    if (s.attachmentFromStation == 1) {
+        s.attachment = nullptr;
+        s.attachmentFromStation = 0;
+    }
+    long result = kToolOk;
+    // A station's own attachment entry is linked from the attachment list; with no list
+    // loaded none is ever linked, so only milling tools are built here.
+    if (s.tool && txlIsMillTool(s.tool))
+        result = buildMillSolidOnce(channel, s.tool);
+    toolStationMatrices(channel);
+    return result;
+}
+
+long toolSetCurrentAttachment(long channel, long number)
+{
+    StationState& s = toolChannelRecord(channel).station;
+    if (number == -1) {
+        s.tool = nullptr;
+        s.holder = nullptr;
+        s.componentSet = 0;
+        s.attachment = nullptr;
+        s.attachmentFromStation = 0;
+        toolStationMatrices(channel);
+        return kToolOk;
+    }
+    // Not in the channel's attachment list: the attachment goes, the tool stays.
+    s.componentSet = 0;
+    s.attachment = nullptr;
+    s.attachmentFromStation = 0;
+    toolStationMatrices(channel);
+    return kToolOk;
+}
+
+long toolSetStationAttached(long channel, long number, long componentSet)
+{
+    ChannelToolRecord& r = toolChannelRecord(channel);
+    tagToolStation* found = r.magazine ? txlGetToolStation(r.magazine, number) : nullptr;
+    if (!found)
+        return kToolErrNoStation;
+    found->value = static_cast<int32_t>(componentSet);
+    if (r.station.number == number)
+        r.station.componentSet = static_cast<int32_t>(componentSet);
+    return kToolOk;
+}
+
+// The grid stock needs undercut kinds converted and holder rings widened by its pitch;
+// every other stock takes the solid as it is.
+long toolBuildShape(long channel, tagToolList* tool)
+{
+    ChannelToolRecord& r = toolChannelRecord(channel);
+    tagHolderList* holders = r.magazine ? r.magazine->holderList : nullptr;
+    const bool grid = threeAxisGridMode();
+    return txlBuildToolShape(tool, holders, grid ? 0 : 1, grid ? toolGridPitch() : 0.0, kShapeDivisions);
+}

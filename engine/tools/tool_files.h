@@ -1,0 +1,41 @@
+// Tool magazines of the channels and their tool files: creating and freeing magazines,
+// loading a tool file with the checks that follow, and the interpreter's D, H and lathe
+// offset tables kept in step with the magazine.
+#pragma once
+#include <cstdint>
+
+class tagToolList;
+
+// Status codes of the tool-file operations.
+constexpr long kToolErrCannotOpen = -3;
+constexpr long kToolErrMagazineRead = -1650;
+constexpr long kToolErrMissingHolder = -1154;
+constexpr long kToolErrOptimWrite = -9998;
+constexpr long kToolErrCreateMagazine = -1;
+// Statuses of the magazine reader that a load maps.
+constexpr long kTxlMagazineCannotOpen = -1005;
+constexpr long kTxlMagazineFault = -1100;
+
+// Message location words of the tool-file load: source 60, sites 1 to 4.
+constexpr long kLocationToolFileOpen = 0x0100003C;
+constexpr long kLocationToolFileFault = 0x0200003C;
+constexpr long kLocationToolFileOptim = 0x0300003C;
+constexpr long kLocationToolFileHolder = 0x0400003C;
+
+constexpr int kLatheOffsetTables = 9;
+constexpr int kLatheOffsetNumbers = 512;
+
+long toolCreateMagazine(long channel);
+long toolLoadTolFile(long channel, const wchar_t* path, uint8_t add);
+long toolCheckHolders(long channel);
+long toolBuildOffsetTables(long pathIndex);
+void toolRefreshOffsetTables();
+void toolPutOffsetRecord(const tagToolList* record);
+void toolLinkAttachments(long channel);
+long toolFreeMagazinesFrom(long firstChannel);
+bool toolIsProfileHolder(long holderKind);
+// Usage counters, times and wear of every T record of the channel, and its station's
+// reference values.
+void toolResetUsageCounters(long channel);
+// The tool channel that a path's tool records come from.
+long toolChannelOfPath(long pathIndex);

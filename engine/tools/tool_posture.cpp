@@ -1,0 +1,210 @@
+// Tool posture: where the tip of the mounted tool lies relative to the control point, in
+// program, machine and spindle coordinates. Vectors are rotated in the row-vector
+// convention of the geometry kernel.
+#include "tool_posture.h"
+
+#include <cmath>
+
+#include "axis_table.h"
+#include "channel_tools.h"
+#include "engine_state.h"
+#include "kin_path_record.h"
+#include "mch_definition.h"
+#include "modal_state.h"
+#include "mof_records.h"
+#include "nc_word_defs.h"
+#include "sl_matrix.h"
+#include "tool_files.h"
+#include "txl_holder.h"
+#include "txl_magazine.h"
+#include "txl_toolshape.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr int32_t kControlPointEndOfTool = 0;
+constexpr int32_t kControlPointMachineZero = 1;
+constexpr int kShapeDivisions = 36;
+constexpr int kLoadRecordValues = 21;
+
+txpos operator-(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+txpos operator+(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+txpos negated(const txpos& a) { return {-a.x, -a.y, -a.z}; }
+
+// The machine definition's settings of one tool channel that place its tool.
+struct ChannelSetting {
+    const ToolAngleEntry* toolAngle; // active when set
+    txpos controlPointDiff;
+    txpos pivot;
+    bool hasPivot;
+};
+
+ChannelSetting channelSetting(long channel)
+{
+    const MachineDefinition& d = mchDef();
+    const size_t c = static_cast<size_t>(channel);
+    const ToolAngleEntry* angle = d.machine.toolAngles[c].set ? &d.machine.toolAngles[c] : nullptr;
+    const bool pivot = std::fabs(kNcValueNotSet - d.machine.pivotLengths[c]) > 1e-10;
+    return {angle, d.rates.controlPointDiff[c], d.machine.pivots[c], pivot};
+}
+
+bool machineModelLoaded() { return engState().machineModelHandle >= 0; }
+
+size_t currentPathSlot()
+{
+    const int32_t path = ncCurrentPath();
+    return path >= 0 && path < kToolPosturePaths ? static_cast<size_t>(path) : 0;
+}
+
+txpos rotateBySetting(const txpos& v, const ChannelSetting& s)
+{
+    return s.toolAngle ? slMultiM3x3(v, &s.toolAngle->matrix) : v;
+}
+
+// The tool-setting rotation taken back out: its inverse is its transpose.
+txpos unrotateBySetting(const txpos& v, const ChannelSetting& s)
+{
+    if (!s.toolAngle)
+        return v;
+    const tagSLm4x4s inverse = slM4x4Inverse(s.toolAngle->matrix);
+    return slMultiM3x3(v, &inverse);
+}
+
+// A point through the path's current head transform; unchanged without multi-axis kinematics.
+txpos throughHead(const txpos& v)
+{
+    double x = v.x, y = v.y, z = v.z;
+    txpos out{};
+    return kinCallHandler(out, KIN_CMD_HEAD_POINT, &x, &y, &z, nullptr) ? out : v;
+}
+
+double holderLength(const tagHolderList* holder) { return holder ? holder->length : 0.0; }
+
+const txpos* turningToolPoint(const tagToolList* tool)
+{
+    static thread_local txpos point;
+    if (tool->hasCutterXyz != 1)
+        return nullptr;
+    point = {tool->cutterXyz[0], tool->cutterXyz[1], tool->cutterXyz[2]};
+    return &point;
+}
+
+void setAll(ToolPosture& p, const txpos& v)
+{
+    p.toolTipOffset = v;
+    p.toolTipOffsetMachine = v;
+    p.pathTipVector[currentPathSlot()] = v;
+}
+
+// Turning tools: a given tool point places the tip (without the control-point
+// difference); the insert's own nose offset is not carried by the insert solid yet.
+void turningPosture(ToolPosture& p, long channel, const tagToolList* tool, const ChannelSetting& s)
+{
+    txpos v{0, 0, 0};
+    if (const txpos* point = turningToolPoint(tool))
+        v = rotateBySetting(negated(*point), s);
+    p.toolTipOffset = unrotateBySetting(v, s);
+    p.pathTipVector[currentPathSlot()] = throughHead(v);
+    if (machineModelLoaded())
+        p.machineTipOffset[static_cast<size_t>(channel)] = v;
+    p.toolTipOffsetMachine = v;
+}
+
+void millingPosture(ToolPosture& p, long channel, const StationState& station, const ChannelSetting& s)
+{
+    txpos v{0, 0, -(station.tool->length + holderLength(station.holder))};
+    v = rotateBySetting(v, s);
+    if (machineModelLoaded()) {
+        // The compensation vector is zero while no length compensation applies.
+        const bool endOfTool = mchDef().rates.controlPoint == kControlPointEndOfTool;
+        p.machineTipOffset[static_cast<size_t>(channel)] = endOfTool ? v - ncModal().toolLengthCompValue : v;
+    }
+    if (s.hasPivot) {
+        const txpos w = v - s.pivot - txpos{0, 0, p.headLengthTerm};
+        v = throughHead(w) + s.pivot - s.controlPointDiff;
+    } else {
+        v = v - s.controlPointDiff;
+    }
+    p.toolTipOffset = unrotateBySetting(v, s);
+    p.pathTipVector[currentPathSlot()] = v;
+    p.toolTipOffsetMachine = v;
+}
+
+} // namespace
+
+ToolPosture& toolPosture()
+{
+    static ToolPosture posture;
+    return posture;
+}
+
+void toolStationMatrices(long channel)
+{
+    ToolPosture& p = toolPosture();
+    const StationState& station = toolChannelRecord(channel).station;
+    const ChannelSetting s = channelSetting(channel);
+    if (mchDef().rates.controlPoint != kControlPointMachineZero && !station.attachment && !machineModelLoaded()) {
+        setAll(p, {0, 0, 0});
+        return;
+    }
+    if (!station.tool) {
+        // An attachment's own tool-point offset is carried by its entry once index heads load.
+        setAll(p, rotateBySetting({0, 0, 0}, s) - s.controlPointDiff);
+        return;
+    }
+    if (txlIsTurnTool(station.tool))
+        turningPosture(p, channel, station.tool, s);
+    else
+        millingPosture(p, channel, station, s);
+}
+
+txpos* toolGetTipOffset(long channel, long /*stateIndex*/, txpos* out)
+{
+    *out = {0, 0, 0};
+    const StationState& station = toolChannelRecord(channel).station;
+    if (!station.tool)
+        return out;
+    if (txlIsTurnTool(station.tool)) {
+        if (const txpos* point = turningToolPoint(station.tool))
+            *out = negated(*point);
+        return out;
+    }
+    out->z = -(holderLength(station.holder) + station.tool->length);
+    return out;
+}
+
+// No attachment part can be mounted until index-head lists are loaded, so there is never a
+// part to place.
+long toolGetAttachmentPartMatrix(tagSLm4x4s*, long, long, long, double, double, double) { return -1; }
+
+long toolRebuildShape(tagToolList* tool)
+{
+    tool->DeleteShape();
+    const ChannelToolRecord& r = toolChannelRecord(toolChannelOfPath(ncCurrentPath()));
+    tagHolderList* holders = r.magazine ? r.magazine->holderList : nullptr;
+    const bool grid = (engState().modeFlags & kModeGrid3Axis) != 0;
+    const long status = txlBuildToolShape(tool, holders, grid ? 0 : 1, grid ? toolGridPitch() : 0.0, kShapeDivisions);
+    return status < 0 ? status : 0;
+}
+
+void toolRecordLoadPosition()
+{
+    const ModalState& m = ncModal();
+    const txpos tip = toolPosture().toolTipOffset;
+    const txpos tool = ncPathToolState().toolPosition + ncCoordinateOffsetXYZ();
+    double v[kLoadRecordValues] = {};
+    v[0] = m.programPos.x;
+    v[1] = m.programPos.y;
+    v[2] = m.programPos.z;
+    v[7] = -tip.x;
+    v[8] = -tip.y;
+    v[9] = -tip.z;
+    v[10] = static_cast<double>(m.lengthCompMode);
+    v[11] = m.toolLengthCompValue.x;
+    v[12] = m.toolLengthCompValue.y;
+    v[13] = m.toolLengthCompValue.z;
+    v[16] = tool.x;
+    v[17] = tool.y;
+    v[18] = tool.z;
+    mofPutMotion(kToolLoadRecordCode, v, kMotionTypeRapid, 2);
+}

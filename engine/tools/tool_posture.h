@@ -1,0 +1,29 @@
+// The posture of the tool mounted on a channel: the tip offset that motion records carry,
+// the tip vector of the path's kinematic state, the offset the machine model and the
+// cutting back-ends use, and the motion record that marks where a tool was loaded.
+#pragma once
+#include <array>
+
+#include "sl_types.h"
+
+constexpr int kToolPosturePaths = 48;
+constexpr long kToolLoadRecordCode = 1621;
+
+struct ToolPosture {
+    txpos toolTipOffset{0, 0, 0};        // program coordinates; records carry it negated
+    txpos toolTipOffsetMachine{0, 0, 0}; // before the tool-setting rotation is taken out
+    std::array<txpos, 12> machineTipOffset{};     // per channel, while a machine model is loaded
+    std::array<txpos, kToolPosturePaths> pathTipVector{}; // per kinematic state
+    double headLengthTerm = 0.0; // set by the five-axis executor for its moves
+};
+ToolPosture& toolPosture();
+
+void toolStationMatrices(long channel);
+// Tip offset of the mounted tool in spindle coordinates, for cutting.
+txpos* toolGetTipOffset(long channel, long stateIndex, txpos* out);
+// Placement of one part (0 to 2) of the mounted attachment; -1 without such a part.
+long toolGetAttachmentPartMatrix(tagSLm4x4s* out, long channel, long stateIndex, long part, double x, double y,
+                                 double z);
+// Deletes the tool's solid and builds it again; the build status when negative, else 0.
+long toolRebuildShape(class tagToolList* tool);
+void toolRecordLoadPosition();

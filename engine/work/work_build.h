@@ -1,0 +1,22 @@
+// Building the model of every work, jig and chuck: the stock of each work through the
+// stock engine's slots (with a 100 mm default shape as fallback and the standard-stock
+// work file), the facets of jigs and chucks, and their boxes.
+#pragma once
+#include <cstdint>
+
+#include "work_units.h"
+
+long wrkRebuildAll();
+// One work (identifier) or all (-1); the last failure or 0.
+long wrkBuildWorks(int32_t id, int16_t fallback);
+long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback);
+long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item);
+long wrkPlaceAndAttachWork(int32_t unit, WorkItem* work);
+long wrkLoadWorkFile(int32_t id, const wchar_t* path);
+// Gives the work the default shape of the mode: bar 100 x 100 (lathe, turning) or 100 mm box.
+void wrkSetDefaultShape(WorkShapeDef* shape);
+// The standard-stock work file of a work: work directory + "_tx$stdstock__" + run + id.
+void wrkStdStockPath(int32_t id, wchar_t* out /* kWrkPathChars */);
+long wrkGetWorkMinMax(txpos* max, double x, double y, double z, int32_t id, txpos* min);
+long wrkGetItemMinMax(int32_t unit, const WorkItem* item, txpos* min, txpos* max);
+long wrkComputeUnitBounds(int32_t unit, txpos* min, txpos* max);

@@ -1,0 +1,140 @@
+// Cutting one move into every work through the active engine's cut slot, saving one work's
+// stock to a work file (through a temporary file that replaces the target only on
+// success), and the queries over all works.
+#include "work_cut.h"
+
+#include <string>
+
+#include "engine_state.h"
+#include "message_list.h"
+#include "message_texts.h"
+#include "modal_state.h"
+#include "path_registry.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "run_options.h"
+#include "stock_engine_slots.h"
+#include "tx_format.h"
+#include "work_units.h"
+
+namespace {
+
+constexpr int kFlagCuttingConditions = 42;
+constexpr uint32_t kSimStockCollisionCheck = 0x40;
+constexpr long kTextToolNumber = 9039;
+constexpr double kDefaultTolerance = 0.2;
+constexpr double kDefaultStep = 0.1;
+constexpr long kWorkCutFunction = 0x1D0;
+
+constexpr long kMsgNoSequence = -1204;
+constexpr long kMsgNoFeed = -1200;
+constexpr long kMsgNoSpindle = -1201;
+
+void reportCondition(long code)
+{
+    const wchar_t* format = langGetGuiText(kTextToolNumber);
+    const std::wstring tool =
+        TxFormatString(format ? format : L"T%ld", static_cast<long>(msgContext().toolNumber));
+    msgReport(code, 0, msgLocation(kWorkCutFunction, 1), 0, tool.c_str());
+}
+
+// The cutting-condition check of a cutting move: sequence number, feed and spindle speed.
+void checkCuttingConditions()
+{
+    if (msgContext().sequenceNumber <= 0)
+        reportCondition(kMsgNoSequence);
+    if (ncModal().feedModal <= 0)
+        reportCondition(kMsgNoFeed);
+    if (ncModal().spindleSpeedModal <= 0)
+        reportCondition(kMsgNoSpindle);
+}
+
+void cutWork(WorkItem* work, WrkCutSlot cut, int16_t motionType, const txpos& start, const txpos& end)
+{
+    if (work->doNotCut)
+        return;
+    uint32_t& sim = runOptions().simSwitches;
+    const bool suppress = (sim & kSimStockCollisionCheck) && work->noCollisionCheck;
+    if (suppress)
+        sim &= ~kSimStockCollisionCheck;
+    const int32_t changed = cut(work->id, start, end, motionType);
+    if (suppress)
+        sim |= kSimStockCollisionCheck;
+    if (changed)
+        wrkMarkModified(work);
+}
+
+// True when the path can take a work file; a path that did not exist is not left behind.
+bool canWrite(const wchar_t* path)
+{
+    const std::string file = platToUtf8(path);
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f)
+        return false;
+    std::fclose(f);
+    std::remove(file.c_str());
+    return true;
+}
+
+// The save slot writes into a temporary file beside the target, which then replaces it.
+long saveThroughTemp(WrkSaveSlot save, int32_t id, const wchar_t* path)
+{
+    std::wstring temp;
+    if (!platMakeTempFile(platFolderOf(path), L".txwrk-", &temp))
+        return kWrkErrCannotWrite;
+    long result = save(id, temp.c_str());
+    if (result == 0 && !platReplaceFile(temp.c_str(), path))
+        result = kWrkErrCannotWrite;
+    platRemoveFile(temp.c_str());
+    return result;
+}
+
+} // namespace
+
+long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
+{
+    if (motionType == kWrkMotionCutting && engStartup().flag(kFlagCuttingConditions))
+        checkCuttingConditions();
+    const WrkCutSlot cut = wrkStockEngineSlots().cut;
+    if (!cut)
+        return 0;
+    wrkForEachItem(kWrkKindWork,
+                   [&](int32_t, WorkItem* work) { cutWork(work, cut, motionType, start, end); });
+    return 0;
+}
+
+long wrkSaveWorkFile(int32_t id, int16_t registerFlag, const wchar_t* path, int16_t toOrigin)
+{
+    if (!path || !*path || !canWrite(path)) {
+        ncSetErrorText(path ? path : L"");
+        msgSetCauseLocation(msgLocation(kWorkCutFunction, 2));
+        return kWrkErrCannotWrite;
+    }
+    WorkItem* work = wrkStockEntry(id) ? wrkFindWork(id) : nullptr;
+    const WrkSaveSlot save = wrkStockEngineSlots().save;
+    if (!work || !save)
+        return kWrkErrArgument;
+    (void)toOrigin; // the stock is placed at the origin by the placement of its engine
+    const long result = saveThroughTemp(save, id, path);
+    if (result == 0 && registerFlag && engStartup().flag(kFlagBatchMode))
+        pathSetName(kPathWorkFile, id, path, kPathSetPath | kPathSetFolder);
+    return result;
+}
+
+double wrkGetMinTolerance()
+{
+    double tolerance = -1.0;
+    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
+        if (tolerance < 0 || work->shape.prec < tolerance)
+            tolerance = work->shape.prec;
+    });
+    return tolerance > 0 ? tolerance : kDefaultTolerance;
+}
+
+double wrkGetTileStockStep() { return kDefaultStep; }
+
+long wrkSyncWorkResolution() { return 0; }

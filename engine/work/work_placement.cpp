@@ -1,0 +1,116 @@
+// Placement services: the standard-stock name, file names of paths, the placement matrix
+// of a rotated work taken about the table frame, and work points in machine coordinates.
+#include "work_placement.h"
+
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "kin_matrix.h"
+#include "kin_path_record.h"
+#include "mch_definition.h"
+#include "sl_matrix.h"
+#include "tx_file.h"
+#include "tx_file_path.h"
+
+namespace {
+
+WorkPlacementState g_placement;
+constexpr double kAngleEpsilon = 1e-10;
+constexpr double kDegree = 0.017453292519943295;
+constexpr size_t kNameChars = 260;
+
+bool anyAngle(const txpos& a)
+{
+    return std::fabs(a.x) > kAngleEpsilon || std::fabs(a.y) > kAngleEpsilon || std::fabs(a.z) > kAngleEpsilon;
+}
+
+// Rotation of a stock by three angles in degrees: about X by -x, then Y by +y, then Z by -z.
+tagSLm4x4s rotationOfAngles(const txpos& a)
+{
+    tagSLm4x4s r, step;
+    slM4x4pReset(&r);
+    const double angles[3] = {-a.x, a.y, -a.z};
+    long (*const builders[3])(tagSLm4x4s*, double) = {slM4x4pRotX, slM4x4pRotY, slM4x4pRotZ};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(angles[i]) <= kAngleEpsilon)
+            continue;
+        builders[i](&step, angles[i] * kDegree);
+        r = slM4x4Concate(r, step);
+    }
+    return r;
+}
+
+} // namespace
+
+WorkPlacementState& wrkPlacement() { return g_placement; }
+
+bool wrkIsStdStockName(const wchar_t* path)
+{
+    if (!path || !*path)
+        return true;
+    wchar_t name[kNameChars];
+    pathGetFileName(name, kNameChars, path);
+    return std::wcsncmp(name, kWrkStdStockName, kWrkStdStockNameChars) == 0 &&
+           std::wcslen(name) >= kWrkStdStockNameChars;
+}
+
+const wchar_t* pathGetFileName(wchar_t* dst, size_t size, const wchar_t* path)
+{
+    const wchar_t* end = path + std::wcslen(path);
+    if (size > 0)
+        dst[0] = 0;
+    CTxFilePath file;
+    if (!file.SetPath(path))
+        return end;
+    if (file.GetExtension().empty() && TxIsDirectory(path))
+        return end;
+    const std::wstring name = file.GetFileName();
+    if (size > 0) {
+        std::wcsncpy(dst, name.c_str(), size - 1);
+        dst[size - 1] = 0;
+    }
+    const size_t pathLength = std::wcslen(path);
+    if (name.empty() || name.size() > pathLength)
+        return end;
+    // the name is the tail of the path, apart from a closing quote the path may carry
+    for (const wchar_t* p = end - name.size(); p >= path; --p)
+        if (std::wcsncmp(p, name.c_str(), name.size()) == 0)
+            return p;
+    return end;
+}
+
+void wrkM4x4Transpose(const tagSLm4x4s* m, tagSLm4x4s* out)
+{
+    tagSLm4x4s t;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            t.m[4 * c + r] = m->m[4 * r + c];
+    *out = t;
+}
+
+void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles)
+{
+    slM4x4pReset(out);
+    if (!angles || !anyAngle(*angles))
+        return;
+    tagSLm4x4s r = rotationOfAngles(*angles);
+    if (g_placement.placementState != kWrkPlacementSetup) {
+        const tagSLm4x4s table = kinToSL(kinCurrentRecord().tableTransform);
+        r = slM4x4Concate(slM4x4Concate(table, r), slM4x4Inverse(table));
+    }
+    *out = r;
+}
+
+void wrkToMachinePos(txpos* p)
+{
+    if (mchDef().machine.latheMode)
+        p->x /= 2;
+    if (g_placement.placementState != kWrkPlacementSetup)
+        *p = kinApplyPoint(kinCurrentRecord().tableTransform, *p);
+    const txpos& origin = kinEngine().origin;
+    p->x += origin.x;
+    p->y += origin.y;
+    p->z += origin.z;
+}

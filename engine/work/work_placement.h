@@ -1,0 +1,29 @@
+// Placement services of the work model: the standard-stock name, the file name of a path,
+// the placement matrix of a rotated work and the conversion of work (table) points into
+// machine coordinates.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "sl_types.h"
+
+constexpr const wchar_t kWrkStdStockName[] = L"_tx$stdstock__";
+constexpr size_t kWrkStdStockNameChars = 14;
+// Placement state in which work points are used as they are (set-up).
+constexpr int32_t kWrkPlacementSetup = 10;
+
+// The placement state of the engine (kWrkPlacementSetup during set-up). The conversion
+// also reads the current path's table transform, the machine origin and the lathe setting.
+struct WorkPlacementState {
+    int32_t placementState = 0;
+};
+WorkPlacementState& wrkPlacement();
+
+bool wrkIsStdStockName(const wchar_t* path);
+// Writes the file name of path into dst (size characters) and returns where it starts in path.
+const wchar_t* pathGetFileName(wchar_t* dst, size_t size, const wchar_t* path);
+void wrkM4x4Transpose(const tagSLm4x4s* m, tagSLm4x4s* out);
+// The placement matrix of a work rotated by angles (degrees about X, Y, Z).
+void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles);
+// Work (table) coordinates to machine coordinates, in place.
+void wrkToMachinePos(txpos* p);

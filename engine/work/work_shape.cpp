@@ -1,0 +1,271 @@
+// Facet models of work, jig, chuck and jaw shapes: which primitive each shape code uses
+// and which dimensions feed it, STL shape files (scrambled ones through a decoded
+// temporary copy), and the jaw sets swept from their profiles.
+#include "work_shape.h"
+
+#include <cmath>
+#include <string>
+
+#include "sl_facets.h"
+#include "sl_matrix.h"
+#include "sl_primitives.h"
+#include "sl_scramble.h"
+#include "sl_stl.h"
+#include "plat_files.h"
+#include "tx_file.h"
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;
+constexpr txpos kOrigin{0, 0, 0};
+
+// Solid-library results the shape builders translate.
+constexpr long kLibCadFailed = -1200;
+constexpr long kLibMesh = -1011;
+constexpr long kLibNoMemoryCut = -1006;
+constexpr long kLibNoMemory = -6;
+constexpr long kLibNotNumber = -14;
+constexpr long kLibNoFile = -5;
+
+int32_t asInt(double d) { return static_cast<int32_t>(d); } // truncation toward zero
+
+tagfacets* readStl(const wchar_t* path, long* result)
+{
+    slResetFacetError();
+    tagfacets* set = slBuildFacetsSTL(path, 0, kOrigin);
+    *result = slGetFacetLastError();
+    return set;
+}
+
+// A stock or jig STL file: its scrambled twin is decoded into a temporary file first.
+tagfacets* readShapeStl(const wchar_t* path, long* result)
+{
+    std::wstring temp;
+    if (!TxMakeTempFileName(L"txshape", &temp))
+        return readStl(path, result);
+    wchar_t chosen[260] = {};
+    const long format = slSelectFileFormat(path, chosen);
+    const wchar_t* source = path;
+    if (format > 0)
+        source = chosen;
+    else if (format == 0 && slDecodeFile(chosen, temp.c_str(), 1) == 0)
+        source = temp.c_str();
+    tagfacets* set = readStl(source, result);
+    platRemoveFile(temp.c_str());
+    return set;
+}
+
+tagfacets* turned(tagfacets* set, int axis, double degrees)
+{
+    if (set)
+        wrkTurnFacets(set, axis, degrees);
+    return set;
+}
+
+tagfacets* moved(tagfacets* set, double dz)
+{
+    if (set)
+        slTransFacets(set, txpos{0, 0, dz});
+    return set;
+}
+
+tagfacets* jawSetFacets(const WorkShapeDef* shape)
+{
+    std::vector<JawPoint> profile;
+    wrkJawProfile(shape, &profile, false);
+    return profile.empty() ? nullptr : moved(wrkSweepJaws(shape, profile, false), shape->dims[7]);
+}
+
+// The kind-0 facets of a shape code; *result gets the library's code where one is known.
+tagfacets* mainFacets(const WorkShapeDef* shape, long* result)
+{
+    const double* d = shape->dims;
+    switch (shape->code) {
+    case kShapeBox: return slBoxFacets(d[0], d[1], d[4]);
+    case kShapeCylinder:
+    case kShapeChuckBar: return slCylinderFacets(d[1], d[5]);
+    case kShapeCylinderEx: return slCylinderExFacets(d[1], d[2], d[5], asInt(d[10]), d[11]);
+    case kShapeCone: return slConeFacets(d[1], d[2], d[5]);
+    case kShapeConeEx: return slConeExFacets(d[1], d[2], d[3], d[5], asInt(d[10]), d[11]);
+    case kShapePrism: return slPrismFacets(d[1], d[5], asInt(d[8]), d[9]);
+    case kShapePrismEx: return slPrismExFacets(d[1], d[2], d[5], asInt(d[8]), d[9], asInt(d[10]), d[11]);
+    case kShapePyramid: return slPyramidFacets(d[1], d[2], d[5], asInt(d[8]), d[9]);
+    case kShapePyramidEx:
+        return slPyramidExFacets(d[1], d[2], d[3], d[5], asInt(d[8]), d[9], asInt(d[10]), d[11]);
+    case kShapeFillet: return slFilletFacets(d[1], d[12]);
+    case kShapeFilletEx: return slFilletExFacets(d[1], d[12], d[2], asInt(d[10]), d[11]);
+    case kShapeCylinderX: return turned(slCylinderFacets(d[1], d[5]), 1, -90.0);
+    case kShapeCylinderY: return turned(slCylinderFacets(d[1], d[5]), 0, 90.0);
+    case kShapeStlStock:
+    case kShapeJigStl: return readShapeStl(shape->path, result);
+    case kShapeChuckStl: return readStl(shape->path, result);
+    case kShapeJawStl: return moved(turned(readStl(shape->path, result), 2, d[9]), d[7]);
+    case kShapeJawOuter:
+    case kShapeJawInner:
+    case kShapeJawBlock: return jawSetFacets(shape);
+    default: return nullptr; // revolved-solid, DXF, sweep and CAD shapes have no builder here
+    }
+}
+
+// The kind-1 (revolved) facets: only shapes that are already round have them here.
+tagfacets* revolvedFacets(const WorkShapeDef* shape)
+{
+    return shape->code == kShapeChuckBar ? slCylinderFacets(shape->dims[1], shape->dims[5]) : nullptr;
+}
+
+// Jaw-profile widening for the revolved form.
+struct Widening {
+    double t;
+    double hyp(double x) const { return std::sqrt(x * x + t); }
+};
+
+std::vector<JawPoint> blockProfile(double a, double b, double l5, const Widening* w)
+{
+    double A = a, B = b;
+    if (w) {
+        if (std::fabs(a + b) >= std::fabs(a)) {
+            B = w->hyp(a + b) - a;
+        } else {
+            A = -w->hyp(a);
+            B = w->hyp(a) + a + b;
+        }
+    }
+    return {{0, A}, {l5, A}, {l5, A + B}, {0, A + B}};
+}
+
+std::vector<JawPoint> outerProfile(double a, double b, double c, double l5, double l6, const Widening* w)
+{
+    double A = a, B = b, S = c;
+    if (w) {
+        if (std::fabs(a) <= std::fabs(a + b)) {
+            const double u = w->hyp(a + b) - std::fabs(a + b);
+            B = b + u;
+            S = c + u;
+        } else {
+            const double v = w->hyp(a) - std::fabs(a);
+            A = a - v;
+            B = b + v;
+            S = w->hyp(c - (a + b)) + (a + b);
+        }
+    }
+    return {{0, A + B - S}, {l5, A + B - S}, {l5, A}, {l6, A}, {l6, A + B}, {0, A + B}};
+}
+
+std::vector<JawPoint> innerProfile(double a, double b, double c, double l5, double l6, const Widening* w)
+{
+    double A = a, B = b, S = c;
+    if (w) {
+        const double k = (a + b) - c;
+        if (std::fabs(a) >= std::fabs(k)) {
+            A = w->hyp(a);
+            B = w->hyp(a + b) - A;
+            S = c + w->hyp(a + b) - (a + b);
+        } else {
+            S = c + w->hyp(k) - std::fabs(k);
+        }
+    }
+    return {{0, A + B - S}, {l6, A + B - S}, {l6, A}, {l5, A}, {l5, A + B}, {0, A + B}};
+}
+
+} // namespace
+
+long wrkMapShapeResult(long r)
+{
+    switch (r) {
+    case kLibCadFailed: return kWrkShapeCadFailed;
+    case kLibMesh: return kWrkShapeMesh;
+    case kLibNoMemoryCut:
+    case kLibNoMemory: return kWrkShapeNoMemory;
+    case kLibNotNumber: return kWrkShapeBadNumber;
+    case kLibNoFile: return kWrkShapeNoFile;
+    default: return r < 0 ? kWrkShapeNothing : r;
+    }
+}
+
+long wrkTurnFacets(tagfacets* set, int axis, double degrees)
+{
+    tagSLm4x4s m;
+    // the library's rotation builders turn points by the negative angle
+    const double a = -degrees * kDegree;
+    if (axis == 0)
+        slM4x4pRotX(&m, a);
+    else if (axis == 1)
+        slM4x4pRotY(&m, a);
+    else
+        slM4x4pRotZ(&m, a);
+    return slMultiM4x4Facets(set, &m);
+}
+
+void wrkFreeShapeObjects(WorkShapeDef* shape)
+{
+    shape->facets = slDestroyFacets(shape->facets);
+    shape->rvlFacets = slDestroyFacets(shape->rvlFacets);
+}
+
+long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind)
+{
+    if (!shape)
+        return kWrkShapeNothing;
+    tagfacets*& target = kind == kWrkFacetsRevolved ? shape->rvlFacets : shape->facets;
+    target = slDestroyFacets(target);
+    if (divisions > 0)
+        slSetPrimitiveCircleSplit(divisions);
+    long result = 0;
+    target = kind == kWrkFacetsRevolved ? revolvedFacets(shape) : mainFacets(shape, &result);
+    if (divisions > 0)
+        slResetPrimitiveCircleSplit();
+    if (result == 0 && !target)
+        return kWrkShapeNothing;
+    if (result < 0)
+        target = slDestroyFacets(target);
+    return wrkMapShapeResult(result);
+}
+
+long wrkJawProfile(const WorkShapeDef* shape, std::vector<JawPoint>* points, bool revolvedForm)
+{
+    if (!shape || !points)
+        return -1;
+    const double* d = shape->dims;
+    const Widening widen{(d[0] / 2) * (d[0] / 2)};
+    const Widening* w = revolvedForm ? &widen : nullptr;
+    switch (shape->code) {
+    case kShapeJawBlock: *points = blockProfile(d[2] - d[4], d[1], d[5], w); return 0;
+    case kShapeJawOuter: *points = outerProfile(d[3] - d[4], d[1], d[2], d[5], d[6], w); return 0;
+    case kShapeJawInner: *points = innerProfile(d[3] - d[4], d[1], d[2], d[5], d[6], w); return 0;
+    default: points->clear(); return -1;
+    }
+}
+
+tagfacets* wrkSweepJaws(const WorkShapeDef* shape, const std::vector<JawPoint>& points, bool revolvedForm)
+{
+    if (!shape || points.empty())
+        return nullptr;
+    const double* d = shape->dims;
+    std::vector<tagfposuv> uv;
+    for (const JawPoint& p : points)
+        uv.push_back({p.axial, p.radial});
+    tagfacets* jaw = slSweepFacets(uv.data(), static_cast<int32_t>(uv.size()), revolvedForm ? d[0] / 2 : d[0]);
+    if (!jaw)
+        return nullptr;
+    slTransFacets(jaw, txpos{0, 0, -d[0] / 2});
+    wrkTurnFacets(jaw, 1, 90.0);
+    wrkTurnFacets(jaw, 2, d[9] + 90.0);
+    if (revolvedForm)
+        return jaw;
+    tagfacets* set = nullptr;
+    const int32_t n = asInt(d[8]);
+    for (int32_t i = 0; i < n; ++i) {
+        tagfacets* copy = slCopyFacets(jaw);
+        if (!copy)
+            break;
+        wrkTurnFacets(copy, 2, i * 360.0 / n);
+        if (!set)
+            set = copy;
+        else {
+            slCombineFacets(&set, copy);
+            slDestroyFacets(copy);
+        }
+    }
+    slDestroyFacets(jaw);
+    return set;
+}

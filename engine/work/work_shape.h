@@ -1,0 +1,39 @@
+// Work shape geometry: the facet model of a work, jig, chuck or jaw from its shape code,
+// thirteen dimensions and (for some codes) a shape file, through the solid library's
+// primitives and STL reader.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "work_units.h"
+
+// Results of the shape builders beyond the solid library's positive results.
+constexpr long kWrkShapeNothing = -9998; // no geometry for this shape code or kind
+constexpr long kWrkShapeNoMemory = -100;
+constexpr long kWrkShapeBadNumber = -1804;
+constexpr long kWrkShapeNoFile = -3;
+constexpr long kWrkShapeCadFailed = -1400;
+constexpr long kWrkShapeMesh = -200;
+
+// Kinds of wrkBuildShapeFacets.
+constexpr int32_t kWrkFacetsMain = 0;
+constexpr int32_t kWrkFacetsRevolved = 1;
+
+// Builds the shape's facets (kind 0) or revolved facets (kind 1), replacing any of that
+// kind. A division count above 0 sets the circle split of the primitives.
+long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind);
+// Maps a solid-library result to the builder's result code.
+long wrkMapShapeResult(long libraryResult);
+
+// A jaw profile point: axial and radial coordinate; the loop closes back to the first.
+struct JawPoint {
+    double axial, radial;
+};
+// The jaw profile of a jaw shape (codes 20743, 20999, 21765); the revolved form widens it so
+// the jaw's corners, which lie half a jaw width off the profile plane, stay covered when
+// it turns. 0, or -1 for a missing argument or another shape code.
+long wrkJawProfile(const WorkShapeDef* shape, std::vector<JawPoint>* points, bool revolvedForm);
+// The jaw set swept from the profile (one jaw for the revolved form); null when none.
+tagfacets* wrkSweepJaws(const WorkShapeDef* shape, const std::vector<JawPoint>& points, bool revolvedForm);
+// Turns every vertex of the set about the X (0), Y (1) or Z (2) axis by degrees.
+long wrkTurnFacets(tagfacets* set, int axis, double degrees);

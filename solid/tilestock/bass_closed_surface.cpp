@@ -1,0 +1,353 @@
+// The closed surface of a tile stock. Every tile corner is the end of up to four boards;
+// the chains of one of them give the heights over which that corner lies in material. The
+// corner's column (a square between the four surrounding tile centres) gets a top and a
+// bottom face per interval and a wall towards each neighbour column for the heights the
+// neighbour lacks. Walls are split at every height where a column around the same tile
+// centre starts or ends, so faces meet edge to edge and the surface is closed. Finally each
+// vertex moves from its tile centre to the mean of the outline crossings of that tile's
+// boards at its height, which puts walls where the boards say the material ends.
+#include "bass_closed_surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+#include "sl_matrix.h"
+
+namespace {
+
+using Interval = std::pair<uint32_t, uint32_t>; // [low, high] in Z units
+using Intervals = std::vector<Interval>;
+
+constexpr double kPostureEpsilon = 1e-10;
+// How far, in tiles, two sheets meeting on one line are moved apart.
+constexpr double kSheetShift = 0.02;
+
+bool FullBar(const BassBar& b) { return b.Position() >= kBassFullWidth; }
+int32_t Length(const BassBar& b) { return std::min(b.Position(), kBassFullWidth); }
+bool FromStart(const BassBar& b) { return b.Aux & kBarSign; }
+
+// Calls visit(lower, upper) for each pair of consecutive bars of every chain of a board.
+template <typename Visit>
+void ForEachSegment(const BassBarVector& bars, Visit&& visit)
+{
+    const uint32_t n = bars.size();
+    uint32_t i = 0;
+    while (i < n) {
+        if (!(bars[i].Aux & kBarUpperSolid)) {
+            ++i;
+            continue;
+        }
+        for (++i; i < n; ++i) {
+            visit(bars[i - 1], bars[i]);
+            if (!(bars[i].Aux & kBarUpperSolid)) {
+                ++i;
+                break;
+            }
+        }
+    }
+}
+
+void Append(Intervals& out, uint32_t low, uint32_t high)
+{
+    if (high <= low)
+        return;
+    if (!out.empty() && out.back().second >= low)
+        out.back().second = std::max(out.back().second, high);
+    else
+        out.emplace_back(low, high);
+}
+
+// Heights over which one end of a board lies in material: the chain segments both of whose
+// bars reach that end (a full bar reaches both ends).
+Intervals EndIntervals(const BassBarVector& bars, bool atStart)
+{
+    Intervals out;
+    auto reaches = [atStart](const BassBar& b) { return FullBar(b) || FromStart(b) == atStart; };
+    ForEachSegment(bars, [&](const BassBar& low, const BassBar& high) {
+        if (reaches(low) && reaches(high) && (Length(low) > 0 || Length(high) > 0))
+            Append(out, low.Z(), high.Z());
+    });
+    return out;
+}
+
+// Parts of `a` not covered by `b`; both sorted and disjoint.
+Intervals Minus(const Intervals& a, const Intervals& b)
+{
+    Intervals out;
+    for (const Interval& piece : a) {
+        uint32_t from = piece.first;
+        for (const Interval& cut : b) {
+            if (cut.second <= from || cut.first >= piece.second)
+                continue;
+            if (cut.first > from)
+                out.emplace_back(from, cut.first);
+            from = std::max(from, cut.second);
+        }
+        if (from < piece.second)
+            out.emplace_back(from, piece.second);
+    }
+    return out;
+}
+
+// Offset along a board, from its start, of the outline crossing at height z, in position
+// units; false when the board has no partial bar reach at that height. A partial bar
+// exactly at z wins over the interpolation, so a floor meets the wall standing on it.
+bool CrossingAt(const BassBarVector& bars, uint32_t z, double& along)
+{
+    auto offset = [](double length, bool fromStart) { return fromStart ? length : kBassFullWidth - length; };
+    bool found = false;
+    ForEachSegment(bars, [&](const BassBar& low, const BassBar& high) {
+        for (const BassBar* b : {&low, &high}) {
+            if (!found && b->Z() == z && !FullBar(*b)) {
+                along = offset(Length(*b), FromStart(*b));
+                found = true;
+            }
+        }
+    });
+    if (found)
+        return true;
+    ForEachSegment(bars, [&](const BassBar& low, const BassBar& high) {
+        if (found || !(low.Z() < z && z < high.Z()) || (FullBar(low) && FullBar(high)))
+            return;
+        double f = static_cast<double>(z - low.Z()) / (high.Z() - low.Z());
+        double length = Length(low) + f * (Length(high) - Length(low));
+        along = offset(length, FromStart(FullBar(low) ? high : low));
+        found = true;
+    });
+    return found;
+}
+
+class ClosedSurfaceBuilder {
+public:
+    ClosedSurfaceBuilder(const SLbass& stock, BassClosedSurface& out)
+        : stock_(stock), tiles_(*stock.pTiles), nx_(tiles_.nTileCntX), ny_(tiles_.nTileCntY), out_(out)
+    {
+    }
+
+    void Build()
+    {
+        nodes_.resize(static_cast<size_t>(nx_ + 1) * (ny_ + 1));
+        for (int32_t j = 0; j <= ny_; ++j)
+            for (int32_t i = 0; i <= nx_; ++i)
+                nodes_[NodeIndex(i, j)] = NodeIntervals(i, j);
+        for (int32_t j = 0; j <= ny_; ++j)
+            for (int32_t i = 0; i <= nx_; ++i)
+                EmitColumn(i, j);
+    }
+
+private:
+    size_t NodeIndex(int32_t i, int32_t j) const { return static_cast<size_t>(j) * (nx_ + 1) + i; }
+    bool TileExists(int32_t c, int32_t r) const { return c >= 0 && r >= 0 && c < nx_ && r < ny_; }
+    const BassBarVector& Board(int set, int32_t c, int32_t r) const
+    {
+        return *BassBoard(&stock_, set, BassTileNumber(tiles_, c, r));
+    }
+
+    // A corner is the start of its tile's boards, or the far end of the boards of the tiles
+    // to its left and below; the first that exists decides.
+    Intervals NodeIntervals(int32_t i, int32_t j) const
+    {
+        if (TileExists(i, j))
+            return EndIntervals(Board(0, i, j), true);
+        if (TileExists(i - 1, j))
+            return EndIntervals(Board(0, i - 1, j), false);
+        if (TileExists(i, j - 1))
+            return EndIntervals(Board(1, i, j - 1), false);
+        return {};
+    }
+
+    const Intervals& Node(int32_t i, int32_t j) const
+    {
+        static const Intervals kNone;
+        if (i < 0 || j < 0 || i > nx_ || j > ny_)
+            return kNone;
+        return nodes_[NodeIndex(i, j)];
+    }
+
+    void EmitColumn(int32_t i, int32_t j)
+    {
+        const Intervals& own = Node(i, j);
+        if (own.empty())
+            return;
+        for (const Interval& piece : own) {
+            for (bool top : {true, false}) {
+                const uint32_t z = top ? piece.second : piece.first;
+                const uint32_t v0 = Vertex(i - 1, j - 1, z, i, j), v1 = Vertex(i, j - 1, z, i, j);
+                const uint32_t v2 = Vertex(i, j, z, i, j), v3 = Vertex(i - 1, j, z, i, j);
+                Triangle(v0, top ? v1 : v2, top ? v2 : v1);
+                Triangle(v0, top ? v2 : v3, top ? v3 : v2);
+            }
+        }
+        // Each wall runs from tile centre A to tile centre B so that A->B x up points out.
+        struct Side {
+            int di, dj, ac, ar, bc, br;
+        };
+        static constexpr Side kSides[4] = {
+            {+1, 0, 0, -1, 0, 0}, {-1, 0, -1, 0, -1, -1}, {0, +1, 0, 0, -1, 0}, {0, -1, -1, -1, 0, -1}};
+        for (const Side& s : kSides) {
+            for (const Interval& piece : Minus(own, Node(i + s.di, j + s.dj)))
+                Wall(i + s.ac, j + s.ar, i + s.bc, j + s.br, piece, i, j);
+        }
+    }
+
+    // Heights at which any of the four columns around tile centre (c, r) starts or ends.
+    std::vector<uint32_t> Breaks(int32_t c, int32_t r, const Interval& span) const
+    {
+        std::vector<uint32_t> h{span.first, span.second};
+        for (int32_t dj = 0; dj < 2; ++dj)
+            for (int32_t di = 0; di < 2; ++di)
+                for (const Interval& piece : Node(c + di, r + dj))
+                    for (uint32_t z : {piece.first, piece.second})
+                        if (z > span.first && z < span.second)
+                            h.push_back(z);
+        std::sort(h.begin(), h.end());
+        h.erase(std::unique(h.begin(), h.end()), h.end());
+        return h;
+    }
+
+    // A wall of column (i, j) between two tile centres, zipped up their split heights.
+    void Wall(int32_t ac, int32_t ar, int32_t bc, int32_t br, const Interval& span, int32_t i, int32_t j)
+    {
+        const std::vector<uint32_t> left = Breaks(ac, ar, span), right = Breaks(bc, br, span);
+        size_t a = 0, k = 0;
+        while (a + 1 < left.size() || k + 1 < right.size()) {
+            bool stepRight = a + 1 >= left.size() || (k + 1 < right.size() && right[k + 1] <= left[a + 1]);
+            if (stepRight) {
+                Triangle(Vertex(ac, ar, left[a], i, j), Vertex(bc, br, right[k], i, j), Vertex(bc, br, right[k + 1], i, j));
+                ++k;
+            } else {
+                Triangle(Vertex(ac, ar, left[a], i, j), Vertex(bc, br, right[k], i, j), Vertex(ac, ar, left[a + 1], i, j));
+                ++a;
+            }
+        }
+    }
+
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) { out_.triangles.push_back({a, b, c}); }
+
+    // Whether material fills the column just above (lo <= z < hi) or just below z.
+    static bool Above(const Intervals& column, uint32_t z)
+    {
+        for (const Interval& piece : column)
+            if (piece.first <= z && z < piece.second)
+                return true;
+        return false;
+    }
+    static bool Below(const Intervals& column, uint32_t z)
+    {
+        for (const Interval& piece : column)
+            if (piece.first < z && z <= piece.second)
+                return true;
+        return false;
+    }
+    static bool Crosses(const Intervals& a, const Intervals& b, uint32_t z)
+    {
+        return Above(a, z) != Above(b, z) || Below(a, z) != Below(b, z);
+    }
+
+    static bool Touches(const Intervals& column, uint32_t z)
+    {
+        for (const Interval& piece : column)
+            if (piece.first <= z && z <= piece.second)
+                return true;
+        return false;
+    }
+
+    // The sheet that column (i, j) meets at height z on the line over tile centre (c, r):
+    // 0 where the columns around the line touching z are joined through a side; when only
+    // two diagonal columns touch it, each keeps its own sheet (1 + its corner), so no edge
+    // gets four faces.
+    int Sheet(int32_t c, int32_t r, uint32_t z, int32_t i, int32_t j) const
+    {
+        bool present[4];
+        for (int q = 0; q < 4; ++q)
+            present[q] = Touches(Node(c + (q & 1), r + (q >> 1)), z);
+        const bool diagonalOnly = present[0] == present[3] && present[1] == present[2] && present[0] != present[1];
+        return diagonalOnly ? 1 + (i - c) + 2 * (j - r) : 0;
+    }
+
+    uint32_t Vertex(int32_t c, int32_t r, uint32_t z, int32_t i, int32_t j)
+    {
+        const int sheet = Sheet(c, r, z, i, j);
+        const uint64_t line = static_cast<uint64_t>(r + 1) * static_cast<uint64_t>(nx_ + 2) + static_cast<uint64_t>(c + 1);
+        const uint64_t key = (line << 21 | z) << 3 | static_cast<uint64_t>(sheet);
+        auto [it, added] = ids_.try_emplace(key, static_cast<uint32_t>(out_.points.size()));
+        if (added)
+            out_.points.push_back(Place(c, r, z, sheet));
+        return it->second;
+    }
+
+    // The vertex over tile centre (c, r) at height z, moved onto the outline and placed in
+    // the stock's machine frame.
+    txpos Place(int32_t c, int32_t r, uint32_t z, int sheet) const
+    {
+        const double d = stock_.dTileSize;
+        txpos p{(c + 0.5) * d, (r + 0.5) * d, z * tiles_.dZStep};
+        if (TileExists(c, r)) {
+            double sx = 0, sy = 0;
+            int n = 0;
+            // Only boards whose end corners differ in material just above or below z cross
+            // the outline there; a stray partial bar elsewhere would pull vertices together.
+            auto add = [&](int32_t i0, int32_t j0, bool alongX, const BassBarVector& bars) {
+                const Intervals& a = Node(i0, j0);
+                const Intervals& b = alongX ? Node(i0 + 1, j0) : Node(i0, j0 + 1);
+                double along;
+                if (!Crosses(a, b, z) || !CrossingAt(bars, z, along))
+                    return;
+                sx += i0 * d + (alongX ? along * stock_.dBarUnit : 0);
+                sy += j0 * d + (alongX ? 0 : along * stock_.dBarUnit);
+                ++n;
+            };
+            add(c, r, true, Board(0, c, r));
+            add(c, r, false, Board(1, c, r));
+            if (r + 1 < ny_)
+                add(c, r + 1, true, Board(0, c, r + 1));
+            if (c + 1 < nx_)
+                add(c + 1, r, false, Board(1, c + 1, r));
+            if (n > 0) {
+                p.x = sx / n;
+                p.y = sy / n;
+            }
+        }
+        if (sheet > 0) {
+            // Separate sheets on one line step apart towards their own corner.
+            const int q = sheet - 1;
+            p.x += (q & 1 ? 1 : -1) * kSheetShift * d;
+            p.y += (q & 2 ? 1 : -1) * kSheetShift * d;
+        }
+        return ToMachine(p);
+    }
+
+    // Grid frame -> body (the grid's origin) -> posture, as cutting places its tools -> world.
+    txpos ToMachine(txpos p) const
+    {
+        const txpos& o = stock_.BassOriginInBody;
+        p = txpos{p.x + o.x, p.y + o.y, p.z + o.z};
+        const bool tilted = std::fabs(stock_.dRotA) > kPostureEpsilon || std::fabs(stock_.dRotB) > kPostureEpsilon ||
+                            std::fabs(stock_.dRotC) > kPostureEpsilon;
+        if (tilted)
+            p = slMultiM4x4(p, &stock_.MatPosture);
+        const txpos& w = stock_.BodyOriginInWorld;
+        return txpos{p.x + w.x, p.y + w.y, p.z + w.z};
+    }
+
+    const SLbass& stock_;
+    const BassTiles& tiles_;
+    const int32_t nx_, ny_;
+    BassClosedSurface& out_;
+    std::vector<Intervals> nodes_;
+    std::unordered_map<uint64_t, uint32_t> ids_;
+};
+
+} // namespace
+
+bool BassBuildClosedSurface(const SLbass* stock, BassClosedSurface& out)
+{
+    out.points.clear();
+    out.triangles.clear();
+    if (!BassHasStore(stock))
+        return false;
+    ClosedSurfaceBuilder(*stock, out).Build();
+    return true;
+}

@@ -1,0 +1,228 @@
+// The milling cut of a linear move: a slot removes its analytic volume, moves that do not
+// cut remove nothing, bad calls touch nothing, the cut stock does not depend on the number
+// of workers, and the clearance checks flag the edge in a rapid move, the shank and the
+// holder where they meet material.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "clearance_checks.h"
+#include "scratch_folder.h"
+#include "sl_bass_pool.h"
+#include "sl_matrix.h"
+#include "stock_fixtures.h"
+#include "tool_fixtures.h"
+#include "txl_toolshape.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr long kFeed = kTxlCutRemove;
+constexpr long kRapidChecked = 2 | kTxlCutCheckEdge | kTxlCutCheckShank;
+constexpr long kFeedChecked = kTxlCutRemove | kTxlCutCheckShank;
+
+struct StockDeleter {
+    void operator()(TXLstock* s) const { txlDestroyStock(s); }
+};
+using StockPtr = std::unique_ptr<TXLstock, StockDeleter>;
+
+tagSLm4x4s Identity()
+{
+    tagSLm4x4s m;
+    slM4x4pReset(&m);
+    return m;
+}
+
+// A milling tool with its solid; a holder of diameter 30 and length 40 when asked.
+tagToolList BuiltTool(int kind, double dia, double length, double edge, bool holder = false)
+{
+    tagToolList tool = MillingTool(kind, dia, length, edge);
+    tagHolderList h{};
+    h.id = 1;
+    h.kind = kHolderStd;
+    h.values[h.valueCount++] = 30;
+    h.values[h.valueCount++] = 40;
+    tool.holderNo = holder ? 1 : 0;
+    EXPECT_EQ(txlBuildToolShape(&tool, holder ? &h : nullptr, 1, 0, 36), 0);
+    return tool;
+}
+
+struct Move {
+    txpos from, to;
+    long direction;
+};
+
+long Cut(TXLstock* stock, tagToolList& tool, long flags, const Move& m, long* cutResult = nullptr,
+         long* checkResult = nullptr)
+{
+    const tagSLm4x4s identity = Identity();
+    long direction = m.direction;
+    return txlLinMillStock(stock, &tool, flags, m.from, m.to, &identity, &identity, &direction, 3, 0.01, cutResult,
+                           checkResult);
+}
+
+class MillCut : public ScratchFolder {
+protected:
+    static void SetUpTestSuite() { slBassThreadPoolInit(3); }
+    static void TearDownTestSuite() { slBassThreadPoolTerm(); }
+};
+
+TEST_F(MillCut, SlotOfFlatEndMillRemovesItsAnalyticVolume)
+{
+    StockPtr stock(MakeBoxStock(60, 40, 20, 3));
+    ASSERT_TRUE(stock);
+    txlSetStockSettingPos(stock.get(), txpos{100, 50, 0}); // moves arrive in machine coordinates
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const double before = slVolumeBass(stock->bass);
+    long cutResult = -99;
+    ASSERT_EQ(Cut(stock.get(), tool, kFeed, {{110, 70, 15}, {150, 70, 15}, 0}, &cutResult), 0);
+    EXPECT_EQ(cutResult, 1);
+    const double removed = before - slVolumeBass(stock->bass);
+    const double slot = 40 * 10 * 5 + kPi * 5 * 5 * 5; // straight part and the two half-disc ends
+    EXPECT_NEAR(removed, slot, slot * 0.01);
+}
+
+TEST_F(MillCut, MovesThatDoNotCutRemoveNothing)
+{
+    StockPtr stock(MakeBoxStock(60, 40, 20));
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const double before = slVolumeBass(stock->bass);
+    const struct {
+        const char* name;
+        long flags;
+        Move move;
+    } cases[] = {
+        {"rapid without checks", 2, {{10, 20, 15}, {50, 20, 15}, 0}},
+        {"feed in the air", kFeed, {{10, 20, 25}, {50, 20, 25}, 0}},
+        {"feed beside the stock", kFeed, {{-10, -20, 5}, {70, -20, 5}, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        long cutResult = -99;
+        EXPECT_EQ(Cut(stock.get(), tool, c.flags, c.move, &cutResult), 0);
+        EXPECT_EQ(cutResult, 0);
+    }
+    slBassSubtractGetResult(stock->bass);
+    EXPECT_EQ(slVolumeBass(stock->bass), before);
+}
+
+TEST_F(MillCut, BadCallsTouchNothing)
+{
+    StockPtr stock(MakeBoxStock(60, 40, 20));
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    tagToolList noSolid = MillingTool(kToolFlat, 10, 50, 20);
+    const tagSLm4x4s m = Identity();
+    long direction = 0;
+    const txpos a{10, 20, 15}, b{50, 20, 15};
+    EXPECT_EQ(txlLinMillStock(stock.get(), nullptr, kFeed, a, b, &m, &m, &direction, 3, 0.01, nullptr, nullptr),
+              kTxlStockErrCall);
+    EXPECT_EQ(txlLinMillStock(stock.get(), &noSolid, kFeed, a, b, &m, &m, &direction, 3, 0.01, nullptr, nullptr),
+              kTxlStockErrCall);
+    EXPECT_EQ(txlLinMillStock(stock.get(), &tool, kFeed, a, b, nullptr, &m, &direction, 3, 0.01, nullptr, nullptr),
+              kTxlStockErrCall);
+    EXPECT_EQ(txlLinMillStock(stock.get(), &tool, kFeed, a, b, &m, nullptr, &direction, 3, 0.01, nullptr, nullptr),
+              kTxlStockErrCall);
+    EXPECT_EQ(txlLinMillStock(stock.get(), &tool, kFeed, a, b, &m, &m, nullptr, 3, 0.01, nullptr, nullptr),
+              kTxlStockErrCall);
+    EXPECT_EQ(txlLinMillStock(nullptr, &tool, kFeed, a, b, &m, &m, &direction, 3, 0.01, nullptr, nullptr),
+              kTxlStockErrArgument);
+    EXPECT_EQ(slBassSubtractGetResult(stock->bass), 0);
+}
+
+TEST_F(MillCut, CutStockIsTheSameWithOneOrManyWorkers)
+{
+    // Plunges, ramps and level moves of a ball end mill: several tasks per move.
+    const std::vector<Move> moves = {
+        {{10, 10, 25}, {10, 10, 14}, 1},  {{10, 10, 14}, {45, 12, 12}, 0}, {{45, 12, 12}, {45, 30, 16}, 0},
+        {{45, 30, 16}, {12, 28, 10}, 0},  {{12, 28, 10}, {12, 28, 25}, -1}, {{30, 5, 25}, {30, 5, 8}, 1},
+        {{30, 5, 8}, {30, 35, 8}, 0},     {{30, 35, 8}, {50, 20, 18}, 0},
+    };
+    std::vector<std::string> bodies;
+    for (int workers : {1, 3}) {
+        slBassThreadPoolInit(workers);
+        StockPtr stock(MakeBoxStock(60, 40, 20, 2));
+        tagToolList tool = BuiltTool(kToolBall, 8, 50, 20);
+        for (const Move& m : moves)
+            ASSERT_EQ(Cut(stock.get(), tool, kFeed, m), 0);
+        const std::wstring path = Path("workers" + std::to_string(workers) + ".wrk");
+        ASSERT_EQ(txlSaveStock(stock.get(), path.c_str(), WorkFileHeader().c_str(), kTxlStockBodyV2), 0);
+        bodies.push_back(ReadBytes(path));
+    }
+    slBassThreadPoolInit(3);
+    ASSERT_EQ(bodies[0].size(), bodies[1].size());
+    size_t firstDifference = 0;
+    while (firstDifference < bodies[0].size() && bodies[0][firstDifference] == bodies[1][firstDifference])
+        ++firstDifference;
+    EXPECT_EQ(firstDifference, bodies[0].size()) << "the bodies differ from this byte on";
+}
+
+TEST_F(MillCut, ClearanceChecksFlagThePartsThatMeetMaterial)
+{
+    const struct {
+        const char* name;
+        double edge;
+        long flags;
+        Move move;
+        long expected; // kTxlHit* bits
+    } cases[] = {
+        {"rapid through the stock", 20, kRapidChecked, {{-10, 20, 15}, {70, 20, 15}, 0}, kTxlHitEdge},
+        {"rapid above the stock", 20, kRapidChecked, {{-10, 20, 21}, {70, 20, 21}, 0}, 0},
+        {"feed deeper than the edge", 5, kFeedChecked, {{-10, 20, 5}, {70, 20, 5}, 0}, kTxlHitShank},
+        {"holder beside the stock", 20, kFeedChecked, {{-10, -20, -40}, {-10, 60, -40}, 0}, kTxlHitHolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockPtr stock(MakeBoxStock(60, 40, 20));
+        tagToolList tool = BuiltTool(kToolFlat, 10, 50, c.edge, true);
+        long bits = -99;
+        EXPECT_EQ(Cut(stock.get(), tool, c.flags, c.move, nullptr, &bits), 0);
+        EXPECT_EQ(bits & (kTxlHitEdge | kTxlHitShank | kTxlHitHolder), c.expected);
+    }
+}
+
+TEST(ClearanceSetup, CheckSetFollowsToolKindDirectionAndFlags)
+{
+    const tagSLm4x4s m = Identity();
+    const struct {
+        const char* name;
+        int kind;
+        long flags;
+        Move move;
+        long expected;
+    } cases[] = {
+        {"flat level rapid", kToolFlat, kRapidChecked, {{0, 0, 0}, {10, 0, 0}, 0}, 7},
+        {"flat retract", kToolFlat, kRapidChecked, {{0, 0, 0}, {0, 0, 10}, -1}, 4},
+        {"ball plunge", kToolBall, kRapidChecked, {{0, 0, 10}, {0, 0, 0}, 1}, 5},
+        {"user-defined plunge", kToolUserDef, kRapidChecked, {{0, 0, 10}, {0, 0, 0}, 1}, 7},
+        {"feed drops the edge", kToolFlat, kFeedChecked, {{0, 0, 0}, {10, 0, 0}, 0}, 6},
+        {"rapid edge only", kToolFlat, 2 | kTxlCutCheckEdge, {{0, 0, 0}, {10, 0, 0}, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList tool = MillingTool(c.kind, 10, 50, 20);
+        ClearanceChecks checks(0.01);
+        checks.Setup(tool, MillMove{c.move.from, c.move.to, &m, &m, c.move.direction}, c.flags);
+        EXPECT_EQ(checks.checkSet(), c.expected);
+    }
+}
+
+TEST(ClearanceSetup, MovesAreClassedByTheirDirectionAlongTheToolAxis)
+{
+    const tagSLm4x4s m = Identity();
+    const struct {
+        txpos to;
+        MoveClass expected;
+    } cases[] = {
+        {{10, 0, 0}, MoveClass::Level},         {{0, 0, -5}, MoveClass::Plunge},
+        {{0, 0, 0}, MoveClass::Plunge},         {{0, 0, 5}, MoveClass::Retract},
+        {{10, 0, 3}, MoveClass::AscendingRamp}, {{10, 0, -3}, MoveClass::DescendingRamp},
+        {{0.001, 0, 5}, MoveClass::Retract},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyMillMove(MillMove{{0, 0, 0}, c.to, &m, &m, 0}), c.expected)
+            << c.to.x << " " << c.to.y << " " << c.to.z;
+}
+
+} // namespace
