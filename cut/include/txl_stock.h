@@ -73,6 +73,12 @@ TXL_API long txlDestroyStockRvl(TXLstock* stock);
 TXL_API long txlSetStockSettingPos(TXLstock* stock, txpos position);
 TXL_API long txlGetStockSettingPos(TXLstock* stock, txpos* position);
 
+// Asks for the milled tile stock to be carried into the profile before the next turning
+// move (null allowed).
+TXL_API void txlRequestApplyMillCutStockRvl(TXLstock* stock);
+// Placement matrix of three rotation angles in degrees; the identity for zero angles.
+TXL_API tagSLm4x4s txlCreateRotateMcStock(txpos angles);
+
 // Removed-volume count of the tile stock. Get leaves the output alone without a tile stock.
 TXL_API long txlInitStockCutVolume(TXLstock* stock);
 TXL_API long txlGetStockCutVolume(TXLstock* stock, double* volume);

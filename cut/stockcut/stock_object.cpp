@@ -1,13 +1,23 @@
 // The stock object's lifecycle, its setting position and its removed-volume count. The
 // object owns its tile stock, profile and profile facets; dropping the profile always
 // drops the facets with it.
+#include <cmath>
 #include <cstdlib>
 
 #include "sl_bass.h"
+#include "sl_bass_subtract.h"
 #include "sl_facets.h"
+#include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "stock_internal.h"
 #include "txl_stock.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kZeroAngle = 1e-10;
+
+} // namespace
 
 void StockDropProfile(TXLstock* stock)
 {
@@ -70,16 +80,49 @@ TXL_API long txlGetStockSettingPos(TXLstock* stock, txpos* position)
     return kTxlStockOk;
 }
 
+// Both wait for the moves already queued on the stock, so that the count starts and ends
+// between two moves and is never read while a worker adds to it.
 TXL_API long txlInitStockCutVolume(TXLstock* stock)
 {
-    if (stock && stock->bass)
+    if (stock && stock->bass) {
+        slBassSubtractGetResult(stock->bass);
         slInitSubtSizeBass(stock->bass);
+    }
     return kTxlStockOk;
 }
 
 TXL_API long txlGetStockCutVolume(TXLstock* stock, double* volume)
 {
-    if (stock && stock->bass && volume)
+    if (stock && stock->bass && volume) {
+        slBassSubtractGetResult(stock->bass);
         slGetBassCutVolume(stock->bass, volume);
+    }
     return kTxlStockOk;
+}
+
+TXL_API void txlRequestApplyMillCutStockRvl(TXLstock* stock)
+{
+    if (stock)
+        stock->profileRequest = 1;
+}
+
+// Rotations about X by -x, then Y by +y, then Z by -z degrees, each applied after the
+// ones before; angles of at most 1e-10 are skipped.
+TXL_API tagSLm4x4s txlCreateRotateMcStock(txpos angles)
+{
+    tagSLm4x4s m, r;
+    slM4x4pReset(&m);
+    if (std::fabs(angles.x) > kZeroAngle) {
+        slM4x4pRotX(&r, -angles.x * kRadiansPerDegree);
+        slM4x4pConcate(&m, &m, &r);
+    }
+    if (std::fabs(angles.y) > kZeroAngle) {
+        slM4x4pRotY(&r, angles.y * kRadiansPerDegree);
+        slM4x4pConcate(&m, &m, &r);
+    }
+    if (std::fabs(angles.z) > kZeroAngle) {
+        slM4x4pRotZ(&r, -angles.z * kRadiansPerDegree);
+        slM4x4pConcate(&m, &m, &r);
+    }
+    return m;
 }

@@ -19,6 +19,10 @@
 #include "run_options.h"
 #include "run_report.h"
 #include "tx_file_path.h"
+#include "work_build.h"
+#include "work_cut.h"
+#include "work_placement.h"
+#include "work_units.h"
 
 namespace {
 
@@ -256,15 +260,20 @@ void guiFileSetSaveFlag(wchar_t flag) { g_files.saveCopyFlag = static_cast<int16
 
 long guiFileNewWrk()
 {
+    wrkResetAllWorks();
     treset_sw(1);
     return 0;
 }
 
-long guiFileSaveWrk(long, long, const wchar_t* path)
+long guiFileSaveWrk(long work, long remember, const wchar_t* path)
 {
-    // The work writer belongs to the work model; until it exists the save fails, and a
-    // failed save never marks the work saved.
-    return reportFailure(kMsgSaveWorkFailed, kFileNotBuilt, 6, path ? path : L"");
+    const long result = wrkSaveWorkFile(static_cast<int32_t>(work), static_cast<int16_t>(remember != 0),
+                                        path ? path : L"", 1);
+    if (result < 0)
+        return reportFailure(kMsgSaveWorkFailed, result, 6, path ? path : L"");
+    // only a written file makes the work saved, so a failed save is never taken for one
+    wrkSetWorkFlags(static_cast<int32_t>(work), 0, kWrkStateSaved);
+    return result;
 }
 
 long guiFileSaveWrkForBatch(long work, long remember, const wchar_t* path)
@@ -273,10 +282,17 @@ long guiFileSaveWrkForBatch(long work, long remember, const wchar_t* path)
     return guiFileSaveWrk(work, remember, path);
 }
 
-long guiFileOpenWrk(long, const wchar_t*)
+long guiFileOpenWrk(long work, const wchar_t* path)
 {
-    // Opening a work builds it in the work model; its failure is passed on.
-    return kFileNotBuilt;
+    const int32_t id = static_cast<int32_t>(work);
+    if (!path || !*path || !wrkStockEntry(id))
+        return kWrkErrBadWorkId;
+    wrkLoadWorkFile(id, path);
+    // A file that could not be read leaves the work on its shape (messages in the list);
+    // the caller learns it too instead of a plain success.
+    wchar_t registered[kWrkPathChars];
+    wrkGetWorkFilePath(id, registered);
+    return std::wcscmp(registered, path) == 0 ? 0 : kFileWorkNotRead;
 }
 
 long guiFileSaveWrkToStl(long, const wchar_t*)
@@ -293,9 +309,13 @@ long guiFileSaveWrkToDxf(long, const wchar_t*)
     return reportFailure(kMsgExportFailed, kFileNotBuilt, 8, nullptr);
 }
 
-wchar_t guiCheckStdWrk(const wchar_t* path) { return (!path || !*path) ? 1 : 0; }
+wchar_t guiCheckStdWrk(const wchar_t* path) { return wrkIsStdStockName(path) ? 1 : 0; }
 
-long guiIsModifiedStock(long) { return 0; }
+long guiIsModifiedStock(long work)
+{
+    const WorkItem* item = wrkFindWork(static_cast<int32_t>(work));
+    return item && (item->state & kWrkStateModified) && !(item->state & kWrkStateSaved) ? 1 : 0;
+}
 
 long guiFileSaveCsvGraph(const wchar_t* path) { return reportFailure(kMsgSaveCsvFailed, kFileNotBuilt, 11, path ? path : L""); }
 

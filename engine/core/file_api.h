@@ -9,6 +9,7 @@
 
 // Status of a file operation whose subsystem is not built yet.
 constexpr long kFileNotBuilt = -9998;
+constexpr long kFileWorkNotRead = -7; // the work file could not be read; the work keeps its shape
 // A refused save over the opened NC program.
 constexpr long kFileOverwriteRefused = -8;
 constexpr long kFileOpenFailed = -5;

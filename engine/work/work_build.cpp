@@ -1,17 +1,262 @@
-// Building the model of every work, jig and chuck.
+// Building the model of every work, jig and chuck. A work's stock comes from its work file
+// through the load slot, or from its shape through the build slot (saved as the standard
+// stock and loaded from there); a work that cannot be built falls back to a 100 mm default
+// shape. Jigs and chucks get facets with a collision tree and a box.
 #include "work_build.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "engine_state.h"
 #include "mch_definition.h"
+#include "message_list.h"
+#include "path_registry.h"
+#include "plat_files.h"
+#include "sl_aabb.h"
+#include "sl_facets.h"
+#include "sl_matrix.h"
+#include "stock_engine_slots.h"
+#include "tx_format.h"
+#include "txl_stock.h"
+#include "work_cut.h"
+#include "work_placement.h"
 #include "work_shape.h"
+
+namespace {
+
+constexpr long kWorkBuildFunction = 0x1A8;
+constexpr long kMsgWorkNotBuilt = -3909;
+constexpr long kMsgDefaultNotBuilt = -9001;
+constexpr long kMsgStdStockNotSaved = -9998;
+constexpr long kMsgItemFacets = -3919;
+constexpr long kMsgCollisionTree = -1750;
+constexpr int32_t kRegisterWorkFile = kPathSetPath | kPathSetFolder;
+constexpr double kAngleEpsilon = 1e-10;
+
+bool latheMode() { return mchDef().machine.latheMode != 0; }
+
+void report(long code, long detail, int site, const wchar_t* name = nullptr)
+{
+    const long location = msgLocation(kWorkBuildFunction, site);
+    if (name)
+        msgReport(code, detail, location, kMsgNoBlockPosition, name);
+    else
+        msgReport(code, detail, location, kMsgNoBlockPosition);
+}
+
+void dropBuiltShape(WorkItem* work) { wrkFreeShapeObjects(&work->shape); }
+
+void giveDefaultShape(WorkItem* work)
+{
+    wrkSetDefaultShape(&work->shape);
+    dropBuiltShape(work);
+}
+
+// The build slot's verdict: its result, or -1 when it only raised the failure flag.
+long buildThroughSlot(WrkBuildSlot build, WorkItem* work)
+{
+    wrkBuildFailed() = 0;
+    const long result = build(work->id, work);
+    if (result < 0)
+        return result;
+    return wrkBuildFailed() ? kWrkErrArgument : 0;
+}
+
+// Saves the freshly built stock as the work's standard stock and registers it.
+void saveStandardStock(WorkItem* work)
+{
+    wchar_t path[kWrkPathChars];
+    wrkStdStockPath(work->id, path);
+    const long saved = wrkSaveWorkFile(work->id, 1, path, 0);
+    if (saved < 0)
+        report(kMsgStdStockNotSaved, saved, 1);
+    pathSetName(kPathWorkFile, work->id, path, kRegisterWorkFile);
+}
+
+// Builds the stock from the shape; with the fallback the default shape gets a second try.
+long buildFromShape(WrkBuildSlot build, WorkItem* work, int16_t fallback)
+{
+    long result = buildThroughSlot(build, work);
+    if (result != 0) {
+        if (!fallback)
+            return result;
+        giveDefaultShape(work);
+        result = buildThroughSlot(build, work);
+        if (result != 0) {
+            report(kMsgDefaultNotBuilt, result, 2);
+            return result;
+        }
+    }
+    saveStandardStock(work);
+    return 0;
+}
+
+// Without a build slot the work is represented by its facets alone.
+long buildFacetsOnly(WorkItem* work, int16_t fallback)
+{
+    if (!work->shape.facets) {
+        long result = wrkBuildShapeFacets(&work->shape, 0, kWrkFacetsMain);
+        if (result < 0) {
+            report(kMsgWorkNotBuilt, result, 3, work->name);
+            if (!fallback)
+                return kWrkErrArgument;
+            giveDefaultShape(work);
+            result = wrkBuildShapeFacets(&work->shape, 0, kWrkFacetsMain);
+            if (result < 0) {
+                report(kMsgDefaultNotBuilt, result, 4);
+                return result;
+            }
+        }
+    }
+    if (!work->shape.facets) {
+        report(kMsgWorkNotBuilt, kWrkShapeNothing, 5, work->name);
+        return kWrkErrArgument;
+    }
+    return 0;
+}
+
+// Step for a work without a registered work file: build its model from the shape.
+long buildUnfiledWork(WorkItem* work, int16_t fallback)
+{
+    if (work->shape.code == kShapeNone)
+        return 1; // nothing to build, and nothing to report
+    if (work->state & kWrkStateModified)
+        dropBuiltShape(work);
+    const WrkBuildSlot build = wrkStockEngineSlots().build;
+    const long result = build ? buildFromShape(build, work, fallback) : buildFacetsOnly(work, fallback);
+    if (result != 0)
+        return result;
+    wrkMarkModified(work);
+    return 0;
+}
+
+long loadThroughSlot(WrkLoadSlot load, WorkItem* work)
+{
+    wchar_t path[kWrkPathChars];
+    wrkGetWorkFilePath(work->id, path);
+    return load(work->id, path, &work->pos, &work->rot);
+}
+
+// Loads the work's stock from its work file; a file that cannot be loaded is replaced by
+// the shape (or the default shape) saved as the standard stock.
+long loadWork(WrkLoadSlot load, WorkItem* work)
+{
+    long result = loadThroughSlot(load, work);
+    if (result >= 0)
+        return 0;
+    report(kMsgWorkNotBuilt, result, 6, work->name);
+    wchar_t path[kWrkPathChars];
+    wrkGetWorkFilePath(work->id, path);
+    const WrkBuildSlot build = wrkStockEngineSlots().build;
+    long built = kWrkErrArgument;
+    if (!wrkIsStdStockName(path) && build)
+        built = buildThroughSlot(build, work);
+    if (built != 0) {
+        giveDefaultShape(work);
+        built = build ? buildThroughSlot(build, work) : kWrkErrArgument;
+        if (built != 0) {
+            report(kMsgDefaultNotBuilt, built, 7);
+            return built;
+        }
+    }
+    saveStandardStock(work);
+    result = loadThroughSlot(load, work);
+    if (result < 0) {
+        report(kMsgDefaultNotBuilt, result, 8);
+        return result;
+    }
+    return 0;
+}
+
+bool rotated(const txpos& r)
+{
+    return std::fabs(r.x) > kAngleEpsilon || std::fabs(r.y) > kAngleEpsilon || std::fabs(r.z) > kAngleEpsilon;
+}
+
+void updatePlacementMatrix(WorkItem* item)
+{
+    if (!rotated(item->rot)) {
+        delete item->matrix;
+        item->matrix = nullptr;
+        return;
+    }
+    if (!item->matrix)
+        item->matrix = new tagSLm4x4s;
+    wrkGetStockMatrix(item->matrix, &item->rot);
+}
+
+// Collision tree and box of an item's facets; the facets are dropped when the box fails.
+long finishItemFacets(WorkItem* item)
+{
+    const long tree = slBuildAABBTreeModelFacets(item->shape.facets);
+    if (tree != 0) {
+        const std::wstring text = TxFormatString(L"%ls ,%ld", item->name, tree);
+        report(kMsgCollisionTree, 0, 9, text.c_str());
+    }
+    const long box = slSetMinMaxFacets(item->shape.facets);
+    if (box < 0) {
+        report(kMsgItemFacets, box, 10, item->name);
+        item->shape.facets = slDestroyFacets(item->shape.facets);
+        return box;
+    }
+    return 0;
+}
+
+// The jaw set moved by the clamp value while clamped, merged into the chuck's facets.
+void addJaws(WorkItem* chuck)
+{
+    chuck->jaw.dims[4] = chuck->currentClamp ? chuck->clampValue : 0.0;
+    const long result = wrkBuildShapeFacets(&chuck->jaw, 0, kWrkFacetsMain);
+    if (result < 0 || !chuck->jaw.facets) {
+        report(kMsgItemFacets, result, 11, chuck->name);
+        chuck->jaw.facets = slDestroyFacets(chuck->jaw.facets);
+        return;
+    }
+    slCombineFacets(&chuck->shape.facets, chuck->jaw.facets);
+}
+
+void growBox(txpos* min, txpos* max, const txpos& lo, const txpos& hi, bool* first)
+{
+    if (*first) {
+        *min = lo;
+        *max = hi;
+        *first = false;
+        return;
+    }
+    *min = {std::min(min->x, lo.x), std::min(min->y, lo.y), std::min(min->z, lo.z)};
+    *max = {std::max(max->x, hi.x), std::max(max->y, hi.y), std::max(max->z, hi.z)};
+}
+
+// The box of a facet set turned by an optional placement matrix and moved by an offset.
+bool facetBox(const tagfacets* facets, const tagSLm4x4s* matrix, const txpos& offset, txpos* min, txpos* max)
+{
+    if (!facets || slGetMinMaxFacets(min, max, facets) < 0)
+        return false;
+    if (matrix) {
+        bool first = true;
+        txpos lo{}, hi{};
+        for (int corner = 0; corner < 8; ++corner) {
+            const txpos p{corner & 1 ? max->x : min->x, corner & 2 ? max->y : min->y, corner & 4 ? max->z : min->z};
+            const txpos q = slMultiM4x4(p, matrix);
+            growBox(&lo, &hi, q, q, &first);
+        }
+        *min = lo;
+        *max = hi;
+    }
+    *min = {min->x + offset.x, min->y + offset.y, min->z + offset.z};
+    *max = {max->x + offset.x, max->y + offset.y, max->z + offset.z};
+    return true;
+}
+
+} // namespace
 
 void wrkSetDefaultShape(WorkShapeDef* shape)
 {
     std::memset(shape->dims, 0, sizeof(shape->dims));
-    if (mchDef().machine.latheMode || (engState().modeFlags & kModeTurning)) {
+    if (latheMode() || (engState().modeFlags & kModeTurning)) {
         shape->code = kShapeCylinder;
         shape->dims[1] = 100;
         shape->dims[5] = 100;
@@ -23,4 +268,167 @@ void wrkSetDefaultShape(WorkShapeDef* shape)
     }
 }
 
-long wrkRebuildAll() { return 0; }
+void wrkStdStockPath(int32_t id, wchar_t* out)
+{
+    const std::wstring folder = platFolderOf(engState().workDirectory);
+    const std::wstring path = folder + kWrkStdStockName +
+                              TxFormatString(L"%ld%ld", static_cast<long>(engState().runNo), static_cast<long>(id));
+    std::wcsncpy(out, path.c_str(), kWrkPathChars - 1);
+    out[kWrkPathChars - 1] = 0;
+}
+
+long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback)
+{
+    if (!work)
+        return kWrkErrArgument;
+    if (latheMode()) {
+        if (work->shape.code == kShapeCylinderX || work->shape.code == kShapeCylinderY)
+            work->shape.code = kShapeCylinder;
+        work->rot = {0, 0, 0};
+    }
+    wchar_t path[kWrkPathChars];
+    wrkGetWorkFilePath(work->id, path);
+    if (path[0] == 0) {
+        const long result = buildUnfiledWork(work, fallback);
+        if (result == 1)
+            return 0;
+        if (result != 0)
+            return result;
+    }
+    if (work->state & kWrkStateModified) {
+        if (const WrkLoadSlot load = wrkStockEngineSlots().load) {
+            const long result = loadWork(load, work);
+            if (result != 0)
+                return result;
+        }
+        wrkPlaceAndAttachWork(unit, work);
+    }
+    work->state = 0;
+    return 0;
+}
+
+long wrkBuildWorks(int32_t id, int16_t fallback)
+{
+    long last = 0;
+    if (id == -1) {
+        wrkForEachItem(kWrkKindWork, [&](int32_t unit, WorkItem* work) {
+            if (const long r = wrkBuildWork(unit, work, fallback))
+                last = r;
+        });
+        return last;
+    }
+    int32_t unit = -1;
+    WorkItem* work = wrkFindWork(id, &unit);
+    return work ? wrkBuildWork(unit, work, fallback) : kWrkErrArgument;
+}
+
+long wrkBuildJigChuck(int32_t, int32_t kind, WorkItem* item)
+{
+    if (!item || item->shape.code == kShapeNone)
+        return 0;
+    long last = 0;
+    if (item->state & kWrkStateModified) {
+        const long result = wrkBuildShapeFacets(&item->shape, 0, kWrkFacetsMain);
+        if (result < 0) {
+            report(kMsgItemFacets, result, 12, item->name);
+            item->shape.facets = slDestroyFacets(item->shape.facets);
+            item->state = 0;
+            return result;
+        }
+        if (kind == kWrkKindChuck && item->jaw.code != kShapeNone)
+            addJaws(item);
+        last = finishItemFacets(item);
+        updatePlacementMatrix(item);
+    }
+    item->state = 0;
+    return last;
+}
+
+long wrkRebuildAll()
+{
+    long last = wrkBuildWorks(-1, 1);
+    long jigs = 0, chucks = 0;
+    wrkForEachItem(kWrkKindJig, [&](int32_t unit, WorkItem* jig) {
+        if (const long r = wrkBuildJigChuck(unit, kWrkKindJig, jig))
+            jigs = r;
+    });
+    wrkForEachItem(kWrkKindChuck, [&](int32_t unit, WorkItem* chuck) {
+        chuck->currentClamp = chuck->clamp;
+        if (const long r = wrkBuildJigChuck(unit, kWrkKindChuck, chuck))
+            chucks = r;
+    });
+    if (jigs)
+        last = jigs;
+    if (chucks)
+        last = chucks;
+    return last;
+}
+
+long wrkPlaceAndAttachWork(int32_t, WorkItem* work)
+{
+    if (!work)
+        return kWrkErrArgument;
+    txpos machine = work->pos;
+    wrkToMachinePos(&machine);
+    if (TXLstock** stock = wrkStockEntry(work->id); stock && *stock)
+        txlSetStockSettingPos(*stock, machine);
+    updatePlacementMatrix(work);
+    return 0;
+}
+
+long wrkLoadWorkFile(int32_t id, const wchar_t* path)
+{
+    if (!wrkStockEntry(id) || !path)
+        return kWrkErrBadWorkId;
+    tagWrkJigInterface record{};
+    record.id = id;
+    if (wrkGetWorkParam(&record) < 0)
+        wrkDefaultWorkParam(&record);
+    std::wcsncpy(record.wrkfile, path, kWrkPathChars - 1);
+    record.has_wrkfile = 1;
+    const int32_t unit = record.unit >= 0 ? record.unit : 0;
+    if (const long result = wrkSetWorkParam(wrkGetUnit(unit) ? unit : 0, &record))
+        return result;
+    return wrkBuildWorks(id, 1);
+}
+
+long wrkGetWorkMinMax(txpos* max, double x, double y, double z, int32_t id, txpos* min)
+{
+    *min = *max = {0, 0, 0};
+    WorkItem* work = wrkFindWork(id);
+    if (!work)
+        return 0;
+    if (!facetBox(work->shape.facets, work->matrix, txpos{x, y, z}, min, max))
+        *min = *max = {0, 0, 0};
+    return 0;
+}
+
+long wrkGetItemMinMax(int32_t unit, const WorkItem* item, txpos* min, txpos* max)
+{
+    if (!wrkGetUnit(unit) || !item)
+        return kWrkErrArgument;
+    txpos machine = item->pos;
+    wrkToMachinePos(&machine);
+    return facetBox(item->shape.facets, item->matrix, machine, min, max) ? 0 : kWrkErrArgument;
+}
+
+long wrkComputeUnitBounds(int32_t unitNo, txpos* min, txpos* max)
+{
+    WorkUnit* unit = wrkGetUnit(unitNo);
+    if (!unit)
+        return kWrkErrArgument;
+    bool first = true;
+    for (WorkItem* work = unit->works; work; work = work->next) {
+        txpos machine = work->pos, lo{}, hi{};
+        wrkToMachinePos(&machine);
+        wrkGetWorkMinMax(&hi, machine.x, machine.y, machine.z, work->id, &lo);
+        growBox(min, max, lo, hi, &first);
+    }
+    for (WorkItem* list : {unit->jigs, unit->chucks})
+        for (WorkItem* item = list; item; item = item->next) {
+            txpos lo{}, hi{};
+            if (wrkGetItemMinMax(unitNo, item, &lo, &hi) == 0)
+                growBox(min, max, lo, hi, &first);
+        }
+    return 0;
+}

@@ -137,4 +137,15 @@ double wrkGetMinTolerance()
 
 double wrkGetTileStockStep() { return kDefaultStep; }
 
-long wrkSyncWorkResolution() { return 0; }
+long wrkSyncWorkResolution()
+{
+    if (!(engState().modeFlags & kModeMaskTileStock))
+        return 0; // the grid engines keep no resolution of their own here
+    wrkForEachItem(kWrkKindWork, [](int32_t, WorkItem* work) {
+        // a work without a stock keeps the fineness it asked for
+        const TXLstock* const* stock = wrkStockEntry(work->id);
+        if (stock && *stock)
+            work->shape.fineness = wrkGetStockFineness(*stock, work->shape.fineness);
+    });
+    return 0;
+}

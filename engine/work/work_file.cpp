@@ -160,5 +160,7 @@ long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, WorkFileHea
         *out = parsed;
     if (std::strcmp(parsed.word, kWrkHeaderWord) != 0)
         return kWrkErrNotWorkFile;
-    return parsed.bodyDigit == bodyDigit ? 0 : kWrkErrOtherBody;
+    // older tile files carry the plain word, which names the legacy tile body
+    const bool legacyTile = bodyDigit == kWrkBodyTile && parsed.bodyDigit == 0;
+    return parsed.bodyDigit == bodyDigit || legacyTile ? 0 : kWrkErrOtherBody;
 }

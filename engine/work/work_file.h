@@ -54,6 +54,6 @@ struct WorkFileHeader {
 // Splits a 128-byte form-B header into its fields.
 void wrkParseStockHeader(const char header[kWrkHeaderBytes], WorkFileHeader* out);
 // Reads and checks the form-B header of a work file before its body is read: 0 when it
-// carries the wanted body digit, -5 cannot open, -1700 shorter than a header, -1705 no
+// carries the wanted body digit (a tile body also in its legacy form, the plain word), -5 cannot open, -1700 shorter than a header, -1705 no
 // header word, -10 another body kind.
 long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, WorkFileHeader* out = nullptr);

@@ -9,6 +9,7 @@
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_primitives.h"
+#include "sl_rvl.h"
 #include "sl_scramble.h"
 #include "sl_stl.h"
 #include "plat_files.h"
@@ -200,6 +201,7 @@ void wrkFreeShapeObjects(WorkShapeDef* shape)
 {
     shape->facets = slDestroyFacets(shape->facets);
     shape->rvlFacets = slDestroyFacets(shape->rvlFacets);
+    shape->rvl = slDestroyRvl(shape->rvl);
 }
 
 long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind)

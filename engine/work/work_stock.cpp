@@ -1,7 +1,25 @@
 // The work model's few touches of a work's stock object: freeing it and handing it the
-// work's fineness. No stock object exists until the tile engine creates one.
+// work's fineness.
+#include "sl_bass.h"
+#include "txl_stock.h"
 #include "work_units.h"
 
-void wrkReleaseStock(TXLstock*) {}
+namespace {
+constexpr int kFinenessItem = 2;
+}
 
-void wrkSetStockFineness(TXLstock*, int32_t) {}
+void wrkReleaseStock(TXLstock* stock) { txlDestroyStock(stock); }
+
+void wrkSetStockFineness(TXLstock* stock, int32_t fineness)
+{
+    if (stock && stock->bass)
+        slSetBassItems(stock->bass, kFinenessItem, fineness);
+}
+
+int32_t wrkGetStockFineness(const TXLstock* stock, int32_t fallback)
+{
+    double fineness = fallback;
+    if (stock && stock->bass)
+        slGetBassItems(stock->bass, kFinenessItem, &fineness);
+    return static_cast<int32_t>(fineness);
+}

@@ -23,7 +23,6 @@ constexpr long kTextJigName = 506;
 constexpr uint32_t kDefaultWorkColour = 0x8080;
 constexpr double kDefaultPrec = 0.2;
 constexpr int kDefaultFinenessItem = 5;
-constexpr int kFinenessItem = 2;
 
 struct UnitSlot {
     bool exists = false;

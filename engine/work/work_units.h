@@ -197,6 +197,8 @@ void wrkFreeShapeObjects(WorkShapeDef* shape);
 // The cutting library's stock object of a work, as the work model touches it.
 void wrkReleaseStock(TXLstock* stock);
 void wrkSetStockFineness(TXLstock* stock, int32_t fineness);
+// The stock's fineness, or fallback when it has no tile stock.
+int32_t wrkGetStockFineness(const TXLstock* stock, int32_t fallback);
 // Marks an item changed: saved bit cleared, modified bit set.
 inline void wrkMarkModified(WorkItem* item) { item->state = (item->state & ~kWrkStateSaved) | kWrkStateModified; }
 // The engine's work-set-up-changed flag, consumed by the simulation reset.

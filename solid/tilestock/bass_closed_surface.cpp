@@ -211,14 +211,16 @@ private:
     void Wall(int32_t ac, int32_t ar, int32_t bc, int32_t br, const Interval& span, int32_t i, int32_t j)
     {
         const std::vector<uint32_t> left = Breaks(ac, ar, span), right = Breaks(bc, br, span);
-        size_t a = 0, k = 0;
-        while (a + 1 < left.size() || k + 1 < right.size()) {
-            bool stepRight = a + 1 >= left.size() || (k + 1 < right.size() && right[k + 1] <= left[a + 1]);
+        auto onLeft = [&](size_t k) { return Vertex(ac, ar, left[k], i, j); };
+        auto onRight = [&](size_t k) { return Vertex(bc, br, right[k], i, j); };
+        size_t a = 0, b = 0;
+        while (a + 1 < left.size() || b + 1 < right.size()) {
+            const bool stepRight = a + 1 >= left.size() || (b + 1 < right.size() && right[b + 1] <= left[a + 1]);
             if (stepRight) {
-                Triangle(Vertex(ac, ar, left[a], i, j), Vertex(bc, br, right[k], i, j), Vertex(bc, br, right[k + 1], i, j));
-                ++k;
+                Triangle(onLeft(a), onRight(b), onRight(b + 1));
+                ++b;
             } else {
-                Triangle(Vertex(ac, ar, left[a], i, j), Vertex(bc, br, right[k], i, j), Vertex(ac, ar, left[a + 1], i, j));
+                Triangle(onLeft(a), onRight(b), onLeft(a + 1));
                 ++a;
             }
         }
@@ -270,7 +272,8 @@ private:
     uint32_t Vertex(int32_t c, int32_t r, uint32_t z, int32_t i, int32_t j)
     {
         const int sheet = Sheet(c, r, z, i, j);
-        const uint64_t line = static_cast<uint64_t>(r + 1) * static_cast<uint64_t>(nx_ + 2) + static_cast<uint64_t>(c + 1);
+        const uint64_t line = static_cast<uint64_t>(r + 1) * static_cast<uint64_t>(nx_ + 2) +
+                              static_cast<uint64_t>(c + 1);
         const uint64_t key = (line << 21 | z) << 3 | static_cast<uint64_t>(sheet);
         auto [it, added] = ids_.try_emplace(key, static_cast<uint32_t>(out_.points.size()));
         if (added)

@@ -310,7 +310,8 @@ long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, 
     BassBarVector* board = BassBoard(stock_, set, tile);
     if (!board || board->empty() || toolBars.empty())
         return 0;
-    return BassBoardSubtract(stock_, tile, *board, toolBars, packet.block, cutVolumeOn);
+    // The removed area is measured for either count: the engine's and the stock's own.
+    return BassBoardSubtract(stock_, tile, *board, toolBars, packet.block, cutVolumeOn || stock_->pTiles->bCutAccum);
 }
 
 void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1)
@@ -461,6 +462,8 @@ void BassSubtract::FinishSubt(BassSubtractResult* result)
         a = BassCombineStatus(a, b.status);
         if (cutVolumeOn)
             cutVolumeSum += b.removedArea;
+        if (stock_->pTiles->bCutAccum)
+            stock_->pTiles->dCutAccum += b.removedArea;
         b.status = 0;
         b.removedArea = 0;
         p.dirty = false;

@@ -1,12 +1,666 @@
-// Local surface of one tile of a tile stock between two heights, swept upwards through the
-// bars of the four boards that bound the tile.
-#include "sl_bass_surface.h"
+// Local surface of one tile of a tile stock between two heights, for thickness measuring:
+// a sweep upwards through the bars of the four boards that bound the tile, emitting caps
+// where the material ends on a level, wall strips between boards whose outlines face each
+// other, fills along a third board, and pairings for the saddles of three and four boards.
+// Points are in the tile grid's frame (no stock origin added).
+#include <algorithm>
+#include <cmath>
 
 #include "bass_record.h"
+#include "sl_bass_surface.h"
+#include "sl_box.h"
 
-SL_API int slCreateSurfaceBass(SLbass* bass, SLfacet* facet, int, int, int, int)
+namespace {
+
+constexpr double kTolerance = 1e-10;
+constexpr int kBottom = 1;
+constexpr int kTop = 2;
+constexpr int kWall = 4;
+constexpr int kNoBoard = -1;
+
+using Normal = const int8_t*; // three packed components of a bar's normal
+
+// One board of the tile and its sweep cursor: the lower bar L and the upper bar U.
+struct SurfaceBoard {
+    const BassBar* first = nullptr;
+    const BassBar* end = nullptr;
+    const BassBar* L = nullptr;
+    const BassBar* U = nullptr;
+    txpos corner{};
+    bool alongX = false;
+    bool present = false;
+    int flags = 0;
+    bool advanced = false;
+
+    bool AtEnd() const { return L == end || U == end; }
+    bool UIsLast() const { return U + 1 == end; }
+};
+
+uint32_t H(const BassBar* b) { return b->Z(); }
+int32_t P(const BassBar* b) { return b->Position(); }
+int32_t PFull(const BassBar* b) { return std::min(b->Position(), kBassFullWidth); }
+bool IsFull(const BassBar* b) { return PFull(b) == kBassFullWidth; }
+bool Painted(const BassBar* b) { return b->Aux & kBarWall; }
+bool StartsRun(const BassBar* b) { return b->Aux & kBarUpperSolid; }
+bool EndsRun(const BassBar* b) { return b->Aux & kBarLowerSolid; }
+bool FromStart(const BassBar* b) { return b->Aux & kBarSign; }
+bool Vertical(Normal n) { return n[0] == 0 && n[1] == 0; }
+Normal First(const BassBar* b) { return b->U; }
+Normal Second(const BassBar* b) { return b->L; }
+// The board a bar's outline faces: Y from the end 0, X from the end 1, Y from the start 2,
+// X from the start 3.
+int BoardOfBar(const BassBar* b) { return 2 * FromStart(b) + ((b->Aux & kBarXBoard) ? 1 : 0); }
+
+class TileSurface {
+public:
+    TileSurface(const SLbass& stock, SLfacet* facet, int column, int row, int h1, int h2)
+        : stock_(stock), facet_(facet), d_(stock.dTileSize), u_(stock.dTileSize / 1024),
+          zStep_(stock.pTiles->dZStep), zlo_(static_cast<uint32_t>(std::max(std::min(h1, h2), 0))),
+          zhi_(static_cast<uint32_t>(std::max(std::max(h1, h2), 0))), table_(slGetNrm8ToDoubleTbl())
+    {
+        const BassTiles& t = *stock.pTiles;
+        const double x = column * d_, y = row * d_;
+        SetUp(boards_[0], 0, column, row, txpos{x, y, 0}, true);
+        SetUp(boards_[1], 1, column, row, txpos{x, y, 0}, false);
+        if (row + 1 < t.nTileCntY)
+            SetUp(boards_[2], 0, column, row + 1, txpos{x, y + d_, 0}, true);
+        if (column + 1 < t.nTileCntX)
+            SetUp(boards_[3], 1, column + 1, row, txpos{x + d_, y, 0}, false);
+    }
+
+    int Run()
+    {
+        for (;;) {
+            progress_ = false;
+            if (int stop = SearchAndOrder(false))
+                return stop > 0 ? 0 : -1;
+            if (BottomTest())
+                Cap(false);
+            bool any = false;
+            for (int i = 0; i < n_; ++i) {
+                if (B(i).flags == kBottom) {
+                    Advance(B(i));
+                    any = true;
+                }
+            }
+            if (any) {
+                if (int stop = SearchAndOrder(true))
+                    return stop > 0 ? 0 : -1;
+            }
+            Walls();
+            if (TopTest())
+                Cap(true);
+            for (int i = 0; i < w_ && i < n_; ++i) {
+                SurfaceBoard& b = B(i);
+                if (!(b.flags & kTop) && !b.advanced && b.U != b.end)
+                    Advance(b);
+            }
+            if (!progress_)
+                return -1;
+        }
+    }
+
+private:
+    SurfaceBoard& B(int position) { return boards_[list_[position]]; }
+
+    void SetUp(SurfaceBoard& b, int set, int column, int row, txpos corner, bool alongX)
+    {
+        const BassBarVector* bars = BassBoard(&stock_, set, BassTileNumber(*stock_.pTiles, column, row));
+        if (!bars)
+            return;
+        b.present = true;
+        b.first = bars->begin();
+        b.end = bars->end();
+        b.corner = corner;
+        b.alongX = alongX;
+        b.L = b.U = b.end;
+        if (bars->size() < 2)
+            return;
+        for (const BassBar* k = b.first + 1; k != b.end && H(k - 1) <= zhi_; ++k) {
+            if (H(k) >= zlo_) {
+                b.L = k - 1;
+                b.U = k;
+                return;
+            }
+        }
+    }
+
+    void Advance(SurfaceBoard& b)
+    {
+        if (b.U != b.end) {
+            b.L = b.U;
+            ++b.U;
+        }
+        b.advanced = true;
+        progress_ = true;
+    }
+
+    // Moves a board on and drops its flags once it has run out of bars.
+    void AdvanceClearingAtEnd(SurfaceBoard& b)
+    {
+        Advance(b);
+        if (b.U == b.end)
+            b.flags = 0;
+    }
+
+    void SearchBoard(SurfaceBoard& b) const
+    {
+        b.flags = 0;
+        while (b.present && !b.AtEnd()) {
+            const BassBar *L = b.L, *U = b.U;
+            if (H(L) >= zhi_)
+                return;
+            if (Painted(L) && H(L) == H(U)) {
+                b.flags = kWall;
+                return;
+            }
+            if (H(U) >= zlo_ && StartsRun(L) && H(L) != H(U)) {
+                int f = 0;
+                if (H(L) >= zlo_ && !EndsRun(L) && P(L) > 0 && !Painted(L) && Vertical(Second(L)))
+                    f |= kBottom;
+                if (!StartsRun(U) && Vertical(First(U)) && !Painted(U))
+                    f |= kTop;
+                if (!(IsFull(L) && IsFull(U)))
+                    f |= kWall;
+                if (f) {
+                    b.flags = f;
+                    return;
+                }
+            }
+            b.L = b.U;
+            ++b.U;
+        }
+    }
+
+    // Piece search, height order and wall boards in front. 1: no pieces (done); -1: one
+    // board left (stop); 0: go on.
+    int SearchAndOrder(bool wallsFirstTwoOnly)
+    {
+        n_ = 0;
+        for (int k = 0; k < 4; ++k) {
+            SearchBoard(boards_[k]);
+            boards_[k].advanced = false;
+            if (boards_[k].flags)
+                list_[n_++] = k;
+        }
+        if (n_ == 0)
+            return 1;
+        if (n_ == 1)
+            return -1;
+        for (int i = 0; i < n_; ++i)
+            for (int j = i + 1; j < n_; ++j)
+                if (H(B(j).L) < H(B(i).L))
+                    std::swap(list_[i], list_[j]);
+        const int limit = wallsFirstTwoOnly ? std::min(2, n_) : n_;
+        for (int i = 0; i < limit; ++i) {
+            if (B(i).flags & kWall)
+                continue;
+            for (int j = i + 1; j < n_; ++j) {
+                if (B(j).flags & kWall) {
+                    std::swap(list_[i], list_[j]);
+                    break;
+                }
+            }
+        }
+        w_ = 0;
+        for (int i = 0; i < n_; ++i) {
+            if (!(B(i).flags & kWall))
+                continue;
+            ++w_;
+            if (P(B(i).L) != kBassFullWidthMark)
+                continue;
+            for (int j = i + 1; j < n_; ++j) {
+                if ((B(j).flags & kWall) && P(B(j).L) != kBassFullWidthMark) {
+                    std::swap(list_[i], list_[j]);
+                    break;
+                }
+            }
+        }
+        return 0;
+    }
+
+    bool BottomTest()
+    {
+        uint32_t least = UINT32_MAX;
+        bool had = false;
+        for (int i = 0; i < n_; ++i) {
+            if (B(i).flags & kBottom) {
+                had = true;
+                least = std::min(least, H(B(i).L));
+            }
+        }
+        if (!had)
+            return false;
+        for (int i = 2; i < n_; ++i)
+            if ((B(i).flags & kBottom) && H(B(i).L) > least)
+                B(i).flags &= ~kBottom;
+        int remaining = 0;
+        for (int i = 0; i < n_; ++i)
+            remaining += (B(i).flags & kBottom) ? 1 : 0;
+        if (remaining == 1 && n_ > 2) {
+            for (int i = 2; i < n_; ++i) {
+                if (B(i).flags == kBottom) {
+                    Advance(B(i));
+                    B(i).flags = 0;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool TopTest()
+    {
+        int tops = 0;
+        uint32_t least = UINT32_MAX;
+        for (int i = 0; i < n_; ++i) {
+            if ((B(i).flags & kTop) && B(i).U != B(i).end) {
+                ++tops;
+                least = std::min(least, H(B(i).U));
+            }
+        }
+        if (tops < 2)
+            return false;
+        for (int i = 0; i < n_; ++i)
+            if (B(i).flags && B(i).U != B(i).end && H(B(i).U) < least)
+                return false;
+        return true;
+    }
+
+    // --- points and emission --------------------------------------------------------------
+
+    double Z(const BassBar* b) const { return H(b) * zStep_; }
+
+    txpos Along(const SurfaceBoard& b, double t, double z) const
+    {
+        return b.alongX ? txpos{b.corner.x + t * u_, b.corner.y, z} : txpos{b.corner.x, b.corner.y + t * u_, z};
+    }
+    // A bar's point on its board, at height z.
+    txpos BarPoint(const SurfaceBoard& b, const BassBar* bar, double z) const
+    {
+        const int32_t p = PFull(bar);
+        return Along(b, FromStart(bar) ? p : kBassFullWidth - p, z);
+    }
+    txpos BarPoint(const SurfaceBoard& b, const BassBar* bar) const { return BarPoint(b, bar, Z(bar)); }
+    // The end a bar's position is measured from.
+    txpos ReferenceEnd(const SurfaceBoard& b, const BassBar* bar, double z) const
+    {
+        return Along(b, FromStart(bar) ? 0 : kBassFullWidth, z);
+    }
+
+    txpos Decode(Normal n) const
+    {
+        txpos v{table_[static_cast<uint8_t>(n[0])], table_[static_cast<uint8_t>(n[1])],
+                table_[static_cast<uint8_t>(n[2])]};
+        for (double* c : {&v.x, &v.y, &v.z})
+            if (std::fabs(*c) < kTolerance)
+                *c = 0;
+        return v;
+    }
+
+    static double Distance2(const txpos& a, const txpos& b)
+    {
+        const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+        return dx * dx + dy * dy + dz * dz;
+    }
+
+    // A strip or fill triangle with one normal per vertex (one facet normal when all agree).
+    void Triangle(txpos a, txpos b, txpos c, int colour, Normal na, Normal nb, Normal nc)
+    {
+        if (Distance2(a, c) <= kTolerance || Distance2(b, c) <= kTolerance)
+            return;
+        const txpos points[3] = {a, b, c};
+        const txpos normals[3] = {Decode(na), Decode(nb), Decode(nc)};
+        const bool same = std::equal(na, na + 3, nb) && std::equal(na, na + 3, nc);
+        slAddFacet(facet_, points, normals, 3, colour, same ? 0 : 1);
+    }
+
+    void FlatTriangle(txpos a, txpos b, txpos c, int colour, bool up)
+    {
+        const txpos points[3] = {a, b, c};
+        const txpos normal{0, 0, up ? 1.0 : -1.0};
+        slAddFacet(facet_, points, &normal, 3, colour, 0);
+    }
+
+    // --- caps -----------------------------------------------------------------------------
+
+    void Cap(bool top)
+    {
+        if (top)
+            for (int i = 0; i < n_; ++i)
+                if (B(i).flags & kTop)
+                    Advance(B(i));
+        SurfaceBoard& A = B(0);
+        SurfaceBoard& Bb = B(1);
+        if (A.L == A.end || Bb.L == Bb.end)
+            return;
+        const int colour = top ? A.L->CU : A.L->CL;
+        const double z = Z(A.L);
+        if (IsFull(A.L)) {
+            if (n_ != 4)
+                return;
+            const txpos& o = boards_[0].corner;
+            FlatTriangle({o.x, o.y, z}, {o.x, o.y + d_, z}, {o.x + d_, o.y, z}, colour, top);
+            FlatTriangle({o.x + d_, o.y, z}, {o.x, o.y + d_, z}, {o.x + d_, o.y + d_, z}, colour, top);
+            return;
+        }
+        const txpos EA = ReferenceEnd(A, A.L, z), EB = ReferenceEnd(Bb, Bb.L, z);
+        const txpos PA = BarPoint(A, A.L, z), PB = BarPoint(Bb, Bb.L, z);
+        const double dx = std::fabs(PA.x - PB.x), dy = std::fabs(PA.y - PB.y);
+        if (dx > kTolerance && dy > kTolerance) {
+            FlatTriangle(EA, PA, PB, colour, top);
+            return;
+        }
+        const bool together = dx < kTolerance && dy < kTolerance;
+        FlatTriangle(EA, PA, EB, colour, top);
+        if (!(together && P(A.L) == kBassFullWidthMark && P(Bb.L) == kBassFullWidthMark))
+            FlatTriangle(EB, PA, PB, colour, top);
+        if (together) {
+            const txpos K = A.alongX ? txpos{EA.x, EB.y, z} : txpos{EB.x, EA.y, z};
+            FlatTriangle(K, EA, EB, colour, top);
+        }
+    }
+
+    // --- walls ----------------------------------------------------------------------------
+
+    SurfaceBoard* Listed(int position) { return position < n_ ? &B(position) : nullptr; }
+
+    void Walls()
+    {
+        if (w_ < 2)
+            return;
+        if (w_ == 2) {
+            Strip(B(0), B(1), 0, Listed(2), Listed(3));
+            return;
+        }
+        Saddle();
+    }
+
+    // Whether the wall boards' height runs overlap three ways; also counts the wall boards
+    // whose lower bar is a full bar of the second kind and those along X.
+    bool SaddleTest(int& f, int& x) const
+    {
+        uint32_t lo[4], hi[4];
+        f = x = 0;
+        int count = 0;
+        for (int i = 0; i < n_; ++i) {
+            const SurfaceBoard& b = boards_[list_[i]];
+            if (!(b.flags & kWall))
+                continue;
+            lo[count] = H(b.L);
+            const BassBar* bar = b.L;
+            bool previousFull = false;
+            while ((StartsRun(bar) || Painted(bar)) && bar + 1 != b.end) {
+                if (previousFull && IsFull(bar))
+                    break;
+                previousFull = IsFull(bar);
+                ++bar;
+                if (previousFull && IsFull(bar))
+                    break;
+            }
+            hi[count] = H(bar);
+            f += P(b.L) == kBassFullWidthMark ? 1 : 0;
+            x += b.alongX ? 1 : 0;
+            ++count;
+        }
+        if (count == 4 && f < 2)
+            return false;
+        for (int i = 0; i < count; ++i) {
+            int overlaps = 0;
+            for (int j = 0; j < count; ++j)
+                if (j != i && lo[i] < hi[j] && lo[j] < hi[i])
+                    ++overlaps;
+            if (overlaps >= 2)
+                return true;
+        }
+        return false;
+    }
+
+    void StripKeeping(SurfaceBoard& a, SurfaceBoard& b, std::initializer_list<SurfaceBoard*> kept)
+    {
+        struct Saved {
+            SurfaceBoard* board;
+            const BassBar *L, *U;
+        } saved[2];
+        int count = 0;
+        for (SurfaceBoard* k : kept)
+            saved[count++] = {k, k->L, k->U};
+        Strip(a, b, 0, Listed(2), Listed(3));
+        for (int i = 0; i < count; ++i) {
+            saved[i].board->L = saved[i].L;
+            saved[i].board->U = saved[i].U;
+        }
+    }
+
+    void Saddle()
+    {
+        int f = 0, x = 0;
+        const bool overlap = SaddleTest(f, x);
+        if (!overlap) {
+            Strip(B(0), B(1), 0, Listed(2), Listed(3));
+            w_ = 2;
+            return;
+        }
+        if (w_ == 3) {
+            if (f == 1) {
+                SurfaceBoard& k = boards_[BoardOfBar(B(2).L)];
+                if (!(k.flags & kWall))
+                    return;
+                StripKeeping(B(0), B(1), {&k});
+                Strip(B(2), k, 2, Listed(2), Listed(3));
+            } else if (f == 0 || f == 2) {
+                if (x == 2) {
+                    const int third = (boards_[1].flags & kWall) ? 1 : 3;
+                    Strip(boards_[0], boards_[2], 1, &boards_[third], n_ == 4 ? &boards_[4 - third] : nullptr);
+                } else {
+                    const int third = (boards_[0].flags & kWall) ? 0 : 2;
+                    Strip(boards_[1], boards_[3], 1, &boards_[third], n_ == 4 ? &boards_[2 - third] : nullptr);
+                }
+            }
+            return;
+        }
+        if (f == 2) {
+            if (B(2).alongX == B(3).alongX) {
+                Strip(B(2), B(3), 0, Listed(2), Listed(3));
+                Strip(B(0), B(1), 0, Listed(2), Listed(3));
+                return;
+            }
+            SurfaceBoard& k2 = boards_[BoardOfBar(B(2).L)];
+            SurfaceBoard& k3 = boards_[BoardOfBar(B(3).L)];
+            StripKeeping(B(0), B(1), {&k2, &k3});
+            Strip(B(2), k2, 2, Listed(2), Listed(3));
+            Strip(B(3), k3, 2, Listed(2), Listed(3));
+        } else if (f == 4) {
+            Strip(boards_[0], boards_[2], 0, Listed(2), Listed(3));
+            Strip(boards_[1], boards_[3], 0, Listed(2), Listed(3));
+        }
+    }
+
+    // Whether a board stops zipping at its U; it then may get the top flag.
+    bool StopsAt(SurfaceBoard& b)
+    {
+        const BassBar* U = b.U;
+        if (!StartsRun(U) && !Painted(U)) {
+            if (Vertical(First(U)))
+                b.flags |= kTop;
+            return true;
+        }
+        return H(U) >= zhi_;
+    }
+
+    // Moves a zipping board on; false when it must stop instead (last bar, or two full
+    // bars in a row).
+    bool StepOn(SurfaceBoard& b)
+    {
+        if (b.UIsLast() || (IsFull(b.U + 1) && IsFull(b.U)))
+            return false;
+        Advance(b);
+        return true;
+    }
+
+    void SkipToEnd(SurfaceBoard* t)
+    {
+        if (!t)
+            return;
+        while (t->U != t->end)
+            Advance(*t);
+        t->flags = 0;
+    }
+
+    // A wall strip between boards a and b; mode 0 plain, 1 with side fills along `third`,
+    // 2 pairing a board with the one its outline faces.
+    void Strip(SurfaceBoard& a, SurfaceBoard& b, int mode, SurfaceBoard* third, SurfaceBoard* fourth)
+    {
+        if (a.AtEnd() || b.AtEnd())
+            return;
+        if (Painted(a.L) && Painted(a.U) && Painted(b.L) && Painted(b.U) && H(a.L) == H(b.L))
+            PaintedLevel(a, b, true, third, fourth);
+        txpos pa = BarPoint(a, a.L), pb = BarPoint(b, b.L);
+        if (mode == 1 && H(a.L) != H(b.L)) {
+            if (!EndsRun(a.L) && !EndsRun(b.L))
+                SideFill(third, H(a.L) < H(b.L) ? pa : pb, H(a.L) < H(b.L) ? pb : pa, a, b);
+            else
+                SkipToEnd(third);
+        }
+        bool activeA = true, activeB = true;
+        while (activeA || activeB) {
+            if (activeA) {
+                const txpos next = BarPoint(a, a.U);
+                Triangle(pa, next, pb, a.U->CL, First(a.L), Second(a.U), mode == 2 ? First(a.U) : First(b.L));
+                pa = next;
+                if (StopsAt(a))
+                    activeA = false;
+            }
+            if (activeB) {
+                const txpos next = BarPoint(b, b.U);
+                Triangle(pb, pa, next, b.U->CL, First(a.L), Second(a.U), First(b.L));
+                pb = next;
+                if (StopsAt(b))
+                    activeB = false;
+            }
+            if (activeA && !StepOn(a))
+                activeA = false;
+            if (activeB && !StepOn(b))
+                activeB = false;
+        }
+        FinishStrip(a, b, mode, pa, pb, third, fourth);
+    }
+
+    void FinishStrip(SurfaceBoard& a, SurfaceBoard& b, int mode, txpos pa, txpos pb, SurfaceBoard* third,
+                     SurfaceBoard* fourth)
+    {
+        const bool levels = std::fabs(pa.z - pb.z) < kTolerance;
+        if (Painted(a.L) && Painted(a.U) && Painted(b.L) && Painted(b.U) && levels)
+            PaintedLevel(a, b, false, third, fourth);
+        if (mode == 1 && !levels) {
+            if (!StartsRun(a.U) && !StartsRun(b.U))
+                SideFill(third, pa.z < pb.z ? pa : pb, pa.z < pb.z ? pb : pa, a, b);
+            else
+                SkipToEnd(third);
+        }
+        for (SurfaceBoard* s : {&a, &b}) {
+            if (s->flags & kTop)
+                continue;
+            Advance(*s);
+            if (s->U == s->end) {
+                s->flags = 0;
+            } else if (!StartsRun(s->U) && Vertical(First(s->U)) && !Painted(s->U)) {
+                s->flags |= kTop;
+            }
+        }
+    }
+
+    // A level where both boards' outlines are painted: closes the floor or ceiling of the
+    // painted band between the two boards' ends.
+    void PaintedLevel(SurfaceBoard& a, SurfaceBoard& b, bool upper, SurfaceBoard* third, SurfaceBoard* fourth)
+    {
+        const BassBar* aFirst = upper ? a.U : a.L;
+        const BassBar* aSecond = upper ? a.L : a.U;
+        const BassBar* bFirst = upper ? b.U : b.L;
+        const BassBar* bSecond = upper ? b.L : b.U;
+        if (!IsFull(aSecond) || !IsFull(bSecond))
+            return;
+        const double z = Z(a.L);
+        const txpos p1 = Along(a, FromStart(aFirst) ? kBassFullWidth : 0, z);
+        const txpos p2 = Along(b, FromStart(bFirst) ? kBassFullWidth : 0, z);
+        const bool sameX = std::fabs(p1.x - p2.x) < kTolerance, sameY = std::fabs(p1.y - p2.y) < kTolerance;
+        if (sameX && sameY)
+            return;
+        if (!sameX && !sameY) {
+            if (n_ == 4 && third && fourth && third->L != third->end && fourth->L != fourth->end &&
+                IsFull(third->L) && IsFull(fourth->L)) {
+                const txpos K = a.alongX ? txpos{p1.x, p2.y, z} : txpos{p2.x, p1.y, z};
+                FlatTriangle(p1, p2, K, aFirst->CU, upper);
+            }
+            return;
+        }
+        if (third && (third->flags & kTop)) {
+            third->flags &= ~kTop;
+            AdvanceClearingAtEnd(*third);
+        }
+    }
+
+    // The fill along board t between the lower strip point `from` and the higher `to`.
+    void SideFill(SurfaceBoard* t, txpos from, txpos to, SurfaceBoard& a, SurfaceBoard& b)
+    {
+        if (!t || !t->flags || t->AtEnd())
+            return;
+        const uint32_t a0 = static_cast<uint32_t>(std::lround(from.z / zStep_));
+        const double za = from.z, zb = to.z;
+        const double cA = t->alongX ? from.y : from.x, cB = t->alongX ? to.y : to.x;
+        while (H(t->L) < a0) {
+            if (t->UIsLast())
+                return;
+            Advance(*t);
+        }
+        auto across = [&](txpos q) {
+            const double c = zb > za ? cA + (q.z - za) / (zb - za) * (cB - cA) : cA;
+            return t->alongX ? txpos{q.x, c, q.z} : txpos{c, q.y, q.z};
+        };
+        const bool fromStart = FromStart(t->L);
+        auto onT = [&](const BassBar* bar) {
+            const int32_t p = PFull(bar);
+            return Along(*t, fromStart ? p : kBassFullWidth - p, Z(bar));
+        };
+        while (!t->AtEnd()) {
+            const BassBar *L = t->L, *U = t->U;
+            const txpos QL = onT(L), QU = onT(U), QL2 = across(QL), QU2 = across(QU);
+            Triangle(QL, QU, QL2, U->CL, First(L), Second(U), First(L));
+            Triangle(QL2, QU, QU2, U->CL, First(L), Second(U), First(L));
+            if (Z(U) >= zb - kTolerance && !Painted(U)) {
+                if (!StartsRun(U) && Vertical(First(U))) {
+                    const txpos E = Along(*t, fromStart ? 0 : kBassFullWidth, Z(U));
+                    const txpos E2 = t->alongX ? txpos{E.x, cB, E.z} : txpos{cB, E.y, E.z};
+                    Triangle(QU, E, QU2, U->CU, First(U), Second(U), First(L));
+                    Triangle(QU2, E, E2, U->CU, First(U), Second(U), First(L));
+                    for (SurfaceBoard* s : {&a, &b, t})
+                        s->flags &= ~kTop;
+                }
+                AdvanceClearingAtEnd(*t);
+                return;
+            }
+            if (t->UIsLast())
+                return;
+            Advance(*t);
+        }
+    }
+
+    const SLbass& stock_;
+    SLfacet* facet_;
+    const double d_, u_, zStep_;
+    const uint32_t zlo_, zhi_;
+    const double* table_;
+    SurfaceBoard boards_[4];
+    int list_[4] = {kNoBoard, kNoBoard, kNoBoard, kNoBoard};
+    int n_ = 0;
+    int w_ = 0;
+    bool progress_ = false;
+};
+
+} // namespace
+
+SL_API int slCreateSurfaceBass(SLbass* bass, SLfacet* facet, int column, int row, int h1, int h2)
 {
-    if (!bass || !facet)
+    if (!BassHasStore(bass) || !facet)
         return -1;
-    return 0;
+    return TileSurface(*bass, facet, column, row, h1, h2).Run();
 }

@@ -146,9 +146,8 @@ TEST_F(FileApiTest, SavingOverTheOpenedProgramIsRefusedWhenTheSettingSaysSo)
 
 TEST_F(FileApiTest, WorkExportsFailLoudlyOrDoNothingByEngineMode)
 {
-    EXPECT_EQ(guiFileSaveWrk(0, 0, L"/w/a.wrk"), kFileNotBuilt);
-    EXPECT_EQ(guiIsModifiedStock(0), 0);
-    EXPECT_EQ(guiFileOpenWrk(0, L"/w/a.wrk"), kFileNotBuilt);
+    EXPECT_EQ(guiFileSaveWrk(0, 0, L"/w/a.wrk"), -4); // the folder does not exist
+    EXPECT_EQ(guiIsModifiedStock(0), 1);              // so the work is not taken as saved
     engState().modeFlags = kModeTileStock;
     EXPECT_EQ(guiFileSaveWrkToStl(0, L"/w/a.stl"), 0);
     EXPECT_EQ(guiFileSaveWrkToDxf(0, L"/w/a.dxf"), 0);

@@ -1,13 +1,17 @@
-// The surface of a tile stock: the closed mesh of a whole stock (every edge shared by two
-// triangles in opposite directions, volume equal to the stock's own measure) after pockets,
-// holes and slots, and the STL files written from it.
+// The surface of a tile stock: one tile's local surface between two heights (caps, walls,
+// corner cuts), the closed mesh of a whole stock (every edge shared by two triangles in
+// opposite directions, volume equal to the stock's own measure) after pockets, holes and
+// slots, and the STL files written from it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -16,12 +20,183 @@
 #include "bass_thread_pool.h"
 #include "plat_text.h"
 #include "sl_bass_build.h"
+#include "sl_box.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
 #include "sl_stl.h"
 #include "subtract_test_util.h"
 
 namespace {
+
+// --- one tile's local surface ----------------------------------------------------------------
+
+struct SurfaceTriangle {
+    txpos p[3];
+    txpos normal;
+    int colour;
+};
+
+std::vector<SurfaceTriangle> TrianglesOf(const SLfacet* mesh)
+{
+    std::vector<SurfaceTriangle> out;
+    for (const tagfacetlist* p = mesh->polygons; p; p = p->next) {
+        EXPECT_EQ(p->count, 3);
+        out.push_back({{p->vertices[0], p->vertices[1], p->vertices[2]}, slNrm8ToFPos3(p->records[0]),
+                       p->records[0].spare});
+    }
+    return out;
+}
+
+double Area(const SurfaceTriangle& t)
+{
+    const txpos u{t.p[1].x - t.p[0].x, t.p[1].y - t.p[0].y, t.p[1].z - t.p[0].z};
+    const txpos v{t.p[2].x - t.p[0].x, t.p[2].y - t.p[0].y, t.p[2].z - t.p[0].z};
+    return 0.5 * std::sqrt(std::pow(u.y * v.z - u.z * v.y, 2) + std::pow(u.z * v.x - u.x * v.z, 2) +
+                           std::pow(u.x * v.y - u.y * v.x, 2));
+}
+
+struct FacetDeleter {
+    void operator()(SLfacet* m) const { slDestroyFacet(m); }
+};
+using FacetPtr = std::unique_ptr<SLfacet, FacetDeleter>;
+
+// A 4 x 4 grid of unit tiles, 10 high, without bars; the tests fill the boards of tile (1, 1).
+BassPtr EmptyGrid()
+{
+    BassPtr stock(slCreateBass());
+    txpos corner{0, 0, 0}, max{3.5, 3.5, 10}, origin{0, 0, 0};
+    double d = 1;
+    EXPECT_EQ(slSpecFormBass(stock.get(), &corner, &max, &origin, &d), 0);
+    return stock;
+}
+
+// One run from height 0 to 1000 at a constant position on a board; the outline between the
+// bars is a wall facing `wall` (packed), below and above it lie the floor and the ceiling.
+std::vector<BassBar> BarRun(int32_t position, bool xBoard, std::array<int8_t, 3> wall = {0, 0, 0})
+{
+    const uint8_t aux = (xBoard ? kBarXBoard : 0) | kBarSign;
+    BassBar start = Bar(position, 0, aux | kBarUpperSolid), end = Bar(position, 1000, aux | kBarLowerSolid);
+    if (position < kBassFullWidth) {
+        std::copy(wall.begin(), wall.end(), start.U);
+        std::copy(wall.begin(), wall.end(), end.L);
+    }
+    return {start, end};
+}
+
+// Fills the four boards around tile (1, 1): its own two, set 0 of (1, 2) and set 1 of (2, 1).
+void FillTile(SLbass* stock, const std::vector<BassBar> (&boards)[4])
+{
+    const BassTiles& tiles = *stock->pTiles;
+    Fill(*BassBoard(stock, 0, BassTileNumber(tiles, 1, 1)), boards[0]);
+    Fill(*BassBoard(stock, 1, BassTileNumber(tiles, 1, 1)), boards[1]);
+    Fill(*BassBoard(stock, 0, BassTileNumber(tiles, 1, 2)), boards[2]);
+    Fill(*BassBoard(stock, 1, BassTileNumber(tiles, 2, 1)), boards[3]);
+}
+
+TEST(TileSurfaceTest, CapsAndWallsFollowTheBoards)
+{
+    struct Case {
+        const char* name;
+        std::vector<BassBar> boards[4]; // board 0, 1 of tile (1, 1), set 0 of (1, 2), set 1 of (2, 1)
+        double capArea;                 // at each of the two levels, in tile areas
+        double wallArea;                // over the run's height, in tile sides
+        int walls;
+        txpos wallNormal;
+    };
+    const std::array<int8_t, 3> towardsX{127, 0, 0}, diagonal{109, 65, 0};
+    const Case cases[] = {
+        {"full tile", {BarRun(1024, true), BarRun(1024, false), BarRun(1024, true), BarRun(1024, false)}, 1.0, 0, 0,
+         {}},
+        {"step parallel to the Y boards",
+         {BarRun(410, true, towardsX), BarRun(1024, false), BarRun(410, true, towardsX), {}},
+         410 / 1024.0,
+         1.0,
+         1,
+         {1, 0, 0}},
+        {"corner cut",
+         {BarRun(300, true, diagonal), BarRun(500, false, diagonal), {}, {}},
+         0.5 * 300 * 500 / 1024.0 / 1024,
+         std::hypot(300, 500) / 1024,
+         1,
+         {0.857, 0.514, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BassPtr stock = EmptyGrid();
+        FillTile(stock.get(), c.boards);
+        FacetPtr mesh(slCreateFacet());
+        EXPECT_EQ(slCreateSurfaceBass(stock.get(), mesh.get(), 1, 1, 0, 2000), 0);
+        const double top = 1000 * stock->pTiles->dZStep;
+        double bottomArea = 0, topArea = 0, wallArea = 0;
+        int walls = 0;
+        for (const SurfaceTriangle& t : TrianglesOf(mesh.get())) {
+            for (const txpos& p : t.p) {
+                EXPECT_GE(p.x, 1 - 1e-9);
+                EXPECT_LE(p.x, 2 + 1e-9);
+                EXPECT_GE(p.y, 1 - 1e-9);
+                EXPECT_LE(p.y, 2 + 1e-9);
+            }
+            const bool flat = t.p[0].z == t.p[1].z && t.p[1].z == t.p[2].z;
+            if (flat && t.p[0].z == 0) {
+                EXPECT_LT(t.normal.z, -0.99);
+                EXPECT_EQ(t.colour, 3);
+                bottomArea += Area(t);
+            } else if (flat && std::fabs(t.p[0].z - top) < 1e-9) {
+                EXPECT_GT(t.normal.z, 0.99);
+                EXPECT_EQ(t.colour, 4);
+                topArea += Area(t);
+            } else {
+                EXPECT_GT(t.normal.x * c.wallNormal.x + t.normal.y * c.wallNormal.y, 0.99);
+                wallArea += Area(t);
+                ++walls;
+            }
+        }
+        EXPECT_NEAR(bottomArea, c.capArea, 1e-9);
+        EXPECT_NEAR(topArea, c.capArea, 1e-9);
+        EXPECT_NEAR(wallArea, c.wallArea * top, 1e-9);
+        EXPECT_EQ(walls, 2 * c.walls);
+
+        // The heights may come in either order.
+        FacetPtr swapped(slCreateFacet());
+        EXPECT_EQ(slCreateSurfaceBass(stock.get(), swapped.get(), 1, 1, 2000, 0), 0);
+        const auto a = TrianglesOf(mesh.get()), b = TrianglesOf(swapped.get());
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k)
+            for (int v = 0; v < 3; ++v)
+                EXPECT_EQ(std::memcmp(&a[k].p[v], &b[k].p[v], sizeof(txpos)), 0);
+    }
+}
+
+TEST(TileSurfaceTest, HeightWindowSelectsTheRunsItCrosses)
+{
+    BassPtr stock = EmptyGrid();
+    FillTile(stock.get(), {BarRun(1024, true), BarRun(1024, false), BarRun(1024, true), BarRun(1024, false)});
+    FacetPtr above(slCreateFacet());
+    EXPECT_EQ(slCreateSurfaceBass(stock.get(), above.get(), 1, 1, 1500, 2000), 0);
+    EXPECT_TRUE(TrianglesOf(above.get()).empty());
+    FacetPtr inside(slCreateFacet());
+    EXPECT_EQ(slCreateSurfaceBass(stock.get(), inside.get(), 1, 1, 200, 2000), 0);
+    // The run starts below the window: only its top is in it.
+    const auto caps = TrianglesOf(inside.get());
+    ASSERT_EQ(caps.size(), 2u);
+    for (const SurfaceTriangle& t : caps)
+        EXPECT_GT(t.normal.z, 0.99);
+}
+
+TEST(TileSurfaceTest, SingleBoardOrNoStockStopsWithAnError)
+{
+    BassPtr stock = EmptyGrid();
+    Fill(*BassBoard(stock.get(), 0, BassTileNumber(*stock->pTiles, 1, 1)), BarRun(300, true));
+    FacetPtr mesh(slCreateFacet());
+    EXPECT_EQ(slCreateSurfaceBass(stock.get(), mesh.get(), 1, 1, 0, 2000), -1);
+    EXPECT_TRUE(TrianglesOf(mesh.get()).empty());
+    EXPECT_EQ(slCreateSurfaceBass(nullptr, mesh.get(), 1, 1, 0, 2000), -1);
+    // An empty tile has nothing to sweep.
+    EXPECT_EQ(slCreateSurfaceBass(stock.get(), mesh.get(), 2, 2, 0, 2000), 0);
+    EXPECT_TRUE(TrianglesOf(mesh.get()).empty());
+}
+
+// --- the closed surface of a whole stock ------------------------------------------------------
 
 constexpr double kTile = 0.4;
 const txpos kPlace{5, -3, 2};
@@ -176,6 +351,45 @@ TEST_F(BassSurfaceTest, SurfaceLiesWhereTheStockWasPlacedAndCut)
         nearest = std::min(nearest, std::hypot(p.x - axis.x, p.y - axis.y));
     EXPECT_GT(nearest, 2.5 - kTile);
     EXPECT_LT(nearest, 2.5 + kTile);
+}
+
+// Sweeps every tile over the whole height: each sweep ends and stays in its tile. Returns
+// the area of the top caps at height `top`.
+double SweepEveryTile(SLbass* stock, double top)
+{
+    const BassTiles& tiles = *stock->pTiles;
+    double topArea = 0;
+    for (int r = 0; r < tiles.nTileCntY; ++r) {
+        for (int c = 0; c < tiles.nTileCntX; ++c) {
+            FacetPtr mesh(slCreateFacet());
+            const int result = slCreateSurfaceBass(stock, mesh.get(), c, r, 0, kBassZMax);
+            EXPECT_TRUE(result == 0 || result == -1);
+            for (const SurfaceTriangle& t : TrianglesOf(mesh.get())) {
+                for (const txpos& p : t.p) {
+                    EXPECT_GE(p.x, c * kTile - 1e-9);
+                    EXPECT_LE(p.x, (c + 1) * kTile + 1e-9);
+                    EXPECT_GE(p.y, r * kTile - 1e-9);
+                    EXPECT_LE(p.y, (r + 1) * kTile + 1e-9);
+                    EXPECT_GE(p.z, -1e-9);
+                    EXPECT_LE(p.z, top + 1e-6);
+                }
+                if (t.normal.z > 0.99 && std::fabs(t.p[0].z - top) < 1e-6)
+                    topArea += Area(t);
+            }
+        }
+    }
+    return topArea;
+}
+
+TEST_F(BassSurfaceTest, EveryTileOfAStockSweepsWithinItself)
+{
+    BassPtr box = BoxStock();
+    // The caps of the flat top add up to the box's top face.
+    EXPECT_NEAR(SweepEveryTile(box.get(), 10), 20 * 16, 20 * 16 * 0.01);
+    BassPtr cut = BoxStock();
+    for (auto* c : {CutPocket, CutThroughHole, CutSlot, CutBallDimple})
+        c(cut.get());
+    EXPECT_LT(SweepEveryTile(cut.get(), 10), 20 * 16 - 8 * 6);
 }
 
 class StlFileTest : public BassSurfaceTest {

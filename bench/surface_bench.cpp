@@ -1,0 +1,69 @@
+// Surface of a cut tile stock: building the closed mesh of a 100 x 80 x 30 box with a
+// pocket and six through holes at the default fineness (about 190,000 tiles), and writing
+// it as a binary STL file (triangles per second).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include "bass_closed_surface.h"
+#include "bass_thread_pool.h"
+#include "sl_bass_build.h"
+#include "sl_bass_subtract.h"
+#include "sl_bass_surface.h"
+#include "subtract_test_util.h"
+
+namespace {
+
+BassPtr CutStock()
+{
+    slBassThreadPoolInit(3);
+    BassPtr stock(slCreateBass());
+    FacetsPtr box(slBoxFacets(100, 80, 30));
+    slBuildBassFacets(stock.get(), box.get(), 1, txpos{0, 0, 0});
+    slBassSubtractInit(stock.get());
+    FacetsPtr pocket(slBoxFacets(40, 30, 10));
+    Translate(pocket.get(), 20, 20, 25);
+    slBassSubtractSync(stock.get(), pocket.get(), nullptr);
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * M_PI / 3;
+        FacetsPtr drill = CylinderAt(4, 40, 75 + 12 * std::cos(a), 40 + 12 * std::sin(a), -5);
+        slBassSubtractSync(stock.get(), drill.get(), nullptr);
+    }
+    return stock;
+}
+
+void BM_ClosedSurface(benchmark::State& state)
+{
+    BassPtr stock = CutStock();
+    size_t triangles = 0;
+    for (auto _ : state) {
+        BassClosedSurface mesh;
+        BassBuildClosedSurface(stock.get(), mesh);
+        triangles = mesh.triangles.size();
+        benchmark::DoNotOptimize(mesh.points.data());
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["triangles/s"] =
+        benchmark::Counter(static_cast<double>(triangles * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ClosedSurface)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBinaryStl(benchmark::State& state)
+{
+    BassPtr stock = CutStock();
+    char path[] = "/tmp/bench_surface_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd >= 0)
+        close(fd);
+    const std::wstring wide(path, path + sizeof(path) - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(slSaveBassToStl(stock.get(), wide.c_str(), 1));
+    std::remove(path);
+}
+BENCHMARK(BM_SaveBinaryStl)->Unit(benchmark::kMillisecond);
+
+} // namespace

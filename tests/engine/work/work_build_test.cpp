@@ -1,0 +1,259 @@
+// Building works, jigs and chucks: facet models without a stock engine, the build-save-load
+// pipeline through the slots with its standard stock and fallbacks, and item boxes.
+#include <cwchar>
+#include <fstream>
+
+#include "message_list.h"
+#include "path_registry.h"
+#include "plat_text.h"
+#include "sl_facets.h"
+#include "sl_primitives.h"
+#include "sl_stl.h"
+#include "work_build.h"
+#include "work_fixture.h"
+#include "work_placement.h"
+
+namespace {
+
+// A stock engine that keeps nothing but a log: builds fail for shapes with d0 < 0.
+struct FakeEngine {
+    std::vector<std::wstring> loads;
+    std::vector<int32_t> builds;
+    std::vector<std::wstring> saves;
+    txpos lastPosition{};
+};
+FakeEngine g_engine;
+
+long fakeBuild(int32_t work, WorkItem* item)
+{
+    g_engine.builds.push_back(item->shape.code);
+    if (item->shape.dims[0] < 0)
+        wrkBuildFailed() = 1;
+    return work >= 0 ? 0 : -1;
+}
+
+long fakeSave(int32_t, const wchar_t* path)
+{
+    g_engine.saves.push_back(path);
+    std::ofstream(platToUtf8(path), std::ios::binary) << "stock";
+    return 0;
+}
+
+long fakeLoad(int32_t, const wchar_t* path, const txpos* position, const txpos*)
+{
+    g_engine.loads.push_back(path);
+    g_engine.lastPosition = *position;
+    return platPathExists(path) ? 0 : -5;
+}
+
+std::vector<long> reportedCodes()
+{
+    std::vector<long> codes;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        codes.push_back(n->msg.code);
+    return codes;
+}
+
+class WorkBuildTest : public WorkTest {
+protected:
+    void SetUp() override
+    {
+        WorkTest::SetUp();
+        wrkStockEngineSlots() = StockEngineSlots{};
+        g_engine = FakeEngine{};
+        msgResetList(0);
+    }
+    void useFakeEngine()
+    {
+        wrkStockEngineSlots().build = fakeBuild;
+        wrkStockEngineSlots().save = fakeSave;
+        wrkStockEngineSlots().load = fakeLoad;
+    }
+    WorkItem* setWork(tagWrkJigInterface r)
+    {
+        EXPECT_EQ(wrkSetWorkParam(0, &r), 0);
+        return wrkFindWork(r.id);
+    }
+    std::wstring stdStock(int32_t id)
+    {
+        wchar_t path[kWrkPathChars];
+        wrkStdStockPath(id, path);
+        files_.push_back(path);
+        return path;
+    }
+    std::wstring writeStlBox(double x, double y, double z)
+    {
+        tagfacets* box = slBoxFacets(x, y, z);
+        const std::wstring path = tempFolder_ + L"shape.stl";
+        files_.push_back(path);
+        slSetWriteTypeSTL(1);
+        slSetFacetCntSTL(box->triangleCount);
+        slOpenFileSTL(path.c_str());
+        for (long t = 0; t < box->triangleCount; ++t) {
+            txpos v0, v1, v2, n0, n1, n2;
+            slGetFposVertexFacets(&v0, &v1, &v2, box, t);
+            slGetFposNormalFacets(&n0, &n1, &n2, box, t);
+            slWriteTriangleSTL(n0, v0, v1, v2);
+        }
+        slCloseFileSTL();
+        slDestroyFacets(box);
+        return path;
+    }
+};
+
+TEST_F(WorkBuildTest, WithoutStockEngineWorksGetFacets)
+{
+    tagWrkJigInterface cylinder = boxRecord(1, 0, 0, 0);
+    cylinder.shape = kShapeCylinder;
+    cylinder.dims[1] = 40;
+    cylinder.dims[5] = 25;
+    tagWrkJigInterface stl = boxRecord(2, 0, 0, 0);
+    stl.shape = kShapeStlStock;
+    std::wcscpy(stl.path, writeStlBox(12, 8, 4).c_str());
+    setWork(boxRecord(0, 30, 20, 10));
+    setWork(cylinder);
+    setWork(stl);
+    EXPECT_EQ(wrkBuildWorks(-1, 1), 0);
+    const std::pair<int32_t, txpos> expected[] = {{0, {30, 20, 10}}, {1, {40, 40, 25}}, {2, {12, 8, 4}}};
+    for (auto [id, size] : expected) {
+        WorkItem* w = wrkFindWork(id);
+        ASSERT_NE(w->shape.facets, nullptr) << id;
+        txpos lo, hi;
+        slGetMinMaxFacets(&lo, &hi, w->shape.facets);
+        EXPECT_NEAR(hi.x - lo.x, size.x, 0.05) << id;
+        EXPECT_NEAR(hi.z - lo.z, size.z, 0.05) << id;
+        EXPECT_EQ(w->state, 0u);
+    }
+}
+
+TEST_F(WorkBuildTest, UnbuildableShapeAndTheFallback)
+{
+    tagWrkJigInterface r = boxRecord(0, 0, 0, 0);
+    r.shape = kShapeStlStock;
+    std::wcscpy(r.path, (tempFolder_ + L"missing.stl").c_str());
+    WorkItem* w = setWork(r);
+    EXPECT_EQ(wrkBuildWork(0, w, 0), kWrkErrArgument);
+    EXPECT_EQ(w->shape.facets, nullptr);
+    EXPECT_EQ(reportedCodes(), std::vector<long>{-3909});
+
+    EXPECT_EQ(wrkBuildWork(0, w, 1), 0);
+    EXPECT_EQ(w->shape.code, kShapeBox);
+    ASSERT_NE(w->shape.facets, nullptr);
+    txpos lo, hi;
+    slGetMinMaxFacets(&lo, &hi, w->shape.facets);
+    EXPECT_NEAR(hi.y - lo.y, 100, 1e-9);
+}
+
+TEST_F(WorkBuildTest, WorkWithoutShapeIsSkippedSilently)
+{
+    tagWrkJigInterface r = boxRecord(0, 0, 0, 0);
+    r.shape = kShapeNone;
+    useFakeEngine();
+    EXPECT_EQ(wrkBuildWork(0, setWork(r), 1), 0);
+    EXPECT_TRUE(g_engine.builds.empty());
+    EXPECT_TRUE(reportedCodes().empty());
+}
+
+TEST_F(WorkBuildTest, BuiltStockIsSavedAsStandardStockAndLoadedFromIt)
+{
+    useFakeEngine();
+    tagWrkJigInterface r = boxRecord(0, 30, 20, 10);
+    r.pos = {5, 6, 7};
+    WorkItem* w = setWork(r);
+    const std::wstring stock = stdStock(0);
+    EXPECT_EQ(wrkBuildWork(0, w, 1), 0);
+    EXPECT_EQ(g_engine.builds, std::vector<int32_t>{kShapeBox});
+    ASSERT_EQ(g_engine.loads.size(), 1u);
+    EXPECT_EQ(g_engine.loads[0], stock);
+    EXPECT_EQ(g_engine.lastPosition.z, 7);
+    EXPECT_TRUE(platPathExists(stock.c_str()));
+    EXPECT_TRUE(wrkIsStdStockName(stock.c_str()));
+    wchar_t registered[kWrkPathChars];
+    wrkGetWorkFilePath(0, registered);
+    EXPECT_EQ(std::wstring(registered), stock);
+    EXPECT_EQ(w->state, 0u);
+}
+
+TEST_F(WorkBuildTest, FailedBuildUsesTheDefaultShapeOnlyWithTheFallback)
+{
+    useFakeEngine();
+    WorkItem* w = setWork(boxRecord(0, -1, 20, 10));
+    stdStock(0);
+    EXPECT_EQ(wrkBuildWork(0, w, 0), kWrkErrArgument);
+    EXPECT_TRUE(g_engine.loads.empty());
+    EXPECT_EQ(wrkBuildWork(0, w, 1), 0);
+    EXPECT_EQ(w->shape.dims[0], 100);
+    EXPECT_EQ(g_engine.loads.size(), 1u);
+}
+
+TEST_F(WorkBuildTest, DeletedWorkFileIsRebuiltFromTheShape)
+{
+    useFakeEngine();
+    tagWrkJigInterface r = boxRecord(0, 30, 20, 10);
+    r.has_wrkfile = 1;
+    const std::wstring gone = tempFolder_ + L"deleted.wrk";
+    std::wcscpy(r.wrkfile, gone.c_str());
+    WorkItem* w = setWork(r);
+    const std::wstring stock = stdStock(0);
+    EXPECT_EQ(wrkBuildWork(0, w, 1), 0);
+    EXPECT_EQ(reportedCodes(), std::vector<long>{-3909});
+    EXPECT_EQ(g_engine.builds, std::vector<int32_t>{kShapeBox});
+    ASSERT_EQ(g_engine.loads.size(), 2u);
+    EXPECT_EQ(g_engine.loads[0], gone);
+    EXPECT_EQ(g_engine.loads[1], stock);
+}
+
+TEST_F(WorkBuildTest, JigsAndChucksGetFacetsWithBoxes)
+{
+    tagWrkJigInterface jig = boxRecord(0, 10, 10, 5);
+    jig.pos = {50, 0, 0};
+    ASSERT_EQ(wrkSetJigParam(0, &jig), 0);
+    tagWrkJigInterface chuck = boxRecord(0, 0, 0, 0);
+    chuck.shape = kShapeChuckBar;
+    chuck.dims[1] = 100;
+    chuck.dims[5] = 20;
+    chuck.jawshape = kShapeJawBlock;
+    chuck.jawdims[0] = 10;
+    chuck.jawdims[1] = 10;
+    chuck.jawdims[2] = 30;
+    chuck.jawdims[5] = 15;
+    chuck.jawdims[8] = 3;
+    chuck.clamp = 1;
+    chuck.clampval = 4;
+    ASSERT_EQ(wrkSetJigChuckParam(kWrkKindChuck, 0, &chuck), 0);
+    EXPECT_EQ(wrkRebuildAll(), 0);
+
+    WorkItem* j = wrkGetUnit(0)->jigs;
+    txpos lo, hi;
+    ASSERT_EQ(wrkGetItemMinMax(0, j, &lo, &hi), 0);
+    EXPECT_NEAR(lo.x, 50, 1e-9);
+    EXPECT_NEAR(hi.x, 60, 1e-9);
+    EXPECT_NE(j->shape.facets->aabbTree, nullptr);
+
+    WorkItem* c = wrkGetUnit(0)->chucks;
+    EXPECT_EQ(c->jaw.dims[4], 4); // clamped: the jaw moves by the clamp value
+    const long jawTriangles = c->jaw.facets->triangleCount;
+    EXPECT_GT(c->shape.facets->triangleCount, jawTriangles);
+
+    c->clamp = 0;
+    c->state = kWrkStateModified;
+    wrkRebuildAll();
+    EXPECT_EQ(c->jaw.dims[4], 0);
+
+    ASSERT_EQ(wrkComputeUnitBounds(0, &lo, &hi), 0);
+    EXPECT_NEAR(hi.x, 100, 0.5); // work 0 (the default box) reaches 100, the jig 60
+    EXPECT_EQ(wrkComputeUnitBounds(3, &lo, &hi), kWrkErrArgument);
+}
+
+TEST_F(WorkBuildTest, LoadWorkFileAssignsAndBuilds)
+{
+    useFakeEngine();
+    const std::wstring file = writeFile("stock", L"work-");
+    EXPECT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
+    ASSERT_EQ(g_engine.loads.size(), 1u);
+    EXPECT_EQ(g_engine.loads[0], file);
+    EXPECT_TRUE(g_engine.builds.empty());
+    EXPECT_EQ(wrkLoadWorkFile(8, file.c_str()), kWrkErrBadWorkId);
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// Facets of work shapes: which dimensions feed each primitive, the axis of the lying bars,
+// STL shape files, the result codes of failures, and jaw profiles and jaw sets.
+#include <cmath>
+
+#include "sl_facets.h"
+#include "sl_primitives.h"
+#include "sl_stl.h"
+#include "work_fixture.h"
+#include "work_shape.h"
+
+namespace {
+
+struct Box {
+    txpos min, max;
+};
+
+Box boxOf(const tagfacets* set)
+{
+    Box b{};
+    slGetMinMaxFacets(&b.min, &b.max, set);
+    return b;
+}
+
+txpos sizeOf(const Box& b) { return {b.max.x - b.min.x, b.max.y - b.min.y, b.max.z - b.min.z}; }
+
+class WorkShapeTest : public WorkTest {
+protected:
+    void TearDown() override
+    {
+        wrkFreeShapeObjects(&shape_);
+        WorkTest::TearDown();
+    }
+    // A closed 10 x 20 x 30 box written by the STL writer.
+    std::wstring writeBoxStl()
+    {
+        tagfacets* box = slBoxFacets(10, 20, 30);
+        const std::wstring path = tempFolder_ + L"box.stl";
+        files_.push_back(path);
+        slSetWriteTypeSTL(0);
+        slSetFacetCntSTL(box->triangleCount);
+        EXPECT_EQ(slOpenFileSTL(path.c_str()), 0);
+        for (long t = 0; t < box->triangleCount; ++t) {
+            txpos v0, v1, v2, n0, n1, n2;
+            slGetFposVertexFacets(&v0, &v1, &v2, box, t);
+            slGetFposNormalFacets(&n0, &n1, &n2, box, t);
+            slWriteTriangleSTL(n0, v0, v1, v2);
+        }
+        slCloseFileSTL();
+        slDestroyFacets(box);
+        return path;
+    }
+    WorkShapeDef shape_{};
+};
+
+TEST_F(WorkShapeTest, PrimitivesTakeTheirDimensions)
+{
+    struct Case {
+        int32_t code;
+        std::vector<std::pair<int, double>> dims;
+        txpos size;
+    };
+    const Case cases[] = {
+        {kShapeBox, {{0, 50}, {1, 40}, {2, 7}, {3, 9}, {4, 30}}, {50, 40, 30}}, // d2, d3 play no part
+        {kShapeCylinder, {{1, 20}, {5, 35}}, {20, 20, 35}},
+        {kShapeCylinderX, {{1, 20}, {5, 35}}, {35, 20, 20}},
+        {kShapeCylinderY, {{1, 20}, {5, 35}}, {20, 35, 20}},
+        {kShapeChuckBar, {{1, 80}, {5, 12}}, {80, 80, 12}},
+    };
+    for (const Case& c : cases) {
+        shape_ = WorkShapeDef{};
+        shape_.code = c.code;
+        for (auto [i, v] : c.dims)
+            shape_.dims[i] = v;
+        ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), 0) << c.code;
+        const txpos s = sizeOf(boxOf(shape_.facets));
+        EXPECT_NEAR(s.x, c.size.x, 0.05) << c.code;
+        EXPECT_NEAR(s.y, c.size.y, 0.05) << c.code;
+        EXPECT_NEAR(s.z, c.size.z, 0.05) << c.code;
+        wrkFreeShapeObjects(&shape_);
+    }
+}
+
+TEST_F(WorkShapeTest, StlStockIsReadFromItsFile)
+{
+    const std::wstring path = writeBoxStl();
+    for (int32_t code : {kShapeStlStock, kShapeJigStl, kShapeChuckStl}) {
+        shape_ = WorkShapeDef{};
+        shape_.code = code;
+        std::wcscpy(shape_.path, path.c_str());
+        ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), 0) << code;
+        EXPECT_EQ(shape_.facets->triangleCount, 12);
+        const txpos s = sizeOf(boxOf(shape_.facets));
+        EXPECT_NEAR(s.y, 20, 1e-6);
+        wrkFreeShapeObjects(&shape_);
+    }
+}
+
+TEST_F(WorkShapeTest, FailuresGiveTheirCodesAndNoFacets)
+{
+    struct Case {
+        int32_t code;
+        int32_t kind;
+        std::wstring path;
+        long result;
+    };
+    const std::wstring broken = writeFile("solid x\n  facet normal 0 0 1\n  garbage\n", L"bad-");
+    const Case cases[] = {
+        {kShapeStlStock, kWrkFacetsMain, tempFolder_ + L"missing.stl", kWrkShapeNoFile},
+        {kShapeStlStock, kWrkFacetsMain, broken, kWrkShapeNothing},
+        {4242, kWrkFacetsMain, L"", kWrkShapeNothing},
+        {kShapeBox, kWrkFacetsRevolved, L"", kWrkShapeNothing}, // a box has no revolved form
+    };
+    for (const Case& c : cases) {
+        shape_ = WorkShapeDef{};
+        shape_.code = c.code;
+        shape_.dims[0] = shape_.dims[1] = shape_.dims[4] = 10;
+        std::wcscpy(shape_.path, c.path.c_str());
+        EXPECT_EQ(wrkBuildShapeFacets(&shape_, 0, c.kind), c.result) << c.code;
+        EXPECT_EQ(c.kind == kWrkFacetsMain ? shape_.facets : shape_.rvlFacets, nullptr);
+    }
+}
+
+TEST_F(WorkShapeTest, ResultMapping)
+{
+    const std::pair<long, long> cases[] = {{-1200, -1400}, {-1011, -200}, {-1006, -100}, {-6, -100},
+                                           {-14, -1804},   {-5, -3},      {-77, -9998},  {3, 3}};
+    for (auto [library, result] : cases)
+        EXPECT_EQ(wrkMapShapeResult(library), result) << library;
+}
+
+TEST_F(WorkShapeTest, JawProfiles)
+{
+    WorkShapeDef jaw{};
+    jaw.code = kShapeJawBlock;
+    jaw.dims[0] = 6; // width: the corners lie 3 off the profile plane
+    jaw.dims[1] = 5;
+    jaw.dims[2] = 10;
+    jaw.dims[5] = 40;
+    std::vector<JawPoint> p;
+    ASSERT_EQ(wrkJawProfile(&jaw, &p, true), 0);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_DOUBLE_EQ(p[0].radial, 10);
+    EXPECT_DOUBLE_EQ(p[2].radial, std::sqrt(225.0 + 9.0));
+    EXPECT_DOUBLE_EQ(p[1].axial, 40);
+
+    WorkShapeDef outer{};
+    outer.code = kShapeJawOuter;
+    outer.dims[1] = 8;  // b
+    outer.dims[2] = 3;  // step height
+    outer.dims[3] = 20; // a + d4
+    outer.dims[4] = 2;  // clamp offset
+    outer.dims[5] = 15;
+    outer.dims[6] = 30;
+    ASSERT_EQ(wrkJawProfile(&outer, &p, false), 0);
+    const std::vector<std::pair<double, double>> stepped = {{0, 23}, {15, 23}, {15, 18}, {30, 18}, {30, 26}, {0, 26}};
+    ASSERT_EQ(p.size(), stepped.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_DOUBLE_EQ(p[i].axial, stepped[i].first) << i;
+        EXPECT_DOUBLE_EQ(p[i].radial, stepped[i].second) << i;
+    }
+    outer.code = kShapeJawInner; // the inner jaw swaps the two lengths
+    ASSERT_EQ(wrkJawProfile(&outer, &p, false), 0);
+    EXPECT_DOUBLE_EQ(p[1].axial, 30);
+    EXPECT_DOUBLE_EQ(p[3].axial, 15);
+
+    outer.code = kShapeBox;
+    EXPECT_EQ(wrkJawProfile(&outer, &p, false), -1);
+    EXPECT_EQ(wrkJawProfile(nullptr, &p, false), -1);
+}
+
+TEST_F(WorkShapeTest, JawSetHasItsJawsAroundTheAxis)
+{
+    shape_.code = kShapeJawBlock;
+    shape_.dims[0] = 10; // width
+    shape_.dims[1] = 15; // radial height
+    shape_.dims[2] = 30; // radial position
+    shape_.dims[5] = 20; // length along the axis
+    shape_.dims[7] = 5;  // axial offset
+    shape_.dims[8] = 3;
+    ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), 0);
+    WorkShapeDef single = shape_;
+    single.facets = nullptr;
+    single.dims[8] = 1;
+    ASSERT_EQ(wrkBuildShapeFacets(&single, 0, kWrkFacetsMain), 0);
+    EXPECT_EQ(shape_.facets->triangleCount, 3 * single.facets->triangleCount);
+    const Box b = boxOf(shape_.facets);
+    EXPECT_NEAR(b.max.z - b.min.z, 20, 1e-9);
+    // three jaws 120 degrees apart reach radius 45 in one direction at least
+    EXPECT_NEAR(std::max({b.max.x, -b.min.x, b.max.y, -b.min.y}), 45, 0.5);
+    wrkFreeShapeObjects(&single);
+}
+
+} // namespace
