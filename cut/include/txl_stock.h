@@ -102,7 +102,11 @@ TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light);
 //              feature hit sum in feature mode.
 //   checkResult optional out: the check bits kTxlHit* / kTxlNear*.
 // The subtraction is queued on the worker pool under serial tickets taken here in move
-// order, so the stock comes out the same whatever the number of workers.
+// order, so the stock comes out the same whatever the number of workers. Not built yet:
+// the feature pick (a move with kTxlCutFeature removes nothing), the protrusion search
+// (kTxlCutProtrusion changes nothing: the holder is checked as without it) and the
+// section-based swept volumes of face mills and chamfer tools, which are swept with their
+// tool solid.
 TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, txpos to,
                              const tagSLm4x4s* posture, const tagSLm4x4s* toolFrame, long* direction,
                              long colour, double tolerance, long* cutResult, long* checkResult);

@@ -10,6 +10,7 @@
 #include "sl_aabb.h"
 #include "sl_bass.h"
 #include "sl_bass_collision.h"
+#include "sl_bass_subtract.h"
 #include "sl_facets.h"
 #include "txl_stock.h"
 #include "txl_sweep.h"
@@ -265,6 +266,9 @@ long ClearanceChecks::Resolve(SLbass* bass)
         }
     }
     if (anyRefit) {
+        // A job may answer before the moves queued ahead of it are done; the tree is
+        // refitted only once the stock is between moves.
+        slBassSubtractGetResult(bass);
         const long refitStatus = slRefitAABBTreeModelBass(bass);
         if (refitStatus < 0)
             status_ = refitStatus;

@@ -18,6 +18,7 @@
 #include "program_text.h"
 #include "run_options.h"
 #include "run_report.h"
+#include "tile_stock.h"
 #include "tx_file_path.h"
 #include "work_build.h"
 #include "work_cut.h"
@@ -295,8 +296,12 @@ long guiFileOpenWrk(long work, const wchar_t* path)
     return std::wcscmp(registered, path) == 0 ? 0 : kFileWorkNotRead;
 }
 
-long guiFileSaveWrkToStl(long, const wchar_t*)
+long guiFileSaveWrkToStl(long work, const wchar_t* path)
 {
+    if (engState().modeFlags & kModeMaskTileStock) {
+        const long result = wrkTileSaveStockStl(static_cast<int32_t>(work), path);
+        return result < 0 ? reportFailure(kMsgExportFailed, result, 7, nullptr) : 0;
+    }
     if (!(engState().modeFlags & kModeMaskGridStock))
         return 0;
     return reportFailure(kMsgExportFailed, kFileNotBuilt, 7, nullptr);

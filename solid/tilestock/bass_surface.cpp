@@ -387,16 +387,10 @@ private:
             if (!(b.flags & kWall))
                 continue;
             lo[count] = H(b.L);
+            // Up the run, stopping before the second of two full bars in a row.
             const BassBar* bar = b.L;
-            bool previousFull = false;
-            while ((StartsRun(bar) || Painted(bar)) && bar + 1 != b.end) {
-                if (previousFull && IsFull(bar))
-                    break;
-                previousFull = IsFull(bar);
+            while ((StartsRun(bar) || Painted(bar)) && bar + 1 != b.end && !(IsFull(bar) && IsFull(bar + 1)))
                 ++bar;
-                if (previousFull && IsFull(bar))
-                    break;
-            }
             hi[count] = H(bar);
             f += P(b.L) == kBassFullWidthMark ? 1 : 0;
             x += b.alongX ? 1 : 0;
@@ -517,7 +511,7 @@ private:
         txpos pa = BarPoint(a, a.L), pb = BarPoint(b, b.L);
         if (mode == 1 && H(a.L) != H(b.L)) {
             if (!EndsRun(a.L) && !EndsRun(b.L))
-                SideFill(third, H(a.L) < H(b.L) ? pa : pb, H(a.L) < H(b.L) ? pb : pa, a, b);
+                SideFill(third, H(a.L) < H(b.L) ? pa : pb, H(a.L) < H(b.L) ? pb : pa);
             else
                 SkipToEnd(third);
         }
@@ -553,7 +547,7 @@ private:
             PaintedLevel(a, b, false, third, fourth);
         if (mode == 1 && !levels) {
             if (!StartsRun(a.U) && !StartsRun(b.U))
-                SideFill(third, pa.z < pb.z ? pa : pb, pa.z < pb.z ? pb : pa, a, b);
+                SideFill(third, pa.z < pb.z ? pa : pb, pa.z < pb.z ? pb : pa);
             else
                 SkipToEnd(third);
         }
@@ -600,7 +594,7 @@ private:
     }
 
     // The fill along board t between the lower strip point `from` and the higher `to`.
-    void SideFill(SurfaceBoard* t, txpos from, txpos to, SurfaceBoard& a, SurfaceBoard& b)
+    void SideFill(SurfaceBoard* t, txpos from, txpos to)
     {
         if (!t || !t->flags || t->AtEnd())
             return;
@@ -632,8 +626,8 @@ private:
                     const txpos E2 = t->alongX ? txpos{E.x, cB, E.z} : txpos{cB, E.y, E.z};
                     Triangle(QU, E, QU2, U->CU, First(U), Second(U), First(L));
                     Triangle(QU2, E, E2, U->CU, First(U), Second(U), First(L));
-                    for (SurfaceBoard* s : {&a, &b, t})
-                        s->flags &= ~kTop;
+                    for (int i = 0; i < 3 && i < n_; ++i)
+                        B(i).flags &= ~kTop;
                 }
                 AdvanceClearingAtEnd(*t);
                 return;

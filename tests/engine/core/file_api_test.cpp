@@ -149,11 +149,12 @@ TEST_F(FileApiTest, WorkExportsFailLoudlyOrDoNothingByEngineMode)
     EXPECT_EQ(guiFileSaveWrk(0, 0, L"/w/a.wrk"), -4); // the folder does not exist
     EXPECT_EQ(guiIsModifiedStock(0), 1);              // so the work is not taken as saved
     engState().modeFlags = kModeTileStock;
-    EXPECT_EQ(guiFileSaveWrkToStl(0, L"/w/a.stl"), 0);
+    EXPECT_LT(guiFileSaveWrkToStl(0, L"/w/a.stl"), 0) << "work 0 has no tile stock yet";
     EXPECT_EQ(guiFileSaveWrkToDxf(0, L"/w/a.dxf"), 0);
     EXPECT_EQ(guiFileSaveCsvReport(7, 0, L"/w/a.csv"), 0);
-    ASSERT_EQ(guiGetMessageTotalCount(), 1);
+    ASSERT_EQ(guiGetMessageTotalCount(), 2);
     EXPECT_EQ(guiGetMessage(0)->code, kMsgSaveWorkFailed);
+    EXPECT_EQ(guiGetMessage(1)->code, kMsgExportFailed);
     EXPECT_EQ(guiCheckStdWrk(L""), 1);
 }
 

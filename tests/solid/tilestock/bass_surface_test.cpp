@@ -21,6 +21,7 @@
 #include "plat_text.h"
 #include "sl_bass_build.h"
 #include "sl_box.h"
+#include "sl_matrix.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
 #include "sl_stl.h"
@@ -326,17 +327,23 @@ TEST_F(BassSurfaceTest, StockSurfaceIsClosedAndHoldsTheStockVolume)
     }
 }
 
+void BoundsOf(const BassClosedSurface& mesh, txpos& lo, txpos& hi)
+{
+    lo = hi = mesh.points.at(0);
+    for (const txpos& p : mesh.points) {
+        lo = txpos{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = txpos{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+}
+
 TEST_F(BassSurfaceTest, SurfaceLiesWhereTheStockWasPlacedAndCut)
 {
     BassPtr stock = BoxStock();
     CutThroughHole(stock.get());
     BassClosedSurface mesh;
     ASSERT_TRUE(BassBuildClosedSurface(stock.get(), mesh));
-    txpos lo = mesh.points[0], hi = mesh.points[0];
-    for (const txpos& p : mesh.points) {
-        lo = txpos{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = txpos{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
+    txpos lo, hi;
+    BoundsOf(mesh, lo, hi);
     const double slack = 0.05;
     EXPECT_NEAR(lo.x, kPlace.x, slack);
     EXPECT_NEAR(lo.y, kPlace.y, slack);
@@ -351,6 +358,16 @@ TEST_F(BassSurfaceTest, SurfaceLiesWhereTheStockWasPlacedAndCut)
         nearest = std::min(nearest, std::hypot(p.x - axis.x, p.y - axis.y));
     EXPECT_GT(nearest, 2.5 - kTile);
     EXPECT_LT(nearest, 2.5 + kTile);
+
+    // A stock turned a quarter about Z by its posture lies across: 16 along X, 20 along Y.
+    stock->dRotC = 90;
+    slM4x4pRotZ(&stock->MatPosture, -M_PI / 2);
+    ASSERT_TRUE(BassBuildClosedSurface(stock.get(), mesh));
+    BoundsOf(mesh, lo, hi);
+    EXPECT_NEAR(hi.x - lo.x, 16, slack);
+    EXPECT_NEAR(hi.y - lo.y, 20, slack);
+    EXPECT_NEAR(hi.z - lo.z, 10, slack);
+    EXPECT_EQ(UnpairedEdges(mesh), 0);
 }
 
 // Sweeps every tile over the whole height: each sweep ends and stays in its tile. Returns

@@ -1,0 +1,209 @@
+// The tile stock's cut slot and its milling branch. A milling move is handed to the cutting
+// library with the flags the settings ask for; the library queues the subtraction on the
+// worker pool, so an ordinary move returns at once. Only a warning that depends on whether
+// material was removed asks for the cut result, which waits for that move's subtraction.
+#include "tile_cut_move.h"
+
+#include <cmath>
+
+#include "message_list.h"
+#include "motion_state.h"
+#include "program_text.h"
+#include "run_options.h"
+#include "sl_geom_status.h"
+#include "tile_current_tool.h"
+#include "tile_cut_volume.h"
+#include "tile_cut_warnings.h"
+#include "txl_magazine.h"
+#include "txl_stock.h"
+#include "txl_tool.h"
+#include "work_units.h"
+
+namespace {
+
+constexpr uint32_t kSimStockCollisionCheck = 0x40;
+constexpr uint32_t kOptHolderOptimisation = 0x2;
+constexpr int16_t kMotionCutting = 3;
+constexpr int16_t kMotionRapid = 5;
+constexpr double kCheckTolerance = 0.01;
+constexpr int32_t kCutSlotLocation = 0x31;
+constexpr double kAxisEpsilon = 1e-10;
+constexpr double kRadialEpsilon = 1e-7;
+constexpr double kPlungeAngle = 89.9; // degrees from across the axis
+
+bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
+bool holderOptimisationOn() { return (runOptions().optOutputs & kOptHolderOptimisation) != 0; }
+
+// The path's tool-orientation matrices. The spindle of the machines run here points along
+// machine Z, so both are the identity; a multi-axis head will hand its own.
+const tagSLm4x4s& toolOrientation()
+{
+    static const tagSLm4x4s identity = [] {
+        tagSLm4x4s m{};
+        m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0;
+        return m;
+    }();
+    return identity;
+}
+
+tagSLm4x4s transposed(const tagSLm4x4s& m)
+{
+    tagSLm4x4s t{};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            t.m[column * 4 + row] = m.m[row * 4 + column];
+    return t;
+}
+
+long colourIndex(const tagToolList* tool)
+{
+    if (!tool || !tool->millShape)
+        return 0;
+    return tool->cutColor;
+}
+
+bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || kind == kToolDrill; }
+
+// Tool-kind misuse of a cutting move; true when the warning needs to know whether the move
+// removed material.
+bool checkToolKind(const TileCutRequest& r, long axisClass, uint8_t oblique)
+{
+    if (r.motionType != kMotionCutting || !r.tool)
+        return false;
+    CutWarningStates& s = wrkCutWarnings();
+    if (isHoleTool(r.tool->kind) && axisClass == 0) {
+        wrkRaiseWarning(s.sidewaysDrill);
+        return true;
+    }
+    if (r.tool->kind == kToolChamfer && oblique == 1) {
+        wrkRaiseWarning(s.obliqueChamfer);
+        return true;
+    }
+    return false;
+}
+
+// Turns the check bits of a move into warning states; 1 when something must be reported.
+long evaluateCollisions(TileCutRequest& r, long flags, long bits)
+{
+    constexpr long kAnyBit = kTxlHitEdge | kTxlHitShank | kTxlHitHolder | kTxlNearEdgeOrShank | kTxlNearHolder;
+    if (!(bits & kAnyBit))
+        return 0;
+    if (bits & kTxlHitHolder) {
+        if (wrkRaiseWorkWarning(kWarnHolder, r.work)) {
+            r.reportBits |= 2;
+            return 1;
+        }
+    } else if (bits & kTxlNearHolder) {
+        wrkRaiseWorkWarning(kWarnHolderNear, r.work);
+    }
+    bool collided = false;
+    if (r.motionType == kMotionCutting) {
+        collided = (bits & kTxlHitShank) && wrkRaiseWorkWarning(kWarnFeedShank, r.work);
+    } else if ((bits & (kTxlHitEdge | kTxlHitShank)) && motCurrentMove().kind != kMotionKindMeasuring) {
+        collided = wrkRaiseWorkWarning(kWarnRapidCollision, r.work);
+    }
+    if (!collided) {
+        if (bits & kTxlNearEdgeOrShank)
+            wrkRaiseWorkWarning(kWarnEdgeNear, r.work);
+        return 0;
+    }
+    r.reportBits |= 1;
+    if (flags & kCutFlagProtrusion)
+        wrkRaiseWarning(wrkCutWarnings().holderOptCollision);
+    return 1;
+}
+
+} // namespace
+
+long wrkClassifyMoveAxis(const txpos& start, const txpos& end, const tagSLm4x4s& m, uint8_t* oblique)
+{
+    uint8_t dummy = 0;
+    uint8_t& out = oblique ? *oblique : dummy;
+    out = 1;
+    const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};
+    double a = d.x * m.m[8] + d.y * m.m[9] + d.z * m.m[10] + m.m[11];
+    if (std::fabs(a) < kAxisEpsilon)
+        a = 0.0;
+    const double r1 = d.x * m.m[0] + d.y * m.m[1] + d.z * m.m[2] + m.m[3];
+    const double r2 = d.x * m.m[4] + d.y * m.m[5] + d.z * m.m[6] + m.m[7];
+    const double h = std::sqrt(r1 * r1 + r2 * r2);
+    const double angle = std::fabs(h) < kRadialEpsilon ? 90.0 : std::atan2(std::fabs(a), h) * 180.0 / M_PI;
+    if (motStepState().rotaryMove)
+        return 0;
+    if (a == 0.0) {
+        out = 0;
+        return 0;
+    }
+    if (angle > kPlungeAngle) {
+        out = 0;
+        return a < 0 ? 1 : -1;
+    }
+    return 0;
+}
+
+long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
+{
+    const bool rapid = r.motionType == kMotionRapid;
+    long flags = rapid ? kCutFlagCheckOnly : kCutFlagRemove;
+    if (holderOptimisationOn())
+        flags |= rapid ? 0x5800 : 0x5000;
+    else if (stockCollisionCheckOn())
+        flags |= rapid ? 0x1800 : 0x1000;
+    if (motCurrentMove().kind == kMotionKindMeasuring) {
+        flags &= ~kCutFlagRapidEdge;
+        flags &= ~1L;
+    }
+    return flags;
+}
+
+long wrkTileMillMove(TileCutRequest& r)
+{
+    const tagSLm4x4s matrixA = transposed(toolOrientation());
+    const tagSLm4x4s matrixB = transposed(toolOrientation());
+    const long flags = wrkCutFlags(r, false);
+    const bool removes = (flags & kCutFlagRemove) == kCutFlagRemove;
+    if (!(flags & kCutFlagAnyCheck) && !removes)
+        return 0;
+    if (!r.stock || !r.stock->bass || !r.tool)
+        return 0; // nothing to cut with or into
+    uint8_t oblique = 0;
+    long axisClass = wrkClassifyMoveAxis(r.start, r.end, toolOrientation(), &oblique);
+    const bool wantCut = removes && checkToolKind(r, axisClass, oblique);
+    long cutResult = 0, bits = 0;
+    const long status = txlLinMillStock(r.stock, r.tool, flags, r.start, r.end, &matrixA, &matrixB, &axisClass,
+                                        colourIndex(r.tool), kCheckTolerance, wantCut ? &cutResult : nullptr,
+                                        &bits);
+    long result = 0;
+    if (status < 0) {
+        msgReport(cutResult == kSlErrNoMemory || status == kSlErrNoMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed,
+                  0, kCutSlotLocation, 0);
+        result = 1;
+    }
+    if (wantCut && cutResult != 0) {
+        wrkCutWarnings().cutHappened = 1;
+        result = 1;
+    }
+    if (bits < 0)
+        result = 1;
+    if (stockCollisionCheckOn() || holderOptimisationOn())
+        result |= evaluateCollisions(r, flags, bits);
+    return result;
+}
+
+int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
+{
+    if (work < 0 || work >= kWrkWorkTableSize)
+        return -1;
+    TileCutRequest r;
+    r.work = work;
+    r.blockOffset = prgCurrentBlockOffset();
+    r.motionType = motionType;
+    r.start = start;
+    r.end = end;
+    r.tool = tileCurrentTool();
+    TXLstock** entry = wrkStockEntry(work);
+    r.stock = entry ? *entry : nullptr;
+    if (r.tool && txlIsTurnTool(r.tool))
+        return 0; // turning cuts of the tile stock are not built: the move leaves the stock alone
+    return static_cast<int32_t>(wrkTileMillMove(r));
+}

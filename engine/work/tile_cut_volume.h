@@ -1,0 +1,23 @@
+// The engine's side of the asynchronous tile subtraction: cut-volume accounting as serial
+// pool tasks, the total cut volume of all works, the collection of each stock's subtract
+// result after a run or single block, and the periodic Z-map sync.
+#pragma once
+
+// Queue serial tasks, so each runs after every subtraction pushed before it. The pointers
+// are written on a worker: the caller keeps them alive until a later wait.
+void trxBassCutVolumeInit();
+void trxBassCutVolumeTermAsync(float* single, double* out1, double* out2);
+void trxBassCutVolumeUpdateMaxAsync(double* maximum, double* out1, double* out2);
+void trxBassCutVolumeTermMaxAsync(float* single, double* maximum);
+
+// With wait: the volume the works' subtractions removed since their stocks were built or
+// since the last total (accounting is reopened); without: what the stock objects kept.
+double wrkTotalCutVolume(bool wait);
+
+// Reads and resets every tile stock's subtract result, marks changed works, reports failures.
+void wrkCollectSubtractResults();
+// Waits for the pool and publishes every tile stock's Z map.
+void wrkSyncZMaps();
+
+constexpr long kMsgSubtractNoMemory = -9001;
+constexpr long kMsgSubtractFailed = -7905;

@@ -1,0 +1,281 @@
+// Build, load and save slots of the tile stock engine. A build makes the tile stock from the
+// work's facets (keeping the resolution of the stock it replaces); a load reads a work file
+// into a fresh stock object that replaces the old one only when the whole file was read; a
+// save hands the blank-padded work-file header to the stock writer, which writes through a
+// temporary file.
+#include "tile_stock.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine_state.h"
+#include "message_list.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "sl_aabb.h"
+#include "sl_bass.h"
+#include "sl_bass_build.h"
+#include "sl_bass_pool.h"
+#include "sl_bass_subtract.h"
+#include "sl_bass_surface.h"
+#include "sl_stl.h"
+#include "stock_engine_slots.h"
+#include "tile_cut_move.h"
+#include "txl_stock.h"
+#include "work_build.h"
+#include "work_file.h"
+#include "work_placement.h"
+#include "work_shape.h"
+#include "work_units.h"
+
+namespace {
+
+constexpr int32_t kBuildFunction = 0x1A7;
+constexpr int32_t kLoadFunction = 0x2F;
+constexpr int32_t kReadFunction = 0x170;
+constexpr int32_t kPlaceFunction = 0x179;
+constexpr int32_t kSaveLocation = 0x30;
+constexpr int32_t kInfoLocation = 0x143;
+constexpr int kCoarseDivisions = 36, kFineDivisions = 180;
+
+bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+
+long buildFailed(long cause, int site)
+{
+    msgReport(kMsgStockBuildFailed, cause, msgLocation(kBuildFunction, site), kMsgNoBlockPosition);
+    wrkBuildFailed() = 1;
+    return kTileErrFailed;
+}
+
+// Subtraction engine and cut-volume accounting of a stock that is ready to be cut.
+void readyForCutting(SLbass* bass)
+{
+    slBassSubtractInit(bass);
+    slBassSubtractCutVolumeInit(bass);
+}
+
+long mapLoadStatus(long status)
+{
+    switch (status) {
+    case kTxlStockErrOpen: return kTileErrOpen;
+    case kTxlStockErrBodyKind: return kTileErrOtherBody;
+    case kTxlStockErrHeader: return kTileErrNotStockFile;
+    case kSlErrNoMemory: return kTileErrNoMemory;
+    case kSlErrOpenRead: return kTileErrShortRead;
+    default: return kTileErrRead;
+    }
+}
+
+long readStock(TXLstock* stock, const wchar_t* path, bool light)
+{
+    const long status = txlLoadStock(stock, path, light ? 1 : 0);
+    if (status == 0) {
+        if (!light)
+            readyForCutting(stock->bass);
+        return 0;
+    }
+    if (light && status > 0)
+        return status;
+    msgSetCauseLocation(light ? msgLocation(kLoadFunction, 3) : msgLocation(kReadFunction, 1));
+    return mapLoadStatus(status);
+}
+
+void replaceStock(int32_t work, TXLstock* stock)
+{
+    TXLstock*& entry = *wrkStockEntry(work);
+    if (entry != stock)
+        txlDestroyStock(entry);
+    entry = stock;
+}
+
+bool validWork(int32_t work) { return work >= 0 && work < kWrkWorkTableSize; }
+
+// Rotated placement of a loaded stock waits for the stock object's placement matrix;
+// until then a loaded stock is only moved to its position.
+long placeLoadedStock(int32_t work, const txpos* position)
+{
+    TXLstock* stock = wrkTileStock(work);
+    txpos p = position ? *position : txpos{0, 0, 0};
+    wrkToMachinePos(&p);
+    if (const long r = wrkSetStockSettingPos(work, p))
+        return r;
+    const long tree = slBuildAABBTreeModelBass(stock->bass);
+    if (tree == 0)
+        return 0;
+    if (tree == kSlErrNoMemory) {
+        msgSetCauseLocation(msgLocation(kLoadFunction, 1));
+        return kTileErrNoMemory;
+    }
+    msgSetCauseLocation(msgLocation(kLoadFunction, 2));
+    return kTileErrTree;
+}
+
+} // namespace
+
+TXLstock* wrkTileStock(int32_t work)
+{
+    TXLstock** entry = validWork(work) ? wrkStockEntry(work) : nullptr;
+    return entry ? *entry : nullptr;
+}
+
+SLbass* wrkTileBassOf(int32_t work)
+{
+    TXLstock* stock = wrkTileStock(work);
+    return stock ? stock->bass : nullptr;
+}
+
+long wrkTileBuildStock(int32_t work, WorkItem* item)
+{
+    if (!validWork(work) || !item)
+        return kTileErrFailed;
+    WorkShapeDef& shape = item->shape;
+    if (shape.code == kShapeNone)
+        return 0;
+    if (!shape.facets) {
+        const int divisions = engStartup().flag(kFlagFineDivisions) ? kFineDivisions : kCoarseDivisions;
+        if (const long e = wrkBuildShapeFacets(&shape, divisions, 0); e < 0)
+            return buildFailed(e, 1);
+        if (!shape.facets)
+            return buildFailed(kTileErrOperation, 2);
+    }
+    // A rebuild keeps the resolution of the stock it replaces.
+    tagBassItems resolution{0.0, -1.0, static_cast<double>(shape.fineness)};
+    if (SLbass* old = wrkTileBassOf(work))
+        slGetBassAllItems(old, &resolution);
+    replaceStock(work, nullptr);
+    TXLstock* stock = txlCreateStock();
+    if (stock)
+        stock->bass = slCreateBass();
+    if (!stock || !stock->bass) {
+        txlDestroyStock(stock);
+        return buildFailed(0, 4);
+    }
+    slSetBassAllItems(stock->bass, &resolution);
+    if (slBuildBassFacets(stock->bass, shape.facets, 0, txpos{0, 0, 0}) != 0) {
+        txlDestroyStock(stock);
+        return buildFailed(0, 3);
+    }
+    // The clearance checks of a move search the stock through its bounding tree.
+    if (slBuildAABBTreeModelBass(stock->bass) != 0) {
+        txlDestroyStock(stock);
+        return buildFailed(0, 3);
+    }
+    readyForCutting(stock->bass);
+    replaceStock(work, stock);
+    return 0;
+}
+
+long wrkTileReadStockFile(TXLstock* stock, const wchar_t* path) { return readStock(stock, path, false); }
+
+long wrkTileReadStockLight(TXLstock* stock, const wchar_t* path) { return readStock(stock, path, true); }
+
+long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* /*rotation*/)
+{
+    if (!validWork(work))
+        return kTileErrFailed;
+    // Read into a fresh object so that a refused or truncated file leaves the work's stock
+    // as it was.
+    TXLstock* fresh = txlCreateStock();
+    if (!fresh)
+        return kTileErrNoMemory;
+    if (const long r = wrkTileReadStockFile(fresh, path)) {
+        txlDestroyStock(fresh);
+        return r;
+    }
+    replaceStock(work, fresh);
+    return placeLoadedStock(work, position);
+}
+
+long wrkTileSaveStock(int32_t work, const wchar_t* path)
+{
+    if (!validWork(work))
+        return kTileErrFailed;
+    // Test that the path can be written without truncating it: the stock writer replaces the
+    // old file only once the new one is complete.
+    const bool existed = path && platPathExists(path);
+    std::FILE* test = path ? std::fopen(platToUtf8(path).c_str(), "ab") : nullptr;
+    if (!test) {
+        msgReport(kMsgWorkFileOpen, 0, kSaveLocation, 0);
+        return kTileErrFailed;
+    }
+    std::fclose(test);
+    char header[kWrkHeaderBytes];
+    wrkComposeStockHeader(engState().modeFlags, kWrkBodyTile, header);
+    const long result = txlSaveStock(wrkTileStock(work), path, header, kTxlStockBodyV2);
+    if (result != 0) {
+        if (!existed)
+            platRemoveFile(path);
+        msgReport(kMsgWorkFileWrite, 0, kSaveLocation, 0);
+    }
+    return result;
+}
+
+long wrkSetStockSettingPos(int32_t work, const txpos& position)
+{
+    if (!tileMode())
+        return 0;
+    if (txlSetStockSettingPos(wrkTileStock(work), position) != 0) {
+        msgSetCauseLocation(msgLocation(kPlaceFunction, 1));
+        return kTileErrPlacement;
+    }
+    return 0;
+}
+
+long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int32_t work)
+{
+    SLbass* bass = wrkTileBassOf(work);
+    if (!max || !min || !bass || slMinMaxBass(min, max, bass) != 0)
+        return kTileErrFailed;
+    for (txpos* p : {min, max}) {
+        p->x += ox;
+        p->y += oy;
+        p->z += oz;
+    }
+    return 0;
+}
+
+void wrkReportStockInfo(long bits)
+{
+    SLbass* bass = tileMode() ? wrkTileBassOf(0) : nullptr;
+    txpos min{}, max{};
+    if (!bass || !(bits & 2) || slMinMaxBass(&min, &max, bass) != 0)
+        return;
+    msgReport(kTextStockSize, 0, kInfoLocation, 0, max.x - min.x, max.y - min.y, max.z - min.z);
+}
+
+long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
+{
+    SLbass* bass = wrkTileBassOf(work);
+    if (!bass)
+        return kTileErrFailed;
+    slBassThreadPoolWait(); // every queued cut of the stock belongs in the file
+    switch (slSaveBassToStl(bass, path, text ? 0 : 1)) {
+    case 0: return 0;
+    case kSlStlCannotCreate: return kTileErrOpen;
+    case kSlStlWriteFailed: return kTileErrWrite;
+    default: return kTileErrOperation;
+    }
+}
+
+void engFreeStockModels()
+{
+    if (!tileMode())
+        return;
+    slBassThreadPoolWait();
+    for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
+        replaceStock(w, nullptr);
+    slBassThreadPoolTerm();
+}
+
+void wrkTileInstallSlots(StockEngineSlots& slots)
+{
+    slots.cut = wrkTileCutMove;
+    slots.load = wrkTileLoadStock;
+    slots.save = wrkTileSaveStock;
+    slots.build = wrkTileBuildStock;
+}
+
+namespace {
+[[maybe_unused]] const StockEngineInstaller kTileEngineRegistered =
+    wrkRegisterStockEngine(kModeTileStock, wrkTileInstallSlots);
+} // namespace

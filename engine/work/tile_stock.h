@@ -1,0 +1,62 @@
+// The tile stock engine's build, load and save slots and the services around a work's
+// stock object: setting position, box, size report and the freeing of every stock model
+// at tear-down. The stock objects sit in the engine's per-work stock table (0..7).
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+struct SLbass;
+struct TXLstock;
+struct WorkItem;
+struct StockEngineSlots;
+
+// Engine statuses of the tile slots.
+constexpr long kTileErrFailed = -1;
+constexpr long kTileErrNoMemory = -100;
+constexpr long kTileErrOpen = -5;
+constexpr long kTileErrShortRead = -3;
+constexpr long kTileErrRead = -7;
+constexpr long kTileErrOtherBody = -10;
+constexpr long kTileErrNotStockFile = -1705;
+constexpr long kTileErrTree = -1706;
+constexpr long kTileErrPlacement = -9999;
+constexpr long kTileErrOperation = -9998;
+constexpr long kTileErrWrite = -6;
+
+constexpr long kMsgStockBuildFailed = -3909;
+constexpr long kMsgWorkFileOpen = -5;
+constexpr long kMsgWorkFileWrite = -6;
+constexpr long kTextStockSize = 9110;
+
+// Facet divisions of a round shape: fine when the start-up asks for it.
+constexpr int kFlagFineDivisions = 59;
+
+// The work's stock object, or null (also for an identifier outside the table).
+TXLstock* wrkTileStock(int32_t work);
+// Its tile stock, or null.
+SLbass* wrkTileBassOf(int32_t work);
+
+long wrkTileBuildStock(int32_t work, WorkItem* item);
+long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);
+long wrkTileSaveStock(int32_t work, const wchar_t* path);
+// Reads a work file into a stock, mapping the cutting library's statuses to the engine's.
+long wrkTileReadStockFile(TXLstock* stock, const wchar_t* path);
+long wrkTileReadStockLight(TXLstock* stock, const wchar_t* path);
+
+long wrkSetStockSettingPos(int32_t work, const txpos& position);
+// The stock's box in machine coordinates, offset by (ox, oy, oz); -1 without a stock.
+long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int32_t work);
+// Bit 2: the size of the first work's stock as a message.
+void wrkReportStockInfo(long bits);
+
+// Destroys every stock object and ends the worker pool (tile mode).
+void engFreeStockModels();
+
+// Fills the tile stock engine's slots.
+void wrkTileInstallSlots(StockEngineSlots& slots);
+
+// Writes the work's cut tile stock as a closed binary STL surface (text when `text` is
+// set). 0, -1 for a work without a tile stock, -5 when the file cannot be created, -6 when
+// writing failed, else -9998.
+long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text = false);
