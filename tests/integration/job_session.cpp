@@ -17,6 +17,15 @@
 namespace {
 
 constexpr long kToolChannel = 0;
+constexpr int kBassItemFirstStep = 3;
+constexpr int kBassItemDefaultStep = 5;
+
+int bassItem(int which)
+{
+    double value = 0.0;
+    slGetBassItems(nullptr, which, &value);
+    return static_cast<int>(value);
+}
 
 std::wstring examplePath(const char* name)
 {
@@ -47,7 +56,10 @@ int jobStartEngine(const std::wstring& dataFolder, bool singleWorker)
     return guiSetSimSetting(1, &simulation, false);
 }
 
-long jobLoad(const JobFiles& files, const ExampleJob& job)
+int jobDefaultFineness() { return bassItem(kBassItemDefaultStep); }
+int jobCoarsestFineness() { return bassItem(kBassItemFirstStep); }
+
+long jobLoad(const JobFiles& files, const ExampleJob& job, int fineness)
 {
     if (const long rc = guiFileOpenMch(files.mch.c_str()); rc != 0)
         return rc;
@@ -61,6 +73,7 @@ long jobLoad(const JobFiles& files, const ExampleJob& job)
     work.dims[1] = job.stockY;
     work.dims[4] = job.stockZ;
     work.pos = {0.0, 0.0, 0.0};
+    work.fineness = fineness;
     if (const long rc = wrkSetWorkParam(0, &work); rc != 0)
         return rc;
     return wrkBuildWorks(0, 0);

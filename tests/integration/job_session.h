@@ -17,9 +17,13 @@ JobFiles jobExampleFiles();
 // when asked, else the engine's own choice. 0 on success.
 int jobStartEngine(const std::wstring& dataFolder, bool singleWorker);
 
-// Reads the definition and the tool file and builds work 0 as the job's box stock;
-// 0, or the first failure.
-long jobLoad(const JobFiles& files, const ExampleJob& job);
+// The tile stock's default and coarsest fineness.
+int jobDefaultFineness();
+int jobCoarsestFineness();
+
+// Reads the definition and the tool file and builds work 0 as the job's box stock at the
+// fineness; 0, or the first failure.
+long jobLoad(const JobFiles& files, const ExampleJob& job, int fineness = jobDefaultFineness());
 
 // Opens the program and runs it to its end; 0, or the program loader's failure.
 long jobRun(const std::wstring& program);
