@@ -21,6 +21,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "run_state.h"
+#include "sl_bass_pool.h"
 #include "stl_mesh_check.h"
 
 namespace {
@@ -104,71 +105,53 @@ struct JobRun {
     }
 };
 
-// One run of the job shared by the checks of its results.
-class ExampleJobResult : public ::testing::Test {
+// The job run to its end (at the pool's own worker count) before each check.
+class ExampleJobRun : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        scratch_ = new Scratch;
-        ASSERT_FALSE(scratch_->folder().empty());
-        run_.run(scratch_->folder(), false);
-    }
-    static void TearDownTestSuite()
-    {
-        guiTermDll();
-        delete scratch_;
-        scratch_ = nullptr;
-    }
     void SetUp() override
     {
+        ASSERT_FALSE(scratch_.folder().empty());
+        run_.run(scratch_.folder(), false);
         ASSERT_EQ(run_.started, 0);
         ASSERT_EQ(run_.loaded, 0) << run_.messages;
         ASSERT_EQ(run_.ran, 0) << run_.messages;
     }
+    void TearDown() override { guiTermDll(); }
 
-    static inline Scratch* scratch_ = nullptr;
-    static inline JobRun run_;
+    Scratch scratch_;
+    JobRun run_;
     const ExampleJob job;
 };
 
-TEST_F(ExampleJobResult, RunsToItsEndWithoutErrorsOrWarnings)
+TEST_F(ExampleJobRun, RunGivesTheFiguresOfTheJobsDimensions)
 {
     EXPECT_EQ(runState().runKind, kRunIdle);
     EXPECT_EQ(run_.messages, "");
-}
 
-TEST_F(ExampleJobResult, CuttingTimeIsTheFeedPathOverTheFeeds)
-{
     const RunTotals& totals = motRunTotals();
     EXPECT_NEAR(totals.cutTime, job.cuttingTime(), job.cuttingTime() * 0.001);
     const double feedLength = job.facingLength() + job.pocketPlungeLength() + job.pocketPathLength() +
                               job.drillLength();
     EXPECT_NEAR(totals.cutLength, feedLength, feedLength * 0.001);
-}
 
-TEST_F(ExampleJobResult, RemovesFacingPocketAndHoles)
-{
     EXPECT_NEAR(run_.stockBefore, job.stockVolume(), job.stockVolume() * 0.01);
     const double removed = run_.stockBefore - run_.stockAfter;
     EXPECT_NEAR(removed, job.cutVolume(), job.cutVolume() * 0.01);
 }
 
-TEST_F(ExampleJobResult, SavedWorkReloadsToTheSameBytes)
+TEST_F(ExampleJobRun, CutStockReloadsToTheSameBytesAndExportsAClosedStl)
 {
-    const std::wstring first = scratch_->file(L"first.wrk"), second = scratch_->file(L"second.wrk");
+    const std::wstring first = scratch_.file(L"first.wrk"), second = scratch_.file(L"second.wrk");
     ASSERT_EQ(guiFileSaveWrk(0, 0, first.c_str()), 0);
     ASSERT_EQ(guiFileOpenWrk(0, first.c_str()), 0) << reportedMessages();
     ASSERT_EQ(guiFileSaveWrk(0, 0, second.c_str()), 0);
     const std::string bytes = readBytes(first);
     EXPECT_GT(bytes.size(), 128u);
     EXPECT_TRUE(bytes == readBytes(second)) << "the reloaded stock saves differently";
-}
 
-TEST_F(ExampleJobResult, StlOfTheCutStockIsClosedAndHoldsWhatIsLeft)
-{
-    const std::wstring path = scratch_->file(L"cut.stl");
-    ASSERT_EQ(guiFileSaveWrkToStl(0, path.c_str()), 0) << reportedMessages();
-    const StlMeshReport mesh = stlMeshCheck(path);
+    const std::wstring stl = scratch_.file(L"cut.stl");
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0) << reportedMessages();
+    const StlMeshReport mesh = stlMeshCheck(stl);
     ASSERT_EQ(mesh.readStatus, 0);
     EXPECT_GT(mesh.triangles, 0);
     EXPECT_EQ(mesh.openEdges, 0);
@@ -176,7 +159,7 @@ TEST_F(ExampleJobResult, StlOfTheCutStockIsClosedAndHoldsWhatIsLeft)
     const double left = job.stockVolume() - job.cutVolume();
     EXPECT_NEAR(mesh.volume, left, left * 0.01);
 
-    const std::optional<AdmeshReport> admesh = runAdmesh(platToUtf8(path));
+    const std::optional<AdmeshReport> admesh = runAdmesh(platToUtf8(stl));
     if (!admesh)
         GTEST_SKIP() << "admesh is not installed";
     EXPECT_EQ(admesh->openEdges, 0) << admesh->output;
@@ -184,21 +167,21 @@ TEST_F(ExampleJobResult, StlOfTheCutStockIsClosedAndHoldsWhatIsLeft)
 }
 
 // The pool applies subtractions in move order whatever the number of workers.
-TEST(ExampleJobWorkers, OneWorkerAndManyWriteTheSameWorkFile)
+TEST_F(ExampleJobRun, OneWorkerWritesTheSameWorkFileAsThePool)
 {
-    Scratch scratch;
-    std::string saved[2];
-    for (int single = 1; single >= 0; --single) {
-        JobRun run;
-        run.run(scratch.folder(), single == 1);
-        EXPECT_EQ(run.ran, 0) << run.messages;
-        const std::wstring path = scratch.file(single ? L"single.wrk" : L"pool.wrk");
-        EXPECT_EQ(guiFileSaveWrk(0, 0, path.c_str()), 0);
-        saved[single] = readBytes(path);
-        guiTermDll();
-    }
-    EXPECT_GT(saved[0].size(), 128u);
-    EXPECT_TRUE(saved[0] == saved[1]) << "the stock depends on the worker count";
+    const std::wstring pool = scratch_.file(L"pool.wrk"), single = scratch_.file(L"single.wrk");
+    if (slBassThreadPoolGetSize() < 2)
+        GTEST_SKIP() << "this machine gives the pool a single worker";
+    ASSERT_EQ(guiFileSaveWrk(0, 0, pool.c_str()), 0);
+    guiTermDll();
+    JobRun oneWorker;
+    oneWorker.run(scratch_.folder(), true);
+    ASSERT_EQ(oneWorker.ran, 0) << oneWorker.messages;
+    EXPECT_EQ(slBassThreadPoolGetSize(), 1u);
+    ASSERT_EQ(guiFileSaveWrk(0, 0, single.c_str()), 0);
+    const std::string bytes = readBytes(pool);
+    EXPECT_GT(bytes.size(), 128u);
+    EXPECT_TRUE(bytes == readBytes(single)) << "the stock depends on the worker count";
 }
 
 // A work file cut short anywhere is refused with an error; the stock and the engine go on.
