@@ -12,6 +12,7 @@
 #include "sl_bass_collision.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
+#include "sl_matrix.h"
 #include "txl_stock.h"
 #include "txl_sweep.h"
 
@@ -37,19 +38,6 @@ struct Box {
                min.z - grow <= hi.z && max.z + grow >= lo.z;
     }
 };
-
-txpos Rotate(const txpos& v, const tagSLm4x4s& m)
-{
-    return txpos{v.x * m.m[0] + v.y * m.m[4] + v.z * m.m[8], v.x * m.m[1] + v.y * m.m[5] + v.z * m.m[9],
-                 v.x * m.m[2] + v.y * m.m[6] + v.z * m.m[10]};
-}
-
-txpos Place(const txpos& p, const tagSLm4x4s& m)
-{
-    return txpos{p.x * m.m[0] + p.y * m.m[4] + p.z * m.m[8] + m.m[12],
-                 p.x * m.m[1] + p.y * m.m[5] + p.z * m.m[9] + m.m[13],
-                 p.x * m.m[2] + p.y * m.m[6] + p.z * m.m[10] + m.m[14]};
-}
 
 // Whether the grid of the stock (its whole tile area, every height) meets the box.
 bool StockMeets(SLbass* bass, const Box& box, double grow)
@@ -105,7 +93,7 @@ ShapePtr PartialSolid(const tagToolShape& s, int a, int b)
 
 txpos ToToolFrame(const txpos& v, const tagSLm4x4s& toolFrame)
 {
-    return Rotate(v, toolFrame);
+    return slMultiM3x3(v, &toolFrame);
 }
 
 MoveClass ClassifyMillMove(const MillMove& move)
@@ -175,8 +163,8 @@ bool ClearanceChecks::RimsMeetStock(SLbass* bass, const tagToolShape& shape, int
     Box box;
     for (int k = std::max(first, 0); k <= last && k < shape.ringcount; ++k)
         for (int j = 0; j < kRingPoints; ++j) {
-            const txpos r = Rotate(txpos{shape.ringpos[k][j], shape.ringpos[k][kRingPoints + j], shape.ringz[k]},
-                                   *move.posture);
+            const txpos r = slMultiM3x3(txpos{shape.ringpos[k][j], shape.ringpos[k][kRingPoints + j], shape.ringz[k]},
+                                        move.posture);
             box.Add(txpos{r.x + start.x, r.y + start.y, r.z + start.z});
             box.Add(txpos{r.x + move.to.x, r.y + move.to.y, r.z + move.to.z});
         }
@@ -199,7 +187,7 @@ long ClearanceChecks::CheckEdge(SLbass* bass, const tagToolList& tool, const Mil
     return 0;
 }
 
-long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move, ShankPieces which)
+long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move)
 {
     const tagToolShape* shape = tool.millShape;
     if (!Has(kShank))
@@ -210,15 +198,11 @@ long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const Mi
         return 0;
     if (shape->shankpieces) {
         const tagToolShape* list = move.direction == kTxlMovePlunge ? shape->wideshankpieces : shape->shankpieces;
-        int index = 0;
-        for (const tagToolShape* piece = list; piece; piece = piece->nextpiece, ++index) {
-            if ((which == ShankPieces::First && index > 0) || (which == ShankPieces::AllButFirst && index == 0))
-                continue;
+        for (const tagToolShape* piece = list; piece; piece = piece->nextpiece)
             SweepAndPush(bass, kShank, *piece, 0, move.from, move);
-        }
         return 0;
     }
-    if (which != ShankPieces::All || shape->ringz[shape->edgering] >= shape->ringz[shape->toolring])
+    if (shape->ringz[shape->edgering] >= shape->ringz[shape->toolring])
         return 0;
     ShapePtr part = PartialSolid(*shape, shape->edgering, shape->toolring);
     if (!part)
@@ -291,7 +275,7 @@ long ClearanceChecks::SweepAndPush(SLbass* bass, long kind, const tagToolShape& 
     txpos lo, hi;
     if (slGetFacetsCount(volume) > 0 && slGetMinMaxFacets(&lo, &hi, volume) == 0) {
         for (int c = 0; c < 8; ++c)
-            box.Add(Place(txpos{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z}, placement));
+            box.Add(slMultiM4x4(txpos{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z}, &placement));
     }
     if (box.min.x > box.max.x || !StockMeets(bass, box, tolerance_)) {
         slDestroyFacets(volume);

@@ -29,7 +29,6 @@ txpos ToToolFrame(const txpos& v, const tagSLm4x4s& toolFrame);
 class ClearanceChecks {
 public:
     enum Part : long { kEdge = 1, kShank = 2, kHolder = 4 };
-    enum class ShankPieces { All, First, AllButFirst };
 
     explicit ClearanceChecks(double tolerance) : tolerance_(tolerance) {}
     ClearanceChecks(const ClearanceChecks&) = delete;
@@ -45,7 +44,7 @@ public:
 
     // Each pushes its jobs; 0, or a negative status.
     long CheckEdge(SLbass* bass, const tagToolList& tool, const MillMove& move);
-    long CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move, ShankPieces which);
+    long CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move);
     long CheckHolder(SLbass* bass, const tagToolList& tool, const MillMove& move);
 
     // Waits for every job once and returns the bit set (kTxlHit*, kTxlNear*) or a negative

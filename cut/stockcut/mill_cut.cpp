@@ -99,11 +99,11 @@ TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txp
     if (status < 0)
         return status;
     const bool shankFirst = checks.Has(ClearanceChecks::kShank) && ShankBeforeCut(checks.moveClass());
-    if (shankFirst && (status = checks.CheckShank(bass, *tool, move, ClearanceChecks::ShankPieces::All)) < 0)
+    if (shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
         return status;
     if (cutting && (status = PushSweepTasks(bass, *tool, move, flags, colour, result.get())) < 0)
         return status;
-    if (!shankFirst && (status = checks.CheckShank(bass, *tool, move, ClearanceChecks::ShankPieces::All)) < 0)
+    if (!shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
         return status;
     if ((status = checks.CheckHolder(bass, *tool, move)) < 0)
         return status;

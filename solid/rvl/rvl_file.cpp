@@ -3,6 +3,7 @@
 // little-endian; counts are checked against the file's size before anything is read.
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -205,15 +206,18 @@ long ReadHead(int fd, int32_t offset, tagRvls* solid, int32_t* count, bool* tagg
     char tag[kTagBytes];
     if (::lseek(fd, offset, SEEK_SET) < 0 || !ReadAll(fd, tag, kTagBytes))
         return kRvlErrRead;
+    // A tag of another version is followed by a plain block; no tag at all means the
+    // plain block starts at the offset itself.
+    const bool hasTag = std::memcmp(tag, kTag, 8) == 0;
     *tagged = false;
-    if (std::memcmp(tag, kTag, 8) == 0) {
+    if (hasTag) {
         char hex[9] = {};
         std::memcpy(hex, tag + 8, 8);
         *tagged = std::strtoul(hex, nullptr, 16) == kTaggedVersion;
     }
     char head[kPlainHeaderBytes + 4];
     const size_t headBytes = *tagged ? 20 : kPlainHeaderBytes + 4;
-    if (!*tagged && ::lseek(fd, offset, SEEK_SET) < 0)
+    if (!hasTag && ::lseek(fd, offset, SEEK_SET) < 0)
         return kRvlErrRead;
     if (!ReadAll(fd, head, headBytes))
         return kRvlErrRead;
