@@ -13,6 +13,7 @@ SL_API int slCreateSurfaceBass(SLbass* bass, SLfacet* facet, int column, int row
 
 // Writes the closed, outward-oriented surface of the whole stock as STL (binary when
 // `binary` is non-zero, else text) through a temporary file that replaces `path` only on
-// success. 0, kSlBassErrNoStock for a null stock or one without material, or a negative
+// success. Waits first for the moves queued on the stock. Coordinates are the stock's
+// machine frame: body point times the posture (when turned) plus the body origin in the world. 0, kSlBassErrNoStock for a null stock or one without material, or a negative
 // code of sl_stl.h.
 SL_API long slSaveBassToStl(SLbass* stock, const wchar_t* path, int binary);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bass_closed_surface.h"
+#include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
 #include "sl_stl.h"
 
@@ -36,6 +37,9 @@ long WriteTriangles(const BassClosedSurface& mesh)
 
 SL_API long slSaveBassToStl(SLbass* stock, const wchar_t* path, int binary)
 {
+    // The bars are read only after every move queued on the stock has been applied.
+    if (stock && stock->pTiles)
+        slBassSubtractGetResult(stock);
     BassClosedSurface mesh;
     if (!BassBuildClosedSurface(stock, mesh) || mesh.triangles.empty())
         return kSlBassErrNoStock;

@@ -431,11 +431,13 @@ TEST_F(StlFileTest, BinaryAndTextFilesHoldEveryTriangle)
 {
     BassPtr stock = BoxStock();
     CutPocket(stock.get());
+    // Still queued when the save starts: the file shows the stock after it.
+    FacetsPtr slot = SlotVolume(1.2, txpos{-2, 3, 7}, txpos{22, 12, 7}, 6);
+    slBassSubtractPush(stock.get(), slot.get(), nullptr, nullptr);
+    ASSERT_EQ(slSaveBassToStl(stock.get(), PathOf("cut.stl").c_str(), 1), 0);
     BassClosedSurface mesh;
     ASSERT_TRUE(BassBuildClosedSurface(stock.get(), mesh));
     const int triangles = static_cast<int>(mesh.triangles.size());
-
-    ASSERT_EQ(slSaveBassToStl(stock.get(), PathOf("cut.stl").c_str(), 1), 0);
     EXPECT_EQ(Read("cut.stl").size(), static_cast<size_t>(kSlStlHeaderBytes + kSlStlRecordBytes * triangles));
     EXPECT_EQ(slCountSTL(PathOf("cut.stl").c_str()), triangles);
 
