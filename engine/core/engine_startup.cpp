@@ -23,10 +23,10 @@
 #include "run_report.h"
 #include "run_state.h"
 #include "sim_reset.h"
-#include "sl_bass_pool.h"
 #include "sl_color.h"
 #include "status_items.h"
 #include "stock_engine_slots.h"
+#include "tile_stock.h"
 #include "tool_files.h"
 #include "work_units.h"
 
@@ -231,9 +231,8 @@ void guiTermDll()
         g_state.colorMap = nullptr;
     }
     cncReset();
+    engFreeStockModels();
     wrkTermUnits();
-    if (g_state.modeFlags & kModeMaskTileStock)
-        slBassThreadPoolTerm();
     const std::wstring log = msgLogFileName();
     msgLogClose();
     if (!log.empty() && platPathExists(log.c_str()))

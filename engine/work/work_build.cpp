@@ -20,7 +20,7 @@
 #include "sl_matrix.h"
 #include "stock_engine_slots.h"
 #include "tx_format.h"
-#include "txl_stock.h"
+#include "tile_stock.h"
 #include "work_cut.h"
 #include "work_placement.h"
 #include "work_shape.h"
@@ -364,14 +364,29 @@ long wrkRebuildAll()
     return last;
 }
 
+long wrkSetUnitChuckClamp(int32_t unitNo, int16_t clampState)
+{
+    WorkUnit* unit = wrkGetUnit(unitNo);
+    if (!unit)
+        return kWrkErrArgument;
+    long last = 0;
+    for (WorkItem* chuck = unit->chucks; chuck; chuck = chuck->next) {
+        chuck->currentClamp = clampState;
+        wrkMarkModified(chuck);
+        if (const long r = wrkBuildJigChuck(unitNo, kWrkKindChuck, chuck))
+            last = r;
+        wrkMarkModified(chuck);
+    }
+    return last;
+}
+
 long wrkPlaceAndAttachWork(int32_t, WorkItem* work)
 {
     if (!work)
         return kWrkErrArgument;
     txpos machine = work->pos;
     wrkToMachinePos(&machine);
-    if (TXLstock** stock = wrkStockEntry(work->id); stock && *stock)
-        txlSetStockSettingPos(*stock, machine);
+    wrkSetStockSettingPos(work->id, machine);
     updatePlacementMatrix(work);
     return 0;
 }
@@ -398,6 +413,10 @@ long wrkGetWorkMinMax(txpos* max, double x, double y, double z, int32_t id, txpo
     WorkItem* work = wrkFindWork(id);
     if (!work)
         return 0;
+    if (wrkStockEngineSlots().build) {
+        wrkGetStockBox(max, min, x, y, z, id);
+        return 0;
+    }
     if (!facetBox(work->shape.facets, work->matrix, txpos{x, y, z}, min, max))
         *min = *max = {0, 0, 0};
     return 0;

@@ -13,6 +13,9 @@ long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback);
 long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item);
 long wrkPlaceAndAttachWork(int32_t unit, WorkItem* work);
 long wrkLoadWorkFile(int32_t id, const wchar_t* path);
+// The chucking handlers: every chuck of the unit takes the clamp state and is rebuilt; it
+// stays marked modified so that the next full rebuild starts from its configured state.
+long wrkSetUnitChuckClamp(int32_t unit, int16_t clampState);
 // Gives the work the default shape of the mode: bar 100 x 100 (lathe, turning) or 100 mm box.
 void wrkSetDefaultShape(WorkShapeDef* shape);
 // The standard-stock work file of a work: work directory + "_tx$stdstock__" + run + id.

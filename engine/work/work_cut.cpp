@@ -7,21 +7,22 @@
 
 #include "engine_state.h"
 #include "message_list.h"
-#include "message_texts.h"
 #include "modal_state.h"
+#include "motion_state.h"
 #include "path_registry.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "run_options.h"
 #include "stock_engine_slots.h"
-#include "tx_format.h"
+#include "tile_cut_warnings.h"
+#include "tile_stock.h"
+#include "work_placement.h"
 #include "work_units.h"
 
 namespace {
 
 constexpr int kFlagCuttingConditions = 42;
 constexpr uint32_t kSimStockCollisionCheck = 0x40;
-constexpr long kTextToolNumber = 9039;
 constexpr double kDefaultTolerance = 0.2;
 constexpr double kDefaultStep = 0.1;
 constexpr long kWorkCutFunction = 0x1D0;
@@ -32,10 +33,7 @@ constexpr long kMsgNoSpindle = -1201;
 
 void reportCondition(long code)
 {
-    const wchar_t* format = langGetGuiText(kTextToolNumber);
-    const std::wstring tool =
-        TxFormatString(format ? format : L"T%ld", static_cast<long>(msgContext().toolNumber));
-    msgReport(code, 0, msgLocation(kWorkCutFunction, 1), 0, tool.c_str());
+    msgReport(code, 0, msgLocation(kWorkCutFunction, 1), 0, wrkToolDetailText().c_str());
 }
 
 // The cutting-condition check of a cutting move: sequence number, feed and spindle speed.
@@ -104,6 +102,9 @@ long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
         return 0;
     wrkForEachItem(kWrkKindWork,
                    [&](int32_t, WorkItem* work) { cutWork(work, cut, motionType, start, end); });
+    // warnings raised on the way are reported once the move's last step is cut
+    if (motStepState().flagWord & kStepFlagLast)
+        wrkForEachItem(kWrkKindWork, [](int32_t, WorkItem* work) { wrkReportCutWarnings(work->id, work->name); });
     return 0;
 }
 
@@ -118,8 +119,15 @@ long wrkSaveWorkFile(int32_t id, int16_t registerFlag, const wchar_t* path, int1
     const WrkSaveSlot save = wrkStockEngineSlots().save;
     if (!work || !save)
         return kWrkErrArgument;
-    (void)toOrigin; // the stock is placed at the origin by the placement of its engine
+    // saved at the origin, so that loading places it anew; then back where it works
+    if (toOrigin)
+        wrkSetStockSettingPos(id, txpos{0, 0, 0});
     const long result = saveThroughTemp(save, id, path);
+    if (toOrigin) {
+        txpos machine = work->pos;
+        wrkToMachinePos(&machine);
+        wrkSetStockSettingPos(id, machine);
+    }
     if (result == 0 && registerFlag && engStartup().flag(kFlagBatchMode))
         pathSetName(kPathWorkFile, id, path, kPathSetPath | kPathSetFolder);
     return result;

@@ -11,6 +11,7 @@
 #include "kin_path_record.h"
 #include "mch_definition.h"
 #include "sl_matrix.h"
+#include "tile_stock.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
 
@@ -114,3 +115,5 @@ void wrkToMachinePos(txpos* p)
     p->y += origin.y;
     p->z += origin.z;
 }
+
+long wrkPlaceAtOrigin(int32_t id) { return wrkSetStockSettingPos(id, txpos{0, 0, 0}); }

@@ -27,3 +27,5 @@ void wrkM4x4Transpose(const tagSLm4x4s* m, tagSLm4x4s* out);
 void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles);
 // Work (table) coordinates to machine coordinates, in place.
 void wrkToMachinePos(txpos* p);
+// Places the work's stock at the machine origin.
+long wrkPlaceAtOrigin(int32_t id);

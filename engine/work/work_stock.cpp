@@ -1,6 +1,7 @@
 // The work model's few touches of a work's stock object: freeing it and handing it the
 // work's fineness.
 #include "sl_bass.h"
+#include "sl_bass_pool.h"
 #include "txl_stock.h"
 #include "work_units.h"
 
@@ -8,7 +9,13 @@ namespace {
 constexpr int kFinenessItem = 2;
 }
 
-void wrkReleaseStock(TXLstock* stock) { txlDestroyStock(stock); }
+void wrkReleaseStock(TXLstock* stock)
+{
+    // subtractions queued on the pool may still write into the tile stock
+    if (stock && slBassThreadPoolGetSize() > 0)
+        slBassThreadPoolWait();
+    txlDestroyStock(stock);
+}
 
 void wrkSetStockFineness(TXLstock* stock, int32_t fineness)
 {

@@ -245,6 +245,29 @@ TEST_F(WorkBuildTest, JigsAndChucksGetFacetsWithBoxes)
     EXPECT_EQ(wrkComputeUnitBounds(3, &lo, &hi), kWrkErrArgument);
 }
 
+TEST_F(WorkBuildTest, ChuckingFollowsTheHandlersUntilTheNextFullRebuild)
+{
+    tagWrkJigInterface chuck = boxRecord(0, 0, 0, 0);
+    chuck.shape = kShapeChuckBar;
+    chuck.dims[1] = 100;
+    chuck.dims[5] = 20;
+    chuck.jawshape = kShapeJawBlock;
+    chuck.jawdims[0] = chuck.jawdims[1] = 10;
+    chuck.jawdims[2] = 30;
+    chuck.jawdims[5] = 15;
+    chuck.jawdims[8] = 3;
+    chuck.clampval = 4; // configured unclamped
+    ASSERT_EQ(wrkSetJigChuckParam(kWrkKindChuck, 0, &chuck), 0);
+    WorkItem* c = wrkGetUnit(0)->chucks;
+    EXPECT_EQ(wrkSetUnitChuckClamp(0, 1), 0);
+    EXPECT_EQ(c->jaw.dims[4], 4);
+    EXPECT_TRUE(c->state & kWrkStateModified);
+    EXPECT_EQ(wrkRebuildAll(), 0);
+    EXPECT_EQ(c->currentClamp, 0);
+    EXPECT_EQ(c->jaw.dims[4], 0);
+    EXPECT_EQ(wrkSetUnitChuckClamp(2, 1), kWrkErrArgument);
+}
+
 TEST_F(WorkBuildTest, LoadWorkFileAssignsAndBuilds)
 {
     useFakeEngine();
