@@ -80,11 +80,14 @@ long readStock(TXLstock* stock, const wchar_t* path, bool light)
     return mapLoadStatus(status);
 }
 
+// Queued subtractions of the old stock still point at it: they finish before it goes.
 void replaceStock(int32_t work, TXLstock* stock)
 {
     TXLstock*& entry = *wrkStockEntry(work);
-    if (entry != stock)
+    if (entry && entry != stock) {
+        slBassThreadPoolWait();
         txlDestroyStock(entry);
+    }
     entry = stock;
 }
 
@@ -261,7 +264,6 @@ void engFreeStockModels()
 {
     if (!tileMode())
         return;
-    slBassThreadPoolWait();
     for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
         replaceStock(w, nullptr);
     slBassThreadPoolTerm();

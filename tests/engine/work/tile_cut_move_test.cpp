@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "channel_tools.h"
+#include "gui_files.h"
 #include "run_options.h"
 #include "sl_bass_pool.h"
 #include "tile_current_tool.h"
@@ -118,10 +119,21 @@ TEST_F(TileCut, FeedMoveRemovesTheSweptVolumeOfTheTool)
     EXPECT_NEAR(wrkTotalCutVolume(true), removed, removed * 0.005) << "the subtractions' own count";
 
     wrkCollectSubtractResults();
-    EXPECT_TRUE(newMessageCodes().empty());
+    for (long code : newMessageCodes())
+        EXPECT_GT(code, 0) << "only information, no failure";
 
     EXPECT_EQ(cut({50, 50, 50}, {60, 50, 50}, 3), 0) << "a move in air";
     EXPECT_EQ(wrkTotalCutVolume(true), 0);
+}
+
+TEST_F(TileCut, RebuildWaitsForTheCutsStillQueuedOnTheOldStock)
+{
+    mount(1);
+    for (int i = 0; i < 4; ++i)
+        wrkTileCutMove(0, {-10, 5.0 + 5 * i, 15}, {50, 5.0 + 5 * i, 15}, 3);
+    buildBox(0, 40, 30, 20);
+    slBassThreadPoolWait();
+    EXPECT_NEAR(stockVolume(0), 40 * 30 * 20, 40 * 30 * 20 * 0.005);
 }
 
 TEST_F(TileCut, RapidIntoTheStockRaisesARapidCollisionWhenCheckingIsOn)
@@ -162,6 +174,41 @@ TEST_F(TileCut, WorkWithoutStockOrOutsideTheTable)
     EXPECT_EQ(wrkTileCutMove(8, {0, 0, 0}, {1, 0, 0}, 3), -1);
     EXPECT_EQ(wrkTileCutMove(-1, {0, 0, 0}, {1, 0, 0}, 3), -1);
     EXPECT_EQ(wrkTileCutMove(4, {0, 0, 0}, {1, 0, 0}, 3), 0);
+}
+
+} // namespace
+
+namespace {
+
+class TileRun : public TileCut {
+protected:
+    void SetUp() override
+    {
+        TileCut::SetUp();
+        const std::string definition = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
+        ASSERT_EQ(guiFileOpenMch(platFromUtf8(definition).c_str()), 0);
+    }
+};
+
+TEST_F(TileRun, ProgramCutsTheWorkAndTheVolumeIsCollectedAfterTheRun)
+{
+    wrkTotalCutVolume(true);
+    // A plunge beside the stock, then the same slot as above.
+    ASSERT_EQ(prgOpenProgram(writeFile("T1M6\nG90G00X-10.Y15.Z25.\nG01Z15.F500\nX30.\nG00Z50.\nM30\n").c_str()),
+              0);
+    runOptions().simSwitches |= kSimCutting;
+    treset_sw(0);
+    const double before = stockVolume(0);
+    contexec();
+    wrkCollectSubtractResults();
+    for (long code : newMessageCodes())
+        EXPECT_GT(code, 0) << "only information, no failure";
+    const double expected = 5 * (30 * 10 + M_PI * 25 / 2);
+    EXPECT_NEAR(before - stockVolume(0), expected, expected * 0.02);
+    EXPECT_NEAR(wrkTotalCutVolume(true), before - stockVolume(0), expected * 0.005);
+    const WorkItem* work = wrkFindWork(0);
+    ASSERT_NE(work, nullptr);
+    EXPECT_TRUE(work->state & kWrkStateModified);
 }
 
 } // namespace

@@ -42,6 +42,15 @@ TEST_F(TileStock, BuildMakesTheShapeAndRebuildKeepsTheResolution)
     double fineness = 0;
     ASSERT_EQ(slGetBassItems(wrkTileBassOf(0), 2, &fineness), 0);
     EXPECT_EQ(fineness, 1);
+    txpos min{}, max{};
+    ASSERT_EQ(wrkGetStockBox(&max, &min, 100, 200, 300, 0), 0);
+    EXPECT_NEAR(min.x, 100, 1e-3);
+    EXPECT_NEAR(max.y, 230, 1e-3);
+    EXPECT_NEAR(max.z, 320, 1e-3);
+
+    buildBox(0, 40, 30, 20, 3);
+    ASSERT_EQ(slGetBassItems(wrkTileBassOf(0), 2, &fineness), 0);
+    EXPECT_EQ(fineness, 1) << "a rebuild keeps the resolution of the stock it replaces";
 
     WorkItem empty{};
     EXPECT_EQ(wrkTileBuildStock(1, &empty), 0) << "no shape builds nothing";
