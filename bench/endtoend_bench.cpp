@@ -16,6 +16,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "program_text.h"
+#include "motion_state.h"
 #include "sl_bass_pool.h"
 
 namespace {
@@ -33,25 +34,28 @@ double surfaceZ(const ExampleJob& job, double x, double y)
 
 std::string rasterProgram(const ExampleJob& job)
 {
-    std::string text = "O2000\nG90 G17 G54\nT2 M06\nG00 X0. Y0.\nG00 Z" + std::to_string(job.stockZ + 5.0) +
-                       "\nG01 Z" + std::to_string(surfaceZ(job, 0.0, 0.0)) + " F2000.\n";
+    // Coordinates carry the three decimals the definition's addresses allow.
     char line[96];
+    const double clearZ = job.stockZ + 5.0;
+    std::snprintf(line, sizeof line, "G00 Z%.3f\nG01 Z%.3f F2000.\n", clearZ, surfaceZ(job, 0.0, 0.0));
+    std::string text = std::string("O2000\nG90 G17 G54\nT2 M06\nG00 X0. Y0.\n") + line;
     const double stepY = job.stockY / (kRows - 1);
     for (int row = 0; row < kRows; ++row) {
         const double y = row * stepY;
         if (row > 0) {
             const double x = row % 2 ? job.stockX : 0.0;
-            std::snprintf(line, sizeof line, "G01 Y%.4f Z%.4f\n", y, surfaceZ(job, x, y));
+            std::snprintf(line, sizeof line, "G01 Y%.3f Z%.3f\n", y, surfaceZ(job, x, y));
             text += line;
         }
         for (int i = 1; i <= kMovesPerRow; ++i) {
             const double t = static_cast<double>(i) / kMovesPerRow;
             const double x = (row % 2 ? 1.0 - t : t) * job.stockX;
-            std::snprintf(line, sizeof line, "X%.4f Z%.4f\n", x, surfaceZ(job, x, y));
+            std::snprintf(line, sizeof line, "X%.3f Z%.3f\n", x, surfaceZ(job, x, y));
             text += line;
         }
     }
-    return text + "G00 Z" + std::to_string(job.stockZ + 5.0) + "\nM30\n";
+    std::snprintf(line, sizeof line, "G00 Z%.3f\nM30\n", clearZ);
+    return text + line;
 }
 
 std::wstring writeProgram(const std::wstring& folder, const std::string& text)
@@ -95,7 +99,13 @@ void BM_RasterFinishing(benchmark::State& state)
         contexec();
         slBassThreadPoolWait();
         state.PauseTiming();
+        // A run stopped by a message would measure nothing: every row must have been cut.
+        const bool complete = motRunTotals().cutLength > kRows * job.stockX;
         guiTermDll();
+        if (!complete) {
+            state.SkipWithError("the program stopped before its end");
+            break;
+        }
         state.ResumeTiming();
     }
     platRemoveFile(program.c_str());
