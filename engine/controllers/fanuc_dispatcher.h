@@ -8,8 +8,6 @@ class CNCFanucBase;
 // Request codes the dispatcher serves besides those of the request wrappers.
 constexpr long kCncReadVariableForView = 7005;
 constexpr long kCncTraceBlock = 7001;
-constexpr long kCncMacroCallG65 = 6020;
-constexpr long kCncSubprogramCallM98 = 6021;
 
 long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 // The dispatcher's controller state (created on first use).

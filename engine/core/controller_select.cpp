@@ -29,9 +29,35 @@ long callHook(long request, wchar_t* text = nullptr, void* data = nullptr, long 
 
 DialectSelection& cncSelection() { return g_selection; }
 
+namespace {
+
+std::vector<std::pair<int32_t, CncHook>>& registeredHooks()
+{
+    static std::vector<std::pair<int32_t, CncHook>> hooks;
+    return hooks;
+}
+
+} // namespace
+
+void cncRegisterControllerHook(int32_t controllerId, CncHook hook)
+{
+    registeredHooks().emplace_back(controllerId, hook);
+    for (ControllerRow& row : cncControllerTable())
+        if (row.id == controllerId)
+            row.hook = hook;
+}
+
+CncHook cncRegisteredHook(int32_t controllerId)
+{
+    for (const auto& [id, hook] : registeredHooks())
+        if (id == controllerId)
+            return hook;
+    return nullptr;
+}
+
 std::vector<ControllerRow>& cncControllerTable()
 {
-    static std::vector<ControllerRow> table = {{1, L"FANUC_CNC", nullptr}};
+    static std::vector<ControllerRow> table = {{1, L"FANUC_CNC", cncRegisteredHook(1)}};
     return table;
 }
 
@@ -42,6 +68,7 @@ void cncSelectController(size_t row, const std::vector<std::wstring>& options)
     g_selection.blockParse = ncParseBlockWords;
     g_selection.hook = chosen.hook;
     g_selection.controllerId = chosen.id;
+    g_selection.options = options;
     CNC* object = cncCreateClassObject(chosen.id, options);
     if (!g_selection.preferHook) {
         if (object)

@@ -49,9 +49,13 @@ struct DialectSelection {
     bool preferHook = false; // temporary-environment switch
     bool arcQueryOption = false; // machine-definition option for the arc permission query
     double addressNumericValue = 0.0;
+    std::vector<std::wstring> options; // the option words of the selected row
 };
 
 DialectSelection& cncSelection();
+// The hook a controller id's rows carry in the controller table (registered by the dialect).
+void cncRegisterControllerHook(int32_t controllerId, CncHook hook);
+CncHook cncRegisteredHook(int32_t controllerId);
 // The controller table; its first row answers before any selection.
 std::vector<ControllerRow>& cncControllerTable();
 

@@ -75,7 +75,7 @@ void fillControllerTable()
         return;
     table.clear();
     for (const ControllerName& c : kControllers)
-        table.push_back({c.id, c.name, nullptr});
+        table.push_back({c.id, c.name, cncRegisteredHook(c.id)});
 }
 
 int findController(const wchar_t* name)

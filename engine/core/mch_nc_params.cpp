@@ -6,6 +6,7 @@
 
 #include "mch_settings.h"
 #include "path_registry.h"
+#include "program_flow.h"
 #include "program_text.h"
 #include "tx_file.h"
 
@@ -336,4 +337,7 @@ void mchFinishMacroSettings()
     MchMacroSettings& m = macro();
     if (m.modalCallByRefGiven >= 0)
         m.modalCallByRef = static_cast<int16_t>(m.modalCallByRefGiven);
+    // the split of the nesting limit bounds sub-program calls, the rest macro calls
+    ncSetCallDepthLimit(m.callNestLimit);
+    ncSetCallKindLimits(m.callSplitValue, m.callDifference);
 }

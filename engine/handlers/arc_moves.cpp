@@ -11,6 +11,7 @@
 #include "controller_select.h"
 #include "handler_support.h"
 #include "modal_state.h"
+#include "modal_calls.h"
 #include "motion_generator.h"
 #include "nc_handlers.h"
 #include "planes.h"
@@ -62,6 +63,7 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
     ncBlockState().moveDone = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
+    ncReturnMacroLevel();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "block_words.h"
 #include "handler_support.h"
 #include "modal_state.h"
+#include "modal_calls.h"
 #include "motion_generator.h"
 #include "nc_handlers.h"
 #include "planes.h"
@@ -37,6 +38,7 @@ void finishMove()
     ncBlockState().moveDone = 1;
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
+    ncReturnMacroLevel();
 }
 
 void generateRapid(double* values)

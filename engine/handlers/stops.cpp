@@ -177,13 +177,6 @@ long kwSequenceNumber(AddressDefinition* address, KeywordDefinition*)
     return 0;
 }
 
-// The O word heads a program (a called one too); the dialect requests that would act on
-// its number are not built yet, so a run passes over it.
-long kwProgramNumber(AddressDefinition*, KeywordDefinition*)
-{
-    return ncInPreScan() ? -1 : 0;
-}
-
 long kwMultiBuffer(AddressDefinition*, KeywordDefinition*)
 {
     if (!ncInPreScan())

@@ -1,5 +1,6 @@
-// Keyword handlers of sub-program and macro calls: each turns its keyword into a request
-// to the controller dialect (its hook when one serves, else the controller object).
+// Keyword handlers of sub-program and macro calls, modal calls, calls by code and program
+// numbers: each turns its keyword into a request to the controller dialect (its hook when
+// one serves, else the controller object) carrying the address and keyword definition.
 #include "block_words.h"
 #include "cnc_controller.h"
 #include "controller_select.h"
@@ -7,9 +8,6 @@
 #include "run_state.h"
 
 namespace {
-
-constexpr long kRequestMacroCallG65 = 6020;
-constexpr long kRequestSubprogramCallM98 = 6021;
 
 // A block handed over as a text of its own, and the scans ahead of the run, make no call.
 bool callsSuppressed()
@@ -22,31 +20,49 @@ long sendCall(long request, AddressDefinition* address, KeywordDefinition* def)
 {
     if (callsSuppressed())
         return 0;
-    if (CncHook hook = cncSelection().hook) {
-        hook(request, nullptr, nullptr, 0, address, def, 0);
-        return 1;
-    }
-    CncClassHolder& holder = cncGetClassHolder();
-    CNC* object = holder.classActive ? holder.object.get() : nullptr;
-    if (!object)
-        return 0;
-    if (request == kRequestMacroCallG65)
-        object->CallMacroG65(address, def);
-    else
-        object->CallSubprogramM98(address, def);
-    return 1;
+    return cncSendCallRequest(request, address, def) ? 1 : 0;
 }
 
 } // namespace
 
 long kwCallSubproG65(AddressDefinition* address, KeywordDefinition* def)
 {
-    return sendCall(kRequestMacroCallG65, address, def);
+    return sendCall(kCncCallMacroG65, address, def);
 }
 
 long kwCallSubproM98(AddressDefinition* address, KeywordDefinition* def)
 {
-    return sendCall(kRequestSubprogramCallM98, address, def);
+    return sendCall(kCncCallSubprogramM98, address, def);
+}
+
+long kwCallModalG66(AddressDefinition* address, KeywordDefinition* def)
+{
+    return sendCall(kCncSetModalCallG66, address, def);
+}
+
+long kwCallModalG661(AddressDefinition* address, KeywordDefinition* def)
+{
+    return sendCall(kCncSetModalCallG661, address, def);
+}
+
+long kwCallCancelG67(AddressDefinition* address, KeywordDefinition* def)
+{
+    return sendCall(kCncCancelModalCall, address, def);
+}
+
+long kwCallByGM(AddressDefinition* address, KeywordDefinition* def)
+{
+    return sendCall(kCncCallByGMCode, address, def);
+}
+
+long kwModalCall2ByGM(AddressDefinition* address, KeywordDefinition* def)
+{
+    return sendCall(kCncModalCallByGMCode, address, def);
+}
+
+long kwCallByT(AddressDefinition* address, KeywordDefinition* def)
+{
+    return sendCall(kCncCallByTCode, address, def);
 }
 
 long kwEndSubproM99(AddressDefinition* address, KeywordDefinition* def)
@@ -56,3 +72,62 @@ long kwEndSubproM99(AddressDefinition* address, KeywordDefinition* def)
     cncEndOfCallLevel(address, def);
     return 1;
 }
+
+long kwProgramNumber(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (runState().runKind == kRunPreScan)
+        return -1;
+    cncSendCallRequest(kCncProgramNumber, address, def);
+    return 0;
+}
+
+// Calls by code: each keyword sends its own request code.
+#define NC_CALL_BY_CODE(name, request)                                                  \
+    long name(AddressDefinition* address, KeywordDefinition* def) { return sendCall(request, address, def); }
+NC_CALL_BY_CODE(kwCallP9000, 6030)
+NC_CALL_BY_CODE(kwCallp9001, 6031)
+NC_CALL_BY_CODE(kwCallp9002, 6032)
+NC_CALL_BY_CODE(kwCallp9003, 6033)
+NC_CALL_BY_CODE(kwCallp9004, 6034)
+NC_CALL_BY_CODE(kwCallp9005, 6035)
+NC_CALL_BY_CODE(kwCallp9006, 6036)
+NC_CALL_BY_CODE(kwCallp9007, 6037)
+NC_CALL_BY_CODE(kwCallp9008, 6038)
+NC_CALL_BY_CODE(kwCallp9009, 6039)
+NC_CALL_BY_CODE(kwCallp9010, 6040)
+NC_CALL_BY_CODE(kwCallp9011, 6041)
+NC_CALL_BY_CODE(kwCallp9012, 6042)
+NC_CALL_BY_CODE(kwCallp9013, 6043)
+NC_CALL_BY_CODE(kwCallp9014, 6044)
+NC_CALL_BY_CODE(kwCallp9015, 6045)
+NC_CALL_BY_CODE(kwCallp9016, 6046)
+NC_CALL_BY_CODE(kwCallp9017, 6047)
+NC_CALL_BY_CODE(kwCallp9018, 6048)
+NC_CALL_BY_CODE(kwCallp9019, 6049)
+NC_CALL_BY_CODE(kwCallp9020, 6050)
+NC_CALL_BY_CODE(kwCallp9021, 6051)
+NC_CALL_BY_CODE(kwCallp9022, 6052)
+NC_CALL_BY_CODE(kwCallp9023, 6053)
+NC_CALL_BY_CODE(kwCallp9024, 6054)
+NC_CALL_BY_CODE(kwCallp9025, 6055)
+NC_CALL_BY_CODE(kwCallp9026, 6056)
+NC_CALL_BY_CODE(kwCallp9027, 6057)
+NC_CALL_BY_CODE(kwCallp9028, 6058)
+NC_CALL_BY_CODE(kwCallP9029, 6059)
+NC_CALL_BY_CODE(kwCallP9040, 6140)
+NC_CALL_BY_CODE(kwCallp9041, 6141)
+NC_CALL_BY_CODE(kwCallp9042, 6142)
+NC_CALL_BY_CODE(kwCallp9043, 6143)
+NC_CALL_BY_CODE(kwCallp9044, 6144)
+NC_CALL_BY_CODE(kwCallp9045, 6145)
+NC_CALL_BY_CODE(kwCallp9046, 6146)
+NC_CALL_BY_CODE(kwCallp9047, 6147)
+NC_CALL_BY_CODE(kwCallp9048, 6148)
+NC_CALL_BY_CODE(kwCallP9049, 6149)
+NC_CALL_BY_CODE(kwCallFaceXP, 6067)
+NC_CALL_BY_CODE(kwCallFaceXm, 6068)
+NC_CALL_BY_CODE(kwCallFaceYp, 6069)
+NC_CALL_BY_CODE(kwCallFaceYm, 6070)
+NC_CALL_BY_CODE(kwCallFaceZp, 6071)
+NC_CALL_BY_CODE(kwCallFaceZM, 6072)
+#undef NC_CALL_BY_CODE

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "program_flow.h"
+
 namespace {
 std::unique_ptr<CallLevels> g_levels;
 } // namespace
@@ -27,6 +29,7 @@ void ncResetCallLevels()
         }
     }
     c.nesting = 0;
+    ncResetProgramFlow();
     for (CallRecord& r : c.records) {
         r = CallRecord{};
         r.active = 1;

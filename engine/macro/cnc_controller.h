@@ -33,7 +33,40 @@ public:
     virtual void CallSubprogramM98(void* /*word*/, void* /*definition*/) {}
     // Hands one local variable (a value record) to the controller's local table.
     virtual bool WriteLocalVariable(const void* /*record*/, long /*number*/) { return false; }
+    virtual void CallMacroByGMCode(void* /*word*/, void* /*definition*/) {}
+    virtual void CallMacroByTCode(void* /*word*/, void* /*definition*/) {}
+    virtual void SetModalCallG66(void* /*word*/, void* /*definition*/) {}
+    virtual void SetModalCallG661(void* /*word*/, void* /*definition*/) {}
+    virtual void SetModalCallByGMCode(void* /*word*/, void* /*definition*/) {}
+    virtual void CancelModalCall() {}
+    virtual void CallModalAfterMove() {}
+    virtual void SetProgramNumber(void* /*word*/, void* /*definition*/) {}
 };
+
+// Request codes of the calls, modal calls and program numbers.
+enum CncCallRequest : long {
+    kCncProgramNumber = 6010,
+    kCncCallMacroG65 = 6020,
+    kCncCallSubprogramM98 = 6021,
+    kCncSetModalCallG66 = 6022,
+    kCncCallModalAfterMove = 6023,
+    kCncSetModalCallG661 = 6024,
+    kCncCallModalEachBlock = 6025,
+    kCncCancelModalCall = 6026,
+    kCncReturnFromCall = 6060,
+    kCncCallByGMCode = 6062,
+    kCncModalCallByGMCode = 6063,
+    kCncCallByTCode = 6073,
+};
+
+// Whether a request code is a call by code (O9000-O9029, O9040-O9049, the face calls).
+bool cncIsCallByCodeRequest(long request);
+// Runs a call request on a controller object: the one routing of the class path and of
+// the hooks that serve the same dialect. False for a request that is no call request.
+bool cncRouteCallRequest(CNC& object, long request, void* word, void* definition);
+// Sends a call request to the dialect: its hook when one serves, else the active object.
+// False when neither serves.
+bool cncSendCallRequest(long request, void* word = nullptr, void* definition = nullptr);
 
 // Holds the current controller object; created on first use.
 struct CncClassHolder {

@@ -1,17 +1,26 @@
 // Sub-program and macro calls of the FANUC-family class: G65 with arguments, M98 with a
-// repeat count, and M99 returns. Finding and entering programs is the program flow's job.
+// repeat count (and, with the "M98H" option, a start sequence in Q or H), M99 returns with
+// repeats and return jumps, calls by code and the program number of a block. Finding and
+// entering programs is the program flow's job.
 #include <cmath>
+#include <cwchar>
 
 #include "block_words.h"
+#include "call_rules.h"
 #include "fanuc_cnc.h"
 #include "macro_call_args.h"
 #include "message_list.h"
+#include "modal_calls.h"
 #include "nc_word_defs.h"
+#include "parser_context.h"
 #include "program_flow.h"
+#include "program_text.h"
+#include "run_state.h"
 
 namespace {
 
 constexpr int32_t kFnCalls = 29;
+constexpr double kSameProgram = 1e-10;
 
 bool hasOption(const KeywordDefinition* def, const wchar_t* option)
 {
@@ -23,60 +32,312 @@ bool hasOption(const KeywordDefinition* def, const wchar_t* option)
     return false;
 }
 
-// The repeat count of an L word: its value truncated, 1 when absent or 0.
-int32_t repeatCount(const BlockWord& l)
+CallCode callCodeOf(void* word, void* definition, uint16_t flags = 0)
 {
-    if (!l.present || std::trunc(l.value) == 0.0)
-        return 1;
-    return static_cast<int32_t>(std::fmax(std::fmin(std::trunc(l.value), 999999.0), -1.0));
+    CallCode code;
+    if (const auto* address = static_cast<const AddressDefinition*>(word))
+        code.letter = address->letter;
+    if (const auto* def = static_cast<const KeywordDefinition*>(definition))
+        code.value = def->value;
+    code.flags = flags;
+    return code;
 }
 
-bool requireProgramWord(const BlockWord& p)
+CallCode callCodeOfWord(wchar_t letter)
 {
-    if (p.present)
+    CallCode code;
+    code.letter = letter;
+    code.value = ncBlockWords().at(letter).value;
+    return code;
+}
+
+void traceCall()
+{
+    if (runState().traceMode == 2)
+        msgTraceBlock();
+}
+
+void reportNoSequence()
+{
+    const ProgramText& t = prgText();
+    if (!t.storage.empty())
+        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    msgReport(kMsgMacroNoSequence, 0, msgLocation(kFnCalls, 0), 0);
+}
+
+// Jumps to the block with this sequence number; false after reporting that there is none.
+bool gotoSequence(double number)
+{
+    if (ncGotoWord(L'N', number) >= 0)
         return true;
-    msgReport(kMsgCallNoProgramWord, 0, msgLocation(219, 2), 0);
+    reportNoSequence();
     return false;
+}
+
+CallRequest requestFor(const CallCode& code, const BlockWord& program, const BlockWord& repeat, CallKind kind,
+                       int16_t mode)
+{
+    CallRequest call;
+    call.program = program.value;
+    call.programPresent = program.present != 0;
+    call.repeat = repeat.value;
+    call.repeatPresent = repeat.present != 0;
+    call.kind = kind;
+    call.code = code;
+    call.mode = mode;
+    return call;
+}
+
+int32_t modalCallCount()
+{
+    const ModalCalls& c = ncModalCalls();
+    int32_t count = c.everyBlockCount;
+    for (const ModalCallLevel& level : c.levels)
+        count += level.count;
+    return count;
+}
+
+// "l3p4"/"l4p4": a P of more than four digits carries the repeat count in front; a shorter
+// P leaves the block's L word as the count.
+void splitRepeatDigits(BlockWord& program, BlockWord& repeat)
+{
+    const double value = std::trunc(program.value);
+    if (!program.present || value <= 9999.0)
+        return;
+    repeat.present = 1;
+    repeat.value = std::fmax(1.0, std::trunc(value / 10000.0));
+    program.value = std::fmod(value, 10000.0);
+}
+
+// The common variable a code calling its program by number leaves its value in: T (O9000)
+// in #149, B (O9028) in #146, S (O9029) in #147; 0 for the other calls by code.
+int32_t plainCodeVariable(long request, wchar_t letter)
+{
+    if (request == 6030 && letter == L'T')
+        return 149;
+    if (request == 6058 && letter == L'B')
+        return 146;
+    if (request == 6059 && letter == L'S')
+        return 147;
+    return 0;
+}
+
+// A code that may not call from inside its own macro runs its ordinary definition instead.
+void runAsPlainFunction(KeywordDefinition* def, double value)
+{
+    for (KeywordDefinition* d = def ? def->next : nullptr; d; d = d->next)
+        if (d->value == value) {
+            d->state = 3;
+            return;
+        }
+}
+
+// The program a call by code names: O9000-O9029 and O9040-O9049 by request, a face call
+// the number of its keyword's first option (0, or no number, calls nothing).
+double callByCodeProgram(long request, const KeywordDefinition* def)
+{
+    if (request >= 6030 && request <= 6059)
+        return 9000.0 + static_cast<double>(request - 6030);
+    if (request >= 6140 && request <= 6149)
+        return 9040.0 + static_cast<double>(request - 6140);
+    if (request >= 6067 && request <= 6072 && def)
+        return std::wcstod(def->options[0].data(), nullptr);
+    return 0.0;
 }
 
 } // namespace
 
-void CNCFanucBase::CallMacroG65(void*, void*)
+void CNCFanucBase::ApplyCallOptions(const std::vector<std::wstring>& options)
 {
-    BlockWordTable& words = ncBlockWords();
-    const BlockWord& p = words.at(L'P');
-    if (!requireProgramWord(p))
-        return;
-    if (ncCallSubprogram(p.value, repeatCount(words.at(L'L')), kCallMacro) == 0)
-        macroSetCallArgs(ncMacroArguments().current);
+    m98h_ = false;
+    for (const std::wstring& option : options)
+        if (option == L"M98H")
+            m98h_ = true;
 }
 
-void CNCFanucBase::CallSubprogramM98(void*, void* definition)
+bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode)
 {
+    traceCall();
+    ncSuppressModalMotion();
+    const CallRequest call = requestFor(code, program, ncBlockWords().at(L'L'), kCallMacro, mode);
+    if (ncCallSubprogram(call) != 0)
+        return false;
+    macroSetCallArgs(ncMacroArguments().current, modalCallCount());
+    ncKeepCallArguments();
+    return true;
+}
+
+void CNCFanucBase::CallMacroG65(void* word, void* definition)
+{
+    CallMacroWithArguments(callCodeOf(word, definition, 1), ncBlockWords().at(L'P'), 1);
+}
+
+void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
+{
+    traceCall();
     BlockWordTable& words = ncBlockWords();
-    const BlockWord& p = words.at(L'P');
-    if (!requireProgramWord(p))
-        return;
-    double program = p.value;
-    int32_t repeat = repeatCount(words.at(L'L'));
-    // "l3p4"/"l4p4": a P of more than four digits carries the repeat count in front.
-    const auto* def = static_cast<const KeywordDefinition*>(definition);
-    if ((hasOption(def, L"l3p4") || hasOption(def, L"l4p4")) && program > 9999.0) {
-        repeat = static_cast<int32_t>(std::fmax(1.0, std::trunc(program / 10000.0)));
-        program = std::fmod(program, 10000.0);
+    BlockWord program = words.at(L'P');
+    BlockWord repeat = words.at(L'L');
+    BlockWord sequence;
+    uint16_t flags = 0;
+    if (m98h_) {
+        flags = kCallFlagM98HForm;
+        if (words.at(L'A').present) {
+            program = words.at(L'A');
+            repeat = words.at(L'P');
+            flags |= kCallFlagProgramFromL;
+        }
+        sequence = words.at(L'Q').present ? words.at(L'Q') : words.at(L'H');
+        // a missing program word, or the running program's number, calls the running program
+        if (!program.present || std::fabs(program.value - ncFlowLevel().programNumber) < kSameProgram) {
+            program.present = 1;
+            program.value = ncFlowLevel().programNumber;
+        }
+    } else {
+        const auto* def = static_cast<const KeywordDefinition*>(definition);
+        if (hasOption(def, L"l3p4") || hasOption(def, L"l4p4"))
+            splitRepeatDigits(program, repeat);
     }
-    ncCallSubprogram(program, repeat, kCallSubprogram);
+    const CallCode code = callCodeOf(word, definition, flags);
+    if (ncCallSubprogram(requestFor(code, program, repeat, kCallSubprogram, 1)) != 0)
+        return;
+    words.at(L'P').present = 0;
+    if (!sequence.present)
+        return;
+    FlowLevel& caller = ncFlowLevelAt(ncCallLevel() - 1);
+    caller.hasSequenceStart = true;
+    caller.sequenceStart = sequence.value;
+    if (gotoSequence(sequence.value))
+        words.at(L'Q').present = words.at(L'H').present = 0;
 }
 
-void CNCFanucBase::EndOfCallLevel(void*, void*)
+bool CNCFanucBase::M98HCountFromP() const
 {
-    const int32_t levelBefore = ncCallLevel();
-    if (ncReturnFromSubprogram() != 0)
+    return m98h_ && (ncFlowLevel().callCode.flags & kCallFlagProgramFromL);
+}
+
+void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
+{
+    const int32_t level = ncCallLevel();
+    ModalCallView& view = ncModalCallView();
+    if (level > 0) {
+        FlowLevel& running = ncFlowLevel();
+        const FlowLevel& caller = ncFlowLevelAt(level - 1);
+        const bool modalCalled = caller.modalKind == kModalKindAfterMove ||
+                                 (caller.modalKind == kModalKindEveryBlock && ncModalCalls().everyBlockOn);
+        // a modal-called program returns after the rest of its M99 block has run
+        if (modalCalled && !running.returnDeferred) {
+            running.returnDeferred = true;
+            running.deferredWord = view.endOfLevelAddress = word;
+            running.deferredDefinition = view.endOfLevelDefinition = definition;
+            view.endOfLevel = 1;
+            return;
+        }
+        running.returnDeferred = false;
+        view.endOfLevel = 0;
+        if (caller.modalKind == kModalKindAfterMove) {
+            ModalCalls& calls = ncModalCalls();
+            ModalCallLevel& modal = calls.levels[calls.current];
+            const int32_t entry = std::min(modal.notEntered, kModalCallsPerLevel - 1);
+            std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals),
+                      modal.entries[entry].savedLocals.begin());
+        }
+    }
+    const BlockWord returnSequence = ncBlockWords().at(M98HCountFromP() ? L'H' : L'P');
+    if (ncReturnFromSubprogram() != 0 || level == 0)
         return;
-    // A return sequence number applies once the return reached the caller, not to a repeat.
-    const BlockWord& p = ncBlockWords().at(L'P');
-    if (ncCallLevel() < levelBefore && p.present && ncGotoWord(L'N', p.value) < 0)
-        msgReport(kMsgMacroNoSequence, 0, msgLocation(kFnCalls, 0), 0);
+    FlowLevel& caller = ncFlowLevel();
+    const BlockWord& count = ncBlockWords().at(M98HCountFromP() ? L'P' : L'L');
+    caller.repeatCount = count.present ? static_cast<int32_t>(std::trunc(count.value)) : caller.repeatCount - 1;
+    if (caller.repeatCount <= 0) {
+        FinishReturn(returnSequence);
+        return;
+    }
+    CallRequest again;
+    again.kind = kCallRepeat;
+    if (ncCallSubprogram(again) == 0 && caller.hasSequenceStart && (caller.callCode.flags & kCallFlagM98HForm))
+        gotoSequence(caller.sequenceStart);
+}
+
+void CNCFanucBase::FinishReturn(const BlockWord& returnSequence)
+{
+    FlowLevel& caller = ncFlowLevel();
+    if (returnSequence.present && !gotoSequence(returnSequence.value))
+        caller.callCode.flags = 0;
+    const int16_t modalKind = caller.modalKind;
+    caller.modalKind = 0;
+    caller.hasSequenceStart = false;
+    caller.callCode.flags = 0;
+    ncModalCallReturned(modalKind);
+    if (caller.rerunReturn) {
+        caller.rerunReturn = false;
+        caller.returnDeferred = true; // the put-off M99 now runs
+        cncSendCallRequest(kCncReturnFromCall, caller.deferredWord, caller.deferredDefinition);
+    }
+}
+
+void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
+{
+    auto* def = static_cast<KeywordDefinition*>(definition);
+    const double program = callByCodeProgram(request, def);
+    if (std::fabs(program) <= kSameProgram)
+        return;
+    const CallCode code = callCodeOf(word, definition);
+    const int32_t codeVariable = plainCodeVariable(request, code.letter);
+    if (ncCallLevel() > 0 && !ncCallByCodeAllowed(code.value, code.letter)) {
+        if (request != 6030 && codeVariable == 0)
+            runAsPlainFunction(def, code.value);
+        return;
+    }
+    BlockWordTable& words = ncBlockWords();
+    BlockWord programWord;
+    programWord.present = 1;
+    programWord.value = program;
+    if (request <= 6039 || codeVariable != 0) {
+        traceCall();
+        if (ncCallSubprogram(requestFor(code, programWord, words.at(L'L'), kCallSubprogram, 0)) != 0)
+            return;
+        if (codeVariable != 0) {
+            if (request == 6030)
+                for (KeywordDefinition* d = def; d; d = d->next)
+                    d->state = 0;
+            WriteVariable(vardatsNumber(words.at(code.letter).value), codeVariable);
+        }
+        words.at(code.letter).present = 0;
+        return;
+    }
+    if (request >= 6040 && request <= 6049 && def && std::wstring(def->options[0].data()) == L"-") {
+        SetModalCallG661(word, definition); // a modal call by code, called for every block
+        return;
+    }
+    CallMacroWithArguments(code, programWord, 0);
+}
+
+void CNCFanucBase::CallMacroByGMCode(void*, void*)
+{
+    BlockWordTable& words = ncBlockWords();
+    const CallCode code = callCodeOfWord(words.at(L'G').present ? L'G' : L'M');
+    if (ncCallLevel() > 0 && !ncCallByCodeAllowed(code.value, code.letter))
+        return;
+    traceCall();
+    ncSuppressModalMotion();
+    BlockWord program;
+    program.present = 1;
+    program.value = ncCallByCodeProgram(ncFindCallByCode(code.letter, code.value));
+    const CallRequest call = requestFor(code, program, BlockWord{}, kCallMacro, 0);
+    if (ncCallSubprogram(call) == 0) {
+        macroSetCallArgs(ncMacroArguments().current, modalCallCount());
+        ncKeepCallArguments();
+    }
+}
+
+void CNCFanucBase::SetProgramNumber(void*, void*)
+{
+    const int32_t kind = runState().runKind;
+    if (kind != kRunContinuous && kind != kRunSingleBlock)
+        return;
+    const BlockWord& o = ncBlockWords().at(L'O');
+    ncSetProgramNumber(o.present ? o.value : 0.0);
 }
 
 bool CNCFanucBase::WriteLocalVariable(const void* record, long number)

@@ -81,7 +81,9 @@ bool CNCFanucBase::WriteVariable(const vardats& value, int64_t number)
     return system_->WriteByNumber(number, value);
 }
 
-std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>&)
+namespace {
+
+std::unique_ptr<CNCFanucBase> makeFanucObject(long controllerId)
 {
     switch (controllerId) {
     case 1: return std::make_unique<CNCFanucBase>(1, L"FANUC");
@@ -90,4 +92,14 @@ std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<s
     case 31: return std::make_unique<CNCFanucBase>(31, L"FANUC15");
     default: return nullptr;
     }
+}
+
+} // namespace
+
+std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>& options)
+{
+    std::unique_ptr<CNCFanucBase> object = makeFanucObject(controllerId);
+    if (object)
+        object->ApplyCallOptions(options);
+    return object;
 }

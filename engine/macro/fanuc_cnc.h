@@ -7,6 +7,9 @@
 #include "cnc_controller.h"
 #include "fanuc_variable_tables.h"
 #include "macro_eval.h"
+#include "program_flow.h"
+
+struct BlockWord;
 
 // Statement outcomes the parser reads after request 6000.
 enum FanucStatementOutcome : int32_t {
@@ -44,6 +47,18 @@ public:
     void SelectWorkCoordinate(void* word, void* definition) override;
     void SetWorkCoordIndex() override;
 
+    // Calls by code, modal calls and program numbers.
+    void CallMacroByCode(long request, void* word, void* definition) override;
+    void CallMacroByGMCode(void* word, void* definition) override;
+    void SetModalCallG66(void* word, void* definition) override;
+    void SetModalCallG661(void* word, void* definition) override;
+    void CancelModalCall() override;
+    void CallModalAfterMove() override;
+    void EndOfMacro() override; // the every-block modal call
+    void SetProgramNumber(void* word, void* definition) override;
+    // The option words about calls ("M98H").
+    void ApplyCallOptions(const std::vector<std::wstring>& options);
+
     bool ReadVariable(vardats& value, int64_t number);
     bool WriteVariable(const vardats& value, int64_t number);
     void ResetVariableTables();
@@ -64,6 +79,11 @@ private:
     const wchar_t* RunIf(const wchar_t* text, const std::wstring& buffer, size_t rest);
     void RunEnwarning(const std::wstring& rest);
     void SetOutcome(int32_t outcome);
+    // Macro call with the block's words as arguments; true when the call was entered.
+    bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode);
+    void FinishReturn(const BlockWord& returnSequence);
+    bool M98HCountFromP() const;
+    bool m98h_ = false;
 
     long controllerId_;
     std::wstring name_;

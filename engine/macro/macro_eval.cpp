@@ -13,12 +13,16 @@
 #include "macro_syntax.h"
 #include "message_list.h"
 #include "program_text.h"
+#include "run_options.h"
 #include "text_scan.h"
 #include "tx_format.h"
 
 namespace {
 
 constexpr int32_t kFnBrackets = 148;
+// The temporary-environment switch that has numbers with two decimal points reported.
+constexpr int kSwitchCheckDecimalPoints = 9;
+constexpr long kMsgTwoDecimalPoints = -2007;
 constexpr int32_t kFnRelation = 149;
 constexpr int32_t kFnChain = 150;
 constexpr int32_t kFnOperator = 151;
@@ -115,7 +119,12 @@ bool classifyOperand(tagMacroToken* t)
     if (t->subcode == 1) {
         t->value = scanReadNumberAt(text);
         t->defined = 1;
-        t->integerForm = std::wcschr(text, L'.') ? 0 : 1;
+        const wchar_t* point = std::wcschr(text, L'.');
+        t->integerForm = point ? 0 : 1;
+        if (point && std::wcschr(point + 1, L'.') && runOptions().debug.switches[kSwitchCheckDecimalPoints - 1]) {
+            ncSetErrorText(text); // the value stays as read
+            msgReport(kMsgTwoDecimalPoints, 0, msgLocation(kFnBrackets, 0), 0);
+        }
         return true;
     }
     const tagMacroSyntax& s = macroSyntax();

@@ -16,12 +16,6 @@ namespace {
 
 FlowLevel g_levels[kFlowLevels];
 int32_t g_current = 0;
-int32_t g_depthLimit = kFlowLevels - 1;
-bool g_endOfProgram = false;
-// Locals saved by macro calls, one slot per level.
-vardats g_savedLocals[kFlowLevels][kLocalVariableCount];
-constexpr int32_t kFnCall = 219;
-
 constexpr int32_t kFnFlowCalls = 221;
 constexpr int32_t kFnFlowEnd = 222;
 
@@ -78,20 +72,15 @@ int64_t findSequence(int64_t from, int64_t to, wchar_t letter, double value)
 } // namespace
 
 FlowLevel& ncFlowLevel() { return g_levels[g_current]; }
+FlowLevel& ncFlowLevelAt(int32_t level) { return g_levels[std::clamp(level, 0, kFlowLevels - 1)]; }
 int32_t ncCallLevel() { return g_current; }
-bool ncEndOfProgramReached() { return g_endOfProgram; }
+void ncSetCallLevel(int32_t level) { g_current = std::clamp(level, 0, kFlowLevels - 1); }
 
-void ncSetCallDepthLimit(int32_t limit)
-{
-    g_depthLimit = limit < 0 ? 0 : limit > kFlowLevels - 1 ? kFlowLevels - 1 : limit;
-}
-
-void ncResetProgramFlow()
+void ncResetFlowLevels()
 {
     for (FlowLevel& level : g_levels)
         level = FlowLevel{};
     g_current = 0;
-    g_endOfProgram = false;
 }
 
 int64_t ncRunningBlockStart()
@@ -194,99 +183,3 @@ int64_t ncGotoWord(wchar_t letter, double value)
     return target;
 }
 
-namespace {
-
-// The number of a program header block ("O0010" or ":0010"), or false.
-bool programHeader(int64_t start, double& number)
-{
-    const wchar_t* p = prgAt(start);
-    while (*p == L' ' || *p == L'\t')
-        ++p;
-    if ((*p != L'O' && *p != L':') || !(p[1] >= L'0' && p[1] <= L'9'))
-        return false;
-    number = scanReadNumberAt(p + 1);
-    return true;
-}
-
-void reportWithBlock(long code, int site)
-{
-    const ProgramText& t = prgText();
-    if (!t.storage.empty())
-        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
-    msgReport(code, 0, msgLocation(kFnCall, site), 0);
-}
-
-} // namespace
-
-int64_t ncFindProgram(double number)
-{
-    const ProgramText& t = prgText();
-    if (t.storage.empty())
-        return -1;
-    for (int64_t start = t.bufferStart + 1; start < t.endOfText; start = blockEndFrom(start) + 1) {
-        double header = 0.0;
-        if (programHeader(start, header) && std::fabs(header - number) < 1e-4)
-            return start;
-    }
-    return -1;
-}
-
-long ncCallSubprogram(double program, int32_t repeat, CallKind kind)
-{
-    // A repeat runs again the program that the level below called.
-    if (kind == kCallRepeat && g_current == 0)
-        return -1;
-    FlowLevel& caller = g_levels[kind == kCallRepeat ? g_current - 1 : g_current];
-    if (kind == kCallRepeat) {
-        program = caller.calledProgram;
-    } else if (repeat <= 0) {
-        return -1;
-    }
-    const int64_t start = ncFindProgram(program);
-    if (start < 0) {
-        wchar_t detail[40];
-        std::swprintf(detail, 40, L":%.0lf", program);
-        ncSetErrorText(detail);
-        msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnCall, 4), 0);
-        return -1;
-    }
-    if (kind != kCallRepeat && g_current >= g_depthLimit) {
-        reportWithBlock(kMsgCallDepthLimit, 5);
-        return -1;
-    }
-    if (kind != kCallRepeat) {
-        caller.callKind = kind;
-        caller.repeatCount = repeat;
-        caller.calledProgram = program;
-        caller.returnPosition = prgText().currentBlock.start;
-        caller.localsSaved = kind == kCallMacro;
-        if (caller.localsSaved) {
-            std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_savedLocals[g_current]);
-            for (vardats& v : ncMacroStore().locals)
-                vardatsClear(v);
-        }
-        ++g_current;
-    }
-    FlowLevel& called = ncFlowLevel();
-    called.openLoops = 0;
-    called.programNumber = program;
-    ncJumpToText(start);
-    return 0;
-}
-
-long ncReturnFromSubprogram()
-{
-    if (g_current == 0) {
-        g_endOfProgram = true;
-        return 0;
-    }
-    FlowLevel& caller = g_levels[g_current - 1];
-    if (--caller.repeatCount > 0)
-        return ncCallSubprogram(caller.calledProgram, caller.repeatCount, kCallRepeat);
-    --g_current;
-    if (caller.localsSaved)
-        std::copy(std::begin(g_savedLocals[g_current]), std::end(g_savedLocals[g_current]), ncMacroStore().locals);
-    caller.localsSaved = false;
-    ncJumpToText(caller.returnPosition);
-    return 0;
-}

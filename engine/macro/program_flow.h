@@ -25,28 +25,73 @@ enum CallKind : int16_t { kCallSubprogram = 0, kCallMacro = 1, kCallRepeat = 2 }
 constexpr long kMsgCallNoProgramWord = -2511;
 constexpr long kMsgCallProgramNotFound = -2512;
 constexpr long kMsgCallDepthLimit = -2010;
+constexpr long kMsgSubprogramDepthLimit = -2012;
+constexpr long kMsgMacroDepthLimit = -2014;
 constexpr long kMsgReturnOutsideMain = -2510;
+
+// Modal kinds a call level remembers: how the program running above it was called.
+constexpr int16_t kModalKindEveryBlock = 2;
+constexpr int16_t kModalKindAfterMove = 4;
+
+// Call flags of the calling word (upper half of its letter word).
+constexpr uint16_t kCallFlagM98HForm = 0x1;     // a start sequence is sought again on repeats
+constexpr uint16_t kCallFlagProgramFromL = 0x2; // M98H took the program number from L or A
+
+// The word that made a call: its value and letter, with the call flags.
+struct CallCode {
+    double value = 0.0;
+    wchar_t letter = 0;
+    uint16_t flags = 0;
+};
 
 // One call level: the call made from it, and the loops of the program running at it.
 struct FlowLevel {
     int32_t openLoops = 0;
     LoopRecord loops[kMaxOpenLoops];
     double programNumber = 0.0;    // the program running at this level
-    int16_t callKind = kCallSubprogram; // of the call made from this level
+    // The call made from this level.
+    int16_t callKind = kCallSubprogram;
     int32_t repeatCount = 0;
     double calledProgram = 0.0;
     int64_t returnPosition = 0;   // the block after the calling block
-    bool localsSaved = false;
+    CallCode callCode;
+    int16_t modalKind = 0;        // kModalKindEveryBlock, kModalKindAfterMove or 0
+    bool hasSequenceStart = false;
+    double sequenceStart = 0.0;
+    // An M99 of the program running at this level, put off to the end of its block.
+    bool returnDeferred = false;
+    void* deferredWord = nullptr;
+    void* deferredDefinition = nullptr;
+    bool rerunReturn = false;
+};
+
+// One call to enter: the program word, the repeat word L, the kind and the calling word.
+struct CallRequest {
+    double program = 0.0;
+    bool programPresent = true;
+    double repeat = 0.0;
+    bool repeatPresent = false;
+    CallKind kind = kCallSubprogram;
+    CallCode code;
+    int16_t mode = 0; // bit 1: every-block call, bit 2: modal call after moves
 };
 
 // The level the running program is at (0: the main program).
 FlowLevel& ncFlowLevel();
+FlowLevel& ncFlowLevelAt(int32_t level);
 int32_t ncCallLevel();
-// Call depth limit; clamped to the levels that exist.
+void ncSetCallLevel(int32_t level);
+void ncResetFlowLevels();
+// Call depth limit, and the sub-program and macro depth limits; clamped to the levels that exist.
 void ncSetCallDepthLimit(int32_t limit);
+void ncSetCallKindLimits(int32_t subprogramLimit, int32_t macroLimit);
 // Set when M99 ends the main program.
 bool ncEndOfProgramReached();
+// Empties every call level, loop and depth counter.
 void ncResetProgramFlow();
+// The main program's number and the running program's, as the program-number word sets them.
+void ncSetProgramNumber(double number);
+double ncMainProgramNumber();
 
 // Start of the block being run (the one the driver fetched last).
 int64_t ncRunningBlockStart();
@@ -64,10 +109,12 @@ int64_t ncSearchText(const wchar_t* text);
 // it current; its start, or -1.
 int64_t ncGotoWord(wchar_t letter, double value);
 
-// Start of the program with this O number in the text, or -1.
-int64_t ncFindProgram(double number);
 // Enters a call level running the program; a macro call saves and clears the locals.
-// 0, or -1 after reporting why not.
+// 0, or -1 after reporting why not (a repeat count of 0 or less returns -1 silently).
+long ncCallSubprogram(const CallRequest& call);
 long ncCallSubprogram(double program, int32_t repeat, CallKind kind);
-// Leaves the level: repeats the program while repeats remain, else returns to the caller.
+// Leaves the level back to the caller (restoring a macro caller's locals); at level 0 ends
+// the main program.
 long ncReturnFromSubprogram();
+// Keeps the arguments a macro call was entered with, for its repeats.
+void ncKeepCallArguments();

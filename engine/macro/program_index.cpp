@@ -1,6 +1,155 @@
-// Program index lookups. The index is built by the macro program flow; until it exists
-// no program is found and callers fall back to the top of the text.
+// Program index over the run text: one walk over the block starts collects every program
+// header ("O0010" or ":0010"), kept sorted by number; the first of two equal numbers wins.
 #include "program_index.h"
 
-int64_t ncFindProgramByName(const wchar_t*) { return -1; }
-int64_t ncFindProgramByNumber(double) { return -1; }
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "message_list.h"
+#include "program_text.h"
+#include "text_scan.h"
+
+namespace {
+
+constexpr double kSameNumber = 1e-4;
+
+struct IndexState {
+    std::vector<ProgramIndexEntry> entries;
+    bool built = false;
+    int32_t loadSerial = 0;
+    int64_t endOfText = -1;
+};
+
+IndexState& state()
+{
+    static IndexState s;
+    return s;
+}
+
+int64_t blockEndFrom(int64_t position)
+{
+    const ProgramText& t = prgText();
+    while (position < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(position)]))
+        ++position;
+    return position;
+}
+
+// The header of a block: its program letter, number and name; false for other blocks.
+bool readHeader(int64_t start, wchar_t& letter, ProgramIndexEntry& entry)
+{
+    const wchar_t* p = prgAt(start);
+    while (*p == L' ' || *p == L'\t')
+        ++p;
+    if ((*p != L'O' && *p != L':') || !(p[1] >= L'0' && p[1] <= L'9'))
+        return false;
+    letter = *p;
+    entry.header = start;
+    entry.number = scanReadNumberAt(p + 1);
+    const wchar_t* end = p + 1;
+    while (*end >= L'0' && *end <= L'9')
+        ++end;
+    entry.name.assign(p + 1, end);
+    return true;
+}
+
+int16_t libraryFlagAt(int64_t position)
+{
+    for (const TextSpan& span : prgText().libraries)
+        if (position >= span.start && position <= span.end)
+            return 1;
+    return 0;
+}
+
+bool textChangedSinceBuild()
+{
+    const ProgramText& t = prgText();
+    const IndexState& s = state();
+    return !s.built || s.loadSerial != t.loadSerial || s.endOfText != t.endOfText;
+}
+
+void appendDuplicate(std::wstring& list, wchar_t letter, double number)
+{
+    wchar_t item[40];
+    std::swprintf(item, 40, L"%lc%ld", static_cast<wint_t>(letter), static_cast<long>(number));
+    if (!list.empty())
+        list += L',';
+    list += item;
+}
+
+} // namespace
+
+long ncBuildProgramIndex()
+{
+    IndexState& s = state();
+    ncFreeProgramIndex();
+    const ProgramText& t = prgText();
+    if (t.storage.empty())
+        return 0;
+    std::wstring duplicates;
+    for (int64_t start = t.bufferStart + 1; start < t.endOfText; start = blockEndFrom(start) + 1) {
+        ProgramIndexEntry entry;
+        wchar_t letter = 0;
+        if (!readHeader(start, letter, entry))
+            continue;
+        auto at = std::lower_bound(s.entries.begin(), s.entries.end(), entry.number,
+                                   [](const ProgramIndexEntry& e, double n) { return e.number < n - kSameNumber; });
+        if (at != s.entries.end() && std::fabs(at->number - entry.number) < kSameNumber) {
+            appendDuplicate(duplicates, letter, entry.number);
+            continue;
+        }
+        entry.library = libraryFlagAt(start);
+        s.entries.insert(at, std::move(entry));
+    }
+    if (!duplicates.empty()) {
+        ncFreeProgramIndex();
+        ncSetErrorText(duplicates.c_str());
+        return kMsgDuplicatePrograms;
+    }
+    s.built = true;
+    s.loadSerial = t.loadSerial;
+    s.endOfText = t.endOfText;
+    return 0;
+}
+
+bool ncProgramIndexCurrent() { return !textChangedSinceBuild(); }
+
+void ncFreeProgramIndex()
+{
+    state().entries.clear();
+    state().built = false;
+}
+
+const std::vector<ProgramIndexEntry>& ncProgramIndex() { return state().entries; }
+
+const ProgramIndexEntry* ncFindIndexedProgram(double number)
+{
+    if (textChangedSinceBuild() && ncBuildProgramIndex() != 0)
+        return nullptr;
+    for (const ProgramIndexEntry& e : state().entries)
+        if (std::fabs(e.number - number) < kSameNumber)
+            return &e;
+    return nullptr;
+}
+
+const ProgramIndexEntry* ncFindIndexedProgramByName(const wchar_t* name)
+{
+    if (!name || (textChangedSinceBuild() && ncBuildProgramIndex() != 0))
+        return nullptr;
+    for (const ProgramIndexEntry& e : state().entries)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+int64_t ncFindProgramByName(const wchar_t* name)
+{
+    const ProgramIndexEntry* e = ncFindIndexedProgramByName(name);
+    return e ? e->header : -1;
+}
+
+int64_t ncFindProgramByNumber(double number)
+{
+    const ProgramIndexEntry* e = ncFindIndexedProgram(number);
+    return e ? e->header : -1;
+}

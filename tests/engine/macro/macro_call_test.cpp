@@ -1,67 +1,8 @@
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include "block_words.h"
-#include "gui_files.h"
-#include "macro_call_args.h"
-#include "macro_fixture.h"
-#include "program_flow.h"
-#include "run_driver.h"
+#include "call_fixture.h"
 
 namespace {
-
-const std::string kFixturePath = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
-
-// The fixture with the argument letters A, B and C added to its addresses, and M98 taking
-// the repeat count in front of a four-digit program number.
-std::string definitionWithArgumentLetters()
-{
-    std::ifstream in(kFixturePath);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string definition = text.str();
-    const std::string key = "ADDRESS     GM/";
-    const size_t at = definition.find(key);
-    if (at != std::string::npos)
-        definition.insert(at + key.size(), "A5.3B5.3C5.3");
-    const std::string m98 = "CALL_SUBPRO_M98     M98";
-    const size_t m98At = definition.find(m98);
-    if (m98At != std::string::npos)
-        definition.insert(m98At + m98.size(), " l4p4");
-    return definition;
-}
-
-// Programs run end to end through the block parser over the FANUC-like fixture definition.
-class MacroCallTest : public MacroTest {
-protected:
-    void SetUp() override
-    {
-        MacroTest::SetUp();
-        cncSetClassFactory(cncFanucClassFactory);
-        ASSERT_EQ(guiFileOpenMch(writeFile(definitionWithArgumentLetters()).c_str()), 0);
-        cncFullReset();
-        // Motion handlers that are not built yet report errors; they must not stop these runs.
-        msgSwitches().noErrorQueue = true;
-    }
-    void TearDown() override
-    {
-        msgSwitches().noErrorQueue = false;
-        MacroTest::TearDown();
-    }
-    void run(const std::string& program)
-    {
-        loadProgram(program);
-        cncFullReset();
-        contexec();
-    }
-    double variable(long number)
-    {
-        vardats v;
-        cncReadVariable(&v, number);
-        return v.kind ? v.value : -1.0;
-    }
-};
 
 TEST_F(MacroCallTest, G65PassesArgumentsAndRestoresTheCallersLocals)
 {

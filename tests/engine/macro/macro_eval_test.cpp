@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 
 #include "macro_fixture.h"
 
@@ -168,6 +169,22 @@ TEST_F(MacroTest, StatementKeywordsMatchByPrefixInTableOrder)
         EXPECT_EQ(row->code, c.code) << c.text;
     }
     EXPECT_EQ(macroFindKeyword(L"X10"), nullptr);
+}
+
+TEST_F(MacroTest, TwoDecimalPointsAreReportedOnlyWhileTheCheckIsOn)
+{
+    for (const bool checkOn : {false, true}) {
+        tagGUIPackParams params{};
+        params.flags[8] = checkOn ? 1 : 0; // switch 9
+        guiSetTempEnvSetting(&params);
+        messageCodes();
+        const tagMacroEvalResult r = eval(L"1.2.3+1");
+        EXPECT_NEAR(r.value, 2.2, 1e-12) << checkOn; // the value stays as read
+        EXPECT_EQ(messageCodes(), checkOn ? std::vector<long>{-2007} : std::vector<long>{}) << checkOn;
+        EXPECT_EQ(eval(L"1.5+1").value, 2.5);
+        EXPECT_TRUE(messageCodes().empty());
+    }
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
 }
 
 } // namespace

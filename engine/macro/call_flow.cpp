@@ -1,0 +1,215 @@
+// Entering and leaving call levels: the program is found through the program index, the
+// depth limits are checked, a macro call saves the caller's locals (and keeps its arguments
+// for repeats), and a return restores them and goes on after the calling block.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "macro_values.h"
+#include "message_list.h"
+#include "modal_calls.h"
+#include "program_flow.h"
+#include "program_index.h"
+#include "program_text.h"
+#include "run_state.h"
+
+namespace {
+
+constexpr int32_t kFnCall = 219;
+constexpr int32_t kFnReturn = 221;
+constexpr double kSameProgram = 1e-4;
+
+struct CallDepths {
+    int32_t depthLimit = kFlowLevels - 1;
+    int32_t subprogramLimit = 999999;
+    int32_t macroLimit = 999999;
+    int32_t subprogramDepth = 0;
+    int32_t macroDepth = 0;
+    bool endOfProgram = false;
+    double mainProgram = 0.0;
+    bool mainProgramKnown = false;
+};
+
+CallDepths g_depths;
+// Locals of the caller saved by a macro call, and the arguments it was entered with.
+vardats g_savedLocals[kFlowLevels][kLocalVariableCount];
+vardats g_argumentLocals[kFlowLevels][kLocalVariableCount];
+
+void reportWithBlock(long code, int32_t function, int site)
+{
+    const ProgramText& t = prgText();
+    if (!t.storage.empty())
+        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    msgReport(code, 0, msgLocation(function, site), 0);
+}
+
+int32_t repeatCountOf(const CallRequest& call)
+{
+    if (!call.repeatPresent || std::trunc(call.repeat) == 0.0)
+        return 1;
+    return static_cast<int32_t>(std::clamp(std::trunc(call.repeat), -1.0, 999999.0));
+}
+
+// The program's index entry; null after reporting why there is none.
+const ProgramIndexEntry* findProgram(double program)
+{
+    if (!ncProgramIndexCurrent()) {
+        const long built = ncBuildProgramIndex();
+        if (built != 0) {
+            msgReport(kMsgProgramIndexFailed, built, msgLocation(kFnCall, 1), 0);
+            return nullptr;
+        }
+    }
+    const ProgramIndexEntry* entry = ncFindIndexedProgram(program);
+    if (!entry) {
+        wchar_t detail[40];
+        std::swprintf(detail, 40, L":%.0lf", program);
+        ncSetErrorText(detail);
+        msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnCall, 4), 0);
+    }
+    return entry;
+}
+
+bool withinLimits(CallKind kind)
+{
+    if (ncCallLevel() >= g_depths.depthLimit) {
+        reportWithBlock(kMsgCallDepthLimit, kFnCall, 5);
+        return false;
+    }
+    if (kind == kCallSubprogram && g_depths.subprogramDepth >= g_depths.subprogramLimit) {
+        reportWithBlock(kMsgSubprogramDepthLimit, kFnCall, 6);
+        return false;
+    }
+    if (kind == kCallMacro && g_depths.macroDepth >= g_depths.macroLimit) {
+        reportWithBlock(kMsgMacroDepthLimit, kFnCall, 7);
+        return false;
+    }
+    return true;
+}
+
+void saveCallerLocals(int32_t level)
+{
+    std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_savedLocals[level]);
+    for (vardats& v : ncMacroStore().locals)
+        vardatsClear(v);
+}
+
+void recordCall(FlowLevel& caller, const CallRequest& call, int32_t repeat)
+{
+    caller.callKind = call.kind;
+    caller.repeatCount = repeat;
+    caller.calledProgram = call.program;
+    caller.returnPosition = prgText().currentBlock.start;
+    caller.callCode = call.code;
+    caller.modalKind = (call.mode & 2) ? kModalKindEveryBlock : static_cast<int16_t>(call.mode & 4);
+}
+
+} // namespace
+
+void ncSetCallDepthLimit(int32_t limit) { g_depths.depthLimit = std::clamp(limit, 0, kFlowLevels - 1); }
+
+void ncSetCallKindLimits(int32_t subprogramLimit, int32_t macroLimit)
+{
+    g_depths.subprogramLimit = std::max(subprogramLimit, 0);
+    g_depths.macroLimit = std::max(macroLimit, 0);
+}
+
+bool ncEndOfProgramReached() { return g_depths.endOfProgram; }
+
+void ncResetProgramFlow()
+{
+    ncResetFlowLevels();
+    g_depths.subprogramDepth = g_depths.macroDepth = 0;
+    g_depths.endOfProgram = false;
+    g_depths.mainProgramKnown = false;
+    ncResetModalCalls();
+}
+
+void ncSetProgramNumber(double number)
+{
+    ncFlowLevel().programNumber = number;
+    if (ncCallLevel() == 0) {
+        g_depths.mainProgram = number;
+        g_depths.mainProgramKnown = true;
+    }
+}
+
+double ncMainProgramNumber() { return g_depths.mainProgram; }
+
+long ncCallSubprogram(const CallRequest& call)
+{
+    const bool repeat = call.kind == kCallRepeat;
+    const int32_t level = ncCallLevel();
+    FlowLevel& caller = ncFlowLevelAt(level);
+    const double program = repeat ? caller.calledProgram : call.program;
+    const CallKind kind = repeat ? static_cast<CallKind>(caller.callKind) : call.kind;
+    const int32_t count = repeatCountOf(call);
+    if (!repeat && count <= 0)
+        return -1;
+    if (!repeat && !call.programPresent) {
+        reportWithBlock(kMsgCallNoProgramWord, kFnCall, 2);
+        return -1;
+    }
+    const ProgramIndexEntry* entry = findProgram(program);
+    if (!entry || !withinLimits(kind))
+        return -1;
+    if (!repeat)
+        recordCall(caller, call, count);
+    if (kind == kCallMacro) {
+        saveCallerLocals(level);
+        if (repeat)
+            std::copy(std::begin(g_argumentLocals[level]), std::end(g_argumentLocals[level]), ncMacroStore().locals);
+        ++g_depths.macroDepth;
+    } else {
+        ++g_depths.subprogramDepth;
+    }
+    ncSetCallLevel(level + 1);
+    FlowLevel& called = ncFlowLevel();
+    called.openLoops = 0;
+    called.programNumber = program;
+    called.returnDeferred = called.rerunReturn = false;
+    ncJumpToText(entry->header);
+    return 0;
+}
+
+long ncCallSubprogram(double program, int32_t repeat, CallKind kind)
+{
+    CallRequest call;
+    call.program = program;
+    call.repeat = repeat;
+    call.repeatPresent = true;
+    call.kind = kind;
+    return ncCallSubprogram(call);
+}
+
+void ncKeepCallArguments()
+{
+    const int32_t caller = ncCallLevel() - 1;
+    if (caller >= 0)
+        std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_argumentLocals[caller]);
+}
+
+long ncReturnFromSubprogram()
+{
+    const int32_t level = ncCallLevel();
+    if (level == 0) {
+        g_depths.endOfProgram = true;
+        runState().programEnd = 1;
+        const bool mainRunning =
+            !g_depths.mainProgramKnown || std::fabs(g_depths.mainProgram - ncFlowLevel().programNumber) < kSameProgram;
+        if (mainRunning)
+            return 0;
+        reportWithBlock(kMsgReturnOutsideMain, kFnReturn, 0);
+        return -1;
+    }
+    FlowLevel& caller = ncFlowLevelAt(level - 1);
+    ncSetCallLevel(level - 1);
+    if (caller.callKind == kCallMacro) {
+        g_depths.macroDepth = std::max(g_depths.macroDepth - 1, 0);
+        std::copy(std::begin(g_savedLocals[level - 1]), std::end(g_savedLocals[level - 1]), ncMacroStore().locals);
+    } else {
+        g_depths.subprogramDepth = std::max(g_depths.subprogramDepth - 1, 0);
+    }
+    ncJumpToText(caller.returnPosition);
+    return 0;
+}

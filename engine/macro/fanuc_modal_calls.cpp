@@ -1,0 +1,140 @@
+// Modal macro calls of the FANUC-family class: G66 registers a call made after every move,
+// G66.1 one made at once and then for every block, G67 drops the latest registration.
+#include "block_words.h"
+#include "fanuc_cnc.h"
+#include "macro_call_args.h"
+#include "message_list.h"
+#include "modal_calls.h"
+#include "parser_context.h"
+#include "run_state.h"
+
+namespace {
+
+constexpr int16_t kModeAfterMove = 5;
+constexpr int16_t kModeEveryBlock = 3;
+
+CallCode modalCallCode(void* word, void* definition)
+{
+    CallCode code;
+    if (const auto* address = static_cast<const AddressDefinition*>(word))
+        code.letter = address->letter;
+    if (const auto* def = static_cast<const KeywordDefinition*>(definition))
+        code.value = def->value;
+    return code;
+}
+
+void traceCall()
+{
+    if (runState().traceMode == 2)
+        msgTraceBlock();
+}
+
+CallRequest modalRequest(const ModalCallEntry& entry, const BlockWord& repeat, int16_t mode)
+{
+    CallRequest call;
+    call.program = entry.program;
+    call.programPresent = entry.programPresent;
+    call.repeat = repeat.value;
+    call.repeatPresent = repeat.present != 0;
+    call.kind = kCallMacro;
+    call.code = entry.code;
+    call.mode = mode;
+    return call;
+}
+
+// An M99 put off to the end of its block runs once the modal call made meanwhile returns.
+void holdDeferredReturn()
+{
+    FlowLevel& running = ncFlowLevel();
+    if (running.returnDeferred) {
+        running.rerunReturn = true;
+        ncModalCallView().endOfLevel = 0;
+    }
+}
+
+void assignArguments(int32_t modalCalls)
+{
+    macroSetCallArgs(ncMacroArguments().current, modalCalls);
+    ncKeepCallArguments();
+}
+
+} // namespace
+
+void CNCFanucBase::SetModalCallG66(void* word, void* definition)
+{
+    ncSuppressModalMotion();
+    ncRegisterModalCall(modalCallCode(word, definition), kModeAfterMove, ncBlockWords().at(L'P'));
+}
+
+void CNCFanucBase::SetModalCallG661(void* word, void* definition)
+{
+    ncSuppressModalMotion();
+    if (ncRegisterEveryBlockCall(modalCallCode(word, definition), ncBlockWords().at(L'P')) != 0)
+        return;
+    traceCall();
+    ModalCalls& calls = ncModalCalls();
+    const ModalCallEntry& entry = calls.everyBlock[calls.everyBlockIndex];
+    if (ncCallSubprogram(modalRequest(entry, ncBlockWords().at(L'L'), kModeEveryBlock)) == 0)
+        assignArguments(calls.everyBlockCount);
+    else
+        calls.everyBlockIndex = calls.everyBlockCount; // nothing runs: the next block calls
+    ncSyncModalCallView();
+}
+
+void CNCFanucBase::CancelModalCall()
+{
+    ncSuppressModalMotion();
+    ncCancelModalCall();
+}
+
+void CNCFanucBase::CallModalAfterMove()
+{
+    ModalCalls& calls = ncModalCalls();
+    if (calls.levels[calls.current].notEntered <= 0 && calls.current > 0)
+        --calls.current;
+    ModalCallLevel& level = calls.levels[calls.current];
+    if (level.notEntered <= 0)
+        return;
+    holdDeferredReturn();
+    traceCall();
+    ModalCallEntry& entry = level.entries[--level.notEntered];
+    // the registering block's words are the call's program, repeat count and arguments
+    BlockWordTable& words = ncBlockWords();
+    ncCopyWordTable(words, entry.words);
+    if (ncCallSubprogram(modalRequest(entry, words.at(L'L'), entry.mode)) != 0) {
+        ++level.notEntered;
+        return;
+    }
+    if (entry.argumentsPending) {
+        assignArguments(1);
+        entry.argumentsPending = false;
+    } else {
+        std::copy(entry.savedLocals.begin(), entry.savedLocals.end(), ncMacroStore().locals);
+        ncKeepCallArguments();
+    }
+}
+
+void CNCFanucBase::EndOfMacro()
+{
+    ModalCalls& calls = ncModalCalls();
+    if (!calls.everyBlockOn || calls.everyBlockIndex <= 0)
+        return;
+    holdDeferredReturn();
+    traceCall();
+    ncSuppressModalMotion();
+    const ModalCallEntry& entry = calls.everyBlock[--calls.everyBlockIndex];
+    const BlockWord& repeat = entry.words.words[L'L' - 32];
+    if (ncCallSubprogram(modalRequest(entry, repeat, kModeEveryBlock)) != 0) {
+        ++calls.everyBlockIndex;
+        ncSyncModalCallView();
+        return;
+    }
+    // the block's words are the arguments, except its G, L and P
+    CMacroArguments& arguments = ncMacroArguments();
+    for (wchar_t letter : {L'G', L'L', L'P'})
+        arguments.current[static_cast<size_t>(letter - L'A')] = MacroArgEntry{};
+    assignArguments(calls.everyBlockCount);
+    for (wchar_t letter : {L'G', L'L', L'P'})
+        arguments.ResetArgument(letter - L'A');
+    ncSyncModalCallView();
+}

@@ -1,0 +1,172 @@
+// Registration, cancel and bookkeeping of the modal macro calls.
+#include "modal_calls.h"
+
+#include <cmath>
+
+#include "cnc_controller.h"
+#include "message_list.h"
+#include "parser_context.h"
+#include "program_text.h"
+#include "run_state.h"
+
+namespace {
+
+constexpr int32_t kFnModalCalls = 29;
+constexpr double kSameProgram = 1e-10;
+
+std::unique_ptr<ModalCalls> g_calls;
+
+long report(long code)
+{
+    const ProgramText& t = prgText();
+    if (!t.storage.empty())
+        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    return msgReport(code, 0, msgLocation(kFnModalCalls, 0), 0);
+}
+
+bool alreadyRegistered(const ModalCallEntry* entries, int32_t count, const BlockWord& program)
+{
+    if (!program.present)
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (entries[i].programPresent && std::fabs(entries[i].program - program.value) < kSameProgram)
+            return true;
+    return false;
+}
+
+void fill(ModalCallEntry& entry, const CallCode& code, int16_t mode, const BlockWord& program)
+{
+    ncCopyWordTable(entry.words, ncBlockWords());
+    entry.program = program.value;
+    entry.programPresent = program.present != 0;
+    entry.code = code;
+    entry.mode = mode;
+    entry.argumentsPending = true;
+}
+
+} // namespace
+
+ModalCalls& ncModalCalls()
+{
+    if (!g_calls)
+        g_calls = std::make_unique<ModalCalls>();
+    return *g_calls;
+}
+
+void ncResetModalCalls()
+{
+    ModalCalls& c = ncModalCalls();
+    for (ModalCallLevel& level : c.levels)
+        level.count = level.notEntered = 0;
+    c.current = c.top = 0;
+    c.everyBlockOn = false;
+    c.everyBlockCount = c.everyBlockIndex = 0;
+    ncSyncModalCallView();
+    ncModalCallView().endOfLevel = 0;
+}
+
+long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program)
+{
+    ModalCalls& c = ncModalCalls();
+    ModalCallLevel* level = &c.levels[c.current];
+    const int32_t n = level->count;
+    if (n >= kModalCallsPerLevel)
+        return report(kMsgTooManyModalCalls);
+    if (n > 0 && alreadyRegistered(level->entries, n, program))
+        return report(kMsgModalCallRegistered);
+    if (level->notEntered < n) {
+        if (c.top >= kModalCallLevels - 1)
+            return report(kMsgTooManyModalCalls);
+        c.current = ++c.top;
+        level = &c.levels[c.current];
+        level->count = level->notEntered = 0;
+    }
+    const int32_t at = level->count;
+    fill(level->entries[at], code, mode, program);
+    level->count = level->notEntered = at + 1;
+    return 0;
+}
+
+long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program)
+{
+    ModalCalls& c = ncModalCalls();
+    if (c.everyBlockCount >= kEveryBlockCalls)
+        return report(kMsgTooManyModalCalls);
+    if (alreadyRegistered(c.everyBlock, c.everyBlockCount, program))
+        return report(kMsgModalCallRegistered);
+    c.everyBlockOn = true;
+    fill(c.everyBlock[c.everyBlockCount], code, 3, program);
+    // the new entry is called at once, so it counts as running
+    c.everyBlockIndex = c.everyBlockCount++;
+    return 0;
+}
+
+void ncCancelModalCall()
+{
+    ModalCalls& c = ncModalCalls();
+    if (c.everyBlockOn) {
+        c.everyBlockIndex = --c.everyBlockCount;
+        if (c.everyBlockCount <= 0) {
+            c.everyBlockCount = c.everyBlockIndex = 0;
+            c.everyBlockOn = false;
+        }
+    } else {
+        ModalCallLevel& level = c.levels[c.current];
+        level.notEntered = --level.count;
+        if (level.count <= 0) {
+            level.count = level.notEntered = 0;
+            if (c.current > 0)
+                c.current = --c.top;
+        }
+    }
+    ncSyncModalCallView();
+}
+
+ModalCallLevel* ncModalCallToRun()
+{
+    ModalCalls& c = ncModalCalls();
+    ModalCallLevel& level = c.levels[c.current];
+    if (level.notEntered > 0)
+        return &level;
+    if (c.current > 0 && c.levels[c.current - 1].notEntered > 0)
+        return &c.levels[c.current - 1];
+    return nullptr;
+}
+
+bool ncModalCallAfterMovePending() { return ncModalCallToRun() != nullptr; }
+
+void ncModalCallReturned(int16_t modalKind)
+{
+    ModalCalls& c = ncModalCalls();
+    if (c.everyBlockOn) {
+        if (modalKind == kModalKindEveryBlock)
+            ++c.everyBlockIndex;
+    } else if (modalKind == kModalKindAfterMove) {
+        ModalCallLevel& level = c.levels[c.current];
+        if (level.count > 0 && level.notEntered < level.count)
+            ++level.notEntered;
+        if (c.current < c.top)
+            ++c.current;
+    }
+    ncSyncModalCallView();
+}
+
+void ncSuppressModalMotion() { ncBlockState().moveDone = 1; }
+
+long ncReturnMacroLevel()
+{
+    const int32_t kind = runState().runKind;
+    if (kind == kRunInitialModal || kind == kRunLookAheadScan || kind == kRunPreScan || !ncModalCallAfterMovePending())
+        return 0;
+    return cncSendCallRequest(kCncCallModalAfterMove) ? 1 : 0;
+}
+
+void ncSyncModalCallView()
+{
+    const ModalCalls& c = ncModalCalls();
+    ModalCallView& view = ncModalCallView();
+    const bool takesBlock = c.everyBlockOn && c.everyBlockCount > 0 && c.everyBlockIndex == c.everyBlockCount;
+    view.modalCall = takesBlock ? 1 : 0;
+    view.count = takesBlock ? 1 : 0;
+    view.depth = takesBlock ? 1 : 0;
+}

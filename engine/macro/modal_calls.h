@@ -1,0 +1,69 @@
+// Modal macro calls: the nested levels of calls made after every move (G66 kind) and the
+// list of calls made for every block (G66.1 kind), each entry keeping the registering
+// block's words as its arguments. The block parser sees them through its modal-call view.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "block_words.h"
+#include "macro_value_record.h"
+#include "macro_values.h"
+#include "program_flow.h"
+
+constexpr int kModalCallLevels = 6;
+constexpr int kModalCallsPerLevel = 6;
+constexpr int kEveryBlockCalls = 6;
+
+constexpr long kMsgTooManyModalCalls = -2029;
+constexpr long kMsgModalCallRegistered = -2031;
+
+struct ModalCallEntry {
+    BlockWordTable words;     // the registering block's words: P, L and the arguments
+    double program = 0.0;
+    bool programPresent = false;
+    CallCode code;
+    int16_t mode = 0;         // the call mode given to ncCallSubprogram
+    bool argumentsPending = true;
+    std::array<vardats, kLocalVariableCount> savedLocals{}; // the locals at its last return
+};
+
+struct ModalCallLevel {
+    int32_t count = 0;       // registered entries
+    int32_t notEntered = 0;  // entries not running; the next call runs entry notEntered - 1
+    ModalCallEntry entries[kModalCallsPerLevel];
+};
+
+struct ModalCalls {
+    ModalCallLevel levels[kModalCallLevels];
+    int32_t current = 0;
+    int32_t top = 0;
+    bool everyBlockOn = false;
+    int32_t everyBlockCount = 0;
+    int32_t everyBlockIndex = 0; // below the count while an entry runs; the next runs index - 1
+    ModalCallEntry everyBlock[kEveryBlockCalls];
+};
+
+ModalCalls& ncModalCalls();
+void ncResetModalCalls();
+
+// Registers a call after moves on the current level (opening a nested level when one of
+// its entries is running); 0, or the reported -2029 / -2031.
+long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program);
+// Registers a call for every block, counted as running (it is called at once). 0, -2029 or -2031.
+long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program);
+// Drops the latest registration (G67).
+void ncCancelModalCall();
+// The level whose entry runs after a move: the current one, or the one below when the
+// current has no entry left to enter; null when none may run.
+ModalCallLevel* ncModalCallToRun();
+// After a modal-called program has returned: its entry may run again.
+void ncModalCallReturned(int16_t modalKind);
+// Whether a move at the current call level makes a call after it.
+bool ncModalCallAfterMovePending();
+// After a move block: runs the modal call after moves when one may run; 1 when it was sent.
+long ncReturnMacroLevel();
+// Keeps the block's modal motion from running: the call block's words are arguments.
+void ncSuppressModalMotion();
+// Tells the block parser whether the next block is taken by an every-block call.
+void ncSyncModalCallView();
