@@ -80,13 +80,13 @@ txpos throughHead(const txpos& v)
 
 double holderLength(const tagHolderList* holder) { return holder ? holder->length : 0.0; }
 
-const txpos* turningToolPoint(const tagToolList* tool)
+// The explicit tool point of a turning tool; false when the tool gives none.
+bool turningToolPoint(const tagToolList* tool, txpos* point)
 {
-    static thread_local txpos point;
     if (tool->hasCutterXyz != 1)
-        return nullptr;
-    point = {tool->cutterXyz[0], tool->cutterXyz[1], tool->cutterXyz[2]};
-    return &point;
+        return false;
+    *point = {tool->cutterXyz[0], tool->cutterXyz[1], tool->cutterXyz[2]};
+    return true;
 }
 
 void setAll(ToolPosture& p, const txpos& v)
@@ -101,8 +101,9 @@ void setAll(ToolPosture& p, const txpos& v)
 void turningPosture(ToolPosture& p, long channel, const tagToolList* tool, const ChannelSetting& s)
 {
     txpos v{0, 0, 0};
-    if (const txpos* point = turningToolPoint(tool))
-        v = rotateBySetting(negated(*point), s);
+    txpos point{};
+    if (turningToolPoint(tool, &point))
+        v = rotateBySetting(negated(point), s);
     p.toolTipOffset = unrotateBySetting(v, s);
     p.pathTipVector[currentPathSlot()] = throughHead(v);
     if (machineModelLoaded())
@@ -165,8 +166,9 @@ txpos* toolGetTipOffset(long channel, long /*stateIndex*/, txpos* out)
     if (!station.tool)
         return out;
     if (txlIsTurnTool(station.tool)) {
-        if (const txpos* point = turningToolPoint(station.tool))
-            *out = negated(*point);
+        txpos point{};
+        if (turningToolPoint(station.tool, &point))
+            *out = negated(point);
         return out;
     }
     out->z = -(holderLength(station.holder) + station.tool->length);

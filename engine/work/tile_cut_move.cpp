@@ -8,7 +8,6 @@
 
 #include "message_list.h"
 #include "motion_state.h"
-#include "program_text.h"
 #include "run_options.h"
 #include "sl_geom_status.h"
 #include "tile_current_tool.h"
@@ -17,6 +16,7 @@
 #include "txl_magazine.h"
 #include "txl_stock.h"
 #include "txl_tool.h"
+#include "work_placement.h"
 #include "work_units.h"
 
 namespace {
@@ -49,9 +49,7 @@ const tagSLm4x4s& toolOrientation()
 tagSLm4x4s transposed(const tagSLm4x4s& m)
 {
     tagSLm4x4s t{};
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            t.m[column * 4 + row] = m.m[row * 4 + column];
+    wrkM4x4Transpose(&m, &t);
     return t;
 }
 
@@ -88,11 +86,10 @@ long evaluateCollisions(TileCutRequest& r, long flags, long bits)
     constexpr long kAnyBit = kTxlHitEdge | kTxlHitShank | kTxlHitHolder | kTxlNearEdgeOrShank | kTxlNearHolder;
     if (!(bits & kAnyBit))
         return 0;
-    if (bits & kTxlHitHolder) {
-        if (wrkRaiseWorkWarning(kWarnHolder, r.work)) {
-            r.reportBits |= 2;
-            return 1;
-        }
+    long result = 0;
+    if ((bits & kTxlHitHolder) && wrkRaiseWorkWarning(kWarnHolder, r.work)) {
+        r.reportBits |= 2;
+        result = 1;
     } else if (bits & kTxlNearHolder) {
         wrkRaiseWorkWarning(kWarnHolderNear, r.work);
     }
@@ -105,7 +102,7 @@ long evaluateCollisions(TileCutRequest& r, long flags, long bits)
     if (!collided) {
         if (bits & kTxlNearEdgeOrShank)
             wrkRaiseWorkWarning(kWarnEdgeNear, r.work);
-        return 0;
+        return result;
     }
     r.reportBits |= 1;
     if (flags & kCutFlagProtrusion)
@@ -175,8 +172,8 @@ long wrkTileMillMove(TileCutRequest& r)
                                         &bits);
     long result = 0;
     if (status < 0) {
-        msgReport(cutResult == kSlErrNoMemory || status == kSlErrNoMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed,
-                  0, kCutSlotLocation, 0);
+        const bool noMemory = cutResult == kSlErrNoMemory || status == kSlErrNoMemory || status == kTxlStockErrMemory;
+        msgReport(noMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
         result = 1;
     }
     if (wantCut && cutResult != 0) {
@@ -196,7 +193,6 @@ int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16
         return -1;
     TileCutRequest r;
     r.work = work;
-    r.blockOffset = prgCurrentBlockOffset();
     r.motionType = motionType;
     r.start = start;
     r.end = end;

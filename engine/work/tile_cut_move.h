@@ -13,10 +13,8 @@ struct TXLstock;
 // One call's request, built on the stack and passed to the branches.
 struct TileCutRequest {
     int32_t work = 0;
-    int32_t blockOffset = 0;
     int16_t motionType = 0; // 3 cutting feed, 5 rapid
     int16_t reportBits = 0; // 1 tool, 2 holder, 4 attachment collided
-    int8_t thinSteps = 1;
     txpos start{0, 0, 0}, end{0, 0, 0};
     tagToolList* tool = nullptr;
     TXLstock* stock = nullptr;

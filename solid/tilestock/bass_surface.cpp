@@ -525,6 +525,7 @@ private:
                     activeA = false;
             }
             if (activeB) {
+                // B's triangle of the step shares the normals of A's.
                 const txpos next = BarPoint(b, b.U);
                 Triangle(pb, pa, next, b.U->CL, First(a.L), Second(a.U), First(b.L));
                 pb = next;

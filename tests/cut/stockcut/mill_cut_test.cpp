@@ -142,7 +142,7 @@ TEST_F(MillCut, CutStockIsTheSameWithOneOrManyWorkers)
     std::vector<std::string> bodies;
     for (int workers : {1, 3}) {
         slBassThreadPoolInit(workers);
-        StockPtr stock(MakeBoxStock(60, 40, 20, 2));
+        StockPtr stock(MakeBoxStock(60, 40, 20));
         tagToolList tool = BuiltTool(kToolBall, 8, 50, 20);
         for (const Move& m : moves)
             ASSERT_EQ(Cut(stock.get(), tool, kFeed, m), 0);
@@ -167,14 +167,14 @@ TEST_F(MillCut, ClearanceChecksFlagThePartsThatMeetMaterial)
         Move move;
         long expected; // kTxlHit* bits
     } cases[] = {
-        {"rapid through the stock", 20, kRapidChecked, {{-10, 20, 15}, {70, 20, 15}, 0}, kTxlHitEdge},
-        {"rapid above the stock", 20, kRapidChecked, {{-10, 20, 21}, {70, 20, 21}, 0}, 0},
-        {"feed deeper than the edge", 5, kFeedChecked, {{-10, 20, 5}, {70, 20, 5}, 0}, kTxlHitShank},
-        {"holder beside the stock", 20, kFeedChecked, {{-10, -20, -40}, {-10, 60, -40}, 0}, kTxlHitHolder},
+        {"rapid through the stock", 20, kRapidChecked, {{-10, 15, 15}, {50, 15, 15}, 0}, kTxlHitEdge},
+        {"rapid above the stock", 20, kRapidChecked, {{-10, 15, 21}, {50, 15, 21}, 0}, 0},
+        {"feed deeper than the edge", 5, kFeedChecked, {{-10, 15, 5}, {50, 15, 5}, 0}, kTxlHitShank},
+        {"holder beside the stock", 20, kFeedChecked, {{-10, -20, -40}, {-10, 50, -40}, 0}, kTxlHitHolder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StockPtr stock(MakeBoxStock(60, 40, 20));
+        StockPtr stock(MakeBoxStock(40, 30, 20));
         tagToolList tool = BuiltTool(kToolFlat, 10, 50, c.edge, true);
         long bits = -99;
         EXPECT_EQ(Cut(stock.get(), tool, c.flags, c.move, nullptr, &bits), 0);

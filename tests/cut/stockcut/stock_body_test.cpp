@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ScratchFolder::SetUp();
-        stock_ = MakeBoxStock(30, 20, 10);
+        stock_ = MakeBoxStock(12, 8, 6);
         ASSERT_NE(stock_, nullptr);
         txlSetStockSettingPos(stock_, txpos{100, -50, 25.5});
     }
@@ -110,7 +110,7 @@ TEST_F(StockBody, ForeignHeadersAndKindsAreRefusedBeforeTheStockIsTouched)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(txlSaveStock(stock_, path.c_str(), c.header.c_str(), kTxlStockBodyV2), 0);
-        TXLstock* target = MakeBoxStock(10, 10, 10);
+        TXLstock* target = MakeBoxStock(8, 8, 8);
         SLbass* kept = target->bass;
         EXPECT_EQ(txlLoadStock(target, path.c_str(), 0), c.expected);
         EXPECT_EQ(target->bass, kept);

@@ -18,7 +18,7 @@ protected:
 
 TEST_F(StockObject, ResetAndProfileDropFreeMembersButKeepTheObject)
 {
-    TXLstock* stock = MakeBoxStock(10, 10, 10);
+    TXLstock* stock = MakeBoxStock(8, 8, 8);
     stock->profile = slCreateRvl();
     EXPECT_EQ(txlDestroyStockRvl(stock), 0);
     EXPECT_EQ(stock->profile, nullptr);
@@ -33,7 +33,7 @@ TEST_F(StockObject, ResetAndProfileDropFreeMembersButKeepTheObject)
 
 TEST_F(StockObject, SettingPositionPlacesTheTileStock)
 {
-    TXLstock* stock = MakeBoxStock(10, 10, 10);
+    TXLstock* stock = MakeBoxStock(8, 8, 8);
     ASSERT_EQ(txlSetStockSettingPos(stock, txpos{5, 6, 7}), 0);
     const txpos placed = slGetBodyOriginInWorld(stock->bass);
     EXPECT_EQ(placed.x, 5);

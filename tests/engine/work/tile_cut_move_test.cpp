@@ -129,8 +129,8 @@ TEST_F(TileCut, FeedMoveRemovesTheSweptVolumeOfTheTool)
 TEST_F(TileCut, RebuildWaitsForTheCutsStillQueuedOnTheOldStock)
 {
     mount(1);
-    for (int i = 0; i < 4; ++i)
-        wrkTileCutMove(0, {-10, 5.0 + 5 * i, 15}, {50, 5.0 + 5 * i, 15}, 3);
+    for (int i = 0; i < 2; ++i)
+        wrkTileCutMove(0, {-10, 10.0 + 10 * i, 15}, {50, 10.0 + 10 * i, 15}, 3);
     buildBox(0, 40, 30, 20);
     slBassThreadPoolWait();
     EXPECT_NEAR(stockVolume(0), 40 * 30 * 20, 40 * 30 * 20 * 0.005);

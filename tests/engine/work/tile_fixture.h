@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        wrkSelectStockEngine(); // the tile slots and the worker pool
+        ASSERT_NE(wrkStockEngineSlots().build, nullptr) << "the tile-stock edition installs the tile slots";
     }
 
     void TearDown() override

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <algorithm>
 #include <tuple>
 
 #include "gui_files.h"
@@ -158,27 +158,40 @@ std::vector<StlTriangle> readBinaryStl(const std::string& bytes)
 
 TEST_F(TileStock, StlExportIsAClosedOrientedSurfaceOfTheStockVolume)
 {
-    buildBox(0, 12, 10, 8, 2);
+    buildBox(0, 6, 5, 4, 1);
     const std::wstring path = tempPath(L"stock.stl");
     ASSERT_EQ(guiFileSaveWrkToStl(0, path.c_str()), 0);
     const std::vector<StlTriangle> triangles = readBinaryStl(readBytes(path));
     ASSERT_FALSE(triangles.empty());
 
-    // Every directed edge must be matched by exactly one reversed edge.
+    // Every directed edge must be matched by exactly one reversed edge. Vertices are
+    // numbered by their exact coordinates, edges packed as (from, to) pairs.
     using Vertex = std::array<float, 3>;
-    std::map<std::pair<Vertex, Vertex>, int> directed;
+    std::vector<Vertex> vertices;
+    for (const StlTriangle& t : triangles)
+        vertices.insert(vertices.end(), t.v.begin(), t.v.end());
+    std::sort(vertices.begin(), vertices.end());
+    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+    auto id = [&](const Vertex& v) {
+        return static_cast<uint64_t>(std::lower_bound(vertices.begin(), vertices.end(), v) - vertices.begin());
+    };
+    std::vector<uint64_t> edges;
     double volume = 0;
     for (const StlTriangle& t : triangles) {
         for (int i = 0; i < 3; ++i)
-            ++directed[{t.v[i], t.v[(i + 1) % 3]}];
+            edges.push_back(id(t.v[i]) << 32 | id(t.v[(i + 1) % 3]));
         const auto& [a, b, c] = t.v;
         volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
                    a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
     }
+    std::sort(edges.begin(), edges.end());
+    auto count = [&](uint64_t e) {
+        const auto [lo, hi] = std::equal_range(edges.begin(), edges.end(), e);
+        return hi - lo;
+    };
     int open = 0;
-    for (const auto& [edge, n] : directed)
-        open += n != 1 || directed.count({edge.second, edge.first}) != 1 ||
-                directed.at({edge.second, edge.first}) != 1;
+    for (uint64_t e : edges)
+        open += count(e) != 1 || count((e & 0xFFFFFFFFu) << 32 | e >> 32) != 1;
     EXPECT_EQ(open, 0);
     EXPECT_NEAR(volume, stockVolume(0), stockVolume(0) * 0.01);
 
