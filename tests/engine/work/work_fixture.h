@@ -1,6 +1,8 @@
 // A started engine in a chosen mode with its work units, and helpers for work tests:
 // records of works and jigs, the stock-engine slots restored after each test.
 #pragma once
+#include <unistd.h>
+
 #include "engine_fixture.h"
 #include "stock_engine_slots.h"
 #include "work_units.h"
@@ -12,6 +14,8 @@ protected:
         EngineTest::SetUp();
         savedSlots_ = wrkStockEngineSlots();
         savedMode_ = engState().modeFlags;
+        // standard-stock files are named by the run number: one per process, as tests run in parallel
+        engState().runNo = static_cast<int32_t>(getpid());
     }
     void TearDown() override
     {

@@ -1,0 +1,33 @@
+// Box, cylinder and STL works built through the tile stock engine get stocks of their
+// volume, registered as standard stocks.
+#include "work_stock_fixture.h"
+
+namespace {
+
+TEST_F(WorkTileTest, BoxCylinderAndStlWorksGetStocksOfTheirVolume)
+{
+    tagWrkJigInterface cylinder = coarse(boxRecord(1, 0, 0, 0));
+    cylinder.shape = kShapeCylinder;
+    cylinder.dims[1] = 30;
+    cylinder.dims[5] = 10;
+    tagWrkJigInterface stl = coarse(boxRecord(2, 0, 0, 0));
+    stl.shape = kShapeStlStock;
+    std::wcscpy(stl.path, stlBox(25, 15, 10).c_str());
+    for (tagWrkJigInterface r : {coarse(boxRecord(0, 40, 30, 20)), cylinder, stl})
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkRebuildAll(), 0);
+    const double volumes[] = {40 * 30 * 20, kPi * 15 * 15 * 10, 25 * 15 * 10};
+    for (int32_t id = 0; id < 3; ++id) {
+        ASSERT_NE(wrkTileBassOf(id), nullptr) << id;
+        EXPECT_NEAR(slVolumeBass(wrkTileBassOf(id)), volumes[id], volumes[id] * 0.03) << id;
+        wchar_t registered[kWrkPathChars];
+        wrkGetWorkFilePath(id, registered);
+        EXPECT_TRUE(wrkIsStdStockName(registered) && registered[0]) << id;
+        EXPECT_EQ(wrkFindWork(id)->state, 0u);
+    }
+    txpos lo, hi;
+    wrkGetWorkMinMax(&hi, 0, 0, 0, 0, &lo);
+    EXPECT_NEAR(hi.x - lo.x, 40, 0.01);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// Works built through the tile stock engine for the tests of real stocks: coarse works,
+// an STL box in the test's folder and a saved box work.
+#pragma once
+#include <cmath>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+
+#include "file_api.h"
+#include "gui_files.h"
+#include "message_list.h"
+#include "plat_text.h"
+#include "sl_bass.h"
+#include "sl_facets.h"
+#include "sl_primitives.h"
+#include "sl_stl.h"
+#include "tile_stock.h"
+#include "work_build.h"
+#include "work_fixture.h"
+#include "work_placement.h"
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+inline std::string readAll(const std::wstring& path)
+{
+    std::ifstream in(platToUtf8(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class WorkTileTest : public WorkTest {
+protected:
+    void TearDown() override
+    {
+        for (int32_t id = 0; id < 3; ++id) {
+            wchar_t path[kWrkPathChars];
+            wrkStdStockPath(id, path);
+            platRemoveFile(path);
+        }
+        WorkTest::TearDown();
+    }
+    // A coarse work: small tile stocks keep the test fast.
+    static tagWrkJigInterface coarse(tagWrkJigInterface r)
+    {
+        r.fineness = 1;
+        r.prec = 0.2;
+        return r;
+    }
+    std::wstring stlBox(double x, double y, double z)
+    {
+        tagfacets* box = slBoxFacets(x, y, z);
+        const std::wstring path = tempFolder_ + L"stock.stl";
+        files_.push_back(path);
+        slSetWriteTypeSTL(0);
+        slSetFacetCntSTL(box->triangleCount);
+        slOpenFileSTL(path.c_str());
+        for (long t = 0; t < box->triangleCount; ++t) {
+            txpos v0, v1, v2, n0, n1, n2;
+            slGetFposVertexFacets(&v0, &v1, &v2, box, t);
+            slGetFposNormalFacets(&n0, &n1, &n2, box, t);
+            slWriteTriangleSTL(n0, v0, v1, v2);
+        }
+        slCloseFileSTL();
+        slDestroyFacets(box);
+        return path;
+    }
+    std::wstring savedBox()
+    {
+        tagWrkJigInterface r = coarse(boxRecord(0, 40, 30, 20));
+        EXPECT_EQ(wrkSetWorkParam(0, &r), 0);
+        EXPECT_EQ(wrkBuildWorks(0, 1), 0);
+        const std::wstring path = tempFolder_ + L"box.wrk";
+        files_.push_back(path);
+        EXPECT_EQ(guiFileSaveWrk(0, -1, path.c_str()), 0);
+        return path;
+    }
+};
+
