@@ -1,0 +1,125 @@
+// The whole chain under load: a 3-axis raster finishing pass of the example job's ball end
+// mill over its box stock, 100,000 feed moves over a gently waved surface, run with
+// contexec at the default fineness for 1 to N pool workers. Reports blocks per second of
+// the run (program loading and stock building excluded) and the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <thread>
+
+#include "gui_engine.h"
+#include "job_session.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "program_text.h"
+#include "motion_state.h"
+#include "sl_bass_pool.h"
+
+namespace {
+
+constexpr int kRows = 200;
+constexpr int kMovesPerRow = 499; // plus the step to the next row: 500 moves a row
+constexpr int kMoves = kRows * (kMovesPerRow + 1);
+
+// Finishing height over the box: about a millimetre below the top, waved in X and Y.
+double surfaceZ(const ExampleJob& job, double x, double y)
+{
+    const double twoPi = 2.0 * std::numbers::pi;
+    return job.stockZ - 1.0 - 0.5 * std::sin(twoPi * x / 50.0) * std::cos(twoPi * y / 40.0);
+}
+
+std::string rasterProgram(const ExampleJob& job)
+{
+    // Coordinates carry the three decimals the definition's addresses allow.
+    char line[96];
+    const double clearZ = job.stockZ + 5.0;
+    std::snprintf(line, sizeof line, "G00 Z%.3f\nG01 Z%.3f F2000.\n", clearZ, surfaceZ(job, 0.0, 0.0));
+    std::string text = std::string("O2000\nG90 G17 G54\nT2 M06\nG00 X0. Y0.\n") + line;
+    const double stepY = job.stockY / (kRows - 1);
+    for (int row = 0; row < kRows; ++row) {
+        const double y = row * stepY;
+        if (row > 0) {
+            const double x = row % 2 ? job.stockX : 0.0;
+            std::snprintf(line, sizeof line, "G01 Y%.3f Z%.3f\n", y, surfaceZ(job, x, y));
+            text += line;
+        }
+        for (int i = 1; i <= kMovesPerRow; ++i) {
+            const double t = static_cast<double>(i) / kMovesPerRow;
+            const double x = (row % 2 ? 1.0 - t : t) * job.stockX;
+            std::snprintf(line, sizeof line, "X%.3f Z%.3f\n", x, surfaceZ(job, x, y));
+            text += line;
+        }
+    }
+    std::snprintf(line, sizeof line, "G00 Z%.3f\nM30\n", clearZ);
+    return text + line;
+}
+
+std::wstring writeProgram(const std::wstring& folder, const std::string& text)
+{
+    std::wstring path;
+    if (!platMakeTempFile(folder, L"raster-", &path))
+        return {};
+    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_RasterFinishing(benchmark::State& state)
+{
+    const ExampleJob job;
+    std::wstring folder;
+    if (!platTempFolder(&folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::wstring program = writeProgram(folder, rasterProgram(job));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (jobStartEngine(folder, false) != 0 || jobLoad(jobExampleFiles(), job) != 0 ||
+            prgOpenProgram(program.c_str()) != 0) {
+            state.SkipWithError("the job could not be set up");
+            guiTermDll();
+            break;
+        }
+        slBassThreadPoolInit(static_cast<int32_t>(state.range(0)));
+        treset_sw(0);
+        state.ResumeTiming();
+        contexec();
+        slBassThreadPoolWait();
+        state.PauseTiming();
+        // A run stopped by a message would measure nothing: every row must have been cut.
+        const bool complete = motRunTotals().cutLength > kRows * job.stockX;
+        guiTermDll();
+        if (!complete) {
+            state.SkipWithError("the program stopped before its end");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    platRemoveFile(program.c_str());
+    state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(kMoves) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+int maxWorkers()
+{
+    const unsigned threads = std::thread::hardware_concurrency();
+    return threads > 2 ? static_cast<int>(threads) - 1 : 1;
+}
+
+} // namespace
+
+BENCHMARK(BM_RasterFinishing)->DenseRange(1, maxWorkers())->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

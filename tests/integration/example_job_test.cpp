@@ -1,0 +1,215 @@
+// The example job end to end: the engine in the tile-stock edition reads the job's machine
+// definition, tools, box stock and NC program, runs it with contexec, and the results are
+// held against the figures the job's dimensions imply: removed volume, cutting time, the
+// work file and the STL of the cut stock.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "example_job.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "job_session.h"
+#include "message_list.h"
+#include "motion_state.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "run_state.h"
+#include "sl_bass_pool.h"
+#include "stl_mesh_check.h"
+
+namespace {
+
+// The sanitizer build cuts at the coarsest fineness to keep within its time; the figures
+// hold there as well.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
+int jobTestFineness() { return kSanitizerBuild ? jobCoarsestFineness() : jobDefaultFineness(); }
+
+// The errors and warnings of the message list (negative codes; positive ones are notices
+// such as a tool change), one per line with its code.
+std::string reportedMessages()
+{
+    std::string out;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code < 0)
+            out += std::to_string(n->msg.code) + " " + platToUtf8(n->msg.text) + " [" +
+                   platToUtf8(n->msg.detail) + "]\n";
+    return out;
+}
+
+std::string readBytes(const std::wstring& path)
+{
+    std::ifstream in(platToUtf8(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::wstring& path, const std::string& bytes)
+{
+    std::ofstream(platToUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A folder of its own for the engine's data and the files a test writes (ctest runs the
+// tests of this program side by side); removed with everything in it at the end.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::wstring temp;
+        platTempFolder(&temp);
+        std::string pattern = platToUtf8(temp) + "example-job-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            folder_ = platFromUtf8(pattern) + L"/";
+    }
+    ~Scratch()
+    {
+        if (!folder_.empty())
+            std::filesystem::remove_all(platToUtf8(folder_));
+    }
+    std::wstring file(const wchar_t* name) const { return folder_ + name; }
+    const std::wstring& folder() const { return folder_; }
+
+private:
+    std::wstring folder_;
+};
+
+// Starts the engine, sets up the job and runs its program: the state every check reads.
+struct JobRun {
+    long started = -1, loaded = -1, ran = -1;
+    double stockBefore = 0.0, stockAfter = 0.0;
+    std::string messages;
+
+    void run(const std::wstring& folder, bool singleWorker)
+    {
+        const ExampleJob job;
+        started = jobStartEngine(folder, singleWorker);
+        if (started != 0)
+            return;
+        loaded = jobLoad(jobExampleFiles(), job, jobTestFineness());
+        if (loaded != 0)
+            return;
+        stockBefore = jobStockVolume();
+        ran = jobRun(jobExampleFiles().nc);
+        stockAfter = jobStockVolume();
+        messages = reportedMessages();
+    }
+};
+
+// The job run to its end (at the pool's own worker count) before each check.
+class ExampleJobRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.folder().empty());
+        run_.run(scratch_.folder(), false);
+        ASSERT_EQ(run_.started, 0);
+        ASSERT_EQ(run_.loaded, 0) << run_.messages;
+        ASSERT_EQ(run_.ran, 0) << run_.messages;
+    }
+    void TearDown() override { guiTermDll(); }
+
+    Scratch scratch_;
+    JobRun run_;
+    const ExampleJob job;
+};
+
+TEST_F(ExampleJobRun, RunGivesTheFiguresOfTheJobsDimensions)
+{
+    EXPECT_EQ(runState().runKind, kRunIdle);
+    EXPECT_EQ(run_.messages, "");
+
+    const RunTotals& totals = motRunTotals();
+    EXPECT_NEAR(totals.cutTime, job.cuttingTime(), job.cuttingTime() * 0.001);
+    const double feedLength = job.facingLength() + job.pocketPlungeLength() + job.pocketPathLength() +
+                              job.drillLength();
+    EXPECT_NEAR(totals.cutLength, feedLength, feedLength * 0.001);
+
+    EXPECT_NEAR(run_.stockBefore, job.stockVolume(), job.stockVolume() * 0.01);
+    const double removed = run_.stockBefore - run_.stockAfter;
+    EXPECT_NEAR(removed, job.cutVolume(), job.cutVolume() * 0.01);
+}
+
+TEST_F(ExampleJobRun, CutStockReloadsToTheSameBytesAndExportsAClosedStl)
+{
+    const std::wstring first = scratch_.file(L"first.wrk"), second = scratch_.file(L"second.wrk");
+    ASSERT_EQ(guiFileSaveWrk(0, 0, first.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, first.c_str()), 0) << reportedMessages();
+    ASSERT_EQ(guiFileSaveWrk(0, 0, second.c_str()), 0);
+    const std::string bytes = readBytes(first);
+    EXPECT_GT(bytes.size(), 128u);
+    EXPECT_TRUE(bytes == readBytes(second)) << "the reloaded stock saves differently";
+
+    const std::wstring stl = scratch_.file(L"cut.stl");
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0) << reportedMessages();
+    const StlMeshReport mesh = stlMeshCheck(stl);
+    ASSERT_EQ(mesh.readStatus, 0);
+    EXPECT_GT(mesh.triangles, 0);
+    EXPECT_EQ(mesh.openEdges, 0);
+    EXPECT_EQ(mesh.overusedEdges, 0);
+    const double left = job.stockVolume() - job.cutVolume();
+    EXPECT_NEAR(mesh.volume, left, left * 0.01);
+
+    const std::optional<AdmeshReport> admesh = runAdmesh(platToUtf8(stl));
+    if (!admesh)
+        GTEST_SKIP() << "admesh is not installed";
+    EXPECT_EQ(admesh->openEdges, 0) << admesh->output;
+    EXPECT_EQ(admesh->backwardsEdges, 0) << admesh->output;
+}
+
+// The pool applies subtractions in move order whatever the number of workers.
+TEST_F(ExampleJobRun, OneWorkerWritesTheSameWorkFileAsThePool)
+{
+    const std::wstring pool = scratch_.file(L"pool.wrk"), single = scratch_.file(L"single.wrk");
+    if (slBassThreadPoolGetSize() < 2)
+        GTEST_SKIP() << "this machine gives the pool a single worker";
+    ASSERT_EQ(guiFileSaveWrk(0, 0, pool.c_str()), 0);
+    guiTermDll();
+    JobRun oneWorker;
+    oneWorker.run(scratch_.folder(), true);
+    ASSERT_EQ(oneWorker.ran, 0) << oneWorker.messages;
+    EXPECT_EQ(slBassThreadPoolGetSize(), 1u);
+    ASSERT_EQ(guiFileSaveWrk(0, 0, single.c_str()), 0);
+    const std::string bytes = readBytes(pool);
+    EXPECT_GT(bytes.size(), 128u);
+    EXPECT_TRUE(bytes == readBytes(single)) << "the stock depends on the worker count";
+}
+
+// A work file cut short anywhere is refused with an error; the stock and the engine go on.
+TEST(ExampleJobWorkFile, TruncatedWorkFileIsRefusedAndTheEngineGoesOn)
+{
+    Scratch scratch;
+    const ExampleJob job;
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    ASSERT_EQ(jobLoad(jobExampleFiles(), job, jobCoarsestFineness()), 0) << reportedMessages();
+    const std::wstring whole = scratch.file(L"whole.wrk"), cut = scratch.file(L"cut.wrk");
+    ASSERT_EQ(guiFileSaveWrk(0, 0, whole.c_str()), 0);
+    const std::string bytes = readBytes(whole);
+    ASSERT_GT(bytes.size(), 256u);
+    const double stockBefore = jobStockVolume();
+    for (const size_t keep : {size_t{0}, size_t{64}, size_t{128}, size_t{200}, bytes.size() / 2, bytes.size() - 1}) {
+        writeBytes(cut, bytes.substr(0, keep));
+        EXPECT_LT(guiFileOpenWrk(0, cut.c_str()), 0) << keep << " bytes";
+    }
+    EXPECT_NEAR(jobStockVolume(), stockBefore, 1e-6 * stockBefore);
+
+    const std::wstring program = scratch.file(L"after.nc");
+    writeBytes(program, "G90 G00 X10. Y20. Z50.\nM30\n");
+    ASSERT_EQ(jobRun(program), 0);
+    const txpos at = motPathMotion().lastPosition;
+    EXPECT_NEAR(at.x, 10.0, 1e-9);
+    EXPECT_NEAR(at.y, 20.0, 1e-9);
+    EXPECT_NEAR(at.z, 50.0, 1e-9);
+    guiTermDll();
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// Setting up and running the example job through the engine's own entry points.
+#include "job_session.h"
+
+#include "engine_state.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "plat_text.h"
+#include "program_text.h"
+#include "run_options.h"
+#include "sl_bass.h"
+#include "sl_bass_pool.h"
+#include "tool_files.h"
+#include "txl_stock.h"
+#include "work_build.h"
+#include "work_units.h"
+
+namespace {
+
+constexpr long kToolChannel = 0;
+constexpr int kBassItemFirstStep = 3;
+constexpr int kBassItemDefaultStep = 5;
+
+int bassItem(int which)
+{
+    double value = 0.0;
+    slGetBassItems(nullptr, which, &value);
+    return static_cast<int>(value);
+}
+
+std::wstring examplePath(const char* name)
+{
+    return platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name);
+}
+
+} // namespace
+
+JobFiles jobExampleFiles()
+{
+    return {examplePath("job.mch"), examplePath("job.tol"), examplePath("job.nc")};
+}
+
+int jobStartEngine(const std::wstring& dataFolder, bool singleWorker)
+{
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    params.flags[kFlagSingleWorker] = singleWorker ? 1 : 0;
+    if (const int rc = guiInitParamFields(params); rc != 0)
+        return rc;
+    guiSetAppDataPath(dataFolder.c_str());
+    if (const int rc = guiInitDll(1); rc != 0)
+        return rc;
+    // The simulation switch that lets moves remove material, as the GUI's settings turn it on.
+    tagGUIPackParams simulation{};
+    simulation.ints[0] = kSimCutting;
+    simulation.ints[1] = kSimCutting;
+    return guiSetSimSetting(1, &simulation, false);
+}
+
+int jobDefaultFineness() { return bassItem(kBassItemDefaultStep); }
+int jobCoarsestFineness() { return bassItem(kBassItemFirstStep); }
+
+long jobLoad(const JobFiles& files, const ExampleJob& job, int fineness)
+{
+    if (const long rc = guiFileOpenMch(files.mch.c_str()); rc != 0)
+        return rc;
+    if (const long rc = toolLoadTolFile(kToolChannel, files.tol.c_str(), 0); rc != 0)
+        return rc;
+    tagWrkJigInterface work{};
+    work.id = 0;
+    wrkDefaultWorkParam(&work);
+    work.shape = kShapeBox;
+    work.dims[0] = job.stockX;
+    work.dims[1] = job.stockY;
+    work.dims[4] = job.stockZ;
+    work.pos = {0.0, 0.0, 0.0};
+    work.fineness = fineness;
+    if (const long rc = wrkSetWorkParam(0, &work); rc != 0)
+        return rc;
+    return wrkBuildWorks(0, 0);
+}
+
+long jobRun(const std::wstring& program)
+{
+    if (const long rc = prgOpenProgram(program.c_str()); rc != 0)
+        return rc;
+    treset_sw(0);
+    contexec();
+    return 0;
+}
+
+double jobStockVolume()
+{
+    slBassThreadPoolWait();
+    TXLstock* stock = *wrkStockEntry(0);
+    return stock && stock->bass ? slVolumeBass(stock->bass) : -1.0;
+}

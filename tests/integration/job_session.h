@@ -1,0 +1,32 @@
+// The example job as a user would set it up: the engine started in the tile-stock
+// edition, the machine definition, the tools of channel 0, the box stock as work 0, then
+// the NC program run to its end. Shared by the integration test and the benchmark.
+#pragma once
+#include <string>
+
+#include "example_job.h"
+
+struct JobFiles {
+    std::wstring mch, tol, nc;
+};
+
+// The job's files in the examples folder.
+JobFiles jobExampleFiles();
+
+// Starts the engine with its data folder and cutting switched on; a single pool worker
+// when asked, else the engine's own choice. 0 on success.
+int jobStartEngine(const std::wstring& dataFolder, bool singleWorker);
+
+// The tile stock's default and coarsest fineness.
+int jobDefaultFineness();
+int jobCoarsestFineness();
+
+// Reads the definition and the tool file and builds work 0 as the job's box stock at the
+// fineness; 0, or the first failure.
+long jobLoad(const JobFiles& files, const ExampleJob& job, int fineness = jobDefaultFineness());
+
+// Opens the program and runs it to its end; 0, or the program loader's failure.
+long jobRun(const std::wstring& program);
+
+// Volume of work 0's tile stock once every queued subtraction has landed; -1 without one.
+double jobStockVolume();

@@ -1,0 +1,139 @@
+// Edge bookkeeping over the triangles of an STL file, and admesh run without a shell.
+#include "stl_mesh_check.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "plat_text.h"
+
+extern char** environ;
+
+namespace {
+
+using Vertex = std::array<float, 3>;
+using Edge = std::pair<Vertex, Vertex>;
+
+// The triangles as the file stores them (binary or text), with no reader's clean-up in
+// between: a sliver dropped on reading would open edges the file does not have.
+std::vector<std::array<Vertex, 3>> readTriangles(const std::wstring& path, long* status)
+{
+    std::ifstream in(platToUtf8(path), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::array<Vertex, 3>> triangles;
+    *status = 0;
+    if (bytes.size() >= 84) {
+        uint32_t count = 0;
+        std::memcpy(&count, bytes.data() + 80, 4);
+        if (bytes.size() == 84 + 50ull * count) {
+            triangles.resize(count);
+            for (uint32_t i = 0; i < count; ++i)
+                std::memcpy(triangles[i].data(), bytes.data() + 84 + 50ull * i + 12, 36);
+            return triangles;
+        }
+    }
+    if (bytes.rfind("solid", 0) != 0) {
+        *status = -1;
+        return triangles;
+    }
+    std::istringstream text(bytes);
+    std::string word;
+    std::array<Vertex, 3> t{};
+    int corner = 0;
+    while (text >> word)
+        if (word == "vertex") {
+            text >> t[corner][0] >> t[corner][1] >> t[corner][2];
+            if (++corner == 3)
+                triangles.push_back(t), corner = 0;
+        }
+    return triangles;
+}
+
+double tripleProduct(const Vertex& a, const Vertex& b, const Vertex& c)
+{
+    return double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
+           double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+           double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0]);
+}
+
+long countAfter(const std::string& text, const char* label)
+{
+    std::smatch m;
+    if (std::regex_search(text, m, std::regex(std::string(label) + R"(\s*:\s*(\d+))")))
+        return std::stol(m[1]);
+    return -1;
+}
+
+} // namespace
+
+StlMeshReport stlMeshCheck(const std::wstring& path)
+{
+    StlMeshReport report;
+    const auto triangles = readTriangles(path, &report.readStatus);
+    std::vector<Edge> edges;
+    edges.reserve(triangles.size() * 3);
+    double volume6 = 0.0;
+    for (const auto& t : triangles) {
+        for (int k = 0; k < 3; ++k)
+            edges.push_back({t[k], t[(k + 1) % 3]});
+        volume6 += tripleProduct(t[0], t[1], t[2]);
+    }
+    report.triangles = static_cast<long>(triangles.size());
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (i > 0 && edges[i] == edges[i - 1]) {
+            ++report.overusedEdges;
+            continue;
+        }
+        if (!std::binary_search(edges.begin(), edges.end(), Edge{edges[i].second, edges[i].first}))
+            ++report.openEdges;
+    }
+    report.volume = volume6 / 6.0;
+    return report;
+}
+
+std::optional<AdmeshReport> runAdmesh(const std::string& path)
+{
+    const char* program = "/usr/bin/admesh";
+    if (access(program, X_OK) != 0)
+        return std::nullopt;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::array<char*, 4> argv{const_cast<char*>(program), const_cast<char*>("--exact"),
+                              const_cast<char*>(path.c_str()), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    AdmeshReport report;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        report.output.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    if (spawned != 0)
+        return std::nullopt;
+    int status = 0;
+    waitpid(child, &status, 0);
+    const long one = countAfter(report.output, "Facets with 1 disconnected edge");
+    const long two = countAfter(report.output, "Facets with 2 disconnected edges");
+    const long three = countAfter(report.output, "Facets with 3 disconnected edges");
+    report.openEdges = one < 0 || two < 0 || three < 0 ? -1 : one + 2 * two + 3 * three;
+    report.backwardsEdges = countAfter(report.output, "Backwards edges");
+    return report;
+}

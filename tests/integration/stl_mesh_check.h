@@ -1,0 +1,24 @@
+// What an STL file says about the solid it should bound: how many edges are not shared by
+// exactly one triangle in each direction, and the volume it encloses; and admesh's verdict
+// when that program is installed.
+#pragma once
+#include <optional>
+#include <string>
+
+struct StlMeshReport {
+    long readStatus = 0;      // 0, or -1 when the file is neither binary nor text STL
+    long triangles = 0;
+    long openEdges = 0;       // directed edges whose reverse no triangle has
+    long overusedEdges = 0;   // directed edges used by more than one triangle
+    double volume = 0.0;      // signed: positive for an outward-oriented closed surface
+};
+
+StlMeshReport stlMeshCheck(const std::wstring& path);
+
+// admesh's report of its exact edge check; nullopt when admesh is not installed.
+struct AdmeshReport {
+    long openEdges = -1; // disconnected facet edges; -1 when the output could not be read
+    long backwardsEdges = -1;
+    std::string output;
+};
+std::optional<AdmeshReport> runAdmesh(const std::string& path);
