@@ -88,30 +88,6 @@ std::string EncodeHead(const TXLstock& stock, const char* header, long kind)
     return out;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, void* out, size_t n)
-{
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::read(fd, static_cast<char*>(out) + done, n - done);
-        if (got <= 0)
-            return false;
-        done += static_cast<size_t>(got);
-    }
-    return true;
-}
-
 // Writes the whole body to a new file at `temp`; the first failing status.
 long WriteBody(const TXLstock& stock, const std::wstring& temp, const char* header, long kind)
 {
@@ -119,7 +95,8 @@ long WriteBody(const TXLstock& stock, const std::wstring& temp, const char* head
         Fd file(::open(platToUtf8(temp).c_str(), O_WRONLY | O_TRUNC));
         if (!file.ok())
             return kTxlStockErrOpen;
-        const bool written = WriteAll(file.get(), EncodeHead(stock, header, kind));
+        const std::string head = EncodeHead(stock, header, kind);
+        const bool written = platWriteAll(file.get(), head.data(), head.size());
         if (!file.Close() || !written)
             return kTxlStockErrWrite;
     }
@@ -171,7 +148,7 @@ struct BodyPrefix {
 long ReadPrefix(int fd, BodyPrefix* prefix)
 {
     char header[kTxlStockHeaderBytes];
-    if (!ReadAll(fd, header, sizeof header))
+    if (!platReadAll(fd, header, sizeof header))
         return kTxlStockErrShortRead;
     const long kind = BodyKind(header);
     if (kind < 0)
@@ -179,14 +156,14 @@ long ReadPrefix(int fd, BodyPrefix* prefix)
     prefix->kind = kind;
     if (kind == kTxlStockBodyLegacy) {
         int32_t sizes[kLegacySizeWords];
-        if (!ReadAll(fd, sizes, sizeof sizes))
+        if (!platReadAll(fd, sizes, sizeof sizes))
             return kTxlStockErrShortRead;
         if (sizes[0] != kLegacyStockImage || sizes[1] != kLegacyProfileRecord || sizes[2] != kLegacyProfileElement ||
             slCheckCompatibleBass(sizes[3]) < 0)
             return kTxlStockErrHeader;
         prefix->bassSize = sizes[3];
         char image[kLegacyStockImage];
-        if (!ReadAll(fd, image, sizeof image))
+        if (!platReadAll(fd, image, sizeof image))
             return kTxlStockErrShortRead;
         std::memcpy(&prefix->settingPos, image + 16, sizeof(txpos));
         prefix->facetsCurrent = static_cast<uint8_t>(image[44]);
@@ -194,7 +171,7 @@ long ReadPrefix(int fd, BodyPrefix* prefix)
         prefix->hasFlags = true;
     } else {
         char position[kPositionBytes];
-        if (!ReadAll(fd, position, sizeof position))
+        if (!platReadAll(fd, position, sizeof position))
             return kTxlStockErrShortRead;
         std::memcpy(&prefix->settingPos, position, sizeof(txpos));
     }

@@ -2,6 +2,7 @@
 // temporary files, copying, atomic replacement, removal and simple queries.
 // Paths are wide; they reach the OS as UTF-8.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,11 @@ bool platPathExists(const wchar_t* path);
 bool platIsDirectory(const wchar_t* path);
 // Size in bytes of a regular file; false when it does not exist or cannot be queried.
 bool platFileSize(const wchar_t* path, uint64_t* size);
+
+// Writes or reads exactly size bytes on an open descriptor, resuming after short
+// transfers; false on an error or (reading) an early end of file.
+bool platWriteAll(int fd, const void* data, size_t size);
+bool platReadAll(int fd, void* out, size_t size);
 
 // The folder part of a path, with its trailing '/', or "" for a bare name.
 std::wstring platFolderOf(const std::wstring& path);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "plat_files.h"
 #include "plat_text.h"
 #include "sl_rvl.h"
 
@@ -94,30 +95,6 @@ public:
 private:
     int fd_;
 };
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, void* out, size_t n)
-{
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::read(fd, static_cast<char*>(out) + done, n - done);
-        if (got <= 0)
-            return false;
-        done += static_cast<size_t>(got);
-    }
-    return true;
-}
 
 void PutPlainForm(ByteSink& out, const tagRvlForms& f)
 {
@@ -204,7 +181,7 @@ std::string EncodeBlock(const tagRvls& solid, int32_t format)
 long ReadHead(int fd, int32_t offset, tagRvls* solid, int32_t* count, bool* tagged)
 {
     char tag[kTagBytes];
-    if (::lseek(fd, offset, SEEK_SET) < 0 || !ReadAll(fd, tag, kTagBytes))
+    if (::lseek(fd, offset, SEEK_SET) < 0 || !platReadAll(fd, tag, kTagBytes))
         return kRvlErrRead;
     // A tag of another version is followed by a plain block; no tag at all means the
     // plain block starts at the offset itself.
@@ -219,7 +196,7 @@ long ReadHead(int fd, int32_t offset, tagRvls* solid, int32_t* count, bool* tagg
     const size_t headBytes = *tagged ? 20 : kPlainHeaderBytes + 4;
     if (!hasTag && ::lseek(fd, offset, SEEK_SET) < 0)
         return kRvlErrRead;
-    if (!ReadAll(fd, head, headBytes))
+    if (!platReadAll(fd, head, headBytes))
         return kRvlErrRead;
     ByteSource in(head, headBytes);
     solid->color = in.Get<int32_t>();
@@ -243,7 +220,8 @@ SL_API long slWriteFileRvl(const wchar_t* path, const tagRvls* solid, int32_t op
     Fd file(::open(platToUtf8(path).c_str(), flags, 0666));
     if (!file.ok())
         return kRvlErrOpen;
-    const bool written = WriteAll(file.get(), EncodeBlock(*solid, format));
+    const std::string block = EncodeBlock(*solid, format);
+    const bool written = platWriteAll(file.get(), block.data(), block.size());
     return file.Close() && written ? kRvlOk : kRvlErrWrite;
 }
 
@@ -268,7 +246,7 @@ SL_API long slReadFileRvl(const wchar_t* path, int32_t offset, int32_t* endPosit
     const size_t total = static_cast<size_t>(count) * formBytes;
     if (!skipElements && count > 0) {
         std::string bytes(total, '\0');
-        if (!ReadAll(file.get(), bytes.data(), total))
+        if (!platReadAll(file.get(), bytes.data(), total))
             return kRvlErrRead;
         ByteSource in(bytes.data(), total);
         tagRvlForms* head = nullptr;

@@ -184,18 +184,6 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Reads up to size bytes; the count read, or -1 on a read error.
 ssize_t ReadUpTo(int fd, char* data, size_t size)
 {
@@ -229,7 +217,7 @@ long WriteBody(int fd, const SLbass& stock, long form)
         header.assign(lead, kLeadBytes);
         header += EncodeHeader(stock, kCompactLayout, kCompactBytes);
     }
-    if (!WriteAll(fd, header.data(), header.size()))
+    if (!platWriteAll(fd, header.data(), header.size()))
         return kSlBassErrWrite;
 
     const bool longForm = form == kBassFileHeadedV2;
@@ -242,7 +230,7 @@ long WriteBody(int fd, const SLbass& stock, long form)
         EncodeRecord(batch.data() + at, bar, more, longForm);
         if (batch.size() < kRecordsPerBatch * recordBytes)
             return true;
-        bool ok = WriteAll(fd, batch.data(), batch.size());
+        bool ok = platWriteAll(fd, batch.data(), batch.size());
         batch.clear();
         return ok;
     };
@@ -259,7 +247,7 @@ long WriteBody(int fd, const SLbass& stock, long form)
         if (!ok)
             return kSlBassErrWrite;
     }
-    if (!batch.empty() && !WriteAll(fd, batch.data(), batch.size()))
+    if (!batch.empty() && !platWriteAll(fd, batch.data(), batch.size()))
         return kSlBassErrWrite;
     return kSlOk;
 }

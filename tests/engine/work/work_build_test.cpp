@@ -81,24 +81,6 @@ protected:
         files_.push_back(path);
         return path;
     }
-    std::wstring writeStlBox(double x, double y, double z)
-    {
-        tagfacets* box = slBoxFacets(x, y, z);
-        const std::wstring path = tempFolder_ + L"shape.stl";
-        files_.push_back(path);
-        slSetWriteTypeSTL(1);
-        slSetFacetCntSTL(box->triangleCount);
-        slOpenFileSTL(path.c_str());
-        for (long t = 0; t < box->triangleCount; ++t) {
-            txpos v0, v1, v2, n0, n1, n2;
-            slGetFposVertexFacets(&v0, &v1, &v2, box, t);
-            slGetFposNormalFacets(&n0, &n1, &n2, box, t);
-            slWriteTriangleSTL(n0, v0, v1, v2);
-        }
-        slCloseFileSTL();
-        slDestroyFacets(box);
-        return path;
-    }
 };
 
 TEST_F(WorkBuildTest, WithoutStockEngineWorksGetFacets)
@@ -109,7 +91,7 @@ TEST_F(WorkBuildTest, WithoutStockEngineWorksGetFacets)
     cylinder.dims[5] = 25;
     tagWrkJigInterface stl = boxRecord(2, 0, 0, 0);
     stl.shape = kShapeStlStock;
-    std::wcscpy(stl.path, writeStlBox(12, 8, 4).c_str());
+    std::wcscpy(stl.path, writeStlBox(12, 8, 4, L"shape.stl", 1).c_str());
     setWork(boxRecord(0, 30, 20, 10));
     setWork(cylinder);
     setWork(stl);

@@ -30,25 +30,6 @@ protected:
         wrkFreeShapeObjects(&shape_);
         WorkTest::TearDown();
     }
-    // A closed 10 x 20 x 30 box written by the STL writer.
-    std::wstring writeBoxStl()
-    {
-        tagfacets* box = slBoxFacets(10, 20, 30);
-        const std::wstring path = tempFolder_ + L"box.stl";
-        files_.push_back(path);
-        slSetWriteTypeSTL(0);
-        slSetFacetCntSTL(box->triangleCount);
-        EXPECT_EQ(slOpenFileSTL(path.c_str()), 0);
-        for (long t = 0; t < box->triangleCount; ++t) {
-            txpos v0, v1, v2, n0, n1, n2;
-            slGetFposVertexFacets(&v0, &v1, &v2, box, t);
-            slGetFposNormalFacets(&n0, &n1, &n2, box, t);
-            slWriteTriangleSTL(n0, v0, v1, v2);
-        }
-        slCloseFileSTL();
-        slDestroyFacets(box);
-        return path;
-    }
     WorkShapeDef shape_{};
 };
 
@@ -82,7 +63,7 @@ TEST_F(WorkShapeTest, PrimitivesTakeTheirDimensions)
 
 TEST_F(WorkShapeTest, StlStockIsReadFromItsFile)
 {
-    const std::wstring path = writeBoxStl();
+    const std::wstring path = writeStlBox(10, 20, 30);
     for (int32_t code : {kShapeStlStock, kShapeJigStl, kShapeChuckStl}) {
         shape_ = WorkShapeDef{};
         shape_.code = code;

@@ -12,7 +12,7 @@ TEST_F(WorkTileTest, BoxCylinderAndStlWorksGetStocksOfTheirVolume)
     cylinder.dims[5] = 10;
     tagWrkJigInterface stl = coarse(boxRecord(2, 0, 0, 0));
     stl.shape = kShapeStlStock;
-    std::wcscpy(stl.path, stlBox(25, 15, 10).c_str());
+    std::wcscpy(stl.path, writeStlBox(25, 15, 10).c_str());
     for (tagWrkJigInterface r : {coarse(boxRecord(0, 40, 30, 20)), cylinder, stl})
         ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
     ASSERT_EQ(wrkRebuildAll(), 0);

@@ -45,24 +45,6 @@ protected:
         r.prec = 0.2;
         return r;
     }
-    std::wstring stlBox(double x, double y, double z)
-    {
-        tagfacets* box = slBoxFacets(x, y, z);
-        const std::wstring path = tempFolder_ + L"stock.stl";
-        files_.push_back(path);
-        slSetWriteTypeSTL(0);
-        slSetFacetCntSTL(box->triangleCount);
-        slOpenFileSTL(path.c_str());
-        for (long t = 0; t < box->triangleCount; ++t) {
-            txpos v0, v1, v2, n0, n1, n2;
-            slGetFposVertexFacets(&v0, &v1, &v2, box, t);
-            slGetFposNormalFacets(&n0, &n1, &n2, box, t);
-            slWriteTriangleSTL(n0, v0, v1, v2);
-        }
-        slCloseFileSTL();
-        slDestroyFacets(box);
-        return path;
-    }
     std::wstring savedBox()
     {
         tagWrkJigInterface r = coarse(boxRecord(0, 40, 30, 20));
