@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -65,11 +65,21 @@ double tripleProduct(const Vertex& a, const Vertex& b, const Vertex& c)
            double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0]);
 }
 
+// The number after "label :" in admesh's report; -1 when the label is missing.
 long countAfter(const std::string& text, const char* label)
 {
-    std::smatch m;
-    if (std::regex_search(text, m, std::regex(std::string(label) + R"(\s*:\s*(\d+))")))
-        return std::stol(m[1]);
+    for (size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
+        size_t i = at + std::strlen(label);
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i >= text.size() || text[i] != ':')
+            continue;
+        ++i;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            return std::stol(text.substr(i));
+    }
     return -1;
 }
 
