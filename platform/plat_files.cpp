@@ -202,3 +202,10 @@ bool platReadAll(int fd, void* out, size_t size)
     }
     return true;
 }
+
+bool PlatFd::Close()
+{
+    const bool closed = fd_ < 0 || ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
+}

@@ -31,25 +31,6 @@ constexpr int32_t kLegacyProfileElement = 208;
 constexpr int kLegacySizeWords = 4;
 constexpr int kPositionBytes = 24;
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { Close(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    bool ok() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-    bool Close()
-    {
-        const bool closed = fd_ < 0 || ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-private:
-    int fd_;
-};
-
 template <class T> void Put(std::string& out, const T& value)
 {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -92,7 +73,7 @@ std::string EncodeHead(const TXLstock& stock, const char* header, long kind)
 long WriteBody(const TXLstock& stock, const std::wstring& temp, const char* header, long kind)
 {
     {
-        Fd file(::open(platToUtf8(temp).c_str(), O_WRONLY | O_TRUNC));
+        PlatFd file(::open(platToUtf8(temp).c_str(), O_WRONLY | O_TRUNC));
         if (!file.ok())
             return kTxlStockErrOpen;
         const std::string head = EncodeHead(stock, header, kind);
@@ -228,7 +209,7 @@ TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light)
         return static_cast<int>(kTxlStockErrOpen);
     BodyPrefix prefix;
     {
-        Fd file(::open(platToUtf8(path).c_str(), O_RDONLY));
+        PlatFd file(::open(platToUtf8(path).c_str(), O_RDONLY));
         if (!file.ok())
             return static_cast<int>(kTxlStockErrOpen);
         if (const long status = ReadPrefix(file.get(), &prefix))

@@ -37,7 +37,7 @@ struct MacroLocalRecord {
 };
 constexpr int kWorkingLocals = 257;
 
-// Sets the locals from the block's words (argument specifications I and II) and hands the
+// Sets the locals from the block's words (the controller's argument forms I and II) and hands the
 // defined ones to the controller. `modalCalls` is the controller's count of open modal calls.
 void macroSetCallArgs(const std::array<MacroArgEntry, 26>& entries, int32_t modalCalls = 0);
 // The working table of the last transfer.

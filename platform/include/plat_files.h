@@ -34,5 +34,21 @@ bool platFileSize(const wchar_t* path, uint64_t* size);
 bool platWriteAll(int fd, const void* data, size_t size);
 bool platReadAll(int fd, void* out, size_t size);
 
+// An open descriptor closed when it goes out of scope; Close reports whether closing
+// succeeded (a write error can surface only there).
+class PlatFd {
+public:
+    explicit PlatFd(int fd) : fd_(fd) {}
+    ~PlatFd() { Close(); }
+    PlatFd(const PlatFd&) = delete;
+    PlatFd& operator=(const PlatFd&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+    bool Close();
+
+private:
+    int fd_;
+};
+
 // The folder part of a path, with its trailing '/', or "" for a bare name.
 std::wstring platFolderOf(const std::wstring& path);

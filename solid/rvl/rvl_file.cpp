@@ -77,25 +77,6 @@ private:
     size_t left_;
 };
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { Close(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    bool ok() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-    bool Close()
-    {
-        const bool closed = fd_ < 0 || ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-private:
-    int fd_;
-};
-
 void PutPlainForm(ByteSink& out, const tagRvlForms& f)
 {
     out.Zeros(8);
@@ -217,7 +198,7 @@ SL_API long slWriteFileRvl(const wchar_t* path, const tagRvls* solid, int32_t op
     if (format != kRvlFilePlain && format != kRvlFileTagged)
         return kRvlOk;
     const int flags = openMode == kRvlOpenCreate ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY | O_APPEND;
-    Fd file(::open(platToUtf8(path).c_str(), flags, 0666));
+    PlatFd file(::open(platToUtf8(path).c_str(), flags, 0666));
     if (!file.ok())
         return kRvlErrOpen;
     const std::string block = EncodeBlock(*solid, format);
@@ -230,7 +211,7 @@ SL_API long slReadFileRvl(const wchar_t* path, int32_t offset, int32_t* endPosit
 {
     if (!path || !solid)
         return kRvlErrArgument;
-    Fd file(::open(platToUtf8(path).c_str(), O_RDONLY));
+    PlatFd file(::open(platToUtf8(path).c_str(), O_RDONLY));
     struct stat info;
     if (!file.ok() || ::fstat(file.get(), &info) != 0)
         return kRvlErrOpen;

@@ -13,7 +13,7 @@ TEST_F(MacroCallTest, G65PassesArgumentsAndRestoresTheCallersLocals)
     EXPECT_EQ(ncCallLevel(), 0);
 }
 
-TEST_F(MacroCallTest, ArgumentSpecificationTwoFillsRepeatedSets)
+TEST_F(MacroCallTest, ArgumentFormTwoFillsRepeatedSets)
 {
     run("G65 P9101 I1. J2. K3. I4. K6.\nGOTO999\nO9101\n#104=#4\n#105=#5\n#106=#6\n#107=#7\n#108=#8\n#109=#9\n"
         "M99\nN999\n");
