@@ -24,6 +24,14 @@ txpos transform(const txpos& p)
     return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : p;
 }
 
+txpos frameOrigin() { return motPathMotion().frameOrigin; }
+
+txpos plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// A record's point (in the frame of its producer) as a machine point of the tool tip.
+txpos toMachine(const txpos& recordPoint) { return plus(transform(recordPoint), frameOrigin()); }
+
 void readSequenceNumber() { motPathMotion().sequenceNumber = mofReadValue(); }
 
 txpos readPoint()
@@ -37,7 +45,7 @@ txpos readPoint()
 
 void executeLinear(CurrentMove& m, int16_t motionType, int32_t pathClass)
 {
-    m.end = transform(readPoint());
+    m.end = toMachine(readPoint());
     readSequenceNumber();
     motionExecLinear(motionType, pathClass, m.end.x, m.end.y, m.end.z);
     motAccountMove(motionType, pathClass, m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z, 0, 0, 0);
@@ -58,12 +66,13 @@ ArcKindAxes arcAxes(int16_t kind)
 
 double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-// Reads the two plane coordinates into p (the third kept) and transforms it.
+// Reads the two plane coordinates into p (the third kept) and makes it a machine point.
 void readPlanePoint(txpos& p, const ArcKindAxes& ax)
 {
-    coord(p, ax.first) = mofReadValue();
-    coord(p, ax.second) = mofReadValue();
-    p = transform(p);
+    txpos recordPoint = minus(p, frameOrigin());
+    coord(recordPoint, ax.first) = mofReadValue();
+    coord(recordPoint, ax.second) = mofReadValue();
+    p = toMachine(recordPoint);
 }
 
 using ArcInterpolator = long (*)(int32_t, int16_t, int32_t, double, double, double, double, double, double, double,
@@ -86,7 +95,8 @@ void executeArc(CurrentMove& m, int16_t kind, int16_t motionType, int32_t pathCl
     readPlanePoint(m.end, ax);
     readPlanePoint(m.centre, ax);
     coord(m.centre, ax.normal) = coord(m.start, ax.normal);
-    m.helicalEnd = mofReadValue();
+    txpos origin = frameOrigin();
+    m.helicalEnd = mofReadValue() + coord(origin, ax.normal);
     m.turns = mofReadValue();
     for (int skipped = 0; skipped < 3; ++skipped)
         mofReadValue();
@@ -115,9 +125,10 @@ void readIntoFiveAxisBlock(int from, int count)
 void executeCurrentPosition()
 {
     KinPathRecord& r = kinCurrentRecord();
+    PathMotion& path = motPathMotion();
     r.pivotPoint = readPoint();
-    r.toolOffset = readPoint();
-    r.currentProgPos = readPoint();
+    r.toolOffset = path.toolOffsetVector = readPoint();
+    r.currentProgPos = path.frameOrigin = readPoint();
     r.lengthCompMode = static_cast<int32_t>(mofReadValue());
     readSequenceNumber();
     txpos out;
@@ -205,6 +216,13 @@ bool executeValueRecord(int16_t kind)
     return true;
 }
 
+// A position without a move: the next move, and its cut, start there.
+void setPosition(CurrentMove& m, const txpos& recordPoint)
+{
+    m.end = plus(recordPoint, frameOrigin());
+    motPathMotion().lastStepPoint = m.end;
+}
+
 } // namespace
 
 void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
@@ -220,7 +238,7 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
     case 5: case 6: case 7: case 9: case 10: case 11: executeArc(m, kind, motionType, pathClass); break;
     case 16: {
         // The five-axis interpolation is not built yet: the move ends at its end point.
-        m.end = transform(readPoint());
+        m.end = toMachine(readPoint());
         FiveAxisMove& block = motFiveAxisMove();
         block[0] = m.end.x;
         block[1] = m.end.y;
@@ -230,7 +248,7 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
         break;
     }
     case 20:
-        m.end = readPoint();
+        setPosition(m, readPoint());
         mofReadValue();
         readSequenceNumber();
         break;
@@ -247,7 +265,7 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
     case 62: path.pathValue3 = mofReadValue(); readSequenceNumber(); break;
     case 63: mofReadValue(); readSequenceNumber(); break;
     case 46: path.workOffsetNumber = mofReadValue(); break;
-    case 47: m.end = readPoint(); break;
+    case 47: setPosition(m, readPoint()); break;
     case 48: executeTableMove(); break;
     case 49: executeRotarySetup(); break;
     default:
@@ -260,6 +278,7 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
 
 void ncGetWorkPositionXYZ(txpos* out)
 {
-    // Without lathe offsets and work shifts the work position is the path's position.
-    *out = motPathMotion().lastPosition;
+    // Without lathe offsets and work shifts the work position is the path's position, in
+    // the frame of the records.
+    *out = minus(motPathMotion().lastPosition, frameOrigin());
 }
