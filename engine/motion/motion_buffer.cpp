@@ -191,13 +191,7 @@ void mofExecMotion(int16_t motionType, int pathClass, int16_t kind, int)
 void mofPutCurrentPos(int withoutOffsets)
 {
     const ModalState& m = ncModal();
-    // The tool position is the machine position of the origin the following records are
-    // given from: the offsets in force, or none for a block in machine coordinates.
-    txpos toolPosition = ncPathToolState().toolPosition;
-    if (!withoutOffsets) {
-        const txpos off = ncCoordinateOffsetXYZ();
-        toolPosition = {toolPosition.x + off.x, toolPosition.y + off.y, toolPosition.z + off.z};
-    }
+    const txpos toolPosition = motOriginToolPosition(withoutOffsets);
     txpos work;
     ncGetWorkPositionXYZ(&work);
     const double values[10] = {work.x, work.y, work.z,

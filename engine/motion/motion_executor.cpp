@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "axis_table.h"
+#include "modal_state.h"
 #include "cut_tool_setup.h"
 #include "interpolators.h"
 #include "kin_path_record.h"
@@ -13,6 +14,7 @@
 #include "motion_buffer.h"
 #include "motion_state.h"
 #include "move_accounting.h"
+#include "work_offsets.h"
 
 namespace {
 
@@ -281,4 +283,18 @@ void ncGetWorkPositionXYZ(txpos* out)
     // Without lathe offsets and work shifts the work position is the path's position, in
     // the frame of the records.
     *out = minus(motPathMotion().lastPosition, frameOrigin());
+}
+
+txpos motOriginToolPosition(int withoutOffsets)
+{
+    const txpos base = ncPathToolState().toolPosition;
+    return withoutOffsets ? base : plus(base, ncCoordinateOffsetXYZ());
+}
+
+void motSyncRecordFrame()
+{
+    PathMotion& path = motPathMotion();
+    KinPathRecord& r = kinCurrentRecord();
+    r.currentProgPos = path.frameOrigin = motOriginToolPosition(0);
+    r.toolOffset = path.toolOffsetVector = ncModal().toolLengthCompValue;
 }

@@ -30,9 +30,10 @@ constexpr double kG55[3] = {30.0, -10.0, 5.0};
 
 // Physical path of every program, machine coordinates of the tool tip: into the stock's
 // side at Z25 (a slot 5 deep), retract to Z40, over to (60, 20), down to Z26, a second
-// slot to X80, retract. The first part is written in G54 by every program.
+// slot to X80, retract. The first part is written by every program in G54, the work
+// offset the definition selects at the start.
 const char* const kApproach = "T1 M06\n"
-                              "G90 G54 G00 X-20. Y35. Z40.\n"
+                              "G90 G00 X-20. Y35. Z40.\n"
                               "G00 Z25.\n"
                               "G01 X40. F600.\n";
 constexpr double kCutLength = 60.0 + 14.0 + 20.0;
