@@ -26,6 +26,9 @@ public:
     void Clear();
 
     const AxisPositionRecord* Remainder() const { return remainder_.get(); }
+    // Reports every X, Y or Z axis whose target of the last evaluated move lies beyond its
+    // stroke (-5021), the move having been stopped at the limit.
+    void ReportTargetsBeyondStroke() const;
 
 protected:
     virtual void KeepCrossing() = 0;
@@ -65,6 +68,9 @@ protected:
     void KeepCrossing() override {}
     long CheckKind(int remainderFlag) override;
 };
+
+constexpr long kMsgAxisBeyondStroke = -5021;
+constexpr long kLocationStrokeReport = 392;
 
 // The engine's checker (none for AXIS_LIMIT_TYPE 0 or above 3).
 std::unique_ptr<CAxisLimitMove>& axisLimitChecker();
