@@ -5,17 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
-#include <string>
 
 #include "block_words.h"
-#include "mch_definition.h"
-#include "message_list.h"
-#include "program_text.h"
-#include "run_state.h"
 #include "handler_support.h"
 #include "modal_state.h"
 #include "position_transforms.h"
+#include "run_state.h"
 
 namespace {
 
@@ -179,21 +174,10 @@ void CAxisLimitMove::ReportTargetsBeyondStroke() const
     const int32_t run = runState().runKind;
     if (run != kRunContinuous && run != kRunSingleBlock)
         return; // the reset's pre-scan runs the same blocks
-    const double increment = mchDef().machine.dimension[0]; // least input increment
     const int axes[3] = {xAxis_, yAxis_, zAxis_};
-    for (int slot = 0; slot < 3; ++slot) {
-        double lower, upper;
-        if (!vmGetAxisLimits(axes[slot], &lower, &upper))
-            continue;
-        const double e = end_[slot];
-        if (e - upper < increment - kEps && lower - e < increment - kEps)
-            continue;
-        wchar_t axis[32];
-        std::swprintf(axis, 32, L" [AxisNo : %d]", axes[slot] + 1);
-        std::wstring detail = prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockPosition(), 512);
-        ncSetErrorBlockText((detail + axis).c_str());
-        msgReport(kMsgAxisBeyondStroke, 0, kLocationStrokeReport, 0);
-    }
+    for (int slot = 0; slot < 3; ++slot)
+        if (axisBeyondStroke(axes[slot], end_[slot]))
+            axisReportBeyondStroke(axes[slot]);
 }
 
 bool CAxisLimitMove::GetSplitPositions(std::vector<AxisPositionRecord>& out) const

@@ -69,9 +69,6 @@ protected:
     long CheckKind(int remainderFlag) override;
 };
 
-constexpr long kMsgAxisBeyondStroke = -5021;
-constexpr long kLocationStrokeReport = 392;
-
 // The engine's checker (none for AXIS_LIMIT_TYPE 0 or above 3).
 std::unique_ptr<CAxisLimitMove>& axisLimitChecker();
 void axisLimitCreateChecker(int limitType);

@@ -7,8 +7,10 @@
 #include "axis_limit_move.h"
 #include "engine_fixture.h"
 #include "gui_files.h"
+#include "mch_definition.h"
 #include "message_list.h"
 #include "motion_state.h"
+#include "offset_memory.h"
 
 namespace {
 
@@ -115,15 +117,37 @@ TEST_F(RunProgram, RapidPastTheStrokeLimitStopsThereAndIsReported)
     }
 }
 
-TEST_F(RunProgram, WithoutALimitTypeTheRapidRunsUnsplit)
+TEST_F(RunProgram, WithoutALimitTypeTheRapidOvertravelsAndTheAxisIsMarked)
 {
     openDefinition(fixtureDefinition() + "AXIS_LIMIT_MINMAX 1 -100. 100.\n");
-    open("G90G00X0Y0Z10.\nG00X150.\nM30\n");
+    open("G90G00X0Y0Z10.\nG00X150.\nG00X140.\nM30\n");
+    msgResetList(0);
     EXPECT_EQ(axisLimitChecker(), nullptr);
-    blockexec();
-    blockexec();
-    expectAt(150, 0, 10);
-    EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 0);
+    for (int block = 0; block < 3; ++block)
+        blockexec();
+    expectAt(140, 0, 10);
+    EXPECT_EQ(axisOverTravelMarks()[0], 1);
+    EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 1) << "once until the next run";
+}
+
+// The axes carry the spindle point: with a length offset of 50 a tool tip at Z10 puts the
+// Z axis at 60, beyond a stroke that ends at 55; a feed move is not split but the axis is
+// marked and reported once.
+TEST_F(RunProgram, StrokeCheckComparesMachineAxisValues)
+{
+    openDefinition(fixtureDefinition() + "AXIS_LIMIT_MINMAX 3 -100. 55.\n");
+    toolSetOffsetGeometry(1, 50.0);
+    open("G90G00X0Y0Z0.\nG43H1\nG01Z10.F100.\nG01X5.\nM30\n");
+    msgResetList(0);
+    for (int block = 0; block < 4; ++block)
+        blockexec();
+    toolSetOffsetGeometry(1, 0.0);
+    expectAt(5, 0, 10);
+    const int z = axisIndexOfReference(kRefZ);
+    ASSERT_GE(z, 0);
+    EXPECT_NEAR(axisValues().current[z], 60.0, 1e-9);
+    EXPECT_EQ(axisOverTravelMarks()[z], 1);
+    EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 1);
 }
 
 } // namespace
