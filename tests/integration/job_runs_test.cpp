@@ -1,7 +1,9 @@
-// One physical tool path written through every kind of coordinate frame a program can
-// use (machine coordinates, a local shift, another work offset selected in the move's
-// block or before it, a coordinate setting) cuts the same stock: the run executes every
-// move record in one frame whatever frame the program wrote it in.
+// Programs of their own run on the example job's machine, tools and box stock. One
+// physical tool path written through every kind of coordinate frame a program can use
+// (machine coordinates, a local shift, another work offset selected in the move's block
+// or before it, a coordinate setting) cuts the same stock: the run executes every move
+// record in one frame whatever frame the program wrote it in. A tool's life length from
+// the tool file warns once when the run cuts past it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +60,7 @@ std::string readBytes(const std::wstring& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Errors and warnings of the message list, one per line with its code.
 std::string reportedErrors()
 {
     std::string out;
@@ -67,33 +70,39 @@ std::string reportedErrors()
     return out;
 }
 
-struct FramedRun {
+void writeText(const std::wstring& path, const std::string& text)
+{
+    std::ofstream(platToUtf8(path), std::ios::binary | std::ios::trunc) << text;
+}
+
+struct RunResult {
     std::string stockBytes, errors;
     double cutLength = 0.0, removed = 0.0;
     txpos end{};
 };
 
-class Frames : public ::testing::Test {
+class JobRuns : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::wstring temp;
         platTempFolder(&temp);
-        std::string pattern = platToUtf8(temp) + "frames-XXXXXX";
+        std::string pattern = platToUtf8(temp) + "job-runs-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = platFromUtf8(pattern) + L"/";
         // The example's definition with the local shift and machine-coordinate keywords.
         files_ = jobExampleFiles();
-        const std::wstring mch = folder_ + L"frames.mch";
-        std::ofstream(platToUtf8(mch), std::ios::binary | std::ios::trunc)
-            << readBytes(files_.mch) << "SELECT_WORK52       G52\nSELECT_WORK53       G53\n";
+        const std::wstring mch = folder_ + L"runs.mch";
+        writeText(mch, readBytes(files_.mch) + "SELECT_WORK52       G52\nSELECT_WORK53       G53\n");
         files_.mch = mch;
     }
     void TearDown() override { std::filesystem::remove_all(platToUtf8(folder_)); }
 
-    FramedRun run(const FramedProgram& p)
+    RunResult run(const FramedProgram& p) { return run(std::string(kApproach) + p.rest); }
+
+    RunResult run(const std::string& program)
     {
-        FramedRun out;
+        RunResult out;
         const ExampleJob job;
         EXPECT_EQ(jobStartEngine(folder_, false), 0);
         EXPECT_EQ(jobLoad(files_, job, jobCoarsestFineness()), 0);
@@ -101,8 +110,8 @@ protected:
         rows = WorkOffsetTable{};
         std::copy(std::begin(kG54), std::end(kG54), rows[2].coords.begin());
         std::copy(std::begin(kG55), std::end(kG55), rows[3].coords.begin());
-        const std::wstring nc = folder_ + L"frames.nc", wrk = folder_ + L"frames.wrk";
-        std::ofstream(platToUtf8(nc), std::ios::trunc) << kApproach << p.rest;
+        const std::wstring nc = folder_ + L"run.nc", wrk = folder_ + L"run.wrk";
+        writeText(nc, program);
         const double before = jobStockVolume();
         EXPECT_EQ(jobRun(nc), 0);
         out.removed = before - jobStockVolume();
@@ -120,16 +129,16 @@ protected:
     JobFiles files_;
 };
 
-TEST_F(Frames, EveryFrameCutsTheSamePhysicalPathIntoTheSameStock)
+TEST_F(JobRuns, EveryFrameCutsTheSamePhysicalPathIntoTheSameStock)
 {
-    const FramedRun reference = run(kPrograms[0]);
+    const RunResult reference = run(kPrograms[0]);
     ASSERT_EQ(reference.errors, "");
     ASSERT_GT(reference.stockBytes.size(), 128u);
     EXPECT_NEAR(reference.cutLength, kCutLength, 1e-9);
     EXPECT_GT(reference.removed, 0.0);
     for (const FramedProgram& p : kPrograms) {
         SCOPED_TRACE(p.name);
-        const FramedRun r = run(p);
+        const RunResult r = run(p);
         EXPECT_EQ(r.errors, "");
         EXPECT_NEAR(r.cutLength, reference.cutLength, 1e-9);
         EXPECT_NEAR(r.removed, reference.removed, 1e-6);
@@ -137,6 +146,24 @@ TEST_F(Frames, EveryFrameCutsTheSamePhysicalPathIntoTheSameStock)
         EXPECT_NEAR(r.end.x, 80.0, 1e-9);
         EXPECT_NEAR(r.end.y, 20.0, 1e-9);
         EXPECT_NEAR(r.end.z, 40.0, 1e-9);
+    }
+}
+
+// The last cutting-condition value of a tool line is the tool's life cut length: the
+// program cuts 65 mm with T1.
+TEST_F(JobRuns, ToolLifeFromTheToolFileWarnsOnceWhenTheRunCutsPastIt)
+{
+    const std::string program = std::string(kApproach) + "G01 X45.\nM30\n";
+    for (const auto& [life, warnings] : {std::pair{"50.", 1}, std::pair{"100.", 0}, std::pair{"0", 0}}) {
+        SCOPED_TRACE(life);
+        files_.tol = folder_ + L"life.tol";
+        writeText(files_.tol, "/1 STD_HOLDER 40 60\nT1 FLAT 10 60 25 1 /1\n"
+                              "< CUT_CONDITION 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 " + std::string(life) + "\n");
+        const RunResult r = run(program);
+        int reported = 0;
+        for (size_t at = r.errors.find("-5045 "); at != std::string::npos; at = r.errors.find("\n-5045 ", at + 1))
+            ++reported;
+        EXPECT_EQ(reported, warnings) << r.errors;
     }
 }
 
