@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 
 #include "axis_table.h"
@@ -27,31 +29,35 @@ namespace {
 
 // Work offsets of the runs (rows: 2 is G54, 3 is G55), in machine coordinates; the box
 // stock lies at the machine origin.
-constexpr double kG54[3] = {10.0, 5.0, 0.0};
+constexpr double kG54[3] = {10.0, 5.0, -2.0};
 constexpr double kG55[3] = {30.0, -10.0, 5.0};
 
 // Physical path of every program, machine coordinates of the tool tip: into the stock's
-// side at Z25 (a slot 5 deep), retract to Z40, over to (60, 20), down to Z26, a second
-// slot to X80, retract. The first part is written by every program in G54, the work
-// offset the definition selects at the start.
+// side at Z25 (a slot 5 deep), a helical circle of radius 5 down to Z24 in two arcs,
+// retract to Z40, over to (60, 20), down to Z26, a second slot to X80, retract. The first
+// part is written by every program in G54, the work offset the definition selects at the
+// start (program Z = machine Z + 2).
 const char* const kApproach = "T1 M06\n"
-                              "G90 G00 X-20. Y35. Z40.\n"
-                              "G00 Z25.\n"
-                              "G01 X40. F600.\n";
-constexpr double kCutLength = 60.0 + 14.0 + 20.0;
+                              "G90 G00 X-20. Y35. Z42.\n"
+                              "G00 Z27.\n"
+                              "G01 X40. F600.\n"
+                              "G02 X40. Y25. Z26.5 I0. J-5.\n"
+                              "G02 X40. Y35. Z26. I0. J5.\n";
+const double kHelixLength = std::hypot(10.0 * std::numbers::pi, 1.0);
+const double kCutLength = 60.0 + kHelixLength + 14.0 + 20.0;
 
 struct FramedProgram {
     const char* name;
-    const char* rest; // from the first slot's end at machine (50, 40, 25)
+    const char* rest; // from the helix's end at machine (50, 40, 24)
 };
 
 const FramedProgram kPrograms[] = {
-    {"G54 only", "G00 Z40.\nG00 X50. Y15.\nG01 Z26.\nG01 X70.\nG00 Z40.\nM30\n"},
-    {"G53 retract and traverse", "G53 Z40.\nG53 X60. Y20.\nG01 Z26.\nG01 X70.\nG00 Z40.\nM30\n"},
-    {"G52 local shift", "G00 Z40.\nG52 X10. Y-5.\nG00 X40. Y20.\nG01 Z26.\nG01 X60.\nG00 Z40.\nG52 X0. Y0.\nM30\n"},
-    {"G55 in the move's block", "G00 Z40.\nG55 G00 X30. Y30. Z35.\nG01 Z21.\nG01 X50.\nG00 Z35.\nM30\n"},
-    {"G55 before the move", "G00 Z40.\nG55\nG00 X30. Y30.\nG01 Z21.\nG01 X50.\nG00 Z35.\nM30\n"},
-    {"G92 coordinate setting", "G00 Z40.\nG92 X0. Y0. Z0.\nG00 X10. Y-20.\nG01 Z-14.\nG01 X30.\nG00 Z0.\nM30\n"},
+    {"G54 only", "G00 Z42.\nG00 X50. Y15.\nG01 Z28.\nG01 X70.\nG00 Z42.\nM30\n"},
+    {"G53 retract and traverse", "G53 Z40.\nG53 X60. Y20.\nG01 Z28.\nG01 X70.\nG00 Z42.\nM30\n"},
+    {"G52 local shift", "G00 Z42.\nG52 X10. Y-5.\nG00 X40. Y20.\nG01 Z28.\nG01 X60.\nG00 Z42.\nG52 X0. Y0.\nM30\n"},
+    {"G55 in the move's block", "G00 Z42.\nG55 G00 X30. Y30. Z35.\nG01 Z21.\nG01 X50.\nG00 Z35.\nM30\n"},
+    {"G55 before the move", "G00 Z42.\nG55\nG00 X30. Y30.\nG01 Z21.\nG01 X50.\nG00 Z35.\nM30\n"},
+    {"G92 coordinate setting", "G00 Z42.\nG92 X0. Y0. Z0.\nG00 X10. Y-20.\nG01 Z-14.\nG01 X30.\nG00 Z0.\nM30\n"},
 };
 
 std::string readBytes(const std::wstring& path)
@@ -150,7 +156,7 @@ TEST_F(JobRuns, EveryFrameCutsTheSamePhysicalPathIntoTheSameStock)
 }
 
 // The last cutting-condition value of a tool line is the tool's life cut length: the
-// program cuts 65 mm with T1.
+// program cuts about 96 mm with T1.
 TEST_F(JobRuns, ToolLifeFromTheToolFileWarnsOnceWhenTheRunCutsPastIt)
 {
     const std::string program = std::string(kApproach) + "G01 X45.\nM30\n";
