@@ -124,13 +124,19 @@ void readIntoFiveAxisBlock(int from, int count)
         block[from + i] = mofReadValue();
 }
 
-void executeCurrentPosition()
+void executeCurrentPosition(CurrentMove& m)
 {
     KinPathRecord& r = kinCurrentRecord();
     PathMotion& path = motPathMotion();
     r.pivotPoint = readPoint();
+    const txpos previousOffset = path.toolOffsetVector;
     r.toolOffset = path.toolOffsetVector = readPoint();
     r.currentProgPos = path.frameOrigin = readPoint();
+    // The machine stays where it is: a new tip-to-spindle vector moves the tool tip, and
+    // the next move starts from there without cutting the way.
+    const txpos shift = minus(previousOffset, path.toolOffsetVector);
+    m.end = plus(m.end, shift);
+    path.lastStepPoint = plus(path.lastStepPoint, shift);
     r.lengthCompMode = static_cast<int32_t>(mofReadValue());
     readSequenceNumber();
     txpos out;
@@ -234,7 +240,7 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
     m.stepCount = 1;
     m.stepIndex = 0;
     m.kind = kind;
-    m.start = path.lastPosition;
+    m.start = m.end = path.lastPosition; // a record without a move ends where it starts
     switch (kind) {
     case 4: executeLinear(m, motionType, pathClass); break;
     case 5: case 6: case 7: case 9: case 10: case 11: executeArc(m, kind, motionType, pathClass); break;
@@ -260,7 +266,7 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
         mofReadValue();
         readSequenceNumber();
         break;
-    case 40: executeCurrentPosition(); break;
+    case 40: executeCurrentPosition(m); break;
     case 50: case 51: case 52: case 53: case 54: case 55: case 56: executeToolRecord(kind); break;
     case 60: path.spindleSpeed = mofReadValue(); readSequenceNumber(); break;
     case 61: path.feedRate = mofReadValue(); readSequenceNumber(); break;

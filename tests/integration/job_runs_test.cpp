@@ -22,6 +22,7 @@
 #include "job_session.h"
 #include "message_list.h"
 #include "motion_state.h"
+#include "offset_memory.h"
 #include "plat_files.h"
 #include "plat_text.h"
 
@@ -54,6 +55,8 @@ struct FramedProgram {
 const FramedProgram kPrograms[] = {
     {"G54 only", "G00 Z42.\nG00 X50. Y15.\nG01 Z28.\nG01 X70.\nG00 Z42.\nM30\n"},
     {"G53 retract and traverse", "G53 Z40.\nG53 X60. Y20.\nG01 Z28.\nG01 X70.\nG00 Z42.\nM30\n"},
+    // The length offset (50) puts the tip below the spindle that G53 places.
+    {"G53 under a length offset", "G00 Z42.\nG43 H1 Z42.\nG53 Z90.\nG53 X60. Y20.\nG01 Z28.\nG01 X70.\nG00 Z42.\nM30\n"},
     {"G52 local shift", "G00 Z42.\nG52 X10. Y-5.\nG00 X40. Y20.\nG01 Z28.\nG01 X60.\nG00 Z42.\nG52 X0. Y0.\nM30\n"},
     {"G55 in the move's block", "G00 Z42.\nG55 G00 X30. Y30. Z35.\nG01 Z21.\nG01 X50.\nG00 Z35.\nM30\n"},
     {"G55 before the move", "G00 Z42.\nG55\nG00 X30. Y30.\nG01 Z21.\nG01 X50.\nG00 Z35.\nM30\n"},
@@ -116,6 +119,7 @@ protected:
         rows = WorkOffsetTable{};
         std::copy(std::begin(kG54), std::end(kG54), rows[2].coords.begin());
         std::copy(std::begin(kG55), std::end(kG55), rows[3].coords.begin());
+        toolSetOffsetGeometry(1, 50.0);
         const std::wstring nc = folder_ + L"run.nc", wrk = folder_ + L"run.wrk";
         writeText(nc, program);
         const double before = jobStockVolume();
@@ -127,6 +131,7 @@ protected:
         EXPECT_EQ(guiFileSaveWrk(0, 0, wrk.c_str()), 0);
         out.stockBytes = readBytes(wrk);
         ncProcessSettings() = ProcessSettings{};
+        toolSetOffsetGeometry(1, 0.0);
         guiTermDll();
         return out;
     }
