@@ -12,6 +12,7 @@
 #include "engine_state.h"
 #include "lookahead_queue.h"
 #include "message_list.h"
+#include "motion_executor.h"
 #include "run_reset.h"
 #include "run_state.h"
 #include "status_items.h"
@@ -48,6 +49,7 @@ void ncResetInterpreterState()
         run.runKind = savedKind;
         run.traceMode = savedTrace;
     }
+    motSyncRecordFrame();
 }
 
 void ncResetCallStack()

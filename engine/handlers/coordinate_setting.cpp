@@ -6,6 +6,7 @@
 #include "handler_support.h"
 #include "mof_records.h"
 #include "modal_state.h"
+#include "motion_generator.h"
 #include "nc_handlers.h"
 #include "pos_math.h"
 #include "position_transforms.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int32_t kStatusMoveMode = 10;
-constexpr int kSetPositionCode = 4703;
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kABC[3] = {L'A', L'B', L'C'};
 
@@ -45,12 +45,6 @@ bool blockHasG53()
         if (g->present && g->value == 53.0)
             return true;
     return false;
-}
-
-void putSetPosition(const txpos& p)
-{
-    const double values[3] = {p.x, p.y, p.z};
-    mofPutMotion(kSetPositionCode, values, kMotionTypePosition, kLineKindNone);
 }
 
 } // namespace
@@ -97,7 +91,7 @@ long kwSetOrigin(AddressDefinition*, KeywordDefinition* def)
     ncReferenceState().intermediatePos = ncReferenceState().intermediatePos - shift.xyz;
     mofPutCurrentPos(0);
     ncSetPositionFromProgram(next.x, next.y, next.z);
-    putSetPosition(next);
+    motPutSetPosition(motRecordPoint(next));
     for (int i = 0; i < 3; ++i) {
         const double oldLocalRotary = meldas ? 0.0 : posAt(w.localShiftABC, i);
         double rotary = posAt(m.programRotary, i);
@@ -125,6 +119,7 @@ long kwSetCoordinate(AddressDefinition*, KeywordDefinition*)
     ncCoordinateShift().xyz = ncCoordinateShift().xyz + m.programPos - next;
     mofPutCurrentPos(0);
     m.programPos = next;
+    motPutSetPosition(motRecordPoint(next));
     ncBlockState().moveDone = 1;
     return 0;
 }

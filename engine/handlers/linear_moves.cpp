@@ -2,7 +2,9 @@
 // linear cutting feed, a move without modal effect, and a block that only counts as moved.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "axis_limit_move.h"
 #include "block_words.h"
 #include "handler_support.h"
 #include "modal_state.h"
@@ -41,11 +43,38 @@ void finishMove()
     ncReturnMacroLevel();
 }
 
-void generateRapid(double* values)
+void generateRapidPiece(double* values)
 {
     ModalState& m = ncModal();
     motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
     m.extraTime += m.rapidExtraTime;
+}
+
+// With a stroke-limit checker the rapid runs in pieces that end where it crosses the
+// limits, and stops at them; a target beyond a stroke is reported.
+void generateRapid(double* values)
+{
+    ModalState& m = ncModal();
+    CAxisLimitMove* checker = axisLimitChecker().get();
+    if (!checker || m.machineCoordMove) {
+        generateRapidPiece(values);
+        return;
+    }
+    checker->CheckMove(1);
+    std::vector<AxisPositionRecord> pieces;
+    checker->GetSplitPositions(pieces);
+    const int32_t keptMode = m.incrementalMode;
+    m.incrementalMode = 0; // the pieces are absolute program positions
+    for (const AxisPositionRecord& piece : pieces) {
+        for (int i = 0; i < 3; ++i) {
+            BlockWord* w = ncWord(kXYZ[i]);
+            w->value = piece[i];
+            w->present = 1;
+        }
+        generateRapidPiece(values);
+    }
+    m.incrementalMode = keptMode;
+    checker->ReportTargetsBeyondStroke();
 }
 
 // The travel of one axis word in the current mode; 0 when absent.

@@ -19,6 +19,7 @@ namespace {
 constexpr int kLineRecordCode = 403;
 constexpr int kMultiAxisRecordCode = 1621;
 constexpr int kFeedChangeCode = 6101;
+constexpr int kSetPositionCode = 4703;
 constexpr wchar_t kLinearLetters[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kRotaryLetters[3] = {L'A', L'B', L'C'};
 
@@ -58,10 +59,10 @@ txpos resolveTarget(double* values)
         double& s = posAt(m.moveShift, i);
         double& target = values[i];
         if (m.machineCoordMove) {
+            // The words place the spindle point; the record, like every other, the tool tip.
             if (w->present)
-                posAt(m.machinePos, i) = target = w->value;
-            else
-                target = posAt(m.machinePos, i) - posAt(m.toolLengthOffset, i);
+                posAt(m.machinePos, i) = w->value;
+            target = posAt(m.machinePos, i) - posAt(m.toolLengthOffset, i);
             posAt(nominal, i) = target;
         } else if (!w->present) {
             target = p + s;
@@ -264,4 +265,12 @@ void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a
         mofPutMotion(kLineRecordCode, values, kMotionTypeRapid, kLineKindRapid);
     }
     ncSetPositionFromProgram(x, y, z);
+}
+
+txpos motRecordPoint(const txpos& programPoint) { return programPoint + ncModal().moveShift; }
+
+void motPutSetPosition(const txpos& recordPoint)
+{
+    const double values[3] = {recordPoint.x, recordPoint.y, recordPoint.z};
+    mofPutMotion(kSetPositionCode, values, kMotionTypePosition, kLineKindNone);
 }

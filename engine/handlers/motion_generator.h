@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "sl_types.h"
+
 // Target of one axis under the one-shot position compensation.
 double motPositionCompAxis(int16_t negativeWord, double base, double move);
 
@@ -15,3 +17,10 @@ void motPutArcMotion(int code, const double* values, int16_t motionType, int32_t
 // Move of a canned cycle: bit 0 a cutting line, bits 1/2 an arc (first/other direction)
 // with centre (a, b, c), bit 3 a feed change of x, otherwise a rapid line.
 void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a, double b, double c);
+
+// The point a move record gives for a programmed point (the move shift added): the frame
+// of every record the handlers put, whose origin the last current-position record names.
+txpos motRecordPoint(const txpos& programPoint);
+
+// Puts a set-position record: the next move starts at recordPoint without a move between.
+void motPutSetPosition(const txpos& recordPoint);

@@ -13,6 +13,7 @@
 #include "handler_support.h"
 #include "mof_records.h"
 #include "modal_state.h"
+#include "motion_generator.h"
 #include "nc_handlers.h"
 #include "pos_math.h"
 #include "position_transforms.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kWorkOffsetEventCode = 4601;
-constexpr int kSetPositionCode = 4703;
 constexpr int32_t kStatusWorkOffset = 18;
 constexpr int kMachineCoordinateG = 53;
 // Rows of a FANUC-like controller when no dialect answers the row requests.
@@ -61,12 +61,6 @@ bool anyAxisWord()
         if (ncWordPresent(c))
             return true;
     return false;
-}
-
-void putSetPosition(const txpos& p)
-{
-    const double values[3] = {p.x, p.y, p.z};
-    mofPutMotion(kSetPositionCode, values, kMotionTypePosition, kLineKindNone);
 }
 
 long selectNumbered(AddressDefinition* address, KeywordDefinition* def, double g)
@@ -155,7 +149,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
     txpos eventPos;
     if (g == kMachineCoordinateG) {
         mofPutCurrentPos(1);
-        eventPos = path.toolPosition;
+        eventPos = m.machinePos - m.toolLengthOffset; // the tool tip, as a machine-coordinate move gives it
     } else {
         if (w.localShiftRestorePending == 1) {
             w.localShiftRestorePending = 0;
@@ -172,7 +166,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
         }
         if (m.machineCoordMove)
             m.programPos = m.programPos + txpos{w.rows[0].coords[0], w.rows[0].coords[1], w.rows[0].coords[2]};
-        eventPos = m.programPos;
+        eventPos = motRecordPoint(m.programPos);
     }
     if (applyRotary == 1) {
         for (int i = 0; i < 3; ++i) {
@@ -181,7 +175,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
                 (posAt(w.workOffsetABC, i) + posAt(ncCoordinateShift().abc, i) + posAt(w.localShiftABC, i));
         }
     }
-    putSetPosition(eventPos);
+    motPutSetPosition(eventPos);
     if (realRun && compensating)
         m.toolCentrePos = m.toolCentrePos + (m.programPos - oldPosition);
     w.currentWorkOffsetNumber = index;
@@ -219,7 +213,7 @@ long kwSelectWork52(AddressDefinition*, KeywordDefinition*)
     mofPutCurrentPos(0);
     const txpos p = m.programPos + oldLocal - w.localShiftXYZ;
     ncSetPositionFromProgram(p.x, p.y, p.z);
-    putSetPosition(m.programPos);
+    motPutSetPosition(motRecordPoint(m.programPos));
     ncBlockState().moveDone = 1;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "handler_support.h"
 #include "modal_state.h"
 #include "position_transforms.h"
+#include "run_state.h"
 
 namespace {
 
@@ -166,6 +167,17 @@ void CAxisLimitMove::Finish(int remainderFlag)
         if (remainderFlag)
             remainder_ = difference(programEnd_, splits_.back().first);
     }
+}
+
+void CAxisLimitMove::ReportTargetsBeyondStroke() const
+{
+    const int32_t run = runState().runKind;
+    if (run != kRunContinuous && run != kRunSingleBlock)
+        return; // the reset's pre-scan runs the same blocks
+    const int axes[3] = {xAxis_, yAxis_, zAxis_};
+    for (int slot = 0; slot < 3; ++slot)
+        if (axisBeyondStroke(axes[slot], end_[slot]))
+            axisReportBeyondStroke(axes[slot]);
 }
 
 bool CAxisLimitMove::GetSplitPositions(std::vector<AxisPositionRecord>& out) const

@@ -26,6 +26,9 @@ public:
     void Clear();
 
     const AxisPositionRecord* Remainder() const { return remainder_.get(); }
+    // Reports every X, Y or Z axis whose target of the last evaluated move lies beyond its
+    // stroke (-5021), the move having been stopped at the limit.
+    void ReportTargetsBeyondStroke() const;
 
 protected:
     virtual void KeepCrossing() = 0;

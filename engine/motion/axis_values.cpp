@@ -3,8 +3,12 @@
 #include "axis_values.h"
 
 #include <cmath>
+#include <cwchar>
+#include <string>
 
 #include "mch_definition.h"
+#include "message_list.h"
+#include "program_text.h"
 
 namespace {
 
@@ -81,20 +85,35 @@ bool vmGetAxisLimits(int axis, double* lower, double* upper)
     return true;
 }
 
+bool axisBeyondStroke(int axis, double value)
+{
+    double lower, upper;
+    if (!vmGetAxisLimits(axis, &lower, &upper))
+        return false;
+    const double increment = mchDef().machine.dimension[0]; // least input increment
+    // Compared with a hair of slack so that an over-travel of exactly one increment is
+    // not lost to the rounding of the subtraction.
+    constexpr double kSlack = 1e-9;
+    return value - upper >= increment - kSlack || lower - value >= increment - kSlack;
+}
+
+void axisReportBeyondStroke(int axis)
+{
+    wchar_t number[32];
+    std::swprintf(number, 32, L" [AxisNo : %d]", axis + 1);
+    const std::wstring block = prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockPosition(), 512);
+    ncSetErrorBlockText((block + number).c_str());
+    msgReport(kMsgAxisBeyondStroke, 0, kLocationStrokeReport, 0);
+}
+
 void axisCheckStrokeOver()
 {
     const AxisValueStore& s = axisValues();
-    const double increment = mchDef().machine.dimension[0]; // least input increment
     for (int i = 0; i < kMachineAxes; ++i) {
-        double lower, upper;
-        if (!s.moved[i] || axisOverTravelMarks()[i] || !vmGetAxisLimits(i, &lower, &upper))
+        if (!s.moved[i] || axisOverTravelMarks()[i] || !axisBeyondStroke(i, s.current[i]))
             continue;
-        const double v = s.current[i];
-        // Compared with a hair of slack so that an over-travel of exactly one increment
-        // is not lost to the rounding of the subtraction.
-        constexpr double kSlack = 1e-9;
-        if (v - upper >= increment - kSlack || lower - v >= increment - kSlack)
-            axisOverTravelMarks()[i] = 1;
+        axisOverTravelMarks()[i] = 1;
+        axisReportBeyondStroke(i);
     }
 }
 

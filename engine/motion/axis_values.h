@@ -25,8 +25,16 @@ void axisValuesCommit();                // current := target
 
 // Over-travel marks of the 15 axes (cleared at the run reset).
 std::array<uint8_t, kMachineAxes>& axisOverTravelMarks();
-// Marks every moved axis standing at least the least input increment beyond a limit.
+// Marks every moved axis standing at least the least input increment beyond a limit and
+// reports it once (-5021) until the run's reset clears the mark.
 void axisCheckStrokeOver();
+// True when value lies at least the least input increment beyond the limits of axis 0-14.
+bool axisBeyondStroke(int axis, double value);
+// Reports axis 0-14 as beyond its stroke (-5021), with the current block's text.
+void axisReportBeyondStroke(int axis);
+
+constexpr long kMsgAxisBeyondStroke = -5021;
+constexpr long kLocationStrokeReport = 392;
 // Limits of axis 0-14: false above 14 or without limits (outputs then untouched).
 bool vmGetAxisLimits(int axis, double* lower, double* upper);
 // Axis-table index (0-14) of the axis related to an internal axis code, -1 for none.

@@ -50,8 +50,10 @@ struct MofRecord {
 // Puts one record (code = kind x 100 + number of values) and executes it. Nothing in run
 // kind 1203; a record the buffer cannot take is reported (-7099) and dropped.
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind);
-// Puts record 4010 with the current tool position; withOffsets 1 adds the active offsets.
-void mofPutCurrentPos(int withOffsets);
+// Puts record 4010: the work position, the tool-offset vector and the tool position (the
+// machine position of the records' origin), which takes the active offsets unless
+// withoutOffsets is non-zero (a block in machine coordinates).
+void mofPutCurrentPos(int withoutOffsets);
 
 // Code of the reference return in progress (5096 to, 5097 from), 0 otherwise.
 int32_t& mofReferenceMoveCode();

@@ -188,18 +188,15 @@ void mofExecMotion(int16_t motionType, int pathClass, int16_t kind, int)
     emptyBuffer();
 }
 
-void mofPutCurrentPos(int withOffsets)
+void mofPutCurrentPos(int withoutOffsets)
 {
     const ModalState& m = ncModal();
-    const PathToolState& tool = ncPathToolState();
-    txpos work = m.workPos;
-    if (withOffsets) {
-        const txpos off = ncCoordinateOffsetXYZ();
-        work = {work.x + off.x, work.y + off.y, work.z + off.z};
-    }
+    const txpos toolPosition = motOriginToolPosition(withoutOffsets);
+    txpos work;
+    ncGetWorkPositionXYZ(&work);
     const double values[10] = {work.x, work.y, work.z,
                                m.toolLengthCompValue.x, m.toolLengthCompValue.y, m.toolLengthCompValue.z,
-                               tool.toolPosition.x, tool.toolPosition.y, tool.toolPosition.z,
+                               toolPosition.x, toolPosition.y, toolPosition.z,
                                static_cast<double>(m.lengthCompMode)};
     mofPutMotion(kMofCurrentPosCode, values, kMotionTypePosition, 0);
 }

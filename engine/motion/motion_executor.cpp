@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "axis_table.h"
+#include "modal_state.h"
 #include "cut_tool_setup.h"
 #include "interpolators.h"
 #include "kin_path_record.h"
@@ -13,6 +14,7 @@
 #include "motion_buffer.h"
 #include "motion_state.h"
 #include "move_accounting.h"
+#include "work_offsets.h"
 
 namespace {
 
@@ -23,6 +25,14 @@ txpos transform(const txpos& p)
     txpos out{};
     return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : p;
 }
+
+txpos frameOrigin() { return motPathMotion().frameOrigin; }
+
+txpos plus(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// A record's point (in the frame of its producer) as a machine point of the tool tip.
+txpos toMachine(const txpos& recordPoint) { return plus(transform(recordPoint), frameOrigin()); }
 
 void readSequenceNumber() { motPathMotion().sequenceNumber = mofReadValue(); }
 
@@ -37,7 +47,7 @@ txpos readPoint()
 
 void executeLinear(CurrentMove& m, int16_t motionType, int32_t pathClass)
 {
-    m.end = transform(readPoint());
+    m.end = toMachine(readPoint());
     readSequenceNumber();
     motionExecLinear(motionType, pathClass, m.end.x, m.end.y, m.end.z);
     motAccountMove(motionType, pathClass, m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z, 0, 0, 0);
@@ -58,12 +68,13 @@ ArcKindAxes arcAxes(int16_t kind)
 
 double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-// Reads the two plane coordinates into p (the third kept) and transforms it.
+// Reads the two plane coordinates into p (the third kept) and makes it a machine point.
 void readPlanePoint(txpos& p, const ArcKindAxes& ax)
 {
-    coord(p, ax.first) = mofReadValue();
-    coord(p, ax.second) = mofReadValue();
-    p = transform(p);
+    txpos recordPoint = minus(p, frameOrigin());
+    coord(recordPoint, ax.first) = mofReadValue();
+    coord(recordPoint, ax.second) = mofReadValue();
+    p = toMachine(recordPoint);
 }
 
 using ArcInterpolator = long (*)(int32_t, int16_t, int32_t, double, double, double, double, double, double, double,
@@ -86,7 +97,8 @@ void executeArc(CurrentMove& m, int16_t kind, int16_t motionType, int32_t pathCl
     readPlanePoint(m.end, ax);
     readPlanePoint(m.centre, ax);
     coord(m.centre, ax.normal) = coord(m.start, ax.normal);
-    m.helicalEnd = mofReadValue();
+    txpos origin = frameOrigin();
+    m.helicalEnd = mofReadValue() + coord(origin, ax.normal);
     m.turns = mofReadValue();
     for (int skipped = 0; skipped < 3; ++skipped)
         mofReadValue();
@@ -112,12 +124,19 @@ void readIntoFiveAxisBlock(int from, int count)
         block[from + i] = mofReadValue();
 }
 
-void executeCurrentPosition()
+void executeCurrentPosition(CurrentMove& m)
 {
     KinPathRecord& r = kinCurrentRecord();
+    PathMotion& path = motPathMotion();
     r.pivotPoint = readPoint();
-    r.toolOffset = readPoint();
-    r.currentProgPos = readPoint();
+    const txpos previousOffset = path.toolOffsetVector;
+    r.toolOffset = path.toolOffsetVector = readPoint();
+    r.currentProgPos = path.frameOrigin = readPoint();
+    // The machine stays where it is: a new tip-to-spindle vector moves the tool tip, and
+    // the next move starts from there without cutting the way.
+    const txpos shift = minus(previousOffset, path.toolOffsetVector);
+    m.end = plus(m.end, shift);
+    path.lastStepPoint = plus(path.lastStepPoint, shift);
     r.lengthCompMode = static_cast<int32_t>(mofReadValue());
     readSequenceNumber();
     txpos out;
@@ -205,6 +224,13 @@ bool executeValueRecord(int16_t kind)
     return true;
 }
 
+// A position without a move: the next move, and its cut, start there.
+void setPosition(CurrentMove& m, const txpos& recordPoint)
+{
+    m.end = plus(recordPoint, frameOrigin());
+    motPathMotion().lastStepPoint = m.end;
+}
+
 } // namespace
 
 void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
@@ -214,13 +240,13 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
     m.stepCount = 1;
     m.stepIndex = 0;
     m.kind = kind;
-    m.start = path.lastPosition;
+    m.start = m.end = path.lastPosition; // a record without a move ends where it starts
     switch (kind) {
     case 4: executeLinear(m, motionType, pathClass); break;
     case 5: case 6: case 7: case 9: case 10: case 11: executeArc(m, kind, motionType, pathClass); break;
     case 16: {
         // The five-axis interpolation is not built yet: the move ends at its end point.
-        m.end = transform(readPoint());
+        m.end = toMachine(readPoint());
         FiveAxisMove& block = motFiveAxisMove();
         block[0] = m.end.x;
         block[1] = m.end.y;
@@ -230,7 +256,7 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
         break;
     }
     case 20:
-        m.end = readPoint();
+        setPosition(m, readPoint());
         mofReadValue();
         readSequenceNumber();
         break;
@@ -240,14 +266,14 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
         mofReadValue();
         readSequenceNumber();
         break;
-    case 40: executeCurrentPosition(); break;
+    case 40: executeCurrentPosition(m); break;
     case 50: case 51: case 52: case 53: case 54: case 55: case 56: executeToolRecord(kind); break;
     case 60: path.spindleSpeed = mofReadValue(); readSequenceNumber(); break;
     case 61: path.feedRate = mofReadValue(); readSequenceNumber(); break;
     case 62: path.pathValue3 = mofReadValue(); readSequenceNumber(); break;
     case 63: mofReadValue(); readSequenceNumber(); break;
     case 46: path.workOffsetNumber = mofReadValue(); break;
-    case 47: m.end = readPoint(); break;
+    case 47: setPosition(m, readPoint()); break;
     case 48: executeTableMove(); break;
     case 49: executeRotarySetup(); break;
     default:
@@ -260,6 +286,21 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
 
 void ncGetWorkPositionXYZ(txpos* out)
 {
-    // Without lathe offsets and work shifts the work position is the path's position.
-    *out = motPathMotion().lastPosition;
+    // Without lathe offsets and work shifts the work position is the path's position, in
+    // the frame of the records.
+    *out = minus(motPathMotion().lastPosition, frameOrigin());
+}
+
+txpos motOriginToolPosition(int withoutOffsets)
+{
+    const txpos base = ncPathToolState().toolPosition;
+    return withoutOffsets ? base : plus(base, ncCoordinateOffsetXYZ());
+}
+
+void motSyncRecordFrame()
+{
+    PathMotion& path = motPathMotion();
+    KinPathRecord& r = kinCurrentRecord();
+    r.currentProgPos = path.frameOrigin = motOriginToolPosition(0);
+    r.toolOffset = path.toolOffsetVector = ncModal().toolLengthCompValue;
 }

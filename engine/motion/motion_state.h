@@ -44,6 +44,12 @@ struct PathMotion {
     txpos lastPosition{0, 0, 0};
     txpos lastStepPoint{0, 0, 0};
     txpos toolPosition{0, 0, 0}; // for the views
+    // Machine position of the origin of the frame the records' points are given in (the
+    // tool position of the last current-position record): the executor adds it to every
+    // point, so its positions and the cut are in machine coordinates of the tool tip
+    // whatever work offset, coordinate shift or machine-coordinate block produced them.
+    txpos frameOrigin{0, 0, 0};
+    txpos toolOffsetVector{0, 0, 0}; // tool tip to the spindle point, of the same record
     double sequenceNumber = 0.0;
     CuttingData cutting;
     std::array<double, 2> toolValues{};

@@ -71,7 +71,7 @@ double effectiveFeed()
 void chargeTool(double length)
 {
     const int tool = ncToolState().currentToolNumber;
-    if (tool <= 0)
+    if (tool <= 0 || runState().runKind == kRunPreScan) // the reset's pre-scan sets up no tool life
         return;
     ToolCut& t = toolCuts()[tool];
     t.cutLength += length;

@@ -3,9 +3,11 @@
 // kinematics record.
 #include "run_reset.h"
 
+#include "axis_limit_move.h"
 #include "axis_values.h"
 #include "kin_axis_values.h"
 #include "kin_types.h"
+#include "mch_definition.h"
 #include "motion_buffer.h"
 #include "motion_state.h"
 #include "move_accounting.h"
@@ -23,6 +25,7 @@ void motResetRunState()
     motStepState() = StepState{};
     axisValuesReset();
     axisOverTravelMarks().fill(0);
+    axisLimitCreateChecker(mchDef().axes.strokeLimitType); // a fresh checker: nothing pending
     mofResetBuffer();
     kinInstallPathHandlers(); // the definition may have been read since the last run
     kinResetPathMatrices();

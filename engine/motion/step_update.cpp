@@ -7,6 +7,8 @@
 
 #include "axis_values.h"
 #include "engine_state.h"
+#include "kin_matrix.h"
+#include "kin_path_record.h"
 #include "mch_definition.h"
 #include "modal_state.h"
 #include "motion_state.h"
@@ -104,8 +106,23 @@ uint8_t motStepColour(int pathClass, int stepType)
     return stepType == kRapidStep ? 13 : 1;
 }
 
-void motComputeAxisTargets(const txpos& machinePoint)
+void motComputeAxisTargets(const txpos& stepPoint)
 {
+    // The step point is the tool tip in machine coordinates; the axes carry the spindle
+    // point, through the inverse of the path's kinematic chain (about the records'
+    // origin when the path transforms its program frame).
+    const PathMotion& path = motPathMotion();
+    const KinPathRecord& r = kinCurrentRecord();
+    txpos spindle{stepPoint.x + path.toolOffsetVector.x, stepPoint.y + path.toolOffsetVector.y,
+                  stepPoint.z + path.toolOffsetVector.z};
+    txpos machinePoint;
+    if (r.transformFlag) {
+        const txpos o = path.frameOrigin;
+        machinePoint = kinApplyPoint(r.inverseMatrix, {spindle.x - o.x, spindle.y - o.y, spindle.z - o.z});
+        machinePoint = {machinePoint.x + o.x, machinePoint.y + o.y, machinePoint.z + o.z};
+    } else {
+        machinePoint = kinApplyPoint(r.inverseMatrix, spindle);
+    }
     const double values[3] = {machinePoint.x, machinePoint.y, machinePoint.z};
     const int32_t refs[3] = {kRefX, kRefY, kRefZ};
     for (int i = 0; i < 3; ++i)

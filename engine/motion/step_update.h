@@ -7,5 +7,6 @@
 
 void motStepUpdate(int stepType, int pathClass, double x, double y, double z);
 uint8_t motStepColour(int pathClass, int stepType);
-void motComputeAxisTargets(const txpos& machinePoint);
+// Machine axis targets of X, Y and Z for a step ending at the tool-tip point.
+void motComputeAxisTargets(const txpos& stepPoint);
 void motUpdateToolView(const txpos& point, int stepType);

@@ -12,6 +12,7 @@
 #include "message_list.h"
 #include "message_texts.h"
 #include "motion_state.h"
+#include "move_accounting.h"
 #include "tool_change.h"
 #include "tool_posture.h"
 #include "tx_format.h"
@@ -26,6 +27,8 @@ constexpr int32_t kFirstMillKindCode = 90000;
 constexpr int32_t kLowestCutColour = 136;
 constexpr int32_t kHighestCutColour = 255;
 constexpr double kHolderNumberLimit = 100000000.0;
+// The last of the cutting-condition values of a tool record: its tool-life cut length.
+constexpr int kToolLifeCondition = 6;
 
 int32_t commandedTNumber() { return ncToolState().currentToolNumber; }
 
@@ -148,6 +151,8 @@ void toolSetupCurrentCutTool(bool report)
     c.toolNumber = static_cast<double>(number);
     const long channel = channelOf(c);
     tagToolList* record = mountToolRecord(channel, number);
+    if (record)
+        motSetToolLifeLength(static_cast<int>(number), record->cutConditionValues[kToolLifeCondition]);
 
     if (kind >= kFirstInsertKind && kind <= kLastInsertKind) {
         if (!shapesSuppressed())

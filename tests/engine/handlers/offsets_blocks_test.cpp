@@ -2,6 +2,8 @@
 // to end through the block parser and the fixture definition.
 #include "axis_table.h"
 #include "handler_fixture.h"
+#include "kin_path_record.h"
+#include "motion_state.h"
 #include "length_comp.h"
 #include "nc_handlers.h"
 #include "offset_memory.h"
@@ -47,6 +49,27 @@ TEST_F(OffsetBlocks, WorkOffsetAddsItsRowToTheCommonRow)
     EXPECT_DOUBLE_EQ(ncModal().machinePos.x, 105.0); // the machine does not move
     EXPECT_DOUBLE_EQ(ncModal().programPos.x, 0.0);   // 105 - (5 + 100)
     EXPECT_DOUBLE_EQ(ncModal().programPos.y, -100.0);
+}
+
+// The current-position record carries the work position, the tool-offset vector and the
+// tool position: the machine position of the program origin, which places the following
+// moves and the rotary centres of the kinematics.
+TEST_F(OffsetBlocks, CurrentPositionRecordCarriesTheOriginOfTheFollowingMoves)
+{
+    run(L"G90 G00 X1. Y2. Z3.");
+    const txpos machine = motPathMotion().lastPosition;
+    EXPECT_DOUBLE_EQ(machine.x, 106.0); // G54 100 + common row 5
+    const auto atG55 = withCode(run(L"G55"), 4010);
+    ASSERT_EQ(atG55.size(), 1u);
+    const std::vector<double> expected = {1, 2, 3, 0, 0, 0, 105, 0, 0, double(kLengthCancelled)};
+    EXPECT_EQ(atG55[0].values, expected);
+    EXPECT_DOUBLE_EQ(kinCurrentRecord().currentProgPos.x, 105.0);
+    EXPECT_DOUBLE_EQ(motPathMotion().lastPosition.x, machine.x) << "an offset change does not move the tool";
+
+    const auto atG43 = withCode(run(L"G43 H1"), 4010);
+    ASSERT_EQ(atG43.size(), 1u);
+    EXPECT_DOUBLE_EQ(atG43[0].values[5], 50.0);
+    EXPECT_DOUBLE_EQ(atG43[0].values[6], 105.0);
 }
 
 TEST_F(OffsetBlocks, CoordinateSettingShiftsByTheDifference)

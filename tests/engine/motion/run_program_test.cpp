@@ -1,19 +1,36 @@
 // A whole program driven by the run driver: the fixture definition, the engine's program
 // loader, treset_sw, then single blocks or a continuous run with a breakpoint; positions
 // come from the motion executor and the frame gets its end-of-run messages.
+#include <fstream>
+#include <iterator>
+
+#include "axis_limit_move.h"
 #include "engine_fixture.h"
 #include "gui_files.h"
+#include "mch_definition.h"
+#include "message_list.h"
 #include "motion_state.h"
+#include "offset_memory.h"
 
 namespace {
+
+std::string fixtureDefinition()
+{
+    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class RunProgram : public EngineTest {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
-        ASSERT_EQ(guiFileOpenMch(platFromUtf8(path).c_str()), 0);
+        openDefinition(fixtureDefinition());
+    }
+
+    void openDefinition(const std::string& text)
+    {
+        ASSERT_EQ(guiFileOpenMch(writeFile(text, L"mch-").c_str()), 0);
     }
 
     void open(const std::string& program)
@@ -70,6 +87,67 @@ TEST_F(RunProgram, ContinuousRunStopsAtABreakpoint)
     expectAt(10, 20, 10);
     EXPECT_NEAR(motRunTotals().cutLength, 30, 1e-9);
     EXPECT_EQ(runState().runKind, kRunIdle);
+}
+
+int reportedCount(long code)
+{
+    int n = 0;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+        n += m->msg.code == code;
+    return n;
+}
+
+// X has a soft stroke of -100 to 100: a rapid to X150 stops at the limit whichever kind of
+// checker the definition chooses, and the target beyond the stroke is reported once.
+TEST_F(RunProgram, RapidPastTheStrokeLimitStopsThereAndIsReported)
+{
+    for (const char* kind : {"1", "2", "3"}) {
+        SCOPED_TRACE(kind);
+        openDefinition(fixtureDefinition() + "AXIS_LIMIT_TYPE " + kind + "\nAXIS_LIMIT_MINMAX 1 -100. 100.\n");
+        open("G90G00X0Y0Z10.\nG00X150.\nG00X50.\nM30\n");
+        msgResetList(0);
+        ASSERT_NE(axisLimitChecker(), nullptr);
+        blockexec();
+        blockexec();
+        expectAt(100, 0, 10);
+        EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 1);
+        blockexec();
+        expectAt(50, 0, 10);
+        EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 1);
+    }
+}
+
+TEST_F(RunProgram, WithoutALimitTypeTheRapidOvertravelsAndTheAxisIsMarked)
+{
+    openDefinition(fixtureDefinition() + "AXIS_LIMIT_MINMAX 1 -100. 100.\n");
+    open("G90G00X0Y0Z10.\nG00X150.\nG00X140.\nM30\n");
+    msgResetList(0);
+    EXPECT_EQ(axisLimitChecker(), nullptr);
+    for (int block = 0; block < 3; ++block)
+        blockexec();
+    expectAt(140, 0, 10);
+    EXPECT_EQ(axisOverTravelMarks()[0], 1);
+    EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 1) << "once until the next run";
+}
+
+// The axes carry the spindle point: with a length offset of 50 a tool tip at Z10 puts the
+// Z axis at 60, beyond a stroke that ends at 55; a feed move is not split but the axis is
+// marked and reported once.
+TEST_F(RunProgram, StrokeCheckComparesMachineAxisValues)
+{
+    openDefinition(fixtureDefinition() + "AXIS_LIMIT_MINMAX 3 -100. 55.\n");
+    toolSetOffsetGeometry(1, 50.0);
+    open("G90G00X0Y0Z0.\nG43H1\nG01Z10.F100.\nG01X5.\nM30\n");
+    msgResetList(0);
+    for (int block = 0; block < 4; ++block)
+        blockexec();
+    toolSetOffsetGeometry(1, 0.0);
+    expectAt(5, 0, 10);
+    const int z = axisIndexOfReference(kRefZ);
+    ASSERT_GE(z, 0);
+    EXPECT_NEAR(axisValues().current[z], 60.0, 1e-9);
+    EXPECT_EQ(axisOverTravelMarks()[z], 1);
+    EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 1);
 }
 
 } // namespace
