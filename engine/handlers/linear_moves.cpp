@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "axis_paths.h"
 #include "block_words.h"
 #include "handler_support.h"
 #include "modal_state.h"
@@ -39,6 +40,13 @@ void finishMove()
     if (m.posCompMode > 0)
         m.posCompMode = kPosCompNone;
     ncReturnMacroLevel();
+}
+
+// The additional axes take the block's words before the move is generated.
+void refreshAdditionalAxes()
+{
+    if (ncBlockState().additionalAxisWordSeen)
+        ncRefreshAllPathPositions();
 }
 
 void generateRapid(double* values)
@@ -136,6 +144,7 @@ long kwRapidMove(AddressDefinition*, KeywordDefinition*)
     const int32_t savedIncremental = m.incrementalMode;
     if (m.forceIncrementalRapid)
         m.incrementalMode = 1;
+    refreshAdditionalAxes();
     generateRapid(values);
     m.forceIncrementalRapid = 0;
     m.incrementalMode = savedIncremental;
@@ -163,6 +172,7 @@ long kwCuttingMove(AddressDefinition*, KeywordDefinition*)
         return 0;
     ncCancelModalCycle();
     m.motionCode = kMoveCutting;
+    refreshAdditionalAxes();
     if (ncInInitialModal() || !blockMoves(true))
         return 0;
     const bool asRapid = m.machineCoordMove ||

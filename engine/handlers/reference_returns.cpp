@@ -10,6 +10,8 @@
 #include "axis_table.h"
 #include "block_words.h"
 #include "handler_support.h"
+#include "kin_path_record.h"
+#include "length_comp.h"
 #include "mof_records.h"
 #include "modal_state.h"
 #include "motion_generator.h"
@@ -52,6 +54,15 @@ void setTargetFromReferencePoint(int point)
         r.target[3 + i] = r.additionalValues[i][point - 1];
 }
 
+// A machine with multi-axis kinematics maps the reference point through them.
+void mapTargetThroughKinematics()
+{
+    std::array<double, 6>& t = ncReferenceState().target;
+    txpos mapped;
+    if (kinCallHandler(mapped, KIN_CMD_MACHINE_POINT, &t[0], &t[1], &t[2], nullptr))
+        t[0] = mapped.x, t[1] = mapped.y, t[2] = mapped.z;
+}
+
 // The two moves of a return; the length offset of the moved axes is dropped for them.
 void returnMoves(const KeywordDefinition* def, bool lengthCancel)
 {
@@ -81,12 +92,15 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
                 posAt(machine, i) = r.target[i];
         target = affineApply(affineInverse(path.pivotMatrix), machine - offset);
     }
+    txpos& offsetVector = ncLengthComp().toolOffsetVector;
     const txpos keptLength = m.toolLengthOffset;
     const txpos keptToolOffset = path.toolOffset;
+    const txpos keptOffsetVector = offsetVector;
     for (int i = 0; i < 3; ++i) {
         if (!ncWordPresent(kXYZ[i]))
             continue;
         posAt(m.toolLengthOffset, i) = 0.0;
+        posAt(offsetVector, i) = 0.0;
         if (lengthCancel) {
             posAt(path.toolOffset, i) = 0.0;
             m.toolLengthCompValue = path.toolOffset;
@@ -103,6 +117,7 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
     if (r.restoreOffsetsAfterReturn) {
         m.toolLengthOffset = keptLength;
         path.toolOffset = keptToolOffset;
+        offsetVector = keptOffsetVector;
         m.toolLengthCompValue = keptToolOffset;
         mofPutCurrentPos(0);
         ncSetPositionFromMachine();
@@ -159,6 +174,7 @@ long kwReturnToReference2(AddressDefinition* address, KeywordDefinition* def)
     if (n < 2 || n > 4)
         return 0;
     setTargetFromReferencePoint(n);
+    mapTargetThroughKinematics();
     return ncReturnToReference(address, def);
 }
 

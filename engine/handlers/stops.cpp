@@ -43,6 +43,13 @@ void stopSpindleCoolant(const KeywordDefinition* def)
     statTouchItem(kStatusCoolant);
 }
 
+// The end of the program: stepping on does not run the text after it.
+void endMainProgram()
+{
+    if (ncInDisplayingRun())
+        runState().mainProgramEnded = 1;
+}
+
 void programStop(const KeywordDefinition* def)
 {
     runState().cycleStopRequest = 1;
@@ -120,8 +127,10 @@ long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
 
 long kwProgramEnd(AddressDefinition*, KeywordDefinition* def)
 {
-    if (!ncInPreScan())
-        programStop(def);
+    if (ncInPreScan())
+        return 0;
+    programStop(def);
+    endMainProgram();
     return 0;
 }
 
@@ -144,6 +153,7 @@ long kwRewindStop(AddressDefinition*, KeywordDefinition* def)
     }
     stopSpindleCoolant(def);
     run.programEnd = 1;
+    endMainProgram();
     if (!ncInSearchRun() && flags.verifyStatus == 2)
         flags.optStart = 1;
     return 0;
