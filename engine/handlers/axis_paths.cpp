@@ -420,6 +420,12 @@ int32_t ncRefreshAllPathPositions()
     return ncLastPath();
 }
 
+void ncRefreshAfterAdditionalAxisWord()
+{
+    if (ncBlockState().additionalAxisWordSeen)
+        ncRefreshAllPathPositions();
+}
+
 void ncInitAllPathPositions()
 {
     if (ncAxisCount() == 0)

@@ -58,6 +58,8 @@ void ncInitPathAdditionalAxes(int path);
 // Refreshes every path and queues its current position; returns the last path.
 int32_t ncRefreshAllPathPositions();
 void ncInitAllPathPositions();
+// The refresh a move runs when its block read an additional-axis word.
+void ncRefreshAfterAdditionalAxisWord();
 // Start and reference values of a path's axes (codes 100-104 read, 200-206 write, 201
 // spreads the work-offset columns to the axes); returns the X, Y, Z sum read.
 txpos ncSetAxisReferenceValues(int path, ProcessSettings& settings, int code);

@@ -38,6 +38,9 @@ void takeDefinitionSettings()
     ReferenceState& reference = ncReferenceState();
     reference.restoreOffsetsAfterReturn = def.params.flags[kParamRestoreOffsetsAfterReturn];
     reference.toolOffsetCancelOnReturn = def.params.flags[kParamCancelShiftOnReturn];
+    reference.additionalValues = def.rates.referenceRecords;
+    for (size_t i = 0; i < reference.homePositions.size(); ++i)
+        reference.homePositions[i] = {def.rates.homePositions[i].id, def.rates.homePositions[i].point};
     // A digit without a table feed stays a plain feed (F5 is 5, not a made-up table value).
     FeedSettings& feed = ncFeedSettings();
     for (size_t i = 0; i < feed.f1DigitFeeds.size(); ++i)

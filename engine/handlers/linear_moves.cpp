@@ -42,13 +42,6 @@ void finishMove()
     ncReturnMacroLevel();
 }
 
-// The additional axes take the block's words before the move is generated.
-void refreshAdditionalAxes()
-{
-    if (ncBlockState().additionalAxisWordSeen)
-        ncRefreshAllPathPositions();
-}
-
 void generateRapid(double* values)
 {
     ModalState& m = ncModal();
@@ -144,7 +137,7 @@ long kwRapidMove(AddressDefinition*, KeywordDefinition*)
     const int32_t savedIncremental = m.incrementalMode;
     if (m.forceIncrementalRapid)
         m.incrementalMode = 1;
-    refreshAdditionalAxes();
+    ncRefreshAfterAdditionalAxisWord();
     generateRapid(values);
     m.forceIncrementalRapid = 0;
     m.incrementalMode = savedIncremental;
@@ -172,7 +165,7 @@ long kwCuttingMove(AddressDefinition*, KeywordDefinition*)
         return 0;
     ncCancelModalCycle();
     m.motionCode = kMoveCutting;
-    refreshAdditionalAxes();
+    ncRefreshAfterAdditionalAxisWord();
     if (ncInInitialModal() || !blockMoves(true))
         return 0;
     const bool asRapid = m.machineCoordMove ||

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "axis_paths.h"
 #include "axis_table.h"
 #include "block_words.h"
 #include "handler_support.h"
@@ -63,6 +64,31 @@ void mapTargetThroughKinematics()
         t[0] = mapped.x, t[1] = mapped.y, t[2] = mapped.z;
 }
 
+// The U, V, W axes with a word go to their reference point with the second move.
+void additionalAxesToReference()
+{
+    if (!ncBlockState().additionalAxisWordSeen)
+        return;
+    ModalState& m = ncModal();
+    const int32_t savedIncremental = m.incrementalMode;
+    m.incrementalMode = 1;
+    const ReferenceState& r = ncReferenceState();
+    constexpr wchar_t kLetters[3] = {L'W', L'U', L'V'}; // the order of the target's last values
+    for (int i = 0; i < 3; ++i) {
+        BlockWord* w = ncWord(kLetters[i]);
+        if (!w->present)
+            continue;
+        w->value = 0.0;
+        const int k = ncFindAxisByLetter(kLetters[i]);
+        if (k < 0)
+            continue;
+        const AxisRunRecord& run = ncAxisValues().records[static_cast<size_t>(k)];
+        ncAxisValues().program[static_cast<size_t>(k)] = r.target[static_cast<size_t>(3 + i)] - (run.workOffsetRef ? *run.workOffsetRef : 0.0);
+    }
+    ncRefreshAllPathPositions();
+    m.incrementalMode = savedIncremental;
+}
+
 // The two moves of a return; the length offset of the moved axes is dropped for them.
 void returnMoves(const KeywordDefinition* def, bool lengthCancel)
 {
@@ -74,6 +100,7 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
         if (const BlockWord* w = ncWord(kXYZ[i]); w->present)
             posAt(mid, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
     std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
+    ncRefreshAfterAdditionalAxisWord();
     putRapid(mid);
     m.lastOutputPos = m.moveEndPos = mid;
     ncSetPositionFromProgram(mid.x, mid.y, mid.z);
@@ -111,6 +138,7 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
         m.toolLengthCompValue = path.toolOffset;
     }
     mofPutCurrentPos(0);
+    additionalAxesToReference();
     putRapid(target);
     m.lastOutputPos = target;
     ncSetPositionFromProgram(target.x, target.y, target.z);

@@ -204,6 +204,17 @@ TEST_F(RunInterp, AddressChangeSwitchesOnAndOffByKeyword)
     EXPECT_EQ(ncParserSettings().addressChangeOn, 0);
 }
 
+TEST_F(RunInterp, CrossOptionOfTheAddressChangeHoldsUntilItIsSwitchedOff)
+{
+    loadDefinition("CHANGEADDRESS_ON M50 Q X\nCHANGEADDRESS_ON M52 Q X INTE_CROSS\nCHANGEADDRESS_OFF M51\n");
+    open("M52\nM50\nM00\nM51\nM30\n");
+    contexec();
+    EXPECT_EQ(ncParserSettings().addressChangeOn, 1);
+    EXPECT_EQ(ncParserSettings().addressChangeCross, 1);
+    contexec();
+    EXPECT_EQ(ncParserSettings().addressChangeCross, 0);
+}
+
 TEST_F(RunInterp, DiameterModeOfXIsSwitchedByKeyword)
 {
     loadDefinition("SET_X_AXIS_DIA G107\nSET_X_AXIS_RADIUS G108\n");
@@ -262,6 +273,21 @@ TEST_F(ParallelAxis, WorkOffsetSelectionPutsTheAxisIntoTheNewFrame)
     contexec();
     EXPECT_DOUBLE_EQ(ncAxisValues().current[3], 15.0);
     EXPECT_DOUBLE_EQ(ncAxisValues().program[3], 7.0) << "15 - row W 8";
+}
+
+TEST_F(RunInterp, ReferenceReturnsTakeTheDefinitionsPointsAndMoveTheAdditionalAxes)
+{
+    ncProcessSettings().workOffsets[2].coords[8] = 5.0; // G54 W
+    loadDefinition("ADD_AXIS_1 W 4 Z_AXIS\nMC_REF_POINT_W 100. 0 0 0\nSET_HOMEPOSITION 0 10. 20. 30.\nRETURN_TO_HP G30\n",
+                   {"K5.3", "K5.3W5.3"});
+    open("G90G01W10.F100\nG28W0.\nM00\nG30\nM30\n");
+    contexec();
+    EXPECT_DOUBLE_EQ(ncAxisValues().current[3], 100.0) << "W at its reference point";
+    EXPECT_DOUBLE_EQ(ncAxisValues().program[3], 95.0);
+    contexec();
+    EXPECT_NEAR(ncModal().machinePos.x, 10.0, 1e-9) << "home position 0 of the definition";
+    EXPECT_NEAR(ncModal().machinePos.y, 20.0, 1e-9);
+    EXPECT_NEAR(ncModal().machinePos.z, 30.0, 1e-9);
 }
 
 // ---- work offsets ---------------------------------------------------------------------
