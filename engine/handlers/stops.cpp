@@ -50,6 +50,13 @@ void endMainProgram()
         runState().mainProgramEnded = 1;
 }
 
+// The rewind stop: the run driver refuses further runs after it when the user asks so.
+void markRewindStopReached()
+{
+    if (ncInDisplayingRun())
+        runState().rewindStopReached = 1;
+}
+
 void programStop(const KeywordDefinition* def)
 {
     runState().cycleStopRequest = 1;
@@ -154,6 +161,7 @@ long kwRewindStop(AddressDefinition*, KeywordDefinition* def)
     stopSpindleCoolant(def);
     run.programEnd = 1;
     endMainProgram();
+    markRewindStopReached();
     if (!ncInSearchRun() && flags.verifyStatus == 2)
         flags.optStart = 1;
     return 0;

@@ -18,6 +18,7 @@
 #include "mof_records.h"
 #include "motion_state.h"
 #include "parser_context.h"
+#include "run_options.h"
 #include "work_offsets.h"
 
 namespace {
@@ -193,6 +194,24 @@ TEST_F(RunInterp, ProgramEndStopsStepsUntilTheNextReset)
     }
 }
 
+TEST_F(RunInterp, RewindStopRefusesFurtherRunsWhenTheUserAsksSo)
+{
+    loadDefinition();
+    runOptions().simSwitches |= kSimStopAtRewindStop;
+    for (const char* end : {"M02", "M30"}) {
+        SCOPED_TRACE(end);
+        msgResetList(0);
+        open(std::string("G90G00X0Y0Z10.\n") + end + "\n");
+        contexec();
+        blockexec();
+        bool refused = false;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            refused = refused || n->msg.code == -3932;
+        EXPECT_EQ(refused, std::string(end) == "M30") << "only the rewind stop M30 refuses";
+    }
+    runOptions().simSwitches &= ~kSimStopAtRewindStop;
+}
+
 // ---- axis set-up keywords and the additional axes --------------------------------------
 
 TEST_F(RunInterp, AddressChangeSwitchesOnAndOffByKeyword)
@@ -264,6 +283,29 @@ TEST_F(ParallelAxis, WordSetsProgrammedAndCurrentValue)
     EXPECT_DOUBLE_EQ(values.current[3], 26.0);
     contexec();
     EXPECT_DOUBLE_EQ(values.current[3], 0.0) << "a machine-coordinate block takes the word as it is";
+}
+
+TEST_F(ParallelAxis, StartAndReferenceValuesGoToTheBaseAxes)
+{
+    ProcessSettings& settings = ncProcessSettings();
+    settings.referencePointXYZ[0] = {500, 400, 300};
+    settings.pathStartXYZ[0] = {1, 2, 3};
+    settings.pathStartUVW[0] = {0, 0, 9};
+    const txpos none = ncSetAxisReferenceValues(0, settings, 200);
+    EXPECT_EQ(none.x, 0.0);
+    const txpos reference = ncSetAxisReferenceValues(0, settings, 101);
+    EXPECT_EQ(reference.x, 500.0);
+    EXPECT_EQ(reference.y, 400.0);
+    EXPECT_EQ(reference.z, 300.0);
+    EXPECT_EQ(settings.axisInitialValue[3], 9.0) << "the W axis starts at its U, V, W start value";
+    EXPECT_EQ(settings.axisReferenceValue[0][3], 0.0) << "reference points are for the base axes";
+    ncSetReferenceAxisValues(7, 8, 9, 104);
+    const txpos fourth = ncSetAxisReferenceValues(0, settings, 104);
+    EXPECT_EQ(fourth.x, 7.0);
+    EXPECT_EQ(fourth.z, 9.0);
+
+    open("G90G01W10.F100\nM30\n");
+    EXPECT_DOUBLE_EQ(ncAxisValues().program[3], 9.0 - 5.0) << "the run starts the W axis at its start value";
 }
 
 TEST_F(ParallelAxis, WorkOffsetSelectionPutsTheAxisIntoTheNewFrame)
