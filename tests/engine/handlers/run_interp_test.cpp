@@ -285,6 +285,15 @@ TEST_F(ParallelAxis, WordSetsProgrammedAndCurrentValue)
     EXPECT_DOUBLE_EQ(values.current[3], 0.0) << "a machine-coordinate block takes the word as it is";
 }
 
+TEST_F(ParallelAxis, ArcTakesTheAdditionalAxisWordToo)
+{
+    open("G90G00X0Y0Z10.\nG02X10.Y0I5.J0W10.F100\nM30\n");
+    contexec();
+    EXPECT_DOUBLE_EQ(ncAxisValues().program[3], 10.0);
+    EXPECT_DOUBLE_EQ(ncAxisValues().current[3], 15.0);
+    EXPECT_NEAR(position().x, 10.0, 1e-9);
+}
+
 TEST_F(ParallelAxis, StartAndReferenceValuesGoToTheBaseAxes)
 {
     ProcessSettings& settings = ncProcessSettings();
