@@ -88,8 +88,9 @@ struct OffsetTerms {
     double g92 = 0.0, g52 = 0.0, common = 0.0;
 };
 
-// The work-offset column and the shifts that apply to an additional axis; keepRef leaves
-// the column of a Z-parallel axis with another letter as it was.
+// The work-offset column and the shifts that apply to an additional axis. With lettersABC a
+// Z-parallel axis lettered A, B or C takes that column of the row, and one with another
+// letter keeps its column; without it such an axis has none.
 OffsetTerms chooseTerms(const AxisRecord& a, AxisRunRecord& run, const std::array<double, kWorkOffsetColumns>& commonRow,
                         bool lettersABC)
 {
@@ -124,7 +125,7 @@ double offsetsOf(const AxisRunRecord& run, const OffsetTerms& t)
     return run.additionalOffset + (run.workOffsetRef ? *run.workOffsetRef : 0.0) + t.g92 + t.g52 + t.common;
 }
 
-// Steps 1-3 of a path refresh: the common row's columns and the X, Y, Z offset sum.
+// The common row's columns as a path refresh adds them (none for a machine-coordinate block).
 std::array<double, kWorkOffsetColumns> commonColumns()
 {
     std::array<double, kWorkOffsetColumns> columns{};

@@ -1,7 +1,7 @@
-// Cutter-radius compensation keywords: the mode the look-ahead sees and the compensation
-// item's status texts. Only the cancel of a compensation that is not in force is built;
-// starting and ending an offset path come with the compensation path of the motion
-// generator.
+// Cutter-radius and nose-radius compensation keywords: the mode the look-ahead sees and the
+// compensation item's status texts. Only the cancel of a compensation that is not in force
+// is built; starting and ending an offset path come with the compensation path of the
+// motion generator.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,3 +16,4 @@ struct RadiusCompState {
 RadiusCompState& ncRadiusComp();
 
 constexpr long kInfoRadiusCompCancel = 9061;
+constexpr long kInfoNoseRCompCancel = 9028;

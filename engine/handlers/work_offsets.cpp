@@ -58,7 +58,7 @@ void askCommonRow(AddressDefinition* address, KeywordDefinition* def)
         w.currentWorkOffsetNumber = kDefaultCommonRow;
 }
 
-// Step 7 of the selection: the canned cycles' initial level in the new frame.
+// The canned cycles' initial level in the frame just selected.
 void updateCycleInitialLevel()
 {
     const ModalState& m = ncModal();
@@ -67,7 +67,7 @@ void updateCycleInitialLevel()
     cycHoleCycleState().initialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
 }
 
-// Step 8: the programmed values of the U, V, W additional axes in the new frame.
+// The programmed values of the U, V, W additional axes in the frame just selected.
 void updateAdditionalAxesInFrame(const WorkOffsetRow& row, const std::array<double, kWorkOffsetColumns>& common)
 {
     const WorkOffsetState& w = ncWorkOffsets();

@@ -148,6 +148,29 @@ TEST_F(RunInterp, SafetyLineCancelsWithoutStoppingTheRun)
     EXPECT_EQ(cycHoleCycleState().drillingAxis, 58);
 }
 
+TEST_F(RunInterp, EveryCompensationCancelRunsWhileNoneIsInForce)
+{
+    struct Case {
+        const char* keyword;
+        long information;
+    };
+    const Case cases[] = {{"RADIUS_COMP_CANCEL ", 9061}, {"RADIUS_COMP_CANCEL_SEICOS ", 9061}, {"NOSE_R_COMP_CANCEL ", 9028}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        loadDefinition("", {"RADIUS_COMP_CANCEL ", c.keyword});
+        msgResetList(0);
+        open("G90G00X0Y0Z10.\nG40\nG00X5.\nM30\n");
+        contexec();
+        EXPECT_EQ(errorCount(), 0);
+        EXPECT_NEAR(position().x, 5.0, 1e-9);
+        int informations = 0;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            informations += n->msg.code == c.information;
+        EXPECT_EQ(informations, 1);
+        EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
+    }
+}
+
 TEST_F(RunInterp, CancelOfAModeInForceStillReportsNotBuilt)
 {
     loadDefinition();
