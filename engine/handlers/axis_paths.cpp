@@ -489,15 +489,6 @@ void ncSetReferenceAxisValues(double x, double y, double z, int code)
     });
 }
 
-int ncAddressChangeAllowed()
-{
-    const BlockWord* g = ncWord(L'G');
-    const BlockWord* m = ncWord(L'M');
-    if (g->present && (g->value == 65.0 || g->value >= 100.0))
-        return 0;
-    return m->present && m->value == 98.0 ? 0 : 1;
-}
-
 long kwSetXAxisRadius(AddressDefinition*, KeywordDefinition*)
 {
     setDiameterMode(kRadiusMode);

@@ -64,7 +64,5 @@ void ncRefreshAfterAdditionalAxisWord();
 // spreads the work-offset columns to the axes); returns the X, Y, Z sum read.
 txpos ncSetAxisReferenceValues(int path, ProcessSettings& settings, int code);
 void ncSetReferenceAxisValues(double x, double y, double z, int code);
-// 0 for a block the address change must not touch (G65, G100 and above, M98), else 1.
-int ncAddressChangeAllowed();
 // Interpreter reset of the per-axis values.
 void ncResetAxisValues();
