@@ -134,6 +134,8 @@ int32_t cuttingRunFlag()
 // The current block is the separator behind the main program while library texts follow.
 bool atEndOfMainProgram()
 {
+    if (runState().mainProgramEnded)
+        return true;
     const ProgramText& t = prgText();
     if (!t.libraryFlag)
         return false;

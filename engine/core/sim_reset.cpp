@@ -23,6 +23,7 @@ void simReset()
     RunState& run = runState();
     run.cycleStopRequest = 0;
     run.rewindStopReached = 0;
+    run.mainProgramEnded = 0;
     run.initialProgramRunning = false;
     motResetRunState(); // before the definition's initial modal block runs
     toolResetStations();

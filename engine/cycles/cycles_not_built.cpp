@@ -1,16 +1,14 @@
-// Bodies of the canned-cycle handlers that are not built yet: each reports itself through
-// the message reporter and returns kNcHandlerNotBuilt. A cycle that gets built moves out
-// of this list into its own file.
+// Bodies of the canned-cycle handlers that are not built yet: each reports the keyword by
+// its name as the program writes it and returns kNcHandlerNotBuilt. A cycle that gets
+// built moves out of this list into its own file.
+#include "handler_support.h"
 #include "nc_cycles.h"
 #include "nc_keyword_table.h"
 
-#define NC_WIDEN(text) L##text
-#define NC_WIDE_NAME(name) NC_WIDEN(#name)
-
 #define NC_CYCLE_HANDLER(name)                                                          \
-    long name(AddressDefinition* address, KeywordDefinition*)                           \
+    long name(AddressDefinition* address, KeywordDefinition* def)                       \
     {                                                                                   \
-        return ncHandlerNotBuilt(NC_WIDE_NAME(name), address);                            \
+        return ncKeywordNotBuilt(address, def);                                         \
     }
-#include "nc_cycle_list.inc"
+#include "cycles_not_built.inc"
 #undef NC_CYCLE_HANDLER

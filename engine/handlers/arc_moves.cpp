@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "arc_geometry.h"
+#include "axis_paths.h"
 #include "block_words.h"
 #include "controller_select.h"
 #include "handler_support.h"
@@ -56,6 +57,7 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
         return 0;
     ncCancelModalCycle();
     m.motionCode = motionCode;
+    ncRefreshAfterAdditionalAxisWord();
     if (ncInInitialModal())
         return 0;
     ncExecArcBlock(motionCode, address, def);

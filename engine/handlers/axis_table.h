@@ -43,8 +43,12 @@ using WorkOffsetTable = std::array<WorkOffsetRow, kWorkOffsetRows>;
 // What the set-up and the project file give the interpreter.
 struct ProcessSettings {
     std::array<txpos, kMaxChannels> pathStartXYZ{};
+    std::array<txpos, kMaxChannels> pathStartUVW{};
     std::array<txpos, kReferencePoints> referencePointXYZ{};
     WorkOffsetTable workOffsets{};
+    std::array<double, kAxisCount> axisInitialValue{}; // by axis index
+    std::array<std::array<double, kAxisCount>, kReferencePoints> axisReferenceValue{};
+    txpos settingOrigin{0, 0, 0}; // origin of the machine set-up; added to every work offset but G53
 };
 
 ProcessSettings& ncProcessSettings();

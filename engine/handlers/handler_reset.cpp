@@ -1,20 +1,28 @@
 // The resets of the handlers' state at run start and before every block.
 #include "arc_geometry.h"
+#include "axis_paths.h"
 #include "axis_table.h"
 #include "block_words.h"
 #include "feed_dwell.h"
 #include "handler_support.h"
+#include "hole_cycles.h"
 #include "length_comp.h"
 #include "mch_definition.h"
 #include "modal_state.h"
 #include "mof_records.h"
+#include "parser_context.h"
 #include "position_transforms.h"
+#include "radius_comp.h"
 #include "reference_returns.h"
 #include "run_control.h"
 #include "tool_change.h"
 #include "work_offsets.h"
 
 namespace {
+
+// NC parameters of the reference returns (indexes of the definition's parameter flags).
+constexpr size_t kParamRestoreOffsetsAfterReturn = 9; // EVO
+constexpr size_t kParamCancelShiftOnReturn = 35;      // TOLOFTCAN
 
 // Settings of the machine definition that the handlers keep in their own records.
 void takeDefinitionSettings()
@@ -27,6 +35,12 @@ void takeDefinitionSettings()
     if (def.machine.dimension[2] >= 0)
         arc.arcRadiusTolerance = def.machine.dimension[2];
     ncModal().rapidFeedThreshold = def.rates.rapidFeedByF > 0 ? def.rates.rapidFeedByF : 0.0;
+    ReferenceState& reference = ncReferenceState();
+    reference.restoreOffsetsAfterReturn = def.params.flags[kParamRestoreOffsetsAfterReturn];
+    reference.toolOffsetCancelOnReturn = def.params.flags[kParamCancelShiftOnReturn];
+    reference.additionalValues = def.rates.referenceRecords;
+    for (size_t i = 0; i < reference.homePositions.size(); ++i)
+        reference.homePositions[i] = {def.rates.homePositions[i].id, def.rates.homePositions[i].point};
     // A digit without a table feed stays a plain feed (F5 is 5, not a made-up table value).
     FeedSettings& feed = ncFeedSettings();
     for (size_t i = 0; i < feed.f1DigitFeeds.size(); ++i)
@@ -55,6 +69,8 @@ void ncResetHandlerState()
     length.warnZeroOffset = lengthSettings.warnZeroOffset;
     length.checkAtChange = lengthSettings.checkAtChange;
     length.simOptToolComp = lengthSettings.simOptToolComp;
+    ncRadiusComp() = RadiusCompState{};
+    cycResetHoleCycleState();
     ncReferenceState().intermediatePos = {0, 0, 0};
     ncReferenceState().returnActive = 0;
     mofReferenceMoveCode() = 0;
@@ -65,6 +81,13 @@ void ncResetHandlerState()
     ncTravelRange() = TravelRange{};
     ncTravelRange().trackingOn = kept.trackingOn;
     ncTravelRange().displayOffsetTracked = kept.displayOffsetTracked;
+    ncWord(L'X')->diameterMode = 0; // radius or diameter X is chosen again by each run
+    ncWord(L'U')->diameterMode = 0;
+    ncInvalidateParserSettings();
+    ncParserSettings().addressChangeOn = 0;
+    ncParserSettings().addressChangeCross = 0;
+    ncResetAxisValues();
+    ncInitAllPathPositions();
 }
 
 void ncHandlerBlockReset()

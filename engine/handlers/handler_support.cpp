@@ -1,11 +1,13 @@
 // Run-kind tests, block-detail reporting and word and option access shared by the handlers.
 #include "handler_support.h"
 
+#include <cwchar>
 #include <cwctype>
 
 #include "controller_select.h"
 #include "engine_state.h"
 #include "message_list.h"
+#include "nc_keyword_table.h"
 #include "parser_context.h"
 #include "program_text.h"
 #include "run_state.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr size_t kBlockDetailChars = 511;
+constexpr long kFnKeywordNotBuilt = 453;
 
 bool startsIgnoringCase(const wchar_t* text, const wchar_t* prefix)
 {
@@ -65,6 +68,35 @@ bool ncWordPresent(wchar_t c)
 double ncScaledValue(const BlockWord& word)
 {
     return word.hasPoint ? word.value : word.value * ncParserSettings().leastIncrement;
+}
+
+std::wstring ncKeywordAsWritten(const AddressDefinition* address, const KeywordDefinition* def)
+{
+    if (!address)
+        return std::wstring();
+    double value = def ? def->value : kNcValueNotSet;
+    if (!def || def->kind != kDefKindCode) {
+        const BlockWord* w = ncWord(address->letter);
+        if (!w || !w->present)
+            return std::wstring(1, address->letter);
+        value = w->value;
+    }
+    wchar_t text[48];
+    if (value == static_cast<double>(static_cast<long>(value)))
+        std::swprintf(text, 48, L"%lc%02ld", address->letter, static_cast<long>(value));
+    else
+        std::swprintf(text, 48, L"%lc%g", address->letter, value);
+    return text;
+}
+
+long ncKeywordNotBuilt(const AddressDefinition* address, const KeywordDefinition* def)
+{
+    if (address && ncInDisplayingRun()) {
+        const std::wstring name = ncKeywordAsWritten(address, def);
+        ncSetErrorText(name.c_str());
+        msgReport(kNcHandlerNotBuilt, 0, msgLocation(kFnKeywordNotBuilt, 0), 0);
+    }
+    return kNcHandlerNotBuilt;
 }
 
 void ncCancelModalCycle()

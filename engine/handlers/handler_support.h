@@ -27,6 +27,15 @@ bool ncWordPresent(wchar_t c);
 // The value of a present word, scaled by the least increment when written without a point.
 double ncScaledValue(const BlockWord& word);
 
+// The keyword as the program writes it: the address letter and the code the definition
+// binds, or the block's value of the word for a definition that takes any value (G41, M03).
+std::wstring ncKeywordAsWritten(const AddressDefinition* address, const KeywordDefinition* def);
+// What a keyword whose body is not built yet does: in a continuous or single-block run it
+// reports itself once, by its name as written, with the block's position; it returns
+// kNcHandlerNotBuilt. The reset's search run and the look-ahead stay quiet, so that a
+// program reports each such block once.
+long ncKeywordNotBuilt(const AddressDefinition* address, const KeywordDefinition* def);
+
 // A move cancels the modal canned cycle: the cycle group forgets its function.
 void ncCancelModalCycle();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "axis_limit_move.h"
+#include "axis_paths.h"
 #include "block_words.h"
 #include "handler_support.h"
 #include "modal_state.h"
@@ -165,6 +166,7 @@ long kwRapidMove(AddressDefinition*, KeywordDefinition*)
     const int32_t savedIncremental = m.incrementalMode;
     if (m.forceIncrementalRapid)
         m.incrementalMode = 1;
+    ncRefreshAfterAdditionalAxisWord();
     generateRapid(values);
     m.forceIncrementalRapid = 0;
     m.incrementalMode = savedIncremental;
@@ -192,6 +194,7 @@ long kwCuttingMove(AddressDefinition*, KeywordDefinition*)
         return 0;
     ncCancelModalCycle();
     m.motionCode = kMoveCutting;
+    ncRefreshAfterAdditionalAxisWord();
     if (ncInInitialModal() || !blockMoves(true))
         return 0;
     const bool asRapid = m.machineCoordMove ||

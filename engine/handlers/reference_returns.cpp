@@ -7,9 +7,12 @@
 #include <cmath>
 #include <iterator>
 
+#include "axis_paths.h"
 #include "axis_table.h"
 #include "block_words.h"
 #include "handler_support.h"
+#include "kin_path_record.h"
+#include "length_comp.h"
 #include "mof_records.h"
 #include "modal_state.h"
 #include "motion_generator.h"
@@ -52,6 +55,40 @@ void setTargetFromReferencePoint(int point)
         r.target[3 + i] = r.additionalValues[i][point - 1];
 }
 
+// A machine with multi-axis kinematics maps the reference point through them.
+void mapTargetThroughKinematics()
+{
+    std::array<double, 6>& t = ncReferenceState().target;
+    txpos mapped;
+    if (kinCallHandler(mapped, KIN_CMD_MACHINE_POINT, &t[0], &t[1], &t[2], nullptr))
+        t[0] = mapped.x, t[1] = mapped.y, t[2] = mapped.z;
+}
+
+// The U, V, W axes with a word go to their reference point with the second move.
+void additionalAxesToReference()
+{
+    if (!ncBlockState().additionalAxisWordSeen)
+        return;
+    ModalState& m = ncModal();
+    const int32_t savedIncremental = m.incrementalMode;
+    m.incrementalMode = 1;
+    const ReferenceState& r = ncReferenceState();
+    constexpr wchar_t kLetters[3] = {L'W', L'U', L'V'}; // the order of the target's last values
+    for (int i = 0; i < 3; ++i) {
+        BlockWord* w = ncWord(kLetters[i]);
+        if (!w->present)
+            continue;
+        w->value = 0.0;
+        const int k = ncFindAxisByLetter(kLetters[i]);
+        if (k < 0)
+            continue;
+        const AxisRunRecord& run = ncAxisValues().records[static_cast<size_t>(k)];
+        ncAxisValues().program[static_cast<size_t>(k)] = r.target[static_cast<size_t>(3 + i)] - (run.workOffsetRef ? *run.workOffsetRef : 0.0);
+    }
+    ncRefreshAllPathPositions();
+    m.incrementalMode = savedIncremental;
+}
+
 // The two moves of a return; the length offset of the moved axes is dropped for them.
 void returnMoves(const KeywordDefinition* def, bool lengthCancel)
 {
@@ -63,6 +100,7 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
         if (const BlockWord* w = ncWord(kXYZ[i]); w->present)
             posAt(mid, i) = m.incrementalMode == 1 ? posAt(m.programPos, i) + w->value : w->value;
     std::fill(std::begin(ncBlockState().bareAxisFlags), std::end(ncBlockState().bareAxisFlags), 0);
+    ncRefreshAfterAdditionalAxisWord();
     putRapid(mid);
     m.lastOutputPos = m.moveEndPos = mid;
     ncSetPositionFromProgram(mid.x, mid.y, mid.z);
@@ -81,12 +119,15 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
                 posAt(machine, i) = r.target[i];
         target = affineApply(affineInverse(path.pivotMatrix), machine - offset);
     }
+    txpos& offsetVector = ncLengthComp().toolOffsetVector;
     const txpos keptLength = m.toolLengthOffset;
     const txpos keptToolOffset = path.toolOffset;
+    const txpos keptOffsetVector = offsetVector;
     for (int i = 0; i < 3; ++i) {
         if (!ncWordPresent(kXYZ[i]))
             continue;
         posAt(m.toolLengthOffset, i) = 0.0;
+        posAt(offsetVector, i) = 0.0;
         if (lengthCancel) {
             posAt(path.toolOffset, i) = 0.0;
             m.toolLengthCompValue = path.toolOffset;
@@ -97,12 +138,14 @@ void returnMoves(const KeywordDefinition* def, bool lengthCancel)
         m.toolLengthCompValue = path.toolOffset;
     }
     mofPutCurrentPos(0);
+    additionalAxesToReference();
     putRapid(target);
     m.lastOutputPos = target;
     ncSetPositionFromProgram(target.x, target.y, target.z);
     if (r.restoreOffsetsAfterReturn) {
         m.toolLengthOffset = keptLength;
         path.toolOffset = keptToolOffset;
+        offsetVector = keptOffsetVector;
         m.toolLengthCompValue = keptToolOffset;
         mofPutCurrentPos(0);
         ncSetPositionFromMachine();
@@ -159,6 +202,7 @@ long kwReturnToReference2(AddressDefinition* address, KeywordDefinition* def)
     if (n < 2 || n > 4)
         return 0;
     setTargetFromReferencePoint(n);
+    mapTargetThroughKinematics();
     return ncReturnToReference(address, def);
 }
 

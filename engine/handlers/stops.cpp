@@ -43,6 +43,20 @@ void stopSpindleCoolant(const KeywordDefinition* def)
     statTouchItem(kStatusCoolant);
 }
 
+// The end of the program: stepping on does not run the text after it.
+void endMainProgram()
+{
+    if (ncInDisplayingRun())
+        runState().mainProgramEnded = 1;
+}
+
+// The rewind stop: the run driver refuses further runs after it when the user asks so.
+void markRewindStopReached()
+{
+    if (ncInDisplayingRun())
+        runState().rewindStopReached = 1;
+}
+
 void programStop(const KeywordDefinition* def)
 {
     runState().cycleStopRequest = 1;
@@ -120,8 +134,10 @@ long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
 
 long kwProgramEnd(AddressDefinition*, KeywordDefinition* def)
 {
-    if (!ncInPreScan())
-        programStop(def);
+    if (ncInPreScan())
+        return 0;
+    programStop(def);
+    endMainProgram();
     return 0;
 }
 
@@ -144,6 +160,8 @@ long kwRewindStop(AddressDefinition*, KeywordDefinition* def)
     }
     stopSpindleCoolant(def);
     run.programEnd = 1;
+    endMainProgram();
+    markRewindStopReached();
     if (!ncInSearchRun() && flags.verifyStatus == 2)
         flags.optStart = 1;
     return 0;

@@ -10,7 +10,10 @@
 #include "block_words.h"
 #include "cnc_controller.h"
 #include "controller_select.h"
+#include "axis_paths.h"
 #include "handler_support.h"
+#include "hole_cycles.h"
+#include "mch_definition.h"
 #include "mof_records.h"
 #include "modal_state.h"
 #include "motion_generator.h"
@@ -55,6 +58,40 @@ void askCommonRow(AddressDefinition* address, KeywordDefinition* def)
         w.currentWorkOffsetNumber = kDefaultCommonRow;
 }
 
+// The canned cycles' initial level in the frame just selected.
+void updateCycleInitialLevel()
+{
+    const ModalState& m = ncModal();
+    const int axis = m.planeCode == kPlaneZX ? 1 : m.planeCode == kPlaneYZ ? 0 : 2;
+    const txpos offsets = ncCoordinateOffsetXYZ() + ncPathToolState().toolOffset;
+    cycHoleCycleState().initialLevel = posAt(m.machinePos, axis) - posAt(offsets, axis);
+}
+
+// The programmed values of the U, V, W additional axes in the frame just selected.
+void updateAdditionalAxesInFrame(const WorkOffsetRow& row, const std::array<double, kWorkOffsetColumns>& common)
+{
+    const WorkOffsetState& w = ncWorkOffsets();
+    AxisValues& v = ncAxisValues();
+    for (int n = 1; n <= kMchAxisCount; ++n) {
+        const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(n)];
+        const int uvw = a.letter == L'U' ? 0 : a.letter == L'V' ? 1 : a.letter == L'W' ? 2 : -1;
+        if (!a.additional || uvw < 0)
+            continue;
+        const size_t k = static_cast<size_t>(n - 1);
+        const size_t column = static_cast<size_t>(6 + uvw);
+        v.program[k] = v.current[k] - row.coords[column] - v.records[k].additionalOffset -
+                       posAt(ncCoordinateShift().uvw, uvw) - posAt(w.localShiftUVW, uvw) - common[column];
+    }
+}
+
+std::wstring rowName(const WorkOffsetRow& row)
+{
+    size_t n = 0;
+    while (n < row.name.size() && row.name[n])
+        ++n;
+    return std::wstring(row.name.data(), n);
+}
+
 bool anyAxisWord()
 {
     for (wchar_t c : {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'})
@@ -93,6 +130,16 @@ void ncResetWorkOffsetState()
     w = WorkOffsetState{};
     w.rows = ncProcessSettings().workOffsets;
     ncCoordinateShift() = CoordinateShift{};
+}
+
+int ncCommonWorkOffsetRow()
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    const double kept = w.currentWorkOffsetNumber;
+    askCommonRow(nullptr, nullptr);
+    const int common = static_cast<int>(w.currentWorkOffsetNumber);
+    w.currentWorkOffsetNumber = kept;
+    return common;
 }
 
 txpos ncCoordinateOffsetXYZ()
@@ -143,6 +190,8 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
         double sum = common[i] + row.coords[i];
         if (i == 0 && ncTurningMachine())
             sum *= 0.5; // the X column holds a diameter
+        if (g != kMachineCoordinateG)
+            sum += posAt(ncProcessSettings().settingOrigin, i);
         posAt(w.workOffsetXYZ, i) = sum;
     }
     const PathToolState& path = ncPathToolState();
@@ -168,6 +217,9 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
             m.programPos = m.programPos + txpos{w.rows[0].coords[0], w.rows[0].coords[1], w.rows[0].coords[2]};
         eventPos = motRecordPoint(m.programPos);
     }
+    updateCycleInitialLevel();
+    if (g != kMachineCoordinateG)
+        updateAdditionalAxesInFrame(row, common);
     if (applyRotary == 1) {
         for (int i = 0; i < 3; ++i) {
             posAt(w.workOffsetABC, i) = common[3 + i] + row.coords[3 + i];
@@ -179,6 +231,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
     if (realRun && compensating)
         m.toolCentrePos = m.toolCentrePos + (m.programPos - oldPosition);
     w.currentWorkOffsetNumber = index;
+    w.statusName = rowName(row);
     statTouchItem(kStatusWorkOffset);
 }
 
@@ -262,5 +315,27 @@ long kwSelectWork5X(AddressDefinition* address, KeywordDefinition* def)
     selectWorkCoordinate(address, def);
     if (w.currentWorkOffsetNumber >= 0)
         ncSelectWorkOffset(address, def, 1, 59);
+    return 0;
+}
+
+long kwSelectWork5Fxo(AddressDefinition* address, KeywordDefinition* def)
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    const ModalState& m = ncModal();
+    const double remembered = w.currentWorkOffsetNumber;
+    w.workGCode = ncDefCodeValue(def, w.workGCode);
+    selectWorkCoordinate(address, def);
+    if (!m.fixtureOffsetActive)
+        return 0;
+    if (w.currentWorkOffsetNumber < 0) {
+        w.currentWorkOffsetNumber = remembered;
+        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+        return 0;
+    }
+    // Turning the frame by the rotary axes comes with the multi-axis frames; with the rotary
+    // axes at zero that turn is the identity.
+    if (!ncIsZero(m.programRotary.x) || !ncIsZero(m.programRotary.y) || !ncIsZero(m.programRotary.z))
+        return ncKeywordNotBuilt(address, def);
+    ncSelectWorkOffset(address, def, 1, 54);
     return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "axis_table.h"
 #include "nc_word_defs.h"
@@ -23,6 +24,7 @@ struct WorkOffsetState {
     txpos suspendedLocalShiftXYZ{0, 0, 0};
     int16_t localShiftRestorePending = 0;
     std::set<int> usedWorkOffsets;
+    std::wstring statusName; // the name of the row in force, as the NC status shows it
     WorkOffsetTable rows{}; // the run's copy of the user's table
 };
 
@@ -40,6 +42,8 @@ void ncResetWorkOffsetState();
 // Work offset + coordinate shift + local shift of X, Y, Z.
 txpos ncCoordinateOffsetXYZ();
 
+// The controller's common (external) row, -1 when it has none; the row in force is kept.
+int ncCommonWorkOffsetRow();
 void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int applyRotary, int g);
 bool workOffsetGetAxisValue(int row, wchar_t axisCode, double* out);
 bool workOffsetSetAxisValue(int row, wchar_t axisCode, double value);

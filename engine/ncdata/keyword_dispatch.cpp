@@ -19,6 +19,11 @@ namespace {
 constexpr int32_t kFnDispatch = 452;
 constexpr double kAnyValueTolerance = 1e-10;
 constexpr double kCycleCancelCode = 80.0;
+// A selected definition whose handler has run in this block (0 not selected, 1 selected,
+// 3 forced by a handler).
+constexpr int16_t kDefStateRan = 2;
+
+KeywordHandler g_cycleFunctionAtBlockStart = nullptr;
 
 int32_t keywordCode(const KeywordDefinition& def)
 {
@@ -105,11 +110,13 @@ void runHandler(AddressDefinition* address, KeywordDefinition& def, const wchar_
     remember(address, def);
     wordDupCheck(address->letter, blockText, def.value, dupState);
     def.handler(address, &def);
+    def.state = kDefStateRan;
     ncBlockState().flags |= kBlockFlagHandlerRan;
 }
 
 // A compensation G-code takes the D or H number of its own block, so the selected D and H
-// definitions run first, whatever the order of the address list; each runs once.
+// definitions run first, whatever the order of the address list; each runs once (one that
+// the address list ran already is not run again).
 void runPendingOffsetWords(const KeywordDefinition& trigger, const wchar_t* blockText, int* dupState)
 {
     if (!usesBlockOffsetNumber(trigger))
@@ -118,10 +125,8 @@ void runPendingOffsetWords(const KeywordDefinition& trigger, const wchar_t* bloc
         if (a->letter != L'D' && a->letter != L'H')
             continue;
         for (KeywordDefinition* d = a->defs; d; d = d->next)
-            if (d->state == 1 && d->handler && d->runFirst == 0) {
-                d->state = 0;
+            if (d->state == 1 && d->handler && d->runFirst == 0)
                 runHandler(a, *d, blockText, dupState);
-            }
     }
 }
 
@@ -166,6 +171,21 @@ int modalCallTakesBlock(BlockSelection& sel)
     return 1;
 }
 
+const ModalGroup* cycleGroup()
+{
+    const ParserDefinitions& d = ncParserDefinitions();
+    return d.groupsG && d.cycleGroup != 0 ? &d.groupsG[d.cycleGroup] : nullptr;
+}
+
+// A block of a comment only (or nothing the scanner stored) has nothing to move.
+bool blockHasWords()
+{
+    for (const BlockWord& w : ncBlockWords().words)
+        if (w.present)
+            return true;
+    return false;
+}
+
 void reportAfterBlock(long number, const wchar_t* blockText)
 {
     if (runState().runKind == kRunPreScan)
@@ -198,7 +218,11 @@ void ncBeginBlock(long)
         for (KeywordDefinition* d = a->defs; d; d = d->next)
             d->state = 0;
     b.additionalAxisWordSeen = 0;
+    const ModalGroup* cycle = cycleGroup();
+    g_cycleFunctionAtBlockStart = cycle && !(cycle->def && cycle->def->value == kCycleCancelCode) ? cycle->handler : nullptr;
 }
+
+KeywordHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
 
 long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& word, BlockSelection& sel)
 {
@@ -313,7 +337,7 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
                     runHandler(a, *d, blockText, &dupState);
                 }
         block.sequenceNumberSeen = 0;
-        if (!block.moveDone) {
+        if (!block.moveDone && blockHasWords()) {
             if (block.machineCoordMove && defs.rapidMove && defs.rapidMove->handler)
                 defs.rapidMove->handler(nullptr, nullptr);
             else

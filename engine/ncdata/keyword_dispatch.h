@@ -27,5 +27,8 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
 const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, const BlockSelection& selection,
                                      const wchar_t* continuation);
 void ncRunModalFunction();
+// The canned-cycle group's function as the current block found it (null when no cycle was
+// modal), so that a cancel can tell whether a cycle was in force.
+KeywordHandler ncCycleFunctionAtBlockStart();
 void ncRunFirstHandlers(const wchar_t* blockText, int* duplicateState);
 void ncApplyTurnAxisWordCallbacks();

@@ -24,6 +24,10 @@ std::array<uint8_t, 256> g_classes = [] {
     return a;
 }();
 
+// Definition state the settings were last taken from; the state numbers start again with
+// every engine start, so a run reset asks for a fresh copy.
+int32_t g_syncedDefinitionState = 0;
+
 } // namespace
 
 ParserSettings& ncParserSettings()
@@ -49,9 +53,11 @@ ParserDefinitions& ncParserDefinitions()
     return defs;
 }
 
+void ncInvalidateParserSettings() { g_syncedDefinitionState = 0; }
+
 void ncSyncParserSettings()
 {
-    static int32_t synced = 0;
+    int32_t& synced = g_syncedDefinitionState;
     const int32_t state = engState().machineDefinitionState;
     if (state == 0 || ncParserDefinitions().installed)
         return; // no definition read: the settings stay as they are set

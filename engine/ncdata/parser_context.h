@@ -69,6 +69,8 @@ ParserDefinitions& ncParserDefinitions();
 // Takes the scanner settings and the duplicate-word rules from the machine definition
 // after each read, and the optional-skip switches from the run options.
 void ncSyncParserSettings();
+// The next sync takes the definition's settings again, whatever it took before.
+void ncInvalidateParserSettings();
 ModalCallView& ncModalCallView();
 // Rebuilds the character classes from the four character sets of the settings.
 void ncRebuildCharClasses();

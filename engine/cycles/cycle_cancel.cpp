@@ -1,0 +1,138 @@
+// MC_CYCLE80: the cancel of the hole-making cycles. While no hole cycle is modal it resets
+// the cycle state, shows the cancel code and lets the block's axis words move with the
+// modal motion; the cancel of a modal cycle comes with the cycles.
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+
+#include "controller_select.h"
+#include "handler_support.h"
+#include "hole_cycles.h"
+#include "keyword_dispatch.h"
+#include "modal_state.h"
+#include "nc_cycles.h"
+#include "parser_context.h"
+#include "status_items.h"
+
+namespace {
+
+constexpr int32_t kStatusCycleText = 10;
+constexpr int32_t kControllerTosnucM = 11;
+constexpr int kCancelCycleNumber = 80;
+constexpr size_t kCycleTextChars = 16;
+constexpr double kSecondsPerMinute = 60.0;
+constexpr double kMinutesPerHour = 60.0;
+constexpr int32_t kWordIndexX = 56, kWordIndexY = 57, kWordIndexZ = 58;
+
+int32_t planeNormalWordIndex()
+{
+    switch (ncModal().planeCode) {
+    case kPlaneZX: return kWordIndexY;
+    case kPlaneYZ: return kWordIndexX;
+    default: return kWordIndexZ;
+    }
+}
+
+bool anyWordOf(const wchar_t* letters)
+{
+    for (; *letters; ++letters)
+        if (ncWordPresent(*letters))
+            return true;
+    return false;
+}
+
+// A motion keyword of this block makes the block's move itself.
+bool motionKeywordInBlock()
+{
+    const ParserDefinitions& d = ncParserDefinitions();
+    const KeywordDefinition* motion = d.groupsG ? d.groupsG[d.interpolationGroup].def : nullptr;
+    return motion && motion->state != 0;
+}
+
+bool holeCycleModalAtBlockStart()
+{
+    const KeywordHandler modal = ncCycleFunctionAtBlockStart();
+    return modal && modal != kwMcCycle80;
+}
+
+// The cycle set-up for the cancel: the cancel code becomes the cycle text; with axis words
+// the block is left to the modal motion (the cancel itself makes no move).
+void cancelSetup(const AddressDefinition* address, const KeywordDefinition* def)
+{
+    if (ncInInitialModal() || ncInPreScan())
+        return;
+    cycSetCycleText(kCancelCycleNumber, address, def);
+    HoleCycleState& c = cycHoleCycleState();
+    c.peckReturnCopy = c.peckDepthCopy = 0.0;
+    c.highSpeed = 0;
+    c.initialOptionCopy = c.backBoringCopy = 0;
+    if (!anyWordOf(L"XYZRABC"))
+        return;
+    cycAddOptionTime(def);
+    ncBlockState().moveDone = anyWordOf(L"XYZABC") && !motionKeywordInBlock() ? 0 : 1;
+}
+
+} // namespace
+
+HoleCycleState& cycHoleCycleState()
+{
+    static HoleCycleState state;
+    return state;
+}
+
+void cycResetHoleCycleState() { cycHoleCycleState() = HoleCycleState{}; }
+
+void cycSetCycleText(int number, const AddressDefinition* address, const KeywordDefinition* def)
+{
+    if (def && def->kind == kDefKindCode)
+        number = static_cast<int>(std::trunc(def->value));
+    wchar_t text[kCycleTextChars];
+    const int magnitude = std::abs(number) % 1000;
+    if (address)
+        std::swprintf(text, kCycleTextChars, L"%lc%ls%d", address->letter, number < 0 ? L"-" : L"", magnitude);
+    else
+        std::swprintf(text, kCycleTextChars, L"%ls%d", number < 0 ? L"-" : L"", magnitude);
+    cycHoleCycleState().cycleText = text;
+}
+
+void cycAddOptionTime(const KeywordDefinition* def)
+{
+    if (!def)
+        return;
+    for (const auto& option : def->options) {
+        const wchar_t* o = option.data();
+        if (std::towlower(o[0]) != L'a' || std::towlower(o[1]) != L't' || o[2] != L'=')
+            continue;
+        const std::wstring text = std::wstring(o + 3).substr(0, kCycleTextChars);
+        if (text.empty())
+            return;
+        const double value = std::wcstod(text.c_str(), nullptr);
+        const wchar_t unit = std::towlower(text.back());
+        ncModal().extraTime += unit == L'm' ? value : unit == L'h' ? value * kMinutesPerHour : value / kSecondsPerMinute;
+        return;
+    }
+}
+
+long kwMcCycle80(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (holeCycleModalAtBlockStart())
+        return ncKeywordNotBuilt(address, def);
+    HoleCycleState& c = cycHoleCycleState();
+    const bool controllerTook = cncQueryCycleOverride() != 0;
+    c.drillingAxis = planeNormalWordIndex();
+    c.peckDepth = 0.0;
+    if (!controllerTook)
+        cancelSetup(address, def);
+    if (ncControllerTypeId() == kControllerTosnucM)
+        ncCancelModalCycle();
+    ncModal().motionCode = kMoveCycle;
+    c.tosnucQLatch = 0;
+    c.levelFlags = c.tosnucLevelFlags = 0;
+    c.initialOptionCopy = c.backBoringCopy = 0;
+    c.highSpeed = 0;
+    c.rWord = c.depthWord = c.rLevelAtSetup = c.bottomLevel = c.lastQ = 0.0;
+    c.tosnucWords = {};
+    c.peckReturnCopy = c.peckDepthCopy = 0.0;
+    statTouchItem(kStatusCycleText);
+    return 0;
+}

@@ -1,0 +1,519 @@
+// Axis lookups over the machine definition's axis table and paths, the values of the
+// additional (parallel) axes, the start and reference values of the axes, and the axis
+// set-up keywords.
+#include "axis_paths.h"
+
+#include <cmath>
+
+#include "block_words.h"
+#include "handler_support.h"
+#include "mch_definition.h"
+#include "modal_state.h"
+#include "mof_records.h"
+#include "nc_handlers.h"
+#include "parser_context.h"
+#include "pos_math.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr double kAxisMoveTolerance = 0.001;
+constexpr int32_t kFirstAddAxisKeyword = 151;
+constexpr int32_t kVirtualAxisKeyword = 5800;
+constexpr uint8_t kDiameterMode = 1;
+constexpr uint8_t kRadiusMode = 2;
+constexpr wchar_t kSlotCodes[kAxisSlots] = {kAxisCodeX, kAxisCodeY, kAxisCodeZ, kAxisCodeA, kAxisCodeB,
+                                            kAxisCodeC, kAxisCodeU, kAxisCodeV, kAxisCodeW};
+
+bool inFamily(int32_t keyword, wchar_t axisCode)
+{
+    switch (axisCode) {
+    case kAxisCodeX: return keyword == 110 || keyword == 122 || keyword == 137 || keyword == 138 || keyword == 140;
+    case kAxisCodeY: return keyword == 111 || keyword == 123 || keyword == 146 || keyword == 147 || keyword == 141;
+    case kAxisCodeZ: return keyword == 112 || keyword == 124 || keyword == 148 || keyword == 149 || keyword == 142;
+    case kAxisCodeA: return keyword == 116 || keyword == 125 || keyword == 131;
+    case kAxisCodeB: return keyword == 117 || keyword == 126 || keyword == 132;
+    case kAxisCodeC: return keyword == 118 || keyword == 127 || keyword == 133;
+    default: return false;
+    }
+}
+
+const AxisRecord& axisRecord(int number) { return mchDef().axes.records[static_cast<size_t>(number)]; }
+
+const MachinePath* pathRecord(int path)
+{
+    return path >= 0 && path <= ncLastPath() && path < kMchMachinePaths ? &mchDef().machine.paths[static_cast<size_t>(path)]
+                                                                         : nullptr;
+}
+
+// Calls f(axis number) for the axes of a path, up to the first entry below 1.
+template <class F>
+void forPathAxes(int path, int limit, F f)
+{
+    const MachinePath* p = pathRecord(path);
+    if (!p)
+        return;
+    for (int i = 0; i < limit && i < kMchAxisCount; ++i) {
+        const int n = p->axes[static_cast<size_t>(i)];
+        if (n < 1 || n > kMchAxisCount)
+            return;
+        f(n);
+    }
+}
+
+// An additional axis that keeps a programmed value of its own.
+bool keepsProgramValue(const AxisRecord& a) { return a.letter && a.additional; }
+
+// Slot (and work-offset column) of a base axis keyword: X, Y, Z, A, B, C as 0 to 5; -1 else.
+int baseAxisSlot(int32_t keyword)
+{
+    switch (keyword) {
+    case 110: case 137: return 0;
+    case 111: case 146: return 1;
+    case 112: case 148: return 2;
+    case 116: return 3;
+    case 117: return 4;
+    case 118: return 5;
+    default: return -1;
+    }
+}
+
+// Column of U, V or W in a work-offset row (their slots too), -1 for another letter.
+int uvwColumn(wchar_t letter)
+{
+    return letter == L'U' ? 6 : letter == L'V' ? 7 : letter == L'W' ? 8 : -1;
+}
+
+struct OffsetTerms {
+    double g92 = 0.0, g52 = 0.0, common = 0.0;
+};
+
+// The work-offset column and the shifts that apply to an additional axis. With lettersABC a
+// Z-parallel axis lettered A, B or C takes that column of the row, and one with another
+// letter keeps its column; without it such an axis has none.
+OffsetTerms chooseTerms(const AxisRecord& a, AxisRunRecord& run, const std::array<double, kWorkOffsetColumns>& commonRow,
+                        bool lettersABC)
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    const int cur = static_cast<int>(w.currentWorkOffsetNumber);
+    const bool parallel = a.reference == kAxisCodeX || a.reference == kAxisCodeY || a.reference == kAxisCodeZ;
+    OffsetTerms t;
+    if (!parallel) {
+        run.workOffsetRef = nullptr;
+        return t;
+    }
+    const int uvw = uvwColumn(a.letter);
+    if (uvw >= 0) {
+        run.workOffsetRef = cur >= 0 && cur < kWorkOffsetRows ? &w.rows[static_cast<size_t>(cur)].coords[static_cast<size_t>(uvw)] : nullptr;
+        t.g92 = posAt(ncCoordinateShift().uvw, uvw - 6);
+        t.g52 = posAt(w.localShiftUVW, uvw - 6);
+        t.common = commonRow[static_cast<size_t>(uvw)];
+        return t;
+    }
+    const int abc = a.letter == L'A' ? 3 : a.letter == L'B' ? 4 : a.letter == L'C' ? 5 : -1;
+    if (a.reference == kAxisCodeZ && lettersABC) {
+        if (abc >= 0)
+            run.workOffsetRef = cur >= 0 && cur < kWorkOffsetRows ? &w.rows[static_cast<size_t>(cur)].coords[static_cast<size_t>(abc)] : nullptr;
+        return t;
+    }
+    run.workOffsetRef = nullptr;
+    return t;
+}
+
+double offsetsOf(const AxisRunRecord& run, const OffsetTerms& t)
+{
+    return run.additionalOffset + (run.workOffsetRef ? *run.workOffsetRef : 0.0) + t.g92 + t.g52 + t.common;
+}
+
+// The common row's columns as a path refresh adds them (none for a machine-coordinate block).
+std::array<double, kWorkOffsetColumns> commonColumns()
+{
+    std::array<double, kWorkOffsetColumns> columns{};
+    const int common = ncCommonWorkOffsetRow();
+    if (common >= 0 && common < kWorkOffsetRows && !ncModal().machineCoordMove)
+        columns = ncWorkOffsets().rows[static_cast<size_t>(common)].coords;
+    return columns;
+}
+
+txpos offsetShift() { return ncModal().machineCoordMove ? txpos{0, 0, 0} : ncCoordinateOffsetXYZ(); }
+
+void bookkeeping(int number)
+{
+    AxisValues& v = ncAxisValues();
+    const size_t k = static_cast<size_t>(number - 1);
+    v.prePrevious[k] = v.previous[k];
+    v.moved[static_cast<size_t>(number)] = std::fabs(v.previous[k] - v.current[k]) >= kAxisMoveTolerance ? 1 : 0;
+    v.previous[k] = v.current[k];
+}
+
+void addParallelShift(int number)
+{
+    const AxisRecord& a = axisRecord(number);
+    if (a.toolRotation)
+        return;
+    AxisValues& v = ncAxisValues();
+    const double value = v.current[static_cast<size_t>(number - 1)];
+    if (a.reference == kAxisCodeX)
+        v.parallelShift.x += value;
+    else if (a.reference == kAxisCodeY)
+        v.parallelShift.y += value;
+    else if (a.reference == kAxisCodeZ)
+        v.parallelShift.z += value;
+}
+
+void takeAxisWord(int number, const std::array<double, kWorkOffsetColumns>& commonRow)
+{
+    const AxisRecord& a = axisRecord(number);
+    BlockWord* w = ncWord(a.letter);
+    if (!w || w->present != 1)
+        return;
+    AxisValues& v = ncAxisValues();
+    const size_t k = static_cast<size_t>(number - 1);
+    AxisRunRecord& run = v.records[k];
+    const ModalState& m = ncModal();
+    if (run.mirrorOn)
+        w->value = run.mirrorCenter - w->value;
+    v.program[k] = m.incrementalMode == 1 && !m.machineCoordMove ? v.program[k] + w->value : w->value;
+    const OffsetTerms t = chooseTerms(a, run, commonRow, true);
+    v.current[k] = m.machineCoordMove ? v.program[k] : offsetsOf(run, t) + v.program[k];
+}
+
+// Queues the current position of every path after f(path) has run for it.
+template <class F>
+void forEveryPath(F f, int withOffsets)
+{
+    int32_t& current = ncCurrentPath();
+    const int32_t remembered = current;
+    for (int32_t i = 0; i <= ncLastPath(); ++i) {
+        current = i;
+        f(i);
+        mofPutCurrentPos(withOffsets);
+    }
+    if (remembered >= 0 && remembered <= ncLastPath())
+        current = remembered;
+}
+
+void setDiameterMode(uint8_t mode)
+{
+    if (ncInPreScan())
+        return;
+    ncWord(L'X')->diameterMode = mode;
+    ncWord(L'U')->diameterMode = mode;
+}
+
+bool isBase(const AxisRecord& a, int coordinate)
+{
+    const int32_t kw = a.keywordCode;
+    switch (coordinate) {
+    case 0: return (kw == 110 || kw == 137) && a.letter != L'U';
+    case 1: return (kw == 111 || kw == 146) && a.letter != L'V';
+    default: return (kw == 112 || kw == 148) && a.letter != L'W';
+    }
+}
+
+int baseCoordinate(const AxisRecord& a)
+{
+    for (int c = 0; c < 3; ++c)
+        if (isBase(a, c))
+            return c;
+    return -1;
+}
+
+// Code 201: the work-offset table's coordinate columns spread to the axis's own column.
+void spreadWorkOffsetColumns(int number)
+{
+    const AxisRecord& a = axisRecord(number);
+    if (a.keywordCode == kVirtualAxisKeyword)
+        return;
+    int column = baseAxisSlot(a.keywordCode);
+    if (column < 0)
+        column = uvwColumn(a.letter);
+    if (column < 0)
+        return;
+    for (WorkOffsetRow& row : ncWorkOffsets().rows)
+        row.axisValues[static_cast<size_t>(number - 1)] = row.coords[static_cast<size_t>(column)];
+}
+
+} // namespace
+
+AxisValues& ncAxisValues()
+{
+    static AxisValues values;
+    return values;
+}
+
+void ncResetAxisValues() { ncAxisValues() = AxisValues{}; }
+
+int ncAxisCount() { return mchDef().axes.count; }
+int32_t ncLastPath() { return mchDef().machine.highestPath; }
+
+int ncGetAxisIndexes(int* x, int* y, int* z, int* a, int* b, int* c, int* u, int* v, int* w)
+{
+    int* out[kAxisSlots] = {x, y, z, a, b, c, u, v, w};
+    int found = 0;
+    int index[kAxisSlots];
+    for (int& i : index)
+        i = -1;
+    AxisValues& values = ncAxisValues();
+    values.slotCodes.fill(0);
+    for (int j = 0; j < ncAxisCount() && j < kAxisCount; ++j) {
+        const AxisRecord& r = axisRecord(j + 1);
+        if (r.auxiliary != 0)
+            continue;
+        const int slot = r.additional ? uvwColumn(r.letter) : baseAxisSlot(r.keywordCode);
+        if (slot < 0)
+            continue;
+        index[slot] = j;
+        ++found;
+    }
+    for (int s = 0; s < kAxisSlots; ++s) {
+        if (index[s] == -1 && found < kAxisSlots)
+            index[s] = found++;
+        if (index[s] >= 0 && index[s] < kAxisSlots)
+            values.slotCodes[static_cast<size_t>(index[s])] = kSlotCodes[s];
+        if (out[s])
+            *out[s] = index[s];
+    }
+    return found;
+}
+
+int ncFindPathAxis(wchar_t axisCode)
+{
+    const MachinePath* p = pathRecord(ncCurrentPath());
+    if (!p)
+        return -1;
+    int result = -1;
+    for (int i = 0; i < kMchAxisCount; ++i) {
+        const int n = p->axes[static_cast<size_t>(i)];
+        if (n < 0)
+            break;
+        const int paired = p->secondAxes[static_cast<size_t>(i)];
+        if (n >= 1 && n <= kMchAxisCount && inFamily(axisRecord(n).keywordCode, axisCode))
+            result = n - 1;
+        if (paired >= 1 && paired <= kMchAxisCount && inFamily(axisRecord(paired).keywordCode, axisCode))
+            result = paired - 1;
+    }
+    return result;
+}
+
+int ncFindAxisByLetter(wchar_t letter)
+{
+    if (!ncBlockState().additionalAxisWordSeen)
+        return -1;
+    for (int n = 1; n <= kMchAxisCount; ++n)
+        if (axisRecord(n).letter == letter)
+            return n - 1;
+    return -1;
+}
+
+int ncFindRotaryAxis(int* index, int16_t onlyIfWord)
+{
+    int found = -1;
+    forPathAxes(ncCurrentPath(), ncAxisCount(), [&found](int n) {
+        const AxisRecord& a = axisRecord(n);
+        if (found < 0 && keepsProgramValue(a) && a.toolRotation)
+            found = n - 1;
+    });
+    if (found < 0)
+        return 0;
+    if (index)
+        *index = found;
+    if (onlyIfWord == 1) {
+        const BlockWord* w = ncWord(axisRecord(found + 1).letter);
+        if (!w || w->present != 1)
+            return 0;
+    }
+    return 1;
+}
+
+int ncAdditionalAxisWordPresent()
+{
+    if (!ncBlockState().additionalAxisWordSeen)
+        return 0;
+    for (int n = 1; n <= kMchAxisCount; ++n) {
+        const AxisRecord& a = axisRecord(n);
+        if (a.letter && a.additional && ncWordPresent(a.letter))
+            return 1;
+    }
+    return 0;
+}
+
+txpos ncComputePathAdditionalAxes(int path)
+{
+    const std::array<double, kWorkOffsetColumns> commonRow = commonColumns();
+    const txpos shift = offsetShift();
+    AxisValues& v = ncAxisValues();
+    v.previousParallelShift = v.parallelShift;
+    if (!ncBlockState().additionalAxisWordSeen)
+        return shift;
+    v.parallelShift = {0, 0, 0};
+    v.additionalTravel.fill(0.0);
+    forPathAxes(path, ncAxisCount(), [&](int n) {
+        const AxisRecord& a = axisRecord(n);
+        const size_t k = static_cast<size_t>(n - 1);
+        const double old = v.current[k];
+        if (keepsProgramValue(a)) {
+            takeAxisWord(n, commonRow);
+            bookkeeping(n);
+        }
+        addParallelShift(n);
+        if (a.additional && a.keywordCode >= kFirstAddAxisKeyword && a.keywordCode < kFirstAddAxisKeyword + kAddAxisKeywords)
+            v.additionalTravel[static_cast<size_t>(a.keywordCode - kFirstAddAxisKeyword)] = std::fabs(v.current[k] - old);
+    });
+    return shift + v.parallelShift;
+}
+
+txpos ncSyncPathAdditionalAxes(int path)
+{
+    const std::array<double, kWorkOffsetColumns> commonRow = commonColumns();
+    const txpos shift = offsetShift();
+    AxisValues& v = ncAxisValues();
+    v.previousParallelShift = v.parallelShift;
+    v.parallelShift = {0, 0, 0};
+    const bool machineCoordinates = ncModal().machineCoordMove != 0;
+    forPathAxes(path, kMchAxisCount, [&](int n) {
+        const AxisRecord& a = axisRecord(n);
+        const size_t k = static_cast<size_t>(n - 1);
+        if (keepsProgramValue(a)) {
+            AxisRunRecord& run = v.records[k];
+            const OffsetTerms t = chooseTerms(a, run, commonRow, false);
+            v.current[k] = v.program[k] + (machineCoordinates ? 0.0 : offsetsOf(run, t));
+        }
+        addParallelShift(n);
+        bookkeeping(n);
+    });
+    return shift + v.parallelShift;
+}
+
+void ncInitPathAdditionalAxes(int path)
+{
+    AxisValues& v = ncAxisValues();
+    const ModalState& m = ncModal();
+    const ProcessSettings& settings = ncProcessSettings();
+    const txpos terms = ncCoordinateOffsetXYZ() + ncPathToolState().toolOffset;
+    WorkOffsetState& w = ncWorkOffsets();
+    const int cur = static_cast<int>(w.currentWorkOffsetNumber);
+    forPathAxes(path, kMchAxisCount, [&](int n) {
+        const AxisRecord& a = axisRecord(n);
+        const size_t k = static_cast<size_t>(n - 1);
+        const int coordinate = a.reference == kAxisCodeX ? 0 : a.reference == kAxisCodeY ? 1 : a.reference == kAxisCodeZ ? 2 : -1;
+        if (keepsProgramValue(a) && coordinate >= 0) {
+            const double initial = settings.axisInitialValue[k];
+            const double t = posAt(terms, coordinate);
+            if (m.incrementalMode == 0 || m.machineCoordMove) {
+                v.program[k] = initial;
+                v.current[k] = t + initial;
+            } else {
+                v.program[k] += initial;
+                v.current[k] = t + initial + v.current[k];
+            }
+            const int uvw = uvwColumn(a.letter);
+            v.records[k].workOffsetRef =
+                uvw >= 0 && cur >= 0 && cur < kWorkOffsetRows ? &w.rows[static_cast<size_t>(cur)].coords[static_cast<size_t>(uvw)] : nullptr;
+        }
+        bookkeeping(n);
+    });
+}
+
+int32_t ncRefreshAllPathPositions()
+{
+    forEveryPath([](int path) { ncComputePathAdditionalAxes(path); }, ncModal().machineCoordMove ? 1 : 0);
+    return ncLastPath();
+}
+
+void ncRefreshAfterAdditionalAxisWord()
+{
+    if (ncBlockState().additionalAxisWordSeen)
+        ncRefreshAllPathPositions();
+}
+
+void ncInitAllPathPositions()
+{
+    if (ncAxisCount() == 0)
+        return;
+    forEveryPath(
+        [](int path) {
+            ncInitPathAdditionalAxes(path);
+            ncSyncPathAdditionalAxes(path);
+        },
+        0);
+}
+
+txpos ncSetAxisReferenceValues(int path, ProcessSettings& settings, int code)
+{
+    txpos sum{0, 0, 0};
+    const int channel = path >= 0 && path < kMaxChannels ? path : 0;
+    forPathAxes(path, kMchAxisCount, [&](int n) {
+        const AxisRecord& a = axisRecord(n);
+        const size_t k = static_cast<size_t>(n - 1);
+        const int base = baseCoordinate(a);
+        if (code >= 100 && code <= 104) {
+            const double value = code == 100 ? settings.axisInitialValue[k] : settings.axisReferenceValue[static_cast<size_t>(code - 101)][k];
+            const int32_t kw = a.keywordCode;
+            if (kw == 110 || kw == 137)
+                sum.x += value;
+            else if (kw == 111)
+                sum.y += value;
+            else if (kw == 112)
+                sum.z += value;
+            return;
+        }
+        if (code == 201) {
+            spreadWorkOffsetColumns(n);
+            return;
+        }
+        const bool initial = code == 200 || code == 202;
+        const int point = code >= 203 && code <= 206 ? code - 203 : -1;
+        if (base >= 0) {
+            if (initial)
+                settings.axisInitialValue[k] = posAt(settings.pathStartXYZ[static_cast<size_t>(channel)], base);
+            for (int r = 0; r < kReferencePoints; ++r)
+                if (code == 200 || point == r)
+                    settings.axisReferenceValue[static_cast<size_t>(r)][k] = posAt(settings.referencePointXYZ[static_cast<size_t>(r)], base);
+        } else if (initial && uvwColumn(a.letter) >= 0) {
+            settings.axisInitialValue[k] = posAt(settings.pathStartUVW[static_cast<size_t>(channel)], uvwColumn(a.letter) - 6);
+        }
+    });
+    return code >= 100 && code <= 104 ? sum : txpos{0, 0, 0};
+}
+
+void ncSetReferenceAxisValues(double x, double y, double z, int code)
+{
+    const int point = code == 101 ? 0 : code == 102 ? 1 : code == 103 ? 2 : 3;
+    ProcessSettings& settings = ncProcessSettings();
+    const double values[3] = {x, y, z};
+    forPathAxes(0, kMchAxisCount, [&](int n) {
+        const int base = baseCoordinate(axisRecord(n));
+        if (base >= 0)
+            settings.axisReferenceValue[static_cast<size_t>(point)][static_cast<size_t>(n - 1)] = values[base];
+    });
+}
+
+long kwSetXAxisRadius(AddressDefinition*, KeywordDefinition*)
+{
+    setDiameterMode(kRadiusMode);
+    return 0;
+}
+
+long kwSetXAxisDia(AddressDefinition*, KeywordDefinition*)
+{
+    setDiameterMode(kDiameterMode);
+    return 0;
+}
+
+long kwChangeaddressOn(AddressDefinition*, KeywordDefinition* def)
+{
+    ParserSettings& s = ncParserSettings();
+    s.addressChangeOn = 1;
+    if (std::wstring(ncDefOption(def, 2)) == L"INTE_CROSS")
+        s.addressChangeCross = 1;
+    return 0;
+}
+
+long kwChangeaddressOff(AddressDefinition*, KeywordDefinition*)
+{
+    ParserSettings& s = ncParserSettings();
+    s.addressChangeOn = 0;
+    s.addressChangeCross = 0;
+    return 0;
+}

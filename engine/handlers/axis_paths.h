@@ -1,0 +1,68 @@
+// The axis table as the interpreter uses it: lookups of the machine definition's axes and
+// paths, the programmed and current values of the additional (parallel) axes, the start and
+// reference values of the axes, and the keywords of the axis set-up (radius or diameter X,
+// address change).
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "axis_table.h"
+#include "sl_types.h"
+
+constexpr int kAxisSlots = 9; // X, Y, Z, A, B, C, U, V, W
+constexpr int kAddAxisKeywords = 9;
+
+// What the interpreter keeps per axis beside the machine definition's record.
+struct AxisRunRecord {
+    double additionalOffset = 0.0;       // tool-length offset carried by an additional axis
+    const double* workOffsetRef = nullptr; // the work-offset column that applies, or null
+    int16_t mirrorOn = 0;
+    double mirrorCenter = 0.0;
+};
+
+struct AxisValues {
+    std::array<double, kAxisCount> current{};     // AxisCurrentValue, by axis index
+    std::array<double, kAxisCount> program{};     // AxisProgramValue
+    std::array<double, kAxisCount> previous{};    // at the last refresh
+    std::array<double, kAxisCount> prePrevious{}; // at the refresh before
+    std::array<uint8_t, kAxisCount + 1> moved{};  // by axis number
+    std::array<double, kAddAxisKeywords> additionalTravel{};
+    txpos parallelShift{0, 0, 0};
+    txpos previousParallelShift{0, 0, 0};
+    std::array<int32_t, kAxisSlots> slotCodes{};
+    std::array<AxisRunRecord, kAxisCount> records{};
+};
+AxisValues& ncAxisValues();
+
+// Lookups; an index is the axis number minus 1.
+int ncAxisCount();
+int32_t ncLastPath();
+// Fills the nine indexes (free slots for absent axes) and the slot codes; returns the
+// number of slots used.
+int ncGetAxisIndexes(int* x, int* y, int* z, int* a, int* b, int* c, int* u, int* v, int* w);
+// Index of the axis of the current path in the family of an internal code of X to C, -1
+// when none; the last matching axis of the path wins.
+int ncFindPathAxis(wchar_t axisCode);
+// Index of the first axis with that letter; -1 when none or no additional-axis word was read.
+int ncFindAxisByLetter(wchar_t letter);
+// The first additional, tool-rotating axis of the current path; 0 when none, or when
+// onlyIfWord is set and the block has no word of it.
+int ncFindRotaryAxis(int* index, int16_t onlyIfWord);
+int ncAdditionalAxisWordPresent();
+
+// The X, Y, Z shift the path's offsets and additional axes add, reading the block's words.
+txpos ncComputePathAdditionalAxes(int path);
+// The same from the programmed values, without the block's words.
+txpos ncSyncPathAdditionalAxes(int path);
+void ncInitPathAdditionalAxes(int path);
+// Refreshes every path and queues its current position; returns the last path.
+int32_t ncRefreshAllPathPositions();
+void ncInitAllPathPositions();
+// The refresh a move runs when its block read an additional-axis word.
+void ncRefreshAfterAdditionalAxisWord();
+// Start and reference values of a path's axes (codes 100-104 read, 200-206 write, 201
+// spreads the work-offset columns to the axes); returns the X, Y, Z sum read.
+txpos ncSetAxisReferenceValues(int path, ProcessSettings& settings, int code);
+void ncSetReferenceAxisValues(double x, double y, double z, int code);
+// Interpreter reset of the per-axis values.
+void ncResetAxisValues();
