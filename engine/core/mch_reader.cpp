@@ -171,7 +171,7 @@ void mchResetState()
     simReset();
     d.rates = MchRates{};
     d.machine = MchMachine{};
-    cncSelectDefaultController();
+    engResetDefinitionDefaults();
     mchResetNcParameters();
     mchResetMacroSettings();
     mchResetMachinePaths();
