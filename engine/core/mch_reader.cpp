@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "axis_limit_move.h"
 #include "controller_select.h"
 #include "controller_status.h"
 #include "engine_state.h"
@@ -16,6 +17,7 @@
 #include "sim_reset.h"
 #include "sl_text_items.h"
 #include "tx_file.h"
+#include "word_duplication.h"
 
 namespace {
 
@@ -117,6 +119,7 @@ void finishRead()
     mchBuildMacroCallCodes();
     mchDefaultToolAngles();
     mchFinishAxes();
+    axisLimitCreateChecker(d.axes.strokeLimitType);
     mchFinishRates();
     mchFinishInitialModalText();
     mchFinishMacroSettings();
@@ -125,6 +128,11 @@ void finishRead()
     simReset();
     d.machine.motionRange = savedRange;
     mchFinishMachineSettings();
+    // the duplicate-word rules depend on the controller the definition chose
+    if (wordDupManager()) {
+        wordDupClearGroups();
+        wordDupBuildGroups(d.machine.controllerId);
+    }
     mchApplyKeywordOptions();
     const int32_t id = d.machine.controllerId;
     if (id == 25 || id == 28) {
@@ -181,6 +189,7 @@ void mchResetState()
         plane(nullptr, nullptr);
     pathSetName(kPathAttachmentList, 0, nullptr, kPathEmptyPath);
     statSelectControllerStatus(d.machine.controllerId);
+    axisLimitChecker().reset();
 }
 
 void mchTermDefinition()

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "axis_limit_move.h"
 #include "controller_select.h"
 #include "engine_fixture.h"
 #include "gui_files.h"
@@ -342,4 +343,15 @@ TEST_F(MchReaderTest, ReadStartsFromTheDefinitionDefaults)
     }
     for (int c = 0; c < 256; ++c)
         ASSERT_EQ(ncCharClass(static_cast<wchar_t>(c)), prgCharClass(static_cast<wchar_t>(c))) << c;
+}
+
+// The stroke-limit checker follows AXIS_LIMIT_TYPE of the definition last read.
+TEST_F(MchReaderTest, StrokeLimitCheckerFollowsTheLimitType)
+{
+    ASSERT_EQ(readText(std::string(kAddress) + "AXIS_LIMIT_TYPE 2\n"), 0);
+    EXPECT_NE(dynamic_cast<CAxisLimitFirst*>(axisLimitChecker().get()), nullptr);
+    ASSERT_EQ(readText(std::string(kAddress) + "AXIS_LIMIT_TYPE 1\n"), 0);
+    EXPECT_NE(dynamic_cast<CAxisLimitVirtual*>(axisLimitChecker().get()), nullptr);
+    ASSERT_EQ(readText(kAddress), 0);
+    EXPECT_EQ(axisLimitChecker(), nullptr);
 }
