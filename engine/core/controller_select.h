@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "nc_word_defs.h"
+
 // A dialect hook: request plus six arguments (pointer-sized; unused ones null or 0).
 using CncHook = long (*)(long request, wchar_t* text, void* data, long count, void* obj, void* data2, long count2);
 // The block-parse slot: runs one block for a request.
@@ -44,8 +46,8 @@ struct DialectSelection {
     int32_t controllerId = 1;
     CncHook hook = nullptr;
     BlockParseFn blockParse = nullptr;
-    void* rapidMoveSlot = nullptr;
-    void* radiusCompSlot = nullptr;
+    KeywordHandler rapidMoveSlot = nullptr;
+    KeywordHandler radiusCompSlot = nullptr;
     StoredCallback storedCallbacks[2] = {nullptr, nullptr};
     bool preferHook = false; // temporary-environment switch
     bool arcQueryOption = false; // machine-definition option for the arc permission query

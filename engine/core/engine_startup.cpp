@@ -15,6 +15,7 @@
 #include "gui_engine.h"
 #include "lookahead_queue.h"
 #include "mch_definition.h"
+#include "nc_handlers.h"
 #include "message_list.h"
 #include "message_texts.h"
 #include "plat_files.h"
@@ -24,6 +25,7 @@
 #include "run_state.h"
 #include "sim_reset.h"
 #include "sl_color.h"
+#include "sl_timing.h"
 #include "status_items.h"
 #include "stock_engine_slots.h"
 #include "tile_stock.h"
@@ -84,18 +86,11 @@ void buildSubstitutionTable()
     prgText().substitutions = g_state.substitutions;
 }
 
-void resetDefinitionDefaults()
-{
-    DialectSelection& d = cncSelection();
-    d.rapidMoveSlot = nullptr;
-    d.radiusCompSlot = nullptr;
-    d.storedCallbacks[0] = d.storedCallbacks[1] = nullptr;
-    cncSelectDefaultController();
-    cncInitialise();
-}
+void setDateToday() { slGetDateToday(g_state.dateText, std::size(g_state.dateText)); }
 
 int engineGlobalInit()
 {
+    setDateToday();
     g_state.redraw = 1;
     g_state.machineModelHandle = -1;
     g_state.workBaseFolder = g_state.appDataFolder;
@@ -127,6 +122,7 @@ int engineGlobalInit()
     g_run = RunState{};
     g_state.machineDefinitionState = 0;
     msgInitList();
+    ncSetErrorText(L""); // a detail text left by an earlier engine must not reach the first message
     toolInitChannels(0);
     return engAllocWorkBuffers() ? kStartupOk : kStartupFailed;
 }
@@ -143,6 +139,16 @@ void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (g_state.frame)
         PostMessageW(g_state.frame, message, wParam, lParam);
+}
+
+void engResetDefinitionDefaults()
+{
+    DialectSelection& d = cncSelection();
+    d.rapidMoveSlot = kwRapidMove;
+    d.radiusCompSlot = nullptr;
+    d.storedCallbacks[0] = d.storedCallbacks[1] = nullptr;
+    cncSelectDefaultController();
+    cncInitialise();
 }
 
 bool engAllocWorkBuffers()
@@ -203,7 +209,7 @@ void guiSetAppDataPath(const wchar_t* path)
 int guiInitDll(long flags)
 {
     langRegisterBuiltinTexts();
-    resetDefinitionDefaults();
+    engResetDefinitionDefaults();
     int result = engineGlobalInit();
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
@@ -230,6 +236,7 @@ void guiTermDll()
         slDestroyColorMap(g_state.colorMap);
         g_state.colorMap = nullptr;
     }
+    setDateToday();
     cncReset();
     engFreeStockModels();
     wrkTermUnits();

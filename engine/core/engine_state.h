@@ -82,7 +82,7 @@ struct EngineState {
     int32_t modeFlags = 0;
     wchar_t editionLetter[2] = {L'X', 0};
     wchar_t editionWord[16] = {};
-    wchar_t dateText[32] = {}; // filled from the kernel's date text once it offers one
+    wchar_t dateText[32] = {}; // today, set at start-up and tear-down
     uint64_t physicalMemoryMB = 0;
     uint64_t modelMemoryBytes = 0;
     int32_t runNo = 0;
@@ -113,3 +113,7 @@ EngineState& engState();
 void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam);
 // (Re)allocates the 48 zeroed work buffers; false when an allocation failed.
 bool engAllocWorkBuffers();
+// The machine-definition defaults: the handler slots and stored callbacks of the dialect
+// selection, and the first controller selected and initialised. Start-up and every
+// definition read begin with them.
+void engResetDefinitionDefaults();

@@ -12,6 +12,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "mch_definition.h"
+#include "nc_run_text.h"
 #include "message_list.h"
 #include "path_registry.h"
 #include "plat_text.h"
@@ -55,9 +56,6 @@ bool pathsEqualIgnoringCase(const std::wstring& a, const std::wstring& b)
             return false;
     return true;
 }
-
-// The NC program store writes programs; until it exists nothing can be saved.
-long saveProgramFile(const wchar_t*) { return kFileNotBuilt; }
 
 } // namespace
 
@@ -242,7 +240,7 @@ long guiFileSaveNc(long, const wchar_t* path)
         result = kFileOverwriteRefused;
     } else {
         pathSetName(kPathNcProgram, 0, target.c_str(), kPathSetPath);
-        result = saveProgramFile(target.c_str());
+        result = ncSaveProgramFile(target.c_str());
         if (result >= 0)
             g_files.ncModified = 0;
     }

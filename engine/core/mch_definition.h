@@ -224,6 +224,7 @@ struct FormulaRecord {
 struct MchMacroSettings {
     std::vector<std::pair<bool, std::wstring>> libraries; // shown, path
     std::array<double, 26> argumentFactors{};
+    uint32_t argumentLetters = 0; // bit i: a MACARG line named letter 'A' + i
     int16_t argumentSwitch = 0;
     std::wstring initialProgram;
     int32_t callNestLimit = 32, callSplitValue = 999999, callDifference = 999999;

@@ -16,6 +16,7 @@
 #include "sim_reset.h"
 #include "sl_text_items.h"
 #include "tx_file.h"
+#include "word_duplication.h"
 
 namespace {
 
@@ -125,6 +126,11 @@ void finishRead()
     simReset();
     d.machine.motionRange = savedRange;
     mchFinishMachineSettings();
+    // the duplicate-word rules depend on the controller the definition chose
+    if (wordDupManager()) {
+        wordDupClearGroups();
+        wordDupBuildGroups(d.machine.controllerId);
+    }
     mchApplyKeywordOptions();
     const int32_t id = d.machine.controllerId;
     if (id == 25 || id == 28) {
@@ -171,7 +177,7 @@ void mchResetState()
     simReset();
     d.rates = MchRates{};
     d.machine = MchMachine{};
-    cncSelectDefaultController();
+    engResetDefinitionDefaults();
     mchResetNcParameters();
     mchResetMacroSettings();
     mchResetMachinePaths();

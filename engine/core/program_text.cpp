@@ -203,13 +203,18 @@ ProgramText& prgText() { return g_text; }
 
 void prgInitCharClasses()
 {
+    // The word letters include the characters that start macro statements and separators,
+    // so the scanner hands them to the word reader instead of skipping them as "other".
+    static constexpr wchar_t kWordChars[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ%*#$&;:/,^\"";
+    static constexpr wchar_t kNumberChars[] = L"0123456789.-+";
+    static constexpr wchar_t kBlankChars[] = L" \t\r";
     std::fill(std::begin(g_text.classes), std::end(g_text.classes), kClassOther);
-    for (wchar_t c = L'A'; c <= L'Z'; ++c)
-        g_text.classes[c] = kClassWordLetter;
-    for (wchar_t c = L'0'; c <= L'9'; ++c)
-        g_text.classes[c] = kClassNumber;
-    g_text.classes[L'.'] = g_text.classes[L'-'] = g_text.classes[L'+'] = kClassNumber;
-    g_text.classes[L' '] = g_text.classes[L'\t'] = g_text.classes[L'\r'] = kClassBlank;
+    for (const wchar_t* c = kWordChars; *c; ++c)
+        g_text.classes[*c] = kClassWordLetter;
+    for (const wchar_t* c = kNumberChars; *c; ++c)
+        g_text.classes[*c] = kClassNumber;
+    for (const wchar_t* c = kBlankChars; *c; ++c)
+        g_text.classes[*c] = kClassBlank;
     const SyntaxChars& s = g_text.syntax;
     for (wchar_t c : {s.endOfBlock, s.stopMark1, s.stopMark2, s.stopMark3})
         if (c >= 0 && c < 256)

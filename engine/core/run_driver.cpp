@@ -18,6 +18,7 @@
 #include "lookahead_queue.h"
 #include "message_list.h"
 #include "plat_files.h"
+#include "program_flow.h"
 #include "program_index.h"
 #include "program_text.h"
 #include "run_options.h"
@@ -191,6 +192,8 @@ void placeTemporaryStop()
 
 void endOfRunCleanup()
 {
+    // a call stepped into that has come back by now needs no stop in a later run
+    ncCheckCallStepStop();
     RunState& run = runState();
     run.cuttingRun = 0;
     run.programEnd = 0;
@@ -306,6 +309,27 @@ void prgReleaseStackedBlocks(int32_t index)
     }
 }
 
+namespace {
+
+// Macro-debugger stepping: step over stops back at the level it was set on; step out stops
+// where a call returns to the level below, or where a loop of the stepped call comes round.
+bool steppedToItsStop(wchar_t mark)
+{
+    RunState& run = runState();
+    const ProgramText& t = prgText();
+    const int32_t level = ncCallLevel();
+    bool stop = run.stepMode == 1 && run.stepLevel == level;
+    if (run.stepMode == 2 && mark == t.syntax.stopMark2)
+        stop = run.stepLevel - 1 == level;
+    if (run.stepMode == 2 && mark == t.syntax.stopMark3 && level >= 0 && level < kStepLevels)
+        stop = run.stepIds[level] - 1 == ncFlowLevel().callId;
+    if (stop)
+        run.stepMode = 0;
+    return stop;
+}
+
+} // namespace
+
 long runStopTest()
 {
     RunState& run = runState();
@@ -324,15 +348,8 @@ long runStopTest()
         return 1;
     }
     const wchar_t mark = restoreCallStopMark(end);
-    const int32_t level = msgContext().callNesting;
-    if (run.stepMode == 1 && run.stepLevel == level) {
-        run.stepMode = 0;
+    if (steppedToItsStop(mark) || ncCheckCallStepStop())
         return 1;
-    }
-    if (mark == t.syntax.stopMark2 && run.stepMode == 2 && run.stepLevel - 1 == level) {
-        run.stepMode = 0;
-        return 1;
-    }
     if (run.cycleStopRequest) {
         run.guiStopFlag = 1;
         run.cycleStopRequest = 0;

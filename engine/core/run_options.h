@@ -60,6 +60,14 @@ struct ProjectFiles {
     int32_t viewSelection = -1; // 0 when settings type 17 bit 0x100 is set
 };
 
+// Draw options of the settings exchange (type 5): the bits the project keeps, the arc
+// segmentation of the motion display and the tool-show value they carry.
+struct DrawOptions {
+    uint32_t bits = 0;          // every bit except the arc segmentation and the tool show
+    int16_t arcSegmentation = 0; // 0 coarse, 1 medium, 2 fine
+    int32_t toolShow = 0;        // bits 1 to 32 of the tool display
+};
+
 struct RunOptions {
     uint32_t simSwitches = kSimDisplay; // settings type 1 bits as last set
     std::array<double, 3> simDoubles{0.0, 0.1, 0.05};
@@ -92,6 +100,7 @@ struct RunOptions {
     ProjectFiles files;
     uint32_t reportSwitches = 0;  // settings type 22
     int32_t viewSize[2] = {0, 0}; // settings type 21
+    DrawOptions draw;             // settings type 5
     bool stdBreakPointTemporaryStop() const { return stdBreakPointMode == 4; }
 };
 

@@ -14,6 +14,8 @@ enum RunKind : int32_t {
     kRunLookAheadScan = 1204,
     kRunPreScan = 1205,
 };
+// Call levels the macro-debugger stepping keeps an id for.
+constexpr int kStepLevels = 33;
 // Look-ahead kinds set by the look-ahead while it reads ahead.
 constexpr int32_t kLookAheadKindFirst = 1207;
 constexpr int32_t kLookAheadKindStacked1 = 1208;
@@ -60,8 +62,9 @@ struct RunState {
     SharedFlag<int16_t> cycleStopRequest{0};
     SharedFlag<int16_t> guiStopFlag{0};
     int16_t cycleExpansionMarker = 0;
-    int16_t stepMode = 0;
+    int16_t stepMode = 0;   // macro-debugger stepping: 1 step over, 2 step out
     int32_t stepLevel = 0;
+    int32_t stepIds[kStepLevels] = {}; // per call level: the stepped call's id plus one
     int32_t blockCounter = 0;
     int32_t fetchedIndex = 0;
     int32_t blockIndex = 0; // IBN of the block being run

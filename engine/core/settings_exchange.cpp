@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "engine_lock.h"
 #include "gui_engine.h"
 #include "message_list.h"
 #include "run_options.h"
@@ -11,13 +12,18 @@ namespace {
 
 constexpr int kHandled = 0;
 constexpr int kNotHandled = -1;
+// A type the project stores but whose engine settings arrive with the 3D view or the
+// optimisation results: told apart from an unknown type.
+constexpr int kNotBuiltYet = -9998;
 constexpr int kIndexOutOfRange = -200;
 constexpr size_t kWatchNameChars = 63;
 
 // Settings exchange types.
 enum SimSettingType : long {
     kSimSwitches = 1,
+    kDrawOptions = 5,
     kAnimation = 6,
+    kToolColours = 7,
     kWatchPoints = 9,
     kOptimisationOutput = 10,
     kFiles = 17,
@@ -25,6 +31,8 @@ enum SimSettingType : long {
     kViewSize = 21,
     kReportSwitches = 22,
     kMessageSwitches = 24,
+    kFeedOptimisation = 11,
+    kMachineTimeOptimisation = 16,
 };
 
 // Type 1 bits that change what the compensation handlers or the hole check build.
@@ -70,6 +78,33 @@ void getSimSwitches(tagGUIPackParams* p)
     p->ints[0] = static_cast<int32_t>(value);
     for (int i = 0; i < 3; ++i)
         p->dbls[i] = o.simDoubles[i];
+}
+
+// Type 5 bits: the arc segmentation pair and the six tool-show bits (1 to 32 shifted by one).
+constexpr uint32_t kArcSegmentationBits = 0xC00;
+constexpr uint32_t kArcSegmentationMedium = 0x400;
+constexpr uint32_t kToolShowBits = 0x7E;
+
+void exchangeDrawOptions(tagGUIPackParams* p, bool set)
+{
+    DrawOptions& d = runOptions().draw;
+    if (!set) {
+        uint32_t value = d.bits | (static_cast<uint32_t>(d.toolShow) << 1 & kToolShowBits);
+        value |= d.arcSegmentation == 2 ? kArcSegmentationBits : d.arcSegmentation == 1 ? kArcSegmentationMedium : 0;
+        p->ints[0] = static_cast<int32_t>(value);
+        return;
+    }
+    CEngineLockGuard guard;
+    const uint32_t value = bits(p, 0);
+    const uint32_t mask = bits(p, 1);
+    const uint32_t plain = mask & ~(kArcSegmentationBits | kToolShowBits);
+    d.bits = (d.bits & ~plain) | (value & plain);
+    if ((mask & kArcSegmentationBits) == kArcSegmentationBits) {
+        const uint32_t arc = value & kArcSegmentationBits;
+        d.arcSegmentation = arc == kArcSegmentationBits ? 2 : arc == kArcSegmentationMedium ? 1 : 0;
+    }
+    const uint32_t showMask = mask & kToolShowBits;
+    d.toolShow = static_cast<int32_t>(((static_cast<uint32_t>(d.toolShow) << 1 & ~showMask) | (value & showMask)) >> 1);
 }
 
 void exchangeAnimation(tagGUIPackParams* p, bool set)
@@ -197,9 +232,14 @@ int exchange(long type, tagGUIPackParams* p, bool set)
     case kSimSwitches:
         set ? setSimSwitches(p) : getSimSwitches(p);
         return kHandled;
+    case kDrawOptions:
+        exchangeDrawOptions(p, set);
+        return kHandled;
     case kAnimation:
         exchangeAnimation(p, set);
         return kHandled;
+    case kToolColours:
+        return kNotBuiltYet;
     case kWatchPoints:
         return exchangeWatchPoints(p, set);
     case kOptimisationOutput:
@@ -231,7 +271,7 @@ int exchange(long type, tagGUIPackParams* p, bool set)
         exchangeMessageSwitches(p, set);
         return kNotHandled; // its callers ignore the result
     default:
-        return kNotHandled;
+        return type >= kFeedOptimisation && type <= kMachineTimeOptimisation ? kNotBuiltYet : kNotHandled;
     }
 }
 

@@ -31,6 +31,15 @@ struct CallDepths {
 };
 
 CallDepths g_depths;
+int32_t g_callSerial = 0;
+
+// The first call made outside the macro libraries, until the run is back at its level.
+struct CallStepRecord {
+    bool active = false;
+    int32_t level = 0;
+    int32_t runKind = 0;
+};
+CallStepRecord g_callStep;
 // Locals of the caller saved by a macro call, and the arguments it was entered with.
 vardats g_savedLocals[kFlowLevels][kLocalVariableCount];
 vardats g_argumentLocals[kFlowLevels][kLocalVariableCount];
@@ -122,6 +131,7 @@ void ncResetProgramFlow()
     g_depths.subprogramDepth = g_depths.macroDepth = 0;
     g_depths.endOfProgram = false;
     g_depths.mainProgramKnown = false;
+    g_callStep = CallStepRecord{};
     ncResetModalCalls();
 }
 
@@ -155,6 +165,8 @@ long ncCallSubprogram(const CallRequest& call)
         return -1;
     if (!repeat)
         recordCall(caller, call, count);
+    if (!entry->library && !g_callStep.active)
+        g_callStep = {true, level, runState().runKind};
     if (kind == kCallMacro) {
         saveCallerLocals(level);
         if (repeat)
@@ -168,6 +180,7 @@ long ncCallSubprogram(const CallRequest& call)
     called.openLoops = 0;
     called.programNumber = program;
     called.returnDeferred = called.rerunReturn = false;
+    called.callId = ++g_callSerial;
     ncJumpToText(entry->header);
     return 0;
 }
@@ -212,4 +225,12 @@ long ncReturnFromSubprogram()
     }
     ncJumpToText(caller.returnPosition);
     return 0;
+}
+
+bool ncCheckCallStepStop()
+{
+    if (!g_callStep.active || g_callStep.level != ncCallLevel())
+        return false;
+    g_callStep.active = false;
+    return g_callStep.runKind == kRunSingleBlock;
 }

@@ -63,6 +63,7 @@ struct FlowLevel {
     void* deferredWord = nullptr;
     void* deferredDefinition = nullptr;
     bool rerunReturn = false;
+    int32_t callId = 0; // serial of the call that entered this level (0 for the main program)
 };
 
 // One call to enter: the program word, the repeat word L, the kind and the calling word.
@@ -118,3 +119,6 @@ long ncCallSubprogram(double program, int32_t repeat, CallKind kind);
 long ncReturnFromSubprogram();
 // Keeps the arguments a macro call was entered with, for its repeats.
 void ncKeepCallArguments();
+// End-of-block test of the call made in single-block mode: true once, when the run is back
+// at the level the call was made from; the marker is cleared whenever that level is reached.
+bool ncCheckCallStepStop();

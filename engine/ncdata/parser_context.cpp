@@ -2,7 +2,6 @@
 #include "parser_context.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine_state.h"
 #include "program_text.h"
@@ -17,12 +16,6 @@
 #endif
 
 namespace {
-
-std::array<uint8_t, 256> g_classes = [] {
-    std::array<uint8_t, 256> a{};
-    a.fill(0);
-    return a;
-}();
 
 // Definition state the settings were last taken from; the state numbers start again with
 // every engine start, so a run reset asks for a fresh copy.
@@ -99,24 +92,6 @@ ModalCallView& ncModalCallView()
     return view;
 }
 
-void ncRebuildCharClasses()
-{
-    const ParserSettings& s = ncParserSettings();
-    g_classes.fill(kCharInvalid);
-    auto mark = [](const std::wstring& set, uint8_t cls) {
-        for (wchar_t c : set)
-            if (c >= 0 && c < 256)
-                g_classes[static_cast<size_t>(c)] = cls;
-    };
-    mark(s.addressChars, kCharAddress);
-    mark(s.numericChars, kCharNumeric);
-    mark(s.blankChars, kCharBlank);
-    mark(s.blockEndChars, kCharBlockEnd);
-}
+void ncRebuildCharClasses() { prgInitCharClasses(); }
 
-int ncCharClass(wchar_t c)
-{
-    if (g_classes[0] == 0)
-        ncRebuildCharClasses();
-    return c >= 0 && c < 256 ? static_cast<int>(g_classes[static_cast<size_t>(c)]) : static_cast<int>(kCharInvalid);
-}
+int ncCharClass(wchar_t c) { return prgCharClass(c); }

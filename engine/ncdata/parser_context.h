@@ -9,7 +9,7 @@
 
 #include "nc_word_defs.h"
 
-// Character classes.
+// Character classes: the program text's one table (prgCharClass).
 enum NcCharClassCode : uint8_t {
     kCharAddress = 10,
     kCharNumeric = 11,
@@ -21,10 +21,6 @@ enum NcCharClassCode : uint8_t {
 constexpr int kParserSkipLevels = 9;
 
 struct ParserSettings {
-    std::wstring addressChars = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ%*#$&;:/,^\"";
-    std::wstring numericChars = L"0123456789.-+";
-    std::wstring blankChars = L" \t\r";
-    std::wstring blockEndChars = std::wstring(L"\n") + wchar_t(1) + wchar_t(2) + wchar_t(3);
     wchar_t commentOpen = L'(';
     wchar_t commentClose = L')';
     wchar_t commentToEnd = 0; // none
@@ -72,6 +68,6 @@ void ncSyncParserSettings();
 // The next sync takes the definition's settings again, whatever it took before.
 void ncInvalidateParserSettings();
 ModalCallView& ncModalCallView();
-// Rebuilds the character classes from the four character sets of the settings.
+// Rebuilds the program text's character classes (the parser reads the same table).
 void ncRebuildCharClasses();
 int ncCharClass(wchar_t c);

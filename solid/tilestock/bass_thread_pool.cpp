@@ -202,6 +202,10 @@ void BassThreadPool::Start(int n)
     n = std::max(n, 1);
     {
         Lock lock(mutex);
+        // A ticket taken while the old pool stopped was never closed; a new pool starts with
+        // none open, or its first serial tasks would wait behind it for ever.
+        openTickets.clear();
+        nextTicket = 0;
         slots.assign(n, BassTask{});
         wakeSignals.clear();
         for (int i = 0; i < n; ++i)

@@ -1,6 +1,8 @@
 // The path registry through the GUI's calls, the file exports' failures and messages,
 // and the motion record buffer.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine_fixture.h"
 #include "file_api.h"
@@ -142,6 +144,29 @@ TEST_F(FileApiTest, SavingOverTheOpenedProgramIsRefusedWhenTheSettingSaysSo)
     pathGetName(kPathNcProgram, 0, out);
     EXPECT_EQ(out, program);
     EXPECT_EQ(guiIsFileModifyNc(0), 1);
+}
+
+// The opened program is written under the new name, which becomes the program's path;
+// a folder that cannot take the file is reported with the path.
+TEST_F(FileApiTest, SavedProgramGoesToTheNewPath)
+{
+    const std::wstring program = writeFile("G01 X1\nG01 X2\n");
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.c_str()), 0);
+    fileApi().ncModified = 1;
+    const std::wstring target = tempFolder_ + L"saved.nc";
+    files_.push_back(target);
+    ASSERT_EQ(guiFileSaveNc(0, target.c_str()), 0);
+    std::ifstream in(platToUtf8(target), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find("G01 X1"), std::string::npos);
+    EXPECT_NE(saved.find("G01 X2"), std::string::npos);
+    wchar_t out[260];
+    pathGetName(kPathNcProgram, 0, out);
+    EXPECT_EQ(out, target);
+    EXPECT_EQ(guiIsFileModifyNc(0), 0);
+    EXPECT_LT(guiFileSaveNc(0, L"/no/such/folder/saved.nc"), 0);
+    ASSERT_EQ(guiGetMessageTotalCount(), 1);
+    EXPECT_EQ(guiGetMessage(0)->code, kMsgSaveNcFailed);
 }
 
 TEST_F(FileApiTest, WorkExportsFailLoudlyOrDoNothingByEngineMode)

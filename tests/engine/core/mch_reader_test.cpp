@@ -5,12 +5,16 @@
 #include <set>
 #include <sstream>
 
+#include "axis_limit_move.h"
 #include "controller_select.h"
 #include "engine_fixture.h"
 #include "gui_files.h"
 #include "lookahead_queue.h"
 #include "mch_settings.h"
 #include "message_list.h"
+#include "parser_context.h"
+#include "program_text.h"
+#include "sl_timing.h"
 
 namespace {
 
@@ -321,4 +325,33 @@ TEST_F(MchReaderTest, EveryKeywordOfTheTableIsFoundAndBound)
             }
     for (int row : expected)
         EXPECT_TRUE(bound.count(row)) << platToUtf8(table[row].keyword);
+}
+
+// The defaults a read starts from: the rapid-move slot holds the RAPID_MOVE handler, the
+// date text is today's, and the parser and the program text read one character table.
+TEST_F(MchReaderTest, ReadStartsFromTheDefinitionDefaults)
+{
+    wchar_t today[32];
+    ASSERT_EQ(slGetDateToday(today, 32), 0);
+    EXPECT_STREQ(engState().dateText, today);
+    cncSelection().rapidMoveSlot = nullptr;
+    ASSERT_EQ(readFixture(), 0);
+    EXPECT_EQ(cncSelection().rapidMoveSlot, handlerOf(L"RAPID_MOVE"));
+    for (wchar_t c : std::wstring(L"ABZ%*#$&;:/,^\"")) {
+        EXPECT_EQ(prgCharClass(c), kClassWordLetter) << static_cast<char>(c);
+        EXPECT_EQ(ncCharClass(c), kCharAddress) << static_cast<char>(c);
+    }
+    for (int c = 0; c < 256; ++c)
+        ASSERT_EQ(ncCharClass(static_cast<wchar_t>(c)), prgCharClass(static_cast<wchar_t>(c))) << c;
+}
+
+// The stroke-limit checker follows AXIS_LIMIT_TYPE of the definition last read.
+TEST_F(MchReaderTest, StrokeLimitCheckerFollowsTheLimitType)
+{
+    ASSERT_EQ(readText(std::string(kAddress) + "AXIS_LIMIT_TYPE 2\n"), 0);
+    EXPECT_NE(dynamic_cast<CAxisLimitFirst*>(axisLimitChecker().get()), nullptr);
+    ASSERT_EQ(readText(std::string(kAddress) + "AXIS_LIMIT_TYPE 1\n"), 0);
+    EXPECT_NE(dynamic_cast<CAxisLimitVirtual*>(axisLimitChecker().get()), nullptr);
+    ASSERT_EQ(readText(kAddress), 0);
+    EXPECT_EQ(axisLimitChecker(), nullptr);
 }

@@ -99,6 +99,39 @@ TEST_F(RunOptionsTest, SimulationSwitchesChangeOnlyUnderTheirMask)
     EXPECT_EQ(static_cast<uint32_t>(p.ints[0]) & 0x20000101u, 0x20000100u);
 }
 
+// Draw options: masked bits, the arc segmentation pair and the tool-show value travel back
+// as they were set; the types whose settings arrive later say so instead of "unknown".
+TEST_F(RunOptionsTest, DrawOptionsTravelUnderTheirMask)
+{
+    struct Case {
+        uint32_t value, mask;
+        uint32_t expected; // type 5 bits read back
+    } cases[] = {
+        {0xC00, 0xC00, 0xC00},                  // fine arcs
+        {0x400 | 0x1, 0xC00, 0x400},            // medium; bit 0x1 outside the mask stays clear
+        {0x800 | 0x1 | 0x10000, 0xFFFFFFFF, 0x1 | 0x10000}, // 0x800 alone is coarse
+        {0x2 | 0x10 | 0x2000, 0x7E | 0x2000, 0x1 | 0x10000 | 0x2 | 0x10 | 0x2000},
+        {0, 0x10, 0x1 | 0x10000 | 0x2 | 0x2000},
+    };
+    for (const Case& c : cases) {
+        tagGUIPackParams p{};
+        p.ints[0] = static_cast<int32_t>(c.value);
+        p.ints[1] = static_cast<int32_t>(c.mask);
+        EXPECT_EQ(guiSetSimSetting(5, &p, false), 0);
+        p = {};
+        EXPECT_EQ(guiGetSimSetting(5, &p), 0);
+        EXPECT_EQ(static_cast<uint32_t>(p.ints[0]), c.expected) << std::hex << c.value << "/" << c.mask;
+    }
+    EXPECT_EQ(runOptions().draw.toolShow, 1); // tool-show bit 0x2 is value 1
+    tagGUIPackParams p{};
+    for (long type : {7L, 11L, 12L, 13L, 14L, 15L, 16L}) {
+        EXPECT_EQ(guiGetSimSetting(type, &p), -9998) << type;
+        EXPECT_EQ(guiSetSimSetting(type, &p, false), -9998) << type;
+    }
+    for (long type : {2L, 8L, 19L, 25L})
+        EXPECT_EQ(guiGetSimSetting(type, &p), -1) << type;
+}
+
 TEST_F(RunOptionsTest, MessageSwitchesTravelUnderTheirMask)
 {
     tagGUIPackParams p{};

@@ -35,6 +35,7 @@ class StatusRefreshTest : public EngineTest {};
 
 TEST_F(StatusRefreshTest, ChangedTextsAreMarkedAndUnchangedOnesLoseTheirHistory)
 {
+    g_sourceText = L"X1"; // a repeated run starts from the same text
     statItems()->source = textSource;
     StatusItem& x = statItems()->items[0];
     takePosted();

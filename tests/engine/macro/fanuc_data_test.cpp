@@ -41,7 +41,10 @@ protected:
         ncResetWorkOffsetState();
         ncModal() = ModalState{};
         mchDef().params.flags[kFlagD15] = 1;
+        // the tool and the variables are engine-wide: another test's writes must not show here
+        ncToolState() = ToolState{};
         use({});
+        cnc_->FullReset();
     }
     void use(std::vector<std::wstring> options, long id = 1)
     {

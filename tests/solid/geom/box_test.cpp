@@ -96,7 +96,9 @@ TEST(Accumulator, UnsetAccumulatorStartsAtOriginAndEachThreadHasItsOwn)
     EXPECT_EQ(afterInit.minx, 1);
     EXPECT_EQ(afterInit.minz, 3);
 
-    // This thread's accumulator was not touched by the other one.
+    // This thread's accumulator was not touched by the other one (its margin is whatever an
+    // earlier box measure of this thread left, so it is set here).
+    slSetMarginMinMaxD(0);
     slInitMinMaxD();
     slCompPoint3DMinMaxD({-5, -5, -5});
     tagMinMax3 mine{};

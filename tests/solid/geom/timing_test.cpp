@@ -102,6 +102,7 @@ void countProgress(int, int) { ++progressCalls; }
 
 TEST(ProcessSettings, CancelFlagAndProgress)
 {
+    progressCalls = 0; // a repeated run counts from zero again
     int cancel = 0;
     slInitProcess(&cancel, countProgress);
     EXPECT_FALSE(slProcessCancelRequested());
