@@ -36,6 +36,7 @@ void CNCFanucBase::FullReset()
 {
     ResetVariableTables();
     ncResetProgramFlow();
+    ReleaseLatheCycle();
 }
 
 void CNCFanucBase::ResetVariableTables()
