@@ -8,9 +8,11 @@
 #include "mch_definition.h"
 #include "modal_state.h"
 #include "mof_records.h"
+#include "polar_coordinates.h"
 #include "position_transforms.h"
 #include "reference_returns.h"
 #include "run_control.h"
+#include "seicos_compensation_modes.h"
 #include "tool_change.h"
 #include "work_offsets.h"
 
@@ -65,6 +67,8 @@ void ncResetHandlerState()
     ncTravelRange() = TravelRange{};
     ncTravelRange().trackingOn = kept.trackingOn;
     ncTravelRange().displayOffsetTracked = kept.displayOffsetTracked;
+    ncResetSeicosComp();
+    ncResetPolarConversions();
 }
 
 void ncHandlerBlockReset()
