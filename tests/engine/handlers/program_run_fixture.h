@@ -12,11 +12,11 @@
 
 class ProgramRun : public EngineTest {
 protected:
-    // Loads the fixture definition with the C axis and the given lines added.
-    void loadMachine(const std::string& bindings)
+    // Loads the fixture definition with the C axis, the given lines added and lines replaced.
+    void loadMachine(const std::string& bindings, std::vector<std::pair<std::string, std::string>> replaced = {})
     {
-        const std::string mch = fixtureDefinitionWith(
-            {{"J5.3K5.3", "J5.3K5.3C5.3"}}, "C_AXIS      C  4  +GC\n" + bindings);
+        replaced.emplace_back("J5.3K5.3", "J5.3K5.3C5.3");
+        const std::string mch = fixtureDefinitionWith(replaced, "C_AXIS      C  4  +GC\n" + bindings);
         ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
     }
     void open(const std::string& program)
