@@ -58,3 +58,35 @@ TEST_F(ToolNumberFormats, GangToolIsPutOnAtOnce)
 }
 
 } // namespace
+
+#include "channel_tools.h"
+#include "tool_files.h"
+#include "tool_tip_offset.h"
+#include "txl_tool.h"
+
+namespace {
+
+// The tip offset and radius of the milling tool a program put on: below the spindle nose by
+// the holder (60) and the tool (50), radius half the diameter 10.
+TEST_F(ToolNumberFormats, TipOffsetAndRadiusOfTheMountedMillingTool)
+{
+    loadMachine("");
+    const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
+    ASSERT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
+    open("T1M06\nM30\n");
+    step();
+    tagToolList* tool = toolGetCurrentToolList(0);
+    ASSERT_NE(tool, nullptr);
+    txpos tip{1, 1, 1};
+    double radius = 0.0;
+    int nose = -1;
+    ASSERT_EQ(toolTipOffsetAndRadius(tool, &tip, &radius, &nose), 0);
+    EXPECT_DOUBLE_EQ(tip.x, 0.0);
+    EXPECT_DOUBLE_EQ(tip.y, 0.0);
+    EXPECT_NEAR(tip.z, -110.0, 1e-9);
+    EXPECT_NEAR(radius, 5.0, 1e-9);
+    EXPECT_EQ(nose, 0);
+    EXPECT_EQ(toolTipOffsetAndRadius(nullptr, &tip, &radius, &nose), -1);
+}
+
+} // namespace
