@@ -35,6 +35,7 @@ constexpr int kStatementChars = 511;
 class CNCFanucBase : public CNC {
 public:
     CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst = 0, int32_t extraCommonLast = 0);
+    ~CNCFanucBase() override;
 
     void Initialise() override;
     void Reset() override;

@@ -44,3 +44,5 @@ void CNCFanucBase::ReleaseLatheCycle()
 }
 
 void CNCFanucBase::Reset() { ReleaseLatheCycle(); }
+
+CNCFanucBase::~CNCFanucBase() { ReleaseLatheCycle(); }

@@ -120,6 +120,9 @@ TEST_P(AddressNumberTest, TheLatheCycleCellStaysAndEmptiesOnResets)
     cncFullReset();
     EXPECT_EQ(g_released, 2);
     EXPECT_EQ(*cell, nullptr);
+    *cell = &cycle;
+    cncSelectController(0, {}); // a new selection replaces the controller object
+    EXPECT_EQ(g_released, GetParam() ? 2 : 3) << "the class object releases its cycle when it goes";
     cncSetLatheCycleRelease(nullptr);
 }
 
