@@ -34,9 +34,17 @@ long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* w
         cnc.Initialise();
         fanucInstallVariableListProviders();
         return 0;
+    case kCncReset:
+        cnc.Reset();
+        return 0;
     case kCncFullReset:
         cnc.FullReset();
         return 0;
+    case kCncAddressNumericText:
+        cnc.AddressNumericText(text);
+        return 0;
+    case kCncGetLatheCycle:
+        return cnc.GetLatheCycle();
     case kCncReadVariable:
     case kCncReadVariableForView:
         if (value) {

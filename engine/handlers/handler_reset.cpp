@@ -11,10 +11,12 @@
 #include "modal_state.h"
 #include "mof_records.h"
 #include "parser_context.h"
+#include "polar_coordinates.h"
 #include "position_transforms.h"
 #include "radius_comp.h"
 #include "reference_returns.h"
 #include "run_control.h"
+#include "seicos_compensation_modes.h"
 #include "tool_change.h"
 #include "work_offsets.h"
 
@@ -88,6 +90,8 @@ void ncResetHandlerState()
     ncParserSettings().addressChangeCross = 0;
     ncResetAxisValues();
     ncInitAllPathPositions();
+    ncResetSeicosComp();
+    ncResetPolarConversions();
 }
 
 void ncHandlerBlockReset()

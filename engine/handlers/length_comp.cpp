@@ -111,6 +111,10 @@ void takeHValue(int number)
 
 } // namespace
 
+bool ncLengthCompAllowed() { return compensationAllowed(); }
+void ncLengthCompStartChecks() { startChecks(); }
+void ncApplyLengthVector(const txpos& vector) { applyLengthVector(vector); }
+
 LengthCompState& ncLengthComp()
 {
     static LengthCompState state;

@@ -22,6 +22,22 @@ struct LengthCompState {
 };
 LengthCompState& ncLengthComp();
 
+// Length compensation acts outside the look-ahead pass, with the compensation option on.
+bool ncLengthCompAllowed();
+// The warnings every switch-on gives before it changes the mode.
+void ncLengthCompStartChecks();
+// Puts a length-offset vector into force: the path's offset, a current-position record and
+// the program position derived again from the machine position.
+void ncApplyLengthVector(const txpos& vector);
+
+// Length compensation acts outside the look-ahead pass, with the compensation option on.
+bool ncLengthCompAllowed();
+// The warnings every switch-on gives before it changes the mode.
+void ncLengthCompStartChecks();
+// Puts a length-offset vector into force: the path's offset, a current-position record and
+// the program position derived again from the machine position.
+void ncApplyLengthVector(const txpos& vector);
+
 constexpr long kMsgLengthDiffersFromTool = -6020;
 constexpr long kMsgLengthWithH0 = -6024;
 constexpr long kMsgLengthBeforeH = -6025;

@@ -133,6 +133,7 @@ struct ModalState {
     int16_t posCompOnZeroMove = 0;
 
     int32_t radiusCompMode = kRadiusCompCancelled;
+    int32_t lookAheadRadiusCompMode = kRadiusCompCancelled; // the side the look-ahead pass saw
     double radiusCompRadius = 0.0;
     int32_t diameterComp = 0;
     txpos toolAxisVector{0, 0, 0};

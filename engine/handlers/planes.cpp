@@ -10,6 +10,7 @@
 #include "handler_support.h"
 #include "modal_state.h"
 #include "nc_handlers.h"
+#include "polar_coordinates.h"
 #include "status_items.h"
 
 namespace {
@@ -86,8 +87,10 @@ void moveWord(BlockWordTable& table, const BlockWordTable& copy, wchar_t target,
 int ncApplyAxisConversion(int forArc)
 {
     const int32_t mode = ncModal().axisConvMode;
+    if (mode == kAxisConvPolar)
+        return ncPolarConvertWords();
     if (mode < kAxisConvG18PxPzMy || mode > kAxisConvG19MyPzMx)
-        return 0; // polar, OSP and cylindrical conversions are not built
+        return 0; // the cylindrical conversions are not built
     BlockWordTable& t = ncBlockWords();
     static BlockWordTable copy; // 30 kB: kept off the stack
     ncCopyWordTable(copy, t);

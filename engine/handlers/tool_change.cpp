@@ -83,12 +83,7 @@ const tagToolList* mountTool(int tool)
 
 void rememberRequestedTool(const BlockWord& word, wchar_t letter)
 {
-    ToolState& t = ncToolState();
-    const int n = static_cast<int>(std::trunc(word.value));
-    t.standbyToolNumber = t.nextToolNumber;
-    t.nextToolNumber = n;
-    t.tWordValue = n;
-    t.toolAddressLetter = letter;
+    ncRequestTool(static_cast<int>(std::trunc(word.value)), letter);
 }
 
 void finishChange()
@@ -134,6 +129,15 @@ void ncLoadTool(bool)
     ncTravelRange().toolLowestZ = ncProcessSettings().pathStartXYZ[channel >= 0 && channel < kMaxChannels ? channel : 0].z;
     ncLengthComp().loadedToolLength = 0.0;
     t.toolLoadedInBlock = 1;
+}
+
+void ncRequestTool(int number, wchar_t letter)
+{
+    ToolState& t = ncToolState();
+    t.standbyToolNumber = t.nextToolNumber;
+    t.nextToolNumber = number;
+    t.tWordValue = number;
+    t.toolAddressLetter = letter;
 }
 
 long kwToolNumber(AddressDefinition* address, KeywordDefinition* def)

@@ -25,4 +25,6 @@ constexpr long kMsgToolChangeSpindleOn = -6011;
 constexpr long kMsgToolChangeDiameterDiffers = -6021;
 
 void ncLoadTool(bool attach);
+// A T word asks for a tool: it becomes the next tool, the one asked for before it standby.
+void ncRequestTool(int number, wchar_t letter);
 void ncUnloadTool();

@@ -2,6 +2,8 @@
 // reads ask the local, common and system tables in that order.
 #include "fanuc_cnc.h"
 
+#include "asahi8450_cnc.h"
+
 #include "controller_select.h"
 #include "macro_syntax.h"
 #include "program_flow.h"
@@ -36,6 +38,7 @@ void CNCFanucBase::FullReset()
 {
     ResetVariableTables();
     ncResetProgramFlow();
+    ReleaseLatheCycle();
 }
 
 void CNCFanucBase::ResetVariableTables()
@@ -83,6 +86,7 @@ std::unique_ptr<CNCFanucBase> makeFanucClass(long controllerId)
     switch (controllerId) {
     case 1: return std::make_unique<CNCFanucBase>(1, L"FANUC", 9000, 9299);
     case 6: return std::make_unique<CNCFanucBase>(6, L"FANUCEX", 8000, 9999);
+    case kControllerAsahi8450: return std::make_unique<CNCAsahi8450cnc>();
     case 27: return std::make_unique<CNCFanuc30i>();
     case 31: return std::make_unique<CNCFanucBase>(31, L"FANUC15", 9000, 9299);
     default: return nullptr;

@@ -35,8 +35,10 @@ constexpr int kStatementChars = 511;
 class CNCFanucBase : public CNC {
 public:
     CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst = 0, int32_t extraCommonLast = 0);
+    ~CNCFanucBase() override;
 
     void Initialise() override;
+    void Reset() override;
     void FullReset() override;
     void ReadVariable(void* data, long number) override;
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
@@ -46,6 +48,10 @@ public:
     bool WriteLocalVariable(const void* record, long number) override;
     void SelectWorkCoordinate(void* word, void* definition) override;
     void SetWorkCoordIndex() override;
+    // The number after an address letter, and the cell that holds the lathe-cycle object.
+    void AddressNumericText(wchar_t* text) override;
+    long GetLatheCycle() override;
+    void ReleaseLatheCycle();
 
     // Calls by code, modal calls and program numbers.
     void CallMacroByCode(long request, void* word, void* definition) override;
@@ -111,7 +117,12 @@ private:
     int32_t memoryType_ = 0;
     uint8_t m98h_ = 0;
     uint8_t f6w_ = 0;
+    void* latheCycle_ = nullptr; // created in this cell by the lathe contour cycles
 };
+
+// How the lathe contour cycles destroy the object they created in the lathe-cycle cell.
+using LatheCycleRelease = void (*)(void* cycle);
+void cncSetLatheCycleRelease(LatheCycleRelease release);
 
 // Messages of ENPRINT and ENTOOL.
 constexpr long kMsgEntoolItems = -200;

@@ -1,0 +1,109 @@
+// ARC_YASNAC: the active canned cycle (or the modal move) at L points of an arc of radius I
+// around a pattern centre, the first at J degrees and each next K degrees further.
+#include <cmath>
+#include <numbers>
+
+#include "arc_geometry.h"
+#include "block_words.h"
+#include "handler_support.h"
+#include "keyword_dispatch.h"
+#include "modal_state.h"
+#include "motion_generator.h"
+#include "nc_handlers.h"
+#include "pos_math.h"
+
+namespace {
+
+constexpr long kMsgArcPatternWords = -2525;
+constexpr long kLocationArcPattern = 320;
+constexpr double kMaxPoints = 65535.0;
+
+struct ArcPattern {
+    double radius = 0.0, startAngle = 0.0, step = 0.0;
+    long count = 1;
+    bool mainWord[3] = {};  // X/Y/Z given
+    double mainValue[3] = {};
+    bool parallelWord[3] = {}; // U/V/W given
+    double parallelValue[3] = {};
+};
+
+constexpr wchar_t kMain[3] = {L'X', L'Y', L'Z'};
+constexpr wchar_t kParallel[3] = {L'U', L'V', L'W'};
+
+// The pattern's words, or false when they are refused.
+bool readPattern(ArcPattern& p)
+{
+    const BlockWord* i = ncWord(L'I');
+    const BlockWord* j = ncWord(L'J');
+    const BlockWord* k = ncWord(L'K');
+    const BlockWord* l = ncWord(L'L');
+    if ((i->present && i->value <= 0) || !k->present || k->value == 0 || !j->present)
+        return false;
+    const double count = l->present ? l->value : 1.0;
+    if (count <= 0 || count > kMaxPoints)
+        return false;
+    p.radius = i->present ? i->value : 0.0;
+    p.startAngle = j->value;
+    p.step = k->value;
+    p.count = static_cast<long>(count);
+    for (int a = 0; a < 3; ++a) {
+        const BlockWord* main = ncWord(kMain[a]);
+        const BlockWord* parallel = ncWord(kParallel[a]);
+        if (main->present && parallel->present)
+            return false;
+        p.mainWord[a] = main->present;
+        p.mainValue[a] = main->value;
+        p.parallelWord[a] = parallel->present;
+        p.parallelValue[a] = parallel->value;
+    }
+    return true;
+}
+
+void setWord(wchar_t letter, double value)
+{
+    BlockWord* w = ncWord(letter);
+    w->present = 1;
+    w->hasPoint = 1;
+    w->value = value;
+}
+
+} // namespace
+
+long kwArcYasnac(AddressDefinition*, KeywordDefinition*)
+{
+    ArcPattern p;
+    if (!readPattern(p)) {
+        if (!ncInSearchRun()) // the search pass before a run meets the block again
+            ncReportBlockMessage(kMsgArcPatternWords, kLocationArcPattern);
+        return -1;
+    }
+    if (ncInPreScan())
+        return 0;
+    ncClearBlockWords();
+    ModalState& m = ncModal();
+    const ArcPlane plane = ncArcPlane(m.planeCode);
+    const int axes[2] = {plane.u, plane.v};
+    double centre[2];
+    for (int n = 0; n < 2; ++n) {
+        const int a = axes[n];
+        const double here = posAt(m.programPos, a);
+        centre[n] = p.mainWord[a] ? (m.incrementalMode == 1 ? here + p.mainValue[a] : p.mainValue[a])
+                    : p.parallelWord[a] ? p.parallelValue[a]
+                                        : here;
+    }
+    m.incrementalMode = 0; // the points are absolute, and the mode stays so
+    if (p.mainWord[axes[0]] || p.mainWord[axes[1]]) {
+        setWord(kMain[axes[0]], centre[0]);
+        setWord(kMain[axes[1]], centre[1]);
+        double values[kMoveValueCount] = {};
+        motGenerateMove(values, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        ncClearBlockWords();
+    }
+    for (long n = 0; n < p.count; ++n) {
+        const double angle = (p.startAngle + static_cast<double>(n) * p.step) * std::numbers::pi / 180.0;
+        setWord(kMain[axes[0]], centre[0] + p.radius * std::cos(angle));
+        setWord(kMain[axes[1]], centre[1] + p.radius * std::sin(angle));
+        ncRunModalFunction();
+    }
+    return 0;
+}

@@ -1,0 +1,226 @@
+// Tool length compensation along the tool axis of a multi-axis machine (LENGTH_COMP2_ON), the
+// five-axis forms with pivot and control point (LENGTH_COMP5_ON, LENGTH_COMP6_ON), and the
+// OSP face form along a named axis (LCOMPOSP_FACE5_ON). Like the plain forms they do not move
+// the machine; the vector along the tool is turned into machine axes by the path's kinematics.
+#include <cmath>
+#include <cwctype>
+
+#include "block_words.h"
+#include "handler_support.h"
+#include "kin_path_record.h"
+#include "length_comp.h"
+#include "mch_definition.h"
+#include "mch_settings.h"
+#include "mof_records.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "parser_context.h"
+#include "pos_math.h"
+#include "text_scan.h"
+#include "tool_change.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr int kFiveAxisDataCode = 4907;
+constexpr int kFiveAxisStartCode = 4703;
+// Default H numbers of the five-axis starts in the NC parameter store.
+constexpr int kIntLc5Num = 17, kIntLc6Num = 18, kIntLc2Num = 19;
+
+const NcParameterStore& params() { return mchDef().params; }
+bool flag(int index) { return params().flags[index] != 0; }
+
+// The pivot of the channel's spindle: from the spindle nose to the rotation centre.
+txpos pivotVector() { return mchDef().machine.pivots[0]; }
+double pivotLength() { return mchDef().machine.pivotLengths[0]; }
+
+// A vector along the tool in machine axes: the path's kinematics (head point); unchanged
+// on a machine without multi-axis kinematics.
+txpos turnedByKinematics(const txpos& vector)
+{
+    double x = vector.x, y = vector.y, z = vector.z;
+    txpos out = vector;
+    kinCallHandler(out, KIN_CMD_HEAD_POINT, &x, &y, &z, nullptr);
+    return out;
+}
+
+AddressDefinition* addressOf(wchar_t letter)
+{
+    for (AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next)
+        if (a->letter == letter)
+            return a;
+    return nullptr;
+}
+
+// Runs the H word's length-offset selection now, whether or not it is still pending, and
+// keeps it from running again later in the block.
+void runHWordNow()
+{
+    AddressDefinition* h = addressOf(L'H');
+    KeywordDefinition* selection = nullptr;
+    for (KeywordDefinition* d = h ? h->defs : nullptr; d; d = d->next)
+        if (d->handler == kwSetCutterLengthOffset) {
+            selection = selection ? selection : d;
+            d->state = 0;
+        }
+    kwSetCutterLengthOffset(h, selection);
+}
+
+// The H number a five-axis start uses: the block's H word, else the machine's default
+// number, else (option "auto") the tool number.
+void takeH(int defaultNumberIndex, const KeywordDefinition* def)
+{
+    if (defMatchName(def, L"offsetvalue"))
+        return;
+    BlockWord* h = ncWord(L'H');
+    if (!h->present) {
+        const int32_t number = params().integers[defaultNumberIndex];
+        if (number >= 1) {
+            h->value = number;
+        } else if (defMatchName(def, L"auto")) {
+            h->value = ncToolState().currentToolNumber;
+        } else {
+            return;
+        }
+        h->present = 1;
+        h->hasPoint = 0;
+    }
+    runHWordNow();
+}
+
+// The rotary offsets of the work: per rotary axis the work offset, the G92 shift and the
+// local shift, negated where the path's multi-axis parameter of that axis is not negative.
+txpos rotaryOffsets()
+{
+    const WorkOffsetState& w = ncWorkOffsets();
+    const txpos& shift = ncCoordinateShift().abc;
+    txpos sum{w.workOffsetABC.x + shift.x + w.localShiftABC.x, w.workOffsetABC.y + shift.y + w.localShiftABC.y,
+              w.workOffsetABC.z + shift.z + w.localShiftABC.z};
+    for (int k = 0; k < 3; ++k)
+        if (kinParams()[3 + k] >= 0)
+            posAt(sum, k) = -posAt(sum, k);
+    return sum;
+}
+
+// The five-axis data record: table-zero vector, rotary offsets and the coordinate flag.
+// The table-zero vector comes with the table features of the coordinate rotations; until
+// they exist it is zero.
+void putFiveAxisData(bool withRotaryOffsets, double coordinateFlag)
+{
+    const txpos rotary = withRotaryOffsets ? rotaryOffsets() : txpos{0, 0, 0};
+    const double values[7] = {0.0, 0.0, 0.0, rotary.x, rotary.y, rotary.z, coordinateFlag};
+    mofPutMotion(kFiveAxisDataCode, values, kMotionTypePosition, kLineKindNone);
+}
+
+// The ending of the five-axis starts: the vector in force, the H word used up and the
+// start record with the program position.
+void finishFiveAxisStart(const txpos& alongTool, const txpos& machineVector)
+{
+    ncApplyLengthVector(machineVector);
+    ncModal().toolLengthOffset = alongTool;
+    ncWord(L'H')->present = 0;
+    const txpos& p = ncModal().programPos;
+    const double values[3] = {p.x, p.y, p.z};
+    mofPutMotion(kFiveAxisStartCode, values, kMotionTypePosition, kLineKindNone);
+}
+
+// A start keeps its mode and warns before anything moves.
+bool beginStart(int defaultNumberIndex, const KeywordDefinition* def, int32_t mode)
+{
+    if (!ncLengthCompAllowed())
+        return false;
+    takeH(defaultNumberIndex, def);
+    ncLengthCompStartChecks();
+    ncModal().lengthCompMode = mode;
+    return true;
+}
+
+// "x" to "w" of the option or the first axis word of the block; 0 when none.
+wchar_t faceAxis(const KeywordDefinition* def)
+{
+    const wchar_t* option = ncDefOption(def, 1);
+    const wchar_t named = static_cast<wchar_t>(std::towupper(option[0]));
+    if (option[0] && !option[1] && std::wcschr(L"XYZUVW", named))
+        return named;
+    wchar_t first = 0;
+    int32_t order = 0;
+    for (const wchar_t* c = L"XYZUVW"; *c; ++c) {
+        const BlockWord* w = ncWord(*c);
+        if (w->present && (!first || w->order < order)) {
+            first = *c;
+            order = w->order;
+        }
+    }
+    return first;
+}
+
+} // namespace
+
+long kwLengthComp2On(AddressDefinition*, KeywordDefinition* def)
+{
+    if (!beginStart(kIntLc2Num, def, kLengthCompToolAxis))
+        return 0;
+    txpos alongTool{0, 0, ncLengthComp().lengthOffsetValue};
+    if (defMatchName(def, L"+pivot"))
+        alongTool.z += pivotLength();
+    ncModal().forceMultiAxisRecord = 1;
+    finishFiveAxisStart(alongTool, turnedByKinematics(alongTool));
+    return 0;
+}
+
+long kwLengthComp5On(AddressDefinition*, KeywordDefinition* def)
+{
+    const bool workSide = flag(kFlagWkp);
+    if (!beginStart(kIntLc5Num, def, workSide ? kLengthComp5Work : kLengthComp5))
+        return 0;
+    if (workSide)
+        ncModal().forceMultiAxisRecord = 1;
+    else
+        putFiveAxisData(!flag(kFlagLc5Cdoff), flag(kFlagLc5Coordoff) ? 1.0 : 0.0);
+    txpos alongTool{0, 0, ncLengthComp().lengthOffsetValue};
+    if (flag(kFlagLc5Pivot))
+        alongTool.z += pivotLength();
+    const bool controlPoint = flag(kFlagLc5Cp);
+    const txpos pivot = controlPoint ? txpos{0, 0, 0} : pivotVector();
+    finishFiveAxisStart(alongTool, turnedByKinematics(alongTool + pivot) - pivot);
+    return 0;
+}
+
+long kwLengthComp6On(AddressDefinition*, KeywordDefinition* def)
+{
+    if (!beginStart(kIntLc6Num, def, flag(kFlagLc6Euler) ? kLengthComp6Euler : kLengthComp6))
+        return 0;
+    putFiveAxisData(!flag(kFlagLc6Cdoff), 0.0);
+    txpos alongTool{0, 0, ncLengthComp().lengthOffsetValue};
+    if (flag(kFlagLc6Pivot))
+        alongTool.z += pivotLength();
+    const txpos pivot = flag(kFlagLc6Cp) ? txpos{0, 0, 0} : pivotVector();
+    finishFiveAxisStart(alongTool, turnedByKinematics(alongTool + pivot) - pivot);
+    return 0;
+}
+
+long kwLcompospFace5On(AddressDefinition*, KeywordDefinition* def)
+{
+    if (!ncLengthCompAllowed())
+        return 0;
+    if (ncWordPresent(L'H'))
+        runHWordNow();
+    ncLengthCompStartChecks();
+    ModalState& m = ncModal();
+    m.lengthCompMode = kLengthCompAxis;
+    const wchar_t* first = ncDefOption(def, 0);
+    const double extra = first[0] && first[0] != L' ' ? scanReadNumberAt(first) : 0.0;
+    m.toolLengthOffset = {0, 0, 0};
+    const wchar_t axis = faceAxis(def);
+    if (!axis)
+        return 0;
+    // U, V and W carry their offsets in their axis records, which the axis table does not
+    // keep yet; X, Y and Z take the offset into the vector. The tool direction of the tool
+    // records is not modelled yet either: it reads as zero, which gives the sign +1.
+    if (axis >= L'U' && axis <= L'W')
+        return 0;
+    txpos vector{0, 0, 0};
+    posAt(vector, axis - L'X') = extra + ncLengthComp().lengthOffsetValue;
+    ncApplyLengthVector(vector);
+    return 0;
+}

@@ -1,0 +1,195 @@
+// The OSP X-Y to X-C conversion: while it is on, the rapid moves of a program written in X
+// and Y run as polar moves in X and C. Its rapid handler takes the place of the RAPID_MOVE
+// binding's handler and wraps the normal rapid move in the conversion steps.
+#include <cmath>
+#include <numbers>
+
+#include "block_words.h"
+#include "handler_support.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "parser_context.h"
+#include "polar_coordinates.h"
+
+namespace {
+
+constexpr long kLocationOspConv = 456;
+
+bool unset(double v) { return std::fabs(v - kOspUnset) < 1e-10; }
+
+KeywordDefinition* rapidBinding() { return ncParserDefinitions().rapidMove; }
+
+double wordValue(const BlockWord& w) { return (w.diameterMode & 1) ? 2.0 * w.value : w.value; }
+
+void setWord(wchar_t letter, double value)
+{
+    BlockWord* w = ncWord(letter);
+    w->present = 1;
+    w->hasPoint = 1;
+    w->value = value;
+}
+
+// The first converted move must be absolute and give both X and Y.
+bool firstMoveAccepted()
+{
+    OspConvState& s = ncOspConvState();
+    if (!s.firstMoveCheck)
+        return true;
+    s.firstMoveCheck = 0;
+    if (ncModal().incrementalMode == 1) {
+        ncReportConversionMessage(kMsgOspConvIncremental, kLocationOspConv, 2);
+        return false;
+    }
+    if (!ncWordPresent(L'X') || !ncWordPresent(L'Y')) {
+        ncReportConversionMessage(kMsgOspConvNeedsXY, kLocationOspConv, 3);
+        return false;
+    }
+    return true;
+}
+
+long ospConversionRapid(AddressDefinition* address, KeywordDefinition* def)
+{
+    OspConvState& s = ncOspConvState();
+    ncConvCoordUpdate();
+    ncConvCoordBegin(def);
+    if (s.waiting)
+        ncConvCoordPolar();
+    const long result = s.savedRapidHandler ? s.savedRapidHandler(address, def) : 0;
+    ncConvCoordEnd();
+    return result;
+}
+
+void restoreRapidHandler()
+{
+    OspConvState& s = ncOspConvState();
+    if (!s.savedRapidHandler)
+        return;
+    if (KeywordDefinition* rapid = rapidBinding())
+        rapid->handler = s.savedRapidHandler;
+    s.savedRapidHandler = nullptr;
+}
+
+} // namespace
+
+OspConvState& ncOspConvState()
+{
+    static OspConvState state;
+    return state;
+}
+
+bool ncConvCoordUpdate()
+{
+    OspConvState& s = ncOspConvState();
+    if (!s.active || !firstMoveAccepted())
+        return false;
+    const BlockWord* x = ncWord(L'X');
+    BlockWord* y = ncWord(L'Y');
+    if (!x->present && !y->present)
+        return false;
+    const bool incremental = ncModal().incrementalMode == 1;
+    if (x->present)
+        s.accumX = incremental ? s.accumX + wordValue(*x) : wordValue(*x);
+    if (y->present) {
+        s.accumY = incremental ? s.accumY + wordValue(*y) : wordValue(*y);
+        if (incremental)
+            y->value = s.accumY;
+    }
+    double angle = std::atan2(s.accumY, s.accumX);
+    if (angle < 0)
+        angle += 2 * std::numbers::pi;
+    setWord(L'X', std::hypot(s.accumX, s.accumY));
+    setWord(L'C', angle * 180.0 / std::numbers::pi + s.angleBase);
+    y->present = 0;
+    return true;
+}
+
+void ncConvCoordBegin(const KeywordDefinition* def)
+{
+    OspConvState& s = ncOspConvState();
+    if (ncInPreScan() || s.waiting || (!ncWordPresent(L'X') && !ncWordPresent(L'C')))
+        return;
+    ModalState& m = ncModal();
+    s.savedIncremental = m.incrementalMode;
+    m.incrementalMode = 0;
+    ncPolarSwitchOn(L"XC", L"", ncDefOption(def, 0));
+    s.inverseAngleBase = ncPolarState().angleOffset;
+    s.waiting = 1;
+}
+
+bool ncConvCoordPolar()
+{
+    OspConvState& s = ncOspConvState();
+    const ModalState& m = ncModal();
+    double radius = unset(s.savedX) ? m.programPos.x : s.savedX;
+    double angle = unset(s.savedC) ? m.programRotary.z : s.savedC;
+    if (ncWordPresent(L'X'))
+        radius = ncWord(L'X')->value;
+    if (ncWordPresent(L'C'))
+        angle = ncWord(L'C')->value;
+    const double turned = (angle - s.inverseAngleBase) * std::numbers::pi / 180.0;
+    setWord(L'X', radius * std::cos(turned));
+    setWord(L'C', radius * std::sin(turned));
+    if (!ncInPreScan()) {
+        s.savedX = radius;
+        s.savedC = angle;
+    }
+    return true;
+}
+
+void ncConvCoordEnd()
+{
+    OspConvState& s = ncOspConvState();
+    ModalState& m = ncModal();
+    if (ncInPreScan() || s.waiting != 1 || m.radiusCompMode != kRadiusCompCancelled)
+        return;
+    ncPolarSwitchOff();
+    m.programPos.x = s.savedX;
+    m.programRotary.z = s.savedC;
+    s.waiting = 0;
+    s.savedX = s.savedC = kOspUnset;
+    m.incrementalMode = s.savedIncremental;
+}
+
+void ncResetPolarConversions()
+{
+    OspConvState& s = ncOspConvState();
+    s.active = s.waiting = s.firstMoveCheck = 0;
+    s.savedX = s.savedC = s.accumX = s.accumY = kOspUnset;
+    restoreRapidHandler();
+}
+
+long kwConvCoodinateOnOsp(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan() || !ncWordPresent(L'C'))
+        return 0;
+    if (ncModal().incrementalMode == 1) {
+        ncReportConversionMessage(kMsgOspConvIncremental, kLocationOspConv, 1);
+        return 0;
+    }
+    OspConvState& s = ncOspConvState();
+    s.angleBase = ncWord(L'C')->value;
+    s.active = 1;
+    s.firstMoveCheck = 1;
+    KeywordDefinition* rapid = rapidBinding();
+    if (rapid && rapid->handler != ospConversionRapid) {
+        s.savedRapidHandler = rapid->handler;
+        rapid->handler = ospConversionRapid;
+    }
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+long kwConvCoodinateOffOsp(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    OspConvState& s = ncOspConvState();
+    s.active = 0;
+    if (!s.savedRapidHandler)
+        return 0;
+    restoreRapidHandler();
+    const ParserDefinitions& defs = ncParserDefinitions();
+    if (defs.groupsG)
+        defs.groupsG[defs.interpolationGroup].handler = nullptr;
+    return 0;
+}

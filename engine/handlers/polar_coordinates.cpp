@@ -1,0 +1,125 @@
+// POLARCOORD_ON / POLARCOORD_CANCEL and the word conversion under polar coordinates. The
+// points themselves go out through the polar output of the motion records.
+#include "polar_coordinates.h"
+
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+
+#include "block_words.h"
+#include "handler_support.h"
+#include "kin_path_record.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "position_transforms.h"
+#include "text_scan.h"
+#include "work_offsets.h"
+
+namespace {
+
+constexpr long kLocationPolar = 254;
+
+// The rotary speed limit of the second option name: "F" and a number, or a number.
+double speedLimitOf(const wchar_t* option)
+{
+    if (option[0] == L'F' || option[0] == L'f')
+        return scanReadNumberAt(option + 1);
+    if (std::iswdigit(option[0]) || option[0] == L'+' || option[0] == L'.')
+        return scanReadNumberAt(option);
+    return 21600.0;
+}
+
+// A word record takes another's contents; its own occurrence link stays.
+void copyWordContents(BlockWord& to, const BlockWord& from)
+{
+    BlockWord* const link = to.next;
+    to = from;
+    to.next = link;
+}
+
+} // namespace
+
+void ncReportConversionMessage(long number, long function, long site)
+{
+    if (!ncInSearchRun())
+        ncReportBlockMessage(number, function, site);
+}
+
+PolarState& ncPolarState()
+{
+    static PolarState state;
+    return state;
+}
+
+bool ncPolarSwitchOn(const wchar_t* axes, const wchar_t* speed, const wchar_t* feedOption)
+{
+    ModalState& m = ncModal();
+    PolarState& p = ncPolarState();
+    const bool accepted = std::wcscmp(axes, L"XC") == 0 || std::wcscmp(axes, L"ZC") == 0;
+    if (!accepted) {
+        ncReportConversionMessage(kMsgPolarBadAxes, kLocationPolar);
+    } else {
+        p.lastPoint = {m.programPos.x, 0.0, m.programPos.z};
+        p.fixedY = m.programPos.y;
+        p.angleOffset = p.lastAngle = m.programRotary.z;
+        p.savedPlane = m.planeCode;
+        p.firstPoint = 1;
+        m.programRotary.z = 0.0;
+        m.axisConvMode = kAxisConvPolar;
+        m.planeCode = kPlaneXY;
+    }
+    p.speedLimit = speedLimitOf(speed);
+    p.autoFeed = std::wcscmp(feedOption, L"AUTOFEED") == 0;
+    txpos ignored{0, 0, 0};
+    kinCallHandler(ignored, KIN_CMD_INIT, nullptr, nullptr, nullptr, nullptr);
+    ncBlockState().moveDone = 1;
+    return accepted;
+}
+
+void ncPolarSwitchOff()
+{
+    ModalState& m = ncModal();
+    const PolarState& p = ncPolarState();
+    m.axisConvMode = kAxisConvNone;
+    m.planeCode = p.savedPlane;
+    ncSetPositionFromProgram(p.lastRadius, p.fixedY, m.programPos.z);
+    m.machineRotary.z = m.workRotary.z = p.lastAngle;
+    m.programRotary.z = p.lastAngle - (ncCoordinateShift().abc.z + ncWorkOffsets().workOffsetABC.z);
+    ncBlockState().moveDone = 1;
+}
+
+int ncPolarConvertWords()
+{
+    BlockWordTable& t = ncBlockWords();
+    static constexpr wchar_t kConverted[] = L"XYZIJKC";
+    bool any = false;
+    for (const wchar_t* c = kConverted; *c; ++c)
+        any = any || t.at(*c).present;
+    if (!any)
+        return 0; // nothing to convert: every converted word stays absent
+    copyWordContents(t.at(kPolarSpareC), t.at(L'C'));
+    copyWordContents(t.at(kPolarSpareY), t.at(L'Y'));
+    BlockWord& y = t.at(L'Y');
+    const BlockWord& c = t.at(L'C');
+    if (c.present) {
+        copyWordContents(y, c);
+    } else {
+        y.present = 1;
+        y.hasPoint = 1;
+        y.value = ncModal().incrementalMode == 1 ? 0.0 : ncModal().programRotary.z;
+    }
+    t.at(L'C').present = 0;
+    return 0;
+}
+
+long kwPolarcoordOn(AddressDefinition*, KeywordDefinition* def)
+{
+    ncPolarSwitchOn(ncDefOption(def, 0), ncDefOption(def, 1), ncDefOption(def, 2));
+    return 0;
+}
+
+long kwPolarcoordCancel(AddressDefinition*, KeywordDefinition*)
+{
+    ncPolarSwitchOff();
+    return 0;
+}

@@ -1,0 +1,22 @@
+// TOOL_ORIENTATION: turns the tool about its own axis to an angle (the R word, or the
+// controller's RS variable) and counts the time of the head rotation.
+#include "handler_support.h"
+#include "machine_functions.h"
+#include "mch_definition.h"
+#include "nc_handlers.h"
+
+namespace {
+
+constexpr double kSecondsPerMinute = 60.0;
+
+} // namespace
+
+long kwToolOrientation(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    // The orientation record needs the machine's tool-direction orientation object, which
+    // the kinematics do not model yet: without one nothing is put, whatever the angle.
+    ncMachineFunctions().auxTimeTotal += mchDef().rates.indexHeadRotateTime / kSecondsPerMinute;
+    return 0;
+}

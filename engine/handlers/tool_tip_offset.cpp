@@ -1,0 +1,44 @@
+// The tip offset and radius of a milling tool from its solid: the tip lies below the spindle
+// nose by the holder's length and the tool's length; the radius is that of its widest edge.
+#include "tool_tip_offset.h"
+
+#include "axis_table.h"
+#include "channel_tools.h"
+#include "tool_files.h"
+#include "tool_posture.h"
+#include "txl_holder.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "txl_toolshape.h"
+#include "txl_types.h"
+
+namespace {
+
+constexpr long kToolRadiusOfEdge = 0;
+
+double holderLength(const tagToolList& tool)
+{
+    tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
+    const tagHolderList* holder = magazine ? txlGetHolderList(magazine, tool.holderNo) : nullptr;
+    return holder ? holder->length : 0.0;
+}
+
+} // namespace
+
+long toolTipOffsetAndRadius(tagToolList* tool, txpos* tip, double* radius, int* noseDirection)
+{
+    if (!tool || tool->kind <= kFirstMillKind)
+        return -1;
+    if (!tool->millShape && toolRebuildShape(tool) < 0)
+        return -1;
+    const tagToolShape* shape = tool->millShape;
+    if (!shape || shape->toolring < 0 || shape->toolring >= shape->ringcount)
+        return -1;
+    if (tip)
+        *tip = {0.0, 0.0, -(holderLength(*tool) + shape->ringz[shape->toolring])};
+    if (radius)
+        *radius = txlGetToolRadius(shape, kToolRadiusOfEdge);
+    if (noseDirection)
+        *noseDirection = 0;
+    return 0;
+}

@@ -1,0 +1,48 @@
+// The small requests of the FANUC family: the number written after an address letter and
+// the cell in which the lathe contour cycles keep their object between blocks.
+#include <cwctype>
+
+#include "controller_select.h"
+#include "fanuc_cnc.h"
+#include "program_text.h"
+#include "text_scan.h"
+
+namespace {
+
+LatheCycleRelease g_latheCycleRelease = nullptr;
+
+bool startsNumber(wchar_t c) { return std::iswdigit(c) || c == L'+' || c == L'-'; }
+
+} // namespace
+
+void cncSetLatheCycleRelease(LatheCycleRelease release) { g_latheCycleRelease = release; }
+
+// Text points at an address letter; a number counts only when the letter is not the tail
+// of a word (the character before it is no letter) and a number follows it directly.
+void CNCFanucBase::AddressNumericText(wchar_t* text)
+{
+    if (!text || !text[0] || !startsNumber(text[1]))
+        return;
+    // the program buffer's first character has nothing before it
+    const bool atBufferStart = !prgText().storage.empty() && text == prgText().storage.data();
+    if (!atBufferStart && text[-1] >= L':')
+        return;
+    cncSelection().addressNumericValue = scanReadNumberAt(text + 1);
+}
+
+long CNCFanucBase::GetLatheCycle()
+{
+    static_assert(sizeof(long) >= sizeof(void*), "the cell's address travels in the result");
+    return static_cast<long>(reinterpret_cast<intptr_t>(&latheCycle_));
+}
+
+void CNCFanucBase::ReleaseLatheCycle()
+{
+    if (latheCycle_ && g_latheCycleRelease)
+        g_latheCycleRelease(latheCycle_);
+    latheCycle_ = nullptr;
+}
+
+void CNCFanucBase::Reset() { ReleaseLatheCycle(); }
+
+CNCFanucBase::~CNCFanucBase() { ReleaseLatheCycle(); }

@@ -1,0 +1,157 @@
+// Polar coordinates, the OSP X-Y to X-C conversion and the SEICOS compensation modes in
+// programs run by the run driver.
+#include <cmath>
+
+#include "length_comp.h"
+#include "block_words.h"
+#include "modal_state.h"
+#include "nc_handlers.h"
+#include "parser_context.h"
+#include "polar_coordinates.h"
+#include "program_run_fixture.h"
+#include "seicos_compensation_modes.h"
+
+namespace {
+
+constexpr const char* kBindings = "POLARCOORD_ON     G12.1  XC  F9000  AUTOFEED\n"
+                                  "POLARCOORD_ON     G12.2\n"
+                                  "POLARCOORD_CANCEL G13.1\n"
+                                  "CONV_COODINATE_ON_OSP   G137\n"
+                                  "CONV_COODINATE_OFF_OSP  G136\n"
+                                  "AUTO_RCOMP_MODE   G146\n"
+                                  "DIA_COMP_MODE     G147\n"
+                                  "COMP_MODE_CANCEL_SEICOS  G148\n"
+                                  "NOSE_R_COMP_LEFT_SEICOS  G141\n"
+                                  "NOSE_R_COMP_RIGHT_SEICOS G142\n";
+
+class ConversionModes : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine(kBindings);
+    }
+};
+
+TEST_F(ConversionModes, PolarCoordinatesSwitchOnAndBack)
+{
+    open("G90G00X40.Y3.Z5.C30.\nG18\nG12.1\nG01X20.C10.F100\nG13.1\nM30\n");
+    step(3);
+    const ModalState& m = ncModal();
+    const PolarState& p = ncPolarState();
+    EXPECT_EQ(m.axisConvMode, kAxisConvPolar);
+    EXPECT_EQ(m.planeCode, kPlaneXY);
+    EXPECT_EQ(p.savedPlane, kPlaneZX);
+    EXPECT_DOUBLE_EQ(p.angleOffset, 30.0);
+    EXPECT_DOUBLE_EQ(p.fixedY, 3.0);
+    EXPECT_DOUBLE_EQ(m.programRotary.z, 0.0) << "C counts from the switch-on angle";
+    EXPECT_DOUBLE_EQ(p.speedLimit, 9000.0);
+    EXPECT_EQ(p.autoFeed, 1);
+    step(); // X20. C10.: C is the second coordinate of the face
+    EXPECT_DOUBLE_EQ(ncBlockWords().at(kPolarSpareC).value, 10.0);
+    EXPECT_DOUBLE_EQ(m.programPos.y, 10.0);
+    step(); // cancel
+    EXPECT_EQ(m.axisConvMode, kAxisConvNone);
+    EXPECT_EQ(m.planeCode, kPlaneZX);
+    EXPECT_DOUBLE_EQ(m.programPos.y, 3.0);
+    EXPECT_DOUBLE_EQ(m.machineRotary.z, p.lastAngle);
+    EXPECT_EQ(timesReported(kMsgPolarBadAxes), 0);
+}
+
+TEST_F(ConversionModes, PolarBindingWithoutAxisPairIsRefused)
+{
+    open("G90G00X40.Z5.\nG12.2\nG01X20.F100\nM30\n");
+    step(2);
+    EXPECT_EQ(ncModal().axisConvMode, kAxisConvNone);
+    EXPECT_EQ(timesReported(kMsgPolarBadAxes), 1);
+    step();
+    EXPECT_DOUBLE_EQ(ncModal().programPos.x, 20.0) << "moves stay Cartesian";
+}
+
+TEST_F(ConversionModes, OspConversionTurnsXYRapidsIntoXC)
+{
+    open("G90G00X0Y0Z5.C0\nG137C10.\nG00X30.Y40.\nG00X-30.Y0\nG136\nG00X5.\nM30\n");
+    step(2);
+    EXPECT_EQ(ncOspConvState().active, 1);
+    EXPECT_DOUBLE_EQ(ncOspConvState().angleBase, 10.0);
+    step();
+    const ModalState& m = ncModal();
+    EXPECT_NEAR(m.programPos.x, 50.0, 1e-9);
+    EXPECT_NEAR(m.programRotary.z, std::atan2(40.0, 30.0) * 180.0 / M_PI + 10.0, 1e-9);
+    EXPECT_EQ(m.axisConvMode, kAxisConvNone) << "each rapid leaves the polar mode behind it";
+    EXPECT_EQ(m.incrementalMode, 0);
+    step();
+    EXPECT_NEAR(m.programPos.x, 30.0, 1e-9);
+    EXPECT_NEAR(m.programRotary.z, 190.0, 1e-9);
+    step(); // off: the rapid handler is the normal one again
+    EXPECT_EQ(ncOspConvState().active, 0);
+    EXPECT_EQ(ncOspConvState().savedRapidHandler, nullptr);
+    EXPECT_EQ(ncParserDefinitions().rapidMove->handler, &kwRapidMove);
+    step();
+    EXPECT_NEAR(m.programPos.x, 5.0, 1e-9);
+    EXPECT_EQ(timesReported(kMsgOspConvIncremental) + timesReported(kMsgOspConvNeedsXY), 0);
+}
+
+TEST_F(ConversionModes, OspConversionRefusesIncrementalAndAHalfFirstMove)
+{
+    open("G91\nG137C0\nG90\nG137C0\nG00X30.\nG00X30.Y40.\nM30\n");
+    step(2);
+    EXPECT_EQ(timesReported(kMsgOspConvIncremental), 1);
+    EXPECT_EQ(ncOspConvState().active, 0);
+    step(3);
+    EXPECT_EQ(timesReported(kMsgOspConvNeedsXY), 1);
+    EXPECT_NEAR(ncModal().programPos.x, 30.0, 1e-9) << "the refused move runs unconverted";
+    step();
+    EXPECT_NEAR(ncModal().programPos.x, 50.0, 1e-9) << "the check runs once";
+}
+
+TEST_F(ConversionModes, ARunStartPutsTheRapidHandlerBack)
+{
+    open("G137C0\nM30\n");
+    step(2);
+    ASSERT_NE(ncParserDefinitions().rapidMove->handler, &kwRapidMove);
+    treset_sw(0);
+    EXPECT_EQ(ncParserDefinitions().rapidMove->handler, &kwRapidMove);
+    EXPECT_EQ(ncOspConvState().active, 0);
+}
+
+TEST_F(ConversionModes, SeicosModesAndSides)
+{
+    open("G146\nG141\nG147\nG148\nG142\nM30\n");
+    const SeicosCompState& s = ncSeicosComp();
+    step();
+    EXPECT_EQ(s.mode, kSeicosCompAuto);
+    EXPECT_EQ(s.side, kSeicosAutoFirstMovePending);
+    EXPECT_EQ(s.autoFlag, 1);
+    step();
+    EXPECT_EQ(s.side, kSeicosSideLeftRequested);
+    step();
+    EXPECT_EQ(s.mode, kSeicosCompDiameter);
+    EXPECT_EQ(s.side, 0);
+    EXPECT_EQ(s.autoFlag, 0);
+    step();
+    EXPECT_EQ(s.mode, kRadiusCompCancelled);
+    EXPECT_EQ(s.side, kRadiusCompCancelled);
+    EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled) << "nothing was compensating";
+    step();
+    EXPECT_EQ(s.side, kSeicosSideRightRequested);
+    EXPECT_EQ(timesReported(kMsgSeicosAutoComp), 1);
+    EXPECT_EQ(timesReported(kMsgSeicosDiameterComp), 1);
+    EXPECT_EQ(timesReported(kMsgSeicosCompCancelled), 1);
+    treset_sw(0);
+    EXPECT_EQ(s.side, 0);
+    EXPECT_EQ(s.mode, kRadiusCompCancelled) << "the mode lasts until the next definition load";
+}
+
+TEST_F(ConversionModes, SeicosModesNeedTheCompensationOption)
+{
+    ncLengthComp().simOptToolComp = 0;
+    open("G146\nG141\nM30\n");
+    step(2);
+    ncLengthComp().simOptToolComp = 1;
+    EXPECT_EQ(ncSeicosComp().mode, kSeicosCompNone);
+    EXPECT_EQ(ncSeicosComp().side, kSeicosCompNone);
+    EXPECT_EQ(timesReported(kMsgSeicosAutoComp), 0);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// A program run by the run driver on the fixture machine with extra keyword bindings:
+// treset_sw, then single blocks (blockexec) or the rest of the program (contexec).
+#pragma once
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "fixture_definition.h"
+#include "gui_files.h"
+#include "message_list.h"
+
+class ProgramRun : public EngineTest {
+protected:
+    // Loads the fixture definition with the C axis, the given lines added and lines replaced.
+    void loadMachine(const std::string& bindings, std::vector<std::pair<std::string, std::string>> replaced = {})
+    {
+        replaced.emplace_back("J5.3K5.3", "J5.3K5.3C5.3");
+        const std::string mch = fixtureDefinitionWith(replaced, "C_AXIS      C  4  +GC\n" + bindings);
+        ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
+    }
+    void open(const std::string& program)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+    }
+    static void step(int blocks = 1)
+    {
+        for (int i = 0; i < blocks; ++i)
+            blockexec();
+    }
+    static std::vector<long> reported()
+    {
+        std::vector<long> codes;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            codes.push_back(n->msg.code);
+        return codes;
+    }
+    static long timesReported(long code)
+    {
+        const auto codes = reported();
+        return std::count(codes.begin(), codes.end(), code);
+    }
+};
