@@ -21,6 +21,9 @@ SL_API void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tag
 // (released with slReleaseFacets and free).
 SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix,
                                BassSubtractResult* result);
+// Records `code` (negative) as the result of a move whose volume could not be made and
+// closes its place in turn, so that later moves still apply in order.
+SL_API void slBassSubtractFail(SLbass* stock, BassTicket ticket, long code, BassSubtractResult* result);
 // Queues a job (usually one that builds a swept volume) at the lowest priority.
 SL_API void slBassSubtractPush(SLbass* stock, BassTask task);
 

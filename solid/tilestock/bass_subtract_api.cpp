@@ -63,6 +63,15 @@ SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* face
     engine->Push(ticket, facets, matrix, result);
 }
 
+SL_API void slBassSubtractFail(SLbass* stock, BassTicket ticket, long code, BassSubtractResult* result)
+{
+    if (BassSubtract* engine = BassEngineOf(stock))
+        engine->Fail(result, code);
+    else if (result)
+        result->Combine(code);
+    slBassThreadPoolPushSerial(ticket, [](int32_t) { slBassThreadPoolAdvanceSerial(); });
+}
+
 SL_API void slBassSubtractPush(SLbass* stock, BassTask task)
 {
     if (!BassEngineOf(stock))

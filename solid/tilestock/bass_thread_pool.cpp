@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
+
+#include "sl_geom_status.h"
 
 BassThreadPool& BassThreadPool::Instance()
 {
@@ -37,13 +40,27 @@ void BassThreadPool::RunGuarded(const BassTask& task, int worker)
         task(worker);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "worker pool: a task on worker %d failed: %s\n", worker, e.what());
-        std::lock_guard<std::mutex> lock(mutex);
-        ++failedTasks;
+        NoteFailure(dynamic_cast<const std::bad_alloc*>(&e) ? kSlErrNoMemory : kSlErrGeneral);
     } catch (...) {
         std::fprintf(stderr, "worker pool: a task on worker %d failed with an unknown exception\n", worker);
-        std::lock_guard<std::mutex> lock(mutex);
-        ++failedTasks;
+        NoteFailure(kSlErrGeneral);
     }
+}
+
+void BassThreadPool::NoteFailure(long code)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    ++failedTasks;
+    if (failure == 0)
+        failure = code;
+}
+
+long BassThreadPool::TakeFailure()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const long code = failure;
+    failure = 0;
+    return code;
 }
 
 // Tasks that found no worker run on the caller's thread, in order, as worker 0.
@@ -63,8 +80,13 @@ bool BassThreadPool::Dispatch(int priority, BassTask& task)
         idleWorkers.pop_back();
         slots[w] = std::move(task);
         wakeSignals[w]->notify_one();
-    } else {
+        return true;
+    }
+    // A queue without room leaves the task to the caller, who runs it at once.
+    try {
         queues[priority].push_back(std::move(task));
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     return true;
 }
@@ -79,17 +101,19 @@ void BassThreadPool::Push(int priority, BassTask task)
     RunGuarded(task, 0);
 }
 
+// The tasks after the first one that finds no worker run here, in order, without being
+// copied anywhere first.
 void BassThreadPool::PushBatch(std::vector<BassTask> tasks, int priority)
 {
     priority = std::clamp(priority, 0, kPriorityCount - 1);
-    std::vector<BassTask> inline_tasks;
+    size_t dispatched = 0;
     {
         Lock lock(mutex);
-        for (auto& task : tasks)
-            if (!Dispatch(priority, task))
-                inline_tasks.push_back(std::move(task));
+        while (dispatched < tasks.size() && Dispatch(priority, tasks[dispatched]))
+            ++dispatched;
     }
-    RunInline(inline_tasks);
+    for (size_t k = dispatched; k < tasks.size(); ++k)
+        RunGuarded(tasks[k], 0);
 }
 
 BassTask BassThreadPool::PopTask()
@@ -199,7 +223,7 @@ void BassThreadPool::AdvanceSerial()
 void BassThreadPool::Start(int n)
 {
     Stop();
-    n = std::max(n, 1);
+    n = std::clamp(n, 1, kBassMaxWorkers);
     {
         Lock lock(mutex);
         slots.assign(n, BassTask{});
@@ -318,3 +342,4 @@ SL_API void slBassThreadPoolPushSerial(BassTask task)
 SL_API void slBassThreadPoolPushSerial(BassJob job) { slBassThreadPoolPushSerial(TaskFromJob(std::move(job))); }
 
 SL_API void slBassThreadPoolAdvanceSerial() { BassThreadPool::Instance().AdvanceSerial(); }
+SL_API long slBassThreadPoolTakeFailure() { return BassThreadPool::Instance().TakeFailure(); }
