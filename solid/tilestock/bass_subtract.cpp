@@ -154,12 +154,16 @@ std::pair<long, long> TileSpan(double lo, double hi, double origin, double inver
     return {tile(lo, -kWindowMargin), tile(hi, kWindowMargin)};
 }
 
-bool VolumeIsFinite(const tagfacets& f)
+// Beyond a million kilometres a double no longer holds a tool's radius beside its
+// position, so the volume's shape is lost: such moves are refused rather than cut wrongly.
+constexpr double kVolumeReach = 1e12;
+
+bool VolumeIsPlaceable(const tagfacets& f)
 {
     for (int32_t t = 0; t < f.triangleCount; ++t) {
         const double* v = slFacetsVertexSlot(&f, t);
         for (int k = 0; k < 9; ++k)
-            if (!std::isfinite(v[k]))
+            if (!(std::fabs(v[k]) <= kVolumeReach))
                 return false;
     }
     return true;
@@ -178,8 +182,8 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
 {
     if (facets)
         Place(facets, matrix);
-    if (facets && !VolumeIsFinite(*facets)) {
-        // A volume that cannot be placed would be no cut at all: the move is refused.
+    if (facets && !VolumeIsPlaceable(*facets)) {
+        // A volume that cannot be placed would be no cut or a wrong one: the move is refused.
         Fail(result, kSlBassErrBadArgument);
         facets = nullptr;
     }
