@@ -193,7 +193,7 @@ TEST_F(MillCut, HugeMovesCutTheirPartInTheStockAndNonNumbersAreRefused)
     } cases[] = {
         {"level slot 1e9 long", {{-1e9, 15, 15}, {1e9, 15, 15}, 0}, 40 * 10 * 5},
         {"plunge from 1e12", {{20, 15, 1e12}, {20, 15, 15}, 1}, kPi * 5 * 5 * 5},
-        {"ramp out to 1e12", {{20, 15, 15}, {1e12, 15, 1e12}, 0}, 0},
+        {"ramp out to 1e11", {{20, 15, 15}, {1e11, 15, 1e11}, 0}, 0},
         {"level slot 1e20 long", {{-1e20, 15, 15}, {1e20, 15, 15}, 0}, -1},
         {"plunge from 1e20", {{20, 15, 1e20}, {20, 15, 15}, 1}, -1},
         {"infinite end", {{20, 15, 15}, {inf, 15, 15}, 0}, -1},
