@@ -63,14 +63,6 @@ long BassThreadPool::TakeFailure()
     return code;
 }
 
-// Tasks that found no worker run on the caller's thread, in order, as worker 0.
-void BassThreadPool::RunInline(std::vector<BassTask>& tasks)
-{
-    for (auto& task : tasks)
-        RunGuarded(task, 0);
-    tasks.clear();
-}
-
 bool BassThreadPool::Dispatch(int priority, BassTask& task)
 {
     if (workers.empty() || stopping)
@@ -185,25 +177,36 @@ void BassThreadPool::PushSerial(BassTicket ticket, BassTask task)
     pendingSerial.insert(at, PendingSerial{std::move(task), ticket});
 }
 
-// Closes the front ticket and dispatches the pending tasks that became current; returns the
-// ones that found no worker for the caller to run unlocked.
-std::vector<BassTask> BassThreadPool::AdvanceSerialLocked()
+// Closes the front ticket and hands the pending tasks that became current to idle or
+// queued workers. Tasks that find none stay pending, due, for RunDueSerial.
+void BassThreadPool::AdvanceSerialLocked()
 {
-    std::vector<BassTask> inline_tasks;
     if (openTickets.empty())
-        return inline_tasks;
+        return;
     openTickets.pop_front();
     ticketFreed.notify_one();
     if (pendingSerial.empty() || openTickets.empty())
-        return inline_tasks;
-    BassTicket head = openTickets.front();
-    auto end = std::upper_bound(pendingSerial.begin(), pendingSerial.end(), head,
-                                [](BassTicket t, const PendingSerial& e) { return t < e.ticket; });
-    for (auto it = pendingSerial.begin(); it != end; ++it)
+        return;
+    const BassTicket head = openTickets.front();
+    auto it = pendingSerial.begin();
+    for (; it != pendingSerial.end() && it->ticket <= head; ++it)
         if (!Dispatch(0, it->task))
-            inline_tasks.push_back(std::move(it->task));
-    pendingSerial.erase(pendingSerial.begin(), end);
-    return inline_tasks;
+            break;
+    pendingSerial.erase(pendingSerial.begin(), it);
+}
+
+// Runs, on the caller's thread, the due pending tasks no worker took, one by one and
+// without copying them anywhere, so that running out of memory cannot strand one.
+void BassThreadPool::RunDueSerial(Lock& lock)
+{
+    while (!pendingSerial.empty() && !openTickets.empty() && pendingSerial.front().ticket <= openTickets.front()) {
+        BassTask task = std::move(pendingSerial.front().task);
+        pendingSerial.erase(pendingSerial.begin());
+        lock.unlock();
+        RunGuarded(task, 0);
+        task = nullptr;
+        lock.lock();
+    }
 }
 
 bool BassThreadPool::IsSerialDue(BassTicket ticket)
@@ -215,9 +218,8 @@ bool BassThreadPool::IsSerialDue(BassTicket ticket)
 void BassThreadPool::AdvanceSerial()
 {
     Lock lock(mutex);
-    std::vector<BassTask> inline_tasks = AdvanceSerialLocked();
-    lock.unlock();
-    RunInline(inline_tasks);
+    AdvanceSerialLocked();
+    RunDueSerial(lock);
 }
 
 void BassThreadPool::Start(int n)
@@ -256,10 +258,8 @@ void BassThreadPool::Stop()
             pendingSerial.clear();
             continue;
         }
-        std::vector<BassTask> inline_tasks = AdvanceSerialLocked();
-        lock.unlock();
-        RunInline(inline_tasks);
-        lock.lock();
+        AdvanceSerialLocked();
+        RunDueSerial(lock);
     }
     stopping = true;
     for (int32_t w : idleWorkers)

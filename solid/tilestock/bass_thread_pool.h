@@ -58,9 +58,9 @@ private:
     // Hands a task to the last idle worker or queues it; returns false when no worker will
     // ever take it (stopped or stopping), in which case the caller runs it itself, unlocked.
     bool Dispatch(int priority, BassTask& task);
-    std::vector<BassTask> AdvanceSerialLocked();
+    void AdvanceSerialLocked();
+    void RunDueSerial(Lock& lock);
     void RunGuarded(const BassTask& task, int worker);
-    void RunInline(std::vector<BassTask>& tasks);
     void NoteFailure(long code);
 
     std::vector<std::thread> workers;
