@@ -121,6 +121,10 @@ long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, tx
     const bool shankFirst = checks.Has(ClearanceChecks::kShank) && ShankBeforeCut(checks.moveClass());
     if (shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
         return status;
+    // A stock whose subtraction engine could not be made (no memory) cannot be cut: the
+    // move is refused rather than left uncut without a word.
+    if (cutting && !slBassSubtractReady(bass))
+        return kTxlStockErrMemory;
     if (cutting && (status = PushSweepTasks(bass, *tool, move, flags, colour, result.get())) < 0)
         return status;
     if (!shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)

@@ -13,7 +13,10 @@ struct tagfacets;
 struct BassSubtractResult;
 
 // Creates (or re-creates) the stock's subtraction engine; call before the first move.
+// Without memory for it the stock is left without one (see slBassSubtractReady).
 SL_API void slBassSubtractInit(SLbass* stock);
+// True when the stock has its subtraction engine.
+SL_API bool slBassSubtractReady(SLbass* stock);
 // Copies the facets, takes a serial ticket and queues the move. Null facets: nothing.
 SL_API void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix,
                                BassSubtractResult* result);

@@ -227,14 +227,20 @@ void BassThreadPool::Start(int n)
     Stop();
     n = std::clamp(n, 1, kBassMaxWorkers);
     {
+        // Workers the system cannot give (no memory, no threads) are left out; with none at
+        // all every task runs on the caller's thread.
         Lock lock(mutex);
-        slots.assign(n, BassTask{});
-        wakeSignals.clear();
-        for (int i = 0; i < n; ++i)
-            wakeSignals.push_back(std::make_unique<std::condition_variable>());
-        for (int i = 0; i < n; ++i)
-            workers.emplace_back(&BassThreadPool::WorkerLoop, this, i);
-        openTicketLimit = 2 * static_cast<size_t>(n);
+        try {
+            slots.assign(n, BassTask{});
+            wakeSignals.clear();
+            for (int i = 0; i < n; ++i)
+                wakeSignals.push_back(std::make_unique<std::condition_variable>());
+            for (int i = 0; i < n; ++i)
+                workers.emplace_back(&BassThreadPool::WorkerLoop, this, i);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "worker pool: started %zu of %d workers: %s\n", workers.size(), n, e.what());
+        }
+        openTicketLimit = 2 * workers.size();
     }
     WaitAll();
 }
