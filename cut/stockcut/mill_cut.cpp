@@ -46,6 +46,8 @@ struct SweepTask {
                                          &placement);
         } catch (const std::bad_alloc&) {
             failure = kSlErrNoMemory;
+        } catch (...) {
+            failure = kSlErrGeneral;
         }
         DestroyToolShape(solid);
         // Either way the ticket is closed in turn; a volume that could not be made is reported.

@@ -169,6 +169,20 @@ bool VolumeIsPlaceable(const tagfacets& f)
     return true;
 }
 
+// The code a failed step reports; called inside a catch block.
+long FailureCode()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return kSlErrNoMemory;
+    } catch (const std::length_error&) {
+        return kSlErrNoMemory;
+    } catch (...) {
+        return kSlErrGeneral;
+    }
+}
+
 } // namespace
 
 void BassSubtract::Fail(BassSubtractResult* result, long code)
@@ -185,37 +199,60 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
     if (facets && !VolumeIsPlaceable(*facets)) {
         // A volume that cannot be placed would be no cut or a wrong one: the move is refused.
         Fail(result, kSlBassErrBadArgument);
+        BassReleaseFacetsAndFree(facets);
         facets = nullptr;
     }
-    if (!facets || !MeetsStock(facets)) {
+    std::vector<BassTask> tasks;
+    SharedFacet* shared = nullptr;
+    try {
+        if (facets)
+            shared = PlanShading(ticket, facets, result, tasks);
+    } catch (...) {
+        // The move is reported and dropped; its ticket still closes in turn.
+        Fail(result, FailureCode());
+        tasks.clear();
+    }
+    if (!shared) {
+        // No block will ever release the facets or the ticket: do both here, in turn.
         BassReleaseFacetsAndFree(facets);
         PushSubt(ticket);
         return;
     }
+    pool_.PushBatch(std::move(tasks), kPriorityShade);
+}
+
+// The shading tasks of a volume over the blocks of its tile window; null when it meets no
+// tile of the stock.
+SharedFacet* BassSubtract::PlanShading(BassTicket ticket, tagfacets* facets, BassSubtractResult* result,
+                                       std::vector<BassTask>& tasks)
+{
+    if (!MeetsStock(facets))
+        return nullptr;
     const BassTiles& tiles = *stock_->pTiles;
     const txpos& o = stock_->BassOriginInBody;
     const double r = tiles.dInvTileSize;
     const auto [xl, xh] = TileSpan(facets->boxMin.x, facets->boxMax.x, o.x, r, tiles.nTileCntX);
     const auto [yl, yh] = TileSpan(facets->boxMin.y, facets->boxMax.y, o.y, r, tiles.nTileCntY);
-    if (xh <= xl || yh <= yl) {
-        // No block would ever release the facets or the ticket: do both here, in turn.
-        BassReleaseFacetsAndFree(facets);
-        PushSubt(ticket);
-        return;
-    }
+    if (xh <= xl || yh <= yl)
+        return nullptr;
     const BassBlockPlan plan = BassPlanBlocks(xh - xl, yh - yl);
+    tasks.reserve(static_cast<size_t>(plan.countX * plan.countY));
     SharedFacet* shared = sharedFacets_.Take();
     shared->facets = facets;
     shared->shadePending.store(plan.countX * plan.countY);
     shared->blocksPending.store(plan.countX * plan.countY);
-    std::vector<BassTask> tasks;
-    tasks.reserve(static_cast<size_t>(plan.countX * plan.countY));
-    for (long j = 0; j < plan.countY; ++j)
-        for (long k = 0; k < plan.countX; ++k)
-            AppendShadeItem(ticket, xl + k * plan.widthX, yl + j * plan.widthY,
-                            std::min(xl + (k + 1) * plan.widthX, xh), std::min(yl + (j + 1) * plan.widthY, yh), shared,
-                            result, tasks);
-    pool_.PushBatch(std::move(tasks), kPriorityShade);
+    try {
+        for (long j = 0; j < plan.countY; ++j)
+            for (long k = 0; k < plan.countX; ++k)
+                AppendShadeItem(ticket, xl + k * plan.widthX, yl + j * plan.widthY,
+                                std::min(xl + (k + 1) * plan.widthX, xh), std::min(yl + (j + 1) * plan.widthY, yh),
+                                shared, result, tasks);
+    } catch (...) {
+        shared->facets = nullptr;
+        sharedFacets_.Give(shared);
+        throw;
+    }
+    return shared;
 }
 
 void BassSubtract::AppendShadeItem(BassTicket ticket, long x0, long y0, long x1, long y1, SharedFacet* shared,
@@ -240,23 +277,6 @@ void BassSubtract::ReleaseFacets(SharedFacet* shared)
     }
 }
 
-namespace {
-
-// The code a failed step reports; called inside a catch block.
-long FailureCode()
-{
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return kSlErrNoMemory;
-    } catch (const std::length_error&) {
-        return kSlErrNoMemory;
-    } catch (...) {
-        return kSlErrGeneral;
-    }
-}
-
-} // namespace
 
 template <class Step>
 bool BassSubtract::Guard(BassSubtractResult* result, Step&& step)

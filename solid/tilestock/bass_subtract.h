@@ -135,6 +135,8 @@ private:
 
     void Place(tagfacets* facets, const tagSLm4x4s* matrix) const;
     bool MeetsStock(const tagfacets* facets) const;
+    SharedFacet* PlanShading(BassTicket ticket, tagfacets* facets, BassSubtractResult* result,
+                             std::vector<BassTask>& tasks);
     void AppendShadeItem(BassTicket ticket, long x0, long y0, long x1, long y1, SharedFacet* shared,
                          BassSubtractResult* result, std::vector<BassTask>& tasks);
     void ProcessShadeItem(const ShadeItem& item, int32_t worker);
