@@ -3,11 +3,13 @@
 // thread and in move order, so the pool applies the volumes in that order however the
 // workers finish building them: the stock comes out the same with any number of workers.
 #include <memory>
+#include <new>
 
 #include "clearance_checks.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
+#include "sl_geom_status.h"
 #include "txl_stock.h"
 #include "txl_sweep.h"
 
@@ -37,11 +39,22 @@ struct SweepTask {
     {
         long code = direction;
         tagSLm4x4s placement;
-        tagfacets* volume = txlMakeLineMvFacets(solid, edgeLength, flags, from, to, &posture, &toolFrame, 1, colour,
-                                                1, &code, &placement);
-        // The ticket form takes the volume over and closes the ticket even without a volume.
-        slBassSubtractPush(bass, ticket, volume, &placement, result);
+        tagfacets* volume = nullptr;
+        long failure = 0;
+        try {
+            volume = txlMakeLineMvFacets(solid, edgeLength, flags, from, to, &posture, &toolFrame, 1, colour, 1, &code,
+                                         &placement);
+        } catch (const std::bad_alloc&) {
+            failure = kSlErrNoMemory;
+        } catch (...) {
+            failure = kSlErrGeneral;
+        }
         DestroyToolShape(solid);
+        // Either way the ticket is closed in turn; a volume that could not be made is reported.
+        if (failure < 0)
+            slBassSubtractFail(bass, ticket, failure, result);
+        else
+            slBassSubtractPush(bass, ticket, volume, &placement, result);
     }
 };
 
@@ -56,12 +69,23 @@ long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move,
         tagToolShape* copy = txlCreateToolShape();
         if (!copy)
             return kTxlStockErrMemory;
-        copy->Copy(*part);
+        try {
+            copy->Copy(*part);
+        } catch (const std::bad_alloc&) {
+            DestroyToolShape(copy);
+            return kTxlStockErrMemory;
+        }
         const BassTicket ticket = slBassThreadPoolPushSerialTarget();
         // Queued straight on the pool: the ticket form closes the ticket even for a stock
         // that has no subtraction engine, so later moves are never held up.
-        slBassThreadPoolPush(BassTask(SweepTask{move.direction, copy, tool.edgeLength, flags, move.from, move.to,
-                                                *move.posture, *move.toolFrame, colour, bass, ticket, result}));
+        try {
+            slBassThreadPoolPush(BassTask(SweepTask{move.direction, copy, tool.edgeLength, flags, move.from, move.to,
+                                                    *move.posture, *move.toolFrame, colour, bass, ticket, result}));
+        } catch (const std::bad_alloc&) {
+            DestroyToolShape(copy);
+            slBassSubtractFail(bass, ticket, kSlErrNoMemory, result);
+            return kTxlStockErrMemory;
+        }
     }
     return kTxlStockOk;
 }
@@ -71,11 +95,9 @@ bool ShankBeforeCut(MoveClass c)
     return c == MoveClass::Retract || c == MoveClass::AscendingRamp;
 }
 
-} // namespace
-
-TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, txpos to,
-                             const tagSLm4x4s* posture, const tagSLm4x4s* toolFrame, long* direction, long colour,
-                             double tolerance, long* cutResult, long* checkResult)
+long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, txpos to, const tagSLm4x4s* posture,
+                  const tagSLm4x4s* toolFrame, long* direction, long colour, double tolerance, long* cutResult,
+                  long* checkResult)
 {
     if (!tool || !tool->millShape || !posture || !toolFrame || !direction)
         return kTxlStockErrCall;
@@ -101,6 +123,10 @@ TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txp
     const bool shankFirst = checks.Has(ClearanceChecks::kShank) && ShankBeforeCut(checks.moveClass());
     if (shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
         return status;
+    // A stock whose subtraction engine could not be made (no memory) cannot be cut: the
+    // move is refused rather than left uncut without a word.
+    if (cutting && !slBassSubtractReady(bass))
+        return kTxlStockErrMemory;
     if (cutting && (status = PushSweepTasks(bass, *tool, move, flags, colour, result.get())) < 0)
         return status;
     if (!shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
@@ -108,6 +134,9 @@ TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txp
     if ((status = checks.CheckHolder(bass, *tool, move)) < 0)
         return status;
     if (!feature && bass && (status = slBassSubtractGetLastError(bass)) < 0)
+        return status;
+    // A pool task that failed outside the subtraction's own guards ends the run as well.
+    if ((status = slBassThreadPoolTakeFailure()) < 0)
         return status;
     if (cutResult)
         *cutResult = result ? slBassSubtractGetResult(*result) : 0;
@@ -118,4 +147,18 @@ TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txp
             return bits;
     }
     return kTxlStockOk;
+}
+
+} // namespace
+
+TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, txpos to,
+                             const tagSLm4x4s* posture, const tagSLm4x4s* toolFrame, long* direction, long colour,
+                             double tolerance, long* cutResult, long* checkResult)
+{
+    try {
+        return LinMillStock(stock, tool, flags, from, to, posture, toolFrame, direction, colour, tolerance, cutResult,
+                            checkResult);
+    } catch (const std::bad_alloc&) {
+        return kTxlStockErrMemory;
+    }
 }

@@ -4,6 +4,7 @@
 // complete; loads check the header, the body kind and the legacy sizes before use.
 #include <bit>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -221,7 +222,13 @@ TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light)
         stock->facetsCurrent = prefix.facetsCurrent;
         stock->profileRequest = prefix.profileRequest;
     }
-    const long status = ReadBlocks(stock, path, prefix, light);
+    long status = kTxlStockErrMemory;
+    try {
+        status = ReadBlocks(stock, path, prefix, light);
+    } catch (const std::bad_alloc&) {
+        // The readers return their own no-memory codes; anything that still runs out of
+        // memory on the way ends here instead of leaving the library.
+    }
     // A body that fails part-way leaves no half-read tile stock or profile behind.
     if (status < 0)
         StockDropAll(stock);

@@ -56,8 +56,9 @@ int CheckErrorTool(const tagToolMagazine* magazine, wchar_t* buffer, long buffer
         case kTxlErrDuplicateP: format = L"P%ld"; break;
         default: break;
         }
-        wchar_t item[10];
-        std::swprintf(item, 10, format, static_cast<long>(entry->id));
+        // Room for a letter, a sign and every digit of the widest id.
+        wchar_t item[24];
+        std::swprintf(item, sizeof item / sizeof item[0], format, static_cast<long>(entry->id));
         if (!first)
             text += L", ";
         text += item;

@@ -26,6 +26,9 @@ constexpr int kLineChars = 2560;
 constexpr int kToolFileCodePage = 932;
 constexpr int kCommentChars = 256;
 constexpr double kDegToRad = 0.017453292519943295;
+// No cutter is ten metres across or long; larger sizes are typing errors that the stock
+// could not be cut with.
+constexpr double kToolSizeMax = 10000.0;
 
 // What one read works on: the magazine and the record an attribute line applies to.
 struct ReadState {
@@ -235,6 +238,14 @@ bool ReadUserProfile(tagToolList& r, const ValueItems& v)
     return true;
 }
 
+bool SizesAreSound(const tagToolList& r)
+{
+    for (double size : {r.dia, r.length, r.edgeLength})
+        if (!(std::fabs(size) <= kToolSizeMax))
+            return false;
+    return true;
+}
+
 void FinishMillRecord(tagToolList& r, long colour)
 {
     r.dia = std::fabs(r.dia);
@@ -281,8 +292,9 @@ long ReadMillToolLine(ReadState& state, const LineItems& line)
     } else {
         const int n = v.Count();
         r.dia = v.Real(2);
+        // A diameter that is not a positive number is a broken line, not a 10 mm tool.
         if (r.dia <= 0.0 && r.kind != kToolTapered)
-            r.dia = 10.0;
+            return LineError(state, r.number, kTxlErrMillLine);
         if (n > 3) {
             r.length = v.Real(3);
             if (r.length <= 0.0)
@@ -296,7 +308,7 @@ long ReadMillToolLine(ReadState& state, const LineItems& line)
         }
         if (n > 5)
             colour = v.Whole(5);
-        if (r.edgeLength > r.length || !ReadKindValues(r, v, &colour))
+        if (r.edgeLength > r.length || !ReadKindValues(r, v, &colour) || !SizesAreSound(r))
             return LineError(state, r.number, kTxlErrMillLine);
     }
     r.shankDia = txlGetShankDia(r.kind, r.dia, r.param2, r.param1, r.param4, r.param3, r.param3);

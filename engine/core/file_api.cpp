@@ -298,7 +298,7 @@ long guiFileSaveWrkToStl(long work, const wchar_t* path)
 {
     if (engState().modeFlags & kModeMaskTileStock) {
         const long result = wrkTileSaveStockStl(static_cast<int32_t>(work), path);
-        return result < 0 ? reportFailure(kMsgExportFailed, result, 7, nullptr) : 0;
+        return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
     }
     if (!(engState().modeFlags & kModeMaskGridStock))
         return 0;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "engine_state.h"
@@ -65,11 +67,42 @@ long buildThroughSlot(WrkBuildSlot build, WorkItem* work)
     return wrkBuildFailed() ? kWrkErrArgument : 0;
 }
 
+// Standard-stock files this process wrote. They serve only its own builds (a later run
+// rebuilds a missing one from the shape) and can take hundreds of MB at fine steps, so
+// they go when the process ends.
+class StdStockFiles {
+public:
+    ~StdStockFiles() { RemoveAll(); }
+    void Add(const std::wstring& path)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paths_.insert(path);
+    }
+    void RemoveAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::wstring& path : paths_)
+            platRemoveFile(path.c_str());
+        paths_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::wstring> paths_;
+};
+
+StdStockFiles& stdStockFiles()
+{
+    static StdStockFiles files;
+    return files;
+}
+
 // Saves the freshly built stock as the work's standard stock and registers it.
 void saveStandardStock(WorkItem* work)
 {
     wchar_t path[kWrkPathChars];
     wrkStdStockPath(work->id, path);
+    stdStockFiles().Add(path);
     const long saved = wrkSaveWorkFile(work->id, 1, path, 0);
     if (saved < 0)
         report(kMsgStdStockNotSaved, saved, 1);
@@ -266,6 +299,11 @@ void wrkSetDefaultShape(WorkShapeDef* shape)
         shape->dims[1] = 100;
         shape->dims[4] = 100;
     }
+}
+
+void wrkRemoveStdStockFiles()
+{
+    stdStockFiles().RemoveAll();
 }
 
 void wrkStdStockPath(int32_t id, wchar_t* out)

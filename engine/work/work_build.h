@@ -20,6 +20,8 @@ long wrkSetUnitChuckClamp(int32_t unit, int16_t clampState);
 void wrkSetDefaultShape(WorkShapeDef* shape);
 // The standard-stock work file of a work: work directory + "_tx$stdstock__" + run + id.
 void wrkStdStockPath(int32_t id, wchar_t* out /* kWrkPathChars */);
+// Removes the standard-stock files this process saved; also done when the process ends.
+void wrkRemoveStdStockFiles();
 long wrkGetWorkMinMax(txpos* max, double x, double y, double z, int32_t id, txpos* min);
 long wrkGetItemMinMax(int32_t unit, const WorkItem* item, txpos* min, txpos* max);
 long wrkComputeUnitBounds(int32_t unit, txpos* min, txpos* max);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,10 @@ txpos NormalRule(double nx, double ny, double nz)
     return n;
 }
 
+// NaN or infinite: no triangle can be placed with it.
 bool HasNaN(txpos p)
 {
-    return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
+    return !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z);
 }
 
 int32_t Deliver(Read& r, txpos n, txpos a, txpos b, txpos c)
@@ -161,8 +163,17 @@ int32_t KeywordOf(tagSLitem& item)
     return row < 0 ? -1 : g_keywords[row].code;
 }
 
+// Text that is no plain decimal number ("nan", "inf", a word) reads as NaN, which the
+// loop check refuses instead of taking it as 0.
 double Number(tagSLitem& item)
 {
+    const wchar_t* t = item.text;
+    if (*t == L'+' || *t == L'-')
+        ++t;
+    if (*t == L'.')
+        ++t;
+    if (!(*t >= L'0' && *t <= L'9'))
+        return std::numeric_limits<double>::quiet_NaN();
     slSetScanCursor(item.text);
     return slScanDouble();
 }

@@ -37,3 +37,6 @@ SL_API void slBassThreadPoolPushSerial(BassTask task);
 SL_API void slBassThreadPoolPushSerial(BassJob job);
 // Closes the oldest open ticket and releases the tasks of the ticket that becomes current.
 SL_API void slBassThreadPoolAdvanceSerial();
+// The code of the first task that failed (an exception left it) since the last call:
+// kSlErrNoMemory when it ran out of memory, else kSlErrGeneral; 0 when none did. Clears it.
+SL_API long slBassThreadPoolTakeFailure();

@@ -13,7 +13,10 @@ struct tagfacets;
 struct BassSubtractResult;
 
 // Creates (or re-creates) the stock's subtraction engine; call before the first move.
+// Without memory for it the stock is left without one (see slBassSubtractReady).
 SL_API void slBassSubtractInit(SLbass* stock);
+// True when the stock has its subtraction engine.
+SL_API bool slBassSubtractReady(SLbass* stock);
 // Copies the facets, takes a serial ticket and queues the move. Null facets: nothing.
 SL_API void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix,
                                BassSubtractResult* result);
@@ -21,6 +24,9 @@ SL_API void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tag
 // (released with slReleaseFacets and free).
 SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix,
                                BassSubtractResult* result);
+// Records `code` (negative) as the result of a move whose volume could not be made and
+// closes its place in turn, so that later moves still apply in order.
+SL_API void slBassSubtractFail(SLbass* stock, BassTicket ticket, long code, BassSubtractResult* result);
 // Queues a job (usually one that builds a swept volume) at the lowest priority.
 SL_API void slBassSubtractPush(SLbass* stock, BassTask task);
 

@@ -140,15 +140,24 @@ int Opposite(int side)
     return side == kBarSign ? 0 : kBarSign;
 }
 
-// Working lists of one call, kept per thread so that steady-state cuts allocate nothing.
-struct Scratch {
+} // namespace
+
+struct BassBooleanScratch {
     std::vector<Piece> toolPieces;
     std::vector<Piece> stockPieces;
     std::vector<int32_t> heights;
     std::vector<Span> spans;
     BassBarVector out;
 };
-thread_local Scratch tScratch;
+
+void BassBooleanScratchDeleter::operator()(BassBooleanScratch* scratch) const
+{
+    delete scratch;
+}
+
+namespace {
+
+using Scratch = BassBooleanScratch;
 
 class Resampler {
 public:
@@ -456,7 +465,10 @@ int BassBoardBooleanRun(BassBarVector& stock, const BassBarVector& tool, BassBoa
 {
     if (stock.empty() || tool.empty())
         return 0;
-    Scratch& s = tScratch;
+    std::unique_ptr<Scratch> own;
+    if (!ctx.scratch)
+        own = std::make_unique<Scratch>();
+    Scratch& s = ctx.scratch ? *ctx.scratch : *own;
     CollectToolPieces(tool, s.toolPieces);
     for (uint32_t i = 0; i < stock.size();) {
         if (ContinuesRun(stock, i) && RunEnd(stock, i) < 0)
@@ -484,9 +496,12 @@ int BassBoardBooleanRun(BassBarVector& stock, const BassBarVector& tool, BassBoa
         return 0;
     if (s.out.size() == stock.size() && std::memcmp(s.out.begin(), stock.begin(), stock.size() * sizeof(BassBar)) == 0)
         return 0;
+    // The new list goes in behind the old one before the old one goes: without memory for
+    // it the board keeps its material.
+    const uint32_t old = stock.size();
+    stock.insert(old, s.out.begin(), s.out.end());
+    stock.erase(0, old);
     ctx.changed = true;
-    stock.clear();
-    stock.insert(0, s.out.begin(), s.out.end());
     return 0;
 }
 
@@ -500,6 +515,9 @@ long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, co
     ctx.tilesPerRow = stock && stock->pTiles ? stock->pTiles->nTileCntX : 1;
     ctx.accumulateArea = accumulateArea;
     ctx.fixes = &block.fixes;
+    if (!block.scratch)
+        block.scratch.reset(new BassBooleanScratch);
+    ctx.scratch = block.scratch.get();
     if (BassBoardBooleanRun(stockBars, toolBars, ctx) != 0)
         return -1;
     if (!ctx.changed)

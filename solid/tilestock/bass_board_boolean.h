@@ -3,6 +3,7 @@
 // bookkeeping of a changed tile. Also the board dump files used to replay one board.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,17 @@ struct BassNormalFixLists {
     std::vector<BassNormalFixItem> vertical;
 };
 
+// Working lists of the boolean, kept by the caller so that steady-state cuts allocate
+// nothing (a worker's own; never thread-local, whose set-up cannot report a lack of memory).
+struct BassBooleanScratch;
+struct BassBooleanScratchDeleter {
+    void operator()(BassBooleanScratch* scratch) const;
+};
+using BassBooleanScratchPtr = std::unique_ptr<BassBooleanScratch, BassBooleanScratchDeleter>;
+
 // What the subtraction tasks of one move collect on one worker.
 struct BassBlockResult {
+    BassBooleanScratchPtr scratch;  // made on the first boolean
     long status = 0;
     BassNormalFixLists fixes;
     int32_t dirtyMin[2] = {-1, 0};  // column, row; column -1 while empty
@@ -47,6 +57,7 @@ struct BassBoardBooleanContext {
     double removedArea = 0;
     bool changed = false;
     BassNormalFixLists* fixes = nullptr;  // null: no fix-ups are queued
+    BassBooleanScratch* scratch = nullptr; // null: the call uses lists of its own
 };
 
 // Edits `stock` into stock minus tool. Returns 0 (done) or -1 (malformed stock list, which

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "bass_cleanup.h"
 #include "bass_raster.h"
@@ -42,17 +43,24 @@ txpos Decode(const tagNrm8s& record) { return slNrm8ToFPos3(record); }
 
 uint8_t PolygonColour(const tagfacetlist* p) { return static_cast<uint8_t>(p->records[0].spare); }
 
-// Runs a build step over triangles produced by `feed` on the grid already formed.
+// Runs a build step over triangles produced by `feed` on the grid already formed. Without
+// memory the step's node lists go and the caller clears the half-built stock.
 template <typename Feed>
 long RunBuildStep(SLbass* stock, Feed&& feed)
 {
-    if (int status = BassBeginBuildStep(stock, kBassBuildMesh))
-        return status;
-    const BassRasterTarget target = WholeGridTarget(stock);
-    feed([&](const txpos v[3], const txpos n[3], uint8_t colour, uint8_t flags) {
-        BassScanConvertFacets(target, stock, v, n, colour, flags);
-    });
-    return BassFinishBuildStep(stock);
+    try {
+        if (int status = BassBeginBuildStep(stock, kBassBuildMesh))
+            return status;
+        const BassRasterTarget target = WholeGridTarget(stock);
+        feed([&](const txpos v[3], const txpos n[3], uint8_t colour, uint8_t flags) {
+            BassScanConvertFacets(target, stock, v, n, colour, flags);
+        });
+        return BassFinishBuildStep(stock);
+    } catch (const std::bad_alloc&) {
+        BassNodeLists::Release(stock->pTiles);
+        stock->pTiles->nTouchedHead = -1;
+        return kSlErrNoMemory;
+    }
 }
 
 // A mesh's polygons as fans of triangles with their decoded vertex normals.
@@ -289,9 +297,7 @@ SL_API long slBuildBassCylinder(SLbass* stock, double topDiameter, double bottom
             }
         }
     });
-    if (status == 0)
-        Place(stock, position);
-    return status;
+    return FinishMeshBuild(stock, status, position);
 }
 
 SL_API long slDbgBuildBassBox(SLbass* stock, double sizeX, double sizeY, double sizeZ, long colour, txpos position)
@@ -321,9 +327,7 @@ SL_API long slDbgBuildBassBox(SLbass* stock, double sizeX, double sizeY, double 
             }
         }
     });
-    if (status == 0)
-        Place(stock, position);
-    return status;
+    return FinishMeshBuild(stock, status, position);
 }
 
 SL_API long slBuildBassBox(SLbass* stock, double sizeX, double sizeY, double sizeZ, long colour, txpos position)

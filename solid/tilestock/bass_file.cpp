@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "bass_record.h"
@@ -357,6 +358,18 @@ long ReadTiles(int fd, SLbass* stock, bool longForm, bool bitFlag, int* endPosit
     return status;
 }
 
+// Every tile needs at least one record: a grid larger than the rest of the file can hold
+// is refused before anything is allocated for it.
+bool GridFitsFile(const SLbass& stock, const StoredHeader& header, int fd, off_t fileSize, bool longForm)
+{
+    BassGridPlan plan = BassPlanForm(&stock, header.formMin, header.formMax);
+    off_t position = ::lseek(fd, 0, SEEK_CUR);
+    double records = static_cast<double>(fileSize - position) / (longForm ? kLongRecord : kShortRecord);
+    double tiles = BassPlannedTileCount(plan.ex, plan.ey, plan.d);
+    double least = (std::trunc(plan.ex / plan.d) + 1) * (std::trunc(plan.ey / plan.d) + 1);
+    return tiles <= kBassMaxTiles && least <= records;
+}
+
 } // namespace
 
 SL_API long slWriteFileBass(const wchar_t* fileName, const SLbass* stock, long openMode, long form)
@@ -408,17 +421,9 @@ SL_API int slReadFileBass(const wchar_t* fileName, int offset, int* endPosition,
         return static_cast<int>(kSlBassErrRead);
 
     stock->dTileSizeDivisor = std::clamp(header.formDivisor, 0.1, 10.0);
-    // Every tile needs at least one record: a grid larger than the rest of the file can
-    // hold is refused before anything is allocated for it.
-    if (!headerOnly) {
-        BassGridPlan plan = BassPlanForm(stock, header.formMin, header.formMax);
-        off_t position = ::lseek(file.fd(), 0, SEEK_CUR);
-        double records = static_cast<double>(info.st_size - position) / (longForm ? kLongRecord : kShortRecord);
-        double tiles = BassPlannedTileCount(plan.ex, plan.ey, plan.d);
-        double least = (std::trunc(plan.ex / plan.d) + 1) * (std::trunc(plan.ey / plan.d) + 1);
-        if (!(tiles <= kBassMaxTiles) || !(least <= records))
-            return static_cast<int>(kSlBassErrRead);
-    }
+    // The header-only read forms the same grid, so it is checked against the file as well.
+    if (!GridFitsFile(*stock, header, file.fd(), info.st_size, longForm))
+        return static_cast<int>(kSlBassErrRead);
     if (slFormBass(stock, &header.formMin, &header.formMax) != kSlOk || !BassHasStore(stock))
         return static_cast<int>(kSlErrNoMemory);
     stock->MinInBody = header.minInBody;
@@ -431,5 +436,11 @@ SL_API int slReadFileBass(const wchar_t* fileName, int offset, int* endPosition,
                                      header.originInBody.z + header.bodyOrigin.z};
     if (headerOnly)
         return static_cast<int>(kSlOk);
-    return static_cast<int>(ReadTiles(file.fd(), stock, longForm, bitFlag, endPosition));
+    try {
+        return static_cast<int>(ReadTiles(file.fd(), stock, longForm, bitFlag, endPosition));
+    } catch (const std::bad_alloc&) {
+        // Half a stock is no stock: the grid goes with the bars read so far.
+        slClearBass(stock);
+        return static_cast<int>(kSlErrNoMemory);
+    }
 }

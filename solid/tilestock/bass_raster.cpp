@@ -419,20 +419,74 @@ BassRasterTarget::BassRasterTarget(int32_t mode, int32_t c0, int32_t r0, int32_t
 {
 }
 
-void BassScanConvertFacets(const BassRasterTarget& target, SLbass* stock, const txpos vertices[3],
-                           const txpos normals[3], uint8_t colour, uint8_t flags)
+namespace {
+
+// The fixed-point passes take differences of positions in 32 bits. Corners farther than
+// this from the window (a quarter of a million tiles, far beyond any real stock or move)
+// are cut off in double before the conversion; nearer triangles are drawn unchanged.
+constexpr double kClipMargin = 268435456.0;
+// Heights are kept within the same distance of the Z range, where the bar code drops or
+// clamps them.
+constexpr double kZLow = -kClipMargin;
+constexpr double kZHigh = kClipMargin;
+constexpr int kClipMaxVertices = 12;
+
+// A triangle corner or a clipped polygon corner in raster units (x, y position units,
+// z Z units) with its normal.
+struct RawVertex {
+    double p[3];
+    txpos n;
+};
+
+struct RawPolygon {
+    RawVertex v[kClipMaxVertices];
+    int count = 0;
+};
+
+RawVertex Between(const RawVertex& a, const RawVertex& b, int axis, double bound)
 {
-    const txpos& o = stock->BassOriginInBody;
-    const double inv = stock->pTiles->dInvTileSize * kTile;
-    const double zs = stock->pTiles->dZScale;
+    const double t = (bound - a.p[axis]) / (b.p[axis] - a.p[axis]);
+    RawVertex r;
+    for (int k = 0; k < 3; ++k)
+        r.p[k] = a.p[k] + (b.p[k] - a.p[k]) * t;
+    r.p[axis] = bound;
+    r.n = Lerp(a.n, b.n, t);
+    return r;
+}
+
+// The part of `in` on one side of the plane p[axis] = bound (below when `keepBelow`).
+RawPolygon ClipSide(const RawPolygon& in, int axis, double bound, bool keepBelow)
+{
+    auto inside = [&](const RawVertex& v) { return keepBelow ? v.p[axis] <= bound : v.p[axis] >= bound; };
+    RawPolygon out;
+    for (int i = 0; i < in.count; ++i) {
+        const RawVertex& a = in.v[i];
+        const RawVertex& b = in.v[(i + 1) % in.count];
+        if (inside(a))
+            out.v[out.count++] = a;
+        if (inside(a) != inside(b) && out.count < kClipMaxVertices)
+            out.v[out.count++] = Between(a, b, axis, bound);
+    }
+    return out;
+}
+
+bool Within(const RawVertex& v, const double lo[3], const double hi[3])
+{
+    for (int a = 0; a < 3; ++a)
+        if (!(lo[a] <= v.p[a] && v.p[a] <= hi[a]))
+            return false;
+    return true;
+}
+
+void ScanFixed(const BassRasterTarget& target, SLbass* stock, const RawVertex raw[3], uint8_t colour, uint8_t flags)
+{
     FixVertex v[3];
     for (int k = 0; k < 3; ++k) {
-        const double raw[3] = {(vertices[k].x - o.x) * inv, (vertices[k].y - o.y) * inv, (vertices[k].z - o.z) * zs};
         for (int a = 0; a < 3; ++a) {
-            v[k].i[a] = static_cast<int32_t>(std::trunc(raw[a] + 0.5));
+            v[k].i[a] = static_cast<int32_t>(std::trunc(raw[k].p[a] + 0.5));
             v[k].d[a] = v[k].i[a];
         }
-        v[k].n = normals[k];
+        v[k].n = raw[k].n;
     }
     auto allBeyond = [&](int axis, int32_t begin, int32_t end) {
         return (v[0].i[axis] > end && v[1].i[axis] > end && v[2].i[axis] > end) ||
@@ -457,4 +511,56 @@ void BassScanConvertFacets(const BassRasterTarget& target, SLbass* stock, const 
         BoardPass(target, buf, ny, false, v, facing, sign(n[1]), smooth, colour).Run();
     }
     buf.Flush();
+}
+
+// Fans a clipped polygon into triangles; heights beyond the kept range are flattened onto
+// its bounds, which moves nothing inside the stock and keeps a closed volume closed.
+void ScanPolygon(const BassRasterTarget& target, SLbass* stock, RawPolygon polygon, uint8_t colour, uint8_t flags)
+{
+    for (int i = 0; i < polygon.count; ++i)
+        polygon.v[i].p[2] = std::clamp(polygon.v[i].p[2], kZLow, kZHigh);
+    for (int i = 1; i + 1 < polygon.count; ++i) {
+        const RawVertex triangle[3] = {polygon.v[0], polygon.v[i], polygon.v[i + 1]};
+        ScanFixed(target, stock, triangle, colour, flags);
+    }
+}
+
+} // namespace
+
+void BassScanConvertFacets(const BassRasterTarget& target, SLbass* stock, const txpos vertices[3],
+                           const txpos normals[3], uint8_t colour, uint8_t flags)
+{
+    const txpos& o = stock->BassOriginInBody;
+    const double inv = stock->pTiles->dInvTileSize * kTile;
+    const double zs = stock->pTiles->dZScale;
+    RawPolygon triangle;
+    triangle.count = 3;
+    for (int k = 0; k < 3; ++k) {
+        triangle.v[k] = RawVertex{{(vertices[k].x - o.x) * inv, (vertices[k].y - o.y) * inv, (vertices[k].z - o.z) * zs},
+                                  normals[k]};
+        for (double c : triangle.v[k].p)
+            if (!std::isfinite(c))
+                return; // nothing can be drawn of it; the caller refuses such volumes
+    }
+    const double lo[3] = {target.fixColBegin - kClipMargin, target.fixRowBegin - kClipMargin, kZLow};
+    const double hi[3] = {target.fixColEnd + kClipMargin, target.fixRowEnd + kClipMargin, kZHigh};
+    if (Within(triangle.v[0], lo, hi) && Within(triangle.v[1], lo, hi) && Within(triangle.v[2], lo, hi)) {
+        ScanFixed(target, stock, triangle.v, colour, flags);
+        return;
+    }
+    // Beyond the window in X or Y nothing is drawn, so that part is cut away. In Z the
+    // parts above and below are kept, flattened, so that every bar keeps both its ends.
+    RawPolygon inside = triangle;
+    for (int axis = 0; axis < 2 && inside.count >= 3; ++axis) {
+        inside = ClipSide(inside, axis, lo[axis], false);
+        inside = ClipSide(inside, axis, hi[axis], true);
+    }
+    if (inside.count < 3)
+        return;
+    const RawPolygon below = ClipSide(inside, 2, kZLow, true);
+    const RawPolygon middle = ClipSide(ClipSide(inside, 2, kZLow, false), 2, kZHigh, true);
+    const RawPolygon above = ClipSide(inside, 2, kZHigh, false);
+    for (const RawPolygon* part : {&below, &middle, &above})
+        if (part->count >= 3)
+            ScanPolygon(target, stock, *part, colour, flags);
 }

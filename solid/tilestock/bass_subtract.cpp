@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <memory>
 
 #include "bass_raster.h"
 #include "sl_matrix.h"
@@ -81,13 +84,6 @@ void BassReleaseFacetsAndFree(tagfacets* facets)
 
 BassSubtract::BassSubtract(SLbass* stock) : pool_(BassThreadPool::Instance()), stock_(stock)
 {
-    packets_.resize(std::max<uint32_t>(pool_.Size(), 1));
-    for (SubtractPacket& p : packets_) {
-        BassResizeCellLists(p.cells.xCells, kBassBarMapSize);
-        BassResizeCellLists(p.cells.yCells, kBassBarMapSize);
-        p.cells.stride = kBassBlockMax;
-        BassPacket::InitLists(p.work);
-    }
     const size_t count = static_cast<size_t>(stock->pTiles->nTileCount) + 1;
     for (int set = 0; set < 2; ++set) {
         workingZ[set].assign(count, {0, 0});
@@ -99,10 +95,28 @@ BassSubtract::BassSubtract(SLbass* stock) : pool_(BassThreadPool::Instance()), s
 
 BassSubtract::~BassSubtract()
 {
-    for (SubtractPacket& p : packets_) {
-        p.cells.Release();
-        BassPacket::ReleaseLists(p.work);
+    for (auto& slot : packets_) {
+        SubtractPacket* p = slot.load(std::memory_order_acquire);
+        if (!p)
+            continue;
+        p->cells.Release();
+        BassPacket::ReleaseLists(p->work);
+        delete p;
     }
+}
+
+SubtractPacket& BassSubtract::PacketOf(int32_t worker)
+{
+    std::atomic<SubtractPacket*>& slot = packets_[static_cast<size_t>(worker) % kBassMaxWorkers];
+    if (SubtractPacket* p = slot.load(std::memory_order_acquire))
+        return *p;
+    auto p = std::make_unique<SubtractPacket>();
+    BassResizeCellLists(p->cells.xCells, kBassBarMapSize);
+    BassResizeCellLists(p->cells.yCells, kBassBarMapSize);
+    p->cells.stride = kBassBlockMax;
+    BassPacket::InitLists(p->work);
+    slot.store(p.get(), std::memory_order_release);
+    return *p.release();
 }
 
 void BassSubtract::Place(tagfacets* facets, const tagSLm4x4s* matrix) const
@@ -127,43 +141,118 @@ bool BassSubtract::MeetsStock(const tagfacets* f) const
            lo.z <= f->boxMax.z && f->boxMin.z <= hi.z;
 }
 
+namespace {
+
+// The tiles [first, last) that a span of body coordinates covers, with the margin, within
+// the grid's `count` tiles. Computed in double so that any finite span is safe.
+std::pair<long, long> TileSpan(double lo, double hi, double origin, double inverse, long count)
+{
+    auto tile = [&](double v, long margin) {
+        const double t = std::trunc((v - origin) * inverse) + static_cast<double>(margin);
+        return static_cast<long>(std::clamp(t, 0.0, static_cast<double>(count)));
+    };
+    return {tile(lo, -kWindowMargin), tile(hi, kWindowMargin)};
+}
+
+// Beyond a million kilometres a double no longer holds a tool's radius beside its
+// position, so the volume's shape is lost: such moves are refused rather than cut wrongly.
+constexpr double kVolumeReach = 1e12;
+
+bool VolumeIsPlaceable(const tagfacets& f)
+{
+    for (int32_t t = 0; t < f.triangleCount; ++t) {
+        const double* v = slFacetsVertexSlot(&f, t);
+        for (int k = 0; k < 9; ++k)
+            if (!(std::fabs(v[k]) <= kVolumeReach))
+                return false;
+    }
+    return true;
+}
+
+// The code a failed step reports; called inside a catch block.
+long FailureCode()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return kSlErrNoMemory;
+    } catch (const std::length_error&) {
+        return kSlErrNoMemory;
+    } catch (...) {
+        return kSlErrGeneral;
+    }
+}
+
+} // namespace
+
+void BassSubtract::Fail(BassSubtractResult* result, long code)
+{
+    if (result)
+        result->Combine(code);
+    ownResult.Combine(code);
+}
+
 void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result)
 {
     if (facets)
         Place(facets, matrix);
-    if (!facets || !MeetsStock(facets)) {
+    if (facets && !VolumeIsPlaceable(*facets)) {
+        // A volume that cannot be placed would be no cut or a wrong one: the move is refused.
+        Fail(result, kSlBassErrBadArgument);
+        BassReleaseFacetsAndFree(facets);
+        facets = nullptr;
+    }
+    std::vector<BassTask> tasks;
+    SharedFacet* shared = nullptr;
+    try {
+        if (facets)
+            shared = PlanShading(ticket, facets, result, tasks);
+    } catch (...) {
+        // The move is reported and dropped; its ticket still closes in turn.
+        Fail(result, FailureCode());
+        tasks.clear();
+    }
+    if (!shared) {
+        // No block will ever release the facets or the ticket: do both here, in turn.
         BassReleaseFacetsAndFree(facets);
         PushSubt(ticket);
         return;
     }
+    pool_.PushBatch(std::move(tasks), kPriorityShade);
+}
+
+// The shading tasks of a volume over the blocks of its tile window; null when it meets no
+// tile of the stock.
+SharedFacet* BassSubtract::PlanShading(BassTicket ticket, tagfacets* facets, BassSubtractResult* result,
+                                       std::vector<BassTask>& tasks)
+{
+    if (!MeetsStock(facets))
+        return nullptr;
     const BassTiles& tiles = *stock_->pTiles;
     const txpos& o = stock_->BassOriginInBody;
     const double r = tiles.dInvTileSize;
-    const long xl = std::max(static_cast<long>(std::trunc((facets->boxMin.x - o.x) * r)) - kWindowMargin, 0L);
-    const long yl = std::max(static_cast<long>(std::trunc((facets->boxMin.y - o.y) * r)) - kWindowMargin, 0L);
-    const long xh = std::min(static_cast<long>(std::trunc((facets->boxMax.x - o.x) * r)) + kWindowMargin,
-                             static_cast<long>(tiles.nTileCntX));
-    const long yh = std::min(static_cast<long>(std::trunc((facets->boxMax.y - o.y) * r)) + kWindowMargin,
-                             static_cast<long>(tiles.nTileCntY));
-    if (xh <= xl || yh <= yl) {
-        // No block would ever release the facets or the ticket: do both here, in turn.
-        BassReleaseFacetsAndFree(facets);
-        PushSubt(ticket);
-        return;
-    }
+    const auto [xl, xh] = TileSpan(facets->boxMin.x, facets->boxMax.x, o.x, r, tiles.nTileCntX);
+    const auto [yl, yh] = TileSpan(facets->boxMin.y, facets->boxMax.y, o.y, r, tiles.nTileCntY);
+    if (xh <= xl || yh <= yl)
+        return nullptr;
     const BassBlockPlan plan = BassPlanBlocks(xh - xl, yh - yl);
+    tasks.reserve(static_cast<size_t>(plan.countX * plan.countY));
     SharedFacet* shared = sharedFacets_.Take();
     shared->facets = facets;
     shared->shadePending.store(plan.countX * plan.countY);
     shared->blocksPending.store(plan.countX * plan.countY);
-    std::vector<BassTask> tasks;
-    tasks.reserve(static_cast<size_t>(plan.countX * plan.countY));
-    for (long j = 0; j < plan.countY; ++j)
-        for (long k = 0; k < plan.countX; ++k)
-            AppendShadeItem(ticket, xl + k * plan.widthX, yl + j * plan.widthY,
-                            std::min(xl + (k + 1) * plan.widthX, xh), std::min(yl + (j + 1) * plan.widthY, yh), shared,
-                            result, tasks);
-    pool_.PushBatch(std::move(tasks), kPriorityShade);
+    try {
+        for (long j = 0; j < plan.countY; ++j)
+            for (long k = 0; k < plan.countX; ++k)
+                AppendShadeItem(ticket, xl + k * plan.widthX, yl + j * plan.widthY,
+                                std::min(xl + (k + 1) * plan.widthX, xh), std::min(yl + (j + 1) * plan.widthY, yh),
+                                shared, result, tasks);
+    } catch (...) {
+        shared->facets = nullptr;
+        sharedFacets_.Give(shared);
+        throw;
+    }
+    return shared;
 }
 
 void BassSubtract::AppendShadeItem(BassTicket ticket, long x0, long y0, long x1, long y1, SharedFacet* shared,
@@ -188,18 +277,48 @@ void BassSubtract::ReleaseFacets(SharedFacet* shared)
     }
 }
 
+
+template <class Step>
+bool BassSubtract::Guard(BassSubtractResult* result, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        Fail(result, FailureCode());
+        return false;
+    }
+}
+
+void BassSubtract::DropTiles(SubtractPacket* packet, SubtractWorkingTile& tile)
+{
+    if (packet)
+        for (long i : tile.tiles)
+            packet->cells.ClearCell(static_cast<int32_t>(i));
+    tile.tiles.clear();
+}
+
+// A step that fails (no memory) drops its block's tiles and is reported; the block still
+// goes through every count and its ticket, so later moves and waits go on.
 void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
 {
-    SubtractWorkingTile* tile = workingTiles_.Take();
-    tile->x0 = item.x0;
-    tile->y0 = item.y0;
-    tile->x1 = item.x1;
-    tile->y1 = item.y1;
-    SubtractPacket& packet = PacketOf(worker);
-    Shade(item.shared->facets, packet, *tile);
+    SubtractPacket* packet = nullptr;
+    SubtractWorkingTile* tile = nullptr;
+    const bool shaded = Guard(item.result, [&] {
+        packet = &PacketOf(worker);
+        tile = workingTiles_.Take();
+        tile->x0 = item.x0;
+        tile->y0 = item.y0;
+        tile->x1 = item.x1;
+        tile->y1 = item.y1;
+        Shade(item.shared->facets, *packet, *tile);
+    });
+    if (!shaded && tile)
+        DropTiles(packet, *tile);
     ReleaseFacets(item.shared);
-    if (tile->tiles.empty()) {
-        workingTiles_.Give(tile);
+    if (!tile || tile->tiles.empty()) {
+        if (tile)
+            workingTiles_.Give(tile);
         if (item.shared->blocksPending.fetch_sub(1, std::memory_order_acq_rel) != 1)
             return;
         if (pool_.IsSerialDue(item.ticket)) {
@@ -212,34 +331,42 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
         return;
     }
     if (pool_.IsSerialDue(item.ticket)) {
-        SubtTilesFromPacket(packet, *tile);
+        if (!Guard(item.result, [&] { SubtTilesFromPacket(*packet, *tile); })) {
+            DropTiles(packet, *tile);
+            packet->dirty = true;
+        }
         workingTiles_.Give(tile);
         BlockDone(item.shared, item.result);
         return;
     }
-    DeferBlock(item, packet, tile);
+    DeferBlock(item, *packet, tile);
 }
 
 void BassSubtract::DeferBlock(const ShadeItem& item, SubtractPacket& packet, SubtractWorkingTile* tile)
 {
-    BassBarMap* bars = barMaps_.Take();
-    for (BassBoardSet& set : bars->sets)
-        if (set.size() != kBassBarMapSize)
-            BassResizeListVector(set, kBassBarMapSize);
-    for (long i : tile->tiles) {
-        const int32_t t = TileIndex(*tile, i);
-        for (int set = 0; set < 2; ++set) {
-            BassBarVector& out = bars->sets[set][static_cast<size_t>(i)];
-            out.clear();
-            BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
-                                            : packet.cells.YCell(static_cast<int32_t>(i));
-            const auto [lo, hi] = publishedZ[set][static_cast<size_t>(t)];
-            if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
-                                           out) != 0)
+    BassBarMap* bars = nullptr;
+    const bool built = Guard(item.result, [&] {
+        bars = barMaps_.Take();
+        for (BassBoardSet& set : bars->sets)
+            if (set.size() != kBassBarMapSize)
+                BassResizeListVector(set, kBassBarMapSize);
+        for (long i : tile->tiles) {
+            const int32_t t = TileIndex(*tile, i);
+            for (int set = 0; set < 2; ++set) {
+                BassBarVector& out = bars->sets[set][static_cast<size_t>(i)];
                 out.clear();
+                BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
+                                                : packet.cells.YCell(static_cast<int32_t>(i));
+                const auto [lo, hi] = publishedZ[set][static_cast<size_t>(t)];
+                if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
+                                               out) != 0)
+                    out.clear();
+            }
+            packet.cells.ClearCell(static_cast<int32_t>(i));
         }
-        packet.cells.ClearCell(static_cast<int32_t>(i));
-    }
+    });
+    if (!built)
+        DropTiles(&packet, *tile);
     PushSubt(item.ticket, bars, tile, item.shared, item.result);
 }
 
@@ -353,10 +480,11 @@ void BassSubtract::SubtTilesFromPacket(SubtractPacket& packet, SubtractWorkingTi
     packet.dirty = true;
 }
 
-void BassSubtract::SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t count)
+void BassSubtract::SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t begin,
+                             size_t end)
 {
     SubtractPacket& packet = PacketOf(worker);
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = begin; k < end; ++k) {
         const long i = tile.tiles[k];
         const int32_t t = TileIndex(tile, i);
         long s[2] = {0, 0};
@@ -382,15 +510,29 @@ void BassSubtract::PushSubt(BassTicket ticket, BassBarMap* bars, SubtractWorking
                             BassSubtractResult* result)
 {
     pool_.PushSerial(ticket, [this, bars, tile, shared, result](int32_t worker) {
-        if (static_cast<long>(tile->tiles.size()) > kBassDivideAbove) {
+        if (bars && static_cast<long>(tile->tiles.size()) > kBassDivideAbove) {
             DivideSubt(worker, bars, tile, shared, result);
             return;
         }
-        SubtTiles(worker, *bars, *tile, tile->tiles.size());
-        barMaps_.Give(bars);
-        workingTiles_.Give(tile);
-        BlockDone(shared, result);
+        if (bars)
+            SubtTilesGuarded(worker, *bars, *tile, 0, tile->tiles.size(), result);
+        BlockFinished(bars, tile, shared, result);
     });
+}
+
+void BassSubtract::SubtTilesGuarded(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t begin,
+                                    size_t end, BassSubtractResult* result)
+{
+    Guard(result, [&] { SubtTiles(worker, bars, tile, begin, end); });
+}
+
+void BassSubtract::BlockFinished(BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
+                                 BassSubtractResult* result)
+{
+    if (bars)
+        barMaps_.Give(bars);
+    workingTiles_.Give(tile);
+    BlockDone(shared, result);
 }
 
 void BassSubtract::BlockDone(SharedFacet* shared, BassSubtractResult* result)
@@ -402,47 +544,60 @@ void BassSubtract::BlockDone(SharedFacet* shared, BassSubtractResult* result)
     pool_.AdvanceSerial();
 }
 
+// Splits a large block's tiles into ranges subtracted on several workers; the block is
+// done when the last range is. Without memory for the split the whole block runs here.
 void BassSubtract::DivideSubt(int32_t worker, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
                               BassSubtractResult* result)
 {
-    const auto [parts, per] = BassPlanParts(static_cast<long>(tile->tiles.size()));
-    PartCounter* counter = partCounters_.Take();
-    counter->store(parts);
-    auto partDone = [this, counter, bars, shared, result]() {
-        if (counter->fetch_sub(1, std::memory_order_acq_rel) != 1)
-            return;
-        partCounters_.Give(counter);
-        barMaps_.Give(bars);
-        BlockDone(shared, result);
-    };
+    const size_t n = tile->tiles.size();
+    const auto [parts, per] = BassPlanParts(static_cast<long>(n));
+    const size_t step = static_cast<size_t>(per);
+    PartCounter* counter = nullptr;
     std::vector<BassTask> tasks;
-    for (long p = 0; p + 1 < parts; ++p) {
-        SubtractWorkingTile* part = workingTiles_.Take();
-        part->x0 = tile->x0;
-        part->y0 = tile->y0;
-        part->x1 = tile->x1;
-        part->y1 = tile->y1;
-        part->tiles.assign(tile->tiles.end() - per, tile->tiles.end());
-        tile->tiles.resize(tile->tiles.size() - static_cast<size_t>(per));
-        tasks.emplace_back([this, bars, part, partDone](int32_t w) {
-            SubtTiles(w, *bars, *part, part->tiles.size());
-            workingTiles_.Give(part);
-            partDone();
-        });
+    try {
+        counter = partCounters_.Take();
+        tasks.reserve(static_cast<size_t>(parts - 1));
+        // Ranges from the end of the list; the rest stays on this worker.
+        for (size_t p = 1; p < static_cast<size_t>(parts); ++p) {
+            const size_t end = n - (p - 1) * step, begin = end - step;
+            tasks.emplace_back([this, bars, tile, shared, result, counter, begin, end](int32_t w) {
+                SubtTilesGuarded(w, *bars, *tile, begin, end, result);
+                PartDone(counter, bars, tile, shared, result);
+            });
+        }
+    } catch (...) {
+        tasks.clear();
     }
+    if (!counter) {
+        SubtTilesGuarded(worker, *bars, *tile, 0, n, result);
+        BlockFinished(bars, tile, shared, result);
+        return;
+    }
+    const size_t own = n - tasks.size() * step;
+    counter->store(static_cast<long>(tasks.size()) + 1);
     pool_.PushBatch(std::move(tasks), kPriorityTop);
-    SubtTiles(worker, *bars, *tile, tile->tiles.size());
-    workingTiles_.Give(tile);
-    partDone();
+    SubtTilesGuarded(worker, *bars, *tile, 0, own, result);
+    PartDone(counter, bars, tile, shared, result);
+}
+
+void BassSubtract::PartDone(PartCounter* counter, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
+                            BassSubtractResult* result)
+{
+    if (counter->fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    partCounters_.Give(counter);
+    BlockFinished(bars, tile, shared, result);
 }
 
 void BassSubtract::FinishSubt(BassSubtractResult* result)
 {
     long a = 0;
     int32_t* window = stock_->pTiles->DirtyWindow;
-    for (SubtractPacket& p : packets_) {
-        if (!p.dirty)
+    for (auto& slot : packets_) {
+        SubtractPacket* packet = slot.load(std::memory_order_acquire);
+        if (!packet || !packet->dirty)
             continue;
+        SubtractPacket& p = *packet;
         BassBlockResult& b = p.block;
         BassApplyNeighbourNormals(b.fixes, stock_);
         if (b.dirtyMin[0] >= 0) {

@@ -91,10 +91,15 @@ public:
         }
         return new T;
     }
+    // Never throws: a record the list has no room for is freed instead.
     void Give(T* item)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        items_.push_back(item);
+        try {
+            items_.push_back(item);
+        } catch (...) {
+            delete item;
+        }
     }
 
 private:
@@ -111,6 +116,8 @@ public:
 
     void Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result);
     long GetResult();
+    // Records a failed move in its result and the stock's running status.
+    void Fail(BassSubtractResult* result, long code);
 
     BassSubtractResult ownResult;
     double cutVolumeSum = 0;
@@ -128,6 +135,8 @@ private:
 
     void Place(tagfacets* facets, const tagSLm4x4s* matrix) const;
     bool MeetsStock(const tagfacets* facets) const;
+    SharedFacet* PlanShading(BassTicket ticket, tagfacets* facets, BassSubtractResult* result,
+                             std::vector<BassTask>& tasks);
     void AppendShadeItem(BassTicket ticket, long x0, long y0, long x1, long y1, SharedFacet* shared,
                          BassSubtractResult* result, std::vector<BassTask>& tasks);
     void ProcessShadeItem(const ShadeItem& item, int32_t worker);
@@ -136,19 +145,32 @@ private:
                       const int* position, const tagNrm8x2s* entries, const int* column, const int* row);
     void DeferBlock(const ShadeItem& item, SubtractPacket& packet, SubtractWorkingTile* tile);
     void SubtTilesFromPacket(SubtractPacket& packet, SubtractWorkingTile& tile);
-    void SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t count);
+    void SubtTiles(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t begin, size_t end);
+    void SubtTilesGuarded(int32_t worker, BassBarMap& bars, const SubtractWorkingTile& tile, size_t begin,
+                          size_t end, BassSubtractResult* result);
     long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, const BassBarVector& toolBars);
     void NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1);
     void PushSubt(BassTicket ticket);
+    // `bars` null: the block's bars could not be built; it only completes.
     void PushSubt(BassTicket ticket, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
                   BassSubtractResult* result);
     void DivideSubt(int32_t worker, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
                     BassSubtractResult* result);
+    void PartDone(PartCounter* counter, BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared,
+                  BassSubtractResult* result);
+    void BlockFinished(BassBarMap* bars, SubtractWorkingTile* tile, SharedFacet* shared, BassSubtractResult* result);
     void BlockDone(SharedFacet* shared, BassSubtractResult* result);
+    // Runs a step that may run out of memory; a failure is recorded and false returned.
+    template <class Step>
+    bool Guard(BassSubtractResult* result, Step&& step);
+    // Forgets the tiles a failed step left in the packet.
+    void DropTiles(SubtractPacket* packet, SubtractWorkingTile& tile);
     void FinishSubt(BassSubtractResult* result);
     void ReleaseFacets(SharedFacet* shared);
     int32_t TileIndex(const SubtractWorkingTile& tile, long local) const;
-    SubtractPacket& PacketOf(int32_t worker) { return packets_[static_cast<size_t>(worker) % packets_.size()]; }
+    // The worker's own packet, made on its first use: the pool may grow after the stock is
+    // built, and two workers must never share one.
+    SubtractPacket& PacketOf(int32_t worker);
 
     BassThreadPool& pool_;
     SLbass* stock_;
@@ -156,7 +178,7 @@ private:
     BassFreeList<SubtractWorkingTile> workingTiles_;
     BassFreeList<SharedFacet> sharedFacets_;
     BassFreeList<PartCounter> partCounters_;
-    std::vector<SubtractPacket> packets_;
+    std::atomic<SubtractPacket*> packets_[kBassMaxWorkers] = {};
 };
 
 // Destroys the engine of a tile record; nothing when there is none.

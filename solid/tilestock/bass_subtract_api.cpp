@@ -1,5 +1,6 @@
 // The exported face of tile-stock subtraction: engine set-up, the three pushes, result
 // waits, the running status and last error, the cut volume and Z map publishing.
+#include <new>
 #include <utility>
 
 #include "bass_subtract.h"
@@ -34,7 +35,16 @@ SL_API void slBassSubtractInit(SLbass* stock)
     if (!stock || !stock->pTiles)
         return;
     BassFreeTableAux(stock->pTiles);
-    stock->pTiles->pSubtract = new BassSubtract(stock);
+    try {
+        stock->pTiles->pSubtract = new BassSubtract(stock);
+    } catch (const std::bad_alloc&) {
+        stock->pTiles->pSubtract = nullptr; // slBassSubtractReady tells the cutter
+    }
+}
+
+SL_API bool slBassSubtractReady(SLbass* stock)
+{
+    return BassEngineOf(stock) != nullptr;
 }
 
 SL_API void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix,
@@ -61,6 +71,15 @@ SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* face
         return;
     }
     engine->Push(ticket, facets, matrix, result);
+}
+
+SL_API void slBassSubtractFail(SLbass* stock, BassTicket ticket, long code, BassSubtractResult* result)
+{
+    if (BassSubtract* engine = BassEngineOf(stock))
+        engine->Fail(result, code);
+    else if (result)
+        result->Combine(code);
+    slBassThreadPoolPushSerial(ticket, [](int32_t) { slBassThreadPoolAdvanceSerial(); });
 }
 
 SL_API void slBassSubtractPush(SLbass* stock, BassTask task)

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
+
+#include "sl_geom_status.h"
 
 BassThreadPool& BassThreadPool::Instance()
 {
@@ -37,21 +40,27 @@ void BassThreadPool::RunGuarded(const BassTask& task, int worker)
         task(worker);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "worker pool: a task on worker %d failed: %s\n", worker, e.what());
-        std::lock_guard<std::mutex> lock(mutex);
-        ++failedTasks;
+        NoteFailure(dynamic_cast<const std::bad_alloc*>(&e) ? kSlErrNoMemory : kSlErrGeneral);
     } catch (...) {
         std::fprintf(stderr, "worker pool: a task on worker %d failed with an unknown exception\n", worker);
-        std::lock_guard<std::mutex> lock(mutex);
-        ++failedTasks;
+        NoteFailure(kSlErrGeneral);
     }
 }
 
-// Tasks that found no worker run on the caller's thread, in order, as worker 0.
-void BassThreadPool::RunInline(std::vector<BassTask>& tasks)
+void BassThreadPool::NoteFailure(long code)
 {
-    for (auto& task : tasks)
-        RunGuarded(task, 0);
-    tasks.clear();
+    std::lock_guard<std::mutex> lock(mutex);
+    ++failedTasks;
+    if (failure == 0)
+        failure = code;
+}
+
+long BassThreadPool::TakeFailure()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const long code = failure;
+    failure = 0;
+    return code;
 }
 
 bool BassThreadPool::Dispatch(int priority, BassTask& task)
@@ -63,8 +72,13 @@ bool BassThreadPool::Dispatch(int priority, BassTask& task)
         idleWorkers.pop_back();
         slots[w] = std::move(task);
         wakeSignals[w]->notify_one();
-    } else {
+        return true;
+    }
+    // A queue without room leaves the task to the caller, who runs it at once.
+    try {
         queues[priority].push_back(std::move(task));
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     return true;
 }
@@ -79,17 +93,19 @@ void BassThreadPool::Push(int priority, BassTask task)
     RunGuarded(task, 0);
 }
 
+// The tasks after the first one that finds no worker run here, in order, without being
+// copied anywhere first.
 void BassThreadPool::PushBatch(std::vector<BassTask> tasks, int priority)
 {
     priority = std::clamp(priority, 0, kPriorityCount - 1);
-    std::vector<BassTask> inline_tasks;
+    size_t dispatched = 0;
     {
         Lock lock(mutex);
-        for (auto& task : tasks)
-            if (!Dispatch(priority, task))
-                inline_tasks.push_back(std::move(task));
+        while (dispatched < tasks.size() && Dispatch(priority, tasks[dispatched]))
+            ++dispatched;
     }
-    RunInline(inline_tasks);
+    for (size_t k = dispatched; k < tasks.size(); ++k)
+        RunGuarded(tasks[k], 0);
 }
 
 BassTask BassThreadPool::PopTask()
@@ -161,25 +177,36 @@ void BassThreadPool::PushSerial(BassTicket ticket, BassTask task)
     pendingSerial.insert(at, PendingSerial{std::move(task), ticket});
 }
 
-// Closes the front ticket and dispatches the pending tasks that became current; returns the
-// ones that found no worker for the caller to run unlocked.
-std::vector<BassTask> BassThreadPool::AdvanceSerialLocked()
+// Closes the front ticket and hands the pending tasks that became current to idle or
+// queued workers. Tasks that find none stay pending, due, for RunDueSerial.
+void BassThreadPool::AdvanceSerialLocked()
 {
-    std::vector<BassTask> inline_tasks;
     if (openTickets.empty())
-        return inline_tasks;
+        return;
     openTickets.pop_front();
     ticketFreed.notify_one();
     if (pendingSerial.empty() || openTickets.empty())
-        return inline_tasks;
-    BassTicket head = openTickets.front();
-    auto end = std::upper_bound(pendingSerial.begin(), pendingSerial.end(), head,
-                                [](BassTicket t, const PendingSerial& e) { return t < e.ticket; });
-    for (auto it = pendingSerial.begin(); it != end; ++it)
+        return;
+    const BassTicket head = openTickets.front();
+    auto it = pendingSerial.begin();
+    for (; it != pendingSerial.end() && it->ticket <= head; ++it)
         if (!Dispatch(0, it->task))
-            inline_tasks.push_back(std::move(it->task));
-    pendingSerial.erase(pendingSerial.begin(), end);
-    return inline_tasks;
+            break;
+    pendingSerial.erase(pendingSerial.begin(), it);
+}
+
+// Runs, on the caller's thread, the due pending tasks no worker took, one by one and
+// without copying them anywhere, so that running out of memory cannot strand one.
+void BassThreadPool::RunDueSerial(Lock& lock)
+{
+    while (!pendingSerial.empty() && !openTickets.empty() && pendingSerial.front().ticket <= openTickets.front()) {
+        BassTask task = std::move(pendingSerial.front().task);
+        pendingSerial.erase(pendingSerial.begin());
+        lock.unlock();
+        RunGuarded(task, 0);
+        task = nullptr;
+        lock.lock();
+    }
 }
 
 bool BassThreadPool::IsSerialDue(BassTicket ticket)
@@ -191,28 +218,33 @@ bool BassThreadPool::IsSerialDue(BassTicket ticket)
 void BassThreadPool::AdvanceSerial()
 {
     Lock lock(mutex);
-    std::vector<BassTask> inline_tasks = AdvanceSerialLocked();
-    lock.unlock();
-    RunInline(inline_tasks);
+    AdvanceSerialLocked();
+    RunDueSerial(lock);
 }
 
 void BassThreadPool::Start(int n)
 {
     Stop();
-    n = std::max(n, 1);
+    n = std::clamp(n, 1, kBassMaxWorkers);
     {
+        // Workers the system cannot give (no memory, no threads) are left out; with none at
+        // all every task runs on the caller's thread.
         Lock lock(mutex);
         // A ticket taken while the old pool stopped was never closed; a new pool starts with
         // none open, or its first serial tasks would wait behind it for ever.
         openTickets.clear();
         nextTicket = 0;
-        slots.assign(n, BassTask{});
-        wakeSignals.clear();
-        for (int i = 0; i < n; ++i)
-            wakeSignals.push_back(std::make_unique<std::condition_variable>());
-        for (int i = 0; i < n; ++i)
-            workers.emplace_back(&BassThreadPool::WorkerLoop, this, i);
-        openTicketLimit = 2 * static_cast<size_t>(n);
+        try {
+            slots.assign(n, BassTask{});
+            wakeSignals.clear();
+            for (int i = 0; i < n; ++i)
+                wakeSignals.push_back(std::make_unique<std::condition_variable>());
+            for (int i = 0; i < n; ++i)
+                workers.emplace_back(&BassThreadPool::WorkerLoop, this, i);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "worker pool: started %zu of %d workers: %s\n", workers.size(), n, e.what());
+        }
+        openTicketLimit = 2 * workers.size();
     }
     WaitAll();
 }
@@ -236,10 +268,8 @@ void BassThreadPool::Stop()
             pendingSerial.clear();
             continue;
         }
-        std::vector<BassTask> inline_tasks = AdvanceSerialLocked();
-        lock.unlock();
-        RunInline(inline_tasks);
-        lock.lock();
+        AdvanceSerialLocked();
+        RunDueSerial(lock);
     }
     stopping = true;
     for (int32_t w : idleWorkers)
@@ -322,3 +352,4 @@ SL_API void slBassThreadPoolPushSerial(BassTask task)
 SL_API void slBassThreadPoolPushSerial(BassJob job) { slBassThreadPoolPushSerial(TaskFromJob(std::move(job))); }
 
 SL_API void slBassThreadPoolAdvanceSerial() { BassThreadPool::Instance().AdvanceSerial(); }
+SL_API long slBassThreadPoolTakeFailure() { return BassThreadPool::Instance().TakeFailure(); }

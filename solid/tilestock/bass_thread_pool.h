@@ -13,6 +13,9 @@
 
 #include "sl_bass_pool.h"
 
+// Workers beyond this are not started; per-worker records are sized by it.
+constexpr int kBassMaxWorkers = 256;
+
 class BassThreadPool {
 public:
     static constexpr int kPriorityCount = 3;
@@ -36,6 +39,9 @@ public:
 
     // Tasks that let an exception escape since the process started (each is also logged).
     uint64_t FailedTaskCount();
+    // The code of the first task failure since the last call (kSlErrNoMemory when it ran
+    // out of memory), or 0; clears it.
+    long TakeFailure();
 
 private:
     BassThreadPool() = default;
@@ -52,9 +58,10 @@ private:
     // Hands a task to the last idle worker or queues it; returns false when no worker will
     // ever take it (stopped or stopping), in which case the caller runs it itself, unlocked.
     bool Dispatch(int priority, BassTask& task);
-    std::vector<BassTask> AdvanceSerialLocked();
+    void AdvanceSerialLocked();
+    void RunDueSerial(Lock& lock);
     void RunGuarded(const BassTask& task, int worker);
-    void RunInline(std::vector<BassTask>& tasks);
+    void NoteFailure(long code);
 
     std::vector<std::thread> workers;
     std::deque<BassTask> queues[kPriorityCount];
@@ -70,4 +77,5 @@ private:
     size_t openTicketLimit = 0;
     std::vector<PendingSerial> pendingSerial;
     uint64_t failedTasks = 0;
+    long failure = 0;
 };

@@ -4,13 +4,18 @@
 // holder where they meet material.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <new>
+#include <thread>
 #include <memory>
 #include <vector>
 
 #include "clearance_checks.h"
 #include "scratch_folder.h"
 #include "sl_bass_pool.h"
+#include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "stock_fixtures.h"
 #include "tool_fixtures.h"
@@ -63,10 +68,31 @@ long Cut(TXLstock* stock, tagToolList& tool, long flags, const Move& m, long* cu
                            checkResult);
 }
 
+// Plunges, ramps and level moves of a ball end mill: several tasks per move.
+const std::vector<Move> kBallMoves = {
+    {{10, 10, 25}, {10, 10, 14}, 1},  {{10, 10, 14}, {45, 12, 12}, 0}, {{45, 12, 12}, {45, 30, 16}, 0},
+    {{45, 30, 16}, {12, 28, 10}, 0},  {{12, 28, 10}, {12, 28, 25}, -1}, {{30, 5, 25}, {30, 5, 8}, 1},
+    {{30, 5, 8}, {30, 35, 8}, 0},     {{30, 35, 8}, {50, 20, 18}, 0},
+};
+
 class MillCut : public ScratchFolder {
 protected:
     static void SetUpTestSuite() { slBassThreadPoolInit(3); }
     static void TearDownTestSuite() { slBassThreadPoolTerm(); }
+
+    // The stock body after the ball moves, built under `buildWorkers` and cut under `cutWorkers`.
+    std::string BallCutBody(int buildWorkers, int cutWorkers)
+    {
+        const std::wstring path = Path("workers.wrk");
+        slBassThreadPoolInit(buildWorkers);
+        StockPtr stock(MakeBoxStock(60, 40, 20));
+        slBassThreadPoolInit(cutWorkers);
+        tagToolList tool = BuiltTool(kToolBall, 8, 50, 20);
+        for (const Move& m : kBallMoves)
+            EXPECT_EQ(Cut(stock.get(), tool, kFeed, m), 0);
+        EXPECT_EQ(txlSaveStock(stock.get(), path.c_str(), WorkFileHeader().c_str(), kTxlStockBodyV2), 0);
+        return ReadBytes(path);
+    }
 };
 
 TEST_F(MillCut, SlotOfFlatEndMillRemovesItsAnalyticVolume)
@@ -133,29 +159,79 @@ TEST_F(MillCut, BadCallsTouchNothing)
 
 TEST_F(MillCut, CutStockIsTheSameWithOneOrManyWorkers)
 {
-    // Plunges, ramps and level moves of a ball end mill: several tasks per move.
-    const std::vector<Move> moves = {
-        {{10, 10, 25}, {10, 10, 14}, 1},  {{10, 10, 14}, {45, 12, 12}, 0}, {{45, 12, 12}, {45, 30, 16}, 0},
-        {{45, 30, 16}, {12, 28, 10}, 0},  {{12, 28, 10}, {12, 28, 25}, -1}, {{30, 5, 25}, {30, 5, 8}, 1},
-        {{30, 5, 8}, {30, 35, 8}, 0},     {{30, 35, 8}, {50, 20, 18}, 0},
-    };
-    std::vector<std::string> bodies;
-    for (int workers : {1, 3}) {
-        slBassThreadPoolInit(workers);
-        StockPtr stock(MakeBoxStock(60, 40, 20));
-        tagToolList tool = BuiltTool(kToolBall, 8, 50, 20);
-        for (const Move& m : moves)
-            ASSERT_EQ(Cut(stock.get(), tool, kFeed, m), 0);
-        const std::wstring path = Path("workers" + std::to_string(workers) + ".wrk");
-        ASSERT_EQ(txlSaveStock(stock.get(), path.c_str(), WorkFileHeader().c_str(), kTxlStockBodyV2), 0);
-        bodies.push_back(ReadBytes(path));
-    }
+    const std::string one = BallCutBody( 1, 1);
+    const std::string three = BallCutBody( 3, 3);
     slBassThreadPoolInit(3);
-    ASSERT_EQ(bodies[0].size(), bodies[1].size());
+    ASSERT_EQ(one.size(), three.size());
     size_t firstDifference = 0;
-    while (firstDifference < bodies[0].size() && bodies[0][firstDifference] == bodies[1][firstDifference])
+    while (firstDifference < one.size() && one[firstDifference] == three[firstDifference])
         ++firstDifference;
-    EXPECT_EQ(firstDifference, bodies[0].size()) << "the bodies differ from this byte on";
+    EXPECT_EQ(firstDifference, one.size()) << "the bodies differ from this byte on";
+}
+
+// The pool may be resized while a stock lives; every worker still needs its own buffers.
+TEST_F(MillCut, PoolResizedAfterTheStockIsBuiltCutsTheSame)
+{
+    const std::string reference = BallCutBody( 1, 1);
+    const int most = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int workers = 1; workers <= most; ++workers)
+        EXPECT_TRUE(BallCutBody( 1, workers) == reference) << workers << " workers";
+    EXPECT_TRUE(BallCutBody( most, 1) == reference) << "shrunk to one worker";
+    slBassThreadPoolInit(3);
+}
+
+// Moves far beyond any stock (a typo, a runaway macro value) cut exactly what lies in the
+// stock; moves beyond what a double can place a tool at, or that are no numbers, are
+// refused and cut nothing.
+TEST_F(MillCut, HugeMovesCutTheirPartInTheStockAndNonNumbersAreRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        Move move;
+        double removed; // negative: refused
+    } cases[] = {
+        {"level slot 1e9 long", {{-1e9, 15, 15}, {1e9, 15, 15}, 0}, 40 * 10 * 5},
+        {"plunge from 1e12", {{20, 15, 1e12}, {20, 15, 15}, 1}, kPi * 5 * 5 * 5},
+        {"ramp out to 1e11", {{20, 15, 15}, {1e11, 15, 1e11}, 0}, 0},
+        {"level slot 1e20 long", {{-1e20, 15, 15}, {1e20, 15, 15}, 0}, -1},
+        {"plunge from 1e20", {{20, 15, 1e20}, {20, 15, 15}, 1}, -1},
+        {"infinite end", {{20, 15, 15}, {inf, 15, 15}, 0}, -1},
+        {"no number", {{20, 15, 15}, {std::nan(""), 15, 15}, 0}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockPtr stock(MakeBoxStock(40, 30, 20, 3));
+        tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+        const double before = slVolumeBass(stock->bass);
+        long cutResult = -99;
+        const long status = Cut(stock.get(), tool, kFeed, c.move, &cutResult);
+        slBassSubtractGetResult(stock->bass);
+        const double removed = before - slVolumeBass(stock->bass);
+        if (c.removed < 0) {
+            EXPECT_LT(std::min(status, cutResult), 0) << "refused";
+            EXPECT_EQ(removed, 0);
+            continue;
+        }
+        EXPECT_EQ(status, 0);
+        if (c.removed > 0) {
+            EXPECT_NEAR(removed, c.removed, c.removed * 0.02);
+        }
+    }
+}
+
+// A pool task that fails (here: out of memory) ends the next cut with the no-memory code;
+// the pool and the stock go on working.
+TEST_F(MillCut, FailedPoolTaskIsReportedByTheNextCut)
+{
+    StockPtr stock(MakeBoxStock(60, 40, 20, 3));
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    slBassThreadPoolPush(BassTask([](int32_t) { throw std::bad_alloc(); }));
+    slBassThreadPoolWait();
+    EXPECT_EQ(Cut(stock.get(), tool, kFeed, {{110, 70, 15}, {150, 70, 15}, 0}), kSlErrNoMemory);
+    long cutResult = -99;
+    EXPECT_EQ(Cut(stock.get(), tool, kFeed, {{10, 20, 15}, {50, 20, 15}, 0}, &cutResult), 0);
+    EXPECT_EQ(cutResult, 1);
 }
 
 TEST_F(MillCut, ClearanceChecksFlagThePartsThatMeetMaterial)

@@ -3,6 +3,9 @@
 // stock; a failed save leaves the previous file as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+
 #include "scratch_folder.h"
 #include "sl_bass_pool.h"
 #include "sl_rvl.h"
@@ -141,6 +144,31 @@ TEST_F(StockBody, TruncatedBodiesAreRefusedAndLeaveNoHalfReadStock)
         EXPECT_LT(txlLoadStock(target, cut.c_str(), 0), 0);
         EXPECT_EQ(target->bass, nullptr);
         EXPECT_EQ(target->profile, nullptr);
+        txlDestroyStock(target);
+    }
+}
+
+// A short body whose tile-stock header names a grid of millions of tiles: the quick
+// (header-only) read refuses it as the full read does, before forming the grid.
+TEST_F(StockBody, HeaderNamingAGridTheFileCannotHoldIsRefusedByBothReads)
+{
+    const std::wstring path = Path("whole.wrk"), forged = Path("forged.wrk");
+    ASSERT_EQ(txlSaveStock(stock_, path.c_str(), WorkFileHeader().c_str(), kTxlStockBodyV2), 0);
+    std::string bytes = ReadBytes(path);
+    const size_t lead = bytes.find("BASS_IOH_");
+    ASSERT_NE(lead, std::string::npos);
+    const size_t header = lead + 18;
+    const double formMax[3] = {1e4, 1e4, 6}, divisor = 10;
+    std::memcpy(bytes.data() + header + 852, formMax, sizeof formMax);
+    std::memcpy(bytes.data() + header + 876, &divisor, sizeof divisor);
+    WriteBytes(forged, bytes.substr(0, lead + 950 + 64));
+    for (wchar_t light : {L'\0', L'\1'}) {
+        SCOPED_TRACE(static_cast<int>(light));
+        TXLstock* target = txlCreateStock();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_LT(txlLoadStock(target, forged.c_str(), light), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(target->bass, nullptr);
         txlDestroyStock(target);
     }
 }

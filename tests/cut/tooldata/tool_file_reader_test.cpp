@@ -37,7 +37,14 @@ const LineCase kLineCases[] = {
     {"T1 FLAT 10 50", 0, 0, [](tagToolMagazine* m) { EXPECT_DOUBLE_EQ(m->toolList->edgeLength, 50); }},
     {"T1 FLAT 10 50 -1", 0, 0, [](tagToolMagazine* m) { EXPECT_DOUBLE_EQ(m->toolList->edgeLength, 5); }},
     {"T1 FLAT 10 50 60", 1, kTxlErrMillLine, ExpectNoRecords},
-    {"T1 FLAT 0 50", 0, 0, [](tagToolMagazine* m) { EXPECT_DOUBLE_EQ(m->toolList->dia, 10); }},
+    // Sizes that are no number, not positive, or beyond any cutter are refused, not replaced.
+    {"T1 FLAT 0 50", 1, kTxlErrMillLine, ExpectNoRecords},
+    {"T1 FLAT -6 50", 1, kTxlErrMillLine, ExpectNoRecords},
+    {"T1 FLAT abc 50", 1, kTxlErrMillLine, ExpectNoRecords},
+    {"T1 FLAT 1e20 50", 1, kTxlErrMillLine, ExpectNoRecords},
+    {"T1 FLAT 1e400 50", 1, kTxlErrMillLine, ExpectNoRecords},
+    {"T1 FLAT 10 1e20 5", 1, kTxlErrMillLine, ExpectNoRecords},
+    {"T1 FLAT 10000 10000 5", 0, 0, [](tagToolMagazine* m) { EXPECT_DOUBLE_EQ(m->toolList->dia, 10000); }},
     {"T1 TAPERED 0 50 10 2 0 10", 0, 0, [](tagToolMagazine* m) { EXPECT_NEAR(m->toolList->dia, 4, 1e-12); }},
     {"T1 BULLNOSE 10 50 20 6", 1, kTxlErrMillLine, ExpectNoRecords},
     {"T-7 FLAT 10", 0, 0, [](tagToolMagazine* m) { EXPECT_EQ(m->toolList->number, 7); }},
@@ -129,6 +136,15 @@ TEST(ToolFileReader, DuplicatesKeepTheFirstRecordAndAreListed)
     wchar_t text[64];
     EXPECT_EQ(CheckErrorTool(m, text, 64), kTxlErrArgument);
     EXPECT_STREQ(text, L"H5, T7"); // newest first; the named duplicate is not listed
+}
+
+TEST(ToolFileReader, DuplicatesWithTheWidestNumbersAreListedWhole)
+{
+    ToolFileFixture file;
+    ASSERT_EQ(file.Read("D1111111111 5\nD1111111111 6\nH2147483647 1\nH2147483647 2\n"), 0);
+    wchar_t text[64];
+    EXPECT_EQ(CheckErrorTool(file.magazine(), text, 64), kTxlErrArgument);
+    EXPECT_STREQ(text, L"H2147483647, D1111111111");
 }
 
 TEST(ToolFileReader, AttributeLinesApplyToTheRecordOfTheLineBefore)

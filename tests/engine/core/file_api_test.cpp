@@ -180,6 +180,7 @@ TEST_F(FileApiTest, WorkExportsFailLoudlyOrDoNothingByEngineMode)
     ASSERT_EQ(guiGetMessageTotalCount(), 2);
     EXPECT_EQ(guiGetMessage(0)->code, kMsgSaveWorkFailed);
     EXPECT_EQ(guiGetMessage(1)->code, kMsgExportFailed);
+    EXPECT_EQ(std::wstring(guiGetMessage(1)->detail), L"/w/a.stl") << "the failed export names its file";
     EXPECT_EQ(guiCheckStdWrk(L""), 1);
 }
 

@@ -92,16 +92,19 @@ TEST_F(ToolFiles, ToolNamingAMissingHolderIsReportedAndRepaired)
 
 TEST_F(ToolFiles, MalformedLinesAreLeftOutAndListedAsFaulty)
 {
-    // T2's cutting length exceeds its length; T3 lacks its sizes; the third line is noise.
-    const std::wstring path = writeFile("T1 FLAT 10 50 20 1\nT2 FLAT 10 20 50 1\n\x01\x02garbage\nT3 BALL\n", L"tol-");
+    // T2's cutting length exceeds its length; T3 lacks its sizes; the third line is noise;
+    // T4 is wider than any cutter, T6 has no diameter; D1111111111 comes twice.
+    const std::wstring path = writeFile("T1 FLAT 10 50 20 1\nT2 FLAT 10 20 50 1\n\x01\x02garbage\nT3 BALL\n"
+                                        "T4 FLAT 1e20 50 20\nT6 FLAT x 50\nD1111111111 5\nD1111111111 6\n",
+                                        L"tol-");
     EXPECT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
     EXPECT_NE(txlGetToolStation(magazine(), 1), nullptr);
-    EXPECT_EQ(txlGetToolStation(magazine(), 2), nullptr);
-    EXPECT_EQ(txlGetToolStation(magazine(), 3), nullptr);
+    for (int32_t refused : {2, 3, 4, 6})
+        EXPECT_EQ(txlGetToolStation(magazine(), refused), nullptr) << refused;
     wchar_t faulty[512] = {};
     EXPECT_NE(CheckErrorTool(magazine(), faulty, 512), 0);
-    EXPECT_NE(std::wstring(faulty).find(L"T2"), std::wstring::npos) << faulty;
-    EXPECT_NE(std::wstring(faulty).find(L"T3"), std::wstring::npos) << faulty;
+    for (const wchar_t* listed : {L"T2", L"T3", L"T4", L"T6", L"D1111111111"})
+        EXPECT_NE(std::wstring(faulty).find(listed), std::wstring::npos) << faulty;
 }
 
 TEST_F(ToolFiles, AddingKeepsEarlierToolsAndTheRegisteredFile)

@@ -28,6 +28,12 @@ TEST_F(WorkTileTest, BoxCylinderAndStlWorksGetStocksOfTheirVolume)
     txpos lo, hi;
     wrkGetWorkMinMax(&hi, 0, 0, 0, 0, &lo);
     EXPECT_NEAR(hi.x - lo.x, 40, 0.01);
+    // The standard stocks are this process's own: they go when it ends.
+    wchar_t standard[kWrkPathChars];
+    wrkGetWorkFilePath(0, standard);
+    EXPECT_TRUE(platPathExists(standard));
+    wrkRemoveStdStockFiles();
+    EXPECT_FALSE(platPathExists(standard));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -297,18 +298,26 @@ TEST_F(StlFiles, BinaryEdgesAndFailures)
     EXPECT_EQ(g_delivered.size(), 3u);
 }
 
+// Values that are no finite number, in either form, are refused rather than read as 0 or
+// taken as a point at infinity.
 TEST_F(StlFiles, NotANumberIsReported)
 {
     std::string text = "solid\n" + Facet("0 0 1", {"0 0 0", "1 0 0", "0 1 0"});
-    float nan = std::nanf("");
-    std::string record(50, '\0');
-    const float values[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, nan, 1, 0};
-    std::memcpy(&record[0], values, sizeof(values));
-    std::string binary = std::string(80, '\0') + std::string("\1\0\0\0", 4) + record;
-    std::wstring path = WriteFile("nan.stl", binary);
-    EXPECT_EQ(slReadSTL(path.c_str(), Collect), kSlStlNotNumber);
-    EXPECT_EQ(slCheckSTL(path.c_str()), kSlStlNotNumber);
-    EXPECT_EQ(slCountSTL(path.c_str()), kSlStlNotNumber);
+    std::vector<std::string> files;
+    for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        std::string record(50, '\0');
+        const float values[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, bad, 1, 0};
+        std::memcpy(&record[0], values, sizeof(values));
+        files.push_back(std::string(80, '\0') + std::string("\1\0\0\0", 4) + record);
+    }
+    for (const char* bad : {"1 nan 0", "1 inf 0", "-inf 1 0", "1 abc 0"})
+        files.push_back("solid\n" + Facet("0 0 1", {"0 0 0", bad, "0 1 0"}) + "endsolid\n");
+    for (const std::string& file : files) {
+        std::wstring path = WriteFile("bad.stl", file);
+        EXPECT_EQ(slReadSTL(path.c_str(), Collect), kSlStlNotNumber) << file.substr(0, 60);
+        EXPECT_EQ(slCheckSTL(path.c_str()), kSlStlNotNumber);
+        EXPECT_EQ(slCountSTL(path.c_str()), kSlStlNotNumber);
+    }
     EXPECT_EQ(slCheckSTL(WriteFile("fine.stl", text + "endsolid\n").c_str()), 0);
 }
 
