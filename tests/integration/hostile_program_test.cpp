@@ -1,0 +1,98 @@
+// Hostile NC programs through the example job's engine (definition, tools, box stock,
+// cutting on): typos, macro values out of range, endless loops and message floods each end
+// with a message, in bounded time and memory, and never cut or skip a move silently.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "example_job.h"
+#include "job_session.h"
+#include "message_list.h"
+#include "motion_state.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "gui_engine.h"
+#include "block_parser.h"
+#include "macro_eval.h"
+
+namespace {
+
+// Every message of the list with a negative code, one per line.
+std::string reportedErrors()
+{
+    std::string out;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code < 0)
+            out += std::to_string(n->msg.code) + " " + platToUtf8(n->msg.text) + " [" + platToUtf8(n->msg.detail) +
+                   "]\n";
+    return out;
+}
+
+bool reported(long code)
+{
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == code)
+            return true;
+    return false;
+}
+
+class HostileProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::wstring temp;
+        ASSERT_TRUE(platTempFolder(&temp));
+        std::string pattern = platToUtf8(temp) + "hostile-program-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = platFromUtf8(pattern) + L"/";
+        ASSERT_EQ(jobStartEngine(folder_, false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0) << reportedErrors();
+        stockBefore_ = jobStockVolume();
+    }
+    void TearDown() override
+    {
+        guiTermDll();
+        std::error_code ignored;
+        std::filesystem::remove_all(platToUtf8(folder_), ignored);
+    }
+
+    // Writes the program beside the engine's data and runs it from a reset to its end.
+    void run(const std::string& program)
+    {
+        const std::wstring path = folder_ + L"hostile.nc";
+        std::ofstream(platToUtf8(path), std::ios::binary | std::ios::trunc) << program;
+        ASSERT_EQ(jobRun(path), 0);
+    }
+    double removed() { return stockBefore_ - jobStockVolume(); }
+
+    const ExampleJob job_;
+    std::wstring folder_;
+    double stockBefore_ = 0.0;
+};
+
+// One-line typos whose macro statement ends at the very end of the block: each is
+// reported (the scan never reads past the block's end).
+TEST_F(HostileProgram, StatementsEndingTheBlockAreReported)
+{
+    struct Case {
+        const char* typo;
+        long code;
+    };
+    const Case cases[] = {
+        {"#24", kMsgNumberWithoutAddress},          {"#06", kMsgNumberWithoutAddress},
+        {"#1=1#0", kMsgNumberWithoutAddress},       {"#10000000000", kMsgNumberWithoutAddress},
+        {"#####1", kMsgMacroSyntax},                {"X#", kMsgMacroSyntax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typo);
+        run(std::string("G90 G00 X10. Y20. Z50.\n") + c.typo + "\nG00 X30.\nM30\n");
+        EXPECT_TRUE(reported(c.code)) << reportedErrors();
+        msgResetList(0);
+    }
+}
+
+} // namespace
