@@ -95,4 +95,42 @@ TEST_F(HostileProgram, StatementsEndingTheBlockAreReported)
     }
 }
 
+// A macro value out of the address's range or not a finite number stops its block with
+// a message: the move is neither cut nor skipped silently, and the run's totals stay numbers.
+TEST_F(HostileProgram, MacroValuesOutOfRangeStopTheirBlock)
+{
+    struct Case {
+        const char* name;
+        const char* setup; // blocks before the move; the move is "G01 X#1"
+        long code;
+    };
+    const Case cases[] = {
+        {"1e6", "#1=1000000", kMsgTooManyIntDigits},
+        {"1e24", "#1=1000000000000*1000000000000", kMsgTooManyIntDigits},
+        {"inf", "#2=1000000000000000000000000000000000000000\n#1=#2*#2*#2*#2*#2*#2*#2*#2*#2", kMsgMacroSyntax},
+        {"NaN", "#1=ACOS[2]", kMsgMacroSyntax},
+        {"inf in the word", "#1=[EXP[1000]]", kMsgMacroSyntax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // the tool plunges beside the stock, so only the refused move could cut
+        run(std::string("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F300.\n") + c.setup +
+            "\nG01 X#1 F1200.\nG00 Z40.\nM30\n");
+        EXPECT_TRUE(reported(c.code)) << reportedErrors();
+        EXPECT_NEAR(removed(), 0.0, 1e-6 * stockBefore_);
+        EXPECT_TRUE(std::isfinite(motRunTotals().cutTime));
+        EXPECT_TRUE(std::isfinite(motRunTotals().cutLength));
+        msgResetList(0);
+    }
+}
+
+// Within range the same move cuts what its length implies.
+TEST_F(HostileProgram, MacroValueWithinRangeCutsItsSlot)
+{
+    run("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F300.\n#1=120.\nG01 X#1 F1200.\nG00 Z40.\nM30\n");
+    EXPECT_EQ(reportedErrors(), "");
+    const double slot = job_.stockX * 2.0 * job_.toolRadius * (job_.stockZ - 25.0);
+    EXPECT_NEAR(removed(), slot, slot * 0.02);
+}
+
 } // namespace
