@@ -3,11 +3,13 @@
 // with a message, in bounded time and memory, and never cut or skip a move silently.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "example_job.h"
 #include "job_session.h"
@@ -16,10 +18,23 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "gui_engine.h"
+#include "engine_texts.h"
+#include "program_text.h"
+#include "run_options.h"
+#include "run_state.h"
 #include "block_parser.h"
 #include "macro_eval.h"
 
 namespace {
+
+// Every message of the list, one per line with its code.
+std::string reportedMessages()
+{
+    std::string out;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        out += std::to_string(n->msg.code) + " " + platToUtf8(n->msg.text) + "\n";
+    return out;
+}
 
 // Every message of the list with a negative code, one per line.
 std::string reportedErrors()
@@ -60,12 +75,19 @@ protected:
         std::filesystem::remove_all(platToUtf8(folder_), ignored);
     }
 
-    // Writes the program beside the engine's data and runs it from a reset to its end.
-    void run(const std::string& program)
+    // Writes the program beside the engine's data and opens it.
+    void open(const std::string& program)
     {
         const std::wstring path = folder_ + L"hostile.nc";
         std::ofstream(platToUtf8(path), std::ios::binary | std::ios::trunc) << program;
-        ASSERT_EQ(jobRun(path), 0);
+        ASSERT_EQ(prgOpenProgram(path.c_str()), 0);
+    }
+    // Opens the program and runs it from a reset to its end.
+    void run(const std::string& program)
+    {
+        open(program);
+        treset_sw(0);
+        contexec();
     }
     double removed() { return stockBefore_ - jobStockVolume(); }
 
@@ -131,6 +153,54 @@ TEST_F(HostileProgram, MacroValueWithinRangeCutsItsSlot)
     EXPECT_EQ(reportedErrors(), "");
     const double slot = job_.stockX * 2.0 * job_.toolRadius * (job_.stockZ - 25.0);
     EXPECT_NEAR(removed(), slot, slot * 0.02);
+}
+
+// Stops the run the way the GUI's stop button does, after a delay, from its own thread.
+class DelayedStop {
+public:
+    explicit DelayedStop(std::chrono::milliseconds delay)
+        : thread_([delay] {
+              std::this_thread::sleep_for(delay);
+              guiSetGuiStop(1);
+          })
+    {
+    }
+    ~DelayedStop() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
+constexpr const char* kEndlessLoop = "#1=0\nWHILE[1EQ1]DO1\n#1=#1+1\nEND1\nM30\n";
+
+// An endless loop: the reset's pre-scan ends at its block limit with a message, and the
+// run itself goes on until the user stops it.
+TEST_F(HostileProgram, EndlessLoopEndsThePreparationWithAMessage)
+{
+    open(kEndlessLoop);
+    treset_sw(0);
+    EXPECT_TRUE(reported(kTextPreScanBlockLimit)) << reportedMessages();
+    {
+        DelayedStop stop(std::chrono::milliseconds(200));
+        contexec();
+    }
+    EXPECT_EQ(guiGetGuiStopFlag(), 1);
+}
+
+// A stop while the reset's pre-scan loops ends the pre-scan with a message and is kept
+// for the run: the run stops after its first block.
+TEST_F(HostileProgram, StopDuringThePreparationIsKeptForTheRun)
+{
+    open(kEndlessLoop);
+    {
+        DelayedStop stop(std::chrono::milliseconds(100));
+        treset_sw(0);
+    }
+    EXPECT_TRUE(reported(kTextPreScanStopped)) << reportedMessages();
+    EXPECT_FALSE(reported(kTextPreScanBlockLimit));
+    contexec();
+    EXPECT_EQ(guiGetGuiStopFlag(), 1);
+    EXPECT_EQ(runState().blockCounter, 1);
 }
 
 } // namespace
