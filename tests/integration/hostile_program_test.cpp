@@ -18,6 +18,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "gui_engine.h"
+#include "gui_messages.h"
 #include "engine_texts.h"
 #include "program_text.h"
 #include "run_options.h"
@@ -201,6 +202,25 @@ TEST_F(HostileProgram, StopDuringThePreparationIsKeptForTheRun)
     contexec();
     EXPECT_EQ(guiGetGuiStopFlag(), 1);
     EXPECT_EQ(runState().blockCounter, 1);
+}
+
+// A flood of tool-change notices: the list keeps its newest records within its capacity,
+// counts the dropped ones, and the shown count that announces new messages keeps growing.
+TEST_F(HostileProgram, MessageFloodKeepsTheListWithinItsCapacity)
+{
+    constexpr long kChanges = 100000;
+    run("#1=0\nWHILE[#1LT" + std::to_string(kChanges / 2) + "]DO1\nT1 M06\nT3 M06\n#1=#1+1\nEND1\nM30\n");
+    const MessageList& list = *msgList();
+    EXPECT_EQ(reportedErrors(), "");
+    EXPECT_LE(static_cast<long>(list.blocks.size()) * kMsgRecordsPerBlock, kMsgListCapacity);
+    EXPECT_GE(msgCountShown(), kChanges);
+    EXPECT_GT(list.droppedRecords, 0);
+    EXPECT_EQ(guiGetMessageTotalCount() - guiGetMessageCount(kMsgShowAll), list.droppedRecords);
+    const long shown = guiGetMessageCount(kMsgShowAll);
+    ASSERT_NE(guiGetMessage(0), nullptr);
+    ASSERT_NE(guiGetMessage(shown - 1), nullptr);
+    EXPECT_EQ(guiGetMessage(shown - 1), &list.last->msg);
+    EXPECT_EQ(guiGetMessage(shown), nullptr);
 }
 
 } // namespace
