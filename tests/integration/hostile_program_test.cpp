@@ -213,7 +213,7 @@ TEST_F(HostileProgram, MessageFloodKeepsTheListWithinItsCapacity)
     const MessageList& list = *msgList();
     EXPECT_EQ(reportedErrors(), "");
     EXPECT_LE(static_cast<long>(list.blocks.size()) * kMsgRecordsPerBlock, kMsgListCapacity);
-    EXPECT_GE(msgCountShown(), kChanges);
+    EXPECT_GE(msgCountShown(), kChanges - 1); // the first T1 may find T1 in the spindle
     EXPECT_GT(list.droppedRecords, 0);
     EXPECT_EQ(guiGetMessageTotalCount() - guiGetMessageCount(kMsgShowAll), list.droppedRecords);
     const long shown = guiGetMessageCount(kMsgShowAll);
