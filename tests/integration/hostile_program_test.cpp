@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr long kMsgNoFeedrate = -1200;
+
 // Every message of the list, one per line with its code.
 std::string reportedMessages()
 {
@@ -202,6 +204,14 @@ TEST_F(HostileProgram, StopDuringThePreparationIsKeptForTheRun)
     contexec();
     EXPECT_EQ(guiGetGuiStopFlag(), 1);
     EXPECT_EQ(runState().blockCounter, 1);
+}
+
+// A feed of zero is reported where it is written: the move would cut in no time at all.
+TEST_F(HostileProgram, ZeroFeedIsReported)
+{
+    run("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F0\nM30\n");
+    EXPECT_TRUE(reported(kMsgNoFeedrate)) << reportedErrors();
+    EXPECT_TRUE(std::isfinite(motRunTotals().cutTime));
 }
 
 // A flood of tool-change notices: the list keeps its newest records within its capacity,
