@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr long kMsgNoFeedrate = -1200;
+constexpr long kMsgZeroFeed = -6002;
 
 // Every message of the list, one per line with its code.
 std::string reportedMessages()
@@ -210,7 +210,7 @@ TEST_F(HostileProgram, StopDuringThePreparationIsKeptForTheRun)
 TEST_F(HostileProgram, ZeroFeedIsReported)
 {
     run("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F0\nM30\n");
-    EXPECT_TRUE(reported(kMsgNoFeedrate)) << reportedErrors();
+    EXPECT_TRUE(reported(kMsgZeroFeed)) << reportedErrors();
     EXPECT_TRUE(std::isfinite(motRunTotals().cutTime));
 }
 
