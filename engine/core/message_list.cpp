@@ -306,6 +306,9 @@ void msgTermList()
     msgResetList(0);
     g_list.reset();
     msgLogClose();
+    // a detail text left by the last report of this engine must not reach the next one's
+    g_detail.clear();
+    g_traceLine.clear();
 }
 
 long msgReportArgs(long code, long cause, long location, long flags, const MsgArg* args, size_t count)
