@@ -38,6 +38,8 @@ const trxConstLanguageTag kGuiTexts[] = {
     {9240, L"The work file was made for another grid kind: %s"},
     {9241, L"The work file was made for another grid kind and was converted."},
     {9400, L"Program formula check reached the end of the program text."},
+    {9401, L"The preparation of the run ended after %ld blocks before the end of the program (does it loop for ever?)."},
+    {9402, L"The preparation of the run was stopped after %ld blocks."},
 };
 
 const trxConstLanguageTag kMessageTexts[] = {

@@ -15,4 +15,6 @@ long engMessageInfoTextCount();
 constexpr long kTextPositionMinimum = 9021;
 constexpr long kTextPositionMaximum = 9022;
 constexpr long kTextFormulaCheckEnd = 9400;
+constexpr long kTextPreScanBlockLimit = 9401;
+constexpr long kTextPreScanStopped = 9402;
 constexpr long kTextStatusLabelBase = 1100; // + item index: default label of a status item

@@ -96,8 +96,71 @@ bool addRecordBlock(MessageList& list)
     return true;
 }
 
+bool isQueued(const MessageList& list, const MessageNode* node)
+{
+    return std::find(list.pending.begin(), list.pending.end(), node) != list.pending.end();
+}
+
+// The oldest record that no pending-error entry refers to, preferring one that is not an
+// error among the first few; null when every record is queued.
+MessageNode* oldestDroppable(MessageList& list, MessageNode** before)
+{
+    constexpr int kErrorSkipLimit = 64;
+    MessageNode* fallback = nullptr;
+    MessageNode* fallbackBefore = nullptr;
+    int looked = 0;
+    for (MessageNode *prev = nullptr, *n = list.first; n; prev = n, n = n->next) {
+        if (isQueued(list, n))
+            continue;
+        if (n->msg.kind != kMsgError) {
+            *before = prev;
+            return n;
+        }
+        if (!fallback) {
+            fallback = n;
+            fallbackBefore = prev;
+        }
+        if (++looked >= kErrorSkipLimit)
+            break;
+    }
+    *before = fallbackBefore;
+    return fallback;
+}
+
+void releaseRecord(MessageList& list, MessageNode* node);
+
+// Takes the oldest droppable record out of the list and gives it back to the free records.
+bool dropOldestRecord(MessageList& list)
+{
+    MessageNode* before = nullptr;
+    MessageNode* victim = oldestDroppable(list, &before);
+    if (!victim)
+        return false;
+    (before ? before->next : list.first) = victim->next;
+    if (list.last == victim)
+        list.last = before;
+    if (list.current == victim)
+        list.current = nullptr;
+    list.displayCache = nullptr;
+    --list.kindCounts[victim->msg.kind];
+    if (victim->displayNo >= 0) {
+        ++list.droppedShown;
+        list.renumberDisplay = true;
+    }
+    ++list.droppedRecords;
+    releaseRecord(list, victim);
+    return true;
+}
+
+int64_t recordsInList(const MessageList& list)
+{
+    return static_cast<int64_t>(list.blocks.size()) * kMsgRecordsPerBlock;
+}
+
 MessageNode* takeRecord(MessageList& list)
 {
+    if (!list.freeRecords && recordsInList(list) >= kMsgListCapacity)
+        dropOldestRecord(list);
     if (!list.freeRecords && !addRecordBlock(list))
         return nullptr;
     MessageNode* node = list.freeRecords;
@@ -243,6 +306,9 @@ void msgTermList()
     msgResetList(0);
     g_list.reset();
     msgLogClose();
+    // a detail text left by the last report of this engine must not reach the next one's
+    g_detail.clear();
+    g_traceLine.clear();
 }
 
 long msgReportArgs(long code, long cause, long location, long flags, const MsgArg* args, size_t count)
@@ -372,11 +438,26 @@ MessageNode* msgFindBySerial(long serial)
     return nullptr;
 }
 
+namespace {
+// Display numbers run from 0 over the shown records in the list, as after a reset.
+void renumberDisplay(MessageList& list)
+{
+    list.displayCounter = 0;
+    for (MessageNode* n = list.first; n; n = n->next)
+        if (n->displayNo >= 0)
+            n->displayNo = list.displayCounter++;
+    list.renumberDisplay = false;
+    list.displayCache = nullptr;
+}
+} // namespace
+
 MessageNode* msgFindByDisplayNo(long displayNo)
 {
     if (!g_list || displayNo < 0)
         return nullptr;
     MessageList& list = *g_list;
+    if (list.renumberDisplay)
+        renumberDisplay(list);
     MessageNode* cached = list.displayCache;
     if (cached && cached->displayNo == displayNo)
         return cached;
@@ -444,7 +525,10 @@ long msgCountKinds(long mask)
     return sum;
 }
 
-long msgCountShown() { return g_list ? msgCountKinds(g_list->showMask) : -1; }
+long msgCountShown()
+{
+    return g_list ? msgCountKinds(g_list->showMask) + static_cast<long>(g_list->droppedShown) : -1;
+}
 
 long msgResetList(long mask)
 {
@@ -486,6 +570,9 @@ long msgResetList(long mask)
     }
     list.current = nullptr;
     list.displayCache = nullptr;
+    list.droppedRecords = 0;
+    list.droppedShown = 0;
+    list.renumberDisplay = false;
     return 0;
 }
 

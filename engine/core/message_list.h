@@ -22,6 +22,9 @@ constexpr long kMsgRemember = 0x80;
 
 constexpr int32_t kMsgShowAll = 31;
 constexpr int kMsgRecordsPerBlock = 500;
+// The list holds at most this many records (about 37 MB); past it the oldest records make
+// room for new ones and are counted as dropped.
+constexpr int kMsgListCapacity = 20 * kMsgRecordsPerBlock;
 constexpr size_t kMsgDetailChars = 512;
 
 // A MessageLocation: function number in bits 0-23, call site in bits 24-31.
@@ -79,6 +82,11 @@ struct MessageList {
     std::wstring pendingCauseDetail;
     MessageNode* current = nullptr;
     MessageNode* displayCache = nullptr;
+    // Records dropped since the last reset to keep the list within its capacity, and how
+    // many of them were shown; display numbers are given out again before the next lookup.
+    int64_t droppedRecords = 0;
+    int64_t droppedShown = 0;
+    bool renumberDisplay = false;
     // pending-error queue
     std::deque<MessageNode*> pending;
     int16_t simErrorDetected = 0;
@@ -108,7 +116,9 @@ long msgSetLinkedRecord(long serial, long number);
 long msgSetCauseLocation(long location);
 // Sum of the per-kind counts of the kinds in the mask; -1 without a list.
 long msgCountKinds(long mask);
-// Shown records: the counts of the kinds in the show mask.
+// Shown records reported since the last reset: the counts of the kinds in the show mask,
+// records dropped to keep the list within its capacity included, so that it grows with
+// every new shown message.
 long msgCountShown();
 long msgResetList(long mask);
 // The remembered message of the last report with kMsgRemember; the caller clears it.

@@ -4,6 +4,7 @@
 
 #include "modal_state.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -188,6 +189,26 @@ void placeTemporaryStop()
         return;
     t.storage[end] = t.syntax.stopMark1;
     run.temporaryStop = end;
+}
+
+// A program that loops for ever must not hang the reset: the pre-scan runs at most this many
+// blocks per character of program text, and never fewer than the minimum, so that long
+// programs and loops of a legitimate size are scanned to their end.
+constexpr int64_t kPreScanBlocksPerChar = 10;
+constexpr int64_t kPreScanMinBlocks = 1'000'000;
+bool g_preScanStopped = false;
+
+int64_t preScanBlockLimit(const ProgramText& t)
+{
+    return std::max(kPreScanMinBlocks, kPreScanBlocksPerChar * t.endOfText);
+}
+
+// The pre-scan ended before the end of the program: its progress total, extents and tool
+// list cover only the blocks it ran.
+void reportPreScanCut(long text, int64_t blocksRun)
+{
+    msgReport(text, 0, msgLocation(kFnTreset, text == kTextPreScanStopped ? 2 : 1), kMsgNoBlockPosition | kMsgAsInformation,
+              static_cast<long>(blocksRun));
 }
 
 void endOfRunCleanup()
@@ -439,6 +460,9 @@ long runPreScan()
     if (!t.libraryFlag)
         prgLoadMaclib();
     prgCursorToTop();
+    const int64_t blockLimit = preScanBlockLimit(t);
+    const int32_t userStops = run.guiStopCount;
+    int64_t blocksRun = 0;
     for (;;) {
         const int64_t previous = t.currentBlock.start;
         const bool moved = prgCursorToNextBlock() == 0;
@@ -451,6 +475,15 @@ long runPreScan()
         restoreCallStopMark(previous + static_cast<int64_t>(text.size()));
         if (!moved || run.programEnd == 1 || run.cycleStopRequest || run.preScanAlarm)
             break;
+        if (++blocksRun >= blockLimit) {
+            reportPreScanCut(kTextPreScanBlockLimit, blocksRun);
+            break;
+        }
+    }
+    if (run.cycleStopRequest && run.guiStopCount != userStops) {
+        // the user's stop, not the program's: the run that follows the reset honours it again
+        g_preScanStopped = true;
+        reportPreScanCut(kTextPreScanStopped, blocksRun);
     }
     msgSwitches().silentEvaluation = savedSilent;
     run.programEnd = 0;
@@ -625,6 +658,7 @@ void prepareRun()
         run.maclibSerial = t.loadSerial;
     }
     prgSetExecStart();
+    g_preScanStopped = false;
     const bool full = t.loadSerial != run.preparedLoadSerial ||
                       engState().machineDefinitionState != run.preparedDefinitionState;
     if (full) {
@@ -659,6 +693,8 @@ void prepareRun()
     run.blockCounter = 0;
     run.temporaryStop = -1;
     statClearItemTexts();
+    if (g_preScanStopped)
+        run.cycleStopRequest = 1;
 }
 
 } // namespace

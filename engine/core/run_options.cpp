@@ -84,7 +84,12 @@ void guiSetOpSkipPrj(long packed)
 
 long guiGetOpSkipPrj() { return g_options.packedSkip; }
 
-void guiSetGuiStop(int16_t value) { runState().cycleStopRequest = value; }
+void guiSetGuiStop(int16_t value)
+{
+    if (value)
+        ++runState().guiStopCount;
+    runState().cycleStopRequest = value;
+}
 std::atomic<int16_t>* guiGetGuiStop() { return &runState().cycleStopRequest; }
 void guiSetGuiStopFlag(int16_t value) { runState().guiStopFlag = value; }
 int16_t guiGetGuiStopFlag() { return runState().guiStopFlag; }

@@ -61,6 +61,9 @@ struct RunState {
     int16_t runBlocked = 0;
     SharedFlag<int16_t> cycleStopRequest{0};
     SharedFlag<int16_t> guiStopFlag{0};
+    // Stops the user asked for through guiSetGuiStop; the pre-scan tells them from the
+    // program's own stops, which raise the same request.
+    SharedFlag<int32_t> guiStopCount{0};
     int16_t cycleExpansionMarker = 0;
     int16_t stepMode = 0;   // macro-debugger stepping: 1 step over, 2 step out
     int32_t stepLevel = 0;

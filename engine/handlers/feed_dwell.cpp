@@ -19,6 +19,7 @@ constexpr int32_t kStatusFeed = 11;
 constexpr long kLocationFeed = 154;
 constexpr long kLocationDwell = 11;
 constexpr double kSecondsPerMinute = 60.0;
+constexpr long kMsgZeroFeed = -6002; // cutting with zero feed
 
 struct FeedWordCache {
     int32_t serial = -1;
@@ -93,6 +94,9 @@ long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
     }
     if (!address)
         return -1;
+    // a feed of zero would cut in no time at all: said once, where it is written
+    if (m.feedModal <= 0)
+        ncReportBlockMessage(kMsgZeroFeed, kLocationFeed);
     mofPutMotion(kFeedChangeCode, &m.feedModal, kMotionTypePosition, kLineKindNone);
     statTouchItem(kStatusFeed);
     m.feedMax = std::fmax(m.feedMax, m.feedModal);

@@ -746,6 +746,10 @@ tagMacroEvalResult evaluateGroup(tagMacroToken* first)
         t->integerForm = inner.integerForm;
     }
     tagMacroEvalResult r = evaluateRelation(first);
+    // An overflow or a function outside its domain (EXP[1000], ACOS[2]) fails the group like
+    // an operation that cannot be done: no infinity or NaN ever reaches a variable or a word.
+    if (!r.errorCode && r.complete && !std::isfinite(r.value))
+        r.errorCode = kMacroOperationFailed;
     if (r.errorCode) {
         wchar_t detail[40];
         std::swprintf(detail, 40, L"DetailCode.%ld", static_cast<long>(r.errorCode));

@@ -47,6 +47,13 @@ bool scaledByLeastIncrement(wchar_t c)
     }
 }
 
+// A controller value has no written digits to count: its magnitude is held to the integer
+// digits the address allows instead, and a value that is not a finite number never passes.
+bool withinIntegerDigits(double value, int32_t maxIntDigits)
+{
+    return std::fabs(value) < std::pow(10.0, maxIntDigits);
+}
+
 // A word whose address was read and whose value is being read.
 struct PendingWord {
     bool active = false;
@@ -291,6 +298,8 @@ long BlockScanner::EndWord(Origin origin)
     }
     if (present == 0)
         return 0; // a controller value without a flag word drops the address
+    if (origin != Origin::Digits && origin != Origin::Text && !withinIntegerDigits(value, a.maxIntDigits))
+        return kMsgTooManyIntDigits;
     return StoreWord(value, hasPoint, present, text[0] ? text : nullptr);
 }
 
@@ -309,6 +318,14 @@ long BlockScanner::ScanComment(const wchar_t*& p)
     }
 }
 
+// Where the scan goes on "after" the position a statement handed back: never past the
+// end of the block, whose terminating NUL or end-of-block character the statement may
+// have stopped on.
+const wchar_t* stepPast(const wchar_t* next)
+{
+    return *next == 0 || ncCharClass(*next) == kCharBlockEnd ? next : next + 1;
+}
+
 long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
 {
     handled = false;
@@ -325,23 +342,21 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
     case kStmtValue:
     case kStmtDigitsPlusValue:
     case kStmtOperator:
-        if (!Pending()) {
-            p = next + 1;
-            return 0;
-        }
+        if (!Pending())
+            return kMsgNumberWithoutAddress; // a value standing alone, like digits with no address
         rc = EndWord(st.result == kStmtValue ? Origin::Value
                      : st.result == kStmtOperator ? Origin::Operator : Origin::DigitsPlusValue);
         p = next;
         return rc;
     case kStmtText:
         rc = Pending() ? EndWord(Origin::Text) : 0;
-        p = next + 1;
+        p = stepPast(next);
         return rc;
     case kStmtRan:
         m_selection.statementRan = true;
-        m_continuation = next + 1;
+        m_continuation = stepPast(next);
         m_continuationSet = true;
-        p = next + 1;
+        p = stepPast(next);
         return 0;
     case kStmtRanMoved:
         m_selection.statementRan = true;
@@ -358,7 +373,7 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
     case kStmtEndWord:
         ncBlockState().flags |= kBlockFlagEndPending;
         rc = EndWord(Origin::Digits);
-        p = next + 1;
+        p = stepPast(next);
         return rc;
     case kStmtActAsG53:
         if ((rc = EndWord(Origin::Digits)) != 0 || (rc = StartWord(L'G')) != 0)
@@ -368,10 +383,10 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
         m_word.anyDigit = true;
         m_word.sign = 1;
         rc = EndWord(Origin::Digits);
-        p = next + 1;
+        p = stepPast(next);
         return rc;
     case kStmtConsumedAfter:
-        p = next + 1;
+        p = stepPast(next);
         return 0;
     default: // consumed, or text for the output
         p = next;

@@ -247,6 +247,30 @@ TEST_F(MessageReporterTest, RecordsGrowPastOneBlock)
     EXPECT_EQ(guiGetMessage(1199)->code, 0);
 }
 
+// Past its capacity the list drops its oldest records, never one a queued error entry
+// refers to; display numbers run on from 0 and the shown count keeps growing.
+TEST_F(MessageReporterTest, FullListDropsItsOldestUnqueuedRecords)
+{
+    msgReport(-2004, 0, 0, kMsgNoBlockPosition); // error, queued
+    const int extra = 3 * kMsgRecordsPerBlock;
+    for (int i = 0; i < kMsgListCapacity + extra; ++i)
+        msgReport(0, 0, 0, kMsgNoBlockPosition | kMsgNoLog, L"line " + std::to_wstring(i));
+    const MessageList& list = *msgList();
+    EXPECT_EQ(static_cast<int>(list.blocks.size()) * kMsgRecordsPerBlock, kMsgListCapacity);
+    EXPECT_EQ(list.droppedRecords, extra + 1);
+    EXPECT_EQ(guiGetMessageCount(kMsgShowAll), kMsgListCapacity);
+    EXPECT_EQ(msgCountShown(), kMsgListCapacity + extra + 1);
+    EXPECT_EQ(guiGetMessage(0)->code, -2004);
+    EXPECT_STREQ(guiGetMessage(1)->text, (L"line " + std::to_wstring(extra + 1)).c_str());
+    EXPECT_STREQ(guiGetMessage(kMsgListCapacity - 1)->text,
+                 (L"line " + std::to_wstring(kMsgListCapacity + extra - 1)).c_str());
+    EXPECT_EQ(guiGetMessage(kMsgListCapacity), nullptr);
+    EXPECT_EQ(guiGetError()->code, -2004);
+    EXPECT_EQ(guiResetMessage(0), 0);
+    EXPECT_EQ(msgList()->droppedRecords, 0);
+    EXPECT_EQ(msgCountShown(), 0);
+}
+
 TEST(MessageTexts, LookupsSearchFromTheirCache)
 {
     static const trxConstLanguageTag table[] = {{1, L"one"}, {5, L"five"}, {9, L""}, {12, L"twelve"}};

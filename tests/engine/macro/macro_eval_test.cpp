@@ -74,6 +74,18 @@ TEST_F(MacroTest, FailedGroupCarriesItsCodeInTheDetailText)
     EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"DetailCode.-90");
 }
 
+// Overflow and functions outside their domain fail like an operation that cannot be done.
+TEST_F(MacroTest, NonFiniteResultsFailTheirGroup)
+{
+    for (const wchar_t* text : {L"EXP[1000]", L"ACOS[2]", L"LN[0]", L"EXP[700]*EXP[700]"}) {
+        messageCodes();
+        const tagMacroEvalResult r = eval(text);
+        EXPECT_EQ(r.errorCode, kMacroOperationFailed) << text;
+        EXPECT_EQ(messageCodes(), std::vector<long>{kMsgMacroSyntax}) << text;
+        EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"DetailCode.-90") << text;
+    }
+}
+
 TEST_F(MacroTest, SqrtOfNegativeReportsAndGivesZero)
 {
     messageCodes();

@@ -4,6 +4,9 @@
 
 #include "controller_select.h"
 
+#include <cwchar>
+#include <limits>
+
 
 TEST_F(ParserFixture, NumbersAreStoredAsWritten)
 {
@@ -171,4 +174,81 @@ TEST_F(ParserFixture, ControllerThatDoesNotMoveOnCannotHangTheScan)
     Parse(L"G01 X1");
     cncSelection().hook = nullptr;
     EXPECT_EQ(Log(), (Ran{L"X1", L"G1"}));
+}
+
+namespace {
+
+// A controller that takes "#" as a statement ending at the block's terminating NUL, with
+// the result and value the test sets.
+int32_t g_endResult = kStmtNothing;
+double g_statementValue = 0.0;
+
+long blockEndHook(long request, wchar_t* text, void* data, long, void*, void*, long)
+{
+    if (request != 6000 || !text || *text != L'#')
+        return 0;
+    ncStatement().result = g_endResult;
+    if (data)
+        *static_cast<StatementValue*>(data) = StatementValue{1, g_statementValue, 0};
+    return reinterpret_cast<long>(text + std::wcslen(text));
+}
+
+} // namespace
+
+// What follows the NUL of a block is never scanned, whatever the statement's result.
+TEST_F(ParserFixture, StatementEndingAtTheBlocksEndNeverReadsPastIt)
+{
+    struct Case {
+        int32_t result;
+        std::vector<long> reported;
+    };
+    const Case cases[] = {
+        {kStmtRan, {}},         {kStmtText, {}},          {kStmtConsumedAfter, {}},
+        {kStmtEndWord, {}},     {kStmtActAsG53, {}},
+        {kStmtValue, {kMsgNumberWithoutAddress}}, {kStmtOperator, {kMsgNumberWithoutAddress}},
+    };
+    cncSelection().hook = blockEndHook;
+    const wchar_t buffer[] = L"#\0X9";
+    for (const Case& c : cases) {
+        Log().clear();
+        msgResetList(0);
+        g_endResult = c.result;
+        Parse(buffer);
+        EXPECT_EQ(Reported(), c.reported) << c.result;
+        EXPECT_EQ(Word(L'X').present, 0) << c.result;
+    }
+    cncSelection().hook = nullptr;
+}
+
+// A controller value is held to the address's limits like written digits; a value that is
+// not a number ends the block.
+TEST_F(ParserFixture, ControllerValuesAreRangeChecked)
+{
+    struct Case {
+        double value;
+        long message; // 0: stored
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {1234.5678, 0},         {-9999999.9, 0}, // X allows seven integer digits
+        {1e7, kMsgTooManyIntDigits}, {-1e24, kMsgTooManyIntDigits}, {1e300, kMsgTooManyIntDigits},
+        {inf, kMsgTooManyIntDigits}, {-inf, kMsgTooManyIntDigits},
+        {std::numeric_limits<double>::quiet_NaN(), kMsgTooManyIntDigits},
+    };
+    cncSelection().hook = blockEndHook;
+    g_endResult = kStmtValue;
+    for (const Case& c : cases) {
+        Log().clear();
+        msgResetList(0);
+        g_statementValue = c.value;
+        Parse(L"G01 X#");
+        if (c.message == 0) {
+            EXPECT_TRUE(Reported().empty()) << c.value;
+            EXPECT_DOUBLE_EQ(Word(L'X').value, c.value);
+        } else {
+            EXPECT_EQ(Reported(), std::vector<long>{c.message}) << c.value;
+            EXPECT_TRUE(Log().empty()) << c.value;
+        }
+    }
+    cncSelection().hook = nullptr;
 }

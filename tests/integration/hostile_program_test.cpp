@@ -1,0 +1,236 @@
+// Hostile NC programs through the example job's engine (definition, tools, box stock,
+// cutting on): typos, macro values out of range, endless loops and message floods each end
+// with a message, in bounded time and memory, and never cut or skip a move silently.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "example_job.h"
+#include "job_session.h"
+#include "message_list.h"
+#include "motion_state.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "gui_engine.h"
+#include "gui_messages.h"
+#include "engine_texts.h"
+#include "program_text.h"
+#include "run_options.h"
+#include "run_state.h"
+#include "block_parser.h"
+#include "macro_eval.h"
+
+namespace {
+
+constexpr long kMsgZeroFeed = -6002;
+
+// Every message of the list, one per line with its code.
+std::string reportedMessages()
+{
+    std::string out;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        out += std::to_string(n->msg.code) + " " + platToUtf8(n->msg.text) + "\n";
+    return out;
+}
+
+// Every message of the list with a negative code, one per line.
+std::string reportedErrors()
+{
+    std::string out;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code < 0)
+            out += std::to_string(n->msg.code) + " " + platToUtf8(n->msg.text) + " [" + platToUtf8(n->msg.detail) +
+                   "]\n";
+    return out;
+}
+
+bool reported(long code)
+{
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == code)
+            return true;
+    return false;
+}
+
+class HostileProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::wstring temp;
+        ASSERT_TRUE(platTempFolder(&temp));
+        std::string pattern = platToUtf8(temp) + "hostile-program-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = platFromUtf8(pattern) + L"/";
+        ASSERT_EQ(jobStartEngine(folder_, false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0) << reportedErrors();
+        stockBefore_ = jobStockVolume();
+    }
+    void TearDown() override
+    {
+        guiTermDll();
+        std::error_code ignored;
+        std::filesystem::remove_all(platToUtf8(folder_), ignored);
+    }
+
+    // Writes the program beside the engine's data and opens it.
+    void open(const std::string& program)
+    {
+        const std::wstring path = folder_ + L"hostile.nc";
+        std::ofstream(platToUtf8(path), std::ios::binary | std::ios::trunc) << program;
+        ASSERT_EQ(prgOpenProgram(path.c_str()), 0);
+    }
+    // Opens the program and runs it from a reset to its end.
+    void run(const std::string& program)
+    {
+        open(program);
+        treset_sw(0);
+        contexec();
+    }
+    double removed() { return stockBefore_ - jobStockVolume(); }
+
+    const ExampleJob job_;
+    std::wstring folder_;
+    double stockBefore_ = 0.0;
+};
+
+// One-line typos whose macro statement ends at the very end of the block: each is
+// reported (the scan never reads past the block's end).
+TEST_F(HostileProgram, StatementsEndingTheBlockAreReported)
+{
+    struct Case {
+        const char* typo;
+        long code;
+    };
+    const Case cases[] = {
+        {"#24", kMsgNumberWithoutAddress},          {"#06", kMsgNumberWithoutAddress},
+        {"#1=1#0", kMsgNumberWithoutAddress},       {"#10000000000", kMsgNumberWithoutAddress},
+        {"#####1", kMsgMacroSyntax},                {"X#", kMsgMacroSyntax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typo);
+        run(std::string("G90 G00 X10. Y20. Z50.\n") + c.typo + "\nG00 X30.\nM30\n");
+        EXPECT_TRUE(reported(c.code)) << reportedErrors();
+        msgResetList(0);
+    }
+}
+
+// A macro value out of the address's range or not a finite number stops its block with
+// a message: the move is neither cut nor skipped silently, and the run's totals stay numbers.
+TEST_F(HostileProgram, MacroValuesOutOfRangeStopTheirBlock)
+{
+    struct Case {
+        const char* name;
+        const char* setup; // blocks before the move; the move is "G01 X#1"
+        long code;
+    };
+    const Case cases[] = {
+        {"1e6", "#1=1000000", kMsgTooManyIntDigits},
+        {"1e24", "#1=1000000000000*1000000000000", kMsgTooManyIntDigits},
+        {"inf", "#2=1000000000000000000000000000000000000000\n#1=#2*#2*#2*#2*#2*#2*#2*#2*#2", kMsgMacroSyntax},
+        {"NaN", "#1=ACOS[2]", kMsgMacroSyntax},
+        {"inf in the word", "#1=[EXP[1000]]", kMsgMacroSyntax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // the tool plunges beside the stock, so only the refused move could cut
+        run(std::string("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F300.\n") + c.setup +
+            "\nG01 X#1 F1200.\nG00 Z40.\nM30\n");
+        EXPECT_TRUE(reported(c.code)) << reportedErrors();
+        EXPECT_NEAR(removed(), 0.0, 1e-6 * stockBefore_);
+        EXPECT_TRUE(std::isfinite(motRunTotals().cutTime));
+        EXPECT_TRUE(std::isfinite(motRunTotals().cutLength));
+        msgResetList(0);
+    }
+}
+
+// Within range the same move cuts what its length implies.
+TEST_F(HostileProgram, MacroValueWithinRangeCutsItsSlot)
+{
+    run("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F300.\n#1=120.\nG01 X#1 F1200.\nG00 Z40.\nM30\n");
+    EXPECT_EQ(reportedErrors(), "");
+    const double slot = job_.stockX * 2.0 * job_.toolRadius * (job_.stockZ - 25.0);
+    EXPECT_NEAR(removed(), slot, slot * 0.02);
+}
+
+// Stops the run the way the GUI's stop button does, after a delay, from its own thread.
+class DelayedStop {
+public:
+    explicit DelayedStop(std::chrono::milliseconds delay)
+        : thread_([delay] {
+              std::this_thread::sleep_for(delay);
+              guiSetGuiStop(1);
+          })
+    {
+    }
+    ~DelayedStop() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
+constexpr const char* kEndlessLoop = "#1=0\nWHILE[1EQ1]DO1\n#1=#1+1\nEND1\nM30\n";
+
+// An endless loop: the reset's pre-scan ends at its block limit with a message, and the
+// run itself goes on until the user stops it.
+TEST_F(HostileProgram, EndlessLoopEndsThePreparationWithAMessage)
+{
+    open(kEndlessLoop);
+    treset_sw(0);
+    EXPECT_TRUE(reported(kTextPreScanBlockLimit)) << reportedMessages();
+    {
+        DelayedStop stop(std::chrono::milliseconds(200));
+        contexec();
+    }
+    EXPECT_EQ(guiGetGuiStopFlag(), 1);
+}
+
+// A stop while the reset's pre-scan loops ends the pre-scan with a message and is kept
+// for the run: the run stops after its first block.
+TEST_F(HostileProgram, StopDuringThePreparationIsKeptForTheRun)
+{
+    open(kEndlessLoop);
+    {
+        DelayedStop stop(std::chrono::milliseconds(100));
+        treset_sw(0);
+    }
+    EXPECT_TRUE(reported(kTextPreScanStopped)) << reportedMessages();
+    EXPECT_FALSE(reported(kTextPreScanBlockLimit));
+    contexec();
+    EXPECT_EQ(guiGetGuiStopFlag(), 1);
+    EXPECT_EQ(runState().blockCounter, 1);
+}
+
+// A feed of zero is reported where it is written: the move would cut in no time at all.
+TEST_F(HostileProgram, ZeroFeedIsReported)
+{
+    run("G90 G17 G54\nT1 M06\nG00 X-20. Y40. Z40.\nG01 Z25. F0\nM30\n");
+    EXPECT_TRUE(reported(kMsgZeroFeed)) << reportedErrors();
+    EXPECT_TRUE(std::isfinite(motRunTotals().cutTime));
+}
+
+// A flood of tool-change notices: the list keeps its newest records within its capacity,
+// counts the dropped ones, and the shown count that announces new messages keeps growing.
+TEST_F(HostileProgram, MessageFloodKeepsTheListWithinItsCapacity)
+{
+    constexpr long kChanges = 100000;
+    run("#1=0\nWHILE[#1LT" + std::to_string(kChanges / 2) + "]DO1\nT1 M06\nT3 M06\n#1=#1+1\nEND1\nM30\n");
+    const MessageList& list = *msgList();
+    EXPECT_EQ(reportedErrors(), "");
+    EXPECT_LE(static_cast<long>(list.blocks.size()) * kMsgRecordsPerBlock, kMsgListCapacity);
+    EXPECT_GE(msgCountShown(), kChanges - 1); // the first T1 may find T1 in the spindle
+    EXPECT_GT(list.droppedRecords, 0);
+    EXPECT_EQ(guiGetMessageTotalCount() - guiGetMessageCount(kMsgShowAll), list.droppedRecords);
+    const long shown = guiGetMessageCount(kMsgShowAll);
+    ASSERT_NE(guiGetMessage(0), nullptr);
+    ASSERT_NE(guiGetMessage(shown - 1), nullptr);
+    EXPECT_EQ(guiGetMessage(shown - 1), &list.last->msg);
+    EXPECT_EQ(guiGetMessage(shown), nullptr);
+}
+
+} // namespace
