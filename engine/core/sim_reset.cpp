@@ -15,6 +15,8 @@
 #include "run_reset.h"
 #include "run_state.h"
 #include "status_items.h"
+#include "tile_cut_volume.h"
+#include "tile_cut_warnings.h"
 
 void simReset()
 {
@@ -23,6 +25,8 @@ void simReset()
     run.cycleStopRequest = 0;
     run.rewindStopReached = 0;
     run.initialProgramRunning = false;
+    wrkInitRunCutVolume(); // the pool's accounting tasks write the totals reset next
+    wrkResetCutWarnings(true);
     motResetRunState(); // before the definition's initial modal block runs
     toolResetStations();
     toolCutState().previousTNumber = 0;
