@@ -200,7 +200,6 @@ TEST_F(TileRun, ProgramCutsTheWorkAndTheVolumeIsCollectedAfterTheRun)
     treset_sw(0);
     const double before = stockVolume(0);
     contexec();
-    wrkCollectSubtractResults();
     for (long code : newMessageCodes())
         EXPECT_GT(code, 0) << "only information, no failure";
     const double expected = 5 * (30 * 10 + M_PI * 25 / 2);

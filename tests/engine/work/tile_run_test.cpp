@@ -10,6 +10,7 @@
 #include "channel_tools.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "sl_bass.h"
 #include "kin_path_record.h"
 #include "run_options.h"
 #include "sl_bass_pool.h"
@@ -19,6 +20,7 @@
 #include "tile_cut_warnings.h"
 #include "tile_fixture.h"
 #include "tool_files.h"
+#include "tool_resolution_check.h"
 #include "txl_tool.h"
 #include "txl_types.h"
 
@@ -75,6 +77,17 @@ protected:
     {
         prepare(program);
         contexec();
+    }
+
+    // The failures (negative codes) reported since the last look; information such as the
+    // tool-change text depends on what ran before.
+    std::vector<long> newFailures()
+    {
+        std::vector<long> failures;
+        for (long code : newMessageCodes())
+            if (code < 0)
+                failures.push_back(code);
+        return failures;
     }
 
     static constexpr int32_t kFineness = 5;
@@ -159,7 +172,7 @@ TEST_F(TileRunAccounting, AFailedSubtractionOfTheLastMoveIsReportedWhenTheRunEnd
     prepare(kSlotProgram);
     spoilBoardAt(20, 15);
     contexec();
-    EXPECT_EQ(newMessageCodes(), std::vector<long>{kMsgSubtractFailed});
+    EXPECT_EQ(newFailures(), std::vector<long>{kMsgSubtractFailed});
     EXPECT_EQ(guiIsModifiedStock(0), 1);
 }
 
@@ -170,12 +183,12 @@ TEST_F(TileRunAccounting, ASingleBlockReportsTheFailureOfItsOwnMove)
     // T1M6, the rapid, the plunge beside the stock: nothing fails yet
     for (int block = 0; block < 3; ++block) {
         blockexec();
-        EXPECT_EQ(newMessageCodes(), std::vector<long>{}) << "block " << block;
+        EXPECT_EQ(newFailures(), std::vector<long>{}) << "block " << block;
     }
     blockexec(); // the slot through the spoiled tile
-    EXPECT_EQ(newMessageCodes(), std::vector<long>{kMsgSubtractFailed});
+    EXPECT_EQ(newFailures(), std::vector<long>{kMsgSubtractFailed});
     blockexec();
-    EXPECT_EQ(newMessageCodes(), std::vector<long>{}) << "reported once";
+    EXPECT_EQ(newFailures(), std::vector<long>{}) << "reported once";
 }
 
 // The tool of a B head tilted by 45 degrees: the swept section of a flat end mill whose
@@ -192,6 +205,14 @@ protected:
         openDefinition(definition);
     }
 
+    void TearDown() override
+    {
+        // the head and its handler are engine-wide: the next test's machine has neither
+        kinPathRecords().fill(KinPathRecord{});
+        kinEngine().slots.fill(nullptr);
+        TileRunTest::TearDown();
+    }
+
     // Runs the slot with the head turned to b degrees; the volume the run removed.
     double cutTiltedSlot(double b)
     {
@@ -203,8 +224,7 @@ protected:
         EXPECT_TRUE(kinCallHandler(out, KIN_CMD_SET_ANGLES, nullptr, &b, nullptr, nullptr));
         const double before = stockVolume(0);
         contexec();
-        for (long code : newMessageCodes())
-            EXPECT_GT(code, 0) << "only information, no failure";
+        EXPECT_EQ(newFailures(), std::vector<long>{});
         const double removed = before - stockVolume(0);
         EXPECT_NEAR(guiGetRunCutVolume(), removed, removed * 0.005) << b;
         return removed;
@@ -236,7 +256,37 @@ TEST_F(TileRunAccounting, ATurningToolOnTheTileStockIsReportedOncePerRun)
     tool->kind = kind;
     slBassThreadPoolWait();
     EXPECT_EQ(stockVolume(0), before);
-    EXPECT_EQ(newMessageCodes(), std::vector<long>{-9998});
+    EXPECT_EQ(newFailures(), std::vector<long>{-9998});
+}
+
+TEST_F(TileRunAccounting, AToolFinerThanTheStocksTilesIsReportedAtItsLoad)
+{
+    buildBox(0, 40, 30, 20, 1);
+    const double resolution = slGetBassTileSize(wrkTileBassOf(0)) * 1.4142135623730951 * 1.2;
+    // T8 is thinner and shorter-edged than the tiles, T9 comfortably larger, T7 a drill
+    // (whose edge is not checked) as thin as T8.
+    wchar_t tools[256];
+    std::swprintf(tools, 256, L"/1 STD_HOLDER 40 60\nT7 DRILL %.4f 60 %.4f 4 /1\nT8 FLAT %.4f 50 %.4f 1 /1\n"
+                              L"T9 FLAT %.4f 50 %.4f 1 /1\n",
+                  resolution / 2, resolution / 2, resolution / 2, resolution / 2, resolution * 2, resolution * 2);
+    ASSERT_EQ(toolLoadTolFile(0, writeFile(platToUtf8(tools), L"tol-").c_str(), 0), 0);
+    struct Case {
+        const char* program;
+        std::vector<long> codes;
+    };
+    const Case cases[] = {
+        {"T8M6\nM30\n", {kMsgToolFinerThanStockWarn, kMsgEdgeShorterThanStockWarn}},
+        {"T7M6\nM30\n", {kMsgToolFinerThanStockWarn}},
+        {"T9M6\nM30\n", {}},
+    };
+    for (const Case& c : cases) {
+        run(c.program);
+        EXPECT_EQ(newFailures(), c.codes) << c.program;
+    }
+    // Outside a run the same tool is an error.
+    ASSERT_EQ(toolSetCurrentStation(0, 8), 0);
+    wrkCheckMillToolsForStock(tileCurrentTool(), true);
+    EXPECT_EQ(newFailures(), (std::vector<long>{kMsgToolFinerThanStock, kMsgEdgeShorterThanStock}));
 }
 
 } // namespace
