@@ -66,7 +66,9 @@ ToolOrientation pathToolOrientation()
     tagSLm4x4s toMachine = identity();
     const KinHandler handler = kinCurrentHandler();
     if (handler == kinSpnB || handler == kinSpnB90) {
-        const KinM4& head = kinCurrentRecord().headMatrix; // column vectors, tool to machine
+        const KinPathRecord& r = kinCurrentRecord();
+        // column vectors, tool to machine: a head mounted turned is turned by its mount first
+        const KinM4 head = handler == kinSpnB90 ? kinM4x4Multiply(r.tiltRotation, r.headMatrix) : r.headMatrix;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 toMachine.m[i * 4 + j] = head[static_cast<size_t>(j * 4 + i)];

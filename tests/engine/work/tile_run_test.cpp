@@ -191,20 +191,11 @@ TEST_F(TileRunAccounting, ASingleBlockReportsTheFailureOfItsOwnMove)
     EXPECT_EQ(newFailures(), std::vector<long>{}) << "reported once";
 }
 
-// The tool of a B head tilted by 45 degrees: the swept section of a flat end mill whose
-// axis leans in the XZ plane, moved along Y straight through the box.
+// The tool of a spindle head turned about Y: a flat end mill (radius 5) moved along Y
+// straight through the 40 x 30 x 20 box, so the removed volume is the tool's section in
+// the XZ plane below the top, times the box's 30 in Y.
 class TileRunTiltedHead : public TileRunTest {
 protected:
-    void SetUp() override
-    {
-        TileRunTest::SetUp();
-        std::string definition = dataFile("fanuc_mill.mch");
-        const size_t zAxis = definition.find("Z_AXIS");
-        ASSERT_NE(zAxis, std::string::npos);
-        definition.insert(zAxis, "MULTIAXIS   SPN_B\r\n");
-        openDefinition(definition);
-    }
-
     void TearDown() override
     {
         // the head and its handler are engine-wide: the next test's machine has neither
@@ -213,12 +204,18 @@ protected:
         TileRunTest::TearDown();
     }
 
-    // Runs the slot with the head turned to b degrees; the volume the run removed.
-    double cutTiltedSlot(double b)
+    // Runs the slot on a machine with that head, turned to b degrees, with the tool tip at
+    // (x, 17); the volume the run removed.
+    double cutSlot(const char* head, double b, double x)
     {
+        std::string definition = dataFile("fanuc_mill.mch");
+        definition.insert(definition.find("Z_AXIS"), std::string("MULTIAXIS   ") + head + "\r\n");
+        openDefinition(definition);
         buildBox(0, 40, 30, 20, kFineness);
         EXPECT_EQ(guiBatchSetCutVolume(1), 0);
-        prepare("T1M6\nG90G00X20.Y-10.Z30.\nG01Z17.F500\nY40.\nG00Z60.\nM30\n");
+        char program[128];
+        std::snprintf(program, sizeof program, "T1M6\nG90G00X%.3fY-10.Z30.\nG01Z17.F500\nY40.\nG00Z60.\nM30\n", x);
+        prepare(program);
         txpos out{};
         // No block turns the head yet (the rotary moves are not built): set it for the run.
         EXPECT_TRUE(kinCallHandler(out, KIN_CMD_SET_ANGLES, nullptr, &b, nullptr, nullptr));
@@ -226,20 +223,29 @@ protected:
         contexec();
         EXPECT_EQ(newFailures(), std::vector<long>{});
         const double removed = before - stockVolume(0);
-        EXPECT_NEAR(guiGetRunCutVolume(), removed, removed * 0.005) << b;
+        EXPECT_NEAR(guiGetRunCutVolume(), removed, removed * 0.005) << head << " B" << b;
         return removed;
     }
 };
 
 TEST_F(TileRunTiltedHead, TheSlotIsCutWithTheToolAtTheHeadsTilt)
 {
-    // Upright, 3 deep: a 10 x 3 section.
-    EXPECT_NEAR(cutTiltedSlot(0), 10 * 3 * 30, 10 * 3 * 30 * 0.01);
     // At 45 degrees the section is the part of the tool's 10-wide band below the top:
-    // with h = 3 / cos 45 along the axis, the area is (r + h)^2 / 2 for r = 5.
+    // with h = 3 / cos 45 along the axis, the area is (r + h)^2 / 2.
     const double h = 3 / std::cos(M_PI / 4);
-    const double tilted = (5 + h) * (5 + h) / 2 * 30;
-    EXPECT_NEAR(cutTiltedSlot(45), tilted, tilted * 0.01);
+    struct Case {
+        const char* head;
+        double b, x, section;
+    };
+    const Case cases[] = {
+        {"SPN_B", 0, 20, 10 * 3},                  // upright, 3 deep
+        {"SPN_B", 45, 20, (5 + h) * (5 + h) / 2},  // leaning towards +X
+        {"SPN_B90", 0, 30, 10 * 8},                // lying along +X: the last 10 of X, 8 high
+    };
+    for (const Case& c : cases) {
+        const double expected = c.section * 30;
+        EXPECT_NEAR(cutSlot(c.head, c.b, c.x), expected, expected * 0.01) << c.head << " B" << c.b;
+    }
 }
 
 TEST_F(TileRunAccounting, ATurningToolOnTheTileStockIsReportedOncePerRun)
