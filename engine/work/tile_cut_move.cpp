@@ -9,6 +9,7 @@
 #include "engine_state.h"
 #include "kin_types.h"
 #include "message_list.h"
+#include "modal_state.h"
 #include "motion_state.h"
 #include "run_options.h"
 #include "sl_bass.h"
@@ -105,6 +106,9 @@ long colourIndex(const tagToolList* tool)
     return tool->cutColor;
 }
 
+// The block's modal motion says what kind of move this is (the record kind does not).
+bool measuringMove() { return ncModal().motionCode == kMotionKindMeasuring; }
+
 bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || kind == kToolDrill; }
 
 // Tool-kind misuse of a cutting move; true when the warning needs to know whether the move
@@ -141,7 +145,7 @@ long evaluateCollisions(TileCutRequest& r, long flags, long bits)
     bool collided = false;
     if (r.motionType == kMotionCutting) {
         collided = (bits & kTxlHitShank) && wrkRaiseWorkWarning(kWarnFeedShank, r.work);
-    } else if ((bits & (kTxlHitEdge | kTxlHitShank)) && motCurrentMove().kind != kMotionKindMeasuring) {
+    } else if ((bits & (kTxlHitEdge | kTxlHitShank)) && !measuringMove()) {
         collided = wrkRaiseWorkWarning(kWarnRapidCollision, r.work);
     }
     if (!collided) {
@@ -191,7 +195,7 @@ long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
         flags |= rapid ? 0x5800 : 0x5000;
     else if (stockCollisionCheckOn())
         flags |= rapid ? 0x1800 : 0x1000;
-    if (motCurrentMove().kind == kMotionKindMeasuring) {
+    if (measuringMove()) {
         flags &= ~kCutFlagRapidEdge;
         flags &= ~1L;
     }
