@@ -99,13 +99,16 @@ void BM_RasterFinishing(benchmark::State& state)
     const std::wstring program = writeProgram(folder, rasterProgram(job));
     for (auto _ : state) {
         state.PauseTiming();
-        if (jobStartEngine(folder, false) != 0 || jobLoad(jobExampleFiles(), job) != 0 ||
-            prgOpenProgram(program.c_str()) != 0) {
+        // The pool is sized before the stock is built: a stock's subtraction keeps one
+        // working packet per worker of the pool it was built with.
+        const bool started = jobStartEngine(folder, false) == 0;
+        if (started)
+            slBassThreadPoolInit(static_cast<int32_t>(state.range(0)));
+        if (!started || jobLoad(jobExampleFiles(), job) != 0 || prgOpenProgram(program.c_str()) != 0) {
             state.SkipWithError("the job could not be set up");
             guiTermDll();
             break;
         }
-        slBassThreadPoolInit(static_cast<int32_t>(state.range(0)));
         treset_sw(0);
         state.ResumeTiming();
         contexec();
