@@ -1,15 +1,17 @@
 // The whole chain under load: a 3-axis raster finishing pass of the example job's ball end
-// mill over its box stock, 100,000 feed moves over a gently waved surface, run with
-// contexec at the default fineness for 1 to N pool workers. Reports blocks per second of
-// the run (program loading and stock building excluded) and the process's peak memory.
+// mill over its box stock, 100,000 feed moves over a gently waved surface (or the count in
+// TX_ENDTOEND_MOVES, rounded to whole rows), run with contexec at the default fineness for
+// 1, 2, 4 and 8 pool workers. Reports blocks per second of the run (program loading and
+// stock building excluded) and the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <string>
-#include <thread>
 
 #include "gui_engine.h"
 #include "job_session.h"
@@ -21,9 +23,19 @@
 
 namespace {
 
-constexpr int kRows = 200;
 constexpr int kMovesPerRow = 499; // plus the step to the next row: 500 moves a row
-constexpr int kMoves = kRows * (kMovesPerRow + 1);
+constexpr int kDefaultMoves = 100000;
+
+// Rows of the raster: the move count asked for in the environment, at least two rows.
+int rowCount()
+{
+    const char* asked = std::getenv("TX_ENDTOEND_MOVES");
+    const long moves = asked ? std::strtol(asked, nullptr, 10) : kDefaultMoves;
+    return std::max(2, static_cast<int>(moves / (kMovesPerRow + 1)));
+}
+
+const int kRows = rowCount();
+const int kMoves = kRows * (kMovesPerRow + 1);
 
 // Finishing height over the box: about a millimetre below the top, waved in X and Y.
 double surfaceZ(const ExampleJob& job, double x, double y)
@@ -87,13 +99,16 @@ void BM_RasterFinishing(benchmark::State& state)
     const std::wstring program = writeProgram(folder, rasterProgram(job));
     for (auto _ : state) {
         state.PauseTiming();
-        if (jobStartEngine(folder, false) != 0 || jobLoad(jobExampleFiles(), job) != 0 ||
-            prgOpenProgram(program.c_str()) != 0) {
+        // The pool is sized before the stock is built: a stock's subtraction keeps one
+        // working packet per worker of the pool it was built with.
+        const bool started = jobStartEngine(folder, false) == 0;
+        if (started)
+            slBassThreadPoolInit(static_cast<int32_t>(state.range(0)));
+        if (!started || jobLoad(jobExampleFiles(), job) != 0 || prgOpenProgram(program.c_str()) != 0) {
             state.SkipWithError("the job could not be set up");
             guiTermDll();
             break;
         }
-        slBassThreadPoolInit(static_cast<int32_t>(state.range(0)));
         treset_sw(0);
         state.ResumeTiming();
         contexec();
@@ -114,12 +129,6 @@ void BM_RasterFinishing(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-int maxWorkers()
-{
-    const unsigned threads = std::thread::hardware_concurrency();
-    return threads > 2 ? static_cast<int>(threads) - 1 : 1;
-}
-
 } // namespace
 
-BENCHMARK(BM_RasterFinishing)->DenseRange(1, maxWorkers())->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RasterFinishing)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -26,6 +26,7 @@
 #include "run_state.h"
 #include "sim_reset.h"
 #include "status_items.h"
+#include "tile_cut_volume.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ constexpr long kMsgNoDefinition = -1004;
 constexpr long kExtremesFlags = 33;
 constexpr int32_t kExtremesPositionKind = -33;
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
+// Blocks of a continuous run between two waits for the tile stock's pool, so the height
+// maps the views and comparisons read never fall far behind the cutting.
+constexpr int32_t kZMapSyncBlocks = 1024;
 constexpr int16_t kForcedTraceMode = 3;
 // Optimisation outputs T, Z and F, whose writers need the full block trace.
 constexpr uint32_t kTracedOptOutputs = 0x2 | 0x4 | 0x8;
@@ -550,6 +554,7 @@ void blockexec()
             statRefresh();
         }
         endOfRunCleanup();
+        wrkCollectSubtractResults();
         restoreTraceMode();
         engPostToFrame(kWmEngineMessages, 0, 0);
         runReportPositionExtremes();
@@ -598,6 +603,8 @@ void finishContinuousRun(Clock::time_point started, bool timing)
         RunLock lock(false);
         runState().fetchedBlock = -1;
         endOfRunCleanup();
+        // the last moves' subtractions may still run: their failures and changes land here
+        wrkCollectSubtractResults();
         if (timing) {
             const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
             wchar_t line[96];
@@ -629,9 +636,14 @@ void contexec()
         const int16_t mode = runOptions().displayMode;
         if (mode == kDisplayRun || mode == kFastRun) {
             auto lastStatus = Clock::now();
+            int32_t sinceSync = 0;
             for (bool more = true; more;) {
                 RunLock lock(true);
                 more = runNextBlock(mode, &lastStatus);
+                if (more && ++sinceSync >= kZMapSyncBlocks) {
+                    wrkSyncZMaps();
+                    sinceSync = 0;
+                }
                 lock.release(true);
             }
             statRefresh();

@@ -16,6 +16,8 @@
 #include "run_reset.h"
 #include "run_state.h"
 #include "status_items.h"
+#include "tile_cut_volume.h"
+#include "tile_cut_warnings.h"
 
 void simReset()
 {
@@ -25,6 +27,8 @@ void simReset()
     run.rewindStopReached = 0;
     run.mainProgramEnded = 0;
     run.initialProgramRunning = false;
+    wrkInitRunCutVolume(); // the pool's accounting tasks write the totals reset next
+    wrkResetCutWarnings(true);
     motResetRunState(); // before the definition's initial modal block runs
     toolResetStations();
     toolCutState().previousTNumber = 0;

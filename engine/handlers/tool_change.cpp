@@ -21,6 +21,7 @@
 #include "run_state.h"
 #include "status_items.h"
 #include "tool_files.h"
+#include "tool_resolution_check.h"
 #include "txl_magazine.h"
 
 namespace {
@@ -78,7 +79,9 @@ const tagToolList* mountTool(int tool)
     if (tool != 0)
         toolSetCurrentStation(channel, tool);
     const ChannelToolRecord& r = toolChannelRecord(channel);
-    return tool > 0 && r.magazine ? txlExistToolList(r.magazine, tool, L'T') : nullptr;
+    const tagToolList* record = tool > 0 && r.magazine ? txlExistToolList(r.magazine, tool, L'T') : nullptr;
+    wrkCheckLoadedToolForStock(record);
+    return record;
 }
 
 void rememberRequestedTool(const BlockWord& word, wchar_t letter)

@@ -26,6 +26,12 @@ GUI_API void blockexec();
 GUI_API void contexec();
 GUI_API void treset_sw(long flag);
 
+// Cut volume of the run. Switching on makes every T tool of the current channel take part
+// (-1 when the channel has no tools); the volume counts the cutting moves of those tools
+// since the last reset, once their subtractions have run.
+GUI_API long guiBatchSetCutVolume(int16_t on);
+GUI_API double guiGetRunCutVolume();
+
 // NC status display.
 GUI_API void guiUpdateNcStat();
 GUI_API void guiUpdateStat(int32_t ignored);

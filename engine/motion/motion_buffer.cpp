@@ -13,6 +13,7 @@
 #include "motion_state.h"
 #include "program_text.h"
 #include "run_state.h"
+#include "tile_cut_volume.h"
 #include "work_offsets.h"
 
 namespace {
@@ -184,7 +185,11 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
 void mofExecMotion(int16_t motionType, int pathClass, int16_t kind, int)
 {
     motStepState().steps.clear();
+    // the accounting tasks bracket exactly the subtractions this move queues
+    const bool accounted = wrkBeginMoveCutVolume(motionType);
     motExecMotion(kind, motionType, pathClass);
+    if (accounted)
+        wrkEndMoveCutVolume();
     emptyBuffer();
 }
 

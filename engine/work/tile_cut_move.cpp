@@ -6,9 +6,13 @@
 
 #include <cmath>
 
+#include "engine_state.h"
+#include "kin_types.h"
 #include "message_list.h"
+#include "modal_state.h"
 #include "motion_state.h"
 #include "run_options.h"
+#include "sl_bass.h"
 #include "sl_geom_status.h"
 #include "tile_current_tool.h"
 #include "tile_cut_volume.h"
@@ -30,21 +34,11 @@ constexpr int32_t kCutSlotLocation = 0x31;
 constexpr double kAxisEpsilon = 1e-10;
 constexpr double kRadialEpsilon = 1e-7;
 constexpr double kPlungeAngle = 89.9; // degrees from across the axis
+constexpr int kFlagHalfTileTolerance = 64;
+constexpr long kMsgEngineOperationFailed = -9998;
 
 bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
 bool holderOptimisationOn() { return (runOptions().optOutputs & kOptHolderOptimisation) != 0; }
-
-// The path's tool-orientation matrices. The spindle of the machines run here points along
-// machine Z, so both are the identity; a multi-axis head will hand its own.
-const tagSLm4x4s& toolOrientation()
-{
-    static const tagSLm4x4s identity = [] {
-        tagSLm4x4s m{};
-        m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0;
-        return m;
-    }();
-    return identity;
-}
 
 tagSLm4x4s transposed(const tagSLm4x4s& m)
 {
@@ -53,12 +47,67 @@ tagSLm4x4s transposed(const tagSLm4x4s& m)
     return t;
 }
 
+tagSLm4x4s identity()
+{
+    tagSLm4x4s m{};
+    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0;
+    return m;
+}
+
+// The current path's two tool-orientation matrices (row vectors): the first turns a
+// machine vector into the tool frame, the second a tool-frame vector into the machine. A
+// spindle head turns the tool with its head rotation; on every other machine the tool
+// points along machine Z.
+struct ToolOrientation {
+    tagSLm4x4s first, second;
+};
+
+ToolOrientation pathToolOrientation()
+{
+    tagSLm4x4s toMachine = identity();
+    const KinHandler handler = kinCurrentHandler();
+    if (handler == kinSpnB || handler == kinSpnB90) {
+        const KinPathRecord& r = kinCurrentRecord();
+        // column vectors, tool to machine: a head mounted turned is turned by its mount first
+        const KinM4 head = handler == kinSpnB90 ? kinM4x4Multiply(r.tiltRotation, r.headMatrix) : r.headMatrix;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                toMachine.m[i * 4 + j] = head[static_cast<size_t>(j * 4 + i)];
+    }
+    return {transposed(toMachine), toMachine};
+}
+
+// The clearance of the checks: fixed, or half a tile when the start-up option asks to
+// measure against the stock's own resolution.
+double checkTolerance(const TileCutRequest& r)
+{
+    if (engStartup().flag(kFlagHalfTileTolerance) && r.stock) {
+        const double tile = slGetBassTileSize(r.stock->bass);
+        if (tile > 0.0)
+            return tile * 0.5;
+    }
+    return kCheckTolerance;
+}
+
+// Turning cuts of the tile stock are not built: the first turning move of a run says so
+// instead of leaving the stock alone without a word.
+void reportTurningNotBuilt()
+{
+    if (!wrkRaiseWarning(wrkCutWarnings().turningNotBuilt))
+        return;
+    const std::wstring detail = wrkToolDetailText() + L" / turning cut of the tile stock";
+    msgReport(kMsgEngineOperationFailed, 0, kCutSlotLocation, 0, detail.c_str());
+}
+
 long colourIndex(const tagToolList* tool)
 {
     if (!tool || !tool->millShape)
         return 0;
     return tool->cutColor;
 }
+
+// The block's modal motion says what kind of move this is (the record kind does not).
+bool measuringMove() { return ncModal().motionCode == kMotionKindMeasuring; }
 
 bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || kind == kToolDrill; }
 
@@ -96,7 +145,7 @@ long evaluateCollisions(TileCutRequest& r, long flags, long bits)
     bool collided = false;
     if (r.motionType == kMotionCutting) {
         collided = (bits & kTxlHitShank) && wrkRaiseWorkWarning(kWarnFeedShank, r.work);
-    } else if ((bits & (kTxlHitEdge | kTxlHitShank)) && motCurrentMove().kind != kMotionKindMeasuring) {
+    } else if ((bits & (kTxlHitEdge | kTxlHitShank)) && !measuringMove()) {
         collided = wrkRaiseWorkWarning(kWarnRapidCollision, r.work);
     }
     if (!collided) {
@@ -146,7 +195,7 @@ long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
         flags |= rapid ? 0x5800 : 0x5000;
     else if (stockCollisionCheckOn())
         flags |= rapid ? 0x1800 : 0x1000;
-    if (motCurrentMove().kind == kMotionKindMeasuring) {
+    if (measuringMove()) {
         flags &= ~kCutFlagRapidEdge;
         flags &= ~1L;
     }
@@ -155,8 +204,9 @@ long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
 
 long wrkTileMillMove(TileCutRequest& r)
 {
-    const tagSLm4x4s matrixA = transposed(toolOrientation());
-    const tagSLm4x4s matrixB = transposed(toolOrientation());
+    const ToolOrientation orientation = pathToolOrientation();
+    const tagSLm4x4s matrixA = transposed(orientation.first);  // tool frame to stock
+    const tagSLm4x4s matrixB = transposed(orientation.second); // stock to tool frame
     const long flags = wrkCutFlags(r, false);
     const bool removes = (flags & kCutFlagRemove) == kCutFlagRemove;
     if (!(flags & kCutFlagAnyCheck) && !removes)
@@ -164,11 +214,11 @@ long wrkTileMillMove(TileCutRequest& r)
     if (!r.stock || !r.stock->bass || !r.tool)
         return 0; // nothing to cut with or into
     uint8_t oblique = 0;
-    long axisClass = wrkClassifyMoveAxis(r.start, r.end, toolOrientation(), &oblique);
+    long axisClass = wrkClassifyMoveAxis(r.start, r.end, orientation.second, &oblique);
     const bool wantCut = removes && checkToolKind(r, axisClass, oblique);
     long cutResult = 0, bits = 0;
     const long status = txlLinMillStock(r.stock, r.tool, flags, r.start, r.end, &matrixA, &matrixB, &axisClass,
-                                        colourIndex(r.tool), kCheckTolerance, wantCut ? &cutResult : nullptr,
+                                        colourIndex(r.tool), checkTolerance(r), wantCut ? &cutResult : nullptr,
                                         &bits);
     long result = 0;
     if (status < 0) {
@@ -199,7 +249,10 @@ int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16
     r.tool = tileCurrentTool();
     TXLstock** entry = wrkStockEntry(work);
     r.stock = entry ? *entry : nullptr;
-    if (r.tool && txlIsTurnTool(r.tool))
-        return 0; // turning cuts of the tile stock are not built: the move leaves the stock alone
+    if (r.tool && txlIsTurnTool(r.tool)) {
+        if (r.stock && (wrkCutFlags(r, true) & kCutFlagRemove) == kCutFlagRemove)
+            reportTurningNotBuilt();
+        return 0;
+    }
     return static_cast<int32_t>(wrkTileMillMove(r));
 }

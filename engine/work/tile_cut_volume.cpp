@@ -5,17 +5,22 @@
 
 #include "engine_state.h"
 #include "message_list.h"
+#include "motion_state.h"
+#include "run_state.h"
 #include "sl_bass_pool.h"
 #include "sl_geom_status.h"
 #include "sl_bass_subtract.h"
+#include "tile_current_tool.h"
 #include "tile_stock.h"
 #include "txl_stock.h"
+#include "txl_tool.h"
 #include "work_units.h"
 
 namespace {
 
 constexpr int32_t kCollectFunction = 0x1CC;
 constexpr int32_t kWorkChangedBit = 0x1;
+constexpr int16_t kMotionCutting = 3;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
@@ -128,4 +133,37 @@ void wrkSyncZMaps()
     for (int w = 0; w < kWrkWorkTableSize; ++w)
         if (SLbass* bass = wrkTileBassOf(w))
             slBassSubtractUpdateZMap(bass);
+}
+
+bool& wrkCutVolumeSwitch()
+{
+    static bool on = false;
+    return on;
+}
+
+bool wrkBeginMoveCutVolume(int16_t motionType)
+{
+    if (!runState().cuttingRun || motionType != kMotionCutting || !tileMode() || !wrkCutVolumeSwitch())
+        return false;
+    const tagToolList* tool = tileCurrentTool();
+    if (!tool || !tool->cutVolumeFlag)
+        return false;
+    trxBassCutVolumeInit();
+    return true;
+}
+
+void wrkEndMoveCutVolume()
+{
+    // The cutting graph and the tool's own running volume belong to the load analysis,
+    // which is not built: only the run's total is kept.
+    trxBassCutVolumeTermAsync(nullptr, nullptr, &motRunTotals().runCutVolume);
+}
+
+void wrkInitRunCutVolume()
+{
+    if (!tileMode())
+        return;
+    slBassThreadPoolWait();
+    for (int w = 0; w < kWrkWorkTableSize; ++w)
+        txlInitStockCutVolume(wrkTileStock(w));
 }

@@ -2,6 +2,7 @@
 // pool tasks, the total cut volume of all works, the collection of each stock's subtract
 // result after a run or single block, and the periodic Z-map sync.
 #pragma once
+#include <cstdint>
 
 // Queue serial tasks, so each runs after every subtraction pushed before it. The pointers
 // are written on a worker: the caller keeps them alive until a later wait.
@@ -18,6 +19,20 @@ double wrkTotalCutVolume(bool wait);
 void wrkCollectSubtractResults();
 // Waits for the pool and publishes every tile stock's Z map.
 void wrkSyncZMaps();
+
+// The run's cut-volume switch (set by the host with guiBatchSetCutVolume): while it is on,
+// every cutting move of a tool whose cut-volume flag is set adds what it removed to the
+// run cut volume.
+bool& wrkCutVolumeSwitch();
+// Opens a cutting move's accounting when the switch, the run and the current tool ask for
+// it (queues the init task); false when the move is not accounted.
+bool wrkBeginMoveCutVolume(int16_t motionType);
+// Closes the accounting of a move opened above: a task adds what the move removed to the
+// run cut volume once the move's subtractions have run.
+void wrkEndMoveCutVolume();
+// At the run-state reset: waits for the pool (its tasks write the run totals) and restarts
+// every stock's own removed-volume count.
+void wrkInitRunCutVolume();
 
 constexpr long kMsgSubtractNoMemory = -9001;
 constexpr long kMsgSubtractFailed = -7905;

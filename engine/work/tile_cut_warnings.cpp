@@ -217,7 +217,7 @@ void wrkResetCutWarnings(bool runReset)
     s.sidewaysDrill = s.obliqueChamfer = s.steepFaceMillRamp = s.gridWarning = kWarnNone;
     s.cutHappened = 0;
     if (runReset)
-        s.holderOptCollision = kWarnNone;
+        s.holderOptCollision = s.turningNotBuilt = kWarnNone;
 }
 
 long wrkReportCutWarnings(int work, const wchar_t* workName)
@@ -233,9 +233,10 @@ long wrkReportCutWarnings(int work, const wchar_t* workName)
     return 0;
 }
 
-std::wstring wrkToolDetailText()
+std::wstring wrkToolDetailText() { return wrkToolDetailText(ncToolState().currentToolNumber); }
+
+std::wstring wrkToolDetailText(int tool)
 {
-    const int tool = ncToolState().currentToolNumber;
     const wchar_t* format = langGetGuiText(kTextToolNumber);
     wchar_t text[128];
     if (!takesOneNumber(format))

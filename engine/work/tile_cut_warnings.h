@@ -30,6 +30,7 @@ struct CutWarningStates {
     int16_t steepFaceMillRamp = 0;
     int16_t gridWarning = 0;
     int16_t holderOptCollision = 0; // cleared only by the run reset
+    int16_t turningNotBuilt = 0;    // cleared only by the run reset
     int16_t cutHappened = 0;
     // Side effects read by the step update: draw the tool in its collision colour, and the
     // tool (0x10) and holder (0x20) status bits.
@@ -74,3 +75,4 @@ constexpr long kMsgHolderOptCollisionAuto = -7017;
 
 // GUI text 9039 with the current tool number: the start of every cut report's detail.
 std::wstring wrkToolDetailText();
+std::wstring wrkToolDetailText(int toolNumber);

@@ -60,6 +60,8 @@ SL_API int slFormBass(SLbass* stock, txpos* min, txpos* max);
 SL_API int slSpecFormBass(SLbass* stock, txpos* corner, txpos* max, txpos* origin, double* tileSize);
 SL_API long slCalcTileSizeBass(txpos* min, txpos* max, long step, double factor, double* out);
 SL_API long slGetBassTileSizeInBody(SLbass* stock, txpos& low, txpos& high);
+// Edge length of one tile (the stock's resolution); 0 for a null or unformed stock.
+SL_API double slGetBassTileSize(const SLbass* stock);
 // A new stock over [min, max] on the source's tile lattice holding the source's bars with
 // heights re-quantised to the new Z scale; null when it cannot be formed. The caller owns it.
 SL_API SLbass* slBassTileExpand(const SLbass* source, txpos min, txpos max);

@@ -162,6 +162,11 @@ SL_API long slGetBassTileSizeInBody(SLbass* stock, txpos& low, txpos& high)
     return kSlOk;
 }
 
+SL_API double slGetBassTileSize(const SLbass* stock)
+{
+    return stock && stock->pTiles ? stock->dTileSize : 0.0;
+}
+
 SL_API void slBuildBassTileState(SLbass* stock, tagBitmem* bits)
 {
     if (!stock || !stock->pTiles || !bits)

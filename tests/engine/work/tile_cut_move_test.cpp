@@ -4,6 +4,7 @@
 
 #include "channel_tools.h"
 #include "gui_files.h"
+#include "modal_state.h"
 #include "run_options.h"
 #include "sl_bass_pool.h"
 #include "tile_current_tool.h"
@@ -90,20 +91,27 @@ TEST_F(TileCut, CutFlagsFollowTheMotionTypeAndTheCheckSettings)
     struct Case {
         int16_t motionType;
         uint32_t simSwitches, optOutputs;
+        int32_t modalMotion;
         long expected;
     };
     const Case cases[] = {
-        {3, 0, 0, 0x3},       {5, 0, 0, 0x2},
-        {3, 0x40, 0, 0x1003}, {5, 0x40, 0, 0x1802},
-        {3, 0, 0x2, 0x5003},  {5, 0x40, 0x2, 0x5802},
+        {3, 0, 0, kMoveCutting, 0x3},       {5, 0, 0, kMoveRapid, 0x2},
+        {3, 0x40, 0, kMoveCutting, 0x1003}, {5, 0x40, 0, kMoveRapid, 0x1802},
+        {3, 0, 0x2, kMoveCutting, 0x5003},  {5, 0x40, 0x2, kMoveRapid, 0x5802},
+        // a measuring move never removes material nor checks its edge on the way
+        {3, 0x40, 0, kMoveSkip, 0x1002},    {5, 0x40, 0, kMoveSkip, 0x1002},
     };
+    const int32_t savedMotion = ncModal().motionCode;
     for (const Case& c : cases) {
         runOptions().simSwitches = c.simSwitches;
         runOptions().optOutputs = c.optOutputs;
+        ncModal().motionCode = c.modalMotion;
         TileCutRequest r;
         r.motionType = c.motionType;
-        EXPECT_EQ(wrkCutFlags(r, false), c.expected) << c.motionType << " " << c.simSwitches << " " << c.optOutputs;
+        EXPECT_EQ(wrkCutFlags(r, false), c.expected) << c.motionType << " " << c.simSwitches << " " << c.optOutputs
+                                                     << " " << c.modalMotion;
     }
+    ncModal().motionCode = savedMotion;
 }
 
 TEST_F(TileCut, FeedMoveRemovesTheSweptVolumeOfTheTool)
@@ -200,7 +208,6 @@ TEST_F(TileRun, ProgramCutsTheWorkAndTheVolumeIsCollectedAfterTheRun)
     treset_sw(0);
     const double before = stockVolume(0);
     contexec();
-    wrkCollectSubtractResults();
     for (long code : newMessageCodes())
         EXPECT_GT(code, 0) << "only information, no failure";
     const double expected = 5 * (30 * 10 + M_PI * 25 / 2);

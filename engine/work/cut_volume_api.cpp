@@ -1,0 +1,33 @@
+// The host's side of the run's cut volume: switching the accounting on for the tools of
+// the current channel, and reading what the run removed so far.
+#include "channel_tools.h"
+#include "engine_lock.h"
+#include "gui_engine.h"
+#include "mch_definition.h"
+#include "motion_state.h"
+#include "sl_bass_pool.h"
+#include "tile_cut_volume.h"
+#include "tool_files.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+
+long guiBatchSetCutVolume(int16_t on)
+{
+    CEngineLockGuard guard;
+    const long channel = toolChannelOfPath(mchDef().machine.currentPath);
+    tagToolMagazine* magazine = channel >= 0 ? toolChannelRecord(channel).magazine : nullptr;
+    if (!magazine || !magazine->toolList)
+        return on ? -1 : 0;
+    wrkCutVolumeSwitch() = on != 0;
+    for (tagToolList* tool = magazine->toolList; tool; tool = tool->next)
+        if (tool->letter == L'T')
+            tool->cutVolumeFlag = on;
+    return 0;
+}
+
+double guiGetRunCutVolume()
+{
+    CEngineLockGuard guard;
+    slBassThreadPoolWait(); // the accounting tasks of the last moves may still run
+    return motRunTotals().runCutVolume;
+}

@@ -1,0 +1,80 @@
+// Each work's resolution is its tile size across the diagonal with a margin; a tool whose
+// diameter or cutting edge is below it is reported with the names of those works.
+#include "tool_resolution_check.h"
+
+#include <string>
+
+#include "engine_state.h"
+#include "message_list.h"
+#include "run_state.h"
+#include "sl_bass.h"
+#include "tile_cut_warnings.h"
+#include "tile_stock.h"
+#include "txl_tool.h"
+#include "txl_types.h"
+#include "work_units.h"
+
+namespace {
+
+constexpr double kDiagonalMargin = 1.4142135623730951 * 1.2;
+constexpr double kZero = 1e-10;
+constexpr size_t kListChars = 512;
+constexpr int32_t kCheckFunction = 0x1D1;
+
+double resolutionOf(int32_t work)
+{
+    if (work < 0)
+        return 0.0;
+    return slGetBassTileSize(wrkTileBassOf(work)) * kDiagonalMargin;
+}
+
+double toolDiameter(const tagToolList& tool)
+{
+    if (tool.kind == kToolUserDef || ((tool.kind == kToolTapered || tool.kind == kToolFlatTaper) && tool.dia < kZero))
+        return tool.GetMaxEdgeDia(false);
+    return tool.dia;
+}
+
+bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || kind == kToolDrill; }
+
+void append(std::wstring& list, const wchar_t* name)
+{
+    std::wstring next = list.empty() ? name : list + L" , " + name;
+    if (next.size() <= kListChars)
+        list = std::move(next);
+}
+
+void reportList(long code, int toolNumber, const std::wstring& list, int32_t site)
+{
+    if (list.empty())
+        return;
+    const std::wstring text = wrkToolDetailText(toolNumber) + L" / " + list;
+    msgReport(code, 0, msgLocation(kCheckFunction, site), 0, text.c_str());
+}
+
+} // namespace
+
+void wrkCheckMillToolsForStock(const tagToolList* tool, bool asError)
+{
+    if (!tool || !tool->IsMillTool())
+        return;
+    const double diameter = toolDiameter(*tool);
+    std::wstring tooThin, edgeTooShort;
+    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
+        const double a = resolutionOf(work->id);
+        if (a > diameter)
+            append(tooThin, work->name);
+        if (!isHoleTool(tool->kind) && tool->edgeLength > kZero && a > tool->edgeLength)
+            append(edgeTooShort, work->name);
+    });
+    reportList(asError ? kMsgToolFinerThanStock : kMsgToolFinerThanStockWarn, tool->number, tooThin, 1);
+    reportList(asError ? kMsgEdgeShorterThanStock : kMsgEdgeShorterThanStockWarn, tool->number, edgeTooShort, 2);
+}
+
+void wrkCheckLoadedToolForStock(const tagToolList* tool)
+{
+    const int32_t kind = runState().runKind;
+    if (!(engState().modeFlags & kModeMaskTileStock) || kind == kRunPreScan)
+        return;
+    wrkCheckMillToolsForStock(tool, kind != kRunContinuous && kind != kRunSingleBlock);
+}

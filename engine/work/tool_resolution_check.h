@@ -1,0 +1,17 @@
+// Milling tools against the resolution of the works' tile stocks: a tool thinner than a
+// work's tiles, or whose cutting edge is shorter than them, cannot cut that work faithfully.
+#pragma once
+
+class tagToolList;
+
+constexpr long kMsgToolFinerThanStock = -3006;     // as an error
+constexpr long kMsgEdgeShorterThanStock = -3007;   // as an error
+constexpr long kMsgToolFinerThanStockWarn = -7015;
+constexpr long kMsgEdgeShorterThanStockWarn = -7020;
+
+// Reports the works too coarse for one milling tool (other tools are not checked), as
+// errors or as warnings.
+void wrkCheckMillToolsForStock(const tagToolList* tool, bool asError);
+// The check at a tool load: tile mode only, never in a search run, as warnings while a
+// continuous or single-block run goes on and as errors otherwise.
+void wrkCheckLoadedToolForStock(const tagToolList* tool);

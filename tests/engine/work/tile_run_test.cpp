@@ -1,0 +1,298 @@
+// Cutting through the run driver: what a run leaves when it ends (the subtraction results
+// collected, the work marked changed, failures reported, the run's cut volume for the host)
+// and the tool of a tilted spindle head sweeping the stock at its tilt.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "bass_record.h"
+#include "bass_subtract.h"
+#include "channel_tools.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "sl_bass.h"
+#include "kin_path_record.h"
+#include "run_options.h"
+#include "sl_bass_pool.h"
+#include "tile_current_tool.h"
+#include "tile_cut_move.h"
+#include "tile_cut_volume.h"
+#include "tile_cut_warnings.h"
+#include "tile_fixture.h"
+#include "tool_files.h"
+#include "tool_resolution_check.h"
+#include "txl_tool.h"
+#include "txl_types.h"
+
+namespace {
+
+std::string dataFile(const char* name)
+{
+    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A slot 10 wide and 5 deep straight through the 40 x 30 x 20 box along X, entered from
+// outside: its volume is exact, without round ends inside the stock.
+constexpr const char* kSlotProgram = "T1M6\nG90G00X-10.Y15.Z25.\nG01Z15.F500\nX50.\nG00Z50.\nM30\n";
+constexpr double kSlotVolume = 40 * 10 * 5;
+constexpr const char* kAirProgram = "T1M6\nG90G00X-10.Y15.Z50.\nG01X50.F500\nG00Z60.\nM30\n";
+
+class TileRunTest : public TileEngineTest {
+protected:
+    void SetUp() override
+    {
+        TileEngineTest::SetUp();
+        savedSwitches_ = runOptions().simSwitches;
+        const std::string tools = std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol";
+        ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(tools).c_str(), 0), 0);
+        buildBox(0, 40, 30, 20, kFineness);
+        runOptions().simSwitches |= kSimCutting;
+    }
+
+    void TearDown() override
+    {
+        runOptions().simSwitches = savedSwitches_;
+        wrkCutVolumeSwitch() = false;
+        TileEngineTest::TearDown();
+    }
+
+    void openDefinition(const std::string& text)
+    {
+        ASSERT_EQ(guiFileOpenMch(writeFile(text, L"mch-").c_str()), 0);
+        newMessageCodes();
+    }
+
+    // Opens and prepares the program; the run itself is the caller's.
+    void prepare(const std::string& program)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        newMessageCodes();
+    }
+
+    void run(const std::string& program)
+    {
+        prepare(program);
+        contexec();
+    }
+
+    // The failures (negative codes) reported since the last look; information such as the
+    // tool-change text depends on what ran before.
+    std::vector<long> newFailures()
+    {
+        std::vector<long> failures;
+        for (long code : newMessageCodes())
+            if (code < 0)
+                failures.push_back(code);
+        return failures;
+    }
+
+    static constexpr int32_t kFineness = 5;
+    uint32_t savedSwitches_ = 0;
+};
+
+class TileRunAccounting : public TileRunTest {
+protected:
+    void SetUp() override
+    {
+        TileRunTest::SetUp();
+        openDefinition(dataFile("fanuc_mill.mch"));
+    }
+
+    // Spoils one board of work 0 at (x, y) so that the next subtraction there fails on
+    // the pool, long after the move that pushed it returned.
+    static void spoilBoardAt(double x, double y)
+    {
+        SLbass* bass = wrkTileBassOf(0);
+        slBassThreadPoolWait();
+        const auto column = static_cast<int32_t>((x - bass->BassOriginInWorld.x) / bass->dTileSize);
+        const auto row = static_cast<int32_t>((y - bass->BassOriginInWorld.y) / bass->dTileSize);
+        BassBarVector& board = bass->pTiles->pStore->XBoards()[static_cast<size_t>(
+            BassTileNumber(*bass->pTiles, column, row))];
+        ASSERT_FALSE(board.empty());
+        // the board's last bar becomes a solid run that never ends
+        board.back().SetWord(1024, 0x1FFF00);
+        board.back().Aux = kBarXBoard | kBarUpperSolid;
+        slBassSubtractUpdateZMap(bass);
+    }
+};
+
+TEST_F(TileRunAccounting, TheRunsCutVolumeIsWhatItsMovesRemoved)
+{
+    struct Case {
+        const char* name;
+        int16_t accounting;
+        const char* program;
+        double removed, accounted;
+    };
+    const Case cases[] = {
+        {"slot, accounting on", 1, kSlotProgram, kSlotVolume, kSlotVolume},
+        {"slot, accounting off", 0, kSlotProgram, kSlotVolume, 0.0},
+        {"moves in air", 1, kAirProgram, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        buildBox(0, 40, 30, 20, kFineness);
+        ASSERT_EQ(guiBatchSetCutVolume(c.accounting), 0) << c.name;
+        const double before = stockVolume(0);
+        run(c.program);
+        const double removed = before - stockVolume(0);
+        EXPECT_NEAR(removed, c.removed, kSlotVolume * 0.01) << c.name;
+        // the accessor against the stock's own loss, and against the slot's volume
+        EXPECT_NEAR(guiGetRunCutVolume(), c.accounting ? removed : 0.0, kSlotVolume * 0.005) << c.name;
+        EXPECT_NEAR(guiGetRunCutVolume(), c.accounted, kSlotVolume * 0.005) << c.name;
+        treset_sw(0);
+        EXPECT_EQ(guiGetRunCutVolume(), 0.0) << c.name << ": the reset starts the count afresh";
+    }
+}
+
+TEST_F(TileRunAccounting, SwitchingTheCutVolumeOnNeedsTools)
+{
+    toolLoadTolFile(0, writeFile("# no tools\n", L"tol-").c_str(), 0);
+    EXPECT_EQ(guiBatchSetCutVolume(1), -1);
+    EXPECT_EQ(guiBatchSetCutVolume(0), 0);
+    EXPECT_FALSE(wrkCutVolumeSwitch());
+}
+
+TEST_F(TileRunAccounting, ARunThatCutsMakesASavedWorkModifiedAgain)
+{
+    const std::wstring file = tempPath(L"work0.wrk");
+    for (const char* program : {kAirProgram, kSlotProgram}) {
+        ASSERT_EQ(guiFileSaveWrk(0, 0, file.c_str()), 0);
+        ASSERT_EQ(guiIsModifiedStock(0), 0);
+        run(program);
+        EXPECT_EQ(guiIsModifiedStock(0), program == kSlotProgram ? 1 : 0) << program;
+    }
+}
+
+TEST_F(TileRunAccounting, AFailedSubtractionOfTheLastMoveIsReportedWhenTheRunEnds)
+{
+    prepare(kSlotProgram);
+    spoilBoardAt(20, 15);
+    contexec();
+    EXPECT_EQ(newFailures(), std::vector<long>{kMsgSubtractFailed});
+    EXPECT_EQ(guiIsModifiedStock(0), 1);
+}
+
+TEST_F(TileRunAccounting, ASingleBlockReportsTheFailureOfItsOwnMove)
+{
+    prepare(kSlotProgram);
+    spoilBoardAt(20, 15);
+    // T1M6, the rapid, the plunge beside the stock: nothing fails yet
+    for (int block = 0; block < 3; ++block) {
+        blockexec();
+        EXPECT_EQ(newFailures(), std::vector<long>{}) << "block " << block;
+    }
+    blockexec(); // the slot through the spoiled tile
+    EXPECT_EQ(newFailures(), std::vector<long>{kMsgSubtractFailed});
+    blockexec();
+    EXPECT_EQ(newFailures(), std::vector<long>{}) << "reported once";
+}
+
+// The tool of a spindle head turned about Y: a flat end mill (radius 5) moved along Y
+// straight through the 40 x 30 x 20 box, so the removed volume is the tool's section in
+// the XZ plane below the top, times the box's 30 in Y.
+class TileRunTiltedHead : public TileRunTest {
+protected:
+    void TearDown() override
+    {
+        // the head and its handler are engine-wide: the next test's machine has neither
+        kinPathRecords().fill(KinPathRecord{});
+        kinEngine().slots.fill(nullptr);
+        TileRunTest::TearDown();
+    }
+
+    // Runs the slot on a machine with that head, turned to b degrees, with the tool tip at
+    // (x, 17); the volume the run removed.
+    double cutSlot(const char* head, double b, double x)
+    {
+        std::string definition = dataFile("fanuc_mill.mch");
+        definition.insert(definition.find("Z_AXIS"), std::string("MULTIAXIS   ") + head + "\r\n");
+        openDefinition(definition);
+        buildBox(0, 40, 30, 20, kFineness);
+        EXPECT_EQ(guiBatchSetCutVolume(1), 0);
+        char program[128];
+        std::snprintf(program, sizeof program, "T1M6\nG90G00X%.3fY-10.Z30.\nG01Z17.F500\nY40.\nG00Z60.\nM30\n", x);
+        prepare(program);
+        txpos out{};
+        // No block turns the head yet (the rotary moves are not built): set it for the run.
+        EXPECT_TRUE(kinCallHandler(out, KIN_CMD_SET_ANGLES, nullptr, &b, nullptr, nullptr));
+        const double before = stockVolume(0);
+        contexec();
+        EXPECT_EQ(newFailures(), std::vector<long>{});
+        const double removed = before - stockVolume(0);
+        EXPECT_NEAR(guiGetRunCutVolume(), removed, removed * 0.005) << head << " B" << b;
+        return removed;
+    }
+};
+
+TEST_F(TileRunTiltedHead, TheSlotIsCutWithTheToolAtTheHeadsTilt)
+{
+    // At 45 degrees the section is the part of the tool's 10-wide band below the top:
+    // with h = 3 / cos 45 along the axis, the area is (r + h)^2 / 2.
+    const double h = 3 / std::cos(M_PI / 4);
+    struct Case {
+        const char* head;
+        double b, x, section;
+    };
+    const Case cases[] = {
+        {"SPN_B", 0, 20, 10 * 3},                  // upright, 3 deep
+        {"SPN_B", 45, 20, (5 + h) * (5 + h) / 2},  // leaning towards +X
+        {"SPN_B90", 0, 30, 10 * 8},                // lying along +X: the last 10 of X, 8 high
+    };
+    for (const Case& c : cases) {
+        const double expected = c.section * 30;
+        EXPECT_NEAR(cutSlot(c.head, c.b, c.x), expected, expected * 0.01) << c.head << " B" << c.b;
+    }
+}
+
+TEST_F(TileRunAccounting, ATurningToolOnTheTileStockIsReportedOncePerRun)
+{
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    tagToolList* tool = tileCurrentTool();
+    ASSERT_NE(tool, nullptr);
+    const int32_t kind = tool->kind;
+    tool->kind = kFirstBiteKind;
+    const double before = stockVolume(0);
+    EXPECT_EQ(wrkTileCutMove(0, {-10, 15, 15}, {50, 15, 15}, 3), 0);
+    EXPECT_EQ(wrkTileCutMove(0, {-10, 5, 15}, {50, 5, 15}, 3), 0);
+    EXPECT_EQ(wrkTileCutMove(0, {-10, 5, 15}, {50, 5, 15}, 5), 0) << "a rapid removes nothing to miss";
+    tool->kind = kind;
+    slBassThreadPoolWait();
+    EXPECT_EQ(stockVolume(0), before);
+    EXPECT_EQ(newFailures(), std::vector<long>{-9998});
+}
+
+TEST_F(TileRunAccounting, AToolFinerThanTheStocksTilesIsReportedAtItsLoad)
+{
+    buildBox(0, 40, 30, 20, 1);
+    const double resolution = slGetBassTileSize(wrkTileBassOf(0)) * 1.4142135623730951 * 1.2;
+    // T8 is thinner and shorter-edged than the tiles, T9 comfortably larger, T7 a drill
+    // (whose edge is not checked) as thin as T8.
+    wchar_t tools[256];
+    std::swprintf(tools, 256, L"/1 STD_HOLDER 40 60\nT7 DRILL %.4f 60 %.4f 4 /1\nT8 FLAT %.4f 50 %.4f 1 /1\n"
+                              L"T9 FLAT %.4f 50 %.4f 1 /1\n",
+                  resolution / 2, resolution / 2, resolution / 2, resolution / 2, resolution * 2, resolution * 2);
+    ASSERT_EQ(toolLoadTolFile(0, writeFile(platToUtf8(tools), L"tol-").c_str(), 0), 0);
+    struct Case {
+        const char* program;
+        std::vector<long> codes;
+    };
+    const Case cases[] = {
+        {"T8M6\nM30\n", {kMsgToolFinerThanStockWarn, kMsgEdgeShorterThanStockWarn}},
+        {"T7M6\nM30\n", {kMsgToolFinerThanStockWarn}},
+        {"T9M6\nM30\n", {}},
+    };
+    for (const Case& c : cases) {
+        run(c.program);
+        EXPECT_EQ(newFailures(), c.codes) << c.program;
+    }
+    // Outside a run the same tool is an error.
+    ASSERT_EQ(toolSetCurrentStation(0, 8), 0);
+    wrkCheckMillToolsForStock(tileCurrentTool(), true);
+    EXPECT_EQ(newFailures(), (std::vector<long>{kMsgToolFinerThanStock, kMsgEdgeShorterThanStock}));
+}
+
+} // namespace
