@@ -91,9 +91,15 @@ std::wstring ncKeywordAsWritten(const AddressDefinition* address, const KeywordD
 
 long ncKeywordNotBuilt(const AddressDefinition* address, const KeywordDefinition* def)
 {
-    if (address && ncInDisplayingRun()) {
-        const std::wstring name = ncKeywordAsWritten(address, def);
-        ncSetErrorText(name.c_str());
+    if (!address)
+        return kNcHandlerNotBuilt;
+    return ncFeatureNotBuilt(ncKeywordAsWritten(address, def).c_str());
+}
+
+long ncFeatureNotBuilt(const wchar_t* what)
+{
+    if (ncInDisplayingRun()) {
+        ncSetErrorText(what);
         msgReport(kNcHandlerNotBuilt, 0, msgLocation(kFnKeywordNotBuilt, 0), 0);
     }
     return kNcHandlerNotBuilt;

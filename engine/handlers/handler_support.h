@@ -35,6 +35,8 @@ std::wstring ncKeywordAsWritten(const AddressDefinition* address, const KeywordD
 // kNcHandlerNotBuilt. The reset's search run and the look-ahead stay quiet, so that a
 // program reports each such block once.
 long ncKeywordNotBuilt(const AddressDefinition* address, const KeywordDefinition* def);
+// The same report for a part of a built keyword that is not built yet, named by what.
+long ncFeatureNotBuilt(const wchar_t* what);
 
 // A move cancels the modal canned cycle: the cycle group forgets its function.
 void ncCancelModalCycle();

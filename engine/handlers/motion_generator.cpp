@@ -231,10 +231,14 @@ void motPutArcMotion(int code, const double* values, int16_t motionType, int32_t
     if (ncInInitialModal())
         return;
     const int32_t mode = ncModal().axisConvMode;
-    // Polar and cylindrical outputs are not built: their records are dropped like those
-    // of an unknown conversion rather than put unconverted.
-    if (mode == kAxisConvNone || (mode >= kAxisConvG18PxPzMy && mode <= kAxisConvG19MyPzMx))
+    if (mode == kAxisConvNone || (mode >= kAxisConvG18PxPzMy && mode <= kAxisConvG19MyPzMx)) {
         mofPutMotion(code, values, motionType, lineKind);
+        return;
+    }
+    // Polar and cylindrical outputs are not built: the move is dropped rather than put
+    // unconverted, and said so, since a move that silently cuts nothing hides what the run
+    // exists to show.
+    ncFeatureNotBuilt(mode == kAxisConvPolar ? L"polar coordinate move" : L"cylindrical coordinate move");
 }
 
 void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a, double b, double c)
