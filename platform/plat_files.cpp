@@ -2,9 +2,13 @@
 #include "plat_files.h"
 #include "plat_text.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -208,4 +212,57 @@ bool PlatFd::Close()
     const bool closed = fd_ < 0 || ::close(fd_) == 0;
     fd_ = -1;
     return closed;
+}
+
+bool platCommitTempFile(const wchar_t* temp, const wchar_t* target)
+{
+    if (!temp || !target || !*temp || !*target)
+        return false;
+    struct stat old {};
+    const mode_t mode = statPath(target, &old) ? (old.st_mode & 07777) : newFileMode();
+    const std::string tempBytes = platToUtf8(temp);
+    PlatFd file(::open(tempBytes.c_str(), O_WRONLY | O_CLOEXEC));
+    const bool flushed = file.ok() && ::fchmod(file.get(), mode) == 0 && ::fsync(file.get()) == 0;
+    if (!file.Close() || !flushed)
+        return false;
+    return ::rename(tempBytes.c_str(), platToUtf8(target).c_str()) == 0;
+}
+
+namespace {
+
+// A name platMakeTempFile gives: the prefix and mkstemp's six letters or digits.
+bool isTempName(const std::string& name, const std::string& prefix)
+{
+    constexpr size_t kUniqueChars = 6;
+    if (name.size() != prefix.size() + kUniqueChars || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int platRemoveStaleTempFiles(const std::wstring& folder, const std::wstring& prefix, long maxAgeSeconds)
+{
+    if (prefix.empty())
+        return 0;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : platToUtf8(folder).c_str()), ::closedir);
+    if (!dir)
+        return 0;
+    const std::string start = platToUtf8(prefix);
+    std::vector<std::string> stale;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        struct stat st {};
+        if (isTempName(entry->d_name, start) &&
+            ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid() && now - st.st_mtime >= maxAgeSeconds)
+            stale.push_back(entry->d_name);
+    }
+    int removed = 0;
+    for (const std::string& name : stale)
+        removed += ::unlinkat(::dirfd(dir.get()), name.c_str(), 0) == 0;
+    return removed;
 }

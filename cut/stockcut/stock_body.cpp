@@ -1,7 +1,8 @@
 // The stock object's body in a work file: the 128-byte header text, the prefix of the body
 // kind (legacy record image or the setting position), the profile block and the tile stock
-// block. Saves go to a temporary file beside the target that replaces it only when
-// complete; loads check the header, the body kind and the legacy sizes before use.
+// block. Saves write the bytes once, into a temporary file beside the target that is
+// renamed over it only when complete; loads check the header, the body kind and the
+// legacy sizes before use.
 #include <bit>
 #include <cstring>
 #include <new>
@@ -31,6 +32,11 @@ constexpr int32_t kLegacyProfileRecord = 24;
 constexpr int32_t kLegacyProfileElement = 208;
 constexpr int kLegacySizeWords = 4;
 constexpr int kPositionBytes = 24;
+// The one temporary file of a save, beside its target. A save killed part-way leaves it
+// behind; the next save in that folder removes such files once nothing has written to
+// them for an hour, which no live save comes near (its writes keep the file's time fresh).
+constexpr wchar_t kSaveTempPrefix[] = L".txwrk-";
+constexpr long kStaleSaveTempSeconds = 3600;
 
 template <class T> void Put(std::string& out, const T& value)
 {
@@ -192,13 +198,16 @@ TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* heade
     // Moves still queued on the pool would be written half-applied: wait for them first.
     if (stock->bass)
         slBassSubtractGetResult(stock->bass);
+    const std::wstring folder = platFolderOf(path);
+    platRemoveStaleTempFiles(folder, kSaveTempPrefix, kStaleSaveTempSeconds);
     std::wstring temp;
-    if (!platMakeTempFile(platFolderOf(path), L".stock-", &temp))
+    if (!platMakeTempFile(folder, kSaveTempPrefix, &temp))
         return static_cast<int>(kTxlStockErrOpen);
     long status = WriteBody(*stock, temp, header, kind);
-    if (status == kTxlStockOk && !platReplaceFile(temp.c_str(), path))
+    if (status == kTxlStockOk && !platCommitTempFile(temp.c_str(), path))
         status = kTxlStockErrWrite;
-    platRemoveFile(temp.c_str());
+    if (status != kTxlStockOk)
+        platRemoveFile(temp.c_str());
     return static_cast<int>(status);
 }
 

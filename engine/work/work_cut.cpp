@@ -1,6 +1,6 @@
 // Cutting one move into every work through the active engine's cut slot, saving one work's
-// stock to a work file (through a temporary file that replaces the target only on
-// success), and the queries over all works.
+// stock to a work file (the save slot writes it through one temporary file beside the
+// target that replaces it only on success), and the queries over all works.
 #include "work_cut.h"
 
 #include <string>
@@ -10,7 +10,6 @@
 #include "modal_state.h"
 #include "motion_state.h"
 #include "path_registry.h"
-#include "plat_files.h"
 #include "plat_text.h"
 #include "run_options.h"
 #include "stock_engine_slots.h"
@@ -78,19 +77,6 @@ bool canWrite(const wchar_t* path)
     return true;
 }
 
-// The save slot writes into a temporary file beside the target, which then replaces it.
-long saveThroughTemp(WrkSaveSlot save, int32_t id, const wchar_t* path)
-{
-    std::wstring temp;
-    if (!platMakeTempFile(platFolderOf(path), L".txwrk-", &temp))
-        return kWrkErrCannotWrite;
-    long result = save(id, temp.c_str());
-    if (result == 0 && !platReplaceFile(temp.c_str(), path))
-        result = kWrkErrCannotWrite;
-    platRemoveFile(temp.c_str());
-    return result;
-}
-
 } // namespace
 
 long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
@@ -122,7 +108,7 @@ long wrkSaveWorkFile(int32_t id, int16_t registerFlag, const wchar_t* path, int1
     // saved at the origin, so that loading places it anew; then back where it works
     if (toOrigin)
         wrkSetStockSettingPos(id, txpos{0, 0, 0});
-    const long result = saveThroughTemp(save, id, path);
+    const long result = save(id, path);
     if (toOrigin) {
         txpos machine = work->pos;
         wrkToMachinePos(&machine);

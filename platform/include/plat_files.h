@@ -23,6 +23,19 @@ bool platCopyFile(const wchar_t* from, const wchar_t* to);
 // 0666 less the umask). On failure the target is unchanged and false is returned.
 bool platReplaceFile(const wchar_t* source, const wchar_t* target);
 
+// Puts a complete temporary file, made beside the target (platMakeTempFile on the
+// target's folder), in the target's place without copying it: it gets the target's
+// permission bits (a new target 0666 less the umask), is flushed to disk and renamed over
+// the target. On failure the target is unchanged, the temporary is left for the caller to
+// remove and false is returned.
+bool platCommitTempFile(const wchar_t* temp, const wchar_t* target);
+
+// Removes the temporaries platMakeTempFile(folder, prefix) made that a killed writer left
+// behind: only regular files of this user named exactly prefix + six letters or digits
+// and not written to for maxAgeSeconds (a live writer keeps its file's time fresh).
+// Anything else in the folder is left alone. The number removed.
+int platRemoveStaleTempFiles(const std::wstring& folder, const std::wstring& prefix, long maxAgeSeconds);
+
 bool platRemoveFile(const wchar_t* path);
 bool platPathExists(const wchar_t* path);
 bool platIsDirectory(const wchar_t* path);

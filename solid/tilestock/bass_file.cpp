@@ -370,6 +370,42 @@ bool GridFitsFile(const SLbass& stock, const StoredHeader& header, int fd, off_t
     return tiles <= kBassMaxTiles && least <= records;
 }
 
+// The body after the bytes already in the file; a failed append cuts the file back to
+// them, so they stay as they were.
+long AppendBody(const wchar_t* fileName, const SLbass& stock, long form)
+{
+    const std::string path = platToUtf8(fileName);
+    FileHandle file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    struct stat before;
+    if (!file.ok() || ::fstat(file.fd(), &before) != 0)
+        return kSlErrOpenFile;
+    long status = WriteBody(file.fd(), stock, form);
+    if (!file.Close() && status == kSlOk)
+        status = kSlBassErrWrite;
+    if (status != kSlOk) {
+        [[maybe_unused]] const bool restored = ::truncate(path.c_str(), before.st_size) == 0;
+    }
+    return status;
+}
+
+// A new file of the body alone, written into a temporary file beside the target that
+// takes its place only when complete.
+long CreateBody(const wchar_t* fileName, const SLbass& stock, long form)
+{
+    std::wstring temp;
+    if (!platMakeTempFile(platFolderOf(fileName), L".bass-", &temp))
+        return kSlErrOpenFile;
+    FileHandle file(::open(platToUtf8(temp).c_str(), O_WRONLY | O_CLOEXEC));
+    long status = file.ok() ? WriteBody(file.fd(), stock, form) : kSlErrOpenFile;
+    if (!file.Close() && status == kSlOk)
+        status = kSlBassErrWrite;
+    if (status == kSlOk && !platCommitTempFile(temp.c_str(), fileName))
+        status = kSlBassErrWrite;
+    if (status != kSlOk)
+        platRemoveFile(temp.c_str());
+    return status;
+}
+
 } // namespace
 
 SL_API long slWriteFileBass(const wchar_t* fileName, const SLbass* stock, long openMode, long form)
@@ -380,22 +416,7 @@ SL_API long slWriteFileBass(const wchar_t* fileName, const SLbass* stock, long o
         return kSlErrGeneral;
     if (!fileName || (openMode != kBassOpenAppend && openMode != kBassOpenCreate))
         return kSlErrOpenFile;
-    // The body goes to a temporary copy of the target that replaces it only when complete.
-    std::wstring temp;
-    if (!platMakeTempFile(platFolderOf(fileName), L".bass-", &temp))
-        return kSlErrOpenFile;
-    if (openMode == kBassOpenAppend && !platCopyFile(fileName, temp.c_str())) {
-        platRemoveFile(temp.c_str());
-        return kSlErrOpenFile;
-    }
-    FileHandle file(::open(platToUtf8(temp).c_str(), O_WRONLY | O_APPEND));
-    long status = file.ok() ? WriteBody(file.fd(), *stock, form) : kSlErrOpenFile;
-    if (!file.Close() && status == kSlOk)
-        status = kSlBassErrWrite;
-    if (status == kSlOk && !platReplaceFile(temp.c_str(), fileName))
-        status = kSlBassErrWrite;
-    platRemoveFile(temp.c_str());
-    return status;
+    return openMode == kBassOpenAppend ? AppendBody(fileName, *stock, form) : CreateBody(fileName, *stock, form);
 }
 
 SL_API int slReadFileBass(const wchar_t* fileName, int offset, int* endPosition, SLbass* stock, int,

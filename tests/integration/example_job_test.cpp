@@ -4,11 +4,14 @@
 // work file and the STL of the cut stock.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,10 @@
 #include "run_state.h"
 #include "sl_bass_pool.h"
 #include "stl_mesh_check.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -210,6 +217,164 @@ TEST(ExampleJobWorkFile, TruncatedWorkFileIsRefusedAndTheEngineGoesOn)
     EXPECT_NEAR(at.y, 20.0, 1e-9);
     EXPECT_NEAR(at.z, 50.0, 1e-9);
     guiTermDll();
+}
+
+// Bytes this process has handed to write() so far, or -1 where the kernel does not say.
+long long writtenBytes()
+{
+    std::ifstream in("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (in >> key >> value)
+        if (key == "wchar:")
+            return value;
+    return -1;
+}
+
+// Files of this process may grow only to the given size while it lives: a write past it
+// fails as on a full disk (SIGXFSZ ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*handler_)(int) = SIG_DFL;
+};
+
+// The example job cut at the coarsest fineness, for the checks of its work-file saves.
+class CutStockSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.folder().empty());
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0) << reportedMessages();
+        ASSERT_EQ(jobRun(jobExampleFiles().nc), 0) << reportedMessages();
+    }
+    void TearDown() override { guiTermDll(); }
+
+    // Names in the scratch folder that a save's temporary file would have.
+    std::vector<std::string> saveTemporaries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(platToUtf8(scratch_.folder())))
+            if (entry.path().filename().string().rfind(".txwrk-", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    Scratch scratch_;
+    ExampleJob job_;
+};
+
+// The bytes go to disk once, through one temporary file that is renamed over the target.
+TEST_F(CutStockSave, SaveWritesItsBytesOnce)
+{
+    const std::wstring path = scratch_.file(L"cut.wrk");
+    const long long before = writtenBytes();
+    if (before < 0)
+        GTEST_SKIP() << "the kernel does not count written bytes";
+    ASSERT_EQ(guiFileSaveWrk(0, 0, path.c_str()), 0);
+    const long long written = writtenBytes() - before;
+    const long long size = static_cast<long long>(readBytes(path).size());
+    EXPECT_GE(written, size);
+    EXPECT_LT(written, size + size / 10) << "the save wrote " << written << " bytes for a file of " << size;
+    EXPECT_TRUE(saveTemporaries().empty());
+}
+
+// A save that cannot be completed keeps the previous file as it was, leaves no temporary
+// file, and its first message says what failed; the engine then saves as before.
+TEST_F(CutStockSave, FailedSaveKeepsThePreviousFileAndSaysWhatFailed)
+{
+    const std::wstring kept = scratch_.file(L"kept.wrk");
+    ASSERT_EQ(guiFileSaveWrk(0, 0, kept.c_str()), 0);
+    const std::string saved = readBytes(kept);
+    std::filesystem::create_directory(platToUtf8(scratch_.file(L"folder.wrk")));
+    struct Case {
+        const char* what;
+        std::wstring path;
+        rlim_t sizeLimit; // 0: none
+        long firstCode;
+        const char* firstText;
+    };
+    const Case cases[] = {
+        {"the disk takes half the file", kept, saved.size() / 2, -6, "written"},
+        {"the path is a folder", scratch_.file(L"folder.wrk"), 0, -5, "opened"},
+        {"the folder does not exist", scratch_.file(L"missing/x.wrk"), 0, -1991, "saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(kept, "the previous work file");
+        msgResetList(0);
+        long result = 0;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(c.sizeLimit);
+            result = guiFileSaveWrk(0, 0, c.path.c_str());
+        }
+        EXPECT_LT(result, 0);
+        ASSERT_NE(msgList()->first, nullptr);
+        EXPECT_EQ(msgList()->first->msg.code, c.firstCode) << reportedMessages();
+        EXPECT_NE(platToUtf8(msgList()->first->msg.text).find(c.firstText), std::string::npos) << reportedMessages();
+        EXPECT_EQ(readBytes(kept), "the previous work file");
+        EXPECT_TRUE(platIsDirectory(scratch_.file(L"folder.wrk").c_str()));
+        EXPECT_FALSE(platPathExists(scratch_.file(L"missing").c_str()));
+        EXPECT_TRUE(saveTemporaries().empty());
+    }
+    ASSERT_EQ(guiFileSaveWrk(0, 0, kept.c_str()), 0);
+    EXPECT_TRUE(readBytes(kept) == saved) << "the stock saves differently after the failures";
+}
+
+// A save killed part-way leaves its temporary file; the next save in that folder removes
+// such files once nothing has written to them for an hour, and nothing else.
+TEST_F(CutStockSave, NextSaveRemovesStaleTemporariesOfSavesOnly)
+{
+    enum Kind { kFile, kFolder, kLink };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int hoursOld;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".txwrk-Ab12Cd", kFile, 2, true},    {".txwrk-Ef34Gh", kFile, 0, false}, // written to just now
+        {".txwrk-Ij56", kFile, 2, false},     {".txwrk-Kl78Mn.bak", kFile, 2, false},
+        {".txwrk-Op90Qr", kFolder, 2, false}, {".txwrk-St12Uv", kLink, 2, false},
+        {".bass-Wx34Yz", kFile, 2, false},    {"notes.txt", kFile, 2, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = platToUtf8(scratch_.file(platFromUtf8(c.name).c_str()));
+        if (c.kind == kFolder)
+            std::filesystem::create_directory(path);
+        else if (c.kind == kLink)
+            std::filesystem::create_symlink("notes.txt", path);
+        else
+            writeBytes(platFromUtf8(path), "left by a killed save");
+        const timespec age{std::time(nullptr) - c.hoursOld * 3600L, 0};
+        const timespec times[2] = {age, age};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+    }
+    ASSERT_EQ(guiFileSaveWrk(0, 0, scratch_.file(L"next.wrk").c_str()), 0);
+    for (const Case& c : cases) {
+        std::error_code error;
+        const bool exists = std::filesystem::symlink_status(platToUtf8(scratch_.file(platFromUtf8(c.name).c_str())), error)
+                                .type() != std::filesystem::file_type::not_found;
+        EXPECT_EQ(exists, !c.removed) << c.name;
+    }
 }
 
 } // namespace

@@ -84,6 +84,31 @@ TEST_F(PlatFiles, FailedReplaceLeavesTargetAlone)
     EXPECT_FALSE(platReplaceFile(src.c_str(), noFolder.c_str()));
 }
 
+// A finished temporary file beside the target takes its place by a rename: the target's
+// mode is kept and no copy is left; a failed commit leaves both files as they were.
+TEST_F(PlatFiles, CommitRenamesTheTemporaryOverTheTarget)
+{
+    const std::wstring folder = platFromUtf8(dir_.string() + "/"), dst = path("dst");
+    write(dst, "old");
+    ::chmod(platToUtf8(dst).c_str(), 0640);
+    std::wstring temp;
+    ASSERT_TRUE(platMakeTempFile(folder, L".txf-", &temp));
+    write(temp, "new bytes");
+    ASSERT_TRUE(platCommitTempFile(temp.c_str(), dst.c_str()));
+    EXPECT_EQ(read(dst), "new bytes");
+    struct stat st {};
+    ASSERT_EQ(::stat(platToUtf8(dst).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    ASSERT_TRUE(platMakeTempFile(folder, L".txf-", &temp));
+    fs::create_directory(dir_ / "sub");
+    EXPECT_FALSE(platCommitTempFile(temp.c_str(), path("sub").c_str()));
+    EXPECT_FALSE(platCommitTempFile(path("missing").c_str(), dst.c_str()));
+    EXPECT_TRUE(platPathExists(temp.c_str()));
+    EXPECT_EQ(read(dst), "new bytes");
+}
+
 TEST_F(PlatFiles, Queries)
 {
     const std::wstring file = path("f.txt"), missing = path("missing");

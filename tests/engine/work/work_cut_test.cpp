@@ -1,6 +1,6 @@
 // Cutting a move into every work and saving one work's stock: the order of the works,
 // skipped works, the collision switch of one work, the cutting-condition checks, and
-// saves that fail without touching the old file.
+// saves handed to the save slot or refused before it.
 #include <fstream>
 #include <iterator>
 
@@ -27,12 +27,13 @@ int32_t recordCut(int32_t work, const txpos&, const txpos&, int16_t type)
     return work == g_changedWork;
 }
 
-std::string g_written;
+std::wstring g_savedPath;
 long g_saveResult = 0;
 
 long fakeSave(int32_t, const wchar_t* path)
 {
-    std::ofstream(platToUtf8(path), std::ios::binary) << g_written;
+    g_savedPath = path;
+    std::ofstream(platToUtf8(path), std::ios::binary) << "saved";
     return g_saveResult;
 }
 
@@ -111,18 +112,19 @@ TEST_F(WorkCutTest, CuttingConditionsAreCheckedForCuttingMovesOnly)
     EXPECT_EQ(msgCountKinds(kMsgShowAll), 1);
 }
 
-TEST_F(WorkCutTest, SaveReplacesTheFileOnlyOnSuccess)
+// The slot writes the target itself, through its own temporary file, so that the bytes
+// are written once; the save passes the slot's result on.
+TEST_F(WorkCutTest, SaveHandsTheTargetToTheSlotAndPassesItsResultOn)
 {
     const std::wstring path = tempFolder_ + L"w.wrk";
     files_.push_back(path);
-    g_written = "first";
-    ASSERT_EQ(wrkSaveWorkFile(0, 0, path.c_str(), 0), 0);
-    EXPECT_EQ(readAll(path), "first");
-
-    g_written = "broken";
-    g_saveResult = -6;
-    EXPECT_EQ(wrkSaveWorkFile(0, 0, path.c_str(), 0), -6);
-    EXPECT_EQ(readAll(path), "first");
+    for (long result : {0L, -6L}) {
+        g_saveResult = result;
+        g_savedPath.clear();
+        EXPECT_EQ(wrkSaveWorkFile(0, 0, path.c_str(), 0), result);
+        EXPECT_EQ(g_savedPath, path);
+        EXPECT_EQ(readAll(path), "saved");
+    }
     g_saveResult = 0;
 }
 
