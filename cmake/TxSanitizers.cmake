@@ -20,10 +20,10 @@ if(TX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 
 set(tx_ub_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  # The static libraries live in the executables and, hidden, in the shared libraries too:
-  # clang's ASan reports such twin copies as ODR violations unless it tells them apart.
-  list(APPEND tx_ub_flags -fsanitize-address-use-odr-indicator)
+# Source that every program of a clang ASan build links (tx_add_gtest, tx_add_fuzz_replay).
+set(TX_ASAN_PROGRAM_SOURCES "")
+if((TX_SANITIZE OR TX_FUZZ) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(TX_ASAN_PROGRAM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/asan_default_options.cpp)
 endif()
 if(TX_SANITIZE)
   add_compile_options(${tx_ub_flags} -fno-omit-frame-pointer)
