@@ -4,7 +4,8 @@
 #    Shared libraries hide everything their public header does not export.
 #  - tx_add_gtest(NAME SOURCES ... LINKS ...): one GoogleTest program, registered with CTest.
 #  - tx_add_fuzz_replay(NAME SOURCES ... CORPUS dir LINKS ...): a fuzz target built as a
-#    plain program that replays its seed corpus, registered with CTest.
+#    plain program that replays its seed corpus, registered with CTest; under TX_FUZZ the
+#    same target linked with libFuzzer, whose test replays the corpus once (-runs=0).
 #  - tx_add_bench(NAME SOURCES ... LINKS ...): one Google Benchmark program (built, not run).
 
 function(tx_library name kind)
@@ -42,7 +43,7 @@ endfunction()
 
 function(tx_add_gtest name)
   cmake_parse_arguments(TX "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${TX_SOURCES})
+  add_executable(${name} ${TX_SOURCES} ${TX_ASAN_PROGRAM_SOURCES})
   target_link_libraries(${name} PRIVATE ${TX_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
@@ -51,9 +52,15 @@ endfunction()
 
 function(tx_add_fuzz_replay name)
   cmake_parse_arguments(TX "" "CORPUS" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${TX_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+  if(TX_FUZZ)
+    add_executable(${name} ${TX_SOURCES} ${TX_ASAN_PROGRAM_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME ${name} COMMAND ${name} -runs=0 ${TX_CORPUS})
+  else()
+    add_executable(${name} ${TX_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp ${TX_ASAN_PROGRAM_SOURCES})
+    add_test(NAME ${name} COMMAND ${name} ${TX_CORPUS})
+  endif()
   target_link_libraries(${name} PRIVATE ${TX_LINKS})
-  add_test(NAME ${name} COMMAND ${name} ${TX_CORPUS})
 endfunction()
 
 function(tx_add_bench name)

@@ -63,14 +63,13 @@ bool CTxFile::Open(const wchar_t* path, std::ios_base::openmode mode)
 
     bool open = false;
     if (m_safeWriting) {
-        if (mode & std::ios_base::trunc)
-            open = TxMakeTempFileName(kTxTempPrefix, &m_tempPath) && OpenStream(m_tempPath, mode);
-        else
-            open = OpenThroughTemp(path, mode);
+        open = Writes(mode) ? OpenBesideTarget(path, mode) : OpenThroughTemp(path, mode);
         if (!open)
             RemoveTempFile();
     }
-    if (!open)
+    // Only a reader may fall back to the target itself: a writer that did so would empty
+    // or half-overwrite the old file when the disk fills.
+    if (!open && !Writes(mode))
         open = OpenStream(path, mode);
     if (!open)
         return false;
@@ -78,10 +77,27 @@ bool CTxFile::Open(const wchar_t* path, std::ios_base::openmode mode)
     return true;
 }
 
+bool CTxFile::Writes(std::ios_base::openmode mode)
+{
+    return (mode & (std::ios_base::out | std::ios_base::app | std::ios_base::trunc)) != 0;
+}
+
 bool CTxFile::OpenThroughTemp(const wchar_t* path, std::ios_base::openmode mode)
 {
-    if (!TxMakeTempFileName(kTxTempPrefix, &m_tempPath))
+    return TxMakeTempFileName(kTxTempPrefix, &m_tempPath) && OpenCopyOfTarget(path, mode);
+}
+
+bool CTxFile::OpenBesideTarget(const wchar_t* path, std::ios_base::openmode mode)
+{
+    if (!platMakeTempFile(platFolderOf(path), kTxBesideTargetPrefix, &m_tempPath))
         return false;
+    if (mode & std::ios_base::trunc)
+        return OpenStream(m_tempPath, mode);
+    return OpenCopyOfTarget(path, mode);
+}
+
+bool CTxFile::OpenCopyOfTarget(const wchar_t* path, std::ios_base::openmode mode)
+{
     if (platPathExists(path))
         return platCopyFile(path, m_tempPath.c_str()) && OpenStream(m_tempPath, mode);
     if (mode & std::ios_base::in)
@@ -121,8 +137,11 @@ bool CTxFile::Close()
 
     // A truncating open empties the target even when nothing was written.
     const bool replace = m_written || (m_mode & std::ios_base::trunc);
-    if (replace && !m_tempPath.empty() && ok)
-        ok = platReplaceFile(m_tempPath.c_str(), m_targetPath.c_str());
+    if (replace && !m_tempPath.empty() && ok) {
+        ok = platMoveFileOver(m_tempPath.c_str(), m_targetPath.c_str());
+        if (ok)
+            m_tempPath.clear(); // it is the target now
+    }
     RemoveTempFile();
     m_written = false;
     m_targetPath.clear();

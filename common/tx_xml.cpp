@@ -2,9 +2,9 @@
 // section and key edits.
 #include "tx_xml.h"
 #include "tx_file.h"
-#include "tx_format.h"
 
 #include <iterator>
+#include <unordered_set>
 
 namespace {
 
@@ -26,10 +26,50 @@ void replaceAll(std::wstring& text, const std::wstring& from, const std::wstring
         text.replace(at, from.size(), to);
 }
 
+wchar_t lowerAsciiLetter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+}
+
+// Names match ignoring the case of A to Z, up to their first NUL.
 bool sameName(const std::wstring& a, const wchar_t* b)
 {
-    return TxCompareNoCase(a, b) == 0;
+    for (const wchar_t* p = a.c_str();; ++p, ++b) {
+        if (lowerAsciiLetter(*p) != lowerAsciiLetter(*b))
+            return false;
+        if (!*p)
+            return true;
+    }
 }
+
+// The name as sameName sees it; names that are empty here never match anything.
+std::wstring matchKey(const std::wstring& name)
+{
+    std::wstring key(name.c_str());
+    for (wchar_t& c : key)
+        c = lowerAsciiLetter(c);
+    return key;
+}
+
+// Names seen so far, each looked up once, so reading n sections or keys costs n steps and
+// not n * n comparisons.
+class NameSet {
+public:
+    bool Contains(const std::wstring& name) const
+    {
+        const std::wstring key = matchKey(name);
+        return !key.empty() && m_keys.count(key) != 0;
+    }
+    // False when a matching name was added before.
+    bool Add(const std::wstring& name)
+    {
+        std::wstring key = matchKey(name);
+        return key.empty() || m_keys.insert(std::move(key)).second;
+    }
+
+private:
+    std::unordered_set<std::wstring> m_keys;
+};
 
 } // namespace
 
@@ -84,26 +124,36 @@ bool CTxXML::Load(const wchar_t* path)
 
 void CTxXML::ReadSections(const CTxXMLElm& root)
 {
+    NameSet sectionNames;
     for (const CTxXMLElm& element : root.m_children) {
         if (!element.m_text.empty() || element.m_name.empty())
             continue;
-        if (FindSection(element.m_name.c_str())) {
+        if (sectionNames.Contains(element.m_name)) {
             m_duplicateSection = 1;
             return;
         }
-        CTxXMLSection* section = nullptr;
-        for (const CTxXMLElm& item : element.m_children) {
-            const std::wstring value = TxXmlUnescape(item.m_text.c_str());
-            if (item.m_name.empty() || value.empty())
-                continue;
-            if (!section)
-                section = &m_sections.emplace_back(CTxXMLSection{element.m_name, {}});
-            if (FindItem(section, item.m_name.c_str()))
-                ++m_duplicateKeyCount;
-            else
-                section->keys.push_back({item.m_name, value});
-        }
+        // An element without a key makes no section, so its name stays free.
+        if (ReadKeys(element))
+            sectionNames.Add(element.m_name);
     }
+}
+
+bool CTxXML::ReadKeys(const CTxXMLElm& element)
+{
+    CTxXMLSection* section = nullptr;
+    NameSet keyNames;
+    for (const CTxXMLElm& item : element.m_children) {
+        const std::wstring value = TxXmlUnescape(item.m_text.c_str());
+        if (item.m_name.empty() || value.empty())
+            continue;
+        if (!section)
+            section = &m_sections.emplace_back(CTxXMLSection{element.m_name, {}});
+        if (keyNames.Add(item.m_name))
+            section->keys.push_back({item.m_name, value});
+        else
+            ++m_duplicateKeyCount;
+    }
+    return section != nullptr;
 }
 
 int CTxXML::Save(const wchar_t* path)

@@ -5,6 +5,7 @@
 #include "tx_file.h"
 #include "tx_xml.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -24,6 +25,17 @@ void splitName(const std::wstring& nameText, std::wstring* name, std::wstring* a
     const size_t blank = nameText.find(L' ');
     *name = nameText.substr(0, blank);
     *attributes = blank == std::wstring::npos ? std::wstring() : trimBlanks(nameText.substr(blank + 1));
+}
+
+// How many characters at the end of before start a "<!--" that after completes; 0 when
+// none does.
+size_t joinedOpenerLength(const std::wstring& before, std::wstring_view after, std::wstring_view opener)
+{
+    for (size_t k = opener.size() - 1; k > 0; --k)
+        if (before.size() >= k && std::wstring_view(before).substr(before.size() - k) == opener.substr(0, k) &&
+            after.substr(0, opener.size() - k) == opener.substr(k))
+            return k;
+    return 0;
 }
 
 } // namespace
@@ -105,17 +117,36 @@ int CTxXMLParser::ParseText(const wchar_t* text)
     return 1;
 }
 
+// Comments go in one pass over the text. Erasing a comment can join the text on either
+// side into a new "<!--", which opens the next comment; that join is checked first.
 bool CTxXMLParser::RemoveComments(std::wstring& text)
 {
-    static const std::wstring kOpen = L"<!--";
-    static const std::wstring kClose = L"-->";
-    for (size_t start = text.find(kOpen); start != std::wstring::npos; start = text.find(kOpen)) {
-        const size_t end = text.find(kClose, start + kOpen.size());
-        const size_t next = text.find(kOpen, start + kOpen.size());
-        if (end == std::wstring::npos || next < end)
+    static const std::wstring_view kOpen = L"<!--";
+    static const std::wstring_view kClose = L"-->";
+    const std::wstring_view in = text;
+    std::wstring out;
+    size_t pos = 0; // in holds the text still to look at from here; out the text before it
+    for (;;) {
+        size_t bodyAt; // where the comment's text after "<!--" begins in in
+        const size_t joined = joinedOpenerLength(out, in.substr(pos), kOpen);
+        if (joined > 0) {
+            out.resize(out.size() - joined);
+            bodyAt = pos + kOpen.size() - joined;
+        } else {
+            const size_t start = in.find(kOpen, pos);
+            if (start == std::wstring_view::npos)
+                break;
+            out.append(in, pos, start - pos);
+            bodyAt = start + kOpen.size();
+        }
+        const size_t end = in.find(kClose, bodyAt);
+        // Another "<!--" that starts before the comment's end leaves it unbalanced.
+        if (end == std::wstring_view::npos || in.substr(bodyAt, end + kClose.size() - bodyAt).find(kOpen) < end - bodyAt)
             return false;
-        text.erase(start, end + kClose.size() - start);
+        pos = end + kClose.size();
     }
+    out.append(in, pos);
+    text = std::move(out);
     return true;
 }
 

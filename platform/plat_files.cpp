@@ -25,21 +25,6 @@ struct FdGuard {
     }
 };
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool copyBytes(int in, int out)
 {
     std::vector<char> buffer(1 << 16);
@@ -52,7 +37,7 @@ bool copyBytes(int in, int out)
         }
         if (n == 0)
             return true;
-        if (!writeAll(out, buffer.data(), static_cast<size_t>(n)))
+        if (!platWriteAll(out, buffer.data(), static_cast<size_t>(n)))
             return false;
     }
 }
@@ -67,6 +52,20 @@ mode_t newFileMode()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// The permission bits a file replacing target gets: the target's, or those of a new file.
+mode_t replacementMode(const wchar_t* target)
+{
+    struct stat old {};
+    return statPath(target, &old) ? (old.st_mode & 07777) : newFileMode();
+}
+
+// Gives an open file its final permission bits and puts its bytes on disk; a full disk
+// can surface only here.
+bool finishFile(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
 }
 
 } // namespace
@@ -121,8 +120,7 @@ bool platReplaceFile(const wchar_t* source, const wchar_t* target)
     if (!source || !target || !*source || !*target)
         return false;
     const std::wstring targetPath(target);
-    struct stat old {};
-    const mode_t mode = statPath(target, &old) ? (old.st_mode & 07777) : newFileMode();
+    const mode_t mode = replacementMode(target);
 
     std::wstring temp;
     if (!platMakeTempFile(platFolderOf(targetPath), L".txtmp-", &temp))
@@ -132,8 +130,7 @@ bool platReplaceFile(const wchar_t* source, const wchar_t* target)
     {
         FdGuard in{::open(platToUtf8(source).c_str(), O_RDONLY | O_CLOEXEC)};
         FdGuard out{::open(tempBytes.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
-        ok = in.fd >= 0 && out.fd >= 0 && copyBytes(in.fd, out.fd) && ::fchmod(out.fd, mode) == 0 &&
-             ::fsync(out.fd) == 0;
+        ok = in.fd >= 0 && out.fd >= 0 && copyBytes(in.fd, out.fd) && finishFile(out.fd, mode);
         if (out.fd >= 0 && ::close(out.fd) != 0)
             ok = false;
         out.fd = -1;
@@ -143,6 +140,27 @@ bool platReplaceFile(const wchar_t* source, const wchar_t* target)
     if (!ok)
         ::unlink(tempBytes.c_str());
     return ok;
+}
+
+bool platMoveFileOver(const wchar_t* source, const wchar_t* target)
+{
+    if (!source || !target || !*source || !*target)
+        return false;
+    const std::string sourceBytes = platToUtf8(source);
+    bool ok = false;
+    {
+        FdGuard fd{::open(sourceBytes.c_str(), O_WRONLY | O_CLOEXEC)};
+        ok = fd.fd >= 0 && finishFile(fd.fd, replacementMode(target));
+    }
+    if (!ok)
+        return false;
+    if (::rename(sourceBytes.c_str(), platToUtf8(target).c_str()) == 0)
+        return true;
+    // Another file system: copy beside the target, then let the source go.
+    if (errno != EXDEV || !platReplaceFile(source, target))
+        return false;
+    ::unlink(sourceBytes.c_str());
+    return true;
 }
 
 bool platRemoveFile(const wchar_t* path)
@@ -212,20 +230,6 @@ bool PlatFd::Close()
     const bool closed = fd_ < 0 || ::close(fd_) == 0;
     fd_ = -1;
     return closed;
-}
-
-bool platCommitTempFile(const wchar_t* temp, const wchar_t* target)
-{
-    if (!temp || !target || !*temp || !*target)
-        return false;
-    struct stat old {};
-    const mode_t mode = statPath(target, &old) ? (old.st_mode & 07777) : newFileMode();
-    const std::string tempBytes = platToUtf8(temp);
-    PlatFd file(::open(tempBytes.c_str(), O_WRONLY | O_CLOEXEC));
-    const bool flushed = file.ok() && ::fchmod(file.get(), mode) == 0 && ::fsync(file.get()) == 0;
-    if (!file.Close() || !flushed)
-        return false;
-    return ::rename(tempBytes.c_str(), platToUtf8(target).c_str()) == 0;
 }
 
 namespace {

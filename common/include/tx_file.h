@@ -1,6 +1,9 @@
-// Text files in a code page. Every open works on a private copy in the temporary folder;
-// a written (or truncated) file replaces its target atomically only at Close, so a reader
-// sees a snapshot and a writer that fails half-way leaves the previous file as it was.
+// Text files in a code page. Every open works on a private copy: a reader's in the
+// temporary folder, a writer's beside the target (so that it can be renamed over it and
+// needs no room elsewhere). A written (or truncated) file replaces its target atomically
+// only at Close, so a reader sees a snapshot and a writer that fails half-way (a full
+// disk, no write rights) leaves the previous file as it was; the target itself is never
+// written in place.
 // Without the binary flag, lines are written with CR LF and CR LF is read as LF.
 #pragma once
 #include "tx_char_converter.h"
@@ -15,6 +18,8 @@
 constexpr unsigned kTxReadBlockBytes = 32768;
 // Prefix of the file objects' temporary files in the temporary folder.
 constexpr const wchar_t* kTxTempPrefix = L"txf-";
+// Prefix of a writer's hidden temporary file beside its target.
+constexpr const wchar_t* kTxBesideTargetPrefix = L".txf-";
 
 class CTxFile {
 public:
@@ -24,6 +29,7 @@ public:
     CTxFile& operator=(const CTxFile&) = delete;
 
     // True when the stream is open. A file object must be closed before it opens again.
+    // An open for writing fails when no temporary file can be made beside the target.
     bool Open(const wchar_t* path, std::ios_base::openmode mode);
     // Opens for reading when the path exists (file or folder).
     bool OpenIfExists(const wchar_t* path);
@@ -58,7 +64,11 @@ public:
     std::fstream m_stream;
 
 private:
+    static bool Writes(std::ios_base::openmode mode);
     bool OpenThroughTemp(const wchar_t* path, std::ios_base::openmode mode);
+    bool OpenBesideTarget(const wchar_t* path, std::ios_base::openmode mode);
+    // Opens the temporary file, holding a copy of the target when there is one.
+    bool OpenCopyOfTarget(const wchar_t* path, std::ios_base::openmode mode);
     bool OpenStream(const std::wstring& path, std::ios_base::openmode mode);
     void RemoveTempFile();
     void WriteBytes(const std::string& bytes);

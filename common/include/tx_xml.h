@@ -58,6 +58,8 @@ public:
 
 private:
     void ReadSections(const class CTxXMLElm& root);
+    // Appends the element's keys as a section; false when it had none to keep.
+    bool ReadKeys(const class CTxXMLElm& element);
 };
 
 // One element as the parser found it.

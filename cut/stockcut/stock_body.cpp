@@ -204,7 +204,7 @@ TXL_API int txlSaveStock(TXLstock* stock, const wchar_t* path, const char* heade
     if (!platMakeTempFile(folder, kSaveTempPrefix, &temp))
         return static_cast<int>(kTxlStockErrOpen);
     long status = WriteBody(*stock, temp, header, kind);
-    if (status == kTxlStockOk && !platCommitTempFile(temp.c_str(), path))
+    if (status == kTxlStockOk && !platMoveFileOver(temp.c_str(), path))
         status = kTxlStockErrWrite;
     if (status != kTxlStockOk)
         platRemoveFile(temp.c_str());

@@ -22,13 +22,12 @@ bool platCopyFile(const wchar_t* from, const wchar_t* to);
 // to disk and renamed over it. The target keeps its permission bits (a new one gets
 // 0666 less the umask). On failure the target is unchanged and false is returned.
 bool platReplaceFile(const wchar_t* source, const wchar_t* target);
-
-// Puts a complete temporary file, made beside the target (platMakeTempFile on the
-// target's folder), in the target's place without copying it: it gets the target's
-// permission bits (a new target 0666 less the umask), is flushed to disk and renamed over
-// the target. On failure the target is unchanged, the temporary is left for the caller to
-// remove and false is returned.
-bool platCommitTempFile(const wchar_t* temp, const wchar_t* target);
+// Replaces target with the file source itself, which must be a regular file the caller
+// may write: it gets the target's permission bits (or those of a new file), goes to disk
+// and is renamed over the target, so readers see the old or the new file. Across file
+// systems its bytes go through platReplaceFile and the source is removed. On failure the
+// target is unchanged, the source is left where it was, and false is returned.
+bool platMoveFileOver(const wchar_t* source, const wchar_t* target);
 
 // Removes the temporaries platMakeTempFile(folder, prefix) made that a killed writer left
 // behind: only regular files of this user named exactly prefix + six letters or digits

@@ -399,7 +399,7 @@ long CreateBody(const wchar_t* fileName, const SLbass& stock, long form)
     long status = file.ok() ? WriteBody(file.fd(), stock, form) : kSlErrOpenFile;
     if (!file.Close() && status == kSlOk)
         status = kSlBassErrWrite;
-    if (status == kSlOk && !platCommitTempFile(temp.c_str(), fileName))
+    if (status == kSlOk && !platMoveFileOver(temp.c_str(), fileName))
         status = kSlBassErrWrite;
     if (status != kSlOk)
         platRemoveFile(temp.c_str());

@@ -5,12 +5,34 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+// Runs work in a child process whose files may not grow past limit bytes, which is a full
+// disk as a writer sees it (writes fail with EFBIG); gives work's result, or -1 when the
+// child did not exit normally.
+inline int runWithFileSizeLimit(rlim_t limit, const std::function<int()>& work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 class ScratchFolder : public ::testing::Test {
 protected:
@@ -44,14 +66,20 @@ protected:
         std::ifstream in(platToUtf8(path), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    // Files the file objects left in the temporary folder.
+    // Files the file objects left in the temporary folder, and their hidden temporary
+    // files beside the targets.
     size_t TempFilesLeft() const
     {
         size_t count = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root_ / "tmp"))
             ++count;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+            if (entry.path().filename().string().rfind(".tx", 0) == 0)
+                ++count;
         return count;
     }
+    // A temporary folder in which nothing can be created, not even by root.
+    static void MakeTempFolderUnusable() { ::setenv("TMPDIR", "/proc", 1); }
 
     std::filesystem::path root_;
     std::string oldTmp_;

@@ -42,7 +42,7 @@ TEST_F(TxFile, FailedReplaceAtCloseKeepsOldFileAndReportsIt)
     fs::remove(root_ / "sub");
     fs::rename(root_ / "sub.away", root_ / "sub");
     EXPECT_EQ(ReadBytes(target), "old");
-    EXPECT_EQ(TempFilesLeft(), 0u);
+    EXPECT_EQ(TempFilesLeft(), 1u); // the writer's temporary file went away with its folder
 
     // A target that is a folder cannot be replaced either.
     fs::create_directories(root_ / "folder" / "inner");
@@ -51,6 +51,60 @@ TEST_F(TxFile, FailedReplaceAtCloseKeepsOldFileAndReportsIt)
     file.WriteText(L"x");
     EXPECT_FALSE(file.Close());
     EXPECT_TRUE(fs::is_directory(root_ / "folder" / "inner"));
+}
+
+// A writer never works on its target in place. Without a usable temporary folder its
+// temporary file goes beside the target; when the disk fills (here a file-size limit)
+// the write fails and the target keeps its old bytes.
+TEST_F(TxFile, WriteWithoutTempFolderOrRoomKeepsTheOldFile)
+{
+    const std::string old = "old content\r\n";
+    const std::wstring text(4000, L'n');
+    const std::string written(text.begin(), text.end());
+    struct Case {
+        const char* name;
+        bool tempFolderUsable;
+        rlim_t sizeLimit;
+        ios_base::openmode mode;
+        int result; // 1: closed as written, 0: the write failed, 2: not opened
+        std::string after;
+    };
+    const rlim_t full = 1024, room = RLIM_INFINITY;
+    const ios_base::openmode truncate = ios_base::out | ios_base::trunc, append = ios_base::out | ios_base::app;
+    const Case cases[] = {
+        {"no temporary folder", false, room, truncate, 1, written},
+        {"no temporary folder, disk full", false, full, truncate, 0, old},
+        {"disk full", true, full, truncate, 0, old},
+        {"append, no temporary folder", false, room, append, 1, old + written},
+        {"append, disk full", true, full, append, 0, old},
+        {"binary, no temporary folder, disk full", false, full, truncate | ios_base::binary, 0, old},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring target = Path("program.nc");
+        WriteBytes(target, old);
+        if (!c.tempFolderUsable)
+            MakeTempFolderUnusable();
+        const int result = runWithFileSizeLimit(c.sizeLimit, [&] {
+            CTxFile file(932);
+            if (!file.Open(target.c_str(), c.mode))
+                return 2;
+            file.WriteTextStr(text);
+            return file.Close() ? 1 : 0;
+        });
+        ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(ReadBytes(target), c.after);
+        EXPECT_EQ(TempFilesLeft(), 0u);
+    }
+
+    // Reading needs no temporary file: without one the target itself is read.
+    MakeTempFolderUnusable();
+    CTxFile file(932);
+    ASSERT_TRUE(file.OpenIfExists(Path("program.nc").c_str()));
+    std::wstring line;
+    EXPECT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(line, L"old content");
 }
 
 TEST_F(TxFile, TruncateWithoutWriteEmptiesTarget)

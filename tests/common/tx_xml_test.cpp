@@ -2,6 +2,8 @@
 
 #include "scratch_folder.h"
 
+#include <ctime>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,6 +64,10 @@ TEST_F(TxXml, LoadCases)
         {"other root", "<other><s><k>v</k></s></other>", false, 1, L""},
         {"unbalanced comment", "<config><!-- open <s><k>v</k></s></config>", false, 0, L""},
         {"nested comment", "<config><!-- a <!-- b --></config>", false, 0, L""},
+        {"comment ending where it starts", "<config><s><k>a<!-->b</k></s></config>", false, 0, L""},
+        // Erasing the inner comment joins "<!" and "--" into the start of another.
+        {"comment joined by an erased one", "<config><s><k>v</k></s><!<!-- x -->-- y --></config>", true, 1,
+         L"s:k=v"},
         {"comments between keys", "<config><!--x--><s><k>v</k><!-- y --><k2>w</k2></s></config>", true, 1,
          L"s:k=v,k2=w"},
         {"declaration and attributes",
@@ -73,6 +79,7 @@ TEST_F(TxXml, LoadCases)
         {"section differing in case repeats", "<config><s><k>1</k></s><S><k>2</k></S><t><k>3</k></t></config>",
          false, 1, L"s:k=1", 1},
         {"repeated key skipped", "<config><s><k>1</k><K>2</K><j>3</j></s></config>", true, 1, L"s:k=1,j=3", 0, 1},
+        {"keyless element makes no section", "<config><s><e/></s><S><k>1</k></S></config>", true, 1, L"S:k=1"},
         {"section with text skipped", "<config><s>text<k>1</k>more</s><t><k>2</k></t></config>", true, 1,
          L"t:k=2"},
         {"deeper elements ignored", "<config><s><k><deep>1</deep></k><j>2</j></s></config>", true, 1, L"s:j=2"},
@@ -152,12 +159,74 @@ TEST_F(TxXml, SaveReportsWriteFailures)
     CTxXML xml;
     xml.Load(Path("missing.xml").c_str());
     xml.WriteString(L"s", L"k", L"v");
-    EXPECT_EQ(xml.Save(Path("no/such/folder/x.xml").c_str()), kTxXmlErrWrite);
+    EXPECT_EQ(xml.Save(Path("no/such/folder/x.xml").c_str()), kTxXmlErrOpen);
     EXPECT_EQ(xml.Save(L""), kTxXmlErrOpen);
     EXPECT_EQ(xml.m_modified, 1);
     EXPECT_FALSE(fs::exists(root_ / "no"));
     EXPECT_EQ(TempFilesLeft(), 0u);
     xml.m_modified = 0;
+}
+
+// A save never empties the settings file: not without a temporary folder, not when the
+// disk fills (a file-size limit here).
+TEST_F(TxXml, SaveWithoutTempFolderOrRoomKeepsTheOldFile)
+{
+    const std::wstring file = Path("settings.xml");
+    {
+        CTxXML xml;
+        xml.Load(file.c_str());
+        xml.WriteString(L"s", L"k", L"old");
+        ASSERT_EQ(xml.Save(file.c_str()), kTxXmlOk);
+    }
+    const std::string old = ReadBytes(file);
+    const auto saveManyKeys = [&] {
+        CTxXML xml;
+        xml.Load(file.c_str());
+        for (int i = 0; i < 200; ++i)
+            xml.WriteString(L"s", (L"key" + std::to_wstring(i)).c_str(), L"a value of some length");
+        const int result = xml.Save(file.c_str());
+        xml.m_modified = 0;
+        return result == kTxXmlOk ? 1 : 0;
+    };
+
+    EXPECT_EQ(runWithFileSizeLimit(1024, saveManyKeys), 0);
+    EXPECT_EQ(ReadBytes(file), old);
+    MakeTempFolderUnusable();
+    EXPECT_EQ(runWithFileSizeLimit(1024, saveManyKeys), 0);
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(TempFilesLeft(), 0u);
+
+    EXPECT_EQ(runWithFileSizeLimit(RLIM_INFINITY, saveManyKeys), 1);
+    CTxXML reloaded;
+    EXPECT_TRUE(reloaded.Load(file.c_str()));
+    EXPECT_EQ(reloaded.m_sections.front().keys.size(), 201u);
+}
+
+// Loading costs about one step per section and key, with comments anywhere.
+TEST_F(TxXml, LargeDocumentLoadsInLinearTime)
+{
+    std::string content = "<config><big>";
+    const int keys = 20000;
+    for (int i = 0; i < keys; ++i)
+        content += "<key" + std::to_string(i) + ">" + std::to_string(i) + "</key" + std::to_string(i) + "><!--c-->";
+    content += "<KEY7>again</KEY7></big>";
+    for (int i = 0; i < keys; ++i)
+        content += "<s" + std::to_string(i) + "><k>v</k></s" + std::to_string(i) + ">";
+    content += "<S5><k>again</k></S5><after><k>v</k></after></config>";
+    const std::wstring file = Path("big.xml");
+    WriteBytes(file, content);
+
+    // Processor time, so a busy machine does not count.
+    const std::clock_t started = std::clock();
+    CTxXML xml;
+    EXPECT_FALSE(xml.Load(file.c_str()));
+    const double seconds = double(std::clock() - started) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 5.0); // a comparison per pair of names took 18 s
+    ASSERT_EQ(xml.m_sections.size(), 1u + keys);
+    EXPECT_EQ(xml.m_sections.front().keys.size(), size_t(keys));
+    EXPECT_EQ(xml.m_duplicateKeyCount, 1);
+    EXPECT_EQ(xml.m_duplicateSection, 1);
+    EXPECT_EQ(xml.FindItem(xml.FindSection(L"BIG"), L"Key19999")->value, L"19999");
 }
 
 TEST(XmlParser, TreeShape)

@@ -127,7 +127,7 @@ protected:
 
     Scratch scratch_;
     JobRun run_;
-    const ExampleJob job;
+    const ExampleJob job{}; // value-initialised: a const member needs it under clang
 };
 
 TEST_F(ExampleJobRun, RunGivesTheFiguresOfTheJobsDimensions)

@@ -65,6 +65,11 @@ long jobLoad(const JobFiles& files, const ExampleJob& job, int fineness)
         return rc;
     if (const long rc = toolLoadTolFile(kToolChannel, files.tol.c_str(), 0); rc != 0)
         return rc;
+    return jobBuildStock(job, fineness);
+}
+
+long jobBuildStock(const ExampleJob& job, int fineness)
+{
     tagWrkJigInterface work{};
     work.id = 0;
     wrkDefaultWorkParam(&work);

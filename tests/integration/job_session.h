@@ -24,6 +24,8 @@ int jobCoarsestFineness();
 // Reads the definition and the tool file and builds work 0 as the job's box stock at the
 // fineness; 0, or the first failure.
 long jobLoad(const JobFiles& files, const ExampleJob& job, int fineness = jobDefaultFineness());
+// Builds (or builds anew) work 0 as the job's box stock; 0, or the failure.
+long jobBuildStock(const ExampleJob& job, int fineness);
 
 // Opens the program and runs it to its end; 0, or the program loader's failure.
 long jobRun(const std::wstring& program);

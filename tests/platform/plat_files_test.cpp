@@ -84,29 +84,48 @@ TEST_F(PlatFiles, FailedReplaceLeavesTargetAlone)
     EXPECT_FALSE(platReplaceFile(src.c_str(), noFolder.c_str()));
 }
 
-// A finished temporary file beside the target takes its place by a rename: the target's
-// mode is kept and no copy is left; a failed commit leaves both files as they were.
-TEST_F(PlatFiles, CommitRenamesTheTemporaryOverTheTarget)
+// The file itself becomes the target: no second copy needs room on the disk.
+TEST_F(PlatFiles, MoveOverRenamesTheSourceWithTheTargetsMode)
 {
-    const std::wstring folder = platFromUtf8(dir_.string() + "/"), dst = path("dst");
+    const std::wstring src = path(".txf-src"), dst = path("dst");
+    write(src, "new bytes");
     write(dst, "old");
     ::chmod(platToUtf8(dst).c_str(), 0640);
-    std::wstring temp;
-    ASSERT_TRUE(platMakeTempFile(folder, L".txf-", &temp));
-    write(temp, "new bytes");
-    ASSERT_TRUE(platCommitTempFile(temp.c_str(), dst.c_str()));
+    struct stat before {};
+    ASSERT_EQ(::stat(platToUtf8(src).c_str(), &before), 0);
+    ASSERT_TRUE(platMoveFileOver(src.c_str(), dst.c_str()));
     EXPECT_EQ(read(dst), "new bytes");
-    struct stat st {};
-    ASSERT_EQ(::stat(platToUtf8(dst).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    struct stat after {};
+    ASSERT_EQ(::stat(platToUtf8(dst).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_FALSE(fs::exists(dir_ / ".txf-src"));
 
-    ASSERT_TRUE(platMakeTempFile(folder, L".txf-", &temp));
-    fs::create_directory(dir_ / "sub");
-    EXPECT_FALSE(platCommitTempFile(temp.c_str(), path("sub").c_str()));
-    EXPECT_FALSE(platCommitTempFile(path("missing").c_str(), dst.c_str()));
-    EXPECT_TRUE(platPathExists(temp.c_str()));
+    // Failures leave both files as they were.
+    write(src, "x");
+    EXPECT_FALSE(platMoveFileOver(src.c_str(), path("no/such/dst").c_str()));
+    EXPECT_FALSE(platMoveFileOver(path("missing").c_str(), dst.c_str()));
+    fs::create_directories(dir_ / "folder" / "inner");
+    EXPECT_FALSE(platMoveFileOver(src.c_str(), path("folder").c_str()));
+    EXPECT_EQ(read(src), "x");
     EXPECT_EQ(read(dst), "new bytes");
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder" / "inner"));
+}
+
+// From another file system the bytes are copied beside the target and the source goes.
+TEST_F(PlatFiles, MoveOverFromAnotherFileSystem)
+{
+    struct stat shm {}, here {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(dir_.c_str(), &here) != 0 || shm.st_dev == here.st_dev)
+        GTEST_SKIP() << "no second file system to move from";
+    std::wstring src;
+    ASSERT_TRUE(platMakeTempFile(L"/dev/shm/", L"platfiles-", &src));
+    write(src, "from memory");
+    const std::wstring dst = path("dst");
+    ASSERT_TRUE(platMoveFileOver(src.c_str(), dst.c_str()));
+    EXPECT_EQ(read(dst), "from memory");
+    EXPECT_FALSE(fs::exists(platToUtf8(src)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(PlatFiles, Queries)

@@ -1,9 +1,11 @@
 // Loads arbitrary bytes as an NC program, walks every block with the cursor, reads the
 // numbers and comment-free text of each block, and runs the program through the run
-// driver (stop marks in the input included) until it ends.
+// driver (stop marks in the input included) until it ends. Each input starts with an
+// empty message list, which would otherwise grow with every input.
 #include "../scratch_file.h"
 #include "engine_state.h"
 #include "gui_engine.h"
+#include "message_list.h"
 #include "program_text.h"
 #include "text_scan.h"
 
@@ -47,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScratchFile scratch(L"fuzz-nc-");
     startEngineOnce();
+    msgResetList(0);
     if (prgOpenProgram(scratch.Write(data, size).c_str()) != 0)
         return 0;
     scanBlocks();

@@ -1,0 +1,80 @@
+// Runs arbitrary NC programs of up to 2 KB as a user's job runs them: the engine in the
+// tile-stock edition with cutting on, the example machine definition and tools read once,
+// and the example's box stock (at its coarsest fineness) built anew after every input that
+// moved the tool, so each program cuts the same stock. The run goes through treset_sw and contexec (stop marks included);
+// the message list is emptied after each input.
+#include "../scratch_file.h"
+#include "example_job.h"
+#include "gui_engine.h"
+#include "job_session.h"
+#include "message_list.h"
+#include "motion_state.h"
+#include "plat_text.h"
+#include "program_text.h"
+#include "sl_bass_pool.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr size_t kMaxProgramBytes = 2048;
+constexpr int kMaxRunsPerInput = 8;
+
+// The engine's data folder, removed when the fuzzer exits.
+std::string g_dataFolder;
+
+void removeDataFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_dataFolder, ignored);
+}
+
+void startJobOnce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    std::wstring temp;
+    if (!platTempFolder(&temp))
+        std::abort();
+    std::string pattern = platToUtf8(temp) + "fuzz-nc-job-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    g_dataFolder = pattern;
+    std::atexit(removeDataFolder);
+    if (jobStartEngine(platFromUtf8(pattern) + L"/", false) != 0 ||
+        jobLoad(jobExampleFiles(), ExampleJob(), jobCoarsestFineness()) != 0)
+        std::abort(); // the example job itself must always load
+}
+
+// Whether the last run moved the tool at all, and so may have cut the stock.
+bool toolMoved()
+{
+    const RunTotals& totals = motRunTotals();
+    return totals.rapidLength != 0.0 || totals.cutLength != 0.0 || totals.rotaryTime != 0.0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > kMaxProgramBytes)
+        return 0;
+    static ScratchFile scratch(L"fuzz-nc-job-");
+    startJobOnce();
+    static bool stockTouched = false;
+    if (stockTouched && jobBuildStock(ExampleJob(), jobCoarsestFineness()) != 0)
+        std::abort();
+    if (prgOpenProgram(scratch.Write(data, size).c_str()) == 0) {
+        treset_sw(0);
+        for (int run = 0; run < kMaxRunsPerInput && !prgIsEmpty(); ++run)
+            contexec();
+    }
+    slBassThreadPoolWait();
+    stockTouched = toolMoved();
+    msgResetList(0);
+    return 0;
+}
