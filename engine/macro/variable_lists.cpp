@@ -77,23 +77,48 @@ void CNCSystemVariables::GetFilterNames(std::vector<std::wstring>& names) const
         names.push_back(f->name);
 }
 
+bool CVariableFilter::AcceptsAnyInRange(uint32_t first, uint32_t count) const
+{
+    for (uint32_t i = 0; i < count; ++i)
+        if (AcceptsNumber(first + i))
+            return true;
+    return false;
+}
+
+bool CVariableNumberRangeFilter::AcceptsAnyInRange(uint32_t first, uint32_t count) const
+{
+    // Two runs of numbers meet exactly when one's start lies in the other (unsigned
+    // differences, so runs that wrap past the largest number are measured alike).
+    uint32_t start = 0, last = 0;
+    range.GetBounds(start, last);
+    const uint32_t length = range.GetCount();
+    return count != 0 && length != 0 && (first - start < length || start - first < count);
+}
+
+bool CNCSystemVariables::FilterAcceptsAny(const CVariableFilter& f) const
+{
+    for (const VariableEntry& e : entries_) {
+        if (!f.AcceptsEntry(e))
+            continue;
+        // Ranges are tested at their bounds first: most filters are ranges over ranges.
+        uint32_t first = 0, last = 0;
+        if (e.numbers->GetBounds(first, last)) {
+            if (f.AcceptsNumber(first) || f.AcceptsNumber(last) || f.AcceptsAnyInRange(first, e.numbers->GetCount()))
+                return true;
+            continue;
+        }
+        for (uint32_t i = 0; i < e.numbers->GetCount(); ++i)
+            if (f.AcceptsNumber(e.numbers->NumberAt(i)))
+                return true;
+    }
+    return false;
+}
+
 void CNCSystemVariables::PruneFilters()
 {
-    auto acceptsNothing = [this](const std::unique_ptr<CVariableFilter>& f) {
-        for (const VariableEntry& e : entries_) {
-            if (!f->AcceptsEntry(e))
-                continue;
-            // Ranges are tested at their bounds first: most filters are ranges over ranges.
-            uint32_t first = 0, last = 0;
-            if (e.numbers->GetBounds(first, last) && (f->AcceptsNumber(first) || f->AcceptsNumber(last)))
-                return false;
-            for (uint32_t i = 0; i < e.numbers->GetCount(); ++i)
-                if (f->AcceptsNumber(e.numbers->NumberAt(i)))
-                    return false;
-        }
-        return true;
-    };
-    filters_.erase(std::remove_if(filters_.begin(), filters_.end(), acceptsNothing), filters_.end());
+    filters_.erase(std::remove_if(filters_.begin(), filters_.end(),
+                                  [this](const std::unique_ptr<CVariableFilter>& f) { return !FilterAcceptsAny(*f); }),
+                   filters_.end());
 }
 
 bool CNCSystemVariablesByNumber::ListVariables(tagMDBGVar& list)

@@ -16,6 +16,7 @@ public:
     virtual bool IndexOf(uint32_t number, uint32_t& index) const = 0;
     virtual uint32_t GetCount() const = 0;
     virtual uint32_t NumberAt(uint32_t index) const = 0;
+    // True only for a run of GetCount consecutive numbers from first on.
     virtual bool GetBounds(uint32_t& first, uint32_t& last) const = 0;
 };
 
@@ -62,6 +63,8 @@ public:
     virtual ~CVariableFilter() = default;
     virtual bool AcceptsEntry(const VariableEntry& entry) const = 0;
     virtual bool AcceptsNumber(uint32_t number) const = 0;
+    // Whether any of the count numbers from first on (wrapping past the largest) is accepted.
+    virtual bool AcceptsAnyInRange(uint32_t first, uint32_t count) const;
     std::wstring name;
 };
 
@@ -71,6 +74,7 @@ public:
         : CVariableFilter(std::move(name)), range(first, count) {}
     bool AcceptsEntry(const VariableEntry&) const override { return true; }
     bool AcceptsNumber(uint32_t number) const override { return range.Contains(number); }
+    bool AcceptsAnyInRange(uint32_t first, uint32_t count) const override;
     CVariableNumberRange range;
 };
 
@@ -128,6 +132,8 @@ public:
     void GetFilterNames(std::vector<std::wstring>& names) const;
     // Drops the filters that accept no variable of the table.
     void PruneFilters();
+    // Whether the filter accepts some number of some entry it accepts.
+    bool FilterAcceptsAny(const CVariableFilter& f) const;
     const std::vector<std::unique_ptr<CVariableFilter>>& Filters() const { return filters_; }
 
     std::wstring prefix = L"#";
