@@ -338,6 +338,7 @@ public:
         Add(std::make_unique<CVariableNumberArray>(std::vector<uint32_t>{7, 300, 301}),
             std::make_unique<CTxVarCustomVariable>(3, true), true);
         AddRange(50, 1, std::make_unique<CTxVarConstant>(1.0), false);
+        AddRange(9000, 0, std::make_unique<CTxVarCustomVariable>(0, true), true);
         range(L"inside", 2500, 100);
         range(L"gap", 200, 100);
         range(L"inside again", 2500, 100);
@@ -348,6 +349,7 @@ public:
         range(L"between array and single", 8, 42);
         range(L"wraps", 0xFFFFFF00u, 0x200);
         range(L"empty", 100, 0);
+        range(L"at an empty entry", 8999, 2);
         named(L"VZOF", 150, 11, L"VZOF");
         named(L"other name", 1000, 5000, L"VTOFD");
         named(L"name without numbers", 6000, 1000, L"VTOF");
