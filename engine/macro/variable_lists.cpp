@@ -77,23 +77,108 @@ void CNCSystemVariables::GetFilterNames(std::vector<std::wstring>& names) const
         names.push_back(f->name);
 }
 
+HeldNumbers::HeldNumbers(const std::vector<VariableEntry>& entries)
+{
+    for (const VariableEntry& e : entries) {
+        uint32_t first = 0, last = 0;
+        if (e.numbers->GetBounds(first, last)) {
+            AddRun(first, e.numbers->GetCount());
+            continue;
+        }
+        for (uint32_t i = 0; i < e.numbers->GetCount(); ++i)
+            AddRun(e.numbers->NumberAt(i), 1);
+    }
+    std::sort(runs_.begin(), runs_.end());
+    // Merge overlapping runs so that the highs ascend with the lows.
+    size_t kept = 0;
+    for (const auto& run : runs_) {
+        if (kept != 0 && run.first <= runs_[kept - 1].second)
+            runs_[kept - 1].second = std::max(runs_[kept - 1].second, run.second);
+        else
+            runs_[kept++] = run;
+    }
+    runs_.resize(kept);
+}
+
+void HeldNumbers::AddRun(uint32_t first, uint32_t count)
+{
+    if (count == 0)
+        return;
+    const uint32_t last = first + (count - 1);
+    if (first <= last) {
+        runs_.emplace_back(first, last);
+    } else {
+        runs_.emplace_back(first, UINT32_MAX);
+        runs_.emplace_back(0, last);
+    }
+}
+
+bool HeldNumbers::Meets(uint32_t first, uint32_t count) const
+{
+    if (count == 0)
+        return false;
+    const uint32_t last = first + (count - 1);
+    if (first <= last)
+        return MeetsUnwrapped(first, last);
+    return MeetsUnwrapped(first, UINT32_MAX) || MeetsUnwrapped(0, last);
+}
+
+bool HeldNumbers::MeetsUnwrapped(uint32_t low, uint32_t high) const
+{
+    auto it = std::lower_bound(runs_.begin(), runs_.end(), low,
+                               [](const std::pair<uint32_t, uint32_t>& run, uint32_t n) { return run.second < n; });
+    return it != runs_.end() && it->first <= high;
+}
+
+bool CVariableFilter::AcceptsAnyOf(const std::vector<VariableEntry>& entries, const HeldNumbers&) const
+{
+    for (const VariableEntry& e : entries) {
+        if (!AcceptsEntry(e))
+            continue;
+        uint32_t first = 0, last = 0;
+        if (e.numbers->GetBounds(first, last)) {
+            if (AcceptsAnyInRange(first, e.numbers->GetCount()))
+                return true;
+            continue;
+        }
+        for (uint32_t i = 0; i < e.numbers->GetCount(); ++i)
+            if (AcceptsNumber(e.numbers->NumberAt(i)))
+                return true;
+    }
+    return false;
+}
+
+bool CVariableFilter::AcceptsAnyInRange(uint32_t first, uint32_t count) const
+{
+    for (uint32_t i = 0; i < count; ++i)
+        if (AcceptsNumber(first + i))
+            return true;
+    return false;
+}
+
+bool CVariableNumberRangeFilter::AcceptsAnyOf(const std::vector<VariableEntry>&, const HeldNumbers& held) const
+{
+    uint32_t first = 0, last = 0;
+    range.GetBounds(first, last);
+    return held.Meets(first, range.GetCount());
+}
+
+bool CVariableNumberRangeFilter::AcceptsAnyInRange(uint32_t first, uint32_t count) const
+{
+    // Two runs of numbers meet exactly when one's start lies in the other (unsigned
+    // differences, so runs that wrap past the largest number are measured alike).
+    uint32_t start = 0, last = 0;
+    range.GetBounds(start, last);
+    const uint32_t length = range.GetCount();
+    return count != 0 && length != 0 && (first - start < length || start - first < count);
+}
+
 void CNCSystemVariables::PruneFilters()
 {
-    auto acceptsNothing = [this](const std::unique_ptr<CVariableFilter>& f) {
-        for (const VariableEntry& e : entries_) {
-            if (!f->AcceptsEntry(e))
-                continue;
-            // Ranges are tested at their bounds first: most filters are ranges over ranges.
-            uint32_t first = 0, last = 0;
-            if (e.numbers->GetBounds(first, last) && (f->AcceptsNumber(first) || f->AcceptsNumber(last)))
-                return false;
-            for (uint32_t i = 0; i < e.numbers->GetCount(); ++i)
-                if (f->AcceptsNumber(e.numbers->NumberAt(i)))
-                    return false;
-        }
-        return true;
-    };
-    filters_.erase(std::remove_if(filters_.begin(), filters_.end(), acceptsNothing), filters_.end());
+    const HeldNumbers held(entries_);
+    filters_.erase(std::remove_if(filters_.begin(), filters_.end(),
+                                  [&](const std::unique_ptr<CVariableFilter>& f) { return !f->AcceptsAnyOf(entries_, held); }),
+                   filters_.end());
 }
 
 bool CNCSystemVariablesByNumber::ListVariables(tagMDBGVar& list)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "macro_debug_lists.h"
@@ -16,6 +17,7 @@ public:
     virtual bool IndexOf(uint32_t number, uint32_t& index) const = 0;
     virtual uint32_t GetCount() const = 0;
     virtual uint32_t NumberAt(uint32_t index) const = 0;
+    // True only for a run of GetCount consecutive numbers from first on.
     virtual bool GetBounds(uint32_t& first, uint32_t& last) const = 0;
 };
 
@@ -55,6 +57,20 @@ struct VariableEntry {
     uint8_t listable = 1;
 };
 
+// Every number held by a list of entries, as sorted runs of consecutive numbers, so that
+// whether a run of numbers meets any of them is one binary search.
+class HeldNumbers {
+public:
+    explicit HeldNumbers(const std::vector<VariableEntry>& entries);
+    // Whether any of the count numbers from first on (wrapping past the largest) is held.
+    bool Meets(uint32_t first, uint32_t count) const;
+
+private:
+    void AddRun(uint32_t first, uint32_t count);
+    bool MeetsUnwrapped(uint32_t low, uint32_t high) const;
+    std::vector<std::pair<uint32_t, uint32_t>> runs_; // inclusive [low, high], disjoint
+};
+
 // A named view of a table's variables for the macro debugger.
 class CVariableFilter {
 public:
@@ -62,6 +78,11 @@ public:
     virtual ~CVariableFilter() = default;
     virtual bool AcceptsEntry(const VariableEntry& entry) const = 0;
     virtual bool AcceptsNumber(uint32_t number) const = 0;
+    // Whether the filter accepts some number of some entry it accepts; held holds every
+    // number of the entries.
+    virtual bool AcceptsAnyOf(const std::vector<VariableEntry>& entries, const HeldNumbers& held) const;
+    // Whether any of the count numbers from first on (wrapping past the largest) is accepted.
+    virtual bool AcceptsAnyInRange(uint32_t first, uint32_t count) const;
     std::wstring name;
 };
 
@@ -71,6 +92,9 @@ public:
         : CVariableFilter(std::move(name)), range(first, count) {}
     bool AcceptsEntry(const VariableEntry&) const override { return true; }
     bool AcceptsNumber(uint32_t number) const override { return range.Contains(number); }
+    // Every entry is accepted, so any held number in the range keeps the filter.
+    bool AcceptsAnyOf(const std::vector<VariableEntry>& entries, const HeldNumbers& held) const override;
+    bool AcceptsAnyInRange(uint32_t first, uint32_t count) const override;
     CVariableNumberRange range;
 };
 
@@ -80,6 +104,11 @@ public:
     CVariableStringNumberRangeFilter(std::wstring name, uint32_t first, uint32_t count, std::wstring match)
         : CVariableNumberRangeFilter(std::move(name), first, count), match(std::move(match)) {}
     bool AcceptsEntry(const VariableEntry& entry) const override;
+    // Entry by entry: only the entries whose name holds the match text count.
+    bool AcceptsAnyOf(const std::vector<VariableEntry>& entries, const HeldNumbers& held) const override
+    {
+        return CVariableFilter::AcceptsAnyOf(entries, held);
+    }
     std::wstring match;
 };
 

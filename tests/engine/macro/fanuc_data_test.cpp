@@ -328,6 +328,57 @@ TEST(VariableTableTest, NamedAccessAndRangeFilters)
     EXPECT_EQ(index, 50u);
 }
 
+// A table whose filters overlap, repeat, wrap past the largest number and fall into gaps.
+class OverlappingFilterTable : public CNCSystemVariablesByNumber {
+public:
+    void Build() override
+    {
+        AddRange(100, 100, std::make_unique<CTxVarCustomVariable>(100, true), true).name = L"VZOFX";
+        AddRange(1000, 5000, std::make_unique<CTxVarCustomVariable>(5000, true), true).name = L"VTOFH";
+        Add(std::make_unique<CVariableNumberArray>(std::vector<uint32_t>{7, 300, 301}),
+            std::make_unique<CTxVarCustomVariable>(3, true), true);
+        AddRange(50, 1, std::make_unique<CTxVarConstant>(1.0), false);
+        AddRange(9000, 0, std::make_unique<CTxVarCustomVariable>(0, true), true);
+        range(L"inside", 2500, 100);
+        range(L"gap", 200, 100);
+        range(L"inside again", 2500, 100);
+        range(L"over the first", 90, 20);
+        range(L"after the last", 6000, 100);
+        range(L"the last", 5999, 1);
+        range(L"array element", 301, 1);
+        range(L"between array and single", 8, 42);
+        range(L"wraps", 0xFFFFFF00u, 0x200);
+        range(L"empty", 100, 0);
+        range(L"at an empty entry", 8999, 2);
+        named(L"VZOF", 150, 11, L"VZOF");
+        named(L"other name", 1000, 5000, L"VTOFD");
+        named(L"name without numbers", 6000, 1000, L"VTOF");
+        filters_.push_back(std::make_unique<CVariableSingleFilter>(L"Other"));
+        named(L"any name", 2000, 1, L"");
+        named(L"single number only", 50, 1, L"");
+    }
+
+private:
+    void range(const wchar_t* name, uint32_t first, uint32_t count)
+    {
+        filters_.push_back(std::make_unique<CVariableNumberRangeFilter>(name, first, count));
+    }
+    void named(const wchar_t* name, uint32_t first, uint32_t count, const wchar_t* match)
+    {
+        filters_.push_back(std::make_unique<CVariableStringNumberRangeFilter>(name, first, count, match));
+    }
+};
+
+TEST(VariableTableTest, PruningKeepsExactlyTheFiltersWithVariablesInOrder)
+{
+    auto table = ncBuildVariableTable<OverlappingFilterTable>();
+    std::vector<std::wstring> names;
+    table->GetFilterNames(names);
+    const std::vector<std::wstring> kept = {L"inside", L"inside again", L"over the first", L"the last",
+                                            L"array element", L"wraps", L"VZOF", L"Other", L"any name"};
+    EXPECT_EQ(names, kept);
+}
+
 } // namespace
 
 namespace {
