@@ -2,6 +2,8 @@
 // reader, as a user's run opens it (the controller's variable tables are built here too).
 #include <benchmark/benchmark.h>
 
+#include "bench_engine_start.h"
+
 #include <string>
 
 #include "engine_state.h"
@@ -14,13 +16,7 @@ namespace {
 
 void BM_DefinitionRead(benchmark::State& state)
 {
-    tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
-    guiInitParamFields(params);
-    std::wstring folder;
-    platTempFolder(&folder);
-    guiSetAppDataPath(folder.c_str());
-    guiInitDll(1);
+    benchStartEngine();
     const std::wstring definition = platFromUtf8(TX_EXAMPLES_DIR "/job.mch");
     for (auto _ : state) {
         if (guiFileOpenMch(definition.c_str()) != 0) {

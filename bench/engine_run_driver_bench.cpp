@@ -3,6 +3,8 @@
 // The block parser is the engine's own, so this measures the driver's overhead per block.
 #include <benchmark/benchmark.h>
 
+#include "bench_engine_start.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -35,13 +37,7 @@ std::wstring writeProgram()
 
 void startEngine(const std::wstring& program)
 {
-    tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
-    guiInitParamFields(params);
-    std::wstring folder;
-    platTempFolder(&folder);
-    guiSetAppDataPath(folder.c_str());
-    guiInitDll(1);
+    benchStartEngine();
     prgOpenProgram(program.c_str());
     engState().machineDefinitionState = 100; // run without a definition file
     runOptions().simSwitches &= ~kSimCutting;

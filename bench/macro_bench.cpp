@@ -3,6 +3,8 @@
 // backward GOTO loop run by the run driver over a program of about 1 MB.
 #include <benchmark/benchmark.h>
 
+#include "bench_engine_start.h"
+
 #include <cstdio>
 #include <string>
 
@@ -58,13 +60,7 @@ long offerStatements(long, const wchar_t* text)
 void BM_BackwardGotoLoop(benchmark::State& state)
 {
     const std::wstring program = writeGotoProgram();
-    tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
-    guiInitParamFields(params);
-    std::wstring folder;
-    platTempFolder(&folder);
-    guiSetAppDataPath(folder.c_str());
-    guiInitDll(1);
+    benchStartEngine();
     cncSetClassFactory(cncFanucClassFactory);
     cncSelectDefaultController();
     cncInitialise();

@@ -2,6 +2,8 @@
 // work positions (#5021, #5041) and counts, run block by block by the run driver.
 #include <benchmark/benchmark.h>
 
+#include "bench_engine_start.h"
+
 #include <cstdio>
 #include <string>
 
@@ -34,13 +36,7 @@ std::wstring writeLoopProgram()
 void BM_WhileLoopReadingPositions(benchmark::State& state)
 {
     const std::wstring program = writeLoopProgram();
-    tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
-    guiInitParamFields(params);
-    std::wstring folder;
-    platTempFolder(&folder);
-    guiSetAppDataPath(folder.c_str());
-    guiInitDll(1);
+    benchStartEngine();
     guiFileOpenMch(platFromUtf8(std::string(TX_BENCH_DATA_DIR) + "/fanuc_mill.mch").c_str());
     prgOpenProgram(program.c_str());
     for (auto _ : state) {
