@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine_state.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
 #include "plat_files.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine_state.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "plat_files.h"

@@ -4,7 +4,3 @@ tx_add_bench(bench_endtoend
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/endtoend_bench.cpp ${PROJECT_SOURCE_DIR}/tests/integration/job_session.cpp
   LINKS txengine_obj)
 target_compile_definitions(bench_endtoend PRIVATE TX_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
-target_include_directories(bench_endtoend PRIVATE ${PROJECT_SOURCE_DIR}/tests/integration
-  ${PROJECT_SOURCE_DIR}/engine/core ${PROJECT_SOURCE_DIR}/engine/macro ${PROJECT_SOURCE_DIR}/engine/ncdata
-  ${PROJECT_SOURCE_DIR}/engine/work ${PROJECT_SOURCE_DIR}/engine/tools
-  ${PROJECT_SOURCE_DIR}/engine/motion ${PROJECT_SOURCE_DIR}/engine/kinematics)

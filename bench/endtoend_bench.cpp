@@ -14,11 +14,11 @@
 #include <string>
 
 #include "gui_engine.h"
-#include "job_session.h"
+#include "integration/job_session.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "program_text.h"
-#include "motion_state.h"
+#include "core/program_text.h"
+#include "motion/motion_state.h"
 #include "sl_bass_pool.h"
 
 namespace {

@@ -1,5 +1,3 @@
 # Run driver throughput: blocks per second of contexec over a long program.
 tx_add_bench(bench_engine_run_driver SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_run_driver_bench.cpp
              LINKS txengine_obj)
-target_include_directories(bench_engine_run_driver PRIVATE ${PROJECT_SOURCE_DIR}/engine/core
-  ${PROJECT_SOURCE_DIR}/engine/macro ${PROJECT_SOURCE_DIR}/engine/ncdata)

@@ -11,13 +11,13 @@
 #include <string>
 #include <thread>
 
-#include "engine_lock.h"
-#include "engine_state.h"
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "program_text.h"
-#include "run_options.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
 
 namespace {
 

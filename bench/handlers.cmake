@@ -1,6 +1,3 @@
 # Motion and modal handlers: motion records per second over a 1M-block program.
 tx_add_bench(bench_handlers SOURCES ${CMAKE_CURRENT_LIST_DIR}/handlers_bench.cpp LINKS txengine_obj)
 target_compile_definitions(bench_handlers PRIVATE TX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-target_include_directories(bench_handlers PRIVATE ${PROJECT_SOURCE_DIR}/engine/core
-  ${PROJECT_SOURCE_DIR}/engine/macro ${PROJECT_SOURCE_DIR}/engine/ncdata ${PROJECT_SOURCE_DIR}/engine/handlers
-  ${PROJECT_SOURCE_DIR}/engine/motion ${PROJECT_SOURCE_DIR}/engine/tools)

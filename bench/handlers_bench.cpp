@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "block_parser.h"
-#include "block_words.h"
-#include "engine_state.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
-#include "mof_records.h"
+#include "motion/mof_records.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "run_driver.h"
-#include "run_state.h"
-#include "sim_reset.h"
+#include "session/run_driver.h"
+#include "core/run_state.h"
+#include "session/sim_reset.h"
 
 namespace {
 

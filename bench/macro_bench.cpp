@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <string>
 
-#include "block_words.h"
-#include "controller_select.h"
-#include "engine_state.h"
-#include "fanuc_cnc.h"
+#include "ncdata/block_words.h"
+#include "core/controller_select.h"
+#include "core/engine_state.h"
+#include "macro/fanuc_cnc.h"
 #include "gui_engine.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "program_text.h"
-#include "run_driver.h"
-#include "run_options.h"
+#include "core/program_text.h"
+#include "session/run_driver.h"
+#include "core/run_options.h"
 
 namespace {
 

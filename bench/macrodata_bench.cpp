@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <string>
 
-#include "controller_select.h"
-#include "engine_state.h"
-#include "fanuc_cnc.h"
+#include "core/controller_select.h"
+#include "core/engine_state.h"
+#include "macro/fanuc_cnc.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "program_text.h"
-#include "run_driver.h"
+#include "core/program_text.h"
+#include "session/run_driver.h"
 
 namespace {
 

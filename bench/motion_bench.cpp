@@ -2,13 +2,13 @@
 // (90 steps each) put through the motion buffer with a no-op cut slot.
 #include <benchmark/benchmark.h>
 
-#include "mof_records.h"
-#include "modal_state.h"
-#include "motion_state.h"
-#include "run_reset.h"
-#include "run_state.h"
-#include "stock_engine_slots.h"
-#include "work_units.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "motion/motion_state.h"
+#include "motion/run_reset.h"
+#include "core/run_state.h"
+#include "work/stock_engine_slots.h"
+#include "work/work_units.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "block_parser.h"
+#include "ncdata/block_parser.h"
 #include "nc_data.h"
-#include "parser_context.h"
+#include "ncdata/parser_context.h"
 #include "plat_text.h"
-#include "run_state.h"
-#include "sample_definitions.h"
+#include "core/run_state.h"
+#include "engine/ncdata/sample_definitions.h"
 
 namespace {
 

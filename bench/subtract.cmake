@@ -2,5 +2,3 @@
 tx_add_bench(bench_subtract
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/subtract_bench.cpp
   LINKS txsolid_obj)
-target_include_directories(bench_subtract PRIVATE ${PROJECT_SOURCE_DIR}/solid/tilestock
-                                                  ${PROJECT_SOURCE_DIR}/tests/solid/tilestock)

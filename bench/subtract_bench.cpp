@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "bass_board_boolean.h"
+#include "tilestock/bass_board_boolean.h"
 #include "sl_bass_subtract.h"
-#include "subtract_test_util.h"
+#include "solid/tilestock/subtract_test_util.h"
 
 namespace {
 

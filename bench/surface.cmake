@@ -3,5 +3,3 @@
 tx_add_bench(bench_surface
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/surface_bench.cpp
   LINKS txsolid_obj)
-target_include_directories(bench_surface PRIVATE ${PROJECT_SOURCE_DIR}/solid/tilestock
-                                                 ${PROJECT_SOURCE_DIR}/tests/solid/tilestock)

@@ -9,12 +9,12 @@
 
 #include <unistd.h>
 
-#include "bass_closed_surface.h"
-#include "bass_thread_pool.h"
+#include "tilestock/bass_closed_surface.h"
+#include "tilestock/bass_thread_pool.h"
 #include "sl_bass_build.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
-#include "subtract_test_util.h"
+#include "solid/tilestock/subtract_test_util.h"
 
 namespace {
 

@@ -2,4 +2,3 @@
 tx_add_bench(bench_tilestock
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tilestock_bench.cpp
   LINKS txsolid_obj)
-target_include_directories(bench_tilestock PRIVATE ${PROJECT_SOURCE_DIR}/solid/tilestock)

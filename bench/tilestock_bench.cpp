@@ -10,9 +10,9 @@
 
 #include <sys/resource.h>
 
-#include "bass_raster.h"
+#include "tilestock/bass_raster.h"
 #include "sl_bass_build.h"
-#include "bass_thread_pool.h"
+#include "tilestock/bass_thread_pool.h"
 
 namespace {
 

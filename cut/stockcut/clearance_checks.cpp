@@ -1,7 +1,7 @@
 // Clearance checks of a milling move. Each check sweeps a part of the tool solid along the
 // move and hands the volume to a collision job of the tile stock; parts whose reach misses
 // the stock's grid push nothing. The protrusion search is not part of these checks.
-#include "clearance_checks.h"
+#include "stockcut/clearance_checks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "clearance_checks.h"
+#include "stockcut/clearance_checks.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"

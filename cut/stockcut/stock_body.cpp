@@ -15,7 +15,7 @@
 #include "sl_bass.h"
 #include "sl_bass_subtract.h"
 #include "sl_rvl.h"
-#include "stock_internal.h"
+#include "stockcut/stock_internal.h"
 #include "txl_stock.h"
 
 static_assert(std::endian::native == std::endian::little, "bodies are written as stored in memory");

@@ -9,7 +9,7 @@
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_rvl.h"
-#include "stock_internal.h"
+#include "stockcut/stock_internal.h"
 #include "txl_stock.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "keyword_tables.h"
-#include "reader_support.h"
+#include "tooldata/keyword_tables.h"
+#include "tooldata/reader_support.h"
 #include "txl_paths.h"
 
 namespace txl {

@@ -2,7 +2,7 @@
 // by hand and kind, the insert shape (second group) and the kind's geometry rules.
 #include <cmath>
 
-#include "tolerance.h"
+#include "tooldata/tolerance.h"
 #include "txl_checks.h"
 #include "txl_formulas.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cwchar>
 
-#include "keyword_tables.h"
-#include "reader_support.h"
+#include "tooldata/keyword_tables.h"
+#include "tooldata/reader_support.h"
 
 namespace txl {
 

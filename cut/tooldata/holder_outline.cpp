@@ -1,12 +1,12 @@
 // Holder geometry for display: the outline polygon of each holder kind, its OpenGL
 // drawing, and the box of every tool of a magazine with its holder.
-#include "holder_outline.h"
+#include "tooldata/holder_outline.h"
 
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
 
-#include "box_union.h"
+#include "tooldata/box_union.h"
 #include "toolsolids/classic/arc_division.h"
 #include "txl_magazine.h"
 #include "txl_biteshape.h"

@@ -1,6 +1,6 @@
 // The keyword tables of the tool file: tool, insert, hand, holder and face-mill tip kinds,
 // and the keywords of attribute lines.
-#include "keyword_tables.h"
+#include "tooldata/keyword_tables.h"
 
 #include <cwchar>
 

@@ -2,7 +2,7 @@
 // Comparisons use the tolerance 1e-10: "below" means smaller by more than it.
 #include <cmath>
 
-#include "tolerance.h"
+#include "tooldata/tolerance.h"
 #include "txl_checks.h"
 #include "txl_formulas.h"
 

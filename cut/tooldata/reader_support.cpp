@@ -1,5 +1,5 @@
 // Number conversion, comments and error entries shared by the tool-file readers.
-#include "reader_support.h"
+#include "tooldata/reader_support.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
-#include "keyword_tables.h"
+#include "tooldata/keyword_tables.h"
 #include "plat_files.h"
-#include "reader_support.h"
+#include "tooldata/reader_support.h"
 #include "sl_matrix.h"
 #include "sl_text_items.h"
 #include "tx_file.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "box_union.h"
-#include "keyword_tables.h"
+#include "tooldata/box_union.h"
+#include "tooldata/keyword_tables.h"
 #include "sl_facets.h"
 #include "txl_biteshape.h"
 #include "txl_tool.h"

@@ -1,14 +1,14 @@
 // Request routing of the FANUC-family hook. Arguments that carry pointers travel as
 // pointers and the statement request's text position comes back in the pointer-sized result.
 // Calls, modal calls and returns go through the same routing as the class path.
-#include "fanuc_dispatcher.h"
+#include "controllers/fanuc_dispatcher.h"
 
 #include <cstdint>
 
-#include "cnc_controller.h"
-#include "fanuc_cnc.h"
-#include "fanuc_variable_lists.h"
-#include "message_list.h"
+#include "macro/cnc_controller.h"
+#include "macro/fanuc_cnc.h"
+#include "controllers/fanuc_variable_lists.h"
+#include "core/message_list.h"
 
 namespace {
 

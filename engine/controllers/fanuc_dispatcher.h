@@ -1,7 +1,7 @@
 // The FANUC-family request dispatcher: the hook form of the FANUC dialect. It owns one
 // FANUC controller object and routes each request to the same code the class path runs.
 #pragma once
-#include "controller_select.h"
+#include "core/controller_select.h"
 
 class CNCFanucBase;
 

@@ -1,11 +1,11 @@
 // Range filters of the FANUC hook over the dispatcher's own variable tables.
-#include "fanuc_variable_lists.h"
+#include "controllers/fanuc_variable_lists.h"
 
 #include <algorithm>
 #include <cwchar>
 
-#include "fanuc_cnc.h"
-#include "fanuc_dispatcher.h"
+#include "macro/fanuc_cnc.h"
+#include "controllers/fanuc_dispatcher.h"
 
 namespace {
 

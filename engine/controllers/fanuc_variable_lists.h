@@ -1,7 +1,7 @@
 // The FANUC hook's providers of variable groups for the macro debugger: one range filter
 // for every block of numbers in which the dispatcher's tables hold variables.
 #pragma once
-#include "variable_list_slots.h"
+#include "macro/variable_list_slots.h"
 
 bool fanucCommonRangeFilters(VariableRangeFilters& filters);
 bool fanucSystemRangeFilters(VariableRangeFilters& filters);

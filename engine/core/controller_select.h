@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 
 // A dialect hook: request plus six arguments (pointer-sized; unused ones null or 0).
 using CncHook = long (*)(long request, wchar_t* text, void* data, long count, void* obj, void* data2, long count2);

@@ -1,8 +1,8 @@
 // Controller status formatters.
-#include "controller_status.h"
+#include "core/controller_status.h"
 
-#include "message_format.h"
-#include "status_items.h"
+#include "core/message_format.h"
+#include "core/status_items.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Cut-colour table and its lookup. The shades themselves are filled in by the work model.
-#include "cut_colors.h"
+#include "core/cut_colors.h"
 
-#include "engine_state.h"
+#include "core/engine_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // PCRE2 (32-bit code units: wchar_t is UTF-32 here) behind the DNC word filters. Compiled
 // patterns are kept per thread, since the loader filters every line with the same few.
 #define PCRE2_CODE_UNIT_WIDTH 32
-#include "dnc_filter.h"
+#include "core/dnc_filter.h"
 
 #include <pcre2.h>
 

@@ -1,6 +1,6 @@
 // Engine lock: a mutex guarding a small state record, one condition variable signalled
 // when the lock becomes free and one signalled when a waiter has taken it (hand-over).
-#include "engine_lock.h"
+#include "core/engine_lock.h"
 
 #include <condition_variable>
 #include <cstdio>

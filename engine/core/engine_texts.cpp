@@ -1,6 +1,6 @@
 // Built-in wording. GUI texts ascend from id 1 and message texts descend from -2: the
 // cached lookups rely on both orders.
-#include "engine_texts.h"
+#include "core/engine_texts.h"
 
 #include <iterator>
 

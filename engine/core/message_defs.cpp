@@ -1,6 +1,6 @@
 // Message definition table, built once from its groups: each group gives a category,
 // the adjustable bit, the setting, the record flags and the number ranges it holds.
-#include "message_defs.h"
+#include "core/message_defs.h"
 
 #include <algorithm>
 

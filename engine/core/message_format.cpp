@@ -1,6 +1,6 @@
 // Placeholder-by-placeholder formatting: each conversion is rebuilt with the length
 // modifier that fits the argument's real type and handed to swprintf alone.
-#include "message_format.h"
+#include "core/message_format.h"
 
 #include <cwchar>
 #include <vector>

@@ -1,17 +1,17 @@
 // Message reporter: classifies a report by its definition and the engine switches,
 // formats it, records it with its block position, queues errors for the GUI (which
 // stops a run) and writes the log line.
-#include "message_list.h"
+#include "core/message_list.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
-#include "engine_state.h"
-#include "message_defs.h"
-#include "message_texts.h"
-#include "program_text.h"
-#include "run_state.h"
+#include "core/engine_state.h"
+#include "core/message_defs.h"
+#include "core/message_texts.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 #include "tx_file.h"
 
 namespace {

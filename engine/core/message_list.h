@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gui_types.h"
-#include "message_format.h"
+#include "core/message_format.h"
 
 // Flags of msgReport.
 constexpr long kMsgNoBlockPosition = 0x01;

@@ -1,13 +1,13 @@
 // Language tables: the GUI texts are copied, the other tables are kept by pointer as the
 // host registered them. Both lookups cache their last hit and search on from it, which
 // is why the GUI table starts at id 1 and the error table at number -2.
-#include "message_texts.h"
+#include "core/message_texts.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine_texts.h"
+#include "core/engine_texts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // texts), the two lookups the engine uses, and the engine's own built-in string table.
 #pragma once
 #include "gui_messages.h"
-#include "message_defs.h"
+#include "core/message_defs.h"
 
 // Text of a positive GUI text id; "unknown" when none is registered, null for a
 // registered empty text.

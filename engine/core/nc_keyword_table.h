@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 
 struct NcKeywordRow {
     const wchar_t* keyword; // null in the end row

@@ -1,14 +1,13 @@
 // The path registry: one table row per path kind with its path and folder slots. The
 // engine registers the files it opens and saves; the GUI reads and sets them by kind.
-#include "path_registry.h"
+#include "core/path_registry.h"
 
 #include <array>
 #include <cwchar>
 #include <map>
 #include <vector>
 
-#include "mch_definition.h"
-#include "program_text.h"
+#include "core/program_text.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
 

@@ -1,19 +1,19 @@
 // Program text buffer: layout, loaders, line continuation, character substitution, text
 // filters and the cursor and block-bound walks over it.
-#include "program_text.h"
+#include "core/program_text.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "tx_file.h"
 
-#include "dnc_filter.h"
-#include "engine_state.h"
-#include "lookahead_queue.h"
-#include "message_list.h"
+#include "core/dnc_filter.h"
+#include "core/engine_state.h"
+#include "core/lookahead_queue.h"
+#include "core/message_list.h"
 #include "plat_files.h"
-#include "run_state.h"
-#include "sim_reset.h"
+#include "core/run_state.h"
+#include "session/sim_reset.h"
 
 namespace {
 

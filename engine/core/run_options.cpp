@@ -1,14 +1,14 @@
 // Run options and engine switches: small setters and getters over the option record,
 // with the block-skip packing and the standard break-point modes.
-#include "run_options.h"
+#include "core/run_options.h"
 
 #include <cwchar>
 
-#include "controller_select.h"
-#include "engine_lock.h"
+#include "core/controller_select.h"
+#include "core/engine_lock.h"
 #include "gui_engine.h"
-#include "message_list.h"
-#include "run_state.h"
+#include "core/message_list.h"
+#include "core/run_state.h"
 
 namespace {
 

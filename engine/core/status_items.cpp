@@ -1,17 +1,17 @@
 // NC status items: definitions, default item sets, change marks and refresh, and the
 // address formatters.
-#include "status_items.h"
+#include "core/status_items.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <vector>
 
-#include "engine_state.h"
-#include "engine_texts.h"
-#include "message_format.h"
-#include "message_texts.h"
-#include "run_state.h"
+#include "core/engine_state.h"
+#include "core/engine_texts.h"
+#include "core/message_format.h"
+#include "core/message_texts.h"
+#include "core/run_state.h"
 
 namespace {
 

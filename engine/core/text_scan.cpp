@@ -1,12 +1,12 @@
 // Text scanners and number readers. Numbers are read by our own scanner, so the user's
 // locale never changes how a block's numbers are read.
-#include "text_scan.h"
+#include "core/text_scan.h"
 
 #include <cmath>
 #include <cwchar>
 #include <string>
 
-#include "program_text.h"
+#include "core/program_text.h"
 
 namespace {
 

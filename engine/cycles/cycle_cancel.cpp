@@ -5,14 +5,14 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "controller_select.h"
-#include "handler_support.h"
-#include "hole_cycles.h"
-#include "keyword_dispatch.h"
-#include "modal_state.h"
-#include "nc_cycles.h"
-#include "parser_context.h"
-#include "status_items.h"
+#include "core/controller_select.h"
+#include "handlers/handler_support.h"
+#include "cycles/hole_cycles.h"
+#include "ncdata/keyword_dispatch.h"
+#include "core/modal_state.h"
+#include "cycles/nc_cycles.h"
+#include "ncdata/parser_context.h"
+#include "core/status_items.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Bodies of the canned-cycle handlers that are not built yet: each reports the keyword by
 // its name as the program writes it and returns kNcHandlerNotBuilt. A cycle that gets
 // built moves out of this list into its own file.
-#include "handler_support.h"
-#include "nc_cycles.h"
-#include "nc_keyword_table.h"
+#include "handlers/handler_support.h"
+#include "cycles/nc_cycles.h"
+#include "core/nc_keyword_table.h"
 
 #define NC_CYCLE_HANDLER(name)                                                          \
     long name(AddressDefinition* address, KeywordDefinition* def)                       \
     {                                                                                   \
         return ncKeywordNotBuilt(address, def);                                         \
     }
-#include "cycles_not_built.inc"
+#include "cycles/cycles_not_built.inc"
 #undef NC_CYCLE_HANDLER

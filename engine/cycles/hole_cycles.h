@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 
 struct HoleCycleState {
     int32_t drillingAxis = 58; // word index of the drilling axis: 56 X, 57 Y, 58 Z

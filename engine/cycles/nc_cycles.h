@@ -1,8 +1,8 @@
 // Entry points of the canned-cycle keyword handlers that the NC keyword table binds.
 // The list lives in nc_cycle_list.inc; a handler whose body is not built yet reports so.
 #pragma once
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 
 #define NC_CYCLE_HANDLER(name) long name(AddressDefinition* address, KeywordDefinition* def);
-#include "nc_cycle_list.inc"
+#include "cycles/nc_cycle_list.inc"
 #undef NC_CYCLE_HANDLER

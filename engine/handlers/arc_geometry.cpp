@@ -1,21 +1,21 @@
 // Resolution of an arc block into an ArcRecord: end point (with the one-shot position
 // compensation), centre from centre words or a signed radius, turn count and pitch.
-#include "arc_geometry.h"
+#include "handlers/arc_geometry.h"
 
 #include <cmath>
 #include <cwctype>
 #include <numbers>
 #include <string>
 
-#include "axis_table.h"
-#include "block_words.h"
-#include "handler_support.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "motion_generator.h"
-#include "nc_handlers.h"
-#include "pos_math.h"
-#include "run_state.h"
+#include "core/axis_table.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
+#include "core/run_state.h"
 
 namespace {
 

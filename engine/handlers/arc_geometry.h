@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 #include "sl_types.h"
 
 using ArcRecord = std::array<double, 12>;

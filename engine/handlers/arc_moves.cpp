@@ -1,24 +1,24 @@
 // Arc keywords (clockwise, counter-clockwise and their spiral variants) and the execution
 // of an arc block: resolve, check, emit the arc record and move the positions on.
-#include "arc_moves.h"
+#include "handlers/arc_moves.h"
 
 #include <cmath>
 #include <cwchar>
 #include <numbers>
 
-#include "arc_geometry.h"
-#include "axis_paths.h"
-#include "block_words.h"
-#include "controller_select.h"
-#include "handler_support.h"
-#include "modal_state.h"
-#include "modal_calls.h"
-#include "motion_generator.h"
-#include "nc_handlers.h"
-#include "planes.h"
-#include "pos_math.h"
-#include "position_transforms.h"
-#include "status_items.h"
+#include "handlers/arc_geometry.h"
+#include "handlers/axis_paths.h"
+#include "ncdata/block_words.h"
+#include "core/controller_select.h"
+#include "handlers/handler_support.h"
+#include "core/modal_state.h"
+#include "macro/modal_calls.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/planes.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "core/status_items.h"
 
 namespace {
 

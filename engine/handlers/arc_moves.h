@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 
 constexpr long kMsgArcAsCompStart = -2018;
 constexpr long kMsgArcAsCompCancel = -2019;

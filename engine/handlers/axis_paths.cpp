@@ -1,19 +1,19 @@
 // Axis lookups over the machine definition's axis table and paths, the values of the
 // additional (parallel) axes, the start and reference values of the axes, and the axis
 // set-up keywords.
-#include "axis_paths.h"
+#include "handlers/axis_paths.h"
 
 #include <cmath>
 
-#include "block_words.h"
-#include "handler_support.h"
-#include "mch_definition.h"
-#include "modal_state.h"
-#include "mof_records.h"
-#include "nc_handlers.h"
-#include "parser_context.h"
-#include "pos_math.h"
-#include "work_offsets.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "mchdef/mch_definition.h"
+#include "core/modal_state.h"
+#include "motion/mof_records.h"
+#include "handlers/nc_handlers.h"
+#include "ncdata/parser_context.h"
+#include "handlers/pos_math.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

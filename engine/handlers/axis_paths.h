@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "axis_table.h"
+#include "core/axis_table.h"
 #include "sl_types.h"
 
 constexpr int kAxisSlots = 9; // X, Y, Z, A, B, C, U, V, W

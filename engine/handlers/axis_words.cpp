@@ -5,13 +5,13 @@
 #include <cmath>
 #include <iterator>
 
-#include "block_words.h"
-#include "handler_support.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "parser_context.h"
-#include "pos_math.h"
-#include "position_transforms.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "ncdata/parser_context.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
 
 namespace {
 

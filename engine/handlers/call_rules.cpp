@@ -1,11 +1,11 @@
 // Call-by-code rules over the machine definition and the open call levels.
-#include "call_rules.h"
+#include "handlers/call_rules.h"
 
 #include <cmath>
 #include <cwchar>
 
-#include "mch_definition.h"
-#include "program_flow.h"
+#include "mchdef/mch_definition.h"
+#include "macro/program_flow.h"
 
 namespace {
 

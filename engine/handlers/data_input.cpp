@@ -1,7 +1,7 @@
 // Programmable data input (G10): the controller sets work and tool offsets from the block.
-#include "controller_select.h"
-#include "handler_support.h"
-#include "nc_handlers.h"
+#include "core/controller_select.h"
+#include "handlers/handler_support.h"
+#include "handlers/nc_handlers.h"
 
 long kwProgrammableDataInput(AddressDefinition* address, KeywordDefinition* def)
 {

@@ -1,16 +1,16 @@
 // Feed word, feed per minute / per revolution, dwell and end of record.
-#include "feed_dwell.h"
+#include "handlers/feed_dwell.h"
 
 #include <cmath>
 #include <cwchar>
 
-#include "block_words.h"
-#include "handler_support.h"
-#include "message_list.h"
-#include "mof_records.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "status_items.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "core/message_list.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "core/status_items.h"
 
 namespace {
 

@@ -5,20 +5,20 @@
 #include <cmath>
 #include <cwctype>
 
-#include "block_words.h"
-#include "handler_support.h"
-#include "kin_path_record.h"
-#include "length_comp.h"
-#include "mch_definition.h"
-#include "mch_settings.h"
-#include "mof_records.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "parser_context.h"
-#include "pos_math.h"
-#include "text_scan.h"
-#include "tool_change.h"
-#include "work_offsets.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "kinematics/kin_path_record.h"
+#include "handlers/length_comp.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "ncdata/parser_context.h"
+#include "handlers/pos_math.h"
+#include "core/text_scan.h"
+#include "handlers/tool_change.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Run-kind tests, block-detail reporting and word and option access shared by the handlers.
-#include "handler_support.h"
+#include "handlers/handler_support.h"
 
 #include <cwchar>
 #include <cwctype>
 
-#include "controller_select.h"
-#include "engine_state.h"
-#include "message_list.h"
-#include "nc_keyword_table.h"
-#include "parser_context.h"
-#include "program_text.h"
-#include "run_state.h"
+#include "core/controller_select.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/nc_keyword_table.h"
+#include "ncdata/parser_context.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 
 namespace {
 

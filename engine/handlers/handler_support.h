@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "block_words.h"
-#include "nc_word_defs.h"
+#include "ncdata/block_words.h"
+#include "core/nc_word_defs.h"
 
 bool ncInPreScan();        // look-ahead pre-scan: handlers only record
 bool ncInInitialModal();   // a block text run on its own: nothing is emitted

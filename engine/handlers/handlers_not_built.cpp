@@ -1,14 +1,14 @@
 // Bodies of the motion, modal and compensation handlers that are not built yet: each
 // reports the keyword by its name as the program writes it and returns kNcHandlerNotBuilt.
 // A handler that gets built moves out of this list into its own file.
-#include "handler_support.h"
-#include "nc_handlers.h"
-#include "nc_keyword_table.h"
+#include "handlers/handler_support.h"
+#include "handlers/nc_handlers.h"
+#include "core/nc_keyword_table.h"
 
 #define NC_HANDLER(name)                                                                \
     long name(AddressDefinition* address, KeywordDefinition* def)                       \
     {                                                                                   \
         return ncKeywordNotBuilt(address, def);                                         \
     }
-#include "handlers_not_built.inc"
+#include "handlers/handlers_not_built.inc"
 #undef NC_HANDLER

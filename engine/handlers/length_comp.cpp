@@ -1,23 +1,23 @@
 // H word, LENGTH_COMP_ON (along an axis), LENGTH_COMPTOSOSP_ON (along the plane normal) and
 // LENGTH_COMP_CANCEL. The offset does not move the machine: the program position is derived
 // again from the unchanged machine position, so the next move carries the new length.
-#include "length_comp.h"
+#include "handlers/length_comp.h"
 
 #include <cmath>
 #include <cwctype>
 
-#include "axis_table.h"
-#include "block_words.h"
-#include "engine_state.h"
-#include "handler_support.h"
-#include "mof_records.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "offset_memory.h"
-#include "pos_math.h"
-#include "position_transforms.h"
-#include "status_items.h"
-#include "tool_change.h"
+#include "core/axis_table.h"
+#include "ncdata/block_words.h"
+#include "core/engine_state.h"
+#include "handlers/handler_support.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "tools/offset_memory.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "core/status_items.h"
+#include "handlers/tool_change.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "axis_limit_move.h"
-#include "axis_paths.h"
-#include "block_words.h"
-#include "handler_support.h"
-#include "modal_state.h"
-#include "modal_calls.h"
-#include "motion_generator.h"
-#include "nc_handlers.h"
-#include "planes.h"
-#include "pos_math.h"
-#include "status_items.h"
+#include "motion/axis_limit_move.h"
+#include "handlers/axis_paths.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "core/modal_state.h"
+#include "macro/modal_calls.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/planes.h"
+#include "handlers/pos_math.h"
+#include "core/status_items.h"
 
 namespace {
 

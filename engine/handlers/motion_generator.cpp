@@ -1,18 +1,18 @@
 // Target resolution (absolute, incremental, machine coordinates, one-shot position
 // compensation), the record layouts of a generated move and the position update after it.
-#include "motion_generator.h"
+#include "handlers/motion_generator.h"
 
 #include <cmath>
 
-#include "arc_geometry.h"
-#include "axis_table.h"
-#include "block_words.h"
-#include "handler_support.h"
-#include "mof_records.h"
-#include "modal_state.h"
-#include "pos_math.h"
-#include "position_transforms.h"
-#include "work_offsets.h"
+#include "handlers/arc_geometry.h"
+#include "core/axis_table.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

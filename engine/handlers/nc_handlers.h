@@ -1,8 +1,8 @@
 // Entry points of the motion, modal and compensation keyword handlers that the NC keyword table binds.
 // The list lives in nc_handler_list.inc; a handler whose body is not built yet reports so.
 #pragma once
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 
 #define NC_HANDLER(name) long name(AddressDefinition* address, KeywordDefinition* def);
-#include "nc_handler_list.inc"
+#include "handlers/nc_handler_list.inc"
 #undef NC_HANDLER

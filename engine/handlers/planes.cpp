@@ -1,17 +1,17 @@
 // Plane selection (G17/G18/G19 style), the plane mappings of an XY program and the
 // lathe Y-axis mode switches.
-#include "planes.h"
+#include "handlers/planes.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "axis_table.h"
-#include "block_words.h"
-#include "handler_support.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "polar_coordinates.h"
-#include "status_items.h"
+#include "core/axis_table.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/polar_coordinates.h"
+#include "core/status_items.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // POLARCOORD_ON / POLARCOORD_CANCEL and the word conversion under polar coordinates. The
 // points themselves go out through the polar output of the motion records.
-#include "polar_coordinates.h"
+#include "handlers/polar_coordinates.h"
 
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
 
-#include "block_words.h"
-#include "handler_support.h"
-#include "kin_path_record.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "position_transforms.h"
-#include "text_scan.h"
-#include "work_offsets.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "kinematics/kin_path_record.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/position_transforms.h"
+#include "core/text_scan.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

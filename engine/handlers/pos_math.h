@@ -1,6 +1,6 @@
 // Point arithmetic on txpos and the affine transforms of the path records.
 #pragma once
-#include "axis_table.h"
+#include "core/axis_table.h"
 #include "sl_types.h"
 
 inline txpos operator+(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -1,14 +1,14 @@
 // Program <-> machine conversions of the current path (frame, pivot and kinematic
 // transforms; offsets and the tool offset) and the position setters built on them.
-#include "position_transforms.h"
+#include "handlers/position_transforms.h"
 
 #include <cmath>
 
-#include "axis_table.h"
-#include "handler_support.h"
-#include "modal_state.h"
-#include "pos_math.h"
-#include "work_offsets.h"
+#include "core/axis_table.h"
+#include "handlers/handler_support.h"
+#include "core/modal_state.h"
+#include "handlers/pos_math.h"
+#include "handlers/work_offsets.h"
 
 txpos affineApply(const Affine4& m, const txpos& p)
 {

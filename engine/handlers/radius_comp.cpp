@@ -1,14 +1,14 @@
 // The cancels of cutter-radius and nose-radius compensation: a cancel while no compensation
 // is in force leaves the mode cancelled and shows the cancel code; the end of an active
 // offset path is not built yet.
-#include "radius_comp.h"
+#include "handlers/radius_comp.h"
 
-#include "handler_support.h"
-#include "length_comp.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "status_items.h"
+#include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "core/status_items.h"
 
 namespace {
 

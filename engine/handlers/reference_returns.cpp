@@ -1,25 +1,25 @@
 // Returns to and from the reference points: a rapid move to the intermediate point the
 // block programs, then a rapid move to the fixed machine position with the tool length
 // offset of the moved axes dropped; records are marked as reference moves meanwhile.
-#include "reference_returns.h"
+#include "handlers/reference_returns.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "axis_paths.h"
-#include "axis_table.h"
-#include "block_words.h"
-#include "handler_support.h"
-#include "kin_path_record.h"
-#include "length_comp.h"
-#include "mof_records.h"
-#include "modal_state.h"
-#include "motion_generator.h"
-#include "nc_handlers.h"
-#include "pos_math.h"
-#include "position_transforms.h"
-#include "work_offsets.h"
+#include "handlers/axis_paths.h"
+#include "core/axis_table.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "kinematics/kin_path_record.h"
+#include "handlers/length_comp.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // SEICOS compensation-mode keywords: each records the mode or the requested side; the
 // compensation itself happens in the moves. Nothing happens without the tool-compensation
 // simulation option.
-#include "seicos_compensation_modes.h"
+#include "handlers/seicos_compensation_modes.h"
 
-#include "handler_support.h"
-#include "length_comp.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
+#include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
 
 namespace {
 

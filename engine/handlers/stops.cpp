@@ -1,21 +1,21 @@
 // Program stop (M00), optional stop (M01), program end (M02) and end with rewind (M30),
 // the non-moving block words of program flow, and the GUI's run-control flags.
-#include "run_control.h"
+#include "handlers/run_control.h"
 
 #include <cmath>
 
-#include "block_parser.h"
-#include "block_words.h"
-#include "controller_select.h"
-#include "handler_support.h"
-#include "machine_functions.h"
-#include "mof_records.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "run_options.h"
-#include "run_state.h"
-#include "status_items.h"
-#include "work_offsets.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
+#include "core/controller_select.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "core/run_options.h"
+#include "core/run_state.h"
+#include "core/status_items.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -2,26 +2,26 @@
 // new one into the motion records. A tool of the channel's magazine is mounted and put with
 // its data; any other tool is put in its no-record form, which the motion executor draws
 // as a plain tool of that number.
-#include "tool_change.h"
+#include "handlers/tool_change.h"
 
 #include <cmath>
 
-#include "axis_table.h"
-#include "block_words.h"
-#include "channel_tools.h"
-#include "cut_tool_setup.h"
-#include "handler_support.h"
-#include "length_comp.h"
-#include "machine_functions.h"
-#include "message_list.h"
-#include "mof_records.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "position_transforms.h"
-#include "run_state.h"
-#include "status_items.h"
-#include "tool_files.h"
-#include "tool_resolution_check.h"
+#include "core/axis_table.h"
+#include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "tools/cut_tool_setup.h"
+#include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
+#include "handlers/machine_functions.h"
+#include "core/message_list.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/position_transforms.h"
+#include "core/run_state.h"
+#include "core/status_items.h"
+#include "tools/tool_files.h"
+#include "work/tool_resolution_check.h"
 #include "txl_magazine.h"
 
 namespace {

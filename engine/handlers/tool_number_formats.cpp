@@ -3,12 +3,12 @@
 // digits name the tool, which is put on at once).
 #include <cmath>
 
-#include "block_words.h"
-#include "handler_support.h"
-#include "machine_functions.h"
-#include "modal_state.h"
-#include "nc_handlers.h"
-#include "tool_change.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "core/modal_state.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/tool_change.h"
 
 namespace {
 

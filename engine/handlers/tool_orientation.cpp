@@ -1,9 +1,9 @@
 // TOOL_ORIENTATION: turns the tool about its own axis to an angle (the R word, or the
 // controller's RS variable) and counts the time of the head rotation.
-#include "handler_support.h"
-#include "machine_functions.h"
-#include "mch_definition.h"
-#include "nc_handlers.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "mchdef/mch_definition.h"
+#include "handlers/nc_handlers.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The tip offset and radius of a milling tool from its solid: the tip lies below the spindle
 // nose by the holder's length and the tool's length; the radius is that of its widest edge.
-#include "tool_tip_offset.h"
+#include "handlers/tool_tip_offset.h"
 
-#include "axis_table.h"
-#include "channel_tools.h"
-#include "tool_files.h"
-#include "tool_posture.h"
+#include "core/axis_table.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"

@@ -1,26 +1,26 @@
 // Work-offset selection (G52 local shift, G53 machine coordinates for one block, G54-G59
 // and numbered selections) and the application of the selected row to the positions.
-#include "work_offsets.h"
+#include "handlers/work_offsets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "axis_table.h"
-#include "block_words.h"
-#include "cnc_controller.h"
-#include "controller_select.h"
-#include "axis_paths.h"
-#include "handler_support.h"
-#include "hole_cycles.h"
-#include "mch_definition.h"
-#include "mof_records.h"
-#include "modal_state.h"
-#include "motion_generator.h"
-#include "nc_handlers.h"
-#include "pos_math.h"
-#include "position_transforms.h"
-#include "status_items.h"
+#include "core/axis_table.h"
+#include "ncdata/block_words.h"
+#include "macro/cnc_controller.h"
+#include "core/controller_select.h"
+#include "handlers/axis_paths.h"
+#include "handlers/handler_support.h"
+#include "cycles/hole_cycles.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "core/status_items.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "axis_table.h"
-#include "nc_word_defs.h"
+#include "core/axis_table.h"
+#include "core/nc_word_defs.h"
 
 struct WorkOffsetState {
     double currentWorkOffsetNumber = -1;

@@ -1,10 +1,10 @@
 // Rotary axis values and the per-path frames: the rollover rules by mode digit, the
 // set-up rotation by machine plane, the reset of every path's record and the table frame.
-#include "kin_axis_values.h"
+#include "kinematics/kin_axis_values.h"
 
 #include <cmath>
 
-#include "axis_table.h"
+#include "core/axis_table.h"
 
 namespace {
 

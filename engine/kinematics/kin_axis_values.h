@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "kin_path_record.h"
+#include "kinematics/kin_path_record.h"
 
 constexpr int32_t kAxisCodeRotA = 33, kAxisCodeRotB = 34, kAxisCodeRotC = 35;
 

@@ -1,8 +1,8 @@
 // The one-B-axis spindle head and the same head mounted at 90 degrees about Y, with the
 // head frame builder the spindle-head types share.
-#include "kin_axis_values.h"
-#include "kin_types.h"
-#include "mch_definition.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_types.h"
+#include "mchdef/mch_definition.h"
 
 namespace {
 

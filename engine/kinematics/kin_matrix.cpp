@@ -1,6 +1,6 @@
 // Product, inverse and rotation slots of the kinematics matrices. Everything works on
 // copies held by value; nothing allocates, as the composites run for every rotary step.
-#include "kin_matrix.h"
+#include "kinematics/kin_matrix.h"
 
 #include <algorithm>
 #include <cmath>

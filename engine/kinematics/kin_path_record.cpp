@@ -1,13 +1,13 @@
 // The kinematics records of the paths, the handler call of the current channel, and the
 // forward and inverse composites and spindle frame that every handler rebuilds.
-#include "kin_path_record.h"
+#include "kinematics/kin_path_record.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "axis_table.h"
-#include "mch_definition.h"
+#include "core/axis_table.h"
+#include "mchdef/mch_definition.h"
 
 namespace {
 

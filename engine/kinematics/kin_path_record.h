@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "kin_matrix.h"
+#include "kinematics/kin_matrix.h"
 
 // Handler commands.
 enum KinCommand : long {

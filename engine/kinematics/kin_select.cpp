@@ -4,10 +4,10 @@
 #include <cwchar>
 #include <iterator>
 
-#include "engine_state.h"
-#include "mch_definition.h"
-#include "mch_settings.h"
-#include "kin_types.h"
+#include "core/engine_state.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
+#include "kinematics/kin_types.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The universal-index table type: three table axes A, B and C about one common centre,
 // taking the three angles as given.
-#include "kin_axis_values.h"
-#include "kin_types.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_types.h"
 
 namespace {
 

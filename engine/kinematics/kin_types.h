@@ -1,7 +1,7 @@
 // Machine-type handlers built so far and the selection of a path's handler by the
 // machine type its MULTIAXIS line named.
 #pragma once
-#include "kin_path_record.h"
+#include "kinematics/kin_path_record.h"
 
 constexpr long kMsgRotaryIgnored = -2534;
 constexpr long kLocationIgnoreABC = 455;

@@ -2,13 +2,13 @@
 // 1000-7999 or 8800-8999 that returns into a main program numbered 100-999 while #9000 is
 // positive makes the control run O8450.1, after which the main program goes on where the
 // return had brought it. O9890 and O9400 clear the request when they return.
-#include "asahi8450_cnc.h"
+#include "macro/asahi8450_cnc.h"
 
 #include <cmath>
 
-#include "message_list.h"
-#include "program_flow.h"
-#include "program_text.h"
+#include "core/message_list.h"
+#include "macro/program_flow.h"
+#include "core/program_text.h"
 
 namespace {
 

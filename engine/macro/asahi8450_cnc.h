@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "fanuc_cnc.h"
+#include "macro/fanuc_cnc.h"
 
 constexpr long kControllerAsahi8450 = 26;
 // The program run after the returns, and the text shown as its block with messages.

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "macro_values.h"
-#include "message_list.h"
-#include "modal_calls.h"
-#include "program_flow.h"
-#include "program_index.h"
-#include "program_text.h"
-#include "run_state.h"
+#include "macro/macro_values.h"
+#include "core/message_list.h"
+#include "macro/modal_calls.h"
+#include "macro/program_flow.h"
+#include "macro/program_index.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 
 namespace {
 

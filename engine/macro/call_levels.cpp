@@ -1,9 +1,9 @@
 // Call-level state and its reset.
-#include "call_levels.h"
+#include "macro/call_levels.h"
 
 #include <memory>
 
-#include "program_flow.h"
+#include "macro/program_flow.h"
 
 namespace {
 std::unique_ptr<CallLevels> g_levels;

@@ -1,5 +1,5 @@
 // Controller class holder and factory hook.
-#include "cnc_controller.h"
+#include "macro/cnc_controller.h"
 
 namespace {
 CncClassHolder* g_holder = nullptr;

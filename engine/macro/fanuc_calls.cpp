@@ -5,17 +5,17 @@
 #include <cmath>
 #include <cwchar>
 
-#include "block_words.h"
-#include "call_rules.h"
-#include "fanuc_cnc.h"
-#include "macro_call_args.h"
-#include "message_list.h"
-#include "modal_calls.h"
-#include "nc_word_defs.h"
-#include "parser_context.h"
-#include "program_flow.h"
-#include "program_text.h"
-#include "run_state.h"
+#include "ncdata/block_words.h"
+#include "handlers/call_rules.h"
+#include "macro/fanuc_cnc.h"
+#include "handlers/macro_call_args.h"
+#include "core/message_list.h"
+#include "macro/modal_calls.h"
+#include "core/nc_word_defs.h"
+#include "ncdata/parser_context.h"
+#include "macro/program_flow.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Construction, the class factory and variable access of the FANUC-family controllers:
 // reads ask the local, common and system tables in that order.
-#include "fanuc_cnc.h"
+#include "macro/fanuc_cnc.h"
 
-#include "asahi8450_cnc.h"
+#include "macro/asahi8450_cnc.h"
 
-#include "controller_select.h"
-#include "macro_syntax.h"
-#include "program_flow.h"
-#include "message_list.h"
+#include "core/controller_select.h"
+#include "macro/macro_syntax.h"
+#include "macro/program_flow.h"
+#include "core/message_list.h"
 
 namespace {
 

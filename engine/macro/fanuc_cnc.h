@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "cnc_controller.h"
-#include "fanuc_variable_tables.h"
-#include "macro_eval.h"
-#include "program_flow.h"
+#include "macro/cnc_controller.h"
+#include "macro/fanuc_variable_tables.h"
+#include "macro/macro_eval.h"
+#include "macro/program_flow.h"
 
 struct BlockWord;
 

@@ -8,15 +8,15 @@
 #include <cwchar>
 #include <vector>
 
-#include "axis_table.h"
-#include "channel_tools.h"
-#include "engine_state.h"
-#include "fanuc_cnc.h"
-#include "handler_support.h"
+#include "core/axis_table.h"
+#include "tools/channel_tools.h"
+#include "core/engine_state.h"
+#include "macro/fanuc_cnc.h"
+#include "handlers/handler_support.h"
 #include "plat_files.h"
 #include "sl_text_items.h"
-#include "tool_change.h"
-#include "tool_files.h"
+#include "handlers/tool_change.h"
+#include "tools/tool_files.h"
 #include "tx_file.h"
 #include "txl_magazine.h"
 #include "txl_types.h"

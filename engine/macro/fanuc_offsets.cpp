@@ -2,16 +2,16 @@
 // offsets by H or D, G10 data setting of work and tool offsets, and the debugger's lists.
 #include <cmath>
 
-#include "block_words.h"
-#include "fanuc_cnc.h"
-#include "handler_support.h"
-#include "macro_engine_values.h"
-#include "mch_definition.h"
-#include "mch_settings.h"
-#include "modal_state.h"
-#include "nc_word_defs.h"
-#include "offset_memory.h"
-#include "work_offsets.h"
+#include "ncdata/block_words.h"
+#include "macro/fanuc_cnc.h"
+#include "handlers/handler_support.h"
+#include "macro/macro_engine_values.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
+#include "core/modal_state.h"
+#include "core/nc_word_defs.h"
+#include "tools/offset_memory.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // the cell in which the lathe contour cycles keep their object between blocks.
 #include <cwctype>
 
-#include "controller_select.h"
-#include "fanuc_cnc.h"
-#include "program_text.h"
-#include "text_scan.h"
+#include "core/controller_select.h"
+#include "macro/fanuc_cnc.h"
+#include "core/program_text.h"
+#include "core/text_scan.h"
 
 namespace {
 

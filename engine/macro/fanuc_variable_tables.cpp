@@ -1,6 +1,6 @@
 // Which #-numbers the FANUC local, common and P-code tables serve, and the custom-variable
 // test of the system table (its number map is in fanuc_system_variables.cpp).
-#include "fanuc_variable_tables.h"
+#include "macro/fanuc_variable_tables.h"
 
 #include <algorithm>
 #include <cmath>

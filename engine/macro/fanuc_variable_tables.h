@@ -1,6 +1,6 @@
 // The FANUC family's number maps: local, common, system and P-code variable tables.
 #pragma once
-#include "variable_tables.h"
+#include "macro/variable_tables.h"
 
 class CNcFanucLocalVariables : public CNCSystemVariablesByNumber {
 public:

@@ -1,11 +1,11 @@
 // The FANUC dialect's answers to the work-coordinate requests: which work-offset row a
 // G53/G54…G59/G54.1/G54.2 selection means, and which row holds the common (external) offset.
-#include "fanuc_cnc.h"
+#include "macro/fanuc_cnc.h"
 
 #include <cmath>
 
-#include "handler_support.h"
-#include "work_offsets.h"
+#include "handlers/handler_support.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "macro_value_record.h"
+#include "macro/macro_value_record.h"
 
 constexpr int16_t kMdbgRowPresent = 0x01;
 constexpr int16_t kMdbgRowChanged = 0x04;

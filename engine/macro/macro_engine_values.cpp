@@ -1,14 +1,14 @@
 // Reads and writes of the value classes that point into the interpreter's state.
-#include "macro_engine_values.h"
+#include "macro/macro_engine_values.h"
 
 #include <cmath>
 
-#include "block_words.h"
-#include "cnc_controller.h"
-#include "controller_select.h"
-#include "modal_state.h"
-#include "parser_context.h"
-#include "work_offsets.h"
+#include "ncdata/block_words.h"
+#include "macro/cnc_controller.h"
+#include "core/controller_select.h"
+#include "core/modal_state.h"
+#include "ncdata/parser_context.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "macro_values.h"
-#include "offset_memory.h"
+#include "macro/macro_values.h"
+#include "tools/offset_memory.h"
 
 // Tool offsets by offset number: element i is offset number i + 1 of its table.
 class CTxVarToolOffset : public CTxVariables {

@@ -1,7 +1,7 @@
 // The macro expression evaluator. Stage one turns the text into a chain of pool tokens,
 // stage two folds bracket groups innermost first, and each bracket-free chain is reduced by
 // the shift-reduce table below: one comparison per group, then additive below multiplicative.
-#include "macro_eval.h"
+#include "macro/macro_eval.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,12 +9,12 @@
 #include <cwchar>
 #include <string>
 
-#include "controller_select.h"
-#include "macro_syntax.h"
-#include "message_list.h"
-#include "program_text.h"
-#include "run_options.h"
-#include "text_scan.h"
+#include "core/controller_select.h"
+#include "macro/macro_syntax.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "core/text_scan.h"
 #include "tx_format.h"
 
 namespace {

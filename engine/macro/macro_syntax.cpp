@@ -1,6 +1,6 @@
 // The default '#' macro syntax: character classes and the keyword tables of the
 // FANUC-like controllers, and keyword lookup by the installed match mode.
-#include "macro_syntax.h"
+#include "macro/macro_syntax.h"
 
 #include <cwchar>
 

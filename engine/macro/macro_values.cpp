@@ -1,14 +1,14 @@
 // Read and write sequences of the macro value classes and the behaviour of the alarm,
 // date and time variables.
-#include "macro_values.h"
+#include "macro/macro_values.h"
 
 #include <cmath>
 #include <string>
 
-#include "macro_eval.h"
-#include "message_list.h"
-#include "program_text.h"
-#include "run_state.h"
+#include "macro/macro_eval.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 
 namespace {
 

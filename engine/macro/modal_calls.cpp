@@ -1,13 +1,13 @@
 // Registration, cancel and bookkeeping of the modal macro calls.
-#include "modal_calls.h"
+#include "macro/modal_calls.h"
 
 #include <cmath>
 
-#include "cnc_controller.h"
-#include "message_list.h"
-#include "parser_context.h"
-#include "program_text.h"
-#include "run_state.h"
+#include "macro/cnc_controller.h"
+#include "core/message_list.h"
+#include "ncdata/parser_context.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 
 namespace {
 

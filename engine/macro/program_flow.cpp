@@ -1,16 +1,16 @@
 // Loops, searches and jumps of the macro program flow on the engine's program text.
-#include "program_flow.h"
+#include "macro/program_flow.h"
 
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
-#include "macro_values.h"
-#include "message_list.h"
-#include "program_text.h"
-#include "run_state.h"
-#include "text_scan.h"
+#include "macro/macro_values.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "core/text_scan.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Program index over the run text: one walk over the block starts collects every program
 // header ("O0010" or ":0010"), kept sorted by number; the first of two equal numbers wins.
-#include "program_index.h"
+#include "macro/program_index.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 
-#include "message_list.h"
-#include "program_text.h"
-#include "text_scan.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/text_scan.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Storage of the variable-list slots.
-#include "variable_list_slots.h"
+#include "macro/variable_list_slots.h"
 
 VariableListProvider& ncVariableListSlot(int slot)
 {

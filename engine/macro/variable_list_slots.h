@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "variable_tables.h"
+#include "macro/variable_tables.h"
 
 using VariableRangeFilters = std::vector<std::unique_ptr<CVariableNumberRangeFilter>>;
 using VariableListProvider = std::function<bool(VariableRangeFilters&)>;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "variable_tables.h"
+#include "macro/variable_tables.h"
 
 namespace {
 

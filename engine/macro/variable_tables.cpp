@@ -1,5 +1,5 @@
 // Lookup, read, write and naming over the entries of a macro variable table.
-#include "variable_tables.h"
+#include "macro/variable_tables.h"
 
 #include <algorithm>
 #include <cwchar>

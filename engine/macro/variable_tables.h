@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "macro_debug_lists.h"
-#include "macro_values.h"
+#include "macro/macro_debug_lists.h"
+#include "macro/macro_values.h"
 
 class CVariableNumber {
 public:

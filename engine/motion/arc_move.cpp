@@ -5,14 +5,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "interpolators.h"
-#include "mch_definition.h"
-#include "message_list.h"
-#include "move_accounting.h"
-#include "motion_state.h"
-#include "program_text.h"
-#include "run_state.h"
-#include "step_update.h"
+#include "motion/interpolators.h"
+#include "mchdef/mch_definition.h"
+#include "core/message_list.h"
+#include "motion/move_accounting.h"
+#include "motion/motion_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "motion/step_update.h"
 
 namespace {
 

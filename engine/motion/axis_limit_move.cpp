@@ -1,16 +1,16 @@
 // Crossings of the stroke limits and the split positions of a move. A crossing value c is
 // the fraction of the move from the crossing back to the end: the crossing point is
 // end - c * delta, so 0 is the end itself.
-#include "axis_limit_move.h"
+#include "motion/axis_limit_move.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "block_words.h"
-#include "handler_support.h"
-#include "modal_state.h"
-#include "position_transforms.h"
-#include "run_state.h"
+#include "ncdata/block_words.h"
+#include "handlers/handler_support.h"
+#include "core/modal_state.h"
+#include "handlers/position_transforms.h"
+#include "core/run_state.h"
 
 namespace {
 

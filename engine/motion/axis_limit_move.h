@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "axis_values.h"
+#include "motion/axis_values.h"
 
 // X, Y, Z and the values of the 15 axes, in axis-table order.
 using AxisPositionRecord = std::array<double, 3 + kMachineAxes>;

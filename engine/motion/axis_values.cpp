@@ -1,14 +1,14 @@
 // Axis value store and stroke-over check. Axis i of the store is row i + 1 of the
 // machine definition's axis records.
-#include "axis_values.h"
+#include "motion/axis_values.h"
 
 #include <cmath>
 #include <cwchar>
 #include <string>
 
-#include "mch_definition.h"
-#include "message_list.h"
-#include "program_text.h"
+#include "mchdef/mch_definition.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
 
 namespace {
 

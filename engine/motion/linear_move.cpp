@@ -1,8 +1,8 @@
 // Straight moves: an ordinary simulation executes a straight move as one step to its
 // end; the step flag word marks that step as the last of the move.
-#include "interpolators.h"
-#include "motion_state.h"
-#include "step_update.h"
+#include "motion/interpolators.h"
+#include "motion/motion_state.h"
+#include "motion/step_update.h"
 
 long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y, double z)
 {

@@ -1,20 +1,20 @@
 // The motion buffer and its entry points: each put record is assembled in the buffer,
 // its header filled from the modal state, executed at once and the buffer emptied. A
 // copy of every executed record is kept in order so callers can read what a block made.
-#include "mof_records.h"
+#include "motion/mof_records.h"
 
 #include <cmath>
 
-#include "axis_table.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "motion_buffer.h"
-#include "motion_executor.h"
-#include "motion_state.h"
-#include "program_text.h"
-#include "run_state.h"
-#include "tile_cut_volume.h"
-#include "work_offsets.h"
+#include "core/axis_table.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "motion/motion_buffer.h"
+#include "motion/motion_executor.h"
+#include "motion/motion_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "work/tile_cut_volume.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // Executes one motion record of the current path by its kind: moves go to the
 // interpolators (positions through the path's machine-type handler), everything else is
 // stored in the path's state. The move's end becomes the path's last position.
-#include "motion_executor.h"
+#include "motion/motion_executor.h"
 
 #include <cmath>
 
-#include "axis_table.h"
-#include "modal_state.h"
-#include "cut_tool_setup.h"
-#include "interpolators.h"
-#include "kin_path_record.h"
-#include "message_list.h"
-#include "motion_buffer.h"
-#include "motion_state.h"
-#include "move_accounting.h"
-#include "work_offsets.h"
+#include "core/axis_table.h"
+#include "core/modal_state.h"
+#include "tools/cut_tool_setup.h"
+#include "motion/interpolators.h"
+#include "kinematics/kin_path_record.h"
+#include "core/message_list.h"
+#include "motion/motion_buffer.h"
+#include "motion/motion_state.h"
+#include "motion/move_accounting.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

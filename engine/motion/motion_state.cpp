@@ -1,7 +1,7 @@
 // Storage of the engine-wide motion records.
-#include "motion_state.h"
+#include "motion/motion_state.h"
 
-#include "axis_table.h"
+#include "core/axis_table.h"
 
 CurrentMove& motCurrentMove()
 {

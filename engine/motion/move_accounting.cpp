@@ -1,20 +1,20 @@
 // Charges every move to the run's totals: rapids by the machine's rapid rates (with the
 // acceleration model when it is on), cutting moves by the modal feed, and each tool's cut
 // length against its tool life.
-#include "move_accounting.h"
+#include "motion/move_accounting.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
 
-#include "mch_definition.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "motion_state.h"
-#include "program_text.h"
-#include "run_state.h"
-#include "tool_change.h"
+#include "mchdef/mch_definition.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "motion/motion_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "handlers/tool_change.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Run-state reset of the motion side: the buffer, the current move, the paths' motion
 // fields, the run totals, the axis values and over-travel marks, and every path's
 // kinematics record.
-#include "run_reset.h"
+#include "motion/run_reset.h"
 
-#include "axis_limit_move.h"
-#include "axis_values.h"
-#include "kin_axis_values.h"
-#include "kin_types.h"
-#include "mch_definition.h"
-#include "motion_buffer.h"
-#include "motion_state.h"
-#include "move_accounting.h"
+#include "motion/axis_limit_move.h"
+#include "motion/axis_values.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_types.h"
+#include "mchdef/mch_definition.h"
+#include "motion/motion_buffer.h"
+#include "motion/motion_state.h"
+#include "motion/move_accounting.h"
 
 void motResetRunState()
 {

@@ -1,19 +1,19 @@
 // Per-step update of the interpolators. The step list is the current record's steps for
 // drawing; it is handed on and restarted when it reaches the look-ahead size, so a long
 // record still cuts and draws every step.
-#include "step_update.h"
+#include "motion/step_update.h"
 
 #include <cmath>
 
-#include "axis_values.h"
-#include "engine_state.h"
-#include "kin_matrix.h"
-#include "kin_path_record.h"
-#include "mch_definition.h"
-#include "modal_state.h"
-#include "motion_state.h"
-#include "run_state.h"
-#include "work_cut.h"
+#include "motion/axis_values.h"
+#include "core/engine_state.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
+#include "core/modal_state.h"
+#include "motion/motion_state.h"
+#include "core/run_state.h"
+#include "work/work_cut.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // The block scanner: comments, optional skip, controller statements, addresses and the
 // number reader; every finished word is stored in the block word table and selects the
 // definitions of its address. Nothing is allocated while a block is scanned.
-#include "block_parser.h"
+#include "ncdata/block_parser.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdio>
 
-#include "block_words.h"
-#include "controller_select.h"
-#include "keyword_dispatch.h"
-#include "message_list.h"
-#include "parser_context.h"
-#include "run_state.h"
-#include "word_duplication.h"
+#include "ncdata/block_words.h"
+#include "core/controller_select.h"
+#include "ncdata/keyword_dispatch.h"
+#include "core/message_list.h"
+#include "ncdata/parser_context.h"
+#include "core/run_state.h"
+#include "ncdata/word_duplication.h"
 
 namespace {
 

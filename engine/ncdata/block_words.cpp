@@ -1,5 +1,5 @@
 // The block word tables and their fixed chain layout.
-#include "block_words.h"
+#include "ncdata/block_words.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 
 constexpr int kBlockWordCount = 181;
 constexpr int kPrimaryWordCount = 59; // " " (32) to "Z" (90)

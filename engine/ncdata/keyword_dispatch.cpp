@@ -1,18 +1,18 @@
 // Selection of keyword definitions by the words of a block and the dispatch of their
 // handlers: run-first pass, address-list order, same-block D and H words before the
 // compensation G-codes that use them, modal function, modal macro call, end of block.
-#include "keyword_dispatch.h"
+#include "ncdata/keyword_dispatch.h"
 
 #include <cmath>
 #include <cwchar>
 
-#include "block_parser.h"
-#include "controller_select.h"
-#include "message_list.h"
-#include "nc_keyword_table.h"
-#include "parser_context.h"
-#include "run_state.h"
-#include "word_duplication.h"
+#include "ncdata/block_parser.h"
+#include "core/controller_select.h"
+#include "core/message_list.h"
+#include "core/nc_keyword_table.h"
+#include "ncdata/parser_context.h"
+#include "core/run_state.h"
+#include "ncdata/word_duplication.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "message_list.h"
-#include "nc_line_index.h"
-#include "nc_program_text.h"
-#include "nc_run_text.h"
-#include "nc_store_settings.h"
-#include "program_text.h"
-#include "run_state.h"
+#include "core/message_list.h"
+#include "ncdata/nc_line_index.h"
+#include "ncdata/nc_program_text.h"
+#include "ncdata/nc_run_text.h"
+#include "ncdata/nc_store_settings.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "message_list.h"
-#include "nc_channel.h"
-#include "nc_line_index.h"
-#include "nc_program_text.h"
-#include "nc_run_text.h"
-#include "program_text.h"
+#include "core/message_list.h"
+#include "ncdata/nc_channel.h"
+#include "ncdata/nc_line_index.h"
+#include "ncdata/nc_program_text.h"
+#include "ncdata/nc_run_text.h"
+#include "core/program_text.h"
 #include "tx_file_path.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Line index: pool, gap array, lazy start shift, pointer cache, and the line edits that
 // change the program text in place.
-#include "nc_line_index.h"
+#include "ncdata/nc_line_index.h"
 
 #include <algorithm>
 #include <new>
 
-#include "nc_program_text.h"
+#include "ncdata/nc_program_text.h"
 
 namespace {
 constexpr int kPoolBlockSize = 1000;

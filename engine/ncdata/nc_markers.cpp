@@ -2,15 +2,15 @@
 // the executing line and the break block number.
 #include <algorithm>
 
-#include "nc_channel.h"
+#include "ncdata/nc_channel.h"
 #include "nc_data.h"
-#include "nc_line_index.h"
-#include "nc_program_text.h"
-#include "nc_run_text.h"
-#include "program_text.h"
-#include "lookahead_queue.h"
-#include "nc_store_settings.h"
-#include "run_driver.h"
+#include "ncdata/nc_line_index.h"
+#include "ncdata/nc_program_text.h"
+#include "ncdata/nc_run_text.h"
+#include "core/program_text.h"
+#include "core/lookahead_queue.h"
+#include "ncdata/nc_store_settings.h"
+#include "session/run_driver.h"
 
 // ---- marker ----
 

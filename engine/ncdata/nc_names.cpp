@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cwchar>
 
-#include "nc_channel.h"
+#include "ncdata/nc_channel.h"
 #include "nc_data.h"
-#include "nc_line_index.h"
-#include "nc_program_list.h"
-#include "nc_program_text.h"
-#include "run_driver.h"
-#include "run_state.h"
+#include "ncdata/nc_line_index.h"
+#include "ncdata/nc_program_list.h"
+#include "ncdata/nc_program_text.h"
+#include "session/run_driver.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // One program's text buffer: loading and writing in code page 932, character edits with
 // pointer upkeep, and the stop marks that carry breakpoints inside the text.
-#include "nc_program_text.h"
+#include "ncdata/nc_program_text.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "nc_run_text.h"
+#include "ncdata/nc_run_text.h"
 #include "tx_file.h"
 
 namespace {

@@ -1,17 +1,17 @@
 // Attaching a program's text to the interpreter's run buffer and mirroring its edits.
-#include "nc_run_text.h"
+#include "ncdata/nc_run_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "message_list.h"
+#include "core/message_list.h"
 #include "nc_data.h"
-#include "nc_program_text.h"
+#include "ncdata/nc_program_text.h"
 #include "plat_text.h"
-#include "program_text.h"
-#include "run_state.h"
-#include "sim_reset.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "session/sim_reset.h"
 
 namespace {
 

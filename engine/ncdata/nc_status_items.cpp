@@ -1,11 +1,11 @@
 // Formatters of the NC status items.
-#include "nc_status_items.h"
+#include "ncdata/nc_status_items.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 
-#include "status_items.h"
+#include "core/status_items.h"
 #include "time_convert.h"
 
 namespace {

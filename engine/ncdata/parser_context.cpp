@@ -1,19 +1,13 @@
 // Scanner settings, word definitions, the modal-call view and the character classes.
-#include "parser_context.h"
+#include "ncdata/parser_context.h"
 
 #include <algorithm>
 
-#include "engine_state.h"
-#include "program_text.h"
-#include "run_options.h"
-#include "word_duplication.h"
-
-// The machine-definition reader keeps the words and settings the parser reads; until it
-// is part of the engine, the parser reads only what is installed or set directly.
-#if __has_include("mch_definition.h")
-#include "mch_definition.h"
-#define NC_MACHINE_DEFINITION 1
-#endif
+#include "core/engine_state.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "mchdef/mch_definition.h"
+#include "ncdata/word_duplication.h"
 
 namespace {
 
@@ -32,7 +26,7 @@ ParserSettings& ncParserSettings()
 ParserDefinitions& ncParserDefinitions()
 {
     static ParserDefinitions defs;
-#ifdef NC_MACHINE_DEFINITION
+    // the machine definition's words serve until a test installs its own
     if (!defs.installed) {
         NcWordDefinitions& words = mchDef().words;
         defs.addresses = words.addresses;
@@ -42,7 +36,6 @@ ParserDefinitions& ncParserDefinitions()
         defs.cycleGroup = words.cycleMoveGroup;
         defs.rapidMove = words.defaultMotion[kMotionRapid];
     }
-#endif
     return defs;
 }
 
@@ -59,7 +52,6 @@ void ncSyncParserSettings()
     if (state == synced)
         return;
     synced = state;
-#ifdef NC_MACHINE_DEFINITION
     const MachineDefinition& def = mchDef();
     const ProgramText& text = prgText();
     s.commentOpen = text.syntax.commentStart;
@@ -83,7 +75,6 @@ void ncSyncParserSettings()
         wordDupCreate();
     wordDupClearGroups();
     wordDupBuildGroups(def.machine.controllerId);
-#endif
 }
 
 ModalCallView& ncModalCallView()

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 
 // Character classes: the program text's one table (prgCharClass).
 enum NcCharClassCode : uint8_t {

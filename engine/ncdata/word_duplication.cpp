@@ -1,11 +1,11 @@
 // Duplicate-word rules over the G-code modal groups.
-#include "word_duplication.h"
+#include "ncdata/word_duplication.h"
 
 #include <memory>
 
-#include "message_list.h"
-#include "parser_context.h"
-#include "run_state.h"
+#include "core/message_list.h"
+#include "ncdata/parser_context.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The per-channel tool records and the operations that mount and take off stations.
 // Attachments are mounted only from a channel's attachment list; until index-head lists
 // are loaded that list is empty and only the "take everything off" path applies.
-#include "channel_tools.h"
+#include "tools/channel_tools.h"
 
-#include "engine_state.h"
-#include "tool_files.h"
-#include "tool_posture.h"
+#include "core/engine_state.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
 

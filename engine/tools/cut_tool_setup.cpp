@@ -1,20 +1,20 @@
 // Set-up of the current cutting tool from the path's cutting data: mount the tool's
 // station, make sure its solid exists, keep the channel's cut colour and emit the
 // tool-change text once per change.
-#include "cut_tool_setup.h"
+#include "tools/cut_tool_setup.h"
 
 #include <cmath>
 #include <cwchar>
 
-#include "axis_table.h"
-#include "channel_tools.h"
-#include "handler_support.h"
-#include "message_list.h"
-#include "message_texts.h"
-#include "motion_state.h"
-#include "move_accounting.h"
-#include "tool_change.h"
-#include "tool_posture.h"
+#include "core/axis_table.h"
+#include "tools/channel_tools.h"
+#include "handlers/handler_support.h"
+#include "core/message_list.h"
+#include "core/message_texts.h"
+#include "motion/motion_state.h"
+#include "motion/move_accounting.h"
+#include "handlers/tool_change.h"
+#include "tools/tool_posture.h"
 #include "tx_format.h"
 #include "txl_magazine.h"
 

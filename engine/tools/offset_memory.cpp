@@ -1,5 +1,5 @@
 // Offset memory storage with range-checked access.
-#include "offset_memory.h"
+#include "tools/offset_memory.h"
 
 #include <cstddef>
 

@@ -1,17 +1,17 @@
 // Channel magazines and tool files: create, load (with the holder check, offset tables and
 // counters that follow a load) and free; and the D, H and lathe offset tables that the
 // interpreter's compensation reads, rebuilt from the magazine's D, H and P records.
-#include "tool_files.h"
+#include "tools/tool_files.h"
 
 #include <algorithm>
 
-#include "axis_table.h"
-#include "channel_tools.h"
-#include "mch_definition.h"
-#include "message_list.h"
-#include "offset_memory.h"
-#include "path_registry.h"
-#include "tool_user_lines.h"
+#include "core/axis_table.h"
+#include "tools/channel_tools.h"
+#include "mchdef/mch_definition.h"
+#include "core/message_list.h"
+#include "tools/offset_memory.h"
+#include "core/path_registry.h"
+#include "tools/tool_user_lines.h"
 #include "txl_magazine.h"
 
 namespace {

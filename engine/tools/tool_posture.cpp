@@ -1,24 +1,24 @@
 // Tool posture: where the tip of the mounted tool lies relative to the control point, in
 // program, machine and spindle coordinates. Vectors are rotated in the row-vector
 // convention of the geometry kernel.
-#include "tool_posture.h"
+#include "tools/tool_posture.h"
 
 #include <cmath>
 
-#include "axis_table.h"
-#include "channel_tools.h"
-#include "engine_state.h"
-#include "kin_path_record.h"
-#include "mch_definition.h"
-#include "modal_state.h"
-#include "mof_records.h"
-#include "nc_word_defs.h"
+#include "core/axis_table.h"
+#include "tools/channel_tools.h"
+#include "core/engine_state.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
+#include "core/modal_state.h"
+#include "motion/mof_records.h"
+#include "core/nc_word_defs.h"
 #include "sl_matrix.h"
-#include "tool_files.h"
+#include "tools/tool_files.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
-#include "work_offsets.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

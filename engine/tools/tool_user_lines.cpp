@@ -1,6 +1,6 @@
 // "U" lines of the tool file: "U<n> v1 v2 ..." sets user parameter record n (1 to 75).
 // Numbers are read in the C locale; a malformed line is ignored.
-#include "tool_user_lines.h"
+#include "tools/tool_user_lines.h"
 
 #include <locale.h>
 

@@ -1,11 +1,11 @@
 // Choosing the stock engine at start-up and the companion state the choice clears.
-#include "stock_engine_slots.h"
+#include "work/stock_engine_slots.h"
 
 #include <thread>
 
-#include "engine_state.h"
+#include "core/engine_state.h"
 #include "sl_bass_pool.h"
-#include "work_units.h"
+#include "work/work_units.h"
 
 namespace {
 

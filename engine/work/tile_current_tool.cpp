@@ -1,9 +1,9 @@
 // The current path's cutting tool, as the channel tools keep it.
-#include "tile_current_tool.h"
+#include "work/tile_current_tool.h"
 
-#include "channel_tools.h"
-#include "mch_definition.h"
-#include "tool_files.h"
+#include "tools/channel_tools.h"
+#include "mchdef/mch_definition.h"
+#include "tools/tool_files.h"
 
 tagToolList* tileCurrentTool()
 {

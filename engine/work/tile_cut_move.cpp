@@ -2,26 +2,26 @@
 // library with the flags the settings ask for; the library queues the subtraction on the
 // worker pool, so an ordinary move returns at once. Only a warning that depends on whether
 // material was removed asks for the cut result, which waits for that move's subtraction.
-#include "tile_cut_move.h"
+#include "work/tile_cut_move.h"
 
 #include <cmath>
 
-#include "engine_state.h"
-#include "kin_types.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "motion_state.h"
-#include "run_options.h"
+#include "core/engine_state.h"
+#include "kinematics/kin_types.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "motion/motion_state.h"
+#include "core/run_options.h"
 #include "sl_bass.h"
 #include "sl_geom_status.h"
-#include "tile_current_tool.h"
-#include "tile_cut_volume.h"
-#include "tile_cut_warnings.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_cut_volume.h"
+#include "work/tile_cut_warnings.h"
 #include "txl_magazine.h"
 #include "txl_stock.h"
 #include "txl_tool.h"
-#include "work_placement.h"
-#include "work_units.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
 
 namespace {
 

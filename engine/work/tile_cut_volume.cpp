@@ -1,20 +1,20 @@
 // Cut volume and subtract results of the tile stocks. Everything that reads a stock's
 // running sums either runs as a serial pool task or waits for the pool first, so the sums
 // hold exactly the subtractions pushed before it.
-#include "tile_cut_volume.h"
+#include "work/tile_cut_volume.h"
 
-#include "engine_state.h"
-#include "message_list.h"
-#include "motion_state.h"
-#include "run_state.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "motion/motion_state.h"
+#include "core/run_state.h"
 #include "sl_bass_pool.h"
 #include "sl_geom_status.h"
 #include "sl_bass_subtract.h"
-#include "tile_current_tool.h"
-#include "tile_stock.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_stock.h"
 #include "txl_stock.h"
 #include "txl_tool.h"
-#include "work_units.h"
+#include "work/work_units.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The after-move cut report: every raised warning state of one work becomes one message in
 // a fixed order, with the tool and the block (and for collisions the work's name) as detail.
-#include "tile_cut_warnings.h"
+#include "work/tile_cut_warnings.h"
 
 #include <cwchar>
 
-#include "engine_state.h"
-#include "message_list.h"
-#include "message_texts.h"
-#include "program_text.h"
-#include "run_options.h"
-#include "tile_current_tool.h"
-#include "tool_change.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/message_texts.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "work/tile_current_tool.h"
+#include "handlers/tool_change.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 

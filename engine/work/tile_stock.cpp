@@ -3,13 +3,13 @@
 // into a fresh stock object that replaces the old one only when the whole file was read; a
 // save hands the blank-padded work-file header to the stock writer, which writes through a
 // temporary file.
-#include "tile_stock.h"
+#include "work/tile_stock.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "engine_state.h"
-#include "message_list.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_aabb.h"
@@ -19,14 +19,14 @@
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
 #include "sl_stl.h"
-#include "stock_engine_slots.h"
-#include "tile_cut_move.h"
+#include "work/stock_engine_slots.h"
+#include "work/tile_cut_move.h"
 #include "txl_stock.h"
-#include "work_build.h"
-#include "work_file.h"
-#include "work_placement.h"
-#include "work_shape.h"
-#include "work_units.h"
+#include "work/work_build.h"
+#include "work/work_file.h"
+#include "work/work_placement.h"
+#include "work/work_shape.h"
+#include "work/work_units.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 // Each work's resolution is its tile size across the diagonal with a margin; a tool whose
 // diameter or cutting edge is below it is reported with the names of those works.
-#include "tool_resolution_check.h"
+#include "work/tool_resolution_check.h"
 
 #include <string>
 
-#include "engine_state.h"
-#include "message_list.h"
-#include "run_state.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/run_state.h"
 #include "sl_bass.h"
-#include "tile_cut_warnings.h"
-#include "tile_stock.h"
+#include "work/tile_cut_warnings.h"
+#include "work/tile_stock.h"
 #include "txl_tool.h"
 #include "txl_types.h"
-#include "work_units.h"
+#include "work/work_units.h"
 
 namespace {
 

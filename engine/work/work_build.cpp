@@ -2,7 +2,7 @@
 // through the load slot, or from its shape through the build slot (saved as the standard
 // stock and loaded from there); a work that cannot be built falls back to a 100 mm default
 // shape. Jigs and chucks get facets with a collision tree and a box.
-#include "work_build.h"
+#include "work/work_build.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,20 +12,20 @@
 #include <set>
 #include <string>
 
-#include "engine_state.h"
-#include "mch_definition.h"
-#include "message_list.h"
-#include "path_registry.h"
+#include "core/engine_state.h"
+#include "mchdef/mch_definition.h"
+#include "core/message_list.h"
+#include "core/path_registry.h"
 #include "plat_files.h"
 #include "sl_aabb.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
-#include "stock_engine_slots.h"
+#include "work/stock_engine_slots.h"
 #include "tx_format.h"
-#include "tile_stock.h"
-#include "work_cut.h"
-#include "work_placement.h"
-#include "work_shape.h"
+#include "work/tile_stock.h"
+#include "work/work_cut.h"
+#include "work/work_placement.h"
+#include "work/work_shape.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "work_units.h"
+#include "work/work_units.h"
 
 long wrkRebuildAll();
 // One work (identifier) or all (-1); the last failure or 0.

@@ -1,22 +1,22 @@
 // Cutting one move into every work through the active engine's cut slot, saving one work's
 // stock to a work file (the save slot writes it through one temporary file beside the
 // target that replaces it only on success), and the queries over all works.
-#include "work_cut.h"
+#include "work/work_cut.h"
 
 #include <string>
 
-#include "engine_state.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "motion_state.h"
-#include "path_registry.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "motion/motion_state.h"
+#include "core/path_registry.h"
 #include "plat_text.h"
-#include "run_options.h"
-#include "stock_engine_slots.h"
-#include "tile_cut_warnings.h"
-#include "tile_stock.h"
-#include "work_placement.h"
-#include "work_units.h"
+#include "core/run_options.h"
+#include "work/stock_engine_slots.h"
+#include "work/tile_cut_warnings.h"
+#include "work/tile_stock.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
 
 namespace {
 

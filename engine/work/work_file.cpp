@@ -1,11 +1,11 @@
 // Composing and checking the header of a work file. Grid bodies follow four NUL-padded
 // fields; tile and turning bodies one blank-padded text whose last field names the body.
-#include "work_file.h"
+#include "work/work_file.h"
 
 #include <cstring>
 #include <string>
 
-#include "engine_state.h"
+#include "core/engine_state.h"
 #include "plat_text.h"
 
 namespace {

@@ -1,17 +1,17 @@
 // Placement services: the standard-stock name, file names of paths, the placement matrix
 // of a rotated work taken about the table frame, and work points in machine coordinates.
-#include "work_placement.h"
+#include "work/work_placement.h"
 
 #include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
-#include "kin_matrix.h"
-#include "kin_path_record.h"
-#include "mch_definition.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
 #include "sl_matrix.h"
-#include "tile_stock.h"
+#include "work/tile_stock.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
 

@@ -1,7 +1,7 @@
 // Facet models of work, jig, chuck and jaw shapes: which primitive each shape code uses
 // and which dimensions feed it, STL shape files (scrambled ones through a decoded
 // temporary copy), and the jaw sets swept from their profiles.
-#include "work_shape.h"
+#include "work/work_shape.h"
 
 #include <cmath>
 #include <string>

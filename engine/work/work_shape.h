@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "work_units.h"
+#include "work/work_units.h"
 
 // Results of the shape builders beyond the solid library's positive results.
 constexpr long kWrkShapeNothing = -9998; // no geometry for this shape code or kind

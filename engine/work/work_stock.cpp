@@ -3,7 +3,7 @@
 #include "sl_bass.h"
 #include "sl_bass_pool.h"
 #include "txl_stock.h"
-#include "work_units.h"
+#include "work/work_units.h"
 
 namespace {
 constexpr int kFinenessItem = 2;

@@ -1,20 +1,20 @@
 // Work units and their items: creation with defaults, the GUI records in and out, listing,
 // regrouping by unit number, state flags and freeing. The per-work tables live here too.
-#include "work_units.h"
+#include "work/work_units.h"
 
 #include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <new>
 
-#include "engine_state.h"
-#include "message_texts.h"
-#include "path_registry.h"
+#include "core/engine_state.h"
+#include "core/message_texts.h"
+#include "core/path_registry.h"
 #include "sl_bass.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
-#include "work_build.h"
-#include "work_placement.h"
+#include "work/work_build.h"
+#include "work/work_placement.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "aabb_model.h"
-#include "bass_record.h"
-#include "bass_thread_pool.h"
+#include "collision/aabb_model.h"
+#include "tilestock/bass_record.h"
+#include "tilestock/bass_thread_pool.h"
 #include "sl_containers.h"
 
 namespace {

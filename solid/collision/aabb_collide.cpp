@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aabb_collider.h"
-#include "bass_record.h"
-#include "bass_thread_pool.h"
-#include "tri_tests.h"
+#include "collision/aabb_collider.h"
+#include "tilestock/bass_record.h"
+#include "tilestock/bass_thread_pool.h"
+#include "collision/tri_tests.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "aabb_model.h"
+#include "collision/aabb_model.h"
 #include "sl_facets.h"
 
 constexpr long kAabbModeMeshes = 1;

@@ -5,9 +5,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "aabb_collider.h"
-#include "bass_record.h"
-#include "tri_tests.h"
+#include "collision/aabb_collider.h"
+#include "tilestock/bass_record.h"
+#include "collision/tri_tests.h"
 
 namespace {
 

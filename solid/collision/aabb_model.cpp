@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "aabb_model.h"
+#include "collision/aabb_model.h"
 #include "sl_facets.h"
 
 namespace {

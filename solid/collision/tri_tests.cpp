@@ -1,12 +1,12 @@
 // Triangle tests in double precision: Moeller's interval test in its division-free form
 // with a coplanar branch, the margin test through edge capsules, the triangle-box
 // separating-axis test, the segment-triangle determinant test and the capsule test.
-#include "tri_tests.h"
+#include "collision/tri_tests.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "aabb_collider.h"
+#include "collision/aabb_collider.h"
 
 namespace {
 

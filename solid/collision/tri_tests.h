@@ -2,7 +2,7 @@
 // margin), coplanar overlap, triangle against box, segment against triangle, capsule
 // against triangle. No shared state: every test may run on many workers at once.
 #pragma once
-#include "aabb_model.h"
+#include "collision/aabb_model.h"
 
 struct tagaabbtreecollider;
 

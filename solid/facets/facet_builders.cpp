@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "facet_internal.h"
+#include "facets/facet_internal.h"
 
 using namespace slfacet;
 

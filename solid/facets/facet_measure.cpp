@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "facet_internal.h"
+#include "facets/facet_internal.h"
 #include "sl_box.h"
 
 using namespace slfacet;

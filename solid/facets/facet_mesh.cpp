@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "facet_internal.h"
+#include "facets/facet_internal.h"
 
 using namespace slfacet;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "facet_internal.h"
+#include "facets/facet_internal.h"
 
 using namespace slfacet;
 

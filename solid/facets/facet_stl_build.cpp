@@ -2,7 +2,7 @@
 // element buffer being built, which the builder keeps for the length of the read.
 #include <cstdlib>
 
-#include "facet_internal.h"
+#include "facets/facet_internal.h"
 #include "sl_stl.h"
 
 namespace {

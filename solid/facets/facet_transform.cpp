@@ -1,6 +1,6 @@
 // Moving, transforming and scaling meshes and triangle sets in place, and setting or
 // replacing their colour bytes.
-#include "facet_internal.h"
+#include "facets/facet_internal.h"
 
 using namespace slfacet;
 

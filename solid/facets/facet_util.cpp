@@ -1,7 +1,7 @@
 // Shared helpers of the facet sources: normal packing, running boxes and polygon release.
 #include <cstdlib>
 
-#include "facet_internal.h"
+#include "facets/facet_internal.h"
 #include "sl_box.h"
 
 namespace slfacet {

@@ -2,8 +2,8 @@
 // triangles, in emission order, normals kept as floats) and the sphere lune.
 #include <cmath>
 
-#include "facet_internal.h"
-#include "prim_internal.h"
+#include "facets/facet_internal.h"
+#include "facets/prim_internal.h"
 
 using slprim::NodeWriter;
 

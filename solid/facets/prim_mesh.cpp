@@ -2,8 +2,8 @@
 // the latitude-longitude sphere and the straight sweep.
 #include <cmath>
 
-#include "facet_internal.h"
-#include "prim_internal.h"
+#include "facets/facet_internal.h"
+#include "facets/prim_internal.h"
 
 using namespace slfacet;
 using slprim::NodeWriter;

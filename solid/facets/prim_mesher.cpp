@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
-#include "facet_internal.h"
-#include "prim_internal.h"
+#include "facets/facet_internal.h"
+#include "facets/prim_internal.h"
 
 using namespace slfacet;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "facet_internal.h"
-#include "prim_internal.h"
+#include "facets/facet_internal.h"
+#include "facets/prim_internal.h"
 
 namespace {
 

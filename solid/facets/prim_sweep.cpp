@@ -2,8 +2,8 @@
 // single-contour tessellator, shared by the mesh and triangle-set builders.
 #include <cmath>
 
-#include "facet_internal.h"
-#include "prim_internal.h"
+#include "facets/facet_internal.h"
+#include "facets/prim_internal.h"
 #include "sl_tess.h"
 
 namespace slprim {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../geom/process_settings.h"
-#include "facet_internal.h"
+#include "geom/process_settings.h"
+#include "facets/facet_internal.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_stl.h"

@@ -1,6 +1,6 @@
 // The data-file block cipher: 16 Feistel rounds over two 32-bit halves.
-#include "blowfish.h"
-#include "blowfish_tables.h"
+#include "geom/blowfish.h"
+#include "geom/blowfish_tables.h"
 
 #include <cstring>
 #include <utility>

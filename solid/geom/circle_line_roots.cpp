@@ -1,6 +1,6 @@
 // Circle and line crossings by substituting the line into the circle's equation along
 // the line's dominant axis, which keeps the quadratic well conditioned.
-#include "circle_line_roots.h"
+#include "geom/circle_line_roots.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Plane entities: records, family settings, builders and point location.
 #include "sl_g2.h"
-#include "g2_settings.h"
-#include "record_alloc.h"
+#include "geom/g2_settings.h"
+#include "geom/record_alloc.h"
 
 #include <cmath>
 #include <cstdlib>

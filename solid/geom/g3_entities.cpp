@@ -1,7 +1,7 @@
 // Space entities: records, family settings, builders and point location.
 #include "sl_g3.h"
-#include "g3_internal.h"
-#include "record_alloc.h"
+#include "geom/g3_internal.h"
+#include "geom/record_alloc.h"
 
 #include <cmath>
 #include <cstdlib>

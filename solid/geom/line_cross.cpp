@@ -4,7 +4,7 @@
 #include "sl_box.h"
 #include "sl_g3.h"
 #include "sl_geom_status.h"
-#include "record_alloc.h"
+#include "geom/record_alloc.h"
 
 #include <cmath>
 

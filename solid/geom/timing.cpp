@@ -1,7 +1,7 @@
 // Stopwatch, accumulating counters, date texts and process settings.
 #include "sl_timing.h"
-#include "date_texts.h"
-#include "process_settings.h"
+#include "geom/date_texts.h"
+#include "geom/process_settings.h"
 
 #include "plat_text.h"
 

@@ -3,8 +3,8 @@
 // the heights where the two boundaries cross; the new width there is the stock width where
 // the materials lie on opposite sides and do not meet, 1024 minus the tool width where they
 // overlap, and nothing where they lie on the same side. Untouched vertices stay byte-identical.
-#include "bass_board_boolean.h"
-#include "board_bars.h"
+#include "tilestock/bass_board_boolean.h"
+#include "tilestock/board_bars.h"
 #include "sl_containers.h"
 
 #include <algorithm>

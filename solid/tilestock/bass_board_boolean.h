@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 
 // Board codes of a normal fix: which board set of the tile it addresses.
 constexpr int32_t kBassFixFirstSet = 128;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "bass_board_boolean.h"
+#include "tilestock/bass_board_boolean.h"
 #include "plat_text.h"
 #include "sl_bass_subtract.h"
 

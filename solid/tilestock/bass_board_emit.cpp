@@ -4,7 +4,7 @@
 // material across the whole tile become full-width bars at their bottom and top only.
 #include <algorithm>
 
-#include "bass_packet.h"
+#include "tilestock/bass_packet.h"
 
 namespace {
 

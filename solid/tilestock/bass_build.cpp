@@ -2,19 +2,19 @@
 // grid, streams the triangles through the rasteriser into the per-tile raw node lists and
 // finishes with the per-tile clean-up. The stock and colour of a build are per call, so
 // builds of different stocks do not share state.
-#include "bass_build.h"
+#include "tilestock/bass_build.h"
 
 #include <cmath>
 #include <memory>
 #include <new>
 
-#include "bass_cleanup.h"
-#include "bass_raster.h"
+#include "tilestock/bass_cleanup.h"
+#include "tilestock/bass_raster.h"
 #include "sl_bass_build.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
 #include "sl_stl.h"
-#include "tile_grid.h"
+#include "tilestock/tile_grid.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // raw nodes; the per-tile pass joins flat pieces, normalises and orders the pairs of each
 // board by height, sweeps them (bass_sweep.cpp), writes the survivors into the board
 // vectors, tidies those, and empties and counts a board that still breaks the chain rules.
-#include "bass_cleanup.h"
+#include "tilestock/bass_cleanup.h"
 
-#include "board_bars.h"
+#include "tilestock/board_bars.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The clean-up of a mesh build: the raster callback that keeps reported pairs per tile as
 // raw nodes, and the per-tile pass that turns them into the tile's two board vectors.
 #pragma once
-#include "bass_nodes.h"
-#include "bass_raster.h"
+#include "tilestock/bass_nodes.h"
+#include "tilestock/bass_raster.h"
 
 // Node helpers shared by the clean-up and its sweep. A node's flag byte is data[8].
 namespace bass_node {

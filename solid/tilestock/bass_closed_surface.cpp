@@ -6,7 +6,7 @@
 // centre starts or ends, so faces meet edge to edge and the surface is closed. Finally each
 // vertex moves from its tile centre to the mean of the outline crossings of that tile's
 // boards at its height, which puts walls where the boards say the material ends.
-#include "bass_closed_surface.h"
+#include "tilestock/bass_closed_surface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 
 struct BassClosedSurface {
     std::vector<txpos> points;                          // in the stock's machine frame

@@ -6,9 +6,9 @@
 #include <future>
 #include <vector>
 
-#include "aabb_collider.h"
-#include "bass_record.h"
-#include "bass_thread_pool.h"
+#include "collision/aabb_collider.h"
+#include "tilestock/bass_record.h"
+#include "tilestock/bass_thread_pool.h"
 #include "sl_bass_collision.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"

@@ -1,7 +1,7 @@
 // Removing material without cutting: a whole tile, or the chain at one height on both
 // boards of a tile.
-#include "bass_record.h"
-#include "board_bars.h"
+#include "tilestock/bass_record.h"
+#include "tilestock/board_bars.h"
 
 SL_API int slEraseBassTile(SLbass* stock, int tile)
 {

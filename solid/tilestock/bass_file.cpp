@@ -14,11 +14,11 @@
 #include <new>
 #include <string>
 
-#include "bass_record.h"
-#include "board_bars.h"
+#include "tilestock/bass_record.h"
+#include "tilestock/board_bars.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "tile_grid.h"
+#include "tilestock/tile_grid.h"
 
 static_assert(std::endian::native == std::endian::little, "stock files are little-endian");
 

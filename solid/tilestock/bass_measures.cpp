@@ -2,7 +2,7 @@
 // volume accumulator and the bounding box in body and world coordinates.
 #include <algorithm>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 
 namespace {
 

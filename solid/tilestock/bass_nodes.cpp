@@ -1,7 +1,7 @@
 // Raw node pool of mesh builds and the parallel widening of zero-width chains.
-#include "bass_nodes.h"
+#include "tilestock/bass_nodes.h"
 
-#include "bass_thread_pool.h"
+#include "tilestock/bass_thread_pool.h"
 
 struct BassNodeLists::Block {
     Block* previous;

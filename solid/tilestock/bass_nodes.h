@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 
 // One raw bar end; nodes come in pairs (a first node followed by its partner).
 struct BassRasterNode {

@@ -1,7 +1,7 @@
 // Bar packets and the first half of turning a cell into bars: ordering the pieces,
 // collecting the heights where they meet the board's two tile edges, mending an unpaired
 // height, and merging the edge heights into intervals of material.
-#include "bass_packet.h"
+#include "tilestock/bass_packet.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 
 // One end of a piece: height, position on the board, the eight bar bytes (upper normal,
 // lower normal, lower colour, upper colour) and a flag word whose low byte is the Aux flags

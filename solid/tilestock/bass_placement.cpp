@@ -2,7 +2,7 @@
 // the view-section settings the renderer reads.
 #include <cmath>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 #include "sl_matrix.h"
 
 namespace {

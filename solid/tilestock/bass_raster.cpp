@@ -3,7 +3,7 @@
 // encodes each piece as a pair whose flags tell the bar-list code which side is material.
 // Work happens in 32-bit fixed point (1/1024 of a tile along the boards, Z units up) with a
 // double copy for interpolation; the batch buffer lives on the stack.
-#include "bass_raster.h"
+#include "tilestock/bass_raster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 
 // One reported bar end's bytes; a stored bar copies them after its word unchanged.
 struct tagNrm8x2s {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <new>
 
-#include "bass_nodes.h"
-#include "bass_record.h"
-#include "bass_subtract.h"
+#include "tilestock/bass_nodes.h"
+#include "tilestock/bass_record.h"
+#include "tilestock/bass_subtract.h"
 #include "sl_aabb.h"
-#include "tile_grid.h"
+#include "tilestock/tile_grid.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // blocks, every block is shaded on any worker, and the tool bars of a block change the stock
 // only while the move holds the pool's serial head, so moves apply in push order while later
 // moves shade ahead. Records circulate through free lists; no steady-state allocation.
-#include "bass_subtract.h"
+#include "tilestock/bass_subtract.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <memory>
 
-#include "bass_raster.h"
+#include "tilestock/bass_raster.h"
 #include "sl_matrix.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "bass_board_boolean.h"
-#include "bass_packet.h"
-#include "bass_raster.h"
-#include "bass_record.h"
-#include "bass_thread_pool.h"
+#include "tilestock/bass_board_boolean.h"
+#include "tilestock/bass_packet.h"
+#include "tilestock/bass_raster.h"
+#include "tilestock/bass_record.h"
+#include "tilestock/bass_thread_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "bass_subtract.h"
+#include "tilestock/bass_subtract.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 #include "sl_bass_surface.h"
 #include "sl_box.h"
 

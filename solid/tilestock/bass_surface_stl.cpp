@@ -2,7 +2,7 @@
 // frame, through the STL writer (temporary file, replaced only on success).
 #include <cmath>
 
-#include "bass_closed_surface.h"
+#include "tilestock/bass_closed_surface.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
 #include "sl_stl.h"

@@ -3,7 +3,7 @@
 // dropped, pieces joined into wall points, extended to meet, or closed at the tile edge by a
 // full-width cap). Two state values carry what was seen of the pieces measured from the
 // board's start (first) and from its far end (second): 0 nothing open, 1 open, 2 closing.
-#include "bass_cleanup.h"
+#include "tilestock/bass_cleanup.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The process-wide worker pool: hand-off to idle workers, priority queues, serial tickets,
 // and a stop that lets every handed-over and pending task run so that no queued cut is lost.
-#include "bass_thread_pool.h"
+#include "tilestock/bass_thread_pool.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Board vector rules: the check every stored board obeys, the tidying that brings a freshly
 // built board into that shape, sorted insertion and chain erasure.
-#include "board_bars.h"
+#include "tilestock/board_bars.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Rules of a board's bar vector: chains in ascending Z, each a start bar (class 0x20), any
 // middle bars (0x30) and an end bar (0x10). Tidying, checking, sorted insertion, erasing.
 #pragma once
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 
 // Codes of the first rule a bar list breaks (Y-board bars add 40 where the rule has a pair).
 enum BassBoardRule : int {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 #include "sl_matrix.h"
-#include "tile_grid.h"
+#include "tilestock/tile_grid.h"
 
 namespace {
 

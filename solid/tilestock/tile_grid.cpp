@@ -1,6 +1,6 @@
 // Forming the tile grid: the tile side from the box area and the items, a grid symmetric
 // about the box's centre lines, tile counts, Z scale, empty tile store and reset placement.
-#include "tile_grid.h"
+#include "tilestock/tile_grid.h"
 
 #include <algorithm>
 #include <cmath>

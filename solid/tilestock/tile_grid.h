@@ -1,6 +1,6 @@
 // Forming the tile grid of a stock: tile size from the items, origin, counts and Z scale.
 #pragma once
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 
 // Grids beyond this many tiles are refused as out of memory (about 1.2 GB of tile table).
 constexpr double kBassMaxTiles = 32.0 * 1024 * 1024;

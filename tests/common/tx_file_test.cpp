@@ -1,6 +1,6 @@
 #include "tx_file.h"
 
-#include "scratch_folder.h"
+#include "common/scratch_folder.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "tx_xml.h"
 
-#include "scratch_folder.h"
+#include "common/scratch_folder.h"
 
 #include <ctime>
 

@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "example_job.h"
+#include "integration/example_job.h"
 #include "gui_engine.h"
 #include "gui_files.h"
-#include "job_session.h"
-#include "message_list.h"
-#include "motion_state.h"
+#include "integration/job_session.h"
+#include "core/message_list.h"
+#include "motion/motion_state.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "run_state.h"
+#include "core/run_state.h"
 #include "sl_bass_pool.h"
-#include "stl_mesh_check.h"
+#include "integration/stl_mesh_check.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

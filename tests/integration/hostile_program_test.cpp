@@ -11,20 +11,20 @@
 #include <string>
 #include <thread>
 
-#include "example_job.h"
-#include "job_session.h"
-#include "message_list.h"
-#include "motion_state.h"
+#include "integration/example_job.h"
+#include "integration/job_session.h"
+#include "core/message_list.h"
+#include "motion/motion_state.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
-#include "engine_texts.h"
-#include "program_text.h"
-#include "run_options.h"
-#include "run_state.h"
-#include "block_parser.h"
-#include "macro_eval.h"
+#include "core/engine_texts.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "core/run_state.h"
+#include "ncdata/block_parser.h"
+#include "macro/macro_eval.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <numbers>
 #include <string>
 
-#include "axis_table.h"
-#include "example_job.h"
+#include "core/axis_table.h"
+#include "integration/example_job.h"
 #include "gui_engine.h"
 #include "gui_files.h"
-#include "job_session.h"
-#include "message_list.h"
-#include "motion_state.h"
-#include "offset_memory.h"
+#include "integration/job_session.h"
+#include "core/message_list.h"
+#include "motion/motion_state.h"
+#include "tools/offset_memory.h"
 #include "plat_files.h"
 #include "plat_text.h"
 

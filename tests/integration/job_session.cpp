@@ -1,18 +1,18 @@
 // Setting up and running the example job through the engine's own entry points.
-#include "job_session.h"
+#include "integration/job_session.h"
 
-#include "engine_state.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "plat_text.h"
-#include "program_text.h"
-#include "run_options.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
 #include "sl_bass.h"
 #include "sl_bass_pool.h"
-#include "tool_files.h"
+#include "tools/tool_files.h"
 #include "txl_stock.h"
-#include "work_build.h"
-#include "work_units.h"
+#include "work/work_build.h"
+#include "work/work_units.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "example_job.h"
+#include "integration/example_job.h"
 
 struct JobFiles {
     std::wstring mch, tol, nc;

@@ -1,5 +1,5 @@
 // Edge bookkeeping over the triangles of an STL file, and admesh run without a shell.
-#include "stl_mesh_check.h"
+#include "integration/stl_mesh_check.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -6,7 +6,7 @@
 
 #include "sl_facets.h"
 #include "sl_matrix.h"
-#include "swept_surface.h"
+#include "stockcut/sweep/swept_surface.h"
 #include "txl_sweep.h"
 
 namespace txl {

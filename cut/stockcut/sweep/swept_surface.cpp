@@ -1,6 +1,6 @@
 // Emission of a swept surface: cells at the start or end of the move, caps, and the
 // strips along every edge whose two neighbours are placed apart.
-#include "swept_surface.h"
+#include "stockcut/sweep/swept_surface.h"
 
 #include <cmath>
 

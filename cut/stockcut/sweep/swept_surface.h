@@ -5,7 +5,7 @@
 #pragma once
 #include <functional>
 
-#include "triangle_blocks.h"
+#include "stockcut/sweep/triangle_blocks.h"
 #include "txl_toolshape.h"
 
 namespace txl {

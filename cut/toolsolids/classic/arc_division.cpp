@@ -1,5 +1,5 @@
 // Arc construction and division of profile arcs; the division switch lives here.
-#include "arc_division.h"
+#include "toolsolids/classic/arc_division.h"
 
 #include <atomic>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "ring_builder.h"
+#include "toolsolids/classic/ring_builder.h"
 #include "txl_biteshape.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ring_builder.h"
+#include "toolsolids/classic/ring_builder.h"
 
 namespace txl {
 

@@ -2,8 +2,8 @@
 // read from packed items, and the division of profile arcs into rings.
 #include <cmath>
 
-#include "arc_division.h"
-#include "ring_builder.h"
+#include "toolsolids/classic/arc_division.h"
+#include "toolsolids/classic/ring_builder.h"
 
 namespace txl {
 

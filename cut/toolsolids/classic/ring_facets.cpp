@@ -2,7 +2,7 @@
 // holder and their unions), and the split of the rings into convex pieces.
 #include <cmath>
 
-#include "ring_builder.h"
+#include "toolsolids/classic/ring_builder.h"
 #include "sl_facets.h"
 
 namespace txl {

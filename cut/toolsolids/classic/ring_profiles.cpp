@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ring_builder.h"
+#include "toolsolids/classic/ring_builder.h"
 #include "txl_formulas.h"
 
 namespace txl {

@@ -12,13 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "clearance_checks.h"
-#include "scratch_folder.h"
+#include "stockcut/clearance_checks.h"
+#include "common/scratch_folder.h"
 #include "sl_bass_pool.h"
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
-#include "stock_fixtures.h"
-#include "tool_fixtures.h"
+#include "cut/stockcut/stock_fixtures.h"
+#include "cut/common/tool_fixtures.h"
 #include "txl_toolshape.h"
 
 namespace {

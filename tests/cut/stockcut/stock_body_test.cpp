@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstring>
 
-#include "scratch_folder.h"
+#include "common/scratch_folder.h"
 #include "sl_bass_pool.h"
 #include "sl_rvl.h"
-#include "stock_fixtures.h"
+#include "cut/stockcut/stock_fixtures.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "sl_bass_pool.h"
 #include "sl_matrix.h"
 #include "sl_rvl.h"
-#include "stock_fixtures.h"
-#include "tool_fixtures.h"
+#include "cut/stockcut/stock_fixtures.h"
+#include "cut/common/tool_fixtures.h"
 #include "txl_toolshape.h"
 
 namespace {

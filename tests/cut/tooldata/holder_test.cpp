@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "tool_file_test_util.h"
+#include "cut/tooldata/tool_file_test_util.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ TEST(Holders, HolderDataBlock)
 
 } // namespace
 
-#include "holder_outline.h"
+#include "tooldata/holder_outline.h"
 
 namespace {
 

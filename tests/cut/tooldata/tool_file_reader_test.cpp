@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "tool_file_test_util.h"
+#include "cut/tooldata/tool_file_test_util.h"
 #include "txl_checks.h"
 
 namespace {

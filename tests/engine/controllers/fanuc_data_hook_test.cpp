@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "block_words.h"
-#include "cnc_controller.h"
-#include "engine_fixture.h"
-#include "fanuc_cnc.h"
-#include "fanuc_dispatcher.h"
-#include "fanuc_variable_lists.h"
-#include "mch_definition.h"
-#include "mch_settings.h"
-#include "nc_word_defs.h"
-#include "offset_memory.h"
-#include "work_offsets.h"
+#include "ncdata/block_words.h"
+#include "macro/cnc_controller.h"
+#include "engine/core/engine_fixture.h"
+#include "macro/fanuc_cnc.h"
+#include "controllers/fanuc_dispatcher.h"
+#include "controllers/fanuc_variable_lists.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
+#include "core/nc_word_defs.h"
+#include "tools/offset_memory.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <cwchar>
 
-#include "block_words.h"
-#include "cnc_controller.h"
-#include "engine_fixture.h"
-#include "fanuc_cnc.h"
-#include "fanuc_dispatcher.h"
+#include "ncdata/block_words.h"
+#include "macro/cnc_controller.h"
+#include "engine/core/engine_fixture.h"
+#include "macro/fanuc_cnc.h"
+#include "controllers/fanuc_dispatcher.h"
 
 namespace {
 

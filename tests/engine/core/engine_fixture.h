@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "controller_select.h"
-#include "engine_state.h"
+#include "core/controller_select.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "program_text.h"
-#include "run_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 
 struct PostedMessage {
     UINT message;

@@ -1,4 +1,4 @@
-#include "engine_lock.h"
+#include "core/engine_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine_fixture.h"
-#include "formula_check.h"
+#include "engine/core/engine_fixture.h"
+#include "session/formula_check.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <set>
 #include <sstream>
 
-#include "axis_limit_move.h"
-#include "controller_select.h"
-#include "engine_fixture.h"
+#include "motion/axis_limit_move.h"
+#include "core/controller_select.h"
+#include "engine/core/engine_fixture.h"
 #include "gui_files.h"
-#include "lookahead_queue.h"
-#include "mch_settings.h"
-#include "message_list.h"
-#include "parser_context.h"
-#include "program_text.h"
+#include "core/lookahead_queue.h"
+#include "mchdef/mch_settings.h"
+#include "core/message_list.h"
+#include "ncdata/parser_context.h"
+#include "core/program_text.h"
 #include "sl_timing.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "nc_keyword_table.h"
+#include "core/nc_keyword_table.h"
 #include "plat_text.h"
 
 namespace {

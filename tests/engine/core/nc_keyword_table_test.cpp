@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "nc_keyword_table.h"
+#include "core/nc_keyword_table.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine_fixture.h"
-#include "engine_lock.h"
-#include "message_list.h"
-#include "block_records.h"
-#include "lookahead_queue.h"
-#include "run_driver.h"
-#include "run_options.h"
+#include "engine/core/engine_fixture.h"
+#include "core/engine_lock.h"
+#include "core/message_list.h"
+#include "session/block_records.h"
+#include "core/lookahead_queue.h"
+#include "session/run_driver.h"
+#include "core/run_options.h"
 
 namespace {
 

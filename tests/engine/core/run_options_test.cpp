@@ -1,6 +1,6 @@
-#include "engine_fixture.h"
-#include "message_list.h"
-#include "run_options.h"
+#include "engine/core/engine_fixture.h"
+#include "core/message_list.h"
+#include "core/run_options.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine_fixture.h"
-#include "message_list.h"
-#include "run_options.h"
-#include "run_report.h"
+#include "engine/core/engine_fixture.h"
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "session/run_report.h"
 
 namespace {
 

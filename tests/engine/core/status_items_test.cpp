@@ -1,5 +1,5 @@
-#include "engine_fixture.h"
-#include "status_items.h"
+#include "engine/core/engine_fixture.h"
+#include "core/status_items.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(StatusFormat, AddressTexts)
 
 } // namespace
 
-#include "controller_status.h"
+#include "core/controller_status.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST_F(ProjectItemsTest, ProjectNamesTheShownItemsInItsOrder)
 
 } // namespace
 
-#include "cut_colors.h"
+#include "core/cut_colors.h"
 
 namespace {
 

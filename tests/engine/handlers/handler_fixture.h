@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "block_parser.h"
-#include "block_words.h"
-#include "engine_fixture.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
+#include "engine/core/engine_fixture.h"
 #include "gui_files.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "mof_records.h"
-#include "run_driver.h"
-#include "sim_reset.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "motion/mof_records.h"
+#include "session/run_driver.h"
+#include "session/sim_reset.h"
 
 class HandlerBlocks : public EngineTest {
 protected:

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "axis_table.h"
-#include "feed_dwell.h"
-#include "handler_fixture.h"
-#include "motion_generator.h"
-#include "nc_handlers.h"
-#include "planes.h"
-#include "pos_math.h"
-#include "position_transforms.h"
-#include "work_offsets.h"
+#include "core/axis_table.h"
+#include "handlers/feed_dwell.h"
+#include "engine/handlers/handler_fixture.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/planes.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

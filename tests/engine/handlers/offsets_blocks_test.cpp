@@ -1,13 +1,13 @@
 // Work offsets, coordinate setting, tool length compensation and reference returns, end
 // to end through the block parser and the fixture definition.
-#include "axis_table.h"
-#include "handler_fixture.h"
-#include "kin_path_record.h"
-#include "motion_state.h"
-#include "length_comp.h"
-#include "nc_handlers.h"
-#include "offset_memory.h"
-#include "work_offsets.h"
+#include "core/axis_table.h"
+#include "engine/handlers/handler_fixture.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/motion_state.h"
+#include "handlers/length_comp.h"
+#include "handlers/nc_handlers.h"
+#include "tools/offset_memory.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include <sstream>
 #include <utility>
 
-#include "axis_paths.h"
-#include "engine_fixture.h"
+#include "handlers/axis_paths.h"
+#include "engine/core/engine_fixture.h"
 #include "gui_files.h"
-#include "hole_cycles.h"
-#include "kin_path_record.h"
-#include "length_comp.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "mof_records.h"
-#include "motion_state.h"
-#include "parser_context.h"
-#include "run_options.h"
-#include "work_offsets.h"
+#include "cycles/hole_cycles.h"
+#include "kinematics/kin_path_record.h"
+#include "handlers/length_comp.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "motion/mof_records.h"
+#include "motion/motion_state.h"
+#include "ncdata/parser_context.h"
+#include "core/run_options.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "kin_axis_values.h"
-#include "kin_matrix.h"
-#include "kin_path_record.h"
-#include "mch_definition.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // returns start O8450.1, and where the main program goes on afterwards.
 #include <cstdio>
 
-#include "asahi8450_cnc.h"
-#include "engine_fixture.h"
-#include "fixture_definition.h"
+#include "macro/asahi8450_cnc.h"
+#include "engine/core/engine_fixture.h"
+#include "engine/core/fixture_definition.h"
 #include "gui_files.h"
-#include "modal_state.h"
+#include "core/modal_state.h"
 
 namespace {
 

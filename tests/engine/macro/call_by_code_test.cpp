@@ -1,7 +1,7 @@
 // Calls by code end to end: G and M codes bound to O9000-range programs, a T code calling
 // O9000 with its value in #149, the macro-call table of CALLBYGM, and codes that may not
 // call again from inside their own macro; served by the controller object and the hook.
-#include "call_fixture.h"
+#include "engine/macro/call_fixture.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "block_words.h"
+#include "ncdata/block_words.h"
 #include "gui_files.h"
-#include "macro_call_args.h"
-#include "macro_fixture.h"
-#include "program_flow.h"
-#include "run_driver.h"
+#include "handlers/macro_call_args.h"
+#include "engine/macro/macro_fixture.h"
+#include "macro/program_flow.h"
+#include "session/run_driver.h"
 
 inline std::string callFixtureDefinition(const std::string& controllerOptions, const std::string& extraLines)
 {

@@ -1,13 +1,13 @@
 // Data setting and system variables in whole programs run on the fixture machine: G10
 // work and tool offsets, positions read back through #5xxx, and a refused write.
-#include "engine_fixture.h"
-#include "fanuc_cnc.h"
+#include "engine/core/engine_fixture.h"
+#include "macro/fanuc_cnc.h"
 #include "gui_files.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "motion_state.h"
-#include "offset_memory.h"
-#include "work_offsets.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "motion/motion_state.h"
+#include "tools/offset_memory.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

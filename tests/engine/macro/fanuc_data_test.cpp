@@ -6,23 +6,23 @@
 #include <cwchar>
 #include <initializer_list>
 
-#include "axis_table.h"
-#include "block_words.h"
-#include "channel_tools.h"
-#include "engine_state.h"
-#include "fanuc_cnc.h"
-#include "macro_engine_values.h"
-#include "macro_fixture.h"
-#include "mch_definition.h"
-#include "mch_settings.h"
-#include "modal_state.h"
-#include "nc_word_defs.h"
-#include "offset_memory.h"
-#include "tool_change.h"
-#include "tool_files.h"
+#include "core/axis_table.h"
+#include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "core/engine_state.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_engine_values.h"
+#include "engine/macro/macro_fixture.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
+#include "core/modal_state.h"
+#include "core/nc_word_defs.h"
+#include "tools/offset_memory.h"
+#include "handlers/tool_change.h"
+#include "tools/tool_files.h"
 #include "tx_file.h"
 #include "txl_magazine.h"
-#include "work_offsets.h"
+#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "call_fixture.h"
-#include "mof_records.h"
+#include "engine/macro/call_fixture.h"
+#include "motion/mof_records.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <memory>
 
-#include "macro_fixture.h"
+#include "engine/macro/macro_fixture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 
-#include "cnc_controller.h"
-#include "engine_fixture.h"
-#include "fanuc_cnc.h"
-#include "macro_eval.h"
-#include "macro_syntax.h"
-#include "message_list.h"
+#include "macro/cnc_controller.h"
+#include "engine/core/engine_fixture.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_eval.h"
+#include "macro/macro_syntax.h"
+#include "core/message_list.h"
 
 struct MapController : CNC {
     static inline std::map<long, double> values;

@@ -1,9 +1,9 @@
 #include <cwctype>
 
-#include "block_words.h"
-#include "macro_fixture.h"
-#include "program_flow.h"
-#include "run_driver.h"
+#include "ncdata/block_words.h"
+#include "engine/macro/macro_fixture.h"
+#include "macro/program_flow.h"
+#include "session/run_driver.h"
 
 namespace {
 

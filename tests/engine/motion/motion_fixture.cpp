@@ -1,8 +1,8 @@
-#include "motion_fixture.h"
+#include "engine/motion/motion_fixture.h"
 
-#include "motion_buffer.h"
-#include "run_reset.h"
-#include "stock_engine_slots.h"
+#include "motion/motion_buffer.h"
+#include "motion/run_reset.h"
+#include "work/stock_engine_slots.h"
 
 std::vector<RecordedCut>& MotionTest::cuts()
 {

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "engine_fixture.h"
-#include "message_list.h"
-#include "modal_state.h"
-#include "mof_records.h"
-#include "motion_state.h"
+#include "engine/core/engine_fixture.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "motion/mof_records.h"
+#include "motion/motion_state.h"
 #include "sl_types.h"
 
 struct RecordedCut {

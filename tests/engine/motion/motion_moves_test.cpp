@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "axis_table.h"
-#include "interpolators.h"
-#include "motion_fixture.h"
-#include "move_accounting.h"
-#include "run_reset.h"
-#include "tool_change.h"
+#include "core/axis_table.h"
+#include "motion/interpolators.h"
+#include "engine/motion/motion_fixture.h"
+#include "motion/move_accounting.h"
+#include "motion/run_reset.h"
+#include "handlers/tool_change.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "handler_fixture.h"
-#include "motion_state.h"
-#include "run_reset.h"
+#include "engine/handlers/handler_fixture.h"
+#include "motion/motion_state.h"
+#include "motion/run_reset.h"
 
 namespace {
 

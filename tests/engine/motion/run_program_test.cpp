@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "axis_limit_move.h"
-#include "engine_fixture.h"
+#include "motion/axis_limit_move.h"
+#include "engine/core/engine_fixture.h"
 #include "gui_files.h"
-#include "mch_definition.h"
-#include "message_list.h"
-#include "motion_state.h"
-#include "offset_memory.h"
+#include "mchdef/mch_definition.h"
+#include "core/message_list.h"
+#include "motion/motion_state.h"
+#include "tools/offset_memory.h"
 
 namespace {
 

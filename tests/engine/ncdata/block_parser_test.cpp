@@ -1,8 +1,8 @@
 // The block scanner: how numbers are read, which texts are errors, word chains, comments,
 // optional skip and controller statements.
-#include "parser_fixture.h"
+#include "engine/ncdata/parser_fixture.h"
 
-#include "controller_select.h"
+#include "core/controller_select.h"
 
 #include <cwchar>
 #include <limits>

@@ -1,8 +1,8 @@
 // Keyword dispatch: handler order, exclusive keywords, the modal function, same-block D
 // and H words, unknown codes, bare axes, duplicate G-codes and the modal macro call.
-#include "parser_fixture.h"
+#include "engine/ncdata/parser_fixture.h"
 
-#include "keyword_dispatch.h"
+#include "ncdata/keyword_dispatch.h"
 
 
 TEST_F(ParserFixture, HandlersRunInAddressListOrder)

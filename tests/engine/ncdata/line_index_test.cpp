@@ -2,8 +2,8 @@
 // lazy start shift, pointer lookups and the record pool.
 #include <gtest/gtest.h>
 
-#include "nc_line_index.h"
-#include "nc_program_text.h"
+#include "ncdata/nc_line_index.h"
+#include "ncdata/nc_program_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "nc_data.h"
-#include "program_text.h"
+#include "core/program_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "nc_data.h"
-#include "nc_program_list.h"
+#include "ncdata/nc_program_list.h"
 
 namespace {
 

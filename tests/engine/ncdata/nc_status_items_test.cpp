@@ -2,7 +2,7 @@
 // rounding, macro variables and the joined modal texts.
 #include <gtest/gtest.h>
 
-#include "nc_status_items.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // program texts, protection, continued blocks and the range checks at the GUI boundary.
 #include <gtest/gtest.h>
 
-#include "message_list.h"
+#include "core/message_list.h"
 #include "nc_data.h"
-#include "nc_program_text.h"
-#include "nc_run_text.h"
-#include "nc_store_settings.h"
-#include "program_text.h"
-#include "scratch_folder.h"
+#include "ncdata/nc_program_text.h"
+#include "ncdata/nc_run_text.h"
+#include "ncdata/nc_store_settings.h"
+#include "core/program_text.h"
+#include "common/scratch_folder.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "block_parser.h"
-#include "block_words.h"
-#include "message_defs.h"
-#include "message_list.h"
-#include "nc_keyword_table.h"
-#include "parser_context.h"
-#include "run_state.h"
-#include "sample_definitions.h"
-#include "word_duplication.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
+#include "core/message_defs.h"
+#include "core/message_list.h"
+#include "core/nc_keyword_table.h"
+#include "ncdata/parser_context.h"
+#include "core/run_state.h"
+#include "engine/ncdata/sample_definitions.h"
+#include "ncdata/word_duplication.h"
 
 // What the recording handlers logged, in order.
 using Ran = std::vector<std::wstring>;

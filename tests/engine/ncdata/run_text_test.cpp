@@ -1,8 +1,8 @@
 // End to end through the run driver: the interpreter executes the program text as the
 // store holds it, edits included, and only the program that was loaded last.
-#include "parser_fixture.h"
+#include "engine/ncdata/parser_fixture.h"
 
-#include "engine_state.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
 #include "nc_data.h"
 #include "plat_text.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "nc_keyword_table.h"
-#include "parser_context.h"
+#include "core/nc_keyword_table.h"
+#include "ncdata/parser_context.h"
 
 class SampleDefinitions {
 public:

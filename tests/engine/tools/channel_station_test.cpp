@@ -3,15 +3,15 @@
 // and the tool-load record that carries the tip offset.
 #include <cmath>
 
-#include "channel_tools.h"
-#include "engine_fixture.h"
-#include "mch_definition.h"
-#include "mof_records.h"
-#include "modal_state.h"
-#include "nc_word_defs.h"
+#include "tools/channel_tools.h"
+#include "engine/core/engine_fixture.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "core/modal_state.h"
+#include "core/nc_word_defs.h"
 #include "sl_matrix.h"
-#include "tool_files.h"
-#include "tool_posture.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
 

@@ -3,14 +3,14 @@
 // its tip and emit one tool-change text per change; H offsets come from the tool file.
 #include <algorithm>
 
-#include "channel_tools.h"
-#include "cut_tool_setup.h"
-#include "handler_fixture.h"
-#include "mch_definition.h"
-#include "motion_state.h"
-#include "program_text.h"
-#include "tool_files.h"
-#include "tool_posture.h"
+#include "tools/channel_tools.h"
+#include "tools/cut_tool_setup.h"
+#include "engine/handlers/handler_fixture.h"
+#include "mchdef/mch_definition.h"
+#include "motion/motion_state.h"
+#include "core/program_text.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "txl_toolshape.h"
 
 namespace {

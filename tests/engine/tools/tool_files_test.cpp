@@ -1,13 +1,13 @@
 // Tool files of a channel: a good file fills the magazine and the offset tables, a missing
 // or faulty one is refused with its status and the engine goes on; offsets by letter and
 // number range; freeing and counting magazines.
-#include "channel_tools.h"
-#include "engine_fixture.h"
-#include "mch_definition.h"
-#include "message_list.h"
-#include "offset_memory.h"
-#include "path_registry.h"
-#include "tool_files.h"
+#include "tools/channel_tools.h"
+#include "engine/core/engine_fixture.h"
+#include "mchdef/mch_definition.h"
+#include "core/message_list.h"
+#include "tools/offset_memory.h"
+#include "core/path_registry.h"
+#include "tools/tool_files.h"
 #include "txl_checks.h"
 #include "txl_magazine.h"
 

@@ -2,17 +2,17 @@
 // removing its analytic volume, and the warning states that misuse and rapid collisions raise.
 #include <cmath>
 
-#include "channel_tools.h"
+#include "tools/channel_tools.h"
 #include "gui_files.h"
-#include "modal_state.h"
-#include "run_options.h"
+#include "core/modal_state.h"
+#include "core/run_options.h"
 #include "sl_bass_pool.h"
-#include "tile_current_tool.h"
-#include "tile_cut_move.h"
-#include "tile_cut_volume.h"
-#include "tile_cut_warnings.h"
-#include "tile_fixture.h"
-#include "tool_files.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_cut_move.h"
+#include "work/tile_cut_volume.h"
+#include "work/tile_cut_warnings.h"
+#include "engine/work/tile_fixture.h"
+#include "tools/tool_files.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
-#include "message_list.h"
+#include "engine/core/engine_fixture.h"
+#include "core/message_list.h"
 #include "sl_bass.h"
-#include "stock_engine_slots.h"
-#include "tile_stock.h"
-#include "work_units.h"
+#include "work/stock_engine_slots.h"
+#include "work/tile_stock.h"
+#include "work/work_units.h"
 
 class TileEngineTest : public EngineTest {
 protected:

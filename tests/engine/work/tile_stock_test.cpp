@@ -11,7 +11,7 @@
 
 #include "gui_files.h"
 #include "sl_bass_pool.h"
-#include "tile_fixture.h"
+#include "engine/work/tile_fixture.h"
 #include "txl_stock.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include <cwchar>
 #include <fstream>
 
-#include "message_list.h"
-#include "path_registry.h"
+#include "core/message_list.h"
+#include "core/path_registry.h"
 #include "plat_text.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
-#include "work_build.h"
-#include "work_fixture.h"
-#include "work_placement.h"
+#include "work/work_build.h"
+#include "engine/work/work_fixture.h"
+#include "work/work_placement.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "message_list.h"
-#include "modal_state.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
 #include "plat_text.h"
-#include "run_options.h"
-#include "work_cut.h"
-#include "work_fixture.h"
+#include "core/run_options.h"
+#include "work/work_cut.h"
+#include "engine/work/work_fixture.h"
 
 namespace {
 

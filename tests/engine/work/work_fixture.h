@@ -1,12 +1,12 @@
 // A started engine in a chosen mode with its work units, and helpers for work tests:
 // records of works and jigs, the stock-engine slots restored after each test.
 #pragma once
-#include "engine_fixture.h"
+#include "engine/core/engine_fixture.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
-#include "stock_engine_slots.h"
-#include "work_units.h"
+#include "work/stock_engine_slots.h"
+#include "work/work_units.h"
 
 class WorkTest : public EngineTest {
 protected:

@@ -2,11 +2,11 @@
 // work points taken into machine coordinates.
 #include <cmath>
 
-#include "kin_path_record.h"
-#include "mch_definition.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
 #include "sl_matrix.h"
-#include "work_fixture.h"
-#include "work_placement.h"
+#include "engine/work/work_fixture.h"
+#include "work/work_placement.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
-#include "work_fixture.h"
-#include "work_shape.h"
+#include "engine/work/work_fixture.h"
+#include "work/work_shape.h"
 
 namespace {
 

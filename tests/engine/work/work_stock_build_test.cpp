@@ -1,6 +1,6 @@
 // Box, cylinder and STL works built through the tile stock engine get stocks of their
 // volume, registered as standard stocks.
-#include "work_stock_fixture.h"
+#include "engine/work/work_stock_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Work files of tile stocks: a saved work reopens to the same bytes, and work files that
 // are truncated or carry a turning body are refused while the engine goes on.
-#include "work_stock_fixture.h"
+#include "engine/work/work_stock_fixture.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <fstream>
 #include <iterator>
 
-#include "file_api.h"
+#include "session/file_api.h"
 #include "gui_files.h"
-#include "message_list.h"
+#include "core/message_list.h"
 #include "plat_text.h"
 #include "sl_bass.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
-#include "tile_stock.h"
-#include "work_build.h"
-#include "work_fixture.h"
-#include "work_placement.h"
+#include "work/tile_stock.h"
+#include "work/work_build.h"
+#include "engine/work/work_fixture.h"
+#include "work/work_placement.h"
 
 inline constexpr double kPi = 3.14159265358979323846;
 

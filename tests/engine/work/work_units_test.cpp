@@ -2,11 +2,11 @@
 // regrouping order and state flags.
 #include <cwchar>
 
-#include "path_registry.h"
+#include "core/path_registry.h"
 #include "sl_bass.h"
 #include "txl_stock.h"
-#include "work_cut.h"
-#include "work_fixture.h"
+#include "work/work_cut.h"
+#include "engine/work/work_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "controller_select.h"
-#include "fanuc_cnc.h"
-#include "macro_eval.h"
+#include "core/controller_select.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_eval.h"
 
 namespace {
 

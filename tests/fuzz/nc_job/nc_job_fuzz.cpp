@@ -3,14 +3,14 @@
 // and the example's box stock (at its coarsest fineness) built anew after every input that
 // moved the tool, so each program cuts the same stock. The run goes through treset_sw and contexec (stop marks included);
 // the message list is emptied after each input.
-#include "../scratch_file.h"
-#include "example_job.h"
+#include "fuzz/scratch_file.h"
+#include "integration/example_job.h"
 #include "gui_engine.h"
-#include "job_session.h"
-#include "message_list.h"
-#include "motion_state.h"
+#include "integration/job_session.h"
+#include "core/message_list.h"
+#include "motion/motion_state.h"
 #include "plat_text.h"
-#include "program_text.h"
+#include "core/program_text.h"
 #include "sl_bass_pool.h"
 
 #include <cstdlib>

@@ -2,12 +2,12 @@
 // numbers and comment-free text of each block, and runs the program through the run
 // driver (stop marks in the input included) until it ends. Each input starts with an
 // empty message list, which would otherwise grow with every input.
-#include "../scratch_file.h"
-#include "engine_state.h"
+#include "fuzz/scratch_file.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
-#include "message_list.h"
-#include "program_text.h"
-#include "text_scan.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/text_scan.h"
 
 #include <cstdlib>
 

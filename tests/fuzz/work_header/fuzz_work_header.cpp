@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../scratch_file.h"
-#include "work_file.h"
+#include "fuzz/scratch_file.h"
+#include "work/work_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

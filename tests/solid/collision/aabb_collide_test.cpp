@@ -2,9 +2,9 @@
 // candidate walk down the tile-stock tree, the segment walk and the ray-box test.
 #include <gtest/gtest.h>
 
-#include "aabb_collider.h"
+#include "collision/aabb_collider.h"
 #include "sl_bass_subtract.h"
-#include "subtract_test_util.h"
+#include "solid/tilestock/subtract_test_util.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "aabb_model.h"
+#include "collision/aabb_model.h"
 #include "sl_containers.h"
 #include "sl_facets.h"
-#include "subtract_test_util.h"
+#include "solid/tilestock/subtract_test_util.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // test's tolerances, segment hits on small triangles, and the capsule test.
 #include <gtest/gtest.h>
 
-#include "aabb_collider.h"
-#include "tri_tests.h"
+#include "collision/aabb_collider.h"
+#include "collision/tri_tests.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // recycle mode, conversions.
 #include <cstdlib>
 
-#include "facet_test_util.h"
+#include "solid/facets/facet_test_util.h"
 
 namespace {
 

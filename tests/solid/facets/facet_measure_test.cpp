@@ -1,7 +1,7 @@
 // Measures, transforms, colours and the simple mesh builders.
 #include <cmath>
 
-#include "facet_test_util.h"
+#include "solid/facets/facet_test_util.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "facet_test_util.h"
+#include "solid/facets/facet_test_util.h"
 #include "sl_primitives.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "facet_test_util.h"
+#include "solid/facets/facet_test_util.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
 #include "sl_timing.h"

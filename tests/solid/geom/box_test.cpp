@@ -1,6 +1,6 @@
 #include "sl_box.h"
 #include "sl_matrix.h"
-#include "geom_test_util.h"
+#include "solid/geom/geom_test_util.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "sl_box.h"
 #include "sl_linecross.h"
 #include "sl_primitives.h"
-#include "geom_test_util.h"
+#include "solid/geom/geom_test_util.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "sl_matrix.h"
-#include "geom_test_util.h"
+#include "solid/geom/geom_test_util.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "blowfish.h"
+#include "geom/blowfish.h"
 #include "plat_text.h"
 #include "sl_scramble.h"
 

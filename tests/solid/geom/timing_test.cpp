@@ -1,6 +1,6 @@
 #include "sl_timing.h"
-#include "date_texts.h"
-#include "process_settings.h"
+#include "geom/date_texts.h"
+#include "geom/process_settings.h"
 
 #include <gtest/gtest.h>
 

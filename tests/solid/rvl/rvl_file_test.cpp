@@ -3,8 +3,8 @@
 // and truncated or damaged blocks are refused instead of read past the file's end.
 #include <gtest/gtest.h>
 
-#include "rvl_fixture.h"
-#include "scratch_folder.h"
+#include "solid/rvl/rvl_fixture.h"
+#include "common/scratch_folder.h"
 
 namespace {
 

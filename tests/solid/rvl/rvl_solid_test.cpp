@@ -2,7 +2,7 @@
 // an empty source, counting, numbering and lookup, and the pool handing back clean records.
 #include <gtest/gtest.h>
 
-#include "rvl_fixture.h"
+#include "solid/rvl/rvl_fixture.h"
 
 namespace {
 

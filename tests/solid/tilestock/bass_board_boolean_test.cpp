@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "bass_board_boolean.h"
-#include "bass_test_util.h"
-#include "board_bars.h"
+#include "tilestock/bass_board_boolean.h"
+#include "solid/tilestock/bass_test_util.h"
+#include "tilestock/board_bars.h"
 #include "sl_bass_subtract.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "bass_test_util.h"
-#include "bass_thread_pool.h"
-#include "board_bars.h"
+#include "solid/tilestock/bass_test_util.h"
+#include "tilestock/bass_thread_pool.h"
+#include "tilestock/board_bars.h"
 #include "sl_bass_build.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // into chains is emptied and counted.
 #include <gtest/gtest.h>
 
-#include "bass_build.h"
-#include "bass_cleanup.h"
-#include "bass_test_util.h"
-#include "board_bars.h"
+#include "tilestock/bass_build.h"
+#include "tilestock/bass_cleanup.h"
+#include "solid/tilestock/bass_test_util.h"
+#include "tilestock/board_bars.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "bass_test_util.h"
+#include "solid/tilestock/bass_test_util.h"
 #include "plat_files.h"
 #include "plat_text.h"
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "bass_nodes.h"
-#include "bass_test_util.h"
-#include "bass_thread_pool.h"
+#include "tilestock/bass_nodes.h"
+#include "solid/tilestock/bass_test_util.h"
+#include "tilestock/bass_thread_pool.h"
 #include "sl_matrix.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // interpolation, and the emission of board bars under the chain rules.
 #include <gtest/gtest.h>
 
-#include "bass_packet.h"
-#include "bass_test_util.h"
-#include "board_bars.h"
+#include "tilestock/bass_packet.h"
+#include "solid/tilestock/bass_test_util.h"
+#include "tilestock/board_bars.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "bass_test_util.h"
-#include "tile_grid.h"
+#include "solid/tilestock/bass_test_util.h"
+#include "tilestock/tile_grid.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 
-#include "bass_closed_surface.h"
-#include "bass_thread_pool.h"
+#include "tilestock/bass_closed_surface.h"
+#include "tilestock/bass_thread_pool.h"
 #include "plat_text.h"
 #include "sl_bass_build.h"
 #include "sl_box.h"
@@ -25,7 +25,7 @@
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
 #include "sl_stl.h"
-#include "subtract_test_util.h"
+#include "solid/tilestock/subtract_test_util.h"
 
 namespace {
 

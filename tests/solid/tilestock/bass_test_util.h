@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "bass_record.h"
+#include "tilestock/bass_record.h"
 
 struct BassDeleter {
     void operator()(SLbass* s) const { slDestroyBass(s); }

@@ -1,6 +1,6 @@
 // Worker pool: hand-off and priorities, serial ticket order, stop draining, failure handling,
 // and a stress run (scaled up by TX_POOL_STRESS_SCALE for the ThreadSanitizer run).
-#include "bass_thread_pool.h"
+#include "tilestock/bass_thread_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // insertion, chain erasure, and the widening of zero-width chains.
 #include <gtest/gtest.h>
 
-#include "bass_nodes.h"
-#include "bass_test_util.h"
-#include "board_bars.h"
+#include "tilestock/bass_nodes.h"
+#include "solid/tilestock/bass_test_util.h"
+#include "tilestock/board_bars.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "bass_test_util.h"
+#include "solid/tilestock/bass_test_util.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 

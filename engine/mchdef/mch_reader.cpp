@@ -4,19 +4,19 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "controller_select.h"
-#include "controller_status.h"
-#include "engine_state.h"
-#include "lookahead_queue.h"
-#include "mch_settings.h"
-#include "message_list.h"
-#include "nc_handlers.h"
-#include "path_registry.h"
-#include "program_text.h"
-#include "sim_reset.h"
+#include "core/controller_select.h"
+#include "core/controller_status.h"
+#include "core/engine_state.h"
+#include "core/lookahead_queue.h"
+#include "mchdef/mch_settings.h"
+#include "core/message_list.h"
+#include "handlers/nc_handlers.h"
+#include "core/path_registry.h"
+#include "core/program_text.h"
+#include "session/sim_reset.h"
 #include "sl_text_items.h"
 #include "tx_file.h"
-#include "word_duplication.h"
+#include "ncdata/word_duplication.h"
 
 namespace {
 

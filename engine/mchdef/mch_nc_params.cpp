@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "macro_call_args.h"
-#include "mch_settings.h"
-#include "path_registry.h"
-#include "program_flow.h"
-#include "program_text.h"
+#include "handlers/macro_call_args.h"
+#include "mchdef/mch_settings.h"
+#include "core/path_registry.h"
+#include "macro/program_flow.h"
+#include "core/program_text.h"
 #include "tx_file.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cwchar>
 
 #include "gui_messages.h"
-#include "message_defs.h"
-#include "message_list.h"
-#include "message_texts.h"
-#include "program_text.h"
-#include "run_state.h"
+#include "core/message_defs.h"
+#include "core/message_list.h"
+#include "core/message_texts.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Formula check: a small token matcher over the words of a block, and the walk over the
 // program text that offers each program's first and last blocks to the formulas.
-#include "formula_check.h"
+#include "session/formula_check.h"
 
 #include <cwctype>
 
-#include "engine_texts.h"
-#include "message_list.h"
-#include "program_text.h"
-#include "run_driver.h"
+#include "core/engine_texts.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "session/run_driver.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The modal state record and its run-start values.
-#include "modal_state.h"
+#include "core/modal_state.h"
 
 ModalState& ncModal()
 {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "engine_lock.h"
+#include "core/engine_lock.h"
 #include "gui_engine.h"
-#include "message_list.h"
-#include "run_options.h"
+#include "core/message_list.h"
+#include "core/run_options.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 // The NC keyword table (rows in nc_keyword_rows.inc) and its lookups.
-#include "nc_keyword_table.h"
+#include "core/nc_keyword_table.h"
 
-#include "run_state.h"
+#include "core/run_state.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <iterator>
 
-#include "message_list.h"
-#include "nc_cycles.h"
-#include "nc_handlers.h"
+#include "core/message_list.h"
+#include "cycles/nc_cycles.h"
+#include "handlers/nc_handlers.h"
 
 namespace {
 
 const NcKeywordRow kRows[] = {
 #define NC_KEYWORD(keyword, code, handler, flags, callClass) {keyword, code, handler, flags, callClass},
-#include "nc_keyword_rows.inc"
+#include "session/nc_keyword_rows.inc"
 #undef NC_KEYWORD
     {nullptr, 0, nullptr, 0, 0},
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "nc_word_defs.h"
+#include "core/nc_word_defs.h"
 #include "sl_types.h"
 
 // Results of the reader and the setting keywords (engine message numbers).

@@ -1,12 +1,12 @@
 // Block record store. A header whose count is 0 ends a chunk; its last word is the index
 // of the next chunk of the chain (-1 for none), so the chain needs no stored pointers.
-#include "block_records.h"
+#include "session/block_records.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "engine_state.h"
+#include "core/engine_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cwchar>
 
-#include "mch_settings.h"
-#include "message_list.h"
-#include "path_registry.h"
+#include "mchdef/mch_settings.h"
+#include "core/message_list.h"
+#include "core/path_registry.h"
 #include "sl_text_items.h"
 #include "tx_file.h"
 #include "tx_file_path.h"

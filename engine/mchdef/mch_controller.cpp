@@ -7,10 +7,10 @@
 #include <cwctype>
 #include <numbers>
 
-#include "controller_select.h"
-#include "controller_status.h"
-#include "engine_state.h"
-#include "mch_settings.h"
+#include "core/controller_select.h"
+#include "core/controller_status.h"
+#include "core/engine_state.h"
+#include "mchdef/mch_settings.h"
 #include "sl_matrix.h"
 
 namespace {

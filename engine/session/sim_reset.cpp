@@ -1,23 +1,23 @@
 // Simulation and interpreter reset. Each step resets the state this library owns so
 // far; the machine model, tools, works and modal groups join as their owners arrive.
-#include "sim_reset.h"
+#include "session/sim_reset.h"
 
-#include "modal_state.h"
+#include "core/modal_state.h"
 
-#include "call_levels.h"
-#include "channel_tools.h"
-#include "controller_select.h"
-#include "cut_tool_setup.h"
-#include "engine_lock.h"
-#include "engine_state.h"
-#include "lookahead_queue.h"
-#include "message_list.h"
-#include "motion_executor.h"
-#include "run_reset.h"
-#include "run_state.h"
-#include "status_items.h"
-#include "tile_cut_volume.h"
-#include "tile_cut_warnings.h"
+#include "macro/call_levels.h"
+#include "tools/channel_tools.h"
+#include "core/controller_select.h"
+#include "tools/cut_tool_setup.h"
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
+#include "core/lookahead_queue.h"
+#include "core/message_list.h"
+#include "motion/motion_executor.h"
+#include "motion/run_reset.h"
+#include "core/run_state.h"
+#include "core/status_items.h"
+#include "work/tile_cut_volume.h"
+#include "work/tile_cut_warnings.h"
 
 void simReset()
 {

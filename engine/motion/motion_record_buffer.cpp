@@ -1,9 +1,9 @@
 // Allocation of the motion record buffer and release of the tool-path lists.
-#include "motion_record_buffer.h"
+#include "motion/motion_record_buffer.h"
 
 #include <new>
 
-#include "message_list.h"
+#include "core/message_list.h"
 
 namespace {
 

@@ -1,32 +1,32 @@
 // Run driver: blockexec, contexec and treset_sw with the fetch of the next block, the
 // stop test between blocks and the progress and status messages to the frame.
-#include "run_driver.h"
+#include "session/run_driver.h"
 
-#include "modal_state.h"
+#include "core/modal_state.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "block_records.h"
-#include "controller_select.h"
-#include "engine_lock.h"
-#include "engine_state.h"
-#include "engine_texts.h"
-#include "formula_check.h"
+#include "session/block_records.h"
+#include "core/controller_select.h"
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
+#include "core/engine_texts.h"
+#include "session/formula_check.h"
 #include "gui_engine.h"
-#include "init_program.h"
-#include "lookahead_queue.h"
-#include "message_list.h"
+#include "session/init_program.h"
+#include "core/lookahead_queue.h"
+#include "core/message_list.h"
 #include "plat_files.h"
-#include "program_flow.h"
-#include "program_index.h"
-#include "program_text.h"
-#include "run_options.h"
-#include "run_state.h"
-#include "sim_reset.h"
-#include "status_items.h"
-#include "tile_cut_volume.h"
+#include "macro/program_flow.h"
+#include "macro/program_index.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "core/run_state.h"
+#include "session/sim_reset.h"
+#include "core/status_items.h"
+#include "work/tile_cut_volume.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Run report file: opened for appending at the first line, kept open between lines, and
 // closed and reopened when a reader needs to see what was written.
-#include "run_report.h"
+#include "session/run_report.h"
 
 #include <memory>
 #include <string>
 
-#include "message_list.h"
+#include "core/message_list.h"
 #include "plat_files.h"
-#include "run_options.h"
+#include "core/run_options.h"
 #include "tx_file.h"
 
 namespace {

@@ -1,30 +1,30 @@
 // The file exports of the engine: each checks and copies the caller's path, calls the code
 // that does the work and turns a failure into one message with its fixed number. Work,
 // export and report writers whose subsystems are not built answer kFileNotBuilt.
-#include "file_api.h"
+#include "session/file_api.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
-#include "engine_lock.h"
-#include "engine_state.h"
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
-#include "mch_definition.h"
-#include "nc_run_text.h"
-#include "message_list.h"
-#include "path_registry.h"
+#include "mchdef/mch_definition.h"
+#include "ncdata/nc_run_text.h"
+#include "core/message_list.h"
+#include "core/path_registry.h"
 #include "plat_text.h"
-#include "program_text.h"
-#include "run_options.h"
-#include "run_report.h"
-#include "tile_stock.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "session/run_report.h"
+#include "work/tile_stock.h"
 #include "tx_file_path.h"
-#include "work_build.h"
-#include "work_cut.h"
-#include "work_placement.h"
-#include "work_units.h"
+#include "work/work_build.h"
+#include "work/work_cut.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
 
 namespace {
 

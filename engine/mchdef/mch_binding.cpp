@@ -8,11 +8,11 @@
 #include <map>
 #include <new>
 
-#include "controller_select.h"
-#include "lookahead_queue.h"
-#include "mch_settings.h"
-#include "message_list.h"
-#include "text_scan.h"
+#include "core/controller_select.h"
+#include "core/lookahead_queue.h"
+#include "mchdef/mch_settings.h"
+#include "core/message_list.h"
+#include "core/text_scan.h"
 
 namespace {
 

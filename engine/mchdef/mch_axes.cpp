@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "mch_settings.h"
+#include "mchdef/mch_settings.h"
 #include "sl_text_items.h"
-#include "engine_state.h"
-#include "text_scan.h"
+#include "core/engine_state.h"
+#include "core/text_scan.h"
 
 namespace {
 

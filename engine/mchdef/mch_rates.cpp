@@ -1,7 +1,7 @@
 // Rates, times and positions of the machine definition: rapid rates and accelerations,
 // machine-function times for the cycle-time estimate, F-number feeds, materials, control
 // and reference points, home and tool-change positions and a few cycle values.
-#include "mch_settings.h"
+#include "mchdef/mch_settings.h"
 
 namespace {
 

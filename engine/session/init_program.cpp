@@ -1,18 +1,18 @@
 // Initial program: found through the program index, run as a continuous run with break
 // points ignored, and followed by the modal snapshot that every rewind restores.
-#include "init_program.h"
+#include "session/init_program.h"
 
 #include <cwchar>
 #include <cwctype>
 
-#include "controller_select.h"
-#include "engine_state.h"
+#include "core/controller_select.h"
+#include "core/engine_state.h"
 #include "gui_engine.h"
-#include "message_list.h"
-#include "program_index.h"
-#include "program_text.h"
-#include "run_driver.h"
-#include "run_state.h"
+#include "core/message_list.h"
+#include "macro/program_index.h"
+#include "core/program_text.h"
+#include "session/run_driver.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cwchar>
 
-#include "dnc_filter.h"
-#include "mch_settings.h"
-#include "program_text.h"
+#include "core/dnc_filter.h"
+#include "mchdef/mch_settings.h"
+#include "core/program_text.h"
 #include "sl_text_items.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Process settings, the current path and the paths' tool-state records.
-#include "axis_table.h"
+#include "core/axis_table.h"
 
-#include "modal_state.h"
+#include "core/modal_state.h"
 
 namespace {
 

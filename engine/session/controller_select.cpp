@@ -1,10 +1,10 @@
 // Dialect selection and request wrappers: a hook, when the row has one and it is
 // preferred, gets every request; otherwise an active controller object does.
-#include "controller_select.h"
+#include "core/controller_select.h"
 
-#include "block_parser.h"
-#include "cnc_controller.h"
-#include "run_state.h"
+#include "ncdata/block_parser.h"
+#include "macro/cnc_controller.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -1,0 +1,294 @@
+// Engine start-up and tear-down: copying the host's start-up block, choosing the edition,
+// bringing the global state up in its documented order and taking it down again.
+#include <sys/sysinfo.h>
+
+#include <cmath>
+#include <cwchar>
+
+#include "session/block_records.h"
+#include "tools/channel_tools.h"
+#include "core/controller_select.h"
+#include "core/controller_status.h"
+#include "core/cut_colors.h"
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
+#include "gui_engine.h"
+#include "core/lookahead_queue.h"
+#include "mchdef/mch_definition.h"
+#include "handlers/nc_handlers.h"
+#include "core/message_list.h"
+#include "core/message_texts.h"
+#include "plat_files.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "session/run_report.h"
+#include "core/run_state.h"
+#include "session/sim_reset.h"
+#include "sl_color.h"
+#include "sl_timing.h"
+#include "core/status_items.h"
+#include "work/stock_engine_slots.h"
+#include "work/tile_stock.h"
+#include "tools/tool_files.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr int kTextFlags[][2] = {{9, 1}, {11, 2}, {13, 3}, {28, 4}};
+constexpr int kPathFlags[][2] = {{8, 0},  {12, 1}, {23, 2}, {24, 3}, {25, 4},  {26, 5},
+                                 {27, 6}, {38, 7}, {39, 9}, {40, 10}};
+constexpr long kReturnedFlags[] = {16, 32, 33, 41, 42, 54, 55, 58, 71};
+constexpr double kViewAngle = 0.8726646259971648; // 50 degrees
+
+// Editions in the order their selectors are tested.
+constexpr Edition kEditions[] = {
+    {kFlagQor, kModeTileStock, L'Q', L"Qor"},
+    {kFlagPelmor, kModeToolEdition, L'P', L"Pelmor"},
+    {kFlagBrenmo, kModeGrid3Axis, L'B', L"Brenmo"},
+    {kFlagKestal, kModeGridMultiAxis, L'K', L"Kestal"},
+    {kFlagDravik, kModeTurning, L'D', L"Dravik"},
+};
+
+
+std::wstring cutTo(const wchar_t* text, size_t max)
+{
+    std::wstring copy(text);
+    if (copy.size() > max)
+        copy.resize(max);
+    return copy;
+}
+
+// Copies a flagged text or path of the block; a failed copy clears the flag.
+void copyFlagged(int flag, std::wstring* dest, const wchar_t* source, size_t width)
+{
+    if (!engStartup().flag(flag))
+        return;
+    try {
+        *dest = cutTo(std::wstring(source, wcsnlen(source, width)).c_str(), width);
+    } catch (const std::bad_alloc&) {
+        engStartup().flags[flag] = 0;
+    }
+}
+
+void buildSubstitutionTable()
+{
+    engState().substitutions.clear();
+    const std::wstring& pairs = engStartup().texts[3];
+    for (size_t i = 0; i < pairs.size() && engState().substitutions.size() < kMaxSubstitutionPairs; i += 2) {
+        const wchar_t to = i + 1 < pairs.size() && pairs[i + 1] != 0 ? pairs[i + 1] : L' ';
+        engState().substitutions.emplace_back(pairs[i], to);
+    }
+    prgText().substitutions = engState().substitutions;
+}
+
+void setDateToday() { slGetDateToday(engState().dateText, std::size(engState().dateText)); }
+
+int engineGlobalInit()
+{
+    setDateToday();
+    engState().redraw = 1;
+    engState().machineModelHandle = -1;
+    engState().workBaseFolder = engState().appDataFolder;
+    if (engStartup().flag(kFlagSubstitution))
+        buildSubstitutionTable();
+    if (engStartup().flag(kFlagWorkBaseFolder))
+        engState().workBaseFolder = engStartup().paths[1];
+    engState().workDirectory = engState().workBaseFolder;
+    if (engState().workDirectory.empty() || engState().workDirectory.back() != L'/')
+        engState().workDirectory += L'/';
+    engState().workDirectory += L"_TXwrk_";
+    engState().givenProgramFlag = engStartup().flag(kFlagBatchMode);
+    engState().givenProgramPath =
+        (engStartup().flag(kFlagBatchMode) && engStartup().flag(kFlagGivenProgram)) ? engStartup().paths[0] : L"";
+    msgSwitches().noErrorQueue = engStartup().flag(kFlagNoErrorQueue);
+    msgSwitches().kindPrefixes = engStartup().flag(kFlagBatchMode);
+    msgSwitches().warningsOffAtStartup = engStartup().flag(kFlagWarningsOff);
+    runOptions() = RunOptions{};
+    engState().turning = (engState().modeFlags & kModeTurning) != 0;
+    engState().viewAngleConstants = {std::sin(kViewAngle), std::cos(kViewAngle),
+                                  std::sin(kViewAngle) * std::sin(kViewAngle),
+                                  std::cos(kViewAngle) * std::cos(kViewAngle)};
+    if (!engState().colorMap) {
+        engState().colorMap = slCreateColorMap();
+        slColorMap(engState().colorMap);
+    }
+    cutColorInit(engState().modeFlags);
+    statCreateItems(engState().modeFlags);
+    runState() = RunState{};
+    engState().machineDefinitionState = 0;
+    msgInitList();
+    ncSetErrorText(L""); // a detail text left by an earlier engine must not reach the first message
+    toolInitChannels(0);
+    return engAllocWorkBuffers() ? kStartupOk : kStartupFailed;
+}
+
+} // namespace
+
+
+void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (engState().frame)
+        PostMessageW(engState().frame, message, wParam, lParam);
+}
+
+void engResetDefinitionDefaults()
+{
+    DialectSelection& d = cncSelection();
+    d.rapidMoveSlot = kwRapidMove;
+    d.radiusCompSlot = nullptr;
+    d.storedCallbacks[0] = d.storedCallbacks[1] = nullptr;
+    cncSelectDefaultController();
+    cncInitialise();
+}
+
+bool engAllocWorkBuffers()
+{
+    const size_t bytes = static_cast<size_t>(engState().lookAheadStackSize) * kWorkRecordBytes;
+    try {
+        for (auto& buffer : engState().workBuffers)
+            buffer.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        for (auto& buffer : engState().workBuffers)
+            std::vector<uint8_t>().swap(buffer);
+        return false;
+    }
+    return true;
+}
+
+int guiInitParamFields(tagGUIPackParams params)
+{
+    engStartup() = StartupSettings{};
+    engStartup().modelMemoryMB = params.ints[0];
+    engStartup().igesOption = params.ints[1];
+    for (int i = 0; i < 4; ++i)
+        engStartup().doubles[i] = params.dbls[i];
+    for (int i = 0; i < 96; ++i)
+        engStartup().flags[i] = params.flags[i];
+    for (const auto& [flag, text] : kTextFlags)
+        copyFlagged(flag, &engStartup().texts[text], params.texts[text], kGuiTextChars);
+    for (const auto& [flag, path] : kPathFlags)
+        copyFlagged(flag, &engStartup().paths[path], params.paths[path], kGuiPathChars);
+    if (engStartup().flag(kFlagTestLog))
+        copyFlagged(kFlagTestLog, &engStartup().paths[12], params.paths[12], kGuiPathChars);
+    else
+        copyFlagged(kFlagTestLogAlt, &engStartup().paths[13], params.paths[13], kGuiPathChars);
+    // headless and batch hosts have no palette display: colour depth is always 24 bits
+    engState().editionLetter[0] = L'X';
+    for (const Edition& e : kEditions) {
+        if (!engStartup().flag(e.selectorFlag))
+            continue;
+        engState().editionLetter[0] = e.letter;
+        std::wcsncpy(engState().editionWord, e.word, 15);
+        engState().modeFlags = e.modeFlags;
+        struct sysinfo info {};
+        if (sysinfo(&info) == 0)
+            engState().physicalMemoryMB = (static_cast<uint64_t>(info.totalram) * info.mem_unit) >> 20;
+        return kStartupOk;
+    }
+    engState().modeFlags = 0;
+    return kStartupNoEdition;
+}
+
+void guiSetAppDataPath(const wchar_t* path)
+{
+    engState().appDataFolder = path ? path : L"";
+    if (!engState().appDataFolder.empty() && engState().appDataFolder.back() != L'/')
+        engState().appDataFolder += L'/';
+}
+
+int guiInitDll(long flags)
+{
+    langRegisterBuiltinTexts();
+    engResetDefinitionDefaults();
+    int result = engineGlobalInit();
+    wrkSelectStockEngine();
+    if (wrkCreateUnit(0) != 0)
+        result = kStartupFailed;
+    if (flags & 1) {
+        // the view layer table arrives with the engine's 3D view
+    } else if (flags & 2) {
+        engState().machineModelManagerMode = 1;
+    } else {
+        result = kStartupFailed;
+    }
+    engState().initialised = true;
+    return result;
+}
+
+void guiSetRunNo(long runNo) { engState().runNo = static_cast<int32_t>(runNo); }
+
+void guiSetFrameHwnd(HWND frame) { engState().frame = frame; }
+
+void guiTermDll()
+{
+    if (engState().colorMap) {
+        slColorMap(nullptr);
+        slDestroyColorMap(engState().colorMap);
+        engState().colorMap = nullptr;
+    }
+    setDateToday();
+    cncReset();
+    engFreeStockModels();
+    wrkTermUnits();
+    const std::wstring log = msgLogFileName();
+    msgLogClose();
+    if (!log.empty() && platPathExists(log.c_str()))
+        platCopyFile(log.c_str(), (engState().appDataFolder + L"last.log").c_str());
+    runlogClose();
+    const std::wstring report = runlogReportPath();
+    if (!report.empty() && platPathExists(report.c_str()))
+        platCopyFile(report.c_str(), (engState().appDataFolder + L"last.txt").c_str());
+    mchTermDefinition();
+    toolFreeMagazinesFrom(0);
+    prgFreeBuffer();
+    for (int station = 0; station < kToolStations; ++station)
+        mofFreeBlockBuffers(station);
+    for (auto& buffer : engState().workBuffers)
+        std::vector<uint8_t>().swap(buffer);
+    cutColorFree();
+    statFreeControllerStatus();
+    statFreeItems();
+    msgTermList();
+    lookAheadQueue().reset();
+    engStartup().texts = {};
+    engStartup().paths = {};
+    engState().initialised = false;
+    engState().frame = nullptr;
+    langFreeTexts();
+}
+
+void guiSetLsStackSize(long n)
+{
+    engState().lookAheadStackSize = (n >= 1 && n <= 10) ? static_cast<int32_t>(n) * kLookAheadStackUnit
+                                                     : kLookAheadStackUnit;
+    engAllocWorkBuffers();
+}
+
+long guiGetMajorVersion() { return kGuiMajorVersion; }
+
+wchar_t guiGetParamFieldU(long number)
+{
+    for (long n : kReturnedFlags)
+        if (n == number)
+            return static_cast<wchar_t>(engStartup().flags[n]);
+    return 0;
+}
+
+long guiGetParamFieldC(long number, wchar_t* buffer)
+{
+    if (number == 1 && engStartup().flag(kFlagReturnText1) && buffer) {
+        std::wcsncpy(buffer, engStartup().texts[1].c_str(), kGuiTextChars - 1);
+        buffer[kGuiTextChars - 1] = 0;
+    }
+    return 0;
+}
+
+void guiSetParamFieldsAfterLoadPrj()
+{
+    // applied once, after the first project load; works take the tolerance when they exist
+    if (engStartup().modelMemoryMB > 0) {
+        engState().modelMemoryBytes = static_cast<uint64_t>(engStartup().modelMemoryMB) << 20;
+        engStartup().modelMemoryMB = 0;
+    }
+    engStartup().doubles[0] = 0.0;
+}
