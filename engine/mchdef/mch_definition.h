@@ -12,6 +12,8 @@
 #include "core/nc_word_defs.h"
 #include "sl_types.h"
 
+class CTxFile;
+
 // Results of the reader and the setting keywords (engine message numbers).
 enum MchResult : long {
     kMchOk = 0,
@@ -303,12 +305,18 @@ struct MachineDefinition {
 
 MachineDefinition& mchDef();
 
-// The reader (mch_reader.cpp).
-long mchReadFile(const wchar_t* path);
+// The reader (mch_reader.cpp); the session reads a file with it (session/definition_load.h).
 void mchClearDefinition();
-void mchResetState();
-// Frees what a definition built and forgets it; the engine's tear-down calls it.
-void mchTermDefinition();
+// Stores an empty machine-definition path and keeps the folder of the given one.
+void mchRegisterCleared(const wchar_t* path);
+// Sets path as the cause text and the cause location; returns result.
+long mchFailWithPath(long result, const wchar_t* path, long location);
+// All lines of the file, each cut to what a 256-character line buffer holds; false when
+// the file could not be read to its end.
+bool mchReadLines(CTxFile& file, std::vector<std::wstring>* lines);
+// The main pass: each line's keyword handed to its setting or binding code, then the
+// clamp lists and, without a STRUCTURE line, the one path of the prescanned axes.
+long mchParseLines(const std::vector<std::wstring>& lines);
 
 // Sets the cause text of a failing line and returns result.
 long mchFailLine(long result, long location = kMchLineCauseLocation);

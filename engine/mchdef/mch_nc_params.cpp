@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "handlers/macro_call_args.h"
 #include "mchdef/mch_settings.h"
 #include "core/path_registry.h"
-#include "macro/program_flow.h"
 #include "core/program_text.h"
 #include "tx_file.h"
 
@@ -332,39 +330,11 @@ void mchResetMacroSettings()
     MchMacroSettings& m = macro();
     m = MchMacroSettings{};
     m.argumentFactors.fill(1.0);
-    // a factor of an earlier definition must not survive into this one
-    CMacroArguments& arguments = ncMacroArguments();
-    arguments.Rebuild(arguments.controllerType);
 }
-
-namespace {
-
-// MACARG factors go into the controller's increment overrides, where a letter already
-// given keeps its increment, and each override becomes its letter's scale for calls.
-void applyMacroArgumentFactors()
-{
-    const MchMacroSettings& m = macro();
-    if (!m.argumentSwitch)
-        return;
-    CMacroArguments& arguments = ncMacroArguments();
-    for (int letter = 0; letter < 26; ++letter)
-        if (m.argumentLetters & (1u << letter))
-            arguments.incrementOverrides.emplace(letter, m.argumentFactors[static_cast<size_t>(letter)]);
-    for (const auto& [letter, increment] : arguments.incrementOverrides) {
-        arguments.defaults[static_cast<size_t>(letter)].scale = increment;
-        arguments.current[static_cast<size_t>(letter)].scale = increment;
-    }
-}
-
-} // namespace
 
 void mchFinishMacroSettings()
 {
-    applyMacroArgumentFactors();
     MchMacroSettings& m = macro();
     if (m.modalCallByRefGiven >= 0)
         m.modalCallByRef = static_cast<int16_t>(m.modalCallByRefGiven);
-    // the split of the nesting limit bounds sub-program calls, the rest macro calls
-    ncSetCallDepthLimit(m.callNestLimit);
-    ncSetCallKindLimits(m.callSplitValue, m.callDifference);
 }

@@ -1,6 +1,7 @@
 // The machine-definition reader: reads the file (code page 932) line by line, splits
-// each line into items, finds its keyword and hands it to the setting or binding code;
-// resets every setting before the main pass and finishes the definition after it.
+// each line into items, finds its keyword and hands it to the setting or binding code.
+// Resetting the engine before the pass and applying the definition after it is the
+// session's part (session/definition_load.cpp).
 #include <algorithm>
 #include <cwchar>
 
@@ -10,42 +11,14 @@
 #include "core/lookahead_queue.h"
 #include "mchdef/mch_settings.h"
 #include "core/message_list.h"
-#include "handlers/nc_handlers.h"
 #include "core/path_registry.h"
 #include "core/program_text.h"
-#include "session/sim_reset.h"
 #include "sl_text_items.h"
 #include "tx_file.h"
-#include "ncdata/word_duplication.h"
 
 namespace {
 
 MachineDefinition g_definition;
-
-// Stores an empty machine-definition path and keeps the folder of the given one.
-void registerCleared(const wchar_t* path)
-{
-    pathSetName(kPathMachineDefinition, 0, path, kPathEmptyPath | kPathSetFolder);
-}
-
-long failWithPath(long result, const wchar_t* path, long location)
-{
-    ncSetErrorText(path);
-    msgSetCauseLocation(location);
-    return result;
-}
-
-// All lines of the file, each cut to what a 256-character line buffer holds.
-bool readAllLines(CTxFile& file, std::vector<std::wstring>* lines)
-{
-    std::wstring line;
-    while (file.ReadLine(line)) {
-        if (line.size() > static_cast<size_t>(kMchLineChars))
-            line.resize(kMchLineChars);
-        lines->push_back(line);
-    }
-    return !file.m_stream.bad();
-}
 
 // Splits line into the reader's item buffer; returns the item count.
 int splitLine(const std::wstring& text)
@@ -60,9 +33,32 @@ int splitLine(const std::wstring& text)
     return r.itemCount;
 }
 
-// Items of a line and the current clamp lists; the word-table, axis and path steps of
-// the pass live with their keywords.
-long parseLines(const std::vector<std::wstring>& lines)
+} // namespace
+
+void mchRegisterCleared(const wchar_t* path)
+{
+    pathSetName(kPathMachineDefinition, 0, path, kPathEmptyPath | kPathSetFolder);
+}
+
+long mchFailWithPath(long result, const wchar_t* path, long location)
+{
+    ncSetErrorText(path);
+    msgSetCauseLocation(location);
+    return result;
+}
+
+bool mchReadLines(CTxFile& file, std::vector<std::wstring>* lines)
+{
+    std::wstring line;
+    while (file.ReadLine(line)) {
+        if (line.size() > static_cast<size_t>(kMchLineChars))
+            line.resize(kMchLineChars);
+        lines->push_back(line);
+    }
+    return !file.m_stream.bad();
+}
+
+long mchParseLines(const std::vector<std::wstring>& lines)
 {
     MchReaderState& r = g_definition.reader;
     r.addressSeen = 0;
@@ -112,35 +108,6 @@ long parseLines(const std::vector<std::wstring>& lines)
     return kMchOk;
 }
 
-void finishRead()
-{
-    MachineDefinition& d = g_definition;
-    mchBuildMacroCallCodes();
-    mchDefaultToolAngles();
-    mchFinishAxes();
-    mchFinishRates();
-    mchFinishInitialModalText();
-    mchFinishMacroSettings();
-    cncInitialise();
-    const auto savedRange = d.machine.motionRange;
-    simReset();
-    d.machine.motionRange = savedRange;
-    mchFinishMachineSettings();
-    // the duplicate-word rules depend on the controller the definition chose
-    if (wordDupManager()) {
-        wordDupClearGroups();
-        wordDupBuildGroups(d.machine.controllerId);
-    }
-    mchApplyKeywordOptions();
-    const int32_t id = d.machine.controllerId;
-    if (id == 25 || id == 28) {
-        prgText().syntax.commentStart = 0;
-        prgText().syntax.commentEnd = 0;
-    }
-}
-
-} // namespace
-
 MachineDefinition& mchDef() { return g_definition; }
 
 long mchFailLine(long result, long location)
@@ -165,97 +132,5 @@ void mchClearDefinition()
     engState().machineDefinitionState = 0;
 }
 
-void mchResetState()
-{
-    MachineDefinition& d = g_definition;
-    mchResetAxisTable();
-    mchFreeWordTable();
-    mchResetWordDefinitions();
-    initialModalBlock().clear();
-    d.keywords = MchKeywordSettings{};
-    cncReset();
-    simReset();
-    d.rates = MchRates{};
-    d.machine = MchMachine{};
-    engResetDefinitionDefaults();
-    mchResetNcParameters();
-    mchResetMacroSettings();
-    mchResetMachinePaths();
-    mchResetTextSettings();
-    prgText().maclibFiles.clear();
-    if (KeywordHandler plane = ncKeywordTable()[mchFindKeyword(ncKeywordTable(), L"SELECT_XYPLANE")].handler)
-        plane(nullptr, nullptr);
-    pathSetName(kPathAttachmentList, 0, nullptr, kPathEmptyPath);
-    statSelectControllerStatus(d.machine.controllerId);
-}
 
-void mchTermDefinition()
-{
-    mchCloseToolDb();
-    mchFreeWordTable();
-    mchResetWordDefinitions();
-    mchResetAxisTable();
-    initialModalBlock().clear();
-    MachineDefinition& d = g_definition;
-    d.reader = MchReaderState{};
-    d.keywords = MchKeywordSettings{};
-    d.rates = MchRates{};
-    d.machine = MchMachine{};
-    mchResetNcParameters();
-    mchResetMacroSettings();
-    mchResetTextSettings();
-    prgText().maclibFiles.clear();
-    engState().machineDefinitionState = 0;
-}
 
-long mchReadFile(const wchar_t* path)
-{
-    MchReaderState& r = g_definition.reader;
-    CTxFile file(932);
-    r.errorLineFetched = 0;
-    r.lineNumber = 0;
-    r.definitionPath = path ? path : L"";
-    if (r.definitionPath.empty()) {
-        mchClearDefinition();
-        mchResetPaths();
-        simReset();
-        registerCleared(path);
-        return kMchOk;
-    }
-    if (!TxFileExists(path)) {
-        mchClearDefinition();
-        registerCleared(path);
-        return failWithPath(kMchFileMissing, path, kMchLineCauseLocation);
-    }
-    std::vector<std::wstring> lines;
-    if (!file.OpenIfExists(path) || TxIsDirectory(path)) {
-        failWithPath(kMchCannotOpen, path, 0x100015f);
-        mchClearDefinition();
-        registerCleared(path);
-        return kMchCannotOpen;
-    }
-    const bool readable = readAllLines(file, &lines);
-    file.Close();
-    r.definitionFolder = pathFolderOf(path);
-    long rc = readable ? mchPrescanAxes(lines) : failWithPath(kMchCannotRead, L"", kMchLineCauseLocation);
-    if (rc < 0) {
-        engState().machineDefinitionState = 0;
-        registerCleared(path);
-        return rc;
-    }
-    mchResetState();
-    pathSetName(kPathMachineDefinition, 0, path, kPathSetPath | kPathSetFolder);
-    rc = parseLines(lines);
-    if (rc < 0) {
-        engState().machineDefinitionState = 0;
-        registerCleared(path);
-        mchSelectDefaultController();
-        return rc;
-    }
-    int32_t& state = engState().machineDefinitionState;
-    state = state == 0 ? kMchDefinitionFirstState : state + 1;
-    r.lineNumber = 0;
-    finishRead();
-    mchBuildAxisIndexTable();
-    return kMchOk;
-}

@@ -8,6 +8,7 @@
 #include "session/block_records.h"
 #include "tools/channel_tools.h"
 #include "core/controller_select.h"
+#include "session/definition_load.h"
 #include "core/controller_status.h"
 #include "core/cut_colors.h"
 #include "core/engine_lock.h"

@@ -8,6 +8,7 @@
 #include <cwctype>
 
 #include "core/engine_lock.h"
+#include "session/definition_load.h"
 #include "core/engine_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
