@@ -80,6 +80,8 @@ void cncCustomCall(void* obj, void* data2);
 void cncCallMacroByCode(long code, void* obj, void* data2);
 void cncEndOfMacro();
 void cncAddressNumericText(wchar_t* text);
+// Whether a dialect (its hook or its class object) answers requests at all.
+bool cncDialectAnswers();
 void cncSelectWorkCoordinate(void* obj, void* data2);
 void cncSetWorkCoordIndex(void* obj, void* data2);
 void cncGetToolOffsetValue(void* data, void* obj, void* data2);

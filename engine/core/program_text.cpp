@@ -13,7 +13,6 @@
 #include "core/message_list.h"
 #include "plat_files.h"
 #include "core/run_state.h"
-#include "session/sim_reset.h"
 
 namespace {
 
@@ -32,6 +31,8 @@ constexpr int32_t kFnLoadMaclib = 203;
 constexpr int32_t kFnCheckTextFile = 204;
 
 ProgramText g_text;
+// Set by the session: the macro call stack lives above the program text.
+void (*g_callStackReset)() = nullptr;
 
 int64_t usedChars() { return g_text.endOfText + 1; }
 
@@ -166,7 +167,7 @@ void markNotPrepared()
 {
     g_text.prepared = false;
     runState().maclibSerial = -3;
-    ncResetCallStack();
+    prgResetCallStack();
 }
 
 void setUpEmptyProgram()
@@ -200,6 +201,14 @@ std::wstring motionRecordSuffix()
 } // namespace
 
 ProgramText& prgText() { return g_text; }
+
+void prgSetCallStackReset(void (*reset)()) { g_callStackReset = reset; }
+
+void prgResetCallStack()
+{
+    if (g_callStackReset)
+        g_callStackReset();
+}
 
 void prgInitCharClasses()
 {
@@ -479,6 +488,15 @@ void prgCursorToTop()
     prgFindBlockBounds();
     prgFindWordBounds();
     prgMakeCursorBlockCurrent();
+}
+
+void prgRewindToTop(bool force)
+{
+    ProgramText& t = prgText();
+    if (force || t.currentBlock.start != t.bufferStart + 1)
+        prgCursorToTop();
+    t.readPointer = t.currentBlock;
+    runState().fetchStatus = 0;
 }
 
 int64_t prgCurrentBlockPosition()

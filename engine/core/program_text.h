@@ -97,6 +97,11 @@ wchar_t* prgAtMutable(int64_t position);
 
 long prgBufferResize(int64_t capacity);
 long prgCheckTextFile(const wchar_t* path);
+// Loading a program drops the macro call stack; the session, which owns that stack's
+// reset, installs it here when the engine library loads.
+void prgSetCallStackReset(void (*reset)());
+void prgResetCallStack();
+
 long prgOpenProgram(const wchar_t* path);
 long prgLoadProgramWithRecords(const wchar_t* path);
 long prgLoadProgramFile(const wchar_t* path);
@@ -111,6 +116,9 @@ long prgCursorToNextBlock();
 long prgCursorToCurrentBlock();
 // Puts the cursor on the first text character and makes that block current.
 void prgCursorToTop();
+// Makes the first block the one the next fetch reads (moving the cursor there only when
+// force is set or it is elsewhere).
+void prgRewindToTop(bool force);
 // The executing block's text position, and its offset from the buffer start less one.
 int64_t prgCurrentBlockPosition();
 int32_t prgCurrentBlockOffset();

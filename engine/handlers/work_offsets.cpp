@@ -8,7 +8,6 @@
 
 #include "core/axis_table.h"
 #include "ncdata/block_words.h"
-#include "macro/cnc_controller.h"
 #include "core/controller_select.h"
 #include "handlers/axis_paths.h"
 #include "handlers/handler_support.h"
@@ -31,13 +30,11 @@ constexpr int kMachineCoordinateG = 53;
 constexpr int kDefaultCommonRow = 1;
 constexpr int kDefaultFirstWorkRow = 2; // G54
 
-bool dialectAnswers() { return cncSelection().hook != nullptr || cncGetClassObject() != nullptr; }
-
 // Request 7014: the dialect chooses the row of the selection in workGCode.
 void selectWorkCoordinate(AddressDefinition* address, KeywordDefinition* def)
 {
     WorkOffsetState& w = ncWorkOffsets();
-    if (dialectAnswers()) {
+    if (cncDialectAnswers()) {
         cncSelectWorkCoordinate(address, def);
         return;
     }
@@ -52,7 +49,7 @@ void selectWorkCoordinate(AddressDefinition* address, KeywordDefinition* def)
 void askCommonRow(AddressDefinition* address, KeywordDefinition* def)
 {
     WorkOffsetState& w = ncWorkOffsets();
-    if (dialectAnswers())
+    if (cncDialectAnswers())
         cncSetWorkCoordIndex(address, def);
     else
         w.currentWorkOffsetNumber = kDefaultCommonRow;

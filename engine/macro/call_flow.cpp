@@ -9,7 +9,7 @@
 #include "core/message_list.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
-#include "macro/program_index.h"
+#include "ncdata/program_index.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
 

@@ -6,9 +6,9 @@
 #include <cwchar>
 
 #include "ncdata/block_words.h"
-#include "handlers/call_rules.h"
+#include "macro/call_rules.h"
 #include "macro/fanuc_cnc.h"
-#include "handlers/macro_call_args.h"
+#include "macro/macro_call_args.h"
 #include "core/message_list.h"
 #include "macro/modal_calls.h"
 #include "core/nc_word_defs.h"

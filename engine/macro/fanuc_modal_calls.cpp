@@ -2,7 +2,7 @@
 // G66.1 one made at once and then for every block, G67 drops the latest registration.
 #include "ncdata/block_words.h"
 #include "macro/fanuc_cnc.h"
-#include "handlers/macro_call_args.h"
+#include "macro/macro_call_args.h"
 #include "core/message_list.h"
 #include "macro/modal_calls.h"
 #include "ncdata/parser_context.h"

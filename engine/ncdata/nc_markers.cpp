@@ -10,7 +10,7 @@
 #include "core/program_text.h"
 #include "core/lookahead_queue.h"
 #include "ncdata/nc_store_settings.h"
-#include "session/run_driver.h"
+#include "ncdata/exec_start.h"
 
 // ---- marker ----
 

@@ -9,7 +9,7 @@
 #include "ncdata/nc_line_index.h"
 #include "ncdata/nc_program_list.h"
 #include "ncdata/nc_program_text.h"
-#include "session/run_driver.h"
+#include "ncdata/exec_start.h"
 #include "core/run_state.h"
 
 namespace {

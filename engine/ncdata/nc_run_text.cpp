@@ -11,7 +11,6 @@
 #include "plat_text.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
-#include "session/sim_reset.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
         t.serialCounter = 0;
     t.loadSerial = t.serialCounter;
     runState().maclibSerial = kIndexVersionNotBuilt;
-    ncResetCallStack();
+    prgResetCallStack();
     prgCursorToTop();
     g_attached = text;
     g_attachedVersion = t.loadSerial;

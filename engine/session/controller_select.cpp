@@ -203,6 +203,8 @@ void cncAddressNumericText(wchar_t* text)
         o->AddressNumericText(text);
 }
 
+bool cncDialectAnswers() { return g_selection.hook != nullptr || cncGetClassObject() != nullptr; }
+
 void cncSelectWorkCoordinate(void* obj, void* data2)
 {
     if (g_selection.hook)

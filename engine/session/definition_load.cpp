@@ -11,7 +11,7 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/program_text.h"
-#include "handlers/macro_call_args.h"
+#include "macro/macro_call_args.h"
 #include "macro/program_flow.h"
 #include "mchdef/mch_settings.h"
 #include "ncdata/word_duplication.h"

@@ -7,6 +7,7 @@
 #include "core/engine_texts.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "ncdata/exec_start.h"
 #include "session/run_driver.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include "core/engine_state.h"
 #include "gui_engine.h"
 #include "core/message_list.h"
-#include "macro/program_index.h"
+#include "ncdata/program_index.h"
 #include "core/program_text.h"
+#include "ncdata/exec_start.h"
 #include "session/run_driver.h"
 #include "core/run_state.h"
 

@@ -1,5 +1,6 @@
 // Run driver: blockexec, contexec and treset_sw with the fetch of the next block, the
 // stop test between blocks and the progress and status messages to the frame.
+#include "ncdata/exec_start.h"
 #include "session/run_driver.h"
 
 #include "core/modal_state.h"
@@ -20,7 +21,7 @@
 #include "core/message_list.h"
 #include "plat_files.h"
 #include "macro/program_flow.h"
-#include "macro/program_index.h"
+#include "ncdata/program_index.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/run_state.h"
@@ -96,7 +97,6 @@ void runGuarded(int32_t function, Body body)
 
 void prepareRun();
 
-ExecStart g_execStart;
 ProgramExtents g_extents;
 std::wstring g_followOn;
 int16_t g_savedTraceMode = 0;
@@ -231,7 +231,6 @@ void endOfRunCleanup()
 
 } // namespace
 
-ExecStart& runExecStart() { return g_execStart; }
 ProgramExtents& runExtents() { return g_extents; }
 std::wstring& runFollowOnText() { return g_followOn; }
 
@@ -405,35 +404,6 @@ void runReportPositionExtremes()
                                       points[i]->x, points[i]->y, points[i]->z);
         msgSetPosition(serial, points[i], kExtremesPositionKind);
     }
-}
-
-void prgSetExecStart()
-{
-    ProgramText& t = prgText();
-    if (t.loadSerial == kLoadSerialLoading || t.storage.empty())
-        return;
-    int64_t found = -1;
-    if (g_execStart.selector == 1 && !g_execStart.programName.empty())
-        found = ncFindProgramByName(g_execStart.programName.c_str());
-    else if (g_execStart.selector == 0 && std::fabs(g_execStart.sequenceNumber - kNotSet) > 1e-4)
-        found = ncFindProgramByNumber(g_execStart.sequenceNumber);
-    if (found >= 0) {
-        t.cursor.cursor = found;
-        prgFindBlockBounds();
-        prgFindWordBounds();
-        prgMakeCursorBlockCurrent();
-        return;
-    }
-    prgRewindToTop(false);
-}
-
-void prgRewindToTop(bool force)
-{
-    ProgramText& t = prgText();
-    if (force || t.currentBlock.start != t.bufferStart + 1)
-        prgCursorToTop();
-    t.readPointer = t.currentBlock;
-    runState().fetchStatus = 0;
 }
 
 void runResetChannelRecords()

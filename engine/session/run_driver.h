@@ -11,20 +11,12 @@ constexpr int kFetchRun = 10;
 constexpr int kFetchFastRun = 11;
 constexpr int kFetchLookAhead = 12;
 
-// Where a run starts: by program name (selector 1) or sequence number (selector 0).
-struct ExecStart {
-    int selector = -1;
-    std::wstring programName;
-    double sequenceNumber = -999999.999999;
-};
-
 // The smallest and largest programmed positions of the pre-scan.
 struct ProgramExtents {
     txpos minimum{0, 0, 0};
     txpos maximum{0, 0, 0};
 };
 
-ExecStart& runExecStart();
 ProgramExtents& runExtents();
 // Text a handler leaves to be run as a follow-on block of the current one.
 std::wstring& runFollowOnText();
@@ -37,6 +29,4 @@ long runStopTest();
 void runPostProgress(bool force);
 long runPreScan();
 void runReportPositionExtremes();
-void prgSetExecStart();
-void prgRewindToTop(bool force);
 void runResetChannelRecords();

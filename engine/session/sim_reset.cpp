@@ -12,12 +12,19 @@
 #include "core/engine_state.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
+#include "core/program_text.h"
 #include "motion/motion_executor.h"
 #include "motion/run_reset.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
+
+namespace {
+
+const bool g_callStackResetInstalled = (prgSetCallStackReset(ncResetCallStack), true);
+
+} // namespace
 
 void simReset()
 {

@@ -9,7 +9,7 @@
 
 #include "ncdata/block_words.h"
 #include "gui_files.h"
-#include "handlers/macro_call_args.h"
+#include "macro/macro_call_args.h"
 #include "engine/macro/macro_fixture.h"
 #include "macro/program_flow.h"
 #include "session/run_driver.h"

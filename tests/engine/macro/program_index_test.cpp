@@ -1,7 +1,7 @@
 // The program index: sorted by number, rebuilt when the text changes, duplicates refused;
 // and the call depth limit the machine definition gives.
 #include "engine/macro/call_fixture.h"
-#include "macro/program_index.h"
+#include "ncdata/program_index.h"
 
 namespace {
 

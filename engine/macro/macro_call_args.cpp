@@ -1,6 +1,6 @@
 // Argument transfer of macro calls: letters A-H and L-Z by the argument table, and I, J, K
 // as up to ten repeated sets filling #4 to #33 in the order the words were written.
-#include "handlers/macro_call_args.h"
+#include "macro/macro_call_args.h"
 
 #include "ncdata/block_words.h"
 #include "macro/cnc_controller.h"

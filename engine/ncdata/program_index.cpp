@@ -1,6 +1,6 @@
 // Program index over the run text: one walk over the block starts collects every program
 // header ("O0010" or ":0010"), kept sorted by number; the first of two equal numbers wins.
-#include "macro/program_index.h"
+#include "ncdata/program_index.h"
 
 #include <algorithm>
 #include <cmath>

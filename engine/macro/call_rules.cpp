@@ -1,5 +1,5 @@
 // Call-by-code rules over the machine definition and the open call levels.
-#include "handlers/call_rules.h"
+#include "macro/call_rules.h"
 
 #include <cmath>
 #include <cwchar>
