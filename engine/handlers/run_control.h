@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "gui_types.h"
+#include "gui_engine.h"
 
 struct RunControlFlags {
     wchar_t autoDemo = 0;
@@ -32,14 +32,3 @@ constexpr int kStopRecordCode = 6301;
 constexpr double kStopProgram = 0.0;
 constexpr double kStopOptional = 1.0;
 constexpr double kStopEndOfProgram = 30.0;
-
-GUI_API wchar_t GetAutoDemoFlag();
-GUI_API void SetAutoDemoFlag(wchar_t flag);
-GUI_API wchar_t GetRewindFlag();
-GUI_API void SetRewindFlag(wchar_t flag);
-GUI_API wchar_t GetOptStartFlag();
-GUI_API void SetOptStartFlag(wchar_t flag);
-GUI_API wchar_t GetOptSuspendFlag();
-GUI_API void SetOptSuspendFlag(wchar_t flag);
-GUI_API long GetOptVerifyStatus();
-GUI_API void SetOptVerifyStatus(long status);

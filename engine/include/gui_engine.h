@@ -75,3 +75,16 @@ GUI_API void guiGetOCCSTEPParam(double* deflection, double* angle, wchar_t* text
 GUI_API int guiGetSimSetting(long type, tagGUIPackParams* params);
 GUI_API int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel);
 GUI_API void guiSetPrjMasterMsf(const wchar_t* path);
+
+// Run-control flags: auto demo, rewind at program end, optional start and suspend, and
+// the verify status the GUI reads when a run stopped or ended.
+GUI_API wchar_t GetAutoDemoFlag();
+GUI_API void SetAutoDemoFlag(wchar_t flag);
+GUI_API wchar_t GetRewindFlag();
+GUI_API void SetRewindFlag(wchar_t flag);
+GUI_API wchar_t GetOptStartFlag();
+GUI_API void SetOptStartFlag(wchar_t flag);
+GUI_API wchar_t GetOptSuspendFlag();
+GUI_API void SetOptSuspendFlag(wchar_t flag);
+GUI_API long GetOptVerifyStatus();
+GUI_API void SetOptVerifyStatus(long status);
