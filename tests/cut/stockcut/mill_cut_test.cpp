@@ -18,7 +18,7 @@
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
 #include "cut/stockcut/stock_fixtures.h"
-#include "cut/common/tool_fixtures.h"
+#include "cut/fixtures/tool_fixtures.h"
 #include "txl_toolshape.h"
 
 namespace {
