@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "stockcut/clearance_checks.h"
-#include "common/scratch_folder.h"
+#include "support/scratch_fixture.h"
 #include "sl_bass_pool.h"
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
