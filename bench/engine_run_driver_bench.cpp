@@ -3,14 +3,14 @@
 // The block parser is the engine's own, so this measures the driver's overhead per block.
 #include <benchmark/benchmark.h>
 
-#include "bench_engine_start.h"
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include "engine/core/engine_start.h"
+#include "support/scratch_folder.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "gui_engine.h"
@@ -23,21 +23,20 @@ namespace {
 
 constexpr int kBlocks = 1000000;
 
-std::wstring writeProgram()
+std::string programText()
 {
-    std::wstring folder, path;
-    platTempFolder(&folder);
-    platMakeTempFile(folder, L"bench-nc-", &path);
-    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
-    for (int i = 0; i < kBlocks; ++i)
-        std::fprintf(f, "N%d G01 X%d.5 Y%d Z-1. F1200\n", i, i % 500, i % 300);
-    std::fclose(f);
-    return path;
+    std::string text;
+    char line[64];
+    for (int i = 0; i < kBlocks; ++i) {
+        std::snprintf(line, sizeof line, "N%d G01 X%d.5 Y%d Z-1. F1200\n", i, i % 500, i % 300);
+        text += line;
+    }
+    return text;
 }
 
-void startEngine(const std::wstring& program)
+void startEngine(const TempFolder& data, const std::wstring& program)
 {
-    benchStartEngine();
+    startEngineIn(data.folder());
     prgOpenProgram(program.c_str());
     engState().machineDefinitionState = 100; // run without a definition file
     runOptions().simSwitches &= ~kSimCutting;
@@ -47,8 +46,9 @@ void startEngine(const std::wstring& program)
 void BM_RunDriver(benchmark::State& state)
 {
     const bool contend = state.range(0) != 0;
-    const std::wstring program = writeProgram();
-    startEngine(program);
+    const TempFolder data("bench-run-driver-");
+    const std::wstring program = writeTempFile(data.folder(), L"bench-nc-", programText());
+    startEngine(data, program);
     for (auto _ : state) {
         state.PauseTiming();
         treset_sw(0);
@@ -75,7 +75,6 @@ void BM_RunDriver(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kBlocks);
     guiTermDll();
-    platRemoveFile(program.c_str());
 }
 
 BENCHMARK(BM_RunDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
