@@ -17,7 +17,9 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "core/program_text.h"
+#include "core/message_list.h"
 #include "core/run_options.h"
+#include "engine/core/fixture_definition.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ std::string programText()
     std::string text;
     char line[64];
     for (int i = 0; i < kBlocks; ++i) {
-        std::snprintf(line, sizeof line, "N%d G01 X%d.5 Y%d Z-1. F1200\n", i, i % 500, i % 300);
+        // sequence numbers have at most five digits in the fixture definition
+        std::snprintf(line, sizeof line, "N%d G01 X%d.5 Y%d Z-1. F1200\n", i % 10000, i % 500, i % 300);
         text += line;
     }
     return text;
@@ -37,10 +40,21 @@ std::string programText()
 void startEngine(const TempFolder& data, const std::wstring& program)
 {
     startEngineIn(data.folder());
+    // without a definition the block words have no formats and the first block is refused
+    openFixtureDefinition();
     prgOpenProgram(program.c_str());
-    engState().machineDefinitionState = 100; // run without a definition file
     runOptions().simSwitches &= ~kSimCutting;
     treset_sw(0); // the pre-scan runs here, once
+}
+
+// Whether the run went through without an error: a run stopped by a message measures
+// only the part of the program before it.
+bool ranWithoutErrors()
+{
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code < 0)
+            return false;
+    return true;
 }
 
 void BM_RunDriver(benchmark::State& state)
@@ -71,6 +85,10 @@ void BM_RunDriver(benchmark::State& state)
         if (gui.joinable())
             gui.join();
         state.counters["gui_lock_takes"] = takes.load();
+        if (!ranWithoutErrors()) {
+            state.SkipWithError("the run stopped before the program's end");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kBlocks);
