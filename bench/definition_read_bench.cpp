@@ -2,10 +2,10 @@
 // reader, as a user's run opens it (the controller's variable tables are built here too).
 #include <benchmark/benchmark.h>
 
-#include "bench_engine_start.h"
-
 #include <string>
 
+#include "engine/core/engine_start.h"
+#include "support/scratch_folder.h"
 #include "core/engine_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -16,7 +16,8 @@ namespace {
 
 void BM_DefinitionRead(benchmark::State& state)
 {
-    benchStartEngine();
+    const TempFolder data("bench-definition-");
+    startEngineIn(data.folder());
     const std::wstring definition = platFromUtf8(TX_EXAMPLES_DIR "/job.mch");
     for (auto _ : state) {
         if (guiFileOpenMch(definition.c_str()) != 0) {

@@ -20,6 +20,7 @@
 #include "core/program_text.h"
 #include "motion/motion_state.h"
 #include "sl_bass_pool.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -70,17 +71,6 @@ std::string rasterProgram(const ExampleJob& job)
     return text + line;
 }
 
-std::wstring writeProgram(const std::wstring& folder, const std::string& text)
-{
-    std::wstring path;
-    if (!platMakeTempFile(folder, L"raster-", &path))
-        return {};
-    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    return path;
-}
-
 double peakMegabytes()
 {
     rusage usage{};
@@ -91,12 +81,13 @@ double peakMegabytes()
 void BM_RasterFinishing(benchmark::State& state)
 {
     const ExampleJob job;
-    std::wstring folder;
-    if (!platTempFolder(&folder)) {
+    const TempFolder data("bench-endtoend-");
+    if (data.folder().empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::wstring program = writeProgram(folder, rasterProgram(job));
+    const std::wstring& folder = data.folder();
+    const std::wstring program = writeTempFile(folder, L"raster-", rasterProgram(job));
     for (auto _ : state) {
         state.PauseTiming();
         // The pool is sized before the stock is built: a stock's subtraction keeps one
@@ -123,7 +114,6 @@ void BM_RasterFinishing(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    platRemoveFile(program.c_str());
     state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(kMoves) * state.iterations(),
                                                     benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peakMegabytes();

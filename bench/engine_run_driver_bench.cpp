@@ -3,52 +3,66 @@
 // The block parser is the engine's own, so this measures the driver's overhead per block.
 #include <benchmark/benchmark.h>
 
-#include "bench_engine_start.h"
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include "engine/core/engine_start.h"
+#include "support/scratch_folder.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "gui_engine.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "core/program_text.h"
+#include "core/message_list.h"
 #include "core/run_options.h"
+#include "engine/core/fixture_definition.h"
 
 namespace {
 
 constexpr int kBlocks = 1000000;
 
-std::wstring writeProgram()
+std::string programText()
 {
-    std::wstring folder, path;
-    platTempFolder(&folder);
-    platMakeTempFile(folder, L"bench-nc-", &path);
-    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
-    for (int i = 0; i < kBlocks; ++i)
-        std::fprintf(f, "N%d G01 X%d.5 Y%d Z-1. F1200\n", i, i % 500, i % 300);
-    std::fclose(f);
-    return path;
+    std::string text;
+    char line[64];
+    for (int i = 0; i < kBlocks; ++i) {
+        // sequence numbers have at most five digits in the fixture definition
+        std::snprintf(line, sizeof line, "N%d G01 X%d.5 Y%d Z-1. F1200\n", i % 10000, i % 500, i % 300);
+        text += line;
+    }
+    return text;
 }
 
-void startEngine(const std::wstring& program)
+void startEngine(const TempFolder& data, const std::wstring& program)
 {
-    benchStartEngine();
+    startEngineIn(data.folder());
+    // without a definition the block words have no formats and the first block is refused
+    openFixtureDefinition();
     prgOpenProgram(program.c_str());
-    engState().machineDefinitionState = 100; // run without a definition file
     runOptions().simSwitches &= ~kSimCutting;
     treset_sw(0); // the pre-scan runs here, once
+}
+
+// Whether the run went through without an error: a run stopped by a message measures
+// only the part of the program before it.
+bool ranWithoutErrors()
+{
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code < 0)
+            return false;
+    return true;
 }
 
 void BM_RunDriver(benchmark::State& state)
 {
     const bool contend = state.range(0) != 0;
-    const std::wstring program = writeProgram();
-    startEngine(program);
+    const TempFolder data("bench-run-driver-");
+    const std::wstring program = writeTempFile(data.folder(), L"bench-nc-", programText());
+    startEngine(data, program);
     for (auto _ : state) {
         state.PauseTiming();
         treset_sw(0);
@@ -71,11 +85,14 @@ void BM_RunDriver(benchmark::State& state)
         if (gui.joinable())
             gui.join();
         state.counters["gui_lock_takes"] = takes.load();
+        if (!ranWithoutErrors()) {
+            state.SkipWithError("the run stopped before the program's end");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kBlocks);
     guiTermDll();
-    platRemoveFile(program.c_str());
 }
 
 BENCHMARK(BM_RunDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ncdata/block_parser.h"
-#include "ncdata/block_words.h"
-#include "core/engine_state.h"
+#include "engine/core/engine_start.h"
+#include "engine/core/fixture_definition.h"
+#include "engine/handlers/block_runs.h"
 #include "gui_engine.h"
-#include "gui_files.h"
 #include "motion/mof_records.h"
-#include "plat_files.h"
-#include "plat_text.h"
-#include "session/run_driver.h"
-#include "core/run_state.h"
-#include "session/sim_reset.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -44,39 +39,24 @@ std::vector<std::wstring> millingProgram()
     return blocks;
 }
 
-bool startEngine()
+bool startEngine(const TempFolder& data)
 {
-    std::wstring folder;
-    if (!platTempFolder(&folder))
-        return false;
-    tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
-    if (guiInitParamFields(params) != 0)
-        return false;
-    guiSetAppDataPath(folder.c_str());
-    if (guiInitDll(1) != 0)
-        return false;
-    const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
-    return guiFileOpenMch(platFromUtf8(path).c_str()) == 0;
+    return !data.folder().empty() && startEngineIn(data.folder()) == 0 && openFixtureDefinition() == 0;
 }
 
 void BM_MotionRecordsPerSecond(benchmark::State& state)
 {
-    if (!startEngine()) {
+    const TempFolder data("bench-handlers-");
+    if (!startEngine(data)) {
         state.SkipWithError("engine did not start");
         return;
     }
     const std::vector<std::wstring> blocks = millingProgram();
     size_t records = 0;
     for (auto _ : state) {
-        runState().runKind = kRunContinuous;
-        ncResetInterpreterState();
-        mofClearRecordedMotions();
+        startContinuousRun();
         for (const std::wstring& block : blocks) {
-            ncResetBlockState();
-            ncBlockState().flags = 0;
-            ncBlockState().moveDone = 0;
-            ncParseBlock(kRequestParseBlock, block.c_str());
+            dispatchBlock(block);
             if (mofRecordedMotions().size() >= kSinkFlushRecords) {
                 records += mofRecordedMotions().size();
                 mofClearRecordedMotions();

@@ -2,20 +2,17 @@
 // moves of 30 mm, as the tile-stock milling step builds them for every move.
 #include <benchmark/benchmark.h>
 
+#include "cut/fixtures/tool_fixtures.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "txl_sweep.h"
 
 namespace {
 
+// A 10 mm end mill, 50 long with a 20 mm edge, with its shape built.
 tagToolList MakeTool(int kind)
 {
-    tagToolList tool;
-    tool.kind = kind;
-    tool.dia = 10;
-    tool.length = 50;
-    tool.edgeLength = 20;
-    tool.shankDia = 10;
+    tagToolList tool = MillingTool(kind, 10, 50, 20);
     txlBuildToolShape(&tool, nullptr, 1, 0, 36);
     return tool;
 }

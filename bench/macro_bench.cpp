@@ -3,11 +3,12 @@
 // backward GOTO loop run by the run driver over a program of about 1 MB.
 #include <benchmark/benchmark.h>
 
-#include "bench_engine_start.h"
-
 #include <cstdio>
 #include <string>
 
+#include "engine/core/engine_start.h"
+#include "engine/macro/block_statements.h"
+#include "support/scratch_folder.h"
 #include "ncdata/block_words.h"
 #include "core/controller_select.h"
 #include "core/engine_state.h"
@@ -25,42 +26,30 @@ constexpr int kGotoTurns = 1000;
 
 // A loop at the top, about 1 MB of plain blocks after it: every backward jump searches
 // forward to the end of the text before it finds its target from the top.
-std::wstring writeGotoProgram()
+std::string gotoProgramText()
 {
-    std::wstring folder, path;
-    platTempFolder(&folder);
-    platMakeTempFile(folder, L"bench-macro-", &path);
-    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
-    std::fprintf(f, "N1 #1=0\nN2 #1=#1+1\nN3 IF[#1LT%d]GOTO2\nN4 GOTO99999\n", kGotoTurns);
-    for (int i = 0; i < 40000; ++i)
-        std::fprintf(f, "G01 X%d.5 Y%d F1200\n", i % 500, i % 300);
-    std::fprintf(f, "N99999 M30\n");
-    std::fclose(f);
-    return path;
+    char line[64];
+    std::snprintf(line, sizeof line, "N1 #1=0\nN2 #1=#1+1\nN3 IF[#1LT%d]GOTO2\nN4 GOTO99999\n", kGotoTurns);
+    std::string text = line;
+    for (int i = 0; i < 40000; ++i) {
+        std::snprintf(line, sizeof line, "G01 X%d.5 Y%d F1200\n", i % 500, i % 300);
+        text += line;
+    }
+    return text + "N99999 M30\n";
 }
 
 // Offers each block to the controller as the block parser does at a statement.
 long offerStatements(long, const wchar_t* text)
 {
-    std::wstring block(text);
-    wchar_t* p = block.data();
-    if (*p == L'N')
-        for (++p; (*p >= L'0' && *p <= L'9') || *p == L' ';)
-            ++p;
-    while (*p) {
-        StatementValue value;
-        auto* next = static_cast<wchar_t*>(cncExecuteStatement(p, &value, 0));
-        if (ncStatement().result != 4 || !next)
-            break;
-        p = next + 1;
-    }
+    offerBlockStatements(text);
     return 0;
 }
 
 void BM_BackwardGotoLoop(benchmark::State& state)
 {
-    const std::wstring program = writeGotoProgram();
-    benchStartEngine();
+    const TempFolder data("bench-macro-");
+    const std::wstring program = writeTempFile(data.folder(), L"bench-macro-", gotoProgramText());
+    startEngineIn(data.folder());
     cncSetClassFactory(cncFanucClassFactory);
     cncSelectDefaultController();
     cncInitialise();
@@ -77,7 +66,6 @@ void BM_BackwardGotoLoop(benchmark::State& state)
     state.counters["jumps/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kGotoTurns,
                                                    benchmark::Counter::kIsRate);
     guiTermDll();
-    platRemoveFile(program.c_str());
 }
 BENCHMARK(BM_BackwardGotoLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 

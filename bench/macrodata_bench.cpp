@@ -2,11 +2,12 @@
 // work positions (#5021, #5041) and counts, run block by block by the run driver.
 #include <benchmark/benchmark.h>
 
-#include "bench_engine_start.h"
-
 #include <cstdio>
 #include <string>
 
+#include "engine/core/engine_start.h"
+#include "engine/core/fixture_definition.h"
+#include "support/scratch_folder.h"
 #include "core/controller_select.h"
 #include "core/engine_state.h"
 #include "macro/fanuc_cnc.h"
@@ -22,22 +23,19 @@ namespace {
 constexpr int kTurns = 100000;
 constexpr int kStatementsPerTurn = 4; // WHILE, two assignments, END
 
-std::wstring writeLoopProgram()
+std::string loopProgramText()
 {
-    std::wstring folder, path;
-    platTempFolder(&folder);
-    platMakeTempFile(folder, L"bench-macrodata-", &path);
-    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
-    std::fprintf(f, "#1=0\nWHILE[#1LT%d]DO1\n#2=#5021+#5041\n#1=#1+1\nEND1\nM30\n", kTurns);
-    std::fclose(f);
-    return path;
+    char text[96];
+    std::snprintf(text, sizeof text, "#1=0\nWHILE[#1LT%d]DO1\n#2=#5021+#5041\n#1=#1+1\nEND1\nM30\n", kTurns);
+    return text;
 }
 
 void BM_WhileLoopReadingPositions(benchmark::State& state)
 {
-    const std::wstring program = writeLoopProgram();
-    benchStartEngine();
-    guiFileOpenMch(platFromUtf8(std::string(TX_BENCH_DATA_DIR) + "/fanuc_mill.mch").c_str());
+    const TempFolder data("bench-macrodata-");
+    const std::wstring program = writeTempFile(data.folder(), L"bench-macrodata-", loopProgramText());
+    startEngineIn(data.folder());
+    openFixtureDefinition();
     prgOpenProgram(program.c_str());
     for (auto _ : state) {
         state.PauseTiming();
@@ -53,7 +51,6 @@ void BM_WhileLoopReadingPositions(benchmark::State& state)
     state.counters["statements/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kTurns * kStatementsPerTurn, benchmark::Counter::kIsRate);
     guiTermDll();
-    platRemoveFile(program.c_str());
 }
 BENCHMARK(BM_WhileLoopReadingPositions)->Unit(benchmark::kMillisecond)->Iterations(1);
 

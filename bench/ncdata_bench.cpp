@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "plat_text.h"
 #include "core/run_state.h"
 #include "engine/ncdata/sample_definitions.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ void BM_ParseBlocks(benchmark::State& state)
 }
 BENCHMARK(BM_ParseBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-std::string writeLargeProgram()
+std::string writeLargeProgram(const TempFolder& data)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "bench_ncdata_large.nc").string();
+    const std::string path = platToUtf8(data.file(L"large.nc"));
     std::ofstream out(path, std::ios::binary);
     // "(加工)" in code page 932 every tenth line
     const std::string comment = "(\x89\xc1\x8d\x48)";
@@ -81,7 +81,8 @@ long peakRssMB()
 
 void BM_Load100MBProgram(benchmark::State& state)
 {
-    const std::string path = writeLargeProgram();
+    const TempFolder data("bench-ncdata-");
+    const std::string path = writeLargeProgram(data);
     const std::wstring widePath = platFromUtf8(path);
     CNcDataManager& store = CNcDataManager::GetInstance();
     store.Initialize();
@@ -96,7 +97,6 @@ void BM_Load100MBProgram(benchmark::State& state)
     state.counters["peak_rss_MB"] = static_cast<double>(peakRssMB());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kLargeProgramBytes));
     store.Initialize();
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_Load100MBProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
 

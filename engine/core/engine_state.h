@@ -34,7 +34,8 @@ constexpr int kWorkBufferCount = 48;
 constexpr int kWorkRecordBytes = 24;
 constexpr int kLookAheadStackUnit = 10000;
 
-// Positions of the start-up parameter block the engine keeps, with their documented numbers.
+// Positions in the host's start-up parameter block that the engine reads: the numbers are
+// the host's, fixed by the block's layout, so they never move.
 enum StartupFlag : int {
     kFlagBrenmo = 0,
     kFlagKestal = 1,

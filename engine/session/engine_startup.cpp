@@ -1,5 +1,6 @@
 // Engine start-up and tear-down: copying the host's start-up block, choosing the edition,
-// bringing the global state up in its documented order and taking it down again.
+// bringing the global state up (message texts and definition defaults first, the stock
+// unit last, once the state it is made for exists) and taking it down again.
 #include <sys/sysinfo.h>
 
 #include <cmath>

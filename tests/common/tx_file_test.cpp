@@ -1,6 +1,6 @@
 #include "tx_file.h"
 
-#include "common/scratch_folder.h"
+#include "support/scratch_fixture.h"
 
 #include <sys/stat.h>
 

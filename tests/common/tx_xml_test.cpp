@@ -1,6 +1,6 @@
 #include "tx_xml.h"
 
-#include "common/scratch_folder.h"
+#include "support/scratch_fixture.h"
 
 #include <ctime>
 

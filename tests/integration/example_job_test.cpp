@@ -26,6 +26,7 @@
 #include "core/run_state.h"
 #include "sl_bass_pool.h"
 #include "integration/stl_mesh_check.h"
+#include "support/scratch_folder.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -54,41 +55,6 @@ std::string reportedMessages()
                    platToUtf8(n->msg.detail) + "]\n";
     return out;
 }
-
-std::string readBytes(const std::wstring& path)
-{
-    std::ifstream in(platToUtf8(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::wstring& path, const std::string& bytes)
-{
-    std::ofstream(platToUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A folder of its own for the engine's data and the files a test writes (ctest runs the
-// tests of this program side by side); removed with everything in it at the end.
-class Scratch {
-public:
-    Scratch()
-    {
-        std::wstring temp;
-        platTempFolder(&temp);
-        std::string pattern = platToUtf8(temp) + "example-job-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            folder_ = platFromUtf8(pattern) + L"/";
-    }
-    ~Scratch()
-    {
-        if (!folder_.empty())
-            std::filesystem::remove_all(platToUtf8(folder_));
-    }
-    std::wstring file(const wchar_t* name) const { return folder_ + name; }
-    const std::wstring& folder() const { return folder_; }
-
-private:
-    std::wstring folder_;
-};
 
 // Starts the engine, sets up the job and runs its program: the state every check reads.
 struct JobRun {
@@ -125,7 +91,7 @@ protected:
     }
     void TearDown() override { guiTermDll(); }
 
-    Scratch scratch_;
+    const TempFolder scratch_{"example-job-"};
     JobRun run_;
     const ExampleJob job{}; // value-initialised: a const member needs it under clang
 };
@@ -194,7 +160,7 @@ TEST_F(ExampleJobRun, OneWorkerWritesTheSameWorkFileAsThePool)
 // A work file cut short anywhere is refused with an error; the stock and the engine go on.
 TEST(ExampleJobWorkFile, TruncatedWorkFileIsRefusedAndTheEngineGoesOn)
 {
-    Scratch scratch;
+    const TempFolder scratch("example-job-");
     const ExampleJob job;
     ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
     ASSERT_EQ(jobLoad(jobExampleFiles(), job, jobCoarsestFineness()), 0) << reportedMessages();
@@ -276,7 +242,7 @@ protected:
         return names;
     }
 
-    Scratch scratch_;
+    const TempFolder scratch_{"example-job-"};
     ExampleJob job_;
 };
 

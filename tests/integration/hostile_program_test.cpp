@@ -25,6 +25,7 @@
 #include "core/run_state.h"
 #include "ncdata/block_parser.h"
 #include "macro/macro_eval.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -62,11 +63,7 @@ class HostileProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::wstring temp;
-        ASSERT_TRUE(platTempFolder(&temp));
-        std::string pattern = platToUtf8(temp) + "hostile-program-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = platFromUtf8(pattern) + L"/";
+        ASSERT_FALSE(folder_.empty());
         ASSERT_EQ(jobStartEngine(folder_, false), 0);
         ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0) << reportedErrors();
         stockBefore_ = jobStockVolume();
@@ -74,15 +71,13 @@ protected:
     void TearDown() override
     {
         guiTermDll();
-        std::error_code ignored;
-        std::filesystem::remove_all(platToUtf8(folder_), ignored);
     }
 
     // Writes the program beside the engine's data and opens it.
     void open(const std::string& program)
     {
         const std::wstring path = folder_ + L"hostile.nc";
-        std::ofstream(platToUtf8(path), std::ios::binary | std::ios::trunc) << program;
+        writeBytes(path, program);
         ASSERT_EQ(prgOpenProgram(path.c_str()), 0);
     }
     // Opens the program and runs it from a reset to its end.
@@ -95,7 +90,8 @@ protected:
     double removed() { return stockBefore_ - jobStockVolume(); }
 
     const ExampleJob job_;
-    std::wstring folder_;
+    const TempFolder scratch_{"hostile-program-"};
+    const std::wstring& folder_ = scratch_.folder();
     double stockBefore_ = 0.0;
 };
 

@@ -25,6 +25,7 @@
 #include "tools/offset_memory.h"
 #include "plat_files.h"
 #include "plat_text.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -63,12 +64,6 @@ const FramedProgram kPrograms[] = {
     {"G92 coordinate setting", "G00 Z42.\nG92 X0. Y0. Z0.\nG00 X10. Y-20.\nG01 Z-14.\nG01 X30.\nG00 Z0.\nM30\n"},
 };
 
-std::string readBytes(const std::wstring& path)
-{
-    std::ifstream in(platToUtf8(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Errors and warnings of the message list, one per line with its code.
 std::string reportedErrors()
 {
@@ -77,11 +72,6 @@ std::string reportedErrors()
         if (n->msg.code < 0)
             out += std::to_string(n->msg.code) + " " + platToUtf8(n->msg.text) + "\n";
     return out;
-}
-
-void writeText(const std::wstring& path, const std::string& text)
-{
-    std::ofstream(platToUtf8(path), std::ios::binary | std::ios::trunc) << text;
 }
 
 struct RunResult {
@@ -94,18 +84,13 @@ class JobRuns : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::wstring temp;
-        platTempFolder(&temp);
-        std::string pattern = platToUtf8(temp) + "job-runs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = platFromUtf8(pattern) + L"/";
+        ASSERT_FALSE(folder_.empty());
         // The example's definition with the local shift and machine-coordinate keywords.
         files_ = jobExampleFiles();
         const std::wstring mch = folder_ + L"runs.mch";
-        writeText(mch, readBytes(files_.mch) + "SELECT_WORK52       G52\nSELECT_WORK53       G53\n");
+        writeBytes(mch, readBytes(files_.mch) + "SELECT_WORK52       G52\nSELECT_WORK53       G53\n");
         files_.mch = mch;
     }
-    void TearDown() override { std::filesystem::remove_all(platToUtf8(folder_)); }
 
     RunResult run(const FramedProgram& p) { return run(std::string(kApproach) + p.rest); }
 
@@ -121,7 +106,7 @@ protected:
         std::copy(std::begin(kG55), std::end(kG55), rows[3].coords.begin());
         toolSetOffsetGeometry(1, 50.0);
         const std::wstring nc = folder_ + L"run.nc", wrk = folder_ + L"run.wrk";
-        writeText(nc, program);
+        writeBytes(nc, program);
         const double before = jobStockVolume();
         EXPECT_EQ(jobRun(nc), 0);
         out.removed = before - jobStockVolume();
@@ -136,7 +121,8 @@ protected:
         return out;
     }
 
-    std::wstring folder_;
+    const TempFolder scratch_{"job-runs-"};
+    const std::wstring& folder_ = scratch_.folder();
     JobFiles files_;
 };
 
@@ -168,7 +154,7 @@ TEST_F(JobRuns, ToolLifeFromTheToolFileWarnsOnceWhenTheRunCutsPastIt)
     for (const auto& [life, warnings] : {std::pair{"50.", 1}, std::pair{"100.", 0}, std::pair{"0", 0}}) {
         SCOPED_TRACE(life);
         files_.tol = folder_ + L"life.tol";
-        writeText(files_.tol, "/1 STD_HOLDER 40 60\nT1 FLAT 10 60 25 1 /1\n"
+        writeBytes(files_.tol, "/1 STD_HOLDER 40 60\nT1 FLAT 10 60 25 1 /1\n"
                               "< CUT_CONDITION 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 " + std::string(life) + "\n");
         const RunResult r = run(program);
         int reported = 0;

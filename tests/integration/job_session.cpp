@@ -1,6 +1,7 @@
 // Setting up and running the example job through the engine's own entry points.
 #include "integration/job_session.h"
 
+#include "engine/core/engine_start.h"
 #include "core/engine_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -41,13 +42,7 @@ JobFiles jobExampleFiles()
 
 int jobStartEngine(const std::wstring& dataFolder, bool singleWorker)
 {
-    tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
-    params.flags[kFlagSingleWorker] = singleWorker ? 1 : 0;
-    if (const int rc = guiInitParamFields(params); rc != 0)
-        return rc;
-    guiSetAppDataPath(dataFolder.c_str());
-    if (const int rc = guiInitDll(1); rc != 0)
+    if (const int rc = startEngineIn(dataFolder, singleWorker); rc != 0)
         return rc;
     // The simulation switch that lets moves remove material, as the GUI's settings turn it on.
     tagGUIPackParams simulation{};

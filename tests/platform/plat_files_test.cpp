@@ -1,10 +1,10 @@
 #include "plat_files.h"
 #include "plat_text.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -13,27 +13,10 @@ namespace fs = std::filesystem;
 
 class PlatFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("platfiles-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    std::wstring path(const char* name) const { return folder_.file(platFromUtf8(name)); }
 
-    std::wstring path(const char* name) const { return platFromUtf8((dir_ / name).string()); }
-    static void write(const std::wstring& p, const std::string& bytes)
-    {
-        std::ofstream(platToUtf8(p), std::ios::binary) << bytes;
-    }
-    static std::string read(const std::wstring& p)
-    {
-        std::ifstream in(platToUtf8(p), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    fs::path dir_;
+    const TempFolder folder_{"platfiles-"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(PlatFiles, TempFileIsNewPrivateAndUnique)
@@ -57,11 +40,11 @@ TEST_F(PlatFiles, TempFileIsNewPrivateAndUnique)
 TEST_F(PlatFiles, ReplaceKeepsTargetModeAndContent)
 {
     const std::wstring src = path("src"), dst = path("dst");
-    write(src, "new bytes");
-    write(dst, "old");
+    writeBytes(src, "new bytes");
+    writeBytes(dst, "old");
     ::chmod(platToUtf8(dst).c_str(), 0640);
     ASSERT_TRUE(platReplaceFile(src.c_str(), dst.c_str()));
-    EXPECT_EQ(read(dst), "new bytes");
+    EXPECT_EQ(readBytes(dst), "new bytes");
     struct stat st {};
     ASSERT_EQ(::stat(platToUtf8(dst).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -72,14 +55,14 @@ TEST_F(PlatFiles, ReplaceKeepsTargetModeAndContent)
 TEST_F(PlatFiles, FailedReplaceLeavesTargetAlone)
 {
     const std::wstring dst = path("dst");
-    write(dst, "old");
+    writeBytes(dst, "old");
     const std::wstring missing = path("missing");
     EXPECT_FALSE(platReplaceFile(missing.c_str(), dst.c_str()));
-    EXPECT_EQ(read(dst), "old");
+    EXPECT_EQ(readBytes(dst), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 
     const std::wstring src = path("src");
-    write(src, "x");
+    writeBytes(src, "x");
     const std::wstring noFolder = path("no/such/dst");
     EXPECT_FALSE(platReplaceFile(src.c_str(), noFolder.c_str()));
 }
@@ -88,13 +71,13 @@ TEST_F(PlatFiles, FailedReplaceLeavesTargetAlone)
 TEST_F(PlatFiles, MoveOverRenamesTheSourceWithTheTargetsMode)
 {
     const std::wstring src = path(".txf-src"), dst = path("dst");
-    write(src, "new bytes");
-    write(dst, "old");
+    writeBytes(src, "new bytes");
+    writeBytes(dst, "old");
     ::chmod(platToUtf8(dst).c_str(), 0640);
     struct stat before {};
     ASSERT_EQ(::stat(platToUtf8(src).c_str(), &before), 0);
     ASSERT_TRUE(platMoveFileOver(src.c_str(), dst.c_str()));
-    EXPECT_EQ(read(dst), "new bytes");
+    EXPECT_EQ(readBytes(dst), "new bytes");
     struct stat after {};
     ASSERT_EQ(::stat(platToUtf8(dst).c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -102,13 +85,13 @@ TEST_F(PlatFiles, MoveOverRenamesTheSourceWithTheTargetsMode)
     EXPECT_FALSE(fs::exists(dir_ / ".txf-src"));
 
     // Failures leave both files as they were.
-    write(src, "x");
+    writeBytes(src, "x");
     EXPECT_FALSE(platMoveFileOver(src.c_str(), path("no/such/dst").c_str()));
     EXPECT_FALSE(platMoveFileOver(path("missing").c_str(), dst.c_str()));
     fs::create_directories(dir_ / "folder" / "inner");
     EXPECT_FALSE(platMoveFileOver(src.c_str(), path("folder").c_str()));
-    EXPECT_EQ(read(src), "x");
-    EXPECT_EQ(read(dst), "new bytes");
+    EXPECT_EQ(readBytes(src), "x");
+    EXPECT_EQ(readBytes(dst), "new bytes");
     EXPECT_TRUE(fs::is_directory(dir_ / "folder" / "inner"));
 }
 
@@ -120,10 +103,10 @@ TEST_F(PlatFiles, MoveOverFromAnotherFileSystem)
         GTEST_SKIP() << "no second file system to move from";
     std::wstring src;
     ASSERT_TRUE(platMakeTempFile(L"/dev/shm/", L"platfiles-", &src));
-    write(src, "from memory");
+    writeBytes(src, "from memory");
     const std::wstring dst = path("dst");
     ASSERT_TRUE(platMoveFileOver(src.c_str(), dst.c_str()));
-    EXPECT_EQ(read(dst), "from memory");
+    EXPECT_EQ(readBytes(dst), "from memory");
     EXPECT_FALSE(fs::exists(platToUtf8(src)));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
@@ -131,7 +114,7 @@ TEST_F(PlatFiles, MoveOverFromAnotherFileSystem)
 TEST_F(PlatFiles, Queries)
 {
     const std::wstring file = path("f.txt"), missing = path("missing");
-    write(file, "12345");
+    writeBytes(file, "12345");
     uint64_t size = 99;
     EXPECT_TRUE(platFileSize(file.c_str(), &size));
     EXPECT_EQ(size, 5u);
@@ -142,7 +125,7 @@ TEST_F(PlatFiles, Queries)
     EXPECT_TRUE(platIsDirectory(platFromUtf8(dir_.string()).c_str()));
     EXPECT_FALSE(platIsDirectory(file.c_str()));
     EXPECT_TRUE(platCopyFile(file.c_str(), missing.c_str()));
-    EXPECT_EQ(read(missing), "12345");
+    EXPECT_EQ(readBytes(missing), "12345");
     EXPECT_TRUE(platRemoveFile(missing.c_str()));
     EXPECT_FALSE(platRemoveFile(missing.c_str()));
     EXPECT_EQ(platFolderOf(L"/a/b/c.nc"), L"/a/b/");

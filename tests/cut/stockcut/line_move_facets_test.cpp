@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "cut/common/mesh_checks.h"
-#include "cut/common/tool_fixtures.h"
+#include "cut/fixtures/mesh_checks.h"
+#include "cut/fixtures/tool_fixtures.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "txl_formulas.h"

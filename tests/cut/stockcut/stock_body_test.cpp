@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "common/scratch_folder.h"
+#include "support/scratch_fixture.h"
 #include "sl_bass_pool.h"
 #include "sl_rvl.h"
 #include "cut/stockcut/stock_fixtures.h"

@@ -5,7 +5,7 @@
 #include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "cut/stockcut/stock_fixtures.h"
-#include "cut/common/tool_fixtures.h"
+#include "cut/fixtures/tool_fixtures.h"
 #include "txl_toolshape.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "support/scratch_folder.h"
 #include "txl_paths.h"
 
 namespace {
@@ -53,16 +53,14 @@ TEST(PathFunctions, CombinedPath)
 
 TEST(PathFunctions, CopyCreatesTheFolderChainAndNeverOverwrites)
 {
-    char pattern[] = "/tmp/txl-copy-XXXXXX";
-    const std::string root = mkdtemp(pattern);
-    std::ofstream(root + "/src.txt") << "tool";
-    const std::wstring src = std::wstring(root.begin(), root.end()) + L"/src.txt";
-    const std::wstring folder = std::wstring(root.begin(), root.end()) + L"/a/b/c";
+    const TempFolder root("txl-copy-");
+    const std::wstring src = root.file(L"src.txt");
+    writeBytes(src, "tool");
+    const std::wstring folder = root.file(L"a/b/c");
     EXPECT_EQ(txlCopyFile(src.c_str(), folder.c_str(), L"copy.txt"), 0);
-    EXPECT_TRUE(std::filesystem::exists(root + "/a/b/c/copy.txt"));
+    EXPECT_TRUE(std::filesystem::exists(root.path() / "a/b/c/copy.txt"));
     EXPECT_LT(txlCopyFile(src.c_str(), folder.c_str(), L"copy.txt"), 0);
     EXPECT_EQ(txlCopyFile(nullptr, folder.c_str(), L"x"), kTxlErrArgument);
-    std::filesystem::remove_all(root);
 }
 
 TEST(LibrarySwitches, LatheFlagKeepsItsValue)

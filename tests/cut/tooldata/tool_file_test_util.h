@@ -1,31 +1,20 @@
 // Writes small tool files into a private temporary folder and reads them into a magazine.
 #pragma once
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "support/scratch_folder.h"
 #include "txl_magazine.h"
 
 class ToolFileFixture {
 public:
-    ToolFileFixture()
-    {
-        char pattern[] = "/tmp/txl-test-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        magazine_ = txlCreateToolMagazine();
-    }
-    ~ToolFileFixture()
-    {
-        txlDestroyToolMagazine(magazine_);
-        std::filesystem::remove_all(folder_);
-    }
+    ToolFileFixture() : magazine_(txlCreateToolMagazine()) {}
+    ~ToolFileFixture() { txlDestroyToolMagazine(magazine_); }
 
     std::wstring Write(const std::string& name, const std::string& text) const
     {
-        const std::string path = folder_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return std::wstring(path.begin(), path.end());
+        const std::wstring path = folder_.file(platFromUtf8(name));
+        writeBytes(path, text);
+        return path;
     }
 
     // Reads the text as a whole tool file into the magazine (default holder 40 x 100).
@@ -35,9 +24,8 @@ public:
     }
 
     tagToolMagazine* magazine() const { return magazine_; }
-    const std::string& folder() const { return folder_; }
 
 private:
-    std::string folder_;
+    const TempFolder folder_{"txl-test-"};
     tagToolMagazine* magazine_;
 };

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "cut/common/mesh_checks.h"
-#include "cut/common/tool_fixtures.h"
+#include "cut/fixtures/mesh_checks.h"
+#include "cut/fixtures/tool_fixtures.h"
 #include "sl_facets.h"
 #include "txl_formulas.h"
 #include "txl_toolshape.h"

@@ -4,10 +4,8 @@
 #include <initializer_list>
 
 #include "ncdata/block_words.h"
-#include "macro/cnc_controller.h"
-#include "engine/core/engine_fixture.h"
-#include "macro/fanuc_cnc.h"
-#include "controllers/fanuc_dispatcher.h"
+#include "engine/controllers/fanuc_hook_fixture.h"
+#include "engine/ncdata/block_word_values.h"
 #include "controllers/fanuc_variable_lists.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
@@ -17,45 +15,20 @@
 
 namespace {
 
-class FanucDataHookTest : public EngineTest {
+class FanucDataHookTest : public FanucHookTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        saved_ = cncControllerTable();
-        cncControllerTable() = {{1, L"FANUC_CNC", hookFanucCnc}};
-        cncSelection().preferHook = true;
-        cncSelectController(0, {});
+        FanucHookTest::SetUp();
         mchDef().params.flags[kFlagD15] = 1;
         cncInitialise();
         cncFullReset();
         toolOffsetMemory() = OffsetMemory{};
         ncResetWorkOffsetState();
     }
-    void TearDown() override
-    {
-        cncSelection().preferHook = false;
-        cncControllerTable() = saved_;
-        cncSelectDefaultController();
-        EngineTest::TearDown();
-    }
-    struct Word {
-        wchar_t letter;
-        double value;
-        bool point = false;
-    };
+    using Word = BlockWordValue<false>;
     // The block's words: only these are present.
-    static void words(std::initializer_list<Word> list)
-    {
-        for (BlockWord& w : ncBlockWords().words)
-            w.present = 0;
-        for (const Word& w : list) {
-            BlockWord& b = ncBlockWords().at(w.letter);
-            b.present = 1;
-            b.value = w.value;
-            b.hasPoint = w.point ? 1 : 0;
-        }
-    }
+    static void words(std::initializer_list<Word> list) { setBlockWords(list); }
     static vardats offsetAnswer(wchar_t letter, double number)
     {
         words({{letter, number}});
@@ -71,7 +44,6 @@ protected:
         cncReadVariable(&v, number);
         return v.value;
     }
-    std::vector<ControllerRow> saved_;
 };
 
 TEST_F(FanucDataHookTest, G10AndOffsetAnswersGoThroughTheHook)

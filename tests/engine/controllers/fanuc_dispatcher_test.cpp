@@ -1,34 +1,19 @@
 #include <cwchar>
 
 #include "ncdata/block_words.h"
-#include "macro/cnc_controller.h"
-#include "engine/core/engine_fixture.h"
-#include "macro/fanuc_cnc.h"
-#include "controllers/fanuc_dispatcher.h"
+#include "engine/controllers/fanuc_hook_fixture.h"
 
 namespace {
 
 // With the hook preferred, the hook serves every request through the same statement code.
-class FanucDispatcherTest : public EngineTest {
+class FanucDispatcherTest : public FanucHookTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        saved_ = cncControllerTable();
-        cncControllerTable() = {{1, L"FANUC_CNC", hookFanucCnc}};
-        cncSelection().preferHook = true;
-        cncSelectController(0, {});
+        FanucHookTest::SetUp();
         cncInitialise();
         cncFullReset();
     }
-    void TearDown() override
-    {
-        cncSelection().preferHook = false;
-        cncControllerTable() = saved_;
-        cncSelectDefaultController();
-        EngineTest::TearDown();
-    }
-    std::vector<ControllerRow> saved_;
 };
 
 TEST_F(FanucDispatcherTest, StatementsAndReadsRunThroughTheHook)

@@ -9,14 +9,37 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_start.h"
+#include "support/scratch_folder.h"
 #include "core/controller_select.h"
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+
+// Codes of every message in the engine's message list, oldest first.
+inline std::vector<long> allMessageCodes()
+{
+    std::vector<long> codes;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        codes.push_back(n->msg.code);
+    return codes;
+}
+
+// Codes of the messages reported after the one numbered seenSerial, which moves on to the
+// newest; start it at -1 for all of them.
+inline std::vector<long> messageCodesAfter(int32_t& seenSerial)
+{
+    std::vector<long> codes;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->serial > seenSerial)
+            codes.push_back(n->msg.code), seenSerial = n->serial;
+    return codes;
+}
 
 struct PostedMessage {
     UINT message;
@@ -27,18 +50,8 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A folder of its own: test processes run side by side and the engine keeps
-        // fixed file names (standard stocks, temporary works) in its data folder.
-        std::wstring shared;
-        ASSERT_TRUE(platTempFolder(&shared));
-        std::string pattern = platToUtf8(shared + L"tx-engine-test-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        tempFolder_ = platFromUtf8(pattern) + L"/";
-        tagGUIPackParams params{};
-        params.flags[kFlagQor] = 1;
-        ASSERT_EQ(guiInitParamFields(params), 0);
-        guiSetAppDataPath(tempFolder_.c_str());
-        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_FALSE(tempFolder_.empty());
+        ASSERT_EQ(startEngineIn(tempFolder_), 0);
         frame_ = platCreateWindow([this](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
             posted_.push_back({m, w});
             return 0;
@@ -52,8 +65,6 @@ protected:
         DestroyWindow(frame_);
         for (const std::wstring& file : files_)
             platRemoveFile(file.c_str());
-        std::error_code ignored;
-        std::filesystem::remove_all(platToUtf8(tempFolder_), ignored);
     }
 
     // Messages posted to the frame since the last call.
@@ -76,11 +87,8 @@ protected:
     // Writes a temporary file with the given UTF-8 bytes and returns its path.
     std::wstring writeFile(const std::string& bytes, const std::wstring& prefix = L"nc-")
     {
-        std::wstring path;
-        EXPECT_TRUE(platMakeTempFile(tempFolder_, prefix, &path));
-        std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        const std::wstring path = writeTempFile(tempFolder_, prefix, bytes);
+        EXPECT_FALSE(path.empty());
         files_.push_back(path);
         return path;
     }
@@ -92,7 +100,9 @@ protected:
         engState().machineDefinitionState = 100;
     }
 
-    std::wstring tempFolder_;
+    // A folder of its own for the engine's data and the files a test writes.
+    const TempFolder scratch_{"tx-engine-test-"};
+    const std::wstring tempFolder_ = scratch_.folder();
     HWND frame_ = nullptr;
     std::vector<PostedMessage> posted_;
     std::vector<std::wstring> files_;

@@ -15,16 +15,11 @@
 #include "ncdata/parser_context.h"
 #include "core/program_text.h"
 #include "sl_timing.h"
+#include "engine/core/fixture_definition.h"
 
 namespace {
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-const std::string kFixturePath = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
+const std::string kFixturePath = fixtureDefinitionPath();
 
 class MchReaderTest : public EngineTest {
 protected:
@@ -35,7 +30,7 @@ protected:
         return guiFileOpenMch(path_.c_str());
     }
 
-    long readFixture() { return guiFileOpenMch(platFromUtf8(kFixturePath).c_str()); }
+    long readFixture() { return openFixtureDefinition(); }
 
     static AddressDefinition* address(wchar_t letter)
     {
@@ -132,7 +127,7 @@ TEST_F(MchReaderTest, GenerationsCountSuccessfulReadsAndAFailureUnloads)
 
 TEST_F(MchReaderTest, BrokenLineOfTheFixtureIsReportedOnceWithItsNumber)
 {
-    std::string text = readBytes(kFixturePath);
+    std::string text = fixtureDefinitionBytes();
     const std::string good = "SPINDLE_SPEED     S";
     const size_t at = text.find(good);
     ASSERT_NE(at, std::string::npos);

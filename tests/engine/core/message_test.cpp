@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(MessageDefinitions, HoldTheDocumentedRowsInDescendingOrder)
+TEST(MessageDefinitions, HoldEveryMessageRowInDescendingOrder)
 {
     const auto& rows = msgDefinitions();
     ASSERT_EQ(rows.size(), 452u);

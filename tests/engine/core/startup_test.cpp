@@ -106,7 +106,7 @@ TEST(EngineStartup, WorkDirectoryAndSubstitutionsComeFromTheStartupBlock)
     guiTermDll();
 }
 
-TEST(EngineStartup, ParameterFieldsReadBackOnlyTheirDocumentedNumbers)
+TEST(EngineStartup, ParameterFieldsReadBackOnlyTheReturnedFlagsAndText1)
 {
     tagGUIPackParams params{};
     params.flags[kFlagQor] = 1;

@@ -7,23 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "ncdata/block_parser.h"
-#include "ncdata/block_words.h"
 #include "engine/core/engine_fixture.h"
-#include "gui_files.h"
+#include "engine/core/fixture_definition.h"
+#include "engine/handlers/block_runs.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
-#include "motion/mof_records.h"
-#include "session/run_driver.h"
-#include "session/sim_reset.h"
 
 class HandlerBlocks : public EngineTest {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
-        ASSERT_EQ(guiFileOpenMch(platFromUtf8(path).c_str()), 0);
+        ASSERT_EQ(openFixtureDefinition(), 0);
         startRun();
     }
     void TearDown() override
@@ -32,12 +27,10 @@ protected:
         EngineTest::TearDown();
     }
 
-    // A run starts: interpreter reset (with the initial modal block), records emptied.
+    // A run starts, with an empty message list.
     void startRun()
     {
-        runState().runKind = kRunContinuous;
-        ncResetInterpreterState();
-        mofClearRecordedMotions();
+        startContinuousRun();
         msgResetList(0);
     }
 
@@ -45,11 +38,7 @@ protected:
     std::vector<MofRecord> run(const std::wstring& block)
     {
         const size_t before = mofRecordedMotions().size();
-        ncResetBlockState();
-        ncBlockState().flags = 0;
-        ncBlockState().moveDone = 0;
-        const std::wstring text = block + L"\n";
-        ncParseBlock(kRequestParseBlock, text.c_str());
+        dispatchBlock(block + L"\n");
         const std::vector<MofRecord>& all = mofRecordedMotions();
         return std::vector<MofRecord>(all.begin() + static_cast<long>(before), all.end());
     }
@@ -64,13 +53,7 @@ protected:
         return out;
     }
 
-    static std::vector<long> reported()
-    {
-        std::vector<long> codes;
-        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-            codes.push_back(n->msg.code);
-        return codes;
-    }
+    static std::vector<long> reported() { return allMessageCodes(); }
 };
 
 inline void expectPoint(const std::vector<double>& values, double x, double y, double z)

@@ -29,13 +29,7 @@ protected:
         for (int i = 0; i < blocks; ++i)
             blockexec();
     }
-    static std::vector<long> reported()
-    {
-        std::vector<long> codes;
-        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-            codes.push_back(n->msg.code);
-        return codes;
-    }
+    static std::vector<long> reported() { return allMessageCodes(); }
     static long timesReported(long code)
     {
         const auto codes = reported();

@@ -9,6 +9,7 @@
 
 #include "handlers/axis_paths.h"
 #include "engine/core/engine_fixture.h"
+#include "engine/core/fixture_definition.h"
 #include "gui_files.h"
 #include "cycles/hole_cycles.h"
 #include "kinematics/kin_path_record.h"
@@ -42,10 +43,7 @@ protected:
     // The fixture definition with extra lines; replace swaps text of the fixture first.
     void loadDefinition(const std::string& extraLines = "", std::pair<std::string, std::string> replace = {})
     {
-        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string definition = text.str();
+        std::string definition = fixtureDefinitionBytes();
         if (!replace.first.empty())
             definition.replace(definition.find(replace.first), replace.first.size(), replace.second);
         definition += "\n" + extraLines;

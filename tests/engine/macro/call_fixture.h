@@ -4,10 +4,9 @@
 // may have the FANUC hook serve instead of the controller object.
 #pragma once
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "ncdata/block_words.h"
+#include "engine/core/fixture_definition.h"
 #include "gui_files.h"
 #include "macro/macro_call_args.h"
 #include "engine/macro/macro_fixture.h"
@@ -16,10 +15,7 @@
 
 inline std::string callFixtureDefinition(const std::string& controllerOptions, const std::string& extraLines)
 {
-    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string definition = text.str();
+    std::string definition = fixtureDefinitionBytes();
     const auto insertAfter = [&definition](const std::string& key, const std::string& addition) {
         const size_t at = definition.find(key);
         if (at != std::string::npos)

@@ -1,6 +1,7 @@
 // Data setting and system variables in whole programs run on the fixture machine: G10
 // work and tool offsets, positions read back through #5xxx, and a refused write.
 #include "engine/core/engine_fixture.h"
+#include "engine/core/fixture_definition.h"
 #include "macro/fanuc_cnc.h"
 #include "gui_files.h"
 #include "core/message_list.h"
@@ -16,8 +17,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
-        ASSERT_EQ(guiFileOpenMch(platFromUtf8(path).c_str()), 0);
+        ASSERT_EQ(openFixtureDefinition(), 0);
         toolOffsetMemory() = OffsetMemory{};
     }
     void run(const std::string& program)
@@ -35,13 +35,7 @@ protected:
             cnc->ReadVariable(v, number);
         return v.value;
     }
-    static std::vector<long> codes()
-    {
-        std::vector<long> out;
-        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-            out.push_back(n->msg.code);
-        return out;
-    }
+    static std::vector<long> codes() { return allMessageCodes(); }
 };
 
 TEST_F(FanucDataRun, G10WorkOffsetMovesTheNextSelection)

@@ -13,6 +13,7 @@
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_engine_values.h"
 #include "engine/macro/macro_fixture.h"
+#include "engine/ncdata/block_word_values.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
 #include "core/modal_state.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-struct Word {
-    wchar_t letter;
-    double value;
-    bool point = true;
-};
+using Word = BlockWordValue<true>;
 
 class FanucDataTest : public EngineTest {
 protected:
@@ -51,17 +48,7 @@ protected:
         object_ = cncFanucClassFactory(id, options);
         cnc_ = static_cast<CNCFanucBase*>(object_.get());
     }
-    static void words(std::initializer_list<Word> list)
-    {
-        for (BlockWord& w : ncBlockWords().words)
-            w.present = 0;
-        for (const Word& w : list) {
-            BlockWord& b = ncBlockWords().at(w.letter);
-            b.present = 1;
-            b.value = w.value;
-            b.hasPoint = w.point ? 1 : 0;
-        }
-    }
+    static void words(std::initializer_list<Word> list) { setBlockWords(list); }
     void g10(std::initializer_list<Word> list)
     {
         words(list);

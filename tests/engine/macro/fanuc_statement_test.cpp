@@ -32,14 +32,7 @@ protected:
         return v;
     }
     int32_t seen_ = -1;
-    std::vector<long> newCodes()
-    {
-        std::vector<long> codes;
-        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-            if (n->serial > seen_)
-                codes.push_back(n->msg.code), seen_ = n->serial;
-        return codes;
-    }
+    std::vector<long> newCodes() { return messageCodesAfter(seen_); }
     CNCFanucBase* cnc_ = nullptr;
 };
 

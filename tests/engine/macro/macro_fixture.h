@@ -43,14 +43,7 @@ protected:
         EngineTest::TearDown();
     }
     // Codes of the messages reported since the last call.
-    std::vector<long> messageCodes()
-    {
-        std::vector<long> codes;
-        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-            if (n->serial > seenSerial_)
-                codes.push_back(n->msg.code), seenSerial_ = n->serial;
-        return codes;
-    }
+    std::vector<long> messageCodes() { return messageCodesAfter(seenSerial_); }
     static tagMacroEvalResult eval(const wchar_t* text, double unit = 1.0)
     {
         tagMacroEvalResult r;

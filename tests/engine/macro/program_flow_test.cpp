@@ -1,6 +1,7 @@
 #include <cwctype>
 
 #include "ncdata/block_words.h"
+#include "engine/macro/block_statements.h"
 #include "engine/macro/macro_fixture.h"
 #include "macro/program_flow.h"
 #include "session/run_driver.h"
@@ -9,27 +10,13 @@ namespace {
 
 std::vector<std::wstring> g_ran;
 
-// Block parser stand-in: drops a leading sequence word and offers the rest of the block to
-// the controller as request 6000 does, going on after each statement that asks for it.
+// Block parser stand-in that keeps the blocks it was given.
 long statementParser(long, const wchar_t* text)
 {
     g_ran.push_back(text);
     if (g_ran.size() > 2000) // a runaway loop stops the run instead of the test
         return msgReport(-2004, 0, msgLocation(12, 3), 0);
-    std::wstring block(text);
-    wchar_t* p = block.data();
-    while (*p == L' ')
-        ++p;
-    if (*p == L'N')
-        for (++p; std::iswdigit(*p) || *p == L' ';)
-            ++p;
-    while (*p) {
-        StatementValue value;
-        auto* next = static_cast<wchar_t*>(cncExecuteStatement(p, &value, 0));
-        if (ncStatement().result != 4 || !next)
-            break;
-        p = next + 1;
-    }
+    offerBlockStatements(text);
     return 0;
 }
 

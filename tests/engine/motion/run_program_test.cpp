@@ -6,6 +6,7 @@
 
 #include "motion/axis_limit_move.h"
 #include "engine/core/engine_fixture.h"
+#include "engine/core/fixture_definition.h"
 #include "gui_files.h"
 #include "mchdef/mch_definition.h"
 #include "core/message_list.h"
@@ -14,18 +15,12 @@
 
 namespace {
 
-std::string fixtureDefinition()
-{
-    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class RunProgram : public EngineTest {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        openDefinition(fixtureDefinition());
+        openDefinition(fixtureDefinitionBytes());
     }
 
     void openDefinition(const std::string& text)
@@ -103,7 +98,7 @@ TEST_F(RunProgram, RapidPastTheStrokeLimitStopsThereAndIsReported)
 {
     for (const char* kind : {"1", "2", "3"}) {
         SCOPED_TRACE(kind);
-        openDefinition(fixtureDefinition() + "AXIS_LIMIT_TYPE " + kind + "\nAXIS_LIMIT_MINMAX 1 -100. 100.\n");
+        openDefinition(fixtureDefinitionBytes() + "AXIS_LIMIT_TYPE " + kind + "\nAXIS_LIMIT_MINMAX 1 -100. 100.\n");
         open("G90G00X0Y0Z10.\nG00X150.\nG00X50.\nM30\n");
         msgResetList(0);
         ASSERT_NE(axisLimitChecker(), nullptr);
@@ -119,7 +114,7 @@ TEST_F(RunProgram, RapidPastTheStrokeLimitStopsThereAndIsReported)
 
 TEST_F(RunProgram, WithoutALimitTypeTheRapidOvertravelsAndTheAxisIsMarked)
 {
-    openDefinition(fixtureDefinition() + "AXIS_LIMIT_MINMAX 1 -100. 100.\n");
+    openDefinition(fixtureDefinitionBytes() + "AXIS_LIMIT_MINMAX 1 -100. 100.\n");
     open("G90G00X0Y0Z10.\nG00X150.\nG00X140.\nM30\n");
     msgResetList(0);
     EXPECT_EQ(axisLimitChecker(), nullptr);
@@ -135,7 +130,7 @@ TEST_F(RunProgram, WithoutALimitTypeTheRapidOvertravelsAndTheAxisIsMarked)
 // marked and reported once.
 TEST_F(RunProgram, StrokeCheckComparesMachineAxisValues)
 {
-    openDefinition(fixtureDefinition() + "AXIS_LIMIT_MINMAX 3 -100. 55.\n");
+    openDefinition(fixtureDefinitionBytes() + "AXIS_LIMIT_MINMAX 3 -100. 55.\n");
     toolSetOffsetGeometry(1, 50.0);
     open("G90G00X0Y0Z0.\nG43H1\nG01Z10.F100.\nG01X5.\nM30\n");
     msgResetList(0);

@@ -8,7 +8,7 @@
 #include "ncdata/nc_run_text.h"
 #include "ncdata/nc_store_settings.h"
 #include "core/program_text.h"
-#include "common/scratch_folder.h"
+#include "support/scratch_fixture.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/channel_tools.h"
+#include "engine/core/fixture_definition.h"
 #include "gui_files.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
@@ -193,8 +194,7 @@ protected:
     void SetUp() override
     {
         TileCut::SetUp();
-        const std::string definition = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill.mch";
-        ASSERT_EQ(guiFileOpenMch(platFromUtf8(definition).c_str()), 0);
+        ASSERT_EQ(openFixtureDefinition(), 0);
     }
 };
 

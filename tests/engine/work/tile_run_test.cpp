@@ -23,16 +23,9 @@
 #include "work/tool_resolution_check.h"
 #include "txl_tool.h"
 #include "txl_types.h"
+#include "engine/core/fixture_definition.h"
 
 namespace {
-
-std::string dataFile(const char* name)
-{
-    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A slot 10 wide and 5 deep straight through the 40 x 30 x 20 box along X, entered from
 // outside: its volume is exact, without round ends inside the stock.
@@ -99,7 +92,7 @@ protected:
     void SetUp() override
     {
         TileRunTest::SetUp();
-        openDefinition(dataFile("fanuc_mill.mch"));
+        openDefinition(fixtureDefinitionBytes());
     }
 
     // Spoils one board of work 0 at (x, y) so that the next subtraction there fails on
@@ -208,7 +201,7 @@ protected:
     // (x, 17); the volume the run removed.
     double cutSlot(const char* head, double b, double x)
     {
-        std::string definition = dataFile("fanuc_mill.mch");
+        std::string definition = fixtureDefinitionBytes();
         definition.insert(definition.find("Z_AXIS"), std::string("MULTIAXIS   ") + head + "\r\n");
         openDefinition(definition);
         buildBox(0, 40, 30, 20, kFineness);

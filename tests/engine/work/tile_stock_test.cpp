@@ -12,20 +12,10 @@
 #include "gui_files.h"
 #include "sl_bass_pool.h"
 #include "engine/work/tile_fixture.h"
+#include "support/scratch_folder.h"
 #include "txl_stock.h"
 
 namespace {
-
-std::string readBytes(const std::wstring& path)
-{
-    std::ifstream in(platToUtf8(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::wstring& path, const std::string& bytes)
-{
-    std::ofstream(platToUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string headerField(const std::string& file, int field)
 {

@@ -3,7 +3,7 @@
 // and the example's box stock (at its coarsest fineness) built anew after every input that
 // moved the tool, so each program cuts the same stock. The run goes through treset_sw and contexec (stop marks included);
 // the message list is emptied after each input.
-#include "fuzz/scratch_file.h"
+#include "support/scratch_folder.h"
 #include "integration/example_job.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"
@@ -22,30 +22,17 @@ namespace {
 constexpr size_t kMaxProgramBytes = 2048;
 constexpr int kMaxRunsPerInput = 8;
 
-// The engine's data folder, removed when the fuzzer exits.
-std::string g_dataFolder;
-
-void removeDataFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(g_dataFolder, ignored);
-}
-
 void startJobOnce()
 {
+    // The engine's data folder, removed when the fuzzer exits.
+    static const TempFolder dataFolder("fuzz-nc-job-");
     static bool started = false;
     if (started)
         return;
     started = true;
-    std::wstring temp;
-    if (!platTempFolder(&temp))
+    if (dataFolder.folder().empty())
         std::abort();
-    std::string pattern = platToUtf8(temp) + "fuzz-nc-job-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    g_dataFolder = pattern;
-    std::atexit(removeDataFolder);
-    if (jobStartEngine(platFromUtf8(pattern) + L"/", false) != 0 ||
+    if (jobStartEngine(dataFolder.folder(), false) != 0 ||
         jobLoad(jobExampleFiles(), ExampleJob(), jobCoarsestFineness()) != 0)
         std::abort(); // the example job itself must always load
 }

@@ -2,7 +2,7 @@
 // block inside it: any bytes must give a status, never a crash or a runaway allocation.
 #include <cstdint>
 
-#include "fuzz/scratch_file.h"
+#include "support/scratch_folder.h"
 #include "sl_bass_pool.h"
 #include "sl_rvl.h"
 #include "txl_stock.h"

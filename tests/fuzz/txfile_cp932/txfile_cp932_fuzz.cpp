@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a code-page 932 file line by line (text and binary), into a
 // small line buffer, and in blocks; block reading must give the same text as converting
 // the whole input at once.
-#include "fuzz/scratch_file.h"
+#include "support/scratch_folder.h"
 #include "tx_file.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the settings document's parser, as text and as a file, then
 // saves what was read and loads the saved file again.
-#include "fuzz/scratch_file.h"
+#include "support/scratch_folder.h"
 #include "tx_char_converter.h"
 #include "tx_xml.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "solid/rvl/rvl_fixture.h"
-#include "common/scratch_folder.h"
+#include "support/scratch_fixture.h"
 
 namespace {
 

@@ -1,20 +1,19 @@
-// A per-test folder under the system temporary folder, with byte-level file helpers, and
-// a private temporary folder (TMPDIR) so tests can see what file objects leave behind.
+// A test fixture with a folder of its own for each test, byte-level file helpers, and a
+// private temporary folder (TMPDIR) so tests can see what file objects leave behind.
 #pragma once
-#include "plat_text.h"
-
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/scratch_folder.h"
 
 // Runs work in a child process whose files may not grow past limit bytes, which is a full
 // disk as a writer sees it (writes fail with EFBIG); gives work's result, or -1 when the
@@ -38,10 +37,9 @@ class ScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("txcommon-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(root_);
+        folder_.emplace("txcommon-");
+        ASSERT_FALSE(folder_->folder().empty());
+        root_ = folder_->path();
         std::filesystem::create_directories(root_ / "tmp");
         if (const char* old = std::getenv("TMPDIR"))
             oldTmp_ = old;
@@ -53,19 +51,12 @@ protected:
             ::unsetenv("TMPDIR");
         else
             ::setenv("TMPDIR", oldTmp_.c_str(), 1);
-        std::filesystem::remove_all(root_);
+        folder_.reset();
     }
 
     std::wstring Path(const std::string& name) const { return platFromUtf8((root_ / name).string()); }
-    static void WriteBytes(const std::wstring& path, const std::string& bytes)
-    {
-        std::ofstream(platToUtf8(path), std::ios::binary) << bytes;
-    }
-    static std::string ReadBytes(const std::wstring& path)
-    {
-        std::ifstream in(platToUtf8(path), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    static void WriteBytes(const std::wstring& path, const std::string& bytes) { writeBytes(path, bytes); }
+    static std::string ReadBytes(const std::wstring& path) { return readBytes(path); }
     // Files the file objects left in the temporary folder, and their hidden temporary
     // files beside the targets.
     size_t TempFilesLeft() const
@@ -81,6 +72,7 @@ protected:
     // A temporary folder in which nothing can be created, not even by root.
     static void MakeTempFolderUnusable() { ::setenv("TMPDIR", "/proc", 1); }
 
+    std::optional<TempFolder> folder_;
     std::filesystem::path root_;
     std::string oldTmp_;
 };

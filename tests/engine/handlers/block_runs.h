@@ -1,0 +1,28 @@
+// Blocks handed to the handlers one at a time, as the run driver dispatches them inside a
+// continuous run; the motion records they put collect in the motion sink.
+#pragma once
+#include <string>
+
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
+#include "core/run_state.h"
+#include "motion/mof_records.h"
+#include "session/run_driver.h"
+#include "session/sim_reset.h"
+
+// A continuous run starts: interpreter reset (with the initial modal block), records emptied.
+inline void startContinuousRun()
+{
+    runState().runKind = kRunContinuous;
+    ncResetInterpreterState();
+    mofClearRecordedMotions();
+}
+
+// Parses and dispatches one block (its text ends with a line feed).
+inline void dispatchBlock(const std::wstring& text)
+{
+    ncResetBlockState();
+    ncBlockState().flags = 0;
+    ncBlockState().moveDone = 0;
+    ncParseBlock(kRequestParseBlock, text.c_str());
+}
