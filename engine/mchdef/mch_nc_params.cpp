@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "handlers/macro_call_args.h"
+#include "core/nc_keyword_codes.h"
 #include "mchdef/mch_settings.h"
 #include "core/path_registry.h"
 #include "macro/program_flow.h"
@@ -245,7 +246,7 @@ long formulaInitLine(const MchLine& line)
 long formulaLine(const MchLine& line)
 {
     MchMacroSettings& m = macro();
-    const bool header = line.code() == 410;
+    const bool header = line.code() == kKwFormulaHeader;
     int32_t& lines = header ? m.formulaHeaderLines : m.formulaFooterLines;
     if (lines >= 16)
         return mchFailLine(kMchBadItems);
@@ -278,37 +279,38 @@ long mchMacroSettingLine(const MchLine& line)
 {
     MchMacroSettings& m = macro();
     switch (line.code()) {
-    case 5610: m.tosnucCompatibility = 1; return kMchOk;
-    case 1310: m.offsetValuesEx = 1; return kMchOk;
-    case 98: return yesSwitch(line, &m.stopNcAlarm3006);
-    case 9900: return yesSwitch(line, &m.drillMessage);
-    case 9901: return yesSwitch(line, &m.noMoveMessage);
-    case 9902: return yesSwitch(line, &m.zeroMoveMessage);
-    case 6066: return ncParamLine(line);
-    case 6003: return macroArgumentLine(line);
-    case 400: return formulaInitLine(line);
-    case 410: case 420: return line.count < 2 ? mchFailLine(kMchBadItems) : formulaLine(line);
+    case kKwTosnucCompatibility: m.tosnucCompatibility = 1; return kMchOk;
+    case kKwOffsetvaluesex: m.offsetValuesEx = 1; return kMchOk;
+    case kKwStopNcalarm3006: return yesSwitch(line, &m.stopNcAlarm3006);
+    case kKwDrillmessage: return yesSwitch(line, &m.drillMessage);
+    case kKwSmsgComNomove: return yesSwitch(line, &m.noMoveMessage);
+    case kKwSmsgComZeromove: return yesSwitch(line, &m.zeroMoveMessage);
+    case kKwNcParam: return ncParamLine(line);
+    case kKwMacarg: return macroArgumentLine(line);
+    case kKwFormulaInit: return formulaInitLine(line);
+    case kKwFormulaHeader:
+    case kKwFormulaFooter: return line.count < 2 ? mchFailLine(kMchBadItems) : formulaLine(line);
     default: break;
     }
     if (line.count < 2)
         return mchFailLine(kMchBadItems);
     switch (line.code()) {
-    case 6001: return maclibLine(line);
-    case 6004: m.initialProgram = std::wstring(line.at(1)).substr(0, 63); return kMchOk;
-    case 6081: return callNestLimitLine(line);
-    case 6082: m.modalCallByRefGiven = mchBlockValue(line.at(1)) != 0.0 ? 1 : 0; return kMchOk;
-    case 9007:
+    case kKwMaclib: return maclibLine(line);
+    case kKwInitProgram: m.initialProgram = std::wstring(line.at(1)).substr(0, 63); return kMchOk;
+    case kKwCallnestlimit: return callNestLimitLine(line);
+    case kKwCallmodalbyref: m.modalCallByRefGiven = mchBlockValue(line.at(1)) != 0.0 ? 1 : 0; return kMchOk;
+    case kKwIgnoreScycle:
         for (int i = 1; i < line.count && m.ignoredSCycles.size() < 100; ++i) {
             const int32_t v = static_cast<int32_t>(mchItemLong(line.at(i)));
             if (std::find(m.ignoredSCycles.begin(), m.ignoredSCycles.end(), v) == m.ignoredSCycles.end())
                 m.ignoredSCycles.push_back(v);
         }
         return kMchOk;
-    case 9008:
+    case kKwIgnoreHhcycle:
         for (int i = 1; i < line.count; ++i)
             m.ignoredHhCycles.insert(line.at(i));
         return kMchOk;
-    case 9009:
+    case kKwIgnoreHhcycledef:
         for (int i = 1; i < line.count; ++i)
             m.ignoredHhCycleDefs.insert(static_cast<int32_t>(mchItemLong(line.at(i))));
         return kMchOk;

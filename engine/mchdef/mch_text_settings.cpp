@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "core/dnc_filter.h"
+#include "core/nc_keyword_codes.h"
 #include "mchdef/mch_settings.h"
 #include "core/program_text.h"
 #include "sl_text_items.h"
@@ -67,7 +68,7 @@ long dncWordLine(const MchLine& line)
     std::wstring replacement = raw.substr(q[2] + 1, q[3] - q[2] - 1).substr(0, kMchDncTextChars);
     if (pattern.empty() || replacement.empty())
         return mchFailLine(kMchBadItems);
-    const bool regex = line.code() == 9801;
+    const bool regex = line.code() == kKwDncwordRegex;
     if (regex) {
         pattern = unescape(pattern, true);
         replacement = unescape(replacement, false);
@@ -145,34 +146,35 @@ long mchTextSettingLine(const MchLine& line)
     MchProgramText& t = text();
     ProgramText& program = prgText();
     switch (line.code()) {
-    case 90:
+    case kKwCommentdef:
         if (line.count != 3)
             return mchFailLine(kMchBadItems);
         program.syntax.commentStart = line.at(1)[0];
         program.syntax.commentEnd = line.at(2)[0];
         return kMchOk;
-    case 91:
+    case kKwCommentmark:
         if (line.count != 2)
             return mchFailLine(kMchBadItems);
         t.commentMark = line.at(1)[0];
         prgInitCharClasses();
         return kMchOk;
-    case 96: return line.count < 2 ? (t.stampSwitch = 0, mchFailLine(kMchBadItems)) : checkedStampLine(line);
-    case 9006: return line.count < 3 ? mchFailLine(kMchBadItems) : usableCodeLine(line);
-    case 9800:
-    case 9801: return line.count < 2 ? mchFailLine(kMchBadItems) : dncWordLine(line);
+    case kKwCheckedStamp:
+        return line.count < 2 ? (t.stampSwitch = 0, mchFailLine(kMchBadItems)) : checkedStampLine(line);
+    case kKwUsableCode: return line.count < 3 ? mchFailLine(kMchBadItems) : usableCodeLine(line);
+    case kKwDncword:
+    case kKwDncwordRegex: return line.count < 2 ? mchFailLine(kMchBadItems) : dncWordLine(line);
     default: break;
     }
-    if (line.code() == 9005 ? line.count != 2 : line.count < 2)
+    if (line.code() == kKwIgnoreCharacter ? line.count != 2 : line.count < 2)
         return mchFailLine(kMchBadItems);
     switch (line.code()) {
-    case 92:
+    case kKwContinuedBlock:
         program.continuationChar = line.at(1)[0];
         program.lineContinuation = true;
         break;
-    case 170: t.optionalSkip = line.at(1)[0]; break;
-    case 9005: t.ignoredChar = line.at(1)[0]; break;
-    case 9802:
+    case kKwOptionalSkip: t.optionalSkip = line.at(1)[0]; break;
+    case kKwIgnoreCharacter: t.ignoredChar = line.at(1)[0]; break;
+    case kKwApplyDncword:
         for (int i = 1; i < line.count; ++i)
             if (mchEqualsIgnoringCase(line.at(i), L"MACLIB"))
                 t.dncForMacroLibraries = 1;
