@@ -22,7 +22,6 @@ namespace {
 constexpr int32_t kFnBrackets = 148;
 // The temporary-environment switch that has numbers with two decimal points reported.
 constexpr int kSwitchCheckDecimalPoints = 9;
-constexpr long kMsgTwoDecimalPoints = -2007;
 constexpr int32_t kFnRelation = 149;
 constexpr int32_t kFnChain = 150;
 constexpr int32_t kFnOperator = 151;
@@ -124,7 +123,7 @@ bool classifyOperand(tagMacroToken* t)
         t->integerForm = point ? 0 : 1;
         if (point && std::wcschr(point + 1, L'.') && runOptions().debug.switches[kSwitchCheckDecimalPoints - 1]) {
             ncSetErrorText(text); // the value stays as read
-            msgReport(kMsgTwoDecimalPoints, 0, msgLocation(kFnBrackets, 0), 0);
+            msgReport(kMsgMacroDecimalPoints, 0, msgLocation(kFnBrackets, 0), 0);
         }
         return true;
     }

@@ -236,7 +236,7 @@ long CNcData::WriteData(const wchar_t* path)
     if (ncWriteProgramFile(path, m_text->MainProgramForWriting(), continued) != kTextOk) {
         ncSetErrorText(path);
         msgSetCauseLocation(msgLocation(kFnWriteData, 2));
-        return kTextOpenFailed;
+        return kEngErrOpen;
     }
     // Written: the stop marks leave the text as the file has none; the caller puts the
     // breakpoints back with RestoreBreakPoints. A failed write leaves them in place.

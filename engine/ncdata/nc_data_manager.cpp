@@ -1,5 +1,6 @@
 // The program store: channels and their program lists, files, lines and labels. Every
 // channel number and file index that comes from the GUI or a batch is range-checked here.
+#include "core/engine_status.h"
 #include "nc_data.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr long kMsgNoNameMap = -100;
 constexpr int32_t kFnCheckPrgName = 219;
 
 bool validChannel(long ch) { return ch >= 0 && ch < kNcChannelCount; }
@@ -259,8 +259,8 @@ long CNcDataManager::CheckPrgName(long ch)
     if (c->names)
         return 0;
     const long rc = BuildPrgNameMap(ch);
-    if (rc == kMsgNoNameMap)
-        msgReport(kMsgNoNameMap, 0, msgLocation(kFnCheckPrgName, 1), 0);
+    if (rc == kNcDataNoMap)
+        msgReport(kNcDataNoMap, 0, msgLocation(kFnCheckPrgName, 1), 0);
     return rc;
 }
 

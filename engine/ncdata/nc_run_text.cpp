@@ -1,4 +1,5 @@
 // Attaching a program's text to the interpreter's run buffer and mirroring its edits.
+#include "core/engine_status.h"
 #include "ncdata/nc_run_text.h"
 
 #include <algorithm>
@@ -97,7 +98,6 @@ NcProgramText* ncRunTextAttachedText() { return mirroring(g_attached) ? g_attach
 namespace {
 
 constexpr int32_t kFnSaveProgram = 264;
-constexpr int kSaveCannotCreate = -4;
 
 // Stop-mark offsets of a run buffer that no program text is attached to.
 std::vector<int64_t>& runBufferMarkOffsets()
@@ -159,7 +159,7 @@ int ncSaveProgramFile(const wchar_t* path)
     if (!probe) {
         ncSetErrorText(path ? path : L"");
         msgSetCauseLocation(msgLocation(kFnSaveProgram, 1));
-        return kSaveCannotCreate;
+        return kEngErrCreate;
     }
     std::fclose(probe);
     ncResetStopMarks();
@@ -172,7 +172,7 @@ int ncSaveProgramFile(const wchar_t* path)
         ncRestoreStopMarks();
         ncSetErrorText(path);
         msgSetCauseLocation(msgLocation(kFnSaveProgram, 2));
-        return kTextOpenFailed;
+        return kEngErrOpen;
     }
     return 0;
 }

@@ -83,7 +83,7 @@ long ncHandlerNotBuilt(const wchar_t* handlerName, const AddressDefinition* addr
     // the definition's initial modal block runs silently
     if (address && runState().runKind != kRunInitialModal) {
         ncSetErrorText(handlerName);
-        msgReport(kNcHandlerNotBuilt, 0, 0, kMsgNoBlockPosition, handlerName);
+        msgReport(kEngOperationFailed, 0, 0, kMsgNoBlockPosition, handlerName);
     }
-    return kNcHandlerNotBuilt;
+    return kEngOperationFailed;
 }

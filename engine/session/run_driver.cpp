@@ -1,5 +1,6 @@
 // Run driver: blockexec, contexec and treset_sw with the fetch of the next block, the
 // stop test between blocks and the progress and status messages to the frame.
+#include "core/engine_status.h"
 #include "session/run_driver.h"
 
 #include "core/modal_state.h"
@@ -49,7 +50,6 @@ constexpr int16_t kForcedTraceMode = 3;
 // Optimisation outputs T, Z and F, whose writers need the full block trace.
 constexpr uint32_t kTracedOptOutputs = 0x2 | 0x4 | 0x8;
 
-constexpr long kMsgEngineFailed = -9998;
 
 // The engine lock for one stretch of a run; released on every way out, with hand-over
 // when the stretch is one block of a continuous run.
@@ -90,7 +90,7 @@ void runGuarded(int32_t function, Body body)
         body();
     } catch (...) {
         endOfRunCleanupAfterFailure();
-        msgReport(kMsgEngineFailed, 0, msgLocation(function, 9), kMsgNoBlockPosition);
+        msgReport(kEngOperationFailed, 0, msgLocation(function, 9), kMsgNoBlockPosition);
     }
 }
 

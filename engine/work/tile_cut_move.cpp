@@ -2,6 +2,7 @@
 // library with the flags the settings ask for; the library queues the subtraction on the
 // worker pool, so an ordinary move returns at once. Only a warning that depends on whether
 // material was removed asks for the cut result, which waits for that move's subtraction.
+#include "core/engine_status.h"
 #include "work/tile_cut_move.h"
 
 #include <cmath>
@@ -35,7 +36,6 @@ constexpr double kAxisEpsilon = 1e-10;
 constexpr double kRadialEpsilon = 1e-7;
 constexpr double kPlungeAngle = 89.9; // degrees from across the axis
 constexpr int kFlagHalfTileTolerance = 64;
-constexpr long kMsgEngineOperationFailed = -9998;
 
 bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
 bool holderOptimisationOn() { return (runOptions().optOutputs & kOptHolderOptimisation) != 0; }
@@ -96,7 +96,7 @@ void reportTurningNotBuilt()
     if (!wrkRaiseWarning(wrkCutWarnings().turningNotBuilt))
         return;
     const std::wstring detail = wrkToolDetailText() + L" / turning cut of the tile stock";
-    msgReport(kMsgEngineOperationFailed, 0, kCutSlotLocation, 0, detail.c_str());
+    msgReport(kEngOperationFailed, 0, kCutSlotLocation, 0, detail.c_str());
 }
 
 long colourIndex(const tagToolList* tool)
