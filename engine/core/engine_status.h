@@ -20,3 +20,8 @@ constexpr long kEngErrNotWorkFile = -1705; // not a work or stock file of this e
 // An engine operation failed or is not built in this engine (its message: "An engine
 // operation failed.").
 constexpr long kEngOperationFailed = -9998;
+
+// Message numbers that more than one folder reports.
+constexpr long kMsgProgramIndexFailed = -1052; // the program index (macro library) cannot be built
+constexpr long kMsgOpenNcFailed = -1996;       // the NC program file cannot be opened
+constexpr long kMsgSaveNcFailed = -1997;       // the NC program file cannot be saved

@@ -11,6 +11,7 @@
 
 #include "core/controller_select.h"
 #include "macro/macro_syntax.h"
+#include "ncdata/block_parser.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
@@ -123,7 +124,7 @@ bool classifyOperand(tagMacroToken* t)
         t->integerForm = point ? 0 : 1;
         if (point && std::wcschr(point + 1, L'.') && runOptions().debug.switches[kSwitchCheckDecimalPoints - 1]) {
             ncSetErrorText(text); // the value stays as read
-            msgReport(kMsgMacroDecimalPoints, 0, msgLocation(kFnBrackets, 0), 0);
+            msgReport(kMsgWordSyntax, 0, msgLocation(kFnBrackets, 0), 0);
         }
         return true;
     }

@@ -95,7 +95,7 @@ long numberedAxis(const MchLine& line, long* result)
     const long n = mchItemLong(line.at(2));
     // the table holds 15 axes; a number outside it is a wrong item like one below 1
     if (n < 1 || n > kMchAxisCount) {
-        *result = mchFailLine(kMchBadItems);
+        *result = mchFailLine(kNcDataBadArgument);
         return -1;
     }
     return n;
@@ -142,10 +142,10 @@ long additionalAxisLine(const MchLine& line)
     declare(a, line);
     setLetterList(static_cast<int32_t>(n), a.letter);
     if (line.count < 4 || line.count > 6)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     a.reference = additionalReference(line.at(3));
     if (a.reference == 0)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     a.direction = 0;
     if (line.count == 5 && line.is(4, L"TOOLROT"))
         a.toolRotation = 1;
@@ -164,7 +164,7 @@ long virtualAxisLine(const MchLine& line)
     x.mode = kAxisModeNumbered;
     const long n = mchItemLong(line.at(2));
     if (n < 1 || n > kMchAxisCount)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     AxisRecord& a = x.records[n];
     if (!a.letter) {
         x.count += 1;
@@ -177,7 +177,7 @@ long virtualAxisLine(const MchLine& line)
 long limitTypeLine(const MchLine& line)
 {
     if (line.count < 2)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const long type = mchItemLong(line.at(1));
     axes().strokeLimitType = (type >= 0 && type <= 3) ? static_cast<int32_t>(type) : 0;
     return kMchOk;
@@ -186,10 +186,10 @@ long limitTypeLine(const MchLine& line)
 long limitMinMaxLine(const MchLine& line)
 {
     if (line.count < 4)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const long n = mchItemLong(line.at(1));
     if (n < 1 || n > kMchAxisCount)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const double minimum = mchItemDouble(line.at(2));
     const double maximum = mchItemDouble(line.at(3));
     if (maximum > minimum)
@@ -203,7 +203,7 @@ long rotateAxisAngleLine(const MchLine& line)
         return kMchOk;
     const long n = mchItemLong(line.at(1));
     if (n < 1 || n > kMchAxisCount)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const AxisRecord& a = axes().records[n];
     if (a.reference != kRefA && a.reference != kRefB && a.reference != kRefC)
         return kMchOk;
@@ -230,7 +230,7 @@ double valueWithAddend(const wchar_t* text, double* base)
 long originLine(const MchLine& line)
 {
     if (line.count != 3)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     MchAxes& x = axes();
     const int which = line.code() - kKwAAxisOrigin; // 0 A, 1 B, 2 C
     double base1 = 0.0, base2 = 0.0;
@@ -257,7 +257,7 @@ long spindleHeadLine(const MchLine& line)
     MchAxes& x = axes();
     auto fail = [&x]() {
         x.spindleHeadList.clear();
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     };
     if (line.count < 2)
         return fail();
@@ -327,7 +327,7 @@ long mchPrescanAxes(const std::vector<std::wstring>& lines)
         form = kAxisModeNumbered;
         const long axis = mchItemLong(line.at(2));
         if (axis < 1 || axis > kMchAxisCount)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         AxisRecord& a = x.prescan[axis];
         declare(a, line);
         if (k) {
@@ -339,10 +339,10 @@ long mchPrescanAxes(const std::vector<std::wstring>& lines)
         a.workCatch = line.code() == kKwWorkCatchAxis;
         a.additional = 1;
         if (count < 4 || count > 6)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         a.reference = additionalReference(line.at(3));
         if (a.reference == 0)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         a.direction = count >= 5 ? directionIndex(line.at(4), 0) : 0;
     }
     if (form == kAxisModePlain) {
@@ -376,13 +376,13 @@ long mchAxisSettingLine(const MchLine& line)
     switch (line.code()) {
     case kKwMachineReferencePoint:
         if (line.count != 4)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         x.machineReferencePoint = {mchBlockValue(line.at(1)), mchBlockValue(line.at(2)), mchBlockValue(line.at(3))};
         return kMchOk;
     case kKwAAxisOrigin: case kKwBAxisOrigin: case kKwCAxisOrigin: return originLine(line);
     case kKwATableRotcenter: case kKwBTableRotcenter: case kKwCTableRotcenter:
         if (line.count < 4)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         x.tableCentreMap[line.code()] = {mchBlockValue(line.at(1)), mchBlockValue(line.at(2)), mchBlockValue(line.at(3))};
         x.tableCentreLineSeen = true;
         return kMchOk;

@@ -96,10 +96,10 @@ long addMacroCall(wchar_t letter, double value, const std::wstring& program)
 long macroCallLine(const MchLine& line)
 {
     if (line.count < 3)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const wchar_t* word = line.at(1);
     if (word[0] != L'G' && word[0] != L'M')
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const double value = word[1] ? mchBlockValue(word + 1) : kNcValueNotSet;
     return addMacroCall(word[0], value, line.at(2));
 }
@@ -108,13 +108,13 @@ long macroCallLine(const MchLine& line)
 long macroCallBandLine(const MchLine& line)
 {
     if (line.count != 5 || !line.is(1, L"G"))
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const long first = mchItemLong(line.at(2));
     const long last = mchItemLong(line.at(3));
     const wchar_t prefix = line.at(4)[0];
     const long start = prefix ? mchItemLong(line.at(4) + 1) : 0;
     if (last - first < 0 || last - first > 999)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     for (long k = 0; k <= last - first; ++k) {
         wchar_t name[64];
         std::swprintf(name, 64, L"%lc%4ld", static_cast<wint_t>(prefix), start + k);
@@ -130,12 +130,12 @@ long clampLine(const MchLine& line)
     const int32_t axis = static_cast<int32_t>(mchItemLong(line.at(2)));
     if (line.count == 3) {
         if (static_cast<int>(g_clampAxes.size()) >= kClampListMax)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         g_clampAxes.push_back(axis);
         return kMchOk;
     }
     if (line.count != 4 || !line.is(3, L"INITIAL"))
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const int32_t state = line.code() == kKwClampOn ? 1 : 0;
     for (InitialClamp& c : g_initialClamps)
         if (c.axis == axis) {
@@ -143,7 +143,7 @@ long clampLine(const MchLine& line)
             return kMchOk;
         }
     if (static_cast<int>(g_initialClamps.size()) >= kMchAxisCount)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     g_initialClamps.push_back({axis, state});
     return kMchOk;
 }
@@ -161,7 +161,7 @@ long preStep(MchLine& line)
     case kKwMcCycleDo:
     {
         if (line.count != 2)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         struct Word { int32_t code; const wchar_t* word; int32_t value; };
         static const Word modes[] = {{kKwMemorizeCycle, L"L0NOXY", 4},
                                      {kKwMemorizeCycle, L"L0", 1},
@@ -178,7 +178,7 @@ long preStep(MchLine& line)
     case kKwTurnmillOn:
     case kKwTurnmillOff:
         if (line.count != 2 && line.count != 3)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         if (code == kKwTurnmillOn && line.is(1, L"IN_MCTOOL")) {
             k.turnMillToolCode = 90000;
             return 1;
@@ -372,7 +372,7 @@ int mchParseAddressSpec(const wchar_t* spec, std::wstring* letters, std::vector<
 long mchParseAddress(const MchLine& line)
 {
     if (line.count != 2)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     mchFreeWordTable();
     mchDef().reader.addressSeen = 1;
     resetGroups();
@@ -381,7 +381,7 @@ long mchParseAddress(const MchLine& line)
     // An ADDRESS text that cannot be read leaves the interpreter without any
     // address letter, so the read fails here instead of surfacing at the first block.
     if (mchParseAddressSpec(line.at(1), &letters, &digits) < 0)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     NcWordDefinitions& w = words();
     for (size_t i = 0; i < letters.size(); ++i) {
         auto* address = new (std::nothrow) AddressDefinition;
@@ -389,7 +389,7 @@ long mchParseAddress(const MchLine& line)
         if (!address || !def) {
             delete address;
             delete def;
-            return mchFailLine(kMchNoMemory);
+            return mchFailLine(kEngNoMemory);
         }
         address->letter = letters[i];
         address->maxIntDigits = digits[i].first;
@@ -440,7 +440,7 @@ long mchDispatchSetting(MchLine& line)
             {{kKwModalGroupInterpolation, kKwModalGroupCyclemove},
              [](const MchLine& l) -> long {
                  if (l.count != 2)
-                     return mchFailLine(kMchBadItems);
+                     return mchFailLine(kNcDataBadArgument);
                  const long n = mchItemLong(l.at(1));
                  (l.code() == kKwModalGroupInterpolation ? words().interpolationGroup
                                                          : words().cycleMoveGroup) =
@@ -496,7 +496,7 @@ long mchBindFunctionLine(MchLine& line)
         return kMchOk;
     if (line.count < 2) {
         // a line with only its keyword binds nothing; the axis settings bind nothing either
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     }
     NcWordDefinitions& w = words();
     const int32_t code = line.code();
@@ -532,7 +532,7 @@ long mchBindFunctionKeyword(const NcKeywordRow& row, int32_t rowIndex, wchar_t l
         first = mchItemLong(word + (word[0] ? 1 : 0));
         count = mchItemLong(second + 1) - first + 1;
         if (count > kMaxBandRecords)
-            return kMchNoMemory;
+            return kEngNoMemory;
     }
     ModalGroup* group = groupListing(word);
     const int slot = motionSlotOf(row.code);
@@ -542,7 +542,7 @@ long mchBindFunctionKeyword(const NcKeywordRow& row, int32_t rowIndex, wchar_t l
         for (long k = 0; k < count; ++k) {
             auto* def = new (std::nothrow) KeywordDefinition;
             if (!def)
-                return kMchNoMemory;
+                return kEngNoMemory;
             def->next = address->defs;
             address->defs = def;
             if (slot >= 0 && w.defaultMotion[slot] == &w.builtinMotion[slot])
@@ -727,12 +727,12 @@ long mchClampListsFinish()
     auto declared = [&axes](int32_t n) { return n >= 1 && n <= kMchAxisCount && axes.records[n].letter != 0; };
     for (int32_t n : g_clampAxes)
         if (!declared(n))
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
     for (int n = 1; n <= kMchAxisCount; ++n)
         axes.records[n].initialClamp = 0;
     for (const InitialClamp& c : g_initialClamps) {
         if (!declared(c.axis))
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         if (c.state == 1)
             axes.records[c.axis].initialClamp = 2;
     }

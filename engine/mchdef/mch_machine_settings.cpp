@@ -32,7 +32,7 @@ int32_t planeCode(const wchar_t* word)
 long latheLine(const MchLine& line)
 {
     if (line.count != 2)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     static const wchar_t* const diameter[] = {L"yes", L"YES", L"y", L"Y", L"dia", L"DIA", L"d", L"D"};
     static const wchar_t* const radius[] = {L"radius", L"RADIUS", L"r", L"R"};
     int16_t mode = 0;
@@ -58,7 +58,7 @@ long workTableLine(const MchLine& line)
     MchMachine& m = machine();
     const int32_t plane = planeCode(line.at(1));
     if (plane != 10 && plane != 11 && plane != 13)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     m.workTablePlane = plane;
     if (plane != 10)
         m.tableTilted = 1;
@@ -66,7 +66,7 @@ long workTableLine(const MchLine& line)
         if (line.is(2, L"MINUS") || line.is(2, L"-"))
             m.workTablePlane = -plane;
         else if (!line.is(2, L"PLUS") && !line.is(2, L"+"))
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
     }
     return kMchOk;
 }
@@ -82,14 +82,14 @@ long toolDatabaseLine(const MchLine& line)
         return kMchOk;
     }
     ncSetErrorText(line.at(1));
-    msgReport(kMchFileMissing, 0, 0, kMsgNoBlockPosition, line.at(1));
-    return mchFailLine(kMchBadItems);
+    msgReport(kEngErrNoFile, 0, 0, kMsgNoBlockPosition, line.at(1));
+    return mchFailLine(kNcDataBadArgument);
 }
 
 long stockLine(const MchLine& line, int values)
 {
     if (line.count != values + 1)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     MchMachine& m = machine();
     m.stockKind = line.code();
     m.stockValues.fill(0.0);
@@ -125,7 +125,7 @@ long mchMachineSettingLine(const MchLine& line)
     const int required =
         code == kKwDimension ? 3 : (code == kKwAxisColsnregeon || code == kKwChangeToolPos) ? 7 : 2;
     if (line.count < required)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     switch (code) {
     case kKwMachine: {
         CTxFilePath path;
@@ -143,7 +143,7 @@ long mchMachineSettingLine(const MchLine& line)
     case kKwMchplane: {
         const int32_t plane = planeCode(line.at(1));
         if (!plane)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         m.machinePlane = plane;
         return kMchOk;
     }
@@ -183,7 +183,7 @@ long mchMachineSettingLine(const MchLine& line)
         } else if (line.is(1, L"GETTNO")) {
             m.atcMode = 1;
         } else {
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         }
         m.atcAutoCreate = 1;
         return kMchOk;
@@ -213,7 +213,7 @@ int mchOpenToolDb()
     if (!path.empty() && file.OpenIfExists(path.c_str()))
         return 1;
     ncSetErrorText(path.c_str());
-    msgReport(kMchFileMissing, 0, 0, kMsgNoBlockPosition, path.c_str());
+    msgReport(kEngErrNoFile, 0, 0, kMsgNoBlockPosition, path.c_str());
     return 0;
 }
 

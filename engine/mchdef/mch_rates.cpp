@@ -60,7 +60,7 @@ long materialLine(const MchLine& line)
         return mchFailLine(kMchMaterialTableFull);
     const double value = mchBlockValue(line.at(2));
     if (value <= 0.0)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     r.materials.emplace_back(std::wstring(line.at(1)).substr(0, 255), value);
     return kMchOk;
 }
@@ -111,7 +111,7 @@ long mchRateSettingLine(const MchLine& line)
     const int32_t code = line.code();
     const int required = requiredItems(code);
     if ((required >= 0 && line.count < required) || (required < 0 && line.count != -required))
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     MchRates& r = rates();
     const double v1 = mchBlockValue(line.at(1));
     switch (code) {
@@ -143,14 +143,14 @@ long mchRateSettingLine(const MchLine& line)
     case kKwMaterial: return materialLine(line);
     case kKwMatcoef:
         if (v1 <= 0.0)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         r.materialCoefficient = v1;
         return kMchOk;
     case kKwCutterOffsetCount: {
         const long count = mchItemLong(line.at(1));
         if (count >= 1000) {
             r.toolOffsetCount = 200;
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         }
         r.toolOffsetCount = static_cast<int32_t>(count);
         return kMchOk;
@@ -165,7 +165,7 @@ long mchRateSettingLine(const MchLine& line)
     case kKwCtrlPointDiff: {
         const long k = line.count >= 5 ? mchItemLong(line.at(4)) : 0;
         if (k < 0 || k >= 12)
-            return mchFailLine(kMchBadItems); // the table holds 12 differences
+            return mchFailLine(kNcDataBadArgument); // the table holds 12 differences
         r.controlPointDiff[k] = pointOf(line, 1);
         return kMchOk;
     }
@@ -176,7 +176,7 @@ long mchRateSettingLine(const MchLine& line)
     case kKwToolChangePosition: {
         const long k = mchItemLong(line.at(1));
         if (k < 0 || k >= 12)
-            return mchFailLine(kMchBadItems); // the table holds 12 positions
+            return mchFailLine(kNcDataBadArgument); // the table holds 12 positions
         r.toolChangePositions[k] = {true, pointOf(line, 2)};
         return kMchOk;
     }

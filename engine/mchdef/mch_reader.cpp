@@ -225,19 +225,19 @@ long mchReadFile(const wchar_t* path)
     if (!TxFileExists(path)) {
         mchClearDefinition();
         registerCleared(path);
-        return failWithPath(kMchFileMissing, path, kMchLineCauseLocation);
+        return failWithPath(kEngErrNoFile, path, kMchLineCauseLocation);
     }
     std::vector<std::wstring> lines;
     if (!file.OpenIfExists(path) || TxIsDirectory(path)) {
-        failWithPath(kMchCannotOpen, path, 0x100015f);
+        failWithPath(kEngErrOpen, path, 0x100015f);
         mchClearDefinition();
         registerCleared(path);
-        return kMchCannotOpen;
+        return kEngErrOpen;
     }
     const bool readable = readAllLines(file, &lines);
     file.Close();
     r.definitionFolder = pathFolderOf(path);
-    long rc = readable ? mchPrescanAxes(lines) : failWithPath(kMchCannotRead, L"", kMchLineCauseLocation);
+    long rc = readable ? mchPrescanAxes(lines) : failWithPath(kEngErrRead, L"", kMchLineCauseLocation);
     if (rc < 0) {
         engState().machineDefinitionState = 0;
         registerCleared(path);

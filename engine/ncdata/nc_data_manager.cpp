@@ -1,11 +1,11 @@
 // The program store: channels and their program lists, files, lines and labels. Every
 // channel number and file index that comes from the GUI or a batch is range-checked here.
-#include "core/engine_status.h"
 #include "nc_data.h"
 
 #include <algorithm>
 #include <cwchar>
 
+#include "core/engine_status.h"
 #include "core/message_list.h"
 #include "ncdata/nc_channel.h"
 #include "ncdata/nc_line_index.h"

@@ -1,11 +1,11 @@
 // Attaching a program's text to the interpreter's run buffer and mirroring its edits.
-#include "core/engine_status.h"
 #include "ncdata/nc_run_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "core/engine_status.h"
 #include "core/message_list.h"
 #include "nc_data.h"
 #include "ncdata/nc_program_text.h"

@@ -182,7 +182,7 @@ void guiSetMasterModel(wchar_t useMasters, wchar_t reopenWorks, const std::vecto
 long guiFileOpenMch(const wchar_t* path)
 {
     // A path longer than the definition path buffer would name another file once cut.
-    const long result = pathFits(path) ? mchReadFile(path) : kMchCannotOpen;
+    const long result = pathFits(path) ? mchReadFile(path) : kEngErrOpen;
     if (result != 0)
         reportFailure(kMsgOpenMchFailed, result, 10, path ? path : L"");
     return result;

@@ -11,8 +11,6 @@
 // Message numbers of the file exports.
 constexpr long kMsgSaveWorkFailed = -1991;
 constexpr long kMsgOpenMchFailed = -1994;
-constexpr long kMsgOpenNcFailed = -1996;
-constexpr long kMsgSaveNcFailed = -1997;
 constexpr long kMsgSaveCsvFailed = -1962;
 constexpr long kMsgExportFailed = -3912;
 

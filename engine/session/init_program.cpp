@@ -10,13 +10,13 @@
 #include "gui_engine.h"
 #include "core/message_list.h"
 #include "macro/program_index.h"
+#include "macro/program_flow.h"
 #include "core/program_text.h"
 #include "session/run_driver.h"
 #include "core/run_state.h"
 
 namespace {
 
-constexpr long kMsgProgramNotFound = -2512;
 constexpr int32_t kFnInitProgram = 171;
 
 InitProgramSettings g_settings;
@@ -67,7 +67,7 @@ void ncRunInitProgram()
             else
                 std::swprintf(cause, 128, L"INIT_PROGRAM : %ls", g_settings.name.c_str());
             ncSetErrorText(cause);
-            msgReport(kMsgProgramNotFound, 0, msgLocation(kFnInitProgram, 0), 0);
+            msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnInitProgram, 0), 0);
         }
     }
     if (engStartup().flag(kFlagInitProgram)) {

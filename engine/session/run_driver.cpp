@@ -1,8 +1,8 @@
 // Run driver: blockexec, contexec and treset_sw with the fetch of the next block, the
 // stop test between blocks and the progress and status messages to the frame.
-#include "core/engine_status.h"
 #include "session/run_driver.h"
 
+#include "core/engine_status.h"
 #include "core/modal_state.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // library with the flags the settings ask for; the library queues the subtraction on the
 // worker pool, so an ordinary move returns at once. Only a warning that depends on whether
 // material was removed asks for the cut result, which waits for that move's subtraction.
-#include "core/engine_status.h"
 #include "work/tile_cut_move.h"
 
 #include <cmath>
 
+#include "core/engine_status.h"
 #include "core/engine_state.h"
 #include "kinematics/kin_types.h"
 #include "core/message_list.h"

@@ -2,7 +2,6 @@
 // through the load slot, or from its shape through the build slot (saved as the standard
 // stock and loaded from there); a work that cannot be built falls back to a 100 mm default
 // shape. Jigs and chucks get facets with a collision tree and a box.
-#include "core/engine_status.h"
 #include "work/work_build.h"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "core/engine_status.h"
 #include "core/engine_state.h"
 #include "mchdef/mch_definition.h"
 #include "core/message_list.h"
@@ -31,7 +31,6 @@
 namespace {
 
 constexpr long kWorkBuildFunction = 0x1A8;
-constexpr long kMsgWorkNotBuilt = -3909;
 constexpr long kMsgDefaultNotBuilt = -9001;
 constexpr long kMsgItemFacets = -3919;
 constexpr long kMsgCollisionTree = -1750;
@@ -133,7 +132,7 @@ long buildFacetsOnly(WorkItem* work, int16_t fallback)
     if (!work->shape.facets) {
         long result = wrkBuildShapeFacets(&work->shape, 0, kWrkFacetsMain);
         if (result < 0) {
-            report(kMsgWorkNotBuilt, result, 3, work->name);
+            report(kMsgStockBuildFailed, result, 3, work->name);
             if (!fallback)
                 return kEngFailed;
             giveDefaultShape(work);
@@ -145,7 +144,7 @@ long buildFacetsOnly(WorkItem* work, int16_t fallback)
         }
     }
     if (!work->shape.facets) {
-        report(kMsgWorkNotBuilt, kEngOperationFailed, 5, work->name);
+        report(kMsgStockBuildFailed, kEngOperationFailed, 5, work->name);
         return kEngFailed;
     }
     return 0;
@@ -180,7 +179,7 @@ long loadWork(WrkLoadSlot load, WorkItem* work)
     long result = loadThroughSlot(load, work);
     if (result >= 0)
         return 0;
-    report(kMsgWorkNotBuilt, result, 6, work->name);
+    report(kMsgStockBuildFailed, result, 6, work->name);
     wchar_t path[kWrkPathChars];
     wrkGetWorkFilePath(work->id, path);
     const WrkBuildSlot build = wrkStockEngineSlots().build;
