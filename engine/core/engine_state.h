@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_status.h"
 #include "plat_window.h"
 
 struct tagColorMap;
@@ -23,9 +24,8 @@ enum EngineModeBits : int32_t {
 constexpr int32_t kModeMaskTileStock = 0x30;
 constexpr int32_t kModeMaskGridStock = 3;
 
-// Start-up results and status codes of this file's calls.
+// Start-up results and status codes of this file's calls (failure: kEngFailed).
 constexpr int kStartupOk = 0;
-constexpr int kStartupFailed = -1;
 constexpr int kStartupLowColourDepth = -9993;
 constexpr int kStartupNoEdition = -9994;
 

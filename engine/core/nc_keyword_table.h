@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/engine_status.h"
 #include "core/nc_word_defs.h"
 
 struct NcKeywordRow {
@@ -18,9 +19,6 @@ constexpr int kNcKeywordRowCount = 578;
 constexpr int32_t kKeywordFlagExclusive = 8;
 constexpr int32_t kKeywordFlagRunFirst = 0x100000;
 
-// Status of a handler entry point whose body is not built yet.
-constexpr long kNcHandlerNotBuilt = -9998;
-
 // The table, ended by a row with a null keyword.
 const NcKeywordRow* ncKeywordTable();
 // Row index of the first row whose keyword equals keyword exactly, or -1.
@@ -30,5 +28,5 @@ bool mchIsSettingCode(int32_t code);
 
 // What a handler entry point without a body does: reports the handler as not built when
 // a block runs it (a modal default call with null arguments stays quiet) and returns
-// kNcHandlerNotBuilt.
+// kEngOperationFailed.
 long ncHandlerNotBuilt(const wchar_t* handlerName, const AddressDefinition* address);

@@ -50,7 +50,7 @@ long readFileText(const wchar_t* path, std::wstring* text)
 {
     CTxFile file(kNcCodePage);
     if (!path || !file.Open(path, std::ios::in))
-        return kPrgOpenFailed;
+        return kEngErrOpen;
     std::vector<wchar_t> chunk(kChunkChars);
     for (int64_t got; (got = file.ReadAll(chunk.data(), kChunkChars)) > 0;)
         text->append(chunk.data(), static_cast<size_t>(got / 2));
@@ -249,7 +249,7 @@ long prgBufferResize(int64_t capacity)
     try {
         g_text.storage.resize(static_cast<size_t>(capacity), 0);
     } catch (const std::bad_alloc&) {
-        return kPrgNoMemory;
+        return kEngFailed;
     }
     runState().fetchedBlock = -1; // the fetched block text is gone after a move
     return kPrgOk;
@@ -279,7 +279,7 @@ long prgLoadProgramWithRecords(const wchar_t* path)
     }
     const uint64_t bytes = TxGetFileSize(path);
     if (growFor(static_cast<int64_t>(bytes) + 2) != kPrgOk)
-        return kPrgNoMemory;
+        return kEngFailed;
     long rc = prgCheckTextFile(path);
     if (rc != kPrgOk) {
         recordCausePath(path, kFnCheckTextFile);
@@ -359,11 +359,11 @@ long prgLoadMaclib()
                 marker[k] = L' ';
         if (!TxFileExists(file.c_str()) || TxIsDirectory(file.c_str())) {
             recordCausePath(file.c_str(), kFnLoadMaclib);
-            result = kPrgOpenFailed;
+            result = kEngErrOpen;
             break;
         }
         if (growFor(static_cast<int64_t>(marker.size()) + 4) != kPrgOk) {
-            result = kPrgNoMemory;
+            result = kEngFailed;
             break;
         }
         if (i > 0 || !prgIsEmpty()) {

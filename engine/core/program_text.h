@@ -3,16 +3,16 @@
 // bounds with which the run driver walks it. Positions are indices into the buffer, so
 // growing the buffer never invalidates them.
 #pragma once
+
+#include "core/engine_status.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Loader results.
 constexpr long kPrgOk = 0;
-constexpr long kPrgOpenFailed = -5;
 constexpr long kPrgNotText = -9003;
 constexpr long kPrgBufferFull = -1050;
-constexpr long kPrgNoMemory = -1;
 
 constexpr int32_t kLoadSerialLoading = -2;
 constexpr int kMaxSubstitutionPairs = 16;

@@ -1,5 +1,5 @@
 // Bodies of the canned-cycle handlers that are not built yet: each reports the keyword by
-// its name as the program writes it and returns kNcHandlerNotBuilt. A cycle that gets
+// its name as the program writes it and returns kEngOperationFailed. A cycle that gets
 // built moves out of this list into its own file.
 #include "handlers/handler_support.h"
 #include "cycles/nc_cycles.h"

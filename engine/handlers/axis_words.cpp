@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ncdata/block_words.h"
+#include "ncdata/block_parser.h"
 #include "handlers/handler_support.h"
 #include "core/modal_state.h"
 #include "handlers/nc_handlers.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr long kMsgBadAddress = -2004;
-constexpr long kMsgBadWord = -2007;
 constexpr long kLocationSetDiaAxis = 67;
 constexpr uint8_t kDiameter = 1;
 constexpr uint8_t kRadius = 2;
@@ -98,7 +97,7 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
         cache.serial = ncDefinitionSerial();
         cache.valid = address->letter >= L' ' && address->letter <= L'Z';
         if (!cache.valid)
-            ncReportBlockMessage(kMsgBadAddress, rule.location);
+            ncReportBlockMessage(kMsgInvalidCharacter, rule.location);
     }
     if (!cache.valid)
         return 0;
@@ -231,7 +230,7 @@ long kwSetDiaAxis(AddressDefinition*, KeywordDefinition*)
         else if (w.value == 1.0)
             w.diameterMode = kDiameter;
         else
-            ncReportBlockMessage(kMsgBadWord, kLocationSetDiaAxis);
+            ncReportBlockMessage(kMsgWordSyntax, kLocationSetDiaAxis);
         break;
     }
     ncBlockState().moveDone = 1;

@@ -92,7 +92,7 @@ std::wstring ncKeywordAsWritten(const AddressDefinition* address, const KeywordD
 long ncKeywordNotBuilt(const AddressDefinition* address, const KeywordDefinition* def)
 {
     if (!address)
-        return kNcHandlerNotBuilt;
+        return kEngOperationFailed;
     return ncFeatureNotBuilt(ncKeywordAsWritten(address, def).c_str());
 }
 
@@ -100,9 +100,9 @@ long ncFeatureNotBuilt(const wchar_t* what)
 {
     if (ncInDisplayingRun()) {
         ncSetErrorText(what);
-        msgReport(kNcHandlerNotBuilt, 0, msgLocation(kFnKeywordNotBuilt, 0), 0);
+        msgReport(kEngOperationFailed, 0, msgLocation(kFnKeywordNotBuilt, 0), 0);
     }
-    return kNcHandlerNotBuilt;
+    return kEngOperationFailed;
 }
 
 void ncCancelModalCycle()

@@ -32,7 +32,7 @@ double ncScaledValue(const BlockWord& word);
 std::wstring ncKeywordAsWritten(const AddressDefinition* address, const KeywordDefinition* def);
 // What a keyword whose body is not built yet does: in a continuous or single-block run it
 // reports itself once, by its name as written, with the block's position; it returns
-// kNcHandlerNotBuilt. The reset's search run and the look-ahead stay quiet, so that a
+// kEngOperationFailed. The reset's search run and the look-ahead stay quiet, so that a
 // program reports each such block once.
 long ncKeywordNotBuilt(const AddressDefinition* address, const KeywordDefinition* def);
 // The same report for a part of a built keyword that is not built yet, named by what.

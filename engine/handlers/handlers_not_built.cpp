@@ -1,5 +1,5 @@
 // Bodies of the motion, modal and compensation handlers that are not built yet: each
-// reports the keyword by its name as the program writes it and returns kNcHandlerNotBuilt.
+// reports the keyword by its name as the program writes it and returns kEngOperationFailed.
 // A handler that gets built moves out of this list into its own file.
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"

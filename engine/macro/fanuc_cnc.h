@@ -125,7 +125,6 @@ using LatheCycleRelease = void (*)(void* cycle);
 void cncSetLatheCycleRelease(LatheCycleRelease release);
 
 // Messages of ENPRINT and ENTOOL.
-constexpr long kMsgEntoolItems = -200;
 constexpr long kMsgEntoolCone = -1101;
 // The G10 L50 parameter-input mode (on until a block with G11 ends).
 int16_t& ncParameterInputMode();

@@ -114,7 +114,7 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
         std::vector<tagSLitem> items(128);
         const int count = std::min(slNcGetItem(line.data(), items.data(), L'\0'), kMaxItems);
         if (count < kMinItems) {
-            report(kMsgEntoolItems, 0);
+            report(kNcDataBadArgument, 0);
             return;
         }
         const std::wstring name = items[0].text;
@@ -150,7 +150,7 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
     const std::wstring path = entoolFilePath();
     if (!writeToolFile(path, toolLine(d)) ||
         txlBuildToolMagazine(record.magazine, path.c_str(), kHolderDiameter, kHolderLength, false) != 0) {
-        report(kMsgEntoolItems, 0);
+        report(kNcDataBadArgument, 0);
         return;
     }
     ToolState& t = ncToolState();

@@ -11,6 +11,7 @@
 
 #include "core/controller_select.h"
 #include "macro/macro_syntax.h"
+#include "ncdata/block_parser.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int32_t kFnBrackets = 148;
 // The temporary-environment switch that has numbers with two decimal points reported.
 constexpr int kSwitchCheckDecimalPoints = 9;
-constexpr long kMsgTwoDecimalPoints = -2007;
 constexpr int32_t kFnRelation = 149;
 constexpr int32_t kFnChain = 150;
 constexpr int32_t kFnOperator = 151;
@@ -59,7 +59,7 @@ bool isToken(const tagMacroToken* t, char kind, int sub)
 {
     return t && t->kind == kind && t->subcode == sub;
 }
-bool isValue(const tagMacroToken* t) { return isToken(t, 'O', 1); }
+bool isValue(const tagMacroToken* t) { return isToken(t, kTokOperand, kOperandValue); }
 
 tagMacroToken* allocToken(char kind, int sub, const wchar_t* position)
 {
@@ -99,8 +99,8 @@ void readVariableInto(tagMacroToken* t, const wchar_t* name, int32_t number)
     t->integerForm = v.integerForm;
     t->defined = v.kind;
     t->variableNumber = number;
-    t->kind = 'O';
-    t->subcode = 1;
+    t->kind = kTokOperand;
+    t->subcode = kOperandValue;
     g_state.lastVariableRead = number;
 }
 
@@ -108,22 +108,23 @@ void readVariableInto(tagMacroToken* t, const wchar_t* name, int32_t number)
 bool classifyOperand(tagMacroToken* t)
 {
     const wchar_t* text = t->text;
-    if (t->subcode == 1 && text[0] == L'#') {
+    if (t->subcode == kMacroClassNumeric && text[0] == L'#') {
         if (text[1] == 0) {
-            t->subcode = 2;
+            t->subcode = kOperandIndirect;
             return true;
         }
         readVariableInto(t, text, roundToVariableNumber(scanReadNumberAt(text + 1)));
         return true;
     }
-    if (t->subcode == 1) {
+    if (t->subcode == kMacroClassNumeric) {
+        t->subcode = kOperandValue;
         t->value = scanReadNumberAt(text);
         t->defined = 1;
         const wchar_t* point = std::wcschr(text, L'.');
         t->integerForm = point ? 0 : 1;
         if (point && std::wcschr(point + 1, L'.') && runOptions().debug.switches[kSwitchCheckDecimalPoints - 1]) {
             ncSetErrorText(text); // the value stays as read
-            msgReport(kMsgTwoDecimalPoints, 0, msgLocation(kFnBrackets, 0), 0);
+            msgReport(kMsgWordSyntax, 0, msgLocation(kFnBrackets, 0), 0);
         }
         return true;
     }
@@ -179,7 +180,7 @@ bool closeOperand(Scan& scan)
 
 bool startOperand(Scan& scan, int16_t cls, const wchar_t* p, wchar_t c)
 {
-    tagMacroToken* t = allocToken('O', cls, p);
+    tagMacroToken* t = allocToken(kTokOperand, cls, p); // the class until the operand is classified
     if (!t || g_state.textUsed >= kMacroTextBuffer - 2)
         return g_state.overflow = true, false;
     t->text = &g_state.text[g_state.textUsed];
@@ -203,7 +204,7 @@ const wchar_t* skipComment(const wchar_t* p, const wchar_t* end)
 
 bool previousIsOperandOrClose(const Scan& scan)
 {
-    return scan.tail->kind == 'O' || isToken(scan.tail, 'P', 2);
+    return scan.tail->kind == kTokOperand || isToken(scan.tail, kTokBracket, kBracketClose);
 }
 
 // Scans the text into the token chain; returns the end of the consumed text.
@@ -255,7 +256,7 @@ const wchar_t* tokenizeHashSyntax(const wchar_t* text, const wchar_t* end)
 // --- shift-reduce evaluation of one bracket-free chain -------------------------------
 
 struct Value {
-    char kind = 'O';
+    char kind = kTokOperand;
     double value = 0.0;
     int16_t defined = 1;
     int16_t integerForm = 0;
@@ -263,7 +264,7 @@ struct Value {
 };
 
 struct Operator {
-    char kind = 'E';
+    char kind = kTokEnd;
     int16_t subcode = 0;
 };
 
@@ -435,21 +436,21 @@ Value ChainEvaluator::binary(const Operator& op, const Value& a, const Value& b,
 {
     ++g_state.operations;
     Value r;
-    r.kind = 'S';
+    r.kind = kTokComputed;
     r.integerForm = static_cast<int16_t>(a.integerForm && b.integerForm);
     const int32_t ia = toInt32(a.value), ib = toInt32(b.value);
-    if (op.kind == 'A') {
+    if (op.kind == kTokAdditive) {
         switch (op.subcode) {
-        case 1: r.value = a.value + b.value; break;
-        case 2: r.value = a.value - b.value; break;
-        case 3: r.value = static_cast<double>(ia | ib); break;
+        case kOpAdd: r.value = a.value + b.value; break;
+        case kOpSubtract: r.value = a.value - b.value; break;
+        case kOpOr: r.value = static_cast<double>(ia | ib); break;
         default: r.value = static_cast<double>(ia ^ ib); break;
         }
         return r;
     }
     switch (op.subcode) {
-    case 1: r.value = a.value * b.value; break;
-    case 2:
+    case kOpMultiply: r.value = a.value * b.value; break;
+    case kOpDivide:
         if (!b.defined || std::fabs(b.value) <= kTiny) {
             report(kMsgMacroDivideByZero, kFnOperator, 0);
             result.errorCode = kMacroOperationFailed;
@@ -461,7 +462,7 @@ Value ChainEvaluator::binary(const Operator& op, const Value& a, const Value& b,
         }
         r.value = a.value / b.value;
         break;
-    case 3: r.value = static_cast<double>(ia & ib); break;
+    case kOpAnd: r.value = static_cast<double>(ia & ib); break;
     default: r.value = std::fmod(a.value, b.value); break;
     }
     return r;
@@ -483,7 +484,7 @@ bool ChainEvaluator::atanArguments(double& a, double& b, int32_t& form)
     a = take()->value;
     if (form == kAtanOne)
         return true;
-    if (!isToken(input_, 'M', 2)) {
+    if (!isToken(input_, kTokMultiplicative, kOpDivide)) {
         report(kMsgMacroAtanForm, kFnChain, 4);
         return false;
     }
@@ -502,7 +503,7 @@ bool ChainEvaluator::applyFunction(tagMacroToken* function, tagMacroEvalResult& 
     Value r;
     double a = 0.0, b = 0.0;
     const int code = function->subcode;
-    if (code == 6) {
+    if (code == kMacroFnAtan) {
         int32_t form = 0;
         if (!atanArguments(a, b, form)) {
             result.errorCode = kMacroOperationFailed;
@@ -518,10 +519,10 @@ bool ChainEvaluator::applyFunction(tagMacroToken* function, tagMacroEvalResult& 
         }
         a = take()->value;
         switch (code) {
-        case 3: r.value = std::sin(a / kDegrees); break;
-        case 4: r.value = std::cos(a / kDegrees); break;
-        case 5: r.value = std::tan(a / kDegrees); break;
-        case 7:
+        case kMacroFnSin: r.value = std::sin(a / kDegrees); break;
+        case kMacroFnCos: r.value = std::cos(a / kDegrees); break;
+        case kMacroFnTan: r.value = std::tan(a / kDegrees); break;
+        case kMacroFnSqrt:
             if (a < 0) {
                 report(kMsgMacroSqrtNegative, kFnFunction, 0);
                 r.value = 0.0;
@@ -529,21 +530,21 @@ bool ChainEvaluator::applyFunction(tagMacroToken* function, tagMacroEvalResult& 
                 r.value = std::sqrt(a);
             }
             break;
-        case 8: r.value = std::fabs(a); break;
-        case 9: r.value = bcdToBinary(a); break;
-        case 10: r.value = binaryToBcd(a); break;
-        case 11: r.value = roundToUnit(a, g_state.roundingUnit); break;
-        case 12: r.value = std::trunc(a); break;
-        case 13: r.value = upToUnit(a, 1.0); break;
-        case 14: r.value = keepPositive(std::asin(a) * kDegrees, s.asinPositive); break;
-        case 15: r.value = keepPositive(std::acos(a) * kDegrees, s.acosPositive); break;
-        case 16: r.value = std::log(a); break;
-        case 17: r.value = std::exp(a); break;
-        case 18: r.value = a; break;
-        case 19: r.value = std::atan(a) * kDegrees; break;
-        case 20: r.value = roundToUnit(a, 0.001); break;
-        case 21: r.value = std::trunc(a * 1000.0) * 0.001; break;
-        case 22: r.value = upToUnit(a, 0.001); break;
+        case kMacroFnAbs: r.value = std::fabs(a); break;
+        case kMacroFnBin: r.value = bcdToBinary(a); break;
+        case kMacroFnBcd: r.value = binaryToBcd(a); break;
+        case kMacroFnRound: r.value = roundToUnit(a, g_state.roundingUnit); break;
+        case kMacroFnFix: r.value = std::trunc(a); break;
+        case kMacroFnFup: r.value = upToUnit(a, 1.0); break;
+        case kMacroFnAsin: r.value = keepPositive(std::asin(a) * kDegrees, s.asinPositive); break;
+        case kMacroFnAcos: r.value = keepPositive(std::acos(a) * kDegrees, s.acosPositive); break;
+        case kMacroFnLn: r.value = std::log(a); break;
+        case kMacroFnExp: r.value = std::exp(a); break;
+        case kMacroFnAdp: r.value = a; break;
+        case kMacroFnAtanOne: r.value = std::atan(a) * kDegrees; break;
+        case kMacroFnRoundMilli: r.value = roundToUnit(a, 0.001); break;
+        case kMacroFnFixMilli: r.value = std::trunc(a * 1000.0) * 0.001; break;
+        case kMacroFnFupMilli: r.value = upToUnit(a, 0.001); break;
         default: r.value = 0.0; r.defined = 0; break;
         }
     }
@@ -557,21 +558,21 @@ bool ChainEvaluator::shift(tagMacroEvalResult& result)
 {
     for (;;) {
         tagMacroToken* t = take();
-        if (!t || t->kind == 'E') {
-            ops_[opCount_++] = Operator{'E', 0};
+        if (!t || t->kind == kTokEnd) {
+            ops_[opCount_++] = Operator{kTokEnd, 0};
             return true;
         }
-        if (t->kind == 'A' || t->kind == 'M' || t->kind == 'R') {
+        if (t->kind == kTokAdditive || t->kind == kTokMultiplicative || t->kind == kTokRelation) {
             ops_[opCount_++] = Operator{static_cast<char>(t->kind), t->subcode};
             return true;
         }
         if (isValue(t)) {
-            values_[valueCount_++] = Value{'O', t->value, t->defined, t->integerForm, t->variableNumber};
+            values_[valueCount_++] = Value{kTokOperand, t->value, t->defined, t->integerForm, t->variableNumber};
             return true;
         }
-        if (t->kind == 'O' && t->subcode >= 3)
+        if (t->kind == kTokOperand && t->subcode >= kMacroFnSin)
             return applyFunction(t, result);
-        if (t->kind == 'O') {
+        if (t->kind == kTokOperand) {
             report(kMsgMacroSyntax, kFnChain, 0, L"NotProcessedVALNUMBER");
             return false;
         }
@@ -595,16 +596,16 @@ void ChainEvaluator::run(tagMacroEvalResult& result)
                 return;
             break;
         case kMarkUnary:
-            ops_[opCount_ - 1].kind = 'U';
+            ops_[opCount_ - 1].kind = kTokUnary;
             break;
         case kMarkComputed:
-            v[valueCount_ - 1].kind = 'S';
+            v[valueCount_ - 1].kind = kTokComputed;
             break;
         case kApplyUnary:
             ++g_state.operations;
-            if (ops_[0].subcode == 2)
+            if (ops_[0].subcode == kOpSubtract)
                 v[0].value = -v[0].value;
-            v[0].kind = 'S';
+            v[0].kind = kTokComputed;
             v[0].variableNumber = -1;
             opCount_ = 0;
             break;
@@ -636,7 +637,7 @@ void ChainEvaluator::run(tagMacroEvalResult& result)
             break;
         case kApplyUpperMultiplicative:
             v[1] = binary(ops_[1], v[1], v[2], result);
-            v[1].kind = 'O';
+            v[1].kind = kTokOperand;
             valueCount_ = 2;
             opCount_ = 1;
             break;
@@ -654,7 +655,7 @@ tagMacroEvalResult evaluateChain(tagMacroToken* first)
 {
     tagMacroEvalResult result;
     for (tagMacroToken* t = first; t; t = t->next) {
-        if (!isToken(t, 'O', 2))
+        if (!isToken(t, kTokOperand, kOperandIndirect))
             continue;
         copyName(result.variableName, t->text);
         if (isValue(t->next)) {
@@ -678,12 +679,12 @@ double compare(int code, const tagMacroEvalResult& left, const tagMacroEvalResul
     const bool ld = sideDefined(left), rd = sideDefined(right);
     const double d = std::fabs(left.value - right.value);
     switch (code) {
-    case 0: return ld ? (rd && d < kTiny) : !rd;
-    case 1: return ld ? (!rd || d > kTiny) : rd;
-    case 2: return d > kTiny && left.value > right.value;
-    case 3: return d > kTiny && left.value < right.value;
-    case 4: return d <= kTiny || left.value > right.value;
-    case 5: return d <= kTiny || left.value < right.value;
+    case kRelEq: return ld ? (rd && d < kTiny) : !rd;
+    case kRelNe: return ld ? (!rd || d > kTiny) : rd;
+    case kRelGt: return d > kTiny && left.value > right.value;
+    case kRelLt: return d > kTiny && left.value < right.value;
+    case kRelGe: return d <= kTiny || left.value > right.value;
+    case kRelLe: return d <= kTiny || left.value < right.value;
     default: return 0.0;
     }
 }
@@ -701,7 +702,7 @@ tagMacroEvalResult evaluateRelation(tagMacroToken* first)
 {
     tagMacroToken* relation = nullptr;
     for (tagMacroToken* t = first; t; t = t->next) {
-        if (t->kind != 'R')
+        if (t->kind != kTokRelation)
             continue;
         if (relation)
             return relationFailure(1);
@@ -711,9 +712,9 @@ tagMacroEvalResult evaluateRelation(tagMacroToken* first)
         return evaluateChain(first);
     const int code = relation->subcode;
     tagMacroToken* rightFirst = relation->next;
-    relation->kind = 'E';
+    relation->kind = kTokEnd;
     relation->next = nullptr;
-    if (first == relation || !rightFirst || rightFirst->kind == 'E')
+    if (first == relation || !rightFirst || rightFirst->kind == kTokEnd)
         return relationFailure(2);
     const tagMacroEvalResult left = evaluateChain(first);
     const tagMacroEvalResult right = evaluateChain(rightFirst);
@@ -731,13 +732,13 @@ tagMacroEvalResult evaluateRelation(tagMacroToken* first)
 tagMacroEvalResult evaluateGroup(tagMacroToken* first)
 {
     for (tagMacroToken* t = first; t; t = t->next) {
-        if (t->kind != 'b' || !t->content)
+        if (t->kind != kTokGroup || !t->content)
             continue;
         const tagMacroEvalResult inner = evaluateGroup(t->content);
         if (inner.errorCode)
             return inner;
-        t->kind = 'O';
-        t->subcode = 1;
+        t->kind = kTokOperand;
+        t->subcode = kOperandValue;
         t->content = nullptr;
         t->text = nullptr;
         t->variableNumber = -1;
@@ -763,13 +764,13 @@ tagMacroToken* matchBracket(tagMacroToken* open, int& commas, tagMacroToken*& co
 {
     int depth = 0;
     for (tagMacroToken* t = open; t; t = t->next) {
-        if (isToken(t, 'P', 1))
+        if (isToken(t, kTokBracket, kBracketOpen))
             ++depth;
-        else if (isToken(t, 'P', 2) && --depth == 0)
+        else if (isToken(t, kTokBracket, kBracketClose) && --depth == 0)
             return t;
-        else if (depth == 1 && isToken(t, 'D', 2))
+        else if (depth == 1 && isToken(t, kTokDelimiter, kDelimComma))
             ++commas, comma = t;
-        else if (isToken(t, 'O', 6))
+        else if (isToken(t, kTokOperand, kMacroFnAtan))
             nestedAtan = true;
     }
     return nullptr;
@@ -779,7 +780,7 @@ tagMacroToken* matchBracket(tagMacroToken* open, int& commas, tagMacroToken*& co
 int32_t atanForm(tagMacroToken* atan)
 {
     tagMacroToken* open = atan->next;
-    if (!isToken(open, 'P', 1))
+    if (!isToken(open, kTokBracket, kBracketOpen))
         return kAtanBad;
     int commas = 0;
     bool nested = false;
@@ -788,9 +789,9 @@ int32_t atanForm(tagMacroToken* atan)
     if (!close || nested || commas > 1)
         return kAtanBad;
     if (commas == 0)
-        return isToken(close->next, 'M', 2) ? kAtanTwo : kAtanOne;
-    tagMacroToken* closeFirst = allocToken('P', 2, comma->position);
-    tagMacroToken* divide = allocToken('M', 2, comma->position);
+        return isToken(close->next, kTokMultiplicative, kOpDivide) ? kAtanTwo : kAtanOne;
+    tagMacroToken* closeFirst = allocToken(kTokBracket, kBracketClose, comma->position);
+    tagMacroToken* divide = allocToken(kTokMultiplicative, kOpDivide, comma->position);
     if (!closeFirst || !divide)
         return kAtanBad;
     tagMacroToken* before = open;
@@ -799,15 +800,15 @@ int32_t atanForm(tagMacroToken* atan)
     before->next = closeFirst;
     closeFirst->next = divide;
     divide->next = comma;
-    comma->kind = 'P';
-    comma->subcode = 1;
+    comma->kind = kTokBracket;
+    comma->subcode = kBracketOpen;
     return kAtanTwo;
 }
 
 void recordAtanForms(tagMacroToken* first)
 {
     for (tagMacroToken* t = first; t; t = t->next) {
-        if (!isToken(t, 'O', 6))
+        if (!isToken(t, kTokOperand, kMacroFnAtan))
             continue;
         const int32_t form = atanForm(t);
         if (g_state.atanCount < kMacroAtanForms)
@@ -822,18 +823,18 @@ bool linkBracketGroups(tagMacroToken* first, tagMacroEvalResult& result)
     int depth = 0;
     for (tagMacroToken* t = first; t;) {
         tagMacroToken* following = t->next;
-        if (isToken(t, 'P', 1)) {
-            t->kind = 'b';
+        if (isToken(t, kTokBracket, kBracketOpen)) {
+            t->kind = kTokGroup;
             t->content = following;
             stack[depth++] = t;
-        } else if (isToken(t, 'P', 2)) {
+        } else if (isToken(t, kTokBracket, kBracketClose)) {
             if (depth == 0) {
                 report(kMsgMacroBracket, kFnBrackets, 1);
                 result.errorCode = -1;
                 return false;
             }
             stack[--depth]->next = following;
-            t->kind = 'E';
+            t->kind = kTokEnd;
             t->next = nullptr;
         }
         t = following;
@@ -866,7 +867,7 @@ const wchar_t* macroTokenize(const wchar_t* text, long count)
     g_state.poolUsed = 1;
     g_state.textUsed = 0;
     g_state.pool[0] = tagMacroToken{};
-    g_state.pool[0].kind = 'B';
+    g_state.pool[0].kind = kTokBegin;
     std::memset(g_state.text, 0, sizeof g_state.text);
     const wchar_t* endOfText = text;
     if (text && count > 0 && macroSyntax().matchMode == 0)
@@ -876,7 +877,7 @@ const wchar_t* macroTokenize(const wchar_t* text, long count)
         tail = tail->next;
     tagMacroToken* end = &g_state.pool[g_state.poolUsed < kMacroTokenPool ? g_state.poolUsed++ : kMacroTokenPool - 1];
     *end = tagMacroToken{};
-    end->kind = 'E';
+    end->kind = kTokEnd;
     tail->next = end;
     return endOfText;
 }

@@ -11,7 +11,6 @@ constexpr int kMacroTextBuffer = 256;
 constexpr int kMacroAtanForms = 10;
 
 // Status codes of the evaluator's messages.
-constexpr long kMsgMacroDecimalPoints = -2007;
 constexpr long kMsgMacroSqrtNegative = -2501;
 constexpr long kMsgMacroBracket = -2502;
 constexpr long kMsgMacroDivideByZero = -2504;

@@ -11,18 +11,24 @@ tagMacroSyntax g_syntax;
 #define ROW(text, code) {text, static_cast<int32_t>(sizeof(text) / sizeof(wchar_t) - 1), code, 0}
 constexpr MacroKeywordRow kEnd = {nullptr, 0, 0, 0};
 
+constexpr int32_t relation(MacroRelation r) { return macroCode(kTokRelation, r); }
+constexpr int32_t additive(MacroAdditive op) { return macroCode(kTokAdditive, op); }
+constexpr int32_t multiplicative(MacroMultiplicative op) { return macroCode(kTokMultiplicative, op); }
+constexpr int32_t function(MacroFunction fn) { return macroCode(kTokOperand, fn); }
+
 const MacroKeywordRow kRelational[] = {
-    ROW(L"EQ", macroCode('R', 0)), ROW(L"NE", macroCode('R', 1)), ROW(L"GT", macroCode('R', 2)),
-    ROW(L"LT", macroCode('R', 3)), ROW(L"GE", macroCode('R', 4)), ROW(L"LE", macroCode('R', 5)), kEnd};
-const MacroKeywordRow kAdditive[] = {ROW(L"OR", macroCode('A', 3)), ROW(L"XOR", macroCode('A', 4)), kEnd};
-const MacroKeywordRow kMultiplicative[] = {ROW(L"AND", macroCode('M', 3)), ROW(L"MOD", macroCode('M', 4)), kEnd};
+    ROW(L"EQ", relation(kRelEq)), ROW(L"NE", relation(kRelNe)), ROW(L"GT", relation(kRelGt)),
+    ROW(L"LT", relation(kRelLt)), ROW(L"GE", relation(kRelGe)), ROW(L"LE", relation(kRelLe)), kEnd};
+const MacroKeywordRow kAdditive[] = {ROW(L"OR", additive(kOpOr)), ROW(L"XOR", additive(kOpXor)), kEnd};
+const MacroKeywordRow kMultiplicative[] = {ROW(L"AND", multiplicative(kOpAnd)), ROW(L"MOD", multiplicative(kOpMod)),
+                                           kEnd};
 const MacroKeywordRow kFunctions[] = {
-    ROW(L"SIN", macroCode('O', 3)),   ROW(L"COS", macroCode('O', 4)),  ROW(L"TAN", macroCode('O', 5)),
-    ROW(L"ATAN", macroCode('O', 6)),  ROW(L"SQRT", macroCode('O', 7)), ROW(L"ABS", macroCode('O', 8)),
-    ROW(L"BIN", macroCode('O', 9)),   ROW(L"BCD", macroCode('O', 10)), ROW(L"ROUND", macroCode('O', 11)),
-    ROW(L"FIX", macroCode('O', 12)),  ROW(L"FUP", macroCode('O', 13)), ROW(L"ASIN", macroCode('O', 14)),
-    ROW(L"ACOS", macroCode('O', 15)), ROW(L"LN", macroCode('O', 16)),  ROW(L"EXP", macroCode('O', 17)),
-    ROW(L"ADP", macroCode('O', 18)),  kEnd};
+    ROW(L"SIN", function(kMacroFnSin)), ROW(L"COS", function(kMacroFnCos)), ROW(L"TAN", function(kMacroFnTan)),
+    ROW(L"ATAN", function(kMacroFnAtan)), ROW(L"SQRT", function(kMacroFnSqrt)), ROW(L"ABS", function(kMacroFnAbs)),
+    ROW(L"BIN", function(kMacroFnBin)), ROW(L"BCD", function(kMacroFnBcd)), ROW(L"ROUND", function(kMacroFnRound)),
+    ROW(L"FIX", function(kMacroFnFix)), ROW(L"FUP", function(kMacroFnFup)), ROW(L"ASIN", function(kMacroFnAsin)),
+    ROW(L"ACOS", function(kMacroFnAcos)), ROW(L"LN", function(kMacroFnLn)), ROW(L"EXP", function(kMacroFnExp)),
+    ROW(L"ADP", function(kMacroFnAdp)), kEnd};
 // The first match wins, so the long forms come before their abbreviations.
 const MacroKeywordRow kStatements[] = {
     ROW(L"WHILE", kStmtWhile),   ROW(L"WHI", kStmtWhile),         ROW(L"IF", kStmtIf),
@@ -55,14 +61,14 @@ void macroInstallDefaultSyntax()
         setClass(c, kMacroClassName);
     for (wchar_t c : {L'!', L'"', L'$', L'%', L'&', L'\'', L'(', L')', L':'})
         setClass(c, kMacroClassName);
-    setOperator(L'+', 'A', 1);
-    setOperator(L'-', 'A', 2);
-    setOperator(L'*', 'M', 1);
-    setOperator(L'/', 'M', 2);
-    setOperator(L'[', 'P', 1);
-    setOperator(L']', 'P', 2);
-    setOperator(L',', 'D', 2);
-    setOperator(L';', 'D', 5);
+    setOperator(L'+', kTokAdditive, kOpAdd);
+    setOperator(L'-', kTokAdditive, kOpSubtract);
+    setOperator(L'*', kTokMultiplicative, kOpMultiply);
+    setOperator(L'/', kTokMultiplicative, kOpDivide);
+    setOperator(L'[', kTokBracket, kBracketOpen);
+    setOperator(L']', kTokBracket, kBracketClose);
+    setOperator(L',', kTokDelimiter, kDelimComma);
+    setOperator(L';', kTokDelimiter, kDelimSemicolon);
     g_syntax.functions = kFunctions;
     g_syntax.multiplicative = kMultiplicative;
     g_syntax.additive = kAdditive;

@@ -4,7 +4,62 @@
 #include <array>
 #include <cstdint>
 
-// Token kinds are letter codes; operator codes in the tables are kind * 256 + subcode.
+// Token kinds. They are letters because the evaluator's parse table spells the states of
+// its value and operator stacks with them ("SOAE": a result, a value, an additive operator,
+// the end).
+enum MacroTokenKind : char {
+    kTokBegin = 'B',          // head record of a token chain
+    kTokEnd = 'E',            // end of a chain or of a bracket group
+    kTokOperand = 'O',        // a value, a lone '#' or a function, by subcode
+    kTokAdditive = 'A',       // + - OR XOR
+    kTokMultiplicative = 'M', // * / AND MOD
+    kTokRelation = 'R',       // EQ NE GT LT GE LE
+    kTokBracket = 'P',        // [ ]
+    kTokDelimiter = 'D',      // , ;
+    kTokGroup = 'b',          // an open bracket whose group is linked as its content
+    kTokUnary = 'U',          // a sign before the first value (operator stack only)
+    kTokComputed = 'S',       // a value an operation produced (value stack only)
+};
+
+// Subcodes of operand tokens below the functions.
+enum MacroOperand : int16_t {
+    kOperandValue = 1,    // a number, a variable read or a group's result
+    kOperandIndirect = 2, // '#' followed by the number of the variable to read
+};
+
+// Subcodes of function tokens: what the evaluator computes for each.
+enum MacroFunction : int16_t {
+    kMacroFnSin = 3,
+    kMacroFnCos = 4,
+    kMacroFnTan = 5,
+    kMacroFnAtan = 6, // ATAN[a] or ATAN[a]/[b]
+    kMacroFnSqrt = 7,
+    kMacroFnAbs = 8,
+    kMacroFnBin = 9,
+    kMacroFnBcd = 10,
+    kMacroFnRound = 11, // to the rounding unit of the evaluation
+    kMacroFnFix = 12,
+    kMacroFnFup = 13,
+    kMacroFnAsin = 14,
+    kMacroFnAcos = 15,
+    kMacroFnLn = 16,
+    kMacroFnExp = 17,
+    kMacroFnAdp = 18,          // the value unchanged
+    kMacroFnAtanOne = 19,      // the arctangent of one value, without the form check of ATAN
+    kMacroFnRoundMilli = 20,   // ROUND, FIX and FUP to a thousandth
+    kMacroFnFixMilli = 21,
+    kMacroFnFupMilli = 22,
+};
+
+// Subcodes of the operator tokens.
+enum MacroAdditive : int16_t { kOpAdd = 1, kOpSubtract = 2, kOpOr = 3, kOpXor = 4 };
+enum MacroMultiplicative : int16_t { kOpMultiply = 1, kOpDivide = 2, kOpAnd = 3, kOpMod = 4 };
+enum MacroRelation : int16_t { kRelEq = 0, kRelNe = 1, kRelGt = 2, kRelLt = 3, kRelGe = 4, kRelLe = 5 };
+enum MacroBracket : int16_t { kBracketOpen = 1, kBracketClose = 2 };
+enum MacroDelimiter : int16_t { kDelimComma = 2, kDelimSemicolon = 5 };
+
+// Operator and function codes in the keyword tables and character classes are
+// kind * 256 + subcode.
 constexpr int32_t macroCode(char kind, int32_t subcode) { return kind * 256 + subcode; }
 
 struct MacroKeywordRow {

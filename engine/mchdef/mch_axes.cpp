@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "core/nc_keyword_codes.h"
 #include "mchdef/mch_settings.h"
 #include "sl_text_items.h"
 #include "core/engine_state.h"
 #include "core/text_scan.h"
 
 namespace {
+
+// Lines of consecutive codes fill arrays by their offset from the first code.
+static_assert(kKwCTableRotcenter - kKwATableRotcenter == 2 && kKwCAxisOrigin - kKwAAxisOrigin == 2);
 
 constexpr const wchar_t* kDirections[] = {L"+GX", L"-GX", L"+GY", L"-GY", L"+GZ", L"-GZ",
                                           L"+GA", L"-GA", L"+GB", L"-GB", L"+GC", L"-GC"};
@@ -21,8 +25,9 @@ struct AxisKeyword {
     int prescanRecord; // record of the plain form, 0 when none
 };
 constexpr AxisKeyword kAxisKeywords[] = {
-    {110, kRefX, 1}, {137, kRefX, 1}, {111, kRefY, 2}, {146, kRefY, 2}, {112, kRefZ, 3},
-    {148, kRefZ, 3}, {116, kRefA, 0}, {117, kRefB, 0}, {118, kRefC, 0},
+    {kKwXAxis, kRefX, 1},    {kKwDiaXAxis, kRefX, 1}, {kKwYAxis, kRefY, 2},
+    {kKwDiaYAxis, kRefY, 2}, {kKwZAxis, kRefZ, 3},    {kKwDiaZAxis, kRefZ, 3},
+    {kKwAAxis, kRefA, 0},    {kKwBAxis, kRefB, 0},    {kKwCAxis, kRefC, 0},
 };
 
 const AxisKeyword* axisKeyword(int32_t code)
@@ -33,7 +38,10 @@ const AxisKeyword* axisKeyword(int32_t code)
     return nullptr;
 }
 
-bool isAdditionalAxis(int32_t code) { return (code >= 151 && code <= 159) || code == 201; }
+bool isAdditionalAxis(int32_t code)
+{
+    return (code >= kKwAddAxis1 && code <= kKwAddAxis9) || code == kKwWorkCatchAxis;
+}
 
 MchAxes& axes() { return mchDef().axes; }
 
@@ -87,7 +95,7 @@ long numberedAxis(const MchLine& line, long* result)
     const long n = mchItemLong(line.at(2));
     // the table holds 15 axes; a number outside it is a wrong item like one below 1
     if (n < 1 || n > kMchAxisCount) {
-        *result = mchFailLine(kMchBadItems);
+        *result = mchFailLine(kNcDataBadArgument);
         return -1;
     }
     return n;
@@ -129,15 +137,15 @@ long additionalAxisLine(const MchLine& line)
     if (a.letter)
         return kMchOk;
     x.count += 1;
-    a.workCatch = line.code() == 201;
+    a.workCatch = line.code() == kKwWorkCatchAxis;
     a.additional = 1;
     declare(a, line);
     setLetterList(static_cast<int32_t>(n), a.letter);
     if (line.count < 4 || line.count > 6)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     a.reference = additionalReference(line.at(3));
     if (a.reference == 0)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     a.direction = 0;
     if (line.count == 5 && line.is(4, L"TOOLROT"))
         a.toolRotation = 1;
@@ -156,7 +164,7 @@ long virtualAxisLine(const MchLine& line)
     x.mode = kAxisModeNumbered;
     const long n = mchItemLong(line.at(2));
     if (n < 1 || n > kMchAxisCount)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     AxisRecord& a = x.records[n];
     if (!a.letter) {
         x.count += 1;
@@ -169,7 +177,7 @@ long virtualAxisLine(const MchLine& line)
 long limitTypeLine(const MchLine& line)
 {
     if (line.count < 2)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const long type = mchItemLong(line.at(1));
     axes().strokeLimitType = (type >= 0 && type <= 3) ? static_cast<int32_t>(type) : 0;
     return kMchOk;
@@ -178,10 +186,10 @@ long limitTypeLine(const MchLine& line)
 long limitMinMaxLine(const MchLine& line)
 {
     if (line.count < 4)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const long n = mchItemLong(line.at(1));
     if (n < 1 || n > kMchAxisCount)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const double minimum = mchItemDouble(line.at(2));
     const double maximum = mchItemDouble(line.at(3));
     if (maximum > minimum)
@@ -195,7 +203,7 @@ long rotateAxisAngleLine(const MchLine& line)
         return kMchOk;
     const long n = mchItemLong(line.at(1));
     if (n < 1 || n > kMchAxisCount)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const AxisRecord& a = axes().records[n];
     if (a.reference != kRefA && a.reference != kRefB && a.reference != kRefC)
         return kMchOk;
@@ -222,9 +230,9 @@ double valueWithAddend(const wchar_t* text, double* base)
 long originLine(const MchLine& line)
 {
     if (line.count != 3)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     MchAxes& x = axes();
-    const int which = line.code() - 11; // 0 A, 1 B, 2 C
+    const int which = line.code() - kKwAAxisOrigin; // 0 A, 1 B, 2 C
     double base1 = 0.0, base2 = 0.0;
     const double v1 = valueWithAddend(line.at(1), &base1);
     const double v2 = valueWithAddend(line.at(2), &base2);
@@ -249,7 +257,7 @@ long spindleHeadLine(const MchLine& line)
     MchAxes& x = axes();
     auto fail = [&x]() {
         x.spindleHeadList.clear();
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     };
     if (line.count < 2)
         return fail();
@@ -275,7 +283,8 @@ long spindleHeadLine(const MchLine& line)
 
 bool mchIsAxisKeyword(int32_t code)
 {
-    return axisKeyword(code) || isAdditionalAxis(code) || code == 5800 || code == 360 || code == 362 || code == 363;
+    return axisKeyword(code) || isAdditionalAxis(code) || code == kKwVmactAxis ||
+           code == kKwRotateAxisAngle || code == kKwAxisLimitType || code == kKwAxisLimitMinmax;
 }
 
 long mchPrescanAxes(const std::vector<std::wstring>& lines)
@@ -318,7 +327,7 @@ long mchPrescanAxes(const std::vector<std::wstring>& lines)
         form = kAxisModeNumbered;
         const long axis = mchItemLong(line.at(2));
         if (axis < 1 || axis > kMchAxisCount)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         AxisRecord& a = x.prescan[axis];
         declare(a, line);
         if (k) {
@@ -327,13 +336,13 @@ long mchPrescanAxes(const std::vector<std::wstring>& lines)
             a.direction = directionIndex(line.at(3), a.direction);
             continue;
         }
-        a.workCatch = line.code() == 201;
+        a.workCatch = line.code() == kKwWorkCatchAxis;
         a.additional = 1;
         if (count < 4 || count > 6)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         a.reference = additionalReference(line.at(3));
         if (a.reference == 0)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         a.direction = count >= 5 ? directionIndex(line.at(4), 0) : 0;
     }
     if (form == kAxisModePlain) {
@@ -353,10 +362,10 @@ long mchAxisKeywordLine(const MchLine& line)
     if (isAdditionalAxis(code))
         return additionalAxisLine(line);
     switch (code) {
-    case 5800: return virtualAxisLine(line);
-    case 360: return rotateAxisAngleLine(line);
-    case 362: return limitTypeLine(line);
-    case 363: return limitMinMaxLine(line);
+    case kKwVmactAxis: return virtualAxisLine(line);
+    case kKwRotateAxisAngle: return rotateAxisAngleLine(line);
+    case kKwAxisLimitType: return limitTypeLine(line);
+    case kKwAxisLimitMinmax: return limitMinMaxLine(line);
     default: return kMchOk;
     }
 }
@@ -365,19 +374,19 @@ long mchAxisSettingLine(const MchLine& line)
 {
     MchAxes& x = axes();
     switch (line.code()) {
-    case 10:
+    case kKwMachineReferencePoint:
         if (line.count != 4)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         x.machineReferencePoint = {mchBlockValue(line.at(1)), mchBlockValue(line.at(2)), mchBlockValue(line.at(3))};
         return kMchOk;
-    case 11: case 12: case 13: return originLine(line);
-    case 31: case 32: case 33:
+    case kKwAAxisOrigin: case kKwBAxisOrigin: case kKwCAxisOrigin: return originLine(line);
+    case kKwATableRotcenter: case kKwBTableRotcenter: case kKwCTableRotcenter:
         if (line.count < 4)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         x.tableCentreMap[line.code()] = {mchBlockValue(line.at(1)), mchBlockValue(line.at(2)), mchBlockValue(line.at(3))};
         x.tableCentreLineSeen = true;
         return kMchOk;
-    case 80: return spindleHeadLine(line);
+    case kKwSpnhead: return spindleHeadLine(line);
     default: return kMchOk;
     }
 }
@@ -397,9 +406,9 @@ void mchFinishAxes()
     MchAxes& x = axes();
     if (x.mode == kAxisModePlain) {
         struct Standard { wchar_t letter; const wchar_t* name; int32_t code; int32_t reference; };
-        const Standard standard[] = {{L'X', L"X_AXIS", 110, kRefX}, {L'Y', L"Y_AXIS", 111, kRefY},
-                                     {L'Z', L"Z_AXIS", 112, kRefZ}, {L'A', L"A_AXIS", 116, kRefA},
-                                     {L'B', L"B_AXIS", 117, kRefB}, {L'C', L"C_AXIS", 118, kRefC},
+        const Standard standard[] = {{L'X', L"X_AXIS", kKwXAxis, kRefX}, {L'Y', L"Y_AXIS", kKwYAxis, kRefY},
+                                     {L'Z', L"Z_AXIS", kKwZAxis, kRefZ}, {L'A', L"A_AXIS", kKwAAxis, kRefA},
+                                     {L'B', L"B_AXIS", kKwBAxis, kRefB}, {L'C', L"C_AXIS", kKwCAxis, kRefC},
                                      {L'U', L"", 0, 0}, {L'V', L"", 0, 0}, {L'W', L"", 0, 0}};
         for (int i = 0; i < 9; ++i) {
             AxisRecord& a = x.records[i + 1];
@@ -422,7 +431,7 @@ void mchFinishAxes()
     if (x.tableCentreLineSeen)
         x.tableCentres = {};
     for (const auto& [code, centre] : x.tableCentreMap)
-        x.tableCentres[code - 31] = centre;
+        x.tableCentres[code - kKwATableRotcenter] = centre;
     x.tableCentreMap.clear();
     for (int n = 1; n <= kMchAxisCount; ++n)
         if (x.strokeLimits[n].set) {

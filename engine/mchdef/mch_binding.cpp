@@ -10,6 +10,7 @@
 
 #include "core/controller_select.h"
 #include "core/lookahead_queue.h"
+#include "core/nc_keyword_codes.h"
 #include "mchdef/mch_settings.h"
 #include "core/message_list.h"
 #include "core/text_scan.h"
@@ -71,13 +72,13 @@ ModalGroup* groupListing(const wchar_t* word)
 int motionSlotOf(int32_t code)
 {
     switch (code) {
-    case 1001: return kMotionAbs;
-    case 1000: return kMotionIncr;
-    case 5000:
-    case 5001: return kMotionRapid;
-    case 5011: return kMotionCutting;
-    case 5020: return kMotionClw;
-    case 5021: return kMotionCcw;
+    case kKwSelectAbs: return kMotionAbs;
+    case kKwSelectIncr: return kMotionIncr;
+    case kKwRapidMove:
+    case kKwRapidMove45: return kMotionRapid;
+    case kKwCuttingMove: return kMotionCutting;
+    case kKwClwMove: return kMotionClw;
+    case kKwCcwMove: return kMotionCcw;
     default: return -1;
     }
 }
@@ -95,10 +96,10 @@ long addMacroCall(wchar_t letter, double value, const std::wstring& program)
 long macroCallLine(const MchLine& line)
 {
     if (line.count < 3)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const wchar_t* word = line.at(1);
     if (word[0] != L'G' && word[0] != L'M')
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const double value = word[1] ? mchBlockValue(word + 1) : kNcValueNotSet;
     return addMacroCall(word[0], value, line.at(2));
 }
@@ -107,13 +108,13 @@ long macroCallLine(const MchLine& line)
 long macroCallBandLine(const MchLine& line)
 {
     if (line.count != 5 || !line.is(1, L"G"))
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const long first = mchItemLong(line.at(2));
     const long last = mchItemLong(line.at(3));
     const wchar_t prefix = line.at(4)[0];
     const long start = prefix ? mchItemLong(line.at(4) + 1) : 0;
     if (last - first < 0 || last - first > 999)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     for (long k = 0; k <= last - first; ++k) {
         wchar_t name[64];
         std::swprintf(name, 64, L"%lc%4ld", static_cast<wint_t>(prefix), start + k);
@@ -129,20 +130,20 @@ long clampLine(const MchLine& line)
     const int32_t axis = static_cast<int32_t>(mchItemLong(line.at(2)));
     if (line.count == 3) {
         if (static_cast<int>(g_clampAxes.size()) >= kClampListMax)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         g_clampAxes.push_back(axis);
         return kMchOk;
     }
     if (line.count != 4 || !line.is(3, L"INITIAL"))
-        return mchFailLine(kMchBadItems);
-    const int32_t state = line.code() == 2331 ? 1 : 0;
+        return mchFailLine(kNcDataBadArgument);
+    const int32_t state = line.code() == kKwClampOn ? 1 : 0;
     for (InitialClamp& c : g_initialClamps)
         if (c.axis == axis) {
             c.state = -1;
             return kMchOk;
         }
     if (static_cast<int>(g_initialClamps.size()) >= kMchAxisCount)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     g_initialClamps.push_back({axis, state});
     return kMchOk;
 }
@@ -156,45 +157,48 @@ long preStep(MchLine& line)
     if (mchIsAxisKeyword(code))
         return mchAxisKeywordLine(line);
     switch (code) {
-    case 95: // MEMORIZE_CYCLE
-    case 99: // MC_CYCLE_DO
+    case kKwMemorizeCycle:
+    case kKwMcCycleDo:
     {
         if (line.count != 2)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         struct Word { int32_t code; const wchar_t* word; int32_t value; };
-        static const Word modes[] = {{95, L"L0NOXY", 4}, {95, L"L0", 1}, {95, L"K0", 2},
-                                     {99, L"ALL", 1}, {99, L"POSONLY", 2}};
+        static const Word modes[] = {{kKwMemorizeCycle, L"L0NOXY", 4},
+                                     {kKwMemorizeCycle, L"L0", 1},
+                                     {kKwMemorizeCycle, L"K0", 2},
+                                     {kKwMcCycleDo, L"ALL", 1},
+                                     {kKwMcCycleDo, L"POSONLY", 2}};
         for (const Word& m : modes)
             if (m.code == code && line.is(1, m.word)) {
-                (code == 95 ? k.memorizeMode : k.cycleDoMode) = m.value;
+                (code == kKwMemorizeCycle ? k.memorizeMode : k.cycleDoMode) = m.value;
                 return 1;
             }
         return 0;
     }
-    case 1044: // TURNMILL_ON
-    case 1045: // TURNMILL_OFF
+    case kKwTurnmillOn:
+    case kKwTurnmillOff:
         if (line.count != 2 && line.count != 3)
-            return mchFailLine(kMchBadItems);
-        if (code == 1044 && line.is(1, L"IN_MCTOOL")) {
+            return mchFailLine(kNcDataBadArgument);
+        if (code == kKwTurnmillOn && line.is(1, L"IN_MCTOOL")) {
             k.turnMillToolCode = 90000;
             return 1;
         }
-        if (code == 1045 && line.is(1, L"IN_TURNTOOL")) {
+        if (code == kKwTurnmillOff && line.is(1, L"IN_TURNTOOL")) {
             k.turnMillTurnCode = 80000;
             return 1;
         }
         return 0;
-    case 200: // DWELL
+    case kKwDwell:
         if (line.count == 4 || line.count == 5)
             k.dwellTimeFactor = mchItemDouble(line.at(3));
         if (line.count == 5 && line.is(4, L"TIMEFIXED"))
             k.dwellTimeFixed = 1;
         return 0;
-    case 1511: // LENGTH_COMP2_ON
+    case kKwLengthComp2On:
         if (line.count >= 3 && line.is(2, L"CP"))
             k.lengthComp2Cp = 1;
         return 0;
-    case 5020: case 5021: case 5022: case 5023: // the arcs
+    case kKwClwMove: case kKwCcwMove: case kKwClwcirMove: case kKwCcwcirMove: // the arcs
         w.arcRadiusAddress = L'R' - 32;
         for (int i = 2; i <= 4; ++i)
             if (startsWithIgnoringCase(line.at(i), L"Radius=")) {
@@ -204,31 +208,31 @@ long preStep(MchLine& line)
                 break;
             }
         return 0;
-    case 122: case 138: w.incrementalLetters[0] = line.at(1)[0]; return 0;
-    case 123: w.incrementalLetters[1] = line.at(1)[0]; return 0;
-    case 124: w.incrementalLetters[2] = line.at(1)[0]; return 0;
-    case 2331: case 2332: // CLAMP_ON, CLAMP_OFF
+    case kKwIncrXAxis: case kKwIncrDiaXAxis: w.incrementalLetters[0] = line.at(1)[0]; return 0;
+    case kKwIncrYAxis: w.incrementalLetters[1] = line.at(1)[0]; return 0;
+    case kKwIncrZAxis: w.incrementalLetters[2] = line.at(1)[0]; return 0;
+    case kKwClampOn: case kKwClampOff:
     {
         const long rc = clampLine(line);
         return rc < 0 ? rc : 0;
     }
-    case 6062: case 6063:
+    case kKwCallbygm: case kKwModalcall2bygm:
     {
         const long rc = macroCallLine(line);
         return rc < 0 ? rc : 0;
     }
-    case 6064:
+    case kKwCallbygBand:
     {
         const long rc = macroCallBandLine(line);
         return rc < 0 ? rc : 0;
     }
-    case 6073: // CALLBYT: the T word calls the program named by the rest of item 1
+    case kKwCallbyt: // the T word calls the program named by the rest of item 1
         std::wmemmove(line.items[2].text, line.items[1].text + 1, std::wcslen(line.items[1].text));
         line.items[1].text[0] = L'T';
         line.items[1].text[1] = 0;
         line.count = 3;
         return 0;
-    case 7090: // CHANGEADDRESS_ON
+    case kKwChangeaddressOn:
         if (line.count >= 4) {
             w.addressChangeFrom = line.at(2)[0];
             w.addressChangeTo = line.at(3)[0];
@@ -368,7 +372,7 @@ int mchParseAddressSpec(const wchar_t* spec, std::wstring* letters, std::vector<
 long mchParseAddress(const MchLine& line)
 {
     if (line.count != 2)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     mchFreeWordTable();
     mchDef().reader.addressSeen = 1;
     resetGroups();
@@ -377,7 +381,7 @@ long mchParseAddress(const MchLine& line)
     // An ADDRESS text that cannot be read leaves the interpreter without any
     // address letter, so the read fails here instead of surfacing at the first block.
     if (mchParseAddressSpec(line.at(1), &letters, &digits) < 0)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     NcWordDefinitions& w = words();
     for (size_t i = 0; i < letters.size(); ++i) {
         auto* address = new (std::nothrow) AddressDefinition;
@@ -385,7 +389,7 @@ long mchParseAddress(const MchLine& line)
         if (!address || !def) {
             delete address;
             delete def;
-            return mchFailLine(kMchNoMemory);
+            return mchFailLine(kEngNoMemory);
         }
         address->letter = letters[i];
         address->maxIntDigits = digits[i].first;
@@ -403,7 +407,7 @@ long mchModalGroupLine(const MchLine& line)
         return mchFailLine(kMchBeforeAddress);
     if (line.count < 2)
         return kMchOk;
-    const bool gGroup = line.code() == 4;
+    const bool gGroup = line.code() == kKwModalGroup;
     const long number = mchItemLong(line.at(1));
     const long limit = gGroup ? kModalGroupsG : kModalGroupsM;
     if (number < 0 || number >= limit)
@@ -431,31 +435,44 @@ long mchDispatchSetting(MchLine& line)
     };
     static const std::map<int32_t, Setter> routes = [] {
         const Route table[] = {
-            {{2}, mchParseAddress},
-            {{4, 8}, mchModalGroupLine},
-            {{6, 7},
+            {{kKwAddress}, mchParseAddress},
+            {{kKwModalGroup, kKwModalGroupM}, mchModalGroupLine},
+            {{kKwModalGroupInterpolation, kKwModalGroupCyclemove},
              [](const MchLine& l) -> long {
                  if (l.count != 2)
-                     return mchFailLine(kMchBadItems);
+                     return mchFailLine(kNcDataBadArgument);
                  const long n = mchItemLong(l.at(1));
-                 (l.code() == 6 ? words().interpolationGroup : words().cycleMoveGroup) =
+                 (l.code() == kKwModalGroupInterpolation ? words().interpolationGroup
+                                                         : words().cycleMoveGroup) =
                      (n >= 0 && n < kModalGroupsG) ? static_cast<int32_t>(n) : 0;
                  return kMchOk;
              }},
-            {{18}, mchSelectMachineType},
-            {{19}, mchToolAngleLine},
-            {{6000}, mchSelectController},
-            {{10, 11, 12, 13, 31, 32, 33, 80}, mchAxisSettingLine},
-            {{40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 55, 58, 59, 60, 61, 62, 63,
-              64, 70, 72, 361, 364, 430, 1405, 1410, 3404, 3411, 3412, 3413, 5002, 5095, 5098,
-              5099, 5100, 5102, 5103, 5106, 5107},
+            {{kKwMultiaxis}, mchSelectMachineType},
+            {{kKwToolangle}, mchToolAngleLine},
+            {{kKwMacro}, mchSelectController},
+            {{kKwMachineReferencePoint, kKwAAxisOrigin, kKwBAxisOrigin, kKwCAxisOrigin, kKwATableRotcenter,
+              kKwBTableRotcenter, kKwCTableRotcenter, kKwSpnhead},
+             mchAxisSettingLine},
+            {{kKwF0, kKwF1, kKwF2, kKwF3, kKwF4, kKwF5, kKwF6, kKwF7, kKwF8, kKwF9, kKwRapidrate,
+              kKwRotaterate, kKwSpindleTime, kKwCoolantTime, kKwToolchangeTime, kKwIndexheadchangeTime,
+              kKwIndexheadrotateTime, kKwFeedrateMax, kKwFeedrateMin, kKwFeedratePitch, kKwM00Time, kKwM01Time,
+              kKwMaterial, kKwMatcoef, kKwRapidrateAdd, kKwFeedrateTc, kKwOrigin, kKwCutterOffsetCount,
+              kKwCompNoOvercut, kKwCtrlPoint, kKwCtrlPointDiff, kKwCrRetract, kKwCrDirection, kKwRapidMoveByF,
+              kKwMcCycle73ReturnVal, kKwMcRefPointW, kKwMcRefPointU, kKwMcRefPointV, kKwSetHomeposition,
+              kKwToolChangePosition, kKwLDrillcycleDwell, kKwMcCycle83ReturnVal},
              mchRateSettingLine},
-            {{90, 91, 92, 96, 170, 9005, 9006, 9800, 9801, 9802}, mchTextSettingLine},
-            {{98, 400, 410, 420, 1310, 5610, 6001, 6003, 6004, 6066, 6081, 6082, 9007, 9008,
-              9009, 9900, 9901, 9902},
+            {{kKwCommentdef, kKwCommentmark, kKwContinuedBlock, kKwCheckedStamp, kKwOptionalSkip,
+              kKwIgnoreCharacter, kKwUsableCode, kKwDncword, kKwDncwordRegex, kKwApplyDncword},
+             mchTextSettingLine},
+            {{kKwStopNcalarm3006, kKwFormulaInit, kKwFormulaHeader, kKwFormulaFooter, kKwOffsetvaluesex,
+              kKwTosnucCompatibility, kKwMaclib, kKwMacarg, kKwInitProgram, kKwNcParam, kKwCallnestlimit,
+              kKwCallmodalbyref, kKwIgnoreScycle, kKwIgnoreHhcycle, kKwIgnoreHhcycledef, kKwDrillmessage,
+              kKwSmsgComNomove, kKwSmsgComZeromove},
              mchMacroSettingLine},
-            {{1, 3, 5, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 350, 353, 356, 3403, 6200,
-              6201, 8451, 8706, 9805, 9806},
+            {{kKwMachine, kKwDimension, kKwLathe, kKwMchplane, kKwWorktable, kKwShowdimension, kKwUsrviewA,
+              kKwUsrviewB, kKwUsrviewC, kKwUsrviewD, kKwVp1, kKwVp2, kKwVp3, kKwVp4, kKwShowview,
+              kKwAxisColsnregeon, kKwChangeToolPos, kKwTooleyeFunc, kKwIndexheadLib, kKwSetstatusLine,
+              kKwSetstatusRot, kKwBoxmaterial, kKwBarmaterial, kKwTooldb, kKwAutocreateAtcfile},
              mchMachineSettingLine},
         };
         std::map<int32_t, Setter> m;
@@ -479,11 +496,11 @@ long mchBindFunctionLine(MchLine& line)
         return kMchOk;
     if (line.count < 2) {
         // a line with only its keyword binds nothing; the axis settings bind nothing either
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     }
     NcWordDefinitions& w = words();
     const int32_t code = line.code();
-    if (code == 6010) { // PROGRAM_NUMBER
+    if (code == kKwProgramNumber) {
         const wchar_t letter = line.at(1)[0];
         if (w.programNumberLetters.find(letter) == std::wstring::npos && w.programNumberLetters.size() < 4)
             w.programNumberLetters.push_back(letter);
@@ -491,13 +508,13 @@ long mchBindFunctionLine(MchLine& line)
     std::wstring options[kKeywordOptionCount];
     for (int i = 0; i < kKeywordOptionCount; ++i)
         options[i] = std::wstring(line.at(i + 2)).substr(0, kKeywordOptionChars);
-    if (code == 5000 && !std::wcscmp(line.keyword(), L"RAPID_MOVE"))
+    if (code == kKwRapidMove && !std::wcscmp(line.keyword(), L"RAPID_MOVE"))
         w.rapidMoveHandler = line.row->handler;
-    if (code == 3010)
+    if (code == kKwChangeTool)
         mchDef().keywords.holderLengthSwitch = options[0] == L"OSG_HOLDER_LEN" ? 1 : 0;
-    if (code == 5605)
+    if (code == kKwTosnucPatternRetstart)
         w.returnStartPattern = line.at(1);
-    if (code == 5604)
+    if (code == kKwTosnucPatternNoreturn)
         w.noReturnPattern = line.at(1);
     rc = mchBindFunctionKeyword(*line.row, line.rowIndex, line.at(1)[0], line.at(1), line.at(2), options);
     return rc < 0 ? mchFailLine(rc) : kMchOk;
@@ -507,15 +524,15 @@ long mchBindFunctionKeyword(const NcKeywordRow& row, int32_t rowIndex, wchar_t l
                             const wchar_t* second, const std::wstring (&options)[kKeywordOptionCount])
 {
     NcWordDefinitions& w = words();
-    const bool band = row.code == 1262 && std::wcslen(second) >= 2;
-    const bool callBand = row.code == 6064;
+    const bool band = row.code == kKwSelectWork5xBand && std::wcslen(second) >= 2;
+    const bool callBand = row.code == kKwCallbygBand;
     long first = 0;
     long count = 1;
     if (band) {
         first = mchItemLong(word + (word[0] ? 1 : 0));
         count = mchItemLong(second + 1) - first + 1;
         if (count > kMaxBandRecords)
-            return kMchNoMemory;
+            return kEngNoMemory;
     }
     ModalGroup* group = groupListing(word);
     const int slot = motionSlotOf(row.code);
@@ -525,7 +542,7 @@ long mchBindFunctionKeyword(const NcKeywordRow& row, int32_t rowIndex, wchar_t l
         for (long k = 0; k < count; ++k) {
             auto* def = new (std::nothrow) KeywordDefinition;
             if (!def)
-                return kMchNoMemory;
+                return kEngNoMemory;
             def->next = address->defs;
             address->defs = def;
             if (slot >= 0 && w.defaultMotion[slot] == &w.builtinMotion[slot])
@@ -710,12 +727,12 @@ long mchClampListsFinish()
     auto declared = [&axes](int32_t n) { return n >= 1 && n <= kMchAxisCount && axes.records[n].letter != 0; };
     for (int32_t n : g_clampAxes)
         if (!declared(n))
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
     for (int n = 1; n <= kMchAxisCount; ++n)
         axes.records[n].initialClamp = 0;
     for (const InitialClamp& c : g_initialClamps) {
         if (!declared(c.axis))
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         if (c.state == 1)
             axes.records[c.axis].initialClamp = 2;
     }

@@ -222,11 +222,11 @@ void mchSelectDefaultController()
 long mchSelectController(const MchLine& line)
 {
     if (line.count < 2)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     fillControllerTable();
     const int row = findController(line.at(1));
     if (row < 0)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     std::vector<std::wstring> options;
     MchMachine& m = machine();
     for (int i = 2; i <= 4 && i < line.count; ++i) {
@@ -238,7 +238,7 @@ long mchSelectController(const MchLine& line)
     statSelectControllerStatus(m.controllerId);
     for (const std::wstring& option : options)
         if (!option.empty() && option[0] == L'%')
-            return applySwitchText(option) ? kMchOk : mchFailLine(kMchBadItems);
+            return applySwitchText(option) ? kMchOk : mchFailLine(kNcDataBadArgument);
     return kMchOk;
 }
 
@@ -247,10 +247,10 @@ long mchSelectMachineType(const MchLine& line)
     MchReaderState& r = mchDef().reader;
     const int row = line.count >= 2 ? mchFindMachineType(line.at(1)) : -1;
     if (row < 0)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const int32_t p = r.pathCount;
     if (p >= kMchMachinePaths)
-        return mchFailLine(kMchBadItems); // the path table is full
+        return mchFailLine(kNcDataBadArgument); // the path table is full
     MachinePath& path = machine().paths[p];
     path.machineType = kinematicsRow((engState().modeFlags & 0x20) ? mchFindMachineType(L"IGNORE_ABC") : row);
     const int n = std::min(line.count, 12);
@@ -278,7 +278,7 @@ long mchSelectMachineType(const MchLine& line)
 long mchToolAngleLine(const MchLine& line)
 {
     if (line.count < 3)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const long n = mchItemLong(line.at(1));
     if (n < 1 || n > kMchToolStations)
         return kMchOk;

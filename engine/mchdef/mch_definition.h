@@ -9,19 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_status.h"
 #include "core/nc_word_defs.h"
 #include "sl_types.h"
 
 class CTxFile;
 
-// Results of the reader and the setting keywords (engine message numbers).
+// Results of the reader and the setting keywords (engine message numbers); the reader's
+// file, memory and bad-item failures are the engine statuses of core/engine_status.h.
 enum MchResult : long {
     kMchOk = 0,
-    kMchFileMissing = -3,
-    kMchCannotOpen = -5,
-    kMchCannotRead = -7,
-    kMchNoMemory = -100,
-    kMchBadItems = -200,
     kMchUnknownKeyword = -300,
     kMchMaterialTableFull = -1001,
     kMchAxisFormsMixed = -1002,

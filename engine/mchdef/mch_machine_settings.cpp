@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "core/nc_keyword_codes.h"
 #include "mchdef/mch_settings.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
@@ -31,7 +32,7 @@ int32_t planeCode(const wchar_t* word)
 long latheLine(const MchLine& line)
 {
     if (line.count != 2)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     static const wchar_t* const diameter[] = {L"yes", L"YES", L"y", L"Y", L"dia", L"DIA", L"d", L"D"};
     static const wchar_t* const radius[] = {L"radius", L"RADIUS", L"r", L"R"};
     int16_t mode = 0;
@@ -57,7 +58,7 @@ long workTableLine(const MchLine& line)
     MchMachine& m = machine();
     const int32_t plane = planeCode(line.at(1));
     if (plane != 10 && plane != 11 && plane != 13)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     m.workTablePlane = plane;
     if (plane != 10)
         m.tableTilted = 1;
@@ -65,7 +66,7 @@ long workTableLine(const MchLine& line)
         if (line.is(2, L"MINUS") || line.is(2, L"-"))
             m.workTablePlane = -plane;
         else if (!line.is(2, L"PLUS") && !line.is(2, L"+"))
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
     }
     return kMchOk;
 }
@@ -81,14 +82,14 @@ long toolDatabaseLine(const MchLine& line)
         return kMchOk;
     }
     ncSetErrorText(line.at(1));
-    msgReport(kMchFileMissing, 0, 0, kMsgNoBlockPosition, line.at(1));
-    return mchFailLine(kMchBadItems);
+    msgReport(kEngErrNoFile, 0, 0, kMsgNoBlockPosition, line.at(1));
+    return mchFailLine(kNcDataBadArgument);
 }
 
 long stockLine(const MchLine& line, int values)
 {
     if (line.count != values + 1)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     MchMachine& m = machine();
     m.stockKind = line.code();
     m.stockValues.fill(0.0);
@@ -114,43 +115,44 @@ long mchMachineSettingLine(const MchLine& line)
     MchMachine& m = machine();
     const int32_t code = line.code();
     switch (code) {
-    case 5: return latheLine(line);
-    case 8451: return stockLine(line, 6);
-    case 8706: return stockLine(line, 4);
+    case kKwLathe: return latheLine(line);
+    case kKwBoxmaterial: return stockLine(line, 6);
+    case kKwBarmaterial: return stockLine(line, 4);
     default: break;
     }
-    if (code >= 21 && code <= 30)
+    if (code >= kKwShowdimension && code <= kKwShowview)
         return kMchOk; // view settings are accepted and have no effect here
-    const int required = code == 3 ? 3 : (code == 350 || code == 353) ? 7 : 2;
+    const int required =
+        code == kKwDimension ? 3 : (code == kKwAxisColsnregeon || code == kKwChangeToolPos) ? 7 : 2;
     if (line.count < required)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     switch (code) {
-    case 1: {
+    case kKwMachine: {
         CTxFilePath path;
         path.SetPath(mchDef().reader.definitionPath.c_str());
         m.machineName = path.GetFileName().substr(0, 127);
         return kMchOk;
     }
-    case 3: {
+    case kKwDimension: {
         m.dimension[0] = std::fabs(mchBlockValue(line.at(1)));
         m.dimension[1] = mchBlockValue(line.at(2));
         if (line.count >= 4 && 2.0 * mchBlockValue(line.at(3)) >= 0.0)
             m.dimension[2] = 2.0 * mchBlockValue(line.at(3));
         return kMchOk;
     }
-    case 16: {
+    case kKwMchplane: {
         const int32_t plane = planeCode(line.at(1));
         if (!plane)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         m.machinePlane = plane;
         return kMchOk;
     }
-    case 17: return workTableLine(line);
-    case 6200:
-    case 6201: {
+    case kKwWorktable: return workTableLine(line);
+    case kKwSetstatusLine:
+    case kKwSetstatusRot: {
         const long n = mchItemLong(line.at(1));
         const wchar_t* digits = n <= 2 ? L"2" : n == 3 ? L"3" : L"4";
-        if (code == 6200) {
+        if (code == kKwSetstatusLine) {
             m.displayFormats[0] = std::wstring(L"%.") + digits + L"lf";
             m.displayFormats[1] = std::wstring(L"%+.") + digits + L"lf";
         } else {
@@ -158,21 +160,21 @@ long mchMachineSettingLine(const MchLine& line)
         }
         return kMchOk;
     }
-    case 350:
-    case 353: {
-        auto& values = code == 350 ? m.collisionRegion : m.toolChangeBoxCorners;
+    case kKwAxisColsnregeon:
+    case kKwChangeToolPos: {
+        auto& values = code == kKwAxisColsnregeon ? m.collisionRegion : m.toolChangeBoxCorners;
         for (int i = 0; i < 6; ++i)
             values[i] = mchBlockValue(line.at(i + 1));
-        if (code == 353)
+        if (code == kKwChangeToolPos)
             m.toolChangeBoxSwitch = 1;
         return kMchOk;
     }
-    case 356: m.toolEye = mchEqualsIgnoringCase(line.at(1), L"ON") ? 1 : 0; return kMchOk;
-    case 3403:
+    case kKwTooleyeFunc: m.toolEye = mchEqualsIgnoringCase(line.at(1), L"ON") ? 1 : 0; return kMchOk;
+    case kKwIndexheadLib:
         m.indexHeadLibraries[0] = pathCombine(mchDef().reader.definitionFolder, joinedItems(line));
         return kMchOk;
-    case 9805: return toolDatabaseLine(line);
-    case 9806:
+    case kKwTooldb: return toolDatabaseLine(line);
+    case kKwAutocreateAtcfile:
         if (line.count != 3)
             return kMchOk;
         if (line.is(1, L"FORMED_COMMENT")) {
@@ -181,7 +183,7 @@ long mchMachineSettingLine(const MchLine& line)
         } else if (line.is(1, L"GETTNO")) {
             m.atcMode = 1;
         } else {
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         }
         m.atcAutoCreate = 1;
         return kMchOk;
@@ -211,7 +213,7 @@ int mchOpenToolDb()
     if (!path.empty() && file.OpenIfExists(path.c_str()))
         return 1;
     ncSetErrorText(path.c_str());
-    msgReport(kMchFileMissing, 0, 0, kMsgNoBlockPosition, path.c_str());
+    msgReport(kEngErrNoFile, 0, 0, kMsgNoBlockPosition, path.c_str());
     return 0;
 }
 

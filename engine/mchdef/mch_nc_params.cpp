@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "core/nc_keyword_codes.h"
 #include "mchdef/mch_settings.h"
 #include "core/path_registry.h"
 #include "core/program_text.h"
@@ -61,7 +62,7 @@ long offsetSetting(const MchLine& line, int index, const OffsetWord* words, size
 {
     params().integers[index] = 0;
     if (line.count != 3)
-        return mchFailLine(kMchBadItems, location);
+        return mchFailLine(kNcDataBadArgument, location);
     for (size_t i = 0; i < n; ++i)
         if (mchEqualsIgnoringCase(line.at(2), words[i].word)) {
             params().integers[index] = words[i].value;
@@ -75,29 +76,29 @@ long specialParam(const MchLine& line, const std::wstring& name)
     NcParameterStore& p = params();
     if (name == L"NAT") {
         if (line.count != 3)
-            return mchFailLine(kMchBadItems, 0x4000154);
+            return mchFailLine(kNcDataBadArgument, 0x4000154);
         const long v = mchItemLong(line.at(2));
         if (v != 0 && v != 1)
-            return mchFailLine(kMchBadItems, 0x5000154);
+            return mchFailLine(kNcDataBadArgument, 0x5000154);
         p.flags[0] = p.flags[kFlagAtn] = v == 0 ? 1 : 0;
         return kMchOk;
     }
     if (name == L"FXTO") {
         if (line.count != 5)
-            return mchFailLine(kMchBadItems, 0x1000154);
+            return mchFailLine(kNcDataBadArgument, 0x1000154);
         const long k = mchItemLong(line.at(2));
         if (k < 1 || k > 3)
-            return mchFailLine(kMchBadItems, 0x2000154);
+            return mchFailLine(kNcDataBadArgument, 0x2000154);
         const int j = line.is(3, L"ROT") ? 0 : line.is(3, L"LN1") ? 1 : line.is(3, L"LN2") ? 2 : -1;
         if (j < 0)
-            return mchFailLine(kMchBadItems, 0x3000154);
+            return mchFailLine(kNcDataBadArgument, 0x3000154);
         p.integers[3 * (k - 1) + j] = static_cast<int32_t>(mchItemLong(line.at(4)));
         return kMchOk;
     }
     if (name == L"REFROT") {
         p.integers[9] = p.integers[10] = p.integers[11] = -1;
         if (line.count != 3)
-            return mchFailLine(kMchBadItems, 0x6000154);
+            return mchFailLine(kNcDataBadArgument, 0x6000154);
         const long v = mchItemLong(line.at(2));
         const long digits[3] = {v % 1000 / 100, v % 100 / 10, v % 10};
         for (int i = 0; i < 3; ++i)
@@ -119,7 +120,7 @@ long specialParam(const MchLine& line, const std::wstring& name)
     }
     // MIRROR_COORD
     if (line.count != 3)
-        return mchFailLine(kMchBadItems, 0x12000154);
+        return mchFailLine(kNcDataBadArgument, 0x12000154);
     p.integers[kIntMirrorCoord] = line.is(2, L"WORK") ? 1 : 0;
     return kMchOk;
 }
@@ -131,26 +132,26 @@ long ncParamLine(const MchLine& line)
         if (line.count >= 2 && std::wcscmp(p.name, line.at(1)) == 0)
             found = &p;
     if (!found)
-        return mchFailLine(kMchBadItems, 0xE000154);
+        return mchFailLine(kNcDataBadArgument, 0xE000154);
     NcParameterStore& p = params();
     switch (found->kind) {
     case kFlag: {
         if (line.count != 3)
-            return mchFailLine(kMchBadItems, 0x8000154);
+            return mchFailLine(kNcDataBadArgument, 0x8000154);
         const long v = mchItemLong(line.at(2));
         if (v != 0 && v != 1)
-            return mchFailLine(kMchBadItems, 0x9000154);
+            return mchFailLine(kNcDataBadArgument, 0x9000154);
         p.flags[found->index] = static_cast<int16_t>(v);
         return kMchOk;
     }
     case kInteger:
         if (line.count != 3)
-            return mchFailLine(kMchBadItems, 0xB000154);
+            return mchFailLine(kNcDataBadArgument, 0xB000154);
         p.integers[found->index] = static_cast<int32_t>(mchItemLong(line.at(2)));
         return kMchOk;
     case kReal:
         if (line.count != 3)
-            return mchFailLine(kMchBadItems, 0xC000154);
+            return mchFailLine(kNcDataBadArgument, 0xC000154);
         p.reals[found->index] = mchItemDouble(line.at(2));
         return kMchOk;
     default: return specialParam(line, found->name);
@@ -171,7 +172,7 @@ long maclibLine(const MchLine& line)
     }
     const std::wstring path = pathCombine(mchDef().reader.definitionFolder, name);
     if (!TxFileExists(path.c_str())) {
-        return mchFailLine(kMchFileMissing);
+        return mchFailLine(kEngErrNoFile);
     }
     auto& libraries = macro().libraries;
     // shown libraries come before hidden ones, each group in the order of its lines
@@ -189,15 +190,15 @@ long macroArgumentLine(const MchLine& line)
 {
     MchMacroSettings& m = macro();
     if (line.count != 3)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const double value = mchBlockValue(line.at(1));
     const wchar_t* letters = line.at(2);
     if (value <= 0.0 || !letters[0])
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     m.argumentSwitch = 1;
     for (const wchar_t* c = letters; *c; ++c) {
         if (*c < L'A' || *c > L'Z')
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         m.argumentFactors[*c - L'A'] = value;
         m.argumentLetters |= 1u << (*c - L'A');
     }
@@ -210,7 +211,7 @@ long callNestLimitLine(const MchLine& line)
     const long limit = mchItemLong(line.at(1));
     if (limit < 1 || limit > 32) {
         m.callNestLimit = 32;
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     }
     m.callNestLimit = static_cast<int32_t>(limit);
     if (line.count == 3) {
@@ -218,7 +219,7 @@ long callNestLimitLine(const MchLine& line)
         if (split >= limit) {
             m.callNestLimit = 32;
             m.callSplitValue = 999999;
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         }
         m.callSplitValue = static_cast<int32_t>(split);
         m.callDifference = static_cast<int32_t>(limit - split);
@@ -229,11 +230,11 @@ long callNestLimitLine(const MchLine& line)
 long formulaInitLine(const MchLine& line)
 {
     if (line.count >= 12)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     for (int i = 1; i < line.count; ++i) {
         const std::wstring item = line.at(i);
         if (item.size() < 3 || item[1] < L'0' || item[1] > L'9' || item[2] != L'=')
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         const std::wstring value = item.substr(3, item.find_first_of(L" =", 3) - 3);
         macro().formulaInit[item[1] - L'0'] = value.substr(0, 15);
     }
@@ -243,16 +244,16 @@ long formulaInitLine(const MchLine& line)
 long formulaLine(const MchLine& line)
 {
     MchMacroSettings& m = macro();
-    const bool header = line.code() == 410;
+    const bool header = line.code() == kKwFormulaHeader;
     int32_t& lines = header ? m.formulaHeaderLines : m.formulaFooterLines;
     if (lines >= 16)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     const wchar_t* item = line.at(1);
     wchar_t* end = nullptr;
     const long n = std::wcstol(item, &end, 10);
     const long record = n < 0 ? -n : n;
     if (end == item || record > 15) // the tables hold 16 records
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     FormulaRecord& r = (header ? m.formulaHeader : m.formulaFooter)[record];
     r.negative = n < 0;
     r.texts.clear();
@@ -265,7 +266,7 @@ long formulaLine(const MchLine& line)
 long yesSwitch(const MchLine& line, int16_t* target)
 {
     if (line.count != 2)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     *target = mchYes(line.at(1)) ? 1 : 0;
     return kMchOk;
 }
@@ -276,37 +277,38 @@ long mchMacroSettingLine(const MchLine& line)
 {
     MchMacroSettings& m = macro();
     switch (line.code()) {
-    case 5610: m.tosnucCompatibility = 1; return kMchOk;
-    case 1310: m.offsetValuesEx = 1; return kMchOk;
-    case 98: return yesSwitch(line, &m.stopNcAlarm3006);
-    case 9900: return yesSwitch(line, &m.drillMessage);
-    case 9901: return yesSwitch(line, &m.noMoveMessage);
-    case 9902: return yesSwitch(line, &m.zeroMoveMessage);
-    case 6066: return ncParamLine(line);
-    case 6003: return macroArgumentLine(line);
-    case 400: return formulaInitLine(line);
-    case 410: case 420: return line.count < 2 ? mchFailLine(kMchBadItems) : formulaLine(line);
+    case kKwTosnucCompatibility: m.tosnucCompatibility = 1; return kMchOk;
+    case kKwOffsetvaluesex: m.offsetValuesEx = 1; return kMchOk;
+    case kKwStopNcalarm3006: return yesSwitch(line, &m.stopNcAlarm3006);
+    case kKwDrillmessage: return yesSwitch(line, &m.drillMessage);
+    case kKwSmsgComNomove: return yesSwitch(line, &m.noMoveMessage);
+    case kKwSmsgComZeromove: return yesSwitch(line, &m.zeroMoveMessage);
+    case kKwNcParam: return ncParamLine(line);
+    case kKwMacarg: return macroArgumentLine(line);
+    case kKwFormulaInit: return formulaInitLine(line);
+    case kKwFormulaHeader:
+    case kKwFormulaFooter: return line.count < 2 ? mchFailLine(kNcDataBadArgument) : formulaLine(line);
     default: break;
     }
     if (line.count < 2)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     switch (line.code()) {
-    case 6001: return maclibLine(line);
-    case 6004: m.initialProgram = std::wstring(line.at(1)).substr(0, 63); return kMchOk;
-    case 6081: return callNestLimitLine(line);
-    case 6082: m.modalCallByRefGiven = mchBlockValue(line.at(1)) != 0.0 ? 1 : 0; return kMchOk;
-    case 9007:
+    case kKwMaclib: return maclibLine(line);
+    case kKwInitProgram: m.initialProgram = std::wstring(line.at(1)).substr(0, 63); return kMchOk;
+    case kKwCallnestlimit: return callNestLimitLine(line);
+    case kKwCallmodalbyref: m.modalCallByRefGiven = mchBlockValue(line.at(1)) != 0.0 ? 1 : 0; return kMchOk;
+    case kKwIgnoreScycle:
         for (int i = 1; i < line.count && m.ignoredSCycles.size() < 100; ++i) {
             const int32_t v = static_cast<int32_t>(mchItemLong(line.at(i)));
             if (std::find(m.ignoredSCycles.begin(), m.ignoredSCycles.end(), v) == m.ignoredSCycles.end())
                 m.ignoredSCycles.push_back(v);
         }
         return kMchOk;
-    case 9008:
+    case kKwIgnoreHhcycle:
         for (int i = 1; i < line.count; ++i)
             m.ignoredHhCycles.insert(line.at(i));
         return kMchOk;
-    case 9009:
+    case kKwIgnoreHhcycledef:
         for (int i = 1; i < line.count; ++i)
             m.ignoredHhCycleDefs.insert(static_cast<int32_t>(mchItemLong(line.at(i))));
         return kMchOk;

@@ -1,9 +1,13 @@
 // Rates, times and positions of the machine definition: rapid rates and accelerations,
 // machine-function times for the cycle-time estimate, F-number feeds, materials, control
 // and reference points, home and tool-change positions and a few cycle values.
+#include "core/nc_keyword_codes.h"
 #include "mchdef/mch_settings.h"
 
 namespace {
+
+// Lines of consecutive codes fill arrays by their offset from the first code.
+static_assert(kKwF9 - kKwF0 == 9 && kKwMcRefPointV - kKwMcRefPointW == 2);
 
 constexpr double kDefaultRapid = 120000.0;
 
@@ -56,7 +60,7 @@ long materialLine(const MchLine& line)
         return mchFailLine(kMchMaterialTableFull);
     const double value = mchBlockValue(line.at(2));
     if (value <= 0.0)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     r.materials.emplace_back(std::wstring(line.at(1)).substr(0, 255), value);
     return kMchOk;
 }
@@ -88,14 +92,14 @@ long homePositionLine(const MchLine& line)
 int requiredItems(int32_t code)
 {
     switch (code) {
-    case 52: case 53: return 3;
-    case 70: return 3;
-    case 3404: case 3413: return -2;
-    case 3411: return 4;
-    case 3412: case 430: return -4;
-    case 5102: case 5103: return -5;
-    case 5098: case 5099: case 5100: return 5;
-    case 60: case 61: case 62: return 0;
+    case kKwSpindleTime: case kKwCoolantTime: return 3;
+    case kKwMaterial: return 3;
+    case kKwCtrlPoint: case kKwCrDirection: return -2;
+    case kKwCtrlPointDiff: return 4;
+    case kKwCrRetract: case kKwOrigin: return -4;
+    case kKwSetHomeposition: case kKwToolChangePosition: return -5;
+    case kKwMcRefPointW: case kKwMcRefPointU: case kKwMcRefPointV: return 5;
+    case kKwFeedrateMax: case kKwFeedrateMin: case kKwFeedratePitch: return 0;
     default: return 2;
     }
 }
@@ -107,90 +111,90 @@ long mchRateSettingLine(const MchLine& line)
     const int32_t code = line.code();
     const int required = requiredItems(code);
     if ((required >= 0 && line.count < required) || (required < 0 && line.count != -required))
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     MchRates& r = rates();
     const double v1 = mchBlockValue(line.at(1));
     switch (code) {
-    case 50: return rapidRateLine(line);
-    case 361: return rapidRateAddLine(line);
-    case 5002: r.rapidFeedByF = positiveOr(mchItemDouble(line.at(1)), 0.0); return kMchOk;
-    case 51:
+    case kKwRapidrate: return rapidRateLine(line);
+    case kKwRapidrateAdd: return rapidRateAddLine(line);
+    case kKwRapidMoveByF: r.rapidFeedByF = positiveOr(mchItemDouble(line.at(1)), 0.0); return kMchOk;
+    case kKwRotaterate:
         r.rotaryRate[0] = r.rotaryRate[1] = r.rotaryRate[2] = v1;
         if (line.count >= 3)
             r.rotaryRate[1] = r.rotaryRate[2] = mchBlockValue(line.at(2));
         if (line.count >= 4)
             r.rotaryRate[2] = mchBlockValue(line.at(3));
         return kMchOk;
-    case 364: r.toolChangeFeed = positiveOr(v1 / 60.0, 0.0); return kMchOk;
-    case 60: case 61: case 62: return kMchOk;
-    case 55: r.toolChangeTime = positiveOr(v1, 0.0); return kMchOk;
-    case 52:
+    case kKwFeedrateTc: r.toolChangeFeed = positiveOr(v1 / 60.0, 0.0); return kMchOk;
+    case kKwFeedrateMax: case kKwFeedrateMin: case kKwFeedratePitch: return kMchOk;
+    case kKwToolchangeTime: r.toolChangeTime = positiveOr(v1, 0.0); return kMchOk;
+    case kKwSpindleTime:
         r.spindleStartTime = positiveOr(v1, 0.0);
         r.spindleStopTime = positiveOr(mchBlockValue(line.at(2)), 0.0);
         return kMchOk;
-    case 53:
+    case kKwCoolantTime:
         r.coolantOnTime = positiveOr(v1, 0.0);
         r.coolantOffTime = positiveOr(mchBlockValue(line.at(2)), 0.0);
         return kMchOk;
-    case 58: r.indexHeadChangeTime = positiveOr(v1, 0.0); return kMchOk;
-    case 59: r.indexHeadRotateTime = positiveOr(v1, 0.0); return kMchOk;
-    case 63: r.m00Time = positiveOr(v1, 0.0); return kMchOk;
-    case 64: r.m01Time = positiveOr(v1, 0.0); return kMchOk;
-    case 70: return materialLine(line);
-    case 72:
+    case kKwIndexheadchangeTime: r.indexHeadChangeTime = positiveOr(v1, 0.0); return kMchOk;
+    case kKwIndexheadrotateTime: r.indexHeadRotateTime = positiveOr(v1, 0.0); return kMchOk;
+    case kKwM00Time: r.m00Time = positiveOr(v1, 0.0); return kMchOk;
+    case kKwM01Time: r.m01Time = positiveOr(v1, 0.0); return kMchOk;
+    case kKwMaterial: return materialLine(line);
+    case kKwMatcoef:
         if (v1 <= 0.0)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         r.materialCoefficient = v1;
         return kMchOk;
-    case 1405: {
+    case kKwCutterOffsetCount: {
         const long count = mchItemLong(line.at(1));
         if (count >= 1000) {
             r.toolOffsetCount = 200;
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         }
         r.toolOffsetCount = static_cast<int32_t>(count);
         return kMchOk;
     }
-    case 1410: r.noOvercut = (line.is(1, L"OFF") || line.is(1, L"off")) ? 0 : 1; return kMchOk;
-    case 3404:
+    case kKwCompNoOvercut: r.noOvercut = (line.is(1, L"OFF") || line.is(1, L"off")) ? 0 : 1; return kMchOk;
+    case kKwCtrlPoint:
         if (line.is(1, L"END_OF_TOOL"))
             r.controlPoint = 0;
         else if (line.is(1, L"MACHINE_ZEROPT"))
             r.controlPoint = 1;
         return kMchOk;
-    case 3411: {
+    case kKwCtrlPointDiff: {
         const long k = line.count >= 5 ? mchItemLong(line.at(4)) : 0;
         if (k < 0 || k >= 12)
-            return mchFailLine(kMchBadItems); // the table holds 12 differences
+            return mchFailLine(kNcDataBadArgument); // the table holds 12 differences
         r.controlPointDiff[k] = pointOf(line, 1);
         return kMchOk;
     }
-    case 3412: r.retractVector = pointOf(line, 1); return kMchOk;
-    case 3413: r.retractDirection = static_cast<int32_t>(mchItemLong(line.at(1))); return kMchOk;
-    case 430: r.machineOrigin = pointOf(line, 1); return kMchOk;
-    case 5102: return homePositionLine(line);
-    case 5103: {
+    case kKwCrRetract: r.retractVector = pointOf(line, 1); return kMchOk;
+    case kKwCrDirection: r.retractDirection = static_cast<int32_t>(mchItemLong(line.at(1))); return kMchOk;
+    case kKwOrigin: r.machineOrigin = pointOf(line, 1); return kMchOk;
+    case kKwSetHomeposition: return homePositionLine(line);
+    case kKwToolChangePosition: {
         const long k = mchItemLong(line.at(1));
         if (k < 0 || k >= 12)
-            return mchFailLine(kMchBadItems); // the table holds 12 positions
+            return mchFailLine(kNcDataBadArgument); // the table holds 12 positions
         r.toolChangePositions[k] = {true, pointOf(line, 2)};
         return kMchOk;
     }
-    case 5098: case 5099: case 5100: {
-        auto& record = r.referenceRecords[code - 5098];
+    case kKwMcRefPointW: case kKwMcRefPointU: case kKwMcRefPointV: {
+        auto& record = r.referenceRecords[code - kKwMcRefPointW];
         for (int i = 0; i < 4; ++i)
             record[i] = mchBlockValue(line.at(i + 1));
         return kMchOk;
     }
-    case 5095: r.cycle73Return = v1; return kMchOk;
-    case 5107:
+    case kKwMcCycle73ReturnVal: r.cycle73Return = v1; return kMchOk;
+    case kKwMcCycle83ReturnVal:
         r.cycle83Return = v1;
         r.cycle83Given = true;
         return kMchOk;
-    case 5106: r.latheDrillDwell = v1; return kMchOk;
+    case kKwLDrillcycleDwell: r.latheDrillDwell = v1; return kMchOk;
     default:
-        if (code >= 40 && code <= 49) {
-            r.fNumberFeeds[code - 40] = positiveOr(v1, 1.0);
+        if (code >= kKwF0 && code <= kKwF9) {
+            r.fNumberFeeds[code - kKwF0] = positiveOr(v1, 1.0);
             return kMchOk;
         }
         return kMchOk;

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "core/dnc_filter.h"
+#include "core/nc_keyword_codes.h"
 #include "mchdef/mch_settings.h"
 #include "core/program_text.h"
 #include "sl_text_items.h"
@@ -62,17 +63,17 @@ long dncWordLine(const MchLine& line)
     const std::wstring& raw = mchDef().reader.lineText;
     const std::vector<size_t> q = delimiterQuotes(raw);
     if (q.size() < 4)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     std::wstring pattern = raw.substr(q[0] + 1, q[1] - q[0] - 1).substr(0, kMchDncTextChars);
     std::wstring replacement = raw.substr(q[2] + 1, q[3] - q[2] - 1).substr(0, kMchDncTextChars);
     if (pattern.empty() || replacement.empty())
-        return mchFailLine(kMchBadItems);
-    const bool regex = line.code() == 9801;
+        return mchFailLine(kNcDataBadArgument);
+    const bool regex = line.code() == kKwDncwordRegex;
     if (regex) {
         pattern = unescape(pattern, true);
         replacement = unescape(replacement, false);
         if (!dncRegexValid(pattern))
-            return mchFailLine(kMchBadItems); // a pattern that does not compile is a definition error
+            return mchFailLine(kNcDataBadArgument); // a pattern that does not compile is a definition error
     }
     filters.push_back({regex, pattern, replacement});
     return kMchOk;
@@ -106,11 +107,11 @@ long usableCodeLine(const MchLine& line)
 {
     std::vector<CodeRange>* list = line.is(1, L"G") ? &text().usableG : line.is(1, L"M") ? &text().usableM : nullptr;
     if (!list)
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     for (int i = 2; i < line.count; ++i) {
         CodeRange range;
         if (!readCodeRange(line.at(i), &range))
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         list->insert(list->begin(), range);
     }
     return kMchOk;
@@ -131,7 +132,7 @@ long checkedStampLine(const MchLine& line)
             t.stampBackup = 1;
     } else {
         t.stampSwitch = 0;
-        return mchFailLine(kMchBadItems);
+        return mchFailLine(kNcDataBadArgument);
     }
     t.stampSwitch = 1;
     t.stampFourth = 0;
@@ -145,34 +146,35 @@ long mchTextSettingLine(const MchLine& line)
     MchProgramText& t = text();
     ProgramText& program = prgText();
     switch (line.code()) {
-    case 90:
+    case kKwCommentdef:
         if (line.count != 3)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         program.syntax.commentStart = line.at(1)[0];
         program.syntax.commentEnd = line.at(2)[0];
         return kMchOk;
-    case 91:
+    case kKwCommentmark:
         if (line.count != 2)
-            return mchFailLine(kMchBadItems);
+            return mchFailLine(kNcDataBadArgument);
         t.commentMark = line.at(1)[0];
         prgInitCharClasses();
         return kMchOk;
-    case 96: return line.count < 2 ? (t.stampSwitch = 0, mchFailLine(kMchBadItems)) : checkedStampLine(line);
-    case 9006: return line.count < 3 ? mchFailLine(kMchBadItems) : usableCodeLine(line);
-    case 9800:
-    case 9801: return line.count < 2 ? mchFailLine(kMchBadItems) : dncWordLine(line);
+    case kKwCheckedStamp:
+        return line.count < 2 ? (t.stampSwitch = 0, mchFailLine(kNcDataBadArgument)) : checkedStampLine(line);
+    case kKwUsableCode: return line.count < 3 ? mchFailLine(kNcDataBadArgument) : usableCodeLine(line);
+    case kKwDncword:
+    case kKwDncwordRegex: return line.count < 2 ? mchFailLine(kNcDataBadArgument) : dncWordLine(line);
     default: break;
     }
-    if (line.code() == 9005 ? line.count != 2 : line.count < 2)
-        return mchFailLine(kMchBadItems);
+    if (line.code() == kKwIgnoreCharacter ? line.count != 2 : line.count < 2)
+        return mchFailLine(kNcDataBadArgument);
     switch (line.code()) {
-    case 92:
+    case kKwContinuedBlock:
         program.continuationChar = line.at(1)[0];
         program.lineContinuation = true;
         break;
-    case 170: t.optionalSkip = line.at(1)[0]; break;
-    case 9005: t.ignoredChar = line.at(1)[0]; break;
-    case 9802:
+    case kKwOptionalSkip: t.optionalSkip = line.at(1)[0]; break;
+    case kKwIgnoreCharacter: t.ignoredChar = line.at(1)[0]; break;
+    case kKwApplyDncword:
         for (int i = 1; i < line.count; ++i)
             if (mchEqualsIgnoringCase(line.at(i), L"MACLIB"))
                 t.dncForMacroLibraries = 1;

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "core/message_list.h"
+#include "core/engine_status.h"
 #include "ncdata/nc_line_index.h"
 #include "ncdata/nc_program_text.h"
 #include "ncdata/nc_run_text.h"
@@ -16,9 +17,6 @@
 namespace {
 
 // Messages and their locations.
-constexpr long kMsgReadFailed = -1996;
-constexpr long kMsgWriteFailed = -1997;
-constexpr long kMsgIndexFailed = -1052;
 constexpr int32_t kFnFileOpen = 332;
 constexpr int32_t kFnNcData = 440;
 constexpr int32_t kFnWriteData = 264;
@@ -176,7 +174,7 @@ long CNcData::Load(const wchar_t* path, int)
     if (rc == kTextOk)
         ncRunTextAttach(m_text.get(), path);
     else
-        reportWithPath(kMsgReadFailed, rc, kFnFileOpen, 3, path);
+        reportWithPath(kMsgOpenNcFailed, rc, kFnFileOpen, 3, path);
     UpdateLines();
     m_modified = 0;
     m_saved = 1;
@@ -192,7 +190,7 @@ long CNcData::AppendTextFromFile(const wchar_t* path)
     const bool wasRunText = IsRunText();
     const long rc = m_text->Append(path, readRules());
     if (rc != kTextOk)
-        reportWithPath(kMsgReadFailed, rc, kFnFileOpen, 3, path);
+        reportWithPath(kMsgOpenNcFailed, rc, kFnFileOpen, 3, path);
     else if (wasRunText)
         ncRunTextAttach(m_text.get(), prgText().programPath);
     UpdateLines();
@@ -219,7 +217,7 @@ long CNcData::LoadMaclib(bool quiet)
     }
     if (rc != 0 && !quiet) {
         ncSetErrorText(L"");
-        msgReport(kMsgIndexFailed, rc, msgLocation(kFnNcData, 8), kFlagNoBlock);
+        msgReport(kMsgProgramIndexFailed, rc, msgLocation(kFnNcData, 8), kFlagNoBlock);
     }
     if (rc == 0)
         m_text->SetIndexVersion(m_text->Version());
@@ -236,7 +234,7 @@ long CNcData::WriteData(const wchar_t* path)
     if (ncWriteProgramFile(path, m_text->MainProgramForWriting(), continued) != kTextOk) {
         ncSetErrorText(path);
         msgSetCauseLocation(msgLocation(kFnWriteData, 2));
-        return kTextOpenFailed;
+        return kEngErrOpen;
     }
     // Written: the stop marks leave the text as the file has none; the caller puts the
     // breakpoints back with RestoreBreakPoints. A failed write leaves them in place.
@@ -251,12 +249,12 @@ long CNcData::Save(const wchar_t* path)
     if (!path)
         return kNcDataNotFound;
     if (ncStoreSettings().protectNcSource && equalIgnoringCase(path, m_fileName)) {
-        reportWithPath(kMsgWriteFailed, kNcDataProtected, kFnNcData, 5, path);
+        reportWithPath(kMsgSaveNcFailed, kNcDataProtected, kFnNcData, 5, path);
         return kNcDataProtected;
     }
     const long rc = WriteData(path);
     if (rc < 0) {
-        reportWithPath(kMsgWriteFailed, rc, kFnNcData, 6, path);
+        reportWithPath(kMsgSaveNcFailed, rc, kFnNcData, 6, path);
         return rc;
     }
     m_modified = 0;
@@ -270,7 +268,7 @@ long CNcData::OutPut(const wchar_t* path)
         return kNcDataNotFound;
     const long rc = WriteData(path);
     if (rc < 0)
-        reportWithPath(kMsgWriteFailed, rc, kFnNcData, 7, path);
+        reportWithPath(kMsgSaveNcFailed, rc, kFnNcData, 7, path);
     return rc;
 }
 

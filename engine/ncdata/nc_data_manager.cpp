@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "core/engine_status.h"
 #include "core/message_list.h"
 #include "ncdata/nc_channel.h"
 #include "ncdata/nc_line_index.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr long kMsgNoNameMap = -100;
 constexpr int32_t kFnCheckPrgName = 219;
 
 bool validChannel(long ch) { return ch >= 0 && ch < kNcChannelCount; }
@@ -259,8 +259,8 @@ long CNcDataManager::CheckPrgName(long ch)
     if (c->names)
         return 0;
     const long rc = BuildPrgNameMap(ch);
-    if (rc == kMsgNoNameMap)
-        msgReport(kMsgNoNameMap, 0, msgLocation(kFnCheckPrgName, 1), 0);
+    if (rc == kNcDataNoMap)
+        msgReport(kNcDataNoMap, 0, msgLocation(kFnCheckPrgName, 1), 0);
     return rc;
 }
 

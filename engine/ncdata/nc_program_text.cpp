@@ -47,7 +47,7 @@ long readProgramText(const wchar_t* path, const TextReadRules& rules, std::wstri
     out->assign(lead, L'\0');
     CTxFile file(kCodePage);
     if (!path || !file.OpenIfExists(path))
-        return kTextOpenFailed;
+        return kEngErrOpen;
     // a code-page-932 file never has more characters than bytes
     out->reserve(lead + static_cast<size_t>(TxGetFileSize(path)) + 2 + slack);
     std::unique_ptr<wchar_t[]> block(new wchar_t[kTxReadBlockBytes]);
@@ -76,7 +76,7 @@ long ncWriteProgramFile(const wchar_t* path, const std::wstring& text, wchar_t c
 {
     CTxFile file(kCodePage);
     if (!path || !file.OpenWrite(path))
-        return kTextOpenFailed;
+        return kEngErrOpen;
     std::wstring out;
     out.reserve(text.size() + 64);
     size_t lineStart = 0;
@@ -100,7 +100,7 @@ long ncWriteProgramFile(const wchar_t* path, const std::wstring& text, wchar_t c
         lineStart = lineEnd + 1;
     }
     file.WriteTextStr(out);
-    return file.Close() ? kTextOk : kTextOpenFailed;
+    return file.Close() ? kTextOk : kEngErrOpen;
 }
 
 NcProgramText::NcProgramText() { SetEmpty(); }
@@ -216,7 +216,7 @@ long NcProgramText::DeleteChars(int64_t dst, int64_t src, int64_t n)
 {
     const int64_t end = src + n;
     if (end > m_mainEnd || end <= dst || dst < 1)
-        return kTextRefused;
+        return kEngFailed;
     std::copy(m_buf.begin() + end, m_buf.begin() + m_textEnd + 1, m_buf.begin() + dst);
     MovePointers(dst, dst - end);
     ncRunTextMirrorDelete(this, dst, end);
@@ -226,7 +226,7 @@ long NcProgramText::DeleteChars(int64_t dst, int64_t src, int64_t n)
 long NcProgramText::InsertChars(int64_t at, const wchar_t* text, size_t n)
 {
     if (at < 1 || at > m_mainEnd)
-        return kTextRefused;
+        return kEngFailed;
     if (n == 0)
         return kTextOk;
     const int64_t count = static_cast<int64_t>(n);

@@ -3,6 +3,8 @@
 // program owns one; the program attached to the interpreter mirrors its edits into the
 // interpreter's run buffer (nc_run_text.h). Positions are indices into the buffer.
 #pragma once
+
+#include "core/engine_status.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,10 +17,6 @@ constexpr wchar_t kLoopStopMark = 3;
 
 // Results of the text operations.
 constexpr long kTextOk = 0;
-constexpr long kTextRefused = -1;
-constexpr long kTextNotCreated = -4;
-constexpr long kTextOpenFailed = -5;
-constexpr long kTextDoesNotFit = -9003;
 
 // The version a text has while a load replaces it, and the index version "not built".
 constexpr int32_t kTextVersionLoading = -2;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/engine_status.h"
 #include "core/message_list.h"
 #include "nc_data.h"
 #include "ncdata/nc_program_text.h"
@@ -96,7 +97,6 @@ NcProgramText* ncRunTextAttachedText() { return mirroring(g_attached) ? g_attach
 namespace {
 
 constexpr int32_t kFnSaveProgram = 264;
-constexpr int kSaveCannotCreate = -4;
 
 // Stop-mark offsets of a run buffer that no program text is attached to.
 std::vector<int64_t>& runBufferMarkOffsets()
@@ -158,7 +158,7 @@ int ncSaveProgramFile(const wchar_t* path)
     if (!probe) {
         ncSetErrorText(path ? path : L"");
         msgSetCauseLocation(msgLocation(kFnSaveProgram, 1));
-        return kSaveCannotCreate;
+        return kEngErrCreate;
     }
     std::fclose(probe);
     ncResetStopMarks();
@@ -171,7 +171,7 @@ int ncSaveProgramFile(const wchar_t* path)
         ncRestoreStopMarks();
         ncSetErrorText(path);
         msgSetCauseLocation(msgLocation(kFnSaveProgram, 2));
-        return kTextOpenFailed;
+        return kEngErrOpen;
     }
     return 0;
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_status.h"
+
 constexpr long kMsgDuplicatePrograms = -2025;
-constexpr long kMsgProgramIndexFailed = -1052;
 
 struct ProgramIndexEntry {
     int64_t header = 0; // position of the program's header block

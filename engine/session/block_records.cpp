@@ -62,11 +62,11 @@ std::vector<uint8_t>* mofNewBlockBuffer(int station)
 long mofAppendBlockRecord(int station, int32_t recordCount, const int32_t* header, int32_t textPosition)
 {
     if (!validStation(station) || recordCount < 0 || recordCount > engState().lookAheadStackSize)
-        return kMofOutOfRange;
+        return kNcDataBadArgument;
     const std::vector<uint8_t>& source = engState().workBuffers[station];
     const size_t recordBytes = static_cast<size_t>(recordCount) * kWorkRecordBytes;
     if (source.size() < recordBytes)
-        return kMofOutOfRange;
+        return kNcDataBadArgument;
     if (recordCount == 0)
         return kMofOk; // a count of 0 would read as the chunk's end and cut the chain
     StationStore& store = g_stores[station];

@@ -1,6 +1,8 @@
 // Block record store: per tool station, the motion records of every executed block,
 // copied from the station's work buffer into chained chunks for the motion replay.
 #pragma once
+
+#include "core/engine_status.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -11,7 +13,6 @@ constexpr int kBlockHeaderWords = 9;
 constexpr size_t kMinChunkBytes = 1048576;
 constexpr long kMofOk = 0;
 constexpr long kMofNoMemory = -109;
-constexpr long kMofOutOfRange = -200;
 
 // One stored block: its header words (word 0 the record count, word 8 the text position)
 // and its records of 24 bytes each.

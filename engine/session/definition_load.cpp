@@ -7,6 +7,7 @@
 #include "core/controller_select.h"
 #include "core/controller_status.h"
 #include "core/engine_state.h"
+#include "core/engine_status.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
@@ -145,19 +146,19 @@ long mchReadFile(const wchar_t* path)
     if (!TxFileExists(path)) {
         mchClearDefinition();
         mchRegisterCleared(path);
-        return mchFailWithPath(kMchFileMissing, path, kMchLineCauseLocation);
+        return mchFailWithPath(kEngErrNoFile, path, kMchLineCauseLocation);
     }
     std::vector<std::wstring> lines;
     if (!file.OpenIfExists(path) || TxIsDirectory(path)) {
-        mchFailWithPath(kMchCannotOpen, path, 0x100015f);
+        mchFailWithPath(kEngErrOpen, path, 0x100015f);
         mchClearDefinition();
         mchRegisterCleared(path);
-        return kMchCannotOpen;
+        return kEngErrOpen;
     }
     const bool readable = mchReadLines(file, &lines);
     file.Close();
     r.definitionFolder = pathFolderOf(path);
-    long rc = readable ? mchPrescanAxes(lines) : mchFailWithPath(kMchCannotRead, L"", kMchLineCauseLocation);
+    long rc = readable ? mchPrescanAxes(lines) : mchFailWithPath(kEngErrRead, L"", kMchLineCauseLocation);
     if (rc < 0) {
         engState().machineDefinitionState = 0;
         mchRegisterCleared(path);

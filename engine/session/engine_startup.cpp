@@ -121,7 +121,7 @@ int engineGlobalInit()
     msgInitList();
     ncSetErrorText(L""); // a detail text left by an earlier engine must not reach the first message
     toolInitChannels(0);
-    return engAllocWorkBuffers() ? kStartupOk : kStartupFailed;
+    return engAllocWorkBuffers() ? kStartupOk : kEngFailed;
 }
 
 } // namespace
@@ -205,13 +205,13 @@ int guiInitDll(long flags)
     int result = engineGlobalInit();
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
-        result = kStartupFailed;
+        result = kEngFailed;
     if (flags & 1) {
         // the view layer table arrives with the engine's 3D view
     } else if (flags & 2) {
         engState().machineModelManagerMode = 1;
     } else {
-        result = kStartupFailed;
+        result = kEngFailed;
     }
     engState().initialised = true;
     return result;

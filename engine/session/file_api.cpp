@@ -1,6 +1,6 @@
 // The file exports of the engine: each checks and copies the caller's path, calls the code
 // that does the work and turns a failure into one message with its fixed number. Work,
-// export and report writers whose subsystems are not built answer kFileNotBuilt.
+// export and report writers whose subsystems are not built answer kEngOperationFailed.
 #include "session/file_api.h"
 
 #include <algorithm>
@@ -70,7 +70,7 @@ long engOpenFile(CTxFile& file, const wchar_t* path, int32_t openKind)
         return 0;
     ncSetErrorText(path ? path : L"");
     msgSetCauseLocation(msgLocation(351, 1));
-    return kFileOpenFailed;
+    return kEngErrOpen;
 }
 
 long TxOpenFileByFlags(std::FILE** out, const wchar_t* path, int32_t openKind)
@@ -84,7 +84,7 @@ long TxOpenFileByFlags(std::FILE** out, const wchar_t* path, int32_t openKind)
         return 0;
     ncSetErrorText(path ? path : L"");
     msgSetCauseLocation(msgLocation(351, 1));
-    return kFileOpenFailed;
+    return kEngErrOpen;
 }
 
 void guiSetPathName(tagGUIPackParams params)
@@ -183,7 +183,7 @@ void guiSetMasterModel(wchar_t useMasters, wchar_t reopenWorks, const std::vecto
 long guiFileOpenMch(const wchar_t* path)
 {
     // A path longer than the definition path buffer would name another file once cut.
-    const long result = pathFits(path) ? mchReadFile(path) : kMchCannotOpen;
+    const long result = pathFits(path) ? mchReadFile(path) : kEngErrOpen;
     if (result != 0)
         reportFailure(kMsgOpenMchFailed, result, 10, path ? path : L"");
     return result;
@@ -210,7 +210,7 @@ long guiFileOpenNc(long, wchar_t type, const wchar_t* path)
 {
     long result;
     if (!pathFits(path)) {
-        result = kFileOpenFailed;
+        result = kEngErrOpen;
     } else if (type == 0 || type == 2) {
         result = prgOpenProgram(path);
         pathSetName(kPathNcProgram, 0, result < 0 ? nullptr : path, result < 0 ? kPathEmptyPath : kPathSetPath);
@@ -234,11 +234,11 @@ long guiFileSaveNc(long, const wchar_t* path)
     const std::wstring target = copyPath(path);
     long result;
     if (!pathFits(path)) {
-        result = kFileOpenFailed;
+        result = kEngErrOpen;
     } else if (g_files.noOverwriteOpenedNc && pathsEqualIgnoringCase(target, remembered)) {
         ncSetErrorText(target.c_str());
         msgSetCauseLocation(msgLocation(144, 2));
-        result = kFileOverwriteRefused;
+        result = kNcDataProtected;
     } else {
         pathSetName(kPathNcProgram, 0, target.c_str(), kPathSetPath);
         result = ncSaveProgramFile(target.c_str());
@@ -286,13 +286,13 @@ long guiFileOpenWrk(long work, const wchar_t* path)
 {
     const int32_t id = static_cast<int32_t>(work);
     if (!path || !*path || !wrkStockEntry(id))
-        return kWrkErrBadWorkId;
+        return kEngFailed;
     wrkLoadWorkFile(id, path);
     // A file that could not be read leaves the work on its shape (messages in the list);
     // the caller learns it too instead of a plain success.
     wchar_t registered[kWrkPathChars];
     wrkGetWorkFilePath(id, registered);
-    return std::wcscmp(registered, path) == 0 ? 0 : kFileWorkNotRead;
+    return std::wcscmp(registered, path) == 0 ? 0 : kEngErrRead;
 }
 
 long guiFileSaveWrkToStl(long work, const wchar_t* path)
@@ -303,14 +303,14 @@ long guiFileSaveWrkToStl(long work, const wchar_t* path)
     }
     if (!(engState().modeFlags & kModeMaskGridStock))
         return 0;
-    return reportFailure(kMsgExportFailed, kFileNotBuilt, 7, nullptr);
+    return reportFailure(kMsgExportFailed, kEngOperationFailed, 7, nullptr);
 }
 
 long guiFileSaveWrkToDxf(long, const wchar_t*)
 {
     if (!(engState().modeFlags & kModeTurning))
         return 0;
-    return reportFailure(kMsgExportFailed, kFileNotBuilt, 8, nullptr);
+    return reportFailure(kMsgExportFailed, kEngOperationFailed, 8, nullptr);
 }
 
 wchar_t guiCheckStdWrk(const wchar_t* path) { return wrkIsStdStockName(path) ? 1 : 0; }
@@ -321,19 +321,19 @@ long guiIsModifiedStock(long work)
     return item && (item->state & kWrkStateModified) && !(item->state & kWrkStateSaved) ? 1 : 0;
 }
 
-long guiFileSaveCsvGraph(const wchar_t* path) { return reportFailure(kMsgSaveCsvFailed, kFileNotBuilt, 11, path ? path : L""); }
+long guiFileSaveCsvGraph(const wchar_t* path) { return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 11, path ? path : L""); }
 
 long guiFileSaveCsvReport(long type, long, const wchar_t*)
 {
     if (type < 0 || type > 3)
         return 0;
-    return reportFailure(kMsgSaveCsvFailed, kFileNotBuilt, 9, nullptr);
+    return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 9, nullptr);
 }
 
 long guiFileOpenIgs(const wchar_t*)
 {
     // Work 0 does not exist until the work model does.
-    return kFileNotBuilt;
+    return kEngOperationFailed;
 }
 
 void guiFileCloseForReadOnly(long kind, long flag)

@@ -5,20 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/engine_status.h"
 #include "tx_file.h"
-
-// Status of a file operation whose subsystem is not built yet.
-constexpr long kFileNotBuilt = -9998;
-constexpr long kFileWorkNotRead = -7; // the work file could not be read; the work keeps its shape
-// A refused save over the opened NC program.
-constexpr long kFileOverwriteRefused = -8;
-constexpr long kFileOpenFailed = -5;
 
 // Message numbers of the file exports.
 constexpr long kMsgSaveWorkFailed = -1991;
 constexpr long kMsgOpenMchFailed = -1994;
-constexpr long kMsgOpenNcFailed = -1996;
-constexpr long kMsgSaveNcFailed = -1997;
 constexpr long kMsgSaveCsvFailed = -1962;
 constexpr long kMsgExportFailed = -3912;
 

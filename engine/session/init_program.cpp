@@ -10,6 +10,7 @@
 #include "gui_engine.h"
 #include "core/message_list.h"
 #include "ncdata/program_index.h"
+#include "macro/program_flow.h"
 #include "core/program_text.h"
 #include "ncdata/exec_start.h"
 #include "session/run_driver.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr long kMsgProgramNotFound = -2512;
 constexpr int32_t kFnInitProgram = 171;
 
 InitProgramSettings g_settings;
@@ -68,7 +68,7 @@ void ncRunInitProgram()
             else
                 std::swprintf(cause, 128, L"INIT_PROGRAM : %ls", g_settings.name.c_str());
             ncSetErrorText(cause);
-            msgReport(kMsgProgramNotFound, 0, msgLocation(kFnInitProgram, 0), 0);
+            msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnInitProgram, 0), 0);
         }
     }
     if (engStartup().flag(kFlagInitProgram)) {

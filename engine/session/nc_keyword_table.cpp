@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/message_list.h"
+#include "core/nc_keyword_codes.h"
 #include "cycles/nc_cycles.h"
 #include "handlers/nc_handlers.h"
 
@@ -20,6 +21,16 @@ const NcKeywordRow kRows[] = {
     {nullptr, 0, nullptr, 0, 0},
 };
 static_assert(std::size(kRows) == kNcKeywordRowCount + 1);
+
+// The named keyword codes are generated from these rows; a row edited without regenerating
+// them stops the build here.
+constexpr NcKeywordCode kRowCodes[] = {
+#define NC_KEYWORD(keyword, code, handler, flags, callClass) {keyword, code},
+#include "session/nc_keyword_rows.inc"
+#undef NC_KEYWORD
+};
+static_assert(ncKeywordCodesMatch(kRowCodes, std::size(kRowCodes)),
+              "core/nc_keyword_codes.h is out of step with the keyword rows: run scripts/gen-keyword-codes");
 
 // Codes whose lines are settings.
 constexpr int32_t kSettingCodes[] = {
@@ -72,7 +83,7 @@ long ncHandlerNotBuilt(const wchar_t* handlerName, const AddressDefinition* addr
     // the definition's initial modal block runs silently
     if (address && runState().runKind != kRunInitialModal) {
         ncSetErrorText(handlerName);
-        msgReport(kNcHandlerNotBuilt, 0, 0, kMsgNoBlockPosition, handlerName);
+        msgReport(kEngOperationFailed, 0, 0, kMsgNoBlockPosition, handlerName);
     }
-    return kNcHandlerNotBuilt;
+    return kEngOperationFailed;
 }

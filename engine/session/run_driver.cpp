@@ -3,6 +3,7 @@
 #include "ncdata/exec_start.h"
 #include "session/run_driver.h"
 
+#include "core/engine_status.h"
 #include "core/modal_state.h"
 
 #include <algorithm>
@@ -50,7 +51,6 @@ constexpr int16_t kForcedTraceMode = 3;
 // Optimisation outputs T, Z and F, whose writers need the full block trace.
 constexpr uint32_t kTracedOptOutputs = 0x2 | 0x4 | 0x8;
 
-constexpr long kMsgEngineFailed = -9998;
 
 // The engine lock for one stretch of a run; released on every way out, with hand-over
 // when the stretch is one block of a continuous run.
@@ -91,7 +91,7 @@ void runGuarded(int32_t function, Body body)
         body();
     } catch (...) {
         endOfRunCleanupAfterFailure();
-        msgReport(kMsgEngineFailed, 0, msgLocation(function, 9), kMsgNoBlockPosition);
+        msgReport(kEngOperationFailed, 0, msgLocation(function, 9), kMsgNoBlockPosition);
     }
 }
 

@@ -52,7 +52,7 @@ long runlogWriteLine()
         msgReport(0, 0, 0, 0, line);
     } else {
         if (!openForAppending())
-            return kRunlogOpenFailed;
+            return kEngErrOpen;
         g_file->WriteTextStr(line + L"\n");
     }
     line.clear();
@@ -66,7 +66,7 @@ long runlogReopen()
         return 0;
     }
     runlogClose();
-    return openForAppending() ? 0 : kRunlogOpenFailed;
+    return openForAppending() ? 0 : kEngErrOpen;
 }
 
 void runlogClose()

@@ -2,7 +2,7 @@
 // writers, or, when the report goes to the messages, plain messages instead.
 #pragma once
 
-constexpr long kRunlogOpenFailed = -5;
+#include "core/engine_status.h"
 
 // The report file (the path registry names it).
 void runlogSetReportPath(const wchar_t* path);

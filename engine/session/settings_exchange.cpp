@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "core/engine_status.h"
 #include "core/engine_lock.h"
 #include "gui_engine.h"
 #include "core/message_list.h"
@@ -11,11 +12,8 @@
 namespace {
 
 constexpr int kHandled = 0;
-constexpr int kNotHandled = -1;
 // A type the project stores but whose engine settings arrive with the 3D view or the
 // optimisation results: told apart from an unknown type.
-constexpr int kNotBuiltYet = -9998;
-constexpr int kIndexOutOfRange = -200;
 constexpr size_t kWatchNameChars = 63;
 
 // Settings exchange types.
@@ -130,7 +128,7 @@ int exchangeWatchPoints(tagGUIPackParams* p, bool set)
     if (set) {
         const int32_t count = p->leadInts[0];
         if (count < 0 || count > kMaxWatchPoints)
-            return kIndexOutOfRange;
+            return kNcDataBadArgument;
         o.watchPointCount = count;
         for (int i = 0; i < count; ++i) {
             WatchPoint& w = o.watchPoints[i];
@@ -226,7 +224,7 @@ void exchangeMessageSwitches(tagGUIPackParams* p, bool set)
 int exchange(long type, tagGUIPackParams* p, bool set)
 {
     if (!p)
-        return kNotHandled;
+        return kEngFailed;
     RunOptions& o = runOptions();
     switch (type) {
     case kSimSwitches:
@@ -239,7 +237,7 @@ int exchange(long type, tagGUIPackParams* p, bool set)
         exchangeAnimation(p, set);
         return kHandled;
     case kToolColours:
-        return kNotBuiltYet;
+        return kEngOperationFailed;
     case kWatchPoints:
         return exchangeWatchPoints(p, set);
     case kOptimisationOutput:
@@ -269,9 +267,9 @@ int exchange(long type, tagGUIPackParams* p, bool set)
         return kHandled;
     case kMessageSwitches:
         exchangeMessageSwitches(p, set);
-        return kNotHandled; // its callers ignore the result
+        return kEngFailed; // its callers ignore the result
     default:
-        return type >= kFeedOptimisation && type <= kMachineTimeOptimisation ? kNotBuiltYet : kNotHandled;
+        return type >= kFeedOptimisation && type <= kMachineTimeOptimisation ? kEngOperationFailed : kEngFailed;
     }
 }
 

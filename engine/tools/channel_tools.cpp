@@ -153,7 +153,7 @@ long toolSetStationAttached(long channel, long number, long componentSet)
     ChannelToolRecord& r = toolChannelRecord(channel);
     tagToolStation* found = r.magazine ? txlGetToolStation(r.magazine, number) : nullptr;
     if (!found)
-        return kToolErrNoStation;
+        return kEngFailed;
     found->value = static_cast<int32_t>(componentSet);
     if (r.station.number == number)
         r.station.componentSet = static_cast<int32_t>(componentSet);

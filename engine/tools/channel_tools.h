@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/engine_status.h"
 #include "win_types.h"
 
 struct tagToolMagazine;
@@ -16,7 +17,6 @@ constexpr int kToolChannels = 12;
 
 // Status codes of the channel tool operations.
 constexpr long kToolOk = 0;
-constexpr long kToolErrNoStation = -1;
 
 // The mounted station; copied and cleared as a whole.
 struct StationState {

@@ -102,7 +102,7 @@ long toolCreateMagazine(long channel)
     toolClearCurrentStation(channel, 1);
     r.magazine = txlDestroyToolMagazine(r.magazine);
     r.magazine = txlCreateToolMagazine();
-    long result = kToolErrCreateMagazine;
+    long result = kEngFailed;
     if (r.magazine) {
         toolClearCurrentStation(channel, 1);
         txlSetUserProcToolMagazine(r.magazine, toolReadUserLine, nullptr);
@@ -116,7 +116,7 @@ long toolCreateMagazine(long channel)
 long toolLoadTolFile(long channel, const wchar_t* path, uint8_t add)
 {
     if (!magazineOf(channel) && toolCreateMagazine(channel) != kToolOk)
-        return kToolErrCreateMagazine;
+        return kEngFailed;
     if (!add)
         registerToolFile(channel, path);
     toolClearUserLineTables();
@@ -129,7 +129,7 @@ long toolLoadTolFile(long channel, const wchar_t* path, uint8_t add)
         // The folder stays registered so that the next file dialog opens there.
         if (!add)
             pathSetName(kPathToolFile, static_cast<int32_t>(channel), L"", kPathEmptyPath);
-        return cannotOpen ? kToolErrCannotOpen : kToolErrMagazineRead;
+        return cannotOpen ? kEngErrNoFile : kToolErrMagazineRead;
     }
     const long holders = toolCheckHolders(channel);
     toolBuildOffsetTables(ncCurrentPath());

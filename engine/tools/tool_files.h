@@ -2,16 +2,15 @@
 // loading a tool file with the checks that follow, and the interpreter's D, H and lathe
 // offset tables kept in step with the magazine.
 #pragma once
+
+#include "core/engine_status.h"
 #include <cstdint>
 
 class tagToolList;
 
 // Status codes of the tool-file operations.
-constexpr long kToolErrCannotOpen = -3;
 constexpr long kToolErrMagazineRead = -1650;
 constexpr long kToolErrMissingHolder = -1154;
-constexpr long kToolErrOptimWrite = -9998;
-constexpr long kToolErrCreateMagazine = -1;
 // Statuses of the magazine reader that a load maps.
 constexpr long kTxlMagazineCannotOpen = -1005;
 constexpr long kTxlMagazineFault = -1100;

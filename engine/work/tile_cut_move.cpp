@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/engine_status.h"
 #include "core/engine_state.h"
 #include "kinematics/kin_types.h"
 #include "core/message_list.h"
@@ -35,7 +36,6 @@ constexpr double kAxisEpsilon = 1e-10;
 constexpr double kRadialEpsilon = 1e-7;
 constexpr double kPlungeAngle = 89.9; // degrees from across the axis
 constexpr int kFlagHalfTileTolerance = 64;
-constexpr long kMsgEngineOperationFailed = -9998;
 
 bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
 bool holderOptimisationOn() { return (runOptions().optOutputs & kOptHolderOptimisation) != 0; }
@@ -96,7 +96,7 @@ void reportTurningNotBuilt()
     if (!wrkRaiseWarning(wrkCutWarnings().turningNotBuilt))
         return;
     const std::wstring detail = wrkToolDetailText() + L" / turning cut of the tile stock";
-    msgReport(kMsgEngineOperationFailed, 0, kCutSlotLocation, 0, detail.c_str());
+    msgReport(kEngOperationFailed, 0, kCutSlotLocation, 0, detail.c_str());
 }
 
 long colourIndex(const tagToolList* tool)

@@ -44,7 +44,7 @@ long buildFailed(long cause, int site)
 {
     msgReport(kMsgStockBuildFailed, cause, msgLocation(kBuildFunction, site), kMsgNoBlockPosition);
     wrkBuildFailed() = 1;
-    return kTileErrFailed;
+    return kEngFailed;
 }
 
 // Subtraction engine and cut-volume accounting of a stock that is ready to be cut.
@@ -57,12 +57,12 @@ void readyForCutting(SLbass* bass)
 long mapLoadStatus(long status)
 {
     switch (status) {
-    case kTxlStockErrOpen: return kTileErrOpen;
-    case kTxlStockErrBodyKind: return kTileErrOtherBody;
-    case kTxlStockErrHeader: return kTileErrNotStockFile;
-    case kSlErrNoMemory: return kTileErrNoMemory;
-    case kSlErrOpenRead: return kTileErrShortRead;
-    default: return kTileErrRead;
+    case kTxlStockErrOpen: return kEngErrOpen;
+    case kTxlStockErrBodyKind: return kEngErrOtherBody;
+    case kTxlStockErrHeader: return kEngErrNotWorkFile;
+    case kSlErrNoMemory: return kEngNoMemory;
+    case kSlErrOpenRead: return kEngErrNoFile;
+    default: return kEngErrRead;
     }
 }
 
@@ -107,7 +107,7 @@ long placeLoadedStock(int32_t work, const txpos* position)
         return 0;
     if (tree == kSlErrNoMemory) {
         msgSetCauseLocation(msgLocation(kLoadFunction, 1));
-        return kTileErrNoMemory;
+        return kEngNoMemory;
     }
     msgSetCauseLocation(msgLocation(kLoadFunction, 2));
     return kTileErrTree;
@@ -130,7 +130,7 @@ SLbass* wrkTileBassOf(int32_t work)
 long wrkTileBuildStock(int32_t work, WorkItem* item)
 {
     if (!validWork(work) || !item)
-        return kTileErrFailed;
+        return kEngFailed;
     WorkShapeDef& shape = item->shape;
     if (shape.code == kShapeNone)
         return 0;
@@ -139,7 +139,7 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
         if (const long e = wrkBuildShapeFacets(&shape, divisions, 0); e < 0)
             return buildFailed(e, 1);
         if (!shape.facets)
-            return buildFailed(kTileErrOperation, 2);
+            return buildFailed(kEngOperationFailed, 2);
     }
     // A rebuild keeps the resolution of the stock it replaces.
     tagBassItems resolution{0.0, -1.0, static_cast<double>(shape.fineness)};
@@ -175,12 +175,12 @@ long wrkTileReadStockLight(TXLstock* stock, const wchar_t* path) { return readSt
 long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* /*rotation*/)
 {
     if (!validWork(work))
-        return kTileErrFailed;
+        return kEngFailed;
     // Read into a fresh object so that a refused or truncated file leaves the work's stock
     // as it was.
     TXLstock* fresh = txlCreateStock();
     if (!fresh)
-        return kTileErrNoMemory;
+        return kEngNoMemory;
     if (const long r = wrkTileReadStockFile(fresh, path)) {
         txlDestroyStock(fresh);
         return r;
@@ -192,14 +192,14 @@ long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
 long wrkTileSaveStock(int32_t work, const wchar_t* path)
 {
     if (!validWork(work))
-        return kTileErrFailed;
+        return kEngFailed;
     // Test that the path can be written without truncating it: the stock writer replaces the
     // old file only once the new one is complete.
     const bool existed = path && platPathExists(path);
     std::FILE* test = path ? std::fopen(platToUtf8(path).c_str(), "ab") : nullptr;
     if (!test) {
-        msgReport(kMsgWorkFileOpen, 0, kSaveLocation, 0);
-        return kTileErrFailed;
+        msgReport(kEngErrOpen, 0, kSaveLocation, 0);
+        return kEngFailed;
     }
     std::fclose(test);
     char header[kWrkHeaderBytes];
@@ -208,7 +208,7 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
     if (result != 0) {
         if (!existed)
             platRemoveFile(path);
-        msgReport(kMsgWorkFileWrite, 0, kSaveLocation, 0);
+        msgReport(kEngErrWrite, 0, kSaveLocation, 0);
     }
     return result;
 }
@@ -228,7 +228,7 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
 {
     SLbass* bass = wrkTileBassOf(work);
     if (!max || !min || !bass || slMinMaxBass(min, max, bass) != 0)
-        return kTileErrFailed;
+        return kEngFailed;
     for (txpos* p : {min, max}) {
         p->x += ox;
         p->y += oy;
@@ -250,13 +250,13 @@ long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
 {
     SLbass* bass = wrkTileBassOf(work);
     if (!bass)
-        return kTileErrFailed;
+        return kEngFailed;
     slBassThreadPoolWait(); // every queued cut of the stock belongs in the file
     switch (slSaveBassToStl(bass, path, text ? 0 : 1)) {
     case 0: return 0;
-    case kSlStlCannotCreate: return kTileErrOpen;
-    case kSlStlWriteFailed: return kTileErrWrite;
-    default: return kTileErrOperation;
+    case kSlStlCannotCreate: return kEngErrOpen;
+    case kSlStlWriteFailed: return kEngErrWrite;
+    default: return kEngOperationFailed;
     }
 }
 

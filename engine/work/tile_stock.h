@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/engine_status.h"
 #include "sl_types.h"
 
 struct SLbass;
@@ -12,21 +13,10 @@ struct WorkItem;
 struct StockEngineSlots;
 
 // Engine statuses of the tile slots.
-constexpr long kTileErrFailed = -1;
-constexpr long kTileErrNoMemory = -100;
-constexpr long kTileErrOpen = -5;
-constexpr long kTileErrShortRead = -3;
-constexpr long kTileErrRead = -7;
-constexpr long kTileErrOtherBody = -10;
-constexpr long kTileErrNotStockFile = -1705;
 constexpr long kTileErrTree = -1706;
 constexpr long kTileErrPlacement = -9999;
-constexpr long kTileErrOperation = -9998;
-constexpr long kTileErrWrite = -6;
 
 constexpr long kMsgStockBuildFailed = -3909;
-constexpr long kMsgWorkFileOpen = -5;
-constexpr long kMsgWorkFileWrite = -6;
 constexpr long kTextStockSize = 9110;
 
 // Facet divisions of a round shape: fine when the start-up asks for it.

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "core/engine_status.h"
 #include "core/engine_state.h"
 #include "mchdef/mch_definition.h"
 #include "core/message_list.h"
@@ -30,9 +31,7 @@
 namespace {
 
 constexpr long kWorkBuildFunction = 0x1A8;
-constexpr long kMsgWorkNotBuilt = -3909;
 constexpr long kMsgDefaultNotBuilt = -9001;
-constexpr long kMsgStdStockNotSaved = -9998;
 constexpr long kMsgItemFacets = -3919;
 constexpr long kMsgCollisionTree = -1750;
 constexpr int32_t kRegisterWorkFile = kPathSetPath | kPathSetFolder;
@@ -64,7 +63,7 @@ long buildThroughSlot(WrkBuildSlot build, WorkItem* work)
     const long result = build(work->id, work);
     if (result < 0)
         return result;
-    return wrkBuildFailed() ? kWrkErrArgument : 0;
+    return wrkBuildFailed() ? kEngFailed : 0;
 }
 
 // Standard-stock files this process wrote. They serve only its own builds (a later run
@@ -105,7 +104,7 @@ void saveStandardStock(WorkItem* work)
     stdStockFiles().Add(path);
     const long saved = wrkSaveWorkFile(work->id, 1, path, 0);
     if (saved < 0)
-        report(kMsgStdStockNotSaved, saved, 1);
+        report(kEngOperationFailed, saved, 1);
     pathSetName(kPathWorkFile, work->id, path, kRegisterWorkFile);
 }
 
@@ -133,9 +132,9 @@ long buildFacetsOnly(WorkItem* work, int16_t fallback)
     if (!work->shape.facets) {
         long result = wrkBuildShapeFacets(&work->shape, 0, kWrkFacetsMain);
         if (result < 0) {
-            report(kMsgWorkNotBuilt, result, 3, work->name);
+            report(kMsgStockBuildFailed, result, 3, work->name);
             if (!fallback)
-                return kWrkErrArgument;
+                return kEngFailed;
             giveDefaultShape(work);
             result = wrkBuildShapeFacets(&work->shape, 0, kWrkFacetsMain);
             if (result < 0) {
@@ -145,8 +144,8 @@ long buildFacetsOnly(WorkItem* work, int16_t fallback)
         }
     }
     if (!work->shape.facets) {
-        report(kMsgWorkNotBuilt, kWrkShapeNothing, 5, work->name);
-        return kWrkErrArgument;
+        report(kMsgStockBuildFailed, kEngOperationFailed, 5, work->name);
+        return kEngFailed;
     }
     return 0;
 }
@@ -180,16 +179,16 @@ long loadWork(WrkLoadSlot load, WorkItem* work)
     long result = loadThroughSlot(load, work);
     if (result >= 0)
         return 0;
-    report(kMsgWorkNotBuilt, result, 6, work->name);
+    report(kMsgStockBuildFailed, result, 6, work->name);
     wchar_t path[kWrkPathChars];
     wrkGetWorkFilePath(work->id, path);
     const WrkBuildSlot build = wrkStockEngineSlots().build;
-    long built = kWrkErrArgument;
+    long built = kEngFailed;
     if (!wrkIsStdStockName(path) && build)
         built = buildThroughSlot(build, work);
     if (built != 0) {
         giveDefaultShape(work);
-        built = build ? buildThroughSlot(build, work) : kWrkErrArgument;
+        built = build ? buildThroughSlot(build, work) : kEngFailed;
         if (built != 0) {
             report(kMsgDefaultNotBuilt, built, 7);
             return built;
@@ -318,7 +317,7 @@ void wrkStdStockPath(int32_t id, wchar_t* out)
 long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback)
 {
     if (!work)
-        return kWrkErrArgument;
+        return kEngFailed;
     if (latheMode()) {
         if (work->shape.code == kShapeCylinderX || work->shape.code == kShapeCylinderY)
             work->shape.code = kShapeCylinder;
@@ -357,7 +356,7 @@ long wrkBuildWorks(int32_t id, int16_t fallback)
     }
     int32_t unit = -1;
     WorkItem* work = wrkFindWork(id, &unit);
-    return work ? wrkBuildWork(unit, work, fallback) : kWrkErrArgument;
+    return work ? wrkBuildWork(unit, work, fallback) : kEngFailed;
 }
 
 long wrkBuildJigChuck(int32_t, int32_t kind, WorkItem* item)
@@ -406,7 +405,7 @@ long wrkSetUnitChuckClamp(int32_t unitNo, int16_t clampState)
 {
     WorkUnit* unit = wrkGetUnit(unitNo);
     if (!unit)
-        return kWrkErrArgument;
+        return kEngFailed;
     long last = 0;
     for (WorkItem* chuck = unit->chucks; chuck; chuck = chuck->next) {
         chuck->currentClamp = clampState;
@@ -421,7 +420,7 @@ long wrkSetUnitChuckClamp(int32_t unitNo, int16_t clampState)
 long wrkPlaceAndAttachWork(int32_t, WorkItem* work)
 {
     if (!work)
-        return kWrkErrArgument;
+        return kEngFailed;
     txpos machine = work->pos;
     wrkToMachinePos(&machine);
     wrkSetStockSettingPos(work->id, machine);
@@ -432,7 +431,7 @@ long wrkPlaceAndAttachWork(int32_t, WorkItem* work)
 long wrkLoadWorkFile(int32_t id, const wchar_t* path)
 {
     if (!wrkStockEntry(id) || !path)
-        return kWrkErrBadWorkId;
+        return kEngFailed;
     tagWrkJigInterface record{};
     record.id = id;
     if (wrkGetWorkParam(&record) < 0)
@@ -463,17 +462,17 @@ long wrkGetWorkMinMax(txpos* max, double x, double y, double z, int32_t id, txpo
 long wrkGetItemMinMax(int32_t unit, const WorkItem* item, txpos* min, txpos* max)
 {
     if (!wrkGetUnit(unit) || !item)
-        return kWrkErrArgument;
+        return kEngFailed;
     txpos machine = item->pos;
     wrkToMachinePos(&machine);
-    return facetBox(item->shape.facets, item->matrix, machine, min, max) ? 0 : kWrkErrArgument;
+    return facetBox(item->shape.facets, item->matrix, machine, min, max) ? 0 : kEngFailed;
 }
 
 long wrkComputeUnitBounds(int32_t unitNo, txpos* min, txpos* max)
 {
     WorkUnit* unit = wrkGetUnit(unitNo);
     if (!unit)
-        return kWrkErrArgument;
+        return kEngFailed;
     bool first = true;
     for (WorkItem* work = unit->works; work; work = work->next) {
         txpos machine = work->pos, lo{}, hi{};

@@ -99,12 +99,12 @@ long wrkSaveWorkFile(int32_t id, int16_t registerFlag, const wchar_t* path, int1
     if (!path || !*path || !canWrite(path)) {
         ncSetErrorText(path ? path : L"");
         msgSetCauseLocation(msgLocation(kWorkCutFunction, 2));
-        return kWrkErrCannotWrite;
+        return kEngErrCreate;
     }
     WorkItem* work = wrkStockEntry(id) ? wrkFindWork(id) : nullptr;
     const WrkSaveSlot save = wrkStockEngineSlots().save;
     if (!work || !save)
-        return kWrkErrArgument;
+        return kEngFailed;
     // saved at the origin, so that loading places it anew; then back where it works
     if (toOrigin)
         wrkSetStockSettingPos(id, txpos{0, 0, 0});

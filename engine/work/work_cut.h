@@ -3,10 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/engine_status.h"
 #include "sl_types.h"
-
-// Status of wrkSaveWorkFile when the path can be neither opened nor created.
-constexpr long kWrkErrCannotWrite = -4;
 
 // Cuts the move into every work of units 0..3 in list order through the cut slot; returns 0.
 long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end);

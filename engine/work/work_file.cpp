@@ -49,7 +49,7 @@ long readField(std::FILE* file, char* field)
     std::memset(field, 0, kWrkHeaderFieldBytes);
     const size_t got = std::fread(field, 1, kWrkHeaderFieldBytes, file);
     if (got == 0)
-        return std::ferror(file) ? kWrkErrRead : kWrkErrTooShort;
+        return std::ferror(file) ? kEngErrRead : kWrkErrTooShort;
     return 0;
 }
 
@@ -59,7 +59,7 @@ long classifyKind(const std::string& kind)
     if (kind == "Brenmo" || kind == "Kestal")
         return 1;
     if (kind == "Dravik")
-        return kWrkErrOtherBody;
+        return kEngErrOtherBody;
     return kWrkErrKindWord;
 }
 
@@ -111,7 +111,7 @@ long wrkCheckFileHeader(std::FILE* file, int strict)
             return 0;
         // a form-B header: the word is followed by blanks instead of NUL bytes
         const size_t wordLength = sizeof(kWrkHeaderWord) - 1;
-        return std::string(field, wordLength) == kWrkHeaderWord ? kWrkErrOtherBody : 0;
+        return std::string(field, wordLength) == kWrkHeaderWord ? kEngErrOtherBody : 0;
     }
     if (const long r = readField(file, field))
         return r;
@@ -145,10 +145,10 @@ void wrkParseStockHeader(const char header[kWrkHeaderBytes], WorkFileHeader* out
 long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, WorkFileHeader* out)
 {
     if (!path)
-        return kWrkErrOpen;
+        return kEngErrOpen;
     std::FILE* file = std::fopen(platToUtf8(path).c_str(), "rb");
     if (!file)
-        return kWrkErrOpen;
+        return kEngErrOpen;
     char header[kWrkHeaderBytes];
     const size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
@@ -159,8 +159,8 @@ long wrkCheckStockFileHeader(const wchar_t* path, int32_t bodyDigit, WorkFileHea
     if (out)
         *out = parsed;
     if (std::strcmp(parsed.word, kWrkHeaderWord) != 0)
-        return kWrkErrNotWorkFile;
+        return kEngErrNotWorkFile;
     // older tile files carry the plain word, which names the legacy tile body
     const bool legacyTile = bodyDigit == kWrkBodyTile && parsed.bodyDigit == 0;
-    return parsed.bodyDigit == bodyDigit || legacyTile ? 0 : kWrkErrOtherBody;
+    return parsed.bodyDigit == bodyDigit || legacyTile ? 0 : kEngErrOtherBody;
 }

@@ -3,6 +3,8 @@
 // engine that wrote it. Grid bodies use NUL-padded fields (form A); tile and turning
 // bodies one blank-padded 128-byte text whose last field carries the body digit (form B).
 #pragma once
+
+#include "core/engine_status.h"
 #include <cstdint>
 #include <cstdio>
 
@@ -20,13 +22,8 @@ constexpr long kWrkVersionTile = 14;
 constexpr long kWrkVersionOther = 27;
 
 // Work-file statuses of the engine.
-constexpr long kWrkErrOpen = -5;           // cannot open or create
-constexpr long kWrkErrShortWrite = -6;
-constexpr long kWrkErrRead = -7;
-constexpr long kWrkErrOtherBody = -10;     // a work file of another body kind
 constexpr long kWrkErrTooShort = -1700;
 constexpr long kWrkErrKindWord = -1701;    // unrecognised kind word
-constexpr long kWrkErrNotWorkFile = -1705; // not a work file of this engine
 
 // The writer's kind word of the engine mode ("Qor", "Brenmo", ...); "" for none.
 const char* wrkEngineKindWord(int32_t modeFlags);

@@ -174,12 +174,12 @@ long wrkMapShapeResult(long r)
 {
     switch (r) {
     case kLibCadFailed: return kWrkShapeCadFailed;
-    case kLibMesh: return kWrkShapeMesh;
+    case kLibMesh: return kNcDataBadArgument;
     case kLibNoMemoryCut:
-    case kLibNoMemory: return kWrkShapeNoMemory;
+    case kLibNoMemory: return kEngNoMemory;
     case kLibNotNumber: return kWrkShapeBadNumber;
-    case kLibNoFile: return kWrkShapeNoFile;
-    default: return r < 0 ? kWrkShapeNothing : r;
+    case kLibNoFile: return kEngErrNoFile;
+    default: return r < 0 ? kEngOperationFailed : r;
     }
 }
 
@@ -207,7 +207,7 @@ void wrkFreeShapeObjects(WorkShapeDef* shape)
 long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind)
 {
     if (!shape)
-        return kWrkShapeNothing;
+        return kEngOperationFailed;
     tagfacets*& target = kind == kWrkFacetsRevolved ? shape->rvlFacets : shape->facets;
     target = slDestroyFacets(target);
     if (divisions > 0)
@@ -217,7 +217,7 @@ long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind)
     if (divisions > 0)
         slResetPrimitiveCircleSplit();
     if (result == 0 && !target)
-        return kWrkShapeNothing;
+        return kEngOperationFailed;
     if (result < 0)
         target = slDestroyFacets(target);
     return wrkMapShapeResult(result);

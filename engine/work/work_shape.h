@@ -5,15 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/engine_status.h"
 #include "work/work_units.h"
 
 // Results of the shape builders beyond the solid library's positive results.
-constexpr long kWrkShapeNothing = -9998; // no geometry for this shape code or kind
-constexpr long kWrkShapeNoMemory = -100;
 constexpr long kWrkShapeBadNumber = -1804;
-constexpr long kWrkShapeNoFile = -3;
 constexpr long kWrkShapeCadFailed = -1400;
-constexpr long kWrkShapeMesh = -200;
 
 // Kinds of wrkBuildShapeFacets.
 constexpr int32_t kWrkFacetsMain = 0;

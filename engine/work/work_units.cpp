@@ -195,7 +195,7 @@ long wrkGetWorkFilePath(int32_t id, wchar_t* out)
 {
     out[0] = 0;
     if (id < 0 || id >= kWrkWorkTableSize)
-        return kWrkErrBadWorkId;
+        return kEngFailed;
     pathGetName(kPathWorkFile, id, out);
     return kWrkOk;
 }
@@ -228,7 +228,7 @@ WorkItem* wrkFindItem(int32_t kind, int32_t id, int32_t* unit)
 long wrkCreateUnit(int32_t n)
 {
     if (n < 0 || n >= kWrkUnitCount)
-        return kWrkErrArgument;
+        return kEngFailed;
     if (g_units[n].exists)
         return kWrkOk;
     g_units[n].unit = WorkUnit{};
@@ -238,7 +238,7 @@ long wrkCreateUnit(int32_t n)
     tagWrkJigInterface record{};
     wrkDefaultWorkParam(&record);
     const long result = wrkSetWorkParam(0, &record);
-    return result == kWrkErrMemory ? kWrkErrMemory : kWrkOk;
+    return result == kEngNoMemory ? kEngNoMemory : kWrkOk;
 }
 
 long wrkDeleteUnit(int32_t n)
@@ -260,9 +260,9 @@ long wrkSetWorkParam(int32_t unitNo, tagWrkJigInterface* record)
 {
     WorkUnit* unit = wrkGetUnit(unitNo);
     if (!unit || !record)
-        return kWrkErrArgument;
+        return kEngFailed;
     if (record->id < 0 || record->id >= kWrkWorkTableSize)
-        return kWrkErrBadWorkId;
+        return kEngFailed;
     if (record->id >= wrkWorksPerUnit())
         return kWrkOk; // allowed identifier, but this mode keeps fewer works
     for (WorkItem* work = unit->works; work; work = work->next)
@@ -270,7 +270,7 @@ long wrkSetWorkParam(int32_t unitNo, tagWrkJigInterface* record)
             return wrkApplyItemParams(kWrkKindWork, work, record);
     WorkItem* work = newItem(record->id);
     if (!work)
-        return kWrkErrMemory;
+        return kEngNoMemory;
     wrkSetDefaultShape(&work->shape);
     if (record->name[0] == 0)
         defaultName(record->name, kTextWorkName, record->id);
@@ -282,7 +282,7 @@ long wrkSetJigChuckParam(int32_t kind, int32_t unitNo, tagWrkJigInterface* recor
 {
     WorkUnit* unit = wrkGetUnit(unitNo);
     if (!unit || !record)
-        return kWrkErrArgument;
+        return kEngFailed;
     if (grid3Mode())
         return kWrkOk;
     WorkItem*& head = listHead(*unit, kind);
@@ -291,7 +291,7 @@ long wrkSetJigChuckParam(int32_t kind, int32_t unitNo, tagWrkJigInterface* recor
             return wrkApplyItemParams(kind, item, record);
     WorkItem* item = newItem(record->id);
     if (!item)
-        return kWrkErrMemory;
+        return kEngNoMemory;
     appendItem(head, item);
     return wrkApplyItemParams(kind, item, record);
 }
@@ -304,11 +304,11 @@ long wrkSetJigParam(int32_t unit, tagWrkJigInterface* record)
 long wrkGetJigChuckParam(int32_t kind, tagWrkJigInterface* record)
 {
     if (!record)
-        return kWrkErrArgument;
+        return kEngFailed;
     int32_t unit = -1;
     WorkItem* item = wrkFindItem(kind, record->id, &unit);
     if (!item)
-        return kWrkErrArgument;
+        return kEngFailed;
     wrkCopyItemParams(kind, item, record);
     return unit;
 }
@@ -319,7 +319,7 @@ long wrkGetJigParam(tagWrkJigInterface* record) { return wrkGetJigChuckParam(kWr
 long wrkGetItemParamList(int32_t kind, int32_t unitNo, int32_t capacity, tagWrkJigInterface* records)
 {
     if (!records || capacity < 0)
-        return kWrkErrArgument;
+        return kEngFailed;
     std::memset(records, 0, sizeof(tagWrkJigInterface) * static_cast<size_t>(capacity));
     int32_t filled = 0;
     for (int32_t u = 0; u < kWrkUnitCount; ++u) {
@@ -328,7 +328,7 @@ long wrkGetItemParamList(int32_t kind, int32_t unitNo, int32_t capacity, tagWrkJ
         WorkUnit* unit = wrkGetUnit(u);
         for (WorkItem* item = unit ? listHead(*unit, kind) : nullptr; item; item = item->next) {
             if (filled >= capacity)
-                return kWrkErrArgument;
+                return kEngFailed;
             records[filled].id = item->id;
             wrkCopyItemParams(kind, wrkFindItem(kind, item->id), &records[filled]);
             ++filled;
@@ -352,7 +352,7 @@ long wrkGetJigParamList(int32_t unit, int32_t capacity, tagWrkJigInterface* reco
 long wrkCopyItemParams(int32_t kind, const WorkItem* item, tagWrkJigInterface* record)
 {
     if (!item || !record)
-        return kWrkErrArgument;
+        return kEngFailed;
     record->unit = item->unit;
     copyShape(item->shape, &record->shape, record->dims, record->path);
     record->pos = item->pos;
@@ -383,7 +383,7 @@ long wrkCopyItemParams(int32_t kind, const WorkItem* item, tagWrkJigInterface* r
 long wrkApplyItemParams(int32_t kind, WorkItem* item, const tagWrkJigInterface* record)
 {
     if (!item || !record)
-        return kWrkErrArgument;
+        return kEngFailed;
     item->unit = record->unit;
     applyShape(item->shape, record->shape, record->dims, record->path);
     item->pos = record->pos;
@@ -412,7 +412,7 @@ long wrkApplyItemParams(int32_t kind, WorkItem* item, const tagWrkJigInterface* 
 long wrkDefaultWorkParam(tagWrkJigInterface* record)
 {
     if (!record)
-        return kWrkErrArgument;
+        return kEngFailed;
     WorkShapeDef shape{};
     wrkSetDefaultShape(&shape);
     record->shape = shape.code;
@@ -428,7 +428,7 @@ long wrkDefaultWorkParam(tagWrkJigInterface* record)
 long wrkDefaultJigParam(tagWrkJigInterface* record)
 {
     if (!record)
-        return kWrkErrArgument;
+        return kEngFailed;
     defaultName(record->name, kTextJigName, record->id);
     record->col = kDefaultWorkColour;
     record->unit = 0;

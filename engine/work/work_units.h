@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/engine_status.h"
 #include "sl_types.h"
 
 struct tagfacets;
@@ -18,9 +19,6 @@ constexpr int kWrkShapeDims = 13;
 
 // Status codes of the work model.
 constexpr long kWrkOk = 0;
-constexpr long kWrkErrArgument = -1;  // missing argument, bad or empty unit, unknown work
-constexpr long kWrkErrMemory = -100;
-constexpr long kWrkErrBadWorkId = -1; // a work identifier outside the per-work tables
 
 // Item kinds of wrkCopyItemParams / wrkApplyItemParams.
 enum WorkItemKind : int32_t { kWrkKindWork = 1, kWrkKindJig = 2, kWrkKindChuck = 3 };

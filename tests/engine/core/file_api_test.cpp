@@ -116,8 +116,8 @@ TEST_F(FileApiTest, PathsLongerThanASlotAreRefusedNotCut)
     EXPECT_EQ(guiGetMchPathName(out), 0);
     EXPECT_STREQ(out, L"/defs/kept.mch");
 
-    EXPECT_EQ(guiFileOpenMch(longPath.c_str()), kFileOpenFailed);
-    EXPECT_EQ(guiFileOpenNc(0, 0, longPath.c_str()), kFileOpenFailed);
+    EXPECT_EQ(guiFileOpenMch(longPath.c_str()), kEngErrOpen);
+    EXPECT_EQ(guiFileOpenNc(0, 0, longPath.c_str()), kEngErrOpen);
     ASSERT_EQ(guiGetMessageTotalCount(), 2);
     EXPECT_EQ(guiGetMessage(0)->code, kMsgOpenMchFailed);
     EXPECT_EQ(guiGetMessage(1)->code, kMsgOpenNcFailed);
@@ -131,10 +131,10 @@ TEST_F(FileApiTest, SavingOverTheOpenedProgramIsRefusedWhenTheSettingSaysSo)
     std::wstring upper = program;
     for (wchar_t& c : upper)
         c = static_cast<wchar_t>(std::towupper(c));
-    EXPECT_EQ(guiFileSaveNc(0, upper.c_str()), kFileOverwriteRefused);
+    EXPECT_EQ(guiFileSaveNc(0, upper.c_str()), kNcDataProtected);
     ASSERT_EQ(guiGetMessageTotalCount(), 1);
     EXPECT_EQ(guiGetMessage(0)->code, kMsgSaveNcFailed);
-    EXPECT_EQ(guiGetMessage(0)->cause->code, kFileOverwriteRefused);
+    EXPECT_EQ(guiGetMessage(0)->cause->code, kNcDataProtected);
 
     // A copy leaves the program path and the modified flag as they were, saved or not.
     fileApi().ncModified = 1;

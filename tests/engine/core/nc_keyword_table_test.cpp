@@ -80,5 +80,5 @@ TEST(NcKeywordTable, HandlerWithoutBodyReportsOnlyWhenABlockRunsIt)
 {
     const NcKeywordRow* t = ncKeywordTable();
     KeywordHandler nurbs = t[mchFindKeyword(t, L"NURBS_MOVE")].handler;
-    EXPECT_EQ(nurbs(nullptr, nullptr), kNcHandlerNotBuilt);
+    EXPECT_EQ(nurbs(nullptr, nullptr), kEngOperationFailed);
 }

@@ -69,7 +69,7 @@ TEST_F(ProgramTextTest, RefusedFilesRecordTheirPathAsCause)
     for (const auto& c : cases)
         EXPECT_EQ(prgOpenProgram(writeFile(c.bytes).c_str()), c.result);
     const std::wstring missing = tempFolder_ + L"no-such-program.nc";
-    EXPECT_EQ(prgOpenProgram(missing.c_str()), kPrgOpenFailed);
+    EXPECT_EQ(prgOpenProgram(missing.c_str()), kEngErrOpen);
     EXPECT_TRUE(prgText().programPath.empty());
     EXPECT_EQ(msgList()->pendingCauseDetail, missing);
 }
@@ -94,7 +94,7 @@ TEST_F(ProgramTextTest, MacroLibrariesFollowTheProgramBehindAMarkerLine)
     EXPECT_EQ(wholeText(), L"G00X1\nM30\n\nG01Y2\n");
 
     prgText().maclibFiles = {tempFolder_ + L"missing.lib"};
-    EXPECT_EQ(prgLoadMaclib(), kPrgOpenFailed);
+    EXPECT_EQ(prgLoadMaclib(), kEngErrOpen);
     EXPECT_FALSE(prgText().libraryFlag);
 }
 

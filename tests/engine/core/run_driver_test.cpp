@@ -313,8 +313,8 @@ TEST_F(BlockRecordTest, BlocksChainAcrossChunks)
     const int32_t counts[] = {3, 100000, 0, 100000, 5};
     for (int32_t i = 0; i < 5; ++i)
         ASSERT_EQ(mofAppendBlockRecord(1, counts[i], middle, 1000 + i), kMofOk);
-    EXPECT_EQ(mofAppendBlockRecord(1, 100001, nullptr, 0), kMofOutOfRange);
-    EXPECT_EQ(mofAppendBlockRecord(12, 1, nullptr, 0), kMofOutOfRange);
+    EXPECT_EQ(mofAppendBlockRecord(1, 100001, nullptr, 0), kNcDataBadArgument);
+    EXPECT_EQ(mofAppendBlockRecord(12, 1, nullptr, 0), kNcDataBadArgument);
     std::vector<int32_t> positions;
     mofForEachBlock(1, [&](const StoredBlock& b) {
         positions.push_back(b.header[8]);

@@ -41,7 +41,7 @@ TEST_F(RunReportTest, ALineThatCannotBeWrittenStaysInTheBuffer)
 {
     runlogSetReportPath((tempFolder_ + L"no-such-folder/report.txt").c_str());
     msgTraceLine() = L"kept";
-    EXPECT_EQ(runlogWriteLine(), kRunlogOpenFailed);
+    EXPECT_EQ(runlogWriteLine(), kEngErrOpen);
     EXPECT_EQ(msgTraceLine(), L"kept");
     msgTraceLine().clear();
     runlogSetReportPath(nullptr);

@@ -50,7 +50,7 @@ TEST_F(ConversionModes, PolarCoordinatesSwitchOnAndBack)
     EXPECT_EQ(p.autoFeed, 1);
     step(); // X20. C10.: C is the second coordinate of the face
     EXPECT_DOUBLE_EQ(ncBlockWords().at(kPolarSpareC).value, 10.0);
-    EXPECT_EQ(timesReported(kNcHandlerNotBuilt), 1) << "the polar move is not put, and says so";
+    EXPECT_EQ(timesReported(kEngOperationFailed), 1) << "the polar move is not put, and says so";
     EXPECT_DOUBLE_EQ(m.programPos.y, 10.0);
     step(); // cancel
     EXPECT_EQ(m.axisConvMode, kAxisConvNone);

@@ -437,7 +437,7 @@ TEST_F(FanucEntoolTest, TooFewItemsOrAContradictingConeLoadNothing)
     struct Case {
         const wchar_t* statement;
         long code;
-    } cases[] = {{L"ENTOOL FLAT 10 0 50 0 0", kMsgEntoolItems}, {L"ENTOOL TAPERED 1 0 50 -80 0 10 0", kMsgEntoolCone}};
+    } cases[] = {{L"ENTOOL FLAT 10 0 50 0 0", kNcDataBadArgument}, {L"ENTOOL TAPERED 1 0 50 -80 0 10 0", kMsgEntoolCone}};
     for (const Case& c : cases) {
         const int32_t serial = msgList()->serialCounter;
         entool(c.statement);

@@ -115,8 +115,8 @@ TEST(NcProgramTextMarks, EditsOutsideTheMainProgramAreRefused)
     text.Assign(L"AB\n");
     text.SetMaclibParts({L"M\n"}, {true});
     const int64_t end = text.TextEnd();
-    EXPECT_EQ(text.DeleteChars(1, 1, 4), kTextRefused);
-    EXPECT_EQ(text.DeleteChars(2, 2, 0), kTextRefused);
+    EXPECT_EQ(text.DeleteChars(1, 1, 4), kEngFailed);
+    EXPECT_EQ(text.DeleteChars(2, 2, 0), kEngFailed);
     EXPECT_EQ(text.TextEnd(), end);
     const int32_t v = text.Version();
     EXPECT_EQ(text.DeleteChars(1, 1, 1), kTextOk);

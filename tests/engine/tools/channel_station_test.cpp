@@ -111,7 +111,7 @@ TEST_F(ChannelStation, AttachedComponentSetFollowsTheCurrentStation)
     EXPECT_EQ(toolSetStationAttached(0, 1, 2), kToolOk);
     EXPECT_EQ(station().componentSet, 3) << "another station's set leaves the mounted one";
     EXPECT_EQ(txlGetToolStation(toolChannelRecord(0).magazine, 1)->value, 2);
-    EXPECT_EQ(toolSetStationAttached(0, 99, 1), kToolErrNoStation);
+    EXPECT_EQ(toolSetStationAttached(0, 99, 1), kEngFailed);
 }
 
 TEST_F(ChannelStation, MillingTipOffsetIsToolPlusHolderLength)

@@ -61,7 +61,7 @@ TEST_F(ToolFiles, GoodFileFillsTheMagazineAndTheOffsetTables)
 TEST_F(ToolFiles, MissingFileIsRefusedAndKeepsOnlyTheFolder)
 {
     const std::wstring missing = tempFolder_ + L"/no-such-tools.tol";
-    EXPECT_EQ(toolLoadTolFile(0, missing.c_str(), 0), kToolErrCannotOpen);
+    EXPECT_EQ(toolLoadTolFile(0, missing.c_str(), 0), kEngErrNoFile);
     EXPECT_EQ(registeredToolFile(0), L"");
     EXPECT_EQ(registeredToolFolder(0), pathFolderOf(missing.c_str()));
     // the engine goes on: the next load works
@@ -116,7 +116,7 @@ TEST_F(ToolFiles, AddingKeepsEarlierToolsAndTheRegisteredFile)
     EXPECT_NE(txlGetToolStation(magazine(), 7), nullptr);
     EXPECT_EQ(registeredToolFile(0), fixtureToolFile());
     const std::wstring missing = tempFolder_ + L"/gone.tol";
-    EXPECT_EQ(toolLoadTolFile(0, missing.c_str(), 1), kToolErrCannotOpen);
+    EXPECT_EQ(toolLoadTolFile(0, missing.c_str(), 1), kEngErrNoFile);
     EXPECT_EQ(registeredToolFile(0), fixtureToolFile()) << "a failed add leaves the registry alone";
 }
 

@@ -45,7 +45,7 @@ TEST_F(TileStock, BuildMakesTheShapeAndRebuildKeepsTheResolution)
     WorkItem empty{};
     EXPECT_EQ(wrkTileBuildStock(1, &empty), 0) << "no shape builds nothing";
     EXPECT_EQ(wrkTileBassOf(1), nullptr);
-    EXPECT_EQ(wrkTileBuildStock(8, &empty), kTileErrFailed);
+    EXPECT_EQ(wrkTileBuildStock(8, &empty), kEngFailed);
 }
 
 TEST_F(TileStock, SaveLoadSaveGivesIdenticalBytes)
@@ -82,12 +82,12 @@ TEST_F(TileStock, RefusedWorkFilesLeaveTheStockAsItWas)
         long expected;
     };
     const Case cases[] = {
-        {"missing", "", kTileErrOpen},
-        {"truncated body", bytes.substr(0, bytes.size() / 2), kTileErrRead},
-        {"header only", bytes.substr(0, 128), kTileErrRead},
-        {"shorter than a header", bytes.substr(0, 60), kTileErrRead},
-        {"turning body", turning, kTileErrOtherBody},
-        {"not a work file", std::string(300, 'x'), kTileErrNotStockFile},
+        {"missing", "", kEngErrOpen},
+        {"truncated body", bytes.substr(0, bytes.size() / 2), kEngErrRead},
+        {"header only", bytes.substr(0, 128), kEngErrRead},
+        {"shorter than a header", bytes.substr(0, 60), kEngErrRead},
+        {"turning body", turning, kEngErrOtherBody},
+        {"not a work file", std::string(300, 'x'), kEngErrNotWorkFile},
     };
     TXLstock* before = wrkTileStock(0);
     const double volume = stockVolume(0);
@@ -98,7 +98,7 @@ TEST_F(TileStock, RefusedWorkFilesLeaveTheStockAsItWas)
         if (!c.content.empty())
             writeBytes(path, c.content);
         const long result = wrkTileLoadStock(0, path.c_str(), nullptr, nullptr);
-        if (c.expected == kTileErrRead)
+        if (c.expected == kEngErrRead)
             EXPECT_LT(result, 0);
         else
             EXPECT_EQ(result, c.expected);
@@ -116,11 +116,11 @@ TEST_F(TileStock, FailedSaveLeavesTheOldFile)
     writeBytes(path, "old contents");
     EXPECT_LT(wrkTileSaveStock(2, path.c_str()), 0) << "work 2 has no stock";
     EXPECT_EQ(readBytes(path), "old contents");
-    EXPECT_EQ(wrkTileSaveStock(8, path.c_str()), kTileErrFailed);
+    EXPECT_EQ(wrkTileSaveStock(8, path.c_str()), kEngFailed);
 
     buildBox(0, 10, 10, 10);
     const std::wstring nowhere = tempFolder_ + L"/no-such-folder/x.wrk";
-    EXPECT_EQ(wrkTileSaveStock(0, nowhere.c_str()), kTileErrFailed);
+    EXPECT_EQ(wrkTileSaveStock(0, nowhere.c_str()), kEngFailed);
     EXPECT_FALSE(platPathExists(nowhere.c_str()));
 }
 
@@ -185,7 +185,7 @@ TEST_F(TileStock, StlExportIsAClosedOrientedSurfaceOfTheStockVolume)
     EXPECT_EQ(open, 0);
     EXPECT_NEAR(volume, stockVolume(0), stockVolume(0) * 0.01);
 
-    EXPECT_EQ(guiFileSaveWrkToStl(5, tempPath(L"none.stl").c_str()), kTileErrFailed) << "work without a stock";
+    EXPECT_EQ(guiFileSaveWrkToStl(5, tempPath(L"none.stl").c_str()), kEngFailed) << "work without a stock";
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(WorkBuildTest, UnbuildableShapeAndTheFallback)
     r.shape = kShapeStlStock;
     std::wcscpy(r.path, (tempFolder_ + L"missing.stl").c_str());
     WorkItem* w = setWork(r);
-    EXPECT_EQ(wrkBuildWork(0, w, 0), kWrkErrArgument);
+    EXPECT_EQ(wrkBuildWork(0, w, 0), kEngFailed);
     EXPECT_EQ(w->shape.facets, nullptr);
     EXPECT_EQ(reportedCodes(), std::vector<long>{-3909});
 
@@ -161,7 +161,7 @@ TEST_F(WorkBuildTest, FailedBuildUsesTheDefaultShapeOnlyWithTheFallback)
     useFakeEngine();
     WorkItem* w = setWork(boxRecord(0, -1, 20, 10));
     stdStock(0);
-    EXPECT_EQ(wrkBuildWork(0, w, 0), kWrkErrArgument);
+    EXPECT_EQ(wrkBuildWork(0, w, 0), kEngFailed);
     EXPECT_TRUE(g_engine.loads.empty());
     EXPECT_EQ(wrkBuildWork(0, w, 1), 0);
     EXPECT_EQ(w->shape.dims[0], 100);
@@ -224,7 +224,7 @@ TEST_F(WorkBuildTest, JigsAndChucksGetFacetsWithBoxes)
 
     ASSERT_EQ(wrkComputeUnitBounds(0, &lo, &hi), 0);
     EXPECT_NEAR(hi.x, 100, 0.5); // work 0 (the default box) reaches 100, the jig 60
-    EXPECT_EQ(wrkComputeUnitBounds(3, &lo, &hi), kWrkErrArgument);
+    EXPECT_EQ(wrkComputeUnitBounds(3, &lo, &hi), kEngFailed);
 }
 
 TEST_F(WorkBuildTest, ChuckingFollowsTheHandlersUntilTheNextFullRebuild)
@@ -247,7 +247,7 @@ TEST_F(WorkBuildTest, ChuckingFollowsTheHandlersUntilTheNextFullRebuild)
     EXPECT_EQ(wrkRebuildAll(), 0);
     EXPECT_EQ(c->currentClamp, 0);
     EXPECT_EQ(c->jaw.dims[4], 0);
-    EXPECT_EQ(wrkSetUnitChuckClamp(2, 1), kWrkErrArgument);
+    EXPECT_EQ(wrkSetUnitChuckClamp(2, 1), kEngFailed);
 }
 
 TEST_F(WorkBuildTest, LoadWorkFileAssignsAndBuilds)
@@ -258,7 +258,7 @@ TEST_F(WorkBuildTest, LoadWorkFileAssignsAndBuilds)
     ASSERT_EQ(g_engine.loads.size(), 1u);
     EXPECT_EQ(g_engine.loads[0], file);
     EXPECT_TRUE(g_engine.builds.empty());
-    EXPECT_EQ(wrkLoadWorkFile(8, file.c_str()), kWrkErrBadWorkId);
+    EXPECT_EQ(wrkLoadWorkFile(8, file.c_str()), kEngFailed);
 }
 
 } // namespace

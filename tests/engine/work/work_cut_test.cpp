@@ -137,9 +137,9 @@ TEST_F(WorkCutTest, SaveRefusals)
     };
     const std::wstring good = tempFolder_ + L"x.wrk";
     const Case cases[] = {
-        {0, tempFolder_ + L"no-such-folder/x.wrk", kWrkErrCannotWrite},
-        {8, good, kWrkErrArgument}, // beyond the per-work tables
-        {5, good, kWrkErrArgument}, // no such work
+        {0, tempFolder_ + L"no-such-folder/x.wrk", kEngErrCreate},
+        {8, good, kEngFailed}, // beyond the per-work tables
+        {5, good, kEngFailed}, // no such work
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wrkSaveWorkFile(c.id, 0, c.path.c_str(), 0), c.result);

@@ -80,11 +80,11 @@ TEST_F(WorkFileTest, StrictAndLenientHeaderChecks)
     const Case cases[] = {
         {gridHeader("Brenmo") + "ZP0001D", 1, 1, 128},
         {gridHeader("Kestal"), 1, 1, 128},
-        {gridHeader("Dravik"), 1, kWrkErrOtherBody, -1},
+        {gridHeader("Dravik"), 1, kEngErrOtherBody, -1},
         {gridHeader("Qor"), 1, kWrkErrKindWord, -1},
         {gridHeader("Pelmor"), 1, kWrkErrKindWord, -1},
         {gridHeader("Qor"), 0, 1, 128},             // lenient: any kind word
-        {std::string(tile, 128), 1, kWrkErrOtherBody, -1},
+        {std::string(tile, 128), 1, kEngErrOtherBody, -1},
         {std::string(tile, 128), 0, 0, -1},
         {"ZP0001D" + std::string(200, '\0'), 1, 0, -1}, // an old grid file without header
         {"", 1, kWrkErrTooShort, -1},
@@ -114,19 +114,19 @@ TEST_F(WorkFileTest, StockFileHeaderRefusesOtherBodies)
     };
     const Case cases[] = {
         {std::string(tile, 128) + "body", 0},
-        {stockHeader("WORK_FILE1") + "body", kWrkErrOtherBody}, // a turning body
+        {stockHeader("WORK_FILE1") + "body", kEngErrOtherBody}, // a turning body
         {stockHeader("WORK_FILE") + "body", 0},                 // the legacy tile body
-        {stockHeader("WORK_FILE3"), kWrkErrOtherBody},
-        {stockHeader("SOMETHING"), kWrkErrOtherBody},
+        {stockHeader("WORK_FILE3"), kEngErrOtherBody},
+        {stockHeader("SOMETHING"), kEngErrOtherBody},
         {std::string(tile, 100), kWrkErrTooShort},               // truncated header
-        {std::string(128, 'x'), kWrkErrNotWorkFile},
-        {gridHeader("Dravik").replace(96, 10, "WORK_FILE1"), kWrkErrOtherBody},
+        {std::string(128, 'x'), kEngErrNotWorkFile},
+        {gridHeader("Dravik").replace(96, 10, "WORK_FILE1"), kEngErrOtherBody},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(wrkCheckStockFileHeader(writeFile(cases[i].bytes, L"stk-").c_str(), kWrkBodyTile),
                   cases[i].result)
             << "case " << i;
-    EXPECT_EQ(wrkCheckStockFileHeader((tempFolder_ + L"missing.wrk").c_str(), kWrkBodyTile), kWrkErrOpen);
+    EXPECT_EQ(wrkCheckStockFileHeader((tempFolder_ + L"missing.wrk").c_str(), kWrkBodyTile), kEngErrOpen);
 }
 
 } // namespace

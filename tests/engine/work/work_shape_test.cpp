@@ -86,10 +86,10 @@ TEST_F(WorkShapeTest, FailuresGiveTheirCodesAndNoFacets)
     };
     const std::wstring broken = writeFile("solid x\n  facet normal 0 0 1\n  garbage\n", L"bad-");
     const Case cases[] = {
-        {kShapeStlStock, kWrkFacetsMain, tempFolder_ + L"missing.stl", kWrkShapeNoFile},
-        {kShapeStlStock, kWrkFacetsMain, broken, kWrkShapeNothing},
-        {4242, kWrkFacetsMain, L"", kWrkShapeNothing},
-        {kShapeBox, kWrkFacetsRevolved, L"", kWrkShapeNothing}, // a box has no revolved form
+        {kShapeStlStock, kWrkFacetsMain, tempFolder_ + L"missing.stl", kEngErrNoFile},
+        {kShapeStlStock, kWrkFacetsMain, broken, kEngOperationFailed},
+        {4242, kWrkFacetsMain, L"", kEngOperationFailed},
+        {kShapeBox, kWrkFacetsRevolved, L"", kEngOperationFailed}, // a box has no revolved form
     };
     for (const Case& c : cases) {
         shape_ = WorkShapeDef{};

@@ -27,7 +27,7 @@ TEST_F(WorkTileTest, BrokenWorkFilesAreRefusedAndTheEngineGoesOn)
     for (const std::string& bytes : files) {
         msgResetList(0);
         const std::wstring path = writeFile(bytes, L"broken-");
-        EXPECT_EQ(guiFileOpenWrk(0, path.c_str()), kFileWorkNotRead);
+        EXPECT_EQ(guiFileOpenWrk(0, path.c_str()), kEngErrRead);
         ASSERT_NE(msgList()->first, nullptr);
         EXPECT_EQ(msgList()->first->msg.code, -3909);
         // the work went back to its shape and still cuts

@@ -44,10 +44,10 @@ TEST_F(WorkUnitsTest, IdentifierLimitsDependOnTheMode)
     };
     const Case cases[] = {
         {kModeTileStock, 7, 0, true},
-        {kModeTileStock, 8, kWrkErrBadWorkId, false},   // beyond the per-work tables
-        {kModeTileStock, -1, kWrkErrBadWorkId, false},
+        {kModeTileStock, 8, kEngFailed, false},   // beyond the per-work tables
+        {kModeTileStock, -1, kEngFailed, false},
         {kModeGrid3Axis, 3, 0, false},                    // grid modes keep one work per unit
-        {kModeGrid3Axis, 9, kWrkErrBadWorkId, false},
+        {kModeGrid3Axis, 9, kEngFailed, false},
     };
     for (const Case& c : cases) {
         engState().modeFlags = c.mode;
@@ -60,9 +60,9 @@ TEST_F(WorkUnitsTest, IdentifierLimitsDependOnTheMode)
 TEST_F(WorkUnitsTest, BadOrMissingUnitIsRefused)
 {
     tagWrkJigInterface r = boxRecord(1, 5, 5, 5);
-    EXPECT_EQ(wrkSetWorkParam(-1, &r), kWrkErrArgument);
-    EXPECT_EQ(wrkSetWorkParam(2, &r), kWrkErrArgument); // unit 2 was never created
-    EXPECT_EQ(wrkSetJigParam(4, &r), kWrkErrArgument);
+    EXPECT_EQ(wrkSetWorkParam(-1, &r), kEngFailed);
+    EXPECT_EQ(wrkSetWorkParam(2, &r), kEngFailed); // unit 2 was never created
+    EXPECT_EQ(wrkSetJigParam(4, &r), kEngFailed);
 }
 
 TEST_F(WorkUnitsTest, JigsAreIgnoredInThreeAxisGridMode)
@@ -151,7 +151,7 @@ TEST_F(WorkUnitsTest, ListingFillsRecordsAndRefusesASmallArray)
     ASSERT_EQ(wrkGetWorkParamList(1, 3, records), 0);
     EXPECT_EQ(records[0].id, 4);
     EXPECT_EQ(records[2].id, 0); // zeroed, unused
-    EXPECT_EQ(wrkGetWorkParamList(-1, 2, records), kWrkErrArgument);
+    EXPECT_EQ(wrkGetWorkParamList(-1, 2, records), kEngFailed);
     EXPECT_EQ(records[1].id, 4); // filled so far stays
 }
 
