@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kWorkOffsetEventCode = 4601;
 constexpr int32_t kStatusWorkOffset = 18;
 constexpr int kMachineCoordinateG = 53;
 // Rows of a FANUC-like controller when no dialect answers the row requests.
@@ -183,8 +182,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
     const int commonRow = static_cast<int>(w.currentWorkOffsetNumber);
     if (commonRow >= 0 && commonRow < kWorkOffsetRows && g != kMachineCoordinateG)
         common = w.rows[commonRow].coords;
-    const double event = index;
-    mofPutMotion(kWorkOffsetEventCode, &event, kMotionTypePosition, kLineKindNone);
+    mofPutWorkOffsetNumber(index);
     const WorkOffsetRow& row = w.rows[index];
     for (int i = 0; i < 3; ++i) {
         double sum = common[i] + row.coords[i];
@@ -227,7 +225,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
                 (posAt(w.workOffsetABC, i) + posAt(ncCoordinateShift().abc, i) + posAt(w.localShiftABC, i));
         }
     }
-    motPutSetPosition(eventPos);
+    mofPutSetPosition(eventPos);
     if (realRun && compensating)
         m.toolCentrePos = m.toolCentrePos + (m.programPos - oldPosition);
     w.currentWorkOffsetNumber = index;
@@ -266,7 +264,7 @@ long kwSelectWork52(AddressDefinition*, KeywordDefinition*)
     mofPutCurrentPos(0);
     const txpos p = m.programPos + oldLocal - w.localShiftXYZ;
     ncSetPositionFromProgram(p.x, p.y, p.z);
-    motPutSetPosition(motRecordPoint(m.programPos));
+    mofPutSetPosition(motRecordPoint(m.programPos));
     ncBlockState().moveDone = 1;
     return 0;
 }

@@ -34,8 +34,7 @@ TEST_F(MotionTest, CaptureHookTakesRecordsInsteadOfTheExecutor)
 
 TEST_F(MotionTest, SetPositionMovesTheNextStartWithoutCutting)
 {
-    const double v[3] = {5, 6, 7};
-    mofPutMotion(4703, v, kMotionTypePosition, kLineKindNone);
+    mofPutSetPosition({5, 6, 7});
     EXPECT_TRUE(cuts().empty());
     EXPECT_EQ(motRunTotals().cutLength, 0.0);
     moveTo({5, 6, 0});
@@ -81,8 +80,8 @@ TEST_F(MotionTest, RecordsKeepTheirHeaderAndValues)
 TEST_F(MotionTest, ProgrammedFeedAndSpeedAreKeptPerPath)
 {
     const double feed = 250.0, speed = 3000.0;
-    mofPutMotion(6101, &feed, kMotionTypePosition, kLineKindNone);
-    mofPutMotion(6001, &speed, kMotionTypePosition, kLineKindNone);
+    mofPutFeedChange(feed);
+    mofPutSpindleSpeed(speed);
     EXPECT_DOUBLE_EQ(motPathMotion().feedRate, 250.0);
     EXPECT_DOUBLE_EQ(motPathMotion().spindleSpeed, 3000.0);
 }
