@@ -97,12 +97,6 @@ void finishChange()
 
 } // namespace
 
-ToolState& ncToolState()
-{
-    static ToolState state;
-    return state;
-}
-
 void ncUnloadTool()
 {
     if (ncInSearchRun())

@@ -111,18 +111,6 @@ long selectNumbered(AddressDefinition* address, KeywordDefinition* def, double g
 
 } // namespace
 
-WorkOffsetState& ncWorkOffsets()
-{
-    static WorkOffsetState state;
-    return state;
-}
-
-CoordinateShift& ncCoordinateShift()
-{
-    static CoordinateShift shift;
-    return shift;
-}
-
 void ncResetWorkOffsetState()
 {
     WorkOffsetState& w = ncWorkOffsets();
@@ -139,12 +127,6 @@ int ncCommonWorkOffsetRow()
     const int common = static_cast<int>(w.currentWorkOffsetNumber);
     w.currentWorkOffsetNumber = kept;
     return common;
-}
-
-txpos ncCoordinateOffsetXYZ()
-{
-    const WorkOffsetState& w = ncWorkOffsets();
-    return w.workOffsetXYZ + ncCoordinateShift().xyz + w.localShiftXYZ;
 }
 
 bool workOffsetGetAxisValue(int row, wchar_t axisCode, double* out)

@@ -14,7 +14,7 @@
 #include "motion/motion_buffer.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
-#include "handlers/work_offsets.h"
+#include "core/work_offset_state.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "motion/motion_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
-#include "handlers/tool_change.h"
+#include "core/tool_state.h"
 
 namespace {
 

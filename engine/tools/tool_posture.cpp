@@ -18,7 +18,7 @@
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
-#include "handlers/work_offsets.h"
+#include "core/work_offset_state.h"
 
 namespace {
 

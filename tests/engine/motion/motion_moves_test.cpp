@@ -8,7 +8,7 @@
 #include "engine/motion/motion_fixture.h"
 #include "motion/move_accounting.h"
 #include "motion/run_reset.h"
-#include "handlers/tool_change.h"
+#include "core/tool_state.h"
 
 namespace {
 
