@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "motion/axis_limit_move.h"
+#include "handlers/axis_limit_move.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
 #include "mchdef/mch_definition.h"
