@@ -10,10 +10,10 @@
 #include "core/modal_state.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_executor.h"
+#include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
-#include "work/tile_cut_volume.h"
 
 namespace {
 
@@ -134,6 +134,12 @@ double mofReadValue()
     return b.read < b.write ? b.storage[b.read++] : 0.0;
 }
 
+MotionSinks& motSinks()
+{
+    static MotionSinks sinks;
+    return sinks;
+}
+
 MofCaptureHook& mofCaptureHook()
 {
     static MofCaptureHook hook = nullptr;
@@ -184,10 +190,11 @@ void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int
 {
     motStepState().steps.clear();
     // the accounting tasks bracket exactly the subtractions this move queues
-    const bool accounted = wrkBeginMoveCutVolume(motionType);
+    const MotionSinks& sinks = motSinks();
+    const bool accounted = sinks.beginMoveCutVolume && sinks.beginMoveCutVolume(motionType);
     motExecMotion(kind, motionType, pathClass);
-    if (accounted)
-        wrkEndMoveCutVolume();
+    if (accounted && sinks.endMoveCutVolume)
+        sinks.endMoveCutVolume();
     emptyBuffer();
 }
 

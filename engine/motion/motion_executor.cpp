@@ -7,11 +7,11 @@
 
 #include "core/axis_table.h"
 #include "core/modal_state.h"
-#include "tools/cut_tool_setup.h"
 #include "motion/interpolators.h"
 #include "kinematics/kin_path_record.h"
 #include "core/message_list.h"
 #include "motion/motion_buffer.h"
+#include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
 #include "core/work_offset_state.h"
@@ -157,7 +157,8 @@ void executeToolRecord(MotionRecordKind kind)
         path.toolValues[0] = mofReadValue();
         path.toolValues[1] = mofReadValue();
         path.sequenceNumber = mofReadValue();
-        toolSetupCurrentCutTool(true);
+        if (const auto setup = motSinks().setupCutTool)
+            setup(true);
         break;
     case MotionRecordKind::ToolStation:
         path.toolStation = static_cast<int32_t>(mofReadValue());

@@ -15,6 +15,7 @@
 #include "gui_engine.h"
 #include "core/lookahead_queue.h"
 #include "mchdef/mch_definition.h"
+#include "motion/motion_sinks.h"
 #include "handlers/nc_handlers.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
@@ -28,8 +29,11 @@
 #include "sl_timing.h"
 #include "core/status_items.h"
 #include "work/stock_engine_slots.h"
+#include "work/tile_cut_volume.h"
 #include "work/tile_stock.h"
+#include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
+#include "work/work_cut.h"
 #include "work/work_units.h"
 
 namespace {
@@ -122,6 +126,12 @@ int engineGlobalInit()
     return engAllocWorkBuffers() ? kStartupOk : kStartupFailed;
 }
 
+// Motion sits below the works and the tools: it reaches them through the sinks set here.
+void connectMotionSinks()
+{
+    motSinks() = {wrkCutAllWorks, wrkBeginMoveCutVolume, wrkEndMoveCutVolume, toolSetupCurrentCutTool};
+}
+
 } // namespace
 
 
@@ -201,6 +211,7 @@ int guiInitDll(long flags)
     langRegisterBuiltinTexts();
     engResetDefinitionDefaults();
     int result = engineGlobalInit();
+    connectMotionSinks();
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
         result = kStartupFailed;
