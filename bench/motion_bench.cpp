@@ -7,6 +7,7 @@
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
 #include "core/run_state.h"
+#include "session/engine_startup.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_units.h"
 
@@ -17,6 +18,7 @@ void startRun()
     runState().runKind = kRunContinuous;
     runState().cuttingRun = 1;
     ncModal().feedModal = 1000.0;
+    engConnectMotionSinks(); // the steps reach the cut slot as in a started engine
     mofSetRecordCapacity(0); // measure the executor, not the copy of the records
     wrkCreateUnit(0); // one work, so every step reaches the cut slot
     wrkStockEngineSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 0; };

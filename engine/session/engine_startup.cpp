@@ -1,5 +1,7 @@
 // Engine start-up and tear-down: copying the host's start-up block, choosing the edition,
 // bringing the global state up in its documented order and taking it down again.
+#include "session/engine_startup.h"
+
 #include <sys/sysinfo.h>
 
 #include <cmath>
@@ -126,13 +128,12 @@ int engineGlobalInit()
     return engAllocWorkBuffers() ? kStartupOk : kStartupFailed;
 }
 
-// Motion sits below the works and the tools: it reaches them through the sinks set here.
-void connectMotionSinks()
+} // namespace
+
+void engConnectMotionSinks()
 {
     motSinks() = {wrkCutAllWorks, wrkBeginMoveCutVolume, wrkEndMoveCutVolume, toolSetupCurrentCutTool};
 }
-
-} // namespace
 
 
 void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam)
@@ -211,7 +212,7 @@ int guiInitDll(long flags)
     langRegisterBuiltinTexts();
     engResetDefinitionDefaults();
     int result = engineGlobalInit();
-    connectMotionSinks();
+    engConnectMotionSinks();
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
         result = kStartupFailed;
