@@ -135,10 +135,11 @@ void resolveTurns(ArcRecord& arc, const ArcPlane& plane, const ArcKeywordOptions
 
 ArcPlane ncArcPlane(int32_t planeCode)
 {
+    using Kind = MotionRecordKind;
     switch (planeCode) {
-    case kPlaneXY: return {0, 1, 2, L'X', L'Y', L'Z', L'I', L'J', L'K', MotionRecordKind::ArcCwXY, MotionRecordKind::ArcCcwXY};
-    case kPlaneZX: return {2, 0, 1, L'Z', L'X', L'Y', L'K', L'I', L'J', MotionRecordKind::ArcCwZX, MotionRecordKind::ArcCcwZX};
-    default: return {1, 2, 0, L'Y', L'Z', L'X', L'J', L'K', L'I', MotionRecordKind::ArcCwYZ, MotionRecordKind::ArcCcwYZ};
+    case kPlaneXY: return {0, 1, 2, L'X', L'Y', L'Z', L'I', L'J', L'K', Kind::ArcCwXY, Kind::ArcCcwXY};
+    case kPlaneZX: return {2, 0, 1, L'Z', L'X', L'Y', L'K', L'I', L'J', Kind::ArcCwZX, Kind::ArcCcwZX};
+    default: return {1, 2, 0, L'Y', L'Z', L'X', L'J', L'K', L'I', Kind::ArcCwYZ, Kind::ArcCcwYZ};
     }
 }
 

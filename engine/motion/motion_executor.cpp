@@ -137,7 +137,7 @@ void readCuttingData(CuttingData& c)
         *v = mofReadValue();
 }
 
-// The profile set a profile kind fills, and whether the record starts with the set's index.
+// The profile set a profile kind fills; the records of the first two start with the index.
 int profileSlot(MotionRecordKind kind)
 {
     switch (kind) {
