@@ -7,6 +7,7 @@
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
 #include "core/run_state.h"
+#include "session/engine_startup.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_units.h"
 
@@ -17,6 +18,7 @@ void startRun()
     runState().runKind = kRunContinuous;
     runState().cuttingRun = 1;
     ncModal().feedModal = 1000.0;
+    engConnectMotionSinks(); // the steps reach the cut slot as in a started engine
     mofSetRecordCapacity(0); // measure the executor, not the copy of the records
     wrkCreateUnit(0); // one work, so every step reaches the cut slot
     wrkStockEngineSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) -> int32_t { return 0; };
@@ -29,8 +31,7 @@ void BM_LinearRecords(benchmark::State& state)
     constexpr int kRecords = 100000;
     for (auto _ : state) {
         for (int i = 0; i < kRecords; ++i) {
-            const double v[3] = {(i % 200) * 0.5, (i % 3) * 1.0, -1.0};
-            mofPutMotion(403, v, kMotionTypeCutting, kLineKindCutting);
+            mofPutLine({(i % 200) * 0.5, (i % 3) * 1.0, -1.0}, kMotionTypeCutting, kLineKindCutting);
         }
     }
     state.counters["steps/s"] = benchmark::Counter(double(kRecords) * state.iterations(), benchmark::Counter::kIsRate);
@@ -41,15 +42,14 @@ void BM_ArcRecords(benchmark::State& state)
 {
     startRun();
     constexpr int kRecords = 10000;
-    const double toStart[3] = {10, 0, 0};
-    mofPutMotion(403, toStart, kMotionTypeCutting, kLineKindCutting);
+    mofPutLine({10, 0, 0}, kMotionTypeCutting, kLineKindCutting);
     int64_t steps = 0;
     for (auto _ : state) {
         for (int i = 0; i < kRecords; ++i) {
             // Quarter arcs round the circle of radius 10 about the origin.
             const double ends[4][2] = {{0, 10}, {-10, 0}, {0, -10}, {10, 0}};
-            const double v[12] = {ends[i % 4][0], ends[i % 4][1], 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-            mofPutMotion(912, v, kMotionTypeCutting, kLineKindCutting);
+            const ArcRecordValues v{ends[i % 4][0], ends[i % 4][1], 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+            mofPutArc(MotionRecordKind::ArcCcwXY, v, kMotionTypeCutting, kLineKindCutting);
             steps += motCurrentMove().stepCount;
         }
     }

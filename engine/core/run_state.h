@@ -88,3 +88,13 @@ struct RunState {
 };
 
 RunState& runState();
+
+// The run kind tests the interpreter and the tools share.
+inline bool ncInPreScan() { return runState().runKind == kRunLookAheadScan; }     // handlers only record
+inline bool ncInInitialModal() { return runState().runKind == kRunInitialModal; } // nothing is emitted
+inline bool ncInSearchRun() { return runState().runKind == kRunPreScan; }
+inline bool ncInDisplayingRun() // continuous or single-block run
+{
+    const int32_t kind = runState().runKind;
+    return kind == kRunContinuous || kind == kRunSingleBlock;
+}

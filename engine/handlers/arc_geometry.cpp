@@ -135,10 +135,11 @@ void resolveTurns(ArcRecord& arc, const ArcPlane& plane, const ArcKeywordOptions
 
 ArcPlane ncArcPlane(int32_t planeCode)
 {
+    using Kind = MotionRecordKind;
     switch (planeCode) {
-    case kPlaneXY: return {0, 1, 2, L'X', L'Y', L'Z', L'I', L'J', L'K', 512, 912};
-    case kPlaneZX: return {2, 0, 1, L'Z', L'X', L'Y', L'K', L'I', L'J', 612, 1012};
-    default: return {1, 2, 0, L'Y', L'Z', L'X', L'J', L'K', L'I', 712, 1112};
+    case kPlaneXY: return {0, 1, 2, L'X', L'Y', L'Z', L'I', L'J', L'K', Kind::ArcCwXY, Kind::ArcCcwXY};
+    case kPlaneZX: return {2, 0, 1, L'Z', L'X', L'Y', L'K', L'I', L'J', Kind::ArcCwZX, Kind::ArcCcwZX};
+    default: return {1, 2, 0, L'Y', L'Z', L'X', L'J', L'K', L'I', Kind::ArcCwYZ, Kind::ArcCcwYZ};
     }
 }
 
@@ -184,12 +185,8 @@ bool ncArcCentreFromRadius(double radius, int32_t motionCode, ArcRecord& arc, do
     return true;
 }
 
-void ncArcEndToCentreVector(int code, ArcRecord& arc)
+void ncArcEndToCentreVector(ArcRecord& arc)
 {
-    switch (code) {
-    case 512: case 612: case 712: case 912: case 1012: case 1112: case -1: break;
-    default: return;
-    }
     const double du = arc[kArcCentreU] - arc[kArcEndU], dv = arc[kArcCentreV] - arc[kArcEndV];
     txpos d;
     switch (ncModal().planeCode) {
@@ -312,6 +309,6 @@ long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos&
     }
     resolveTurns(arc, plane, options, motionCode, startU, startV, posAt(start, plane.w),
                  !radiusGiven && centreWords, endOut, programmedEnd);
-    ncArcEndToCentreVector(-1, arc);
+    ncArcEndToCentreVector(arc);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/nc_word_defs.h"
+#include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 
 using ArcRecord = std::array<double, 12>;
@@ -19,7 +20,7 @@ struct ArcPlane {
     int u, v, w;
     wchar_t uLetter, vLetter, wLetter;
     wchar_t centreU, centreV, third;
-    int cwCode, ccwCode;
+    MotionRecordKind cwKind, ccwKind;
 };
 // Any plane code other than XY and ZX is YZ.
 ArcPlane ncArcPlane(int32_t planeCode);
@@ -45,7 +46,7 @@ long ncResolveArc(ArcRecord& arc, int32_t motionCode, const txpos& start, txpos&
 // Fills the centre of arc from its end and the start; false (after reporting -2011 during
 // a run) when the radius is too small for the chord.
 bool ncArcCentreFromRadius(double radius, int32_t motionCode, ArcRecord& arc, double startU, double startV);
-void ncArcEndToCentreVector(int code, ArcRecord& arc);
+void ncArcEndToCentreVector(ArcRecord& arc);
 int ncArcPointQuadrant(double pu, double pv, double cu, double cv);
 int ncArcSameQuadrantCcw(int startClass, int endClass, int32_t motionCode);
 // Completes a ZX arc that gives only Z or only X (counter-clockwise arcs only).

@@ -133,9 +133,9 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     if (motionCode == kMoveClw || motionCode == kMoveCcw)
         ncReadArcFeedOption(def);
     const ArcPlane plane = ncArcPlane(m.planeCode);
-    const int code = motionCode == kMoveClw ? plane.cwCode : plane.ccwCode;
-    ncArcEndToCentreVector(code, arc);
-    motPutArcMotion(code, arc.data(), motionType, lineKind);
+    const MotionRecordKind kind = motionCode == kMoveClw ? plane.cwKind : plane.ccwKind;
+    ncArcEndToCentreVector(arc);
+    motPutArcMotion(kind, arc.data(), motionType, lineKind);
     m.moveStartPos = startWithShift;
     m.moveEndPos = end;
     posAt(m.lastOutputPos, plane.u) = arc[kArcEndU];

@@ -91,7 +91,7 @@ long kwSetOrigin(AddressDefinition*, KeywordDefinition* def)
     ncReferenceState().intermediatePos = ncReferenceState().intermediatePos - shift.xyz;
     mofPutCurrentPos(0);
     ncSetPositionFromProgram(next.x, next.y, next.z);
-    motPutSetPosition(motRecordPoint(next));
+    mofPutSetPosition(motRecordPoint(next));
     for (int i = 0; i < 3; ++i) {
         const double oldLocalRotary = meldas ? 0.0 : posAt(w.localShiftABC, i);
         double rotary = posAt(m.programRotary, i);
@@ -119,7 +119,7 @@ long kwSetCoordinate(AddressDefinition*, KeywordDefinition*)
     ncCoordinateShift().xyz = ncCoordinateShift().xyz + m.programPos - next;
     mofPutCurrentPos(0);
     m.programPos = next;
-    motPutSetPosition(motRecordPoint(next));
+    mofPutSetPosition(motRecordPoint(next));
     ncBlockState().moveDone = 1;
     return 0;
 }

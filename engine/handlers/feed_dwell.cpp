@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kFeedChangeCode = 6101;
 constexpr int32_t kStatusFeed = 11;
 constexpr long kLocationFeed = 154;
 constexpr long kLocationDwell = 11;
@@ -97,7 +96,7 @@ long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
     // a feed of zero would cut in no time at all: said once, where it is written
     if (m.feedModal <= 0)
         ncReportBlockMessage(kMsgZeroFeed, kLocationFeed);
-    mofPutMotion(kFeedChangeCode, &m.feedModal, kMotionTypePosition, kLineKindNone);
+    mofPutFeedChange(m.feedModal);
     statTouchItem(kStatusFeed);
     m.feedMax = std::fmax(m.feedMax, m.feedModal);
     m.feedMin = std::fmin(m.feedMin, m.feedModal);
@@ -108,7 +107,7 @@ void ncRecordFeedChange()
 {
     ModalState& m = ncModal();
     m.feedModal = ncFeedSettings().savedCycleFeed;
-    mofPutMotion(kFeedChangeCode, &m.feedModal, kMotionTypePosition, kLineKindNone);
+    mofPutFeedChange(m.feedModal);
 }
 
 static long selectFeedMode(KeywordDefinition* def, int16_t perRevolution)

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kFiveAxisDataCode = 4907;
-constexpr int kFiveAxisStartCode = 4703;
 // Default H numbers of the five-axis starts in the NC parameter store.
 constexpr int kIntLc5Num = 17, kIntLc6Num = 18, kIntLc2Num = 19;
 
@@ -108,8 +106,7 @@ txpos rotaryOffsets()
 void putFiveAxisData(bool withRotaryOffsets, double coordinateFlag)
 {
     const txpos rotary = withRotaryOffsets ? rotaryOffsets() : txpos{0, 0, 0};
-    const double values[7] = {0.0, 0.0, 0.0, rotary.x, rotary.y, rotary.z, coordinateFlag};
-    mofPutMotion(kFiveAxisDataCode, values, kMotionTypePosition, kLineKindNone);
+    mofPutRotarySetup({0.0, 0.0, 0.0, rotary.x, rotary.y, rotary.z, coordinateFlag});
 }
 
 // The ending of the five-axis starts: the vector in force, the H word used up and the
@@ -119,9 +116,7 @@ void finishFiveAxisStart(const txpos& alongTool, const txpos& machineVector)
     ncApplyLengthVector(machineVector);
     ncModal().toolLengthOffset = alongTool;
     ncWord(L'H')->present = 0;
-    const txpos& p = ncModal().programPos;
-    const double values[3] = {p.x, p.y, p.z};
-    mofPutMotion(kFiveAxisStartCode, values, kMotionTypePosition, kLineKindNone);
+    mofPutSetPosition(ncModal().programPos);
 }
 
 // A start keeps its mode and warns before anything moves.

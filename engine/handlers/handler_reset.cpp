@@ -1,5 +1,6 @@
 // The resets of the handlers' state at run start and before every block.
 #include "handlers/arc_geometry.h"
+#include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
 #include "core/axis_table.h"
 #include "ncdata/block_words.h"
@@ -92,6 +93,7 @@ void ncResetHandlerState()
     ncInitAllPathPositions();
     ncResetSeicosComp();
     ncResetPolarConversions();
+    axisLimitCreateChecker(mchDef().axes.strokeLimitType); // a fresh checker: nothing pending
 }
 
 void ncHandlerBlockReset()

@@ -27,16 +27,6 @@ bool startsIgnoringCase(const wchar_t* text, const wchar_t* prefix)
 
 } // namespace
 
-bool ncInPreScan() { return runState().runKind == kRunLookAheadScan; }
-bool ncInInitialModal() { return runState().runKind == kRunInitialModal; }
-bool ncInSearchRun() { return runState().runKind == kRunPreScan; }
-
-bool ncInDisplayingRun()
-{
-    const int32_t kind = runState().runKind;
-    return kind == kRunContinuous || kind == kRunSingleBlock;
-}
-
 int32_t ncDefinitionSerial() { return engState().machineDefinitionState; }
 bool ncTurningMachine() { return engState().turning; }
 int32_t ncControllerTypeId() { return cncSelection().controllerId; }

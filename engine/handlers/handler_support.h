@@ -1,16 +1,14 @@
-// Small services every keyword handler uses: the run kind tests, reporting a message with
-// the current block as its detail, the block's words and the keyword options.
+// Small services every keyword handler uses: the run kind tests (core/run_state.h),
+// reporting a message with the current block as its detail, the block's words and the
+// keyword options.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "ncdata/block_words.h"
 #include "core/nc_word_defs.h"
+#include "core/run_state.h"
 
-bool ncInPreScan();        // look-ahead pre-scan: handlers only record
-bool ncInInitialModal();   // a block text run on its own: nothing is emitted
-bool ncInSearchRun();
-bool ncInDisplayingRun();  // continuous or single-block run
 int32_t ncDefinitionSerial();
 bool ncTurningMachine();
 int32_t ncControllerTypeId();

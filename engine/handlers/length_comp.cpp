@@ -23,8 +23,6 @@ namespace {
 
 constexpr int32_t kStatusLength = 13;
 constexpr long kLocationLength = 155;
-constexpr int kFiveAxisDataCode = 4907;
-constexpr int kRotaryValuesCode = 4803;
 
 bool compensationAllowed()
 {
@@ -186,9 +184,8 @@ long kwLengthCompCancel(AddressDefinition*, KeywordDefinition*)
     case kLengthComp5: case kLengthComp5Work: case kLengthComp6: case kLengthComp6Euler: break;
     default: return 0;
     }
-    const double zeros[7] = {};
-    mofPutMotion(kFiveAxisDataCode, zeros, kMotionTypePosition, kLineKindNone);
-    mofPutMotion(kRotaryValuesCode, zeros, kMotionTypePosition, kLineKindNone);
+    mofPutRotarySetup(RotarySetupValues{});
+    mofPutTableMove({0, 0, 0});
     applyLengthVector({0, 0, 0});
     m.lengthCompMode = kLengthCancelled;
     m.forceMultiAxisRecord = 0;

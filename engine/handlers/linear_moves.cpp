@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "motion/axis_limit_move.h"
+#include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
 #include "ncdata/block_words.h"
 #include "handlers/handler_support.h"

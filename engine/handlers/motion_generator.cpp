@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int kLineRecordCode = 403;
-constexpr int kMultiAxisRecordCode = 1621;
-constexpr int kFeedChangeCode = 6101;
-constexpr int kSetPositionCode = 4703;
 constexpr wchar_t kLinearLetters[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kRotaryLetters[3] = {L'A', L'B', L'C'};
 
@@ -156,7 +152,7 @@ void machineCoordinateRoad(double* values, int16_t motionType, double motionTag)
     ModalState& m = ncModal();
     if (anyPresent(kRotaryLetters, 3)) {
         fillMultiAxisRecord(values, motionTag);
-        motPutArcMotion(kMultiAxisRecordCode, values, motionType, kLineKindRapid);
+        motPutArcMotion(MotionRecordKind::MultiAxisMove, values, motionType, kLineKindRapid);
         const WorkOffsetState& wo = ncWorkOffsets();
         const CoordinateShift& cs = ncCoordinateShift();
         for (int i = 0; i < 3; ++i)
@@ -166,7 +162,7 @@ void machineCoordinateRoad(double* values, int16_t motionType, double motionTag)
                     (posAt(cs.abc, i) + posAt(wo.workOffsetABC, i) + posAt(wo.localShiftABC, i));
             }
     } else {
-        motPutArcMotion(kLineRecordCode, values, motionType, kLineKindRapid);
+        motPutArcMotion(MotionRecordKind::Line, values, motionType, kLineKindRapid);
     }
     ncSetPositionFromMachine();
     m.moveEndPos = m.lastOutputPos = m.programPos;
@@ -209,13 +205,13 @@ void motGenerateMove(double* values, int16_t motionType, double motionTag, int32
         machineCoordinateRoad(values, motionType, motionTag);
     } else if (anyPresent(kRotaryLetters, 3) || m.forceMultiAxisRecord || m.HeadMovedFlag) {
         fillMultiAxisRecord(values, motionTag);
-        motPutArcMotion(kMultiAxisRecordCode, values, motionType, lineKind);
+        motPutArcMotion(MotionRecordKind::MultiAxisMove, values, motionType, lineKind);
         updateProgramRotary(incremental);
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
         m.forceMultiAxisRecord = 0;
     } else {
-        motPutArcMotion(kLineRecordCode, values, motionType, lineKind);
+        motPutArcMotion(MotionRecordKind::Line, values, motionType, lineKind);
         m.moveStartPos = keptShift + m.programPos;
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
@@ -226,13 +222,13 @@ void motGenerateMove(double* values, int16_t motionType, double motionTag, int32
         ncWord(letter)->present = 0;
 }
 
-void motPutArcMotion(int code, const double* values, int16_t motionType, int32_t lineKind)
+void motPutArcMotion(MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind)
 {
     if (ncInInitialModal())
         return;
     const int32_t mode = ncModal().axisConvMode;
     if (mode == kAxisConvNone || (mode >= kAxisConvG18PxPzMy && mode <= kAxisConvG19MyPzMx)) {
-        mofPutMotion(code, values, motionType, lineKind);
+        mofPutRecord(kind, values, motionType, lineKind);
         return;
     }
     // Polar and cylindrical outputs are not built: the move is dropped rather than put
@@ -245,8 +241,7 @@ void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a
 {
     const ModalState& m = ncModal();
     if (kindFlags & 1) {
-        const double values[3] = {x, y, z};
-        mofPutMotion(kLineRecordCode, values, kMotionTypeCutting, kLineKindCutting);
+        mofPutLine({x, y, z}, kMotionTypeCutting, kLineKindCutting);
     } else if (kindFlags & 6) {
         const ArcPlane plane = ncArcPlane(m.planeCode);
         const txpos end{x, y, z}, centre{a, b, c};
@@ -257,24 +252,17 @@ void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a
         arc[kArcCentreV] = posAt(centre, plane.v);
         arc[kArcEndW] = posAt(end, plane.w);
         arc[kArcTurns] = 1.0;
-        const int code = (kindFlags & 2) ? plane.cwCode : plane.ccwCode;
-        ncArcEndToCentreVector(code, arc);
-        mofPutMotion(code, arc.data(), kMotionTypeCutting, kLineKindCutting);
+        const MotionRecordKind kind = (kindFlags & 2) ? plane.cwKind : plane.ccwKind;
+        ncArcEndToCentreVector(arc);
+        mofPutArc(kind, arc, kMotionTypeCutting, kLineKindCutting);
     } else if (kindFlags & 8) {
         const double feed = (m.feedPerRevMode & 1) ? x * m.spindleSpeedModal : x;
-        mofPutMotion(kFeedChangeCode, &feed, kMotionTypeCutting, kLineKindCutting);
+        mofPutFeedChange(feed, kMotionTypeCutting, kLineKindCutting);
         return;
     } else {
-        const double values[3] = {x, y, z};
-        mofPutMotion(kLineRecordCode, values, kMotionTypeRapid, kLineKindRapid);
+        mofPutLine({x, y, z}, kMotionTypeRapid, kLineKindRapid);
     }
     ncSetPositionFromProgram(x, y, z);
 }
 
 txpos motRecordPoint(const txpos& programPoint) { return programPoint + ncModal().moveShift; }
-
-void motPutSetPosition(const txpos& recordPoint)
-{
-    const double values[3] = {recordPoint.x, recordPoint.y, recordPoint.z};
-    mofPutMotion(kSetPositionCode, values, kMotionTypePosition, kLineKindNone);
-}

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 
 // Target of one axis under the one-shot position compensation.
@@ -11,8 +12,9 @@ double motPositionCompAxis(int16_t negativeWord, double base, double move);
 // Generates the block's move; values is the caller's buffer of 25 doubles.
 void motGenerateMove(double* values, int16_t motionType, double motionTag, int32_t lineKind);
 
-// Puts a record through the axis conversion in force; nothing in run kind 1203.
-void motPutArcMotion(int code, const double* values, int16_t motionType, int32_t lineKind);
+// Puts a move record (a line, arc or multi-axis move, with the kind's number of values)
+// through the axis conversion in force; nothing in run kind 1203.
+void motPutArcMotion(MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind);
 
 // Move of a canned cycle: bit 0 a cutting line, bits 1/2 an arc (first/other direction)
 // with centre (a, b, c), bit 3 a feed change of x, otherwise a rapid line.
@@ -21,6 +23,3 @@ void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a
 // The point a move record gives for a programmed point (the move shift added): the frame
 // of every record the handlers put, whose origin the last current-position record names.
 txpos motRecordPoint(const txpos& programPoint);
-
-// Puts a set-position record: the next move starts at recordPoint without a move between.
-void motPutSetPosition(const txpos& recordPoint);

@@ -23,13 +23,12 @@
 
 namespace {
 
-constexpr int kLineRecordCode = 403;
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 
 void putRapid(const txpos& p)
 {
     const double values[3] = {p.x, p.y, p.z};
-    motPutArcMotion(kLineRecordCode, values, kMotionTypeRapid, kLineKindRapid);
+    motPutArcMotion(MotionRecordKind::Line, values, kMotionTypeRapid, kLineKindRapid);
 }
 
 bool anyReturnWord()

@@ -28,7 +28,6 @@ struct StopTimes {
 };
 StopTimes& ncStopTimes();
 
-constexpr int kStopRecordCode = 6301;
 constexpr double kStopProgram = 0.0;
 constexpr double kStopOptional = 1.0;
 constexpr double kStopEndOfProgram = 30.0;

@@ -24,11 +24,6 @@ constexpr int32_t kStatusCoolant = 15;
 constexpr int32_t kStatusSequence = 20;
 constexpr int kSkipMaxLevel = 9;
 
-void putStopRecord(double kind)
-{
-    mofPutMotion(kStopRecordCode, &kind, kMotionTypeRapid, kLineKindRapid);
-}
-
 void stopSpindleCoolant(const KeywordDefinition* def)
 {
     if (!defMatchName(def, L"spcloff"))
@@ -60,7 +55,7 @@ void markRewindStopReached()
 void programStop(const KeywordDefinition* def)
 {
     runState().cycleStopRequest = 1;
-    putStopRecord(kStopProgram);
+    mofPutStop(kStopProgram);
     stopSpindleCoolant(def);
 }
 
@@ -124,7 +119,7 @@ long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
         return -1;
     if (runOptions().opStop) {
         runState().cycleStopRequest = 1;
-        putStopRecord(kStopOptional);
+        mofPutStop(kStopOptional);
         stopSpindleCoolant(def);
     }
     ncMachineFunctions().auxTimeTotal += ncStopTimes().m01;
@@ -148,7 +143,7 @@ long kwRewindStop(AddressDefinition*, KeywordDefinition* def)
     RunState& run = runState();
     RunControlFlags& flags = ncRunControl();
     run.cycleStopRequest = 1;
-    putStopRecord(kStopEndOfProgram);
+    mofPutStop(kStopEndOfProgram);
     // The run's copy of the rows is cleared; the user's table stays as the project saved it.
     if (defMatchName(def, L"g5x_clear") && !ncInSearchRun())
         ncWorkOffsets().rows = WorkOffsetTable{};

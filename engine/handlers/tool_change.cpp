@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kToolDefinitionCode = 5015;
-constexpr int kToolUnloadCode = 5602;
 constexpr int32_t kStatusToolNumber = 9;
 constexpr int32_t kStatusLength = 13;
 constexpr long kLocationToolChange = 289;
@@ -42,20 +40,20 @@ void reportForTool(long number, int tool, long site)
 
 void putNoToolDefinition(int tool, int channel)
 {
-    double values[15] = {};
+    ToolDefinitionValues values{};
     values[0] = -tool;
     values[1] = 2;
     values[2] = 5;
     values[3] = 1;
     values[13] = channel;
-    mofPutMotion(kToolDefinitionCode, values, kMotionTypeToolData, kLineKindNone);
+    mofPutToolDefinition(values);
 }
 
 // The tool-data record of a magazine tool: the cutting data the executor hands to the
 // current-tool set-up (kind x 100000000 + number first).
 void putToolDefinition(const tagToolList& r, int channel)
 {
-    double values[15] = {};
+    ToolDefinitionValues values{};
     values[0] = static_cast<double>(r.kind) * kToolKindFactor + r.number;
     values[1] = r.dia;
     values[2] = r.length;
@@ -69,7 +67,7 @@ void putToolDefinition(const tagToolList& r, int channel)
     values[10] = channel;
     values[11] = r.number;
     values[13] = channel;
-    mofPutMotion(kToolDefinitionCode, values, kMotionTypeToolData, kLineKindNone);
+    mofPutToolDefinition(values);
 }
 
 // Mounts the tool on the path's tool channel; the record when the magazine has it.
@@ -99,19 +97,12 @@ void finishChange()
 
 } // namespace
 
-ToolState& ncToolState()
-{
-    static ToolState state;
-    return state;
-}
-
 void ncUnloadTool()
 {
     if (ncInSearchRun())
         return;
     toolSetCurrentStation(toolChannelOfPath(ncCurrentPath()), 0);
-    const double values[2] = {static_cast<double>(ncCurrentPath()), 0.0};
-    mofPutMotion(kToolUnloadCode, values, kMotionTypeToolData, kLineKindNone);
+    mofPutToolStation(static_cast<double>(ncCurrentPath()), 0.0);
 }
 
 void ncLoadTool(bool)

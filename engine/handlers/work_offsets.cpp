@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kWorkOffsetEventCode = 4601;
 constexpr int32_t kStatusWorkOffset = 18;
 constexpr int kMachineCoordinateG = 53;
 // Rows of a FANUC-like controller when no dialect answers the row requests.
@@ -109,18 +108,6 @@ long selectNumbered(AddressDefinition* address, KeywordDefinition* def, double g
 
 } // namespace
 
-WorkOffsetState& ncWorkOffsets()
-{
-    static WorkOffsetState state;
-    return state;
-}
-
-CoordinateShift& ncCoordinateShift()
-{
-    static CoordinateShift shift;
-    return shift;
-}
-
 void ncResetWorkOffsetState()
 {
     WorkOffsetState& w = ncWorkOffsets();
@@ -137,12 +124,6 @@ int ncCommonWorkOffsetRow()
     const int common = static_cast<int>(w.currentWorkOffsetNumber);
     w.currentWorkOffsetNumber = kept;
     return common;
-}
-
-txpos ncCoordinateOffsetXYZ()
-{
-    const WorkOffsetState& w = ncWorkOffsets();
-    return w.workOffsetXYZ + ncCoordinateShift().xyz + w.localShiftXYZ;
 }
 
 bool workOffsetGetAxisValue(int row, wchar_t axisCode, double* out)
@@ -180,8 +161,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
     const int commonRow = static_cast<int>(w.currentWorkOffsetNumber);
     if (commonRow >= 0 && commonRow < kWorkOffsetRows && g != kMachineCoordinateG)
         common = w.rows[commonRow].coords;
-    const double event = index;
-    mofPutMotion(kWorkOffsetEventCode, &event, kMotionTypePosition, kLineKindNone);
+    mofPutWorkOffsetNumber(index);
     const WorkOffsetRow& row = w.rows[index];
     for (int i = 0; i < 3; ++i) {
         double sum = common[i] + row.coords[i];
@@ -224,7 +204,7 @@ void ncSelectWorkOffset(AddressDefinition* address, KeywordDefinition* def, int 
                 (posAt(w.workOffsetABC, i) + posAt(ncCoordinateShift().abc, i) + posAt(w.localShiftABC, i));
         }
     }
-    motPutSetPosition(eventPos);
+    mofPutSetPosition(eventPos);
     if (realRun && compensating)
         m.toolCentrePos = m.toolCentrePos + (m.programPos - oldPosition);
     w.currentWorkOffsetNumber = index;
@@ -263,7 +243,7 @@ long kwSelectWork52(AddressDefinition*, KeywordDefinition*)
     mofPutCurrentPos(0);
     const txpos p = m.programPos + oldLocal - w.localShiftXYZ;
     ncSetPositionFromProgram(p.x, p.y, p.z);
-    motPutSetPosition(motRecordPoint(m.programPos));
+    mofPutSetPosition(motRecordPoint(m.programPos));
     ncBlockState().moveDone = 1;
     return 0;
 }

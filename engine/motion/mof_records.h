@@ -1,11 +1,17 @@
 // The motion record: a 56-byte header naming the record's layout kind and flags, followed
 // by its values as doubles; and the entry points through which the interpreter puts
-// records. Each record is executed at once; a copy of the executed records is kept in
-// order (up to a cap) so that callers can read what a block produced.
+// records, one typed function per kind it produces (motion_record_kinds.h lists the kinds).
+// Each record is executed at once; a copy of the executed records is kept in order (up to
+// a cap) so that callers can read what a block produced.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "core/modal_state.h"
+#include "motion/motion_record_kinds.h"
+#include "sl_types.h"
 
 struct mof_records {
     int16_t kind = 0;       // record code / 100
@@ -34,7 +40,6 @@ enum MofFlags : uint32_t {
 };
 
 constexpr long kMsgMotionBufferFull = -7099;
-constexpr int kMofCurrentPosCode = 4010;
 // Reference-return states that mark the records put meanwhile.
 constexpr int32_t kReferenceMoveTo = 5096;
 constexpr int32_t kReferenceMoveFrom = 5097;
@@ -48,11 +53,37 @@ struct MofRecord {
 };
 
 // Puts one record (code = kind x 100 + number of values) and executes it. Nothing in run
-// kind 1203; a record the buffer cannot take is reported (-7099) and dropped.
+// kind 1203; a record the buffer cannot take is reported (-7099) and dropped. Producers use
+// the typed functions below; this is the raw entry they share.
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind);
-// Puts record 4010: the work position, the tool-offset vector and the tool position (the
-// machine position of the records' origin), which takes the active offsets unless
-// withoutOffsets is non-zero (a block in machine coordinates).
+// Puts a record of the kind with the kind's number of values.
+long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind);
+
+using ArcRecordValues = std::array<double, motRecordValueCount(MotionRecordKind::ArcCwXY)>;
+using MultiAxisRecordValues = std::array<double, motRecordValueCount(MotionRecordKind::MultiAxisMove)>;
+using RotarySetupValues = std::array<double, motRecordValueCount(MotionRecordKind::RotarySetup)>;
+using ToolDefinitionValues = std::array<double, motRecordValueCount(MotionRecordKind::ToolDefinition)>;
+
+long mofPutLine(const txpos& end, int16_t motionType, int lineKind);
+// arcKind is one of the six arc kinds (clockwise or not, by plane).
+long mofPutArc(MotionRecordKind arcKind, const ArcRecordValues& arc, int16_t motionType, int lineKind);
+long mofPutMultiAxisMove(const MultiAxisRecordValues& values, int16_t motionType, int lineKind);
+long mofPutFeedChange(double feed, int16_t motionType = kMotionTypePosition, int lineKind = kLineKindNone);
+long mofPutSpindleSpeed(double speed);
+// A program stop (0), optional stop (1) or end of program (30).
+long mofPutStop(double stopKind);
+// The next move starts at recordPoint without a move between.
+long mofPutSetPosition(const txpos& recordPoint);
+long mofPutWorkOffsetNumber(double row);
+// The rotary values the machine-type handler moves the table to.
+long mofPutTableMove(const txpos& rotary);
+long mofPutRotarySetup(const RotarySetupValues& values);
+long mofPutToolDefinition(const ToolDefinitionValues& values);
+// The path's tool station; the path number and 0 unload the tool.
+long mofPutToolStation(double station, double second);
+// Puts the current-position record: the work position, the tool-offset vector and the tool
+// position (the machine position of the records' origin), which takes the active offsets
+// unless withoutOffsets is non-zero (a block in machine coordinates).
 void mofPutCurrentPos(int withoutOffsets);
 
 // Code of the reference return in progress (5096 to, 5097 from), 0 otherwise.

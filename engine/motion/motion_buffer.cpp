@@ -10,18 +10,16 @@
 #include "core/modal_state.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_executor.h"
+#include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
-#include "work/tile_cut_volume.h"
-#include "handlers/work_offsets.h"
 
 namespace {
 
 constexpr size_t kDefaultRecordCapacity = 1 << 16; // bounds the copy kept during long runs
 constexpr long kLocationMotionBuffer = 109;
 constexpr size_t kRecordHeadroom = 150; // doubles a put may need
-constexpr int16_t kFiveAxisKind = 16;
 
 struct RecordLog {
     std::vector<MofRecord> records;
@@ -71,10 +69,10 @@ uint32_t headerFlags(int16_t motionType, int lineKind)
     return flags;
 }
 
-mof_records recordHeader(int16_t motionType, int lineKind, int16_t kind, int n)
+mof_records recordHeader(int16_t motionType, int lineKind, MotionRecordKind kind, int n)
 {
     mof_records h;
-    h.kind = kind;
+    h.kind = static_cast<int16_t>(kind);
     h.motionType = motionType;
     h.size = 56 + 8 * n;
     h.flags = headerFlags(motionType, lineKind);
@@ -136,6 +134,12 @@ double mofReadValue()
     return b.read < b.write ? b.storage[b.read++] : 0.0;
 }
 
+MotionSinks& motSinks()
+{
+    static MotionSinks sinks;
+    return sinks;
+}
+
 MofCaptureHook& mofCaptureHook()
 {
     static MofCaptureHook hook = nullptr;
@@ -171,8 +175,8 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
         return refuseRecord();
     ++b.count;
     motStepState().newRecord = true;
-    const int16_t kind = static_cast<int16_t>(code / 100);
-    if (kind == kFiveAxisKind && count > 5)
+    const MotionRecordKind kind = motRecordKindOfCode(code);
+    if (kind == MotionRecordKind::MultiAxisMove && count > 5)
         motStepState().rotaryMove = std::fabs(values[3]) >= 0.001 || std::fabs(values[4]) >= 0.001 ||
                                     std::fabs(values[5]) >= 0.001;
     else
@@ -182,28 +186,16 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     return 0;
 }
 
-void mofExecMotion(int16_t motionType, int pathClass, int16_t kind, int)
+void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int)
 {
     motStepState().steps.clear();
     // the accounting tasks bracket exactly the subtractions this move queues
-    const bool accounted = wrkBeginMoveCutVolume(motionType);
+    const MotionSinks& sinks = motSinks();
+    const bool accounted = sinks.beginMoveCutVolume && sinks.beginMoveCutVolume(motionType);
     motExecMotion(kind, motionType, pathClass);
-    if (accounted)
-        wrkEndMoveCutVolume();
+    if (accounted && sinks.endMoveCutVolume)
+        sinks.endMoveCutVolume();
     emptyBuffer();
-}
-
-void mofPutCurrentPos(int withoutOffsets)
-{
-    const ModalState& m = ncModal();
-    const txpos toolPosition = motOriginToolPosition(withoutOffsets);
-    txpos work;
-    ncGetWorkPositionXYZ(&work);
-    const double values[10] = {work.x, work.y, work.z,
-                               m.toolLengthCompValue.x, m.toolLengthCompValue.y, m.toolLengthCompValue.z,
-                               toolPosition.x, toolPosition.y, toolPosition.z,
-                               static_cast<double>(m.lengthCompMode)};
-    mofPutMotion(kMofCurrentPosCode, values, kMotionTypePosition, 0);
 }
 
 const std::vector<MofRecord>& mofRecordedMotions() { return recordLog().records; }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "motion/motion_record_kinds.h"
+
 struct MotionBuffer {
     bool allocated = false;
     int64_t firstBlock = 0;
@@ -24,4 +26,4 @@ double mofReadValue();
 
 using MofCaptureHook = long (*)(int code, const double* values, int16_t motionType, int pathClass);
 MofCaptureHook& mofCaptureHook();
-void mofExecMotion(int16_t motionType, int pathClass, int16_t kind, int n);
+void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int n);

@@ -7,14 +7,14 @@
 
 #include "core/axis_table.h"
 #include "core/modal_state.h"
-#include "tools/cut_tool_setup.h"
 #include "motion/interpolators.h"
 #include "kinematics/kin_path_record.h"
 #include "core/message_list.h"
 #include "motion/motion_buffer.h"
+#include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
-#include "handlers/work_offsets.h"
+#include "core/work_offset_state.h"
 
 namespace {
 
@@ -53,19 +53,6 @@ void executeLinear(CurrentMove& m, int16_t motionType, int32_t pathClass)
     motAccountMove(motionType, pathClass, m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z, 0, 0, 0);
 }
 
-// Plane axes of the arc kinds: XY (5, 9), ZX (6, 10), YZ (7, 11).
-struct ArcKindAxes {
-    int first, second, normal;
-};
-ArcKindAxes arcAxes(int16_t kind)
-{
-    switch (kind) {
-    case 6: case 10: return {2, 0, 1};
-    case 7: case 11: return {1, 2, 0};
-    default: return {0, 1, 2};
-    }
-}
-
 double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
 // Reads the two plane coordinates into p (the third kept) and makes it a machine point.
@@ -79,21 +66,21 @@ void readPlanePoint(txpos& p, const ArcKindAxes& ax)
 
 using ArcInterpolator = long (*)(int32_t, int16_t, int32_t, double, double, double, double, double, double, double,
                                  double);
-ArcInterpolator arcInterpolator(int16_t kind)
+ArcInterpolator arcInterpolator(MotionRecordKind kind)
 {
     switch (kind) {
-    case 5: return motionExecArcCwXY;
-    case 6: return motionExecArcCwZX;
-    case 7: return motionExecArcCwYZ;
-    case 9: return motionExecArcCcwXY;
-    case 10: return motionExecArcCcwZX;
+    case MotionRecordKind::ArcCwXY: return motionExecArcCwXY;
+    case MotionRecordKind::ArcCwZX: return motionExecArcCwZX;
+    case MotionRecordKind::ArcCwYZ: return motionExecArcCwYZ;
+    case MotionRecordKind::ArcCcwXY: return motionExecArcCcwXY;
+    case MotionRecordKind::ArcCcwZX: return motionExecArcCcwZX;
     default: return motionExecArcCcwYZ;
     }
 }
 
-void executeArc(CurrentMove& m, int16_t kind, int16_t motionType, int32_t pathClass)
+void executeArc(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32_t pathClass)
 {
-    const ArcKindAxes ax = arcAxes(kind);
+    const ArcKindAxes ax = motArcKindAxes(kind);
     readPlanePoint(m.end, ax);
     readPlanePoint(m.centre, ax);
     coord(m.centre, ax.normal) = coord(m.start, ax.normal);
@@ -150,37 +137,51 @@ void readCuttingData(CuttingData& c)
         *v = mofReadValue();
 }
 
-void executeToolRecord(int16_t kind)
+// The profile set a profile kind fills; the records of the first two start with the index.
+int profileSlot(MotionRecordKind kind)
+{
+    switch (kind) {
+    case MotionRecordKind::ToolProfile1: return 0;
+    case MotionRecordKind::ToolProfile2: return 1;
+    case MotionRecordKind::ToolProfile3: return 2;
+    default: return 3;
+    }
+}
+
+void executeToolRecord(MotionRecordKind kind)
 {
     PathMotion& path = motPathMotion();
     switch (kind) {
-    case 50:
+    case MotionRecordKind::ToolDefinition:
         readCuttingData(path.cutting);
         path.toolValues[0] = mofReadValue();
         path.toolValues[1] = mofReadValue();
         path.sequenceNumber = mofReadValue();
-        toolSetupCurrentCutTool(true);
+        if (const auto setup = motSinks().setupCutTool)
+            setup(true);
         break;
-    case 56:
+    case MotionRecordKind::ToolStation:
         path.toolStation = static_cast<int32_t>(mofReadValue());
         path.toolStationSecond = static_cast<int32_t>(mofReadValue());
         break;
-    case 55: {
+    case MotionRecordKind::Attachment: {
         const int32_t attachment = static_cast<int32_t>(mofReadValue());
         path.attachment = attachment < 0 ? 0 : attachment;
         break;
     }
-    default: { // profile rows 51-54
-        ToolProfileSet& set = path.profiles[kind - 51];
-        if (kind == 51 || kind == 52)
+    default: { // the profile rows
+        const int slot = profileSlot(kind);
+        const bool indexed = slot < 2;
+        ToolProfileSet& set = path.profiles[slot];
+        if (indexed)
             set.index = static_cast<int32_t>(mofReadValue());
         for (auto& row : set.rows)
             for (double& v : row)
                 v = mofReadValue();
-        if (kind == 53 || kind == 54)
-            path.sequenceNumber = mofReadValue();
-        else
+        if (indexed)
             readSequenceNumber();
+        else
+            path.sequenceNumber = mofReadValue();
         break;
     }
     }
@@ -206,18 +207,17 @@ void executeTableMove()
     kinCallHandler(out, KIN_CMD_TABLE_MOVE, &v[0], &v[1], &v[2], nullptr);
 }
 
-// Kinds that only carry values for later services: block slot, value count.
-bool executeValueRecord(int16_t kind)
+// Kinds that only carry values for later services: all their values go to the five-axis
+// block, from its start.
+bool executeValueRecord(MotionRecordKind kind)
 {
     switch (kind) {
-    case 14: readIntoFiveAxisBlock(0, 16); break;
-    case 15: readIntoFiveAxisBlock(0, 14); break;
-    case 42: readIntoFiveAxisBlock(0, 6); break;
-    case 43: readIntoFiveAxisBlock(0, 14); break;
-    case 44: readIntoFiveAxisBlock(0, 10); break;
-    case 64: readIntoFiveAxisBlock(0, 8); break;
-    case 65: readIntoFiveAxisBlock(0, 12); break;
-    case 45: readIntoFiveAxisBlock(0, 3); break;
+    case MotionRecordKind::AttachmentRotationMove: case MotionRecordKind::RotaryPivotMove:
+    case MotionRecordKind::Scaling: case MotionRecordKind::Rotation: case MotionRecordKind::RotationAboutCentre:
+    case MotionRecordKind::RotaryTransform: case MotionRecordKind::RotaryTransformByAxes:
+    case MotionRecordKind::AxisMirror:
+        readIntoFiveAxisBlock(0, motRecordValueCount(kind));
+        break;
     default: return false;
     }
     readSequenceNumber();
@@ -233,7 +233,7 @@ void setPosition(CurrentMove& m, const txpos& recordPoint)
 
 } // namespace
 
-void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
+void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
 {
     CurrentMove& m = motCurrentMove();
     PathMotion& path = motPathMotion();
@@ -242,40 +242,47 @@ void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass)
     m.kind = kind;
     m.start = m.end = path.lastPosition; // a record without a move ends where it starts
     switch (kind) {
-    case 4: executeLinear(m, motionType, pathClass); break;
-    case 5: case 6: case 7: case 9: case 10: case 11: executeArc(m, kind, motionType, pathClass); break;
-    case 16: {
+    case MotionRecordKind::Line: executeLinear(m, motionType, pathClass); break;
+    case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCwYZ:
+    case MotionRecordKind::ArcCcwXY: case MotionRecordKind::ArcCcwZX: case MotionRecordKind::ArcCcwYZ:
+        executeArc(m, kind, motionType, pathClass);
+        break;
+    case MotionRecordKind::MultiAxisMove: {
         // The five-axis interpolation is not built yet: the move ends at its end point.
         m.end = toMachine(readPoint());
         FiveAxisMove& block = motFiveAxisMove();
         block[0] = m.end.x;
         block[1] = m.end.y;
         block[2] = m.end.z;
-        readIntoFiveAxisBlock(3, 18);
+        readIntoFiveAxisBlock(3, motRecordValueCount(MotionRecordKind::MultiAxisMove) - 3);
         readSequenceNumber();
         break;
     }
-    case 20:
+    case MotionRecordKind::SetEndPoint:
         setPosition(m, readPoint());
         mofReadValue();
         readSequenceNumber();
         break;
-    case 21:
+    case MotionRecordKind::SetFiveAxisPoint:
         readIntoFiveAxisBlock(0, 2);
         motFiveAxisMove()[20] = mofReadValue();
         mofReadValue();
         readSequenceNumber();
         break;
-    case 40: executeCurrentPosition(m); break;
-    case 50: case 51: case 52: case 53: case 54: case 55: case 56: executeToolRecord(kind); break;
-    case 60: path.spindleSpeed = mofReadValue(); readSequenceNumber(); break;
-    case 61: path.feedRate = mofReadValue(); readSequenceNumber(); break;
-    case 62: path.pathValue3 = mofReadValue(); readSequenceNumber(); break;
-    case 63: mofReadValue(); readSequenceNumber(); break;
-    case 46: path.workOffsetNumber = mofReadValue(); break;
-    case 47: setPosition(m, readPoint()); break;
-    case 48: executeTableMove(); break;
-    case 49: executeRotarySetup(); break;
+    case MotionRecordKind::CurrentPosition: executeCurrentPosition(m); break;
+    case MotionRecordKind::ToolDefinition: case MotionRecordKind::ToolProfile1: case MotionRecordKind::ToolProfile2:
+    case MotionRecordKind::ToolProfile3: case MotionRecordKind::ToolProfile4: case MotionRecordKind::Attachment:
+    case MotionRecordKind::ToolStation:
+        executeToolRecord(kind);
+        break;
+    case MotionRecordKind::SpindleSpeed: path.spindleSpeed = mofReadValue(); readSequenceNumber(); break;
+    case MotionRecordKind::FeedChange: path.feedRate = mofReadValue(); readSequenceNumber(); break;
+    case MotionRecordKind::PathValue: path.pathValue3 = mofReadValue(); readSequenceNumber(); break;
+    case MotionRecordKind::Stop: mofReadValue(); readSequenceNumber(); break;
+    case MotionRecordKind::WorkOffsetNumber: path.workOffsetNumber = mofReadValue(); break;
+    case MotionRecordKind::SetPosition: setPosition(m, readPoint()); break;
+    case MotionRecordKind::TableMove: executeTableMove(); break;
+    case MotionRecordKind::RotarySetup: executeRotarySetup(); break;
     default:
         if (!executeValueRecord(kind))
             msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);

@@ -2,12 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 
 constexpr long kMsgUnknownMotionKind = -9004;
 constexpr long kLocationExecutor = 140;
 
-void motExecMotion(int16_t kind, int16_t motionType, int32_t pathClass);
+void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass);
 void ncGetWorkPositionXYZ(txpos* out);
 
 // The tool position a current-position record carries: the machine position of the

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 
 struct CurrentMove {
-    int32_t kind = 0;
+    MotionRecordKind kind{};
     txpos start{0, 0, 0}, end{0, 0, 0}, centre{0, 0, 0};
     double startAngle = 0.0, endAngle = 0.0; // radians, the end including extra turns
     double radius = 0.0;

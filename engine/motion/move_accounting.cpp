@@ -14,7 +14,7 @@
 #include "motion/motion_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
-#include "handlers/tool_change.h"
+#include "core/tool_state.h"
 
 namespace {
 
@@ -87,16 +87,13 @@ void chargeTool(double length)
     msgReport(kMsgToolLifeExceeded, 0, kLocationToolLife, 0);
 }
 
-bool isArcKind(int32_t kind) { return (kind >= 5 && kind <= 7) || (kind >= 9 && kind <= 11); }
-
 // The plane coordinates (first, second) of a point for an arc kind.
-void planeOf(int32_t kind, const txpos& p, double& first, double& second)
+void planeOf(MotionRecordKind kind, const txpos& p, double& first, double& second)
 {
-    switch (kind) {
-    case 6: case 10: first = p.z; second = p.x; break;
-    case 7: case 11: first = p.y; second = p.z; break;
-    default: first = p.x; second = p.y; break;
-    }
+    const ArcKindAxes axes = motArcKindAxes(kind);
+    const double coords[3] = {p.x, p.y, p.z};
+    first = coords[axes.first];
+    second = coords[axes.second];
 }
 
 double angleAbout(double d1, double d2)
@@ -145,7 +142,7 @@ double motMoveLength(const txpos& start, const txpos& end)
     if (effectiveFeed() < 1e-10)
         return -1.0;
     const CurrentMove& m = motCurrentMove();
-    if (!isArcKind(m.kind))
+    if (!motIsArcKind(m.kind))
         return std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
                          (end.z - start.z) * (end.z - start.z));
     double s1, s2, e1, e2, c1, c2;
@@ -159,7 +156,7 @@ double motMoveLength(const txpos& start, const txpos& end)
     double sweep = a1 - a0;
     if (sweep < 1e-10)
         sweep = 2.0 * std::numbers::pi;
-    else if (m.kind >= 5 && m.kind <= 7)
+    else if (motIsClockwiseArc(m.kind))
         sweep = 2.0 * std::numbers::pi - sweep;
     return std::fabs(sweep * m.radius);
 }

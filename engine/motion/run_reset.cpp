@@ -3,11 +3,9 @@
 // kinematics record.
 #include "motion/run_reset.h"
 
-#include "motion/axis_limit_move.h"
 #include "motion/axis_values.h"
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_types.h"
-#include "mchdef/mch_definition.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
@@ -25,7 +23,6 @@ void motResetRunState()
     motStepState() = StepState{};
     axisValuesReset();
     axisOverTravelMarks().fill(0);
-    axisLimitCreateChecker(mchDef().axes.strokeLimitType); // a fresh checker: nothing pending
     mofResetBuffer();
     kinInstallPathHandlers(); // the definition may have been read since the last run
     kinResetPathMatrices();

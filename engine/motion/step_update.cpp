@@ -11,9 +11,9 @@
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "core/modal_state.h"
+#include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "core/run_state.h"
-#include "work/work_cut.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ void cutStep(int type, const txpos& p0, const txpos& q)
         return;
     const bool turning = (engState().modeFlags & 0x08) != 0;
     if (turning || differs(p0, q) || s.rotaryMove)
-        wrkCutAllWorks(static_cast<int16_t>(type), p0, q);
+        if (const auto cut = motSinks().cutStep)
+            cut(static_cast<int16_t>(type), p0, q);
 }
 
 void extendBox(const txpos& p)

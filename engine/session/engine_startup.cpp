@@ -1,6 +1,8 @@
 // Engine start-up and tear-down: copying the host's start-up block, choosing the edition,
 // bringing the global state up (message texts and definition defaults first, the stock
 // unit last, once the state it is made for exists) and taking it down again.
+#include "session/engine_startup.h"
+
 #include <sys/sysinfo.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "gui_engine.h"
 #include "core/lookahead_queue.h"
 #include "mchdef/mch_definition.h"
+#include "motion/motion_sinks.h"
 #include "handlers/nc_handlers.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
@@ -30,8 +33,11 @@
 #include "sl_timing.h"
 #include "core/status_items.h"
 #include "work/stock_engine_slots.h"
+#include "work/tile_cut_volume.h"
 #include "work/tile_stock.h"
+#include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
+#include "work/work_cut.h"
 #include "work/work_units.h"
 
 namespace {
@@ -126,6 +132,11 @@ int engineGlobalInit()
 
 } // namespace
 
+void engConnectMotionSinks()
+{
+    motSinks() = {wrkCutAllWorks, wrkBeginMoveCutVolume, wrkEndMoveCutVolume, toolSetupCurrentCutTool};
+}
+
 
 void engPostToFrame(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -203,6 +214,7 @@ int guiInitDll(long flags)
     langRegisterBuiltinTexts();
     engResetDefinitionDefaults();
     int result = engineGlobalInit();
+    engConnectMotionSinks();
     wrkSelectStockEngine();
     if (wrkCreateUnit(0) != 0)
         result = kEngFailed;

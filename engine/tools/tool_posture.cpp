@@ -18,14 +18,13 @@
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
-#include "handlers/work_offsets.h"
+#include "core/work_offset_state.h"
 
 namespace {
 
 constexpr int32_t kControlPointEndOfTool = 0;
 constexpr int32_t kControlPointMachineZero = 1;
 constexpr int kShapeDivisions = 36;
-constexpr int kLoadRecordValues = 21;
 
 txpos operator-(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 txpos operator+(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -194,7 +193,7 @@ void toolRecordLoadPosition()
     const ModalState& m = ncModal();
     const txpos tip = toolPosture().toolTipOffset;
     const txpos tool = ncPathToolState().toolPosition + ncCoordinateOffsetXYZ();
-    double v[kLoadRecordValues] = {};
+    MultiAxisRecordValues v{};
     v[0] = m.programPos.x;
     v[1] = m.programPos.y;
     v[2] = m.programPos.z;
@@ -208,5 +207,5 @@ void toolRecordLoadPosition()
     v[16] = tool.x;
     v[17] = tool.y;
     v[18] = tool.z;
-    mofPutMotion(kToolLoadRecordCode, v, kMotionTypeRapid, 2);
+    mofPutMultiAxisMove(v, kMotionTypeRapid, kLineKindRapid);
 }

@@ -7,7 +7,6 @@
 #include "sl_types.h"
 
 constexpr int kToolPosturePaths = 48;
-constexpr long kToolLoadRecordCode = 1621;
 
 struct ToolPosture {
     txpos toolTipOffset{0, 0, 0};        // program coordinates; records carry it negated
@@ -26,4 +25,5 @@ long toolGetAttachmentPartMatrix(tagSLm4x4s* out, long channel, long stateIndex,
                                  double z);
 // Deletes the tool's solid and builds it again; the build status when negative, else 0.
 long toolRebuildShape(class tagToolList* tool);
+// Puts the multi-axis record that marks where the tool was loaded.
 void toolRecordLoadPosition();

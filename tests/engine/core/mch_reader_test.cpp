@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "motion/axis_limit_move.h"
+#include "handlers/axis_limit_move.h"
 #include "core/controller_select.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"

@@ -1,5 +1,5 @@
 // Stroke limits: the over-travel mark of an axis standing beyond its limit.
-#include "motion/axis_limit_move.h"
+#include "handlers/axis_limit_move.h"
 #include "motion/axis_values.h"
 #include "mchdef/mch_definition.h"
 #include "engine/motion/motion_fixture.h"

@@ -34,8 +34,7 @@ TEST_F(MotionTest, CaptureHookTakesRecordsInsteadOfTheExecutor)
 
 TEST_F(MotionTest, SetPositionMovesTheNextStartWithoutCutting)
 {
-    const double v[3] = {5, 6, 7};
-    mofPutMotion(4703, v, kMotionTypePosition, kLineKindNone);
+    mofPutSetPosition({5, 6, 7});
     EXPECT_TRUE(cuts().empty());
     EXPECT_EQ(motRunTotals().cutLength, 0.0);
     moveTo({5, 6, 0});
@@ -81,10 +80,47 @@ TEST_F(MotionTest, RecordsKeepTheirHeaderAndValues)
 TEST_F(MotionTest, ProgrammedFeedAndSpeedAreKeptPerPath)
 {
     const double feed = 250.0, speed = 3000.0;
-    mofPutMotion(6101, &feed, kMotionTypePosition, kLineKindNone);
-    mofPutMotion(6001, &speed, kMotionTypePosition, kLineKindNone);
+    mofPutFeedChange(feed);
+    mofPutSpindleSpeed(speed);
     EXPECT_DOUBLE_EQ(motPathMotion().feedRate, 250.0);
     EXPECT_DOUBLE_EQ(motPathMotion().spindleSpeed, 3000.0);
+}
+
+// The codes are the record file's format: each typed put writes its kind's code and
+// exactly that many values, whatever the table or the put functions become.
+TEST_F(MotionTest, TypedPutsWriteTheRecordCodesOfTheFile)
+{
+    struct Case {
+        const char* put;
+        void (*call)();
+        int code;
+    };
+    const Case cases[] = {
+        {"line", [] { mofPutLine({1, 2, 3}, kMotionTypeCutting, kLineKindCutting); }, 403},
+        {"arc", [] { mofPutArc(MotionRecordKind::ArcCwZX, ArcRecordValues{}, kMotionTypeCutting, kLineKindCutting); },
+         612},
+        {"multi-axis move", [] { mofPutMultiAxisMove(MultiAxisRecordValues{}, kMotionTypeRapid, kLineKindRapid); },
+         1621},
+        {"current position", [] { mofPutCurrentPos(0); }, 4010},
+        {"work-offset number", [] { mofPutWorkOffsetNumber(2); }, 4601},
+        {"set position", [] { mofPutSetPosition({1, 2, 3}); }, 4703},
+        {"table move", [] { mofPutTableMove({0, 0, 0}); }, 4803},
+        {"rotary set-up", [] { mofPutRotarySetup(RotarySetupValues{}); }, 4907},
+        {"tool definition", [] { mofPutToolDefinition(ToolDefinitionValues{}); }, 5015},
+        {"tool station", [] { mofPutToolStation(0, 0); }, 5602},
+        {"spindle speed", [] { mofPutSpindleSpeed(1000); }, 6001},
+        {"feed change", [] { mofPutFeedChange(100); }, 6101},
+        {"stop", [] { mofPutStop(0); }, 6301},
+    };
+    for (const Case& c : cases) {
+        mofClearRecordedMotions();
+        c.call();
+        ASSERT_EQ(mofRecordedMotions().size(), 1u) << c.put;
+        const MofRecord& r = mofRecordedMotions()[0];
+        EXPECT_EQ(r.code, c.code) << c.put;
+        EXPECT_EQ(r.values.size(), static_cast<size_t>(c.code % 100)) << c.put;
+        EXPECT_EQ(r.header.kind, c.code / 100) << c.put;
+    }
 }
 
 } // namespace

@@ -46,12 +46,12 @@ std::vector<long> MotionTest::reported()
 
 void MotionTest::moveTo(const txpos& p, bool rapid)
 {
-    const double v[3] = {p.x, p.y, p.z};
-    mofPutMotion(403, v, rapid ? kMotionTypeRapid : kMotionTypeCutting, rapid ? kLineKindRapid : kLineKindCutting);
+    mofPutLine(p, rapid ? kMotionTypeRapid : kMotionTypeCutting, rapid ? kLineKindRapid : kLineKindCutting);
 }
 
 void MotionTest::arcXY(bool clockwise, const txpos& end, double cx, double cy, double turns)
 {
-    const double v[12] = {end.x, end.y, cx, cy, end.z, turns, 0, 0, 0, 0, 0, 0};
-    mofPutMotion(clockwise ? 512 : 912, v, kMotionTypeCutting, kLineKindCutting);
+    const ArcRecordValues v{end.x, end.y, cx, cy, end.z, turns, 0, 0, 0, 0, 0, 0};
+    mofPutArc(clockwise ? MotionRecordKind::ArcCwXY : MotionRecordKind::ArcCcwXY, v, kMotionTypeCutting,
+              kLineKindCutting);
 }

@@ -8,7 +8,7 @@
 #include "engine/motion/motion_fixture.h"
 #include "motion/move_accounting.h"
 #include "motion/run_reset.h"
-#include "handlers/tool_change.h"
+#include "core/tool_state.h"
 
 namespace {
 
@@ -92,9 +92,9 @@ TEST_F(MotionTest, HelicalArcEndsAtItsRiseAndIsAccountedWithIt)
 TEST_F(MotionTest, ZxArcReadsZThenX)
 {
     moveTo({0, 0, 10});
-    // kind 10 (CCW in ZX): end Z, X; centre Z, X.
-    const double v[12] = {0, 10, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-    mofPutMotion(1012, v, kMotionTypeCutting, kLineKindCutting);
+    // counter-clockwise in ZX: end Z, X; centre Z, X.
+    const ArcRecordValues v{0, 10, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    mofPutArc(MotionRecordKind::ArcCcwZX, v, kMotionTypeCutting, kLineKindCutting);
     EXPECT_NEAR(motPathMotion().lastPosition.x, 10.0, 1e-12);
     EXPECT_NEAR(motPathMotion().lastPosition.z, 0.0, 1e-12);
     EXPECT_NEAR(sweptDegrees(), 90.0, 1e-9);
@@ -146,7 +146,7 @@ TEST_F(MotionTest, ToolLifeWarningIsGivenOnce)
 
 TEST_F(MotionTest, FullCircleLengthIsTheCircumference)
 {
-    motCurrentMove().kind = 9;
+    motCurrentMove().kind = MotionRecordKind::ArcCcwXY;
     motCurrentMove().centre = {0, 0, 0};
     motCurrentMove().radius = 4.0;
     EXPECT_NEAR(motMoveLength({4, 0, 0}, {4, 0, 0}), 8 * kPi, 1e-12);

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "motion/axis_limit_move.h"
+#include "handlers/axis_limit_move.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"

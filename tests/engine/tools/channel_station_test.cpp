@@ -126,7 +126,7 @@ TEST_F(ChannelStation, MillingTipOffsetIsToolPlusHolderLength)
     toolRecordLoadPosition();
     ASSERT_FALSE(mofRecordedMotions().empty());
     const MofRecord& r = mofRecordedMotions().back();
-    EXPECT_EQ(r.code, kToolLoadRecordCode);
+    EXPECT_EQ(r.code, motRecordCode(MotionRecordKind::MultiAxisMove));
     ASSERT_EQ(r.values.size(), 21u);
     EXPECT_DOUBLE_EQ(r.values[7], 0.0);
     EXPECT_DOUBLE_EQ(r.values[9], 150.0) << "records carry the tip offset negated";

@@ -1,7 +1,7 @@
 // Crossings of the stroke limits and the split positions of a move. A crossing value c is
 // the fraction of the move from the crossing back to the end: the crossing point is
 // end - c * delta, so 0 is the end itself.
-#include "motion/axis_limit_move.h"
+#include "handlers/axis_limit_move.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,21 @@
+// The tool on the spindle of the current path as the interpreter keeps it: the tool in use,
+// the one asked for next, and the change counts and times.
+#pragma once
+#include <cstdint>
+
+struct ToolState {
+    int32_t currentToolNumber = 0;
+    int32_t nextToolNumber = -1;
+    int32_t standbyToolNumber = -1;
+    double currentToolValue = 0.0;
+    double tWordValue = 0.0;
+    wchar_t toolAddressLetter = L'T';
+    double toolChangeCount = 0.0;
+    int32_t toolChangeCountInt = 0;
+    double toolChangeTimeTotal = 0.0;
+    double toolChangeTime = 0.0; // TOOLCHANGE_TIME of the machine definition, minutes
+    int16_t breakOnToolChange = 0;
+    int16_t checkDiameterAtChange = 0;
+    int16_t toolLoadedInBlock = 0;
+};
+ToolState& ncToolState();

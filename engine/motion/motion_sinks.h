@@ -1,0 +1,17 @@
+// Where executed records go beyond motion: the work layer cuts each step into the works and
+// accounts the volume a move removes; the tools set up the cutting tool a tool-definition
+// record names. Those layers sit above motion, so the engine's start-up hands their entry
+// points in here; an empty entry does nothing.
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+struct MotionSinks {
+    long (*cutStep)(int16_t motionType, const txpos& start, const txpos& end) = nullptr;
+    // Opens the accounting of a move's cut volume; false when the move is not accounted.
+    bool (*beginMoveCutVolume)(int16_t motionType) = nullptr;
+    void (*endMoveCutVolume)() = nullptr;
+    void (*setupCutTool)(bool report) = nullptr;
+};
+MotionSinks& motSinks();
