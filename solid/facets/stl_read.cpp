@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "geom/process_settings.h"
+#include "support/process_settings.h"
 #include "facets/facet_internal.h"
 #include "plat_files.h"
 #include "plat_text.h"
