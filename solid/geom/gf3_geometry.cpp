@@ -83,7 +83,7 @@ bool collectCrossing(const gF3entity& patch, const gF3entity& edge, EdgeCrossing
     if (!gF3_cross_check_boxxbox(edge, patch))
         return false;
     const gF3solution s = gF3sol_patxlseg(patch, edge);
-    if (s.status == 2011) {
+    if (s.status == kGF3Coplanar) {
         if (s.count == 2) {
             const txpos a = solutionPoint(s, 0), b = solutionPoint(s, 1);
             *decided = samePoint(a, b) ? pointEntity(a) : segment(a, b);
@@ -93,7 +93,7 @@ bool collectCrossing(const gF3entity& patch, const gF3entity& edge, EdgeCrossing
     }
     for (int i = 0; i < s.count; ++i) {
         const txpos p = solutionPoint(s, i);
-        if (s.status == 2012 && std::any_of(list->points, list->points + list->count,
+        if (s.status == kGF3EndOnPlane && std::any_of(list->points, list->points + list->count,
                                             [&](txpos q) { return samePoint(p, q); }))
             continue;
         if (list->count < 6)
@@ -178,15 +178,15 @@ long gF3_exist_check_plxpxp(gF3entity plane, double x1, double y1, double z1, do
     const double s1 = side(plane, {x1, y1, z1}), s2 = side(plane, {x2, y2, z2});
     const double n = Length(v3(plane.normal));
     if (n == 0)
-        return -1; // a plane without a normal (from a degenerate triangle) holds every point
+        return kGF3BothOnPlane; // a plane without a normal (from a degenerate triangle) holds every point
     const bool on1 = std::fabs(s1) / n < kEps, on2 = std::fabs(s2) / n < kEps;
     if (on1 && on2)
-        return -1;
+        return kGF3BothOnPlane;
     if (on1)
-        return 2001;
+        return kGF3FirstOnPlane;
     if (on2)
-        return 2002;
-    return s1 * s2 < 0 ? 2003 : 0;
+        return kGF3SecondOnPlane;
+    return s1 * s2 < 0 ? kGF3OppositeSides : kGF3SameSide;
 }
 
 long gF3_patch_exist_check(gF3entity patch, double x, double y, double z, long onEdge)
@@ -196,47 +196,47 @@ long gF3_patch_exist_check(gF3entity patch, double x, double y, double z, long o
         const txpos a = vertex(patch, i), b = vertex(patch, (i + 1) % 3), opposite = vertex(patch, (i + 2) % 3);
         const gF3entity edgePlane = planeThrough(Cross(n, Sub(b, a)), a);
         switch (gF3_exist_check_plxpxp(edgePlane, x, y, z, opposite.x, opposite.y, opposite.z)) {
-        case 2003:
-            return 0;
-        case 2001:
+        case kGF3OppositeSides:
+            return kGF3Outside;
+        case kGF3FirstOnPlane:
             if (!onEdge)
-                return 0;
+                return kGF3Outside;
             break;
-        case 2002:
-        case -1:
-            return -10000;
+        case kGF3SecondOnPlane:
+        case kGF3BothOnPlane:
+            return kGF3DegeneratePatch;
         default:
             break;
         }
     }
-    return 1;
+    return kGF3Inside;
 }
 
 gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity seg)
 {
     gF3solution s{};
     const txpos a = v3(seg.start), b = v3(seg.end);
-    auto inPatch = [&](txpos p) { return gF3_patch_exist_check(patch, p.x, p.y, p.z, 1) != 0; };
+    auto inPatch = [&](txpos p) { return gF3_patch_exist_check(patch, p.x, p.y, p.z, 1) != kGF3Outside; };
     const long where = gF3_exist_check_plxpxp(patch, a.x, a.y, a.z, b.x, b.y, b.z);
-    if (where == 2003 || where == 2001 || where == 2002) {
-        txpos p = where == 2001 ? a : b;
-        if (where == 2003) {
+    if (where == kGF3OppositeSides || where == kGF3FirstOnPlane || where == kGF3SecondOnPlane) {
+        txpos p = where == kGF3FirstOnPlane ? a : b;
+        if (where == kGF3OppositeSides) {
             const double n = Length(v3(patch.normal));
             const double d1 = std::fabs(side(patch, a)) / n, d2 = std::fabs(side(patch, b)) / n;
             p = Add(v3(seg.point), Scale(Sub(b, a), d1 / (d1 + d2)));
         }
         if (inPatch(p)) {
             addPoint(&s, p);
-            s.status = where == 2003 ? 0 : 2012;
+            s.status = where == kGF3OppositeSides ? kGF3Found : kGF3EndOnPlane;
         } else {
-            s.status = 1003;
+            s.status = kGF3NoPoint;
         }
         return s;
     }
-    if (where == -1) {
+    if (where == kGF3BothOnPlane) {
         addPoint(&s, a);
         addPoint(&s, b);
-        s.status = 2011;
+        s.status = kGF3Coplanar;
         const bool startIn = inPatch(a), endIn = inPatch(b);
         if (startIn) {
             s.count = endIn ? 2 : 1;
@@ -245,11 +245,11 @@ gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity seg)
             addPoint(&s, b);
         } else {
             s.count = 0;
-            s.status = 1003;
+            s.status = kGF3NoPoint;
         }
         return s;
     }
-    s.status = 1003;
+    s.status = kGF3NoPoint;
     return s;
 }
 
@@ -284,7 +284,7 @@ gF3solution gF3sol_plxl(gF3entity plane, gF3entity line)
     const txpos n = v3(plane.normal), d = v3(line.direction), p = v3(line.point);
     const double nd = Dot(n, d);
     if (std::fabs(nd) < kEps) {
-        s.status = 5000;
+        s.status = kGF3LineParallel;
         return s;
     }
     addPoint(&s, Add(p, Scale(d, -(Dot(n, p) + plane.d) / nd)));
@@ -295,9 +295,9 @@ long gF3_exist_check_plxp(gF3entity plane, double px, double py, double pz, doub
 {
     const double s = side(plane, {px, py, pz});
     if (std::fabs(s) / Length(v3(plane.normal)) < kEps)
-        return 9000;
+        return kGF3PointOnPlane;
     const double nv = Dot(v3(plane.normal), {vx, vy, vz});
-    return (s >= 0) == (nv >= 0) ? 9001 : 9002;
+    return (s >= 0) == (nv >= 0) ? kGF3HeadsAway : kGF3HeadsToward;
 }
 
 long gF3_check_v_on_pl(gF3entity plane, double x, double y, double z)
@@ -308,7 +308,7 @@ long gF3_check_v_on_pl(gF3entity plane, double x, double y, double z)
 long gF3_plane_equal_check(gF3entity a, gF3entity b)
 {
     const txpos c = Cross(v3(a.normal), v3(b.normal));
-    return std::fabs(c.x) < kEps && std::fabs(c.y) < kEps && std::fabs(c.z) < kEps ? 2011 : 0;
+    return std::fabs(c.x) < kEps && std::fabs(c.y) < kEps && std::fabs(c.z) < kEps ? kGF3Coplanar : 0;
 }
 
 long gF3_cross_check_boxxbox(gF3entity a, gF3entity b)
@@ -336,9 +336,9 @@ long gF3_exact_cross_check_lsegxlseg(gF3entity s1, gF3entity s2, double vx, doub
     const gF3entity p1 = planeThrough(Cross(v3(s1.direction), v), v3(s1.start));
     const gF3entity p2 = planeThrough(Cross(v3(s2.direction), v), v3(s2.start));
     const bool s2Spans = gF3_exist_check_plxpxp(p1, s2.start[0], s2.start[1], s2.start[2], s2.end[0], s2.end[1],
-                                                s2.end[2]) != 0;
+                                                s2.end[2]) != kGF3SameSide;
     const bool s1Spans = gF3_exist_check_plxpxp(p2, s1.start[0], s1.start[1], s1.start[2], s1.end[0], s1.end[1],
-                                                s1.end[2]) != 0;
+                                                s1.end[2]) != kGF3SameSide;
     return s1Spans && s2Spans ? 1 : 0;
 }
 
@@ -348,8 +348,8 @@ long gF3_cross_check_lsegxlseg(gF3entity s1, gF3entity s2)
     const double w = coplanarTurn(a1, v3(s1.direction), b2, a2);
     const double g = coplanarTurn(a2, v3(s2.direction), b1, a1);
     if (w == 0 && g == 0)
-        return 2;
-    return w < 0 && g < 0 ? 1 : 0;
+        return kGF3SegmentsTouch;
+    return w < 0 && g < 0 ? kGF3SegmentsCross : kGF3SegmentsApart;
 }
 
 long gF3_check_same_vrtx(double x1, double y1, double z1, double x2, double y2, double z2)
@@ -374,8 +374,8 @@ long gF3direction_vec1vec2(double ux, double uy, double uz, double vx, double vy
 {
     const double c = Dot(unitOrZero({ux, uy, uz}), unitOrZero({vx, vy, vz}));
     if (std::fabs(c) < kEps)
-        return -10000;
-    return c > 0 ? 1 : 2;
+        return kGF3Perpendicular;
+    return c > 0 ? kGF3SameDirection : kGF3OppositeDirection;
 }
 
 double gF3_distance_plxp(gF3entity plane, double x, double y, double z)
