@@ -36,7 +36,7 @@ SL_API long slSaveBassToStl(SLbass* stock, const wchar_t* path, int binary)
     if (!BassBuildClosedSurface(stock, mesh) || mesh.triangles.empty())
         return kSlBassErrNoStock;
     if (!path || !path[0])
-        return kSlStlNoFile;
+        return kSlErrOpenRead;
     slSetWriteTypeSTL(binary ? 0 : 1);
     slSetFacetCntSTL(static_cast<int>(mesh.triangles.size()));
     if (int status = slOpenFileSTL(path))
