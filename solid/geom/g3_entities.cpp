@@ -1,5 +1,6 @@
 // Space entities: records, family settings, builders and point location.
 #include "sl_g3.h"
+#include "sl_geom_status.h"
 #include "geom/g3_internal.h"
 #include "geom/record_alloc.h"
 
@@ -293,7 +294,7 @@ long slG3PushCnvxVrtx(SLg3cnvx* p, double x, double y, double z)
         p->edge = static_cast<SLg3plane*>(std::calloc(expected, sizeof(SLg3plane)));
         if (!p->x || !p->y || !p->z || !p->edge) {
             freeArrays(p);
-            return -6;
+            return kSlErrNoMemory;
         }
     }
     p->x[p->count] = x;
