@@ -13,6 +13,7 @@
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "txl_stock.h"
 #include "txl_sweep.h"
 
@@ -98,7 +99,7 @@ txpos ToToolFrame(const txpos& v, const tagSLm4x4s& toolFrame)
 
 MoveClass ClassifyMillMove(const MillMove& move)
 {
-    const txpos d{move.to.x - move.from.x, move.to.y - move.from.y, move.to.z - move.from.z};
+    const txpos d = slvec::Sub(move.to, move.from);
     const txpos t = ToToolFrame(d, *move.toolFrame);
     const bool levelXY = std::fabs(t.x) < kZero && std::fabs(t.y) < kZero;
     if (!levelXY && std::fabs(t.z) < kZero)
@@ -148,10 +149,9 @@ void ClearanceChecks::Setup(const tagToolList& tool, const MillMove& move, long 
     edgeStart_ = move.from;
     const bool advanced = SectionBased(tool) || tool.kind == kToolFaceMill || undercut;
     if (Has(kEdge) && advanced && moveClass_ == MoveClass::Retract) {
-        const txpos d{move.to.x - move.from.x, move.to.y - move.from.y, move.to.z - move.from.z};
-        const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        const double step = kRetractEdgeAdvance * tolerance_ / length;
-        edgeStart_ = txpos{move.from.x + d.x * step, move.from.y + d.y * step, move.from.z + d.z * step};
+        const txpos d = slvec::Sub(move.to, move.from);
+        const double step = kRetractEdgeAdvance * tolerance_ / slvec::Length(d);
+        edgeStart_ = slvec::Add(move.from, slvec::Scale(d, step));
     }
 }
 
@@ -165,8 +165,8 @@ bool ClearanceChecks::RimsMeetStock(SLbass* bass, const tagToolShape& shape, int
         for (int j = 0; j < kRingPoints; ++j) {
             const txpos r = slMultiM3x3(txpos{shape.ringpos[k][j], shape.ringpos[k][kRingPoints + j], shape.ringz[k]},
                                         move.posture);
-            box.Add(txpos{r.x + start.x, r.y + start.y, r.z + start.z});
-            box.Add(txpos{r.x + move.to.x, r.y + move.to.y, r.z + move.to.z});
+            box.Add(slvec::Add(r, start));
+            box.Add(slvec::Add(r, move.to));
         }
     return box.min.x <= box.max.x && StockMeets(bass, box, tolerance_);
 }

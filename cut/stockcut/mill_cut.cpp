@@ -10,6 +10,7 @@
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
 #include "sl_geom_status.h"
+#include "sl_vec.h"
 #include "txl_stock.h"
 #include "txl_sweep.h"
 
@@ -63,7 +64,7 @@ long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move,
                     BassSubtractResult* result)
 {
     const tagToolShape* solid = tool.millShape;
-    const txpos d{move.to.x - move.from.x, move.to.y - move.from.y, move.to.z - move.from.z};
+    const txpos d = slvec::Sub(move.to, move.from);
     const bool whole = !solid->edgepieces || std::abs(ToToolFrame(d, *move.toolFrame).z) < kZero;
     for (const tagToolShape* part = whole ? solid : solid->edgepieces; part; part = whole ? nullptr : part->nextpiece) {
         tagToolShape* copy = txlCreateToolShape();
@@ -104,11 +105,7 @@ long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, tx
     if (!stock)
         return kTxlStockErrArgument;
     const txpos& p = stock->settingPos;
-    const MillMove move{{from.x - p.x, from.y - p.y, from.z - p.z},
-                        {to.x - p.x, to.y - p.y, to.z - p.z},
-                        posture,
-                        toolFrame,
-                        *direction};
+    const MillMove move{slvec::Sub(from, p), slvec::Sub(to, p), posture, toolFrame, *direction};
     SLbass* bass = stock->bass;
     const bool feature = (flags & kTxlCutFeature) != 0;
     const bool cutting = (flags & kTxlCutRemove) == kTxlCutRemove && !feature && bass;

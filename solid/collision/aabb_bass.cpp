@@ -89,7 +89,7 @@ public:
             return kAabbErrBuildFailed;
         auto* tree = static_cast<tagoptaabbtree*>(std::calloc(1, sizeof(tagoptaabbtree)));
         if (!tree)
-            return kAabbErrMemory;
+            return kSlErrNoMemory;
         model->tree = tree;
         tree->nodes = static_cast<tagoptaabbtreenode*>(std::calloc(static_cast<size_t>(kept_),
                                                                    sizeof(tagoptaabbtreenode)));
@@ -445,7 +445,7 @@ SL_API long slBuildAABBTreeModelBass(SLbass* stock)
         return kAabbErrNullStock;
     tagaabbtreemodel*& field = AabbBassTree(stock);
     if (!field && !(field = slCreateAABBTreeModel()))
-        return kAabbErrMemory;
+        return kSlErrNoMemory;
     slClearAABBTreeModel(field);
     if (stock->pTiles->nTileCount <= 1 || !BassHasStore(stock)) {
         field = slDestroyAABBTreeModel(field);

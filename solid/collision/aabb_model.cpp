@@ -139,7 +139,7 @@ private:
     {
         auto* tree = static_cast<tagoptaabbtree*>(std::calloc(1, sizeof(tagoptaabbtree)));
         if (!tree)
-            return kAabbErrMemory;
+            return kSlErrNoMemory;
         model->tree = tree;
         tree->nodes = static_cast<tagoptaabbtreenode*>(std::calloc(static_cast<size_t>(2 * n_ - 1),
                                                                    sizeof(tagoptaabbtreenode)));
@@ -271,18 +271,18 @@ SL_API long slBuildAABBTreeModelFacet(SLfacet* mesh)
     long n = 0;
     for (const tagfacetlist* p = mesh->polygons; p; p = p->next, ++n)
         if (p->count != 3)
-            return kAabbErrNotTriangle;
+            return kSlFacetNotTriangle;
     mesh->triangleCount = static_cast<int32_t>(n);
     mesh->vertexCount = static_cast<int32_t>(3 * n);
     if (!mesh->aabbTree && !(mesh->aabbTree = slCreateAABBTreeModel()))
-        return kAabbErrMemory;
+        return kSlErrNoMemory;
     if (slIndexedTriangle(mesh) != 0 || slTriangleCheckTopology(mesh) != 0 || n < 2) {
         DestroyInto(mesh->aabbTree);
         return kAabbErrMeshUnfit;
     }
     slClearAABBTreeModel(mesh->aabbTree);
     const long status = MeshTreeBuilder(mesh, n, MeshTriangle).Build(mesh->aabbTree);
-    if (status == kAabbErrMemory)
+    if (status == kSlErrNoMemory)
         return status;
     if (status != 0) {
         DestroyInto(mesh->aabbTree);
@@ -299,14 +299,14 @@ SL_API long slBuildAABBTreeModelFacets(tagfacets* set)
     if (set->triangleCount < 0)
         return set->triangleCount;
     if (!set->aabbTree && !(set->aabbTree = slCreateAABBTreeModel()))
-        return kAabbErrMemory;
+        return kSlErrNoMemory;
     if (set->triangleCount < 2) {
         DestroyInto(set->aabbTree);
         return kAabbErrMeshUnfit;
     }
     slClearAABBTreeModel(set->aabbTree);
     const long status = MeshTreeBuilder(set, set->triangleCount, SetTriangle).Build(set->aabbTree);
-    if (status == kAabbErrMemory)
+    if (status == kSlErrNoMemory)
         return status;
     if (status != 0) {
         DestroyInto(set->aabbTree);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "collision/aabb_collider.h"
+#include "sl_vec.h"
 
 namespace {
 
@@ -18,15 +19,7 @@ constexpr double kSegEps = 1e-10;
 // (twice the area times the cosine to the direction) is compared relative to the edges.
 constexpr double kSegRelativeDet = 1e-9;
 
-txpos Sub(const txpos& a, const txpos& b) { return txpos{a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos Add(const txpos& a, const txpos& b) { return txpos{a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos Scale(const txpos& a, double s) { return txpos{a.x * s, a.y * s, a.z * s}; }
-double Dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-txpos Cross(const txpos& a, const txpos& b)
-{
-    return txpos{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Length(const txpos& a) { return std::sqrt(Dot(a, a)); }
+using namespace slvec;
 double At(const txpos& p, int i) { return i == 0 ? p.x : (i == 1 ? p.y : p.z); }
 double Snap(double d) { return std::fabs(d) < kPlaneEps ? 0 : d; }
 

@@ -117,7 +117,7 @@ namespace {
 long AddPolygon(SLfacet* mesh, const txpos* vertices, const txpos* normals, long count, long colour)
 {
     if (count < 3)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     return slAddFacet(mesh, vertices, normals, count, colour, 1);
 }
 
@@ -126,7 +126,7 @@ long AddDisc(SLfacet* mesh, long n, double r, double z, double step, txpos norma
 {
     txpos* vertices = static_cast<txpos*>(std::calloc(n > 0 ? n : 1, sizeof(txpos)));
     txpos* normals = static_cast<txpos*>(std::calloc(n > 0 ? n : 1, sizeof(txpos)));
-    long status = kSlFacetBadArgument;
+    long status = kSlErrGeneral;
     if (vertices != nullptr && normals != nullptr) {
         for (long i = 0; i < n; ++i) {
             txpos d = CircleDirection(i, step);
@@ -183,7 +183,7 @@ long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiamet
         return kSlFacetNull;
     slResetFacet(mesh);
     if (segments < 3)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     const double step = 2 * M_PI / segments, r1 = topDiameter / 2, r2 = bottomDiameter / 2;
     long status = AddDisc(mesh, segments, r1, height, step, {0, 0, 1}, colour);
     if (status == 0)
@@ -277,10 +277,10 @@ long slConvertSpheretoFacet(SLfacet* destination, const SLfacet* source, const t
 long slTessFacet(SLfacet* mesh)
 {
     if (mesh == nullptr || mesh->polygons == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     SLfacet* scratch = slCreateFacet();
     if (scratch == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     for (const tagfacetlist* p = mesh->polygons; p != nullptr; p = p->next) {
         for (int i = 0; i + 2 < p->count; ++i) {
             const int k[3] = {0, i + 1, i + 2};
@@ -312,7 +312,7 @@ tagfacetelmlists* slCreateFacetElmList()
 long slAddFacetElmList(tagfacetelmlists* block, txpos v0, txpos v1, txpos v2, txpos n0, txpos n1, txpos n2)
 {
     if (block == nullptr || block->elementCount < 0 || block->elementCount >= kSlFacetElmCapacity)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     tagfacetelm& e = block->elements[block->elementCount++];
     const txpos v[3] = {v0, v1, v2}, n[3] = {n0, n1, n2};
     for (int k = 0; k < 3; ++k) {

@@ -1,20 +1,18 @@
 // Helpers shared by the facet sources: packing vertex normals into their byte records,
-// running boxes, and small vector arithmetic on txpos.
+// running boxes, and the shared vector arithmetic on txpos.
 #pragma once
 #include <cmath>
 
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 
 namespace slfacet {
 
-inline txpos Scale(txpos a, double f) { return {a.x * f, a.y * f, a.z * f}; }
-inline double Dot(txpos a, txpos b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline txpos Cross(txpos a, txpos b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline double Length(txpos a) { return std::sqrt(Dot(a, a)); }
+using slvec::Cross;
+using slvec::Dot;
+using slvec::Length;
+using slvec::Scale;
 
 // Packs a unit normal into the record's x, y, z bytes; the attribute byte is left alone.
 void PackNormal(txpos normal, tagNrm8s* record);

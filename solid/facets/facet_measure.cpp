@@ -177,7 +177,7 @@ long slMakeSphere4Facet(SLfacet* mesh)
 long slMakeSphere4Facets(tagfacets* set)
 {
     if (set == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     txpos min, max;
     long status = slGetMinMaxFacets(&min, &max, set);
     if (status != 0)
@@ -256,7 +256,7 @@ long slGetNrmFacets(txpos* normal, const tagfacets* set, long t, int16_t normali
     txpos v[3];
     slGetFposVertexFacets(&v[0], &v[1], &v[2], set, t);
     if (slCheckTriangleDegenerate(v[0], v[1], v[2]))
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     txpos n = Cross(slSubtractPoint(v[1], v[0]), slSubtractPoint(v[2], v[0]));
     *normal = normalise ? Scale(n, 1.0 / Length(n)) : n;
     return 0;
@@ -265,7 +265,7 @@ long slGetNrmFacets(txpos* normal, const tagfacets* set, long t, int16_t normali
 long slCheckFacetsDegenerate(const tagfacets* set)
 {
     if (set == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     long count = 0;
     for (int32_t t = 0; t < set->triangleCount; ++t) {
         txpos v[3];

@@ -112,7 +112,7 @@ long slGetTriangleCnt(const SLfacet* mesh)
 long slIsTriangleFacet(const SLfacet* mesh)
 {
     if (mesh == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     for (const tagfacetlist* p = mesh->polygons; p != nullptr; p = p->next)
         if (p->count > 3)
             return 0;
@@ -152,7 +152,7 @@ long slAddVertexFacetList(tagfacetlist* polygon, txpos vertex, txpos normal, lon
 long slEndFacetList(SLfacet* mesh, tagfacetlist* polygon)
 {
     if (mesh == nullptr || polygon == nullptr || polygon->count < 3)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     polygon->next = mesh->polygons;
     mesh->polygons = polygon;
     return 0;
@@ -179,10 +179,10 @@ long slAddFacet(SLfacet* mesh, const txpos* vertices, const txpos* normals, long
                 long perVertexNormals)
 {
     if (mesh == nullptr || vertices == nullptr || normals == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     tagfacetlist* polygon = slBeginFacetList3(mesh, count, attribute);
     if (polygon == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     for (long i = 0; i < count; ++i) {
         long status = slAddVertexFacetList(polygon, vertices[i], normals[perVertexNormals ? i : 0], i);
         if (status != 0) {
@@ -192,7 +192,7 @@ long slAddFacet(SLfacet* mesh, const txpos* vertices, const txpos* normals, long
     }
     if (slEndFacetList(mesh, polygon) != 0) {
         FreePolygon(polygon);
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     }
     return 0;
 }
@@ -212,7 +212,7 @@ long slCopyFacet(SLfacet* destination, const SLfacet* source)
                 normals.resize(p->count);
             }
         } catch (const std::bad_alloc&) {
-            return kSlFacetNoMemory;
+            return kSlErrNoMemory;
         }
         for (int i = 0; i < p->count; ++i) {
             vertices[i] = p->vertices[i];
@@ -261,7 +261,7 @@ tagfacetlist* RebuildPolygon(const tagfacetlist* p)
 long slDeleteFacet(SLfacet* mesh, int (*removePolygon)(const tagfacetlist* polygon))
 {
     if (mesh == nullptr || removePolygon == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     tagfacetlist* kept = nullptr;
     for (const tagfacetlist* p = mesh->polygons; p != nullptr; p = p->next) {
         if (removePolygon(p))
@@ -269,7 +269,7 @@ long slDeleteFacet(SLfacet* mesh, int (*removePolygon)(const tagfacetlist* polyg
         tagfacetlist* copy = RebuildPolygon(p);
         if (copy == nullptr) {
             FreePolygonList(kept);
-            return kSlFacetBadArgument;
+            return kSlErrGeneral;
         }
         copy->next = kept;
         kept = copy;
@@ -310,7 +310,7 @@ long slBuildFacetArray(SLfacet* mesh)
         mesh->triangleCount = static_cast<int32_t>(polygons);
     }
     if (mesh->triangleCount < 0)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     // A stale count from an earlier build must not make the fill run past the list.
     size_t triangles = static_cast<size_t>(mesh->triangleCount);
     float* flatVertices = static_cast<float*>(std::calloc(9 * triangles + 1, sizeof(float)));
@@ -318,7 +318,7 @@ long slBuildFacetArray(SLfacet* mesh)
     if (flatVertices == nullptr || flatNormals == nullptr) {
         std::free(flatVertices);
         std::free(flatNormals);
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     }
     std::free(mesh->flatVertices);
     std::free(mesh->flatNormals);
@@ -355,11 +355,11 @@ long slDestroyFacetArray(SLfacet* mesh)
 long slIndexedTriangle(SLfacet* mesh)
 {
     if (mesh == nullptr || mesh->triangleCount < 0)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     size_t count = static_cast<size_t>(mesh->triangleCount);
     auto* index = static_cast<tagfacetlist**>(std::calloc(count + 1, sizeof(tagfacetlist*)));
     if (index == nullptr)
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     size_t i = 0;
     for (tagfacetlist* p = mesh->polygons; p != nullptr && i < count; p = p->next)
         index[i++] = p;
@@ -371,6 +371,6 @@ long slIndexedTriangle(SLfacet* mesh)
 long slTriangleCheckTopology(const SLfacet* mesh)
 {
     if (mesh == nullptr || mesh->triangleCount <= 0)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     return 0;
 }

@@ -71,12 +71,12 @@ long slAllocFacetsArrays(tagfacets* set, long count)
 {
     // 9 values per triangle must fit the 32-bit value count.
     if (set == nullptr || count <= 0 || count > INT32_MAX / 9)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     int32_t n = static_cast<int32_t>(count);
     set->triangleIndex = static_cast<int32_t*>(std::calloc(n, sizeof(int32_t)));
     set->attributes = static_cast<uint8_t*>(std::calloc(n, 1));
     if (set->triangleIndex == nullptr || set->attributes == nullptr || !AllocChunks(set, 9 * n))
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     for (int32_t t = 0; t < n; ++t)
         set->triangleIndex[t] = t;
     set->triangleCount = n;
@@ -134,7 +134,7 @@ long slResetFacets(tagfacets* set, long count)
     slReleaseFacets(set);
     if (count > 0 && slAllocFacetsArrays(set, count) != 0) {
         slReleaseFacets(set);
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     }
     return 0;
 }
@@ -173,7 +173,7 @@ long slCombineFacets(tagfacets** first, const tagfacets* second)
     // caller's set as it was.
     tagfacets* combined = slCreateFacets(na + nb);
     if (combined == nullptr && na + nb > 0)
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     for (long t = 0; t < na; ++t)
         CopyTriangle(combined, t, a, t);
     for (long t = 0; t < nb; ++t)

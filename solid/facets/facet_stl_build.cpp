@@ -26,7 +26,7 @@ int32_t AddTriangleToBlocks(txpos normal, txpos p1, txpos p2, txpos p3)
     if (t_target.block->elementCount >= kSlFacetElmCapacity) {
         tagfacetelmlists* block = slCreateFacetElmList();
         if (block == nullptr)
-            return kSlFacetNoMemory;
+            return kSlErrNoMemory;
         block->nextBlock = t_target.block;
         t_target.block = block;
     }
@@ -47,7 +47,7 @@ void FreeBlocks(tagfacetelmlists* block)
 long slBuildFacetSTL(SLfacet* mesh, const wchar_t* path, long colour, txpos position)
 {
     if (path == nullptr)
-        return kSlStlNoFile;
+        return kSlErrOpenRead;
     if (mesh == nullptr)
         return kSlFacetNull;
     slResetFacet(mesh);
@@ -69,7 +69,7 @@ tagfacets* slBuildFacetsSTL(const wchar_t* path, long colour, txpos position)
         return nullptr;
     t_target = {nullptr, slCreateFacetElmList(), colour};
     if (t_target.block == nullptr) {
-        slSetFacetError(kSlFacetNoMemory);
+        slSetFacetError(kSlErrNoMemory);
         return nullptr;
     }
     long status = slReadSTL(path, AddTriangleToBlocks);
@@ -83,7 +83,7 @@ tagfacets* slBuildFacetsSTL(const wchar_t* path, long colour, txpos position)
     tagfacets* set = slBuildFacetFromElm(chain, colour);
     FreeBlocks(chain);
     if (set == nullptr) {
-        slSetFacetError(kSlFacetNoMemory);
+        slSetFacetError(kSlErrNoMemory);
         return nullptr;
     }
     status = slTransFacets(set, position);

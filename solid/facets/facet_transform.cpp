@@ -44,7 +44,7 @@ long slTransFacet(SLfacet* mesh, txpos offset)
 long slMultiM4x4Facet(SLfacet* mesh, const tagSLm4x4s* matrix)
 {
     if (mesh == nullptr || matrix == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     for (tagfacetlist* p = mesh->polygons; p != nullptr; p = p->next) {
         for (int i = 0; i < p->count; ++i) {
             p->vertices[i] = slMultiM4x4(p->vertices[i], matrix);
@@ -67,7 +67,7 @@ long slTransFacets(tagfacets* set, txpos offset)
 long slMultiM4x4Facets(tagfacets* set, const tagSLm4x4s* matrix)
 {
     if (set == nullptr || matrix == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     ForEachSetVertex(set, [&](double* v, float* n) {
         StorePoint(slMultiM4x4(txpos{v[0], v[1], v[2]}, matrix), v);
         txpos turned = slMultiM3x3(txpos{n[0], n[1], n[2]}, matrix);
@@ -82,7 +82,7 @@ long slMultiM4x4Facets(tagfacets* set, const tagSLm4x4s* matrix)
 long slScaleFacets(tagfacets* set, double factor)
 {
     if (set == nullptr || factor < 1e-10)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     ForEachSetVertex(set, [&](double* v, float*) { StorePoint(Scale(txpos{v[0], v[1], v[2]}, factor), v); });
     return slSetMinMaxFacets(set);
 }

@@ -116,8 +116,8 @@ long slSphereBandFacets(tagfacets* set, double radius, double lambda0, double la
     for (int t = 0; t < count; ++t) {
         if (g_sphereWrite >= set->triangleCount)
             return kSlFacetNull; // never past the triangles the builder reserved
-        const txpos v[3] = {slfacet::Scale(d[t][0], radius), slfacet::Scale(d[t][1], radius),
-                            slfacet::Scale(d[t][2], radius)};
+        const txpos v[3] = {slvec::Scale(d[t][0], radius), slvec::Scale(d[t][1], radius),
+                            slvec::Scale(d[t][2], radius)};
         slInputFposAryFacets(set, g_sphereWrite++, v, d[t], 0, 1);
     }
     return 0;

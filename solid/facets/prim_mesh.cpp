@@ -26,7 +26,7 @@ long MeshFillet(SLfacet* mesh, double diameter, double radius, double hole, long
     if (mesh == nullptr)
         return kSlFacetNull;
     if (!slprim::MakeFilletProfile(diameter, radius, &p))
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     long status = slBuildPrimitiveMesh(mesh, 0, holeSplit, 1, 9, p.points, p.normals, p.bottom, p.top, hole,
                                        p.height, 0, holeAngle);
     if (diameter < 0) {
@@ -40,7 +40,7 @@ long MeshFillet(SLfacet* mesh, double diameter, double radius, double hole, long
 long WriteList(SLfacet* mesh, const NodeWriter& writer, txpos offset)
 {
     if (!writer.ok())
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     long status = slWriteTriangleList(mesh, writer.list(), offset.x, offset.y, offset.z);
     return status != 0 ? status : slMakeSphere4Facet(mesh);
 }
@@ -54,7 +54,7 @@ long AddSphereBand(SLfacet* mesh, double r, double l0, double l1, double phi0, d
     for (int t = 0; t < count; ++t) {
         tagfacetlist* p = slBeginFacetList(3, 0);
         if (p == nullptr)
-            return kSlFacetNoMemory;
+            return kSlErrNoMemory;
         for (int k = 0; k < 3; ++k)
             slAddVertexFacetList(p, Scale(tri[t][k], r), tri[t][k], k);
         slEndFacetList(mesh, p);
@@ -72,7 +72,7 @@ long slBox(SLfacet* mesh, double dx, double dy, double dz)
         return 0;
     NodeWriter writer;
     if (writer.list() == nullptr)
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     slprim::EmitBox(&writer, dx, dy, dz);
     slPlacePrimitiveList(writer.list());
     return WriteList(mesh, writer, {0, 0, 0});

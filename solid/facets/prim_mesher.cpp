@@ -78,7 +78,7 @@ long Validate(const Shape& s, Derived* d)
 {
     // A size or angle that is not a number would reach integer conversions of the zipper.
     if (!AllFinite(s))
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     long split = CircleSplit();
     d->n1 = s.sideCount != 0 ? s.sideCount : split;
     d->n2 = s.holeSplit != 0 ? s.holeSplit : split;
@@ -95,7 +95,7 @@ long Validate(const Shape& s, Derived* d)
         return kSlPrimBadSplit;
     if (s.profileCount < 0 || s.profileCount == 1 || s.profileCount == 2 || s.profileCount > kSlPrimMaxProfile ||
         (s.profileCount > 0 && (s.profilePoints == nullptr || s.profileNormals == nullptr)))
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     return 0;
 }
 
@@ -260,10 +260,10 @@ long EmitShape(const Shape& shape, NodeWriter* writer, double* turn)
     try {
         status = EmitSolid(shape, d, writer);
     } catch (const std::bad_alloc&) {
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     }
     if (status == 0 && !writer->ok())
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     if (status == 0)
         slPlacePrimitiveList(writer->list());
     return status;
@@ -332,7 +332,7 @@ long slBuildPrimitiveMesh(SLfacet* mesh, long sideCount, long holeSplit, long ro
         return status;
     if (slWriteTriangleList(mesh, writer.list(), 0, 0, 0) != 0) {
         slSetMinMaxFacet(mesh);
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     }
     if (turn > 1e-10) {
         const tagSLm4x4s m = slprim::TurnMatrix(turn);

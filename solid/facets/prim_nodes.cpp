@@ -66,7 +66,7 @@ void slFreePrimitiveNodes(tagprimitivenode* list)
 long slPlacePrimitiveList(tagprimitivenode* list)
 {
     if (list == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     const double a = g_placement.turnAngle * M_PI / 180.0;
     const double c = std::cos(a), s = std::sin(a);
     for (tagprimitivenode* node = list; node != nullptr; node = node->next) {
@@ -101,7 +101,7 @@ long slWriteTriangleList(SLfacet* mesh, const tagprimitivenode* list, double off
             continue;
         }
         if (corner == 0 && (triangle = slBeginFacetList(3, 0)) == nullptr)
-            return kSlFacetBadArgument;
+            return kSlErrGeneral;
         slAddVertexFacetList(triangle, slAddPoint(NodePoint(node), offset), normal, corner);
         if (corner == 2)
             slEndFacetList(mesh, triangle);

@@ -32,9 +32,9 @@ void EmitWalls(NodeWriter* w, const tagfposuv* p, long n, double h)
         const tagfposuv& P = p[k];
         const tagfposuv& Q = p[(k + 1) % n];
         txpos normal{Q.v - P.v, -(Q.u - P.u), 0};
-        double length = slfacet::Length(normal);
+        double length = slvec::Length(normal);
         if (length > 1e-10)
-            normal = slfacet::Scale(normal, 1.0 / length);
+            normal = slvec::Scale(normal, 1.0 / length);
         w->FlatTriangle(normal, At(P, 0), At(Q, h), At(P, h));
         w->FlatTriangle(normal, At(P, 0), At(Q, 0), At(Q, h));
     }

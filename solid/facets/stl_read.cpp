@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "geom/process_settings.h"
+#include "support/process_settings.h"
 #include "facets/facet_internal.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -84,12 +84,12 @@ int32_t DeliverLoop(Read& r)
     if (slCheckTriangleDegenerate(v[0], v[1], v[2]))
         return 0;
     if (HasNaN(r.normal) || HasNaN(v[0]) || HasNaN(v[1]) || HasNaN(v[2]))
-        return kSlStlNotNumber;
+        return kSlErrNotNumber;
     if (r.vertexCount == 3)
         return Deliver(r, r.normal, v[0], v[1], v[2]);
     if (r.vertexCount == 4) {
         if (HasNaN(v[3]))
-            return kSlStlNotNumber;
+            return kSlErrNotNumber;
         Deliver(r, r.normal, v[0], v[1], v[2]);
         return Deliver(r, r.normal, v[0], v[2], v[3]);
     }
@@ -114,7 +114,7 @@ long DetectForm(const wchar_t* path, int* form)
 {
     std::FILE* file = std::fopen(platToUtf8(path).c_str(), "rb");
     if (file == nullptr)
-        return kSlStlNoFile;
+        return kSlErrOpenRead;
     unsigned char buffer[256] = {};
     size_t got = std::fread(buffer, 1, kDetectBytes, file);
     std::fseek(file, 0, SEEK_END);
@@ -270,7 +270,7 @@ int32_t ReadText(const wchar_t* path, Read& read)
 {
     CTxFile file(kStlCodePage);
     if (!platPathExists(path) || platIsDirectory(path) || !file.OpenIfExists(path))
-        return kSlStlNoFile;
+        return kSlErrOpenRead;
     TextRead text{read};
     std::wstring line;
     while (file.ReadLine(line)) {
@@ -285,7 +285,7 @@ int32_t ReadText(const wchar_t* path, Read& read)
         if (r == LineResult::kUnrecognised) {
             // A line the reader does not know means the file is not what it claims: the
             // triangles read so far stay delivered, but the read is not a success.
-            text.result = kSlStlBadFile;
+            text.result = kSlErrGeneral;
             break;
         }
         slProcessReportProgress(100, 100);
@@ -295,7 +295,7 @@ int32_t ReadText(const wchar_t* path, Read& read)
     file.Close();
     // A file that ends inside a facet has lost its tail.
     if (text.result == 0 && text.facetOpen)
-        text.result = kSlStlBadFile;
+        text.result = kSlErrGeneral;
     return text.result;
 }
 
@@ -324,7 +324,7 @@ int32_t ReadBinaryRecords(std::FILE* file, Read& read)
         size_t got = ReadVector(file, &v);
         if (got != 12) {
             // The end of the file is fine between records; inside one the file was cut.
-            return got == 0 && read.vertexCount < 0 ? 0 : kSlStlBadFile;
+            return got == 0 && read.vertexCount < 0 ? 0 : kSlErrGeneral;
         }
         if (read.vertexCount < 0) {
             read.normal = NormalRule(v.x, v.y, v.z);
@@ -340,7 +340,7 @@ int32_t ReadBinaryRecords(std::FILE* file, Read& read)
             return status;
         unsigned char attribute[2];
         if (std::fread(attribute, 1, 2, file) != 2)
-            return kSlStlBadFile;
+            return kSlErrGeneral;
         read.vertexCount = -1;
     }
 }
@@ -350,9 +350,9 @@ int32_t ReadBinary(const wchar_t* path, Read& read)
     read.vertexCount = -1;
     std::FILE* file = std::fopen(platToUtf8(path).c_str(), "rb");
     if (file == nullptr)
-        return kSlStlNoFile;
+        return kSlErrOpenRead;
     unsigned char header[kSlStlHeaderBytes];
-    int32_t status = kSlStlBadFile;
+    int32_t status = kSlErrGeneral;
     if (std::fread(header, 1, sizeof(header), file) == sizeof(header))
         status = ReadBinaryRecords(file, read);
     std::fclose(file);
@@ -364,7 +364,7 @@ int32_t ReadBinary(const wchar_t* path, Read& read)
 int32_t slReadSTL(const wchar_t* path, SLstlTriangleCallback callback)
 {
     if (path == nullptr || path[0] == L'\0' || platIsDirectory(path))
-        return kSlStlNoFile;
+        return kSlErrOpenRead;
     g_reader.facetCount = 0;
     Read read;
     read.callback = callback;
@@ -389,7 +389,7 @@ namespace {
 
 int32_t CheckCallback(txpos n, txpos a, txpos b, txpos c)
 {
-    return HasNaN(n) || HasNaN(a) || HasNaN(b) || HasNaN(c) ? kSlStlNotNumber : 0;
+    return HasNaN(n) || HasNaN(a) || HasNaN(b) || HasNaN(c) ? kSlErrNotNumber : 0;
 }
 
 thread_local int t_counted = 0;

@@ -107,18 +107,18 @@ int slSetFacetCntSTL(int count)
 int slOpenFileSTL(const wchar_t* path)
 {
     if (path == nullptr)
-        return kSlStlBadFile;
+        return kSlErrGeneral;
     Discard(); // a file left open by an earlier writer is abandoned, not completed
     std::wstring folder;
     if (path[0] == L'\0' || !CanCreate(path) || !platTempFolder(&folder) ||
         !platMakeTempFile(folder, L"txstl-", &g_writer.temp)) {
         Discard();
-        return kSlStlCannotCreate;
+        return kSlErrOpenFile;
     }
     g_writer.file = std::fopen(platToUtf8(g_writer.temp).c_str(), "wb");
     if (g_writer.file == nullptr) {
         Discard();
-        return kSlStlCannotCreate;
+        return kSlErrOpenFile;
     }
     g_writer.target = path;
     g_writer.openText = g_writer.text;
@@ -134,7 +134,7 @@ int slOpenFileSTL(const wchar_t* path)
     g_writer.triangleCount = 0;
     if (g_writer.failed) {
         Discard();
-        return kSlStlWriteFailed;
+        return kSlErrWrite;
     }
     return 0;
 }
@@ -142,7 +142,7 @@ int slOpenFileSTL(const wchar_t* path)
 int slWriteTriangleSTL(txpos normal, txpos p1, txpos p2, txpos p3)
 {
     if (g_writer.file == nullptr)
-        return kSlStlBadFile;
+        return kSlErrGeneral;
     if (g_writer.openText) {
         PutTextVector("facet normal", normal);
         PutText("outer loop\n");
@@ -160,7 +160,7 @@ int slWriteTriangleSTL(txpos normal, txpos p1, txpos p2, txpos p3)
     const unsigned char attribute[2] = {0, 0};
     Put(attribute, 2);
     if (g_writer.failed && !failedBefore)
-        return kSlStlWriteFailed;
+        return kSlErrWrite;
     ++g_writer.triangleCount;
     return 0;
 }
@@ -168,7 +168,7 @@ int slWriteTriangleSTL(txpos normal, txpos p1, txpos p2, txpos p3)
 int slCloseFileSTL()
 {
     if (g_writer.file == nullptr)
-        return kSlStlBadFile;
+        return kSlErrGeneral;
     if (g_writer.openText) {
         PutText("endsolid\n");
     } else if (std::fseek(g_writer.file, 80, SEEK_SET) == 0) {
@@ -180,5 +180,5 @@ int slCloseFileSTL()
     g_writer.file = nullptr;
     ok = ok && platReplaceFile(g_writer.temp.c_str(), g_writer.target.c_str());
     Discard();
-    return ok ? 0 : kSlStlWriteFailed;
+    return ok ? 0 : kSlErrWrite;
 }

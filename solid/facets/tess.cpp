@@ -254,7 +254,7 @@ long TriangulateRegion(const std::vector<const SLtessNode*>& rings, bool clockwi
         double area = TwiceArea(c[0], c[1], c[2]);
         auto* t = static_cast<SLtessTriangle*>(std::calloc(1, sizeof(SLtessTriangle)));
         if (t == nullptr)
-            return kSlFacetNoMemory;
+            return kSlErrNoMemory;
         t->a = c[0].number, t->b = c[1].number, t->c = c[2].number;
         t->small = std::fabs(area) < threshold ? 1 : 0;
         t->next = *list;
@@ -262,19 +262,19 @@ long TriangulateRegion(const std::vector<const SLtessNode*>& rings, bool clockwi
         return 0;
     }
     if (!RingsUsable(rings))
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     GluRun run;
     try {
         if (!RunGlu(rings, &run))
-            return kSlFacetNoMemory;
+            return kSlErrNoMemory;
     } catch (const std::bad_alloc&) {
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     }
     if (run.failed || run.corners.size() % 3 != 0)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     for (size_t i = 0; i < run.corners.size(); i += 3)
         if (!EmitTriangle(run.corners[i], run.corners[i + 1], run.corners[i + 2], clockwise, threshold, list))
-            return kSlFacetNoMemory;
+            return kSlErrNoMemory;
     return 0;
 }
 
@@ -333,7 +333,7 @@ template <typename Record>
 long SetValue(Record* record, double Record::*field, double value)
 {
     if (record == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     record->*field = value;
     return 0;
 }
@@ -342,7 +342,7 @@ template <typename Record>
 long GetValue(const Record* record, double Record::*field, double* value)
 {
     if (record == nullptr || value == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     *value = record->*field;
     return 0;
 }
@@ -375,7 +375,7 @@ SLtess* slDestroyTess(SLtess* tess)
 long slSetTessProperty(SLtess* tess, int property)
 {
     if (tess == nullptr || (property != 1 && property != 2))
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     tess->property = property;
     return 0;
 }
@@ -383,7 +383,7 @@ long slSetTessProperty(SLtess* tess, int property)
 long slGetTessProperty(const SLtess* tess, int* property)
 {
     if (tess == nullptr || property == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     *property = tess->property;
     return 0;
 }
@@ -400,11 +400,11 @@ long slGetTessSPThreshold(const SLtesssp* tess, double* v) { return GetValue(tes
 long slTessBeginPolygon(SLtess* tess)
 {
     if (tess == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     FreeContours(tess->contours); // a polygon left unfinished earlier
     tess->contours = static_cast<SLtessContour*>(std::calloc(1, sizeof(SLtessContour)));
     if (tess->contours == nullptr)
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     t_describe = {tess->contours, 0};
     EnterToleranceScope(tess->tolerance);
     return 0;
@@ -413,10 +413,10 @@ long slTessBeginPolygon(SLtess* tess)
 long slTessBeginContour(SLtess* tess, int orientation)
 {
     if (tess == nullptr || tess->contours == nullptr || t_describe.current == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     auto* contour = static_cast<SLtessContour*>(std::calloc(1, sizeof(SLtessContour)));
     if (contour == nullptr)
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     SLtessContour* parent = t_describe.current;
     contour->parent = parent;
     contour->depth = t_describe.depth + 1;
@@ -436,10 +436,10 @@ long slTessVertex(SLtess* tess, double x, double y)
 {
     SLtessContour* c = t_describe.current;
     if (tess == nullptr || c == nullptr || t_describe.depth == 0)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     SLtessNode** ring = c->orientation == kSlTessCounterClockwise ? &c->ccw : &c->cw;
     if (!AppendNode(ring, x, y, tess->nextVertex))
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     ++tess->nextVertex;
     return 0;
 }
@@ -448,9 +448,9 @@ long slTessEndContour(SLtess* tess)
 {
     SLtessContour* c = t_describe.current;
     if (tess == nullptr || c == nullptr || t_describe.depth == 0)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     if (!CompleteRings(c))
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     t_describe.current = c->parent;
     t_describe.depth = c->parent->depth;
     return 0;
@@ -459,10 +459,10 @@ long slTessEndContour(SLtess* tess)
 long slTessEndPolygon(SLtess* tess, SLtesserr*)
 {
     if (tess == nullptr || tess->contours == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     if (t_describe.depth != 0 || t_describe.current != tess->contours) {
         LeaveToleranceScope(); // the open contours stay with the record until it is destroyed
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     }
     long status = TriangulateTree(tess, tess->contours->firstChild, &tess->triangles);
     FreeContours(tess->contours);
@@ -495,7 +495,7 @@ SLtesssp* slDestroyTessSP(SLtesssp* tess)
 long slTessSPBeginPolygon(SLtesssp* tess, long orientation)
 {
     if (tess == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     tess->orientation = static_cast<int32_t>(orientation);
     EnterToleranceScope(tess->tolerance);
     return 0;
@@ -504,9 +504,9 @@ long slTessSPBeginPolygon(SLtesssp* tess, long orientation)
 long slTessSPVertex(SLtesssp* tess, double x, double y)
 {
     if (tess == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     if (!AppendNode(&tess->ring, x, y, tess->vertexCount))
-        return kSlFacetNoMemory;
+        return kSlErrNoMemory;
     ++tess->vertexCount;
     return 0;
 }
@@ -514,10 +514,10 @@ long slTessSPVertex(SLtesssp* tess, double x, double y)
 long slTessSPEndPolygon(SLtesssp* tess, SLtesserr*)
 {
     if (tess == nullptr)
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     if (tess->ring == nullptr) {
         LeaveToleranceScope();
-        return kSlFacetBadArgument;
+        return kSlErrGeneral;
     }
     if (tess->orientation != kSlTessCounterClockwise && tess->orientation != kSlTessClockwise)
         tess->orientation = IsClockwise(tess->ring) ? kSlTessClockwise : kSlTessCounterClockwise;

@@ -1,5 +1,6 @@
 // 2D areas of lines and arcs: building, copying, moving, mirroring and drawing the chain.
 #include "sl_area.h"
+#include "sl_geom_status.h"
 
 #include <GL/gl.h>
 
@@ -136,7 +137,7 @@ long addAfter(tagArea* area, tagPrimList* after, long kind, tagfposuv start, tag
 {
     tagPrimList* p = newPrim(kind, start, end, centre, flags);
     if (!p)
-        return -6;
+        return kSlErrNoMemory;
     linkAfter(area, after, p);
     takeMarks(area, p);
     buildPolyline(p, area->plane);
@@ -186,7 +187,7 @@ long slPutAreaPrimTop(tagArea* area, long kind, tagfposuv start, tagfposuv end, 
         return 0;
     tagPrimList* p = newPrim(kind, start, end, centre, flags);
     if (!p)
-        return -6;
+        return kSlErrNoMemory;
     p->next = area->first;
     area->first = p;
     if (!area->last)
@@ -216,7 +217,7 @@ long slCopyArea(tagArea* destination, tagArea* source)
     for (tagPrimList* s = source->first; s; s = s->next) {
         tagPrimList* p = newPrim(s->kind, s->start, s->end, s->centre, s->flags);
         if (!p)
-            return -6;
+            return kSlErrNoMemory;
         linkAfter(destination, destination->last, p);
         if (s == source->startMark)
             destination->startMark = p;

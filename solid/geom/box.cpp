@@ -3,7 +3,7 @@
 #include "sl_box.h"
 #include "sl_color.h"
 #include "sl_matrix.h"
-#include "geom/gl_modes.h"
+#include "support/gl_modes.h"
 
 #include <GL/gl.h>
 

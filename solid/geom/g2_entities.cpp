@@ -1,5 +1,6 @@
 // Plane entities: records, family settings, builders and point location.
 #include "sl_g2.h"
+#include "sl_geom_status.h"
 #include "geom/g2_settings.h"
 #include "geom/record_alloc.h"
 
@@ -103,7 +104,7 @@ long pushVertex(P* p, long expected, double x, double y)
         p->edge = static_cast<decltype(p->edge)>(std::calloc(expected, sizeof(*p->edge)));
         if (!p->x || !p->y || !p->edge) {
             freeArrays(p);
-            return -6;
+            return kSlErrNoMemory;
         }
     }
     p->x[p->count] = x;

@@ -1,5 +1,6 @@
 // Space entities: records, family settings, builders and point location.
 #include "sl_g3.h"
+#include "sl_geom_status.h"
 #include "geom/g3_internal.h"
 #include "geom/record_alloc.h"
 
@@ -7,6 +8,8 @@
 #include <cstdlib>
 
 namespace {
+
+using namespace slvec;
 
 struct G3Settings {
     bool unitVector = true;
@@ -22,40 +25,40 @@ G3Settings& settings()
 
 // In unit-vector mode v becomes a unit vector stored with length 1; otherwise it keeps
 // its length, which is returned with its square.
-V3 inMode(V3 v, double* len, double* lensq)
+txpos inMode(txpos v, double* len, double* lensq)
 {
-    *lensq = dot(v, v);
+    *lensq = Dot(v, v);
     *len = std::sqrt(*lensq);
     if (!settings().unitVector)
         return v;
-    const V3 unit = *len > 0 ? scale(v, 1 / *len) : v;
+    const txpos unit = *len > 0 ? Scale(v, 1 / *len) : v;
     *len = *lensq = 1;
     return unit;
 }
 
-void setPlane(SLg3plane* p, V3 n, V3 through)
+void setPlane(SLg3plane* p, txpos n, txpos through)
 {
     n = inMode(n, &p->norm, &p->normsq);
     p->nx = n.x;
     p->ny = n.y;
     p->nz = n.z;
-    p->d = -dot(n, through);
+    p->d = -Dot(n, through);
 }
 
 // Edge planes of a polygon lying in `plane`: edge i runs from vertex i to i + 1.
 void buildEdgePlanes(const SLg3plane& plane, const double* x, const double* y, const double* z, int n,
                      SLg3plane* edges)
 {
-    const V3 normal{plane.nx, plane.ny, plane.nz};
+    const txpos normal{plane.nx, plane.ny, plane.nz};
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
-        const V3 start{x[i], y[i], z[i]};
-        const V3 edge = sub({x[j], y[j], z[j]}, start);
-        setPlane(&edges[i], cross(edge, normal), start);
+        const txpos start{x[i], y[i], z[i]};
+        const txpos edge = Sub({x[j], y[j], z[j]}, start);
+        setPlane(&edges[i], Cross(edge, normal), start);
     }
 }
 
-long locateByEdgePlanes(V3 p, const SLg3plane* edges, int n)
+long locateByEdgePlanes(txpos p, const SLg3plane* edges, int n)
 {
     const double t = settings().tolerance;
     bool onEdge = false;
@@ -86,7 +89,7 @@ void freeArrays(SLg3cnvx* p)
 double g3Tolerance() { return settings().tolerance; }
 bool g3UnitVector() { return settings().unitVector; }
 
-void g3SetLine(SLg3line* l, V3 point, V3 direction)
+void g3SetLine(SLg3line* l, txpos point, txpos direction)
 {
     direction = inMode(direction, &l->len, &l->lensq);
     l->px = point.x;
@@ -97,7 +100,7 @@ void g3SetLine(SLg3line* l, V3 point, V3 direction)
     l->dz = direction.z;
 }
 
-long g3LocateInCnvx(V3 p, const SLg3cnvx* c)
+long g3LocateInCnvx(txpos p, const SLg3cnvx* c)
 {
     if (!c)
         return -1;
@@ -165,10 +168,10 @@ long slG3BuildLine2Plane(SLg3line* l, SLg3plane* a, SLg3plane* b)
 {
     if (!l || !a || !b)
         return -1;
-    const V3 na{a->nx, a->ny, a->nz}, nb{b->nx, b->ny, b->nz};
-    const V3 dir = cross(na, nb);
+    const txpos na{a->nx, a->ny, a->nz}, nb{b->nx, b->ny, b->nz};
+    const txpos dir = Cross(na, nb);
     const double g = dir.x, h = dir.y, k = dir.z, da = a->d, db = b->d;
-    V3 p;
+    txpos p;
     if (g != 0)
         p = {0, (db * na.z - da * nb.z) / g, (da * nb.y - db * na.y) / g};
     else if (h == 0) {
@@ -199,8 +202,8 @@ long slG3BuildPlane3Vrtx(SLg3plane* p, double x1, double y1, double z1, double x
 {
     if (!p)
         return -1;
-    const V3 a{x1, y1, z1};
-    setPlane(p, cross(sub({x2, y2, z2}, a), sub({x3, y3, z3}, a)), a);
+    const txpos a{x1, y1, z1};
+    setPlane(p, Cross(Sub({x2, y2, z2}, a), Sub({x3, y3, z3}, a)), a);
     return 0;
 }
 
@@ -222,7 +225,7 @@ long slG3BuildPlane2Vec1Vrtx(SLg3plane* p, double ux, double uy, double uz, doub
 {
     if (!p)
         return -1;
-    setPlane(p, cross({ux, uy, uz}, {vx, vy, vz}), {px, py, pz});
+    setPlane(p, Cross({ux, uy, uz}, {vx, vy, vz}), {px, py, pz});
     return 0;
 }
 
@@ -291,7 +294,7 @@ long slG3PushCnvxVrtx(SLg3cnvx* p, double x, double y, double z)
         p->edge = static_cast<SLg3plane*>(std::calloc(expected, sizeof(SLg3plane)));
         if (!p->x || !p->y || !p->z || !p->edge) {
             freeArrays(p);
-            return -6;
+            return kSlErrNoMemory;
         }
     }
     p->x[p->count] = x;
@@ -323,7 +326,7 @@ long slG3BuildCapsule(SLg3capsule* c, txpos* p1, txpos* p2, float r)
 
 long slG3IsSameVrtx(double x1, double y1, double z1, double x2, double y2, double z2)
 {
-    return length(sub({x1, y1, z1}, {x2, y2, z2})) <= settings().tolerance ? 1 : 0;
+    return Length(Sub({x1, y1, z1}, {x2, y2, z2})) <= settings().tolerance ? 1 : 0;
 }
 
 long slG3PosIsSameVrtx(txpos a, txpos b) { return slG3IsSameVrtx(a.x, a.y, a.z, b.x, b.y, b.z); }
@@ -339,17 +342,17 @@ long slG3PosIsVrtxOnLine(txpos p, const SLg3line* l) { return slG3IsVrtxOnLine(p
 
 namespace {
 
-long onSegment(V3 p, const SLg3lseg* s, double zeroBand)
+long onSegment(txpos p, const SLg3lseg* s, double zeroBand)
 {
     if (!s)
         return -1;
     const double t = settings().tolerance;
     if (lineDistance(s->line, p) > t)
         return 0;
-    const V3 a{s->x1, s->y1, s->z1}, b{s->x2, s->y2, s->z2};
-    if (length(sub(p, a)) <= t || length(sub(p, b)) <= t)
+    const txpos a{s->x1, s->y1, s->z1}, b{s->x2, s->y2, s->z2};
+    if (Length(Sub(p, a)) <= t || Length(Sub(p, b)) <= t)
         return 1;
-    const double d = dot(sub(p, a), sub(p, b));
+    const double d = Dot(Sub(p, a), Sub(p, b));
     return d <= zeroBand ? 1 : 0;
 }
 

@@ -66,17 +66,17 @@ CircleLineOutcome circleLine(const gF2entity& circle, const gF2entity& line)
 {
     CircleLineOutcome out{};
     gF2solution& sol = out.sol;
-    long status = -1;
+    long status = kSlG2Found;
     const CircleLineRoots roots = circleLineRoots(circle.cx, circle.cy, circle.r, line.a, line.b, line.c);
     int found = 0;
     if (std::fabs(roots.disc) < kEps) {
         found = 1;
-        status = 1000;
+        status = kSlG2Tangent;
     } else if (roots.disc > 0) {
         found = 2;
     } else if (roots.disc > -1e-6 || roots.vertical) {
-        sol.status = roots.disc > -1e-6 ? 1004 : 1003;
-        out.nearMiss = sol.status == 1004;
+        sol.status = roots.disc > -1e-6 ? kSlG2NearMiss : kSlG2NoPoint;
+        out.nearMiss = sol.status == kSlG2NearMiss;
         return out;
     }
     for (int i = 0; i < found; ++i) {
@@ -92,11 +92,11 @@ CircleLineOutcome circleLine(const gF2entity& circle, const gF2entity& line)
         sol.y[sol.count++] = v;
     }
     if (sol.count == 0 && !roots.vertical && std::fabs(roots.disc) < 1e-6) {
-        sol.status = 1004;
+        sol.status = kSlG2NearMiss;
         out.nearMiss = true;
         return out;
     }
-    sol.status = sol.count == 0 ? 1003 : (status == -1 ? 0 : status);
+    sol.status = sol.count == 0 ? kSlG2NoPoint : status;
     return out;
 }
 
@@ -242,7 +242,7 @@ gF2solution gF2sol_lxl(gF2entity e1, gF2entity e2)
         const double v = (e2.c * e1.a - e1.c * e2.a) / det;
         const double u = std::fabs(e2.a) > std::fabs(e1.a) ? -(e2.b * v + e2.c) / e2.a : -(e1.b * v + e1.c) / e1.a;
         if (!withinSegment(e1, u, v) || !withinSegment(e2, u, v)) {
-            sol.status = 1003;
+            sol.status = kSlG2NoPoint;
             return sol;
         }
         sol.count = 1;
@@ -252,9 +252,9 @@ gF2solution gF2sol_lxl(gF2entity e1, gF2entity e2)
     }
     // Only segments carry end points; a line's point fields may be unset.
     if (isSegment(e1) && isSegment(e2) && sharesEndPoint(e1, e2))
-        sol.status = 1001;
+        sol.status = kSlG2SameLine;
     else
-        sol.status = std::fabs(coincidence(e1, e2)) < 1e-6 ? 1001 : 1003;
+        sol.status = std::fabs(coincidence(e1, e2)) < 1e-6 ? kSlG2SameLine : kSlG2NoPoint;
     return sol;
 }
 
@@ -266,7 +266,7 @@ gF2solution gF2sol_cxc(gF2entity e1, gF2entity e2)
     const bool concentric = std::fabs(e1.cx - e2.cx) < kEps && std::fabs(e1.cy - e2.cy) < kEps;
     const double dr = std::fabs(e1.r - e2.r);
     if (concentric) {
-        sol.status = dr < kEps ? 1002 : dr < 1e-6 ? 1005 : 1003;
+        sol.status = dr < kEps ? kSlG2SameCircle : dr < 1e-6 ? kSlG2NearConcentric : kSlG2NoPoint;
         return sol;
     }
     gF2entity radical{};
@@ -288,9 +288,9 @@ gF2solution gF2sol_cxc(gF2entity e1, gF2entity e2)
         sol.y[sol.count++] = v;
     }
     if (sol.count > 0)
-        sol.status = sol.count == 1 && line.sol.status == 1000 ? 1000 : 0;
+        sol.status = sol.count == 1 && line.sol.status == kSlG2Tangent ? kSlG2Tangent : kSlG2Found;
     else
-        sol.status = line.nearMiss ? 1004 : 1003;
+        sol.status = line.nearMiss ? kSlG2NearMiss : kSlG2NoPoint;
     return sol;
 }
 

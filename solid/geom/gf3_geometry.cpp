@@ -8,46 +8,48 @@
 
 namespace {
 
+using namespace slvec;
+
 constexpr double kEps = 1e-8;
 
-V3 v3(const double* a) { return {a[0], a[1], a[2]}; }
+txpos v3(const double* a) { return {a[0], a[1], a[2]}; }
 
-void put(double* a, V3 v)
+void put(double* a, txpos v)
 {
     a[0] = v.x;
     a[1] = v.y;
     a[2] = v.z;
 }
 
-V3 unitOrZero(V3 v)
+txpos unitOrZero(txpos v)
 {
-    const double len = length(v);
-    return len > 0 ? scale(v, 1 / len) : v;
+    const double len = Length(v);
+    return len > 0 ? Scale(v, 1 / len) : v;
 }
 
-V3 vertex(const gF3entity& e, int i) { return {e.vx[i], e.vy[i], e.vz[i]}; }
+txpos vertex(const gF3entity& e, int i) { return {e.vx[i], e.vy[i], e.vz[i]}; }
 
-void setVertex(gF3entity* e, int i, V3 p)
+void setVertex(gF3entity* e, int i, txpos p)
 {
     e->vx[i] = p.x;
     e->vy[i] = p.y;
     e->vz[i] = p.z;
 }
 
-double side(const gF3entity& plane, V3 p) { return dot(v3(plane.normal), p) + plane.d; }
+double side(const gF3entity& plane, txpos p) { return Dot(v3(plane.normal), p) + plane.d; }
 
-gF3entity planeThrough(V3 normal, V3 p)
+gF3entity planeThrough(txpos normal, txpos p)
 {
     gF3entity e{};
     e.type = kGF3Plane;
-    const V3 n = unitOrZero(normal);
+    const txpos n = unitOrZero(normal);
     put(e.normal, n);
     setVertex(&e, 0, p);
-    e.d = -dot(n, p);
+    e.d = -Dot(n, p);
     return e;
 }
 
-gF3entity pointEntity(V3 p)
+gF3entity pointEntity(txpos p)
 {
     gF3entity e{};
     e.type = kGF3Point;
@@ -55,9 +57,9 @@ gF3entity pointEntity(V3 p)
     return e;
 }
 
-gF3entity segment(V3 a, V3 b) { return gF3lseg_p1p2(a.x, a.y, a.z, b.x, b.y, b.z); }
+gF3entity segment(txpos a, txpos b) { return gF3lseg_p1p2(a.x, a.y, a.z, b.x, b.y, b.z); }
 
-void addPoint(gF3solution* s, V3 p)
+void addPoint(gF3solution* s, txpos p)
 {
     s->x[s->count] = p.x;
     s->y[s->count] = p.y;
@@ -65,14 +67,14 @@ void addPoint(gF3solution* s, V3 p)
     ++s->count;
 }
 
-V3 solutionPoint(const gF3solution& s, int i) { return {s.x[i], s.y[i], s.z[i]}; }
+txpos solutionPoint(const gF3solution& s, int i) { return {s.x[i], s.y[i], s.z[i]}; }
 
-bool samePoint(V3 a, V3 b) { return length(sub(a, b)) < kEps; }
+bool samePoint(txpos a, txpos b) { return Length(Sub(a, b)) < kEps; }
 
 // Points of one patch's edges crossing the other patch; true when an edge lies in the
 // other patch's plane with both ends inside, which decides the result at once.
 struct EdgeCrossings {
-    V3 points[6];
+    txpos points[6];
     int count = 0;
 };
 
@@ -81,18 +83,18 @@ bool collectCrossing(const gF3entity& patch, const gF3entity& edge, EdgeCrossing
     if (!gF3_cross_check_boxxbox(edge, patch))
         return false;
     const gF3solution s = gF3sol_patxlseg(patch, edge);
-    if (s.status == 2011) {
+    if (s.status == kGF3Coplanar) {
         if (s.count == 2) {
-            const V3 a = solutionPoint(s, 0), b = solutionPoint(s, 1);
+            const txpos a = solutionPoint(s, 0), b = solutionPoint(s, 1);
             *decided = samePoint(a, b) ? pointEntity(a) : segment(a, b);
             return true;
         }
         return false;
     }
     for (int i = 0; i < s.count; ++i) {
-        const V3 p = solutionPoint(s, i);
-        if (s.status == 2012 && std::any_of(list->points, list->points + list->count,
-                                            [&](V3 q) { return samePoint(p, q); }))
+        const txpos p = solutionPoint(s, i);
+        if (s.status == kGF3EndOnPlane && std::any_of(list->points, list->points + list->count,
+                                            [&](txpos q) { return samePoint(p, q); }))
             continue;
         if (list->count < 6)
             list->points[list->count++] = p;
@@ -100,9 +102,9 @@ bool collectCrossing(const gF3entity& patch, const gF3entity& edge, EdgeCrossing
     return false;
 }
 
-double coplanarTurn(V3 from, V3 dir, V3 a, V3 b)
+double coplanarTurn(txpos from, txpos dir, txpos a, txpos b)
 {
-    const double w = dot(cross(sub(a, from), dir), cross(sub(b, from), dir));
+    const double w = Dot(Cross(Sub(a, from), dir), Cross(Sub(b, from), dir));
     return std::fabs(w) < 1e-4 ? 0 : w;
 }
 
@@ -112,8 +114,8 @@ gF3entity gF3line_p1p2(double x1, double y1, double z1, double x2, double y2, do
 {
     gF3entity e{};
     e.type = kGF3Line;
-    const V3 a{x1, y1, z1}, b{x2, y2, z2};
-    put(e.direction, unitOrZero(sub(b, a)));
+    const txpos a{x1, y1, z1}, b{x2, y2, z2};
+    put(e.direction, unitOrZero(Sub(b, a)));
     put(e.point, a);
     put(e.start, a);
     put(e.end, b);
@@ -154,7 +156,7 @@ gF3entity gF3plane_p1p2p3(double x1, double y1, double z1, double x2, double y2,
 gF3entity gF3plane_vec1vec2p1(double ux, double uy, double uz, double vx, double vy, double vz, double px,
                               double py, double pz)
 {
-    return planeThrough(cross({ux, uy, uz}, {vx, vy, vz}), {px, py, pz});
+    return planeThrough(Cross({ux, uy, uz}, {vx, vy, vz}), {px, py, pz});
 }
 
 gF3entity gF3plane_nrm1p1(double nx, double ny, double nz, double px, double py, double pz)
@@ -174,67 +176,67 @@ gF3entity gF3patch_p1p2p3(double x1, double y1, double z1, double x2, double y2,
 long gF3_exist_check_plxpxp(gF3entity plane, double x1, double y1, double z1, double x2, double y2, double z2)
 {
     const double s1 = side(plane, {x1, y1, z1}), s2 = side(plane, {x2, y2, z2});
-    const double n = length(v3(plane.normal));
+    const double n = Length(v3(plane.normal));
     if (n == 0)
-        return -1; // a plane without a normal (from a degenerate triangle) holds every point
+        return kGF3BothOnPlane; // a plane without a normal (from a degenerate triangle) holds every point
     const bool on1 = std::fabs(s1) / n < kEps, on2 = std::fabs(s2) / n < kEps;
     if (on1 && on2)
-        return -1;
+        return kGF3BothOnPlane;
     if (on1)
-        return 2001;
+        return kGF3FirstOnPlane;
     if (on2)
-        return 2002;
-    return s1 * s2 < 0 ? 2003 : 0;
+        return kGF3SecondOnPlane;
+    return s1 * s2 < 0 ? kGF3OppositeSides : kGF3SameSide;
 }
 
 long gF3_patch_exist_check(gF3entity patch, double x, double y, double z, long onEdge)
 {
-    const V3 n = v3(patch.normal);
+    const txpos n = v3(patch.normal);
     for (int i = 0; i < 3; ++i) {
-        const V3 a = vertex(patch, i), b = vertex(patch, (i + 1) % 3), opposite = vertex(patch, (i + 2) % 3);
-        const gF3entity edgePlane = planeThrough(cross(n, sub(b, a)), a);
+        const txpos a = vertex(patch, i), b = vertex(patch, (i + 1) % 3), opposite = vertex(patch, (i + 2) % 3);
+        const gF3entity edgePlane = planeThrough(Cross(n, Sub(b, a)), a);
         switch (gF3_exist_check_plxpxp(edgePlane, x, y, z, opposite.x, opposite.y, opposite.z)) {
-        case 2003:
-            return 0;
-        case 2001:
+        case kGF3OppositeSides:
+            return kGF3Outside;
+        case kGF3FirstOnPlane:
             if (!onEdge)
-                return 0;
+                return kGF3Outside;
             break;
-        case 2002:
-        case -1:
-            return -10000;
+        case kGF3SecondOnPlane:
+        case kGF3BothOnPlane:
+            return kGF3DegeneratePatch;
         default:
             break;
         }
     }
-    return 1;
+    return kGF3Inside;
 }
 
 gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity seg)
 {
     gF3solution s{};
-    const V3 a = v3(seg.start), b = v3(seg.end);
-    auto inPatch = [&](V3 p) { return gF3_patch_exist_check(patch, p.x, p.y, p.z, 1) != 0; };
+    const txpos a = v3(seg.start), b = v3(seg.end);
+    auto inPatch = [&](txpos p) { return gF3_patch_exist_check(patch, p.x, p.y, p.z, 1) != kGF3Outside; };
     const long where = gF3_exist_check_plxpxp(patch, a.x, a.y, a.z, b.x, b.y, b.z);
-    if (where == 2003 || where == 2001 || where == 2002) {
-        V3 p = where == 2001 ? a : b;
-        if (where == 2003) {
-            const double n = length(v3(patch.normal));
+    if (where == kGF3OppositeSides || where == kGF3FirstOnPlane || where == kGF3SecondOnPlane) {
+        txpos p = where == kGF3FirstOnPlane ? a : b;
+        if (where == kGF3OppositeSides) {
+            const double n = Length(v3(patch.normal));
             const double d1 = std::fabs(side(patch, a)) / n, d2 = std::fabs(side(patch, b)) / n;
-            p = add(v3(seg.point), scale(sub(b, a), d1 / (d1 + d2)));
+            p = Add(v3(seg.point), Scale(Sub(b, a), d1 / (d1 + d2)));
         }
         if (inPatch(p)) {
             addPoint(&s, p);
-            s.status = where == 2003 ? 0 : 2012;
+            s.status = where == kGF3OppositeSides ? kGF3Found : kGF3EndOnPlane;
         } else {
-            s.status = 1003;
+            s.status = kGF3NoPoint;
         }
         return s;
     }
-    if (where == -1) {
+    if (where == kGF3BothOnPlane) {
         addPoint(&s, a);
         addPoint(&s, b);
-        s.status = 2011;
+        s.status = kGF3Coplanar;
         const bool startIn = inPatch(a), endIn = inPatch(b);
         if (startIn) {
             s.count = endIn ? 2 : 1;
@@ -243,17 +245,17 @@ gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity seg)
             addPoint(&s, b);
         } else {
             s.count = 0;
-            s.status = 1003;
+            s.status = kGF3NoPoint;
         }
         return s;
     }
-    s.status = 1003;
+    s.status = kGF3NoPoint;
     return s;
 }
 
 gF3entity gF3sol_patxpat(gF3entity a, gF3entity b)
 {
-    const V3 c = cross(v3(a.normal), v3(b.normal));
+    const txpos c = Cross(v3(a.normal), v3(b.normal));
     if (std::fabs(c.x) < kEps && std::fabs(c.y) < kEps && std::fabs(c.z) < kEps)
         return gF3entity{};
     EdgeCrossings l1, l2;
@@ -279,23 +281,23 @@ gF3entity gF3sol_patxpat(gF3entity a, gF3entity b)
 gF3solution gF3sol_plxl(gF3entity plane, gF3entity line)
 {
     gF3solution s{};
-    const V3 n = v3(plane.normal), d = v3(line.direction), p = v3(line.point);
-    const double nd = dot(n, d);
+    const txpos n = v3(plane.normal), d = v3(line.direction), p = v3(line.point);
+    const double nd = Dot(n, d);
     if (std::fabs(nd) < kEps) {
-        s.status = 5000;
+        s.status = kGF3LineParallel;
         return s;
     }
-    addPoint(&s, add(p, scale(d, -(dot(n, p) + plane.d) / nd)));
+    addPoint(&s, Add(p, Scale(d, -(Dot(n, p) + plane.d) / nd)));
     return s;
 }
 
 long gF3_exist_check_plxp(gF3entity plane, double px, double py, double pz, double vx, double vy, double vz)
 {
     const double s = side(plane, {px, py, pz});
-    if (std::fabs(s) / length(v3(plane.normal)) < kEps)
-        return 9000;
-    const double nv = dot(v3(plane.normal), {vx, vy, vz});
-    return (s >= 0) == (nv >= 0) ? 9001 : 9002;
+    if (std::fabs(s) / Length(v3(plane.normal)) < kEps)
+        return kGF3PointOnPlane;
+    const double nv = Dot(v3(plane.normal), {vx, vy, vz});
+    return (s >= 0) == (nv >= 0) ? kGF3HeadsAway : kGF3HeadsToward;
 }
 
 long gF3_check_v_on_pl(gF3entity plane, double x, double y, double z)
@@ -305,8 +307,8 @@ long gF3_check_v_on_pl(gF3entity plane, double x, double y, double z)
 
 long gF3_plane_equal_check(gF3entity a, gF3entity b)
 {
-    const V3 c = cross(v3(a.normal), v3(b.normal));
-    return std::fabs(c.x) < kEps && std::fabs(c.y) < kEps && std::fabs(c.z) < kEps ? 2011 : 0;
+    const txpos c = Cross(v3(a.normal), v3(b.normal));
+    return std::fabs(c.x) < kEps && std::fabs(c.y) < kEps && std::fabs(c.z) < kEps ? kGF3Coplanar : 0;
 }
 
 long gF3_cross_check_boxxbox(gF3entity a, gF3entity b)
@@ -321,7 +323,7 @@ long gF3_exist_check_p_in_box(gF3entity, double, double, double) { return 1; }
 
 long gF3_same_lseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz)
 {
-    const gF3entity plane = planeThrough(cross(v3(s1.direction), {vx, vy, vz}), v3(s1.point));
+    const gF3entity plane = planeThrough(Cross(v3(s1.direction), {vx, vy, vz}), v3(s1.point));
     return gF3_check_v_on_pl(plane, s2.start[0], s2.start[1], s2.start[2]) &&
                    gF3_check_v_on_pl(plane, s2.end[0], s2.end[1], s2.end[2])
                ? 1
@@ -330,24 +332,24 @@ long gF3_same_lseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz)
 
 long gF3_exact_cross_check_lsegxlseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz)
 {
-    const V3 v{vx, vy, vz};
-    const gF3entity p1 = planeThrough(cross(v3(s1.direction), v), v3(s1.start));
-    const gF3entity p2 = planeThrough(cross(v3(s2.direction), v), v3(s2.start));
+    const txpos v{vx, vy, vz};
+    const gF3entity p1 = planeThrough(Cross(v3(s1.direction), v), v3(s1.start));
+    const gF3entity p2 = planeThrough(Cross(v3(s2.direction), v), v3(s2.start));
     const bool s2Spans = gF3_exist_check_plxpxp(p1, s2.start[0], s2.start[1], s2.start[2], s2.end[0], s2.end[1],
-                                                s2.end[2]) != 0;
+                                                s2.end[2]) != kGF3SameSide;
     const bool s1Spans = gF3_exist_check_plxpxp(p2, s1.start[0], s1.start[1], s1.start[2], s1.end[0], s1.end[1],
-                                                s1.end[2]) != 0;
+                                                s1.end[2]) != kGF3SameSide;
     return s1Spans && s2Spans ? 1 : 0;
 }
 
 long gF3_cross_check_lsegxlseg(gF3entity s1, gF3entity s2)
 {
-    const V3 a1 = v3(s1.start), b1 = v3(s1.end), a2 = v3(s2.start), b2 = v3(s2.end);
+    const txpos a1 = v3(s1.start), b1 = v3(s1.end), a2 = v3(s2.start), b2 = v3(s2.end);
     const double w = coplanarTurn(a1, v3(s1.direction), b2, a2);
     const double g = coplanarTurn(a2, v3(s2.direction), b1, a1);
     if (w == 0 && g == 0)
-        return 2;
-    return w < 0 && g < 0 ? 1 : 0;
+        return kGF3SegmentsTouch;
+    return w < 0 && g < 0 ? kGF3SegmentsCross : kGF3SegmentsApart;
 }
 
 long gF3_check_same_vrtx(double x1, double y1, double z1, double x2, double y2, double z2)
@@ -362,38 +364,38 @@ long gF3_check_v_on_line(double x, double y, double z, gF3entity line)
 
 long gF3_check_v_on_lseg(double x, double y, double z, gF3entity seg)
 {
-    const V3 p{x, y, z}, a = v3(seg.start), b = v3(seg.end);
+    const txpos p{x, y, z}, a = v3(seg.start), b = v3(seg.end);
     if (gF3_distance_lxp(seg, x, y, z) >= kEps)
         return 0;
-    return std::fabs(length(sub(a, b)) - (length(sub(p, a)) + length(sub(p, b)))) < kEps ? 1 : 0;
+    return std::fabs(Length(Sub(a, b)) - (Length(Sub(p, a)) + Length(Sub(p, b)))) < kEps ? 1 : 0;
 }
 
 long gF3direction_vec1vec2(double ux, double uy, double uz, double vx, double vy, double vz)
 {
-    const double c = dot(unitOrZero({ux, uy, uz}), unitOrZero({vx, vy, vz}));
+    const double c = Dot(unitOrZero({ux, uy, uz}), unitOrZero({vx, vy, vz}));
     if (std::fabs(c) < kEps)
-        return -10000;
-    return c > 0 ? 1 : 2;
+        return kGF3Perpendicular;
+    return c > 0 ? kGF3SameDirection : kGF3OppositeDirection;
 }
 
 double gF3_distance_plxp(gF3entity plane, double x, double y, double z)
 {
-    return std::fabs(side(plane, {x, y, z})) / length(v3(plane.normal));
+    return std::fabs(side(plane, {x, y, z})) / Length(v3(plane.normal));
 }
 
 double gF3_distance_pow2_plxp(gF3entity plane, double x, double y, double z)
 {
     const double s = side(plane, {x, y, z});
-    const V3 n = v3(plane.normal);
-    return s * s / dot(n, n);
+    const txpos n = v3(plane.normal);
+    return s * s / Dot(n, n);
 }
 
 double gF3_distance_pow2_lxp(gF3entity line, double x, double y, double z)
 {
-    const V3 d = v3(line.direction), o = v3(line.point), p{x, y, z};
-    const double t = dot(sub(p, o), d) / dot(d, d);
-    const V3 diff = sub(add(o, scale(d, t)), p);
-    return dot(diff, diff);
+    const txpos d = v3(line.direction), o = v3(line.point), p{x, y, z};
+    const double t = Dot(Sub(p, o), d) / Dot(d, d);
+    const txpos diff = Sub(Add(o, Scale(d, t)), p);
+    return Dot(diff, diff);
 }
 
 double gF3_distance_lxp(gF3entity line, double x, double y, double z)
@@ -403,28 +405,28 @@ double gF3_distance_lxp(gF3entity line, double x, double y, double z)
 
 double gF3_distance_pxp(double x1, double y1, double z1, double x2, double y2, double z2)
 {
-    return length(sub({x1, y1, z1}, {x2, y2, z2}));
+    return Length(Sub({x1, y1, z1}, {x2, y2, z2}));
 }
 
 double gF3_distance_pow2_pxp(double x1, double y1, double z1, double x2, double y2, double z2)
 {
-    const V3 d = sub({x1, y1, z1}, {x2, y2, z2});
-    return dot(d, d);
+    const txpos d = Sub({x1, y1, z1}, {x2, y2, z2});
+    return Dot(d, d);
 }
 
-double gF3_length_vec(double x, double y, double z) { return length({x, y, z}); }
+double gF3_length_vec(double x, double y, double z) { return Length({x, y, z}); }
 
 double gF3_cosangle_vec1vec2(double ux, double uy, double uz, double vx, double vy, double vz)
 {
-    const V3 u{ux, uy, uz}, v{vx, vy, vz};
-    return dot(u, v) / (length(u) * length(v));
+    const txpos u{ux, uy, uz}, v{vx, vy, vz};
+    return Dot(u, v) / (Length(u) * Length(v));
 }
 
 double gF3_area_p1p2p3(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3,
                        double z3)
 {
-    const V3 a{x1, y1, z1};
-    return length(cross(sub({x2, y2, z2}, a), sub({x3, y3, z3}, a))) / 2;
+    const txpos a{x1, y1, z1};
+    return Length(Cross(Sub({x2, y2, z2}, a), Sub({x3, y3, z3}, a))) / 2;
 }
 
 double tri_angle_area(double x1, double y1, double x2, double y2, double x3, double y3)
@@ -434,26 +436,26 @@ double tri_angle_area(double x1, double y1, double x2, double y2, double x3, dou
 
 double inner_product(double ux, double uy, double uz, double vx, double vy, double vz)
 {
-    return dot({ux, uy, uz}, {vx, vy, vz});
+    return Dot({ux, uy, uz}, {vx, vy, vz});
 }
 
 double scalar_triple_product(double ux, double uy, double uz, double vx, double vy, double vz, double wx, double wy,
                              double wz)
 {
-    return dot(cross({ux, uy, uz}, {vx, vy, vz}), {wx, wy, wz});
+    return Dot(Cross({ux, uy, uz}, {vx, vy, vz}), {wx, wy, wz});
 }
 
 gF3solution gF3_point_lxp(gF3entity line, double x, double y, double z)
 {
     gF3solution s{};
-    const V3 d = v3(line.direction), o = v3(line.point), p{x, y, z};
-    addPoint(&s, add(o, scale(d, dot(sub(p, o), d) / dot(d, d))));
+    const txpos d = v3(line.direction), o = v3(line.point), p{x, y, z};
+    addPoint(&s, Add(o, Scale(d, Dot(Sub(p, o), d) / Dot(d, d))));
     return s;
 }
 
 void outer_product(double* x, double* y, double* z, double ux, double uy, double uz, double vx, double vy, double vz)
 {
-    const V3 c = cross({ux, uy, uz}, {vx, vy, vz});
+    const txpos c = Cross({ux, uy, uz}, {vx, vy, vz});
     *x = c.x;
     *y = c.y;
     *z = c.z;
@@ -462,7 +464,7 @@ void outer_product(double* x, double* y, double* z, double ux, double uy, double
 void vector_triple_product(double* x, double* y, double* z, double ux, double uy, double uz, double vx, double vy,
                            double vz, double wx, double wy, double wz)
 {
-    const V3 c = cross(cross({ux, uy, uz}, {vx, vy, vz}), {wx, wy, wz});
+    const txpos c = Cross(Cross({ux, uy, uz}, {vx, vy, vz}), {wx, wy, wz});
     *x = c.x;
     *y = c.y;
     *z = c.z;
@@ -471,8 +473,8 @@ void vector_triple_product(double* x, double* y, double* z, double ux, double uy
 void gF3_bisector_vec1xvec2(double* x, double* y, double* z, double ux, double uy, double uz, double vx, double vy,
                             double vz)
 {
-    const V3 u{ux, uy, uz}, v{vx, vy, vz};
-    const V3 b = add(scale(u, length(v) / length(u)), v);
+    const txpos u{ux, uy, uz}, v{vx, vy, vz};
+    const txpos b = Add(Scale(u, Length(v) / Length(u)), v);
     *x = b.x;
     *y = b.y;
     *z = b.z;
@@ -480,7 +482,7 @@ void gF3_bisector_vec1xvec2(double* x, double* y, double* z, double ux, double u
 
 void gF3unit_vec(double* x, double* y, double* z)
 {
-    const V3 u = unitOrZero({*x, *y, *z});
+    const txpos u = unitOrZero({*x, *y, *z});
     *x = u.x;
     *y = u.y;
     *z = u.z;
@@ -488,10 +490,10 @@ void gF3unit_vec(double* x, double* y, double* z)
 
 void a_b_c_d_product(gF3entity* e)
 {
-    const V3 p = vertex(*e, 0), q = vertex(*e, 1), r = vertex(*e, 2);
-    const V3 n = unitOrZero(cross(sub(q, p), sub(r, p)));
+    const txpos p = vertex(*e, 0), q = vertex(*e, 1), r = vertex(*e, 2);
+    const txpos n = unitOrZero(Cross(Sub(q, p), Sub(r, p)));
     put(e->normal, n);
-    e->d = -dot(n, p);
+    e->d = -Dot(n, p);
 }
 
 void min_max_3d(gF3entity* e)

@@ -4,6 +4,7 @@
 #include "sl_box.h"
 #include "sl_g3.h"
 #include "sl_geom_status.h"
+#include "sl_vec.h"
 #include "geom/record_alloc.h"
 
 #include <cmath>
@@ -16,18 +17,9 @@ struct Probe {
     txpos unit; // the probe's direction, for the keys
 };
 
-txpos sub(txpos a, txpos b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double dot(txpos a, txpos b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+using namespace slvec;
 
-txpos unitNormal(const txpos* v)
-{
-    const txpos a = sub(v[1], v[0]), b = sub(v[2], v[0]);
-    txpos n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    const double len = std::sqrt(dot(n, n));
-    if (len > 0)
-        n = {n.x / len, n.y / len, n.z / len};
-    return n;
-}
+txpos unitNormal(const txpos* v) { return Unit(Cross(Sub(v[1], v[0]), Sub(v[2], v[0]))); }
 
 // The segment runs twice the diagonal of the box of origin and solid on both sides of
 // the origin; its box (with the accumulator's margin) filters the polygons.
@@ -37,9 +29,9 @@ Probe makeProbe(txpos origin, txpos direction, txpos solidMin, txpos solidMax)
     slCompMinMaxPoint(origin);
     slCompMinMaxPoint(solidMin);
     slCompMinMaxPoint(solidMax);
-    const txpos diagonal = sub(slGetMaxPoint(), slGetMinPoint());
-    const double L = 2 * std::sqrt(dot(diagonal, diagonal));
-    const double len = std::sqrt(dot(direction, direction));
+    const txpos diagonal = Sub(slGetMaxPoint(), slGetMinPoint());
+    const double L = 2 * Length(diagonal);
+    const double len = Length(direction);
     const txpos u{direction.x / len, direction.y / len, direction.z / len};
     const txpos a{origin.x - L * u.x, origin.y - L * u.y, origin.z - L * u.z};
     const txpos b{origin.x + L * u.x, origin.y + L * u.y, origin.z + L * u.z};
@@ -90,7 +82,7 @@ SLlinecross* slCreateLineCross() { return createZeroed<SLlinecross>(); }
 
 long slBuildLineCrossFacet(SLlinecross* lc, txpos origin, txpos direction, const SLfacet* solid)
 {
-    if (!lc || !solid || dot(direction, direction) == 0)
+    if (!lc || !solid || Dot(direction, direction) == 0)
         return kSlErrGeneral;
     lc->origin = origin;
     lc->direction = direction;
@@ -107,7 +99,7 @@ long slBuildLineCrossFacet(SLlinecross* lc, txpos origin, txpos direction, const
             return kSlErrNoMemory;
         c->point = point;
         c->normal = unitNormal(p->vertices);
-        c->key = dot(sub(point, origin), probe.unit);
+        c->key = Dot(Sub(point, origin), probe.unit);
         insertSorted(lc, c);
     }
     return 0;

@@ -1,5 +1,6 @@
 // 4x4 transforms in row-vector convention and the point helpers built on them.
 #include "sl_matrix.h"
+#include "sl_vec.h"
 
 #include "plat_debug.h"
 
@@ -282,8 +283,8 @@ int slMultiM3x3dArray(double* p, tagSLm4x4s* m) { return transformDoubles(p, m, 
 int slMultiM4x4fArray(float* p, tagSLm4x4s* m) { return transformFloats(p, m, true); }
 int slMultiM3x3fArray(float* p, const tagSLm4x4s* m) { return transformFloats(p, m, false); }
 
-txpos slAddPoint(txpos a, txpos b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos slSubtractPoint(txpos a, txpos b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+txpos slAddPoint(txpos a, txpos b) { return slvec::Add(a, b); }
+txpos slSubtractPoint(txpos a, txpos b) { return slvec::Sub(a, b); }
 txpos slToFPos3(double x, double y, double z) { return {x, y, z}; }
 txpos slInvertFPos3(txpos p) { return {-p.x, -p.y, -p.z}; }
 

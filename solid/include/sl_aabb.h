@@ -2,6 +2,7 @@
 // current after cutting, and the exact triangle tests beneath every collision query.
 #pragma once
 #include "sl_g3.h"
+#include "sl_geom_status.h"
 #include "sl_types.h"
 
 struct SLbass;
@@ -9,17 +10,6 @@ struct SLfacet;
 struct tagfacets;
 struct tagaabbtreemodel;
 
-// Status codes of the collision queries.
-constexpr long kAabbErrMissingArgument = -601;
-constexpr long kAabbErrNullStock = -602;
-constexpr long kAabbErrMeshUnfit = -603;
-constexpr long kAabbErrBuildFailed = -604;
-constexpr long kAabbErrUnknownMode = -610;
-constexpr long kAabbErrMissingBox = -611;
-constexpr long kAabbErrMissingNode = -612;
-constexpr long kAabbErrMissingVertex = -613;
-constexpr long kAabbErrNotTriangle = -628;
-constexpr long kAabbErrMemory = -6;
 // A tree-against-tree query reports contact with this value.
 constexpr long kAabbContact = 3;
 

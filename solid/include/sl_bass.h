@@ -10,15 +10,6 @@
 struct SLbass;
 struct tagBitmem;
 
-// Status codes of the tile stock beyond the kernel's -1, -6 and -7.
-constexpr long kSlBassErrWrite = -8;           // a write was short
-constexpr long kSlBassErrRead = -9;            // short, truncated or malformed stock body
-constexpr long kSlBassErrLaterGeneration = -11; // body written by a later record generation
-constexpr long kSlBassErrNoTag = -13;          // no "BASS" tag
-constexpr long kSlBassErrBadArgument = -501;   // null pointer or non-positive tile size
-constexpr long kSlBassErrNoStock = -502;       // null stock, or a stock without bars
-constexpr long kSlBassErrBoxTooSmall = -514;   // box not larger than one tile, or flat
-
 // Record generations recorded by the stock files of the cutting library.
 constexpr long kBassStructSizeCurrent = 944;
 constexpr long kBassStructSizeOlder = 9552;

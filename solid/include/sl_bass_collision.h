@@ -2,15 +2,12 @@
 // material, in the stock's move order: a job sees every move pushed before it and none
 // pushed after it. A part that comes within the margin is also subtracted at that place.
 #pragma once
+#include "sl_geom_status.h"
 #include "sl_types.h"
 
 struct SLbass;
 struct tagfacets;
 struct BassCollision;
-
-// Status codes of a collision job beyond the tree's own.
-constexpr long kBassColErrNoStock = -502;
-constexpr long kBassColErrNoFacets = -503;
 
 // Answers of slBassCollisionGet.
 constexpr long kBassColClear = 0;

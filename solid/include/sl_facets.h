@@ -5,17 +5,10 @@
 #pragma once
 #include <cstdint>
 
+#include "sl_geom_status.h"
 #include "sl_types.h"
 
 struct tagaabbtreemodel; // collision tree owned by a mesh or set; built by the collision queries
-
-// Status codes of the facet meshes (0 is success).
-constexpr long kSlFacetBadArgument = -1;
-constexpr long kSlFacetIndexRange = -5;
-constexpr long kSlFacetNoMemory = -6;
-constexpr long kSlFacetNotNumber = -14;
-constexpr long kSlFacetNull = -626;
-constexpr long kSlFacetNotTriangle = -628;
 
 // Triangles per chunk of a triangle set, and values (nine per triangle) per chunk.
 constexpr int32_t kSlFacetsChunkTriangles = 10000;

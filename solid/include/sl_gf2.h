@@ -2,6 +2,7 @@
 // returning a solution by value, box and rectangle tests, and an edge collection.
 // Every tolerance is a constant of the function that uses it.
 #pragma once
+#include "sl_g2.h"
 #include "sl_types.h"
 
 constexpr long kGF2Line = 21;
@@ -20,8 +21,8 @@ struct gF2entity {
     double sweep; // arcs: counter-clockwise window width, radians
 };
 
-// Status values: 0 found, 1000 tangent, 1001 same line, 1002 same circle, 1003 none,
-// 1004 near miss, 1005 nearly concentric.
+// Status values: the plane solver's result codes of sl_g2.h (kSlG2Found, kSlG2Tangent,
+// kSlG2SameLine, kSlG2SameCircle, kSlG2NoPoint, kSlG2NearMiss, kSlG2NearConcentric).
 struct gF2solution {
     long count;
     long status;

@@ -25,9 +25,43 @@ struct gF3entity {
 
 struct gF3solution {
     long count;
-    long status;
+    long status; // kGF3Found, kGF3EndOnPlane, kGF3Coplanar, kGF3NoPoint or kGF3LineParallel
     double x[3], y[3], z[3];
 };
+
+// Solver results (gF3solution::status, gF3_plane_equal_check).
+constexpr long kGF3Found = 0;           // a crossing inside the segment and the patch
+constexpr long kGF3NoPoint = 1003;      // no crossing within the patch
+constexpr long kGF3Coplanar = 2011;     // the segment lies in the patch's plane; parallel planes
+constexpr long kGF3EndOnPlane = 2012;   // a segment end on the plane, inside the patch
+constexpr long kGF3LineParallel = 5000; // the line runs parallel to the plane
+
+// Two points against a plane (gF3_exist_check_plxpxp).
+constexpr long kGF3SameSide = 0;
+constexpr long kGF3FirstOnPlane = 2001;
+constexpr long kGF3SecondOnPlane = 2002;
+constexpr long kGF3OppositeSides = 2003;
+constexpr long kGF3BothOnPlane = -1; // also any two points against a plane without a normal
+
+// A point inside a triangular patch (gF3_patch_exist_check).
+constexpr long kGF3Outside = 0;
+constexpr long kGF3Inside = 1;
+constexpr long kGF3DegeneratePatch = -10000;
+
+// A point and a direction against a plane (gF3_exist_check_plxp).
+constexpr long kGF3PointOnPlane = 9000;
+constexpr long kGF3HeadsAway = 9001;   // the direction leads away from the plane
+constexpr long kGF3HeadsToward = 9002; // the direction leads toward the plane
+
+// Two segments in one plane (gF3_cross_check_lsegxlseg).
+constexpr long kGF3SegmentsApart = 0;
+constexpr long kGF3SegmentsCross = 1;
+constexpr long kGF3SegmentsTouch = 2; // collinear or touching
+
+// Two directions (gF3direction_vec1vec2).
+constexpr long kGF3SameDirection = 1;
+constexpr long kGF3OppositeDirection = 2;
+constexpr long kGF3Perpendicular = -10000;
 
 SL_API gF3entity gF3line_p1p2(double x1, double y1, double z1, double x2, double y2, double z2);
 SL_API gF3entity gF3lseg_p1p2(double x1, double y1, double z1, double x2, double y2, double z2);
@@ -43,10 +77,9 @@ SL_API gF3entity gF3patch_p1p2p3(double x1, double y1, double z1, double x2, dou
 SL_API gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity segment);
 SL_API gF3entity gF3sol_patxpat(gF3entity a, gF3entity b);
 SL_API gF3solution gF3sol_plxl(gF3entity plane, gF3entity line);
-// 0 same side, 2001 first on the plane, 2002 second on it, 2003 opposite sides, -1 both on it.
 SL_API long gF3_exist_check_plxpxp(gF3entity plane, double x1, double y1, double z1, double x2, double y2,
                                    double z2);
-// 1 inside, 0 outside, -10000 degenerate triangle; on an edge counts as inside with onEdge.
+// On an edge counts as inside with onEdge.
 SL_API long gF3_patch_exist_check(gF3entity patch, double x, double y, double z, long onEdge);
 SL_API long gF3_exist_check_plxp(gF3entity plane, double px, double py, double pz, double vx, double vy, double vz);
 SL_API long gF3_check_v_on_pl(gF3entity plane, double x, double y, double z);
@@ -55,7 +88,6 @@ SL_API long gF3_cross_check_boxxbox(gF3entity a, gF3entity b);
 SL_API long gF3_exist_check_p_in_box(gF3entity e, double x, double y, double z);
 SL_API long gF3_same_lseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz);
 SL_API long gF3_exact_cross_check_lsegxlseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz);
-// 2 collinear or touching, 1 a proper crossing, 0 otherwise (segments in one plane).
 SL_API long gF3_cross_check_lsegxlseg(gF3entity s1, gF3entity s2);
 SL_API long gF3_check_same_vrtx(double x1, double y1, double z1, double x2, double y2, double z2);
 SL_API long gF3_check_v_on_line(double x, double y, double z, gF3entity line);

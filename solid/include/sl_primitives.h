@@ -23,13 +23,6 @@ constexpr int32_t kSlPrimitiveVertex = 0;
 constexpr int32_t kSlPrimitiveFresh = -1;
 constexpr long kSlDefaultCircleSplit = 96;
 
-// Status codes of the profile mesher beyond the facet codes.
-constexpr long kSlPrimNoDiameter = -1;
-constexpr long kSlPrimNoHeight = -2;
-constexpr long kSlPrimBadSplit = -3;
-constexpr long kSlPrimHoleTooWide = -4;
-constexpr long kSlPrimHoleWiderThanProfile = -5;
-constexpr long kSlPrimHoleDoesNotFit = -9;
 constexpr int kSlPrimMaxProfile = 24;
 
 // --- settings -----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "sl_geom_status.h"
 #include "sl_types.h"
 
 // Element kinds.
@@ -14,15 +15,6 @@ constexpr int32_t kRvlArcCcw = 103;
 // Defaults of a new solid.
 constexpr int32_t kRvlDefaultStepCount = 72;
 constexpr double kRvlDefaultSubGrid = 0.0001;
-
-// Status codes of the revolved-solid operations.
-constexpr long kRvlOk = 0;
-constexpr long kRvlEmpty = 1;          // a file block that holds no solid
-constexpr long kRvlErrArgument = -1;   // null path, solid or source
-constexpr long kRvlErrMemory = -6;     // also: copying from a solid without elements
-constexpr long kRvlErrOpen = -7;
-constexpr long kRvlErrWrite = -8;
-constexpr long kRvlErrRead = -9;       // short read
 
 // File block formats and open modes of slWriteFileRvl.
 constexpr int32_t kRvlFilePlain = 0;

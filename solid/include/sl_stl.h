@@ -10,13 +10,6 @@
 // and becomes its result.
 using SLstlTriangleCallback = int32_t (*)(txpos normal, txpos p1, txpos p2, txpos p3);
 
-// Status codes of the STL reader and writer.
-constexpr long kSlStlBadFile = -1;    // truncated binary file, unrecognised text line, null path
-constexpr long kSlStlNoFile = -5;     // null or empty path; the file cannot be opened
-constexpr long kSlStlCannotCreate = -7;
-constexpr long kSlStlWriteFailed = -8;
-constexpr long kSlStlNotNumber = -14; // a NaN coordinate in a delivered triangle
-
 // Header size and record size of the binary form.
 constexpr int kSlStlHeaderBytes = 84;
 constexpr int kSlStlRecordBytes = 50;

@@ -163,7 +163,7 @@ long ReadHead(int fd, int32_t offset, tagRvls* solid, int32_t* count, bool* tagg
 {
     char tag[kTagBytes];
     if (::lseek(fd, offset, SEEK_SET) < 0 || !platReadAll(fd, tag, kTagBytes))
-        return kRvlErrRead;
+        return kSlErrRead;
     // A tag of another version is followed by a plain block; no tag at all means the
     // plain block starts at the offset itself.
     const bool hasTag = std::memcmp(tag, kTag, 8) == 0;
@@ -176,9 +176,9 @@ long ReadHead(int fd, int32_t offset, tagRvls* solid, int32_t* count, bool* tagg
     char head[kPlainHeaderBytes + 4];
     const size_t headBytes = *tagged ? 20 : kPlainHeaderBytes + 4;
     if (!hasTag && ::lseek(fd, offset, SEEK_SET) < 0)
-        return kRvlErrRead;
+        return kSlErrRead;
     if (!platReadAll(fd, head, headBytes))
-        return kRvlErrRead;
+        return kSlErrRead;
     ByteSource in(head, headBytes);
     solid->color = in.Get<int32_t>();
     solid->stepCount = in.Get<int32_t>();
@@ -186,7 +186,7 @@ long ReadHead(int fd, int32_t offset, tagRvls* solid, int32_t* count, bool* tagg
     if (!*tagged)
         in.Skip(8);
     *count = in.Get<int32_t>();
-    return kRvlOk;
+    return kSlOk;
 }
 
 } // namespace
@@ -194,41 +194,41 @@ long ReadHead(int fd, int32_t offset, tagRvls* solid, int32_t* count, bool* tagg
 SL_API long slWriteFileRvl(const wchar_t* path, const tagRvls* solid, int32_t openMode, int32_t format)
 {
     if (!path || !solid)
-        return kRvlErrArgument;
+        return kSlErrGeneral;
     if (format != kRvlFilePlain && format != kRvlFileTagged)
-        return kRvlOk;
+        return kSlOk;
     const int flags = openMode == kRvlOpenCreate ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY | O_APPEND;
     PlatFd file(::open(platToUtf8(path).c_str(), flags, 0666));
     if (!file.ok())
-        return kRvlErrOpen;
+        return kSlErrOpenFile;
     const std::string block = EncodeBlock(*solid, format);
     const bool written = platWriteAll(file.get(), block.data(), block.size());
-    return file.Close() && written ? kRvlOk : kRvlErrWrite;
+    return file.Close() && written ? kSlOk : kSlErrWrite;
 }
 
 SL_API long slReadFileRvl(const wchar_t* path, int32_t offset, int32_t* endPosition, tagRvls* solid,
                           int16_t skipElements)
 {
     if (!path || !solid)
-        return kRvlErrArgument;
+        return kSlErrGeneral;
     PlatFd file(::open(platToUtf8(path).c_str(), O_RDONLY));
     struct stat info;
     if (!file.ok() || ::fstat(file.get(), &info) != 0)
-        return kRvlErrOpen;
+        return kSlErrOpenFile;
     int32_t count = 0;
     bool tagged = false;
-    if (offset < 0 || ReadHead(file.get(), offset, solid, &count, &tagged) != kRvlOk)
-        return kRvlErrRead;
+    if (offset < 0 || ReadHead(file.get(), offset, solid, &count, &tagged) != kSlOk)
+        return kSlErrRead;
     const off_t formsAt = ::lseek(file.get(), 0, SEEK_CUR);
     const size_t formBytes = tagged ? kTaggedFormBytes : kPlainFormBytes;
     // A count the rest of the file cannot hold is a truncated or damaged block.
     if (count < 0 || static_cast<double>(count) * formBytes > static_cast<double>(info.st_size - formsAt))
-        return kRvlErrRead;
+        return kSlErrRead;
     const size_t total = static_cast<size_t>(count) * formBytes;
     if (!skipElements && count > 0) {
         std::string bytes(total, '\0');
         if (!platReadAll(file.get(), bytes.data(), total))
-            return kRvlErrRead;
+            return kSlErrRead;
         ByteSource in(bytes.data(), total);
         tagRvlForms* head = nullptr;
         tagRvlForms** link = &head;
@@ -236,7 +236,7 @@ SL_API long slReadFileRvl(const wchar_t* path, int32_t offset, int32_t* endPosit
             tagRvlForms* form = slGetRvlFormHeap();
             if (!form) {
                 slFreeRvlForm(head);
-                return kRvlErrMemory;
+                return kSlErrNoMemory;
             }
             GetForm(in, *form, tagged);
             form->next = nullptr;
@@ -249,5 +249,5 @@ SL_API long slReadFileRvl(const wchar_t* path, int32_t offset, int32_t* endPosit
     }
     if (endPosition)
         *endPosition = static_cast<int32_t>(formsAt + static_cast<off_t>(total));
-    return count == 0 ? kRvlEmpty : kRvlOk;
+    return count == 0 ? kRvlEmpty : kSlOk;
 }

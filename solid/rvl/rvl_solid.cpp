@@ -122,24 +122,24 @@ SL_API tagRvls* slDestroyRvl(tagRvls* solid)
 SL_API long slCopyRvl(tagRvls* destination, const tagRvls* source)
 {
     if (!destination || !source)
-        return kRvlErrArgument;
+        return kSlErrGeneral;
     if (!source->forms)
-        return kRvlErrMemory;
+        return kSlErrNoMemory;
     tagRvlForms* copy = slCopyRvlForm(source->forms);
     if (!copy)
-        return kRvlErrMemory;
+        return kSlErrNoMemory;
     if (destination->forms)
         slFreeRvlForm(destination->forms);
     destination->forms = copy;
     destination->color = source->color;
     destination->stepCount = source->stepCount;
-    return kRvlOk;
+    return kSlOk;
 }
 
 SL_API long slCountRvlForm(const tagRvls* solid)
 {
     if (!solid)
-        return kRvlErrArgument;
+        return kSlErrGeneral;
     long n = 0;
     for (const tagRvlForms* f = solid->forms; f; f = f->next)
         ++n;

@@ -14,6 +14,7 @@
 #include "sl_box.h"
 #include "sl_matrix.h"
 #include "sl_stl.h"
+#include "sl_vec.h"
 #include "tilestock/tile_grid.h"
 
 namespace {
@@ -99,8 +100,7 @@ long SpecForm(SLbass* stock, const txpos& origin, const txpos& max, double tileS
 
 txpos TriangleNormal(const txpos v[3])
 {
-    const txpos a = slSubtractPoint(v[1], v[0]), b = slSubtractPoint(v[2], v[0]);
-    return txpos{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return slvec::Cross(slvec::Sub(v[1], v[0]), slvec::Sub(v[2], v[0]));
 }
 
 } // namespace

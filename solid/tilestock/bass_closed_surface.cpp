@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "sl_matrix.h"
+#include "sl_vec.h"
 
 namespace {
 
@@ -325,14 +326,12 @@ private:
     // Grid frame -> body (the grid's origin) -> posture, as cutting places its tools -> world.
     txpos ToMachine(txpos p) const
     {
-        const txpos& o = stock_.BassOriginInBody;
-        p = txpos{p.x + o.x, p.y + o.y, p.z + o.z};
+        p = slvec::Add(p, stock_.BassOriginInBody);
         const bool tilted = std::fabs(stock_.dRotA) > kPostureEpsilon || std::fabs(stock_.dRotB) > kPostureEpsilon ||
                             std::fabs(stock_.dRotC) > kPostureEpsilon;
         if (tilted)
             p = slMultiM4x4(p, &stock_.MatPosture);
-        const txpos& w = stock_.BodyOriginInWorld;
-        return txpos{p.x + w.x, p.y + w.y, p.z + w.z};
+        return slvec::Add(p, stock_.BodyOriginInWorld);
     }
 
     const SLbass& stock_;

@@ -58,7 +58,7 @@ void BassCollision::Push(SLbass* stock, tagfacets** parts, const tagSLm4x4s* pla
     facets = *parts;
     *parts = nullptr;
     if (!stock || !stock->pTiles) {
-        SetResult(false, false, kBassColErrNoStock);
+        SetResult(false, false, kSlBassErrNoStock);
         return;
     }
     if (!facets || !placement) {

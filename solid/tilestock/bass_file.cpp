@@ -219,7 +219,7 @@ long WriteBody(int fd, const SLbass& stock, long form)
         header += EncodeHeader(stock, kCompactLayout, kCompactBytes);
     }
     if (!platWriteAll(fd, header.data(), header.size()))
-        return kSlBassErrWrite;
+        return kSlErrWrite;
 
     const bool longForm = form == kBassFileHeadedV2;
     const size_t recordBytes = longForm ? kLongRecord : kShortRecord;
@@ -246,10 +246,10 @@ long WriteBody(int fd, const SLbass& stock, long form)
         for (uint32_t i = 0; ok && i < nx + ny; ++i)
             ok = append(i < nx ? (*x)[i] : (*y)[i - nx], i + 1 < nx + ny);
         if (!ok)
-            return kSlBassErrWrite;
+            return kSlErrWrite;
     }
     if (!batch.empty() && !platWriteAll(fd, batch.data(), batch.size()))
-        return kSlBassErrWrite;
+        return kSlErrWrite;
     return kSlOk;
 }
 
@@ -258,7 +258,7 @@ long ReadHeader(int fd, off_t offset, StoredHeader* header, bool* longForm, bool
 {
     std::string lead;
     if (offset < 0 || ::lseek(fd, offset, SEEK_SET) != offset || !ReadExactly(fd, lead, kLeadBytes))
-        return kSlBassErrRead;
+        return kSlErrRead;
     std::string body;
     const HeaderLayout* layout = &kClassicLayout;
     *longForm = false;
@@ -268,21 +268,21 @@ long ReadHeader(int fd, off_t offset, StoredHeader* header, bool* longForm, bool
         char* end = nullptr;
         unsigned long version = std::strtoul(digits.c_str(), &end, 16) % 65536;
         if (end == digits.c_str())
-            return kSlBassErrRead;
+            return kSlErrRead;
         if (version == 1 || version == 2) {
             layout = &kCompactLayout;
             *longForm = version == 2;
             *bitFlag = true;
             if (!ReadExactly(fd, body, kCompactBytes))
-                return kSlBassErrRead;
+                return kSlErrRead;
         } else if (version == 0) {
             if (!ReadExactly(fd, body, kClassicBytes))
-                return kSlBassErrRead;
+                return kSlErrRead;
         } else {
-            return kSlBassErrRead;
+            return kSlErrRead;
         }
     } else if (::lseek(fd, offset, SEEK_SET) != offset || !ReadExactly(fd, body, kClassicBytes)) {
-        return kSlBassErrRead;
+        return kSlErrRead;
     }
     *header = DecodeHeader(body, *layout);
     return kSlOk;
@@ -338,7 +338,7 @@ long ReadTiles(int fd, SLbass* stock, bool longForm, bool bitFlag, int* endPosit
         bars.clear();
         const char* record = nextRecord();
         if (!record) {
-            status = kSlBassErrRead;
+            status = kSlErrRead;
             break;
         }
         if (!more(record))
@@ -351,7 +351,7 @@ long ReadTiles(int fd, SLbass* stock, bool longForm, bool bitFlag, int* endPosit
                 break;
         }
         if (!record || !StoreTile(stock, t, bars))
-            status = kSlBassErrRead;
+            status = kSlErrRead;
     }
     if (endPosition)
         *endPosition = static_cast<int>(::lseek(fd, 0, SEEK_CUR));
@@ -381,7 +381,7 @@ long AppendBody(const wchar_t* fileName, const SLbass& stock, long form)
         return kSlErrOpenFile;
     long status = WriteBody(file.fd(), stock, form);
     if (!file.Close() && status == kSlOk)
-        status = kSlBassErrWrite;
+        status = kSlErrWrite;
     if (status != kSlOk) {
         [[maybe_unused]] const bool restored = ::truncate(path.c_str(), before.st_size) == 0;
     }
@@ -398,9 +398,9 @@ long CreateBody(const wchar_t* fileName, const SLbass& stock, long form)
     FileHandle file(::open(platToUtf8(temp).c_str(), O_WRONLY | O_CLOEXEC));
     long status = file.ok() ? WriteBody(file.fd(), stock, form) : kSlErrOpenFile;
     if (!file.Close() && status == kSlOk)
-        status = kSlBassErrWrite;
+        status = kSlErrWrite;
     if (status == kSlOk && !platMoveFileOver(temp.c_str(), fileName))
-        status = kSlBassErrWrite;
+        status = kSlErrWrite;
     if (status != kSlOk)
         platRemoveFile(temp.c_str());
     return status;
@@ -439,12 +439,12 @@ SL_API int slReadFileBass(const wchar_t* fileName, int offset, int* endPosition,
     if (std::memcmp(header.tag + 4, stock->szTag + 4, 4) > 0)
         return static_cast<int>(kSlBassErrLaterGeneration);
     if (!HeaderIsSound(header))
-        return static_cast<int>(kSlBassErrRead);
+        return static_cast<int>(kSlErrRead);
 
     stock->dTileSizeDivisor = std::clamp(header.formDivisor, 0.1, 10.0);
     // The header-only read forms the same grid, so it is checked against the file as well.
     if (!GridFitsFile(*stock, header, file.fd(), info.st_size, longForm))
-        return static_cast<int>(kSlBassErrRead);
+        return static_cast<int>(kSlErrRead);
     if (slFormBass(stock, &header.formMin, &header.formMax) != kSlOk || !BassHasStore(stock))
         return static_cast<int>(kSlErrNoMemory);
     stock->MinInBody = header.minInBody;

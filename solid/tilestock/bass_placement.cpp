@@ -4,13 +4,13 @@
 
 #include "tilestock/bass_record.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 
 namespace {
 
 constexpr double kAxisTolerance = 1e-10;
 
-txpos Add(txpos a, txpos b) { return txpos{a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos Sub(txpos a, txpos b) { return txpos{a.x - b.x, a.y - b.y, a.z - b.z}; }
+using namespace slvec;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "stockcut/sweep/swept_surface.h"
 #include "txl_sweep.h"
 
@@ -170,7 +171,7 @@ tagfacets* txlMakeLineMvFacets(const tagToolShape* tool, double cutLimit, long, 
                                long colour, long perVertexNormals, long* plungeOverride, tagSLm4x4s* placement)
 {
     using namespace txl;
-    const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};
+    const txpos d = slvec::Sub(end, start);
     const bool zeroLength = std::fabs(d.x) < kZero && std::fabs(d.y) < kZero && std::fabs(d.z) < kZero;
     const txpos m = slMultiM4x4(d, toToolFrame);
     const double h = std::hypot(m.x, m.y);

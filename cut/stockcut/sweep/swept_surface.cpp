@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "sl_g3.h"
-#include "sl_matrix.h"
+#include "sl_vec.h"
 
 namespace txl {
 
@@ -13,17 +13,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-txpos Add(txpos a, txpos b)
-{
-    return slAddPoint(a, b);
-}
-
-double Length(txpos a)
-{
-    double length = 0.0;
-    slG3LengthVector(a.x, a.y, a.z, 0, &length);
-    return length;
-}
+using namespace slvec;
 
 // A ring point with its two normals.
 struct RingPoint {
@@ -95,7 +85,7 @@ public:
             break;
         case StripNormals::Up: nA = nB = txpos{0, 0, 1}; break;
         case StripNormals::Geometric: {
-            const txpos n = slG3PosOuterProduct(slSubtractPoint(qa, qb), slSubtractPoint(pa, qb));
+            const txpos n = Cross(Sub(qa, qb), Sub(pa, qb));
             const double len = Length(n);
             if (len > 1e-30)
                 nA = nB = txpos{n.x / len, n.y / len, n.z / len};

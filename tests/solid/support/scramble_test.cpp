@@ -1,4 +1,4 @@
-#include "geom/blowfish.h"
+#include "support/blowfish.h"
 #include "plat_text.h"
 #include "sl_scramble.h"
 

@@ -1,6 +1,6 @@
 // The data-file block cipher: 16 Feistel rounds over two 32-bit halves.
-#include "geom/blowfish.h"
-#include "geom/blowfish_tables.h"
+#include "support/blowfish.h"
+#include "support/blowfish_tables.h"
 
 #include <cstring>
 #include <utility>

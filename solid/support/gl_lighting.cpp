@@ -2,7 +2,7 @@
 // lit colour for a normal as fixed-function GL does. Filled on the drawing thread by
 // slGlLight before renderer tasks start; the tasks only read it.
 #include "sl_color.h"
-#include "geom/color_map_internal.h"
+#include "support/color_map_internal.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "solid/geom/gl_surface_fixture.h"
+#include "solid/support/gl_surface_fixture.h"
 #include "sl_area.h"
 #include "sl_box.h"
 #include "sl_color.h"

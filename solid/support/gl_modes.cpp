@@ -1,5 +1,5 @@
 // Fixed-function GL states: the kernel's outline drawing mode and the views' default state.
-#include "geom/gl_modes.h"
+#include "support/gl_modes.h"
 #include "sl_gl_state.h"
 
 #include <GL/gl.h>

@@ -2,7 +2,7 @@
 // file and its scrambled twin. Each operation keys its own cipher context, so operations
 // may run on several threads at once.
 #include "sl_scramble.h"
-#include "geom/blowfish.h"
+#include "support/blowfish.h"
 #include "sl_files.h"
 #include "sl_geom_status.h"
 

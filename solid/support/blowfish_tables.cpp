@@ -1,7 +1,7 @@
 // Initial subkeys and substitution tables of the data-file cipher: the hexadecimal
 // digits of pi after the point, the standard starting values of this cipher, so the
 // published test vectors check the implementation.
-#include "geom/blowfish_tables.h"
+#include "support/blowfish_tables.h"
 
 const uint32_t kBlowfishInitialSubkeys[18] = {
     0x243F6A88, 0x85A308D3, 0x13198A2E, 0x03707344, 0xA4093822, 0x299F31D0,

@@ -1,7 +1,7 @@
 // The colour map with its default colours and shade ramps, the current map, and the
 // functions that hand an indexed or explicit colour to GL.
 #include "sl_color.h"
-#include "geom/color_map_internal.h"
+#include "support/color_map_internal.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
 #include "sl_timing.h"
-#include "geom/date_texts.h"
-#include "geom/process_settings.h"
+#include "support/date_texts.h"
+#include "support/process_settings.h"
 
 #include <gtest/gtest.h>
 

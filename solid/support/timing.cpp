@@ -1,7 +1,7 @@
 // Stopwatch, accumulating counters, date texts and process settings.
 #include "sl_timing.h"
-#include "geom/date_texts.h"
-#include "geom/process_settings.h"
+#include "support/date_texts.h"
+#include "support/process_settings.h"
 
 #include "plat_text.h"
 

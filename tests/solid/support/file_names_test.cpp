@@ -1,4 +1,4 @@
-#include "solid/geom/gl_surface_fixture.h"
+#include "solid/support/gl_surface_fixture.h"
 #include "plat_text.h"
 #include "sl_files.h"
 #include "sl_gl_state.h"
