@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "engine/core/engine_start.h"
-#include "support/scratch_folder.h"
 #include "core/engine_state.h"
+#include "engine/core/engine_start.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "plat_files.h"
 #include "plat_text.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

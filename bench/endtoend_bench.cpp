@@ -13,12 +13,12 @@
 #include <numbers>
 #include <string>
 
+#include "core/program_text.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"
+#include "motion/motion_state.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "core/program_text.h"
-#include "motion/motion_state.h"
 #include "sl_bass_pool.h"
 #include "support/scratch_folder.h"
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/engine_start.h"
-#include "support/scratch_folder.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "engine/core/engine_start.h"
+#include "engine/core/fixture_definition.h"
 #include "gui_engine.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "core/program_text.h"
-#include "core/message_list.h"
-#include "core/run_options.h"
-#include "engine/core/fixture_definition.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

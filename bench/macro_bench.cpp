@@ -6,19 +6,19 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/engine_start.h"
-#include "engine/macro/block_statements.h"
-#include "support/scratch_folder.h"
-#include "ncdata/block_words.h"
 #include "core/controller_select.h"
 #include "core/engine_state.h"
-#include "macro/fanuc_cnc.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "engine/core/engine_start.h"
+#include "engine/macro/block_statements.h"
 #include "gui_engine.h"
+#include "macro/fanuc_cnc.h"
+#include "ncdata/block_words.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "core/program_text.h"
 #include "session/run_driver.h"
-#include "core/run_options.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/engine_start.h"
-#include "engine/core/fixture_definition.h"
-#include "support/scratch_folder.h"
 #include "core/controller_select.h"
 #include "core/engine_state.h"
-#include "macro/fanuc_cnc.h"
+#include "core/program_text.h"
+#include "engine/core/engine_start.h"
+#include "engine/core/fixture_definition.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "macro/fanuc_cnc.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "core/program_text.h"
 #include "session/run_driver.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

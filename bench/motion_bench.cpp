@@ -2,11 +2,11 @@
 // (90 steps each) put through the motion buffer with a no-op cut slot.
 #include <benchmark/benchmark.h>
 
-#include "motion/mof_records.h"
 #include "core/modal_state.h"
+#include "core/run_state.h"
+#include "motion/mof_records.h"
 #include "motion/motion_state.h"
 #include "motion/run_reset.h"
-#include "core/run_state.h"
 #include "session/engine_startup.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_units.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ncdata/block_parser.h"
-#include "nc_data.h"
-#include "ncdata/parser_context.h"
-#include "plat_text.h"
 #include "core/run_state.h"
 #include "engine/ncdata/sample_definitions.h"
+#include "nc_data.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/parser_context.h"
+#include "plat_text.h"
 #include "support/scratch_folder.h"
 
 namespace {

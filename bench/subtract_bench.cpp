@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "tilestock/bass_board_boolean.h"
 #include "sl_bass_subtract.h"
 #include "solid/tilestock/subtract_test_util.h"
+#include "tilestock/bass_board_boolean.h"
 
 namespace {
 

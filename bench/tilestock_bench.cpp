@@ -10,8 +10,8 @@
 
 #include <sys/resource.h>
 
-#include "tilestock/bass_raster.h"
 #include "sl_bass_build.h"
+#include "tilestock/bass_raster.h"
 #include "tilestock/bass_thread_pool.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // output buffer is pre-flighted, so a text whose size ICU cannot know in advance (non-BMP
 // characters take two UTF-16 units) is retried in a buffer of the size ICU reports.
 #include "tx_char_converter.h"
+
 #include "small_buffer.h"
 
 #include <unicode/ucnv.h>

@@ -2,6 +2,7 @@
 // text, so each such conversion gets the 'l' length modifier; vswprintf has no counting
 // mode, so lengths are found by formatting into a growing buffer.
 #include "tx_format.h"
+
 #include "small_buffer.h"
 
 #include <cerrno>

@@ -1,6 +1,7 @@
 // The settings document: loading from the parsed tree, the fixed layout it saves, and the
 // section and key edits.
 #include "tx_xml.h"
+
 #include "tx_file.h"
 
 #include <iterator>

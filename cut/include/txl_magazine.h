@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "txl_holder.h"
-#include "win_types.h"
 #include "txl_tool.h"
+#include "win_types.h"
 
 struct tagAttachList;
 

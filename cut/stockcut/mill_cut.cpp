@@ -5,12 +5,12 @@
 #include <memory>
 #include <new>
 
-#include "stockcut/clearance_checks.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
 #include "sl_geom_status.h"
 #include "sl_vec.h"
+#include "stockcut/clearance_checks.h"
 #include "txl_stock.h"
 #include "txl_sweep.h"
 

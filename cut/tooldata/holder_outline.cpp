@@ -8,8 +8,8 @@
 
 #include "tooldata/box_union.h"
 #include "toolsolids/classic/arc_division.h"
-#include "txl_magazine.h"
 #include "txl_biteshape.h"
+#include "txl_magazine.h"
 #include "txl_toolshape.h"
 
 namespace txl {

@@ -9,11 +9,11 @@
 #include <new>
 #include <vector>
 
-#include "tooldata/keyword_tables.h"
 #include "plat_files.h"
-#include "tooldata/reader_support.h"
 #include "sl_matrix.h"
 #include "sl_text_items.h"
+#include "tooldata/keyword_tables.h"
+#include "tooldata/reader_support.h"
 #include "tx_file.h"
 #include "txl_checks.h"
 #include "txl_formulas.h"

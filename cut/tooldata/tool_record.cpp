@@ -4,9 +4,9 @@
 #include <cstring>
 #include <cwchar>
 
+#include "sl_facets.h"
 #include "tooldata/box_union.h"
 #include "tooldata/keyword_tables.h"
-#include "sl_facets.h"
 #include "txl_biteshape.h"
 #include "txl_tool.h"
 #include "txl_toolshape.h"

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "macro/cnc_controller.h"
-#include "macro/fanuc_cnc.h"
 #include "controllers/fanuc_variable_lists.h"
 #include "core/message_list.h"
+#include "macro/cnc_controller.h"
+#include "macro/fanuc_cnc.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "macro/fanuc_cnc.h"
 #include "controllers/fanuc_dispatcher.h"
+#include "macro/fanuc_cnc.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gui_types.h"
 #include "core/message_format.h"
+#include "gui_types.h"
 
 // Flags of msgReport.
 constexpr long kMsgNoBlockPosition = 0x01;

@@ -1,8 +1,8 @@
 // Registered language tables (GUI texts, error texts, message texts, attribute-info
 // texts), the two lookups the engine uses, and the engine's own built-in string table.
 #pragma once
-#include "gui_messages.h"
 #include "core/message_defs.h"
+#include "gui_messages.h"
 
 // Text of a positive GUI text id; "unknown" when none is registered, null for a
 // registered empty text.

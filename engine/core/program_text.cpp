@@ -11,8 +11,8 @@
 #include "core/engine_state.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
-#include "plat_files.h"
 #include "core/run_state.h"
+#include "plat_files.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
-#include "gui_engine.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "gui_engine.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cwctype>
 
 #include "core/controller_select.h"
-#include "handlers/handler_support.h"
-#include "cycles/hole_cycles.h"
-#include "ncdata/keyword_dispatch.h"
 #include "core/modal_state.h"
-#include "cycles/nc_cycles.h"
-#include "ncdata/parser_context.h"
 #include "core/status_items.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/nc_cycles.h"
+#include "handlers/handler_support.h"
+#include "ncdata/keyword_dispatch.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "core/axis_table.h"
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/run_state.h"
+#include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
-#include "core/run_state.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <cwchar>
 #include <numbers>
 
+#include "core/controller_select.h"
+#include "core/modal_state.h"
+#include "core/status_items.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_paths.h"
-#include "ncdata/block_words.h"
-#include "core/controller_select.h"
 #include "handlers/handler_support.h"
-#include "core/modal_state.h"
-#include "macro/modal_calls.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
-#include "core/status_items.h"
+#include "macro/modal_calls.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

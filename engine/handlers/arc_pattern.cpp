@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "handlers/arc_geometry.h"
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
-#include "ncdata/keyword_dispatch.h"
 #include "core/modal_state.h"
+#include "handlers/arc_geometry.h"
+#include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
+#include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
 #include "core/modal_state.h"
-#include "handlers/position_transforms.h"
 #include "core/run_state.h"
+#include "handlers/handler_support.h"
+#include "handlers/position_transforms.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

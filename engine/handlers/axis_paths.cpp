@@ -5,15 +5,15 @@
 
 #include <cmath>
 
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
-#include "mchdef/mch_definition.h"
 #include "core/modal_state.h"
-#include "motion/mof_records.h"
+#include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
-#include "ncdata/parser_context.h"
 #include "handlers/pos_math.h"
 #include "handlers/work_offsets.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <iterator>
 
-#include "ncdata/block_words.h"
-#include "ncdata/block_parser.h"
-#include "handlers/handler_support.h"
 #include "core/modal_state.h"
+#include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
-#include "ncdata/parser_context.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

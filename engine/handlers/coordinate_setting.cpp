@@ -2,18 +2,18 @@
 // programmed coordinates by shifting the coordinate system (G92 style).
 #include <cwchar>
 
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
-#include "motion/mof_records.h"
 #include "core/modal_state.h"
+#include "core/run_state.h"
+#include "core/status_items.h"
+#include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/reference_returns.h"
-#include "core/run_state.h"
-#include "core/status_items.h"
 #include "handlers/work_offsets.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

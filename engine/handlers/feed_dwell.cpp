@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cwchar>
 
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
 #include "core/message_list.h"
-#include "motion/mof_records.h"
 #include "core/modal_state.h"
-#include "handlers/nc_handlers.h"
 #include "core/status_items.h"
+#include "handlers/handler_support.h"
+#include "handlers/nc_handlers.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

@@ -5,20 +5,20 @@
 #include <cmath>
 #include <cwctype>
 
-#include "ncdata/block_words.h"
+#include "core/modal_state.h"
+#include "core/text_scan.h"
 #include "handlers/handler_support.h"
-#include "kinematics/kin_path_record.h"
 #include "handlers/length_comp.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
+#include "handlers/tool_change.h"
+#include "handlers/work_offsets.h"
+#include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
 #include "motion/mof_records.h"
-#include "core/modal_state.h"
-#include "handlers/nc_handlers.h"
+#include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
-#include "handlers/pos_math.h"
-#include "core/text_scan.h"
-#include "handlers/tool_change.h"
-#include "handlers/work_offsets.h"
 
 namespace {
 

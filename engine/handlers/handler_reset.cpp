@@ -1,17 +1,13 @@
 // The resets of the handlers' state at run start and before every block.
+#include "core/axis_table.h"
+#include "core/modal_state.h"
+#include "cycles/hole_cycles.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
-#include "core/axis_table.h"
-#include "ncdata/block_words.h"
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
-#include "cycles/hole_cycles.h"
 #include "handlers/length_comp.h"
-#include "mchdef/mch_definition.h"
-#include "core/modal_state.h"
-#include "motion/mof_records.h"
-#include "ncdata/parser_context.h"
 #include "handlers/polar_coordinates.h"
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
@@ -20,6 +16,10 @@
 #include "handlers/seicos_compensation_modes.h"
 #include "handlers/tool_change.h"
 #include "handlers/work_offsets.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/nc_keyword_table.h"
-#include "ncdata/parser_context.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

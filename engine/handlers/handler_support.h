@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ncdata/block_words.h"
 #include "core/nc_word_defs.h"
 #include "core/run_state.h"
+#include "ncdata/block_words.h"
 
 int32_t ncDefinitionSerial();
 bool ncTurningMachine();

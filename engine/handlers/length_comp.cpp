@@ -7,17 +7,17 @@
 #include <cwctype>
 
 #include "core/axis_table.h"
-#include "ncdata/block_words.h"
 #include "core/engine_state.h"
-#include "handlers/handler_support.h"
-#include "motion/mof_records.h"
 #include "core/modal_state.h"
+#include "core/status_items.h"
+#include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
-#include "tools/offset_memory.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
-#include "core/status_items.h"
 #include "handlers/tool_change.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "tools/offset_memory.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <vector>
 
+#include "core/modal_state.h"
+#include "core/status_items.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
-#include "ncdata/block_words.h"
 #include "handlers/handler_support.h"
-#include "core/modal_state.h"
-#include "macro/modal_calls.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
-#include "core/status_items.h"
+#include "macro/modal_calls.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

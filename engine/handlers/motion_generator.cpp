@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-#include "handlers/arc_geometry.h"
 #include "core/axis_table.h"
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
-#include "motion/mof_records.h"
 #include "core/modal_state.h"
+#include "handlers/arc_geometry.h"
+#include "handlers/handler_support.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/work_offsets.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
 #include "core/modal_state.h"
+#include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
-#include "ncdata/parser_context.h"
 #include "handlers/polar_coordinates.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

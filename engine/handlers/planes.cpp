@@ -6,12 +6,12 @@
 #include <iterator>
 
 #include "core/axis_table.h"
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
 #include "core/modal_state.h"
+#include "core/status_items.h"
+#include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/polar_coordinates.h"
-#include "core/status_items.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

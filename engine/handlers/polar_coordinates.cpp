@@ -6,14 +6,14 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
-#include "kinematics/kin_path_record.h"
 #include "core/modal_state.h"
+#include "core/text_scan.h"
+#include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
-#include "core/text_scan.h"
 #include "handlers/work_offsets.h"
+#include "kinematics/kin_path_record.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

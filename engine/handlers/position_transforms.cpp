@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/axis_table.h"
-#include "handlers/handler_support.h"
 #include "core/modal_state.h"
+#include "handlers/handler_support.h"
 #include "handlers/pos_math.h"
 #include "handlers/work_offsets.h"
 

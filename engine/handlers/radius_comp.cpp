@@ -3,12 +3,12 @@
 // offset path is not built yet.
 #include "handlers/radius_comp.h"
 
-#include "handlers/handler_support.h"
-#include "handlers/length_comp.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
-#include "handlers/nc_handlers.h"
 #include "core/status_items.h"
+#include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
+#include "handlers/nc_handlers.h"
 
 namespace {
 

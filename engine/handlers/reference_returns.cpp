@@ -7,19 +7,19 @@
 #include <cmath>
 #include <iterator>
 
-#include "handlers/axis_paths.h"
 #include "core/axis_table.h"
-#include "ncdata/block_words.h"
-#include "handlers/handler_support.h"
-#include "kinematics/kin_path_record.h"
-#include "handlers/length_comp.h"
-#include "motion/mof_records.h"
 #include "core/modal_state.h"
+#include "handlers/axis_paths.h"
+#include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/work_offsets.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

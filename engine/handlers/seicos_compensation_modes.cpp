@@ -3,10 +3,10 @@
 // simulation option.
 #include "handlers/seicos_compensation_modes.h"
 
-#include "handlers/handler_support.h"
-#include "handlers/length_comp.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
 
 namespace {

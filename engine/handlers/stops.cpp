@@ -4,18 +4,18 @@
 
 #include <cmath>
 
-#include "ncdata/block_parser.h"
-#include "ncdata/block_words.h"
 #include "core/controller_select.h"
-#include "handlers/handler_support.h"
-#include "handlers/machine_functions.h"
-#include "motion/mof_records.h"
 #include "core/modal_state.h"
-#include "handlers/nc_handlers.h"
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "handlers/nc_handlers.h"
 #include "handlers/work_offsets.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

@@ -7,22 +7,22 @@
 #include <cmath>
 
 #include "core/axis_table.h"
-#include "ncdata/block_words.h"
-#include "tools/channel_tools.h"
-#include "tools/cut_tool_setup.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/run_state.h"
+#include "core/status_items.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "handlers/machine_functions.h"
-#include "core/message_list.h"
-#include "motion/mof_records.h"
-#include "core/modal_state.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
-#include "core/run_state.h"
-#include "core/status_items.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
-#include "work/tool_resolution_check.h"
 #include "txl_magazine.h"
+#include "work/tool_resolution_check.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // digits name the tool, which is put on at once).
 #include <cmath>
 
-#include "ncdata/block_words.h"
+#include "core/modal_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
-#include "core/modal_state.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/tool_change.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

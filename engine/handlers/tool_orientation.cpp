@@ -2,8 +2,8 @@
 // controller's RS variable) and counts the time of the head rotation.
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
-#include "mchdef/mch_definition.h"
 #include "handlers/nc_handlers.h"
+#include "mchdef/mch_definition.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include <iterator>
 
 #include "core/axis_table.h"
-#include "ncdata/block_words.h"
 #include "core/controller_select.h"
+#include "core/modal_state.h"
+#include "core/status_items.h"
+#include "cycles/hole_cycles.h"
 #include "handlers/axis_paths.h"
 #include "handlers/handler_support.h"
-#include "cycles/hole_cycles.h"
-#include "mchdef/mch_definition.h"
-#include "motion/mof_records.h"
-#include "core/modal_state.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
-#include "core/status_items.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // neutral type of a machine whose rotary axes are ignored, which refuses rotary work.
 #include <cmath>
 
-#include "kinematics/kin_axis_values.h"
-#include "kinematics/kin_types.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_types.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "core/engine_state.h"
+#include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
-#include "kinematics/kin_types.h"
 
 namespace {
 

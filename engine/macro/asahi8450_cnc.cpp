@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/message_list.h"
-#include "macro/program_flow.h"
 #include "core/program_text.h"
+#include "macro/program_flow.h"
 
 namespace {
 

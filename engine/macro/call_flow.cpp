@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "macro/macro_values.h"
 #include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "macro/macro_values.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
 #include "ncdata/program_index.h"
-#include "core/program_text.h"
-#include "core/run_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Routing of the call requests: one table from request code to controller operation, used
 // by the request wrapper of the class path and by the hooks that serve the same dialect.
-#include "macro/cnc_controller.h"
 #include "core/controller_select.h"
+#include "macro/cnc_controller.h"
 
 bool cncIsCallByCodeRequest(long request)
 {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cwchar>
 
-#include "mchdef/mch_definition.h"
 #include "macro/program_flow.h"
+#include "mchdef/mch_definition.h"
 
 namespace {
 

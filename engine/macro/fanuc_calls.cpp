@@ -5,17 +5,17 @@
 #include <cmath>
 #include <cwchar>
 
-#include "ncdata/block_words.h"
+#include "core/message_list.h"
+#include "core/nc_word_defs.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 #include "macro/call_rules.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_call_args.h"
-#include "core/message_list.h"
 #include "macro/modal_calls.h"
-#include "core/nc_word_defs.h"
-#include "ncdata/parser_context.h"
 #include "macro/program_flow.h"
-#include "core/program_text.h"
-#include "core/run_state.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "macro/asahi8450_cnc.h"
 
 #include "core/controller_select.h"
+#include "core/message_list.h"
 #include "macro/macro_syntax.h"
 #include "macro/program_flow.h"
-#include "core/message_list.h"
 
 namespace {
 

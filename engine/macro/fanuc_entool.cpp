@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/axis_table.h"
-#include "tools/channel_tools.h"
 #include "core/engine_state.h"
-#include "macro/fanuc_cnc.h"
 #include "handlers/handler_support.h"
+#include "handlers/tool_change.h"
+#include "macro/fanuc_cnc.h"
 #include "plat_files.h"
 #include "sl_text_items.h"
-#include "handlers/tool_change.h"
+#include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tx_file.h"
 #include "txl_magazine.h"

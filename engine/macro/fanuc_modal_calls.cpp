@@ -1,12 +1,12 @@
 // Modal macro calls of the FANUC-family class: G66 registers a call made after every move,
 // G66.1 one made at once and then for every block, G67 drops the latest registration.
-#include "ncdata/block_words.h"
+#include "core/message_list.h"
+#include "core/run_state.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_call_args.h"
-#include "core/message_list.h"
 #include "macro/modal_calls.h"
+#include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
-#include "core/run_state.h"
 
 namespace {
 

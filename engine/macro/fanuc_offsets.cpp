@@ -2,16 +2,16 @@
 // offsets by H or D, G10 data setting of work and tool offsets, and the debugger's lists.
 #include <cmath>
 
-#include "ncdata/block_words.h"
-#include "macro/fanuc_cnc.h"
+#include "core/modal_state.h"
+#include "core/nc_word_defs.h"
 #include "handlers/handler_support.h"
+#include "handlers/work_offsets.h"
+#include "macro/fanuc_cnc.h"
 #include "macro/macro_engine_values.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
-#include "core/modal_state.h"
-#include "core/nc_word_defs.h"
+#include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
-#include "handlers/work_offsets.h"
 
 namespace {
 

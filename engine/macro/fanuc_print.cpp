@@ -4,8 +4,8 @@
 #include <cwctype>
 #include <vector>
 
-#include "macro/fanuc_cnc.h"
 #include "core/message_list.h"
+#include "macro/fanuc_cnc.h"
 #include "sl_text_items.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cwctype>
 
 #include "core/controller_select.h"
-#include "macro/fanuc_cnc.h"
 #include "core/program_text.h"
 #include "core/text_scan.h"
+#include "macro/fanuc_cnc.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cwchar>
 #include <string>
 
-#include "ncdata/block_words.h"
-#include "macro/fanuc_cnc.h"
-#include "macro/macro_syntax.h"
 #include "core/message_list.h"
-#include "macro/program_flow.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_syntax.h"
+#include "macro/program_flow.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "macro/fanuc_variable_tables.h"
-#include "handlers/length_comp.h"
-#include "macro/macro_engine_values.h"
 #include "core/modal_state.h"
-#include "motion/motion_state.h"
-#include "macro/program_flow.h"
+#include "handlers/length_comp.h"
 #include "handlers/tool_change.h"
 #include "handlers/work_offsets.h"
+#include "macro/fanuc_variable_tables.h"
+#include "macro/macro_engine_values.h"
+#include "macro/program_flow.h"
+#include "motion/motion_state.h"
 
 namespace {
 

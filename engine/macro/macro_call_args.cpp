@@ -2,9 +2,9 @@
 // as up to ten repeated sets filling #4 to #33 in the order the words were written.
 #include "macro/macro_call_args.h"
 
-#include "ncdata/block_words.h"
 #include "macro/cnc_controller.h"
 #include "macro/macro_values.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "ncdata/block_words.h"
-#include "macro/cnc_controller.h"
 #include "core/controller_select.h"
 #include "core/modal_state.h"
-#include "ncdata/parser_context.h"
 #include "handlers/work_offsets.h"
+#include "macro/cnc_controller.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "core/controller_select.h"
-#include "macro/macro_syntax.h"
-#include "ncdata/block_parser.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/text_scan.h"
+#include "macro/macro_syntax.h"
+#include "ncdata/block_parser.h"
 #include "tx_format.h"
 
 namespace {

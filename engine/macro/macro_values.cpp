@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "macro/macro_eval.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "macro/macro_eval.h"
 
 namespace {
 

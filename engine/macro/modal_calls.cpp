@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "macro/cnc_controller.h"
 #include "core/message_list.h"
-#include "ncdata/parser_context.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "macro/cnc_controller.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

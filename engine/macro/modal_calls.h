@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "ncdata/block_words.h"
 #include "macro/macro_value_record.h"
 #include "macro/macro_values.h"
 #include "macro/program_flow.h"
+#include "ncdata/block_words.h"
 
 constexpr int kModalCallLevels = 6;
 constexpr int kModalCallsPerLevel = 6;

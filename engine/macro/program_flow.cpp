@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "macro/macro_values.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/text_scan.h"
+#include "macro/macro_values.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Keyword handlers of sub-program and macro calls, modal calls, calls by code and program
 // numbers: each turns its keyword into a request to the controller dialect (its hook when
 // one serves, else the controller object) carrying the address and keyword definition.
-#include "ncdata/block_words.h"
-#include "macro/cnc_controller.h"
 #include "core/controller_select.h"
-#include "handlers/nc_handlers.h"
 #include "core/run_state.h"
+#include "handlers/nc_handlers.h"
+#include "macro/cnc_controller.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "core/engine_state.h"
 #include "core/nc_keyword_codes.h"
+#include "core/text_scan.h"
 #include "mchdef/mch_settings.h"
 #include "sl_text_items.h"
-#include "core/engine_state.h"
-#include "core/text_scan.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "core/controller_select.h"
 #include "core/lookahead_queue.h"
-#include "core/nc_keyword_codes.h"
-#include "mchdef/mch_settings.h"
 #include "core/message_list.h"
+#include "core/nc_keyword_codes.h"
 #include "core/text_scan.h"
+#include "mchdef/mch_settings.h"
 
 namespace {
 

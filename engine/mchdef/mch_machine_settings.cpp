@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cwchar>
 
-#include "core/nc_keyword_codes.h"
-#include "mchdef/mch_settings.h"
 #include "core/message_list.h"
+#include "core/nc_keyword_codes.h"
 #include "core/path_registry.h"
+#include "mchdef/mch_settings.h"
 #include "sl_text_items.h"
 #include "tx_file.h"
 #include "tx_file_path.h"

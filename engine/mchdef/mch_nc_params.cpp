@@ -5,9 +5,9 @@
 #include <cwchar>
 
 #include "core/nc_keyword_codes.h"
-#include "mchdef/mch_settings.h"
 #include "core/path_registry.h"
 #include "core/program_text.h"
+#include "mchdef/mch_settings.h"
 #include "tx_file.h"
 
 namespace {

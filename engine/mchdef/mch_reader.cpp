@@ -9,10 +9,10 @@
 #include "core/controller_status.h"
 #include "core/engine_state.h"
 #include "core/lookahead_queue.h"
-#include "mchdef/mch_settings.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/program_text.h"
+#include "mchdef/mch_settings.h"
 #include "sl_text_items.h"
 #include "tx_file.h"
 

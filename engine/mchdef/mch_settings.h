@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "mchdef/mch_definition.h"
 #include "core/nc_keyword_table.h"
+#include "mchdef/mch_definition.h"
 
 struct MchLine {
     int count = 0;            // items, the keyword included

@@ -7,8 +7,8 @@
 
 #include "core/dnc_filter.h"
 #include "core/nc_keyword_codes.h"
-#include "mchdef/mch_settings.h"
 #include "core/program_text.h"
+#include "mchdef/mch_settings.h"
 #include "sl_text_items.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "motion/interpolators.h"
-#include "mchdef/mch_definition.h"
 #include "core/message_list.h"
-#include "motion/move_accounting.h"
-#include "motion/motion_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "mchdef/mch_definition.h"
+#include "motion/interpolators.h"
+#include "motion/motion_state.h"
+#include "motion/move_accounting.h"
 #include "motion/step_update.h"
 
 namespace {

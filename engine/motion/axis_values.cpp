@@ -6,9 +6,9 @@
 #include <cwchar>
 #include <string>
 
-#include "mchdef/mch_definition.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "mchdef/mch_definition.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The motion buffer and its entry points: each put record is assembled in the buffer,
 // its header filled from the modal state, executed at once and the buffer emptied. A
 // copy of every executed record is kept in order so callers can read what a block made.
+#include "motion/motion_buffer.h"
+
 #include "motion/mof_records.h"
 
 #include <cmath>
@@ -8,12 +10,11 @@
 #include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
-#include "motion/motion_buffer.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 #include "motion/motion_executor.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
-#include "core/program_text.h"
-#include "core/run_state.h"
 
 namespace {
 

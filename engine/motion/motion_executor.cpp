@@ -6,15 +6,15 @@
 #include <cmath>
 
 #include "core/axis_table.h"
-#include "core/modal_state.h"
-#include "motion/interpolators.h"
-#include "kinematics/kin_path_record.h"
 #include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/work_offset_state.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/interpolators.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
-#include "core/work_offset_state.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <map>
 #include <numbers>
 
-#include "mchdef/mch_definition.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
-#include "motion/motion_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/tool_state.h"
+#include "mchdef/mch_definition.h"
+#include "motion/motion_state.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // kinematics record.
 #include "motion/run_reset.h"
 
-#include "motion/axis_values.h"
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_types.h"
+#include "motion/axis_values.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"

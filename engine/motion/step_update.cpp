@@ -5,15 +5,15 @@
 
 #include <cmath>
 
-#include "motion/axis_values.h"
 #include "core/engine_state.h"
+#include "core/modal_state.h"
+#include "core/run_state.h"
 #include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
-#include "core/modal_state.h"
+#include "motion/axis_values.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
-#include "core/run_state.h"
 
 namespace {
 

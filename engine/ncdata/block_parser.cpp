@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ncdata/block_words.h"
 #include "core/controller_select.h"
-#include "ncdata/keyword_dispatch.h"
 #include "core/message_list.h"
-#include "ncdata/parser_context.h"
 #include "core/run_state.h"
+#include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
+#include "ncdata/parser_context.h"
 #include "ncdata/word_duplication.h"
 
 namespace {

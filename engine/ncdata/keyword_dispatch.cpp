@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cwchar>
 
-#include "ncdata/block_parser.h"
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/nc_keyword_table.h"
-#include "ncdata/parser_context.h"
 #include "core/run_state.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/parser_context.h"
 #include "ncdata/word_duplication.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // after the scan the selected handlers run in the order of the address list, the modal
 // function keeps a block without motion word moving, and the block ends with the controller.
 #pragma once
-#include "ncdata/block_words.h"
 #include "core/nc_word_defs.h"
+#include "ncdata/block_words.h"
 
 struct BlockSelection {
     KeywordHandler exclusiveHandler = nullptr;

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "core/message_list.h"
 #include "core/engine_status.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 #include "ncdata/nc_line_index.h"
 #include "ncdata/nc_program_text.h"
 #include "ncdata/nc_run_text.h"
 #include "ncdata/nc_store_settings.h"
-#include "core/program_text.h"
-#include "core/run_state.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "core/engine_status.h"
 #include "core/message_list.h"
+#include "core/program_text.h"
 #include "ncdata/nc_channel.h"
 #include "ncdata/nc_line_index.h"
 #include "ncdata/nc_program_text.h"
 #include "ncdata/nc_run_text.h"
-#include "core/program_text.h"
 #include "tx_file_path.h"
 
 namespace {

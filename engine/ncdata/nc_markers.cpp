@@ -2,15 +2,15 @@
 // the executing line and the break block number.
 #include <algorithm>
 
-#include "ncdata/nc_channel.h"
+#include "core/lookahead_queue.h"
+#include "core/program_text.h"
 #include "nc_data.h"
+#include "ncdata/exec_start.h"
+#include "ncdata/nc_channel.h"
 #include "ncdata/nc_line_index.h"
 #include "ncdata/nc_program_text.h"
 #include "ncdata/nc_run_text.h"
-#include "core/program_text.h"
-#include "core/lookahead_queue.h"
 #include "ncdata/nc_store_settings.h"
-#include "ncdata/exec_start.h"
 
 // ---- marker ----
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cwchar>
 
-#include "ncdata/nc_channel.h"
+#include "core/run_state.h"
 #include "nc_data.h"
+#include "ncdata/exec_start.h"
+#include "ncdata/nc_channel.h"
 #include "ncdata/nc_line_index.h"
 #include "ncdata/nc_program_list.h"
 #include "ncdata/nc_program_text.h"
-#include "ncdata/exec_start.h"
-#include "core/run_state.h"
 
 namespace {
 

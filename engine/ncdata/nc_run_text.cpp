@@ -7,11 +7,11 @@
 
 #include "core/engine_status.h"
 #include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 #include "nc_data.h"
 #include "ncdata/nc_program_text.h"
 #include "plat_text.h"
-#include "core/program_text.h"
-#include "core/run_state.h"
 
 namespace {
 

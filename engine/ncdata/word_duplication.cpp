@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/message_list.h"
-#include "ncdata/parser_context.h"
 #include "core/run_state.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // preferred, gets every request; otherwise an active controller object does.
 #include "core/controller_select.h"
 
-#include "ncdata/block_parser.h"
-#include "macro/cnc_controller.h"
 #include "core/run_state.h"
+#include "macro/cnc_controller.h"
+#include "ncdata/block_parser.h"
 
 namespace {
 

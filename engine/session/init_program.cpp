@@ -7,14 +7,14 @@
 
 #include "core/controller_select.h"
 #include "core/engine_state.h"
-#include "gui_engine.h"
 #include "core/message_list.h"
-#include "ncdata/program_index.h"
-#include "macro/program_flow.h"
 #include "core/program_text.h"
-#include "ncdata/exec_start.h"
-#include "session/run_driver.h"
 #include "core/run_state.h"
+#include "gui_engine.h"
+#include "macro/program_flow.h"
+#include "ncdata/exec_start.h"
+#include "ncdata/program_index.h"
+#include "session/run_driver.h"
 
 namespace {
 

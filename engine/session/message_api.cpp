@@ -2,12 +2,12 @@
 // the reporter's records, the pending-error queue and the adjustable-message rows.
 #include <cwchar>
 
-#include "gui_messages.h"
 #include "core/message_defs.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "gui_messages.h"
 
 namespace {
 

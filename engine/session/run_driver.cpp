@@ -1,7 +1,8 @@
 // Run driver: blockexec, contexec and treset_sw with the fetch of the next block, the
 // stop test between blocks and the progress and status messages to the frame.
-#include "ncdata/exec_start.h"
 #include "session/run_driver.h"
+
+#include "ncdata/exec_start.h"
 
 #include "core/engine_status.h"
 #include "core/modal_state.h"
@@ -10,24 +11,24 @@
 #include <chrono>
 #include <cmath>
 
-#include "session/block_records.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/engine_texts.h"
-#include "session/formula_check.h"
-#include "gui_engine.h"
-#include "session/init_program.h"
 #include "core/lookahead_queue.h"
 #include "core/message_list.h"
-#include "plat_files.h"
-#include "macro/program_flow.h"
-#include "ncdata/program_index.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/run_state.h"
-#include "session/sim_reset.h"
 #include "core/status_items.h"
+#include "gui_engine.h"
+#include "macro/program_flow.h"
+#include "ncdata/program_index.h"
+#include "plat_files.h"
+#include "session/block_records.h"
+#include "session/formula_check.h"
+#include "session/init_program.h"
+#include "session/sim_reset.h"
 #include "work/tile_cut_volume.h"
 
 namespace {
@@ -50,7 +51,6 @@ constexpr int32_t kZMapSyncBlocks = 1024;
 constexpr int16_t kForcedTraceMode = 3;
 // Optimisation outputs T, Z and F, whose writers need the full block trace.
 constexpr uint32_t kTracedOptOutputs = 0x2 | 0x4 | 0x8;
-
 
 // The engine lock for one stretch of a run; released on every way out, with hand-over
 // when the stretch is one block of a continuous run.

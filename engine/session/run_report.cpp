@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/message_list.h"
-#include "plat_files.h"
 #include "core/run_options.h"
+#include "plat_files.h"
 #include "tx_file.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "core/engine_status.h"
 #include "core/engine_lock.h"
-#include "gui_engine.h"
+#include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "gui_engine.h"
 
 namespace {
 

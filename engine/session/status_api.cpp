@@ -1,6 +1,6 @@
 // The GUI's refresh of the NC status display.
-#include "gui_engine.h"
 #include "core/status_items.h"
+#include "gui_engine.h"
 
 void guiUpdateNcStat() { statRefresh(); }
 void guiUpdateStat(int32_t) { statRefresh(); }

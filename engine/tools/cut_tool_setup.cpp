@@ -7,13 +7,13 @@
 #include <cwchar>
 
 #include "core/axis_table.h"
-#include "tools/channel_tools.h"
-#include "core/run_state.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
+#include "core/run_state.h"
+#include "core/tool_state.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
-#include "core/tool_state.h"
+#include "tools/channel_tools.h"
 #include "tools/tool_posture.h"
 #include "tx_format.h"
 #include "txl_magazine.h"

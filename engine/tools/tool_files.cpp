@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "core/axis_table.h"
-#include "tools/channel_tools.h"
-#include "mchdef/mch_definition.h"
 #include "core/message_list.h"
-#include "tools/offset_memory.h"
 #include "core/path_registry.h"
+#include "mchdef/mch_definition.h"
+#include "tools/channel_tools.h"
+#include "tools/offset_memory.h"
 #include "tools/tool_user_lines.h"
 #include "txl_magazine.h"
 

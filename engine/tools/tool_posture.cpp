@@ -6,19 +6,19 @@
 #include <cmath>
 
 #include "core/axis_table.h"
-#include "tools/channel_tools.h"
 #include "core/engine_state.h"
+#include "core/modal_state.h"
+#include "core/nc_word_defs.h"
+#include "core/work_offset_state.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
-#include "core/modal_state.h"
 #include "motion/mof_records.h"
-#include "core/nc_word_defs.h"
 #include "sl_matrix.h"
+#include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
-#include "core/work_offset_state.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The host's side of the run's cut volume: switching the accounting on for the tools of
 // the current channel, and reading what the run removed so far.
-#include "tools/channel_tools.h"
 #include "core/engine_lock.h"
 #include "gui_engine.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
 #include "sl_bass_pool.h"
-#include "work/tile_cut_volume.h"
+#include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "work/tile_cut_volume.h"
 
 long guiBatchSetCutVolume(int16_t on)
 {

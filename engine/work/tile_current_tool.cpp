@@ -1,8 +1,8 @@
 // The current path's cutting tool, as the channel tools keep it.
 #include "work/tile_current_tool.h"
 
-#include "tools/channel_tools.h"
 #include "mchdef/mch_definition.h"
+#include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 
 tagToolList* tileCurrentTool()

@@ -6,21 +6,21 @@
 
 #include <cmath>
 
-#include "core/engine_status.h"
 #include "core/engine_state.h"
-#include "kinematics/kin_types.h"
+#include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
-#include "motion/motion_state.h"
 #include "core/run_options.h"
+#include "kinematics/kin_types.h"
+#include "motion/motion_state.h"
 #include "sl_bass.h"
 #include "sl_geom_status.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_cut_volume.h"
-#include "work/tile_cut_warnings.h"
 #include "txl_magazine.h"
 #include "txl_stock.h"
 #include "txl_tool.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_cut_volume.h"
+#include "work/tile_cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 

@@ -5,15 +5,15 @@
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
-#include "motion/motion_state.h"
 #include "core/run_state.h"
+#include "motion/motion_state.h"
 #include "sl_bass_pool.h"
-#include "sl_geom_status.h"
 #include "sl_bass_subtract.h"
-#include "work/tile_current_tool.h"
-#include "work/tile_stock.h"
+#include "sl_geom_status.h"
 #include "txl_stock.h"
 #include "txl_tool.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

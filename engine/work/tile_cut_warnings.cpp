@@ -9,10 +9,10 @@
 #include "core/message_texts.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
-#include "work/tile_current_tool.h"
 #include "handlers/tool_change.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "work/tile_current_tool.h"
 
 namespace {
 

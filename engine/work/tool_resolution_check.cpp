@@ -8,10 +8,10 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "sl_bass.h"
-#include "work/tile_cut_warnings.h"
-#include "work/tile_stock.h"
 #include "txl_tool.h"
 #include "txl_types.h"
+#include "work/tile_cut_warnings.h"
+#include "work/tile_stock.h"
 #include "work/work_units.h"
 
 namespace {

@@ -12,17 +12,17 @@
 #include <set>
 #include <string>
 
-#include "core/engine_status.h"
 #include "core/engine_state.h"
-#include "mchdef/mch_definition.h"
+#include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "mchdef/mch_definition.h"
 #include "plat_files.h"
 #include "sl_aabb.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
-#include "work/stock_engine_slots.h"
 #include "tx_format.h"
+#include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"

@@ -11,9 +11,9 @@
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "sl_matrix.h"
-#include "work/tile_stock.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
+#include "work/tile_stock.h"
 
 namespace {
 

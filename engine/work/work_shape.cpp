@@ -6,13 +6,13 @@
 #include <cmath>
 #include <string>
 
+#include "plat_files.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_primitives.h"
 #include "sl_rvl.h"
 #include "sl_scramble.h"
 #include "sl_stl.h"
-#include "plat_files.h"
 #include "tx_file.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "collision/aabb_model.h"
+#include "sl_containers.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_thread_pool.h"
-#include "sl_containers.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "collision/aabb_collider.h"
+#include "collision/tri_tests.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_thread_pool.h"
-#include "collision/tri_tests.h"
 
 namespace {
 

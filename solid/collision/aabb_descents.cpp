@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "collision/aabb_collider.h"
-#include "tilestock/bass_record.h"
 #include "collision/tri_tests.h"
+#include "tilestock/bass_record.h"
 
 namespace {
 

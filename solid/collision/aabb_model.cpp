@@ -1,12 +1,13 @@
 // The tree model's life: the box pool, creation, clearing and destruction, and the
 // builds over polygon meshes and triangle sets (a complete binary tree, split by the
 // variance of triangle centroids, one triangle per leaf).
+#include "collision/aabb_model.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 #include <new>
 
-#include "collision/aabb_model.h"
 #include "sl_facets.h"
 
 namespace {

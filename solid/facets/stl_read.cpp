@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/process_settings.h"
 #include "facets/facet_internal.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_stl.h"
 #include "sl_text_items.h"
+#include "support/process_settings.h"
 #include "tx_file.h"
 
 using namespace slfacet;

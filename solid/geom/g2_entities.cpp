@@ -1,8 +1,8 @@
 // Plane entities: records, family settings, builders and point location.
-#include "sl_g2.h"
-#include "sl_geom_status.h"
 #include "geom/g2_settings.h"
 #include "geom/record_alloc.h"
+#include "sl_g2.h"
+#include "sl_geom_status.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Plane measures (distances, lengths, angles, products), orientation and convexity tests,
 // and the division of arcs and circles into segments.
-#include "sl_g2.h"
 #include "geom/g2_settings.h"
+#include "sl_g2.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Intersection solvers of plane lines, segments, circles and arcs. Every call keeps its
 // candidate points in its own frame, so the solvers may run on several threads at once.
-#include "sl_g2.h"
 #include "geom/circle_line_roots.h"
+#include "sl_g2.h"
 
 #include <cmath>
 #include <cstring>

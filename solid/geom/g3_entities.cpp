@@ -1,8 +1,8 @@
 // Space entities: records, family settings, builders and point location.
-#include "sl_g3.h"
-#include "sl_geom_status.h"
 #include "geom/g3_internal.h"
 #include "geom/record_alloc.h"
+#include "sl_g3.h"
+#include "sl_geom_status.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Space measures, vector products, crossings of lines and segments with planes and
 // polygons, and the sphere and capsule collision tests.
-#include "sl_g3.h"
 #include "geom/g3_internal.h"
+#include "sl_g3.h"
 
 #include <algorithm>
 #include <cmath>

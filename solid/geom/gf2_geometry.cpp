@@ -1,6 +1,6 @@
 // The older value-based plane geometry: builders, solvers and tests.
-#include "sl_gf2.h"
 #include "geom/circle_line_roots.h"
+#include "sl_gf2.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The older value-based space geometry: builders, patch crossings, side and containment
 // tests, distances and vector products.
-#include "sl_gf3.h"
 #include "geom/g3_internal.h"
+#include "sl_gf3.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Uniform 1D, 2D and 3D grids of caller-managed cell pointers.
-#include "sl_grid.h"
-#include "sl_geom_status.h"
 #include "geom/record_alloc.h"
+#include "sl_geom_status.h"
+#include "sl_grid.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // Line cross lists: a probe segment long enough to pass through the whole solid is
 // crossed with each of its polygons, and the crossings are kept sorted along the line.
-#include "sl_linecross.h"
+#include "geom/record_alloc.h"
 #include "sl_box.h"
 #include "sl_g3.h"
 #include "sl_geom_status.h"
+#include "sl_linecross.h"
 #include "sl_vec.h"
-#include "geom/record_alloc.h"
 
 #include <cmath>
 

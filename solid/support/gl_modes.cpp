@@ -1,5 +1,6 @@
 // Fixed-function GL states: the kernel's outline drawing mode and the views' default state.
 #include "support/gl_modes.h"
+
 #include "sl_gl_state.h"
 
 #include <GL/gl.h>

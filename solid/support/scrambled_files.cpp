@@ -1,10 +1,10 @@
 // Scrambled data files: encoding, decoding, format tests and the choice between a plain
 // file and its scrambled twin. Each operation keys its own cipher context, so operations
 // may run on several threads at once.
-#include "sl_scramble.h"
-#include "support/blowfish.h"
 #include "sl_files.h"
 #include "sl_geom_status.h"
+#include "sl_scramble.h"
+#include "support/blowfish.h"
 
 #include "plat_files.h"
 #include "plat_text.h"

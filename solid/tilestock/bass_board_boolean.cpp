@@ -4,8 +4,9 @@
 // the materials lie on opposite sides and do not meet, 1024 minus the tool width where they
 // overlap, and nothing where they lie on the same side. Untouched vertices stay byte-identical.
 #include "tilestock/bass_board_boolean.h"
-#include "tilestock/board_bars.h"
+
 #include "sl_containers.h"
+#include "tilestock/board_bars.h"
 
 #include <algorithm>
 #include <atomic>

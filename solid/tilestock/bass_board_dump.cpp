@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "tilestock/bass_board_boolean.h"
 #include "plat_text.h"
 #include "sl_bass_subtract.h"
+#include "tilestock/bass_board_boolean.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <memory>
 #include <new>
 
-#include "tilestock/bass_cleanup.h"
-#include "tilestock/bass_raster.h"
 #include "sl_bass_build.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
 #include "sl_stl.h"
 #include "sl_vec.h"
+#include "tilestock/bass_cleanup.h"
+#include "tilestock/bass_raster.h"
 #include "tilestock/tile_grid.h"
 
 namespace {

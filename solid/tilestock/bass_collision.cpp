@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "collision/aabb_collider.h"
-#include "tilestock/bass_record.h"
-#include "tilestock/bass_thread_pool.h"
 #include "sl_bass_collision.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "tilestock/bass_record.h"
+#include "tilestock/bass_thread_pool.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <new>
 #include <string>
 
-#include "tilestock/bass_record.h"
-#include "tilestock/board_bars.h"
 #include "plat_files.h"
 #include "plat_text.h"
+#include "tilestock/bass_record.h"
+#include "tilestock/board_bars.h"
 #include "tilestock/tile_grid.h"
 
 static_assert(std::endian::native == std::endian::little, "stock files are little-endian");

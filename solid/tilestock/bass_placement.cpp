@@ -2,9 +2,9 @@
 // the view-section settings the renderer reads.
 #include <cmath>
 
-#include "tilestock/bass_record.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
+#include "tilestock/bass_record.h"
 
 namespace {
 

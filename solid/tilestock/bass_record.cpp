@@ -1,13 +1,14 @@
 // Creating, clearing and destroying a tile stock, its tile-size items and colour change,
 // and the growable bar vectors of its boards.
+#include "tilestock/bass_record.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "tilestock/bass_nodes.h"
-#include "tilestock/bass_record.h"
-#include "tilestock/bass_subtract.h"
 #include "sl_aabb.h"
+#include "tilestock/bass_nodes.h"
+#include "tilestock/bass_subtract.h"
 #include "tilestock/tile_grid.h"
 
 namespace {

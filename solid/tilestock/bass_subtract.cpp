@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <memory>
 
-#include "tilestock/bass_raster.h"
 #include "sl_matrix.h"
+#include "tilestock/bass_raster.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "sl_bass_subtract.h"
+#include "sl_facets.h"
 #include "tilestock/bass_board_boolean.h"
 #include "tilestock/bass_packet.h"
 #include "tilestock/bass_raster.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_thread_pool.h"
-#include "sl_bass_subtract.h"
-#include "sl_facets.h"
 
 struct BassSubtractResult {
     long code = 0;

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tilestock/bass_record.h"
 #include "sl_bass_surface.h"
 #include "sl_box.h"
+#include "tilestock/bass_record.h"
 
 namespace {
 

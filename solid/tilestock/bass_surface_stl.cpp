@@ -1,10 +1,10 @@
 // The closed surface of a whole tile stock written as an STL file in the stock's machine
 // frame, through the STL writer (temporary file, replaced only on success).
-#include "tilestock/bass_closed_surface.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
 #include "sl_stl.h"
 #include "sl_vec.h"
+#include "tilestock/bass_closed_surface.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tilestock/bass_record.h"
 #include "sl_matrix.h"
+#include "tilestock/bass_record.h"
 #include "tilestock/tile_grid.h"
 
 namespace {

@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "integration/example_job.h"
+#include "core/message_list.h"
+#include "core/run_state.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "core/message_list.h"
+#include "integration/stl_mesh_check.h"
 #include "motion/motion_state.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "core/run_state.h"
 #include "sl_bass_pool.h"
-#include "integration/stl_mesh_check.h"
 #include "support/scratch_folder.h"
 
 #include <fcntl.h>

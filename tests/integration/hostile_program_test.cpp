@@ -11,20 +11,20 @@
 #include <string>
 #include <thread>
 
-#include "integration/example_job.h"
-#include "integration/job_session.h"
-#include "core/message_list.h"
-#include "motion/motion_state.h"
-#include "plat_files.h"
-#include "plat_text.h"
-#include "gui_engine.h"
-#include "gui_messages.h"
 #include "core/engine_texts.h"
+#include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/run_state.h"
-#include "ncdata/block_parser.h"
+#include "gui_engine.h"
+#include "gui_messages.h"
+#include "integration/example_job.h"
+#include "integration/job_session.h"
 #include "macro/macro_eval.h"
+#include "motion/motion_state.h"
+#include "ncdata/block_parser.h"
+#include "plat_files.h"
+#include "plat_text.h"
 #include "support/scratch_folder.h"
 
 namespace {

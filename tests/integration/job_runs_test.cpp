@@ -16,16 +16,16 @@
 #include <string>
 
 #include "core/axis_table.h"
-#include "integration/example_job.h"
+#include "core/message_list.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "integration/example_job.h"
 #include "integration/job_session.h"
-#include "core/message_list.h"
 #include "motion/motion_state.h"
-#include "tools/offset_memory.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
+#include "tools/offset_memory.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Setting up and running the example job through the engine's own entry points.
 #include "integration/job_session.h"
 
-#include "engine/core/engine_start.h"
 #include "core/engine_state.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "engine/core/engine_start.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "plat_text.h"
-#include "core/program_text.h"
-#include "core/run_options.h"
 #include "sl_bass.h"
 #include "sl_bass_pool.h"
 #include "tools/tool_files.h"

@@ -2,8 +2,8 @@
 // holder and their unions), and the split of the rings into convex pieces.
 #include <cmath>
 
-#include "toolsolids/classic/ring_builder.h"
 #include "sl_facets.h"
+#include "toolsolids/classic/ring_builder.h"
 
 namespace txl {
 

@@ -12,13 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "stockcut/clearance_checks.h"
-#include "support/scratch_fixture.h"
+#include "cut/fixtures/tool_fixtures.h"
+#include "cut/stockcut/stock_fixtures.h"
 #include "sl_bass_pool.h"
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
-#include "cut/stockcut/stock_fixtures.h"
-#include "cut/fixtures/tool_fixtures.h"
+#include "stockcut/clearance_checks.h"
+#include "support/scratch_fixture.h"
 #include "txl_toolshape.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstring>
 
-#include "support/scratch_fixture.h"
+#include "cut/stockcut/stock_fixtures.h"
 #include "sl_bass_pool.h"
 #include "sl_rvl.h"
-#include "cut/stockcut/stock_fixtures.h"
+#include "support/scratch_fixture.h"
 
 namespace {
 

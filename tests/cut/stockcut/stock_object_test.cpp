@@ -1,11 +1,11 @@
 // The stock object's lifecycle, setting position, removed-volume count and rotation matrix.
 #include <gtest/gtest.h>
 
+#include "cut/fixtures/tool_fixtures.h"
+#include "cut/stockcut/stock_fixtures.h"
 #include "sl_bass_pool.h"
 #include "sl_matrix.h"
 #include "sl_rvl.h"
-#include "cut/stockcut/stock_fixtures.h"
-#include "cut/fixtures/tool_fixtures.h"
 #include "txl_toolshape.h"
 
 namespace {

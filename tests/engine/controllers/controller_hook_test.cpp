@@ -1,9 +1,9 @@
 // The controller table carries the FANUC hook on the FANUC_CNC rows: it serves when hooks
 // are preferred, and for a controller whose class is not kept and which has no hook.
-#include "macro/cnc_controller.h"
-#include "engine/core/engine_fixture.h"
-#include "macro/fanuc_cnc.h"
 #include "controllers/fanuc_dispatcher.h"
+#include "engine/core/engine_fixture.h"
+#include "macro/cnc_controller.h"
+#include "macro/fanuc_cnc.h"
 #include "mchdef/mch_settings.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "ncdata/block_words.h"
+#include "controllers/fanuc_variable_lists.h"
+#include "core/nc_word_defs.h"
 #include "engine/controllers/fanuc_hook_fixture.h"
 #include "engine/ncdata/block_word_values.h"
-#include "controllers/fanuc_variable_lists.h"
+#include "handlers/work_offsets.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
-#include "core/nc_word_defs.h"
+#include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
-#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cwchar>
 
-#include "ncdata/block_words.h"
 #include "engine/controllers/fanuc_hook_fixture.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

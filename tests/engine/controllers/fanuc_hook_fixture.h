@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/engine_fixture.h"
 #include "controllers/fanuc_dispatcher.h"
+#include "engine/core/engine_fixture.h"
 #include "macro/cnc_controller.h"
 #include "macro/fanuc_cnc.h"
 

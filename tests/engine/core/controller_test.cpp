@@ -1,5 +1,5 @@
-#include "macro/cnc_controller.h"
 #include "engine/core/engine_fixture.h"
+#include "macro/cnc_controller.h"
 
 namespace {
 

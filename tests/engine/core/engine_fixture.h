@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_start.h"
-#include "support/scratch_folder.h"
 #include "core/controller_select.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "engine/core/engine_start.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "plat_files.h"
 #include "plat_text.h"
-#include "core/program_text.h"
-#include "core/run_state.h"
+#include "support/scratch_folder.h"
 
 // Codes of every message in the engine's message list, oldest first.
 inline std::vector<long> allMessageCodes()

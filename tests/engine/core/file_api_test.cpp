@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/engine_fixture.h"
-#include "session/file_api.h"
-#include "gui_files.h"
 #include "core/message_list.h"
-#include "motion/motion_record_buffer.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
+#include "engine/core/engine_fixture.h"
+#include "gui_files.h"
+#include "motion/motion_record_buffer.h"
+#include "session/file_api.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <set>
 #include <sstream>
 
-#include "handlers/axis_limit_move.h"
 #include "core/controller_select.h"
-#include "engine/core/engine_fixture.h"
-#include "gui_files.h"
 #include "core/lookahead_queue.h"
-#include "mchdef/mch_settings.h"
 #include "core/message_list.h"
-#include "ncdata/parser_context.h"
 #include "core/program_text.h"
-#include "sl_timing.h"
+#include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
+#include "gui_files.h"
+#include "handlers/axis_limit_move.h"
+#include "mchdef/mch_settings.h"
+#include "ncdata/parser_context.h"
+#include "sl_timing.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <functional>
 
+#include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
 #include "mchdef/mch_settings.h"
-#include "core/message_list.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "engine/core/engine_fixture.h"
 #include "core/message_list.h"
+#include "engine/core/engine_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/engine_fixture.h"
 #include "core/engine_texts.h"
 #include "core/message_defs.h"
 #include "core/message_format.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
+#include "engine/core/engine_fixture.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/core/engine_fixture.h"
 #include "core/engine_lock.h"
-#include "core/message_list.h"
-#include "session/block_records.h"
 #include "core/lookahead_queue.h"
-#include "session/run_driver.h"
+#include "core/message_list.h"
 #include "core/run_options.h"
+#include "engine/core/engine_fixture.h"
+#include "session/block_records.h"
+#include "session/run_driver.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "engine/core/engine_fixture.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "engine/core/engine_fixture.h"
 
 namespace {
 

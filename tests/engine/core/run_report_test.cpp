@@ -1,9 +1,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/engine_fixture.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "engine/core/engine_fixture.h"
 #include "session/run_report.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "engine/core/engine_fixture.h"
 #include "core/message_list.h"
 #include "core/status_items.h"
+#include "engine/core/engine_fixture.h"
 
 namespace {
 

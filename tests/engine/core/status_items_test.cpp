@@ -1,5 +1,5 @@
-#include "engine/core/engine_fixture.h"
 #include "core/status_items.h"
+#include "engine/core/engine_fixture.h"
 
 namespace {
 

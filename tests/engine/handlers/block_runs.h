@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-#include "ncdata/block_parser.h"
-#include "ncdata/block_words.h"
 #include "core/run_state.h"
 #include "motion/mof_records.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
 #include "session/run_driver.h"
 #include "session/sim_reset.h"
 

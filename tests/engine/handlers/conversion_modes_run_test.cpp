@@ -2,15 +2,15 @@
 // programs run by the run driver.
 #include <cmath>
 
-#include "handlers/length_comp.h"
-#include "ncdata/block_words.h"
 #include "core/modal_state.h"
-#include "handlers/nc_handlers.h"
 #include "core/nc_keyword_table.h"
-#include "ncdata/parser_context.h"
-#include "handlers/polar_coordinates.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "handlers/length_comp.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/polar_coordinates.h"
 #include "handlers/seicos_compensation_modes.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The tool-axis and five-axis length compensation starts and the OSP face form in programs
 // run by the run driver on the three-axis fixture (no multi-axis kinematics: the vector
 // along the tool is the machine vector).
+#include "core/modal_state.h"
+#include "engine/handlers/program_run_fixture.h"
 #include "handlers/length_comp.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
-#include "core/modal_state.h"
 #include "motion/mof_records.h"
 #include "tools/offset_memory.h"
-#include "engine/handlers/program_run_fixture.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/message_list.h"
+#include "core/modal_state.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "engine/handlers/block_runs.h"
-#include "core/message_list.h"
-#include "core/modal_state.h"
 
 class HandlerBlocks : public EngineTest {
 protected:

@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "core/axis_table.h"
-#include "handlers/feed_dwell.h"
 #include "engine/handlers/handler_fixture.h"
+#include "handlers/feed_dwell.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/planes.h"

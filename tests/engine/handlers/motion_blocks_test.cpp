@@ -2,10 +2,10 @@
 // block parser and the fixture definition.
 #include <cmath>
 
-#include "handlers/arc_geometry.h"
 #include "engine/handlers/handler_fixture.h"
-#include "ncdata/parser_context.h"
+#include "handlers/arc_geometry.h"
 #include "handlers/tool_change.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 

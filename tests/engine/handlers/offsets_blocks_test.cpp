@@ -2,12 +2,12 @@
 // to end through the block parser and the fixture definition.
 #include "core/axis_table.h"
 #include "engine/handlers/handler_fixture.h"
-#include "kinematics/kin_path_record.h"
-#include "motion/motion_state.h"
 #include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
-#include "tools/offset_memory.h"
 #include "handlers/work_offsets.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/motion_state.h"
+#include "tools/offset_memory.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // driver: the points the modal move visits, refused pattern words, the head rotation time.
 #include <cmath>
 
-#include "handlers/machine_functions.h"
 #include "core/modal_state.h"
-#include "motion/mof_records.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "handlers/machine_functions.h"
+#include "motion/mof_records.h"
 
 namespace {
 

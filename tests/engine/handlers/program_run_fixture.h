@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
-#include "core/message_list.h"
 
 class ProgramRun : public EngineTest {
 protected:

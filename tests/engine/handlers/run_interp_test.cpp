@@ -7,20 +7,20 @@
 #include <sstream>
 #include <utility>
 
-#include "handlers/axis_paths.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/run_options.h"
+#include "cycles/hole_cycles.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
-#include "cycles/hole_cycles.h"
-#include "kinematics/kin_path_record.h"
+#include "handlers/axis_paths.h"
 #include "handlers/length_comp.h"
-#include "core/message_list.h"
-#include "core/modal_state.h"
+#include "handlers/work_offsets.h"
+#include "kinematics/kin_path_record.h"
 #include "motion/mof_records.h"
 #include "motion/motion_state.h"
 #include "ncdata/parser_context.h"
-#include "core/run_options.h"
-#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The T32T32 and NOMURA T-word formats in programs run by the run driver: which tool a T word
 // asks for, and the gang lathe's tool that is put on at once.
-#include "handlers/machine_functions.h"
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "handlers/machine_functions.h"
 #include "handlers/tool_change.h"
 
 namespace {
@@ -59,9 +59,9 @@ TEST_F(ToolNumberFormats, GangToolIsPutOnAtOnce)
 
 } // namespace
 
+#include "handlers/tool_tip_offset.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
-#include "handlers/tool_tip_offset.h"
 #include "txl_tool.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // composites, the refusal of IGNORE_ABC and the selection by name.
 #include <cmath>
 
+#include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_types.h"
-#include "core/message_list.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // returns start O8450.1, and where the main program goes on afterwards.
 #include <cstdio>
 
-#include "macro/asahi8450_cnc.h"
+#include "core/modal_state.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
-#include "core/modal_state.h"
+#include "macro/asahi8450_cnc.h"
 
 namespace {
 

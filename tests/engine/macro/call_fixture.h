@@ -5,12 +5,12 @@
 #pragma once
 #include <algorithm>
 
-#include "ncdata/block_words.h"
 #include "engine/core/fixture_definition.h"
+#include "engine/macro/macro_fixture.h"
 #include "gui_files.h"
 #include "macro/macro_call_args.h"
-#include "engine/macro/macro_fixture.h"
 #include "macro/program_flow.h"
+#include "ncdata/block_words.h"
 #include "session/run_driver.h"
 
 inline std::string callFixtureDefinition(const std::string& controllerOptions, const std::string& extraLines)

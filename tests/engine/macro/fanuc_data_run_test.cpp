@@ -1,14 +1,14 @@
 // Data setting and system variables in whole programs run on the fixture machine: G10
 // work and tool offsets, positions read back through #5xxx, and a refused write.
-#include "engine/core/engine_fixture.h"
-#include "engine/core/fixture_definition.h"
-#include "macro/fanuc_cnc.h"
-#include "gui_files.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "engine/core/engine_fixture.h"
+#include "engine/core/fixture_definition.h"
+#include "gui_files.h"
+#include "handlers/work_offsets.h"
+#include "macro/fanuc_cnc.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
-#include "handlers/work_offsets.h"
 
 namespace {
 

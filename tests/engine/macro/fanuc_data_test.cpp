@@ -7,23 +7,23 @@
 #include <initializer_list>
 
 #include "core/axis_table.h"
-#include "ncdata/block_words.h"
-#include "tools/channel_tools.h"
 #include "core/engine_state.h"
-#include "macro/fanuc_cnc.h"
-#include "macro/macro_engine_values.h"
-#include "engine/macro/macro_fixture.h"
-#include "engine/ncdata/block_word_values.h"
-#include "mchdef/mch_definition.h"
-#include "mchdef/mch_settings.h"
 #include "core/modal_state.h"
 #include "core/nc_word_defs.h"
-#include "tools/offset_memory.h"
+#include "engine/macro/macro_fixture.h"
+#include "engine/ncdata/block_word_values.h"
 #include "handlers/tool_change.h"
+#include "handlers/work_offsets.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_engine_values.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
+#include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "tools/offset_memory.h"
 #include "tools/tool_files.h"
 #include "tx_file.h"
 #include "txl_magazine.h"
-#include "handlers/work_offsets.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cwchar>
 
-#include "ncdata/block_words.h"
-#include "macro/fanuc_cnc.h"
 #include "engine/macro/macro_fixture.h"
+#include "macro/fanuc_cnc.h"
+#include "ncdata/block_words.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 
-#include "macro/cnc_controller.h"
+#include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
+#include "macro/cnc_controller.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_eval.h"
 #include "macro/macro_syntax.h"
-#include "core/message_list.h"
 
 struct MapController : CNC {
     static inline std::map<long, double> values;

@@ -1,7 +1,7 @@
 // Modal macro calls end to end: G66 calls after each move, G66.1 at once and for every
 // block, G67 stops them; both served by the controller object and by the FANUC hook.
-#include "engine/macro/call_fixture.h"
 #include "controllers/fanuc_dispatcher.h"
+#include "engine/macro/call_fixture.h"
 #include "macro/modal_calls.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <cwctype>
 
-#include "ncdata/block_words.h"
 #include "engine/macro/block_statements.h"
 #include "engine/macro/macro_fixture.h"
 #include "macro/program_flow.h"
+#include "ncdata/block_words.h"
 #include "session/run_driver.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Stroke limits: the over-travel mark of an axis standing beyond its limit.
-#include "handlers/axis_limit_move.h"
-#include "motion/axis_values.h"
-#include "mchdef/mch_definition.h"
 #include "engine/motion/motion_fixture.h"
+#include "handlers/axis_limit_move.h"
+#include "mchdef/mch_definition.h"
+#include "motion/axis_values.h"
 
 namespace {
 

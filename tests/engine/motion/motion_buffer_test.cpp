@@ -1,8 +1,8 @@
 // The motion buffer's entry points: what is executed, dropped or captured, and how the
 // records that follow a failure still run.
+#include "engine/motion/motion_fixture.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_executor.h"
-#include "engine/motion/motion_fixture.h"
 
 namespace {
 

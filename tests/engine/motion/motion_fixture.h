@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/core/engine_fixture.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "engine/core/engine_fixture.h"
 #include "motion/mof_records.h"
 #include "motion/motion_state.h"
 #include "sl_types.h"

@@ -4,11 +4,11 @@
 #include <numbers>
 
 #include "core/axis_table.h"
-#include "motion/interpolators.h"
+#include "core/tool_state.h"
 #include "engine/motion/motion_fixture.h"
+#include "motion/interpolators.h"
 #include "motion/move_accounting.h"
 #include "motion/run_reset.h"
-#include "core/tool_state.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "handlers/axis_limit_move.h"
+#include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
+#include "handlers/axis_limit_move.h"
 #include "mchdef/mch_definition.h"
-#include "core/message_list.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
 

@@ -1,8 +1,8 @@
 // Bookmarks, executing-line markers and program moves: markers follow the text they mark.
 #include <gtest/gtest.h>
 
-#include "nc_data.h"
 #include "core/program_text.h"
+#include "nc_data.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/message_list.h"
+#include "core/program_text.h"
 #include "nc_data.h"
 #include "ncdata/nc_program_text.h"
 #include "ncdata/nc_run_text.h"
 #include "ncdata/nc_store_settings.h"
-#include "core/program_text.h"
 #include "support/scratch_fixture.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ncdata/block_parser.h"
-#include "ncdata/block_words.h"
 #include "core/message_defs.h"
 #include "core/message_list.h"
 #include "core/nc_keyword_table.h"
-#include "ncdata/parser_context.h"
 #include "core/run_state.h"
 #include "engine/ncdata/sample_definitions.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 #include "ncdata/word_duplication.h"
 
 // What the recording handlers logged, in order.

@@ -3,13 +3,13 @@
 // and the tool-load record that carries the tip offset.
 #include <cmath>
 
-#include "tools/channel_tools.h"
+#include "core/modal_state.h"
+#include "core/nc_word_defs.h"
 #include "engine/core/engine_fixture.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
-#include "core/modal_state.h"
-#include "core/nc_word_defs.h"
 #include "sl_matrix.h"
+#include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "txl_magazine.h"

@@ -3,12 +3,12 @@
 // its tip and emit one tool-change text per change; H offsets come from the tool file.
 #include <algorithm>
 
-#include "tools/channel_tools.h"
-#include "tools/cut_tool_setup.h"
+#include "core/program_text.h"
 #include "engine/handlers/handler_fixture.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
-#include "core/program_text.h"
+#include "tools/channel_tools.h"
+#include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "txl_toolshape.h"

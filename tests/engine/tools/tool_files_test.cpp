@@ -1,12 +1,12 @@
 // Tool files of a channel: a good file fills the magazine and the offset tables, a missing
 // or faulty one is refused with its status and the engine goes on; offsets by letter and
 // number range; freeing and counting magazines.
-#include "tools/channel_tools.h"
+#include "core/message_list.h"
+#include "core/path_registry.h"
 #include "engine/core/engine_fixture.h"
 #include "mchdef/mch_definition.h"
-#include "core/message_list.h"
+#include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
-#include "core/path_registry.h"
 #include "tools/tool_files.h"
 #include "txl_checks.h"
 #include "txl_magazine.h"

@@ -1,7 +1,7 @@
 // Choosing the stock engine from the mode flags: the order of the mode tests, the slots
 // of the chosen engine only, and the size of the tile stock's worker pool.
-#include "sl_bass_pool.h"
 #include "engine/work/work_fixture.h"
+#include "sl_bass_pool.h"
 
 namespace {
 

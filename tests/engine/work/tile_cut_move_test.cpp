@@ -2,18 +2,18 @@
 // removing its analytic volume, and the warning states that misuse and rapid collisions raise.
 #include <cmath>
 
-#include "tools/channel_tools.h"
-#include "engine/core/fixture_definition.h"
-#include "gui_files.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
+#include "engine/core/fixture_definition.h"
+#include "engine/work/tile_fixture.h"
+#include "gui_files.h"
 #include "sl_bass_pool.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_move.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
-#include "engine/work/tile_fixture.h"
-#include "tools/tool_files.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_fixture.h"
 #include "core/message_list.h"
+#include "engine/core/engine_fixture.h"
 #include "sl_bass.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"

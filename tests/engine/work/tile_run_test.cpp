@@ -5,25 +5,25 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/run_options.h"
+#include "engine/core/fixture_definition.h"
+#include "engine/work/tile_fixture.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "kinematics/kin_path_record.h"
+#include "sl_bass.h"
+#include "sl_bass_pool.h"
 #include "tilestock/bass_record.h"
 #include "tilestock/bass_subtract.h"
 #include "tools/channel_tools.h"
-#include "gui_engine.h"
-#include "gui_files.h"
-#include "sl_bass.h"
-#include "kinematics/kin_path_record.h"
-#include "core/run_options.h"
-#include "sl_bass_pool.h"
+#include "tools/tool_files.h"
+#include "txl_tool.h"
+#include "txl_types.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_move.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
-#include "engine/work/tile_fixture.h"
-#include "tools/tool_files.h"
 #include "work/tool_resolution_check.h"
-#include "txl_tool.h"
-#include "txl_types.h"
-#include "engine/core/fixture_definition.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/work/tile_fixture.h"
 #include "gui_files.h"
 #include "sl_bass_pool.h"
-#include "engine/work/tile_fixture.h"
 #include "support/scratch_folder.h"
 #include "txl_stock.h"
 

@@ -5,12 +5,12 @@
 
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "engine/work/work_fixture.h"
 #include "plat_text.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
 #include "work/work_build.h"
-#include "engine/work/work_fixture.h"
 #include "work/work_placement.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "core/message_list.h"
 #include "core/modal_state.h"
-#include "plat_text.h"
 #include "core/run_options.h"
-#include "work/work_cut.h"
 #include "engine/work/work_fixture.h"
+#include "plat_text.h"
+#include "work/work_cut.h"
 
 namespace {
 

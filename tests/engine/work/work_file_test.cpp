@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "work/work_file.h"
 #include "engine/work/work_fixture.h"
+#include "work/work_file.h"
 
 namespace {
 

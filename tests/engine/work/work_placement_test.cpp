@@ -2,10 +2,10 @@
 // work points taken into machine coordinates.
 #include <cmath>
 
+#include "engine/work/work_fixture.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "sl_matrix.h"
-#include "engine/work/work_fixture.h"
 #include "work/work_placement.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // STL shape files, the result codes of failures, and jaw profiles and jaw sets.
 #include <cmath>
 
+#include "engine/work/work_fixture.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
-#include "engine/work/work_fixture.h"
 #include "work/work_shape.h"
 
 namespace {

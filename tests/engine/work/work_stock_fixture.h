@@ -6,17 +6,17 @@
 #include <fstream>
 #include <iterator>
 
-#include "session/file_api.h"
-#include "gui_files.h"
 #include "core/message_list.h"
+#include "engine/work/work_fixture.h"
+#include "gui_files.h"
 #include "plat_text.h"
+#include "session/file_api.h"
 #include "sl_bass.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
 #include "work/tile_stock.h"
 #include "work/work_build.h"
-#include "engine/work/work_fixture.h"
 #include "work/work_placement.h"
 
 inline constexpr double kPi = 3.14159265358979323846;

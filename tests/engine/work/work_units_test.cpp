@@ -3,10 +3,10 @@
 #include <cwchar>
 
 #include "core/path_registry.h"
+#include "engine/work/work_fixture.h"
 #include "sl_bass.h"
 #include "txl_stock.h"
 #include "work/work_cut.h"
-#include "engine/work/work_fixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Reads arbitrary bytes as a machine-definition file through the export the GUI calls.
 // Whatever the input, the read must end with a result (0 or a negative code) and leave
 // a definition that can be read again.
-#include "support/scratch_folder.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_types.h"
+#include "support/scratch_folder.h"
 
 #include <cstdint>
 #include <cstdlib>

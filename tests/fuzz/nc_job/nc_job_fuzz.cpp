@@ -3,15 +3,15 @@
 // and the example's box stock (at its coarsest fineness) built anew after every input that
 // moved the tool, so each program cuts the same stock. The run goes through treset_sw and contexec (stop marks included);
 // the message list is emptied after each input.
-#include "support/scratch_folder.h"
-#include "integration/example_job.h"
-#include "gui_engine.h"
-#include "integration/job_session.h"
 #include "core/message_list.h"
+#include "core/program_text.h"
+#include "gui_engine.h"
+#include "integration/example_job.h"
+#include "integration/job_session.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
-#include "core/program_text.h"
 #include "sl_bass_pool.h"
+#include "support/scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,12 +2,12 @@
 // numbers and comment-free text of each block, and runs the program through the run
 // driver (stop marks in the input included) until it ends. Each input starts with an
 // empty message list, which would otherwise grow with every input.
-#include "support/scratch_folder.h"
 #include "core/engine_state.h"
-#include "gui_engine.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/text_scan.h"
+#include "gui_engine.h"
+#include "support/scratch_folder.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 // Fuzz target: the reader of scrambled data files. The input is the plain text of a
 // scrambled file (header then body); it is scrambled with the format's key first, so the
 // header parser and the body decoder see what a real file would give them.
-#include "support/blowfish.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_scramble.h"
+#include "support/blowfish.h"
 
 #include <cstdint>
 #include <cstdio>

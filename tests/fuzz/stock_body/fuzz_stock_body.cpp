@@ -2,9 +2,9 @@
 // block inside it: any bytes must give a status, never a crash or a runaway allocation.
 #include <cstdint>
 
-#include "support/scratch_folder.h"
 #include "sl_bass_pool.h"
 #include "sl_rvl.h"
+#include "support/scratch_folder.h"
 #include "txl_stock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

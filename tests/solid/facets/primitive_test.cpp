@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "solid/facets/facet_test_util.h"
 #include "sl_primitives.h"
+#include "solid/facets/facet_test_util.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include <unistd.h>
 
-#include "solid/facets/facet_test_util.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
 #include "sl_timing.h"
+#include "solid/facets/facet_test_util.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
-#include "sl_grid.h"
 #include "sl_geom_status.h"
+#include "sl_grid.h"
 
 #include <gtest/gtest.h>
 

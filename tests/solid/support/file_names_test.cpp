@@ -1,7 +1,7 @@
-#include "solid/support/gl_surface_fixture.h"
 #include "plat_text.h"
 #include "sl_files.h"
 #include "sl_gl_state.h"
+#include "solid/support/gl_surface_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "solid/support/gl_surface_fixture.h"
 #include "sl_area.h"
 #include "sl_box.h"
 #include "sl_color.h"
+#include "solid/support/gl_surface_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "support/blowfish.h"
 #include "plat_text.h"
 #include "sl_scramble.h"
+#include "support/blowfish.h"
 
 #include <gtest/gtest.h>
 

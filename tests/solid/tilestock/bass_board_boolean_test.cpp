@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 
-#include "tilestock/bass_board_boolean.h"
-#include "solid/tilestock/bass_test_util.h"
-#include "tilestock/board_bars.h"
 #include "sl_bass_subtract.h"
+#include "solid/tilestock/bass_test_util.h"
+#include "tilestock/bass_board_boolean.h"
+#include "tilestock/board_bars.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "sl_bass_build.h"
 #include "solid/tilestock/bass_test_util.h"
 #include "tilestock/bass_thread_pool.h"
 #include "tilestock/board_bars.h"
-#include "sl_bass_build.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // into chains is emptied and counted.
 #include <gtest/gtest.h>
 
+#include "solid/tilestock/bass_test_util.h"
 #include "tilestock/bass_build.h"
 #include "tilestock/bass_cleanup.h"
-#include "solid/tilestock/bass_test_util.h"
 #include "tilestock/board_bars.h"
 
 namespace {

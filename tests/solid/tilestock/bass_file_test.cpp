@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "solid/tilestock/bass_test_util.h"
 #include "plat_files.h"
 #include "plat_text.h"
+#include "solid/tilestock/bass_test_util.h"
 
 namespace {
 

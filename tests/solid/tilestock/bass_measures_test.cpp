@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "tilestock/bass_nodes.h"
-#include "solid/tilestock/bass_test_util.h"
-#include "tilestock/bass_thread_pool.h"
 #include "sl_matrix.h"
+#include "solid/tilestock/bass_test_util.h"
+#include "tilestock/bass_nodes.h"
+#include "tilestock/bass_thread_pool.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // interpolation, and the emission of board bars under the chain rules.
 #include <gtest/gtest.h>
 
-#include "tilestock/bass_packet.h"
 #include "solid/tilestock/bass_test_util.h"
+#include "tilestock/bass_packet.h"
 #include "tilestock/board_bars.h"
 
 namespace {

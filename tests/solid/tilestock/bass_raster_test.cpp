@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tilestock/bass_raster.h"
 #include "solid/tilestock/bass_test_util.h"
+#include "tilestock/bass_raster.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "tilestock/bass_subtract.h"
 #include "solid/tilestock/subtract_test_util.h"
+#include "tilestock/bass_subtract.h"
 
 namespace {
 

@@ -16,16 +16,16 @@
 
 #include <unistd.h>
 
-#include "tilestock/bass_closed_surface.h"
-#include "tilestock/bass_thread_pool.h"
 #include "plat_text.h"
 #include "sl_bass_build.h"
-#include "sl_box.h"
-#include "sl_matrix.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
+#include "sl_box.h"
+#include "sl_matrix.h"
 #include "sl_stl.h"
 #include "solid/tilestock/subtract_test_util.h"
+#include "tilestock/bass_closed_surface.h"
+#include "tilestock/bass_thread_pool.h"
 
 namespace {
 

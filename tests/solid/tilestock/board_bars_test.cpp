@@ -2,8 +2,8 @@
 // insertion, chain erasure, and the widening of zero-width chains.
 #include <gtest/gtest.h>
 
-#include "tilestock/bass_nodes.h"
 #include "solid/tilestock/bass_test_util.h"
+#include "tilestock/bass_nodes.h"
 #include "tilestock/board_bars.h"
 
 namespace {

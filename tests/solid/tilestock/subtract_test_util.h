@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "solid/tilestock/bass_test_util.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
+#include "solid/tilestock/bass_test_util.h"
 
 struct FacetsDeleter {
     void operator()(tagfacets* f) const { slDestroyFacets(f); }
