@@ -1,0 +1,303 @@
+#include "app/txshell_app.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include "app/env_file.h"
+#include "gui_engine.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "tx_file_path.h"
+
+namespace {
+
+// The command-line flag choosing each edition, in the order they are tested.
+struct EditionSwitch {
+    int flag;
+    DWORD bit;
+};
+constexpr EditionSwitch kEditionSwitches[] = {
+    {CCLInfo::kEditionBrenmo, kEditionBrenmo}, {CCLInfo::kEditionKestal, kEditionKestal},
+    {CCLInfo::kEditionPelmor, kEditionPelmor}, {CCLInfo::kEditionDravik, kEditionDravik},
+    {CCLInfo::kEditionQor, kEditionQor},       {CCLInfo::kEditionRx5, kEditionRx5},
+};
+
+constexpr TxEdition kEditions[] = {
+    {kEditionDravik, L"DRAVIK", 27}, {kEditionPelmor, L"PELMOR", 27}, {kEditionBrenmo, L"BRENMO", 27},
+    {kEditionKestal, L"QUENTA", 27}, {kEditionQor, L"Qor", 14},       {kEditionRx5, L"RX5", 7},
+};
+
+constexpr int kLowColourDepth = -9993;
+
+struct BoxText {
+    UINT id;
+    const wchar_t* text;
+};
+constexpr BoxText kBoxTexts[] = {
+    {IDS_NO_EDITION, L"No edition was chosen: start the program with an edition switch such as -qor_%_."},
+    {IDS_NO_INSTANCE_SLOT, L"This edition is already running as often as it may."},
+    {IDS_LOW_COLOUR_DEPTH, L"The display shows too few colours."},
+    {IDS_ENGINE_START_FAILED, L"The simulation engine could not be started."},
+};
+
+const wchar_t* boxText(UINT id)
+{
+    for (const BoxText& box : kBoxTexts)
+        if (box.id == id)
+            return box.text;
+    return L"";
+}
+
+void report(const std::wstring& line) { std::fprintf(stderr, "txshell: %s\n", platToUtf8(line).c_str()); }
+
+std::wstring currentFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::wstring() : platFromUtf8(folder.string());
+}
+
+// $XDG_DATA_HOME/txshell/, else ~/.local/share/txshell/; empty when neither can be made.
+std::wstring userDataFolder()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base;
+    if (dataHome && *dataHome == '/')
+        base = dataHome;
+    else if (home && *home)
+        base = std::filesystem::path(home) / ".local/share";
+    else
+        return {};
+    const std::filesystem::path folder = base / "txshell";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return {};
+    return platFromUtf8(folder.string()) + L"/";
+}
+
+} // namespace
+
+DWORD txEditionFromCommandLine(const CCLInfo& cl)
+{
+    for (const EditionSwitch& s : kEditionSwitches)
+        if (cl.Flag(s.flag))
+            return s.bit;
+    return 0;
+}
+
+const TxEdition* txEditionInfo(DWORD edition)
+{
+    for (const TxEdition& row : kEditions)
+        if (row.bit == edition)
+            return &row;
+    return nullptr;
+}
+
+std::wstring txInstanceMarkerName(const TxEdition& edition, int runNo)
+{
+    wchar_t name[64];
+    std::swprintf(name, std::size(name), L"%ls%d%07ld", edition.word, runNo, edition.number);
+    return name;
+}
+
+int txAcquireInstanceSlot(const TxEdition& edition, bool runTwo, AppInstanceLock* lock)
+{
+    const int slots = runTwo ? 2 : 1;
+    for (int runNo = 0; runNo < slots; ++runNo) {
+        std::wstring problem;
+        const AppInstanceLock::Result result = lock->TryAcquire(txInstanceMarkerName(edition, runNo), &problem);
+        if (result == AppInstanceLock::kTaken)
+            return runNo;
+        if (!problem.empty())
+            report(L"instance marker: " + problem);
+    }
+    return -1;
+}
+
+std::wstring txBatchBaseProject(const std::wstring& batchFile)
+{
+    CTxFilePath path;
+    if (!path.SetPath(batchFile.c_str()))
+        return {};
+    std::wstring project;
+    path.ReplaceExtension(&project, L".prjx");
+    return project;
+}
+
+std::wstring txBatchProjectToLoad(const std::wstring& batchFile)
+{
+    const std::wstring project = txBatchBaseProject(batchFile);
+    return !project.empty() && platPathExists(project.c_str()) && !platIsDirectory(project.c_str()) ? project
+                                                                                                      : std::wstring();
+}
+
+int txBatchExitStatus(bool batchUnreadable, int runResult)
+{
+    if (batchUnreadable)
+        return kExitBatchUnreadable;
+    switch (runResult) {
+    case kRunResultCompleted:
+        return kExitBatchCompleted;
+    case kRunResultRunning:
+    case kRunResultNotRun:
+    case kRunResultStopped:
+        return runResult;
+    default:
+        return kExitStartFailed;
+    }
+}
+
+CTxshellApp::CTxshellApp(std::wstring startFolder) : m_startFolder(std::move(startFolder)) {}
+
+CTxshellApp::~CTxshellApp()
+{
+    if (m_bEngineStarted)
+        ExitInstance();
+}
+
+BOOL CTxshellApp::FailWithBox(UINT id, const std::wstring& detail)
+{
+    m_shownBoxes.push_back(id);
+    report(L"error " + std::to_wstring(id) + L": " + boxText(id) + (detail.empty() ? L"" : L" (" + detail + L")"));
+    return FALSE;
+}
+
+BOOL CTxshellApp::InitInstance(int argc, const char* const* argv)
+{
+    CCLInfo cl(m_startFolder);
+    cl.ParseCommandLine(argc, argv);
+    cl.MakePathsAbsolute();
+    for (const std::wstring& notice : cl.Notices())
+        report(notice);
+    if (!cl.Error().empty()) {
+        report(L"command line refused: " + cl.Error());
+        return FALSE;
+    }
+    TakeStartOptions(cl);
+    if ((m_dwEdition & kEditionMask) == 0)
+        return FailWithBox(IDS_NO_EDITION);
+    if ((m_dwBatchMode & kBatchModeOn) && m_strBatchFile.empty()) {
+        // Nobody can answer a file dialog here: a batch names its file.
+        report(L"batch mode needs a batch file: -batchmode -batch <file>");
+        return FALSE;
+    }
+
+    const int startup = cl.BuildStartupParams();
+    if (startup == kLowColourDepth)
+        return FailWithBox(IDS_LOW_COLOUR_DEPTH);
+    if (startup != 0)
+        return FailWithBox(IDS_NO_EDITION, L"the engine refused the start-up switches");
+
+    InitUserFolders();
+    bool runTwo = false;
+    if (!m_szUserDataDir.empty()) {
+        CEnvFile env(m_szUserDataDir, m_dwEdition, guiGetMajorVersion());
+        if (env.Load(m_nLanguage))
+            runTwo = (env.SystemFlags() & CEnvFile::kSystemRunTwo) != 0;
+        else
+            report(L"settings file " + env.Path() + L" cannot be read: defaults apply");
+    }
+    m_nRunNo = txAcquireInstanceSlot(*txEditionInfo(m_dwEdition), runTwo, &m_instanceLock);
+    if (m_nRunNo < 0)
+        return FailWithBox(IDS_NO_INSTANCE_SLOT);
+
+    m_bEngineStarted = true; // from here on the engine is taken down at exit, also after a failure
+    if (guiInitDll(1) != 0)
+        return FailWithBox(IDS_ENGINE_START_FAILED);
+    guiSetRunNo(m_nRunNo);
+
+    // A batch is isolated from interactive use: it starts from its own project or a reset.
+    m_bRestoreLastState = m_dwBatchMode == 0;
+    m_strStartupProject = m_dwBatchMode ? txBatchProjectToLoad(m_strBatchFile) : m_strProjectFile;
+    return TRUE;
+}
+
+void CTxshellApp::TakeStartOptions(const CCLInfo& cl)
+{
+    m_dwEdition = txEditionFromCommandLine(cl);
+    m_nLanguage = 0;
+    if (cl.Flag(CCLInfo::kProjectFile))
+        m_strProjectFile = cl.PathValue(CCLInfo::kPathProject);
+    if (cl.Flag(CCLInfo::kBatchFile)) {
+        m_dwBatchMode = kBatchFileNamed;
+        if (!cl.TextValue(CCLInfo::kTextBatchManager).empty())
+            m_dwBatchMode |= kBatchManagerNamed;
+    }
+    if (cl.Flag(CCLInfo::kBatchMode))
+        m_dwBatchMode |= kBatchModeOn;
+    if (m_dwBatchMode) {
+        if (m_dwBatchMode & kBatchFileNamed)
+            m_strBatchFile = cl.PathValue(CCLInfo::kPathBatch);
+        if (m_dwBatchMode & kBatchManagerNamed)
+            m_strBatchManager = cl.TextValue(CCLInfo::kTextBatchManager);
+        m_bBackground = cl.Flag(CCLInfo::kBackground);
+    }
+    if (cl.ToolListClosed()) {
+        m_dwStartFlags |= 0x1;
+        m_bBackground = TRUE;
+    }
+    m_bAppNameGiven = cl.Flag(CCLInfo::kAppName);
+    m_bGraphicDump = cl.Flag(CCLInfo::kGraphicDump);
+}
+
+bool CTxshellApp::InitUserFolders()
+{
+    const std::wstring folder = userDataFolder();
+    if (folder.empty())
+        return false;
+    m_szUserDataDir = folder;
+    const TxEdition* edition = txEditionInfo(m_dwEdition);
+    m_strEditionName = edition ? edition->word : L"";
+    guiSetAppDataPath(m_szUserDataDir.c_str());
+    return true;
+}
+
+void CTxshellApp::Run()
+{
+    if (m_dwBatchMode & kBatchModeOn) {
+        RunBatch();
+        return;
+    }
+    report(L"only batch mode is built so far: start with -batchmode -batch <file>");
+    m_nExitCode = kExitStartFailed;
+}
+
+void CTxshellApp::RunBatch()
+{
+    // The batch runner of shell/automation (CTxBatch, driven by the main frame's batch
+    // messages) runs the batch from here and leaves m_nRunResult and m_bBatchUnreadable.
+    // Until it is built nothing runs, and nothing may look like success.
+    report(L"the batch runner is not built yet: " + m_strBatchFile + L" was not run");
+    m_nExitCode = kExitStartFailed;
+}
+
+int CTxshellApp::ExitInstance()
+{
+    if (m_bEngineStarted) {
+        guiTermDll();
+        m_bEngineStarted = false;
+    }
+    m_instanceLock.Release();
+    if (m_nExitCode != 0)
+        return m_nExitCode;
+    return m_dwBatchMode ? txBatchExitStatus(m_bBatchUnreadable, m_nRunResult) : 0;
+}
+
+int TxshellMain(int argc, const char* const* argv)
+{
+    CTxshellApp app(currentFolder());
+    if (app.InitInstance(argc, argv))
+        app.Run();
+    else
+        app.m_nExitCode = kExitStartFailed;
+    return app.ExitInstance();
+}

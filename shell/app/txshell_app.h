@@ -1,0 +1,123 @@
+// CTxshellApp: the program's application object. It reads the command line, chooses the
+// edition, takes one of the edition's two instance slots, starts the engine and hands a
+// batch to the batch runner; its exit status says how the run ended.
+// Windows (frame, splash, views) come with the window layer; until then the object runs
+// the start-up and shut-down steps that need none.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/cl_info.h"
+#include "app/instance_lock.h"
+#include "win_types.h"
+
+// Exit statuses of the program. A batch that did not complete exits with its run result
+// (2 running, 4 not run, 5 stopped).
+constexpr int kExitBatchCompleted = 0;
+constexpr int kExitStartFailed = 1;
+constexpr int kExitBatchUnreadable = 6;
+
+// Run results: the third number of the batch report line.
+constexpr int kRunResultRunning = 2;
+constexpr int kRunResultCompleted = 3;
+constexpr int kRunResultNotRun = 4;
+constexpr int kRunResultStopped = 5;
+
+// Message-box texts the start-up shows (string ids).
+constexpr UINT IDS_NO_EDITION = 40049;
+constexpr UINT IDS_NO_INSTANCE_SLOT = 40050;
+constexpr UINT IDS_LOW_COLOUR_DEPTH = 40040;
+constexpr UINT IDS_ENGINE_START_FAILED = 40051;
+
+// Edition bits of the application object.
+constexpr DWORD kEditionBrenmo = 0x1;
+constexpr DWORD kEditionKestal = 0x2;
+constexpr DWORD kEditionPelmor = 0x4;
+constexpr DWORD kEditionDravik = 0x8;
+constexpr DWORD kEditionQor = 0x10;
+constexpr DWORD kEditionRx5 = 0x20;
+constexpr DWORD kEditionMask = 0x3F;
+
+// Batch-mode bits of the application object.
+constexpr DWORD kBatchFileNamed = 0x10000;
+constexpr DWORD kBatchModeOn = 0x20000;
+constexpr DWORD kBatchManagerNamed = 0x40000;
+
+struct TxEdition {
+    DWORD bit;
+    const wchar_t* word;  // names settings folders and the instance markers
+    long number;          // the edition's release number, part of the marker name
+};
+
+// The edition the command line asks for: the first edition switch in the fixed order
+// wins; 0 without one.
+DWORD txEditionFromCommandLine(const CCLInfo& cl);
+// The edition's row; null for 0 or a value that is not one edition bit.
+const TxEdition* txEditionInfo(DWORD edition);
+// The name of instance marker runNo (0 or 1) of the edition.
+std::wstring txInstanceMarkerName(const TxEdition& edition, int runNo);
+// Takes the first free instance slot of the edition: 0, or 1 when runTwo allows a second
+// instance. The run number, or -1 when no slot is free; the slot is held by *lock.
+int txAcquireInstanceSlot(const TxEdition& edition, bool runTwo, AppInstanceLock* lock);
+
+// The project a batch starts from: the batch file's path with the extension ".prjx".
+std::wstring txBatchBaseProject(const std::wstring& batchFile);
+// That project when it exists, else empty (the batch starts from a reset).
+std::wstring txBatchProjectToLoad(const std::wstring& batchFile);
+
+// The exit status of a batch run from how it ended.
+int txBatchExitStatus(bool batchUnreadable, int runResult);
+
+class CTxshellApp {
+public:
+    // startFolder: where relative command-line paths are resolved.
+    explicit CTxshellApp(std::wstring startFolder);
+    ~CTxshellApp();
+    CTxshellApp(const CTxshellApp&) = delete;
+    CTxshellApp& operator=(const CTxshellApp&) = delete;
+
+    // Start-up; FALSE ends the program (ExitInstance still runs).
+    BOOL InitInstance(int argc, const char* const* argv);
+    // The program's work once started: in batch mode the batch.
+    void Run();
+    // Shut-down; the process exit status.
+    int ExitInstance();
+
+    DWORD m_dwEdition = 0;
+    DWORD m_dwBatchMode = 0;
+    DWORD m_dwStartFlags = 0;
+    BOOL m_bBackground = FALSE;
+    BOOL m_bAppNameGiven = FALSE;
+    BOOL m_bGraphicDump = FALSE;
+    int m_nRunNo = -1;
+    int m_nRunResult = kRunResultNotRun;
+    int m_nExitCode = 0;
+    long m_nLanguage = 0;
+    std::wstring m_strEditionName;
+    std::wstring m_szUserDataDir;
+    std::wstring m_strProjectFile;
+    std::wstring m_strBatchFile;
+    // Where the batch report goes: a socket of this user or a report file.
+    std::wstring m_strBatchManager;
+    // The project the start loads: in batch mode the batch's own project when it exists;
+    // the last state and the default project are never read there.
+    std::wstring m_strStartupProject;
+    bool m_bRestoreLastState = false;
+    // Set when the batch file could not be read or parsed.
+    bool m_bBatchUnreadable = false;
+    // Every message box shown, by string id, in order.
+    std::vector<UINT> m_shownBoxes;
+
+private:
+    BOOL FailWithBox(UINT id, const std::wstring& detail = {});
+    void TakeStartOptions(const CCLInfo& cl);
+    bool InitUserFolders();
+    void RunBatch();
+
+    std::wstring m_startFolder;
+    AppInstanceLock m_instanceLock;
+    bool m_bEngineStarted = false;
+};
+
+// The program: start-up, run, shut-down; the exit status.
+int TxshellMain(int argc, const char* const* argv);
