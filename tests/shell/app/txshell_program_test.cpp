@@ -1,0 +1,130 @@
+// The txshell program run as a user runs it: its exit status and what it tells on stderr.
+#include "app/instance_lock.h"
+#include "app/txshell_app.h"
+#include "shell/app/app_env.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output; // stdout and stderr together
+};
+
+class TxshellProgram : public AppFolders {
+protected:
+    // Runs the program in the work folder with the test's XDG folders.
+    Outcome run(const std::vector<std::string>& args) const
+    {
+        const std::string log = work_.path().string() + "/output.txt";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 || ::chdir(work_.path().c_str()) != 0)
+                ::_exit(127);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            std::vector<char*> argv{const_cast<char*>(TXSHELL_PROGRAM)};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(TXSHELL_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        Outcome outcome;
+        int status = 0;
+        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+            outcome.status = WEXITSTATUS(status);
+        outcome.output = readBytes(platFromUtf8(log));
+        return outcome;
+    }
+    std::string workFile(const char* name) const { return work_.path().string() + "/" + name; }
+
+    const TempFolder work_{"txshell-work-"};
+};
+
+struct BadStart {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+};
+
+const BadStart kBadStarts[] = {
+    {"no switches at all", {}, "error 40049"},
+    {"batch without edition", {"-batchmode", "-batch", "job.txb"}, "error 40049"},
+    {"vinteq is no edition", {"-vinteq_%_", "-batchmode", "-batch", "job.txb"}, "error 40049"},
+    {"over-long batch path", {"-qor_%_", "-batchmode", "-batch", std::string(300, 'j')}, "command line refused: -batch"},
+    {"over-long text", {"-qor_%_", "-appname", std::string(400, 'n')}, "command line refused: -appname"},
+    {"trailing -batch", {"-qor_%_", "-batchmode", "-batch"}, "batch mode needs a batch file"},
+    {"slash is not a switch", {"-qor_%_", "/batchmode"}, "argument \"/batchmode\" ignored"},
+    {"unknown switch", {"-qor_%_", "-batchmode", "-batch", "job.txb", "-nosuch"}, "unknown switch -nosuch ignored"},
+    // A good batch command line stops before the batch: nothing may look like success.
+    {"batch runner missing", {"-QOR_%_", "-BatchMode", "-batch", "job.txb"}, "batch runner is not built yet"},
+};
+
+TEST_F(TxshellProgram, BadStartsExitWithOneAndSayWhy)
+{
+    for (const BadStart& c : kBadStarts) {
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.status, kExitStartFailed) << c.name << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << "\n" << outcome.output;
+    }
+}
+
+TEST_F(TxshellProgram, RelativeBatchPathIsShownAbsolute)
+{
+    const Outcome outcome = run({"-qor_%_", "-batchmode", "-batch", "Sub/Job.TXB"});
+    EXPECT_NE(outcome.output.find(workFile("Sub/Job.TXB")), std::string::npos) << outcome.output;
+}
+
+TEST_F(TxshellProgram, NoEditionTakesNoMarker)
+{
+    EXPECT_EQ(run({"-batchmode", "-batch", "job.txb"}).status, kExitStartFailed);
+    EXPECT_FALSE(fs::exists(runtime() + "/txshell"));
+}
+
+TEST_F(TxshellProgram, SecondInstanceOnlyWithRunTwoThirdNever)
+{
+    AppInstanceLock first;
+    ASSERT_EQ(first.TryAcquire(L"Qor00000014"), AppInstanceLock::kTaken);
+    const std::vector<std::string> args{"-qor_%_", "-batchmode", "-batch", "job.txb"};
+    Outcome outcome = run(args);
+    EXPECT_EQ(outcome.status, kExitStartFailed);
+    EXPECT_NE(outcome.output.find("error 40050"), std::string::npos) << outcome.output;
+
+    writeSettings("<config><System><RunTwo>1</RunTwo></System></config>");
+    outcome = run(args);
+    EXPECT_EQ(outcome.output.find("error 40050"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("batch runner is not built yet"), std::string::npos) << outcome.output;
+
+    AppInstanceLock second;
+    ASSERT_EQ(second.TryAcquire(L"Qor10000014"), AppInstanceLock::kTaken);
+    outcome = run(args);
+    EXPECT_NE(outcome.output.find("error 40050"), std::string::npos) << outcome.output;
+
+    // another edition is not affected
+    outcome = run({"-brenmo_%_", "-batchmode", "-batch", "job.txb"});
+    EXPECT_EQ(outcome.output.find("error 40050"), std::string::npos) << outcome.output;
+}
+
+TEST_F(TxshellProgram, BatchNeverWritesItsProject)
+{
+    run({"-qor_%_", "-batchmode", "-batch", "job.txb"});
+    EXPECT_FALSE(fs::exists(workFile("job.prjx")));
+    writeBytes(platFromUtf8(workFile("job.prjx")), "as the user left it");
+    run({"-qor_%_", "-batchmode", "-batch", "job.txb"});
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("job.prjx"))), "as the user left it");
+}
+
+} // namespace
