@@ -10,8 +10,10 @@
 #include <system_error>
 #include <utility>
 
+#include "app/batch_report.h"
 #include "app/env_file.h"
 #include "gui_engine.h"
+#include "gui_messages.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
@@ -280,8 +282,22 @@ void CTxshellApp::RunBatch()
     m_nExitCode = kExitStartFailed;
 }
 
+void CTxshellApp::ReportToBatchManager()
+{
+    // error and warning counts (message kinds 2 and 1)
+    const long errors = m_bEngineStarted ? guiGetMessageCount(4) : 0;
+    const long warnings = m_bEngineStarted ? guiGetMessageCount(2) : 0;
+    std::wstring problem;
+    if (!txDeliverBatchReport(m_strBatchManager, txBatchReportLine(errors, warnings, m_nRunResult), &problem))
+        report(L"batch report not delivered: " + problem);
+}
+
 int CTxshellApp::ExitInstance()
 {
+    if (!m_strBatchManager.empty()) {
+        ReportToBatchManager();
+        m_strBatchManager.clear(); // exactly one report
+    }
     if (m_bEngineStarted) {
         guiTermDll();
         m_bEngineStarted = false;

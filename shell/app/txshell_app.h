@@ -97,7 +97,7 @@ public:
     std::wstring m_szUserDataDir;
     std::wstring m_strProjectFile;
     std::wstring m_strBatchFile;
-    // Where the batch report goes: a socket of this user or a report file.
+    // Where the batch report goes at exit: a socket of this user or a report file.
     std::wstring m_strBatchManager;
     // The project the start loads: in batch mode the batch's own project when it exists;
     // the last state and the default project are never read there.
@@ -113,6 +113,7 @@ private:
     void TakeStartOptions(const CCLInfo& cl);
     bool InitUserFolders();
     void RunBatch();
+    void ReportToBatchManager();
 
     std::wstring m_startFolder;
     AppInstanceLock m_instanceLock;

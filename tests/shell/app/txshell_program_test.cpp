@@ -127,4 +127,18 @@ TEST_F(TxshellProgram, BatchNeverWritesItsProject)
     EXPECT_EQ(readBytes(platFromUtf8(workFile("job.prjx"))), "as the user left it");
 }
 
+TEST_F(TxshellProgram, BatchManagerGetsOneReportAlsoWhenTheStartFails)
+{
+    // not run: the run result stays 4
+    run({"-qor_%_", "-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,4\n");
+    fs::remove(workFile("report.txt"));
+    run({"-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,4\n");
+    fs::remove(workFile("report.txt"));
+    // without a batch there is no caller to report to
+    run({"-qor_%_", "-batchmanager", "report.txt"});
+    EXPECT_FALSE(fs::exists(workFile("report.txt")));
+}
+
 } // namespace
