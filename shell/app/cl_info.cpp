@@ -163,6 +163,15 @@ T leadingNumber(const std::wstring& text)
     return value;
 }
 
+// "-name" of the switch that fills a path.
+std::wstring pathSwitchName(int slot)
+{
+    for (const Row& row : kSwitches)
+        if (row.kind == ValueKind::Path && row.slot == slot)
+            return L"-" + platFromUtf8(row.name);
+    return L"path " + std::to_wstring(slot);
+}
+
 bool endsWith(const std::wstring& text, wchar_t c) { return !text.empty() && text.back() == c; }
 
 std::wstring withoutParentheses(std::wstring text)
@@ -331,11 +340,17 @@ void CCLInfo::MakePathsAbsolute()
     auto resolve = [&](std::wstring* path, size_t max, const wchar_t* what) {
         if (path->empty() || isAbsolute(*path))
             return;
+        if (!isAbsolute(m_startFolder)) {
+            // without a start folder a relative path would name some other file
+            Refuse(std::wstring(what) + L": the start folder is unknown, give an absolute path");
+            path->clear();
+            return;
+        }
         if (!StoreChecked(path, folder + *path, max, what))
             path->clear();
     };
     for (int i = 0; i < kPathCount; ++i)
-        resolve(&m_paths[i], kMaxPath, (L"path " + std::to_wstring(i) + L" made absolute").c_str());
+        resolve(&m_paths[i], kMaxPath, (pathSwitchName(i) + L" made absolute").c_str());
     resolve(&m_texts[kTextBatchManager], kMaxText, L"-batchmanager made absolute");
 }
 

@@ -108,6 +108,20 @@ TEST(CommandLineValues, ErrorNamesTheSwitchAndLengths)
     const CCLInfo cl = parsed({"-mch", kLong});
     EXPECT_NE(cl.Error().find(L"-mch"), std::wstring::npos);
     EXPECT_NE(cl.Error().find(L"300"), std::wstring::npos);
+    const CCLInfo absolute = parsed({"-ncf", kFitsUntilAbsolute});
+    EXPECT_NE(absolute.Error().find(L"-ncf made absolute"), std::wstring::npos);
+    EXPECT_NE(absolute.Error().find(L"262"), std::wstring::npos);
+}
+
+TEST(CommandLineValues, RelativePathsNeedAKnownStartFolder)
+{
+    const char* argv[] = {"txshell", "-mch", "m.mch", "-tol", "/abs/t.tol"};
+    CCLInfo cl(L"");
+    cl.ParseCommandLine(5, argv);
+    cl.MakePathsAbsolute();
+    EXPECT_FALSE(cl.Error().empty());
+    EXPECT_EQ(cl.PathValue(CCLInfo::kPathMachine), L"");
+    EXPECT_EQ(cl.PathValue(CCLInfo::kPathTools), L"/abs/t.tol");
 }
 
 TEST(CommandLineValues, ToolListClosingHidesTheSplash)
