@@ -66,9 +66,11 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Takes the next message for the calling thread: posted messages first (in posting
 // order), then WM_QUIT once PostQuitMessage was called, then one WM_TIMER per due timer,
 // then runs the thread's idle handler, then waits. A null window takes every window's
-// messages; a range of 0, 0 takes every message. FALSE when the message is WM_QUIT.
+// messages; a range of 0, 0 takes every message. FALSE when the message is WM_QUIT,
+// -1 when msg is null.
 BOOL GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
-// Like GetMessageW without idle handler and without waiting: FALSE when nothing matches.
+// Like GetMessageW without idle handler and without waiting: FALSE when nothing matches
+// (or msg is null).
 // PM_REMOVE takes the message off the queue, PM_NOREMOVE leaves it there.
 BOOL PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg);
 // Calls the handler of msg->hwnd with the message; 0 for an unknown window.

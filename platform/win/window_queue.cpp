@@ -273,6 +273,8 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
 {
+    if (!msg)
+        return -1;
     ThreadQueue& queue = *ownQueue();
     const Filter filter{window, filterMin, filterMax};
     LONG idleCount = 0;
@@ -293,6 +295,8 @@ BOOL GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
 
 BOOL PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg)
 {
+    if (!msg)
+        return FALSE;
     ThreadQueue& queue = *ownQueue();
     std::lock_guard lock(queue.mutex);
     const bool remove = (removeMsg & PM_REMOVE) != 0;

@@ -132,6 +132,10 @@ TEST(WindowQueue, QuitComesAfterEarlierPostsWhateverTheFilter)
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 4u);
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "quit is taken once";
+    PostMessageW(window.hwnd, 1530, 0, 0);
+    EXPECT_EQ(GetMessageW(nullptr, nullptr, 0, 0), -1);
+    EXPECT_FALSE(PeekMessageW(nullptr, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "nothing was taken";
 }
 
 TEST(WindowQueue, AWaitingGetMessageWakesForAPostFromAnotherThread)
