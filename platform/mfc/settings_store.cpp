@@ -137,9 +137,13 @@ bool CTxSettingsStore::Write(const std::wstring& section, const std::wstring& en
     if (!lock.Held())
         return false;
     CTxXML xml;
-    xml.Load(m_path.c_str());
-    if (!xml.m_loaded)
-        return false; // unreadable: never overwrite settings we could not read
+    const bool read = xml.Load(m_path.c_str());
+    // Never overwrite settings we could not read: a file that does not parse, or a
+    // non-empty one with another root. A repeated section only loses its repetition.
+    uint64_t size = 0;
+    const bool foreign = !read && !xml.m_duplicateSection && platFileSize(m_path.c_str(), &size) && size > 0;
+    if (!xml.m_loaded || foreign)
+        return false;
     const std::wstring sectionName = elementName(section);
     if (value)
         xml.WriteString(sectionName.c_str(), elementName(entry).c_str(), value->c_str());

@@ -114,6 +114,13 @@ TEST_F(SettingsStore, FailedWriteKeepsTheOldFile)
     const std::string unreadable = ReadBytes(StorePath());
     EXPECT_FALSE(store.PutInt(kSection, L"New", 1));
     EXPECT_EQ(ReadBytes(StorePath()), unreadable);
+    // Nor is a file of some other kind that took its name.
+    WriteBytes(StorePath(), "<html><body>not settings</body></html>");
+    EXPECT_FALSE(store.PutInt(kSection, L"New", 1));
+    EXPECT_EQ(ReadBytes(StorePath()), "<html><body>not settings</body></html>");
+    // An empty file is a fresh start.
+    WriteBytes(StorePath(), "");
+    EXPECT_TRUE(store.PutInt(kSection, L"New", 1));
 }
 
 TEST_F(SettingsStore, DefaultFileFollowsXdgDataHome)
