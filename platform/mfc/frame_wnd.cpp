@@ -1,7 +1,29 @@
 // Command routing through frames.
 #include "mfc/frame_wnd.h"
 
+#include <algorithm>
+
 #include "mfc/win_app.h"
+
+CWnd::~CWnd()
+{
+    SetParent(nullptr);
+    for (CWnd* child : m_children)
+        child->m_pParent = nullptr;
+}
+
+BOOL CWnd::SetParent(CWnd* parent)
+{
+    for (CWnd* ancestor = parent; ancestor; ancestor = ancestor->m_pParent)
+        if (ancestor == this)
+            return FALSE;
+    if (m_pParent)
+        std::erase(m_pParent->m_children, this);
+    m_pParent = parent;
+    if (parent)
+        parent->m_children.push_back(this);
+    return TRUE;
+}
 
 CFrameWnd::~CFrameWnd()
 {
