@@ -47,6 +47,14 @@ constexpr UINT PM_REMOVE = 0x0001;
 
 using UINT_PTR = uintptr_t;
 
+// What WM_CREATE carries in lParam.
+struct CREATESTRUCTW {
+    void* lpCreateParams;
+    HWND hwndParent;
+    const wchar_t* lpszName;
+};
+using LPCREATESTRUCT = CREATESTRUCTW*;
+
 using PlatWindowHandler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
 // Registers a window with its handler, owned by the calling thread; null when no handler

@@ -1,0 +1,208 @@
+// The headless modal host: responders, scripted answers and the policy for the rest.
+#include "mfc/modal_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "mfc/string_table.h"
+#include "mfc/win_app.h"
+#include "plat_text.h"
+
+namespace {
+
+void writeToStandardError(const std::wstring& line)
+{
+    std::fprintf(stderr, "%s\n", platToUtf8(line).c_str());
+}
+
+void failLoudly(const std::wstring& line)
+{
+    writeToStandardError(L"unscripted in strict mode: " + line);
+    std::abort();
+}
+
+HeadlessBackend& builtInBackend()
+{
+    static HeadlessBackend backend;
+    return backend;
+}
+
+std::mutex g_backendMutex;
+Backend* g_backend = nullptr;
+
+} // namespace
+
+void CDialogEx::BeginModal()
+{
+    m_bEnded = false;
+    m_nModalResult = -1;
+}
+
+void CDialogEx::EndDialog(INT_PTR result)
+{
+    m_bEnded = true;
+    m_nModalResult = result;
+}
+
+INT_PTR CDialogEx::DoModal()
+{
+    return AfxGetBackend().RunModal(*this);
+}
+
+int TxDefaultBoxAnswer(UINT type)
+{
+    static const int kButtons[][3] = {
+        {IDOK, IDOK, IDOK},          {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL},     {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
+    };
+    const UINT set = type & MB_TYPEMASK;
+    const UINT button = (type & MB_DEFMASK) >> 8;
+    if (set >= std::size(kButtons) || button > 2)
+        return IDOK;
+    return kButtons[set][button];
+}
+
+template <class T>
+bool HeadlessBackend::Take(std::map<UINT, Script<T>>& scripts, UINT id, T* out)
+{
+    const auto found = scripts.find(id);
+    if (found == scripts.end())
+        return false;
+    Script<T>& script = found->second;
+    if (!script.oneShot.empty()) {
+        *out = std::move(script.oneShot.front());
+        script.oneShot.pop_front();
+        return true;
+    }
+    if (!script.standing)
+        return false;
+    *out = *script.standing;
+    return true;
+}
+
+void HeadlessBackend::AddResponder(UINT templateId, TxDialogResponder responder, TxResponderLife life)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Script<TxDialogResponder>& script = m_dialogs[templateId];
+    if (life == TxResponderLife::OneShot)
+        script.oneShot.push_back(std::move(responder));
+    else
+        script.standing = std::move(responder);
+}
+
+void HeadlessBackend::ScriptBox(UINT stringId, int answer, TxResponderLife life)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Script<int>& script = m_boxes[stringId];
+    if (life == TxResponderLife::OneShot)
+        script.oneShot.push_back(answer);
+    else
+        script.standing = answer;
+}
+
+void HeadlessBackend::SetPolicy(TxModalPolicy policy)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_policy = policy;
+}
+
+void HeadlessBackend::SetLog(TxTextSink log)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_log = std::move(log);
+}
+
+void HeadlessBackend::SetStrictFailure(TxTextSink fail)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fail = std::move(fail);
+}
+
+size_t HeadlessBackend::UnusedScripts() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t count = 0;
+    for (const auto& [id, script] : m_dialogs)
+        count += script.oneShot.size();
+    for (const auto& [id, script] : m_boxes)
+        count += script.oneShot.size();
+    return count;
+}
+
+void HeadlessBackend::Unanswered(const std::wstring& what, long answer)
+{
+    TxTextSink sink;
+    bool strict = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        strict = m_policy == TxModalPolicy::Strict;
+        sink = strict ? m_fail : m_log;
+    }
+    const std::wstring line = what + L" answered by default with " + std::to_wstring(answer);
+    if (!sink)
+        sink = strict ? failLoudly : writeToStandardError;
+    sink(line);
+}
+
+INT_PTR HeadlessBackend::RunModal(CDialogEx& dialog)
+{
+    dialog.BeginModal();
+    dialog.OnInitDialog();
+    if (dialog.IsEnded())
+        return dialog.m_nModalResult;
+    TxDialogResponder responder;
+    bool answered = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        answered = Take(m_dialogs, dialog.GetTemplateId(), &responder);
+    }
+    INT_PTR result = dialog.DefaultResult();
+    if (answered)
+        result = responder(dialog);
+    else
+        Unanswered(L"dialog " + std::to_wstring(dialog.GetTemplateId()), static_cast<long>(result));
+    // A responder that pressed a button (OnOK, EndDialog) has ended the dialog itself.
+    if (!dialog.IsEnded())
+        dialog.EndDialog(result);
+    return dialog.m_nModalResult;
+}
+
+int HeadlessBackend::MessageBox(const std::wstring& text, UINT type, UINT stringId)
+{
+    int answer = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (Take(m_boxes, stringId, &answer))
+            return answer;
+    }
+    answer = TxDefaultBoxAnswer(type);
+    Unanswered(L"message box " + std::to_wstring(stringId) + L" \"" + text + L"\"", answer);
+    return answer;
+}
+
+Backend& AfxGetBackend()
+{
+    std::lock_guard<std::mutex> lock(g_backendMutex);
+    return g_backend ? *g_backend : builtInBackend();
+}
+
+void AfxSetBackend(Backend* backend)
+{
+    std::lock_guard<std::mutex> lock(g_backendMutex);
+    g_backend = backend;
+}
+
+int AfxMessageBox(const wchar_t* text, UINT type, UINT helpId)
+{
+    const std::wstring prompt = text ? text : L"";
+    if (CWinApp* app = AfxGetApp())
+        return app->DoMessageBox(prompt, type, helpId);
+    return AfxGetBackend().MessageBox(prompt, type, helpId);
+}
+
+int AfxMessageBox(UINT promptId, UINT type, UINT helpId)
+{
+    std::wstring text;
+    AfxLoadString(promptId, text);
+    return AfxMessageBox(text.c_str(), type, helpId == static_cast<UINT>(-1) ? promptId : helpId);
+}

@@ -1,0 +1,108 @@
+// Modal dialogs and message boxes. DoModal and AfxMessageBox go to the current Backend:
+// the headless one answers each dialog with a responder keyed by its template id and each
+// box with a scripted answer keyed by its string id. What nobody scripted follows the
+// policy: Unattended (batch runs) takes the default answer and logs a line; Strict
+// (tests) reports a failure, which by default ends the process.
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "mfc/frame_wnd.h"
+
+class CDialogEx : public TxDynamic<CDialogEx, CWnd, "CDialogEx"> {
+public:
+    CDialogEx() = default;
+    explicit CDialogEx(UINT templateId) : m_nIDTemplate(templateId) {}
+
+    // Runs the dialog through the current back-end; its end result.
+    virtual INT_PTR DoModal();
+    virtual BOOL OnInitDialog() { return TRUE; }
+    virtual void OnOK() { EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // The answer when nobody answers: closing the dialog without a choice.
+    virtual INT_PTR DefaultResult() const { return IDCANCEL; }
+
+    void EndDialog(INT_PTR result);
+    bool IsEnded() const { return m_bEnded; }
+    UINT GetTemplateId() const { return m_nIDTemplate; }
+
+    // The back-end starts a run with this.
+    void BeginModal();
+
+    INT_PTR m_nModalResult = -1;
+
+private:
+    UINT m_nIDTemplate = 0;
+    bool m_bEnded = false;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual INT_PTR RunModal(CDialogEx& dialog) = 0;
+    // The button the box ends with (IDOK, IDYES, ...). stringId is the text's string id,
+    // 0 for a literal text.
+    virtual int MessageBox(const std::wstring& text, UINT type, UINT stringId) = 0;
+};
+
+enum class TxModalPolicy { Unattended, Strict };
+enum class TxResponderLife { OneShot, Standing };
+
+// A responder plays the user: it may read and fill the dialog, and returns the result.
+using TxDialogResponder = std::function<INT_PTR(CDialogEx&)>;
+using TxTextSink = std::function<void(const std::wstring&)>;
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(TxModalPolicy policy = TxModalPolicy::Unattended) : m_policy(policy) {}
+
+    // One-shot responders of an id answer in the order they were added, before any
+    // standing one of that id; a later standing responder replaces an earlier one.
+    void AddResponder(UINT templateId, TxDialogResponder responder, TxResponderLife life = TxResponderLife::OneShot);
+    void ScriptBox(UINT stringId, int answer, TxResponderLife life = TxResponderLife::OneShot);
+    void SetPolicy(TxModalPolicy policy);
+    // Where Unattended writes its lines (default: standard error).
+    void SetLog(TxTextSink log);
+    // What Strict does with an unscripted dialog or box (default: print and abort).
+    void SetStrictFailure(TxTextSink fail);
+    // One-shot responders and answers not used yet.
+    size_t UnusedScripts() const;
+
+    INT_PTR RunModal(CDialogEx& dialog) override;
+    int MessageBox(const std::wstring& text, UINT type, UINT stringId) override;
+
+private:
+    template <class T>
+    struct Script {
+        std::deque<T> oneShot;
+        std::optional<T> standing;
+    };
+    template <class T>
+    static bool Take(std::map<UINT, Script<T>>& scripts, UINT id, T* out);
+    // Applies the policy to something nobody answered.
+    void Unanswered(const std::wstring& what, long answer);
+
+    mutable std::mutex m_mutex;
+    TxModalPolicy m_policy;
+    std::map<UINT, Script<TxDialogResponder>> m_dialogs;
+    std::map<UINT, Script<int>> m_boxes;
+    TxTextSink m_log;
+    TxTextSink m_fail;
+};
+
+// The button a box of that type ends with when its default button is pressed.
+int TxDefaultBoxAnswer(UINT type);
+
+// The back-end in use; the built-in headless one (Unattended) until one is set.
+Backend& AfxGetBackend();
+// Null goes back to the built-in one. The caller keeps backend alive while it is set.
+void AfxSetBackend(Backend* backend);
+
+// Through the application's DoMessageBox when there is an application.
+int AfxMessageBox(const wchar_t* text, UINT type = MB_OK, UINT helpId = 0);
+// The text of string promptId; helpId -1 means the prompt id.
+int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));

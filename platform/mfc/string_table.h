@@ -1,0 +1,17 @@
+// The program's built-in string table: texts by string id, as resource strings are
+// loaded. The program enters its table at start-up; a later entry for an id replaces
+// the earlier one.
+#pragma once
+#include <span>
+#include <string>
+
+#include "win_types.h"
+
+struct TxStringEntry {
+    UINT id;
+    const wchar_t* text;
+};
+
+void AfxAddStrings(std::span<const TxStringEntry> entries);
+// TRUE with the text when the id is in the table; FALSE with an empty text otherwise.
+BOOL AfxLoadString(UINT id, std::wstring& text);
