@@ -18,6 +18,8 @@ enum BatchCommandIndex : int {
     kCmdLoadBoxMaterialEx = 16,
     kCmdLoadMachine = 19,
     kCmdLoadToolset = 26,
+    kCmdOpSkip = 32,
+    kCmdOpStop = 33,
     kCmdEcho = 77,
 };
 

@@ -8,6 +8,7 @@
 
 #include "automation/batch_command_table.h"
 #include "gui_batch.h"
+#include "gui_engine.h"
 #include "plat_text.h"
 
 namespace TXBATCH {
@@ -63,6 +64,29 @@ public:
         return FinishSwitch();
     }
 };
+
+// OPSKIP and OPSTOP: the optional block skip and the optional stop of the run.
+class CBCOpSwitch : public CBOnOffCommand {
+public:
+    CBCOpSwitch(int index, int line, const std::vector<std::wstring>& words, BatchState& batch, void (*apply)(int16_t))
+        : CBOnOffCommand(index, line, words, batch), apply_(apply)
+    {
+    }
+    int ParseArgs() override { return ParseOnOff(); }
+    int Execute() override
+    {
+        if (status == kStatusReady) {
+            displayStatus = kStatusRunning;
+            apply_(on);
+        }
+        return FinishSwitch();
+    }
+
+private:
+    void (*apply_)(int16_t);
+};
+
+void applyOpSkip(int16_t on) { guiSetOpSkip(0, on); }
 
 class CBCLoadMachine : public CBCommand {
 public:
@@ -275,6 +299,8 @@ std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::ve
     case kCmdLoadBoxMaterial: return std::make_unique<CBCLoadBoxMaterial>(index, line, words, batch, false);
     case kCmdLoadBoxMaterialEx: return std::make_unique<CBCLoadBoxMaterial>(index, line, words, batch, true);
     case kCmdEcho: return std::make_unique<CBCEcho>(index, line, words, batch);
+    case kCmdOpSkip: return std::make_unique<CBCOpSwitch>(index, line, words, batch, applyOpSkip);
+    case kCmdOpStop: return std::make_unique<CBCOpSwitch>(index, line, words, batch, guiSetOpStop);
     default:
         if (index > kCmdNone && index < kBatchCommandCount)
             return std::make_unique<CBCNotBuilt>(index, line, words, batch);

@@ -62,6 +62,27 @@ TEST(ExampleBatch, WritesTheWorkFileTheEngineWritesForTheSameJob)
     EXPECT_TRUE(batchWork == readBytes(directWork)) << "the work files differ";
 }
 
+// The optional stop and block skip switched by the batch reach the engine, and echo their state.
+TEST(ExampleBatch, SwitchesReachTheEngine)
+{
+    const TempFolder scratch{"example-batch-switch-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const std::wstring batchFile = scratch.file(L"s.txb");
+    writeBytes(batchFile, "OPSTOP on\nOPSKIP\nOPSTOP OFF\nECHO off\nOPSKIP off\n");
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    guiSetOpStop(1);
+    EngineBatchHost host;
+    EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
+    const int16_t stop = guiGetOpStop(), skip = guiGetOpSkip(0);
+    guiTermDll();
+    EXPECT_EQ(stop, 0);
+    EXPECT_EQ(skip, 0);
+    const std::vector<std::wstring> echoed{L"1.  OPSTOP on", L"$  OPSTOP on",   L"2.  OPSKIP",
+                                           L"$  OPSKIP on",  L"3.  OPSTOP OFF", L"$  OPSTOP off",
+                                           L"4.  ECHO off"};
+    EXPECT_EQ(host.Output(), echoed);
+}
+
 // A batch with a bad line loads nothing into the engine and writes no work file.
 TEST(ExampleBatch, ABadLineRunsNothing)
 {
