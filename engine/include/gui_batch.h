@@ -7,6 +7,9 @@
 
 #include "gui_types.h"
 
+// The detail text (at most 511 characters) of the next message reported.
+GUI_API void guiBatchSetDetailString(const wchar_t* text);
+
 // Loads the tool file into the tool unit's magazine; a negative status on failure, with
 // message -1988 naming the file in the message list.
 GUI_API long guiLoadTolFile(long unit, const wchar_t* path, int16_t createViews, bool load);

@@ -43,6 +43,8 @@ std::vector<int32_t> listedWorks()
 
 } // namespace
 
+void guiBatchSetDetailString(const wchar_t* text) { ncSetErrorText(text); }
+
 long guiLoadTolFile(long unit, const wchar_t* path, int16_t /*createViews*/, bool /*load*/)
 {
     if (!path || !*path)

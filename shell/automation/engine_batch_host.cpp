@@ -6,9 +6,17 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_messages.h"
 #include "plat_text.h"
 
 namespace TXBATCH {
+namespace {
+
+// Where the engine's message list says a batch error comes from.
+constexpr long kBatchMessageFunction = 108;
+constexpr long kBatchMessageFlags = 1;
+
+} // namespace
 
 void EngineBatchHost::Post(unsigned message, intptr_t lParam)
 {
@@ -25,6 +33,9 @@ void EngineBatchHost::Echo(const std::wstring& text)
 
 void EngineBatchHost::ReportError(long number, const std::wstring& detail)
 {
+    // into the engine's message list as well, worded by the engine from its number
+    guiBatchSetDetailString(detail.c_str());
+    guiSetMessage(number, 0, kBatchMessageFunction, 0, kBatchMessageFlags, nullptr);
     Echo(L"error " + std::to_wstring(number) + (detail.empty() ? L"" : L": " + detail));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "automation/engine_batch_host.h"
+#include "core/message_list.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "integration/job_session.h"
@@ -31,6 +32,15 @@ std::wstring errorLines(const EngineBatchHost& host)
     for (const std::wstring& line : host.Output())
         if (line.rfind(L"error", 0) == 0)
             out += line + L"\n";
+    return out;
+}
+
+// The engine's message list: code and detail, one message per line.
+std::wstring engineMessages()
+{
+    std::wstring out;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        out += std::to_wstring(n->msg.code) + L" [" + n->msg.detail + L"]\n";
     return out;
 }
 
@@ -98,7 +108,10 @@ TEST(ExampleBatch, ABadLineRunsNothing)
     EXPECT_EQ(RunBatchFile(batchFile, host), kBatchUnparsable);
     wchar_t machine[260] = L"";
     guiGetMchPathName(machine);
+    const std::wstring reported = engineMessages();
     guiTermDll();
+    EXPECT_NE(reported.find(L"-1600 [line 8: LOADBOXMATERIAL needs 3 arguments, 2 given]"), std::wstring::npos)
+        << platToUtf8(reported);
     EXPECT_NE(std::wstring(machine), scratch.file(L"job.mch"));
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(scratch.file(L"job.wrk"))));
     EXPECT_NE(errorLines(host).find(L"error -1600: line 8: LOADBOXMATERIAL needs 3 arguments"), std::wstring::npos)
