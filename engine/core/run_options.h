@@ -7,18 +7,12 @@
 #include <set>
 #include <string>
 
+#include "gui_engine.h"
 #include "sl_types.h"
 
 constexpr int16_t kDisplayRun = 10;
 constexpr int16_t kFastRun = 11;
 constexpr int kSkipLevels = 9;
-
-// Settings exchange type 1 bits the engine core reads itself.
-constexpr uint32_t kSimDisplay = 0x1;
-constexpr uint32_t kSimCutting = 0x2;
-constexpr uint32_t kSimM00NoStop = 0x10000;
-constexpr uint32_t kSimPositionExtremes = 0x20000;
-constexpr uint32_t kSimStopAtRewindStop = 0x40000;
 
 class CTxbasesettings {
 public:

@@ -72,6 +72,13 @@ GUI_API void guiSetOCCSTEPParam(double deflection, double angle, const wchar_t* 
 GUI_API void guiGetOCCSTEPParam(double* deflection, double* angle, wchar_t* text);
 
 // Settings exchange for projects.
+// Bits of the simulation settings (exchange type 1, ints[0] the value, ints[1] the mask of
+// the bits given) that the engine reads itself.
+constexpr uint32_t kSimDisplay = 0x1;
+constexpr uint32_t kSimCutting = 0x2;
+constexpr uint32_t kSimM00NoStop = 0x10000;
+constexpr uint32_t kSimPositionExtremes = 0x20000;
+constexpr uint32_t kSimStopAtRewindStop = 0x40000;
 GUI_API int guiGetSimSetting(long type, tagGUIPackParams* params);
 GUI_API int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel);
 GUI_API void guiSetPrjMasterMsf(const wchar_t* path);

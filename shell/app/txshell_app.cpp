@@ -12,6 +12,7 @@
 
 #include "app/batch_report.h"
 #include "app/env_file.h"
+#include "automation/engine_batch_host.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "plat_files.h"
@@ -275,11 +276,17 @@ void CTxshellApp::Run()
 
 void CTxshellApp::RunBatch()
 {
-    // The batch runner of shell/automation (CTxBatch, driven by the main frame's batch
-    // messages) runs the batch from here and leaves m_nRunResult and m_bBatchUnreadable.
-    // Until it is built nothing runs, and nothing may look like success.
-    report(L"the batch runner is not built yet: " + m_strBatchFile + L" was not run");
-    m_nExitCode = kExitStartFailed;
+    // Until the settings pages are built nothing else turns material removal on, and a
+    // batch is run to cut its stock.
+    tagGUIPackParams simulation{};
+    simulation.ints[0] = kSimCutting;
+    simulation.ints[1] = kSimCutting;
+    guiSetSimSetting(1, &simulation, false);
+    TXBATCH::EngineBatchHost host;
+    host.toStderr = true;
+    const int outcome = TXBATCH::RunBatchFile(m_strBatchFile, host);
+    m_bBatchUnreadable = outcome == TXBATCH::kBatchUnparsable;
+    m_nRunResult = outcome == TXBATCH::kBatchCompleted ? kRunResultCompleted : kRunResultNotRun;
 }
 
 void CTxshellApp::ReportToBatchManager()

@@ -58,6 +58,7 @@ struct BadStart {
     const char* name;
     std::vector<std::string> args;
     const char* says;
+    int status = kExitStartFailed;
 };
 
 const BadStart kBadStarts[] = {
@@ -68,16 +69,18 @@ const BadStart kBadStarts[] = {
     {"over-long text", {"-qor_%_", "-appname", std::string(400, 'n')}, "command line refused: -appname"},
     {"trailing -batch", {"-qor_%_", "-batchmode", "-batch"}, "batch mode needs a batch file"},
     {"slash is not a switch", {"-qor_%_", "/batchmode"}, "argument \"/batchmode\" ignored"},
-    {"unknown switch", {"-qor_%_", "-batchmode", "-batch", "job.txb", "-nosuch"}, "unknown switch -nosuch ignored"},
-    // A good batch command line stops before the batch: nothing may look like success.
-    {"batch runner missing", {"-QOR_%_", "-BatchMode", "-batch", "job.txb"}, "batch runner is not built yet"},
+    // the start goes on past these; the batch file does not exist, so nothing runs
+    {"unknown switch", {"-qor_%_", "-batchmode", "-batch", "job.txb", "-nosuch"}, "unknown switch -nosuch ignored",
+     kExitBatchUnreadable},
+    {"batch file missing", {"-QOR_%_", "-BatchMode", "-batch", "job.txb"}, "cannot read the batch file",
+     kExitBatchUnreadable},
 };
 
-TEST_F(TxshellProgram, BadStartsExitWithOneAndSayWhy)
+TEST_F(TxshellProgram, BadStartsExitWithTheirStatusAndSayWhy)
 {
     for (const BadStart& c : kBadStarts) {
         const Outcome outcome = run(c.args);
-        EXPECT_EQ(outcome.status, kExitStartFailed) << c.name << "\n" << outcome.output;
+        EXPECT_EQ(outcome.status, c.status) << c.name << "\n" << outcome.output;
         EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << "\n" << outcome.output;
     }
 }
@@ -106,7 +109,7 @@ TEST_F(TxshellProgram, SecondInstanceOnlyWithRunTwoThirdNever)
     writeSettings("<config><System><RunTwo>1</RunTwo></System></config>");
     outcome = run(args);
     EXPECT_EQ(outcome.output.find("error 40050"), std::string::npos) << outcome.output;
-    EXPECT_NE(outcome.output.find("batch runner is not built yet"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("cannot read the batch file"), std::string::npos) << outcome.output;
 
     AppInstanceLock second;
     ASSERT_EQ(second.TryAcquire(L"Qor10000014"), AppInstanceLock::kTaken);
@@ -129,9 +132,9 @@ TEST_F(TxshellProgram, BatchNeverWritesItsProject)
 
 TEST_F(TxshellProgram, BatchManagerGetsOneReportAlsoWhenTheStartFails)
 {
-    // not run: the run result stays 4
+    // the batch file cannot be read: one error, and the run result stays 4 (not run)
     run({"-qor_%_", "-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
-    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,4\n");
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "1,0,4\n");
     fs::remove(workFile("report.txt"));
     run({"-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
     EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,4\n");
@@ -139,6 +142,27 @@ TEST_F(TxshellProgram, BatchManagerGetsOneReportAlsoWhenTheStartFails)
     // without a batch there is no caller to report to
     run({"-qor_%_", "-batchmanager", "report.txt"});
     EXPECT_FALSE(fs::exists(workFile("report.txt")));
+}
+
+// The example job as a user runs it: the batch beside the job's files; a batch with a bad
+// line runs nothing and writes no work file.
+TEST_F(TxshellProgram, ExampleBatchCutsTheStockAndABadLineRunsNothing)
+{
+    for (const char* name : {"job.mch", "job.tol", "job.nc", "job.txb"})
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, workFile(name));
+    Outcome outcome = run({"-qor_%_", "-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
+    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    EXPECT_TRUE(fs::exists(workFile("job.wrk"))) << outcome.output;
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,3\n");
+
+    fs::remove(workFile("job.wrk"));
+    writeBytes(platFromUtf8(workFile("bad.txb")),
+               "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n# a comment\n"
+               "LOADMACHNE job.mch\nCUT job.nc ic_asw_a_ job.wrk\nEXIT\n");
+    outcome = run({"-qor_%_", "-batchmode", "-batch", "bad.txb"});
+    EXPECT_EQ(outcome.status, kExitBatchUnreadable) << outcome.output;
+    EXPECT_NE(outcome.output.find("line 5"), std::string::npos) << outcome.output;
+    EXPECT_FALSE(fs::exists(workFile("job.wrk")));
 }
 
 } // namespace

@@ -1,0 +1,225 @@
+#include "automation/batch_command.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <filesystem>
+#include <system_error>
+
+#include "automation/batch_command_table.h"
+#include "plat_text.h"
+
+namespace TXBATCH {
+namespace {
+
+// The engine takes paths of at most this many characters; a longer one is refused, not cut.
+constexpr size_t kMaxPathChars = 259;
+
+std::wstring argumentName(size_t i) { return L"argument " + std::to_wstring(i + 1); }
+
+// A path as written, with either separator, made absolute against the batch folder and
+// normalised. Empty when the text is empty.
+std::wstring absolutePath(const std::wstring& folder, std::wstring text)
+{
+    for (wchar_t& c : text)
+        if (c == L'\\')
+            c = L'/';
+    if (text.empty())
+        return text;
+    std::filesystem::path path(platToUtf8(text));
+    if (path.is_relative())
+        path = std::filesystem::path(platToUtf8(folder)) / path;
+    return platFromUtf8(path.lexically_normal().string());
+}
+
+bool isNumberChar(wchar_t c) { return std::iswdigit(c) || c == L'.' || c == L'-' || c == L'+' || c == L'e' || c == L'E'; }
+
+} // namespace
+
+std::wstring BatchEchoLine(int line, const std::wstring& text)
+{
+    return std::to_wstring(line) + L".  " + text;
+}
+
+CBCommand::CBCommand(int index, int line, const std::vector<std::wstring>& words, BatchState& batch)
+    : commandIndex(index), lineNumber(line), batch_(batch)
+{
+    if (!words.empty())
+        lineText = words[0];
+    if (words.size() > 1)
+        comment = words[1];
+    if (words.size() > 2)
+        args.assign(words.begin() + 2, words.end());
+}
+
+int CBCommand::ParseArgs()
+{
+    errorCode = 0;
+    return kStatusReady;
+}
+
+int CBCommand::Execute() { return FinishAsBase(); }
+
+int CBCommand::FinishAsBase()
+{
+    if (status == kStatusReady)
+        return kResultDone;
+    if (status == kStatusFailed) {
+        Echo(L"$  " + std::wstring(BatchLongName(commandIndex)) + L"(" + message + L")");
+        Host().Post(kPostEngineRunEnd, 0);
+        return kResultError;
+    }
+    return kResultSyntaxError;
+}
+
+int CBCommand::Run()
+{
+    switch (status) {
+    case kStatusBlank:
+        return kResultNothing;
+    case kStatusSkipped:
+        return kResultSkipped;
+    case kStatusSyntaxError:
+    case kStatusFailed:
+        Echo(BatchEchoLine(lineNumber, lineText));
+        Echo(L"$  " + std::wstring(BatchLongName(commandIndex)) + L"(" + message + L")");
+        Host().Post(kPostEngineRunEnd, 0);
+        return status == kStatusFailed ? kResultError : kResultSyntaxError;
+    case kStatusNotApplicable:
+        Echo(BatchEchoLine(lineNumber, lineText));
+        Host().ReportError(errorCode, BatchEchoLine(lineNumber, lineText));
+        Host().Post(kPostEngineRunEnd, 0);
+        return kResultError;
+    default:
+        Echo(BatchEchoLine(lineNumber, lineText));
+        Host().Post(kPostEngineRunEnd, 0);
+        return Execute();
+    }
+}
+
+int CBCommand::SyntaxError(const std::wstring& reason)
+{
+    errorCode = kBatchSyntaxError;
+    message = reason;
+    return kStatusSyntaxError;
+}
+
+bool CBCommand::NeedArgs(size_t count)
+{
+    if (args.size() >= count)
+        return true;
+    SyntaxError(std::wstring(BatchLongName(commandIndex)) + L" needs " + std::to_wstring(count) + L" argument" +
+                (count == 1 ? L"" : L"s") + L", " + std::to_wstring(args.size()) + L" given");
+    return false;
+}
+
+bool CBCommand::ReadNumber(size_t i, double* out)
+{
+    const std::wstring& text = args.at(i);
+    // wcstod alone would also take "inf", "nan" and hexadecimal forms
+    bool plain = !text.empty();
+    for (const wchar_t c : text)
+        plain = plain && isNumberChar(c);
+    wchar_t* end = nullptr;
+    const double value = plain ? std::wcstod(text.c_str(), &end) : 0.0;
+    if (!plain || end != text.c_str() + text.size()) {
+        SyntaxError(argumentName(i) + L" is not a number: " + text);
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+bool CBCommand::ReadInteger(size_t i, long* out)
+{
+    const std::wstring& text = args.at(i);
+    wchar_t* end = nullptr;
+    const long value = text.empty() || std::iswspace(text[0]) ? 0 : std::wcstol(text.c_str(), &end, 10);
+    if (!end || end != text.c_str() + text.size()) {
+        SyntaxError(argumentName(i) + L" is not an integer: " + text);
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+bool CBCommand::ReadPath(size_t i, std::wstring* out)
+{
+    *out = absolutePath(batch_.folder, args.at(i));
+    if (out->empty())
+        return SyntaxError(argumentName(i) + L" is an empty path"), false;
+    if (out->size() > kMaxPathChars)
+        return SyntaxError(argumentName(i) + L" is a path longer than 259 characters"), false;
+    return true;
+}
+
+bool CBCommand::ReadInputPath(size_t i, std::wstring* out)
+{
+    std::wstring path;
+    if (!ReadPath(i, &path))
+        return false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(platToUtf8(path), error))
+        return SyntaxError(L"file not found: " + path), false;
+    *out = path;
+    return true;
+}
+
+bool CBCommand::ReadOutputPath(size_t i, std::wstring* out)
+{
+    std::wstring path;
+    if (!ReadPath(i, &path))
+        return false;
+    const std::filesystem::path folder = std::filesystem::path(platToUtf8(path)).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error))
+        return SyntaxError(L"folder cannot be made: " + platFromUtf8(folder.string())), false;
+    *out = path;
+    return true;
+}
+
+int CBCommand::Fail(long number, const std::wstring& detail)
+{
+    Host().ReportError(number, detail);
+    errorCode = number;
+    message = detail;
+    status = kStatusFailed;
+    displayStatus = kStatusNotApplicable;
+    return FinishAsBase();
+}
+
+void CBCommand::Echo(const std::wstring& text) const
+{
+    if (batch_.flags & kBatchFlagEcho)
+        Host().Echo(text);
+}
+
+void CBOnOffCommand::Reset()
+{
+    CBCommand::Reset();
+    on = 0;
+}
+
+int CBOnOffCommand::ParseOnOff()
+{
+    if (args.empty()) {
+        on = 1;
+        return CBCommand::ParseArgs();
+    }
+    std::wstring word = args[0];
+    for (wchar_t& c : word)
+        c = static_cast<wchar_t>(std::towlower(c));
+    if (word != L"on" && word != L"off")
+        return SyntaxError(L"on or off expected: " + args[0]);
+    on = word == L"on" ? 1 : 0;
+    return CBCommand::ParseArgs();
+}
+
+int CBOnOffCommand::FinishSwitch()
+{
+    if (status == kStatusReady)
+        Echo(L"$  " + std::wstring(BatchLongName(commandIndex)) + (on ? L" on" : L" off"));
+    return FinishAsBase();
+}
+
+} // namespace TXBATCH

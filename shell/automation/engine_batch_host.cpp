@@ -1,0 +1,106 @@
+#include "automation/engine_batch_host.h"
+
+#include <cstdio>
+
+#include "automation/tx_batch.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "plat_text.h"
+
+namespace TXBATCH {
+namespace {
+
+// Where the engine's message list says a batch error comes from.
+constexpr long kBatchMessageFunction = 108;
+constexpr long kBatchMessageFlags = 1;
+
+} // namespace
+
+void EngineBatchHost::Post(unsigned message, intptr_t lParam)
+{
+    queue_.emplace_back(message, lParam);
+    posted_.emplace_back(message, lParam);
+}
+
+void EngineBatchHost::Echo(const std::wstring& text)
+{
+    output_.push_back(text);
+    if (toStderr)
+        std::fprintf(stderr, "%s\n", platToUtf8(text).c_str());
+}
+
+void EngineBatchHost::ReportError(long number, const std::wstring& detail)
+{
+    // into the engine's message list as well, worded by the engine from its number
+    guiBatchSetDetailString(detail.c_str());
+    guiSetMessage(number, 0, kBatchMessageFunction, 0, kBatchMessageFlags, nullptr);
+    Echo(L"error " + std::to_wstring(number) + (detail.empty() ? L"" : L": " + detail));
+}
+
+long EngineBatchHost::OpenMachineFile(const std::wstring& path) { return guiFileOpenMch(path.c_str()); }
+
+long EngineBatchHost::LoadToolFile(long unit, const std::wstring& path)
+{
+    return guiLoadTolFile(unit, path.c_str(), 0, false) < 0 ? -1 : 0;
+}
+
+long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)
+{
+    return guiFileOpenNc(channel, 0, path.c_str()) < 0 ? -1 : 0;
+}
+
+bool EngineBatchHost::Take(std::pair<unsigned, intptr_t>* message)
+{
+    if (queue_.empty())
+        return false;
+    *message = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+int RunBatchFile(const std::wstring& path, EngineBatchHost& host)
+{
+    CTxBatch batch(host);
+    batch.SetBatchFile(path, path);
+    guiSetBatchPathName(path.c_str());
+    if (!batch.ReadBatchFile() || !batch.ParseCommands())
+        return kBatchUnparsable;
+    host.Post(kPostBatchNext, 0);
+    std::pair<unsigned, intptr_t> message;
+    while (host.Take(&message)) {
+        switch (message.first) {
+        case kPostBatchNext: batch.RunNext(); break;
+        case kPostBatchResetSim:
+            treset_sw(0);
+            host.Post(kPostBatchAfterReset, 0);
+            break;
+        case kPostBatchAfterReset:
+            if (batch.GetState() == kResultCut) {
+                batch.GetCurrent()->BeforeRun();
+                host.Post(kPostBatchRunSim, 0);
+            } else {
+                host.Post(kPostBatchNext, 0);
+            }
+            break;
+        case kPostBatchRunSim:
+            contexec();
+            host.Post(kPostBatchAfterRun, 0);
+            break;
+        case kPostBatchAfterRun:
+            batch.GetCurrent()->AfterRun();
+            host.Post(kPostBatchNext, 0);
+            break;
+        case kPostBatchStartAsync:
+            batch.GetCurrent()->StartAsync();
+            host.Post(kPostBatchNext, 0);
+            break;
+        case kPostClose: return kBatchCompleted;
+        default: break; // the message-list refresh has no pane to refresh here
+        }
+    }
+    return kBatchCompleted;
+}
+
+} // namespace TXBATCH

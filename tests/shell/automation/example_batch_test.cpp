@@ -1,0 +1,121 @@
+// The example job run as a user runs it, as a batch file through the batch runner against
+// the real engine (no frame), and compared with the same job set up through the engine's
+// own entry points: the work files must be the same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "automation/engine_batch_host.h"
+#include "core/message_list.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "integration/job_session.h"
+#include "plat_text.h"
+#include "support/scratch_folder.h"
+
+using namespace TXBATCH;
+
+namespace {
+
+std::wstring copyExamples(const TempFolder& scratch)
+{
+    for (const char* name : {"job.mch", "job.tol", "job.nc", "job.txb"})
+        std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + name,
+                                   platToUtf8(scratch.file(platFromUtf8(name))));
+    return scratch.file(L"job.txb");
+}
+
+std::wstring errorLines(const EngineBatchHost& host)
+{
+    std::wstring out;
+    for (const std::wstring& line : host.Output())
+        if (line.rfind(L"error", 0) == 0)
+            out += line + L"\n";
+    return out;
+}
+
+// The engine's message list: code and detail, one message per line.
+std::wstring engineMessages()
+{
+    std::wstring out;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        out += std::to_wstring(n->msg.code) + L" [" + n->msg.detail + L"]\n";
+    return out;
+}
+
+TEST(ExampleBatch, WritesTheWorkFileTheEngineWritesForTheSameJob)
+{
+    const TempFolder batchRun{"example-batch-"}, directRun{"example-direct-"};
+    ASSERT_FALSE(batchRun.folder().empty());
+    ASSERT_FALSE(directRun.folder().empty());
+
+    const std::wstring batchFile = copyExamples(batchRun);
+    ASSERT_EQ(jobStartEngine(batchRun.folder(), false), 0);
+    EngineBatchHost host;
+    EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
+    guiTermDll();
+    EXPECT_EQ(errorLines(host), L"");
+    ASSERT_FALSE(host.Posted().empty());
+    EXPECT_EQ(host.Posted().back().first, kPostClose);
+    const std::string batchWork = readBytes(batchRun.file(L"job.wrk"));
+    ASSERT_FALSE(batchWork.empty());
+
+    const ExampleJob job;
+    ASSERT_EQ(jobStartEngine(directRun.folder(), false), 0);
+    ASSERT_EQ(jobLoad(jobExampleFiles(), job, jobDefaultFineness()), 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const std::wstring directWork = directRun.file(L"direct.wrk");
+    ASSERT_EQ(guiFileSaveWrk(0, 0, directWork.c_str()), 0);
+    guiTermDll();
+
+    EXPECT_TRUE(batchWork == readBytes(directWork)) << "the work files differ";
+}
+
+// The optional stop and block skip switched by the batch reach the engine, and echo their state.
+TEST(ExampleBatch, SwitchesReachTheEngine)
+{
+    const TempFolder scratch{"example-batch-switch-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const std::wstring batchFile = scratch.file(L"s.txb");
+    writeBytes(batchFile, "OPSTOP on\nOPSKIP\nOPSTOP OFF\nECHO off\nOPSKIP off\n");
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    guiSetOpStop(1);
+    EngineBatchHost host;
+    EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
+    const int16_t stop = guiGetOpStop(), skip = guiGetOpSkip(0);
+    guiTermDll();
+    EXPECT_EQ(stop, 0);
+    EXPECT_EQ(skip, 0);
+    const std::vector<std::wstring> echoed{L"1.  OPSTOP on", L"$  OPSTOP on",   L"2.  OPSKIP",
+                                           L"$  OPSKIP on",  L"3.  OPSTOP OFF", L"$  OPSTOP off",
+                                           L"4.  ECHO off"};
+    EXPECT_EQ(host.Output(), echoed);
+}
+
+// A batch with a bad line loads nothing into the engine and writes no work file.
+TEST(ExampleBatch, ABadLineRunsNothing)
+{
+    const TempFolder scratch{"example-batch-bad-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const std::wstring batchFile = copyExamples(scratch);
+    std::string text = readBytes(batchFile);
+    text.insert(text.find("EXIT"), "LOADBOXMATERIAL 100 80\n");
+    writeBytes(batchFile, text);
+
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    EngineBatchHost host;
+    EXPECT_EQ(RunBatchFile(batchFile, host), kBatchUnparsable);
+    wchar_t machine[260] = L"";
+    guiGetMchPathName(machine);
+    const std::wstring reported = engineMessages();
+    guiTermDll();
+    EXPECT_NE(reported.find(L"-1600 [line 8: LOADBOXMATERIAL needs 3 arguments, 2 given]"), std::wstring::npos)
+        << platToUtf8(reported);
+    EXPECT_NE(std::wstring(machine), scratch.file(L"job.mch"));
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(scratch.file(L"job.wrk"))));
+    EXPECT_NE(errorLines(host).find(L"error -1600: line 8: LOADBOXMATERIAL needs 3 arguments"), std::wstring::npos)
+        << platToUtf8(errorLines(host));
+}
+
+} // namespace
