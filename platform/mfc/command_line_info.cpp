@@ -21,7 +21,7 @@ void TxParseCommandLine(const std::vector<std::wstring>& arguments, CCommandLine
     }
 }
 
-std::vector<std::wstring> TxArgumentsFromMain(int argc, char** argv)
+std::vector<std::wstring> TxArgumentsFromMain(int argc, const char* const* argv)
 {
     std::vector<std::wstring> arguments;
     for (int i = 1; i < argc && argv; ++i)

@@ -22,4 +22,4 @@ public:
 // Hands every argument (the program name excluded) to info.ParseParam, in order.
 void TxParseCommandLine(const std::vector<std::wstring>& arguments, CCommandLineInfo& info);
 // The arguments after the program name, from UTF-8.
-std::vector<std::wstring> TxArgumentsFromMain(int argc, char** argv);
+std::vector<std::wstring> TxArgumentsFromMain(int argc, const char* const* argv);

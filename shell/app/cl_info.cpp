@@ -192,14 +192,10 @@ CCLInfo::CCLInfo(std::wstring startFolder) : m_startFolder(std::move(startFolder
 
 void CCLInfo::ParseCommandLine(int argc, const char* const* argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::wstring arg = platFromUtf8(argv[i]);
-        const bool isFlag = arg.size() > 1 && arg.front() == L'-';
-        ParseParam(isFlag ? arg.c_str() + 1 : arg.c_str(), isFlag, i + 1 == argc);
-    }
+    TxParseCommandLine(TxArgumentsFromMain(argc, argv), *this);
 }
 
-void CCLInfo::ParseParam(const wchar_t* param, bool isFlag, bool /*isLast*/)
+void CCLInfo::ParseParam(const wchar_t* param, BOOL isFlag, BOOL /*isLast*/)
 {
     const std::wstring text = param ? param : L"";
     if (isFlag)

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "gui_types.h"
+#include "mfc/command_line_info.h"
 
 struct ClSwitch; // one row of the switch table
 
-class CCLInfo {
+class CCLInfo : public CCommandLineInfo {
 public:
     static constexpr int kFlagCount = 78;
     static constexpr int kTextCount = 8;
@@ -44,13 +45,12 @@ public:
 
     // startFolder: where relative paths are resolved, normally the current directory.
     explicit CCLInfo(std::wstring startFolder);
-    virtual ~CCLInfo() = default;
 
     // One argument, without its leading "-" when isFlag. Called once per argument after
     // the program name, in order.
-    virtual void ParseParam(const wchar_t* param, bool isFlag, bool isLast);
-    // Walks argv[1..]: an argument of more than one character starting with "-" is a
-    // switch. Arguments are UTF-8.
+    void ParseParam(const wchar_t* param, BOOL isFlag, BOOL isLast) override;
+    // Walks argv[1..] (UTF-8): an argument of more than one character starting with "-" is
+    // a switch.
     void ParseCommandLine(int argc, const char* const* argv);
     // Resolves every relative path (and the batch-manager path) against the start folder;
     // a result that no longer fits is refused.

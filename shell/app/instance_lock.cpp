@@ -1,80 +1,44 @@
 #include "app/instance_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
-#include "plat_text.h"
+#include "plat_instance_lock.h"
 
 namespace {
 
-// A folder of ours that nobody else may enter: made when missing, refused when it is a
-// link, someone else's, or open to others.
-bool privateFolder(const std::string& path, std::wstring* problem)
+std::wstring lockProblem(const std::wstring& name, DWORD error)
 {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (problem)
-            *problem = platFromUtf8(path) + L": " + platFromUtf8(std::strerror(errno));
-        return false;
-    }
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & 077) != 0) {
-        if (problem)
-            *problem = platFromUtf8(path) + L": not a private folder of this user";
-        return false;
-    }
-    return true;
+    if (error == ERROR_ACCESS_DENIED)
+        return name +
+               L": the lock folder is not a private folder of this user, or the marker is not a plain file";
+    if (error == ERROR_INVALID_NAME)
+        return name + L": not a usable name";
+    return name + L": cannot be made (error " + std::to_wstring(error) + L")";
 }
 
 } // namespace
 
-std::string AppInstanceLock::Folder(std::wstring* problem)
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder;
-    if (runtime && *runtime) {
-        folder = std::string(runtime) + "/txshell";
-    } else {
-        folder = "/tmp/txshell-" + std::to_string(::getuid());
-    }
-    return privateFolder(folder, problem) ? folder + "/" : std::string();
-}
-
 AppInstanceLock::Result AppInstanceLock::TryAcquire(const std::wstring& name, std::wstring* problem)
 {
     Release();
-    const std::string folder = Folder(problem);
-    if (folder.empty())
-        return kUnusable;
-    const std::string path = folder + platToUtf8(name) + ".lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
+    const DWORD error = GetLastError();
+    if (!mutex) {
         if (problem)
-            *problem = platFromUtf8(path) + L": " + platFromUtf8(std::strerror(errno));
+            *problem = lockProblem(name, error);
         return kUnusable;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool busy = errno == EWOULDBLOCK;
-        if (!busy && problem)
-            *problem = platFromUtf8(path) + L": " + platFromUtf8(std::strerror(errno));
-        ::close(fd);
-        return busy ? kHeldElsewhere : kUnusable;
+    if (error == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return kHeldElsewhere;
     }
-    m_fd = fd;
+    m_mutex = mutex;
     return kTaken;
 }
 
 void AppInstanceLock::Release()
 {
-    if (m_fd < 0)
+    if (!m_mutex)
         return;
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
-    m_fd = -1;
+    ReleaseMutex(m_mutex);
+    CloseHandle(m_mutex);
+    m_mutex = nullptr;
 }

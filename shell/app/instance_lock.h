@@ -1,7 +1,5 @@
-// The single-instance marker: an exclusive flock on a file in the user's runtime folder
-// ($XDG_RUNTIME_DIR/txshell/<name>.lock, else a private folder under /tmp). The lock
-// goes with the process, so a crashed instance never blocks a later start.
-// Kept small on purpose: the platform layer's instance lock replaces it once it lands.
+// The single-instance marker: the platform's named mutex (an flock on a lock file in the
+// user's runtime folder), so a crashed instance never blocks a later start.
 #pragma once
 #include <string>
 
@@ -14,16 +12,12 @@ public:
     AppInstanceLock(const AppInstanceLock&) = delete;
     AppInstanceLock& operator=(const AppInstanceLock&) = delete;
 
-    // Takes the named marker without waiting. kUnusable when the folder or file cannot be
-    // made or is not private to this user; *problem then says why.
+    // Takes the named marker without waiting. kUnusable when the lock folder or file cannot
+    // be made or is not private to this user; *problem then says why.
     Result TryAcquire(const std::wstring& name, std::wstring* problem = nullptr);
     void Release();
-    bool Held() const { return m_fd >= 0; }
-
-    // The folder holding the lock files, with a trailing '/'; made (mode 0700) when
-    // missing. Empty when it cannot be made or belongs to someone else.
-    static std::string Folder(std::wstring* problem = nullptr);
+    bool Held() const { return m_mutex != nullptr; }
 
 private:
-    int m_fd = -1;
+    void* m_mutex = nullptr;
 };
