@@ -44,6 +44,12 @@ function(tx_library name kind)
   endforeach()
 endfunction()
 
+# Every program exports the window layer's functions, so that the shared libraries that
+# carry a copy of the layer post into the program's one registry of windows.
+function(tx_program_shares_windows name)
+  target_link_options(${name} PRIVATE "LINKER:--dynamic-list=${PROJECT_SOURCE_DIR}/cmake/platform_shared_symbols.list")
+endfunction()
+
 # Tests and benchmarks reach private headers the way the libraries do, by path from each
 # library's root, and their own helpers by path from tests/ ("engine/core/engine_fixture.h").
 function(tx_private_includes name)
@@ -56,6 +62,7 @@ function(tx_add_gtest name)
   add_executable(${name} ${TX_SOURCES} ${TX_ASAN_PROGRAM_SOURCES})
   target_link_libraries(${name} PRIVATE ${TX_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   tx_private_includes(${name})
+  tx_program_shares_windows(${name})
   target_compile_definitions(${name} PRIVATE TX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "TX_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
@@ -73,6 +80,7 @@ function(tx_add_fuzz_replay name)
   endif()
   target_link_libraries(${name} PRIVATE ${TX_LINKS})
   tx_private_includes(${name})
+  tx_program_shares_windows(${name})
 endfunction()
 
 function(tx_add_bench name)
@@ -80,4 +88,5 @@ function(tx_add_bench name)
   add_executable(${name} ${TX_SOURCES})
   target_link_libraries(${name} PRIVATE ${TX_LINKS} benchmark::benchmark benchmark::benchmark_main)
   tx_private_includes(${name})
+  tx_program_shares_windows(${name})
 endfunction()

@@ -1,11 +1,13 @@
-// Windows as command targets. For now only what command routing needs: a frame knows its
-// active child frame and its parent, and a command goes to the active child first, then
-// to the frame itself, then (from the top frame) to the application.
+// Windows as command targets. A frame knows its active child frame and its parent, and a
+// command goes to the active child first, then to the frame itself, then (from the top
+// frame) to the application. A window that needs messages gets a handle in the window
+// registry; what arrives there goes through its message map.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "mfc/cmd_target.h"
+#include "plat_window.h"
 
 // A window's state: its title and its place among parent and children. A window leaves
 // its parent and lets its children go (they become top-level) when it is destroyed.
@@ -20,6 +22,24 @@ public:
     BOOL SetParent(CWnd* parent);
     CWnd* GetParent() const { return m_pParent; }
     const std::vector<CWnd*>& GetChildren() const { return m_children; }
+
+    // Gives the window its handle, owned by the calling thread, and sends it WM_CREATE;
+    // FALSE (and no handle) when the window already has one or its WM_CREATE returns -1.
+    BOOL CreateHandle(const wchar_t* title = nullptr);
+    // Sends WM_DESTROY and gives the handle up; FALSE without a handle.
+    BOOL DestroyWindow();
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
+    BOOL KillTimer(UINT_PTR id);
+
+    // Every message of the handle: the message map, else DefWindowProc.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND m_hWnd = nullptr;
 
 private:
     std::wstring m_title;
@@ -43,3 +63,6 @@ private:
     CFrameWnd* m_pActiveChild = nullptr;
     CFrameWnd* m_pParentFrame = nullptr;
 };
+
+// The feature-pack MDI main frame; headless it adds nothing to the frame.
+class CMDIFrameWndEx : public TxDynamic<CMDIFrameWndEx, CFrameWnd, "CMDIFrameWndEx"> {};

@@ -2,8 +2,12 @@
 #include "mfc/win_app.h"
 
 #include <atomic>
+#include <cassert>
 
+#include "mfc/command_line_info.h"
 #include "mfc/modal_host.h"
+#include "mfc/win_thread.h"
+#include "plat_window.h"
 
 namespace {
 
@@ -14,6 +18,12 @@ std::atomic<CWinApp*> g_app{nullptr};
 CWinApp* AfxGetApp()
 {
     return g_app.load();
+}
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_pMainWnd : nullptr;
 }
 
 CWinApp::CWinApp(const wchar_t* appName) : m_appName(appName ? appName : L"txshell"), m_profileName(m_appName)
@@ -95,4 +105,31 @@ BOOL CWinApp::WriteProfileBinary(const wchar_t* section, const wchar_t* entry, c
 int CWinApp::DoMessageBox(const std::wstring& prompt, UINT type, UINT helpId)
 {
     return AfxGetBackend().MessageBox(prompt, type, helpId);
+}
+
+int CWinApp::Run()
+{
+    platSetIdleHandler([this](LONG count) { return OnIdle(count); });
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    platSetIdleHandler(nullptr);
+    return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(LONG)
+{
+    return FALSE;
+}
+
+int AfxWinMain(int argc, const char* const* argv)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return -1;
+    app->m_arguments = TxArgumentsFromMain(argc, argv);
+    const int status = app->InitInstance() ? app->Run() : app->ExitInstance();
+    [[maybe_unused]] const int workersLeft = AfxJoinAllThreads();
+    assert(workersLeft == 0 && "a worker thread outlived the program");
+    return status;
 }

@@ -1,12 +1,13 @@
-// The application object: one per program, reachable through AfxGetApp. For now it
-// holds the profile settings (kept in the settings store under the registry key and the
-// profile name) and the message-box hook every AfxMessageBox passes through.
+// The application object: one per program, reachable through AfxGetApp. It holds the
+// profile settings (kept in the settings store under the registry key and the profile
+// name), the message-box hook every AfxMessageBox passes through, the main window and the
+// GUI thread's message loop; AfxWinMain drives InitInstance, Run and ExitInstance.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "mfc/cmd_target.h"
+#include "mfc/frame_wnd.h"
 #include "mfc/settings_store.h"
 
 class CWinApp : public TxDynamic<CWinApp, CCmdTarget, "CWinApp"> {
@@ -31,6 +32,20 @@ public:
     // Every AfxMessageBox ends here; the program may override it (captions, splash).
     virtual int DoMessageBox(const std::wstring& prompt, UINT type, UINT helpId);
 
+    // Start-up; FALSE ends the program at once (ExitInstance still runs).
+    virtual BOOL InitInstance() { return TRUE; }
+    // The message loop of the calling thread until WM_QUIT (posted when the main window is
+    // destroyed); then ExitInstance, whose result it returns.
+    virtual int Run();
+    // Called while the queue is empty; TRUE asks for another call before waiting.
+    virtual BOOL OnIdle(LONG count);
+    // Shut-down; the process exit status.
+    virtual int ExitInstance() { return 0; }
+
+    // The program's arguments after its name, as AfxWinMain received them.
+    std::vector<std::wstring> m_arguments;
+    CWnd* m_pMainWnd = nullptr;
+
     std::wstring m_appName;
     std::wstring m_registryKey;
     std::wstring m_profileName;
@@ -41,5 +56,17 @@ private:
     std::unique_ptr<CTxSettingsStore> m_store;
 };
 
+// The feature-pack application class; nothing of its own is needed headless.
+class CWinAppEx : public TxDynamic<CWinAppEx, CWinApp, "CWinAppEx"> {
+public:
+    using TxDynamic::TxDynamic;
+};
+
 // The application object, or null before it is constructed and after it is destroyed.
 CWinApp* AfxGetApp();
+// The application's main window, or null.
+CWnd* AfxGetMainWnd();
+// The program around the application object: arguments, InitInstance, then Run or (after a
+// failed start) ExitInstance; every worker thread is joined before it returns the exit
+// status (a worker still running then is a bug and is reported).
+int AfxWinMain(int argc, const char* const* argv);

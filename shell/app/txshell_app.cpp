@@ -10,9 +10,10 @@
 #include <system_error>
 #include <utility>
 
+#include "app/app_signals.h"
 #include "app/batch_report.h"
 #include "app/env_file.h"
-#include "automation/engine_batch_host.h"
+#include "app/main_frame.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
 #include "plat_files.h"
@@ -38,25 +39,6 @@ constexpr TxEdition kEditions[] = {
 };
 
 constexpr int kLowColourDepth = -9993;
-
-struct BoxText {
-    UINT id;
-    const wchar_t* text;
-};
-constexpr BoxText kBoxTexts[] = {
-    {IDS_NO_EDITION, L"No edition was chosen: start the program with an edition switch such as -qor_%_."},
-    {IDS_NO_INSTANCE_SLOT, L"This edition is already running as often as it may."},
-    {IDS_LOW_COLOUR_DEPTH, L"The display shows too few colours."},
-    {IDS_ENGINE_START_FAILED, L"The simulation engine could not be started."},
-};
-
-const wchar_t* boxText(UINT id)
-{
-    for (const BoxText& box : kBoxTexts)
-        if (box.id == id)
-            return box.text;
-    return L"";
-}
 
 void report(const std::wstring& line) { std::fprintf(stderr, "txshell: %s\n", platToUtf8(line).c_str()); }
 
@@ -167,17 +149,32 @@ CTxshellApp::~CTxshellApp()
         ExitInstance();
 }
 
+void CTxshellApp::RequestQuit()
+{
+    m_bQuitRequested = true;
+    if (CWnd* frame = m_pMainWnd)
+        frame->PostMessage(WM_CLOSE);
+}
+
 BOOL CTxshellApp::FailWithBox(UINT id, const std::wstring& detail)
 {
     m_shownBoxes.push_back(id);
-    report(L"error " + std::to_wstring(id) + L": " + boxText(id) + (detail.empty() ? L"" : L" (" + detail + L")"));
+    report(L"error " + std::to_wstring(id) + L": " + TxshellString(id) + (detail.empty() ? L"" : L" (" + detail + L")"));
     return FALSE;
 }
 
-BOOL CTxshellApp::InitInstance(int argc, const char* const* argv)
+BOOL CTxshellApp::InitInstance()
 {
+    const BOOL started = StartUp();
+    m_nExitCode = started ? 0 : kExitStartFailed;
+    return started;
+}
+
+BOOL CTxshellApp::StartUp()
+{
+    TxshellAddStrings();
     CCLInfo cl(m_startFolder);
-    cl.ParseCommandLine(argc, argv);
+    TxParseCommandLine(m_arguments, cl);
     cl.MakePathsAbsolute();
     for (const std::wstring& notice : cl.Notices())
         report(notice);
@@ -221,7 +218,26 @@ BOOL CTxshellApp::InitInstance(int argc, const char* const* argv)
     // A batch is isolated from interactive use: it starts from its own project or a reset.
     m_bRestoreLastState = m_dwBatchMode == 0;
     m_strStartupProject = m_dwBatchMode ? txBatchProjectToLoad(m_strBatchFile) : m_strProjectFile;
+    if (!(m_dwBatchMode & kBatchModeOn)) {
+        report(L"only batch mode is built so far: start with -batchmode -batch <file>");
+        return FALSE;
+    }
+    if (!CreateMainFrame())
+        return FailWithBox(IDS_FRAME_NOT_CREATED);
     return TRUE;
+}
+
+BOOL CTxshellApp::CreateMainFrame()
+{
+    m_pFrame = std::make_unique<CMainFrame>();
+    m_pMainWnd = m_pFrame.get();
+    if (!m_pFrame->CreateHandle(L"txshell")) {
+        m_pMainWnd = nullptr;
+        m_pFrame.reset();
+        return FALSE;
+    }
+    guiSetFrameHwnd(m_pFrame->GetSafeHwnd());
+    return m_pFrame->RestoreLastState();
 }
 
 void CTxshellApp::TakeStartOptions(const CCLInfo& cl)
@@ -264,31 +280,6 @@ bool CTxshellApp::InitUserFolders()
     return true;
 }
 
-void CTxshellApp::Run()
-{
-    if (m_dwBatchMode & kBatchModeOn) {
-        RunBatch();
-        return;
-    }
-    report(L"only batch mode is built so far: start with -batchmode -batch <file>");
-    m_nExitCode = kExitStartFailed;
-}
-
-void CTxshellApp::RunBatch()
-{
-    // Until the settings pages are built nothing else turns material removal on, and a
-    // batch is run to cut its stock.
-    tagGUIPackParams simulation{};
-    simulation.ints[0] = kSimCutting;
-    simulation.ints[1] = kSimCutting;
-    guiSetSimSetting(1, &simulation, false);
-    TXBATCH::EngineBatchHost host;
-    host.toStderr = true;
-    const int outcome = TXBATCH::RunBatchFile(m_strBatchFile, host);
-    m_bBatchUnreadable = outcome == TXBATCH::kBatchUnparsable;
-    m_nRunResult = outcome == TXBATCH::kBatchCompleted ? kRunResultCompleted : kRunResultNotRun;
-}
-
 void CTxshellApp::ReportToBatchManager()
 {
     // error and warning counts (message kinds 2 and 1)
@@ -301,6 +292,11 @@ void CTxshellApp::ReportToBatchManager()
 
 int CTxshellApp::ExitInstance()
 {
+    if (m_pFrame) {
+        guiSetFrameHwnd(nullptr);
+        m_pMainWnd = nullptr;
+        m_pFrame.reset();
+    }
     if (!m_strBatchManager.empty()) {
         ReportToBatchManager();
         m_strBatchManager.clear(); // exactly one report
@@ -317,10 +313,8 @@ int CTxshellApp::ExitInstance()
 
 int TxshellMain(int argc, const char* const* argv)
 {
+    TxQuitSignals signals; // before any thread starts, so that every thread blocks them
     CTxshellApp app(currentFolder());
-    if (app.InitInstance(argc, argv))
-        app.Run();
-    else
-        app.m_nExitCode = kExitStartFailed;
-    return app.ExitInstance();
+    signals.Start([&app] { app.RequestQuit(); });
+    return AfxWinMain(argc, argv);
 }

@@ -1,15 +1,20 @@
 // CTxshellApp: the program's application object. It reads the command line, chooses the
-// edition, takes one of the edition's two instance slots, starts the engine and hands a
-// batch to the batch runner; its exit status says how the run ended.
-// Windows (frame, splash, views) come with the window layer; until then the object runs
-// the start-up and shut-down steps that need none.
+// edition, takes one of the edition's two instance slots, starts the engine, creates the
+// main frame and runs the message loop until the frame closes; its exit status says how
+// the run ended.
 #pragma once
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/app_strings.h"
 #include "app/cl_info.h"
 #include "app/instance_lock.h"
+#include "mfc/win_app.h"
 #include "win_types.h"
+
+class CMainFrame;
 
 // Exit statuses of the program. A batch that did not complete exits with its run result
 // (2 running, 4 not run, 5 stopped).
@@ -22,12 +27,6 @@ constexpr int kRunResultRunning = 2;
 constexpr int kRunResultCompleted = 3;
 constexpr int kRunResultNotRun = 4;
 constexpr int kRunResultStopped = 5;
-
-// Message-box texts the start-up shows (string ids).
-constexpr UINT IDS_NO_EDITION = 40049;
-constexpr UINT IDS_NO_INSTANCE_SLOT = 40050;
-constexpr UINT IDS_LOW_COLOUR_DEPTH = 40040;
-constexpr UINT IDS_ENGINE_START_FAILED = 40051;
 
 // Edition bits of the application object.
 constexpr DWORD kEditionBrenmo = 0x1;
@@ -68,20 +67,22 @@ std::wstring txBatchProjectToLoad(const std::wstring& batchFile);
 // The exit status of a batch run from how it ended.
 int txBatchExitStatus(bool batchUnreadable, int runResult);
 
-class CTxshellApp {
+class CTxshellApp : public TxDynamic<CTxshellApp, CWinAppEx, "CTxshellApp"> {
 public:
     // startFolder: where relative command-line paths are resolved.
-    explicit CTxshellApp(std::wstring startFolder);
-    ~CTxshellApp();
+    explicit CTxshellApp(std::wstring startFolder = {});
+    ~CTxshellApp() override;
     CTxshellApp(const CTxshellApp&) = delete;
     CTxshellApp& operator=(const CTxshellApp&) = delete;
 
-    // Start-up; FALSE ends the program (ExitInstance still runs).
-    BOOL InitInstance(int argc, const char* const* argv);
-    // The program's work once started: in batch mode the batch.
-    void Run();
+    // Start-up from m_arguments: edition, instance slot, engine, main frame, first job.
+    BOOL InitInstance() override;
     // Shut-down; the process exit status.
-    int ExitInstance();
+    int ExitInstance() override;
+
+    // Asks the program to end as a user closing it would: a running job is stopped first
+    // and a batch ends as stopped. Safe from any thread.
+    void RequestQuit();
 
     DWORD m_dwEdition = 0;
     DWORD m_dwBatchMode = 0;
@@ -90,6 +91,11 @@ public:
     BOOL m_bAppNameGiven = FALSE;
     BOOL m_bGraphicDump = FALSE;
     int m_nRunNo = -1;
+    // The busy word and the view-state word of the GUI (changed only by the main frame).
+    DWORD UiBusyFlags = 0x10000;
+    DWORD UiViewFlags = 0;
+    // Set when the program was asked to end (a signal, the watchdog).
+    std::atomic<bool> m_bQuitRequested{false};
     int m_nRunResult = kRunResultNotRun;
     int m_nExitCode = 0;
     long m_nLanguage = 0;
@@ -109,15 +115,17 @@ public:
     std::vector<UINT> m_shownBoxes;
 
 private:
+    BOOL StartUp();
     BOOL FailWithBox(UINT id, const std::wstring& detail = {});
     void TakeStartOptions(const CCLInfo& cl);
     bool InitUserFolders();
-    void RunBatch();
+    BOOL CreateMainFrame();
     void ReportToBatchManager();
 
     std::wstring m_startFolder;
     AppInstanceLock m_instanceLock;
     bool m_bEngineStarted = false;
+    std::unique_ptr<CMainFrame> m_pFrame;
 };
 
 // The program: start-up, run, shut-down; the exit status.

@@ -44,6 +44,8 @@ public:
     bool AddCommand(int index, int line, const std::vector<std::wstring>& words);
 
     int GetState() const { return state_; }
+    // True once a step reached the end of the list, EXIT or a line skipped after EXIT.
+    bool Finished() const { return state_ == kResultEnd || state_ == kResultExit || state_ == kResultSkipped; }
     CBCommand* GetCurrent() const { return current_; }
     const std::vector<std::unique_ptr<CBCommand>>& Commands() const { return commands_; }
     const std::vector<BatchLineError>& Errors() const { return errors_; }

@@ -1,0 +1,22 @@
+// The program's texts by string id (status texts of jobs, message boxes of the start-up),
+// entered in the layer's string table at start-up.
+#pragma once
+#include <string>
+
+#include "win_types.h"
+
+constexpr UINT IDS_JOB_LOAD_PROJECT = 20003;
+constexpr UINT IDS_JOB_CONTINUOUS_RUN = 20087;
+constexpr UINT IDS_JOB_RESET = 20088;
+constexpr UINT IDS_SECONDS_LEFT = 20126;
+constexpr UINT IDS_LOW_COLOUR_DEPTH = 40040;
+constexpr UINT IDS_NO_EDITION = 40049;
+constexpr UINT IDS_NO_INSTANCE_SLOT = 40050;
+constexpr UINT IDS_ENGINE_START_FAILED = 40051;
+constexpr UINT IDS_FRAME_NOT_CREATED = 40052;
+constexpr UINT IDS_RESET_REQUIRED = 40085;
+
+// Enters the program's texts (once; later calls change nothing).
+void TxshellAddStrings();
+// The text of the id; empty when the program has none.
+std::wstring TxshellString(UINT id);

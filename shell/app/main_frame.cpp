@@ -1,0 +1,455 @@
+// The main frame's window, state words, timers, background jobs and run control.
+#include "app/main_frame.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <iterator>
+
+#include "app/app_strings.h"
+#include "app/sim_jobs.h"
+#include "app/txshell_app.h"
+#include "app/user_messages.h"
+#include "automation/tx_batch.h"
+#include "gui_engine.h"
+#include "gui_messages.h"
+#include "mfc/modal_host.h"
+#include "mfc/win_thread.h"
+#include "plat_clock.h"
+
+namespace {
+
+constexpr UINT kJobTimerPeriodMs = 200;
+constexpr UINT kWatchdogPeriodMs = 1000;
+// A batch that stands still this long (no message, no job, nothing due) is closed.
+constexpr int64_t kWatchdogQuietMs = 30000;
+
+// The status bar's indicators, in pane order.
+constexpr UINT kIndicators[] = {0, ID_INDICATOR_JOB_TEXT, ID_INDICATOR_JOB_PROGRESS, 107, 103, 59141, 104, 59137, 59138, 59139};
+
+} // namespace
+
+std::wstring CMainFrame::CountdownText(long secondsLeft)
+{
+    wchar_t text[128];
+    std::swprintf(text, std::size(text), L"%ld %ls", secondsLeft, TxshellString(IDS_SECONDS_LEFT).c_str());
+    return text;
+}
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    // A worker must never outlive the work object it runs on.
+    if (m_pCurrentJob)
+        AfxJoinAllThreads();
+    m_pCurrentJob.reset();
+    m_pBatch.reset();
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+    DestroyWindow();
+}
+
+CTxshellApp& CMainFrame::App() const { return *DynamicDownCast<CTxshellApp>(AfxGetApp()); }
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_bRecordMessages)
+        m_handledMessages.push_back(message);
+    if (message != WM_TIMER)
+        m_lastActivityMs = platClock().NowMs();
+    return CMDIFrameWndEx::WindowProc(message, wParam, lParam);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT)
+{
+    if (!m_wndStatusBar.SetIndicators(kIndicators))
+        return -1;
+    m_wndStatusBar.SetParent(this);
+    m_pGuiStopFlag = guiGetGuiStop();
+    m_lastActivityMs = platClock().NowMs();
+    if (App().m_dwBatchMode)
+        StartWatchdog();
+    return 0;
+}
+
+BOOL CMainFrame::ChangeBusyFlags(DWORD clear, DWORD set)
+{
+    DWORD& word = App().UiBusyFlags;
+    const DWORD value = (word & ~clear) | set;
+    if (value == word)
+        return FALSE;
+    word = value;
+    return TRUE;
+}
+
+BOOL CMainFrame::ChangeViewFlags(DWORD clear, DWORD set)
+{
+    DWORD& word = App().UiViewFlags;
+    const DWORD value = (word & ~clear) | set;
+    if (value == word)
+        return FALSE;
+    word = value;
+    return TRUE;
+}
+
+void CMainFrame::SetPaneText(UINT indicator, const std::wstring& text)
+{
+    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(indicator), text.c_str());
+}
+
+void CMainFrame::ShowPaneProgress(int position)
+{
+    m_wndStatusBar.SetPaneProgress(m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_PROGRESS), position);
+}
+
+void CMainFrame::OnTimer(UINT_PTR timerId)
+{
+    switch (timerId) {
+    case kTimerJobProgress:
+        m_nProgress += 10;
+        if (m_nProgress > 100)
+            m_nProgress = 0;
+        ShowPaneProgress(m_nProgress);
+        break;
+    case kTimerCountdown:
+        ++m_nProgress;
+        m_strStatusText = CountdownText(m_nCountdownTotal - m_nProgress);
+        ShowPaneProgress(m_nProgress);
+        SetPaneText(ID_INDICATOR_JOB_TEXT, m_strStatusText);
+        if (m_nProgress >= m_nCountdownTotal) {
+            KillTimer(kTimerCountdown);
+            SetBatchCountdown(FALSE, 0);
+        }
+        break;
+    case kTimerWatchdog: OnWatchdogTick(); break;
+    default: break;
+    }
+}
+
+// ---- background jobs ----------------------------------------------------------------
+
+BOOL CMainFrame::StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass)
+{
+    if (m_pCurrentJob || !job)
+        return FALSE;
+    m_pCurrentJob = std::move(job);
+    if (!m_pCurrentJob->CreateProc(procClass) || !m_pCurrentJob->Start()) {
+        m_pCurrentJob.reset();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnThreadBusy(WPARAM noPercentage, LPARAM begin)
+{
+    const int pane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_PROGRESS);
+    if (begin) {
+        if (m_bProgressShown)
+            return 0;
+        m_bProgressShown = TRUE;
+        m_nProgress = 0;
+        m_wndStatusBar.EnablePaneProgressBar(pane, 100);
+        SetPaneText(ID_INDICATOR_JOB_TEXT, m_strStatusString);
+        if (noPercentage)
+            m_nProgressTimer = SetTimer(kTimerJobProgress, kJobTimerPeriodMs);
+        return 0;
+    }
+    if (!m_bProgressShown)
+        return 0;
+    if (noPercentage)
+        KillTimer(kTimerJobProgress);
+    m_nProgressTimer = 0;
+    m_wndStatusBar.DisablePaneProgressBar(pane);
+    m_strStatusString.clear();
+    SetPaneText(ID_INDICATOR_JOB_TEXT, L"");
+    m_bProgressShown = FALSE;
+    return 0;
+}
+
+LRESULT CMainFrame::OnThreadProgress(WPARAM percent, LPARAM)
+{
+    MSG later;
+    while (PeekMessageW(&later, m_hWnd, UM_THREAD_PROGRESS, UM_THREAD_PROGRESS, PM_REMOVE)) {
+    }
+    if (!m_nProgressTimer)
+        ShowPaneProgress(static_cast<int>(percent));
+    return 0;
+}
+
+LRESULT CMainFrame::OnEngineProgress(WPARAM percent, LPARAM)
+{
+    // progress can come faster than it is shown: only the message in hand counts
+    MSG later;
+    while (PeekMessageW(&later, m_hWnd, WM_ENGINE_PROGRESS, WM_ENGINE_PROGRESS, PM_REMOVE)) {
+    }
+    if (m_pCurrentJob && m_pCurrentJob->m_bNotify && m_pCurrentJob->m_pOwner)
+        m_pCurrentJob->m_pOwner->SendMessage(UM_THREAD_PROGRESS, percent, 0);
+    return 0;
+}
+
+LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
+{
+    if (!m_pCurrentJob)
+        return 0;
+    const DWORD snapshot = App().UiBusyFlags;
+    const int finish = m_pCurrentJob->Finish();
+    if (finish == 2 && m_pCurrentJob->Start())
+        return 0;
+    m_pCurrentJob->End();
+    m_pCurrentJob.reset();
+    if (m_bClosePending) {
+        PostMessage(WM_CLOSE);
+        return 0;
+    }
+    if (App().m_dwBatchMode)
+        FollowUpInBatch(snapshot);
+    else
+        FollowUpInteractive(snapshot);
+    if ((snapshot & kBusyOneBlock) && guiGetMacroHideSingle())
+        PostMessage(UM_MACRO_HIDE_SINGLE);
+    return 0;
+}
+
+void CMainFrame::FollowUpInBatch(DWORD snapshot)
+{
+    if (snapshot & kBusyOneBlock)
+        return;
+    if (snapshot & kBusyContinuousRun) {
+        ApplyRunDisplay(0);
+        PostMessage(UM_BATCH_AFTER_RUN);
+    } else if (snapshot & kBusyStartupLoad) {
+        ContinueStartUp();
+    } else if (snapshot & kBusyReset) {
+        PostMessage((snapshot & kBusyBatchReload) ? UM_BATCH_LOAD : UM_BATCH_AFTER_RESET);
+    } else if ((snapshot & kBusyOtherJob) && (snapshot & 0x90)) {
+        PostMessage(UM_BATCH_NEXT);
+    }
+}
+
+void CMainFrame::FollowUpInteractive(DWORD snapshot)
+{
+    if (snapshot & kBusyOneBlock)
+        return;
+    if (snapshot & kBusyContinuousRun)
+        ApplyRunDisplay(0);
+    else if (snapshot & kBusyStartupLoad)
+        ContinueStartUp();
+}
+
+// ---- start-up -----------------------------------------------------------------------
+
+BOOL CMainFrame::RestoreLastState()
+{
+    if (m_pCurrentJob)
+        return FALSE;
+    // A batch never reads the last state; the interactive last state comes with projects.
+    m_strStartProject = App().m_strStartupProject;
+    return StartLoadProject(kBusyStartupLoad, L"", m_strStartProject.empty() && m_strLastProject.empty());
+}
+
+BOOL CMainFrame::StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine)
+{
+    auto job = std::make_unique<CTxThreadLoadPrj>(this, busyFlags, path, applyMachine);
+    return StartJob(std::move(job), CTxThreadLoadPrjProc::RuntimeClass());
+}
+
+void CMainFrame::ContinueStartUp()
+{
+    if (m_nStartupStep == 2) {
+        ShowAfterStartup();
+        return;
+    }
+    if (m_nStartupStep != 1)
+        return;
+    std::wstring project = m_strStartProject;
+    if (project.empty() && !App().m_dwBatchMode && !App().m_bGraphicDump)
+        project = m_strLastProject;
+    if (project.empty() || !StartLoadProject(kBusyStartupLoad, project, true))
+        ShowAfterStartup();
+}
+
+void CMainFrame::ShowAfterStartup()
+{
+    m_nStartupStep = 0;
+    if (App().m_dwBatchMode)
+        PostMessage(UM_BATCH_START);
+}
+
+// ---- run control --------------------------------------------------------------------
+
+void CMainFrame::ApplyRunDisplay(DWORD) {}
+
+void CMainFrame::ClearForReset() { *m_pGuiStopFlag = 0; }
+
+void CMainFrame::RefreshAfterReset() { m_bResetRequired = FALSE; }
+
+void CMainFrame::RefreshAfterRun() { SendMessage(WM_ENGINE_RUN_END); }
+
+bool CMainFrame::StopFlagSet() const { return guiGetGuiStopFlag() != 0; }
+
+void CMainFrame::StartSimulation(DWORD mode)
+{
+    if (m_bResetRequired) {
+        AfxMessageBox(IDS_RESET_REQUIRED, MB_ICONWARNING);
+        return;
+    }
+    ApplyRunDisplay(0);
+    if (m_pCurrentJob)
+        return;
+    const bool continuous = (mode & kBusyContinuousRun) != 0;
+    auto job = std::make_unique<CTxThreadSimExec>(this, mode, continuous ? TRUE : FALSE, continuous ? 0 : 1,
+                                                  continuous ? IDS_JOB_CONTINUOUS_RUN : 0);
+    StartJob(std::move(job), CTxThreadSimExecProc::RuntimeClass());
+}
+
+void CMainFrame::OnRunOneBlock()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    guiSetMacroHideSingle();
+    StartSimulation(kBusyOneBlock);
+}
+
+void CMainFrame::OnRunContinuous()
+{
+    if (App().UiBusyFlags & kBusyOneBlock)
+        return;
+    if (!App().m_dwBatchMode) {
+        StartSimulation(kBusyContinuousRun);
+        return;
+    }
+    // In a batch the run command resumes the batch: a stopped CUT runs on.
+    if (!m_pBatch || m_pCurrentJob)
+        return;
+    if (m_pBatch->GetState() == TXBATCH::kResultCut && StopFlagSet()) {
+        if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
+            current->displayStatus = TXBATCH::kStatusRunning;
+        PostMessage(UM_BATCH_RUN_SIM);
+    } else {
+        PostMessage(UM_BATCH_NEXT);
+    }
+}
+
+void CMainFrame::OnRunStop()
+{
+    if ((App().UiBusyFlags & kBusyStoppable) && m_pGuiStopFlag)
+        *m_pGuiStopFlag = 1;
+}
+
+void CMainFrame::OnRunReset()
+{
+    if ((App().UiBusyFlags & kBusyOneBlock) || m_pCurrentJob)
+        return;
+    StartJob(std::make_unique<CTxThreadSimReset>(this, kBusyReset, FALSE), CTxThreadSimResetProc::RuntimeClass());
+}
+
+void CMainFrame::OnUpdateRunOneBlock(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(!(app.UiBusyFlags & 0x81FF0000) && !(app.UiViewFlags & 0xFFFF0000) && !app.m_dwBatchMode);
+}
+
+void CMainFrame::OnUpdateRunContinuous(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(!(app.UiBusyFlags & 0x80FF0000) && !(app.UiViewFlags & 0xFFFF0000));
+}
+
+void CMainFrame::OnUpdateRunStop(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(!app.m_dwBatchMode || (app.UiBusyFlags & kBusyContinuousRun));
+}
+
+void CMainFrame::OnUpdateRunReset(CCmdUI* cmdUI)
+{
+    const CTxshellApp& app = App();
+    cmdUI->Enable(app.UiBusyFlags <= 0xFFFF && app.UiViewFlags <= 0xFFFF && !app.m_dwBatchMode);
+}
+
+LRESULT CMainFrame::OnMacroHideSingle(WPARAM, LPARAM)
+{
+    OnRunContinuous();
+    return 0;
+}
+
+LRESULT CMainFrame::OnRedrawForRun(WPARAM, LPARAM) { return 0; }
+
+LRESULT CMainFrame::OnEngineRunEnd(WPARAM, LPARAM)
+{
+    MSG later;
+    while (PeekMessageW(&later, m_hWnd, WM_ENGINE_RUN_END, WM_ENGINE_RUN_END, PM_REMOVE)) {
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnEngineStatus(WPARAM, LPARAM)
+{
+    MSG later;
+    while (PeekMessageW(&later, m_hWnd, WM_ENGINE_STATUS, WM_ENGINE_STATUS, PM_REMOVE)) {
+    }
+    return 0;
+}
+
+void CMainFrame::UpdateSimOptions(DWORD changedMask)
+{
+    tagGUIPackParams params{};
+    params.ints[0] = static_cast<int32_t>(m_dwSimOptions);
+    params.ints[1] = static_cast<int32_t>(changedMask);
+    guiSetSimSetting(1, &params, false);
+}
+
+void CMainFrame::UpdateShowElements(DWORD changedMask)
+{
+    tagGUIPackParams params{};
+    params.ints[0] = static_cast<int32_t>(m_dwShowElements);
+    params.ints[1] = static_cast<int32_t>(changedMask);
+    guiSetSimSetting(5, &params, false);
+}
+
+// ---- closing --------------------------------------------------------------------------
+
+void CMainFrame::OnClose()
+{
+    CTxshellApp& app = App();
+    if (m_pCurrentJob) {
+        // the job is asked to stop; the frame closes when it has ended
+        m_bClosePending = TRUE;
+        if (m_pGuiStopFlag)
+            *m_pGuiStopFlag = 1;
+        return;
+    }
+    if (app.m_dwBatchMode) {
+        // Only a batch that reached its end (or EXIT) is complete; one that never started
+        // keeps "not run" and one halted at a stopped run keeps "stopped".
+        if (m_bClosePending || app.m_bQuitRequested)
+            app.m_nRunResult = kRunResultStopped;
+        else if (m_pBatch && m_pBatch->Finished())
+            app.m_nRunResult = kRunResultCompleted;
+    }
+    ChangeBusyFlags(0, 0x80000000 | kBusyClosing);
+    DestroyWindow();
+}
+
+// ---- watchdog -------------------------------------------------------------------------
+
+void CMainFrame::StartWatchdog() { SetTimer(kTimerWatchdog, kWatchdogPeriodMs); }
+
+void CMainFrame::OnWatchdogTick()
+{
+    // Quiet means: no job, no worker, no countdown, nothing queued. A batch that waits
+    // for an answer nobody gives would otherwise run forever.
+    const int64_t now = platClock().NowMs();
+    const bool quiet = !m_pCurrentJob && AfxLiveThreadCount() == 0 && !m_bProgressShown &&
+                       platPendingMessageCount(m_hWnd) == 0;
+    if (!quiet) {
+        m_lastActivityMs = now;
+        return;
+    }
+    if (now - m_lastActivityMs < kWatchdogQuietMs)
+        return;
+    std::fprintf(stderr, "txshell: the batch stood still for %lld s and is closed\n",
+                 static_cast<long long>(kWatchdogQuietMs / 1000));
+    App().m_bQuitRequested = true;
+    PostMessage(WM_CLOSE);
+}

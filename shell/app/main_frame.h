@@ -1,0 +1,178 @@
+// CMainFrame: the program's one main window. It keeps the slot of the one background job
+// that may run for it, turns commands into engine calls, receives what the engine, the
+// workers and the batch runner post to it, and drives batch mode by posting itself the
+// next step. Headless it has no toolbars or panes to draw; the status bar and the message
+// pane keep their state for the batch report and for tests.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/thread_jobs.h"
+#include "mfc/status_bar.h"
+
+class CTxshellApp;
+namespace TXBATCH {
+class CTxBatch;
+class BatchHost;
+} // namespace TXBATCH
+
+// Busy-word bits the jobs and the batch hold (the application's UiBusyFlags).
+constexpr DWORD kBusyOneBlock = 0x1;
+constexpr DWORD kBusyClosing = 0x8;
+constexpr DWORD kBusyBatchReload = 0x400;
+constexpr DWORD kBusyCountdown = 0x800;
+constexpr DWORD kBusyStartupLoad = 0x10000;
+constexpr DWORD kBusyContinuousRun = 0x20000;
+constexpr DWORD kBusyReset = 0x40000;
+constexpr DWORD kBusyBatchStep = 0x1000000;
+constexpr DWORD kBusyOtherJob = 0x80000000;
+// Masks tested as a whole.
+constexpr DWORD kBusyGuiLocked = 0xFFFF0001;
+constexpr DWORD kBusySimulationRun = 0x20001;
+constexpr DWORD kBusyStoppable = 0x1FF0001;
+
+// Status-bar indicator ids, in pane order.
+constexpr UINT ID_INDICATOR_JOB_TEXT = 106;     // pane 1
+constexpr UINT ID_INDICATOR_JOB_PROGRESS = 102; // pane 2
+
+// Frame timers.
+constexpr UINT_PTR kTimerJobProgress = 12;
+constexpr UINT_PTR kTimerCountdown = 13;
+constexpr UINT_PTR kTimerWatchdog = 19;
+constexpr UINT kCountdownPeriodMs = 1000;
+
+// Run-control commands.
+constexpr UINT ID_RUN_ONE_BLOCK = 32831;
+constexpr UINT ID_RUN_CONTINUOUS = 32832;
+constexpr UINT ID_RUN_STOP = 32833;
+constexpr UINT ID_RUN_RESET = 32856;
+
+class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame"> {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    const TxMessageMap* GetMessageMap() const override;
+    static const TxMessageMap* GetThisMessageMap();
+
+    // Window set-up on WM_CREATE: status bar, engine stop flag; -1 fails the creation.
+    int OnCreate(LPCREATESTRUCT create);
+    void OnTimer(UINT_PTR timerId);
+    void OnClose();
+
+    // The two state words of the application; TRUE when the value changed.
+    BOOL ChangeBusyFlags(DWORD clear, DWORD set);
+    BOOL ChangeViewFlags(DWORD clear, DWORD set);
+
+    // Start-up in jobs: the load of the last state, then ContinueStartUp after each.
+    BOOL RestoreLastState();
+    BOOL StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine);
+    void ContinueStartUp();
+    void ShowAfterStartup();
+
+    // Background jobs.
+    // Makes the action the current job and starts it; FALSE (and no job) when a job is
+    // current or the start failed.
+    BOOL StartJob(std::unique_ptr<CTxBaseThreadAction> job, const CRuntimeClass* procClass);
+    bool HasCurrentJob() const { return m_pCurrentJob != nullptr; }
+    CTxBaseThreadAction* CurrentJob() const { return m_pCurrentJob.get(); }
+    LRESULT OnThreadFinished(WPARAM, LPARAM);
+    LRESULT OnThreadBusy(WPARAM noPercentage, LPARAM begin);
+    LRESULT OnThreadProgress(WPARAM percent, LPARAM);
+    LRESULT OnEngineProgress(WPARAM percent, LPARAM);
+
+    // Run control.
+    void StartSimulation(DWORD mode);
+    void OnRunOneBlock();
+    void OnRunContinuous();
+    void OnRunStop();
+    void OnRunReset();
+    void OnUpdateRunOneBlock(CCmdUI* cmdUI);
+    void OnUpdateRunContinuous(CCmdUI* cmdUI);
+    void OnUpdateRunStop(CCmdUI* cmdUI);
+    void OnUpdateRunReset(CCmdUI* cmdUI);
+    // Before and after a reset job.
+    void ClearForReset();
+    void RefreshAfterReset();
+    void RefreshAfterRun();
+
+    // Batch mode.
+    LRESULT OnBatchStart(WPARAM, LPARAM);
+    LRESULT OnBatchNext(WPARAM, LPARAM);
+    LRESULT OnBatchAfterReset(WPARAM, LPARAM);
+    LRESULT OnBatchAfterRun(WPARAM, LPARAM);
+    LRESULT OnBatchRunSim(WPARAM, LPARAM);
+    LRESULT OnBatchResetSim(WPARAM, LPARAM);
+    LRESULT OnBatchLoad(WPARAM, LPARAM);
+    LRESULT OnBatchStartAsync(WPARAM, LPARAM lParam);
+    LRESULT OnTestIgnored(WPARAM, LPARAM) { return 0; }
+    BOOL EnsureBatch();
+    // A waiting batch command's countdown of seconds in the status bar; start 0 ends it.
+    void SetBatchCountdown(BOOL start, long seconds);
+    // "<seconds> seconds left", as the status bar shows a countdown.
+    static std::wstring CountdownText(long secondsLeft);
+    TXBATCH::CTxBatch* Batch() const { return m_pBatch.get(); }
+
+    // Engine messages.
+    LRESULT OnEngineRunEnd(WPARAM, LPARAM);
+    LRESULT OnEngineStatus(WPARAM, LPARAM);
+    LRESULT OnSimStepDone(WPARAM, LPARAM) { return 0; }
+    LRESULT OnMacroHideSingle(WPARAM, LPARAM);
+    LRESULT OnRedrawForRun(WPARAM, LPARAM);
+
+    // Simulation option and show-element words, applied to the engine with the changed mask.
+    void UpdateSimOptions(DWORD changedMask);
+    void UpdateShowElements(DWORD changedMask);
+
+    // The application object this frame belongs to.
+    CTxshellApp& App() const;
+
+    CMFCStatusBar m_wndStatusBar;
+    std::atomic<int16_t>* m_pGuiStopFlag = nullptr;
+    DWORD m_dwSimOptions = 0;
+    DWORD m_dwShowElements = 0x81;
+    BOOL m_bMachineLoaded = FALSE;
+    BOOL m_bResetRequired = FALSE;
+    BOOL m_bClosePending = FALSE;
+    int m_nStartupStep = 0;
+    std::wstring m_strStartProject;
+    std::wstring m_strLastProject;
+
+    // Status-bar progress of jobs and of the countdown.
+    BOOL m_bProgressShown = FALSE;
+    int m_nProgress = 0;
+    long m_nCountdownTotal = 0;
+    UINT_PTR m_nProgressTimer = 0;
+    std::wstring m_strStatusText;
+    // The text a running job shows (set by the job's start).
+    std::wstring m_strStatusString;
+
+    // Every message the frame's window handled, in order, while recording is on (tests
+    // and the batch trace read it).
+    bool m_bRecordMessages = false;
+    std::vector<UINT> m_handledMessages;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Follow-up of a finished job by the busy word as it was, batch mode and interactive.
+    void FollowUpInBatch(DWORD snapshot);
+    void FollowUpInteractive(DWORD snapshot);
+    void ApplyRunDisplay(DWORD mode);
+    bool StopFlagSet() const;
+    void ShowPaneProgress(int position);
+    void SetPaneText(UINT indicator, const std::wstring& text);
+    void StartWatchdog();
+    void OnWatchdogTick();
+
+    std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;
+    std::unique_ptr<TXBATCH::BatchHost> m_pBatchHost;
+    std::unique_ptr<TXBATCH::CTxBatch> m_pBatch;
+    // When the frame last saw something happen; the watchdog closes a batch that stands
+    // still for too long.
+    int64_t m_lastActivityMs = 0;
+};

@@ -1,0 +1,187 @@
+// Batch mode of the main frame: each step of the batch is a message the frame posts to
+// itself or that the end of a job posts, so the engine's jobs run on workers while the
+// frame's queue keeps moving.
+#include <cstdio>
+#include <utility>
+
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/user_messages.h"
+#include "automation/engine_batch_host.h"
+#include "automation/tx_batch.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+
+namespace {
+
+// The batch runner's host inside the program: engine calls as the plain host makes them,
+// but every step is posted to the frame's queue.
+class FrameBatchHost : public TXBATCH::EngineBatchHost {
+public:
+    explicit FrameBatchHost(CMainFrame& frame) : frame_(frame) { toStderr = true; }
+    void Post(unsigned message, intptr_t lParam) override { frame_.PostMessage(message, 0, lParam); }
+
+private:
+    CMainFrame& frame_;
+};
+
+// Simulation setting 22: flags that would stop an unattended run to ask the user.
+constexpr long kSimSettingInteractiveStops = 22;
+constexpr int32_t kInteractiveStopBits = 0x2 | 0x4;
+
+void clearInteractiveStops()
+{
+    tagGUIPackParams params{};
+    if (guiGetSimSetting(kSimSettingInteractiveStops, &params) != 0)
+        return;
+    params.ints[0] &= ~kInteractiveStopBits;
+    guiSetSimSetting(kSimSettingInteractiveStops, &params, false);
+}
+
+} // namespace
+
+BOOL CMainFrame::EnsureBatch()
+{
+    if (!m_pBatch) {
+        m_pBatchHost = std::make_unique<FrameBatchHost>(*this);
+        m_pBatch = std::make_unique<TXBATCH::CTxBatch>(*m_pBatchHost);
+    }
+    return m_pBatch != nullptr;
+}
+
+LRESULT CMainFrame::OnBatchStart(WPARAM, LPARAM)
+{
+    const std::wstring& batchFile = App().m_strBatchFile;
+    // Nobody can answer a file dialog in a batch: the command line names the file.
+    if (batchFile.empty() || !EnsureBatch()) {
+        PostMessage(WM_CLOSE);
+        return 0;
+    }
+    guiInitPathName();
+    m_pBatch->SetBatchFile(batchFile, batchFile);
+    // A batch starts from its own project when it has one and never writes it.
+    if (!StartLoadProject(kBusyReset | kBusyBatchReload, txBatchProjectToLoad(batchFile), true))
+        PostMessage(WM_CLOSE);
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchLoad(WPARAM, LPARAM)
+{
+    constexpr UINT kKeepShowElementsParam = 16;
+    if (!guiGetParamFieldU(kKeepShowElementsParam)) {
+        m_dwShowElements &= ~0xEu;
+        UpdateShowElements(0x7E);
+        m_dwSimOptions &= ~0x1u;
+        UpdateSimOptions(0x1);
+    }
+    ChangeBusyFlags(0, kBusyBatchStep);
+    App().m_nRunResult = kRunResultRunning;
+    guiSetBatchPathName(App().m_strBatchFile.c_str());
+    m_pBatch->RemoveAll();
+    UINT next = WM_CLOSE;
+    if (m_pBatch->ReadBatchFile() && m_pBatch->ParseCommands()) {
+        clearInteractiveStops();
+        m_dwSimOptions |= kSimCutting;
+        UpdateSimOptions(0x42);
+        m_dwShowElements &= ~0x1580u;
+        UpdateShowElements(0x1580);
+        next = UM_BATCH_RESET_SIM;
+    } else {
+        App().m_bBatchUnreadable = true;
+        App().m_nRunResult = kRunResultNotRun;
+    }
+    PostMessage(next);
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchResetSim(WPARAM, LPARAM)
+{
+    OnRunReset();
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchAfterReset(WPARAM, LPARAM)
+{
+    if (!m_pBatch)
+        return 0;
+    if (m_pBatch->GetState() == TXBATCH::kResultCut) {
+        if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
+            current->BeforeRun();
+        PostMessage(UM_BATCH_RUN_SIM);
+    } else {
+        PostMessage(UM_BATCH_NEXT);
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchRunSim(WPARAM, LPARAM)
+{
+    ChangeBusyFlags(kBusyBatchStep, 0);
+    App().m_nRunResult = kRunResultRunning;
+    StartSimulation(kBusyContinuousRun);
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchAfterRun(WPARAM, LPARAM)
+{
+    if (!m_pBatch)
+        return 0;
+    const bool stopped = StopFlagSet();
+    TXBATCH::CBCommand* current = m_pBatch->GetCurrent();
+    if (m_pBatch->GetState() == TXBATCH::kResultCut) {
+        if (stopped) {
+            // the batch halts here; its work file is not written
+            if (current)
+                current->displayStatus = TXBATCH::kStatusStopped;
+            App().m_nRunResult = kRunResultStopped;
+            return 0;
+        }
+        if (current)
+            current->AfterRun();
+    }
+    PostMessage(UM_BATCH_NEXT);
+    if (stopped)
+        App().m_nRunResult = kRunResultStopped;
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchNext(WPARAM, LPARAM)
+{
+    if (!m_pBatch)
+        return 0;
+    ChangeBusyFlags(0, kBusyBatchStep);
+    App().m_nRunResult = kRunResultRunning;
+    m_pBatch->RunNext();
+    return 0;
+}
+
+LRESULT CMainFrame::OnBatchStartAsync(WPARAM, LPARAM lParam)
+{
+    if (m_pBatch && lParam >= TXBATCH::kResultAsyncFirst && lParam <= TXBATCH::kResultWait)
+        if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
+            current->StartAsync();
+    return 0;
+}
+
+void CMainFrame::SetBatchCountdown(BOOL start, long seconds)
+{
+    m_nCountdownTotal = seconds;
+    const int pane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_PROGRESS);
+    if (start && seconds > 0 && !m_bProgressShown) {
+        ChangeBusyFlags(0, kBusyOtherJob | kBusyCountdown);
+        m_bProgressShown = TRUE;
+        m_nProgress = 0;
+        m_wndStatusBar.EnablePaneProgressBar(pane, seconds);
+        m_strStatusText = CountdownText(seconds);
+        m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_TEXT), m_strStatusText.c_str());
+        SetTimer(kTimerCountdown, kCountdownPeriodMs);
+    } else if (!start && m_bProgressShown) {
+        m_wndStatusBar.DisablePaneProgressBar(pane);
+        m_strStatusText.clear();
+        m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_TEXT), L"");
+        m_bProgressShown = FALSE;
+        ChangeBusyFlags(kBusyOtherJob | kBusyCountdown, 0);
+        if (App().m_dwBatchMode)
+            PostMessage(UM_BATCH_NEXT);
+    }
+}

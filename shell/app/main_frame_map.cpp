@@ -1,0 +1,58 @@
+// The main frame's message map: one table of every message, command and command state the
+// frame takes.
+#include "app/main_frame.h"
+#include "app/user_messages.h"
+
+namespace {
+
+using F = CMainFrame;
+
+constexpr TxMsgMapEntry kMainFrameMap[] = {
+    msgmap::OnWmCreate<&F::OnCreate>(),
+    msgmap::OnWmClose<&F::OnClose>(),
+    msgmap::OnWmTimer<&F::OnTimer>(),
+
+    // engine
+    msgmap::OnMessage<&F::OnEngineRunEnd>(WM_ENGINE_RUN_END),
+    msgmap::OnMessage<&F::OnEngineStatus>(WM_ENGINE_STATUS),
+    msgmap::OnMessage<&F::OnEngineProgress>(WM_ENGINE_PROGRESS),
+
+    // background jobs
+    msgmap::OnMessage<&F::OnThreadFinished>(UM_THREAD_FINISHED),
+    msgmap::OnMessage<&F::OnThreadBusy>(UM_THREAD_BUSY),
+    msgmap::OnMessage<&F::OnThreadProgress>(UM_THREAD_PROGRESS),
+    msgmap::OnMessage<&F::OnSimStepDone>(UM_SIM_STEP_DONE),
+    msgmap::OnMessage<&F::OnRedrawForRun>(UM_REDRAW_FOR_RUN),
+    msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
+
+    // batch mode
+    msgmap::OnMessage<&F::OnBatchStart>(UM_BATCH_START),
+    msgmap::OnMessage<&F::OnBatchNext>(UM_BATCH_NEXT),
+    msgmap::OnMessage<&F::OnBatchAfterReset>(UM_BATCH_AFTER_RESET),
+    msgmap::OnMessage<&F::OnBatchAfterRun>(UM_BATCH_AFTER_RUN),
+    msgmap::OnMessage<&F::OnBatchRunSim>(UM_BATCH_RUN_SIM),
+    msgmap::OnMessage<&F::OnBatchResetSim>(UM_BATCH_RESET_SIM),
+    msgmap::OnMessage<&F::OnBatchLoad>(UM_BATCH_LOAD),
+    msgmap::OnMessage<&F::OnBatchStartAsync>(UM_BATCH_START_ASYNC),
+    msgmap::OnMessage<&F::OnTestIgnored>(UM_TEST_IGNORED),
+
+    // run control
+    msgmap::OnCommand<&F::OnRunOneBlock>(ID_RUN_ONE_BLOCK),
+    msgmap::OnCommand<&F::OnRunContinuous>(ID_RUN_CONTINUOUS),
+    msgmap::OnCommand<&F::OnRunStop>(ID_RUN_STOP),
+    msgmap::OnCommand<&F::OnRunReset>(ID_RUN_RESET),
+    msgmap::OnUpdate<&F::OnUpdateRunOneBlock>(ID_RUN_ONE_BLOCK),
+    msgmap::OnUpdate<&F::OnUpdateRunContinuous>(ID_RUN_CONTINUOUS),
+    msgmap::OnUpdate<&F::OnUpdateRunStop>(ID_RUN_STOP),
+    msgmap::OnUpdate<&F::OnUpdateRunReset>(ID_RUN_RESET),
+};
+
+} // namespace
+
+const TxMessageMap* CMainFrame::GetThisMessageMap()
+{
+    static constexpr TxMessageMap map{&CMDIFrameWndEx::GetThisMessageMap, kMainFrameMap};
+    return &map;
+}
+
+const TxMessageMap* CMainFrame::GetMessageMap() const { return GetThisMessageMap(); }

@@ -1,0 +1,148 @@
+#include "app/sim_jobs.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/app_strings.h"
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/user_messages.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "mfc/win_app.h"
+#include "plat_text.h"
+
+namespace {
+
+CMainFrame* mainFrame()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? DynamicDownCast<CMainFrame>(main) : nullptr;
+}
+
+// The end of a run or reset: the busy display goes; 3 asks the frame to review the
+// engine's messages.
+int finishWithMessages(CTxBaseThreadAction& job, bool hasProc)
+{
+    if (job.m_bNotify && job.m_pOwner)
+        job.m_pOwner->SendMessage(UM_THREAD_BUSY, static_cast<WPARAM>(job.m_nBusyWParam), 0);
+    return hasProc ? 3 : -1;
+}
+
+} // namespace
+
+void CTxThreadSimExecProc::Run()
+{
+    if (m_dwMode & kBusyContinuousRun)
+        contexec();
+    else
+        blockexec();
+    if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(UM_SIM_STEP_DONE, 0, 0);
+}
+
+BOOL CTxThreadSimExec::Start()
+{
+    if (!m_pProc)
+        return FALSE;
+    static_cast<CTxThreadSimExecProc&>(*m_pProc).m_dwMode = m_dwBusyFlags;
+    return CTxThreadAction::Start();
+}
+
+BOOL CTxThreadSimExec::End()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->RefreshAfterRun();
+    return CTxThreadAction::End();
+}
+
+int CTxThreadSimExec::Finish() { return finishWithMessages(*this, m_pProc != nullptr); }
+
+void CTxThreadSimResetProc::Run() { treset_sw(m_nArg); }
+
+CTxThreadSimReset::CTxThreadSimReset(CWnd* owner, DWORD busyFlags, BOOL fullReset)
+    : CTxThreadAction(owner, busyFlags, TRUE, 1, IDS_JOB_RESET), m_bFullReset(fullReset)
+{
+}
+
+BOOL CTxThreadSimReset::Start()
+{
+    if (!m_pProc)
+        return FALSE;
+    if (CMainFrame* frame = mainFrame())
+        frame->ClearForReset();
+    static_cast<CTxThreadSimResetProc&>(*m_pProc).m_nArg = m_bFullReset ? 1 : 0;
+    return CTxThreadAction::Start();
+}
+
+BOOL CTxThreadSimReset::End()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->RefreshAfterReset();
+    return CTxThreadAction::End();
+}
+
+int CTxThreadSimReset::Finish() { return finishWithMessages(*this, m_pProc != nullptr); }
+
+void CTxThreadLoadPrjProc::Run()
+{
+    if (m_nPhase == 1 && !m_strMachineFile.empty())
+        m_nResult = guiFileOpenMch(m_strMachineFile.c_str());
+    else if (m_nPhase == 2) {
+        treset_sw(0);
+        m_nResult = 0;
+    }
+}
+
+CTxThreadLoadPrj::CTxThreadLoadPrj(CWnd* owner, DWORD busyFlags, std::wstring path, bool applyMachine)
+    : CTxThreadAction(owner, busyFlags, TRUE, 1, IDS_JOB_LOAD_PROJECT), m_strPath(std::move(path)),
+      m_bApplyMachine(applyMachine)
+{
+}
+
+BOOL CTxThreadLoadPrj::Start()
+{
+    if (!m_pProc)
+        return FALSE;
+    auto& proc = static_cast<CTxThreadLoadPrjProc&>(*m_pProc);
+    proc.m_nPhase = m_nPhase;
+    CMainFrame* frame = mainFrame();
+    if (m_nPhase == 1) {
+        if (frame) {
+            frame->ChangeViewFlags(0, 0x82000000);
+            frame->ClearForReset();
+        }
+        // Reading project files comes with the project file: until then every load starts
+        // from the engine's current set-up and its reset.
+        if (!m_strPath.empty())
+            std::fprintf(stderr, "txshell: project %s is not read: this build does not read project files\n",
+                         platToUtf8(m_strPath).c_str());
+    } else if (frame) {
+        frame->ChangeViewFlags(0x82000000, 0);
+    }
+    return CTxThreadAction::Start();
+}
+
+int CTxThreadLoadPrj::Finish()
+{
+    if (m_bNotify && m_pOwner)
+        m_pOwner->SendMessage(UM_THREAD_BUSY, static_cast<WPARAM>(m_nBusyWParam), 0);
+    if (!m_pProc)
+        return -1;
+    if (m_nPhase != 1)
+        return 4;
+    m_nPhase = 2;
+    return 2;
+}
+
+BOOL CTxThreadLoadPrj::End()
+{
+    CMainFrame* frame = mainFrame();
+    if (m_nPhase == 2 && frame) {
+        frame->m_nStartupStep = (m_dwBusyFlags & kBusyStartupLoad) ? (m_strPath.empty() ? 1 : 2) : 0;
+        frame->RefreshAfterReset();
+    } else if (m_nPhase != 1 && frame) {
+        frame->ChangeViewFlags(0x80000000, 0);
+    }
+    return CTxThreadAction::End();
+}

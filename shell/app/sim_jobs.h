@@ -1,0 +1,56 @@
+// The frame's engine jobs: a simulation run (one block or continuous), a reset, and the
+// two-phase project load (load, then reset). Project files are not read yet: a load with
+// or without a path leaves the engine's set-up as it is and ends with the reset.
+#pragma once
+#include <string>
+
+#include "app/thread_jobs.h"
+
+class CTxThreadSimExecProc : public TxDynamic<CTxThreadSimExecProc, CTxThreadProc, "CTxThreadSimExecProc"> {
+public:
+    void Run() override;
+    DWORD m_dwMode = 0x20000;
+};
+
+class CTxThreadSimExec : public CTxThreadAction {
+public:
+    using CTxThreadAction::CTxThreadAction;
+    BOOL Start() override;
+    BOOL End() override;
+    int Finish() override;
+};
+
+class CTxThreadSimResetProc : public TxDynamic<CTxThreadSimResetProc, CTxThreadProc, "CTxThreadSimResetProc"> {
+public:
+    void Run() override;
+    long m_nArg = 0;
+};
+
+class CTxThreadSimReset : public CTxThreadAction {
+public:
+    CTxThreadSimReset(CWnd* owner, DWORD busyFlags, BOOL fullReset);
+    BOOL Start() override;
+    BOOL End() override;
+    int Finish() override;
+
+    BOOL m_bFullReset;
+};
+
+class CTxThreadLoadPrjProc : public TxDynamic<CTxThreadLoadPrjProc, CTxThreadProc, "CTxThreadLoadPrjProc"> {
+public:
+    void Run() override;
+    int m_nPhase = 1;
+    std::wstring m_strMachineFile;
+};
+
+class CTxThreadLoadPrj : public CTxThreadAction {
+public:
+    CTxThreadLoadPrj(CWnd* owner, DWORD busyFlags, std::wstring path, bool applyMachine);
+    BOOL Start() override;
+    BOOL End() override;
+    int Finish() override;
+
+    int m_nPhase = 1;
+    std::wstring m_strPath;
+    bool m_bApplyMachine;
+};
