@@ -20,6 +20,15 @@ struct WorkerTable {
     std::mutex mutex;
     std::list<std::unique_ptr<Worker>> workers;
     std::atomic<int> live{0};
+
+    // A program that never called AfxJoinAllThreads still waits for its workers instead
+    // of being aborted by a thread object left joinable.
+    ~WorkerTable()
+    {
+        for (const auto& worker : workers)
+            if (worker->thread.joinable())
+                worker->thread.join();
+    }
 };
 
 WorkerTable& workerTable()

@@ -2,13 +2,11 @@
 #include "app/instance_lock.h"
 #include "app/txshell_app.h"
 #include "shell/app/app_env.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,37 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
-
 class TxshellProgram : public AppFolders {
 protected:
     // Runs the program in the work folder with the test's XDG folders.
-    Outcome run(const std::vector<std::string>& args) const
+    ProgramOutcome run(const std::vector<std::string>& args) const
     {
-        const std::string log = work_.path().string() + "/output.txt";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd < 0 || ::chdir(work_.path().c_str()) != 0)
-                ::_exit(127);
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            std::vector<char*> argv{const_cast<char*>(TXSHELL_PROGRAM)};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            ::execv(TXSHELL_PROGRAM, argv.data());
-            ::_exit(127);
-        }
-        Outcome outcome;
-        int status = 0;
-        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-            outcome.status = WEXITSTATUS(status);
-        outcome.output = readBytes(platFromUtf8(log));
-        return outcome;
+        return runProgram(TXSHELL_PROGRAM, work_.path().string(), args);
     }
     std::string workFile(const char* name) const { return work_.path().string() + "/" + name; }
 
@@ -79,7 +52,7 @@ const BadStart kBadStarts[] = {
 TEST_F(TxshellProgram, BadStartsExitWithTheirStatusAndSayWhy)
 {
     for (const BadStart& c : kBadStarts) {
-        const Outcome outcome = run(c.args);
+        const ProgramOutcome outcome = run(c.args);
         EXPECT_EQ(outcome.status, c.status) << c.name << "\n" << outcome.output;
         EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << "\n" << outcome.output;
     }
@@ -87,7 +60,7 @@ TEST_F(TxshellProgram, BadStartsExitWithTheirStatusAndSayWhy)
 
 TEST_F(TxshellProgram, RelativeBatchPathIsShownAbsolute)
 {
-    const Outcome outcome = run({"-qor_%_", "-batchmode", "-batch", "Sub/Job.TXB"});
+    const ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "Sub/Job.TXB"});
     EXPECT_NE(outcome.output.find(workFile("Sub/Job.TXB")), std::string::npos) << outcome.output;
 }
 
@@ -102,7 +75,7 @@ TEST_F(TxshellProgram, SecondInstanceOnlyWithRunTwoThirdNever)
     AppInstanceLock first;
     ASSERT_EQ(first.TryAcquire(L"Qor00000014"), AppInstanceLock::kTaken);
     const std::vector<std::string> args{"-qor_%_", "-batchmode", "-batch", "job.txb"};
-    Outcome outcome = run(args);
+    ProgramOutcome outcome = run(args);
     EXPECT_EQ(outcome.status, kExitStartFailed);
     EXPECT_NE(outcome.output.find("error 40050"), std::string::npos) << outcome.output;
 
@@ -150,7 +123,7 @@ TEST_F(TxshellProgram, ExampleBatchCutsTheStockAndABadLineRunsNothing)
 {
     for (const char* name : {"job.mch", "job.tol", "job.nc", "job.txb"})
         fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, workFile(name));
-    Outcome outcome = run({"-qor_%_", "-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
+    ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
     EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
     EXPECT_TRUE(fs::exists(workFile("job.wrk"))) << outcome.output;
     EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,3\n");
@@ -163,6 +136,42 @@ TEST_F(TxshellProgram, ExampleBatchCutsTheStockAndABadLineRunsNothing)
     EXPECT_EQ(outcome.status, kExitBatchUnreadable) << outcome.output;
     EXPECT_NE(outcome.output.find("line 5"), std::string::npos) << outcome.output;
     EXPECT_FALSE(fs::exists(workFile("job.wrk")));
+}
+
+// A program long enough to be stopped while it cuts: forty layers of zigzag passes.
+std::string longProgram()
+{
+    std::string text = "O2000\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y0.\nG00 Z29.\nF1200.\n";
+    char line[64];
+    for (int layer = 1; layer <= 40; ++layer) {
+        std::snprintf(line, sizeof line, "G01 Z%.1f\n", 29.0 - 0.5 * layer);
+        text += line;
+        for (int pass = 0; pass < 100; ++pass) {
+            std::snprintf(line, sizeof line, "G01 X%s Y%.1f\n", pass % 2 ? "-10." : "110.", 0.8 * pass);
+            text += line;
+        }
+    }
+    return text + "G00 Z40.\nM30\n";
+}
+
+// A quit signal during a CUT stops the run, closes the program as stopped within
+// seconds, and leaves no work file behind.
+TEST_F(TxshellProgram, TerminationDuringACutStopsWithoutAWorkFile)
+{
+    for (const char* name : {"job.mch", "job.tol"})
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, workFile(name));
+    writeBytes(platFromUtf8(workFile("long.nc")), longProgram());
+    writeBytes(platFromUtf8(workFile("long.txb")),
+               "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
+               "CUT long.nc ic_asw_a_ long.wrk\nEXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, work_.path().string(),
+                   {"-qor_%_", "-batchmode", "-batch", "long.txb", "-batchmanager", "report.txt"}, "CUT long.nc");
+    EXPECT_EQ(outcome.status, kRunResultStopped) << outcome.output;
+    EXPECT_GE(outcome.afterSignal, 0.0);
+    EXPECT_LT(outcome.afterSignal, 5.0);
+    EXPECT_FALSE(fs::exists(workFile("long.wrk")));
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,5\n");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The example job run as a user runs it, as a batch file through the batch runner against
-// the real engine (no frame), and compared with the same job set up through the engine's
-// own entry points: the work files must be the same bytes.
+// The example job run as a user runs it (the txshell program), as a batch file through the
+// batch runner against the real engine (no frame), and compared with the same job set up
+// through the engine's own entry points: the work files must be the same bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include "gui_files.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
+#include "shell/app/app_env.h"
+#include "support/program_run.h"
 #include "support/scratch_folder.h"
 
 using namespace TXBATCH;
@@ -70,6 +72,16 @@ TEST(ExampleBatch, WritesTheWorkFileTheEngineWritesForTheSameJob)
     guiTermDll();
 
     EXPECT_TRUE(batchWork == readBytes(directWork)) << "the work files differ";
+
+    // the program: its frame runs the same steps as jobs on worker threads
+    const TempFolder programRun{"example-program-"}, runtime{"example-runtime-"}, data{"example-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExamples(programRun);
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, programRun.path().string(), {"-qor_%_", "-batchmode", "-batch", "job.txb"});
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_TRUE(readBytes(programRun.file(L"job.wrk")) == batchWork) << "the program's work file differs";
 }
 
 // The optional stop and block skip switched by the batch reach the engine, and echo their state.

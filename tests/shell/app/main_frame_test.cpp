@@ -1,0 +1,219 @@
+// The main frame on its own queue with a manual clock: the status-bar timers, the job slot
+// and its busy word, progress forwarding, deferred closing and the watchdog.
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "app/user_messages.h"
+#include "plat_clock.h"
+#include "shell/app/app_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <future>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A job's work that runs until the test lets it end.
+std::promise<void>* g_release = nullptr;
+
+class HeldProc : public TxDynamic<HeldProc, CTxThreadProc, "HeldProc"> {
+public:
+    void Run() override
+    {
+        if (g_release)
+            g_release->get_future().wait();
+    }
+};
+
+class FrameOnClock : public AppFolders {
+protected:
+    void SetUp() override
+    {
+        platSetClock(&clock_);
+        app_.m_dwBatchMode = kBatchFileNamed | kBatchModeOn;
+        app_.m_pMainWnd = &frame_;
+        ASSERT_TRUE(frame_.CreateHandle());
+        frame_.m_bRecordMessages = true;
+    }
+    void TearDown() override
+    {
+        release();
+        pump();
+        app_.m_pMainWnd = nullptr;
+        frame_.DestroyWindow();
+        platSetClock(nullptr);
+    }
+    // Everything queued and due, handled in order.
+    void pump()
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    void advance(int64_t ms)
+    {
+        clock_.Advance(ms);
+        pump();
+    }
+    int paneProgress() const
+    {
+        return frame_.m_wndStatusBar.GetPaneProgress(frame_.m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_PROGRESS));
+    }
+    std::wstring paneText() const
+    {
+        return frame_.m_wndStatusBar.GetPaneText(frame_.m_wndStatusBar.CommandToIndex(ID_INDICATOR_JOB_TEXT));
+    }
+    long handled(UINT message) const
+    {
+        return std::count(frame_.m_handledMessages.begin(), frame_.m_handledMessages.end(), message);
+    }
+    // Starts a job that holds the given busy bits until release().
+    bool startHeldJob(DWORD busyFlags, BOOL notify, int busyWParam)
+    {
+        release_ = std::promise<void>();
+        g_release = &release_;
+        released_ = false;
+        return frame_.StartJob(std::make_unique<CTxThreadAction>(&frame_, busyFlags, notify, busyWParam, 0),
+                               HeldProc::RuntimeClass()) != FALSE;
+    }
+    void release()
+    {
+        if (g_release && !released_) {
+            release_.set_value();
+            released_ = true;
+        }
+    }
+    void waitForJobEnd()
+    {
+        for (int i = 0; i < 2000 && frame_.HasCurrentJob(); ++i) {
+            pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    ManualClock clock_;
+    CTxshellApp app_{L"/"};
+    CMainFrame frame_;
+    std::promise<void> release_;
+    bool released_ = true;
+};
+
+TEST_F(FrameOnClock, JobWithoutPercentageStepsThePaneEvery200Ms)
+{
+    frame_.SendMessage(UM_THREAD_BUSY, 1, 1);
+    std::vector<int> shown;
+    for (int step = 0; step < 12; ++step) {
+        advance(200);
+        shown.push_back(paneProgress());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 10}));
+    // progress of the engine does not move a running indicator
+    frame_.SendMessage(UM_THREAD_PROGRESS, 55, 0);
+    EXPECT_EQ(paneProgress(), 10);
+    frame_.SendMessage(UM_THREAD_BUSY, 1, 0);
+    EXPECT_EQ(paneProgress(), -1);
+    advance(400);
+    EXPECT_EQ(paneProgress(), -1) << "the timer ends with the job";
+}
+
+TEST_F(FrameOnClock, CountdownShowsTheSecondsLeftAndGoesOnOnce)
+{
+    frame_.SetBatchCountdown(TRUE, 5);
+    EXPECT_EQ(paneText(), L"5 seconds left");
+    EXPECT_EQ(app_.UiBusyFlags & (kBusyOtherJob | kBusyCountdown), kBusyOtherJob | kBusyCountdown);
+    std::vector<std::wstring> texts;
+    std::vector<int> positions;
+    for (int second = 0; second < 4; ++second) {
+        advance(999);
+        EXPECT_EQ(paneProgress(), second) << "a tick came early";
+        advance(1);
+        texts.push_back(paneText());
+        positions.push_back(paneProgress());
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"4 seconds left", L"3 seconds left", L"2 seconds left",
+                                                 L"1 seconds left"}));
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(handled(UM_BATCH_NEXT), 0);
+    // the last second shows "0 seconds left" and ends the countdown in the same tick
+    advance(1000);
+    EXPECT_EQ(frame_.m_nProgress, 5);
+    EXPECT_EQ(paneText(), L"");
+    EXPECT_EQ(paneProgress(), -1);
+    EXPECT_EQ(app_.UiBusyFlags & kBusyCountdown, 0u);
+    advance(3000);
+    EXPECT_EQ(handled(UM_BATCH_NEXT), 1);
+}
+
+TEST_F(FrameOnClock, QueuedEngineProgressIsForwardedOnceWithTheValueInHand)
+{
+    ASSERT_TRUE(startHeldJob(kBusyContinuousRun, TRUE, 0));
+    EXPECT_EQ(app_.UiBusyFlags & kBusyContinuousRun, kBusyContinuousRun);
+    for (WPARAM percent : {10, 20, 30, 40, 50})
+        frame_.PostMessage(WM_ENGINE_PROGRESS, percent, 0);
+    pump();
+    EXPECT_EQ(handled(WM_ENGINE_PROGRESS), 1);
+    EXPECT_EQ(handled(UM_THREAD_PROGRESS), 1);
+    EXPECT_EQ(paneProgress(), 10);
+
+    release();
+    waitForJobEnd();
+    EXPECT_FALSE(frame_.HasCurrentJob());
+    EXPECT_EQ(app_.UiBusyFlags & kBusyContinuousRun, 0u) << "the job's busy bits go with it";
+    EXPECT_EQ(paneProgress(), -1);
+}
+
+TEST_F(FrameOnClock, OneJobAtATimeAndQuietJobsSendNoBusyMessages)
+{
+    ASSERT_TRUE(startHeldJob(kBusyOtherJob | 0x2, FALSE, 1));
+    EXPECT_FALSE(frame_.StartJob(std::make_unique<CTxThreadAction>(&frame_, 0x4), HeldProc::RuntimeClass()));
+    EXPECT_EQ(app_.UiBusyFlags & 0x4, 0u) << "a refused job sets nothing";
+    EXPECT_FALSE(frame_.ChangeBusyFlags(0, 0x2)) << "no change, no effect";
+    release();
+    waitForJobEnd();
+    EXPECT_EQ(handled(UM_THREAD_BUSY), 0);
+    EXPECT_EQ(handled(UM_THREAD_FINISHED), 1);
+    // a work object the class cannot make leaves no job and no busy bit
+    EXPECT_FALSE(frame_.StartJob(std::make_unique<CTxThreadAction>(&frame_, 0x4), CObject::RuntimeClass()));
+    EXPECT_FALSE(frame_.HasCurrentJob());
+    EXPECT_EQ(app_.UiBusyFlags & 0x4, 0u);
+}
+
+TEST_F(FrameOnClock, CloseWaitsForTheJobAndEndsTheBatchAsStopped)
+{
+    app_.m_nRunResult = kRunResultRunning;
+    ASSERT_TRUE(startHeldJob(kBusyContinuousRun, TRUE, 0));
+    frame_.PostMessage(WM_CLOSE);
+    pump();
+    EXPECT_NE(frame_.GetSafeHwnd(), nullptr) << "a running job keeps the frame open";
+    EXPECT_EQ(frame_.m_pGuiStopFlag->load(), 1) << "the running job is asked to stop";
+    release();
+    waitForJobEnd();
+    pump();
+    EXPECT_EQ(frame_.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(app_.m_nRunResult, kRunResultStopped);
+    frame_.m_pGuiStopFlag->store(0);
+}
+
+TEST_F(FrameOnClock, WatchdogClosesABatchThatStandsStill)
+{
+    app_.m_nRunResult = kRunResultRunning;
+    frame_.SetTimer(kTimerWatchdog, 1000); // the frame starts it on creation in batch mode
+    for (int second = 0; second < 29; ++second)
+        advance(1000);
+    EXPECT_NE(frame_.GetSafeHwnd(), nullptr);
+    // a job keeps it open however long it takes
+    ASSERT_TRUE(startHeldJob(kBusyContinuousRun, FALSE, 1));
+    for (int second = 0; second < 40; ++second)
+        advance(1000);
+    EXPECT_NE(frame_.GetSafeHwnd(), nullptr);
+    release();
+    waitForJobEnd();
+    for (int second = 0; second < 31; ++second)
+        advance(1000);
+    EXPECT_EQ(frame_.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(app_.m_nRunResult, kRunResultStopped);
+}
+
+} // namespace
