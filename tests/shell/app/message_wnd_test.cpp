@@ -325,6 +325,31 @@ TEST_F(MessagePane, OnlyMessagesThatAreNotInformationOpenTheDialog)
     EXPECT_EQ(seen.kind, kMsgError);
 }
 
+// A message located in the program text is shown in the NC panes; one with a position is
+// marked in the views.
+TEST_F(MessagePane, ShowsTheSelectedMessagesBlockOrPosition)
+{
+    run(kReportingProgram);
+    list().Click(kRowWarning, 0);
+    EXPECT_TRUE(enabled(ID_MESSAGE_SHOW_OBJECT));
+    EXPECT_FALSE(enabled(ID_MESSAGE_SHOW_POSITION));
+    host_.busy = 0x1; // a one-block run waits between blocks
+    host_.calls.clear();
+    command(ID_MESSAGE_SHOW_OBJECT);
+    EXPECT_TRUE(host_.calls.empty());
+    host_.busy = 0;
+    command(ID_MESSAGE_SHOW_OBJECT);
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"nc 1 2", "redraw"}));
+    EXPECT_FALSE(enabled(ID_MESSAGE_SHOW_OBJECT)) << "the block is shown already";
+
+    list().Click(kRowSmallest, 0);
+    EXPECT_FALSE(enabled(ID_MESSAGE_SHOW_OBJECT));
+    host_.calls.clear();
+    command(ID_MESSAGE_SHOW_POSITION);
+    command(ID_MESSAGE_HIDE_POSITION);
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"redraw", "redraw"}));
+}
+
 TEST_F(MessagePane, DisabledPaneRefusesInput)
 {
     run(kReportingProgram);
