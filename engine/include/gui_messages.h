@@ -22,6 +22,7 @@ GUI_API long guiDbgSetMessage();
 GUI_API long guiSetMessageObj(int16_t callerFlag, long displayNo);
 GUI_API const wchar_t* guiGetMessageObj(int32_t* kind);
 GUI_API long guiSetShowMessPos(long displayNo);
+GUI_API long guiHighlightMessageToolPath(long displayNo);
 
 GUI_API void guiGetMessageByErrorNo(long number, wchar_t* buffer, long bufferChars);
 GUI_API long guiGetVariableMessAttrCount();

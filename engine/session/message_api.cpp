@@ -153,6 +153,16 @@ long guiSetShowMessPos(long displayNo)
     return 0;
 }
 
+long guiHighlightMessageToolPath(long displayNo)
+{
+    const MessageNode* n = msgFindByDisplayNo(displayNo);
+    if (!n || n->msg.ibn < 0)
+        return 0;
+    // The tool path of a block (its IBN) is highlighted by the engine's 3D view, which has
+    // no tool-path records yet: nothing is highlighted.
+    return 0;
+}
+
 void guiGetMessageByErrorNo(long number, wchar_t* buffer, long bufferChars)
 {
     if (!buffer || bufferChars < 1)

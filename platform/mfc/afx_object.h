@@ -52,7 +52,7 @@ public:
 
     static const CRuntimeClass* RuntimeClass()
     {
-        static const CRuntimeClass runtimeClass{Name.value, Base::RuntimeClass(), &Create};
+        static const CRuntimeClass runtimeClass{Name.value, Base::RuntimeClass(), &CreateDynamic};
         return &runtimeClass;
     }
     const CRuntimeClass* GetRuntimeClass() const override
@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    static CObject* Create()
+    static CObject* CreateDynamic()
     {
         if constexpr (std::is_default_constructible_v<Derived> && !std::is_abstract_v<Derived>)
             return new Derived;

@@ -1,0 +1,63 @@
+#include "mfc/dockable_toolbar.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr UINT kCmdFilter = 33125;
+constexpr UINT kCmdLocked = 33126;
+constexpr UINT kCmdOrphan = 33127; // no handler anywhere
+
+class COwner : public TxDynamic<COwner, CCmdTarget, "CToolBarOwner"> {
+public:
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap()
+    {
+        static constexpr TxMsgMapEntry entries[] = {
+            msgmap::OnCommandRange<&COwner::OnCommand>(kCmdFilter, kCmdLocked),
+            msgmap::OnUpdate<&COwner::OnUpdateFilter>(kCmdFilter),
+            msgmap::OnUpdate<&COwner::OnUpdateLocked>(kCmdLocked),
+        };
+        static constexpr TxMessageMap map{&CCmdTarget::GetThisMessageMap, entries};
+        return &map;
+    }
+    void OnCommand(UINT id) { commands.push_back(id); }
+    void OnUpdateFilter(CCmdUI* ui) { ui->SetCheck(filterOn ? 1 : 0); }
+    void OnUpdateLocked(CCmdUI* ui) { ui->Enable(!locked); }
+
+    bool filterOn = true;
+    bool locked = true;
+    std::vector<UINT> commands;
+};
+
+TEST(DockableToolBar, ButtonsTakeTheirStateFromTheOwnerAndOnlyEnabledOnesCommand)
+{
+    const UINT ids[] = {kCmdFilter, kCmdLocked, kCmdOrphan};
+    CTxDockableToolBar bar;
+    bar.SetButtons(ids);
+    EXPECT_EQ(bar.CommandToIndex(kCmdLocked), 1);
+    EXPECT_EQ(bar.CommandToIndex(1), -1);
+    EXPECT_TRUE(bar.SetButtonText(0, L"3 Messages"));
+    EXPECT_FALSE(bar.SetButtonText(3, L"past the end"));
+    EXPECT_EQ(bar.GetButtonText(0), L"3 Messages");
+
+    EXPECT_FALSE(bar.PressButton(kCmdFilter)) << "without an owner nothing can run";
+    COwner owner;
+    bar.SetOwner(&owner);
+    bar.OnUpdateCmdUI();
+    EXPECT_TRUE(bar.IsButtonEnabled(0));
+    EXPECT_EQ(bar.GetButtonCheck(0), 1);
+    EXPECT_FALSE(bar.IsButtonEnabled(1));
+    EXPECT_FALSE(bar.IsButtonEnabled(2)) << "a command nobody handles is disabled";
+
+    EXPECT_TRUE(bar.PressButton(kCmdFilter));
+    EXPECT_FALSE(bar.PressButton(kCmdLocked));
+    EXPECT_FALSE(bar.PressButton(kCmdOrphan));
+    owner.locked = false;
+    EXPECT_TRUE(bar.PressButton(kCmdLocked)) << "a press asks for the current state first";
+    EXPECT_EQ(owner.commands, (std::vector<UINT>{kCmdFilter, kCmdLocked}));
+}
+
+} // namespace
