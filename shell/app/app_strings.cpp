@@ -8,6 +8,7 @@
 namespace {
 
 constexpr TxStringEntry kStrings[] = {
+    {IDS_MESSAGE_PANE_TITLE, L"Messages"},
     {IDS_JOB_LOAD_PROJECT, L"Loading the project"},
     {IDS_JOB_CONTINUOUS_RUN, L"Simulating"},
     {IDS_JOB_RESET, L"Resetting the simulation"},

@@ -5,6 +5,7 @@
 
 #include "win_types.h"
 
+constexpr UINT IDS_MESSAGE_PANE_TITLE = 157;
 constexpr UINT IDS_JOB_LOAD_PROJECT = 20003;
 constexpr UINT IDS_JOB_CONTINUOUS_RUN = 20087;
 constexpr UINT IDS_JOB_RESET = 20088;

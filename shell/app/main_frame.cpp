@@ -23,6 +23,8 @@ constexpr UINT kWatchdogPeriodMs = 1000;
 // A batch that stands still this long (no message, no job, nothing due) is closed.
 constexpr int64_t kWatchdogQuietMs = 30000;
 
+constexpr UINT kMessagePaneId = 149;
+
 // The status bar's indicators, in pane order.
 constexpr UINT kIndicators[] = {0, ID_INDICATOR_JOB_TEXT, ID_INDICATOR_JOB_PROGRESS, 107, 103, 59141, 104, 59137, 59138, 59139};
 
@@ -51,6 +53,21 @@ CMainFrame::~CMainFrame()
 
 CTxshellApp& CMainFrame::App() const { return *DynamicDownCast<CTxshellApp>(AfxGetApp()); }
 
+DWORD CMainFrame::GetUiBusyFlags() const { return App().UiBusyFlags; }
+
+void CMainFrame::SetUiBusyFlags(DWORD flags) { App().UiBusyFlags = flags; }
+
+DWORD CMainFrame::GetUiViewFlags() const { return App().UiViewFlags; }
+
+// The NC program panes come with the program views; until then nothing shows the block.
+void CMainFrame::SendNcPaneUpdate(WPARAM wParam, LPARAM lParam) { SendMessage(UM_SHOW_SOURCE_LINE, wParam, lParam); }
+
+void CMainFrame::CloseAfterMessage()
+{
+    m_bClosePending = TRUE;
+    PostMessage(WM_CLOSE);
+}
+
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_bRecordMessages)
@@ -65,6 +82,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     if (!m_wndStatusBar.SetIndicators(kIndicators))
         return -1;
     m_wndStatusBar.SetParent(this);
+    m_wndMessage.SetHost(this);
+    if (!m_wndMessage.Create(TxshellString(IDS_MESSAGE_PANE_TITLE).c_str(), this, kMessagePaneId))
+        return -1;
     m_pGuiStopFlag = guiGetGuiStop();
     m_lastActivityMs = platClock().NowMs();
     if (App().m_dwBatchMode)
@@ -79,6 +99,9 @@ BOOL CMainFrame::ChangeBusyFlags(DWORD clear, DWORD set)
     if (value == word)
         return FALSE;
     word = value;
+    // while the GUI is locked the pane refuses input
+    if (m_wndMessage.IsCreated())
+        m_wndMessage.SetPaneEnabled((value & kBusyGuiLocked) == 0);
     return TRUE;
 }
 
@@ -380,6 +403,7 @@ LRESULT CMainFrame::OnEngineRunEnd(WPARAM, LPARAM)
     MSG later;
     while (PeekMessageW(&later, m_hWnd, WM_ENGINE_RUN_END, WM_ENGINE_RUN_END, PM_REMOVE)) {
     }
+    m_wndMessage.UpdateMessages();
     return 0;
 }
 

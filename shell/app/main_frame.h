@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/message_wnd.h"
 #include "app/thread_jobs.h"
 #include "mfc/status_bar.h"
 
@@ -50,7 +51,7 @@ constexpr UINT ID_RUN_CONTINUOUS = 32832;
 constexpr UINT ID_RUN_STOP = 32833;
 constexpr UINT ID_RUN_RESET = 32856;
 
-class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame"> {
+class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -130,7 +131,16 @@ public:
     // The application object this frame belongs to.
     CTxshellApp& App() const;
 
+    // What the message pane asks of the frame.
+    DWORD GetUiBusyFlags() const override;
+    void SetUiBusyFlags(DWORD flags) override;
+    DWORD GetUiViewFlags() const override;
+    void SendNcPaneUpdate(WPARAM wParam, LPARAM lParam) override;
+    void RedrawViews() override {}
+    void CloseAfterMessage() override;
+
     CMFCStatusBar m_wndStatusBar;
+    CMessageWnd m_wndMessage;
     std::atomic<int16_t>* m_pGuiStopFlag = nullptr;
     DWORD m_dwSimOptions = 0;
     DWORD m_dwShowElements = 0x81;

@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/user_messages.h"
+#include "gui_messages.h"
 #include "shell/app/app_env.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,9 @@ TEST_F(BatchTrace, ExampleBatchRunsStepByStepThroughTheFrame)
     while (GetMessageW(&msg, nullptr, 0, 0) > 0)
         DispatchMessageW(&msg);
     const std::vector<UINT> handled = frame->m_handledMessages;
+    // the message pane was refreshed with the run's messages
+    EXPECT_GT(guiGetMessageTotalCount(), 0);
+    EXPECT_EQ(frame->m_wndMessage.GetTotalCount(), guiGetMessageTotalCount());
     EXPECT_EQ(app.ExitInstance(), kExitBatchCompleted);
 
     const std::vector<UINT> expected{

@@ -33,6 +33,7 @@ protected:
     {
         platSetClock(&clock_);
         app_.m_dwBatchMode = kBatchFileNamed | kBatchModeOn;
+        app_.UiBusyFlags = 0; // as after the start-up load
         app_.m_pMainWnd = &frame_;
         ASSERT_TRUE(frame_.CreateHandle());
         frame_.m_bRecordMessages = true;
@@ -167,6 +168,7 @@ TEST_F(FrameOnClock, QueuedEngineProgressIsForwardedOnceWithTheValueInHand)
 TEST_F(FrameOnClock, OneJobAtATimeAndQuietJobsSendNoBusyMessages)
 {
     ASSERT_TRUE(startHeldJob(kBusyOtherJob | 0x2, FALSE, 1));
+    EXPECT_FALSE(frame_.m_wndMessage.IsPaneEnabled()) << "a busy GUI locks the message pane";
     EXPECT_FALSE(frame_.StartJob(std::make_unique<CTxThreadAction>(&frame_, 0x4), HeldProc::RuntimeClass()));
     EXPECT_EQ(app_.UiBusyFlags & 0x4, 0u) << "a refused job sets nothing";
     EXPECT_FALSE(frame_.ChangeBusyFlags(0, 0x2)) << "no change, no effect";
@@ -174,6 +176,7 @@ TEST_F(FrameOnClock, OneJobAtATimeAndQuietJobsSendNoBusyMessages)
     waitForJobEnd();
     EXPECT_EQ(handled(UM_THREAD_BUSY), 0);
     EXPECT_EQ(handled(UM_THREAD_FINISHED), 1);
+    EXPECT_TRUE(frame_.m_wndMessage.IsPaneEnabled());
     // a work object the class cannot make leaves no job and no busy bit
     EXPECT_FALSE(frame_.StartJob(std::make_unique<CTxThreadAction>(&frame_, 0x4), CObject::RuntimeClass()));
     EXPECT_FALSE(frame_.HasCurrentJob());
