@@ -152,8 +152,8 @@ CTxshellApp::~CTxshellApp()
 void CTxshellApp::RequestQuit()
 {
     m_bQuitRequested = true;
-    if (CWnd* frame = m_pMainWnd)
-        frame->PostMessage(WM_CLOSE);
+    if (const HWND frame = m_hQuitTarget.load())
+        PostMessageW(frame, WM_CLOSE, 0, 0);
 }
 
 BOOL CTxshellApp::FailWithBox(UINT id, const std::wstring& detail)
@@ -237,6 +237,10 @@ BOOL CTxshellApp::CreateMainFrame()
         return FALSE;
     }
     guiSetFrameHwnd(m_pFrame->GetSafeHwnd());
+    // a quit asked for while the program started still closes it
+    m_hQuitTarget = m_pFrame->GetSafeHwnd();
+    if (m_bQuitRequested)
+        m_pFrame->PostMessage(WM_CLOSE);
     return m_pFrame->RestoreLastState();
 }
 
@@ -293,6 +297,7 @@ void CTxshellApp::ReportToBatchManager()
 int CTxshellApp::ExitInstance()
 {
     if (m_pFrame) {
+        m_hQuitTarget = nullptr;
         guiSetFrameHwnd(nullptr);
         m_pMainWnd = nullptr;
         m_pFrame.reset();

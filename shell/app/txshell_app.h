@@ -126,6 +126,8 @@ private:
     AppInstanceLock m_instanceLock;
     bool m_bEngineStarted = false;
     std::unique_ptr<CMainFrame> m_pFrame;
+    // Where a quit request from another thread is posted: the frame's window while it exists.
+    std::atomic<HWND> m_hQuitTarget{nullptr};
 };
 
 // The program: start-up, run, shut-down; the exit status.
