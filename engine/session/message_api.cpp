@@ -1,7 +1,10 @@
 // The GUI's view of the message list and the message definitions: thin functions over
-// the reporter's records, the pending-error queue and the adjustable-message rows.
+// the reporter's records, the pending-error queue and the adjustable-message rows. A run
+// adds records while the GUI reads them, so every function over the list takes the engine
+// lock (a run releases it between blocks).
 #include <cwchar>
 
+#include "core/engine_lock.h"
 #include "core/message_defs.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
@@ -44,18 +47,32 @@ MessageDefinition* shownRow(long shownIndex)
 
 tagMessage* guiGetMessage(long displayNo)
 {
+    CEngineLockGuard lock;
     MessageNode* n = msgFindByDisplayNo(displayNo);
     return n ? &n->msg : nullptr;
 }
 
-long guiGetMessageCount(long kindMask) { return msgCountKinds(kindMask); }
+long guiGetMessageCount(long kindMask)
+{
+    CEngineLockGuard lock;
+    return msgCountKinds(kindMask);
+}
 
-long guiGetMessageTotalCount() { return msgList() ? msgList()->serialCounter : -1; }
+long guiGetMessageTotalCount()
+{
+    CEngineLockGuard lock;
+    return msgList() ? msgList()->serialCounter : -1;
+}
 
-long guiResetMessage(long kindMask) { return msgResetList(kindMask); }
+long guiResetMessage(long kindMask)
+{
+    CEngineLockGuard lock;
+    return msgResetList(kindMask);
+}
 
 long guiSetShowMessMode(long kindMask)
 {
+    CEngineLockGuard lock;
     runState().lastNotifiedMessages = 0;
     MessageList* list = msgList();
     if (!list)
@@ -68,10 +85,15 @@ long guiSetShowMessMode(long kindMask)
     return 0;
 }
 
-long guiGetErrorCount() { return msgList() ? static_cast<long>(msgList()->pending.size()) : -1; }
+long guiGetErrorCount()
+{
+    CEngineLockGuard lock;
+    return msgList() ? static_cast<long>(msgList()->pending.size()) : -1;
+}
 
 tagMessage* guiGetError()
 {
+    CEngineLockGuard lock;
     MessageList* list = msgList();
     if (!list || list->pending.empty())
         return nullptr;
@@ -82,6 +104,7 @@ tagMessage* guiGetError()
 
 long guiSetSimErrorDetected(int16_t flag)
 {
+    CEngineLockGuard lock;
     if (!msgList())
         return -1;
     msgList()->simErrorDetected = flag;
@@ -90,6 +113,7 @@ long guiSetSimErrorDetected(int16_t flag)
 
 void guiSetMessage(long code, long cause, long function, long site, long flags, const wchar_t* text)
 {
+    CEngineLockGuard lock;
     std::wstring copy(text ? text : L"");
     if (copy.size() > kGuiMessageChars)
         copy.resize(kGuiMessageChars);
@@ -98,6 +122,7 @@ void guiSetMessage(long code, long cause, long function, long site, long flags, 
 
 long guiSetMessageStr(const wchar_t* text)
 {
+    CEngineLockGuard lock;
     if (!text)
         return -1;
     return msgReport(0, 0, 0, 0, text);
@@ -105,6 +130,7 @@ long guiSetMessageStr(const wchar_t* text)
 
 long guiSetMessageID(long code, long cause)
 {
+    CEngineLockGuard lock;
     if (code == 0)
         return -1;
     return msgReport(code, cause, 0, 0);
@@ -119,6 +145,7 @@ long guiDbgSetMessage()
 
 long guiSetMessageObj(int16_t callerFlag, long displayNo)
 {
+    CEngineLockGuard lock;
     g_object = MessageObject{};
     MessageNode* n = msgFindByDisplayNo(displayNo);
     if (!n || (n->msg.blockPosition == 0 && n->msg.callerPosition == 0))
@@ -142,6 +169,7 @@ const wchar_t* guiGetMessageObj(int32_t* kind)
 
 long guiSetShowMessPos(long displayNo)
 {
+    CEngineLockGuard lock;
     if (displayNo < 0) {
         g_marker.on = false;
         return 0;
@@ -155,6 +183,7 @@ long guiSetShowMessPos(long displayNo)
 
 long guiHighlightMessageToolPath(long displayNo)
 {
+    CEngineLockGuard lock;
     const MessageNode* n = msgFindByDisplayNo(displayNo);
     if (!n || n->msg.ibn < 0)
         return 0;
