@@ -13,6 +13,7 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_JOB_CONTINUOUS_RUN, L"Simulating"},
     {IDS_JOB_RESET, L"Resetting the simulation"},
     {IDS_SECONDS_LEFT, L"seconds left"},
+    {IDS_BATCH_TOOLBAR, L"Batch"},
     {IDS_LOW_COLOUR_DEPTH, L"The display shows too few colours."},
     {IDS_NO_EDITION, L"No edition was chosen: start the program with an edition switch such as -qor_%_."},
     {IDS_NO_INSTANCE_SLOT, L"This edition is already running as often as it may."},

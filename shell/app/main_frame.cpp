@@ -25,6 +25,9 @@ constexpr int64_t kWatchdogQuietMs = 30000;
 
 constexpr UINT kMessagePaneId = 149;
 
+// The batch toolbar: run on and stop.
+constexpr UINT kBatchToolBarButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
+
 // The status bar's indicators, in pane order.
 constexpr UINT kIndicators[] = {0, ID_INDICATOR_JOB_TEXT, ID_INDICATOR_JOB_PROGRESS, 107, 103, 59141, 104, 59137, 59138, 59139};
 
@@ -79,6 +82,13 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 int CMainFrame::OnCreate(LPCREATESTRUCT)
 {
+    if (App().m_dwBatchMode) {
+        CTxDockableToolBar& batchBar = m_wndToolBar[kBatchToolBar];
+        batchBar.SetButtons(kBatchToolBarButtons);
+        batchBar.SetWindowText(TxshellString(IDS_BATCH_TOOLBAR).c_str());
+        batchBar.SetOwner(this);
+        batchBar.SetParent(this);
+    }
     if (!m_wndStatusBar.SetIndicators(kIndicators))
         return -1;
     m_wndStatusBar.SetParent(this);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/message_wnd.h"
+#include "mfc/dockable_toolbar.h"
 #include "app/thread_jobs.h"
 #include "mfc/status_bar.h"
 
@@ -141,6 +142,11 @@ public:
 
     CMFCStatusBar m_wndStatusBar;
     CMessageWnd m_wndMessage;
+    // The toolbars by index; a batch has only the batch toolbar (index 6), the others
+    // come with the interactive window.
+    static constexpr int kToolBarCount = 13;
+    static constexpr int kBatchToolBar = 6;
+    CTxDockableToolBar m_wndToolBar[kToolBarCount];
     std::atomic<int16_t>* m_pGuiStopFlag = nullptr;
     DWORD m_dwSimOptions = 0;
     DWORD m_dwShowElements = 0x81;

@@ -183,6 +183,19 @@ TEST_F(FrameOnClock, OneJobAtATimeAndQuietJobsSendNoBusyMessages)
     EXPECT_EQ(app_.UiBusyFlags & 0x4, 0u);
 }
 
+TEST_F(FrameOnClock, BatchHasOnlyItsToolBarWhoseStopWorksWhileARunGoes)
+{
+    for (int i = 0; i < CMainFrame::kToolBarCount; ++i)
+        EXPECT_EQ(frame_.m_wndToolBar[i].GetCount() > 0, i == CMainFrame::kBatchToolBar) << "toolbar " << i;
+    CTxDockableToolBar& bar = frame_.m_wndToolBar[CMainFrame::kBatchToolBar];
+    EXPECT_EQ(bar.GetWindowText(), L"Batch");
+    EXPECT_FALSE(bar.PressButton(ID_RUN_STOP)) << "nothing to stop";
+    ASSERT_TRUE(startHeldJob(kBusyContinuousRun, TRUE, 0));
+    EXPECT_TRUE(bar.PressButton(ID_RUN_STOP));
+    EXPECT_EQ(frame_.m_pGuiStopFlag->load(), 1);
+    frame_.m_pGuiStopFlag->store(0);
+}
+
 TEST_F(FrameOnClock, CloseWaitsForTheJobAndEndsTheBatchAsStopped)
 {
     app_.m_nRunResult = kRunResultRunning;
