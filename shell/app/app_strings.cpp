@@ -9,10 +9,14 @@ namespace {
 
 constexpr TxStringEntry kStrings[] = {
     {IDS_MESSAGE_PANE_TITLE, L"Messages"},
+    {IDS_CAPTION_ERROR, L"Error"},
+    {IDS_CAPTION_WARNING, L"Warning"},
     {IDS_JOB_LOAD_PROJECT, L"Loading the project"},
     {IDS_JOB_CONTINUOUS_RUN, L"Simulating"},
     {IDS_JOB_RESET, L"Resetting the simulation"},
     {IDS_SECONDS_LEFT, L"seconds left"},
+    {IDS_CAPTION_QUESTION, L"Question"},
+    {IDS_CAPTION_INFORMATION, L"Information"},
     {IDS_LOW_COLOUR_DEPTH, L"The display shows too few colours."},
     {IDS_NO_EDITION, L"No edition was chosen: start the program with an edition switch such as -qor_%_."},
     {IDS_NO_INSTANCE_SLOT, L"This edition is already running as often as it may."},
