@@ -9,8 +9,6 @@ namespace {
 
 constexpr TxStringEntry kStrings[] = {
     {IDS_MESSAGE_PANE_TITLE, L"Messages"},
-    {IDS_CAPTION_ERROR, L"Error"},
-    {IDS_CAPTION_WARNING, L"Warning"},
     {IDS_JOB_LOAD_PROJECT, L"Loading the project"},
     {IDS_JOB_CONTINUOUS_RUN, L"Simulating"},
     {IDS_JOB_RESET, L"Resetting the simulation"},

@@ -6,6 +6,8 @@
 #include "win_types.h"
 
 constexpr UINT IDS_MESSAGE_PANE_TITLE = 157;
+// Box captions; the error and warning captions are the message pane's category names
+// ("Errors", "Warnings"), whose texts the pane enters.
 constexpr UINT IDS_CAPTION_ERROR = 301;
 constexpr UINT IDS_CAPTION_WARNING = 302;
 constexpr UINT IDS_JOB_LOAD_PROJECT = 20003;

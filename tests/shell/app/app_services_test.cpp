@@ -95,7 +95,7 @@ TEST(MessageBoxCaption, StandsInForTheProgramNameOnlyDuringTheBox)
     AfxMessageBox(L"x", MB_ICONERROR);
     AfxMessageBox(L"x", MB_RETRYCANCEL);
     AfxSetBackend(nullptr);
-    EXPECT_EQ(backend.captions, (std::vector<std::wstring>{L"Question", L"Error", name}));
+    EXPECT_EQ(backend.captions, (std::vector<std::wstring>{L"Question", L"Errors", name}));
     EXPECT_EQ(app.m_appName, name);
 }
 
