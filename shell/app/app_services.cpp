@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -55,6 +56,9 @@ constexpr DWORD kBusyHighBits = 0xFFFF0000;
 constexpr DWORD kBusyErrorListAfterRun = 0x1000000 | 0x20000;
 
 constexpr long kAppNameField = 1;
+// Displayed numbers keep at most the digits a double holds.
+constexpr long kMostDecimals = 15;
+constexpr size_t kLongestFormattedText = 4096;
 
 // The first edition bit of the word in the table's order; null without one.
 const EditionServices* editionServices(DWORD edition)
@@ -71,11 +75,21 @@ const TxEdition* firstEdition(DWORD edition)
     return row ? txEditionInfo(row->bit) : nullptr;
 }
 
+// The whole formatted text, however long (a number near the largest double has over 300
+// digits).
 std::wstring formatted(const wchar_t* format, auto... values)
 {
-    wchar_t text[256];
-    const int length = std::swprintf(text, std::size(text), format, values...);
-    return length < 0 ? std::wstring() : std::wstring(text, static_cast<size_t>(length));
+    std::wstring text(64, L'\0');
+    for (;;) {
+        const int length = std::swprintf(text.data(), text.size(), format, values...);
+        if (length >= 0 && static_cast<size_t>(length) < text.size()) {
+            text.resize(static_cast<size_t>(length));
+            return text;
+        }
+        if (text.size() >= kLongestFormattedText)
+            return {};
+        text.resize(text.size() * 4);
+    }
 }
 
 // $XDG_DATA_HOME/txshell/, else ~/.local/share/txshell/, created; empty when neither can be
@@ -226,7 +240,7 @@ bool CTxshellApp::InitUserFolders()
     m_strEditionName = edition ? edition->word : L"";
     m_strRegSection = txRegistrySection(m_dwEdition, m_dwBatchMode, m_strBaseRegSection);
     m_strEngineDataDir = m_szUserDataDir;
-    if (m_dwEnvFlags & kEnvPerEditionFolders) {
+    if ((m_dwEnvFlags & kEnvPerEditionFolders) && !m_strEditionName.empty()) {
         const std::wstring own = m_szUserDataDir + m_strEditionName;
         std::error_code ignored; // an uncreatable folder shows when the engine writes there
         std::filesystem::create_directories(platToUtf8(own), ignored);
@@ -283,8 +297,8 @@ INT_PTR CTxshellApp::ShowErrorList()
 
 void CTxshellApp::SetNumberDecimals(long decimals)
 {
-    m_nNumberDecimals = decimals;
-    m_strNumberFormat = formatted(L"%ls%ld%ls", L"%.", decimals, L"lf");
+    m_nNumberDecimals = std::clamp(decimals, 0L, kMostDecimals);
+    m_strNumberFormat = formatted(L"%ls%ld%ls", L"%.", m_nNumberDecimals, L"lf");
 }
 
 void CTxshellApp::FormatNumber(double value, std::wstring* out, BOOL trim) const

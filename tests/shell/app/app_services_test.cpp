@@ -51,6 +51,18 @@ TEST(FormatNumber, DefaultFormatHasFourDecimals)
     EXPECT_EQ(text, L"0.3333");
 }
 
+TEST(FormatNumber, HugeValuesAndDecimalCountsOutOfRange)
+{
+    CTxshellApp app;
+    std::wstring text;
+    app.FormatNumber(-1e300, &text, TRUE);
+    EXPECT_EQ(text.size(), 304u) << "a minus sign, 301 digits, the point and one decimal";
+    app.SetNumberDecimals(-3);
+    EXPECT_EQ(app.m_strNumberFormat, L"%.0lf");
+    app.SetNumberDecimals(40);
+    EXPECT_EQ(app.m_strNumberFormat, L"%.15lf");
+}
+
 // A back-end that notes the caption each box is shown with.
 class CaptionBackend : public HeadlessBackend {
 public:
@@ -146,6 +158,15 @@ TEST_F(UserFolders, EditionsShareOneDataFolderUnlessEachKeepsItsOwn)
     EXPECT_EQ(app.m_szUserDataDir, base);
     EXPECT_EQ(app.m_strEngineDataDir, base + L"BRENMO/");
     EXPECT_TRUE(fs::is_directory(data() + "/txshell/BRENMO"));
+}
+
+TEST_F(UserFolders, WithoutEditionTheOwnFolderIsTheSharedOne)
+{
+    CTxshellApp app;
+    app.m_dwEnvFlags = kEnvPerEditionFolders;
+    ASSERT_TRUE(app.InitUserFolders());
+    EXPECT_EQ(app.m_strEngineDataDir, platFromUtf8(data() + "/txshell/"));
+    EXPECT_EQ(app.m_strRegSection, L"\\27.0\\Workspace");
 }
 
 TEST_F(UserFolders, NoDataFolderChangesNothing)
