@@ -341,3 +341,19 @@ void CTxshellApp::OnAppAbout()
     CTxAboutDlg about(ProductLine());
     about.DoModal();
 }
+
+namespace {
+
+constexpr TxMsgMapEntry kAppMap[] = {
+    msgmap::OnCommand<&CTxshellApp::OnAppAbout>(ID_APP_ABOUT),
+};
+
+} // namespace
+
+const TxMessageMap* CTxshellApp::GetThisMessageMap()
+{
+    static constexpr TxMessageMap map{&CWinAppEx::GetThisMessageMap, kAppMap};
+    return &map;
+}
+
+const TxMessageMap* CTxshellApp::GetMessageMap() const { return GetThisMessageMap(); }

@@ -169,6 +169,9 @@ public:
     // "TARVEX <edition> 2025 R0.6", or the engine's "appname" text when one was given.
     std::wstring ProductLine() const;
     void OnAppAbout();
+    // The application's commands (routed to it from the main frame).
+    const TxMessageMap* GetMessageMap() const override;
+    static const TxMessageMap* GetThisMessageMap();
 
     // The settings' environment flag word.
     DWORD m_dwEnvFlags = 0;

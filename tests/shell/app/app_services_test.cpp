@@ -195,7 +195,13 @@ TEST(ProductLine, EditionNameOrTheEngineText)
     });
     AfxSetBackend(&backend);
     app.m_dwEdition = kEditionQor;
-    app.OnAppAbout();
+    // the command reaches the application from its main window
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.CreateHandle());
+    app.m_pMainWnd = &frame;
+    frame.SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
+    app.m_pMainWnd = nullptr;
+    frame.DestroyWindow();
     AfxSetBackend(nullptr);
     EXPECT_EQ(shown, L"TARVEX Qor 2025 R0.6");
 }
