@@ -13,14 +13,14 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_JOB_CONTINUOUS_RUN, L"Simulating"},
     {IDS_JOB_RESET, L"Resetting the simulation"},
     {IDS_SECONDS_LEFT, L"seconds left"},
-    {IDS_CAPTION_QUESTION, L"Question"},
-    {IDS_CAPTION_INFORMATION, L"Information"},
     {IDS_LOW_COLOUR_DEPTH, L"The display shows too few colours."},
     {IDS_NO_EDITION, L"No edition was chosen: start the program with an edition switch such as -qor_%_."},
     {IDS_NO_INSTANCE_SLOT, L"This edition is already running as often as it may."},
     {IDS_ENGINE_START_FAILED, L"The simulation engine could not be started."},
     {IDS_FRAME_NOT_CREATED, L"The main window could not be created."},
     {IDS_RESET_REQUIRED, L"Reset the simulation before you run it."},
+    {IDS_CAPTION_QUESTION, L"Question"},
+    {IDS_CAPTION_INFORMATION, L"Information"},
 };
 
 } // namespace

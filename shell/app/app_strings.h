@@ -6,22 +6,22 @@
 #include "win_types.h"
 
 constexpr UINT IDS_MESSAGE_PANE_TITLE = 157;
-// Box captions; the error and warning captions are the message pane's category names
-// ("Errors", "Warnings"), whose texts the pane enters.
-constexpr UINT IDS_CAPTION_ERROR = 301;
-constexpr UINT IDS_CAPTION_WARNING = 302;
 constexpr UINT IDS_JOB_LOAD_PROJECT = 20003;
 constexpr UINT IDS_JOB_CONTINUOUS_RUN = 20087;
 constexpr UINT IDS_JOB_RESET = 20088;
 constexpr UINT IDS_SECONDS_LEFT = 20126;
-constexpr UINT IDS_CAPTION_QUESTION = 20136;
-constexpr UINT IDS_CAPTION_INFORMATION = 20558;
 constexpr UINT IDS_LOW_COLOUR_DEPTH = 40040;
 constexpr UINT IDS_NO_EDITION = 40049;
 constexpr UINT IDS_NO_INSTANCE_SLOT = 40050;
 constexpr UINT IDS_ENGINE_START_FAILED = 40051;
 constexpr UINT IDS_FRAME_NOT_CREATED = 40052;
 constexpr UINT IDS_RESET_REQUIRED = 40085;
+// Box captions; the error and warning captions are the message pane's category names
+// ("Errors", "Warnings"), whose texts the pane enters.
+constexpr UINT IDS_CAPTION_ERROR = 301;
+constexpr UINT IDS_CAPTION_WARNING = 302;
+constexpr UINT IDS_CAPTION_QUESTION = 20136;
+constexpr UINT IDS_CAPTION_INFORMATION = 20558;
 
 // Enters the program's texts (once; later calls change nothing).
 void TxshellAddStrings();
