@@ -20,6 +20,8 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_ENGINE_START_FAILED, L"The simulation engine could not be started."},
     {IDS_FRAME_NOT_CREATED, L"The main window could not be created."},
     {IDS_RESET_REQUIRED, L"Reset the simulation before you run it."},
+    {IDS_CAPTION_QUESTION, L"Question"},
+    {IDS_CAPTION_INFORMATION, L"Information"},
 };
 
 } // namespace

@@ -17,6 +17,12 @@ constexpr UINT IDS_NO_INSTANCE_SLOT = 40050;
 constexpr UINT IDS_ENGINE_START_FAILED = 40051;
 constexpr UINT IDS_FRAME_NOT_CREATED = 40052;
 constexpr UINT IDS_RESET_REQUIRED = 40085;
+// Box captions; the error and warning captions are the message pane's category names
+// ("Errors", "Warnings"), whose texts the pane enters.
+constexpr UINT IDS_CAPTION_ERROR = 301;
+constexpr UINT IDS_CAPTION_WARNING = 302;
+constexpr UINT IDS_CAPTION_QUESTION = 20136;
+constexpr UINT IDS_CAPTION_INFORMATION = 20558;
 
 // Enters the program's texts (once; later calls change nothing).
 void TxshellAddStrings();

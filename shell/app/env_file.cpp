@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "app/txshell_app.h"
+#include "gui_engine.h"
 #include "plat_files.h"
 #include "tx_xml.h"
 
@@ -19,6 +21,30 @@ constexpr EditionSectionRow kEditionSections[] = {
 };
 
 constexpr long kFirstCarriedVersion = 16;
+// Releases before the first carried one: the one file looked for, and the maker's folder
+// name it lay under.
+constexpr long kOldestCarriedVersion = 15;
+constexpr const wchar_t* kMakerFolder = L"Halvek Technology";
+constexpr const wchar_t* kFormerMakerFolder = L"Halvek Products";
+
+std::wstring replaceAll(std::wstring text, const std::wstring& what, const std::wstring& with)
+{
+    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+const CTxshellApp* theApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
+
+// Copies an older release's file to the path in one step, so that a failed copy leaves no
+// half file to be read as a damaged one. False when there is no such file.
+bool carryOver(const std::wstring& older, const std::wstring& path)
+{
+    if (!CEnvFile::FileExists(older))
+        return false;
+    platReplaceFile(older.c_str(), path.c_str()); // a failed copy is left unreported
+    return true;
+}
 
 // The key's value as a whole number: leading decimal digits, 0 for other text; the default
 // when the section or key is missing or empty.
@@ -33,10 +59,41 @@ long readInt(CTxXML& xml, const wchar_t* section, const wchar_t* key, long defau
 
 } // namespace
 
+void CEnvGroupWriter::PutString(const wchar_t* section, const wchar_t* key, const wchar_t* value)
+{
+    if (!section || !*section || !key)
+        return;
+    CTxXMLSection* found = m_xml.FindSection(section);
+    if (!found)
+        found = &m_xml.m_sections.emplace_back(CTxXMLSection{section, {}});
+    m_xml.SetKey(found, key, nullptr);
+    if (value)
+        m_xml.SetKey(found, key, value);
+}
+
+void CEnvGroupWriter::PutInt(const wchar_t* section, const wchar_t* key, long value)
+{
+    PutString(section, key, std::to_wstring(value).c_str());
+}
+
+void CEnvGroupWriter::PutEditionString(const wchar_t* key, const wchar_t* value)
+{
+    PutString(m_editionSection.c_str(), key, value);
+}
+
+CEnvFile::CEnvFile()
+    : CEnvFile(theApp() ? theApp()->m_szUserDataDir : std::wstring(), theApp() ? theApp()->m_dwEdition : 0,
+               guiGetMajorVersion())
+{
+}
+
 CEnvFile::CEnvFile(std::wstring userDataDir, DWORD edition, long majorVersion)
     : m_majorVersion(majorVersion), m_folder(std::move(userDataDir)), m_editionSection(EditionSectionFor(edition))
 {
-    m_path = m_folder + FileName(majorVersion);
+    // without a per-user folder there is no file: nothing is read from or written to the
+    // current folder
+    if (!m_folder.empty())
+        m_path = m_folder + FileName(majorVersion);
 }
 
 long CEnvFile::FileNumber(long v)
@@ -65,27 +122,53 @@ std::wstring CEnvFile::EditionSectionFor(DWORD edition)
     return {};
 }
 
+bool CEnvFile::FileExists(const std::wstring& path)
+{
+    return !path.empty() && platPathExists(path.c_str()) && !platIsDirectory(path.c_str());
+}
+
 void CEnvFile::PrepareFile()
 {
-    if (platPathExists(m_path.c_str()))
+    if (m_path.empty() || FileExists(m_path))
         return;
-    for (long n = m_majorVersion - 1; n >= kFirstCarriedVersion; --n) {
-        const std::wstring older = m_folder + FileName(n);
-        if (platPathExists(older.c_str())) {
-            platCopyFile(older.c_str(), m_path.c_str());
+    for (long n = m_majorVersion - 1; n >= kFirstCarriedVersion; --n)
+        if (carryOver(m_folder + FileName(n), m_path))
             return;
-        }
-    }
+    CarryOverOldestRelease();
+}
+
+void CEnvFile::CarryOverOldestRelease()
+{
+    wchar_t name[40];
+    std::swprintf(name, std::size(name), L"txshell%2ld.xml", kOldestCarriedVersion);
+    carryOver(replaceAll(m_folder, kMakerFolder, kFormerMakerFolder) + name, m_path);
+}
+
+bool CEnvFile::OpenDocument(CTxXML& xml)
+{
+    if (m_path.empty())
+        return false;
+    PrepareFile();
+    if (!m_rootName.empty())
+        xml.m_rootName = m_rootName;
+    xml.Load(m_path.c_str());
+    return xml.m_loaded != 0;
+}
+
+int CEnvFile::SaveGroup(const std::function<void(CEnvGroupWriter&)>& writeKeys)
+{
+    CTxXML xml;
+    if (!OpenDocument(xml))
+        return 0;
+    CEnvGroupWriter writer(xml, m_editionSection);
+    writeKeys(writer);
+    return 1; // the document writes itself back as it goes
 }
 
 bool CEnvFile::Load(long /*language: the language-dependent groups are not read yet*/)
 {
-    PrepareFile();
     CTxXML xml;
-    if (!m_rootName.empty())
-        xml.m_rootName = m_rootName;
-    xml.Load(m_path.c_str());
-    if (!xml.m_loaded) {
+    if (!OpenDocument(xml)) {
         m_viewBindingsAreDefaults = 1;
         return false;
     }

@@ -1,18 +1,45 @@
 // CEnvFile: the per-user settings file (an XML document with root "config", sections
 // and keys), named after the engine's major version and carried over from the newest
-// older release's file when missing. Reading never changes the file.
+// older release's file when missing. Reading never changes the file; each settings group
+// is written as a whole through SaveGroup, every key it writes standing once at the end of
+// its section. The same object reads and writes the key and mouse profiles under another
+// root element and path.
 // The groups read so far: the "System" section (the second-instance switch).
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "win_types.h"
+
+class CTxXML;
+
+// Writes the keys of one group into the loaded document: each key is removed first and,
+// unless its value is null, written again at the end of its section.
+class CEnvGroupWriter {
+public:
+    CEnvGroupWriter(CTxXML& xml, const std::wstring& editionSection) : m_xml(xml), m_editionSection(editionSection) {}
+
+    void PutString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+    void PutInt(const wchar_t* section, const wchar_t* key, long value);
+    // The same in the running edition's section; nothing when there is no edition.
+    void PutEditionString(const wchar_t* key, const wchar_t* value);
+
+private:
+    CTxXML& m_xml;
+    const std::wstring& m_editionSection;
+};
 
 class CEnvFile {
 public:
     // Bits of the system flag word.
     static constexpr long kSystemRunTwo = 0x1;
 
-    // userDataDir ends with '/'; edition is the application's edition bit.
+    // The application's settings file: its per-user folder and edition, the engine's
+    // version.
+    CEnvFile();
+    // userDataDir ends with '/' (empty: no file at all); edition is the application's
+    // edition bit.
     CEnvFile(std::wstring userDataDir, DWORD edition, long majorVersion);
     virtual ~CEnvFile() = default;
 
@@ -22,6 +49,8 @@ public:
     static std::wstring FileName(long majorVersion);
     // The section holding the running edition's settings; empty without an edition.
     static std::wstring EditionSectionFor(DWORD edition);
+    // True when the path names an existing file (not a folder).
+    static bool FileExists(const std::wstring& path);
 
     // Makes sure a file exists at the path, copying the newest older release's file from
     // the same folder when it does not. Failures are silent: a missing file reads empty.
@@ -29,17 +58,33 @@ public:
     // Reads the groups this program knows. False (defaults kept) when the file cannot be
     // parsed.
     bool Load(long language);
+    // Writes one group: 1 when the file was read and the group written, 0 (file untouched)
+    // when it cannot be parsed.
+    int SaveGroup(const std::function<void(CEnvGroupWriter&)>& writeKeys);
+
+    // Another file (a key and mouse profile) and its root element; an empty root keeps
+    // "config".
+    void SetPath(std::wstring path) { m_path = std::move(path); }
+    void SetRootName(std::wstring rootName) { m_rootName = std::move(rootName); }
 
     const std::wstring& Path() const { return m_path; }
     const std::wstring& EditionSection() const { return m_editionSection; }
     long SystemFlags() const { return m_systemFlags; }
+    long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
 
 private:
+    // A new document under the root element name, loaded from the path.
+    bool OpenDocument(CTxXML& xml);
+    // The carry-over from the release before version 16: its two-digit name in the
+    // folder named after the maker's former name.
+    void CarryOverOldestRelease();
+
     long m_majorVersion;
     std::wstring m_rootName;
     std::wstring m_folder;
     std::wstring m_path;
     std::wstring m_editionSection;
+    // Set when the file cannot be read: the 3D views keep their built-in bindings.
     long m_viewBindingsAreDefaults = 0;
     long m_systemFlags = 0;
 };

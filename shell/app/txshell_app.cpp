@@ -49,26 +49,6 @@ std::wstring currentFolder()
     return error ? std::wstring() : platFromUtf8(folder.string());
 }
 
-// $XDG_DATA_HOME/txshell/, else ~/.local/share/txshell/; empty when neither can be made.
-std::wstring userDataFolder()
-{
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base;
-    if (dataHome && *dataHome == '/')
-        base = dataHome;
-    else if (home && *home)
-        base = std::filesystem::path(home) / ".local/share";
-    else
-        return {};
-    const std::filesystem::path folder = base / "txshell";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return {};
-    return platFromUtf8(folder.string()) + L"/";
-}
-
 } // namespace
 
 DWORD txEditionFromCommandLine(const CCLInfo& cl)
@@ -270,18 +250,6 @@ void CTxshellApp::TakeStartOptions(const CCLInfo& cl)
     }
     m_bAppNameGiven = cl.Flag(CCLInfo::kAppName);
     m_bGraphicDump = cl.Flag(CCLInfo::kGraphicDump);
-}
-
-bool CTxshellApp::InitUserFolders()
-{
-    const std::wstring folder = userDataFolder();
-    if (folder.empty())
-        return false;
-    m_szUserDataDir = folder;
-    const TxEdition* edition = txEditionInfo(m_dwEdition);
-    m_strEditionName = edition ? edition->word : L"";
-    guiSetAppDataPath(m_szUserDataDir.c_str());
-    return true;
 }
 
 void CTxshellApp::ReportToBatchManager()

@@ -4,13 +4,16 @@
 // the run ended.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_strings.h"
 #include "app/cl_info.h"
 #include "app/instance_lock.h"
+#include "mfc/modal_host.h"
 #include "mfc/win_app.h"
 #include "win_types.h"
 
@@ -67,6 +70,42 @@ std::wstring txBatchProjectToLoad(const std::wstring& batchFile);
 // The exit status of a batch run from how it ended.
 int txBatchExitStatus(bool batchUnreadable, int runResult);
 
+// ---- application services (app_services.cpp) ----
+// Bits of the settings' environment flag word.
+constexpr DWORD kEnvPerEditionFolders = 0x2;
+constexpr DWORD kEnvAbsoluteProjectPaths = 0x40;
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT IDD_ABOUTBOX = 101;
+
+// The settings section of the edition (first edition bit in the fixed order wins): edition
+// word, "Batch" for editions that keep batch runs apart when batchMode is not 0, version
+// text, base section; "BRENMO\Batch\27.0\Workspace".
+std::wstring txRegistrySection(DWORD edition, DWORD batchMode, const std::wstring& baseSection);
+// The version text written into projects ("B14.0.6" for Qor).
+std::wstring txProjectVersionText(DWORD edition);
+// The string id of a message box's caption by its icon kind; 0 keeps the program's name.
+UINT txMessageBoxCaptionId(UINT type);
+// The field after the index-th separator of text, up to the next one; false (and out
+// empty) for a null text or one with fewer separators.
+bool ExtractSubString(std::wstring* out, const wchar_t* text, int index, wchar_t separator);
+// The file's modification time in seconds since 1970; 0 when it cannot be read.
+int64_t GetFileModifiedTime(const wchar_t* path);
+// Opens the file in the program the desktop associates with it (xdg-open, started without
+// a shell); non-zero when that program was started.
+BOOL ShellOpenFile(const wchar_t* path);
+
+// The About box: the product line over the program's details.
+class CTxAboutDlg : public TxDynamic<CTxAboutDlg, CDialogEx, "CTxAboutDlg"> {
+public:
+    explicit CTxAboutDlg(std::wstring productLine)
+        : TxDynamic<CTxAboutDlg, CDialogEx, "CTxAboutDlg">(IDD_ABOUTBOX), m_strProductLine(std::move(productLine))
+    {
+    }
+    INT_PTR DefaultResult() const override { return IDOK; }
+
+    std::wstring m_strProductLine;
+};
+
 class CTxshellApp : public TxDynamic<CTxshellApp, CWinAppEx, "CTxshellApp"> {
 public:
     // startFolder: where relative command-line paths are resolved.
@@ -114,11 +153,43 @@ public:
     // Every message box shown, by string id, in order.
     std::vector<UINT> m_shownBoxes;
 
+    // ---- application services (app_services.cpp) ----
+    // The per-user folder, the settings section of the edition and the engine's data folder
+    // (its own sub-folder per edition with kEnvPerEditionFolders); false, with nothing
+    // changed, when there is no per-user folder.
+    bool InitUserFolders();
+    // Captions by icon kind: the caption stands in for the program's name for this box.
+    int DoMessageBox(const std::wstring& prompt, UINT type, UINT helpId) override;
+    // The engine's pending errors as the message dialog; its result, 0 without a main window.
+    INT_PTR ShowErrorList();
+    // value with the program's number format; trim drops trailing zeros but keeps one.
+    void FormatNumber(double value, std::wstring* out, BOOL trim) const;
+    void SetNumberDecimals(long decimals);
+    void SetProjectPath(const std::wstring& path);
+    // "TARVEX <edition> 2025 R0.6", or the engine's "appname" text when one was given.
+    std::wstring ProductLine() const;
+    void OnAppAbout();
+    // The application's commands (routed to it from the main frame).
+    const TxMessageMap* GetMessageMap() const override;
+    static const TxMessageMap* GetThisMessageMap();
+
+    // The settings' environment flag word.
+    DWORD m_dwEnvFlags = 0;
+    long m_nNumberDecimals = 4;
+    std::wstring m_strNumberFormat = L"%.4lf";
+    std::wstring m_strBaseRegSection = L"Workspace";
+    std::wstring m_strRegSection;
+    // Where the engine keeps its files: the per-user folder or its edition sub-folder.
+    std::wstring m_strEngineDataDir;
+    std::wstring m_szProgramDir;
+    std::wstring m_strProjectFolder;
+    // Made negative by a run that shows the error list afterwards.
+    int m_nErrorListCounter = 0;
+
 private:
     BOOL StartUp();
     BOOL FailWithBox(UINT id, const std::wstring& detail = {});
     void TakeStartOptions(const CCLInfo& cl);
-    bool InitUserFolders();
     BOOL CreateMainFrame();
     void ReportToBatchManager();
 

@@ -1,0 +1,171 @@
+// The settings file as an object: where it lies, how an older release's file is carried
+// over, and the protocol every settings group is written with.
+#include "app/env_file.h"
+#include "app/txshell_app.h"
+#include "shell/app/app_env.h"
+#include "tx_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The document as "section:key=value,key=value;..." in file order, read under root.
+std::string describe(const std::wstring& path, const wchar_t* root = L"config")
+{
+    CTxXML xml;
+    xml.m_rootName = root;
+    if (!xml.Load(path.c_str()) && !xml.m_loaded)
+        return "not loaded";
+    std::wstring text;
+    for (const CTxXMLSection& section : xml.m_sections) {
+        text += section.name + L":";
+        for (const CTxXMLKey& key : section.keys)
+            text += key.name + L"=" + key.value + L",";
+        text += L";";
+    }
+    return platToUtf8(text);
+}
+
+class SettingsFileTest : public AppFolders {
+protected:
+    std::wstring folder() const { return platFromUtf8(data() + "/txshell/"); }
+    void SetUp() override { fs::create_directories(data() + "/txshell"); }
+};
+
+using CarryOver = SettingsFileTest;
+
+TEST_F(CarryOver, NewestOlderReleaseOnlyAndNeverOverAnExistingFile)
+{
+    writeBytes(folder() + L"txshell2023.xml", "<config><A><k>25</k></A></config>");
+    writeBytes(folder() + L"txshell2017.xml", "<config><A><k>20</k></A></config>");
+    writeBytes(folder() + L"txshell15.xml", "<config><A><k>15</k></A></config>");
+    CEnvFile env(folder(), kEditionQor, 27);
+    env.PrepareFile();
+    EXPECT_EQ(describe(env.Path()), "A:k=25,;");
+
+    writeBytes(folder() + L"txshell2023.xml", "<config><A><k>changed</k></A></config>");
+    env.PrepareFile();
+    EXPECT_EQ(describe(env.Path()), "A:k=25,;");
+}
+
+TEST_F(CarryOver, ReleaseBeforeSixteenLayUnderTheMakersFormerName)
+{
+    const std::string current = data() + "/Halvek Technology/TARVEX/";
+    const std::string former = data() + "/Halvek Products/TARVEX/";
+    fs::create_directories(current);
+    fs::create_directories(former);
+    writeBytes(platFromUtf8(former + "txshell15.xml"), "<config><A><k>15</k></A></config>");
+    writeBytes(platFromUtf8(former + "txshell2017.xml"), "<config><A><k>20</k></A></config>");
+    CEnvFile env(platFromUtf8(current), kEditionQor, 27);
+    env.PrepareFile();
+    EXPECT_EQ(describe(env.Path()), "A:k=15,;") << "newer names are looked for in the current folder only";
+}
+
+TEST_F(CarryOver, ReleaseBeforeSixteenBesideTheFileWithoutAMakerFolder)
+{
+    writeBytes(folder() + L"txshell15.xml", "<config><A><k>15</k></A></config>");
+    CEnvFile env(folder(), kEditionQor, 27);
+    EXPECT_TRUE(env.Load(0));
+    EXPECT_EQ(describe(env.Path()), "A:k=15,;");
+
+    // an engine older than 16 looks for no newer names: only the two-digit one
+    fs::remove(platToUtf8(env.Path()));
+    CEnvFile old(folder(), kEditionQor, 14);
+    EXPECT_EQ(old.Path(), folder() + L"txshell  14.xml");
+    old.PrepareFile();
+    EXPECT_EQ(describe(old.Path()), "A:k=15,;");
+}
+
+TEST_F(CarryOver, NoPerUserFolderMeansNoFile)
+{
+    const TempFolder cwd;
+    const fs::path before = fs::current_path();
+    fs::current_path(cwd.path());
+    CEnvFile env(L"", kEditionQor, 27);
+    EXPECT_FALSE(env.Load(0));
+    EXPECT_EQ(env.SaveGroup([](CEnvGroupWriter& w) { w.PutInt(L"System", L"RunTwo", 1); }), 0);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(cwd.path())) << "nothing is written to the current folder";
+}
+
+TEST_F(SettingsFileTest, DefaultObjectFollowsTheApplication)
+{
+    CTxshellApp app;
+    app.m_dwEdition = kEditionPelmor;
+    ASSERT_TRUE(app.InitUserFolders());
+    CEnvFile env;
+    EXPECT_EQ(env.Path(), folder() + L"txshell2025.xml");
+    EXPECT_EQ(env.EditionSection(), L"Pelmor");
+}
+
+// One group: Common/Size 12, Common/Font removed, edition key View "top".
+void writeGroup(CEnvGroupWriter& w)
+{
+    w.PutInt(L"Common", L"Size", 12);
+    w.PutString(L"Common", L"Font", nullptr);
+    w.PutEditionString(L"View", L"top");
+}
+
+using SaveProtocol = SettingsFileTest;
+
+TEST_F(SaveProtocol, EachKeyOnceAtTheEndOfItsSection)
+{
+    const struct {
+        const char* name;
+        DWORD edition;
+        const char* before; // null: no file
+        int result;
+        const char* after;
+    } cases[] = {
+        {"missing file", kEditionQor, nullptr, 1, "Common:Size=12,;Qor:View=top,;"},
+        {"key twice", kEditionQor, "<config><Common><Size>1</Size><Zoom>2</Zoom><Size>3</Size></Common></config>", 1,
+         "Common:Zoom=2,Size=12,;Qor:View=top,;"},
+        {"removed key", kEditionQor, "<config><Common><Font>Mono</Font><Size>9</Size></Common><Qor><View>left</View></Qor></config>", 1,
+         "Common:Size=12,;Qor:View=top,;"},
+        {"no edition", 0, "<config><Common></Common></config>", 1, "Common:Size=12,;"},
+        {"other root", kEditionQor, "<KeyMouse><Common><Old>1</Old></Common></KeyMouse>", 1,
+         "Common:Size=12,;Qor:View=top,;"},
+        {"root without children", kEditionQor, "<config/>", 1, "Common:Size=12,;Qor:View=top,;"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring path = folder() + L"txshell2025.xml";
+        fs::remove(platToUtf8(path));
+        if (c.before)
+            writeBytes(path, c.before);
+        CEnvFile env(folder(), c.edition, 27);
+        EXPECT_EQ(env.SaveGroup(writeGroup), c.result) << c.name;
+        EXPECT_EQ(describe(path), c.after) << c.name;
+    }
+}
+
+TEST_F(SaveProtocol, DamagedFileIsNeitherRepairedNorOverwritten)
+{
+    const std::string damaged = "<config><!-- <Common><Size>1</Size></Common></config>";
+    writeBytes(folder() + L"txshell2025.xml", damaged);
+    CEnvFile env(folder(), kEditionQor, 27);
+    EXPECT_EQ(env.SaveGroup(writeGroup), 0);
+    EXPECT_EQ(readBytes(env.Path()), damaged);
+    EXPECT_FALSE(env.Load(0));
+    EXPECT_EQ(env.ViewBindingsAreDefaults(), 1);
+    EXPECT_EQ(readBytes(env.Path()), damaged);
+}
+
+TEST_F(SaveProtocol, ProfileUnderItsOwnRootReplacesTheCarriedCopy)
+{
+    writeBytes(folder() + L"txshell2023.xml", "<config><Common><Size>1</Size></Common></config>");
+    CEnvFile env(folder(), kEditionQor, 27);
+    const std::wstring profile = folder() + L"keys.xml";
+    env.SetPath(profile);
+    env.SetRootName(L"KeyMouse");
+    EXPECT_EQ(env.SaveGroup([](CEnvGroupWriter& w) { w.PutInt(L"Keys", L"Pan", 3); }), 1);
+    EXPECT_EQ(describe(profile, L"KeyMouse"), "Keys:Pan=3,;");
+    EXPECT_EQ(describe(profile), "") << "no longer a settings document";
+    EXPECT_FALSE(fs::exists(data() + "/txshell/txshell2025.xml"));
+}
+
+} // namespace
