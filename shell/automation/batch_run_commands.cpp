@@ -64,7 +64,7 @@ public:
         if (mode_ != kNoWorkFile && workFile_.empty())
             workFile_ = batch_.folder + batch_.stem + L"_" +
                         platFromUtf8(std::filesystem::path(platToUtf8(program_)).stem().string()) + L".wrk";
-        if (mode_ == kSaveAfter)
+        if (mode_ != kNoWorkFile)
             batch_.savedWorks.push_back(workFile_);
         return CBCommand::ParseArgs();
     }
