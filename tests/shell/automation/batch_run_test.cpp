@@ -139,6 +139,27 @@ TEST_F(BatchRun, SetUpLinesReachTheEngine)
     EXPECT_EQ(host_.Output().back(), L"13.  ECHO off");
 }
 
+// A placement group is taken only when all three of its numbers are there.
+TEST_F(BatchRun, PlacementGroupsAreTakenWhenComplete)
+{
+    struct Case {
+        const char* line;
+        txpos position, rotation;
+    } cases[] = {
+        {"LBAR 40 60 1 2", {}, {}},
+        {"LBAR 40 60 1 2 3 4 5", {1, 2, 3}, {}},
+        {"LBAR 40 60 1 2 3 4 5 6", {1, 2, 3}, {4, 5, 6}},
+        {"LBOXX 1 10 20 30 1 2 3 4 5 6", {1, 2, 3}, {4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        host_ = EngineBatchHost{};
+        ASSERT_EQ(run(std::string(c.line) + "\n"), kBatchCompleted) << c.line;
+        const tagWrkJigInterface work = workRecord(0);
+        expectPos(work.pos, c.position, c.line);
+        expectPos(work.rot, c.rotation, c.line);
+    }
+}
+
 // The tool SETTOOL chooses is handed to the frame just before the CUT's run, and the
 // engine's tool switch is off again once the run starts.
 TEST_F(BatchRun, TheColouredToolGoesToTheFrameBeforeTheRun)
