@@ -99,8 +99,8 @@ GUI_API int16_t guiGetCutterCheck();
 GUI_API void guiBatchReportCutVolume(const wchar_t* path);
 
 // --- works across a cut ---------------------------------------------------------------------
-// Saves every work to a backup file in the engine's work folder ("TXwrk" and the work's
-// identifier) and remembers each work's work-file path. A failed save is reported (-9998).
+// Saves every work to a backup file in the engine's work folder ("TXwrk", the run number,
+// "_" and the work's identifier) and remembers each work's work-file path. A failed save is reported (-9998).
 GUI_API void guiBatchWrkBackup();
 // Loads every backed-up work from its backup (-1990 reported on failure); with copy set the
 // backup is also copied to prefix + suffix (one work) or prefix + its number from 1 +

@@ -106,7 +106,9 @@ void guiBatchWrkBackup()
     CEngineLockGuard lock;
     std::vector<WorkBackup>& backups = workBackups();
     backups.clear();
-    const std::wstring base = platFolderOf(engState().workDirectory) + kBackupBaseName;
+    // the run number keeps two instances sharing the work folder off each other's backups
+    const std::wstring base = platFolderOf(engState().workDirectory) + kBackupBaseName +
+                              std::to_wstring(engState().runNo) + L"_";
     for (const int32_t id : listedWorks()) {
         wchar_t workFile[kWrkPathChars];
         wrkGetWorkFilePath(id, workFile);

@@ -71,8 +71,10 @@ public:
     int Apply() override
     {
         guiBatchWrkBackup();
-        if (Host().OpenNcFile(0, program_) != 0)
+        if (Host().OpenNcFile(0, program_) != 0) {
+            guiBatchWrkRestore(0, L"", L""); // the works stay as they are, without backups left behind
             return Fail(kBatchSyntaxError, L"NC program not opened: " + program_);
+        }
         const WorkFileName name = Name();
         if (mode_ == kKeepBefore)
             guiBatchWrkRestore(1, name.prefix.c_str(), name.extension.c_str());

@@ -59,10 +59,11 @@ TEST_F(BatchApi, KeptWorksAreNamedWithoutANumberForOneWorkAndFromOneForSeveral)
     guiBatchWrkRestore(1, (tempFolder_ + L"one").c_str(), L".wrk");
     EXPECT_TRUE(exists(L"one.wrk"));
     EXPECT_FALSE(exists(L"one1.wrk"));
-    EXPECT_FALSE(exists(L"TXwrk0")) << "the backup is removed after the restore";
+    EXPECT_FALSE(exists(L"TXwrk0_0")) << "the backup is removed after the restore";
 
     loadBox(1);
     guiBatchWrkBackup();
+    EXPECT_TRUE(exists(L"TXwrk0_1"));
     guiBatchWrkRestore(1, (tempFolder_ + L"two").c_str(), L".wrk");
     EXPECT_TRUE(exists(L"two1.wrk"));
     EXPECT_TRUE(exists(L"two2.wrk"));
