@@ -80,8 +80,9 @@ public:
             guiBatchWrkRestore(1, name.prefix.c_str(), name.extension.c_str());
         else
             guiBatchWrkRestore(0, L"", L"");
-        if (!startProgram_.empty())
-            CNcDataManager::GetInstance().SetStartPrgName(0, startProgram_);
+        if (!startProgram_.empty() && !CNcDataManager::GetInstance().SetStartPrgName(0, startProgram_))
+            Host().ReportError(kBatchSyntaxError, L"start program not found, the run starts at the top: " +
+                                                      startProgram_);
         return kResultCut;
     }
     void BeforeRun() override

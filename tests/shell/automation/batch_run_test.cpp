@@ -161,15 +161,17 @@ TEST_F(BatchRun, PlacementGroupsAreTakenWhenComplete)
 }
 
 // The tool SETTOOL chooses is handed to the frame just before the CUT's run, and the
-// engine's tool switch is off again once the run starts.
+// engine's tool switch is off again once the run starts; a stray CUT word is ignored.
 TEST_F(BatchRun, TheColouredToolGoesToTheFrameBeforeTheRun)
 {
-    writeBytes(scratch_.file(L"empty.nc"), "G90\nM30\n");
-    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 10 10 10\nST T2\nCUT empty.nc\nST T0 C3\nCUT empty.nc\n"),
+    writeBytes(scratch_.file(L"empty.nc"), "O1000\nG90\nM30\nO2000\nG91\nM30\n");
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 10 10 10\nST T2\nCUT empty.nc\nST T0 C3\n"
+                  "CUT empty.nc O2000 stray-word\n"),
               kBatchCompleted);
     EXPECT_EQ(host_.FrameCalls(), std::vector<std::wstring>{L"message 11043 2"});
     EXPECT_EQ(guiBatchGetTool(), 0);
     EXPECT_EQ(guiBatchGetToolColor(), 3);
+
 }
 
 // A CUT that keeps the works before its run writes them to its work file; loading that
