@@ -287,8 +287,14 @@ void showElement(BatchHost& host, bool on, uint32_t bit)
 }
 void applyShowTool(BatchHost& host, BatchState&, bool on) { showElement(host, on, kShowTool); }
 void applyShowHolder(BatchHost& host, BatchState&, bool on) { showElement(host, on, kShowHolder); }
-void applyShowSolid(BatchHost& host, BatchState&, bool on) { host.SendFrameCommand(on ? kFrameSolidDisplay : kFrameWireDisplay); }
-void applyShowWire(BatchHost& host, BatchState&, bool on) { host.SendFrameCommand(on ? kFrameWireDisplay : kFrameSolidDisplay); }
+void applyShowSolid(BatchHost& host, BatchState&, bool on)
+{
+    host.SendFrameCommand(on ? kFrameSolidDisplay : kFrameWireDisplay);
+}
+void applyShowWire(BatchHost& host, BatchState&, bool on)
+{
+    host.SendFrameCommand(on ? kFrameWireDisplay : kFrameSolidDisplay);
+}
 void applyShowVm(BatchHost& host, BatchState&, bool on) { host.ShowVm(on); }
 
 // CUTVOLUME: a failing switch fails the line instead of echoing.

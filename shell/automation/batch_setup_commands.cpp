@@ -284,7 +284,8 @@ public:
     int Apply() override
     {
         if (on_)
-            return Host().LoadVmFile(path_) == 0 ? kResultDone : Fail(kBatchSyntaxError, L"machine model not loaded: " + path_);
+            return Host().LoadVmFile(path_) == 0 ? kResultDone
+                                                 : Fail(kBatchSyntaxError, L"machine model not loaded: " + path_);
         Host().UnloadVm();
         Host().RedrawViews();
         return kResultDone;
