@@ -100,9 +100,11 @@ GUI_API void guiBatchReportCutVolume(const wchar_t* path);
 
 // --- works across a cut ---------------------------------------------------------------------
 // Saves every work to a backup file in the engine's work folder ("TXwrk", the run number,
-// "_" and the work's identifier) and remembers each work's work-file path. A failed save is reported (-9998).
+// "_" and the work's identifier) and remembers each work's work-file path; backups of works
+// that did not change since are kept as they are. A failed save is reported (-9998).
 GUI_API void guiBatchWrkBackup();
-// Loads every backed-up work from its backup (-1990 reported on failure); with copy set the
+// Loads every backed-up work from its backup when the works changed since (-1990 reported
+// on failure); with copy set the
 // backup is also copied to prefix + suffix (one work) or prefix + its number from 1 +
 // suffix (several works); then the backups are deleted and each work's remembered
 // work-file path is registered again.

@@ -56,9 +56,26 @@ struct WorkBackup {
     std::wstring workFile;
 };
 
-std::vector<WorkBackup>& workBackups()
+// The works saved by the last backup, and the work model's change count then.
+struct WorkBackups {
+    std::vector<WorkBackup> works;
+    uint64_t changeCount = 0;
+
+    // True while the backups still hold exactly the listed works as they are.
+    bool Current(const std::vector<int32_t>& ids) const
+    {
+        if (works.empty() || changeCount != wrkChangeCount() || works.size() != ids.size())
+            return false;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (works[i].id != ids[i] || !platPathExists(works[i].backup.c_str()))
+                return false;
+        return true;
+    }
+};
+
+WorkBackups& workBackups()
 {
-    static std::vector<WorkBackup> backups;
+    static WorkBackups backups;
     return backups;
 }
 
@@ -104,45 +121,55 @@ long guiBatchWrkAfterCut(int16_t save, const wchar_t* prefix, const wchar_t* suf
 void guiBatchWrkBackup()
 {
     CEngineLockGuard lock;
-    std::vector<WorkBackup>& backups = workBackups();
-    backups.clear();
+    WorkBackups& backups = workBackups();
+    const std::vector<int32_t> ids = listedWorks();
+    // saving a tile stock takes long: backups of unchanged works are kept
+    if (backups.Current(ids))
+        return;
+    backups.works.clear();
+    backups.changeCount = wrkChangeCount();
     // the run number keeps two instances sharing the work folder off each other's backups
     const std::wstring base = platFolderOf(engState().workDirectory) + kBackupBaseName +
                               std::to_wstring(engState().runNo) + L"_";
-    for (const int32_t id : listedWorks()) {
+    for (const int32_t id : ids) {
         wchar_t workFile[kWrkPathChars];
         wrkGetWorkFilePath(id, workFile);
         WorkBackup backup{id, base + std::to_wstring(id), workFile};
         platRemoveFile(backup.backup.c_str());
         if (const long rc = wrkSaveWorkFile(id, 0, backup.backup.c_str(), 1); rc < 0)
             reportFailure(kEngOperationFailed, rc, kBackupSaveSite, backup.backup);
-        backups.push_back(std::move(backup));
+        backups.works.push_back(std::move(backup));
     }
 }
 
 void guiBatchWrkRestore(int16_t copy, const wchar_t* prefix, const wchar_t* suffix)
 {
     CEngineLockGuard lock;
-    std::vector<WorkBackup>& backups = workBackups();
-    for (const WorkBackup& backup : backups) {
+    WorkBackups& backups = workBackups();
+    // works unchanged since their backup are what loading it would give
+    const bool changed = backups.changeCount != wrkChangeCount();
+    const size_t count = backups.works.size();
+    for (const WorkBackup& backup : backups.works) {
         if (!platPathExists(backup.backup.c_str()))
             continue; // its save failed and was reported
-        const long rc = wrkLoadWorkFile(backup.id, backup.backup.c_str());
-        wchar_t registered[kWrkPathChars];
-        wrkGetWorkFilePath(backup.id, registered);
-        if (rc != 0 || backup.backup != registered)
-            reportFailure(kMsgWorkNotLoaded, rc != 0 ? rc : kEngErrRead, kBackupLoadSite, backup.backup);
+        if (changed) {
+            const long rc = wrkLoadWorkFile(backup.id, backup.backup.c_str());
+            wchar_t registered[kWrkPathChars];
+            wrkGetWorkFilePath(backup.id, registered);
+            if (rc != 0 || backup.backup != registered)
+                reportFailure(kMsgWorkNotLoaded, rc != 0 ? rc : kEngErrRead, kBackupLoadSite, backup.backup);
+        }
         if (copy) {
-            const std::wstring name = workFileName(prefix, suffix, backup.id, backups.size());
+            const std::wstring name = workFileName(prefix, suffix, backup.id, count);
             if (!platReplaceFile(backup.backup.c_str(), name.c_str()))
                 reportFailure(kMsgSaveWorkFailed, kEngErrCreate, kBackupSaveSite, name);
         }
     }
-    for (const WorkBackup& backup : backups) {
+    for (const WorkBackup& backup : backups.works) {
         platRemoveFile(backup.backup.c_str());
         pathSetName(kPathWorkFile, backup.id, backup.workFile.c_str(), kPathSetPath);
     }
-    backups.clear();
+    backups.works.clear();
 }
 
 void guiBatchReportCutVolume(const wchar_t* path)

@@ -70,6 +70,26 @@ TEST_F(BatchApi, KeptWorksAreNamedWithoutANumberForOneWorkAndFromOneForSeveral)
     EXPECT_FALSE(exists(L"two.wrk"));
 }
 
+// Whatever happened to the works since their backup, the restore gives them back as they
+// were; with nothing changed in between it gives the same.
+TEST_F(BatchApi, ARestoreBringsBackTheWorksAsTheyWereBackedUp)
+{
+    loadBox(0);
+    const std::wstring before = tempFolder_ + L"before.wrk", after = tempFolder_ + L"after.wrk";
+    ASSERT_EQ(guiFileSaveWrk(0, 0, before.c_str()), 0);
+    for (const bool change : {false, true}) {
+        guiBatchWrkBackup();
+        guiBatchWrkBackup(); // a second backup of unchanged works keeps the first
+        if (change) {
+            ASSERT_EQ(guiBatchSetLoadBoxMaterial(0, 20, 20, 20, 0, {}, 0, {}), 0);
+        }
+        guiBatchWrkRestore(0, nullptr, nullptr);
+        ASSERT_EQ(guiFileSaveWrk(0, 0, after.c_str()), 0);
+        EXPECT_TRUE(readBytes(after) == readBytes(before)) << "changed in between: " << change;
+    }
+    EXPECT_EQ(allMessageCodes(), std::vector<long>{});
+}
+
 TEST_F(BatchApi, ARestoredWorkKeepsItsOwnWorkFile)
 {
     loadBox(0);
