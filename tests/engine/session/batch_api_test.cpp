@@ -104,6 +104,23 @@ TEST_F(BatchApi, ARestoredWorkKeepsItsOwnWorkFile)
     EXPECT_EQ(allMessageCodes(), std::vector<long>{});
 }
 
+// A work loaded from a work file and then given sizes is built from the sizes.
+TEST_F(BatchApi, AStockFromSizesReplacesTheWorkFile)
+{
+    loadBox(0);
+    const std::wstring own = tempFolder_ + L"own.wrk";
+    ASSERT_EQ(guiFileSaveWrk(0, 0, own.c_str()), 0);
+    ASSERT_EQ(guiBatchSetLoadWork(0, own.c_str(), 0, {}, 0, {}), 0);
+    ASSERT_EQ(guiBatchSetLoadBarMaterial(0, 40, 50, 0, {}, 0, {}), 0);
+    wchar_t registered[260] = L"";
+    guiGetWorkPathName(0, registered);
+    EXPECT_NE(std::wstring(registered), own) << "the bar would be loaded from the earlier work file";
+    tagWrkJigInterface record{};
+    record.id = 0;
+    ASSERT_EQ(wrkGetWorkParam(&record), 0);
+    EXPECT_EQ(record.shape, kShapeCylinder);
+}
+
 TEST_F(BatchApi, AShapeFileThatCannotBeBuiltIsReportedAndTheWorkStays)
 {
     loadBox(0);
