@@ -151,10 +151,15 @@ int RunBatchFile(const std::wstring& path, EngineBatchHost& host)
             batch.GetCurrent()->AfterRun();
             host.Post(kPostBatchNext, 0);
             break;
-        case kPostBatchStartAsync:
-            // the asynchronous step posts the next line itself when it is done
+        case kPostBatchStartAsync: {
+            // the asynchronous step posts the next line itself when it is done; here it
+            // runs at once, and one that posts nothing must not end the batch early
+            const size_t posted = host.Posted().size();
             batch.GetCurrent()->StartAsync();
+            if (host.Posted().size() == posted)
+                host.Post(kPostBatchNext, 0);
             break;
+        }
         case kPostClose: return kBatchCompleted;
         default: break; // the message-list refresh has no pane to refresh here
         }
