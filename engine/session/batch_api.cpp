@@ -5,11 +5,20 @@
 
 #include "core/engine_lock.h"
 #include "core/engine_status.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
+#include "core/path_registry.h"
+#include "session/file_api.h"
 #include "gui_batch.h"
+#include "gui_engine.h"
 #include "gui_files.h"
+#include "plat_text.h"
+#include "tx_format.h"
+#include "work/tile_cut_volume.h"
 #include "tools/tool_files.h"
+#include "plat_files.h"
 #include "work/work_build.h"
+#include "work/work_cut.h"
 #include "work/work_units.h"
 
 namespace {
@@ -17,28 +26,63 @@ namespace {
 constexpr long kMsgLoadToolFileFailed = -1988;
 constexpr long kBatchApiFunction = 108;
 constexpr int kToolFileSite = 1;
-
-// The stored record of the work, or a reset record in unit 0 when the work does not exist.
-tagWrkJigInterface workRecord(long work, int32_t* unit)
-{
-    tagWrkJigInterface record{};
-    record.id = static_cast<int32_t>(work);
-    if (wrkGetWorkParam(&record) == 0 && record.id == work) {
-        *unit = record.unit;
-        return record;
-    }
-    record = tagWrkJigInterface{};
-    record.id = static_cast<int32_t>(work);
-    wrkDefaultWorkParam(&record);
-    *unit = 0;
-    return record;
-}
+constexpr int kBackupSaveSite = 3;
+constexpr int kBackupLoadSite = 4;
+constexpr long kMsgWorkNotLoaded = -1990;
+constexpr const wchar_t* kBackupBaseName = L"TXwrk";
+constexpr int kCutVolumeSite = 5;
 
 std::vector<int32_t> listedWorks()
 {
     std::vector<int32_t> works;
     wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* item) { works.push_back(item->id); });
     return works;
+}
+
+// The file a work goes to after (or, copied, before) a cut: prefix + suffix for a single
+// work, prefix + the work's number from 1 + suffix for several.
+std::wstring workFileName(const wchar_t* prefix, const wchar_t* suffix, int32_t id, size_t works)
+{
+    std::wstring name = prefix ? prefix : L"";
+    if (works > 1)
+        name += std::to_wstring(id + 1);
+    return name + (suffix ? suffix : L"");
+}
+
+// One work saved before a cut: its backup file and the work file it had then.
+struct WorkBackup {
+    int32_t id;
+    std::wstring backup;
+    std::wstring workFile;
+};
+
+// The works saved by the last backup, and the work model's change count then.
+struct WorkBackups {
+    std::vector<WorkBackup> works;
+    uint64_t changeCount = 0;
+
+    // True while the backups still hold exactly the listed works as they are.
+    bool Current(const std::vector<int32_t>& ids) const
+    {
+        if (works.empty() || changeCount != wrkChangeCount() || works.size() != ids.size())
+            return false;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (works[i].id != ids[i] || !platPathExists(works[i].backup.c_str()))
+                return false;
+        return true;
+    }
+};
+
+WorkBackups& workBackups()
+{
+    static WorkBackups backups;
+    return backups;
+}
+
+void reportFailure(long number, long cause, int site, const std::wstring& detail)
+{
+    ncSetErrorText(detail.c_str());
+    msgReport(number, cause, msgLocation(kBatchApiFunction, site), kMsgNoBlockPosition);
 }
 
 } // namespace
@@ -57,24 +101,6 @@ long guiLoadTolFile(long unit, const wchar_t* path, int16_t /*createViews*/, boo
     return result;
 }
 
-long guiBatchSetLoadBoxMaterial(long work, double sizeX, double sizeY, double sizeZ, int16_t positionGiven,
-                                txpos position, int16_t rotationGiven, txpos rotation)
-{
-    CEngineLockGuard lock;
-    int32_t unit = 0;
-    tagWrkJigInterface record = workRecord(work, &unit);
-    record.shape = kShapeBox;
-    record.dims[0] = sizeX;
-    record.dims[1] = sizeY;
-    record.dims[4] = sizeZ;
-    record.path[0] = L'\0';
-    record.pos = positionGiven ? position : txpos{};
-    record.rot = rotationGiven ? rotation : txpos{};
-    if (const long rc = wrkSetWorkParam(unit, &record); rc != 0)
-        return rc;
-    return wrkBuildWorks(0, 0);
-}
-
 long guiBatchWrkAfterCut(int16_t save, const wchar_t* prefix, const wchar_t* suffix)
 {
     if (!save)
@@ -83,14 +109,89 @@ long guiBatchWrkAfterCut(int16_t save, const wchar_t* prefix, const wchar_t* suf
     const std::vector<int32_t> works = listedWorks();
     long first = 0;
     for (const int32_t id : works) {
-        std::wstring name = prefix ? prefix : L"";
-        if (works.size() > 1)
-            name += std::to_wstring(id + 1);
-        name += suffix ? suffix : L"";
+        const std::wstring name = workFileName(prefix, suffix, id, works.size());
         // the save replaces the file only once the new one is complete
         const long rc = guiFileSaveWrk(id, 0, name.c_str());
         if (rc < 0 && first == 0)
             first = rc;
     }
     return first;
+}
+
+void guiBatchWrkBackup()
+{
+    CEngineLockGuard lock;
+    WorkBackups& backups = workBackups();
+    const std::vector<int32_t> ids = listedWorks();
+    // saving a tile stock takes long: backups of unchanged works are kept
+    if (backups.Current(ids))
+        return;
+    backups.works.clear();
+    backups.changeCount = wrkChangeCount();
+    // the run number keeps two instances sharing the work folder off each other's backups
+    const std::wstring base = platFolderOf(engState().workDirectory) + kBackupBaseName +
+                              std::to_wstring(engState().runNo) + L"_";
+    for (const int32_t id : ids) {
+        wchar_t workFile[kWrkPathChars];
+        wrkGetWorkFilePath(id, workFile);
+        WorkBackup backup{id, base + std::to_wstring(id), workFile};
+        platRemoveFile(backup.backup.c_str());
+        if (const long rc = wrkSaveWorkFile(id, 0, backup.backup.c_str(), 1); rc < 0)
+            reportFailure(kEngOperationFailed, rc, kBackupSaveSite, backup.backup);
+        backups.works.push_back(std::move(backup));
+    }
+}
+
+void guiBatchWrkRestore(int16_t copy, const wchar_t* prefix, const wchar_t* suffix)
+{
+    CEngineLockGuard lock;
+    WorkBackups& backups = workBackups();
+    // works unchanged since their backup are what loading it would give
+    const bool changed = backups.changeCount != wrkChangeCount();
+    const size_t count = backups.works.size();
+    for (const WorkBackup& backup : backups.works) {
+        if (!platPathExists(backup.backup.c_str()))
+            continue; // its save failed and was reported
+        if (changed) {
+            const long rc = wrkLoadWorkFile(backup.id, backup.backup.c_str());
+            wchar_t registered[kWrkPathChars];
+            wrkGetWorkFilePath(backup.id, registered);
+            if (rc != 0 || backup.backup != registered)
+                reportFailure(kMsgWorkNotLoaded, rc != 0 ? rc : kEngErrRead, kBackupLoadSite, backup.backup);
+        }
+        if (copy) {
+            const std::wstring name = workFileName(prefix, suffix, backup.id, count);
+            if (!platReplaceFile(backup.backup.c_str(), name.c_str()))
+                reportFailure(kMsgSaveWorkFailed, kEngErrCreate, kBackupSaveSite, name);
+        }
+    }
+    for (const WorkBackup& backup : backups.works) {
+        platRemoveFile(backup.backup.c_str());
+        pathSetName(kPathWorkFile, backup.id, backup.workFile.c_str(), kPathSetPath);
+    }
+    backups.works.clear();
+}
+
+void guiBatchReportCutVolume(const wchar_t* path)
+{
+    if (!path || !wrkCutVolumeSwitch())
+        return;
+    std::wstring csv = path;
+    const size_t dot = csv.rfind(L'.');
+    const size_t slash = csv.rfind(L'/');
+    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash))
+        csv.erase(dot);
+    csv += L".csv";
+    const std::string text = "program,cut volume\n\"" + platToUtf8(path) + "\"," +
+                             platToUtf8(TxFormatString(L"%.3f", guiGetRunCutVolume())) + "\n";
+    const std::wstring temporary = csv + L".part";
+    std::FILE* file = std::fopen(platToUtf8(temporary).c_str(), "wb");
+    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = file && std::fclose(file) == 0;
+    if (!written || !closed || !platMoveFileOver(temporary.c_str(), csv.c_str())) {
+        platRemoveFile(temporary.c_str());
+        reportFailure(kMsgSaveCsvFailed, kEngErrCreate, kCutVolumeSite, csv);
+    }
+    guiBatchSetCutVolume(0);
+    wrkCutVolumeSwitch() = false;
 }

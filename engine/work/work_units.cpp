@@ -2,6 +2,8 @@
 // regrouping by unit number, state flags and freeing. The per-work tables live here too.
 #include "work/work_units.h"
 
+#include <atomic>
+
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -185,6 +187,14 @@ void deleteUnit(int32_t n)
 } // namespace
 
 int16_t& wrkSetupChanged() { return g_setupChanged; }
+
+namespace {
+std::atomic<uint64_t> g_changeCount{0};
+} // namespace
+
+uint64_t wrkChangeCount() { return g_changeCount.load(); }
+
+void wrkCountChange() { g_changeCount.fetch_add(1); }
 
 TXLstock** wrkStockEntry(int32_t id)
 {
@@ -457,8 +467,11 @@ void wrkResetAllWorks()
 
 long wrkSetWorkFlags(int32_t id, long, uint32_t bits)
 {
-    if (WorkItem* work = wrkFindWork(id))
+    if (WorkItem* work = wrkFindWork(id)) {
         work->state = (bits & kWrkStateModified) ? (bits | (work->state & ~kWrkStateSaved)) : (work->state | bits);
+        if (bits & kWrkStateModified)
+            wrkCountChange();
+    }
     return kWrkOk;
 }
 

@@ -197,7 +197,14 @@ void wrkReleaseStock(TXLstock* stock);
 void wrkSetStockFineness(TXLstock* stock, int32_t fineness);
 // The stock's fineness, or fallback when it has no tile stock.
 int32_t wrkGetStockFineness(const TXLstock* stock, int32_t fallback);
+// Counts every change of an item: equal counts mean no work, jig or chuck changed between.
+uint64_t wrkChangeCount();
+void wrkCountChange();
 // Marks an item changed: saved bit cleared, modified bit set.
-inline void wrkMarkModified(WorkItem* item) { item->state = (item->state & ~kWrkStateSaved) | kWrkStateModified; }
+inline void wrkMarkModified(WorkItem* item)
+{
+    item->state = (item->state & ~kWrkStateSaved) | kWrkStateModified;
+    wrkCountChange();
+}
 // The engine's work-set-up-changed flag, consumed by the simulation reset.
 int16_t& wrkSetupChanged();

@@ -178,6 +178,54 @@ bool CBCommand::ReadOutputPath(size_t i, std::wstring* out)
     return true;
 }
 
+bool CBCommand::ReadPoint(size_t from, txpos* out)
+{
+    double v[3];
+    for (size_t i = 0; i < 3; ++i)
+        if (!ReadNumber(from + i, &v[i]))
+            return false;
+    *out = {v[0], v[1], v[2]};
+    return true;
+}
+
+bool CBCommand::ReadOptionalPoint(size_t from, txpos* out, int16_t* given)
+{
+    *out = {};
+    *given = 0;
+    if (args.size() < from + 3)
+        return true;
+    if (!ReadPoint(from, out))
+        return false;
+    *given = 1;
+    return true;
+}
+
+bool CBCommand::ReadItemNumber(size_t i, long max, const wchar_t* what, long* index)
+{
+    long number = 0;
+    if (!ReadInteger(i, &number))
+        return false;
+    if (number < 0 || number > max)
+        return SyntaxError(std::wstring(what) + L" number outside 0 to " + std::to_wstring(max) + L": " + args[i]), false;
+    *index = number > 0 ? number - 1 : 0;
+    return true;
+}
+
+int CBCommand::NotAvailable()
+{
+    errorCode = kBatchNotAvailable;
+    message = std::wstring(BatchLongName(commandIndex)) + L" is not available in this edition";
+    return kStatusNotApplicable;
+}
+
+bool CBCommand::WordIs(const std::wstring& word, const wchar_t* lower)
+{
+    std::wstring folded = word;
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return folded == lower;
+}
+
 int CBCommand::Fail(long number, const std::wstring& detail)
 {
     Host().ReportError(number, detail);
@@ -194,6 +242,14 @@ void CBCommand::Echo(const std::wstring& text) const
         Host().Echo(text);
 }
 
+int CBCAppliedCommand::Execute()
+{
+    if (status != kStatusReady)
+        return FinishAsBase();
+    displayStatus = kStatusRunning;
+    return Apply();
+}
+
 void CBOnOffCommand::Reset()
 {
     CBCommand::Reset();
@@ -206,12 +262,9 @@ int CBOnOffCommand::ParseOnOff()
         on = 1;
         return CBCommand::ParseArgs();
     }
-    std::wstring word = args[0];
-    for (wchar_t& c : word)
-        c = static_cast<wchar_t>(std::towlower(c));
-    if (word != L"on" && word != L"off")
+    if (!WordIs(args[0], L"on") && !WordIs(args[0], L"off"))
         return SyntaxError(L"on or off expected: " + args[0]);
-    on = word == L"on" ? 1 : 0;
+    on = WordIs(args[0], L"on") ? 1 : 0;
     return CBCommand::ParseArgs();
 }
 

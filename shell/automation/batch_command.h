@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automation/batch_host.h"
+#include "gui_types.h"
 
 namespace TXBATCH {
 
@@ -42,9 +43,18 @@ enum BatchResult : int {
 
 constexpr long kBatchSyntaxError = -1600;
 constexpr long kBatchNoCommand = -1602;
+constexpr long kBatchNotAvailable = -3990;
 
-// BatchFlags bits.
+// BatchFlags bits. All but echo carry a set-up command's choice to every later CUT.
 constexpr uint32_t kBatchFlagEcho = 0x1;
+constexpr uint32_t kBatchFlagColourTool = 0x2;   // SETTOOL chose a tool to colour
+constexpr uint32_t kBatchFlagCutVolume = 0x4;    // CUTVOLUME on: report after each CUT
+constexpr uint32_t kBatchFlagSafeMonitor = 0x20; // SAFEMONITOR linked the runs
+
+// Edition mode bits some commands depend on.
+constexpr int32_t kModeGrid3Axis = 0x1;
+constexpr int32_t kModeGridMultiAxis = 0x2;
+constexpr int32_t kModeTileStock = 0x30; // either tile-stock mode
 
 // Batch-wide values shared by the runner and its commands.
 struct BatchState {
@@ -53,6 +63,12 @@ struct BatchState {
     std::wstring stem;   // its file name without extension
     uint32_t flags = kBatchFlagEcho;
     bool exitSeen = false;
+    long colourTool = 0;        // the tool SETTOOL colours
+    int safeMonitorMode = 0;    // SAFEMONITOR's link for the next CUT
+    long safeMonitorValue = 0;
+    int promptState = 0;        // PROMPT was run
+    // Work files the batch writes itself; a later LOADWORK may name them before they exist.
+    std::vector<std::wstring> savedWorks;
 };
 
 class CBCommand {
@@ -98,6 +114,18 @@ protected:
     bool ReadInputPath(size_t i, std::wstring* out);
     // A file to write, made absolute likewise; its missing folders are created.
     bool ReadOutputPath(size_t i, std::wstring* out);
+    // Three numbers from argument `from` on, all required.
+    bool ReadPoint(size_t from, txpos* out);
+    // Three numbers from argument `from` on, taken (given := 1) only when all three are
+    // there; otherwise zero and not given.
+    bool ReadOptionalPoint(size_t from, txpos* out, int16_t* given);
+    // A work or jig number of 0 to max: numbers from 1 name indices from 0, 0 names 0.
+    bool ReadItemNumber(size_t i, long max, const wchar_t* what, long* index);
+    // The line cannot run in this edition: status 9 with -3990.
+    int NotAvailable();
+    bool EngineMode(int32_t bits) const { return (Host().EngineModeFlags() & bits) != 0; }
+    // Case-insensitive comparison with a lower-case word.
+    static bool WordIs(const std::wstring& word, const wchar_t* lower);
 
     // Ends a run step the way a command that did nothing (more) ends.
     int FinishAsBase();
@@ -107,6 +135,17 @@ protected:
     BatchHost& Host() const { return *batch_.host; }
 
     BatchState& batch_;
+};
+
+// A command that, once its line parsed well, marks its row running and applies itself;
+// Apply returns the run result.
+class CBCAppliedCommand : public CBCommand {
+public:
+    using CBCommand::CBCommand;
+    int Execute() final;
+
+protected:
+    virtual int Apply() = 0;
 };
 
 // Commands that take "on" or "off" (none means on).

@@ -11,5 +11,11 @@ namespace TXBATCH {
 // The command object for a line; null for an index outside -1..95.
 std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::vector<std::wstring>& words,
                                               BatchState& batch);
+// The set-up commands (stocks, jigs, machine, tools, machine model, points, resolution and
+// the coloured tool), and the run-control and switch commands; null for any other index.
+std::unique_ptr<CBCommand> BatchCreateSetupCommand(int index, int line, const std::vector<std::wstring>& words,
+                                                   BatchState& batch);
+std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const std::vector<std::wstring>& words,
+                                                 BatchState& batch);
 
 } // namespace TXBATCH

@@ -34,6 +34,45 @@ public:
     virtual long OpenMachineFile(const std::wstring& path) = 0;
     virtual long LoadToolFile(long unit, const std::wstring& path) = 0;
     virtual long OpenNcFile(long channel, const std::wstring& path) = 0;
+    // Opens the machine model file; 0, or the failure (reported).
+    virtual long LoadVmFile(const std::wstring& path) = 0;
+    // Removes the machine model.
+    virtual void UnloadVm() = 0;
+    virtual bool IsVmLoaded() = 0;
+    // With a machine model and an active 3D view: the view shaded and the machine model
+    // shown (or hidden), then the view refreshed. Nothing without either.
+    virtual void ShowVm(bool on) = 0;
+
+    // The frame's simulation option word (the engine's simulation settings) and its
+    // show-element word. Update*(bits, mask) sets the bits of mask to those of bits, leaves
+    // the others, and applies the word: options to the engine, show elements to the views.
+    virtual uint32_t SimOptions() = 0;
+    virtual void UpdateSimOptions(uint32_t bits, uint32_t mask) = 0;
+    virtual uint32_t ShowElements() = 0;
+    virtual void UpdateShowElements(uint32_t bits, uint32_t mask) = 0;
+    // Redraws every 3D view.
+    virtual void RedrawViews() = 0;
+    // The tool-path display of every 3D view that shows tool paths: on sets the path flag,
+    // second (-1 leaves it) the second flag; then the views are redrawn.
+    virtual void SetShowToolPath(int on, int second) = 0;
+    // Sends a menu command to the frame (as WM_COMMAND with the id).
+    virtual void SendFrameCommand(unsigned id) = 0;
+    // Sends a message to the frame (SendMessage, wParam 0).
+    virtual void SendFrameMessage(unsigned message, intptr_t lParam) = 0;
+    // Starts the batch's wait: a countdown of the seconds in the status bar that posts
+    // kPostBatchNext when it ends. A countdown already running is not restarted.
+    virtual void StartWaitCountdown(long seconds) = 0;
+    // The link to the safety monitor for the next run: mode 0 (none) to 5 and its value.
+    virtual void SetSafeMonitorLink(int mode, long value) = 0;
+    // The engine's edition mode bits (tile stock 16 or 32, turning 8, ...).
+    virtual int32_t EngineModeFlags() = 0;
+};
+
+// Frame command ids and messages the batch commands send.
+enum BatchFrameId : unsigned {
+    kFrameSolidDisplay = 32882,      // solid display
+    kFrameWireDisplay = 32883,       // wire display
+    kFrameColourTool = 11043,   // the tool to colour, its number in lParam
 };
 
 } // namespace TXBATCH

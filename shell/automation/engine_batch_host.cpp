@@ -15,6 +15,10 @@ namespace {
 // Where the engine's message list says a batch error comes from.
 constexpr long kBatchMessageFunction = 108;
 constexpr long kBatchMessageFlags = 1;
+// The engine's simulation settings: the frame's option word.
+constexpr long kSimSettings = 1;
+// The machine model cannot be loaded.
+constexpr long kMsgNoMachineModel = -1990;
 
 } // namespace
 
@@ -50,6 +54,61 @@ long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)
 {
     return guiFileOpenNc(channel, 0, path.c_str()) < 0 ? -1 : 0;
 }
+
+long EngineBatchHost::LoadVmFile(const std::wstring& path)
+{
+    ReportError(kMsgNoMachineModel, L"no machine-model loader: " + path);
+    return -1;
+}
+
+void EngineBatchHost::UnloadVm() { frameCalls_.push_back(L"unload machine model"); }
+
+uint32_t EngineBatchHost::SimOptions()
+{
+    tagGUIPackParams params{};
+    guiGetSimSetting(kSimSettings, &params);
+    return static_cast<uint32_t>(params.ints[0]);
+}
+
+void EngineBatchHost::UpdateSimOptions(uint32_t bits, uint32_t mask)
+{
+    tagGUIPackParams params{};
+    params.ints[0] = static_cast<int32_t>(bits & mask);
+    params.ints[1] = static_cast<int32_t>(mask);
+    guiSetSimSetting(kSimSettings, &params, false);
+}
+
+void EngineBatchHost::UpdateShowElements(uint32_t bits, uint32_t mask)
+{
+    showElements_ = (showElements_ & ~mask) | (bits & mask);
+}
+
+void EngineBatchHost::RedrawViews() { frameCalls_.push_back(L"redraw"); }
+
+void EngineBatchHost::SetShowToolPath(int on, int second)
+{
+    frameCalls_.push_back(L"tool path " + std::to_wstring(on) + L" " + std::to_wstring(second));
+}
+
+void EngineBatchHost::SendFrameCommand(unsigned id) { frameCalls_.push_back(L"command " + std::to_wstring(id)); }
+
+void EngineBatchHost::SendFrameMessage(unsigned message, intptr_t lParam)
+{
+    frameCalls_.push_back(L"message " + std::to_wstring(message) + L" " + std::to_wstring(lParam));
+}
+
+void EngineBatchHost::StartWaitCountdown(long seconds)
+{
+    frameCalls_.push_back(L"wait " + std::to_wstring(seconds));
+    Post(kPostBatchNext, 0);
+}
+
+void EngineBatchHost::SetSafeMonitorLink(int mode, long value)
+{
+    frameCalls_.push_back(L"safety monitor " + std::to_wstring(mode) + L" " + std::to_wstring(value));
+}
+
+int32_t EngineBatchHost::EngineModeFlags() { return guiBatchGetModeFlags(); }
 
 bool EngineBatchHost::Take(std::pair<unsigned, intptr_t>* message)
 {
@@ -92,10 +151,15 @@ int RunBatchFile(const std::wstring& path, EngineBatchHost& host)
             batch.GetCurrent()->AfterRun();
             host.Post(kPostBatchNext, 0);
             break;
-        case kPostBatchStartAsync:
+        case kPostBatchStartAsync: {
+            // the asynchronous step posts the next line itself when it is done; here it
+            // runs at once, and one that posts nothing must not end the batch early
+            const size_t posted = host.Posted().size();
             batch.GetCurrent()->StartAsync();
-            host.Post(kPostBatchNext, 0);
+            if (host.Posted().size() == posted)
+                host.Post(kPostBatchNext, 0);
             break;
+        }
         case kPostClose: return kBatchCompleted;
         default: break; // the message-list refresh has no pane to refresh here
         }

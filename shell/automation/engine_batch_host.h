@@ -2,6 +2,7 @@
 // plays the frame's part of the batch protocol (reset the simulation, run it, go on), one
 // posted message at a time, on the calling thread.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <utility>
@@ -19,6 +20,27 @@ public:
     long OpenMachineFile(const std::wstring& path) override;
     long LoadToolFile(long unit, const std::wstring& path) override;
     long OpenNcFile(long channel, const std::wstring& path) override;
+    // No machine-model loader in this host: reported, and the command fails.
+    long LoadVmFile(const std::wstring& path) override;
+    void UnloadVm() override;
+    bool IsVmLoaded() override { return false; }
+    void ShowVm(bool) override {}
+    // The option word starts as the engine's simulation settings and goes back to them.
+    uint32_t SimOptions() override;
+    void UpdateSimOptions(uint32_t bits, uint32_t mask) override;
+    uint32_t ShowElements() override { return showElements_; }
+    void UpdateShowElements(uint32_t bits, uint32_t mask) override;
+    void RedrawViews() override;
+    void SetShowToolPath(int on, int second) override;
+    void SendFrameCommand(unsigned id) override;
+    void SendFrameMessage(unsigned message, intptr_t lParam) override;
+    // No countdown without a frame: the wait ends at once.
+    void StartWaitCountdown(long seconds) override;
+    void SetSafeMonitorLink(int mode, long value) override;
+    int32_t EngineModeFlags() override;
+
+    // The frame operations asked for, one line each ("command 32882", "wait 5", ...).
+    const std::vector<std::wstring>& FrameCalls() const { return frameCalls_; }
 
     // Every message posted so far, in order.
     const std::vector<std::pair<unsigned, intptr_t>>& Posted() const { return posted_; }
@@ -33,6 +55,8 @@ private:
     std::deque<std::pair<unsigned, intptr_t>> queue_;
     std::vector<std::pair<unsigned, intptr_t>> posted_;
     std::vector<std::wstring> output_;
+    std::vector<std::wstring> frameCalls_;
+    uint32_t showElements_ = 0;
 };
 
 // How a batch run ended.

@@ -1,5 +1,6 @@
 // A batch host that records what the runner asks of it and loads nothing.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,39 @@ public:
     long OpenMachineFile(const std::wstring& path) override { return load(L"machine " + path); }
     long LoadToolFile(long, const std::wstring& path) override { return load(L"tools " + path); }
     long OpenNcFile(long, const std::wstring& path) override { return load(L"program " + path); }
+    long LoadVmFile(const std::wstring& path) override { return load(L"machine model " + path); }
+    void UnloadVm() override { frame(L"unload machine model"); }
+    bool IsVmLoaded() override { return vmLoaded; }
+    void ShowVm(bool on) override { frame(L"show machine model " + std::to_wstring(on)); }
+    uint32_t SimOptions() override { return options; }
+    void UpdateSimOptions(uint32_t bits, uint32_t mask) override { options = (options & ~mask) | (bits & mask); }
+    uint32_t ShowElements() override { return show; }
+    void UpdateShowElements(uint32_t bits, uint32_t mask) override { show = (show & ~mask) | (bits & mask); }
+    void RedrawViews() override { frame(L"redraw"); }
+    void SetShowToolPath(int on, int second) override
+    {
+        frame(L"tool path " + std::to_wstring(on) + L" " + std::to_wstring(second));
+    }
+    void SendFrameCommand(unsigned id) override { frame(L"command " + std::to_wstring(id)); }
+    void SendFrameMessage(unsigned message, intptr_t lParam) override
+    {
+        frame(L"message " + std::to_wstring(message) + L" " + std::to_wstring(lParam));
+    }
+    void StartWaitCountdown(long seconds) override { frame(L"wait " + std::to_wstring(seconds)); }
+    void SetSafeMonitorLink(int mode, long value) override
+    {
+        frame(L"safety monitor " + std::to_wstring(mode) + L" " + std::to_wstring(value));
+    }
+    int32_t EngineModeFlags() override { return modeFlags; }
 
     std::vector<unsigned> posts;
     std::vector<std::wstring> output;
     std::vector<std::wstring> loads;
+    std::vector<std::wstring> frameCalls;
+    uint32_t options = 0;
+    uint32_t show = 0;
+    bool vmLoaded = false;
+    int32_t modeFlags = 16; // the tile-stock edition
 
 private:
     long load(const std::wstring& what)
@@ -27,4 +57,5 @@ private:
         loads.push_back(what);
         return 0;
     }
+    void frame(const std::wstring& what) { frameCalls.push_back(what); }
 };

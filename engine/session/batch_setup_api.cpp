@@ -1,0 +1,389 @@
+// The batch runner's set-up calls: works and jigs from sizes or shape files, the from and
+// return points, the rotary centres, the works' resolution and the tool a batch colours.
+// Each is a short sequence over the work model and the process settings.
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "core/axis_table.h"
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
+#include "handlers/axis_paths.h"
+#include "mchdef/mch_definition.h"
+#include "sl_bass.h"
+#include "work/work_build.h"
+#include "work/work_cut.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr long kMsgShapeNotLoaded = -1990;
+constexpr long kBatchApiFunction = 108;
+constexpr int kShapeFileSite = 2;
+
+constexpr long kAxisCodeA = 33;
+constexpr long kAxisCodeB = 34;
+constexpr long kAxisCodeC = 35;
+constexpr int kFromPointAction = 202;
+constexpr int kFirstReturnPointAction = 203;
+
+// Tile-stock fineness steps the stock library knows.
+constexpr int kBassItemFirstStep = 3;
+constexpr int kBassItemLastStep = 4;
+constexpr int kBassItemDefaultStep = 5;
+
+constexpr double kNoWorkPrecision = 0.2;
+constexpr uint32_t kSimCutterCheck = 0x8;
+
+// Indices of the size fields of a box and a bar record.
+constexpr int kDimBoxX = 0, kDimBoxY = 1, kDimBoxZ = 4;
+constexpr int kDimBarDiameter = 1, kDimBarLength = 5;
+
+struct BatchToolState {
+    long colour = -1;
+    int16_t on = 0;
+    double holderSize[2] = {0.0, 0.0};
+};
+
+BatchToolState& batchTool()
+{
+    static BatchToolState state;
+    return state;
+}
+
+// Where a batch puts an item, and how it turns it.
+struct Placement {
+    int16_t positionGiven;
+    txpos position;
+    int16_t rotationGiven;
+    txpos rotation;
+};
+
+// The stored record of the item, or a reset record in unit 0 when it does not exist.
+tagWrkJigInterface itemRecord(int32_t kind, long id, int32_t* unit)
+{
+    tagWrkJigInterface record{};
+    record.id = static_cast<int32_t>(id);
+    const long found = kind == kWrkKindWork ? wrkGetWorkParam(&record) : wrkGetJigParam(&record);
+    if (found == 0 && record.id == id) {
+        *unit = record.unit;
+        return record;
+    }
+    record = tagWrkJigInterface{};
+    record.id = static_cast<int32_t>(id);
+    if (kind == kWrkKindWork)
+        wrkDefaultWorkParam(&record);
+    else
+        wrkDefaultJigParam(&record);
+    *unit = 0;
+    return record;
+}
+
+// The record takes the shape (its sizes or its file) and the placement, and no work file.
+void applyShape(tagWrkJigInterface* record, int32_t code, const double* dims, const wchar_t* path, const Placement& at)
+{
+    record->shape = code;
+    std::fill(std::begin(record->dims), std::end(record->dims), 0.0);
+    for (int i = 0; i < kWrkShapeDims; ++i)
+        record->dims[i] = dims[i];
+    record->path[0] = L'\0';
+    if (path)
+        std::wcsncpy(record->path, path, kWrkPathChars - 1);
+    record->wrkfile[0] = L'\0';
+    record->has_wrkfile = 0;
+    record->pos = at.positionGiven ? at.position : txpos{};
+    record->rot = at.rotationGiven ? at.rotation : txpos{};
+}
+
+long reportShapeFile(const wchar_t* path, long cause)
+{
+    ncSetErrorText(path);
+    msgReport(kMsgShapeNotLoaded, cause, msgLocation(kBatchApiFunction, kShapeFileSite), kMsgNoBlockPosition);
+    return cause;
+}
+
+// Stores the work with its new shape and rebuilds it; a file shape that cannot be built is
+// reported and the work keeps its earlier record.
+long loadWorkShape(long work, int32_t code, const double* dims, const wchar_t* path, const Placement& at)
+{
+    CEngineLockGuard lock;
+    int32_t unit = 0;
+    tagWrkJigInterface record = itemRecord(kWrkKindWork, work, &unit);
+    const tagWrkJigInterface before = record;
+    applyShape(&record, code, dims, path, at);
+    if (const long rc = wrkSetWorkParam(unit, &record); rc != 0)
+        return rc;
+    const long built = wrkBuildWorks(static_cast<int32_t>(work), 0);
+    if (built != 0 && path) {
+        tagWrkJigInterface restored = before;
+        wrkSetWorkParam(unit, &restored);
+        wrkBuildWorks(static_cast<int32_t>(work), 1);
+        return reportShapeFile(path, built);
+    }
+    return built;
+}
+
+long loadJigShape(long jig, int32_t code, const double* dims, const wchar_t* path, const Placement& at)
+{
+    CEngineLockGuard lock;
+    int32_t unit = 0;
+    tagWrkJigInterface record = itemRecord(kWrkKindJig, jig, &unit);
+    applyShape(&record, code, dims, path, at);
+    if (const long rc = wrkSetJigParam(unit, &record); rc != 0)
+        return rc;
+    WorkItem* item = wrkFindItem(kWrkKindJig, static_cast<int32_t>(jig), &unit);
+    const long built = item ? wrkBuildJigChuck(unit, kWrkKindJig, item) : 0;
+    return built != 0 && path ? reportShapeFile(path, built) : built;
+}
+
+void barDims(double diameter, double length, double* dims)
+{
+    dims[kDimBarDiameter] = diameter;
+    dims[kDimBarLength] = length;
+}
+
+void boxDims(double x, double y, double z, double* dims)
+{
+    dims[kDimBoxX] = x;
+    dims[kDimBoxY] = y;
+    dims[kDimBoxZ] = z;
+}
+
+// Changes one field of every work's record and stores it.
+template <class F>
+void forEveryWorkRecord(F change)
+{
+    std::vector<std::pair<int32_t, int32_t>> works;
+    wrkForEachItem(kWrkKindWork, [&](int32_t unit, WorkItem* item) { works.emplace_back(unit, item->id); });
+    for (const auto& [unit, id] : works) {
+        tagWrkJigInterface record{};
+        record.id = id;
+        if (wrkGetWorkParam(&record) != 0)
+            continue;
+        change(record);
+        wrkSetWorkParam(unit, &record);
+    }
+}
+
+int bassStep(int which)
+{
+    double value = 0.0;
+    slGetBassItems(nullptr, which, &value);
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+int32_t guiBatchGetModeFlags() { return engState().modeFlags; }
+
+void guiBatchPrompt(int32_t on) { msgSwitches().batchPrompting = on != 0; }
+
+long guiBatchSetLoadBoxMaterial(long work, double sizeX, double sizeY, double sizeZ, int16_t positionGiven,
+                                txpos position, int16_t rotationGiven, txpos rotation)
+{
+    double dims[kWrkShapeDims] = {};
+    boxDims(sizeX, sizeY, sizeZ, dims);
+    return loadWorkShape(work, kShapeBox, dims, nullptr, {positionGiven, position, rotationGiven, rotation});
+}
+
+long guiBatchSetLoadBarMaterial(long work, double diameter, double length, int16_t positionGiven, txpos position,
+                                int16_t rotationGiven, txpos rotation)
+{
+    double dims[kWrkShapeDims] = {};
+    barDims(diameter, length, dims);
+    return loadWorkShape(work, kShapeCylinder, dims, nullptr, {positionGiven, position, rotationGiven, rotation});
+}
+
+long guiBatchSetLoadWorkEx(long work, long shapeKind, const wchar_t* path, int16_t positionGiven, txpos position,
+                           int16_t rotationGiven, txpos rotation)
+{
+    if (!path || !*path)
+        return kEngFailed;
+    const double dims[kWrkShapeDims] = {};
+    return loadWorkShape(work, static_cast<int32_t>(shapeKind), dims, path,
+                         {positionGiven, position, rotationGiven, rotation});
+}
+
+long guiBatchSetLoadWork(long work, const wchar_t* path, int16_t positionGiven, txpos position, int16_t rotationGiven,
+                         txpos rotation)
+{
+    if (!path || !*path)
+        return kEngFailed;
+    CEngineLockGuard lock;
+    int32_t unit = 0;
+    tagWrkJigInterface record = itemRecord(kWrkKindWork, work, &unit);
+    record.pos = positionGiven ? position : txpos{};
+    record.rot = rotationGiven ? rotation : txpos{};
+    if (const long rc = wrkSetWorkParam(unit, &record); rc != 0)
+        return rc;
+    const int32_t id = static_cast<int32_t>(work);
+    const long loaded = wrkLoadWorkFile(id, path);
+    wchar_t registered[kWrkPathChars];
+    wrkGetWorkFilePath(id, registered);
+    // a file the stock engine could not read leaves the work on its shape
+    if (loaded != 0 || std::wcscmp(registered, path) != 0)
+        return reportShapeFile(path, loaded != 0 ? loaded : kEngErrRead);
+    return 0;
+}
+
+long guiBatchSetLoadFileJig(long jig, long shapeKind, const wchar_t* path, int16_t positionGiven, txpos position,
+                            int16_t rotationGiven, txpos rotation)
+{
+    if (!path || !*path)
+        return kEngFailed;
+    const double dims[kWrkShapeDims] = {};
+    return loadJigShape(jig, static_cast<int32_t>(shapeKind), dims, path,
+                        {positionGiven, position, rotationGiven, rotation});
+}
+
+long guiBatchSetLoadBarJig(long jig, double diameter, double length, int16_t positionGiven, txpos position,
+                           int16_t rotationGiven, txpos rotation)
+{
+    double dims[kWrkShapeDims] = {};
+    barDims(diameter, length, dims);
+    return loadJigShape(jig, kShapeCylinder, dims, nullptr, {positionGiven, position, rotationGiven, rotation});
+}
+
+long guiBatchSetLoadBoxJig(long jig, double sizeX, double sizeY, double sizeZ, int16_t positionGiven, txpos position,
+                           int16_t rotationGiven, txpos rotation)
+{
+    double dims[kWrkShapeDims] = {};
+    boxDims(sizeX, sizeY, sizeZ, dims);
+    return loadJigShape(jig, kShapeBox, dims, nullptr, {positionGiven, position, rotationGiven, rotation});
+}
+
+long guiBatchSetLoadIges(const wchar_t* path, int16_t, txpos)
+{
+    // the engine has no IGES reader: say so, and keep work 0 as it is
+    return reportShapeFile(path ? path : L"", kEngOperationFailed);
+}
+
+void guiBatchUnLoadWrkJigAll(long unit)
+{
+    if (unit >= kWrkUnitCount)
+        return;
+    CEngineLockGuard lock;
+    wrkDeleteUnit(unit < 0 ? -1 : static_cast<int32_t>(unit));
+    wrkSetupChanged() = 1;
+}
+
+void guiBatchSetWorkVM(int16_t on, const wchar_t* path)
+{
+    CEngineLockGuard lock;
+    int32_t unit = 0;
+    tagWrkJigInterface record = itemRecord(kWrkKindWork, 0, &unit);
+    record.vmstl = on ? 1 : 0;
+    if (on && path)
+        std::wcsncpy(record.vmstlpath, path, kWrkPathChars - 1);
+    if (wrkSetWorkParam(unit, &record) == 0)
+        wrkBuildWorks(0, 0);
+}
+
+void guiBatchSetFromPoint(txpos from, txpos second)
+{
+    ProcessSettings& settings = ncProcessSettings();
+    const int32_t path = ncCurrentPath();
+    const size_t channel = path >= 0 && path < kMaxChannels ? static_cast<size_t>(path) : 0;
+    settings.pathStartXYZ[channel] = from;
+    settings.pathStartUVW[channel] = second;
+    ncSetAxisReferenceValues(path, settings, kFromPointAction);
+}
+
+void guiBatchSetReturnPoint(txpos point, long number)
+{
+    if (number < 1 || number > kReferencePoints)
+        return;
+    ProcessSettings& settings = ncProcessSettings();
+    settings.referencePointXYZ[static_cast<size_t>(number - 1)] = point;
+    ncSetAxisReferenceValues(ncCurrentPath(), settings, kFirstReturnPointAction + static_cast<int>(number) - 1);
+}
+
+long guiBatchAxisCenter(long code, txpos centre)
+{
+    std::array<txpos, 3>& centres = mchDef().axes.tableCentres;
+    switch (code) {
+    case kAxisCodeA:
+        centres[0].y = centre.y;
+        centres[0].z = centre.z;
+        break;
+    case kAxisCodeB:
+        centres[1].x = centre.x;
+        centres[1].z = centre.z;
+        break;
+    case kAxisCodeC:
+        centres[2].x = centre.x;
+        centres[2].y = centre.y;
+        break;
+    default: break;
+    }
+    return code;
+}
+
+void guiBatchSetPrecision(double value)
+{
+    CEngineLockGuard lock;
+    forEveryWorkRecord([value](tagWrkJigInterface& record) { record.prec = value; });
+}
+
+double guiBatchGetPrecision()
+{
+    CEngineLockGuard lock;
+    const double finest = wrkGetMinTolerance();
+    return finest < 0 ? kNoWorkPrecision : finest;
+}
+
+int32_t guiBatchGetFinenessSlider(long offset)
+{
+    CEngineLockGuard lock;
+    tagWrkJigInterface record{};
+    record.id = 0;
+    const int current = wrkGetWorkParam(&record) == 0 && record.fineness > 0 ? record.fineness
+                                                                              : bassStep(kBassItemDefaultStep);
+    const int first = bassStep(kBassItemFirstStep), last = bassStep(kBassItemLastStep);
+    return static_cast<int32_t>(
+        std::clamp<long>(current + offset, std::min(first, last), std::max(first, last)));
+}
+
+void guiBatchSetFinenessSlider(long value)
+{
+    CEngineLockGuard lock;
+    forEveryWorkRecord([value](tagWrkJigInterface& record) { record.fineness = static_cast<int32_t>(value); });
+    wrkBuildWorks(-1, 0);
+}
+
+void guiBatchSetHolderSize(double first, double second)
+{
+    batchTool().holderSize[0] = first;
+    batchTool().holderSize[1] = second;
+}
+
+void guiBatchGetHolderSize(double* first, double* second)
+{
+    if (first)
+        *first = batchTool().holderSize[0];
+    if (second)
+        *second = batchTool().holderSize[1];
+}
+
+void guiBatchSetToolColor(int16_t on, long colour) { batchTool().colour = on ? colour : -1; }
+
+long guiBatchGetToolColor() { return batchTool().colour; }
+
+void guiBatchSetTool(int16_t on) { batchTool().on = on; }
+
+int16_t guiBatchGetTool() { return batchTool().on; }
+
+void guiSetCutterCheck(int16_t on)
+{
+    tagGUIPackParams params{};
+    params.ints[0] = on ? kSimCutterCheck : 0;
+    params.ints[1] = kSimCutterCheck;
+    guiSetSimSetting(1, &params, false);
+}
+
+int16_t guiGetCutterCheck() { return (runOptions().simSwitches & kSimCutterCheck) ? 1 : 0; }

@@ -1,0 +1,382 @@
+// The run-control commands (CUT with its work files, WAITSEC, PROMPT, SAFEMONITOR) and the
+// switches a batch sets before a CUT: checks, compensation, uncut work, the displays and
+// the cut-volume report.
+#include <filesystem>
+
+#include "automation/batch_command_table.h"
+#include "automation/batch_commands.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
+#include "nc_data.h"
+#include "plat_text.h"
+
+namespace TXBATCH {
+namespace {
+
+using Words = std::vector<std::wstring>;
+
+constexpr long kMaxWaitSeconds = 300;
+
+// Option bits of the frame's simulation option word.
+constexpr uint32_t kOptCutting = 0x02;
+constexpr uint32_t kOptCutComp = 0x10;
+constexpr uint32_t kOptCutCompKeep = 0x20;
+constexpr uint32_t kOptCollision = 0x40;
+constexpr uint32_t kOptCollisionKeep = 0x80;
+constexpr uint32_t kOptVmCollision = 0x800000;
+constexpr uint32_t kOptJigCollision = 0x2000000;
+// Show bits of the frame's show-element word.
+constexpr uint32_t kShowTool = 0x2;
+constexpr uint32_t kShowHolder = 0x4;
+
+// CUT: the NC program, then optional work-file words: "ic_asw_a_" saves the works after
+// the run, "ic_asw_b_" keeps them as they are before it, each optionally followed by the
+// work file; a word starting with the controller's program address picks the start program.
+class CBCCut : public CBCAppliedCommand {
+public:
+    using CBCAppliedCommand::CBCAppliedCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        program_.clear();
+        workFile_.clear();
+        startProgram_.clear();
+        mode_ = kNoWorkFile;
+    }
+    int ParseArgs() override
+    {
+        if (!NeedArgs(1) || !ReadInputPath(0, &program_))
+            return kStatusSyntaxError;
+        std::wstring address;
+        CNcDataManager::GetInstance().GetPnumChr(address);
+        for (size_t i = 1; i < args.size(); ++i) {
+            const int mode = ModeWord(args[i]);
+            if (mode == kNoWorkFile) {
+                if (!address.empty() && !args[i].empty() && args[i][0] == address[0])
+                    startProgram_ = args[i];
+                continue; // any other word is ignored
+            }
+            mode_ = mode;
+            workFile_.clear();
+            if (i + 1 < args.size() && ModeWord(args[i + 1]) == kNoWorkFile && !ReadOutputPath(++i, &workFile_))
+                return kStatusSyntaxError;
+        }
+        if (mode_ != kNoWorkFile && workFile_.empty())
+            workFile_ = batch_.folder + batch_.stem + L"_" +
+                        platFromUtf8(std::filesystem::path(platToUtf8(program_)).stem().string()) + L".wrk";
+        if (mode_ != kNoWorkFile)
+            batch_.savedWorks.push_back(workFile_);
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        guiBatchWrkBackup();
+        if (Host().OpenNcFile(0, program_) != 0) {
+            guiBatchWrkRestore(0, L"", L""); // the works stay as they are, without backups left behind
+            return Fail(kBatchSyntaxError, L"NC program not opened: " + program_);
+        }
+        const WorkFileName name = Name();
+        if (mode_ == kKeepBefore)
+            guiBatchWrkRestore(1, name.prefix.c_str(), name.extension.c_str());
+        else
+            guiBatchWrkRestore(0, L"", L"");
+        if (!startProgram_.empty() && !CNcDataManager::GetInstance().SetStartPrgName(0, startProgram_))
+            Host().ReportError(kBatchSyntaxError, L"start program not found, the run starts at the top: " +
+                                                      startProgram_);
+        return kResultCut;
+    }
+    void BeforeRun() override
+    {
+        if (batch_.flags & kBatchFlagSafeMonitor)
+            Host().SetSafeMonitorLink(batch_.safeMonitorMode, batch_.safeMonitorValue);
+        if (batch_.flags & kBatchFlagColourTool) {
+            guiBatchSetTool(1);
+            Host().SendFrameMessage(kFrameColourTool, batch_.colourTool);
+        }
+        guiBatchSetTool(0);
+    }
+    void AfterRun() override
+    {
+        if (batch_.flags & kBatchFlagSafeMonitor)
+            Host().SetSafeMonitorLink(0, 0);
+        const WorkFileName name = Name();
+        guiBatchWrkAfterCut(mode_ == kSaveAfter ? 1 : 0, name.prefix.c_str(), name.extension.c_str());
+        if (batch_.flags & kBatchFlagCutVolume)
+            guiBatchReportCutVolume(program_.c_str());
+        guiBatchWrkBackup();
+    }
+
+private:
+    enum { kNoWorkFile = 0, kKeepBefore = 1, kSaveAfter = 2 };
+    struct WorkFileName {
+        std::wstring prefix, extension;
+    };
+
+    static int ModeWord(const std::wstring& word)
+    {
+        return WordIs(word, L"ic_asw_a_") ? kSaveAfter : WordIs(word, L"ic_asw_b_") ? kKeepBefore : kNoWorkFile;
+    }
+    // The work file split into the path without its extension and the extension with its
+    // point; both empty without a work file.
+    WorkFileName Name() const
+    {
+        const std::wstring extension =
+            platFromUtf8(std::filesystem::path(platToUtf8(workFile_)).extension().string());
+        return {workFile_.substr(0, workFile_.size() - extension.size()), extension};
+    }
+
+    std::wstring program_;
+    std::wstring workFile_;
+    std::wstring startProgram_;
+    int mode_ = kNoWorkFile;
+};
+
+// WAITSEC seconds: the batch waits 1 to 300 seconds before its next line.
+class CBCWaitSec : public CBCAppliedCommand {
+public:
+    using CBCAppliedCommand::CBCAppliedCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        seconds_ = 0;
+    }
+    int ParseArgs() override
+    {
+        if (!NeedArgs(1) || !ReadInteger(0, &seconds_))
+            return kStatusSyntaxError;
+        if (seconds_ < 1 || seconds_ > kMaxWaitSeconds)
+            return SyntaxError(L"the wait must be 1 to 300 seconds: " + args[0]);
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        return kResultWait;
+    }
+    void StartAsync() override { Host().StartWaitCountdown(seconds_); }
+
+private:
+    long seconds_ = 0;
+};
+
+// PROMPT: the engine keeps the run's errors for the user to answer during the batch.
+class CBCPrompt : public CBCAppliedCommand {
+public:
+    using CBCAppliedCommand::CBCAppliedCommand;
+    int Apply() override
+    {
+        guiBatchPrompt(1);
+        batch_.promptState = 1;
+        return kResultResetSim;
+    }
+};
+
+// SAFEMONITOR always | every n | point n | times n | first | off: the safety monitor's link
+// for the following CUTs.
+class CBCSafeMonitor : public CBCAppliedCommand {
+public:
+    using CBCAppliedCommand::CBCAppliedCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        mode_ = 0;
+        value_ = 0;
+    }
+    int ParseArgs() override
+    {
+        if (EngineMode(kModeTileStock))
+            return NotAvailable();
+        if (!NeedArgs(1))
+            return kStatusSyntaxError;
+        static const struct {
+            const wchar_t* word;
+            int mode;
+            bool needsValue;
+            long value;
+        } kWords[] = {{L"always", 1, false, 0}, {L"every", 2, true, 0}, {L"point", 3, true, 0},
+                      {L"times", 4, true, 0},   {L"first", 5, false, 1}, {L"off", 0, false, 0}};
+        for (const auto& row : kWords) {
+            if (!WordIs(args[0], row.word))
+                continue;
+            mode_ = row.mode;
+            value_ = row.value;
+            if (row.needsValue && (!NeedArgs(2) || !ReadInteger(1, &value_)))
+                return kStatusSyntaxError;
+            return CBCommand::ParseArgs();
+        }
+        return SyntaxError(L"always, every, point, times, first or off expected: " + args[0]);
+    }
+    int Apply() override
+    {
+        batch_.safeMonitorMode = mode_;
+        batch_.safeMonitorValue = value_;
+        if (mode_ != 0) {
+            batch_.flags |= kBatchFlagSafeMonitor;
+            Echo(L"$  Connected to RavuRaz");
+        } else {
+            batch_.flags &= ~kBatchFlagSafeMonitor;
+            Echo(L"$  Disconnected from RavuRaz");
+        }
+        return kResultDone;
+    }
+
+private:
+    int mode_ = 0;
+    long value_ = 0;
+};
+
+// An on/off switch whose effect is one function of the host and the state.
+class CBCSwitch : public CBOnOffCommand {
+public:
+    using Apply = void (*)(BatchHost&, BatchState&, bool on);
+    CBCSwitch(int index, int line, const Words& words, BatchState& batch, Apply apply, int32_t notIn = 0,
+              int32_t onlyIn = 0)
+        : CBOnOffCommand(index, line, words, batch), apply_(apply), notIn_(notIn), onlyIn_(onlyIn)
+    {
+    }
+    int ParseArgs() override
+    {
+        if ((notIn_ && EngineMode(notIn_)) || (onlyIn_ && !EngineMode(onlyIn_)))
+            return NotAvailable();
+        return ParseOnOff();
+    }
+    int Execute() override
+    {
+        if (status == kStatusReady) {
+            displayStatus = kStatusRunning;
+            apply_(Host(), batch_, on != 0);
+        }
+        return FinishSwitch();
+    }
+
+private:
+    Apply apply_;
+    int32_t notIn_, onlyIn_;
+};
+
+// Sets the option bits when on (or while the keeping bit is set), else clears the clear
+// bits; the frame applies the bits of mask.
+void switchOption(BatchHost& host, bool on, uint32_t setBits, uint32_t clearBits, uint32_t keepWhile, uint32_t mask)
+{
+    const uint32_t options = host.SimOptions();
+    const bool keep = keepWhile && (options & keepWhile);
+    host.UpdateSimOptions(on || keep ? (options | setBits) : (options & ~clearBits), mask);
+}
+
+void applyCollisionCheck(BatchHost& host, BatchState&, bool on)
+{
+    switchOption(host, on, kOptCollision | kOptCutting, kOptCollision, kOptCollisionKeep, kOptCollision | kOptCutting);
+}
+void applyJigCollision(BatchHost& host, BatchState&, bool on)
+{
+    switchOption(host, on, kOptJigCollision, kOptJigCollision, 0, kOptJigCollision);
+}
+void applyVmCollision(BatchHost& host, BatchState&, bool on)
+{
+    switchOption(host, on && host.IsVmLoaded(), kOptVmCollision, kOptVmCollision, 0, kOptVmCollision);
+}
+void applyCutComp(BatchHost& host, BatchState&, bool on)
+{
+    switchOption(host, on, kOptCutComp, kOptCutComp, kOptCutCompKeep, kOptCutComp);
+}
+void applyUncutWork(BatchHost&, BatchState&, bool on) { guiSetCutterCheck(on ? 1 : 0); }
+
+void showElement(BatchHost& host, bool on, uint32_t bit)
+{
+    host.UpdateShowElements(on ? bit : 0, bit);
+    host.RedrawViews();
+}
+void applyShowTool(BatchHost& host, BatchState&, bool on) { showElement(host, on, kShowTool); }
+void applyShowHolder(BatchHost& host, BatchState&, bool on) { showElement(host, on, kShowHolder); }
+void applyShowSolid(BatchHost& host, BatchState&, bool on)
+{
+    host.SendFrameCommand(on ? kFrameSolidDisplay : kFrameWireDisplay);
+}
+void applyShowWire(BatchHost& host, BatchState&, bool on)
+{
+    host.SendFrameCommand(on ? kFrameWireDisplay : kFrameSolidDisplay);
+}
+void applyShowVm(BatchHost& host, BatchState&, bool on) { host.ShowVm(on); }
+
+// CUTVOLUME: a failing switch fails the line instead of echoing.
+class CBCCutVolume : public CBOnOffCommand {
+public:
+    using CBOnOffCommand::CBOnOffCommand;
+    int ParseArgs() override { return EngineMode(kModeGridMultiAxis) ? NotAvailable() : ParseOnOff(); }
+    int Execute() override
+    {
+        if (status == kStatusReady) {
+            displayStatus = kStatusRunning;
+            batch_.flags = on ? batch_.flags | kBatchFlagCutVolume : batch_.flags & ~kBatchFlagCutVolume;
+            if (guiBatchSetCutVolume(on) != 0)
+                return Fail(kBatchSyntaxError, L"no tools to account the cut volume of");
+        }
+        return FinishSwitch();
+    }
+};
+
+// SHOWTOOLPATH [on|off [on|off]]: the tool-path display and its second flag; no echo.
+class CBCShowToolPath : public CBCAppliedCommand {
+public:
+    using CBCAppliedCommand::CBCAppliedCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        first_ = 1;
+        second_ = -1;
+    }
+    int ParseArgs() override
+    {
+        if (args.empty())
+            return CBCommand::ParseArgs();
+        first_ = OnOff(args[0]);
+        if (first_ < 0)
+            return SyntaxError(L"on or off expected: " + args[0]);
+        if (args.size() > 1)
+            second_ = OnOff(args[1]); // any other second word leaves the flag
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        Host().SetShowToolPath(first_, second_);
+        return kResultDone;
+    }
+
+private:
+    static int OnOff(const std::wstring& word) { return WordIs(word, L"on") ? 1 : WordIs(word, L"off") ? 0 : -1; }
+
+    int first_ = 1;
+    int second_ = -1;
+};
+
+template <class T, class... Extra>
+std::unique_ptr<CBCommand> make(int index, int line, const Words& words, BatchState& batch, Extra... extra)
+{
+    return std::make_unique<T>(index, line, words, batch, extra...);
+}
+
+} // namespace
+
+std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const Words& words, BatchState& batch)
+{
+    switch (index) {
+    case kCmdCut: return make<CBCCut>(index, line, words, batch);
+    case kCmdWaitSec: return make<CBCWaitSec>(index, line, words, batch);
+    case kCmdPrompt: return make<CBCPrompt>(index, line, words, batch);
+    case kCmdSafeMonitor: return make<CBCSafeMonitor>(index, line, words, batch);
+    case kCmdCollisionCheck: return make<CBCSwitch>(index, line, words, batch, applyCollisionCheck);
+    case kCmdCollisionCheckJig: return make<CBCSwitch>(index, line, words, batch, applyJigCollision, kModeGrid3Axis);
+    case kCmdCollisionCheckVm: return make<CBCSwitch>(index, line, words, batch, applyVmCollision, kModeGrid3Axis);
+    case kCmdCutComp: return make<CBCSwitch>(index, line, words, batch, applyCutComp);
+    case kCmdUncutWork: return make<CBCSwitch>(index, line, words, batch, applyUncutWork, kModeTileStock);
+    case kCmdShowTool: return make<CBCSwitch>(index, line, words, batch, applyShowTool);
+    case kCmdShowHolder: return make<CBCSwitch>(index, line, words, batch, applyShowHolder);
+    case kCmdShowSolid: return make<CBCSwitch>(index, line, words, batch, applyShowSolid);
+    case kCmdShowWire: return make<CBCSwitch>(index, line, words, batch, applyShowWire);
+    case kCmdShowVm: return make<CBCSwitch>(index, line, words, batch, applyShowVm);
+    case kCmdCutVolume: return make<CBCCutVolume>(index, line, words, batch);
+    case kCmdShowToolPath: return make<CBCShowToolPath>(index, line, words, batch);
+    default: return nullptr;
+    }
+}
+
+} // namespace TXBATCH

@@ -1,0 +1,247 @@
+// Set-up and run-control lines run as a user runs them, through the batch runner against
+// the real engine: what each line sets is read back from the engine afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "automation/engine_batch_host.h"
+#include "core/axis_table.h"
+#include "core/message_list.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
+#include "integration/job_session.h"
+#include "mchdef/mch_definition.h"
+#include "plat_text.h"
+#include "sl_facets.h"
+#include "sl_primitives.h"
+#include "sl_stl.h"
+#include "support/scratch_folder.h"
+#include "work/work_units.h"
+
+using namespace TXBATCH;
+
+namespace {
+
+constexpr uint32_t kOptCutComp = 0x10;
+constexpr uint32_t kOptCollision = 0x40;
+
+// A scratch folder with the example's machine, tools and program, an engine started in
+// it, and a batch run through the runner.
+class BatchRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.folder().empty());
+        for (const char* name : {"job.mch", "job.tol", "job.nc"})
+            std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + name,
+                                       platToUtf8(scratch_.file(platFromUtf8(name))));
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+        started_ = true;
+    }
+    void TearDown() override
+    {
+        if (started_)
+            guiTermDll();
+    }
+
+    int run(const std::string& lines, const wchar_t* name = L"run.txb")
+    {
+        const std::wstring path = scratch_.file(name);
+        writeBytes(path, lines);
+        return RunBatchFile(path, host_);
+    }
+
+    // The engine's errors and warnings (not its information): code and detail, one a line.
+    static std::wstring engineMessages()
+    {
+        std::wstring out;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code < 0)
+                out += std::to_wstring(n->msg.code) + L" [" + n->msg.detail + L"]\n";
+        return out;
+    }
+
+    // A closed box written as a text STL file into the scratch folder.
+    std::wstring writeStlBox(double x, double y, double z, const wchar_t* name)
+    {
+        tagfacets* box = slBoxFacets(x, y, z);
+        const std::wstring path = scratch_.file(name);
+        slSetWriteTypeSTL(0);
+        slSetFacetCntSTL(box->triangleCount);
+        EXPECT_EQ(slOpenFileSTL(path.c_str()), 0);
+        for (long t = 0; t < box->triangleCount; ++t) {
+            txpos v0, v1, v2, n0, n1, n2;
+            slGetFposVertexFacets(&v0, &v1, &v2, box, t);
+            slGetFposNormalFacets(&n0, &n1, &n2, box, t);
+            slWriteTriangleSTL(n0, v0, v1, v2);
+        }
+        slCloseFileSTL();
+        slDestroyFacets(box);
+        return path;
+    }
+
+    bool exists(const wchar_t* name) const { return std::filesystem::exists(platToUtf8(scratch_.file(name))); }
+
+    const TempFolder scratch_{"batch-run-"};
+    EngineBatchHost host_;
+    bool started_ = false;
+};
+
+void expectPos(const txpos& actual, const txpos& expected, const char* what)
+{
+    EXPECT_DOUBLE_EQ(actual.x, expected.x) << what;
+    EXPECT_DOUBLE_EQ(actual.y, expected.y) << what;
+    EXPECT_DOUBLE_EQ(actual.z, expected.z) << what;
+}
+
+tagWrkJigInterface workRecord(int32_t id)
+{
+    tagWrkJigInterface record{};
+    record.id = id;
+    EXPECT_EQ(wrkGetWorkParam(&record), 0);
+    return record;
+}
+
+TEST_F(BatchRun, SetUpLinesReachTheEngine)
+{
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBAR 40 60 1 2 3 0 0 90\nFP 1 2 3 4 5 6\nRP2 7 8 9\nRP 10 11 12\n"
+                  "BX 13 14\nCX 15 16\nST T3 C4\nCC\nCUT_COMP\nWAITSEC 1\nECHO off\nEXIT\n"),
+              kBatchCompleted);
+    EXPECT_EQ(engineMessages(), L"");
+
+    const tagWrkJigInterface bar = workRecord(0);
+    EXPECT_EQ(bar.shape, kShapeCylinder);
+    EXPECT_DOUBLE_EQ(bar.dims[1], 40);
+    EXPECT_DOUBLE_EQ(bar.dims[5], 60);
+    expectPos(bar.pos, {1, 2, 3}, "bar position");
+    expectPos(bar.rot, {0, 0, 90}, "bar rotation");
+
+    const ProcessSettings& settings = ncProcessSettings();
+    const size_t channel = static_cast<size_t>(std::max(ncCurrentPath(), 0));
+    expectPos(settings.pathStartXYZ[channel], {1, 2, 3}, "from point");
+    expectPos(settings.pathStartUVW[channel], {4, 5, 6}, "second from point");
+    expectPos(settings.referencePointXYZ[0], {10, 11, 12}, "return point 1");
+    expectPos(settings.referencePointXYZ[1], {7, 8, 9}, "return point 2");
+    EXPECT_DOUBLE_EQ(mchDef().axes.tableCentres[1].x, 13);
+    EXPECT_DOUBLE_EQ(mchDef().axes.tableCentres[1].z, 14);
+    EXPECT_DOUBLE_EQ(mchDef().axes.tableCentres[2].x, 15);
+    EXPECT_DOUBLE_EQ(mchDef().axes.tableCentres[2].y, 16);
+
+    EXPECT_EQ(guiBatchGetToolColor(), 4);
+    tagGUIPackParams options{};
+    guiGetSimSetting(1, &options);
+    EXPECT_EQ(static_cast<uint32_t>(options.ints[0]) & (kOptCollision | kOptCutComp | kSimCutting),
+              kOptCollision | kOptCutComp | kSimCutting);
+    // the wait ended at once without a frame, and the batch went on to its end
+    EXPECT_EQ(host_.FrameCalls(), std::vector<std::wstring>{L"wait 1"});
+    EXPECT_EQ(host_.Output().back(), L"13.  ECHO off");
+}
+
+// A placement group is taken only when all three of its numbers are there.
+TEST_F(BatchRun, PlacementGroupsAreTakenWhenComplete)
+{
+    struct Case {
+        const char* line;
+        txpos position, rotation;
+    } cases[] = {
+        {"LBAR 40 60 1 2", {}, {}},
+        {"LBAR 40 60 1 2 3 4 5", {1, 2, 3}, {}},
+        {"LBAR 40 60 1 2 3 4 5 6", {1, 2, 3}, {4, 5, 6}},
+        {"LBOXX 1 10 20 30 1 2 3 4 5 6", {1, 2, 3}, {4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        host_ = EngineBatchHost{};
+        ASSERT_EQ(run(std::string(c.line) + "\n"), kBatchCompleted) << c.line;
+        const tagWrkJigInterface work = workRecord(0);
+        expectPos(work.pos, c.position, c.line);
+        expectPos(work.rot, c.rotation, c.line);
+    }
+}
+
+// The tool SETTOOL chooses is handed to the frame just before the CUT's run, and the
+// engine's tool switch is off again once the run starts; a stray CUT word is ignored.
+TEST_F(BatchRun, TheColouredToolGoesToTheFrameBeforeTheRun)
+{
+    writeBytes(scratch_.file(L"empty.nc"), "O1000\nG90\nM30\nO2000\nG91\nM30\n");
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 10 10 10\nST T2\nCUT empty.nc\nST T0 C3\n"
+                  "CUT empty.nc O2000 stray-word\n"),
+              kBatchCompleted);
+    EXPECT_EQ(host_.FrameCalls(), std::vector<std::wstring>{L"message 11043 2"});
+    EXPECT_EQ(guiBatchGetTool(), 0);
+    EXPECT_EQ(guiBatchGetToolColor(), 3);
+
+}
+
+// A CUT that keeps the works before its run writes them to its work file; loading that
+// file back gives the uncut stock again, so a second program cuts only what it removes
+// itself (here a part of the first: its passes over the top).
+TEST_F(BatchRun, AStockKeptBeforeACutIsWhatTheNextCutCuts)
+{
+    writeBytes(scratch_.file(L"face.nc"), "G90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y0.\nG00 Z29.\n"
+                                          "G01 X110. F1200.\nG01 Y8.\nG01 X-10.\nG00 Z40.\nM30\n");
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUT face.nc ic_asw_a_ face-only.wrk\n", L"face.txb"),
+              kBatchCompleted);
+    const std::string faceOnly = readBytes(scratch_.file(L"face-only.wrk"));
+    ASSERT_FALSE(faceOnly.empty());
+
+    host_ = EngineBatchHost{};
+    ASSERT_EQ(run("LBOX 100 80 30\nCUT job.nc ic_asw_b_ kept/before.wrk\nLW kept/before.wrk\n"
+                  "CUT face.nc ic_asw_a_ restored.wrk\n"),
+              kBatchCompleted);
+    EXPECT_EQ(engineMessages(), L"");
+    ASSERT_FALSE(readBytes(scratch_.file(L"kept/before.wrk")).empty());
+    EXPECT_TRUE(readBytes(scratch_.file(L"restored.wrk")) == faceOnly) << "the restored box was not what was cut";
+
+    // without the restore, the face program cuts the stock the whole job left
+    host_ = EngineBatchHost{};
+    ASSERT_EQ(run("LBOX 100 80 30\nCUT job.nc\nCUT face.nc ic_asw_a_ unrestored.wrk\n", L"control.txb"),
+              kBatchCompleted);
+    EXPECT_FALSE(readBytes(scratch_.file(L"unrestored.wrk")) == faceOnly);
+}
+
+// STL stocks and jigs are built from their files; a shape file the engine cannot read is
+// reported with its name and the batch goes on.
+TEST_F(BatchRun, ShapeFilesBuildStocksAndJigsOrSayWhyNot)
+{
+    writeStlBox(30, 20, 10, L"box.stl");
+    writeBytes(scratch_.file(L"part.rvl"), "not a revolved solid\n");
+    ASSERT_EQ(run("LM job.mch\nLS box.stl 5 6 7\nLR part.rvl\nLSTLJIG 2 box.stl\nLBOXJIG 3 1 2 3 4 5 6\nEXIT\n"),
+              kBatchCompleted);
+    const std::wstring messages = engineMessages();
+    EXPECT_NE(messages.find(L"-1990 [" + scratch_.file(L"part.rvl") + L"]"), std::wstring::npos)
+        << platToUtf8(messages);
+
+    const tagWrkJigInterface stl = workRecord(0);
+    EXPECT_EQ(stl.shape, kShapeStlStock) << "the unreadable shape left the STL stock";
+    EXPECT_EQ(std::wstring(stl.path), scratch_.file(L"box.stl"));
+    expectPos(stl.pos, {5, 6, 7}, "STL position");
+    for (const int32_t jig : {1, 2}) {
+        tagWrkJigInterface record{};
+        record.id = jig;
+        EXPECT_EQ(wrkGetJigParam(&record), 0) << jig;
+        EXPECT_EQ(record.shape, jig == 1 ? kShapeStlStock : kShapeBox) << jig;
+    }
+}
+
+TEST_F(BatchRun, UnloadingEmptiesTheWorkUnits)
+{
+    ASSERT_EQ(run("LM job.mch\nLBOX 10 10 10\nLBOXJIG 1 1 2 3\nULWORKJIG_ALL\n"), kBatchCompleted);
+    EXPECT_EQ(wrkFindWork(0), nullptr);
+    EXPECT_EQ(wrkFindItem(kWrkKindJig, 0), nullptr);
+}
+
+// CUTVOLUME on reports the volume of the next CUT beside its program, then switches off.
+TEST_F(BatchRun, TheCutVolumeIsReportedForTheCutAfterCutVolumeOn)
+{
+    std::filesystem::copy_file(platToUtf8(scratch_.file(L"job.nc")), platToUtf8(scratch_.file(L"second.nc")));
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUTVOLUME\nCUT job.nc\nCUT second.nc\n"), kBatchCompleted);
+    EXPECT_EQ(engineMessages(), L"");
+    const std::string report = readBytes(scratch_.file(L"job.csv"));
+    ASSERT_EQ(report.rfind("program,cut volume\n", 0), 0u) << report;
+    EXPECT_GT(std::stod(report.substr(report.rfind(',') + 1)), 0.0) << report;
+    EXPECT_FALSE(exists(L"second.csv"));
+}
+
+} // namespace
