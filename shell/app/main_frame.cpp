@@ -25,6 +25,9 @@ constexpr int64_t kWatchdogQuietMs = 30000;
 
 constexpr UINT kMessagePaneId = 149;
 
+// The error list's answer that lets a stopped run go on.
+constexpr INT_PTR kErrorListGoOn = 2;
+
 // The batch toolbar: run on and stop.
 constexpr UINT kBatchToolBarButtons[] = {ID_RUN_CONTINUOUS, ID_RUN_STOP};
 
@@ -228,6 +231,8 @@ LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
     const int finish = m_pCurrentJob->Finish();
     if (finish == 2 && m_pCurrentJob->Start())
         return 0;
+    if (ReviewEngineMessages(finish) && m_pCurrentJob->Start())
+        return 0; // the user chose to go on: the run continues where it stopped
     m_pCurrentJob->End();
     m_pCurrentJob.reset();
     if (m_bClosePending) {
@@ -241,6 +246,28 @@ LRESULT CMainFrame::OnThreadFinished(WPARAM, LPARAM)
     if ((snapshot & kBusyOneBlock) && guiGetMacroHideSingle())
         PostMessage(UM_MACRO_HIDE_SINGLE);
     return 0;
+}
+
+bool CMainFrame::ErrorListWanted() const
+{
+    // A batch stops for the user's review only after its PROMPT line.
+    return !App().m_dwBatchMode || (m_pBatch && m_pBatch->State().promptState);
+}
+
+bool CMainFrame::ReviewEngineMessages(int finish)
+{
+    if (!ErrorListWanted())
+        return false;
+    CTxshellApp& app = App();
+    if (finish == 4) {
+        app.ShowErrorList();
+        return false;
+    }
+    if (finish != 3 || guiGetErrorCount() < 1)
+        return false;
+    // the list's answer to stop then also raises the engine's stop request
+    app.m_nErrorListCounter = app.m_nErrorListCounter ? -app.m_nErrorListCounter : -1;
+    return app.ShowErrorList() == kErrorListGoOn;
 }
 
 void CMainFrame::FollowUpInBatch(DWORD snapshot)

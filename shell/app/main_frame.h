@@ -176,6 +176,10 @@ protected:
 
 private:
     // Follow-up of a finished job by the busy word as it was, batch mode and interactive.
+    // After a run or reset with engine messages: the error list, when wanted; true when
+    // the user chose to go on with the same job.
+    bool ReviewEngineMessages(int finish);
+    bool ErrorListWanted() const;
     void FollowUpInBatch(DWORD snapshot);
     void FollowUpInteractive(DWORD snapshot);
     void ApplyRunDisplay(DWORD mode);

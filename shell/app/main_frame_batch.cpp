@@ -21,6 +21,23 @@ public:
     explicit FrameBatchHost(CMainFrame& frame) : frame_(frame) { toStderr = true; }
     void Post(unsigned message, intptr_t lParam) override { frame_.PostMessage(message, 0, lParam); }
 
+    uint32_t SimOptions() override { return frame_.m_dwSimOptions; }
+    void UpdateSimOptions(uint32_t bits, uint32_t mask) override
+    {
+        frame_.m_dwSimOptions = (frame_.m_dwSimOptions & ~mask) | (bits & mask);
+        frame_.UpdateSimOptions(mask);
+    }
+    uint32_t ShowElements() override { return frame_.m_dwShowElements; }
+    void UpdateShowElements(uint32_t bits, uint32_t mask) override
+    {
+        frame_.m_dwShowElements = (frame_.m_dwShowElements & ~mask) | (bits & mask);
+        frame_.UpdateShowElements(mask);
+    }
+    void SendFrameCommand(unsigned id) override { frame_.SendMessage(WM_COMMAND, id, 0); }
+    void SendFrameMessage(unsigned message, intptr_t lParam) override { frame_.SendMessage(message, 0, lParam); }
+    // The countdown's end posts the next step.
+    void StartWaitCountdown(long seconds) override { frame_.SetBatchCountdown(TRUE, seconds); }
+
 private:
     CMainFrame& frame_;
 };
@@ -130,10 +147,12 @@ LRESULT CMainFrame::OnBatchAfterRun(WPARAM, LPARAM)
     TXBATCH::CBCommand* current = m_pBatch->GetCurrent();
     if (m_pBatch->GetState() == TXBATCH::kResultCut) {
         if (stopped) {
-            // the batch halts here; its work file is not written
+            // The batch halts here and its work file is not written. Nobody can resume a
+            // batch that runs without a window: it closes as stopped.
             if (current)
                 current->displayStatus = TXBATCH::kStatusStopped;
             App().m_nRunResult = kRunResultStopped;
+            PostMessage(WM_CLOSE);
             return 0;
         }
         if (current)

@@ -189,6 +189,7 @@ bool CTxBatch::ParseCommands()
 {
     batch_.exitSeen = false;
     batch_.flags = kBatchFlagEcho;
+    batch_.savedWorks.clear(); // a parse again starts from the file as it is now
     bool failed = false;
     for (const std::unique_ptr<CBCommand>& command : commands_) {
         command->Reset();

@@ -174,4 +174,41 @@ TEST_F(TxshellProgram, TerminationDuringACutStopsWithoutAWorkFile)
     EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,5\n");
 }
 
+// Engine errors during a CUT: the batch goes on and counts them, unless a PROMPT line asked
+// for their review; nobody answers in a batch, so the review stops the CUT and the batch.
+TEST_F(TxshellProgram, EngineErrorsHaltTheBatchOnlyAfterPrompt)
+{
+    for (const char* name : {"job.mch", "job.tol"})
+        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, workFile(name));
+    writeBytes(platFromUtf8(workFile("typos.nc")), "O1234\nG90 G00 X10. Y20. Z50.\nN30 X#\nN40 Y#\nM30\n");
+    const std::string setUp = "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n";
+    const std::string cut = "CUT typos.nc ic_asw_a_ typos.wrk\nEXIT\n";
+    const struct {
+        const char* name;
+        std::string batch;
+        int status;
+        bool workFile;
+    } cases[] = {
+        {"no review", setUp + cut, kExitBatchCompleted, true},
+        {"review", setUp + "PROMPT\n" + cut, kRunResultStopped, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(workFile("typos.wrk"));
+        writeBytes(platFromUtf8(workFile("typos.txb")), c.batch);
+        const ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "typos.txb"});
+        EXPECT_EQ(outcome.status, c.status) << c.name << "\n" << outcome.output;
+        EXPECT_EQ(fs::exists(workFile("typos.wrk")), c.workFile) << c.name;
+    }
+}
+
+// WAITSEC waits in the frame's countdown, then the batch goes on.
+TEST_F(TxshellProgram, WaitSecWaitsThenGoesOn)
+{
+    writeBytes(platFromUtf8(workFile("wait.txb")), "WAITSEC 1\nECHO off\nEXIT\n");
+    const ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "wait.txb"});
+    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    EXPECT_GE(outcome.seconds, 1.0);
+    EXPECT_NE(outcome.output.find("ECHO off"), std::string::npos) << outcome.output;
+}
+
 } // namespace
