@@ -5,20 +5,23 @@
 #include <cstdint>
 #include <string>
 
+#include "app/user_messages.h"
+#include "plat_window.h"
+
 namespace TXBATCH {
 
-// Messages the runner posts to the main frame.
+// Messages the runner posts to the main frame: the program's own message ids.
 enum BatchPost : unsigned {
-    kPostClose = 0x0010,          // WM_CLOSE: the batch has ended
-    kPostEngineRunEnd = 1524,     // WM_ENGINE_RUN_END: refresh the message list
-    kPostBatchStart = 15024,      // UM_BATCH_START
-    kPostBatchNext = 15025,       // UM_BATCH_NEXT: run the next line
-    kPostBatchAfterReset = 15026, // UM_BATCH_AFTER_RESET
-    kPostBatchAfterRun = 15027,   // UM_BATCH_AFTER_RUN
-    kPostBatchRunSim = 15028,     // UM_BATCH_RUN_SIM
-    kPostBatchResetSim = 15029,   // UM_BATCH_RESET_SIM
-    kPostBatchLoad = 15030,       // UM_BATCH_LOAD
-    kPostBatchStartAsync = 15031, // UM_BATCH_START_ASYNC, the result code in lParam
+    kPostClose = WM_CLOSE, // the batch has ended
+    kPostEngineRunEnd = WM_ENGINE_RUN_END,
+    kPostBatchStart = UM_BATCH_START,
+    kPostBatchNext = UM_BATCH_NEXT,
+    kPostBatchAfterReset = UM_BATCH_AFTER_RESET,
+    kPostBatchAfterRun = UM_BATCH_AFTER_RUN,
+    kPostBatchRunSim = UM_BATCH_RUN_SIM,
+    kPostBatchResetSim = UM_BATCH_RESET_SIM,
+    kPostBatchLoad = UM_BATCH_LOAD,
+    kPostBatchStartAsync = UM_BATCH_START_ASYNC, // the result code in lParam
 };
 
 class BatchHost {
