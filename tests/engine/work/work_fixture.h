@@ -2,9 +2,7 @@
 // records of works and jigs, the stock-engine slots restored after each test.
 #pragma once
 #include "engine/core/engine_fixture.h"
-#include "sl_facets.h"
-#include "sl_primitives.h"
-#include "sl_stl.h"
+#include "support/stl_box.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_units.h"
 
@@ -55,20 +53,9 @@ protected:
     // A closed x × y × z box written by the STL writer (text or binary) into the test folder.
     std::wstring writeStlBox(double x, double y, double z, const wchar_t* name = L"box.stl", int binary = 0)
     {
-        tagfacets* box = slBoxFacets(x, y, z);
         const std::wstring path = tempFolder_ + name;
         files_.push_back(path);
-        slSetWriteTypeSTL(binary);
-        slSetFacetCntSTL(box->triangleCount);
-        EXPECT_EQ(slOpenFileSTL(path.c_str()), 0);
-        for (long t = 0; t < box->triangleCount; ++t) {
-            txpos v0, v1, v2, n0, n1, n2;
-            slGetFposVertexFacets(&v0, &v1, &v2, box, t);
-            slGetFposNormalFacets(&n0, &n1, &n2, box, t);
-            slWriteTriangleSTL(n0, v0, v1, v2);
-        }
-        slCloseFileSTL();
-        slDestroyFacets(box);
+        EXPECT_EQ(writeStlBoxFile(path, x, y, z, binary), 0);
         return path;
     }
 

@@ -6,6 +6,7 @@
 #include "app/user_messages.h"
 #include "gui_messages.h"
 #include "shell/app/app_env.h"
+#include "support/example_files.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,7 @@ using BatchTrace = AppFolders;
 TEST_F(BatchTrace, ExampleBatchRunsStepByStepThroughTheFrame)
 {
     const TempFolder work{"batch-trace-"};
-    for (const char* name : {"job.mch", "job.tol", "job.nc", "job.txb"})
-        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, work.path() / name);
+    copyExampleFiles(work, {"job.mch", "job.tol", "job.nc", "job.txb"});
     const std::string report = (work.path() / "report.txt").string();
 
     CTxshellApp app(platFromUtf8(work.path().string()));

@@ -2,6 +2,7 @@
 #include "app/instance_lock.h"
 #include "app/txshell_app.h"
 #include "shell/app/app_env.h"
+#include "support/example_files.h"
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,7 @@ TEST_F(TxshellProgram, BatchManagerGetsOneReportAlsoWhenTheStartFails)
 // line runs nothing and writes no work file.
 TEST_F(TxshellProgram, ExampleBatchCutsTheStockAndABadLineRunsNothing)
 {
-    for (const char* name : {"job.mch", "job.tol", "job.nc", "job.txb"})
-        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, workFile(name));
+    copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "job.txb"});
     ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "job.txb", "-batchmanager", "report.txt"});
     EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
     EXPECT_TRUE(fs::exists(workFile("job.wrk"))) << outcome.output;
@@ -158,8 +158,7 @@ std::string longProgram()
 // seconds, and leaves no work file behind.
 TEST_F(TxshellProgram, TerminationDuringACutStopsWithoutAWorkFile)
 {
-    for (const char* name : {"job.mch", "job.tol"})
-        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, workFile(name));
+    copyExampleFiles(work_, {"job.mch", "job.tol"});
     writeBytes(platFromUtf8(workFile("long.nc")), longProgram());
     writeBytes(platFromUtf8(workFile("long.txb")),
                "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
@@ -178,8 +177,7 @@ TEST_F(TxshellProgram, TerminationDuringACutStopsWithoutAWorkFile)
 // for their review; nobody answers in a batch, so the review stops the CUT and the batch.
 TEST_F(TxshellProgram, EngineErrorsHaltTheBatchOnlyAfterPrompt)
 {
-    for (const char* name : {"job.mch", "job.tol"})
-        fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, workFile(name));
+    copyExampleFiles(work_, {"job.mch", "job.tol"});
     writeBytes(platFromUtf8(workFile("typos.nc")), "O1234\nG90 G00 X10. Y20. Z50.\nN30 X#\nN40 Y#\nM30\n");
     const std::string setUp = "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n";
     const std::string cut = "CUT typos.nc ic_asw_a_ typos.wrk\nEXIT\n";

@@ -9,7 +9,7 @@
 #include "automation/tx_batch.h"
 #include "plat_text.h"
 #include "shell/automation/batch_host_double.h"
-#include "support/scratch_folder.h"
+#include "support/example_files.h"
 
 using namespace TXBATCH;
 
@@ -20,9 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(scratch_.folder().empty());
-        for (const char* name : {"job.mch", "job.tol", "job.nc"})
-            std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + name,
-                                       platToUtf8(scratch_.file(platFromUtf8(name))));
+        copyExampleFiles(scratch_);
     }
 
     // Reads and parses the bytes as a batch file in the scratch folder; true when both pass.

@@ -14,10 +14,8 @@
 #include "integration/job_session.h"
 #include "mchdef/mch_definition.h"
 #include "plat_text.h"
-#include "sl_facets.h"
-#include "sl_primitives.h"
-#include "sl_stl.h"
-#include "support/scratch_folder.h"
+#include "support/example_files.h"
+#include "support/stl_box.h"
 #include "work/work_units.h"
 
 using namespace TXBATCH;
@@ -34,9 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(scratch_.folder().empty());
-        for (const char* name : {"job.mch", "job.tol", "job.nc"})
-            std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + name,
-                                       platToUtf8(scratch_.file(platFromUtf8(name))));
+        copyExampleFiles(scratch_);
         ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
         started_ = true;
     }
@@ -66,19 +62,8 @@ protected:
     // A closed box written as a text STL file into the scratch folder.
     std::wstring writeStlBox(double x, double y, double z, const wchar_t* name)
     {
-        tagfacets* box = slBoxFacets(x, y, z);
         const std::wstring path = scratch_.file(name);
-        slSetWriteTypeSTL(0);
-        slSetFacetCntSTL(box->triangleCount);
-        EXPECT_EQ(slOpenFileSTL(path.c_str()), 0);
-        for (long t = 0; t < box->triangleCount; ++t) {
-            txpos v0, v1, v2, n0, n1, n2;
-            slGetFposVertexFacets(&v0, &v1, &v2, box, t);
-            slGetFposNormalFacets(&n0, &n1, &n2, box, t);
-            slWriteTriangleSTL(n0, v0, v1, v2);
-        }
-        slCloseFileSTL();
-        slDestroyFacets(box);
+        EXPECT_EQ(writeStlBoxFile(path, x, y, z), 0);
         return path;
     }
 

@@ -14,7 +14,7 @@
 #include "plat_text.h"
 #include "shell/app/app_env.h"
 #include "support/program_run.h"
-#include "support/scratch_folder.h"
+#include "support/example_files.h"
 
 using namespace TXBATCH;
 
@@ -22,9 +22,7 @@ namespace {
 
 std::wstring copyExamples(const TempFolder& scratch)
 {
-    for (const char* name : {"job.mch", "job.tol", "job.nc", "job.txb"})
-        std::filesystem::copy_file(std::string(TX_EXAMPLES_DIR) + "/" + name,
-                                   platToUtf8(scratch.file(platFromUtf8(name))));
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "job.txb"});
     return scratch.file(L"job.txb");
 }
 
