@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "automation/batch_command_table.h"
 #include "automation/batch_commands.h"
@@ -185,40 +186,52 @@ bool CTxBatch::ReadLines()
     return accepted && !abort_;
 }
 
+void CTxBatch::ParseOne(CBCommand& command)
+{
+    command.Reset();
+    command.errorCode = 0;
+    if (batch_.exitSeen) {
+        command.status = command.displayStatus = kStatusSkipped;
+        return;
+    }
+    size_t tooLong = 0;
+    for (size_t i = 0; i < command.args.size() && !tooLong; ++i)
+        if (command.args[i].size() > kBatchMaxArgumentChars)
+            tooLong = i + 1;
+    if (tooLong) {
+        command.errorCode = kBatchSyntaxError;
+        command.message = L"argument " + std::to_wstring(tooLong) + L" is longer than " +
+                          std::to_wstring(kBatchMaxArgumentChars) + L" characters";
+        command.status = kStatusSyntaxError;
+    } else {
+        command.status = command.ParseArgs();
+    }
+    command.displayStatus = command.status > kStatusNotApplicable ? kStatusNotApplicable : command.status;
+}
+
 bool CTxBatch::ParseCommands()
 {
     batch_.exitSeen = false;
     batch_.flags = kBatchFlagEcho;
     batch_.savedWorks.clear(); // a parse again starts from the file as it is now
-    bool failed = false;
-    for (const std::unique_ptr<CBCommand>& command : commands_) {
-        command->Reset();
-        command->errorCode = 0;
-        if (batch_.exitSeen) {
-            command->status = command->displayStatus = kStatusSkipped;
-            continue;
-        }
-        size_t tooLong = 0;
-        for (size_t i = 0; i < command->args.size() && !tooLong; ++i)
-            if (command->args[i].size() > kBatchMaxArgumentChars)
-                tooLong = i + 1;
-        if (tooLong) {
-            command->errorCode = kBatchSyntaxError;
-            command->message = L"argument " + std::to_wstring(tooLong) + L" is longer than " +
-                               std::to_wstring(kBatchMaxArgumentChars) + L" characters";
-            command->status = kStatusSyntaxError;
-        } else {
-            command->status = command->ParseArgs();
-        }
-        command->displayStatus = command->status > kStatusNotApplicable ? kStatusNotApplicable : command->status;
-        failed = failed || command->status == kStatusSyntaxError;
-    }
-    if (failed)
+    for (const std::unique_ptr<CBCommand>& command : commands_)
+        ParseOne(*command);
+    // A line may load a work file that a later line of the batch writes: once every
+    // written file is known, the lines that failed are read again.
+    if (!batch_.savedWorks.empty()) {
+        const bool exitSeen = std::exchange(batch_.exitSeen, false);
         for (const std::unique_ptr<CBCommand>& command : commands_)
-            if (command->status == kStatusSyntaxError) {
-                host_.Echo(BatchEchoLine(command->lineNumber, command->lineText));
-                ReportLineError(command->lineNumber, command->errorCode, command->message);
-            }
+            if (command->status == kStatusSyntaxError)
+                ParseOne(*command);
+        batch_.exitSeen = exitSeen;
+    }
+    bool failed = false;
+    for (const std::unique_ptr<CBCommand>& command : commands_)
+        if (command->status == kStatusSyntaxError) {
+            failed = true;
+            host_.Echo(BatchEchoLine(command->lineNumber, command->lineText));
+            ReportLineError(command->lineNumber, command->errorCode, command->message);
+        }
     next_ = 0;
     state_ = kResultDone;
     current_ = nullptr;

@@ -53,6 +53,8 @@ public:
 
 private:
     bool ReadLines();
+    // Parses one line's arguments and sets its status.
+    void ParseOne(CBCommand& command);
     void ReportLineError(int line, long number, const std::wstring& detail);
     void CloseCurrent();
     void PostFor(int result);

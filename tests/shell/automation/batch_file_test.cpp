@@ -205,15 +205,17 @@ TEST_F(BatchFile, LinesThatDependOnTheEditionParseToTheirStatus)
         {"SAFEMON off", kGrid3Axis, 1},   {"ULWORKJIG_ALL", kTile, 1},
         {"ULWORKJIG_ALL 0", kTile, 1},    {"ST T0", kTile, 1},
         {"ST T5 x3", kTile, 1},           {"WAITSEC 300", kTile, 1},
-        // a work file an earlier CUT of the batch writes
+        // a work file an earlier or a later CUT of the batch writes
         {"CUT job.nc ic_asw_b_ sub/later.wrk\nLW sub/later.wrk", kTile, 1},
+        {"LW sub/later.wrk\nCUT job.nc ic_asw_a_ sub/later.wrk", kTile, 1},
     };
     for (const EditionCase& c : cases) {
         host_ = RecordingBatchHost{};
         host_.modeFlags = c.modeFlags;
         load(std::string(c.line) + "\n");
         ASSERT_FALSE(batch_.Commands().empty()) << c.line;
-        EXPECT_EQ(batch_.Commands().back()->status, c.status) << c.line << " in edition " << c.modeFlags;
+        for (const auto& command : batch_.Commands())
+            EXPECT_EQ(command->status, c.status) << c.line << " in edition " << c.modeFlags;
     }
 }
 
