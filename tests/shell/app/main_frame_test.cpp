@@ -15,15 +15,16 @@
 
 namespace {
 
-// A job's work that runs until the test lets it end.
-std::promise<void>* g_release = nullptr;
+// A job's work that runs until the test lets it end. The gate is set before the job
+// starts and replaced only after it has ended.
+std::shared_future<void> g_gate;
 
 class HeldProc : public TxDynamic<HeldProc, CTxThreadProc, "HeldProc"> {
 public:
     void Run() override
     {
-        if (g_release)
-            g_release->get_future().wait();
+        if (g_gate.valid())
+            g_gate.wait();
     }
 };
 
@@ -41,6 +42,7 @@ protected:
     void TearDown() override
     {
         release();
+        waitForJobEnd(); // no worker may outlive the test
         pump();
         app_.m_pMainWnd = nullptr;
         frame_.DestroyWindow();
@@ -74,14 +76,14 @@ protected:
     bool startHeldJob(DWORD busyFlags, BOOL notify, int busyWParam)
     {
         release_ = std::promise<void>();
-        g_release = &release_;
+        g_gate = release_.get_future().share();
         released_ = false;
         return frame_.StartJob(std::make_unique<CTxThreadAction>(&frame_, busyFlags, notify, busyWParam, 0),
                                HeldProc::RuntimeClass()) != FALSE;
     }
     void release()
     {
-        if (g_release && !released_) {
+        if (!released_) {
             release_.set_value();
             released_ = true;
         }
