@@ -302,8 +302,8 @@ BOOL CMainFrame::RestoreLastState()
 {
     if (m_pCurrentJob)
         return FALSE;
-    // A batch never reads the last state; the interactive last state comes with projects.
     m_strStartProject = App().m_strStartupProject;
+    m_strLastProject = ReadLastState();
     return StartLoadProject(kBusyStartupLoad, L"", m_strStartProject.empty() && m_strLastProject.empty());
 }
 
@@ -488,6 +488,8 @@ void CMainFrame::OnClose()
         else if (m_pBatch && m_pBatch->Finished())
             app.m_nRunResult = kRunResultCompleted;
     }
+    if (!app.m_dwBatchMode)
+        SaveLastState();
     ChangeBusyFlags(0, 0x80000000 | kBusyClosing);
     DestroyWindow();
 }
