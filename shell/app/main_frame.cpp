@@ -288,6 +288,7 @@ void CMainFrame::FollowUpInBatch(DWORD snapshot)
 
 void CMainFrame::FollowUpInteractive(DWORD snapshot)
 {
+    PostMessage(UM_CHECK_WATCHED_FILES); // files changed while the job ran are offered now
     if (snapshot & kBusyOneBlock)
         return;
     if (snapshot & kBusyContinuousRun)
@@ -322,8 +323,11 @@ void CMainFrame::ContinueStartUp()
     if (m_nStartupStep != 1)
         return;
     std::wstring project = m_strStartProject;
-    if (project.empty() && !App().m_dwBatchMode && !App().m_bGraphicDump)
+    if (project.empty() && !App().m_dwBatchMode && !App().m_bGraphicDump && !m_strLastProject.empty()) {
+        // the remembered project is the open one from here on, also for the next close
         project = m_strLastProject;
+        App().SetProjectPath(project);
+    }
     if (project.empty() || !StartLoadProject(kBusyStartupLoad, project, true))
         ShowAfterStartup();
 }
