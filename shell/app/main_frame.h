@@ -202,10 +202,10 @@ private:
     bool StopFlagSet() const;
     void ShowPaneProgress(int position);
     void SetPaneText(UINT indicator, const std::wstring& text);
-    void StartWatchdog();
     // The remembered project of an interactive start; empty in a batch, when the settings
     // ask for the default project, or when the file holds none.
     std::wstring ReadLastState() const;
+    void StartWatchdog();
     void OnWatchdogTick();
 
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;

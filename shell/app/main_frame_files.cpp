@@ -1,6 +1,5 @@
 // The main frame's file memory: the last-state file written on closing and read at
 // start-up, and the watched files whose changes by other programs it offers to reload.
-#include <iterator>
 #include <vector>
 
 #include "app/app_strings.h"
