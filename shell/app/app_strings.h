@@ -11,11 +11,17 @@ constexpr UINT IDS_JOB_CONTINUOUS_RUN = 20087;
 constexpr UINT IDS_JOB_RESET = 20088;
 constexpr UINT IDS_SECONDS_LEFT = 20126;
 constexpr UINT IDS_BATCH_TOOLBAR = 20493;
+constexpr UINT IDS_TOOL_FILE_CHANGED = 20466;
+constexpr UINT IDS_MACHINE_CHANGED = 20467;
+constexpr UINT IDS_NC_PROGRAM_CHANGED = 20469;
+constexpr UINT IDS_PROJECT_CHANGED = 20478;
+constexpr UINT IDS_LAST_STATE_NOT_WRITTEN = 20665;
 constexpr UINT IDS_LOW_COLOUR_DEPTH = 40040;
 constexpr UINT IDS_NO_EDITION = 40049;
 constexpr UINT IDS_NO_INSTANCE_SLOT = 40050;
 constexpr UINT IDS_ENGINE_START_FAILED = 40051;
 constexpr UINT IDS_FRAME_NOT_CREATED = 40052;
+constexpr UINT IDS_RELOAD_CHANGED_FILE = 40061;
 constexpr UINT IDS_RESET_REQUIRED = 40085;
 // Box captions; the error and warning captions are the message pane's category names
 // ("Errors", "Warnings"), whose texts the pane enters.

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/txshell_app.h"
+#include "foundation/tx_gui_xml.h"
 #include "gui_engine.h"
 #include "plat_files.h"
-#include "tx_xml.h"
 
 namespace {
 
@@ -44,17 +44,6 @@ bool carryOver(const std::wstring& older, const std::wstring& path)
         return false;
     platReplaceFile(older.c_str(), path.c_str()); // a failed copy is left unreported
     return true;
-}
-
-// The key's value as a whole number: leading decimal digits, 0 for other text; the default
-// when the section or key is missing or empty.
-long readInt(CTxXML& xml, const wchar_t* section, const wchar_t* key, long defaultValue)
-{
-    CTxXMLSection* found = xml.FindSection(section);
-    CTxXMLKey* item = found ? xml.FindItem(found, key) : nullptr;
-    if (!item || item->value.empty())
-        return defaultValue;
-    return std::wcstol(item->value.c_str(), nullptr, 10);
 }
 
 } // namespace
@@ -167,13 +156,13 @@ int CEnvFile::SaveGroup(const std::function<void(CEnvGroupWriter&)>& writeKeys)
 
 bool CEnvFile::Load(long /*language: the language-dependent groups are not read yet*/)
 {
-    CTxXML xml;
+    CTxGuiXML xml;
     if (!OpenDocument(xml)) {
         m_viewBindingsAreDefaults = 1;
         return false;
     }
     m_systemFlags = 0;
-    if (readInt(xml, L"System", L"RunTwo", 0) == 1)
+    if (xml.GetInt(L"System", L"RunTwo", 0) == 1)
         m_systemFlags |= kSystemRunTwo;
     return true;
 }

@@ -288,6 +288,7 @@ void CMainFrame::FollowUpInBatch(DWORD snapshot)
 
 void CMainFrame::FollowUpInteractive(DWORD snapshot)
 {
+    PostMessage(UM_CHECK_WATCHED_FILES); // files changed while the job ran are offered now
     if (snapshot & kBusyOneBlock)
         return;
     if (snapshot & kBusyContinuousRun)
@@ -302,8 +303,8 @@ BOOL CMainFrame::RestoreLastState()
 {
     if (m_pCurrentJob)
         return FALSE;
-    // A batch never reads the last state; the interactive last state comes with projects.
     m_strStartProject = App().m_strStartupProject;
+    m_strLastProject = ReadLastState();
     return StartLoadProject(kBusyStartupLoad, L"", m_strStartProject.empty() && m_strLastProject.empty());
 }
 
@@ -322,8 +323,11 @@ void CMainFrame::ContinueStartUp()
     if (m_nStartupStep != 1)
         return;
     std::wstring project = m_strStartProject;
-    if (project.empty() && !App().m_dwBatchMode && !App().m_bGraphicDump)
+    if (project.empty() && !App().m_dwBatchMode && !App().m_bGraphicDump && !m_strLastProject.empty()) {
+        // the remembered project is the open one from here on, also for the next close
         project = m_strLastProject;
+        App().SetProjectPath(project);
+    }
     if (project.empty() || !StartLoadProject(kBusyStartupLoad, project, true))
         ShowAfterStartup();
 }
@@ -488,6 +492,8 @@ void CMainFrame::OnClose()
         else if (m_pBatch && m_pBatch->Finished())
             app.m_nRunResult = kRunResultCompleted;
     }
+    if (!app.m_dwBatchMode)
+        SaveLastState();
     ChangeBusyFlags(0, 0x80000000 | kBusyClosing);
     DestroyWindow();
 }

@@ -13,6 +13,7 @@
 #include "app/message_wnd.h"
 #include "mfc/dockable_toolbar.h"
 #include "app/thread_jobs.h"
+#include "app/watched_files.h"
 #include "mfc/status_bar.h"
 
 class CTxshellApp;
@@ -74,6 +75,20 @@ public:
     BOOL StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine);
     void ContinueStartUp();
     void ShowAfterStartup();
+
+    // The last-state file: where it lies, written on an interactive close (0, or -1 after
+    // telling the user it could not be written).
+    std::wstring GetLastStatePath() const;
+    long SaveLastState();
+    // The watched files: a kind takes the current path of its file or the given one; the
+    // check on UM_CHECK_WATCHED_FILES offers each changed file for reloading.
+    void UpdateWatchedFile(int kind);
+    void UpdateWatchedFileText(int kind, const std::wstring& path);
+    void ClearWatchedNcFile();
+    // Asks whether the changed file of the kind is to be loaded again and does so; true
+    // when the user chose to.
+    bool QueryReloadChangedFile(int kind);
+    LRESULT OnCheckWatchedFiles(WPARAM, LPARAM);
 
     // Background jobs.
     // Makes the action the current job and starts it; FALSE (and no job) when a job is
@@ -156,6 +171,7 @@ public:
     int m_nStartupStep = 0;
     std::wstring m_strStartProject;
     std::wstring m_strLastProject;
+    CTxWatchedFiles m_watchedFiles;
 
     // Status-bar progress of jobs and of the countdown.
     BOOL m_bProgressShown = FALSE;
@@ -186,6 +202,9 @@ private:
     bool StopFlagSet() const;
     void ShowPaneProgress(int position);
     void SetPaneText(UINT indicator, const std::wstring& text);
+    // The remembered project of an interactive start; empty in a batch, when the settings
+    // ask for the default project, or when the file holds none.
+    std::wstring ReadLastState() const;
     void StartWatchdog();
     void OnWatchdogTick();
 

@@ -24,6 +24,7 @@ constexpr TxMsgMapEntry kMainFrameMap[] = {
     msgmap::OnMessage<&F::OnSimStepDone>(UM_SIM_STEP_DONE),
     msgmap::OnMessage<&F::OnRedrawForRun>(UM_REDRAW_FOR_RUN),
     msgmap::OnMessage<&F::OnMacroHideSingle>(UM_MACRO_HIDE_SINGLE),
+    msgmap::OnMessage<&F::OnCheckWatchedFiles>(UM_CHECK_WATCHED_FILES),
 
     // batch mode
     msgmap::OnMessage<&F::OnBatchStart>(UM_BATCH_START),

@@ -1,0 +1,106 @@
+// Writing and reading the last-state record.
+#include "app/last_state.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "plat_text.h"
+#include "tx_char_converter.h"
+#include "tx_file.h"
+#include "tx_file_path.h"
+
+namespace {
+
+constexpr int kLastStateCodePage = 932;
+constexpr size_t kMagicLength = 22;
+
+// The text in code page 932 when it fits a field with its zero and reads back as the same
+// text; empty otherwise.
+std::string fieldBytes(CTxCharConverter& converter, const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    std::string bytes = converter.ToMultiByte(text);
+    if (bytes.size() >= kLastStateFieldSize || converter.ToWide(bytes) != text)
+        return {};
+    return bytes;
+}
+
+// The field's text up to its zero; false when the field has none.
+bool fieldText(CTxCharConverter& converter, const std::string& record, size_t offset, std::wstring* text)
+{
+    const char* field = record.data() + offset;
+    const char* end = std::find(field, field + kLastStateFieldSize, '\0');
+    if (end == field + kLastStateFieldSize)
+        return false;
+    *text = converter.ToWideN(field, static_cast<unsigned>(end - field));
+    return true;
+}
+
+} // namespace
+
+std::wstring txLastStatePath(const std::wstring& userDataDir, const std::wstring& editionWord,
+                             bool perEditionFolder)
+{
+    std::wstring path = userDataDir;
+    if (perEditionFolder && !editionWord.empty())
+        path += editionWord + L"/";
+    return path + kLastStateFileName;
+}
+
+std::string txLastStateRecord(const std::wstring& projectPath)
+{
+    std::string record(kLastStateSize, '\0');
+    std::memcpy(record.data() + kLastStateMagicOffset, kLastStateMagic, kMagicLength);
+    CTxFilePath file;
+    if (!file.SetPath(projectPath.c_str()))
+        return record;
+    CTxCharConverter converter(kLastStateCodePage);
+    const std::string folder = fieldBytes(converter, file.GetDirectory());
+    const std::string name = fieldBytes(converter, file.GetFileName());
+    // Half a path would name another project: both parts or neither.
+    if (folder.empty() != file.GetDirectory().empty() || name.empty())
+        return record;
+    record.replace(kLastStateFolderOffset, folder.size(), folder);
+    record.replace(kLastStateNameOffset, name.size(), name);
+    return record;
+}
+
+std::wstring txLastStateProject(const std::string& record)
+{
+    if (record.size() != kLastStateSize || record.compare(kLastStateMagicOffset, kMagicLength, kLastStateMagic) != 0)
+        return {};
+    CTxCharConverter converter(kLastStateCodePage);
+    std::wstring folder;
+    std::wstring name;
+    if (!fieldText(converter, record, kLastStateFolderOffset, &folder) ||
+        !fieldText(converter, record, kLastStateNameOffset, &name) || name.empty())
+        return {};
+    std::replace(folder.begin(), folder.end(), L'\\', L'/');
+    if (!folder.empty() && folder.back() != L'/')
+        folder += L'/';
+    return folder + name;
+}
+
+bool txWriteLastState(const std::wstring& path, const std::wstring& projectPath)
+{
+    const std::string record = txLastStateRecord(projectPath);
+    CTxFile file(kLastStateCodePage);
+    if (!file.Open(path.c_str(), std::ios_base::out | std::ios_base::trunc | std::ios_base::binary))
+        return false;
+    file.m_stream.write(record.data(), static_cast<std::streamsize>(record.size()));
+    return file.Close();
+}
+
+std::wstring txReadLastState(const std::wstring& path)
+{
+    std::ifstream in(platToUtf8(path), std::ios::binary);
+    if (!in)
+        return {};
+    // One byte more than a record, so that a longer file shows as one.
+    std::string record(kLastStateSize + 1, '\0');
+    in.read(record.data(), static_cast<std::streamsize>(record.size()));
+    record.resize(static_cast<size_t>(in.gcount()));
+    return txLastStateProject(record);
+}
