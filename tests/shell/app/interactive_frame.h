@@ -4,11 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/main_frame.h"
@@ -16,6 +14,7 @@
 #include "gui_engine.h"
 #include "mfc/modal_host.h"
 #include "shell/app/app_env.h"
+#include "shell/app/frame_queue.h"
 
 // Message boxes answered by string id; every box shown is kept in order.
 class RecordingBoxes : public HeadlessBackend {
@@ -54,19 +53,8 @@ protected:
         frame_.DestroyWindow();
         AfxSetBackend(nullptr);
     }
-    void pump()
-    {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-    }
-    void waitForJobEnd()
-    {
-        for (int i = 0; i < 5000 && frame_.HasCurrentJob(); ++i) {
-            pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void pump() { pumpQueue(); }
+    void waitForJobEnd() { waitForFrameJob(frame_); }
     std::wstring keepFile() const { return platFromUtf8(data()) + L"/Qor/keep.trxx"; }
     std::wstring project(const char* name) const
     {

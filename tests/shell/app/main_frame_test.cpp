@@ -5,6 +5,7 @@
 #include "app/user_messages.h"
 #include "plat_clock.h"
 #include "shell/app/app_env.h"
+#include "shell/app/frame_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +49,7 @@ protected:
         frame_.DestroyWindow();
         platSetClock(nullptr);
     }
-    // Everything queued and due, handled in order.
-    void pump()
-    {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-    }
+    void pump() { pumpQueue(); }
     void advance(int64_t ms)
     {
         clock_.Advance(ms);
@@ -88,13 +83,7 @@ protected:
             released_ = true;
         }
     }
-    void waitForJobEnd()
-    {
-        for (int i = 0; i < 2000 && frame_.HasCurrentJob(); ++i) {
-            pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void waitForJobEnd() { waitForFrameJob(frame_); }
 
     ManualClock clock_;
     CTxshellApp app_{L"/"};
