@@ -328,7 +328,9 @@ TEST_F(MchReaderTest, ReadStartsFromTheDefinitionDefaults)
 {
     wchar_t today[32];
     ASSERT_EQ(slGetDateToday(today, 32), 0);
-    EXPECT_STREQ(engState().dateText, today);
+    // the engine took its date when it started, perhaps a minute ago: compare the day
+    const auto day = [](const std::wstring& text) { return text.substr(0, text.find(L' ')); };
+    EXPECT_EQ(day(engState().dateText), day(today));
     cncSelection().rapidMoveSlot = nullptr;
     ASSERT_EQ(readFixture(), 0);
     EXPECT_EQ(cncSelection().rapidMoveSlot, handlerOf(L"RAPID_MOVE"));
