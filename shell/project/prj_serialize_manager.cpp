@@ -1,6 +1,7 @@
 #include "project/prj_serialize_manager.h"
 
 #include "foundation/tx_file_parser.h"
+#include "plat_text.h"
 #include "project/prj_header.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
@@ -12,8 +13,10 @@ namespace {
 
 constexpr int kProjectCodePage = 932;
 constexpr int32_t kFirstRefusedType = 3;
-// What the code-page converter puts where bytes are no text of the code page.
+// What the code-page converter puts where bytes are no text of the code page: the
+// replacement character, or the substitute control character for an unassigned byte.
 constexpr wchar_t kUndecodable = 0xFFFD;
+constexpr wchar_t kSubstitute = 0x1A;
 
 // Collects the fields of each line and hands every non-empty line to the manager.
 class CTxPrjHandler : public CTxFileHandler {
@@ -323,7 +326,7 @@ long CTxPrjSerializeManager::ReadItemLines(CTxFile& file)
             const wchar_t c = block[at];
             // A zero or undecodable byte: the file is no text of the project's code page, and
             // reading on would load something other than what it holds.
-            if (c == L'\0' || c == kUndecodable) {
+            if (c == L'\0' || c == kUndecodable || c == kSubstitute) {
                 result = kPrjErrCannotRead;
                 break;
             }
@@ -437,7 +440,7 @@ long CTxProjectHolder::Load(const wchar_t* path)
         std::wstring backup;
         filePath.ReplaceExtension(&backup, L".bak");
         std::error_code error;
-        std::filesystem::copy_file(filePath.GetPath(), backup, std::filesystem::copy_options::overwrite_existing, error);
+        std::filesystem::copy_file(platToUtf8(filePath.GetPath()), platToUtf8(backup), std::filesystem::copy_options::overwrite_existing, error);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "project/prj_serializer.h"
 
+#include "plat_text.h"
 #include "tx_file_path.h"
 
 #include <algorithm>
@@ -298,15 +299,15 @@ std::wstring CTxPrjSerializer::PathFromFile(const std::wstring& text) const
     std::wstring relative = text;
     std::replace(relative.begin(), relative.end(), L'\\', L'/');
     // Only joined and normalised: the text is never used as a format or a command.
-    return std::filesystem::path(m_strBaseFolder + relative).lexically_normal().wstring();
+    return platFromUtf8(std::filesystem::path(platToUtf8(m_strBaseFolder + relative)).lexically_normal().string());
 }
 
 std::wstring CTxPrjSerializer::PathToFile(const std::wstring& path) const
 {
     if (!m_bRelativePath || path.empty() || path[0] != L'/' || m_strBaseFolder.empty())
         return L"\"" + path + L"\"";
-    const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(m_strBaseFolder);
-    return L"\"" + (relative.empty() ? path : relative.wstring()) + L"\"";
+    const std::filesystem::path relative = std::filesystem::path(platToUtf8(path)).lexically_relative(platToUtf8(m_strBaseFolder));
+    return L"\"" + (relative.empty() ? path : platFromUtf8(relative.string())) + L"\"";
 }
 
 void CTxPrjSerializer::ExchangePath(std::wstring& path)
