@@ -210,20 +210,35 @@ std::wstring* CTxPrjSerializer::Column(int column)
 
 void CTxPrjSerializer::ExchangeLong(int column, int32_t& value)
 {
-    if (std::wstring* text = Column(column))
-        m_bLoading ? void(value = PrjParseLong(*text)) : void(*text = std::to_wstring(value));
+    std::wstring* text = Column(column);
+    if (!text)
+        return;
+    if (m_bLoading)
+        value = PrjParseLong(*text);
+    else
+        *text = std::to_wstring(value);
 }
 
 void CTxPrjSerializer::ExchangeString(int column, std::wstring& text)
 {
-    if (std::wstring* field = Column(column))
-        m_bLoading ? void(text = *field) : void(*field = text);
+    std::wstring* field = Column(column);
+    if (!field)
+        return;
+    if (m_bLoading)
+        text = *field;
+    else
+        *field = text;
 }
 
 void CTxPrjSerializer::ExchangeUnsigned(int column, unsigned& value)
 {
-    if (std::wstring* text = Column(column))
-        m_bLoading ? void(value = static_cast<unsigned>(PrjParseLong(*text))) : void(*text = std::to_wstring(value));
+    std::wstring* text = Column(column);
+    if (!text)
+        return;
+    if (m_bLoading)
+        value = static_cast<unsigned>(PrjParseLong(*text));
+    else
+        *text = std::to_wstring(value);
 }
 
 void CTxPrjSerializer::ExchangeWord(uint16_t& value)
@@ -326,8 +341,13 @@ void CTxPrjSerializer::ExchangeDouble(int column, double& value, int digits)
     ItemInfo* line = CurrentLine();
     if (line && digits != 0)
         line->digits = digits;
-    if (std::wstring* text = Column(column))
-        m_bLoading ? void(value = PrjParseDouble(*text)) : void(*text = PrjFormatDouble(value, line->digits));
+    std::wstring* text = Column(column);
+    if (!text)
+        return;
+    if (m_bLoading)
+        value = PrjParseDouble(*text);
+    else
+        *text = PrjFormatDouble(value, line->digits);
 }
 
 void CTxPrjSerializer::ExchangePoint(int column, double (&point)[3])
@@ -359,10 +379,16 @@ long CTxPrjSerializer::ExchangeItem(int32_t id, const TargetInfo& target, bool f
         ExchangeLong(0, *static_cast<int32_t*>(member));
         break;
     case kPrjTargetString:
-        target.format == kPrjFormatPath ? ExchangePath(*static_cast<std::wstring*>(member)) : ExchangeString(0, *static_cast<std::wstring*>(member));
+        if (target.format == kPrjFormatPath)
+            ExchangePath(*static_cast<std::wstring*>(member));
+        else
+            ExchangeString(0, *static_cast<std::wstring*>(member));
         break;
     case kPrjTargetWord:
-        target.format == kPrjFormatOnOff ? ExchangeOnOff(*static_cast<uint16_t*>(member)) : ExchangeWord(*static_cast<uint16_t*>(member));
+        if (target.format == kPrjFormatOnOff)
+            ExchangeOnOff(*static_cast<uint16_t*>(member));
+        else
+            ExchangeWord(*static_cast<uint16_t*>(member));
         break;
     case kPrjTargetByte:
         if (target.format == kPrjFormatOnOff) {
