@@ -3,6 +3,7 @@
 #include "foundation/tx_file_parser.h"
 #include "plat_text.h"
 #include "project/prj_header.h"
+#include "project/prj_sr_file.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
 
@@ -119,7 +120,13 @@ long CTxPrjSerializeManager::EngineInitSave() { return 0; }
 
 void CTxPrjSerializeManager::EnableSections() { m_bSectionEnabled.fill(true); }
 
-std::unique_ptr<CTxPrjSerializer> CTxPrjSerializeManager::CreateSection(int) { return nullptr; }
+std::unique_ptr<CTxPrjSerializer> CTxPrjSerializeManager::CreateSection(int index)
+{
+    // The other sections come with the subsystems whose settings they carry.
+    if (index == kPrjSectionFiles)
+        return std::make_unique<CTxPrjSrFile>();
+    return nullptr;
+}
 
 long CTxPrjSerializeManager::BeginLoad(int type, int minor, bool callEngine)
 {

@@ -14,7 +14,9 @@
 
 class CTxFile;
 
+// Sections in the order of a written file.
 constexpr int kPrjSectionCount = 14;
+constexpr int kPrjSectionFiles = 0;
 
 // Results of a load or save besides 0 (success).
 constexpr long kPrjErrFailed = -1;
