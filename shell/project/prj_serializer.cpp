@@ -330,6 +330,13 @@ void CTxPrjSerializer::ExchangePath(std::wstring& path)
     std::wstring* text = Column(0);
     if (!text)
         return;
+    // A path is written in double quotes and the format has no escape for one inside it:
+    // such a path could not be read back, so it is refused both ways.
+    const std::wstring& checked = m_bLoading ? *text : path;
+    if (checked.find(L'"') != std::wstring::npos) {
+        FailLine(L"path with a double quote: " + checked);
+        return;
+    }
     if (m_bLoading)
         path = PathFromFile(*text);
     else

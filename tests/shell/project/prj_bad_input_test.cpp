@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class Message { None, CannotRead, NotProject };
+enum class Message { None, CannotRead, NotProject, Section };
 
 struct BadCase {
     const char* name;
@@ -37,6 +37,7 @@ TEST(PrjBadInputTest, RefusedFilesReachNothing)
         {"missing value a section reads", project21({".test.count 1", ".test.entry alpha"}), -1, Message::None},
         {"NUL byte", project21({".test.count 1", std::string(".test.always 5\0 9", 17)}), -1, Message::CannotRead},
         {"byte outside code page 932", project21({".test.count 1", ".test.file \"a\xFD\xFE.nc\""}), -1, Message::CannotRead},
+        {"path with a double quote", project21({".test.count 1", ".test.file #\"a"}), -1, Message::Section},
         {"10 MB unterminated quote", project21({".test.count 1", ".test.file \"" + tenMegabytes}), -1, Message::None},
     };
     TempFolder folder;
@@ -51,9 +52,13 @@ TEST(PrjBadInputTest, RefusedFilesReachNothing)
         if (manager.Section()) {
             EXPECT_EQ(manager.Section()->setCalls, 0) << c.name;
         }
-        const std::wstring expected = c.message == Message::None ? std::wstring()
-            : PrjMessageText(c.message == Message::CannotRead ? kPrjMsgCannotRead : kPrjMsgNotProject) + L"\n" + path;
-        EXPECT_EQ(manager.GetErrorText(), expected) << c.name;
+        if (c.message == Message::Section) {
+            EXPECT_NE(manager.GetErrorText().find(path), std::wstring::npos) << c.name;
+        } else {
+            const std::wstring expected = c.message == Message::None ? std::wstring()
+                : PrjMessageText(c.message == Message::CannotRead ? kPrjMsgCannotRead : kPrjMsgNotProject) + L"\n" + path;
+            EXPECT_EQ(manager.GetErrorText(), expected) << c.name;
+        }
         EXPECT_EQ(manager.GetLoadedType(), -1) << c.name;
     }
 }

@@ -209,6 +209,12 @@ TEST_F(PrjManagerTest, FailedSaveLeavesThePreviousProject)
     EXPECT_EQ(readBytes(path), before);
 
     manager.Section()->failWrite = false;
+    manager.engine.file = L"/jobs/a\"b.nc";
+    EXPECT_EQ(manager.Save(path, 2, 1, true, nullptr), -1) << "a quote in a path could not be read back";
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_NE(manager.GetErrorText().find(L"a\"b.nc"), std::wstring::npos);
+    manager.engine.file.clear();
+
     const std::wstring nowhere = folder.file(L"no/such/folder/job.prjx");
     EXPECT_EQ(manager.Save(nowhere, 2, 1, true, nullptr), -1);
     EXPECT_EQ(manager.GetErrorText(), PrjMessageText(kPrjMsgCannotRead) + L"\n" + nowhere);
