@@ -3,6 +3,7 @@
 #include "foundation/tx_file_parser.h"
 #include "plat_text.h"
 #include "project/prj_header.h"
+#include "project/prj_sr_axis.h"
 #include "project/prj_sr_file.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
@@ -125,6 +126,8 @@ std::unique_ptr<CTxPrjSerializer> CTxPrjSerializeManager::CreateSection(int inde
     // The other sections come with the subsystems whose settings they carry.
     if (index == kPrjSectionFiles)
         return std::make_unique<CTxPrjSrFile>();
+    if (index == kPrjSectionAxis)
+        return std::make_unique<CTxPrjSrAxis>();
     return nullptr;
 }
 

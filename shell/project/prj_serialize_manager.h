@@ -17,6 +17,7 @@ class CTxFile;
 // Sections in the order of a written file.
 constexpr int kPrjSectionCount = 14;
 constexpr int kPrjSectionFiles = 0;
+constexpr int kPrjSectionAxis = 2;
 
 // Results of a load or save besides 0 (success).
 constexpr long kPrjErrFailed = -1;
