@@ -5,6 +5,8 @@
 #include "project/prj_header.h"
 #include "project/prj_sr_axis.h"
 #include "project/prj_sr_file.h"
+#include "project/prj_sr_setting.h"
+#include "project/prj_sr_turn.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
 
@@ -128,6 +130,12 @@ std::unique_ptr<CTxPrjSerializer> CTxPrjSerializeManager::CreateSection(int inde
         return std::make_unique<CTxPrjSrFile>();
     if (index == kPrjSectionAxis)
         return std::make_unique<CTxPrjSrAxis>();
+    if (index == kPrjSectionSetting)
+        return std::make_unique<CTxPrjSrSetting>();
+    if (index == kPrjSectionTurn)
+        return std::make_unique<CTxPrjSrTurn>();
+    if (index == kPrjSectionWorkProperties)
+        return std::make_unique<CTxPrjSrWrkPrp>();
     return nullptr;
 }
 

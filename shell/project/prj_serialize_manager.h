@@ -18,6 +18,9 @@ class CTxFile;
 constexpr int kPrjSectionCount = 14;
 constexpr int kPrjSectionFiles = 0;
 constexpr int kPrjSectionAxis = 2;
+constexpr int kPrjSectionSetting = 4;
+constexpr int kPrjSectionTurn = 12;
+constexpr int kPrjSectionWorkProperties = 13;
 
 // Results of a load or save besides 0 (success).
 constexpr long kPrjErrFailed = -1;

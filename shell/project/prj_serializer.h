@@ -16,6 +16,7 @@ constexpr int32_t kPrjMaxItemId = 1499;
 constexpr int32_t kPrjItemIdCount = kPrjMaxItemId + 1;
 // Format levels: 1 the type-1 format, 2 version 2.0, 3 version 2.1.
 constexpr int32_t kPrjLevelType1 = 1;
+constexpr int32_t kPrjLevelVersion20 = 2;
 constexpr int32_t kPrjLevelNewest = 3;
 // Decimals of a double unless a section chooses others.
 constexpr int32_t kPrjDefaultDigits = 6;
@@ -125,6 +126,11 @@ protected:
     // Registration, inside RegisterItems; each gives the registration's index.
     int AddCommand(const wchar_t* key, int32_t id);
     void SetCommandAttributes(int index, int32_t fromLevel, int32_t toLevel, int32_t repeated, int32_t parentId, int32_t loadOnly);
+    // The level window of a plain (not repeated, top-level) registration.
+    void SetWindow(int index, int32_t fromLevel, int32_t toLevel, int32_t loadOnly = 0)
+    {
+        SetCommandAttributes(index, fromLevel, toLevel, 0, -1, loadOnly);
+    }
     int RegisterLong(const wchar_t* key, int32_t id, int32_t* member, int32_t saveRule);
     int RegisterDouble(const wchar_t* key, int32_t id, double* member, int32_t saveRule);
     int RegisterOnOff(const wchar_t* key, int32_t id, uint16_t* member);

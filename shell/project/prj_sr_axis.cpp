@@ -26,9 +26,6 @@ constexpr int32_t kIdHeld = 699;
 constexpr int32_t kIdFirstCentreDiff = 706;
 constexpr int32_t kIdOffsets = 1493;
 
-constexpr int32_t kOnlyType1 = 1;
-constexpr int32_t kUpToVersion20 = 2;
-constexpr int32_t kFromVersion20 = 2;
 
 constexpr int kOffsetDigits = 4;
 constexpr double kZero = 1e-10;
@@ -113,20 +110,20 @@ void CTxPrjSrAxis::RegisterCentres()
             const int at = 3 * axis + coord;
             RegisterDouble(TxFormatString(L".setting.%lc_axis_0p.%lc", kAxisNames[axis], kCoordNames[coord]).c_str(), kIdFirstCentre + at, &m_centres[axis][coord], kPrjSaveUnlessDefault);
             const int diff = RegisterDouble(TxFormatString(L".setting.centerdiff_%lc.%lc", kAxisNames[axis], kCoordNames[coord]).c_str(), kIdFirstCentreDiff + at, &m_centreDiffs[axis][coord], kPrjSaveUnlessDefault);
-            SetCommandAttributes(diff, kPrjLevelType1, kUpToVersion20, 0, -1, 0);
+            SetWindow(diff, kPrjLevelType1, kPrjLevelVersion20);
         }
     }
 }
 
 void CTxPrjSrAxis::RegisterType1Value(const wchar_t* key, int32_t id, double& member)
 {
-    SetCommandAttributes(RegisterDouble(key, id, &member, kPrjSaveUnlessDefault), kOnlyType1, kOnlyType1, 0, -1, 1);
+    SetWindow(RegisterDouble(key, id, &member, kPrjSaveUnlessDefault), kPrjLevelType1, kPrjLevelType1, 1);
 }
 
 void CTxPrjSrAxis::RegisterType1Name(const wchar_t* key, int32_t id, std::wstring& member)
 {
     Target(id) = TargetInfo{&member, kPrjTargetString, kPrjFormatPlain, kPrjSaveUnlessDefault, 0, 0};
-    SetCommandAttributes(AddCommand(key, id), kOnlyType1, kOnlyType1, 0, -1, 1);
+    SetWindow(AddCommand(key, id), kPrjLevelType1, kPrjLevelType1, 1);
 }
 
 void CTxPrjSrAxis::RegisterType1Points()
@@ -169,11 +166,11 @@ void CTxPrjSrAxis::RegisterWorkSystems()
         SetCommandAttributes(AddCommand(L".W5SA", kIdHeld), fromLevel, toLevel, 0, parent, 0);
     };
     for (int32_t id = kIdType1WorkSystem; id <= kIdLastType1WorkSystem; ++id)
-        SetCommandAttributes(AddCommand(TxFormatString(L".setting.WORK5SYS[%ld]", static_cast<long>(id - kIdType1WorkSystem)).c_str(), id), kOnlyType1, kOnlyType1, 1, -1, 0);
-    registerSubItems(kIdType1WorkSystem, kOnlyType1, kOnlyType1);
-    SetCommandAttributes(AddCommand(L".setting.WORK5SYS[0]", kIdWorkSystem), kFromVersion20, kPrjLevelNewest, 1, -1, 0);
-    registerSubItems(kIdWorkSystem, kFromVersion20, kPrjLevelNewest);
-    SetCommandAttributes(AddCommand(L".W5OFFSET", kIdOffsets), kFromVersion20, kPrjLevelNewest, 1, -1, 0);
+        SetCommandAttributes(AddCommand(TxFormatString(L".setting.WORK5SYS[%ld]", static_cast<long>(id - kIdType1WorkSystem)).c_str(), id), kPrjLevelType1, kPrjLevelType1, 1, -1, 0);
+    registerSubItems(kIdType1WorkSystem, kPrjLevelType1, kPrjLevelType1);
+    SetCommandAttributes(AddCommand(L".setting.WORK5SYS[0]", kIdWorkSystem), kPrjLevelVersion20, kPrjLevelNewest, 1, -1, 0);
+    registerSubItems(kIdWorkSystem, kPrjLevelVersion20, kPrjLevelNewest);
+    SetCommandAttributes(AddCommand(L".W5OFFSET", kIdOffsets), kPrjLevelVersion20, kPrjLevelNewest, 1, -1, 0);
 }
 
 // The engine does not carry the axis set-up yet: the section keeps what a file held and

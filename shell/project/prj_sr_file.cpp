@@ -53,9 +53,6 @@ constexpr uint32_t kLoadNcProgramBit = 0x8;
 constexpr uint32_t kLoadMachineModelBit = 0x20;
 constexpr int kModelPathField = 8;
 
-constexpr int32_t kOnlyType1 = 1;
-constexpr int32_t kUpToVersion20 = 2;
-constexpr int32_t kFromVersion20 = 2;
 
 std::unique_ptr<tagGUIPackParams> packFor(int32_t kind, int32_t index, const wchar_t* path = nullptr)
 {
@@ -112,27 +109,23 @@ int CTxPrjSrFile::RegisterText(const wchar_t* key, int32_t id, std::wstring& tex
     return AddCommand(key, id);
 }
 
-void CTxPrjSrFile::SetWindow(int registration, int32_t fromLevel, int32_t toLevel, int32_t loadOnly)
-{
-    SetCommandAttributes(registration, fromLevel, toLevel, 0, -1, loadOnly);
-}
 
 void CTxPrjSrFile::RegisterUsedList(const wchar_t* countKey, const wchar_t* entryFormat, int32_t firstId, UsedList& list)
 {
-    SetWindow(RegisterLong(countKey, firstId, &list.count, kPrjSaveAlways), kPrjLevelType1, kUpToVersion20);
+    SetWindow(RegisterLong(countKey, firstId, &list.count, kPrjSaveAlways), kPrjLevelType1, kPrjLevelVersion20);
     for (int i = 0; i < kUsedEntries; ++i)
-        SetWindow(RegisterText(TxFormatString(entryFormat, i).c_str(), firstId + 1 + i, list.entries[i]), kPrjLevelType1, kUpToVersion20);
+        SetWindow(RegisterText(TxFormatString(entryFormat, i).c_str(), firstId + 1 + i, list.entries[i]), kPrjLevelType1, kPrjLevelVersion20);
 }
 
 void CTxPrjSrFile::RegisterItems()
 {
-    SetWindow(RegisterText(L".project", kIdProject, m_project), kOnlyType1, kOnlyType1);
-    SetWindow(RegisterPathBuffer(L".ncdfile", kIdOldNcFile, m_ncPath), kOnlyType1, kOnlyType1);
+    SetWindow(RegisterText(L".project", kIdProject, m_project), kPrjLevelType1, kPrjLevelType1);
+    SetWindow(RegisterPathBuffer(L".ncdfile", kIdOldNcFile, m_ncPath), kPrjLevelType1, kPrjLevelType1);
     RegisterPathBuffer(L".ncdfile1", kIdNcFile, m_ncPath);
     for (int i = 0; i < 4; ++i)
         RegisterPathBuffer(TxFormatString(L".ncdfile%d", i + 2).c_str(), kIdHeldNcFiles[i], m_heldNcPath);
     RegisterPathBuffer(L".mchfile", kIdMachineFile, m_machinePath);
-    SetWindow(RegisterPathBuffer(L".tolfile", kIdOldToolFile, m_toolPaths[0]), kOnlyType1, kOnlyType1, 1);
+    SetWindow(RegisterPathBuffer(L".tolfile", kIdOldToolFile, m_toolPaths[0]), kPrjLevelType1, kPrjLevelType1, 1);
     for (int i = 0; i < kToolChannels; ++i)
         RegisterPathBuffer(TxFormatString(L".tolfiles%d", i + 1).c_str(), kIdFirstToolFile + i, m_toolPaths[i]);
     RegisterPathBuffer(L".msffile", kIdModelFile, m_modelPath);
@@ -140,16 +133,16 @@ void CTxPrjSrFile::RegisterItems()
         RegisterPathBuffer(kDialogKeys[i], kIdFirstDialogFolder + i, m_dialogFolders[i]);
     RegisterPathBuffer(L".path.safemon", kIdSafeMonitorFolder, m_safeMonitorFolder);
     for (int i = 0; i < kFilters; ++i)
-        SetWindow(RegisterText(kFilterKeys[i], kIdFirstFilter + i, m_filters[i]), kPrjLevelType1, kUpToVersion20);
+        SetWindow(RegisterText(kFilterKeys[i], kIdFirstFilter + i, m_filters[i]), kPrjLevelType1, kPrjLevelVersion20);
     RegisterUsedList(L".usedfile.wildcnt", L".usedfile.wild%d", kIdUsedFilters, m_usedFilters);
     RegisterUsedList(L".usedfile.dircnt", L".usedfile.dir%d", kIdUsedFolders, m_usedFolders);
     RegisterUsedList(L".usedfile.filecnt", L".usedfile.file%d", kIdUsedFiles, m_usedFiles);
     RegisterOnOff(L".operation.lastncdata_open", kIdLoadNcProgram, &m_loadNcProgram);
     RegisterOnOff(L".operation.msf_open", kIdLoadMachineModel, &m_loadMachineModel);
     for (int i = 0; i < kLibraries; ++i)
-        SetWindow(RegisterPathBuffer(kLibraryFolderKeys[i], kIdFirstLibraryFolder + i, m_libraryFolders[i]), kFromVersion20, kPrjLevelNewest);
+        SetWindow(RegisterPathBuffer(kLibraryFolderKeys[i], kIdFirstLibraryFolder + i, m_libraryFolders[i]), kPrjLevelVersion20, kPrjLevelNewest);
     for (int i = 0; i < kLibraries; ++i)
-        SetWindow(RegisterPathBuffer(kLibraryNameKeys[i], kIdFirstLibraryName + i, m_libraryNames[i]), kFromVersion20, kPrjLevelNewest);
+        SetWindow(RegisterPathBuffer(kLibraryNameKeys[i], kIdFirstLibraryName + i, m_libraryNames[i]), kPrjLevelVersion20, kPrjLevelNewest);
 }
 
 void CTxPrjSrFile::GetFromEngine()

@@ -33,7 +33,6 @@ private:
     int RegisterPathBuffer(const wchar_t* key, int32_t id, PathBuffer& buffer);
     int RegisterText(const wchar_t* key, int32_t id, std::wstring& text);
     void RegisterUsedList(const wchar_t* countKey, const wchar_t* entryFormat, int32_t firstId, UsedList& list);
-    void SetWindow(int registration, int32_t fromLevel, int32_t toLevel, int32_t loadOnly = 0);
 
     std::wstring m_project = L"Default.prj";
     std::wstring m_filters[kFilters];
