@@ -219,15 +219,16 @@ void CTxPrjSerializer::ExchangeLong(int column, int32_t& value)
         *text = std::to_wstring(value);
 }
 
+// A text with a blank is written in quotes, so that it comes back as one value.
 void CTxPrjSerializer::ExchangeString(int column, std::wstring& text)
 {
     std::wstring* field = Column(column);
     if (!field)
         return;
     if (m_bLoading)
-        text = *field;
+        text = PrjStripQuotes(*field);
     else
-        *field = text;
+        *field = text.find_first_of(L" \t") == std::wstring::npos ? text : L"\"" + text + L"\"";
 }
 
 void CTxPrjSerializer::ExchangeUnsigned(int column, unsigned& value)

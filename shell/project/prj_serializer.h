@@ -151,6 +151,8 @@ protected:
     void ExchangePathBuffer(wchar_t* buffer, int capacity);
     void ExchangeDouble(int column, double& value, int digits);
     void ExchangePoint(int column, double (&point)[3]);
+    // Stops the exchange with kPrjErrBadLine; the first message is kept.
+    void FailLine(const std::wstring& message);
 
     bool m_bLoading = true;
     bool m_bRelativePath = false;
@@ -171,7 +173,6 @@ private:
     long ExchangeItem(int32_t id, const TargetInfo& target, bool filter);
     bool DiffersFromDefault(const TargetInfo& target) const;
     void ExchangeSubItems(PrjItem& item, bool filter);
-    void FailLine(const std::wstring& message);
 
     std::vector<std::unique_ptr<PrjItem>> m_items; // an entry is null once dropped
     std::vector<TxPrjCommandIF> m_commands;

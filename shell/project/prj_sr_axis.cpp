@@ -71,13 +71,8 @@ int32_t engineSystemIndex(int32_t index, const std::wstring& name)
     return index;
 }
 
-// A name that would not come back as one value is written in quotes.
-std::wstring nameToFile(const std::wstring& name)
-{
-    if (!name.empty() && name.find_first_of(L" \t") == std::wstring::npos)
-        return name;
-    return L"\"" + name + L"\"";
-}
+// An empty name is written as "" so that the line keeps its three values.
+std::wstring nameToFile(const std::wstring& name) { return name.empty() ? L"\"\"" : name; }
 
 } // namespace
 
@@ -205,10 +200,11 @@ long CTxPrjSrAxis::ExchangeSystemLine()
     std::wstring name;
     ExchangeLong(0, index);
     ExchangeString(2, name);
-    name = PrjStripQuotes(name);
     index = engineSystemIndex(index, name);
-    if (!validSystem(index))
+    if (!validSystem(index)) {
+        FailLine(TxFormatString(L"no work coordinate system %d", index));
         return kPrjErrBadLine;
+    }
     m_currentSystem = index;
     m_systems[index].name = name;
     return 0;
@@ -220,8 +216,10 @@ long CTxPrjSrAxis::ExchangeOffsetLine()
         m_currentSystem = m_nItemRepeat;
     int32_t index = m_currentSystem;
     ExchangeLong(0, index);
-    if (!validSystem(index))
+    if (!validSystem(index)) {
+        FailLine(TxFormatString(L"no work coordinate system %d", index));
         return kPrjErrBadLine;
+    }
     m_currentSystem = index;
     if (m_bLoading && GetValueCount() < 1 + kAxes)
         return 0;

@@ -140,8 +140,11 @@ TEST_F(PrjAxisSectionTest, LinesThatCannotNameASystem)
     for (const Case& one : cases) {
         SCOPED_TRACE(one.name);
         ASSERT_EQ(manager.Load(writeProject(kHeader21, crlfLines(one.body)), false), one.result);
-        if (one.result != 0)
+        if (one.result != 0) {
+            EXPECT_NE(manager.GetErrorText().find(L"work coordinate system"), std::wstring::npos);
+            EXPECT_NE(manager.GetErrorText().find(folder.file(L"job.prjx")), std::wstring::npos);
             continue;
+        }
         // Nothing of a refused or ignored line reaches another system.
         EXPECT_EQ(section().System(4).oldOffsets[0], 0.0);
         EXPECT_EQ(section().System(4).offsets[0], 0.0);

@@ -149,4 +149,19 @@ TEST_F(PrjSettingSectionTest, RecorderProgramsAddToThoseAlreadyHeld)
     EXPECT_NE(text.find(L"\n.vm_option.rotate_showangle 10.000000\n"), std::wstring::npos) << "type-1 keys carry their defaults";
 }
 
+TEST_F(PrjSettingSectionTest, TextsWithBlanksComeBackWhole)
+{
+    ASSERT_EQ(load({".property.separator \" \"", ".property.leaderstring \"N 1\"", ".WorkRecorder.Program \"sub A\""}), 0);
+    const std::wstring saved = folder.file(L"saved.prjx");
+    ASSERT_EQ(manager.Save(saved, 2, 1, true, nullptr), 0);
+    const std::string text = readBytes(saved);
+    for (const char* line : {"\n.property.separator \" \"\r\n", "\n.property.leaderstring \"N 1\"\r\n", "\n.WorkRecorder.Program \"sub A\"\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    CTxPrjSerializeManager reloaded;
+    ASSERT_EQ(reloaded.Load(saved, false), 0);
+    const std::wstring again = folder.file(L"again.prjx");
+    ASSERT_EQ(reloaded.Save(again, 2, 1, true, nullptr), 0);
+    EXPECT_EQ(bodyOf(text), bodyOf(readBytes(again)));
+}
+
 } // namespace
