@@ -280,7 +280,11 @@ long CTxPrjSrAxis::ReadItem(int32_t id)
     case kIdOffsets:
         return ExchangeOffsetLine();
     default:
-        return id > kIdType1WorkSystem && id <= kIdLastType1WorkSystem ? 0 : -1;
+        if (id <= kIdType1WorkSystem || id > kIdLastType1WorkSystem)
+            return -1;
+        // Lines [1] to [4] name no system: their sub-lines must not change the last one.
+        m_currentSystem = -1;
+        return 0;
     }
 }
 

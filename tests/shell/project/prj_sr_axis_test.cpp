@@ -102,7 +102,7 @@ TEST_F(PrjAxisSectionTest, Type1KeysFillTheSameSystems)
 {
     ASSERT_EQ(load(kHeaderType1, {".setting.work5xsys3.worksysname G57", ".setting.work5xsys3.w 4.5", ".setting.work5xsys20.c -2",
                                   ".setting.work5xsys56.worksysname G54.2P01", ".setting.work5xsys56.dBaseFy 8", ".setting.work5xsys56.b 9",
-                                  ".setting.WORK5SYS[0] 7 316 G59", ".W5SV 1 1 1 1 1 1 1 1 1", ".setting.WORK5SYS[1] 8 316 X",
+                                  ".setting.WORK5SYS[0] 7 316 G59", ".W5SV 1 1 1 1 1 1 1 1 1", ".setting.WORK5SYS[1] 8 316 X", ".W5SV 5 5 5 5 5 5 5 5 5",
                                   ".setting.centerdiff_b.y 0.5", ".setting.initial_tool_pos.x 12"}),
               0)
         << platToUtf8(manager.GetErrorText());
@@ -114,6 +114,7 @@ TEST_F(PrjAxisSectionTest, Type1KeysFillTheSameSystems)
     EXPECT_EQ(section().System(308).oldOffsets[4], 9.0);
     EXPECT_EQ(section().System(7).oldOffsets[0], 1.0);
     EXPECT_EQ(section().System(8).name, L"") << "lines [1] to [4] have no effect of their own";
+    EXPECT_EQ(section().System(8).oldOffsets[0], 0.0);
 
     const std::wstring text = savedText();
     EXPECT_NE(text.find(L"\n.setting.WORK5SYS[0] 3 316 G57\n.W5SV 0.0000 0.0000 0.0000 0.0000 0.0000 0.0000 0.0000 0.0000 4.5000\n"), std::wstring::npos);
