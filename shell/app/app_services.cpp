@@ -19,6 +19,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/busy_flags.h"
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_engine.h"
@@ -50,10 +51,8 @@ constexpr long kReleaseMinor = 0;
 constexpr long kReleasePatch = 6;
 constexpr long kProductYear = 2025;
 
-// Busy bits 16 to 31 belong to runs and jobs; the error list runs with them cleared.
-constexpr DWORD kBusyHighBits = 0xFFFF0000;
-// A run or a job after which the error list may offer to cancel.
-constexpr DWORD kBusyErrorListAfterRun = 0x1000000 | 0x20000;
+// A continuous run or a batch step after which the error list may offer to cancel.
+constexpr DWORD kBusyErrorListAfterRun = kBusyBatchStep | kBusyContinuousRun;
 
 constexpr long kAppNameField = 1;
 // Displayed numbers keep at most the digits a double holds.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/busy_flags.h"
 #include "app/message_wnd.h"
 #include "mfc/dockable_toolbar.h"
 #include "app/thread_jobs.h"
@@ -21,21 +22,6 @@ namespace TXBATCH {
 class CTxBatch;
 class BatchHost;
 } // namespace TXBATCH
-
-// Busy-word bits the jobs and the batch hold (the application's UiBusyFlags).
-constexpr DWORD kBusyOneBlock = 0x1;
-constexpr DWORD kBusyClosing = 0x8;
-constexpr DWORD kBusyBatchReload = 0x400;
-constexpr DWORD kBusyCountdown = 0x800;
-constexpr DWORD kBusyStartupLoad = 0x10000;
-constexpr DWORD kBusyContinuousRun = 0x20000;
-constexpr DWORD kBusyReset = 0x40000;
-constexpr DWORD kBusyBatchStep = 0x1000000;
-constexpr DWORD kBusyOtherJob = 0x80000000;
-// Masks tested as a whole.
-constexpr DWORD kBusyGuiLocked = 0xFFFF0001;
-constexpr DWORD kBusySimulationRun = 0x20001;
-constexpr DWORD kBusyStoppable = 0x1FF0001;
 
 // Status-bar indicator ids, in pane order.
 constexpr UINT ID_INDICATOR_JOB_TEXT = 106;     // pane 1

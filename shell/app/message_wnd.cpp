@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/busy_flags.h"
 #include "gui_messages.h"
 #include "mfc/string_table.h"
 #include "ncpanes/tx_message_dlg.h"
@@ -46,12 +47,6 @@ constexpr COLORREF kRowSelectedText = 0x000000;
 constexpr int kListEdge = 4;
 // A tooltip's text buffer holds 80 characters with its terminator.
 constexpr size_t kToolTipChars = 79;
-
-constexpr DWORD kBusyOneBlock = 0x1;
-constexpr DWORD kBusyHighBits = 0xFFFF0000;
-// A run (one-block, continuous) or a job after which the dialog may offer to cancel.
-constexpr DWORD kBusyAfterRun = 0x1020001;
-constexpr DWORD kViewLocked = 0x80000000;
 
 // The NC panes' object kind of a message's block (11054's lParam).
 constexpr LPARAM kObjectMessage = 2;

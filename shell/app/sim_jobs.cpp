@@ -20,14 +20,8 @@ CMainFrame* mainFrame()
     return main ? DynamicDownCast<CMainFrame>(main) : nullptr;
 }
 
-// The end of a run or reset: the busy display goes; 3 asks the frame to review the
-// engine's messages.
-int finishWithMessages(CTxBaseThreadAction& job, bool hasProc)
-{
-    if (job.m_bNotify && job.m_pOwner)
-        job.m_pOwner->SendMessage(UM_THREAD_BUSY, static_cast<WPARAM>(job.m_nBusyWParam), 0);
-    return hasProc ? 3 : -1;
-}
+// A run or reset that ended asks the frame to review the engine's messages.
+constexpr int kFinishReviewMessages = 3;
 
 } // namespace
 
@@ -56,7 +50,11 @@ BOOL CTxThreadSimExec::End()
     return CTxThreadAction::End();
 }
 
-int CTxThreadSimExec::Finish() { return finishWithMessages(*this, m_pProc != nullptr); }
+int CTxThreadSimExec::Finish()
+{
+    SendBusy(0);
+    return m_pProc ? kFinishReviewMessages : -1;
+}
 
 void CTxThreadSimResetProc::Run() { treset_sw(m_nArg); }
 
@@ -82,7 +80,11 @@ BOOL CTxThreadSimReset::End()
     return CTxThreadAction::End();
 }
 
-int CTxThreadSimReset::Finish() { return finishWithMessages(*this, m_pProc != nullptr); }
+int CTxThreadSimReset::Finish()
+{
+    SendBusy(0);
+    return m_pProc ? kFinishReviewMessages : -1;
+}
 
 void CTxThreadLoadPrjProc::Run()
 {
@@ -125,8 +127,7 @@ BOOL CTxThreadLoadPrj::Start()
 
 int CTxThreadLoadPrj::Finish()
 {
-    if (m_bNotify && m_pOwner)
-        m_pOwner->SendMessage(UM_THREAD_BUSY, static_cast<WPARAM>(m_nBusyWParam), 0);
+    SendBusy(0);
     if (!m_pProc)
         return -1;
     if (m_nPhase != 1)
