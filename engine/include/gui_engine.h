@@ -82,6 +82,11 @@ constexpr uint32_t kSimStopAtRewindStop = 0x40000;
 GUI_API int guiGetSimSetting(long type, tagGUIPackParams* params);
 GUI_API int guiSetSimSetting(long type, tagGUIPackParams* params, bool applyWithoutMachineModel);
 GUI_API void guiSetPrjMasterMsf(const wchar_t* path);
+// The file a project load opens for a path kind (machine definition 2, tool file 3 of a
+// channel, NC program 5, master machine model 7, report files 18, libraries 19 to 21):
+// 1 when dest holds it as registered (possibly empty), 0 when a relative path was placed
+// under the project folder, -1 when dest is missing or the kind has no file to open.
+GUI_API long guiGetPrjLoadFile(long kind, long index, wchar_t* dest /* 260 */, const wchar_t* projectFolder);
 
 // Run-control flags: auto demo, rewind at program end, optional start and suspend, and
 // the verify status the GUI reads when a run stopped or ended.
