@@ -39,6 +39,7 @@ GUI_API void guiUpdateStat(int32_t ignored);
 // Run options and engine switches.
 GUI_API void guiSetOpStop(int16_t on);
 GUI_API int16_t guiGetOpStop();
+GUI_API long guiGetChCount();
 GUI_API void guiSetM00NoStop(int16_t on);
 GUI_API int16_t guiGetM00NoStop();
 GUI_API void guiSetOpSkip(long level, int16_t value);

@@ -4,3 +4,6 @@
 
 void guiUpdateNcStat() { statRefresh(); }
 void guiUpdateStat(int32_t) { statRefresh(); }
+
+// One NC channel: the engine runs one program at a time.
+long guiGetChCount() { return 1; }

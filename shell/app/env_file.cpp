@@ -164,5 +164,25 @@ bool CEnvFile::Load(long /*language: the language-dependent groups are not read 
     m_systemFlags = 0;
     if (xml.GetInt(L"System", L"RunTwo", 0) == 1)
         m_systemFlags |= kSystemRunTwo;
+    ReadGeneralSwitches(xml);
     return true;
+}
+
+void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
+{
+    struct Switch {
+        const wchar_t* key;
+        int32_t defaultValue;
+        DWORD bit;
+    };
+    static constexpr Switch kSwitches[] = {
+        {L"PrjNoUpdate", 0, 0x1},     {L"PrjSaveOldType", 0, 0x20}, {L"SaveEachWatch", 1, 0x2},
+        {L"PrjLoadDefault", 0, 0x8},  {L"DisableAnimation", 0, 0x80}, {L"PrjSaveAbsPath", 0, 0x40},
+    };
+    m_envFlags = 0;
+    for (const Switch& s : kSwitches)
+        if (xml.GetInt(L"Common", s.key, s.defaultValue) == 1)
+            m_envFlags |= s.bit;
+    if (!xml.GetString(L"Common", L"TextEditor", L"").empty())
+        m_envFlags |= 0x4;
 }

@@ -4,7 +4,8 @@
 // is written as a whole through SaveGroup, every key it writes standing once at the end of
 // its section. The same object reads and writes the key and mouse profiles under another
 // root element and path.
-// The groups read so far: the "System" section (the second-instance switch).
+// The groups read so far: the "System" section (the second-instance switch) and the general
+// switches of "Common" (the environment flag word).
 #pragma once
 #include <functional>
 #include <string>
@@ -70,6 +71,10 @@ public:
     const std::wstring& Path() const { return m_path; }
     const std::wstring& EditionSection() const { return m_editionSection; }
     long SystemFlags() const { return m_systemFlags; }
+    // The general switches as the application's environment flag word; its defaults
+    // (per-edition data folders on) when the file cannot be read.
+    DWORD EnvFlags() const { return m_envFlags; }
+    static constexpr DWORD kDefaultEnvFlags = 0x2;
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
 
 private:
@@ -78,6 +83,7 @@ private:
     // The carry-over from the release before version 16: its two-digit name in the
     // folder named after the maker's former name.
     void CarryOverOldestRelease();
+    void ReadGeneralSwitches(class CTxGuiXML& xml);
 
     long m_majorVersion;
     std::wstring m_rootName;
@@ -87,4 +93,5 @@ private:
     // Set when the file cannot be read: the 3D views keep their built-in bindings.
     long m_viewBindingsAreDefaults = 0;
     long m_systemFlags = 0;
+    DWORD m_envFlags = kDefaultEnvFlags;
 };

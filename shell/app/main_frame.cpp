@@ -15,6 +15,7 @@
 #include "mfc/modal_host.h"
 #include "mfc/win_thread.h"
 #include "plat_clock.h"
+#include "plat_text.h"
 
 namespace {
 
@@ -335,8 +336,15 @@ void CMainFrame::ContinueStartUp()
 void CMainFrame::ShowAfterStartup()
 {
     m_nStartupStep = 0;
-    if (App().m_dwBatchMode)
+    if (App().m_dwBatchMode) {
         PostMessage(UM_BATCH_START);
+        return;
+    }
+    // Without a window the open job is all there is to see: say which one it is and how
+    // the program ends.
+    const std::wstring& project = App().m_strProjectFile;
+    std::fprintf(stderr, "txshell: %s is open; end with Ctrl+C\n",
+                 project.empty() ? "no project" : platToUtf8(project).c_str());
 }
 
 // ---- run control --------------------------------------------------------------------

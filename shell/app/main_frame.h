@@ -18,6 +18,11 @@
 #include "mfc/status_bar.h"
 
 class CTxshellApp;
+
+// The file of a kind (2 machine definition, 3 tool file, 5 NC program) that the loaded
+// project names for the index, made absolute against the project's folder; empty when the
+// project names none.
+std::wstring txProjectLoadFile(long kind, long index, const std::wstring& projectFolder);
 namespace TXBATCH {
 class CTxBatch;
 class BatchHost;
@@ -61,6 +66,13 @@ public:
     BOOL StartLoadProject(DWORD busyFlags, const std::wstring& path, bool applyMachine);
     void ContinueStartUp();
     void ShowAfterStartup();
+
+    // Between the two phases of a project load: the frame takes what the machine
+    // definition decides, then the project's tool files and NC programs (with the low byte
+    // of applyMachine), its break-point mode and its optional skips and stop.
+    void RefreshAfterMachineLoad();
+    void ApplyLoadedProject(DWORD applyMachine);
+    void OpenProjectNcFiles();
 
     // The last-state file: where it lies, written on an interactive close (0, or -1 after
     // telling the user it could not be written).
@@ -155,6 +167,10 @@ public:
     BOOL m_bResetRequired = FALSE;
     BOOL m_bClosePending = FALSE;
     int m_nStartupStep = 0;
+    long m_nChannelCount = 1;
+    UINT m_nBreakPointCommand = 0;
+    int16_t m_nOptionalSkip[9] = {};
+    int16_t m_nOptionalStop = 0;
     std::wstring m_strStartProject;
     std::wstring m_strLastProject;
     CTxWatchedFiles m_watchedFiles;
@@ -191,6 +207,7 @@ private:
     // The remembered project of an interactive start; empty in a batch, when the settings
     // ask for the default project, or when the file holds none.
     std::wstring ReadLastState() const;
+    void LoadProjectToolFiles();
     void StartWatchdog();
     void OnWatchdogTick();
 

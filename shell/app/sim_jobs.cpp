@@ -20,6 +20,10 @@ CMainFrame* mainFrame()
     return main ? DynamicDownCast<CMainFrame>(main) : nullptr;
 }
 
+CTxshellApp* theApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
+
+constexpr long kPrjFileMachine = 2;
+
 // A run or reset that ended asks the frame to review the engine's messages.
 constexpr int kFinishReviewMessages = 3;
 
@@ -114,15 +118,23 @@ BOOL CTxThreadLoadPrj::Start()
             frame->ChangeViewFlags(0, 0x82000000);
             frame->ClearForReset();
         }
-        // Reading project files comes with the project file: until then every load starts
-        // from the engine's current set-up and its reset.
-        if (!m_strPath.empty())
-            std::fprintf(stderr, "txshell: project %s is not read: this build does not read project files\n",
-                         platToUtf8(m_strPath).c_str());
+        proc.m_strMachineFile = ReadProject();
     } else if (frame) {
         frame->ChangeViewFlags(0x82000000, 0);
     }
     return CTxThreadAction::Start();
+}
+
+std::wstring CTxThreadLoadPrj::ReadProject() const
+{
+    CTxshellApp* app = theApp();
+    if (!app)
+        return {};
+    app->OpenProjectOrDefault(m_strPath);
+    if (!m_bApplyMachine)
+        return {};
+    guiSetParamFieldsAfterLoadPrj();
+    return txProjectLoadFile(kPrjFileMachine, 0, app->m_strProjectFolder);
 }
 
 int CTxThreadLoadPrj::Finish()
@@ -132,6 +144,10 @@ int CTxThreadLoadPrj::Finish()
         return -1;
     if (m_nPhase != 1)
         return 4;
+    if (CMainFrame* frame = mainFrame()) {
+        frame->RefreshAfterMachineLoad();
+        frame->ApplyLoadedProject(m_bApplyMachine ? 1 : 0);
+    }
     m_nPhase = 2;
     return 2;
 }

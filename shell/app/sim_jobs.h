@@ -53,4 +53,9 @@ public:
     int m_nPhase = 1;
     std::wstring m_strPath;
     bool m_bApplyMachine;
+
+private:
+    // Opens the project (or the default one) and gives the machine definition it names
+    // when the machine is to be applied; empty otherwise.
+    std::wstring ReadProject() const;
 };

@@ -179,12 +179,16 @@ BOOL CTxshellApp::StartUp()
 
     InitUserFolders();
     bool runTwo = false;
+    m_dwEnvFlags = CEnvFile::kDefaultEnvFlags;
     if (!m_szUserDataDir.empty()) {
         CEnvFile env(m_szUserDataDir, m_dwEdition, guiGetMajorVersion());
-        if (env.Load(m_nLanguage))
+        if (env.Load(m_nLanguage)) {
             runTwo = (env.SystemFlags() & CEnvFile::kSystemRunTwo) != 0;
-        else
+            m_dwEnvFlags = env.EnvFlags();
+        } else {
             report(L"settings file " + env.Path() + L" cannot be read: defaults apply");
+        }
+        InitUserFolders(); // again: the settings decide whether each edition has its own folder
     }
     m_nRunNo = txAcquireInstanceSlot(*txEditionInfo(m_dwEdition), runTwo, &m_instanceLock);
     if (m_nRunNo < 0)
@@ -198,10 +202,6 @@ BOOL CTxshellApp::StartUp()
     // A batch is isolated from interactive use: it starts from its own project or a reset.
     m_bRestoreLastState = m_dwBatchMode == 0;
     m_strStartupProject = m_dwBatchMode ? txBatchProjectToLoad(m_strBatchFile) : m_strProjectFile;
-    if (!(m_dwBatchMode & kBatchModeOn)) {
-        report(L"only batch mode is built so far: start with -batchmode -batch <file>");
-        return FALSE;
-    }
     if (!CreateMainFrame())
         return FailWithBox(IDS_FRAME_NOT_CREATED);
     return TRUE;

@@ -15,6 +15,7 @@
 #include "app/instance_lock.h"
 #include "mfc/modal_host.h"
 #include "mfc/win_app.h"
+#include "project/prj_serialize_manager.h"
 #include "win_types.h"
 
 class CMainFrame;
@@ -166,6 +167,17 @@ public:
     void FormatNumber(double value, std::wstring* out, BOOL trim) const;
     void SetNumberDecimals(long decimals);
     void SetProjectPath(const std::wstring& path);
+    // ---- project service (app_project.cpp) ----
+    // Opens the project; when it cannot be read, shows why and opens the default project
+    // (a batch: a reset, never the default project). The current project path is the one
+    // that opened, empty when none did. The result of the last load.
+    long OpenProjectOrDefault(const std::wstring& path);
+    // Saves the current project: kind 1 in the oldest form, else the current one; a
+    // failure is shown and leaves the file as it was.
+    long SaveProject(const std::wstring& path, int kind);
+    // "default.prjx" in the data folder (the edition's own with kEnvPerEditionFolders).
+    std::wstring DefaultProjectPath() const;
+    CTxProjectHolder m_project;
     // "TARVEX <edition> 2025 R0.6", or the engine's "appname" text when one was given.
     std::wstring ProductLine() const;
     void OnAppAbout();
@@ -189,6 +201,7 @@ public:
 private:
     BOOL StartUp();
     BOOL FailWithBox(UINT id, const std::wstring& detail = {});
+    void ShowProjectError();
     void TakeStartOptions(const CCLInfo& cl);
     BOOL CreateMainFrame();
     void ReportToBatchManager();

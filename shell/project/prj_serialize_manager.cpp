@@ -463,6 +463,19 @@ long CTxProjectHolder::Load(const wchar_t* path)
     return 0;
 }
 
+long CTxProjectHolder::Reset()
+{
+    m_manager = std::make_unique<CTxPrjSerializeManager>();
+    return m_manager->Load(std::wstring(), true);
+}
+
+CTxPrjSerializeManager& CTxProjectHolder::Manager()
+{
+    if (!m_manager)
+        m_manager = std::make_unique<CTxPrjSerializeManager>();
+    return *m_manager;
+}
+
 bool CTxProjectHolder::ReadFileType(const wchar_t* path, int* type)
 {
     CTxFile file(kProjectCodePage);

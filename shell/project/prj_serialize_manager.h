@@ -107,8 +107,12 @@ public:
     long Load(const wchar_t* path);
     // False when the file cannot be opened or has no first line.
     static bool ReadFileType(const wchar_t* path, int* type);
+    // A new manager resets the engine's project state as the load of an empty project.
+    long Reset();
     std::wstring GetErrorText() const;
     CTxPrjSerializeManager* GetManager() const { return m_manager.get(); }
+    // The held manager, made when there is none (a save before any load).
+    CTxPrjSerializeManager& Manager();
     void Release() { m_manager.reset(); }
 
 private:

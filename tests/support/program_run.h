@@ -52,13 +52,20 @@ inline ProgramOutcome runProgram(const std::string& program, const std::string& 
     int status = 0;
     Clock::time_point signalled{};
     bool sent = signalWhen.empty();
+    // A program that never ends (one waiting for a signal that the text never asked for)
+    // must not hang the suite.
+    constexpr std::chrono::seconds kLongestRun{300};
     while (child > 0) {
-        const pid_t done = ::waitpid(child, &status, sent ? 0 : WNOHANG);
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
         if (done == child)
             break;
         if (done < 0)
             return outcome;
-        if (readLog().find(signalWhen) != std::string::npos) {
+        if (Clock::now() - start > kLongestRun) {
+            ::kill(child, SIGKILL);
+        } else if (sent) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (readLog().find(signalWhen) != std::string::npos) {
             ::kill(child, signal);
             signalled = Clock::now();
             sent = true;

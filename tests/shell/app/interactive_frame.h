@@ -59,7 +59,7 @@ protected:
     std::wstring project(const char* name) const
     {
         const std::wstring path = platFromUtf8(data()) + L"/" + platFromUtf8(name);
-        writeBytes(path, "project");
+        writeBytes(path, "# /_/_/_/ TARVEX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/\n");
         return path;
     }
 

@@ -163,7 +163,8 @@ TEST_F(InteractiveFrame, BatchCloseLeavesTheFileAlone)
 
 TEST_F(StartingFrame, StartReadsTheRememberedProjectUnlessToldNotTo)
 {
-    const std::string remembered = handRecord("/jobs/", "job.prjx");
+    const std::wstring job = project("job.prjx");
+    const std::string remembered = handRecord(data() + "/", "job.prjx");
     const struct {
         const char* what;
         DWORD batchMode;
@@ -171,10 +172,10 @@ TEST_F(StartingFrame, StartReadsTheRememberedProjectUnlessToldNotTo)
         std::string file;
         std::wstring lastProject;
     } cases[] = {
-        {"interactive", 0, kEnvPerEditionFolders, remembered, L"/jobs/job.prjx"},
+        {"interactive", 0, kEnvPerEditionFolders, remembered, job},
         {"default project asked for", 0, kEnvPerEditionFolders | kEnvSkipLastState, remembered, L""},
         {"batch", kBatchFileNamed | kBatchModeOn, kEnvPerEditionFolders, remembered, L""},
-        {"bad magic", 0, kEnvPerEditionFolders, handRecord("/jobs/", "job.prjx", std::string(23, 'x')), L""},
+        {"bad magic", 0, kEnvPerEditionFolders, handRecord(data() + "/", "job.prjx", std::string(23, 'x')), L""},
         {"543 bytes", 0, kEnvPerEditionFolders, remembered.substr(0, 543), L""},
         {"no file", 0, kEnvPerEditionFolders, "", L""},
     };

@@ -42,11 +42,12 @@ const BadStart kBadStarts[] = {
     {"over-long batch path", {"-qor_%_", "-batchmode", "-batch", std::string(300, 'j')}, "command line refused: -batch"},
     {"over-long text", {"-qor_%_", "-appname", std::string(400, 'n')}, "command line refused: -appname"},
     {"trailing -batch", {"-qor_%_", "-batchmode", "-batch"}, "batch mode needs a batch file"},
-    {"slash is not a switch", {"-qor_%_", "/batchmode"}, "argument \"/batchmode\" ignored"},
     // the start goes on past these; the batch file does not exist, so nothing runs
     {"unknown switch", {"-qor_%_", "-batchmode", "-batch", "job.txb", "-nosuch"}, "unknown switch -nosuch ignored",
      kExitBatchUnreadable},
     {"batch file missing", {"-QOR_%_", "-BatchMode", "-batch", "job.txb"}, "cannot read the batch file",
+     kExitBatchUnreadable},
+    {"slash is not a switch", {"-qor_%_", "-batch", "job.txb", "/batchmode"}, "argument \"/batchmode\" ignored",
      kExitBatchUnreadable},
 };
 
@@ -114,7 +115,7 @@ TEST_F(TxshellProgram, BatchManagerGetsOneReportAlsoWhenTheStartFails)
     EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,4\n");
     fs::remove(workFile("report.txt"));
     // without a batch there is no caller to report to
-    run({"-qor_%_", "-batchmanager", "report.txt"});
+    runProgram(TXSHELL_PROGRAM, work_.path().string(), {"-qor_%_", "-batchmanager", "report.txt"}, "end with Ctrl+C");
     EXPECT_FALSE(fs::exists(workFile("report.txt")));
 }
 

@@ -1,0 +1,108 @@
+// What the main frame refreshes when a project has been read: the files the project names
+// (machine definition, tool files, NC programs), the watched files, the break-point mode and
+// the optional skips and stop, between the two phases of the project-load job.
+#include <string>
+
+#include "app/main_frame.h"
+#include "app/txshell_app.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+
+namespace {
+
+constexpr long kPrjFileMachine = 2;
+constexpr long kPrjFileTool = 3;
+constexpr long kPrjFileNcProgram = 5;
+constexpr long kToolFileChannels = 12;
+constexpr long kNcProgramChannels = 5;
+constexpr long kOptionalSkipLevels = 9;
+// Break-point mode commands, by the bit of the engine's selection.
+constexpr UINT kFirstBreakPointCommand = 32840;
+constexpr int kBreakPointModes = 5;
+
+UINT breakPointCommand(int16_t selection)
+{
+    for (int mode = 0; mode < kBreakPointModes; ++mode)
+        if (selection & (1 << mode))
+            return kFirstBreakPointCommand + mode;
+    return 0;
+}
+
+} // namespace
+
+std::wstring txProjectLoadFile(long kind, long index, const std::wstring& projectFolder)
+{
+    wchar_t path[kGuiPathChars] = {};
+    if (guiGetPrjLoadFile(kind, index, path, projectFolder.c_str()) < 0)
+        return {};
+    path[kGuiPathChars - 1] = 0;
+    return path;
+}
+
+void CMainFrame::RefreshAfterMachineLoad()
+{
+    m_nChannelCount = guiGetChCount();
+    tagGUIPackParams params{};
+    params.ints[0] = kPrjFileMachine;
+    params.ints[1] = 0;
+    if (guiGetPathName(&params) >= 0 && params.paths[0][0]) {
+        params.paths[0][kGuiPathChars - 1] = 0;
+        m_bMachineLoaded = TRUE;
+        UpdateWatchedFileText(kWatchedMachine, params.paths[0]);
+    }
+}
+
+void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
+{
+    CTxshellApp& app = App();
+    UpdateWatchedFileText(kWatchedProject, app.m_strProjectFile);
+    // A batch takes the project's tool files too: the load has emptied every magazine, and
+    // a batch's own project is how it names its tools without a command of its own.
+    if (applyMachine & 0xFF) {
+        LoadProjectToolFiles();
+        if (!app.m_dwBatchMode)
+            OpenProjectNcFiles();
+    }
+    int16_t selection = 0;
+    if (guiGetStdBreakPoint(&selection) == 0 && !(app.UiBusyFlags & kBusyOneBlock)) {
+        m_nBreakPointCommand = breakPointCommand(selection);
+        if (m_nBreakPointCommand)
+            guiSetStdBreakPoint(static_cast<int16_t>(1 << (m_nBreakPointCommand - kFirstBreakPointCommand)));
+    }
+    for (long level = 0; level < kOptionalSkipLevels; ++level)
+        m_nOptionalSkip[level] = guiGetOpSkip(level);
+    m_nOptionalStop = guiGetOpStop();
+}
+
+void CMainFrame::LoadProjectToolFiles()
+{
+    const std::wstring& folder = App().m_strProjectFolder;
+    for (long channel = 0; channel < kToolFileChannels; ++channel) {
+        const std::wstring path = txProjectLoadFile(kPrjFileTool, channel, folder);
+        if (path.empty())
+            continue;
+        if (guiLoadTolFile(channel, path.c_str(), 0, false) < 0)
+            m_wndMessage.UpdateMessages();
+        if (channel == 0)
+            UpdateWatchedFileText(kWatchedToolFile, path);
+    }
+}
+
+void CMainFrame::OpenProjectNcFiles()
+{
+    const std::wstring& folder = App().m_strProjectFolder;
+    const long channels = m_nChannelCount < kNcProgramChannels ? m_nChannelCount : kNcProgramChannels;
+    for (long channel = 0; channel < channels; ++channel) {
+        const std::wstring path = txProjectLoadFile(kPrjFileNcProgram, channel, folder);
+        if (path.empty()) {
+            if (channel == 0)
+                ClearWatchedNcFile();
+            continue;
+        }
+        if (guiFileOpenNc(channel, 0, path.c_str()) < 0)
+            m_wndMessage.UpdateMessages();
+        else if (channel == 0)
+            UpdateWatchedFileText(kWatchedNcProgram, path);
+    }
+}
