@@ -34,17 +34,12 @@ constexpr const wchar_t* kWireframeTool = L"WIREFRAMEDTOOL";
 constexpr const wchar_t* kDefaultColours = L"DEFAULTS_TOOLCOLOR";
 constexpr const wchar_t* kUserColours = L"USERDEF_TOOLCOLOR";
 
-struct FlagKey {
-    const wchar_t* key;
-    int32_t id;
-    uint32_t mask;
-};
-constexpr FlagKey kDrawFlagKeys[] = {
+constexpr TxPrjFlagKey kDrawFlagKeys[] = {
     {L".option.radius_show", 716, 0x400},    {L".option.marking_show", 717, 0x200},    {L".option.projection_show", 718, 0x1000},
     {L".option.axis_show", 719, 0x80},       {L".option.work_show", 720, 0x1},         {L".option.arrow_show", 722, 0x100},
     {L".option.rcomp_showpath", 724, 0x2000}, {L".option.screw_path_show", 727, 0x8000},
 };
-constexpr FlagKey kSheetFlagKeys[] = {
+constexpr TxPrjFlagKey kSheetFlagKeys[] = {
     {L".ProcessSheetOption.dhvalue_noprint", 1292, 1},
     {L".ProcessSheetOption.dia_with_rad", 1294, 8},
     {L".ProcessSheetOption.dia_with_taper", 1295, 16},
@@ -67,8 +62,7 @@ constexpr const wchar_t* kPlaneNames[] = {L"col0-row0", L"col0-row1", L"col1-row
 
 void CTxPrjSrDrawOption::RegisterItems()
 {
-    for (const FlagKey& bit : kDrawFlagKeys)
-        RegisterFlagBit(bit.key, bit.id, &m_flags, bit.mask);
+    RegisterFlagBits(kDrawFlagKeys, &m_flags);
     SetWindow(RegisterOnOff(L".option.part_show", 721, &m_partShow), kPrjLevelType1, kPrjLevelVersion20);
     SetWindow(RegisterOnOff(L".option.shadeop", 723, &m_shadeOperation), kPrjLevelType1, kPrjLevelVersion20);
     RegisterWord(L".option.linecolormode", 725, &m_lineColourMode, kPrjSaveAlways);
@@ -257,8 +251,7 @@ void CTxPrjSrSheet::RegisterItems()
         AddCommand(L".ProcessSheetEx.Item", kIdCustomItems);
     else
         AddCommand(L".ProcessSheet.Item", kIdStandardItems);
-    for (const FlagKey& bit : kSheetFlagKeys)
-        RegisterFlagBit(bit.key, bit.id, &m_options, bit.mask);
+    RegisterFlagBits(kSheetFlagKeys, &m_options);
     SetWindow(RegisterOnOff(L".ProcessSheetOption.fvalue_lastspec", 1293, &m_lastSpecFeed), kPrjLevelType1, kPrjLevelVersion20);
     AddCommand(L".ProcessSheetOption.feed_type", kIdFeedType);
     AddCommand(L".ProcessSheetOption.prstoolchange", kIdToolChangeLines);

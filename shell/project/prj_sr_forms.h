@@ -5,6 +5,7 @@
 #include "gui_engine.h"
 #include "project/prj_serializer.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,21 @@ inline std::unique_ptr<tagGUIPackParams> PrjGetEngineSetting(long type)
     return params;
 }
 
+// A key that is one bit of a section's flag word.
+struct TxPrjFlagKey {
+    const wchar_t* key;
+    int32_t id;
+    uint32_t mask;
+};
+
 class CTxPrjSrForms : public CTxPrjSerializer {
 protected:
+    template <size_t N>
+    void RegisterFlagBits(const TxPrjFlagKey (&keys)[N], uint32_t* word)
+    {
+        for (const TxPrjFlagKey& bit : keys)
+            RegisterFlagBit(bit.key, bit.id, word, bit.mask);
+    }
     // One bit of a flag word, written "ON" or "OFF" on every save.
     int RegisterFlagBit(const wchar_t* key, int32_t id, uint32_t* word, uint32_t mask)
     {

@@ -12,12 +12,7 @@ constexpr const wchar_t* kFeedProgrammedWord = L"OPTIM_FSPEC";
 constexpr const wchar_t* kFeedOverrideWord = L"OPTIM_FOVERRIDE";
 constexpr const wchar_t* kFeedComputedWord = L"OPTIM_FCALC";
 
-struct OutputBitKey {
-    const wchar_t* key;
-    int32_t id;
-    uint32_t mask;
-};
-constexpr OutputBitKey kOutputBitKeys[] = {
+constexpr TxPrjFlagKey kOutputBitKeys[] = {
     {L".operation.periodout", 795, 0x40},          {L".operation.tapeout", 796, 0x20}, {L".operation.optim_f", 798, 0x8},
     {L".operation.optim_t", 799, 0x2},             {L".operation.optim_z", 800, 0x4},  {L".operation.optim_nocallmacro", 815, 0x80},
     {L".operation.optim_noautoverify", 816, 0x100},
@@ -132,8 +127,7 @@ void CTxPrjSrOptim::RegisterItems()
 
 void CTxPrjSrOptim::RegisterSwitches()
 {
-    for (const OutputBitKey& bit : kOutputBitKeys)
-        RegisterFlagBit(bit.key, bit.id, &m_outputs, bit.mask);
+    RegisterFlagBits(kOutputBitKeys, &m_outputs);
     RegisterOnOff(L".operation.optim_a", 801, &m_optimiseDepth);
     RegisterOnOff(L".operation.optim_c", 802, &m_optimiseCorners);
     RegisterOnOff(L".operation.optim_aircut", 803, &m_optimiseAirCuts);

@@ -83,6 +83,19 @@ protected:
         EXPECT_EQ(bodyOf(readBytes(again)), bodyOf(first));
     }
 
+    // After loading the lines, a version 2.1 save writes the line written, or (null) no
+    // line with the key.
+    void expectSaveWrites(const char* header, const std::vector<std::string>& lines, const char* written, const char* key)
+    {
+        SCOPED_TRACE(lines.front());
+        ASSERT_EQ(load(header, lines), 0);
+        const std::string text = savedText();
+        if (written)
+            EXPECT_NE(text.find("\n" + std::string(written) + "\n"), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("\n" + std::string(key) + " "), std::string::npos) << text;
+    }
+
     TempFolder folder;
     CTxPrjSerializeManager manager;
 };

@@ -107,15 +107,8 @@ TEST_F(PrjDisplaySectionTest, OldAndUnknownWordsReadAsTheirSectionDecides)
         {{".ProcessSheetEx.Item A B"}, ".ProcessSheetEx.Item A B", ".ProcessSheetEx.Item"}, // kept as an unknown line
         {{".ViewInfo P1", ".ViewInfo P2", ".ViewInfo P3"}, ".ViewInfo P3", ".ViewInfo"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.front());
-        ASSERT_EQ(load(kHeader21, c.lines), 0);
-        const std::string text = savedText();
-        if (c.written)
-            EXPECT_TRUE(hasLine(text, c.written)) << text;
-        else
-            EXPECT_FALSE(hasKey(text, c.key)) << text;
-    }
+    for (const Case& c : cases)
+        expectSaveWrites(kHeader21, c.lines, c.written, c.key);
 }
 
 TEST_F(PrjDisplaySectionTest, StatusItemsKeepTheirPlaces)

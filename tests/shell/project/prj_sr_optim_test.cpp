@@ -97,15 +97,8 @@ TEST_F(PrjOptimSectionTest, FeedSourceWordsAndOldRemovalVolumes)
         {kHeader21, ".operation.rmvol_d 9.000000", ".operation.rmvol_d 0.000000", ".operation.rmvol_d"},
         {kHeaderType1, ".operation.rmvol_d 9.000000", ".operation.rmvol_d 9.000000", ".operation.rmvol_d"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        ASSERT_EQ(load(c.header, {c.line}), 0);
-        const std::string text = savedText();
-        if (c.written)
-            EXPECT_TRUE(hasLine(text, c.written)) << text;
-        else
-            EXPECT_FALSE(hasKey(text, c.key));
-    }
+    for (const Case& c : cases)
+        expectSaveWrites(c.header, {c.line}, c.written, c.key);
 }
 
 } // namespace
