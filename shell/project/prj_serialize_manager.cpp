@@ -4,8 +4,13 @@
 #include "plat_text.h"
 #include "project/prj_header.h"
 #include "project/prj_sr_axis.h"
+#include "project/prj_sr_display.h"
+#include "project/prj_sr_dxf.h"
 #include "project/prj_sr_file.h"
+#include "project/prj_sr_mdlcmp.h"
+#include "project/prj_sr_optim.h"
 #include "project/prj_sr_setting.h"
+#include "project/prj_sr_status.h"
 #include "project/prj_sr_turn.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
@@ -136,6 +141,22 @@ std::unique_ptr<CTxPrjSerializer> CTxPrjSerializeManager::CreateSection(int inde
         return std::make_unique<CTxPrjSrTurn>();
     if (index == kPrjSectionWorkProperties)
         return std::make_unique<CTxPrjSrWrkPrp>();
+    if (index == kPrjSectionDrawOption)
+        return std::make_unique<CTxPrjSrDrawOption>();
+    if (index == kPrjSectionSheet)
+        return std::make_unique<CTxPrjSrSheet>();
+    if (index == kPrjSectionStatus)
+        return std::make_unique<CTxPrjSrStatus>();
+    if (index == kPrjSectionToolColor)
+        return std::make_unique<CTxPrjSrToolColor>();
+    if (index == kPrjSectionView)
+        return std::make_unique<CTxPrjSrView>();
+    if (index == kPrjSectionOptim)
+        return std::make_unique<CTxPrjSrOptim>();
+    if (index == kPrjSectionDxf)
+        return std::make_unique<CTxPrjSrDxf>();
+    if (index == kPrjSectionModelCompare)
+        return std::make_unique<CTxPrjSrMdlcmpQor>();
     return nullptr;
 }
 

@@ -21,6 +21,14 @@ constexpr int kPrjSectionAxis = 2;
 constexpr int kPrjSectionSetting = 4;
 constexpr int kPrjSectionTurn = 12;
 constexpr int kPrjSectionWorkProperties = 13;
+constexpr int kPrjSectionDrawOption = 3;
+constexpr int kPrjSectionSheet = 5;
+constexpr int kPrjSectionStatus = 6;
+constexpr int kPrjSectionToolColor = 7;
+constexpr int kPrjSectionView = 8;
+constexpr int kPrjSectionOptim = 9;
+constexpr int kPrjSectionDxf = 10;
+constexpr int kPrjSectionModelCompare = 11;
 
 // Results of a load or save besides 0 (success).
 constexpr long kPrjErrFailed = -1;

@@ -1,0 +1,309 @@
+#include "project/prj_sr_display.h"
+
+#include "tx_format.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr long kDrawOptionSetting = 5;
+constexpr long kToolColourSetting = 7;
+
+// Draw option bits of the tool display: shown, holder, shaded and wire-frame forms. The
+// six bits 0x2 to 0x40 are the tool-show value shifted by one.
+constexpr uint32_t kToolShowBits = 0x7E;
+constexpr uint32_t kToolShownBit = 0x2;
+constexpr uint32_t kHolderBits = 0x4 | 0x8;
+constexpr uint32_t kShadedBits = 0x10 | 0x40;
+constexpr uint32_t kWireframeBit = 0x20;
+
+constexpr int32_t kIdOldToolShow = 1472;
+constexpr int32_t kIdOldHolderShow = 1473;
+constexpr int32_t kIdSchemeWord = 728;
+constexpr int32_t kIdViewInfo = 1382;
+constexpr int32_t kIdFirstPosture = 733;
+constexpr int32_t kIdStandardItems = 1290;
+constexpr int32_t kIdCustomItems = 1291;
+constexpr int32_t kIdFeedType = 1298;
+constexpr int32_t kIdToolChangeLines = 1299;
+
+constexpr const wchar_t* kOn = L"ON";
+constexpr const wchar_t* kOff = L"OFF";
+constexpr const wchar_t* kShadedTool = L"SHADEDTOOL";
+constexpr const wchar_t* kWireframeTool = L"WIREFRAMEDTOOL";
+constexpr const wchar_t* kDefaultColours = L"DEFAULTS_TOOLCOLOR";
+constexpr const wchar_t* kUserColours = L"USERDEF_TOOLCOLOR";
+
+constexpr TxPrjFlagKey kDrawFlagKeys[] = {
+    {L".option.radius_show", 716, 0x400},    {L".option.marking_show", 717, 0x200},    {L".option.projection_show", 718, 0x1000},
+    {L".option.axis_show", 719, 0x80},       {L".option.work_show", 720, 0x1},         {L".option.arrow_show", 722, 0x100},
+    {L".option.rcomp_showpath", 724, 0x2000}, {L".option.screw_path_show", 727, 0x8000},
+};
+constexpr TxPrjFlagKey kSheetFlagKeys[] = {
+    {L".ProcessSheetOption.dhvalue_noprint", 1292, 1},
+    {L".ProcessSheetOption.dia_with_rad", 1294, 8},
+    {L".ProcessSheetOption.dia_with_taper", 1295, 16},
+    {L".ProcessSheetOption.OutputTimesByD", 1296, 2},
+    {L".ProcessSheetOption.OutputTimesUntilFirstTool", 1297, 4},
+    {L".ProcessSheetOption.mchstop", 1300, 128},
+    {L".ProcessSheetOption.optstop", 1301, 256},
+    {L".ProcessSheetOption.MachineStop", 1302, 512},
+};
+constexpr uint32_t kSheetFeedTypeBit = 32;
+constexpr uint32_t kSheetNoToolChangeLinesBit = CTxPrjSrSheet::kNoToolChangeLinesBit;
+
+constexpr const wchar_t* kPostureNames[CTxPrjSrView::kPostureValues] = {
+    L"usebackimage", L"simplecolorR", L"simplecolorG", L"simplecolorB", L"startcolorR",
+    L"startcolorG",  L"startcolorB",  L"endcolorR",    L"endcolorG",    L"endcolorB",
+};
+constexpr const wchar_t* kPlaneNames[] = {L"col0-row0", L"col0-row1", L"col1-row0", L"col1-row1"};
+
+} // namespace
+
+void CTxPrjSrDrawOption::RegisterItems()
+{
+    RegisterFlagBits(kDrawFlagKeys, &m_flags);
+    SetWindow(RegisterOnOff(L".option.part_show", 721, &m_partShow), kPrjLevelType1, kPrjLevelVersion20);
+    SetWindow(RegisterOnOff(L".option.shadeop", 723, &m_shadeOperation), kPrjLevelType1, kPrjLevelVersion20);
+    RegisterWord(L".option.linecolormode", 725, &m_lineColourMode, kPrjSaveAlways);
+    SetWindow(RegisterWord(L".ToolShow", 1471, &m_toolShow, kPrjSaveAlways), kPrjLevelVersion20, kPrjLevelNewest);
+    SetWindow(AddCommand(L".option.tool_show", kIdOldToolShow), kPrjLevelType1, kPrjLevelType1);
+    SetWindow(AddCommand(L".option.holder_show", kIdOldHolderShow), kPrjLevelType1, kPrjLevelType1);
+}
+
+// The tool display is the tool-show value the draw options carry in their tool bits. The
+// line colour mode stays as the file had it until the 3D view takes it.
+void CTxPrjSrDrawOption::GetFromEngine()
+{
+    if (const auto draw = PrjGetEngineSetting(kDrawOptionSetting)) {
+        m_flags = static_cast<uint32_t>(draw->ints[0]);
+        m_toolShow = static_cast<uint16_t>((m_flags & kToolShowBits) >> 1);
+    }
+}
+
+// Without a type-1 tool key the tool display sets the tool bits; with one, the bits that
+// key made go to the engine as they are.
+void CTxPrjSrDrawOption::SetToEngine()
+{
+    uint32_t value = m_flags;
+    if (!m_oldToolKeyRead)
+        value = (value & ~kToolShowBits) | ((static_cast<uint32_t>(m_toolShow) << 1) & kToolShowBits);
+    auto draw = std::make_unique<tagGUIPackParams>();
+    draw->ints[0] = static_cast<int32_t>(value);
+    draw->ints[1] = static_cast<int32_t>(m_changeMask | kToolShowBits);
+    guiSetSimSetting(kDrawOptionSetting, draw.get(), false);
+}
+
+long CTxPrjSrDrawOption::WriteItem(int32_t id)
+{
+    std::wstring word;
+    if (id == kIdOldToolShow) {
+        const bool shown = (m_flags & kToolShownBit) != 0;
+        word = shown && (m_flags & kShadedBits) ? kShadedTool : shown && (m_flags & kWireframeBit) ? kWireframeTool : kOff;
+    } else if (id == kIdOldHolderShow) {
+        word = (m_flags & kHolderBits) ? kOn : kOff;
+    } else {
+        return -1;
+    }
+    ExchangeString(0, word);
+    return 0;
+}
+
+long CTxPrjSrDrawOption::ReadItem(int32_t id)
+{
+    if (id != kIdOldToolShow && id != kIdOldHolderShow)
+        return -1;
+    std::wstring word;
+    ExchangeString(0, word);
+    if (id == kIdOldToolShow && word == kShadedTool)
+        m_flags = (m_flags & ~(kWireframeBit | 0x40u)) | kToolShownBit | 0x10u;
+    else if (id == kIdOldToolShow && word == kWireframeTool)
+        m_flags = (m_flags & ~(0x10u | 0x40u)) | kToolShownBit | kWireframeBit;
+    else if (id == kIdOldHolderShow && word == kOn)
+        m_flags |= kHolderBits;
+    m_oldToolKeyRead = 1;
+    return 0;
+}
+
+void CTxPrjSrToolColor::RegisterItems()
+{
+    AddCommand(L".toolsc.type", kIdSchemeWord);
+    RegisterWord(L".toolsc.edge", 729, &m_edge, kPrjSaveAlways);
+    RegisterWord(L".toolsc.shank", 730, &m_shank, kPrjSaveAlways);
+    RegisterWord(L".toolsc.holder", 731, &m_holder, kPrjSaveAlways);
+    SetWindow(RegisterLong(L".toolsc.backcolor", 732, &m_backColour, kPrjSaveAlways), kPrjLevelType1, kPrjLevelType1);
+}
+
+// The tool colours are the mode and the three colour values of the engine's tool colour
+// setting; while the engine refuses that setting the section keeps what it holds.
+void CTxPrjSrToolColor::GetFromEngine()
+{
+    if (const auto colours = PrjGetEngineSetting(kToolColourSetting)) {
+        m_scheme = colours->ints[0];
+        m_edge = static_cast<uint16_t>(colours->flags[10]);
+        m_shank = static_cast<uint16_t>(colours->flags[11]);
+        m_holder = static_cast<uint16_t>(colours->flags[12]);
+    }
+}
+
+// The ten colour selections of the setting stay as the engine has them.
+void CTxPrjSrToolColor::SetToEngine()
+{
+    auto colours = PrjGetEngineSetting(kToolColourSetting);
+    if (!colours)
+        return;
+    colours->ints[0] = m_scheme;
+    colours->flags[10] = static_cast<int16_t>(m_edge);
+    colours->flags[11] = static_cast<int16_t>(m_shank);
+    colours->flags[12] = static_cast<int16_t>(m_holder);
+    guiSetSimSetting(kToolColourSetting, colours.get(), false);
+}
+
+long CTxPrjSrToolColor::WriteItem(int32_t id)
+{
+    if (id != kIdSchemeWord)
+        return -1;
+    std::wstring word = m_scheme == 0 ? kDefaultColours : m_scheme == 1 ? kUserColours : kOff;
+    ExchangeString(0, word);
+    return 0;
+}
+
+// Older files switched the user's colours on with "ON".
+long CTxPrjSrToolColor::ReadItem(int32_t id)
+{
+    if (id != kIdSchemeWord)
+        return -1;
+    std::wstring word;
+    ExchangeString(0, word);
+    m_scheme = word == kUserColours || word == kOn ? 1 : 0;
+    return 0;
+}
+
+bool CTxPrjSrToolColor::IsWriteItem(int32_t id) { return id != kIdSchemeWord || m_scheme != 0; }
+
+void CTxPrjSrView::RegisterItems()
+{
+    SetCommandAttributes(AddCommand(L".ViewInfo", kIdViewInfo), kPrjLevelType1, kPrjLevelNewest, 1, -1, 0);
+    SetWindow(RegisterLong(L".viewplane.SplitType", 892, &m_splitType, kPrjSaveAlways), kPrjLevelType1, kPrjLevelType1);
+    for (int plane = 0; plane < static_cast<int>(std::size(kPlaneNames)); ++plane) {
+        const std::wstring key = TxFormatString(L".viewplane.%ls", kPlaneNames[plane]);
+        SetWindow(RegisterText(key.c_str(), 893 + plane, &m_planeNames[plane]), kPrjLevelType1, kPrjLevelType1);
+    }
+    for (int view = 0; view < kType1Views; ++view) {
+        for (int value = 0; value < kPostureValues; ++value) {
+            const std::wstring key = TxFormatString(L".posture.%ls%d", kPostureNames[value], view);
+            const int32_t id = kIdFirstPosture + kPostureValues * view + value;
+            SetWindow(RegisterLong(key.c_str(), id, &m_postureValues[view][value], kPrjSaveAlways), kPrjLevelType1, kPrjLevelType1);
+        }
+    }
+}
+
+// A load starts from no postures: only the file's reach the views.
+void CTxPrjSrView::GetFromEngine()
+{
+    if (m_bLoading)
+        m_postures.clear();
+    else
+        CollectPostures();
+}
+
+// Once in the life of the section, so that saving twice writes the same lines. Until the
+// 3D view keeps posture records, the postures are those the project was loaded with.
+void CTxPrjSrView::CollectPostures() { m_collected = true; }
+
+int32_t CTxPrjSrView::GetItemCount(int32_t id)
+{
+    if (id != kIdViewInfo)
+        return 0;
+    CollectPostures();
+    return static_cast<int32_t>(m_postures.size());
+}
+
+long CTxPrjSrView::WriteItem(int32_t id)
+{
+    const size_t at = static_cast<size_t>(m_nItemRepeat);
+    if (id != kIdViewInfo || at >= m_postures.size())
+        return -1;
+    ExchangeString(0, m_postures[at]);
+    return 0;
+}
+
+long CTxPrjSrView::ReadItem(int32_t id)
+{
+    if (id != kIdViewInfo)
+        return -1;
+    std::wstring posture;
+    ExchangeString(0, posture);
+    if (!posture.empty())
+        m_postures.push_back(posture);
+    return 0;
+}
+
+bool CTxPrjSrView::IsWriteItem(int32_t id)
+{
+    const size_t at = static_cast<size_t>(m_nItemRepeat);
+    return id != kIdViewInfo || (at < m_postures.size() && !m_postures[at].empty());
+}
+
+void CTxPrjSrSheet::RegisterItems()
+{
+    if (m_customSheet)
+        AddCommand(L".ProcessSheetEx.Item", kIdCustomItems);
+    else
+        AddCommand(L".ProcessSheet.Item", kIdStandardItems);
+    RegisterFlagBits(kSheetFlagKeys, &m_options);
+    SetWindow(RegisterOnOff(L".ProcessSheetOption.fvalue_lastspec", 1293, &m_lastSpecFeed), kPrjLevelType1, kPrjLevelVersion20);
+    AddCommand(L".ProcessSheetOption.feed_type", kIdFeedType);
+    AddCommand(L".ProcessSheetOption.prstoolchange", kIdToolChangeLines);
+}
+
+long CTxPrjSrSheet::WriteItem(int32_t id)
+{
+    if (id == kIdStandardItems || id == kIdCustomItems) {
+        // A line holds no empty value: an empty second text is left off.
+        ExchangeString(0, ActiveItems()[0]);
+        if (!ActiveItems()[1].empty())
+            ExchangeString(1, ActiveItems()[1]);
+        return 0;
+    }
+    int32_t value = 0;
+    if (id == kIdFeedType)
+        value = (m_options & kSheetFeedTypeBit) ? 1 : 0;
+    else if (id == kIdToolChangeLines)
+        value = (m_options & kSheetNoToolChangeLinesBit) ? 0 : 1;
+    else
+        return -1;
+    ExchangeLongFirst(value);
+    return 0;
+}
+
+long CTxPrjSrSheet::ReadItem(int32_t id)
+{
+    if (id == kIdStandardItems || id == kIdCustomItems) {
+        const int texts = GetValueCount();
+        for (int column = 0; column < 2; ++column) {
+            ActiveItems()[column].clear();
+            if (column < texts)
+                ExchangeString(column, ActiveItems()[column]);
+        }
+        return 0;
+    }
+    if (id != kIdFeedType && id != kIdToolChangeLines)
+        return -1;
+    int32_t value = 0;
+    ExchangeLongFirst(value);
+    if (id == kIdFeedType)
+        m_options = value == 1 ? m_options | kSheetFeedTypeBit : m_options & ~kSheetFeedTypeBit;
+    else if (m_customSheet && value == 1)
+        m_options &= ~kSheetNoToolChangeLinesBit;
+    else
+        m_options |= kSheetNoToolChangeLinesBit;
+    return 0;
+}
+
+bool CTxPrjSrSheet::IsWriteItem(int32_t id)
+{
+    if (id == kIdStandardItems || id == kIdCustomItems)
+        return !ActiveItems()[0].empty() || !ActiveItems()[1].empty();
+    return true;
+}

@@ -1,0 +1,37 @@
+// The model comparison section of a project: the design model, the gouge and uncut
+// tolerances with their colours, the fit position and the compared range. Its values stay
+// as a file had them until the engine's model comparison keeps them, so that a save
+// writes them back.
+#pragma once
+#include "project/prj_sr_forms.h"
+
+#include <string>
+
+class CTxPrjSrMdlcmpQor : public CTxPrjSrForms {
+public:
+    static constexpr int kLevels = 3;
+
+    void RegisterItems() override;
+    void GetFromEngine() override {}
+    void SetToEngine() override {}
+    void OnItemRead(int32_t id, long result) override;
+
+private:
+    void RegisterLevels(const wchar_t* tolerance, const wchar_t* colour, int32_t firstId, double (&tolerances)[kLevels],
+                        int32_t (&colours)[kLevels][3]);
+
+    std::wstring m_designFile;
+    double m_gougeTolerances[kLevels] = {};
+    double m_uncutTolerances[kLevels] = {};
+    int32_t m_gougeColours[kLevels][3] = {}; // 0 to 255 per component
+    int32_t m_uncutColours[kLevels][3] = {};
+    int32_t m_fitType = 0;
+    double m_fit[3] = {};
+    double m_machineFit[3] = {};
+    int32_t m_divideCount = 0;
+    uint8_t m_range = 0;
+    double m_rangeMin[3] = {};
+    double m_rangeMax[3] = {};
+    double m_rotation[3] = {};
+    uint8_t m_machineFitRead = 0; // the engine is to take the machine fit position
+};

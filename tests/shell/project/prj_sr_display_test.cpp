@@ -1,0 +1,191 @@
+// The display sections: drawing switches and the tool display reach the engine's draw
+// options after a load and come back from it on a save; tool colours, view postures, the
+// status panel and the process sheet are kept and written back; the old words and
+// indexes of those sections read as their sections decide.
+#include <gtest/gtest.h>
+
+#include "project/prj_sr_display.h"
+#include "shell/project/prj_section_fixture.h"
+
+namespace {
+
+constexpr long kDrawOptions = 5;
+
+const PrjSectionLines kDisplayJobs[] = {
+    {"drawing switches",
+     kHeader21,
+     {".option.radius_show OFF", ".option.marking_show ON", ".option.projection_show ON", ".option.axis_show ON",
+      ".option.work_show ON", ".option.arrow_show ON", ".option.rcomp_showpath ON", ".option.linecolormode 2",
+      ".option.screw_path_show ON", ".ToolShow 9"}},
+    {"drawing switches of version 2.0", kHeader20, {".option.part_show ON", ".option.shadeop ON", ".option.axis_show ON"}},
+    {"tool colours", kHeader21, {".toolsc.type USERDEF_TOOLCOLOR", ".toolsc.edge 3", ".toolsc.shank 5", ".toolsc.holder 7"}},
+    {"view postures", kHeader21, {".ViewInfo \"0 1 2 posture A\"", ".ViewInfo P2"}},
+    {"status panel",
+     kHeader21,
+     {".statuspanel.xrelative X1", ".statuspanel.yrelative Y1", ".statuspanel.zrelative Z1", ".statuspanel.xyztype 2",
+      ".statuspanel.xrelwork XW", ".statuspanel.yrelwork YW", ".statuspanel.zrelwork ZW", ".statuspanel.rotshow 101",
+      ".statuspanel.item 0 ABSX", ".statuspanel.item 1 ABSY", ".statuspanel.item 5 \"TOOL NO\"", ".statuspanel.item 69 FEED",
+      ".statuspanel.macro 0 #100", ".statuspanel.macro 29 #530"}},
+    {"process sheet",
+     kHeader21,
+     {".ProcessSheet.Item ITEM1 ITEM2", ".ProcessSheetOption.dhvalue_noprint ON", ".ProcessSheetOption.dia_with_rad ON",
+      ".ProcessSheetOption.dia_with_taper OFF", ".ProcessSheetOption.OutputTimesByD ON",
+      ".ProcessSheetOption.OutputTimesUntilFirstTool ON", ".ProcessSheetOption.feed_type 1", ".ProcessSheetOption.prstoolchange 0",
+      ".ProcessSheetOption.mchstop ON", ".ProcessSheetOption.optstop ON", ".ProcessSheetOption.MachineStop ON"}},
+    {"process sheet of version 2.0", kHeader20, {".ProcessSheetOption.fvalue_lastspec ON", ".ProcessSheet.Item ONLY"}},
+};
+
+using PrjDisplaySectionTest = PrjSectionTest;
+
+TEST_F(PrjDisplaySectionTest, EveryKeyComesBackFromALoadAndASave)
+{
+    for (const PrjSectionLines& job : kDisplayJobs)
+        expectLinesComeBack(job);
+}
+
+TEST_F(PrjDisplaySectionTest, DrawingSwitchesAndToolDisplayReachTheEngine)
+{
+    setEngineBits(kDrawOptions, 0x10000 | 0x4, 0x10000 | 0x4);
+    CTxProjectHolder holder;
+    const std::wstring path = write(kHeader21, {".option.work_show ON", ".option.axis_show ON", ".option.marking_show OFF", ".ToolShow 9"});
+    ASSERT_EQ(holder.Load(path.c_str()), 0) << platToUtf8(holder.GetErrorText());
+    const uint32_t bits = engineBits(kDrawOptions);
+    EXPECT_EQ(bits & (0x1 | 0x80 | 0x200), 0x1u | 0x80u);
+    EXPECT_EQ(bits & 0x7E, 9u << 1) << "the tool display replaces the tool bits";
+    EXPECT_EQ(bits & 0x10000, 0x10000u) << "a bit no key names stays";
+    setEngineBits(kDrawOptions, 0, 0x10000);
+}
+
+// A type-1 file's tool and holder words set the tool bits themselves.
+TEST_F(PrjDisplaySectionTest, Type1ToolWordsSetTheToolBits)
+{
+    struct Case {
+        const char* tool;
+        const char* holder;
+        uint32_t toolBits;
+    };
+    const Case cases[] = {
+        {"WIREFRAMEDTOOL", "ON", 0x22 | 0xC},
+        {"SHADEDTOOL", "OFF", 0x12},
+        {"OFF", "OFF", 0x40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        setEngineBits(kDrawOptions, 0x40, 0x7E);
+        ASSERT_EQ(load(kHeaderType1, {std::string(".option.tool_show ") + c.tool, std::string(".option.holder_show ") + c.holder}), 0);
+        EXPECT_EQ(engineBits(kDrawOptions) & 0x7E, c.toolBits);
+        const std::string type1 = savedText(1, 0);
+        EXPECT_TRUE(hasLine(type1, std::string(".option.tool_show ") + (std::string(c.tool) == "OFF" ? "OFF" : c.tool))) << type1;
+        EXPECT_TRUE(hasLine(type1, std::string(".option.holder_show ") + c.holder));
+    }
+}
+
+TEST_F(PrjDisplaySectionTest, SaveWritesTheEngineDrawOptions)
+{
+    setEngineBits(kDrawOptions, 0x200 | 0x8000 | (5 << 1), 0x200 | 0x8000 | 0x7E | 0x1);
+    const std::string text = savedText();
+    EXPECT_TRUE(hasLine(text, ".option.marking_show ON"));
+    EXPECT_TRUE(hasLine(text, ".option.screw_path_show ON"));
+    EXPECT_TRUE(hasLine(text, ".option.work_show OFF"));
+    EXPECT_TRUE(hasLine(text, ".ToolShow 5"));
+}
+
+TEST_F(PrjDisplaySectionTest, OldAndUnknownWordsReadAsTheirSectionDecides)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        const char* written; // null: the key is left out
+        const char* key;
+    };
+    const Case cases[] = {
+        {{".toolsc.type ON"}, ".toolsc.type USERDEF_TOOLCOLOR", ".toolsc.type"},
+        {{".toolsc.type DEFAULTS_TOOLCOLOR"}, nullptr, ".toolsc.type"},
+        {{".toolsc.type userdef_toolcolor"}, nullptr, ".toolsc.type"},
+        // Without the custom sheet the tool-change lines are always left out.
+        {{".ProcessSheetOption.prstoolchange 1"}, ".ProcessSheetOption.prstoolchange 0", ".ProcessSheetOption.prstoolchange"},
+        {{".ProcessSheetOption.feed_type 2"}, ".ProcessSheetOption.feed_type 0", ".ProcessSheetOption.feed_type"},
+        {{".ProcessSheetEx.Item A B"}, ".ProcessSheetEx.Item A B", ".ProcessSheetEx.Item"}, // kept as an unknown line
+        {{".ViewInfo P1", ".ViewInfo P2", ".ViewInfo P3"}, ".ViewInfo P3", ".ViewInfo"},
+    };
+    for (const Case& c : cases)
+        expectSaveWrites(kHeader21, c.lines, c.written, c.key);
+}
+
+TEST_F(PrjDisplaySectionTest, StatusItemsKeepTheirPlaces)
+{
+    ASSERT_EQ(load(kHeader21, {".statuspanel.item 3 C", ".statuspanel.item 0 A", ".statuspanel.item 250 FAR",
+                               ".statuspanel.item -1 NEGATIVE", ".statuspanel.item 7", ".statuspanel.macro 30 #1",
+                               ".statuspanel.macro -2 #2", ".statuspanel.macro 4 #104"}),
+              0);
+    const std::string text = savedText();
+    EXPECT_NE(text.find("\n.statuspanel.item 0 A\n.statuspanel.item 3 C\n.statuspanel.item 70 FAR\n.statuspanel.macro 4 #104\n"),
+              std::string::npos)
+        << "an item beyond the panel's slots follows the others\n"
+        << text;
+    for (const char* dropped : {"NEGATIVE", "#1\n", "#2\n", ".statuspanel.item 7 ", ".statuspanel.item 7\n"})
+        EXPECT_EQ(text.find(dropped), std::string::npos) << dropped;
+    EXPECT_TRUE(hasLine(text, ".statuspanel.rotshow 000")) << "a load starts without rotation display";
+}
+
+// The custom sheet reads and writes its own items and keeps the tool-change lines on
+// when the file asks for them.
+class CustomSheetManager : public CTxPrjSerializeManager {
+protected:
+    std::unique_ptr<CTxPrjSerializer> CreateSection(int index) override
+    {
+        if (index == kPrjSectionSheet)
+            return std::make_unique<CTxPrjSrSheet>(true);
+        return CTxPrjSerializeManager::CreateSection(index);
+    }
+};
+
+TEST_F(PrjDisplaySectionTest, CustomSheetKeepsItsItemsAndToolChangeLines)
+{
+    CustomSheetManager custom;
+    ASSERT_EQ(custom.Load(write(kHeader21, {".ProcessSheetEx.Item X Y", ".ProcessSheet.Item A B", ".ProcessSheetOption.prstoolchange 1"}), false), 0);
+    std::wstring text;
+    ASSERT_EQ(custom.SaveToText(folder.file(L"job.prjx"), 2, 1, true, nullptr, &text), 0);
+    const std::string saved = "\n" + platToUtf8(bodyOf(text));
+    EXPECT_TRUE(hasLine(saved, ".ProcessSheetEx.Item X Y"));
+    EXPECT_TRUE(hasLine(saved, ".ProcessSheetOption.prstoolchange 1"));
+    EXPECT_TRUE(hasLine(saved, ".ProcessSheet.Item A B")) << "the standard items are kept as an unknown line";
+}
+
+} // namespace
+
+// What a save of each format writes of these sections when the project holds only their
+// defaults: a version 2.1 save leaves out what its registration calls a default and the
+// keys only type-1 files carry; a type-1 save writes every key its format knows.
+TEST_F(PrjDisplaySectionTest, EachFormatWritesItsKeys)
+{
+    ASSERT_EQ(load(kHeader21, {}), 0);
+    const std::string newest = savedText(2, 1);
+    const std::string type1 = savedText(1, 0);
+    struct Case {
+        const char* key;
+        bool inNewest;
+        bool inType1;
+    };
+    const Case cases[] = {
+        {".option.work_show", true, true},          {".ToolShow", true, false},
+        {".option.tool_show", false, true},         {".option.holder_show", false, true},
+        {".toolsc.type", false, true},              {".toolsc.edge", true, true},
+        {".toolsc.backcolor", false, true},         {".viewplane.SplitType", false, true},
+        {".posture.endcolorB3", false, true},       {".statuspanel.item_68_CH5", false, true},
+        {".statuspanel.macro_29", false, true},     {".statuspanel.macro", false, false},
+        {".statuspanel.xrelative", false, true},    {".operation.optim_fs", false, true},
+        {".operation.cFileName_Opt", false, true},  {".operation.rmvol_maxf", true, true},
+        {".setting.dxfsetting.cDxfFileName", false, true}, {".setting.dxfsetting.mMat.a[1]", false, true},
+        {".setting.dxfsetting.mMat.a[15]", true, true},    {".dxflinewidth", false, true},
+        {".dxftrans.x", false, true},               {".trxmodelcompqor.EditInput.x", false, true},
+        {".trxmodelcompqor.dGTol1", true, true},    {".trxmodelcompqor.divide_count", true, false},
+        {".trxmodelcompqor.Rotate.z", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hasKey(newest, c.key), c.inNewest) << c.key;
+        EXPECT_EQ(hasKey(type1, c.key), c.inType1) << c.key;
+    }
+    EXPECT_TRUE(hasLine(type1, ".toolsc.type DEFAULTS_TOOLCOLOR"));
+    EXPECT_TRUE(hasLine(type1, ".operation.optim_fs OPTIM_FCALC"));
+    EXPECT_TRUE(hasLine(type1, ".viewplane.SplitType -1"));
+}

@@ -1,0 +1,105 @@
+// The DXF overlay and model comparison sections: the overlay show switch reaches the
+// engine's file settings, overlay files and layers keep their indexes, nothing of the
+// overlays is written while they are hidden, and the model comparison settings are kept
+// and written back.
+#include <gtest/gtest.h>
+
+#include "shell/project/prj_section_fixture.h"
+
+namespace {
+
+constexpr long kFileSettings = 17;
+constexpr uint32_t kDxfShown = 0x80;
+
+const PrjSectionLines kOverlayJobs[] = {
+    {"DXF overlays",
+     kHeader21,
+     {".option.dxfdrawing_show ON", ".setting.InitDxfShow ON", ".setting.dxfsetting.cDxfFileName \"single.dxf\"",
+      ".setting.dxfsetting.nDxfType 2", ".setting.dxfsetting.nUserChoice2D 0", ".setting.dxfsetting.nBase3faceCirCol 3",
+      ".setting.dxfsetting.dBase3faceCirDia 1.250000", ".setting.dxfsetting.nShowMode 1", ".setting.dxfsetting.nLayerNoXY 4",
+      ".setting.dxfsetting.nLayerNo_YZM 5", ".setting.dxfsetting.mMat.a[0] 2.000000", ".setting.dxfsetting.mMat.a[3] 10.000000",
+      ".setting.dxfsetting.ucr 1", ".setting.dxfsetting.ucg 2", ".setting.dxfsetting.ucb 3", ".setting.dxfsetting.ucbXZP 200",
+      ".setting.dxfsetting.ucrYZM 17", ".setting.dxfsetting.ucShow 0", ".setting.dxfsetting.ucShowXZM 1",
+      ".setting.dxfsetting.posTrans.x 5.000000", ".setting.dxfsetting.posTrans.z -2.500000", ".setting.dxfsetting.posRot.y 90.000000",
+      ".setting.dxfsetting.nSet3Face 1", ".dxffile \"a.dxf\" 0", ".dxffile \"sub/b.dxf\" 1", ".dxflayer 0 3 1",
+      ".dxflayerpos 1.000000 2.000000 3.000000", ".dxflayerrot 0.000000 0.000000 45.000000", ".dxflayercolor 10 20 30",
+      ".dxflayer 1 7 0", ".dxflayercolor 255 255 255", ".dxflinewidth 2", ".dxftrans.x 1.500000", ".dxftrans.y 0.000000",
+      ".dxftrans.z 0.000000", ".dxfrot.x 0.000000", ".dxfrot.y 0.000000", ".dxfrot.z 30.000000"}},
+    {"model comparison",
+     kHeader21,
+     {".trxmodelcompqor.cDstFileName \"design.stl\"", ".trxmodelcompqor.dGTol1 0.010000", ".trxmodelcompqor.dGTol2 0.020000",
+      ".trxmodelcompqor.dGTol3 0.030000", ".trxmodelcompqor.GougeColor[0].x 255", ".trxmodelcompqor.GougeColor[1].y 127",
+      ".trxmodelcompqor.GougeColor[2].z 64", ".trxmodelcompqor.dUTol1 0.100000", ".trxmodelcompqor.dUTol2 0.200000",
+      ".trxmodelcompqor.dUTol3 0.300000", ".trxmodelcompqor.UncutColor[0].z 12", ".trxmodelcompqor.UncutColor[2].x 200",
+      ".trxmodelcompqor.nFitPosType 2", ".trxmodelcompqor.EditInput.x 1.000000", ".trxmodelcompqor.EditInput.z -3.000000",
+      ".trxmodelcompqor.divide_count 16", ".trxmodelcompqor.range ON", ".trxmodelcompqor.range_min -10.000000 -20.000000 -30.000000",
+      ".trxmodelcompqor.range_max 10.000000 20.000000 30.000000", ".trxmodelcompqor.Rotate.x 90.000000",
+      ".trxmodelcompqor.EditInputMch.y 4.000000"}},
+    {"model comparison of version 2.0", kHeader20, {".trxmodelcompqor.divide_count 4", ".trxmodelcompqor.range ON"}},
+};
+
+using PrjDxfSectionTest = PrjSectionTest;
+
+TEST_F(PrjDxfSectionTest, EveryKeyComesBackFromALoadAndASave)
+{
+    for (const PrjSectionLines& job : kOverlayJobs)
+        expectLinesComeBack(job);
+}
+
+TEST_F(PrjDxfSectionTest, ShowSwitchReachesTheEngineAndHidesTheOverlays)
+{
+    const std::vector<std::string> overlays = {".dxffile \"a.dxf\" 0", ".dxflayer 0 3 1", ".dxflayerpos 1.000000 0.000000 0.000000",
+                                               ".dxflinewidth 2", ".setting.dxfsetting.cDxfFileName \"single.dxf\""};
+    std::vector<std::string> shown = overlays;
+    shown.push_back(".setting.InitDxfShow ON");
+    ASSERT_EQ(load(kHeader21, shown), 0);
+    EXPECT_EQ(engineBits(kFileSettings) & kDxfShown, kDxfShown);
+
+    std::vector<std::string> hidden = overlays;
+    hidden.push_back(".setting.InitDxfShow OFF");
+    ASSERT_EQ(load(kHeader21, hidden), 0);
+    EXPECT_EQ(engineBits(kFileSettings) & kDxfShown, 0u);
+    const std::string text = savedText();
+    for (const char* key : {".dxffile", ".dxflayer", ".dxflayerpos", ".dxflinewidth", ".dxftrans.x", ".dxfrot.x"})
+        EXPECT_FALSE(hasKey(text, key)) << key;
+    EXPECT_TRUE(hasLine(text, ".setting.dxfsetting.cDxfFileName \"single.dxf\"")) << "the single overlay is not an overlay list";
+
+    setEngineBits(kFileSettings, kDxfShown, kDxfShown);
+    EXPECT_TRUE(hasLine(savedText(), ".dxffile \"a.dxf\" 0")) << "the hidden overlays are kept for when they are shown";
+}
+
+// Each case's lines follow ".setting.InitDxfShow ON"; the overlay lines a save writes.
+TEST_F(PrjDxfSectionTest, OverlayIndexesKeepTheirPlaces)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"a gap in the files", {".dxffile \"c.dxf\" 2", ".dxffile \"a.dxf\" 0"}, "\n.dxffile \"a.dxf\" 0\n.dxffile \"c.dxf\" 2\n"},
+        {"a file index out of range", {".dxffile \"x.dxf\" -1", ".dxffile \"y.dxf\" 99999", ".dxffile \"a.dxf\" 0"}, "\n.setting.dxfsetting.nSet3Face 0\n.dxffile \"a.dxf\" 0\n.dxflinewidth"},
+        {"a layer index out of range", {".dxflayer -1 3 1", ".dxflayerpos 1 2 3", ".dxflayer 2147483647 3 1", ".dxflayercolor 1 2 3"}, "\n.setting.dxfsetting.nSet3Face 0\n.dxflinewidth"},
+        {"a later layer line replaces its index", {".dxflayer 1 3 1", ".dxflayer 1 4 0", ".dxflayercolor 9 8 7"},
+         "\n.dxflayer 0 0 1\n.dxflayercolor 255 255 255\n.dxflayer 1 4 0\n.dxflayercolor 9 8 7\n"},
+        {"a layer at the origin", {".dxflayer 0 3 1", ".dxflayerpos 0 0 0.00000000001", ".dxflayerrot 0 0 0"},
+         "\n.dxflayer 0 3 1\n.dxflayercolor 255 255 255\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = {".setting.InitDxfShow ON"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        ASSERT_EQ(load(kHeader21, lines), 0);
+        const std::string text = savedText();
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+    }
+}
+
+TEST_F(PrjDxfSectionTest, OverlayLineWithoutItsValuesIsRefused)
+{
+    EXPECT_EQ(load(kHeader21, {".dxffile \"a.dxf\""}), -1);
+    EXPECT_EQ(load(kHeader21, {".dxflayer 0 3"}), -1);
+    EXPECT_EQ(load(kHeader21, {".dxflayerpos 1 2 3"}), -1) << "a layer part before any layer";
+}
+
+} // namespace
