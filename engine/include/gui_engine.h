@@ -88,6 +88,12 @@ GUI_API void guiSetPrjMasterMsf(const wchar_t* path);
 // 1 when dest holds it as registered (possibly empty), 0 when a relative path was placed
 // under the project folder, -1 when dest is missing or the kind has no file to open.
 GUI_API long guiGetPrjLoadFile(long kind, long index, wchar_t* dest /* 260 */, const wchar_t* projectFolder);
+// Around a project load: the job state back to its defaults before the project's settings
+// arrive; afterwards the settings reconciled, the project's log files started beside it and
+// its folder remembered. Before a save, the works' records brought up to date. All give 0.
+GUI_API long guiInitLoadPrj();
+GUI_API long guiTermLoadPrj(const wchar_t* projectPath);
+GUI_API long guiInitSavePrj();
 
 // Run-control flags: auto demo, rewind at program end, optional start and suspend, and
 // the verify status the GUI reads when a run stopped or ended.

@@ -1,21 +1,55 @@
 // The engine's side of a project load and save: which files the loader opens, the job
 // state reset before a load, the settings reconciled and the log files set after it, and
 // the work records brought up to date before a save.
+#include "session/project_hooks.h"
+
 #include <cwchar>
 #include <cwctype>
 #include <string>
 
+#include "core/axis_table.h"
+#include "core/engine_lock.h"
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
+#include "core/status_items.h"
 #include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "motion/motion_record_buffer.h"
+#include "plat_files.h"
+#include "session/file_api.h"
+#include "session/run_report.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "tx_file_path.h"
+#include "work/stock_engine_slots.h"
+#include "work/work_cut.h"
+#include "work/work_units.h"
 
 namespace {
 
 constexpr long kFileAsRegistered = 1;
 constexpr long kFileMadeAbsolute = 0;
 constexpr long kNoFile = -1;
+
+// Start-up flag whose path 6 names the work file the first work takes after a load.
+constexpr int kFlagStartupWorkFile = 27;
+constexpr int kStartupWorkFilePath = 6;
+
+// Simulation-switch bits that mean something only with cutting on; the last of them only
+// with the grid option on as well.
+constexpr uint32_t kSimGridOption = 0x40;
+constexpr uint32_t kSimNeedsGridOption = 0x80;
+constexpr uint32_t kSimNeedsCutting = 0x4 | kSimGridOption | kSimNeedsGridOption;
+constexpr long kSimSwitchSettings = 1;
+constexpr long kFileSettings = 17;
+constexpr uint32_t kReopenLastWorks = 0x2;
+constexpr uint32_t kUseMasterModels = 0x4;
+
+std::wstring g_projectFolder;
 
 // Start-up files handed once to the project loader, in place of the project's own.
 struct StartupFile {
@@ -121,7 +155,122 @@ void copyOut(const std::wstring& path, wchar_t* dest)
     std::wmemcpy(dest, path.c_str(), path.size() + 1);
 }
 
+// Changes only the masked settings of a masked exchange type, as the project's pages do.
+void setMaskedSetting(long type, uint32_t value, uint32_t mask)
+{
+    tagGUIPackParams params{};
+    params.ints[0] = static_cast<int32_t>(value);
+    params.ints[1] = static_cast<int32_t>(mask);
+    guiSetSimSetting(type, &params, false);
+}
+
+void clearMotionRecords()
+{
+    pathFreeToolPathLists();
+    if (recBuffer().allocated)
+        recBufferAlloc(); // back to an empty buffer of the size it has
+}
+
+// Every magazine is emptied and every channel forgets its tool file; the cursors of the
+// tool interface pointed into the old magazines.
+void resetToolMagazines()
+{
+    toolCurrentEntry() = nullptr;
+    toolCurrentHolder() = nullptr;
+    for (long channel = 0; channel < kToolChannels; ++channel) {
+        pathSetName(kPathToolFile, static_cast<int32_t>(channel), L"", kPathEmptyPath);
+        if (!toolChannelRecord(channel).magazine)
+            continue;
+        toolCreateMagazine(channel);
+        toolStationMatrices(channel);
+    }
+    toolBuildOffsetTables(ncCurrentPath());
+}
+
+void resetJobDefaults()
+{
+    const RunOptions defaults;
+    RunOptions& o = runOptions();
+    engState().turning = (engState().modeFlags & kModeTurning) != 0;
+    ncProcessSettings().settingOrigin = {0, 0, 0};
+    o.files.masterModels.fill(std::wstring());
+    o.draw = defaults.draw;
+    o.animSpeeds = defaults.animSpeeds;
+    o.animSlider = defaults.animSlider;
+    o.animWait = defaults.animWait;
+    o.reportSwitches = defaults.reportSwitches;
+    statApplyProjectItems(false);
+}
+
+void resetEngineSwitches()
+{
+    RunOptions& o = runOptions();
+    o.files.viewSelection = ProjectFiles{}.viewSelection;
+    o.debug.Initialise();
+}
+
+// Without a stock engine nothing can be cut, and master models have no stock to become.
+void dropWhatNeedsAStockEngine()
+{
+    if (wrkStockEngineSlots().cut)
+        return;
+    setMaskedSetting(kSimSwitchSettings, 0, kSimCutting);
+    setMaskedSetting(kFileSettings, 0, kReopenLastWorks | kUseMasterModels);
+    fileApi().reopenLastWorks = 0;
+}
+
+// The options that only mean something with cutting on, or with the grid option on.
+void reconcileCuttingOptions()
+{
+    const uint32_t switches = runOptions().simSwitches;
+    if (!(switches & kSimCutting))
+        setMaskedSetting(kSimSwitchSettings, 0, kSimNeedsCutting);
+    else if (!(switches & kSimGridOption))
+        setMaskedSetting(kSimSwitchSettings, 0, kSimNeedsGridOption);
+}
+
+void removeIfFile(const std::wstring& path)
+{
+    if (platPathExists(path.c_str()) && !platIsDirectory(path.c_str()))
+        platRemoveFile(path.c_str());
+}
+
+// The project's message log and run report sit beside it, named after it, started empty.
+void startProjectLogs(const std::wstring& projectPath)
+{
+    CTxFilePath split;
+    if (!split.SetPath(projectPath.c_str()))
+        return;
+    std::wstring log;
+    std::wstring report;
+    split.ReplaceExtension(&log, L".log");
+    split.ReplaceExtension(&report, L".txt");
+    runlogClose();
+    msgLogClose();
+    removeIfFile(log);
+    removeIfFile(report);
+    guiSetLogFileName(log.c_str());
+    pathSetName(kPathText, 0, report.c_str(), kPathSetPath);
+    runlogSetReportPath(report.c_str());
+}
+
+void applyStartupWorkFile()
+{
+    const StartupSettings& startup = engStartup();
+    if (!startup.flag(kFlagStartupWorkFile) || startup.paths[kStartupWorkFilePath].empty())
+        return;
+    int32_t first = -1;
+    wrkForEachItem(kWrkKindWork, [&first](int32_t, WorkItem* work) {
+        if (first < 0)
+            first = work->id;
+    });
+    if (first >= 0)
+        guiFileOpenWrk(first, startup.paths[kStartupWorkFilePath].c_str());
+}
+
 } // namespace
+
+const std::wstring& prjRememberedFolder() { return g_projectFolder; }
 
 long guiGetPrjLoadFile(long kind, long index, wchar_t* dest, const wchar_t* projectFolder)
 {
@@ -148,4 +297,39 @@ long guiGetPrjLoadFile(long kind, long index, wchar_t* dest, const wchar_t* proj
     }
     copyOut(absolute, dest);
     return kFileMadeAbsolute;
+}
+
+long guiInitLoadPrj()
+{
+    msgLogClose();
+    runlogClose();
+    clearMotionRecords();
+    resetToolMagazines();
+    resetJobDefaults();
+    {
+        // The views and the cut reach the works from other threads.
+        CEngineLockGuard guard;
+        wrkDeleteUnit(-1);
+    }
+    resetEngineSwitches();
+    return 0;
+}
+
+long guiTermLoadPrj(const wchar_t* projectPath)
+{
+    dropWhatNeedsAStockEngine();
+    reconcileCuttingOptions();
+    const std::wstring path = projectPath ? projectPath : L"";
+    if (!path.empty())
+        startProjectLogs(path);
+    applyStartupWorkFile();
+    if (!path.empty())
+        g_projectFolder = pathFolderOf(path.c_str());
+    return 0;
+}
+
+long guiInitSavePrj()
+{
+    wrkSyncWorkResolution();
+    return 0;
 }

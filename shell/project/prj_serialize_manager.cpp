@@ -1,6 +1,7 @@
 #include "project/prj_serialize_manager.h"
 
 #include "foundation/tx_file_parser.h"
+#include "gui_engine.h"
 #include "plat_text.h"
 #include "project/prj_header.h"
 #include "project/prj_sr_axis.h"
@@ -122,9 +123,9 @@ void CTxPrjSerializeManager::RecordError(long code)
         SetMessage(kPrjMsgCannotRead);
 }
 
-long CTxPrjSerializeManager::EngineInitLoad() { return 0; }
-long CTxPrjSerializeManager::EngineTermLoad(const std::wstring&) { return 0; }
-long CTxPrjSerializeManager::EngineInitSave() { return 0; }
+long CTxPrjSerializeManager::EngineInitLoad() { return guiInitLoadPrj(); }
+long CTxPrjSerializeManager::EngineTermLoad(const std::wstring& path) { return guiTermLoadPrj(path.c_str()); }
+long CTxPrjSerializeManager::EngineInitSave() { return guiInitSavePrj(); }
 
 void CTxPrjSerializeManager::EnableSections() { m_bSectionEnabled.fill(true); }
 

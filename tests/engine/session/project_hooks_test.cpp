@@ -1,18 +1,34 @@
 // The engine's project hooks: the files a project load is told to open, with the start-up
-// files that replace them once and the master machine model derived from the definition.
+// files that replace them once and the master machine model derived from the definition;
+// the job reset before a load, and the settings, logs and folder settled after it.
 #include <cstring>
 #include <cwchar>
 
+#include "core/axis_table.h"
+#include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
+#include "gui_batch.h"
 #include "gui_files.h"
+#include "gui_messages.h"
+#include "session/file_api.h"
+#include "session/project_hooks.h"
+#include "session/run_report.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_magazine.h"
+#include "work/stock_engine_slots.h"
+#include "work/work_units.h"
 
 namespace {
 
 constexpr int kStartupMachineFlag = 23;
 constexpr int kStartupToolFlag = 24;
 constexpr int kStartupNcFlag = 25;
+constexpr int kStartupWorkFileFlag = 27;
+constexpr long kSimSwitchSettings = 1;
+constexpr long kFileSettings = 17;
 
 void registerPath(int32_t kind, int32_t index, const std::wstring& path)
 {
@@ -42,6 +58,9 @@ protected:
     {
         runOptions().files = ProjectFiles{};
         guiInitPathName();
+        // The log files of a project in this test's folder, which goes with the test.
+        guiSetLogFileName(L"");
+        runlogSetReportPath(L"");
         EngineTest::TearDown();
     }
 
@@ -60,6 +79,23 @@ protected:
         engStartup().flags[flag] = 1;
         engStartup().paths[path] = file;
     }
+
+    static void setSetting(long type, uint32_t value, uint32_t mask)
+    {
+        tagGUIPackParams p{};
+        p.ints[0] = static_cast<int32_t>(value);
+        p.ints[1] = static_cast<int32_t>(mask);
+        guiSetSimSetting(type, &p, false);
+    }
+
+    static uint32_t settingBits(long type)
+    {
+        tagGUIPackParams p{};
+        guiGetSimSetting(type, &p);
+        return static_cast<uint32_t>(p.ints[0]);
+    }
+
+    static void loadBox() { ASSERT_EQ(guiBatchSetLoadBoxMaterial(0, 10, 10, 10, 0, {}, 0, {}), 0); }
 };
 
 TEST_F(ProjectHooks, RegisteredFilesArePlacedUnderTheProjectFolder)
@@ -172,6 +208,118 @@ TEST_F(ProjectHooks, TheStartupToolFileStandsForTheFirstChannelOnly)
     offerStartupFile(kStartupToolFlag, 3, L"/given/a.tol");
     EXPECT_EQ(loadFile(kPathToolFile, 1, L"/jobs").path, L"/tools/b.tol");
     EXPECT_EQ(loadFile(kPathToolFile, 0, L"/jobs").path, L"/given/a.tol");
+}
+
+TEST_F(ProjectHooks, ALoadStartsFromAnEmptyJob)
+{
+    ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol").c_str(), 0), 0);
+    registerPath(kPathToolFile, 3, L"/tools/channel3.tol"); // a channel without a magazine
+    loadBox();
+    setSetting(5, 0x1 | 0xC00, 0x1 | 0xC00);
+    tagGUIPackParams animation{};
+    animation.dbls[0] = 7.0;
+    animation.ints[0] = 3;
+    guiSetSimSetting(6, &animation, false);
+    tagGUIPackParams masters{};
+    masters.ints[0] = masters.ints[1] = 0x4 | 0x100;
+    std::wcscpy(masters.paths[0], L"/models/m0.stl");
+    guiSetSimSetting(kFileSettings, &masters, false);
+    ncProcessSettings().settingOrigin = {1, 2, 3};
+    runOptions().debug.switches[0] = 1;
+
+    EXPECT_EQ(guiInitLoadPrj(), 0);
+
+    const tagToolMagazine* magazine = toolChannelRecord(0).magazine;
+    ASSERT_NE(magazine, nullptr); // the channel keeps a magazine to load into
+    EXPECT_EQ(magazine->toolList, nullptr);
+    EXPECT_EQ(toolCurrentEntry(), nullptr);
+    for (int32_t channel : {0, 3})
+        EXPECT_EQ(loadFile(kPathToolFile, channel, L"/jobs").path, L"") << channel;
+    EXPECT_EQ(wrkFindWork(0), nullptr);
+    EXPECT_EQ(settingBits(5), 0u);
+    tagGUIPackParams after{};
+    guiGetSimSetting(6, &after);
+    EXPECT_EQ(after.dbls[0], 0.0);
+    EXPECT_EQ(after.ints[0], 0);
+    tagGUIPackParams files{};
+    guiGetSimSetting(kFileSettings, &files);
+    EXPECT_STREQ(files.paths[0], L"");
+    EXPECT_EQ(static_cast<uint32_t>(files.ints[0]) & 0x100, 0u);
+    EXPECT_EQ(ncProcessSettings().settingOrigin.x, 0.0);
+    EXPECT_EQ(runOptions().debug.switches[0], 0);
+}
+
+TEST_F(ProjectHooks, TheEndOfALoadDropsOptionsThatNeedCutting)
+{
+    struct Case {
+        uint32_t loaded;
+        uint32_t kept;
+    } cases[] = {
+        {0x4 | 0x40 | 0x80 | 0x100, 0x100},                // cutting off: its options go
+        {0x2 | 0x4 | 0x80, 0x2 | 0x4},                       // without the grid option 0x80 goes
+        {0x2 | 0x4 | 0x40 | 0x80, 0x2 | 0x4 | 0x40 | 0x80}, // all needed
+    };
+    constexpr uint32_t kBits = 0x2 | 0x4 | 0x40 | 0x80 | 0x100;
+    for (const Case& c : cases) {
+        setSetting(kSimSwitchSettings, c.loaded, kBits);
+        EXPECT_EQ(guiTermLoadPrj(nullptr), 0);
+        EXPECT_EQ(settingBits(kSimSwitchSettings) & kBits, c.kept) << std::hex << c.loaded;
+    }
+}
+
+TEST_F(ProjectHooks, WithoutAStockEngineALoadLeavesCuttingAndMasterModelsOff)
+{
+    setSetting(kSimSwitchSettings, 0x2 | 0x40, 0x2 | 0x40);
+    setSetting(10, 0x8 | 0x2 | 0x1, 0xFFFF);
+    setSetting(kFileSettings, 0x2 | 0x4 | 0x8, 0x2 | 0x4 | 0x8);
+    fileApi().reopenLastWorks = 1;
+    StockEngineSlots& slots = wrkStockEngineSlots();
+    const WrkCutSlot cut = slots.cut;
+    slots.cut = nullptr;
+    guiTermLoadPrj(nullptr);
+    slots.cut = cut;
+    EXPECT_EQ(settingBits(kSimSwitchSettings) & (0x2 | 0x40), 0u);
+    EXPECT_EQ(settingBits(10), 0x1u); // the outputs that need cutting go with it
+    EXPECT_EQ(settingBits(kFileSettings) & 0xE, 0x8u);
+    EXPECT_EQ(fileApi().reopenLastWorks, 0);
+}
+
+TEST_F(ProjectHooks, TheProjectsLogAndReportStartEmptyBesideIt)
+{
+    const std::wstring project = tempFolder_ + L"job.prjx";
+    const std::wstring log = tempFolder_ + L"job.log";
+    const std::wstring report = tempFolder_ + L"job.txt";
+    writeBytes(log, "last run\n");
+    writeBytes(report, "last run\n");
+    EXPECT_EQ(guiTermLoadPrj(project.c_str()), 0);
+    EXPECT_FALSE(platPathExists(log.c_str()));
+    EXPECT_FALSE(platPathExists(report.c_str()));
+    EXPECT_EQ(msgLogFileName(), log);
+    EXPECT_STREQ(runlogReportPath(), report.c_str());
+    EXPECT_EQ(loadFile(kPathText, 0, L"/jobs").path, report);
+    EXPECT_EQ(prjRememberedFolder(), tempFolder_);
+
+    msgTraceLine() = L"report line";
+    ASSERT_EQ(runlogWriteLine(), 0);
+    runlogClose();
+    EXPECT_EQ(readBytes(report), "report line\r\n");
+
+    EXPECT_EQ(guiTermLoadPrj(nullptr), 0); // a load of no file keeps what the last one set
+    EXPECT_EQ(prjRememberedFolder(), tempFolder_);
+    EXPECT_EQ(msgLogFileName(), log);
+}
+
+TEST_F(ProjectHooks, TheStartupWorkFileGoesToTheFirstWork)
+{
+    loadBox();
+    const std::wstring workFile = tempFolder_ + L"start.wrk";
+    ASSERT_EQ(guiFileSaveWrk(0, 0, workFile.c_str()), 0);
+    wrkClearWorkFilePath(0);
+    offerStartupFile(kStartupWorkFileFlag, 6, workFile);
+    guiTermLoadPrj(nullptr);
+    wchar_t registered[kWrkPathChars];
+    wrkGetWorkFilePath(0, registered);
+    EXPECT_EQ(std::wstring(registered), workFile);
 }
 
 } // namespace

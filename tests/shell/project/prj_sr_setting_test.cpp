@@ -9,6 +9,7 @@
 #include "gui_engine.h"
 #include "plat_text.h"
 #include "project/prj_serialize_manager.h"
+#include "shell/project/prj_engine_fixture.h"
 #include "shell/project/prj_test_files.h"
 #include "support/scratch_folder.h"
 
@@ -46,11 +47,19 @@ const std::initializer_list<std::string> kEveryKey = {
     ".WorkRecorder.SubproType 1", ".WorkRecorder.Program O1000", ".WorkRecorder.Program O2000",
 };
 
-class PrjSettingSectionTest : public ::testing::Test {
+class PrjSettingSectionTest : public PrjEngineTest {
 protected:
     // The engine's settings are put back as they were, through a project of their own.
-    void SetUp() override { ASSERT_EQ(CTxPrjSerializeManager().Save(folder.file(L"before.prjx"), 2, 1, true, nullptr), 0); }
-    void TearDown() override { EXPECT_EQ(CTxPrjSerializeManager().Load(folder.file(L"before.prjx"), false), 0); }
+    void SetUp() override
+    {
+        PrjEngineTest::SetUp();
+        ASSERT_EQ(CTxPrjSerializeManager().Save(folder.file(L"before.prjx"), 2, 1, true, nullptr), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(CTxPrjSerializeManager().Load(folder.file(L"before.prjx"), false), 0);
+        PrjEngineTest::TearDown();
+    }
 
     long load(std::initializer_list<std::string> body)
     {
