@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/engine_status.h"
+#include "gui_work.h"
 #include "sl_types.h"
 
 struct tagfacets;
@@ -13,9 +14,6 @@ struct TXLstock;
 
 constexpr int kWrkUnitCount = 4;
 constexpr int kWrkWorkTableSize = 8;  // work identifiers 0..7 index the per-work tables
-constexpr int kWrkNameChars = 16;
-constexpr int kWrkPathChars = 260;
-constexpr int kWrkShapeDims = 13;
 
 // Status codes of the work model.
 constexpr long kWrkOk = 0;
@@ -107,34 +105,6 @@ struct WorkUnit {
     int32_t rotating; // non-zero while the unit's spindle turns
 };
 
-// The GUI's view of one work, jig or chuck; zeroed by the caller.
-struct tagWrkJigInterface {
-    int32_t id;
-    wchar_t name[kWrkNameChars];
-    txpos pos;
-    txpos rot;
-    uint32_t col; // red bits 0-7, green 8-15, blue 16-23
-    int32_t unit;
-    int32_t shape;
-    double dims[kWrkShapeDims];
-    wchar_t path[kWrkPathChars];
-    int16_t donot_collisioncheck;
-    wchar_t wrkfile[kWrkPathChars];
-    int16_t has_wrkfile;
-    int32_t chucktype;
-    double prec;
-    double modelmemory;
-    int32_t fineness;
-    int16_t donotcut;
-    int16_t vmstl;
-    wchar_t vmstlpath[kWrkPathChars];
-    txpos vmdiff;
-    int16_t clamp;
-    double clampval;
-    int32_t jawshape;
-    double jawdims[kWrkShapeDims];
-    wchar_t jawpath[kWrkPathChars];
-};
 
 // --- units and lookups ----------------------------------------------------------------
 long wrkCreateUnit(int32_t n);

@@ -13,6 +13,7 @@
 #include "project/prj_sr_setting.h"
 #include "project/prj_sr_status.h"
 #include "project/prj_sr_turn.h"
+#include "project/prj_sr_wrkjig.h"
 #include "tx_file.h"
 #include "tx_file_path.h"
 
@@ -134,6 +135,8 @@ std::unique_ptr<CTxPrjSerializer> CTxPrjSerializeManager::CreateSection(int inde
     // The other sections come with the subsystems whose settings they carry.
     if (index == kPrjSectionFiles)
         return std::make_unique<CTxPrjSrFile>();
+    if (index == kPrjSectionWorkJig)
+        return std::make_unique<CTxPrjSrWrkJig>();
     if (index == kPrjSectionAxis)
         return std::make_unique<CTxPrjSrAxis>();
     if (index == kPrjSectionSetting)

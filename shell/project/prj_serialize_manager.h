@@ -17,6 +17,7 @@ class CTxFile;
 // Sections in the order of a written file.
 constexpr int kPrjSectionCount = 14;
 constexpr int kPrjSectionFiles = 0;
+constexpr int kPrjSectionWorkJig = 1;
 constexpr int kPrjSectionAxis = 2;
 constexpr int kPrjSectionSetting = 4;
 constexpr int kPrjSectionTurn = 12;

@@ -1,0 +1,84 @@
+// Exported work and jig functions of txengine: the work units with their standard
+// positions, and every work, jig and chuck as a tagWrkJigInterface record. The GUI calls
+// them between runs; only the rebuild takes the engine lock.
+#pragma once
+#include <cstdint>
+
+#include "gui_types.h"
+
+constexpr int kWrkNameChars = 16;
+constexpr int kWrkPathChars = 260;
+constexpr int kWrkShapeDims = 13;
+// Values of a shape in its definition order, the order of the older project and sample files.
+constexpr int kWrkShapeParams = 16;
+
+// The GUI's view of one work, jig or chuck; zeroed by the caller.
+struct tagWrkJigInterface {
+    int32_t id;
+    wchar_t name[kWrkNameChars];
+    txpos pos;
+    txpos rot;
+    uint32_t col; // red bits 0-7, green 8-15, blue 16-23
+    int32_t unit;
+    int32_t shape;
+    double dims[kWrkShapeDims];
+    wchar_t path[kWrkPathChars];
+    int16_t donot_collisioncheck;
+    wchar_t wrkfile[kWrkPathChars];
+    int16_t has_wrkfile;
+    int32_t chucktype;
+    double prec;
+    double modelmemory;
+    int32_t fineness;
+    int16_t donotcut;
+    int16_t vmstl;
+    wchar_t vmstlpath[kWrkPathChars];
+    txpos vmdiff;
+    int16_t clamp;
+    double clampval;
+    int32_t jawshape;
+    double jawdims[kWrkShapeDims];
+    wchar_t jawpath[kWrkPathChars];
+};
+
+// Item kinds of guiGetDefaultParamWJ.
+constexpr long kGuiWorkKind = 1;
+constexpr long kGuiJigKind = 2;
+constexpr long kGuiChuckKind = 3;
+
+// Work units.
+GUI_API long guiGetWUDCnt();
+GUI_API long guiCreateWUD(long unit);
+// head[0] = 4, head[6] = 1; ints[0..2] = the unit's works, jigs and chucks; for an existing
+// unit ints[3] = its standard-position type and trailDbls[3..5] its standard position.
+// 0 for an existing unit, -1 for a missing or negative one.
+GUI_API long guiGetWUDParamsWJ(long unit, tagGUIPackParams* params);
+// Stores type and point in an existing unit (-1 otherwise); a non-zero clear flag then
+// empties the unit.
+GUI_API long guiSetWUDParamsWJ(long unit, long stdpostype, txpos point, long clear);
+// Totals over the units; each pointer may be null. 0.
+GUI_API long guiGetAllItemCntWJ(long* works, long* jigs, long* chucks);
+// Works a unit may hold in the engine's mode.
+GUI_API long guiGetEnableWorkCnt();
+
+// Items. A list call fills capacity records (zeroed first) from the unit, or from every
+// unit with -1; -1 when the items do not fit. A set call creates or updates the item.
+GUI_API long guiGetWorkParamsWJ(long unit, long capacity, tagWrkJigInterface* records);
+GUI_API void guiSetWorkParamsWJ(long unit, tagWrkJigInterface* record);
+// The work whose identifier the record holds: its unit, or -1 when there is none.
+GUI_API long guiGetWorkParam(tagWrkJigInterface* record);
+GUI_API long guiGetJigParamsWJ(long unit, long capacity, tagWrkJigInterface* records);
+GUI_API long guiSetJigParamsWJ(long unit, tagWrkJigInterface* record);
+GUI_API long guiGetChuckParamsWJ(long unit, long capacity, tagWrkJigInterface* records);
+// -1 for a missing unit, 0 (nothing stored) in 3-axis grid mode, -100 without memory.
+GUI_API long guiSetChuckParamsWJ(long unit, tagWrkJigInterface* record);
+// The defaults of a new item of the kind for the identifier the record holds.
+GUI_API long guiGetDefaultParamWJ(long kind, tagWrkJigInterface* record);
+// Direction 0 turns a shape's definition-order values into its 13 dimensions, any other
+// direction the dimensions into the values; codes without a mapping change nothing. 0.
+GUI_API long guiConvShapeParamWJ(long code, double* dims /* kWrkShapeDims */, double* params /* kWrkShapeParams */,
+                                 long direction);
+// ints[0] = work identifier; texts[0] = its name and 1, or 0 when there is no such work.
+GUI_API long guiGetWorkName(tagGUIPackParams* params);
+// Builds every work, jig and chuck changed since its last build; the last failure or 0.
+GUI_API long guiReBuildWJ();
