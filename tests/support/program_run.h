@@ -27,6 +27,8 @@ inline ProgramOutcome runProgram(const std::string& program, const std::string& 
 {
     using Clock = std::chrono::steady_clock;
     const std::string log = folder + "/program-output.txt";
+    // the output of an earlier run in the same folder must not count as this run's
+    ::unlink(log.c_str());
     const Clock::time_point start = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {

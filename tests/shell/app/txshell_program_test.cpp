@@ -1,5 +1,6 @@
 // The txshell program run as a user runs it: its exit status and what it tells on stderr.
 #include "app/instance_lock.h"
+#include "app/last_state.h"
 #include "app/txshell_app.h"
 #include "shell/app/app_env.h"
 #include "support/example_files.h"
@@ -208,6 +209,35 @@ TEST_F(TxshellProgram, WaitSecWaitsThenGoesOn)
     EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
     EXPECT_GE(outcome.seconds, 1.0);
     EXPECT_NE(outcome.output.find("ECHO off"), std::string::npos) << outcome.output;
+}
+
+} // namespace
+
+namespace {
+
+// The example job opened as a project without a batch: the program says which project is
+// open, and its close remembers it in the last-state file, which the next start opens
+// unless the settings ask for the default project.
+TEST_F(TxshellProgram, ProjectOpensAndTheNextStartReopensIt)
+{
+    copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
+    const std::string opened = workFile("job.prjx") + " is open";
+    auto start = [this](const std::vector<std::string>& args) {
+        return runProgram(TXSHELL_PROGRAM, work_.path().string(), args, "end with Ctrl+C");
+    };
+    ProgramOutcome outcome = start({"-qor_%_", "-prjf", "job.prjx"});
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find(opened), std::string::npos) << outcome.output;
+    const std::string keep = data() + "/txshell/Qor/keep.trxx";
+    ASSERT_TRUE(fs::exists(keep));
+    EXPECT_EQ(fs::file_size(keep), kLastStateSize);
+
+    outcome = start({"-qor_%_"});
+    EXPECT_NE(outcome.output.find(opened), std::string::npos) << outcome.output;
+
+    writeSettings("<config><Common><PrjLoadDefault>1</PrjLoadDefault></Common></config>");
+    outcome = start({"-qor_%_"});
+    EXPECT_NE(outcome.output.find("no project is open"), std::string::npos) << outcome.output;
 }
 
 } // namespace

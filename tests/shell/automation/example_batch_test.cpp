@@ -80,6 +80,16 @@ TEST(ExampleBatch, WritesTheWorkFileTheEngineWritesForTheSameJob)
         runProgram(TXSHELL_PROGRAM, programRun.path().string(), {"-qor_%_", "-batchmode", "-batch", "job.txb"});
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_TRUE(readBytes(programRun.file(L"job.wrk")) == batchWork) << "the program's work file differs";
+
+    // the same job from the batch's own project: machine, tools and stock come from
+    // job_prj.prjx beside the batch, which only cuts; the project is left as it was
+    copyExampleFiles(programRun, {"job_prj.txb", "job_prj.prjx"});
+    const std::string project = readBytes(programRun.file(L"job_prj.prjx"));
+    const ProgramOutcome fromProject =
+        runProgram(TXSHELL_PROGRAM, programRun.path().string(), {"-qor_%_", "-batchmode", "-batch", "job_prj.txb"});
+    EXPECT_EQ(fromProject.status, 0) << fromProject.output;
+    EXPECT_TRUE(readBytes(programRun.file(L"job_prj.wrk")) == batchWork) << "the project's work file differs";
+    EXPECT_EQ(readBytes(programRun.file(L"job_prj.prjx")), project);
 }
 
 // The optional stop and block skip switched by the batch reach the engine, and echo their state.
