@@ -235,7 +235,24 @@ void removeIfFile(const std::wstring& path)
         platRemoveFile(path.c_str());
 }
 
-// The project's message log and run report sit beside it, named after it, started empty.
+// True when one of the job's own files (machine definition, tool files, NC program) has
+// the path: such a file is never taken for a log.
+bool isJobFile(const std::wstring& path)
+{
+    wchar_t registered[kRegistryPathChars];
+    const auto names = [&](int32_t kind, int32_t index) {
+        return pathGetName(kind, index, registered) == 0 && path == registered;
+    };
+    if (names(kPathMachineDefinition, 0) || names(kPathNcProgram, 0))
+        return true;
+    for (int32_t channel = 0; channel < kToolChannels; ++channel)
+        if (names(kPathToolFile, channel))
+            return true;
+    return false;
+}
+
+// The project's message log and run report sit beside it, named after it, started empty;
+// a job file of the same name (an NC program "job.txt") is left alone.
 void startProjectLogs(const std::wstring& projectPath)
 {
     CTxFilePath split;
@@ -247,11 +264,15 @@ void startProjectLogs(const std::wstring& projectPath)
     split.ReplaceExtension(&report, L".txt");
     runlogClose();
     msgLogClose();
-    removeIfFile(log);
-    removeIfFile(report);
-    guiSetLogFileName(log.c_str());
-    pathSetName(kPathText, 0, report.c_str(), kPathSetPath);
-    runlogSetReportPath(report.c_str());
+    if (!isJobFile(log)) {
+        removeIfFile(log);
+        guiSetLogFileName(log.c_str());
+    }
+    if (!isJobFile(report)) {
+        removeIfFile(report);
+        pathSetName(kPathText, 0, report.c_str(), kPathSetPath);
+        runlogSetReportPath(report.c_str());
+    }
 }
 
 void applyStartupWorkFile()

@@ -309,6 +309,23 @@ TEST_F(ProjectHooks, TheProjectsLogAndReportStartEmptyBesideIt)
     EXPECT_EQ(msgLogFileName(), log);
 }
 
+TEST_F(ProjectHooks, AJobFileNamedLikeAProjectLogIsNeitherDeletedNorWrittenTo)
+{
+    const std::wstring program = tempFolder_ + L"job.txt";
+    const std::wstring tools = tempFolder_ + L"job.log";
+    writeBytes(program, "G0 X0\n");
+    writeBytes(tools, "T1 FLAT 10 60 25 1\n");
+    registerPath(kPathNcProgram, 0, program);
+    registerPath(kPathToolFile, 2, tools);
+    guiSetLogFileName(L"");
+    runlogSetReportPath(L"");
+    EXPECT_EQ(guiTermLoadPrj((tempFolder_ + L"job.prjx").c_str()), 0);
+    EXPECT_EQ(readBytes(program), "G0 X0\n");
+    EXPECT_EQ(readBytes(tools), "T1 FLAT 10 60 25 1\n");
+    EXPECT_EQ(msgLogFileName(), L"");
+    EXPECT_STREQ(runlogReportPath(), L"");
+}
+
 TEST_F(ProjectHooks, TheStartupWorkFileGoesToTheFirstWork)
 {
     loadBox();
