@@ -363,7 +363,8 @@ TEST_F(PrjWrkJigTest, AType1SaveDescribesWork0AndReadsBack)
     CTxPrjSerializeManager reloaded;
     writeBytes(path, crlfLines({kHeaderType1}) + text);
     ASSERT_EQ(reloaded.Load(path, false), 0) << platToUtf8(reloaded.GetErrorText());
-    const tagWrkJigInterface* work = readWorkModel().work(0);
+    const WorkModel model = readWorkModel();
+    const tagWrkJigInterface* work = model.work(0);
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(work->shape, kBar);
     EXPECT_EQ(work->dims[1], 40.0);
