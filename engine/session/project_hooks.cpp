@@ -289,14 +289,6 @@ void applyStartupWorkFile()
         guiFileOpenWrk(first, startup.paths[kStartupWorkFilePath].c_str());
 }
 
-// The project's works, jigs and chucks stand in their units as records only: each goes to
-// the unit it names and is built, so that the job's first run cuts the project's stock.
-void buildProjectWorks()
-{
-    CEngineLockGuard lock;
-    wrkRegroupItemsByUnit();
-}
-
 } // namespace
 
 const std::wstring& prjRememberedFolder() { return g_projectFolder; }
@@ -351,7 +343,6 @@ long guiTermLoadPrj(const wchar_t* projectPath)
     const std::wstring path = projectPath ? projectPath : L"";
     if (!path.empty())
         startProjectLogs(path);
-    buildProjectWorks();
     applyStartupWorkFile();
     if (!path.empty())
         g_projectFolder = pathFolderOf(path.c_str());

@@ -9,6 +9,7 @@
 #include "app/user_messages.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_work.h"
 #include "mfc/win_app.h"
 #include "plat_text.h"
 
@@ -92,9 +93,13 @@ int CTxThreadSimReset::Finish()
 
 void CTxThreadLoadPrjProc::Run()
 {
-    if (m_nPhase == 1 && !m_strMachineFile.empty())
-        m_nResult = guiFileOpenMch(m_strMachineFile.c_str());
-    else if (m_nPhase == 2) {
+    if (m_nPhase == 1) {
+        if (!m_strMachineFile.empty())
+            m_nResult = guiFileOpenMch(m_strMachineFile.c_str());
+        // The project's works, jigs and chucks arrive as records only: they are built
+        // here, so that the job's first run cuts the project's stock.
+        guiReBuildWJ();
+    } else if (m_nPhase == 2) {
         treset_sw(0);
         m_nResult = 0;
     }

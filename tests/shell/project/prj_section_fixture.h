@@ -11,6 +11,7 @@
 #include "gui_engine.h"
 #include "plat_text.h"
 #include "project/prj_serialize_manager.h"
+#include "shell/project/prj_engine_fixture.h"
 #include "shell/project/prj_test_files.h"
 #include "support/scratch_folder.h"
 
@@ -39,10 +40,18 @@ inline void setEngineBits(long type, uint32_t value, uint32_t mask)
     guiSetSimSetting(type, params.get(), false);
 }
 
-class PrjSectionTest : public ::testing::Test {
+class PrjSectionTest : public PrjEngineTest {
 protected:
-    void SetUp() override { ASSERT_EQ(CTxPrjSerializeManager().Save(folder.file(L"before.prjx"), 2, 1, true, nullptr), 0); }
-    void TearDown() override { EXPECT_EQ(CTxPrjSerializeManager().Load(folder.file(L"before.prjx"), false), 0); }
+    void SetUp() override
+    {
+        PrjEngineTest::SetUp();
+        ASSERT_EQ(CTxPrjSerializeManager().Save(folder.file(L"before.prjx"), 2, 1, true, nullptr), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(CTxPrjSerializeManager().Load(folder.file(L"before.prjx"), false), 0);
+        PrjEngineTest::TearDown();
+    }
 
     std::wstring write(const char* header, const std::vector<std::string>& lines, const wchar_t* name = L"job.prjx")
     {

@@ -45,16 +45,19 @@ TEST_F(PrjDisplaySectionTest, EveryKeyComesBackFromALoadAndASave)
 
 TEST_F(PrjDisplaySectionTest, DrawingSwitchesAndToolDisplayReachTheEngine)
 {
-    setEngineBits(kDrawOptions, 0x10000 | 0x4, 0x10000 | 0x4);
     CTxProjectHolder holder;
+    ASSERT_EQ(holder.Reset(), 0);
+    const uint32_t defaultJigDisplay = engineBits(kDrawOptions) & 0x10000;
+    setEngineBits(kDrawOptions, ~defaultJigDisplay | 0x4, 0x10000 | 0x4);
     const std::wstring path = write(kHeader21, {".option.work_show ON", ".option.axis_show ON", ".option.marking_show OFF", ".ToolShow 9"});
     ASSERT_EQ(holder.Load(path.c_str()), 0) << platToUtf8(holder.GetErrorText());
     const uint32_t bits = engineBits(kDrawOptions);
     EXPECT_EQ(bits & (0x1 | 0x80 | 0x200), 0x1u | 0x80u);
     EXPECT_EQ(bits & 0x7E, 9u << 1) << "the tool display replaces the tool bits";
-    EXPECT_EQ(bits & 0x10000, 0x10000u) << "a bit no key names stays";
-    setEngineBits(kDrawOptions, 0, 0x10000);
+    EXPECT_EQ(bits & 0x10000, defaultJigDisplay) << "a load starts from the defaults: a bit no key names takes its own";
 }
+
+constexpr uint32_t kDefaultToolBits = ~0u;
 
 // A type-1 file's tool and holder words set the tool bits themselves.
 TEST_F(PrjDisplaySectionTest, Type1ToolWordsSetTheToolBits)
@@ -67,13 +70,16 @@ TEST_F(PrjDisplaySectionTest, Type1ToolWordsSetTheToolBits)
     const Case cases[] = {
         {"WIREFRAMEDTOOL", "ON", 0x22 | 0xC},
         {"SHADEDTOOL", "OFF", 0x12},
-        {"OFF", "OFF", 0x40},
+        {"OFF", "OFF", kDefaultToolBits},
     };
+    ASSERT_EQ(CTxProjectHolder().Reset(), 0);
+    const uint32_t defaults = engineBits(kDrawOptions) & 0x7E;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         setEngineBits(kDrawOptions, 0x40, 0x7E);
         ASSERT_EQ(load(kHeaderType1, {std::string(".option.tool_show ") + c.tool, std::string(".option.holder_show ") + c.holder}), 0);
-        EXPECT_EQ(engineBits(kDrawOptions) & 0x7E, c.toolBits);
+        // a load starts from the defaults: words that name no tool bit leave the default
+        EXPECT_EQ(engineBits(kDrawOptions) & 0x7E, c.toolBits == kDefaultToolBits ? defaults : c.toolBits);
         const std::string type1 = savedText(1, 0);
         EXPECT_TRUE(hasLine(type1, std::string(".option.tool_show ") + (std::string(c.tool) == "OFF" ? "OFF" : c.tool))) << type1;
         EXPECT_TRUE(hasLine(type1, std::string(".option.holder_show ") + c.holder));

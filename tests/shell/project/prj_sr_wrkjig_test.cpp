@@ -381,10 +381,12 @@ TEST_F(PrjWrkJigTest, ABoxWorkFromAProjectIsTheStockTheProgramCuts)
     const int fineness = jobCoarsestFineness();
     const std::wstring project =
         writeProject(kHeader21, {".WUD0.work 0 8451", params("100 80 0 0 30 0 0 0 0 0 0 0 0"), ".wrkjig.fineness " + std::to_string(fineness)});
-    ASSERT_EQ(guiFileOpenMch(files.mch.c_str()), 0);
-    ASSERT_EQ(toolLoadTolFile(0, files.tol.c_str(), 0), 0);
+    // a load starts from an empty job: the machine and the tools come after it, as the
+    // project-load job loads them
     CTxPrjSerializeManager manager;
     ASSERT_EQ(manager.Load(project, false), 0) << platToUtf8(manager.GetErrorText());
+    ASSERT_EQ(guiFileOpenMch(files.mch.c_str()), 0);
+    ASSERT_EQ(toolLoadTolFile(0, files.tol.c_str(), 0), 0);
     ASSERT_EQ(guiReBuildWJ(), 0);
     EXPECT_NEAR(jobStockVolume(), job.stockVolume(), job.stockVolume() * 0.01);
     ASSERT_EQ(jobRun(files.nc), 0);
