@@ -100,8 +100,7 @@ bool CMainFrame::QueryReloadChangedFile(int kind)
     long result = 0;
     switch (kind) {
     case kWatchedProject:
-        // the project load job reports for itself that it cannot read project files yet
-        StartLoadProject(kBusyReset, path, true);
+        StartLoadProject(kBusyReset, path, true); // the job loads every file of the project again
         break;
     case kWatchedMachine:
         result = guiFileOpenMch(path.c_str());

@@ -132,36 +132,23 @@ void CTxPrjSerializeManager::EnableSections() { m_bSectionEnabled.fill(true); }
 
 std::unique_ptr<CTxPrjSerializer> CTxPrjSerializeManager::CreateSection(int index)
 {
-    // The other sections come with the subsystems whose settings they carry.
-    if (index == kPrjSectionFiles)
-        return std::make_unique<CTxPrjSrFile>();
-    if (index == kPrjSectionWorkJig)
-        return std::make_unique<CTxPrjSrWrkJig>();
-    if (index == kPrjSectionAxis)
-        return std::make_unique<CTxPrjSrAxis>();
-    if (index == kPrjSectionSetting)
-        return std::make_unique<CTxPrjSrSetting>();
-    if (index == kPrjSectionTurn)
-        return std::make_unique<CTxPrjSrTurn>();
-    if (index == kPrjSectionWorkProperties)
-        return std::make_unique<CTxPrjSrWrkPrp>();
-    if (index == kPrjSectionDrawOption)
-        return std::make_unique<CTxPrjSrDrawOption>();
-    if (index == kPrjSectionSheet)
-        return std::make_unique<CTxPrjSrSheet>();
-    if (index == kPrjSectionStatus)
-        return std::make_unique<CTxPrjSrStatus>();
-    if (index == kPrjSectionToolColor)
-        return std::make_unique<CTxPrjSrToolColor>();
-    if (index == kPrjSectionView)
-        return std::make_unique<CTxPrjSrView>();
-    if (index == kPrjSectionOptim)
-        return std::make_unique<CTxPrjSrOptim>();
-    if (index == kPrjSectionDxf)
-        return std::make_unique<CTxPrjSrDxf>();
-    if (index == kPrjSectionModelCompare)
-        return std::make_unique<CTxPrjSrMdlcmpQor>();
-    return nullptr;
+    switch (index) {
+    case kPrjSectionFiles: return std::make_unique<CTxPrjSrFile>();
+    case kPrjSectionWorkJig: return std::make_unique<CTxPrjSrWrkJig>();
+    case kPrjSectionAxis: return std::make_unique<CTxPrjSrAxis>();
+    case kPrjSectionDrawOption: return std::make_unique<CTxPrjSrDrawOption>();
+    case kPrjSectionSetting: return std::make_unique<CTxPrjSrSetting>();
+    case kPrjSectionSheet: return std::make_unique<CTxPrjSrSheet>();
+    case kPrjSectionStatus: return std::make_unique<CTxPrjSrStatus>();
+    case kPrjSectionToolColor: return std::make_unique<CTxPrjSrToolColor>();
+    case kPrjSectionView: return std::make_unique<CTxPrjSrView>();
+    case kPrjSectionOptim: return std::make_unique<CTxPrjSrOptim>();
+    case kPrjSectionDxf: return std::make_unique<CTxPrjSrDxf>();
+    case kPrjSectionModelCompare: return std::make_unique<CTxPrjSrMdlcmpQor>();
+    case kPrjSectionTurn: return std::make_unique<CTxPrjSrTurn>();
+    case kPrjSectionWorkProperties: return std::make_unique<CTxPrjSrWrkPrp>();
+    default: return nullptr;
+    }
 }
 
 long CTxPrjSerializeManager::BeginLoad(int type, int minor, bool callEngine)
