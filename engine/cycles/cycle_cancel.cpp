@@ -1,6 +1,6 @@
-// MC_CYCLE80: the cancel of the hole-making cycles. While no hole cycle is modal it resets
-// the cycle state, shows the cancel code and lets the block's axis words move with the
-// modal motion; the cancel of a modal cycle comes with the cycles.
+// MC_CYCLE80: the cancel of the hole-making cycles. It clears the cycle's levels and words
+// (the initial and R levels, the return mode and a memorize request stay), shows the cancel
+// code and lets the block's axis words move with the modal motion.
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -49,27 +49,17 @@ bool motionKeywordInBlock()
     return motion && motion->state != 0;
 }
 
-bool holeCycleModalAtBlockStart()
+// The set-up of the cancel: the cancel code becomes the cycle text and no hole is made;
+// axis words are left to the modal motion.
+void cancelSetup(AddressDefinition* address, KeywordDefinition* def)
 {
-    const KeywordHandler modal = ncCycleFunctionAtBlockStart();
-    return modal && modal != kwMcCycle80;
-}
-
-// The cycle set-up for the cancel: the cancel code becomes the cycle text; with axis words
-// the block is left to the modal motion (the cancel itself makes no move).
-void cancelSetup(const AddressDefinition* address, const KeywordDefinition* def)
-{
-    if (ncInInitialModal() || ncInPreScan())
-        return;
-    cycSetCycleText(kCancelCycleNumber, address, def);
-    HoleCycleState& c = cycHoleCycleState();
-    c.peckReturnCopy = c.peckDepthCopy = 0.0;
-    c.highSpeed = 0;
-    c.initialOptionCopy = c.backBoringCopy = 0;
-    if (!anyWordOf(L"XYZRABC"))
-        return;
-    cycAddOptionTime(def);
-    ncBlockState().moveDone = anyWordOf(L"XYZABC") && !motionKeywordInBlock() ? 0 : 1;
+    HoleCycleSpec spec;
+    spec.address = address;
+    spec.def = def;
+    spec.cycle = kCancelCycleNumber;
+    cycHoleCycleOptions(spec);
+    if (anyWordOf(L"XYZABC") && !motionKeywordInBlock())
+        ncBlockState().moveDone = 0;
 }
 
 } // namespace
@@ -115,8 +105,6 @@ void cycAddOptionTime(const KeywordDefinition* def)
 
 long kwMcCycle80(AddressDefinition* address, KeywordDefinition* def)
 {
-    if (holeCycleModalAtBlockStart())
-        return ncKeywordNotBuilt(address, def);
     HoleCycleState& c = cycHoleCycleState();
     const bool controllerTook = cncQueryCycleOverride() != 0;
     c.drillingAxis = planeNormalWordIndex();
