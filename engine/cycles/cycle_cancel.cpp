@@ -33,14 +33,6 @@ int32_t planeNormalWordIndex()
     }
 }
 
-bool anyWordOf(const wchar_t* letters)
-{
-    for (; *letters; ++letters)
-        if (ncWordPresent(*letters))
-            return true;
-    return false;
-}
-
 // A motion keyword of this block makes the block's move itself.
 bool motionKeywordInBlock()
 {
@@ -53,12 +45,8 @@ bool motionKeywordInBlock()
 // axis words are left to the modal motion.
 void cancelSetup(AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec spec;
-    spec.address = address;
-    spec.def = def;
-    spec.cycle = kCancelCycleNumber;
-    cycHoleCycleOptions(spec);
-    if (anyWordOf(L"XYZABC") && !motionKeywordInBlock())
+    cycHoleCycleOptions(cycSpec(address, def, kCancelCycleNumber, 0, 0));
+    if (cycAnyWordOf(L"XYZABC") && !motionKeywordInBlock())
         ncBlockState().moveDone = 0;
 }
 

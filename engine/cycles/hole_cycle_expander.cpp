@@ -58,16 +58,14 @@ Repeats repeatsOf(const CycleAxes& axes)
     Repeats r;
     const int memorize = mchDef().keywords.memorizeMode;
     double count = 1.0;
-    // the counts as written: an axis keyword may have scaled the live K word
-    BlockWordTable& written = ncBlockWordsAsRead();
     if (ncWordPresent(L'L')) {
-        const double l = written.at(L'L').present ? written.at(L'L').value : ncWord(L'L')->value;
+        const double l = cycWrittenCount(L'L');
         if (l == 0.0)
             r.memorizeOnly = memorize & 1;
         else
             count = std::trunc(l);
     } else if (ncWordPresent(L'K')) {
-        const double k = written.at(L'K').present ? written.at(L'K').value : ncWord(L'K')->value;
+        const double k = cycWrittenCount(L'K');
         if (k > 0.0)
             count = std::trunc(k);
         else
@@ -182,8 +180,9 @@ double holeCoordinate(int axis, bool turning, long i)
     return turning && step ? stepped : here;
 }
 
-// The rotary words move the table or head with the positioning, in one multi-axis record.
-bool putRotaryPositioning(const txpos& target, int motionType)
+} // namespace
+
+bool cycPutRotaryPositioning(const txpos& target, int motionType)
 {
     bool any = false;
     for (wchar_t letter : kRotaryLetters)
@@ -207,6 +206,8 @@ bool putRotaryPositioning(const txpos& target, int motionType)
     ncSetPositionFromProgram(program.x, program.y, program.z);
     return true;
 }
+
+namespace {
 
 // The rapids to level, stopped where they would cross a stroke limit.
 double strokeLimitedRapid(txpos& target, int drill, double level)
@@ -256,16 +257,12 @@ double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
     if (mode & kReturnToReturnPoint) {
         posAt(target, drill) = c.rLevel;
         cycPutMove(target, spec.retractType, kLineKindCycle1);
-        const int axis = ncFindPathAxis(static_cast<wchar_t>(c.drillingAxis));
-        const size_t n = static_cast<size_t>(axis + 1);
-        if (axis < 0 || n >= c.returnPointSet.size() || !c.returnPointSet[n]) {
-            if (!ncInSearchRun())
-                ncReportBlockMessage(kMsgNoReturnPoint, kLocationNoReturnPoint);
+        double level = 0.0;
+        if (!cycReturnPoint(kLocationNoReturnPoint, &level))
             return c.rLevel - off; // without a return point the tool stays at the R level
-        }
-        posAt(target, drill) = c.returnPoint[n] + off;
+        posAt(target, drill) = level + off;
         cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
-        return c.returnPoint[n];
+        return level;
     }
     if (mode & kReturnToMachineZero) {
         posAt(target, drill) = c.rLevel;
@@ -311,6 +308,26 @@ void drillHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& ta
 } // namespace
 
 txpos cycOffsets() { return ncModal().moveShift; }
+
+double cycWrittenCount(wchar_t letter)
+{
+    const BlockWord& written = ncBlockWordsAsRead().at(letter);
+    return written.present ? written.value : ncWord(letter)->value;
+}
+
+bool cycReturnPoint(long location, double* level)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const int axis = ncFindPathAxis(static_cast<wchar_t>(c.drillingAxis));
+    const size_t n = static_cast<size_t>(axis + 1);
+    if (axis < 0 || n >= c.returnPointSet.size() || !c.returnPointSet[n]) {
+        if (!ncInSearchRun())
+            ncReportBlockMessage(kMsgNoReturnPoint, location);
+        return false;
+    }
+    *level = c.returnPoint[n];
+    return true;
+}
 
 CycleAxes cycPlaneAxes()
 {
@@ -405,7 +422,7 @@ void cycExpandHoleCycle(const HoleCycleSpec& spec)
         txpos target = m.programPos + off;
         posAt(target, axes.a) = holeCoordinate(axes.a, turning, i) + posAt(off, axes.a);
         posAt(target, axes.b) = holeCoordinate(axes.b, turning, i) + posAt(off, axes.b);
-        if (!putRotaryPositioning(target, spec.positioningType))
+        if (!cycPutRotaryPositioning(target, spec.positioningType))
             cycPutPositioning(target, spec.positioningType, axes);
         if (!repeats.memorizeOnly)
             drillHole(spec, axes, target);

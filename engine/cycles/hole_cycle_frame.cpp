@@ -65,18 +65,6 @@ bool scaledByItsKeyword(wchar_t letter)
     return false;
 }
 
-HoleCycleSpec specOf(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker,
-                     uint16_t retract)
-{
-    HoleCycleSpec s;
-    s.address = address;
-    s.def = def;
-    s.cycle = cycle;
-    s.markerType = marker;
-    s.retractType = retract;
-    return s;
-}
-
 double turningDwell() { return cycDwellOfWord(L'P', mchDef().rates.latheDrillDwell); }
 
 double peckReturn83()
@@ -95,7 +83,7 @@ long runSpec(const HoleCycleSpec& spec)
 long plainCycle(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
                 bool withDwell)
 {
-    HoleCycleSpec s = specOf(address, def, cycle, marker, retract);
+    HoleCycleSpec s = cycSpec(address, def, cycle, marker, retract);
     if (withDwell)
         s.dwell = cycDwellOfWord(L'P');
     return runSpec(s);
@@ -105,7 +93,7 @@ long plainCycle(AddressDefinition* address, KeywordDefinition* def, int cycle, u
 long turningCycle(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
                   uint16_t turning, bool pecks)
 {
-    HoleCycleSpec s = specOf(address, def, cycle, marker, retract);
+    HoleCycleSpec s = cycSpec(address, def, cycle, marker, retract);
     s.dwell = turningDwell();
     s.turning = turning;
     if (pecks) {
@@ -134,7 +122,7 @@ long lathe83(AddressDefinition* address, KeywordDefinition* def)
 }
 long lathe84(AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = specOf(address, def, 84, 32, kMotionTypeCutting);
+    HoleCycleSpec s = cycSpec(address, def, 84, 32, kMotionTypeCutting);
     s.dwell = turningDwell();
     s.turning = kTurningDrill;
     return tappingCycle(s);
@@ -183,22 +171,10 @@ bool peckBeyondTool(double peckDepth)
 uint16_t positioningType(const KeywordDefinition* def)
 {
     const ModalState& m = ncModal();
-    if (cycHasOption(def, L"bygroup1")) {
-        const ParserDefinitions& d = ncParserDefinitions();
-        const ModalGroup* motion = d.groupsG ? &d.groupsG[d.interpolationGroup] : nullptr;
-        const double g = motion && motion->def ? motion->def->value : 0.0;
-        return std::fabs(g - 1.0) <= kZeroTolerance ? kMotionTypeCutting : kMotionTypeRapid;
-    }
+    if (cycHasOption(def, L"bygroup1"))
+        return cycModalMotionIsG1() ? kMotionTypeCutting : kMotionTypeRapid;
     const bool feedMotion = m.motionCode == kMoveCutting || m.motionCode == kMoveClw || m.motionCode == kMoveCcw;
     return feedMotion ? kMotionTypeCutting : kMotionTypeRapid;
-}
-
-bool anyWordOf(const wchar_t* letters)
-{
-    for (; *letters; ++letters)
-        if (ncWordPresent(*letters))
-            return true;
-    return false;
 }
 
 bool highSpeedPecking(const HoleCycleSpec& spec)
@@ -248,6 +224,26 @@ bool nomuraDepth(NomuraDepth& out)
 
 bool cycWordPresent(wchar_t letter) { return ncWordPresent(letter); }
 
+bool cycAnyWordOf(const wchar_t* letters)
+{
+    for (; *letters; ++letters)
+        if (ncWordPresent(*letters))
+            return true;
+    return false;
+}
+
+HoleCycleSpec cycSpec(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
+                      uint16_t retractType)
+{
+    HoleCycleSpec s;
+    s.address = address;
+    s.def = def;
+    s.cycle = cycle;
+    s.markerType = markerType;
+    s.retractType = retractType;
+    return s;
+}
+
 double cycWordValue(wchar_t letter)
 {
     const BlockWord* w = ncWord(letter);
@@ -262,6 +258,13 @@ double cycDwellOfWord(wchar_t letter, double extra)
     if (!w || !w->present)
         return 0.0;
     return std::trunc(w->value + extra) * ncFeedSettings().dwellUnit / kSecondsPerMinute;
+}
+
+bool cycModalMotionIsG1()
+{
+    const ParserDefinitions& d = ncParserDefinitions();
+    const ModalGroup* motion = d.groupsG ? &d.groupsG[d.interpolationGroup] : nullptr;
+    return motion && motion->def && std::fabs(motion->def->value - 1.0) <= kZeroTolerance;
 }
 
 bool cycHasOption(const KeywordDefinition* def, const wchar_t* option)
@@ -329,7 +332,7 @@ void cycHoleCycleOptions(HoleCycleSpec spec)
     if (!spec.tosnuc && c.peckDepth != 0.0 && std::fabs(spec.peckReturn) > kZeroTolerance && highSpeedPecking(spec))
         c.highSpeed = 1;
     spec.positioningType = positioningType(spec.def);
-    if (!anyWordOf(L"XYZRABC"))
+    if (!cycAnyWordOf(L"XYZRABC"))
         return; // the block only updated the cycle state
     if (peckBeyondTool(c.peckDepth)) {
         cycleError(kMsgPeckBeyondTool, kLocationToolCheck, 0);
@@ -365,7 +368,7 @@ long kwMcCycle73(AddressDefinition* address, KeywordDefinition* def)
         c.peckDepth = cycWordValue(L'Q');
     else if (c.peckDepth < kZeroTolerance)
         return cycleError(kMsgNoPeckDepth, kLocationCycle73, -1);
-    HoleCycleSpec s = specOf(address, def, 73, 44, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(address, def, 73, 44, kMotionTypeRapid);
     s.peckReturn = mchDef().rates.cycle73Return;
     return runSpec(s);
 }
@@ -389,7 +392,7 @@ long kwMcCycle76(AddressDefinition* address, KeywordDefinition* def)
 
 long kwMcCycle77(AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = specOf(address, def, 77, 48, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(address, def, 77, 48, kMotionTypeRapid);
     s.specialCycle = kSpecialTwoStage;
     s.tosnuc = cycHasOption(def, L"tosnuc") ? 1 : 0;
     return runSpec(s);
@@ -397,7 +400,7 @@ long kwMcCycle77(AddressDefinition* address, KeywordDefinition* def)
 
 long kwMcCycle78(AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = specOf(address, def, 78, 49, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(address, def, 78, 49, kMotionTypeRapid);
     s.specialCycle = kSpecialDecreasing;
     s.tosnuc = cycHasOption(def, L"tosnuc") ? 1 : 0;
     return runSpec(s);
@@ -433,7 +436,7 @@ long kwMcCycle79Nomura(AddressDefinition* address, KeywordDefinition* def)
         c.drillingDirection = 0;
         return cycleError(kMsgCycleRepeatCount, kLocationNomura, 0);
     }
-    HoleCycleSpec s = specOf(address, def, 79, 50, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(address, def, 79, 50, kMotionTypeRapid);
     if (cycWordPresent(L'Q') || cycWordPresent(L'J')) {
         const double units = cycWordValue(L'Q') + pecks * cycWordValue(L'J');
         s.dwell = std::trunc(units) * ncFeedSettings().dwellUnit / kSecondsPerMinute;
@@ -452,7 +455,7 @@ long kwMcCycle79Nomura(AddressDefinition* address, KeywordDefinition* def)
 
 long kwMcCycle81(AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = specOf(address, def, 81, 29, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(address, def, 81, 29, kMotionTypeRapid);
     s.dwell = cycDwellOfWord(L'P');
     s.turning = refTurn(def) ? kTurningDrill : 0;
     return runSpec(s);
@@ -460,7 +463,7 @@ long kwMcCycle81(AddressDefinition* address, KeywordDefinition* def)
 
 long kwMcCycle82(AddressDefinition* address, KeywordDefinition* def)
 {
-    HoleCycleSpec s = specOf(address, def, 82, 30, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(address, def, 82, 30, kMotionTypeRapid);
     s.dwell = cycDwellOfWord(L'P');
     s.turning = refTurn(def) ? kTurningDrill : 0;
     return runSpec(s);
@@ -479,7 +482,7 @@ long kwMcCycle83(AddressDefinition* address, KeywordDefinition* def)
     }
     if (c.peckDepth < kZeroTolerance && !ncTurningMachine())
         return cycleError(kMsgNoPeckDepth, kLocationCycle83, -1);
-    HoleCycleSpec s = specOf(address, def, 83, 31, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(address, def, 83, 31, kMotionTypeRapid);
     s.peckReturn = peckReturn83();
     return runSpec(s);
 }
@@ -488,7 +491,7 @@ long kwMcCycle84(AddressDefinition* address, KeywordDefinition* def)
 {
     if (refTurn(def))
         return lathe84(address, def);
-    HoleCycleSpec s = specOf(address, def, 84, 32, kMotionTypeCutting);
+    HoleCycleSpec s = cycSpec(address, def, 84, 32, kMotionTypeCutting);
     const double p = cycDwellOfWord(L'P');
     s.dwell = p + (cycWordPresent(L'E') ? cycDwellOfWord(L'E') : p);
     return tappingCycle(s);
@@ -510,7 +513,7 @@ long kwMcCycle87(AddressDefinition* address, KeywordDefinition* def)
 {
     if (refTurn(def))
         return lathe87(address, def);
-    HoleCycleSpec s = specOf(address, def, 87, 35, kMotionTypeRapid);
+    HoleCycleSpec s = cycSpec(address, def, 87, 35, kMotionTypeRapid);
     s.dwell = cycDwellOfWord(L'P');
     s.initialOption = cycHasOption(def, L"initial") ? 1 : 0;
     s.tosnuc = cycHasOption(def, L"tosnuc") ? 1 : 0;

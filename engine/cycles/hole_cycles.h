@@ -94,6 +94,9 @@ struct HoleCycleSpec {
     double peckReturn = 0.0;
     uint16_t backBoring = 0;
 };
+// A spec of the cycle with its marker and retract types, every other field 0.
+HoleCycleSpec cycSpec(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
+                      uint16_t retractType);
 constexpr uint16_t kSpecialTwoStage = 1, kSpecialDecreasing = 2, kSpecialBackBoring = 4, kSpecialMultiBoring = 8;
 constexpr uint16_t kTurningDrill = 1, kTurningSide = 2;
 
@@ -101,6 +104,9 @@ constexpr uint16_t kTurningDrill = 1, kTurningSide = 2;
 void cycHoleCycleOptions(HoleCycleSpec spec);
 void cycExpandHoleCycle(const HoleCycleSpec& spec);
 void cycExpandTosnucHoleCycle(const HoleCycleSpec& spec);
+// The second dialect's set-up and expander: no offsets, repeats by L only.
+void cycSeicosCycleOptions(HoleCycleSpec spec);
+void cycExpandSeicosHoleCycle(const HoleCycleSpec& spec);
 
 // The cycle text: the word's letter and number (the G number the definition binds replaces
 // the cycle number), at most the last three digits, "-" before a negative number.
@@ -110,9 +116,12 @@ void cycAddOptionTime(const KeywordDefinition* def);
 
 // Block words as the cycles read them: present, and the value in program units.
 bool cycWordPresent(wchar_t letter);
+bool cycAnyWordOf(const wchar_t* letters);
 double cycWordValue(wchar_t letter);
 // Dwell of a P word in minutes (0 without P); extra is added before the truncation.
 double cycDwellOfWord(wchar_t letter, double extra = 0.0);
+// The modal motion function is bound to G1 (option "bygroup1" positions at the feed then).
+bool cycModalMotionIsG1();
 bool cycHasOption(const KeywordDefinition* def, const wchar_t* option);
 
 // Extra travel of the pecks, added to the run's lengths and times without records.
@@ -136,14 +145,18 @@ void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axe
 // A retract to the level with the return rate in place of the rapid rate.
 void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType);
 double cycMachineZeroLevel(int drillAxis);
-// The return point of the drilling axis; reports its absence (at location) and gives 0.
-double cycReturnPointLevel(int drillAxis, long location);
+// The return point of the drilling axis; false, and its absence reported at location, when
+// none was stored.
+bool cycReturnPoint(long location, double* level);
+// The rotary words of the block move the table or head with the positioning, in one
+// multi-axis record; false when the block has none.
+bool cycPutRotaryPositioning(const txpos& target, int motionType);
 void cycShowBottomLevel();
 void cycShowCycleText();
 // The compensation offsets every level and target of the expanders carries.
 txpos cycOffsets();
-// Repeat count of L alone (0 memorize-only); -1 when L is beyond the allowed count.
-long cycRepeatByL(bool* memorizeOnly, int memorizeBit);
+// A count word (K, L) as the program wrote it: an axis keyword may have scaled the live word.
+double cycWrittenCount(wchar_t letter);
 constexpr long kMaxCycleRepeats = 9999;
 constexpr long kMsgCycleRepeatCount = -2004;
 constexpr long kMsgNoReturnPoint = -2087;
