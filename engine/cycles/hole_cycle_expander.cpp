@@ -46,16 +46,11 @@ CycleAxes blockAxes(const HoleCycleSpec& spec)
     return axes;
 }
 
-struct Repeats {
-    long count = 1;
-    bool memorizeOnly = false;
-    bool refused = false;
-};
+} // namespace
 
-// L, or K as written, gives the number of holes; either may only memorize the position.
-Repeats repeatsOf(const CycleAxes& axes)
+CycleRepeats cycRepeats(const CycleAxes& axes, bool byK)
 {
-    Repeats r;
+    CycleRepeats r;
     const int memorize = mchDef().keywords.memorizeMode;
     double count = 1.0;
     if (ncWordPresent(L'L')) {
@@ -64,7 +59,7 @@ Repeats repeatsOf(const CycleAxes& axes)
             r.memorizeOnly = memorize & 1;
         else
             count = std::trunc(l);
-    } else if (ncWordPresent(L'K')) {
+    } else if (byK && ncWordPresent(L'K')) {
         const double k = cycWrittenCount(L'K');
         if (k > 0.0)
             count = std::trunc(k);
@@ -72,6 +67,8 @@ Repeats repeatsOf(const CycleAxes& axes)
             r.memorizeOnly = memorize & 2;
     }
     if (count > static_cast<double>(kMaxCycleRepeats)) {
+        if (!ncInSearchRun())
+            ncReportBlockMessage(kMsgCycleRepeatCount, 0);
         r.refused = true;
         return r;
     }
@@ -91,7 +88,7 @@ Repeats repeatsOf(const CycleAxes& axes)
     return r;
 }
 
-void captureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes)
+void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes)
 {
     ModalState& m = ncModal();
     if (m.motionCode == kMoveCycle || spec.markerType == 0)
@@ -101,6 +98,8 @@ void captureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes)
     c.rLevel = c.rLevelAtSetup = c.bottomLevel = c.shownBottomLevel = c.initialLevel;
     m.motionCode = kMoveCycle;
 }
+
+namespace {
 
 void setBottom(double bottom)
 {
@@ -181,6 +180,24 @@ double holeCoordinate(int axis, bool turning, long i)
 }
 
 } // namespace
+
+txpos cycHoleTarget(const CycleAxes& axes, bool turning, long i)
+{
+    const txpos off = cycOffsets();
+    txpos target = ncModal().programPos + off;
+    posAt(target, axes.a) = holeCoordinate(axes.a, turning, i) + posAt(off, axes.a);
+    posAt(target, axes.b) = holeCoordinate(axes.b, turning, i) + posAt(off, axes.b);
+    return target;
+}
+
+void cycEndHole(const CycleAxes& axes, const txpos& target, double level)
+{
+    txpos program = ncModal().programPos;
+    posAt(program, axes.a) = posAt(target, axes.a) - posAt(cycOffsets(), axes.a);
+    posAt(program, axes.b) = posAt(target, axes.b) - posAt(cycOffsets(), axes.b);
+    posAt(program, axes.drill) = level;
+    ncSetPositionFromProgram(program.x, program.y, program.z);
+}
 
 bool cycPutRotaryPositioning(const txpos& target, int motionType)
 {
@@ -297,12 +314,7 @@ void drillHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& ta
     c.travelledDepth = std::fabs(c.bottomLevel - c.rLevel);
     cycPutMove(t, kMotionTypeCutting, kLineKindCycle1);
     ncModal().extraTime += spec.dwell;
-    const double level = putReturn(spec, t, axes.drill);
-    txpos program = ncModal().programPos;
-    posAt(program, axes.a) = posAt(target, axes.a) - posAt(cycOffsets(), axes.a);
-    posAt(program, axes.b) = posAt(target, axes.b) - posAt(cycOffsets(), axes.b);
-    posAt(program, axes.drill) = level;
-    ncSetPositionFromProgram(program.x, program.y, program.z);
+    cycEndHole(axes, target, putReturn(spec, t, axes.drill));
 }
 
 } // namespace
@@ -402,13 +414,10 @@ void cycExpandHoleCycle(const HoleCycleSpec& spec)
 {
     HoleCycleState& c = cycHoleCycleState();
     const CycleAxes axes = blockAxes(spec);
-    const Repeats repeats = repeatsOf(axes);
-    if (repeats.refused) {
-        if (!ncInSearchRun())
-            ncReportBlockMessage(kMsgCycleRepeatCount, 0);
+    const CycleRepeats repeats = cycRepeats(axes, true);
+    if (repeats.refused)
         return;
-    }
-    captureInitialLevel(spec, axes);
+    cycCaptureInitialLevel(spec, axes);
     if (spec.turning & kTurningDrill)
         turningLevels(axes);
     else
@@ -417,11 +426,7 @@ void cycExpandHoleCycle(const HoleCycleSpec& spec)
         c.lastQ = ncWord(L'Q')->value;
     const bool turning = (spec.turning & kTurningDrill) != 0;
     for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
-        const ModalState& m = ncModal();
-        const txpos off = cycOffsets();
-        txpos target = m.programPos + off;
-        posAt(target, axes.a) = holeCoordinate(axes.a, turning, i) + posAt(off, axes.a);
-        posAt(target, axes.b) = holeCoordinate(axes.b, turning, i) + posAt(off, axes.b);
+        const txpos target = cycHoleTarget(axes, turning, i);
         if (!cycPutRotaryPositioning(target, spec.positioningType))
             cycPutPositioning(target, spec.positioningType, axes);
         if (!repeats.memorizeOnly)

@@ -185,8 +185,10 @@ bool highSpeedPecking(const HoleCycleSpec& spec)
 void accountPecksAfter(const HoleCycleSpec& spec)
 {
     const HoleCycleState& c = cycHoleCycleState();
-    if (spec.tosnuc)
-        return; // the multi-step expander accounts its own pecks
+    if (spec.tosnuc) {
+        cycAccountTosnucPecks(spec);
+        return;
+    }
     if (c.peckDepth == 0.0 || std::fabs(spec.peckReturn) <= kZeroTolerance)
         return;
     if (highSpeedPecking(spec))

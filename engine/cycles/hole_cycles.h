@@ -127,6 +127,8 @@ bool cycHasOption(const KeywordDefinition* def, const wchar_t* option);
 // Extra travel of the pecks, added to the run's lengths and times without records.
 void cycAccountPecks(double peckReturn);
 void cycAccountHighSpeedPecks(double peckReturn);
+// The pecks of the two-stage and the decreasing-peck multi-step cycles.
+void cycAccountTosnucPecks(const HoleCycleSpec& spec);
 // Number of pecks of depth q beyond the first in a travel d; 0 when q is not positive.
 long cycPeckCount(double travel, double peck);
 // A length accounted as a move of the type, along the first component.
@@ -137,6 +139,19 @@ struct CycleAxes {
     int drill = 2, a = 0, b = 1; // indexes 0 X, 1 Y, 2 Z
 };
 CycleAxes cycPlaneAxes();
+// Holes of a block: L, or K as written when byK, gives their number; L0 or K0 may only
+// memorize the position. A count beyond the allowed one is reported and refused.
+struct CycleRepeats {
+    long count = 1;
+    bool memorizeOnly = false;
+    bool refused = false;
+};
+CycleRepeats cycRepeats(const CycleAxes& axes, bool byK);
+// The first cycle block after another move takes the drilling-axis position as its levels.
+void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes);
+// Hole i of the block (from 0), offsets included; and the program position after it.
+txpos cycHoleTarget(const CycleAxes& axes, bool turning, long i);
+void cycEndHole(const CycleAxes& axes, const txpos& target, double level);
 // A straight move to target (X, Y, Z) of the motion type and line kind; the program
 // position follows it, less the offsets.
 void cycPutMove(const txpos& target, int motionType, int lineKind);
