@@ -177,7 +177,7 @@ void cycAccountPecks(const HoleRequest& request)
 {
     const long count = furtherInfeeds(request);
     if (count < 0) {
-        if (!ncInSearchRun()) {
+        if (cycReportsInThisRun()) {
             ncSetErrorBlockText(L"(Loop Count)");
             msgReport(kMsgInfeedCount, 0, msgLocation(kLocationInfeedCount, 1), 0);
         }

@@ -67,8 +67,7 @@ CycleRepeats cycRepeats(const CycleAxes& axes, bool byK)
             r.memorizeOnly = memorize & 2;
     }
     if (count > static_cast<double>(kMaxCycleRepeats)) {
-        if (!ncInSearchRun())
-            ncReportBlockMessage(kMsgCycleRepeatCount, 0);
+        cycReportBlock(kMsgCycleRepeatCount, 0);
         r.refused = true;
         return r;
     }
@@ -333,8 +332,7 @@ bool cycReturnPoint(long location, double* level)
     const int axis = ncFindPathAxis(static_cast<wchar_t>(c.drillingAxis));
     const size_t n = static_cast<size_t>(axis + 1);
     if (axis < 0 || n >= c.returnPointSet.size() || !c.returnPointSet[n]) {
-        if (!ncInSearchRun())
-            ncReportBlockMessage(kMsgNoReturnPoint, location);
+        cycReportBlock(kMsgNoReturnPoint, location);
         return false;
     }
     *level = c.returnPoint[n];

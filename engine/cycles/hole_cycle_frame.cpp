@@ -38,16 +38,11 @@ constexpr long kLocationToolCheck = 458;
 constexpr int kParamSij = 7;
 constexpr double kSecondsPerMinute = 60.0;
 
-void reportBlock(long number, long location)
-{
-    if (!ncInSearchRun()) // the search pass before a run meets the block again
-        ncReportBlockMessage(number, location);
-}
 
 // An error ends the block: the parser must not move the block's words as an ordinary move.
 long cycleError(long number, long location, long result)
 {
-    reportBlock(number, location);
+    cycReportBlock(number, location);
     ncBlockState().moveDone = 1;
     return result;
 }
@@ -156,7 +151,7 @@ void checkBackBoringTool()
 {
     const tagToolList* tool = currentTool();
     if (tool && tool->kind != kToolBackBore)
-        reportBlock(kMsgNotBackBoringTool, kLocationToolCheck);
+        cycReportBlock(kMsgNotBackBoringTool, kLocationToolCheck);
 }
 
 // A peck deeper than the drill may take in one go stops the cycle.
@@ -223,6 +218,19 @@ bool nomuraDepth(NomuraDepth& out)
 }
 
 } // namespace
+
+bool cycReportsInThisRun()
+{
+    // the search pass before a run, the initial modal block and the look-ahead meet the
+    // block again in the run itself
+    return !ncInSearchRun() && !ncInInitialModal() && !ncInPreScan();
+}
+
+void cycReportBlock(long number, long location)
+{
+    if (cycReportsInThisRun())
+        ncReportBlockMessage(number, location);
+}
 
 bool cycWordPresent(wchar_t letter) { return ncWordPresent(letter); }
 

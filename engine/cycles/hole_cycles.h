@@ -114,6 +114,10 @@ void cycSetCycleText(int number, const AddressDefinition* address, const Keyword
 // Adds the time of an "at=" option of def (m minutes, h hours, else seconds) to the run time.
 void cycAddOptionTime(const KeywordDefinition* def);
 
+// A message of the block being run, reported once: not by the passes that meet the block
+// before the run does.
+bool cycReportsInThisRun();
+void cycReportBlock(long number, long location);
 // Block words as the cycles read them: present, and the value in program units.
 bool cycWordPresent(wchar_t letter);
 bool cycAnyWordOf(const wchar_t* letters);

@@ -449,7 +449,7 @@ void tosnucPatternReset()
 
 void tosnucReportWord(const wchar_t* detail, long location, long site)
 {
-    if (ncInSearchRun())
+    if (!cycReportsInThisRun())
         return;
     ncSetErrorBlockText(detail);
     msgReport(kMsgPatternWord, 0, msgLocation(location, site), 0);

@@ -47,7 +47,7 @@ protected:
         ProgramRun::SetUp();
         // the cycles go before the return-mode keywords, whose handlers then run first; E
         // and five-digit L words are read
-        loadMachine(extraBindings(), {{"MODAL_GROUP   9  G80", "MODAL_GROUP   9  G73 G76 G80"},
+        loadMachine(extraBindings(), {{"MODAL_GROUP   9  G80", "MODAL_GROUP   9  G80 G73 G76"},
                                       {"L4F5.3", "L5E5.3F5.3"},
                                       {"MC_CYCLE80          G80", "MC_CYCLE73 G73\nMC_CYCLE76 G76\nMC_CYCLE80 G80"}});
     }

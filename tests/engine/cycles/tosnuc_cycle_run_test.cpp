@@ -15,7 +15,7 @@ protected:
     {
         ProgramRun::SetUp();
         loadMachine("NC_PARAM  N0301  0.5\nNC_PARAM  N0302  0.25\n",
-                    {{"MODAL_GROUP   9  G80", "MODAL_GROUP   9  G77 G78 G186 G80"},
+                    {{"MODAL_GROUP   9  G80", "MODAL_GROUP   9  G80 G77 G78 G186"},
                      {"MC_CYCLE80          G80", "MC_CYCLE77 G77 tosnuc\nMC_CYCLE78 G78 tosnuc\n"
                                                 "MC_CYCLE_MULTIBORING G186 tosnuc\nMC_CYCLE80 G80"},
                      {"MC_CYCLE87          G87", "MC_CYCLE87 G87 tosnuc"},
