@@ -123,6 +123,14 @@ TEST_F(HoleCycleRun, APeckCycleWithoutAnyDepthIsRefusedWithoutAMove)
     }
 }
 
+TEST_F(HoleCycleRun, APeckDepthWithoutAPointCountsInLeastIncrements)
+{
+    run(kAtFifty, "G99 G73 X0 Y0 R0 Z-10. Q2000 F100.\n");
+    EXPECT_NEAR(cycHoleCycleState().peckDepth, 2.0, 1e-12);
+    run(kAtFifty, "G99 G73 X0 Y0 R0 Z-10. Q2. F100.\n");
+    EXPECT_NEAR(cycHoleCycleState().peckDepth, 2.0, 1e-12);
+}
+
 TEST_F(HoleCycleRun, RepeatCountsBeyondTheLimitMakeNoHole)
 {
     for (const char* block : {"G91 G81 X1. R-48. Z-12. K10000 F100.\n", "G91 G81 X1. R-48. Z-12. L10000 F100.\n"}) {
@@ -154,6 +162,32 @@ TEST_F(HoleCycleRun, ReturnPointModeGoesToTheStoredPointOrStaysAtR)
     EXPECT_TRUE(reported().empty());
     EXPECT_EQ(cycleMoves().back(), (CycleMove{kRapid, kCycle, 10, 0, 30}));
     EXPECT_NEAR(programZ(), 30.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// A turning face drilling cycle beside the milling ones; U and W words are read.
+class TurningCycleRun : public HoleCycleRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine("", {{"MODAL_GROUP   9  G80", "MODAL_GROUP   9  G80 G183"},
+                         {"MC_CYCLE80          G80", "L_CYCLE83 G183\nMC_CYCLE80 G80"},
+                         {"L4F5.3", "L5F5.3U5.3W5.3"}});
+    }
+};
+
+TEST_F(TurningCycleRun, FaceDrillingStepsByUFromWhereEachHoleLeftTheTool)
+{
+    run("G90 G00 X0 Y0 Z50.\n", "G99 G183 U5. R2. Z-10. K3 F100.\n");
+    const std::vector<CycleMove> holes = markers(31);
+    const std::vector<CycleMove> expected = {{31, kMarker, 0, 0, 50}, {31, kMarker, 5, 0, 48}, {31, kMarker, 15, 0, 48}};
+    EXPECT_EQ(holes, expected);
+    EXPECT_EQ(cycleMoves().back(), (CycleMove{kRapid, kCycle, 15, 0, 48}));
+    EXPECT_TRUE(reported().empty()) << "no peck depth is needed when turning";
 }
 
 } // namespace
