@@ -17,11 +17,11 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
 constexpr int32_t kStatusCycleText = 10;
-constexpr int32_t kStatusBottomLevel = 19;
 constexpr long kLocationNoReturnPoint = 433;
 constexpr double kBeyondStroke = 100000.0;
 constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
@@ -225,8 +225,9 @@ bool cycPutRotaryPositioning(const txpos& target, int motionType)
 
 namespace {
 
-// The rapids to level, stopped where they would cross a stroke limit.
-double strokeLimitedRapid(txpos& target, int drill, double level)
+// The rapids to level, split where the move to `evaluated` crosses a stroke limit (a level
+// beyond every stroke stops the tool at the limit).
+double strokeLimitedRapid(txpos& target, int drill, double level, double evaluated)
 {
     const txpos off = cycOffsets();
     CAxisLimitMove* checker = axisLimitChecker().get();
@@ -243,7 +244,7 @@ double strokeLimitedRapid(txpos& target, int drill, double level)
     for (int i = 0; i < 3; ++i)
         ncWord(kAxisLetters[i])->present = 0;
     w.present = 1;
-    w.value = kBeyondStroke + posAt(m.programPos, drill);
+    w.value = evaluated;
     checker->CheckMove(1);
     std::vector<AxisPositionRecord> pieces;
     checker->GetSplitPositions(pieces);
@@ -276,14 +277,13 @@ double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
         double level = 0.0;
         if (!cycReturnPoint(kLocationNoReturnPoint, &level))
             return c.rLevel - off; // without a return point the tool stays at the R level
-        posAt(target, drill) = level + off;
-        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
-        return level;
+        return strokeLimitedRapid(target, drill, level, level);
     }
     if (mode & kReturnToMachineZero) {
         posAt(target, drill) = c.rLevel;
         cycPutMove(target, spec.retractType, kLineKindCycle1);
-        return strokeLimitedRapid(target, drill, cycMachineZeroLevel(drill));
+        const double beyond = kBeyondStroke + posAt(ncModal().programPos, drill);
+        return strokeLimitedRapid(target, drill, cycMachineZeroLevel(drill), beyond);
     }
     if (mode & kReturnToSecondLevel) {
         cycPutReturnMove(target, drill, c.rLevel, spec.retractType);
@@ -404,7 +404,15 @@ double cycMachineZeroLevel(int drillAxis)
     return posAt(reference, drillAxis) - workOffset;
 }
 
-void cycShowBottomLevel() { statTouchItem(kStatusBottomLevel); }
+void cycShowBottomLevel()
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    NcStatusInputs& status = ncStatusInputs();
+    status.cycleR = c.rLevel;
+    status.cycleZ = c.shownBottomLevel;
+    statTouchItem(kStatRCycle);
+    statTouchItem(kStatZCycle);
+}
 
 void cycShowCycleText() { statTouchItem(kStatusCycleText); }
 

@@ -5,6 +5,7 @@
 #include "cycles/hole_cycles.h"
 #include "engine/cycles/hole_cycle_fixture.h"
 #include "motion/motion_state.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ TEST_F(HoleCycleRun, DrillingReturnsToTheInitialLevelWithG98)
     EXPECT_EQ(cycleMoves(), expected);
     EXPECT_NEAR(programZ(), 50.0, 1e-9);
     EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(std::wstring(ncFormatStatusItem(kStatRCycle, nullptr)), L"2.0000");
+    EXPECT_EQ(std::wstring(ncFormatStatusItem(kStatZCycle, nullptr)), L"-10.0000");
 }
 
 TEST_F(HoleCycleRun, TheReturnTypeFollowsTheCycleAndG99StaysAtR)
@@ -188,6 +191,31 @@ TEST_F(TurningCycleRun, FaceDrillingStepsByUFromWhereEachHoleLeftTheTool)
     EXPECT_EQ(holes, expected);
     EXPECT_EQ(cycleMoves().back(), (CycleMove{kRapid, kCycle, 15, 0, 48}));
     EXPECT_TRUE(reported().empty()) << "no peck depth is needed when turning";
+}
+
+} // namespace
+
+namespace {
+
+// Z has a soft stroke up to 80, checked before every rapid.
+class StrokeLimitedCycleRun : public HoleCycleRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine("AXIS_LIMIT_TYPE 1\nAXIS_LIMIT_MINMAX 3 -100. 80.\n",
+                    {{"MC_CYCLE_RETURN_TO_INITIAL", "MC_CYCLE_RETURN_TO_MCHZERO G197\nMC_CYCLE_RETURN_TO_INITIAL"}});
+    }
+};
+
+TEST_F(StrokeLimitedCycleRun, TheReturnToMachineZeroStopsAtTheStrokeLimit)
+{
+    run(kAtFifty, "G197 G81 X10. R2. Z-10. F100.\n");
+    const std::vector<CycleMove> moves = cycleMoves();
+    ASSERT_EQ(moves.size(), 6u);
+    EXPECT_EQ(moves[4], (CycleMove{kRapid, kCycle, 10, 0, 2})) << "back to R first";
+    EXPECT_EQ(moves[5], (CycleMove{kRapid, kCycle, 10, 0, 80}));
+    EXPECT_NEAR(programZ(), 80.0, 1e-9);
 }
 
 } // namespace
