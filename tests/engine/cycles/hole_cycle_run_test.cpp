@@ -134,6 +134,36 @@ TEST_F(HoleCycleRun, APeckDepthWithoutAPointCountsInLeastIncrements)
     EXPECT_NEAR(cycHoleCycleState().peckDepth, 2.0, 1e-12);
 }
 
+TEST_F(HoleCycleRun, WithoutPlaneWordsTheSettingsDecideWhetherAHoleIsMade)
+{
+    run(kAtFifty, "G99 G81 R2. Z-10. F100.\n");
+    EXPECT_EQ(markers(29).size(), 1u) << "a hole where the tool stands";
+    for (const char* setting : {"MC_CYCLE_DO POSONLY\n", "MEMORIZE_CYCLE L0NOXY\n"}) {
+        loadMachine(setting);
+        run(kAtFifty, "G99 G81 R2. Z-10. F100.\n");
+        EXPECT_TRUE(cycleMoves().empty()) << setting;
+    }
+}
+
+TEST_F(HoleCycleRun, DeepHoleWordSetsOfTheTurningCycleAreChecked)
+{
+    // the deep-hole cycle of the turning machines in place of G76: one depth word, and I
+    loadMachine("", {{"MODAL_GROUP   9  G80", "MODAL_GROUP   9  G80 G76"},
+                     {"MC_CYCLE80          G80", "MC_CYCLE79_NOMURA G76\nMC_CYCLE80 G80"},
+                     {"L4F5.3", "L5F5.3U5.3W5.3"}});
+    struct Case {
+        const char* block;
+        long message;
+    };
+    for (const Case& c : {Case{"G76 W-10. R1. F100.\n", -2058}, Case{"G76 W-10. Z-5. I2. F100.\n", -2059},
+                          Case{"G76 W0 I2. F100.\n", -2059}}) {
+        run(kAtFifty, c.block);
+        EXPECT_EQ(reported(), std::vector<long>{c.message}) << c.block;
+        EXPECT_TRUE(cycleMoves().empty()) << c.block;
+        EXPECT_NEAR(programZ(), 50.0, 1e-9) << c.block;
+    }
+}
+
 TEST_F(HoleCycleRun, RepeatCountsBeyondTheLimitMakeNoHole)
 {
     for (const char* block : {"G91 G81 X1. R-48. Z-12. K10000 F100.\n", "G91 G81 X1. R-48. Z-12. L10000 F100.\n"}) {
