@@ -2,10 +2,16 @@
 // records of each hole, the levels in absolute and incremental mode, repeats, return
 // modes, pecks accounted without records, dwells and the refused blocks.
 #include "core/modal_state.h"
+#include "core/tool_state.h"
 #include "cycles/hole_cycles.h"
 #include "engine/cycles/hole_cycle_fixture.h"
 #include "motion/motion_state.h"
 #include "ncdata/nc_status_items.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "txl_types.h"
 
 namespace {
 
@@ -246,6 +252,41 @@ TEST_F(StrokeLimitedCycleRun, TheReturnToMachineZeroStopsAtTheStrokeLimit)
     EXPECT_EQ(moves[4], (CycleMove{kRapid, kCycle, 10, 0, 2})) << "back to R first";
     EXPECT_EQ(moves[5], (CycleMove{kRapid, kCycle, 10, 0, 80}));
     EXPECT_NEAR(programZ(), 80.0, 1e-9);
+}
+
+} // namespace
+
+
+namespace {
+
+// Tool 1 of the fixture's tool file, made a drill that takes at most 1.5 per peck.
+class DrillToolCycleRun : public HoleCycleRun {
+protected:
+    void SetUp() override
+    {
+        HoleCycleRun::SetUp();
+        const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
+        ASSERT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
+        tagToolList* drill = txlGetToolAttr(toolChannelRecord(0).magazine, 1);
+        ASSERT_NE(drill, nullptr);
+        drill->kind = kToolDrill;
+        drill->cutDepthQ = 1.5;
+    }
+};
+
+TEST_F(DrillToolCycleRun, PecksDeeperThanTheDrillTakesAreRefusedAndABackBoreNeedsItsTool)
+{
+    run("T1M06\n" + kAtFifty, "G99 G83 X10. R2. Z-10. Q2. F100.\n");
+    ASSERT_EQ(ncToolState().currentToolNumber, 1);
+    EXPECT_EQ(reported(), std::vector<long>{-2061});
+    EXPECT_TRUE(cycleMoves().empty());
+    EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-9) << "the block makes no ordinary move either";
+    run("T1M06\n" + kAtFifty, "G99 G83 X10. R2. Z-10. Q1.5 F100.\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(markers(31).size(), 1u);
+    run("T1M06\n" + kAtFifty, "G99 G87 X10. R-10. Z2. F100.\n");
+    EXPECT_EQ(reported(), std::vector<long>{-5054});
+    EXPECT_EQ(markers(35).size(), 1u) << "the cycle runs all the same";
 }
 
 } // namespace
