@@ -93,6 +93,8 @@ void cycAddOptionTime(const KeywordDefinition* def)
 
 long kwMcCycle80(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     HoleCycleState& c = cycHoleCycleState();
     const bool controllerTook = cncQueryCycleOverride() != 0;
     c.drillingAxis = planeNormalWordIndex();

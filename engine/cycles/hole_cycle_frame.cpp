@@ -88,6 +88,8 @@ long plainCycle(AddressDefinition* address, KeywordDefinition* def, int cycle, u
 long turningCycle(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
                   uint16_t turning, bool pecks)
 {
+    if (ncInPreScan())
+        return 0;
     HoleCycleSpec s = cycSpec(address, def, cycle, marker, retract);
     s.dwell = turningDwell();
     s.turning = turning;
@@ -373,6 +375,8 @@ long kwMcCycle72(AddressDefinition* address, KeywordDefinition* def)
 
 long kwMcCycle73(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     HoleCycleState& c = cycHoleCycleState();
     if (cycWordPresent(L'Q'))
         c.peckDepth = cycWordValue(L'Q');
@@ -423,6 +427,8 @@ long kwMcCycle79(AddressDefinition* address, KeywordDefinition* def)
 
 long kwMcCycle79Nomura(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     HoleCycleState& c = cycHoleCycleState();
     NomuraDepth d;
     if (!nomuraDepth(d))
@@ -481,6 +487,8 @@ long kwMcCycle82(AddressDefinition* address, KeywordDefinition* def)
 
 long kwMcCycle83(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     if (refTurn(def))
         return lathe83(address, def);
     HoleCycleState& c = cycHoleCycleState();

@@ -323,6 +323,8 @@ void cycSeicosCycleOptions(HoleCycleSpec spec)
 
 long kwMcCycle80Seicos(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     HoleCycleState& c = cycHoleCycleState();
     const bool controllerTook = cncQueryCycleOverride() != 0;
     c.drillingAxis = kWordIndexX + cycPlaneAxes().drill;
@@ -355,12 +357,16 @@ long kwMcCycle82Seicos(AddressDefinition* address, KeywordDefinition* def)
 
 long kwMcCycle83Seicos(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     takePeckDepth();
     return runSeicos(seicosSpec(address, def, 83, 31, kMotionTypeCutting, peckDwell(def)));
 }
 
 long kwMcCycle831Seicos(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     takePeckDepth();
     return runSeicos(seicosSpec(address, def, 831, 67, kMotionTypeCutting, peckDwell(def)));
 }
@@ -379,6 +385,8 @@ long kwMcCycle841Seicos(AddressDefinition* address, KeywordDefinition* def)
 // spindle speed; the feed in force before the block comes back after it.
 long kwMcCycle842Seicos(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     ModalState& m = ncModal();
     const double keptFeed = m.feedModal, keptPerRev = m.feedPerRev;
     const bool perRevolution = (m.feedPerRevMode & 1) != 0;
@@ -417,12 +425,16 @@ long kwMcCycle86Seicos(AddressDefinition* address, KeywordDefinition* def)
 
 long kwMcCycle87Seicos(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     takeShiftWords(def);
     return runSeicos(seicosSpec(address, def, 87, 35, kMotionTypeRapid, true));
 }
 
 long kwMcCycle861Seicos(AddressDefinition* address, KeywordDefinition* def)
 {
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     takeShiftWords(def);
     return runSeicos(seicosSpec(address, def, 861, 71, kMotionTypeRapid, true));
 }
