@@ -176,15 +176,15 @@ void cycRunHoleCycle(const HoleRequest& request)
 void cycAccountPecks(const HoleRequest& request)
 {
     const long count = furtherInfeeds(request);
-    if (count < 0) {
+    const long n = std::max(count, static_cast<long>(request.chipBreakCount));
+    if (count < 0 || n > kMaxInfeeds) {
         if (cycReportsInThisRun()) {
             ncSetErrorBlockText(L"(Loop Count)");
             msgReport(kMsgInfeedCount, 0, msgLocation(kLocationInfeedCount, 1), 0);
         }
         return;
     }
-    const long n = std::max(count, static_cast<long>(request.chipBreakCount));
-    if (n < 2 || n > kMaxInfeeds)
+    if (n < 2)
         return;
     const double k = static_cast<double>(n - 1);
     const double travel = k * request.retractDistance;
