@@ -209,6 +209,7 @@ bool cycPutRotaryPositioning(const txpos& target, int motionType)
     const bool incremental = m.incrementalMode == 1;
     MultiAxisRecordValues values{};
     values[0] = target.x, values[1] = target.y, values[2] = target.z;
+    // as the motion generator's multi-axis moves: the program's rotary values pass through
     for (int i = 0; i < 3; ++i) {
         double& rotary = posAt(m.programRotary, i);
         if (ncWordPresent(kRotaryLetters[i]))

@@ -132,6 +132,20 @@ TEST_F(HoleCycleRun, APeckCycleWithoutAnyDepthIsRefusedWithoutAMove)
     }
 }
 
+TEST_F(HoleCycleRun, ARotaryWordTurnsTheTableWithThePositioning)
+{
+    run(kAtFifty, "G99 G81 X10. C90. R2. Z-10. F100.\n");
+    std::vector<MofRecord> turns;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (motRecordKindOfCode(r.code) == MotionRecordKind::MultiAxisMove)
+            turns.push_back(r);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_NEAR(turns[0].values[0], 10.0, 1e-9);
+    EXPECT_NEAR(turns[0].values[5], 90.0, 1e-9);
+    EXPECT_NEAR(ncModal().programRotary.z, 90.0, 1e-9);
+    EXPECT_EQ(markers(29).size(), 1u);
+}
+
 TEST_F(HoleCycleRun, APeckDepthWithoutAPointCountsInLeastIncrements)
 {
     run(kAtFifty, "G99 G73 X0 Y0 R0 Z-10. Q2000 F100.\n");
