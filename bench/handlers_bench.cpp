@@ -53,17 +53,8 @@ void BM_MotionRecordsPerSecond(benchmark::State& state)
     }
     const std::vector<std::wstring> blocks = millingProgram();
     size_t records = 0;
-    for (auto _ : state) {
-        startContinuousRun();
-        for (const std::wstring& block : blocks) {
-            dispatchBlock(block);
-            if (mofRecordedMotions().size() >= kSinkFlushRecords) {
-                records += mofRecordedMotions().size();
-                mofClearRecordedMotions();
-            }
-        }
-        records += mofRecordedMotions().size();
-    }
+    for (auto _ : state)
+        records += runBlocksCountingRecords(blocks, kSinkFlushRecords);
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(state.iterations() * kProgramBlocks);
     runState().runKind = kRunIdle;

@@ -1,6 +1,6 @@
-// MC_CYCLE80: the cancel of the hole-making cycles. While no hole cycle is modal it resets
-// the cycle state, shows the cancel code and lets the block's axis words move with the
-// modal motion; the cancel of a modal cycle comes with the cycles.
+// MC_CYCLE80: the cancel of the hole-making cycles. It clears the cycle's levels and words
+// (the initial and R levels, the return mode and a memorize request stay), shows the cancel
+// code and lets the block's axis words move with the modal motion.
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -33,14 +33,6 @@ int32_t planeNormalWordIndex()
     }
 }
 
-bool anyWordOf(const wchar_t* letters)
-{
-    for (; *letters; ++letters)
-        if (ncWordPresent(*letters))
-            return true;
-    return false;
-}
-
 // A motion keyword of this block makes the block's move itself.
 bool motionKeywordInBlock()
 {
@@ -49,27 +41,13 @@ bool motionKeywordInBlock()
     return motion && motion->state != 0;
 }
 
-bool holeCycleModalAtBlockStart()
+// The set-up of the cancel: the cancel code becomes the cycle text and no hole is made;
+// axis words are left to the modal motion.
+void cancelSetup(AddressDefinition* address, KeywordDefinition* def)
 {
-    const KeywordHandler modal = ncCycleFunctionAtBlockStart();
-    return modal && modal != kwMcCycle80;
-}
-
-// The cycle set-up for the cancel: the cancel code becomes the cycle text; with axis words
-// the block is left to the modal motion (the cancel itself makes no move).
-void cancelSetup(const AddressDefinition* address, const KeywordDefinition* def)
-{
-    if (ncInInitialModal() || ncInPreScan())
-        return;
-    cycSetCycleText(kCancelCycleNumber, address, def);
-    HoleCycleState& c = cycHoleCycleState();
-    c.peckReturnCopy = c.peckDepthCopy = 0.0;
-    c.highSpeed = 0;
-    c.initialOptionCopy = c.backBoringCopy = 0;
-    if (!anyWordOf(L"XYZRABC"))
-        return;
-    cycAddOptionTime(def);
-    ncBlockState().moveDone = anyWordOf(L"XYZABC") && !motionKeywordInBlock() ? 0 : 1;
+    cycHoleCycleOptions(cycSpec(address, def, kCancelCycleNumber, 0, 0));
+    if (cycAnyWordOf(L"XYZABC") && !motionKeywordInBlock())
+        ncBlockState().moveDone = 0;
 }
 
 } // namespace
@@ -115,8 +93,8 @@ void cycAddOptionTime(const KeywordDefinition* def)
 
 long kwMcCycle80(AddressDefinition* address, KeywordDefinition* def)
 {
-    if (holeCycleModalAtBlockStart())
-        return ncKeywordNotBuilt(address, def);
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
     HoleCycleState& c = cycHoleCycleState();
     const bool controllerTook = cncQueryCycleOverride() != 0;
     c.drillingAxis = planeNormalWordIndex();

@@ -1,11 +1,35 @@
-// The engine-wide state of the hole-making canned cycles and the cycle cancel. The cycles
-// themselves are not built yet; the cancel of a cycle that is not in force is.
+// The hole-making canned cycles: the engine-wide cycle state, the block a keyword handler
+// fills for one cycle, the set-up that dispatches it to an expander, and the routines the
+// expanders share.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "core/axis_table.h"
 #include "core/nc_word_defs.h"
+#include "sl_types.h"
+
+constexpr double kTosnucLevelUnset = -999999.999999;
+
+// Return-mode bits; 0 behaves as kReturnToRLevel.
+enum CycleReturnMode : uint16_t {
+    kReturnToInitial = 1,
+    kReturnToRLevel = 2,
+    kReturnToReturnPoint = 4,
+    kReturnToMachineZero = 8,
+    kReturnToSecondLevel = 16,
+};
+constexpr uint16_t kMemorizeRequested = 8;
+
+// Bits of the level flags: R written incrementally, the intermediate levels of the
+// multi-step cycles (I, K, J, Q given), the depth written incrementally.
+constexpr uint16_t kLevelRIncremental = 0x01;
+constexpr uint16_t kLevelIGiven = 0x02;
+constexpr uint16_t kLevelKGiven = 0x04;
+constexpr uint16_t kLevelJGiven = 0x08;
+constexpr uint16_t kLevelQGiven = 0x10;
+constexpr uint16_t kLevelDepthIncremental = 0x20;
 
 struct HoleCycleState {
     int32_t drillingAxis = 58; // word index of the drilling axis: 56 X, 57 Y, 58 Z
@@ -13,27 +37,145 @@ struct HoleCycleState {
     double rLevel = 0.0;
     double rLevelAtSetup = 0.0;
     double bottomLevel = 0.0;
+    double shownBottomLevel = 0.0;
     double rWord = 0.0;
     double depthWord = 0.0;
     uint16_t levelFlags = 0;
-    double lastQ = 0.0;
-    std::array<double, 4> tosnucWords{};
-    uint16_t tosnucLevelFlags = 0;
+    double lastQ = 0.0; // also the Q level of the multi-step cycles
+    std::array<double, 4> tosnucWords{}; // I, K, J, Q as written
+    double iLevel = kTosnucLevelUnset, kLevel = kTosnucLevelUnset, jLevel = 0.0;
+    uint16_t tosnucLevelFlags = 0; // 1 I level set, 2 K and J levels, 4 Q level and bottom
     int16_t tosnucQLatch = 0;
     double peckDepth = 0.0;
+    double travelledDepth = 0.0;
     double peckReturnCopy = 0.0;
     double peckDepthCopy = 0.0;
     int32_t highSpeed = 0;
     uint16_t initialOptionCopy = 0;
     uint16_t backBoringCopy = 0;
+    uint16_t returnMode = 0;
+    uint16_t savedReturnMode = 0;
+    uint16_t memorizeRequest = 0;
+    double secondReturnLevel = 0.0;
+    double returnRate = 0.0; // 0: the machine's rapid rate
+    int32_t drillingDirection = 0; // 0 none, 1 along Z, 2 along X
+    std::array<double, kAxisCount + 1> returnPoint{}; // by axis number
+    std::array<uint8_t, kAxisCount + 1> returnPointSet{};
+    // The second family of cycles: their own peck depth and travelled depth, the second
+    // R level, its feed, and the shift away from the wall at the bottom.
+    double seicosPeckDepth = 0.0;
+    double seicosTravelledDepth = 0.0;
+    double r2Level = 0.0;
+    double r2Word = 0.0;
+    bool r2Set = false;
+    double eFeed = 0.0;
+    double shiftAmount = 0.0;
+    int32_t qShift = 0, ijkShift = 0;
     std::wstring cycleText; // the active cycle as shown, such as G81 (at most 16 characters)
 };
 HoleCycleState& cycHoleCycleState();
 // Interpreter reset: every field back to its start value.
 void cycResetHoleCycleState();
 
+// One hole-cycle block as a keyword handler describes it to the set-up.
+struct HoleCycleSpec {
+    AddressDefinition* address = nullptr;
+    KeywordDefinition* def = nullptr;
+    int32_t cycle = 0;
+    double dwell = 0.0;      // minutes at the bottom
+    double extraValue = 0.0; // default Q of the back boring of the multi-step expander
+    uint16_t markerType = 0; // motion type of the zero-length record that starts each hole
+    uint16_t retractType = 0; // motion type from the bottom back up
+    uint16_t positioningType = 0;
+    uint16_t initialOption = 0;
+    uint16_t tosnuc = 0;
+    uint16_t specialCycle = 0; // 1 two-stage pecks, 2 decreasing pecks, 4 back boring, 8 multi-boring
+    uint16_t turning = 0;      // bit 0 turning drilling, bit 1 side drilling along X
+    double peckReturn = 0.0;
+    uint16_t backBoring = 0;
+};
+// A spec of the cycle with its marker and retract types, every other field 0.
+HoleCycleSpec cycSpec(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
+                      uint16_t retractType);
+constexpr uint16_t kSpecialTwoStage = 1, kSpecialDecreasing = 2, kSpecialBackBoring = 4, kSpecialMultiBoring = 8;
+constexpr uint16_t kTurningDrill = 1, kTurningSide = 2;
+
+// Set-up and dispatch of one cycle block; the conversational controllers call it too.
+void cycHoleCycleOptions(HoleCycleSpec spec);
+void cycExpandHoleCycle(const HoleCycleSpec& spec);
+void cycExpandTosnucHoleCycle(const HoleCycleSpec& spec);
+// The second dialect's set-up and expander: no offsets, repeats by L only.
+void cycSeicosCycleOptions(HoleCycleSpec spec);
+void cycExpandSeicosHoleCycle(const HoleCycleSpec& spec);
+
 // The cycle text: the word's letter and number (the G number the definition binds replaces
 // the cycle number), at most the last three digits, "-" before a negative number.
 void cycSetCycleText(int number, const AddressDefinition* address, const KeywordDefinition* def);
 // Adds the time of an "at=" option of def (m minutes, h hours, else seconds) to the run time.
 void cycAddOptionTime(const KeywordDefinition* def);
+
+// A message of the block being run, reported once: not by the passes that meet the block
+// before the run does.
+bool cycReportsInThisRun();
+void cycReportBlock(long number, long location);
+// Block words as the cycles read them: present, and the value in program units.
+bool cycWordPresent(wchar_t letter);
+bool cycAnyWordOf(const wchar_t* letters);
+double cycWordValue(wchar_t letter);
+// Dwell of a P word in minutes (0 without P); extra is added before the truncation.
+double cycDwellOfWord(wchar_t letter, double extra = 0.0);
+// The modal motion function is bound to G1 (option "bygroup1" positions at the feed then).
+bool cycModalMotionIsG1();
+bool cycHasOption(const KeywordDefinition* def, const wchar_t* option);
+
+// Extra travel of the pecks, added to the run's lengths and times without records.
+void cycAccountPecks(double peckReturn);
+void cycAccountHighSpeedPecks(double peckReturn);
+// The pecks of the two-stage and the decreasing-peck multi-step cycles.
+void cycAccountTosnucPecks(const HoleCycleSpec& spec);
+// Number of pecks of depth q beyond the first in a travel d; 0 when q is not positive.
+long cycPeckCount(double travel, double peck);
+// A length accounted as a move of the type, along the first component.
+void cycAccountLength(int motionType, double length);
+
+// Shared moves and levels of the expanders.
+struct CycleAxes {
+    int drill = 2, a = 0, b = 1; // indexes 0 X, 1 Y, 2 Z
+};
+CycleAxes cycPlaneAxes();
+// Holes of a block: L, or K as written when byK, gives their number; L0 or K0 may only
+// memorize the position. A count beyond the allowed one is reported and refused.
+struct CycleRepeats {
+    long count = 1;
+    bool memorizeOnly = false;
+    bool refused = false;
+};
+CycleRepeats cycRepeats(const CycleAxes& axes, bool byK);
+// The first cycle block after another move takes the drilling-axis position as its levels.
+void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes);
+// Hole i of the block (from 0), offsets included; and the program position after it.
+txpos cycHoleTarget(const CycleAxes& axes, bool turning, long i);
+void cycEndHole(const CycleAxes& axes, const txpos& target, double level);
+// A straight move to target (X, Y, Z) of the motion type and line kind; the program
+// position follows it, less the offsets.
+void cycPutMove(const txpos& target, int motionType, int lineKind);
+// The positioning to a hole: a 45-degree rapid in two legs when that mode is on.
+void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axes);
+// A retract to the level with the return rate in place of the rapid rate.
+void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType);
+double cycMachineZeroLevel(int drillAxis);
+// The return point of the drilling axis; false, and its absence reported at location, when
+// none was stored.
+bool cycReturnPoint(long location, double* level);
+// The rotary words of the block move the table or head with the positioning, in one
+// multi-axis record; false when the block has none.
+bool cycPutRotaryPositioning(const txpos& target, int motionType);
+void cycShowBottomLevel();
+void cycShowCycleText();
+// The compensation offsets every level and target of the expanders carries.
+txpos cycOffsets();
+// A count word (K, L) as the program wrote it: an axis keyword may have scaled the live word.
+double cycWrittenCount(wchar_t letter);
+constexpr long kMaxCycleRepeats = 9999;
+constexpr long kMsgCycleRepeatCount = -2004;
+constexpr long kMsgNoReturnPoint = -2087;

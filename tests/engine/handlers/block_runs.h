@@ -2,6 +2,7 @@
 // continuous run; the motion records they put collect in the motion sink.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/run_state.h"
 #include "motion/mof_records.h"
@@ -25,4 +26,20 @@ inline void dispatchBlock(const std::wstring& text)
     ncBlockState().flags = 0;
     ncBlockState().moveDone = 0;
     ncParseBlock(kRequestParseBlock, text.c_str());
+}
+
+// A continuous run of the blocks; the motion records they put, counted while the sink is
+// emptied every flush records.
+inline size_t runBlocksCountingRecords(const std::vector<std::wstring>& blocks, size_t flush)
+{
+    size_t records = 0;
+    startContinuousRun();
+    for (const std::wstring& block : blocks) {
+        dispatchBlock(block);
+        if (mofRecordedMotions().size() >= flush) {
+            records += mofRecordedMotions().size();
+            mofClearRecordedMotions();
+        }
+    }
+    return records + mofRecordedMotions().size();
 }

@@ -103,7 +103,7 @@ TEST_F(RunInterp, KeywordNotBuiltIsReportedOnceByItsNameAtItsBlock)
         const char* block;
         const wchar_t* name;
     };
-    const Case cases[] = {{"G41D1X5.", L"G41"}, {"G42D1X5.", L"G42"}, {"M03S1000", L"M03"}, {"G81X10.Z-5.R2.F100", L"G81"}};
+    const Case cases[] = {{"G41D1X5.", L"G41"}, {"G42D1X5.", L"G42"}, {"M03S1000", L"M03"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         loadDefinition();
@@ -172,11 +172,6 @@ TEST_F(RunInterp, EveryCompensationCancelRunsWhileNoneIsInForce)
 TEST_F(RunInterp, CancelOfAModeInForceStillReportsNotBuilt)
 {
     loadDefinition();
-    open("G90G00X0Y0Z10.\nG81X10.Z-5.R2.F100\nG80\nM30\n");
-    runToEnd();
-    EXPECT_EQ(reportsOf(L"G81"), 1);
-    EXPECT_EQ(reportsOf(L"G80"), 1) << "the cancel of a modal cycle comes with the cycles";
-
     open("G90G00X0Y0Z10.\nG40\nM30\n");
     ncModal().radiusCompMode = kRadiusCompLeft;
     blockexec();
@@ -190,7 +185,7 @@ TEST_F(RunInterp, CommentLineUnderAModalCycleRunsNoHandler)
     loadDefinition();
     open("G90G00X0Y0Z10.\nG81X10.Z-5.R2.F100\n(DRILL)\nG00Z50.\nM30\n");
     runToEnd();
-    EXPECT_EQ(reportsOf(L"G81"), 1);
+    EXPECT_EQ(reportsOf(L"G81"), 0);
     EXPECT_NEAR(position().z, 50.0, 1e-9);
 }
 

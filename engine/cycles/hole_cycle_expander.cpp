@@ -1,0 +1,444 @@
+// The hole-cycle expander: one cycle block becomes, per hole, a positioning, a zero-length
+// marker naming the cycle, the approach to the R level, one feed to the bottom, the dwell
+// and the return the return mode asks for. Nothing here depends on the cycle number: the
+// spec's marker, retract, positioning and dwell make the difference. Pecks are not drawn;
+// the set-up accounts them afterwards.
+#include <cmath>
+
+#include "core/modal_state.h"
+#include "core/status_items.h"
+#include "core/work_offset_state.h"
+#include "cycles/hole_cycles.h"
+#include "handlers/axis_limit_move.h"
+#include "handlers/axis_paths.h"
+#include "handlers/handler_support.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
+
+namespace {
+
+constexpr int32_t kStatusCycleText = 10;
+constexpr long kLocationNoReturnPoint = 433;
+constexpr double kBeyondStroke = 100000.0;
+constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
+constexpr wchar_t kRotaryLetters[3] = {L'A', L'B', L'C'};
+constexpr int kReferenceSetFirst = 101;
+
+// The axes of this block: the turning face or side, else the active plane.
+CycleAxes blockAxes(const HoleCycleSpec& spec)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    CycleAxes axes = cycPlaneAxes();
+    const bool halveR = cycHasOption(spec.def, L"dia_r_g19") && ncWordPresent(L'R');
+    if (spec.turning & kTurningDrill) {
+        const bool side = (spec.turning & kTurningSide) || c.drillingDirection == 2;
+        axes = side ? CycleAxes{0, 1, 2} : CycleAxes{2, 0, 1};
+        c.drillingAxis = side ? 56 : 58;
+        if (side && halveR)
+            ncWord(L'R')->value *= 0.5;
+    } else if (ncModal().planeCode == kPlaneYZ && halveR) {
+        ncWord(L'R')->value *= 0.5;
+    }
+    return axes;
+}
+
+} // namespace
+
+CycleRepeats cycRepeats(const CycleAxes& axes, bool byK)
+{
+    CycleRepeats r;
+    const int memorize = mchDef().keywords.memorizeMode;
+    double count = 1.0;
+    if (ncWordPresent(L'L')) {
+        const double l = cycWrittenCount(L'L');
+        if (l == 0.0)
+            r.memorizeOnly = memorize & 1;
+        else
+            count = std::trunc(l);
+    } else if (byK && ncWordPresent(L'K')) {
+        const double k = cycWrittenCount(L'K');
+        if (k > 0.0)
+            count = std::trunc(k);
+        else
+            r.memorizeOnly = memorize & 2;
+    }
+    if (count > static_cast<double>(kMaxCycleRepeats)) {
+        cycReportBlock(kMsgCycleRepeatCount, 0);
+        r.refused = true;
+        return r;
+    }
+    r.count = count < 0.0 ? 0 : static_cast<long>(count);
+    const bool planeWords = ncWordPresent(kAxisLetters[axes.a]) || ncWordPresent(kAxisLetters[axes.b]);
+    if (!planeWords && (memorize & 4)) {
+        r.memorizeOnly = true;
+        r.count = 0;
+    }
+    HoleCycleState& c = cycHoleCycleState();
+    if (c.memorizeRequest == kMemorizeRequested) {
+        r.memorizeOnly = true;
+        c.memorizeRequest = 0;
+    } else if (!planeWords && mchDef().keywords.cycleDoMode == 2) {
+        r.count = 0;
+    }
+    return r;
+}
+
+void cycCaptureInitialLevel(const HoleCycleSpec& spec, const CycleAxes& axes)
+{
+    ModalState& m = ncModal();
+    if (m.motionCode == kMoveCycle || spec.markerType == 0)
+        return;
+    HoleCycleState& c = cycHoleCycleState();
+    c.initialLevel = posAt(cycOffsets(), axes.drill) + posAt(m.programPos, axes.drill);
+    c.rLevel = c.rLevelAtSetup = c.bottomLevel = c.shownBottomLevel = c.initialLevel;
+    m.motionCode = kMoveCycle;
+}
+
+namespace {
+
+void setBottom(double bottom)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    c.bottomLevel = c.shownBottomLevel = bottom;
+}
+
+void turningLevels(const CycleAxes& axes)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const double offset = posAt(cycOffsets(), axes.drill);
+    if (ncWordPresent(L'R')) {
+        c.rWord = std::fabs(cycWordValue(L'R'));
+        c.rLevel = c.drillingDirection == 1 ? c.initialLevel + c.rWord : c.initialLevel - c.rWord;
+        c.rLevelAtSetup = c.rLevel;
+    }
+    const wchar_t depthLetter = axes.drill == 2 ? L'W' : L'U';
+    if (ncWordPresent(depthLetter)) {
+        c.depthWord = cycWordValue(depthLetter);
+        setBottom(c.rLevel + c.depthWord);
+    } else if (ncWordPresent(kAxisLetters[axes.drill])) {
+        c.depthWord = cycWordValue(kAxisLetters[axes.drill]);
+        setBottom(c.depthWord + offset);
+    }
+}
+
+void millingLevels(const CycleAxes& axes)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const double offset = posAt(cycOffsets(), axes.drill);
+    const bool r = ncWordPresent(L'R');
+    const bool depth = ncWordPresent(kAxisLetters[axes.drill]);
+    if (ncModal().incrementalMode == 1) {
+        if (r) {
+            c.levelFlags |= kLevelRIncremental;
+            c.rWord = cycWordValue(L'R');
+            c.rLevel = c.rLevelAtSetup = c.initialLevel + c.rWord;
+        }
+        if (depth) {
+            c.levelFlags |= kLevelDepthIncremental;
+            c.depthWord = cycWordValue(kAxisLetters[axes.drill]);
+            setBottom(c.rLevel + c.depthWord);
+        } else if (r) {
+            setBottom(c.rLevel + c.depthWord);
+        }
+        return;
+    }
+    if (r) {
+        c.levelFlags &= static_cast<uint16_t>(~kLevelRIncremental);
+        c.rWord = cycWordValue(L'R');
+        c.rLevel = c.rLevelAtSetup = offset + c.rWord;
+    }
+    if (depth) {
+        c.levelFlags &= static_cast<uint16_t>(~kLevelDepthIncremental);
+        c.depthWord = cycWordValue(kAxisLetters[axes.drill]);
+        setBottom(c.depthWord + offset);
+    } else if (c.levelFlags & kLevelDepthIncremental) {
+        setBottom(c.rLevel + c.depthWord);
+    }
+}
+
+// One plane coordinate of hole i: the word (added in incremental mode), a step of the
+// repeat word U, V or W per hole on a turning machine, or where the tool is.
+double holeCoordinate(int axis, bool turning, long i)
+{
+    const double here = posAt(ncModal().programPos, axis);
+    const wchar_t letter = kAxisLetters[axis];
+    const wchar_t stepLetter = axis == 0 ? L'U' : axis == 1 ? L'V' : L'W';
+    const bool word = ncWordPresent(letter), step = ncWordPresent(stepLetter);
+    const double stepped = here + static_cast<double>(i) * cycWordValue(stepLetter);
+    if (!turning && ncModal().incrementalMode == 1)
+        return word ? here + cycWordValue(letter) : here;
+    if (!turning && ncTurningMachine())
+        return word && step ? stepped : word ? cycWordValue(letter) : here;
+    if (word)
+        return cycWordValue(letter);
+    return turning && step ? stepped : here;
+}
+
+} // namespace
+
+txpos cycHoleTarget(const CycleAxes& axes, bool turning, long i)
+{
+    const txpos off = cycOffsets();
+    txpos target = ncModal().programPos + off;
+    posAt(target, axes.a) = holeCoordinate(axes.a, turning, i) + posAt(off, axes.a);
+    posAt(target, axes.b) = holeCoordinate(axes.b, turning, i) + posAt(off, axes.b);
+    return target;
+}
+
+void cycEndHole(const CycleAxes& axes, const txpos& target, double level)
+{
+    txpos program = ncModal().programPos;
+    posAt(program, axes.a) = posAt(target, axes.a) - posAt(cycOffsets(), axes.a);
+    posAt(program, axes.b) = posAt(target, axes.b) - posAt(cycOffsets(), axes.b);
+    posAt(program, axes.drill) = level;
+    ncSetPositionFromProgram(program.x, program.y, program.z);
+}
+
+bool cycPutRotaryPositioning(const txpos& target, int motionType)
+{
+    bool any = false;
+    for (wchar_t letter : kRotaryLetters)
+        any = any || ncWordPresent(letter);
+    if (!any)
+        return false;
+    ModalState& m = ncModal();
+    const bool incremental = m.incrementalMode == 1;
+    MultiAxisRecordValues values{};
+    values[0] = target.x, values[1] = target.y, values[2] = target.z;
+    // as the motion generator's multi-axis moves: the program's rotary values pass through
+    for (int i = 0; i < 3; ++i) {
+        double& rotary = posAt(m.programRotary, i);
+        if (ncWordPresent(kRotaryLetters[i]))
+            rotary = incremental ? rotary + ncWord(kRotaryLetters[i])->value : ncWord(kRotaryLetters[i])->value;
+        values[static_cast<size_t>(3 + i)] = rotary;
+    }
+    values[6] = motionType == kMotionTypeRapid ? kMotionTagRapid : kMotionTagCutting;
+    values[10] = m.lengthCompMode;
+    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindCycle1);
+    const txpos program = target - cycOffsets();
+    ncSetPositionFromProgram(program.x, program.y, program.z);
+    return true;
+}
+
+namespace {
+
+// The rapids to level, split where the move to `evaluated` crosses a stroke limit (a level
+// beyond every stroke stops the tool at the limit).
+double strokeLimitedRapid(txpos& target, int drill, double level, double evaluated)
+{
+    const txpos off = cycOffsets();
+    CAxisLimitMove* checker = axisLimitChecker().get();
+    if (!checker) {
+        posAt(target, drill) = level + posAt(off, drill);
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        return level;
+    }
+    ModalState& m = ncModal();
+    BlockWord& w = *ncWord(kAxisLetters[drill]);
+    const BlockWord kept = w;
+    const int32_t keptMode = m.incrementalMode;
+    m.incrementalMode = 0;
+    for (int i = 0; i < 3; ++i)
+        ncWord(kAxisLetters[i])->present = 0;
+    w.present = 1;
+    w.value = evaluated;
+    checker->CheckMove(1);
+    std::vector<AxisPositionRecord> pieces;
+    checker->GetSplitPositions(pieces);
+    w.value = kept.value;
+    w.present = kept.present;
+    m.incrementalMode = keptMode;
+    double reached = posAt(m.programPos, drill);
+    for (const AxisPositionRecord& piece : pieces) {
+        reached = piece[static_cast<size_t>(drill)];
+        posAt(target, drill) = reached + posAt(off, drill);
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+    }
+    if (pieces.empty()) {
+        reached = level;
+        posAt(target, drill) = level + posAt(off, drill);
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+    }
+    return reached;
+}
+
+// The return from the bottom; gives the level the hole ends at.
+double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const uint16_t mode = c.returnMode;
+    const double off = posAt(cycOffsets(), drill);
+    if (mode & kReturnToReturnPoint) {
+        posAt(target, drill) = c.rLevel;
+        cycPutMove(target, spec.retractType, kLineKindCycle1);
+        double level = 0.0;
+        if (!cycReturnPoint(kLocationNoReturnPoint, &level))
+            return c.rLevel - off; // without a return point the tool stays at the R level
+        return strokeLimitedRapid(target, drill, level, level);
+    }
+    if (mode & kReturnToMachineZero) {
+        posAt(target, drill) = c.rLevel;
+        cycPutMove(target, spec.retractType, kLineKindCycle1);
+        const double beyond = kBeyondStroke + posAt(ncModal().programPos, drill);
+        return strokeLimitedRapid(target, drill, cycMachineZeroLevel(drill), beyond);
+    }
+    if (mode & kReturnToSecondLevel) {
+        cycPutReturnMove(target, drill, c.rLevel, spec.retractType);
+        posAt(target, drill) = c.secondReturnLevel + off;
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        return c.secondReturnLevel;
+    }
+    if (!spec.backBoring)
+        cycPutReturnMove(target, drill, c.rLevel, spec.retractType);
+    if ((mode & kReturnToInitial) || spec.initialOption) {
+        posAt(target, drill) = c.initialLevel;
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        return c.initialLevel - off;
+    }
+    return c.rLevel - off;
+}
+
+// One hole: positioning, marker, approach, feed, dwell, return.
+void drillHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& target)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    txpos t = target;
+    mofPutLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2);
+    posAt(t, axes.drill) = c.rLevel;
+    cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
+    posAt(t, axes.drill) = c.bottomLevel;
+    c.travelledDepth = std::fabs(c.bottomLevel - c.rLevel);
+    cycPutMove(t, kMotionTypeCutting, kLineKindCycle1);
+    ncModal().extraTime += spec.dwell;
+    cycEndHole(axes, target, putReturn(spec, t, axes.drill));
+}
+
+} // namespace
+
+txpos cycOffsets() { return ncModal().moveShift; }
+
+double cycWrittenCount(wchar_t letter)
+{
+    const BlockWord& written = ncBlockWordsAsRead().at(letter);
+    return written.present ? written.value : ncWord(letter)->value;
+}
+
+bool cycReturnPoint(long location, double* level)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const int axis = ncFindPathAxis(static_cast<wchar_t>(c.drillingAxis));
+    const size_t n = static_cast<size_t>(axis + 1);
+    if (axis < 0 || n >= c.returnPointSet.size() || !c.returnPointSet[n]) {
+        cycReportBlock(kMsgNoReturnPoint, location);
+        return false;
+    }
+    *level = c.returnPoint[n];
+    return true;
+}
+
+CycleAxes cycPlaneAxes()
+{
+    switch (ncModal().planeCode) {
+    case kPlaneZX: return {1, 2, 0};
+    case kPlaneYZ: return {0, 1, 2};
+    default: return {2, 0, 1};
+    }
+}
+
+void cycPutMove(const txpos& target, int motionType, int lineKind)
+{
+    ModalState& m = ncModal();
+    mofPutLine(target, static_cast<int16_t>(motionType), lineKind);
+    m.moveEndPos = m.lastOutputPos = target;
+    const txpos program = target - cycOffsets();
+    ncSetPositionFromProgram(program.x, program.y, program.z);
+}
+
+void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axes)
+{
+    const ModalState& m = ncModal();
+    if (motionType != kMotionTypeRapid || !m.rapid45Mode) {
+        cycPutMove(target, motionType, kLineKindCycle1);
+        return;
+    }
+    const txpos here = m.programPos + cycOffsets();
+    const double ta = std::fabs(posAt(target, axes.a) - posAt(here, axes.a));
+    const double tb = std::fabs(posAt(target, axes.b) - posAt(here, axes.b));
+    const bool moveA = ta > kZeroTolerance, moveB = tb > kZeroTolerance;
+    const double first = moveA && moveB ? std::fmin(ta, tb) : moveA ? ta : tb;
+    const double second = std::fmax(ta, tb) - (moveA && moveB ? first : 0.0);
+    if (first + second <= kZeroTolerance || !(moveA && moveB)) {
+        cycPutMove(target, motionType, kLineKindCycle1);
+        return;
+    }
+    txpos leg = target;
+    const double da = posAt(target, axes.a) - posAt(here, axes.a);
+    const double db = posAt(target, axes.b) - posAt(here, axes.b);
+    posAt(leg, axes.a) = posAt(here, axes.a) + std::copysign(first, da);
+    posAt(leg, axes.b) = posAt(here, axes.b) + std::copysign(first, db);
+    cycPutMove(leg, motionType, kLineKindCycle1);
+    cycPutMove(target, motionType, kLineKindCycle1);
+}
+
+void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    MchRates& rates = mchDef().rates;
+    const MchRates kept = rates;
+    if (c.returnRate > kZeroTolerance)
+        rates.rapidXY = rates.rapidZ = c.returnRate;
+    posAt(target, drillAxis) = level;
+    cycPutMove(target, motionType, kLineKindCycle1);
+    rates.rapidXY = kept.rapidXY;
+    rates.rapidZ = kept.rapidZ;
+}
+
+double cycMachineZeroLevel(int drillAxis)
+{
+    const txpos reference = ncSetAxisReferenceValues(ncCurrentPath(), ncProcessSettings(), kReferenceSetFirst);
+    const WorkOffsetState& w = ncWorkOffsets();
+    const double workOffset = w.currentWorkOffsetNumber >= 0 ? posAt(w.workOffsetXYZ, drillAxis) : 0.0;
+    return posAt(reference, drillAxis) - workOffset;
+}
+
+void cycShowBottomLevel()
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    NcStatusInputs& status = ncStatusInputs();
+    status.cycleR = c.rLevel;
+    status.cycleZ = c.shownBottomLevel;
+    statTouchItem(kStatRCycle);
+    statTouchItem(kStatZCycle);
+}
+
+void cycShowCycleText() { statTouchItem(kStatusCycleText); }
+
+void cycExpandHoleCycle(const HoleCycleSpec& spec)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const CycleAxes axes = blockAxes(spec);
+    const CycleRepeats repeats = cycRepeats(axes, true);
+    if (repeats.refused)
+        return;
+    cycCaptureInitialLevel(spec, axes);
+    if (spec.turning & kTurningDrill)
+        turningLevels(axes);
+    else
+        millingLevels(axes);
+    if (ncWordPresent(L'Q'))
+        c.lastQ = ncWord(L'Q')->value;
+    const bool turning = (spec.turning & kTurningDrill) != 0;
+    for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
+        const txpos target = cycHoleTarget(axes, turning, i);
+        if (!cycPutRotaryPositioning(target, spec.positioningType))
+            cycPutPositioning(target, spec.positioningType, axes);
+        if (!repeats.memorizeOnly)
+            drillHole(spec, axes, target);
+        cycShowCycleText();
+    }
+    cycShowBottomLevel();
+}

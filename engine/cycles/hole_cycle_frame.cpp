@@ -1,0 +1,624 @@
+// The hole-making cycles' keyword handlers: each describes its cycle in a HoleCycleSpec
+// (marker, retract, dwell, pecks) and hands it to the set-up, which checks the tool,
+// chooses the positioning, expands the block and accounts the pecks the expansion does
+// not draw. The return-mode, memorize and return-point keywords live here too.
+#include <cmath>
+
+#include "core/modal_state.h"
+#include "core/status_items.h"
+#include "core/tool_state.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/nc_cycles.h"
+#include "handlers/axis_paths.h"
+#include "handlers/feed_dwell.h"
+#include "handlers/handler_support.h"
+#include "handlers/planes.h"
+#include "macro/modal_calls.h"
+#include "mchdef/mch_definition.h"
+#include "motion/move_accounting.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "txl_types.h"
+
+namespace {
+
+constexpr long kMsgNomuraNoI = -2058;
+constexpr long kMsgNomuraDepth = -2059;
+constexpr long kMsgNoPeckDepth = -2060;
+constexpr long kMsgPeckBeyondTool = -2061;
+constexpr long kMsgNotBackBoringTool = -5054;
+constexpr long kLocationCycle73 = 223;
+constexpr long kLocationNomura = 224;
+constexpr long kLocationCycle83 = 225;
+constexpr long kLocationToolCheck = 458;
+constexpr int kParamSij = 7;
+constexpr double kSecondsPerMinute = 60.0;
+
+
+// An error ends the block: the parser must not move the block's words as an ordinary move.
+long cycleError(long number, long location, long result)
+{
+    cycReportBlock(number, location);
+    ncBlockState().moveDone = 1;
+    return result;
+}
+
+// The word's letter has an axis keyword that already turned the word into program units.
+bool scaledByItsKeyword(wchar_t letter)
+{
+    for (const AddressDefinition* a = ncParserDefinitions().addresses; a; a = a->next) {
+        if (a->letter != letter)
+            continue;
+        for (const KeywordDefinition* d = a->defs; d; d = d->next)
+            if (d->kind == kDefKindAnyValue && d->handler && d->state == 1)
+                return true;
+    }
+    return false;
+}
+
+double turningDwell() { return cycDwellOfWord(L'P', mchDef().rates.latheDrillDwell); }
+
+double peckReturn83()
+{
+    const MchRates& r = mchDef().rates;
+    return r.cycle83Given ? r.cycle83Return : r.cycle73Return;
+}
+
+long runSpec(const HoleCycleSpec& spec)
+{
+    cycHoleCycleOptions(spec);
+    return 0;
+}
+
+// A plain cycle: no pecks; the dwell of P when withDwell.
+long plainCycle(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
+                bool withDwell)
+{
+    HoleCycleSpec s = cycSpec(address, def, cycle, marker, retract);
+    if (withDwell)
+        s.dwell = cycDwellOfWord(L'P');
+    return runSpec(s);
+}
+
+// The turning form ("ref_turn", and the lathe keywords): dwell of the lathe drilling.
+long turningCycle(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker, uint16_t retract,
+                  uint16_t turning, bool pecks)
+{
+    if (ncInPreScan())
+        return 0;
+    HoleCycleSpec s = cycSpec(address, def, cycle, marker, retract);
+    s.dwell = turningDwell();
+    s.turning = turning;
+    if (pecks) {
+        HoleCycleState& c = cycHoleCycleState();
+        c.peckDepth = cycWordPresent(L'Q') ? cycWordValue(L'Q') : 0.0;
+        s.peckReturn = peckReturn83();
+    }
+    return runSpec(s);
+}
+
+bool refTurn(const KeywordDefinition* def) { return cycHasOption(def, L"ref_turn"); }
+
+// Tapping keeps the feed mode the block came with.
+long tappingCycle(const HoleCycleSpec& spec)
+{
+    ModalState& m = ncModal();
+    const int16_t feedMode = m.feedPerRevMode;
+    cycHoleCycleOptions(spec);
+    m.feedPerRevMode = feedMode;
+    return 0;
+}
+
+long lathe83(AddressDefinition* address, KeywordDefinition* def)
+{
+    return turningCycle(address, def, 83, 31, kMotionTypeRapid, kTurningDrill, true);
+}
+long lathe84(AddressDefinition* address, KeywordDefinition* def)
+{
+    HoleCycleSpec s = cycSpec(address, def, 84, 32, kMotionTypeCutting);
+    s.dwell = turningDwell();
+    s.turning = kTurningDrill;
+    return tappingCycle(s);
+}
+long lathe85(AddressDefinition* address, KeywordDefinition* def)
+{
+    return turningCycle(address, def, 85, 33, kMotionTypeCutting, kTurningDrill, false);
+}
+long lathe87(AddressDefinition* address, KeywordDefinition* def)
+{
+    return turningCycle(address, def, 87, 35, kMotionTypeRapid, kTurningDrill | kTurningSide, true);
+}
+long lathe88(AddressDefinition* address, KeywordDefinition* def)
+{
+    return turningCycle(address, def, 88, 36, kMotionTypeRapid, kTurningDrill | kTurningSide, false);
+}
+long lathe89(AddressDefinition* address, KeywordDefinition* def)
+{
+    return turningCycle(address, def, 89, 37, kMotionTypeCutting, kTurningDrill | kTurningSide, false);
+}
+
+// The tool of the current path as the magazine describes it, or null.
+const tagToolList* currentTool()
+{
+    tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
+    const int32_t number = ncToolState().currentToolNumber;
+    return magazine && number > 0 ? txlGetToolAttr(magazine, number) : nullptr;
+}
+
+void checkBackBoringTool()
+{
+    const tagToolList* tool = currentTool();
+    if (tool && tool->kind != kToolBackBore)
+        cycReportBlock(kMsgNotBackBoringTool, kLocationToolCheck);
+}
+
+// A peck deeper than the drill may take in one go stops the cycle.
+bool peckBeyondTool(double peckDepth)
+{
+    if (peckDepth <= kZeroTolerance)
+        return false;
+    const tagToolList* tool = currentTool();
+    return tool && tool->kind == kToolDrill && tool->cutDepthQ > kZeroTolerance && tool->cutDepthQ < peckDepth;
+}
+
+uint16_t positioningType(const KeywordDefinition* def)
+{
+    const ModalState& m = ncModal();
+    if (cycHasOption(def, L"bygroup1"))
+        return cycModalMotionIsG1() ? kMotionTypeCutting : kMotionTypeRapid;
+    const bool feedMotion = m.motionCode == kMoveCutting || m.motionCode == kMoveClw || m.motionCode == kMoveCcw;
+    return feedMotion ? kMotionTypeCutting : kMotionTypeRapid;
+}
+
+bool highSpeedPecking(const HoleCycleSpec& spec)
+{
+    return (spec.turning & kTurningDrill) ? cycHasOption(spec.def, L"HIGH_SPEED") : spec.cycle == 73;
+}
+
+void accountPecksAfter(const HoleCycleSpec& spec)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    if (spec.tosnuc) {
+        cycAccountTosnucPecks(spec);
+        return;
+    }
+    if (c.peckDepth == 0.0 || std::fabs(spec.peckReturn) <= kZeroTolerance)
+        return;
+    if (highSpeedPecking(spec))
+        cycAccountHighSpeedPecks(spec.peckReturn);
+    else
+        cycAccountPecks(spec.peckReturn);
+}
+
+// The deep-hole cycle of the turning machines: its depth word, its peck count and the
+// dwell that grows with it.
+struct NomuraDepth {
+    double depth = 0.0;
+    int32_t direction = 1;
+};
+
+bool nomuraDepth(NomuraDepth& out)
+{
+    const bool u = cycWordPresent(L'U'), w = cycWordPresent(L'W');
+    const bool x = cycWordPresent(L'X'), z = cycWordPresent(L'Z');
+    const ModalState& m = ncModal();
+    if (w && !u && !x && !z)
+        out = {cycWordValue(L'W'), 1};
+    else if (z && !u && !x && !w)
+        out = {cycWordValue(L'Z') - m.programPos.z, 1};
+    else if (u && !w && !z && !x)
+        out = {cycWordValue(L'U'), 2};
+    else if (x && !w && !z && !u)
+        out = {cycWordValue(L'X') - m.programPos.x, 2};
+    else
+        return false;
+    return out.depth != 0.0;
+}
+
+} // namespace
+
+bool cycReportsInThisRun()
+{
+    // the search pass before a run, the initial modal block and the look-ahead meet the
+    // block again in the run itself
+    return !ncInSearchRun() && !ncInInitialModal() && !ncInPreScan();
+}
+
+void cycReportBlock(long number, long location)
+{
+    if (cycReportsInThisRun())
+        ncReportBlockMessage(number, location);
+}
+
+bool cycWordPresent(wchar_t letter) { return ncWordPresent(letter); }
+
+bool cycAnyWordOf(const wchar_t* letters)
+{
+    for (; *letters; ++letters)
+        if (ncWordPresent(*letters))
+            return true;
+    return false;
+}
+
+HoleCycleSpec cycSpec(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t markerType,
+                      uint16_t retractType)
+{
+    HoleCycleSpec s;
+    s.address = address;
+    s.def = def;
+    s.cycle = cycle;
+    s.markerType = markerType;
+    s.retractType = retractType;
+    return s;
+}
+
+double cycWordValue(wchar_t letter)
+{
+    const BlockWord* w = ncWord(letter);
+    if (!w || !w->present)
+        return 0.0;
+    return scaledByItsKeyword(letter) ? w->value : ncScaledValue(*w);
+}
+
+double cycDwellOfWord(wchar_t letter, double extra)
+{
+    const BlockWord* w = ncWord(letter);
+    if (!w || !w->present)
+        return 0.0;
+    return std::trunc(w->value + extra) * ncFeedSettings().dwellUnit / kSecondsPerMinute;
+}
+
+bool cycModalMotionIsG1()
+{
+    const ParserDefinitions& d = ncParserDefinitions();
+    const ModalGroup* motion = d.groupsG ? &d.groupsG[d.interpolationGroup] : nullptr;
+    return motion && motion->def && std::fabs(motion->def->value - 1.0) <= kZeroTolerance;
+}
+
+bool cycHasOption(const KeywordDefinition* def, const wchar_t* option)
+{
+    return def && defMatchName(def, option) != 0;
+}
+
+long cycPeckCount(double travel, double peck)
+{
+    if (peck <= kZeroTolerance)
+        return 0;
+    const double count = std::trunc(travel / peck);
+    if (count > 1e9)
+        return 0; // a peck too small to count is not accounted
+    long n = static_cast<long>(count);
+    if (std::fmod(travel, peck) < kZeroTolerance)
+        --n;
+    return n > 0 ? n : 0;
+}
+
+void cycAccountLength(int motionType, double length)
+{
+    const int pathClass = motionType == kMotionTypeRapid ? kLineKindRapid : kLineKindCutting;
+    motAccountMove(motionType, pathClass, length, 0.0, 0.0, 0.0, 0.0, 0.0);
+}
+
+void cycAccountHighSpeedPecks(double d)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const long n = cycPeckCount(c.travelledDepth, std::fabs(c.peckDepth));
+    if (n <= 0)
+        return;
+    cycAccountLength(kMotionTypeCutting, static_cast<double>(n) * d);
+    for (long i = 0; i < n; ++i)
+        cycAccountLength(kMotionTypeRapid, d);
+}
+
+void cycAccountPecks(double d)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const double q = std::fabs(c.peckDepth);
+    const long n = cycPeckCount(c.travelledDepth, q);
+    if (n <= 0)
+        return;
+    for (long i = 1; i <= n; ++i)
+        cycAccountLength(kMotionTypeRapid, 2.0 * static_cast<double>(i) * q - d);
+    cycAccountLength(kMotionTypeCutting, static_cast<double>(n) * d);
+}
+
+void cycHoleCycleOptions(HoleCycleSpec spec)
+{
+    if (ncModal().axisConvMode != kAxisConvNone)
+        ncApplyAxisConversion(0);
+    if (ncInInitialModal() || ncInPreScan())
+        return;
+    if (spec.backBoring)
+        checkBackBoringTool();
+    cycSetCycleText(spec.cycle, spec.address, spec.def);
+    HoleCycleState& c = cycHoleCycleState();
+    c.peckReturnCopy = spec.peckReturn;
+    c.peckDepthCopy = c.peckDepth;
+    c.highSpeed = 0;
+    c.initialOptionCopy = spec.initialOption;
+    c.backBoringCopy = spec.backBoring;
+    if (!spec.tosnuc && c.peckDepth != 0.0 && std::fabs(spec.peckReturn) > kZeroTolerance && highSpeedPecking(spec))
+        c.highSpeed = 1;
+    spec.positioningType = positioningType(spec.def);
+    if (!cycAnyWordOf(L"XYZRABC"))
+        return; // the block only updated the cycle state
+    if (peckBeyondTool(c.peckDepth)) {
+        cycleError(kMsgPeckBeyondTool, kLocationToolCheck, 0);
+        return;
+    }
+    cycAddOptionTime(spec.def);
+    if (spec.tosnuc)
+        cycExpandTosnucHoleCycle(spec);
+    else
+        cycExpandHoleCycle(spec);
+    ncBlockState().moveDone = 1;
+    ncReturnMacroLevel();
+    accountPecksAfter(spec);
+}
+
+long kwMcCycle70(AddressDefinition* address, KeywordDefinition* def)
+{
+    return plainCycle(address, def, 70, 41, kMotionTypeRapid, false);
+}
+long kwMcCycle71(AddressDefinition* address, KeywordDefinition* def)
+{
+    return plainCycle(address, def, 71, 42, kMotionTypeRapid, false);
+}
+long kwMcCycle72(AddressDefinition* address, KeywordDefinition* def)
+{
+    return plainCycle(address, def, 72, 43, kMotionTypeRapid, false);
+}
+
+long kwMcCycle73(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
+    HoleCycleState& c = cycHoleCycleState();
+    if (cycWordPresent(L'Q'))
+        c.peckDepth = cycWordValue(L'Q');
+    else if (c.peckDepth < kZeroTolerance)
+        return cycleError(kMsgNoPeckDepth, kLocationCycle73, -1);
+    HoleCycleSpec s = cycSpec(address, def, 73, 44, kMotionTypeRapid);
+    s.peckReturn = mchDef().rates.cycle73Return;
+    return runSpec(s);
+}
+
+long kwMcCycle74(AddressDefinition* address, KeywordDefinition* def)
+{
+    return plainCycle(address, def, 74, 45, kMotionTypeCutting, false);
+}
+long kwMcCycle75(AddressDefinition* address, KeywordDefinition* def)
+{
+    return plainCycle(address, def, 75, 46, kMotionTypeRapid, false);
+}
+
+long kwMcCycle76(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (cycHasOption(def, L"ijk") || mchDef().params.flags[kParamSij])
+        for (wchar_t letter : {L'I', L'J', L'K'})
+            ncWord(letter)->present = 0;
+    return plainCycle(address, def, 76, 47, kMotionTypeRapid, true);
+}
+
+long kwMcCycle77(AddressDefinition* address, KeywordDefinition* def)
+{
+    HoleCycleSpec s = cycSpec(address, def, 77, 48, kMotionTypeRapid);
+    s.specialCycle = kSpecialTwoStage;
+    s.tosnuc = cycHasOption(def, L"tosnuc") ? 1 : 0;
+    return runSpec(s);
+}
+
+long kwMcCycle78(AddressDefinition* address, KeywordDefinition* def)
+{
+    HoleCycleSpec s = cycSpec(address, def, 78, 49, kMotionTypeRapid);
+    s.specialCycle = kSpecialDecreasing;
+    s.tosnuc = cycHasOption(def, L"tosnuc") ? 1 : 0;
+    return runSpec(s);
+}
+
+long kwMcCycle79(AddressDefinition* address, KeywordDefinition* def)
+{
+    return plainCycle(address, def, 79, 50, kMotionTypeRapid, false);
+}
+
+long kwMcCycle79Nomura(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
+    HoleCycleState& c = cycHoleCycleState();
+    NomuraDepth d;
+    if (!nomuraDepth(d))
+        return cycleError(kMsgNomuraDepth, kLocationNomura, 0);
+    if (!cycWordPresent(L'I'))
+        return cycleError(kMsgNomuraNoI, kLocationNomura, 0);
+    c.drillingDirection = d.direction;
+    const double first = std::fabs(cycWordValue(L'I'));
+    double later = 0.0, clearance = 0.0;
+    for (wchar_t letter : {L'K', L'A'}) {
+        if (!cycWordPresent(letter))
+            continue;
+        (letter == L'K' ? later : clearance) = std::fabs(cycWordValue(letter));
+        ncWord(letter)->present = 0;
+    }
+    const double depth = std::fabs(d.depth);
+    double pecks = 1.0;
+    if (later != 0.0 && depth > first)
+        pecks = std::trunc((depth - first) / later) + 2.0;
+    if (pecks > static_cast<double>(kMaxCycleRepeats)) {
+        c.drillingDirection = 0;
+        return cycleError(kMsgCycleRepeatCount, kLocationNomura, 0);
+    }
+    HoleCycleSpec s = cycSpec(address, def, 79, 50, kMotionTypeRapid);
+    if (cycWordPresent(L'Q') || cycWordPresent(L'J')) {
+        const double units = cycWordValue(L'Q') + pecks * cycWordValue(L'J');
+        s.dwell = std::trunc(units) * ncFeedSettings().dwellUnit / kSecondsPerMinute;
+    }
+    if (pecks != 1.0) {
+        const double r = cycWordPresent(L'R') ? cycWordValue(L'R') : 0.0;
+        const double n1 = pecks - 1.0;
+        cycAccountLength(kMotionTypeRapid, n1 * (2.0 * (first + r) + (pecks - 2.0) * later) - n1 * clearance);
+        cycAccountLength(kMotionTypeCutting, n1 * clearance);
+    }
+    s.turning = cycHasOption(def, L"SIDEDRILL") ? kTurningSide : 0;
+    cycHoleCycleOptions(s);
+    c.drillingDirection = 0;
+    return 0;
+}
+
+long kwMcCycle81(AddressDefinition* address, KeywordDefinition* def)
+{
+    HoleCycleSpec s = cycSpec(address, def, 81, 29, kMotionTypeRapid);
+    s.dwell = cycDwellOfWord(L'P');
+    s.turning = refTurn(def) ? kTurningDrill : 0;
+    return runSpec(s);
+}
+
+long kwMcCycle82(AddressDefinition* address, KeywordDefinition* def)
+{
+    HoleCycleSpec s = cycSpec(address, def, 82, 30, kMotionTypeRapid);
+    s.dwell = cycDwellOfWord(L'P');
+    s.turning = refTurn(def) ? kTurningDrill : 0;
+    return runSpec(s);
+}
+
+long kwMcCycle83(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
+    if (refTurn(def))
+        return lathe83(address, def);
+    HoleCycleState& c = cycHoleCycleState();
+    const bool q = cycWordPresent(L'Q'), i = cycWordPresent(L'I');
+    if (q || i)
+        c.peckDepth = cycWordValue(q ? L'Q' : L'I');
+    else if (ncTurningMachine()) {
+        c.peckDepth = 0.0;
+    }
+    if (c.peckDepth < kZeroTolerance && !ncTurningMachine())
+        return cycleError(kMsgNoPeckDepth, kLocationCycle83, -1);
+    HoleCycleSpec s = cycSpec(address, def, 83, 31, kMotionTypeRapid);
+    s.peckReturn = peckReturn83();
+    return runSpec(s);
+}
+
+long kwMcCycle84(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (refTurn(def))
+        return lathe84(address, def);
+    HoleCycleSpec s = cycSpec(address, def, 84, 32, kMotionTypeCutting);
+    const double p = cycDwellOfWord(L'P');
+    s.dwell = p + (cycWordPresent(L'E') ? cycDwellOfWord(L'E') : p);
+    return tappingCycle(s);
+}
+
+long kwMcCycle85(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (refTurn(def))
+        return lathe85(address, def);
+    return plainCycle(address, def, 85, 33, kMotionTypeCutting, false);
+}
+
+long kwMcCycle86(AddressDefinition* address, KeywordDefinition* def)
+{
+    return plainCycle(address, def, 86, 34, kMotionTypeRapid, true);
+}
+
+long kwMcCycle87(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (refTurn(def))
+        return lathe87(address, def);
+    HoleCycleSpec s = cycSpec(address, def, 87, 35, kMotionTypeRapid);
+    s.dwell = cycDwellOfWord(L'P');
+    s.initialOption = cycHasOption(def, L"initial") ? 1 : 0;
+    s.tosnuc = cycHasOption(def, L"tosnuc") ? 1 : 0;
+    s.specialCycle = kSpecialBackBoring;
+    s.backBoring = 1;
+    return runSpec(s);
+}
+
+long kwMcCycle88(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (refTurn(def))
+        return lathe88(address, def);
+    return plainCycle(address, def, 88, 36, kMotionTypeRapid, true);
+}
+
+long kwMcCycle89(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (refTurn(def))
+        return lathe89(address, def);
+    return plainCycle(address, def, 89, 37, kMotionTypeCutting, true);
+}
+
+long kwLCycle83(AddressDefinition* address, KeywordDefinition* def) { return lathe83(address, def); }
+long kwLCycle84(AddressDefinition* address, KeywordDefinition* def) { return lathe84(address, def); }
+long kwLCycle85(AddressDefinition* address, KeywordDefinition* def) { return lathe85(address, def); }
+long kwLCycle87(AddressDefinition* address, KeywordDefinition* def) { return lathe87(address, def); }
+long kwLCycle88(AddressDefinition* address, KeywordDefinition* def) { return lathe88(address, def); }
+long kwLCycle89(AddressDefinition* address, KeywordDefinition* def) { return lathe89(address, def); }
+
+long kwMcCycleReturnToInitial(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return -1;
+    cycHoleCycleState().returnMode = kReturnToInitial;
+    return 0;
+}
+
+long kwMcCycleReturnToRpoint(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return -1;
+    cycHoleCycleState().returnMode = kReturnToRLevel;
+    return 0;
+}
+
+long kwMcCycleReturnToSpoint(AddressDefinition*, KeywordDefinition*)
+{
+    if (!ncInPreScan())
+        cycHoleCycleState().returnMode = kReturnToReturnPoint;
+    return 0;
+}
+
+long kwMcCycleReturnToMchzero(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    HoleCycleState& c = cycHoleCycleState();
+    if (c.returnMode & kReturnToMachineZero) {
+        c.returnMode = c.savedReturnMode;
+    } else {
+        c.savedReturnMode = c.returnMode;
+        c.returnMode = kReturnToMachineZero;
+    }
+    return 0;
+}
+
+long kwMemorizeCycle(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return -1;
+    cycHoleCycleState().memorizeRequest = kMemorizeRequested;
+    return 0;
+}
+
+long kwMcCycleReturnPoint(AddressDefinition*, KeywordDefinition*)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const MchAxes& axes = mchDef().axes;
+    for (int n = 1; n <= kAxisCount; ++n) {
+        const wchar_t letter = axes.records[static_cast<size_t>(n)].letter;
+        BlockWord* w = letter ? ncWord(letter) : nullptr;
+        if (!w || !w->present)
+            continue;
+        c.returnPoint[static_cast<size_t>(n)] = cycWordValue(letter);
+        c.returnPointSet[static_cast<size_t>(n)] = 1;
+        w->value = 0.0;
+        w->present = 0;
+    }
+    return 1;
+}

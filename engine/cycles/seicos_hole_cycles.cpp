@@ -1,0 +1,450 @@
+// The hole cycles of the second dialect: a second R level reached at its own feed, a shift
+// away from the wall at the bottom and back after the return (fine boring), repeats by L
+// only, and returns to the return point or machine zero straight from the bottom.
+#include <cmath>
+#include <cwchar>
+
+#include "core/controller_select.h"
+#include "core/modal_state.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/nc_cycles.h"
+#include "handlers/handler_support.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/planes.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "macro/modal_calls.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
+
+namespace {
+
+constexpr long kLocationNoReturnPoint = 434;
+constexpr int kCancelCycle = 80;
+constexpr int32_t kWordIndexX = 56;
+constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
+
+double optionNumber(const KeywordDefinition* def, int n) { return std::wcstod(ncDefOption(def, n), nullptr); }
+
+bool wordGiven(wchar_t letter)
+{
+    const BlockWord* w = ncWord(letter);
+    return w && w->present == 1;
+}
+
+HoleCycleSpec seicosSpec(AddressDefinition* address, KeywordDefinition* def, int cycle, uint16_t marker,
+                         uint16_t retract, bool withDwell)
+{
+    HoleCycleSpec s = cycSpec(address, def, cycle, marker, retract);
+    if (withDwell)
+        s.dwell = cycDwellOfWord(L'P');
+    return s;
+}
+
+// Dwell of the peck cycles when the second option is 0, of the tapping cycles otherwise.
+bool peckDwell(const KeywordDefinition* def) { return optionNumber(def, 1) == 0.0; }
+
+void takePeckDepth()
+{
+    HoleCycleState& c = cycHoleCycleState();
+    if (wordGiven(L'Q'))
+        c.seicosPeckDepth = cycWordValue(L'Q');
+    else if (wordGiven(L'I') && wordGiven(L'J'))
+        c.seicosPeckDepth = cycWordValue(L'I') - cycWordValue(L'J');
+}
+
+void takeShiftWords(const KeywordDefinition* def)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    if (optionNumber(def, 0) == 0.0) {
+        if (wordGiven(L'Q')) {
+            c.shiftAmount = cycWordValue(L'Q');
+            c.qShift = 1;
+        }
+    } else if (wordGiven(L'I') || wordGiven(L'J') || wordGiven(L'K')) {
+        c.ijkShift = 1;
+    }
+}
+
+long runSeicos(const HoleCycleSpec& spec)
+{
+    cycSeicosCycleOptions(spec);
+    return 0;
+}
+
+void setFeedWord(double value)
+{
+    BlockWord* f = ncWord(L'F');
+    f->present = 1;
+    f->hasPoint = 1;
+    f->value = value;
+    kwFeedrate(nullptr, nullptr);
+}
+
+void accountSeicosPecks(const HoleCycleSpec& spec)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const double d = mchDef().rates.cycle73Return;
+    if (c.seicosPeckDepth == 0.0 || d == 0.0)
+        return;
+    const long n = cycPeckCount(c.seicosTravelledDepth, c.seicosPeckDepth);
+    if (n <= 0)
+        return;
+    cycAccountLength(kMotionTypeCutting, static_cast<double>(n) * d);
+    if (spec.cycle == 831) {
+        cycAccountLength(kMotionTypeRapid, static_cast<double>(n) * d);
+        return;
+    }
+    double rapid = 0.0;
+    for (long i = 1; i <= n; ++i)
+        rapid += 2.0 * static_cast<double>(i) * c.seicosPeckDepth - d;
+    cycAccountLength(kMotionTypeRapid, rapid);
+}
+
+// ---- the expander ----------------------------------------------------------------------
+
+void captureInitialLevel(const HoleCycleSpec& spec, int drill)
+{
+    ModalState& m = ncModal();
+    if (m.motionCode == kMoveCycle || spec.markerType == 0)
+        return;
+    HoleCycleState& c = cycHoleCycleState();
+    c.initialLevel = c.rLevelAtSetup = posAt(m.programPos, drill);
+    c.bottomLevel = c.rLevel = c.r2Level = c.shownBottomLevel = c.initialLevel;
+    m.motionCode = kMoveCycle;
+}
+
+// The R level, the second R level (a repeated R word, or D) and the bottom.
+void seicosLevels(const HoleCycleSpec& spec, int drill)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const bool incremental = ncModal().incrementalMode == 1;
+    const bool r = wordGiven(L'R');
+    if (r) {
+        c.rWord = cycWordValue(L'R');
+        c.rLevel = incremental ? c.initialLevel + c.rWord : c.rWord;
+        if (incremental)
+            c.levelFlags |= kLevelRIncremental;
+        else
+            c.levelFlags &= static_cast<uint16_t>(~kLevelRIncremental);
+    }
+    const BlockWord* second = optionNumber(spec.def, 0) == 0.0 ? ncWord(L'R')->next : ncWord(L'D');
+    if (second && second->present == 1) {
+        c.r2Word = second == ncWord(L'D') ? cycWordValue(L'D') : ncScaledValue(*second);
+        c.r2Level = c.rLevel + c.r2Word;
+        c.r2Set = true;
+    } else if (r) {
+        c.r2Level = c.rLevel + c.r2Word;
+    }
+    const wchar_t depthLetter = kAxisLetters[drill];
+    if (wordGiven(depthLetter)) {
+        c.depthWord = cycWordValue(depthLetter);
+        c.bottomLevel = incremental ? c.rLevel + c.depthWord : c.depthWord;
+        if (incremental)
+            c.levelFlags |= kLevelDepthIncremental;
+        else
+            c.levelFlags &= static_cast<uint16_t>(~kLevelDepthIncremental);
+    } else if (incremental ? r : (c.levelFlags & kLevelDepthIncremental) != 0) {
+        c.bottomLevel = c.rLevel + c.depthWord;
+    } else {
+        c.bottomLevel = c.shownBottomLevel;
+    }
+    c.shownBottomLevel = c.bottomLevel;
+    if (wordGiven(L'E'))
+        c.eFeed = cycWordValue(L'E');
+}
+
+// The shift of the boring bar away from the wall at the bottom, in plane order (a, b).
+void shiftOf(double* da, double* db)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    *da = *db = 0.0;
+    if (c.qShift) {
+        *da = c.shiftAmount;
+        return;
+    }
+    if (!c.ijkShift)
+        return;
+    const auto value = [](wchar_t letter) { return wordGiven(letter) ? cycWordValue(letter) : 0.0; };
+    switch (ncModal().planeCode) {
+    case kPlaneZX: *da = value(L'K'), *db = value(L'I'); break;
+    case kPlaneYZ: *da = value(L'J'), *db = value(L'K'); break;
+    default: *da = value(L'I'), *db = value(L'J'); break;
+    }
+}
+
+void feedToSecondRLevel(txpos target, int drill)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    ModalState& m = ncModal();
+    const double keptFeed = m.feedModal, keptPerRev = m.feedPerRev;
+    if (c.eFeed != 0.0)
+        setFeedWord(c.eFeed);
+    posAt(target, drill) = c.r2Level;
+    cycPutMove(target, kMotionTypeCutting, kLineKindCycle1);
+    m.feedModal = keptFeed;
+    m.feedPerRev = keptPerRev;
+    mofPutFeedChange(keptFeed);
+}
+
+// The return straight from the bottom; gives the level reached.
+double seicosReturn(const HoleCycleSpec& spec, txpos target, int drill)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    if (c.returnMode & kReturnToReturnPoint) {
+        double level = 0.0;
+        if (!cycReturnPoint(kLocationNoReturnPoint, &level))
+            level = c.rLevel; // without a return point the tool goes back to the R level
+        posAt(target, drill) = level;
+        cycPutMove(target, spec.retractType, kLineKindCycle1);
+        return level;
+    }
+    if (c.returnMode & kReturnToMachineZero) {
+        const double level = cycMachineZeroLevel(drill);
+        posAt(target, drill) = level;
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        return level;
+    }
+    cycPutReturnMove(target, drill, c.rLevel, kMotionTypeRapid);
+    if (c.returnMode & kReturnToInitial) {
+        posAt(target, drill) = c.initialLevel;
+        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        return c.initialLevel;
+    }
+    return c.rLevel;
+}
+
+void seicosHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& hole)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    txpos t = hole;
+    mofPutLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2);
+    posAt(t, axes.drill) = c.rLevel;
+    cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
+    if (c.r2Set)
+        feedToSecondRLevel(t, axes.drill);
+    posAt(t, axes.drill) = c.bottomLevel;
+    c.seicosTravelledDepth = std::fabs(c.bottomLevel - c.rLevel);
+    cycPutMove(t, kMotionTypeCutting, kLineKindCycle1);
+    double da = 0.0, db = 0.0;
+    shiftOf(&da, &db);
+    const bool shifted = da != 0.0 || db != 0.0 || c.qShift || c.ijkShift;
+    if (shifted) {
+        posAt(t, axes.a) += da;
+        posAt(t, axes.b) += db;
+        cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
+    }
+    ncModal().extraTime += spec.dwell;
+    const double level = seicosReturn(spec, t, axes.drill);
+    if (shifted) {
+        posAt(t, axes.a) = posAt(hole, axes.a);
+        posAt(t, axes.b) = posAt(hole, axes.b);
+        posAt(t, axes.drill) = level;
+        cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
+    }
+}
+
+// The level a hole ends at; a memorize-only block in modes 4 and 8 stays where it is.
+double finalLevel(bool memorizeOnly, int drill)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    if (c.returnMode & kReturnToInitial)
+        return c.initialLevel;
+    if (c.returnMode & (kReturnToReturnPoint | kReturnToMachineZero))
+        return posAt(ncModal().programPos, drill);
+    return memorizeOnly ? posAt(ncModal().programPos, drill) : c.rLevel;
+}
+
+} // namespace
+
+void cycExpandSeicosHoleCycle(const HoleCycleSpec& spec)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const CycleAxes axes = cycPlaneAxes();
+    if (ncModal().planeCode == kPlaneYZ && cycHasOption(spec.def, L"dia_r_g19") && wordGiven(L'R'))
+        ncWord(L'R')->value *= 0.5;
+    long count = 1;
+    bool memorizeOnly = false;
+    if (wordGiven(L'L')) {
+        const double l = cycWrittenCount(L'L');
+        if (l > static_cast<double>(kMaxCycleRepeats)) {
+            cycReportBlock(kMsgCycleRepeatCount, 0);
+            return;
+        }
+        memorizeOnly = l == 0.0;
+        count = memorizeOnly ? 1 : std::max(0L, static_cast<long>(std::trunc(l)));
+    }
+    const bool planeWords = wordGiven(kAxisLetters[axes.a]) || wordGiven(kAxisLetters[axes.b]);
+    if (!planeWords && (mchDef().keywords.memorizeMode & 4))
+        count = 0, memorizeOnly = true;
+    if (c.memorizeRequest == kMemorizeRequested)
+        count = 0, memorizeOnly = true, c.memorizeRequest = 0;
+    captureInitialLevel(spec, axes.drill);
+    seicosLevels(spec, axes.drill);
+    const bool incremental = ncModal().incrementalMode == 1;
+    for (long i = 0; i < count && spec.markerType != 0; ++i) {
+        txpos hole = ncModal().programPos;
+        for (int axis : {axes.a, axes.b}) {
+            const wchar_t letter = kAxisLetters[axis];
+            if (wordGiven(letter))
+                posAt(hole, axis) = (incremental ? posAt(hole, axis) : 0.0) + cycWordValue(letter);
+        }
+        if (!cycPutRotaryPositioning(hole, spec.positioningType))
+            cycPutPositioning(hole, spec.positioningType, axes);
+        if (!memorizeOnly)
+            seicosHole(spec, axes, hole);
+        txpos end = hole;
+        posAt(end, axes.drill) = finalLevel(memorizeOnly, axes.drill);
+        ncSetPositionFromProgram(end.x, end.y, end.z);
+        cycShowCycleText();
+    }
+    cycShowBottomLevel();
+}
+
+void cycSeicosCycleOptions(HoleCycleSpec spec)
+{
+    if (ncModal().axisConvMode != kAxisConvNone)
+        ncApplyAxisConversion(0);
+    if (ncInInitialModal() || ncInPreScan())
+        return;
+    cycSetCycleText(spec.cycle, spec.address, spec.def);
+    const bool feedPositioning = cycHasOption(spec.def, L"bygroup1") && cycModalMotionIsG1();
+    spec.positioningType = feedPositioning ? kMotionTypeCutting : kMotionTypeRapid;
+    if (!cycAnyWordOf(L"XYZRABC"))
+        return;
+    cycAddOptionTime(spec.def);
+    cycExpandSeicosHoleCycle(spec);
+    ncBlockState().moveDone = 1;
+    ncReturnMacroLevel();
+    accountSeicosPecks(spec);
+}
+
+long kwMcCycle80Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
+    HoleCycleState& c = cycHoleCycleState();
+    const bool controllerTook = cncQueryCycleOverride() != 0;
+    c.drillingAxis = kWordIndexX + cycPlaneAxes().drill;
+    c.seicosPeckDepth = 0.0;
+    if (!controllerTook) {
+        cycSeicosCycleOptions(seicosSpec(address, def, kCancelCycle, 0, 0, false));
+        if (cycAnyWordOf(L"XYZABC"))
+            ncBlockState().moveDone = 0;
+    }
+    c.levelFlags = 0;
+    c.rWord = c.r2Word = c.depthWord = c.shiftAmount = 0.0;
+    c.qShift = c.ijkShift = 0;
+    c.eFeed = 0.0;
+    c.r2Level = 0.0;
+    c.r2Set = false;
+    c.rLevelAtSetup = c.bottomLevel = 0.0;
+    cycShowCycleText();
+    return 0;
+}
+
+long kwMcCycle81Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runSeicos(seicosSpec(address, def, 81, 29, kMotionTypeRapid, false));
+}
+
+long kwMcCycle82Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runSeicos(seicosSpec(address, def, 82, 30, kMotionTypeRapid, true));
+}
+
+long kwMcCycle83Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
+    takePeckDepth();
+    return runSeicos(seicosSpec(address, def, 83, 31, kMotionTypeCutting, peckDwell(def)));
+}
+
+long kwMcCycle831Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
+    takePeckDepth();
+    return runSeicos(seicosSpec(address, def, 831, 67, kMotionTypeCutting, peckDwell(def)));
+}
+
+long kwMcCycle84Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runSeicos(seicosSpec(address, def, 84, 32, kMotionTypeCutting, !peckDwell(def)));
+}
+
+long kwMcCycle841Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runSeicos(seicosSpec(address, def, 841, 68, kMotionTypeCutting, !peckDwell(def)));
+}
+
+// The tapping feed comes from E (a pitch in feed per revolution) or F, per minute at the
+// spindle speed; the feed in force before the block comes back after it.
+long kwMcCycle842Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
+    ModalState& m = ncModal();
+    const double keptFeed = m.feedModal, keptPerRev = m.feedPerRev;
+    const bool perRevolution = (m.feedPerRevMode & 1) != 0;
+    bool given = false;
+    double feed = 0.0;
+    if (wordGiven(L'E') && perRevolution && cycWordValue(L'E') != 0.0) {
+        feed = 1.0 / cycWordValue(L'E');
+        given = true;
+    } else if (wordGiven(L'F')) {
+        feed = ncWord(L'F')->value;
+        given = true;
+    }
+    if (given && m.spindleSpeedModal != 0.0)
+        setFeedWord(perRevolution ? feed : feed * m.spindleSpeedModal);
+    cycSeicosCycleOptions(seicosSpec(address, def, 842, 69, kMotionTypeCutting, !peckDwell(def)));
+    m.feedModal = keptFeed;
+    m.feedPerRev = keptPerRev;
+    mofPutFeedChange(keptFeed);
+    return 0;
+}
+
+long kwMcCycle843Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runSeicos(seicosSpec(address, def, 843, 70, kMotionTypeCutting, !peckDwell(def)));
+}
+
+long kwMcCycle85Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runSeicos(seicosSpec(address, def, 85, 33, kMotionTypeCutting, false));
+}
+
+long kwMcCycle86Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runSeicos(seicosSpec(address, def, 86, 34, kMotionTypeRapid, false));
+}
+
+long kwMcCycle87Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
+    takeShiftWords(def);
+    return runSeicos(seicosSpec(address, def, 87, 35, kMotionTypeRapid, true));
+}
+
+long kwMcCycle861Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0; // the look-ahead leaves the cycle state to the run
+    takeShiftWords(def);
+    return runSeicos(seicosSpec(address, def, 861, 71, kMotionTypeRapid, true));
+}
+
+long kwMcCycle88Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runSeicos(seicosSpec(address, def, 88, 36, kMotionTypeRapid, true));
+}
+
+long kwMcCycle89Seicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return runSeicos(seicosSpec(address, def, 89, 37, kMotionTypeCutting, true));
+}

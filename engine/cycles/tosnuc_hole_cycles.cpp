@@ -1,0 +1,308 @@
+// The multi-step hole cycles: two-stage peck drilling (a K level between R and the
+// bottom), peck drilling with decreasing pecks, back boring with a last feed by Q, and
+// boring through up to three walls (the I, K, J and Q levels). They repeat by L only and
+// return to the return point or machine zero straight from the end of the drilling.
+#include <cmath>
+
+#include "core/modal_state.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/nc_cycles.h"
+#include "handlers/handler_support.h"
+#include "handlers/pos_math.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr long kLocationNoReturnPoint = 433;
+constexpr wchar_t kAxisLetters[3] = {L'X', L'Y', L'Z'};
+constexpr uint16_t kLevelI = 1, kLevelsKJ = 2, kLevelsQBottom = 4;
+constexpr double kMaxAccountedPecks = 100000.0;
+
+bool given(wchar_t letter) { return ncWordPresent(letter); }
+
+void setFlag(uint16_t& flags, uint16_t bits, bool on)
+{
+    flags = on ? static_cast<uint16_t>(flags | bits) : static_cast<uint16_t>(flags & ~bits);
+}
+
+void takeQ(const HoleCycleSpec& spec)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const bool backBoring = spec.specialCycle == kSpecialBackBoring;
+    if (given(L'Q')) {
+        c.lastQ = cycWordValue(L'Q');
+        c.tosnucQLatch = backBoring ? 1 : 0;
+    } else if (backBoring && c.tosnucQLatch == 0) {
+        c.lastQ = spec.extraValue;
+        c.tosnucQLatch = 1;
+    } else if (!backBoring) {
+        c.tosnucQLatch = 0;
+    }
+    if (spec.specialCycle == kSpecialDecreasing && given(L'K'))
+        c.kLevel = cycWordValue(L'K');
+}
+
+// The level of a word: from the level before it in incremental mode, from the offset in
+// absolute mode.
+double levelOf(double base, double offset, double word)
+{
+    return ncModal().incrementalMode == 1 ? base + word : offset + word;
+}
+
+// The I, K, J, Q levels and the bottom of multi-boring: each word only after all the
+// earlier ones; without I the kept levels give the bottom.
+void multiBoringLevels(int drill, double offset)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const bool incremental = ncModal().incrementalMode == 1;
+    if (!given(L'I')) {
+        if (c.tosnucLevelFlags & kLevelI)
+            c.bottomLevel = c.iLevel;
+        if (c.tosnucLevelFlags & kLevelsKJ)
+            c.bottomLevel = c.jLevel;
+        if (c.tosnucLevelFlags & kLevelsQBottom)
+            c.bottomLevel = c.shownBottomLevel;
+        c.shownBottomLevel = c.bottomLevel;
+        return;
+    }
+    c.tosnucWords[0] = cycWordValue(L'I');
+    c.iLevel = c.bottomLevel = levelOf(c.rLevel, offset, c.tosnucWords[0]);
+    setFlag(c.levelFlags, kLevelIGiven, incremental);
+    c.tosnucLevelFlags = kLevelI;
+    if (given(L'K')) {
+        c.tosnucWords[1] = cycWordValue(L'K');
+        c.kLevel = levelOf(c.iLevel, offset, c.tosnucWords[1]);
+        setFlag(c.levelFlags, kLevelKGiven, incremental);
+        if (given(L'J')) {
+            c.tosnucWords[2] = cycWordValue(L'J');
+            c.jLevel = c.bottomLevel = levelOf(c.kLevel, offset, c.tosnucWords[2]);
+            setFlag(c.levelFlags, kLevelJGiven, incremental);
+            c.tosnucLevelFlags |= kLevelsKJ;
+            if (given(L'Q')) {
+                c.tosnucWords[3] = cycWordValue(L'Q');
+                c.lastQ = levelOf(c.jLevel, offset, c.tosnucWords[3]);
+                setFlag(c.levelFlags, kLevelQGiven, incremental);
+                if (given(kAxisLetters[drill])) {
+                    c.depthWord = cycWordValue(kAxisLetters[drill]);
+                    c.bottomLevel = levelOf(c.lastQ, offset, c.depthWord);
+                    setFlag(c.levelFlags, kLevelDepthIncremental, incremental);
+                    c.tosnucLevelFlags |= kLevelsQBottom;
+                }
+            }
+        }
+    }
+    c.shownBottomLevel = c.bottomLevel;
+}
+
+void tosnucLevels(const HoleCycleSpec& spec, int drill)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const double offset = posAt(cycOffsets(), drill);
+    const bool incremental = ncModal().incrementalMode == 1;
+    const bool r = given(L'R');
+    if (r) {
+        c.rWord = cycWordValue(L'R');
+        c.rLevel = levelOf(c.initialLevel, offset, c.rWord);
+        setFlag(c.levelFlags, kLevelRIncremental, incremental);
+    }
+    if (spec.specialCycle == kSpecialMultiBoring) {
+        multiBoringLevels(drill, offset);
+        return;
+    }
+    if (spec.specialCycle == kSpecialTwoStage) {
+        if (given(L'K')) {
+            c.tosnucWords[1] = cycWordValue(L'K');
+            c.kLevel = levelOf(c.rLevel, offset, c.tosnucWords[1]);
+            setFlag(c.levelFlags, kLevelKGiven, incremental);
+        } else if (incremental ? r : (c.levelFlags & kLevelKGiven) != 0) {
+            c.kLevel = c.rLevel + c.tosnucWords[1];
+        }
+    }
+    if (given(kAxisLetters[drill])) {
+        c.depthWord = cycWordValue(kAxisLetters[drill]);
+        c.bottomLevel = levelOf(c.rLevel, offset, c.depthWord);
+        setFlag(c.levelFlags, kLevelDepthIncremental, incremental);
+    } else if (incremental ? r : (c.levelFlags & kLevelDepthIncremental) != 0) {
+        c.bottomLevel = c.rLevel + c.depthWord;
+    }
+    c.shownBottomLevel = c.bottomLevel;
+}
+
+void moveDrill(txpos& t, int drill, double level, int motionType)
+{
+    posAt(t, drill) = level;
+    cycPutMove(t, motionType, kLineKindCycle1);
+}
+
+// The drilling from the R level; gives the level it ends at.
+double drill(const HoleCycleSpec& spec, txpos& t, int axis)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    double end = c.bottomLevel;
+    if (spec.specialCycle == kSpecialMultiBoring) {
+        end = c.iLevel;
+        moveDrill(t, axis, c.iLevel, kMotionTypeCutting);
+        if (c.tosnucLevelFlags & kLevelsKJ) {
+            moveDrill(t, axis, c.kLevel, kMotionTypeRapid);
+            moveDrill(t, axis, c.jLevel, kMotionTypeCutting);
+            end = c.jLevel;
+            if (c.tosnucLevelFlags & kLevelsQBottom) {
+                moveDrill(t, axis, c.lastQ, kMotionTypeRapid);
+                moveDrill(t, axis, c.bottomLevel, kMotionTypeCutting);
+                end = c.bottomLevel;
+            }
+        }
+    } else {
+        if (spec.specialCycle == kSpecialTwoStage)
+            moveDrill(t, axis, c.kLevel, kMotionTypeCutting);
+        moveDrill(t, axis, c.bottomLevel, kMotionTypeCutting);
+    }
+    c.travelledDepth = std::fabs(end - c.rLevel);
+    if (spec.specialCycle == kSpecialBackBoring) {
+        end = c.bottomLevel >= c.rLevel ? c.bottomLevel + c.lastQ : c.bottomLevel - c.lastQ;
+        moveDrill(t, axis, end, kMotionTypeCutting);
+    }
+    return end;
+}
+
+// The return from the end of the drilling; gives the level the hole ends at.
+double tosnucReturn(const HoleCycleSpec& spec, txpos t, int axis)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const double off = posAt(cycOffsets(), axis);
+    if (c.returnMode & kReturnToReturnPoint) {
+        double level = 0.0;
+        if (!cycReturnPoint(kLocationNoReturnPoint, &level))
+            level = c.rLevel - off; // without a return point the tool goes back to the R level
+        moveDrill(t, axis, level + off, spec.retractType);
+        return level;
+    }
+    if (c.returnMode & kReturnToMachineZero) {
+        const double level = cycMachineZeroLevel(axis);
+        moveDrill(t, axis, level + off, kMotionTypeRapid);
+        return level;
+    }
+    cycPutReturnMove(t, axis, c.rLevel, spec.retractType);
+    double level = c.rLevel - off;
+    if (c.returnMode & kReturnToSecondLevel)
+        level = c.secondReturnLevel;
+    else if ((c.returnMode & kReturnToInitial) || spec.initialOption)
+        level = c.initialLevel - off;
+    else
+        return level;
+    moveDrill(t, axis, level + off, kMotionTypeRapid);
+    return level;
+}
+
+// Steps of q needed to cover a distance (none for a distance within the tolerance).
+double stepsToCover(double q, double distance)
+{
+    if (distance <= kZeroTolerance)
+        return 0.0;
+    return std::ceil((distance - kZeroTolerance) / q);
+}
+
+// The two-stage pecks: the first stage's pecks come back out by N0302 each, the second
+// stage's go back to R and down again.
+void accountTwoStagePecks()
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const NcParameterStore& p = mchDef().params;
+    const double q = std::fabs(c.lastQ);
+    const double a = std::fabs(c.kLevel - c.rLevel), b = std::fabs(c.shownBottomLevel - c.kLevel);
+    const double pecksA = stepsToCover(q, a) - 1.0, s = stepsToCover(q, b);
+    if (pecksA > kMaxAccountedPecks || s > kMaxAccountedPecks)
+        return;
+    // sum over i < s of 2 (i q + A) - N0301
+    cycAccountLength(kMotionTypeRapid, q * s * (s - 1.0) + 2.0 * a * s - s * p.reals[0]);
+    if (pecksA > 0.0)
+        cycAccountLength(kMotionTypeCutting, 2.0 * pecksA * p.reals[1]);
+}
+
+// Pecks that shrink by k each, never below the last positive one.
+void accountDecreasingPecks()
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const double n0301 = mchDef().params.reals[0];
+    const double q = std::fabs(c.lastQ), k = std::fabs(c.kLevel);
+    const double depth = std::fabs(c.shownBottomLevel - c.rLevel);
+    double last = k > kZeroTolerance ? std::ceil(q / k) - 1.0 : 0.0; // the last positive peck
+    const double disc = (2.0 * q + k) * (2.0 * q + k) - 8.0 * k * depth;
+    if (k > kZeroTolerance && disc <= 0.0)
+        last = std::fmin(last, std::trunc((2.0 * q + k) / (2.0 * k)) - 1.0);
+    double sum = 0.0, rapid = 0.0;
+    long pecks = 0;
+    for (double j = 0.0; std::fabs(depth - sum) > kZeroTolerance && depth > sum; j += 1.0) {
+        if (++pecks > static_cast<long>(kMaxAccountedPecks))
+            return;
+        if (pecks > 1)
+            rapid += 2.0 * sum - n0301; // back out after the previous peck
+        sum += q - std::fmin(j, std::fmax(last, 0.0)) * k;
+    }
+    if (pecks < 2)
+        return;
+    cycAccountLength(kMotionTypeRapid, rapid);
+    cycAccountLength(kMotionTypeCutting, static_cast<double>(pecks - 1) * n0301);
+}
+
+} // namespace
+
+void cycAccountTosnucPecks(const HoleCycleSpec& spec)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    if (c.lastQ <= 0.0)
+        return; // no peck loop without a peck depth
+    if (spec.cycle == 77)
+        accountTwoStagePecks();
+    else if (spec.cycle == 78)
+        accountDecreasingPecks();
+}
+
+void cycExpandTosnucHoleCycle(const HoleCycleSpec& spec)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const CycleAxes axes = cycPlaneAxes();
+    if (ncModal().planeCode == kPlaneYZ && cycHasOption(spec.def, L"dia_r_g19"))
+        for (wchar_t letter : {L'R', L'K'})
+            if (given(letter) && (letter == L'R' || spec.specialCycle == kSpecialTwoStage))
+                ncWord(letter)->value *= 0.5;
+    const CycleRepeats repeats = cycRepeats(axes, false);
+    if (repeats.refused)
+        return;
+    takeQ(spec);
+    const bool levelsBefore = ncModal().motionCode == kMoveCycle;
+    cycCaptureInitialLevel(spec, axes);
+    if (!levelsBefore && spec.specialCycle == kSpecialTwoStage)
+        c.kLevel = c.initialLevel;
+    tosnucLevels(spec, axes.drill);
+    if (spec.specialCycle == kSpecialMultiBoring && c.tosnucLevelFlags == 0)
+        return;
+    for (long i = 0; i < repeats.count && spec.markerType != 0; ++i) {
+        const txpos target = cycHoleTarget(axes, false, i);
+        if (!cycPutRotaryPositioning(target, spec.positioningType))
+            cycPutPositioning(target, spec.positioningType, axes);
+        if (repeats.memorizeOnly)
+            continue;
+        txpos t = target;
+        mofPutLine(t, static_cast<int16_t>(spec.markerType), kLineKindCycle2);
+        moveDrill(t, axes.drill, c.rLevel, kMotionTypeRapid);
+        drill(spec, t, axes.drill);
+        ncModal().extraTime += spec.dwell;
+        cycEndHole(axes, target, tosnucReturn(spec, t, axes.drill));
+        cycShowCycleText();
+    }
+    cycShowBottomLevel();
+}
+
+long kwMcCycleMultiboring(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (!cycHasOption(def, L"tosnuc"))
+        return 0;
+    HoleCycleSpec s = cycSpec(address, def, 186, 94, kMotionTypeRapid);
+    s.tosnuc = 1;
+    s.specialCycle = kSpecialMultiBoring;
+    cycHoleCycleOptions(s);
+    return 0;
+}

@@ -1,0 +1,20 @@
+// The calculator's Q parameters, kept by number.
+#include "macro/calc_variables.h"
+
+#include <map>
+
+namespace {
+
+std::map<int32_t, double>& variables()
+{
+    static std::map<int32_t, double> store;
+    return store;
+}
+
+} // namespace
+
+double calcGetVariable(int32_t number) { return variables()[number]; }
+
+void calcSetVariable(int32_t number, double value) { variables()[number] = value; }
+
+void calcClearVariables() { variables().clear(); }
