@@ -13,10 +13,12 @@ inline void pumpQueue()
         DispatchMessageW(&msg);
 }
 
-// Up to five seconds.
+// Up to a minute: a project load builds the stock, which a sanitizer build on a busy
+// machine takes its time over.
 inline void waitForFrameJob(const CMainFrame& frame)
 {
-    for (int i = 0; i < 5000 && frame.HasCurrentJob(); ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (frame.HasCurrentJob() && std::chrono::steady_clock::now() < give_up) {
         pumpQueue();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
