@@ -5,6 +5,7 @@
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
+#include "handlers/comp_path.h"
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
@@ -73,6 +74,7 @@ void ncResetHandlerState()
     length.checkAtChange = lengthSettings.checkAtChange;
     length.simOptToolComp = lengthSettings.simOptToolComp;
     ncRadiusComp() = RadiusCompState{};
+    ncResetCompPath();
     cycResetHoleCycleState();
     ncReferenceState().intermediatePos = {0, 0, 0};
     ncReferenceState().returnActive = 0;

@@ -8,6 +8,7 @@
 #include "core/status_items.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
+#include "handlers/comp_path.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
@@ -148,8 +149,10 @@ bool startRapid(bool in45DegreePieces)
     m.rapid45Mode = in45DegreePieces ? 1 : 0;
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(0);
-    if (ncInPreScan())
+    if (ncInPreScan()) {
+        motRecordLookAheadVector(m.programPos, 1);
         return false;
+    }
     ncCancelModalCycle();
     m.motionCode = kMoveRapid;
     return !ncInInitialModal() && blockMoves(!in45DegreePieces);
@@ -190,8 +193,10 @@ long kwCuttingMove(AddressDefinition*, KeywordDefinition*)
     double values[kMoveValueCount] = {};
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(0);
-    if (ncInPreScan())
+    if (ncInPreScan()) {
+        motRecordLookAheadVector(m.programPos, 1);
         return 0;
+    }
     ncCancelModalCycle();
     m.motionCode = kMoveCutting;
     ncRefreshAfterAdditionalAxisWord();

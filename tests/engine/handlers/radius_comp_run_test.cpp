@@ -1,0 +1,177 @@
+// Cutter-radius compensation in programs run by the run driver: the tool-centre path of a
+// contour written on the part, its corners and the look-ahead that finds the next move,
+// and the D word that selects the radius.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/modal_state.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "handlers/comp_path.h"
+#include "handlers/radius_comp.h"
+#include "motion/mof_records.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+constexpr const char* kRectangle = "G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nY40.\nX40.\nY25.\nX70.\nY10.\n"
+                                   "X10.\nG40 G00 X0 Y0\nM30\n";
+
+struct PlanePoint {
+    double x, y;
+};
+
+class RadiusCompRun : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        toolSetOffset(OffsetTable::Radius, 1, false, 4.0);
+        toolSetOffset(OffsetTable::Radius, 2, false, -4.0);
+    }
+    void TearDown() override
+    {
+        toolOffsetMemory() = OffsetMemory{};
+        ProgramRun::TearDown();
+    }
+    void runProgram(const std::string& program)
+    {
+        open(program);
+        mofClearRecordedMotions();
+        msgResetList(0); // the run's own messages, not those of the reset's search run
+        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+            contexec();
+    }
+    // The tool-centre moves (cutting or rapid moves that are not the programmed path) from
+    // the first compensated block on.
+    static std::vector<MofRecord> toolCentreMoves()
+    {
+        std::vector<MofRecord> out;
+        bool started = false;
+        for (const MofRecord& r : mofRecordedMotions()) {
+            started = started || r.lineKind == kLineKindCompensated;
+            const int16_t type = r.header.motionType;
+            const bool move = r.code == 403 || r.values.size() == 12;
+            if (!move || (type != kMotionTypeCutting && type != kMotionTypeRapid) || r.lineKind == kLineKindCompensated)
+                continue;
+            if (started)
+                out.push_back(r);
+        }
+        return out;
+    }
+    static void expectEnds(const std::vector<MofRecord>& moves, const std::vector<PlanePoint>& expected)
+    {
+        ASSERT_EQ(moves.size(), expected.size());
+        for (size_t i = 0; i < moves.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(moves[i].values[0], expected[i].x, 1e-9);
+            EXPECT_NEAR(moves[i].values[1], expected[i].y, 1e-9);
+        }
+    }
+    static int programmedPathRecords()
+    {
+        int count = 0;
+        for (const MofRecord& r : mofRecordedMotions())
+            count += r.header.motionType == 2 && r.lineKind == kLineKindCompensated;
+        return count;
+    }
+};
+
+TEST_F(RadiusCompRun, ToolCentreFollowsTheContourOffsetByTheRadius)
+{
+    loadMachine("");
+    runProgram(kRectangle);
+    expectEnds(toolCentreMoves(), {{6, 10}, {6, 44}, {44, 44}, {44, 29}, {74, 29}, {74, 6}, {10, 6}, {0, 0}});
+    EXPECT_EQ(programmedPathRecords(), 7) << "each compensated cutting move puts the programmed path too";
+    EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+    EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
+    EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12);
+}
+
+TEST_F(RadiusCompRun, CccRoundsOuterCornersAboutTheCornerPoint)
+{
+    loadMachine("NC_PARAM  CCC  1\n");
+    runProgram(kRectangle);
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    std::vector<MofRecord> arcs;
+    for (const MofRecord& r : moves)
+        if (r.code != 403)
+            arcs.push_back(r);
+    ASSERT_EQ(arcs.size(), 4u) << "four outer corners";
+    for (const MofRecord& a : arcs)
+        EXPECT_EQ(a.code, 512);
+    EXPECT_NEAR(arcs[0].values[0], 10.0, 1e-9);
+    EXPECT_NEAR(arcs[0].values[1], 44.0, 1e-9);
+    EXPECT_NEAR(arcs[0].values[2], 10.0, 1e-9);
+    EXPECT_NEAR(arcs[0].values[3], 40.0, 1e-9);
+    EXPECT_NEAR(moves[1].values[0], 6.0, 1e-9) << "the line ends where the corner arc starts";
+    EXPECT_NEAR(moves[1].values[1], 40.0, 1e-9);
+    bool innerCornerKept = false;
+    for (const MofRecord& r : moves)
+        innerCornerKept = innerCornerKept || (r.code == 403 && std::fabs(r.values[0] - 44) < 1e-9 &&
+                                              std::fabs(r.values[1] - 29) < 1e-9);
+    EXPECT_TRUE(innerCornerKept) << "the inner corner stays the crossing of the offsets";
+}
+
+TEST_F(RadiusCompRun, RightSideAndANegativeOffsetMirrorTheContour)
+{
+    struct Case {
+        const char* start;
+        double offsetX; // the first tool-centre point is (10 + offsetX, 10)
+    };
+    const Case cases[] = {{"G42 D1", 4.0}, {"G41 D2", 4.0}, {"G42 D2", -4.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        loadMachine("");
+        runProgram(std::string("G90 G00 X10. Y0 Z5.\nG01 Z-1. F200.\n") + c.start + " Y10.\nY40.\nG40 G00 X0 Y0\nM30\n");
+        const std::vector<MofRecord> moves = toolCentreMoves();
+        ASSERT_GE(moves.size(), 2u);
+        EXPECT_NEAR(moves[0].values[0], 10.0 + c.offsetX, 1e-9);
+        EXPECT_NEAR(moves[1].values[0], 10.0 + c.offsetX, 1e-9);
+        EXPECT_NEAR(moves[1].values[1], 40.0, 1e-9);
+        EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 4.0) << "the amount is made positive";
+    }
+}
+
+TEST_F(RadiusCompRun, MoveWithoutPlaneTravelCarriesTheToolCentreAlong)
+{
+    loadMachine("");
+    runProgram("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nZ-2.\nY40.\nG40 G00 X0 Y0\nM30\n");
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    expectEnds(moves, {{6, 10}, {6, 10}, {6, 40}, {0, 0}});
+    EXPECT_NEAR(moves[1].values[2], -2.0, 1e-9);
+}
+
+TEST_F(RadiusCompRun, DWordSelectsChecksAndCancels)
+{
+    loadMachine("", {{"D3H3", "D5H3"}});
+    runProgram("G90 G00 X0 Y0 Z5.\nG01 F200. D3000\nG41 D1 X10. Y10.\nY40.\nD0\nM30\n");
+    EXPECT_EQ(timesReported(kMsgRadiusNumberRange), 1) << "D beyond the offset count";
+    EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelPending) << "D0 under compensation cancels";
+    EXPECT_EQ(ncRadiusComp().offsetNumber, 0);
+
+    runProgram("G90 G00 X0 Y0 Z5.\nG41 X10. Y10.\nM30\n");
+    EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled) << "no D number: no compensation";
+}
+
+TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
+{
+    loadMachine("SMSG_COM_ZEROMOVE  YES\n");
+    std::string program = "G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nY40.\n";
+    for (int i = 0; i < 200; ++i)
+        program += "F200.\n";
+    program += "X40.\nG40 G00 X0 Y0\nM30\n";
+    runProgram(program);
+    EXPECT_TRUE(runState().mainProgramEnded);
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    ASSERT_GE(moves.size(), 3u);
+    EXPECT_NEAR(moves[1].values[0], 6.0, 1e-9) << "no move within reach: the move ends square at its end";
+    EXPECT_NEAR(moves[1].values[1], 40.0, 1e-9);
+    EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12);
+
+    runProgram("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nX10.\nY40.\nG40 G00 X0 Y0\nM30\n");
+    EXPECT_EQ(timesReported(kMsgCompZeroMove), 1) << "a block repeating the current X";
+    expectEnds(toolCentreMoves(), {{6, 10}, {6, 10}, {6, 40}, {0, 0}});
+}
+
+} // namespace
