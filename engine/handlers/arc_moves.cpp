@@ -11,6 +11,7 @@
 #include "core/status_items.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_paths.h"
+#include "handlers/comp_arcs.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
@@ -53,8 +54,10 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
     ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone && ncApplyAxisConversion(1))
         motionCode = motionCode == kMoveClw ? kMoveCcw : kMoveClw;
-    if (ncInPreScan())
+    if (ncInPreScan()) {
+        motRecordLookAheadArc(motionCode, def);
         return 0;
+    }
     ncCancelModalCycle();
     m.motionCode = motionCode;
     ncRefreshAfterAdditionalAxisWord();
@@ -142,7 +145,10 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     posAt(m.lastOutputPos, plane.v) = arc[kArcEndV];
     ncSetPositionFromProgram(programmedEnd.x, programmedEnd.y, programmedEnd.z);
     fillLastArcState(arc, posAt(startWithShift, plane.u), posAt(startWithShift, plane.v));
-    if (m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)
+    if (m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight) {
+        ncCompFlushPending();
+        ncCompArc(arc, motionCode, startWithShift);
+    } else if (m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)
         ncReportBlockMessage(kMsgArcAsCompStart, kLocationArcBlock);
     else if (m.radiusCompMode == kRadiusCompCancelPending)
         ncReportBlockMessage(kMsgArcAsCompCancel, kLocationArcBlock);

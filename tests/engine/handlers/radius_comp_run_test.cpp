@@ -174,4 +174,54 @@ TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
     expectEnds(toolCentreMoves(), {{6, 10}, {6, 10}, {6, 40}, {0, 0}});
 }
 
+// ---- arcs ------------------------------------------------------------------------------
+
+constexpr const char* kQuarterArc = "G90 G00 X-10. Y-5. Z5.\nG01 Z-1. F200.\n%s D1 X0 Y-5.\nG03 X5. Y0 R5.\n"
+                                    "G01 Y10.\nG40 G00 X20. Y20.\nM30\n";
+
+std::string quarterArcProgram(const char* start)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, kQuarterArc, start);
+    return text;
+}
+
+TEST_F(RadiusCompRun, ArcGetsItsOffsetArcAndTheCornersAroundIt)
+{
+    loadMachine("");
+    runProgram(quarterArcProgram("G41"));
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    expectEnds(moves, {{0, -1}, {1, 0}, {1, 10}, {20, 20}});
+    EXPECT_EQ(moves[1].code, 912) << "the offset arc turns as the programmed one";
+    EXPECT_NEAR(moves[1].values[2], 0.0, 1e-9);
+    EXPECT_NEAR(moves[1].values[3], 0.0, 1e-9);
+    EXPECT_EQ(timesReported(kMsgCompArcRadius) + timesReported(kMsgCompReversed), 0);
+
+    // an inner corner from a line into a clockwise arc: the offset line meets the offset circle
+    runProgram("G90 G00 X-10. Y-10. Z5.\nG01 Z-1. F200.\nG41 D1 X-10. Y0\nX0\nG02 X10. Y0 R5.\n"
+               "G40 G00 X20. Y-10.\nM30\n");
+    const std::vector<MofRecord> inner = toolCentreMoves();
+    expectEnds(inner, {{-10, 4}, {5 - std::sqrt(65.0), 4}, {14, 0}, {20, -10}});
+    EXPECT_EQ(inner[2].code, 512);
+    EXPECT_NEAR(inner[2].values[2], 5.0, 1e-9);
+}
+
+TEST_F(RadiusCompRun, ArcCutFromTheInsideMustBeLargerThanTheRadius)
+{
+    struct Case {
+        const char* start;
+        double offset;
+        long reports;
+    };
+    const Case cases[] = {{"G41", 6.0, 1}, {"G41", 5.0, 0}, {"G42", 6.0, 0}, {"G39", 10.0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + std::to_string(c.offset));
+        loadMachine("DIA_COMP_LEFT  G39\n");
+        toolSetOffset(OffsetTable::Radius, 1, false, c.offset);
+        runProgram(quarterArcProgram(c.start));
+        EXPECT_EQ(timesReported(kMsgCompArcRadius), c.reports);
+        EXPECT_TRUE(runState().mainProgramEnded);
+    }
+}
+
 } // namespace
