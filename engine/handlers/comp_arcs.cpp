@@ -20,11 +20,11 @@ constexpr long kLocationArcBlock = 64;
 
 // The element of an arc at point (u, v): its offset is radial, on the side the look-ahead
 // sees of the direction of travel there.
-MoveElement arcElement(int32_t motionCode, double u, double v, double cu, double cv)
+MoveElement arcElement(int32_t motionCode, double u, double v, double cu, double cv, int compForm)
 {
     const double travel = compAngleOf(u - cu, v - cv) + (motionCode == kMoveClw ? -1.0 : 1.0) * std::numbers::pi / 2;
-    const double o = compOffsetAngle(travel);
-    const double r = ncCompRadius();
+    const double o = compForm == 1 ? compOffsetAngle(travel) : compNormalAngle(travel);
+    const double r = compForm == 1 ? ncCompRadius() : 1.0;
     const ArcPlane plane = ncArcPlane(ncModal().planeCode);
     MoveElement e;
     e.present = 1;
@@ -38,14 +38,23 @@ MoveElement arcElement(int32_t motionCode, double u, double v, double cu, double
 }
 
 // Program coordinates of an arc record's end and centre (the record carries the move shift).
-void describeArc(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start, const ArcRecord& arc)
+void describeArc(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start, const ArcRecord& arc,
+                 int compForm = 1)
 {
     const ModalState& m = ncModal();
     const CompPlane p = compPlane();
     const double su = posAt(m.moveShift, p.u), sv = posAt(m.moveShift, p.v);
     const double cu = arc[kArcCentreU] - su, cv = arc[kArcCentreV] - sv;
-    first = arcElement(motionCode, posAt(start, p.u), posAt(start, p.v), cu, cv);
-    last = arcElement(motionCode, arc[kArcEndU] - su, arc[kArcEndV] - sv, cu, cv);
+    first = arcElement(motionCode, posAt(start, p.u), posAt(start, p.v), cu, cv, compForm);
+    last = arcElement(motionCode, arc[kArcEndU] - su, arc[kArcEndV] - sv, cu, cv, compForm);
+}
+
+// The block's arc resolved from start; false when the block gives no arc.
+bool resolveFrom(ArcRecord& arc, int32_t motionCode, const txpos& start, const KeywordDefinition* def)
+{
+    txpos end{0, 0, 0}, programmedEnd{0, 0, 0}, shift = ncModal().moveShift;
+    int centreFound = 0;
+    return ncResolveArc(arc, motionCode, start, end, shift, programmedEnd, centreFound, def) == 1;
 }
 
 double chordCosine(const double* compensated, const double* programmed)
@@ -79,9 +88,7 @@ void motRecordLookAheadArc(int32_t motionCode, const KeywordDefinition* def)
     if (m.lookAheadRadiusCompCancelSeen)
         m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
     ArcRecord arc{};
-    txpos end{0, 0, 0}, programmedEnd{0, 0, 0}, shift = m.moveShift;
-    int centreFound = 0;
-    if (ncResolveArc(arc, motionCode, m.programPos, end, shift, programmedEnd, centreFound, def) == 1) {
+    if (resolveFrom(arc, motionCode, m.programPos, def)) {
         MoveWindow& w = ncCompPath().window;
         describeArc(w.curStart, w.curEnd, motionCode, m.programPos, arc);
     }
@@ -89,6 +96,14 @@ void motRecordLookAheadArc(int32_t motionCode, const KeywordDefinition* def)
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;
         m.lookAheadRadiusCompCancelSeen = 0;
     }
+}
+
+void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
+                         const KeywordDefinition* def)
+{
+    ArcRecord arc{};
+    if (resolveFrom(arc, motionCode, start, def))
+        describeArc(first, last, motionCode, start, arc, 0);
 }
 
 void ncCompFlushPending()

@@ -284,6 +284,31 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind)
     m.radiusCompVectorMode = 0;
 }
 
+namespace {
+
+// The end of the block's straight move from start, as the look-ahead pass reads it.
+txpos lookAheadEnd(const txpos& start)
+{
+    const ModalState& m = ncModal();
+    txpos end = start;
+    for (int i = 0; i < 3; ++i)
+        if (const BlockWord* word = ncWord(kXYZ[i]); word->present)
+            posAt(end, i) = motPositionCompAxis(word->negative, m.lookAheadIncrementalMode == 1 ? posAt(start, i) : 0.0,
+                                                word->value);
+    return end;
+}
+
+} // namespace
+
+void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& start)
+{
+    const txpos end = lookAheadEnd(start);
+    const CompPlane p = compPlane();
+    if (std::fabs(posAt(end, p.u) - posAt(start, p.u)) < 1e-10 && std::fabs(posAt(end, p.v) - posAt(start, p.v)) < 1e-10)
+        return;
+    describeLine(first, last, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v), 0);
+}
+
 void motRecordLookAheadVector(const txpos& start, int compForm)
 {
     ModalState& m = ncModal();
@@ -291,22 +316,17 @@ void motRecordLookAheadVector(const txpos& start, int compForm)
     MoveWindow& w = s.window;
     if (m.lookAheadRadiusCompCancelSeen)
         m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
-    txpos end = start;
-    for (int i = 0; i < 3; ++i)
-        if (const BlockWord* word = ncWord(kXYZ[i]); word->present)
-            posAt(end, i) = motPositionCompAxis(word->negative, m.lookAheadIncrementalMode == 1 ? posAt(start, i) : 0.0,
-                                                word->value);
+    const txpos end = lookAheadEnd(start);
     const CompPlane p = compPlane();
     const double du = posAt(end, p.u) - posAt(start, p.u);
     const double dv = posAt(end, p.v) - posAt(start, p.v);
     const bool planeWord = ncWordPresent(kXYZ[p.u]) || ncWordPresent(kXYZ[p.v]);
     const bool travel = std::fabs(du) >= 1e-10 || std::fabs(dv) >= 1e-10;
-    if (!planeWord || !travel) {
+    if (!planeWord || !travel)
         s.noMoveFlags = planeWord ? kNoMoveNoPlaneTravel | kNoMovePlaneWordOnly : kNoMoveNoPlaneTravel;
-    } else {
+    else
         describeLine(w.curStart, w.curEnd, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v),
                      compForm);
-    }
     if (m.lookAheadRadiusCompCancelSeen) {
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;
         m.lookAheadRadiusCompCancelSeen = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/modal_state.h"
+#include "core/nc_word_defs.h"
 #include "handlers/arc_geometry.h"
 #include "sl_types.h"
 
@@ -90,6 +91,12 @@ public:
 // A position record (motion type 0): the programmed path's marker moves to p.
 void compPutPosition(const txpos& p);
 
+// The elements of the block's move from start with the unit direction of travel instead
+// of an offset (what the corner engines read of a following move).
+void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& start);
+void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
+                         const KeywordDefinition* def);
+
 // Corner geometry between E1 (ends at the corner) and E2 (starts there).
 void compBuildCorner(const MoveElement& e1, const MoveElement& e2);
 // Puts a chain of elements into the motion chain.
@@ -104,5 +111,10 @@ constexpr int kLookAheadComp = 1207;
 constexpr int kLookAheadTurnEngine = 1208;
 constexpr int kLookAheadMillEngine = 1209;
 constexpr int kLookAheadBlocks = 160;
-// Reads ahead from the block after blockNumber until the request's move is recorded.
+// Reads ahead from the block after blockNumber until the request's move is recorded. For
+// the milling corner engines the number of the block that holds the move (0 when none).
+// For the turning engines also the number of the block that names X, Z, A, U or W; its
+// words are then in ncLookAheadWords().
 int ncLookAheadNextMove(int request, int32_t blockNumber);
+struct BlockWordTable;
+BlockWordTable& ncLookAheadWords();

@@ -9,8 +9,10 @@
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "handlers/comp_path.h"
+#include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "mchdef/mch_definition.h"
+#include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
 
@@ -55,7 +57,8 @@ class LookAheadScope {
 public:
     explicit LookAheadScope(int request)
         : run_(runState()), kind_(run_.runKind), fetchedBlock_(run_.fetchedBlock), fetchedIndex_(run_.fetchedIndex),
-          fromLookAhead_(run_.fetchedFromLookAhead), modal_(ncModal()), block_(ncBlockState())
+          fromLookAhead_(run_.fetchedFromLookAhead), modal_(ncModal()), block_(ncBlockState()),
+          chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest)
     {
         const ParserDefinitions& d = ncParserDefinitions();
         interpolation_ = saveGroup(groupAt(d.interpolationGroup));
@@ -89,6 +92,8 @@ public:
         m.lookAheadRadiusCompCancelSeen = seen.lookAheadRadiusCompCancelSeen;
         m.lookAheadIncrementalMode = seen.lookAheadIncrementalMode;
         ncBlockState() = block_;
+        ncCornerEngines().chamferRequest = chamferRequest_;
+        ncCornerEngines().filletRequest = filletRequest_;
         run_.runKind = kind_;
         run_.fetchedBlock = fetchedBlock_;
         run_.fetchedIndex = fetchedIndex_;
@@ -123,6 +128,7 @@ private:
     bool fromLookAhead_;
     ModalState modal_;
     BlockState block_;
+    int16_t chamferRequest_, filletRequest_;
     SavedGroup interpolation_, cycle_;
 };
 
@@ -155,6 +161,9 @@ StackedBlock* fetchStacked(int32_t index)
 // of the block would run.
 void parseStacked(StackedBlock& node)
 {
+    // a chamfer or fillet request belongs to the block that makes it
+    CornerEngineState& engines = ncCornerEngines();
+    engines.chamferRequest = engines.filletRequest = 0;
     ncBlockState().moveDone = 0;
     const std::wstring text = node.text;
     const long next = cncParseBlock(text.c_str());
@@ -181,8 +190,9 @@ void warnAboutNoMove(int count)
 
 // Parses the blocks after blockNumber, at most the look-ahead's block count, until found
 // says the wanted move was recorded; afterEach runs after every block that did not find it.
+// Returns the number of the block that was found, 0 when none.
 template <class Found, class AfterEach>
-void scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEach)
+int32_t scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEach)
 {
     for (int count = 1; count <= kLookAheadBlocks; ++count) {
         StackedBlock* node = fetchStacked(blockNumber + count);
@@ -191,9 +201,10 @@ void scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEach)
         ncCompPath().noMoveFlags = 0;
         parseStacked(*node);
         if (found())
-            break;
+            return blockNumber + count;
         afterEach(count);
     }
+    return 0;
 }
 
 void scanForCompensation(int32_t blockNumber)
@@ -206,14 +217,41 @@ void scanForCompensation(int32_t blockNumber)
         warnAboutNoMove);
 }
 
-void scanForEngine(int32_t blockNumber)
+int32_t scanForEngine(int32_t blockNumber)
 {
     MoveWindow& w = ncCompPath().window;
     w.nextStart.present = w.nextEnd.present = 0;
-    scanFollowingBlocks(blockNumber, [&w] { return w.nextStart.present != 0; }, [](int) {});
+    return scanFollowingBlocks(blockNumber, [&w] { return w.nextStart.present != 0; }, [](int) {});
+}
+
+// The turning engines want only the words of the next block that names a turning axis or
+// an angle: the blocks are read without running their keywords.
+int32_t scanForTurnEngine(int32_t blockNumber)
+{
+    for (int count = 1; count <= kLookAheadBlocks; ++count) {
+        StackedBlock* node = fetchStacked(blockNumber + count);
+        if (!node)
+            break;
+        const std::wstring text = node->text;
+        ncParseBlockWords(kRequestPreScan, text.c_str());
+        for (wchar_t c : {L'X', L'Z', L'A', L'U', L'W'})
+            if (ncWordPresent(c)) {
+                ncCopyWordTable(ncLookAheadWords(), ncBlockWords());
+                return blockNumber + count;
+            }
+    }
+    return 0;
 }
 
 } // namespace
+
+BlockWordTable& ncLookAheadWords()
+{
+    static BlockWordTable table;
+    static const bool linked = (ncLinkWordChains(table), true);
+    (void)linked;
+    return table;
+}
 
 int ncLookAheadNextMove(int request, int32_t blockNumber)
 {
@@ -223,6 +261,8 @@ int ncLookAheadNextMove(int request, int32_t blockNumber)
     if (request == kLookAheadComp)
         scanForCompensation(blockNumber);
     else if (request == kLookAheadMillEngine)
-        scanForEngine(blockNumber);
+        return scanForEngine(blockNumber);
+    else if (request == kLookAheadTurnEngine)
+        return scanForTurnEngine(blockNumber);
     return 0;
 }

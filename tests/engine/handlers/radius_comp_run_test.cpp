@@ -34,14 +34,6 @@ protected:
         toolOffsetMemory() = OffsetMemory{};
         ProgramRun::TearDown();
     }
-    void runProgram(const std::string& program)
-    {
-        open(program);
-        mofClearRecordedMotions();
-        msgResetList(0); // the run's own messages, not those of the reset's search run
-        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
-            contexec();
-    }
     // The tool-centre moves (cutting or rapid moves that are not the programmed path) from
     // the first compensated block on.
     static std::vector<MofRecord> toolCentreMoves()
@@ -80,7 +72,7 @@ protected:
 TEST_F(RadiusCompRun, ToolCentreFollowsTheContourOffsetByTheRadius)
 {
     loadMachine("");
-    runProgram(kRectangle);
+    runWhole(kRectangle);
     expectEnds(toolCentreMoves(), {{6, 10}, {6, 44}, {44, 44}, {44, 29}, {74, 29}, {74, 6}, {10, 6}, {0, 0}});
     EXPECT_EQ(programmedPathRecords(), 7) << "each compensated cutting move puts the programmed path too";
     EXPECT_EQ(timesReported(kMsgCompReversed), 0);
@@ -91,7 +83,7 @@ TEST_F(RadiusCompRun, ToolCentreFollowsTheContourOffsetByTheRadius)
 TEST_F(RadiusCompRun, CccRoundsOuterCornersAboutTheCornerPoint)
 {
     loadMachine("NC_PARAM  CCC  1\n");
-    runProgram(kRectangle);
+    runWhole(kRectangle);
     const std::vector<MofRecord> moves = toolCentreMoves();
     std::vector<MofRecord> arcs;
     for (const MofRecord& r : moves)
@@ -123,7 +115,7 @@ TEST_F(RadiusCompRun, RightSideAndANegativeOffsetMirrorTheContour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         loadMachine("");
-        runProgram(std::string("G90 G00 X10. Y0 Z5.\nG01 Z-1. F200.\n") + c.start + " Y10.\nY40.\nG40 G00 X0 Y0\nM30\n");
+        runWhole(std::string("G90 G00 X10. Y0 Z5.\nG01 Z-1. F200.\n") + c.start + " Y10.\nY40.\nG40 G00 X0 Y0\nM30\n");
         const std::vector<MofRecord> moves = toolCentreMoves();
         ASSERT_GE(moves.size(), 2u);
         EXPECT_NEAR(moves[0].values[0], 10.0 + c.offsetX, 1e-9);
@@ -136,7 +128,7 @@ TEST_F(RadiusCompRun, RightSideAndANegativeOffsetMirrorTheContour)
 TEST_F(RadiusCompRun, MoveWithoutPlaneTravelCarriesTheToolCentreAlong)
 {
     loadMachine("");
-    runProgram("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nZ-2.\nY40.\nG40 G00 X0 Y0\nM30\n");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nZ-2.\nY40.\nG40 G00 X0 Y0\nM30\n");
     const std::vector<MofRecord> moves = toolCentreMoves();
     expectEnds(moves, {{6, 10}, {6, 10}, {6, 40}, {0, 0}});
     EXPECT_NEAR(moves[1].values[2], -2.0, 1e-9);
@@ -145,12 +137,12 @@ TEST_F(RadiusCompRun, MoveWithoutPlaneTravelCarriesTheToolCentreAlong)
 TEST_F(RadiusCompRun, DWordSelectsChecksAndCancels)
 {
     loadMachine("", {{"D3H3", "D5H3"}});
-    runProgram("G90 G00 X0 Y0 Z5.\nG01 F200. D3000\nG41 D1 X10. Y10.\nY40.\nD0\nM30\n");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 F200. D3000\nG41 D1 X10. Y10.\nY40.\nD0\nM30\n");
     EXPECT_EQ(timesReported(kMsgRadiusNumberRange), 1) << "D beyond the offset count";
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelPending) << "D0 under compensation cancels";
     EXPECT_EQ(ncRadiusComp().offsetNumber, 0);
 
-    runProgram("G90 G00 X0 Y0 Z5.\nG41 X10. Y10.\nM30\n");
+    runWhole("G90 G00 X0 Y0 Z5.\nG41 X10. Y10.\nM30\n");
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled) << "no D number: no compensation";
 }
 
@@ -161,7 +153,7 @@ TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
     for (int i = 0; i < 200; ++i)
         program += "F200.\n";
     program += "X40.\nG40 G00 X0 Y0\nM30\n";
-    runProgram(program);
+    runWhole(program);
     EXPECT_TRUE(runState().mainProgramEnded);
     const std::vector<MofRecord> moves = toolCentreMoves();
     ASSERT_GE(moves.size(), 3u);
@@ -169,7 +161,7 @@ TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
     EXPECT_NEAR(moves[1].values[1], 40.0, 1e-9);
     EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12);
 
-    runProgram("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nX10.\nY40.\nG40 G00 X0 Y0\nM30\n");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nX10.\nY40.\nG40 G00 X0 Y0\nM30\n");
     EXPECT_EQ(timesReported(kMsgCompZeroMove), 1) << "a block repeating the current X";
     expectEnds(toolCentreMoves(), {{6, 10}, {6, 10}, {6, 40}, {0, 0}});
 }
@@ -189,7 +181,7 @@ std::string quarterArcProgram(const char* start)
 TEST_F(RadiusCompRun, ArcGetsItsOffsetArcAndTheCornersAroundIt)
 {
     loadMachine("");
-    runProgram(quarterArcProgram("G41"));
+    runWhole(quarterArcProgram("G41"));
     const std::vector<MofRecord> moves = toolCentreMoves();
     expectEnds(moves, {{0, -1}, {1, 0}, {1, 10}, {20, 20}});
     EXPECT_EQ(moves[1].code, 912) << "the offset arc turns as the programmed one";
@@ -198,7 +190,7 @@ TEST_F(RadiusCompRun, ArcGetsItsOffsetArcAndTheCornersAroundIt)
     EXPECT_EQ(timesReported(kMsgCompArcRadius) + timesReported(kMsgCompReversed), 0);
 
     // an inner corner from a line into a clockwise arc: the offset line meets the offset circle
-    runProgram("G90 G00 X-10. Y-10. Z5.\nG01 Z-1. F200.\nG41 D1 X-10. Y0\nX0\nG02 X10. Y0 R5.\n"
+    runWhole("G90 G00 X-10. Y-10. Z5.\nG01 Z-1. F200.\nG41 D1 X-10. Y0\nX0\nG02 X10. Y0 R5.\n"
                "G40 G00 X20. Y-10.\nM30\n");
     const std::vector<MofRecord> inner = toolCentreMoves();
     expectEnds(inner, {{-10, 4}, {5 - std::sqrt(65.0), 4}, {14, 0}, {20, -10}});
@@ -218,7 +210,7 @@ TEST_F(RadiusCompRun, ArcCutFromTheInsideMustBeLargerThanTheRadius)
         SCOPED_TRACE(std::string(c.start) + " " + std::to_string(c.offset));
         loadMachine("DIA_COMP_LEFT  G39\n");
         toolSetOffset(OffsetTable::Radius, 1, false, c.offset);
-        runProgram(quarterArcProgram(c.start));
+        runWhole(quarterArcProgram(c.start));
         EXPECT_EQ(timesReported(kMsgCompArcRadius), c.reports);
         EXPECT_TRUE(runState().mainProgramEnded);
     }
