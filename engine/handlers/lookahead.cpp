@@ -7,6 +7,7 @@
 #include "core/controller_select.h"
 #include "core/lookahead_queue.h"
 #include "core/modal_state.h"
+#include "core/program_text.h"
 #include "core/run_state.h"
 #include "handlers/comp_path.h"
 #include "handlers/corner_engine.h"
@@ -130,6 +131,50 @@ private:
     BlockState block_;
     int16_t chamferRequest_, filletRequest_;
     SavedGroup interpolation_, cycle_;
+};
+
+// The reset's search run reads the program text with its own cursor and runs no stacked
+// blocks: a look-ahead there reads from the block after the current one and puts the
+// cursor, the block counter and the stacked list back, so that every block still runs.
+class SearchRunText {
+public:
+    SearchRunText() : on_(ncInSearchRun())
+    {
+        if (!on_)
+            return;
+        ProgramText& t = prgText();
+        RunState& run = runState();
+        cursor_ = t.cursor, currentBlock_ = t.currentBlock, readPointer_ = t.readPointer;
+        currentCursor_ = t.currentCursor;
+        blockCounter_ = run.blockCounter, fetchStatus_ = run.fetchStatus;
+        stacked_ = lookAheadQueue().stacked.size();
+        t.readPointer = t.currentBlock;
+    }
+    ~SearchRunText()
+    {
+        if (!on_)
+            return;
+        ProgramText& t = prgText();
+        RunState& run = runState();
+        t.cursor = cursor_, t.currentBlock = currentBlock_, t.readPointer = readPointer_;
+        t.currentCursor = currentCursor_;
+        run.blockCounter = blockCounter_, run.fetchStatus = fetchStatus_;
+        LookAheadQueue& q = lookAheadQueue();
+        while (q.stacked.size() > stacked_)
+            q.stacked.pop_back();
+    }
+    SearchRunText(const SearchRunText&) = delete;
+    SearchRunText& operator=(const SearchRunText&) = delete;
+    // The number the blocks read ahead count from.
+    int32_t base(int32_t blockNumber) const { return on_ ? runState().blockCounter : blockNumber; }
+
+private:
+    bool on_;
+    CursorRecord cursor_{};
+    TextSpan currentBlock_{}, readPointer_{};
+    int64_t currentCursor_ = 0;
+    int32_t blockCounter_ = 0, fetchStatus_ = 0;
+    size_t stacked_ = 0;
 };
 
 StackedBlock* stackedAt(int32_t index)
@@ -257,6 +302,8 @@ int ncLookAheadNextMove(int request, int32_t blockNumber)
 {
     if (LookAheadScope::active())
         return 0;
+    const SearchRunText searchRun;
+    blockNumber = searchRun.base(blockNumber);
     LookAheadScope scope(request);
     if (request == kLookAheadComp)
         scanForCompensation(blockNumber);

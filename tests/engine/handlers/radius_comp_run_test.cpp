@@ -10,6 +10,7 @@
 #include "handlers/comp_path.h"
 #include "handlers/radius_comp.h"
 #include "motion/mof_records.h"
+#include "session/run_driver.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -164,6 +165,16 @@ TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
     runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nX10.\nY40.\nG40 G00 X0 Y0\nM30\n");
     EXPECT_EQ(timesReported(kMsgCompZeroMove), 1) << "a block repeating the current X";
     expectEnds(toolCentreMoves(), {{6, 10}, {6, 10}, {6, 40}, {0, 0}});
+}
+
+TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
+{
+    loadMachine("");
+    open("G90 G00 X0 Y0 Z5.\nG41 D1 X10. Y10.\nY40.\nX40.\nG40 G00 X0 Y55.\nM30\n");
+    runPreScan();
+    EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12) << "the last move ran in the search run too";
+    EXPECT_NEAR(ncModal().programPos.y, 55.0, 1e-12);
+    EXPECT_TRUE(lookAheadQueue().stacked.empty());
 }
 
 // ---- arcs ------------------------------------------------------------------------------
