@@ -165,6 +165,11 @@ TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
     runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nX10.\nY40.\nG40 G00 X0 Y0\nM30\n");
     EXPECT_EQ(timesReported(kMsgCompZeroMove), 1) << "a block repeating the current X";
     expectEnds(toolCentreMoves(), {{6, 10}, {6, 10}, {6, 40}, {0, 0}});
+
+    // a statement read ahead runs once: in the look-ahead, not again when its block runs
+    runWhole("#100=0\nG90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\n#100=#100+1\nY40.\n"
+             "G40 G00 X#100 Y0\nM30\n");
+    EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
 }
 
 TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
