@@ -135,6 +135,13 @@ TEST_F(RadiusCompRun, MoveWithoutPlaneTravelCarriesTheToolCentreAlong)
     EXPECT_NEAR(moves[1].values[2], -2.0, 1e-9);
 }
 
+TEST_F(RadiusCompRun, ReversalGoesRoundTheEndOnSquarePoints)
+{
+    loadMachine("");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y0\nX30.\nX10.\nG40 G00 X0 Y-20.\nM30\n");
+    expectEnds(toolCentreMoves(), {{10, 4}, {34, 4}, {34, -4}, {10, -4}, {0, -20}});
+}
+
 TEST_F(RadiusCompRun, DWordSelectsChecksAndCancels)
 {
     loadMachine("", {{"D3H3", "D5H3"}});
