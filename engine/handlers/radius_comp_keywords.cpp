@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/status_items.h"
@@ -18,7 +19,10 @@
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
 #include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
+#include "tools/tool_files.h"
+#include "txl_tool.h"
 
 namespace {
 
@@ -26,7 +30,7 @@ constexpr int32_t kStatusRadiusComp = 14;
 constexpr int32_t kControllerHeidenhain = 25;
 constexpr long kLocationRadiusComp = 156;
 constexpr int kDefaultCancelNumber = 40;
-constexpr int kSetdTno = 3;
+constexpr int kSetdRadius = 1, kSetdAutoRadius = 2, kSetdTno = 3, kSetdRadiusLess001 = 101;
 constexpr size_t kZeroRadiusWarning = 18; // N0201-2_14
 
 enum class Side { Left, Right };
@@ -304,6 +308,35 @@ double radiusOffsetOf(int n)
     return geometry + wear;
 }
 
+// The D word's radius from the mounted tool, by the definition's source setting: half the
+// tool's diameter written into the table (with the wear added on request), the same only
+// for a number no value was entered for, or half the diameter less 0.01; false when the
+// setting takes the table value.
+bool radiusFromTool(int number, double* radius)
+{
+    const tagToolList* tool = toolGetCurrentToolList(toolChannelOfPath(ncCurrentPath()));
+    const OffsetMemory& memory = toolOffsetMemory();
+    if (!tool || number < 1 || number >= memory.count())
+        return false;
+    const double half = 0.5 * tool->dia;
+    switch (mchDef().params.integers[kIntSetdOffset]) {
+    case kSetdAutoRadius:
+        if (memory.radiusEntered[static_cast<size_t>(number - 1)])
+            return false;
+        [[fallthrough]];
+    case kSetdRadius: {
+        toolSetOffset(OffsetTable::Radius, number, false, half);
+        double wear = 0.0;
+        if (mchDef().params.flags[kFlagSetdWear])
+            toolGetOffset(OffsetTable::Radius, number, true, &wear);
+        *radius = half + wear;
+        return true;
+    }
+    case kSetdRadiusLess001: *radius = half - 0.01; return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 RadiusCompState& ncRadiusComp()
@@ -420,6 +453,7 @@ long kwSetCutterDiameterOffset(AddressDefinition* address, KeywordDefinition* de
     if (number >= 1) {
         r.dCodeModal = number;
         r.offsetValue = radiusOffsetOf(number);
+        radiusFromTool(number, &r.offsetValue);
         m.radiusCompRadius = r.offsetValue;
     }
     r.dText = std::wstring(1, letter) + std::to_wstring(number);

@@ -11,7 +11,10 @@
 #include "handlers/radius_comp.h"
 #include "motion/mof_records.h"
 #include "session/run_driver.h"
+#include "plat_text.h"
+#include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
+#include "tools/tool_files.h"
 
 namespace {
 
@@ -152,6 +155,31 @@ TEST_F(RadiusCompRun, DWordSelectsChecksAndCancels)
 
     runWhole("G90 G00 X0 Y0 Z5.\nG41 X10. Y10.\nM30\n");
     EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled) << "no D number: no compensation";
+}
+
+TEST_F(RadiusCompRun, DWordTakesTheMountedToolsRadiusWhenTheDefinitionSaysSo)
+{
+    struct Case {
+        const char* source;
+        double radius;
+        double table; // what D1 holds afterwards
+    };
+    const Case cases[] = {{"set_radius", 5.0, 5.0}, {"set_rad001", 4.99, 4.0}, {"set_length", 4.0, 4.0}};
+    const std::wstring tools = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        loadMachine("", {{"D  set_radius", std::string("D  ") + c.source}});
+        ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+        toolSetOffset(OffsetTable::Radius, 1, false, 4.0);
+        runWhole("T1 M06\nG90 G00 X0 Y0 Z5.\nG41 D1 X10. Y10.\nY40.\nG40 X0 Y0\nM30\n");
+        EXPECT_NEAR(ncModal().radiusCompRadius, c.radius, 1e-12);
+        double table = 0.0;
+        toolGetOffset(OffsetTable::Radius, 1, false, &table);
+        EXPECT_NEAR(table, c.table, 1e-12);
+        const std::vector<MofRecord> moves = toolCentreMoves();
+        ASSERT_FALSE(moves.empty());
+        EXPECT_NEAR(moves[0].values[0], 10.0 - c.radius, 1e-9);
+    }
 }
 
 TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
