@@ -1,18 +1,25 @@
 // Motion records per second: a 1M-block milling program of linear moves and arcs (no
 // cutting) run block by block through the parser and the handlers with the fixture
-// definition; the recording motion sink is emptied every few thousand blocks.
+// definition; the recording motion sink is emptied every few thousand blocks. And blocks
+// per second of the same program run by the run driver, without and with cutter-radius
+// compensation (G41), whose look-ahead reads every following move ahead.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
 #include "engine/core/engine_start.h"
 #include "engine/core/fixture_definition.h"
 #include "engine/handlers/block_runs.h"
 #include "gui_engine.h"
 #include "motion/mof_records.h"
+#include "plat_text.h"
 #include "support/scratch_folder.h"
+#include "tools/offset_memory.h"
 
 namespace {
 
@@ -61,5 +68,55 @@ void BM_MotionRecordsPerSecond(benchmark::State& state)
     guiTermDll();
 }
 BENCHMARK(BM_MotionRecordsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The milling program as a file; with compensation G41 with a radius of 0.5 (inside the
+// arcs of radius 2.5) starts before the first straight cut.
+std::string programFile(bool compensated)
+{
+    std::string text;
+    const std::vector<std::wstring> blocks = millingProgram();
+    text.reserve(blocks.size() * 32);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (compensated && i == 4)
+            text += "G41 D1\n";
+        text += platToUtf8(blocks[i]);
+    }
+    return text + "M30\n";
+}
+
+long errorsReported()
+{
+    long errors = 0;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        errors += n->msg.code < 0;
+    return errors;
+}
+
+void BM_RunDriverBlocksPerSecond(benchmark::State& state)
+{
+    const bool compensated = state.range(0) != 0;
+    const TempFolder data("bench-handlers-run-");
+    if (!startEngine(data)) {
+        state.SkipWithError("engine did not start");
+        return;
+    }
+    toolSetOffset(OffsetTable::Radius, 1, false, 0.5);
+    const std::wstring program = writeTempFile(data.folder(), L"bench-nc-", programFile(compensated));
+    prgOpenProgram(program.c_str());
+    runOptions().simSwitches &= ~kSimCutting;
+    for (auto _ : state) {
+        state.PauseTiming();
+        treset_sw(0);
+        msgResetList(0);
+        state.ResumeTiming();
+        contexec();
+    }
+    state.counters["errors"] = static_cast<double>(errorsReported());
+    if (errorsReported() > 0)
+        state.SkipWithError("the run reported errors: it may have stopped before the program's end");
+    state.SetItemsProcessed(state.iterations() * kProgramBlocks);
+    guiTermDll();
+}
+BENCHMARK(BM_RunDriverBlocksPerSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -24,5 +24,14 @@ struct LookAheadQueue {
 };
 
 LookAheadQueue& lookAheadQueue();
+
+// Fetch kinds of prgFetchNextBlock.
+constexpr int kFetchRun = 10;
+constexpr int kFetchFastRun = 11;
+constexpr int kFetchLookAhead = 12;
+// The run driver's block fetch: the stacked block of the index when there is one (index -1:
+// the first), else the next block of the program text; the look-ahead kind stacks what it
+// reads. Null when no block is left.
+const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, int32_t index);
 // The machine definition's initial modal block (empty until a definition sets it).
 std::wstring& initialModalBlock();

@@ -134,8 +134,11 @@ struct ModalState {
 
     int32_t radiusCompMode = kRadiusCompCancelled;
     int32_t lookAheadRadiusCompMode = kRadiusCompCancelled; // the side the look-ahead pass saw
+    int32_t lookAheadRadiusCompPrevMode = kRadiusCompCancelled; // the look-ahead's side before a cancel it met
+    int32_t lookAheadRadiusCompCancelSeen = 0;
     double radiusCompRadius = 0.0;
     int32_t diameterComp = 0;
+    int32_t radiusCompVectorMode = 0; // the move has no travel in the plane: the tool centre only follows
     txpos toolAxisVector{0, 0, 0};
 
     int32_t lengthCompMode = kLengthCancelled;

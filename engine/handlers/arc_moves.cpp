@@ -11,6 +11,8 @@
 #include "core/status_items.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_paths.h"
+#include "handlers/comp_arcs.h"
+#include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
@@ -53,14 +55,19 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
     ModalState& m = ncModal();
     if (m.axisConvMode != kAxisConvNone && ncApplyAxisConversion(1))
         motionCode = motionCode == kMoveClw ? kMoveCcw : kMoveClw;
-    if (ncInPreScan())
+    if (ncInPreScan()) {
+        if (!ncRecordCornerNextMove(motionCode, def))
+            motRecordLookAheadArc(motionCode, def);
         return 0;
+    }
     ncCancelModalCycle();
     m.motionCode = motionCode;
     ncRefreshAfterAdditionalAxisWord();
     if (ncInInitialModal())
         return 0;
-    ncExecArcBlock(motionCode, address, def);
+    const CornerEngine engine = ncCornerEngineFor(motionCode, def);
+    if (!engine || !ncRunCornerEngine(engine, motionCode, address, def))
+        ncExecArcBlock(motionCode, address, def);
     statTouchItem(kStatusMoveMode);
     ncBlockState().moveDone = 1;
     if (m.posCompMode > 0)
@@ -110,7 +117,8 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     txpos end{0, 0, 0}, programmedEnd{0, 0, 0};
     txpos shift = m.moveShift;
     int centreFound = 0;
-    const long result = ncResolveArc(arc, motionCode, start, end, shift, programmedEnd, centreFound, def);
+    // an arc that a corner shortened keeps the centre of its programmed start
+    const long result = ncResolveArc(arc, motionCode, ncCornerArcStart(start), end, shift, programmedEnd, centreFound, def);
     if (result == 0)
         return;
     if (result == kMsgArcNoCentre) {
@@ -142,7 +150,10 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     posAt(m.lastOutputPos, plane.v) = arc[kArcEndV];
     ncSetPositionFromProgram(programmedEnd.x, programmedEnd.y, programmedEnd.z);
     fillLastArcState(arc, posAt(startWithShift, plane.u), posAt(startWithShift, plane.v));
-    if (m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)
+    if (m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight) {
+        ncCompFlushPending();
+        ncCompArc(arc, motionCode, startWithShift);
+    } else if (m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)
         ncReportBlockMessage(kMsgArcAsCompStart, kLocationArcBlock);
     else if (m.radiusCompMode == kRadiusCompCancelPending)
         ncReportBlockMessage(kMsgArcAsCompCancel, kLocationArcBlock);

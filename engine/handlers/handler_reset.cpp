@@ -5,6 +5,8 @@
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
+#include "handlers/comp_path.h"
+#include "handlers/corner_engine.h"
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
@@ -73,6 +75,8 @@ void ncResetHandlerState()
     length.checkAtChange = lengthSettings.checkAtChange;
     length.simOptToolComp = lengthSettings.simOptToolComp;
     ncRadiusComp() = RadiusCompState{};
+    ncResetCompPath();
+    ncResetCornerEngines();
     cycResetHoleCycleState();
     ncReferenceState().intermediatePos = {0, 0, 0};
     ncReferenceState().returnActive = 0;
@@ -104,4 +108,5 @@ void ncHandlerBlockReset()
     ncRestoreOneShotWorkOffset();
     ncBlockState().machineCoordMove = 0;
     ncToolState().toolLoadedInBlock = 0;
+    ncCornerEngines().chamferRequest = ncCornerEngines().filletRequest = 0;
 }

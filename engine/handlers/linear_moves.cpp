@@ -8,6 +8,8 @@
 #include "core/status_items.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
+#include "handlers/comp_path.h"
+#include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
@@ -148,8 +150,10 @@ bool startRapid(bool in45DegreePieces)
     m.rapid45Mode = in45DegreePieces ? 1 : 0;
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(0);
-    if (ncInPreScan())
+    if (ncInPreScan()) {
+        motRecordLookAheadVector(m.programPos, 1);
         return false;
+    }
     ncCancelModalCycle();
     m.motionCode = kMoveRapid;
     return !ncInInitialModal() && blockMoves(!in45DegreePieces);
@@ -184,19 +188,27 @@ long kwRapidMove45(AddressDefinition*, KeywordDefinition*)
     return 0;
 }
 
-long kwCuttingMove(AddressDefinition*, KeywordDefinition*)
+long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     double values[kMoveValueCount] = {};
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(0);
-    if (ncInPreScan())
+    if (ncInPreScan()) {
+        if (!ncRecordCornerNextMove(kMoveCutting, def))
+            motRecordLookAheadVector(m.programPos, 1);
         return 0;
+    }
     ncCancelModalCycle();
     m.motionCode = kMoveCutting;
     ncRefreshAfterAdditionalAxisWord();
     if (ncInInitialModal() || !blockMoves(true))
         return 0;
+    if (const CornerEngine engine = ncCornerEngineFor(kMoveCutting, def);
+        engine && ncRunCornerEngine(engine, kMoveCutting, address, def)) {
+        finishMove();
+        return 0;
+    }
     const bool asRapid = m.machineCoordMove ||
                          (m.rapidFeedThreshold > kZeroTolerance && m.feedModal >= m.rapidFeedThreshold);
     if (asRapid)

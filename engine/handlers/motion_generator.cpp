@@ -7,6 +7,7 @@
 #include "core/axis_table.h"
 #include "core/modal_state.h"
 #include "handlers/arc_geometry.h"
+#include "handlers/comp_path.h"
 #include "handlers/handler_support.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
@@ -190,6 +191,8 @@ void motGenerateMove(double* values, int16_t motionType, double motionTag, int32
     ModalState& m = ncModal();
     const txpos keptShift = m.moveShift;
     const bool incremental = m.incrementalMode == 1 && m.machineCoordMove == 0;
+    const int16_t handlerMotionType = motionType;
+    const int32_t handlerLineKind = lineKind;
     if (m.radiusCompMode != kRadiusCompCancelled && m.radiusCompMode != kRadiusComp3DLeft &&
         m.radiusCompMode != kRadiusComp3DRight) {
         lineKind = kLineKindCompensated;
@@ -215,8 +218,7 @@ void motGenerateMove(double* values, int16_t motionType, double motionTag, int32
         m.moveStartPos = keptShift + m.programPos;
         m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
         ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
-        if (m.radiusCompMode == kRadiusCompCancelPending)
-            m.radiusCompMode = kRadiusCompCancelled;
+        compAfterLineMove(handlerMotionType, handlerLineKind);
     }
     for (wchar_t letter : kRotaryLetters)
         ncWord(letter)->present = 0;

@@ -1,19 +1,35 @@
-// Cutter-radius and nose-radius compensation keywords: the mode the look-ahead sees and the
-// compensation item's status texts. Only the cancel of a compensation that is not in force
-// is built; starting and ending an offset path come with the compensation path of the
-// motion generator.
+// Cutter-radius and nose-radius compensation keywords: the selected radius offset (D word),
+// the compensation mode the motion generator follows and the mode the look-ahead pass
+// sees, and the compensation item's status texts.
 #pragma once
 #include <cstdint>
 #include <string>
 
 struct RadiusCompState {
-    int32_t lookAheadMode = 1441;     // the mode as the look-ahead pre-scan sees it
-    int32_t lookAheadPrevMode = 1441; // the look-ahead mode before a cancel it met
-    int16_t lookAheadCancelSeen = 0;
+    int32_t offsetNumber = 0;   // selected D number, 0 for none
+    int16_t offsetSelected = 0; // a D word ran since the run started
+    double offsetValue = 0.0;   // the value found for the D number (may be negative)
+    double dCodeModal = 0.0;
+    int16_t noseRIkGiven = 0; // NOSE_R_COMP with I/K: the direction of the move before the start
+    double noseRI = 0.0;
+    double noseRK = 0.0;
+    int16_t toolCalcMode = 0;
     std::wstring gText;      // status: the G code of the compensation group, such as G40
+    std::wstring dText;      // status: the D number, such as D12
     std::wstring radiusText; // status: D number and radius
 };
 RadiusCompState& ncRadiusComp();
 
+// The compensation amount the offset path uses: half the value when it is a diameter.
+double ncCompRadius();
+
 constexpr long kInfoRadiusCompCancel = 9061;
+constexpr long kInfoRadiusCompOn = 9062;
+constexpr long kInfoNoseRCompOn = 9027;
 constexpr long kInfoNoseRCompCancel = 9028;
+constexpr long kMsgRadiusDiffersFromTool = -6021;
+constexpr long kMsgRadiusWithD0 = -6022;
+constexpr long kMsgRadiusBeforeD = -6023;
+constexpr long kMsgRadiusNumberRange = -6027;
+constexpr long kMsgRadiusZero = -2039;
+constexpr long kMsgSeicosCompNotDiameterMode = -2037;

@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/lookahead_queue.h"
 #include "sl_types.h"
 
-// Fetch kinds of prgFetchNextBlock.
-constexpr int kFetchRun = 10;
-constexpr int kFetchFastRun = 11;
-constexpr int kFetchLookAhead = 12;
 
 // The smallest and largest programmed positions of the pre-scan.
 struct ProgramExtents {
@@ -23,7 +20,6 @@ std::wstring& runFollowOnText();
 
 void runOneBlock(const wchar_t* text);
 long ncResetBlockState();
-const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, int32_t index);
 void prgReleaseStackedBlocks(int32_t index);
 long runStopTest();
 void runPostProgress(bool force);

@@ -9,6 +9,7 @@
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
+#include "motion/mof_records.h"
 
 class ProgramRun : public EngineTest {
 protected:
@@ -23,6 +24,16 @@ protected:
     {
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
         treset_sw(0);
+    }
+    // Opens the program and runs it to its end (on over stops an error makes), with the
+    // records and messages of the run alone, not those of the reset's search run.
+    void runWhole(const std::string& program)
+    {
+        open(program);
+        mofClearRecordedMotions();
+        msgResetList(0);
+        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+            contexec();
     }
     static void step(int blocks = 1)
     {

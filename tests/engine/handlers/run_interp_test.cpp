@@ -103,7 +103,7 @@ TEST_F(RunInterp, KeywordNotBuiltIsReportedOnceByItsNameAtItsBlock)
         const char* block;
         const wchar_t* name;
     };
-    const Case cases[] = {{"G41D1X5.", L"G41"}, {"G42D1X5.", L"G42"}, {"M03S1000", L"M03"}};
+    const Case cases[] = {{"M03S1000", L"M03"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         loadDefinition();
@@ -119,14 +119,6 @@ TEST_F(RunInterp, KeywordNotBuiltIsReportedOnceByItsNameAtItsBlock)
         EXPECT_EQ(std::set<Report>(reports.begin(), reports.end()).size(), reports.size()) << "no report twice";
         EXPECT_NEAR(position().x, 20.0, 1e-9) << "the run goes on after the stop";
     }
-}
-
-TEST_F(RunInterp, DWordOfACompensationBlockRunsOnce)
-{
-    loadDefinition();
-    open("G90G00X0Y0Z10.\nG41D1X5.\nM30\n");
-    runToEnd();
-    EXPECT_EQ(reportsOf(L"D01"), 1);
 }
 
 // ---- G40 and G80 of a safety line ------------------------------------------------------
@@ -167,17 +159,6 @@ TEST_F(RunInterp, EveryCompensationCancelRunsWhileNoneIsInForce)
         EXPECT_EQ(informations, 1);
         EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
     }
-}
-
-TEST_F(RunInterp, CancelOfAModeInForceStillReportsNotBuilt)
-{
-    loadDefinition();
-    open("G90G00X0Y0Z10.\nG40\nM30\n");
-    ncModal().radiusCompMode = kRadiusCompLeft;
-    blockexec();
-    blockexec();
-    EXPECT_EQ(reportsOf(L"G40"), 1);
-    EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompLeft);
 }
 
 TEST_F(RunInterp, CommentLineUnderAModalCycleRunsNoHandler)

@@ -1,0 +1,172 @@
+// Arcs under cutter-radius compensation: the look-ahead pass's record of an arc, and the
+// tool-centre path of an arc block (the offset arc with the corner to the next move), with
+// the test that the compensation is possible on it.
+#include "handlers/comp_arcs.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "handlers/comp_path.h"
+#include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "handlers/radius_comp.h"
+#include "sl_g2.h"
+
+namespace {
+
+constexpr long kLocationArcBlock = 64;
+
+// The element of an arc at point (u, v): its offset is radial, on the side the look-ahead
+// sees of the direction of travel there.
+MoveElement arcElement(int32_t motionCode, double u, double v, double cu, double cv, int compForm)
+{
+    const double travel = compAngleOf(u - cu, v - cv) + (motionCode == kMoveClw ? -1.0 : 1.0) * std::numbers::pi / 2;
+    const double o = compForm == 1 ? compOffsetAngle(travel) : compNormalAngle(travel);
+    const double r = compForm == 1 ? ncCompRadius() : 1.0;
+    const ArcPlane plane = ncArcPlane(ncModal().planeCode);
+    MoveElement e;
+    e.present = 1;
+    e.recordCode = motRecordCode(motionCode == kMoveClw ? plane.cwKind : plane.ccwKind);
+    e.motionCode = motionCode;
+    e.angle = o;
+    e.dir[0] = r * std::cos(o), e.dir[1] = r * std::sin(o);
+    e.point[0] = u, e.point[1] = v;
+    e.centre[0] = cu, e.centre[1] = cv;
+    return e;
+}
+
+// Program coordinates of an arc record's end and centre (the record carries the move shift).
+void describeArc(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start, const ArcRecord& arc,
+                 int compForm = 1)
+{
+    const ModalState& m = ncModal();
+    const CompPlane p = compPlane();
+    const double su = posAt(m.moveShift, p.u), sv = posAt(m.moveShift, p.v);
+    const double cu = arc[kArcCentreU] - su, cv = arc[kArcCentreV] - sv;
+    first = arcElement(motionCode, posAt(start, p.u), posAt(start, p.v), cu, cv, compForm);
+    last = arcElement(motionCode, arc[kArcEndU] - su, arc[kArcEndV] - sv, cu, cv, compForm);
+}
+
+// The block's arc resolved from start; false when the block gives no arc.
+bool resolveFrom(ArcRecord& arc, int32_t motionCode, const txpos& start, const KeywordDefinition* def)
+{
+    txpos end{0, 0, 0}, programmedEnd{0, 0, 0}, shift = ncModal().moveShift;
+    int centreFound = 0;
+    return ncResolveArc(arc, motionCode, start, end, shift, programmedEnd, centreFound, def) == 1;
+}
+
+double chordCosine(const double* compensated, const double* programmed)
+{
+    double a[2] = {compensated[0], compensated[1]}, b[2] = {programmed[0], programmed[1]};
+    for (double* c : {&a[0], &a[1], &b[0], &b[1]})
+        if (std::fabs(*c) < 1e-4)
+            *c = 0.0;
+    double cosine = 1.0;
+    slG2CosAngle2Vector(a[0], a[1], b[0], b[1], &cosine);
+    return cosine;
+}
+
+// -2022 when the radius is too large for an arc cut from the inside, or the offset arc
+// runs against the programmed one.
+void checkArc(int32_t motionCode, double programmedRadius, const double* compensatedChord, const double* programmedChord)
+{
+    const ModalState& m = ncModal();
+    const bool inside = (motionCode == kMoveClw && m.radiusCompMode == kRadiusCompRight) ||
+                        (motionCode == kMoveCcw && m.radiusCompMode == kRadiusCompLeft);
+    const double available = (programmedRadius + 1e-10) * (m.diameterComp == 1 ? 2.0 : 1.0);
+    if ((inside && available < m.radiusCompRadius) || chordCosine(compensatedChord, programmedChord) <= 0)
+        ncReportBlockMessage(kMsgCompArcRadius, kLocationArcBlock);
+}
+
+} // namespace
+
+void motRecordLookAheadArc(int32_t motionCode, const KeywordDefinition* def)
+{
+    ModalState& m = ncModal();
+    if (m.lookAheadRadiusCompCancelSeen)
+        m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
+    ArcRecord arc{};
+    if (resolveFrom(arc, motionCode, m.programPos, def)) {
+        MoveWindow& w = ncCompPath().window;
+        describeArc(w.curStart, w.curEnd, motionCode, m.programPos, arc);
+    }
+    if (m.lookAheadRadiusCompCancelSeen) {
+        m.lookAheadRadiusCompMode = kRadiusCompCancelled;
+        m.lookAheadRadiusCompCancelSeen = 0;
+    }
+}
+
+void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
+                         const KeywordDefinition* def)
+{
+    ArcRecord arc{};
+    if (resolveFrom(arc, motionCode, start, def))
+        describeArc(first, last, motionCode, start, arc, 0);
+}
+
+void ncCompFlushPending()
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    compPutPosition(m.toolCentrePos);
+    if (s.cornerExtra) {
+        CompOutputScope output;
+        compEmitElements(s.cornerExtra, kMotionTypeCutting, kLineKindCutting);
+        ncModal().toolCentrePos = compElementEndPoint(s.lastElement, kMotionTypeCutting);
+        s.cornerExtra = nullptr;
+    }
+    compPutPosition(m.moveEndPos);
+}
+
+void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& programmedStart)
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    MoveWindow& w = s.window;
+    if (!w.curStart.present)
+        describeArc(w.curStart, w.curEnd, motionCode, programmedStart - m.moveShift, programmed);
+    w.prevStart = w.curStart;
+    w.prevEnd = w.curEnd;
+    ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    compPutPosition(m.toolCentrePos);
+    const CompPlane p = compPlane();
+    const double shiftU = posAt(m.moveShift, p.u), shiftV = posAt(m.moveShift, p.v);
+    const double cu = w.prevEnd.centre[0] + shiftU, cv = w.prevEnd.centre[1] + shiftV;
+    const double startVector[2] = {posAt(m.toolCentrePos, p.u) - cu, posAt(m.toolCentrePos, p.v) - cv};
+    const bool ending = m.lookAheadRadiusCompMode == kRadiusCompCancelled || !w.curStart.present;
+    MoveElement* element = &w.prevEnd;
+    if (!ending) {
+        compBuildCorner(w.prevEnd, w.curStart);
+        element = s.cornerList;
+    }
+    txpos target{0, 0, 0};
+    {
+        CompOutputScope output;
+        ArcRecord arc{};
+        const int32_t code = compElementArcRecord(arc, target, *element, kMotionTypeCutting);
+        arc[kArcTurns] = 1.0;
+        ncArcEndToCentreVector(arc);
+        motPutArcMotion(motRecordKindOfCode(code), arc.data(), kMotionTypeCutting, kLineKindCutting);
+        m.toolCentrePos = target;
+        ncSetPositionMachineOnly(target.x, target.y, target.z);
+        s.lastElement = *element;
+        s.lastElement.next = nullptr;
+        s.lastElementSet = 1;
+    }
+    const double endVector[2] = {posAt(target, p.u) - cu, posAt(target, p.v) - cv};
+    const double compensatedChord[2] = {endVector[0] - startVector[0], endVector[1] - startVector[1]};
+    const double programmedChord[2] = {programmed[kArcEndU] - posAt(programmedStart, p.u),
+                                       programmed[kArcEndV] - posAt(programmedStart, p.v)};
+    const double radius = std::hypot(programmed[kArcEndU] - programmed[kArcCentreU],
+                                     programmed[kArcEndV] - programmed[kArcCentreV]);
+    checkArc(motionCode, radius, compensatedChord, programmedChord);
+    if (!ending) {
+        CompOutputScope output;
+        compEmitElements(element->next, kMotionTypeCutting, kLineKindCutting);
+        m.toolCentrePos = compElementEndPoint(s.lastElement, kMotionTypeCutting);
+    }
+    compPutPosition(m.moveEndPos);
+    m.radiusCompVectorMode = 0;
+}

@@ -1,0 +1,16 @@
+// Arcs under cutter-radius compensation: the look-ahead record of an arc and the
+// tool-centre path of an arc block.
+#pragma once
+#include <cstdint>
+
+#include "core/nc_word_defs.h"
+#include "handlers/arc_geometry.h"
+#include "sl_types.h"
+
+// Look-ahead pass: the arc handler describes its arc in the move window.
+void motRecordLookAheadArc(int32_t motionCode, const KeywordDefinition* def);
+// Puts what waits before an arc: the line from the last corner to the arc's offset start.
+void ncCompFlushPending();
+// The offset arc of an arc block under compensation and the corner to the next move;
+// programmed is the arc as put, programmedStart its start (with the move shift).
+void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& programmedStart);

@@ -1,0 +1,334 @@
+// The compensation step of the motion generator for straight moves: the start-up to the
+// offset of the next move, the corner at the end of each move and the cancel move; and the
+// look-ahead pass's record of a straight move in the move window.
+#include "handlers/comp_path.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/message_list.h"
+#include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "handlers/radius_comp.h"
+#include "motion/motion_buffer.h"
+#include "ncdata/block_words.h"
+#include "sl_g2.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr long kLocationCompPath = 213;
+constexpr int kSiteStartUp = 1, kSiteCorner = 2, kSiteCancel = 3;
+constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
+
+void putLine(const txpos& p, int16_t motionType, int32_t lineKind)
+{
+    const double values[3] = {p.x, p.y, p.z};
+    motPutArcMotion(MotionRecordKind::Line, values, motionType, lineKind);
+}
+
+double planeU(const txpos& p) { return posAt(p, compPlane().u); }
+double planeV(const txpos& p) { return posAt(p, compPlane().v); }
+
+// -2021 when the tool-centre move (u, v) runs against the programmed move.
+void checkDirection(double u, double v, int site)
+{
+    CompPathState& s = ncCompPath();
+    if (std::fabs(u) < 1e-7 && std::fabs(v) < 1e-7) {
+        u = s.prevPlaneVector[0];
+        v = s.prevPlaneVector[1];
+    }
+    s.prevPlaneVector[0] = u, s.prevPlaneVector[1] = v;
+    slG2CosAngle2Vector(u, v, s.planeVector[0], s.planeVector[1], &s.turnValue);
+    if (s.turnValue < 0)
+        ncReportBlockMessage(kMsgCompReversed, kLocationCompPath, site);
+}
+
+// The tool centre moves to target: the record with the move's type, the machine position
+// following it.
+void moveToolCentre(const txpos& target, int16_t motionType, int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    m.toolCentrePos = target;
+    putLine(target, motionType, lineKind);
+    ncSetPositionMachineOnly(target.x, target.y, target.z);
+}
+
+// The two elements of a straight move from (su, sv) to (eu, ev) on the side the
+// look-ahead sees; compForm 1 gives them the offset vector, else the unit direction.
+void describeLine(MoveElement& first, MoveElement& last, double su, double sv, double eu, double ev, int compForm)
+{
+    const double du = eu - su, dv = ev - sv;
+    const double o = compOffsetAngle(compAngleOf(du, dv));
+    MoveElement e;
+    e.present = 1;
+    e.recordCode = kCompLineCode;
+    e.angle = o;
+    if (compForm == 1) {
+        const double r = ncCompRadius();
+        e.dir[0] = r * std::cos(o), e.dir[1] = r * std::sin(o);
+    } else {
+        const double length = std::hypot(du, dv);
+        e.dir[0] = du / length, e.dir[1] = dv / length;
+    }
+    e.point[0] = su, e.point[1] = sv;
+    first = e;
+    e.point[0] = eu, e.point[1] = ev;
+    last = e;
+}
+
+// A move the look-ahead did not reach (it gave up before it) describes itself.
+void describeOwnMove()
+{
+    const ModalState& m = ncModal();
+    MoveWindow& w = ncCompPath().window;
+    if (w.curStart.present)
+        return;
+    const txpos start = m.moveStartPos - m.moveShift, end = m.moveEndPos - m.moveShift;
+    describeLine(w.curStart, w.curEnd, planeU(start), planeV(start), planeU(end), planeV(end), 1);
+}
+
+bool planeMoveVector(bool hasTravel)
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    s.planeVector[0] = planeU(m.moveEndPos) - planeU(m.moveStartPos);
+    s.planeVector[1] = planeV(m.moveEndPos) - planeV(m.moveStartPos);
+    const CompPlane p = compPlane();
+    const bool planeWord = ncWordPresent(kXYZ[p.u]) || ncWordPresent(kXYZ[p.v]);
+    if (planeWord && hasTravel)
+        return true;
+    m.radiusCompVectorMode = 1;
+    return false;
+}
+
+void startUp(int16_t motionType, int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    MoveWindow& w = s.window;
+    ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    if (!w.curStart.present) {
+        m.toolCentrePos = m.moveEndPos; // no offset to go to: the tool stays on the programmed path
+        return;
+    }
+    compPutPosition(m.moveStartPos);
+    const txpos target = compElementEndPoint(w.curStart, motionType);
+    checkDirection(planeU(target) - planeU(m.moveStartPos), planeV(target) - planeV(m.moveStartPos), kSiteStartUp);
+    {
+        CompOutputScope output;
+        moveToolCentre(target, motionType, lineKind);
+        s.lastElement = w.curStart;
+        s.lastElementSet = 1;
+    }
+    compPutPosition(m.moveEndPos);
+    m.radiusCompVectorMode = 0;
+    ncRadiusComp().noseRIkGiven = 0;
+}
+
+// A move without travel in the plane: the tool centre only follows it.
+void followLastElement(int16_t motionType, int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    compPutPosition(m.toolCentrePos);
+    if (s.lastElementSet) {
+        CompOutputScope output;
+        moveToolCentre(compElementEndPoint(s.lastElement, motionType), motionType, lineKind);
+    }
+    compPutPosition(m.moveEndPos);
+}
+
+void corner(int16_t motionType, int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    MoveWindow& w = s.window;
+    if (m.radiusCompVectorMode == 1) {
+        followLastElement(motionType, lineKind);
+        return;
+    }
+    describeOwnMove();
+    w.prevStart = w.curStart;
+    w.prevEnd = w.curEnd;
+    ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    compPutPosition(m.toolCentrePos);
+    if (!w.curStart.present) {
+        {
+            CompOutputScope output;
+            moveToolCentre(compElementEndPoint(w.prevEnd, motionType), motionType, lineKind);
+        }
+        compPutPosition(m.moveEndPos);
+        return;
+    }
+    if (m.lookAheadRadiusCompMode == kRadiusCompCancelled) {
+        s.cornerBuffer[0] = w.prevEnd;
+        s.cornerBuffer[0].next = nullptr;
+        s.cornerList = &s.cornerBuffer[0];
+        s.cornerExtra = nullptr;
+    } else {
+        compBuildCorner(w.prevEnd, w.curStart);
+    }
+    MoveElement* first = s.cornerList;
+    const txpos target = compElementEndPoint(*first, motionType);
+    checkDirection(planeU(target) - planeU(m.toolCentrePos), planeV(target) - planeV(m.toolCentrePos), kSiteCorner);
+    {
+        CompOutputScope output;
+        moveToolCentre(target, motionType, lineKind);
+        s.lastElement = *first;
+        s.lastElementSet = 1;
+        compEmitElements(first->next, motionType, lineKind);
+        if (s.lastElementSet)
+            m.toolCentrePos = compElementEndPoint(s.lastElement, motionType);
+    }
+    compPutPosition(m.moveEndPos);
+}
+
+void cancel(int16_t motionType, int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    compPutPosition(m.toolCentrePos);
+    double cu = planeU(m.moveEndPos) - planeU(m.toolCentrePos);
+    double cv = planeV(m.moveEndPos) - planeV(m.toolCentrePos);
+    for (double* c : {&cu, &cv, &s.planeVector[0], &s.planeVector[1]})
+        if (std::fabs(*c) < 1e-4)
+            *c = 0.0;
+    if (std::fabs(cu) >= 1e-7 || std::fabs(cv) >= 1e-7)
+        checkDirection(cu, cv, kSiteCancel);
+    {
+        CompOutputScope output;
+        m.toolCentrePos = m.moveEndPos;
+        putLine(m.moveEndPos, motionType, lineKind);
+        s.lastElementSet = 0;
+    }
+    compPutPosition(m.moveEndPos);
+}
+
+} // namespace
+
+CompOutputScope::CompOutputScope() { mofBuffer().capturing = true; }
+CompOutputScope::~CompOutputScope() { mofBuffer().capturing = false; }
+
+void compPutPosition(const txpos& p) { putLine(p, kMotionTypePosition, kLineKindNone); }
+
+CompPathState& ncCompPath()
+{
+    static CompPathState state;
+    return state;
+}
+
+void ncResetCompPath()
+{
+    CompPathState& s = ncCompPath();
+    s = CompPathState{};
+    mofBuffer().capturing = false;
+}
+
+CompPlane compPlane()
+{
+    const ArcPlane p = ncArcPlane(ncModal().planeCode);
+    return {p.u, p.v, p.w};
+}
+
+double compAngleOf(double u, double v)
+{
+    if (std::fabs(u) < 1e-7)
+        return v >= 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+    return std::atan2(v, u);
+}
+
+double compNormalAngle(double a)
+{
+    if (!std::isfinite(a))
+        return 0.0;
+    a = std::fmod(a, kTwoPi);
+    return a < 0 ? a + kTwoPi : a;
+}
+
+double compOffsetAngle(double moveAngle)
+{
+    const bool left = ncModal().lookAheadRadiusCompMode == kRadiusCompStartLeft;
+    return compNormalAngle(left ? moveAngle + std::numbers::pi / 2 : moveAngle - std::numbers::pi / 2);
+}
+
+void compAfterLineMove(int16_t motionType, int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    const double du = planeU(m.moveEndPos) - planeU(m.moveStartPos);
+    const double dv = planeV(m.moveEndPos) - planeV(m.moveStartPos);
+    const bool hasTravel = std::fabs(du) >= kZeroTolerance || std::fabs(dv) >= kZeroTolerance;
+    switch (m.radiusCompMode) {
+    case kRadiusCompStartLeft:
+    case kRadiusCompStartRight:
+        if (planeMoveVector(hasTravel) || !ncTurningMachine()) {
+            m.radiusCompVectorMode = 0;
+            startUp(motionType, lineKind);
+            m.radiusCompMode = m.radiusCompMode == kRadiusCompStartLeft ? kRadiusCompLeft : kRadiusCompRight;
+        }
+        break;
+    case kRadiusCompLeft:
+    case kRadiusCompRight:
+        planeMoveVector(hasTravel);
+        corner(motionType, lineKind);
+        break;
+    case kRadiusCompCancelPending:
+        planeMoveVector(hasTravel);
+        cancel(motionType, lineKind);
+        m.radiusCompMode = kRadiusCompCancelled;
+        break;
+    default: return;
+    }
+    m.radiusCompVectorMode = 0;
+}
+
+namespace {
+
+// The end of the block's straight move from start, as the look-ahead pass reads it.
+txpos lookAheadEnd(const txpos& start)
+{
+    const ModalState& m = ncModal();
+    txpos end = start;
+    for (int i = 0; i < 3; ++i)
+        if (const BlockWord* word = ncWord(kXYZ[i]); word->present)
+            posAt(end, i) = motPositionCompAxis(word->negative, m.lookAheadIncrementalMode == 1 ? posAt(start, i) : 0.0,
+                                                word->value);
+    return end;
+}
+
+} // namespace
+
+void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& start)
+{
+    const txpos end = lookAheadEnd(start);
+    const CompPlane p = compPlane();
+    if (std::fabs(posAt(end, p.u) - posAt(start, p.u)) < 1e-10 && std::fabs(posAt(end, p.v) - posAt(start, p.v)) < 1e-10)
+        return;
+    describeLine(first, last, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v), 0);
+}
+
+void motRecordLookAheadVector(const txpos& start, int compForm)
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    MoveWindow& w = s.window;
+    if (m.lookAheadRadiusCompCancelSeen)
+        m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
+    const txpos end = lookAheadEnd(start);
+    const CompPlane p = compPlane();
+    const double du = posAt(end, p.u) - posAt(start, p.u);
+    const double dv = posAt(end, p.v) - posAt(start, p.v);
+    const bool planeWord = ncWordPresent(kXYZ[p.u]) || ncWordPresent(kXYZ[p.v]);
+    const bool travel = std::fabs(du) >= 1e-10 || std::fabs(dv) >= 1e-10;
+    if (!planeWord || !travel)
+        s.noMoveFlags = planeWord ? kNoMoveNoPlaneTravel | kNoMovePlaneWordOnly : kNoMoveNoPlaneTravel;
+    else
+        describeLine(w.curStart, w.curEnd, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v),
+                     compForm);
+    if (m.lookAheadRadiusCompCancelSeen) {
+        m.lookAheadRadiusCompMode = kRadiusCompCancelled;
+        m.lookAheadRadiusCompCancelSeen = 0;
+    }
+}

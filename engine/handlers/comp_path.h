@@ -1,0 +1,120 @@
+// Cutter and nose-radius compensation path: the tool centre follows the programmed path
+// offset by the compensation radius, with a start-up move, a corner between each two moves
+// and a cancel move. The programmed path is put as it is (motion type 2 or 4, the
+// compensated line kind); the tool-centre moves follow with the move's own motion type.
+//
+// Moves are described in the working plane by MoveElement records; the look-ahead pass
+// fills the move window with the move that follows the one being run.
+#pragma once
+#include <cstdint>
+
+#include "core/modal_state.h"
+#include "core/nc_word_defs.h"
+#include "handlers/arc_geometry.h"
+#include "sl_types.h"
+
+constexpr int32_t kCompLineCode = 403;
+constexpr long kMsgCompReversed = -2021;
+constexpr long kMsgCompArcCircles = -2020;
+constexpr long kMsgCompArcRadius = -2022;
+constexpr long kMsgCompNoMoveTurning = -2035;
+constexpr long kMsgCompZeroMoveTurning = -2036;
+constexpr long kMsgCompZeroMove = -2038;
+
+// One end of a move in the working plane (first, second plane coordinate).
+struct MoveElement {
+    MoveElement* next = nullptr; // chains the elements of one corner
+    int16_t present = 0;
+    int32_t recordCode = kCompLineCode; // 403 line; 512/612/712 clockwise arcs, 912/1012/1112 others
+    int32_t motionCode = 0;             // arcs: 5020 clockwise, 5021 counter-clockwise
+    double dir[2] = {0, 0};             // offset vector: tool centre minus programmed point
+    double angle = 0.0;                 // angle of the offset vector
+    double point[2] = {0, 0};           // programmed point
+    double centre[2] = {0, 0};          // arcs only
+    bool isArc() const { return recordCode != kCompLineCode; }
+};
+
+// The previous, current and next move, each by its start and end element.
+struct MoveWindow {
+    MoveElement prevStart, prevEnd;
+    MoveElement curStart, curEnd;
+    MoveElement nextStart, nextEnd;
+};
+
+// What the look-ahead pass saw of a block without a move in the plane.
+constexpr int32_t kNoMoveNoPlaneTravel = 0x1;
+constexpr int32_t kNoMovePlaneWordOnly = 0x2;
+
+struct CompPathState {
+    MoveWindow window;
+    MoveElement cornerBuffer[4];
+    MoveElement* cornerList = nullptr;  // first element of the current corner
+    MoveElement* cornerExtra = nullptr; // line from a corner to the offset start of a following arc
+    MoveElement lastElement;            // the last element put (a copy: the window moves on)
+    int16_t lastElementSet = 0;
+    double planeVector[2] = {0, 0};     // the programmed move in the plane
+    double prevPlaneVector[2] = {0, 0}; // the tool-centre move last checked
+    double turnValue = 0.0;
+    int32_t noMoveFlags = 0;
+};
+CompPathState& ncCompPath();
+// Run start: an empty window and no pending corner.
+void ncResetCompPath();
+
+// The two plane axes (0 X, 1 Y, 2 Z) and the third one of the working plane.
+struct CompPlane {
+    int u, v, w;
+};
+CompPlane compPlane();
+double compAngleOf(double u, double v); // atan2, or +-pi/2 when |u| < 1e-7
+double compNormalAngle(double a);       // brought into 0 .. 2 pi
+// The offset angle of a move direction on the side the look-ahead sees.
+double compOffsetAngle(double moveAngle);
+
+// The compensation step of the motion generator after a straight move was put: the
+// motion type and line kind are those the move handler gave.
+void compAfterLineMove(int16_t motionType, int32_t lineKind);
+
+// Look-ahead pass: the move handler describes its straight move from start; compForm 1
+// scales the direction by the compensation radius.
+void motRecordLookAheadVector(const txpos& start, int compForm);
+
+// While one lives, the tool-centre records pass the motion buffer's gate (the records put
+// under compensation that are neither the programmed path nor the tool centre are kept out).
+class CompOutputScope {
+public:
+    CompOutputScope();
+    ~CompOutputScope();
+    CompOutputScope(const CompOutputScope&) = delete;
+    CompOutputScope& operator=(const CompOutputScope&) = delete;
+};
+// A position record (motion type 0): the programmed path's marker moves to p.
+void compPutPosition(const txpos& p);
+
+// The elements of the block's move from start with the unit direction of travel instead
+// of an offset (what the corner engines read of a following move).
+void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& start);
+void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
+                         const KeywordDefinition* def);
+
+// Corner geometry between E1 (ends at the corner) and E2 (starts there).
+void compBuildCorner(const MoveElement& e1, const MoveElement& e2);
+// Puts a chain of elements into the motion chain.
+void compEmitElements(MoveElement* first, int16_t motionType, int32_t lineKind);
+// The tool-centre target of an element.
+txpos compElementEndPoint(const MoveElement& e, int16_t motionType);
+// The arc record of an arc element; out gets the tool-centre target. Returns the record code.
+int32_t compElementArcRecord(ArcRecord& arc, txpos& out, const MoveElement& e, int16_t motionType);
+
+// Look-ahead requests.
+constexpr int kLookAheadComp = 1207;
+constexpr int kLookAheadTurnEngine = 1208;
+constexpr int kLookAheadMillEngine = 1209;
+constexpr int kLookAheadBlocks = 160;
+// Reads ahead from the block after blockNumber until the request's move is recorded. For
+// the milling corner engines the number of the block that holds the move (0 when none).
+// For the turning engines also the number of the block that names X, Z, A, U or W; its
+// words are then in ncLookAheadWords().
+int ncLookAheadNextMove(int request, int32_t blockNumber);
+struct BlockWordTable;
+BlockWordTable& ncLookAheadWords();

@@ -1,0 +1,207 @@
+// The frame of the corner engines: the choice of the engine on the first move after a
+// definition load, the generated-block queue, and how a move handler runs what an engine
+// made of its block.
+#include "handlers/corner_engine.h"
+
+#include <cwctype>
+
+#include "core/modal_state.h"
+#include "handlers/comp_path.h"
+#include "handlers/handler_support.h"
+#include "handlers/arc_moves.h"
+#include "handlers/motion_generator.h"
+#include "handlers/pos_math.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr int32_t kControllerSiemens = 28;
+constexpr long kLocationCornerEngine = 162;
+constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
+
+bool optionIs(const KeywordDefinition* def, const wchar_t* name) { return ncDefOptionIs(def, 0, name); }
+
+// The serial of the definition load each move handler last saw (cutting, clockwise, other).
+int32_t& handlerSerial(int32_t motionCode)
+{
+    int32_t* serials = ncCornerEngines().handlerSerial;
+    return serials[motionCode == kMoveCutting ? 0 : motionCode == kMoveClw ? 1 : 2];
+}
+
+bool isArc(int32_t motionCode) { return motionCode == kMoveClw || motionCode == kMoveCcw; }
+
+// The record's words go into the block's word table as if the program had written them.
+void applyRecord(const GeneratedBlock& b, bool ownArc, bool absoluteRecord)
+{
+    const ModalState& m = ncModal();
+    const ArcPlane plane = ncArcPlane(m.planeCode);
+    const bool incremental = m.incrementalMode == 1;
+    for (int i = 0; i < 3; ++i) {
+        BlockWord* w = ncWord(kXYZ[i]);
+        w->present = b.words[1 + i].present;
+        w->value = b.words[1 + i].value;
+        if (w->present && incremental && absoluteRecord)
+            w->value -= posAt(m.programPos, i);
+        w->negative = 0;
+    }
+    BlockWord* radius = ncWord(ncArcSettings().radiusWordLetter);
+    BlockWord* cu = ncWord(plane.centreU);
+    BlockWord* cv = ncWord(plane.centreV);
+    radius->present = cu->present = cv->present = 0;
+    for (wchar_t c : {L'A', L'C', L','})
+        ncWord(c)->present = 0;
+    if (ownArc && b.words[5].present) {
+        const txpos base = ncCornerArcStart(m.programPos); // the arc handler's base of centre words
+        cu->present = cv->present = 1;
+        cu->value = b.words[5].value - posAt(base, plane.u);
+        cv->value = b.words[6].value - posAt(base, plane.v);
+        cu->negative = cv->negative = 0;
+    } else if (isArc(b.motionCode) && b.words[4].present) {
+        radius->present = 1;
+        radius->value = b.words[4].value;
+    }
+}
+
+void runRecord(int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
+{
+    if (isArc(motionCode)) {
+        ncExecArcBlock(motionCode, address, def);
+        return;
+    }
+    double values[kMoveValueCount] = {};
+    motGenerateMove(values, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+}
+
+} // namespace
+
+CornerEngineState& ncCornerEngines()
+{
+    static CornerEngineState state;
+    return state;
+}
+
+void ncResetCornerEngines()
+{
+    ncCornerEngines() = CornerEngineState{};
+    ncGeneratedBlocks().count = 0;
+}
+
+GeneratedBlockQueue& ncGeneratedBlocks()
+{
+    static GeneratedBlockQueue queue;
+    return queue;
+}
+
+void ncSelectCornerEngine(const KeywordDefinition* def)
+{
+    if (!def)
+        return;
+    CornerEngine& active = ncCornerEngines().active;
+    if (ncControllerTypeId() == kControllerSiemens) {
+        active = cornerEngineSiemens;
+    } else if (ncTurningMachine()) {
+        if (optionIs(def, L"oturn"))
+            active = cornerEngineOturn;
+        else if (optionIs(def, L"fturn"))
+            active = cornerEngineFmill;
+        else if (optionIs(def, L"sturn") || optionIs(def, L"mturn"))
+            active = cornerEngineSturn;
+    } else if (optionIs(def, L"fmill")) {
+        active = cornerEngineFmill;
+    } else if (optionIs(def, L"omill")) {
+        active = cornerEngineOmill;
+    } else if (optionIs(def, L"tmill")) {
+        active = cornerEngineTmill;
+    }
+}
+
+bool ncIsMillingCornerEngine()
+{
+    const CornerEngine e = ncCornerEngines().active;
+    return e == cornerEngineFmill || e == cornerEngineOmill || e == cornerEngineTmill || e == cornerEngineSiemens;
+}
+
+void ncGenQueueDropFirst(int32_t* count, GeneratedBlock* queue)
+{
+    if (!count || *count <= 0)
+        return;
+    for (int32_t i = 1; i < *count && i < kGeneratedBlockCapacity; ++i)
+        queue[i - 1] = queue[i];
+    --*count;
+}
+
+bool ncValueWithin(double a, double b, double c)
+{
+    if (b > a)
+        return a - 1e-10 < c && c < b + 1e-10;
+    return b - 1e-10 < c && c < a + 1e-10;
+}
+
+CornerEngine ncCornerEngineFor(int32_t motionCode, const KeywordDefinition* def)
+{
+    CornerEngineState& s = ncCornerEngines();
+    const int32_t serial = ncDefinitionSerial();
+    if (s.definitionSerial != serial) {
+        s.active = nullptr;
+        s.definitionSerial = serial;
+    }
+    int32_t& seen = handlerSerial(motionCode);
+    if (def && seen != serial) {
+        seen = serial;
+        if (!s.active)
+            ncSelectCornerEngine(def);
+    }
+    if (!s.active)
+        return nullptr;
+    return motionCode == kMoveCutting || ncIsMillingCornerEngine() ? s.active : nullptr;
+}
+
+bool ncRunCornerEngine(CornerEngine engine, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
+{
+    GeneratedBlockQueue& q = ncGeneratedBlocks();
+    q.count = 0;
+    const int result = engine(address, def, ncModal().incrementalMode, &q.blocks[0], &q.blocks[1]);
+    if (result < 0) {
+        ncReportBlockMessage(result, kLocationCornerEngine);
+        return true;
+    }
+    const bool milling = ncIsMillingCornerEngine();
+    // a milling engine that made no corner leaves the block as it was written
+    if (result == 0 || (milling && result == 1))
+        return false;
+    q.count = result;
+    for (int i = 0; q.count > 0; ++i) {
+        const GeneratedBlock b = q.blocks[0];
+        ncGenQueueDropFirst(&q.count, q.blocks.data());
+        applyRecord(b, i == 0 && isArc(motionCode), !milling);
+        if (i == 0)
+            runRecord(motionCode, address, def);
+        else
+            runRecord(b.motionCode, nullptr, nullptr);
+    }
+    return true;
+}
+
+bool ncRecordCornerNextMove(int32_t motionCode, const KeywordDefinition* def)
+{
+    if (runState().lookAheadKind != kLookAheadMillEngine || !ncIsMillingCornerEngine())
+        return false;
+    const CornerEngineState& s = ncCornerEngines();
+    MoveWindow& w = ncCompPath().window;
+    if (isArc(motionCode))
+        compDescribeArcFrom(w.nextStart, w.nextEnd, motionCode, s.nextPos, def);
+    else
+        compDescribeLineFrom(w.nextStart, w.nextEnd, s.nextPos);
+    return true;
+}
+
+txpos ncCornerArcStart(const txpos& programPos)
+{
+    const CornerEngineState& s = ncCornerEngines();
+    const int32_t block = runState().blockIndex;
+    if (block == s.startBlock)
+        return s.startPos;
+    if (block == s.nextBlock)
+        return s.nextPos;
+    return programPos;
+}

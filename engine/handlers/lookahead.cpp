@@ -1,0 +1,315 @@
+// Look-ahead of the following blocks: the blocks after the current one are parsed in the
+// look-ahead run kind, where the move handlers only describe their move in the move
+// window, and the interpreter is put back as it was. The blocks read ahead are stacked, so
+// that the run later executes exactly the text that was read.
+#include <vector>
+
+#include "core/controller_select.h"
+#include "core/lookahead_queue.h"
+#include "core/modal_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "handlers/comp_path.h"
+#include "handlers/corner_engine.h"
+#include "handlers/handler_support.h"
+#include "mchdef/mch_definition.h"
+#include "ncdata/block_parser.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
+
+namespace {
+
+constexpr long kLocationLookAhead = 161;
+
+struct SavedGroup {
+    KeywordHandler handler = nullptr;
+    AddressDefinition* address = nullptr;
+    KeywordDefinition* def = nullptr;
+    int32_t index = 0;
+    double value = 0.0;
+};
+
+SavedGroup saveGroup(const ModalGroup* g)
+{
+    return g ? SavedGroup{g->handler, g->address, g->def, g->index, g->value} : SavedGroup{};
+}
+
+void restoreGroup(ModalGroup* g, const SavedGroup& s)
+{
+    if (!g)
+        return;
+    g->handler = s.handler;
+    g->address = s.address;
+    g->def = s.def;
+    g->index = s.index;
+    g->value = s.value;
+}
+
+ModalGroup* groupAt(int32_t index)
+{
+    ParserDefinitions& d = ncParserDefinitions();
+    return d.groupsG && index >= 0 && index < kModalGroupsG ? &d.groupsG[index] : nullptr;
+}
+
+// Everything a look-ahead pass may touch that the block being run still needs: the run
+// kind, the fetched block, the modal state (but for the side the pass sees), the
+// interpolation and cycle groups, the block's words and the keyword bindings' states.
+class LookAheadScope {
+public:
+    explicit LookAheadScope(int request)
+        : run_(runState()), kind_(run_.runKind), fetchedBlock_(run_.fetchedBlock), fetchedIndex_(run_.fetchedIndex),
+          fromLookAhead_(run_.fetchedFromLookAhead), modal_(ncModal()), block_(ncBlockState()),
+          chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest)
+    {
+        const ParserDefinitions& d = ncParserDefinitions();
+        interpolation_ = saveGroup(groupAt(d.interpolationGroup));
+        cycle_ = saveGroup(groupAt(d.cycleGroup));
+        ncCopyWordTable(savedWords(), ncBlockWords());
+        std::vector<int16_t>& states = savedStates();
+        states.clear();
+        for (AddressDefinition* a = d.addresses; a; a = a->next)
+            for (KeywordDefinition* k = a->defs; k; k = k->next)
+                states.push_back(k->state);
+        run_.lookAheadKind = request;
+        run_.runKind = kRunLookAheadScan;
+        active() = true;
+    }
+    ~LookAheadScope()
+    {
+        const ParserDefinitions& d = ncParserDefinitions();
+        restoreGroup(groupAt(d.interpolationGroup), interpolation_);
+        restoreGroup(groupAt(d.cycleGroup), cycle_);
+        ncCopyWordTable(ncBlockWords(), savedWords());
+        const std::vector<int16_t>& states = savedStates();
+        size_t i = 0;
+        for (AddressDefinition* a = d.addresses; a; a = a->next)
+            for (KeywordDefinition* k = a->defs; k && i < states.size(); k = k->next)
+                k->state = states[i++];
+        ModalState& m = ncModal();
+        const ModalState seen = m;
+        m = modal_;
+        m.lookAheadRadiusCompMode = seen.lookAheadRadiusCompMode;
+        m.lookAheadRadiusCompPrevMode = seen.lookAheadRadiusCompPrevMode;
+        m.lookAheadRadiusCompCancelSeen = seen.lookAheadRadiusCompCancelSeen;
+        m.lookAheadIncrementalMode = seen.lookAheadIncrementalMode;
+        ncBlockState() = block_;
+        ncCornerEngines().chamferRequest = chamferRequest_;
+        ncCornerEngines().filletRequest = filletRequest_;
+        run_.runKind = kind_;
+        run_.fetchedBlock = fetchedBlock_;
+        run_.fetchedIndex = fetchedIndex_;
+        run_.fetchedFromLookAhead = fromLookAhead_;
+        active() = false;
+    }
+    LookAheadScope(const LookAheadScope&) = delete;
+    LookAheadScope& operator=(const LookAheadScope&) = delete;
+
+    static bool& active()
+    {
+        static bool on = false;
+        return on;
+    }
+
+private:
+    static BlockWordTable& savedWords()
+    {
+        static BlockWordTable table;
+        return table;
+    }
+    static std::vector<int16_t>& savedStates()
+    {
+        static std::vector<int16_t> states;
+        return states;
+    }
+
+    RunState& run_;
+    int32_t kind_;
+    int64_t fetchedBlock_;
+    int32_t fetchedIndex_;
+    bool fromLookAhead_;
+    ModalState modal_;
+    BlockState block_;
+    int16_t chamferRequest_, filletRequest_;
+    SavedGroup interpolation_, cycle_;
+};
+
+// The reset's search run reads the program text with its own cursor and runs no stacked
+// blocks: a look-ahead there reads from the block after the current one and puts the
+// cursor, the block counter and the stacked list back, so that every block still runs.
+class SearchRunText {
+public:
+    SearchRunText() : on_(ncInSearchRun())
+    {
+        if (!on_)
+            return;
+        ProgramText& t = prgText();
+        RunState& run = runState();
+        cursor_ = t.cursor, currentBlock_ = t.currentBlock, readPointer_ = t.readPointer;
+        currentCursor_ = t.currentCursor;
+        blockCounter_ = run.blockCounter, fetchStatus_ = run.fetchStatus;
+        stacked_ = lookAheadQueue().stacked.size();
+        t.readPointer = t.currentBlock;
+    }
+    ~SearchRunText()
+    {
+        if (!on_)
+            return;
+        ProgramText& t = prgText();
+        RunState& run = runState();
+        t.cursor = cursor_, t.currentBlock = currentBlock_, t.readPointer = readPointer_;
+        t.currentCursor = currentCursor_;
+        run.blockCounter = blockCounter_, run.fetchStatus = fetchStatus_;
+        LookAheadQueue& q = lookAheadQueue();
+        while (q.stacked.size() > stacked_)
+            q.stacked.pop_back();
+    }
+    SearchRunText(const SearchRunText&) = delete;
+    SearchRunText& operator=(const SearchRunText&) = delete;
+    // The number the blocks read ahead count from.
+    int32_t base(int32_t blockNumber) const { return on_ ? runState().blockCounter : blockNumber; }
+
+private:
+    bool on_;
+    CursorRecord cursor_{};
+    TextSpan currentBlock_{}, readPointer_{};
+    int64_t currentCursor_ = 0;
+    int32_t blockCounter_ = 0, fetchStatus_ = 0;
+    size_t stacked_ = 0;
+};
+
+StackedBlock* stackedAt(int32_t index)
+{
+    for (StackedBlock& node : lookAheadQueue().stacked)
+        if (node.index == index)
+            return &node;
+    return nullptr;
+}
+
+// The stacked block of the index, read from the program text when it is not stacked yet;
+// null at the end of the program or when no stacked record is free.
+StackedBlock* fetchStacked(int32_t index)
+{
+    if (StackedBlock* node = stackedAt(index))
+        return node;
+    const LookAheadQueue& q = lookAheadQueue();
+    if (runState().fetchStatus == -1 || q.stacked.size() >= static_cast<size_t>(kLookAheadBlocks))
+        return nullptr;
+    int32_t status = 0;
+    int64_t position = -1;
+    if (!prgFetchNextBlock(kFetchLookAhead, &status, &position, index))
+        return nullptr;
+    return stackedAt(index);
+}
+
+// Parses one block read ahead. The statements that ran in the pass are not run again:
+// the stacked copy keeps the text from where the run goes on, or nothing when no keyword
+// of the block would run.
+void parseStacked(StackedBlock& node)
+{
+    // a chamfer or fillet request belongs to the block that makes it
+    CornerEngineState& engines = ncCornerEngines();
+    engines.chamferRequest = engines.filletRequest = 0;
+    ncBlockState().moveDone = 0;
+    const std::wstring text = node.text;
+    const long next = cncParseBlock(text.c_str());
+    const bool handlerRan = (ncBlockState().flags & kBlockFlagHandlerRan) != 0;
+    if (handlerRan && next > 1)
+        node.text = text.substr(std::min(text.size(), static_cast<size_t>(next - 1)));
+    else if (!handlerRan || next == 0)
+        node.text.clear();
+}
+
+void warnAboutNoMove(int count)
+{
+    const MchMacroSettings& settings = mchDef().macro;
+    const int32_t flags = ncCompPath().noMoveFlags;
+    if (ncTurningMachine()) {
+        if (count == 2 && settings.noMoveMessage)
+            ncReportBlockMessage(kMsgCompNoMoveTurning, kLocationLookAhead);
+        if (flags != 0 && settings.zeroMoveMessage)
+            ncReportBlockMessage(kMsgCompZeroMoveTurning, kLocationLookAhead);
+    } else if ((flags & kNoMovePlaneWordOnly) && settings.zeroMoveMessage) {
+        ncReportBlockMessage(kMsgCompZeroMove, kLocationLookAhead);
+    }
+}
+
+// Parses the blocks after blockNumber, at most the look-ahead's block count, until found
+// says the wanted move was recorded; afterEach runs after every block that did not find it.
+// Returns the number of the block that was found, 0 when none.
+template <class Found, class AfterEach>
+int32_t scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEach)
+{
+    for (int count = 1; count <= kLookAheadBlocks; ++count) {
+        StackedBlock* node = fetchStacked(blockNumber + count);
+        if (!node)
+            break;
+        ncCompPath().noMoveFlags = 0;
+        parseStacked(*node);
+        if (found())
+            return blockNumber + count;
+        afterEach(count);
+    }
+    return 0;
+}
+
+void scanForCompensation(int32_t blockNumber)
+{
+    MoveWindow& w = ncCompPath().window;
+    w.curStart.present = w.curEnd.present = 0;
+    scanFollowingBlocks(
+        blockNumber,
+        [&w] { return w.curStart.present || ncModal().lookAheadRadiusCompMode == kRadiusCompCancelled; },
+        warnAboutNoMove);
+}
+
+int32_t scanForEngine(int32_t blockNumber)
+{
+    MoveWindow& w = ncCompPath().window;
+    w.nextStart.present = w.nextEnd.present = 0;
+    return scanFollowingBlocks(blockNumber, [&w] { return w.nextStart.present != 0; }, [](int) {});
+}
+
+// The turning engines want only the words of the next block that names a turning axis or
+// an angle: the blocks are read without running their keywords.
+int32_t scanForTurnEngine(int32_t blockNumber)
+{
+    for (int count = 1; count <= kLookAheadBlocks; ++count) {
+        StackedBlock* node = fetchStacked(blockNumber + count);
+        if (!node)
+            break;
+        const std::wstring text = node->text;
+        ncParseBlockWords(kRequestPreScan, text.c_str());
+        for (wchar_t c : {L'X', L'Z', L'A', L'U', L'W'})
+            if (ncWordPresent(c)) {
+                ncCopyWordTable(ncLookAheadWords(), ncBlockWords());
+                return blockNumber + count;
+            }
+    }
+    return 0;
+}
+
+} // namespace
+
+BlockWordTable& ncLookAheadWords()
+{
+    static BlockWordTable table;
+    static const bool linked = (ncLinkWordChains(table), true);
+    (void)linked;
+    return table;
+}
+
+int ncLookAheadNextMove(int request, int32_t blockNumber)
+{
+    if (LookAheadScope::active())
+        return 0;
+    const SearchRunText searchRun;
+    blockNumber = searchRun.base(blockNumber);
+    LookAheadScope scope(request);
+    if (request == kLookAheadComp)
+        scanForCompensation(blockNumber);
+    else if (request == kLookAheadMillEngine)
+        return scanForEngine(blockNumber);
+    else if (request == kLookAheadTurnEngine)
+        return scanForTurnEngine(blockNumber);
+    return 0;
+}

@@ -1,0 +1,477 @@
+// Cutter-radius and nose-radius compensation keywords: the D word selects the radius, the
+// left/right keywords start an offset path (the motion generator makes it), the cancels
+// end it with the next move. In the look-ahead pass they only record the side the pass
+// sees, so that the pass can tell where the compensation ends.
+#include "handlers/radius_comp.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "core/axis_table.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/status_items.h"
+#include "core/tool_state.h"
+#include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/seicos_compensation_modes.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
+#include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "tools/offset_memory.h"
+#include "tools/tool_files.h"
+#include "txl_tool.h"
+
+namespace {
+
+constexpr int32_t kStatusRadiusComp = 14;
+constexpr int32_t kControllerHeidenhain = 25;
+constexpr long kLocationRadiusComp = 156;
+constexpr int kDefaultCancelNumber = 40;
+constexpr int kSetdRadius = 1, kSetdAutoRadius = 2, kSetdTno = 3, kSetdRadiusLess001 = 101;
+constexpr size_t kZeroRadiusWarning = 18; // N0201-2_14
+
+enum class Side { Left, Right };
+enum class CancelKind { Radius, RadiusSeicos, NoseRadius };
+
+bool compensationInForce(int32_t mode)
+{
+    return mode != kRadiusCompCancelled && mode != kRadiusCompCancelPending;
+}
+
+int32_t startMode(Side side)
+{
+    const bool left = (side == Side::Left) != (ncModal().compSideSwapped != 0);
+    return left ? kRadiusCompStartLeft : kRadiusCompStartRight;
+}
+
+int32_t activeMode(Side side)
+{
+    return startMode(side) == kRadiusCompStartLeft ? kRadiusCompLeft : kRadiusCompRight;
+}
+
+int32_t flippedStart(int32_t mode)
+{
+    return mode == kRadiusCompStartLeft ? kRadiusCompStartRight : kRadiusCompStartLeft;
+}
+
+bool allOfIJK() { return ncWordPresent(L'I') && ncWordPresent(L'J') && ncWordPresent(L'K'); }
+
+// The G text of the compensation group: the keyword as written, or the letter and the
+// default number when the definition binds no number.
+std::wstring groupText(const AddressDefinition* address, const KeywordDefinition* def, int defaultNumber)
+{
+    std::wstring text = ncKeywordAsWritten(address, def);
+    if (text.size() < 2)
+        text = std::wstring(1, address ? address->letter : L'G') + std::to_wstring(defaultNumber);
+    return text;
+}
+
+void setRadiusText()
+{
+    RadiusCompState& r = ncRadiusComp();
+    wchar_t text[96];
+    std::swprintf(text, std::size(text), L"%ls/%.4lf", r.dText.c_str(), r.offsetValue);
+    r.radiusText = text;
+}
+
+void reportStatus(const AddressDefinition* address, const KeywordDefinition* def, int defaultNumber)
+{
+    ncRadiusComp().gText = groupText(address, def, defaultNumber);
+    setRadiusText();
+    statTouchItem(kStatusRadiusComp);
+}
+
+void reportOn(long information)
+{
+    if (!ncInSearchRun())
+        msgReport(information, 0, 0, kMsgAsInformation, ncRadiusComp().offsetValue);
+}
+
+// The warnings after a start; each reports and the start goes on.
+void startChecks()
+{
+    const RadiusCompState& r = ncRadiusComp();
+    const int tool = ncToolState().currentToolNumber;
+    if (!r.offsetSelected)
+        ncReportBlockMessage(kMsgRadiusBeforeD, kLocationRadiusComp, 1);
+    if (r.offsetNumber == 0)
+        ncReportBlockMessage(kMsgRadiusWithD0, kLocationRadiusComp, 2);
+    if (ncToolState().checkDiameterAtChange && tool > 0 && !compensationInForce(ncModal().radiusCompMode) &&
+        r.offsetNumber != 0 && r.offsetNumber != tool)
+        ncReportBlockMessage(kMsgRadiusDiffersFromTool, kLocationRadiusComp, 3);
+    if (mchDef().params.flags[kZeroRadiusWarning] && std::fabs(r.offsetValue) <= kZeroTolerance)
+        ncReportBlockMessage(kMsgRadiusZero, kLocationRadiusComp, 4);
+}
+
+// The look-ahead pass only records the side it sees.
+void recordLookAheadStart(Side side)
+{
+    ModalState& m = ncModal();
+    m.lookAheadRadiusCompMode = ncRadiusComp().offsetNumber != 0 ? startMode(side) : kRadiusCompCancelled;
+}
+
+void enterStart(int32_t mode)
+{
+    ModalState& m = ncModal();
+    m.radiusCompMode = mode;
+    m.lookAheadRadiusCompMode = mode;
+    m.lookAheadIncrementalMode = m.incrementalMode;
+    m.lookAheadRadiusCompCancelSeen = 0;
+}
+
+// The mode after a left or right keyword; false when compensation is on already and the
+// keyword changes nothing.
+bool switchMode(Side side)
+{
+    ModalState& m = ncModal();
+    switch (m.radiusCompMode) {
+    case kRadiusCompCancelled:
+        if (allOfIJK()) {
+            m.radiusCompMode = side == Side::Left ? kRadiusComp3DLeft : kRadiusComp3DRight;
+        } else if (m.radiusCompRadius != 0.0) {
+            int32_t mode = startMode(side);
+            if (ncRadiusComp().offsetValue < 0)
+                mode = flippedStart(mode);
+            m.radiusCompRadius = std::fabs(m.radiusCompRadius);
+            enterStart(mode);
+        }
+        return true;
+    case kRadiusCompLeft:
+    case kRadiusCompRight:
+        if (m.radiusCompMode == activeMode(side))
+            return false;
+        m.radiusCompMode = m.lookAheadRadiusCompMode = activeMode(side);
+        return true;
+    case kRadiusCompCancelPending:
+        m.radiusCompMode = m.lookAheadRadiusCompMode = side == Side::Left ? kRadiusCompStartLeft : kRadiusCompStartRight;
+        return true;
+    default: return false;
+    }
+}
+
+// "set_tno": the D word takes the tool number and selects its offset.
+void selectToolNumberOffset(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (!defMatchName(def, L"set_tno"))
+        return;
+    const wchar_t letter = address ? address->letter : L'D';
+    if (BlockWord* d = ncWord(L'D')) {
+        d->present = 1;
+        d->value = ncToolState().currentToolNumber;
+    }
+    AddressDefinition dAddress{};
+    dAddress.letter = letter == L'H' ? L'H' : L'D';
+    KeywordDefinition dDef{};
+    std::wcsncpy(dDef.options[0].data(), L"set_tno", kKeywordOptionChars);
+    kwSetCutterDiameterOffset(&dAddress, &dDef);
+}
+
+long startRadiusComp(AddressDefinition* address, KeywordDefinition* def, Side side)
+{
+    if (!ncLengthComp().simOptToolComp)
+        return -1;
+    if (ncInPreScan()) {
+        recordLookAheadStart(side);
+        return 0;
+    }
+    selectToolNumberOffset(address, def);
+    startChecks();
+    if (ncRadiusComp().offsetNumber == 0)
+        return -1;
+    ncModal().diameterComp = 0;
+    if (!switchMode(side))
+        return 0;
+    reportStatus(address, def, side == Side::Left ? 41 : 42);
+    reportOn(kInfoRadiusCompOn);
+    return 0;
+}
+
+// DIA and SEICOS starts: the mode is set whatever it was, without the sign flip.
+void forceStart(Side side, int32_t diameterComp)
+{
+    ModalState& m = ncModal();
+    m.diameterComp = diameterComp;
+    if (allOfIJK())
+        m.radiusCompMode = side == Side::Left ? kRadiusComp3DLeft : kRadiusComp3DRight;
+    else
+        enterStart(startMode(side));
+}
+
+long startDiameterComp(AddressDefinition* address, KeywordDefinition* def, Side side)
+{
+    if (!ncLengthComp().simOptToolComp)
+        return -1;
+    if (ncInPreScan()) {
+        recordLookAheadStart(side);
+        return 0;
+    }
+    startChecks();
+    if (ncRadiusComp().offsetNumber == 0)
+        return -1;
+    forceStart(side, 1);
+    reportStatus(address, def, side == Side::Left ? 41 : 42);
+    reportOn(kInfoRadiusCompOn);
+    return 0;
+}
+
+long startSeicosComp(AddressDefinition* address, KeywordDefinition* def, Side side)
+{
+    if (!ncLengthComp().simOptToolComp)
+        return -1;
+    if (ncInPreScan()) {
+        recordLookAheadStart(side);
+        return 0;
+    }
+    if (ncSeicosComp().mode != kSeicosCompDiameter) {
+        if (side == Side::Right) {
+            const std::wstring detail = L"T" + std::to_wstring(ncToolState().currentToolNumber);
+            ncSetErrorBlockText(detail.c_str());
+        }
+        msgReport(kMsgSeicosCompNotDiameterMode, 0, 0, 0);
+        return -1;
+    }
+    if (ncRadiusComp().offsetNumber == 0)
+        return -1;
+    forceStart(side, 0);
+    reportStatus(address, def, side == Side::Left ? 41 : 42);
+    reportOn(kInfoRadiusCompOn);
+    return 0;
+}
+
+long startNoseRadiusComp(AddressDefinition* address, KeywordDefinition* def, Side side)
+{
+    if (!ncLengthComp().simOptToolComp)
+        return 0;
+    if (ncInPreScan()) {
+        recordLookAheadStart(side);
+        return 0;
+    }
+    RadiusCompState& r = ncRadiusComp();
+    if (r.offsetNumber == 0)
+        return 0;
+    if (def && std::wcscmp(def->options[0].data(), L"OSP_IK") == 0) {
+        const bool given = ncWordPresent(L'I') || ncWordPresent(L'K');
+        r.noseRIkGiven = given ? 1 : 0;
+        r.noseRI = given && ncWordPresent(L'I') ? ncWord(L'I')->value : 0.0;
+        r.noseRK = given && ncWordPresent(L'K') ? ncWord(L'K')->value : 0.0;
+    }
+    ncModal().diameterComp = 0;
+    enterStart(startMode(side));
+    r.gText = groupText(address, def, side == Side::Left ? 41 : 42);
+    statTouchItem(kStatusRadiusComp);
+    if (ncInDisplayingRun())
+        msgReport(kInfoNoseRCompOn, 0, 0, kMsgAsInformation, r.offsetValue);
+    return 0;
+}
+
+bool sendsCancelInformation(CancelKind kind)
+{
+    if (!ncInDisplayingRun())
+        return false;
+    return kind != CancelKind::Radius || ncControllerTypeId() != kControllerHeidenhain;
+}
+
+long cancelCompensation(AddressDefinition* address, KeywordDefinition* def, CancelKind kind)
+{
+    if (!ncLengthComp().simOptToolComp)
+        return 0;
+    RadiusCompState& r = ncRadiusComp();
+    ModalState& m = ncModal();
+    if (ncInPreScan()) {
+        if (kind != CancelKind::RadiusSeicos) {
+            m.lookAheadRadiusCompPrevMode = m.lookAheadRadiusCompMode;
+            m.lookAheadRadiusCompCancelSeen = 1;
+        }
+        m.lookAheadRadiusCompMode = kRadiusCompCancelled;
+        return 0;
+    }
+    if (m.radiusCompMode != kRadiusCompCancelled)
+        m.radiusCompMode = kRadiusCompCancelPending;
+    r.gText = groupText(address, def, kDefaultCancelNumber);
+    if (kind != CancelKind::NoseRadius)
+        r.radiusText.clear();
+    statTouchItem(kStatusRadiusComp);
+    if (sendsCancelInformation(kind))
+        msgReport(kind == CancelKind::NoseRadius ? kInfoNoseRCompCancel : kInfoRadiusCompCancel, 0, 0, kMsgAsInformation);
+    return 0;
+}
+
+// The value the offset memory holds for D number n: geometry plus wear.
+double radiusOffsetOf(int n)
+{
+    double geometry = 0.0, wear = 0.0;
+    toolGetOffset(OffsetTable::Radius, n, false, &geometry);
+    toolGetOffset(OffsetTable::Radius, n, true, &wear);
+    return geometry + wear;
+}
+
+// The D word's radius from the mounted tool, by the definition's source setting: half the
+// tool's diameter written into the table (with the wear added on request), the same only
+// for a number no value was entered for, or half the diameter less 0.01; false when the
+// setting takes the table value.
+bool radiusFromTool(int number, double* radius)
+{
+    const tagToolList* tool = toolGetCurrentToolList(toolChannelOfPath(ncCurrentPath()));
+    const OffsetMemory& memory = toolOffsetMemory();
+    if (!tool || number < 1 || number >= memory.count())
+        return false;
+    const double half = 0.5 * tool->dia;
+    switch (mchDef().params.integers[kIntSetdOffset]) {
+    case kSetdAutoRadius:
+        if (memory.radiusEntered[static_cast<size_t>(number - 1)])
+            return false;
+        [[fallthrough]];
+    case kSetdRadius: {
+        toolSetOffset(OffsetTable::Radius, number, false, half);
+        double wear = 0.0;
+        if (mchDef().params.flags[kFlagSetdWear])
+            toolGetOffset(OffsetTable::Radius, number, true, &wear);
+        *radius = half + wear;
+        return true;
+    }
+    case kSetdRadiusLess001: *radius = half - 0.01; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+RadiusCompState& ncRadiusComp()
+{
+    static RadiusCompState state;
+    return state;
+}
+
+double ncCompRadius()
+{
+    const ModalState& m = ncModal();
+    return m.diameterComp == 1 ? 0.5 * m.radiusCompRadius : m.radiusCompRadius;
+}
+
+long kwRadiusCompLeft(AddressDefinition* address, KeywordDefinition* def)
+{
+    return startRadiusComp(address, def, Side::Left);
+}
+
+long kwRadiusCompRight(AddressDefinition* address, KeywordDefinition* def)
+{
+    return startRadiusComp(address, def, Side::Right);
+}
+
+long kwDiaCompLeft(AddressDefinition* address, KeywordDefinition* def)
+{
+    return startDiameterComp(address, def, Side::Left);
+}
+
+long kwDiaCompRight(AddressDefinition* address, KeywordDefinition* def)
+{
+    return startDiameterComp(address, def, Side::Right);
+}
+
+long kwRadiusCompLeftSeicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return startSeicosComp(address, def, Side::Left);
+}
+
+long kwRadiusCompRightSeicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return startSeicosComp(address, def, Side::Right);
+}
+
+long kwNoseRCompLeft(AddressDefinition* address, KeywordDefinition* def)
+{
+    return startNoseRadiusComp(address, def, Side::Left);
+}
+
+long kwNoseRCompRight(AddressDefinition* address, KeywordDefinition* def)
+{
+    return startNoseRadiusComp(address, def, Side::Right);
+}
+
+long kwRadiusCompCancel(AddressDefinition* address, KeywordDefinition* def)
+{
+    return cancelCompensation(address, def, CancelKind::Radius);
+}
+
+long kwRadiusCompCancelSeicos(AddressDefinition* address, KeywordDefinition* def)
+{
+    return cancelCompensation(address, def, CancelKind::RadiusSeicos);
+}
+
+long kwNoseRCompCancel(AddressDefinition* address, KeywordDefinition* def)
+{
+    return cancelCompensation(address, def, CancelKind::NoseRadius);
+}
+
+long kwRadiusCompVector(AddressDefinition*, KeywordDefinition*)
+{
+    if (!ncLengthComp().simOptToolComp)
+        return -1;
+    if (ncInPreScan())
+        ncBlockState().moveDone = 1;
+    else
+        ncModal().radiusCompVectorMode = 1;
+    return 0;
+}
+
+long kwSetCutterDiameterOffset(AddressDefinition* address, KeywordDefinition* def)
+{
+    const wchar_t letter = address ? address->letter : L'D';
+    BlockWord* w = ncWord(letter);
+    if (!w || !w->present)
+        return 0;
+    RadiusCompState& r = ncRadiusComp();
+    ModalState& m = ncModal();
+    const int tool = ncToolState().currentToolNumber;
+    const int count = toolOffsetMemory().count();
+    if (mchDef().params.integers[kIntSetdOffset] == kSetdTno && tool > 0)
+        w->value = tool;
+    // the range is tested on the value, before it becomes an integer
+    if (!(w->value > -1.0 && w->value < count)) {
+        if (!ncInPreScan())
+            ncReportBlockMessage(kMsgRadiusNumberRange, kLocationRadiusComp, 5);
+        return 0;
+    }
+    const int number = static_cast<int>(w->value);
+    if (ncInPreScan()) {
+        if (number == 0 && m.lookAheadRadiusCompMode != kRadiusCompCancelled)
+            kwRadiusCompCancel(address, def);
+        return 0;
+    }
+    if (number == 0 && m.radiusCompMode != kRadiusCompCancelled) {
+        kwRadiusCompCancel(address, def);
+        r.offsetNumber = 0;
+        return 0;
+    }
+    r.offsetNumber = number;
+    r.offsetSelected = 1;
+    if (ncToolState().checkDiameterAtChange && number != 0 && number != tool && compensationInForce(m.radiusCompMode))
+        ncReportBlockMessage(kMsgRadiusDiffersFromTool, kLocationRadiusComp, 6);
+    if (number >= 1) {
+        r.dCodeModal = number;
+        r.offsetValue = radiusOffsetOf(number);
+        radiusFromTool(number, &r.offsetValue);
+        m.radiusCompRadius = r.offsetValue;
+    }
+    r.dText = std::wstring(1, letter) + std::to_wstring(number);
+    setRadiusText();
+    statTouchItem(kStatusRadiusComp);
+    return 0;
+}
+
+long kwCalculateTool(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    RadiusCompState& r = ncRadiusComp();
+    r.toolCalcMode = 0;
+    const double value = std::wcstod(ncDefOption(def, 0), nullptr);
+    if (std::fabs(value) < kZeroTolerance)
+        r.toolCalcMode = 1;
+    else if (std::fabs(value - 180.0) < kZeroTolerance)
+        r.toolCalcMode = 2;
+    return r.toolCalcMode != 0 ? 1 : 0;
+}

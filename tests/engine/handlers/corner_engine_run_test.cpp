@@ -1,0 +1,166 @@
+// Corner engines of the move keywords in programs run by the run driver: chamfers and
+// roundings between two moves on a mill, angle programming and corners on a lathe.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/engine_state.h"
+#include "core/modal_state.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "handlers/corner_engine.h"
+#include "motion/mof_records.h"
+
+namespace {
+
+class CornerEngineRun : public ProgramRun {
+protected:
+    void TearDown() override
+    {
+        engState().turning = false;
+        ProgramRun::TearDown();
+    }
+    void loadMill(const char* option)
+    {
+        loadMachine("", {{"GM/N5", "GM/,N5"}, {"CUTTING_MOVE        G01", std::string("CUTTING_MOVE        G01  ") + option}});
+    }
+    // The cutting moves (lines and arcs) in order.
+    static std::vector<MofRecord> cuts()
+    {
+        std::vector<MofRecord> out;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.header.motionType == kMotionTypeCutting && (r.code == 403 || r.values.size() == 12))
+                out.push_back(r);
+        return out;
+    }
+};
+
+struct Point {
+    double a, b;
+};
+
+void expectEnd(const MofRecord& r, Point p)
+{
+    EXPECT_NEAR(r.values[0], p.a, 1e-9);
+    EXPECT_NEAR(r.values[1], p.b, 1e-9);
+}
+
+TEST_F(CornerEngineRun, CommaChamferAndRoundingShortenTheMoveAndAddTheCorner)
+{
+    struct Case {
+        const char* program;
+        std::vector<int> codes;
+        std::vector<Point> ends;
+    };
+    const Case cases[] = {
+        {"G01 X10. Y0 ,C2. F100.\nY10.\n", {403, 403, 403}, {{8, 0}, {10, 2}, {10, 10}}},
+        {"G01 X10. Y0 ,R2. F100.\nY10.\n", {403, 912, 403}, {{8, 0}, {10, 2}, {10, 10}}},
+        {"G01 X10. Y0 ,R2. F100.\nY-10.\n", {403, 512, 403}, {{8, 0}, {10, -2}, {10, -10}}},
+        {"G01 X10. Y0 ,C2. ,R2. F100.\nY10.\n", {403, 912, 403}, {{8, 0}, {10, 2}, {10, 10}}},
+        {"G91 G01 X10. Y0 ,C2. F100.\nY10.\n", {403, 403, 403}, {{8, 0}, {10, 2}, {10, 10}}},
+        {"G01 X10. Y0 ,R2. F100.\nX20.\n", {403, 403}, {{10, 0}, {20, 0}}},
+        {"G01 X10. Y0 ,C2. F100.\n", {403}, {{10, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        loadMill("fmill");
+        runWhole(std::string("G90 G00 X0 Y0 Z0\n") + c.program + "M30\n");
+        const std::vector<MofRecord> moves = cuts();
+        ASSERT_EQ(moves.size(), c.codes.size());
+        for (size_t i = 0; i < moves.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(moves[i].code, c.codes[i]);
+            expectEnd(moves[i], c.ends[i]);
+        }
+        if (c.codes.size() > 1 && c.codes[1] != 403) {
+            const double centreY = c.ends[1].b;
+            EXPECT_NEAR(moves[1].values[2], 8.0, 1e-9);
+            EXPECT_NEAR(moves[1].values[3], centreY, 1e-9) << "the rounding centre lies on the side the path turns to";
+        }
+        EXPECT_TRUE(runState().mainProgramEnded);
+    }
+}
+
+TEST_F(CornerEngineRun, RoundingAfterAnArcKeepsTheArcAndStartsTheNextMoveAtItsEnd)
+{
+    loadMill("fmill");
+    // the first move keyword of the run chooses the engine: here the G01 with "fmill"
+    runWhole("G90 G01 X0 Y0 Z0 F100.\nG02 X10. Y0 R10. ,R2.\nG01 Y-10.\nM30\n");
+    std::vector<MofRecord> moves = cuts();
+    ASSERT_EQ(moves.size(), 4u);
+    moves.erase(moves.begin()); // the G01 in place
+    EXPECT_EQ(moves[0].code, 512);
+    const double cy = -std::sqrt(75.0);
+    EXPECT_NEAR(moves[0].values[2], 5.0, 1e-9) << "the arc keeps its radius 10 and its centre";
+    EXPECT_NEAR(moves[0].values[3], cy, 1e-9);
+    EXPECT_NEAR(std::hypot(moves[0].values[0] - 5.0, moves[0].values[1] - cy), 10.0, 1e-9);
+    EXPECT_NEAR(std::hypot(moves[1].values[0] - moves[1].values[2], moves[1].values[1] - moves[1].values[3]), 2.0, 1e-9);
+    EXPECT_NEAR(moves[1].values[0], 10.0, 1e-9) << "the rounding ends on the following line";
+    expectEnd(moves[2], {10, -10});
+}
+
+class LatheCornerRun : public CornerEngineRun {
+protected:
+    void loadLathe(const char* option)
+    {
+        engState().turning = true;
+        loadMachine("", {{"GM/N5", "GM/,N5"},
+                         {"F5.3X5.3", "F5.3A5.3X5.3"},
+                         {"CUTTING_MOVE        G01", std::string("CUTTING_MOVE        G01  ") + option}});
+    }
+};
+
+TEST_F(LatheCornerRun, AngleGivesTheMissingCoordinate)
+{
+    loadLathe("oturn");
+    runWhole("G90 G00 X10. Z0\nG01 Z-10. A135. F0.1\nM30\n");
+    EXPECT_NEAR(ncModal().programPos.z, -10.0, 1e-9);
+    EXPECT_NEAR(ncModal().programPos.x, 20.0, 1e-9);
+    EXPECT_EQ(timesReported(kMsgCornerAngle), 0);
+
+    runWhole("G90 G00 X10. Z0\nG01 Z-5. A90. F0.1\nM30\n");
+    EXPECT_EQ(timesReported(kMsgCornerAngle), 1);
+    EXPECT_NEAR(ncModal().programPos.z, 0.0, 1e-9) << "nothing moves";
+    EXPECT_TRUE(cuts().empty());
+
+    runWhole("G90 G00 X10. Z0\nG01 A180. F0.1\nZ-20. X15. A135.\nM30\n");
+    EXPECT_EQ(timesReported(kMsgCornerAngle), 0);
+    const std::vector<MofRecord> moves = cuts();
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_NEAR(moves[0].values[2], -15.0, 1e-9) << "A alone ends where the next block's line meets it";
+    EXPECT_NEAR(moves[0].values[0], 10.0, 1e-9);
+}
+
+TEST_F(LatheCornerRun, CommaCornersBetweenTurningMoves)
+{
+    struct Case {
+        const char* program;
+        long message;
+        size_t cuts;
+    };
+    const Case cases[] = {
+        {"G01 Z-10. ,C1. F0.1\nX20.\n", 0, 3},
+        {"G01 Z-10. ,R1. F0.1\nX20.\n", 0, 3},
+        {"G01 Z-10. ,R1. F0.1\nZ-20.\n", kMsgCornerInLine, 1},
+        {"G01 Z-10. ,R20. F0.1\nX20.\n", kMsgCornerOutside, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        loadLathe("sturn");
+        runWhole(std::string("G18 G90 G00 X10. Z0\n") + c.program + "M30\n");
+        if (c.message != 0) {
+            EXPECT_EQ(timesReported(c.message), 1);
+        }
+        const std::vector<MofRecord> moves = cuts();
+        ASSERT_EQ(moves.size(), c.cuts);
+        if (c.cuts == 3) {
+            const bool rounding = moves[1].code != 403;
+            expectEnd(moves[0], {10, 0}); // X, Y of the line to Z-9
+            EXPECT_NEAR(moves[0].values[2], -9.0, 1e-9);
+            // the corner ends on the next move: a line's X, Y, Z, or an arc's Z, X
+            EXPECT_NEAR(moves[1].values[rounding ? 0 : 2], -10.0, 1e-9);
+            EXPECT_NEAR(moves[1].values[rounding ? 1 : 0], 11.0, 1e-9);
+        }
+    }
+}
+
+} // namespace

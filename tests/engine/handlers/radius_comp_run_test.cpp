@@ -1,0 +1,270 @@
+// Cutter-radius compensation in programs run by the run driver: the tool-centre path of a
+// contour written on the part, its corners and the look-ahead that finds the next move,
+// and the D word that selects the radius.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/modal_state.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "handlers/comp_path.h"
+#include "handlers/radius_comp.h"
+#include "motion/mof_records.h"
+#include "session/run_driver.h"
+#include "plat_text.h"
+#include "tools/channel_tools.h"
+#include "tools/offset_memory.h"
+#include "tools/tool_files.h"
+
+namespace {
+
+constexpr const char* kRectangle = "G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nY40.\nX40.\nY25.\nX70.\nY10.\n"
+                                   "X10.\nG40 G00 X0 Y0\nM30\n";
+
+struct PlanePoint {
+    double x, y;
+};
+
+class RadiusCompRun : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        toolSetOffset(OffsetTable::Radius, 1, false, 4.0);
+        toolSetOffset(OffsetTable::Radius, 2, false, -4.0);
+    }
+    void TearDown() override
+    {
+        toolOffsetMemory() = OffsetMemory{};
+        ProgramRun::TearDown();
+    }
+    // The tool-centre moves (cutting or rapid moves that are not the programmed path) from
+    // the first compensated block on.
+    static std::vector<MofRecord> toolCentreMoves()
+    {
+        std::vector<MofRecord> out;
+        bool started = false;
+        for (const MofRecord& r : mofRecordedMotions()) {
+            started = started || r.lineKind == kLineKindCompensated;
+            const int16_t type = r.header.motionType;
+            const bool move = r.code == 403 || r.values.size() == 12;
+            if (!move || (type != kMotionTypeCutting && type != kMotionTypeRapid) || r.lineKind == kLineKindCompensated)
+                continue;
+            if (started)
+                out.push_back(r);
+        }
+        return out;
+    }
+    static void expectEnds(const std::vector<MofRecord>& moves, const std::vector<PlanePoint>& expected)
+    {
+        ASSERT_EQ(moves.size(), expected.size());
+        for (size_t i = 0; i < moves.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(moves[i].values[0], expected[i].x, 1e-9);
+            EXPECT_NEAR(moves[i].values[1], expected[i].y, 1e-9);
+        }
+    }
+    static int programmedPathRecords()
+    {
+        int count = 0;
+        for (const MofRecord& r : mofRecordedMotions())
+            count += r.header.motionType == 2 && r.lineKind == kLineKindCompensated;
+        return count;
+    }
+};
+
+TEST_F(RadiusCompRun, ToolCentreFollowsTheContourOffsetByTheRadius)
+{
+    loadMachine("");
+    runWhole(kRectangle);
+    expectEnds(toolCentreMoves(), {{6, 10}, {6, 44}, {44, 44}, {44, 29}, {74, 29}, {74, 6}, {10, 6}, {0, 0}});
+    EXPECT_EQ(programmedPathRecords(), 7) << "each compensated cutting move puts the programmed path too";
+    EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+    EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
+    EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12);
+}
+
+TEST_F(RadiusCompRun, CccRoundsOuterCornersAboutTheCornerPoint)
+{
+    loadMachine("NC_PARAM  CCC  1\n");
+    runWhole(kRectangle);
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    std::vector<MofRecord> arcs;
+    for (const MofRecord& r : moves)
+        if (r.code != 403)
+            arcs.push_back(r);
+    ASSERT_EQ(arcs.size(), 4u) << "four outer corners";
+    for (const MofRecord& a : arcs)
+        EXPECT_EQ(a.code, 512);
+    EXPECT_NEAR(arcs[0].values[0], 10.0, 1e-9);
+    EXPECT_NEAR(arcs[0].values[1], 44.0, 1e-9);
+    EXPECT_NEAR(arcs[0].values[2], 10.0, 1e-9);
+    EXPECT_NEAR(arcs[0].values[3], 40.0, 1e-9);
+    EXPECT_NEAR(moves[1].values[0], 6.0, 1e-9) << "the line ends where the corner arc starts";
+    EXPECT_NEAR(moves[1].values[1], 40.0, 1e-9);
+    bool innerCornerKept = false;
+    for (const MofRecord& r : moves)
+        innerCornerKept = innerCornerKept || (r.code == 403 && std::fabs(r.values[0] - 44) < 1e-9 &&
+                                              std::fabs(r.values[1] - 29) < 1e-9);
+    EXPECT_TRUE(innerCornerKept) << "the inner corner stays the crossing of the offsets";
+}
+
+TEST_F(RadiusCompRun, RightSideAndANegativeOffsetMirrorTheContour)
+{
+    struct Case {
+        const char* start;
+        double offsetX; // the first tool-centre point is (10 + offsetX, 10)
+    };
+    const Case cases[] = {{"G42 D1", 4.0}, {"G41 D2", 4.0}, {"G42 D2", -4.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        loadMachine("");
+        runWhole(std::string("G90 G00 X10. Y0 Z5.\nG01 Z-1. F200.\n") + c.start + " Y10.\nY40.\nG40 G00 X0 Y0\nM30\n");
+        const std::vector<MofRecord> moves = toolCentreMoves();
+        ASSERT_GE(moves.size(), 2u);
+        EXPECT_NEAR(moves[0].values[0], 10.0 + c.offsetX, 1e-9);
+        EXPECT_NEAR(moves[1].values[0], 10.0 + c.offsetX, 1e-9);
+        EXPECT_NEAR(moves[1].values[1], 40.0, 1e-9);
+        EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 4.0) << "the amount is made positive";
+    }
+}
+
+TEST_F(RadiusCompRun, MoveWithoutPlaneTravelCarriesTheToolCentreAlong)
+{
+    loadMachine("");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nZ-2.\nY40.\nG40 G00 X0 Y0\nM30\n");
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    expectEnds(moves, {{6, 10}, {6, 10}, {6, 40}, {0, 0}});
+    EXPECT_NEAR(moves[1].values[2], -2.0, 1e-9);
+}
+
+TEST_F(RadiusCompRun, ReversalGoesRoundTheEndOnSquarePoints)
+{
+    loadMachine("");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y0\nX30.\nX10.\nG40 G00 X0 Y-20.\nM30\n");
+    expectEnds(toolCentreMoves(), {{10, 4}, {34, 4}, {34, -4}, {10, -4}, {0, -20}});
+}
+
+TEST_F(RadiusCompRun, DWordSelectsChecksAndCancels)
+{
+    loadMachine("", {{"D3H3", "D5H3"}});
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 F200. D3000\nG41 D1 X10. Y10.\nY40.\nD0\nM30\n");
+    EXPECT_EQ(timesReported(kMsgRadiusNumberRange), 1) << "D beyond the offset count";
+    EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelPending) << "D0 under compensation cancels";
+    EXPECT_EQ(ncRadiusComp().offsetNumber, 0);
+
+    runWhole("G90 G00 X0 Y0 Z5.\nG41 X10. Y10.\nM30\n");
+    EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled) << "no D number: no compensation";
+}
+
+TEST_F(RadiusCompRun, DWordTakesTheMountedToolsRadiusWhenTheDefinitionSaysSo)
+{
+    struct Case {
+        const char* source;
+        double radius;
+        double table; // what D1 holds afterwards
+    };
+    const Case cases[] = {{"set_radius", 5.0, 5.0}, {"set_rad001", 4.99, 4.0}, {"set_length", 4.0, 4.0}};
+    const std::wstring tools = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        loadMachine("", {{"D  set_radius", std::string("D  ") + c.source}});
+        ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+        toolSetOffset(OffsetTable::Radius, 1, false, 4.0);
+        runWhole("T1 M06\nG90 G00 X0 Y0 Z5.\nG41 D1 X10. Y10.\nY40.\nG40 X0 Y0\nM30\n");
+        EXPECT_NEAR(ncModal().radiusCompRadius, c.radius, 1e-12);
+        double table = 0.0;
+        toolGetOffset(OffsetTable::Radius, 1, false, &table);
+        EXPECT_NEAR(table, c.table, 1e-12);
+        const std::vector<MofRecord> moves = toolCentreMoves();
+        ASSERT_FALSE(moves.empty());
+        EXPECT_NEAR(moves[0].values[0], 10.0 - c.radius, 1e-9);
+    }
+}
+
+TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
+{
+    loadMachine("SMSG_COM_ZEROMOVE  YES\n");
+    std::string program = "G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nY40.\n";
+    for (int i = 0; i < 200; ++i)
+        program += "F200.\n";
+    program += "X40.\nG40 G00 X0 Y0\nM30\n";
+    runWhole(program);
+    EXPECT_TRUE(runState().mainProgramEnded);
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    ASSERT_GE(moves.size(), 3u);
+    EXPECT_NEAR(moves[1].values[0], 6.0, 1e-9) << "no move within reach: the move ends square at its end";
+    EXPECT_NEAR(moves[1].values[1], 40.0, 1e-9);
+    EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12);
+
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nX10.\nY40.\nG40 G00 X0 Y0\nM30\n");
+    EXPECT_EQ(timesReported(kMsgCompZeroMove), 1) << "a block repeating the current X";
+    expectEnds(toolCentreMoves(), {{6, 10}, {6, 10}, {6, 40}, {0, 0}});
+
+    // a statement read ahead runs once: in the look-ahead, not again when its block runs
+    runWhole("#100=0\nG90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\n#100=#100+1\nY40.\n"
+             "G40 G00 X#100 Y0\nM30\n");
+    EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
+}
+
+TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
+{
+    loadMachine("");
+    open("G90 G00 X0 Y0 Z5.\nG41 D1 X10. Y10.\nY40.\nX40.\nG40 G00 X0 Y55.\nM30\n");
+    runPreScan();
+    EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12) << "the last move ran in the search run too";
+    EXPECT_NEAR(ncModal().programPos.y, 55.0, 1e-12);
+    EXPECT_TRUE(lookAheadQueue().stacked.empty());
+}
+
+// ---- arcs ------------------------------------------------------------------------------
+
+constexpr const char* kQuarterArc = "G90 G00 X-10. Y-5. Z5.\nG01 Z-1. F200.\n%s D1 X0 Y-5.\nG03 X5. Y0 R5.\n"
+                                    "G01 Y10.\nG40 G00 X20. Y20.\nM30\n";
+
+std::string quarterArcProgram(const char* start)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, kQuarterArc, start);
+    return text;
+}
+
+TEST_F(RadiusCompRun, ArcGetsItsOffsetArcAndTheCornersAroundIt)
+{
+    loadMachine("");
+    runWhole(quarterArcProgram("G41"));
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    expectEnds(moves, {{0, -1}, {1, 0}, {1, 10}, {20, 20}});
+    EXPECT_EQ(moves[1].code, 912) << "the offset arc turns as the programmed one";
+    EXPECT_NEAR(moves[1].values[2], 0.0, 1e-9);
+    EXPECT_NEAR(moves[1].values[3], 0.0, 1e-9);
+    EXPECT_EQ(timesReported(kMsgCompArcRadius) + timesReported(kMsgCompReversed), 0);
+
+    // an inner corner from a line into a clockwise arc: the offset line meets the offset circle
+    runWhole("G90 G00 X-10. Y-10. Z5.\nG01 Z-1. F200.\nG41 D1 X-10. Y0\nX0\nG02 X10. Y0 R5.\n"
+               "G40 G00 X20. Y-10.\nM30\n");
+    const std::vector<MofRecord> inner = toolCentreMoves();
+    expectEnds(inner, {{-10, 4}, {5 - std::sqrt(65.0), 4}, {14, 0}, {20, -10}});
+    EXPECT_EQ(inner[2].code, 512);
+    EXPECT_NEAR(inner[2].values[2], 5.0, 1e-9);
+}
+
+TEST_F(RadiusCompRun, ArcCutFromTheInsideMustBeLargerThanTheRadius)
+{
+    struct Case {
+        const char* start;
+        double offset;
+        long reports;
+    };
+    const Case cases[] = {{"G41", 6.0, 1}, {"G41", 5.0, 0}, {"G42", 6.0, 0}, {"G39", 10.0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + std::to_string(c.offset));
+        loadMachine("DIA_COMP_LEFT  G39\n");
+        toolSetOffset(OffsetTable::Radius, 1, false, c.offset);
+        runWhole(quarterArcProgram(c.start));
+        EXPECT_EQ(timesReported(kMsgCompArcRadius), c.reports);
+        EXPECT_TRUE(runState().mainProgramEnded);
+    }
+}
+
+} // namespace
