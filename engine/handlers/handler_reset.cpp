@@ -10,6 +10,7 @@
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
+#include "handlers/machine_functions.h"
 #include "handlers/polar_coordinates.h"
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
@@ -21,7 +22,9 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
+#include "work/work_units.h"
 
 namespace {
 
@@ -46,10 +49,25 @@ void takeDefinitionSettings()
     reference.additionalValues = def.rates.referenceRecords;
     for (size_t i = 0; i < reference.homePositions.size(); ++i)
         reference.homePositions[i] = {def.rates.homePositions[i].id, def.rates.homePositions[i].point};
+    ncStopTimes() = {ncDefinitionMinutes(def.rates.m00Time), ncDefinitionMinutes(def.rates.m01Time)};
+    ncToolState().toolChangeTime = ncDefinitionMinutes(def.rates.toolChangeTime);
     // A digit without a table feed stays a plain feed (F5 is 5, not a made-up table value).
     FeedSettings& feed = ncFeedSettings();
     for (size_t i = 0; i < feed.f1DigitFeeds.size(); ++i)
         feed.f1DigitFeeds[i] = def.rates.fNumberFeeds[i] > 0 ? def.rates.fNumberFeeds[i] : 0.0;
+}
+
+// A run starts with the spindle and coolant off and no surface speed in force.
+void resetMachineFunctions()
+{
+    ncMachineFunctions() = MachineFunctionState{};
+    if (WorkUnit* unit = wrkGetUnit(0))
+        unit->rotating = 0;
+    NcStatusInputs& status = ncStatusInputs();
+    status.spindle1.clear();
+    status.spindle2.clear();
+    status.spindle3.clear();
+    status.coolant.clear();
 }
 
 } // namespace
@@ -60,6 +78,7 @@ void ncResetHandlerState()
     takeDefinitionSettings();
     ncResetWorkOffsetState();
     ncPathToolState() = PathToolState{};
+    resetMachineFunctions();
     ToolState& tool = ncToolState();
     const ToolState settings = tool;
     tool = ToolState{};

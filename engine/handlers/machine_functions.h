@@ -1,10 +1,32 @@
-// Spindle and coolant states that stops and tool changes read and switch off.
+// Spindle, coolant and the other machine-function states that stops, tool changes and the
+// motion accounting read and switch.
 #pragma once
 #include <cstdint>
 
 struct MachineFunctionState {
-    int32_t spindleState = 0; // 0 off, 1 clockwise, 2 counter-clockwise
+    int32_t spindleState = 0; // the tool spindle: 0 off, 1 clockwise, 2 counter-clockwise
     int16_t coolantState = 0; // nonzero while coolant is on
     double auxTimeTotal = 0.0; // minutes of auxiliary functions
+    int32_t cssMode = 0;         // 1 while constant surface speed is on
+    double surfaceSpeed = 0.0;   // m/min
+    double spindleSpeedClamp = 0.0; // maximum speed under constant surface speed; 0 none
+    double gearRangeMin = 0.0;   // 0 none
+    double gearRangeMax = 0.0;   // 0 none
+    // The cutting check warns once about a stopped spindle or coolant off; a start clears it.
+    int16_t spindleStopWarned = 0;
+    int16_t coolantOffWarned = 0;
+    double chuckTableGap = 0.0;
+    int32_t chuckTableGapAddress = -1; // block-word index of the address that sets the gap
 };
 MachineFunctionState& ncMachineFunctions();
+
+// The machine definition gives the times of functions in seconds; the totals are minutes.
+inline double ncDefinitionMinutes(double seconds) { return seconds / 60.0; }
+
+// The spindle speed (min^-1) that keeps the surface speed at a move between the radii r1
+// and r2, limited by the clamp or gear range; report says whether a limit is reported.
+double cutSpindleSpeedForDiameter(bool report, double r1, double r2);
+
+// The stop functions: spindle and coolant off, with their times and status texts.
+void ncStopSpindle();
+void ncStopCoolant();

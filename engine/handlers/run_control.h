@@ -19,12 +19,10 @@ struct RunControlFlags {
 };
 RunControlFlags& ncRunControl();
 
-// Machine-definition times of stops and switches (minutes).
+// Machine-definition times of the stops (minutes).
 struct StopTimes {
     double m00 = 0.0;
     double m01 = 0.0;
-    double spindleOff = 0.0;
-    double coolantOff = 0.0;
 };
 StopTimes& ncStopTimes();
 

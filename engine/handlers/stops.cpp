@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int32_t kStatusSpindle = 12;
-constexpr int32_t kStatusCoolant = 15;
 constexpr int32_t kStatusSequence = 20;
 constexpr int kSkipMaxLevel = 9;
 
@@ -28,14 +26,8 @@ void stopSpindleCoolant(const KeywordDefinition* def)
 {
     if (!defMatchName(def, L"spcloff"))
         return;
-    MachineFunctionState& f = ncMachineFunctions();
-    const StopTimes& times = ncStopTimes();
-    f.spindleState = 0;
-    f.auxTimeTotal += times.spindleOff;
-    statTouchItem(kStatusSpindle);
-    f.auxTimeTotal += times.coolantOff;
-    f.coolantState = 0;
-    statTouchItem(kStatusCoolant);
+    ncStopSpindle();
+    ncStopCoolant();
 }
 
 // The end of the program: stepping on does not run the text after it.

@@ -5,18 +5,12 @@
 #include "handlers/nc_handlers.h"
 #include "mchdef/mch_definition.h"
 
-namespace {
-
-constexpr double kSecondsPerMinute = 60.0;
-
-} // namespace
-
 long kwToolOrientation(AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
         return 0;
     // The orientation record needs the machine's tool-direction orientation object, which
     // the kinematics do not model yet: without one nothing is put, whatever the angle.
-    ncMachineFunctions().auxTimeTotal += mchDef().rates.indexHeadRotateTime / kSecondsPerMinute;
+    ncMachineFunctions().auxTimeTotal += ncDefinitionMinutes(mchDef().rates.indexHeadRotateTime);
     return 0;
 }

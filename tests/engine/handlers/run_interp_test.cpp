@@ -103,10 +103,10 @@ TEST_F(RunInterp, KeywordNotBuiltIsReportedOnceByItsNameAtItsBlock)
         const char* block;
         const wchar_t* name;
     };
-    const Case cases[] = {{"M03S1000", L"M03"}};
+    const Case cases[] = {{"G31X5.", L"G31"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
-        loadDefinition();
+        loadDefinition("SKIP_MOVE  G31\n");
         const std::string first = "G90G00X0Y0Z10.\n";
         msgResetList(0);
         open(first + c.block + "\nG00X20.\nM30\n");

@@ -1,0 +1,131 @@
+// Machine functions that move no tool: coolant, chucking, the chuck-to-table gap and the
+// time of an M code.
+#include <cwchar>
+
+#include "core/modal_state.h"
+#include "core/status_items.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "handlers/nc_handlers.h"
+#include "mchdef/mch_definition.h"
+#include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
+#include "work/work_build.h"
+
+namespace {
+
+constexpr int kStatusDigits = 10;
+constexpr int kLastWorkUnit = 3;
+
+void switchCoolant(const AddressDefinition* address, const KeywordDefinition* def, int16_t on)
+{
+    MachineFunctionState& f = ncMachineFunctions();
+    f.coolantState = on;
+    const MchRates& rates = mchDef().rates;
+    f.auxTimeTotal += ncDefinitionMinutes(on ? rates.coolantOnTime : rates.coolantOffTime);
+    const long code = static_cast<long>(ncDefCodeValue(def, on ? 8.0 : 9.0));
+    ncStatusInputs().coolant = statFormatAddressInt(address ? address->letter : L'M', code, kStatusDigits);
+    statTouchItem(kStatCoolant);
+    if (on)
+        f.coolantOffWarned = 0;
+}
+
+// The first option as a number; an empty option reads 0.
+double optionNumber(const KeywordDefinition* def)
+{
+    return std::wcstod(ncDefOption(def, 0), nullptr);
+}
+
+bool optionEmpty(const KeywordDefinition* def)
+{
+    return ncDefOption(def, 0)[0] == 0;
+}
+
+void chuckUnit(const KeywordDefinition* def, int16_t clamp)
+{
+    if (ncInPreScan())
+        return;
+    const long unit = static_cast<long>(optionNumber(def));
+    if (unit < 0 || unit > kLastWorkUnit || ncInSearchRun())
+        return;
+    wrkSetUnitChuckClamp(static_cast<int32_t>(unit), clamp);
+}
+
+// After the block: the gap is where the program put the bound axis.
+void takeChuckGapFromPosition(intptr_t, intptr_t)
+{
+    MachineFunctionState& f = ncMachineFunctions();
+    const txpos& p = ncModal().programPos;
+    if (f.chuckTableGapAddress == L'Y' - L' ')
+        f.chuckTableGap = p.y;
+    else if (f.chuckTableGapAddress == L'X' - L' ')
+        f.chuckTableGap = p.x;
+}
+
+} // namespace
+
+long kwCoolantOn(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (!ncInPreScan())
+        switchCoolant(address, def, 1);
+    return 0;
+}
+
+long kwCoolantOff(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (!ncInPreScan())
+        switchCoolant(address, def, 0);
+    return 0;
+}
+
+void ncStopCoolant()
+{
+    MachineFunctionState& f = ncMachineFunctions();
+    f.auxTimeTotal += ncDefinitionMinutes(mchDef().rates.coolantOffTime);
+    f.coolantState = 0;
+    f.coolantOffWarned = 0;
+    ncStatusInputs().coolant.clear();
+    statTouchItem(kStatCoolant);
+}
+
+// The actuator words name machine parts the simulation does not move.
+long kwActuate(AddressDefinition*, KeywordDefinition*)
+{
+    return 0;
+}
+
+long kwChuckingOn(AddressDefinition*, KeywordDefinition* def)
+{
+    chuckUnit(def, 1);
+    return 0;
+}
+
+long kwChuckingOff(AddressDefinition*, KeywordDefinition* def)
+{
+    chuckUnit(def, 0);
+    return 0;
+}
+
+long kwChuckTableGap(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    MachineFunctionState& f = ncMachineFunctions();
+    f.chuckTableGapAddress = -1;
+    if (def && def->kind == kDefKindCode) {
+        if (!optionEmpty(def))
+            f.chuckTableGap = optionNumber(def);
+    } else if (address && address->letter >= L' ' && address->letter < L' ' + kPrimaryWordCount) {
+        f.chuckTableGapAddress = address->letter - L' ';
+        ncBlockState().postHook = &takeChuckGapFromPosition;
+    }
+    return 0;
+}
+
+// The binding gives the time in seconds, as the machine definition's other times.
+long kwMcodeTime(AddressDefinition*, KeywordDefinition* def)
+{
+    if (!optionEmpty(def))
+        ncMachineFunctions().auxTimeTotal += ncDefinitionMinutes(optionNumber(def));
+    return 0;
+}

@@ -1,0 +1,230 @@
+// The spindle: start, stop and direction of the tool or work spindle, the programmed speed,
+// constant surface speed with its clamp and gear range, and the speed a surface speed
+// asks for at a radius.
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/status_items.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "handlers/nc_handlers.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/nc_status_items.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr int kStatusDigits = 10;
+constexpr long kInfoSpeedLimited = 9056;
+constexpr long kInfoSpeedRaised = 9057;
+constexpr double kTinyRadius = 1e-10;
+constexpr double kTinySpeed = 1e-10;
+// The radius a move under constant surface speed is charged at: most of the way out.
+constexpr double kChargedRadiusShare = 0.7;
+
+enum SpindleTurn : int32_t { kSpindleStopped = 0, kSpindleClockwise = 1, kSpindleCounterClockwise = 2 };
+
+wchar_t letterOf(const AddressDefinition* address, wchar_t fallback)
+{
+    return address ? address->letter : fallback;
+}
+
+// The function number the status shows: the bound code, else the usual one.
+std::wstring functionText(const AddressDefinition* address, const KeywordDefinition* def, wchar_t letter,
+                          long usual)
+{
+    const long code = static_cast<long>(ncDefCodeValue(def, static_cast<double>(usual)));
+    return statFormatAddressInt(letterOf(address, letter), code, kStatusDigits);
+}
+
+// On a lathe M3 turns the work unless the binding names the tool spindle.
+bool turnsToolSpindle(const KeywordDefinition* def)
+{
+    if (defMatchName(def, L"TUD1"))
+        return true;
+    if (defMatchName(def, L"WUD1"))
+        return false;
+    return !ncTurningMachine();
+}
+
+void setWorkSpindle(int32_t turn)
+{
+    if (WorkUnit* unit = wrkGetUnit(0))
+        unit->rotating = turn;
+}
+
+void switchSpindle(const AddressDefinition* address, const KeywordDefinition* def, int32_t turn)
+{
+    static const long kUsualCodes[] = {5, 3, 4};
+    MachineFunctionState& f = ncMachineFunctions();
+    if (turnsToolSpindle(def))
+        f.spindleState = turn;
+    else
+        setWorkSpindle(turn);
+    const MchRates& rates = mchDef().rates;
+    f.auxTimeTotal += ncDefinitionMinutes(turn == kSpindleStopped ? rates.spindleStopTime : rates.spindleStartTime);
+    NcStatusInputs& status = ncStatusInputs();
+    status.spindle1 = functionText(address, def, L'M', kUsualCodes[turn]);
+    if (turn == kSpindleStopped)
+        status.spindle2.clear();
+    else
+        f.spindleStopWarned = 0;
+    statTouchItem(kStatSpindle);
+}
+
+double optionNumber(const KeywordDefinition* def, int n)
+{
+    return std::wcstod(ncDefOption(def, n), nullptr);
+}
+
+// The feed in force follows the new speed: per minute it keeps its rate, per revolution
+// its advance.
+void followSpeedWithFeed(double speed)
+{
+    ModalState& m = ncModal();
+    if (m.feedPerRevMode == 0)
+        m.feedPerRev = speed > 0 ? m.feedModal / speed : 0.0;
+    else if (m.feedPerRevMode == 1)
+        m.feedModal = m.feedPerRev * speed;
+}
+
+const BlockWord* speedWord()
+{
+    const BlockWord* w = ncWord(L'S');
+    return w && w->present ? w : nullptr;
+}
+
+void reportSpeedLimit(bool report, long number, double speed)
+{
+    if (report && !ncInSearchRun())
+        msgReport(number, 0, 0, kMsgAsInformation, speed);
+}
+
+} // namespace
+
+long kwSpindleClw(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (!ncInPreScan())
+        switchSpindle(address, def, kSpindleClockwise);
+    return 0;
+}
+
+long kwSpindleOn(AddressDefinition* address, KeywordDefinition* def)
+{
+    return kwSpindleClw(address, def);
+}
+
+long kwSpindleCcw(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (!ncInPreScan())
+        switchSpindle(address, def, kSpindleCounterClockwise);
+    return 0;
+}
+
+long kwSpindleOff(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (!ncInPreScan())
+        switchSpindle(address, def, kSpindleStopped);
+    return 0;
+}
+
+void ncStopSpindle()
+{
+    MachineFunctionState& f = ncMachineFunctions();
+    f.spindleState = kSpindleStopped;
+    setWorkSpindle(kSpindleStopped);
+    f.auxTimeTotal += ncDefinitionMinutes(mchDef().rates.spindleStopTime);
+    ncStatusInputs().spindle1.clear();
+    ncStatusInputs().spindle2.clear();
+    statTouchItem(kStatSpindle);
+}
+
+long kwSpindleSpeed(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    const wchar_t letter = letterOf(address, L'S');
+    BlockWord* w = address ? ncWord(letter) : nullptr;
+    double speed = 0.0;
+    if (w && w->present) {
+        const double option = optionNumber(def, 0);
+        speed = (option > 0 ? option : 1.0) * w->value;
+        w->value = speed;
+    }
+    ncModal().spindleSpeedModal = speed;
+    mofPutSpindleSpeed(speed);
+    ncStatusInputs().spindle2 = statFormatAddressValue(letter, speed, false);
+    statTouchItem(kStatSpindle);
+    followSpeedWithFeed(speed);
+    return 0;
+}
+
+long kwSpSpeedCtlOn(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    MachineFunctionState& f = ncMachineFunctions();
+    f.cssMode = 1;
+    if (const BlockWord* s = speedWord())
+        f.surfaceSpeed = s->value;
+    ncStatusInputs().spindle3 = functionText(address, def, L'G', 96);
+    statTouchItem(kStatSpindle);
+    return 0;
+}
+
+long kwSpSpeedCtlOff(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    ncMachineFunctions().cssMode = 0;
+    if (const BlockWord* s = speedWord())
+        ncModal().spindleSpeedModal = s->value;
+    ncStatusInputs().spindle3 = functionText(address, def, L'G', 97);
+    statTouchItem(kStatSpindle);
+    return 0;
+}
+
+long kwSpSpeedCtlClamp(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    if (const BlockWord* s = speedWord())
+        ncMachineFunctions().spindleSpeedClamp = s->value;
+    return 0;
+}
+
+long kwSpSpeedCtlRange(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    MachineFunctionState& f = ncMachineFunctions();
+    f.gearRangeMin = optionNumber(def, 0);
+    f.gearRangeMax = optionNumber(def, 1);
+    return 0;
+}
+
+double cutSpindleSpeedForDiameter(bool report, double r1, double r2)
+{
+    const MachineFunctionState& f = ncMachineFunctions();
+    const double inner = std::min(r1, r2);
+    const double radius = inner + kChargedRadiusShare * (std::max(r1, r2) - inner);
+    double speed = f.surfaceSpeed * 1000.0 / (2.0 * M_PI * std::max(std::fabs(radius), kTinyRadius));
+    const double limit = f.spindleSpeedClamp > 0 ? f.spindleSpeedClamp : f.gearRangeMax > 0 ? f.gearRangeMax : 0.0;
+    if (limit > 0) {
+        if (speed >= limit) {
+            speed = limit;
+            reportSpeedLimit(report, kInfoSpeedLimited, limit);
+        }
+    } else if (speed <= 0) {
+        speed = kTinySpeed;
+    }
+    if (f.gearRangeMin > 0 && f.gearRangeMin >= speed) {
+        speed = f.gearRangeMin;
+        reportSpeedLimit(report, kInfoSpeedRaised, speed);
+    }
+    return speed;
+}

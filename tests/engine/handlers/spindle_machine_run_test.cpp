@@ -1,0 +1,187 @@
+// Spindle, surface speed, coolant and the other machine functions in programs run by the run
+// driver: the states, records, status texts and times they leave behind.
+#include <cmath>
+
+#include "core/engine_state.h"
+#include "core/modal_state.h"
+#include "core/tool_state.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "handlers/machine_functions.h"
+#include "motion/mof_records.h"
+#include "ncdata/nc_status_items.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr long kInfoSpeedLimited = 9056;
+constexpr long kInfoSpeedRaised = 9057;
+// The fixture's SPINDLE_TIME and COOLANT_TIME, seconds.
+constexpr double kSpindleStartSeconds = 1.0;
+constexpr double kCoolantOnSeconds = 0.5;
+
+class MachineFunctionRun : public ProgramRun {
+protected:
+    void TearDown() override
+    {
+        engState().turning = false;
+        ProgramRun::TearDown();
+    }
+    // The values of the spindle-speed records put since the last clear.
+    static std::vector<double> speedRecords()
+    {
+        std::vector<double> out;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 6001 && !r.values.empty())
+                out.push_back(r.values[0]);
+        return out;
+    }
+    static std::wstring spindleItem() { return ncFormatStatusItem(kStatSpindle, nullptr); }
+};
+
+TEST_F(MachineFunctionRun, SpindleAndCoolantStartBeforeTheCut)
+{
+    loadMachine("");
+    open("S1000 M03\nM08\nG01 X10. F100.\nM30\n");
+    const double before = ncMachineFunctions().auxTimeTotal;
+    mofClearRecordedMotions();
+    step();
+    EXPECT_EQ(speedRecords(), std::vector<double>{1000.0});
+    EXPECT_EQ(ncMachineFunctions().spindleState, 1);
+    EXPECT_EQ(ncStatusInputs().spindle1, L"M3");
+    EXPECT_EQ(spindleItem(), L"M3/S1000");
+    EXPECT_DOUBLE_EQ(ncModal().spindleSpeedModal, 1000.0);
+    step(2);
+    const MachineFunctionState& f = ncMachineFunctions();
+    EXPECT_EQ(f.coolantState, 1);
+    EXPECT_EQ(ncFormatStatusItem(kStatCoolant, nullptr), std::wstring(L"M8"));
+    EXPECT_NEAR(f.auxTimeTotal - before, (kSpindleStartSeconds + kCoolantOnSeconds) / 60.0, 1e-12);
+    EXPECT_NEAR(ncModal().feedPerRev, 0.1, 1e-12) << "the feed per minute over the speed";
+}
+
+TEST_F(MachineFunctionRun, StopsShowTheirCodesAndANewRunStartsStopped)
+{
+    loadMachine("");
+    open("S800M04M08\nM05M09\nM30\n");
+    step();
+    EXPECT_EQ(ncMachineFunctions().spindleState, 2);
+    EXPECT_EQ(spindleItem(), L"M4/S800");
+    step();
+    EXPECT_EQ(ncMachineFunctions().spindleState, 0);
+    EXPECT_EQ(ncMachineFunctions().coolantState, 0);
+    EXPECT_EQ(spindleItem(), L"M5") << "the stop clears the speed text";
+    EXPECT_EQ(ncStatusInputs().coolant, L"M9");
+    open("S800M04M08\nM30\n");
+    step();
+    open("M30\n");
+    EXPECT_EQ(ncMachineFunctions().spindleState, 0) << "a new run does not inherit a turning spindle";
+    EXPECT_EQ(ncMachineFunctions().coolantState, 0);
+    EXPECT_TRUE(spindleItem().empty());
+}
+
+TEST_F(MachineFunctionRun, SpeedFactorOfTheBinding)
+{
+    struct Case {
+        const char* binding;
+        double speed;
+    };
+    const Case cases[] = {{"SPINDLE_SPEED     S  2", 2000.0}, {"SPINDLE_SPEED     S  -1", 1000.0},
+                          {"SPINDLE_SPEED     S", 1000.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binding);
+        loadMachine("", {{"SPINDLE_SPEED     S", c.binding}});
+        open("S1000\nM30\n");
+        mofClearRecordedMotions();
+        step();
+        EXPECT_EQ(speedRecords(), std::vector<double>{c.speed});
+        EXPECT_DOUBLE_EQ(ncModal().spindleSpeedModal, c.speed);
+    }
+}
+
+TEST_F(MachineFunctionRun, SurfaceSpeedGivesTheSpeedAtARadius)
+{
+    struct Case {
+        const char* program;
+        double r1, r2;
+        double speed;
+        long limited, raised;
+    };
+    const double free24 = 200000.0 / (2 * M_PI * 24.0);
+    const Case cases[] = {
+        {"G96S200\n", 10, 30, free24, 0, 0},
+        {"G96S200\n", 30, 10, free24, 0, 0},
+        {"G50S1000\nG96S200\n", 10, 30, 1000.0, 1, 0},
+        {"G96S200\nM41\n", 0, 0, 3000.0, 1, 0},
+        {"G96S200\nM41\n", 100, 100, 500.0, 0, 1},
+        {"G96S200\nG97S700\n", 10, 30, free24, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        loadMachine("SPSPEEDCTL_ON     G96\nSPSPEEDCTL_OFF    G97\nSPSPEEDCTL_CLAMP  G50\n"
+                    "SPSPEEDCTL_RANGE_1  M41  500  3000\n");
+        runWhole(std::string(c.program) + "M30\n");
+        msgResetList(0);
+        EXPECT_NEAR(cutSpindleSpeedForDiameter(true, c.r1, c.r2), c.speed, 1e-9);
+        EXPECT_EQ(timesReported(kInfoSpeedLimited), c.limited);
+        EXPECT_EQ(timesReported(kInfoSpeedRaised), c.raised);
+    }
+    EXPECT_NEAR(200000.0 / (2 * M_PI * 24.0), 1326.29, 0.01);
+    EXPECT_EQ(ncMachineFunctions().cssMode, 0) << "G97 ends it";
+    EXPECT_DOUBLE_EQ(ncModal().spindleSpeedModal, 700.0);
+    EXPECT_EQ(ncStatusInputs().spindle3, L"G97");
+}
+
+TEST_F(MachineFunctionRun, WithoutALimitAZeroRadiusGivesAFiniteSpeed)
+{
+    loadMachine("SPSPEEDCTL_ON     G96\n");
+    runWhole("G96S200\nM30\n");
+    const double speed = cutSpindleSpeedForDiameter(false, 0, 0);
+    EXPECT_TRUE(std::isfinite(speed));
+    EXPECT_GT(speed, 1e10);
+}
+
+TEST_F(MachineFunctionRun, LatheSpindleFunctionTurnsTheWorkUnlessBoundToTheTool)
+{
+    struct Case {
+        const char* binding;
+        int32_t toolSpindle, workSpindle;
+    };
+    const Case cases[] = {{"SPINDLE_CLW         M03", 0, 1}, {"SPINDLE_CLW         M03  TUD1", 1, 0},
+                          {"SPINDLE_CLW         M03  WUD1", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binding);
+        engState().turning = true;
+        loadMachine("", {{"SPINDLE_CLW         M03", c.binding}});
+        ASSERT_EQ(wrkCreateUnit(0), 0);
+        open("M03\nM30\n");
+        step();
+        EXPECT_EQ(ncMachineFunctions().spindleState, c.toolSpindle);
+        EXPECT_EQ(wrkGetUnit(0)->rotating, c.workSpindle);
+    }
+}
+
+TEST_F(MachineFunctionRun, StopAndToolChangeTimesOfTheDefinitionAreCounted)
+{
+    loadMachine("M00_TIME  3\n");
+    open("T1M06\nM00\nM30\n");
+    const double before = ncMachineFunctions().auxTimeTotal;
+    step(2);
+    EXPECT_NEAR(ncToolState().toolChangeTimeTotal, 5.0 / 60.0, 1e-12);
+    EXPECT_NEAR(ncMachineFunctions().auxTimeTotal - before, 3.0 / 60.0, 1e-12);
+}
+
+TEST_F(MachineFunctionRun, BoundTimesAndChuckGap)
+{
+    loadMachine("MCODE_TIME  M50  30\nSPINDLE_ON  M13\nCHUCK_TABLE_GAP  M60  25.5\nACTUATE  M61  A/B/C\n");
+    open("M50\nM13\nM60\nM61\nM30\n");
+    const double before = ncMachineFunctions().auxTimeTotal;
+    step();
+    EXPECT_NEAR(ncMachineFunctions().auxTimeTotal - before, 0.5, 1e-12);
+    step();
+    EXPECT_EQ(ncMachineFunctions().spindleState, 1);
+    EXPECT_EQ(ncStatusInputs().spindle1, L"M13") << "the bound code is shown";
+    step(2);
+    EXPECT_DOUBLE_EQ(ncMachineFunctions().chuckTableGap, 25.5);
+    EXPECT_EQ(ncMachineFunctions().chuckTableGapAddress, -1);
+}
+
+} // namespace
