@@ -155,6 +155,10 @@ struct ModalState {
     double feedMin = 999999.999999;
     double rapidFeedThreshold = 0.0;
 
+    double threadLead = 0.0;       // the lead in force, kept from thread block to thread block
+    double threadStartAngle = 0.0; // degrees of the spindle where the next thread starts
+    int16_t threadCutting = 0;     // 1 while a thread move is generated and executed
+
     double extraTime = 0.0; // minutes
     double rapidExtraTime = 0.0;
     int16_t rapid45Mode = 0;

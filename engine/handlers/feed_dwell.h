@@ -10,6 +10,10 @@ struct FeedSettings {
     int16_t dwellTimeFixed = 0; // the dwell is a time also in feed per revolution
     double savedCycleFeed = -9999.9999;
     double lastSpindleSpeed = 0.0; // last S above 0, used when the modal speed is not
+    // The feeds in force before the block's words ran: a thread block gives them back, as its
+    // F word is the lead and no feed.
+    double feedBeforeBlock = 0.0;
+    double feedPerRevBeforeBlock = 0.0;
 };
 FeedSettings& ncFeedSettings();
 

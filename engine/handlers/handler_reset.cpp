@@ -127,5 +127,7 @@ void ncHandlerBlockReset()
     ncRestoreOneShotWorkOffset();
     ncBlockState().machineCoordMove = 0;
     ncToolState().toolLoadedInBlock = 0;
+    ncFeedSettings().feedBeforeBlock = m.feedModal;
+    ncFeedSettings().feedPerRevBeforeBlock = m.feedPerRev;
     ncCornerEngines().chamferRequest = ncCornerEngines().filletRequest = 0;
 }

@@ -1,6 +1,5 @@
 // Circle cutting (G12/G13) in programs run by the run driver: the arcs of the circle, the
 // programmed circle beside an offset one, and a block without its radius.
-#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -62,15 +61,6 @@ protected:
                 out.push_back({r.code, r.header.motionType, r.lineKind, rounded(r.values[0]), rounded(r.values[1]),
                                rounded(r.values[2]), rounded(r.values[3])});
         return out;
-    }
-    // Runs the program up to its last block, then that block alone.
-    void runLastBlock(const std::string& before, const std::string& block)
-    {
-        open(before + block + "\nM30\n");
-        step(static_cast<int>(std::count(before.begin(), before.end(), '\n')));
-        mofClearRecordedMotions();
-        msgResetList(0);
-        step();
     }
 };
 

@@ -40,6 +40,16 @@ protected:
         for (int i = 0; i < blocks; ++i)
             blockexec();
     }
+    // Opens before + block, runs the blocks of before, then the block alone with the records
+    // and messages of that block only; before ends each of its blocks with a newline.
+    void runLastBlock(const std::string& before, const std::string& block)
+    {
+        open(before + block + "\nM30\n");
+        step(static_cast<int>(std::count(before.begin(), before.end(), '\n')));
+        mofClearRecordedMotions();
+        msgResetList(0);
+        step();
+    }
     static std::vector<long> reported() { return allMessageCodes(); }
     static long timesReported(long code)
     {
