@@ -1,0 +1,123 @@
+// Rotary moves through the run driver on a machine whose C table turns the work: the move
+// is divided into steps of the step angle, each step turns the table and hands the tool
+// point to the linear interpolator, and the C axis follows.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "core/run_state.h"
+#include "engine/core/engine_fixture.h"
+#include "engine/core/fixture_definition.h"
+#include "gui_files.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/axis_values.h"
+#include "motion/motion_buffer.h"
+#include "motion/motion_executor.h"
+#include "motion/motion_state.h"
+#include "motion/rotary_step.h"
+#include "work/stock_engine_slots.h"
+
+namespace {
+
+// What the cut slot sees of one step: its tool point, the C axis target and the point
+// carried back into the table's frame.
+struct SeenStep {
+    txpos point;
+    double axisC;
+    txpos inTable;
+};
+
+std::vector<SeenStep>& seenSteps()
+{
+    static std::vector<SeenStep> steps;
+    return steps;
+}
+
+int reportedCount(long code)
+{
+    int n = 0;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+        n += m->msg.code == code;
+    return n;
+}
+
+constexpr int kAxisC = 3; // the fourth axis of the definition
+
+int32_t recordStep(int32_t, const txpos&, const txpos& end, int16_t)
+{
+    double c = axisValues().target[kAxisC];
+    txpos p = end, inTable;
+    kinCallHandler(inTable, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &c, &p);
+    seenSteps().push_back({end, c, inTable});
+    return 0;
+}
+
+class FiveAxisRun : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        seenSteps().clear();
+        wrkStockEngineSlots().cut = recordStep;
+        savedSwitches_ = runOptions().simSwitches;
+        runOptions().simSwitches |= kSimCutting;
+    }
+
+    void TearDown() override
+    {
+        wrkStockEngineSlots().cut = nullptr;
+        runOptions().simSwitches = savedSwitches_;
+        // the table and its handler are engine-wide: the next test's machine has neither
+        kinPathRecords().fill(KinPathRecord{});
+        kinEngine().slots.fill(nullptr);
+        EngineTest::TearDown();
+    }
+
+    // The fixture with a C table at the origin, direction factors 1.
+    void openTableMachine(const char* type = "TABLE_C")
+    {
+        const std::string definition = fixtureDefinitionWith(
+            {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3B5.3C5.3"},
+             {"Z_AXIS      Z  3  +GZ", std::string("Z_AXIS      Z  3  +GZ\r\nC_AXIS      C  4  +GC\r\nB_AXIS      B  5  +GB\r\nMULTIAXIS   ") +
+                                          type + " 0 0 0 1 1 1 0"}});
+        ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
+    }
+
+    void open(const std::string& program)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        takePosted();
+        msgResetList(0);
+    }
+
+    uint32_t savedSwitches_ = 0;
+};
+
+TEST_F(FiveAxisRun, ATableTurnIsSteppedAndEachStepCarriesItsAngle)
+{
+    openTableMachine();
+    open("G90G00X0Y0Z100.B0C0\nG01X50.C90.F1000.\nM30\n");
+    blockexec();
+    seenSteps().clear();
+    blockexec();
+    ASSERT_EQ(seenSteps().size(), 18u) << "90 degrees in steps of 5";
+    EXPECT_EQ(motCurrentMove().stepCount, 18);
+    for (int k = 1; k <= 18; ++k) {
+        SCOPED_TRACE(k);
+        const SeenStep& s = seenSteps()[k - 1];
+        EXPECT_NEAR(s.point.x, 50.0 * k / 18, 1e-9);
+        EXPECT_NEAR(s.point.y, 0, 1e-9);
+        EXPECT_NEAR(s.point.z, 100, 1e-9);
+        EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
+        EXPECT_NEAR(std::hypot(s.inTable.x, s.inTable.y), 50.0 * k / 18, 1e-9);
+        EXPECT_NEAR(std::atan2(s.inTable.y, s.inTable.x) * 180 / M_PI, 5.0 * k, 1e-9);
+    }
+    EXPECT_NEAR(kinCurrentRecord().angleCache[2], 90, 1e-12);
+    EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
+}
+
+} // namespace
