@@ -44,6 +44,14 @@ int reportedCount(long code)
     return n;
 }
 
+int failureCount()
+{
+    int n = 0;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+        n += m->msg.code < 0;
+    return n;
+}
+
 constexpr int kAxisC = 3; // the fourth axis of the definition
 
 int32_t recordStep(int32_t, const txpos&, const txpos& end, int16_t)
@@ -77,12 +85,12 @@ protected:
     }
 
     // The fixture with a C table at the origin, direction factors 1.
-    void openTableMachine(const char* type = "TABLE_C")
+    void openTableMachine(const char* type = "TABLE_C 0 0 0 1 1 1 0")
     {
         const std::string definition = fixtureDefinitionWith(
             {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3B5.3C5.3"},
              {"Z_AXIS      Z  3  +GZ", std::string("Z_AXIS      Z  3  +GZ\r\nC_AXIS      C  4  +GC\r\nB_AXIS      B  5  +GB\r\nMULTIAXIS   ") +
-                                          type + " 0 0 0 1 1 1 0"}});
+                                          type}});
         ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
     }
 
@@ -118,6 +126,50 @@ TEST_F(FiveAxisRun, ATableTurnIsSteppedAndEachStepCarriesItsAngle)
     }
     EXPECT_NEAR(kinCurrentRecord().angleCache[2], 90, 1e-12);
     EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
+}
+
+TEST_F(FiveAxisRun, TheTurnIsTheMachineTypesTurnOfTheWord)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* program;
+        int steps;
+        double angle, axisC;
+    };
+    const Case cases[] = {
+        // C350 was the short way back from 0: the axis stands at -10
+        {"the short way over zero", "TABLE_C 0 0 0 1 1 1 0", "G90G00X0Y0Z100.C350.\nG01C10.F1000.\nM30\n", 4, 10, 10},
+        {"incremental words add", "TABLE_C 0 0 0 1 1 1 0", "G90G00X0Y0Z100.C30.\nG91G01C-45.F1000.\nM30\n", 9, 345, -15},
+        {"a reversed table turns the other way", "TABLE_C 0 0 0 1 1 -1 0", "G90G00X0Y0Z100.C0\nG01C90.F1000.\nM30\n", 18,
+         270, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openTableMachine(c.type);
+        open(c.program);
+        blockexec();
+        seenSteps().clear();
+        blockexec();
+        EXPECT_EQ(seenSteps().size(), static_cast<size_t>(c.steps));
+        EXPECT_NEAR(kinCurrentRecord().angleCache[2], c.angle, 1e-9);
+        EXPECT_NEAR(axisValues().target[kAxisC], c.axisC, 1e-9);
+    }
+}
+
+TEST_F(FiveAxisRun, AnOverflowingRotaryWordMovesNothingAndNoNaNReachesTheAxes)
+{
+    openTableMachine();
+    open("G90G00X0Y0Z100.C0\nG01X50.C1" + std::string(400, '9') + ".F1000.\nM30\n");
+    blockexec();
+    seenSteps().clear();
+    blockexec();
+    for (double v : axisValues().target)
+        EXPECT_TRUE(std::isfinite(v));
+    for (double v : kinCurrentRecord().angleCache)
+        EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(seenSteps().empty());
+    EXPECT_GT(failureCount(), 0) << "the block is refused";
 }
 
 } // namespace
