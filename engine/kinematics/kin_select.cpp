@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/engine_state.h"
+#include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
@@ -42,6 +43,7 @@ void kinInstallPathHandlers()
     KinEngineValues& e = kinEngine();
     const MchMachine& m = mchDef().machine;
     e.slots.fill(nullptr);
+    kinBuildRotaryAxes();
     const bool ignoreRotary = (engState().modeFlags & 0x20) != 0;
     for (size_t p = 0; p < m.paths.size() && p < e.slots.size(); ++p) {
         const int32_t row = m.paths[p].machineType;

@@ -1,6 +1,7 @@
 // The universal-index table type: three table axes A, B and C about one common centre,
 // taking the three angles as given.
 #include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
 
 namespace {
@@ -112,6 +113,7 @@ void singleInit(KinPathRecord& r, const SingleTable& t)
 {
     KinEngineValues& e = kinEngine();
     e.axisIndexA = e.axisIndexB = e.axisIndexC = -1;
+    (t.axis == 0 ? e.axisIndexA : e.axisIndexB) = kinRotaryAxisIndex(t.code);
     const txpos c = kinAxisCentre(t.axis);
     r.*t.centre = c;
     r.rotationCentre = t.axis == 0 ? txpos{0, c.y, c.z} : txpos{c.x, 0, c.z};
@@ -170,6 +172,10 @@ txpos* singleTable(const SingleTable& t, txpos* out, long command, double* a, do
             *out = kinApplyPoint(t.slot(-valueOf(angle) * kDegToRad), *p);
         break;
     case KIN_CMD_TABLE_MOVE: singleTableMove(r, t, *out, angle); break;
+    case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
+        // a table turns the work: the angle that brings the tool onto the direction is negated
+        component(*out, t.axis) = kinSolveSingleAxis(-t.code, kinToolVector());
+        break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kinPreviewRotation(t.axis, -valueOf(angle)); break;
     case KIN_CMD_AXIS_MASK: component(*out, t.axis) = 1.0; break;
     case KIN_CMD_SET_PREVIEW: r.previewMatrix = kinPreviewRotation(t.axis, valueOf(angle)); break;
