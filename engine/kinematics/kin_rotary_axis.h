@@ -98,3 +98,8 @@ void kinReportWithBlockText(long code, long location, const std::wstring& detail
 int32_t kinRotaryAxisIndex(int32_t reference);
 // The current path's tool direction, that the solve commands turn into angles.
 txpos kinToolVector();
+// The rotation slot of the path's A, B or C axis for t radians: its rotary-axis object's
+// rotation (a slant axis turns about its own line), else the plain slot.
+KinM4 kinBuilderA(double t);
+KinM4 kinBuilderB(double t);
+KinM4 kinBuilderC(double t);

@@ -22,6 +22,7 @@ constexpr TypeHandler kTypeHandlers[] = {
     {L"TABLE_C", kinTableC},           {L"SPN_INDEX_TBL_C", kinTableC},
     {L"TABLE_A", kinTableA},           {L"SPN_INDEX_TBL_A", kinTableA},
     {L"TABLE_B", kinTableB},           {L"SPN_INDEX_TBL_B", kinTableB},
+    {L"TABLE_ConB", kinTableConB},
     {L"SPN_B", kinSpnB},               {L"SPN_B90", kinSpnB90},
     {L"IGNORE_ABC", kinIgnoreABC},
 };

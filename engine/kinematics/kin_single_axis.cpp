@@ -115,6 +115,20 @@ void kinReportWithBlockText(long code, long location, const std::wstring& detail
     msgReport(code, 0, location, 0);
 }
 
+namespace {
+
+KinM4 builder(int32_t axisIndex, double t, KinM4 (*plain)(double))
+{
+    const KinRotaryAxis* axis = kinRotaryAxisObject(axisIndex);
+    return axis ? axis->rotation(t) : plain(t);
+}
+
+} // namespace
+
+KinM4 kinBuilderA(double t) { return builder(kinEngine().axisIndexA, t, kinM4x4RotX); }
+KinM4 kinBuilderB(double t) { return builder(kinEngine().axisIndexB, t, kinM4x4RotY); }
+KinM4 kinBuilderC(double t) { return builder(kinEngine().axisIndexC, t, kinM4x4RotZ); }
+
 double kinNormaliseAngle(double x, double low)
 {
     if (!std::isfinite(x))

@@ -46,6 +46,14 @@ void tableABCSetAngles(KinPathRecord& r, double a, double b, double c)
 
 } // namespace
 
+KinM4 kinAboutCentre(const KinPathRecord& r, const txpos& centre, const KinM4& rotation)
+{
+    const txpos d{centre.x - r.currentProgPos.x, centre.y - r.currentProgPos.y, centre.z - r.currentProgPos.z};
+    KinM4 m = kinM4x4Translate({-d.x, -d.y, -d.z});
+    m = kinM4x4Multiply(m, rotation);
+    return kinM4x4Multiply(m, kinM4x4Translate(d));
+}
+
 txpos* kinTableABC(txpos* out, long command, double* a, double* b, double* c, txpos*)
 {
     *out = {0, 0, 0};
@@ -94,15 +102,6 @@ const SingleTable kTableB{1, kAxisCodeRotB, kinM4x4RotY, &KinPathRecord::axisRot
 
 double& component(txpos& p, int axis) { return axis == 0 ? p.x : p.y; }
 
-// M(R, centre): the rotation R about the line through centre - currentProgPos.
-KinM4 aboutCentre(const KinPathRecord& r, const txpos& centre, const KinM4& rotation)
-{
-    const txpos d{centre.x - r.currentProgPos.x, centre.y - r.currentProgPos.y, centre.z - r.currentProgPos.z};
-    KinM4 m = kinM4x4Translate({-d.x, -d.y, -d.z});
-    m = kinM4x4Multiply(m, rotation);
-    return kinM4x4Multiply(m, kinM4x4Translate(d));
-}
-
 void singleComposites(KinPathRecord& r, const SingleTable& t)
 {
     r.forwardMatrix = kinBuildForwardMatrix(&(r.*t.composite), nullptr, nullptr);
@@ -144,10 +143,10 @@ void singleTableMove(KinPathRecord& r, const SingleTable& t, txpos& out, const d
 {
     const double s = r.rotaryTriple1[t.axis] + r.rotaryTriple2[t.axis];
     // The slot of -s is the right-handed rotation by +s.
-    const KinM4 m1 = aboutCentre(r, r.*t.centre, t.slot(-s * kDegToRad));
+    const KinM4 m1 = kinAboutCentre(r, r.*t.centre, t.slot(-s * kDegToRad));
     if (given)
         component(out, t.axis) = *given;
-    const KinM4 m2 = aboutCentre(r, r.*t.centre, t.slot(-component(out, t.axis) * kDegToRad));
+    const KinM4 m2 = kinAboutCentre(r, r.*t.centre, t.slot(-component(out, t.axis) * kDegToRad));
     r.tableMoveMatrix = kinM4x4Multiply(m1, m2);
 }
 
@@ -164,7 +163,7 @@ txpos* singleTable(const SingleTable& t, txpos* out, long command, double* a, do
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
     case KIN_CMD_TABLE_POINT:
         if (p)
-            *out = kinApplyPoint(aboutCentre(r, r.*t.centre, t.slot(valueOf(angle) * kDegToRad)), *p);
+            *out = kinApplyPoint(kinAboutCentre(r, r.*t.centre, t.slot(valueOf(angle) * kDegToRad)), *p);
         break;
     case KIN_CMD_MACHINE_POINT: *out = kinApplyPoint(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
     case KIN_CMD_UNROTATE_POINT:

@@ -145,8 +145,8 @@ TEST(RotaryAngles, NormalisedIntoOneTurnFromTheLowEnd)
         EXPECT_EQ(kinNormaliseAngle(c.x, c.low), c.expected) << c.x;
 }
 
-// The fixture with an A and a B axis; the run's reset installs the machine type.
-class SingleAxisSolve : public EngineTest {
+// The fixture with rotary axes; the run's reset installs the machine type.
+class MachineReset : public EngineTest {
 protected:
     void TearDown() override
     {
@@ -158,13 +158,18 @@ protected:
     void reset(const std::string& type, const std::string& axes = "A_AXIS      A  4  +GA\r\nB_AXIS      B  5  +GB\r\n")
     {
         const std::string definition = fixtureDefinitionWith(
-            {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3A5.3B5.3"},
+            {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3A5.3B5.3C5.3"},
              {"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\r\n" + axes + "MULTIAXIS   " + type}});
         ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
         ASSERT_EQ(prgOpenProgram(writeFile("G90G00X0Y0Z100.\nM30\n").c_str()), 0);
         treset_sw(0);
         takePosted();
         msgResetList(0);
+    }
+
+    void resetTableConB(const std::string& origins)
+    {
+        reset("TABLE_ConB 0 0 0 1 1 1 0", "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\n" + origins);
     }
 
     static double solve(const txpos& direction, long command = KIN_CMD_SOLVE)
@@ -183,6 +188,8 @@ protected:
         return n;
     }
 };
+
+using SingleAxisSolve = MachineReset;
 
 TEST_F(SingleAxisSolve, TheTypesAxisTurnsFromWhereItStands)
 {
@@ -219,6 +226,61 @@ TEST_F(SingleAxisSolve, AnUnreachableDirectionOrAMissingAxisIsReported)
     reset("TABLE_B 0 0 0 1 1 1 0", "A_AXIS      A  4  +GA\r\n");
     EXPECT_EQ(solve({1, 0, 0}), 0.0) << "the path has no B axis";
     EXPECT_EQ(reported(kMsgRotarySolveFailed), 1);
+}
+
+// The forward composite carries a program point to the turned tables and the inverse one
+// brings it back, whether the table lines meet or not and on a machine turned on its side.
+TEST_F(MachineReset, TableConBCompositesUndoEachOther)
+{
+    const double poses[] = {0, 30, -30, 90, 179.9, 180, 359.9};
+    const txpos point{12.5, -7, 30};
+    for (const char* origins : {"", "B_AXIS_ORIGIN 10. 5.\r\nC_AXIS_ORIGIN 20. -3.\r\n"}) {
+        resetTableConB(origins);
+        const int32_t expectedState = *origins ? 1 : 0;
+        EXPECT_EQ(kinCurrentRecord().state, expectedState);
+        for (int32_t plane : {10, 13}) {
+            kinEngine().machinePlane = plane;
+            kinResetPathMatrices();
+            for (double b : poses)
+                for (double c : poses) {
+                    txpos out;
+                    double bb = b, cc = c;
+                    ASSERT_TRUE(kinCallHandler(out, KIN_CMD_SET_ANGLES, nullptr, &bb, &cc, nullptr));
+                    const KinPathRecord& r = kinCurrentRecord();
+                    const txpos back = kinApplyPoint(r.forwardMatrix, kinApplyPoint(r.inverseMatrix, point));
+                    EXPECT_NEAR(back.x, point.x, 1e-9) << "B" << b << " C" << c << " plane " << plane;
+                    EXPECT_NEAR(back.y, point.y, 1e-9) << "B" << b << " C" << c << " plane " << plane;
+                    EXPECT_NEAR(back.z, point.z, 1e-9) << "B" << b << " C" << c << " plane " << plane;
+                    EXPECT_FALSE(r.inverseSingular);
+                }
+        }
+        kinEngine().machinePlane = kMachinePlaneXY;
+    }
+}
+
+// Points the table carries (turned by the angles' slots, each the negative turn) and turns
+// back: B about its line, then C about its own.
+TEST_F(MachineReset, TableConBTurnsPointsAboutItsLines)
+{
+    resetTableConB("B_AXIS_ORIGIN 10. 0.\r\nC_AXIS_ORIGIN 10. 0.\r\n");
+    txpos p{20, 0, 0}, out;
+    double b = 90, c = 90;
+    kinCallHandler(out, KIN_CMD_TABLE_POINT, nullptr, &b, nullptr, &p);
+    // about the line x = 10, z = 0 parallel to Y: (20, 0, 0) goes up to z = 10
+    EXPECT_NEAR(out.x, 10, 1e-9);
+    EXPECT_NEAR(out.y, 0, 1e-9);
+    EXPECT_NEAR(out.z, 10, 1e-9);
+    kinCallHandler(out, KIN_CMD_TABLE_POINT, nullptr, nullptr, &c, &p);
+    EXPECT_NEAR(out.x, 10, 1e-9) << "C about the line x = 10, y = 0";
+    EXPECT_NEAR(out.y, -10, 1e-9);
+    p = {1, 0, 0};
+    kinCallHandler(out, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &c, &p);
+    EXPECT_NEAR(out.x, 0, 1e-9);
+    EXPECT_NEAR(out.y, 1, 1e-9) << "turned back by C, no translation";
+    kinCallHandler(out, KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(out.x, 0.0);
+    EXPECT_EQ(out.y, 1.0);
+    EXPECT_EQ(out.z, 1.0);
 }
 
 } // namespace

@@ -28,6 +28,7 @@ struct SeenStep {
     txpos point;
     double axisC;
     txpos inTable;
+    double axisX, axisY;
 };
 
 std::vector<SeenStep>& seenSteps()
@@ -59,7 +60,7 @@ int32_t recordStep(int32_t, const txpos&, const txpos& end, int16_t)
     double c = axisValues().target[kAxisC];
     txpos p = end, inTable;
     kinCallHandler(inTable, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &c, &p);
-    seenSteps().push_back({end, c, inTable});
+    seenSteps().push_back({end, c, inTable, axisValues().target[0], axisValues().target[1]});
     return 0;
 }
 
@@ -107,25 +108,31 @@ protected:
 
 TEST_F(FiveAxisRun, ATableTurnIsSteppedAndEachStepCarriesItsAngle)
 {
-    openTableMachine();
-    open("G90G00X0Y0Z100.B0C0\nG01X50.C90.F1000.\nM30\n");
-    blockexec();
-    seenSteps().clear();
-    blockexec();
-    ASSERT_EQ(seenSteps().size(), 18u) << "90 degrees in steps of 5";
-    EXPECT_EQ(motCurrentMove().stepCount, 18);
-    for (int k = 1; k <= 18; ++k) {
-        SCOPED_TRACE(k);
-        const SeenStep& s = seenSteps()[k - 1];
-        EXPECT_NEAR(s.point.x, 50.0 * k / 18, 1e-9);
-        EXPECT_NEAR(s.point.y, 0, 1e-9);
-        EXPECT_NEAR(s.point.z, 100, 1e-9);
-        EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
-        EXPECT_NEAR(std::hypot(s.inTable.x, s.inTable.y), 50.0 * k / 18, 1e-9);
-        EXPECT_NEAR(std::atan2(s.inTable.y, s.inTable.x) * 180 / M_PI, 5.0 * k, 1e-9);
+    for (const char* type : {"TABLE_C 0 0 0 1 1 1 0", "TABLE_ConB 0 0 0 1 1 1 0"}) {
+        SCOPED_TRACE(type);
+        openTableMachine(type);
+        open("G90G00X0Y0Z100.B0C0\nG01X50.C90.F1000.\nM30\n");
+        blockexec();
+        seenSteps().clear();
+        blockexec();
+        ASSERT_EQ(seenSteps().size(), 18u) << "90 degrees in steps of 5";
+        EXPECT_EQ(motCurrentMove().stepCount, 18);
+        for (int k = 1; k <= 18; ++k) {
+            SCOPED_TRACE(k);
+            const SeenStep& s = seenSteps()[k - 1];
+            EXPECT_NEAR(s.point.x, 50.0 * k / 18, 1e-9);
+            EXPECT_NEAR(s.point.y, 0, 1e-9);
+            EXPECT_NEAR(s.point.z, 100, 1e-9);
+            EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
+            EXPECT_NEAR(std::hypot(s.inTable.x, s.inTable.y), 50.0 * k / 18, 1e-9);
+            EXPECT_NEAR(std::atan2(s.inTable.y, s.inTable.x) * 180 / M_PI, 5.0 * k, 1e-9);
+            // the linear axes carry the point in the turned table's frame
+            EXPECT_NEAR(s.axisX, s.inTable.x, 1e-9);
+            EXPECT_NEAR(s.axisY, s.inTable.y, 1e-9);
+        }
+        EXPECT_NEAR(kinCurrentRecord().angleCache[2], 90, 1e-12);
+        EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
     }
-    EXPECT_NEAR(kinCurrentRecord().angleCache[2], 90, 1e-12);
-    EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
 }
 
 TEST_F(FiveAxisRun, TheTurnIsTheMachineTypesTurnOfTheWord)
