@@ -75,6 +75,8 @@ private:
     int count_ = 0;
 };
 
+// A plain axis of the code, for an axis the definition gave no object.
+KinRotaryAxis kinPlainRotaryAxis(int32_t code);
 // The rotary-axis object of axis 0-14 (null when the axis has none).
 const KinRotaryAxis* kinRotaryAxisObject(int32_t axisIndex);
 // Builds the objects from the machine definition: one for every A, B and C axis, a slant
@@ -103,3 +105,23 @@ txpos kinToolVector();
 KinM4 kinBuilderA(double t);
 KinM4 kinBuilderB(double t);
 KinM4 kinBuilderC(double t);
+
+// One axis's two candidate solutions: angles in degrees in [0, 360], moves from the axis's
+// current machine value in [-180, 180].
+struct KinRotaryCandidates {
+    double current = 0.0;
+    std::array<double, 2> angle{}, move{};
+};
+// 1 to take candidate 1, 0 for candidate 2, by the block's direction mode (shortest move
+// otherwise); the axis whose direction rule decides is the first when crFirst is set.
+int kinPreferSolution(const KinRotaryCandidates& first, const KinRotaryCandidates& second, bool crFirst);
+// |x| moved by whole turns into [-180, 180].
+double kinWrap180(double x);
+
+// Picks between a two-axis solution (angle1, angle2 in degrees) and its second solution by
+// the axes' codes (33 A, 34 B, 35 C; 85, 86, 87 the same with the reversed second
+// solution): the chosen moves with flag set, else the chosen angles, each in place.
+void kinRotarySolutionStep(int32_t firstCode, int32_t secondCode, bool flag, int32_t crCode, bool useTriples,
+                           double* angle1, double* angle2);
+// The same for the plus (50) and minus (51) solve commands.
+void kinRotarySolutionStepShort(double* angle1, double* angle2, int32_t firstCode, int32_t secondCode, long command);

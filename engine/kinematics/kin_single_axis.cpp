@@ -82,6 +82,14 @@ txpos kinToolVector()
     return {v[0], v[1], v[2]};
 }
 
+KinRotaryAxis kinPlainRotaryAxis(int32_t code)
+{
+    KinRotaryAxis axis;
+    axis.code = code;
+    axis.initialise();
+    return axis;
+}
+
 const KinRotaryAxis* kinRotaryAxisObject(int32_t axisIndex)
 {
     const AxisObjects& o = axisObjects();
@@ -147,14 +155,9 @@ double kinSolveSingleAxis(int32_t code, const txpos& target)
         reportFailedSolve(1, nullptr);
         return 0.0;
     }
-    KinRotaryAxis plain;
+    const KinRotaryAxis plain = kinPlainRotaryAxis(std::abs(code));
     const KinRotaryAxis* axis = kinRotaryAxisObject(index);
-    if (!axis) {
-        plain.code = std::abs(code);
-        plain.initialise();
-        axis = &plain;
-    }
-    KinAngleCalculator calculator(axis, nullptr);
+    KinAngleCalculator calculator(axis ? axis : &plain, nullptr);
     if (!calculator.solve(target)) {
         reportFailedSolve(2, &target);
         return 0.0;

@@ -108,6 +108,45 @@ txpos unrotated(double b, double c, const txpos& p)
     return kinApplyPoint(m, p);
 }
 
+constexpr long kLocationTableConB = 454;
+constexpr int32_t kReversedC = 87; // C with the reversed second solution: the carried table
+
+long location(int site) { return (static_cast<long>(site) << 24) | kLocationTableConB; }
+
+// The angle of one axis in a solution (0 when the axis is not valid there), degrees, with
+// the table's sign and the axis's direction factor, within one turn.
+double tableAngle(double radians, bool valid, int param)
+{
+    return kinNormaliseAngle(-(valid ? radians : 0.0) / kDegToRad * kinParams()[param], 0.0);
+}
+
+// The turns of B and C that bring the tool onto the direction: y the B turn, z the C turn.
+txpos solveTableConB(const txpos& direction, bool flag, long command)
+{
+    const KinEngineValues& e = kinEngine();
+    if (e.axisIndexB < 0 || e.axisIndexC < 0) {
+        kinReportWithBlockText(kMsgRotarySolveFailed, location(1));
+        return {0, 0, 0};
+    }
+    const KinRotaryAxis plainB = kinPlainRotaryAxis(kAxisCodeRotB), plainC = kinPlainRotaryAxis(kAxisCodeRotC);
+    const KinRotaryAxis* b = kinRotaryAxisObject(e.axisIndexB);
+    const KinRotaryAxis* c = kinRotaryAxisObject(e.axisIndexC);
+    KinAngleCalculator calculator(b ? b : &plainB, c ? c : &plainC);
+    if (!calculator.solve(direction)) {
+        kinReportWithBlockText(kMsgRotarySolveFailed, location(3));
+        return {0, 0, 0};
+    }
+    KinAngleSolution s;
+    if (calculator.count() > 0)
+        s = calculator.solution(0);
+    double angleB = tableAngle(s.first, s.firstValid, 4), angleC = tableAngle(s.second, s.secondValid, 5);
+    if (command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS)
+        kinRotarySolutionStepShort(&angleB, &angleC, kAxisCodeRotB, kReversedC, command);
+    else
+        kinRotarySolutionStep(kAxisCodeRotB, kReversedC, flag, 0, command == KIN_CMD_DIRECTION, &angleB, &angleC);
+    return {0, angleB, angleC};
+}
+
 } // namespace
 
 txpos* kinTableConB(txpos* out, long command, double* a, double* b, double* c, txpos* p)
@@ -135,6 +174,9 @@ txpos* kinTableConB(txpos* out, long command, double* a, double* b, double* c, t
     case KIN_CMD_TABLE_MOVE: conBTableMove(r, *out, b, c); break;
     case KIN_CMD_SET_CALC_MATRIX:
         kinEngine().calcMatrix = chain({kinPreviewRotation(2, -valueOf(c)), kinPreviewRotation(1, -valueOf(b))});
+        break;
+    case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
+        *out = solveTableConB(kinToolVector(), true, command);
         break;
     case KIN_CMD_AXIS_MASK: *out = {0, 1, 1}; break;
     case KIN_CMD_SET_PREVIEW:

@@ -17,13 +17,7 @@ namespace {
 
 constexpr double kRad = 57.29577951308232;
 
-KinRotaryAxis plainAxis(int32_t code)
-{
-    KinRotaryAxis axis;
-    axis.code = code;
-    axis.initialise();
-    return axis;
-}
+KinRotaryAxis plainAxis(int32_t code) { return kinPlainRotaryAxis(code); }
 
 class RotaryAxisSolve : public ::testing::Test {
 protected:
@@ -281,6 +275,106 @@ TEST_F(MachineReset, TableConBTurnsPointsAboutItsLines)
     EXPECT_EQ(out.x, 0.0);
     EXPECT_EQ(out.y, 1.0);
     EXPECT_EQ(out.z, 1.0);
+}
+
+class RotaryChoice : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        kinEngine().directionMode = 0;
+        kinRotaryState() = KinRotaryState{};
+    }
+};
+
+TEST_F(RotaryChoice, TheBlocksDirectionRulePicksACandidate)
+{
+    struct Case {
+        const char* name;
+        int32_t mode;
+        KinRotaryCandidates r1, r2;
+        int pick;
+    };
+    const Case cases[] = {
+        {"shorter first move", 0, {0, {10, 10}, {10, -350}}, {}, 1},
+        {"170 against -190", 0, {0, {170, 170}, {170, -190}}, {}, 1},
+        {"half turns tie: the second axis decides", 0, {0, {180, 0}, {180, -180}}, {0, {0, 20}, {0, 20}}, 1},
+        {"everything ties: a negative second move loses", 0, {0, {180, 0}, {180, -180}}, {}, 0},
+        {"plus refuses the full turn", 3, {}, {0, {10, 360}, {10, 0}}, 1},
+        {"plus takes the larger angle", 3, {}, {0, {10, 20}, {10, 20}}, 0},
+        {"minus takes the smaller angle", 4, {}, {0, {30, 20}, {30, 20}}, 0},
+        {"mode 1 keeps a first angle up to a half turn", 1, {0, {180, 0}, {}}, {}, 1},
+        {"mode 2 refuses a first angle under a half turn", 2, {0, {90, 0}, {}}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        kinEngine().directionMode = c.mode;
+        EXPECT_EQ(kinPreferSolution(c.r1, c.r2, false), c.pick) << c.name;
+    }
+}
+
+TEST_F(RotaryChoice, TheSecondSolutionIsTakenWhenTheAxesStandNearer)
+{
+    struct Case {
+        const char* name;
+        int32_t first, second;
+        bool flag;
+        double standing1, standing2, d, e, angle1, angle2;
+    };
+    const Case cases[] = {
+        {"A then C, standing at 180", 33, 35, false, 180, 180, 30, 200, 210, 160},
+        {"the same as moves", 33, 35, true, 180, 180, 30, 200, 30, -20},
+        {"standing at 0 the first stays", 33, 35, false, 0, 0, 30, 200, 30, 200},
+        {"B then the carried C", 34, 87, true, 0, 0, 270, 180, 90, 0},
+    };
+    for (const Case& c : cases) {
+        kinRotaryState().lastMachine = {0, 0, 0};
+        kinRotaryState().lastMachine[c.first - 33] = c.standing1;
+        kinRotaryState().lastMachine[(c.second > 80 ? c.second - 52 : c.second) - 33] = c.standing2;
+        double a1 = c.d, a2 = c.e;
+        kinRotarySolutionStep(c.first, c.second, c.flag, 0, false, &a1, &a2);
+        EXPECT_NEAR(a1, c.angle1, 1e-9) << c.name;
+        EXPECT_NEAR(a2, c.angle2, 1e-9) << c.name;
+    }
+}
+
+// A solved pose tilts the B table so that the tool, seen from the work, has a direction of
+// the XZ plane.
+TEST_F(MachineReset, TableConBSolvesDirectionsTheToolThenHas)
+{
+    resetTableConB("");
+    const double s = std::sqrt(0.5);
+    const txpos directions[] = {{1, 0, 0}, {s, 0, s}, {-0.6, 0, 0.8}, {0, 0, -1}};
+    for (const txpos& d : directions) {
+        for (long command : {KIN_CMD_SOLVE, KIN_CMD_SOLVE_PLUS, KIN_CMD_SOLVE_MINUS}) {
+            kinRotaryState().lastMachine = {0, 0, 0};
+            kinCurrentRecord().toolVector = {d.x, d.y, d.z};
+            txpos turns, seen;
+            ASSERT_TRUE(kinCallHandler(turns, command, nullptr, nullptr, nullptr, nullptr));
+            txpos tool{0, 0, 1};
+            kinCallHandler(seen, KIN_CMD_UNROTATE_POINT, nullptr, &turns.y, &turns.z, &tool);
+            EXPECT_NEAR(seen.x, d.x, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
+            EXPECT_NEAR(seen.y, d.y, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
+            EXPECT_NEAR(seen.z, d.z, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
+        }
+    }
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 0);
+}
+
+TEST_F(MachineReset, TableConBUprightNeedsNoTurnAndAMissingAxisIsReported)
+{
+    resetTableConB("");
+    kinCurrentRecord().toolVector = {0, 0, 1};
+    txpos turns;
+    kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(turns.y, 0.0);
+    EXPECT_EQ(turns.z, 0.0);
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 0);
+
+    reset("TABLE_ConB 0 0 0 1 1 1 0", "C_AXIS      C  4  +GC\r\n");
+    kinCurrentRecord().toolVector = {1, 0, 0};
+    kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(turns.y, 0.0);
+    EXPECT_EQ(turns.z, 0.0);
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 1) << "the path has no B axis";
 }
 
 } // namespace
