@@ -103,28 +103,11 @@ void applyThreeDimensionalOffset(double* values)
         values[i] += amount * posAt(v, i);
 }
 
-// Values 3 to 5 of a multi-axis line: the turns of A, B and C that the path's kinematics
-// makes of the present rotary words (none without kinematics).
-void fillRotaryTurns(double* values)
-{
-    double words[3];
-    double* present[3];
-    for (int i = 0; i < 3; ++i) {
-        const BlockWord* w = ncWord(kRotaryLetters[i]);
-        words[i] = w->value;
-        present[i] = w->present ? &words[i] : nullptr;
-    }
-    kinRotaryState().incremental = ncModal().incrementalMode;
-    txpos turns{0, 0, 0};
-    kinCallHandler(turns, KIN_CMD_AXIS_VALUES, present[0], present[1], present[2], nullptr);
-    values[3] = turns.x, values[4] = turns.y, values[5] = turns.z;
-}
-
 // The 21 values of a multi-axis line.
 void fillMultiAxisRecord(double* values, double motionTag)
 {
     const ModalState& m = ncModal();
-    fillRotaryTurns(values);
+    motRotaryTurns(values);
     values[6] = motionTag;
     values[7] = values[8] = values[9] = 0.0;
     values[10] = m.lengthCompMode;
@@ -185,6 +168,21 @@ void machineCoordinateRoad(double* values, int16_t motionType, double motionTag)
 }
 
 } // namespace
+
+void motRotaryTurns(double* values)
+{
+    double words[3];
+    double* present[3];
+    for (int i = 0; i < 3; ++i) {
+        const BlockWord* w = ncWord(kRotaryLetters[i]);
+        words[i] = w->value;
+        present[i] = w->present ? &words[i] : nullptr;
+    }
+    kinRotaryState().incremental = ncModal().incrementalMode;
+    txpos turns{0, 0, 0};
+    kinCallHandler(turns, KIN_CMD_AXIS_VALUES, present[0], present[1], present[2], nullptr);
+    values[3] = turns.x, values[4] = turns.y, values[5] = turns.z;
+}
 
 double motPositionCompAxis(int16_t negativeWord, double base, double move)
 {

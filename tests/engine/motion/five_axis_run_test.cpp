@@ -179,4 +179,25 @@ TEST_F(FiveAxisRun, AnOverflowingRotaryWordMovesNothingAndNoNaNReachesTheAxes)
     EXPECT_GT(failureCount(), 0) << "the block is refused";
 }
 
+// A hole cycle's positioning carries the block's rotary word to every hole: an absolute
+// word turns the table once, an incremental one again at each hole.
+TEST_F(FiveAxisRun, ARotaryWordOfAHoleCycleTurnsAsTheWordSays)
+{
+    struct Case {
+        const char* cycle;
+        double angle;
+    };
+    const Case cases[] = {{"G90G81X10.Y0Z-5.R2.C90.K2F100.", 90}, {"G91G81X0Y0Z-7.R-98.C30.K3F100.", 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        openTableMachine();
+        open(std::string("G90G00X10.Y0Z100.C0\n") + c.cycle + "\nG80\nM30\n");
+        blockexec();
+        blockexec();
+        EXPECT_NEAR(kinCurrentRecord().angleCache[2], c.angle, 1e-9);
+        EXPECT_NEAR(axisValues().target[kAxisC], c.angle, 1e-9);
+        EXPECT_EQ(failureCount(), 0);
+    }
+}
+
 } // namespace
