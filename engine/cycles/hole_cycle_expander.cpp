@@ -12,6 +12,7 @@
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
 #include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "mchdef/mch_definition.h"
@@ -209,12 +210,13 @@ bool cycPutRotaryPositioning(const txpos& target, int motionType)
     const bool incremental = m.incrementalMode == 1;
     MultiAxisRecordValues values{};
     values[0] = target.x, values[1] = target.y, values[2] = target.z;
-    // as the motion generator's multi-axis moves: the program's rotary values pass through
+    // as the motion generator's multi-axis moves: the turns the path's kinematics makes of
+    // the words, so that a repeated absolute word turns once and an incremental one each hole
+    motRotaryTurns(values.data());
     for (int i = 0; i < 3; ++i) {
         double& rotary = posAt(m.programRotary, i);
         if (ncWordPresent(kRotaryLetters[i]))
             rotary = incremental ? rotary + ncWord(kRotaryLetters[i])->value : ncWord(kRotaryLetters[i])->value;
-        values[static_cast<size_t>(3 + i)] = rotary;
     }
     values[6] = motionType == kMotionTypeRapid ? kMotionTagRapid : kMotionTagCutting;
     values[10] = m.lengthCompMode;

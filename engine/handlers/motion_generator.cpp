@@ -12,6 +12,7 @@
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/work_offsets.h"
+#include "kinematics/kin_axis_values.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 
@@ -102,15 +103,11 @@ void applyThreeDimensionalOffset(double* values)
         values[i] += amount * posAt(v, i);
 }
 
-// The 21 values of a multi-axis line. Without kinematics the rotary values are the
-// programmed ones, passed through.
+// The 21 values of a multi-axis line.
 void fillMultiAxisRecord(double* values, double motionTag)
 {
     const ModalState& m = ncModal();
-    for (int i = 0; i < 3; ++i) {
-        const BlockWord* w = ncWord(kRotaryLetters[i]);
-        values[3 + i] = w->present ? w->value : 0.0;
-    }
+    motRotaryTurns(values);
     values[6] = motionTag;
     values[7] = values[8] = values[9] = 0.0;
     values[10] = m.lengthCompMode;
@@ -171,6 +168,21 @@ void machineCoordinateRoad(double* values, int16_t motionType, double motionTag)
 }
 
 } // namespace
+
+void motRotaryTurns(double* values)
+{
+    double words[3];
+    double* present[3];
+    for (int i = 0; i < 3; ++i) {
+        const BlockWord* w = ncWord(kRotaryLetters[i]);
+        words[i] = w->value;
+        present[i] = w->present ? &words[i] : nullptr;
+    }
+    kinRotaryState().incremental = ncModal().incrementalMode;
+    txpos turns{0, 0, 0};
+    kinCallHandler(turns, KIN_CMD_AXIS_VALUES, present[0], present[1], present[2], nullptr);
+    values[3] = turns.x, values[4] = turns.y, values[5] = turns.z;
+}
 
 double motPositionCompAxis(int16_t negativeWord, double base, double move)
 {

@@ -10,6 +10,9 @@
 double motPositionCompAxis(int16_t negativeWord, double base, double move);
 
 // Generates the block's move; values is the caller's buffer of 25 doubles.
+// Values 3 to 5 of a multi-axis line: the turns of A, B and C that the path's kinematics
+// makes of the present rotary words (none without kinematics).
+void motRotaryTurns(double* values);
 void motGenerateMove(double* values, int16_t motionType, double motionTag, int32_t lineKind);
 
 // Puts a move record (a line, arc or multi-axis move, with the kind's number of values)

@@ -1,23 +1,12 @@
 // The one-B-axis spindle head and the same head mounted at 90 degrees about Y, with the
 // head frame builder the spindle-head types share.
 #include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
-#include "mchdef/mch_definition.h"
 
 namespace {
 
 double valueOf(const double* v) { return v ? *v : 0.0; }
-
-// Axis-table index of the path's axis related to a rotary code, -1 for none.
-int32_t rotaryAxisIndex(int32_t reference)
-{
-    const auto& records = mchDef().axes.records;
-    int32_t found = -1;
-    for (int n = 1; n < static_cast<int>(records.size()); ++n)
-        if (records[n].letter && records[n].reference == reference)
-            found = n - 1;
-    return found;
-}
 
 void headComposites(KinPathRecord& r)
 {
@@ -30,7 +19,7 @@ void spnBInit(KinPathRecord& r)
 {
     KinEngineValues& e = kinEngine();
     e.axisIndexA = e.axisIndexC = -1;
-    e.axisIndexB = rotaryAxisIndex(kAxisCodeRotB);
+    e.axisIndexB = kinRotaryAxisIndex(kAxisCodeRotB);
     r.angleCache = {0, 0, 0};
     r.progToMachine = kKinIdentity;
     kinBuildHeadFrame();
@@ -63,6 +52,17 @@ bool spnBCommon(txpos* out, long command, double* a, double* b, double* c)
     }
 }
 
+// The solve commands of SPN_B (SPN_B90 does not answer them).
+bool spnBSolve(txpos* out, long command)
+{
+    switch (command) {
+    case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
+        out->y = kinSolveSingleAxis(kAxisCodeRotB, kinToolVector());
+        return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void kinBuildHeadFrame()
@@ -84,7 +84,7 @@ txpos* kinSpnB(txpos* out, long command, double* a, double* b, double* c, txpos*
         spnBInit(r);
     else if (command == KIN_CMD_HEAD_POINT)
         *out = kinApplyPoint(r.headMatrix, {valueOf(a), valueOf(b), valueOf(c)});
-    else
+    else if (!spnBSolve(out, command))
         spnBCommon(out, command, a, b, c);
     return out;
 }

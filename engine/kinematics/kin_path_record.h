@@ -91,6 +91,10 @@ struct KinEngineValues {
     txpos origin{0, 0, 0};       // ORIGIN of the machine definition
     txpos initialPosition{0, 0, 0};
     int16_t workSideFrame = 0;   // 1: the program transform applies on the work side
+    // How the current block picks between two rotary solutions: 0 the shortest move, 1 and 2
+    // by the half turn, 3 the plus direction, 4 the minus direction.
+    int32_t directionMode = 0;
+    int32_t crDirectionAxis = 0; // the axis (1-based) whose direction rule decides; 0 none
 };
 
 KinEngineValues& kinEngine();

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/message_list.h"
-#include "core/program_text.h"
 #include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
 
 namespace {
@@ -86,9 +86,7 @@ void tableCMove(KinPathRecord& r, txpos& out, const double* c)
 
 void refuseRotaryWork()
 {
-    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 512);
-    ncSetErrorBlockText(block.c_str());
-    msgReport(kMsgRotaryIgnored, 0, kLocationIgnoreABC, 0);
+    kinReportWithBlockText(kMsgRotaryIgnored, kLocationIgnoreABC);
 }
 
 } // namespace

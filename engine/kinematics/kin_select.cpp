@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/engine_state.h"
+#include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
@@ -21,6 +22,7 @@ constexpr TypeHandler kTypeHandlers[] = {
     {L"TABLE_C", kinTableC},           {L"SPN_INDEX_TBL_C", kinTableC},
     {L"TABLE_A", kinTableA},           {L"SPN_INDEX_TBL_A", kinTableA},
     {L"TABLE_B", kinTableB},           {L"SPN_INDEX_TBL_B", kinTableB},
+    {L"TABLE_ConB", kinTableConB},
     {L"SPN_B", kinSpnB},               {L"SPN_B90", kinSpnB90},
     {L"IGNORE_ABC", kinIgnoreABC},
 };
@@ -42,6 +44,7 @@ void kinInstallPathHandlers()
     KinEngineValues& e = kinEngine();
     const MchMachine& m = mchDef().machine;
     e.slots.fill(nullptr);
+    kinBuildRotaryAxes();
     const bool ignoreRotary = (engState().modeFlags & 0x20) != 0;
     for (size_t p = 0; p < m.paths.size() && p < e.slots.size(); ++p) {
         const int32_t row = m.paths[p].machineType;

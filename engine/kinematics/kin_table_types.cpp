@@ -1,6 +1,7 @@
 // The universal-index table type: three table axes A, B and C about one common centre,
 // taking the three angles as given.
 #include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
 
 namespace {
@@ -44,6 +45,14 @@ void tableABCSetAngles(KinPathRecord& r, double a, double b, double c)
 }
 
 } // namespace
+
+KinM4 kinAboutCentre(const KinPathRecord& r, const txpos& centre, const KinM4& rotation)
+{
+    const txpos d{centre.x - r.currentProgPos.x, centre.y - r.currentProgPos.y, centre.z - r.currentProgPos.z};
+    KinM4 m = kinM4x4Translate({-d.x, -d.y, -d.z});
+    m = kinM4x4Multiply(m, rotation);
+    return kinM4x4Multiply(m, kinM4x4Translate(d));
+}
 
 txpos* kinTableABC(txpos* out, long command, double* a, double* b, double* c, txpos*)
 {
@@ -93,15 +102,6 @@ const SingleTable kTableB{1, kAxisCodeRotB, kinM4x4RotY, &KinPathRecord::axisRot
 
 double& component(txpos& p, int axis) { return axis == 0 ? p.x : p.y; }
 
-// M(R, centre): the rotation R about the line through centre - currentProgPos.
-KinM4 aboutCentre(const KinPathRecord& r, const txpos& centre, const KinM4& rotation)
-{
-    const txpos d{centre.x - r.currentProgPos.x, centre.y - r.currentProgPos.y, centre.z - r.currentProgPos.z};
-    KinM4 m = kinM4x4Translate({-d.x, -d.y, -d.z});
-    m = kinM4x4Multiply(m, rotation);
-    return kinM4x4Multiply(m, kinM4x4Translate(d));
-}
-
 void singleComposites(KinPathRecord& r, const SingleTable& t)
 {
     r.forwardMatrix = kinBuildForwardMatrix(&(r.*t.composite), nullptr, nullptr);
@@ -112,6 +112,7 @@ void singleInit(KinPathRecord& r, const SingleTable& t)
 {
     KinEngineValues& e = kinEngine();
     e.axisIndexA = e.axisIndexB = e.axisIndexC = -1;
+    (t.axis == 0 ? e.axisIndexA : e.axisIndexB) = kinRotaryAxisIndex(t.code);
     const txpos c = kinAxisCentre(t.axis);
     r.*t.centre = c;
     r.rotationCentre = t.axis == 0 ? txpos{0, c.y, c.z} : txpos{c.x, 0, c.z};
@@ -142,10 +143,10 @@ void singleTableMove(KinPathRecord& r, const SingleTable& t, txpos& out, const d
 {
     const double s = r.rotaryTriple1[t.axis] + r.rotaryTriple2[t.axis];
     // The slot of -s is the right-handed rotation by +s.
-    const KinM4 m1 = aboutCentre(r, r.*t.centre, t.slot(-s * kDegToRad));
+    const KinM4 m1 = kinAboutCentre(r, r.*t.centre, t.slot(-s * kDegToRad));
     if (given)
         component(out, t.axis) = *given;
-    const KinM4 m2 = aboutCentre(r, r.*t.centre, t.slot(-component(out, t.axis) * kDegToRad));
+    const KinM4 m2 = kinAboutCentre(r, r.*t.centre, t.slot(-component(out, t.axis) * kDegToRad));
     r.tableMoveMatrix = kinM4x4Multiply(m1, m2);
 }
 
@@ -162,7 +163,7 @@ txpos* singleTable(const SingleTable& t, txpos* out, long command, double* a, do
     case KIN_CMD_REBUILD: kinBuildTableFrame(); break;
     case KIN_CMD_TABLE_POINT:
         if (p)
-            *out = kinApplyPoint(aboutCentre(r, r.*t.centre, t.slot(valueOf(angle) * kDegToRad)), *p);
+            *out = kinApplyPoint(kinAboutCentre(r, r.*t.centre, t.slot(valueOf(angle) * kDegToRad)), *p);
         break;
     case KIN_CMD_MACHINE_POINT: *out = kinApplyPoint(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
     case KIN_CMD_UNROTATE_POINT:
@@ -170,6 +171,10 @@ txpos* singleTable(const SingleTable& t, txpos* out, long command, double* a, do
             *out = kinApplyPoint(t.slot(-valueOf(angle) * kDegToRad), *p);
         break;
     case KIN_CMD_TABLE_MOVE: singleTableMove(r, t, *out, angle); break;
+    case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
+        // a table turns the work: the angle that brings the tool onto the direction is negated
+        component(*out, t.axis) = kinSolveSingleAxis(-t.code, kinToolVector());
+        break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kinPreviewRotation(t.axis, -valueOf(angle)); break;
     case KIN_CMD_AXIS_MASK: component(*out, t.axis) = 1.0; break;
     case KIN_CMD_SET_PREVIEW: r.previewMatrix = kinPreviewRotation(t.axis, valueOf(angle)); break;

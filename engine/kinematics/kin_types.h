@@ -12,7 +12,11 @@ txpos* kinTableA(txpos* out, long command, double* a, double* b, double* c, txpo
 txpos* kinTableB(txpos* out, long command, double* a, double* b, double* c, txpos* p);
 txpos* kinSpnB(txpos* out, long command, double* a, double* b, double* c, txpos* p);
 txpos* kinSpnB90(txpos* out, long command, double* a, double* b, double* c, txpos* p);
+txpos* kinTableConB(txpos* out, long command, double* a, double* b, double* c, txpos* p);
 txpos* kinIgnoreABC(txpos* out, long command, double* a, double* b, double* c, txpos* p);
+
+// The rotation R about the line through centre - the record's current program position.
+KinM4 kinAboutCentre(const KinPathRecord& r, const txpos& centre, const KinM4& rotation);
 
 // The head frame of the spindle-head types: [set-up]·T(pivot)·spindle frame.
 void kinBuildHeadFrame();

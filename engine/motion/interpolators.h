@@ -7,6 +7,9 @@ constexpr long kMsgArcRadiusMismatch = -2009;
 constexpr long kMsgArcPerTurnMismatch = -2008;
 
 long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y, double z);
+// A simultaneous move of linear and rotary axes from the five-axis block, in rotary steps;
+// the current move's start and end are the tool tip's. Always 0.
+long motionExecFiveAxis(int16_t motionType, int32_t pathClass);
 
 // Arc interpolators: end and centre in plane order (first, second axis), then the end on
 // the normal axis, turns, radius change per turn and advance per turn.

@@ -3,6 +3,7 @@
 // stored in the path's state. The move's end becomes the path's last position.
 #include "motion/motion_executor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/axis_table.h"
@@ -224,6 +225,28 @@ bool executeValueRecord(MotionRecordKind kind)
     return true;
 }
 
+// A value that is not finite would carry NaN into the kinematics and the axis values.
+bool allFinite(const FiveAxisMove& block)
+{
+    return std::all_of(block.begin(), block.end(), [](double v) { return std::isfinite(v); });
+}
+
+void executeFiveAxis(CurrentMove& m, int16_t motionType, int32_t pathClass)
+{
+    const txpos recordEnd = readPoint();
+    FiveAxisMove& block = motFiveAxisMove();
+    readIntoFiveAxisBlock(3, motRecordValueCount(MotionRecordKind::MultiAxisMove) - 3);
+    readSequenceNumber();
+    block[0] = recordEnd.x, block[1] = recordEnd.y, block[2] = recordEnd.z;
+    if (!allFinite(block)) {
+        msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
+        return; // no step: the path stays where it was
+    }
+    m.end = toMachine(recordEnd);
+    block[0] = m.end.x, block[1] = m.end.y, block[2] = m.end.z;
+    motionExecFiveAxis(motionType, pathClass);
+}
+
 // A position without a move: the next move, and its cut, start there.
 void setPosition(CurrentMove& m, const txpos& recordPoint)
 {
@@ -247,17 +270,7 @@ void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
     case MotionRecordKind::ArcCcwXY: case MotionRecordKind::ArcCcwZX: case MotionRecordKind::ArcCcwYZ:
         executeArc(m, kind, motionType, pathClass);
         break;
-    case MotionRecordKind::MultiAxisMove: {
-        // The five-axis interpolation is not built yet: the move ends at its end point.
-        m.end = toMachine(readPoint());
-        FiveAxisMove& block = motFiveAxisMove();
-        block[0] = m.end.x;
-        block[1] = m.end.y;
-        block[2] = m.end.z;
-        readIntoFiveAxisBlock(3, motRecordValueCount(MotionRecordKind::MultiAxisMove) - 3);
-        readSequenceNumber();
-        break;
-    }
+    case MotionRecordKind::MultiAxisMove: executeFiveAxis(m, motionType, pathClass); break;
     case MotionRecordKind::SetEndPoint:
         setPosition(m, readPoint());
         mofReadValue();

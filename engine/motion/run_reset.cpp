@@ -25,5 +25,6 @@ void motResetRunState()
     axisOverTravelMarks().fill(0);
     mofResetBuffer();
     kinInstallPathHandlers(); // the definition may have been read since the last run
+    kinRotaryState() = KinRotaryState{}; // a run starts with the rotary axes at 0
     kinResetPathMatrices();
 }

@@ -1,0 +1,116 @@
+// The choice between the two solutions of two rotary axes: the second solution of each
+// angle, the moves from where the axes stand, and the block's direction rule.
+#include <cmath>
+
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_rotary_axis.h"
+#include "mchdef/mch_definition.h"
+
+namespace {
+
+constexpr double kTie = 1e-10;
+constexpr int32_t kVariantA = 85; // 'U', 'V', 'W': A, B, C with the reversed second solution
+constexpr int kFirst = 1, kSecond = 0;
+
+int32_t plainCode(int32_t code) { return code >= kVariantA ? code - kVariantA + kAxisCodeRotA : code; }
+bool isC(int32_t code) { return plainCode(code) == kAxisCodeRotC; }
+
+// x moved once by a whole turn into [low, low + 360].
+double intoTurnOnce(double x, double low)
+{
+    if (x < low)
+        return x + 360.0;
+    return x > low + 360.0 ? x - 360.0 : x;
+}
+
+int shortest(const KinRotaryCandidates& r1, const KinRotaryCandidates& r2)
+{
+    for (const KinRotaryCandidates* r : {&r1, &r2})
+        if (std::fabs(std::fabs(r->move[0]) - std::fabs(r->move[1])) >= kTie)
+            return std::fabs(r->move[0]) <= std::fabs(r->move[1]) ? kFirst : kSecond;
+    for (const KinRotaryCandidates* r : {&r1, &r2}) {
+        const double w1 = kinWrap180(r->current + r->move[0]), w2 = kinWrap180(r->current + r->move[1]);
+        if (std::fabs(w1 - w2) >= kTie)
+            return w2 < w1 ? kSecond : kFirst;
+    }
+    return r1.move[1] < 0.0 ? kSecond : kFirst;
+}
+
+// Second solutions (H of D, F of E) for the axis codes.
+void secondSolutions(int32_t firstCode, int32_t secondCode, double d, double e, double* h, double* f)
+{
+    const bool oneIsC = isC(firstCode) || isC(secondCode);
+    auto mirrored = [oneIsC](double x) { return oneIsC ? 360.0 - x : (x > 180.0 ? 360.0 - (x - 180.0) : 180.0 - x); };
+    auto halfTurn = [](double x) { return x > 180.0 ? x - 180.0 : x + 180.0; };
+    if (secondCode >= kVariantA) {
+        *h = mirrored(d);
+        *f = halfTurn(e);
+    } else {
+        *h = halfTurn(d);
+        *f = mirrored(e);
+    }
+}
+
+KinRotaryCandidates candidates(int32_t code, double c1, double c2, double shift)
+{
+    const int axis = plainCode(code) - kAxisCodeRotA;
+    KinRotaryCandidates r;
+    r.current = axis >= 0 && axis < 3 ? kinRotaryState().lastMachine[axis] : 0.0;
+    r.angle = {intoTurnOnce(c1 + shift, 0.0), intoTurnOnce(c2 + shift, 0.0)};
+    for (int k = 0; k < 2; ++k)
+        r.move[k] = intoTurnOnce(r.angle[k] - r.current, -180.0);
+    return r;
+}
+
+double shiftOf(int32_t code, bool useTriples)
+{
+    const int axis = plainCode(code) - kAxisCodeRotA;
+    if (!useTriples || axis < 0 || axis > 2)
+        return 0.0;
+    const KinPathRecord& r = kinCurrentRecord();
+    return r.rotaryTriple2[axis] - r.rotaryTriple1[axis];
+}
+
+} // namespace
+
+double kinWrap180(double x) { return std::fabs(kinNormaliseAngle(x, -180.0)); }
+
+int kinPreferSolution(const KinRotaryCandidates& r1, const KinRotaryCandidates& r2, bool crFirst)
+{
+    const KinRotaryCandidates& decides = crFirst ? r1 : r2;
+    switch (kinEngine().directionMode) {
+    case 1: return r1.angle[0] > 180.0000000001 ? kSecond : kFirst;
+    case 2: return r1.angle[0] < 179.9999999999 ? kSecond : kFirst;
+    case 3:
+        return decides.angle[1] > decides.angle[0] && std::fabs(decides.angle[1] - 360.0) > kTie ? kSecond : kFirst;
+    case 4: return decides.angle[0] > decides.angle[1] ? kSecond : kFirst;
+    default: return shortest(r1, r2);
+    }
+}
+
+void kinRotarySolutionStep(int32_t firstCode, int32_t secondCode, bool flag, int32_t crCode, bool useTriples,
+                           double* angle1, double* angle2)
+{
+    const double d = *angle1, e = *angle2;
+    double h = 0.0, f = 0.0;
+    secondSolutions(firstCode, secondCode, d, e, &h, &f);
+    const double shift1 = shiftOf(firstCode, useTriples), shift2 = shiftOf(secondCode, useTriples);
+    const KinRotaryCandidates r1 = candidates(firstCode, d, h, shift1);
+    const KinRotaryCandidates r2 = candidates(secondCode, e, f, shift2);
+    const int pick = kinPreferSolution(r1, r2, crCode != 0) == kFirst ? 0 : 1;
+    *angle1 = (flag ? r1.move[pick] : r1.angle[pick]) - shift1;
+    *angle2 = (flag ? r2.move[pick] : r2.angle[pick]) - shift2;
+}
+
+void kinRotarySolutionStepShort(double* angle1, double* angle2, int32_t firstCode, int32_t secondCode, long command)
+{
+    KinEngineValues& e = kinEngine();
+    int32_t crCode = 0;
+    const int32_t axis = e.crDirectionAxis - 1;
+    if (axis >= 0 && axis < 15) {
+        const int32_t reference = mchDef().axes.records[axis + 1].reference;
+        crCode = reference == kRefA || reference == kRefB ? reference : kRefC;
+        e.directionMode = command == KIN_CMD_SOLVE_PLUS ? 3 : 4;
+    }
+    kinRotarySolutionStep(firstCode, secondCode, true, crCode, true, angle1, angle2);
+}

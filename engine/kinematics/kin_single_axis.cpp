@@ -1,0 +1,167 @@
+// The rotary-axis objects of the machine's axes and the single-axis solver: the angle that
+// brings the tool onto a direction, as a turn from where the axis stands.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_rotary_axis.h"
+#include "mchdef/mch_definition.h"
+
+namespace {
+
+constexpr int kAxes = 15;
+
+struct AxisObjects {
+    std::array<KinRotaryAxis, kAxes> axes{};
+    std::array<bool, kAxes> present{};
+};
+
+AxisObjects& axisObjects()
+{
+    static AxisObjects objects;
+    return objects;
+}
+
+// What one axis's solution means for the machine: the angle in degrees in [0, 360] and the
+// move from the axis's current machine value in [-180, 180].
+struct RotaryCandidate {
+    double angle = 0.0;
+    double move = 0.0;
+};
+
+RotaryCandidate candidateOf(int32_t code, double radians)
+{
+    const int axis = std::abs(code) - kAxisCodeRotA;
+    const double perDegree = (code < 0 ? -1.0 : 1.0) * kDegToRad;
+    RotaryCandidate c;
+    c.angle = kinNormaliseAngle(radians / perDegree * kinParams()[3 + axis], 0.0);
+    c.move = kinNormaliseAngle(c.angle - kinRotaryState().lastMachine[axis], -180.0);
+    return c;
+}
+
+void reportFailedSolve(int site, const txpos* target)
+{
+    std::wstring detail;
+    if (target) {
+        char text[160];
+        std::snprintf(text, sizeof text, " [Target : (%f, %f, %f)]", target->x, target->y, target->z);
+        detail.assign(text, text + std::char_traits<char>::length(text));
+    }
+    kinReportWithBlockText(kMsgRotarySolveFailed, (static_cast<long>(site) << 24) | kLocationRotarySolve, detail);
+}
+
+int32_t axisIndexOfCode(int32_t code)
+{
+    const KinEngineValues& e = kinEngine();
+    switch (std::abs(code)) {
+    case kAxisCodeRotA: return e.axisIndexA;
+    case kAxisCodeRotB: return e.axisIndexB;
+    case kAxisCodeRotC: return e.axisIndexC;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+int32_t kinRotaryAxisIndex(int32_t reference)
+{
+    const auto& records = mchDef().axes.records;
+    int32_t found = -1;
+    for (int n = 1; n < static_cast<int>(records.size()); ++n)
+        if (records[n].letter && records[n].reference == reference)
+            found = n - 1;
+    return found;
+}
+
+txpos kinToolVector()
+{
+    const auto& v = kinCurrentRecord().toolVector;
+    return {v[0], v[1], v[2]};
+}
+
+KinRotaryAxis kinPlainRotaryAxis(int32_t code)
+{
+    KinRotaryAxis axis;
+    axis.code = code;
+    axis.initialise();
+    return axis;
+}
+
+const KinRotaryAxis* kinRotaryAxisObject(int32_t axisIndex)
+{
+    const AxisObjects& o = axisObjects();
+    return axisIndex >= 0 && axisIndex < kAxes && o.present[axisIndex] ? &o.axes[axisIndex] : nullptr;
+}
+
+void kinBuildRotaryAxes()
+{
+    AxisObjects& o = axisObjects();
+    o = AxisObjects{};
+    const MchAxes& axes = mchDef().axes;
+    for (int n = 1; n <= kAxes && n < static_cast<int>(axes.records.size()); ++n) {
+        const int32_t reference = axes.records[n].reference;
+        if (!axes.records[n].letter || reference < kRefA || reference > kRefC)
+            continue;
+        KinRotaryAxis& axis = o.axes[n - 1];
+        axis.code = reference;
+        if (const auto slant = axes.rotateAxisAngles.find(n); slant != axes.rotateAxisAngles.end()) {
+            axis.slant = true;
+            axis.angles = {slant->second.angles[0], slant->second.angles[1], slant->second.angles[2]};
+        }
+        axis.initialise();
+        o.present[n - 1] = true;
+    }
+}
+
+void kinReportWithBlockText(long code, long location, const std::wstring& detail)
+{
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 512);
+    ncSetErrorBlockText((block + detail).c_str());
+    msgReport(code, 0, location, 0);
+}
+
+namespace {
+
+KinM4 builder(int32_t axisIndex, double t, KinM4 (*plain)(double))
+{
+    const KinRotaryAxis* axis = kinRotaryAxisObject(axisIndex);
+    return axis ? axis->rotation(t) : plain(t);
+}
+
+} // namespace
+
+KinM4 kinBuilderA(double t) { return builder(kinEngine().axisIndexA, t, kinM4x4RotX); }
+KinM4 kinBuilderB(double t) { return builder(kinEngine().axisIndexB, t, kinM4x4RotY); }
+KinM4 kinBuilderC(double t) { return builder(kinEngine().axisIndexC, t, kinM4x4RotZ); }
+
+double kinNormaliseAngle(double x, double low)
+{
+    if (!std::isfinite(x))
+        return low;
+    double v = low + std::fmod(x - low, 360.0);
+    if (v < low)
+        v += 360.0;
+    const double nearest = std::round(v);
+    return std::fabs(v - nearest) < 1e-10 ? nearest : v;
+}
+
+double kinSolveSingleAxis(int32_t code, const txpos& target)
+{
+    const int32_t index = axisIndexOfCode(code);
+    if (index < 0) {
+        reportFailedSolve(1, nullptr);
+        return 0.0;
+    }
+    const KinRotaryAxis plain = kinPlainRotaryAxis(std::abs(code));
+    const KinRotaryAxis* axis = kinRotaryAxisObject(index);
+    KinAngleCalculator calculator(axis ? axis : &plain, nullptr);
+    if (!calculator.solve(target)) {
+        reportFailedSolve(2, &target);
+        return 0.0;
+    }
+    const bool found = calculator.count() > 0 && calculator.solution(0).firstValid;
+    return candidateOf(code, found ? calculator.solution(0).first : 0.0).move;
+}

@@ -1,0 +1,167 @@
+// Simultaneous moves of the linear and rotary axes: the rotary motion is divided into steps
+// of at most the step angle; each step turns the path's kinematics to its angles, moves the
+// rotary axis targets and executes the step's straight tool-point motion.
+#include <algorithm>
+#include <cmath>
+
+#include "core/modal_state.h"
+#include "core/run_state.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/axis_values.h"
+#include "motion/interpolators.h"
+#include "motion/motion_buffer.h"
+#include "motion/motion_state.h"
+#include "motion/move_accounting.h"
+#include "motion/rotary_step.h"
+
+namespace {
+
+// Values of the five-axis block a kind-16 record fills.
+enum FiveAxisValue {
+    kDeltaA = 3,
+    kStepAngle = 6,
+    kModeCode = 10,
+    kProgramPosition = 16,
+};
+
+constexpr double kNoMotion = 1e-10;
+constexpr int kBufferReserve = 10;
+
+bool tipModeCode(int32_t code) { return code == 1517 || code == 1518 || code == 1519 || code == 1522; }
+// The length-compensation modes whose records carry the program position of the tool.
+bool programPositionCode(int32_t code) { return tipModeCode(code) || code == 1521; }
+// Modes that turn the table about the tool tip (command 45 each step).
+bool tableMoveCode(int32_t code) { return code == 1517 || code == 1519 || code == 1522; }
+
+struct RotaryDelta {
+    std::array<double, 3> d{};
+    double largest() const { return std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])}); }
+};
+
+int stepCount(double step, double largest)
+{
+    if (runState().runKind == kRunPreScan || step > largest)
+        return 1;
+    const int cap = std::max(1, mofBuffer().capacity - kBufferReserve);
+    const double n = std::floor(largest / step);
+    return n >= cap ? cap : std::max(1, static_cast<int>(n));
+}
+
+bool movesLinearly(const txpos& d)
+{
+    return std::fabs(d.x) > kNoMotion || std::fabs(d.y) > kNoMotion || std::fabs(d.z) > kNoMotion;
+}
+
+// Rapids and the tip-turning modes account a move by its linear part; a pure rotation of
+// those modes by its rotary part.
+void accountMove(int16_t motionType, int32_t pathClass, int32_t code, const txpos& d, const RotaryDelta& r)
+{
+    const bool byPart = code == 1517 || code == 1519 || code == 1521 || code == 1522;
+    if (motionType == kMotionTypeRapid || (byPart && movesLinearly(d)))
+        motAccountMove(motionType, pathClass, d.x, d.y, d.z, 0, 0, 0);
+    else if (byPart)
+        motAccountMove(motionType, pathClass, 0, 0, 0, r.d[0], r.d[1], r.d[2]);
+    else
+        motAccountMove(motionType, pathClass, d.x, d.y, d.z, r.d[0], r.d[1], r.d[2]);
+}
+
+// The machine axes carrying A, B and C (-1 when absent).
+std::array<int, 3> rotaryAxes()
+{
+    return {axisIndexOfReference(kAxisCodeRotA), axisIndexOfReference(kAxisCodeRotB),
+            axisIndexOfReference(kAxisCodeRotC)};
+}
+
+void moveRotaryTargets(const std::array<int, 3>& axes, const RotaryDelta& increment)
+{
+    if (motStepState().suppressUpdates)
+        return;
+    const auto& params = kinParams();
+    for (int i = 0; i < 3; ++i)
+        if (axes[i] >= 0)
+            axisValuesAddTarget(params[3 + i] < 0.0 ? -increment.d[i] : increment.d[i], axes[i]);
+}
+
+double intoTurn(double v)
+{
+    v = std::fmod(v, 360.0);
+    return v < 0.0 ? v + 360.0 : v;
+}
+
+// A kind-16 move as its steps see it.
+struct FiveAxisPlan {
+    int32_t code = 0;
+    int steps = 1;
+    txpos start, end, d;
+    std::array<double, 3> startAngles{};
+    RotaryDelta delta, increment;
+    std::array<int, 3> axes{};
+    bool moves = false;
+    bool onlyKinematics = false; // a record without a step angle
+};
+
+FiveAxisPlan planMove(const FiveAxisMove& block, int16_t motionType)
+{
+    const CurrentMove& m = motCurrentMove();
+    FiveAxisPlan plan;
+    plan.code = static_cast<int32_t>(block[kModeCode]);
+    double step = block[kStepAngle];
+    motRotaryStepAngle(&step, motionType, plan.code);
+    plan.delta = {{block[kDeltaA], block[kDeltaA + 1], block[kDeltaA + 2]}};
+    plan.steps = stepCount(step, plan.delta.largest());
+    for (int i = 0; i < 3; ++i)
+        plan.increment.d[i] = plan.delta.d[i] / plan.steps;
+    plan.start = m.start;
+    plan.end = m.end;
+    plan.d = {m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z};
+    plan.startAngles = kinCurrentRecord().angleCache;
+    plan.axes = rotaryAxes();
+    plan.moves = movesLinearly(plan.d) || plan.delta.largest() > kNoMotion;
+    plan.onlyKinematics = block[kStepAngle] == 0.0;
+    return plan;
+}
+
+// Step k of n: the kinematics turned to the step's angles, the rotary targets moved and the
+// step's straight motion executed; false when the move ends here.
+bool executeStep(const FiveAxisPlan& plan, int k, int16_t motionType, int32_t pathClass)
+{
+    // From the start by the fraction, so that the last step lands on the end exactly.
+    const double f = static_cast<double>(k) / plan.steps;
+    double angles[3];
+    for (int i = 0; i < 3; ++i)
+        angles[i] = plan.startAngles[i] + plan.delta.d[i] * f;
+    txpos out;
+    kinCallHandler(out, KIN_CMD_SET_ANGLES, &angles[0], &angles[1], &angles[2], nullptr);
+    if (tableMoveCode(plan.code))
+        kinCallHandler(out, KIN_CMD_TABLE_MOVE, &angles[0], &angles[1], &angles[2], nullptr);
+    moveRotaryTargets(plan.axes, plan.increment);
+    if (plan.onlyKinematics)
+        return false;
+    const txpos& s = plan.start;
+    const txpos p = k == plan.steps ? plan.end : txpos{s.x + plan.d.x * f, s.y + plan.d.y * f, s.z + plan.d.z * f};
+    if (plan.moves || !tipModeCode(plan.code))
+        motionExecLinear(motionType, pathClass, p.x, p.y, p.z);
+    motCurrentMove().stepIndex += 1;
+    return true;
+}
+
+} // namespace
+
+long motionExecFiveAxis(int16_t motionType, int32_t pathClass)
+{
+    const FiveAxisMove& block = motFiveAxisMove();
+    const FiveAxisPlan plan = planMove(block, motionType);
+    KinPathRecord& r = kinCurrentRecord();
+    if (programPositionCode(plan.code))
+        r.currentProgPos = {block[kProgramPosition], block[kProgramPosition + 1], block[kProgramPosition + 2]};
+    accountMove(motionType, pathClass, plan.code, plan.d, plan.delta);
+    motCurrentMove().stepCount = plan.steps;
+    motCurrentMove().stepIndex = 0;
+    for (int k = 1; k <= plan.steps; ++k)
+        if (!executeStep(plan, k, motionType, pathClass))
+            return 0;
+    for (int i = 0; i < 3; ++i)
+        r.angleCache[i] = intoTurn(plan.startAngles[i] + plan.delta.d[i]);
+    return 0;
+}

@@ -1,0 +1,380 @@
+// Tool directions into rotary angles: the closed forms of the plain axes, the general
+// solve for any axis directions, and the single-axis solve the one-axis machine types
+// answer after a run's reset.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/message_list.h"
+#include "engine/core/engine_fixture.h"
+#include "engine/core/fixture_definition.h"
+#include "gui_files.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_rotary_axis.h"
+#include "kinematics/kin_types.h"
+
+namespace {
+
+constexpr double kRad = 57.29577951308232;
+
+KinRotaryAxis plainAxis(int32_t code) { return kinPlainRotaryAxis(code); }
+
+class RotaryAxisSolve : public ::testing::Test {
+protected:
+    void TearDown() override { kinSolverSettings() = KinSolverSettings{}; }
+
+    // The reference (0, 0, 1) turned about the axes' directions by a solution (right-handed).
+    static txpos turnedReference(const KinRotaryAxis& first, const KinRotaryAxis* second, const KinAngleSolution& s)
+    {
+        txpos v = kinApplyPoint(kinM4x4RotAxis(-s.first, first.direction.x, first.direction.y, first.direction.z),
+                                {0, 0, 1});
+        if (second)
+            v = kinApplyPoint(kinM4x4RotAxis(-s.second, second->direction.x, second->direction.y, second->direction.z),
+                              v);
+        return v;
+    }
+};
+
+TEST_F(RotaryAxisSolve, TwoPlainAxesGiveBothSolutions)
+{
+    const KinRotaryAxis b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC), a = plainAxis(kAxisCodeRotA);
+    KinAngleCalculator bc(&b, &c);
+    ASSERT_TRUE(bc.solve({1, 0, 0}));
+    ASSERT_EQ(bc.count(), 2);
+    EXPECT_NEAR(bc.solution(0).first * kRad, 90, 1e-9);
+    EXPECT_NEAR(bc.solution(0).second * kRad, -180, 1e-9);
+    EXPECT_NEAR(bc.solution(1).first * kRad, -90, 1e-9);
+    EXPECT_NEAR(bc.solution(1).second * kRad, 0, 1e-9);
+
+    KinAngleCalculator ab(&a, &b);
+    ASSERT_TRUE(ab.solve({0.3, -0.4, std::sqrt(0.75)}));
+    ASSERT_EQ(ab.count(), 2);
+    EXPECT_NEAR(ab.solution(1).first, M_PI - ab.solution(0).first, 1e-12) << "A before B: pi - the first";
+}
+
+TEST_F(RotaryAxisSolve, OnePlainAxisTurnsOnlyWhatItsComponentAllows)
+{
+    const KinRotaryAxis a = plainAxis(kAxisCodeRotA), b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC);
+    struct Case {
+        const char* name;
+        const KinRotaryAxis* axis;
+        txpos target;
+        bool valid;
+        double degrees;
+    };
+    const Case cases[] = {
+        {"B leans the tool to +X", &b, {1, 0, 0}, true, 90},
+        {"B cannot lean it to Y", &b, {0, 1, 0}, false, 0},
+        {"A leans it to -Y", &a, {0, -1, 0}, true, 90},
+        {"A: x off by 2e-6 is out of reach", &a, {2e-6, 0, 1}, false, 0},
+        {"C about the reference itself", &c, {0, 0, 1}, true, 0},
+        {"a zero direction stays where it is", &b, {0, 0, 0}, true, 0},
+    };
+    for (const Case& k : cases) {
+        KinAngleCalculator calculator(k.axis, nullptr);
+        EXPECT_EQ(calculator.solve(k.target), k.valid) << k.name;
+        ASSERT_EQ(calculator.count(), 1) << k.name;
+        EXPECT_NEAR(calculator.solution(0).first * kRad, k.degrees, 1e-9) << k.name;
+    }
+}
+
+TEST_F(RotaryAxisSolve, GeneralModeSolvesAnyAxesAndRefusesWhatNoTurnReaches)
+{
+    kinSolverSettings().generalMode = true;
+    const KinRotaryAxis b = plainAxis(kAxisCodeRotB), c = plainAxis(kAxisCodeRotC);
+    KinRotaryAxis slantB;
+    slantB.code = kAxisCodeRotB;
+    slantB.slant = true;
+    slantB.angles = {30, 0, 0};
+    slantB.initialise();
+    EXPECT_NEAR(std::hypot(std::hypot(slantB.direction.x, slantB.direction.y), slantB.direction.z), 1, 1e-12);
+
+    const txpos target{0.5, -0.5, std::sqrt(0.5)};
+    for (const KinRotaryAxis* first : {&b, static_cast<const KinRotaryAxis*>(&slantB)}) {
+        KinAngleCalculator calculator(first, &c);
+        ASSERT_TRUE(calculator.solve(target));
+        ASSERT_GT(calculator.count(), 0);
+        for (int i = 0; i < calculator.count(); ++i) {
+            const txpos v = turnedReference(*first, &c, calculator.solution(i));
+            EXPECT_NEAR(v.x, target.x, 1e-9);
+            EXPECT_NEAR(v.y, target.y, 1e-9);
+            EXPECT_NEAR(v.z, target.z, 1e-9);
+        }
+    }
+
+    KinAngleCalculator parallel(&c, &c);
+    EXPECT_FALSE(parallel.solve({1, 0, 0}));
+    EXPECT_EQ(parallel.count(), 0) << "parallel axes";
+
+    KinAngleCalculator alongReference(&c, &b);
+    ASSERT_TRUE(alongReference.solve({1, 0, 0}));
+    ASSERT_EQ(alongReference.count(), 1);
+    EXPECT_EQ(alongReference.solution(0).first, 0.0);
+
+    KinAngleCalculator aboutZ(&c, nullptr);
+    ASSERT_TRUE(aboutZ.solve({0, 0, 1}));
+    EXPECT_EQ(aboutZ.solution(0).first, 0.0);
+    EXPECT_FALSE(aboutZ.solve({1, 0, 0})) << "the component along the axis changes";
+    EXPECT_EQ(aboutZ.count(), 0);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const txpos& bad : {txpos{0, 0, 0}, txpos{inf, 0, 1}}) {
+        KinAngleCalculator calculator(&b, &c);
+        calculator.solve(bad);
+        for (int i = 0; i < calculator.count(); ++i)
+            EXPECT_TRUE(std::isfinite(calculator.solution(i).first) && std::isfinite(calculator.solution(i).second));
+    }
+}
+
+TEST(RotaryAngles, NormalisedIntoOneTurnFromTheLowEnd)
+{
+    struct Case {
+        double x, low, expected;
+    };
+    const Case cases[] = {
+        {-30, 0, 330}, {359.99999999999, 0, 360}, {725, 0, 5}, {190, -180, -170}, {-190, -180, 170},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kinNormaliseAngle(c.x, c.low), c.expected) << c.x;
+}
+
+// The fixture with rotary axes; the run's reset installs the machine type.
+class MachineReset : public EngineTest {
+protected:
+    void TearDown() override
+    {
+        kinPathRecords().fill(KinPathRecord{});
+        kinEngine().slots.fill(nullptr);
+        EngineTest::TearDown();
+    }
+
+    void reset(const std::string& type, const std::string& axes = "A_AXIS      A  4  +GA\r\nB_AXIS      B  5  +GB\r\n")
+    {
+        const std::string definition = fixtureDefinitionWith(
+            {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3A5.3B5.3C5.3"},
+             {"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\r\n" + axes + "MULTIAXIS   " + type}});
+        ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
+        ASSERT_EQ(prgOpenProgram(writeFile("G90G00X0Y0Z100.\nM30\n").c_str()), 0);
+        treset_sw(0);
+        takePosted();
+        msgResetList(0);
+    }
+
+    void resetTableConB(const std::string& origins)
+    {
+        reset("TABLE_ConB 0 0 0 1 1 1 0", "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\n" + origins);
+    }
+
+    static double solve(const txpos& direction, long command = KIN_CMD_SOLVE)
+    {
+        kinCurrentRecord().toolVector = {direction.x, direction.y, direction.z};
+        txpos out{};
+        EXPECT_TRUE(kinCallHandler(out, command, nullptr, nullptr, nullptr, nullptr));
+        return out.x + out.y + out.z;
+    }
+
+    static int reported(long code)
+    {
+        int n = 0;
+        for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+            n += m->msg.code == code;
+        return n;
+    }
+};
+
+using SingleAxisSolve = MachineReset;
+
+TEST_F(SingleAxisSolve, TheTypesAxisTurnsFromWhereItStands)
+{
+    const double s = std::sqrt(0.5);
+    struct Case {
+        const char* type;
+        txpos direction;
+        double standing, turn;
+    };
+    const Case cases[] = {
+        {"SPN_B 0 0 0 1 1 1 0", {1, 0, 0}, 0, 90},      // the head leans the tool
+        {"SPN_B 0 0 0 1 1 1 0", {s, 0, s}, 90, -45},     // from 90 back to 45
+        {"TABLE_B 0 0 0 1 1 1 0", {1, 0, 0}, 0, -90},   // the table leans the work the other way
+        {"TABLE_A 0 0 0 1 1 1 0", {0, -1, 0}, 0, -90},
+        {"TABLE_A 0 0 0 1 1 1 0", {0, 0, 1}, 350, 10},   // upright again, the short way
+        {"SPN_B 0 0 0 1 1 1 0", {0, 0, 0}, 30, -30},     // no direction: upright
+    };
+    for (const Case& c : cases) {
+        reset(c.type);
+        const int axis = c.type[6] == 'A' ? 0 : 1;
+        kinRotaryState().lastMachine[axis] = c.standing;
+        for (long command : {KIN_CMD_SOLVE, KIN_CMD_SOLVE_PLUS, KIN_CMD_SOLVE_MINUS})
+            EXPECT_NEAR(solve(c.direction, command), c.turn, 1e-9) << c.type << " from " << c.standing;
+        EXPECT_EQ(reported(kMsgRotarySolveFailed), 0);
+    }
+}
+
+TEST_F(SingleAxisSolve, AnUnreachableDirectionOrAMissingAxisIsReported)
+{
+    reset("TABLE_B 0 0 0 1 1 1 0");
+    EXPECT_EQ(solve({0, 1, 0}), 0.0) << "B cannot lean the tool to Y";
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 1);
+
+    reset("TABLE_B 0 0 0 1 1 1 0", "A_AXIS      A  4  +GA\r\n");
+    EXPECT_EQ(solve({1, 0, 0}), 0.0) << "the path has no B axis";
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 1);
+}
+
+// The forward composite carries a program point to the turned tables and the inverse one
+// brings it back, whether the table lines meet or not and on a machine turned on its side.
+TEST_F(MachineReset, TableConBCompositesUndoEachOther)
+{
+    const double poses[] = {0, 30, -30, 90, 179.9, 180, 359.9};
+    const txpos point{12.5, -7, 30};
+    for (const char* origins : {"", "B_AXIS_ORIGIN 10. 5.\r\nC_AXIS_ORIGIN 20. -3.\r\n"}) {
+        resetTableConB(origins);
+        const int32_t expectedState = *origins ? 1 : 0;
+        EXPECT_EQ(kinCurrentRecord().state, expectedState);
+        for (int32_t plane : {10, 13}) {
+            kinEngine().machinePlane = plane;
+            kinResetPathMatrices();
+            for (double b : poses)
+                for (double c : poses) {
+                    txpos out;
+                    double bb = b, cc = c;
+                    ASSERT_TRUE(kinCallHandler(out, KIN_CMD_SET_ANGLES, nullptr, &bb, &cc, nullptr));
+                    const KinPathRecord& r = kinCurrentRecord();
+                    const txpos back = kinApplyPoint(r.forwardMatrix, kinApplyPoint(r.inverseMatrix, point));
+                    EXPECT_NEAR(back.x, point.x, 1e-9) << "B" << b << " C" << c << " plane " << plane;
+                    EXPECT_NEAR(back.y, point.y, 1e-9) << "B" << b << " C" << c << " plane " << plane;
+                    EXPECT_NEAR(back.z, point.z, 1e-9) << "B" << b << " C" << c << " plane " << plane;
+                    EXPECT_FALSE(r.inverseSingular);
+                }
+        }
+        kinEngine().machinePlane = kMachinePlaneXY;
+    }
+}
+
+// Points the table carries (turned by the angles' slots, each the negative turn) and turns
+// back: B about its line, then C about its own.
+TEST_F(MachineReset, TableConBTurnsPointsAboutItsLines)
+{
+    resetTableConB("B_AXIS_ORIGIN 10. 0.\r\nC_AXIS_ORIGIN 10. 0.\r\n");
+    txpos p{20, 0, 0}, out;
+    double b = 90, c = 90;
+    kinCallHandler(out, KIN_CMD_TABLE_POINT, nullptr, &b, nullptr, &p);
+    // about the line x = 10, z = 0 parallel to Y: (20, 0, 0) goes up to z = 10
+    EXPECT_NEAR(out.x, 10, 1e-9);
+    EXPECT_NEAR(out.y, 0, 1e-9);
+    EXPECT_NEAR(out.z, 10, 1e-9);
+    kinCallHandler(out, KIN_CMD_TABLE_POINT, nullptr, nullptr, &c, &p);
+    EXPECT_NEAR(out.x, 10, 1e-9) << "C about the line x = 10, y = 0";
+    EXPECT_NEAR(out.y, -10, 1e-9);
+    p = {1, 0, 0};
+    kinCallHandler(out, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &c, &p);
+    EXPECT_NEAR(out.x, 0, 1e-9);
+    EXPECT_NEAR(out.y, 1, 1e-9) << "turned back by C, no translation";
+    kinCallHandler(out, KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(out.x, 0.0);
+    EXPECT_EQ(out.y, 1.0);
+    EXPECT_EQ(out.z, 1.0);
+}
+
+class RotaryChoice : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        kinEngine().directionMode = 0;
+        kinRotaryState() = KinRotaryState{};
+    }
+};
+
+TEST_F(RotaryChoice, TheBlocksDirectionRulePicksACandidate)
+{
+    struct Case {
+        const char* name;
+        int32_t mode;
+        KinRotaryCandidates r1, r2;
+        int pick;
+    };
+    const Case cases[] = {
+        {"shorter first move", 0, {0, {10, 10}, {10, -350}}, {}, 1},
+        {"170 against -190", 0, {0, {170, 170}, {170, -190}}, {}, 1},
+        {"half turns tie: the second axis decides", 0, {0, {180, 0}, {180, -180}}, {0, {0, 20}, {0, 20}}, 1},
+        {"everything ties: a negative second move loses", 0, {0, {180, 0}, {180, -180}}, {}, 0},
+        {"plus refuses the full turn", 3, {}, {0, {10, 360}, {10, 0}}, 1},
+        {"plus takes the larger angle", 3, {}, {0, {10, 20}, {10, 20}}, 0},
+        {"minus takes the smaller angle", 4, {}, {0, {30, 20}, {30, 20}}, 0},
+        {"mode 1 keeps a first angle up to a half turn", 1, {0, {180, 0}, {}}, {}, 1},
+        {"mode 2 refuses a first angle under a half turn", 2, {0, {90, 0}, {}}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        kinEngine().directionMode = c.mode;
+        EXPECT_EQ(kinPreferSolution(c.r1, c.r2, false), c.pick) << c.name;
+    }
+}
+
+TEST_F(RotaryChoice, TheSecondSolutionIsTakenWhenTheAxesStandNearer)
+{
+    struct Case {
+        const char* name;
+        int32_t first, second;
+        bool flag;
+        double standing1, standing2, d, e, angle1, angle2;
+    };
+    const Case cases[] = {
+        {"A then C, standing at 180", 33, 35, false, 180, 180, 30, 200, 210, 160},
+        {"the same as moves", 33, 35, true, 180, 180, 30, 200, 30, -20},
+        {"standing at 0 the first stays", 33, 35, false, 0, 0, 30, 200, 30, 200},
+        {"B then the carried C", 34, 87, true, 0, 0, 270, 180, 90, 0},
+    };
+    for (const Case& c : cases) {
+        kinRotaryState().lastMachine = {0, 0, 0};
+        kinRotaryState().lastMachine[c.first - 33] = c.standing1;
+        kinRotaryState().lastMachine[(c.second > 80 ? c.second - 52 : c.second) - 33] = c.standing2;
+        double a1 = c.d, a2 = c.e;
+        kinRotarySolutionStep(c.first, c.second, c.flag, 0, false, &a1, &a2);
+        EXPECT_NEAR(a1, c.angle1, 1e-9) << c.name;
+        EXPECT_NEAR(a2, c.angle2, 1e-9) << c.name;
+    }
+}
+
+// A solved pose tilts the B table so that the tool, seen from the work, has a direction of
+// the XZ plane.
+TEST_F(MachineReset, TableConBSolvesDirectionsTheToolThenHas)
+{
+    resetTableConB("");
+    const double s = std::sqrt(0.5);
+    const txpos directions[] = {{1, 0, 0}, {s, 0, s}, {-0.6, 0, 0.8}, {0, 0, -1}};
+    for (const txpos& d : directions) {
+        for (long command : {KIN_CMD_SOLVE, KIN_CMD_SOLVE_PLUS, KIN_CMD_SOLVE_MINUS}) {
+            kinRotaryState().lastMachine = {0, 0, 0};
+            kinCurrentRecord().toolVector = {d.x, d.y, d.z};
+            txpos turns, seen;
+            ASSERT_TRUE(kinCallHandler(turns, command, nullptr, nullptr, nullptr, nullptr));
+            txpos tool{0, 0, 1};
+            kinCallHandler(seen, KIN_CMD_UNROTATE_POINT, nullptr, &turns.y, &turns.z, &tool);
+            EXPECT_NEAR(seen.x, d.x, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
+            EXPECT_NEAR(seen.y, d.y, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
+            EXPECT_NEAR(seen.z, d.z, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
+        }
+    }
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 0);
+}
+
+TEST_F(MachineReset, TableConBUprightNeedsNoTurnAndAMissingAxisIsReported)
+{
+    resetTableConB("");
+    kinCurrentRecord().toolVector = {0, 0, 1};
+    txpos turns;
+    kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(turns.y, 0.0);
+    EXPECT_EQ(turns.z, 0.0);
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 0);
+
+    reset("TABLE_ConB 0 0 0 1 1 1 0", "C_AXIS      C  4  +GC\r\n");
+    kinCurrentRecord().toolVector = {1, 0, 0};
+    kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(turns.y, 0.0);
+    EXPECT_EQ(turns.z, 0.0);
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 1) << "the path has no B axis";
+}
+
+} // namespace

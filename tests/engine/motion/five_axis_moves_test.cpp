@@ -1,0 +1,150 @@
+// Multi-axis records through the executor: the rotary part is divided by the settled step
+// angle, the last step lands on the end, the angles roll over into one turn, and a record
+// that cannot be executed moves nothing.
+#include <cmath>
+#include <limits>
+
+#include "engine/motion/motion_fixture.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/axis_values.h"
+#include "motion/motion_buffer.h"
+#include "motion/motion_executor.h"
+#include "motion/run_reset.h"
+#include "motion/rotary_step.h"
+
+namespace {
+
+struct MultiAxisMove {
+    txpos end;
+    double da, db, dc, step;
+    int32_t mode = 1520;
+};
+
+void put(const MultiAxisMove& move, int16_t motionType = kMotionTypeCutting)
+{
+    MultiAxisRecordValues v{};
+    v[0] = move.end.x, v[1] = move.end.y, v[2] = move.end.z;
+    v[3] = move.da, v[4] = move.db, v[5] = move.dc;
+    v[6] = move.step;
+    v[10] = move.mode;
+    mofPutMultiAxisMove(v, motionType, motionType == kMotionTypeRapid ? kLineKindRapid : kLineKindCutting);
+}
+
+class FiveAxisMoves : public MotionTest {
+protected:
+    // A fresh run for the next case: the path at the origin, the angles at 0.
+    static void restart()
+    {
+        motResetRunState();
+        cuts().clear();
+        msgResetList(0);
+    }
+
+    void TearDown() override
+    {
+        motRotaryStepSettings() = RotaryStepSettings{};
+        MotionTest::TearDown();
+    }
+};
+
+TEST_F(FiveAxisMoves, TheRotaryPartIsDividedByTheStepAngle)
+{
+    const int capped = mofBuffer().capacity - 10;
+    struct Case {
+        const char* name;
+        MultiAxisMove move;
+        int steps;
+    };
+    const Case cases[] = {
+        {"10 degrees of A in steps of 3", {{30, 0, 0}, 10, 0, 0, 3}, 3},
+        {"a step larger than the turn", {{30, 0, 0}, 10, 0, 0, 12}, 1},
+        {"the largest of the three turns counts", {{30, 0, 0}, 4, -90, 20, 5}, 18},
+        {"no turn: one straight step", {{30, 0, 0}, 0, 0, 0, 5}, 1},
+        {"a step of 360 or more is never divided", {{30, 0, 0}, 0, 0, 700, 360}, 1},
+        {"a huge turn stays below the buffer", {{30, 0, 0}, 0, 0, 1e12, 5}, capped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        put(c.move);
+        EXPECT_EQ(motCurrentMove().stepCount, c.steps);
+        ASSERT_EQ(cuts().size(), static_cast<size_t>(c.steps));
+        EXPECT_NEAR(cuts().front().end.x, 30.0 / c.steps, 1e-9);
+        const txpos last = cuts().back().end;
+        EXPECT_EQ(last.x, 30.0) << "the last step lands on the end exactly";
+        EXPECT_EQ(motPathMotion().lastPosition.x, 30.0);
+        for (double angle : kinCurrentRecord().angleCache) {
+            EXPECT_GE(angle, 0.0);
+            EXPECT_LT(angle, 360.0);
+        }
+    }
+}
+
+TEST_F(FiveAxisMoves, AnglesRollOverIntoOneTurn)
+{
+    kinCurrentRecord().angleCache = {350, 10, 0};
+    put({{0, 0, 0}, 20, -30, -0.5, 5});
+    EXPECT_NEAR(kinCurrentRecord().angleCache[0], 10, 1e-12);
+    EXPECT_NEAR(kinCurrentRecord().angleCache[1], 340, 1e-12);
+    EXPECT_NEAR(kinCurrentRecord().angleCache[2], 359.5, 1e-12);
+}
+
+TEST_F(FiveAxisMoves, ARecordWithoutAStepAngleOnlySetsTheKinematics)
+{
+    kinCurrentRecord().angleCache = {0, 0, 40};
+    put({{30, 0, 0}, 0, 0, 90, 0});
+    EXPECT_TRUE(cuts().empty());
+    EXPECT_EQ(kinCurrentRecord().angleCache[2], 40);
+}
+
+TEST_F(FiveAxisMoves, ARecordWithANonFiniteValueMovesNothing)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const MultiAxisMove moves[] = {
+        {{inf, 0, 0}, 0, 0, 90, 5},
+        {{30, 0, 0}, 0, 0, nan, 5},
+        {{30, 0, 0}, -inf, 0, 0, 5},
+        {{30, 0, 0}, 0, 0, 90, nan},
+    };
+    for (const MultiAxisMove& move : moves) {
+        restart();
+        put(move);
+        EXPECT_TRUE(cuts().empty());
+        EXPECT_EQ(reported(), std::vector<long>{kMsgUnknownMotionKind});
+        EXPECT_EQ(motPathMotion().lastPosition.x, 0.0);
+        EXPECT_EQ(kinCurrentRecord().angleCache[2], 0.0);
+        for (double v : axisValues().target)
+            EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
+TEST(RotaryStepAngle, TheStepIsSettledByTypeAndMode)
+{
+    struct Case {
+        double step;
+        int16_t type;
+        int32_t code;
+        RotaryStepSettings settings;
+        double settled;
+    };
+    const Case cases[] = {
+        {0, kMotionTypeCutting, 1520, {}, 360},                        // not divided
+        {720, kMotionTypeCutting, 1517, {}, 720},                      // a whole turn or more stays
+        {5, kMotionTypeCutting, 1517, {0.05, false, false}, 1.2},      // a setting below 0.1: the fallback
+        {5, kMotionTypeCutting, 1522, {2.0, false, false}, 2.0},       // tip-turning modes take the setting
+        {5, kMotionTypeCutting, 1510, {2.0, false, false}, 5},         // others keep their own
+        {12, kMotionTypeRapid, 1510, {2.0, true, false}, 12},          // rapids only when optimising
+        {12, kMotionTypeRapid, 1510, {2.0, true, true}, 2.0},
+        {12, kMotionTypeRapid, 1519, {2.0, true, false}, 2.0},
+    };
+    for (const Case& c : cases) {
+        motRotaryStepSettings() = c.settings;
+        double step = c.step;
+        EXPECT_EQ(motRotaryStepAngle(&step, c.type, c.code), 0);
+        EXPECT_EQ(step, c.settled) << c.step << " type " << c.type << " code " << c.code;
+    }
+    motRotaryStepSettings() = RotaryStepSettings{};
+}
+
+} // namespace

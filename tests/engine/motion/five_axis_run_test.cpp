@@ -1,0 +1,203 @@
+// Rotary moves through the run driver on a machine whose C table turns the work: the move
+// is divided into steps of the step angle, each step turns the table and hands the tool
+// point to the linear interpolator, and the C axis follows.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "core/run_state.h"
+#include "engine/core/engine_fixture.h"
+#include "engine/core/fixture_definition.h"
+#include "gui_files.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/axis_values.h"
+#include "motion/motion_buffer.h"
+#include "motion/motion_executor.h"
+#include "motion/motion_state.h"
+#include "motion/rotary_step.h"
+#include "work/stock_engine_slots.h"
+
+namespace {
+
+// What the cut slot sees of one step: its tool point, the C axis target and the point
+// carried back into the table's frame.
+struct SeenStep {
+    txpos point;
+    double axisC;
+    txpos inTable;
+    double axisX, axisY;
+};
+
+std::vector<SeenStep>& seenSteps()
+{
+    static std::vector<SeenStep> steps;
+    return steps;
+}
+
+int reportedCount(long code)
+{
+    int n = 0;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+        n += m->msg.code == code;
+    return n;
+}
+
+int failureCount()
+{
+    int n = 0;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+        n += m->msg.code < 0;
+    return n;
+}
+
+constexpr int kAxisC = 3; // the fourth axis of the definition
+
+int32_t recordStep(int32_t, const txpos&, const txpos& end, int16_t)
+{
+    double c = axisValues().target[kAxisC];
+    txpos p = end, inTable;
+    kinCallHandler(inTable, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &c, &p);
+    seenSteps().push_back({end, c, inTable, axisValues().target[0], axisValues().target[1]});
+    return 0;
+}
+
+class FiveAxisRun : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        seenSteps().clear();
+        wrkStockEngineSlots().cut = recordStep;
+        savedSwitches_ = runOptions().simSwitches;
+        runOptions().simSwitches |= kSimCutting;
+    }
+
+    void TearDown() override
+    {
+        wrkStockEngineSlots().cut = nullptr;
+        runOptions().simSwitches = savedSwitches_;
+        // the table and its handler are engine-wide: the next test's machine has neither
+        kinPathRecords().fill(KinPathRecord{});
+        kinEngine().slots.fill(nullptr);
+        EngineTest::TearDown();
+    }
+
+    // The fixture with a C table at the origin, direction factors 1.
+    void openTableMachine(const char* type = "TABLE_C 0 0 0 1 1 1 0")
+    {
+        const std::string definition = fixtureDefinitionWith(
+            {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3B5.3C5.3"},
+             {"Z_AXIS      Z  3  +GZ", std::string("Z_AXIS      Z  3  +GZ\r\nC_AXIS      C  4  +GC\r\nB_AXIS      B  5  +GB\r\nMULTIAXIS   ") +
+                                          type}});
+        ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
+    }
+
+    void open(const std::string& program)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        takePosted();
+        msgResetList(0);
+    }
+
+    uint32_t savedSwitches_ = 0;
+};
+
+TEST_F(FiveAxisRun, ATableTurnIsSteppedAndEachStepCarriesItsAngle)
+{
+    for (const char* type : {"TABLE_C 0 0 0 1 1 1 0", "TABLE_ConB 0 0 0 1 1 1 0"}) {
+        SCOPED_TRACE(type);
+        openTableMachine(type);
+        open("G90G00X0Y0Z100.B0C0\nG01X50.C90.F1000.\nM30\n");
+        blockexec();
+        seenSteps().clear();
+        blockexec();
+        ASSERT_EQ(seenSteps().size(), 18u) << "90 degrees in steps of 5";
+        EXPECT_EQ(motCurrentMove().stepCount, 18);
+        for (int k = 1; k <= 18; ++k) {
+            SCOPED_TRACE(k);
+            const SeenStep& s = seenSteps()[k - 1];
+            EXPECT_NEAR(s.point.x, 50.0 * k / 18, 1e-9);
+            EXPECT_NEAR(s.point.y, 0, 1e-9);
+            EXPECT_NEAR(s.point.z, 100, 1e-9);
+            EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
+            EXPECT_NEAR(std::hypot(s.inTable.x, s.inTable.y), 50.0 * k / 18, 1e-9);
+            EXPECT_NEAR(std::atan2(s.inTable.y, s.inTable.x) * 180 / M_PI, 5.0 * k, 1e-9);
+            // the linear axes carry the point in the turned table's frame
+            EXPECT_NEAR(s.axisX, s.inTable.x, 1e-9);
+            EXPECT_NEAR(s.axisY, s.inTable.y, 1e-9);
+        }
+        EXPECT_NEAR(kinCurrentRecord().angleCache[2], 90, 1e-12);
+        EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
+    }
+}
+
+TEST_F(FiveAxisRun, TheTurnIsTheMachineTypesTurnOfTheWord)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* program;
+        int steps;
+        double angle, axisC;
+    };
+    const Case cases[] = {
+        // C350 was the short way back from 0: the axis stands at -10
+        {"the short way over zero", "TABLE_C 0 0 0 1 1 1 0", "G90G00X0Y0Z100.C350.\nG01C10.F1000.\nM30\n", 4, 10, 10},
+        {"incremental words add", "TABLE_C 0 0 0 1 1 1 0", "G90G00X0Y0Z100.C30.\nG91G01C-45.F1000.\nM30\n", 9, 345, -15},
+        {"a reversed table turns the other way", "TABLE_C 0 0 0 1 1 -1 0", "G90G00X0Y0Z100.C0\nG01C90.F1000.\nM30\n", 18,
+         270, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openTableMachine(c.type);
+        open(c.program);
+        blockexec();
+        seenSteps().clear();
+        blockexec();
+        EXPECT_EQ(seenSteps().size(), static_cast<size_t>(c.steps));
+        EXPECT_NEAR(kinCurrentRecord().angleCache[2], c.angle, 1e-9);
+        EXPECT_NEAR(axisValues().target[kAxisC], c.axisC, 1e-9);
+    }
+}
+
+TEST_F(FiveAxisRun, AnOverflowingRotaryWordMovesNothingAndNoNaNReachesTheAxes)
+{
+    openTableMachine();
+    open("G90G00X0Y0Z100.C0\nG01X50.C1" + std::string(400, '9') + ".F1000.\nM30\n");
+    blockexec();
+    seenSteps().clear();
+    blockexec();
+    for (double v : axisValues().target)
+        EXPECT_TRUE(std::isfinite(v));
+    for (double v : kinCurrentRecord().angleCache)
+        EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(seenSteps().empty());
+    EXPECT_GT(failureCount(), 0) << "the block is refused";
+}
+
+// A hole cycle's positioning carries the block's rotary word to every hole: an absolute
+// word turns the table once, an incremental one again at each hole.
+TEST_F(FiveAxisRun, ARotaryWordOfAHoleCycleTurnsAsTheWordSays)
+{
+    struct Case {
+        const char* cycle;
+        double angle;
+    };
+    const Case cases[] = {{"G90G81X10.Y0Z-5.R2.C90.K2F100.", 90}, {"G91G81X0Y0Z-7.R-98.C30.K3F100.", 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        openTableMachine();
+        open(std::string("G90G00X10.Y0Z100.C0\n") + c.cycle + "\nG80\nM30\n");
+        blockexec();
+        blockexec();
+        EXPECT_NEAR(kinCurrentRecord().angleCache[2], c.angle, 1e-9);
+        EXPECT_NEAR(axisValues().target[kAxisC], c.angle, 1e-9);
+        EXPECT_EQ(failureCount(), 0);
+    }
+}
+
+} // namespace
