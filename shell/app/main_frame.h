@@ -19,7 +19,12 @@
 
 class CTxshellApp;
 
-// The file of a kind (2 machine definition, 3 tool file, 5 NC program) that the loaded
+// File kinds a loaded project names.
+constexpr long kPrjFileMachine = 2;
+constexpr long kPrjFileTool = 3;
+constexpr long kPrjFileNcProgram = 5;
+
+// The file of a kind (machine definition, tool file, NC program) that the loaded
 // project names for the index, made absolute against the project's folder; empty when the
 // project names none.
 std::wstring txProjectLoadFile(long kind, long index, const std::wstring& projectFolder);

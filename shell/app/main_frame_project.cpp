@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr long kPrjFileMachine = 2;
-constexpr long kPrjFileTool = 3;
-constexpr long kPrjFileNcProgram = 5;
 constexpr long kToolFileChannels = 12;
 constexpr long kNcProgramChannels = 5;
 constexpr long kOptionalSkipLevels = 9;
@@ -43,14 +40,10 @@ std::wstring txProjectLoadFile(long kind, long index, const std::wstring& projec
 void CMainFrame::RefreshAfterMachineLoad()
 {
     m_nChannelCount = guiGetChCount();
-    tagGUIPackParams params{};
-    params.ints[0] = kPrjFileMachine;
-    params.ints[1] = 0;
-    if (guiGetPathName(&params) >= 0 && params.paths[0][0]) {
-        params.paths[0][kGuiPathChars - 1] = 0;
+    UpdateWatchedFile(kWatchedMachine);
+    const TxWatchedFile* machine = m_watchedFiles.Find(kWatchedMachine);
+    if (machine && !machine->path.empty())
         m_bMachineLoaded = TRUE;
-        UpdateWatchedFileText(kWatchedMachine, params.paths[0]);
-    }
 }
 
 void CMainFrame::ApplyLoadedProject(DWORD applyMachine)

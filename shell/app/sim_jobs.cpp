@@ -23,8 +23,6 @@ CMainFrame* mainFrame()
 
 CTxshellApp* theApp() { return DynamicDownCast<CTxshellApp>(AfxGetApp()); }
 
-constexpr long kPrjFileMachine = 2;
-
 // A run or reset that ended asks the frame to review the engine's messages.
 constexpr int kFinishReviewMessages = 3;
 
