@@ -337,13 +337,19 @@ bool oneBlockWords(tagLatheCycle* r, ThreadCycle& g, long location)
     return true;
 }
 
+// A fresh record for a one-block form with its words read; null after reporting.
+tagLatheCycle* oneBlockRecord(LatheCycleCell slot, ThreadCycle& g, long location)
+{
+    tagLatheCycle* r = slot ? lcNewRecord(slot, 76, location) : nullptr;
+    return r && oneBlockWords(r, g, location) ? r : nullptr;
+}
+
 long oneBlockThreading(const KeywordDefinition* def)
 {
     const long location = kLocationOneBlock;
     const LatheCycleCell slot = lcTakeSlot(location);
-    tagLatheCycle* r = slot ? lcNewRecord(slot, 76, location) : nullptr;
     ThreadCycle g;
-    if (!r || !oneBlockWords(r, g, location))
+    if (!oneBlockRecord(slot, g, location))
         return 0;
     const double toolAngle = lcWord(L'A') ? ncScaledWordValue(L'A') : lcOption(def, 1);
     g.c = lcOption(def, 0);
@@ -361,7 +367,7 @@ long oneBlockThreading(const KeywordDefinition* def)
         setThreadFeed(g);
         PassState s;
         s.roughingCount = countRoughing(g);
-        runPasses([&](int n) { return oneBlockPass(r, g, s, n); }, true, 1);
+        runPasses([&](int n) { return oneBlockPass(slot.record(), g, s, n); }, true, 1);
         m.threadStartAngle = 0.0;
     }
     endCycle(slot);
@@ -372,9 +378,8 @@ long seicosThreading(const KeywordDefinition* def)
 {
     const long location = kLocationSeicos;
     const LatheCycleCell slot = lcTakeSlot(location);
-    tagLatheCycle* r = slot ? lcNewRecord(slot, 76, location) : nullptr;
     ThreadCycle g;
-    if (!r || !oneBlockWords(r, g, location))
+    if (!oneBlockRecord(slot, g, location))
         return 0;
     const double toolAngle = ncScaledWordValue(L'A');
     const double leads = lcOption(def, 0);
@@ -391,7 +396,7 @@ long seicosThreading(const KeywordDefinition* def)
         lcSetCycleFeed(true, g.lead);
         PassState s;
         // the finishing pass cuts the full height, as the thread is meant to be
-        runPasses([&](int n) { return rootPass(r, g, s, n, true); }, false, 1);
+        runPasses([&](int n) { return rootPass(slot.record(), g, s, n, true); }, false, 1);
     }
     endCycle(slot);
     return 0;
