@@ -86,11 +86,21 @@ void takeEndPoint(tagLatheCycle* r, const txpos& here)
 
 bool negative(wchar_t letter) { return lcWord(letter) && lcStoredWord(letter) < 0; }
 
+// Where a form keeps its amounts and which letters give them.
+struct PeckWords {
+    int xSlot;
+    wchar_t xLetter;
+    int zSlot;
+    wchar_t zLetter;
+    wchar_t relief;
+};
+
 // The amounts of the block: X amount (halved), Z amount and relief from their letters;
 // false after reporting a negative one.
-bool takeAmounts(tagLatheCycle* r, const PeckCycle& c, int xSlot, wchar_t xLetter, int zSlot, wchar_t zLetter,
-                 wchar_t reliefLetter)
+bool takeAmounts(tagLatheCycle* r, const PeckCycle& c, const PeckWords& words)
 {
+    const wchar_t xLetter = words.xLetter, zLetter = words.zLetter, reliefLetter = words.relief;
+    const int xSlot = words.xSlot, zSlot = words.zSlot;
     if (negative(xLetter) || negative(zLetter)) {
         lcReport(kMsgLatheWordValue, c.location);
         return false;
@@ -134,6 +144,25 @@ bool drillOnly(int code, wchar_t xAmount, wchar_t zAmount)
                       : !(lcWord(L'Z') || lcWord(L'W') || lcWord(zAmount));
 }
 
+// The block that cuts: its words checked and read, the pecks, the record retired.
+long pecksOfBlock(LatheCycleCell slot, const PeckCycle& c, const KeywordDefinition* def, bool required,
+                  const PeckWords& words)
+{
+    if (!required) {
+        lcReport(kMsgLatheWordMissing, c.location);
+        return 0;
+    }
+    tagLatheCycle* r = slot.record();
+    const txpos here = ncModal().programPos;
+    takeEndPoint(r, here);
+    if (!takeAmounts(r, c, words))
+        return 0;
+    if (!lcGiven(r, kSlotReturn))
+        lcSet(r, kSlotReturn, lcOption(def, 0));
+    runPecks(slot, c, here, words.xSlot, words.zSlot, drillOnly(c.code, words.xLetter, words.zLetter));
+    return 0;
+}
+
 long oneBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
 {
     const LatheCycleCell slot = lcTakeSlot(c.location);
@@ -142,17 +171,7 @@ long oneBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
         return 0;
     const bool required = c.code == 74 ? (lcWord(L'Z') || lcWord(L'W')) && lcWord(L'K')
                                        : (lcWord(L'X') || lcWord(L'U')) && lcWord(L'I');
-    if (!required) {
-        lcReport(kMsgLatheWordMissing, c.location);
-        return 0;
-    }
-    const txpos here = ncModal().programPos;
-    takeEndPoint(r, here);
-    if (!takeAmounts(r, c, kSlotI, L'I', kSlotK, L'K', L'D'))
-        return 0;
-    lcSet(r, kSlotReturn, lcOption(def, 0));
-    runPecks(slot, c, here, kSlotI, kSlotK, drillOnly(c.code, L'I', L'K'));
-    return 0;
+    return pecksOfBlock(slot, c, def, required, {kSlotI, L'I', kSlotK, L'K', L'D'});
 }
 
 long twoBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
@@ -172,18 +191,7 @@ long twoBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
     }
     const bool xWord = lcWord(L'X') || lcWord(L'U'), zWord = lcWord(L'Z') || lcWord(L'W');
     const bool required = c.code == 74 ? (zWord || !xWord) && lcWord(L'Q') : xWord && lcWord(L'P');
-    if (!required) {
-        lcReport(kMsgLatheWordMissing, c.location);
-        return 0;
-    }
-    const txpos here = ncModal().programPos;
-    takeEndPoint(r, here);
-    if (!takeAmounts(r, c, kSlotTwoBlockX, L'P', kSlotTwoBlockZ, L'Q', L'R'))
-        return 0;
-    if (!lcGiven(r, kSlotReturn))
-        lcSet(r, kSlotReturn, lcOption(def, 0));
-    runPecks(slot, c, here, kSlotTwoBlockX, kSlotTwoBlockZ, drillOnly(c.code, L'P', L'Q'));
-    return 0;
+    return pecksOfBlock(slot, c, def, required, {kSlotTwoBlockX, L'P', kSlotTwoBlockZ, L'Q', L'R'});
 }
 
 } // namespace
