@@ -229,7 +229,9 @@ long prepareContour(tagLatheCycle* r)
         if (*slot)
             *slot = slDestroyArea(*slot);
     r->allowance1 = translatedCopy(r->contour, a.w, a.uh);
-    r->allowance2 = translatedCopy(r->contour, a.k, a.i);
+    // the repetitions keep the finishing allowance too, so that none cuts into it
+    const bool pattern = std::abs(r->code) == 73;
+    r->allowance2 = translatedCopy(r->contour, a.k + (pattern ? a.w : 0.0), a.i + (pattern ? a.uh : 0.0));
     ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
     r->uRef = r->contour->first->start.u;
     r->vRef = r->contour->first->start.v;
@@ -564,4 +566,34 @@ void lcRestoreFeed()
 {
     ncRecordFeedChange();
     ncModal().feedPerRev = ncFeedSettings().feedPerRevBeforeBlock;
+}
+
+void lcStoreScaled(tagLatheCycle* r, int slot, wchar_t letter)
+{
+    if (lcWord(letter))
+        lcSet(r, slot, ncScaledWordValue(letter));
+}
+
+void lcStoreFeedWords(tagLatheCycle* r)
+{
+    lcStoreScaled(r, kSlotFeed, L'F');
+    lcStoreScaled(r, kSlotSpeed, L'S');
+    if (lcWord(L'T'))
+        lcSet(r, kSlotTool, lcStoredWord(L'T'));
+}
+
+bool lcTakeSequenceRange(tagLatheCycle* r, long location)
+{
+    if (!lcWord(L'P') || !lcWord(L'Q')) {
+        lcReport(kMsgLatheWordMissing, location);
+        return false;
+    }
+    const double p = lcStoredWord(L'P'), q = lcStoredWord(L'Q');
+    if (q <= p) {
+        lcReport(kMsgLatheWordValue, location);
+        return false;
+    }
+    lcSet(r, kSlotP, p);
+    lcSet(r, kSlotQ, q);
+    return true;
 }

@@ -100,6 +100,11 @@ double ncScaledWordValue(wchar_t letter);
 bool lcWord(wchar_t letter);
 // The word as stored (sequence numbers and counts).
 double lcStoredWord(wchar_t letter);
+// A word in program units into a slot when the block has it; F, S and T into theirs.
+void lcStoreScaled(tagLatheCycle* r, int slot, wchar_t letter);
+void lcStoreFeedWords(tagLatheCycle* r);
+// P and Q present, Q after P, into their slots; false after reporting.
+bool lcTakeSequenceRange(tagLatheCycle* r, long location);
 // X words are diameters on this machine.
 bool lcDiameterX();
 // The option text n (from 0) of a keyword's definition read as a number; 0 when empty.

@@ -30,20 +30,9 @@ long finishingCycle(long location)
     tagLatheCycle* r = lcNewRecord(slot, 70, location);
     if (!r)
         return 0;
-    if (!lcWord(L'P') || !lcWord(L'Q')) {
-        lcReport(kMsgLatheWordMissing, location);
+    if (!lcTakeSequenceRange(r, location) || !lcStartCapture(r, lcExecuteFinishingPass, location))
         return 0;
-    }
-    const double p = lcStoredWord(L'P'), q = lcStoredWord(L'Q');
-    if (q <= p) {
-        lcReport(kMsgLatheWordValue, location);
-        return 0;
-    }
-    lcSet(r, kSlotP, p);
-    lcSet(r, kSlotQ, q);
-    if (!lcStartCapture(r, lcExecuteFinishingPass, location))
-        return 0;
-    if (!lcGotoSequence(p)) {
+    if (!lcGotoSequence(r->slots[kSlotP])) {
         // the contour is not there: nothing will end the capture, so it ends here
         lcReport(kMsgLatheNoSequence, location);
         lcRetire(slot);

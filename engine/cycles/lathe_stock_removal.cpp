@@ -67,37 +67,6 @@ long cycleExecuteAreaPass(tagLatheCycle* r)
     return result;
 }
 
-void storeScaled(tagLatheCycle* r, int slot, wchar_t letter)
-{
-    if (lcWord(letter))
-        lcSet(r, slot, ncScaledWordValue(letter));
-}
-
-void storeFeedWords(tagLatheCycle* r)
-{
-    storeScaled(r, kSlotFeed, L'F');
-    storeScaled(r, kSlotSpeed, L'S');
-    if (lcWord(L'T'))
-        lcSet(r, kSlotTool, lcStoredWord(L'T'));
-}
-
-// P and Q present and Q after P; false after reporting.
-bool takeSequenceRange(tagLatheCycle* r, long location)
-{
-    if (!lcWord(L'P') || !lcWord(L'Q')) {
-        lcReport(kMsgLatheWordMissing, location);
-        return false;
-    }
-    const double p = lcStoredWord(L'P'), q = lcStoredWord(L'Q');
-    if (q <= p) {
-        lcReport(kMsgLatheWordValue, location);
-        return false;
-    }
-    lcSet(r, kSlotP, p);
-    lcSet(r, kSlotQ, q);
-    return true;
-}
-
 long oneBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
 {
     const LatheCycleCell slot = lcTakeSlot(form.location);
@@ -112,12 +81,12 @@ long oneBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
     const bool increase = lcOptionIsOne(def, 3);
     lcSet(r, kSlotIncreaseOn, increase ? 1.0 : 0.0);
     lcSet(r, kSlotIncrease, increase ? lcOption(def, 4) : 0.0);
-    if (!takeSequenceRange(r, form.location))
+    if (!lcTakeSequenceRange(r, form.location))
         return 0;
-    storeScaled(r, kSlotU, L'U');
-    storeScaled(r, kSlotW, L'W');
-    storeScaled(r, kSlotI, L'I');
-    storeScaled(r, kSlotK, L'K');
+    lcStoreScaled(r, kSlotU, L'U');
+    lcStoreScaled(r, kSlotW, L'W');
+    lcStoreScaled(r, kSlotI, L'I');
+    lcStoreScaled(r, kSlotK, L'K');
     if (lcWord(L'D')) {
         if (lcStoredWord(L'D') <= 0) {
             lcReport(kMsgLatheWordValue, form.location);
@@ -131,7 +100,7 @@ long oneBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
         lcReport(kMsgLatheWordMissing, form.location);
         return 0;
     }
-    storeFeedWords(r);
+    lcStoreFeedWords(r);
     lcSet(r, kSlotContourKind, form.code);
     lcStartCapture(r, cycleExecuteAreaPass, form.location);
     return 0;
@@ -160,8 +129,8 @@ long twoBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
     const bool turning = form.code == 71;
     if (!lcWord(L'P') && !lcWord(L'Q')) {
         r->code = form.code;
-        storeScaled(r, kSlotDepth, turning ? L'U' : L'W');
-        storeScaled(r, kSlotRetract, L'R');
+        lcStoreScaled(r, kSlotDepth, turning ? L'U' : L'W');
+        lcStoreScaled(r, kSlotRetract, L'R');
         ncBlockState().moveDone = 1;
         return 0;
     }
@@ -176,11 +145,11 @@ long twoBlockCycle(const StockRemovalForm& form, const KeywordDefinition* def)
     }
     for (int s : {kSlotSwitch, kSlotIncreaseOn, kSlotIncrease})
         lcSet(r, s, 0.0);
-    if (!takeSequenceRange(r, form.location))
+    if (!lcTakeSequenceRange(r, form.location))
         return 0;
-    storeScaled(r, kSlotU, L'U');
-    storeScaled(r, kSlotW, L'W');
-    storeFeedWords(r);
+    lcStoreScaled(r, kSlotU, L'U');
+    lcStoreScaled(r, kSlotW, L'W');
+    lcStoreFeedWords(r);
     lcSet(r, kSlotContourKind, form.code);
     lcStartCapture(r, cycleExecuteAreaPass, form.location);
     return 0;
