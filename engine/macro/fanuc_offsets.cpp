@@ -4,6 +4,7 @@
 
 #include "core/modal_state.h"
 #include "core/nc_word_defs.h"
+#include "cycles/lathe_cycles.h"
 #include "handlers/handler_support.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
@@ -159,6 +160,8 @@ void CNCFanucBase::CreateVariableTables()
 
 void CNCFanucBase::EndOfBlock()
 {
+    if (latheCycle_)
+        lcEndOfBlock(); // a lathe cycle's contour may end with this block
     if (!ncParameterInputMode())
         return;
     for (const BlockWord* g = &ncBlockWords().at(L'G'); g; g = g->next)

@@ -5,11 +5,14 @@
 #include "core/controller_select.h"
 #include "core/program_text.h"
 #include "core/text_scan.h"
+#include "cycles/lathe_cycles.h"
 #include "macro/fanuc_cnc.h"
 
 namespace {
 
-LatheCycleRelease g_latheCycleRelease = nullptr;
+// The lathe cycles free their records at a reset, and jump through the program flow.
+LatheCycleRelease g_latheCycleRelease = lcReleaseCycle;
+const bool g_latheFlowInstalled = (lcSetProgramFlow({ncGotoWord, ncJumpToText}), true);
 
 bool startsNumber(wchar_t c) { return std::iswdigit(c) || c == L'+' || c == L'-'; }
 
@@ -32,6 +35,7 @@ void CNCFanucBase::AddressNumericText(wchar_t* text)
 
 long CNCFanucBase::GetLatheCycle()
 {
+    (void)g_latheFlowInstalled;
     static_assert(sizeof(long) >= sizeof(void*), "the cell's address travels in the result");
     return static_cast<long>(reinterpret_cast<intptr_t>(&latheCycle_));
 }

@@ -1,0 +1,204 @@
+// The peck grooving cycles: the end-face cycle pecks along Z and moves from groove to
+// groove along X (one deep hole when it does not move), the outer-diameter cycle pecks
+// along X and moves along Z. Every peck backs off by the return amount; at the bottom the
+// tool moves away by the relief before it retracts.
+#include <cmath>
+
+#include "core/modal_state.h"
+#include "cycles/lathe_cycles.h"
+#include "cycles/nc_cycles.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr double kPointTolerance = 0.001;
+constexpr int kSlotTwoBlockX = 3, kSlotTwoBlockZ = 4, kSlotEndX = 17, kSlotEndZ = 18, kSlotReturn = 29;
+
+struct PeckCycle {
+    int code; // 74 end face, 75 outer diameter
+    long location;
+};
+
+constexpr PeckCycle kFace{74, 194}, kFaceSeicos{74, 196}, kFaceTwoBlock{74, 193};
+constexpr PeckCycle kGroove{75, 198}, kGrooveSeicos{75, 199}, kGrooveTwoBlock{75, 197};
+
+// The pecks of one cycle in a frame where p runs along the peck axis and s along the
+// groove axis: (s, p) is output as (X, Z) for the face cycle and (Z, X) for the groove one.
+struct PeckFrame {
+    const tagLatheCycle* r;
+    bool face;
+    void rapid(double s, double p) const { lcRapidTo(r, point(s, p)); }
+    void cut(double s, double p) const { lcFeedTo(r, point(s, p)); }
+    tagfposuv point(double s, double p) const { return face ? tagfposuv{p, s} : tagfposuv{s, p}; }
+};
+
+struct PeckValues {
+    double s0, p0;     // start
+    double se, pe;     // end
+    double shift;      // between grooves
+    double peck;       // depth of one peck
+    double relief;     // at the bottom, along the groove axis
+    double back;       // return after each peck
+    bool drillOnly;
+};
+
+double signTowards(double from, double to) { return from - to > -kPointTolerance ? -1.0 : 1.0; }
+
+void peckPasses(const PeckFrame& f, PeckValues v)
+{
+    const double ss = signTowards(v.s0, v.se), sp = signTowards(v.p0, v.pe);
+    double sc = v.s0;
+    for (;;) {
+        if (v.peck >= kPointTolerance) {
+            f.rapid(sc, v.p0);
+            // a peck of no depth never gets there: the cut goes straight to the bottom
+            for (double p = v.p0 + sp * v.peck; sp * (v.pe - p) >= kPointTolerance; p += sp * v.peck) {
+                f.cut(sc, p);
+                f.rapid(sc, p - sp * v.back);
+                f.cut(sc, p);
+            }
+        }
+        f.cut(sc, v.pe);
+        f.rapid(sc + v.relief, v.pe);
+        f.rapid(sc + v.relief, v.p0);
+        if (v.drillOnly || v.shift < kPointTolerance) {
+            f.rapid(sc, v.p0);
+            return;
+        }
+        sc += ss * v.shift;
+        if (ss * (v.se - sc) < kPointTolerance) {
+            sc = v.se; // the last groove lands on the end
+            v.shift = 0.0;
+        }
+        f.rapid(sc, v.p0);
+    }
+}
+
+// The end point from X or U (a diameter) and Z or W; absent words keep the start.
+void takeEndPoint(tagLatheCycle* r, const txpos& here)
+{
+    const double half = lcDiameterX() ? 0.5 : 1.0;
+    lcSet(r, kSlotEndX, lcWord(L'X')   ? ncScaledWordValue(L'X') * half
+                        : lcWord(L'U') ? here.x + ncScaledWordValue(L'U') * half
+                                       : here.x);
+    lcSet(r, kSlotEndZ, lcWord(L'Z') ? ncScaledWordValue(L'Z') : lcWord(L'W') ? here.z + ncScaledWordValue(L'W') : here.z);
+}
+
+bool negative(wchar_t letter) { return lcWord(letter) && lcStoredWord(letter) < 0; }
+
+// Where a form keeps its amounts and which letters give them.
+struct PeckWords {
+    int xSlot;
+    wchar_t xLetter;
+    int zSlot;
+    wchar_t zLetter;
+    wchar_t relief;
+};
+
+// The amounts of the block: X amount (halved), Z amount and relief from their letters;
+// false after reporting a negative one.
+bool takeAmounts(tagLatheCycle* r, const PeckCycle& c, const PeckWords& words)
+{
+    const wchar_t xLetter = words.xLetter, zLetter = words.zLetter, reliefLetter = words.relief;
+    const int xSlot = words.xSlot, zSlot = words.zSlot;
+    if (negative(xLetter) || negative(zLetter)) {
+        lcReport(kMsgLatheWordValue, c.location);
+        return false;
+    }
+    const bool movesBetween = c.code == 74 ? (lcWord(L'X') || lcWord(L'U')) && lcWord(xLetter)
+                                           : (lcWord(L'Z') || lcWord(L'W')) && lcWord(zLetter);
+    if (movesBetween && negative(reliefLetter)) {
+        lcReport(kMsgLatheWordValue, c.location);
+        return false;
+    }
+    if (lcWord(xLetter))
+        lcSet(r, xSlot, ncScaledWordValue(xLetter) / 2);
+    if (lcWord(zLetter))
+        lcSet(r, zSlot, ncScaledWordValue(zLetter));
+    lcSet(r, kSlotDepth, ncScaledWordValue(reliefLetter));
+    if (lcWord(L'F'))
+        lcSet(r, kSlotFeed, ncScaledWordValue(L'F'));
+    return true;
+}
+
+void runPecks(LatheCycleCell slot, const PeckCycle& c, const txpos& here, int xSlot, int zSlot, bool drillOnly)
+{
+    tagLatheCycle* r = slot.record();
+    lcSet(r, kSlotStartY, here.y);
+    lcSetCycleFeed(lcGiven(r, kSlotFeed), lcValue(r, kSlotFeed));
+    const double xe = r->slots[kSlotEndX], ze = r->slots[kSlotEndZ];
+    const double xAmount = lcValue(r, xSlot), zAmount = lcValue(r, zSlot);
+    const double relief = r->slots[kSlotDepth], back = r->slots[kSlotReturn];
+    if (c.code == 74)
+        peckPasses({r, true}, {here.x, here.z, xe, ze, xAmount, zAmount, relief, back, drillOnly});
+    else
+        peckPasses({r, false}, {here.z, here.x, ze, xe, zAmount, xAmount, relief, back, drillOnly});
+    lcRetire(slot);
+    lcRestoreFeed();
+    ncBlockState().moveDone = 1;
+}
+
+bool drillOnly(int code, wchar_t xAmount, wchar_t zAmount)
+{
+    return code == 74 ? !(lcWord(L'X') || lcWord(L'U') || lcWord(xAmount))
+                      : !(lcWord(L'Z') || lcWord(L'W') || lcWord(zAmount));
+}
+
+// The block that cuts: its words checked and read, the pecks, the record retired.
+long pecksOfBlock(LatheCycleCell slot, const PeckCycle& c, const KeywordDefinition* def, bool required,
+                  const PeckWords& words)
+{
+    if (!required) {
+        lcReport(kMsgLatheWordMissing, c.location);
+        return 0;
+    }
+    tagLatheCycle* r = slot.record();
+    const txpos here = ncModal().programPos;
+    takeEndPoint(r, here);
+    if (!takeAmounts(r, c, words))
+        return 0;
+    if (!lcGiven(r, kSlotReturn))
+        lcSet(r, kSlotReturn, lcOption(def, 0));
+    runPecks(slot, c, here, words.xSlot, words.zSlot, drillOnly(c.code, words.xLetter, words.zLetter));
+    return 0;
+}
+
+long oneBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
+{
+    const LatheCycleCell slot = lcTakeSlot(c.location);
+    tagLatheCycle* r = slot ? lcNewRecord(slot, c.code, c.location) : nullptr;
+    if (!r)
+        return 0;
+    const bool required = c.code == 74 ? (lcWord(L'Z') || lcWord(L'W')) && lcWord(L'K')
+                                       : (lcWord(L'X') || lcWord(L'U')) && lcWord(L'I');
+    return pecksOfBlock(slot, c, def, required, {kSlotI, L'I', kSlotK, L'K', L'D'});
+}
+
+long twoBlockPecks(const PeckCycle& c, const KeywordDefinition* def)
+{
+    const LatheCycleCell slot = lcTakeSlot(c.location);
+    if (!slot)
+        return 0;
+    tagLatheCycle* r = slot.record();
+    if ((!r || r->code != c.code) && !(r = lcNewRecord(slot, c.code, c.location)))
+        return 0;
+    bool anyOther = false;
+    for (wchar_t letter : {L'X', L'U', L'Z', L'W', L'P', L'I', L'Q', L'K', L'F'})
+        anyOther = anyOther || lcWord(letter);
+    if (!anyOther && lcWord(L'R')) {
+        lcSet(r, kSlotReturn, ncScaledWordValue(L'R'));
+        return 0;
+    }
+    const bool xWord = lcWord(L'X') || lcWord(L'U'), zWord = lcWord(L'Z') || lcWord(L'W');
+    const bool required = c.code == 74 ? (zWord || !xWord) && lcWord(L'Q') : xWord && lcWord(L'P');
+    return pecksOfBlock(slot, c, def, required, {kSlotTwoBlockX, L'P', kSlotTwoBlockZ, L'Q', L'R'});
+}
+
+} // namespace
+
+long kwLCycle74(AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kFace, def); }
+long kwLCycle74Seicos(AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kFaceSeicos, def); }
+long kwLCycle74_16T(AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(kFaceTwoBlock, def); }
+long kwLCycle75(AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kGroove, def); }
+long kwLCycle75Seicos(AddressDefinition*, KeywordDefinition* def) { return oneBlockPecks(kGrooveSeicos, def); }
+long kwLCycle75_16T(AddressDefinition*, KeywordDefinition* def) { return twoBlockPecks(kGrooveTwoBlock, def); }

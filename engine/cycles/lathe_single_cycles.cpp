@@ -1,0 +1,177 @@
+// The single lathe cycles: one block makes the four moves of one turning, thread-cutting
+// or end-face pass from the start point to the target and back. A series of passes is a
+// series of blocks: an absent axis word repeats the previous cycle's target, an absent
+// taper its taper.
+#include <cmath>
+
+#include "core/modal_state.h"
+#include "core/run_state.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/lathe_cycles.h"
+#include "cycles/nc_cycles.h"
+#include "handlers/feed_dwell.h"
+#include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/position_transforms.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+enum class SinglePass { Turning, Threading, Facing };
+
+struct SingleCycle {
+    SinglePass pass;
+    int number;       // the G number shown when the definition gives none
+    wchar_t taper;    // I, K, or R for the two-block variants
+    int16_t marker;   // motion type of the zero-length record at the start
+};
+
+constexpr SingleCycle kTurning{SinglePass::Turning, 90, L'I', 38};
+constexpr SingleCycle kTurningR{SinglePass::Turning, 90, L'R', 38};
+constexpr SingleCycle kThreading{SinglePass::Threading, 92, L'I', 39};
+constexpr SingleCycle kThreadingR{SinglePass::Threading, 92, L'R', 39};
+constexpr SingleCycle kFacing{SinglePass::Facing, 94, L'K', 40};
+constexpr SingleCycle kFacingR{SinglePass::Facing, 94, L'R', 40};
+
+constexpr double kDegreesPerTurn = 360.0;
+
+// The last target of a cycle and the start it came back to: a block without an axis word
+// repeats that target as long as nothing moved since.
+struct SingleCycleMemory {
+    txpos target{0, 0, 0};
+    txpos start{0, 0, 0};
+    bool set = false;
+};
+
+SingleCycleMemory& memory()
+{
+    static SingleCycleMemory m;
+    return m;
+}
+
+double axisTarget(wchar_t absolute, wchar_t incremental, double here, double last, double scale)
+{
+    const ModalState& m = ncModal();
+    if (lcWord(absolute))
+        return ncScaledWordValue(absolute) * scale + (m.incrementalMode == 1 ? here : 0.0);
+    if (incremental && lcWord(incremental))
+        return here + ncScaledWordValue(incremental) * scale;
+    return last;
+}
+
+txpos cycleTarget(const txpos& start)
+{
+    const SingleCycleMemory& mem = memory();
+    const bool repeat = mem.set && std::fabs(mem.start.x - start.x) < 1e-9 && std::fabs(mem.start.y - start.y) < 1e-9 &&
+                        std::fabs(mem.start.z - start.z) < 1e-9;
+    const txpos last = repeat ? mem.target : start;
+    const double xScale = lcDiameterX() ? 0.5 : 1.0;
+    return {axisTarget(L'X', L'U', start.x, last.x, xScale), axisTarget(L'Y', 0, start.y, last.y, 1.0),
+            axisTarget(L'Z', L'W', start.z, last.z, 1.0)};
+}
+
+// The taper of the block, or the one remembered for the variant.
+double cycleTaper(const SingleCycle& c)
+{
+    HoleCycleState& h = cycHoleCycleState();
+    double& remembered = c.taper == L'R' ? h.rLevel : c.taper == L'I' ? h.iLevel : h.kLevel;
+    if (lcWord(c.taper))
+        remembered = ncScaledWordValue(c.taper);
+    else if (c.taper != L'R' && std::fabs(remembered - kTosnucLevelUnset) < 1e-10)
+        return 0.0;
+    return remembered;
+}
+
+double startAngle()
+{
+    const BlockWord& q = ncBlockWordsAsRead().at(L'Q');
+    if (!q.present || q.value < 0)
+        return ncModal().threadStartAngle;
+    double angle = std::trunc(q.value * 0.001);
+    while (angle > kDegreesPerTurn)
+        angle -= kDegreesPerTurn;
+    return angle;
+}
+
+void put(const txpos& p, int16_t type)
+{
+    mofPutLine(motRecordPoint(p), type, type == kMotionTypeCutting ? kLineKindCutting : kLineKindRapid);
+}
+
+// The thread's feed: the lead of the block (or the feed per revolution in force) locked
+// to the spindle; with the spindle stopped no thread feed and the feed stays.
+void setThreadFeed()
+{
+    ModalState& m = ncModal();
+    if (lcWord(L'F'))
+        m.threadLead = ncScaledWordValue(L'F');
+    else if (m.feedPerRev > 0)
+        m.threadLead = m.feedPerRev;
+    if (m.spindleSpeedModal == 0)
+        return;
+    BlockWord* f = ncWord(L'F');
+    f->value = (m.feedPerRevMode & 1) ? m.threadLead : m.threadLead * m.spindleSpeedModal;
+    f->hasPoint = 1;
+    f->present = 1;
+    kwFeedrate(nullptr, nullptr);
+    mofPutFeedChange(m.feedModal);
+}
+
+void cyclePass(const SingleCycle& c, const txpos& s, const txpos& t, double e)
+{
+    ModalState& m = ncModal();
+    put(s, c.marker);
+    switch (c.pass) {
+    case SinglePass::Turning:
+        put({t.x + e, t.y, s.z}, kMotionTypeRapid);
+        put(t, kMotionTypeCutting);
+        put({s.x, t.y, t.z}, kMotionTypeCutting);
+        break;
+    case SinglePass::Threading: {
+        const double angle = startAngle();
+        put({t.x + e, t.y, s.z}, kMotionTypeRapid);
+        setThreadFeed();
+        m.threadStartAngle = angle;
+        m.threadCutting = 1;
+        put(t, kMotionTypeCutting);
+        m.threadCutting = 0;
+        m.threadStartAngle = 0.0;
+        put({s.x, t.y, t.z}, kMotionTypeRapid);
+        break;
+    }
+    case SinglePass::Facing:
+        put({s.x, t.y, t.z + e}, kMotionTypeRapid);
+        put(t, kMotionTypeCutting);
+        put({t.x, t.y, s.z}, kMotionTypeCutting);
+        break;
+    }
+    put({s.x, t.y, s.z}, kMotionTypeRapid);
+    ncSetPositionFromProgram(s.x, t.y, s.z);
+}
+
+long singleCycle(const SingleCycle& c, AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan() || !(lcWord(L'X') || lcWord(L'Y') || lcWord(L'Z') || lcWord(L'U') || lcWord(L'W')))
+        return -1;
+    const txpos start = ncModal().programPos;
+    const txpos target = cycleTarget(start);
+    const double taper = cycleTaper(c);
+    if (!ncInInitialModal())
+        cyclePass(c, start, target, taper);
+    memory() = {target, ncModal().programPos, true};
+    ncBlockState().moveDone = 1;
+    cycSetCycleText(c.number, address, def);
+    cycShowCycleText();
+    return 0;
+}
+
+} // namespace
+
+long kwLCycle90(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kTurning, a, d); }
+long kwLCycle90_16T(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kTurningR, a, d); }
+long kwLCycle92(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kThreading, a, d); }
+long kwLCycle92_16T(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kThreadingR, a, d); }
+long kwLCycle94(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kFacing, a, d); }
+long kwLCycle94_16T(AddressDefinition* a, KeywordDefinition* d) { return singleCycle(kFacingR, a, d); }

@@ -1,0 +1,70 @@
+// Lathe-cycle programs run by the run driver on the lathe fixture (tests/data/
+// fanuc_lathe.mch: X programmed as a diameter, the cycles in their two-block forms), and
+// readers of the moves a run put, with X as the program writes it (a diameter).
+#pragma once
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/handlers/program_run_fixture.h"
+#include "motion/mof_records.h"
+
+// One put move: its motion type, the end's X as a diameter and Z; arcs carry their kind.
+struct LatheMove {
+    int type;
+    double x, z;
+    bool operator==(const LatheMove&) const = default;
+};
+
+inline double round4(double v) { return std::round(v * 1e4) / 1e4 + 0.0; }
+
+class LatheRun : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadLathe();
+    }
+    // The lathe fixture with each (old line, new line) pair replaced and lines appended.
+    void loadLathe(const std::vector<std::pair<std::string, std::string>>& replaced = {},
+                   const std::string& appended = {})
+    {
+        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const auto& [from, to] : replaced) {
+            const size_t at = bytes.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            bytes.replace(at, from.size(), to);
+        }
+        ASSERT_EQ(guiFileOpenMch(writeFile(bytes + "\n" + appended, L"mch-").c_str()), 0);
+    }
+    // The straight and arc moves put since the last clear; arcs have type 1002 (clockwise
+    // in ZX) or 1010 (counter-clockwise).
+    static std::vector<LatheMove> moves()
+    {
+        std::vector<LatheMove> out;
+        for (const MofRecord& r : mofRecordedMotions()) {
+            const MotionRecordKind kind = motRecordKindOfCode(r.code);
+            if (kind == MotionRecordKind::Line)
+                out.push_back({r.header.motionType, round4(2 * r.values[0]), round4(r.values[2])});
+            else if (kind == MotionRecordKind::ArcCwZX || kind == MotionRecordKind::ArcCcwZX)
+                out.push_back({1000 + static_cast<int>(kind), round4(2 * r.values[1]), round4(r.values[0])});
+        }
+        return out;
+    }
+    static std::vector<LatheMove> movesOfType(int type)
+    {
+        std::vector<LatheMove> out;
+        for (const LatheMove& m : moves())
+            if (m.type == type)
+                out.push_back(m);
+        return out;
+    }
+    // Runs the whole program; its moves and messages alone.
+    void runLathe(const std::string& program) { runWhole(program + "M30\n"); }
+    static constexpr int kRapid = 5;
+    static constexpr int kCut = 3;
+};
