@@ -1,0 +1,53 @@
+// Collision queries between placed models: two meshes or two triangle sets within a margin,
+// their root boxes while both move, and how far one must move along a direction to come
+// clear of the other. Every query needs the models' AABB trees (sl_aabb.h).
+#pragma once
+#include "sl_aabb.h"
+#include "sl_geom_status.h"
+#include "sl_types.h"
+
+struct SLfacet;
+struct tagfacets;
+
+// The distance search gave up after its step bound without finding a free placement.
+constexpr long kColErrSearchUnbounded = -620;
+
+// Optional debug record of the counting queries; the caller zeroes it, the queries add to it.
+struct tagdbgcolcounter {
+    long contacts;
+    long boxTests;
+    long triangleTests;
+    long idleCounters[3];
+    long pairs[64];  // 32 pairs; a query stops at its first contact, so one pair at most is written
+    long outcome;    // bits of the last triangle test: 1 crossing, 2 within margin, 4 coplanar, 0x10000000 error
+    double distance;
+    txpos capsulePoints[2];
+    txpos contactPoints[5];  // the second triangle's vertices, then the two capsule ends
+};
+
+// Contact of two placed meshes (their trees and triangle tables built) within a margin: 3 on
+// contact, 0 without, -601 for a missing argument or tree, a traversal error otherwise. A
+// margin of exactly 0 stays exact; any other below 0.01 works as 0.01.
+SL_API long slCollisionFacetXFacet(const SLfacet* mesh1, const SLfacet* mesh2, const tagSLm4x4s* m1,
+                                   const tagSLm4x4s* m2, double margin);
+SL_API long slCollisionFacetsXFacets(tagfacets* set1, tagfacets* set2, const tagSLm4x4s* m1, const tagSLm4x4s* m2,
+                                     double margin);
+// The same, adding the traversal's counters and last triangle details to *counter (may be null).
+SL_API long slCollisionFacetXFacet_DbgCounter(const SLfacet* mesh1, const SLfacet* mesh2, const tagSLm4x4s* m1,
+                                              const tagSLm4x4s* m2, double margin, tagdbgcolcounter* counter);
+SL_API long slCollisionFacetsXFacets_DbgCounter(tagfacets* set1, tagfacets* set2, const tagSLm4x4s* m1,
+                                                const tagSLm4x4s* m2, double margin, tagdbgcolcounter* counter);
+// Root boxes of two models moving by move1 and move2: contact, and the fractions of the
+// motion between which the boxes overlap. Only the roots are examined.
+SL_API long slColMovingAABBXAABB(const SLfacet* mesh1, const SLfacet* mesh2, const tagSLm4x4s* m1,
+                                 const tagSLm4x4s* m2, const txpos* move1, const txpos* move2, double* entry,
+                                 double* exit, double margin);
+SL_API long slColMovingAABBXAABBs(tagfacets* set1, tagfacets* set2, const tagSLm4x4s* m1, const tagSLm4x4s* m2,
+                                  const txpos* move1, const txpos* move2, double* entry, double* exit,
+                                  double margin);
+// Steps mesh 2 along direction (out of contact, then back) in steps of max(step, 0.1) and
+// writes to *out its displacement to the last placement found free: the result of the last
+// contact query (positive when the search ended at contact), negative on failure, and
+// kColErrSearchUnbounded when the meshes never meet along the direction within the bound.
+SL_API long slColDistFacetXFacet(const SLfacet* mesh1, const SLfacet* mesh2, const tagSLm4x4s* m1,
+                                 const tagSLm4x4s* m2, txpos* direction, double step, txpos* out);
