@@ -7,6 +7,7 @@
 #include "collision/aabb_collider.h"
 #include "collision/query_checks.h"
 #include "sl_collision_query.h"
+#include "sl_vec.h"
 
 namespace {
 
@@ -128,11 +129,6 @@ long MovingRoots(tagaabbtreecollider& c, const txpos* move1, const txpos* move2,
     return AabbTreeCollide(&c);
 }
 
-txpos Scaled(const txpos& d, double f)
-{
-    return txpos{d.x * f, d.y * f, d.z * f};
-}
-
 // Radius of a tree's root box and its centre placed by m.
 void PlacedRoot(const tagaabbtreemodel* tree, const tagSLm4x4s& m, txpos* centre, double* radius)
 {
@@ -218,25 +214,25 @@ SL_API long slColDistFacetXFacet(const SLfacet* mesh1, const SLfacet* mesh2, con
         return kAabbErrMissingArgument;
     const double s = std::isfinite(step) && step > kSmallestStep ? step : kSmallestStep;
     const double coarse = kCoarseSteps * s;
-    const txpos d = Scaled(*direction, 1 / length);
+    const txpos d = slvec::Scale(*direction, 1 / length);
     *out = txpos{0, 0, 0};
     const double bound = m1 ? SearchStepBound(mesh1, mesh2, *m1, *m2, s) : 0;
     tagSLm4x4s placed = *m2;
     long k = 0;
     long r;
     while ((r = slCollisionFacetXFacet(mesh1, mesh2, m1, &placed, coarse)) > 0 && k <= bound) {
-        placed = Translated(placed, Scaled(d, coarse));
+        placed = Translated(placed, slvec::Scale(d, coarse));
         k += kCoarseSteps;
     }
     if (r == 0) {
         // k·s·d stays the last placement found free: the first step back does not count.
-        placed = Translated(placed, Scaled(d, -s));
+        placed = Translated(placed, slvec::Scale(d, -s));
         while ((r = slCollisionFacetXFacet(mesh1, mesh2, m1, &placed, s)) == 0 && -k <= bound) {
             --k;
-            placed = Translated(placed, Scaled(d, -s));
+            placed = Translated(placed, slvec::Scale(d, -s));
         }
     }
-    *out = Scaled(d, static_cast<double>(k) * s);
+    *out = slvec::Scale(d, static_cast<double>(k) * s);
     if (r >= 0 && std::abs(static_cast<double>(k)) > bound)
         return kColErrSearchUnbounded;
     return r;

@@ -1,13 +1,16 @@
 // Collision queries between placed models: two meshes or two triangle sets within a margin,
 // their root boxes while both move, and how far one must move along a direction to come
-// clear of the other. Every query needs the models' AABB trees (sl_aabb.h).
+// clear of the other; rays against boxes, segments and spheres against triangle sets.
+// Every query against a model needs the model's AABB tree (sl_aabb.h).
 #pragma once
 #include "sl_aabb.h"
 #include "sl_geom_status.h"
 #include "sl_types.h"
 
+struct SLbass;
 struct SLfacet;
 struct tagfacets;
+struct tagfacetlist;
 
 // The distance search gave up after its step bound without finding a free placement.
 constexpr long kColErrSearchUnbounded = -620;
@@ -51,3 +54,30 @@ SL_API long slColMovingAABBXAABBs(tagfacets* set1, tagfacets* set2, const tagSLm
 // kColErrSearchUnbounded when the meshes never meet along the direction within the bound.
 SL_API long slColDistFacetXFacet(const SLfacet* mesh1, const SLfacet* mesh2, const tagSLm4x4s* m1,
                                  const tagSLm4x4s* m2, txpos* direction, double step, txpos* out);
+
+// Where a ray from start along dir enters a box: 1 with *t (in units of dir's length, 0 for
+// a start inside) and *hit, 0 on a miss, -601 for a missing or non-finite argument.
+SL_API long slColLineXMinMax(const txpos* min, const txpos* max, const txpos* start, const txpos* dir, double* t,
+                             txpos* hit);
+// The same against the root box of a mesh's or a set's tree, in the model's own coordinates.
+SL_API long slColLineXFacetMinMax(const SLfacet* mesh, const txpos* start, const txpos* dir, double* t, txpos* hit);
+SL_API long slColLineXFacetsMinMax(const tagfacets* set, const txpos* start, const txpos* dir, double* t,
+                                   txpos* hit);
+// The same against the root boxes of the tile stock's tree (one per material interval along
+// Z), in world coordinates: the nearest entry into any of them.
+SL_API long slColLineXBassMinMax(SLbass* stock, txpos start, txpos dir, double* t, txpos* hit);
+// The nearest triangle of a set (placed by the rigid m, may be null) that the segment p0-p1
+// crosses: 1 with *t the world distance from p0 (optional), 0 none, -1 for a missing
+// argument or tree, a zero-length or non-finite segment, or a broken tree.
+SL_API long slCollisionSegXFacets(tagfacets* set, const txpos* p0, const txpos* p1, const tagSLm4x4s* m, double* t);
+// The same with the world hit point and the triangle's unit normal turned to agree with its
+// stored vertex normal (both optional); a degenerate hit triangle gives the normal's error.
+SL_API long slCollisionSegXFacetsEx(tagfacets* set, const txpos* p0, const txpos* p1, const tagSLm4x4s* m,
+                                    txpos* hit, txpos* normal);
+// Whether a sphere reaches a triangle of a set (placed by m, may be null): 1 with *distance
+// (optional) from the centre to the nearest such triangle, 0 none, -1 for a missing argument
+// or tree, a negative or non-finite radius or centre, or a broken tree.
+SL_API long slCollisionSphereXFacets(tagfacets* set, const txpos* centre, double radius, const tagSLm4x4s* m,
+                                     double* distance);
+// Whether a sphere reaches the triangle of a polygon's first three vertices: 1 or 0.
+SL_API long slColSphereXFacetList(const SLg3sphere* sphere, const tagfacetlist* polygon);

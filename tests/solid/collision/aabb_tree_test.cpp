@@ -6,6 +6,7 @@
 #include "collision/aabb_model.h"
 #include "sl_containers.h"
 #include "sl_facets.h"
+#include "solid/collision/stock_runs.h"
 #include "solid/tilestock/subtract_test_util.h"
 
 namespace {
@@ -123,20 +124,6 @@ int ChainLength(SLbass* stock, int32_t x, int32_t y)
         }
     }
     return -1;
-}
-
-// Every board of the stock holds the given runs (heights in length units).
-void FillRuns(SLbass* stock, const std::vector<std::pair<double, double>>& runs)
-{
-    const double zs = stock->pTiles->dZScale;
-    for (int32_t t = 1; t <= stock->pTiles->nTileCount; ++t)
-        for (int set = 0; set < 2; ++set) {
-            std::vector<BassBar> bars;
-            for (auto [lo, hi] : runs)
-                for (const BassBar& b : SolidColumn(static_cast<uint32_t>(lo * zs), static_cast<uint32_t>(hi * zs), set == 0))
-                    bars.push_back(b);
-            Fill(*BassBoard(stock, set, t), bars);
-        }
 }
 
 TEST(AabbTreeRefit, ChainsFollowTheMaterialAndEmptyBlocksDisappear)
