@@ -1,6 +1,7 @@
 // Collision queries between placed models: two meshes or two triangle sets within a margin,
 // their root boxes while both move, and how far one must move along a direction to come
-// clear of the other; rays against boxes, segments and spheres against triangle sets.
+// clear of the other; a mesh B moving along a straight translation against a fixed mesh or
+// revolved solid A; rays against boxes, segments and spheres against triangle sets.
 // Every query against a model needs the model's AABB tree (sl_aabb.h).
 #pragma once
 #include "sl_aabb.h"
@@ -11,6 +12,7 @@ struct SLbass;
 struct SLfacet;
 struct tagfacets;
 struct tagfacetlist;
+struct tagRvls;
 
 // The distance search gave up after its step bound without finding a free placement.
 constexpr long kColErrSearchUnbounded = -620;
@@ -81,3 +83,35 @@ SL_API long slCollisionSphereXFacets(tagfacets* set, const txpos* centre, double
                                      double* distance);
 // Whether a sphere reaches the triangle of a polygon's first three vertices: 1 or 0.
 SL_API long slColSphereXFacetList(const SLg3sphere* sphere, const tagfacetlist* polygon);
+
+// Mesh B, placed by mB, moves by d = p2 - p1 (d = p2 without p1, d = -p1 without p2; one
+// must be given) past the fixed A, placed by mA (may be null). Each triangle of B is swept
+// into a prism and tested against A's triangles; a prism wholly inside a closed A counts.
+// Collision: 1 with *out the contact point in B's model coordinates (the first contacting
+// triangle's, not the earliest along the move), 0 none, -1 failure (missing A, B, mB or
+// out, no move, non-finite input, a malformed revolved profile). Triangles of B turned
+// away from the move (cosine with it at most -0.05) are not swept.
+SL_API long slCollisionMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                   const txpos* p1, const txpos* p2, txpos* out);
+SL_API long slCollisionMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                   const txpos* p1, const txpos* p2, txpos* out);
+// How many triangles of B touch A during the move (every triangle; mB may be null), or -1;
+// B must be a triangle mesh.
+SL_API long slCollCountMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                   const txpos* p1, const txpos* p2);
+SL_API long slCollCountMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                   const txpos* p1, const txpos* p2);
+// The polygons of B (B's own) that touch A, with a contact point each in B's model
+// coordinates, at most maxCount, in the order the count query finds them: 0 done, -1
+// failure. mB, list and points are required.
+SL_API long slCollListMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                  const txpos* p1, const txpos* p2, long maxCount, tagfacetlist** list,
+                                  txpos* points);
+SL_API long slCollListMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                  const txpos* p1, const txpos* p2, long maxCount, tagfacetlist** list,
+                                  txpos* points);
+// Whether B touches A anywhere along the move d: 1, 0, or -1. *fraction (may be null) is -1
+// at entry and after a contact the smallest move fraction of any contact (0 at B's start
+// placement, 1 at its end). mA and mB may be null.
+SL_API long slIsCollisionStillFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA,
+                                      const tagSLm4x4s* mB, txpos d, double* fraction);

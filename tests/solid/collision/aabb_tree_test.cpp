@@ -6,24 +6,11 @@
 #include "collision/aabb_model.h"
 #include "sl_containers.h"
 #include "sl_facets.h"
+#include "solid/collision/query_test_util.h"
 #include "solid/collision/stock_runs.h"
 #include "solid/tilestock/subtract_test_util.h"
 
 namespace {
-
-struct MeshDeleter {
-    void operator()(SLfacet* m) const { slDestroyFacet(m); }
-};
-using MeshPtr = std::unique_ptr<SLfacet, MeshDeleter>;
-
-MeshPtr MeshOf(const std::vector<std::vector<txpos>>& polygons)
-{
-    MeshPtr mesh(slCreateFacet());
-    const txpos normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    for (const auto& p : polygons)
-        slAddFacet(mesh.get(), p.data(), normals, static_cast<long>(p.size()), 0, 0);
-    return mesh;
-}
 
 TEST(AabbTreeBuild, MeshesThatCannotCarryATreeAreRefused)
 {

@@ -72,3 +72,13 @@ inline tagfacets* SetOf(const std::vector<txpos>& v)
         slInputFposFacets(set, static_cast<long>(t), v[3 * t], v[3 * t + 1], v[3 * t + 2], n, n, n, 0, 1);
     return set;
 }
+
+// A mesh of the given polygons (one normal, +z); its polygon list holds them in reverse order.
+inline MeshPtr MeshOf(const std::vector<std::vector<txpos>>& polygons)
+{
+    MeshPtr mesh(slCreateFacet());
+    const txpos normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    for (const auto& p : polygons)
+        slAddFacet(mesh.get(), p.data(), normals, static_cast<long>(p.size()), 0, 0);
+    return mesh;
+}
