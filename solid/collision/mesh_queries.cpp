@@ -7,6 +7,7 @@
 #include "collision/aabb_collider.h"
 #include "collision/query_checks.h"
 #include "sl_collision_query.h"
+#include "sl_matrix.h"
 #include "sl_vec.h"
 
 namespace {
@@ -120,10 +121,13 @@ bool MovingArgumentsUsable(const tagSLm4x4s* m1, const tagSLm4x4s* m2, const txp
            !std::isnan(margin);
 }
 
+// The sweep compares the boxes in mesh 1's frame, so the displacements, given in world
+// coordinates, are turned into that frame first.
 long MovingRoots(tagaabbtreecollider& c, const txpos* move1, const txpos* move2, double* entry, double* exit)
 {
-    c.motion1 = *move1;
-    c.motion2 = *move2;
+    const tagSLm4x4s toFrame1 = slM4x4Inverse(c.matrix1);
+    c.motion1 = slMultiM3x3(*move1, &toFrame1);
+    c.motion2 = slMultiM3x3(*move2, &toFrame1);
     c.entryFraction = entry;
     c.exitFraction = exit;
     return AabbTreeCollide(&c);

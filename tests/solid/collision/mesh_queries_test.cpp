@@ -139,6 +139,15 @@ TEST_F(MeshQueryTest, MovingRootBoxesGiveTheFractionsOfTheirOverlap)
         {3, 2, {0, 0, 0}, {-6, 0, 0}, 0, 0, 0},              // passes beside it
         {3, 0, {0, 0, 0}, {-1, 0, 0}, 0, 0, 0},              // stops short
     };
+    // Moves are world displacements, also when mesh 1 is turned: turned by 90 degrees about
+    // Z it spans x -1..0, so the second cube, from x 3..4, meets it from 1/2 to 5/6.
+    const tagSLm4x4s turned = TurnZ(90), start = Shift(3, 0, 0);
+    const txpos still{0, 0, 0}, left{-6, 0, 0};
+    double entry = -1, exit = -1;
+    EXPECT_EQ(slColMovingAABBXAABB(cube1.get(), cube2.get(), &turned, &start, &still, &left, &entry, &exit, 0),
+              kAabbContact);
+    EXPECT_NEAR(entry, 0.5, 1e-9);
+    EXPECT_NEAR(exit, 5.0 / 6, 1e-9);
     for (const Case& k : cases) {
         const tagSLm4x4s place2 = Shift(k.startX, k.startY, 0);
         double entry = -1, exit = -1, entrySets = -1, exitSets = -1;
