@@ -14,7 +14,8 @@ namespace {
 
 constexpr double kSmallestStep = 0.1;
 constexpr long kCoarseSteps = 10;  // fine steps per coarse step
-constexpr long kDebugPairCapacity = 64;
+// The counter's pair buffer holds 32 pairs: the collider is never told it holds more.
+constexpr long kDebugPairCapacity = sizeof(tagdbgcolcounter::pairs) / (2 * sizeof(long));
 // Beyond the geometric bound the search also stops after this many fine steps.
 constexpr double kMaxSearchSteps = 1e7;
 
