@@ -4,26 +4,10 @@
 
 #include "collision/aabb_collider.h"
 #include "sl_bass_subtract.h"
+#include "solid/collision/query_test_util.h"
 #include "solid/tilestock/subtract_test_util.h"
 
 namespace {
-
-tagSLm4x4s Shift(double x, double y, double z)
-{
-    tagSLm4x4s m{};
-    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1;
-    m.m[12] = x;
-    m.m[13] = y;
-    m.m[14] = z;
-    return m;
-}
-
-FacetsPtr TreeSet(tagfacets* raw)
-{
-    FacetsPtr set(raw);
-    EXPECT_EQ(slBuildAABBTreeModelFacets(set.get()), 0);
-    return set;
-}
 
 tagaabbtreecollider SetQuery(tagfacets* a, tagfacets* b, const tagSLm4x4s& placeB, double margin)
 {
@@ -43,8 +27,8 @@ tagaabbtreecollider SetQuery(tagfacets* a, tagfacets* b, const tagSLm4x4s& place
 
 TEST(AabbCollide, CubesMeetAsTheirShiftAndMarginSay)
 {
-    FacetsPtr a = TreeSet(slBoxFacets(1, 1, 1));
-    FacetsPtr b = TreeSet(slBoxFacets(1, 1, 1));
+    SetPtr a = TreeSet(slBoxFacets(1, 1, 1));
+    SetPtr b = TreeSet(slBoxFacets(1, 1, 1));
     struct Case {
         double shift, margin;
         long expected;
@@ -66,8 +50,8 @@ TEST(AabbCollide, CubesMeetAsTheirShiftAndMarginSay)
 
 TEST(AabbCollide, PairListKeepsOneSlotFree)
 {
-    FacetsPtr a = TreeSet(slSphereFacets(2));
-    FacetsPtr b = TreeSet(slSphereFacets(2));
+    SetPtr a = TreeSet(slSphereFacets(2));
+    SetPtr b = TreeSet(slSphereFacets(2));
     std::vector<long> pairs(2 * 64, -7);
     tagaabbtreecollider c = SetQuery(a.get(), b.get(), Shift(0.3, 0.2, 0.1), 0);
     c.flags = 0;  // collect every pair
@@ -81,8 +65,8 @@ TEST(AabbCollide, PairListKeepsOneSlotFree)
 
 TEST(AabbCollide, MovingRootsReportTheOverlapOfTheMotion)
 {
-    FacetsPtr a = TreeSet(slBoxFacets(1, 1, 1));
-    FacetsPtr b = TreeSet(slBoxFacets(1, 1, 1));
+    SetPtr a = TreeSet(slBoxFacets(1, 1, 1));
+    SetPtr b = TreeSet(slBoxFacets(1, 1, 1));
     struct Case {
         double shiftX, shiftY, motionX;
         bool contact;
@@ -131,8 +115,8 @@ TEST_F(AabbStockTest, ToolMeetsTheStockUntilItsVolumeIsCutAway)
     BassPtr stock = MakeBlockStock(40, 40, 20, 1, 10);
     slBassSubtractInit(stock.get());
     ASSERT_EQ(slBuildAABBTreeModelBass(stock.get()), 0);
-    FacetsPtr inside = TreeSet(SphereAt(0.5, 20.3, 20.3, 6).release());
-    FacetsPtr above = TreeSet(SphereAt(0.5, 20.3, 20.3, 12).release());
+    SetPtr inside = TreeSet(SphereAt(0.5, 20.3, 20.3, 6).release());
+    SetPtr above = TreeSet(SphereAt(0.5, 20.3, 20.3, 12).release());
     EXPECT_EQ(Query(stock.get(), inside.get()), kAabbContact);
     EXPECT_EQ(Query(stock.get(), above.get()), 0);
 

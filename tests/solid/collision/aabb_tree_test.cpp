@@ -6,23 +6,11 @@
 #include "collision/aabb_model.h"
 #include "sl_containers.h"
 #include "sl_facets.h"
+#include "solid/collision/query_test_util.h"
+#include "solid/collision/stock_runs.h"
 #include "solid/tilestock/subtract_test_util.h"
 
 namespace {
-
-struct MeshDeleter {
-    void operator()(SLfacet* m) const { slDestroyFacet(m); }
-};
-using MeshPtr = std::unique_ptr<SLfacet, MeshDeleter>;
-
-MeshPtr MeshOf(const std::vector<std::vector<txpos>>& polygons)
-{
-    MeshPtr mesh(slCreateFacet());
-    const txpos normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    for (const auto& p : polygons)
-        slAddFacet(mesh.get(), p.data(), normals, static_cast<long>(p.size()), 0, 0);
-    return mesh;
-}
 
 TEST(AabbTreeBuild, MeshesThatCannotCarryATreeAreRefused)
 {
@@ -123,20 +111,6 @@ int ChainLength(SLbass* stock, int32_t x, int32_t y)
         }
     }
     return -1;
-}
-
-// Every board of the stock holds the given runs (heights in length units).
-void FillRuns(SLbass* stock, const std::vector<std::pair<double, double>>& runs)
-{
-    const double zs = stock->pTiles->dZScale;
-    for (int32_t t = 1; t <= stock->pTiles->nTileCount; ++t)
-        for (int set = 0; set < 2; ++set) {
-            std::vector<BassBar> bars;
-            for (auto [lo, hi] : runs)
-                for (const BassBar& b : SolidColumn(static_cast<uint32_t>(lo * zs), static_cast<uint32_t>(hi * zs), set == 0))
-                    bars.push_back(b);
-            Fill(*BassBoard(stock, set, t), bars);
-        }
 }
 
 TEST(AabbTreeRefit, ChainsFollowTheMaterialAndEmptyBlocksDisappear)
