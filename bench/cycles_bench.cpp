@@ -1,6 +1,8 @@
 // Motion records per second of the hole cycles: a 10,000-hole drilling grid, one modal
 // block per hole, and a 32767-point grid pattern drilled by the pattern runner, on the
-// fixture definition with the pattern keyword bound.
+// fixture definition with the pattern keyword bound. Lathe cycles per second: pocket
+// roughing of a 200-element contour with 50 recesses, and a 50-pass thread, on the lathe
+// fixture.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message_list.h"
 #include "cycles/tosnuc_patterns.h"
 #include "engine/core/engine_start.h"
 #include "engine/core/fixture_definition.h"
@@ -89,5 +92,74 @@ void BM_PatternGridRecordsPerSecond(benchmark::State& state)
     guiTermDll();
 }
 BENCHMARK(BM_PatternGridRecordsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+bool startLathe(const TempFolder& data)
+{
+    if (data.folder().empty() || startEngineIn(data.folder()) != 0)
+        return false;
+    return guiFileOpenMch(platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch").c_str()) == 0;
+}
+
+// A stock removal cycle whose contour has 50 humps with a recess after each: 200 elements.
+std::vector<std::wstring> recessedRoughing()
+{
+    std::vector<std::wstring> blocks = {L"G99 S500 M03\n", L"G00 X62. Z2.\n", L"G71 U2. R0.5\n",
+                                        L"G71 P10 Q9999 U0 W0 F0.2\n", L"N10 G00 X40. Z1.\n"};
+    wchar_t buf[64];
+    for (int j = 0; j < 50; ++j) {
+        const double z = -4.0 * j;
+        const double profile[4][2] = {{50, z - 1}, {50, z - 2}, {30, z - 3}, {30, z - 4}};
+        for (const auto& p : profile) {
+            std::swprintf(buf, 64, L"G01 X%.1f Z%.1f\n", p[0], p[1]);
+            blocks.emplace_back(buf);
+        }
+    }
+    blocks.emplace_back(L"N9999 X60. Z-210.\n");
+    return blocks;
+}
+
+void BM_PocketRoughingCyclesPerSecond(benchmark::State& state)
+{
+    const TempFolder data("bench-cycles-");
+    if (!startLathe(data)) {
+        state.SkipWithError("engine did not start");
+        return;
+    }
+    const std::vector<std::wstring> blocks = recessedRoughing();
+    size_t cycles = 0, records = 0;
+    for (auto _ : state) {
+        records = runBlocksCountingRecords(blocks, kSinkFlushRecords);
+        ++cycles;
+    }
+    if (msgList() && msgList()->first)
+        state.SkipWithError("the cycle reported a message");
+    state.counters["cycles/s"] = benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
+    state.counters["records"] = static_cast<double>(records);
+    runState().runKind = kRunIdle;
+    guiTermDll();
+}
+BENCHMARK(BM_PocketRoughingCyclesPerSecond)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A thread of 49 roughing passes and the closing pass.
+void BM_ThreadingCyclesPerSecond(benchmark::State& state)
+{
+    const TempFolder data("bench-cycles-");
+    if (!startLathe(data)) {
+        state.SkipWithError("engine did not start");
+        return;
+    }
+    const std::vector<std::wstring> blocks = {L"G99 S500 M03\n", L"G00 X42. Z5.\n", L"G76 P000060 Q0 R0\n",
+                                              L"G76 X37.2 Z-30. P1400 Q200 F1.5\n"};
+    size_t cycles = 0, records = 0;
+    for (auto _ : state) {
+        records = runBlocksCountingRecords(blocks, kSinkFlushRecords);
+        ++cycles;
+    }
+    state.counters["cycles/s"] = benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
+    state.counters["records"] = static_cast<double>(records);
+    runState().runKind = kRunIdle;
+    guiTermDll();
+}
+BENCHMARK(BM_ThreadingCyclesPerSecond)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace

@@ -9,8 +9,15 @@ constexpr int kPickModeBits = 0x3FF0000; // bits 16 to 25 of the view's draw fla
 
 bool samePoint(tagfposuv a, tagfposuv b) { return slPositionCompare(a, b) != 0; }
 
-// Emits element e up to `end` (its own end unless cut short), moved by (du, dv).
-void emitElement(const tagLatheCycle* r, const tagPrimList* e, tagfposuv end, double du, double dv, bool rapidFeed)
+bool movingKind(long kind)
+{
+    return kind == kSlPrimFeed || kind == kSlPrimRapid || kind == kSlPrimClockwiseArc ||
+           kind == kSlPrimCounterClockwiseArc;
+}
+
+// Emits element e up to `end` (its own end unless cut short), moved by (du, dv); a feed
+// element asRapid goes at rapid.
+void emitElement(const tagLatheCycle* r, const tagPrimList* e, tagfposuv end, double du, double dv, bool asRapid)
 {
     const double y = r->slots[kSlotStartY];
     const tagfposuv to{end.u + du, end.v + dv}, centre{e->centre.u + du, e->centre.v + dv};
@@ -24,7 +31,7 @@ void emitElement(const tagLatheCycle* r, const tagPrimList* e, tagfposuv end, do
         lcRapidTo(r, to);
         break;
     default:
-        lcMoveTo(r, to, !rapidFeed);
+        lcMoveTo(r, to, !asRapid);
         break;
     }
 }
@@ -48,7 +55,7 @@ txpos lcOutputAreaContour(const tagLatheCycle* r, const tagArea* area, bool feed
     if (!area || !area->first)
         return out;
     for (const tagPrimList* e = area->first; e; e = e->next) {
-        if (e->kind >= kSlPrimFeed && e->kind <= kSlPrimRapid && e->kind != 104) {
+        if (movingKind(e->kind)) {
             out = {e->end.v + dv, 0, e->end.u + du};
             const bool rapidStart = e == area->first && e->kind == kSlPrimFeed && !feedFirst;
             emitElement(r, e, e->end, du, dv, rapidStart);

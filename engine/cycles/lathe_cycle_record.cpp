@@ -221,6 +221,8 @@ tagArea* translatedCopy(tagArea* contour, double du, double dv)
 // The contour is moved into the cycle's frame, offset and checked; 0 or the message.
 long prepareContour(tagLatheCycle* r)
 {
+    // the contour's blocks moved the program position, not the tool
+    ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
     if (std::abs(r->code) == 73 && r->directionMode == 0)
         if (long m = patternAllowanceSigns(r))
             return m;
@@ -232,7 +234,6 @@ long prepareContour(tagLatheCycle* r)
     // the repetitions keep the finishing allowance too, so that none cuts into it
     const bool pattern = std::abs(r->code) == 73;
     r->allowance2 = translatedCopy(r->contour, a.k + (pattern ? a.w : 0.0), a.i + (pattern ? a.uh : 0.0));
-    ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
     r->uRef = r->contour->first->start.u;
     r->vRef = r->contour->first->start.v;
     if (long m = canonicalFrame(r, a))
@@ -329,9 +330,8 @@ bool elementPasses(const tagPrimList* e, int type)
     return true;
 }
 
-void emit(const tagLatheCycle* r, int16_t kind, txpos end, txpos centre)
+void emit(int16_t kind, txpos end, txpos centre)
 {
-    (void)r;
     const txpos recordEnd = motRecordPoint(end), recordCentre = motRecordPoint(centre);
     ncOutputCycleMove(kind, recordEnd.x, recordEnd.y, recordEnd.z, recordCentre.x, recordCentre.y, recordCentre.z);
     ncSetPositionFromProgram(end.x, end.y, end.z);
@@ -515,7 +515,7 @@ void lcOutputMirroredSegment(const tagLatheCycle* r, int16_t kind, double x, dou
         k = nk;
         turnArc();
     }
-    emit(r, kind, {x, y, z}, {i, j, k});
+    emit(kind, {x, y, z}, {i, j, k});
 }
 
 void lcMoveTo(const tagLatheCycle* r, tagfposuv p, bool atFeed)

@@ -161,4 +161,29 @@ TEST_F(LatheContourRun, OpenCapturesAndEmptyContours)
     EXPECT_EQ(timesReported(kMsgContour), 1);
     EXPECT_EQ(moves().back(), (LatheMove{kCut, 41, 2}));
 }
+
+// Contours the cycle cannot take are reported when the last block ends; nothing is cut
+// and the run goes on.
+TEST_F(LatheContourRun, ContoursTheCycleCannotTake)
+{
+    struct Case {
+        const char* cycle;
+        const char* contour;
+        long expected;
+    };
+    const Case cases[] = {
+        {"G71 P10 Q40 U-1. F0.2", "N10 G00 X20.\nN20 G01 Z-20.\nN30 X40.\nN40 Z-40.\n", kMsgWordValue},
+        {"G71 P10 Q30 F0.2", "N10 G01 Z-5.\nN20 X40.\nN30 Z-40.\n", kMsgContour},
+        {"G71 P10 Q30 F0.2", "N10 G00 X20.\nN20 G01 Z-20.\nN30 Z2.\n", kMsgContour},
+        {"G71 P10 Q40 F0.2", "N10 G00 X20.\nN20 G01 Z-20.\nN30 X40.\nN40 Z-10.\n", kMsgWordValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contour);
+        runLathe(std::string("G99 S500 M03\nG00 X42. Z2.\nG71 U1.5 R0.5\n") + c.cycle + "\n" + c.contour +
+                 "G00 X60.\n");
+        EXPECT_EQ(timesReported(c.expected), 1);
+        EXPECT_TRUE(movesOfType(kCut).empty());
+        EXPECT_EQ(moves().back(), (LatheMove{kRapid, 60, 2}));
+    }
+}
 } // namespace
