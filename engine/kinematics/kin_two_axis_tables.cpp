@@ -114,10 +114,13 @@ constexpr int32_t kReversedC = 87; // C with the reversed second solution: the c
 long location(int site) { return (static_cast<long>(site) << 24) | kLocationTableConB; }
 
 // The angle of one axis in a solution (0 when the axis is not valid there), degrees, with
-// the table's sign and the axis's direction factor, within one turn.
-double tableAngle(double radians, bool valid, int param)
+// the axis's direction factor, within one turn. The calculator turns the reference about
+// the first axis by the slot rotation, which a table makes the other way round, but
+// measures the second angle the right-handed way from the turned reference to the target:
+// the turn the tool makes about the work, which is the carried table's own turn.
+double tableAngle(double radians, bool valid, int param, double sign)
 {
-    return kinNormaliseAngle(-(valid ? radians : 0.0) / kDegToRad * kinParams()[param], 0.0);
+    return kinNormaliseAngle(sign * (valid ? radians : 0.0) / kDegToRad * kinParams()[param], 0.0);
 }
 
 // The turns of B and C that bring the tool onto the direction: y the B turn, z the C turn.
@@ -139,7 +142,7 @@ txpos solveTableConB(const txpos& direction, bool flag, long command)
     KinAngleSolution s;
     if (calculator.count() > 0)
         s = calculator.solution(0);
-    double angleB = tableAngle(s.first, s.firstValid, 4), angleC = tableAngle(s.second, s.secondValid, 5);
+    double angleB = tableAngle(s.first, s.firstValid, 4, -1.0), angleC = tableAngle(s.second, s.secondValid, 5, 1.0);
     if (command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS)
         kinRotarySolutionStepShort(&angleB, &angleC, kAxisCodeRotB, kReversedC, command);
     else

@@ -342,15 +342,18 @@ TEST_F(MachineReset, TableConBSolvesDirectionsTheToolThenHas)
 {
     resetTableConB("");
     const double s = std::sqrt(0.5);
-    const txpos directions[] = {{1, 0, 0}, {s, 0, s}, {-0.6, 0, 0.8}, {0, 0, -1}};
+    const txpos directions[] = {{1, 0, 0}, {s, 0, s}, {-0.6, 0, 0.8}, {0, 0, -1}, {0, 0.6, 0.8}, {0.48, -0.6, 0.64}, {0, -1, 0}};
     for (const txpos& d : directions) {
         for (long command : {KIN_CMD_SOLVE, KIN_CMD_SOLVE_PLUS, KIN_CMD_SOLVE_MINUS}) {
             kinRotaryState().lastMachine = {0, 0, 0};
             kinCurrentRecord().toolVector = {d.x, d.y, d.z};
             txpos turns, seen;
             ASSERT_TRUE(kinCallHandler(turns, command, nullptr, nullptr, nullptr, nullptr));
-            txpos tool{0, 0, 1};
-            kinCallHandler(seen, KIN_CMD_UNROTATE_POINT, nullptr, &turns.y, &turns.z, &tool);
+            // The tool seen from the work: back through the base table B, then the carried C.
+            double zero = 0;
+            txpos tool{0, 0, 1}, tilted;
+            kinCallHandler(tilted, KIN_CMD_UNROTATE_POINT, nullptr, &turns.y, &zero, &tool);
+            kinCallHandler(seen, KIN_CMD_UNROTATE_POINT, nullptr, &zero, &turns.z, &tilted);
             EXPECT_NEAR(seen.x, d.x, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
             EXPECT_NEAR(seen.y, d.y, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
             EXPECT_NEAR(seen.z, d.z, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
