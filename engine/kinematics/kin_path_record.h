@@ -59,6 +59,7 @@ struct KinPathRecord {
     KinM4 axisRotA = kKinIdentity, axisRotB = kKinIdentity, axisRotC = kKinIdentity;
     KinM4 programTransform = kKinIdentity, programTransformInverse = kKinIdentity;
     KinM4 tableTransform = kKinIdentity;
+    KinM4 tableTransformInverse = kKinIdentity, tableTransformInverse2 = kKinIdentity;
     KinM4 progToMachine = kKinIdentity;
     KinM4 tableMoveMatrix = kKinIdentity;
     KinM4 forwardMatrix = kKinIdentity;
@@ -77,6 +78,8 @@ struct KinPathRecord {
     int16_t stepCount = 0;
     tagSLm4x4s forwardMatrixSL{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
     KinM4 previewMatrix = kKinIdentity;
+    // The inner part of the TURRET_Bm90_TBL_C frame and its outer shift, as its frame last built them.
+    KinM4 turretInnerFrame = kKinIdentity, turretOuterShift = kKinIdentity;
     // Set when the last inverse composite met a singular factor; the caller reports it.
     bool inverseSingular = false;
 };
