@@ -177,14 +177,14 @@ txpos* handler(const HeadOverTable& t, txpos* out, long command, double* a, doub
     }
 }
 
-// The calculator turns the reference about its first axis (the head's) by the slot
-// rotation, about the second (the table's) the right-handed way: the head's slot takes the
-// negated first angle, the table's turn is the second angle as it is.
-constexpr KinTwoAxisSolve kSolveATblB{kAxisCodeRotA, kAxisCodeRotB, -1.0, 1.0, false, kinLocation(1, 445),
+// The calculator's second angle (the table's) turns the right-handed way, which is the
+// table's own turn; its first angle (the head's) turns by the slot rotation before a C axis,
+// so the head takes it negated there, and the right-handed way before an A or B axis.
+constexpr KinTwoAxisSolve kSolveATblB{kAxisCodeRotA, kAxisCodeRotB, 1.0, 1.0, false, kinLocation(1, 445),
                                       kinLocation(2, 454)};
 constexpr KinTwoAxisSolve kSolveATblC{kAxisCodeRotA, kAxisCodeRotC, -1.0, 1.0, false, kinLocation(1, 446),
                                       kinLocation(2, 454)};
-constexpr KinTwoAxisSolve kSolveBTblA{kAxisCodeRotB, kAxisCodeRotA, -1.0, 1.0, false, kinLocation(1, 449),
+constexpr KinTwoAxisSolve kSolveBTblA{kAxisCodeRotB, kAxisCodeRotA, 1.0, 1.0, false, kinLocation(1, 449),
                                       kinLocation(2, 454)};
 constexpr KinTwoAxisSolve kSolveBTblC{kAxisCodeRotB, kAxisCodeRotC, -1.0, 1.0, false, kinLocation(1, 450),
                                       kinLocation(2, 454)};

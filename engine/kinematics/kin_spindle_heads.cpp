@@ -117,14 +117,14 @@ txpos* headHandler(const TwoAxisHead& h, txpos* out, long command, double* a, do
     return out;
 }
 
-// The calculator turns the reference about its first axis by the slot rotation and about
-// its second axis the right-handed way; each angle is taken with the sign that makes the
-// head's own slot turn the tool onto the direction.
-constexpr KinTwoAxisSolve kSolveAonB{kAxisCodeRotA, kAxisCodeRotB, 1.0, 1.0, false, kinLocation(1, 443),
+// The calculator's second angle turns the right-handed way; its first angle turns by the
+// slot rotation before a C axis and the right-handed way before an A or B axis. Each angle
+// is taken with the sign that makes the head's own slot turn the tool onto the direction.
+constexpr KinTwoAxisSolve kSolveAonB{kAxisCodeRotA, kAxisCodeRotB, -1.0, 1.0, false, kinLocation(1, 443),
                                      kinLocation(2, 454)};
 constexpr KinTwoAxisSolve kSolveAonC{kAxisCodeRotA, kAxisCodeRotC, -1.0, -1.0, false, kinLocation(1, 444),
                                      kinLocation(2, 454)};
-constexpr KinTwoAxisSolve kSolveBonA{kAxisCodeRotB, kAxisCodeRotA, -1.0, -1.0, false, kinLocation(1, 447),
+constexpr KinTwoAxisSolve kSolveBonA{kAxisCodeRotB, kAxisCodeRotA, 1.0, -1.0, false, kinLocation(1, 447),
                                      kinLocation(2, 454)};
 constexpr KinTwoAxisSolve kSolveBonC{kAxisCodeRotB, kAxisCodeRotC, -1.0, -1.0, false, kinLocation(1, 448),
                                      kinLocation(2, 454)};

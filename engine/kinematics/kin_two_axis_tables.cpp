@@ -154,16 +154,17 @@ KinM4 builderA(double t) { return kinBuilderA(t); }
 KinM4 builderB(double t) { return kinBuilderB(t); }
 KinM4 builderC(double t) { return kinBuilderC(t); }
 
-// The calculator's first angle turns the reference by the slot rotation, which a table
-// makes the other way round; its second angle is measured right-handed from the turned
-// reference to the target, which is the carried table's own turn.
+// The calculator's second angle is measured right-handed from the turned reference to the
+// target, which is the carried table's own turn. Its first angle turns the reference by the
+// slot rotation before a C axis, which a table makes the other way round, and the
+// right-handed way before an A or B axis.
 constexpr KinTwoAxisSolve kSolveConB{kAxisCodeRotB, kAxisCodeRotC, -1.0, 1.0, true, kinLocation(1, 454),
                                      kinLocation(3, kLocationSolve)};
 constexpr KinTwoAxisSolve kSolveConA{kAxisCodeRotA, kAxisCodeRotC, -1.0, 1.0, true, kinLocation(1, 453),
                                      kinLocation(2, kLocationSolve)};
-constexpr KinTwoAxisSolve kSolveAonB{kAxisCodeRotB, kAxisCodeRotA, -1.0, 1.0, true, kinLocation(1, 451),
+constexpr KinTwoAxisSolve kSolveAonB{kAxisCodeRotB, kAxisCodeRotA, 1.0, 1.0, true, kinLocation(1, 451),
                                      kinLocation(2, kLocationSolve)};
-constexpr KinTwoAxisSolve kSolveBonA{kAxisCodeRotA, kAxisCodeRotB, -1.0, 1.0, true, kinLocation(1, 452),
+constexpr KinTwoAxisSolve kSolveBonA{kAxisCodeRotA, kAxisCodeRotB, 1.0, 1.0, true, kinLocation(1, 452),
                                      kinLocation(2, kLocationSolve)};
 
 txpos solveConB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveConB, d, flag, command); }
