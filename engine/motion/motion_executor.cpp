@@ -263,6 +263,26 @@ void executeFiveAxis(CurrentMove& m, int16_t motionType, int32_t pathClass)
     motionExecFiveAxis(motionType, pathClass);
 }
 
+// Kinds 14 and 15: the end point and the turning angles into the five-axis block; a record
+// with a value that is not finite moves nothing.
+void executeTurningMove(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32_t pathClass)
+{
+    const int count = motRecordValueCount(kind);
+    FiveAxisMove& block = motFiveAxisMove();
+    readIntoFiveAxisBlock(0, count);
+    readSequenceNumber();
+    if (!allFinite(block, count)) {
+        msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
+        return;
+    }
+    m.end = toMachine({block[0], block[1], block[2]});
+    block[0] = m.end.x, block[1] = m.end.y, block[2] = m.end.z;
+    if (kind == MotionRecordKind::AttachmentRotationMove)
+        motionExecAttachmentRotation(motionType, pathClass);
+    else
+        motionExecRotaryPivot(motionType, pathClass);
+}
+
 // A position without a move: the next move, and its cut, start there.
 void setPosition(CurrentMove& m, const txpos& recordPoint)
 {
@@ -313,8 +333,7 @@ void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
     case MotionRecordKind::TableMove: executeTableMove(); break;
     case MotionRecordKind::RotarySetup: executeRotarySetup(); break;
     case MotionRecordKind::AttachmentRotationMove: case MotionRecordKind::RotaryPivotMove:
-        readIntoFiveAxisBlock(0, motRecordValueCount(kind));
-        readSequenceNumber();
+        executeTurningMove(m, kind, motionType, pathClass);
         break;
     default:
         if (!executeTransformRecord(kind))
