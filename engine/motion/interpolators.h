@@ -1,6 +1,7 @@
 // Linear and arc interpolation of the current path's moves into steps, and the number of
 // segments per full circle that arcs are cut into.
 #pragma once
+#include <array>
 #include <cstdint>
 
 constexpr long kMsgArcRadiusMismatch = -2009;
@@ -42,5 +43,6 @@ struct ArcSettings {
     double largeArcFactor = 0.0;
     bool analysisRun = false;
     int32_t bufferCapacity = 10000;
+    std::array<int32_t, 3> segmentCounts{36, 360, 360}; // full-circle segments of the three fast drawing modes
 };
 ArcSettings& motArcSettings();
