@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
@@ -61,6 +62,29 @@ constexpr TypeHandler kTypeHandlers[] = {
     {L"IGNORE_ABC", kinIgnoreABC},
 };
 
+constexpr long kMsgSlantAxesRefused = -1020;
+constexpr long kLocationSlantAxes = 461;
+
+// Inclined axis lines need a type that turns about them: a definition that gives them to a
+// type without that is reported once, and its axes turn about their plain lines.
+void kinCheckRotateAxisAngle()
+{
+    static int32_t checkedDefinition = -1;
+    static bool refused = false;
+    const int32_t definition = engState().machineDefinitionState;
+    if (mchDef().axes.slantAxes.empty())
+        return;
+    if (definition != checkedDefinition) {
+        checkedDefinition = definition;
+        txpos answer{0, 0, 0};
+        refused = !kinCallHandler(answer, 52, nullptr, nullptr, nullptr, nullptr) || answer.x != 1.0;
+        if (refused)
+            msgReport(kMsgSlantAxesRefused, 0, kLocationSlantAxes, 0);
+    }
+    if (refused)
+        kinDropSlantAxes();
+}
+
 } // namespace
 
 KinHandler kinHandlerByName(const wchar_t* name)
@@ -93,4 +117,5 @@ void kinInstallPathHandlers()
             if (mchFindMachineType(t.name) == row)
                 e.slots[p] = t.handler;
     }
+    kinCheckRotateAxisAngle();
 }

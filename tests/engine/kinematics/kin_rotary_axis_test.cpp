@@ -497,3 +497,32 @@ TEST_F(MachineReset, InclinedHeadReportsAnUnreachableDirection)
 }
 
 } // namespace
+
+namespace {
+
+// An inclined axis line given to a type that cannot turn about it is reported once; a type
+// that takes inclined lines runs with it.
+TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
+{
+    const std::string axes = "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\nROTATE_AXIS_ANGLE 4 0. 0. 10.\r\n";
+    struct Case {
+        const char* type;
+        int reports;
+    };
+    for (const Case& c : {Case{"SPN_B 0 0 0 1 1 1 0", 1}, Case{"SPN_BonC 0 0 0 1 1 1 0", 0}}) {
+        msgResetList(0);
+        const std::string definition = fixtureDefinitionWith(
+            {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3B5.3C5.3"},
+             {"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\r\n" + axes + "MULTIAXIS   " + c.type}});
+        ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
+        ASSERT_EQ(prgOpenProgram(writeFile("G90G00X0Y0Z100.\nM30\n").c_str()), 0);
+        treset_sw(0);
+        treset_sw(0);
+        EXPECT_EQ(reported(-1020), c.reports) << c.type;
+        const KinRotaryAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
+        ASSERT_NE(b, nullptr) << c.type;
+        EXPECT_EQ(b->slant, c.reports == 0) << c.type;
+    }
+}
+
+} // namespace
