@@ -1,6 +1,6 @@
 // Solves per second of the rotary angle calculator (closed forms and the general solve)
-// and steps per second of multi-axis records: 1e4 turns of 90 degrees on TABLE_C and
-// TABLE_ConB put through the motion buffer with a no-op cut slot.
+// and steps per second of multi-axis records: 1e4 turns of 90 degrees on TABLE_C,
+// TABLE_ConB and the SPN_BonC head put through the motion buffer with a no-op cut slot.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -79,8 +79,10 @@ void turnRecords(benchmark::State& state, KinHandler handler)
 
 void BM_TurnsTableC(benchmark::State& state) { turnRecords(state, kinTableC); }
 void BM_TurnsTableConB(benchmark::State& state) { turnRecords(state, kinTableConB); }
+void BM_TurnsSpnBonC(benchmark::State& state) { turnRecords(state, kinGimble); }
 BENCHMARK(BM_TurnsTableC)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnsTableConB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnsSpnBonC)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -58,7 +58,14 @@ struct KinPathRecord {
     KinM4 pivotTranslation = kKinIdentity, centreMinus = kKinIdentity, centrePlus = kKinIdentity;
     KinM4 axisRotA = kKinIdentity, axisRotB = kKinIdentity, axisRotC = kKinIdentity;
     KinM4 programTransform = kKinIdentity, programTransformInverse = kKinIdentity;
+    // Parts of the program transform: scaling, the plane rotation, a second rotation, the
+    // mirror and its three axis mirrors; the stacked rotation steps and the last table turn.
+    KinM4 scaleMatrix = kKinIdentity, coordRotation = kKinIdentity, coordRotation2 = kKinIdentity;
+    KinM4 mirrorMatrix = kKinIdentity, mirrorX = kKinIdentity, mirrorY = kKinIdentity, mirrorZ = kKinIdentity;
+    std::array<KinM4, 3> rotationSteps{kKinIdentity, kKinIdentity, kKinIdentity};
+    KinM4 tableTurnResult = kKinIdentity;
     KinM4 tableTransform = kKinIdentity;
+    KinM4 tableTransformInverse = kKinIdentity, tableTransformInverse2 = kKinIdentity;
     KinM4 progToMachine = kKinIdentity;
     KinM4 tableMoveMatrix = kKinIdentity;
     KinM4 forwardMatrix = kKinIdentity;
@@ -77,6 +84,8 @@ struct KinPathRecord {
     int16_t stepCount = 0;
     tagSLm4x4s forwardMatrixSL{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
     KinM4 previewMatrix = kKinIdentity;
+    // The inner part of the TURRET_Bm90_TBL_C frame and its outer shift, as its frame last built them.
+    KinM4 turretInnerFrame = kKinIdentity, turretOuterShift = kKinIdentity;
     // Set when the last inverse composite met a singular factor; the caller reports it.
     bool inverseSingular = false;
 };
@@ -95,6 +104,7 @@ struct KinEngineValues {
     // by the half turn, 3 the plus direction, 4 the minus direction.
     int32_t directionMode = 0;
     int32_t crDirectionAxis = 0; // the axis (1-based) whose direction rule decides; 0 none
+    bool oneShotTransform = false; // the next program-transform build takes the offset texts' order
 };
 
 KinEngineValues& kinEngine();

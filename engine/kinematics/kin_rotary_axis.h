@@ -82,6 +82,8 @@ const KinRotaryAxis* kinRotaryAxisObject(int32_t axisIndex);
 // Builds the objects from the machine definition: one for every A, B and C axis, a slant
 // one where the definition gave the axis rotate angles.
 void kinBuildRotaryAxes();
+// Makes every slant axis a plain one again (a type that cannot turn about inclined lines).
+void kinDropSlantAxes();
 
 // Angles moved by whole turns into [low, low + 360], snapped to an integer within 1e-10;
 // |x| moved into [-180, 180].

@@ -107,13 +107,23 @@ void kinBuildRotaryAxes()
             continue;
         KinRotaryAxis& axis = o.axes[n - 1];
         axis.code = reference;
-        if (const auto slant = axes.rotateAxisAngles.find(n); slant != axes.rotateAxisAngles.end()) {
+        if (const auto slant = axes.slantAxes.find(n); slant != axes.slantAxes.end()) {
             axis.slant = true;
             axis.angles = {slant->second.angles[0], slant->second.angles[1], slant->second.angles[2]};
         }
         axis.initialise();
         o.present[n - 1] = true;
     }
+}
+
+void kinDropSlantAxes()
+{
+    for (KinRotaryAxis& axis : axisObjects().axes)
+        if (axis.slant) {
+            axis.slant = false;
+            axis.angles = {0, 0, 0};
+            axis.initialise();
+        }
 }
 
 void kinReportWithBlockText(long code, long location, const std::wstring& detail)

@@ -1,188 +1,418 @@
-// The two-axis table whose base table B carries a C table holding the work (TABLE_ConB):
-// the C line and the B line meet in one centre, or each table turns about its own line.
-#include <initializer_list>
+// Two rotary tables stacked: the base table carries the other, which holds the work
+// (TABLE_ConB, TABLE_ConA, TABLE_AonB, TABLE_BonA, TABLE_AonC, TABLE_BonC and the inclined
+// TABLE_ConB43), and the upside-down single C table TABLE_C_InvZ. The lines of the two
+// tables meet in one centre, or each table turns about its own line.
+#include <cmath>
 
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_rotary_axis.h"
+#include "kinematics/kin_type_parts.h"
 #include "kinematics/kin_types.h"
 
 namespace {
 
-double valueOf(const double* v) { return v ? *v : 0.0; }
+constexpr int kA = 0, kB = 1, kC = 2;
+constexpr long kLocationSolve = 454;
 
-KinM4 translate(const txpos& v) { return kinM4x4Translate(v); }
-txpos negated(const txpos& v) { return {-v.x, -v.y, -v.z}; }
+KinM4 KinPathRecord::*const kSlot[3] = {&KinPathRecord::axisRotA, &KinPathRecord::axisRotB, &KinPathRecord::axisRotC};
+KinM4 KinPathRecord::*const kInput[3] = {&KinPathRecord::compositeA, &KinPathRecord::compositeB,
+                                         &KinPathRecord::compositeC};
+KinM4 KinPathRecord::*const kInverse[3] = {&KinPathRecord::inverseA, &KinPathRecord::inverseB,
+                                           &KinPathRecord::inverseC};
+txpos KinPathRecord::*const kCentre[3] = {&KinPathRecord::centreA, &KinPathRecord::centreB, &KinPathRecord::centreC};
+constexpr int32_t kCode[3] = {kAxisCodeRotA, kAxisCodeRotB, kAxisCodeRotC};
 
-// Products applied right to left: each factor in turn onto the result of the ones before.
-KinM4 chain(std::initializer_list<KinM4> appliedInOrder)
+double& coordinate(txpos& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; }
+
+// The line of a table axis: its centre without the coordinate along the axis.
+txpos lineCentre(const txpos& centre, int axis)
 {
-    KinM4 m = kKinIdentity;
-    for (const KinM4& f : appliedInOrder)
-        m = kinM4x4Multiply(m, f);
-    return m;
+    txpos c = centre;
+    coordinate(c, axis) = 0.0;
+    return c;
 }
 
-void conBFrame(KinPathRecord& r)
+struct StackedTables {
+    KinTableAxis base, carried;
+    bool setsIndexes;
+    const KinTwoAxisSolve* solve;
+    KinDirectionSolver direction;
+    bool slantAccepted; // answers 52 and 53
+};
+
+double baseAngle(const KinPathRecord& r, int axis)
 {
-    kinBuildSpindleFrame();
-    r.pivotTranslation = translate(r.pivotPoint);
-    KinM4 x;
+    return axis == kB ? r.baseAngleB : axis == kC ? r.baseAngleC : 0.0;
+}
+
+void stackedComposites(KinPathRecord& r, const StackedTables& t)
+{
+    r.forwardMatrix = kinBuildForwardMatrix(&(r.*kInput[t.base.axis]), &(r.*kInput[t.carried.axis]), nullptr);
+    r.inverseMatrix = kinBuildInverseMatrix(&(r.*kInverse[t.carried.axis]), &(r.*kInverse[t.base.axis]), nullptr);
+}
+
+void stackedFrame(KinPathRecord& r, const StackedTables& t)
+{
+    const KinM4& base = r.*kSlot[t.base.axis];
+    const KinM4& carried = r.*kSlot[t.carried.axis];
     if (r.state == 0) {
-        r.centreMinus = translate(negated(r.rotationCentre));
-        r.centrePlus = translate(r.rotationCentre);
-        x = chain({r.pivotTranslation, r.centreMinus, r.axisRotB, r.axisRotC, r.centrePlus});
+        const KinM4 both = kinChain({base, carried});
+        kinBuildTurnedFrame(r, {{&both, r.rotationCentre}}, r.pivotPoint);
     } else {
-        const txpos cB{r.centreB.x, 0, r.centreB.z}, cC{r.centreC.x, r.centreC.y, 0};
-        x = chain({r.pivotTranslation, translate(negated(cB)), r.axisRotB, translate(cB), translate(negated(cC)),
-                   r.axisRotC, translate(cC)});
+        kinBuildTurnedFrame(r,
+                            {{&base, lineCentre(r.*kCentre[t.base.axis], t.base.axis)},
+                             {&carried, lineCentre(r.*kCentre[t.carried.axis], t.carried.axis)}},
+                            r.pivotPoint);
     }
-    if (kinEngine().machinePlane != kMachinePlaneXY)
-        x = kinM4x4Multiply(x, r.setupRotation);
-    r.machineFrame = kinM4x4Multiply(r.spindleFrame, x);
 }
 
-void conBComposites(KinPathRecord& r)
-{
-    r.forwardMatrix = kinBuildForwardMatrix(&r.compositeB, &r.compositeC, nullptr);
-    r.inverseMatrix = kinBuildInverseMatrix(&r.inverseC, &r.inverseB, nullptr);
-}
-
-void conBInit(KinPathRecord& r)
+void stackedInit(KinPathRecord& r, const StackedTables& t)
 {
     KinEngineValues& e = kinEngine();
-    e.axisIndexA = -1;
-    e.axisIndexB = kinRotaryAxisIndex(kAxisCodeRotB);
-    e.axisIndexC = kinRotaryAxisIndex(kAxisCodeRotC);
-    r.centreB = kinAxisCentre(1);
-    r.centreC = kinAxisCentre(2);
-    if (r.centreC.x == r.centreB.x) {
-        r.rotationCentre = {r.centreB.x, r.centreC.y, r.centreB.z};
+    if (t.setsIndexes) {
+        int32_t* index[3] = {&e.axisIndexA, &e.axisIndexB, &e.axisIndexC};
+        for (int k = 0; k < 3; ++k)
+            *index[k] = k == t.base.axis || k == t.carried.axis ? kinRotaryAxisIndex(kCode[k]) : -1;
+    }
+    const int fb = t.base.axis, fc = t.carried.axis;
+    r.*kCentre[fb] = kinAxisCentre(fb);
+    r.*kCentre[fc] = kinAxisCentre(fc);
+    const int common = 3 - fb - fc; // the coordinate both lines fix
+    if (coordinate(r.*kCentre[fb], common) == coordinate(r.*kCentre[fc], common)) {
+        for (int k = 0; k < 3; ++k)
+            coordinate(r.rotationCentre, k) = coordinate(k == fb ? r.*kCentre[fc] : r.*kCentre[fb], k);
         r.state = 0;
     } else {
         r.state = 1;
     }
     kinBuildSetupRotation(r);
     kinBuildSetupRotationInverse(r);
-    conBComposites(r);
-    conBFrame(r);
+    stackedComposites(r, t);
+    stackedFrame(r, t);
     r.progToMachine = kKinIdentity;
 }
 
-void conBSetAngles(KinPathRecord& r, double b, double c)
+void setSlot(KinPathRecord& r, const KinTableAxis& t, double degrees)
 {
-    if (c != r.angleCache[2]) {
-        const double t = c * kDegToRad;
-        r.axisRotC = r.compositeC = kinBuilderC(t + r.baseAngleC);
-        r.inverseC = kinBuilderC(r.baseAngleC - t);
-        r.angleCache[2] = c;
+    if (degrees == r.angleCache[t.axis])
+        return;
+    const double turn = degrees * kDegToRad, base = baseAngle(r, t.axis);
+    r.*kSlot[t.axis] = r.*kInput[t.axis] = t.form(base + turn);
+    r.*kInverse[t.axis] = t.form(base - turn);
+    if (t.axis == kB)
+        r.bCopySlot = r.axisRotB;
+    r.angleCache[t.axis] = degrees;
+}
+
+double* angleOf(int axis, double* a, double* b, double* c) { return axis == kA ? a : axis == kB ? b : c; }
+
+txpos* stackedHandler(const StackedTables& t, txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    *out = {0, 0, 0};
+    KinPathRecord& r = kinCurrentRecord();
+    switch (command) {
+    case KIN_CMD_INIT: stackedInit(r, t); break;
+    case KIN_CMD_SET_ANGLES:
+        setSlot(r, t.carried, kinValueOf(angleOf(t.carried.axis, a, b, c)));
+        setSlot(r, t.base, kinValueOf(angleOf(t.base.axis, a, b, c)));
+        stackedFrame(r, t);
+        stackedComposites(r, t);
+        break;
+    case KIN_CMD_AXIS_VALUES:
+        for (int k : {t.base.axis, t.carried.axis})
+            coordinate(*out, k) = kinRotaryAxisValue(kCode[k], angleOf(k, a, b, c));
+        break;
+    case KIN_CMD_HEAD_POINT: *out = {kinValueOf(a), kinValueOf(b), kinValueOf(c)}; break;
+    case KIN_CMD_REBUILD: stackedFrame(r, t); break;
+    case KIN_CMD_MACHINE_POINT:
+        *out = kinApplyPoint(r.progToMachine, {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
+        break;
+    case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
+        if (t.direction)
+            *out = t.direction(kinToolVector(), true, command);
+        break;
+    case KIN_CMD_AXIS_MASK:
+        coordinate(*out, t.base.axis) = coordinate(*out, t.carried.axis) = 1.0;
+        break;
+    case 52: out->x = t.slantAccepted ? 1.0 : 0.0; break;
+    case 53:
+        if (t.slantAccepted)
+            kinFlattenAtZero(kCode[t.base.axis], kCode[t.carried.axis], angleOf(t.base.axis, a, b, c), p);
+        break;
+    default: {
+        const KinTables tables{&t.base, &t.carried};
+        const bool tableWork = command != 44 && command != 48; // types without a solver keep no table transform
+        if (t.direction || tableWork)
+            kinTableCommand(tables, t.direction, *out, command, a, b, c, p);
+        break;
     }
-    if (b != r.angleCache[1]) {
-        const double t = b * kDegToRad;
-        r.axisRotB = r.compositeB = r.bCopySlot = kinBuilderB(t + r.baseAngleB);
-        r.inverseB = kinBuilderB(r.baseAngleB - t);
-        r.angleCache[1] = b;
     }
-    conBFrame(r);
-    conBComposites(r);
+    return out;
 }
 
-KinM4 aboutB(const KinPathRecord& r, double degrees) { return kinAboutCentre(r, r.centreB, kinBuilderB(degrees * kDegToRad)); }
-KinM4 aboutC(const KinPathRecord& r, double degrees) { return kinAboutCentre(r, r.centreC, kinBuilderC(degrees * kDegToRad)); }
+KinM4 builderA(double t) { return kinBuilderA(t); }
+KinM4 builderB(double t) { return kinBuilderB(t); }
+KinM4 builderC(double t) { return kinBuilderC(t); }
 
-// The table's motion: the set-up turns first, then the given angles back.
-void conBTableMove(KinPathRecord& r, txpos& out, const double* b, const double* c)
-{
-    if (b)
-        out.y = *b;
-    if (c)
-        out.z = *c;
-    const double sB = r.rotaryTriple1[1] + r.rotaryTriple2[1], sC = r.rotaryTriple1[2] + r.rotaryTriple2[2];
-    r.tableMoveMatrix = chain({aboutB(r, -sB), aboutC(r, -sC), aboutC(r, -out.z), aboutB(r, -out.y)});
-}
+// The calculator's second angle is measured right-handed from the turned reference to the
+// target, which is the carried table's own turn. Its first angle turns the reference by the
+// slot rotation before a C axis, which a table makes the other way round, and the
+// right-handed way before an A or B axis.
+constexpr KinTwoAxisSolve kSolveConB{kAxisCodeRotB, kAxisCodeRotC, -1.0, 1.0, true, kinLocation(1, 454),
+                                     kinLocation(3, kLocationSolve)};
+constexpr KinTwoAxisSolve kSolveConA{kAxisCodeRotA, kAxisCodeRotC, -1.0, 1.0, true, kinLocation(1, 453),
+                                     kinLocation(2, kLocationSolve)};
+constexpr KinTwoAxisSolve kSolveAonB{kAxisCodeRotB, kAxisCodeRotA, 1.0, 1.0, true, kinLocation(1, 451),
+                                     kinLocation(2, kLocationSolve)};
+constexpr KinTwoAxisSolve kSolveBonA{kAxisCodeRotA, kAxisCodeRotB, 1.0, 1.0, true, kinLocation(1, 452),
+                                     kinLocation(2, kLocationSolve)};
 
-// A point carried back from the turned tables, rotation parts only.
-txpos unrotated(double b, double c, const txpos& p)
-{
-    KinM4 m = chain({kinBuilderC(-c * kDegToRad), kinBuilderB(-b * kDegToRad)});
-    m[3] = m[7] = m[11] = 0.0;
-    return kinApplyPoint(m, p);
-}
+txpos solveConB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveConB, d, flag, command); }
+txpos solveConA(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveConA, d, flag, command); }
+txpos solveAonB(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveAonB, d, flag, command); }
+txpos solveBonA(const txpos& d, bool flag, long command) { return kinSolveTwoAxis(kSolveBonA, d, flag, command); }
 
-constexpr long kLocationTableConB = 454;
-constexpr int32_t kReversedC = 87; // C with the reversed second solution: the carried table
-
-long location(int site) { return (static_cast<long>(site) << 24) | kLocationTableConB; }
-
-// The angle of one axis in a solution (0 when the axis is not valid there), degrees, with
-// the table's sign and the axis's direction factor, within one turn.
-double tableAngle(double radians, bool valid, int param)
-{
-    return kinNormaliseAngle(-(valid ? radians : 0.0) / kDegToRad * kinParams()[param], 0.0);
-}
-
-// The turns of B and C that bring the tool onto the direction: y the B turn, z the C turn.
-txpos solveTableConB(const txpos& direction, bool flag, long command)
-{
-    const KinEngineValues& e = kinEngine();
-    if (e.axisIndexB < 0 || e.axisIndexC < 0) {
-        kinReportWithBlockText(kMsgRotarySolveFailed, location(1));
-        return {0, 0, 0};
-    }
-    const KinRotaryAxis plainB = kinPlainRotaryAxis(kAxisCodeRotB), plainC = kinPlainRotaryAxis(kAxisCodeRotC);
-    const KinRotaryAxis* b = kinRotaryAxisObject(e.axisIndexB);
-    const KinRotaryAxis* c = kinRotaryAxisObject(e.axisIndexC);
-    KinAngleCalculator calculator(b ? b : &plainB, c ? c : &plainC);
-    if (!calculator.solve(direction)) {
-        kinReportWithBlockText(kMsgRotarySolveFailed, location(3));
-        return {0, 0, 0};
-    }
-    KinAngleSolution s;
-    if (calculator.count() > 0)
-        s = calculator.solution(0);
-    double angleB = tableAngle(s.first, s.firstValid, 4), angleC = tableAngle(s.second, s.secondValid, 5);
-    if (command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS)
-        kinRotarySolutionStepShort(&angleB, &angleC, kAxisCodeRotB, kReversedC, command);
-    else
-        kinRotarySolutionStep(kAxisCodeRotB, kReversedC, flag, 0, command == KIN_CMD_DIRECTION, &angleB, &angleC);
-    return {0, angleB, angleC};
-}
+const StackedTables kConB{{kB, builderB, &KinPathRecord::centreB}, {kC, builderC, &KinPathRecord::centreC}, true,
+                          &kSolveConB, solveConB, true};
+const StackedTables kConA{{kA, builderA, &KinPathRecord::centreA}, {kC, builderC, &KinPathRecord::centreC}, true,
+                          &kSolveConA, solveConA, true};
+const StackedTables kAonB{{kB, builderB, &KinPathRecord::centreB}, {kA, builderA, &KinPathRecord::centreA}, true,
+                          &kSolveAonB, solveAonB, true};
+const StackedTables kBonA{{kA, builderA, &KinPathRecord::centreA}, {kB, builderB, &KinPathRecord::centreB}, true,
+                          &kSolveBonA, solveBonA, true};
+// These two build their rotations directly and have no solver.
+const StackedTables kAonC{{kC, kinM4x4RotZ, &KinPathRecord::centreC}, {kA, kinM4x4RotX, &KinPathRecord::centreA},
+                          false, nullptr, nullptr, false};
+const StackedTables kBonC{{kC, kinM4x4RotZ, &KinPathRecord::centreC}, {kB, kinM4x4RotY, &KinPathRecord::centreB},
+                          false, nullptr, nullptr, false};
 
 } // namespace
 
 txpos* kinTableConB(txpos* out, long command, double* a, double* b, double* c, txpos* p)
 {
-    *out = {0, 0, 0};
+    return stackedHandler(kConB, out, command, a, b, c, p);
+}
+txpos* kinTableConA(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    return stackedHandler(kConA, out, command, a, b, c, p);
+}
+txpos* kinTableAonB(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    return stackedHandler(kAonB, out, command, a, b, c, p);
+}
+txpos* kinTableBonA(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    return stackedHandler(kBonA, out, command, a, b, c, p);
+}
+txpos* kinTableAonC(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    return stackedHandler(kAonC, out, command, a, b, c, p);
+}
+txpos* kinTableBonC(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    return stackedHandler(kBonC, out, command, a, b, c, p);
+}
+
+// ---- TABLE_ConB43: the B table turns about an axis inclined 43 degrees out of the horizontal.
+
+namespace {
+
+constexpr double kInclination = -43.0 * kDegToRad;
+constexpr double kTiltLimitDegrees = -93.0;
+constexpr long kMsgTableAxisTilt = -2095;
+constexpr long kLocationConB43 = 442;
+
+struct InclinedBAxis {
+    txpos u{0, 0, 1};
+    double limit = -1.0;
+};
+InclinedBAxis& inclinedAxis()
+{
+    static InclinedBAxis axis;
+    return axis;
+}
+
+KinM4 rotU(double t)
+{
+    const txpos& u = inclinedAxis().u;
+    return kinM4x4RotAxis(t, u.x, u.y, u.z);
+}
+
+KinM4 previewB43(double degrees)
+{
+    const txpos c = kinAxisCentre(kB);
+    const double t = (kinParams()[4] < 0 ? -degrees : degrees) * kDegToRad;
+    return kinChain({kinM4x4Translate({-c.x, -c.y, -c.z}), rotU(t), kinM4x4Translate(c)});
+}
+
+double atan2Degrees(double y, double x) { return std::atan2(y, x) / kDegToRad; }
+double raisedPositive(double x)
+{
+    while (x < 0.0)
+        x += 360.0;
+    return x;
+}
+double intoOneTurn(double x)
+{
+    x = raisedPositive(x);
+    while (x > 360.0)
+        x -= 360.0;
+    return x;
+}
+
+// The B and C angles (degrees) whose turns bring the tool onto the direction; false for a
+// zero or non-finite direction. A direction beyond the table's tilt limit is reported: its
+// cosine then falls outside [-1, 1] and would be folded back into a turn of the wrong side,
+// so that direction gets no angles.
+bool solveConB43(const txpos& d, double* b, double* c)
+{
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return false;
+    const txpos n{d.x / length, d.y / length, d.z / length};
+    const InclinedBAxis& axis = inclinedAxis();
+    const double h = axis.u.z;
+    double x = (n.z - h * h) / (1.0 - h * h);
+    if (axis.limit > n.z) {
+        kinReportWithBlockText(kMsgTableAxisTilt, kLocationConB43, L"TableAxis < -93.0");
+        if (x < -1.0 || x > 1.0)
+            return false;
+    }
+    x = std::fmax(-1.0, std::fmin(1.0, x));
+    const double beta = std::acos(x);
+    *b = -beta / kDegToRad;
+    const txpos r = kinApplyPoint(rotU(beta), {0, 0, 1});
+    *c = raisedPositive(raisedPositive(atan2Degrees(n.y, n.x)) - raisedPositive(atan2Degrees(r.y, r.x)));
+    return true;
+}
+
+// Increments from the current axis values, with the type's dead bands.
+txpos conB43Increments(double b, double c)
+{
+    const KinRotaryState& s = kinRotaryState();
+    const auto& k = kinParams();
+    double db = b - s.lastMachine[kB];
+    double dc = raisedPositive(c - s.lastMachine[kC]);
+    if (std::fabs(db) < k[1])
+        db = 0.0;
+    if (std::fabs(dc) < k[2] || std::fabs(dc - 360.0) < k[2])
+        dc = 0.0;
+    else if (dc > 180.0)
+        dc -= 360.0;
+    return {0, db, dc};
+}
+
+txpos solveConB43Command(const txpos& d, bool, long command)
+{
+    double b = 0.0, c = 0.0;
+    if (!solveConB43(d, &b, &c))
+        return {0, 0, 0};
+    c = intoOneTurn(c);
+    if (command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS) {
+        kinRotarySolutionStepShort(&b, &c, kAxisCodeRotB, kAxisCodeRotC + 52, command);
+        return {0, b, c};
+    }
+    return conB43Increments(b, c);
+}
+
+// A direction already in the table frame, for command 46.
+txpos solveConB43Ortho(const txpos& d, bool flag, long command)
+{
+    double rho = std::sqrt(d.x * d.x + d.y * d.y), c = 0.0;
+    if (std::fabs(d.x) < 1e-10) {
+        if (std::fabs(d.y) >= 1e-10) {
+            c = -90.0;
+            if (d.y < -1e-10)
+                rho = -rho;
+        }
+    } else {
+        c = -std::atan(d.y / d.x) / kDegToRad;
+        if (d.x < 0)
+            rho = -rho;
+    }
+    double b = intoOneTurn(-atan2Degrees(rho, d.z) * kinParams()[4]);
+    c = intoOneTurn(c * kinParams()[5]);
+    if (command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS)
+        kinRotarySolutionStepShort(&b, &c, kAxisCodeRotB, kAxisCodeRotC + 52, command);
+    else
+        kinRotarySolutionStep(kAxisCodeRotB, kAxisCodeRotC + 52, flag, 0, command == KIN_CMD_DIRECTION, &b, &c);
+    return {0, b, c};
+}
+
+const StackedTables kConB43{{kB, rotU, &KinPathRecord::centreB, previewB43},
+                            {kC, kinM4x4RotZ, &KinPathRecord::centreC},
+                            false,
+                            nullptr,
+                            solveConB43Ortho,
+                            false};
+
+} // namespace
+
+txpos* kinTableConB43(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
+    if (command == KIN_CMD_INIT) {
+        inclinedAxis() = {{0, std::cos(kInclination), std::sin(kInclination)}, std::cos(kTiltLimitDegrees * kDegToRad)};
+    } else if (command == KIN_CMD_SOLVE || command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS) {
+        *out = solveConB43Command(kinToolVector(), true, command);
+        return out;
+    }
+    return stackedHandler(kConB43, out, command, a, b, c, p);
+}
+
+// ---- TABLE_C_InvZ: the C table turned over about Y.
+
+namespace {
+
+const KinM4 kTurnOverX = kinM4x4RotX(std::acos(-1.0));
+
+void invZComposites(KinPathRecord& r)
+{
+    r.forwardMatrix = kinM4x4Multiply(kinBuildForwardMatrix(&r.compositeC, nullptr, nullptr), kTurnOverX);
+    r.inverseMatrix = kinM4x4Multiply(kinM4x4RotX(-std::acos(-1.0)), kinBuildInverseMatrix(&r.inverseC, nullptr, nullptr));
+}
+
+void invZFrame(KinPathRecord& r)
+{
+    kinBuildTableFrame();
+    // Turned over about Y: x and z change sign.
+    const KinM4 halfTurnY = kinChain({kTurnOverX, kinM4x4RotZ(std::acos(-1.0))});
+    r.machineFrame = kinM4x4Multiply(r.machineFrame, halfTurnY);
+}
+
+} // namespace
+
+txpos* kinTableCInvZ(txpos* out, long command, double* a, double* b, double* c, txpos* p)
+{
     KinPathRecord& r = kinCurrentRecord();
     switch (command) {
-    case KIN_CMD_INIT: conBInit(r); break;
-    case KIN_CMD_SET_ANGLES: conBSetAngles(r, valueOf(b), valueOf(c)); break;
-    case KIN_CMD_AXIS_VALUES:
-        out->y = kinRotaryAxisValue(kAxisCodeRotB, b);
-        out->z = kinRotaryAxisValue(kAxisCodeRotC, c);
-        break;
-    case KIN_CMD_HEAD_POINT: *out = {valueOf(a), valueOf(b), valueOf(c)}; break;
-    case KIN_CMD_REBUILD: conBFrame(r); break;
-    case KIN_CMD_TABLE_POINT:
-        if (p)
-            *out = kinApplyPoint(chain({aboutB(r, valueOf(b)), aboutC(r, valueOf(c))}), *p);
-        break;
-    case KIN_CMD_MACHINE_POINT: *out = kinApplyPoint(r.progToMachine, {valueOf(a), valueOf(b), valueOf(c)}); break;
-    case KIN_CMD_UNROTATE_POINT:
-        if (p)
-            *out = unrotated(valueOf(b), valueOf(c), *p);
-        break;
-    case KIN_CMD_TABLE_MOVE: conBTableMove(r, *out, b, c); break;
-    case KIN_CMD_SET_CALC_MATRIX:
-        kinEngine().calcMatrix = chain({kinPreviewRotation(2, -valueOf(c)), kinPreviewRotation(1, -valueOf(b))});
-        break;
-    case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
-        *out = solveTableConB(kinToolVector(), true, command);
-        break;
-    case KIN_CMD_AXIS_MASK: *out = {0, 1, 1}; break;
-    case KIN_CMD_SET_PREVIEW:
-        r.previewMatrix = chain({kinPreviewRotation(1, valueOf(b)), kinPreviewRotation(2, valueOf(c))});
-        break;
-    default: break;
+    case KIN_CMD_INIT:
+        *out = {0, 0, 0};
+        r.centreC = kinAxisCentre(kC);
+        r.rotationCentre = {r.centreC.x, r.centreC.y, 0.0};
+        r.state = 0;
+        kinBuildSetupRotation(r);
+        kinBuildSetupRotationInverse(r);
+        invZComposites(r);
+        invZFrame(r);
+        r.progToMachine = kKinIdentity;
+        return out;
+    case KIN_CMD_SET_ANGLES:
+        *out = {0, 0, 0};
+        if (kinValueOf(c) != r.angleCache[kC]) {
+            const double t = kinValueOf(c) * kDegToRad;
+            r.axisRotC = r.compositeC = kinM4x4RotZ(t);
+            r.inverseC = kinM4x4RotZ(-t);
+            r.angleCache[kC] = kinValueOf(c);
+            invZComposites(r);
+        }
+        r.tableRotation = kinM4x4Multiply(r.axisRotA, r.axisRotC);
+        invZFrame(r);
+        return out;
+    case KIN_CMD_REBUILD: *out = {0, 0, 0}; invZFrame(r); return out;
+    case KIN_CMD_SET_TILT:
+        kinTableC(out, command, a, b, c, p);
+        invZComposites(r);
+        return out;
+    default: return kinTableC(out, command, a, b, c, p);
     }
-    return out;
 }

@@ -427,6 +427,7 @@ void mchFinishAxes()
             x.records[n].value = 0.0;
             x.records[n].state = 0;
         }
+    x.slantAxes = x.rotateAxisAngles;
     x.rotateAxisAngles.clear();
     if (x.tableCentreLineSeen)
         x.tableCentres = {};

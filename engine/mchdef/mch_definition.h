@@ -140,6 +140,8 @@ struct MchAxes {
     std::array<StrokeLimitEntry, kMchAxisCount + 1> strokeLimits;
     int32_t strokeLimitType = 0;
     std::map<int32_t, RotateAxisAngle> rotateAxisAngles;
+    // The entries of the last read, kept for the kinematics after the map is emptied.
+    std::map<int32_t, RotateAxisAngle> slantAxes;
     std::map<int32_t, txpos> tableCentreMap; // by code 31, 32, 33
     std::array<txpos, 3> tableCentres{};
     bool tableCentreLineSeen = false;

@@ -11,6 +11,7 @@
 #include "motion/axis_values.h"
 #include "motion/interpolators.h"
 #include "motion/motion_buffer.h"
+#include "motion/motion_executor.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
 #include "motion/rotary_step.h"
@@ -163,5 +164,138 @@ long motionExecFiveAxis(int16_t motionType, int32_t pathClass)
             return 0;
     for (int i = 0; i < 3; ++i)
         r.angleCache[i] = intoTurn(plan.startAngles[i] + plan.delta.d[i]);
+    return 0;
+}
+
+namespace {
+
+// Values of the five-axis block the kind-14 and kind-15 records fill.
+enum TurningMoveValue {
+    kDeltas = 3,
+    kStartAngles = 6,
+    kTurnStepAngle = 9,
+    kPivotOffset = 10,
+    kPivotLength = 13,
+    kAttachmentKind = 14,
+    kSingleStep = 15,
+};
+
+// A move whose tool point goes straight from start to end while three angles turn from
+// their start by their deltas, in steps; the last step lands on the end and the end
+// angles exactly.
+struct TurningMove {
+    txpos start, end;
+    std::array<double, 3> startAngles{};
+    RotaryDelta delta;
+    int steps = 1;
+
+    txpos pointAt(int k) const
+    {
+        if (k == steps)
+            return end;
+        const double f = static_cast<double>(k) / steps;
+        return {start.x + (end.x - start.x) * f, start.y + (end.y - start.y) * f, start.z + (end.z - start.z) * f};
+    }
+    std::array<double, 3> anglesAt(int k) const
+    {
+        const double f = static_cast<double>(k) / steps;
+        std::array<double, 3> a{};
+        for (int i = 0; i < 3; ++i)
+            a[i] = startAngles[i] + (k == steps ? delta.d[i] : delta.d[i] * f);
+        return a;
+    }
+};
+
+TurningMove turningMove(const FiveAxisMove& block)
+{
+    const CurrentMove& m = motCurrentMove();
+    TurningMove t;
+    t.start = m.start;
+    t.end = m.end;
+    for (int i = 0; i < 3; ++i) {
+        t.startAngles[i] = block[kStartAngles + i];
+        t.delta.d[i] = block[kDeltas + i];
+    }
+    return t;
+}
+
+void setAngles(std::array<double, 3> a)
+{
+    txpos out;
+    kinCallHandler(out, KIN_CMD_SET_ANGLES, &a[0], &a[1], &a[2], nullptr);
+}
+
+void rebuildFrame()
+{
+    txpos out;
+    kinCallHandler(out, KIN_CMD_REBUILD, nullptr, nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
+{
+    const FiveAxisMove& block = motFiveAxisMove();
+    KinPathRecord& r = kinCurrentRecord();
+    TurningMove t = turningMove(block);
+    const bool orientationKind = block[kAttachmentKind] == 1.0;
+    // No tool station carries an attachment yet: only the orientation kind is divided.
+    if (orientationKind && block[kSingleStep] != 1.0) {
+        double step = block[kTurnStepAngle];
+        motRotaryStepAngle(&step, motionType, 0);
+        t.steps = stepCount(step, t.delta.largest());
+    }
+    motCurrentMove().stepCount = t.steps;
+    motCurrentMove().stepIndex = 0;
+    for (int k = 1; k <= t.steps; ++k) {
+        const std::array<double, 3> turned = t.anglesAt(k);
+        r.indexMode = 0;
+        if (orientationKind) {
+            ncGetWorkPositionXYZ(&r.pivotPoint);
+            rebuildFrame();
+            setAngles(r.angleCache);
+        } else {
+            setAngles({r.angleCache[0] + turned[0], r.angleCache[1] + turned[1], r.angleCache[2] + turned[2]});
+        }
+        r.indexMode = 1;
+        const txpos p = t.pointAt(k);
+        motionExecLinear(motionType, pathClass, p.x, p.y, p.z);
+        motCurrentMove().stepIndex += 1;
+    }
+    r.indexMode = 0;
+    return 0;
+}
+
+long motionExecRotaryPivot(int16_t motionType, int32_t pathClass)
+{
+    const FiveAxisMove& block = motFiveAxisMove();
+    KinPathRecord& r = kinCurrentRecord();
+    r.indexMode = 0;
+    TurningMove t = turningMove(block);
+    double step = block[kTurnStepAngle];
+    motRotaryStepAngle(&step, motionType, 0);
+    t.steps = stepCount(step, t.delta.largest());
+    RotaryDelta increment;
+    for (int i = 0; i < 3; ++i)
+        increment.d[i] = t.delta.d[i] / t.steps;
+    const std::array<int, 3> axes = rotaryAxes();
+    const double pivotLength = block[kPivotLength];
+    for (int k = 1; k <= t.steps; ++k) {
+        setAngles(t.anglesAt(k));
+        if (!motStepState().suppressUpdates)
+            for (int i = 0; i < 3; ++i)
+                if (axes[i] >= 0)
+                    axisValuesAddTarget(increment.d[i], axes[i]);
+        if (pivotLength != 0.0) {
+            double x = pivotLength, zero = 0.0;
+            txpos head{pivotLength, 0, 0};
+            kinCallHandler(head, KIN_CMD_HEAD_POINT, &x, &zero, &zero, nullptr);
+            r.pivotPoint = {head.x + block[kPivotOffset], head.y + block[kPivotOffset + 1],
+                            head.z + block[kPivotOffset + 2]};
+            rebuildFrame();
+        }
+        const txpos p = t.pointAt(k);
+        motionExecLinear(motionType, pathClass, p.x, p.y, p.z);
+    }
     return 0;
 }

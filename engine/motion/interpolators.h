@@ -1,6 +1,7 @@
 // Linear and arc interpolation of the current path's moves into steps, and the number of
 // segments per full circle that arcs are cut into.
 #pragma once
+#include <array>
 #include <cstdint>
 
 constexpr long kMsgArcRadiusMismatch = -2009;
@@ -10,6 +11,10 @@ long motionExecLinear(int16_t motionType, int32_t pathClass, double x, double y,
 // A simultaneous move of linear and rotary axes from the five-axis block, in rotary steps;
 // the current move's start and end are the tool tip's. Always 0.
 long motionExecFiveAxis(int16_t motionType, int32_t pathClass);
+// Kind 14: the tool point moves while a tool attachment's three angles turn.
+long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass);
+// Kind 15: rotary axes turn about a pivot that moves with them.
+long motionExecRotaryPivot(int16_t motionType, int32_t pathClass);
 
 // Arc interpolators: end and centre in plane order (first, second axis), then the end on
 // the normal axis, turns, radius change per turn and advance per turn.
@@ -38,5 +43,6 @@ struct ArcSettings {
     double largeArcFactor = 0.0;
     bool analysisRun = false;
     int32_t bufferCapacity = 10000;
+    std::array<int32_t, 3> segmentCounts{36, 360, 360}; // full-circle segments of the three fast drawing modes
 };
 ArcSettings& motArcSettings();

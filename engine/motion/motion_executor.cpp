@@ -11,6 +11,7 @@
 #include "core/modal_state.h"
 #include "core/work_offset_state.h"
 #include "kinematics/kin_path_record.h"
+#include "kinematics/kin_program_transform.h"
 #include "motion/interpolators.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_sinks.h"
@@ -208,27 +209,42 @@ void executeTableMove()
     kinCallHandler(out, KIN_CMD_TABLE_MOVE, &v[0], &v[1], &v[2], nullptr);
 }
 
-// Kinds that only carry values for later services: all their values go to the five-axis
-// block, from its start.
-bool executeValueRecord(MotionRecordKind kind)
+// A value that is not finite would carry NaN into the kinematics and the axis values.
+bool allFinite(const FiveAxisMove& block, int count = static_cast<int>(std::tuple_size_v<FiveAxisMove>))
+{
+    return std::all_of(block.begin(), block.begin() + count, [](double v) { return std::isfinite(v); });
+}
+
+// The program's transforms: their values go to the five-axis block, from its start, and
+// the path record's transforms follow them. A record with a value that is not finite
+// changes nothing.
+bool executeTransformRecord(MotionRecordKind kind)
 {
     switch (kind) {
-    case MotionRecordKind::AttachmentRotationMove: case MotionRecordKind::RotaryPivotMove:
     case MotionRecordKind::Scaling: case MotionRecordKind::Rotation: case MotionRecordKind::RotationAboutCentre:
     case MotionRecordKind::RotaryTransform: case MotionRecordKind::RotaryTransformByAxes:
     case MotionRecordKind::AxisMirror:
-        readIntoFiveAxisBlock(0, motRecordValueCount(kind));
         break;
     default: return false;
     }
+    FiveAxisMove& block = motFiveAxisMove();
+    const int count = motRecordValueCount(kind);
+    readIntoFiveAxisBlock(0, count);
     readSequenceNumber();
+    if (!allFinite(block, count)) {
+        msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
+        return true;
+    }
+    switch (kind) {
+    case MotionRecordKind::Scaling: kinSetScaling(block.data()); break;
+    case MotionRecordKind::AxisMirror: kinSetMirrorAxis(block.data()); break;
+    case MotionRecordKind::RotaryTransform: kinRotaryTransformSmall(block.data(), kKinIdentity); break;
+    case MotionRecordKind::RotaryTransformByAxes:
+        kinRotaryTransformSmall(block.data(), kinRotaryTransformByAxes(block.data()));
+        break;
+    default: kinRotaryMotionTransform(block.data()); break;
+    }
     return true;
-}
-
-// A value that is not finite would carry NaN into the kinematics and the axis values.
-bool allFinite(const FiveAxisMove& block)
-{
-    return std::all_of(block.begin(), block.end(), [](double v) { return std::isfinite(v); });
 }
 
 void executeFiveAxis(CurrentMove& m, int16_t motionType, int32_t pathClass)
@@ -245,6 +261,26 @@ void executeFiveAxis(CurrentMove& m, int16_t motionType, int32_t pathClass)
     m.end = toMachine(recordEnd);
     block[0] = m.end.x, block[1] = m.end.y, block[2] = m.end.z;
     motionExecFiveAxis(motionType, pathClass);
+}
+
+// Kinds 14 and 15: the end point and the turning angles into the five-axis block; a record
+// with a value that is not finite moves nothing.
+void executeTurningMove(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32_t pathClass)
+{
+    const int count = motRecordValueCount(kind);
+    FiveAxisMove& block = motFiveAxisMove();
+    readIntoFiveAxisBlock(0, count);
+    readSequenceNumber();
+    if (!allFinite(block, count)) {
+        msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
+        return;
+    }
+    m.end = toMachine({block[0], block[1], block[2]});
+    block[0] = m.end.x, block[1] = m.end.y, block[2] = m.end.z;
+    if (kind == MotionRecordKind::AttachmentRotationMove)
+        motionExecAttachmentRotation(motionType, pathClass);
+    else
+        motionExecRotaryPivot(motionType, pathClass);
 }
 
 // A position without a move: the next move, and its cut, start there.
@@ -296,8 +332,11 @@ void motExecMotion(MotionRecordKind kind, int16_t motionType, int32_t pathClass)
     case MotionRecordKind::SetPosition: setPosition(m, readPoint()); break;
     case MotionRecordKind::TableMove: executeTableMove(); break;
     case MotionRecordKind::RotarySetup: executeRotarySetup(); break;
+    case MotionRecordKind::AttachmentRotationMove: case MotionRecordKind::RotaryPivotMove:
+        executeTurningMove(m, kind, motionType, pathClass);
+        break;
     default:
-        if (!executeValueRecord(kind))
+        if (!executeTransformRecord(kind))
             msgReport(kMsgUnknownMotionKind, 0, kLocationExecutor, 1);
         break;
     }

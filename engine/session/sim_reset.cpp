@@ -12,6 +12,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
+#include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
 #include "motion/motion_executor.h"
 #include "motion/run_reset.h"
@@ -37,6 +38,8 @@ void simReset()
     wrkInitRunCutVolume(); // the pool's accounting tasks write the totals reset next
     wrkResetCutWarnings(true);
     motResetRunState(); // before the definition's initial modal block runs
+    wrkUpdateCutTolerance();
+    ncSetArcSegmentCounts();
     toolResetStations();
     toolCutState().previousTNumber = 0;
     ncResetInterpreterState();

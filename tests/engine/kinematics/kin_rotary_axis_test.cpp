@@ -342,15 +342,18 @@ TEST_F(MachineReset, TableConBSolvesDirectionsTheToolThenHas)
 {
     resetTableConB("");
     const double s = std::sqrt(0.5);
-    const txpos directions[] = {{1, 0, 0}, {s, 0, s}, {-0.6, 0, 0.8}, {0, 0, -1}};
+    const txpos directions[] = {{1, 0, 0}, {s, 0, s}, {-0.6, 0, 0.8}, {0, 0, -1}, {0, 0.6, 0.8}, {0.48, -0.6, 0.64}, {0, -1, 0}};
     for (const txpos& d : directions) {
         for (long command : {KIN_CMD_SOLVE, KIN_CMD_SOLVE_PLUS, KIN_CMD_SOLVE_MINUS}) {
             kinRotaryState().lastMachine = {0, 0, 0};
             kinCurrentRecord().toolVector = {d.x, d.y, d.z};
             txpos turns, seen;
             ASSERT_TRUE(kinCallHandler(turns, command, nullptr, nullptr, nullptr, nullptr));
-            txpos tool{0, 0, 1};
-            kinCallHandler(seen, KIN_CMD_UNROTATE_POINT, nullptr, &turns.y, &turns.z, &tool);
+            // The tool seen from the work: back through the base table B, then the carried C.
+            double zero = 0;
+            txpos tool{0, 0, 1}, tilted;
+            kinCallHandler(tilted, KIN_CMD_UNROTATE_POINT, nullptr, &turns.y, &zero, &tool);
+            kinCallHandler(seen, KIN_CMD_UNROTATE_POINT, nullptr, &zero, &turns.z, &tilted);
             EXPECT_NEAR(seen.x, d.x, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
             EXPECT_NEAR(seen.y, d.y, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
             EXPECT_NEAR(seen.z, d.z, 1e-9) << d.x << " " << d.y << " " << d.z << " command " << command;
@@ -375,6 +378,151 @@ TEST_F(MachineReset, TableConBUprightNeedsNoTurnAndAMissingAxisIsReported)
     EXPECT_EQ(turns.y, 0.0);
     EXPECT_EQ(turns.z, 0.0);
     EXPECT_EQ(reported(kMsgRotarySolveFailed), 1) << "the path has no B axis";
+}
+
+} // namespace
+
+namespace {
+
+// Every solving type, solved from zero and turned to its solution, brings the tool onto the
+// direction as the work sees it: through the head's own turn, then back through the base
+// table and the carried one.
+TEST_F(MachineReset, SolvedTurnsBringTheToolOntoTheDirection)
+{
+    const std::string a = "A_AXIS      A  4  +GA\r\n", b = "B_AXIS      B  5  +GB\r\n", c = "C_AXIS      C  6  +GC\r\n";
+    struct Case {
+        const char* type;
+        std::string axes;
+        int tables[2]; // table axes (0 A, 1 B, 2 C), base first; -1 none
+    };
+    const Case cases[] = {
+        {"SPN_AonB", a + b, {-1, -1}},     {"SPN_BonA", a + b, {-1, -1}},
+        {"SPN_AonC", a + c, {-1, -1}},     {"SPN_BonC", b + c, {-1, -1}},
+        {"SPN_A_TBL_B", a + b, {1, -1}},   {"SPN_A_TBL_C", a + c, {2, -1}},
+        {"SPN_B_TBL_A", a + b, {0, -1}},   {"SPN_B90_TBL_C", b + c, {2, -1}},
+        {"EX_SPN_B_TBL_C", b + c, {2, -1}}, {"TABLE_ConA", a + c, {0, 2}},
+        {"TABLE_ConB", b + c, {1, 2}},     {"TABLE_AonB", a + b, {1, 0}},
+        {"TABLE_BonA", a + b, {0, 1}},     {"TABLE_ConB43", b + c, {1, 2}},
+    };
+    const double s = std::sqrt(0.5);
+    const txpos directions[] = {{1, 0, 0}, {0, 1, 0}, {s, 0, s}, {0, -s, s}, {0.48, -0.6, 0.64}, {-0.36, 0.48, 0.8}};
+    for (const Case& k : cases) {
+        reset(std::string(k.type) + " 0 0 0 1 1 1 0", k.axes);
+        for (const txpos& d : directions) {
+            if (std::string(k.type) == "TABLE_ConB43" && d.z < 0.5)
+                continue; // the inclined table reaches only the upper directions
+            kinRotaryState().lastMachine = {0, 0, 0};
+            kinCurrentRecord().toolVector = {d.x, d.y, d.z};
+            txpos turns{};
+            ASSERT_TRUE(kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr));
+            double angles[3] = {turns.x, turns.y, turns.z};
+            kinCallHandler(turns, KIN_CMD_SET_ANGLES, &angles[0], &angles[1], &angles[2], nullptr);
+            double zero = 0, one = 1;
+            txpos origin{}, tool{};
+            kinCallHandler(origin, KIN_CMD_HEAD_POINT, &zero, &zero, &zero, nullptr);
+            kinCallHandler(tool, KIN_CMD_HEAD_POINT, &zero, &zero, &one, nullptr);
+            tool = {tool.x - origin.x, tool.y - origin.y, tool.z - origin.z};
+            for (int axis : k.tables) {
+                if (axis < 0)
+                    continue;
+                double only[3] = {0, 0, 0};
+                only[axis] = angles[axis];
+                txpos seen{};
+                kinCallHandler(seen, KIN_CMD_UNROTATE_POINT, &only[0], &only[1], &only[2], &tool);
+                tool = seen;
+            }
+            const std::string what = std::string(k.type) + " for " + std::to_string(d.x) + " " + std::to_string(d.y) +
+                                     " " + std::to_string(d.z);
+            EXPECT_NEAR(tool.x, d.x, 1e-9) << what;
+            EXPECT_NEAR(tool.y, d.y, 1e-9) << what;
+            EXPECT_NEAR(tool.z, d.z, 1e-9) << what;
+        }
+        EXPECT_EQ(reported(kMsgRotarySolveFailed), 0) << k.type;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Named poses: the upright tool needs no turn, the inclined table's angles, and a direction
+// beyond its tilt limit.
+TEST_F(MachineReset, SolvedValuesAtNamedPoses)
+{
+    const std::string b = "B_AXIS      B  5  +GB\r\n", c = "C_AXIS      C  6  +GC\r\n";
+    const double low = -0.06, lower = -0.1;
+    struct Case {
+        const char* type;
+        txpos direction;
+        double turnB, turnC;
+        int tiltReports;
+    };
+    const Case cases[] = {
+        {"SPN_BonC", {0, 0, 1}, 0, 0, 0},
+        {"TABLE_ConB", {0, 0, 1}, 0, 0, 0},
+        {"TABLE_ConB43", {0, 0, 1}, 0, 0, 0},
+        {"EX_SPN_B_TBL_C", {0, 0, 1}, 0, 0, 0},
+        {"TABLE_ConB43", {1, 0, 0}, -150.410, 111.170, 0},
+        {"TABLE_ConB43", {0.3, -0.4, 0.5}, -63.101, 104.148, 0},
+        {"TABLE_ConB43", {std::sqrt(1 - low * low), 0, low}, -169.04, 0, 1},
+        {"TABLE_ConB43", {std::sqrt(1 - lower * lower), 0, lower}, 0, 0, 1}, // folded: no turn
+        {"SPN_B90_TBL_C", {0, 1, 0}, -90, -90, 0}, // (90, 90) or its second solution, the shorter
+    };
+    for (const Case& k : cases) {
+        reset(std::string(k.type) + " 0 0 0 1 1 1 0", b + c);
+        kinRotaryState().lastMachine = {0, 0, 0};
+        kinCurrentRecord().toolVector = {k.direction.x, k.direction.y, k.direction.z};
+        txpos turns{};
+        ASSERT_TRUE(kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_NEAR(turns.y, k.turnB, 5e-4) << k.type << " " << k.direction.z;
+        if (k.turnC != 0 || k.turnB == 0) {
+            EXPECT_NEAR(turns.z, k.turnC, 5e-4) << k.type << " " << k.direction.z;
+        }
+        EXPECT_TRUE(std::isfinite(turns.x) && std::isfinite(turns.y) && std::isfinite(turns.z));
+        EXPECT_EQ(reported(-2095), k.tiltReports) << k.type;
+        EXPECT_EQ(reported(kMsgRotarySolveFailed), 0) << k.type;
+    }
+}
+
+// The inclined head reaches no direction whose vertical part its swivel cannot give: reported,
+// and no turn.
+TEST_F(MachineReset, InclinedHeadReportsAnUnreachableDirection)
+{
+    reset("EX_SPN_B_TBL_C 0 0 0 1 1 1 0 A30.", "B_AXIS      B  5  +GB\r\nC_AXIS      C  6  +GC\r\n");
+    kinCurrentRecord().toolVector = {0, 0, -1};
+    txpos turns{9, 9, 9};
+    kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(turns.x + turns.y + turns.z, 0.0);
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 1);
+}
+
+} // namespace
+
+namespace {
+
+// An inclined axis line given to a type that cannot turn about it is reported once; a type
+// that takes inclined lines runs with it.
+TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
+{
+    const std::string axes = "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\nROTATE_AXIS_ANGLE 4 0. 0. 10.\r\n";
+    struct Case {
+        const char* type;
+        int reports;
+    };
+    for (const Case& c : {Case{"SPN_B 0 0 0 1 1 1 0", 1}, Case{"SPN_BonC 0 0 0 1 1 1 0", 0}}) {
+        msgResetList(0);
+        const std::string definition = fixtureDefinitionWith(
+            {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3B5.3C5.3"},
+             {"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\r\n" + axes + "MULTIAXIS   " + c.type}});
+        ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
+        ASSERT_EQ(prgOpenProgram(writeFile("G90G00X0Y0Z100.\nM30\n").c_str()), 0);
+        treset_sw(0);
+        treset_sw(0);
+        EXPECT_EQ(reported(-1020), c.reports) << c.type;
+        const KinRotaryAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
+        ASSERT_NE(b, nullptr) << c.type;
+        EXPECT_EQ(b->slant, c.reports == 0) << c.type;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/motion/motion_fixture.h"
 #include "kinematics/kin_path_record.h"
+#include "kinematics/kin_types.h"
 #include "motion/axis_values.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_executor.h"
@@ -145,6 +146,56 @@ TEST(RotaryStepAngle, TheStepIsSettledByTypeAndMode)
         EXPECT_EQ(step, c.settled) << c.step << " type " << c.type << " code " << c.code;
     }
     motRotaryStepSettings() = RotaryStepSettings{};
+}
+
+} // namespace
+
+namespace {
+
+// Kinds 14 (a tool attachment's angles) and 15 (rotary axes about a moving pivot): the
+// tool point moves straight in steps and both the point and the angles end exactly where
+// the record says, whatever the rounding of the increments.
+TEST_F(FiveAxisMoves, TurningMovesEndAtTheirEndPointAndAngles)
+{
+    struct Case {
+        const char* name;
+        MotionRecordKind kind;
+        double values[16];
+        size_t steps;
+    };
+    // 0-2 end, 3-5 deltas, 6-8 start angles, 9 step angle; kind 14: 14 attachment kind;
+    // kind 15: 10-12 pivot offset, 13 pivot length.
+    const Case cases[] = {
+        {"attachment angles in one step", MotionRecordKind::AttachmentRotationMove,
+         {10, 20, 0, 7, 0, 0.1, 3, 0, 0, 3, 0, 0, 0, 0, 0, 0}, 1},
+        {"pivot turn in steps of 3", MotionRecordKind::RotaryPivotMove,
+         {0.3, 0.1, 0, 10, 0, -20.2, 5, 0, 350, 3, 0, 0, 0, 0}, 6},
+        {"pivot turn about a pivot length", MotionRecordKind::RotaryPivotMove,
+         {1, 0, 0, 0, 9.9, 0, 0, 0, 0, 3, 1, 2, 3, 50}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        kinEngine().slots[0] = kinTableABC;
+        kinCurrentRecord().angleCache = {0, 0, 0};
+        mofPutRecord(c.kind, c.values, kMotionTypeCutting, kLineKindCutting);
+        ASSERT_EQ(cuts().size(), c.steps);
+        const txpos last = cuts().back().end;
+        EXPECT_EQ(last.x, c.values[0]);
+        EXPECT_EQ(last.y, c.values[1]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(kinCurrentRecord().angleCache[i], c.values[6 + i] + c.values[3 + i]) << i;
+        EXPECT_EQ(kinCurrentRecord().indexMode, 0);
+        kinEngine().slots[0] = nullptr;
+    }
+}
+
+TEST_F(FiveAxisMoves, ATurningMoveWithANonFiniteValueMovesNothing)
+{
+    double values[16] = {10, 0, 0, std::nan(""), 0, 0, 0, 0, 0, 3};
+    mofPutRecord(MotionRecordKind::RotaryPivotMove, values, kMotionTypeCutting, kLineKindCutting);
+    EXPECT_TRUE(cuts().empty());
+    EXPECT_EQ(reported(), std::vector<long>{kMsgUnknownMotionKind});
 }
 
 } // namespace

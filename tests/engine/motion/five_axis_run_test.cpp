@@ -106,33 +106,55 @@ protected:
     uint32_t savedSwitches_ = 0;
 };
 
+// G01 X50. C90. from X0 C0 at Z100: 18 steps of 5 degrees; step k hands (50k/18, 0, 100)
+// to the linear interpolator with C at 5k, the point lying at radius 50k/18 and polar angle
+// 5k degrees in the turned table's frame.
+void expectSteppedTableTurn()
+{
+    ASSERT_EQ(seenSteps().size(), 18u) << "90 degrees in steps of 5";
+    EXPECT_EQ(motCurrentMove().stepCount, 18);
+    for (int k = 1; k <= 18; ++k) {
+        SCOPED_TRACE(k);
+        const SeenStep& s = seenSteps()[k - 1];
+        EXPECT_NEAR(s.point.x, 50.0 * k / 18, 1e-9);
+        EXPECT_NEAR(s.point.y, 0, 1e-9);
+        EXPECT_NEAR(s.point.z, 100, 1e-9);
+        EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
+        EXPECT_NEAR(std::hypot(s.inTable.x, s.inTable.y), 50.0 * k / 18, 1e-9);
+        EXPECT_NEAR(std::atan2(s.inTable.y, s.inTable.x) * 180 / M_PI, 5.0 * k, 1e-9);
+        // the linear axes carry the point in the turned table's frame
+        EXPECT_NEAR(s.axisX, s.inTable.x, 1e-9);
+        EXPECT_NEAR(s.axisY, s.inTable.y, 1e-9);
+    }
+    EXPECT_NEAR(kinCurrentRecord().angleCache[2], 90, 1e-12);
+    EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
+}
+
+constexpr const char* kTableTurnProgram = "G90G00X0Y0Z100.B0C0\nG01X50.C90.F1000.\nM30\n";
+
 TEST_F(FiveAxisRun, ATableTurnIsSteppedAndEachStepCarriesItsAngle)
 {
     for (const char* type : {"TABLE_C 0 0 0 1 1 1 0", "TABLE_ConB 0 0 0 1 1 1 0"}) {
         SCOPED_TRACE(type);
         openTableMachine(type);
-        open("G90G00X0Y0Z100.B0C0\nG01X50.C90.F1000.\nM30\n");
+        open(kTableTurnProgram);
         blockexec();
         seenSteps().clear();
         blockexec();
-        ASSERT_EQ(seenSteps().size(), 18u) << "90 degrees in steps of 5";
-        EXPECT_EQ(motCurrentMove().stepCount, 18);
-        for (int k = 1; k <= 18; ++k) {
-            SCOPED_TRACE(k);
-            const SeenStep& s = seenSteps()[k - 1];
-            EXPECT_NEAR(s.point.x, 50.0 * k / 18, 1e-9);
-            EXPECT_NEAR(s.point.y, 0, 1e-9);
-            EXPECT_NEAR(s.point.z, 100, 1e-9);
-            EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
-            EXPECT_NEAR(std::hypot(s.inTable.x, s.inTable.y), 50.0 * k / 18, 1e-9);
-            EXPECT_NEAR(std::atan2(s.inTable.y, s.inTable.x) * 180 / M_PI, 5.0 * k, 1e-9);
-            // the linear axes carry the point in the turned table's frame
-            EXPECT_NEAR(s.axisX, s.inTable.x, 1e-9);
-            EXPECT_NEAR(s.axisY, s.inTable.y, 1e-9);
-        }
-        EXPECT_NEAR(kinCurrentRecord().angleCache[2], 90, 1e-12);
-        EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
+        expectSteppedTableTurn();
     }
+}
+
+// The same run from the five-axis fixture on disk (B carrying a C table, both at the origin).
+TEST_F(FiveAxisRun, TheFiveAxisFixtureRunsTheTableTurn)
+{
+    const std::string path = std::string(TX_TEST_DATA_DIR) + "/fanuc_mill_table_conb.mch";
+    ASSERT_EQ(guiFileOpenMch(platFromUtf8(path).c_str()), 0);
+    open(kTableTurnProgram);
+    blockexec();
+    seenSteps().clear();
+    blockexec();
+    expectSteppedTableTurn();
 }
 
 TEST_F(FiveAxisRun, TheTurnIsTheMachineTypesTurnOfTheWord)

@@ -1,0 +1,172 @@
+// Every machine type: the forward composite undone by the inverse one over a table of poses,
+// and the values the types give at their singular and named poses.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/message_list.h"
+#include "engine/core/engine_fixture.h"
+#include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_types.h"
+
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+const wchar_t* const kAllTypes[] = {
+    L"INGERSOLL", L"GIMBLE", L"SPN_AonB", L"SPN_AonC", L"SPN_BonA", L"SPN_BonC", L"TABLE_ABC", L"TABLE_A",
+    L"TABLE_B", L"TABLE_C", L"TABLE_C_InvZ", L"TABLE_AonB", L"TABLE_AonC", L"TABLE_BonA", L"TABLE_BonC",
+    L"TABLE_ConA", L"TABLE_ConB", L"TABLE_ConB43", L"SPN_A", L"SPN_B", L"SPN_B90", L"SPN_B90_TBL_C",
+    L"SPN_B_M0L90_TBL_C", L"SPN_A_TBL_B", L"SPN_A_TBL_C", L"SPN_B_TBL_A", L"SPN_B_TBL_C", L"EX_SPN_B_TBL_C",
+    L"SPN_INDEX_TBL_INDEX", L"SPN_INDEX_TBL_A", L"SPN_INDEX_TBL_B", L"SPN_INDEX_TBL_C", L"SPN_INDEX_TBL_YonC",
+    L"SPN_UINDEX", L"SPN_UINDEX_BonC", L"TURRET_TBL_C", L"TURRET_Bp90_TBL_C", L"TURRET_Bm90_TBL_C", L"TGR_200",
+    L"SPN_A90_TBL_BonC", L"SPN_A90_TBL_AonC", L"IGNORE_ABC"};
+
+class MachineTypes : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        kinRotaryState() = KinRotaryState{};
+        kinEngine().slots.fill(nullptr);
+        kinParams().fill(0.0);
+        kinParams()[3] = kinParams()[4] = kinParams()[5] = 1.0;
+        msgResetList(0);
+    }
+    void TearDown() override
+    {
+        kinEngine().slots.fill(nullptr);
+        kinEngine().machinePlane = kMachinePlaneXY;
+        EngineTest::TearDown();
+    }
+    // The type in slot 0 after a path reset on the plane.
+    static void install(KinHandler h, int32_t plane)
+    {
+        kinEngine().slots.fill(nullptr);
+        kinEngine().slots[0] = h;
+        kinEngine().machinePlane = plane;
+        kinPathRecords()[0].setupAngles = {0, 0, 0};
+        kinResetPathMatrices();
+    }
+    static txpos call(long command, double* a, double* b, double* c, txpos* p = nullptr)
+    {
+        txpos out{9, 9, 9};
+        EXPECT_TRUE(kinCallHandler(out, command, a, b, c, p));
+        return out;
+    }
+    static int reported(long code)
+    {
+        int n = 0;
+        for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+            n += m->msg.code == code;
+        return n;
+    }
+};
+
+void expectNear(const txpos& got, const txpos& want, double tolerance, const std::string& what)
+{
+    EXPECT_NEAR(got.x, want.x, tolerance) << what;
+    EXPECT_NEAR(got.y, want.y, tolerance) << what;
+    EXPECT_NEAR(got.z, want.z, tolerance) << what;
+}
+
+std::string narrow(const wchar_t* w) { return std::string(w, w + std::wcslen(w)); }
+
+TEST_F(MachineTypes, EveryTypeHasAHandler)
+{
+    for (const wchar_t* name : kAllTypes)
+        EXPECT_NE(kinHandlerByName(name), nullptr) << narrow(name);
+    EXPECT_EQ(kinHandlerByName(L"GIMBLE"), kinHandlerByName(L"SPN_BonC"));
+    EXPECT_EQ(kinHandlerByName(L"SPN_INDEX_TBL_INDEX"), kinHandlerByName(L"TABLE_BonC"));
+    EXPECT_EQ(kinHandlerByName(L"TURRET_Bp90_TBL_C"), kinHandlerByName(L"TURRET_TBL_C"));
+    EXPECT_EQ(kinHandlerByName(L"spn_bonc"), nullptr);
+}
+
+// A tool tip and a direction carried by the forward composite come back through the inverse.
+TEST_F(MachineTypes, InverseCompositeUndoesTheForwardOneAtEveryPose)
+{
+    const double angles[] = {0, 30, -30, 90, 179.9, 180, 359.9};
+    const txpos tip{12.5, -40, 73}, direction{0.48, -0.6, 0.64};
+    for (int32_t plane : {10, 13})
+        for (const wchar_t* name : kAllTypes) {
+            install(kinHandlerByName(name), plane);
+            for (double a : angles)
+                for (double b : angles)
+                    for (double c : angles) {
+                        call(KIN_CMD_SET_ANGLES, &a, &b, &c);
+                        const KinPathRecord& r = kinCurrentRecord();
+                        const KinM4 back = kinM4x4Multiply(r.forwardMatrix, r.inverseMatrix);
+                        const std::string pose = narrow(name) + " plane " + std::to_string(plane) + " at " +
+                                                 std::to_string(a) + " " + std::to_string(b) + " " +
+                                                 std::to_string(c);
+                        expectNear(kinApplyPoint(back, tip), tip, 1e-9, pose);
+                        KinM4 turn = back;
+                        turn[3] = turn[7] = turn[11] = 0;
+                        expectNear(kinApplyPoint(turn, direction), direction, 1e-9, pose);
+                        if (HasFailure())
+                            return;
+                    }
+        }
+}
+
+// The nutating head at B 0 leaves the tool on the C axis and turns it by C - 90.
+TEST_F(MachineTypes, IngersollNutationAtTheSingularPose)
+{
+    install(kinIngersoll, kMachinePlaneXY);
+    double b = 0, c = 40;
+    call(KIN_CMD_SET_ANGLES, nullptr, &b, &c);
+    const KinPathRecord& r = kinCurrentRecord();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(r.axisRotB[i], kKinIdentity[i], 1e-12) << i;
+    EXPECT_NEAR(r.axisRotC[0], std::cos(-50 * kDeg), 1e-12);
+    EXPECT_NEAR(r.axisRotC[1], std::sin(-50 * kDeg), 1e-12);
+    b = 180;
+    call(KIN_CMD_SET_ANGLES, nullptr, &b, &c);
+    EXPECT_NEAR(std::acos(r.axisRotB[0]) / kDeg, 100.0, 1e-9); // the tilt at B 180
+    EXPECT_NEAR(call(KIN_CMD_MACHINE_POINT, &b, &b, &b).x, 0.0, 0.0);
+}
+
+TEST_F(MachineTypes, TurretsTiltTheToolAxisAndMirrorX)
+{
+    double x = 10, y = 20, z = 30;
+    install(kinTurretBm90TblC, kMachinePlaneXY);
+    expectNear(call(KIN_CMD_MACHINE_POINT, &x, &y, &z), {-10, 20, 30}, 0, "Bm90");
+    expectNear(kinApplyPoint(kinCurrentRecord().tiltRotation, {0, 0, 1}), {-1, 0, 0}, 1e-12, "Bm90 tilt");
+    install(kinTurretTblC, kMachinePlaneXY);
+    expectNear(call(KIN_CMD_MACHINE_POINT, &x, &y, &z), {10, 20, 30}, 0, "TBL_C");
+    expectNear(kinApplyPoint(kinCurrentRecord().tiltRotation, {0, 0, 1}), {1, 0, 0}, 1e-12, "TBL_C tilt");
+
+    // Index mode: B 0, C 90 turns the head point a quarter about Z and keeps the frame.
+    for (KinHandler h : {kinTurretTblC, kinTurretBm90TblC}) {
+        install(h, kMachinePlaneXY);
+        KinPathRecord& r = kinCurrentRecord();
+        const KinM4 frame = r.machineFrame;
+        r.indexMode = 1;
+        double b = 0, c = 90, one = 1, zero = 0;
+        call(KIN_CMD_SET_ANGLES, nullptr, &b, &c);
+        expectNear(call(KIN_CMD_HEAD_POINT, &one, &zero, &zero), {0, 1, 0}, 1e-12, "index head");
+        EXPECT_EQ(r.machineFrame, frame);
+    }
+}
+
+TEST_F(MachineTypes, UpsideDownTableTurnsTheFrameOverY)
+{
+    install(kinTableC, kMachinePlaneXY);
+    const txpos upright = kinApplyPoint(kinCurrentRecord().machineFrame, {10, 20, 30});
+    install(kinTableCInvZ, kMachinePlaneXY);
+    const txpos over = kinApplyPoint(kinCurrentRecord().machineFrame, {10, 20, 30});
+    expectNear(over, {-upright.x, upright.y, -upright.z}, 1e-12, "turned over");
+}
+
+// The 90-degree head types pass the table's answers through, the head point tilted.
+TEST_F(MachineTypes, TiltedHeadOverTableTiltsOnlyTheHeadPoint)
+{
+    install(kinSpnA90TblAonC, kMachinePlaneXY);
+    double x = 0, y = 0, z = 1;
+    expectNear(call(KIN_CMD_HEAD_POINT, &x, &y, &z), {0, -1, 0}, 1e-12, "head point");
+    txpos p{1, 2, 3};
+    expectNear(call(KIN_CMD_TABLE_POINT, &x, &y, &z, &p), {0, 0, 0}, 0, "no table point");
+    expectNear(call(KIN_CMD_AXIS_MASK, nullptr, nullptr, nullptr), {1, 0, 1}, 0, "mask");
+}
+
+} // namespace
