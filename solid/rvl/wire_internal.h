@@ -33,6 +33,10 @@ txpos arcStartPoint(const tagWireframe* arc);
 txpos arcEndPoint(const tagWireframe* arc);
 double arcSweep(const tagWireframe* arc);
 double arcMiddleAngle(const tagWireframe* arc);
+// Whether the angle lies on the arc's sweep, widened by a ten-thousandth of it at each end.
+bool onSweep(const tagWireframe* arc, double angle);
+// Degrees travelled along the arc from its start to the angle, in [0, 360).
+double alongArc(const tagWireframe* arc, double angle);
 // Start and end as the plane operations see them: lines and spline pieces as stored, arcs
 // from their angles (rounded, z 0), circles the origin.
 txpos startPoint(const tagWireframe* w);

@@ -155,6 +155,23 @@ txpos placedArcPoint(const tagWireframe* arc, int code, double angle)
     return placeOnPlane(code, p.x, p.y, arc->center.z);
 }
 
+bool onSweep(const tagWireframe* arc, double angle)
+{
+    const double sweep = arcSweep(arc);
+    const double from = arc->dir == kWfCw ? arc->endAngle : arc->startAngle;
+    double t = std::fmod(angle - from + sweep / 10000, 360.0);
+    if (t < 0)
+        t += 360.0;
+    return t <= sweep + 2 * sweep / 10000;
+}
+
+double alongArc(const tagWireframe* arc, double angle)
+{
+    double t = arc->dir == kWfCw ? arc->startAngle - angle : angle - arc->startAngle;
+    t = std::fmod(t, 360.0);
+    return t < 0 ? t + 360.0 : t;
+}
+
 } // namespace wire
 
 using namespace wire;
@@ -222,17 +239,6 @@ struct Bounds {
         maxy = std::max(maxy, y);
     }
 };
-
-// Whether the angle lies on the arc's sweep, widened by a ten-thousandth of it at each end.
-bool onSweep(const tagWireframe* arc, double angle)
-{
-    const double sweep = arcSweep(arc);
-    const double from = arc->dir == kWfCw ? arc->endAngle : arc->startAngle;
-    double t = std::fmod(angle - from + sweep / 10000, 360.0);
-    if (t < 0)
-        t += 360.0;
-    return t <= sweep + 2 * sweep / 10000;
-}
 
 void addToBounds(Bounds& b, const tagWireframe* w)
 {
