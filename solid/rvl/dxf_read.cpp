@@ -145,10 +145,12 @@ const wchar_t* const kKeywords[] = {L"SECTION", L"ENDSEC", L"LAYER", L"TABLES", 
                                     L"HEADER",  L"BLOCKS", L"LINE",  L"ARC",    L"CIRCLE",    L"CONTINUOUS",
                                     L"SPLINE"};
 
+// Line-type names compare without case: drawings name the solid type "Continuous" as
+// often as "CONTINUOUS".
 bool isKeyword(const std::wstring& value)
 {
     for (const wchar_t* k : kKeywords)
-        if (value == k)
+        if (wcscasecmp(value.c_str(), k) == 0)
             return true;
     return false;
 }
