@@ -211,8 +211,10 @@ private:
         for (long id : ids)
             if (id != headSource)
                 return id;
-        // A point near a cell's edge may have its partner in the cell beside it.
-        const long long probes[4][2] = {{qx + 1, qy}, {qx - 1, qy}, {qx, qy + 1}, {qx, qy - 1}};
+        // A point near a cell's edge may have its partner in the cell beside it; near a
+        // corner, in the cell across the corner.
+        const long long probes[8][2] = {{qx + 1, qy},     {qx - 1, qy},     {qx, qy + 1},     {qx, qy - 1},
+                                        {qx + 1, qy + 1}, {qx - 1, qy - 1}, {qx + 1, qy - 1}, {qx - 1, qy + 1}};
         for (const auto& probe : probes) {
             long found = -1, count = 0;
             for (long id : m_cells.members(probe[0], probe[1])) {
@@ -258,8 +260,8 @@ private:
     CellTable& m_cells;
 };
 
-// Every element starts where its predecessor ends; an arc whose start is clearly off its
-// circle takes the radius and start angle that reach it.
+// Every element starts where its predecessor ends; an arc turns its start angle to the
+// point and, when the point is clearly off its circle, takes the radius that reaches it.
 void snapChain(std::vector<tagWireframe*>& chain)
 {
     for (size_t i = 0; i < chain.size(); ++i) {
@@ -269,9 +271,12 @@ void snapChain(std::vector<tagWireframe*>& chain)
             w->start.x = p.x;
             w->start.y = p.y;
         } else if (isArc(w)) {
+            // The start angle always follows the point, so that an arc that was linked
+            // across a small gap meets its predecessor after the snap.
             const double d = std::hypot(p.x - w->center.x, p.y - w->center.y);
-            if (std::fabs(d - w->radius) >= kArcSnap) {
+            if (std::fabs(d - w->radius) >= kArcSnap)
                 w->radius = d;
+            if (planeDistance(arcStartPoint(w), p) > 0) {
                 double a = std::atan2(p.y - w->center.y, p.x - w->center.x) / kDegree;
                 if (a <= 0)
                     a += 360.0;

@@ -270,6 +270,23 @@ tagWireframe* withoutCuts(const std::vector<tagWireframe*>& e, const std::vector
     return first;
 }
 
+// The start of the loop's element nearest to the point when it lies within the tolerance
+// (chaining may have closed a gap there), else the point itself.
+txpos nearestStart(const tagWireframe* loop, const txpos& point, double tolerance)
+{
+    txpos best = point;
+    double bestDistance = tolerance;
+    for (const tagWireframe* w = loop; w; w = w->next) {
+        const txpos s = startPoint(w);
+        const double d = planeDistance(s, point);
+        if (d <= bestDistance) {
+            best = s;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 // Copies an offset into the output as a closed clockwise loop beginning where the offset
 // began; the output changes only on success.
 long installOffset(const tagWireframe* offset, tagWireframe* output, double tolerance)
@@ -282,7 +299,7 @@ long installOffset(const tagWireframe* offset, tagWireframe* output, double tole
     if (rc == kSlOk)
         rc = slChangRotOneLineWireFrame(loop, kWfCw);
     if (rc == kSlOk)
-        rc = slSetWirefarmeBegin(loop, begin);
+        rc = slSetWirefarmeBegin(loop, nearestStart(loop, begin, tolerance));
     if (rc != kSlOk) {
         slDestroyWireFrame(loop);
         return kSlErrGeneral;

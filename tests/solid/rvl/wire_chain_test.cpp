@@ -72,6 +72,19 @@ TEST(WireframeChaining, LooseSquareChainsIntoOneLoop)
     EXPECT_GE(slCheckRotOneLineWireFrame(list.get()), kWfCcw);
 }
 
+TEST(WireframeChaining, EndsInCellsAcrossACornerLink)
+{
+    // The corner (0.0004, 0.0004) / (0.0006, 0.0006) is 0.0003 apart on each axis, but its
+    // two ends fall into cells that touch only at a corner.
+    WireList list(linkElements({
+        slBuildWireFrameLine1(0.0006, 0.0006, 0, 10, 0, 0),
+        slBuildWireFrameLine1(10, 0, 0, 10, 10, 0),
+        slBuildWireFrameLine1(10, 10, 0, 0.0004, 0.0004, 0),
+    }));
+    ASSERT_EQ(slMakeWireframeOnLineList(list.get(), 0, 0.001), 0);
+    EXPECT_EQ(slCntWireFrame(list.get(), 0), 3);
+}
+
 TEST(WireframeChaining, ArcsAndLinesChainAndTheFirstElementKeepsItsDirection)
 {
     WireList list(linkElements({arc(0, 0, 5, 90, 270, kWfCw), slBuildWireFrameLine1(0, 5, 0, 0, -5, 0)}));

@@ -10,11 +10,12 @@ namespace {
 
 const std::vector<txpos> kSquare = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
 
+// Every element starts where the one before it ends, within the solver tolerance.
 bool closedChain(tagWireframe* list)
 {
     const auto e = elementsOf(list);
     for (size_t i = 0; i < e.size(); ++i)
-        if (wire::planeDistance(wire::endPoint(e[i]), wire::startPoint(e[(i + 1) % e.size()])) > 1e-6)
+        if (wire::planeDistance(wire::endPoint(e[i]), wire::startPoint(e[(i + 1) % e.size()])) > slG2GetTolerance())
             return false;
     return !e.empty();
 }
@@ -103,6 +104,35 @@ TEST(WireframeOffset, NarrowFinLosesTheLoopItsOffsetMakes)
     EXPECT_NEAR(max.y, 4 - std::sqrt(0.75), 1e-9);
     EXPECT_NEAR(min.y, 1, 1e-9);
     EXPECT_EQ(slCntWireFrame(left.get(), 0), 7);
+}
+
+TEST(WireframeOffset, FineRoundProfileOffsetsAcrossTheGapsOfDeletedCorners)
+{
+    // A circle of 400 alternating chords and arcs: the outward offset's rounding arcs at
+    // the joins are shorter than the tolerance and are deleted, leaving gaps that the
+    // chaining must close and the begin point must be found across.
+    tagWireframe* head = nullptr;
+    tagWireframe** link = &head;
+    const double step = 360.0 / 400;
+    for (int i = 0; i < 400; ++i) {
+        const double a = i * step * wire::kDegree, b = (i + 1) * step * wire::kDegree;
+        *link = i % 2 == 0 ? slBuildWireFrameLine1(10 * std::cos(a), 10 * std::sin(a), 0, 10 * std::cos(b),
+                                                   10 * std::sin(b), 0)
+                           : arc(0, 0, 10, i * step, (i + 1) * step, kWfCcw);
+        link = &(*link)->next;
+    }
+    WireList round(head);
+    WireList left, right;
+    ASSERT_EQ(slMakeOffsetLine(round.get(), left.get(), 0.1, right.get(), 0.1, 0.001), 0);
+    for (tagWireframe* out : {left.get(), right.get()}) {
+        EXPECT_EQ(slCheckRotOneLineWireFrame(out), kWfCw);
+        EXPECT_TRUE(closedChain(out));
+    }
+    txpos max{}, min{};
+    slGetMinMaxWireFrame(&max, &min, right.get());
+    EXPECT_NEAR(max.x, 10.1, 1e-3);
+    slGetMinMaxWireFrame(&max, &min, left.get());
+    EXPECT_NEAR(max.x, 9.9, 1e-3);
 }
 
 TEST(WireframeOffset, CrossingTestKeepsTheSolverTolerance)
