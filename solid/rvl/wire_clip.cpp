@@ -257,13 +257,33 @@ private:
             return rc;
         if (slSetWirefarmeBegin(m_result, m_bottom) != kSlOk)
             return kSlErrGeneral;
-        if (!keepClosed && m_result->next) {
-            tagWireframe* beforeLast = m_result;
-            while (beforeLast->next->next)
-                beforeLast = beforeLast->next;
-            beforeLast->next = slDestroyWireFrame(beforeLast->next);
-        }
+        if (!keepClosed && m_result->next)
+            removeClosingLine();
         return kSlOk;
+    }
+
+    bool isClosingLine(const tagWireframe* w) const
+    {
+        const double t = slG2GetTolerance();
+        return isLine(w) && ((planeDistance(w->start, m_top) <= t && planeDistance(w->end, m_bottom) <= t) ||
+                             (planeDistance(w->start, m_bottom) <= t && planeDistance(w->end, m_top) <= t));
+    }
+
+    // The closing line ends the loop when the kept side lies left of the axis line's run
+    // (axis x = 0); clipped at y = 0 the loop begins with it instead.
+    void removeClosingLine()
+    {
+        tagWireframe* beforeLast = m_result;
+        while (beforeLast->next->next)
+            beforeLast = beforeLast->next;
+        if (isClosingLine(beforeLast->next) || !isClosingLine(m_result)) {
+            beforeLast->next = slDestroyWireFrame(beforeLast->next);
+            return;
+        }
+        tagWireframe* rest = m_result->next;
+        m_result->next = nullptr;
+        slDestroyWireFrame(m_result);
+        m_result = rest;
     }
 
     Axis m_axis;

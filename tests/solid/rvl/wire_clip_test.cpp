@@ -52,6 +52,18 @@ TEST(WireframeClip, ClipAtTheOtherAxisAndThroughAnArc)
     EXPECT_NEAR(begin.x, -std::sqrt(3.0), 1e-6); // the bottom crossing: least run coordinate
 }
 
+TEST(WireframeClip, OpenClipAtTheOtherAxisDropsTheClosingLine)
+{
+    WireList rect(polygon({{-1, -2, 0}, {3, -2, 0}, {3, 2, 0}, {-1, 2, 0}}));
+    EXPECT_EQ(slClipWirframe(rect.get(), kWfClipAxisY, 0, 0.001), 3);
+    const auto e = elementsOf(rect.get());
+    ASSERT_EQ(e.size(), 3u);
+    for (const tagWireframe* w : e)
+        EXPECT_FALSE(w->start.y == 0 && w->end.y == 0) << "the line along y = 0 stays";
+    EXPECT_DOUBLE_EQ(e.front()->start.x, 3); // from the top crossing round to the bottom one
+    EXPECT_DOUBLE_EQ(e.back()->end.x, -1);
+}
+
 TEST(WireframeClip, ProfileOnThePositiveSideIsLeftAlone)
 {
     WireList rect(polygon({{1, 1, 0}, {3, 1, 0}, {3, 2, 0}, {1, 2, 0}}));
