@@ -47,6 +47,15 @@ constexpr long kAabbErrMissingVertex = -613;
 constexpr long kSlFacetNull = -626;
 constexpr long kSlFacetNotTriangle = -628; // a polygon that is not a triangle
 
+// Wireframes and their DXF files.
+constexpr long kWfErrOffsetLeft = -10;    // the left offset could not be built
+constexpr long kWfErrOffsetRight = -11;   // the right offset could not be built
+constexpr long kWfErrEmptyPath = -12;
+constexpr long kWfErrNotOneLoop = -1200;  // elements that do not chain into one closed loop
+constexpr long kWfErrDxfMalformed = -2000;
+constexpr long kWfErrDxfNullPath = -3000; // null path given to the DXF frame writer
+constexpr long kWfErrDxfNoTables = -4000; // a DXF file without any table
+
 // Reasons that one family numbers on its own; their values meet kernel-wide codes, so
 // they are read only from that family's functions.
 constexpr long kSlFacetIndexRange = -5; // a polygon or vertex index outside the mesh
