@@ -11,6 +11,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "handlers/machine_functions.h"
+#include "handlers/nurbs_moves.h"
 #include "handlers/polar_coordinates.h"
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
@@ -115,6 +116,7 @@ void ncResetHandlerState()
     ncResetAxisValues();
     ncInitAllPathPositions();
     ncResetSeicosComp();
+    ncResetNurbsState();
     ncResetPolarConversions();
     axisLimitCreateChecker(mchDef().axes.strokeLimitType); // a fresh checker: nothing pending
 }
