@@ -10,6 +10,7 @@
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
+#include "handlers/index_heads.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nurbs_moves.h"
 #include "handlers/polar_coordinates.h"
@@ -117,6 +118,7 @@ void ncResetHandlerState()
     ncInitAllPathPositions();
     ncResetSeicosComp();
     ncResetNurbsState();
+    ncResetIndexHeads();
     ncResetPolarConversions();
     axisLimitCreateChecker(mchDef().axes.strokeLimitType); // a fresh checker: nothing pending
 }
