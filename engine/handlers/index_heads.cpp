@@ -19,7 +19,7 @@
 #include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
-#include "handlers/tool_change.h"
+#include "handlers/turret_formats.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
@@ -38,7 +38,6 @@ constexpr long kMsgHispeedPWithPoint = -2529;
 constexpr int32_t kLocationIndexHead = 165;
 constexpr int32_t kLocationHispeed = 162;
 constexpr int32_t kLocationIgnoreAddress = 169;
-constexpr int32_t kStatusToolNumber = 9;
 constexpr double kHeadRecordTag = 12.0;
 // Two head angles differing by less than this are the same position.
 constexpr double kHeadAngleTolerance = 1e-6;
@@ -126,18 +125,11 @@ void finishHeadTurn()
 // A tool text such as "T5" makes tool 5 current and loads it.
 void loadToolOfText(const std::wstring& text)
 {
-    ToolState& t = ncToolState();
-    if (text.empty() || text[0] != t.toolAddressLetter)
+    if (text.empty() || text[0] != ncToolState().toolAddressLetter)
         return;
     const long number = std::wcstol(text.c_str() + 1, nullptr, 10);
-    if (number <= 0)
-        return;
-    t.currentToolNumber = static_cast<int32_t>(number);
-    t.nextToolNumber = t.standbyToolNumber = -1;
-    t.currentToolValue = t.currentToolNumber;
-    ncUnloadTool();
-    ncLoadTool(true);
-    statTouchItem(kStatusToolNumber);
+    if (number > 0)
+        ncMountTool(static_cast<int32_t>(number));
 }
 
 void reportWithDetail(long number, long cause, int32_t site, const std::wstring& detail)
