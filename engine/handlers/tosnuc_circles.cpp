@@ -194,7 +194,8 @@ Depths rapidToRLevel(const TosnucCycle& c)
     return d;
 }
 
-// The first cut along the normal; the depth left after it, as a magnitude.
+// The first cut along the normal; the depth left after it, as a magnitude. A first step
+// deeper than the pocket stops at its bottom rather than cutting below it.
 double firstInfeed(const TosnucCycle& c, const Depths& d)
 {
     const double w = currentW(c);
@@ -202,8 +203,9 @@ double firstInfeed(const TosnucCycle& c, const Depths& d)
     if (!c.hasQ) {
         moveNormal(c, incremental() ? w + c.z * c.direction : c.z, false);
     } else if (incremental() || !c.hasC) {
-        moveNormal(c, w + c.startLevel * c.direction, false);
-        remaining = std::fabs(d.total) - c.startLevel;
+        const double step = std::min(c.startLevel, std::fabs(d.total));
+        moveNormal(c, w + step * c.direction, false);
+        remaining = std::fabs(d.total) - step;
     } else {
         moveNormal(c, c.startLevel, false);
         remaining = c.z - c.startLevel;

@@ -44,7 +44,8 @@ protected:
     void SetUp() override
     {
         ProgramRun::SetUp();
-        loadMachine("CLWCIR_MOVE  G12\nCCWCIR_MOVE  G13\nCLWCIR_MOVE  G112  tosnuc\nCCWCIR_MOVE  G113  tosnuc\n");
+        loadMachine("CLWCIR_MOVE  G12\nCCWCIR_MOVE  G13\nCLWCIR_MOVE  G112  tosnuc\nCCWCIR_MOVE  G113  tosnuc\n"
+                    "CLWCIR_MOVE  G114  tosnuc  outside\n");
     }
     void TearDown() override
     {
@@ -183,6 +184,7 @@ TEST_F(TosnucCircleRun, PocketRadiiAndDepthLevels)
         {"G112I5.J12.K3.R2.Z-1.", {5, 8, 11, 12}, {-1}},
         {"G112I5.R2.Z-4.Q1.", {5}, {1, 0, -1, -2, -3, -4}},
         {"G112I5.R2.Z-4.Q1.5C0.", {5}, {0, -1.5, -3, -4}},
+        {"G112I5.R2.Z1.Q1.9", {5}, {1}}, // a first infeed deeper than the pocket stops at Z
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
@@ -192,6 +194,20 @@ TEST_F(TosnucCircleRun, PocketRadiiAndDepthLevels)
         EXPECT_EQ(circleLevels(), c.levels);
         EXPECT_DOUBLE_EQ(ncModal().programPos.z, 2.0) << "back at the R level";
     }
+}
+
+// Outside: from the current point a half circle in to the circle, round it in two halves,
+// and the half circle back out, for each radius.
+TEST_F(TosnucCircleRun, OutsidePocketCircles)
+{
+    runLastBlock("G90G00X20.Y0Z10.\n", "G114I10.J10.K1.R2.Z-1.X0Y0");
+    EXPECT_TRUE(reported().empty());
+    const std::vector<CircleArc> expected = {{912, 3, 3, 10, 0, 15, 0},
+                                             {512, 3, 3, -10, 0, 0, 0},
+                                             {512, 3, 3, 10, 0, 0, 0},
+                                             {912, 3, 3, 20, 0, 15, 0}};
+    EXPECT_EQ(arcs(), expected);
+    EXPECT_DOUBLE_EQ(ncModal().programPos.x, 20.0);
 }
 
 TEST_F(TosnucCircleRun, RefusedWordsCutNothing)

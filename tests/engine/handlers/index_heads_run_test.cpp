@@ -27,8 +27,10 @@ protected:
         // C is the head's angle, not a machine axis
         const std::string bindings("C_AXIS_INDEXHEAD  C\nCHANGE_INDEXHEAD  M60  IDX0\nCHANGE_INDEXHEAD  M61  IDX1\nCANCEL_INDEXHEAD  M62\n"
                                    "INDEXHEAD  M63  30  45  T5\nINDEXTABLE_A  M64  90\nINDEXTABLE_B  M65  45\n"
-                                   "INDEXTABLE_B_INCR  M66  10\nHISPEED_MACHINING  G05  P_CHECK\n");
-        ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionWith({{"J5.3K5.3", "J5.3K5.3C9.3"}}, bindings), L"mch-").c_str()), 0);
+                                   "INDEXTABLE_B_INCR  M66  10\nHISPEED_MACHINING  G05  P_CHECK\n"
+                                   "ROTATE_INDEXHEAD_BC  M67  30  K\nINPUT_C_INDEXHEAD  M68  10\nB_AXIS_INDEXHEAD  B\n"
+                                   "IGNORE_ADDRESS  Y\n");
+        ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionWith({{"J5.3K5.3", "J5.3K5.3B5.3C9.3"}}, bindings), L"mch-").c_str()), 0);
         ncChannelAttachments(0) = {AttachmentEntry{kAttachStandardHead1, {}}};
     }
     void TearDown() override
@@ -152,6 +154,48 @@ TEST_F(IndexHeadRun, IndexHeadLoadsItsToolBeforeTurning)
     EXPECT_EQ(head->values[4], 30.0);
     EXPECT_EQ(head->values[5], 45.0);
     EXPECT_EQ(ncIndexHeadState().headAngles.y, 30.0);
+}
+
+// The head's other commands turn it only while an attachment is mounted; each change is one
+// record pair with the change of both angles.
+TEST_F(IndexHeadRun, HeadCommandsNeedAMountedHead)
+{
+    struct Case {
+        const char* before;
+        const char* block;
+        size_t records;
+        double firstChange, secondChange;
+        txpos angles;
+    };
+    const Case cases[] = {
+        {"M60\n", "M67K45.", 2, 30, 45, {0, 30, 45}},
+        {"", "M67K45.", 0, 0, 0, {0, 0, 0}},
+        {"M60\nM67K45.\n", "M68", 2, 0, 10, {0, 30, 55}},
+        {"M60\nC20.\n", "B45.", 2, 45, 0, {0, 45, 20}},
+        {"", "B45.", 0, 0, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + c.block);
+        runLastBlock(std::string("G90G00X0Y0Z0\n") + c.before, c.block);
+        const std::vector<MofRecord> head = recordsOf(kHeadRecord);
+        ASSERT_EQ(head.size(), c.records);
+        if (!head.empty()) {
+            EXPECT_DOUBLE_EQ(head[0].values[4], c.firstChange);
+            EXPECT_DOUBLE_EQ(head[0].values[5], c.secondChange);
+        }
+        const txpos& a = ncIndexHeadState().headAngles;
+        EXPECT_EQ(std::vector<double>({a.x, a.y, a.z}), std::vector<double>({c.angles.x, c.angles.y, c.angles.z}));
+        EXPECT_TRUE(recordsOf(403).empty());
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(IndexHeadRun, IgnoredAddressLeavesTheBlock)
+{
+    runLastBlock("G90G00X0Y0Z0\n", "G00X5.Y7.");
+    EXPECT_DOUBLE_EQ(ncModal().programPos.x, 5.0);
+    EXPECT_DOUBLE_EQ(ncModal().programPos.y, 0.0) << "the Y word is dropped";
+    EXPECT_TRUE(reported().empty());
 }
 
 // A table keyword names one angle: the other two go back to 0.
