@@ -115,7 +115,7 @@ void startCurve(const AddressDefinition* address, const KeywordDefinition* def)
     NurbsState& s = nurbsState();
     showInterpolation(address, def, s.knotLetter);
     if (const BlockWord* p = ncWord(L'P'); p->present)
-        s.nurbsOrder = static_cast<int>(p->value);
+        s.nurbsOrder = p->value >= 2 && p->value < kNurbsMaxOrder + 1 ? static_cast<int>(p->value) : kDefaultOrder;
     if (s.nurbsOrder < 2 || s.nurbsOrder > kNurbsMaxOrder)
         s.nurbsOrder = kDefaultOrder;
     nurbsClearLists();

@@ -268,9 +268,9 @@ bool listRadii(TosnucCycle& c, double i, const BlockWord* j, const BlockWord* k)
 double radiusOffset(const KeywordDefinition* def, bool positive)
 {
     const BlockWord* d = presentWord(L'D');
-    const int n = d ? static_cast<int>(std::trunc(d->value)) : 0;
+    const int n = d && d->value >= 1 && d->value < kOffsetNumbers + 1 ? static_cast<int>(d->value) : 0;
     double offset = 0.0;
-    if (n >= 1 && n <= kOffsetNumbers) {
+    if (n >= 1) {
         double first = 0.0, second = 0.0;
         toolGetOffset(OffsetTable::Radius, n, false, &first);
         toolGetOffset(OffsetTable::Radius, n + kSecondOffsetTable, false, &second);

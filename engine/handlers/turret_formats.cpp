@@ -289,13 +289,22 @@ long kwTurretTnntt00(AddressDefinition* a, KeywordDefinition* d)
     return turretWord(a, d, {46, 1}, [](long v, int32_t& t, int32_t& o, int32_t& r) { t = o = r = (v / 100) % 100; });
 }
 
+// The tool is the station times 1000 plus the offset; without a station the tool on the
+// spindle is the station, so a repeated short word would grow the number past any tool
+// number: such a word is refused and changes nothing.
 long kwTurretTtthhhM6(AddressDefinition* a, KeywordDefinition* d)
 {
-    return turretWord(a, d, {304, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) {
-        const long station = (v / 1000) % 1000;
-        t = static_cast<int32_t>((station != 0 ? station : ncToolState().currentToolNumber) * 1000 + v % 1000);
-        o = v % 1000;
-    });
+    constexpr TurretForm form{304, 1};
+    const long v = ncInPreScan() ? -1 : tValue(a, form);
+    if (v < 0)
+        return 0;
+    const long long station = (v / 1000) % 1000 != 0 ? (v / 1000) % 1000 : ncToolState().currentToolNumber;
+    const long long tool = station * 1000 + v % 1000;
+    if (tool > std::numeric_limits<int32_t>::max()) {
+        ncReportBlockMessage(kMsgValueOutOfRange, form.function);
+        return 0;
+    }
+    return applyForm(a, d, form, static_cast<int32_t>(tool), static_cast<int32_t>(v % 1000), -1);
 }
 
 long kwTurretTttthhhB(AddressDefinition* a, KeywordDefinition* d)

@@ -136,6 +136,16 @@ TEST_F(TurretRun, ATValueBeyondAnyToolNumberChangesNothing)
     EXPECT_TRUE(mofRecordedMotions().empty());
 }
 
+// Without a station the tool on the spindle is the station: 12005 then 12005005, and a
+// third short word would pass any tool number.
+TEST_F(TurretRun, ShortM6WordsCannotOverflowTheToolNumber)
+{
+    load("TURRET_Ttthhh_M6  T");
+    runLastBlock("G00X20.Z5.\nT012005\nT005\n", "T005");
+    EXPECT_EQ(reported(), std::vector<long>{-2004});
+    EXPECT_EQ(ncToolState().currentToolNumber, 12005005);
+}
+
 TEST_F(TurretRun, CoolantOnIsReportedAndTheChangeGoesOn)
 {
     runLastBlock("G00X20.Z5.\nM08\n", "T0203");
