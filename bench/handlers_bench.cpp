@@ -2,9 +2,12 @@
 // cutting) run block by block through the parser and the handlers with the fixture
 // definition; the recording motion sink is emptied every few thousand blocks. And blocks
 // per second of the same program run by the run driver, without and with cutter-radius
-// compensation (G41), whose look-ahead reads every following move ahead.
+// compensation (G41), whose look-ahead reads every following move ahead. And records per
+// second of a NURBS curve of 10,000 spans and of an index head turning its second angle.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "engine/core/fixture_definition.h"
 #include "engine/handlers/block_runs.h"
 #include "gui_engine.h"
+#include "gui_files.h"
+#include "handlers/index_heads.h"
 #include "motion/mof_records.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
@@ -118,5 +123,70 @@ void BM_RunDriverBlocksPerSecond(benchmark::State& state)
     guiTermDll();
 }
 BENCHMARK(BM_RunDriverBlocksPerSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A definition with NURBS and the index head bound; C is the head's angle, not an axis.
+bool startEngineWithHeads(const TempFolder& data)
+{
+    if (data.folder().empty() || startEngineIn(data.folder()) != 0)
+        return false;
+    const std::string mch = fixtureDefinitionWith(
+        {{"G00 G01 G02 G03", "G00 G01 G02 G03 G06.2"}, {"J5.3K5.3", "J5.3K5.3C5.3"}},
+        "NURBS_MOVE  G06.2\nC_AXIS_INDEXHEAD  C\nCHANGE_INDEXHEAD  M60  IDX0\n");
+    const std::wstring path = writeTempFile(data.folder(), L"bench-mch-", mch);
+    ncChannelAttachments(0) = {AttachmentEntry{kAttachStandardHead1, {}}};
+    return guiFileOpenMch(path.c_str()) == 0;
+}
+
+void runRecordsPerSecond(benchmark::State& state, const std::vector<std::wstring>& blocks)
+{
+    const TempFolder data("bench-handlers-heads-");
+    if (!startEngineWithHeads(data)) {
+        state.SkipWithError("engine did not start");
+        return;
+    }
+    size_t records = 0;
+    for (auto _ : state)
+        records += runBlocksCountingRecords(blocks, kSinkFlushRecords);
+    state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+    state.counters["records"] = static_cast<double>(records / state.iterations());
+    runState().runKind = kRunIdle;
+    ncChannelAttachments(0).clear();
+    guiTermDll();
+}
+
+// Order 3 over 10,002 points on a wave with clamped uniform knots: 10,000 spans, each cut
+// into at least four pieces at the default chord.
+constexpr int kNurbsSpans = 10000;
+
+std::vector<std::wstring> nurbsProgram()
+{
+    std::vector<std::wstring> blocks{L"G90 G00 X0 Y0 Z0\n"};
+    const int points = kNurbsSpans + 2;
+    wchar_t buf[96];
+    for (int i = 0; i < points; ++i) {
+        const double knot = std::clamp(i - 2, 0, kNurbsSpans);
+        std::swprintf(buf, 96, L"%lsX%.3f Y%.3f K%.1f\n", i == 0 ? L"G06.2 P3 " : L"", i * 2.0,
+                      10.0 * std::sin(i * 0.3), knot);
+        blocks.emplace_back(buf);
+    }
+    for (int i = 0; i < 3; ++i)
+        blocks.emplace_back(L"K" + std::to_wstring(kNurbsSpans) + L".\n");
+    return blocks;
+}
+
+void BM_NurbsRecordsPerSecond(benchmark::State& state) { runRecordsPerSecond(state, nurbsProgram()); }
+BENCHMARK(BM_NurbsRecordsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The head turns half a turn back and forth: 180 step records pairs a block.
+std::vector<std::wstring> headTurnProgram()
+{
+    std::vector<std::wstring> blocks{L"G90 G00 X0 Y0 Z0\n", L"M60\n"};
+    for (int i = 0; i < 2000; ++i)
+        blocks.emplace_back(i % 2 ? L"C0.\n" : L"C180.\n");
+    return blocks;
+}
+
+void BM_IndexHeadRecordsPerSecond(benchmark::State& state) { runRecordsPerSecond(state, headTurnProgram()); }
+BENCHMARK(BM_IndexHeadRecordsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

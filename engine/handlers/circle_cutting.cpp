@@ -8,6 +8,7 @@
 #include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/radius_comp.h"
+#include "handlers/tosnuc_circles.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
@@ -57,15 +58,23 @@ void putCircle(MotionRecordKind kind, double radius, int16_t motionType, int lin
     putCircleArc(kind, p.x, p.y, p.x + radius / 2, p.y, motionType, lineKind);
 }
 
-long cutCircle(int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
+void finishCircle()
+{
+    statTouchItem(kStatusMoveMode);
+    ncBlockState().moveDone = 1;
+}
+
+long cutCircle(int32_t motionCode, KeywordDefinition* def)
 {
     if (ncInPreScan() || ncInInitialModal())
         return -1;
     ncModal().motionCode = motionCode;
     ncRefreshAfterAdditionalAxisWord();
     if (defMatchName(def, L"tosnuc")) {
-        ncKeywordNotBuilt(address, def);
-        return -1;
+        // a refused block moves nowhere: its R and Z words must not reach the modal move
+        const long result = ncTosnucCircleWords(motionCode, def);
+        finishCircle();
+        return result;
     }
     const BlockWord* i = ncWord(L'I');
     if (!i || !i->present) {
@@ -79,19 +88,18 @@ long cutCircle(int32_t motionCode, AddressDefinition* address, KeywordDefinition
     putCircle(kind, radius - offset, kMotionTypeCutting, kLineKindCutting);
     if (offset > kNoOffset)
         putCircle(kind, radius, kProgrammedPathType, kLineKindCompensated);
-    statTouchItem(kStatusMoveMode);
-    ncBlockState().moveDone = 1;
+    finishCircle();
     return 0;
 }
 
 } // namespace
 
-long kwClwcirMove(AddressDefinition* address, KeywordDefinition* def)
+long kwClwcirMove(AddressDefinition*, KeywordDefinition* def)
 {
-    return cutCircle(kMoveClw, address, def);
+    return cutCircle(kMoveClw, def);
 }
 
-long kwCcwcirMove(AddressDefinition* address, KeywordDefinition* def)
+long kwCcwcirMove(AddressDefinition*, KeywordDefinition* def)
 {
-    return cutCircle(kMoveCcw, address, def);
+    return cutCircle(kMoveCcw, def);
 }

@@ -10,7 +10,9 @@
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
+#include "handlers/index_heads.h"
 #include "handlers/machine_functions.h"
+#include "handlers/nurbs_moves.h"
 #include "handlers/polar_coordinates.h"
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
@@ -115,6 +117,8 @@ void ncResetHandlerState()
     ncResetAxisValues();
     ncInitAllPathPositions();
     ncResetSeicosComp();
+    ncResetNurbsState();
+    ncResetIndexHeads();
     ncResetPolarConversions();
     axisLimitCreateChecker(mchDef().axes.strokeLimitType); // a fresh checker: nothing pending
 }

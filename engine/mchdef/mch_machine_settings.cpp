@@ -205,7 +205,7 @@ wchar_t g_itemComment[kMchLineChars + 1];
 
 } // namespace
 
-int mchOpenToolDb()
+int mchOpenToolDb(int32_t location)
 {
     CTxFile& file = toolDatabase();
     file.Close();
@@ -213,7 +213,7 @@ int mchOpenToolDb()
     if (!path.empty() && file.OpenIfExists(path.c_str()))
         return 1;
     ncSetErrorText(path.c_str());
-    msgReport(kEngErrNoFile, 0, 0, kMsgNoBlockPosition, path.c_str());
+    msgReport(kEngErrNoFile, 0, location, kMsgNoBlockPosition, path.c_str());
     return 0;
 }
 

@@ -90,10 +90,11 @@ void mchFinishMacroSettings();
 // Machine, lathe, plane, display, tool and stock (mch_machine_settings.cpp).
 long mchMachineSettingLine(const MchLine& line);
 void mchFinishMachineSettings();
-// Tool database for the tool-definition reader: 1 when it opened (else message -3 and 0);
+// Tool database for the tool-definition reader: 1 when it opened (else message -3 at the
+// location and 0);
 // the next line whose first item is keyword (its items in the reader's item buffer), or
 // null at the end of the file.
-int mchOpenToolDb();
+int mchOpenToolDb(int32_t location = 0);
 const wchar_t* mchReadItemLine(const wchar_t* keyword);
 void mchCloseToolDb();
 

@@ -22,6 +22,7 @@
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "gui_engine.h"
+#include "handlers/program_tool_defs.h"
 #include "macro/program_flow.h"
 #include "ncdata/program_index.h"
 #include "plat_files.h"
@@ -437,6 +438,7 @@ long runPreScan()
     const int64_t blockLimit = preScanBlockLimit(t);
     const int32_t userStops = run.guiStopCount;
     int64_t blocksRun = 0;
+    ncAtcPassBegin();
     for (;;) {
         const int64_t previous = t.currentBlock.start;
         const bool moved = prgCursorToNextBlock() == 0;
@@ -444,6 +446,7 @@ long runPreScan()
             prgMakeCursorBlockCurrent();
         const std::wstring text = prgBlockTextAt(previous, std::wstring::npos);
         run.fetchedBlock = previous;
+        ncAtcPassBlock(text);
         runOneBlock(text.c_str());
         prgReleaseStackedBlocks(-1);
         restoreCallStopMark(previous + static_cast<int64_t>(text.size()));
@@ -454,6 +457,7 @@ long runPreScan()
             break;
         }
     }
+    ncAtcPassEnd();
     if (run.cycleStopRequest && run.guiStopCount != userStops) {
         // the user's stop, not the program's: the run that follows the reset honours it again
         g_preScanStopped = true;

@@ -79,6 +79,6 @@ TEST(NcKeywordTable, CallClassesMarkCallsNeutralWordsAndEnds)
 TEST(NcKeywordTable, HandlerWithoutBodyReportsOnlyWhenABlockRunsIt)
 {
     const NcKeywordRow* t = ncKeywordTable();
-    KeywordHandler nurbs = t[mchFindKeyword(t, L"NURBS_MOVE")].handler;
-    EXPECT_EQ(nurbs(nullptr, nullptr), kEngOperationFailed);
+    KeywordHandler skip = t[mchFindKeyword(t, L"SKIP_MOVE")].handler;
+    EXPECT_EQ(skip(nullptr, nullptr), kEngOperationFailed);
 }

@@ -1,0 +1,441 @@
+// Index heads and index tables: mounting and dismounting the channel's attachment, turning
+// the head's two angles (a turn of the second angle told in steps of about one degree, so
+// that the machine model sweeps it), and turning the index table. Every change reaches the
+// executor as a head (1416) or table (1514) record followed by the current position.
+#include "handlers/index_heads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <filesystem>
+
+#include "core/axis_table.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/status_items.h"
+#include "core/tool_state.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/turret_formats.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "plat_text.h"
+
+namespace {
+
+constexpr long kMsgHeadChangeCoolantOn = -6012;
+constexpr long kMsgHeadChangeSpindleOn = -6013;
+constexpr long kMsgAttachmentMissing = -1153;
+constexpr long kCauseNoSuchAttachment = -1106;
+constexpr long kCauseFileMissing = -3;
+constexpr long kMsgAddressOutOfRange = -2004;
+constexpr long kMsgHispeedWithoutP = -2530;
+constexpr long kMsgHispeedPWithPoint = -2529;
+constexpr int32_t kLocationIndexHead = 165;
+constexpr int32_t kLocationHispeed = 162;
+constexpr int32_t kLocationIgnoreAddress = 169;
+constexpr double kHeadRecordTag = 12.0;
+// Two head angles differing by less than this are the same position.
+constexpr double kHeadAngleTolerance = 1e-6;
+constexpr double kDegreesPerTurn = 360.0;
+// A turn of the second angle is told in steps of about one degree, at most this many: a
+// value of many turns makes the steps longer instead of the run endless.
+constexpr int kMaxHeadSteps = 360;
+// Multi-axis parameters of the path that the axis-word heads read.
+constexpr size_t kParamBIncrement = 2, kParamCIncrement = 3, kParamBDirection = 5, kParamCDirection = 6;
+constexpr size_t kParamCTurnMode = 7;
+constexpr wchar_t kLastAddressLetter = L'Z';
+
+enum HeadSlot { kSlotSecond = 0, kSlotFirst = 1 };
+
+const std::array<double, 10>& pathParams()
+{
+    const MchMachine& m = mchDef().machine;
+    const int path = std::clamp<int>(ncCurrentPath(), 0, static_cast<int>(m.paths.size()) - 1);
+    return m.paths[static_cast<size_t>(path)].typeParams;
+}
+
+double optionNumber(const KeywordDefinition* def, int n, size_t from = 0)
+{
+    const wchar_t* text = ncDefOption(def, n);
+    return std::wcslen(text) > from ? std::wcstod(text + from, nullptr) : 0.0;
+}
+
+bool headMounted() { return ncIndexHeadState().mountedIndex >= 0; }
+bool universalHead() { return (ncIndexHeadState().mountedKind & kAttachUniversalBit) != 0; }
+
+void moveSlot(HeadSlot slot, double value)
+{
+    HeadAxisSlot& s = ncIndexHeadState().slots[slot];
+    s.previous = s.current;
+    s.moved = std::fabs(s.previous - value) >= kHeadAngleTolerance;
+    s.current = value;
+}
+
+void addTime(double seconds) { ncMachineFunctions().auxTimeTotal += ncDefinitionMinutes(seconds); }
+
+// The current position, and with the machine zero point as control point the program point
+// again (a position record, then a rapid one) so that the executor takes the head's new
+// offset at once.
+void putPositionAfterHead()
+{
+    mofPutCurrentPos(0);
+    if (mchDef().rates.controlPoint != 1)
+        return;
+    const txpos p = motRecordPoint(ncModal().programPos);
+    mofPutLine(p, kMotionTypePosition, kLineKindNone);
+    mofPutLine(p, kMotionTypeRapid, kLineKindNone);
+}
+
+// Record 1416 telling the turn from the old head angles to (first, second), put as a
+// position and then as a rapid, each followed by the position after the head.
+void putHeadRecordPair(double first, double second, bool zeroOld = false)
+{
+    const IndexHeadState& s = ncIndexHeadState();
+    const txpos old = zeroOld ? txpos{0, 0, 0} : s.headAngles;
+    const txpos p = motRecordPoint(ncModal().programPos);
+    double values[motRecordValueCount(MotionRecordKind::AttachmentRotationMove)] = {
+        p.x, p.y, p.z, -old.x, first - old.y, second - old.z, old.x, old.y, old.z, kHeadRecordTag};
+    if (zeroOld)
+        std::fill(values + 3, values + 9, 0.0);
+    for (int16_t type : {kMotionTypePosition, kMotionTypeRapid}) {
+        mofPutRecord(MotionRecordKind::AttachmentRotationMove, values, type, kLineKindNone);
+        putPositionAfterHead();
+    }
+}
+
+void turnHead(double first, double second)
+{
+    moveSlot(kSlotFirst, first);
+    moveSlot(kSlotSecond, second);
+    putHeadRecordPair(first, second);
+    ncIndexHeadState().headAngles = {0, first, second};
+}
+
+void finishHeadTurn()
+{
+    addTime(mchDef().rates.indexHeadRotateTime);
+    ncModal().HeadMovedFlag = 1;
+}
+
+// A tool text such as "T5" makes tool 5 current and loads it.
+void loadToolOfText(const std::wstring& text)
+{
+    if (text.empty() || text[0] != ncToolState().toolAddressLetter)
+        return;
+    const long number = std::wcstol(text.c_str() + 1, nullptr, 10);
+    if (number > 0)
+        ncMountTool(static_cast<int32_t>(number));
+}
+
+void reportWithDetail(long number, long cause, int32_t site, const std::wstring& detail)
+{
+    ncSetErrorText(detail.c_str());
+    msgReport(number, cause, msgLocation(kLocationIndexHead, site), 0);
+}
+
+void checkMachineFunctionsAtChange(int32_t coolantSite, int32_t spindleSite)
+{
+    const MachineFunctionState& f = ncMachineFunctions();
+    if (f.coolantState)
+        ncReportBlockMessage(kMsgHeadChangeCoolantOn, kLocationIndexHead, coolantSite);
+    if (f.spindleState)
+        ncReportBlockMessage(kMsgHeadChangeSpindleOn, kLocationIndexHead, spindleSite);
+}
+
+// The attachment of that index, reported when it is missing or one of its component files is.
+const AttachmentEntry* findAttachment(int32_t index)
+{
+    std::vector<AttachmentEntry>& list = ncChannelAttachments(ncCurrentPath());
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        reportWithDetail(kMsgAttachmentMissing, kCauseNoSuchAttachment, 8, std::to_wstring(index));
+        return nullptr;
+    }
+    const AttachmentEntry& entry = list[static_cast<size_t>(index)];
+    for (const std::wstring& file : entry.componentFiles) {
+        std::error_code ec;
+        if (!file.empty() && !std::filesystem::exists(platToUtf8(file), ec))
+            reportWithDetail(kMsgAttachmentMissing, kCauseFileMissing, 3, file);
+    }
+    return &entry;
+}
+
+void zeroHead()
+{
+    IndexHeadState& s = ncIndexHeadState();
+    moveSlot(kSlotFirst, 0.0);
+    moveSlot(kSlotSecond, 0.0);
+    s.headAngles = {0, 0, 0};
+    putHeadRecordPair(0.0, 0.0, true);
+}
+
+void putAttachmentRecord(double index)
+{
+    mofPutRecord(MotionRecordKind::Attachment, &index, kMotionTypePosition, kLineKindNone);
+}
+
+// The word of an axis-word head, scaled as rotary axis words are; null for an address
+// letter beyond Z.
+BlockWord* headAxisWord(const AddressDefinition* address, int32_t site)
+{
+    const wchar_t letter = address ? address->letter : 0;
+    if (letter > kLastAddressLetter) {
+        ncReportBlockMessage(kMsgAddressOutOfRange, kLocationIndexHead, site);
+        return nullptr;
+    }
+    BlockWord* w = ncWord(letter);
+    return w && w->present ? w : nullptr;
+}
+
+double headAxisValue(BlockWord& w, size_t incrementParam, size_t directionParam)
+{
+    const std::array<double, 10>& p = pathParams();
+    double v = w.hasPoint || p[incrementParam] == 0.0 ? w.value : w.value * std::fabs(p[incrementParam]);
+    if (!universalHead())
+        w.present = 0; // a standard head's angle is no machine axis: the move must not see it
+    if (p[directionParam] < 0)
+        v = -v;
+    w.value = v;
+    return v;
+}
+
+// The target brought within one turn of the current angle in the head's sense of turning
+// (one fmod, whatever its size).
+double unwound(double v, double c, bool negativeSense)
+{
+    if (!negativeSense && v < c)
+        return c + std::fmod(std::fmod(v - c, kDegreesPerTurn) + kDegreesPerTurn, kDegreesPerTurn);
+    if (negativeSense && v > c)
+        return c - std::fmod(std::fmod(c - v, kDegreesPerTurn) + kDegreesPerTurn, kDegreesPerTurn);
+    return v;
+}
+
+void putHeadRotationStep(double angle)
+{
+    IndexHeadState& s = ncIndexHeadState();
+    HeadAxisSlot& slot = s.slots[kSlotSecond];
+    slot.previous = slot.current;
+    slot.moved = std::fabs(slot.current - angle) >= kHeadAngleTolerance;
+    putHeadRecordPair(s.slots[kSlotFirst].current, angle);
+    slot.current = angle;
+}
+
+void turnSecondAngleInSteps(double v)
+{
+    const IndexHeadState& s = ncIndexHeadState();
+    const double c = s.headAngles.z;
+    double d = v - c;
+    if (static_cast<long long>(std::trunc(pathParams()[kParamCTurnMode])) % 10 == 0) {
+        d = std::fmod(std::fmod(d, kDegreesPerTurn) + kDegreesPerTurn, kDegreesPerTurn);
+        if (d > 180.0 && std::fabs(d - 180.0) > 1e-10)
+            d -= kDegreesPerTurn;
+    }
+    const int n = static_cast<int>(std::min(std::trunc(std::fabs(d)), double(kMaxHeadSteps)));
+    for (int i = 1; i < n; ++i)
+        putHeadRotationStep(c + i * d / n);
+    putHeadRotationStep(v);
+    moveSlot(kSlotSecond, v);
+}
+
+void putIndexTableRotation(const txpos& angles)
+{
+    IndexHeadState& s = ncIndexHeadState();
+    const txpos old = s.tableAngles;
+    const txpos p = motRecordPoint(ncModal().programPos);
+    double values[motRecordValueCount(MotionRecordKind::RotaryPivotMove)] = {
+        p.x, p.y, p.z, angles.x - old.x, angles.y - old.y, angles.z - old.z, old.x, old.y, old.z, kHeadRecordTag};
+    mofPutRecord(MotionRecordKind::RotaryPivotMove, values, kMotionTypeRapid, kLineKindNone);
+    s.tableAngles = angles;
+}
+
+enum TableAxis { kTableA, kTableB, kTableC };
+
+long turnTable(const KeywordDefinition* def, TableAxis axis, bool incremental)
+{
+    if (ncInPreScan() || ncInInitialModal())
+        return 0;
+    const txpos& now = ncIndexHeadState().tableAngles;
+    const double base = !incremental ? 0.0 : axis == kTableA ? now.x : axis == kTableB ? now.y : now.z;
+    const double value = base + optionNumber(def, 0);
+    putIndexTableRotation({axis == kTableA ? value : 0.0, axis == kTableB ? value : 0.0, axis == kTableC ? value : 0.0});
+    return 0;
+}
+
+bool skipsHeadBlock() { return ncInPreScan() || ncInInitialModal(); }
+
+} // namespace
+
+IndexHeadState& ncIndexHeadState()
+{
+    static IndexHeadState state;
+    return state;
+}
+
+std::vector<AttachmentEntry>& ncChannelAttachments(int channel)
+{
+    static std::array<std::vector<AttachmentEntry>, kMaxChannels> lists;
+    return lists[static_cast<size_t>(std::clamp(channel, 0, kMaxChannels - 1))];
+}
+
+void ncResetIndexHeads() { ncIndexHeadState() = IndexHeadState{}; }
+
+// Mounts attachment index (-1: none) and turns the head to 0; a tool text loads that tool.
+long ncIndexHeadCommand(int32_t index, const std::wstring& toolText)
+{
+    checkMachineFunctionsAtChange(1, 2);
+    if (index == -1)
+        return 0;
+    IndexHeadState& s = ncIndexHeadState();
+    const AttachmentEntry* entry = findAttachment(index);
+    putAttachmentRecord(index);
+    s.mountedIndex = entry ? index : -1;
+    s.mountedKind = entry ? entry->kind : 0;
+    zeroHead();
+    addTime(mchDef().rates.indexHeadChangeTime);
+    loadToolOfText(toolText);
+    return 0;
+}
+
+long ncIndexHeadCancel(AddressDefinition*, KeywordDefinition*)
+{
+    if (skipsHeadBlock())
+        return 0;
+    checkMachineFunctionsAtChange(4, 5);
+    putAttachmentRecord(-1.0);
+    IndexHeadState& s = ncIndexHeadState();
+    s.mountedIndex = -1;
+    s.mountedKind = 0;
+    zeroHead();
+    return 0;
+}
+
+long kwIndexHead(AddressDefinition*, KeywordDefinition* def)
+{
+    if (skipsHeadBlock())
+        return 0;
+    loadToolOfText(ncDefOption(def, 2));
+    turnHead(optionNumber(def, 0), optionNumber(def, 1));
+    finishHeadTurn();
+    return 0;
+}
+
+long kwChangeIndexHead(AddressDefinition*, KeywordDefinition* def)
+{
+    if (skipsHeadBlock())
+        return 0;
+    const long index = std::lround(optionNumber(def, 0, 3));
+    return ncIndexHeadCommand(static_cast<int32_t>(index), ncDefOption(def, 1));
+}
+
+long kwRotateIndexHeadBc(AddressDefinition*, KeywordDefinition* def)
+{
+    if (skipsHeadBlock() || !headMounted())
+        return 0;
+    const wchar_t* second = ncDefOption(def, 1);
+    double c = 0.0;
+    if (second[0] == L'K' || second[0] == L'k')
+        c = ncWordPresent(L'K') ? ncWord(L'K')->value : 0.0;
+    else if (std::iswdigit(second[0]))
+        c = optionNumber(def, 1);
+    turnHead(optionNumber(def, 0), c);
+    finishHeadTurn();
+    return 0;
+}
+
+long kwInputCIndexHead(AddressDefinition*, KeywordDefinition* def)
+{
+    if (skipsHeadBlock() || !headMounted())
+        return 0;
+    IndexHeadState& s = ncIndexHeadState();
+    const double c = s.slots[kSlotSecond].current + optionNumber(def, 0);
+    moveSlot(kSlotSecond, c);
+    putHeadRecordPair(s.headAngles.y, c);
+    finishHeadTurn();
+    s.headAngles.z = c;
+    return 0;
+}
+
+long kwCAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
+{
+    if (skipsHeadBlock())
+        return 0;
+    BlockWord* w = headAxisWord(address, 6);
+    if (!w)
+        return 0;
+    double v = headAxisValue(*w, kParamCIncrement, kParamCDirection);
+    IndexHeadState& s = ncIndexHeadState();
+    moveSlot(kSlotSecond, v);
+    s.slots[kSlotSecond].target = v;
+    if (!headMounted())
+        return -1;
+    if (!universalHead()) {
+        v = unwound(v, s.headAngles.z, pathParams()[kParamCDirection] < 0);
+        w->value = v;
+        s.slots[kSlotSecond].current = s.headAngles.z; // the steps start from the head's angle
+        turnSecondAngleInSteps(v);
+        s.headAngles = {0, s.slots[kSlotFirst].current, v};
+    }
+    finishHeadTurn();
+    return 0;
+}
+
+long kwBAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
+{
+    if (skipsHeadBlock())
+        return 0;
+    BlockWord* w = headAxisWord(address, 7);
+    if (!w)
+        return 0;
+    const double v = headAxisValue(*w, kParamBIncrement, kParamBDirection);
+    IndexHeadState& s = ncIndexHeadState();
+    moveSlot(kSlotFirst, v);
+    s.slots[kSlotFirst].target = v;
+    if (!headMounted())
+        return -1;
+    if (!universalHead()) {
+        s.slots[kSlotFirst].moved = 0;
+        s.slots[kSlotFirst].previous = v;
+        putHeadRecordPair(v, s.slots[kSlotSecond].current);
+        s.headAngles = {0, v, s.slots[kSlotSecond].current};
+    }
+    finishHeadTurn();
+    return 0;
+}
+
+// Without the head's component offsets (the machine model) there is nothing to cancel.
+long kwAutocompCancelIndexHead(AddressDefinition*, KeywordDefinition*) { return 0; }
+
+long kwIndexTableA(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableA, false); }
+long kwIndexTableAIncr(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableA, true); }
+long kwIndexTableB(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableB, false); }
+long kwIndexTableBIncr(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableB, true); }
+long kwIndexTableC(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableC, false); }
+long kwIndexTableCIncr(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableC, true); }
+
+long kwHispeedMachining(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan() || !ncDefOptionIs(def, 0, L"P_CHECK"))
+        return 0;
+    const BlockWord* p = ncWord(L'P');
+    if (!p->present)
+        ncReportBlockMessage(kMsgHispeedWithoutP, kLocationHispeed);
+    else if (p->hasPoint)
+        ncReportBlockMessage(kMsgHispeedPWithPoint, kLocationHispeed);
+    return 0;
+}
+
+long kwIgnoreAddress(AddressDefinition* address, KeywordDefinition*)
+{
+    const wchar_t letter = address ? address->letter : 0;
+    if (letter > kLastAddressLetter) {
+        ncReportBlockMessage(kMsgAddressOutOfRange, kLocationIgnoreAddress);
+        return 0;
+    }
+    if (BlockWord* w = ncWord(letter))
+        w->present = 0;
+    return 0;
+}

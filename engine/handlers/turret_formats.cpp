@@ -1,0 +1,388 @@
+// Turret T words: each format splits the T value into tool, turning offset and nose-radius
+// offset (or a B angle) and hands them to one routine that changes the tool, applies the
+// turning offset from the lathe tables and shows both in the status. The lathe offset
+// keywords put a turning offset into force, or take it out, without a T word.
+#include "handlers/turret_formats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <limits>
+#include <string>
+
+#include "core/axis_table.h"
+#include "core/modal_state.h"
+#include "core/status_items.h"
+#include "core/tool_state.h"
+#include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
+#include "handlers/machine_functions.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/position_transforms.h"
+#include "handlers/radius_comp.h"
+#include "handlers/tool_change.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+constexpr long kMsgTurretCoolantOn = -6010;
+constexpr long kMsgTurretSpindleOn = -6011;
+constexpr long kMsgValueOutOfRange = -2004;
+constexpr int32_t kStatusToolNumber = 9;
+constexpr int32_t kStatusLength = 13;
+constexpr double kBAngleRecordTag = 90.0;
+
+// Lathe table of each turning column (the tables keep the tool file's P record order).
+constexpr size_t kLatheTableOf[] = {1, 4, 3, 2, 0, 5, 6, 7, 8};
+
+struct TurretForm {
+    int32_t function;   // message location
+    int32_t firstSite;  // of the coolant message; the spindle message has the next one
+};
+
+// On a lathe an axis address written as a diameter gives half its offset row.
+bool isDiameterAddress(wchar_t letter) { return ncTurningMachine() && (ncWord(letter)->diameterMode & 1); }
+
+void checkMachineFunctions(const TurretForm& form)
+{
+    const MachineFunctionState& f = ncMachineFunctions();
+    if (f.coolantState)
+        ncReportBlockMessage(kMsgTurretCoolantOn, form.function, form.firstSite);
+    if (ncModal().turnMillMode == 1 && f.spindleState)
+        ncReportBlockMessage(kMsgTurretSpindleOn, form.function, form.firstSite + 1);
+}
+
+// The integer part of the T word; -1 without one, and for a value no tool number can hold
+// (reported, nothing changes).
+long tValue(const AddressDefinition* address, const TurretForm& form)
+{
+    const BlockWord* w = ncWord(address ? address->letter : L'T');
+    if (!w || !w->present)
+        return -1;
+    if (!(std::fabs(w->value) <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {
+        ncReportBlockMessage(kMsgValueOutOfRange, form.function);
+        return -1;
+    }
+    return static_cast<long>(std::trunc(std::fabs(w->value)));
+}
+
+void showOffset(int32_t offset, int32_t radiusNumber)
+{
+    wchar_t text[64];
+    if (radiusNumber >= 0)
+        std::swprintf(text, 64, L"P%03d/R%03d", offset, radiusNumber);
+    else
+        std::swprintf(text, 64, L"P%04d", offset);
+    ncStatusInputs().lengthComp = text;
+    statTouchItem(kStatusLength);
+}
+
+// The B angle of a ".B" T value, from its first two decimals.
+double bAngleOf(double value)
+{
+    const int k = static_cast<int>(std::trunc((value - std::trunc(value) + 0.005) * 100));
+    for (int quarter : {1, 3, 5, 7, 9, 10, 14, 30, 50, 70, 90})
+        if (k == quarter)
+            return 90.0;
+    return k == 11 || k == 15 ? 180.0 : 0.0;
+}
+
+// The turret turns the tool to the B angle: a rapid at the program point, then the
+// multi-axis record with the rotary values the path's kinematics gives for the angle.
+void turnToBAngle(double angle)
+{
+    ModalState& m = ncModal();
+    const txpos p = motRecordPoint(m.programPos);
+    mofPutLine(p, kMotionTypeRapid, kLineKindRapid);
+    txpos turns{0, 0, 0};
+    kinCallHandler(turns, KIN_CMD_AXIS_VALUES, nullptr, &angle, nullptr, nullptr);
+    MultiAxisRecordValues values{};
+    values[0] = p.x, values[1] = p.y, values[2] = p.z;
+    values[3] = turns.x, values[4] = turns.y, values[5] = turns.z;
+    values[6] = kBAngleRecordTag;
+    values[10] = m.lengthCompMode;
+    values[11] = m.toolLengthOffset.x, values[12] = m.toolLengthOffset.y, values[13] = m.toolLengthOffset.z;
+    values[15] = m.machineCoordMove;
+    mofPutMultiAxisMove(values, kMotionTypeRapid, kLineKindRapid);
+    m.programRotary.y = angle;
+    ncWord(L'A')->present = 0;
+    ncWord(L'B')->present = 0;
+}
+
+long applyForm(AddressDefinition* address, KeywordDefinition* def, const TurretForm& form, int32_t tool,
+               int32_t offset, int32_t radiusNumber)
+{
+    checkMachineFunctions(form);
+    return ncApplyTurretTWord(address, def, tool, offset, radiusNumber);
+}
+
+// Formats: the tool and offset of v, or nothing when the block has no T value.
+template <class Split>
+long turretWord(AddressDefinition* address, KeywordDefinition* def, TurretForm form, Split split)
+{
+    if (ncInPreScan())
+        return 0;
+    const long v = tValue(address, form);
+    if (v < 0)
+        return 0;
+    int32_t tool = 0, offset = 0, radius = -1;
+    split(v, tool, offset, radius);
+    return applyForm(address, def, form, tool, offset, radius);
+}
+
+long turretWordB(AddressDefinition* address, KeywordDefinition* def, long tool, long offset, long radius,
+                 double angle, TurretForm form)
+{
+    checkMachineFunctions(form);
+    ncApplyTurretTWord(address, def, static_cast<int32_t>(tool), static_cast<int32_t>(offset),
+                       static_cast<int32_t>(radius));
+    if (!ncInInitialModal())
+        turnToBAngle(angle);
+    return 0;
+}
+
+} // namespace
+
+double ToolOffsetTable::get(int n, TurningColumn column)
+{
+    if (!hasRow(n))
+        return 0.0;
+    return toolOffsetMemory().lathe[kLatheTableOf[static_cast<size_t>(column)]][static_cast<size_t>(n - 1)];
+}
+
+void ToolOffsetTable::set(int n, TurningColumn column, double value)
+{
+    if (hasRow(n))
+        toolOffsetMemory().lathe[kLatheTableOf[static_cast<size_t>(column)]][static_cast<size_t>(n - 1)] = value;
+}
+
+TurretOffsets& ncTurretOffsets()
+{
+    static TurretOffsets offsets;
+    return offsets;
+}
+
+void ncMountTool(int32_t number)
+{
+    ToolState& t = ncToolState();
+    t.currentToolNumber = number;
+    t.nextToolNumber = t.standbyToolNumber = -1;
+    t.currentToolValue = number;
+    ncUnloadTool();
+    ncLoadTool(true);
+    statTouchItem(kStatusToolNumber);
+}
+
+void toolNoseCentreVector(bool hasTool, int direction)
+{
+    txpos& v = ncTurretOffsets().noseCentreVector;
+    v = {0, 0, 0};
+    const int row = ncRadiusComp().offsetNumber;
+    if (!hasTool || row <= 0)
+        return;
+    const double r = ToolOffsetTable::get(row, TurningColumn::NoseRadius);
+    const int d = direction >= 0 ? direction : static_cast<int>(ToolOffsetTable::get(row, TurningColumn::NoseDirection));
+    static const int kA[] = {0, 1, -1, -1, 1, 1, 0, -1, 0}, kB[] = {0, 1, 1, -1, -1, 0, 1, 0, -1};
+    const double a = d >= 1 && d <= 8 ? kA[d] * r : 0.0, b = d >= 1 && d <= 8 ? kB[d] * r : 0.0;
+    const int32_t plane = ncModal().planeCode;
+    if (plane == kPlaneZX)
+        v = {b, 0, a};
+    else if (plane == kPlaneYZ)
+        v = {0, a, b};
+}
+
+void ncApplyToolOffsetNumber(int* radiusFlag, bool addStation, double factor, int32_t offset, int32_t radiusNumber)
+{
+    if (!ncLengthComp().simOptToolComp)
+        return;
+    TurretOffsets& t = ncTurretOffsets();
+    txpos& v = t.toolOffsetVector;
+    if (!mchDef().machine.toolEye) {
+        v = {0, 0, 0};
+        if (ToolOffsetTable::hasRow(offset)) {
+            v.x = ToolOffsetTable::get(offset, TurningColumn::X) * factor * (isDiameterAddress(L'X') ? 0.5 : 1.0);
+            v.y = ToolOffsetTable::get(offset, TurningColumn::Y) * factor * (isDiameterAddress(L'Y') ? 0.5 : 1.0);
+            v.z = ToolOffsetTable::get(offset, TurningColumn::Z) * factor;
+        }
+        if (addStation) {
+            const int path = std::clamp<int>(ncCurrentPath(), 0, kMchToolStations - 1);
+            const txpos& pivot = mchDef().machine.pivots[static_cast<size_t>(path)];
+            v.x += ncTurningMachine() ? 2 * pivot.x : pivot.x;
+            v.y += pivot.y;
+            v.z += pivot.z;
+        }
+    }
+    toolNoseCentreVector(ncToolState().currentToolNumber != 0, -1);
+    const int32_t row = radiusNumber != -1 ? radiusNumber : offset;
+    if (radiusFlag && radiusNumber != -1)
+        *radiusFlag = 1;
+    const double radius = ToolOffsetTable::hasRow(row) ? ToolOffsetTable::get(row, TurningColumn::NoseRadius) +
+                                                             ToolOffsetTable::get(row, TurningColumn::NoseRadiusWear)
+                                                       : 0.0;
+    ncRadiusComp().offsetValue = radius;
+    ncModal().radiusCompRadius = radius;
+    ncApplyLengthVector(v);
+}
+
+long ncApplyTurretTWord(const AddressDefinition* address, const KeywordDefinition*, int32_t tool, int32_t offset,
+                        int32_t radiusNumber)
+{
+    if (ncInInitialModal())
+        return 0;
+    ToolState& t = ncToolState();
+    const wchar_t letter = address ? address->letter : L'T';
+    if (tool != 0) {
+        ncMountTool(tool);
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%lc%04d", letter, tool);
+        ncStatusInputs().tool = text;
+    }
+    t.tWordValue = tool;
+    t.toolAddressLetter = letter;
+    ncRadiusComp().offsetNumber = offset;
+    int radiusFlag = 0;
+    ncApplyToolOffsetNumber(&radiusFlag, false, 1.0, offset, radiusNumber);
+    showOffset(offset, radiusNumber);
+    t.toolLoadedInBlock = 1;
+    return 0;
+}
+
+long kwTurretTtthh(AddressDefinition* a, KeywordDefinition* d)
+{
+    if (ncDefOptionIs(d, 0, L"suffix"))
+        return ncFeatureNotBuilt(L"turret T word with the offset behind the point");
+    return turretWord(a, d, {42, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = v / 100, o = v % 100; });
+}
+
+long kwTurretTth(AddressDefinition* a, KeywordDefinition* d)
+{
+    return turretWord(a, d, {43, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = v / 10, o = v % 10; });
+}
+
+long kwTurretTnntthh(AddressDefinition* a, KeywordDefinition* d)
+{
+    return turretWord(a, d, {44, 1}, [](long v, int32_t& t, int32_t& o, int32_t& r) {
+        t = (v / 100) % 100, o = v % 100, r = v / 10000;
+    });
+}
+
+long kwTurretTtthhnn(AddressDefinition* a, KeywordDefinition* d)
+{
+    return turretWord(a, d, {44, 3}, [](long v, int32_t& t, int32_t& o, int32_t& r) {
+        t = v / 10000, o = (v / 100) % 100, r = v % 100;
+    });
+}
+
+long kwTurretTttthhh(AddressDefinition* a, KeywordDefinition* d)
+{
+    return turretWord(a, d, {45, 1}, [](long v, int32_t& t, int32_t& o, int32_t&) { t = (v / 1000) % 1000, o = v % 1000; });
+}
+
+long kwTurretTnntt00(AddressDefinition* a, KeywordDefinition* d)
+{
+    return turretWord(a, d, {46, 1}, [](long v, int32_t& t, int32_t& o, int32_t& r) { t = o = r = (v / 100) % 100; });
+}
+
+// The tool is the station times 1000 plus the offset; without a station the tool on the
+// spindle is the station, so a repeated short word would grow the number past any tool
+// number: such a word is refused and changes nothing.
+long kwTurretTtthhhM6(AddressDefinition* a, KeywordDefinition* d)
+{
+    constexpr TurretForm form{304, 1};
+    const long v = ncInPreScan() ? -1 : tValue(a, form);
+    if (v < 0)
+        return 0;
+    const long long station = (v / 1000) % 1000 != 0 ? (v / 1000) % 1000 : ncToolState().currentToolNumber;
+    const long long tool = station * 1000 + v % 1000;
+    if (tool > std::numeric_limits<int32_t>::max()) {
+        ncReportBlockMessage(kMsgValueOutOfRange, form.function);
+        return 0;
+    }
+    return applyForm(a, d, form, static_cast<int32_t>(tool), static_cast<int32_t>(v % 1000), -1);
+}
+
+long kwTurretTttthhhB(AddressDefinition* a, KeywordDefinition* d)
+{
+    constexpr TurretForm form{47, 1};
+    const long v = ncInPreScan() ? -1 : tValue(a, form);
+    if (v < 0)
+        return 0;
+    return turretWordB(a, d, (v / 1000) % 1000, v % 1000, -1, bAngleOf(ncWord(a ? a->letter : L'T')->value), form);
+}
+
+long kwTurretTtthhB(AddressDefinition* a, KeywordDefinition* d)
+{
+    constexpr TurretForm form{47, 3};
+    const long v = ncInPreScan() ? -1 : tValue(a, form);
+    if (v < 0)
+        return 0;
+    return turretWordB(a, d, (v / 100) % 100, v % 100, -1, bAngleOf(ncWord(a ? a->letter : L'T')->value), form);
+}
+
+long kwTurretTnntthhB(AddressDefinition* a, KeywordDefinition* d)
+{
+    constexpr TurretForm form{47, 5};
+    const long v = ncInPreScan() ? -1 : tValue(a, form);
+    if (v < 0)
+        return 0;
+    const long extra = ncRadiusComp().toolCalcMode == 2 ? 100 : 0;
+    const BlockWord* b = ncWord(L'B');
+    return turretWordB(a, d, (v / 100) % 100 + extra, v % 100 + extra, v / 10000, b->present ? b->value : 0.0, form);
+}
+
+// A turning offset put into force without a T word: the offset row's X (or, with the option
+// "plane", its Y) along the plane's first axis, applied with the row restored afterwards.
+long kwLatheOffset(AddressDefinition*, KeywordDefinition* def)
+{
+    if (!ncTurningMachine() || ncInPreScan())
+        return -1;
+    ModalState& m = ncModal();
+    m.lengthCompMode = kLengthCompLathe;
+    const int32_t n = ncRadiusComp().offsetNumber;
+    if (!ToolOffsetTable::hasRow(n))
+        return -1;
+    const TurningColumn kept[] = {TurningColumn::X, TurningColumn::Z, TurningColumn::NoseRadius, TurningColumn::Y,
+                                  TurningColumn::NoseDirection};
+    double saved[5];
+    for (int i = 0; i < 5; ++i)
+        saved[i] = ToolOffsetTable::get(n, kept[i]);
+    const bool diameter = isDiameterAddress(L'X');
+    const double b = ncDefOptionIs(def, 0, L"plane") ? saved[3] : (diameter ? saved[0] / 2 : saved[0]);
+    const bool alongY = m.planeCode == kPlaneYZ;
+    ToolOffsetTable::set(n, TurningColumn::X, alongY ? 0.0 : (diameter ? 2 * b : b));
+    ToolOffsetTable::set(n, TurningColumn::Y, alongY ? b : 0.0);
+    ToolOffsetTable::set(n, TurningColumn::NoseDirection, std::trunc(saved[4]));
+    ncApplyToolOffsetNumber(nullptr, false, 1.0, n, -1);
+    showOffset(n, -1);
+    for (int i = 0; i < 5; ++i)
+        ToolOffsetTable::set(n, kept[i], saved[i]);
+    mofPutLine(motRecordPoint(m.programPos), kMotionTypePosition, kLineKindRapid);
+    return 0;
+}
+
+long kwLatheOffsetCancel(AddressDefinition* address, KeywordDefinition* def)
+{
+    ModalState& m = ncModal();
+    const int32_t mode = m.lengthCompMode;
+    if (ncInPreScan() || (mode != kLengthCompAxis && mode != kLengthCompToolAxis && mode != kLengthCompPlaneNormal &&
+                          mode != kLengthCompLathe))
+        return -1;
+    m.lengthCompMode = kLengthCancelled;
+    ncTurretOffsets().toolOffsetVector = {0, 0, 0};
+    txpos head{0, 0, 0};
+    txpos origin{0, 0, 0};
+    kinCallHandler(head, KIN_CMD_HEAD_POINT, nullptr, nullptr, nullptr, &origin);
+    ncApplyLengthVector(head);
+    const wchar_t* option = ncDefOption(def, 0);
+    const long code = option[0] ? std::wcstol(option, nullptr, 10) : 49;
+    ncStatusInputs().lengthComp = statFormatAddressInt(address ? address->letter : L'G', code, 2);
+    ncStatusInputs().lengthComp2.clear();
+    statTouchItem(kStatusLength);
+    return 0;
+}

@@ -1,0 +1,41 @@
+// Turret T words of lathes: one T value names the tool and its turning offset (and in some
+// formats a nose-radius offset or a B angle). The turning offsets are the rows of the offset
+// memory's lathe tables; applying one sets the tool-offset and nose-centre vectors and the
+// nose radius the compensation uses.
+#pragma once
+#include <cstdint>
+
+#include "core/nc_word_defs.h"
+#include "sl_types.h"
+
+constexpr int kTurretOffsetRows = 512;
+
+// The turning offset rows 1 to 512 over the offset memory's lathe tables.
+enum class TurningColumn { X, Z, NoseRadius, Y, NoseDirection, Wear1, Wear2, NoseRadiusWear, Wear4 };
+class ToolOffsetTable {
+public:
+    static bool hasRow(int n) { return n >= 1 && n <= kTurretOffsetRows; }
+    // 0 for a row outside 1 to 512.
+    static double get(int n, TurningColumn column);
+    static void set(int n, TurningColumn column, double value);
+};
+
+struct TurretOffsets {
+    txpos toolOffsetVector{0, 0, 0}; // of the turning offset in force
+    txpos noseCentreVector{0, 0, 0}; // from the virtual tool tip to the nose centre
+};
+TurretOffsets& ncTurretOffsets();
+
+// Makes tool number current and loads it (the old one is unloaded first).
+void ncMountTool(int32_t number);
+
+// Changes to tool (0 keeps the tool on the spindle), applies offset and the radius-offset
+// number (-1: the offset's own row) and updates the tool and offset status texts.
+long ncApplyTurretTWord(const AddressDefinition* address, const KeywordDefinition* def, int32_t tool, int32_t offset,
+                        int32_t radiusNumber);
+// Applies turning offset row offset (zero vector outside 1 to 512) scaled by factor, with
+// the nose radius of row radiusNumber (or of row offset for -1); *radiusFlag becomes 1 when
+// a radius-offset number was given.
+void ncApplyToolOffsetNumber(int* radiusFlag, bool addStation, double factor, int32_t offset, int32_t radiusNumber);
+// The nose-centre vector of the radius-offset row for the nose direction (-1: the row's).
+void toolNoseCentreVector(bool hasTool, int direction);

@@ -1,0 +1,49 @@
+// Turn-milling and chamfering switches. Turn-milling puts a rapid position record at the
+// current point (the executor takes the new mode from there) and changes how the machine
+// model shows the first work; chamfering only sets the flag the lathe contour cycles read.
+#include "motion/turnmill_keywords.h"
+
+#include "core/engine_state.h"
+#include "core/modal_state.h"
+#include "core/run_state.h"
+#include "motion/mof_records.h"
+
+namespace {
+
+long switchTurnMilling(int16_t on)
+{
+    if (ncInPreScan())
+        return 0;
+    ModalState& m = ncModal();
+    m.turnMillMode = on;
+    const txpos& p = m.programPos;
+    const txpos& shift = m.moveShift; // the frame of the records the handlers put
+    mofPutLine({p.x + shift.x, p.y + shift.y, p.z + shift.z}, kMotionTypeRapid, kLineKindRapid);
+    return VmSetWorkCompShapeMode(on != 0);
+}
+
+} // namespace
+
+long VmSetWorkCompShapeMode(bool)
+{
+    if (!(engState().modeFlags & kModeTurning))
+        return 0;
+    // No machine model is loaded yet, so the first work has no component whose shape could
+    // change: nothing to set.
+    return 0;
+}
+
+long kwTurnmillOn(AddressDefinition*, KeywordDefinition*) { return switchTurnMilling(1); }
+long kwTurnmillOff(AddressDefinition*, KeywordDefinition*) { return switchTurnMilling(0); }
+
+long kwChamferingOn(AddressDefinition*, KeywordDefinition*)
+{
+    ncModal().chamferingMode = 1;
+    return 0;
+}
+
+long kwChamferingOff(AddressDefinition*, KeywordDefinition*)
+{
+    ncModal().chamferingMode = 0;
+    return 0;
+}

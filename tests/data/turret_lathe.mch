@@ -1,0 +1,49 @@
+# Turning centre with a turret for the T-word format tests: diameter X, ZX plane, one
+# T word naming tool and turning offset (TURRET_Ttthh), the lathe offset keywords.
+
+MACHINE     LATHE-TURRET
+MACRO       FANUC_CNC
+DIMENSION   0.001  1.0
+LATHE       DIA
+
+ADDRESS     GM/N5O4P5Q5.3R5.3S5T6.2D3H3L4F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3B5.3
+
+MODAL_GROUP   1  G00 G01 G02 G03
+MODAL_GROUP   2  G18 G17 G19
+MODAL_GROUP   3  G90 G91
+MODAL_GROUP_M 0  M05 M03 M04
+MODAL_GROUP_M 1  M09 M08
+MODAL_GROUP_INTERPOLATION  1
+
+DIA_X_AXIS  X  1  +GX
+Y_AXIS      Y  2  +GY
+Z_AXIS      Z  3  +GZ
+I_AXIS      I
+K_AXIS      K
+
+SEQUENCE_NUMBER   N
+PROGRAM_NUMBER    O
+FEEDRATE          F
+SPINDLE_SPEED     S
+TURRET_Ttthh      T
+
+RAPID_MOVE          G00
+CUTTING_MOVE        G01
+CLW_MOVE            G02
+CCW_MOVE            G03
+SELECT_XYPLANE      G17
+SELECT_ZXPLANE      G18
+SELECT_YZPLANE      G19
+SELECT_ABS          G90
+SELECT_INCR         G91
+LATHE_OFFSET        G43.7
+LATHE_OFFSET_CANCEL G49
+
+PROGRAM_END         M02
+SPINDLE_CLW         M03
+SPINDLE_OFF         M05
+COOLANT_ON          M08
+COOLANT_OFF         M09
+REWIND_STOP         M30
+
+RAPIDRATE        12000  12000
