@@ -170,7 +170,7 @@ struct ModalState {
     int16_t fixtureOffsetActive = 0;
     int16_t HeadMovedFlag = 0;
     int16_t turnMillMode = 0;   // 1 while a lathe mills (TURNMILL_ON)
-    int16_t chamferingMode = 0; // read by the lathe contour cycles
+    int16_t chamferingMode = 1; // thread-end chamfers of the threading cycles; on after a reset
 };
 
 ModalState& ncModal();

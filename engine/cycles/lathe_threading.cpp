@@ -313,7 +313,7 @@ long twoBlockThreading(const KeywordDefinition* def)
         return 0;
     }
     g.t = std::tan(deg(toolAngle / 2));
-    g.c = g.lead * runOut; // the chamfering switch is on: no block turns it off yet
+    g.c = ncModal().chamferingMode ? g.lead * runOut : 0.0;
     if (!zeroLength(g)) {
         setThreadFeed(g);
         PassState s;
@@ -361,6 +361,8 @@ long oneBlockThreading(const KeywordDefinition* def)
         return 0;
     }
     g.t = std::tan(deg(toolAngle / 2));
+    if (!ncModal().chamferingMode)
+        g.c = 0.0; // checked against the lead above, whatever the switch
     if (!zeroLength(g)) {
         ModalState& m = ncModal();
         m.threadStartAngle = g.angle;

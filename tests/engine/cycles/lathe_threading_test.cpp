@@ -1,6 +1,7 @@
 // The multiple threading cycle run by the run driver on the lathe fixture: the pass depths
 // of the two-block form and of the one-block infeed modes, the run-out and the flank shift
 // the parameters give, and the blocks refused for a value out of range.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/cycles/lathe_cycle_fixture.h"
@@ -49,6 +50,32 @@ TEST_F(LatheThreadRun, TwoBlockFormTakesItsParametersFromP)
     const std::vector<LatheMove> all = moves();
     EXPECT_EQ(all[1], (LatheMove{kRapid, 41.2, round4(5 - 0.4 * std::tan(M_PI / 6))})) << "flank shift of 60 degrees";
     EXPECT_EQ(all[4], (LatheMove{kCut, 47.2, -30})) << "the run-out";
+}
+
+// CHAMFERING_OFF (M24) cuts the thread to its end without a run-out, in both forms; the
+// switch is on again after a reset and after CHAMFERING_ON (M23).
+TEST_F(LatheThreadRun, ChamferingSwitchDecidesTheRunOut)
+{
+    struct Case {
+        const char* program;
+        size_t cutsToTheRunOut; // thread cuts ending where a 4 mm run-out starts
+    };
+    const std::string twoBlock = "G76 P012060 Q100 R0.05\nG76 X36.8 Z-30. P1600 Q400 F2.\n";
+    const std::string oneBlock = "G76 X36.8 Z-30. K1. D0.4 F2. P1\n";
+    for (const Case& c : {Case{"M24\n", 0}, Case{"M24\nM23\n", 13}, Case{"", 13}}) {
+        SCOPED_TRACE(c.program);
+        runLathe(std::string("G99 S500 M03\nG00 X42. Z5.\n") + c.program + twoBlock);
+        EXPECT_TRUE(reported().empty());
+        EXPECT_EQ(threadCutsAt(-26).size(), c.cutsToTheRunOut);
+        if (!c.cutsToTheRunOut) {
+            const std::vector<double> atEnd = threadCutsAt(-30);
+            EXPECT_EQ(std::count_if(atEnd.begin(), atEnd.end(), [](double x) { return x < 40; }), 2 * 13)
+                << "every pass cut to the thread's end, its run-out of no length";
+        }
+    }
+    // the one-block form still checks its run-out against the lead, then drops it
+    runLathe("G99 S500 M03\nG00 X42. Z5.\nM24\n" + oneBlock);
+    EXPECT_EQ(timesReported(kMsgWordValue), 1) << "option 1 missing: refused whatever the switch";
 }
 
 TEST_F(LatheThreadRun, ValuesOutOfRangeAreRefusedWithoutAMove)

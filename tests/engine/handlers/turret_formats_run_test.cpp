@@ -21,7 +21,7 @@ constexpr long kMsgTurretCoolantOn = -6010;
 
 std::string turretLatheBytes()
 {
-    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/turret_lathe.mch", std::ios::binary);
+    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
