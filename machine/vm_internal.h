@@ -1,6 +1,8 @@
 // Private operations shared by the machine model's files: the slot table, the tree walk
 // and its modes, node and identifier management, kinematics, placement and shapes.
 #pragma once
+#include <cstddef>
+
 #include "vml_machine.h"
 
 // Walk modes of vmWalkCompTree; modes below kWalkRemove walk in pre-order.

@@ -471,3 +471,7 @@ VML_API long vmlSetCompShapeProperty(long handle, long id, long* code, double* p
 VML_API long vmlUpdateCompShape(long handle, long id);
 VML_API long vmlSetSpecCompBassPolygon(long handle, long specialId, tagSLpolygon4* outline);
 
+// --- collision and stroke check -----------------------------------------------------------
+VML_API long vmlGetStrokeResult(long handle, long previousAxis, long* axis);
+VML_API long vmlSetColCheck(long handle, wchar_t on);
+VML_API long vmlSetStrokeCheck(long handle, wchar_t on);
