@@ -81,6 +81,13 @@ tagSLm4x4s vmRotation(long axisIndex, double radians);
 tagSLm4x4s vmTranslation(const txpos& v);
 long vmSetMachineAxisAngles(tagVmMchStructures* vm, const txpos& angles);
 
+// Same-group list of a kind (the first special-flag bit of work, fixture, tool, holder,
+// attachment that is set) and an index: 0..3 works, 4..7 fixtures, 8..19 tools, 20..31
+// holders, 32..43 attachments; -1 when the index is outside the kind's range.
+long vmSameGroupSlot(long flags, long index);
+// Box samples the last collision check took over the move.
+long vmLastCheckSampleCount();
+
 // --- placement ----------------------------------------------------------------------------
 long PlaceComponent(tagVmMchStructures* vm, tagVmComponents* parent, tagVmComponents* comp);
 txpos AnchorPoint(const tagVmComponents* comp, long index, const tagSLm4x4s* orientation);

@@ -252,21 +252,6 @@ long OnWorkTexture() { return OnMachineTexture(0); }
 long OnChuckTexture() { return OnMachineTexture(1); }
 long OnJawTexture() { return OnMachineTexture(2); }
 
-// Index of a same-group list: works 0..3, fixtures 4..7, tools 8..19, holders 20..31,
-// attachments 32..43; -1 when the index is out of the kind's range.
-long SameGroupSlot(long kind, long index)
-{
-    struct Range {
-        long kind, first, count;
-    };
-    static const Range kRanges[] = {{kVmSpecWork, 0, 4},    {kVmSpecFixture, 4, 4},     {kVmSpecTool, 8, 12},
-                                    {kVmSpecHolder, 20, 12}, {kVmSpecAttachment, 32, 12}};
-    for (const Range& r : kRanges)
-        if (r.kind == kind)
-            return index >= 0 && index < r.count ? r.first + index : -1;
-    return -1;
-}
-
 long OnSameGroupIds()
 {
     tagVmSameGrpCol collected = {};
@@ -286,7 +271,7 @@ long OnSameGroupIds()
             continue;
         const long index = k < Values() ? Whole(k + 1) : 0;
         ++k;
-        const long slot = SameGroupSlot(kind, index);
+        const long slot = vmSameGroupSlot(kind, index);
         if (slot < 0 || g_msf.vm->sameGroupLists[slot] != nullptr)
             continue;
         auto* list = static_cast<tagVmSameGrpCol*>(std::malloc(sizeof(tagVmSameGrpCol)));

@@ -33,6 +33,8 @@ constexpr long kVmlErrNoInstance = -21003;
 constexpr long kVmlErrNoRecord = -21004;
 constexpr long kVmlErrShapeKind = -21005;
 constexpr long kVmlErrShapeBuild = -21101;
+// The collision library of this build does not provide the mesh query a check needs.
+constexpr long kVmlErrQueryMissing = -21006;
 constexpr long kVmlErrNoExtIF = -21102;
 constexpr long kVmlErrNoAxis = -22001;
 constexpr long kVmlErrStrokeRange = -22002;
@@ -472,6 +474,14 @@ VML_API long vmlUpdateCompShape(long handle, long id);
 VML_API long vmlSetSpecCompBassPolygon(long handle, long specialId, tagSLpolygon4* outline);
 
 // --- collision and stroke check -----------------------------------------------------------
+VML_API long vmlCollisionCheck(long handle, double* mainValues, double* specialValues, wchar_t mode,
+                               long exclusionMask, bool noMarks);
+VML_API long vmlGetCollisionResult(long handle, tagVmColInterfaces* out);
 VML_API long vmlGetStrokeResult(long handle, long previousAxis, long* axis);
+VML_API long vmlGetColCheckDivideCount(long handle);
 VML_API long vmlSetColCheck(long handle, wchar_t on);
 VML_API long vmlSetStrokeCheck(long handle, wchar_t on);
+VML_API long vmlSetColCheckCompShape(long handle, long id, long kind);
+VML_API long vmlSetColCheckSpecCompShape(long handle, long specialFlags, long kind);
+VML_API long vmlGetSameGrpCol(long handle, long specialFlags, long index, tagVmSameGrpCol* out);
+VML_API long vmlSetSameGrpCol(long handle, long specialFlags, long index, tagVmSameGrpCol* list);

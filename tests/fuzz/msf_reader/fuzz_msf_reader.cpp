@@ -43,8 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             v = 12.5;
         for (double& v : special)
             v = 30.0;
-        if (vmlTranslate(0, main, special, 0) < -1)
-            vmlGetLoadErr();
+        vmlSetColCheck(0, 1);
+        vmlCollisionCheck(0, main, special, 0, 0x0E000000, false);
+        tagVmColInterfaces pair;
+        while (vmlGetCollisionResult(0, &pair) > 0) {
+        }
+        vmlTranslate(0, main, special, 0);
     }
     vmlSetExtIF(nullptr);
     vmlUnloadVM(-1);
