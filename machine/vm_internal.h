@@ -62,6 +62,11 @@ bool vmIdInUse(tagVmMchStructures* vm, long id);
 void vmDropAxisMember(tagVmAxis* axes, int count, long id);
 long vmRemoveSubtree(tagVmMchStructures* vm, tagVmCompNode* start);
 
+// --- special components -----------------------------------------------------------------
+// Puts a station slot where the base slot lands when turned about the station axis by
+// the slot's difference; the base slot itself, or a carrier without one, stays.
+void vmTurnSlotFromBase(tagVmComponents* comp, tagVmSetSpecSlot* slot);
+
 // --- error list ---------------------------------------------------------------------------
 long vmAddError(tagVmMchStructures* vm, long code, long kind, long index, const wchar_t* text);
 long vmClearErrors(tagVmMchStructures* vm);

@@ -127,20 +127,6 @@ tagVmSetSpecSlot* ReplaceSlot(tagVmComponents* comp, long index)
     return slot;
 }
 
-void TurnSlotFromBase(tagVmComponents* comp, tagVmSetSpecSlot* slot)
-{
-    const tagVmSetSpecSlot* base =
-        comp->baseSlot >= 0 && comp->baseSlot < comp->slotCount ? comp->slots[comp->baseSlot] : nullptr;
-    if (base == nullptr || base == slot)
-        return;
-    tagSLm4x4s turn;
-    txpos point = base->point;
-    vmlCalcRotSetSpec(&comp->stationPivot, &comp->stationAngles, &point, comp->stationDirection, slot->difference,
-                      &slot->point, &turn);
-    slot->angles = base->angles;
-    slot->matrix = slM4x4Concate(base->matrix, turn);
-}
-
 // Shape file paths are joined to the machine file's folder unless absolute.
 void StorePath(wchar_t* out, const wchar_t* path)
 {
@@ -580,7 +566,7 @@ long OnStation()
     }
     slot->difference = Real(2);
     if ((comp->typeWord & kVmTypeRotStation) != 0)
-        TurnSlotFromBase(comp, slot);
+        vmTurnSlotFromBase(comp, slot);
     return kVmlOk;
 }
 

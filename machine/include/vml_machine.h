@@ -431,6 +431,28 @@ VML_API long vmlGetGroupEntryInfo(long handle, long group, long* topId, long* ty
 VML_API long vmlGetGroupEntryCompID(long handle, long kind, long number);
 VML_API long vmlGetVmComp(long handle, long id, tagVmComponents* out);
 
+// --- special components and set-up slots --------------------------------------------------
+VML_API long vmlGetVmSetSpecCompID(long handle, long kind, long number);
+VML_API long vmlAttachSpecComponet(long handle, tagSpecCompInterfaces* record);
+VML_API long vmlAttachChildSpecComponet(long handle, long carrierSpecialId, tagSpecCompInterfaces* record);
+VML_API long vmlDettachSpecComponet(long handle, long specialId);
+VML_API long vmlDettachAllSpecComponet(long handle, long kind, long number);
+VML_API long vmlGetSpecCompID(long handle, long specialId);
+VML_API long vmlGetCompSetSpec(long handle, long id, long mask);
+VML_API long vmlGetSetSpecType(long handle, long kind, long number, long* typeWord);
+VML_API long vmlGetCompSetSpecType(long handle, long id, long* typeWord);
+VML_API long vmlGetSetSpecDiff(long handle, long kind, long number, long slot, double* difference);
+VML_API long vmlGetCompSetSpecPoint(long handle, long id, long slot, txpos* point, tagSLm4x4s* matrix);
+VML_API long vmlGetSetSpecPoint(long handle, long kind, long number, long slot, txpos* point, tagSLm4x4s* matrix);
+VML_API long vmlGetCompSetSpecPointMchPos(long handle, long id, long slot, txpos* point, tagSLm4x4s* matrix);
+VML_API long vmlGetSetSpecPointMchPos(long handle, long kind, long number, long slot, txpos* point,
+                                      tagSLm4x4s* matrix);
+VML_API tagfacets* vmlGetVmSetSpecCompFacets(long handle, long kind, long number);
+VML_API long vmlGetSetSpecInfoGroup(long handle, long group, tagSetSpecInterfaces* out);
+VML_API long vmlSetSetSpecInfo(long handle, tagSetSpecInterfaces* record);
+VML_API long vmlClearSetSpecInfo(long handle, long group);
+VML_API long vmlSetActiveSetSpec(long handle, long kind, long number, long slot);
+
 // --- error list ---------------------------------------------------------------------------
 VML_API long vmlClearErrorList(long handle);
 VML_API long vmlGetErrorListCount(long handle);
