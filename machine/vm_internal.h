@@ -63,6 +63,9 @@ void vmDropAxisMember(tagVmAxis* axes, int count, long id);
 long vmRemoveSubtree(tagVmMchStructures* vm, tagVmCompNode* start);
 
 // --- special components -----------------------------------------------------------------
+// The typed component of a kind (WORK, TOOL, SUB) and number: WORK and TOOL carriers
+// through their group, SUB carriers by scanning the list; null when there is none.
+tagVmCompNode* vmTypedCarrier(tagVmMchStructures* vm, long kind, long number);
 // Puts a station slot where the base slot lands when turned about the station axis by
 // the slot's difference; the base slot itself, or a carrier without one, stays.
 void vmTurnSlotFromBase(tagVmComponents* comp, tagVmSetSpecSlot* slot);

@@ -171,3 +171,72 @@ VML_API long vmlSetArrowPosition(long handle, long id, txpos* start, txpos* end)
     vm->arrowLength = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     return kVmlOk;
 }
+
+namespace {
+
+// The typed component's placement origin plus its base set-up point.
+txpos ReferencePoint(const tagVmComponents* comp)
+{
+    txpos p = comp->placementOrigin;
+    if (comp->slots != nullptr && comp->baseSlot >= 0 && comp->baseSlot < comp->slotCount &&
+        comp->slots[comp->baseSlot] != nullptr) {
+        const txpos& s = comp->slots[comp->baseSlot]->point;
+        p = {p.x + s.x, p.y + s.y, p.z + s.z};
+    }
+    return p;
+}
+
+long FirstAxisOf(const tagVmMchStructures* vm, long plus, long minus)
+{
+    for (long a = 0; a < kVmMainAxes; ++a)
+        if (vm->axes[a].direction == plus || vm->axes[a].direction == minus)
+            return a;
+    return -1;
+}
+
+} // namespace
+
+VML_API long vmlConvertInitPosition(long handle, txpos* position)
+{
+    if (position == nullptr)
+        return kVmlErrArgument;
+    long status = 0;
+    tagVmMchStructures* vm = vmInstance(handle, &status);
+    if (vm == nullptr)
+        return status;
+    tagVmCompNode* tool = vmTypedCarrier(vm, kVmTypeTool, 0);
+    if (tool == nullptr)
+        return kVmlErrNoToolGroup;
+    tagVmCompNode* work = vmTypedCarrier(vm, kVmTypeWork, 0);
+    if (work == nullptr)
+        return kVmlErrNoWorkGroup;
+    const txpos t = slMultiM4x4(ReferencePoint(tool->comp), &vm->machineAxisInverse);
+    const txpos w = slMultiM4x4(ReferencePoint(work->comp), &vm->machineAxisInverse);
+    double values[kVmMainAxes] = {};
+    const long x = FirstAxisOf(vm, 1, 2), y = FirstAxisOf(vm, 3, 4), z = FirstAxisOf(vm, 5, 6);
+    if (x >= 0)
+        values[x] = w.x - t.x - position->x;
+    if (y >= 0)
+        values[y] = w.y - t.y - position->y;
+    if (z >= 0)
+        values[z] = w.z - t.z - position->z;
+    const long moved = vmlTranslate(handle, values, nullptr, 0);
+    if (moved < 0)
+        return moved;
+    // This pose becomes the zero of every axis.
+    for (tagVmCompNode* n = vm->compList->nextInList; n != nullptr; n = n->nextInList) {
+        tagVmComponents* c = n->comp;
+        c->offset = {c->offset.x + c->position.x - c->basePosition.x, c->offset.y + c->position.y - c->basePosition.y,
+                     c->offset.z + c->position.z - c->basePosition.z};
+        c->basePosition = {0, 0, 0};
+    }
+    vmWalkCompTree(kWalkPlaceFromParent, vm, nullptr);
+    double zeros[kVmSpecialAxes] = {};
+    vmlTranslate(handle, zeros, zeros, 0);
+    const txpos shift = ReferencePoint(tool->comp);
+    for (tagVmCompNode* top = vm->compList->firstChild; top != nullptr; top = top->nextSibling)
+        top->comp->offset = {top->comp->offset.x - shift.x, top->comp->offset.y - shift.y,
+                             top->comp->offset.z - shift.z};
+    vmResetWorldBoxEmpty(vm);
+    return vmWalkCompTree(kWalkPlaceFromParent, vm, nullptr);
+}

@@ -21,9 +21,9 @@ bool KindNumberValid(long kind, long number)
     }
 }
 
-// The typed component of a kind and number: WORK and TOOL carriers through their group,
-// SUB carriers by scanning the list.
-tagVmCompNode* TypedCarrier(tagVmMchStructures* vm, long kind, long number)
+} // namespace
+
+tagVmCompNode* vmTypedCarrier(tagVmMchStructures* vm, long kind, long number)
 {
     if (!KindNumberValid(kind, number))
         return nullptr;
@@ -32,6 +32,8 @@ tagVmCompNode* TypedCarrier(tagVmMchStructures* vm, long kind, long number)
     tagVmGroupEntry* group = vmFindGroup(vm, kind | number);
     return group != nullptr ? group->typedNode : nullptr;
 }
+
+namespace {
 
 bool SlotValid(const tagVmComponents* comp, long slot)
 {
@@ -222,7 +224,7 @@ long TypedSlotPoint(long handle, long kind, long number, long slot, txpos* point
     tagVmMchStructures* vm = vmInstance(handle, &status);
     if (vm == nullptr)
         return status;
-    tagVmCompNode* node = TypedCarrier(vm, kind, number);
+    tagVmCompNode* node = vmTypedCarrier(vm, kind, number);
     return node == nullptr ? kVmlErrNoParent : SlotPoint(vm, node, slot, point, matrix, inWorld);
 }
 
@@ -274,7 +276,7 @@ VML_API long vmlGetVmSetSpecCompID(long handle, long kind, long number)
     tagVmMchStructures* vm = vmInstance(handle, &status);
     if (vm == nullptr || !KindNumberValid(kind, number))
         return kVmlErrArgument;
-    tagVmCompNode* node = TypedCarrier(vm, kind, number);
+    tagVmCompNode* node = vmTypedCarrier(vm, kind, number);
     return node == nullptr ? 0 : node->id;
 }
 
@@ -286,7 +288,7 @@ VML_API long vmlAttachSpecComponet(long handle, tagSpecCompInterfaces* record)
         return status;
     if (record == nullptr)
         return kVmlErrArgument;
-    tagVmCompNode* carrier = TypedCarrier(vm, record->carrierKind, record->carrierNumber);
+    tagVmCompNode* carrier = vmTypedCarrier(vm, record->carrierKind, record->carrierNumber);
     if (carrier == nullptr)
         return kVmlErrNoParent;
     if (!SlotValid(carrier->comp, record->slot) || carrier->slotChildren == nullptr)
@@ -340,7 +342,7 @@ VML_API long vmlDettachAllSpecComponet(long handle, long kind, long number)
     tagVmMchStructures* vm = vmInstance(handle, &status);
     if (vm == nullptr)
         return status;
-    tagVmCompNode* carrier = TypedCarrier(vm, kind, number);
+    tagVmCompNode* carrier = vmTypedCarrier(vm, kind, number);
     if (carrier == nullptr)
         return kVmlErrNoParent;
     if (carrier->slotChildren != nullptr)
@@ -383,7 +385,7 @@ VML_API long vmlGetSetSpecType(long handle, long kind, long number, long* typeWo
 {
     long status = 0;
     tagVmMchStructures* vm = vmInstance(handle, &status);
-    tagVmCompNode* node = vm != nullptr ? TypedCarrier(vm, kind, number) : nullptr;
+    tagVmCompNode* node = vm != nullptr ? vmTypedCarrier(vm, kind, number) : nullptr;
     if (node == nullptr)
         return kVmlErrNoParent;
     if (typeWord != nullptr)
@@ -411,7 +413,7 @@ VML_API long vmlGetSetSpecDiff(long handle, long kind, long number, long slot, d
     tagVmMchStructures* vm = vmInstance(handle, &status);
     if (vm == nullptr)
         return status;
-    tagVmCompNode* node = TypedCarrier(vm, kind, number);
+    tagVmCompNode* node = vmTypedCarrier(vm, kind, number);
     if (node == nullptr)
         return kVmlErrNoParent;
     if (difference == nullptr || !SlotValid(node->comp, slot))
@@ -447,7 +449,7 @@ VML_API tagfacets* vmlGetVmSetSpecCompFacets(long handle, long kind, long number
     tagVmMchStructures* vm = vmInstance(handle, &status);
     if (vm == nullptr || (kind == kVmTypeWork && number > 3) || kind == kVmTypeSub)
         return nullptr;
-    tagVmCompNode* node = TypedCarrier(vm, kind, number);
+    tagVmCompNode* node = vmTypedCarrier(vm, kind, number);
     if (node == nullptr || node->comp->shape == nullptr || node->comp->shape->mesh == nullptr)
         return nullptr;
     return slCopyFacets(node->comp->shape->mesh);
@@ -565,7 +567,7 @@ VML_API long vmlSetActiveSetSpec(long handle, long kind, long number, long slot)
     tagVmMchStructures* vm = vmInstance(handle, &status);
     if (vm == nullptr)
         return status;
-    tagVmCompNode* node = TypedCarrier(vm, kind, number);
+    tagVmCompNode* node = vmTypedCarrier(vm, kind, number);
     if (node == nullptr)
         return kVmlErrNoParent;
     tagVmComponents* comp = node->comp;

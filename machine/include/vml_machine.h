@@ -484,6 +484,7 @@ VML_API long vmlCalcMchAxisMc(txpos* angles, tagSLm4x4s* out);
 // --- placement, anchors and set-up poses --------------------------------------------------
 VML_API long vmlCalcRotSetSpec(txpos* centre, txpos* frameAngles, txpos* point, long direction, double angle,
                                txpos* result, tagSLm4x4s* rotation);
+VML_API long vmlConvertInitPosition(long handle, txpos* position);
 VML_API long vmlSetArrowPosition(long handle, long id, txpos* start, txpos* end);
 
 // --- shapes -------------------------------------------------------------------------------

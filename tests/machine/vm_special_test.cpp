@@ -158,3 +158,23 @@ TEST_F(VmSpecial, SetUpSlotsAreReadAndReplaced)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VmSpecial, ReZeroingPutsTheToolPointAtTheOriginWithEveryAxisAtZero)
+{
+    txpos position = {0, 0, 0};
+    ASSERT_EQ(vmlConvertInitPosition(0, &position), 0);
+    txpos point;
+    ASSERT_EQ(vmlGetCompSetSpecPointMchPos(0, 5, 0, &point, nullptr), 0);
+    EXPECT_NEAR(point.x, 0.0, 1e-9);
+    EXPECT_NEAR(point.y, 0.0, 1e-9);
+    EXPECT_NEAR(point.z, 0.0, 1e-9);
+    tagVmMchStructures vm{};
+    ASSERT_EQ(vmlGetVmMch(0, &vm), 0);
+    for (const tagVmAxis& axis : vm.axes)
+        EXPECT_DOUBLE_EQ(axis.value, 0.0);
+    EXPECT_EQ(vmlConvertInitPosition(0, nullptr), kVmlErrArgument);
+}
+
+} // namespace
