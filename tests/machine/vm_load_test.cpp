@@ -143,6 +143,10 @@ TEST_F(VmLoad, ALegacyFileNeedsTheAxisInterface)
     ASSERT_NE(vm.axes[0].members, nullptr);
     EXPECT_EQ(vm.axes[0].members->id, 1);
     EXPECT_DOUBLE_EQ(Comp(1).shapeParams[4], 30.0);
+    // A numbered axis reference outside the fifteen axes ends the load.
+    ASSERT_EQ(vmlSetExtIF(&ext), 0);
+    EXPECT_EQ(Load("# legacy\r\nCOMP_START\r\nCOMP_ID 1\r\nPARENT_ID ROOT\r\nCOMP_AXIS1_MPX 16\r\n"),
+              kVmlErrAxisNumber);
 }
 
 TEST_F(VmLoad, IdsOutOfRangeAreRenumberedAndTheirChildrenFollow)
