@@ -568,7 +568,8 @@ VML_API long vmlDeleteComponent(long handle, long id)
     if (vm == nullptr)
         return status;
     vm->highlighted = nullptr;
-    if (id == 0)
+    // The root stays; special components leave through detaching, which knows their slots.
+    if (id <= 0 || id > 99)
         return kVmlErrArgument;
     tagVmCompNode* node = vmFindComp(vm->compList, id);
     if (node == nullptr)

@@ -77,6 +77,7 @@ TEST_F(VmSpecial, ComponentsAtOneSlotFormAChainNewestFirst)
     ASSERT_EQ(Attach(Tool(0x08000002)), 0);
     EXPECT_EQ(vmlGetSpecChildCompID(0, 5, 0, 0), 1001);
     EXPECT_EQ(vmlGetSpecChildCompID(0, 5, 0, 1), 1000);
+    EXPECT_EQ(vmlDeleteComponent(0, 1001), kVmlErrArgument);
     ASSERT_EQ(vmlDettachSpecComponet(0, 0x08000002), 0);
     EXPECT_EQ(vmlGetSpecChildCompID(0, 5, 0, 0), 1000);
     EXPECT_EQ(vmlGetSpecCompID(0, 0x08000002), kVmlErrNoComp);
