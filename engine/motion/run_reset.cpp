@@ -9,6 +9,7 @@
 #include "motion/motion_buffer.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
+#include "motion/vm_link.h"
 
 void motResetRunState()
 {
@@ -27,4 +28,5 @@ void motResetRunState()
     kinInstallPathHandlers(); // the definition may have been read since the last run
     kinRotaryState() = KinRotaryState{}; // a run starts with the rotary axes at 0
     kinResetPathMatrices();
+    vmResetForRun(); // after the axis values: the model starts where the axes do
 }

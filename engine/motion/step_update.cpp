@@ -14,6 +14,7 @@
 #include "motion/axis_values.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
+#include "motion/vm_link.h"
 
 namespace {
 
@@ -155,7 +156,12 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         cutStep(type, p0, q);
         path.lastStepPoint = q;
     }
+    const bool running = runState().runKind != kRunIdle && runState().runKind != kRunPreScan;
+    if (running)
+        vmCheckCollisionNow();
     axisValuesCommit();
+    if (running)
+        vmUpdateAxisPositions();
     motUpdateToolView(q, type);
     axisValues().moved.fill(0);
     updateBox(q, type);

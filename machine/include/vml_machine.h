@@ -1,0 +1,509 @@
+// The machine-model library txmachine: up to four machine models, each a tree of
+// components moved by 15 machine axes and 16 special axes, loaded from machine files,
+// checked for collisions and stroke limits on every motion step. The records here are
+// shared whole with txengine, which must use these declarations.
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+// Marks a function that txmachine exports; everything else stays private to it.
+#define VML_API __attribute__((visibility("default")))
+
+struct tagfacets;
+struct SLbass;
+struct SLview;
+struct SLglaxis;
+struct tagRvls;
+struct tagBreps;
+struct tagBitmem;
+struct tagSLpolygon4;
+
+// --- status codes -------------------------------------------------------------------------
+using VmlStatus = long;
+constexpr long kVmlOk = 0;
+constexpr long kVmlErrGeneral = -1;          // carried special components; no component list
+constexpr long kVmlErrOpen = -5;             // machine file or shape file cannot be opened
+constexpr long kVmlErrNoFirstLine = -7;
+constexpr long kVmlErrMemory = -100;
+constexpr long kVmlErrArgument = -200;
+constexpr long kVmlErrNoSlot = -21001;
+constexpr long kVmlErrNoId = -21002;
+constexpr long kVmlErrNoInstance = -21003;
+constexpr long kVmlErrNoRecord = -21004;
+constexpr long kVmlErrShapeKind = -21005;
+constexpr long kVmlErrShapeBuild = -21101;
+// The collision library of this build does not provide the mesh query a check needs.
+constexpr long kVmlErrNoExtIF = -21102;
+constexpr long kVmlErrNoAxis = -22001;
+constexpr long kVmlErrStrokeRange = -22002;
+constexpr long kVmlErrNoComp = -22003;
+constexpr long kVmlErrNoParent = -22004;
+constexpr long kVmlErrNoWorkGroup = -22005;
+constexpr long kVmlErrNoToolGroup = -22006;
+constexpr long kVmlErrShapeFile = -22007;
+constexpr long kVmlErrAxisNoMember = -22502;
+constexpr long kVmlErrNoChecked = -22503;
+constexpr long kVmlErrShapeEmpty = -22504;
+constexpr long kVmlErrFewItems = -23001;
+constexpr long kVmlErrCompBlock = -23002;
+constexpr long kVmlErrAxisBlock = -23003;
+constexpr long kVmlErrValue = -23004;
+constexpr long kVmlErrCompIncomplete = -23005;
+constexpr long kVmlErrDuplicateId = -23006;
+constexpr long kVmlErrAxisNumber = -23007;
+constexpr long kVmlErrAxisTaken = -23008;
+constexpr long kVmlErrAxisNoMove = -23009;
+constexpr long kVmlErrTurret = -23010;
+constexpr long kVmlErrSetUpKind = -23011;
+constexpr long kVmlErrSetUpCount = -23012;
+constexpr long kVmlWarnOutsideComp = -23501;
+constexpr long kVmlWarnOutsideAxis = -23502;
+constexpr long kVmlWarnFewValues = -23503;
+constexpr long kVmlWarnNoReading = -23504;
+constexpr long kVmlWarnNoParent = -23505;
+constexpr long kVmlWarnAxisRebound = -23506;
+
+// --- sizes, kinds and flags ---------------------------------------------------------------
+constexpr int kVmSlots = 4;
+constexpr int kVmMainAxes = 15;
+constexpr int kVmSpecialAxes = 16;
+constexpr int kVmPartnerSlots = 128;
+constexpr int kVmPairSlots = 32;
+constexpr int kVmNoCollisionSlots = 30;
+constexpr int kVmSameGroupIds = 32;
+constexpr int kVmSameGroupLists = 44; // works 4, fixtures 4, tools 12, holders 12, attachments 12
+constexpr int kVmMaxSetUpSlots = 64;
+constexpr long kVmFirstSpecialId = 1000;
+
+constexpr long kVmTypeWork = 0x10000000;
+constexpr long kVmTypeTool = 0x20000000;
+constexpr long kVmTypeSub = 0x40000000;
+constexpr long kVmTypeKindBits = 0xF0000000;
+constexpr long kVmTypeStationBits = 0x0F000000;
+constexpr long kVmTypeRotStation = 0x02000000;
+constexpr long kVmTypeSlideStation = 0x01000000;
+constexpr long kVmTypeKeyMask = 0xF0FFFFFF;
+
+constexpr long kVmSpecWork = 0x80000000;
+constexpr long kVmSpecFixture = 0x40000000;
+constexpr long kVmSpecChuck = 0x20000000;
+constexpr long kVmSpecTool = 0x08000000;
+constexpr long kVmSpecHolder = 0x04000000;
+constexpr long kVmSpecAttachment = 0x02000000;
+
+constexpr long kVmShapeNone = 0;
+constexpr long kVmShapeBox = 0x2103;
+constexpr long kVmShapeCylinder = 0x2202;
+constexpr long kVmShapeStl = 0x2E80;
+constexpr long kVmShapeRvl = 0x2F80;
+constexpr long kVmShapeDxf = 0x3080;
+constexpr long kVmShapeSwp = 0x3180;
+constexpr long kVmShapeStep = 0x3480;
+
+constexpr long kMsfFormatCurrent = 0x20000000;
+constexpr long kMsfFormatLegacy = 0x10000000;
+
+// Status bits of a component.
+constexpr short kVmStatusHighlight = 1;
+constexpr short kVmStatusCollision = 2;
+constexpr short kVmStatusOverStroke = 4;
+
+// General setting word bits.
+constexpr long kVmSettingAllPairs = 1;
+constexpr long kVmSettingClampStroke = 2;
+
+// --- records ------------------------------------------------------------------------------
+struct tagVmShape {
+    tagfacets* mesh;          // owned
+    SLbass* stock;            // not owned
+    tagSLpolygon4* stockOutline;
+    tagRvls* rvl;             // not owned
+    tagfacets* rvlMesh;       // not owned
+    short rvlTreeBuilt;
+    tagBreps* brep;           // not owned
+    txpos solidOrigin;
+    tagfacets* partMeshes[2]; // owned
+};
+
+struct tagVmSetSpecSlot {
+    txpos point;
+    txpos angles;
+    tagSLm4x4s matrix;
+    double difference;
+};
+
+struct tagVmSameGrpCol {
+    int32_t ids[kVmSameGroupIds];
+    int32_t count;
+};
+
+struct tagVmComponents;
+struct tagVmCompNode;
+using VmPlaceFunction = long (*)(tagVmComponents* parent, tagVmComponents* comp);
+using VmDrawFunction = long (*)(struct tagVmMchStructures* vm, SLview* view, long flags, tagVmComponents* comp,
+                                long id);
+
+struct tagVmComponents {
+    txpos basePosition;
+    double baseAngles[3];
+    txpos placementOrigin;
+    double placementAngleSum[3];
+    txpos position, positionInWorld;
+    double angles[3];
+    txpos origin;
+    txpos startOrigin;
+    double angleSum[3];
+    txpos startPosition, startPositionInWorld;
+    double startAngles[3], startAngleSum[3];
+    // Written when a checked move ends.
+    txpos moveStartPosition, moveStartPositionInWorld;
+    double moveStartAngles[3];
+    txpos moveEndPosition, moveEndPositionInWorld;
+    double moveEndAngles[3];
+    txpos moveStartOrigin, endOrigin;
+    double moveStartAngleSum[3], endAngleSum[3];
+    tagSLm4x4s orientation, placementRotation, axisRotation, worldRotation, axisTransform, axisTransformSum,
+        worldMatrix, rotationSum;
+    VmPlaceFunction placeFunction;
+    VmDrawFunction drawFunction;
+    long ownAnchor, parentAnchor;
+    txpos offset;
+    double anchorAngles[3];
+    tagSLm4x4s anchorOrientation;
+    tagSLm4x4s* attachMatrix;
+    tagSLm4x4s* attachInverse;
+    long shapeCode;
+    double shapeSize[3];
+    double shapeParams[13];
+    wchar_t shapeFile[260];
+    long shapeKind;
+    tagVmShape* shape;
+    long specialKind;
+    tagMinMax3 localBox, sweptBox, sweptMarginBox;
+    txpos localCentre;
+    wchar_t name[64];
+    float colour[4], colour2[4];
+    short checkEnabled;
+    short show;
+    short placed;
+    short transparent;
+    short statusBits;
+    short movedBits;
+    long noCollisionIds[kVmNoCollisionSlots];
+    long noCollisionCount;
+    short movedByAxis[kVmMainAxes];
+    short movedBySpecialAxis[kVmSpecialAxes];
+    long textureMode, textureNumber;
+    tagVmSetSpecSlot** slots;
+    long slotCount;
+    long baseSlot;
+    txpos controlPoint;
+    long typeWord;
+    long activeSlot;
+    long stationDirection;
+    txpos stationAngles, stationPivot;
+    long showState;
+    short moving;
+    long specialFlags;
+    short activeSetup;
+};
+
+struct tagVmCompNode {
+    tagVmComponents* comp;
+    long id;
+    long parentId;
+    long group;
+    tagVmCompNode* firstChild;
+    tagVmCompNode* nextSibling;
+    tagVmCompNode* parent;
+    tagVmCompNode* nextInGroup;
+    tagVmCompNode* nextInList;
+    tagVmCompNode** slotChildren;
+    long partnerCount;
+    long partnerIds[kVmPartnerSlots];
+};
+
+struct tagVmAxisComp {
+    long id;
+    txpos pivot;
+    tagVmCompNode* node;
+    tagVmAxisComp* next;
+};
+
+struct tagVmAxis {
+    wchar_t name[64];
+    long direction;
+    double frameAngles[3];
+    double strokeMin, strokeMax;
+    short strokeLimitOn;
+    tagVmAxisComp* members;
+    double prevValue, stepValue, value;
+    long moved, isRotary;
+    tagSLm4x4s frame, frameInverse;
+    short overStroke;
+};
+
+struct tagVmAxisElms {
+    long direction;
+    double frameAngles[3];
+    double strokeMin, strokeMax;
+    short strokeLimitOn;
+    const wchar_t* name;
+};
+
+struct tagVmGroupEntry {
+    long typeWord;
+    long typedCount;
+    tagVmCompNode* topNode;
+    tagVmCompNode* typedNode;
+    tagMinMax3 groupBox;
+    short groupMoved;
+};
+
+struct tagVmOptions {
+    short collisionCheckOn;
+    short drawFilter;
+    short strokeCheckOn;
+    double firstMargin;
+    double secondMargin;
+    long transparency;
+    float opacity;
+    long shownAxis;
+};
+
+struct tagVmErrList {
+    long code;
+    long kind; // 0 machine, 1 component, 2 axis, 4 machine-file line
+    long index;
+    wchar_t text[260];
+    tagVmErrList* next;
+};
+
+struct tagVmMchStructures {
+    wchar_t machineName[256];
+    txpos worldMax, worldMin, worldCentre;
+    double worldRadius;
+    tagVmCompNode* compList;
+    tagVmCompNode* highlighted;
+    tagVmCompNode* touchComp;
+    long touchDirection;
+    long touchCompanions[3];
+    tagVmSameGrpCol* sameGroupLists[kVmSameGroupLists];
+    tagVmOptions options;
+    SLview* drawView;
+    long drawFlags, stockDrawMode, specialFilter;
+    short collisionFound;
+    short strokeExceeded;
+    wchar_t msfFolder[260];
+    float msfVersion;
+    short anyAxisMoved;
+    long textureNumbers[3];
+    long textureModes[3];
+    wchar_t textureFiles[4][260];
+    short redrawNeeded;
+    short modified;
+    void (*drawCallback)(long, long, long);
+    tagVmAxis axes[kVmMainAxes];
+    tagVmAxis specialAxes[kVmSpecialAxes];
+    txpos machineAxisAngles;
+    tagSLm4x4s machineAxisMatrix;
+    tagSLm4x4s machineAxisInverse;
+    SLglaxis* worldAxesWidget;
+    SLglaxis* machineAxesWidget;
+    SLglaxis* compAxesWidget;
+    tagBitmem* idSet;
+    tagBitmem* specIdSet;
+    long decimals;
+    double strokeTolerance;
+    wchar_t numberFormat[16];
+    long groupCount;
+    tagVmGroupEntry* groups;
+    long pairCount;
+    long pairs[kVmPairSlots][2];
+    long walkCounter;
+    short walkMask;
+    long errCount;
+    tagVmErrList* errHead;
+    tagVmErrList* errTail;
+    tagVmErrList* errCursor;
+    long fullRefresh;
+    long maxDivideCount;
+    long arrowComp;
+    txpos arrowStart, arrowEnd;
+    txpos arrowVector;
+    double arrowLength;
+};
+
+// Axis interface that legacy machine files name their axes by; built by the engine.
+struct tagExtAxisEntry {
+    wchar_t name[64];
+    long direction;
+};
+struct tagExtInterfaces {
+    tagExtAxisEntry axes[kVmMainAxes];
+    long orientation;
+    long reversedAxes[3];
+    short reverseFlags[3];
+};
+
+// Set-up description of one typed component, exchanged whole with the engine.
+struct tagSetSpecInterfaces {
+    long compId;
+    tagVmSetSpecSlot slots[kVmMaxSetUpSlots];
+    short slotPresent[kVmMaxSetUpSlots];
+    long slotCount;
+    long baseSlot;
+    long typeWord;
+    long stationDirection;
+    txpos stationAngles;
+    txpos stationPivot;
+};
+
+// One special component to attach (work, fixture, tool, holder, attachment).
+struct tagSpecCompInterfaces {
+    tagfacets* facets;
+    SLbass* stock;
+    tagRvls* rvl;
+    tagfacets* rvlFacets;
+    tagBreps* brep;
+    txpos rvlPosition;
+    tagfacets* partFacets[2];
+    long shapeKind;
+    long carrierKind;
+    long carrierNumber;
+    long slot;
+    long specialId;
+    wchar_t name[64];
+    float colour[4], colour2[4];
+    tagSLm4x4s* placement;
+    txpos position;
+    short checkEnabled, show, transparent;
+    long specialAxis;
+    long axisDirection;
+    txpos axisAngles;
+    double strokeMin, strokeMax;
+    short strokeCheck;
+    txpos pivot;
+};
+
+struct tagVmColInterfaces {
+    int32_t id1;
+    wchar_t name1[64];
+    int32_t id2;
+    wchar_t name2[64];
+};
+
+// --- instances and record -----------------------------------------------------------------
+VML_API void vmlInitDll();
+VML_API void vmlSetLocale();
+VML_API long vmlCreateVM(long handle);
+VML_API long vmlDestroyVM(long handle);
+VML_API long vmlUnloadVM(long handle);
+VML_API long vmlResetVM(long handle);
+VML_API long vmlGetVmMch(long handle, tagVmMchStructures* out);
+VML_API long vmlCheckModified(long handle);
+VML_API long vmlSetDecimalVM(long handle, long decimals);
+VML_API long vmlGetDecimalVM(long handle, double* tolerance);
+VML_API long vmlSetMchName(long handle, const wchar_t* name);
+VML_API long vmlGetMchName(long handle, wchar_t* name /* 256 */);
+VML_API long vmlGetVmOption(long handle, tagVmOptions* out);
+VML_API long vmlSetVmOption(long handle, const wchar_t* value, long code);
+VML_API void vmlSetGeneralSetting(long word);
+VML_API void vmlChangeGeneralSetting(long bits);
+VML_API long vmlGetGeneralSetting();
+VML_API long vmlConvAxisDirID(const wchar_t* keyword);
+VML_API long vmlConvAxisDirStr(long code, wchar_t* keyword /* 256 */);
+VML_API long vmlGetMoveDirDefLang(long row, long* code, wchar_t* keyword, wchar_t* rotary);
+
+// --- component tree and groups ------------------------------------------------------------
+VML_API long vmlAddComponet(long handle, long parentId);
+VML_API long vmlDeleteComponent(long handle, long id);
+VML_API long vmlMoveComponent(long handle, long id, long newParentId);
+VML_API long vmlRebuildVmCompTreeGroup(long handle);
+VML_API long vmlGetChildCompID(long handle, long parentId, long index);
+VML_API long vmlGetSpecChildCompID(long handle, long carrierId, long slot, long index);
+VML_API long vmlGetComponentCount(long handle, wchar_t mask);
+VML_API long vmlInitShowStatus(long handle);
+VML_API long vmlGetCompGroupNo(long handle, long id);
+VML_API long vmlGetGroupEntryInfo(long handle, long group, long* topId, long* typeWord);
+VML_API long vmlGetGroupEntryCompID(long handle, long kind, long number);
+VML_API long vmlGetVmComp(long handle, long id, tagVmComponents* out);
+
+// --- special components and set-up slots --------------------------------------------------
+VML_API long vmlGetVmSetSpecCompID(long handle, long kind, long number);
+VML_API long vmlAttachSpecComponet(long handle, tagSpecCompInterfaces* record);
+VML_API long vmlAttachChildSpecComponet(long handle, long carrierSpecialId, tagSpecCompInterfaces* record);
+VML_API long vmlDettachSpecComponet(long handle, long specialId);
+VML_API long vmlDettachAllSpecComponet(long handle, long kind, long number);
+VML_API long vmlGetSpecCompID(long handle, long specialId);
+VML_API long vmlGetCompSetSpec(long handle, long id, long mask);
+VML_API long vmlGetSetSpecType(long handle, long kind, long number, long* typeWord);
+VML_API long vmlGetCompSetSpecType(long handle, long id, long* typeWord);
+VML_API long vmlGetSetSpecDiff(long handle, long kind, long number, long slot, double* difference);
+VML_API long vmlGetCompSetSpecPoint(long handle, long id, long slot, txpos* point, tagSLm4x4s* matrix);
+VML_API long vmlGetSetSpecPoint(long handle, long kind, long number, long slot, txpos* point, tagSLm4x4s* matrix);
+VML_API long vmlGetCompSetSpecPointMchPos(long handle, long id, long slot, txpos* point, tagSLm4x4s* matrix);
+VML_API long vmlGetSetSpecPointMchPos(long handle, long kind, long number, long slot, txpos* point,
+                                      tagSLm4x4s* matrix);
+VML_API tagfacets* vmlGetVmSetSpecCompFacets(long handle, long kind, long number);
+VML_API long vmlGetSetSpecInfoGroup(long handle, long group, tagSetSpecInterfaces* out);
+VML_API long vmlSetSetSpecInfo(long handle, tagSetSpecInterfaces* record);
+VML_API long vmlClearSetSpecInfo(long handle, long group);
+VML_API long vmlSetActiveSetSpec(long handle, long kind, long number, long slot);
+
+// --- error list ---------------------------------------------------------------------------
+VML_API long vmlClearErrorList(long handle);
+VML_API long vmlGetErrorListCount(long handle);
+VML_API tagVmErrList* vmlGetErrList(long handle, wchar_t mode);
+VML_API long vmlErrorCheck(long handle);
+VML_API long vmlInitErrorStatus(long handle);
+VML_API long vmlSetErrComp(long handle, long id, wchar_t bits);
+VML_API long vmlSetErrSpecComp(long handle, long specialId, wchar_t bits);
+VML_API long vmlGetErrSpecComp(long handle, long specialId, wchar_t* bits);
+VML_API tagVmErrList* vmlGetLoadErr();
+
+// --- machine files ------------------------------------------------------------------------
+VML_API long vmlLoadVM(const wchar_t* path, long slot, wchar_t allowSetUpErrors);
+VML_API long vmlGetMsfFileVersion(const wchar_t* path, long* formatWord);
+VML_API long vmlSetExtIF(tagExtInterfaces* interfaces);
+VML_API long vmlGetMsfFilePath(long slot, wchar_t* buffer /* 260 */);
+
+// --- kinematic chain ----------------------------------------------------------------------
+VML_API long vmlTranslate(long handle, double* mainValues, double* specialValues, wchar_t mode);
+VML_API long vmlGetVmCompGravPos(long handle, long id, txpos* origin, tagSLm4x4s* rotation);
+VML_API long vmlGetVmCompGravPos0(long handle, long id, txpos* origin, tagSLm4x4s* rotation);
+VML_API long vmlGetVmCompMchPos(long handle, long id, txpos* origin, tagSLm4x4s* rotation);
+VML_API long vmlGetVmCompMchPos0(long handle, long id, txpos* origin, tagSLm4x4s* rotation);
+VML_API long vmlGetVmCompWmc(long handle, long id, tagSLm4x4s* worldMatrix);
+VML_API long vmlGetMchAxisAngle(long handle, txpos* angles);
+VML_API long vmlSetMchAxisAngle(long handle, txpos* angles);
+VML_API long vmlCalcMchAxisMc(txpos* angles, tagSLm4x4s* out);
+
+// --- placement, anchors and set-up poses --------------------------------------------------
+VML_API long vmlCalcRotSetSpec(txpos* centre, txpos* frameAngles, txpos* point, long direction, double angle,
+                               txpos* result, tagSLm4x4s* rotation);
+VML_API long vmlConvertInitPosition(long handle, txpos* position);
+VML_API long vmlSetArrowPosition(long handle, long id, txpos* start, txpos* end);
+
+// --- shapes -------------------------------------------------------------------------------
+VML_API long vmlConvPrimTypeID(const wchar_t* name);
+VML_API long vmlConvPrimTypeStr(long code, wchar_t* name /* 256 */);
+VML_API long vmlGetCompShapeProperty(long handle, long id, long* code, double* params /* 13 */,
+                                     wchar_t* file /* 260 */);
+VML_API long vmlSetCompShapeProperty(long handle, long id, long* code, double* params, const wchar_t* file);
+VML_API long vmlUpdateCompShape(long handle, long id);
+VML_API long vmlSetSpecCompBassPolygon(long handle, long specialId, tagSLpolygon4* outline);
+
+// --- collision and stroke check -----------------------------------------------------------
+VML_API long vmlCollisionCheck(long handle, double* mainValues, double* specialValues, wchar_t mode,
+                               long exclusionMask, bool noMarks);
+VML_API long vmlGetCollisionResult(long handle, tagVmColInterfaces* out);
+VML_API long vmlGetStrokeResult(long handle, long previousAxis, long* axis);
+VML_API long vmlGetColCheckDivideCount(long handle);
+VML_API long vmlSetColCheck(long handle, wchar_t on);
+VML_API long vmlSetStrokeCheck(long handle, wchar_t on);
+VML_API long vmlSetColCheckCompShape(long handle, long id, long kind);
+VML_API long vmlSetColCheckSpecCompShape(long handle, long specialFlags, long kind);
+VML_API long vmlGetSameGrpCol(long handle, long specialFlags, long index, tagVmSameGrpCol* out);
+VML_API long vmlSetSameGrpCol(long handle, long specialFlags, long index, tagVmSameGrpCol* list);
