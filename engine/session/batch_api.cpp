@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/cut_graph.h"
 #include "core/engine_lock.h"
 #include "core/engine_status.h"
 #include "core/engine_state.h"
@@ -182,15 +183,11 @@ void guiBatchReportCutVolume(const wchar_t* path)
     if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash))
         csv.erase(dot);
     csv += L".csv";
-    const std::string text = "program,cut volume\n\"" + platToUtf8(path) + "\"," +
-                             platToUtf8(TxFormatString(L"%.3f", guiGetRunCutVolume())) + "\n";
-    const std::wstring temporary = csv + L".part";
-    std::FILE* file = std::fopen(platToUtf8(temporary).c_str(), "wb");
-    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = file && std::fclose(file) == 0;
-    if (!written || !closed || !platMoveFileOver(temporary.c_str(), csv.c_str())) {
-        platRemoveFile(temporary.c_str());
-        reportFailure(kMsgSaveCsvFailed, kEngErrCreate, kCutVolumeSite, csv);
+    {
+        CEngineLockGuard guard;
+        const long result = graphSaveCsv(csv.c_str());
+        if (result < 0)
+            reportFailure(kMsgSaveCsvFailed, result, kCutVolumeSite, csv);
     }
     guiBatchSetCutVolume(0);
     wrkCutVolumeSwitch() = false;

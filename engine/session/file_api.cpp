@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "analysis/cut_graph.h"
+#include "analysis/report_rows.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -321,13 +323,21 @@ long guiIsModifiedStock(long work)
     return item && (item->state & kWrkStateModified) && !(item->state & kWrkStateSaved) ? 1 : 0;
 }
 
-long guiFileSaveCsvGraph(const wchar_t* path) { return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 11, path ? path : L""); }
+long guiFileSaveCsvGraph(const wchar_t* path)
+{
+    const long result = path && pathFits(path) ? graphSaveCsv(path) : kEngErrOpen;
+    return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 11, path ? path : L"") : result;
+}
 
-long guiFileSaveCsvReport(long type, long, const wchar_t*)
+long guiFileSaveCsvReport(long type, long, const wchar_t* path)
 {
     if (type < 0 || type > 3)
         return 0;
-    return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 9, nullptr);
+    if (type > 1) // the hole and holder reports are not built
+        return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 9, nullptr);
+    CEngineLockGuard guard;
+    const long result = path && pathFits(path) ? reportWriteCsv(type, path) : kEngErrOpen;
+    return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 9, nullptr) : result;
 }
 
 long guiFileOpenIgs(const wchar_t*)
