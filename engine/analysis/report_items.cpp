@@ -75,7 +75,7 @@ std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int dec
     case kItemNo: return total ? L"Total" : std::to_wstring(row);
     case kItemTool: return total ? L"" : toolList(entry.tools);
     case kItemName: return total ? L"" : entry.toolName;
-    case kItemDiameter: return total || entry.toolName.empty() ? L"" : fixed(entry.diameter, decimals);
+    case kItemDiameter: return total || !entry.toolKnown ? L"" : fixed(entry.diameter, decimals);
     case kItemH: return total ? L"" : std::to_wstring(entry.lengthOffset);
     case kItemRapidTime: return fixed(f.rapidTime, decimals);
     case kItemCutTime: return fixed(f.cutTime, decimals);

@@ -30,7 +30,7 @@ std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int dec
 struct ReportSelection {
     std::vector<int> positions; // per item: its column, or -1 when hidden
     long options = 0;
-    int decimals = 3;
+    int decimals = 4;
 };
 ReportSelection& reportSelection(long kind);
 // The shown items in column order.

@@ -90,7 +90,8 @@ void noteTool(ReportEntry& e, int32_t tool)
         return;
     e.tools.push_back(tool);
     const tagToolList* r = toolRecord(tool);
-    if (r && e.toolName.empty()) {
+    if (r && !e.toolKnown) {
+        e.toolKnown = true;
         e.toolName = r->name;
         e.diameter = r->dia;
     }

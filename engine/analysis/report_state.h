@@ -33,6 +33,7 @@ struct ReportEntry {
     int kind = 0;
     int process = 0;                // counts from 1
     std::vector<int32_t> tools;     // tool numbers in the order they were loaded
+    bool toolKnown = false;         // a tool of the entry has a record in the magazine
     std::wstring toolName;          // of the first tool with a record
     double diameter = 0.0;          // of that tool
     int32_t lengthOffset = 0;       // H number in force when the entry closed

@@ -89,6 +89,12 @@ GUI_API long guiBatchGetToolColor();
 GUI_API void guiBatchSetTool(int16_t on);
 GUI_API int16_t guiBatchGetTool();
 
+// The current date and time as text ("%Y/%m/%d %H:%M:%S") in the buffer of size
+// characters; nothing for an empty buffer.
+GUI_API void guiBatchGetDate(wchar_t* buffer, long size);
+// The tool position where the last move ended.
+GUI_API void guiBatchGetCurrPos(txpos* position);
+
 // The uncut-work (cutter) check switch, bit 0x8 of the simulation settings.
 GUI_API void guiSetCutterCheck(int16_t on);
 GUI_API int16_t guiGetCutterCheck();

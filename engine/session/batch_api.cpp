@@ -1,5 +1,6 @@
 // The exports that exist for the batch command runner. Each is a short sequence over the
 // work model, the tool files and the file API; failures go to the message list.
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "motion/motion_state.h"
 #include "session/file_api.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -171,6 +173,23 @@ void guiBatchWrkRestore(int16_t copy, const wchar_t* prefix, const wchar_t* suff
         pathSetName(kPathWorkFile, backup.id, backup.workFile.c_str(), kPathSetPath);
     }
     backups.works.clear();
+}
+
+void guiBatchGetDate(wchar_t* buffer, long size)
+{
+    if (!buffer || size <= 0)
+        return;
+    const std::wstring text = TxFormatLocalTime(L"%Y/%m/%d %H:%M:%S");
+    std::wcsncpy(buffer, text.c_str(), static_cast<size_t>(size) - 1);
+    buffer[size - 1] = 0;
+}
+
+void guiBatchGetCurrPos(txpos* position)
+{
+    if (!position)
+        return;
+    CEngineLockGuard guard;
+    *position = motPathMotion().lastPosition;
 }
 
 void guiBatchReportCutVolume(const wchar_t* path)

@@ -41,6 +41,9 @@ constexpr uint32_t kUseMasterModelsBit = 0x4;
 
 std::wstring copyPath(const wchar_t* path) { return path ? path : L""; }
 
+// Start-up switch "asciistl": STL exports are written as text.
+constexpr int kStartupAsciiStl = 20;
+
 // Reports a failed export with the path as detail (when given) and the inner result as cause.
 long reportFailure(long message, long result, int site, const wchar_t* detailPath)
 {
@@ -300,7 +303,7 @@ long guiFileOpenWrk(long work, const wchar_t* path)
 long guiFileSaveWrkToStl(long work, const wchar_t* path)
 {
     if (engState().modeFlags & kModeMaskTileStock) {
-        const long result = wrkTileSaveStockStl(static_cast<int32_t>(work), path);
+        const long result = wrkTileSaveStockStl(static_cast<int32_t>(work), path, engStartup().flag(kStartupAsciiStl));
         return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
     }
     if (!(engState().modeFlags & kModeMaskGridStock))

@@ -37,6 +37,12 @@ public:
     void SendFrameMessage(unsigned message, intptr_t lParam) override { frame_.SendMessage(message, 0, lParam); }
     // The countdown's end posts the next step.
     void StartWaitCountdown(long seconds) override { frame_.SetBatchCountdown(TRUE, seconds); }
+    std::wstring FormatNumber(double value) override
+    {
+        std::wstring text;
+        frame_.App().FormatNumber(value, &text, FALSE);
+        return text;
+    }
 
 private:
     CMainFrame& frame_;

@@ -243,6 +243,8 @@ void CTxshellApp::TakeStartOptions(const CCLInfo& cl)
         if (m_dwBatchMode & kBatchManagerNamed)
             m_strBatchManager = cl.TextValue(CCLInfo::kTextBatchManager);
         m_bBackground = cl.Flag(CCLInfo::kBackground);
+        if (cl.Flag(CCLInfo::kConvertStl))
+            m_strConvertStl = cl.PathValue(CCLInfo::kPathConvertStl);
     }
     if (cl.ToolListClosed()) {
         m_dwStartFlags |= 0x1;

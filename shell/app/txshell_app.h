@@ -145,6 +145,8 @@ public:
     std::wstring m_strBatchFile;
     // Where the batch report goes at exit: a socket of this user or a report file.
     std::wstring m_strBatchManager;
+    // "-convstl": the file that receives the STL of work 0 when a batch has completed.
+    std::wstring m_strConvertStl;
     // The project the start loads: in batch mode the batch's own project when it exists;
     // the last state and the default project are never read there.
     std::wstring m_strStartupProject;

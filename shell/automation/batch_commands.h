@@ -15,6 +15,10 @@ std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::ve
 // the coloured tool), and the run-control and switch commands; null for any other index.
 std::unique_ptr<CBCommand> BatchCreateSetupCommand(int index, int line, const std::vector<std::wstring>& words,
                                                    BatchState& batch);
+// The output and analysis commands (text output, work files, the report, sections, model
+// comparison, thickness, holder results).
+std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const std::vector<std::wstring>& words,
+                                                    BatchState& batch);
 std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const std::vector<std::wstring>& words,
                                                  BatchState& batch);
 
