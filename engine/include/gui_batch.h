@@ -99,9 +99,10 @@ GUI_API void guiBatchGetCurrPos(txpos* position);
 GUI_API void guiSetCutterCheck(int16_t on);
 GUI_API int16_t guiGetCutterCheck();
 
-// While the cut volume is accounted (guiBatchSetCutVolume on): writes the run's cut volume
-// beside the path with its extension replaced by ".csv" (-1962 reported when it cannot be
-// written), then switches the accounting off.
+// While the cut volume is accounted (guiBatchSetCutVolume on): writes the cutting graph
+// (one row per cutting move with its volume) as CSV beside the path with its extension
+// replaced by ".csv" (-1962 reported when it cannot be written), then switches the
+// accounting off.
 GUI_API void guiBatchReportCutVolume(const wchar_t* path);
 
 // --- works across a cut ---------------------------------------------------------------------
