@@ -163,8 +163,10 @@ TEST_F(AddIns, UnsafeOrMissingLibrariesAreRefused)
     fs::remove(folder_ / "TxTestU.so");
     EXPECT_FALSE(manager_.LoadFile(0x1, L"/data/in.nc"));
     EXPECT_TRUE(warned("add-in missing"));
-    std::ofstream(folder_ / "TxTestU.so") << "not a shared object";
-    fs::permissions(folder_ / "TxTestU.so", fs::perms::owner_all);
+    // (another name: the loader keeps a library it has seen under its path)
+    std::ofstream(folder_ / "TxJunkU.so") << "not a shared object";
+    fs::permissions(folder_ / "TxJunkU.so", fs::perms::owner_all);
+    manager_.SetAddInName(0x1, L"TxJunkU");
     EXPECT_FALSE(manager_.LoadFile(0x1, L"/data/in.nc"));
     EXPECT_TRUE(warned("cannot be loaded"));
 }
