@@ -19,6 +19,9 @@
 // One bit of 0x1 (load NC program) to 0x800 (save DXF).
 constexpr uint32_t kAddInKindCount = 12;
 constexpr uint32_t kAddInKindMask = 0xFFF;
+constexpr uint32_t kAddInLoadNc = 0x1;
+constexpr uint32_t kAddInLoadBatch = 0x10;
+constexpr uint32_t kAddInLoadMch = 0x40;
 constexpr uint32_t kAddInSaveWork = 0x200;
 constexpr int32_t kAddInHostVersion = 2025;
 constexpr int32_t kAddInCompilerVersion = 1944;

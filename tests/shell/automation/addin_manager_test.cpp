@@ -68,16 +68,18 @@ TEST_F(AddIns, ScanTakesTheAddInsOfTheFolderOnly)
     manager_.SetAddInName(0x40, L"Gone");
     manager_.LoadAddIns();
 
-    ASSERT_EQ(manager_.entries.size(), 2u);
+    ASSERT_EQ(manager_.entries.size(), 3u);
     EXPECT_EQ(manager_.entries[0].name, L"TxTestU");
     EXPECT_EQ(manager_.entries[0].kind, 0x1u);
     EXPECT_EQ(manager_.entries[0].label, L"NC Load");
     EXPECT_EQ(manager_.entries[0].description, L"test NC converter");
     EXPECT_EQ(manager_.entries[1].kind, 0x40u);
     EXPECT_EQ(manager_.entries[1].label, L"MCH Load");
+    EXPECT_EQ(manager_.entries[2].label, L"WRK Save");
     // the slot names the library in its own spelling; a slot naming no library is emptied
     EXPECT_EQ(manager_.entries[0].enabled, 1);
     EXPECT_EQ(manager_.entries[1].enabled, 0);
+    EXPECT_EQ(manager_.entries[2].enabled, 0);
     EXPECT_EQ(manager_.GetAddInName(0x1), L"TxTestU");
     EXPECT_EQ(manager_.GetAddInName(0x41), L"TxTestU");
     EXPECT_EQ(manager_.GetAddInName(0x40), L"");

@@ -236,4 +236,39 @@ TEST(ExampleBatchResults, ProgramWritesTheStlAndABadOutputLineWritesNothing)
     EXPECT_EQ(admesh->backwardsEdges, 0) << admesh->output;
 }
 
+// The program with an add-in folder in its settings: the add-in bound to NC loading
+// converts the CUT's program (the file it names is cut), and the one bound to work saving
+// takes part in SAVEWORK, whose file the program still writes.
+TEST(ExampleBatchResults, ProgramLoadsAndSavesThroughTheConfiguredAddIn)
+{
+    const TempFolder scratch{"addin-program-"}, runtime{"addin-runtime-"}, data{"addin-data-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    const std::string log = scratch.path().string() + "/calls.txt";
+    const ScopedEnv logEnv{"TX_TEST_ADDIN_LOG", log};
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    std::filesystem::copy_file(platToUtf8(scratch.file(L"job.nc")), platToUtf8(scratch.file(L"job.nc.1")));
+    const std::filesystem::path addins = scratch.path() / "addins";
+    std::filesystem::create_directory(addins);
+    std::filesystem::permissions(addins, std::filesystem::perms::owner_all);
+    std::filesystem::copy_file(TX_TEST_ADDIN, addins / "TxTestU.so");
+    std::filesystem::permissions(addins / "TxTestU.so", std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(data.path() / "txshell");
+    writeBytes(platFromUtf8((data.path() / "txshell/txshell2025.xml").string()),
+               "<config><Common><AddInsPath>" + addins.string() +
+                   "</AddInsPath><AddInLoadNCU>TxTestU</AddInLoadNCU><AddInSaveWRKU>txtestu</AddInSaveWRKU>"
+                   "</Common></config>");
+    writeBytes(scratch.file(L"a.txb"), "LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUT job.nc\nSW out/a.wrk\nEXIT\n");
+
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "a.txb"});
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    const std::string calls = readBytes(platFromUtf8(log));
+    EXPECT_NE(calls.find("load 1 " + platToUtf8(scratch.file(L"job.nc"))), std::string::npos) << calls;
+    EXPECT_NE(calls.find("save 512 " + platToUtf8(scratch.file(L"out/a.wrk"))), std::string::npos) << calls;
+    EXPECT_NE(calls.find("done 1\n"), std::string::npos) << calls;
+    EXPECT_FALSE(readBytes(scratch.file(L"out/a.wrk")).empty());
+}
+
 } // namespace

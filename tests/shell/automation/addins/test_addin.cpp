@@ -1,4 +1,4 @@
-// A tiny add-in for the tests: it serves NC and machine-definition loading, "converts" a
+// A tiny add-in for the tests: it serves NC and machine-definition loading and work saving, "converts" a
 // file into two produced paths (with an empty one between), and runs a short save
 // exchange. Every call is appended to the file named by TX_TEST_ADDIN_LOG.
 #include <cstdint>
@@ -44,7 +44,8 @@ void copy(const char* text, char16_t* buffer, int32_t size)
 
 extern "C" {
 
-__attribute__((visibility("default"))) int32_t TXADDINGetType() { return 0x1 | 0x40 | 0x200; }
+// 0x800 is claimed but not described, so it gets no entry.
+__attribute__((visibility("default"))) int32_t TXADDINGetType() { return 0x1 | 0x40 | 0x200 | 0x800; }
 
 __attribute__((visibility("default"))) int32_t TXADDINGetDescription(int32_t kind, char16_t* buffer, int32_t size)
 {
@@ -52,6 +53,8 @@ __attribute__((visibility("default"))) int32_t TXADDINGetDescription(int32_t kin
         copy("test NC converter", buffer, size);
     else if (kind == 0x40)
         copy("test MCH converter", buffer, size);
+    else if (kind == 0x200)
+        copy("test work saver", buffer, size);
     else
         return 0;
     return 1;
