@@ -86,8 +86,10 @@ void guiClearReport()
 
 void guiTermReport(long kind)
 {
-    if (knownKind(kind))
-        g_cursors[kind] = ReportCursor{};
+    if (!knownKind(kind))
+        return;
+    CEngineLockGuard guard;
+    g_cursors[kind] = ReportCursor{};
 }
 
 long guiGetReportItem(long* options, long* decimals, tagGUIPackParams* items)
@@ -97,6 +99,7 @@ long guiGetReportItem(long* options, long* decimals, tagGUIPackParams* items)
     const long kind = items->ints[0];
     if (!knownKind(kind))
         return -1;
+    CEngineLockGuard guard;
     g_currentKind = kind;
     const ReportSelection& s = reportSelection(kind);
     if (options)

@@ -305,15 +305,9 @@ private:
     std::wstring items_;
 };
 
-template <class T, class... Extra>
-std::unique_ptr<CBCommand> make(int index, int line, const Words& words, BatchState& batch, Extra... extra)
-{
-    return std::make_unique<T>(index, line, words, batch, extra...);
-}
-
 std::unique_ptr<CBCommand> pending(int index, int line, const Words& words, BatchState& batch, PendingRow row)
 {
-    return make<CBCPending>(index, line, words, batch, row);
+    return BatchMake<CBCPending>(index, line, words, batch, row);
 }
 
 } // namespace
@@ -322,14 +316,14 @@ std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const W
 {
     constexpr int32_t tile = kModeTileStock, grid3 = kModeGrid3Axis, multi = kModeGridMultiAxis;
     switch (index) {
-    case kCmdPrint: return make<CBCPrint>(index, line, words, batch);
-    case kCmdPrintTime: return make<CBCPrintTime>(index, line, words, batch);
-    case kCmdPrintPrecision: return make<CBCPrintPrecision>(index, line, words, batch);
-    case kCmdPrintPosition: return make<CBCPrintPosition>(index, line, words, batch);
-    case kCmdHolderSize: return make<CBCHolderSize>(index, line, words, batch);
-    case kCmdSaveWork: return make<CBCSaveWork>(index, line, words, batch, false);
-    case kCmdSaveWorkEx: return make<CBCSaveWork>(index, line, words, batch, true);
-    case kCmdReport: return make<CBCReport>(index, line, words, batch);
+    case kCmdPrint: return BatchMake<CBCPrint>(index, line, words, batch);
+    case kCmdPrintTime: return BatchMake<CBCPrintTime>(index, line, words, batch);
+    case kCmdPrintPrecision: return BatchMake<CBCPrintPrecision>(index, line, words, batch);
+    case kCmdPrintPosition: return BatchMake<CBCPrintPosition>(index, line, words, batch);
+    case kCmdHolderSize: return BatchMake<CBCHolderSize>(index, line, words, batch);
+    case kCmdSaveWork: return BatchMake<CBCSaveWork>(index, line, words, batch, false);
+    case kCmdSaveWorkEx: return BatchMake<CBCSaveWork>(index, line, words, batch, true);
+    case kCmdReport: return BatchMake<CBCReport>(index, line, words, batch);
     case kCmdPrintVolume:
     case kCmdPrintGravity: return pending(index, line, words, batch, {tile, 0, "", ""});
     case kCmdPrintZ: return pending(index, line, words, batch, {tile, 0, "nn", ""});

@@ -12,30 +12,12 @@
 #include "integration/example_job.h"
 #include "integration/job_session.h"
 #include "motion/motion_state.h"
+#include "support/csv_lines.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
 constexpr long kHistory = 1;
-
-std::vector<std::string> csvLines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (size_t at; (at = bytes.find("\r\n", from)) != std::string::npos; from = at + 2)
-        lines.push_back(bytes.substr(from, at - from));
-    EXPECT_EQ(from, bytes.size()) << "text after the last CR LF";
-    return lines;
-}
-
-std::vector<std::string> cells(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');)
-        out.push_back(cell);
-    return out;
-}
 
 std::string joined(const tagGUIPackParams& block, int count)
 {
@@ -60,8 +42,6 @@ std::vector<std::string> getterRows(long kind)
     }
     return rows;
 }
-
-double cellAt(const std::string& line, size_t column) { return std::stod(cells(line).at(column)); }
 
 class ReportRun : public ::testing::Test {
 protected:
@@ -121,19 +101,19 @@ TEST_F(ReportRun, ExampleJobGivesARowPerToolAndTheRunsTotals)
     EXPECT_EQ(lines[0], joined(header, header.leadInts[0]));
     EXPECT_EQ(lines[0], "No,Tool,Name,Cutting time(min),Cutting length(mm),Tool changes,F(mm/min)");
 
-    EXPECT_EQ(cells(lines[1]).at(1), "T1");
-    EXPECT_EQ(cells(lines[2]).at(1), "T3");
-    EXPECT_EQ(cells(lines[3]).at(0), "Total");
+    EXPECT_EQ(csvCells(lines[1]).at(1), "T1");
+    EXPECT_EQ(csvCells(lines[2]).at(1), "T3");
+    EXPECT_EQ(csvCells(lines[3]).at(0), "Total");
     const double t1 = (job_.facingLength() / job_.faceFeed + job_.pocketPlungeLength() / job_.plungeFeed +
                        job_.pocketPathLength() / job_.pocketFeed);
-    EXPECT_NEAR(cellAt(lines[1], 3), t1, 0.001);
-    EXPECT_NEAR(cellAt(lines[2], 3), job_.drillLength() / job_.drillFeed, 0.001);
-    const double total = cellAt(lines[3], 3);
+    EXPECT_NEAR(csvNumberAt(lines[1], 3), t1, 0.001);
+    EXPECT_NEAR(csvNumberAt(lines[2], 3), job_.drillLength() / job_.drillFeed, 0.001);
+    const double total = csvNumberAt(lines[3], 3);
     EXPECT_NEAR(total, motRunTotals().cutTime, 0.0005);
     EXPECT_NEAR(total, 1.8697, 1.8697 * 0.001);
-    EXPECT_NEAR(cellAt(lines[3], 4), motRunTotals().cutLength, 0.001);
-    EXPECT_EQ(cells(lines[3]).at(5), "2");
-    EXPECT_NEAR(cellAt(lines[2], 6), job_.drillFeed, 0.01);
+    EXPECT_NEAR(csvNumberAt(lines[3], 4), motRunTotals().cutLength, 0.001);
+    EXPECT_EQ(csvCells(lines[3]).at(5), "2");
+    EXPECT_NEAR(csvNumberAt(lines[2], 6), job_.drillFeed, 0.01);
 
     // the getter hands the same rows, the entries newest first and the total last
     const std::vector<std::string> rows = getterRows(kHistory);
@@ -176,10 +156,10 @@ TEST_F(ReportRun, GroupingDecidesTheRows)
         const std::vector<std::string> lines = csvLines(readBytes(csv));
         ASSERT_EQ(lines.size(), c.toolsAndTimes.size() + 2) << readBytes(csv);
         for (size_t r = 0; r < c.toolsAndTimes.size(); ++r) {
-            const std::vector<std::string> row = cells(lines[r + 1]);
+            const std::vector<std::string> row = csvCells(lines[r + 1]);
             EXPECT_EQ(row.at(0) + " " + row.at(1), c.toolsAndTimes[r]);
         }
-        EXPECT_NEAR(cellAt(lines.back(), 1), motRunTotals().cutTime, 0.0001);
+        EXPECT_NEAR(csvNumberAt(lines.back(), 1), motRunTotals().cutTime, 0.0001);
     }
     setOptions(0, 4);
     guiClearReport();
@@ -235,14 +215,14 @@ TEST_F(ReportRun, CutVolumeGraphSumsToTheRemovedVolume)
     EXPECT_EQ(lines[0], "No,Tool,Volume(mm3),Time(s),Length(mm),F,S,Block");
     double volume = 0.0, seconds = 0.0;
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        volume += cellAt(lines[i], 2);
-        seconds += cellAt(lines[i], 3);
+        volume += csvNumberAt(lines[i], 2);
+        seconds += csvNumberAt(lines[i], 3);
     }
     EXPECT_NEAR(volume, removed, removed * 0.005);
-    EXPECT_NEAR(cellAt(lines.back(), 2), volume, 1.0);
+    EXPECT_NEAR(csvNumberAt(lines.back(), 2), volume, 1.0);
     EXPECT_NEAR(seconds / 60.0, motRunTotals().cutTime, 0.01);
-    EXPECT_EQ(cells(lines[1]).at(1), "T1");
-    EXPECT_EQ(cells(lines[1]).at(7), "G01 X110. F1200.");
+    EXPECT_EQ(csvCells(lines[1]).at(1), "T1");
+    EXPECT_EQ(csvCells(lines[1]).at(7), "G01 X110. F1200.");
 
     // a new run starts a new graph
     guiBatchSetCutVolume(0);

@@ -21,6 +21,7 @@
 #include "plat_text.h"
 #include "shell/app/app_env.h"
 #include "shell/automation/batch_host_double.h"
+#include "support/csv_lines.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
 
@@ -29,26 +30,6 @@ using namespace TXBATCH;
 namespace {
 
 constexpr int32_t kGrid3Axis = 1, kGridMultiAxis = 2, kTile = 16;
-
-std::vector<std::string> csvLines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (size_t at; (at = bytes.find("\r\n", from)) != std::string::npos; from = at + 2)
-        lines.push_back(bytes.substr(from, at - from));
-    return lines;
-}
-
-std::vector<std::string> cells(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');)
-        out.push_back(cell);
-    return out;
-}
-
-double cellAt(const std::string& line, size_t column) { return std::stod(cells(line).at(column)); }
 
 class OutputCommands : public ::testing::Test {
 protected:
@@ -172,16 +153,16 @@ TEST(ExampleBatchResults, ReportAndCutVolumeHoldTheRunsFigures)
         headings += (c ? "," : "") + platToUtf8(header.texts[c]);
     EXPECT_EQ(report[0], headings);
     const size_t cutTime = 6; // "Cutting time(min)"
-    ASSERT_EQ(cells(report[0]).at(cutTime), "Cutting time(min)");
-    EXPECT_EQ(cells(report[3]).at(0), "Total");
-    EXPECT_NEAR(cellAt(report[3], cutTime), motRunTotals().cutTime, 0.0001);
-    EXPECT_NEAR(cellAt(report[3], cutTime), 1.8697, 1.8697 * 0.001);
+    ASSERT_EQ(csvCells(report[0]).at(cutTime), "Cutting time(min)");
+    EXPECT_EQ(csvCells(report[3]).at(0), "Total");
+    EXPECT_NEAR(csvNumberAt(report[3], cutTime), motRunTotals().cutTime, 0.0001);
+    EXPECT_NEAR(csvNumberAt(report[3], cutTime), 1.8697, 1.8697 * 0.001);
 
     const std::vector<std::string> graph = csvLines(readBytes(scratch.file(L"job.csv")));
     ASSERT_GT(graph.size(), 2u);
     double volume = 0.0;
     for (size_t i = 1; i + 1 < graph.size(); ++i)
-        volume += cellAt(graph[i], 2);
+        volume += csvNumberAt(graph[i], 2);
     const double after = jobStockVolume();
     ASSERT_EQ(jobBuildStock(ExampleJob{}, jobDefaultFineness()), 0);
     const double removed = jobStockVolume() - after;
@@ -216,7 +197,7 @@ TEST(ExampleBatchResults, ProgramWritesTheStlAndABadOutputLineWritesNothing)
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     const std::vector<std::string> report = csvLines(readBytes(scratch.file(L"out/report.csv")));
     ASSERT_EQ(report.size(), 4u);
-    EXPECT_NEAR(cellAt(report[3], 6), 1.8697, 1.8697 * 0.001);
+    EXPECT_NEAR(csvNumberAt(report[3], 6), 1.8697, 1.8697 * 0.001);
 
     const std::wstring stl = scratch.file(L"out/stock.stl");
     const StlMeshReport mesh = stlMeshCheck(stl);
