@@ -124,6 +124,10 @@ TEST_F(ReportRun, ExampleJobGivesARowPerToolAndTheRunsTotals)
     tagGUIPackParams count{};
     count.ints[0] = kHistory;
     EXPECT_EQ(guiGetReportListCnt(&count), 3);
+    // the file export of the same kind writes the same file
+    const std::wstring exported = scratch_.file(L"exported.csv");
+    ASSERT_EQ(guiFileSaveCsvReport(kHistory, 0, exported.c_str()), 0);
+    EXPECT_EQ(readBytes(exported), readBytes(csv));
 }
 
 // Entries by tool or by process, and split at the stops when asked; a clear empties them.
@@ -194,6 +198,11 @@ TEST_F(ReportRun, UnwritableCsvIsReported)
     EXPECT_EQ(msgList()->first->msg.code, -3908);
     EXPECT_FALSE(platPathExists(scratch_.file(L"missing").c_str()));
     EXPECT_EQ(guiOutputCSVReport(nullptr), 0);
+    // the file export reports its own number
+    msgResetList(0);
+    EXPECT_LT(guiFileSaveCsvReport(1, 0, path.c_str()), 0);
+    EXPECT_EQ(msgList()->first->msg.code, -1962);
+    EXPECT_EQ(guiFileSaveCsvReport(7, 0, path.c_str()), 0) << "other kinds do nothing";
 }
 
 // With the cut volume on, every cutting move of the run has a graph record and their
