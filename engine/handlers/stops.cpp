@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "analysis/report_state.h"
 #include "core/controller_select.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
@@ -98,6 +99,7 @@ long kwMachineStop(AddressDefinition*, KeywordDefinition* def)
     if (ncInPreScan())
         return 0;
     RunControlFlags& flags = ncRunControl();
+    reportAddEntry(0, kReportEntryM00);
     ncMachineFunctions().auxTimeTotal += ncStopTimes().m00;
     ++flags.programStops;
     if (!(runOptions().simSwitches & kSimM00NoStop))
@@ -114,6 +116,7 @@ long kwOptionalStop(AddressDefinition*, KeywordDefinition* def)
         mofPutStop(kStopOptional);
         stopSpindleCoolant(def);
     }
+    reportAddEntry(0, kReportEntryM01);
     ncMachineFunctions().auxTimeTotal += ncStopTimes().m01;
     ++ncRunControl().optionalStops;
     return 0;
@@ -147,6 +150,7 @@ long kwRewindStop(AddressDefinition*, KeywordDefinition* def)
     }
     stopSpindleCoolant(def);
     run.programEnd = 1;
+    reportAddEntry(0, kReportEntryM30);
     endMainProgram();
     markRewindStopReached();
     if (!ncInSearchRun() && flags.verifyStatus == 2)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "analysis/report_state.h"
 #include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
@@ -108,6 +109,7 @@ void ncUnloadTool()
 void ncLoadTool(bool)
 {
     ToolState& t = ncToolState();
+    reportAddEntry(t.currentToolNumber, kReportEntryTool); // the change's time is the new tool's
     t.toolChangeCount += 1;
     t.toolChangeCountInt += 1;
     t.toolChangeTimeTotal += t.toolChangeTime;

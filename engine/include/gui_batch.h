@@ -89,13 +89,20 @@ GUI_API long guiBatchGetToolColor();
 GUI_API void guiBatchSetTool(int16_t on);
 GUI_API int16_t guiBatchGetTool();
 
+// The current date and time as text ("%Y/%m/%d %H:%M:%S") in the buffer of size
+// characters; nothing for an empty buffer.
+GUI_API void guiBatchGetDate(wchar_t* buffer, long size);
+// The tool position where the last move ended.
+GUI_API void guiBatchGetCurrPos(txpos* position);
+
 // The uncut-work (cutter) check switch, bit 0x8 of the simulation settings.
 GUI_API void guiSetCutterCheck(int16_t on);
 GUI_API int16_t guiGetCutterCheck();
 
-// While the cut volume is accounted (guiBatchSetCutVolume on): writes the run's cut volume
-// beside the path with its extension replaced by ".csv" (-1962 reported when it cannot be
-// written), then switches the accounting off.
+// While the cut volume is accounted (guiBatchSetCutVolume on): writes the cutting graph
+// (one row per cutting move with its volume) as CSV beside the path with its extension
+// replaced by ".csv" (-1962 reported when it cannot be written), then switches the
+// accounting off.
 GUI_API void guiBatchReportCutVolume(const wchar_t* path);
 
 // --- works across a cut ---------------------------------------------------------------------

@@ -1,13 +1,16 @@
 // The exports that exist for the batch command runner. Each is a short sequence over the
 // work model, the tool files and the file API; failures go to the message list.
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "analysis/cut_graph.h"
 #include "core/engine_lock.h"
 #include "core/engine_status.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "motion/motion_state.h"
 #include "session/file_api.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -172,6 +175,23 @@ void guiBatchWrkRestore(int16_t copy, const wchar_t* prefix, const wchar_t* suff
     backups.works.clear();
 }
 
+void guiBatchGetDate(wchar_t* buffer, long size)
+{
+    if (!buffer || size <= 0)
+        return;
+    const std::wstring text = TxFormatLocalTime(L"%Y/%m/%d %H:%M:%S");
+    std::wcsncpy(buffer, text.c_str(), static_cast<size_t>(size) - 1);
+    buffer[size - 1] = 0;
+}
+
+void guiBatchGetCurrPos(txpos* position)
+{
+    if (!position)
+        return;
+    CEngineLockGuard guard;
+    *position = motPathMotion().lastPosition;
+}
+
 void guiBatchReportCutVolume(const wchar_t* path)
 {
     if (!path || !wrkCutVolumeSwitch())
@@ -182,15 +202,11 @@ void guiBatchReportCutVolume(const wchar_t* path)
     if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash))
         csv.erase(dot);
     csv += L".csv";
-    const std::string text = "program,cut volume\n\"" + platToUtf8(path) + "\"," +
-                             platToUtf8(TxFormatString(L"%.3f", guiGetRunCutVolume())) + "\n";
-    const std::wstring temporary = csv + L".part";
-    std::FILE* file = std::fopen(platToUtf8(temporary).c_str(), "wb");
-    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = file && std::fclose(file) == 0;
-    if (!written || !closed || !platMoveFileOver(temporary.c_str(), csv.c_str())) {
-        platRemoveFile(temporary.c_str());
-        reportFailure(kMsgSaveCsvFailed, kEngErrCreate, kCutVolumeSite, csv);
+    {
+        CEngineLockGuard guard;
+        const long result = graphSaveCsv(csv.c_str());
+        if (result < 0)
+            reportFailure(kMsgSaveCsvFailed, result, kCutVolumeSite, csv);
     }
     guiBatchSetCutVolume(0);
     wrkCutVolumeSwitch() = false;

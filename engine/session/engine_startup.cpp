@@ -1,6 +1,8 @@
 // Engine start-up and tear-down: copying the host's start-up block, choosing the edition,
 // bringing the global state up (message texts and definition defaults first, the stock
 // unit last, once the state it is made for exists) and taking it down again.
+#include "analysis/cut_graph.h"
+#include "analysis/report_state.h"
 #include "session/engine_startup.h"
 
 #include <sys/sysinfo.h>
@@ -242,6 +244,8 @@ void guiTermDll()
     }
     setDateToday();
     cncReset();
+    graphFreeData(); // before the stocks: the pool's tasks may still write its volumes
+    reportClearEntries();
     engFreeStockModels();
     wrkTermUnits();
     const std::wstring log = msgLogFileName();

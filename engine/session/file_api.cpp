@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "analysis/cut_graph.h"
+#include "analysis/report_rows.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -38,6 +40,9 @@ constexpr const wchar_t* kTempWorkPrefix = L"_TXwrk_";
 constexpr uint32_t kUseMasterModelsBit = 0x4;
 
 std::wstring copyPath(const wchar_t* path) { return path ? path : L""; }
+
+// Start-up switch "asciistl": STL exports are written as text.
+constexpr int kStartupAsciiStl = 20;
 
 // Reports a failed export with the path as detail (when given) and the inner result as cause.
 long reportFailure(long message, long result, int site, const wchar_t* detailPath)
@@ -298,7 +303,7 @@ long guiFileOpenWrk(long work, const wchar_t* path)
 long guiFileSaveWrkToStl(long work, const wchar_t* path)
 {
     if (engState().modeFlags & kModeMaskTileStock) {
-        const long result = wrkTileSaveStockStl(static_cast<int32_t>(work), path);
+        const long result = wrkTileSaveStockStl(static_cast<int32_t>(work), path, engStartup().flag(kStartupAsciiStl));
         return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
     }
     if (!(engState().modeFlags & kModeMaskGridStock))
@@ -321,13 +326,21 @@ long guiIsModifiedStock(long work)
     return item && (item->state & kWrkStateModified) && !(item->state & kWrkStateSaved) ? 1 : 0;
 }
 
-long guiFileSaveCsvGraph(const wchar_t* path) { return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 11, path ? path : L""); }
+long guiFileSaveCsvGraph(const wchar_t* path)
+{
+    const long result = path && pathFits(path) ? graphSaveCsv(path) : kEngErrOpen;
+    return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 11, path ? path : L"") : result;
+}
 
-long guiFileSaveCsvReport(long type, long, const wchar_t*)
+long guiFileSaveCsvReport(long type, long, const wchar_t* path)
 {
     if (type < 0 || type > 3)
         return 0;
-    return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 9, nullptr);
+    if (type > 1) // the hole and holder reports are not built
+        return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 9, nullptr);
+    CEngineLockGuard guard;
+    const long result = path && pathFits(path) ? reportWriteCsv(type, path) : kEngErrOpen;
+    return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 9, nullptr) : result;
 }
 
 long guiFileOpenIgs(const wchar_t*)

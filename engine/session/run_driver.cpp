@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "analysis/report_state.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -679,6 +680,7 @@ void prepareRun()
     run.blockCounter = 0;
     run.temporaryStop = -1;
     statClearItemTexts();
+    reportStartRun();
     if (g_preScanStopped)
         run.cycleStopRequest = 1;
 }

@@ -4,6 +4,8 @@
 
 #include "core/modal_state.h"
 
+#include "analysis/cut_graph.h"
+#include "analysis/report_state.h"
 #include "core/controller_select.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -36,6 +38,8 @@ void simReset()
     run.mainProgramEnded = 0;
     run.initialProgramRunning = false;
     wrkInitRunCutVolume(); // the pool's accounting tasks write the totals reset next
+    graphFreeData();        // the cutting graph is the run's, like its cut volume
+    reportCloseOpenEntry(); // the report keeps what the run spent before its totals go
     wrkResetCutWarnings(true);
     motResetRunState(); // before the definition's initial modal block runs
     wrkUpdateCutTolerance();

@@ -3,8 +3,10 @@
 // hold exactly the subtractions pushed before it.
 #include "work/tile_cut_volume.h"
 
+#include "analysis/cut_graph.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "core/program_text.h"
 #include "core/run_state.h"
 #include "motion/motion_state.h"
 #include "sl_bass_pool.h"
@@ -23,6 +25,12 @@ constexpr int32_t kWorkChangedBit = 0x1;
 constexpr int16_t kMotionCutting = 3;
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+
+// The run's cutting time and length when the accounted move began.
+struct MoveStart {
+    double cutTime = 0.0, cutLength = 0.0;
+};
+MoveStart g_moveStart;
 
 // Ends the accounting of every tile stock and returns the sum removed.
 double termAll()
@@ -149,14 +157,18 @@ bool wrkBeginMoveCutVolume(int16_t motionType)
     if (!tool || !tool->cutVolumeFlag)
         return false;
     trxBassCutVolumeInit();
+    g_moveStart = {motRunTotals().cutTime, motRunTotals().cutLength};
     return true;
 }
 
 void wrkEndMoveCutVolume()
 {
-    // The cutting graph and the tool's own running volume belong to the load analysis,
-    // which is not built: only the run's total is kept.
-    trxBassCutVolumeTermAsync(nullptr, nullptr, &motRunTotals().runCutVolume);
+    // The move's graph record gets its volume from the same task that adds it to the run.
+    const RunTotals& totals = motRunTotals();
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
+    const bool recorded = graphAddCutRecord(0.0f, block.c_str(), true, totals.cutTime - g_moveStart.cutTime,
+                                            totals.cutLength - g_moveStart.cutLength);
+    trxBassCutVolumeTermAsync(recorded ? graphLastVolumeSlot() : nullptr, nullptr, &motRunTotals().runCutVolume);
 }
 
 void wrkInitRunCutVolume()

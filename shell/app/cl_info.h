@@ -34,6 +34,7 @@ public:
         kAppName = 9,
         kBackground = 10,
         kProjectFile = 26,
+        kConvertStl = 27,
         kToolList = 44,
         kProjectList = 45,
         kGraphicDump = 69,

@@ -185,4 +185,10 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
             m_envFlags |= s.bit;
     if (!xml.GetString(L"Common", L"TextEditor", L"").empty())
         m_envFlags |= 0x4;
+    static constexpr const wchar_t* kAddInKeys[kAddInKinds] = {
+        L"AddInLoadNCU",  L"AddInSaveNCU",  L"AddInLoadPRJU", L"AddInSavePRJU", L"AddInLoadBATU", L"AddInSaveBATU",
+        L"AddInLoadMCHU", L"AddInSaveMCHU", L"AddInLoadWRKU", L"AddInSaveWRKU", L"AddInLoadDXFU", L"AddInSaveDXFU"};
+    m_addInFolder = xml.GetString(L"Common", L"AddInsPath", L"");
+    for (int k = 0; k < kAddInKinds; ++k)
+        m_addInNames[k] = xml.GetString(L"Common", kAddInKeys[k], L"");
 }

@@ -75,6 +75,11 @@ public:
     // (per-edition data folders on) when the file cannot be read.
     DWORD EnvFlags() const { return m_envFlags; }
     static constexpr DWORD kDefaultEnvFlags = 0x2;
+    // The add-in folder ("AddInsPath") and the library named for each of the twelve add-in
+    // kinds, in bit order (keys "AddInLoadNCU" to "AddInSaveDXFU"), of section "Common".
+    static constexpr int kAddInKinds = 12;
+    const std::wstring& AddInFolder() const { return m_addInFolder; }
+    const std::wstring& AddInName(int kind) const { return m_addInNames[kind]; }
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
 
 private:
@@ -94,4 +99,6 @@ private:
     long m_viewBindingsAreDefaults = 0;
     long m_systemFlags = 0;
     DWORD m_envFlags = kDefaultEnvFlags;
+    std::wstring m_addInFolder;
+    std::wstring m_addInNames[kAddInKinds];
 };

@@ -11,6 +11,7 @@
 #include "app/user_messages.h"
 #include "automation/tx_batch.h"
 #include "gui_engine.h"
+#include "gui_files.h"
 #include "gui_messages.h"
 #include "mfc/modal_host.h"
 #include "mfc/win_thread.h"
@@ -499,11 +500,23 @@ void CMainFrame::OnClose()
             app.m_nRunResult = kRunResultStopped;
         else if (m_pBatch && m_pBatch->Finished())
             app.m_nRunResult = kRunResultCompleted;
+        if (app.m_nRunResult == kRunResultCompleted)
+            WriteConvertStl(app.m_strConvertStl);
     }
     if (!app.m_dwBatchMode)
         SaveLastState();
     ChangeBusyFlags(0, 0x80000000 | kBusyClosing);
     DestroyWindow();
+}
+
+// The cut stock of a completed batch as STL, when the command line asks for it; a failure
+// is the engine's message and is said on stderr.
+void CMainFrame::WriteConvertStl(const std::wstring& path)
+{
+    if (path.empty())
+        return;
+    if (guiFileSaveWrkToStl(0, path.c_str()) < 0)
+        std::fprintf(stderr, "txshell: the STL of work 0 was not written: %s\n", platToUtf8(path).c_str());
 }
 
 // ---- watchdog -------------------------------------------------------------------------

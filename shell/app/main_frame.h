@@ -61,6 +61,7 @@ public:
     int OnCreate(LPCREATESTRUCT create);
     void OnTimer(UINT_PTR timerId);
     void OnClose();
+    void WriteConvertStl(const std::wstring& path);
 
     // The two state words of the application; TRUE when the value changed.
     BOOL ChangeBusyFlags(DWORD clear, DWORD set);

@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "app/user_messages.h"
+#include "automation/addin_manager.h"
 #include "automation/engine_batch_host.h"
 #include "automation/tx_batch.h"
 #include "gui_engine.h"
@@ -37,8 +38,40 @@ public:
     void SendFrameMessage(unsigned message, intptr_t lParam) override { frame_.SendMessage(message, 0, lParam); }
     // The countdown's end posts the next step.
     void StartWaitCountdown(long seconds) override { frame_.SetBatchCountdown(TRUE, seconds); }
+    // Programs and machine definitions go through the add-in bound to their kind when there
+    // is one; the first file it produces is opened.
+    long OpenNcFile(long channel, const std::wstring& path) override
+    {
+        return EngineBatchHost::OpenNcFile(channel, Converted(kAddInLoadNc, path));
+    }
+    long OpenMachineFile(const std::wstring& path) override
+    {
+        return EngineBatchHost::OpenMachineFile(Converted(kAddInLoadMch, path));
+    }
+    // An add-in bound to work saving takes the save over when it names a file.
+    std::wstring WorkSaveTarget(const std::wstring& path, long work) override
+    {
+        CTxAddInManager* addIns = frame_.App().m_pAddIns.get();
+        if (addIns && (addIns->kindMask & kAddInSaveWork) && addIns->SaveFile(path, work))
+            return addIns->outputList.front();
+        return path;
+    }
+    std::wstring FormatNumber(double value) override
+    {
+        std::wstring text;
+        frame_.App().FormatNumber(value, &text, FALSE);
+        return text;
+    }
 
 private:
+    std::wstring Converted(uint32_t kind, const std::wstring& path)
+    {
+        CTxAddInManager* addIns = frame_.App().m_pAddIns.get();
+        if (addIns && (addIns->kindMask & kind) && addIns->LoadFile(kind, path))
+            return addIns->outputList.front();
+        return path;
+    }
+
     CMainFrame& frame_;
 };
 
@@ -75,7 +108,12 @@ LRESULT CMainFrame::OnBatchStart(WPARAM, LPARAM)
         return 0;
     }
     guiInitPathName();
-    m_pBatch->SetBatchFile(batchFile, batchFile);
+    // a batch file of another form is read as the file its add-in produces
+    std::wstring toRead = batchFile;
+    CTxAddInManager* addIns = App().m_pAddIns.get();
+    if (addIns && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, batchFile))
+        toRead = addIns->outputList.front();
+    m_pBatch->SetBatchFile(batchFile, toRead);
     // A batch starts from its own project when it has one and never writes it.
     if (!StartLoadProject(kBusyReset | kBusyBatchReload, txBatchProjectToLoad(batchFile), true))
         PostMessage(WM_CLOSE);

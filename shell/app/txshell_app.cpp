@@ -14,8 +14,10 @@
 #include "app/batch_report.h"
 #include "app/env_file.h"
 #include "app/main_frame.h"
+#include "automation/addin_manager.h"
 #include "gui_engine.h"
 #include "gui_messages.h"
+#include "gui_work.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "tx_file_path.h"
@@ -180,11 +182,25 @@ BOOL CTxshellApp::StartUp()
     InitUserFolders();
     bool runTwo = false;
     m_dwEnvFlags = CEnvFile::kDefaultEnvFlags;
+    m_pAddIns = std::make_unique<CTxAddInManager>();
+    m_pAddIns->editionWord = static_cast<int32_t>(m_dwEdition);
+    m_pAddIns->editionText = m_strEditionName;
+    m_pAddIns->warn = [](const std::wstring& text) { report(text); };
+    m_pAddIns->work.workPositions = [](long work, TxAddInPos* first, TxAddInPos* second) {
+        tagWrkJigInterface record{};
+        record.id = static_cast<int32_t>(work);
+        if (guiGetWorkParam(&record) < 0)
+            return false;
+        *first = {record.pos.x, record.pos.y, record.pos.z};
+        *second = {record.rot.x, record.rot.y, record.rot.z};
+        return true;
+    };
     if (!m_szUserDataDir.empty()) {
         CEnvFile env(m_szUserDataDir, m_dwEdition, guiGetMajorVersion());
         if (env.Load(m_nLanguage)) {
             runTwo = (env.SystemFlags() & CEnvFile::kSystemRunTwo) != 0;
             m_dwEnvFlags = env.EnvFlags();
+            TakeAddInSettings(env);
         } else {
             report(L"settings file " + env.Path() + L" cannot be read: defaults apply");
         }
@@ -204,7 +220,19 @@ BOOL CTxshellApp::StartUp()
     m_strStartupProject = m_dwBatchMode ? txBatchProjectToLoad(m_strBatchFile) : m_strProjectFile;
     if (!CreateMainFrame())
         return FailWithBox(IDS_FRAME_NOT_CREATED);
+    m_pAddIns->LoadAddIns();
     return TRUE;
+}
+
+void CTxshellApp::TakeAddInSettings(const CEnvFile& env)
+{
+    m_pAddIns->folder = env.AddInFolder();
+    while (m_pAddIns->folder.size() > 1 && m_pAddIns->folder.back() == L'/')
+        m_pAddIns->folder.pop_back();
+    if (!m_pAddIns->folder.empty() && !CheckAddInFolder(m_pAddIns->folder, m_pAddIns->warn))
+        m_pAddIns->folder.clear();
+    for (int k = 0; k < CEnvFile::kAddInKinds; ++k)
+        m_pAddIns->SetAddInName(1u << k, env.AddInName(k));
 }
 
 BOOL CTxshellApp::CreateMainFrame()
@@ -243,6 +271,8 @@ void CTxshellApp::TakeStartOptions(const CCLInfo& cl)
         if (m_dwBatchMode & kBatchManagerNamed)
             m_strBatchManager = cl.TextValue(CCLInfo::kTextBatchManager);
         m_bBackground = cl.Flag(CCLInfo::kBackground);
+        if (cl.Flag(CCLInfo::kConvertStl))
+            m_strConvertStl = cl.PathValue(CCLInfo::kPathConvertStl);
     }
     if (cl.ToolListClosed()) {
         m_dwStartFlags |= 0x1;

@@ -107,6 +107,8 @@ public:
     std::wstring m_strProductLine;
 };
 
+class CTxAddInManager;
+
 class CTxshellApp : public TxDynamic<CTxshellApp, CWinAppEx, "CTxshellApp"> {
 public:
     // startFolder: where relative command-line paths are resolved.
@@ -145,6 +147,10 @@ public:
     std::wstring m_strBatchFile;
     // Where the batch report goes at exit: a socket of this user or a report file.
     std::wstring m_strBatchManager;
+    // "-convstl": the file that receives the STL of work 0 when a batch has completed.
+    std::wstring m_strConvertStl;
+    // Outside conversion libraries; made at start-up, scanned once the frame is up.
+    std::unique_ptr<CTxAddInManager> m_pAddIns;
     // The project the start loads: in batch mode the batch's own project when it exists;
     // the last state and the default project are never read there.
     std::wstring m_strStartupProject;
@@ -204,6 +210,8 @@ private:
     void ShowProjectError();
     void TakeStartOptions(const CCLInfo& cl);
     BOOL CreateMainFrame();
+    // The add-in folder and the library of each kind from the settings file.
+    void TakeAddInSettings(const class CEnvFile& env);
     void ReportToBatchManager();
 
     std::wstring m_startFolder;

@@ -102,6 +102,8 @@ std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::ve
             return setup;
         if (std::unique_ptr<CBCommand> run = BatchCreateRunCommand(index, line, words, batch))
             return run;
+        if (std::unique_ptr<CBCommand> output = BatchCreateOutputCommand(index, line, words, batch))
+            return output;
         if (index > kCmdNone && index < kBatchCommandCount)
             return std::make_unique<CBCNotBuilt>(index, line, words, batch);
         return nullptr;

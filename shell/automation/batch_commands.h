@@ -8,6 +8,14 @@
 
 namespace TXBATCH {
 
+// The command object of class T for a line, with the class's extra constructor arguments.
+template <class T, class... Extra>
+std::unique_ptr<CBCommand> BatchMake(int index, int line, const std::vector<std::wstring>& words, BatchState& batch,
+                                     Extra... extra)
+{
+    return std::make_unique<T>(index, line, words, batch, extra...);
+}
+
 // The command object for a line; null for an index outside -1..95.
 std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::vector<std::wstring>& words,
                                               BatchState& batch);
@@ -15,6 +23,10 @@ std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::ve
 // the coloured tool), and the run-control and switch commands; null for any other index.
 std::unique_ptr<CBCommand> BatchCreateSetupCommand(int index, int line, const std::vector<std::wstring>& words,
                                                    BatchState& batch);
+// The output and analysis commands (text output, work files, the report, sections, model
+// comparison, thickness, holder results).
+std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const std::vector<std::wstring>& words,
+                                                    BatchState& batch);
 std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const std::vector<std::wstring>& words,
                                                  BatchState& batch);
 

@@ -7,6 +7,7 @@
 
 #include "app/user_messages.h"
 #include "plat_window.h"
+#include "tx_format.h"
 
 namespace TXBATCH {
 
@@ -69,6 +70,11 @@ public:
     virtual void SetSafeMonitorLink(int mode, long value) = 0;
     // The engine's edition mode bits (tile stock 16 or 32, turning 8, ...).
     virtual int32_t EngineModeFlags() = 0;
+    // A length in the program's number format.
+    virtual std::wstring FormatNumber(double value) { return TxFormatString(L"%.4f", value); }
+    // The file a work save of the batch writes: the path, or the file an add-in that took
+    // the save over names.
+    virtual std::wstring WorkSaveTarget(const std::wstring& path, long) { return path; }
 };
 
 // Frame command ids and messages the batch commands send.

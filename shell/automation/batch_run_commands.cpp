@@ -348,33 +348,27 @@ private:
     int second_ = -1;
 };
 
-template <class T, class... Extra>
-std::unique_ptr<CBCommand> make(int index, int line, const Words& words, BatchState& batch, Extra... extra)
-{
-    return std::make_unique<T>(index, line, words, batch, extra...);
-}
-
 } // namespace
 
 std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const Words& words, BatchState& batch)
 {
     switch (index) {
-    case kCmdCut: return make<CBCCut>(index, line, words, batch);
-    case kCmdWaitSec: return make<CBCWaitSec>(index, line, words, batch);
-    case kCmdPrompt: return make<CBCPrompt>(index, line, words, batch);
-    case kCmdSafeMonitor: return make<CBCSafeMonitor>(index, line, words, batch);
-    case kCmdCollisionCheck: return make<CBCSwitch>(index, line, words, batch, applyCollisionCheck);
-    case kCmdCollisionCheckJig: return make<CBCSwitch>(index, line, words, batch, applyJigCollision, kModeGrid3Axis);
-    case kCmdCollisionCheckVm: return make<CBCSwitch>(index, line, words, batch, applyVmCollision, kModeGrid3Axis);
-    case kCmdCutComp: return make<CBCSwitch>(index, line, words, batch, applyCutComp);
-    case kCmdUncutWork: return make<CBCSwitch>(index, line, words, batch, applyUncutWork, kModeTileStock);
-    case kCmdShowTool: return make<CBCSwitch>(index, line, words, batch, applyShowTool);
-    case kCmdShowHolder: return make<CBCSwitch>(index, line, words, batch, applyShowHolder);
-    case kCmdShowSolid: return make<CBCSwitch>(index, line, words, batch, applyShowSolid);
-    case kCmdShowWire: return make<CBCSwitch>(index, line, words, batch, applyShowWire);
-    case kCmdShowVm: return make<CBCSwitch>(index, line, words, batch, applyShowVm);
-    case kCmdCutVolume: return make<CBCCutVolume>(index, line, words, batch);
-    case kCmdShowToolPath: return make<CBCShowToolPath>(index, line, words, batch);
+    case kCmdCut: return BatchMake<CBCCut>(index, line, words, batch);
+    case kCmdWaitSec: return BatchMake<CBCWaitSec>(index, line, words, batch);
+    case kCmdPrompt: return BatchMake<CBCPrompt>(index, line, words, batch);
+    case kCmdSafeMonitor: return BatchMake<CBCSafeMonitor>(index, line, words, batch);
+    case kCmdCollisionCheck: return BatchMake<CBCSwitch>(index, line, words, batch, applyCollisionCheck);
+    case kCmdCollisionCheckJig: return BatchMake<CBCSwitch>(index, line, words, batch, applyJigCollision, kModeGrid3Axis);
+    case kCmdCollisionCheckVm: return BatchMake<CBCSwitch>(index, line, words, batch, applyVmCollision, kModeGrid3Axis);
+    case kCmdCutComp: return BatchMake<CBCSwitch>(index, line, words, batch, applyCutComp);
+    case kCmdUncutWork: return BatchMake<CBCSwitch>(index, line, words, batch, applyUncutWork, kModeTileStock);
+    case kCmdShowTool: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowTool);
+    case kCmdShowHolder: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowHolder);
+    case kCmdShowSolid: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowSolid);
+    case kCmdShowWire: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowWire);
+    case kCmdShowVm: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowVm);
+    case kCmdCutVolume: return BatchMake<CBCCutVolume>(index, line, words, batch);
+    case kCmdShowToolPath: return BatchMake<CBCShowToolPath>(index, line, words, batch);
     default: return nullptr;
     }
 }

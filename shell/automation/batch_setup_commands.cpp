@@ -526,12 +526,6 @@ private:
     long colour_ = -1;
 };
 
-template <class T, class... Extra>
-std::unique_ptr<CBCommand> make(int index, int line, const Words& words, BatchState& batch, Extra... extra)
-{
-    return std::make_unique<T>(index, line, words, batch, extra...);
-}
-
 } // namespace
 
 std::unique_ptr<CBCommand> BatchCreateSetupCommand(int index, int line, const Words& words, BatchState& batch)
@@ -539,48 +533,48 @@ std::unique_ptr<CBCommand> BatchCreateSetupCommand(int index, int line, const Wo
     using T = LoadTarget;
     using S = LoadShape;
     switch (index) {
-    case kCmdLoadMachine: return make<CBCLoadMachine>(index, line, words, batch);
-    case kCmdLoadToolset: return make<CBCLoadToolset>(index, line, words, batch);
-    case kCmdLoadBoxMaterial: return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::Box, 0});
-    case kCmdLoadBoxMaterialEx: return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::Box, 0});
-    case kCmdLoadBarMaterial: return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::Bar, 0});
-    case kCmdLoadBarMaterialEx: return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::Bar, 0});
-    case kCmdLoadWork: return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::WorkFile, 0});
-    case kCmdLoadWorkEx: return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::WorkFile, 0});
+    case kCmdLoadMachine: return BatchMake<CBCLoadMachine>(index, line, words, batch);
+    case kCmdLoadToolset: return BatchMake<CBCLoadToolset>(index, line, words, batch);
+    case kCmdLoadBoxMaterial: return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::Box, 0});
+    case kCmdLoadBoxMaterialEx: return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::Box, 0});
+    case kCmdLoadBarMaterial: return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::Bar, 0});
+    case kCmdLoadBarMaterialEx: return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::Bar, 0});
+    case kCmdLoadWork: return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::WorkFile, 0});
+    case kCmdLoadWorkEx: return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::WorkFile, 0});
     case kCmdLoadStl:
-        return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::ShapeFile, kShapeKindStl});
+        return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::ShapeFile, kShapeKindStl});
     case kCmdLoadStlEx:
-        return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::ShapeFile, kShapeKindStl});
+        return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::ShapeFile, kShapeKindStl});
     case kCmdLoadRvl:
-        return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::ShapeFile, kShapeKindRvl});
+        return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::ShapeFile, kShapeKindRvl});
     case kCmdLoadRvlEx:
-        return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::ShapeFile, kShapeKindRvl});
+        return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::ShapeFile, kShapeKindRvl});
     case kCmdLoadSwp:
-        return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::ShapeFile, kShapeKindSwp});
+        return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work0, S::ShapeFile, kShapeKindSwp});
     case kCmdLoadSwpEx:
-        return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::ShapeFile, kShapeKindSwp});
-    case kCmdLoadBarJig: return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Jig, S::Bar, 0});
-    case kCmdLoadBoxJig: return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Jig, S::Box, 0});
+        return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Work, S::ShapeFile, kShapeKindSwp});
+    case kCmdLoadBarJig: return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Jig, S::Bar, 0});
+    case kCmdLoadBoxJig: return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Jig, S::Box, 0});
     case kCmdLoadStlJig:
-        return make<CBCLoadStock>(index, line, words, batch, LoadRow{T::Jig, S::ShapeFile, kShapeKindStl});
+        return BatchMake<CBCLoadStock>(index, line, words, batch, LoadRow{T::Jig, S::ShapeFile, kShapeKindStl});
     case kCmdLoadIges:
-    case kCmdLoadIgs: return make<CBCLoadIges>(index, line, words, batch);
-    case kCmdUnloadWorkJigAll: return make<CBCUnloadWorkJigAll>(index, line, words, batch);
-    case kCmdLoadVm: return make<CBCLoadVm>(index, line, words, batch);
-    case kCmdSetWorkVm: return make<CBCSetWorkVm>(index, line, words, batch, false);
-    case kCmdSetStlWorkVm: return make<CBCSetWorkVm>(index, line, words, batch, true);
-    case kCmdFromPoint: return make<CBCFromPoint>(index, line, words, batch);
+    case kCmdLoadIgs: return BatchMake<CBCLoadIges>(index, line, words, batch);
+    case kCmdUnloadWorkJigAll: return BatchMake<CBCUnloadWorkJigAll>(index, line, words, batch);
+    case kCmdLoadVm: return BatchMake<CBCLoadVm>(index, line, words, batch);
+    case kCmdSetWorkVm: return BatchMake<CBCSetWorkVm>(index, line, words, batch, false);
+    case kCmdSetStlWorkVm: return BatchMake<CBCSetWorkVm>(index, line, words, batch, true);
+    case kCmdFromPoint: return BatchMake<CBCFromPoint>(index, line, words, batch);
     case kCmdReturnPoint:
-    case kCmdReturnPoint1: return make<CBCReturnPoint>(index, line, words, batch, 1L);
-    case kCmdReturnPoint2: return make<CBCReturnPoint>(index, line, words, batch, 2L);
-    case kCmdReturnPoint3: return make<CBCReturnPoint>(index, line, words, batch, 3L);
-    case kCmdReturnPoint4: return make<CBCReturnPoint>(index, line, words, batch, 4L);
-    case kCmdAAxisCenter: return make<CBCAxisCenter>(index, line, words, batch, 33L, 0);
-    case kCmdBAxisCenter: return make<CBCAxisCenter>(index, line, words, batch, 34L, 1);
-    case kCmdCAxisCenter: return make<CBCAxisCenter>(index, line, words, batch, 35L, 2);
-    case kCmdPrecision: return make<CBCPrecision>(index, line, words, batch);
-    case kCmdFinenessSlider: return make<CBCFinenessSlider>(index, line, words, batch);
-    case kCmdSetTool: return make<CBCSetTool>(index, line, words, batch);
+    case kCmdReturnPoint1: return BatchMake<CBCReturnPoint>(index, line, words, batch, 1L);
+    case kCmdReturnPoint2: return BatchMake<CBCReturnPoint>(index, line, words, batch, 2L);
+    case kCmdReturnPoint3: return BatchMake<CBCReturnPoint>(index, line, words, batch, 3L);
+    case kCmdReturnPoint4: return BatchMake<CBCReturnPoint>(index, line, words, batch, 4L);
+    case kCmdAAxisCenter: return BatchMake<CBCAxisCenter>(index, line, words, batch, 33L, 0);
+    case kCmdBAxisCenter: return BatchMake<CBCAxisCenter>(index, line, words, batch, 34L, 1);
+    case kCmdCAxisCenter: return BatchMake<CBCAxisCenter>(index, line, words, batch, 35L, 2);
+    case kCmdPrecision: return BatchMake<CBCPrecision>(index, line, words, batch);
+    case kCmdFinenessSlider: return BatchMake<CBCFinenessSlider>(index, line, words, batch);
+    case kCmdSetTool: return BatchMake<CBCSetTool>(index, line, words, batch);
     default: return nullptr;
     }
 }

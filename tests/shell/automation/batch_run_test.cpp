@@ -224,8 +224,10 @@ TEST_F(BatchRun, TheCutVolumeIsReportedForTheCutAfterCutVolumeOn)
     ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUTVOLUME\nCUT job.nc\nCUT second.nc\n"), kBatchCompleted);
     EXPECT_EQ(engineMessages(), L"");
     const std::string report = readBytes(scratch_.file(L"job.csv"));
-    ASSERT_EQ(report.rfind("program,cut volume\n", 0), 0u) << report;
-    EXPECT_GT(std::stod(report.substr(report.rfind(',') + 1)), 0.0) << report;
+    ASSERT_EQ(report.rfind("No,Tool,Volume(mm3),Time(s),Length(mm),F,S,Block\r\n", 0), 0u) << report;
+    const size_t total = report.rfind("Total,,");
+    ASSERT_NE(total, std::string::npos) << report;
+    EXPECT_GT(std::stod(report.substr(total + 7)), 16000.0) << report;
     EXPECT_FALSE(exists(L"second.csv"));
 }
 

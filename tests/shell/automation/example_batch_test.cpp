@@ -130,11 +130,11 @@ TEST(ExampleBatch, ABadLineRunsNothing)
     guiGetMchPathName(machine);
     const std::wstring reported = engineMessages();
     guiTermDll();
-    EXPECT_NE(reported.find(L"-1600 [line 8: LOADBOXMATERIAL needs 3 arguments, 2 given]"), std::wstring::npos)
+    EXPECT_NE(reported.find(L"-1600 [line 12: LOADBOXMATERIAL needs 3 arguments, 2 given]"), std::wstring::npos)
         << platToUtf8(reported);
     EXPECT_NE(std::wstring(machine), scratch.file(L"job.mch"));
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(scratch.file(L"job.wrk"))));
-    EXPECT_NE(errorLines(host).find(L"error -1600: line 8: LOADBOXMATERIAL needs 3 arguments"), std::wstring::npos)
+    EXPECT_NE(errorLines(host).find(L"error -1600: line 12: LOADBOXMATERIAL needs 3 arguments"), std::wstring::npos)
         << platToUtf8(errorLines(host));
 }
 

@@ -1,0 +1,17 @@
+// Comma-separated result files: code page 932, CR LF line ends, cells quoted where they
+// hold a comma, a quote or a line break (a quote doubled inside). The file is written
+// through a temporary file beside it, so a failed write leaves no partial file.
+#pragma once
+#include <string>
+#include <vector>
+
+using CsvRow = std::vector<std::wstring>;
+
+constexpr long kCsvOpenFailed = -5;
+constexpr long kCsvWriteFailed = -8;
+
+// One cell as it stands in a line.
+std::wstring csvQuoteCell(const std::wstring& cell);
+// 0, kCsvOpenFailed when no temporary file can be made beside the path, kCsvWriteFailed
+// when writing or replacing the target failed (the target keeps what it held).
+long csvWriteFile(const wchar_t* path, const std::vector<CsvRow>& rows);

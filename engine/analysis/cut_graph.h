@@ -1,0 +1,35 @@
+// The cutting graph: one record per accounted cutting move with the volume it removed,
+// its time and length, feed, spindle speed, tool and block. The volume is written by the
+// move's accounting task once its subtractions have run, so every reader waits for the
+// tile-stock pool first.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct CutGraphRecord {
+    float volume = 0.0f; // mm3, filled later by the accounting task
+    double seconds = 0.0;
+    double length = 0.0;
+    double feed = 0.0;
+    double spindleSpeed = 0.0;
+    int32_t tool = 0;
+    std::wstring block;
+};
+
+// Appends a record of the current tool with the move's time (minutes) and length; with
+// accumulate the amount also counts into the tool's total. False, and nothing appended,
+// without a tool on the spindle.
+bool graphAddCutRecord(float amount, const wchar_t* block, bool accumulate, double minutes, double length);
+// Where the accounting task adds the last record's volume; null without records. Stays
+// valid while records are appended, until the graph is cleared.
+float* graphLastVolumeSlot();
+// Waits for the pool's accounting tasks, then drops every record.
+void graphFreeData();
+// Records and their totals as CSV: No, Tool, Volume(mm3), Time(s), Length(mm), F, S,
+// Block, then the totals line. 0, or the writer's negative code.
+long graphSaveCsv(const wchar_t* path);
+// The sum of the records' volumes (after the pool's tasks).
+double graphTotalVolume();
+// Number of records.
+size_t graphRecordCount();

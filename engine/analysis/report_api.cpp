@@ -1,0 +1,233 @@
+// The report exports: rows of the recorded run built on demand for the current selection.
+#include "gui_report.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <sstream>
+
+#include "analysis/csv_writer.h"
+#include "analysis/report_items.h"
+#include "analysis/report_rows.h"
+#include "analysis/report_state.h"
+#include "core/engine_lock.h"
+#include "core/message_list.h"
+#include "core/tool_state.h"
+
+namespace {
+
+constexpr long kMsgProcessReportFailed = -3907;
+constexpr long kMsgHistoryReportFailed = -3908;
+constexpr long kMsgReportItemUnknown = -3993;
+constexpr int32_t kReportFunction = 0x1D0;
+
+struct ReportCursor {
+    std::vector<CsvRow> rows; // entry rows oldest first, then the total row
+    size_t next = 0;          // counted from the newest entry row
+};
+
+long g_currentKind = kReportCuttingHistory;
+ReportCursor g_cursors[2];
+
+bool knownKind(long kind) { return kind == kReportProcess || kind == kReportCuttingHistory; }
+
+void copyText(wchar_t* to, const std::wstring& text)
+{
+    std::wcsncpy(to, text.c_str(), kGuiTextChars - 1);
+    to[kGuiTextChars - 1] = 0;
+}
+
+long reportFailed(long kind, const wchar_t* detail)
+{
+    if (detail)
+        ncSetErrorText(detail);
+    const long code = kind == kReportProcess ? kMsgProcessReportFailed : kMsgHistoryReportFailed;
+    msgReport(code, 0, msgLocation(kReportFunction, 1), kMsgNoBlockPosition);
+    return code;
+}
+
+} // namespace
+
+std::vector<CsvRow> reportBuildRows(long kind)
+{
+    const ReportSelection& selection = reportSelection(kind);
+    const std::vector<int> items = reportShownItems(selection);
+    const std::vector<ReportEntry> entries = reportSettledEntries();
+    std::vector<CsvRow> rows;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        CsvRow row;
+        for (const int item : items)
+            row.push_back(reportItemCell(item, entries[e], static_cast<int>(e + 1), selection.decimals));
+        rows.push_back(std::move(row));
+    }
+    ReportEntry total;
+    total.figures = reportSum(entries);
+    CsvRow row;
+    for (const int item : items)
+        row.push_back(reportItemCell(item, total, 0, selection.decimals));
+    rows.push_back(std::move(row));
+    return rows;
+}
+
+CsvRow reportHeadings(long kind)
+{
+    CsvRow headings;
+    for (const int item : reportShownItems(reportSelection(kind)))
+        headings.push_back(reportItems()[item].heading);
+    return headings;
+}
+
+void guiClearReport()
+{
+    CEngineLockGuard guard;
+    reportClearEntries();
+    for (ReportCursor& c : g_cursors)
+        c = ReportCursor{};
+}
+
+void guiTermReport(long kind)
+{
+    if (!knownKind(kind))
+        return;
+    CEngineLockGuard guard;
+    g_cursors[kind] = ReportCursor{};
+}
+
+long guiGetReportItem(long* options, long* decimals, tagGUIPackParams* items)
+{
+    if (!items)
+        return -1;
+    const long kind = items->ints[0];
+    if (!knownKind(kind))
+        return -1;
+    CEngineLockGuard guard;
+    g_currentKind = kind;
+    const ReportSelection& s = reportSelection(kind);
+    if (options)
+        *options = s.options;
+    if (decimals)
+        *decimals = s.decimals;
+    const int count = static_cast<int>(reportItems().size());
+    items->leadInts[0] = items->leadInts[3] = items->leadInts[5] = count;
+    for (int i = 0; i < count; ++i) {
+        items->ints[i] = s.positions[i];
+        items->flags[i] = 1;
+        copyText(items->texts[i], reportItems()[i].name);
+    }
+    return 0;
+}
+
+long guiSetReportItem(long options, long decimals, tagGUIPackParams* items)
+{
+    CEngineLockGuard guard;
+    if (!items)
+        return reportFailed(g_currentKind, nullptr);
+    ReportSelection& s = reportSelection(g_currentKind);
+    for (size_t i = 0; i < reportItems().size(); ++i)
+        s.positions[i] = items->ints[i] < 0 ? -1 : items->ints[i];
+    s.options = options;
+    if (decimals >= kReportDecimalsMin && decimals <= kReportDecimalsMax)
+        s.decimals = static_cast<int>(decimals);
+    reportGroupingMode().grouping = (options & kReportOptionByProcess) ? 1 : 0;
+    reportGroupingMode().splitAtM00 = (options & kReportOptionSplitM00) ? 1 : 0;
+    reportGroupingMode().splitAtM01 = (options & kReportOptionSplitM01) ? 1 : 0;
+    g_cursors[g_currentKind] = ReportCursor{reportBuildRows(g_currentKind), 0};
+    return 0;
+}
+
+void guiSetOutputItem(const wchar_t* text)
+{
+    if (!text)
+        return;
+    CEngineLockGuard guard;
+    ReportSelection& s = reportSelection(g_currentKind);
+    std::vector<int> positions(reportItems().size(), -1);
+    std::wistringstream words(text);
+    std::wstring word;
+    int column = 0;
+    while (words >> word) {
+        const int item = reportFindItem(word);
+        if (item < 0) {
+            ncSetErrorText(word.c_str());
+            msgReport(kMsgReportItemUnknown, 0, msgLocation(kReportFunction, 2), kMsgNoBlockPosition);
+        } else if (positions[item] < 0) {
+            positions[item] = column++;
+        }
+    }
+    s.positions = positions;
+}
+
+long guiGetReportHeader(tagGUIPackParams* block)
+{
+    if (!block || !knownKind(block->ints[0]))
+        return -1;
+    CEngineLockGuard guard;
+    const long kind = block->ints[0];
+    const std::vector<int> items = reportShownItems(reportSelection(kind));
+    block->leadInts[0] = static_cast<int32_t>(items.size());
+    for (size_t c = 0; c < items.size(); ++c) {
+        block->ints[c] = reportItems()[items[c]].width;
+        copyText(block->texts[c], reportItems()[items[c]].heading);
+    }
+    block->flags[0] = 0;
+    return 0;
+}
+
+long guiGetReportListCnt(tagGUIPackParams* block)
+{
+    if (!block || !knownKind(block->ints[0]))
+        return 0;
+    CEngineLockGuard guard;
+    return static_cast<long>(reportBuildRows(block->ints[0]).size());
+}
+
+long guiGetReport(tagGUIPackParams* block)
+{
+    if (!block || !knownKind(block->ints[0]))
+        return 0;
+    CEngineLockGuard guard;
+    ReportCursor& cursor = g_cursors[block->ints[0]];
+    if (block->ints[2] >= 0 || cursor.rows.empty())
+        cursor = ReportCursor{reportBuildRows(block->ints[0]), 0};
+    if (cursor.next >= cursor.rows.size())
+        return 0;
+    const size_t entryRows = cursor.rows.size() - 1;
+    const bool totalRow = cursor.next == entryRows;
+    const CsvRow& row = totalRow ? cursor.rows.back() : cursor.rows[entryRows - 1 - cursor.next];
+    ++cursor.next;
+    const size_t cells = std::min(row.size(), size_t{32});
+    block->leadInts[3] = static_cast<int32_t>(cells);
+    for (size_t c = 0; c < cells; ++c)
+        copyText(block->texts[c], row[c]);
+    block->flags[0] = totalRow ? 1 : 0;
+    return 1;
+}
+
+long guiGetReportTime(tagGUIPackParams* block)
+{
+    if (!block)
+        return -1;
+    CEngineLockGuard guard;
+    const ReportFigures f = reportSum(reportSettledEntries());
+    block->dbls[0] = f.rapidTime + f.cutTime + f.otherTime;
+    block->dbls[1] = f.cutTime;
+    block->dbls[2] = f.rapidTime;
+    block->dbls[3] = f.otherTime;
+    block->dbls[4] = ncToolState().toolChangeTimeTotal;
+    return 0;
+}
+
+long guiOutputCSVReport(const wchar_t* path)
+{
+    if (!path)
+        return 0;
+    CEngineLockGuard guard;
+    const long result = reportWriteCsv(kReportCuttingHistory, path);
+    return result < 0 ? reportFailed(kReportCuttingHistory, path) : 0;
+}
+
+long reportWriteCsv(long kind, const wchar_t* path)
+{
+    std::vector<CsvRow> rows = reportBuildRows(kind);
+    rows.insert(rows.begin(), reportHeadings(kind));
+    return csvWriteFile(path, rows);
+}

@@ -1,0 +1,15 @@
+// The machining report as rows of cell texts, and its CSV file.
+#pragma once
+#include "analysis/csv_writer.h"
+
+// Option bits of the item selection that set the report's grouping.
+constexpr long kReportOptionByProcess = 0x1;
+constexpr long kReportOptionSplitM00 = 0x2;
+constexpr long kReportOptionSplitM01 = 0x4;
+
+// The shown columns' headings of the kind.
+CsvRow reportHeadings(long kind);
+// Entry rows oldest first, then the total row.
+std::vector<CsvRow> reportBuildRows(long kind);
+// The headings and the rows as CSV; 0 or the writer's negative code.
+long reportWriteCsv(long kind, const wchar_t* path);

@@ -1,0 +1,58 @@
+// The machining report's record of a run: one entry per tool load (grouping by tool) or
+// per process (grouping by process), each holding the run time and travel it covered.
+// An entry takes the run's totals when it opens and again when it closes, so it covers
+// exactly the moves between; the entries survive run resets until the report is cleared.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Kinds of the events that open or split entries.
+constexpr int kReportEntryTool = 1;
+constexpr int kReportEntryM00 = 2;
+constexpr int kReportEntryM01 = 4;
+constexpr int kReportEntryM30 = 8;
+
+// How the report groups the run. Grouping 0: a tool load opens an entry; 1: entries are
+// processes, split only at the stops chosen below (a tool load counts a change in it).
+struct ReportGrouping {
+    int16_t grouping = 0;
+    int16_t splitAtM00 = 0;
+    int16_t splitAtM01 = 0;
+};
+ReportGrouping& reportGroupingMode();
+
+// What the run spent: times in minutes, lengths in millimetres.
+struct ReportFigures {
+    double rapidTime = 0.0, cutTime = 0.0, otherTime = 0.0;
+    double rapidLength = 0.0, cutLength = 0.0;
+    int32_t toolChanges = 0;
+};
+
+struct ReportEntry {
+    int kind = 0;
+    int process = 0;                // counts from 1
+    std::vector<int32_t> tools;     // tool numbers in the order they were loaded
+    bool toolKnown = false;         // a tool of the entry has a record in the magazine
+    std::wstring toolName;          // of the first tool with a record
+    double diameter = 0.0;          // of that tool
+    int32_t lengthOffset = 0;       // H number in force when the entry closed
+    double spindleSpeed = 0.0;      // S in force when the entry closed
+    ReportFigures figures;          // closed parts
+    bool open = false;
+    ReportFigures openedAt;         // the run's totals when it (re)opened
+};
+
+// Run hooks. A run's start opens an entry for the tool on the spindle; tool loads and
+// stops open or split entries by the grouping; nothing happens in a search run.
+void reportStartRun();
+void reportAddEntry(long toolNumber, int kind);
+// Before the run's totals are reset: the open entry takes what it covered and closes.
+void reportCloseOpenEntry();
+
+// The entries with the open one brought up to now, oldest first; entries that cover
+// nothing (no time, no travel, no tool change) are left out.
+std::vector<ReportEntry> reportSettledEntries();
+ReportFigures reportSum(const std::vector<ReportEntry>& entries);
+// Drops every entry and the tool-change counts.
+void reportClearEntries();

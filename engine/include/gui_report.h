@@ -1,0 +1,35 @@
+// Exported machining-report functions of txengine: the report of the recorded run as rows
+// of cell texts, its item selection per report kind (0 process, 1 cutting history), and
+// its CSV output. Report times are minutes, lengths millimetres.
+#pragma once
+#include "gui_types.h"
+
+// Drops the recorded report entries and the tool-change counts.
+GUI_API void guiClearReport();
+// Frees the rows built for report kind 0 or 1; other kinds do nothing.
+GUI_API void guiTermReport(long kind);
+// Makes the kind (ints[0] of the block) current and gives its option bits, its decimals
+// (2 to 4) and its items: leadInts[0], [3], [5] the item count; ints[i] the column of item
+// i or -1 when hidden; flags[i] 1; texts[i] the item name.
+GUI_API long guiGetReportItem(long* options, long* decimals, tagGUIPackParams* items);
+// Stores the item columns (ints[i], shown when not negative), options and decimals of the
+// current kind and builds its rows from the recorded run. 0, or -3907 (process) or -3908
+// (cutting history) reported when the block is missing.
+GUI_API long guiSetReportItem(long options, long decimals, tagGUIPackParams* items);
+// Chooses and orders the current kind's columns by the blank-separated item names of the
+// text; an unknown name is reported as a warning and skipped. A null text does nothing.
+GUI_API void guiSetOutputItem(const wchar_t* text);
+// ints[0] the kind: leadInts[0] the column count, ints[c] the width, texts[c] the heading.
+GUI_API long guiGetReportHeader(tagGUIPackParams* block);
+// ints[0] the kind: the number of rows, the total row included.
+GUI_API long guiGetReportListCnt(tagGUIPackParams* block);
+// ints[0] the kind, ints[2] 0 to start the row list or -1 to continue it: 1 with the next
+// row (leadInts[3] cells, texts[c] the cells, flags[0] 1 on the total row) or 0 at the end.
+// Entry rows come newest first, the total row last.
+GUI_API long guiGetReport(tagGUIPackParams* block);
+// dbls[0] the total time; [1] cutting, [2] rapid, [3] the rest, [4] the tool-change time.
+GUI_API long guiGetReportTime(tagGUIPackParams* block);
+// Writes the cutting history with the current columns as CSV (header, entry rows oldest
+// first, the total row last). A null path is ignored; a failure is reported as -3908 with
+// the path and returned.
+GUI_API long guiOutputCSVReport(const wchar_t* path);

@@ -1,0 +1,344 @@
+// The output and analysis commands: text lines into the batch output, work files, the
+// machining report, and the analyses (sections, model comparison, thickness, holder
+// results) whose engine side is not built: those parse their lines fully and, when they
+// run, say that they are not built yet.
+#include <cwchar>
+
+#include "automation/batch_command_table.h"
+#include "automation/batch_commands.h"
+#include "gui_batch.h"
+#include "gui_files.h"
+#include "gui_report.h"
+
+namespace TXBATCH {
+namespace {
+
+using Words = std::vector<std::wstring>;
+
+constexpr long kMaxWorkNumber = 8;
+constexpr size_t kDateChars = 256;
+constexpr long kReportCuttingHistory = 1;
+
+// A line of batch output, whatever the echo switch says.
+class CBCOutputCommand : public CBCAppliedCommand {
+public:
+    using CBCAppliedCommand::CBCAppliedCommand;
+
+protected:
+    void Write(const std::wstring& text) const { Host().Echo(L"$  " + text); }
+    // The run step of a command whose engine side is not built.
+    int NotBuiltYet() { return Fail(kBatchSyntaxError, std::wstring(BatchLongName(commandIndex)) + L": not built yet"); }
+    // Argument i must be a number above 0.
+    bool ReadPositive(size_t i, double* out)
+    {
+        if (!ReadNumber(i, out))
+            return false;
+        if (*out > 0.0)
+            return true;
+        SyntaxError(L"argument " + std::to_wstring(i + 1) + L" must be above 0: " + args[i]);
+        return false;
+    }
+    // Optional numbers from argument `from` on, each read when present.
+    bool ReadOptionalNumbers(size_t from, size_t count)
+    {
+        double ignored = 0.0;
+        for (size_t i = from; i < from + count && i < args.size(); ++i)
+            if (!ReadNumber(i, &ignored))
+                return false;
+        return true;
+    }
+};
+
+// PRINT [text]: the text (first word unless quoted), formed when the line parses.
+class CBCPrint : public CBCOutputCommand {
+public:
+    using CBCOutputCommand::CBCOutputCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        text_.clear();
+    }
+    int ParseArgs() override
+    {
+        if (!args.empty())
+            text_ = args[0];
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        if (!text_.empty())
+            Write(text_);
+        return kResultDone;
+    }
+
+private:
+    std::wstring text_;
+};
+
+// PRINTTIME: the engine's date and time.
+class CBCPrintTime : public CBCOutputCommand {
+public:
+    using CBCOutputCommand::CBCOutputCommand;
+    int Apply() override
+    {
+        wchar_t date[kDateChars] = {};
+        guiBatchGetDate(date, kDateChars);
+        Write(date);
+        return kResultDone;
+    }
+};
+
+// PRINTPRECISION: the stock precision; a tile stock has none of its own.
+class CBCPrintPrecision : public CBCOutputCommand {
+public:
+    using CBCOutputCommand::CBCOutputCommand;
+    int ParseArgs() override { return EngineMode(kModeTileStock) ? NotAvailable() : CBCommand::ParseArgs(); }
+    int Apply() override
+    {
+        Write(L"PRECISION " + Host().FormatNumber(guiBatchGetPrecision()));
+        return kResultDone;
+    }
+};
+
+// PRINTPOSITION: where the tool is.
+class CBCPrintPosition : public CBCOutputCommand {
+public:
+    using CBCOutputCommand::CBCOutputCommand;
+    int Apply() override
+    {
+        txpos at{};
+        guiBatchGetCurrPos(&at);
+        Write(L"X" + Host().FormatNumber(at.x) + L", Y" + Host().FormatNumber(at.y) + L", Z" +
+              Host().FormatNumber(at.z));
+        return kResultDone;
+    }
+};
+
+// Lines whose engine side is not built: each row says where it is not available and how
+// its arguments are read; the run says "not built yet".
+enum ArgKind : char {
+    kArgNumber = 'n',
+    kArgPositive = 'p',
+    kArgInteger = 'i',
+    kArgText = 't',
+    kArgOutput = 'o',
+    kArgInput = 'f',
+    kArgWork = 'w',
+};
+struct PendingRow {
+    int32_t notIn;     // mode bits in which the line is not available
+    int32_t onlyIn;    // mode bits the line needs (0: any)
+    const char* args;  // required argument kinds, in order
+    const char* extra; // optional argument kinds after them
+};
+
+class CBCPending : public CBCOutputCommand {
+public:
+    CBCPending(int index, int line, const Words& words, BatchState& batch, PendingRow row)
+        : CBCOutputCommand(index, line, words, batch), row_(row)
+    {
+    }
+    int ParseArgs() override
+    {
+        if ((row_.notIn && EngineMode(row_.notIn)) || (row_.onlyIn && !EngineMode(row_.onlyIn)))
+            return NotAvailable();
+        const std::string required = row_.args;
+        if (!NeedArgs(required.size()))
+            return kStatusSyntaxError;
+        const std::string kinds = required + row_.extra;
+        for (size_t i = 0; i < args.size() && i < kinds.size(); ++i)
+            if (!ReadArg(i, kinds[i]))
+                return kStatusSyntaxError;
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override { return NotBuiltYet(); }
+
+private:
+    bool ReadArg(size_t i, char kind)
+    {
+        double number = 0.0;
+        long integer = 0;
+        std::wstring path;
+        switch (kind) {
+        case kArgNumber: return ReadNumber(i, &number);
+        case kArgPositive: return ReadPositive(i, &number);
+        case kArgInteger: return ReadInteger(i, &integer);
+        case kArgOutput: return ReadOutputPath(i, &path);
+        case kArgInput: return ReadModelPath(i);
+        case kArgWork: return ReadItemNumber(i, kMaxWorkNumber, L"work", &integer);
+        default: return true;
+        }
+    }
+    // A design model: an existing file, or one the batch writes before.
+    bool ReadModelPath(size_t i)
+    {
+        std::wstring path;
+        if (!ReadPath(i, &path))
+            return false;
+        for (const std::wstring& saved : batch_.savedWorks)
+            if (saved == path)
+                return true;
+        return ReadInputPath(i, &path);
+    }
+
+    PendingRow row_;
+};
+
+// HOLDERSIZE first [second]: the holder sizes of the holder check.
+class CBCHolderSize : public CBCOutputCommand {
+public:
+    using CBCOutputCommand::CBCOutputCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        first_ = second_ = 0.0;
+    }
+    int ParseArgs() override
+    {
+        if (!EngineMode(kModeGrid3Axis))
+            return NotAvailable();
+        if (!NeedArgs(1) || !ReadPositive(0, &first_) || (args.size() > 1 && !ReadPositive(1, &second_)))
+            return kStatusSyntaxError;
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        Write(L"Holder size:" + Host().FormatNumber(first_));
+        guiBatchSetHolderSize(first_, second_);
+        return kResultDone;
+    }
+
+private:
+    double first_ = 0.0, second_ = 0.0;
+};
+
+// SAVEWORK file / SAVEWORKEX work file: a work written as a work file.
+class CBCSaveWork : public CBCOutputCommand {
+public:
+    CBCSaveWork(int index, int line, const Words& words, BatchState& batch, bool numbered)
+        : CBCOutputCommand(index, line, words, batch), numbered_(numbered)
+    {
+    }
+    void Reset() override
+    {
+        CBCommand::Reset();
+        work_ = 0;
+        path_.clear();
+    }
+    int ParseArgs() override
+    {
+        const size_t file = numbered_ ? 1 : 0;
+        if (!NeedArgs(file + 1) || (numbered_ && !ReadItemNumber(0, kMaxWorkNumber, L"work", &work_)) ||
+            !ReadOutputPath(file, &path_))
+            return kStatusSyntaxError;
+        batch_.savedWorks.push_back(path_);
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        const std::wstring target = Host().WorkSaveTarget(path_, work_);
+        if (guiFileSaveWrkForBatch(work_, 0, target.c_str()) < 0)
+            return Fail(kBatchSyntaxError, L"work file not written: " + target);
+        return kResultDone;
+    }
+
+private:
+    bool numbered_;
+    long work_ = 0;
+    std::wstring path_;
+};
+
+// REPORT clear | time [csv file [items]]: the machining report of the runs so far.
+class CBCReport : public CBCOutputCommand {
+public:
+    using CBCOutputCommand::CBCOutputCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        clear_ = false;
+        csv_.clear();
+        items_.clear();
+    }
+    int ParseArgs() override
+    {
+        if (!NeedArgs(1))
+            return kStatusSyntaxError;
+        clear_ = WordIs(args[0], L"clear");
+        if (!clear_ && !WordIs(args[0], L"time"))
+            return SyntaxError(L"clear or time expected: " + args[0]);
+        if (!clear_ && args.size() > 1 && !ReadOutputPath(1, &csv_))
+            return kStatusSyntaxError;
+        if (!clear_ && args.size() > 2)
+            items_ = args[2];
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        if (clear_) {
+            guiClearReport();
+            return kResultDone;
+        }
+        SelectCuttingHistory();
+        if (!items_.empty())
+            guiSetOutputItem(items_.c_str());
+        // a report nobody receives would be a silent success
+        const long written = csv_.empty() ? 0 : guiOutputCSVReport(csv_.c_str());
+        guiTermReport(kReportCuttingHistory);
+        if (csv_.empty())
+            return Fail(kBatchSyntaxError, L"REPORT time: the tool report is not built yet; name a CSV file");
+        if (written < 0)
+            return Fail(written, L"report not written: " + csv_);
+        return kResultDone;
+    }
+
+private:
+    static void SelectCuttingHistory()
+    {
+        tagGUIPackParams items{};
+        items.ints[0] = kReportCuttingHistory;
+        long options = 0, decimals = 0;
+        guiGetReportItem(&options, &decimals, &items);
+    }
+
+    bool clear_ = false;
+    std::wstring csv_;
+    std::wstring items_;
+};
+
+std::unique_ptr<CBCommand> pending(int index, int line, const Words& words, BatchState& batch, PendingRow row)
+{
+    return BatchMake<CBCPending>(index, line, words, batch, row);
+}
+
+} // namespace
+
+std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const Words& words, BatchState& batch)
+{
+    constexpr int32_t tile = kModeTileStock, grid3 = kModeGrid3Axis, multi = kModeGridMultiAxis;
+    switch (index) {
+    case kCmdPrint: return BatchMake<CBCPrint>(index, line, words, batch);
+    case kCmdPrintTime: return BatchMake<CBCPrintTime>(index, line, words, batch);
+    case kCmdPrintPrecision: return BatchMake<CBCPrintPrecision>(index, line, words, batch);
+    case kCmdPrintPosition: return BatchMake<CBCPrintPosition>(index, line, words, batch);
+    case kCmdHolderSize: return BatchMake<CBCHolderSize>(index, line, words, batch);
+    case kCmdSaveWork: return BatchMake<CBCSaveWork>(index, line, words, batch, false);
+    case kCmdSaveWorkEx: return BatchMake<CBCSaveWork>(index, line, words, batch, true);
+    case kCmdReport: return BatchMake<CBCReport>(index, line, words, batch);
+    case kCmdPrintVolume:
+    case kCmdPrintGravity: return pending(index, line, words, batch, {tile, 0, "", ""});
+    case kCmdPrintZ: return pending(index, line, words, batch, {tile, 0, "nn", ""});
+    case kCmdSaveHOpt: return pending(index, line, words, batch, {0, grid3, "o", ""});
+    case kCmdEnthick: return pending(index, line, words, batch, {0, grid3, "", "p"});
+    case kCmdPrintSectionZ: return pending(index, line, words, batch, {tile, 0, "nnnnitttt", ""});
+    case kCmdFileSectionZ:
+    case kCmdAppendSectionZ: return pending(index, line, words, batch, {tile, 0, "onnnnitttt", ""});
+    case kCmdIgesSectionZ: return pending(index, line, words, batch, {tile, 0, "onnnni", ""});
+    case kCmdCutSection:
+    case kCmdCutSectionZ: return pending(index, line, words, batch, {tile, 0, "nnnn", ""});
+    case kCmdModelComp: return pending(index, line, words, batch, {multi, 0, "f", "nnnnn"});
+    case kCmdModelCompEx: return pending(index, line, words, batch, {multi, 0, "wf", "nnnnn"});
+    default: return nullptr;
+    }
+}
+
+} // namespace TXBATCH

@@ -1,0 +1,242 @@
+// The report and the cutting graph as a run fills them: the example job and small programs
+// of its tools run through treset_sw/contexec on the job's stock.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "analysis/cut_graph.h"
+#include "core/message_list.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_report.h"
+#include "integration/example_job.h"
+#include "integration/job_session.h"
+#include "motion/motion_state.h"
+#include "support/csv_lines.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+constexpr long kHistory = 1;
+
+std::string joined(const tagGUIPackParams& block, int count)
+{
+    std::string out;
+    for (int c = 0; c < count; ++c)
+        out += (c ? "," : "") + platToUtf8(block.texts[c]);
+    return out;
+}
+
+// Every row the getter hands, in its order.
+std::vector<std::string> getterRows(long kind)
+{
+    std::vector<std::string> rows;
+    tagGUIPackParams block{};
+    block.ints[0] = kind;
+    block.ints[2] = 0;
+    while (guiGetReport(&block) == 1) {
+        rows.push_back(joined(block, block.leadInts[3]) + (block.flags[0] ? " [total]" : ""));
+        block = {};
+        block.ints[0] = kind;
+        block.ints[2] = -1;
+    }
+    return rows;
+}
+
+class ReportRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.folder().empty());
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0);
+        guiClearReport();
+    }
+    void TearDown() override { guiTermDll(); }
+
+    std::wstring program(const std::string& text)
+    {
+        const std::wstring path = scratch_.file(L"p" + std::to_wstring(++programs_) + L".nc");
+        writeBytes(path, text);
+        return path;
+    }
+    // Columns chosen by name through the output-item text.
+    static void chooseItems(const wchar_t* names)
+    {
+        long options = 0, decimals = 0;
+        tagGUIPackParams items{};
+        items.ints[0] = kHistory;
+        guiGetReportItem(&options, &decimals, &items);
+        guiSetOutputItem(names);
+    }
+    static void setOptions(long options, long decimals)
+    {
+        long ignored = 0, ignoredDecimals = 0;
+        tagGUIPackParams items{};
+        items.ints[0] = kHistory;
+        guiGetReportItem(&ignored, &ignoredDecimals, &items);
+        guiSetReportItem(options, decimals, &items);
+    }
+
+    const TempFolder scratch_{"report-run-"};
+    const ExampleJob job_{};
+    int programs_ = 0;
+};
+
+// The example job: one row per tool load, the total row's cutting time the run's and the
+// hand value, and the CSV's header row the getter's headings.
+TEST_F(ReportRun, ExampleJobGivesARowPerToolAndTheRunsTotals)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    chooseItems(L"No Tool Name CutTime CutLength ToolChanges F");
+    const std::wstring csv = scratch_.file(L"out/report.csv");
+    std::filesystem::create_directory(platToUtf8(scratch_.file(L"out")));
+    ASSERT_EQ(guiOutputCSVReport(csv.c_str()), 0);
+    const std::vector<std::string> lines = csvLines(readBytes(csv));
+    ASSERT_EQ(lines.size(), 4u) << readBytes(csv);
+
+    tagGUIPackParams header{};
+    header.ints[0] = kHistory;
+    ASSERT_EQ(guiGetReportHeader(&header), 0);
+    EXPECT_EQ(lines[0], joined(header, header.leadInts[0]));
+    EXPECT_EQ(lines[0], "No,Tool,Name,Cutting time(min),Cutting length(mm),Tool changes,F(mm/min)");
+
+    EXPECT_EQ(csvCells(lines[1]).at(1), "T1");
+    EXPECT_EQ(csvCells(lines[2]).at(1), "T3");
+    EXPECT_EQ(csvCells(lines[3]).at(0), "Total");
+    const double t1 = (job_.facingLength() / job_.faceFeed + job_.pocketPlungeLength() / job_.plungeFeed +
+                       job_.pocketPathLength() / job_.pocketFeed);
+    EXPECT_NEAR(csvNumberAt(lines[1], 3), t1, 0.001);
+    EXPECT_NEAR(csvNumberAt(lines[2], 3), job_.drillLength() / job_.drillFeed, 0.001);
+    const double total = csvNumberAt(lines[3], 3);
+    EXPECT_NEAR(total, motRunTotals().cutTime, 0.0005);
+    EXPECT_NEAR(total, 1.8697, 1.8697 * 0.001);
+    EXPECT_NEAR(csvNumberAt(lines[3], 4), motRunTotals().cutLength, 0.001);
+    EXPECT_EQ(csvCells(lines[3]).at(5), "2");
+    EXPECT_NEAR(csvNumberAt(lines[2], 6), job_.drillFeed, 0.01);
+
+    // the getter hands the same rows, the entries newest first and the total last
+    const std::vector<std::string> rows = getterRows(kHistory);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], lines[2]);
+    EXPECT_EQ(rows[1], lines[1]);
+    EXPECT_EQ(rows[2], lines[3] + " [total]");
+    tagGUIPackParams count{};
+    count.ints[0] = kHistory;
+    EXPECT_EQ(guiGetReportListCnt(&count), 3);
+    // the file export of the same kind writes the same file
+    const std::wstring exported = scratch_.file(L"exported.csv");
+    ASSERT_EQ(guiFileSaveCsvReport(kHistory, 0, exported.c_str()), 0);
+    EXPECT_EQ(readBytes(exported), readBytes(csv));
+}
+
+// Entries by tool or by process, and split at the stops when asked; a clear empties them.
+TEST_F(ReportRun, GroupingDecidesTheRows)
+{
+    const std::wstring nc = program("O1\nG90 G17 G54\nT1 M06\nG00 X-10. Y0.\nG00 Z40.\nG01 X0. F600.\nM00\n"
+                                    "G01 X30. F600.\nM01\nT3 M06\nG01 Z35. F100.\nM30\n");
+    struct Case {
+        const char* what;
+        long options;
+        std::vector<std::string> toolsAndTimes; // tool cell and cutting time per row, oldest first
+    };
+    const Case cases[] = {
+        {"by tool", 0x0, {"T1 0.0667", "T3 0.0500"}},
+        {"by tool, split at M00", 0x2, {"T1 0.0167", "T1 0.0500", "T3 0.0500"}},
+        {"by process", 0x1, {"T1 T3 0.1167"}},
+        {"by process, split at M00 and M01", 0x7, {"T1 0.0167", "T1 0.0500", "T1 T3 0.0500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        guiClearReport();
+        setOptions(c.options, 4);
+        guiSetOpStop(1);
+        ASSERT_EQ(jobRun(nc), 0);
+        contexec(); // on past M00
+        contexec(); // and past M01
+        chooseItems(L"Tool CutTime");
+        const std::wstring csv = scratch_.file(L"grouping.csv");
+        ASSERT_EQ(guiOutputCSVReport(csv.c_str()), 0);
+        const std::vector<std::string> lines = csvLines(readBytes(csv));
+        ASSERT_EQ(lines.size(), c.toolsAndTimes.size() + 2) << readBytes(csv);
+        for (size_t r = 0; r < c.toolsAndTimes.size(); ++r) {
+            const std::vector<std::string> row = csvCells(lines[r + 1]);
+            EXPECT_EQ(row.at(0) + " " + row.at(1), c.toolsAndTimes[r]);
+        }
+        EXPECT_NEAR(csvNumberAt(lines.back(), 1), motRunTotals().cutTime, 0.0001);
+    }
+    setOptions(0, 4);
+    guiClearReport();
+    EXPECT_EQ(getterRows(kHistory).size(), 1u) << "only the total row is left";
+}
+
+// The output-item text orders the columns; an unknown name is a warning and is skipped.
+TEST_F(ReportRun, OutputItemsChooseAndOrderColumns)
+{
+    msgResetList(0);
+    chooseItems(L"CutTime  bogus Tool cuttime");
+    tagGUIPackParams header{};
+    header.ints[0] = kHistory;
+    ASSERT_EQ(guiGetReportHeader(&header), 0);
+    EXPECT_EQ(joined(header, header.leadInts[0]), "Cutting time(min),Tool");
+    ASSERT_NE(msgList()->first, nullptr);
+    EXPECT_NE(platToUtf8(msgList()->first->msg.detail).find("bogus"), std::string::npos);
+    guiSetOutputItem(nullptr); // ignored
+    header = {};
+    header.ints[0] = kHistory;
+    ASSERT_EQ(guiGetReportHeader(&header), 0);
+    EXPECT_EQ(header.leadInts[0], 2);
+}
+
+// A CSV path that cannot be written is reported and returned; nothing is left behind.
+TEST_F(ReportRun, UnwritableCsvIsReported)
+{
+    msgResetList(0);
+    const std::wstring path = scratch_.file(L"missing/report.csv");
+    EXPECT_EQ(guiOutputCSVReport(path.c_str()), -3908);
+    ASSERT_NE(msgList()->first, nullptr);
+    EXPECT_EQ(msgList()->first->msg.code, -3908);
+    EXPECT_FALSE(platPathExists(scratch_.file(L"missing").c_str()));
+    EXPECT_EQ(guiOutputCSVReport(nullptr), 0);
+    // the file export reports its own number
+    msgResetList(0);
+    EXPECT_LT(guiFileSaveCsvReport(1, 0, path.c_str()), 0);
+    EXPECT_EQ(msgList()->first->msg.code, -1962);
+    EXPECT_EQ(guiFileSaveCsvReport(7, 0, path.c_str()), 0) << "other kinds do nothing";
+}
+
+// With the cut volume on, every cutting move of the run has a graph record and their
+// volumes add up to what the stock lost; the CSV carries them with a totals line.
+TEST_F(ReportRun, CutVolumeGraphSumsToTheRemovedVolume)
+{
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    const double before = jobStockVolume();
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const double removed = before - jobStockVolume();
+    EXPECT_GT(graphRecordCount(), 30u);
+    EXPECT_NEAR(graphTotalVolume(), removed, removed * 0.005);
+    EXPECT_NEAR(graphTotalVolume(), guiGetRunCutVolume(), 1e-3 * removed);
+
+    const std::wstring csv = scratch_.file(L"graph.csv");
+    ASSERT_GE(guiFileSaveCsvGraph(csv.c_str()), 0);
+    const std::vector<std::string> lines = csvLines(readBytes(csv));
+    ASSERT_EQ(lines.size(), graphRecordCount() + 2);
+    EXPECT_EQ(lines[0], "No,Tool,Volume(mm3),Time(s),Length(mm),F,S,Block");
+    double volume = 0.0, seconds = 0.0;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        volume += csvNumberAt(lines[i], 2);
+        seconds += csvNumberAt(lines[i], 3);
+    }
+    EXPECT_NEAR(volume, removed, removed * 0.005);
+    EXPECT_NEAR(csvNumberAt(lines.back(), 2), volume, 1.0);
+    EXPECT_NEAR(seconds / 60.0, motRunTotals().cutTime, 0.01);
+    EXPECT_EQ(csvCells(lines[1]).at(1), "T1");
+    EXPECT_EQ(csvCells(lines[1]).at(7), "G01 X110. F1200.");
+
+    // a new run starts a new graph
+    guiBatchSetCutVolume(0);
+    ASSERT_EQ(jobRun(program("O2\nT1 M06\nG00 X-10. Y0. Z40.\nM30\n")), 0);
+    EXPECT_EQ(graphRecordCount(), 0u);
+}
+
+} // namespace
