@@ -149,6 +149,12 @@ MofCaptureHook& mofCaptureHook()
 
 int32_t& mofReferenceMoveCode() { return recordLog().referenceMoveCode; }
 
+MofCycleMarks& mofCycleMarks()
+{
+    static MofCycleMarks marks;
+    return marks;
+}
+
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind)
 {
     const RunState& run = runState();
@@ -194,6 +200,8 @@ void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int
     const MotionSinks& sinks = motSinks();
     const bool accounted = sinks.beginMoveCutVolume && sinks.beginMoveCutVolume(motionType);
     motExecMotion(kind, motionType, pathClass);
+    if (kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole)
+        sinks.recordHole(motCurrentMove().start, motCurrentMove().end);
     if (accounted && sinks.endMoveCutVolume)
         sinks.endMoveCutVolume();
     emptyBuffer();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "analysis/hole_check.h"
 #include "core/controller_select.h"
 #include "core/controller_status.h"
 #include "core/cut_colors.h"
@@ -134,7 +135,7 @@ int engineGlobalInit()
 
 void engConnectMotionSinks()
 {
-    motSinks() = {wrkCutAllWorks, wrkBeginMoveCutVolume, wrkEndMoveCutVolume, toolSetupCurrentCutTool};
+    motSinks() = {wrkCutAllWorks, wrkBeginMoveCutVolume, wrkEndMoveCutVolume, toolSetupCurrentCutTool, holRecordHole};
 }
 
 

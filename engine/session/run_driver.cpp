@@ -4,6 +4,7 @@
 
 #include "ncdata/exec_start.h"
 
+#include "analysis/hole_check.h"
 #include "core/engine_status.h"
 #include "core/modal_state.h"
 
@@ -664,6 +665,7 @@ void prepareRun()
     {
         CEngineLockGuard guard;
         runResetChannelRecords();
+        holResetHoles();
     }
     const ProgramExtents extents = g_extents;
     simReset();
