@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "analysis/hole_check.h"
+#include "analysis/opt_settings.h"
 #include "core/controller_select.h"
 #include "core/controller_status.h"
 #include "core/cut_colors.h"
@@ -113,6 +114,8 @@ int engineGlobalInit()
     msgSwitches().kindPrefixes = engStartup().flag(kFlagBatchMode);
     msgSwitches().warningsOffAtStartup = engStartup().flag(kFlagWarningsOff);
     runOptions() = RunOptions{};
+    optSettings() = OptSettings{};
+    holResetHoles();
     engState().turning = (engState().modeFlags & kModeTurning) != 0;
     engState().viewAngleConstants = {std::sin(kViewAngle), std::cos(kViewAngle),
                                   std::sin(kViewAngle) * std::sin(kViewAngle),
