@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "analysis/feed_optimizer.h"
 #include "analysis/hole_check.h"
 #include "analysis/opt_settings.h"
 #include "core/controller_select.h"
@@ -115,6 +116,7 @@ int engineGlobalInit()
     msgSwitches().warningsOffAtStartup = engStartup().flag(kFlagWarningsOff);
     runOptions() = RunOptions{};
     optSettings() = OptSettings{};
+    optCloseOutputFile();
     holResetHoles();
     engState().turning = (engState().modeFlags & kModeTurning) != 0;
     engState().viewAngleConstants = {std::sin(kViewAngle), std::cos(kViewAngle),
@@ -138,7 +140,8 @@ int engineGlobalInit()
 
 void engConnectMotionSinks()
 {
-    motSinks() = {wrkCutAllWorks, wrkBeginMoveCutVolume, wrkEndMoveCutVolume, toolSetupCurrentCutTool, holRecordHole};
+    // the feed optimisation takes each move's removed volume and keeps the run's accounting
+    motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool, holRecordHole};
 }
 
 

@@ -1,14 +1,20 @@
 // The feed-optimisation commands of a batch: the values each line hands to the engine's
-// optimisation settings, and the lines that are syntax errors (nothing runs then).
+// optimisation settings, the lines that are syntax errors (nothing runs then), and the
+// optimised programs a run writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "automation/engine_batch_host.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"
+#include "shell/app/app_env.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
 #include "support/scratch_folder.h"
 
 using namespace TXBATCH;
@@ -110,6 +116,92 @@ TEST_F(OptimizeBatch, BadLinesAreSyntaxErrorsAndNothingRuns)
         EXPECT_NE(errors().find(L"error -1600: line 2:"), std::wstring::npos) << bad;
         EXPECT_EQ(setting(11)->dbls[0], 1000.0) << bad << ": the good line before it did not run";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The example job through the txshell program: the optimised programs of both OUTFILE forms,
+// their feeds, and the stock they cut when they run again.
+struct ProgramScratch {
+    TempFolder folder{"optimize-program-"}, runtime{"optimize-runtime-"}, data{"optimize-data-"};
+    ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    ProgramScratch() { copyExampleFiles(folder); }
+    ProgramOutcome run(const std::string& name, const std::string& lines) const
+    {
+        writeBytes(folder.file(platFromUtf8(name)), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n" + lines + "EXIT\n");
+        return runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", name});
+    }
+    std::string file(const char* name) const { return readBytes(folder.file(platFromUtf8(name))); }
+    // The cut volume CUTVOLUME reported for a program (its report beside it).
+    double volume(const char* report) const
+    {
+        const std::string text = file(report);
+        const size_t comma = text.rfind(',');
+        return comma == std::string::npos ? -1.0 : std::atof(text.c_str() + comma + 1);
+    }
+};
+
+// The F values of the lines that carry one.
+std::vector<double> feeds(const std::string& program)
+{
+    std::vector<double> out;
+    std::istringstream lines(program);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t f = line.find(" F");
+        if (f != std::string::npos && line.find('(') == std::string::npos)
+            out.push_back(std::atof(line.c_str() + f + 2));
+    }
+    return out;
+}
+
+const char* const kFreshStock = "LOADBOXMATERIAL 100 80 30\nCUTVOLUME on\n";
+
+TEST(OptimizeProgram, BothOutputFormsCutTheStockTheProgramCuts)
+{
+    const ProgramScratch s;
+    const ProgramOutcome optimise = s.run(
+        "opt.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 100\nF_MAX 2400\nOUTFILE *.opt\nOUTFORM withdot\n") +
+                       kFreshStock + "CUT job.nc\n" + kFreshStock + "OUTFILE tapeout.nc\nOUTFORM withoutdot\nCUT job.nc\n");
+    ASSERT_EQ(optimise.status, 0) << optimise.output;
+    const std::string opt = s.file("job.nc.opt"), tapeout = s.file("tapeout.nc");
+    ASSERT_FALSE(opt.empty());
+    ASSERT_FALSE(tapeout.empty());
+    // flat: no call words, no statements; the bolt circle's positions at their values
+    for (const char* gone : {"M98", "M99", "G65", "WHILE", "#", "O9010", "O1000"})
+        EXPECT_EQ(opt.find(gone), std::string::npos) << gone;
+    EXPECT_NE(opt.find("G00 X78.978 Y47.765\r\n"), std::string::npos);
+    EXPECT_NE(tapeout.find("G00 X78977 Y47764\r\n"), std::string::npos) << "counts, cut to whole ones";
+    const std::vector<double> optFeeds = feeds(opt);
+    ASSERT_GT(optFeeds.size(), 30u);
+    for (double f : optFeeds) {
+        EXPECT_GE(f, 100.0);
+        EXPECT_LE(f, 2400.0);
+    }
+    // the heaviest cut of T1 (the first full slot of the pocket) keeps its feed; the facing
+    // passes, lighter, run faster
+    EXPECT_NE(opt.find("G01 X60. F600.\r\n"), std::string::npos);
+    EXPECT_NE(opt.find("G01 X110. F2400.\r\n"), std::string::npos);
+
+    const ProgramOutcome rerun = s.run("rerun.txb", std::string(kFreshStock) + "CUT job.nc\n" + kFreshStock +
+                                                        "CUT job.nc.opt\n" + kFreshStock + "CUT tapeout.nc\n");
+    ASSERT_EQ(rerun.status, 0) << rerun.output;
+    const double original = s.volume("job.csv");
+    ASSERT_GT(original, 16000.0);
+    EXPECT_NEAR(s.volume("job.nc.csv"), original, 1.0);
+    EXPECT_NEAR(s.volume("tapeout.csv"), original, 1.0);
+}
+
+TEST(OptimizeProgram, TheNcProgramNamedTapeoutIsNeverWrittenOver)
+{
+    const ProgramScratch s;
+    writeBytes(s.folder.file(L"tapeout.nc"), s.file("job.nc"));
+    const ProgramOutcome outcome =
+        s.run("t.txb", std::string("OPTIMIZE f&tool\nOUTFILE tapeout.nc\n") + kFreshStock + "CUT tapeout.nc\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(s.file("tapeout.nc"), s.file("job.nc"));
 }
 
 } // namespace
