@@ -51,6 +51,7 @@ struct MofRecord {
     int32_t lineKind = 0;
     mof_records header;
     std::vector<double> values;
+    bool cycleReturn = false; // put while a hole cycle marked its return
 };
 
 // Puts one record (code = kind x 100 + number of values) and executes it. Nothing in run

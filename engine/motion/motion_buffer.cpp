@@ -90,7 +90,7 @@ void logRecord(int code, int lineKind, const mof_records& header)
     if (log.records.size() >= log.capacity)
         return;
     const std::vector<double>& v = mofBuffer().currentValues;
-    log.records.push_back({code, lineKind, header, v});
+    log.records.push_back({code, lineKind, header, v, mofCycleMarks().cycleReturn});
 }
 
 // Empties the buffer so that the next record starts afresh.

@@ -40,6 +40,8 @@ protected:
     }
 };
 
+const std::string kAtFiftyForMarks = "G90 G00 X0 Y0 Z50.\n";
+
 const std::string kDrilledPlate = "G90 G00 X0 Y0 Z50. F200.\n"
                                   "G99 G81 X10. Y5. R2. Z-3.\n"
                                   "X30.\n"
@@ -117,6 +119,30 @@ TEST_F(HoleRecords, AReportThatCannotBeWrittenIsReportedAndLeavesNothing)
     msgResetList(0);
     EXPECT_LT(guiBatchHoleCheckReport(L"/nonexistent-folder/holes.csv"), 0);
     EXPECT_EQ(timesReported(-1962), 1);
+}
+
+// The moves of a cycle's return carry its mark: the retract to the R level and, with G98,
+// the rapid on to the initial level; nothing else does.
+TEST_F(HoleRecords, TheReturnMovesAreMarkedAsTheCyclesReturn)
+{
+    struct Case {
+        const char* block;
+        std::vector<bool> marks; // per line record after the positioning and the marker
+    };
+    for (const Case& c : {Case{"G98 G81 X10. Y5. R2. Z-10. F100.\n", {false, false, true, true}},
+                          Case{"G99 G81 X10. Y5. R2. Z-10. F100.\n", {false, false, true}},
+                          Case{"G99 G85 X10. Y5. R2. Z-10. F100.\n", {false, false, true}}}) {
+        run(kAtFiftyForMarks, c.block);
+        std::vector<bool> marks;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (motRecordKindOfCode(r.code) == MotionRecordKind::Line)
+                marks.push_back(r.cycleReturn);
+        ASSERT_GE(marks.size(), 2u) << c.block;
+        marks.erase(marks.begin(), marks.begin() + 2);
+        EXPECT_EQ(marks, c.marks) << c.block;
+    }
+    EXPECT_FALSE(mofCycleMarks().cycleReturn);
+    EXPECT_FALSE(mofCycleMarks().holeRecord);
 }
 
 } // namespace
