@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/modal_state.h"
+#include "core/run_options.h"
+#include "core/run_state.h"
 #include "core/status_items.h"
 #include "core/work_offset_state.h"
 #include "cycles/hole_cycles.h"
@@ -291,14 +293,14 @@ double putReturn(const HoleCycleSpec& spec, txpos target, int drill)
     if (mode & kReturnToSecondLevel) {
         cycPutReturnMove(target, drill, c.rLevel, spec.retractType);
         posAt(target, drill) = c.secondReturnLevel + off;
-        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        cycPutReturnRapid(target);
         return c.secondReturnLevel;
     }
     if (!spec.backBoring)
         cycPutReturnMove(target, drill, c.rLevel, spec.retractType);
     if ((mode & kReturnToInitial) || spec.initialOption) {
         posAt(target, drill) = c.initialLevel;
-        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        cycPutReturnRapid(target);
         return c.initialLevel - off;
     }
     return c.rLevel - off;
@@ -314,7 +316,7 @@ void drillHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& ta
     cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
     posAt(t, axes.drill) = c.bottomLevel;
     c.travelledDepth = std::fabs(c.bottomLevel - c.rLevel);
-    cycPutMove(t, kMotionTypeCutting, kLineKindCycle1);
+    cycPutHoleFeed(t);
     ncModal().extraTime += spec.dwell;
     cycEndHole(axes, target, putReturn(spec, t, axes.drill));
 }
@@ -386,6 +388,29 @@ void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axe
     cycPutMove(target, motionType, kLineKindCycle1);
 }
 
+namespace {
+
+// Sets a cycle mark of the moves put while it lives and clears it after.
+class ScopedCycleMark {
+public:
+    explicit ScopedCycleMark(bool MofCycleMarks::*mark, bool on = true) : mark_(mark) { mofCycleMarks().*mark_ = on; }
+    ~ScopedCycleMark() { mofCycleMarks().*mark_ = false; }
+    ScopedCycleMark(const ScopedCycleMark&) = delete;
+    ScopedCycleMark& operator=(const ScopedCycleMark&) = delete;
+
+private:
+    bool MofCycleMarks::*mark_;
+};
+
+// Holes are recorded in the runs a user watches, not in the passes that scan ahead.
+bool recordsHoles()
+{
+    const int16_t kind = runState().runKind;
+    return (runOptions().simSwitches & kSimHoleCheck) != 0 && (kind == kRunContinuous || kind == kRunSingleBlock);
+}
+
+} // namespace
+
 void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType)
 {
     HoleCycleState& c = cycHoleCycleState();
@@ -394,9 +419,34 @@ void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType)
     if (c.returnRate > kZeroTolerance)
         rates.rapidXY = rates.rapidZ = c.returnRate;
     posAt(target, drillAxis) = level;
-    cycPutMove(target, motionType, kLineKindCycle1);
+    {
+        const ScopedCycleMark returning(&MofCycleMarks::cycleReturn);
+        cycPutMove(target, motionType, kLineKindCycle1);
+    }
     rates.rapidXY = kept.rapidXY;
     rates.rapidZ = kept.rapidZ;
+}
+
+void cycPutReturnRapid(const txpos& target)
+{
+    const ScopedCycleMark returning(&MofCycleMarks::cycleReturn);
+    cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+}
+
+void cycPutHoleFeed(const txpos& target)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const bool record = recordsHoles();
+    if (record) {
+        MofCycleMarks& marks = mofCycleMarks();
+        const int drill = cycPlaneAxes().drill;
+        const double off = posAt(cycOffsets(), drill);
+        marks.cycleText = c.cycleText;
+        marks.rLevel = c.rLevel - off;
+        marks.zLevel = posAt(target, drill) - off;
+    }
+    const ScopedCycleMark drilling(&MofCycleMarks::holeRecord, record);
+    cycPutMove(target, kMotionTypeCutting, kLineKindCycle1);
 }
 
 double cycMachineZeroLevel(int drillAxis)

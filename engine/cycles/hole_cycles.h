@@ -161,8 +161,14 @@ void cycEndHole(const CycleAxes& axes, const txpos& target, double level);
 void cycPutMove(const txpos& target, int motionType, int lineKind);
 // The positioning to a hole: a 45-degree rapid in two legs when that mode is on.
 void cycPutPositioning(const txpos& target, int motionType, const CycleAxes& axes);
-// A retract to the level with the return rate in place of the rapid rate.
+// A retract to the level with the return rate in place of the rapid rate, marked as the
+// cycle's return.
 void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType);
+// The rapid after that retract, marked as the cycle's return too.
+void cycPutReturnRapid(const txpos& target);
+// The feed that drills the hole; while the hole check is on in a run it is recorded as a
+// hole made by the active cycle.
+void cycPutHoleFeed(const txpos& target);
 double cycMachineZeroLevel(int drillAxis);
 // The return point of the drilling axis; false, and its absence reported at location, when
 // none was stored.

@@ -210,7 +210,7 @@ double seicosReturn(const HoleCycleSpec& spec, txpos target, int drill)
     cycPutReturnMove(target, drill, c.rLevel, kMotionTypeRapid);
     if (c.returnMode & kReturnToInitial) {
         posAt(target, drill) = c.initialLevel;
-        cycPutMove(target, kMotionTypeRapid, kLineKindCycle1);
+        cycPutReturnRapid(target);
         return c.initialLevel;
     }
     return c.rLevel;
@@ -227,7 +227,7 @@ void seicosHole(const HoleCycleSpec& spec, const CycleAxes& axes, const txpos& h
         feedToSecondRLevel(t, axes.drill);
     posAt(t, axes.drill) = c.bottomLevel;
     c.seicosTravelledDepth = std::fabs(c.bottomLevel - c.rLevel);
-    cycPutMove(t, kMotionTypeCutting, kLineKindCycle1);
+    cycPutHoleFeed(t);
     double da = 0.0, db = 0.0;
     shiftOf(&da, &db);
     const bool shifted = da != 0.0 || db != 0.0 || c.qShift || c.ijkShift;

@@ -136,28 +136,42 @@ void moveDrill(txpos& t, int drill, double level, int motionType)
     cycPutMove(t, motionType, kLineKindCycle1);
 }
 
+// A feed of the drilling; the one that makes the hole is recorded as such.
+void feedDrill(txpos& t, int drill, double level, bool makesHole)
+{
+    if (!makesHole) {
+        moveDrill(t, drill, level, kMotionTypeCutting);
+        return;
+    }
+    posAt(t, drill) = level;
+    cycPutHoleFeed(t);
+}
+
 // The drilling from the R level; gives the level it ends at.
 double drill(const HoleCycleSpec& spec, txpos& t, int axis)
 {
     HoleCycleState& c = cycHoleCycleState();
     double end = c.bottomLevel;
     if (spec.specialCycle == kSpecialMultiBoring) {
+        // the last feed of the stages makes the hole
+        const bool kj = (c.tosnucLevelFlags & kLevelsKJ) != 0;
+        const bool qBottom = kj && (c.tosnucLevelFlags & kLevelsQBottom) != 0;
         end = c.iLevel;
-        moveDrill(t, axis, c.iLevel, kMotionTypeCutting);
-        if (c.tosnucLevelFlags & kLevelsKJ) {
+        feedDrill(t, axis, c.iLevel, !kj);
+        if (kj) {
             moveDrill(t, axis, c.kLevel, kMotionTypeRapid);
-            moveDrill(t, axis, c.jLevel, kMotionTypeCutting);
+            feedDrill(t, axis, c.jLevel, !qBottom);
             end = c.jLevel;
-            if (c.tosnucLevelFlags & kLevelsQBottom) {
+            if (qBottom) {
                 moveDrill(t, axis, c.lastQ, kMotionTypeRapid);
-                moveDrill(t, axis, c.bottomLevel, kMotionTypeCutting);
+                feedDrill(t, axis, c.bottomLevel, true);
                 end = c.bottomLevel;
             }
         }
     } else {
         if (spec.specialCycle == kSpecialTwoStage)
             moveDrill(t, axis, c.kLevel, kMotionTypeCutting);
-        moveDrill(t, axis, c.bottomLevel, kMotionTypeCutting);
+        feedDrill(t, axis, c.bottomLevel, true);
     }
     c.travelledDepth = std::fabs(end - c.rLevel);
     if (spec.specialCycle == kSpecialBackBoring) {
@@ -192,7 +206,8 @@ double tosnucReturn(const HoleCycleSpec& spec, txpos t, int axis)
         level = c.initialLevel - off;
     else
         return level;
-    moveDrill(t, axis, level + off, kMotionTypeRapid);
+    posAt(t, axis) = level + off;
+    cycPutReturnRapid(t);
     return level;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/modal_state.h"
@@ -50,6 +51,7 @@ struct MofRecord {
     int32_t lineKind = 0;
     mof_records header;
     std::vector<double> values;
+    bool cycleReturn = false; // put while a hole cycle marked its return
 };
 
 // Puts one record (code = kind x 100 + number of values) and executes it. Nothing in run
@@ -85,6 +87,17 @@ long mofPutToolStation(double station, double second);
 // position (the machine position of the records' origin), which takes the active offsets
 // unless withoutOffsets is non-zero (a block in machine coordinates).
 void mofPutCurrentPos(int withoutOffsets);
+
+// What a hole cycle tells the moves it puts meanwhile. holeRecord: the move drills a hole
+// the hole check records, made by the cycle named cycleText with its R and bottom levels
+// (program values). cycleReturn: the move is the cycle's return.
+struct MofCycleMarks {
+    bool holeRecord = false;
+    bool cycleReturn = false;
+    std::wstring cycleText;
+    double rLevel = 0.0, zLevel = 0.0;
+};
+MofCycleMarks& mofCycleMarks();
 
 // Code of the reference return in progress (5096 to, 5097 from), 0 otherwise.
 int32_t& mofReferenceMoveCode();

@@ -90,7 +90,7 @@ void logRecord(int code, int lineKind, const mof_records& header)
     if (log.records.size() >= log.capacity)
         return;
     const std::vector<double>& v = mofBuffer().currentValues;
-    log.records.push_back({code, lineKind, header, v});
+    log.records.push_back({code, lineKind, header, v, mofCycleMarks().cycleReturn});
 }
 
 // Empties the buffer so that the next record starts afresh.
@@ -149,6 +149,12 @@ MofCaptureHook& mofCaptureHook()
 
 int32_t& mofReferenceMoveCode() { return recordLog().referenceMoveCode; }
 
+MofCycleMarks& mofCycleMarks()
+{
+    static MofCycleMarks marks;
+    return marks;
+}
+
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind)
 {
     const RunState& run = runState();
@@ -194,6 +200,8 @@ void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int
     const MotionSinks& sinks = motSinks();
     const bool accounted = sinks.beginMoveCutVolume && sinks.beginMoveCutVolume(motionType);
     motExecMotion(kind, motionType, pathClass);
+    if (kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole)
+        sinks.recordHole(motCurrentMove().start, motCurrentMove().end);
     if (accounted && sinks.endMoveCutVolume)
         sinks.endMoveCutVolume();
     emptyBuffer();

@@ -13,5 +13,8 @@ struct MotionSinks {
     bool (*beginMoveCutVolume)(int16_t motionType) = nullptr;
     void (*endMoveCutVolume)() = nullptr;
     void (*setupCutTool)(bool report) = nullptr;
+    // A move that drilled a hole (the cycle marks say which), from start to end as machine
+    // points of the tool tip.
+    void (*recordHole)(const txpos& start, const txpos& end) = nullptr;
 };
 MotionSinks& motSinks();

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cwchar>
 
+#include "analysis/feed_optimizer.h"
+#include "analysis/hole_check.h"
+#include "analysis/opt_settings.h"
 #include "core/controller_select.h"
 #include "core/controller_status.h"
 #include "core/cut_colors.h"
@@ -114,6 +117,9 @@ int engineGlobalInit()
     msgSwitches().kindPrefixes = engStartup().flag(kFlagBatchMode);
     msgSwitches().warningsOffAtStartup = engStartup().flag(kFlagWarningsOff);
     runOptions() = RunOptions{};
+    optSettings() = OptSettings{};
+    optCloseOutputFile();
+    holResetHoles();
     engState().turning = (engState().modeFlags & kModeTurning) != 0;
     engState().viewAngleConstants = {std::sin(kViewAngle), std::cos(kViewAngle),
                                   std::sin(kViewAngle) * std::sin(kViewAngle),
@@ -136,7 +142,8 @@ int engineGlobalInit()
 
 void engConnectMotionSinks()
 {
-    motSinks() = {wrkCutAllWorks, wrkBeginMoveCutVolume, wrkEndMoveCutVolume, toolSetupCurrentCutTool};
+    // the feed optimisation takes each move's removed volume and keeps the run's accounting
+    motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool, holRecordHole};
 }
 
 

@@ -4,6 +4,10 @@
 
 #include "ncdata/exec_start.h"
 
+#include "analysis/feed_optimizer.h"
+#include "analysis/hole_check.h"
+#include "analysis/opt_block_text.h"
+#include "analysis/opt_settings.h"
 #include "core/engine_status.h"
 #include "core/modal_state.h"
 
@@ -24,7 +28,9 @@
 #include "core/status_items.h"
 #include "gui_engine.h"
 #include "handlers/program_tool_defs.h"
+#include "macro/macro_value_record.h"
 #include "macro/program_flow.h"
+#include "ncdata/parser_context.h"
 #include "ncdata/program_index.h"
 #include "plat_files.h"
 #include "session/block_records.h"
@@ -42,6 +48,8 @@ constexpr int32_t kFnContexec = 133;
 constexpr int32_t kFnTreset = 111;
 constexpr int32_t kFnExtremes = 333;
 constexpr long kMsgRunBlocked = -3930;
+constexpr int32_t kFnRunOneBlock = 0x1E5;
+constexpr long kMsgOptimisedExpression = -1997;
 constexpr long kMsgRewindStopReached = -3932;
 constexpr long kMsgNoDefinition = -1004;
 constexpr long kExtremesFlags = 33;
@@ -242,10 +250,43 @@ long ncResetBlockState()
     return 1;
 }
 
+namespace {
+
+// The block as the optimised program writes it, with the variables it names at their
+// values before it runs; an expression it cannot write is reported once per run.
+void queueOptimisedBlock(const wchar_t* text)
+{
+    static bool reportedUnresolved = false;
+    if (runState().blockCounter <= 1)
+        reportedUnresolved = false;
+    OptTextForm form;
+    form.keepCalls = optOutputOn(kOptNoCallMacro);
+    form.withDot = optOutputOn(kOptPeriodout);
+    form.leastIncrement = ncParserSettings().leastIncrement;
+    const auto read = [](long number, double* value) {
+        vardats v;
+        cncReadVariable(&v, number);
+        *value = v.value;
+        return v.kind == 1;
+    };
+    bool unresolved = false;
+    const std::wstring line = optBlockOutputText(text, ncCallLevel(), form, read, &unresolved);
+    if (unresolved && !reportedUnresolved) {
+        reportedUnresolved = true;
+        ncSetErrorText((L"the optimised program keeps an expression as written: " + line).c_str());
+        msgReport(kMsgOptimisedExpression, 0, msgLocation(kFnRunOneBlock, 1), kMsgAsInformation);
+    }
+    optQueueBlock(line);
+}
+
+} // namespace
+
 void runOneBlock(const wchar_t* text)
 {
     if (!text || text[0] == 0)
         return;
+    if (optFeedActive())
+        queueOptimisedBlock(text);
     RunState& run = runState();
     g_followOn.clear();
     run.insideBlock = false;
@@ -528,6 +569,8 @@ void blockexec()
             restoreCallStopMark(nextBlockEnd());
             statRefresh();
         }
+        if (atEndOfMainProgram())
+            optFlushBlockQueue();
         endOfRunCleanup();
         wrkCollectSubtractResults();
         restoreTraceMode();
@@ -576,6 +619,7 @@ void finishContinuousRun(Clock::time_point started, bool timing)
 {
     {
         RunLock lock(false);
+        optFlushBlockQueue();
         runState().fetchedBlock = -1;
         endOfRunCleanup();
         // the last moves' subtractions may still run: their failures and changes land here
@@ -646,6 +690,13 @@ void prepareRun()
     }
     prgSetExecStart();
     g_preScanStopped = false;
+    {
+        // what a stopped run queued still goes out; the next run writes a new program
+        CEngineLockGuard guard;
+        optFlushBlockQueue();
+        optCloseOutputFile();
+        optClampFeedSettings();
+    }
     const bool full = t.loadSerial != run.preparedLoadSerial ||
                       engState().machineDefinitionState != run.preparedDefinitionState;
     if (full) {
@@ -669,6 +720,7 @@ void prepareRun()
     {
         CEngineLockGuard guard;
         runResetChannelRecords();
+        holResetHoles();
     }
     const ProgramExtents extents = g_extents;
     simReset();

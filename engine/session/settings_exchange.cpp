@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "analysis/opt_settings.h"
 #include "core/engine_lock.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
@@ -269,7 +270,11 @@ int exchange(long type, tagGUIPackParams* p, bool set)
         exchangeMessageSwitches(p, set);
         return kEngFailed; // its callers ignore the result
     default:
-        return type >= kFeedOptimisation && type <= kMachineTimeOptimisation ? kEngOperationFailed : kEngFailed;
+        if (type >= kFeedOptimisation && type <= kMachineTimeOptimisation) {
+            CEngineLockGuard guard;
+            return optExchangeSettings(type, p, set);
+        }
+        return kEngFailed;
     }
 }
 

@@ -104,6 +104,10 @@ std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::ve
             return run;
         if (std::unique_ptr<CBCommand> output = BatchCreateOutputCommand(index, line, words, batch))
             return output;
+        if (std::unique_ptr<CBCommand> holes = BatchCreateHoleCommand(index, line, words, batch))
+            return holes;
+        if (std::unique_ptr<CBCommand> optimize = BatchCreateOptimizeCommand(index, line, words, batch))
+            return optimize;
         if (index > kCmdNone && index < kBatchCommandCount)
             return std::make_unique<CBCNotBuilt>(index, line, words, batch);
         return nullptr;

@@ -29,5 +29,10 @@ std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const s
                                                     BatchState& batch);
 std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const std::vector<std::wstring>& words,
                                                  BatchState& batch);
+// The hole check and the feed-optimisation commands; null for any other index.
+std::unique_ptr<CBCommand> BatchCreateHoleCommand(int index, int line, const std::vector<std::wstring>& words,
+                                                  BatchState& batch);
+std::unique_ptr<CBCommand> BatchCreateOptimizeCommand(int index, int line, const std::vector<std::wstring>& words,
+                                                      BatchState& batch);
 
 } // namespace TXBATCH

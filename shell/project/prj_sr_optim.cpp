@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui_optimize.h"
+
 namespace {
 
 constexpr long kOutputSetting = 10;
@@ -157,9 +159,10 @@ void CTxPrjSrOptim::GetFromEngine()
         const auto params = PrjGetEngineSetting(group.type);
         if (!params)
             continue;
+        // the feed group's first flag is the feed-value mode (0 to 2), not an on/off switch
         for (int at = 0; at < 2; ++at) {
             if (group.switches[at])
-                *group.switches[at] = params->flags[group.flagAt + at] ? 1 : 0;
+                *group.switches[at] = static_cast<uint16_t>(params->flags[group.flagAt + at]);
         }
         std::copy_n(params->dbls, group.count, group.values);
     }
@@ -173,12 +176,15 @@ void CTxPrjSrOptim::GetOutputSetting()
     }
 }
 
-// The corner, air-cut and approach settings go as whole settings. The feed, angle and
-// machine-time values and the cutting-load settings have their own engine setters, which
-// come with the optimisation analysis.
+// The output switches and margins go as the whole output setting; the feed and angle
+// values through their setters (both forms of the angle values, whatever the feed-value
+// mode); the corner, air-cut and approach settings as whole settings; then the machine-time
+// switch and override. The cutting-load settings stay as the file had them until the engine
+// keeps them.
 void CTxPrjSrOptim::SetToEngine()
 {
     SetOutputSetting();
+    SetFeedValues();
     for (const SettingGroup& group : SettingGroups()) {
         if (group.type < 13 || group.type > 15)
             continue;
@@ -190,6 +196,24 @@ void CTxPrjSrOptim::SetToEngine()
         std::copy_n(group.values, group.count, params->dbls);
         guiSetSimSetting(group.type, params.get(), false);
     }
+    guiSetOptM(static_cast<int16_t>(m_optimiseMachineTime));
+    guiSetOptmtsOverrideS(m_machineTimeOverrides[1]);
+}
+
+void CTxPrjSrOptim::SetFeedValues()
+{
+    constexpr int16_t kForce = 1;
+    guiSetOptfsFs(static_cast<int16_t>(m_feedSource));
+    guiSetOptfsMax(m_feedValues[0]);
+    guiSetOptfsMin(m_feedValues[1]);
+    guiSetOptDefaultF(m_feedValues[2]);
+    guiSetOptfsPitch(m_feedValues[3]);
+    guiSetOptfsDist(m_feedValues[4]);
+    guiSetOptzsOptimA(static_cast<int16_t>(m_optimiseDepth));
+    for (long slot : {0, 1, 2, 5, 4, 3})
+        guiSetOptzsDF(slot, m_depthValues[slot], kForce);
+    for (long slot : {6, 7, 8, 11, 10, 9})
+        guiSetOptzsD(slot, m_depthValues[slot], kForce);
 }
 
 // The output setting is replaced whole: the bits and the tool setting this section does

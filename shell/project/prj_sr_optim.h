@@ -37,6 +37,7 @@ private:
     void RegisterNumbers();
     void GetOutputSetting();
     void SetOutputSetting();
+    void SetFeedValues();
 
     uint32_t m_outputs = 0; // output switches, as the engine's output setting bits
     double m_outputValues[3] = {}; // edge, tool and Z retract

@@ -126,7 +126,7 @@ TEST_F(BatchFile, NamesQuotesCommentsAndBlankLinesBecomeOneEntryPerLine)
 {
     std::filesystem::create_directory(platToUtf8(scratch_.file(L"a b")));
     std::filesystem::copy_file(platToUtf8(scratch_.file(L"job.nc")), platToUtf8(scratch_.file(L"a b/p.nc")));
-    ASSERT_TRUE(load("# a comment line\n\n \t \nLIGS x\nAPR 1\nLM job.mch # the machine\nCUT \"a b/p.nc\" "
+    ASSERT_TRUE(load("# a comment line\n\n \t \nLIGS x\nAPR off\nLM job.mch # the machine\nCUT \"a b/p.nc\" "
                      "IC_ASW_A_\r\n"));
     const auto& commands = batch_.Commands();
     ASSERT_EQ(commands.size(), 7u);

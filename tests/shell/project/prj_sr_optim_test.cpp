@@ -81,6 +81,33 @@ TEST_F(PrjOptimSectionTest, OutputSwitchesAndValuesReachTheEngine)
     EXPECT_TRUE(hasLine(text, ".operation.optim_retractz 12.500000")) << "a save writes the engine's values";
 }
 
+// The feed, angle, air-cut, approach and machine-time values of a loaded file are the
+// engine's afterwards: both forms of the angle values, whatever the feed-value mode.
+TEST_F(PrjOptimSectionTest, OptimisationValuesReachTheEngine)
+{
+    ASSERT_EQ(load(kHeader21, {".operation.optim_fs OPTIM_FOVERRIDE", ".operation.optim_maxf 5000.000000",
+                               ".operation.optim_minf 100.000000", ".operation.optim_default_f 1500.000000",
+                               ".operation.optim_mindist 1.000000", ".operation.optim_a ON", ".operation.optim_d90 90.000000",
+                               ".operation.optim_u90_f 950.000000", ".operation.optim_aircut ON",
+                               ".operation.optim_airspeed 8000.000000", ".operation.optim_aprdist 5.000000",
+                               ".operation.optim_m ON", ".operation.optim_stockoverride 80.000000"}),
+              0);
+    const auto feed = engineSetting(11);
+    EXPECT_EQ(feed->flags[0], 2);
+    EXPECT_EQ((std::vector<double>(feed->dbls, feed->dbls + 5)), (std::vector<double>{5000, 100, 1500, 1, 1})) << "the pitch the file leaves out stays";
+    const auto angles = engineSetting(12);
+    EXPECT_EQ(angles->flags[1], 1);
+    EXPECT_EQ(angles->dbls[6], 90.0) << "down 90 in %";
+    EXPECT_EQ(angles->dbls[3], 950.0) << "up 90 in mm/min";
+    const auto air = engineSetting(14);
+    EXPECT_EQ(air->flags[1], 1);
+    EXPECT_EQ(air->dbls[0], 8000.0);
+    EXPECT_EQ(engineSetting(15)->dbls[2], 5.0);
+    const auto machineTime = engineSetting(16);
+    EXPECT_EQ(machineTime->flags[1], 1);
+    EXPECT_EQ(machineTime->dbls[1], 80.0);
+}
+
 TEST_F(PrjOptimSectionTest, FeedSourceWordsAndOldRemovalVolumes)
 {
     struct Case {

@@ -1,0 +1,264 @@
+#include "analysis/feed_optimizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <map>
+
+#include "analysis/opt_block_text.h"
+#include "analysis/opt_settings.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "motion/motion_state.h"
+#include "plat_text.h"
+#include "sl_bass_pool.h"
+#include "tx_file.h"
+#include "tx_format.h"
+#include "txl_tool.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_cut_volume.h"
+
+namespace {
+
+constexpr int16_t kMotionCutting = 3;
+constexpr double kAirVolume = 1e-3;    // mm3 a move must remove to count as cutting
+constexpr double kShortestMove = 1e-9; // mm
+constexpr long kMsgProgramNotSaved = -1997;
+constexpr int32_t kOptimiserFunction = 0x1E4;
+constexpr int kProgramCodePage = 932;
+
+struct QueuedMove {
+    int32_t tool = 0;
+    double length = 0.0, feed = 0.0;
+    bool perRevolution = false;
+    double* volume = nullptr; // filled by the pool's accounting task
+};
+
+struct QueuedBlock {
+    std::wstring line;
+    std::vector<size_t> moves;
+};
+
+struct Optimiser {
+    std::vector<QueuedBlock> blocks;
+    std::vector<QueuedMove> moves;
+    std::deque<double> volumes; // stable slots for the pool's tasks
+    // the move in accounting
+    bool accounting = false, forRun = false;
+    double cutLengthBefore = 0.0;
+    QueuedMove pending;
+    // the program written so far
+    std::wstring path;
+    std::vector<std::wstring> written;
+    bool refused = false;
+    std::vector<double> lastFeeds;
+};
+
+Optimiser& opt()
+{
+    static Optimiser o;
+    return o;
+}
+
+bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+
+void clearQueue()
+{
+    Optimiser& o = opt();
+    slBassThreadPoolWait(); // no accounting task may still write a slot
+    o.blocks.clear();
+    o.moves.clear();
+    o.volumes.clear();
+}
+
+double defaultFeed(const QueuedMove& m)
+{
+    const OptSettings& s = optSettings();
+    return s.feedMode == kOptFeedSpecified ? s.defaultFeed : m.feed;
+}
+
+double rateOf(const QueuedMove& m) { return *m.volume * defaultFeed(m) / std::max(m.length, kShortestMove); }
+
+bool cuts(const QueuedMove& m) { return *m.volume > kAirVolume; }
+
+double moveFeed(const QueuedMove& m, const std::map<int32_t, double>& targets)
+{
+    const OptSettings& s = optSettings();
+    double feed = s.airCut ? s.airSpeed : s.maxFeed;
+    if (cuts(m))
+        feed = defaultFeed(m) * targets.at(m.tool) / rateOf(m);
+    return std::clamp(feed, s.minFeed, std::max(s.minFeed, s.maxFeed));
+}
+
+double pitched(double feed)
+{
+    const OptSettings& s = optSettings();
+    if (s.pitch > 0.0)
+        feed = std::floor(feed / s.pitch + 1e-9) * s.pitch;
+    return std::max(feed, s.minFeed);
+}
+
+std::wstring feedText(double feed)
+{
+    if (!optOutputOn(kOptPeriodout))
+        return TxFormatString(L"%ld", std::lround(feed));
+    std::wstring text = TxFormatString(L"%.3f", feed);
+    while (text.back() == L'0')
+        text.pop_back();
+    return text;
+}
+
+// The block's line with the feed its moves allow; unchanged when it does not cut or runs
+// per revolution.
+std::wstring optimisedLine(const QueuedBlock& b, const std::map<int32_t, double>& targets)
+{
+    double feed = -1.0;
+    for (size_t i : b.moves) {
+        const QueuedMove& m = opt().moves[i];
+        if (m.perRevolution)
+            return b.line;
+        const double f = moveFeed(m, targets);
+        feed = feed < 0.0 ? f : std::min(feed, f);
+    }
+    if (feed < 0.0 || b.line.empty())
+        return b.line;
+    feed = pitched(feed);
+    opt().lastFeeds.push_back(feed);
+    return optReplaceFeed(b.line, feedText(feed));
+}
+
+bool samePath(const std::wstring& a, const std::wstring& b)
+{
+    std::error_code error;
+    const auto ca = std::filesystem::weakly_canonical(platToUtf8(a), error);
+    const auto cb = std::filesystem::weakly_canonical(platToUtf8(b), error);
+    return ca == cb;
+}
+
+void reportNotWritten(const std::wstring& detail, int32_t site)
+{
+    ncSetErrorText(detail.c_str());
+    msgReport(kMsgProgramNotSaved, 0, msgLocation(kOptimiserFunction, site), kMsgNoBlockPosition);
+}
+
+// Chooses the program's path on the first flush of a run; false when there is none or it
+// would replace the NC program itself.
+bool outputReady()
+{
+    Optimiser& o = opt();
+    if (o.refused)
+        return false;
+    if (!o.path.empty())
+        return true;
+    const std::wstring program = prgText().programPath;
+    if (program.empty())
+        return false;
+    const std::wstring path = optOutputPath(program, optOutputOn(kOptTapeout));
+    if (samePath(path, program)) {
+        o.refused = true;
+        reportNotWritten(path + L": the optimised program would replace its own NC program", 1);
+        return false;
+    }
+    o.path = path;
+    return true;
+}
+
+void writeProgram()
+{
+    Optimiser& o = opt();
+    CTxFile file(kProgramCodePage);
+    bool written = file.OpenWrite(o.path.c_str());
+    for (const std::wstring& line : o.written)
+        if (written)
+            file.WriteTextStr(line + L"\n");
+    written = file.Close() && written;
+    if (!written)
+        reportNotWritten(o.path, 2);
+}
+
+} // namespace
+
+bool optFeedActive()
+{
+    const RunState& run = runState();
+    return optOutputOn(kOptF) && tileMode() && run.cuttingRun &&
+           (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock);
+}
+
+void optQueueBlock(const std::wstring& line) { opt().blocks.push_back({line, {}}); }
+
+bool optBeginMoveCutVolume(int16_t motionType)
+{
+    Optimiser& o = opt();
+    o.forRun = wrkBeginMoveCutVolume(motionType);
+    o.accounting = motionType == kMotionCutting && optFeedActive() && !o.blocks.empty();
+    if (!o.accounting)
+        return o.forRun;
+    if (!o.forRun)
+        trxBassCutVolumeInit();
+    o.cutLengthBefore = motRunTotals().cutLength;
+    const tagToolList* tool = tileCurrentTool();
+    o.pending = {tool ? tool->number : 0, 0.0, motPathMotion().feedRate, ncModal().feedPerRevMode != 0, nullptr};
+    return true;
+}
+
+void optEndMoveCutVolume()
+{
+    Optimiser& o = opt();
+    double* slot = nullptr;
+    if (o.accounting) {
+        o.volumes.push_back(0.0);
+        slot = &o.volumes.back();
+        o.pending.length = motRunTotals().cutLength - o.cutLengthBefore;
+        o.pending.volume = slot;
+        o.blocks.back().moves.push_back(o.moves.size());
+        o.moves.push_back(o.pending);
+    }
+    trxBassCutVolumeTermAsync(nullptr, slot, o.forRun ? &motRunTotals().runCutVolume : nullptr);
+    o.accounting = o.forRun = false;
+}
+
+void optFlushBlockQueue()
+{
+    Optimiser& o = opt();
+    if (o.blocks.empty())
+        return;
+    slBassThreadPoolWait();
+    std::map<int32_t, double> targets;
+    for (const QueuedMove& m : o.moves)
+        if (cuts(m))
+            targets[m.tool] = std::max(targets[m.tool], rateOf(m));
+    o.lastFeeds.clear();
+    const bool ready = outputReady();
+    for (const QueuedBlock& b : o.blocks) {
+        const std::wstring line = optimisedLine(b, targets);
+        if (ready && !line.empty())
+            o.written.push_back(line);
+    }
+    clearQueue();
+    if (ready)
+        writeProgram();
+}
+
+void optCloseOutputFile()
+{
+    clearQueue();
+    Optimiser& o = opt();
+    o.path.clear();
+    o.written.clear();
+    o.refused = false;
+}
+
+std::wstring optOutputPath(const std::wstring& program, bool tapeout)
+{
+    if (!tapeout)
+        return program + L".opt";
+    const size_t slash = program.rfind(L'/');
+    return (slash == std::wstring::npos ? std::wstring{} : program.substr(0, slash + 1)) + L"tapeout.nc";
+}
+
+const std::vector<double>& optLastFeeds() { return opt().lastFeeds; }

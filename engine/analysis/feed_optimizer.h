@@ -1,0 +1,34 @@
+// The least feed optimisation. While the feed optimisation (F) is on in a cutting run on
+// the tile stock, the run's blocks are queued as the lines of the optimised program and
+// every cutting move is accounted with the volume the tile cut slot removed. When the
+// queue is flushed each block that cuts gets one feed:
+//   rate    = removed volume x default feed / length            (per move, mm3/min)
+//   target  = the highest rate of the move's tool in the queue
+//   feed    = clamp(default feed x target / rate, F_MIN, F_MAX), the air-cut feed (F_MAX
+//             without one) where the move removes nothing
+// the lowest of its moves, taken down to the feed pitch; the default feed is the specified
+// one in the specified-feed mode, else the program's. So the heaviest cut of each tool keeps
+// its feed and lighter cuts speed up. Blocks in feed-per-revolution mode keep their feed.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The run queues blocks and accounts moves for the optimisation.
+bool optFeedActive();
+// The line the next block writes (empty: the block writes nothing); its moves follow.
+void optQueueBlock(const std::wstring& line);
+// Motion sinks around each executed move: they take the move's removed volume for the
+// optimisation and keep the run's cut-volume accounting.
+bool optBeginMoveCutVolume(int16_t motionType);
+void optEndMoveCutVolume();
+// Computes the feeds of the queued blocks and appends their lines to the optimised program.
+void optFlushBlockQueue();
+// Ends the optimised program: the next flush starts a new one.
+void optCloseOutputFile();
+
+// Where the optimised program of an NC program goes: "<program>.opt", or "tapeout.nc" in
+// its folder.
+std::wstring optOutputPath(const std::wstring& program, bool tapeout);
+// The feeds the last flush chose for its cutting blocks, in order (for the run's report).
+const std::vector<double>& optLastFeeds();

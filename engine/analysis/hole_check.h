@@ -1,0 +1,15 @@
+// The engine's side of the hole check: recording the holes the cycles drill and writing
+// the hole-check report.
+#pragma once
+#include <string>
+
+#include "sl_types.h"
+
+// The motion sink of a move the hole cycles marked as drilling a hole.
+void holRecordHole(const txpos& start, const txpos& end);
+// Empties the hole list; every run starts without holes.
+void holResetHoles();
+// The report's rows, the heading row first. filter 0 lists every hole.
+constexpr long kHoleFilterAll = 0;
+// Writes the hole-check report as CSV: 0, or a csv_writer code (-1 for an unknown filter).
+long holeWriteCsvReport(const std::wstring& path, long filter);

@@ -1,0 +1,53 @@
+// The holes a run drilled. Every hole-making pass of a hole cycle is one process; passes
+// that machine the same hole (the same direction, axes within 0.05 of each other, depth
+// ranges that meet) are merged into one hole that lists its processes in the order they
+// were made. Positions are kept in ten-thousandths in a frame whose Z axis is the hole's
+// direction, pointing from the bottom out of the hole.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sl_types.h"
+
+struct HoleProcess {
+    std::wstring cycleText;     // the cycle that made it, such as G81
+    txpos start{0, 0, 0}, end{0, 0, 0}; // machine points of the tool tip
+    int32_t toolNumber = 0;
+    std::wstring toolName;
+    double toolDiameter = 0.0;
+    double rLevel = 0.0, zLevel = 0.0; // program levels of the cycle
+    double feed = 0.0, spindleSpeed = 0.0;
+};
+
+// Seven direction groups: the six axis directions and one for every other direction.
+enum HoleGroup : int { kHolePlusZ, kHoleMinusZ, kHolePlusX, kHoleMinusX, kHolePlusY, kHoleMinusY, kHoleFree };
+
+struct HoleRecord {
+    int32_t id = 0; // 1, 2, ... in the order the holes were found
+    int group = kHolePlusZ;
+    txpos direction{0, 0, 1};
+    int32_t tilt = 0, azimuth = 0; // ten-thousandths of a degree; they tell free directions apart
+    int64_t x = 0, y = 0, zMin = 0, zMax = 0;
+    txpos firstPoint{0, 0, 0}; // start of the first process
+    txpos workShift{0, 0, 0};  // machine point less work point when the hole was found
+    int32_t workCoord = -1;
+    double maxToolDiameter = 0.0;
+    std::vector<HoleProcess> processes;
+};
+
+class HoleList {
+public:
+    // Records one pass from start to end (machine points) and gives its hole.
+    const HoleRecord& Add(const HoleProcess& process, const txpos& workShift, int32_t workCoord);
+    void Reset() { holes_.clear(); }
+    const std::vector<HoleRecord>& Holes() const { return holes_; }
+    // The hole's entrance on its axis: the top of its depth range, as a machine point.
+    static txpos Entrance(const HoleRecord& hole);
+
+private:
+    std::vector<HoleRecord> holes_;
+};
+
+// The engine's hole list.
+HoleList& holHoleList();

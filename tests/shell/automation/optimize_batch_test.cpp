@@ -1,0 +1,207 @@
+// The feed-optimisation commands of a batch: the values each line hands to the engine's
+// optimisation settings, the lines that are syntax errors (nothing runs then), and the
+// optimised programs a run writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "automation/engine_batch_host.h"
+#include "gui_engine.h"
+#include "integration/job_session.h"
+#include "shell/app/app_env.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
+#include "support/scratch_folder.h"
+
+using namespace TXBATCH;
+
+namespace {
+
+std::unique_ptr<tagGUIPackParams> setting(long type)
+{
+    auto block = std::make_unique<tagGUIPackParams>();
+    EXPECT_EQ(guiGetSimSetting(type, block.get()), 0) << type;
+    return block;
+}
+
+std::vector<double> values(const tagGUIPackParams& block, int from, int count)
+{
+    return std::vector<double>(block.dbls + from, block.dbls + from + count);
+}
+
+class OptimizeBatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.folder().empty());
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+    }
+    void TearDown() override { guiTermDll(); }
+    int run(const std::string& lines)
+    {
+        const std::wstring path = scratch_.file(L"o.txb");
+        writeBytes(path, lines);
+        host_ = std::make_unique<EngineBatchHost>();
+        return RunBatchFile(path, *host_);
+    }
+    std::wstring errors() const
+    {
+        std::wstring out;
+        for (const std::wstring& line : host_->Output())
+            if (line.rfind(L"error", 0) == 0)
+                out += line + L"\n";
+        return out;
+    }
+
+    TempFolder scratch_{"optimize-batch-"};
+    std::unique_ptr<EngineBatchHost> host_;
+};
+
+TEST_F(OptimizeBatch, EachLineSetsTheEnginesValues)
+{
+    ASSERT_EQ(run("OPTIMIZE_F specify_f\nF_MAX 3000\nF_MIN 50\nF_PITCH 10\nBASEDIST 5\nOUTFILE TAPEOUT.NC\n"
+                  "OUTFORM withoutdot\nEDGEMARGIN -0.00000000001\nRETRACTMARGIN 3\nOVERRIDE 80\n"
+                  "UPDOWN on 1 2 3 4 5 6\nCORNER on 30 0.5 10 20\nAIRCUT on 4000 2\nAPROACH off\nOPTIMIZE f&tool\n"),
+              kBatchCompleted)
+        << errors();
+    const auto outputs = setting(10);
+    EXPECT_EQ(outputs->ints[0] & (0x2 | 0x8 | 0x20 | 0x40), 0x2 | 0x8 | 0x20) << "T, F and tapeout.nc without the dot";
+    EXPECT_EQ(values(*outputs, 0, 3), (std::vector<double>{0, 0, 3}));
+    const auto feed = setting(11);
+    EXPECT_EQ(feed->flags[0], 1);
+    EXPECT_EQ(values(*feed, 0, 5), (std::vector<double>{3000, 50, 1000, 10, 5}));
+    // in the specified-feed mode only the mm/min angle values are taken, in slots 0 1 2 5 4 3
+    const auto angles = setting(12);
+    EXPECT_EQ(angles->flags[1], 1);
+    EXPECT_EQ(values(*angles, 0, 6), (std::vector<double>{1, 2, 3, 6, 5, 4}));
+    EXPECT_EQ(values(*angles, 6, 6), (std::vector<double>(6, 100.0)));
+    const auto corner = setting(13);
+    EXPECT_EQ(corner->flags[1], 1);
+    EXPECT_EQ(corner->flags[2], 0) << "the short form is the constant one";
+    EXPECT_EQ(values(*corner, 0, 4), (std::vector<double>{30, 10, 20, 0.5}));
+    const auto air = setting(14);
+    EXPECT_EQ(air->flags[1], 1);
+    EXPECT_EQ(values(*air, 0, 3), (std::vector<double>{4000, 0, 2}));
+    const auto approach = setting(15);
+    EXPECT_EQ(approach->flags[1], 0);
+    EXPECT_EQ(approach->dbls[2], 0.0) << "off still sets the distance";
+    const auto machineTime = setting(16);
+    EXPECT_EQ(values(*machineTime, 0, 2), (std::vector<double>{0.8, 80}));
+    EXPECT_NE(host_->Output().back().find(L"$  OPTIMIZE(F, T) on"), std::wstring::npos) << host_->Output().back();
+}
+
+TEST_F(OptimizeBatch, TheVariableCornerFormTakesFivePairs)
+{
+    ASSERT_EQ(run("OPTIMIZE_F ncdata_f\nCORNER on 90 variable 10 11 20 21 30 31 40 41 50 51 2 3\n"), kBatchCompleted)
+        << errors();
+    const auto corner = setting(13);
+    EXPECT_EQ(corner->flags[2], 1);
+    EXPECT_EQ(values(*corner, 5, 5), (std::vector<double>{10, 20, 30, 40, 50}));
+    EXPECT_EQ(values(*corner, 10, 5), (std::vector<double>{11, 21, 31, 41, 51})) << "the rates of the % modes";
+    EXPECT_EQ(values(*corner, 15, 5), (std::vector<double>(5, 0.0))) << "the mm/min feeds are not this mode's";
+    EXPECT_EQ(values(*corner, 1, 2), (std::vector<double>{2, 3}));
+}
+
+TEST_F(OptimizeBatch, BadLinesAreSyntaxErrorsAndNothingRuns)
+{
+    for (const char* bad : {"OPTIMIZE", "OPTIMIZE z&tool", "OPTIMIZE feed", "OUTFILE out.nc", "OUTFORM dots",
+                            "EDGEMARGIN -1", "TOOLMARGIN x", "F_MAX 0", "F_MIN -5", "F_PITCH", "BASEDIST abc",
+                            "UPDOWN on 1 2 3 4 5", "UPDOWN up", "CORNER on 30 0.5 10", "CORNER on 30 variable 1 2 3",
+                            "AIRCUT on", "APROACH on 2", "OPTIMIZE_F fast", "OVERRIDE -80"}) {
+        EXPECT_EQ(run(std::string("F_MAX 2000\n") + bad + "\n"), kBatchUnparsable) << bad;
+        EXPECT_NE(errors().find(L"error -1600: line 2:"), std::wstring::npos) << bad;
+        EXPECT_EQ(setting(11)->dbls[0], 1000.0) << bad << ": the good line before it did not run";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The example job through the txshell program: the optimised programs of both OUTFILE forms,
+// their feeds, and the stock they cut when they run again.
+struct ProgramScratch {
+    TempFolder folder{"optimize-program-"}, runtime{"optimize-runtime-"}, data{"optimize-data-"};
+    ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    ProgramScratch() { copyExampleFiles(folder); }
+    ProgramOutcome run(const std::string& name, const std::string& lines) const
+    {
+        writeBytes(folder.file(platFromUtf8(name)), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n" + lines + "EXIT\n");
+        return runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-qor_%_", "-batchmode", "-batch", name});
+    }
+    std::string file(const char* name) const { return readBytes(folder.file(platFromUtf8(name))); }
+    // The cut volume CUTVOLUME reported for a program (its report beside it).
+    double volume(const char* report) const
+    {
+        const std::string text = file(report);
+        const size_t comma = text.rfind(',');
+        return comma == std::string::npos ? -1.0 : std::atof(text.c_str() + comma + 1);
+    }
+};
+
+// The F values of the lines that carry one.
+std::vector<double> feeds(const std::string& program)
+{
+    std::vector<double> out;
+    std::istringstream lines(program);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t f = line.find(" F");
+        if (f != std::string::npos && line.find('(') == std::string::npos)
+            out.push_back(std::atof(line.c_str() + f + 2));
+    }
+    return out;
+}
+
+const char* const kFreshStock = "LOADBOXMATERIAL 100 80 30\nCUTVOLUME on\n";
+
+TEST(OptimizeProgram, BothOutputFormsCutTheStockTheProgramCuts)
+{
+    const ProgramScratch s;
+    const ProgramOutcome optimise = s.run(
+        "opt.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 100\nF_MAX 2400\nOUTFILE *.opt\nOUTFORM withdot\n") +
+                       kFreshStock + "CUT job.nc\n" + kFreshStock + "OUTFILE tapeout.nc\nOUTFORM withoutdot\nCUT job.nc\n");
+    ASSERT_EQ(optimise.status, 0) << optimise.output;
+    const std::string opt = s.file("job.nc.opt"), tapeout = s.file("tapeout.nc");
+    ASSERT_FALSE(opt.empty());
+    ASSERT_FALSE(tapeout.empty());
+    // flat: no call words, no statements; the bolt circle's positions at their values
+    for (const char* gone : {"M98", "M99", "G65", "WHILE", "#", "O9010", "O1000"})
+        EXPECT_EQ(opt.find(gone), std::string::npos) << gone;
+    EXPECT_NE(opt.find("G00 X78.978 Y47.765\r\n"), std::string::npos);
+    EXPECT_NE(tapeout.find("G00 X78977 Y47764\r\n"), std::string::npos) << "counts, cut to whole ones";
+    const std::vector<double> optFeeds = feeds(opt);
+    ASSERT_GT(optFeeds.size(), 30u);
+    for (double f : optFeeds) {
+        EXPECT_GE(f, 100.0);
+        EXPECT_LE(f, 2400.0);
+    }
+    // the heaviest cut of T1 (the first full slot of the pocket) keeps its feed; the facing
+    // passes, lighter, run faster
+    EXPECT_NE(opt.find("G01 X60. F600.\r\n"), std::string::npos);
+    EXPECT_NE(opt.find("G01 X110. F2400.\r\n"), std::string::npos);
+
+    const ProgramOutcome rerun = s.run("rerun.txb", std::string(kFreshStock) + "CUT job.nc\n" + kFreshStock +
+                                                        "CUT job.nc.opt\n" + kFreshStock + "CUT tapeout.nc\n");
+    ASSERT_EQ(rerun.status, 0) << rerun.output;
+    const double original = s.volume("job.csv");
+    ASSERT_GT(original, 16000.0);
+    EXPECT_NEAR(s.volume("job.nc.csv"), original, 1.0);
+    EXPECT_NEAR(s.volume("tapeout.csv"), original, 1.0);
+}
+
+TEST(OptimizeProgram, TheNcProgramNamedTapeoutIsNeverWrittenOver)
+{
+    const ProgramScratch s;
+    writeBytes(s.folder.file(L"tapeout.nc"), s.file("job.nc"));
+    const ProgramOutcome outcome =
+        s.run("t.txb", std::string("OPTIMIZE f&tool\nOUTFILE tapeout.nc\n") + kFreshStock + "CUT tapeout.nc\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(s.file("tapeout.nc"), s.file("job.nc"));
+}
+
+} // namespace
