@@ -218,7 +218,10 @@ void optEndMoveCutVolume()
         o.blocks.back().moves.push_back(o.moves.size());
         o.moves.push_back(o.pending);
     }
-    trxBassCutVolumeTermAsync(nullptr, slot, o.forRun ? &motRunTotals().runCutVolume : nullptr);
+    if (o.forRun)
+        wrkEndMoveCutVolume(slot); // the run's total and its cutting graph
+    else
+        trxBassCutVolumeTermAsync(nullptr, slot, nullptr);
     o.accounting = o.forRun = false;
 }
 

@@ -161,14 +161,14 @@ bool wrkBeginMoveCutVolume(int16_t motionType)
     return true;
 }
 
-void wrkEndMoveCutVolume()
+void wrkEndMoveCutVolume(double* alsoInto)
 {
     // The move's graph record gets its volume from the same task that adds it to the run.
     const RunTotals& totals = motRunTotals();
     const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
     const bool recorded = graphAddCutRecord(0.0f, block.c_str(), true, totals.cutTime - g_moveStart.cutTime,
                                             totals.cutLength - g_moveStart.cutLength);
-    trxBassCutVolumeTermAsync(recorded ? graphLastVolumeSlot() : nullptr, nullptr, &motRunTotals().runCutVolume);
+    trxBassCutVolumeTermAsync(recorded ? graphLastVolumeSlot() : nullptr, alsoInto, &motRunTotals().runCutVolume);
 }
 
 void wrkInitRunCutVolume()

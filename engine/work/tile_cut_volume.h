@@ -28,8 +28,8 @@ bool& wrkCutVolumeSwitch();
 // it (queues the init task); false when the move is not accounted.
 bool wrkBeginMoveCutVolume(int16_t motionType);
 // Closes the accounting of a move opened above: a task adds what the move removed to the
-// run cut volume once the move's subtractions have run.
-void wrkEndMoveCutVolume();
+// run cut volume (and into *alsoInto) once the move's subtractions have run.
+void wrkEndMoveCutVolume(double* alsoInto = nullptr);
 // At the run-state reset: waits for the pool (its tasks write the run totals) and restarts
 // every stock's own removed-volume count.
 void wrkInitRunCutVolume();

@@ -136,11 +136,12 @@ struct ProgramScratch {
     }
     std::string file(const char* name) const { return readBytes(folder.file(platFromUtf8(name))); }
     // The cut volume CUTVOLUME reported for a program (its report beside it).
+    // The volume cell of the cutting graph's totals line ("Total,,<volume>,...").
     double volume(const char* report) const
     {
         const std::string text = file(report);
-        const size_t comma = text.rfind(',');
-        return comma == std::string::npos ? -1.0 : std::atof(text.c_str() + comma + 1);
+        const size_t total = text.rfind("Total,,");
+        return total == std::string::npos ? -1.0 : std::atof(text.c_str() + total + 7);
     }
 };
 
