@@ -287,8 +287,10 @@ long CNcDataWordParser::FindTextW(const std::vector<std::wstring>& words, NCDATA
 // split as the line is, so it is looked up as one word.
 bool CNcDataWordParser::IsSingleWordText(const std::wstring& text) const
 {
-    if (m_ignoreComments || text.empty())
+    if (text.empty())
         return true;
+    if (m_ignoreComments)
+        return false;
     long level = 0;
     for (wchar_t c : text) {
         if (c == m_commentOpen)
