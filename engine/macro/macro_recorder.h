@@ -9,7 +9,11 @@
 
 class MDBGRecorder {
 public:
-    explicit MDBGRecorder(int32_t recording = 1) : m_recording(recording) { m_records.Clear(); }
+    explicit MDBGRecorder(int32_t recording = 1) : m_recording(recording), m_serial(++s_serials) { m_records.Clear(); }
+    MDBGRecorder(const MDBGRecorder&) = delete;
+    MDBGRecorder& operator=(const MDBGRecorder&) = delete;
+    // Tells one controller object from another, also one made at a freed one's address.
+    uint64_t Serial() const { return m_serial; }
 
     // Called right after a call level was entered (1) or left (0).
     void RecordCall(uint8_t call);
@@ -27,7 +31,9 @@ public:
 private:
     bool Active() const;
 
+    inline static uint64_t s_serials = 0;
     int32_t m_recording;
+    uint64_t m_serial;
     bool m_paused = false;
     const wchar_t* m_selected = nullptr;
     MDBGRecords m_records;

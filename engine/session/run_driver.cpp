@@ -22,6 +22,7 @@
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "gui_engine.h"
+#include "macro/macro_debugger.h"
 #include "macro/program_flow.h"
 #include "ncdata/program_index.h"
 #include "plat_files.h"
@@ -489,6 +490,7 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
         runOneBlock(text);
     }
     prgReleaseStackedBlocks(run.blockIndex);
+    mdbgUpdateStackVars();
     return true;
 }
 
