@@ -135,3 +135,8 @@ GUI_API long DoNArrange(long ch, long file);
 
 constexpr long kNArrangeMaxDigits = 16;
 constexpr long kNArrangeNoTempFile = -5;
+
+// Writes the NC words recorded while the word-registry debug switch was on into
+// nc_defined_words.txt, nc_undefined_words.txt and nc_other_words.txt in the folder of the
+// project last loaded; nothing before a project was loaded.
+GUI_API void guiDumpNcWordRegistry();

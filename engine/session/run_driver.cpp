@@ -23,6 +23,7 @@
 #include "core/status_items.h"
 #include "gui_engine.h"
 #include "macro/macro_debugger.h"
+#include "ncdata/nc_word_registry.h"
 #include "macro/program_flow.h"
 #include "ncdata/program_index.h"
 #include "plat_files.h"
@@ -634,6 +635,7 @@ namespace {
 
 void prepareRun()
 {
+    ncClearWordRegistry();
     RunState& run = runState();
     ProgramText& t = prgText();
     if (run.maclibSerial != t.loadSerial) {
