@@ -99,3 +99,16 @@ TEST_F(NcFind, RepeatedFindsVisitEveryMatchAndComeBackToTheFirst)
     }
     EXPECT_EQ(seen, (std::vector<Place>{{0, 0, 3}, {0, 1, 3}, {1, 0, 4}, {1, 1, 1}, {0, 0, 3}}));
 }
+
+TEST_F(NcFind, MatchAtTheEndOfATenMegabyteLineIsFound)
+{
+    std::string line;
+    while (line.size() < 10'000'000)
+        line += "X1.5Y2.5";
+    Load(2, 0, "long.nc", line + "Z9\n");
+    CNcDataFindReplace find(store(), 2, L"z9");
+    find.SetWord(1);
+    Place at{0, 0, 0};
+    ASSERT_EQ(find.FindNext(at.file, at.line, at.col), 1);
+    EXPECT_EQ(at, (Place{0, 0, static_cast<long>(line.size())}));
+}

@@ -172,3 +172,26 @@ TEST_F(NcRenumber, FailedWriteOfTheTemporaryFileLeavesTheProgram)
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(DataFolderFiles().empty());
 }
+
+TEST_F(NcRenumber, LongLinesWideTextAndBrokenBytesAreRenumberedWhole)
+{
+    std::string longLine = "G01";
+    while (longLine.size() < 10'000'000)
+        longLine += "X1.5Y2.5";
+    // "(加工)" in code page 932, then a lead byte without its trail byte
+    LoadProgram(longLine + "\n\x81\x40(\x89\xc1\x8d\x48)G00\nG01\x81\nN1234567890X1\n");
+    const int lines = store().GetLineCount(0, 0);
+    Apply({});
+    ASSERT_EQ(DoNArrange(0, 0), 0);
+    EXPECT_EQ(store().GetLineCount(0, 0), lines);
+    std::wstring line;
+    ASSERT_TRUE(store().GetLine(0, 0, 0, line));
+    EXPECT_EQ(line.size(), longLine.size() + 5);
+    EXPECT_EQ(line.rfind(L"N0010G01X1.5", 0), 0u);
+    ASSERT_TRUE(store().GetLine(0, 0, 1, line));
+    EXPECT_EQ(line, L"N0020\u3000(加工)G00");
+    ASSERT_TRUE(store().GetLine(0, 0, 2, line));
+    EXPECT_EQ(line.rfind(L"N0030G01", 0), 0u);
+    ASSERT_TRUE(store().GetLine(0, 0, 3, line));
+    EXPECT_EQ(line, L"N0040X1");
+}
