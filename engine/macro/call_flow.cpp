@@ -9,6 +9,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "macro/macro_values.h"
+#include "macro/macro_recorder.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
 #include "ncdata/program_index.h"
@@ -181,6 +182,7 @@ long ncCallSubprogram(const CallRequest& call)
     called.programNumber = program;
     called.returnDeferred = called.rerunReturn = false;
     called.callId = ++g_callSerial;
+    mdbgRecordCall(1);
     ncJumpToText(entry->header);
     return 0;
 }
@@ -217,6 +219,7 @@ long ncReturnFromSubprogram()
     }
     FlowLevel& caller = ncFlowLevelAt(level - 1);
     ncSetCallLevel(level - 1);
+    mdbgRecordCall(0);
     if (caller.callKind == kCallMacro) {
         g_depths.macroDepth = std::max(g_depths.macroDepth - 1, 0);
         std::copy(std::begin(g_savedLocals[level - 1]), std::end(g_savedLocals[level - 1]), ncMacroStore().locals);

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "macro/macro_recorder.h"
+
 class CNC {
 public:
     virtual ~CNC() = default;
     virtual void Initialise() {}
     virtual void Reset() {}
     virtual void FullReset() {}
-    virtual void RecorderClear() {}
+    virtual void RecorderClear() { recorder.Clear(); }
     virtual void EndOfBlock() {}
     virtual void* ExecuteStatement(wchar_t* /*text*/, void* /*data*/, long /*count*/) { return nullptr; }
     virtual void EndOfWords() {}
@@ -44,6 +46,9 @@ public:
     // Data setting (G10) and the record whose offset every selection adds (the external one).
     virtual void SetDataByG10(void* /*word*/, void* /*definition*/) {}
     virtual bool GetFixedWorkOffsetIndex(int32_t* /*index*/) { return false; }
+
+    // What the running program read, stored and called, for the macro recorder.
+    MDBGRecorder recorder;
 };
 
 // Request codes of the calls, modal calls and program numbers.

@@ -53,8 +53,11 @@ void CNCFanucBase::ResetVariableTables()
 
 void CNCFanucBase::ReadVariable(void* data, long number)
 {
-    if (data)
-        ReadVariable(*static_cast<vardats*>(data), number);
+    if (!data)
+        return;
+    vardats& value = *static_cast<vardats*>(data);
+    ReadVariable(value, number);
+    recorder.RecordRead(value.value, mdbgVariableName(number));
 }
 
 bool CNCFanucBase::ReadVariable(vardats& value, int64_t number)

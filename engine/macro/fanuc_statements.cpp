@@ -212,11 +212,16 @@ const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std
     if (buffer[0] != L'#' && buffer[0] != L'[')
         return text;
     const wchar_t* base = buffer.c_str();
+    // The target of an assignment is not a read: the recorder looks away while it is read.
+    recorder.Pause(true);
     const tagMacroEvalResult left = evaluate(base, buffer.size(), unit);
+    recorder.Pause(false);
     if (left.errorCode != 0)
         return text;
     const wchar_t* after = skipBlanks(left.endOfText);
     if (*after != L'=') {
+        if (left.variableNumber >= 0)
+            recorder.RecordRead(left.value, mdbgVariableName(left.variableNumber));
         value = vardatsNumber(left.value);
         value.integerForm = buffer[0] == L'[' ? 0 : left.integerForm;
         if (left.variableNumber >= 0)
@@ -239,6 +244,7 @@ const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std
     if (right.variableNumber >= 0)
         ReadVariable(assigned, right.variableNumber);
     if (WriteVariable(assigned, left.variableNumber)) {
+        recorder.RecordWrite(assigned.value, mdbgVariableName(left.variableNumber));
         value = assigned;
     } else {
         vardatsClear(value);

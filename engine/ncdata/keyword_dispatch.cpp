@@ -11,6 +11,7 @@
 #include "core/nc_keyword_table.h"
 #include "core/run_state.h"
 #include "ncdata/block_parser.h"
+#include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/word_duplication.h"
 
@@ -229,12 +230,14 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
     for (KeywordDefinition* d = address.defs; d; d = d->next) {
         if (d->kind != kDefKindCode || d->value != word.value)
             continue;
+        ncRecordWord(address.letter, word.value, true);
         if (keywordCode(*d) == kCodeOptionalSkip && request == kRequestParseBlock)
             runOptionalSkip(address, *d, sel);
         else
             select(*d, word, sel, true);
         return 0;
     }
+    ncRecordWord(address.letter, word.value, false);
     sel.unknownCode |= unboundCode(address.letter, word.value);
     for (KeywordDefinition* d = address.defs; d; d = d->next) {
         if (d->kind != kDefKindAnyValue)

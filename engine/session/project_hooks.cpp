@@ -18,6 +18,7 @@
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "motion/motion_record_buffer.h"
+#include "ncdata/nc_word_registry.h"
 #include "plat_files.h"
 #include "session/file_api.h"
 #include "session/run_report.h"
@@ -344,8 +345,10 @@ long guiTermLoadPrj(const wchar_t* projectPath)
     if (!path.empty())
         startProjectLogs(path);
     applyStartupWorkFile();
-    if (!path.empty())
+    if (!path.empty()) {
         g_projectFolder = pathFolderOf(path.c_str());
+        ncSetWordRegistryPrefix(g_projectFolder);
+    }
     return 0;
 }
 

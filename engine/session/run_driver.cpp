@@ -28,8 +28,10 @@
 #include "core/status_items.h"
 #include "gui_engine.h"
 #include "handlers/program_tool_defs.h"
+#include "macro/macro_debugger.h"
 #include "macro/macro_value_record.h"
 #include "macro/program_flow.h"
+#include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/program_index.h"
 #include "plat_files.h"
@@ -535,6 +537,7 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
         runOneBlock(text);
     }
     prgReleaseStackedBlocks(run.blockIndex);
+    mdbgUpdateStackVars();
     return true;
 }
 
@@ -681,6 +684,7 @@ namespace {
 
 void prepareRun()
 {
+    ncClearWordRegistry();
     RunState& run = runState();
     ProgramText& t = prgText();
     if (run.maclibSerial != t.loadSerial) {

@@ -1,0 +1,45 @@
+// The macro recorder each controller object carries: it records, during continuous and
+// single-block runs, the variables each block reads and stores and the calls and returns
+// of the program flow.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "gui_macro_debug.h"
+
+class MDBGRecorder {
+public:
+    explicit MDBGRecorder(int32_t recording = 1) : m_recording(recording), m_serial(++s_serials) { m_records.Clear(); }
+    MDBGRecorder(const MDBGRecorder&) = delete;
+    MDBGRecorder& operator=(const MDBGRecorder&) = delete;
+    // Tells one controller object from another, also one made at a freed one's address.
+    uint64_t Serial() const { return m_serial; }
+
+    // Called right after a call level was entered (1) or left (0).
+    void RecordCall(uint8_t call);
+    void RecordBlock();
+    void RecordRead(double value, const std::wstring& name);
+    void RecordWrite(double value, const std::wstring& name);
+    void Clear();
+    // While paused, reads are not recorded.
+    void Pause(bool on) { m_paused = on; }
+
+    const MDBGRecords& Records() const { return m_records; }
+    const wchar_t* Selected() const { return m_selected; }
+    bool Select(int32_t block);
+
+private:
+    bool Active() const;
+
+    inline static uint64_t s_serials = 0;
+    int32_t m_recording;
+    uint64_t m_serial;
+    bool m_paused = false;
+    const wchar_t* m_selected = nullptr;
+    MDBGRecords m_records;
+};
+
+// The current controller object's recorder, or null.
+MDBGRecorder* mdbgCurrentRecorder();
+void mdbgRecordCall(uint8_t call);
+std::wstring mdbgVariableName(int64_t number);

@@ -1,0 +1,25 @@
+// Searches of the interpreter's program text that do not run it: the next program header
+// and the block that holds a jump target (a sequence number or name). Positions are
+// indices into the program text; -1 stands for none.
+#pragma once
+#include <cstdint>
+
+constexpr long kMsgOpenComment = -2034;
+
+// 1 when only blanks stand between the position and the start of its block.
+int ncAtBlockStart(int64_t position);
+// The next block from the position on that starts a program, or -1 (also after a comment
+// left open at a block's end, which is reported).
+int64_t prgNextProgramHeader(int64_t position);
+
+struct AddressTarget {
+    wchar_t letter = L'N';
+    double value = 0.0;           // sequence numbers
+    const wchar_t* name = nullptr; // sequence names (used when not null)
+    bool blockStartOnly = false;
+};
+
+// The target word between start and end (forward) or from start down to begin (backward),
+// or -1; programBoundary is set when the search stopped at another program's header.
+int64_t ncFindAddressWord(const AddressTarget& target, int64_t start, int64_t end, int* programBoundary);
+int64_t ncFindAddressWordBackward(const AddressTarget& target, int64_t begin, int64_t start, int* programBoundary);

@@ -1,0 +1,130 @@
+// The macro debugger's variable and watch lists while the bolt-circle macro of the example
+// job is stepped block by block through the run driver.
+#include "engine/macro/call_fixture.h"
+#include "macro/cnc_controller.h"
+#include "macro/macro_debugger.h"
+
+namespace {
+
+const char kBoltCircle[] =
+    "G65 P9010 X50. Y40. R30. H2. A15. Z19. Q31. F150.\n"
+    "GOTO999\n"
+    "O9010 (BOLT CIRCLE)\n"
+    "#30=0\n"
+    "WHILE[#30LT#11]DO1\n"
+    "#31=#1+#30*360/#11\n"
+    "#30=#30+1\n"
+    "END1\n"
+    "M99\n"
+    "N999\n";
+
+class MacroDebuggerTest : public MacroCallTest {
+protected:
+    void SetUp() override
+    {
+        MacroCallTest::SetUp();
+        guiInitMacroWatch(0);
+        guiInitMacroWatch(1);
+    }
+    const tagMDBGVarItem* localRow(int32_t number)
+    {
+        for (const tagMDBGVarItem& row : guiGetMacroVar(0)->rows)
+            if (row.number == number)
+                return &row;
+        return nullptr;
+    }
+    int refreshes() { return countOf(takePosted(), kMdbgRefreshMessage); }
+};
+
+} // namespace
+
+TEST_F(MacroDebuggerTest, SteppingTheBoltCircleShowsArgumentsAndUpdatesWatches)
+{
+    loadProgram(kBoltCircle);
+    cncFullReset();
+    blockexec(); // the G65 call
+    ASSERT_EQ(ncCallLevel(), 1);
+    const tagMDBGVar* locals = guiGetMacroLocal();
+    ASSERT_NE(locals, nullptr);
+    struct Argument {
+        int32_t number;
+        double value;
+    } arguments[] = {{1, 15}, {9, 150}, {11, 2}, {17, 31}, {18, 30}, {24, 50}, {25, 40}, {26, 19}};
+    for (const Argument& a : arguments) {
+        const tagMDBGVarItem* row = localRow(a.number);
+        ASSERT_NE(row, nullptr) << a.number;
+        EXPECT_EQ(row->shownKind, 1) << a.number;
+        EXPECT_DOUBLE_EQ(row->shownValue, a.value) << a.number;
+    }
+    for (int32_t number = 1; number <= 33; ++number)
+        EXPECT_NE(localRow(number), nullptr) << number;
+
+    guiSetValueMacroWatch(0, -1, L"#30");
+    guiSetValueMacroWatch(0, -1, L"#31+1");
+    guiSetValueMacroWatch(1, -1, L"#[");
+    ASSERT_EQ(guiGetMacroWatch(0)->rows.size(), 3u); // two watches and the new-entry row
+    EXPECT_EQ(guiGetMacroWatch(0)->rows[0].defined, 0);
+    EXPECT_TRUE(guiGetMacroWatch(1)->rows[0].flags & kMdbgWatchInvalid);
+    takePosted();
+
+    struct Step {
+        int16_t watchDefined;
+        double watch30;
+        bool watchChanged;
+        double watch31;
+    } steps[] = {
+        {0, 0, false, 1},   // O9010: #30 vacant, and vacant + 1 is 1
+        {1, 0, true, 1},    // #30=0
+        {1, 0, false, 1},   // WHILE
+        {1, 0, false, 16},  // #31=15+1
+        {1, 1, true, 16},   // #30=1
+        {1, 1, false, 16},  // END1
+        {1, 1, false, 16},  // WHILE
+        {1, 1, false, 196}, // #31=195+1
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        blockexec();
+        const Step& s = steps[i];
+        const tagMDBGWatch& watch = *guiGetMacroWatch(0);
+        EXPECT_EQ(watch.rows[0].defined, s.watchDefined) << i;
+        EXPECT_DOUBLE_EQ(watch.rows[0].value, s.watch30) << i;
+        EXPECT_EQ((watch.rows[0].flags & kMdbgRowChanged) != 0, s.watchChanged) << i;
+        EXPECT_DOUBLE_EQ(watch.rows[1].value, s.watch31) << i;
+        EXPECT_EQ(refreshes(), 1) << i;
+        EXPECT_EQ(localRow(30)->shownValue, s.watch30) << i;
+    }
+    EXPECT_TRUE(guiGetMacroWatch(1)->rows[0].flags & kMdbgWatchInvalid);
+
+    // an edit from the pane reaches the controller's variable
+    for (size_t i = 0; i < guiGetMacroVar(0)->rows.size(); ++i)
+        if (guiGetMacroVar(0)->rows[i].number == 30)
+            guiSetValueMacroLocal(static_cast<int32_t>(i), 7.0, 0);
+    EXPECT_EQ(variable(30), 7.0);
+}
+
+TEST_F(MacroDebuggerTest, ListsAreDroppedWhenTheControllerChanges)
+{
+    loadProgram(kBoltCircle);
+    cncFullReset();
+    blockexec();
+    ASSERT_GT(guiGetMacroLocal()->rows.size(), 0u);
+    cncCreateClassObject(1, {});
+    EXPECT_EQ(guiGetMacroVarCount(0), 0);
+    EXPECT_EQ(guiGetMacroVar(6), nullptr);
+    EXPECT_EQ(guiInitMacroVar(0), nullptr);
+    EXPECT_EQ(guiGetMacroVarCount(9), 0);
+    guiSetValueMacroVar(0, 99, 1.0, 0); // a row that is not there is ignored
+}
+
+TEST_F(MacroDebuggerTest, WatchRowsAreEditedDeletedAndRenewed)
+{
+    guiSetValueMacroWatch(0, -1, L"1+2");
+    EXPECT_DOUBLE_EQ(guiGetMacroWatch(0)->rows[0].value, 3.0);
+    guiSetDeleteFlagMacroWatch(0, 0);
+    EXPECT_EQ(guiGetMacroWatch(0)->rows.size(), 1u);
+    guiSetValueMacroWatch(0, -1, L"");
+    EXPECT_TRUE(guiGetMacroWatch(0)->rows[0].flags & kMdbgWatchNewEntry);
+    EXPECT_EQ(guiInitMacroWatch(2), nullptr);
+    guiSetValueMacroWatch(0, -1, std::wstring(1000, L'1'));
+    EXPECT_EQ(guiGetMacroWatch(0)->rows[0].text.size(), kMdbgWatchChars);
+}

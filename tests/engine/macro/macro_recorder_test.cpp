@@ -1,0 +1,130 @@
+// The macro recorder on a real run: the bolt-circle macro of the example job run through
+// the run driver records its calls, the variables each block read and stored, and writes
+// the four report files; the CSV stays one column per field whatever the block text holds.
+#include <fstream>
+#include <sstream>
+
+#include "engine/macro/call_fixture.h"
+#include "gui_macro_debug.h"
+#include "macro/cnc_controller.h"
+
+namespace {
+
+const char kBoltCircle[] =
+    "G65 P9010 X50. Y40. R30. H2. A15. Z19. Q31. F150.\n"
+    "#100=#100+1 (STORE, \"QUOTED\")\n"
+    "#101=#100+#100\n"
+    "GOTO999\n"
+    "O9010 (BOLT CIRCLE)\n"
+    "#30=0\n"
+    "WHILE[#30LT#11]DO1\n"
+    "#31=#1+#30*360/#11\n"
+    "#32=#24+#18*COS[#31]\n"
+    "#33=#25+#18*SIN[#31]\n"
+    "G00 X#32 Y#33\n"
+    "#30=#30+1\n"
+    "END1\n"
+    "M99\n"
+    "N999\n";
+
+class MacroRecorderTest : public MacroCallTest {
+protected:
+    std::wstring Path(const std::string& name) const { return tempFolder_ + platFromUtf8(name); }
+    std::string Read(const std::string& name)
+    {
+        std::ifstream in(platToUtf8(Path(name)), std::ios::binary);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        std::erase(text, '\r'); // the text file class ends lines with CR LF
+        return text;
+    }
+    static std::vector<double> Values(const MDBGRecords::VarRecords& map, const std::wstring& name)
+    {
+        std::vector<double> values;
+        const auto it = map.find(name);
+        if (it != map.end())
+            for (const MacroVarRecord& r : it->second)
+                values.push_back(r.value);
+        return values;
+    }
+};
+
+} // namespace
+
+TEST_F(MacroRecorderTest, BoltCircleRunRecordsStoresReadsAndCalls)
+{
+    run(kBoltCircle);
+    MDBGRecords records;
+    ASSERT_TRUE(guiGetMDBGRecords(records));
+    EXPECT_EQ(Values(records.GetRecord(1), L"#30"), (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(Values(records.GetRecord(1), L"#31").size(), 2u);
+    EXPECT_EQ(Values(records.GetRecord(2), L"#11"), (std::vector<double>{2, 2, 2, 2, 2})); // WHILE and #31=
+    EXPECT_EQ(Values(records.GetRecord(2), L"#100"), (std::vector<double>{0, 1}));         // once per block
+    EXPECT_TRUE(records.GetRecord(1).count(L"#11") == 0);
+    const auto attrs = records.GetVarAttrs();
+    const auto attrOf = [&](const std::wstring& name) {
+        for (const auto& [n, a] : attrs)
+            if (n == name)
+                return a;
+        return 0;
+    };
+    EXPECT_EQ(attrOf(L"#30"), kMdbgVarStored | kMdbgVarRead);
+    EXPECT_EQ(attrOf(L"#11"), kMdbgVarRead);
+    EXPECT_EQ(attrOf(L"#101"), kMdbgVarStored);
+
+    ASSERT_EQ(records.calls.size(), 3u);
+    EXPECT_EQ(records.calls[1].program, L"O9010");
+    EXPECT_EQ(records.calls[1].call, 1);
+    EXPECT_EQ(records.calls[2].call, 0);
+    EXPECT_EQ(records.callCounts[L"O9010"], 1);
+
+    ASSERT_TRUE(records.OutputCalls(Path("mdbg-callsub.txt"), true));
+    const std::string calls = Read("mdbg-callsub.txt");
+    EXPECT_NE(calls.find("output calls\n+main < [0] \n++O9010 < ["), std::string::npos) << calls;
+    EXPECT_NE(calls.find("+O0000 < ["), std::string::npos) << calls;
+    ASSERT_TRUE(records.OutputCalls(Path("calls-only.txt"), false));
+    EXPECT_EQ(Read("calls-only.txt").find("+O0000"), std::string::npos);
+    ASSERT_TRUE(records.OutputCallsList(Path("mdbg-callsub-list.txt")));
+    EXPECT_EQ(Read("mdbg-callsub-list.txt"), "output calls list\nO0000\nO9010\nmain\n");
+    ASSERT_TRUE(records.OutputVariablesList(Path("mdbg-var-list.csv")));
+    EXPECT_NE(Read("mdbg-var-list.csv").find("\"#11\",R\n"), std::string::npos);
+
+    ASSERT_TRUE(records.OutputAssigns(Path("mdbg-storevar.csv")));
+    const std::string stores = Read("mdbg-storevar.csv");
+    EXPECT_EQ(stores.rfind("output stores\nvar name,ibn,nest,value,block\n", 0), 0u);
+    EXPECT_NE(stores.find(",0,1.000000,\"#100=#100+1 (STORE, \"\"QUOTED\"\")\"\n"), std::string::npos) << stores;
+    EXPECT_NE(stores.find(",1,0.000000,\"#30=0\"\n"), std::string::npos) << stores;
+}
+
+TEST_F(MacroRecorderTest, ResetLeavesOnlyTheMainCallAndSelectionFollowsRecordedBlocks)
+{
+    run(kBoltCircle);
+    MDBGRecords records;
+    ASSERT_TRUE(guiGetMDBGRecords(records));
+    const auto& [number, block] = *records.blocks.begin();
+    ASSERT_TRUE(guiSetMacroRecorderObj(number));
+    int id = -1;
+    const wchar_t* at = guiGetMacroRecorderObj(&id);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(std::wstring(at, block.text.size()), block.text);
+    EXPECT_FALSE(guiSetMacroRecorderObj(-12345));
+    EXPECT_EQ(guiGetMacroRecorderObj(&id), nullptr);
+
+    cncFullReset();
+    ASSERT_TRUE(guiGetMDBGRecords(records));
+    EXPECT_TRUE(records.accesses.empty());
+    ASSERT_TRUE(records.OutputCalls(Path("after-reset.txt"), true));
+    EXPECT_EQ(Read("after-reset.txt"), "output calls\n+main < [0] \n");
+    EXPECT_FALSE(records.OutputAssigns(Path("missing/folder/x.csv")));
+}
+
+TEST_F(MacroRecorderTest, FormulaLikeBlockTextStaysPlainText)
+{
+    MDBGRecords records;
+    records.Clear();
+    records.stores[L"#1"].push_back({2.5, 7, 0});
+    records.blocks[7] = MDBGBlockRecord{L"=HYPERLINK(\"x\",1)", 0, 0, 0};
+    ASSERT_TRUE(records.OutputAssigns(Path("formula.csv")));
+    EXPECT_EQ(Read("formula.csv"),
+              "output stores\nvar name,ibn,nest,value,block\n\"#1\",7,0,2.500000,\"'=HYPERLINK(\"\"x\"\",1)\"\n\n");
+}

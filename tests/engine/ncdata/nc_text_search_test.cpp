@@ -1,0 +1,67 @@
+// Program text searches on a loaded program with the FANUC dialect reading program
+// numbers: program headers behind skip marks, jump targets behind switched skips,
+// integer and exact number matches, and sequence names that must not run on.
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "engine/macro/call_fixture.h"
+#include "ncdata/nc_text_search.h"
+
+namespace {
+
+class NcTextSearch : public MacroCallTest {
+protected:
+    void TearDown() override
+    {
+        runOptions().skipLevels.fill(0);
+        MacroCallTest::TearDown();
+    }
+    // Position of the first occurrence of a text in the loaded program.
+    static int64_t find(const std::wstring& what)
+    {
+        const ProgramText& t = prgText();
+        const std::wstring all(t.storage.begin(), t.storage.begin() + t.endOfText);
+        const size_t at = all.find(what);
+        return at == std::wstring::npos ? -1 : static_cast<int64_t>(at);
+    }
+    static int64_t end() { return prgText().endOfText; }
+};
+
+} // namespace
+
+TEST_F(NcTextSearch, ProgramHeadersStandAtTheStartOfTheirBlock)
+{
+    loadProgram("G90 O1234\n(O9 COMMENT)G0\n /O2000\nO3000\n");
+    EXPECT_EQ(prgNextProgramHeader(1), find(L" /O2000"));
+    EXPECT_EQ(prgNextProgramHeader(find(L"O3000")), find(L"O3000"));
+    EXPECT_EQ(prgNextProgramHeader(find(L"O3000") + 1), -1);
+
+    loadProgram("G0\n(OPEN\nO100\n");
+    EXPECT_EQ(prgNextProgramHeader(1), -1);
+    EXPECT_TRUE(reported(kMsgOpenComment));
+}
+
+TEST_F(NcTextSearch, TargetsFollowSkipSwitchesNumbersAndNames)
+{
+    loadProgram("G0\n/N100 X1\nN10.7\nN10.0\nNAB1\nNABC\nNAB X1\nO200\nN5\n");
+    int boundary = -1;
+    const AddressTarget n100{L'N', 100.0, nullptr, false};
+    EXPECT_EQ(ncFindAddressWord(n100, 1, end(), &boundary), find(L"N100"));
+    runOptions().skipLevels[0] = 1;
+    EXPECT_EQ(ncFindAddressWord(n100, 1, end(), &boundary), -1);
+    EXPECT_EQ(boundary, 1) << "the search ends at the next program's header";
+
+    const AddressTarget n10{L'N', 10.0, nullptr, false};
+    EXPECT_EQ(ncFindAddressWord(n10, 1, end(), &boundary), find(L"N10.7"));
+    EXPECT_EQ(ncFindAddressWordBackward(n10, 1, find(L"NAB1"), &boundary), find(L"N10.0"));
+    EXPECT_EQ(ncFindAddressWordBackward(n10, 1, find(L"N10.0") - 1, &boundary), -1);
+
+    const AddressTarget ab{L'N', 0.0, L"AB", true};
+    EXPECT_EQ(ncFindAddressWord(ab, 1, end(), &boundary), find(L"NAB X1"));
+    EXPECT_EQ(ncFindAddressWordBackward(ab, 1, find(L"O200") - 1, &boundary), find(L"NAB X1"));
+    EXPECT_EQ(ncFindAddressWordBackward(ab, 1, find(L"O200"), &boundary), -1);
+    EXPECT_EQ(boundary, 1);
+
+    EXPECT_EQ(ncAtBlockStart(find(L"N10.7") - 1), 1);
+    EXPECT_EQ(ncAtBlockStart(find(L"X1") - 1), 0);
+    EXPECT_EQ(ncAtBlockStart(-1), 0);
+}
