@@ -23,16 +23,34 @@ CNCFanucBase& fanucDispatcherState()
     return state;
 }
 
+namespace {
+
+CNCFanucBase* g_listed = nullptr;
+
+} // namespace
+
+CNCFanucBase& fanucListedState() { return g_listed ? *g_listed : fanucDispatcherState(); }
+
 long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
 {
-    static_assert(sizeof(long) >= sizeof(void*), "the statement result carries a text position");
     (void)g_hookRegistered;
-    CNCFanucBase& cnc = fanucDispatcherState();
+    return fanucServeRequest(fanucDispatcherState(), request, text, value, number, word, definition);
+}
+
+long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* value, long number, void* word,
+                       void* definition)
+{
+    static_assert(sizeof(long) >= sizeof(void*), "the statement result carries a text position");
     switch (request) {
     case kCncInitialise:
         cnc.ApplyOptions(cncSelection().options);
         cnc.Initialise();
+        g_listed = &cnc;
         fanucInstallVariableListProviders();
+        return 0;
+    case kCncHoleDetailQuery:
+        if (cnc.dialect().answersHoleDetail && text)
+            *reinterpret_cast<int16_t*>(text) = 1;
         return 0;
     case kCncReset:
         cnc.Reset();

@@ -16,9 +16,10 @@ const bool g_factoryInstalled = (cncSetClassFactory(cncFanucClassFactory), true)
 
 } // namespace
 
-CNCFanucBase::CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst, int32_t extraCommonLast)
+CNCFanucBase::CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst, int32_t extraCommonLast,
+                           const FanucDialect& dialect)
     : controllerId_(controllerId), name_(std::move(name)), extraCommonFirst_(extraCommonFirst),
-      extraCommonLast_(extraCommonLast)
+      extraCommonLast_(extraCommonLast), dialect_(dialect)
 {
     (void)g_factoryInstalled;
     CreateVariableTables();

@@ -32,9 +32,26 @@ constexpr long kMsgMacroWriteRefused = -2507;
 
 constexpr int kStatementChars = 511;
 
+// What sets one FANUC-family dialect apart from the others: the same statements, calls and
+// data setting run on tables shaped by this record.
+struct FanucDialect {
+    uint32_t nonVolatileFirst = 200; // #n of the non-volatile block is record n - nonVolatileFirst
+    int32_t extendedWorkCount = 300; // G54.1 P1..Pn (selection, G10 L20 and names)
+    bool fullWorkSystems = true;     // G54.2, G10 L21, #100301 rows, and G54.1 sets its P number
+    bool memoryAOrBOnly = false;     // the option words MEMORY_A and MEMORY_B alone shape the tables
+    bool parameterInput = true;      // G10 L50
+    bool latheCycle = true;          // request 6090 gives the lathe-cycle cell
+    bool latheOffsetVariables = false; // #2301-#2964 address the lathe offset tables
+    bool toolNumberWritable = true;  // #4120 writable
+    bool extraToolRows = true;       // #4130 and #4400
+    bool answersHoleDetail = false;  // request 7016
+};
+
+
 class CNCFanucBase : public CNC {
 public:
-    CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst = 0, int32_t extraCommonLast = 0);
+    CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst = 0, int32_t extraCommonLast = 0,
+                 const FanucDialect& dialect = {});
     ~CNCFanucBase() override;
 
     void Initialise() override;
@@ -83,6 +100,7 @@ public:
     void ResetVariableTables();
 
     long controllerId() const { return controllerId_; }
+    const FanucDialect& dialect() const { return dialect_; }
     const std::wstring& controllerName() const { return name_; }
     // The outcome of the last statement (what the parser reads).
     int32_t lastOutcome() const { return outcome_; }
@@ -113,6 +131,7 @@ private:
     int32_t outcome_ = 0;
     int32_t extraCommonFirst_ = 0;
     int32_t extraCommonLast_ = 0;
+    FanucDialect dialect_;
     // 0 none given, 1 MEMORY_A, 2 MEMORY_B, 3 MEMORY_B16, 4 MEMORY_C16 or MEMORY_CI
     int32_t memoryType_ = 0;
     uint8_t m98h_ = 0;

@@ -68,14 +68,14 @@ void setFixtureOffset(int row)
             values[i] = setOrAdd(values[i], dataValue(letters[i], *w));
 }
 
-// L2, L20, L21 with a P in range; false when the block is for the tool offsets.
-bool setWorkData(long l, double p)
+// L2, L20, L21 with a P in range of the dialect; false when the block is for the tool offsets.
+bool setWorkData(const FanucDialect& dialect, long l, double p)
 {
     if (l == 2 && p >= 0 && p <= 6)
         setWorkOffsetRecord(static_cast<int>(p) + 1);
-    else if (l == 20 && p >= 1 && p <= 300)
+    else if (l == 20 && p >= 1 && p <= dialect.extendedWorkCount)
         setWorkOffsetRecord(static_cast<int>(p) + 7);
-    else if (l == 21 && p >= 1 && p <= kFixtureRows)
+    else if (l == 21 && dialect.fullWorkSystems && p >= 1 && p <= kFixtureRows)
         setFixtureOffset(static_cast<int>(p) - 1);
     else
         return false;
@@ -121,13 +121,15 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
         memoryType_ = kMemoryA;
     else if (hasOption(options, L"MEMORY_B"))
         memoryType_ = kMemoryB;
+    else if (dialect_.memoryAOrBOnly)
+        memoryType_ = 0;
     else if (hasOption(options, L"MEMORY_B16"))
         memoryType_ = kMemoryB16;
     else if (hasOption(options, L"MEMORY_C16") || hasOption(options, L"MEMORY_CI"))
         memoryType_ = kMemoryC16;
     else
         memoryType_ = 0;
-    m98h_ = hasOption(options, L"M98H");
+    m98h_ = !dialect_.memoryAOrBOnly && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
     CreateVariableTables();
 }
@@ -135,7 +137,8 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
 void CNCFanucBase::CreateVariableTables()
 {
     local_ = ncBuildVariableTable<CNcFanucLocalVariables>();
-    common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst_, extraCommonLast_);
+    common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst_, extraCommonLast_,
+                                                            dialect_.nonVolatileFirst);
     FanucSystemSettings s;
     s.offsetMemoryKind = memoryType_ == kMemoryA ? 0 : (memoryType_ == kMemoryB || memoryType_ == kMemoryB16) ? 1 : 2;
     s.geometryFirst = memoryType_ == kMemoryB16 || memoryType_ == kMemoryC16 ? 0 : 1;
@@ -148,6 +151,11 @@ void CNCFanucBase::CreateVariableTables()
         s.useD15 = 1;
         s.fanuc15 = 1;
     }
+    s.extendedWorkCount = dialect_.extendedWorkCount;
+    s.fullWorkSystems = dialect_.fullWorkSystems;
+    s.latheOffsetVariables = dialect_.latheOffsetVariables;
+    s.toolNumberWritable = dialect_.toolNumberWritable;
+    s.extraToolRows = dialect_.extraToolRows;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
     else if (f6w_)
@@ -198,11 +206,11 @@ void CNCFanucBase::SetDataByG10(void*, void*)
     const BlockWord* p = presentWord(L'P');
     if (l.present) {
         const long code = std::lround(l.value);
-        if (code == 50) {
+        if (code == 50 && dialect_.parameterInput) {
             ncParameterInputMode() = 1;
             return;
         }
-        if ((code == 2 || code == 20 || code == 21) && p && setWorkData(code, p->value))
+        if ((code == 2 || code == 20 || code == 21) && p && setWorkData(dialect_, code, p->value))
             return;
     }
     SetToolOffsetByG10();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <utility>
 
 #include "core/modal_state.h"
 #include "handlers/length_comp.h"
@@ -86,6 +87,35 @@ const EngineValueRow kPositionRows[] = {
     {5083, [] { return &ncModal().toolLengthCompValue.z; }, false, L'Z'},
 };
 
+// One of the lathe offset tables by offset number (value n - 1 of number n).
+class CTxVarLatheOffset : public CTxVariables {
+public:
+    explicit CTxVarLatheOffset(size_t table) : table_(table) {}
+    uint32_t GetCount() const override { return kLatheNumbers; }
+    bool GetElement(uint32_t index, vardats& value) override
+    {
+        if (index >= kLatheNumbers)
+            return false;
+        value.kind = 1;
+        value.value = toolOffsetMemory().lathe[table_][index];
+        return true;
+    }
+    bool SetElement(uint32_t index, const vardats& value) override
+    {
+        if (index >= kLatheNumbers)
+            return false;
+        toolOffsetMemory().lathe[table_][index] = value.value;
+        return true;
+    }
+
+private:
+    size_t table_;
+};
+
+// The lathe tables' places in a P record, and the variables that show them.
+constexpr size_t kLatheFirstValue = 0, kLatheX = 1, kLatheNoseRadius = 3, kLatheZ = 4;
+constexpr uint32_t kLatheVariableCount = 64;
+
 void nameRecord(int record, const wchar_t* format, long number)
 {
     wchar_t name[16];
@@ -111,6 +141,14 @@ void CNcFanucSystemVariables::Build()
 
 void CNcFanucSystemVariables::BuildToolOffsetVariables()
 {
+    if (settings_.latheOffsetVariables) {
+        // a lathe's offset variables show its P records; H and D serve G10 and offsets only
+        const std::pair<uint32_t, size_t> rows[] = {
+            {2301, kLatheFirstValue}, {2701, kLatheX}, {2801, kLatheZ}, {2901, kLatheNoseRadius}};
+        for (const auto& [first, table] : rows)
+            AddRange(first, kLatheVariableCount, std::make_unique<CTxVarLatheOffset>(table), true);
+        return;
+    }
     for (const OffsetRow& row : toolOffsetRows(settings_))
         AddRange(row.first, row.count, std::make_unique<CTxVarToolOffset>(row.table, row.wear), true);
 }
@@ -118,8 +156,12 @@ void CNcFanucSystemVariables::BuildToolOffsetVariables()
 void CNcFanucSystemVariables::BuildModalVariables()
 {
     AddRange(4001, 30, std::make_unique<CTxVarGcodeModal>(1), false);
-    for (const EngineValueRow& row : kModalRows)
-        AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate), row.writable);
+    for (const EngineValueRow& row : kModalRows) {
+        if (!settings_.extraToolRows && (row.number == 4130 || row.number == 4400))
+            continue;
+        const bool writable = row.writable && (row.number != 4120 || settings_.toolNumberWritable);
+        AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate), writable);
+    }
     AddRange(3000, 1, std::make_unique<CTxVarAlarm>(), true);
     AddRange(3006, 1, std::make_unique<CTxVarAlarm2>(), true);
     AddRange(static_cast<uint32_t>(mirrorImageNumber), 1, std::make_unique<CTxVarMirrorImage>(), false);
@@ -142,10 +184,11 @@ void CNcFanucSystemVariables::InitWorkCoordinateNames()
     nameRecord(1, L"EXOFS", 0);
     for (int k = 0; k < 6; ++k)
         nameRecord(2 + k, L"G%ld", 54 + k);
-    for (int p = 1; p <= kExtendedRecords; ++p)
+    for (int p = 1; p <= std::min(settings_.extendedWorkCount, kExtendedRecords); ++p)
         nameRecord(kFirstExtendedRecord + p - 1, L"G54.1P%03ld", p);
-    for (int q = 1; q <= kFixtureRows; ++q)
-        nameRecord(kFirstFixtureRecord + q - 1, L"G54.2P%02ld", q);
+    if (settings_.fullWorkSystems)
+        for (int q = 1; q <= kFixtureRows; ++q)
+            nameRecord(kFirstFixtureRecord + q - 1, L"G54.2P%02ld", q);
     for (auto& fixture : macroFixtureOffsets())
         fixture.fill(0.0);
 }
@@ -164,9 +207,14 @@ void CNcFanucSystemVariables::BuildWorkOffsetVariables()
     };
     InitWorkCoordinateNames();
     addRecords(5201, 20, 1, kStandardRecords);
-    addRecords(7001, 20, kFirstExtendedRecord, 48);
+    addRecords(7001, 20, kFirstExtendedRecord, std::min(settings_.extendedWorkCount, 48));
     if (settings_.fanuc15) {
         addFixtures(15001, 20);
+    } else if (!settings_.fullWorkSystems) {
+        if (settings_.extendedWorkCount > 48) {
+            addRecords(14001, 20, kFirstExtendedRecord, settings_.extendedWorkCount);
+            addRecords(101001, 50, kFirstExtendedRecord, settings_.extendedWorkCount);
+        }
     } else {
         if (!(settings_.m98h && settings_.geometryFirst))
             addRecords(14001, 20, kFirstExtendedRecord, kExtendedRecords);

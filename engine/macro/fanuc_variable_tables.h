@@ -10,9 +10,12 @@ public:
 
 class CNcFanucCommonVariables : public CNCSystemVariablesByNumber {
 public:
-    CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast);
+    CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast, uint32_t nonVolatileFirst = 200);
     std::wstring GetNameFormat() const override { return L"%ls%0.5ld"; }
     void Build() override;
+
+private:
+    uint32_t nonVolatileFirst_;
 };
 
 // Settings the controller class fills for its system table.
@@ -23,6 +26,12 @@ struct FanucSystemSettings {
     uint8_t m98h = 0;
     uint8_t fanuc15 = 0;
     uint8_t skipNoComp = 0;
+    // The dialect's shape of the table (see FanucDialect).
+    int32_t extendedWorkCount = 300;
+    uint8_t fullWorkSystems = 1;
+    uint8_t latheOffsetVariables = 0;
+    uint8_t toolNumberWritable = 1;
+    uint8_t extraToolRows = 1;
 };
 
 class CNcFanucSystemVariables : public CNCSystemVariablesByNumber {

@@ -2,6 +2,7 @@
 // G53/G54…G59/G54.1/G54.2 selection means, and which row holds the common (external) offset.
 #include "macro/fanuc_cnc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "handlers/handler_support.h"
@@ -39,10 +40,11 @@ void CNCFanucBase::SelectWorkCoordinate(void*, void*)
         w.currentWorkOffsetNumber = kMachineRow;
     } else if (g >= 54 && g <= 59 && isCode(g, std::round(g))) {
         w.currentWorkOffsetNumber = kFirstWorkRow + (std::round(g) - 54);
-    } else if (isCode(g, 54.1) && p >= 1 && p <= kExtendedCount) {
+    } else if (isCode(g, 54.1) && p >= 1 && p <= std::min(dialect().extendedWorkCount, kExtendedCount)) {
         w.currentWorkOffsetNumber = kFirstExtendedRow + std::floor(p) - 1;
-        w.extendedWorkOffsetP = std::floor(p);
-    } else if (isCode(g, 54.2) && p >= 1 && p <= kG542Count) {
+        if (dialect().fullWorkSystems)
+            w.extendedWorkOffsetP = std::floor(p);
+    } else if (isCode(g, 54.2) && dialect().fullWorkSystems && p >= 1 && p <= kG542Count) {
         w.currentWorkOffsetNumber = kFirstG542Row + std::floor(p) - 1;
         w.extendedWorkOffsetP = std::floor(p);
     }

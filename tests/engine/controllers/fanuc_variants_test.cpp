@@ -1,0 +1,119 @@
+// The FANUC-family dialects through the run driver: the same program reads and writes the
+// numbers of the dialect its machine definition names.
+#include <string>
+
+#include "controllers/fanuc_variants.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "handlers/work_offsets.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_engine_values.h"
+#include "macro/macro_values.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+class FanucVariantRun : public ProgramRun {
+protected:
+    void TearDown() override
+    {
+        cncSelection().preferHook = false;
+        ProgramRun::TearDown();
+    }
+    void loadController(const std::string& name, const std::string& options = {})
+    {
+        loadMachine("", {{"MACRO       FANUC_CNC", "MACRO       " + name + (options.empty() ? "" : " " + options)}});
+    }
+    static double variable(long number, int* kind = nullptr)
+    {
+        vardats v;
+        cncReadVariable(&v, number);
+        if (kind)
+            *kind = v.kind;
+        return v.value;
+    }
+    static double workOffsetX(int record)
+    {
+        double x = 0.0;
+        workOffsetGetAxisValue(record, macroWorkOffsetAxisCode(0), &x);
+        return x;
+    }
+};
+
+TEST_F(FanucVariantRun, EachDialectReadsAndWritesItsOwnNumbers)
+{
+    struct Case {
+        const char* controller;
+        int nonVolatileRecordOf500;
+        bool takes250;   // #250 exists
+        bool takesP49;   // G54.1 P49 exists
+        bool takes4120;  // #4120 writable
+    };
+    const Case cases[] = {
+        {"FANUC_CNC", 300, true, true, true},
+        {"FANUC_16M", 0, false, false, false},
+        {"FANUC_18M", 0, false, false, false},
+        {"FANUC_T", 300, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        ncMacroStore().nonVolatileCommons[0] = {};
+        ncMacroStore().nonVolatileCommons[300] = {};
+        runWhole("O1\n#500=7\n#250=1\n#4120=5\nG10 L20 P48 X1.5\nG10 L20 P49 X2.5\n#100=#7941\nG54.1 P48\n"
+                 "#101=#4130\n");
+        EXPECT_EQ(ncMacroStore().nonVolatileCommons[c.nonVolatileRecordOf500].value, 7.0);
+        EXPECT_EQ(workOffsetX(55), 1.5) << "G54.1 P48";
+        EXPECT_EQ(workOffsetX(56), c.takesP49 ? 2.5 : 0.0) << "G54.1 P49";
+        EXPECT_EQ(variable(100), 1.5) << "#7941 is the X of G54.1 P48";
+        const long refused = (c.takes250 ? 0 : 1) + (c.takes4120 ? 0 : 1);
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), refused);
+    }
+}
+
+TEST_F(FanucVariantRun, TheLatheDialectShowsTheLatheOffsetsAndAnswersTheHoleQuery)
+{
+    loadController("FANUC_T");
+    toolOffsetMemory() = OffsetMemory{};
+    runWhole("O1\n#2701=3.5\n#2801=-1.25\n#100=#2701+#2801\n");
+    EXPECT_EQ(toolOffsetMemory().lathe[1][0], 3.5);
+    EXPECT_EQ(toolOffsetMemory().lathe[4][0], -1.25);
+    EXPECT_EQ(variable(100), 2.25);
+    int kind = 1;
+    variable(2365, &kind);
+    EXPECT_EQ(kind, 0) << "no row past the 64 shown numbers";
+    int16_t answer = 0;
+    cncHookRequestText(kCncHoleDetailQuery, reinterpret_cast<wchar_t*>(&answer));
+    EXPECT_EQ(answer, 1);
+    EXPECT_NE(cncGetLatheCycle(), 0) << "the lathe keeps its cycle cell";
+    loadController("FANUC_16M");
+    EXPECT_EQ(cncGetLatheCycle(), 0);
+}
+
+TEST_F(FanucVariantRun, ThirtyIAndCncExServeByHookOnlyWhenPreferred)
+{
+    struct Case {
+        const char* controller;
+        bool preferHook;
+    };
+    for (const Case& c : {Case{"FANUC30i", false}, Case{"FANUC30i", true}}) {
+        SCOPED_TRACE(std::string(c.controller) + (c.preferHook ? " hook" : " class"));
+        cncSelection().preferHook = c.preferHook;
+        loadController(c.controller);
+        EXPECT_EQ(cncGetClassObject() == nullptr, c.preferHook);
+        toolOffsetMemory() = OffsetMemory{};
+        runWhole("O1\n#10001=2\n#8570=1\n#10001=5\n#100=#10001\n#8570=0\n#101=#10001\n#8570=2\n#102=#10001\n");
+        EXPECT_EQ(variable(100), 5.0);
+        EXPECT_EQ(variable(101), 2.0) << "the offset is untouched while #8570 is set";
+        EXPECT_EQ(variable(102), 5.0);
+    }
+    for (bool preferHook : {false, true}) {
+        cncSelection().preferHook = preferHook;
+        loadController("FANUC_CNCEX");
+        EXPECT_EQ(cncGetClassObject() == nullptr, preferHook);
+        runWhole("O1\n#8100=1.5\n#100=#8100\n");
+        EXPECT_EQ(variable(100), 1.5);
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 0);
+    }
+}
+
+} // namespace
