@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "controllers/debugger_requests.h"
 #include "controllers/fanuc_variable_lists.h"
 #include "core/message_list.h"
 #include "macro/cnc_controller.h"
@@ -31,14 +32,14 @@ CNCFanucBase* g_listed = nullptr;
 
 CNCFanucBase& fanucListedState() { return g_listed ? *g_listed : fanucDispatcherState(); }
 
-long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
 {
     (void)g_hookRegistered;
-    return fanucServeRequest(fanucDispatcherState(), request, text, value, number, word, definition);
+    return fanucServeRequest(fanucDispatcherState(), request, text, value, number, word, definition, extra);
 }
 
 long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* value, long number, void* word,
-                       void* definition)
+                       void* definition, long extra)
 {
     static_assert(sizeof(long) >= sizeof(void*), "the statement result carries a text position");
     switch (request) {
@@ -92,7 +93,8 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
         cnc.SetWorkCoordIndex();
         return 0;
     default:
-        cncRouteCallRequest(cnc, request, word, definition);
+        if (!fanucServeDebuggerRequest(cnc, request, text, extra))
+            cncRouteCallRequest(cnc, request, word, definition);
         return 0;
     }
 }

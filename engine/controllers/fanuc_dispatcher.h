@@ -17,6 +17,6 @@ CNCFanucBase& fanucDispatcherState();
 // Serves one request with the given FANUC-family controller: every FANUC-family hook is this
 // routing on a controller object of its own dialect.
 long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* value, long number, void* word,
-                       void* definition);
+                       void* definition, long extra);
 // The controller whose tables the debugger's variable groups show: the last one initialised.
 CNCFanucBase& fanucListedState();

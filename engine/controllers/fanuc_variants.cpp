@@ -21,6 +21,7 @@ FanucDialect fanuc16MDialect()
     d.toolNumberWritable = false;
     d.extraToolRows = false;
     d.answersHoleDetail = true;
+    d.commonVariableFiles = false;
     return d;
 }
 
@@ -33,12 +34,8 @@ FanucDialect fanucTDialect()
     d.latheOffsetVariables = true;
     d.extraToolRows = false;
     d.answersHoleDetail = true;
+    d.commonVariableFiles = false;
     return d;
-}
-
-long serve(CNCFanucBase& cnc, long request, wchar_t* text, void* value, long number, void* word, void* definition)
-{
-    return fanucServeRequest(cnc, request, text, value, number, word, definition);
 }
 
 const bool g_registered = (cncRegisterControllerHook(2, hookFanuc16M), cncRegisterControllerHook(5, hookFanucT),
@@ -47,27 +44,27 @@ const bool g_registered = (cncRegisterControllerHook(2, hookFanuc16M), cncRegist
 
 } // namespace
 
-long hookFanuc16M(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+long hookFanuc16M(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
 {
     (void)g_registered;
     static CNCFanucBase cnc(2, L"FANUC_16M", 9000, 9299, fanuc16MDialect());
-    return serve(cnc, request, text, value, number, word, definition);
+    return fanucServeRequest(cnc, request, text, value, number, word, definition, extra);
 }
 
-long hookFanucT(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+long hookFanucT(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
 {
     static CNCFanucBase cnc(5, L"FANUC_T", 9000, 9299, fanucTDialect());
-    return serve(cnc, request, text, value, number, word, definition);
+    return fanucServeRequest(cnc, request, text, value, number, word, definition, extra);
 }
 
-long hookFanuc30i(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+long hookFanuc30i(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
 {
     static CNCFanuc30i cnc;
-    return serve(cnc, request, text, value, number, word, definition);
+    return fanucServeRequest(cnc, request, text, value, number, word, definition, extra);
 }
 
-long hookFanucCncEx(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+long hookFanucCncEx(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
 {
     static CNCFanucBase cnc(6, L"FANUCEX", 8000, 9999);
-    return serve(cnc, request, text, value, number, word, definition);
+    return fanucServeRequest(cnc, request, text, value, number, word, definition, extra);
 }

@@ -7,3 +7,4 @@ long hookFanuc16M(long request, wchar_t* text, void* value, long number, void* w
 long hookFanucT(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long hookFanuc30i(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long hookFanucCncEx(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
+long hookAsahi8450(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);

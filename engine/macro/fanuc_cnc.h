@@ -45,6 +45,7 @@ struct FanucDialect {
     bool toolNumberWritable = true;  // #4120 writable
     bool extraToolRows = true;       // #4130 and #4400
     bool answersHoleDetail = false;  // request 7016
+    bool commonVariableFiles = true; // requests 7024 and 7025
 };
 
 

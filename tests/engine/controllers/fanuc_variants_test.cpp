@@ -1,9 +1,11 @@
 // The FANUC-family dialects through the run driver: the same program reads and writes the
 // numbers of the dialect its machine definition names.
 #include <string>
+#include <vector>
 
 #include "controllers/fanuc_variants.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "core/modal_state.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_engine_values.h"
@@ -113,6 +115,50 @@ TEST_F(FanucVariantRun, ThirtyIAndCncExServeByHookOnlyWhenPreferred)
         runWhole("O1\n#8100=1.5\n#100=#8100\n");
         EXPECT_EQ(variable(100), 1.5);
         EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 0);
+    }
+}
+
+TEST_F(FanucVariantRun, ALoopOfMovesRunsAlikeInEveryDialect)
+{
+    const double expected[6][2] = {{50, 0}, {25, 43.30127}, {-25, 43.30127}, {-50, 0}, {-25, -43.30127}, {25, -43.30127}};
+    for (const char* controller : {"FANUC_CNC", "FANUC_16M", "FANUC_T", "FANUC30i", "FANUC_CNCEX", "ASAHI8450_CNC"}) {
+        SCOPED_TRACE(controller);
+        loadController(controller);
+        runWhole("O1\nG90G01X0Y0Z0F500.\n#1=0\nWHILE[#1LT6]DO1\nG01 X[50.*COS[#1*60.]] Y[50.*SIN[#1*60.]] F500.\n"
+                 "#1=#1+1\nEND1\nM30\n");
+        std::vector<const MofRecord*> moves;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 403)
+                moves.push_back(&r);
+        ASSERT_GE(moves.size(), 6u);
+        moves.erase(moves.begin(), moves.end() - 6);
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_NEAR(moves[i]->values[0], expected[i][0], 1e-6) << i;
+            EXPECT_NEAR(moves[i]->values[1], expected[i][1], 1e-6) << i;
+        }
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(FanucVariantRun, TheAsahiHookRunsTheCustomProgramAfterAMachiningReturn)
+{
+    cncSelection().preferHook = true;
+    for (const char* request : {"1", "0"}) {
+        SCOPED_TRACE(request);
+        loadController("ASAHI8450_CNC");
+        ASSERT_EQ(cncSelection().hook, hookAsahi8450);
+        runWhole(std::string("O100\n#9000=") + request +
+                 "\nG90G00X0Y0Z0\nM98P2000\nG00X1.\n#103=1\nM30\nO2000\nG00Y5.\nM99\n"
+                 "O8450.1\n#101=#101+1\n#102=#5002\nM99\n");
+        int ran = 0;
+        const double runs = variable(101, &ran);
+        EXPECT_EQ(ran, request[0] == '1' ? 1 : 0);
+        if (ran) {
+            EXPECT_EQ(runs, 1.0);
+            EXPECT_EQ(variable(102), 5.0) << "after the sub-program's move";
+        }
+        EXPECT_EQ(variable(103), 1.0) << "the main program went on to its end";
+        EXPECT_NEAR(ncModal().machinePos.x, 1.0, 1e-9);
     }
 }
 
