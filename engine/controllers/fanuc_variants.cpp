@@ -33,6 +33,8 @@ FanucDialect fanucTDialect()
     d.memoryAOrBOnly = true;
     d.latheOffsetVariables = true;
     d.extraToolRows = false;
+    d.classicOffsets = true;
+    d.secondOffsetStep = -1;
     d.answersHoleDetail = true;
     d.commonVariableFiles = false;
     return d;

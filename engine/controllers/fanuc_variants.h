@@ -3,8 +3,13 @@
 #pragma once
 #include "controllers/fanuc_dispatcher.h"
 
+struct FanucDialect;
+
 long hookFanuc16M(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long hookFanucT(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long hookFanuc30i(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long hookFanucCncEx(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long hookAsahi8450(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
+long hookFanuc0M(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
+// The classic store and offset memory the 0M and the dialects told as its differences share.
+FanucDialect fanucClassicDialect();

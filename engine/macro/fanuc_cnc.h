@@ -46,6 +46,12 @@ struct FanucDialect {
     bool extraToolRows = true;       // #4130 and #4400
     bool answersHoleDetail = false;  // request 7016
     bool commonVariableFiles = true; // requests 7024 and 7025
+    uint32_t nonVolatileLast = 1140;
+    // The classic offset memory: #2001 H and #2401 D values without wear variables; offset n
+    // answers value n plus value n + secondOffsetStep (0: the wear value), and G10 L10/L12 write.
+    bool classicOffsets = false;
+    int32_t secondOffsetStep = 0;      // -1: the machine's CUTTER_OFFSET_COUNT
+    bool repeatInProgramWord = false;  // M98 P: a count in front of four program digits
 };
 
 
@@ -124,6 +130,8 @@ private:
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();
+    // What offset n adds to its value at n (0: the wear value).
+    int32_t secondOffsetStep() const;
 
     long controllerId_;
     std::wstring name_;

@@ -107,7 +107,24 @@ bool offsetTarget(int32_t memoryType, long l, OffsetTarget& target)
     }
 }
 
+// The classic memory has no wear values: L10 writes H (L11 or L1 under memory A), L12 writes
+// a separate D table.
+bool classicOffsetTarget(int32_t memoryType, long l, OffsetTarget& target)
+{
+    if (memoryType == kMemoryA) {
+        target = {OffsetTable::Length, false};
+        return l == 11 || l == 1;
+    }
+    target = {l == 12 ? OffsetTable::Radius : OffsetTable::Length, false};
+    return l == 10 || (l == 12 && memoryType != kMemoryB);
+}
+
 } // namespace
+
+int32_t CNCFanucBase::secondOffsetStep() const
+{
+    return dialect_.secondOffsetStep < 0 ? mchDef().rates.toolOffsetCount : dialect_.secondOffsetStep;
+}
 
 int16_t& ncParameterInputMode()
 {
@@ -138,7 +155,7 @@ void CNCFanucBase::CreateVariableTables()
 {
     local_ = ncBuildVariableTable<CNcFanucLocalVariables>();
     common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst_, extraCommonLast_,
-                                                            dialect_.nonVolatileFirst);
+                                                            dialect_.nonVolatileFirst, dialect_.nonVolatileLast);
     FanucSystemSettings s;
     s.offsetMemoryKind = memoryType_ == kMemoryA ? 0 : (memoryType_ == kMemoryB || memoryType_ == kMemoryB16) ? 1 : 2;
     s.geometryFirst = memoryType_ == kMemoryB16 || memoryType_ == kMemoryC16 ? 0 : 1;
@@ -156,6 +173,7 @@ void CNCFanucBase::CreateVariableTables()
     s.latheOffsetVariables = dialect_.latheOffsetVariables;
     s.toolNumberWritable = dialect_.toolNumberWritable;
     s.extraToolRows = dialect_.extraToolRows;
+    s.classicOffsets = dialect_.classicOffsets;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
     else if (f6w_)
@@ -193,7 +211,10 @@ void CNCFanucBase::GetToolOffsetValue(void* word, void*, void* result)
     double geometry = 0.0, wear = 0.0;
     if (!toolGetOffset(table, n, false, &geometry))
         return;
-    if (memoryType_ != kMemoryA && !toolGetOffset(table, n, true, &wear))
+    const int32_t step = secondOffsetStep();
+    if (step > 0 && memoryType_ != kMemoryA)
+        toolGetOffset(table, n + step, false, &wear); // past the table adds nothing
+    else if (memoryType_ != kMemoryA && !toolGetOffset(table, n, true, &wear))
         return;
     value->kind = 1;
     value->value = geometry + wear;
@@ -224,8 +245,9 @@ void CNCFanucBase::SetToolOffsetByG10()
     const BlockWord* p = presentWord(L'P');
     const BlockWord* r = presentWord(L'R');
     OffsetTarget target{};
-    if (!p || !r || !(p->value >= 1 && p->value <= kMaxG10OffsetNumber) ||
-        !offsetTarget(memoryType_, std::lround(l.value), target))
+    const bool found = dialect_.classicOffsets ? classicOffsetTarget(memoryType_, std::lround(l.value), target)
+                                               : offsetTarget(memoryType_, std::lround(l.value), target);
+    if (!p || !r || !(p->value >= 1 && p->value <= kMaxG10OffsetNumber) || !found)
         return;
     const int n = static_cast<int>(p->value);
     double stored = 0.0;

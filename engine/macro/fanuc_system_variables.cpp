@@ -34,6 +34,10 @@ struct OffsetRow {
 std::vector<OffsetRow> toolOffsetRows(const FanucSystemSettings& s)
 {
     const OffsetTable L = OffsetTable::Length, D = OffsetTable::Radius;
+    if (s.classicOffsets && s.offsetMemoryKind != 2)
+        return {{2001, kNarrowRange, L, false}}; // D reads the H table
+    if (s.classicOffsets)
+        return {{2001, kNarrowRange, L, false}, {2401, kNarrowRange, D, false}};
     const uint32_t geometryNarrow = s.geometryFirst ? 2001 : 2201, wearNarrow = s.geometryFirst ? 2201 : 2001;
     const uint32_t geometryWide = s.geometryFirst ? 10001 : 11001, wearWide = s.geometryFirst ? 11001 : 10001;
     if (s.offsetMemoryKind == 0)

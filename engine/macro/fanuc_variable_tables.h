@@ -10,12 +10,14 @@ public:
 
 class CNcFanucCommonVariables : public CNCSystemVariablesByNumber {
 public:
-    CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast, uint32_t nonVolatileFirst = 200);
+    CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast, uint32_t nonVolatileFirst = 200,
+                            uint32_t nonVolatileLast = 1140);
     std::wstring GetNameFormat() const override { return L"%ls%0.5ld"; }
     void Build() override;
 
 private:
     uint32_t nonVolatileFirst_;
+    uint32_t nonVolatileLast_;
 };
 
 // Settings the controller class fills for its system table.
@@ -32,6 +34,7 @@ struct FanucSystemSettings {
     uint8_t latheOffsetVariables = 0;
     uint8_t toolNumberWritable = 1;
     uint8_t extraToolRows = 1;
+    uint8_t classicOffsets = 0;
 };
 
 class CNcFanucSystemVariables : public CNCSystemVariablesByNumber {

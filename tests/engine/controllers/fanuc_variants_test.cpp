@@ -6,6 +6,8 @@
 #include "controllers/fanuc_variants.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "core/modal_state.h"
+#include "core/nc_word_defs.h"
+#include "engine/ncdata/block_word_values.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_engine_values.h"
@@ -21,9 +23,9 @@ protected:
         cncSelection().preferHook = false;
         ProgramRun::TearDown();
     }
-    void loadController(const std::string& name, const std::string& options = {})
+    void loadController(const std::string& name, const std::string& options = {}, const std::string& lines = {})
     {
-        loadMachine("", {{"MACRO       FANUC_CNC", "MACRO       " + name + (options.empty() ? "" : " " + options)}});
+        loadMachine(lines, {{"MACRO       FANUC_CNC", "MACRO       " + name + (options.empty() ? "" : " " + options)}});
     }
     static double variable(long number, int* kind = nullptr)
     {
@@ -121,7 +123,8 @@ TEST_F(FanucVariantRun, ThirtyIAndCncExServeByHookOnlyWhenPreferred)
 TEST_F(FanucVariantRun, ALoopOfMovesRunsAlikeInEveryDialect)
 {
     const double expected[6][2] = {{50, 0}, {25, 43.30127}, {-25, 43.30127}, {-50, 0}, {-25, -43.30127}, {25, -43.30127}};
-    for (const char* controller : {"FANUC_CNC", "FANUC_16M", "FANUC_T", "FANUC30i", "FANUC_CNCEX", "ASAHI8450_CNC"}) {
+    for (const char* controller : {"FANUC_CNC", "FANUC_16M", "FANUC_T", "FANUC30i", "FANUC_CNCEX", "ASAHI8450_CNC",
+                                   "FANUC_0M"}) {
         SCOPED_TRACE(controller);
         loadController(controller);
         runWhole("O1\nG90G01X0Y0Z0F500.\n#1=0\nWHILE[#1LT6]DO1\nG01 X[50.*COS[#1*60.]] Y[50.*SIN[#1*60.]] F500.\n"
@@ -160,6 +163,57 @@ TEST_F(FanucVariantRun, TheAsahiHookRunsTheCustomProgramAfterAMachiningReturn)
         EXPECT_EQ(variable(103), 1.0) << "the main program went on to its end";
         EXPECT_NEAR(ncModal().machinePos.x, 1.0, 1e-9);
     }
+}
+
+TEST_F(FanucVariantRun, OffsetAnswersAddTheDialectsSecondValue)
+{
+    struct Case {
+        const char* controller;
+        const char* option;
+        const char* lines;
+        int secondP; // the G10 P whose value H5 adds
+        bool addsWear;
+    } cases[] = {
+        {"FANUC_0M", "MEMORY_B", "", 205, false},
+        {"FANUC_0M", "", "", 205, false},
+        {"FANUC_T", "", "", 205, false},
+        {"FANUC_T", "", "CUTTER_OFFSET_COUNT 100\n", 105, false},
+        {"FANUC_16M", "", "", 0, true}, // the wear value, as the tool files keep it
+        {"FANUC_CNC", "", "", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.option + " " + c.lines);
+        loadController(c.controller, c.option, c.lines);
+        toolOffsetMemory() = OffsetMemory{};
+        toolSetOffset(OffsetTable::Length, 5, true, 0.25);
+        const std::string second = c.secondP ? "G10L10P" + std::to_string(c.secondP) + "R0.1\n" : "";
+        runWhole("O1\nG10L10P5R2.5\n" + second);
+        setBlockWords<false>({{L'H', 5}});
+        AddressDefinition address;
+        address.letter = L'H';
+        vardats answer;
+        cncGetToolOffsetValue(&answer, &address, nullptr); // what H5 asks the dialect
+        EXPECT_NEAR(answer.value, c.addsWear ? 2.75 : 2.6, 1e-9);
+    }
+}
+
+TEST_F(FanucVariantRun, TheClassicDialectKeepsItsSmallStore)
+{
+    loadController("FANUC_0M");
+    toolOffsetMemory() = OffsetMemory{};
+    runWhole("O1\n#100=0\nM98 P30123\n#200=1\n#101=#200\n#500=4\n#102=#500\nG10 L12 P5 R1.5\nM30\n"
+             "O123\n#100=#100+1\nM99\n");
+    EXPECT_EQ(variable(100), 3.0) << "P30123 runs O123 three times";
+    int kind = 1;
+    variable(101, &kind);
+    EXPECT_EQ(kind, 0) << "#200 does not exist";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
+    EXPECT_EQ(variable(102), 4.0);
+    EXPECT_EQ(ncMacroStore().nonVolatileCommons[0].value, 4.0);
+    double d = 0.0;
+    ASSERT_TRUE(toolGetOffset(OffsetTable::Radius, 5, false, &d));
+    EXPECT_EQ(d, 1.5) << "L12 writes the D table";
+    EXPECT_EQ(toolOffsetMemory().radius[4], 1.5);
 }
 
 } // namespace
