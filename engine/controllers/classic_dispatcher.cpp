@@ -8,18 +8,9 @@
 
 FanucDialect fanucClassicDialect()
 {
-    FanucDialect d;
-    d.nonVolatileFirst = 500;
+    FanucDialect d = fanuc16MDialect();
     d.nonVolatileLast = 999;
     d.extendedWorkCount = 0;
-    d.fullWorkSystems = false;
-    d.memoryAOrBOnly = true;
-    d.parameterInput = false;
-    d.latheCycle = false;
-    d.toolNumberWritable = false;
-    d.extraToolRows = false;
-    d.answersHoleDetail = true;
-    d.commonVariableFiles = false;
     d.classicOffsets = true;
     d.secondOffsetStep = 200;
     d.repeatInProgramWord = true;

@@ -5,10 +5,6 @@
 
 #include "macro/fanuc_cnc.h"
 
-namespace {
-
-// A milling control with a smaller store: no #200-#499, G54.1 to P48, no G54.2, no lathe
-// cycles or parameter input, memories A and B only, #4120 read-only.
 FanucDialect fanuc16MDialect()
 {
     FanucDialect d;
@@ -24,6 +20,8 @@ FanucDialect fanuc16MDialect()
     d.commonVariableFiles = false;
     return d;
 }
+
+namespace {
 
 // A lathe: its offset variables show the lathe offset tables; G54.1 to P300 without G54.2.
 FanucDialect fanucTDialect()
