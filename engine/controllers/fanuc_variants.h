@@ -16,3 +16,4 @@ long hookFanuc0M(long request, wchar_t* text, void* value, long number, void* wo
 FanucDialect fanuc16MDialect();
 // The 16M's small store with the classic offset memory the 0M and the dialects told as its differences share.
 FanucDialect fanucClassicDialect();
+long hookYasnac(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);

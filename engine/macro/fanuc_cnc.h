@@ -50,10 +50,14 @@ struct FanucDialect {
     // The classic offset memory: #2001 H and #2401 D values without wear variables; offset n
     // answers value n plus value n + secondOffsetStep (0: the wear value), and G10 L10/L12 write.
     bool classicOffsets = false;
-    int32_t secondOffsetStep = 0;      // -1: the machine's CUTTER_OFFSET_COUNT
+    int32_t secondOffsetStep = 0;      // -1: the machine's CUTTER_OFFSET_COUNT, kNoSecondOffset: none
     bool repeatInProgramWord = false;  // M98 P: a count in front of four program digits
+    // G54-G59 in 27 sets chosen by J (or P), with their own variable map, and the offset
+    // variables of the option words BASIC_SH ... 1199_SP.
+    bool yasnacWorkSets = false;
 };
 
+constexpr int32_t kNoSecondOffset = -2;
 
 class CNCFanucBase : public CNC {
 public:
@@ -130,6 +134,7 @@ private:
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();
+    bool SetWorkSetByG10();
     // What offset n adds to its value at n (0: the wear value).
     int32_t secondOffsetStep() const;
 
@@ -141,12 +146,16 @@ private:
     int32_t extraCommonFirst_ = 0;
     int32_t extraCommonLast_ = 0;
     FanucDialect dialect_;
+    const YasnacOffsetOption* yasnacOption_ = nullptr;
     // 0 none given, 1 MEMORY_A, 2 MEMORY_B, 3 MEMORY_B16, 4 MEMORY_C16 or MEMORY_CI
     int32_t memoryType_ = 0;
     uint8_t m98h_ = 0;
     uint8_t f6w_ = 0;
     void* latheCycle_ = nullptr; // created in this cell by the lathe contour cycles
 };
+
+// The set number of a J word (written without a point it counts least increments); 0 when absent.
+double ncWorkSetNumber(const BlockWord* j);
 
 // How the lathe contour cycles destroy the object they created in the lathe-cycle cell.
 using LatheCycleRelease = void (*)(void* cycle);

@@ -1,5 +1,6 @@
 // The FANUC dialect's data services: option words, the variable tables they shape, tool
 // offsets by H or D, G10 data setting of work and tool offsets, and the debugger's lists.
+#include <algorithm>
 #include <cmath>
 
 #include "core/modal_state.h"
@@ -121,6 +122,18 @@ bool classicOffsetTarget(int32_t memoryType, long l, OffsetTarget& target)
 
 } // namespace
 
+// G10 L2 of the J-set scheme: P the system (absent or 0: G54), J the set (absent or 0: 1).
+bool CNCFanucBase::SetWorkSetByG10()
+{
+    const BlockWord* p = presentWord(L'P');
+    const double system = p && p->value >= 1 ? std::trunc(p->value) : 1;
+    const double set = std::max(1.0, ncWorkSetNumber(presentWord(L'J')));
+    if (system > 6 || set > kYasnacWorkSets)
+        return false;
+    setWorkOffsetRecord(yasnacWorkRecord(static_cast<int32_t>(set), static_cast<int32_t>(system) - 1));
+    return true;
+}
+
 int32_t CNCFanucBase::secondOffsetStep() const
 {
     return dialect_.secondOffsetStep < 0 ? mchDef().rates.toolOffsetCount : dialect_.secondOffsetStep;
@@ -146,6 +159,10 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
         memoryType_ = kMemoryC16;
     else
         memoryType_ = 0;
+    if (dialect_.yasnacWorkSets) {
+        yasnacOption_ = &yasnacOffsetOption(options);
+        memoryType_ = yasnacOption_->dCount ? 0 : kMemoryB; // one table unless D is separate
+    }
     m98h_ = !dialect_.memoryAOrBOnly && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
     CreateVariableTables();
@@ -174,6 +191,7 @@ void CNCFanucBase::CreateVariableTables()
     s.toolNumberWritable = dialect_.toolNumberWritable;
     s.extraToolRows = dialect_.extraToolRows;
     s.classicOffsets = dialect_.classicOffsets;
+    s.yasnacOffsets = dialect_.yasnacWorkSets ? yasnacOption_ : nullptr;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
     else if (f6w_)
@@ -212,7 +230,9 @@ void CNCFanucBase::GetToolOffsetValue(void* word, void*, void* result)
     if (!toolGetOffset(table, n, false, &geometry))
         return;
     const int32_t step = secondOffsetStep();
-    if (step > 0 && memoryType_ != kMemoryA)
+    if (step == kNoSecondOffset)
+        wear = 0.0;
+    else if (step > 0 && memoryType_ != kMemoryA)
         toolGetOffset(table, n + step, false, &wear); // past the table adds nothing
     else if (memoryType_ != kMemoryA && !toolGetOffset(table, n, true, &wear))
         return;
@@ -231,7 +251,10 @@ void CNCFanucBase::SetDataByG10(void*, void*)
             ncParameterInputMode() = 1;
             return;
         }
-        if ((code == 2 || code == 20 || code == 21) && p && setWorkData(dialect_, code, p->value))
+        if (dialect_.yasnacWorkSets && code == 2 && SetWorkSetByG10())
+            return;
+        if (!dialect_.yasnacWorkSets && (code == 2 || code == 20 || code == 21) && p &&
+            setWorkData(dialect_, code, p->value))
             return;
     }
     SetToolOffsetByG10();

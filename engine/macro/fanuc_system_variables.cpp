@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <utility>
 
 #include "core/modal_state.h"
@@ -31,9 +32,22 @@ struct OffsetRow {
 };
 
 // Rows of an offset-memory kind; D rows come from the D15 and M98H rules.
+const YasnacOffsetOption kYasnacOptions[] = {
+    {L"BASIC_SH", 99, 99, 0, 0, 0, 0},         {L"999_SH", 299, 999, 0, 0, 0, 0},
+    {L"1199_SH", 299, 1199, 0, 0, 0, 0},       {L"BASIC_SP", 49, 49, 2051, 49, 12051, 49},
+    {L"299_SP", 149, 149, 2151, 149, 12151, 149}, {L"999_SP", 149, 449, 2151, 149, 12501, 499},
+    {L"1199_SP", 149, 599, 2151, 149, 12601, 599}, {L"", 299, 299, 0, 0, 0, 0},
+};
+
 std::vector<OffsetRow> toolOffsetRows(const FanucSystemSettings& s)
 {
     const OffsetTable L = OffsetTable::Length, D = OffsetTable::Radius;
+    if (const YasnacOffsetOption* y = s.yasnacOffsets) {
+        std::vector<OffsetRow> rows = {{2001, y->hCount, L, false}, {12001, y->hWideCount, L, false}};
+        if (y->dCount)
+            rows.insert(rows.end(), {{y->dFirst, y->dCount, D, false}, {y->dWideFirst, y->dWideCount, D, false}});
+        return rows;
+    }
     if (s.classicOffsets && s.offsetMemoryKind != 2)
         return {{2001, kNarrowRange, L, false}}; // D reads the H table
     if (s.classicOffsets)
@@ -133,6 +147,15 @@ void nameRecord(int record, const wchar_t* format, long number)
 
 } // namespace
 
+const YasnacOffsetOption& yasnacOffsetOption(const std::vector<std::wstring>& options)
+{
+    for (const YasnacOffsetOption& o : kYasnacOptions)
+        for (const std::wstring& word : options)
+            if (*o.name && word == o.name)
+                return o;
+    return kYasnacOptions[std::size(kYasnacOptions) - 1];
+}
+
 void CNcFanucSystemVariables::Build()
 {
     BuildToolOffsetVariables();
@@ -186,6 +209,14 @@ void CNcFanucSystemVariables::InitWorkCoordinateNames()
 {
     nameRecord(0, L"G53", 0);
     nameRecord(1, L"EXOFS", 0);
+    if (settings_.yasnacOffsets) {
+        static const wchar_t* const formats[] = {L"G54J%02ld", L"G55J%02ld", L"G56J%02ld",
+                                                 L"G57J%02ld", L"G58J%02ld", L"G59J%02ld"};
+        for (int j = 1; j <= kYasnacWorkSets; ++j)
+            for (int k = 0; k < 6; ++k)
+                nameRecord(yasnacWorkRecord(j, k), formats[k], j);
+        return;
+    }
     for (int k = 0; k < 6; ++k)
         nameRecord(2 + k, L"G%ld", 54 + k);
     for (int p = 1; p <= std::min(settings_.extendedWorkCount, kExtendedRecords); ++p)
@@ -210,6 +241,10 @@ void CNcFanucSystemVariables::BuildWorkOffsetVariables()
                      std::make_unique<CTxVarFixtureOffset>(kFirstFixtureRecord + q), true);
     };
     InitWorkCoordinateNames();
+    if (settings_.yasnacOffsets) {
+        yasnacWorkOffsetMap();
+        return;
+    }
     addRecords(5201, 20, 1, kStandardRecords);
     addRecords(7001, 20, kFirstExtendedRecord, std::min(settings_.extendedWorkCount, 48));
     if (settings_.fanuc15) {
@@ -239,6 +274,25 @@ void CNcFanucSystemVariables::AddAxisHundredsRows(int axes)
             numbers.push_back(2500 + 100 * static_cast<uint32_t>(j) + k);
         Add(std::make_unique<CVariableNumberArray>(std::move(numbers)),
             std::make_unique<CTxVarWorkOriginOffset>(static_cast<int32_t>(k) + 1), true);
+    }
+}
+
+void CNcFanucSystemVariables::yasnacWorkOffsetMap()
+{
+    auto addRecord = [this](uint32_t base, int32_t record) {
+        Add(std::make_unique<CVariableNumberArray>(std::vector<uint32_t>{base, base + 1, base + 2, base + 3, base + 4,
+                                                                         base + 6}),
+            std::make_unique<CTxVarWorkOriginOffset>(record), true);
+    };
+    addRecord(20000, 0);
+    addRecord(5201, 1);
+    for (int32_t j = 1; j <= kYasnacWorkSets; ++j) {
+        const uint32_t base = j == 1   ? 5221u
+                              : j < 10 ? 7001u + 120u * static_cast<uint32_t>(j - 2)
+                              : j < 19 ? 17821u + 120u * static_cast<uint32_t>(j - 10)
+                                       : 18921u + 120u * static_cast<uint32_t>(j - 19);
+        for (int32_t k = 0; k < 6; ++k)
+            addRecord(base + 20u * static_cast<uint32_t>(k), yasnacWorkRecord(j, k));
     }
 }
 

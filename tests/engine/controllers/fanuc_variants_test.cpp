@@ -124,7 +124,7 @@ TEST_F(FanucVariantRun, ALoopOfMovesRunsAlikeInEveryDialect)
 {
     const double expected[6][2] = {{50, 0}, {25, 43.30127}, {-25, 43.30127}, {-50, 0}, {-25, -43.30127}, {25, -43.30127}};
     for (const char* controller : {"FANUC_CNC", "FANUC_16M", "FANUC_T", "FANUC30i", "FANUC_CNCEX", "ASAHI8450_CNC",
-                                   "FANUC_0M"}) {
+                                   "FANUC_0M", "YASNAC"}) {
         SCOPED_TRACE(controller);
         loadController(controller);
         runWhole("O1\nG90G01X0Y0Z0F500.\n#1=0\nWHILE[#1LT6]DO1\nG01 X[50.*COS[#1*60.]] Y[50.*SIN[#1*60.]] F500.\n"
@@ -214,6 +214,30 @@ TEST_F(FanucVariantRun, TheClassicDialectKeepsItsSmallStore)
     ASSERT_TRUE(toolGetOffset(OffsetTable::Radius, 5, false, &d));
     EXPECT_EQ(d, 1.5) << "L12 writes the D table";
     EXPECT_EQ(toolOffsetMemory().radius[4], 1.5);
+}
+
+TEST_F(FanucVariantRun, YasnacSelectsWorkSetsAndItsOffsetOption)
+{
+    loadController("YASNAC", "BASIC_SP");
+    ASSERT_EQ(cncSelection().hook, hookYasnac);
+    toolOffsetMemory() = OffsetMemory{};
+    runWhole("O1\n#100=0\nG10 L2 P3 J2 X7.\n#101=#7041\n#2051=1.25\n#2001=0.5\nM98 P1234 L3\nG56 J2\n"
+             "#102=#5221\nM30\nO1234\n#100=#100+1\nM99\n");
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 10) << "G56 of set 2";
+    EXPECT_EQ(workOffsetX(10), 7.0);
+    EXPECT_EQ(variable(101), 7.0) << "#7041 is X of G56 in set 2";
+    EXPECT_EQ(toolOffsetMemory().radius[0], 1.25) << "#2051 is D1 under BASIC_SP";
+    EXPECT_EQ(toolOffsetMemory().geometry[1], 0.5) << "#2001 is H1";
+    EXPECT_EQ(variable(100), 3.0) << "M98 P1234 L3 runs O1234 three times";
+    EXPECT_TRUE(reported().empty());
+    struct Case {
+        const char* words;
+        double record;
+    } cases[] = {{"G54", 2}, {"G59 J27", 163}, {"G55 P0", 3}, {"G55 J28", -1}, {"G54 J2.", 8}};
+    for (const Case& c : cases) {
+        runWhole(std::string("O1\n") + c.words + "\n");
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record) << c.words;
+    }
 }
 
 } // namespace
