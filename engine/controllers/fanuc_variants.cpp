@@ -18,6 +18,7 @@ FanucDialect fanuc16MDialect()
     d.extraToolRows = false;
     d.answersHoleDetail = true;
     d.commonVariableFiles = false;
+    d.entoolForm = kEntoolShort;
     return d;
 }
 
@@ -35,6 +36,7 @@ FanucDialect fanucTDialect()
     d.secondOffsetStep = -1;
     d.answersHoleDetail = true;
     d.commonVariableFiles = false;
+    d.entoolForm = kEntoolShort;
     return d;
 }
 
@@ -65,6 +67,6 @@ long hookFanuc30i(long request, wchar_t* text, void* value, long number, void* w
 
 long hookFanucCncEx(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
 {
-    static CNCFanucBase cnc(6, L"FANUCEX", 8000, 9999);
+    static CNCFanucBase cnc(6, L"FANUCEX", 8000, 9999, fanucCncExDialect());
     return fanucServeRequest(cnc, request, text, value, number, word, definition, extra);
 }

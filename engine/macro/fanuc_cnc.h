@@ -32,6 +32,10 @@ constexpr long kMsgMacroWriteRefused = -2507;
 
 constexpr int kStatementChars = 511;
 
+// What ENTOOL does: build the path's magazine from a tool file of the definition, or load tool
+// 99 of the current magazine and put the definition as its tool record, or nothing.
+constexpr int8_t kEntoolWithToolFile = 0, kEntoolShort = 1, kEntoolIgnored = 2;
+
 // What sets one FANUC-family dialect apart from the others: the same statements, calls and
 // data setting run on tables shaped by this record.
 struct FanucDialect {
@@ -55,6 +59,7 @@ struct FanucDialect {
     // G54-G59 in 27 sets chosen by J (or P), with their own variable map, and the offset
     // variables of the option words BASIC_SH ... 1199_SP.
     bool yasnacWorkSets = false;
+    int8_t entoolForm = kEntoolWithToolFile;
 };
 
 constexpr int32_t kNoSecondOffset = -2;
@@ -173,6 +178,9 @@ public:
 protected:
     void CreatePcodeVariables() override;
 };
+
+// The CNCEX dialect (class and hook alike): the store reaches #8000-#9999, ENTOOL defines nothing.
+FanucDialect fanucCncExDialect();
 
 // Makes the object of a controller id, or none when the id runs through its hook.
 std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>& options);

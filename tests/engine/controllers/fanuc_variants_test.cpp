@@ -1,11 +1,14 @@
 // The FANUC-family dialects through the run driver: the same program reads and writes the
 // numbers of the dialect its machine definition names.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "controllers/fanuc_variants.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "core/engine_state.h"
 #include "core/modal_state.h"
+#include "handlers/tool_change.h"
 #include "core/nc_word_defs.h"
 #include "engine/ncdata/block_word_values.h"
 #include "handlers/work_offsets.h"
@@ -238,6 +241,40 @@ TEST_F(FanucVariantRun, YasnacSelectsWorkSetsAndItsOffsetOption)
         runWhole(std::string("O1\n") + c.words + "\n");
         EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record) << c.words;
     }
+}
+
+TEST_F(FanucVariantRun, EntoolDefinesToolNinetyNineByTheDialectsForm)
+{
+    struct Case {
+        const char* controller;
+        bool loads;
+        bool toolRecord; // the short form puts the definition as a tool record
+    } cases[] = {{"FANUC_16M", true, true}, {"FANUC_T", true, true}, {"FANUC_CNCEX", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        ncToolState().currentToolNumber = 0;
+        runWhole("O1\nENTOOL BULLNOSE 10 0 50 2 0 0 0\nM30\n");
+        EXPECT_EQ(ncToolState().currentToolNumber == 99, c.loads);
+        long definitions = 0;
+        // loading tool 99 puts the magazine's record of it (none here) before the definition
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 5015 && r.values[0] == 90003 * 1e8 + 99) {
+                ++definitions;
+                EXPECT_EQ(r.values[1], 10.0);
+                EXPECT_EQ(r.values[3], 50.0);
+            }
+        EXPECT_EQ(definitions, c.toolRecord ? 1 : 0);
+        EXPECT_FALSE(std::filesystem::exists(platToUtf8(engState().appDataFolder + L"__TMP_FOR_ENTOOL_.tol")));
+    }
+}
+
+TEST_F(FanucVariantRun, AConeOfMinusNinetyDegreesIsRefused)
+{
+    loadController("FANUC_16M");
+    runWhole("O1\nENTOOL TAPERED 10 0 50 -90 0 5 0\nM30\n");
+    EXPECT_EQ(timesReported(kMsgEntoolCone), 1);
+    EXPECT_NE(ncToolState().currentToolNumber, 99);
 }
 
 } // namespace
