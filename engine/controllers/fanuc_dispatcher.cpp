@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "controllers/debugger_requests.h"
 #include "controllers/fanuc_variable_lists.h"
 #include "core/message_list.h"
 #include "macro/cnc_controller.h"
@@ -23,16 +24,34 @@ CNCFanucBase& fanucDispatcherState()
     return state;
 }
 
-long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+namespace {
+
+CNCFanucBase* g_listed = nullptr;
+
+} // namespace
+
+CNCFanucBase& fanucListedState() { return g_listed ? *g_listed : fanucDispatcherState(); }
+
+long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
+{
+    (void)g_hookRegistered;
+    return fanucServeRequest(fanucDispatcherState(), request, text, value, number, word, definition, extra);
+}
+
+long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* value, long number, void* word,
+                       void* definition, long extra)
 {
     static_assert(sizeof(long) >= sizeof(void*), "the statement result carries a text position");
-    (void)g_hookRegistered;
-    CNCFanucBase& cnc = fanucDispatcherState();
     switch (request) {
     case kCncInitialise:
         cnc.ApplyOptions(cncSelection().options);
         cnc.Initialise();
+        g_listed = &cnc;
         fanucInstallVariableListProviders();
+        return 0;
+    case kCncHoleDetailQuery:
+        if (cnc.dialect().answersHoleDetail && text)
+            *reinterpret_cast<int16_t*>(text) = 1;
         return 0;
     case kCncReset:
         cnc.Reset();
@@ -74,7 +93,8 @@ long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* w
         cnc.SetWorkCoordIndex();
         return 0;
     default:
-        cncRouteCallRequest(cnc, request, word, definition);
+        if (!fanucServeDebuggerRequest(cnc, request, text, extra))
+            cncRouteCallRequest(cnc, request, word, definition);
         return 0;
     }
 }

@@ -48,8 +48,9 @@ bool fanucCommonRangeFilters(VariableRangeFilters& filters)
 {
     filters.clear();
     // The #100 block and the non-volatile block (to #1140) overlap every hundred.
+    const uint32_t nonVolatileFirst = fanucListedState().dialect().nonVolatileFirst;
     for (uint32_t first = 100; first < 1000; first += 100)
-        if ((first <= 199) || (first + 99 >= 200 && first <= 1140))
+        if ((first <= 199) || (first + 99 >= nonVolatileFirst && first <= 1140))
             addFilter(filters, L"#%0.5ld - #%0.5ld", first, first + 99);
     return true;
 }
@@ -57,7 +58,7 @@ bool fanucCommonRangeFilters(VariableRangeFilters& filters)
 bool fanucSystemRangeFilters(VariableRangeFilters& filters)
 {
     filters.clear();
-    const CNcFanucSystemVariables* table = fanucDispatcherState().systemVariables();
+    const CNcFanucSystemVariables* table = fanucListedState().systemVariables();
     if (!table)
         return true;
     const uint32_t ranges[][2] = {{2001, 3000}, {5001, 20000}, {101001, 116000}, {3000, 5000}};

@@ -187,7 +187,7 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
         }
     } else {
         const auto* def = static_cast<const KeywordDefinition*>(definition);
-        if (hasOption(def, L"l3p4") || hasOption(def, L"l4p4"))
+        if (dialect_.repeatInProgramWord || hasOption(def, L"l3p4") || hasOption(def, L"l4p4"))
             splitRepeatDigits(program, repeat);
     }
     const CallCode code = callCodeOf(word, definition, flags);

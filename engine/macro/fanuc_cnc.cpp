@@ -16,9 +16,10 @@ const bool g_factoryInstalled = (cncSetClassFactory(cncFanucClassFactory), true)
 
 } // namespace
 
-CNCFanucBase::CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst, int32_t extraCommonLast)
+CNCFanucBase::CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst, int32_t extraCommonLast,
+                           const FanucDialect& dialect)
     : controllerId_(controllerId), name_(std::move(name)), extraCommonFirst_(extraCommonFirst),
-      extraCommonLast_(extraCommonLast)
+      extraCommonLast_(extraCommonLast), dialect_(dialect)
 {
     (void)g_factoryInstalled;
     CreateVariableTables();
@@ -82,13 +83,20 @@ bool CNCFanucBase::WriteVariable(const vardats& value, int64_t number)
     return system_->WriteByNumber(number, value);
 }
 
+FanucDialect fanucCncExDialect()
+{
+    FanucDialect d;
+    d.entoolForm = kEntoolIgnored;
+    return d;
+}
+
 namespace {
 
 std::unique_ptr<CNCFanucBase> makeFanucClass(long controllerId)
 {
     switch (controllerId) {
     case 1: return std::make_unique<CNCFanucBase>(1, L"FANUC", 9000, 9299);
-    case 6: return std::make_unique<CNCFanucBase>(6, L"FANUCEX", 8000, 9999);
+    case 6: return std::make_unique<CNCFanucBase>(6, L"FANUCEX", 8000, 9999, fanucCncExDialect());
     case kControllerAsahi8450: return std::make_unique<CNCAsahi8450cnc>();
     case 27: return std::make_unique<CNCFanuc30i>();
     case 31: return std::make_unique<CNCFanucBase>(31, L"FANUC15", 9000, 9299);

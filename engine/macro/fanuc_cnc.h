@@ -32,9 +32,42 @@ constexpr long kMsgMacroWriteRefused = -2507;
 
 constexpr int kStatementChars = 511;
 
+// What ENTOOL does: build the path's magazine from a tool file of the definition, or load tool
+// 99 of the current magazine and put the definition as its tool record, or nothing.
+constexpr int8_t kEntoolWithToolFile = 0, kEntoolShort = 1, kEntoolIgnored = 2;
+
+// What sets one FANUC-family dialect apart from the others: the same statements, calls and
+// data setting run on tables shaped by this record.
+struct FanucDialect {
+    uint32_t nonVolatileFirst = 200; // #n of the non-volatile block is record n - nonVolatileFirst
+    int32_t extendedWorkCount = 300; // G54.1 P1..Pn (selection, G10 L20 and names)
+    bool fullWorkSystems = true;     // G54.2, G10 L21, #100301 rows, and G54.1 sets its P number
+    bool memoryAOrBOnly = false;     // the option words MEMORY_A and MEMORY_B alone shape the tables
+    bool parameterInput = true;      // G10 L50
+    bool latheCycle = true;          // request 6090 gives the lathe-cycle cell
+    bool latheOffsetVariables = false; // #2301-#2964 address the lathe offset tables
+    bool toolNumberWritable = true;  // #4120 writable
+    bool extraToolRows = true;       // #4130 and #4400
+    bool answersHoleDetail = false;  // request 7016
+    bool commonVariableFiles = true; // requests 7024 and 7025
+    uint32_t nonVolatileLast = 1140;
+    // The classic offset memory: #2001 H and #2401 D values without wear variables; offset n
+    // answers value n plus value n + secondOffsetStep (0: the wear value), and G10 L10/L12 write.
+    bool classicOffsets = false;
+    int32_t secondOffsetStep = 0;      // -1: the machine's CUTTER_OFFSET_COUNT, kNoSecondOffset: none
+    bool repeatInProgramWord = false;  // M98 P: a count in front of four program digits
+    // G54-G59 in 27 sets chosen by J (or P), with their own variable map, and the offset
+    // variables of the option words BASIC_SH ... 1199_SP.
+    bool yasnacWorkSets = false;
+    int8_t entoolForm = kEntoolWithToolFile;
+};
+
+constexpr int32_t kNoSecondOffset = -2;
+
 class CNCFanucBase : public CNC {
 public:
-    CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst = 0, int32_t extraCommonLast = 0);
+    CNCFanucBase(long controllerId, std::wstring name, int32_t extraCommonFirst = 0, int32_t extraCommonLast = 0,
+                 const FanucDialect& dialect = {});
     ~CNCFanucBase() override;
 
     void Initialise() override;
@@ -83,6 +116,7 @@ public:
     void ResetVariableTables();
 
     long controllerId() const { return controllerId_; }
+    const FanucDialect& dialect() const { return dialect_; }
     const std::wstring& controllerName() const { return name_; }
     // The outcome of the last statement (what the parser reads).
     int32_t lastOutcome() const { return outcome_; }
@@ -105,6 +139,9 @@ private:
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();
+    bool SetWorkSetByG10();
+    // What offset n adds to its value at n (0: the wear value).
+    int32_t secondOffsetStep() const;
 
     long controllerId_;
     std::wstring name_;
@@ -113,12 +150,17 @@ private:
     int32_t outcome_ = 0;
     int32_t extraCommonFirst_ = 0;
     int32_t extraCommonLast_ = 0;
+    FanucDialect dialect_;
+    const YasnacOffsetOption* yasnacOption_ = nullptr;
     // 0 none given, 1 MEMORY_A, 2 MEMORY_B, 3 MEMORY_B16, 4 MEMORY_C16 or MEMORY_CI
     int32_t memoryType_ = 0;
     uint8_t m98h_ = 0;
     uint8_t f6w_ = 0;
     void* latheCycle_ = nullptr; // created in this cell by the lathe contour cycles
 };
+
+// The set number of a J word (written without a point it counts least increments); 0 when absent.
+double ncWorkSetNumber(const BlockWord* j);
 
 // How the lathe contour cycles destroy the object they created in the lathe-cycle cell.
 using LatheCycleRelease = void (*)(void* cycle);
@@ -136,6 +178,9 @@ public:
 protected:
     void CreatePcodeVariables() override;
 };
+
+// The CNCEX dialect (class and hook alike): the store reaches #8000-#9999, ENTOOL defines nothing.
+FanucDialect fanucCncExDialect();
 
 // Makes the object of a controller id, or none when the id runs through its hook.
 std::unique_ptr<CNC> cncFanucClassFactory(long controllerId, const std::vector<std::wstring>& options);

@@ -13,6 +13,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/tool_change.h"
 #include "macro/fanuc_cnc.h"
+#include "motion/mof_records.h"
 #include "plat_files.h"
 #include "sl_text_items.h"
 #include "tools/channel_tools.h"
@@ -58,6 +59,16 @@ int32_t toolTypeByName(const std::wstring& name)
 }
 
 void report(long code, long site) { ncReportBlockMessage(code, kFnStatements, site); }
+
+// Tool 99 becomes the current tool, loaded from the path's magazine.
+void loadDefinedTool()
+{
+    ToolState& t = ncToolState();
+    t.currentToolNumber = t.nextToolNumber = kEntoolToolNumber;
+    t.tWordValue = t.currentToolValue = kEntoolToolNumber;
+    ncUnloadTool();
+    ncLoadTool(true);
+}
 
 // The tool line of the type: the layout is chosen by the exact type name.
 std::wstring toolLine(const ToolDefinition& d)
@@ -125,8 +136,10 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
             d.p[static_cast<size_t>(i)] = macroEvaluate(item.c_str(), static_cast<long>(item.size()), 1.0, &r, 0).value;
         }
         if (type == kTaperedType && d.p[6] > 0) {
-            const double r = d.p[6] / std::tan((d.p[4] + 90.0) / 2.0 * kDegrees);
-            if (d.p[4] != 0 && std::cos(d.p[4] * kDegrees) * r > d.p[6]) {
+            // a cone of -90 degrees has no radius: refused like any cone that does not fit
+            const double slope = std::tan((d.p[4] + 90.0) / 2.0 * kDegrees);
+            const double r = std::fabs(slope) > 1e-12 ? d.p[6] / slope : HUGE_VAL;
+            if (!std::isfinite(r) || (d.p[4] != 0 && std::cos(d.p[4] * kDegrees) * r > d.p[6])) {
                 report(kMsgEntoolCone, 1);
                 return;
             }
@@ -139,23 +152,29 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
     } else {
         d = lastDefinition();
     }
+    if (dialect_.entoolForm == kEntoolShort) {
+        loadDefinedTool();
+        ToolDefinitionValues values{};
+        std::copy_n(d.p.begin(), values.size(), values.begin());
+        mofPutToolDefinition(values);
+        return;
+    }
     const long channel = toolChannelOfPath(ncCurrentPath());
     ChannelToolRecord& record = toolChannelRecord(channel);
-    toolClearCurrentStation(channel, 1);
-    if (record.magazine)
-        txlDestroyToolMagazine(record.magazine);
-    record.magazine = txlCreateToolMagazine();
-    if (!record.magazine)
+    // the path keeps its magazine until the new one is built
+    tagToolMagazine* magazine = txlCreateToolMagazine();
+    if (!magazine)
         return;
     const std::wstring path = entoolFilePath();
     if (!writeToolFile(path, toolLine(d)) ||
-        txlBuildToolMagazine(record.magazine, path.c_str(), kHolderDiameter, kHolderLength, false) != 0) {
+        txlBuildToolMagazine(magazine, path.c_str(), kHolderDiameter, kHolderLength, false) != 0) {
+        txlDestroyToolMagazine(magazine);
         report(kNcDataBadArgument, 0);
         return;
     }
-    ToolState& t = ncToolState();
-    t.currentToolNumber = t.nextToolNumber = kEntoolToolNumber;
-    t.tWordValue = t.currentToolValue = kEntoolToolNumber;
-    ncUnloadTool();
-    ncLoadTool(true);
+    toolClearCurrentStation(channel, 1);
+    if (record.magazine)
+        txlDestroyToolMagazine(record.magazine);
+    record.magazine = magazine;
+    loadDefinedTool();
 }

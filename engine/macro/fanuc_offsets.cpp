@@ -1,5 +1,6 @@
 // The FANUC dialect's data services: option words, the variable tables they shape, tool
 // offsets by H or D, G10 data setting of work and tool offsets, and the debugger's lists.
+#include <algorithm>
 #include <cmath>
 
 #include "core/modal_state.h"
@@ -68,14 +69,14 @@ void setFixtureOffset(int row)
             values[i] = setOrAdd(values[i], dataValue(letters[i], *w));
 }
 
-// L2, L20, L21 with a P in range; false when the block is for the tool offsets.
-bool setWorkData(long l, double p)
+// L2, L20, L21 with a P in range of the dialect; false when the block is for the tool offsets.
+bool setWorkData(const FanucDialect& dialect, long l, double p)
 {
     if (l == 2 && p >= 0 && p <= 6)
         setWorkOffsetRecord(static_cast<int>(p) + 1);
-    else if (l == 20 && p >= 1 && p <= 300)
+    else if (l == 20 && p >= 1 && p <= dialect.extendedWorkCount)
         setWorkOffsetRecord(static_cast<int>(p) + 7);
-    else if (l == 21 && p >= 1 && p <= kFixtureRows)
+    else if (l == 21 && dialect.fullWorkSystems && p >= 1 && p <= kFixtureRows)
         setFixtureOffset(static_cast<int>(p) - 1);
     else
         return false;
@@ -107,7 +108,36 @@ bool offsetTarget(int32_t memoryType, long l, OffsetTarget& target)
     }
 }
 
+// The classic memory has no wear values: L10 writes H (L11 or L1 under memory A), L12 writes
+// a separate D table.
+bool classicOffsetTarget(int32_t memoryType, long l, OffsetTarget& target)
+{
+    if (memoryType == kMemoryA) {
+        target = {OffsetTable::Length, false};
+        return l == 11 || l == 1;
+    }
+    target = {l == 12 ? OffsetTable::Radius : OffsetTable::Length, false};
+    return l == 10 || (l == 12 && memoryType != kMemoryB);
+}
+
 } // namespace
+
+// G10 L2 of the J-set scheme: P the system (absent or 0: G54), J the set (absent or 0: 1).
+bool CNCFanucBase::SetWorkSetByG10()
+{
+    const BlockWord* p = presentWord(L'P');
+    const double system = p && p->value >= 1 ? std::trunc(p->value) : 1;
+    const double set = std::max(1.0, ncWorkSetNumber(presentWord(L'J')));
+    if (system > 6 || set > kYasnacWorkSets)
+        return false;
+    setWorkOffsetRecord(yasnacWorkRecord(static_cast<int32_t>(set), static_cast<int32_t>(system) - 1));
+    return true;
+}
+
+int32_t CNCFanucBase::secondOffsetStep() const
+{
+    return dialect_.secondOffsetStep < 0 ? mchDef().rates.toolOffsetCount : dialect_.secondOffsetStep;
+}
 
 int16_t& ncParameterInputMode()
 {
@@ -121,13 +151,19 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
         memoryType_ = kMemoryA;
     else if (hasOption(options, L"MEMORY_B"))
         memoryType_ = kMemoryB;
+    else if (dialect_.memoryAOrBOnly)
+        memoryType_ = 0;
     else if (hasOption(options, L"MEMORY_B16"))
         memoryType_ = kMemoryB16;
     else if (hasOption(options, L"MEMORY_C16") || hasOption(options, L"MEMORY_CI"))
         memoryType_ = kMemoryC16;
     else
         memoryType_ = 0;
-    m98h_ = hasOption(options, L"M98H");
+    if (dialect_.yasnacWorkSets) {
+        yasnacOption_ = &yasnacOffsetOption(options);
+        memoryType_ = yasnacOption_->dCount ? 0 : kMemoryB; // one table unless D is separate
+    }
+    m98h_ = !dialect_.memoryAOrBOnly && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
     CreateVariableTables();
 }
@@ -135,7 +171,8 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
 void CNCFanucBase::CreateVariableTables()
 {
     local_ = ncBuildVariableTable<CNcFanucLocalVariables>();
-    common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst_, extraCommonLast_);
+    common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst_, extraCommonLast_,
+                                                            dialect_.nonVolatileFirst, dialect_.nonVolatileLast);
     FanucSystemSettings s;
     s.offsetMemoryKind = memoryType_ == kMemoryA ? 0 : (memoryType_ == kMemoryB || memoryType_ == kMemoryB16) ? 1 : 2;
     s.geometryFirst = memoryType_ == kMemoryB16 || memoryType_ == kMemoryC16 ? 0 : 1;
@@ -148,6 +185,13 @@ void CNCFanucBase::CreateVariableTables()
         s.useD15 = 1;
         s.fanuc15 = 1;
     }
+    s.extendedWorkCount = dialect_.extendedWorkCount;
+    s.fullWorkSystems = dialect_.fullWorkSystems;
+    s.latheOffsetVariables = dialect_.latheOffsetVariables;
+    s.toolNumberWritable = dialect_.toolNumberWritable;
+    s.extraToolRows = dialect_.extraToolRows;
+    s.classicOffsets = dialect_.classicOffsets;
+    s.yasnacOffsets = dialect_.yasnacWorkSets ? yasnacOption_ : nullptr;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
     else if (f6w_)
@@ -185,7 +229,12 @@ void CNCFanucBase::GetToolOffsetValue(void* word, void*, void* result)
     double geometry = 0.0, wear = 0.0;
     if (!toolGetOffset(table, n, false, &geometry))
         return;
-    if (memoryType_ != kMemoryA && !toolGetOffset(table, n, true, &wear))
+    const int32_t step = secondOffsetStep();
+    if (step == kNoSecondOffset)
+        wear = 0.0;
+    else if (step > 0 && memoryType_ != kMemoryA)
+        toolGetOffset(table, n + step, false, &wear); // past the table adds nothing
+    else if (memoryType_ != kMemoryA && !toolGetOffset(table, n, true, &wear))
         return;
     value->kind = 1;
     value->value = geometry + wear;
@@ -198,11 +247,14 @@ void CNCFanucBase::SetDataByG10(void*, void*)
     const BlockWord* p = presentWord(L'P');
     if (l.present) {
         const long code = std::lround(l.value);
-        if (code == 50) {
+        if (code == 50 && dialect_.parameterInput) {
             ncParameterInputMode() = 1;
             return;
         }
-        if ((code == 2 || code == 20 || code == 21) && p && setWorkData(code, p->value))
+        if (dialect_.yasnacWorkSets && code == 2 && SetWorkSetByG10())
+            return;
+        if (!dialect_.yasnacWorkSets && (code == 2 || code == 20 || code == 21) && p &&
+            setWorkData(dialect_, code, p->value))
             return;
     }
     SetToolOffsetByG10();
@@ -216,8 +268,9 @@ void CNCFanucBase::SetToolOffsetByG10()
     const BlockWord* p = presentWord(L'P');
     const BlockWord* r = presentWord(L'R');
     OffsetTarget target{};
-    if (!p || !r || !(p->value >= 1 && p->value <= kMaxG10OffsetNumber) ||
-        !offsetTarget(memoryType_, std::lround(l.value), target))
+    const bool found = dialect_.classicOffsets ? classicOffsetTarget(memoryType_, std::lround(l.value), target)
+                                               : offsetTarget(memoryType_, std::lround(l.value), target);
+    if (!p || !r || !(p->value >= 1 && p->value <= kMaxG10OffsetNumber) || !found)
         return;
     const int n = static_cast<int>(p->value);
     double stored = 0.0;

@@ -37,6 +37,8 @@ long CNCFanucBase::GetLatheCycle()
 {
     (void)g_latheFlowInstalled;
     static_assert(sizeof(long) >= sizeof(void*), "the cell's address travels in the result");
+    if (!dialect_.latheCycle)
+        return 0;
     return static_cast<long>(reinterpret_cast<intptr_t>(&latheCycle_));
 }
 

@@ -194,7 +194,7 @@ const wchar_t* CNCFanucBase::RunStatement(const wchar_t* text, const std::wstrin
             RunEnwarning(buffer.substr(rest));
         return end;
     case kStmtEntool:
-        if (printingRun())
+        if (printingRun() && dialect_.entoolForm != kEntoolIgnored)
             RunEntool(buffer.substr(rest));
         return end;
     case kStmtEnprint:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
+#include <utility>
 
 #include "core/modal_state.h"
 #include "handlers/length_comp.h"
@@ -30,9 +32,26 @@ struct OffsetRow {
 };
 
 // Rows of an offset-memory kind; D rows come from the D15 and M98H rules.
+const YasnacOffsetOption kYasnacOptions[] = {
+    {L"BASIC_SH", 99, 99, 0, 0, 0, 0},         {L"999_SH", 299, 999, 0, 0, 0, 0},
+    {L"1199_SH", 299, 1199, 0, 0, 0, 0},       {L"BASIC_SP", 49, 49, 2051, 49, 12051, 49},
+    {L"299_SP", 149, 149, 2151, 149, 12151, 149}, {L"999_SP", 149, 449, 2151, 149, 12501, 499},
+    {L"1199_SP", 149, 599, 2151, 149, 12601, 599}, {L"", 299, 299, 0, 0, 0, 0},
+};
+
 std::vector<OffsetRow> toolOffsetRows(const FanucSystemSettings& s)
 {
     const OffsetTable L = OffsetTable::Length, D = OffsetTable::Radius;
+    if (const YasnacOffsetOption* y = s.yasnacOffsets) {
+        std::vector<OffsetRow> rows = {{2001, y->hCount, L, false}, {12001, y->hWideCount, L, false}};
+        if (y->dCount)
+            rows.insert(rows.end(), {{y->dFirst, y->dCount, D, false}, {y->dWideFirst, y->dWideCount, D, false}});
+        return rows;
+    }
+    if (s.classicOffsets && s.offsetMemoryKind != 2)
+        return {{2001, kNarrowRange, L, false}}; // D reads the H table
+    if (s.classicOffsets)
+        return {{2001, kNarrowRange, L, false}, {2401, kNarrowRange, D, false}};
     const uint32_t geometryNarrow = s.geometryFirst ? 2001 : 2201, wearNarrow = s.geometryFirst ? 2201 : 2001;
     const uint32_t geometryWide = s.geometryFirst ? 10001 : 11001, wearWide = s.geometryFirst ? 11001 : 10001;
     if (s.offsetMemoryKind == 0)
@@ -86,6 +105,35 @@ const EngineValueRow kPositionRows[] = {
     {5083, [] { return &ncModal().toolLengthCompValue.z; }, false, L'Z'},
 };
 
+// One of the lathe offset tables by offset number (value n - 1 of number n).
+class CTxVarLatheOffset : public CTxVariables {
+public:
+    explicit CTxVarLatheOffset(size_t table) : table_(table) {}
+    uint32_t GetCount() const override { return kLatheNumbers; }
+    bool GetElement(uint32_t index, vardats& value) override
+    {
+        if (index >= kLatheNumbers)
+            return false;
+        value.kind = 1;
+        value.value = toolOffsetMemory().lathe[table_][index];
+        return true;
+    }
+    bool SetElement(uint32_t index, const vardats& value) override
+    {
+        if (index >= kLatheNumbers)
+            return false;
+        toolOffsetMemory().lathe[table_][index] = value.value;
+        return true;
+    }
+
+private:
+    size_t table_;
+};
+
+// The lathe tables' places in a P record, and the variables that show them.
+constexpr size_t kLatheFirstValue = 0, kLatheX = 1, kLatheNoseRadius = 3, kLatheZ = 4;
+constexpr uint32_t kLatheVariableCount = 64;
+
 void nameRecord(int record, const wchar_t* format, long number)
 {
     wchar_t name[16];
@@ -99,6 +147,15 @@ void nameRecord(int record, const wchar_t* format, long number)
 
 } // namespace
 
+const YasnacOffsetOption& yasnacOffsetOption(const std::vector<std::wstring>& options)
+{
+    for (const YasnacOffsetOption& o : kYasnacOptions)
+        for (const std::wstring& word : options)
+            if (*o.name && word == o.name)
+                return o;
+    return kYasnacOptions[std::size(kYasnacOptions) - 1];
+}
+
 void CNcFanucSystemVariables::Build()
 {
     BuildToolOffsetVariables();
@@ -111,6 +168,14 @@ void CNcFanucSystemVariables::Build()
 
 void CNcFanucSystemVariables::BuildToolOffsetVariables()
 {
+    if (settings_.latheOffsetVariables) {
+        // a lathe's offset variables show its P records; H and D serve G10 and offsets only
+        const std::pair<uint32_t, size_t> rows[] = {
+            {2301, kLatheFirstValue}, {2701, kLatheX}, {2801, kLatheZ}, {2901, kLatheNoseRadius}};
+        for (const auto& [first, table] : rows)
+            AddRange(first, kLatheVariableCount, std::make_unique<CTxVarLatheOffset>(table), true);
+        return;
+    }
     for (const OffsetRow& row : toolOffsetRows(settings_))
         AddRange(row.first, row.count, std::make_unique<CTxVarToolOffset>(row.table, row.wear), true);
 }
@@ -118,8 +183,12 @@ void CNcFanucSystemVariables::BuildToolOffsetVariables()
 void CNcFanucSystemVariables::BuildModalVariables()
 {
     AddRange(4001, 30, std::make_unique<CTxVarGcodeModal>(1), false);
-    for (const EngineValueRow& row : kModalRows)
-        AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate), row.writable);
+    for (const EngineValueRow& row : kModalRows) {
+        if (!settings_.extraToolRows && (row.number == 4130 || row.number == 4400))
+            continue;
+        const bool writable = row.writable && (row.number != 4120 || settings_.toolNumberWritable);
+        AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate), writable);
+    }
     AddRange(3000, 1, std::make_unique<CTxVarAlarm>(), true);
     AddRange(3006, 1, std::make_unique<CTxVarAlarm2>(), true);
     AddRange(static_cast<uint32_t>(mirrorImageNumber), 1, std::make_unique<CTxVarMirrorImage>(), false);
@@ -140,12 +209,21 @@ void CNcFanucSystemVariables::InitWorkCoordinateNames()
 {
     nameRecord(0, L"G53", 0);
     nameRecord(1, L"EXOFS", 0);
+    if (settings_.yasnacOffsets) {
+        static const wchar_t* const formats[] = {L"G54J%02ld", L"G55J%02ld", L"G56J%02ld",
+                                                 L"G57J%02ld", L"G58J%02ld", L"G59J%02ld"};
+        for (int j = 1; j <= kYasnacWorkSets; ++j)
+            for (int k = 0; k < 6; ++k)
+                nameRecord(yasnacWorkRecord(j, k), formats[k], j);
+        return;
+    }
     for (int k = 0; k < 6; ++k)
         nameRecord(2 + k, L"G%ld", 54 + k);
-    for (int p = 1; p <= kExtendedRecords; ++p)
+    for (int p = 1; p <= std::min(settings_.extendedWorkCount, kExtendedRecords); ++p)
         nameRecord(kFirstExtendedRecord + p - 1, L"G54.1P%03ld", p);
-    for (int q = 1; q <= kFixtureRows; ++q)
-        nameRecord(kFirstFixtureRecord + q - 1, L"G54.2P%02ld", q);
+    if (settings_.fullWorkSystems)
+        for (int q = 1; q <= kFixtureRows; ++q)
+            nameRecord(kFirstFixtureRecord + q - 1, L"G54.2P%02ld", q);
     for (auto& fixture : macroFixtureOffsets())
         fixture.fill(0.0);
 }
@@ -163,10 +241,19 @@ void CNcFanucSystemVariables::BuildWorkOffsetVariables()
                      std::make_unique<CTxVarFixtureOffset>(kFirstFixtureRecord + q), true);
     };
     InitWorkCoordinateNames();
+    if (settings_.yasnacOffsets) {
+        yasnacWorkOffsetMap();
+        return;
+    }
     addRecords(5201, 20, 1, kStandardRecords);
-    addRecords(7001, 20, kFirstExtendedRecord, 48);
+    addRecords(7001, 20, kFirstExtendedRecord, std::min(settings_.extendedWorkCount, 48));
     if (settings_.fanuc15) {
         addFixtures(15001, 20);
+    } else if (!settings_.fullWorkSystems) {
+        if (settings_.extendedWorkCount > 48) {
+            addRecords(14001, 20, kFirstExtendedRecord, settings_.extendedWorkCount);
+            addRecords(101001, 50, kFirstExtendedRecord, settings_.extendedWorkCount);
+        }
     } else {
         if (!(settings_.m98h && settings_.geometryFirst))
             addRecords(14001, 20, kFirstExtendedRecord, kExtendedRecords);
@@ -187,6 +274,25 @@ void CNcFanucSystemVariables::AddAxisHundredsRows(int axes)
             numbers.push_back(2500 + 100 * static_cast<uint32_t>(j) + k);
         Add(std::make_unique<CVariableNumberArray>(std::move(numbers)),
             std::make_unique<CTxVarWorkOriginOffset>(static_cast<int32_t>(k) + 1), true);
+    }
+}
+
+void CNcFanucSystemVariables::yasnacWorkOffsetMap()
+{
+    auto addRecord = [this](uint32_t base, int32_t record) {
+        Add(std::make_unique<CVariableNumberArray>(std::vector<uint32_t>{base, base + 1, base + 2, base + 3, base + 4,
+                                                                         base + 6}),
+            std::make_unique<CTxVarWorkOriginOffset>(record), true);
+    };
+    addRecord(20000, 0);
+    addRecord(5201, 1);
+    for (int32_t j = 1; j <= kYasnacWorkSets; ++j) {
+        const uint32_t base = j == 1   ? 5221u
+                              : j < 10 ? 7001u + 120u * static_cast<uint32_t>(j - 2)
+                              : j < 19 ? 17821u + 120u * static_cast<uint32_t>(j - 10)
+                                       : 18921u + 120u * static_cast<uint32_t>(j - 19);
+        for (int32_t k = 0; k < 6; ++k)
+            addRecord(base + 20u * static_cast<uint32_t>(k), yasnacWorkRecord(j, k));
     }
 }
 

@@ -11,7 +11,9 @@ void CNcFanucLocalVariables::Build()
     filters_.push_back(std::make_unique<CVariableNumberRangeFilter>(L"", 0, UINT32_MAX));
 }
 
-CNcFanucCommonVariables::CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast)
+CNcFanucCommonVariables::CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast, uint32_t nonVolatileFirst,
+                                                 uint32_t nonVolatileLast)
+    : nonVolatileFirst_(nonVolatileFirst), nonVolatileLast_(nonVolatileLast)
 {
     customFirst = extraFirst;
     customLast = std::max(extraFirst, extraLast);
@@ -20,7 +22,8 @@ CNcFanucCommonVariables::CNcFanucCommonVariables(int32_t extraFirst, int32_t ext
 void CNcFanucCommonVariables::Build()
 {
     AddRange(100, 100, std::make_unique<CNcCommonVolatileVariable>(), true);
-    AddRange(200, 941, std::make_unique<CNcCommonNonVolatileVariable>(), true);
+    AddRange(nonVolatileFirst_, nonVolatileLast_ + 1 - nonVolatileFirst_,
+             std::make_unique<CNcCommonNonVolatileVariable>(), true);
     AddCustomRange();
     for (uint32_t first = 100; first < 1000; first += 100)
         AddRangeFilter(first, first + 99);

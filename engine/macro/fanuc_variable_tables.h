@@ -10,10 +10,29 @@ public:
 
 class CNcFanucCommonVariables : public CNCSystemVariablesByNumber {
 public:
-    CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast);
+    CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast, uint32_t nonVolatileFirst = 200,
+                            uint32_t nonVolatileLast = 1140);
     std::wstring GetNameFormat() const override { return L"%ls%0.5ld"; }
     void Build() override;
+
+private:
+    uint32_t nonVolatileFirst_;
+    uint32_t nonVolatileLast_;
 };
+
+// The record of G54+k (k 0-5) in work set j (1-27) of the J-set scheme.
+constexpr int32_t yasnacWorkRecord(int32_t j, int32_t k) { return 2 + 6 * (j - 1) + k; }
+constexpr int32_t kYasnacWorkSets = 27;
+
+// The offset variables of the J-set scheme's option words: H (and shared D) rows from #2001
+// and #12001, and the D rows of a separate D table.
+struct YasnacOffsetOption {
+    const wchar_t* name;
+    uint32_t hCount, hWideCount;
+    uint32_t dFirst, dCount, dWideFirst, dWideCount; // dCount 0: D shares the H table
+};
+// The option of the machine's words (the last row when none is given).
+const YasnacOffsetOption& yasnacOffsetOption(const std::vector<std::wstring>& options);
 
 // Settings the controller class fills for its system table.
 struct FanucSystemSettings {
@@ -23,6 +42,14 @@ struct FanucSystemSettings {
     uint8_t m98h = 0;
     uint8_t fanuc15 = 0;
     uint8_t skipNoComp = 0;
+    // The dialect's shape of the table (see FanucDialect).
+    int32_t extendedWorkCount = 300;
+    uint8_t fullWorkSystems = 1;
+    uint8_t latheOffsetVariables = 0;
+    uint8_t toolNumberWritable = 1;
+    uint8_t extraToolRows = 1;
+    uint8_t classicOffsets = 0;
+    const YasnacOffsetOption* yasnacOffsets = nullptr; // the J-set scheme's tables
 };
 
 class CNcFanucSystemVariables : public CNCSystemVariablesByNumber {
@@ -48,6 +75,8 @@ protected:
     void BuildFilters();
     // The #2500-#2800 (#2900) rows: axis position j of record k + 1 at first + 100 j + k.
     void AddAxisHundredsRows(int axes);
+    // G53, EXOFS and the 27 sets of G54-G59: X, Y, Z, A, B at base + 0-4 and C at base + 6.
+    void yasnacWorkOffsetMap();
     FanucSystemSettings settings_;
 };
 

@@ -1,6 +1,6 @@
 // The controller table carries the FANUC hook on the FANUC_CNC rows: it serves when hooks
 // are preferred, and for a controller whose class is not kept and which has no hook.
-#include "controllers/fanuc_dispatcher.h"
+#include "controllers/fanuc_variants.h"
 #include "engine/core/engine_fixture.h"
 #include "macro/cnc_controller.h"
 #include "macro/fanuc_cnc.h"
@@ -37,20 +37,27 @@ TEST_F(ControllerHookTest, SelectionPicksHookOrObject)
     struct Case {
         const wchar_t* name;
         bool preferHook;
-        bool hookServes;
+        CncHook serving; // null: the class object serves
         bool objectKept;
     };
     const Case cases[] = {
-        {L"FANUC_CNC", false, false, true},
-        {L"F_CNC", true, true, false},
-        {L"FANUC_16M", false, true, false}, // no kept class, no hook of its own: the first row's hook
-        {L"FANUC15", true, false, true},    // no hook: the class serves whatever the preference
+        {L"FANUC_CNC", false, nullptr, true},
+        {L"F_CNC", true, hookFanucCnc, false},
+        {L"FANUC_16M", false, hookFanuc16M, false}, // no class: its own hook serves
+        {L"F_18M", false, hookFanuc16M, false},
+        {L"FANUC_T", false, hookFanucT, false},
+        {L"FANUC30i", false, nullptr, true},        // a kept class serves unless hooks are preferred
+        {L"FANUC30i", true, hookFanuc30i, false},
+        {L"FANUC_CNCEX", false, nullptr, true},
+        {L"FANUC_CNCEX", true, hookFanucCncEx, false},
+        {L"FANUC15", true, nullptr, true},          // no hook: the class serves whatever the preference
+        {L"SIEMENS", false, hookFanucCnc, false},   // neither class nor hook: the first row's hook
     };
     for (const Case& c : cases) {
         cncSelection().preferHook = c.preferHook;
         cncSelectController(rowOf(c.name), {});
-        EXPECT_EQ(cncSelection().hook == hookFanucCnc, c.hookServes) << c.name;
-        EXPECT_EQ(cncGetClassObject() != nullptr, c.objectKept) << c.name;
+        EXPECT_EQ(cncSelection().hook, c.serving) << platToUtf8(c.name);
+        EXPECT_EQ(cncGetClassObject() != nullptr, c.objectKept) << platToUtf8(c.name);
     }
 }
 

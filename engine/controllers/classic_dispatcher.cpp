@@ -1,0 +1,31 @@
+// The classic FANUC 0M hook: the FANUC dispatcher on a controller object with the classic
+// store (#100-#199, #500-#999, #9000-#9299), the classic offset memory (offset n plus offset
+// n + 200, no wear variables), no G54.1, no lathe cycles or parameter input, and M98 P with
+// the repeat count in front of the program number.
+#include "controllers/fanuc_variants.h"
+
+#include "macro/fanuc_cnc.h"
+
+FanucDialect fanucClassicDialect()
+{
+    FanucDialect d = fanuc16MDialect();
+    d.nonVolatileLast = 999;
+    d.extendedWorkCount = 0;
+    d.classicOffsets = true;
+    d.secondOffsetStep = 200;
+    d.repeatInProgramWord = true;
+    return d;
+}
+
+namespace {
+
+const bool g_registered = (cncRegisterControllerHook(4, hookFanuc0M), true);
+
+} // namespace
+
+long hookFanuc0M(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
+{
+    (void)g_registered;
+    static CNCFanucBase cnc(4, L"FANUC_0M", 9000, 9299, fanucClassicDialect());
+    return fanucServeRequest(cnc, request, text, value, number, word, definition, extra);
+}

@@ -1,0 +1,54 @@
+// Seven items a line, indented by three blanks plus one per call level; every item but a
+// line's last is padded or cut to 16 characters.
+#include "controllers/local_variable_report.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <string>
+
+#include "core/message_list.h"
+#include "core/run_state.h"
+#include "macro/macro_values.h"
+#include "macro/program_flow.h"
+
+namespace {
+
+constexpr int kReportedLocals = 33;
+constexpr int kItemsPerLine = 7;
+constexpr size_t kItemChars = 16;
+
+std::wstring item(int number)
+{
+    const vardats& v = ncMacroStore().locals[number - 1];
+    wchar_t text[512];
+    if (v.kind)
+        std::swprintf(text, 512, L"#%2ld=%1.3lf", static_cast<long>(number), v.value);
+    else
+        std::swprintf(text, 512, L"#%2ld=null", static_cast<long>(number));
+    return text;
+}
+
+} // namespace
+
+void hookPrintLocalVariables(int finalLineBreaks)
+{
+    if (runState().runKind == kRunPreScan)
+        return;
+    const std::wstring prefix(3 + static_cast<size_t>(std::max(ncCallLevel(), 0)), L' ');
+    std::wstring line;
+    for (int n = 1; n <= kReportedLocals; ++n) {
+        if (n % kItemsPerLine == 1)
+            line = prefix;
+        std::wstring text = item(n);
+        if (n % kItemsPerLine != 0) {
+            text.resize(kItemChars, L' ');
+            line += text;
+            continue;
+        }
+        line += text + L"\n";
+        msgReport(0, 0, 0, 0, line);
+        line.clear();
+    }
+    line.append(static_cast<size_t>(std::max(finalLineBreaks, 0)), L'\n');
+    msgReport(0, 0, 0, 0, line);
+}

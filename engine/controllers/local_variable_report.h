@@ -1,0 +1,6 @@
+// The local macro variables #1-#33 of the current call level as five plain-text lines in the
+// message list: what a program or macro was entered with, for the macro trace.
+#pragma once
+
+// Writes nothing in a search run; the last line ends with finalLineBreaks line breaks.
+void hookPrintLocalVariables(int finalLineBreaks = 1);

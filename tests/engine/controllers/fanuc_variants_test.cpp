@@ -1,0 +1,280 @@
+// The FANUC-family dialects through the run driver: the same program reads and writes the
+// numbers of the dialect its machine definition names.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "controllers/fanuc_variants.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "core/engine_state.h"
+#include "core/modal_state.h"
+#include "handlers/tool_change.h"
+#include "core/nc_word_defs.h"
+#include "engine/ncdata/block_word_values.h"
+#include "handlers/work_offsets.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_engine_values.h"
+#include "macro/macro_values.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+class FanucVariantRun : public ProgramRun {
+protected:
+    void TearDown() override
+    {
+        cncSelection().preferHook = false;
+        ProgramRun::TearDown();
+    }
+    void loadController(const std::string& name, const std::string& options = {}, const std::string& lines = {})
+    {
+        loadMachine(lines, {{"MACRO       FANUC_CNC", "MACRO       " + name + (options.empty() ? "" : " " + options)}});
+    }
+    static double variable(long number, int* kind = nullptr)
+    {
+        vardats v;
+        cncReadVariable(&v, number);
+        if (kind)
+            *kind = v.kind;
+        return v.value;
+    }
+    static double workOffsetX(int record)
+    {
+        double x = 0.0;
+        workOffsetGetAxisValue(record, macroWorkOffsetAxisCode(0), &x);
+        return x;
+    }
+};
+
+TEST_F(FanucVariantRun, EachDialectReadsAndWritesItsOwnNumbers)
+{
+    struct Case {
+        const char* controller;
+        int nonVolatileRecordOf500;
+        bool takes250;   // #250 exists
+        bool takesP49;   // G54.1 P49 exists
+        bool takes4120;  // #4120 writable
+    };
+    const Case cases[] = {
+        {"FANUC_CNC", 300, true, true, true},
+        {"FANUC_16M", 0, false, false, false},
+        {"FANUC_18M", 0, false, false, false},
+        {"FANUC_T", 300, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        ncMacroStore().nonVolatileCommons[0] = {};
+        ncMacroStore().nonVolatileCommons[300] = {};
+        runWhole("O1\n#500=7\n#250=1\n#4120=5\nG10 L20 P48 X1.5\nG10 L20 P49 X2.5\n#100=#7941\nG54.1 P48\n"
+                 "#101=#4130\n");
+        EXPECT_EQ(ncMacroStore().nonVolatileCommons[c.nonVolatileRecordOf500].value, 7.0);
+        EXPECT_EQ(workOffsetX(55), 1.5) << "G54.1 P48";
+        EXPECT_EQ(workOffsetX(56), c.takesP49 ? 2.5 : 0.0) << "G54.1 P49";
+        EXPECT_EQ(variable(100), 1.5) << "#7941 is the X of G54.1 P48";
+        const long refused = (c.takes250 ? 0 : 1) + (c.takes4120 ? 0 : 1);
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), refused);
+    }
+}
+
+TEST_F(FanucVariantRun, TheLatheDialectShowsTheLatheOffsetsAndAnswersTheHoleQuery)
+{
+    loadController("FANUC_T");
+    toolOffsetMemory() = OffsetMemory{};
+    runWhole("O1\n#2701=3.5\n#2801=-1.25\n#100=#2701+#2801\n");
+    EXPECT_EQ(toolOffsetMemory().lathe[1][0], 3.5);
+    EXPECT_EQ(toolOffsetMemory().lathe[4][0], -1.25);
+    EXPECT_EQ(variable(100), 2.25);
+    int kind = 1;
+    variable(2365, &kind);
+    EXPECT_EQ(kind, 0) << "no row past the 64 shown numbers";
+    int16_t answer = 0;
+    cncHookRequestText(kCncHoleDetailQuery, reinterpret_cast<wchar_t*>(&answer));
+    EXPECT_EQ(answer, 1);
+    EXPECT_NE(cncGetLatheCycle(), 0) << "the lathe keeps its cycle cell";
+    loadController("FANUC_16M");
+    EXPECT_EQ(cncGetLatheCycle(), 0);
+}
+
+TEST_F(FanucVariantRun, ThirtyIAndCncExServeByHookOnlyWhenPreferred)
+{
+    struct Case {
+        const char* controller;
+        bool preferHook;
+    };
+    for (const Case& c : {Case{"FANUC30i", false}, Case{"FANUC30i", true}}) {
+        SCOPED_TRACE(std::string(c.controller) + (c.preferHook ? " hook" : " class"));
+        cncSelection().preferHook = c.preferHook;
+        loadController(c.controller);
+        EXPECT_EQ(cncGetClassObject() == nullptr, c.preferHook);
+        toolOffsetMemory() = OffsetMemory{};
+        runWhole("O1\n#10001=2\n#8570=1\n#10001=5\n#100=#10001\n#8570=0\n#101=#10001\n#8570=2\n#102=#10001\n");
+        EXPECT_EQ(variable(100), 5.0);
+        EXPECT_EQ(variable(101), 2.0) << "the offset is untouched while #8570 is set";
+        EXPECT_EQ(variable(102), 5.0);
+    }
+    for (bool preferHook : {false, true}) {
+        cncSelection().preferHook = preferHook;
+        loadController("FANUC_CNCEX");
+        EXPECT_EQ(cncGetClassObject() == nullptr, preferHook);
+        runWhole("O1\n#8100=1.5\n#100=#8100\n");
+        EXPECT_EQ(variable(100), 1.5);
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 0);
+    }
+}
+
+TEST_F(FanucVariantRun, ALoopOfMovesRunsAlikeInEveryDialect)
+{
+    const double expected[6][2] = {{50, 0}, {25, 43.30127}, {-25, 43.30127}, {-50, 0}, {-25, -43.30127}, {25, -43.30127}};
+    for (const char* controller : {"FANUC_CNC", "FANUC_16M", "FANUC_T", "FANUC30i", "FANUC_CNCEX", "ASAHI8450_CNC",
+                                   "FANUC_0M", "YASNAC"}) {
+        SCOPED_TRACE(controller);
+        loadController(controller);
+        runWhole("O1\nG90G01X0Y0Z0F500.\n#1=0\nWHILE[#1LT6]DO1\nG01 X[50.*COS[#1*60.]] Y[50.*SIN[#1*60.]] F500.\n"
+                 "#1=#1+1\nEND1\nM30\n");
+        std::vector<const MofRecord*> moves;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 403)
+                moves.push_back(&r);
+        ASSERT_GE(moves.size(), 6u);
+        moves.erase(moves.begin(), moves.end() - 6);
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_NEAR(moves[i]->values[0], expected[i][0], 1e-6) << i;
+            EXPECT_NEAR(moves[i]->values[1], expected[i][1], 1e-6) << i;
+        }
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(FanucVariantRun, TheAsahiHookRunsTheCustomProgramAfterAMachiningReturn)
+{
+    cncSelection().preferHook = true;
+    for (const char* request : {"1", "0"}) {
+        SCOPED_TRACE(request);
+        loadController("ASAHI8450_CNC");
+        ASSERT_EQ(cncSelection().hook, hookAsahi8450);
+        runWhole(std::string("O100\n#9000=") + request +
+                 "\nG90G00X0Y0Z0\nM98P2000\nG00X1.\n#103=1\nM30\nO2000\nG00Y5.\nM99\n"
+                 "O8450.1\n#101=#101+1\n#102=#5002\nM99\n");
+        int ran = 0;
+        const double runs = variable(101, &ran);
+        EXPECT_EQ(ran, request[0] == '1' ? 1 : 0);
+        if (ran) {
+            EXPECT_EQ(runs, 1.0);
+            EXPECT_EQ(variable(102), 5.0) << "after the sub-program's move";
+        }
+        EXPECT_EQ(variable(103), 1.0) << "the main program went on to its end";
+        EXPECT_NEAR(ncModal().machinePos.x, 1.0, 1e-9);
+    }
+}
+
+TEST_F(FanucVariantRun, OffsetAnswersAddTheDialectsSecondValue)
+{
+    struct Case {
+        const char* controller;
+        const char* option;
+        const char* lines;
+        int secondP; // the G10 P whose value H5 adds
+        bool addsWear;
+    } cases[] = {
+        {"FANUC_0M", "MEMORY_B", "", 205, false},
+        {"FANUC_0M", "", "", 205, false},
+        {"FANUC_T", "", "", 205, false},
+        {"FANUC_T", "", "CUTTER_OFFSET_COUNT 100\n", 105, false},
+        {"FANUC_16M", "", "", 0, true}, // the wear value, as the tool files keep it
+        {"FANUC_CNC", "", "", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.option + " " + c.lines);
+        loadController(c.controller, c.option, c.lines);
+        toolOffsetMemory() = OffsetMemory{};
+        toolSetOffset(OffsetTable::Length, 5, true, 0.25);
+        const std::string second = c.secondP ? "G10L10P" + std::to_string(c.secondP) + "R0.1\n" : "";
+        runWhole("O1\nG10L10P5R2.5\n" + second);
+        setBlockWords<false>({{L'H', 5}});
+        AddressDefinition address;
+        address.letter = L'H';
+        vardats answer;
+        cncGetToolOffsetValue(&answer, &address, nullptr); // what H5 asks the dialect
+        EXPECT_NEAR(answer.value, c.addsWear ? 2.75 : 2.6, 1e-9);
+    }
+}
+
+TEST_F(FanucVariantRun, TheClassicDialectKeepsItsSmallStore)
+{
+    loadController("FANUC_0M");
+    toolOffsetMemory() = OffsetMemory{};
+    runWhole("O1\n#100=0\nM98 P30123\n#200=1\n#101=#200\n#500=4\n#102=#500\nG10 L12 P5 R1.5\nM30\n"
+             "O123\n#100=#100+1\nM99\n");
+    EXPECT_EQ(variable(100), 3.0) << "P30123 runs O123 three times";
+    int kind = 1;
+    variable(101, &kind);
+    EXPECT_EQ(kind, 0) << "#200 does not exist";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
+    EXPECT_EQ(variable(102), 4.0);
+    EXPECT_EQ(ncMacroStore().nonVolatileCommons[0].value, 4.0);
+    double d = 0.0;
+    ASSERT_TRUE(toolGetOffset(OffsetTable::Radius, 5, false, &d));
+    EXPECT_EQ(d, 1.5) << "L12 writes the D table";
+    EXPECT_EQ(toolOffsetMemory().radius[4], 1.5);
+}
+
+TEST_F(FanucVariantRun, YasnacSelectsWorkSetsAndItsOffsetOption)
+{
+    loadController("YASNAC", "BASIC_SP");
+    ASSERT_EQ(cncSelection().hook, hookYasnac);
+    toolOffsetMemory() = OffsetMemory{};
+    runWhole("O1\n#100=0\nG10 L2 P3 J2 X7.\n#101=#7041\n#2051=1.25\n#2001=0.5\nM98 P1234 L3\nG56 J2\n"
+             "#102=#5221\nM30\nO1234\n#100=#100+1\nM99\n");
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 10) << "G56 of set 2";
+    EXPECT_EQ(workOffsetX(10), 7.0);
+    EXPECT_EQ(variable(101), 7.0) << "#7041 is X of G56 in set 2";
+    EXPECT_EQ(toolOffsetMemory().radius[0], 1.25) << "#2051 is D1 under BASIC_SP";
+    EXPECT_EQ(toolOffsetMemory().geometry[1], 0.5) << "#2001 is H1";
+    EXPECT_EQ(variable(100), 3.0) << "M98 P1234 L3 runs O1234 three times";
+    EXPECT_TRUE(reported().empty());
+    struct Case {
+        const char* words;
+        double record;
+    } cases[] = {{"G54", 2}, {"G59 J27", 163}, {"G55 P0", 3}, {"G55 J28", -1}, {"G54 J2.", 8}};
+    for (const Case& c : cases) {
+        runWhole(std::string("O1\n") + c.words + "\n");
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record) << c.words;
+    }
+}
+
+TEST_F(FanucVariantRun, EntoolDefinesToolNinetyNineByTheDialectsForm)
+{
+    struct Case {
+        const char* controller;
+        bool loads;
+        bool toolRecord; // the short form puts the definition as a tool record
+    } cases[] = {{"FANUC_16M", true, true}, {"FANUC_T", true, true}, {"FANUC_CNCEX", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        ncToolState().currentToolNumber = 0;
+        runWhole("O1\nENTOOL BULLNOSE 10 0 50 2 0 0 0\nM30\n");
+        EXPECT_EQ(ncToolState().currentToolNumber == 99, c.loads);
+        long definitions = 0;
+        // loading tool 99 puts the magazine's record of it (none here) before the definition
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 5015 && r.values[0] == 90003 * 1e8 + 99) {
+                ++definitions;
+                EXPECT_EQ(r.values[1], 10.0);
+                EXPECT_EQ(r.values[3], 50.0);
+            }
+        EXPECT_EQ(definitions, c.toolRecord ? 1 : 0);
+        EXPECT_FALSE(std::filesystem::exists(platToUtf8(engState().appDataFolder + L"__TMP_FOR_ENTOOL_.tol")));
+    }
+}
+
+TEST_F(FanucVariantRun, AConeOfMinusNinetyDegreesIsRefused)
+{
+    loadController("FANUC_16M");
+    runWhole("O1\nENTOOL TAPERED 10 0 50 -90 0 5 0\nM30\n");
+    EXPECT_EQ(timesReported(kMsgEntoolCone), 1);
+    EXPECT_NE(ncToolState().currentToolNumber, 99);
+}
+
+} // namespace
