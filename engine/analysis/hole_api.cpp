@@ -1,5 +1,6 @@
 // The hole report's exports: its item block and the holes of the last run one by one.
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 #include "analysis/hole_check.h"
@@ -96,5 +97,41 @@ int guiGetHoleData(long index, long filter, tagGUIPackParams* block)
     const size_t named = std::min(hole.processes.size(), size_t{kItemSlots});
     for (size_t i = 0; i < named; ++i)
         copyText(block->texts[i], hole.processes[i].cycleText);
+    return 0;
+}
+
+int guiSetCurHole(long index, long filter)
+{
+    CEngineLockGuard guard;
+    const std::vector<HoleRecord>* holes = holesOf(filter);
+    const bool known = holes && index >= 0 && static_cast<size_t>(index) < holes->size();
+    holHoleList().SetCurrent(known ? static_cast<size_t>(index) : SIZE_MAX); // SIZE_MAX: none
+    return known ? 0 : -1;
+}
+
+int guiGetHoleProcessCount(long* count)
+{
+    if (!count)
+        return -1;
+    CEngineLockGuard guard;
+    const HoleRecord* hole = holHoleList().Current();
+    *count = hole ? static_cast<long>(hole->processes.size()) : 0;
+    return 0;
+}
+
+int guiGetHoleProcessData(long index, tagGUIPackParams* block)
+{
+    if (!block)
+        return -1;
+    CEngineLockGuard guard;
+    const HoleRecord* hole = holHoleList().Current();
+    if (!hole || index < 0 || static_cast<size_t>(index) >= hole->processes.size())
+        return -1;
+    const HoleProcess& p = hole->processes[index];
+    copyText(block->texts[0], p.toolName);
+    copyText(block->texts[1], p.cycleText);
+    const double values[4] = {p.feed, p.spindleSpeed, p.zLevel, p.rLevel};
+    std::copy(values, values + 4, block->dbls);
+    block->ints[2] = p.toolNumber;
     return 0;
 }

@@ -30,3 +30,13 @@ GUI_API int guiGetHoleCount(long filter, long* count);
 // work coordinates, dbls[3..5] its direction; leadInts[3] the number of processes and
 // texts[i] the cycle of process i (the first 32). Non-zero when there is no such hole.
 GUI_API int guiGetHoleData(long index, long filter, tagGUIPackParams* block);
+// Makes hole index of the filter the current one: 0, or -1 (no current hole then) when the
+// filter has no such hole. A new run starts without a current hole.
+GUI_API int guiSetCurHole(long index, long filter);
+// The processes of the current hole: 0 and the count (0 without a current hole), -1 for a
+// null pointer.
+GUI_API int guiGetHoleProcessCount(long* count);
+// Process index of the current hole: texts[0] the tool name, texts[1] the cycle; dbls[0]
+// the feed, dbls[1] the spindle speed, dbls[2] the cycle's Z level, dbls[3] its R level;
+// ints[2] the tool number. -1 without a current hole or such a process.
+GUI_API int guiGetHoleProcessData(long index, tagGUIPackParams* block);

@@ -219,6 +219,33 @@ TEST_F(HoleRecords, TheHolesAreReadOneByOne)
     EXPECT_NE(guiGetHoleCount(kHoleFilterAll, nullptr), 0);
 }
 
+TEST_F(HoleRecords, TheCurrentHoleListsItsProcesses)
+{
+    runProgram(kDrilledPlate, true);
+    long count = -1;
+    ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
+    EXPECT_EQ(count, 0); // no current hole yet
+    ASSERT_EQ(guiSetCurHole(0, kHoleFilterAll), 0);
+    ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
+    EXPECT_EQ(count, 2);
+    auto block = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiGetHoleProcessData(1, block.get()), 0);
+    EXPECT_EQ(std::wstring(block->texts[1]), L"G83");
+    EXPECT_EQ(std::vector<double>(block->dbls, block->dbls + 4), (std::vector<double>{200, 0, -20, 2}));
+    EXPECT_NE(guiGetHoleProcessData(2, block.get()), 0);
+    EXPECT_NE(guiSetCurHole(3, kHoleFilterAll), 0); // a missing hole leaves none current
+    EXPECT_NE(guiGetHoleProcessData(0, block.get()), 0);
+    ASSERT_EQ(guiSetCurHole(2, kHoleFilterAll), 0);
+    EXPECT_NE(guiSetCurHole(0, 1), 0);
+    ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(guiSetCurHole(2, kHoleFilterAll), 0);
+    runProgram(kDrilledPlate, true); // a new run forgets the current hole
+    ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(guiGetHoleProcessCount(nullptr), -1);
+}
+
 // The moves of a cycle's return carry its mark: the retract to the R level and, with G98,
 // the rapid on to the initial level; nothing else does.
 TEST_F(HoleRecords, TheReturnMovesAreMarkedAsTheCyclesReturn)
