@@ -2,13 +2,13 @@
 
 #include "analysis/csv_writer.h"
 #include "analysis/hole_list.h"
+#include "analysis/hole_report.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "gui_hole.h"
 #include "motion/mof_records.h"
 #include "motion/motion_state.h"
-#include "tx_format.h"
 #include "txl_tool.h"
 #include "work/tile_current_tool.h"
 
@@ -17,34 +17,6 @@ namespace {
 constexpr long kMsgSaveCsvFailed = -1962;
 constexpr int32_t kHoleReportFunction = 0x1E3;
 constexpr long kUnknownFilter = -1;
-
-std::wstring number(double v) { return TxFormatString(L"%.4f", v + 0.0); }
-
-const CsvRow kHeading = {L"No",   L"X",    L"Y",    L"Z", L"I", L"J", L"K", L"Work", L"Process",
-                         L"Tool", L"Tool name", L"Cycle", L"Z level", L"R level", L"F", L"S"};
-
-CsvRow processRow(const HoleRecord& hole, size_t index)
-{
-    const HoleProcess& p = hole.processes[index];
-    const txpos top = HoleList::Entrance(hole);
-    const txpos work{top.x - hole.workShift.x, top.y - hole.workShift.y, top.z - hole.workShift.z};
-    return {TxFormatString(L"%ld", static_cast<long>(hole.id)),
-            number(work.x),
-            number(work.y),
-            number(work.z),
-            number(hole.direction.x),
-            number(hole.direction.y),
-            number(hole.direction.z),
-            hole.workCoord >= 0 ? TxFormatString(L"%ld", static_cast<long>(hole.workCoord)) : L"",
-            TxFormatString(L"%ld", static_cast<long>(index + 1)),
-            TxFormatString(L"T%ld", static_cast<long>(p.toolNumber)),
-            p.toolName,
-            p.cycleText,
-            number(p.zLevel),
-            number(p.rLevel),
-            number(p.feed),
-            number(p.spindleSpeed)};
-}
 
 } // namespace
 
@@ -75,11 +47,7 @@ long holeWriteCsvReport(const std::wstring& path, long filter)
 {
     if (filter != kHoleFilterAll)
         return kUnknownFilter;
-    std::vector<CsvRow> rows{kHeading};
-    for (const HoleRecord& hole : holHoleList().Holes())
-        for (size_t i = 0; i < hole.processes.size(); ++i)
-            rows.push_back(processRow(hole, i));
-    return csvWriteFile(path.c_str(), rows);
+    return csvWriteFile(path.c_str(), holeReportRows(holHoleList().Holes()));
 }
 
 void guiSetHoleCheck(int16_t on)

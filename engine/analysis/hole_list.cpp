@@ -123,6 +123,12 @@ txpos HoleList::Entrance(const HoleRecord& hole)
     return sum(sum(scaled(f.u, hole.x / kUnits), scaled(f.v, hole.y / kUnits)), scaled(f.d, hole.zMax / kUnits));
 }
 
+txpos HoleList::WorkEntrance(const HoleRecord& hole)
+{
+    const txpos top = Entrance(hole);
+    return {top.x - hole.workShift.x, top.y - hole.workShift.y, top.z - hole.workShift.z};
+}
+
 HoleList& holHoleList()
 {
     static HoleList list;

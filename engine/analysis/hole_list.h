@@ -40,13 +40,25 @@ class HoleList {
 public:
     // Records one pass from start to end (machine points) and gives its hole.
     const HoleRecord& Add(const HoleProcess& process, const txpos& workShift, int32_t workCoord);
-    void Reset() { holes_.clear(); }
+    void Reset()
+    {
+        holes_.clear();
+        current_ = kNoHole;
+    }
     const std::vector<HoleRecord>& Holes() const { return holes_; }
     // The hole's entrance on its axis: the top of its depth range, as a machine point.
     static txpos Entrance(const HoleRecord& hole);
+    // The entrance in the work coordinates the hole was found in.
+    static txpos WorkEntrance(const HoleRecord& hole);
+
+    // The hole the report looks at (an index into Holes(); one past the end clears it).
+    void SetCurrent(size_t index) { current_ = index < holes_.size() ? index : kNoHole; }
+    const HoleRecord* Current() const { return current_ < holes_.size() ? &holes_[current_] : nullptr; }
 
 private:
+    static constexpr size_t kNoHole = static_cast<size_t>(-1);
     std::vector<HoleRecord> holes_;
+    size_t current_ = kNoHole;
 };
 
 // The engine's hole list.

@@ -62,7 +62,7 @@ const std::vector<ReportItem>& reportItems() { return kItems; }
 int reportFindItem(const std::wstring& name)
 {
     for (size_t i = 0; i < kItems.size(); ++i)
-        if (lower(kItems[i].name) == lower(name))
+        if (sameItemName(kItems[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -101,13 +101,22 @@ ReportSelection& reportSelection(long kind)
 
 std::vector<int> reportShownItems(const ReportSelection& selection)
 {
+    std::vector<int> positions = selection.positions;
+    positions.resize(std::min(positions.size(), kItems.size()));
+    return itemsInColumnOrder(positions);
+}
+
+std::vector<int> itemsInColumnOrder(const std::vector<int>& positions)
+{
     std::vector<std::pair<int, int>> shown; // position, item
-    for (size_t i = 0; i < selection.positions.size() && i < kItems.size(); ++i)
-        if (selection.positions[i] >= 0)
-            shown.emplace_back(selection.positions[i], static_cast<int>(i));
+    for (size_t i = 0; i < positions.size(); ++i)
+        if (positions[i] >= 0)
+            shown.emplace_back(positions[i], static_cast<int>(i));
     std::stable_sort(shown.begin(), shown.end());
     std::vector<int> items;
     for (const auto& [position, item] : shown)
         items.push_back(item);
     return items;
 }
+
+bool sameItemName(const std::wstring& a, const std::wstring& b) { return lower(a) == lower(b); }

@@ -35,3 +35,8 @@ struct ReportSelection {
 ReportSelection& reportSelection(long kind);
 // The shown items in column order.
 std::vector<int> reportShownItems(const ReportSelection& selection);
+// The items whose position is 0 or more (one position per item), in column order; equal
+// positions keep item order.
+std::vector<int> itemsInColumnOrder(const std::vector<int>& positions);
+// Item names compare exactly but without regard to case.
+bool sameItemName(const std::wstring& a, const std::wstring& b);

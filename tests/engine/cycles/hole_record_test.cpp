@@ -2,6 +2,8 @@
 // hole per drilled position with every pass that machined it, at the position the program
 // gives, and nothing while the check is off or in the passes that only scan ahead.
 #include <algorithm>
+#include <cwchar>
+#include <memory>
 
 #include "analysis/hole_check.h"
 #include "analysis/hole_list.h"
@@ -119,6 +121,129 @@ TEST_F(HoleRecords, AReportThatCannotBeWrittenIsReportedAndLeavesNothing)
     msgResetList(0);
     EXPECT_LT(guiBatchHoleCheckReport(L"/nonexistent-folder/holes.csv"), 0);
     EXPECT_EQ(timesReported(-1962), 1);
+}
+
+// The report's columns as a user chooses them in the item block; the choice is put back
+// afterwards so that every test starts with all columns.
+class HoleReportColumns : public HoleRecords {
+protected:
+    void SetUp() override
+    {
+        HoleRecords::SetUp();
+        ASSERT_EQ(guiGetHoleReportItem(&saved_), 0);
+    }
+    void TearDown() override
+    {
+        guiSetHoleReportItem(&saved_);
+        HoleRecords::TearDown();
+    }
+    // Shows the named items in the order given; a block row per name.
+    void choose(const std::vector<std::wstring>& names)
+    {
+        auto block = std::make_unique<tagGUIPackParams>();
+        block->leadInts[0] = static_cast<int32_t>(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            block->ints[i] = static_cast<int32_t>(i);
+            block->flags[i] = 1;
+            std::wcsncpy(block->texts[i], names[i].c_str(), kGuiTextChars - 1);
+        }
+        ASSERT_EQ(guiSetHoleReportItem(block.get()), 0);
+    }
+    std::string report()
+    {
+        const std::wstring path = folder_.file(L"holes.csv");
+        EXPECT_EQ(guiBatchHoleCheckReport(path.c_str()), 0);
+        return readBytes(path);
+    }
+
+private:
+    tagGUIPackParams saved_{};
+    TempFolder folder_;
+};
+
+TEST_F(HoleReportColumns, TheItemBlockNamesEveryColumnInItsPlace)
+{
+    auto block = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiGetHoleReportItem(block.get()), 0);
+    ASSERT_EQ(block->leadInts[0], 16);
+    EXPECT_EQ(std::wstring(block->texts[10]), L"ToolName");
+    for (int i = 0; i < block->leadInts[0]; ++i)
+        EXPECT_EQ(block->ints[i], i) << i;
+    EXPECT_EQ(guiGetHoleReportItem(nullptr), -1);
+    EXPECT_EQ(guiSetHoleReportItem(nullptr), -1);
+}
+
+TEST_F(HoleReportColumns, TheChosenItemsAreTheColumnsInTheirOrder)
+{
+    runProgram(kDrilledPlate, true);
+    msgResetList(0);
+    choose({L"cycle", L"Bogus", L"No", L"X", L"ZLevel"});
+    EXPECT_EQ(timesReported(-3993), 1); // the unknown name is skipped
+    const std::string csv = report();
+    EXPECT_EQ(csv.rfind("Cycle,No,X,Z level\r\nG81,1,10.0000,-3.0000\r\nG83,1,10.0000,-20.0000\r\n", 0), 0u)
+        << csv;
+    choose({L"Cycle", L"No"});
+    msgResetList(0);
+    auto block = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiGetHoleReportItem(block.get()), 0);
+    EXPECT_EQ(block->ints[11], 0); // Cycle first
+    EXPECT_EQ(block->ints[0], 1);
+    EXPECT_EQ(block->ints[1], -1); // X left out
+    EXPECT_EQ(report().rfind("Cycle,No\r\nG81,1\r\n", 0), 0u);
+}
+
+TEST_F(HoleRecords, TheHolesAreReadOneByOne)
+{
+    runProgram(kDrilledPlate, true);
+    long count = -1;
+    ASSERT_EQ(guiGetHoleCount(kHoleFilterAll, &count), 0);
+    EXPECT_EQ(count, 3);
+    auto block = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiGetHoleData(2, kHoleFilterAll, block.get()), 0);
+    std::vector<double> shown;
+    for (int i = 0; i < 6; ++i)
+        shown.push_back(round6(block->dbls[i]));
+    EXPECT_EQ(shown, (std::vector<double>{50, -5, 2, 0, 0, 1}));
+    EXPECT_EQ(block->leadInts[3], 1);
+    EXPECT_EQ(std::wstring(block->texts[0]), L"G83");
+    ASSERT_EQ(guiGetHoleData(0, kHoleFilterAll, block.get()), 0);
+    EXPECT_EQ(block->leadInts[3], 2);
+    EXPECT_EQ(std::wstring(block->texts[1]), L"G83");
+    struct Bad {
+        long index, filter;
+    };
+    for (const Bad& b : {Bad{3, kHoleFilterAll}, Bad{-1, kHoleFilterAll}, Bad{0, 1}})
+        EXPECT_NE(guiGetHoleData(b.index, b.filter, block.get()), 0) << b.index << " " << b.filter;
+    EXPECT_NE(guiGetHoleData(0, kHoleFilterAll, nullptr), 0);
+    EXPECT_NE(guiGetHoleCount(1, &count), 0);
+    EXPECT_NE(guiGetHoleCount(kHoleFilterAll, nullptr), 0);
+}
+
+TEST_F(HoleRecords, TheCurrentHoleListsItsProcesses)
+{
+    runProgram(kDrilledPlate, true);
+    long count = -1;
+    ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
+    EXPECT_EQ(count, 0); // no current hole yet
+    ASSERT_EQ(guiSetCurHole(0, kHoleFilterAll), 0);
+    ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
+    EXPECT_EQ(count, 2);
+    auto block = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiGetHoleProcessData(1, block.get()), 0);
+    EXPECT_EQ(std::wstring(block->texts[1]), L"G83");
+    EXPECT_EQ(std::vector<double>(block->dbls, block->dbls + 4), (std::vector<double>{200, 0, -20, 2}));
+    EXPECT_NE(guiGetHoleProcessData(2, block.get()), 0);
+    EXPECT_NE(guiSetCurHole(3, kHoleFilterAll), 0); // a missing hole leaves none current
+    EXPECT_NE(guiGetHoleProcessData(0, block.get()), 0);
+    ASSERT_EQ(guiSetCurHole(2, kHoleFilterAll), 0);
+    EXPECT_NE(guiSetCurHole(0, 1), 0);
+    ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(guiSetCurHole(2, kHoleFilterAll), 0);
+    runProgram(kDrilledPlate, true); // a new run forgets the current hole
+    ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(guiGetHoleProcessCount(nullptr), -1);
 }
 
 // The moves of a cycle's return carry its mark: the retract to the R level and, with G98,

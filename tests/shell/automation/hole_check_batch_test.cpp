@@ -56,6 +56,8 @@ TEST(HoleCheckBatch, EachDrilledHoleOnceWithItsPasses)
         "2/2 80.0000 20.0000 32.0000 G83", "3/1 80.0000 60.0000 32.0000 G81", "3/2 80.0000 60.0000 32.0000 G83",
         "4/1 20.0000 60.0000 32.0000 G81", "4/2 20.0000 60.0000 32.0000 G83", "5/1 50.0000 40.0000 32.0000 G83"};
     EXPECT_EQ(holeRows(s.report()), expected);
+    // every item is a column, in the order of the item table, until a user chooses others
+    EXPECT_EQ(s.report().rfind("No,X,Y,Z,I,J,K,Work,Process,Tool,Tool name,Cycle,Z level,R level,F,S\r\n", 0), 0u);
     EXPECT_NE(outcome.output.find("$  HOLECHECK on"), std::string::npos) << outcome.output;
 }
 

@@ -1,0 +1,137 @@
+// The hole report's exports: its item block and the holes of the last run one by one.
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
+
+#include "analysis/hole_check.h"
+#include "analysis/hole_list.h"
+#include "analysis/hole_report.h"
+#include "core/engine_lock.h"
+#include "core/message_list.h"
+#include "gui_hole.h"
+
+namespace {
+
+constexpr long kMsgReportItemUnknown = -3993;
+constexpr int32_t kHoleReportFunction = 0x1E3;
+constexpr int kItemKindChosen = 1;
+constexpr int kItemSlots = 32; // the block's text slots
+
+void copyText(wchar_t* to, const std::wstring& text)
+{
+    std::wcsncpy(to, text.c_str(), kGuiTextChars - 1);
+    to[kGuiTextChars - 1] = 0;
+}
+
+// The holes of a filter, or null for a filter the report does not know.
+const std::vector<HoleRecord>* holesOf(long filter)
+{
+    return filter == kHoleFilterAll ? &holHoleList().Holes() : nullptr;
+}
+
+} // namespace
+
+long guiGetHoleReportItem(tagGUIPackParams* items)
+{
+    if (!items)
+        return -1;
+    CEngineLockGuard guard;
+    const std::vector<int>& positions = holeReportPositions();
+    const int count = static_cast<int>(holeReportItems().size());
+    items->leadInts[0] = items->leadInts[3] = items->leadInts[5] = count;
+    for (int i = 0; i < count; ++i) {
+        items->ints[i] = positions[i];
+        items->flags[i] = kItemKindChosen;
+        copyText(items->texts[i], holeReportItems()[i].name);
+    }
+    return 0;
+}
+
+long guiSetHoleReportItem(tagGUIPackParams* items)
+{
+    if (!items)
+        return -1;
+    CEngineLockGuard guard;
+    std::vector<int> positions(holeReportItems().size(), -1);
+    const int count = std::clamp(items->leadInts[0], 0, kItemSlots);
+    for (int i = 0; i < count; ++i) {
+        items->texts[i][kGuiTextChars - 1] = 0;
+        const int item = holeFindReportItem(items->texts[i]);
+        if (item < 0) {
+            ncSetErrorText(items->texts[i]);
+            msgReport(kMsgReportItemUnknown, 0, msgLocation(kHoleReportFunction, 2), kMsgNoBlockPosition);
+        } else {
+            positions[item] = items->ints[i] < 0 ? -1 : items->ints[i];
+        }
+    }
+    holeReportPositions() = positions;
+    return 0;
+}
+
+int guiGetHoleCount(long filter, long* count)
+{
+    if (!count)
+        return -1;
+    CEngineLockGuard guard;
+    const std::vector<HoleRecord>* holes = holesOf(filter);
+    if (!holes)
+        return -1;
+    *count = static_cast<long>(holes->size());
+    return 0;
+}
+
+int guiGetHoleData(long index, long filter, tagGUIPackParams* block)
+{
+    if (!block)
+        return -1;
+    CEngineLockGuard guard;
+    const std::vector<HoleRecord>* holes = holesOf(filter);
+    if (!holes || index < 0 || static_cast<size_t>(index) >= holes->size())
+        return -1;
+    const HoleRecord& hole = (*holes)[index];
+    const txpos top = HoleList::WorkEntrance(hole);
+    const double values[6] = {top.x, top.y, top.z, hole.direction.x, hole.direction.y, hole.direction.z};
+    std::copy(values, values + 6, block->dbls);
+    block->ints[0] = hole.workCoord;
+    block->leadInts[3] = static_cast<int32_t>(hole.processes.size());
+    const size_t named = std::min(hole.processes.size(), size_t{kItemSlots});
+    for (size_t i = 0; i < named; ++i)
+        copyText(block->texts[i], hole.processes[i].cycleText);
+    return 0;
+}
+
+int guiSetCurHole(long index, long filter)
+{
+    CEngineLockGuard guard;
+    const std::vector<HoleRecord>* holes = holesOf(filter);
+    const bool known = holes && index >= 0 && static_cast<size_t>(index) < holes->size();
+    holHoleList().SetCurrent(known ? static_cast<size_t>(index) : SIZE_MAX); // SIZE_MAX: none
+    return known ? 0 : -1;
+}
+
+int guiGetHoleProcessCount(long* count)
+{
+    if (!count)
+        return -1;
+    CEngineLockGuard guard;
+    const HoleRecord* hole = holHoleList().Current();
+    *count = hole ? static_cast<long>(hole->processes.size()) : 0;
+    return 0;
+}
+
+int guiGetHoleProcessData(long index, tagGUIPackParams* block)
+{
+    if (!block)
+        return -1;
+    CEngineLockGuard guard;
+    const HoleRecord* hole = holHoleList().Current();
+    if (!hole || index < 0 || static_cast<size_t>(index) >= hole->processes.size())
+        return -1;
+    const HoleProcess& p = hole->processes[index];
+    copyText(block->texts[0], p.toolName);
+    copyText(block->texts[1], p.cycleText);
+    const double values[4] = {p.feed, p.spindleSpeed, p.zLevel, p.rLevel};
+    std::copy(values, values + 4, block->dbls);
+    block->ints[2] = p.toolNumber;
+    return 0;
+}
