@@ -77,8 +77,6 @@ protected:
 
 TEST_F(ToolVmComponents, LoadHangsToolUnderHolderAtTheToolSetPointAndUnloadTakesThemOut)
 {
-    EXPECT_EQ(toolVmCompId(0, 0, kToolCompTool, kToolSetType), kToolId);
-    EXPECT_EQ(toolVmCompId(0, 0, kToolCompHolder, kToolSetType), kHolderId);
     run("G90 G00 X0 Y0 Z0\nT1 M06\n", 2);
     const long model = vmModelNumber();
     const long holder = vmlGetSpecCompID(model, kHolderId);
@@ -125,6 +123,23 @@ TEST_F(ToolVmComponents, ToolDrivenIntoTheTableIsReportedAndMarked)
         << std::string(details[0].begin(), details[0].end());
     EXPECT_EQ(toolSetVmCompError(0, kToolPartTool | kToolPartHolder), 0);
     EXPECT_EQ(component(kHolderId).statusBits & kVmStatusCollision, kVmStatusCollision);
+}
+
+TEST(ToolVmCompId, ChannelKindSetIndexAndSubSetMakeTheIdentifier)
+{
+    struct Case {
+        long channel, setIndex, kind, setType, expected;
+    };
+    const Case cases[] = {
+        {0, 0, kToolCompTool, kToolSetType, 0x08000000},
+        {0, 0, kToolCompHolder, kToolSetType, 0x04000000},
+        {0, 0, kToolCompBase, kToolSetType, 0x01000000},
+        {0, 0, kToolCompAttachment + 0x20, kToolSetType, 0x02020000},
+        {11, 4095, kToolCompTool, kToolSetType, 0x0800BFFF},
+        {1, 5, kToolCompHolder, kToolSetType | kToolSubSetBit, 0x04101005},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toolVmCompId(c.channel, c.setIndex, c.kind, c.setType), c.expected) << std::hex << c.expected;
 }
 
 TEST_F(ToolVmComponents, WithoutAModelOrCurrentSetNothingHappens)
