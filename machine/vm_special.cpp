@@ -580,3 +580,45 @@ VML_API long vmlSetActiveSetSpec(long handle, long kind, long number, long slot)
         WalkChain(vm, kWalkActiveOn, node->slotChildren[slot]);
     return kVmlOk;
 }
+
+namespace {
+
+// The node of a special component of a model; null with the status when there is none.
+tagVmCompNode* SpecCompOf(long handle, long specialId, long* status)
+{
+    tagVmMchStructures* vm = vmInstance(handle, status);
+    if (vm == nullptr)
+        return nullptr;
+    tagVmCompNode* node = specialId != 0 ? vmFindSpecComp(vm->compList, specialId) : nullptr;
+    if (node == nullptr)
+        *status = specialId == 0 ? kVmlErrArgument : kVmlErrNoComp;
+    return node;
+}
+
+} // namespace
+
+VML_API long vmlSetSpecCompColor(long handle, long specialId, long slot, const float* rgba)
+{
+    if (rgba == nullptr || slot < 0 || slot > 1)
+        return kVmlErrArgument;
+    long status = 0;
+    tagVmCompNode* node = SpecCompOf(handle, specialId, &status);
+    if (node == nullptr)
+        return status;
+    std::memcpy(slot == 0 ? node->comp->colour : node->comp->colour2, rgba, sizeof(node->comp->colour));
+    return kVmlOk;
+}
+
+VML_API long vmlSetSpecCompPropUC(long handle, long specialId, long property, unsigned char value)
+{
+    long status = 0;
+    tagVmCompNode* node = SpecCompOf(handle, specialId, &status);
+    if (node == nullptr)
+        return status;
+    tagVmComponents* comp = node->comp;
+    switch (property) {
+    case kVmPropTransparent: comp->transparent = value; return kVmlOk;
+    case kVmPropShow: comp->show = comp->showState = value; return kVmlOk;
+    default: return kVmlErrArgument;
+    }
+}

@@ -22,6 +22,7 @@
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
 #include "txl_magazine.h"
 #include "work/tool_resolution_check.h"
 
@@ -75,8 +76,10 @@ void putToolDefinition(const tagToolList& r, int channel)
 const tagToolList* mountTool(int tool)
 {
     const long channel = toolChannelOfPath(ncCurrentPath());
-    if (tool != 0)
+    if (tool != 0) {
         toolSetCurrentStation(channel, tool);
+        toolHangCurrentStation(channel);
+    }
     const ChannelToolRecord& r = toolChannelRecord(channel);
     const tagToolList* record = tool > 0 && r.magazine ? txlExistToolList(r.magazine, tool, L'T') : nullptr;
     wrkCheckLoadedToolForStock(record);
@@ -102,7 +105,9 @@ void ncUnloadTool()
 {
     if (ncInSearchRun())
         return;
-    toolSetCurrentStation(toolChannelOfPath(ncCurrentPath()), 0);
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    toolTakeOffCurrentStation(channel);
+    toolSetCurrentStation(channel, 0);
     mofPutToolStation(static_cast<double>(ncCurrentPath()), 0.0);
 }
 

@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
+#include "tools/tool_vm_components.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
 
@@ -87,10 +88,10 @@ tagToolList* toolGetCurrentToolList(long channel)
     return r.magazine ? r.station.tool : nullptr;
 }
 
-// The machine model's tool set is detached here once a machine model can be loaded;
-// without one, detach has nothing to take out.
-void toolClearCurrentStation(long channel, uint8_t /*detach*/)
+void toolClearCurrentStation(long channel, uint8_t detach)
 {
+    if (detach)
+        toolTakeOffCurrentStation(channel);
     ChannelToolRecord& r = toolChannelRecord(channel);
     r.station = StationState{};
     r.previousStation = StationState{};

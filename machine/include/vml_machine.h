@@ -92,6 +92,10 @@ constexpr long kVmSpecTool = 0x08000000;
 constexpr long kVmSpecHolder = 0x04000000;
 constexpr long kVmSpecAttachment = 0x02000000;
 
+// Byte properties of a special component.
+constexpr long kVmPropTransparent = 21;
+constexpr long kVmPropShow = 23;
+
 constexpr long kVmShapeNone = 0;
 constexpr long kVmShapeBox = 0x2103;
 constexpr long kVmShapeCylinder = 0x2202;
@@ -436,6 +440,10 @@ VML_API long vmlAttachSpecComponet(long handle, tagSpecCompInterfaces* record);
 VML_API long vmlAttachChildSpecComponet(long handle, long carrierSpecialId, tagSpecCompInterfaces* record);
 VML_API long vmlDettachSpecComponet(long handle, long specialId);
 VML_API long vmlDettachAllSpecComponet(long handle, long kind, long number);
+// Colour slot 0 or 1 of a special component (red, green, blue, alpha).
+VML_API long vmlSetSpecCompColor(long handle, long specialId, long slot, const float* rgba);
+// Byte property of a special component: kVmPropTransparent or kVmPropShow.
+VML_API long vmlSetSpecCompPropUC(long handle, long specialId, long property, unsigned char value);
 VML_API long vmlGetSpecCompID(long handle, long specialId);
 VML_API long vmlGetCompSetSpec(long handle, long id, long mask);
 VML_API long vmlGetSetSpecType(long handle, long kind, long number, long* typeWord);

@@ -1,0 +1,238 @@
+// Tool and holder components of the machine model's tool sets. Attachment parts are not
+// hung in: the attachment records they would come from carry no solids yet, so a holder
+// always hangs directly into the set at the carrier's set point.
+#include "tools/tool_vm_components.h"
+
+#include <cwchar>
+
+#include "core/engine_state.h"
+#include "core/run_options.h"
+#include "motion/vm_link.h"
+#include "sl_color.h"
+#include "sl_matrix.h"
+#include "tools/channel_tools.h"
+#include "txl_holder.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "txl_toolshape.h"
+#include "vml_machine.h"
+
+namespace {
+
+constexpr long kHolderColourIndex = 2;
+constexpr int32_t kGridOrTurningModes = kModeGrid3Axis | kModeGridMultiAxis | kModeTurning;
+constexpr int kToolShowTool = 1, kToolShowHolder = 2, kToolShowAttachments = 4, kToolShowTransparent = 32;
+// A milling tool without a solid is drawn in fixed colours: yellow tool, magenta holder.
+constexpr float kUnbuiltToolColour[4] = {1.0f, 1.0f, 0.0f, 1.0f};
+constexpr float kUnbuiltHolderColour[4] = {1.0f, 0.0f, 1.0f, 1.0f};
+
+int toolShowWord() { return runOptions().draw.toolShow; }
+short showBit(int bit) { return (toolShowWord() & bit) != 0 ? 1 : 0; }
+
+bool refusedInMode(const tagToolList& tool)
+{
+    const bool special = tool.kind == kToolFaceMill || tool.kind == kToolFaceMill + 1 || tool.kind == kToolFaceMill + 2;
+    return special && (engState().modeFlags & kGridOrTurningModes) != 0;
+}
+
+void setColour(float* rgba, long index) { slGetColor(static_cast<int>(index), rgba); }
+
+tagSpecCompInterfaces newRecord(long channel, long setIndex, long setType, long kind, short showMask)
+{
+    tagSpecCompInterfaces r{};
+    r.carrierKind = setType & ~kToolSubSetBit;
+    r.carrierNumber = channel;
+    r.slot = setIndex;
+    r.specialId = toolVmCompId(channel, setIndex, kind, setType);
+    r.checkEnabled = 1;
+    r.show = showBit(showMask);
+    r.transparent = showBit(kToolShowTransparent);
+    r.specialAxis = -1;
+    return r;
+}
+
+// The tool's offset from the carrier's set point to its tip: the explicit cutter offset
+// when the tool has one, else straight down by the tool and holder lengths.
+txpos tipOffset(const tagToolList& tool, const tagHolderList* holder)
+{
+    if (tool.hasCutterXyz)
+        return {tool.cutterXyz[0], tool.cutterXyz[1], tool.cutterXyz[2]};
+    return {0.0, 0.0, tool.length + (holder ? holder->length : 0.0)};
+}
+
+long attachMillTool(long channel, long setIndex, const StationState& station, long setType)
+{
+    tagToolList& tool = *station.tool;
+    if (refusedInMode(tool))
+        return -1;
+    if (!tool.millShape && (tool.millShape = txlCreateToolShape()) != nullptr && toolBuildShape(channel, &tool) != 0)
+        tool.DeleteShape();
+    const tagToolShape* solid = tool.millShape;
+    tagSpecCompInterfaces holder = newRecord(channel, setIndex, setType, kToolCompHolder, kToolShowHolder);
+    tagSpecCompInterfaces cutter = newRecord(channel, setIndex, setType, kToolCompTool, kToolShowTool);
+    std::swprintf(cutter.name, 64, L"TOOL-%ld", static_cast<long>(tool.number));
+    if (station.holder)
+        std::swprintf(holder.name, 64, L"HOLDER-%d", static_cast<int>(station.holder->id));
+    if (solid) {
+        setColour(cutter.colour, tool.cutColor);
+        setColour(cutter.colour2, 0);
+        setColour(holder.colour, kHolderColourIndex);
+        cutter.facets = solid->toolfacet;
+        cutter.partFacets[0] = solid->edgefacet;
+        cutter.partFacets[1] = solid->shankfacet;
+        holder.facets = solid->holderfacet;
+    } else {
+        for (float* c : {cutter.colour, cutter.colour2})
+            std::copy(kUnbuiltToolColour, kUnbuiltToolColour + 4, c);
+        for (float* c : {holder.colour, holder.colour2})
+            std::copy(kUnbuiltHolderColour, kUnbuiltHolderColour + 4, c);
+    }
+    const txpos p = tipOffset(tool, station.holder);
+    holder.position = {-p.x, -p.y, -p.z};
+    const long model = vmModelNumber();
+    if (vmlAttachSpecComponet(model, &holder) != 0)
+        return -1;
+    return vmlAttachChildSpecComponet(model, holder.specialId, &cutter) != 0 ? -1 : 0;
+}
+
+void colourSpecComp(long channel, long setIndex, long kind, long slot, long index)
+{
+    float rgba[4];
+    setColour(rgba, index);
+    vmlSetSpecCompColor(vmModelNumber(), toolVmCompId(channel, setIndex, kind, kToolSetType), slot, rgba);
+}
+
+void showSpecComp(long channel, long setIndex, long kind, int bit)
+{
+    const long id = toolVmCompId(channel, setIndex, kind, kToolSetType);
+    vmlSetSpecCompPropUC(vmModelNumber(), id, kVmPropShow, static_cast<unsigned char>(showBit(bit)));
+    vmlSetSpecCompPropUC(vmModelNumber(), id, kVmPropTransparent, static_cast<unsigned char>(showBit(kToolShowTransparent)));
+}
+
+void showAttachmentParts(long channel, long setIndex)
+{
+    for (long part = 0; part < 3; ++part)
+        showSpecComp(channel, setIndex, kToolCompAttachment + 16 * part, kToolShowAttachments);
+}
+
+} // namespace
+
+long toolVmCompId(long channel, long setIndex, long kind, long setType)
+{
+    const long k = kind + ((setType & kToolSubSetBit) != 0 ? 0x100 : 0);
+    return ((channel | k) << 12) | setIndex;
+}
+
+long toolAttachVmComponents(long channel, long setIndex, const StationState* station, int16_t keepAttachments,
+                            long setType)
+{
+    if (!station || vmModelNumber() < 0)
+        return 0;
+    toolDetachSpecComps(channel, setIndex, keepAttachments, setType);
+    if (!station->tool)
+        return 0;
+    // Turning tools wait for their bite solids; they hang nothing in yet.
+    if (!txlIsMillTool(station->tool))
+        return 0;
+    return attachMillTool(channel, setIndex, *station, setType);
+}
+
+long toolDetachSpecComps(long channel, long setIndex, int16_t keepAttachments, long setType)
+{
+    const long model = vmModelNumber();
+    if (model < 0)
+        return 0;
+    long kinds[] = {kToolCompTool, kToolCompHolder, kToolCompBase, kToolCompAttachment + 0x20, kToolCompAttachment};
+    const size_t count = keepAttachments ? 3 : 5;
+    for (size_t i = 0; i < count; ++i)
+        vmlDettachSpecComponet(model, toolVmCompId(channel, setIndex, kinds[i], setType));
+    return 0;
+}
+
+long toolSetVmCompColors(long channel)
+{
+    const ChannelToolRecord& r = toolChannelRecord(channel);
+    if (vmModelNumber() < 0 || !r.magazine)
+        return 0;
+    for (const tagToolStation* s = r.magazine->stationList; s; s = s->next) {
+        if (s->value <= 0)
+            continue;
+        const long setIndex = s->value - 1;
+        if (s->tool) {
+            colourSpecComp(channel, setIndex, kToolCompTool, 0, s->tool->cutColor);
+            colourSpecComp(channel, setIndex, kToolCompTool, 1, 0);
+        }
+        if (s->holder)
+            colourSpecComp(channel, setIndex, kToolCompHolder, 0, s->tool && !txlIsMillTool(s->tool) ? 0 : kHolderColourIndex);
+    }
+    return 0;
+}
+
+long toolSetVmCompError(long channel, long parts)
+{
+    const long setIndex = toolChannelRecord(channel).station.componentSet - 1;
+    if (setIndex < 0)
+        return -1;
+    const long model = vmModelNumber();
+    const auto mark = [&](long kind) {
+        vmlSetErrSpecComp(model, toolVmCompId(channel, setIndex, kind, kToolSetType), kVmStatusCollision);
+    };
+    if (parts & kToolPartTool)
+        mark(kToolCompTool);
+    if (parts & kToolPartHolder)
+        mark(kToolCompHolder);
+    if (parts & kToolPartAttachments)
+        for (long part = 0; part < 3; ++part)
+            mark(kToolCompAttachment + 16 * part);
+    return 0;
+}
+
+void toolSetVmCompShow()
+{
+    if (vmModelNumber() < 0)
+        return;
+    for (long channel = 0; channel < toolGetMagazineCount(); ++channel) {
+        const ChannelToolRecord& r = toolChannelRecord(channel);
+        if (r.station.componentSet > 0 && r.station.attachment)
+            showAttachmentParts(channel, r.station.componentSet - 1);
+        for (const tagToolStation* s = r.magazine->stationList; s; s = s->next) {
+            if (s->value <= 0)
+                continue;
+            if (s->tool)
+                showSpecComp(channel, s->value - 1, kToolCompTool, kToolShowTool);
+            if (s->holder)
+                showSpecComp(channel, s->value - 1, kToolCompHolder, kToolShowHolder);
+            if (s->attachment)
+                showAttachmentParts(channel, s->value - 1);
+        }
+    }
+}
+
+namespace {
+
+// The current tool shows in its station's set, or in the first index when the station
+// has none of its own.
+long currentSetIndex(const StationState& s) { return s.componentSet > 0 ? s.componentSet - 1 : 0; }
+
+} // namespace
+
+void toolHangCurrentStation(long channel)
+{
+    StationState& s = toolChannelRecord(channel).station;
+    if (vmModelNumber() < 0)
+        return;
+    // The station remembers its set so that a later mount of it (the executor's set-up)
+    // and the error marks find the components again.
+    if (toolAttachVmComponents(channel, currentSetIndex(s), &s, 0, kToolSetType) == 0 && s.tool && s.componentSet == 0)
+        toolSetStationAttached(channel, s.number, 1);
+}
+
+void toolTakeOffCurrentStation(long channel)
+{
+    const StationState& s = toolChannelRecord(channel).station;
+    if (vmModelNumber() < 0)
+        return;
+    toolDetachSpecComps(channel, currentSetIndex(s), 0, kToolSetType);
+    if (s.componentSet == 1)
+        toolSetStationAttached(channel, s.number, 0);
+}

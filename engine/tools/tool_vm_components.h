@@ -1,0 +1,39 @@
+// Tools as machine-model components: the tool and holder of a channel's station hang into
+// the loaded machine model's tool set of that channel, so they move with the machine and
+// take part in its collision check; their colours, show flags and error marks follow the
+// engine's settings. Every operation does nothing and returns 0 without a loaded model.
+#pragma once
+#include <cstdint>
+
+struct StationState;
+
+constexpr long kToolSetType = 0x20000000;  // the channel's tool set in the machine model
+constexpr long kToolSubSetBit = 0x40000000; // the channel's sub set
+// Parts of toolSetVmCompError.
+constexpr long kToolPartTool = 1;
+constexpr long kToolPartHolder = 2;
+constexpr long kToolPartAttachments = 4;
+
+// Identifier of a tool-set component: kind is one of the kToolComp* values below.
+long toolVmCompId(long channel, long setIndex, long kind, long setType);
+constexpr long kToolCompTool = 0x8000;
+constexpr long kToolCompHolder = 0x4000;
+constexpr long kToolCompBase = 0x1000;
+constexpr long kToolCompAttachment = 0x2000; // plus 16 x part index 0..2
+
+// Hangs the station's holder and tool into the set: 0 when attached (or nothing to do),
+// -1 when the tool is refused in this engine mode or a component cannot be attached.
+long toolAttachVmComponents(long channel, long setIndex, const StationState* station, int16_t keepAttachments,
+                            long setType);
+// Takes the set index's tool, holder, base and (unless kept) attachment parts out; 0.
+long toolDetachSpecComps(long channel, long setIndex, int16_t keepAttachments, long setType);
+// Recolours the tool and holder components of every station of the channel; 0.
+long toolSetVmCompColors(long channel);
+// Marks the current station's components as colliding; -1 without a current set.
+long toolSetVmCompError(long channel, long parts);
+// Applies the tool-show word to the components of every channel in use.
+void toolSetVmCompShow();
+
+// Tool change and unload: the channel's current tool replaces the one in set index 0.
+void toolHangCurrentStation(long channel);
+void toolTakeOffCurrentStation(long channel);

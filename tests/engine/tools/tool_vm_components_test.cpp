@@ -1,0 +1,157 @@
+// Tools in the machine model during a run: the example mill with its machine model; a T
+// load hangs the holder and tool into the head's tool set point, an unload takes them out,
+// and the tool driven into the table is reported by the run.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "engine/core/engine_fixture.h"
+#include "gui_files.h"
+#include "motion/vm_link.h"
+#include "sl_color.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "vml_machine.h"
+
+namespace {
+
+constexpr long kToolId = 0x08000000;   // channel 0, set index 0
+constexpr long kHolderId = 0x04000000;
+
+std::string exampleBytes(const char* name)
+{
+    std::ifstream in(std::string(TX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::wstring> collisionDetails()
+{
+    std::vector<std::wstring> found;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+        if (m->msg.code == kMsgMachineCollision)
+            found.push_back(m->msg.detail);
+    return found;
+}
+
+tagVmComponents component(long specialId)
+{
+    tagVmComponents out{};
+    const long id = vmlGetSpecCompID(vmModelNumber(), specialId);
+    if (id > 0)
+        vmlGetVmComp(vmModelNumber(), id, &out);
+    return out;
+}
+
+class ToolVmComponents : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
+        ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+        // Holder 60 long, tool 60 long: at Z0 the tip stands 130 above the floor, 80 above
+        // the table's top.
+        const std::string tools = "/3 STD_HOLDER 40 60\nT1 FLAT 10 60 25 1 /3\n";
+        ASSERT_EQ(toolLoadTolFile(0, writeFile(tools, L"tol-").c_str(), 0), 0);
+    }
+    void TearDown() override
+    {
+        vmUnloadModel();
+        EngineTest::TearDown();
+    }
+    void run(const char* program, int blocks)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        takePosted();
+        msgResetList(0);
+        for (int block = 0; block < blocks; ++block)
+            blockexec();
+    }
+};
+
+TEST_F(ToolVmComponents, LoadHangsToolUnderHolderAtTheToolSetPointAndUnloadTakesThemOut)
+{
+    run("G90 G00 X0 Y0 Z0\nT1 M06\n", 2);
+    const long model = vmModelNumber();
+    const long holder = vmlGetSpecCompID(model, kHolderId);
+    const long tool = vmlGetSpecCompID(model, kToolId);
+    ASSERT_GT(holder, 0);
+    ASSERT_GT(tool, 0);
+    EXPECT_STREQ(component(kToolId).name, L"TOOL-1");
+    EXPECT_STREQ(component(kHolderId).name, L"HOLDER-3");
+    EXPECT_EQ(vmlGetChildCompID(model, holder, 0), tool);
+    const long head = vmlGetVmSetSpecCompID(model, kToolSetType, 0);
+    ASSERT_GT(head, 0);
+    EXPECT_EQ(vmlGetSpecChildCompID(model, head, 0, 0), holder);
+    EXPECT_EQ(toolChannelRecord(0).station.componentSet, 1);
+    // Colours come from the tool's cut colour and the holder index; the show word decides
+    // which of the two are drawn.
+    float rgba[4];
+    slGetColor(toolChannelRecord(0).station.tool->cutColor, rgba);
+    EXPECT_FLOAT_EQ(component(kToolId).colour[0], rgba[0]);
+    EXPECT_FLOAT_EQ(component(kToolId).colour[2], rgba[2]);
+    EXPECT_EQ(component(kToolId).show, 0);
+    runOptions().draw.toolShow = 1;
+    toolSetVmCompShow();
+    EXPECT_EQ(component(kToolId).show, 1);
+    EXPECT_EQ(component(kHolderId).show, 0);
+
+    // A second load replaces the set's components instead of adding another pair.
+    ASSERT_EQ(prgOpenProgram(writeFile("T1 M06\nT0 M06\n").c_str()), 0);
+    blockexec();
+    EXPECT_EQ(vmlGetSpecChildCompID(model, head, 0, 1), 0);
+    blockexec();
+    EXPECT_EQ(vmlGetSpecCompID(model, kToolId), kVmlErrNoComp);
+    EXPECT_EQ(vmlGetSpecCompID(model, kHolderId), kVmlErrNoComp);
+    EXPECT_EQ(toolChannelRecord(0).station.componentSet, 0);
+}
+
+TEST_F(ToolVmComponents, ToolDrivenIntoTheTableIsReportedAndMarked)
+{
+    run("G90 G00 X0 Y0 Z0\nT1 M06\nG00 Z-60.\nG00 Z-100.\n", 4);
+    const auto details = collisionDetails();
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_NE(details[0].find(L"G00 Z-100."), std::wstring::npos);
+    EXPECT_TRUE(details[0].find(L"TOOL-1 / table") != std::wstring::npos ||
+                details[0].find(L"table / TOOL-1") != std::wstring::npos)
+        << std::string(details[0].begin(), details[0].end());
+    EXPECT_EQ(toolSetVmCompError(0, kToolPartTool | kToolPartHolder), 0);
+    EXPECT_EQ(component(kHolderId).statusBits & kVmStatusCollision, kVmStatusCollision);
+}
+
+TEST(ToolVmCompId, ChannelKindSetIndexAndSubSetMakeTheIdentifier)
+{
+    struct Case {
+        long channel, setIndex, kind, setType, expected;
+    };
+    const Case cases[] = {
+        {0, 0, kToolCompTool, kToolSetType, 0x08000000},
+        {0, 0, kToolCompHolder, kToolSetType, 0x04000000},
+        {0, 0, kToolCompBase, kToolSetType, 0x01000000},
+        {0, 0, kToolCompAttachment + 0x20, kToolSetType, 0x02020000},
+        {11, 4095, kToolCompTool, kToolSetType, 0x0800BFFF},
+        {1, 5, kToolCompHolder, kToolSetType | kToolSubSetBit, 0x04101005},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toolVmCompId(c.channel, c.setIndex, c.kind, c.setType), c.expected) << std::hex << c.expected;
+}
+
+TEST_F(ToolVmComponents, WithoutAModelOrCurrentSetNothingHappens)
+{
+    EXPECT_EQ(toolSetVmCompError(0, kToolPartTool), -1);
+    vmUnloadModel();
+    StationState station{};
+    station.tool = toolChannelRecord(0).magazine->toolList;
+    EXPECT_EQ(toolAttachVmComponents(0, 0, &station, 0, kToolSetType), 0);
+    EXPECT_EQ(toolDetachSpecComps(0, 0, 0, kToolSetType), 0);
+    EXPECT_EQ(toolSetVmCompColors(0), 0);
+    toolSetVmCompShow();
+}
+
+} // namespace
