@@ -117,6 +117,15 @@ struct KinRotaryCandidates {
 // 1 to take candidate 1, 0 for candidate 2, by the block's direction mode (shortest move
 // otherwise); the axis whose direction rule decides is the first when crFirst is set.
 int kinPreferSolution(const KinRotaryCandidates& first, const KinRotaryCandidates& second, bool crFirst);
+// The candidates of the axis |code| names (33 A, 34 B, 35 C) from two calculator angles
+// (radians): negated for a negative code, times the axis's direction factor, from where the
+// axis stands.
+KinRotaryCandidates kinFillCandidate(int32_t code, double angle1, double angle2);
+// Picks one candidate for both axes of a solve: the moves for the plus (50) and minus (51)
+// commands, whose direction rule belongs to the first axis when it is the CR_DIRECTION axis
+// (firstIndex 0-based), and for any command with flag set; else the angles.
+void kinChooseRotarySolution(const KinRotaryCandidates& first, const KinRotaryCandidates& second, int32_t firstIndex,
+                             long command, bool flag, double* firstOut, double* secondOut);
 // |x| moved by whole turns into [-180, 180].
 double kinWrap180(double x);
 

@@ -1,6 +1,7 @@
 // The choice between the two solutions of two rotary axes: the second solution of each
 // angle, the moves from where the axes stand, and the block's direction rule.
 #include <cmath>
+#include <cstdlib>
 
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_rotary_axis.h"
@@ -15,12 +16,22 @@ constexpr int kFirst = 1, kSecond = 0;
 int32_t plainCode(int32_t code) { return code >= kVariantA ? code - kVariantA + kAxisCodeRotA : code; }
 bool isC(int32_t code) { return plainCode(code) == kAxisCodeRotC; }
 
-// x moved once by a whole turn into [low, low + 360].
+// x moved once by a whole turn into [low, low + 360]; a value further out (an extreme
+// direction factor) by as many turns as it takes.
 double intoTurnOnce(double x, double low)
 {
-    if (x < low)
-        return x + 360.0;
-    return x > low + 360.0 ? x - 360.0 : x;
+    const double moved = x < low ? x + 360.0 : x > low + 360.0 ? x - 360.0 : x;
+    return moved >= low && moved <= low + 360.0 ? moved : kinNormaliseAngle(x, low);
+}
+
+KinRotaryCandidates fromAngles(int axis, double c1, double c2)
+{
+    KinRotaryCandidates r;
+    r.current = axis >= 0 && axis < 3 ? kinRotaryState().lastMachine[axis] : 0.0;
+    r.angle = {intoTurnOnce(c1, 0.0), intoTurnOnce(c2, 0.0)};
+    for (int k = 0; k < 2; ++k)
+        r.move[k] = intoTurnOnce(r.angle[k] - r.current, -180.0);
+    return r;
 }
 
 int shortest(const KinRotaryCandidates& r1, const KinRotaryCandidates& r2)
@@ -53,13 +64,7 @@ void secondSolutions(int32_t firstCode, int32_t secondCode, double d, double e, 
 
 KinRotaryCandidates candidates(int32_t code, double c1, double c2, double shift)
 {
-    const int axis = plainCode(code) - kAxisCodeRotA;
-    KinRotaryCandidates r;
-    r.current = axis >= 0 && axis < 3 ? kinRotaryState().lastMachine[axis] : 0.0;
-    r.angle = {intoTurnOnce(c1 + shift, 0.0), intoTurnOnce(c2 + shift, 0.0)};
-    for (int k = 0; k < 2; ++k)
-        r.move[k] = intoTurnOnce(r.angle[k] - r.current, -180.0);
-    return r;
+    return fromAngles(plainCode(code) - kAxisCodeRotA, c1 + shift, c2 + shift);
 }
 
 double shiftOf(int32_t code, bool useTriples)
@@ -113,4 +118,25 @@ void kinRotarySolutionStepShort(double* angle1, double* angle2, int32_t firstCod
         e.directionMode = command == KIN_CMD_SOLVE_PLUS ? 3 : 4;
     }
     kinRotarySolutionStep(firstCode, secondCode, true, crCode, true, angle1, angle2);
+}
+
+KinRotaryCandidates kinFillCandidate(int32_t code, double angle1, double angle2)
+{
+    const int axis = std::abs(code) - kAxisCodeRotA;
+    const double degrees = (code < 0 ? -1.0 : 1.0) / kDegToRad * (axis >= 0 && axis < 3 ? kinParams()[3 + axis] : 1.0);
+    return fromAngles(axis, angle1 * degrees, angle2 * degrees);
+}
+
+void kinChooseRotarySolution(const KinRotaryCandidates& first, const KinRotaryCandidates& second, int32_t firstIndex,
+                             long command, bool flag, double* firstOut, double* secondOut)
+{
+    KinEngineValues& e = kinEngine();
+    const bool shortForm = command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS;
+    if (shortForm)
+        e.directionMode = command == KIN_CMD_SOLVE_PLUS ? 3 : 4;
+    const bool crFirst = shortForm && e.crDirectionAxis == firstIndex + 1;
+    const int pick = kinPreferSolution(first, second, crFirst) == kFirst ? 0 : 1;
+    const bool moves = shortForm || flag;
+    *firstOut = moves ? first.move[pick] : first.angle[pick];
+    *secondOut = moves ? second.move[pick] : second.angle[pick];
 }

@@ -65,12 +65,23 @@ constexpr TypeHandler kTypeHandlers[] = {
 constexpr long kMsgSlantAxesRefused = -1020;
 constexpr long kLocationSlantAxes = 461;
 
+// The definition whose inclined axis lines were checked, by its serial, and the answer.
+struct AxisLineCheck {
+    int32_t definition = -1;
+    bool refused = false;
+};
+AxisLineCheck& axisLineCheck()
+{
+    static AxisLineCheck check;
+    return check;
+}
+
 // Inclined axis lines need a type that turns about them: a definition that gives them to a
 // type without that is reported once, and its axes turn about their plain lines.
 void kinCheckRotateAxisAngle()
 {
-    static int32_t checkedDefinition = -1;
-    static bool refused = false;
+    int32_t& checkedDefinition = axisLineCheck().definition;
+    bool& refused = axisLineCheck().refused;
     const int32_t definition = engState().machineDefinitionState;
     if (mchDef().axes.slantAxes.empty())
         return;
@@ -96,6 +107,8 @@ KinHandler kinHandlerByName(const wchar_t* name)
             return row.handler;
     return nullptr;
 }
+
+void kinForgetAxisLineCheck() { axisLineCheck() = AxisLineCheck{}; }
 
 void kinInstallPathHandlers()
 {

@@ -25,23 +25,6 @@ AxisObjects& axisObjects()
     return objects;
 }
 
-// What one axis's solution means for the machine: the angle in degrees in [0, 360] and the
-// move from the axis's current machine value in [-180, 180].
-struct RotaryCandidate {
-    double angle = 0.0;
-    double move = 0.0;
-};
-
-RotaryCandidate candidateOf(int32_t code, double radians)
-{
-    const int axis = std::abs(code) - kAxisCodeRotA;
-    const double perDegree = (code < 0 ? -1.0 : 1.0) * kDegToRad;
-    RotaryCandidate c;
-    c.angle = kinNormaliseAngle(radians / perDegree * kinParams()[3 + axis], 0.0);
-    c.move = kinNormaliseAngle(c.angle - kinRotaryState().lastMachine[axis], -180.0);
-    return c;
-}
-
 void reportFailedSolve(int site, const txpos* target)
 {
     std::wstring detail;
@@ -173,5 +156,6 @@ double kinSolveSingleAxis(int32_t code, const txpos& target)
         return 0.0;
     }
     const bool found = calculator.count() > 0 && calculator.solution(0).firstValid;
-    return candidateOf(code, found ? calculator.solution(0).first : 0.0).move;
+    const double angle = found ? calculator.solution(0).first : 0.0;
+    return kinFillCandidate(code, angle, angle).move[0];
 }

@@ -150,6 +150,26 @@ double solvedAngle(double radians, bool valid, int32_t code, double sign)
     return kinNormaliseAngle(sign * (valid ? radians : 0.0) / kDegToRad * kinParams()[3 + code - kAxisCodeRotA], 0.0);
 }
 
+// An axis inclined to the machine's axes has no closed-form second solution: both of the
+// calculator's solutions become the candidates of each axis.
+txpos slantSolution(const KinTwoAxisSolve& s, const KinAngleCalculator& calculator, bool flag, long command)
+{
+    const int n = calculator.count();
+    const KinAngleSolution none;
+    const KinAngleSolution& one = n > 0 ? calculator.solution(0) : none;
+    const KinAngleSolution& two = n > 0 ? calculator.solution(n > 1 ? 1 : 0) : none;
+    auto signedCode = [](int32_t code, double sign) { return sign < 0.0 ? -code : code; };
+    auto angle = [](double radians, bool valid) { return valid ? radians : 0.0; };
+    const KinRotaryCandidates first = kinFillCandidate(signedCode(s.firstCode, s.firstSign),
+                                                       angle(one.first, one.firstValid), angle(two.first, two.firstValid));
+    const KinRotaryCandidates second = kinFillCandidate(
+        signedCode(s.secondCode, s.secondSign), angle(one.second, one.secondValid), angle(two.second, two.secondValid));
+    txpos out{0, 0, 0};
+    kinChooseRotarySolution(first, second, axisIndex(s.firstCode), command, flag,
+                            &component(out, s.firstCode - kAxisCodeRotA), &component(out, s.secondCode - kAxisCodeRotA));
+    return out;
+}
+
 constexpr int32_t kReversedSecond = 52; // the letter code of an axis with the reversed second solution
 
 } // namespace
@@ -161,31 +181,35 @@ txpos kinSolveTwoAxis(const KinTwoAxisSolve& s, const txpos& direction, bool fla
         return {0, 0, 0};
     }
     KinRotaryAxis plainFirst, plainSecond;
-    KinAngleCalculator calculator(axisObject(s.firstCode, plainFirst), axisObject(s.secondCode, plainSecond));
+    const KinRotaryAxis* first = axisObject(s.firstCode, plainFirst);
+    const KinRotaryAxis* second = axisObject(s.secondCode, plainSecond);
+    KinAngleCalculator calculator(first, second);
     if (!calculator.solve(direction)) {
         kinReportWithBlockText(kMsgRotarySolveFailed, s.unreachableSite);
         return {0, 0, 0};
     }
+    if (first->slant || second->slant)
+        return slantSolution(s, calculator, flag, command);
     KinAngleSolution solution;
     if (calculator.count() > 0)
         solution = calculator.solution(0);
-    double first = solvedAngle(solution.first, solution.firstValid, s.firstCode, s.firstSign);
-    double second = solvedAngle(solution.second, solution.secondValid, s.secondCode, s.secondSign);
+    double firstAngle = solvedAngle(solution.first, solution.firstValid, s.firstCode, s.firstSign);
+    double secondAngle = solvedAngle(solution.second, solution.secondValid, s.secondCode, s.secondSign);
     const bool shortForm = command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS;
     if (s.tableOrder) {
         const int32_t carried = s.secondCode + kReversedSecond;
         if (shortForm)
-            kinRotarySolutionStepShort(&first, &second, s.firstCode, carried, command);
+            kinRotarySolutionStepShort(&firstAngle, &secondAngle, s.firstCode, carried, command);
         else
-            kinRotarySolutionStep(s.firstCode, carried, flag, 0, command == KIN_CMD_DIRECTION, &first, &second);
+            kinRotarySolutionStep(s.firstCode, carried, flag, 0, command == KIN_CMD_DIRECTION, &firstAngle, &secondAngle);
     } else if (shortForm) {
-        kinRotarySolutionStepShort(&second, &first, s.secondCode, s.firstCode, command);
+        kinRotarySolutionStepShort(&secondAngle, &firstAngle, s.secondCode, s.firstCode, command);
     } else {
-        kinRotarySolutionStep(s.secondCode, s.firstCode, flag, 0, command == KIN_CMD_DIRECTION, &second, &first);
+        kinRotarySolutionStep(s.secondCode, s.firstCode, flag, 0, command == KIN_CMD_DIRECTION, &secondAngle, &firstAngle);
     }
     txpos out{0, 0, 0};
-    component(out, s.firstCode - kAxisCodeRotA) = first;
-    component(out, s.secondCode - kAxisCodeRotA) = second;
+    component(out, s.firstCode - kAxisCodeRotA) = firstAngle;
+    component(out, s.secondCode - kAxisCodeRotA) = secondAngle;
     return out;
 }
 

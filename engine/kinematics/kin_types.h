@@ -50,3 +50,6 @@ void kinBuildHeadFrame();
 KinHandler kinHandlerByName(const wchar_t* name);
 // Fills the callback slots and MULTIAXIS values from the machine definition's paths.
 void kinInstallPathHandlers();
+// A started engine numbers its definitions from the start again: the inclined axis lines of
+// its first one are checked anew.
+void kinForgetAxisLineCheck();

@@ -27,6 +27,7 @@
 #include "core/status_items.h"
 #include "gui_engine.h"
 #include "handlers/nc_handlers.h"
+#include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_sinks.h"
 #include "plat_files.h"
@@ -132,6 +133,7 @@ int engineGlobalInit()
     statCreateItems(engState().modeFlags);
     runState() = RunState{};
     engState().machineDefinitionState = 0;
+    kinForgetAxisLineCheck();
     msgInitList();
     ncSetErrorText(L""); // a detail text left by an earlier engine must not reach the first message
     toolInitChannels(0);

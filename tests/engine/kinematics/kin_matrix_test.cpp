@@ -92,6 +92,7 @@ TEST(KinMatrix, SpindleFrameIsTheToolOffsetWhenEverythingElseIsIdentity)
 {
     KinPathRecord& r = kinCurrentRecord();
     const KinPathRecord saved = r;
+    r = KinPathRecord{}; // no transform left by an earlier test
     r.toolOffset = {0, 0, 5};
     for (int16_t side : {0, 1})
         for (int32_t mode : {1520, 1517}) {

@@ -336,6 +336,72 @@ TEST_F(RotaryChoice, TheSecondSolutionIsTakenWhenTheAxesStandNearer)
     }
 }
 
+// An inclined axis has no closed-form second solution: both calculator solutions become an
+// axis's candidates, in degrees with the axis's sign and direction factor, moved by whole
+// turns into [0, 360], with the move from where the axis stands.
+TEST_F(RotaryChoice, SlantCandidatesComeFromBothCalculatorSolutions)
+{
+    struct Case {
+        const char* name;
+        int32_t code;
+        double factor, standing, angle1, angle2; // angles in degrees
+        KinRotaryCandidates want;
+    };
+    const Case cases[] = {
+        {"both solutions", 34, 1, 0, 90, -90, {0, {90, 270}, {90, -90}}},
+        {"a negated axis", -35, 1, 300, 30, -150, {300, {330, 150}, {30, -150}}},
+        {"the direction factor", 33, -1, 350, 10, 170, {350, {350, 190}, {0, -160}}},
+        {"a move across zero", 34, 1, 350, 10, 0, {350, {10, 0}, {20, 10}}},
+        {"an extreme factor stays within a turn", 34, 1e9, 0, 1, 0, {0, {280, 0}, {-80, 0}}},
+    };
+    const auto factors = kinParams();
+    for (const Case& c : cases) {
+        kinParams()[3 + std::abs(c.code) - kAxisCodeRotA] = c.factor;
+        kinRotaryState().lastMachine[std::abs(c.code) - kAxisCodeRotA] = c.standing;
+        const KinRotaryCandidates r = kinFillCandidate(c.code, c.angle1 / kRad, c.angle2 / kRad);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(r.angle[k], c.want.angle[k], 1e-6) << c.name << " candidate " << k + 1;
+            EXPECT_NEAR(r.move[k], c.want.move[k], 1e-6) << c.name << " move " << k + 1;
+        }
+        EXPECT_EQ(r.current, c.standing) << c.name;
+        kinParams() = factors;
+    }
+}
+
+// The plus and minus commands give moves and let the CR_DIRECTION axis's rule decide; the
+// other commands give moves only with the flag, else angles.
+TEST_F(RotaryChoice, SlantChoiceFollowsTheCommand)
+{
+    struct Case {
+        const char* name;
+        long command;
+        bool flag;
+        int32_t crAxis;
+        double first, second;
+        int32_t modeAfter;
+    };
+    // Axis 3 (index 2) first: candidates 10 and 20, moves 10 and 20; second: 30 and 5.
+    const KinRotaryCandidates r1{0, {10, 20}, {10, 20}}, r2{0, {30, 5}, {30, 5}};
+    const Case cases[] = {
+        {"nearest as angles", KIN_CMD_SOLVE, false, 0, 10, 30, 0},
+        {"nearest as moves", KIN_CMD_SOLVE, true, 0, 10, 30, 0},
+        {"plus by the first axis", KIN_CMD_SOLVE_PLUS, false, 3, 20, 5, 3},
+        {"plus by the second axis", KIN_CMD_SOLVE_PLUS, false, 0, 10, 30, 3},
+        {"minus by the second axis", KIN_CMD_SOLVE_MINUS, false, 1, 20, 5, 4},
+        {"minus by the first axis", KIN_CMD_SOLVE_MINUS, false, 3, 10, 30, 4},
+    };
+    for (const Case& c : cases) {
+        kinEngine().directionMode = 0;
+        kinEngine().crDirectionAxis = c.crAxis;
+        double first = -1, second = -1;
+        kinChooseRotarySolution(r1, r2, 2, c.command, c.flag, &first, &second);
+        EXPECT_EQ(first, c.first) << c.name;
+        EXPECT_EQ(second, c.second) << c.name;
+        EXPECT_EQ(kinEngine().directionMode, c.modeAfter) << c.name;
+    }
+    kinEngine().crDirectionAxis = 0;
+}
+
 // A solved pose tilts the B table so that the tool, seen from the work, has a direction of
 // the XZ plane.
 TEST_F(MachineReset, TableConBSolvesDirectionsTheToolThenHas)
@@ -501,7 +567,8 @@ TEST_F(MachineReset, InclinedHeadReportsAnUnreachableDirection)
 namespace {
 
 // An inclined axis line given to a type that cannot turn about it is reported once; a type
-// that takes inclined lines runs with it.
+// that takes inclined lines runs with it. The engine is restarted before each definition, so
+// every one is the first read of its engine.
 TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
 {
     const std::string axes = "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\nROTATE_AXIS_ANGLE 4 0. 0. 10.\r\n";
@@ -509,7 +576,10 @@ TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
         const char* type;
         int reports;
     };
-    for (const Case& c : {Case{"SPN_B 0 0 0 1 1 1 0", 1}, Case{"SPN_BonC 0 0 0 1 1 1 0", 0}}) {
+    for (const Case& c : {Case{"SPN_B 0 0 0 1 1 1 0", 1}, Case{"SPN_BonC 0 0 0 1 1 1 0", 0},
+                          Case{"SPN_B 0 0 0 1 1 1 0", 1}}) {
+        guiTermDll();
+        ASSERT_EQ(startEngineIn(tempFolder_), 0);
         msgResetList(0);
         const std::string definition = fixtureDefinitionWith(
             {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3B5.3C5.3"},
@@ -523,6 +593,50 @@ TEST_F(MachineReset, InclinedAxisLinesNeedATypeThatTakesThem)
         ASSERT_NE(b, nullptr) << c.type;
         EXPECT_EQ(b->slant, c.reports == 0) << c.type;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A head whose B axis line is inclined: every direction is solved through both calculator
+// solutions, the one nearer to where the axes stand is taken, and turning the head to it
+// brings the tool onto the direction.
+TEST_F(MachineReset, InclinedHeadTurnsTheToolOntoTheDirection)
+{
+    reset("SPN_BonC 0 0 0 1 1 1 0", "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\nROTATE_AXIS_ANGLE 4 0. 0. 10.\r\n");
+    const KinRotaryAxis* b = kinRotaryAxisObject(kinEngine().axisIndexB);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->slant);
+    const double s = std::sqrt(0.5);
+    const txpos directions[] = {{1, 0, 0}, {0, 1, 0}, {s, 0, s}, {0, -s, s}, {0.48, -0.6, 0.64}, {-0.36, 0.48, -0.8}};
+    for (const txpos& d : directions) {
+        txpos chosen[2];
+        for (int standing = 0; standing < 2; ++standing) {
+            kinRotaryState().lastMachine = {0, standing * 180.0, standing * 180.0};
+            kinCurrentRecord().toolVector = {d.x, d.y, d.z};
+            txpos turns{};
+            ASSERT_TRUE(kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr));
+            ASSERT_TRUE(std::isfinite(turns.y) && std::isfinite(turns.z));
+            // The solve gives the turns from where the axes stand.
+            double angles[3] = {0, standing * 180.0 + turns.y, standing * 180.0 + turns.z};
+            chosen[standing] = {0, kinNormaliseAngle(angles[1], 0), kinNormaliseAngle(angles[2], 0)};
+            kinCallHandler(turns, KIN_CMD_SET_ANGLES, &angles[0], &angles[1], &angles[2], nullptr);
+            double zero = 0, one = 1;
+            txpos origin{}, tool{};
+            kinCallHandler(origin, KIN_CMD_HEAD_POINT, &zero, &zero, &zero, nullptr);
+            kinCallHandler(tool, KIN_CMD_HEAD_POINT, &zero, &zero, &one, nullptr);
+            const std::string what = "standing " + std::to_string(standing * 180) + " for " + std::to_string(d.x) +
+                                     " " + std::to_string(d.y) + " " + std::to_string(d.z);
+            EXPECT_NEAR(tool.x - origin.x, d.x, 1e-9) << what;
+            EXPECT_NEAR(tool.y - origin.y, d.y, 1e-9) << what;
+            EXPECT_NEAR(tool.z - origin.z, d.z, 1e-9) << what;
+        }
+        // Standing half a turn away on both axes takes the other solution.
+        EXPECT_GT(kinWrap180(chosen[0].y - chosen[1].y) + kinWrap180(chosen[0].z - chosen[1].z), 1.0)
+            << d.x << " " << d.y << " " << d.z;
+    }
+    EXPECT_EQ(reported(kMsgRotarySolveFailed), 0);
 }
 
 } // namespace
