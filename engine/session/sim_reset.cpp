@@ -16,6 +16,7 @@
 #include "core/status_items.h"
 #include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
+#include "macro/macro_debugger.h"
 #include "motion/motion_executor.h"
 #include "motion/run_reset.h"
 #include "tools/channel_tools.h"
@@ -50,6 +51,7 @@ void simReset()
     run.insideBlock = true;
     statClearItemTexts();
     run.runBlocked = 0;
+    mdbgResetView(true); // the debugger's rows and watches show the reset state
 }
 
 void ncResetInterpreterState()

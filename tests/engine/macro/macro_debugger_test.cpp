@@ -3,6 +3,7 @@
 #include "engine/macro/call_fixture.h"
 #include "macro/cnc_controller.h"
 #include "macro/macro_debugger.h"
+#include "session/sim_reset.h"
 
 namespace {
 
@@ -100,6 +101,22 @@ TEST_F(MacroDebuggerTest, SteppingTheBoltCircleShowsArgumentsAndUpdatesWatches)
         if (guiGetMacroVar(0)->rows[i].number == 30)
             guiSetValueMacroLocal(static_cast<int32_t>(i), 7.0, 0);
     EXPECT_EQ(variable(30), 7.0);
+}
+
+// The interpreter reset renews what the lists show: a change marked by the run is cleared
+// and the pane is told once.
+TEST_F(MacroDebuggerTest, ResetRenewsTheWatchesAndTellsThePane)
+{
+    loadProgram(kBoltCircle);
+    cncFullReset();
+    guiSetValueMacroWatch(0, -1, L"#30");
+    for (int i = 0; i < 3; ++i)
+        blockexec(); // G65, O9010, #30=0
+    ASSERT_TRUE(guiGetMacroWatch(0)->rows[0].flags & kMdbgRowChanged);
+    takePosted();
+    simReset();
+    EXPECT_FALSE(guiGetMacroWatch(0)->rows[0].flags & kMdbgRowChanged);
+    EXPECT_EQ(refreshes(), 1);
 }
 
 TEST_F(MacroDebuggerTest, ListsAreDroppedWhenTheControllerChanges)
