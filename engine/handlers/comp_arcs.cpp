@@ -170,3 +170,59 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     compPutPosition(m.moveEndPos);
     m.radiusCompVectorMode = 0;
 }
+
+namespace {
+
+// Below this the corner arc would be a full circle from a point to itself.
+constexpr double kCornerArcMinimum = 1e-7;
+
+// The offset of a move in direction (u, v) on the compensated side.
+void setOffsetOfDirection(MoveElement& e, const double* direction)
+{
+    const bool right = ncModal().radiusCompMode == kRadiusCompRight;
+    const double a = compNormalAngle(compAngleOf(direction[0], direction[1]) +
+                                     (right ? -std::numbers::pi / 2 : std::numbers::pi / 2));
+    const double c = ncCompRadius();
+    e.angle = a;
+    e.dir[0] = c * std::cos(a), e.dir[1] = c * std::sin(a);
+}
+
+} // namespace
+
+void ncCompCornerArc(const double* direction)
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    MoveWindow& w = s.window;
+    w.prevStart = w.curStart;
+    w.prevEnd = w.curEnd;
+    ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    if (direction && w.prevEnd.present) {
+        if (!w.curStart.present) {
+            w.curStart = w.prevEnd;
+            w.curStart.recordCode = kCompLineCode;
+        }
+        setOffsetOfDirection(w.curStart, direction);
+    }
+    compPutPosition(m.toolCentrePos);
+    if (w.prevEnd.present && w.curStart.present) {
+        MoveElement corner = w.curStart;
+        corner.next = nullptr;
+        corner.point[0] = corner.centre[0] = w.prevEnd.point[0];
+        corner.point[1] = corner.centre[1] = w.prevEnd.point[1];
+        const bool left = m.radiusCompMode == kRadiusCompLeft;
+        const ArcPlane plane = ncArcPlane(m.planeCode);
+        corner.recordCode = motRecordCode(left ? plane.cwKind : plane.ccwKind);
+        corner.motionCode = left ? kMoveClw : kMoveCcw;
+        const txpos target = compElementEndPoint(corner, kMotionTypeCutting);
+        const CompPlane p = compPlane();
+        if (std::hypot(posAt(target, p.u) - posAt(m.toolCentrePos, p.u),
+                       posAt(target, p.v) - posAt(m.toolCentrePos, p.v)) >= kCornerArcMinimum) {
+            CompOutputScope output;
+            compEmitElements(&corner, kMotionTypeCutting, kLineKindCutting);
+            m.toolCentrePos = target;
+            ncSetPositionMachineOnly(target.x, target.y, target.z);
+        }
+    }
+    compPutPosition(m.moveEndPos);
+}

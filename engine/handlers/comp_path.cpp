@@ -332,3 +332,13 @@ void motRecordLookAheadVector(const txpos& start, int compForm)
         m.lookAheadRadiusCompCancelSeen = 0;
     }
 }
+
+void compRecordLookAheadHold()
+{
+    MoveWindow& w = ncCompPath().window;
+    if (runState().lookAheadKind != kLookAheadComp || !w.prevEnd.present)
+        return;
+    w.curStart = w.prevEnd;
+    w.curStart.next = nullptr;
+    w.curEnd = w.curStart;
+}

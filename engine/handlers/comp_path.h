@@ -78,6 +78,10 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind);
 // Look-ahead pass: the move handler describes its straight move from start; compForm 1
 // scales the direction by the compensation radius.
 void motRecordLookAheadVector(const txpos& start, int compForm);
+// Look-ahead pass of the compensation: a block that keeps the offset of the move before it
+// (a corner arc or a kept vector) stands in the window as that move's end, so that the move
+// ends on its own offset.
+void compRecordLookAheadHold();
 
 // While one lives, the tool-centre records pass the motion buffer's gate (the records put
 // under compensation that are neither the programmed path nor the tool centre are kept out).

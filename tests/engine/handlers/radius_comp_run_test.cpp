@@ -217,6 +217,36 @@ TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
     EXPECT_TRUE(lookAheadQueue().stacked.empty());
 }
 
+// ---- corner arcs ------------------------------------------------------------------------
+
+TEST_F(RadiusCompRun, CornerArcBlockTurnsTheToolAboutTheCorner)
+{
+    loadMachine("RADIUS_COMP_ARC  G39\n");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nY40.\nG39\nX40.\nG39 I1. J-1.\nY25.\nX70.\n"
+             "G40 G00 X80. Y0\nM30\n");
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    const double d = 4.0 / std::sqrt(2.0);
+    expectEnds(moves, {{6, 10}, {6, 40}, {10, 44}, {40, 44}, {40 + d, 40 + d}, {44, 29}, {70, 29}, {80, 0}});
+    EXPECT_EQ(moves[1].code, 403) << "the move before the corner arc ends on its own offset";
+    EXPECT_EQ(moves[2].code, 512) << "left compensation goes clockwise about the corner";
+    EXPECT_NEAR(moves[2].values[2], 10.0, 1e-9);
+    EXPECT_NEAR(moves[2].values[3], 40.0, 1e-9);
+    EXPECT_EQ(moves[4].code, 512) << "I, J give the direction the arc ends perpendicular to";
+    EXPECT_NEAR(moves[4].values[2], 40.0, 1e-9);
+    EXPECT_NEAR(moves[4].values[3], 40.0, 1e-9);
+    EXPECT_EQ(programmedPathRecords(), 5) << "the corner arc has no programmed path of its own";
+    EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+
+    // right compensation turns the other way; outside compensation the block moves nothing
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG42 D1 X10. Y10.\nY40.\nG39\nX-20.\nG40 G00 X-30. Y0\n"
+             "G39 I5. J0\nM30\n");
+    const std::vector<MofRecord> right = toolCentreMoves();
+    expectEnds(right, {{14, 10}, {14, 40}, {10, 44}, {-20, 44}, {-30, 0}});
+    EXPECT_EQ(right[2].code, 912);
+    EXPECT_NEAR(ncModal().programPos.x, -30.0, 1e-12);
+    EXPECT_TRUE(runState().mainProgramEnded);
+}
+
 // ---- arcs ------------------------------------------------------------------------------
 
 constexpr const char* kQuarterArc = "G90 G00 X-10. Y-5. Z5.\nG01 Z-1. F200.\n%s D1 X0 Y-5.\nG03 X5. Y0 R5.\n"
