@@ -2,6 +2,7 @@
 // look-ahead run kind, where the move handlers only describe their move in the move
 // window, and the interpreter is put back as it was. The blocks read ahead are stacked, so
 // that the run later executes exactly the text that was read.
+#include <cmath>
 #include <vector>
 
 #include "core/controller_select.h"
@@ -12,6 +13,7 @@
 #include "handlers/comp_path.h"
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
+#include "handlers/work_offsets.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
@@ -51,6 +53,32 @@ ModalGroup* groupAt(int32_t index)
     return d.groupsG && index >= 0 && index < kModalGroupsG ? &d.groupsG[index] : nullptr;
 }
 
+// The work-offset row in force: a row a block read ahead selects must not be in force before
+// that block runs, so the row of the block being run is selected again (which puts it into
+// the motion chain again).
+class SavedWorkOffset {
+public:
+    explicit SavedWorkOffset(const WorkOffsetState& w)
+        : number_(w.currentWorkOffsetNumber), previous_(w.previousWorkOffsetNumber), extended_(w.extendedWorkOffsetP),
+          previousExtended_(w.previousExtendedP), g_(w.workGCode), oneShot_(w.workOffsetOneShot)
+    {
+    }
+    void restore() const
+    {
+        WorkOffsetState& w = ncWorkOffsets();
+        if (std::fabs(w.currentWorkOffsetNumber - number_) < 1e-10 && std::fabs(w.extendedWorkOffsetP - extended_) < 1e-10)
+            return;
+        w.currentWorkOffsetNumber = number_, w.previousWorkOffsetNumber = previous_;
+        w.extendedWorkOffsetP = extended_, w.previousExtendedP = previousExtended_;
+        w.workGCode = g_, w.workOffsetOneShot = oneShot_;
+        ncSelectWorkOffset(nullptr, nullptr, 1, static_cast<int>(std::lround(g_)));
+    }
+
+private:
+    double number_, previous_, extended_, previousExtended_, g_;
+    int32_t oneShot_;
+};
+
 // Everything a look-ahead pass may touch that the block being run still needs: the run
 // kind, the fetched block, the modal state (but for the side the pass sees), the
 // interpolation and cycle groups, the block's words and the keyword bindings' states.
@@ -59,7 +87,8 @@ public:
     explicit LookAheadScope(int request)
         : run_(runState()), kind_(run_.runKind), fetchedBlock_(run_.fetchedBlock), fetchedIndex_(run_.fetchedIndex),
           fromLookAhead_(run_.fetchedFromLookAhead), modal_(ncModal()), block_(ncBlockState()),
-          chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest)
+          chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest),
+          workOffset_(ncWorkOffsets())
     {
         const ParserDefinitions& d = ncParserDefinitions();
         interpolation_ = saveGroup(groupAt(d.interpolationGroup));
@@ -100,6 +129,7 @@ public:
         run_.fetchedIndex = fetchedIndex_;
         run_.fetchedFromLookAhead = fromLookAhead_;
         active() = false;
+        workOffset_.restore();
     }
     LookAheadScope(const LookAheadScope&) = delete;
     LookAheadScope& operator=(const LookAheadScope&) = delete;
@@ -131,6 +161,7 @@ private:
     BlockState block_;
     int16_t chamferRequest_, filletRequest_;
     SavedGroup interpolation_, cycle_;
+    SavedWorkOffset workOffset_;
 };
 
 // The reset's search run reads the program text with its own cursor and runs no stacked

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/modal_state.h"
+#include "core/axis_table.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/comp_path.h"
 #include "handlers/radius_comp.h"
@@ -215,6 +216,32 @@ TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
     EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12) << "the last move ran in the search run too";
     EXPECT_NEAR(ncModal().programPos.y, 55.0, 1e-12);
     EXPECT_TRUE(lookAheadQueue().stacked.empty());
+}
+
+TEST_F(RadiusCompRun, WorkOffsetReadAheadIsNotInForceBeforeItsBlock)
+{
+    ncProcessSettings().workOffsets[3].coords[0] = 100.0; // G55
+    loadMachine("");
+    runWhole("G90 G54 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nY40.\nG55\nX-50.\nG40 G00 X-60. Y0\nM30\n");
+    ncProcessSettings() = ProcessSettings{};
+    // the frame of each tool-centre move: the last work-offset row put before it
+    const int32_t rowCode = motRecordCode(MotionRecordKind::WorkOffsetNumber);
+    double row = -1;
+    std::vector<double> frames;
+    bool started = false;
+    for (const MofRecord& r : mofRecordedMotions()) {
+        if (r.code == rowCode)
+            row = r.values[0];
+        started = started || r.lineKind == kLineKindCompensated;
+        if (started && r.code == 403 && r.lineKind != kLineKindCompensated &&
+            (r.header.motionType == kMotionTypeCutting || r.header.motionType == kMotionTypeRapid))
+            frames.push_back(row);
+    }
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0], frames[1]) << "the move before the G55 block runs in the frame it was programmed in";
+    EXPECT_NE(frames[1], frames[2]);
+    EXPECT_NEAR(ncModal().programPos.x, -60.0, 1e-12);
+    EXPECT_NEAR(ncModal().machinePos.x, 40.0, 1e-9);
 }
 
 // ---- corner arcs ------------------------------------------------------------------------
