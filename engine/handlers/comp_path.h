@@ -114,11 +114,14 @@ int32_t compElementArcRecord(ArcRecord& arc, txpos& out, const MoveElement& e, i
 constexpr int kLookAheadComp = 1207;
 constexpr int kLookAheadTurnEngine = 1208;
 constexpr int kLookAheadMillEngine = 1209;
+constexpr int kLookAheadCycleEnd = 1210;
+constexpr long kMsgNoCycleEnd = -2053;
 constexpr int kLookAheadBlocks = 160;
 // Reads ahead from the block after blockNumber until the request's move is recorded. For
 // the milling corner engines the number of the block that holds the move (0 when none).
 // For the turning engines also the number of the block that names X, Z, A, U or W; its
-// words are then in ncLookAheadWords().
+// words are then in ncLookAheadWords(). For the end of a lathe cycle 0 when a block with
+// G80 follows, else kMsgNoCycleEnd; the blocks it read are read again by the run.
 int ncLookAheadNextMove(int request, int32_t blockNumber);
 struct BlockWordTable;
 BlockWordTable& ncLookAheadWords();

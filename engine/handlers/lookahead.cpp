@@ -164,24 +164,22 @@ private:
     SavedWorkOffset workOffset_;
 };
 
-// The reset's search run reads the program text with its own cursor and runs no stacked
-// blocks: a look-ahead there reads from the block after the current one and puts the
-// cursor, the block counter and the stacked list back, so that every block still runs.
-class SearchRunText {
+// The program cursor, the block counter and the stacked list as they were: a scan that
+// must leave every block it reads to the run gives back what it stacked.
+class KeptProgramText {
 public:
-    SearchRunText() : on_(ncInSearchRun())
+    explicit KeptProgramText(bool on) : on_(on)
     {
         if (!on_)
             return;
-        ProgramText& t = prgText();
-        RunState& run = runState();
+        const ProgramText& t = prgText();
+        const RunState& run = runState();
         cursor_ = t.cursor, currentBlock_ = t.currentBlock, readPointer_ = t.readPointer;
         currentCursor_ = t.currentCursor;
         blockCounter_ = run.blockCounter, fetchStatus_ = run.fetchStatus;
         stacked_ = lookAheadQueue().stacked.size();
-        t.readPointer = t.currentBlock;
     }
-    ~SearchRunText()
+    ~KeptProgramText()
     {
         if (!on_)
             return;
@@ -194,10 +192,9 @@ public:
         while (q.stacked.size() > stacked_)
             q.stacked.pop_back();
     }
-    SearchRunText(const SearchRunText&) = delete;
-    SearchRunText& operator=(const SearchRunText&) = delete;
-    // The number the blocks read ahead count from.
-    int32_t base(int32_t blockNumber) const { return on_ ? runState().blockCounter : blockNumber; }
+    KeptProgramText(const KeptProgramText&) = delete;
+    KeptProgramText& operator=(const KeptProgramText&) = delete;
+    bool on() const { return on_; }
 
 private:
     bool on_;
@@ -206,6 +203,20 @@ private:
     int64_t currentCursor_ = 0;
     int32_t blockCounter_ = 0, fetchStatus_ = 0;
     size_t stacked_ = 0;
+};
+
+// The reset's search run reads the program text with its own cursor and runs no stacked
+// blocks: a look-ahead there reads from the block after the current one and puts the
+// cursor, the block counter and the stacked list back, so that every block still runs.
+class SearchRunText : public KeptProgramText {
+public:
+    SearchRunText() : KeptProgramText(ncInSearchRun())
+    {
+        if (on())
+            prgText().readPointer = prgText().currentBlock;
+    }
+    // The number the blocks read ahead count from.
+    int32_t base(int32_t blockNumber) const { return on() ? runState().blockCounter : blockNumber; }
 };
 
 StackedBlock* stackedAt(int32_t index)
@@ -300,9 +311,10 @@ int32_t scanForEngine(int32_t blockNumber)
     return scanFollowingBlocks(blockNumber, [&w] { return w.nextStart.present != 0; }, [](int) {});
 }
 
-// The turning engines want only the words of the next block that names a turning axis or
-// an angle: the blocks are read without running their keywords.
-int32_t scanForTurnEngine(int32_t blockNumber)
+// Reads the words of the blocks after blockNumber without running their keywords, until
+// found accepts a block's words; the number of that block, 0 when none.
+template <class Found>
+int32_t scanWordsOfFollowingBlocks(int32_t blockNumber, Found found)
 {
     for (int count = 1; count <= kLookAheadBlocks; ++count) {
         StackedBlock* node = fetchStacked(blockNumber + count);
@@ -310,13 +322,41 @@ int32_t scanForTurnEngine(int32_t blockNumber)
             break;
         const std::wstring text = node->text;
         ncParseBlockWords(kRequestPreScan, text.c_str());
-        for (wchar_t c : {L'X', L'Z', L'A', L'U', L'W'})
-            if (ncWordPresent(c)) {
-                ncCopyWordTable(ncLookAheadWords(), ncBlockWords());
-                return blockNumber + count;
-            }
+        if (found())
+            return blockNumber + count;
     }
     return 0;
+}
+
+// The turning engines want only the words of the next block that names a turning axis or
+// an angle.
+int32_t scanForTurnEngine(int32_t blockNumber)
+{
+    const int32_t found = scanWordsOfFollowingBlocks(blockNumber, [] {
+        for (wchar_t c : {L'X', L'Z', L'A', L'U', L'W'})
+            if (ncWordPresent(c))
+                return true;
+        return false;
+    });
+    if (found)
+        ncCopyWordTable(ncLookAheadWords(), ncBlockWords());
+    return found;
+}
+
+bool blockEndsCycle()
+{
+    for (const BlockWord* w = &ncBlockWords().at(L'G'); w; w = w->next)
+        if (w->present && w->value == 80.0)
+            return true;
+    return false;
+}
+
+// Whether a G80 follows within the look-ahead's block count; the blocks are only read, and
+// the run reads them again from the program text.
+int scanForCycleEnd(int32_t blockNumber)
+{
+    const KeptProgramText text(true);
+    return scanWordsOfFollowingBlocks(blockNumber, blockEndsCycle) ? 0 : kMsgNoCycleEnd;
 }
 
 } // namespace
@@ -342,5 +382,7 @@ int ncLookAheadNextMove(int request, int32_t blockNumber)
         return scanForEngine(blockNumber);
     else if (request == kLookAheadTurnEngine)
         return scanForTurnEngine(blockNumber);
+    else if (request == kLookAheadCycleEnd)
+        return scanForCycleEnd(blockNumber);
     return 0;
 }

@@ -244,6 +244,40 @@ TEST_F(RadiusCompRun, WorkOffsetReadAheadIsNotInForceBeforeItsBlock)
     EXPECT_NEAR(ncModal().machinePos.x, 40.0, 1e-9);
 }
 
+// A lathe cycle asks whether a G80 ends it; the run still reads every block it looked at.
+TEST_F(RadiusCompRun, CycleEndScanFindsG80AndLeavesTheBlocksToTheRun)
+{
+    struct Case {
+        std::string following;
+        int result;
+        int moves; // cutting moves after the scan
+    };
+    std::string far;
+    for (int i = 0; i < 170; ++i)
+        far += "F100.\n";
+    const Case cases[] = {{"X2.\nX3.\nG01 G80 X4.\nX5.\n", 0, 4},
+                          {"X2.\nX3.\nX4.\nX5.\n", kMsgNoCycleEnd, 4},
+                          {far + "G80 X5.\n", kMsgNoCycleEnd, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        loadMachine("");
+        open("G90 G00 X0 Y0 Z5.\nG01 X1. F100.\n" + c.following + "M30\n");
+        step(2);
+        mofClearRecordedMotions();
+        EXPECT_EQ(ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex), c.result);
+        EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
+        EXPECT_TRUE(lookAheadQueue().stacked.empty()) << "the scan gives its stacked blocks back";
+        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+            contexec();
+        EXPECT_TRUE(runState().mainProgramEnded);
+        EXPECT_NEAR(ncModal().programPos.x, 5.0, 1e-12);
+        int lines = 0;
+        for (const MofRecord& r : mofRecordedMotions())
+            lines += r.code == 403 && r.header.motionType == kMotionTypeCutting;
+        EXPECT_EQ(lines, c.moves) << "each following move runs once";
+    }
+}
+
 // ---- corner arcs ------------------------------------------------------------------------
 
 TEST_F(RadiusCompRun, CornerArcBlockTurnsTheToolAboutTheCorner)
