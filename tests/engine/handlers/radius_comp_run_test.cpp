@@ -2,6 +2,8 @@
 // contour written on the part, its corners and the look-ahead that finds the next move,
 // and the D word that selects the radius.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 #include "core/axis_table.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/comp_path.h"
+#include "core/engine_state.h"
 #include "handlers/radius_comp.h"
+#include "handlers/turret_formats.h"
 #include "motion/mof_records.h"
 #include "session/run_driver.h"
 #include "plat_text.h"
@@ -276,6 +280,59 @@ TEST_F(RadiusCompRun, CycleEndScanFindsG80AndLeavesTheBlocksToTheRun)
             lines += r.code == 403 && r.header.motionType == kMotionTypeCutting;
         EXPECT_EQ(lines, c.moves) << "each following move runs once";
     }
+}
+
+// ---- lathes ------------------------------------------------------------------------------
+
+class LatheCompRun : public RadiusCompRun {
+protected:
+    void SetUp() override
+    {
+        RadiusCompRun::SetUp();
+        engState().turning = true;
+        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_EQ(guiFileOpenMch(writeFile(bytes, L"mch-").c_str()), 0);
+        ToolOffsetTable::set(3, TurningColumn::NoseRadius, 0.4);
+    }
+    void TearDown() override
+    {
+        engState().turning = false;
+        RadiusCompRun::TearDown();
+    }
+    // The tool-centre moves of the program with the nose pointing in direction.
+    std::vector<MofRecord> movesWithNose(int direction, const std::string& program)
+    {
+        ToolOffsetTable::set(3, TurningColumn::NoseDirection, direction);
+        runWhole(program);
+        return toolCentreMoves();
+    }
+};
+
+TEST_F(LatheCompRun, TipOfTheNoseFollowsTheNoseCentrePath)
+{
+    const std::string program = "G18 G90 G00 X20. Z5.\nT0303\nG42 G01 X20. Z0 F0.1\nZ-10.\nG02 X30. Z-15. R5.\n"
+                                "G01 Z-25.\nG40 G00 X40. Z5.\nM30\n";
+    const std::vector<MofRecord> centre = movesWithNose(0, program);
+    const std::vector<MofRecord> tip = movesWithNose(3, program);
+    ASSERT_EQ(centre.size(), tip.size());
+    ASSERT_GE(centre.size(), 5u);
+    bool arcSeen = false;
+    for (size_t i = 0; i + 1 < centre.size(); ++i) {
+        SCOPED_TRACE(i);
+        // lines hold X, Y, Z; arcs in the ZX plane end Z, end X, centre Z, centre X, Y
+        const bool arc = centre[i].code != 403;
+        arcSeen = arcSeen || arc;
+        const std::vector<size_t> moved = arc ? std::vector<size_t>{0, 1, 2, 3} : std::vector<size_t>{0, 2};
+        for (size_t k : moved)
+            EXPECT_NEAR(tip[i].values[k] - centre[i].values[k], -0.4, 1e-9) << k;
+        const size_t kept = arc ? 4 : 1;
+        EXPECT_NEAR(tip[i].values[kept], centre[i].values[kept], 1e-9);
+    }
+    EXPECT_TRUE(arcSeen);
+    const MofRecord& last = tip.back();
+    EXPECT_NEAR(last.values[0], centre.back().values[0], 1e-9) << "the cancel move ends on the programmed point";
+    EXPECT_EQ(timesReported(kMsgCompReversed), 0);
 }
 
 // ---- corner arcs ------------------------------------------------------------------------
