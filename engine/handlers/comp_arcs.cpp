@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "handlers/comp_path.h"
+#include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/pos_math.h"
@@ -104,6 +105,34 @@ void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCo
     ArcRecord arc{};
     if (resolveFrom(arc, motionCode, start, def))
         describeArc(first, last, motionCode, start, arc, 0);
+}
+
+void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords)
+{
+    const ModalState& m = ncModal();
+    const txpos start = m.programPos;
+    txpos end = start;
+    for (int i = 0; i < 3; ++i)
+        if (b.words[1 + i].present)
+            posAt(end, i) = incrementalWords ? posAt(start, i) + b.words[1 + i].value : b.words[1 + i].value;
+    MoveWindow& w = ncCompPath().window;
+    if (b.motionCode != kMoveClw && b.motionCode != kMoveCcw) {
+        compDescribeLine(w.curStart, w.curEnd, start, end);
+        return;
+    }
+    const CompPlane p = compPlane();
+    const double su = posAt(m.moveShift, p.u), sv = posAt(m.moveShift, p.v);
+    ArcRecord arc{};
+    arc[kArcEndU] = posAt(end, p.u) + su;
+    arc[kArcEndV] = posAt(end, p.v) + sv;
+    if (b.words[5].present) {
+        arc[kArcCentreU] = b.words[5].value + su;
+        arc[kArcCentreV] = b.words[6].value + sv;
+    } else if (!ncArcCentreFromRadius(b.words[4].value, b.motionCode, arc, posAt(start, p.u) + su,
+                                      posAt(start, p.v) + sv)) {
+        return;
+    }
+    describeArc(w.curStart, w.curEnd, b.motionCode, start, arc);
 }
 
 void ncCompFlushPending()

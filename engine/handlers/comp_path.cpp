@@ -300,6 +300,12 @@ txpos lookAheadEnd(const txpos& start)
 
 } // namespace
 
+void compDescribeLine(MoveElement& first, MoveElement& last, const txpos& start, const txpos& end)
+{
+    const CompPlane p = compPlane();
+    describeLine(first, last, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v), 1);
+}
+
 void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& start)
 {
     const txpos end = lookAheadEnd(start);

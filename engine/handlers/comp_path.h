@@ -101,6 +101,14 @@ void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& st
 void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
                          const KeywordDefinition* def);
 
+// The elements of a straight move from start to end, with the offset vector.
+void compDescribeLine(MoveElement& first, MoveElement& last, const txpos& start, const txpos& end);
+struct GeneratedBlock;
+// Compensation look-ahead while a corner engine's generated blocks run: the next move is
+// the queued block (the corner), not the next block of the program; incrementalWords says
+// that its end is given as increments.
+void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords);
+
 // Corner geometry between E1 (ends at the corner) and E2 (starts there).
 void compBuildCorner(const MoveElement& e1, const MoveElement& e2);
 // Puts a chain of elements into the motion chain.

@@ -298,6 +298,10 @@ void scanForCompensation(int32_t blockNumber)
 {
     MoveWindow& w = ncCompPath().window;
     w.curStart.present = w.curEnd.present = 0;
+    if (const GeneratedBlockQueue& q = ncGeneratedBlocks(); q.count > 0) {
+        compRecordGeneratedMove(q.blocks[0], ncIsMillingCornerEngine() && ncModal().incrementalMode == 1);
+        return;
+    }
     scanFollowingBlocks(
         blockNumber,
         [&w] { return w.curStart.present || ncModal().lookAheadRadiusCompMode == kRadiusCompCancelled; },
