@@ -333,6 +333,9 @@ TEST_F(LatheCompRun, TipOfTheNoseFollowsTheNoseCentrePath)
     const MofRecord& last = tip.back();
     EXPECT_NEAR(last.values[0], centre.back().values[0], 1e-9) << "the cancel move ends on the programmed point";
     EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+
+    runWhole("G18 G90 G00 X0 Z0\nM30\n");
+    EXPECT_DOUBLE_EQ(ncTurretOffsets().noseCentreVector.x, 0.0) << "a new run starts without the last run's tool";
 }
 
 // ---- corner arcs ------------------------------------------------------------------------
