@@ -50,12 +50,17 @@ void describeArc(MoveElement& first, MoveElement& last, int32_t motionCode, cons
     last = arcElement(motionCode, arc[kArcEndU] - su, arc[kArcEndV] - sv, cu, cv, compForm);
 }
 
-// The block's arc resolved from start; false when the block gives no arc.
-bool resolveFrom(ArcRecord& arc, int32_t motionCode, const txpos& start, const KeywordDefinition* def)
+// The block's arc resolved from start; false when the block gives no arc. programmedEnd
+// gets its end as programmed.
+bool resolveFrom(ArcRecord& arc, int32_t motionCode, const txpos& start, const KeywordDefinition* def,
+                 txpos* programmedEnd = nullptr)
 {
-    txpos end{0, 0, 0}, programmedEnd{0, 0, 0}, shift = ncModal().moveShift;
+    txpos end{0, 0, 0}, programmed{0, 0, 0}, shift = ncModal().moveShift;
     int centreFound = 0;
-    return ncResolveArc(arc, motionCode, start, end, shift, programmedEnd, centreFound, def) == 1;
+    const bool resolved = ncResolveArc(arc, motionCode, start, end, shift, programmed, centreFound, def) == 1;
+    if (programmedEnd)
+        *programmedEnd = programmed;
+    return resolved;
 }
 
 double chordCosine(const double* compensated, const double* programmed)
@@ -89,9 +94,12 @@ void motRecordLookAheadArc(int32_t motionCode, const KeywordDefinition* def)
     if (m.lookAheadRadiusCompCancelSeen)
         m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
     ArcRecord arc{};
-    if (resolveFrom(arc, motionCode, m.programPos, def)) {
+    const txpos start = compLookAheadStart(m.programPos);
+    txpos end = start;
+    if (resolveFrom(arc, motionCode, start, def, &end)) {
         MoveWindow& w = ncCompPath().window;
-        describeArc(w.curStart, w.curEnd, motionCode, m.programPos, arc);
+        describeArc(w.curStart, w.curEnd, motionCode, start, arc);
+        compLookAheadMovedTo(end);
     }
     if (m.lookAheadRadiusCompCancelSeen) {
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;
@@ -154,6 +162,13 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
+    if (s.skippedBlock == runState().blockIndex) {
+        // an arc too small for the radius: the moves around it were joined, the tool stays
+        s.skippedBlock = -1;
+        compPutPosition(m.moveEndPos);
+        m.radiusCompVectorMode = 0;
+        return;
+    }
     if (!w.curStart.present)
         describeArc(w.curStart, w.curEnd, motionCode, programmedStart - m.moveShift, programmed);
     w.prevStart = w.curStart;

@@ -315,13 +315,27 @@ void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& st
     describeLine(first, last, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v), 0);
 }
 
-void motRecordLookAheadVector(const txpos& start, int compForm)
+txpos compLookAheadStart(const txpos& start)
+{
+    const CompPathState& s = ncCompPath();
+    return s.stackedStartValid ? s.stackedStart : start;
+}
+
+void compLookAheadMovedTo(const txpos& end)
+{
+    CompPathState& s = ncCompPath();
+    if (s.stackedStartValid)
+        s.stackedStart = end;
+}
+
+void motRecordLookAheadVector(const txpos& programStart, int compForm)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
     if (m.lookAheadRadiusCompCancelSeen)
         m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
+    const txpos start = compLookAheadStart(programStart);
     const txpos end = lookAheadEnd(start);
     const CompPlane p = compPlane();
     const double du = posAt(end, p.u) - posAt(start, p.u);
@@ -333,6 +347,7 @@ void motRecordLookAheadVector(const txpos& start, int compForm)
     else
         describeLine(w.curStart, w.curEnd, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v),
                      compForm);
+    compLookAheadMovedTo(end);
     if (m.lookAheadRadiusCompCancelSeen) {
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;
         m.lookAheadRadiusCompCancelSeen = 0;

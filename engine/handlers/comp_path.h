@@ -56,7 +56,15 @@ struct CompPathState {
     double prevPlaneVector[2] = {0, 0}; // the tool-centre move last checked
     double turnValue = 0.0;
     int32_t noMoveFlags = 0;
+    // Without overcut (COMP_NO_OVERCUT): the moves read ahead follow each other from here,
+    // and the block whose move the compensation cannot follow is passed over.
+    txpos stackedStart{0, 0, 0};
+    int16_t stackedStartValid = 0;
+    int32_t skippedBlock = -1;
 };
+// The start of the move the look-ahead records: start, or where the last recorded move ended.
+txpos compLookAheadStart(const txpos& start);
+void compLookAheadMovedTo(const txpos& end);
 CompPathState& ncCompPath();
 // Run start: an empty window and no pending corner.
 void ncResetCompPath();

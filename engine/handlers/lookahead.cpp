@@ -18,6 +18,7 @@
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "sl_gf2.h"
 
 namespace {
 
@@ -287,11 +288,39 @@ int32_t scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEac
             break;
         ncCompPath().noMoveFlags = 0;
         parseStacked(*node);
-        if (found())
+        if (found(blockNumber + count))
             return blockNumber + count;
         afterEach(count);
     }
     return 0;
+}
+
+// Whether the offset vectors at the two ends of a move cross: the compensation cannot
+// follow the move (an arc smaller than the radius on its inner side).
+bool offsetsCross(const MoveElement& start, const MoveElement& end)
+{
+    const double a0[2] = {start.point[0], start.point[1]};
+    const double a1[2] = {start.point[0] + start.dir[0], start.point[1] + start.dir[1]};
+    const double b0[2] = {end.point[0], end.point[1]};
+    const double b1[2] = {end.point[0] + end.dir[0], end.point[1] + end.dir[1]};
+    auto side = [](const double* p, const double* q, const double* r) {
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+    };
+    const double d1 = side(a0, a1, b0), d2 = side(a0, a1, b1), d3 = side(b0, b1, a0), d4 = side(b0, b1, a1);
+    const bool parallel = std::fabs(d1 - d2) < 1e-12;
+    return !parallel && d1 * d2 <= 0 && d3 * d4 <= 0;
+}
+
+// The move before the skipped one and the move after it meet where their lines cross.
+void joinAroundSkippedMove(MoveWindow& w)
+{
+    const gF2entity before = gF2line_p1p2(w.prevStart.point[0], w.prevStart.point[1], w.prevEnd.point[0], w.prevEnd.point[1]);
+    const gF2entity after = gF2line_p1p2(w.curStart.point[0], w.curStart.point[1], w.curEnd.point[0], w.curEnd.point[1]);
+    const gF2solution meet = gF2sol_lxl(before, after);
+    if (meet.count != 1)
+        return;
+    w.prevEnd.point[0] = w.curStart.point[0] = meet.x[0];
+    w.prevEnd.point[1] = w.curStart.point[1] = meet.y[0];
 }
 
 void scanForCompensation(int32_t blockNumber)
@@ -302,17 +331,33 @@ void scanForCompensation(int32_t blockNumber)
         compRecordGeneratedMove(q.blocks[0], ncIsMillingCornerEngine() && ncModal().incrementalMode == 1);
         return;
     }
+    CompPathState& s = ncCompPath();
+    const bool noOvercut = mchDef().rates.noOvercut != 0;
+    s.stackedStart = ncModal().programPos;
+    s.stackedStartValid = noOvercut ? 1 : 0;
+    bool crossed = false;
     scanFollowingBlocks(
         blockNumber,
-        [&w] { return w.curStart.present || ncModal().lookAheadRadiusCompMode == kRadiusCompCancelled; },
+        [&](int32_t number) {
+            const bool compensating = ncModal().lookAheadRadiusCompMode != kRadiusCompCancelled;
+            if (noOvercut && compensating && w.curStart.present && offsetsCross(w.curStart, w.curEnd)) {
+                w.curStart.present = w.curEnd.present = 0;
+                s.skippedBlock = number;
+                crossed = true;
+            }
+            return w.curStart.present || !compensating;
+        },
         warnAboutNoMove);
+    s.stackedStartValid = 0;
+    if (crossed && w.curStart.present)
+        joinAroundSkippedMove(w);
 }
 
 int32_t scanForEngine(int32_t blockNumber)
 {
     MoveWindow& w = ncCompPath().window;
     w.nextStart.present = w.nextEnd.present = 0;
-    return scanFollowingBlocks(blockNumber, [&w] { return w.nextStart.present != 0; }, [](int) {});
+    return scanFollowingBlocks(blockNumber, [&w](int32_t) { return w.nextStart.present != 0; }, [](int) {});
 }
 
 // Reads the words of the blocks after blockNumber without running their keywords, until

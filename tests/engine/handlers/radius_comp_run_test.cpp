@@ -400,6 +400,28 @@ TEST_F(RadiusCompRun, ArcGetsItsOffsetArcAndTheCornersAroundIt)
     EXPECT_NEAR(inner[2].values[2], 5.0, 1e-9);
 }
 
+TEST_F(RadiusCompRun, WithoutOvercutAnArcTooSmallForTheRadiusIsPassedOver)
+{
+    const std::string program = "G90 G00 X-20. Y-20. Z5.\nG01 Z-1. F200.\nG41 D1 X0 Y0\nX10.\nG03 X12. Y2. R2.\nG01 Y20.\n"
+                                "G40 G00 X30. Y30.\nM30\n";
+    loadMachine("COMP_NO_OVERCUT  ON\n");
+    runWhole(program);
+    expectEnds(toolCentreMoves(), {{0, 4}, {8, 4}, {8, 20}, {30, 30}});
+    EXPECT_EQ(timesReported(kMsgCompArcRadius), 0);
+    EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+    EXPECT_NEAR(ncModal().programPos.x, 30.0, 1e-12);
+
+    loadMachine("COMP_NO_OVERCUT  OFF\n");
+    runWhole(program);
+    EXPECT_EQ(timesReported(kMsgCompArcRadius), 1) << "the tool cuts into the arc";
+
+    // an arc the radius fits into is followed
+    loadMachine("COMP_NO_OVERCUT  ON\n");
+    runWhole("G90 G00 X-20. Y-20. Z5.\nG01 Z-1. F200.\nG41 D1 X0 Y0\nX10.\nG03 X15. Y5. R5.\nG01 Y20.\n"
+             "G40 G00 X30. Y30.\nM30\n");
+    expectEnds(toolCentreMoves(), {{0, 4}, {10, 4}, {11, 5}, {11, 20}, {30, 30}});
+}
+
 TEST_F(RadiusCompRun, ArcCutFromTheInsideMustBeLargerThanTheRadius)
 {
     struct Case {
