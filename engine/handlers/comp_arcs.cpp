@@ -238,6 +238,11 @@ void ncCompCornerArc(const double* direction)
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
+    if (!s.cornerHeld) {
+        // no move before it ended on its offset (the block follows the start-up): no arc
+        compPutPosition(m.moveEndPos);
+        return;
+    }
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
     ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);

@@ -109,6 +109,7 @@ void startUp(int16_t motionType, int32_t lineKind)
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
+    w.prevStart.present = w.prevEnd.present = 0; // nothing before a start-up
     ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
     if (!w.curStart.present) {
         m.toolCentrePos = m.moveEndPos; // no offset to go to: the tool stays on the programmed path
@@ -359,6 +360,7 @@ void compRecordLookAheadHold()
     MoveWindow& w = ncCompPath().window;
     if (runState().lookAheadKind != kLookAheadComp || !w.prevEnd.present)
         return;
+    ncCompPath().cornerHeld = 1;
     w.curStart = w.prevEnd;
     w.curStart.next = nullptr;
     w.curEnd = w.curStart;

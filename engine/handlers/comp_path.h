@@ -61,6 +61,7 @@ struct CompPathState {
     txpos stackedStart{0, 0, 0};
     int16_t stackedStartValid = 0;
     int32_t skippedBlock = -1;
+    int16_t cornerHeld = 0; // the last look-ahead met a block that keeps the offset
 };
 // The start of the move the look-ahead records: start, or where the last recorded move ended.
 txpos compLookAheadStart(const txpos& start);

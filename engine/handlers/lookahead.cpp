@@ -332,6 +332,7 @@ void scanForCompensation(int32_t blockNumber)
         return;
     }
     CompPathState& s = ncCompPath();
+    s.cornerHeld = 0;
     const bool noOvercut = mchDef().rates.noOvercut != 0;
     s.stackedStart = ncModal().programPos;
     s.stackedStartValid = noOvercut ? 1 : 0;

@@ -366,6 +366,10 @@ TEST_F(RadiusCompRun, CornerArcBlockTurnsTheToolAboutTheCorner)
     EXPECT_EQ(right[2].code, 912);
     EXPECT_NEAR(ncModal().programPos.x, -30.0, 1e-12);
     EXPECT_TRUE(runState().mainProgramEnded);
+
+    // right after the start-up no move ends on its offset yet: the block turns nothing
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nG39\nY40.\nG40 G00 X0 Y50.\nM30\n");
+    expectEnds(toolCentreMoves(), {{6, 10}, {6, 40}, {0, 50}});
 }
 
 // ---- arcs ------------------------------------------------------------------------------
