@@ -76,6 +76,21 @@ long runArcKeyword(int32_t motionCode, AddressDefinition* address, KeywordDefini
     return 0;
 }
 
+// The corner arc of a compensated path; the plane's centre words, when given, are the
+// direction of the next move. Outside compensation the block does nothing.
+void runCompCornerArc(const ArcRecord& arc, const txpos& startWithShift)
+{
+    const ModalState& m = ncModal();
+    if (m.radiusCompMode != kRadiusCompLeft && m.radiusCompMode != kRadiusCompRight)
+        return;
+    const ArcPlane plane = ncArcPlane(m.planeCode);
+    const double direction[2] = {arc[kArcCentreU] - posAt(startWithShift, plane.u),
+                                 arc[kArcCentreV] - posAt(startWithShift, plane.v)};
+    const bool given = (ncWordPresent(plane.centreU) || ncWordPresent(plane.centreV)) &&
+                       std::hypot(direction[0], direction[1]) >= kZeroTolerance;
+    ncCompCornerArc(given ? direction : nullptr);
+}
+
 } // namespace
 
 LastArcState& ncLastArcState()
@@ -136,6 +151,10 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
         programmedEnd.z = end.z - m.moveShift.z;
         programmedEnd.x = end.x - m.moveShift.x;
     } else if (!cncArcPermitted() && !ospArc) {
+        return;
+    }
+    if (motionCode == kMoveRadiusCompArc) {
+        runCompCornerArc(arc, startWithShift);
         return;
     }
     if (motionCode == kMoveClw || motionCode == kMoveCcw)

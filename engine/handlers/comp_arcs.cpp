@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "handlers/comp_path.h"
+#include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/pos_math.h"
@@ -49,12 +50,17 @@ void describeArc(MoveElement& first, MoveElement& last, int32_t motionCode, cons
     last = arcElement(motionCode, arc[kArcEndU] - su, arc[kArcEndV] - sv, cu, cv, compForm);
 }
 
-// The block's arc resolved from start; false when the block gives no arc.
-bool resolveFrom(ArcRecord& arc, int32_t motionCode, const txpos& start, const KeywordDefinition* def)
+// The block's arc resolved from start; false when the block gives no arc. programmedEnd
+// gets its end as programmed.
+bool resolveFrom(ArcRecord& arc, int32_t motionCode, const txpos& start, const KeywordDefinition* def,
+                 txpos* programmedEnd = nullptr)
 {
-    txpos end{0, 0, 0}, programmedEnd{0, 0, 0}, shift = ncModal().moveShift;
+    txpos end{0, 0, 0}, programmed{0, 0, 0}, shift = ncModal().moveShift;
     int centreFound = 0;
-    return ncResolveArc(arc, motionCode, start, end, shift, programmedEnd, centreFound, def) == 1;
+    const bool resolved = ncResolveArc(arc, motionCode, start, end, shift, programmed, centreFound, def) == 1;
+    if (programmedEnd)
+        *programmedEnd = programmed;
+    return resolved;
 }
 
 double chordCosine(const double* compensated, const double* programmed)
@@ -88,9 +94,12 @@ void motRecordLookAheadArc(int32_t motionCode, const KeywordDefinition* def)
     if (m.lookAheadRadiusCompCancelSeen)
         m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
     ArcRecord arc{};
-    if (resolveFrom(arc, motionCode, m.programPos, def)) {
+    const txpos start = compLookAheadStart(m.programPos);
+    txpos end = start;
+    if (resolveFrom(arc, motionCode, start, def, &end)) {
         MoveWindow& w = ncCompPath().window;
-        describeArc(w.curStart, w.curEnd, motionCode, m.programPos, arc);
+        describeArc(w.curStart, w.curEnd, motionCode, start, arc);
+        compLookAheadMovedTo(end);
     }
     if (m.lookAheadRadiusCompCancelSeen) {
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;
@@ -104,6 +113,34 @@ void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCo
     ArcRecord arc{};
     if (resolveFrom(arc, motionCode, start, def))
         describeArc(first, last, motionCode, start, arc, 0);
+}
+
+void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords)
+{
+    const ModalState& m = ncModal();
+    const txpos start = m.programPos;
+    txpos end = start;
+    for (int i = 0; i < 3; ++i)
+        if (b.words[1 + i].present)
+            posAt(end, i) = incrementalWords ? posAt(start, i) + b.words[1 + i].value : b.words[1 + i].value;
+    MoveWindow& w = ncCompPath().window;
+    if (b.motionCode != kMoveClw && b.motionCode != kMoveCcw) {
+        compDescribeLine(w.curStart, w.curEnd, start, end);
+        return;
+    }
+    const CompPlane p = compPlane();
+    const double su = posAt(m.moveShift, p.u), sv = posAt(m.moveShift, p.v);
+    ArcRecord arc{};
+    arc[kArcEndU] = posAt(end, p.u) + su;
+    arc[kArcEndV] = posAt(end, p.v) + sv;
+    if (b.words[5].present) {
+        arc[kArcCentreU] = b.words[5].value + su;
+        arc[kArcCentreV] = b.words[6].value + sv;
+    } else if (!ncArcCentreFromRadius(b.words[4].value, b.motionCode, arc, posAt(start, p.u) + su,
+                                      posAt(start, p.v) + sv)) {
+        return;
+    }
+    describeArc(w.curStart, w.curEnd, b.motionCode, start, arc);
 }
 
 void ncCompFlushPending()
@@ -125,6 +162,13 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
+    if (s.skippedBlock == runState().blockIndex) {
+        // an arc too small for the radius: the moves around it were joined, the tool stays
+        s.skippedBlock = -1;
+        compPutPosition(m.moveEndPos);
+        m.radiusCompVectorMode = 0;
+        return;
+    }
     if (!w.curStart.present)
         describeArc(w.curStart, w.curEnd, motionCode, programmedStart - m.moveShift, programmed);
     w.prevStart = w.curStart;
@@ -169,4 +213,65 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     }
     compPutPosition(m.moveEndPos);
     m.radiusCompVectorMode = 0;
+}
+
+namespace {
+
+// Below this the corner arc would be a full circle from a point to itself.
+constexpr double kCornerArcMinimum = 1e-7;
+
+// The offset of a move in direction (u, v) on the compensated side.
+void setOffsetOfDirection(MoveElement& e, const double* direction)
+{
+    const bool right = ncModal().radiusCompMode == kRadiusCompRight;
+    const double a = compNormalAngle(compAngleOf(direction[0], direction[1]) +
+                                     (right ? -std::numbers::pi / 2 : std::numbers::pi / 2));
+    const double c = ncCompRadius();
+    e.angle = a;
+    e.dir[0] = c * std::cos(a), e.dir[1] = c * std::sin(a);
+}
+
+} // namespace
+
+void ncCompCornerArc(const double* direction)
+{
+    ModalState& m = ncModal();
+    CompPathState& s = ncCompPath();
+    MoveWindow& w = s.window;
+    if (!s.cornerHeld) {
+        // no move before it ended on its offset (the block follows the start-up): no arc
+        compPutPosition(m.moveEndPos);
+        return;
+    }
+    w.prevStart = w.curStart;
+    w.prevEnd = w.curEnd;
+    ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    if (direction && w.prevEnd.present) {
+        if (!w.curStart.present) {
+            w.curStart = w.prevEnd;
+            w.curStart.recordCode = kCompLineCode;
+        }
+        setOffsetOfDirection(w.curStart, direction);
+    }
+    compPutPosition(m.toolCentrePos);
+    if (w.prevEnd.present && w.curStart.present) {
+        MoveElement corner = w.curStart;
+        corner.next = nullptr;
+        corner.point[0] = corner.centre[0] = w.prevEnd.point[0];
+        corner.point[1] = corner.centre[1] = w.prevEnd.point[1];
+        const bool left = m.radiusCompMode == kRadiusCompLeft;
+        const ArcPlane plane = ncArcPlane(m.planeCode);
+        corner.recordCode = motRecordCode(left ? plane.cwKind : plane.ccwKind);
+        corner.motionCode = left ? kMoveClw : kMoveCcw;
+        const txpos target = compElementEndPoint(corner, kMotionTypeCutting);
+        const CompPlane p = compPlane();
+        if (std::hypot(posAt(target, p.u) - posAt(m.toolCentrePos, p.u),
+                       posAt(target, p.v) - posAt(m.toolCentrePos, p.v)) >= kCornerArcMinimum) {
+            CompOutputScope output;
+            compEmitElements(&corner, kMotionTypeCutting, kLineKindCutting);
+            m.toolCentrePos = target;
+            ncSetPositionMachineOnly(target.x, target.y, target.z);
+        }
+    }
+    compPutPosition(m.moveEndPos);
 }

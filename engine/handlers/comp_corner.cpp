@@ -12,6 +12,8 @@
 #include "handlers/motion_generator.h"
 #include "handlers/pos_math.h"
 #include "handlers/radius_comp.h"
+#include "handlers/seicos_compensation_modes.h"
+#include "handlers/turret_formats.h"
 #include "mchdef/mch_definition.h"
 
 namespace {
@@ -207,6 +209,30 @@ double cornerAngle(const MoveElement& e1, const MoveElement& e2)
     return g;
 }
 
+// On a turning machine the offset path is the nose centre's, while the tool is placed by its
+// virtual tip: cutting and rapid moves go to the point moved by the tip's vector from the
+// nose centre. The automatic compensation places the nose itself.
+txpos noseShift(int16_t motionType)
+{
+    if (!ncTurningMachine() || (motionType != kMotionTypeCutting && motionType != kMotionTypeRapid))
+        return {0, 0, 0};
+    const int32_t automatic = ncSeicosComp().mode;
+    if (automatic == kSeicosCompAuto || automatic == kRadiusCompCancelled)
+        return {0, 0, 0};
+    return ncTurretOffsets().noseCentreVector;
+}
+
+txpos pointOfElement(const MoveElement& e)
+{
+    const ModalState& m = ncModal();
+    const CompPlane p = compPlane();
+    txpos out{0, 0, 0};
+    posAt(out, p.u) = targetU(e) + posAt(m.moveShift, p.u);
+    posAt(out, p.v) = targetV(e) + posAt(m.moveShift, p.v);
+    posAt(out, p.w) = posAt(m.programPos, p.w) + posAt(m.moveShift, p.w);
+    return out;
+}
+
 } // namespace
 
 void compBuildCorner(const MoveElement& e1, const MoveElement& e2)
@@ -240,27 +266,23 @@ void compBuildCorner(const MoveElement& e1, const MoveElement& e2)
     }
 }
 
-txpos compElementEndPoint(const MoveElement& e, int16_t)
+txpos compElementEndPoint(const MoveElement& e, int16_t motionType)
 {
-    const ModalState& m = ncModal();
-    const CompPlane p = compPlane();
-    txpos out{0, 0, 0};
-    posAt(out, p.u) = targetU(e) + posAt(m.moveShift, p.u);
-    posAt(out, p.v) = targetV(e) + posAt(m.moveShift, p.v);
-    posAt(out, p.w) = posAt(m.programPos, p.w) + posAt(m.moveShift, p.w);
-    return out;
+    return pointOfElement(e) + noseShift(motionType);
 }
 
 int32_t compElementArcRecord(ArcRecord& arc, txpos& out, const MoveElement& e, int16_t motionType)
 {
     const ModalState& m = ncModal();
     const CompPlane p = compPlane();
-    out = compElementEndPoint(e, motionType);
+    // the arc turns about a centre in the working plane; outside XY the nose moves it too
+    const txpos shift = m.planeCode != kPlaneXY ? noseShift(motionType) : txpos{0, 0, 0};
+    out = pointOfElement(e) + shift;
     arc = ArcRecord{};
     arc[kArcEndU] = posAt(out, p.u);
     arc[kArcEndV] = posAt(out, p.v);
-    arc[kArcCentreU] = e.centre[0] + posAt(m.moveShift, p.u);
-    arc[kArcCentreV] = e.centre[1] + posAt(m.moveShift, p.v);
+    arc[kArcCentreU] = e.centre[0] + posAt(m.moveShift, p.u) + posAt(shift, p.u);
+    arc[kArcCentreV] = e.centre[1] + posAt(m.moveShift, p.v) + posAt(shift, p.v);
     arc[kArcEndW] = posAt(out, p.w);
     return e.recordCode;
 }

@@ -109,6 +109,7 @@ void startUp(int16_t motionType, int32_t lineKind)
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
+    w.prevStart.present = w.prevEnd.present = 0; // nothing before a start-up
     ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
     if (!w.curStart.present) {
         m.toolCentrePos = m.moveEndPos; // no offset to go to: the tool stays on the programmed path
@@ -300,6 +301,12 @@ txpos lookAheadEnd(const txpos& start)
 
 } // namespace
 
+void compDescribeLine(MoveElement& first, MoveElement& last, const txpos& start, const txpos& end)
+{
+    const CompPlane p = compPlane();
+    describeLine(first, last, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v), 1);
+}
+
 void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& start)
 {
     const txpos end = lookAheadEnd(start);
@@ -309,13 +316,27 @@ void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& st
     describeLine(first, last, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v), 0);
 }
 
-void motRecordLookAheadVector(const txpos& start, int compForm)
+txpos compLookAheadStart(const txpos& start)
+{
+    const CompPathState& s = ncCompPath();
+    return s.stackedStartValid ? s.stackedStart : start;
+}
+
+void compLookAheadMovedTo(const txpos& end)
+{
+    CompPathState& s = ncCompPath();
+    if (s.stackedStartValid)
+        s.stackedStart = end;
+}
+
+void motRecordLookAheadVector(const txpos& programStart, int compForm)
 {
     ModalState& m = ncModal();
     CompPathState& s = ncCompPath();
     MoveWindow& w = s.window;
     if (m.lookAheadRadiusCompCancelSeen)
         m.lookAheadRadiusCompMode = m.lookAheadRadiusCompPrevMode;
+    const txpos start = compLookAheadStart(programStart);
     const txpos end = lookAheadEnd(start);
     const CompPlane p = compPlane();
     const double du = posAt(end, p.u) - posAt(start, p.u);
@@ -327,8 +348,20 @@ void motRecordLookAheadVector(const txpos& start, int compForm)
     else
         describeLine(w.curStart, w.curEnd, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v),
                      compForm);
+    compLookAheadMovedTo(end);
     if (m.lookAheadRadiusCompCancelSeen) {
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;
         m.lookAheadRadiusCompCancelSeen = 0;
     }
+}
+
+void compRecordLookAheadHold()
+{
+    MoveWindow& w = ncCompPath().window;
+    if (runState().lookAheadKind != kLookAheadComp || !w.prevEnd.present)
+        return;
+    ncCompPath().cornerHeld = 1;
+    w.curStart = w.prevEnd;
+    w.curStart.next = nullptr;
+    w.curEnd = w.curStart;
 }

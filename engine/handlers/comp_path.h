@@ -56,7 +56,16 @@ struct CompPathState {
     double prevPlaneVector[2] = {0, 0}; // the tool-centre move last checked
     double turnValue = 0.0;
     int32_t noMoveFlags = 0;
+    // Without overcut (COMP_NO_OVERCUT): the moves read ahead follow each other from here,
+    // and the block whose move the compensation cannot follow is passed over.
+    txpos stackedStart{0, 0, 0};
+    int16_t stackedStartValid = 0;
+    int32_t skippedBlock = -1;
+    int16_t cornerHeld = 0; // the last look-ahead met a block that keeps the offset
 };
+// The start of the move the look-ahead records: start, or where the last recorded move ended.
+txpos compLookAheadStart(const txpos& start);
+void compLookAheadMovedTo(const txpos& end);
 CompPathState& ncCompPath();
 // Run start: an empty window and no pending corner.
 void ncResetCompPath();
@@ -78,6 +87,10 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind);
 // Look-ahead pass: the move handler describes its straight move from start; compForm 1
 // scales the direction by the compensation radius.
 void motRecordLookAheadVector(const txpos& start, int compForm);
+// Look-ahead pass of the compensation: a block that keeps the offset of the move before it
+// (a corner arc or a kept vector) stands in the window as that move's end, so that the move
+// ends on its own offset.
+void compRecordLookAheadHold();
 
 // While one lives, the tool-centre records pass the motion buffer's gate (the records put
 // under compensation that are neither the programmed path nor the tool centre are kept out).
@@ -97,6 +110,14 @@ void compDescribeLineFrom(MoveElement& first, MoveElement& last, const txpos& st
 void compDescribeArcFrom(MoveElement& first, MoveElement& last, int32_t motionCode, const txpos& start,
                          const KeywordDefinition* def);
 
+// The elements of a straight move from start to end, with the offset vector.
+void compDescribeLine(MoveElement& first, MoveElement& last, const txpos& start, const txpos& end);
+struct GeneratedBlock;
+// Compensation look-ahead while a corner engine's generated blocks run: the next move is
+// the queued block (the corner), not the next block of the program; incrementalWords says
+// that its end is given as increments.
+void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords);
+
 // Corner geometry between E1 (ends at the corner) and E2 (starts there).
 void compBuildCorner(const MoveElement& e1, const MoveElement& e2);
 // Puts a chain of elements into the motion chain.
@@ -110,11 +131,14 @@ int32_t compElementArcRecord(ArcRecord& arc, txpos& out, const MoveElement& e, i
 constexpr int kLookAheadComp = 1207;
 constexpr int kLookAheadTurnEngine = 1208;
 constexpr int kLookAheadMillEngine = 1209;
+constexpr int kLookAheadCycleEnd = 1210;
+constexpr long kMsgNoCycleEnd = -2053;
 constexpr int kLookAheadBlocks = 160;
 // Reads ahead from the block after blockNumber until the request's move is recorded. For
 // the milling corner engines the number of the block that holds the move (0 when none).
 // For the turning engines also the number of the block that names X, Z, A, U or W; its
-// words are then in ncLookAheadWords().
+// words are then in ncLookAheadWords(). For the end of a lathe cycle 0 when a block with
+// G80 follows, else kMsgNoCycleEnd; the blocks it read are read again by the run.
 int ncLookAheadNextMove(int request, int32_t blockNumber);
 struct BlockWordTable;
 BlockWordTable& ncLookAheadWords();

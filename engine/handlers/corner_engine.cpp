@@ -174,10 +174,15 @@ bool ncRunCornerEngine(CornerEngine engine, int32_t motionCode, AddressDefinitio
         const GeneratedBlock b = q.blocks[0];
         ncGenQueueDropFirst(&q.count, q.blocks.data());
         applyRecord(b, i == 0 && isArc(motionCode), !milling);
-        if (i == 0)
+        if (i == 0) {
+            // the window holds the block as the look-ahead read it: the compensation takes
+            // the shortened move from the move itself
+            MoveWindow& w = ncCompPath().window;
+            w.curStart.present = w.curEnd.present = 0;
             runRecord(motionCode, address, def);
-        else
+        } else {
             runRecord(b.motionCode, nullptr, nullptr);
+        }
     }
     return true;
 }
@@ -192,6 +197,21 @@ bool ncRecordCornerNextMove(int32_t motionCode, const KeywordDefinition* def)
         compDescribeArcFrom(w.nextStart, w.nextEnd, motionCode, s.nextPos, def);
     else
         compDescribeLineFrom(w.nextStart, w.nextEnd, s.nextPos);
+    return true;
+}
+
+bool ncRecordTurnEngineMove(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (runState().lookAheadKind != kLookAheadComp)
+        return false;
+    const CornerEngine engine = ncCornerEngineFor(kMoveCutting, def);
+    if (!engine || ncIsMillingCornerEngine())
+        return false;
+    // the records are made again when the block runs: the pass keeps none of them
+    GeneratedBlock first, second;
+    if (engine(address, def, ncModal().lookAheadIncrementalMode, &first, &second) <= 0)
+        return false;
+    compRecordGeneratedMove(first, false);
     return true;
 }
 

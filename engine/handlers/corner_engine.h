@@ -83,6 +83,10 @@ CornerEngine ncCornerEngineFor(int32_t motionCode, const KeywordDefinition* def)
 bool ncRunCornerEngine(CornerEngine engine, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def);
 // Look-ahead pass of a milling engine: the move handler records its move as the next move.
 bool ncRecordCornerNextMove(int32_t motionCode, const KeywordDefinition* def);
+// Compensation look-ahead of a turning engine: the move handler records the move the engine
+// makes of its block (an angle-resolved end, or the move up to a corner); false when the
+// handler records its block as written.
+bool ncRecordTurnEngineMove(AddressDefinition* address, KeywordDefinition* def);
 // The programmed start of an arc block that a corner shortened (the corner ends on it).
 txpos ncCornerArcStart(const txpos& programPos);
 

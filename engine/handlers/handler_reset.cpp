@@ -20,6 +20,7 @@
 #include "handlers/run_control.h"
 #include "handlers/seicos_compensation_modes.h"
 #include "handlers/tool_change.h"
+#include "handlers/turret_formats.h"
 #include "handlers/work_offsets.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
@@ -96,6 +97,7 @@ void ncResetHandlerState()
     length.checkAtChange = lengthSettings.checkAtChange;
     length.simOptToolComp = lengthSettings.simOptToolComp;
     ncRadiusComp() = RadiusCompState{};
+    ncTurretOffsets() = TurretOffsets{}; // the offsets of the last run's turning tool
     ncResetCompPath();
     ncResetCornerEngines();
     cycResetHoleCycleState();

@@ -195,7 +195,7 @@ long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
     if (m.axisConvMode != kAxisConvNone)
         ncApplyAxisConversion(0);
     if (ncInPreScan()) {
-        if (!ncRecordCornerNextMove(kMoveCutting, def))
+        if (!ncRecordCornerNextMove(kMoveCutting, def) && !ncRecordTurnEngineMove(address, def))
             motRecordLookAheadVector(m.programPos, 1);
         return 0;
     }

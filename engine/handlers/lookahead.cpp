@@ -2,6 +2,7 @@
 // look-ahead run kind, where the move handlers only describe their move in the move
 // window, and the interpreter is put back as it was. The blocks read ahead are stacked, so
 // that the run later executes exactly the text that was read.
+#include <cmath>
 #include <vector>
 
 #include "core/controller_select.h"
@@ -12,10 +13,12 @@
 #include "handlers/comp_path.h"
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
+#include "handlers/work_offsets.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
+#include "sl_gf2.h"
 
 namespace {
 
@@ -51,6 +54,32 @@ ModalGroup* groupAt(int32_t index)
     return d.groupsG && index >= 0 && index < kModalGroupsG ? &d.groupsG[index] : nullptr;
 }
 
+// The work-offset row in force: a row a block read ahead selects must not be in force before
+// that block runs, so the row of the block being run is selected again (which puts it into
+// the motion chain again).
+class SavedWorkOffset {
+public:
+    explicit SavedWorkOffset(const WorkOffsetState& w)
+        : number_(w.currentWorkOffsetNumber), previous_(w.previousWorkOffsetNumber), extended_(w.extendedWorkOffsetP),
+          previousExtended_(w.previousExtendedP), g_(w.workGCode), oneShot_(w.workOffsetOneShot)
+    {
+    }
+    void restore() const
+    {
+        WorkOffsetState& w = ncWorkOffsets();
+        if (std::fabs(w.currentWorkOffsetNumber - number_) < 1e-10 && std::fabs(w.extendedWorkOffsetP - extended_) < 1e-10)
+            return;
+        w.currentWorkOffsetNumber = number_, w.previousWorkOffsetNumber = previous_;
+        w.extendedWorkOffsetP = extended_, w.previousExtendedP = previousExtended_;
+        w.workGCode = g_, w.workOffsetOneShot = oneShot_;
+        ncSelectWorkOffset(nullptr, nullptr, 1, static_cast<int>(std::lround(g_)));
+    }
+
+private:
+    double number_, previous_, extended_, previousExtended_, g_;
+    int32_t oneShot_;
+};
+
 // Everything a look-ahead pass may touch that the block being run still needs: the run
 // kind, the fetched block, the modal state (but for the side the pass sees), the
 // interpolation and cycle groups, the block's words and the keyword bindings' states.
@@ -59,7 +88,8 @@ public:
     explicit LookAheadScope(int request)
         : run_(runState()), kind_(run_.runKind), fetchedBlock_(run_.fetchedBlock), fetchedIndex_(run_.fetchedIndex),
           fromLookAhead_(run_.fetchedFromLookAhead), modal_(ncModal()), block_(ncBlockState()),
-          chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest)
+          chamferRequest_(ncCornerEngines().chamferRequest), filletRequest_(ncCornerEngines().filletRequest),
+          workOffset_(ncWorkOffsets())
     {
         const ParserDefinitions& d = ncParserDefinitions();
         interpolation_ = saveGroup(groupAt(d.interpolationGroup));
@@ -100,6 +130,7 @@ public:
         run_.fetchedIndex = fetchedIndex_;
         run_.fetchedFromLookAhead = fromLookAhead_;
         active() = false;
+        workOffset_.restore();
     }
     LookAheadScope(const LookAheadScope&) = delete;
     LookAheadScope& operator=(const LookAheadScope&) = delete;
@@ -131,26 +162,25 @@ private:
     BlockState block_;
     int16_t chamferRequest_, filletRequest_;
     SavedGroup interpolation_, cycle_;
+    SavedWorkOffset workOffset_;
 };
 
-// The reset's search run reads the program text with its own cursor and runs no stacked
-// blocks: a look-ahead there reads from the block after the current one and puts the
-// cursor, the block counter and the stacked list back, so that every block still runs.
-class SearchRunText {
+// The program cursor, the block counter and the stacked list as they were: a scan that
+// must leave every block it reads to the run gives back what it stacked.
+class KeptProgramText {
 public:
-    SearchRunText() : on_(ncInSearchRun())
+    explicit KeptProgramText(bool on) : on_(on)
     {
         if (!on_)
             return;
-        ProgramText& t = prgText();
-        RunState& run = runState();
+        const ProgramText& t = prgText();
+        const RunState& run = runState();
         cursor_ = t.cursor, currentBlock_ = t.currentBlock, readPointer_ = t.readPointer;
         currentCursor_ = t.currentCursor;
         blockCounter_ = run.blockCounter, fetchStatus_ = run.fetchStatus;
         stacked_ = lookAheadQueue().stacked.size();
-        t.readPointer = t.currentBlock;
     }
-    ~SearchRunText()
+    ~KeptProgramText()
     {
         if (!on_)
             return;
@@ -163,10 +193,9 @@ public:
         while (q.stacked.size() > stacked_)
             q.stacked.pop_back();
     }
-    SearchRunText(const SearchRunText&) = delete;
-    SearchRunText& operator=(const SearchRunText&) = delete;
-    // The number the blocks read ahead count from.
-    int32_t base(int32_t blockNumber) const { return on_ ? runState().blockCounter : blockNumber; }
+    KeptProgramText(const KeptProgramText&) = delete;
+    KeptProgramText& operator=(const KeptProgramText&) = delete;
+    bool on() const { return on_; }
 
 private:
     bool on_;
@@ -175,6 +204,20 @@ private:
     int64_t currentCursor_ = 0;
     int32_t blockCounter_ = 0, fetchStatus_ = 0;
     size_t stacked_ = 0;
+};
+
+// The reset's search run reads the program text with its own cursor and runs no stacked
+// blocks: a look-ahead there reads from the block after the current one and puts the
+// cursor, the block counter and the stacked list back, so that every block still runs.
+class SearchRunText : public KeptProgramText {
+public:
+    SearchRunText() : KeptProgramText(ncInSearchRun())
+    {
+        if (on())
+            prgText().readPointer = prgText().currentBlock;
+    }
+    // The number the blocks read ahead count from.
+    int32_t base(int32_t blockNumber) const { return on() ? runState().blockCounter : blockNumber; }
 };
 
 StackedBlock* stackedAt(int32_t index)
@@ -245,33 +288,83 @@ int32_t scanFollowingBlocks(int32_t blockNumber, Found found, AfterEach afterEac
             break;
         ncCompPath().noMoveFlags = 0;
         parseStacked(*node);
-        if (found())
+        if (found(blockNumber + count))
             return blockNumber + count;
         afterEach(count);
     }
     return 0;
 }
 
+// Whether the offset vectors at the two ends of a move cross: the compensation cannot
+// follow the move (an arc smaller than the radius on its inner side).
+bool offsetsCross(const MoveElement& start, const MoveElement& end)
+{
+    const double a0[2] = {start.point[0], start.point[1]};
+    const double a1[2] = {start.point[0] + start.dir[0], start.point[1] + start.dir[1]};
+    const double b0[2] = {end.point[0], end.point[1]};
+    const double b1[2] = {end.point[0] + end.dir[0], end.point[1] + end.dir[1]};
+    auto side = [](const double* p, const double* q, const double* r) {
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+    };
+    const double d1 = side(a0, a1, b0), d2 = side(a0, a1, b1), d3 = side(b0, b1, a0), d4 = side(b0, b1, a1);
+    const bool parallel = std::fabs(d1 - d2) < 1e-12;
+    return !parallel && d1 * d2 <= 0 && d3 * d4 <= 0;
+}
+
+// The move before the skipped one and the move after it meet where their lines cross.
+void joinAroundSkippedMove(MoveWindow& w)
+{
+    const gF2entity before = gF2line_p1p2(w.prevStart.point[0], w.prevStart.point[1], w.prevEnd.point[0], w.prevEnd.point[1]);
+    const gF2entity after = gF2line_p1p2(w.curStart.point[0], w.curStart.point[1], w.curEnd.point[0], w.curEnd.point[1]);
+    const gF2solution meet = gF2sol_lxl(before, after);
+    if (meet.count != 1)
+        return;
+    w.prevEnd.point[0] = w.curStart.point[0] = meet.x[0];
+    w.prevEnd.point[1] = w.curStart.point[1] = meet.y[0];
+}
+
 void scanForCompensation(int32_t blockNumber)
 {
     MoveWindow& w = ncCompPath().window;
     w.curStart.present = w.curEnd.present = 0;
+    if (const GeneratedBlockQueue& q = ncGeneratedBlocks(); q.count > 0) {
+        compRecordGeneratedMove(q.blocks[0], ncIsMillingCornerEngine() && ncModal().incrementalMode == 1);
+        return;
+    }
+    CompPathState& s = ncCompPath();
+    s.cornerHeld = 0;
+    const bool noOvercut = mchDef().rates.noOvercut != 0;
+    s.stackedStart = ncModal().programPos;
+    s.stackedStartValid = noOvercut ? 1 : 0;
+    bool crossed = false;
     scanFollowingBlocks(
         blockNumber,
-        [&w] { return w.curStart.present || ncModal().lookAheadRadiusCompMode == kRadiusCompCancelled; },
+        [&](int32_t number) {
+            const bool compensating = ncModal().lookAheadRadiusCompMode != kRadiusCompCancelled;
+            if (noOvercut && compensating && w.curStart.present && offsetsCross(w.curStart, w.curEnd)) {
+                w.curStart.present = w.curEnd.present = 0;
+                s.skippedBlock = number;
+                crossed = true;
+            }
+            return w.curStart.present || !compensating;
+        },
         warnAboutNoMove);
+    s.stackedStartValid = 0;
+    if (crossed && w.curStart.present)
+        joinAroundSkippedMove(w);
 }
 
 int32_t scanForEngine(int32_t blockNumber)
 {
     MoveWindow& w = ncCompPath().window;
     w.nextStart.present = w.nextEnd.present = 0;
-    return scanFollowingBlocks(blockNumber, [&w] { return w.nextStart.present != 0; }, [](int) {});
+    return scanFollowingBlocks(blockNumber, [&w](int32_t) { return w.nextStart.present != 0; }, [](int) {});
 }
 
-// The turning engines want only the words of the next block that names a turning axis or
-// an angle: the blocks are read without running their keywords.
-int32_t scanForTurnEngine(int32_t blockNumber)
+// Reads the words of the blocks after blockNumber without running their keywords, until
+// found accepts a block's words; the number of that block, 0 when none.
+template <class Found>
+int32_t scanWordsOfFollowingBlocks(int32_t blockNumber, Found found)
 {
     for (int count = 1; count <= kLookAheadBlocks; ++count) {
         StackedBlock* node = fetchStacked(blockNumber + count);
@@ -279,13 +372,41 @@ int32_t scanForTurnEngine(int32_t blockNumber)
             break;
         const std::wstring text = node->text;
         ncParseBlockWords(kRequestPreScan, text.c_str());
-        for (wchar_t c : {L'X', L'Z', L'A', L'U', L'W'})
-            if (ncWordPresent(c)) {
-                ncCopyWordTable(ncLookAheadWords(), ncBlockWords());
-                return blockNumber + count;
-            }
+        if (found())
+            return blockNumber + count;
     }
     return 0;
+}
+
+// The turning engines want only the words of the next block that names a turning axis or
+// an angle.
+int32_t scanForTurnEngine(int32_t blockNumber)
+{
+    const int32_t found = scanWordsOfFollowingBlocks(blockNumber, [] {
+        for (wchar_t c : {L'X', L'Z', L'A', L'U', L'W'})
+            if (ncWordPresent(c))
+                return true;
+        return false;
+    });
+    if (found)
+        ncCopyWordTable(ncLookAheadWords(), ncBlockWords());
+    return found;
+}
+
+bool blockEndsCycle()
+{
+    for (const BlockWord* w = &ncBlockWords().at(L'G'); w; w = w->next)
+        if (w->present && w->value == 80.0)
+            return true;
+    return false;
+}
+
+// Whether a G80 follows within the look-ahead's block count; the blocks are only read, and
+// the run reads them again from the program text.
+int scanForCycleEnd(int32_t blockNumber)
+{
+    const KeptProgramText text(true);
+    return scanWordsOfFollowingBlocks(blockNumber, blockEndsCycle) ? 0 : kMsgNoCycleEnd;
 }
 
 } // namespace
@@ -311,5 +432,7 @@ int ncLookAheadNextMove(int request, int32_t blockNumber)
         return scanForEngine(blockNumber);
     else if (request == kLookAheadTurnEngine)
         return scanForTurnEngine(blockNumber);
+    else if (request == kLookAheadCycleEnd)
+        return scanForCycleEnd(blockNumber);
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "core/modal_state.h"
 #include "core/status_items.h"
 #include "core/tool_state.h"
+#include "handlers/arc_moves.h"
+#include "handlers/comp_path.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
@@ -410,10 +412,25 @@ long kwRadiusCompVector(AddressDefinition*, KeywordDefinition*)
 {
     if (!ncLengthComp().simOptToolComp)
         return -1;
-    if (ncInPreScan())
+    if (ncInPreScan()) {
         ncBlockState().moveDone = 1;
-    else
+        compRecordLookAheadHold();
+    } else {
         ncModal().radiusCompVectorMode = 1;
+    }
+    return 0;
+}
+
+long kwRadiusCompArc(AddressDefinition* address, KeywordDefinition* def)
+{
+    // the block's centre words are a direction: the modal motion must not run them as an arc
+    ncBlockState().moveDone = 1;
+    if (!ncLengthComp().simOptToolComp)
+        return 0;
+    if (ncInPreScan())
+        compRecordLookAheadHold();
+    else
+        ncExecArcBlock(kMoveRadiusCompArc, address, def);
     return 0;
 }
 

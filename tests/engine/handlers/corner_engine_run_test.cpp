@@ -1,13 +1,17 @@
 // Corner engines of the move keywords in programs run by the run driver: chamfers and
 // roundings between two moves on a mill, angle programming and corners on a lathe.
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "handlers/comp_path.h"
 #include "handlers/corner_engine.h"
+#include "tools/offset_memory.h"
+#include "tools/tool_files.h"
 #include "motion/mof_records.h"
 
 namespace {
@@ -44,6 +48,16 @@ void expectEnd(const MofRecord& r, Point p)
     EXPECT_NEAR(r.values[1], p.b, 1e-9);
 }
 
+void expectMoves(const std::vector<MofRecord>& moves, const std::vector<int>& codes, const std::vector<Point>& ends)
+{
+    ASSERT_EQ(moves.size(), codes.size());
+    for (size_t i = 0; i < moves.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(moves[i].code, codes[i]);
+        expectEnd(moves[i], ends[i]);
+    }
+}
+
 TEST_F(CornerEngineRun, CommaChamferAndRoundingShortenTheMoveAndAddTheCorner)
 {
     struct Case {
@@ -65,18 +79,42 @@ TEST_F(CornerEngineRun, CommaChamferAndRoundingShortenTheMoveAndAddTheCorner)
         loadMill("fmill");
         runWhole(std::string("G90 G00 X0 Y0 Z0\n") + c.program + "M30\n");
         const std::vector<MofRecord> moves = cuts();
-        ASSERT_EQ(moves.size(), c.codes.size());
-        for (size_t i = 0; i < moves.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(moves[i].code, c.codes[i]);
-            expectEnd(moves[i], c.ends[i]);
-        }
+        expectMoves(moves, c.codes, c.ends);
+        ASSERT_FALSE(HasFatalFailure());
         if (c.codes.size() > 1 && c.codes[1] != 403) {
             const double centreY = c.ends[1].b;
             EXPECT_NEAR(moves[1].values[2], 8.0, 1e-9);
             EXPECT_NEAR(moves[1].values[3], centreY, 1e-9) << "the rounding centre lies on the side the path turns to";
         }
         EXPECT_TRUE(runState().mainProgramEnded);
+    }
+}
+
+// Under cutter compensation the shortened move's corner is built against the chamfer or the
+// rounding the engine queued, not against the program's next block.
+TEST_F(CornerEngineRun, CompensatedMoveTurnsIntoItsOwnCorner)
+{
+    const double t = 0.5 * std::tan(std::numbers::pi / 8); // an inner 45 degree corner on the offset
+    struct Case {
+        const char* corner;
+        std::vector<int> codes;
+        std::vector<Point> ends;
+    };
+    const Case cases[] = {
+        {",C2.", {403, 403, 403, 403}, {{0, 0.5}, {8 - t, 0.5}, {9.5, 2 + t}, {9.5, 10}}},
+        {",R2.", {403, 403, 912, 403}, {{0, 0.5}, {8, 0.5}, {9.5, 2}, {9.5, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corner);
+        loadMill("fmill");
+        toolSetOffset(OffsetTable::Radius, 3, false, 0.5);
+        runWhole(std::string("G90 G00 X-10. Y-10. Z0\nG41 D3 G01 X0 Y0 F100.\nX10. ") + c.corner +
+                 "\nY10.\nG40 G00 X20. Y20.\nM30\n");
+        toolOffsetMemory() = OffsetMemory{};
+        const std::vector<MofRecord> moves = cuts();
+        expectMoves(moves, c.codes, c.ends);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(timesReported(kMsgCompReversed), 0);
     }
 }
 
@@ -128,6 +166,21 @@ TEST_F(LatheCornerRun, AngleGivesTheMissingCoordinate)
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_NEAR(moves[0].values[2], -15.0, 1e-9) << "A alone ends where the next block's line meets it";
     EXPECT_NEAR(moves[0].values[0], 10.0, 1e-9);
+}
+
+TEST_F(LatheCornerRun, NoseCompensationSeesTheAngleResolvedMove)
+{
+    loadLathe("oturn");
+    toolSetOffset(OffsetTable::Radius, 3, false, 0.5);
+    runWhole("G18 G90 G00 X0 Z5.\nG42 D3 G01 X10. Z0 F0.1\nZ-10. A135.\nX30.\nG40 G00 X40. Z5.\nM30\n");
+    toolOffsetMemory() = OffsetMemory{};
+    const std::vector<MofRecord> moves = cuts();
+    ASSERT_GE(moves.size(), 2u);
+    // the start-up ends on the offset of the angled move, square to it
+    const double dz = moves[0].values[2] - 0.0, dx = moves[0].values[0] - 10.0;
+    EXPECT_NEAR(std::hypot(dz, dx), 0.5, 1e-9);
+    EXPECT_NEAR(-dz + dx, 0.0, 1e-9) << "square to the direction (Z -1, X 1)";
+    EXPECT_EQ(timesReported(kMsgCompReversed), 0);
 }
 
 TEST_F(LatheCornerRun, CommaCornersBetweenTurningMoves)

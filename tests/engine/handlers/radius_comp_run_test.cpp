@@ -2,13 +2,18 @@
 // contour written on the part, its corners and the look-ahead that finds the next move,
 // and the D word that selects the radius.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/modal_state.h"
+#include "core/axis_table.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/comp_path.h"
+#include "core/engine_state.h"
 #include "handlers/radius_comp.h"
+#include "handlers/turret_formats.h"
 #include "motion/mof_records.h"
 #include "session/run_driver.h"
 #include "plat_text.h"
@@ -217,6 +222,156 @@ TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
     EXPECT_TRUE(lookAheadQueue().stacked.empty());
 }
 
+TEST_F(RadiusCompRun, WorkOffsetReadAheadIsNotInForceBeforeItsBlock)
+{
+    ncProcessSettings().workOffsets[3].coords[0] = 100.0; // G55
+    loadMachine("");
+    runWhole("G90 G54 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nY40.\nG55\nX-50.\nG40 G00 X-60. Y0\nM30\n");
+    ncProcessSettings() = ProcessSettings{};
+    // the frame of each tool-centre move: the last work-offset row put before it
+    const int32_t rowCode = motRecordCode(MotionRecordKind::WorkOffsetNumber);
+    double row = -1;
+    std::vector<double> frames;
+    bool started = false;
+    for (const MofRecord& r : mofRecordedMotions()) {
+        if (r.code == rowCode)
+            row = r.values[0];
+        started = started || r.lineKind == kLineKindCompensated;
+        if (started && r.code == 403 && r.lineKind != kLineKindCompensated &&
+            (r.header.motionType == kMotionTypeCutting || r.header.motionType == kMotionTypeRapid))
+            frames.push_back(row);
+    }
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0], frames[1]) << "the move before the G55 block runs in the frame it was programmed in";
+    EXPECT_NE(frames[1], frames[2]);
+    EXPECT_NEAR(ncModal().programPos.x, -60.0, 1e-12);
+    EXPECT_NEAR(ncModal().machinePos.x, 40.0, 1e-9);
+}
+
+// A lathe cycle asks whether a G80 ends it; the run still reads every block it looked at.
+TEST_F(RadiusCompRun, CycleEndScanFindsG80AndLeavesTheBlocksToTheRun)
+{
+    struct Case {
+        std::string following;
+        int result;
+        int moves; // cutting moves after the scan
+    };
+    std::string far;
+    for (int i = 0; i < 170; ++i)
+        far += "F100.\n";
+    const Case cases[] = {{"X2.\nX3.\nG01 G80 X4.\nX5.\n", 0, 4},
+                          {"X2.\nX3.\nX4.\nX5.\n", kMsgNoCycleEnd, 4},
+                          {far + "G80 X5.\n", kMsgNoCycleEnd, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        loadMachine("");
+        open("G90 G00 X0 Y0 Z5.\nG01 X1. F100.\n" + c.following + "M30\n");
+        step(2);
+        mofClearRecordedMotions();
+        EXPECT_EQ(ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex), c.result);
+        EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
+        EXPECT_TRUE(lookAheadQueue().stacked.empty()) << "the scan gives its stacked blocks back";
+        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+            contexec();
+        EXPECT_TRUE(runState().mainProgramEnded);
+        EXPECT_NEAR(ncModal().programPos.x, 5.0, 1e-12);
+        int lines = 0;
+        for (const MofRecord& r : mofRecordedMotions())
+            lines += r.code == 403 && r.header.motionType == kMotionTypeCutting;
+        EXPECT_EQ(lines, c.moves) << "each following move runs once";
+    }
+}
+
+// ---- lathes ------------------------------------------------------------------------------
+
+class LatheCompRun : public RadiusCompRun {
+protected:
+    void SetUp() override
+    {
+        RadiusCompRun::SetUp();
+        engState().turning = true;
+        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_EQ(guiFileOpenMch(writeFile(bytes, L"mch-").c_str()), 0);
+        ToolOffsetTable::set(3, TurningColumn::NoseRadius, 0.4);
+    }
+    void TearDown() override
+    {
+        engState().turning = false;
+        RadiusCompRun::TearDown();
+    }
+    // The tool-centre moves of the program with the nose pointing in direction.
+    std::vector<MofRecord> movesWithNose(int direction, const std::string& program)
+    {
+        ToolOffsetTable::set(3, TurningColumn::NoseDirection, direction);
+        runWhole(program);
+        return toolCentreMoves();
+    }
+};
+
+TEST_F(LatheCompRun, TipOfTheNoseFollowsTheNoseCentrePath)
+{
+    const std::string program = "G18 G90 G00 X20. Z5.\nT0303\nG42 G01 X20. Z0 F0.1\nZ-10.\nG02 X30. Z-15. R5.\n"
+                                "G01 Z-25.\nG40 G00 X40. Z5.\nM30\n";
+    const std::vector<MofRecord> centre = movesWithNose(0, program);
+    const std::vector<MofRecord> tip = movesWithNose(3, program);
+    ASSERT_EQ(centre.size(), tip.size());
+    ASSERT_GE(centre.size(), 5u);
+    bool arcSeen = false;
+    for (size_t i = 0; i + 1 < centre.size(); ++i) {
+        SCOPED_TRACE(i);
+        // lines hold X, Y, Z; arcs in the ZX plane end Z, end X, centre Z, centre X, Y
+        const bool arc = centre[i].code != 403;
+        arcSeen = arcSeen || arc;
+        const std::vector<size_t> moved = arc ? std::vector<size_t>{0, 1, 2, 3} : std::vector<size_t>{0, 2};
+        for (size_t k : moved)
+            EXPECT_NEAR(tip[i].values[k] - centre[i].values[k], -0.4, 1e-9) << k;
+        const size_t kept = arc ? 4 : 1;
+        EXPECT_NEAR(tip[i].values[kept], centre[i].values[kept], 1e-9);
+    }
+    EXPECT_TRUE(arcSeen);
+    const MofRecord& last = tip.back();
+    EXPECT_NEAR(last.values[0], centre.back().values[0], 1e-9) << "the cancel move ends on the programmed point";
+    EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+
+    runWhole("G18 G90 G00 X0 Z0\nM30\n");
+    EXPECT_DOUBLE_EQ(ncTurretOffsets().noseCentreVector.x, 0.0) << "a new run starts without the last run's tool";
+}
+
+// ---- corner arcs ------------------------------------------------------------------------
+
+TEST_F(RadiusCompRun, CornerArcBlockTurnsTheToolAboutTheCorner)
+{
+    loadMachine("RADIUS_COMP_ARC  G39\n");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nY40.\nG39\nX40.\nG39 I1. J-1.\nY25.\nX70.\n"
+             "G40 G00 X80. Y0\nM30\n");
+    const std::vector<MofRecord> moves = toolCentreMoves();
+    const double d = 4.0 / std::sqrt(2.0);
+    expectEnds(moves, {{6, 10}, {6, 40}, {10, 44}, {40, 44}, {40 + d, 40 + d}, {44, 29}, {70, 29}, {80, 0}});
+    EXPECT_EQ(moves[1].code, 403) << "the move before the corner arc ends on its own offset";
+    EXPECT_EQ(moves[2].code, 512) << "left compensation goes clockwise about the corner";
+    EXPECT_NEAR(moves[2].values[2], 10.0, 1e-9);
+    EXPECT_NEAR(moves[2].values[3], 40.0, 1e-9);
+    EXPECT_EQ(moves[4].code, 512) << "I, J give the direction the arc ends perpendicular to";
+    EXPECT_NEAR(moves[4].values[2], 40.0, 1e-9);
+    EXPECT_NEAR(moves[4].values[3], 40.0, 1e-9);
+    EXPECT_EQ(programmedPathRecords(), 5) << "the corner arc has no programmed path of its own";
+    EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+
+    // right compensation turns the other way; outside compensation the block moves nothing
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG42 D1 X10. Y10.\nY40.\nG39\nX-20.\nG40 G00 X-30. Y0\n"
+             "G39 I5. J0\nM30\n");
+    const std::vector<MofRecord> right = toolCentreMoves();
+    expectEnds(right, {{14, 10}, {14, 40}, {10, 44}, {-20, 44}, {-30, 0}});
+    EXPECT_EQ(right[2].code, 912);
+    EXPECT_NEAR(ncModal().programPos.x, -30.0, 1e-12);
+    EXPECT_TRUE(runState().mainProgramEnded);
+
+    // right after the start-up no move ends on its offset yet: the block turns nothing
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG41 D1 X10. Y10.\nG39\nY40.\nG40 G00 X0 Y50.\nM30\n");
+    expectEnds(toolCentreMoves(), {{6, 10}, {6, 40}, {0, 50}});
+}
+
 // ---- arcs ------------------------------------------------------------------------------
 
 constexpr const char* kQuarterArc = "G90 G00 X-10. Y-5. Z5.\nG01 Z-1. F200.\n%s D1 X0 Y-5.\nG03 X5. Y0 R5.\n"
@@ -247,6 +402,28 @@ TEST_F(RadiusCompRun, ArcGetsItsOffsetArcAndTheCornersAroundIt)
     expectEnds(inner, {{-10, 4}, {5 - std::sqrt(65.0), 4}, {14, 0}, {20, -10}});
     EXPECT_EQ(inner[2].code, 512);
     EXPECT_NEAR(inner[2].values[2], 5.0, 1e-9);
+}
+
+TEST_F(RadiusCompRun, WithoutOvercutAnArcTooSmallForTheRadiusIsPassedOver)
+{
+    const std::string program = "G90 G00 X-20. Y-20. Z5.\nG01 Z-1. F200.\nG41 D1 X0 Y0\nX10.\nG03 X12. Y2. R2.\nG01 Y20.\n"
+                                "G40 G00 X30. Y30.\nM30\n";
+    loadMachine("COMP_NO_OVERCUT  ON\n");
+    runWhole(program);
+    expectEnds(toolCentreMoves(), {{0, 4}, {8, 4}, {8, 20}, {30, 30}});
+    EXPECT_EQ(timesReported(kMsgCompArcRadius), 0);
+    EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+    EXPECT_NEAR(ncModal().programPos.x, 30.0, 1e-12);
+
+    loadMachine("COMP_NO_OVERCUT  OFF\n");
+    runWhole(program);
+    EXPECT_EQ(timesReported(kMsgCompArcRadius), 1) << "the tool cuts into the arc";
+
+    // an arc the radius fits into is followed
+    loadMachine("COMP_NO_OVERCUT  ON\n");
+    runWhole("G90 G00 X-20. Y-20. Z5.\nG01 Z-1. F200.\nG41 D1 X0 Y0\nX10.\nG03 X15. Y5. R5.\nG01 Y20.\n"
+             "G40 G00 X30. Y30.\nM30\n");
+    expectEnds(toolCentreMoves(), {{0, 4}, {10, 4}, {11, 5}, {11, 20}, {30, 30}});
 }
 
 TEST_F(RadiusCompRun, ArcCutFromTheInsideMustBeLargerThanTheRadius)
