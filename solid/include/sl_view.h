@@ -1,0 +1,149 @@
+// OpenGL views of txsolid: one SLview per 3D view window, bound to a drawing surface.
+// The record is shared by txsolid, the engine and the machine model, which write some of
+// its fields directly, so this is its one definition. Functions without a view work on
+// the GL context current on the calling thread.
+#pragma once
+#include "sl_types.h"
+
+#include <cstdint>
+
+class PlatDrawSurface;
+
+// Integer window point.
+struct tagSLintpos {
+    long x, y;
+};
+
+// Statuses of the view functions besides 0 (success) and -1 (bad argument).
+constexpr long kSlViewNoMemory = -6;   // an image buffer could not be allocated
+constexpr long kSlViewNoContext = -21; // no GL context could be made current
+
+// The view's rendering context: the surface's context, kept but not owned.
+struct SLglcontext {
+    PlatDrawSurface* surface;
+    uint8_t ready; // the context could be made current when the view was built
+};
+
+// Bitmap-font lists 1000..1255 of a view, built by the engine.
+struct SLglfont {
+    uint8_t built;
+};
+
+// One set of a view's tile-stock images; each block is zeroed and owned by the set.
+// Window images hold (width+1) x (height+1) pixels, rotation images diagonal^2.
+struct SLbassViewBuf {
+    uint32_t* color;    // RGBA bytes per pixel, first row at the bottom
+    uint32_t* colorRot; // colour for an image turned in the view plane
+    float* depth;       // window depth per pixel; 1.0 = no stock there
+    float* depthRot;
+};
+
+constexpr int kSlViewBufSets = 8;   // one set per stock slot
+constexpr int kSlViewPlanes = 10;   // rows of the view-plane table
+constexpr int kSlMdlCmpElement = 72; // three points of three doubles per comparison pixel
+
+struct SLview {
+    double angle[3]; // degrees about X, Y, Z
+    txpos rangeMax;
+    txpos rangeMin;
+    txpos boxMax; // current orthographic box: right, top, far
+    txpos boxMin; // left, bottom, near
+    txpos homeMax; // the box before fitting to the window
+    txpos homeMin;
+    double viewWidth;
+    double viewHeight;
+    double extentCentre[2];
+    double pixelsPerUnit[2];
+    txpos rotateCentre;
+    tagSLm4x4s rotX, rotY, rotZ;
+    tagSLm4x4s rotAll;
+    uint32_t rotOrder; // '0'..'5'
+    int32_t planeIndex;
+    int32_t width, height;
+    int16_t showAxis;
+    double axisLength; // 50 pixels in world units
+    tagSLintpos axisOrigin, axisEndX, axisEndY, axisEndZ;
+    float clearColor[4];
+    int32_t pickX, pickY; // GL window coordinates of the last pick
+    int32_t savedViewport[4]; // non-zero while a pick matrix is in force
+    double savedModelview[16];
+    double savedProjection[16];
+    uint32_t bassShowMode;
+    SLbassViewBuf* bassViewBuf[kSlViewBufSets];
+    void* mdlCmpBuf;
+    void* mdlCmpRotBuf;
+    int32_t mdlCmpOn;
+    int32_t diagonal;
+    uint32_t useBackImage;
+    uint8_t* backImage; // width x height RGB, rows from the bottom
+    int32_t backColor[3];
+    int32_t gradFrom[3];
+    int32_t gradTo[3];
+    float axisColor[4];
+    uint32_t customAxisList;
+    wchar_t dumpFolder[260];
+    SLglcontext* context;
+    uint8_t isCurrent;
+    uint8_t depthComposite;
+    SLglfont font;
+};
+
+// Life cycle. The surface is kept, not owned: it must outlive the view.
+SL_API SLview* slCreateView();
+SL_API long slBuildView(SLview* view, PlatDrawSurface* surface, const char* name);
+SL_API SLview* slDestroyView(SLview* view);
+
+// View direction and projection.
+SL_API void slSetViewPlane(SLview* view, long index);
+SL_API void slSetViewAngle(SLview* view, double ax, double ay, double az);
+SL_API void slGetViewAngle(SLview* view, double* ax, double* ay, double* az);
+SL_API void slSetViewRange(SLview* view, double x1, double y1, double z1, double x2, double y2, double z2);
+SL_API void slSetViewSize(SLview* view, int width, int height);
+SL_API void slSetViewZoom(SLview* view, double zoom);
+SL_API void slSetViewScroll(SLview* view, double fx, double fy);
+SL_API void slSetRotateCenterView(SLview* view, double x, double y, double z);
+
+// Drawing frame and render state.
+SL_API int slBeginDraw(SLview* view, int clear);
+SL_API void slEndDraw(SLview* view, int swap);
+SL_API void slRender(long flags);
+SL_API void slRenderLightMode(long flags, wchar_t* lights);
+SL_API long slInit2DGL();
+SL_API void slTerm2DGL();
+
+// Background and gradient back image.
+SL_API void slSetBackgroundColor(SLview* view, int r, int g, int b);
+SL_API void slSetBackgroundGradColor(SLview* view, int r1, int g1, int b1, int r2, int g2, int b2);
+SL_API long slInitViewBackImage(SLview* view);
+SL_API long slSetUseBackImage(SLview* view, int on);
+SL_API long slCreateViewBackImage(SLview* view);
+SL_API long slDestroyViewBackImage(SLview* view);
+SL_API long slClearViewBackImage(SLview* view);
+
+// Picking with GL selection: begin, draw with names, end. slEndPick returns the first
+// name of the nearest hit, 0 for none. slPickView runs the three steps with the caller's
+// drawing and draws again with a larger selection buffer when the hits did not fit.
+SL_API int slBeginPick(SLview* view, int x, int y);
+SL_API int slEndPick(SLview* view);
+SL_API int slPickView(SLview* view, int x, int y, void (*draw)(void* arg), void* arg);
+
+// Screen and world points of the current context; "screen" points have their origin at
+// the top left, "GL screen" points at the bottom left.
+SL_API tagSLintpos slGetScreenPoint2i(txpos p);
+SL_API txpos slGetScreenPoint3f(txpos p);
+SL_API tagSLintpos slGetGLScreenPoint2i(txpos p);
+SL_API txpos slGetGLScreenPoint3f(txpos p);
+SL_API txpos slGetWorldPointFromScreenPoint(int x, int y);
+SL_API txpos slGetWorldPoint3f(const txpos* p);
+
+// Other.
+SL_API void slSetViewDump(SLview* view, wchar_t* folder);
+SL_API const unsigned char* slCheckOpenGLError();
+SL_API const unsigned char* slGetOpenGLVersion();
+SL_API int slIsSupportOpenGLExtension(wchar_t* name);
+
+// Tile-stock view buffers: count sets (at most 8) for the current window size.
+SL_API long slBuildBassViewBuf(SLview* view, long count);
+SL_API long slBuildBassViewMdlCmpBuf(SLview* view);
+SL_API long slDestroyBassViewBuf(SLview* view);
+SL_API long slDestroyBassViewMdlCmpBuf(SLview* view);
