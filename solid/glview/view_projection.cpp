@@ -109,6 +109,21 @@ void fitViewToWindow(SLview* view, double zoom)
     view->axisLength = 50 / view->pixelsPerUnit[0];
 }
 
+void rotateLikeView(const SLview* view)
+{
+    const double* a = view->angle;
+    if (view->rotOrder == '2') {
+        glRotated(a[1], 0, 1, 0);
+        glRotated(a[2], 0, 0, 1);
+        glRotated(a[0], 1, 0, 0);
+        return;
+    }
+    glRotated(a[0], 1, 0, 0);
+    if (a[1] != 0)
+        glRotated(a[1], 0, 1, 0);
+    glRotated(a[2], 0, 0, 1);
+}
+
 void applyViewMatrices(SLview* view, long flags)
 {
     const double left = view->boxMin.x, right = view->boxMax.x, bottom = view->boxMin.y, top = view->boxMax.y;
@@ -131,17 +146,7 @@ void applyViewMatrices(SLview* view, long flags)
     if (flags & kApplyModelview) {
         glLoadIdentity();
         glTranslated(0, 0, (nearZ - farZ) / 2 - nearZ);
-        const double* a = view->angle;
-        if (view->rotOrder == '2') {
-            glRotated(a[1], 0, 1, 0);
-            glRotated(a[2], 0, 0, 1);
-            glRotated(a[0], 1, 0, 0);
-        } else {
-            glRotated(a[0], 1, 0, 0);
-            if (a[1] != 0)
-                glRotated(a[1], 0, 1, 0);
-            glRotated(a[2], 0, 0, 1);
-        }
+        rotateLikeView(view);
         glTranslated(-view->rotateCentre.x, -view->rotateCentre.y, -view->rotateCentre.z);
     }
     glFlush();

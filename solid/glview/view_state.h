@@ -20,5 +20,7 @@ constexpr long kApplyViewport = 0x100;
 constexpr long kApplyPickOrtho = 0x1000; // multiply the current matrix by the box only
 
 void applyViewMatrices(SLview* view, long flags);
+// Multiplies the current matrix by the view's three angle rotations in its order.
+void rotateLikeView(const SLview* view);
 void rebuildProjection(SLview* view);
 void fitViewToWindow(SLview* view, double zoom);

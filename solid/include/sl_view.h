@@ -6,6 +6,7 @@
 #include "sl_types.h"
 
 #include <cstdint>
+#include <vector>
 
 class PlatDrawSurface;
 
@@ -87,6 +88,72 @@ struct SLview {
     uint8_t depthComposite;
     SLglfont font;
 };
+
+// An axis widget: three axes of a fixed screen size at a world point, drawn in 2D mode.
+struct SLglaxis {
+    long size; // pixels; each axis is size / 2 - 16 long
+    unsigned long flags; // bits 0-2 axes, 4-6 arrow heads, 8-10 letters of X, Y, Z
+    unsigned char lineColor[3][3];
+    unsigned char letterColor[3][3];
+    wchar_t letter[3][7];
+    tagSLintpos window[4]; // origin, X, Y, Z ends in GL window coordinates
+    txpos world;
+    tagSLm4x4s matrix; // rows 0-2: the directions of the widget's X, Y, Z
+};
+
+constexpr int kSlCirclePoints = 36; // 10-degree steps
+
+// A circle placed in the world once and drawn many times.
+struct SLcircle {
+    txpos points[kSlCirclePoints];
+    txpos centre;
+    txpos axisPoint;
+    double radius;
+    unsigned long colour; // kept for the caller
+};
+
+// A box divided into nx x ny x nz areas, numbered x fastest: which area holds a point,
+// which areas a segment crosses, and GL drawing of the areas and the grid's outer faces.
+class SL_API CSlAreaMap {
+public:
+    CSlAreaMap();
+    ~CSlAreaMap();
+    CSlAreaMap& operator=(const CSlAreaMap& other);
+    CSlAreaMap(const CSlAreaMap& other) = default;
+
+    void Initialize();
+    // Counts above 0 replace the current ones; the pitch follows at the next BuildArea.
+    void SetAreaCnt(long nx, long ny, long nz);
+    void BuildArea(txpos& minimum, txpos& maximum);
+    long GetAreaCount();
+    void GetMinMax(txpos& minimum, txpos& maximum);
+    // The area holding the point; a point on a boundary counts to the lower area. -1 outside.
+    long GetIndex(txpos& point);
+    // The faces of one area's box, or of every area for a negative index.
+    void Draw(long index);
+    void DrawContours();
+    void GetIndexSegment(txpos start, txpos end, std::vector<long>& result);
+    // 2 when the segment crosses the area's box (entry and exit written), else 0.
+    int GetCrossPosSegment(long index, txpos start, txpos end, txpos* entry, txpos* exit);
+
+private:
+    int GetXYZ(long index, long* ix, long* iy, long* iz);
+    void GetXYZ(const txpos& point, long* ix, long* iy, long* iz);
+    long GetIndex(long ix, long iy, long iz);
+    int GetAreaMinMax(long index, txpos* minimum, txpos* maximum);
+    void DrawBox(const txpos& minimum, const txpos& maximum, unsigned faces);
+    int SegmentXArea(long index, const txpos& start, const txpos& end, txpos* entry, txpos* exit);
+
+    txpos minimum_;
+    txpos maximum_;
+    long areaCount_;
+    long count_[3];
+    double pitch_[3];
+    double tolerance_;
+};
+
+// A debug switch kept for callers; it changes nothing.
+SL_API void slDebugShowBassGrid2D(bool on);
 
 // Life cycle. The surface is kept, not owned: it must outlive the view.
 SL_API SLview* slCreateView();

@@ -62,3 +62,21 @@ protected:
     std::unique_ptr<PlatDrawSurface> surface_;
     SLview* view_ = nullptr;
 };
+
+// The view current and its frame cleared for the whole test.
+class DrawingViewTest : public GlViewTest {
+protected:
+    void SetUp() override
+    {
+        GlViewTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(slBeginDraw(view_, 1), 1);
+    }
+    void TearDown() override
+    {
+        if (view_)
+            slEndDraw(view_, 0);
+        GlViewTest::TearDown();
+    }
+};
