@@ -155,6 +155,31 @@ private:
 // A debug switch kept for callers; it changes nothing.
 SL_API void slDebugShowBassGrid2D(bool on);
 
+struct SLbass;
+
+// Model-comparison display options of a tile-stock display pass, filled by the caller.
+struct BassMdlcmpView {
+    SLbass* target; // the design model as a tile stock
+    long gougeLevels; // 0..3
+    long uncutLevels;
+    long gougeTopLevel; // carried for the caller
+    long uncutTopLevel;
+    float gougeColour[3][3];
+    float uncutColour[3][3];
+    double gougeLimit[3]; // lower distance limits, ascending
+    double uncutLimit[3];
+    long areaOnly; // 1: colour only inside the area box
+    txpos areaMin, areaMax;
+};
+
+// Flags of the tile-stock display pass.
+constexpr int kBassShowTranslucent = 0x40;
+constexpr int kBassShowIncremental = 0x400; // only the columns over changed tiles are rendered again
+constexpr int kBassShowGouge = 0x4000;
+constexpr int kBassShowUncut = 0x8000;
+constexpr int kBassShowPick = 0x10000000;
+constexpr int kBassShowTileMode = 0x40000000;
+
 // Life cycle. The surface is kept, not owned: it must outlive the view.
 SL_API SLview* slCreateView();
 SL_API long slBuildView(SLview* view, PlatDrawSurface* surface, const char* name);
