@@ -163,6 +163,19 @@ TEST_F(BassShowTest, PassCompositesTheImagesAndEmptiesTheChangedRange)
     EXPECT_NEAR(depthAt(40, 50), 0.48f, 1e-6);
 }
 
+TEST_F(BassShowTest, PickPassDrawsNothingAndFindsNoBarWithoutARenderer)
+{
+    usePlane(1);
+    paintImages(kRed, 0.48f);
+    view_->pickX = 40;
+    view_->pickY = 50;
+    stock_->pTiles->bPicked = 1;
+    ASSERT_EQ(slShowBass_OLD(kBassShowPick | kBassShowIncremental, stock_.get(), view_, 0, nullptr), 0);
+    EXPECT_EQ(stock_->pTiles->bPicked, 0);
+    EXPECT_EQ(pixel(40, 50), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(view_->bassShowMode, 0u) << "only an ordinary pass sets the mode a pick renders in";
+}
+
 TEST_F(BassShowTest, DrawingAtAnotherPlacementRestoresThePlacement)
 {
     const SLbass before = *stock_;
