@@ -121,6 +121,21 @@ TEST(GlAxisWidget, SettersKeepTheirOwnBits)
     EXPECT_EQ(slDestroyGLAxis(axis), nullptr);
 }
 
+TEST_F(DrawingViewTest, AxisCrossFollowsTheMatricesAndDrawsOnlyWhenShown)
+{
+    EXPECT_TRUE(captureFeedback([&] { slDrawAxisGL(view_); }).lines.empty());
+    view_->showAxis = 1;
+    slEndDraw(view_, 0);
+    ASSERT_EQ(slBeginDraw(view_, 1), 1);
+    EXPECT_EQ(view_->axisOrigin.x, 50);
+    EXPECT_EQ(view_->axisOrigin.y, 50);
+    EXPECT_EQ(view_->axisEndX.x, 100); // 50 pixels along +X
+    EXPECT_EQ(view_->axisEndY.y, 0);   // window rows count from the top
+    const FeedbackPrimitives drawn = captureFeedback([&] { slDrawAxisGL(view_); });
+    EXPECT_EQ(drawn.lines.size(), 2u); // Z points at the viewer
+    EXPECT_EQ(drawn.polygons.size(), 2u);
+}
+
 TEST_F(DrawingViewTest, AxisWidgetProjectsItsAxesAndSkipsOneFacingTheViewer)
 {
     SLglaxis* axis = slCreateGLAxis();
