@@ -1,0 +1,118 @@
+// The per-pass render record of the tile-stock display: how the stock's tile grid lies on
+// the screen, which images the renderer writes, and the pick result it reports back.
+// Built by the display pass's set-up, read by the software renderer.
+#pragma once
+#include "sl_view.h"
+
+#include <cstdint>
+
+struct tagSLnrmtable;
+
+struct BassWalkPos {
+    double value;
+    long tile;
+};
+
+// The images a pass renders into, as chosen by the display pass.
+struct BassPassImages {
+    uint32_t* color;
+    uint32_t* colorRot;
+    float* depth;
+    float* depthRot;
+    void* mdlCmp;
+    void* mdlCmpRot;
+};
+
+struct tagBassView {
+    uint32_t flags;
+    long mode; // kBassBoardMode or kBassTileMode
+    BassPassImages images;
+    long spareInUse; // the pairs were exchanged for a turned image
+    txpos bodyViewDir;
+    txpos viewDir;
+    long zDown;
+    long lowNear;
+    long axialView; // 0, or +1 / -1 when the vertical edge projects to under a pixel
+    long walkCapacity;
+    double placeCopy[16];
+    double postureCopy[16];
+    double postureAngle[3];
+    long postureOn[3];
+    txpos renderMin, renderMax;
+    txpos rawMin, rawMax;
+    long renderWidth, renderHeight, renderPixels;
+    double imageAngle; // radians; 0 when the render image is the screen image
+    txpos screenMin, screenMax;
+    long screenWidth, screenHeight, screenPixels;
+    txpos rotOrigin;
+    double renderCentre[2];
+    txpos screenCentre;
+    BassWalkPos walkOrigin, startEnd, depthEnd;
+    long boardCode;
+    double tilesPerColumn;
+    float rowDepthStep;
+    txpos sumStep;
+    txpos baseCorner;
+    double rowsPerHeight;
+    long zPerRow;
+    double rowsPerZ;
+    float zDepthStep;
+    double zDepthStepWide;
+    SLview* view;
+    long firstColumn, lastColumn;
+    long (*startTable)[3];
+    long (*walkTable)[3];
+    long startCount, walkCount;
+    txpos pickColumnOffset;
+    long walkExtentA, walkExtentB;
+    long quadrant; // grid corner nearest the viewer: 0 origin, 1 +X, 2 +X+Y, 3 +Y
+    txpos nearCorner;
+    double columnWidth;
+    double columnPhase;
+    long axisChoice;
+    double sliceAngle;
+    double sliceSin, sliceCos;
+    double tileAcrossY, tileAcrossX;
+    double tileColumnsY, tileColumnsX;
+    txpos walkA, walkB, walkDiag;
+    double walkAbs[9];
+    txpos stepX, stepY, stepXY;
+    double stepAbs[6];
+    const void* normalTable;
+    double columnsPerUnit;
+    double boardUnit;
+    double invTileColumnsY, invTileColumnsX;
+    int16_t pickFound;
+    long pickTileColumn, pickTileRow, pickZ;
+    long sectionColumn, sectionRow, sectionZ;
+    double boardSpanMin, boardSpanMax;
+    SLbass* bass;
+    long compareSide; // 1 target pass, -1 stock pass, 0 none
+    BassMdlcmpView* compareView;
+    double modelResolution;
+    txpos areaMin, areaMax;
+    long compareTiles[2];
+    double zStepXPer1024, zStepYPer1024;
+    double viewTilt;
+    double viewCosSin[2];
+    long columnStep;
+    long pickColumn, pickRow;
+    long glViewport[4];
+    double glModelview[16];
+    double glProjection[16];
+};
+
+constexpr long kBassBoardMode = 1;
+constexpr long kBassTileMode = 2;
+
+
+// A new record for one pass, or null when the stock lies off the window, no memory, or a
+// comparison lacks its target.
+tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const BassPassImages& images,
+                           BassMdlcmpView* compare);
+void BassViewFree(tagBassView* record);
+void BassCompleteDepthScale(SLbass* stock, tagBassView* record);
+// Window x, y and depth of a world point under the pass's matrices.
+txpos BassProjectWorldPoint(const txpos& p, const tagBassView* record);
+// Clips a window rectangle to the view: 0 inside (clipped), 1 outside, -1 without a view.
+int BassClipToWindow(const SLview* view, txpos* min, txpos* max);

@@ -1,0 +1,24 @@
+// Drawing a tile stock into a view: the display pass, drawing at a caller's placement,
+// the stock's posture, and diagnostic bar drawings.
+#pragma once
+#include "sl_view.h"
+
+// Renders the stock into the view's buffer set at index and composites it into the current
+// GL frame (or, with kBassShowPick, reports the tile under the view's pick point).
+// 0; -1 for bad arguments, missing buffers or a stock off the window; -6 when rendering fails.
+SL_API int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcmpView* compare);
+
+// The display pass with the stock turned by matrix and its body at origin (either may be
+// null) for this one draw; the stock's placement is the same afterwards. Returns the pass's
+// result; -1 for a null stock.
+SL_API int slShowBassEx(int flags, SLbass* stock, SLview* view, long index, const txpos* origin,
+                        const tagSLm4x4s* matrix);
+
+// The stock's bars as GL lines in world coordinates, tile by tile (tile 0: all); 1 for a
+// null stock.
+SL_API int slShowBassElm(int flags, const SLbass* stock, int tile);
+
+// Turns the stock's accumulated rotation by angle degrees about a unit coordinate axis.
+SL_API int slRotateBass(SLbass* stock, double ax, double ay, double az, double angle);
+// Derives the posture matrix, its inverse and the posture angles from the rotation.
+SL_API int slSetBassPosture(SLbass* stock);
