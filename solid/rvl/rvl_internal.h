@@ -15,51 +15,51 @@ bool SubtractionBoxTestOn();
 // never fails).
 void FailPoolAfter(long records);
 
-inline double Dist2(const txpos &a, const txpos &b) {
-  const double dz = a.z - b.z;
-  const double dx = a.x - b.x;
-  return dz * dz + dx * dx;
+inline double Dist2(const txpos& a, const txpos& b)
+{
+    const double dz = a.z - b.z;
+    const double dx = a.x - b.x;
+    return dz * dz + dx * dx;
 }
 
-inline bool Near(const txpos &a, const txpos &b, double tolerance) {
-  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
+inline bool Near(const txpos& a, const txpos& b, double tolerance)
+{
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
 
-inline tagRvlForms *Last(tagRvlForms *first) {
-  while (first && first->next)
-    first = first->next;
-  return first;
+inline tagRvlForms* Last(tagRvlForms* first)
+{
+    while (first && first->next)
+        first = first->next;
+    return first;
 }
 
 // Twice the signed area of the closed outline through the start points: not
 // negative for a profile running clockwise with z to the right and x upward.
-double TwiceSignedArea(const tagRvlForms *first);
+double TwiceSignedArea(const tagRvlForms* first);
 
 // Puts pieces after the last element it appended; status turns -6 when a record
 // is missing.
 class Appender {
 public:
-  explicit Appender(tagRvlForms **head);
-  long Put(long kind, txpos start, txpos end, txpos center, long color,
-           long bits, const tagRvlAux &aux, long division);
-  tagRvlForms *LastPut() const { return last_; }
-  long status() const { return status_; }
+    explicit Appender(tagRvlForms** head);
+    long Put(long kind, txpos start, txpos end, txpos center, long color, long bits, const tagRvlAux& aux,
+             long division);
+    tagRvlForms* LastPut() const { return last_; }
+    long status() const { return status_; }
 
 private:
-  static void Piece(txpos start, txpos end, txpos startNormal, txpos endNormal,
-                    long color, long bits, tagRvlAux aux, long kind,
-                    txpos center, double radius, long *stop);
-  tagRvlForms **link_;
-  tagRvlForms *last_ = nullptr;
-  long status_ = kSlOk;
+    static void Piece(txpos start, txpos end, txpos startNormal, txpos endNormal, long color, long bits, tagRvlAux aux,
+                      long kind, txpos center, double radius, long* stop);
+    tagRvlForms** link_;
+    tagRvlForms* last_ = nullptr;
+    long status_ = kSlOk;
 };
 
 // Divides with a context pointer instead of process-wide state.
-using PieceSink = void (*)(void *context, txpos start, txpos end,
-                           txpos startNormal, txpos endNormal, long kind,
-                           txpos center, double radius, long *stop);
-void DivideInto(long kind, txpos start, txpos end, txpos center, long division,
-                PieceSink sink, void *context);
+using PieceSink = void (*)(void* context, txpos start, txpos end, txpos startNormal, txpos endNormal, long kind,
+                           txpos center, double radius, long* stop);
+void DivideInto(long kind, txpos start, txpos end, txpos center, long division, PieceSink sink, void* context);
 
 } // namespace rvl
 
@@ -68,7 +68,7 @@ namespace rvl {
 // A number item as the runtime's wide conversion reads it in the C locale (no
 // number reads as 0); false for "nan", "inf" and overflowing values, which no
 // profile may hold.
-bool ReadFiniteNumber(const wchar_t *text, double *value);
+bool ReadFiniteNumber(const wchar_t* text, double* value);
 
 // Text lines of profile and sweep files are at most this long.
 constexpr size_t kProfileLineChars = 256;
