@@ -2,6 +2,7 @@
 // appender that puts divided pieces at the end of a chain, and the pool's test
 // hook.
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 #include "sl_rvl_ops.h"
@@ -72,5 +73,49 @@ bool ReadFiniteNumber(const wchar_t* text, double* value);
 
 // Text lines of profile and sweep files are at most this long.
 constexpr size_t kProfileLineChars = 256;
+
+} // namespace rvl
+
+namespace rvl {
+
+// A point or direction in the profile plane.
+struct P2 {
+    double z, x;
+};
+
+inline P2 operator-(P2 a, P2 b)
+{
+    return {a.z - b.z, a.x - b.x};
+}
+
+inline double Cross(P2 a, P2 b)
+{
+    return a.z * b.x - a.x * b.z;
+}
+
+inline double Length2(P2 a)
+{
+    return a.z * a.z + a.x * a.x;
+}
+
+// Crossing of two segments (not parallel), each end widened by tolerance.
+inline bool SegmentCross(P2 a0, P2 a1, P2 b0, P2 b1, double tolerance, P2* at)
+{
+    const P2 r = a1 - a0;
+    const P2 s = b1 - b0;
+    const double den = Cross(r, s);
+    const double lr = std::sqrt(Length2(r));
+    const double ls = std::sqrt(Length2(s));
+    if (lr == 0 || ls == 0 || std::fabs(den) <= 1e-12 * lr * ls)
+        return false;
+    const P2 q = b0 - a0;
+    const double t = Cross(q, s) / den;
+    const double u = Cross(q, r) / den;
+    if (t * lr < -tolerance || t * lr > lr + tolerance || u * ls < -tolerance || u * ls > ls + tolerance)
+        return false;
+    const double tc = std::clamp(t, 0.0, 1.0);
+    *at = {a0.z + tc * r.z, a0.x + tc * r.x};
+    return true;
+}
 
 } // namespace rvl

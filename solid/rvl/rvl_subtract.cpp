@@ -15,24 +15,10 @@
 
 namespace {
 
-struct P2 {
-    double z, x;
-};
-
-P2 operator-(P2 a, P2 b)
-{
-    return {a.z - b.z, a.x - b.x};
-}
-
-double Cross(P2 a, P2 b)
-{
-    return a.z * b.x - a.x * b.z;
-}
-
-double Length2(P2 a)
-{
-    return a.z * a.z + a.x * a.x;
-}
+using rvl::Cross;
+using rvl::Length2;
+using rvl::P2;
+using rvl::SegmentCross;
 
 double AngleOf(P2 d)
 {
@@ -61,26 +47,6 @@ struct WorkSeg {
     tagRvlForms record;
     P2 Dir() const { return end - start; }
 };
-
-// Crossing of two segments (not parallel), each end widened by tolerance.
-bool SegmentCross(P2 a0, P2 a1, P2 b0, P2 b1, double tolerance, P2* at)
-{
-    const P2 r = a1 - a0;
-    const P2 s = b1 - b0;
-    const double den = Cross(r, s);
-    const double lr = std::sqrt(Length2(r));
-    const double ls = std::sqrt(Length2(s));
-    if (lr == 0 || ls == 0 || std::fabs(den) <= 1e-12 * lr * ls)
-        return false;
-    const P2 q = b0 - a0;
-    const double t = Cross(q, s) / den;
-    const double u = Cross(q, r) / den;
-    if (t * lr < -tolerance || t * lr > lr + tolerance || u * ls < -tolerance || u * ls > ls + tolerance)
-        return false;
-    const double tc = std::clamp(t, 0.0, 1.0);
-    *at = {a0.z + tc * r.z, a0.x + tc * r.x};
-    return true;
-}
 
 // Clockwise angle from the reversed incoming direction to d, in [0, 2π).
 double TurnAngle(P2 incoming, P2 d)
