@@ -10,6 +10,7 @@
 #include "sl_rvl.h"
 
 struct tagWireframe;
+struct SLfacet;
 
 // ---- Status codes
 // ------------------------------------------------------------------
@@ -129,6 +130,9 @@ SL_API tagRvlForms* slIsInStartPosRvl(const tagRvls* a, const tagRvls* b);
 // ---------------------------------------------------------------------
 SL_API long slCnvRvlToWireFrame(const tagRvls* solid, tagWireframe* wireframe);
 SL_API long slCnvWireFrameToRvl(tagRvls* solid, tagWireframe* wireframe, long plane, int16_t shift);
+// Adds the solid's surface, swept in its step count, to the mesh as outward-facing
+// triangles with zOffset added to every z; -5 for an element off the half-plane.
+SL_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* solid, double zOffset);
 SL_API tagRvls* slDeleteZeroRvlForm(tagRvls* solid, double tolerance);
 
 // ---- Outline rebuilding

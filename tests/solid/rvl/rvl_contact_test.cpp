@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "sl_facets.h"
 #include "sl_g2.h"
 #include "sl_rvl_ops.h"
 #include "sl_wireframe.h"
@@ -115,6 +116,36 @@ TEST(RvlConvert, CounterClockwiseLoopIsReversedAndBeginsOnItsSmallestRadius)
     EXPECT_EQ(solid->forms->start.z, 5);
     slDestroyWireFrame(wf);
     slDestroyRvl(solid);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RvlConvert, FacetsEncloseTheRevolvedPolygonVolume)
+{
+    // A tube 25/20 × 50 at 72 steps: the prism of the inscribed 72-gon ring.
+    tagRvls* tube = Polygon({{0, 20}, {0, 25}, {50, 25}, {50, 20}});
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slCnvRvlToFacet(mesh, tube, 10), 0);
+    const double ring = 72.0 / 2 * std::sin(2 * M_PI / 72) * (625 - 400) * 50;
+    EXPECT_NEAR(slVolumeFacet(mesh) / ring, 1, 1e-9);
+    EXPECT_EQ(slGetTriangleCnt(mesh), 4 * 72 * 2);
+    slDestroyFacet(mesh);
+
+    // A cone reaching the axis: its degenerate triangles at the tip are left out.
+    tagRvls* cone = Polygon({{0, 0}, {0, 10}, {30, 0}});
+    mesh = slCreateFacet();
+    ASSERT_EQ(slCnvRvlToFacet(mesh, cone, 0), 0);
+    EXPECT_NEAR(slVolumeFacet(mesh) / (72.0 / 2 * std::sin(2 * M_PI / 72) * 100 * 30 / 3), 1, 1e-9);
+    slDestroyFacet(mesh);
+
+    cone->forms->end.x = -1;
+    mesh = slCreateFacet();
+    EXPECT_EQ(slCnvRvlToFacet(mesh, cone, 0), kSlErrOpenRead);
+    slDestroyFacet(mesh);
+    slDestroyRvl(cone);
+    slDestroyRvl(tube);
 }
 
 } // namespace
