@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plat_files.h"
 #include "rvl/rvl_internal.h"
 #include "sl_text_items.h"
 #include "sl_wireframe.h"
@@ -132,7 +133,7 @@ private:
 long ReadProfile(const wchar_t* path, Profile* profile)
 {
     CTxFile file(kProfileCodePage);
-    if (!file.OpenIfExists(path))
+    if (!rvl::OpenTextFile(file, path))
         return kSlErrOpenRead;
     ProfileParser parser;
     std::wstring line;
@@ -217,6 +218,11 @@ long BuildFrustum(tagRvls* solid, double topDiameter, double bottomDiameter, dou
 }
 
 } // namespace
+
+bool rvl::OpenTextFile(CTxFile& file, const wchar_t* path)
+{
+    return platPathExists(path) && !platIsDirectory(path) && file.OpenIfExists(path);
+}
 
 bool rvl::ReadFiniteNumber(const wchar_t* text, double* value)
 {

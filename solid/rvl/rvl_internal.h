@@ -7,6 +7,8 @@
 
 #include "sl_rvl_ops.h"
 
+class CTxFile;
+
 namespace rvl {
 
 // The subtraction's box pre-test switch.
@@ -70,6 +72,9 @@ namespace rvl {
 // number reads as 0); false for "nan", "inf" and overflowing values, which no
 // profile may hold.
 bool ReadFiniteNumber(const wchar_t* text, double* value);
+
+// Opens a profile or sweep file for reading; false for a missing file or a folder.
+bool OpenTextFile(CTxFile& file, const wchar_t* path);
 
 // Text lines of profile and sweep files are at most this long.
 constexpr size_t kProfileLineChars = 256;
