@@ -44,7 +44,7 @@ Box BoxOf(P2 a, P2 b, double widen)
 struct WorkSeg {
     P2 start, end, movableEnd;
     Box box;
-    tagRvlForms record;
+    const tagRvlForms* source; // the element; alive until the result is installed
     P2 Dir() const { return end - start; }
 };
 
@@ -107,6 +107,7 @@ public:
         const long n[2] = {static_cast<long>(segs_[kStock].size()), static_cast<long>(segs_[kTool].size())};
         budget_ = n[kStock] * n[kTool];
         current_ = segs_[kStock][0];
+        record_ = *current_.source;
         side_ = kStock;
         index_ = 0;
         incoming_ = current_.Dir();
@@ -129,6 +130,7 @@ private:
 
     void Prepare(const tagRvls* solid, std::vector<WorkSeg>* segs, Box* box)
     {
+        segs->reserve(static_cast<size_t>(slCountRvlForm(solid)));
         bool first = true;
         for (const tagRvlForms* f = solid->forms; f; f = f->next) {
             WorkSeg s;
@@ -136,7 +138,7 @@ private:
             s.end = {Snap(f->end.z), Snap(f->end.x)};
             s.movableEnd = s.end;
             s.box = BoxOf(s.start, s.end, 0.0001);
-            s.record = *f;
+            s.source = f;
             segs->push_back(s);
             if (first) {
                 *box = Box{s.start.z, s.start.x, s.start.z, s.start.x};
@@ -228,8 +230,8 @@ private:
                 continue;
             long owner = j;
             if (Within(at, e.end, g_)) {
-                if (other == kTool && MarkedForState(e.record))
-                    current_.record.state = e.record.state;
+                if (other == kTool && MarkedForState(*e.source))
+                    record_.state = e.source->state;
                 owner = j + 1;
                 if (owner == skip)
                     continue;
@@ -289,8 +291,8 @@ private:
             list = Candidates(kTool, 0, static_cast<long>(segs_[kTool].size()) - 1, skip_[kTool]);
         for (const Candidate& c : list) {
             const WorkSeg& tool = Seg(kTool, c.index);
-            if (c.index >= 0 && Within(c.at, tool.start, g_) && MarkedForState(tool.record))
-                current_.record.state = tool.record.state;
+            if (c.index >= 0 && Within(c.at, tool.start, g_) && MarkedForState(*tool.source))
+                record_.state = tool.source->state;
             bool turn = false;
             bool atEnd = false;
             bool empty = false;
@@ -339,8 +341,8 @@ private:
             const WorkSeg& stock = Seg(kStock, c.index);
             bool turn = false;
             bool atEnd = Within(c.at, current_.end, g_);
-            if (!atEnd && Within(c.at, stock.start, g_) && MarkedForState(stock.record))
-                current_.record.state = stock.record.state;
+            if (!atEnd && Within(c.at, stock.start, g_) && MarkedForState(*stock.source))
+                record_.state = stock.source->state;
             if (atEnd) {
                 const P2 own = Seg(kTool, j + 1).end - current_.end;
                 turn = DecideAtVertex(current_.Dir(), stock.Dir(), own, Touch(c.index, j + 1));
@@ -382,6 +384,7 @@ private:
         side_ = side;
         index_ = index % static_cast<long>(segs_[side].size());
         current_ = segs_[side][static_cast<size_t>(index_)];
+        record_ = *current_.source;
         current_.start = from;
         current_.movableEnd = current_.end;
     }
@@ -415,7 +418,7 @@ private:
             emitStatus_ = kSlErrNoMemory;
             return;
         }
-        *f = current_.record;
+        *f = record_;
         f->next = nullptr;
         f->start = txpos{s.x, 0, s.z};
         f->end = txpos{e.x, 0, e.z};
@@ -442,6 +445,7 @@ private:
     std::vector<WorkSeg> segs_[2];
     Box box_[2];
     WorkSeg current_{};
+    tagRvlForms record_{}; // the current segment's element, with the marks' state
     Side side_ = kStock;
     long index_ = 0;
     P2 incoming_{};
