@@ -47,6 +47,29 @@ void BM_SubtractMove(benchmark::State& state)
 }
 BENCHMARK(BM_SubtractMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Refresh of a 10k-element profile whose rim is a chain of arc pieces and lines.
+void BM_Refresh(benchmark::State& state)
+{
+    tagRvls* bar = Bar(state.range(0) * 17 / 20);
+    for (int k = 0; k < 50; ++k) {
+        // Round grooves along the rim: a circle of arc pieces centred on it.
+        tagRvls* tool = slCreateRvl();
+        const double z = 1 + k * 1.9;
+        const txpos top{25.7, 0, z + 0.75};
+        slPutRvlForm(&tool->forms, kRvlArcCw, top, top, txpos{25, 0, z + 0.75}, 0, 2, tagRvlAux{},
+                     static_cast<long>(state.range(0) / 50));
+        slSubtRvl(bar, tool);
+        slDestroyRvl(tool);
+    }
+    state.counters["elements"] = static_cast<double>(slCountRvlForm(bar));
+    tagRvls* out = slCreateRvl();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(slRefreshRvl(out, bar, 0));
+    slDestroyRvl(out);
+    slDestroyRvl(bar);
+}
+BENCHMARK(BM_Refresh)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -12,8 +12,7 @@
 struct tagWireframe;
 struct SLfacet;
 
-// ---- Status codes
-// ------------------------------------------------------------------
+// ---- Status codes ---------------------------------------------------------------
 constexpr long kRvlErrSyntax = -101;      // a profile file breaks the grammar; also null solids in checks
 constexpr long kRvlErrNoElement = -104;   // slSetRvlBegin found no element
 constexpr long kRvlErrWalkBack = -105;    // subtraction walk returned before its exit; ridge without crossing
@@ -22,8 +21,7 @@ constexpr long kRvlErrNotClosed = -107;   // a walk ran out of steps
 constexpr long kRvlErrStartInside = -109; // subtraction: the stock's first point lies in the tool
 constexpr long kRvlErrNotBuiltYet = -110; // the conversion this build needs is not built yet
 
-// ---- Build kinds
-// ---------------------------------------------------------------------
+// ---- Build kinds ----------------------------------------------------------------
 constexpr int32_t kRvlBuildFrustum = 301;
 constexpr int32_t kRvlBuildProfileFile = 1000;
 constexpr int32_t kRvlBuildStl = 1002;
@@ -50,9 +48,8 @@ constexpr int32_t kRvlSectionY = 602;
 // Stop value a division callback stores to end an arc's division.
 constexpr long kRvlStopDivision = -109;
 
-// ---- Record setters, section and first element
-// ---------------------------------- Each writes the value into every element
-// and returns the element count (0 for null).
+// ---- Record setters, section and first element ----------------------------------
+// Each writes the value into every element and returns the element count (0 for null).
 SL_API long slSetRvlState(tagRvls* solid, uint16_t state);
 SL_API long slSetRvlAttr(tagRvls* solid, int32_t attr);
 SL_API long slSetRvlAux(tagRvls* solid, void* pointer);
@@ -66,15 +63,13 @@ SL_API void slClearRvlSection(tagRvls* solid);
 // Makes an element the first of the profile: 0, kRvlErrNoElement, or -6.
 SL_API long slSetRvlBegin(tagRvls* solid, int32_t mode, txpos point, tagRvlForms* element);
 
-// ---- Dividing and appending
-// ------------------------------------------------------ Called once per piece;
-// storing kRvlStopDivision in *stop ends an arc's division.
+// ---- Dividing and appending -----------------------------------------------------
+// Called once per piece; storing kRvlStopDivision in *stop ends an arc's division.
 using SLrvlPieceFn = void (*)(txpos start, txpos end, txpos startNormal, txpos endNormal, long color, long bits,
                               tagRvlAux aux, long kind, txpos center, double radius, long* stop);
 SL_API void slRvl2Lines(long kind, txpos start, txpos end, txpos center, long color, long bits, tagRvlAux aux,
                         SLrvlPieceFn callback, long division);
-// Arc division mode: 1 divides arcs into equal pieces, anything else by a fixed
-// step.
+// Arc division mode: 1 divides arcs into equal pieces, anything else by a fixed step.
 SL_API void slSetRvlArcDiv(unsigned char mode);
 SL_API long slGetArcDivCnt(double radius, double tolerance, long minimum, long maximum);
 // Appends the pieces of one line or arc to the end of the list *head names. 0,
@@ -83,12 +78,10 @@ SL_API long slGetArcDivCnt(double radius, double tolerance, long minimum, long m
 SL_API long slPutRvlForm(tagRvlForms** head, long kind, txpos start, txpos end, txpos center, long color, long bits,
                          tagRvlAux aux, long division);
 
-// ---- Building
-// ----------------------------------------------------------------------
+// ---- Building -------------------------------------------------------------------
 SL_API long slBuildRvl(tagRvls* solid, int32_t kind, double a, double b, double c, const wchar_t* path, int32_t color);
 
-// ---- Transforms
-// ----------------------------------------------------------------------
+// ---- Transforms -----------------------------------------------------------------
 SL_API long slReverseRvl(tagRvls* solid, int32_t side);
 SL_API void slRefineNrm(tagRvlForms* element, int32_t side);
 SL_API void slMirrorXRvl(tagRvls* solid);
@@ -103,8 +96,7 @@ SL_API double slSetRvlStepAngle(tagRvls* solid, double degrees);
 SL_API double slGetRvlStepAngle(const tagRvls* solid);
 SL_API long slUnitColorRvl(tagRvls* solid, int32_t color);
 
-// ---- Measures
-// ------------------------------------------------------------------------
+// ---- Measures -------------------------------------------------------------------
 SL_API void slGetRvlMinMax(const tagRvls* solid, double* zmin, double* zmax, double* xmin, double* xmax);
 SL_API void slGetRvlMinMaxX(const tagRvls* solid, double* xmin, double* xmax);
 SL_API long slIsRvlTorus(const tagRvls* solid);
@@ -115,8 +107,8 @@ SL_API txpos slGravityRvl(const tagRvls* solid);
 SL_API tagRvlForms* slFindRvlAttr(tagRvls* solid, int32_t mask, long n);
 SL_API tagRvlForms* slFindRvlState(tagRvls* solid, int16_t mask, long n);
 
-// ---- Turning subtraction and its checks
-// ------------------------------------------ Cuts the tool's profile out of the
+// ---- Turning subtraction and its checks -----------------------------------------
+// Cuts the tool's profile out of the
 // stock's: 1 cut, 0 no cut, or a negative code.
 SL_API long slSubtRvl(tagRvls* stock, tagRvls* tool);
 // 0 the move may be subtracted whole, 1 it must be divided, 2 refused; -101 for
@@ -126,8 +118,7 @@ SL_API long slContactRvl(const tagRvls* a, const tagRvls* b, tagRvlForms** eleme
                          double tolerance);
 SL_API tagRvlForms* slIsInStartPosRvl(const tagRvls* a, const tagRvls* b);
 
-// ---- Conversions
-// ---------------------------------------------------------------------
+// ---- Conversions ----------------------------------------------------------------
 SL_API long slCnvRvlToWireFrame(const tagRvls* solid, tagWireframe* wireframe);
 SL_API long slCnvWireFrameToRvl(tagRvls* solid, tagWireframe* wireframe, long plane, int16_t shift);
 // Adds the solid's surface, swept in its step count, to the mesh as outward-facing
@@ -135,6 +126,12 @@ SL_API long slCnvWireFrameToRvl(tagRvls* solid, tagWireframe* wireframe, long pl
 SL_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* solid, double zOffset);
 SL_API tagRvls* slDeleteZeroRvlForm(tagRvls* solid, double tolerance);
 
-// ---- Outline rebuilding
-// --------------------------------------------------------------
+// ---- Outline rebuilding ------------------------------------------------------------
+// Tidies the source's profile into the destination (built aside, installed on success):
+// arc runs become one arc in 10-degree pieces, gaps are closed at intersections. Mode 1
+// installs one-piece lines that keep their arc data, bridged where they do not meet.
+// 0, or -1 for a null solid, a missing record or a failed pass.
+SL_API long slRefreshRvl(tagRvls* destination, const tagRvls* source, int mode);
+// The outer envelope of overlapping elements as a new chain of lines from the largest
+// radius; *result the step count, or -6, -105, -106, -107 (null returned).
 SL_API tagRvlForms* slGetRidge(const tagRvlForms* elements, long count, long* result, double tolerance);
