@@ -135,3 +135,7 @@ SL_API long slRefreshRvl(tagRvls* destination, const tagRvls* source, int mode);
 // The outer envelope of overlapping elements as a new chain of lines from the largest
 // radius; *result the step count, or -6, -105, -106, -107 (null returned).
 SL_API tagRvlForms* slGetRidge(const tagRvlForms* elements, long count, long* result, double tolerance);
+// The outer closed loop around unordered segments (start and end read; those reaching
+// x < 0 ignored) as a new chain of lines running clockwise, attr 3; *result the count,
+// or -6 / -107 (the refinement did not settle) with null returned.
+SL_API tagRvlForms* slGetOuterLoop(const tagRvlForms* segments, int count, int* result, double tolerance);

@@ -83,3 +83,68 @@ TEST(RvlRidge, OpenChainsFailWithNothingReturned)
 }
 
 } // namespace
+
+namespace {
+
+struct Seg {
+    double z0, x0, z1, x1;
+};
+
+std::vector<tagRvlForms> Segments(const std::vector<Seg>& segs)
+{
+    std::vector<tagRvlForms> out;
+    for (const Seg& s : segs) {
+        tagRvlForms f{};
+        f.start = txpos{s.x0, 0, s.z0};
+        f.end = txpos{s.x1, 0, s.z1};
+        out.push_back(f);
+    }
+    return out;
+}
+
+TEST(RvlOuterLoop, LoopsAroundUnorderedSegments)
+{
+    struct Case {
+        const char* name;
+        std::vector<Seg> segs;
+        double volume;
+    };
+    const Case cases[] = {
+        {"closed rectangle with stray inner pieces and one below the axis",
+         {{100, 25, 100, 0}, {0, 0, 0, 25}, {30, 5, 60, 20}, {0, 25, 100, 25}, {100, 0, 0, 0}, {10, -3, 20, 5}},
+         M_PI * 625 * 100},
+        {"open at the axis: the axis piece is added",
+         {{0, 0, 0, 25}, {100, 25, 100, 0}, {0, 25, 100, 25}},
+         M_PI * 625 * 100},
+        {"a step: the loop follows the concave corner",
+         {{0, 0, 0, 25}, {0, 25, 50, 25}, {50, 25, 50, 10}, {50, 10, 100, 10}, {100, 10, 100, 0}},
+         M_PI * (625 * 50 + 100 * 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<tagRvlForms> segs = Segments(c.segs);
+        int result = 0;
+        tagRvlForms* loop = slGetOuterLoop(segs.data(), static_cast<int>(segs.size()), &result, 0.0001);
+        ASSERT_NE(loop, nullptr) << result;
+        int n = 0;
+        for (const tagRvlForms* f = loop; f; f = f->next, ++n)
+            EXPECT_EQ(f->attr, 3);
+        EXPECT_EQ(result, n);
+        // Pulled-in vertices stand on probe crossings, exact to the solver's tolerance.
+        EXPECT_NEAR(ChainVolume(loop) / c.volume, 1, 1e-7);
+    }
+}
+
+TEST(RvlOuterLoop, AxisPieceNeedsTwoEndsNearTheAxis)
+{
+    // Only one end near the axis: no axis piece, and the loop closes over the open side.
+    const std::vector<tagRvlForms> segs = Segments({{0, 0, 0, 25}, {0, 25, 100, 25}, {100, 25, 100, 10}});
+    int result = 0;
+    tagRvlForms* loop = slGetOuterLoop(segs.data(), 3, &result, 0.0001);
+    ASSERT_NE(loop, nullptr) << result;
+    for (const tagRvlForms* f = loop; f; f = f->next)
+        EXPECT_FALSE(f->start.x == 0 && f->end.x == 0 && f->start.z != f->end.z);
+    slFreeRvlForm(loop);
+}
+
+} // namespace
