@@ -139,3 +139,13 @@ SL_API tagRvlForms* slGetRidge(const tagRvlForms* elements, long count, long* re
 // x < 0 ignored) as a new chain of lines running clockwise, attr 3; *result the count,
 // or -6 / -107 (the refinement did not settle) with null returned.
 SL_API tagRvlForms* slGetOuterLoop(const tagRvlForms* segments, int count, int* result, double tolerance);
+
+// ---- Drawing (on the thread whose GL context is current) ----------------------------
+// Mode bits: 0x10000000 pick names, 8 element colours, 1 shaded, 2 lines, 0x2000 fill.
+// With section, the sector from startAngle to endAngle with capped cut faces and, when
+// transparent, the rest blended. 0; -1 for no solid or no elements; -6 without a tessellator.
+SL_API long slShowRvl(int mode, tagRvls* solid, int section, double endAngle, double startAngle, int transparent);
+SL_API long slShowRvlContour(long mode, tagRvls* solid);
+SL_API long slShowRvlForm(const tagRvlForms* first);
+// The solid cut by its section plane, the cut closed by the section's cap colour.
+SL_API long slShowRvlSection(int mode, tagRvls* solid);
