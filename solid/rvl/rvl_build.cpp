@@ -248,7 +248,7 @@ SL_API long slBuildRvl(tagRvls* solid, int32_t kind, double a, double b, double 
         status = BuildFrustum(solid, a, b, c, color);
         break;
     case kRvlBuildProfileFile:
-        status = BuildFromProfileFile(solid, path, color);
+        status = rvl::NoThrow<long>(kSlErrNoMemory, [&] { return BuildFromProfileFile(solid, path, color); });
         break;
     case kRvlBuildStl:
         status = kRvlErrNotBuiltYet; // needs the mesh-to-profile conversion

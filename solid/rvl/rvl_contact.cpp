@@ -43,7 +43,7 @@ struct Crossing {
 
 } // namespace
 
-SL_API long slRvlDivideCheck(const tagRvls* stock, const tagRvls* tool)
+static long DivideCheckUnguarded(const tagRvls* stock, const tagRvls* tool)
 {
     if (!stock || !tool)
         return kRvlErrSyntax;
@@ -140,4 +140,9 @@ SL_API tagRvlForms* slIsInStartPosRvl(const tagRvls* a, const tagRvls* b)
             found = f;
     slG2DestroyCncvElm(&polygon);
     return found;
+}
+
+SL_API long slRvlDivideCheck(const tagRvls* stock, const tagRvls* tool)
+{
+    return rvl::NoThrow<long>(kSlErrNoMemory, [&] { return DivideCheckUnguarded(stock, tool); });
 }

@@ -168,7 +168,7 @@ void Sweep(float step, double from, double to, Band band)
 
 } // namespace
 
-SL_API long slShowRvl(int mode, tagRvls* solid, int section, double endAngle, double startAngle, int transparent)
+static long ShowRvlUnguarded(int mode, tagRvls* solid, int section, double endAngle, double startAngle, int transparent)
 {
     if (!solid || !solid->forms || solid->stepCount <= 0)
         return kSlErrGeneral;
@@ -294,4 +294,10 @@ SL_API long slShowRvlSection(int mode, tagRvls* solid)
     }
     glDisable(GL_STENCIL_TEST);
     return status;
+}
+
+SL_API long slShowRvl(int mode, tagRvls* solid, int section, double endAngle, double startAngle, int transparent)
+{
+    return rvl::NoThrow<long>(
+        kSlErrNoMemory, [&] { return ShowRvlUnguarded(mode, solid, section, endAngle, startAngle, transparent); });
 }

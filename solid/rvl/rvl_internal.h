@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "sl_rvl_ops.h"
 
@@ -121,6 +122,22 @@ inline bool SegmentCross(P2 a0, P2 a1, P2 b0, P2 b1, double tolerance, P2* at)
     const double tc = std::clamp(t, 0.0, 1.0);
     *at = {a0.z + tc * r.z, a0.x + tc * r.x};
     return true;
+}
+
+} // namespace rvl
+
+namespace rvl {
+
+// Runs an operation that keeps working lists in containers: running out of memory is
+// the status -6 (or the given failure value), never an exception leaving the library.
+template <typename Result, typename Operation>
+Result NoThrow(Result outOfMemory, Operation operation)
+{
+    try {
+        return operation();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
+    }
 }
 
 } // namespace rvl

@@ -279,7 +279,7 @@ SL_API tagRvlForms* slGetOuterLoop(const tagRvlForms* segments, int count, int* 
     const double t = slG2GetTolerance();
     tagRvlForms* loop = nullptr;
     OuterLoop outer(t);
-    long status = outer.Build(segments, count, &loop);
+    long status = rvl::NoThrow<long>(kSlErrNoMemory, [&] { return outer.Build(segments, count, &loop); });
     slG2SetTolerance(saved);
     if (status != kSlOk) {
         if (loop)

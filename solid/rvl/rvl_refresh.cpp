@@ -385,7 +385,7 @@ long AsLines(const tagRvls* result, tagRvlForms** chain)
 
 } // namespace
 
-SL_API long slRefreshRvl(tagRvls* destination, const tagRvls* source, int mode)
+static long RefreshRvlUnguarded(tagRvls* destination, const tagRvls* source, int mode)
 {
     if (!destination || !source)
         return kSlErrGeneral;
@@ -417,4 +417,9 @@ SL_API long slRefreshRvl(tagRvls* destination, const tagRvls* source, int mode)
     slDestroyRvl(temp);
     slDestroyRvl(result);
     return status == kSlOk ? kSlOk : kSlErrGeneral;
+}
+
+SL_API long slRefreshRvl(tagRvls* destination, const tagRvls* source, int mode)
+{
+    return rvl::NoThrow<long>(kSlErrGeneral, [&] { return RefreshRvlUnguarded(destination, source, mode); });
 }

@@ -277,8 +277,10 @@ SL_API tagRvlForms* slGetRidge(const tagRvlForms* elements, long count, long* re
     tagRvlForms* chain = nullptr;
     if (elements && count > 0) {
         const double t = tolerance >= 0 && std::fabs(tolerance) >= 1e-10 ? tolerance : 0.0001;
-        Ridge ridge(elements, count, t);
-        status = ridge.Walk(&chain);
+        status = rvl::NoThrow<long>(kSlErrNoMemory, [&] {
+            Ridge ridge(elements, count, t);
+            return ridge.Walk(&chain);
+        });
     }
     if (status < 0 && chain) {
         slFreeRvlForm(chain);

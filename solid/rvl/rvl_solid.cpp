@@ -1,7 +1,6 @@
-// Revolved solids as records: creation, destruction and copy, the process-wide
-// element pool they draw from, numbering and lookup. The pool's spare records
-// are released when the last live solid is destroyed. Not reentrant: one thread
-// at a time.
+// Revolved solids as records: creation, destruction and copy, the process-wide element
+// pool they draw from, numbering and lookup. The pool's spare records are released when
+// the last live solid is destroyed. Not reentrant: one thread at a time.
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,8 +12,7 @@ namespace {
 
 long g_poolTakesLeft = -1; // test hook; negative: unlimited
 
-// Spare element records, linked through next; live solids counted to know when
-// to release.
+// Spare element records, linked through next; live solids counted to know when to release.
 struct RvlFormHeap {
     tagRvlForms* spare = nullptr;
     long liveSolids = 0;

@@ -463,10 +463,15 @@ private:
 
 } // namespace
 
-SL_API long slSubtRvl(tagRvls* stock, tagRvls* tool)
+static long SubtRvlUnguarded(tagRvls* stock, tagRvls* tool)
 {
     if (!stock || !tool)
         return 0;
     Subtraction subtraction(stock, tool);
     return subtraction.Run();
+}
+
+SL_API long slSubtRvl(tagRvls* stock, tagRvls* tool)
+{
+    return rvl::NoThrow<long>(kSlErrNoMemory, [&] { return SubtRvlUnguarded(stock, tool); });
 }

@@ -148,7 +148,7 @@ SL_API long slSweepCallBack(int number, SLsweepHandler handler)
     return kSlOk;
 }
 
-SL_API long slReadSweep(const wchar_t* path)
+static long ReadSweepUnguarded(const wchar_t* path)
 {
     if (!path || !*path)
         return kSlErrOpenRead;
@@ -163,4 +163,9 @@ SL_API long slReadSweep(const wchar_t* path)
             status = kSlErrGeneral;
     file.Close();
     return status;
+}
+
+SL_API long slReadSweep(const wchar_t* path)
+{
+    return rvl::NoThrow<long>(kSlErrGeneral, [&] { return ReadSweepUnguarded(path); });
 }
