@@ -50,7 +50,8 @@ BENCHMARK(BM_SubtractMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)
 // Refresh of a 10k-element profile whose rim is a chain of arc pieces and lines.
 void BM_Refresh(benchmark::State& state)
 {
-    tagRvls* bar = Bar(state.range(0) * 17 / 20);
+    // Each groove takes 1.4 % of the rim pieces and adds 100 arc pieces: about 10k in all.
+    tagRvls* bar = Bar(state.range(0) * 5 / 3);
     for (int k = 0; k < 50; ++k) {
         // Round grooves along the rim: a circle of arc pieces centred on it.
         tagRvls* tool = slCreateRvl();
