@@ -11,6 +11,7 @@
 #include "sl_matrix.h"
 #include "sl_primitives.h"
 #include "sl_rvl.h"
+#include "sl_rvl_ops.h"
 #include "sl_scramble.h"
 #include "sl_stl.h"
 #include "tx_file.h"
@@ -53,6 +54,27 @@ tagfacets* readShapeStl(const wchar_t* path, long* result)
         source = temp.c_str();
     tagfacets* set = readStl(source, result);
     platRemoveFile(temp.c_str());
+    return set;
+}
+
+// A revolved profile read from a profile file or a DXF outline, swept about Z into facets.
+tagfacets* revolvedFileFacets(const wchar_t* path, int32_t buildKind, long* result)
+{
+    tagRvls* solid = slCreateRvl();
+    if (!solid) {
+        *result = kLibNoMemory;
+        return nullptr;
+    }
+    *result = slBuildRvl(solid, buildKind, 0, 0, 0, path, 0);
+    tagfacets* set = nullptr;
+    if (*result == 0) {
+        SLfacet* mesh = slCreateFacet();
+        *result = mesh ? slCnvRvlToFacet(mesh, solid, 0) : kLibNoMemory;
+        if (*result == 0)
+            set = slConvFacetToFacets(mesh);
+        slDestroyFacet(mesh);
+    }
+    slDestroyRvl(solid);
     return set;
 }
 
@@ -104,7 +126,9 @@ tagfacets* mainFacets(const WorkShapeDef* shape, long* result)
     case kShapeJawOuter:
     case kShapeJawInner:
     case kShapeJawBlock: return jawSetFacets(shape);
-    default: return nullptr; // revolved-solid, DXF, sweep and CAD shapes have no builder here
+    case kShapeRvlFile: return revolvedFileFacets(shape->path, kRvlBuildProfileFile, result);
+    case kShapeDxfFile: return revolvedFileFacets(shape->path, kRvlBuildDxf, result);
+    default: return nullptr; // sweep and CAD shapes have no builder here
     }
 }
 

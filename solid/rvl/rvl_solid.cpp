@@ -5,9 +5,12 @@
 #include <cstring>
 #include <new>
 
+#include "rvl/rvl_internal.h"
 #include "sl_rvl.h"
 
 namespace {
+
+long g_poolTakesLeft = -1; // test hook; negative: unlimited
 
 // Spare element records, linked through next; live solids counted to know when to release.
 struct RvlFormHeap {
@@ -33,8 +36,17 @@ void ReleaseSpare()
 
 } // namespace
 
+void rvl::FailPoolAfter(long records)
+{
+    g_poolTakesLeft = records;
+}
+
 SL_API tagRvlForms* slGetRvlFormHeap()
 {
+    if (g_poolTakesLeft == 0)
+        return nullptr;
+    if (g_poolTakesLeft > 0)
+        --g_poolTakesLeft;
     RvlFormHeap& heap = Heap();
     tagRvlForms* form = heap.spare;
     if (form) {

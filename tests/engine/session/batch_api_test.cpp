@@ -121,6 +121,23 @@ TEST_F(BatchApi, AStockFromSizesReplacesTheWorkFile)
     EXPECT_EQ(record.shape, kShapeCylinder);
 }
 
+// A revolved profile file becomes the work's shape, swept about its axis.
+TEST_F(BatchApi, ARevolvedProfileFileBecomesTheWork)
+{
+    loadBox(0);
+    const std::wstring profile = tempFolder_ + L"bar.txt";
+    writeBytes(profile, "from 20 0\nline 20 60\nline 0 60\n");
+    ASSERT_EQ(guiBatchSetLoadWorkEx(0, kShapeRvlFile, profile.c_str(), 0, {}, 0, {}), 0);
+    EXPECT_EQ(allMessageCodes(), std::vector<long>{});
+    tagWrkJigInterface record{};
+    record.id = 0;
+    ASSERT_EQ(wrkGetWorkParam(&record), 0);
+    EXPECT_EQ(record.shape, kShapeRvlFile);
+    writeBytes(profile, "from 20 5\n"); // a profile off the z = 0 plane is refused
+    EXPECT_NE(guiBatchSetLoadWorkEx(0, kShapeRvlFile, profile.c_str(), 0, {}, 0, {}), 0);
+    EXPECT_EQ(allMessageCodes().back(), -1990);
+}
+
 TEST_F(BatchApi, AShapeFileThatCannotBeBuiltIsReportedAndTheWorkStays)
 {
     loadBox(0);

@@ -6,6 +6,7 @@
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
+#include "sl_wireframe.h"
 #include "work/work_shape.h"
 
 namespace {
@@ -74,6 +75,39 @@ TEST_F(WorkShapeTest, StlStockIsReadFromItsFile)
         EXPECT_NEAR(s.y, 20, 1e-6);
         wrkFreeShapeObjects(&shape_);
     }
+}
+
+TEST_F(WorkShapeTest, RevolvedProfileFilesAreSweptAboutZ)
+{
+    // A bar of radius 10 and length 100 as a profile file and as a DXF outline (x axial,
+    // y radius), both swept in 72 steps.
+    const std::wstring profile = writeFile("from 10 0\nline 10 100\nline 0 100\n", L"bar-");
+    tagWireframe* outline = slBuildWireFrameLine1(0, 0, 0, 0, 10, 0);
+    outline->next = slBuildWireFrameLine1(0, 10, 0, 100, 10, 0);
+    outline->next->next = slBuildWireFrameLine1(100, 10, 0, 100, 0, 0);
+    outline->next->next->next = slBuildWireFrameLine1(100, 0, 0, 0, 0, 0);
+    const std::wstring dxf = tempFolder_ + L"bar.dxf";
+    ASSERT_EQ(slWriteWireFrameToDXF(dxf.c_str(), outline, 0), 0);
+    slDestroyWireFrame(outline);
+    for (auto [code, path] : {std::pair{kShapeRvlFile, profile}, std::pair{kShapeDxfFile, dxf}}) {
+        shape_ = WorkShapeDef{};
+        shape_.code = code;
+        std::wcscpy(shape_.path, path.c_str());
+        ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), 0) << code;
+        const txpos s = sizeOf(boxOf(shape_.facets));
+        EXPECT_NEAR(s.x, 20, 1e-9);
+        EXPECT_NEAR(s.z, 100, 1e-9);
+        EXPECT_EQ(shape_.facets->triangleCount, 3 * 72 * 2 - 2 * 72); // the end discs' centre triangles are single
+        wrkFreeShapeObjects(&shape_);
+    }
+    shape_ = WorkShapeDef{};
+    shape_.code = kShapeRvlFile;
+    const std::wstring bad = writeFile("from 10 5\n", L"bad-");
+    std::wcscpy(shape_.path, bad.c_str());
+    EXPECT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), kEngOperationFailed);
+    std::wcscpy(shape_.path, (tempFolder_ + L"missing.txt").c_str());
+    EXPECT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), kEngErrNoFile);
+    EXPECT_EQ(shape_.facets, nullptr);
 }
 
 TEST_F(WorkShapeTest, FailuresGiveTheirCodesAndNoFacets)

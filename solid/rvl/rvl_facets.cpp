@@ -1,0 +1,73 @@
+// A revolved solid as a polygon mesh: every element, taken as the straight piece from
+// its start to its end, swept about the Z axis in the solid's step count, two triangles
+// per step, wound so that their normals point out of the material.
+#include <cmath>
+
+#include "rvl/rvl_internal.h"
+#include "sl_facets.h"
+#include "sl_vec.h"
+
+namespace {
+
+constexpr double kTinyArea = 1e-24;
+
+bool UsablePoint(const txpos& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.z) && p.x >= 0;
+}
+
+txpos Turned(double radius, double z, double c, double s)
+{
+    return txpos{radius * c, radius * s, z};
+}
+
+// Adds a, b, c when not degenerate, swapped so that the face normal agrees with outward.
+long AddTriangle(SLfacet* mesh, txpos a, txpos b, txpos c, const txpos& outward)
+{
+    using namespace slvec;
+    txpos n = Cross(Sub(b, a), Sub(c, a));
+    const double area2 = Dot(n, n);
+    if (area2 < kTinyArea)
+        return kSlOk;
+    if (Dot(n, outward) < 0) {
+        std::swap(b, c);
+        n = txpos{-n.x, -n.y, -n.z};
+    }
+    const double length = std::sqrt(area2);
+    const txpos unit{n.x / length, n.y / length, n.z / length};
+    const txpos v[3] = {a, b, c};
+    return slAddFacet(mesh, v, &unit, 3, 0, 0);
+}
+
+} // namespace
+
+SL_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* solid, double zOffset)
+{
+    if (!mesh || !solid)
+        return kSlErrGeneral;
+    const int32_t n = solid->stepCount >= 3 ? solid->stepCount : kRvlDefaultStepCount;
+    const double step = 2 * M_PI / n;
+    for (const tagRvlForms* f = solid->forms; f; f = f->next)
+        if (!UsablePoint(f->start) || !UsablePoint(f->end))
+            return kSlErrOpenRead; // a malformed element
+    for (const tagRvlForms* f = solid->forms; f; f = f->next) {
+        // Outward in the profile plane: the segment's direction turned to the material's outside.
+        const double dz = f->end.z - f->start.z;
+        const double dx = f->end.x - f->start.x;
+        const double zs = f->start.z + zOffset, ze = f->end.z + zOffset;
+        for (int32_t k = 0; k < n; ++k) {
+            const double c0 = std::cos(k * step), s0 = std::sin(k * step);
+            const double c1 = std::cos((k + 1) * step), s1 = std::sin((k + 1) * step);
+            const double cm = std::cos((k + 0.5) * step), sm = std::sin((k + 0.5) * step);
+            const txpos outward{dz * cm, dz * sm, -dx};
+            const txpos a = Turned(f->start.x, zs, c0, s0), b = Turned(f->start.x, zs, c1, s1);
+            const txpos c = Turned(f->end.x, ze, c1, s1), d = Turned(f->end.x, ze, c0, s0);
+            long status = AddTriangle(mesh, a, b, c, outward);
+            if (status == kSlOk)
+                status = AddTriangle(mesh, a, c, d, outward);
+            if (status != kSlOk)
+                return status;
+        }
+    }
+    return kSlOk;
+}

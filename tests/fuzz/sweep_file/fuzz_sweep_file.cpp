@@ -1,0 +1,36 @@
+// Fuzz target: arbitrary bytes as a sweep definition file, read with every handler
+// installed; the handlers only count their calls.
+#include <cstddef>
+#include <cstdint>
+
+#include "sl_sweep.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+long g_calls = 0;
+void OnPlane(long, double, double)
+{
+    ++g_calls;
+}
+void OnPoint(double, double)
+{
+    ++g_calls;
+}
+void OnArc(long, double, double, double, double)
+{
+    ++g_calls;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static ScratchFile input(L"fuzzswp-");
+    slSweepCallBack(kSweepPlaneHandler, reinterpret_cast<SLsweepHandler>(OnPlane));
+    slSweepCallBack(kSweepStartHandler, reinterpret_cast<SLsweepHandler>(OnPoint));
+    slSweepCallBack(kSweepLineHandler, reinterpret_cast<SLsweepHandler>(OnPoint));
+    slSweepCallBack(kSweepArcHandler, reinterpret_cast<SLsweepHandler>(OnArc));
+    slReadSweep(input.Write(data, size).c_str());
+    return 0;
+}
