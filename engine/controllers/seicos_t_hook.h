@@ -26,6 +26,3 @@ private:
     // 1 after a true IF or an executed ELSE; 0 after a false IF that found ELSE.
     int16_t elseFlag_ = 1;
 };
-
-// The relation symbols of a condition as their operator words ("#1>=2" as "#1 GE 2").
-std::wstring seicosRelationWords(const std::wstring& condition);

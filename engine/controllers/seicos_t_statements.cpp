@@ -1,9 +1,11 @@
 // The statements in which SEICOS_T differs from the FANUC lathe: IF with ELSE (and without
 // the need for GOTO or THEN), and conditions written with relation symbols. Everything else
 // runs as the FANUC statements do.
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
+#include "controllers/macro_conditions.h"
 #include "controllers/seicos_t_hook.h"
 #include "core/program_text.h"
 #include "macro/macro_eval.h"
@@ -23,19 +25,6 @@ std::wstring statementText(const wchar_t* text)
 
 bool hasRelationSymbol(const std::wstring& text) { return text.find_first_of(L"<>=") != std::wstring::npos; }
 
-// The index after the "]" that closes the "[" at open; the text's size when none does.
-size_t closingBracket(const std::wstring& text, size_t open)
-{
-    int depth = 0;
-    for (size_t i = open; i < text.size(); ++i) {
-        if (text[i] == L'[')
-            ++depth;
-        else if (text[i] == L']' && --depth == 0)
-            return i + 1;
-    }
-    return text.size();
-}
-
 // The text with every comment blanked, so that indexes stay those of the text.
 std::wstring withoutComments(std::wstring text)
 {
@@ -54,34 +43,6 @@ std::wstring withoutComments(std::wstring text)
 
 } // namespace
 
-std::wstring seicosRelationWords(const std::wstring& condition)
-{
-    std::wstring out;
-    for (size_t i = 0; i < condition.size(); ++i) {
-        const wchar_t c = condition[i];
-        const wchar_t next = i + 1 < condition.size() ? condition[i + 1] : 0;
-        const wchar_t* word = nullptr;
-        if (c == L'>' && next == L'=')
-            word = L" GE ";
-        else if (c == L'<' && next == L'=')
-            word = L" LE ";
-        else if (c == L'<' && next == L'>')
-            word = L" NE ";
-        if (word) {
-            out += word;
-            ++i;
-            continue;
-        }
-        switch (c) {
-        case L'>': out += L" GT "; break;
-        case L'<': out += L" LT "; break;
-        case L'=': out += L" EQ "; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
-
 void* CNCSeicosT::ExecuteStatement(wchar_t* text, void* data, long flag)
 {
     const MacroKeywordRow* row = text && isCapital(text[0]) && isCapital(text[1]) ? macroFindKeyword(text) : nullptr;
@@ -96,7 +57,7 @@ void* CNCSeicosT::ExecuteStatement(wchar_t* text, void* data, long flag)
     if (!hasRelationSymbol(buffer))
         return CNCFanucBase::ExecuteStatement(text, data, flag);
     // A loop ends its block whatever it does: run it on the condition in words.
-    std::wstring words = seicosRelationWords(buffer);
+    std::wstring words = macroRelationWords(buffer);
     CNCFanucBase::ExecuteStatement(words.data(), data, flag);
     return text + buffer.size();
 }
@@ -106,9 +67,10 @@ const wchar_t* CNCSeicosT::RunIf(const wchar_t* text, const std::wstring& buffer
     size_t start = rest;
     while (start < buffer.size() && (buffer[start] == L' ' || buffer[start] == L'\t'))
         ++start;
-    size_t end = start < buffer.size() && buffer[start] == L'[' ? closingBracket(buffer, start) : buffer.size();
+    size_t end = start < buffer.size() && buffer[start] == L'[' ? macroClosingBracket(buffer, start) : buffer.size();
+    end = std::min(end, buffer.size());
     const std::wstring written = buffer.substr(start, end - start);
-    const std::wstring condition = seicosRelationWords(written);
+    const std::wstring condition = macroRelationWords(written);
     tagMacroEvalResult r;
     macroEvaluate(condition.c_str(), static_cast<long>(condition.size()), 1.0, &r, 0);
     if (condition == written && r.endOfText)

@@ -1,58 +1,30 @@
 // SEICOS_T programs through the run driver on the SEICOS_T lathe fixture: IF with ELSE,
 // relation symbols, loops of moves, the store's numbers and G10.
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "controllers/seicos_t_hook.h"
-#include "engine/handlers/program_run_fixture.h"
 #include "core/modal_state.h"
+#include "engine/controllers/data_machine_run.h"
 #include "handlers/work_offsets.h"
 #include "macro/macro_engine_values.h"
 #include "macro/macro_values.h"
 
 namespace {
 
-class SeicosRun : public ProgramRun {
+class SeicosRun : public DataMachineRun {
 protected:
     void SetUp() override
     {
-        ProgramRun::SetUp();
-        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/seicos_t.mch", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(guiFileOpenMch(writeFile(bytes, L"mch-").c_str()), 0);
+        DataMachineRun::SetUp();
+        loadDataMachine("seicos_t.mch");
         ASSERT_EQ(cncSelection().hook, seicosHook);
-    }
-    static double variable(long number, int* kind = nullptr)
-    {
-        vardats v;
-        cncReadVariable(&v, number);
-        if (kind)
-            *kind = v.kind;
-        return v.value;
-    }
-    static bool defined(long number)
-    {
-        int kind = 0;
-        variable(number, &kind);
-        return kind != 0;
     }
     static double workOffsetX(int set)
     {
         double x = 0.0;
         workOffsetGetAxisValue(set, macroWorkOffsetAxisCode(0), &x);
         return x;
-    }
-    // The straight moves put: motion type, X (radius, as recorded) and Z.
-    static std::vector<std::vector<double>> moves()
-    {
-        std::vector<std::vector<double>> out;
-        for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == 403)
-                out.push_back({static_cast<double>(r.header.motionType), r.values[0], r.values[2]});
-        return out;
     }
 };
 
@@ -61,7 +33,7 @@ TEST_F(SeicosRun, ALoopCutsAndRapidsUntilItsConditionFails)
     runWhole("O1\nG00 X50. Z5. S1000 M03\n#1=40.\nWHILE[#1GT20.]DO1\nG01 X#1 Z-30. F0.2\nG00 X[#1+4.] Z2.\n#1=#1-10.\nEND1\n"
              "M30\n");
     const std::vector<std::vector<double>> expected = {
-        {5, 25, 5}, {3, 20, -30}, {5, 22, 2}, {3, 15, -30}, {5, 17, 2}};
+        {5, 25, 0, 5}, {3, 20, 0, -30}, {5, 22, 0, 2}, {3, 15, 0, -30}, {5, 17, 0, 2}};
     EXPECT_EQ(moves(), expected);
     EXPECT_EQ(variable(1), 20.0);
     EXPECT_EQ(reported(), std::vector<long>{});

@@ -1,0 +1,157 @@
+// TOSNUC programs through the run driver on the TOSNUC_M fixture: V variables, names bound by
+// DS, comma assignments, IF ... GO and GO jumps, the G57 H sets and G58 offset setting, the
+// hole pattern the end of a block drills, and calls; then the 600 and 520 profiles.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "controllers/tosnuc_hooks.h"
+#include "core/work_offset_state.h"
+#include "engine/controllers/data_machine_run.h"
+#include "engine/ncdata/block_word_values.h"
+#include "handlers/handler_support.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_eval.h"
+#include "ncdata/block_words.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+class TosnucRun : public DataMachineRun {
+protected:
+    void SetUp() override
+    {
+        DataMachineRun::SetUp();
+        loadTosnuc("TOSNUC_M");
+    }
+    void loadTosnuc(const std::string& controller)
+    {
+        loadDataMachine("tosnuc_m.mch", {{"MACRO       TOSNUC_M", "MACRO       " + controller}});
+    }
+    // Runs the lines between a program header and M30.
+    void runBody(const std::string& body) { runWhole("O1\n" + body + "M30\n"); }
+};
+
+TEST_F(TosnucRun, AVariableLoopMovesUntilItsConditionFails)
+{
+    runBody("G90 G00 X0 Y0 Z0\n,V1=10.\nN5 G01 X[V1] Y0 F500\n,V1=V1+10.\nIF [V1 .LT. 40.] GO 5\n");
+    const std::vector<std::vector<double>> expected = {{5, 0, 0, 0}, {3, 10, 0, 0}, {3, 20, 0, 0}, {3, 30, 0, 0}};
+    EXPECT_EQ(moves(), expected);
+    EXPECT_EQ(variable(1), 40.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, VariablesByNumberLetterAndName)
+{
+    runBody(",V1=2,V2=V1*3\n,V9001=7.\n,V20=VA+A\n,V3=1.\n,V3=V0\nDS,ABC=12,XPOS=13\n,ABC=3,XPOS=ABC+1\n"
+            "DS,0\n,V21=V5000\n,V5000=8.\n");
+    EXPECT_EQ(variable(2), 6.0) << "the list assigns in order";
+    EXPECT_EQ(variable(20), 14.0) << "V9001, VA and A are one variable";
+    EXPECT_FALSE(defined(3)) << "V0 is undefined";
+    EXPECT_EQ(variable(12), 3.0) << "ABC was V12";
+    EXPECT_EQ(variable(13), 4.0);
+    EXPECT_EQ(tosnucFindVarName(L"ABC"), -1) << "DS,0 unbinds every name";
+    EXPECT_TRUE(defined(21)) << "a new number above 699 reads 0, defined";
+    EXPECT_EQ(variable(21), 0.0);
+    EXPECT_EQ(variable(5000), 8.0);
+    EXPECT_EQ(variable(151), 0.0);
+    EXPECT_FALSE(defined(450)) << "V450 is no variable";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, TheAlarmVariableReportsItsValueOnce)
+{
+    runBody(",V700=3\n,V1=V700\n");
+    EXPECT_EQ(timesReported(kMsgTosnucAlarm), 1);
+    EXPECT_EQ(variable(1), 0.0) << "cleared after the report";
+}
+
+TEST_F(TosnucRun, CreatedVariablesStopAtTheirLimit)
+{
+    runBody(",V1=15000\nN1 ,V[V1]=V1\n,V1=V1+1\nIF [V1 .LT. 25100] GO 1\n");
+    EXPECT_EQ(tosnucDynamicVarCount(), kTosnucDynamicLimit);
+    EXPECT_EQ(variable(15000), 15000.0);
+    EXPECT_EQ(variable(24999), 24999.0);
+    EXPECT_FALSE(defined(25000)) << "past the limit nothing is kept";
+    EXPECT_GE(timesReported(kMsgTosnucNoVariable), 1);
+}
+
+TEST_F(TosnucRun, JumpsToTheTargetOrReportIt)
+{
+    runBody(",V1=5\nGO,[V1+10]\n,V2=1\nN15 ,V3=1\n,V1=4\nIF [V1 = 5] GO 100 ,V4=1\n,V4=2\nIF,V1=4,GO 100\n,V5=1\n"
+            "N100\n");
+    EXPECT_FALSE(defined(2)) << "jumped over";
+    EXPECT_EQ(variable(3), 1.0);
+    EXPECT_EQ(variable(4), 2.0) << "a false IF drops the rest of its block";
+    EXPECT_FALSE(defined(5)) << "the comma form jumps too";
+    runBody(",V1=5\nGO,[V1+10]\n");
+    EXPECT_EQ(timesReported(kMsgMacroNoSequence), 1);
+    runBody("GO,[V1+]\nDS,AB\n");
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgMacroSyntax, kMsgMacroGotoValue, kMsgMacroSyntax}));
+}
+
+TEST_F(TosnucRun, G57HSelectsItsSetAndG58SetsOffsets)
+{
+    toolOffsetMemory() = OffsetMemory{};
+    runBody("G57 H905\n,V10=V1101\n");
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 8.0);
+    EXPECT_EQ(variable(10), 905.0);
+    runBody("G57 H1000\n");
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, -1.0) << "no set H1000";
+    EXPECT_EQ(variable(kTosnucG57hNumberVariable), 0.0);
+
+    runBody("G58 L1 H3 R2.\nG58 L2 H3 R0.5\nG59 L2 H3 R0.25\n,V11=V7503\n");
+    EXPECT_EQ(variable(11), 0.75) << "the wear of H3";
+    setBlockWords<false>({{L'H', 3}});
+    AddressDefinition h;
+    h.letter = L'H';
+    vardats answer;
+    cncGetToolOffsetValue(&answer, &h, nullptr);
+    EXPECT_EQ(answer.value, 2.75) << "geometry plus wear";
+    for (const char* block : {"G58 L2 H-3 R1.\n", "G58 L2 H0.5 R1.\n", "G58 L2 H99999 R1.\n"})
+        runBody(block);
+    EXPECT_EQ(variable(7503), 0.75) << "no other offset moved";
+
+    runBody("G58 H902 X10. Y-5.\nG59 H902 X1.\n,V12=V3007\n,V13=V3006\n");
+    EXPECT_EQ(variable(12), -5.0) << "Y of G57H902";
+    EXPECT_EQ(variable(13), 11.0) << "X set, then added to";
+}
+
+TEST_F(TosnucRun, APatternBlockDrillsItsHolesAtTheEndOfTheBlock)
+{
+    runBody("G90 G00 X0 Y0 Z50.\nG99 G81 R2. Z-10. L0 F100.\nG501 X0 Y0 P3 K2 I40. J10.\nG80\n");
+    std::vector<std::pair<double, double>> holes;
+    for (const std::vector<double>& m : moves())
+        if (m[0] == 3 && std::abs(m[3] + 10.0) < 1e-9)
+            holes.emplace_back(m[1], m[2]);
+    const std::vector<std::pair<double, double>> expected = {{0, 0}, {20, 0}, {40, 0}, {40, 10}, {20, 10}, {0, 10}};
+    EXPECT_EQ(holes, expected);
+}
+
+TEST_F(TosnucRun, MacroCallsPassLetterVariablesAndReturnToTheOBlock)
+{
+    runWhole("O1\n,VA=1.\nG65 P100 A2. B3.\n,V101=VA\nM98 P200\n,V102=1\nN20 ,V103=1\nM30\n"
+             "O100\n,V100=VA*VB\nM99\nO200\nM99 O20\n");
+    EXPECT_EQ(variable(100), 6.0) << "A and B are VA and VB of the macro";
+    EXPECT_EQ(variable(101), 1.0) << "the caller's VA is back";
+    EXPECT_FALSE(defined(102)) << "M99 O20 returned to N20";
+    EXPECT_EQ(variable(103), 1.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, TheOtherProfilesHaveTheirOwnMaps)
+{
+    loadTosnuc("TOSNUC600");
+    ASSERT_EQ(cncSelection().hook, tosnuc600Hook);
+    runBody(",V651=4.\n,V1=VA\n,V4000=1\n,V2=V4000\n,V3=V5000\n");
+    EXPECT_EQ(variable(1), 4.0) << "V651 is VA";
+    EXPECT_FALSE(defined(2)) << "V4000-V7899 keep nothing";
+    EXPECT_FALSE(defined(3)) << "no created variables";
+
+    loadTosnuc("TOSNUC520");
+    ASSERT_EQ(cncSelection().hook, tosnuc520Hook);
+    wchar_t text[] = L",V1=2";
+    EXPECT_EQ(cncExecuteStatement(text, nullptr, 0), text) << "no statements";
+}
+
+} // namespace
