@@ -9,7 +9,11 @@
 #include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
 #include "engine/ncdata/block_word_values.h"
+#include "core/modal_state.h"
 #include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "handlers/nc_handlers.h"
+#include "motion/motion_state.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_eval.h"
 #include "ncdata/block_words.h"
@@ -137,6 +141,31 @@ TEST_F(TosnucRun, MacroCallsPassLetterVariablesAndReturnToTheOBlock)
     EXPECT_FALSE(defined(102)) << "M99 O20 returned to N20";
     EXPECT_EQ(variable(103), 1.0);
     EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
+{
+    open("O1\nG90 G94 G00 X0 Y0 Z0\nS1000 M29\nG01 Z-15. F1.5\nM28\nG01 Z-30. F1500.\nM30\n");
+    step(3);
+    EXPECT_EQ(ncMachineFunctions().spindleState, 2) << "counter-clockwise";
+    const double before = motRunTotals().cutTime;
+    step();
+    EXPECT_DOUBLE_EQ(ncModal().feedModal, 1500.0) << "1.5 per revolution at 1000 per minute";
+    const double tapping = motRunTotals().cutTime - before;
+    EXPECT_NEAR(tapping, 15.0 / 1500.0, 1e-9) << "minutes of 15 mm";
+    step(2);
+    EXPECT_EQ(ncMachineFunctions().spindleState, 0);
+    EXPECT_EQ(ncModal().feedPerRevMode, 0);
+    EXPECT_DOUBLE_EQ(ncModal().feedModal, 1500.0) << "F per minute again";
+    EXPECT_NEAR(motRunTotals().cutTime - before - tapping, tapping, 1e-12) << "15 mm at 1500 mm/min both";
+
+    // the look-ahead pass changes neither spindle nor feed mode
+    const int32_t kind = runState().runKind;
+    runState().runKind = kRunLookAheadScan;
+    kwTosnucSynctapCcw(nullptr, nullptr);
+    runState().runKind = kind;
+    EXPECT_EQ(ncMachineFunctions().spindleState, 0);
+    EXPECT_EQ(ncModal().feedPerRevMode, 0);
 }
 
 TEST_F(TosnucRun, TheOtherProfilesHaveTheirOwnMaps)
