@@ -291,6 +291,16 @@ bool startsAssignment(const std::wstring& s)
     return eq != std::wstring::npos && s[0] == L'V' && tosnucVariableNumber(trimmed(s.substr(0, eq))) >= 0;
 }
 
+// Whether a statement can start at the text: the parser offers every position of a block.
+bool mayStart(const wchar_t* text, bool blockStart)
+{
+    const wchar_t c = text[0];
+    if (c == L'[' || c == L',' || c == L'V' || (c == L'0' && blockStart))
+        return true;
+    const wchar_t d = text[1];
+    return (c == L'I' && d == L'F') || (c == L'G' && d == L'O') || (c == L'D' && d == L'S') || (c == L'S' && d == L'V');
+}
+
 } // namespace
 
 const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long count)
@@ -298,7 +308,7 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     setOutcome(kOutcomeNone);
     const bool blockStart = g_blockStart;
     g_blockStart = false;
-    if (!text || !*text)
+    if (!text || !*text || !mayStart(text, blockStart))
         return text;
     const std::wstring s = statementText(text);
     if (s.empty())
