@@ -2,6 +2,7 @@
 // bracketed or comma condition followed by GO, SV or further statements, GO jumps, DS name
 // bindings, the "0 " clearing statement and bracketed values of address words. Positions
 // always refer to the text as written; only the expressions are rewritten for the evaluator.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -113,11 +114,19 @@ void jump(const wchar_t* text, const std::wstring& target, int32_t site)
         report(kMsgMacroNoSequence, site, text);
 }
 
+// The end of the block, also past the characters a statement reads (511 at most).
+const wchar_t* blockEnd(const wchar_t* text)
+{
+    while (*text && *text != L'\r' && !prgIsBlockEnd(*text))
+        ++text;
+    return text;
+}
+
 // Ends the block (6000); the position is the block's end.
-const wchar_t* blockDone(const wchar_t* text, const std::wstring& s)
+const wchar_t* blockDone(const wchar_t* text, const std::wstring&)
 {
     setOutcome(kOutcomeBlockDone);
-    return text + s.size();
+    return blockEnd(text);
 }
 
 // Parsing goes on at index i of the statement (the parser steps past the position returned).
@@ -176,7 +185,8 @@ const wchar_t* runAssignments(const wchar_t* text, const std::wstring& s, size_t
             break;
         i = end + 1;
     }
-    return continueAt(text, s.size());
+    setOutcome(kOutcomeRan);
+    return std::max(text, blockEnd(text) - 1);
 }
 
 const wchar_t* runGo(const wchar_t* text, const std::wstring& s, size_t rest)
@@ -323,7 +333,7 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     }
     if (blockStart && s.size() > 1 && s[0] == L'0' && isBlank(s[1])) {
         tosnucClearVariables();
-        return continueAt(text, s.size());
+        return blockDone(text, s);
     }
     const std::wstring name = leadingName(s, 0);
     if (name == L"IF")

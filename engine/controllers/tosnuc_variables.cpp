@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int32_t kFnTosnucM = 44;
+constexpr int32_t kFnTosnucM = 44, kFnTosnuc600 = 43;
+constexpr long kMsgTosnucReadOnly = -2507;
 constexpr int64_t kFirstDynamic = 700;
 
 struct Range {
@@ -171,6 +172,8 @@ private:
     TosnucProfile profile_;
 };
 
+int32_t tosnucFunction() { return store().profile == TosnucProfile::T600 ? kFnTosnuc600 : kFnTosnucM; }
+
 // V700 raised by a program: reported once with its value and cleared.
 void checkAlarm(int32_t site)
 {
@@ -249,13 +252,17 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
         return vacant; // the always-undefined block takes writes and keeps nothing
     if (s.rows && s.rows->Exists(number)) {
         const bool written = s.rows->WriteByNumber(number, value);
+        if (!written) { // a control alarms on a read-only variable; nothing is written
+            ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 256).c_str());
+            msgReport(kMsgTosnucReadOnly, 0, msgLocation(tosnucFunction(), 1), 0);
+        }
         checkAlarm(1);
         return written;
     }
     if (s.profile != TosnucProfile::M || number < kFirstDynamic)
         return false;
     if (!s.dynamic.count(number) && s.dynamic.size() >= kTosnucDynamicLimit) {
-        msgReport(kMsgTosnucNoVariable, 0, msgLocation(kFnTosnucM, 1), 0);
+        msgReport(kMsgTosnucNoVariable, 0, msgLocation(kFnTosnucM, 1), 0); // created variables are capped
         return false;
     }
     s.dynamic[number] = value.kind ? value.value : 0.0;

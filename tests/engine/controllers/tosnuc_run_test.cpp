@@ -94,6 +94,41 @@ TEST_F(TosnucRun, JumpsToTheTargetOrReportIt)
     EXPECT_EQ(reported(), (std::vector<long>{kMsgMacroSyntax, kMsgMacroGotoValue, kMsgMacroSyntax}));
 }
 
+TEST_F(TosnucRun, BadStatementsReportOrDoNothing)
+{
+    std::string manyNames;
+    for (int i = 0; i < 240; ++i)
+        manyNames += (i % 40 == 0 ? "\nDS" : "") + (",N" + std::to_string(i) + "=" + std::to_string(1 + i % 230));
+    std::string longCondition = "IF [";
+    for (int i = 0; i < 50; ++i)
+        longCondition += "V1=0 AND ";
+    struct Case {
+        std::string block;
+        std::vector<long> messages;
+    } cases[] = {
+        {",VX1=2\n", {kMsgMacroSyntax}},        // no variable: the evaluator's syntax message
+        {",V=2\n", {}},                          // a bare V
+        {",V99999999999=2\n", {}},               // past 32 bits
+        {"DS,TOOLONGNAME=5\n", {kMsgMacroSyntax}}, // over 7 characters
+        {"DS,AB=231\n", {kMsgMacroSyntax}},       // past the 230 numbers
+        {manyNames.substr(1) + "\n", {kMsgMacroSyntax}}, // the table holds 230 names
+        {"GO\n", {kMsgMacroSyntax}},
+        {"SV\n", {kMsgMacroSyntax}},
+        {"IF V1 GO 5\n", {kMsgMacroSyntax}},
+        {"IF [1] X5.\n", {kMsgMacroSyntax}},
+        {",V1000=5\n", {-2507}},                 // a read-only row
+        {longCondition + "V1=0] GO 5\n", {kMsgMacroSyntax}}, // past the evaluator's text buffer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block.substr(0, 40));
+        runBody(c.block);
+        EXPECT_EQ(reported(), c.messages);
+        tosnucVarName(L'I', L"", L"");
+    }
+    runBody(",V1=2\nG01 X[V1+1 F100.\n");
+    EXPECT_FALSE(reported().empty()) << "an open bracket is no value";
+}
+
 TEST_F(TosnucRun, G57HSelectsItsSetAndG58SetsOffsets)
 {
     toolOffsetMemory() = OffsetMemory{};
