@@ -16,6 +16,7 @@
 #include "motion/motion_state.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_eval.h"
+#include "macro/modal_calls.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
 
@@ -201,6 +202,23 @@ TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
     runState().runKind = kind;
     EXPECT_EQ(ncMachineFunctions().spindleState, 0);
     EXPECT_EQ(ncModal().feedPerRevMode, 0);
+}
+
+TEST_F(TosnucRun, ASecondModalCallReplacesTheFirstOnlyOnTosnucM)
+{
+    struct Case {
+        const char* controller;
+        long calledProgram; // the common variable the called program counts in
+    } cases[] = {{"TOSNUC_M", 101}, {"TOSNUC600", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadTosnuc(c.controller);
+        runWhole("O1\nG90 G00 X0 Y0 Z0\nG66 P100\nG66 P200\nG01 X10. F100.\nG67\nG01 X20.\nM30\n"
+                 "O100\n,V100=1\nM99\nO200\n,V101=1\nM99\n");
+        EXPECT_EQ(reported(), std::vector<long>{kMsgModalCallRegistered});
+        EXPECT_TRUE(defined(c.calledProgram));
+        EXPECT_FALSE(defined(c.calledProgram == 100 ? 101 : 100));
+    }
 }
 
 TEST_F(TosnucRun, TheOtherProfilesHaveTheirOwnMaps)
