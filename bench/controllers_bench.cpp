@@ -1,6 +1,6 @@
 // Blocks per second of a 1,000,000-block plain program run by the run driver (cutting off)
-// under the FANUC_CNC, 16M, 0M and 7M dialects, and statements per second of a
-// 100,000-turn counting loop through the 0M hook.
+// under the FANUC_CNC, 16M, 0M, 7M, SEICOS_T and TOSNUC_M dialects, and statements per second
+// of a 100,000-turn counting loop through the 0M hook and of a V loop through the TOSNUC_M hook.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controllers/fanuc_variants.h"
+#include "controllers/tosnuc_hooks.h"
 #include "core/controller_select.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kPlainBlocks = 1000000;
 constexpr int kLoopTurns = 100000;
-const char* const kControllers[] = {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC_7M"};
+const char* const kControllers[] = {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC_7M", "SEICOS_T", "TOSNUC_M"};
 
 std::string plainProgram()
 {
@@ -70,35 +71,46 @@ void BM_PlainBlocksPerSecond(benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
     guiTermDll();
 }
-BENCHMARK(BM_PlainBlocksPerSecond)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainBlocksPerSecond)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-long statement(wchar_t* text)
-{
-    return hookFanuc0M(kCncExecuteStatement, text, nullptr, 0, nullptr, nullptr, 0);
-}
+// The statements of one counting loop: a true condition continues (outcome 4).
+struct CountingLoop {
+    CncHook hook;
+    std::wstring init, condition, increment, readSystem;
+};
 
-void BM_ClassicCountingLoop(benchmark::State& state)
+void runCountingLoop(benchmark::State& state, CountingLoop loop)
 {
-    hookFanuc0M(kCncInitialise, nullptr, nullptr, 0, nullptr, nullptr, 0);
-    wchar_t init[] = L"#1=0";
-    wchar_t condition[] = L"IF[#1LT100000]THEN";
-    wchar_t increment[] = L"#1=#1+1";
-    wchar_t readSystem[] = L"#2=#2+#4001*2";
+    const auto statement = [&](std::wstring& text) {
+        loop.hook(kCncExecuteStatement, text.data(), nullptr, 0, nullptr, nullptr, 0);
+    };
+    loop.hook(kCncInitialise, nullptr, nullptr, 0, nullptr, nullptr, 0);
     int64_t statements = 0;
     for (auto _ : state) {
-        statement(init);
+        statement(loop.init);
         for (int turn = 0; turn <= kLoopTurns; ++turn) {
-            statement(condition);
+            statement(loop.condition);
             ++statements;
             if (ncStatement().result != kOutcomeRan)
                 break;
-            statement(increment);
-            statement(readSystem);
+            statement(loop.increment);
+            statement(loop.readSystem);
             statements += 2;
         }
     }
     state.counters["statements/s"] = benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsRate);
 }
+
+void BM_ClassicCountingLoop(benchmark::State& state)
+{
+    runCountingLoop(state, {hookFanuc0M, L"#1=0", L"IF[#1LT100000]THEN", L"#1=#1+1", L"#2=#2+#4001*2"});
+}
 BENCHMARK(BM_ClassicCountingLoop)->Unit(benchmark::kMillisecond);
+
+void BM_TosnucVariableLoop(benchmark::State& state)
+{
+    runCountingLoop(state, {tosnucMHook, L",V1=0", L"IF [V1 .LT. 100000] SV", L",V1=V1+1", L",V2=V2+V1000*2"});
+}
+BENCHMARK(BM_TosnucVariableLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

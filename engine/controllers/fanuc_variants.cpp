@@ -22,8 +22,6 @@ FanucDialect fanuc16MDialect()
     return d;
 }
 
-namespace {
-
 // A lathe: its offset variables show the lathe offset tables; G54.1 to P300 without G54.2.
 FanucDialect fanucTDialect()
 {
@@ -39,6 +37,8 @@ FanucDialect fanucTDialect()
     d.entoolForm = kEntoolShort;
     return d;
 }
+
+namespace {
 
 const bool g_registered = (cncRegisterControllerHook(2, hookFanuc16M), cncRegisterControllerHook(5, hookFanucT),
                            cncRegisterControllerHook(6, hookFanucCncEx), cncRegisterControllerHook(27, hookFanuc30i),

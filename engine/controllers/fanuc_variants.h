@@ -14,6 +14,8 @@ long hookFanuc0M(long request, wchar_t* text, void* value, long number, void* wo
 // A milling control with a smaller store: no #200-#499, G54.1 to P48, no G54.2, no lathe
 // cycles, parameter input or common-variable files, memories A and B only, #4120 read-only.
 FanucDialect fanuc16MDialect();
+// The lathe store: the lathe offset tables as offset variables, G54.1 to P300 without G54.2.
+FanucDialect fanucTDialect();
 // The 16M's small store with the classic offset memory the 0M and the dialects told as its differences share.
 FanucDialect fanucClassicDialect();
 long hookYasnac(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);

@@ -49,3 +49,11 @@ int ncCallByCodeAllowed(double value, wchar_t letter)
     const bool calledByG = ncFlowLevelAt(level - 1).callCode.letter == L'G';
     return (letter == L'G') != calledByG ? 1 : 0;
 }
+
+int ncCallByCodeAllowedByLetter(double, wchar_t letter)
+{
+    const int32_t level = ncCallLevel();
+    if (level <= 0 || !mchDef().params.flags[kFlagGmp])
+        return 0;
+    return ncFlowLevelAt(level - 1).callCode.letter != letter ? 1 : 0;
+}

@@ -10,3 +10,6 @@ double ncCallByCodeProgram(long index);
 // Inside a call level: 1 when the code is not the code of an active level and the current
 // level was called by a G-code while this one is not (or conversely) with GMP set; else 0.
 int ncCallByCodeAllowed(double value, wchar_t letter);
+// Inside a call level: 1 when GMP is set and the letter differs from the letter of the code
+// that opened the current level; else 0.
+int ncCallByCodeAllowedByLetter(double value, wchar_t letter);

@@ -269,6 +269,12 @@ void CNCFanucBase::FinishReturn(const BlockWord& returnSequence)
     }
 }
 
+bool CNCFanucBase::NestedCallAllowed(double value, wchar_t letter) const
+{
+    return dialect_.nestByLetter ? ncCallByCodeAllowedByLetter(value, letter) != 0
+                                 : ncCallByCodeAllowed(value, letter) != 0;
+}
+
 void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
 {
     auto* def = static_cast<KeywordDefinition*>(definition);
@@ -277,7 +283,7 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
         return;
     const CallCode code = callCodeOf(word, definition);
     const int32_t codeVariable = plainCodeVariable(request, code.letter);
-    if (ncCallLevel() > 0 && !ncCallByCodeAllowed(code.value, code.letter)) {
+    if (ncCallLevel() > 0 && !NestedCallAllowed(code.value, code.letter)) {
         if (request != 6030 && codeVariable == 0)
             runAsPlainFunction(def, code.value);
         return;
@@ -310,7 +316,7 @@ void CNCFanucBase::CallMacroByGMCode(void*, void*)
 {
     BlockWordTable& words = ncBlockWords();
     const CallCode code = callCodeOfWord(words.at(L'G').present ? L'G' : L'M');
-    if (ncCallLevel() > 0 && !ncCallByCodeAllowed(code.value, code.letter))
+    if (ncCallLevel() > 0 && !NestedCallAllowed(code.value, code.letter))
         return;
     traceCall();
     ncSuppressModalMotion();

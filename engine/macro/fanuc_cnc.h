@@ -46,6 +46,7 @@ struct FanucDialect {
     bool parameterInput = true;      // G10 L50
     bool latheCycle = true;          // request 6090 gives the lathe-cycle cell
     bool latheOffsetVariables = false; // #2301-#2964 address the lathe offset tables
+    bool latheWearVariables = false;   // and #2001-#2264 their X, Z and nose-radius wear
     bool toolNumberWritable = true;  // #4120 writable
     bool extraToolRows = true;       // #4130 and #4400
     bool answersHoleDetail = false;  // request 7016
@@ -60,6 +61,10 @@ struct FanucDialect {
     // variables of the option words BASIC_SH ... 1199_SP.
     bool yasnacWorkSets = false;
     int8_t entoolForm = kEntoolWithToolFile;
+    bool dateVariables = true;       // #3011 and #3012
+    // Inside a call level a code calls its macro by the letter rule (a letter other than the
+    // one that opened the level), not by the code rule.
+    bool nestByLetter = false;
 };
 
 constexpr int32_t kNoSecondOffset = -2;
@@ -123,6 +128,9 @@ public:
 
 protected:
     virtual void CreatePcodeVariables() {}
+    void SetOutcome(int32_t outcome);
+    // Whether a code may call its macro from inside the current call level.
+    bool NestedCallAllowed(double value, wchar_t letter) const;
     std::unique_ptr<CNcFanucSystemVariables> system_;
     std::unique_ptr<CNcFanucPcodeVariables> pcode_;
 
@@ -133,7 +141,6 @@ private:
     void RunEnwarning(const std::wstring& rest);
     void RunEnprint(const std::wstring& rest);
     void RunEntool(const std::wstring& rest);
-    void SetOutcome(int32_t outcome);
     // Macro call with the block's words as arguments; true when the call was entered.
     bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode);
     void FinishReturn(const BlockWord& returnSequence);

@@ -191,6 +191,8 @@ void CNCFanucBase::CreateVariableTables()
     s.toolNumberWritable = dialect_.toolNumberWritable;
     s.extraToolRows = dialect_.extraToolRows;
     s.classicOffsets = dialect_.classicOffsets;
+    s.dateVariables = dialect_.dateVariables;
+    s.latheWearVariables = dialect_.latheWearVariables;
     s.yasnacOffsets = dialect_.yasnacWorkSets ? yasnacOption_ : nullptr;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);

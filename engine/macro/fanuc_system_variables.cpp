@@ -132,6 +132,7 @@ private:
 
 // The lathe tables' places in a P record, and the variables that show them.
 constexpr size_t kLatheFirstValue = 0, kLatheX = 1, kLatheNoseRadius = 3, kLatheZ = 4;
+constexpr size_t kLatheXWear = 5, kLatheZWear = 6, kLatheNoseRadiusWear = 7;
 constexpr uint32_t kLatheVariableCount = 64;
 
 void nameRecord(int record, const wchar_t* format, long number)
@@ -174,6 +175,11 @@ void CNcFanucSystemVariables::BuildToolOffsetVariables()
             {2301, kLatheFirstValue}, {2701, kLatheX}, {2801, kLatheZ}, {2901, kLatheNoseRadius}};
         for (const auto& [first, table] : rows)
             AddRange(first, kLatheVariableCount, std::make_unique<CTxVarLatheOffset>(table), true);
+        const std::pair<uint32_t, size_t> wearRows[] = {
+            {2001, kLatheXWear}, {2101, kLatheZWear}, {2201, kLatheNoseRadiusWear}};
+        for (const auto& [first, table] : wearRows)
+            if (settings_.latheWearVariables)
+                AddRange(first, kLatheVariableCount, std::make_unique<CTxVarLatheOffset>(table), true);
         return;
     }
     for (const OffsetRow& row : toolOffsetRows(settings_))
@@ -192,8 +198,10 @@ void CNcFanucSystemVariables::BuildModalVariables()
     AddRange(3000, 1, std::make_unique<CTxVarAlarm>(), true);
     AddRange(3006, 1, std::make_unique<CTxVarAlarm2>(), true);
     AddRange(static_cast<uint32_t>(mirrorImageNumber), 1, std::make_unique<CTxVarMirrorImage>(), false);
-    AddRange(3011, 1, std::make_unique<CTxVarDate>(), false, 0);
-    AddRange(3012, 1, std::make_unique<CTxVarTime>(), false, 0);
+    if (settings_.dateVariables) {
+        AddRange(3011, 1, std::make_unique<CTxVarDate>(), false, 0);
+        AddRange(3012, 1, std::make_unique<CTxVarTime>(), false, 0);
+    }
     if (customVariableNumber != 0)
         AddRange(static_cast<uint32_t>(customVariableNumber), 1, std::make_unique<CTxVarCustomVariable>(1, false),
                  true);

@@ -49,6 +49,8 @@ struct FanucSystemSettings {
     uint8_t toolNumberWritable = 1;
     uint8_t extraToolRows = 1;
     uint8_t classicOffsets = 0;
+    uint8_t dateVariables = 1;
+    uint8_t latheWearVariables = 0;
     const YasnacOffsetOption* yasnacOffsets = nullptr; // the J-set scheme's tables
 };
 

@@ -1,20 +1,34 @@
 // Fuzz target: statement requests of the hooks that parse their own statement language (the
-// 7M R statements), on any text; the position handed back stays inside the text.
+// 7M R statements, SEICOS_T IF/ELSE, the TOSNUC comma statements, V variables and DS names),
+// on any text; the first byte chooses the hook and whether a value is asked for. The position
+// handed back stays inside the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "controllers/fanuc7m_hook.h"
+#include "controllers/seicos_t_hook.h"
+#include "controllers/tosnuc_hooks.h"
 #include "core/controller_select.h"
 #include "ncdata/block_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::wstring text(data, data + size);
+    if (size == 0)
+        return 0;
+    static const CncHook hooks[] = {hookFanuc7M, seicosHook, tosnucMHook, tosnuc600Hook};
+    const CncHook hook = hooks[data[0] % 4];
+    const long count = (data[0] >> 2) & 1;
+    static bool initialised = false;
+    if (!initialised) {
+        for (CncHook h : hooks)
+            h(kCncInitialise, nullptr, nullptr, 0, nullptr, nullptr, 0);
+        initialised = true;
+    }
+    std::wstring text(data + 1, data + size);
     StatementValue value;
-    const auto next = reinterpret_cast<wchar_t*>(
-        hookFanuc7M(kCncExecuteStatement, text.data(), &value, 0, nullptr, nullptr, 0));
+    const auto next = reinterpret_cast<wchar_t*>(hook(kCncExecuteStatement, text.data(), &value, count, nullptr, nullptr, 0));
     if (next < text.data() || next > text.data() + text.size())
         std::abort();
     return 0;

@@ -1,0 +1,346 @@
+// The TOSNUC request dispatcher: one skeleton serving the TOSNUC_M, TOSNUC600 and TOSNUC520
+// profiles (variables, statements, work sets G54-G56 and G57 H901-H999, G58/G59 offset setting,
+// the hole pattern at the end of a block).
+#include "controllers/tosnuc_hooks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
+
+#include "controllers/tosnuc_calls.h"
+#include "core/axis_table.h"
+#include "core/controller_select.h"
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/work_offset_state.h"
+#include "cycles/tosnuc_patterns.h"
+#include "handlers/handler_support.h"
+#include "handlers/work_offsets.h"
+#include "macro/macro_engine_values.h"
+#include "macro/macro_syntax.h"
+#include "macro/program_flow.h"
+#include "ncdata/block_words.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+constexpr int kSetsNamed = 106;
+constexpr int kFirstG57hSet = 4;          // G57 H901
+constexpr int kOptionG57Sets = 103;       // G57, G58, G59 with the option
+constexpr int kMaxOffsetSetting = 500;    // G58/G59 write offsets 1-500
+const wchar_t* const kOptionG57 = L"N0201-2_11";
+
+TosnucProfile g_profile = TosnucProfile::M;
+
+bool sameCode(double a, double b) { return std::fabs(a - b) < 1e-10; }
+
+bool optionG57()
+{
+    const auto& options = cncSelection().options;
+    return g_profile == TosnucProfile::M && std::find(options.begin(), options.end(), kOptionG57) != options.end();
+}
+
+#define ROW(text, code) {text, static_cast<int32_t>(sizeof(text) / sizeof(wchar_t) - 1), code, 0}
+constexpr int32_t fn(MacroFunction f) { return macroCode(kTokOperand, f); }
+const MacroKeywordRow kFunctions[] = {
+    ROW(L"SIN", fn(kMacroFnSin)),     ROW(L"COS", fn(kMacroFnCos)),       ROW(L"TAN", fn(kMacroFnTan)),
+    ROW(L"SQRT", fn(kMacroFnSqrt)),   ROW(L"ABS", fn(kMacroFnAbs)),       ROW(L"BIN", fn(kMacroFnBin)),
+    ROW(L"BCD", fn(kMacroFnBcd)),     ROW(L"FRND", fn(kMacroFnRound)),    ROW(L"FOMT", fn(kMacroFnFix)),
+    ROW(L"FRUP", fn(kMacroFnFup)),    ROW(L"ASIN", fn(kMacroFnAsin)),     ROW(L"ACOS", fn(kMacroFnAcos)),
+    ROW(L"LN", fn(kMacroFnLn)),       ROW(L"EXP", fn(kMacroFnExp)),       ROW(L"ADP", fn(kMacroFnAdp)),
+    ROW(L"ATAN", fn(kMacroFnAtanOne)), ROW(L"RND", fn(kMacroFnRoundMilli)), ROW(L"OMT", fn(kMacroFnFixMilli)),
+    ROW(L"RUP", fn(kMacroFnFupMilli)), {nullptr, 0, 0, 0}};
+const MacroKeywordRow kAdditive[] = {ROW(L"OR", macroCode(kTokAdditive, kOpOr)),
+                                     ROW(L"EOR", macroCode(kTokAdditive, kOpXor)), {nullptr, 0, 0, 0}};
+#undef ROW
+
+void installSyntax()
+{
+    macroInstallDefaultSyntax();
+    tagMacroSyntax& s = macroSyntax();
+    s.variablePrefix = L'V';
+    s.functions = kFunctions;
+    s.additive = kAdditive;
+    s.strict = 0;
+}
+
+void nameSet(int set, const wchar_t* name)
+{
+    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets}) {
+        auto& target = (*rows)[static_cast<size_t>(set)].name;
+        target.fill(0);
+        std::wcsncpy(target.data(), name, target.size() - 1);
+    }
+}
+
+void nameWorkSets()
+{
+    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets})
+        for (WorkOffsetRow& row : *rows)
+            row.name.fill(0);
+    const bool t520 = g_profile == TosnucProfile::T520;
+    const wchar_t* first[] = {t520 ? L"G73" : L"G53", L"G54", L"G55", t520 ? L"G53" : L"G56"};
+    for (int set = 0; set < 4; ++set)
+        nameSet(set, first[set]);
+    for (int h = 901; h <= 999; ++h) {
+        wchar_t name[16];
+        std::swprintf(name, 16, L"G57H%03d", h);
+        nameSet(h - 897, name);
+    }
+    if (optionG57())
+        for (int k = 0; k < 3; ++k)
+            nameSet(kOptionG57Sets + k, k == 0 ? L"G57" : k == 1 ? L"G58" : L"G59");
+}
+
+void initialise()
+{
+    nameWorkSets();
+    if (g_profile != TosnucProfile::T520)
+        tosnucBuildVariables(g_profile);
+    installSyntax();
+    tosnucInstallCallArguments(g_profile);
+}
+
+void fullReset()
+{
+    tosnucG57hNumber() = 0.0;
+    tosnucStatementsNewBlock();
+    if (g_profile != TosnucProfile::T520) {
+        tosnucPatternReset();
+        tosnucPatternVars().code = 0;
+        tosnucClearVariables();
+    }
+    macroSyntax().strict = 0;
+    ncResetProgramFlow();
+}
+
+// The pattern a pattern keyword defined in this block: its holes are drilled now.
+void runPendingPattern()
+{
+    const TosnucPatternVars& v = tosnucPatternVars();
+    if (v.code == 0 || v.count <= 0 || v.index != 0)
+        return;
+    tosnucPatternPoints(0);
+    tosnucPatternPoints(0);
+}
+
+void endOfBlock()
+{
+    if (g_profile == TosnucProfile::M)
+        runPendingPattern();
+    tosnucStatementsNewBlock();
+}
+
+double wordValue(wchar_t letter, bool* present)
+{
+    const BlockWord& w = ncBlockWords().at(letter);
+    *present = w.present != 0;
+    return w.value;
+}
+
+// The work set of an H number: G57 H901-H999, else none.
+int g57hSet(double h) { return h >= 901 && h <= 999 ? static_cast<int>(h) + 3 - 900 : -1; }
+
+void selectWorkCoordinate()
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    const double g = w.workGCode;
+    w.currentWorkOffsetNumber = -1;
+    if (g_profile == TosnucProfile::T520) {
+        const int plain[] = {54, 55, 53};
+        for (int k = 0; k < 3; ++k)
+            if (sameCode(g, plain[k]))
+                w.currentWorkOffsetNumber = k + 1;
+        if (sameCode(g, 73))
+            w.currentWorkOffsetNumber = 0;
+    } else if (sameCode(g, 73) || sameCode(g, 53) || (optionG57() && sameCode(g, 193))) {
+        w.currentWorkOffsetNumber = 0;
+    } else if (g >= 54 && g <= 56 && sameCode(g, std::round(g))) {
+        w.currentWorkOffsetNumber = std::round(g) - 53;
+        return;
+    } else if (optionG57() && g >= 57 && g <= 59 && sameCode(g, std::round(g))) {
+        w.currentWorkOffsetNumber = kOptionG57Sets + std::round(g) - 57;
+        return;
+    }
+    if (!sameCode(g, 57) || optionG57())
+        return;
+    bool present = false;
+    const double h = wordValue(L'H', &present);
+    const int set = present ? g57hSet(std::floor(h)) : -1;
+    if (set < 0 || !sameCode(h, std::floor(h)))
+        return;
+    w.currentWorkOffsetNumber = set;
+    if (g_profile != TosnucProfile::T520)
+        tosnucG57hNumber() = h;
+}
+
+// G58 L1/L2 H.. D.. R..: the geometry (L1 or none) or wear (L2) of offsets 1-500.
+void setToolOffsets(bool add)
+{
+    bool hasL = false, hasR = false;
+    const double l = wordValue(L'L', &hasL);
+    const double r = wordValue(L'R', &hasR);
+    if (hasL && !sameCode(l, 1) && !sameCode(l, 2))
+        return;
+    const bool wear = hasL && sameCode(l, 2);
+    for (const auto& [letter, table] : {std::pair{L'H', OffsetTable::Length}, std::pair{L'D', OffsetTable::Radius}}) {
+        bool present = false;
+        const double n = wordValue(letter, &present);
+        if (!present || !(n >= 1 && n <= kMaxOffsetSetting) || !sameCode(n, std::floor(n)))
+            continue;
+        double old = 0.0;
+        if (add)
+            toolGetOffset(table, static_cast<int>(n), wear, &old);
+        toolSetOffset(table, static_cast<int>(n), wear, old + r);
+    }
+    (void)hasR;
+}
+
+// G58/G59 with an H of a G57 set and axis words: sets or adds the set's values.
+void setWorkSet(bool add)
+{
+    bool present = false;
+    const double h = wordValue(L'H', &present);
+    const int set = std::max(0, g57hSet(std::floor(h)));
+    const int axes = g_profile == TosnucProfile::T600 ? 6 : kWorkOffsetAxes;
+    const wchar_t letters[] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
+    for (int k = 0; k < axes; ++k) {
+        bool given = false;
+        const double value = wordValue(letters[k], &given);
+        if (!given)
+            continue;
+        const wchar_t code = macroWorkOffsetAxisCode(static_cast<uint32_t>(k));
+        double old = 0.0;
+        if (add)
+            workOffsetGetAxisValue(set, code, &old);
+        workOffsetSetAxisValue(set, code, old + value);
+    }
+    macroWorkOffsetWritten(set);
+}
+
+void setData(const KeywordDefinition* def)
+{
+    if (!def)
+        return;
+    const double g = def->value;
+    const bool option = optionG57();
+    const bool set = sameCode(g, 58) || (option && sameCode(g, 198));
+    const bool add = sameCode(g, 59) || (option && sameCode(g, 199));
+    if (!set && !add)
+        return;
+    bool hasR = false, hasH = false;
+    wordValue(L'R', &hasR);
+    wordValue(L'H', &hasH);
+    if (hasR)
+        setToolOffsets(add);
+    else if (hasH)
+        setWorkSet(add);
+}
+
+// H or D of the block: geometry plus wear of that offset (the geometry alone on the 520).
+void toolOffsetValue(const AddressDefinition* address, vardats* value)
+{
+    if (!address || !value || (address->letter != L'H' && address->letter != L'D'))
+        return;
+    const double n = ncBlockWords().at(address->letter).value;
+    if (!(n > 0 && n < kOffsetCountLarge))
+        return;
+    const OffsetTable table = address->letter == L'H' ? OffsetTable::Length : OffsetTable::Radius;
+    double geometry = 0.0, wear = 0.0;
+    if (!toolGetOffset(table, static_cast<int>(n), false, &geometry))
+        return;
+    if (g_profile != TosnucProfile::T520 && !toolGetOffset(table, static_cast<int>(n), true, &wear))
+        return;
+    value->kind = 1;
+    value->value = geometry + wear;
+}
+
+void readVariable(void* value, long number)
+{
+    if (!value || g_profile == TosnucProfile::T520)
+        return;
+    auto* record = static_cast<vardats*>(value);
+    vardats read;
+    if (tosnucReadVariable(number, read)) {
+        record->kind = read.kind;
+        record->value = read.value;
+    }
+}
+
+long serve(TosnucProfile profile, long request, wchar_t* text, void* value, long number, void* word,
+           void* definition)
+{
+    g_profile = profile;
+    switch (request) {
+    case kCncInitialise:
+        initialise();
+        return 0;
+    case kCncReset:
+        if (profile == TosnucProfile::M)
+            tosnucFreeDynamicVars();
+        return 0;
+    case kCncFullReset:
+        fullReset();
+        return 0;
+    case kCncExecuteStatement:
+        if (profile == TosnucProfile::T520)
+            return reinterpret_cast<intptr_t>(text);
+        return reinterpret_cast<intptr_t>(tosnucExecuteStatement(text, value, number));
+    case kCncEndOfBlock:
+        endOfBlock();
+        return 0;
+    case kCncReadVariable:
+    case 7005:
+        readVariable(value, number);
+        return 0;
+    case kCncEndOfWords:
+        msgTraceBlock();
+        return 0;
+    case kCncSetDataByG10:
+        setData(static_cast<const KeywordDefinition*>(definition));
+        return 0;
+    case kCncGetToolOffsetValue:
+        toolOffsetValue(static_cast<const AddressDefinition*>(word), static_cast<vardats*>(value));
+        return 0;
+    case kCncSetWorkCoordIndex:
+        ncWorkOffsets().currentWorkOffsetNumber = -1;
+        return 0;
+    case kCncSelectWorkCoordinate:
+        selectWorkCoordinate();
+        return 0;
+    default:
+        return tosnucServeCallRequest(profile, request, word, definition);
+    }
+}
+
+const bool g_registered = (cncRegisterControllerHook(kControllerTosnucM, tosnucMHook),
+                           cncRegisterControllerHook(kControllerTosnuc520, tosnuc520Hook),
+                           cncRegisterControllerHook(kControllerTosnuc600, tosnuc600Hook), true);
+
+} // namespace
+
+int32_t tosnucFunctionNumber()
+{
+    switch (g_profile) {
+    case TosnucProfile::T520: return 42;
+    case TosnucProfile::T600: return 43;
+    default: return 44;
+    }
+}
+
+long tosnucMHook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+{
+    (void)g_registered;
+    return serve(TosnucProfile::M, request, text, value, number, word, definition);
+}
+
+long tosnuc520Hook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+{
+    return serve(TosnucProfile::T520, request, text, value, number, word, definition);
+}
+
+long tosnuc600Hook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+{
+    return serve(TosnucProfile::T600, request, text, value, number, word, definition);
+}

@@ -1,0 +1,19 @@
+// The TOSNUC hooks: TOSNUC_M (the fullest), TOSNUC600 (its own variable map, no created
+// variables) and TOSNUC520 (no statements and no variables), one dispatcher with three profiles.
+#pragma once
+#include <string>
+
+#include "controllers/tosnuc_variables.h"
+
+constexpr long kControllerTosnucM = 11, kControllerTosnuc520 = 12, kControllerTosnuc600 = 13;
+
+long tosnucMHook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
+long tosnuc520Hook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
+long tosnuc600Hook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
+
+// Message locations: each hook's own function number.
+int32_t tosnucFunctionNumber();
+// Request 6000: one statement at the text; the result is where the block parser goes on.
+const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* value, long count);
+// The next statement request is the first of a block.
+void tosnucStatementsNewBlock();

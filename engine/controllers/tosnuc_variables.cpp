@@ -1,0 +1,390 @@
+// The TOSNUC variable map. Locals and commons share the interpreter's tables with the other
+// dialects (so that calls save and restore them); the system rows reach tool offsets, modal
+// values, positions and the work-offset sets through the shared value classes.
+#include "controllers/tosnuc_variables.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cwchar>
+#include <map>
+#include <memory>
+
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "handlers/length_comp.h"
+#include "macro/macro_engine_values.h"
+#include "macro/macro_values.h"
+#include "macro/variable_tables.h"
+#include "motion/motion_state.h"
+
+namespace {
+
+constexpr int32_t kFnTosnucM = 44, kFnTosnuc600 = 43;
+constexpr long kMsgTosnucReadOnly = -2507;
+constexpr int64_t kFirstDynamic = 700;
+
+struct Range {
+    int64_t first, last;
+    int8_t table; // 0 locals, 1 commons A, 2 commons B, 3 always undefined
+    int32_t start; // element of the first number (local n is element n - 1)
+};
+
+// Where the numbers of V ranges lie in the tables.
+const Range kRangesM[] = {
+    {1, 30, 0, 0},        {31, 150, 1, 0},     {151, 200, 2, 0},    {201, 230, 1, 120},  {231, 350, 1, 150},
+    {351, 400, 2, 50},    {401, 430, 1, 270},  {500, 699, 1, 300},  {701, 899, 1, 500},  {901, 957, 1, 699},
+    {960, 999, 1, 756},   {1540, 1999, 1, 796}, {9001, 9026, 0, 30},
+};
+const Range kRanges600[] = {
+    {1, 30, 0, 0}, {31, 150, 1, 0}, {151, 200, 2, 0}, {201, 650, 1, 120}, {651, 676, 0, 30}, {4000, 7899, 3, 0},
+};
+
+struct Store {
+    TosnucProfile profile = TosnucProfile::M;
+    std::unique_ptr<CNCSystemVariables> rows;
+    std::map<int64_t, double> dynamic;
+    double alarm = 0.0; // V700
+    double g57h = 0.0;  // V1101
+    std::array<std::pair<std::wstring, long>, kTosnucNameSlots> names{};
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+vardats* rangeRecord(int64_t number, bool* alwaysVacant)
+{
+    *alwaysVacant = false;
+    const bool m = store().profile != TosnucProfile::T600;
+    const Range* begin = m ? std::begin(kRangesM) : std::begin(kRanges600);
+    const Range* end = m ? std::end(kRangesM) : std::end(kRanges600);
+    for (const Range* r = begin; r != end; ++r) {
+        if (number < r->first || number > r->last)
+            continue;
+        const auto index = static_cast<size_t>(r->start + (number - r->first));
+        MacroVariableStore& v = ncMacroStore();
+        switch (r->table) {
+        case 0: return &v.locals[index];
+        case 1: return &v.nonVolatileCommons[index];
+        case 2: return &v.volatileCommons[index];
+        default: *alwaysVacant = true; return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+struct PositionRow {
+    uint32_t first;
+    CTxVarEngineDouble::Locator x, y, z;
+    bool inM, in600;
+};
+
+double* programX() { return &ncModal().programPos.x; }
+double* programY() { return &ncModal().programPos.y; }
+double* programZ() { return &ncModal().programPos.z; }
+double* machineX() { return &ncModal().machinePos.x; }
+double* machineY() { return &ncModal().machinePos.y; }
+double* machineZ() { return &ncModal().machinePos.z; }
+double* workX() { return &ncModal().workPos.x; }
+double* workY() { return &ncModal().workPos.y; }
+double* workZ() { return &ncModal().workPos.z; }
+
+const PositionRow kPositionRows[] = {
+    {1301, machineX, machineY, machineZ, true, true}, {1321, machineX, machineY, machineZ, true, true},
+    {1401, workX, workY, workZ, true, false},         {1421, workX, workY, workZ, true, false},
+    {1461, workX, workY, workZ, true, false},         {1401, programX, programY, programZ, false, true},
+    {1421, programX, programY, programZ, false, true}, {1441, programX, programY, programZ, true, true},
+    {1481, programX, programY, programZ, true, false},
+};
+
+// The system rows: tool offsets, modal values, positions, V700, V1101 and the work sets.
+class CNcTosnucSystemVariables : public CNCSystemVariablesByNumber {
+public:
+    explicit CNcTosnucSystemVariables(TosnucProfile profile) : profile_(profile) {}
+    std::wstring GetNameFormat() const override { return L"%ls%ld"; }
+    void Build() override
+    {
+        const bool m = profile_ == TosnucProfile::M;
+        AddRange(2501, 499, std::make_unique<CTxVarToolOffset>(OffsetTable::Length, false), true);
+        AddRange(2001, 499, std::make_unique<CTxVarToolOffset>(OffsetTable::Radius, false), true);
+        AddRange(7501, 499, std::make_unique<CTxVarToolOffset>(OffsetTable::Length, true), true);
+        AddRange(7001, 499, std::make_unique<CTxVarToolOffset>(OffsetTable::Radius, true), true);
+        AddRange(1000, 31, std::make_unique<CTxVarGcodeModal>(0), false);
+        AddRange(1110, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncModal().feedModal; }), false);
+        AddRange(1102, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncLengthComp().hCodeModal; }), false);
+        AddRange(900, 1, std::make_unique<CTxVarEngineDouble>([] { return &motPathMotion().sequenceNumber; }), false);
+        AddRange(1111, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncModal().spindleSpeedModal; }), false);
+        for (const PositionRow& row : kPositionRows) {
+            if (!(m ? row.inM : row.in600))
+                continue;
+            AddRange(row.first, 1, std::make_unique<CTxVarEngineDouble>(row.x, L'X'), false);
+            AddRange(row.first + 1, 1, std::make_unique<CTxVarEngineDouble>(row.y, L'Y'), false);
+            AddRange(row.first + 2, 1, std::make_unique<CTxVarEngineDouble>(row.z, L'Z'), false);
+        }
+        AddRange(700, 1, std::make_unique<CTxVarSingleDouble>(&store().alarm), true);
+        AddRange(1101, 1, std::make_unique<CTxVarSingleDouble>(&store().g57h), false);
+        // G57 H901-H999 are sets 4-102; G54-G56 sets 1-3.
+        for (int32_t h = 901; h <= 999; ++h) {
+            const int32_t set = h - 897;
+            if (m) {
+                AddRange(static_cast<uint32_t>(3001 + 5 * (h - 901)), 5, std::make_unique<CTxVarWorkOriginOffset>(set),
+                         true);
+                AddRange(static_cast<uint32_t>(14001 + 7 * (h - 901)), 4, std::make_unique<ShiftedWorkOffset>(set, 5),
+                         true);
+            } else {
+                AddRange(static_cast<uint32_t>(3001 + 3 * (h - 901)), 3, std::make_unique<CTxVarWorkOriginOffset>(set),
+                         true);
+            }
+        }
+        for (int32_t set = 1; set <= 3; ++set) {
+            if (m)
+                AddRange(static_cast<uint32_t>(3900 + 12 * (set - 1)), kWorkOffsetAxes,
+                         std::make_unique<CTxVarWorkOriginOffset>(set), true);
+            else
+                AddRange(static_cast<uint32_t>(3901 + 3 * (set - 1)), 3, std::make_unique<CTxVarWorkOriginOffset>(set),
+                         true);
+        }
+    }
+
+private:
+    // The axes of a set from the given one on (C, U, V, W of the second G57 H block).
+    class ShiftedWorkOffset : public CTxVarWorkOriginOffset {
+    public:
+        ShiftedWorkOffset(int32_t record, uint32_t from) : CTxVarWorkOriginOffset(record), from_(from) {}
+        uint32_t GetCount() const override { return kWorkOffsetAxes - from_; }
+        bool GetElement(uint32_t index, vardats& value) override
+        {
+            return CTxVarWorkOriginOffset::GetElement(index + from_, value);
+        }
+        bool SetElement(uint32_t index, const vardats& value) override
+        {
+            return CTxVarWorkOriginOffset::SetElement(index + from_, value);
+        }
+
+    private:
+        uint32_t from_;
+    };
+    TosnucProfile profile_;
+};
+
+int32_t tosnucFunction() { return store().profile == TosnucProfile::T600 ? kFnTosnuc600 : kFnTosnucM; }
+
+// V700 raised by a program: reported once with its value and cleared.
+void checkAlarm(int32_t site)
+{
+    Store& s = store();
+    if (s.profile != TosnucProfile::M || std::fabs(s.alarm) < 1e-10)
+        return;
+    wchar_t tail[64];
+    std::swprintf(tail, 64, L":V700=%lf", s.alarm);
+    ncSetErrorText((prgBlockTextAt(prgCurrentBlockPosition(), 256) + tail).c_str());
+    msgReport(kMsgTosnucAlarm, 0, msgLocation(kFnTosnucM, site), 0);
+    s.alarm = 0.0;
+    if (ncInSearchRun())
+        runState().preScanAlarm = 1;
+}
+
+bool isLetter(wchar_t c) { return c >= L'A' && c <= L'Z'; }
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+} // namespace
+
+void tosnucBuildVariables(TosnucProfile profile)
+{
+    Store& s = store();
+    s.profile = profile;
+    s.rows = ncBuildVariableTable<CNcTosnucSystemVariables>(profile);
+    s.dynamic.clear();
+    s.g57h = 0.0;
+}
+
+TosnucProfile tosnucProfile() { return store().profile; }
+double& tosnucG57hNumber() { return store().g57h; }
+
+bool tosnucReadVariable(int64_t number, vardats& value)
+{
+    Store& s = store();
+    bool vacant = false;
+    if (number == 0) {
+        vardatsClear(value);
+        return true;
+    }
+    if (const vardats* record = rangeRecord(number, &vacant)) {
+        value.kind = record->kind;
+        value.value = record->kind ? record->value : 0.0;
+        return true;
+    }
+    if (vacant) {
+        vardatsClear(value);
+        return true;
+    }
+    if (s.rows && s.rows->ReadByNumber(number, value)) {
+        value.kind = 1;
+        checkAlarm(1);
+        return true;
+    }
+    if (s.profile != TosnucProfile::M || number < kFirstDynamic)
+        return false;
+    const auto found = s.dynamic.find(number);
+    if (found == s.dynamic.end() && s.dynamic.size() >= kTosnucDynamicLimit)
+        return false;
+    const double v = found == s.dynamic.end() ? (s.dynamic[number] = 0.0) : found->second;
+    value.kind = 1;
+    value.value = v;
+    return true;
+}
+
+bool tosnucWriteVariable(int64_t number, const vardats& value)
+{
+    Store& s = store();
+    bool vacant = false;
+    if (vardats* record = rangeRecord(number, &vacant)) {
+        record->kind = value.kind & 0x0f;
+        record->value = record->kind ? value.value : 0.0;
+        return true;
+    }
+    if (vacant || number == 0)
+        return vacant; // the always-undefined block takes writes and keeps nothing
+    if (s.rows && s.rows->Exists(number)) {
+        const bool written = s.rows->WriteByNumber(number, value);
+        if (!written) { // a control alarms on a read-only variable; nothing is written
+            ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 256).c_str());
+            msgReport(kMsgTosnucReadOnly, 0, msgLocation(tosnucFunction(), 1), 0);
+        }
+        checkAlarm(1);
+        return written;
+    }
+    if (s.profile != TosnucProfile::M || number < kFirstDynamic)
+        return false;
+    if (!s.dynamic.count(number) && s.dynamic.size() >= kTosnucDynamicLimit) {
+        msgReport(kMsgTosnucNoVariable, 0, msgLocation(kFnTosnucM, 1), 0); // created variables are capped
+        return false;
+    }
+    s.dynamic[number] = value.kind ? value.value : 0.0;
+    return true;
+}
+
+void tosnucClearVariables()
+{
+    MacroVariableStore& v = ncMacroStore();
+    for (vardats& local : v.locals)
+        vardatsClear(local);
+    for (vardats& c : v.volatileCommons)
+        vardatsClear(c);
+    for (vardats& c : v.nonVolatileCommons)
+        vardatsClear(c);
+    for (auto& [number, value] : store().dynamic)
+        value = 0.0;
+}
+
+void tosnucFreeDynamicVars() { store().dynamic.clear(); }
+size_t tosnucDynamicVarCount() { return store().dynamic.size(); }
+
+long tosnucFindVarName(const std::wstring& name)
+{
+    const std::wstring key = name.substr(0, kTosnucNameChars);
+    for (const auto& [slotName, number] : store().names)
+        if (number >= 1 && number <= kTosnucNameSlots && slotName == key)
+            return number;
+    return -1;
+}
+
+long tosnucVarName(wchar_t operation, const std::wstring& name, const std::wstring& numberText)
+{
+    auto& names = store().names;
+    if (operation == L'I') {
+        names.fill({});
+        return 0;
+    }
+    if (operation == L'F')
+        return tosnucFindVarName(name);
+    if (operation != L'S')
+        return -1;
+    if (name.size() < 2 || name.size() > kTosnucNameChars || isDigit(name[0]) || name[0] == L'V' || name == L"DS" ||
+        name == L"SV" || name == L"IF" || name == L"GO")
+        return -1;
+    if (numberText.empty() || numberText.size() > 3 ||
+        !std::all_of(numberText.begin(), numberText.end(), isDigit))
+        return -1;
+    const long number = std::wcstol(numberText.c_str(), nullptr, 10);
+    if (number > kTosnucNameSlots)
+        return -1;
+    for (auto& slot : names) {
+        if (slot.second >= 1 && slot.first == name) {
+            if (number < 1)
+                slot = {};
+            else
+                slot.second = number;
+            return number;
+        }
+    }
+    if (number < 1)
+        return 0;
+    for (auto& slot : names) {
+        if (slot.second < 1) {
+            slot = {name, number};
+            return number;
+        }
+    }
+    return -1;
+}
+
+int64_t tosnucVariableNumber(const std::wstring& name)
+{
+    const int letterLimit = store().profile == TosnucProfile::T600 ? 651 : 9001;
+    if (name.size() == 1 && isLetter(name[0]))
+        return letterLimit + (name[0] - L'A');
+    if (name.size() > 1 && name[0] != L'V') {
+        const long bound = tosnucFindVarName(name);
+        return bound >= 1 ? bound : -1;
+    }
+    if (name.size() == 2 && isLetter(name[1]))
+        return letterLimit + (name[1] - L'A');
+    if (name.size() < 2 || name.size() > 11 || !std::all_of(name.begin() + 1, name.end(), isDigit))
+        return -1;
+    return std::wcstoll(name.c_str() + 1, nullptr, 10);
+}
+
+std::wstring tosnucExpressionText(const std::wstring& text)
+{
+    std::wstring out;
+    for (size_t i = 0; i < text.size();) {
+        const wchar_t c = text[i];
+        if (c == L'.' && i + 2 < text.size() && isLetter(text[i + 1])) {
+            // ".EQ." and ".GT." read as their words
+            size_t j = i + 1;
+            while (j < text.size() && isLetter(text[j]) && j - i <= 3)
+                ++j;
+            if (j < text.size() && text[j] == L'.' && j - i <= 3) {
+                out += L' ';
+                out.append(text, i + 1, j - i - 1);
+                out += L' ';
+                i = j + 1;
+                continue;
+            }
+        }
+        if (!isLetter(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && (isLetter(text[j]) || isDigit(text[j])))
+            ++j;
+        const std::wstring word = text.substr(i, j - i);
+        // "V12" stays, and a lone "V" is the sign of "V[...]"
+        const bool asWritten = word == L"V" || (word.size() > 1 && word[0] == L'V' && isDigit(word[1]));
+        const int64_t number = asWritten ? -1 : tosnucVariableNumber(word);
+        if (number >= 0)
+            out += L"V" + std::to_wstring(number);
+        else
+            out += word;
+        i = j;
+    }
+    return out;
+}

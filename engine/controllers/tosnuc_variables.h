@@ -1,0 +1,44 @@
+// The V variables of the TOSNUC dialects: numbers after "V", letter variables (VA, or a lone
+// letter), names bound to numbers by DS, the system rows, and the variables a TOSNUC_M
+// program creates by using a number nothing else holds.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "macro/macro_value_record.h"
+
+enum class TosnucProfile : int8_t { M, T520, T600 };
+
+constexpr long kMsgTosnucAlarm = -2095;
+constexpr long kMsgTosnucNoVariable = -2524;
+// Created variables a program may hold at once: a loop over new numbers cannot exhaust memory.
+constexpr size_t kTosnucDynamicLimit = 10000;
+constexpr int kTosnucNameSlots = 230;
+constexpr size_t kTosnucNameChars = 7;
+// The number of the current G57 H set (read-only).
+constexpr int64_t kTosnucG57hNumberVariable = 1101;
+
+// Builds the variable map of the profile; called by the hook's initialise.
+void tosnucBuildVariables(TosnucProfile profile);
+TosnucProfile tosnucProfile();
+
+// Read and write by V number; false when no variable holds the number (a write to a
+// read-only row is also false).
+bool tosnucReadVariable(int64_t number, vardats& value);
+bool tosnucWriteVariable(int64_t number, const vardats& value);
+// Every local from V1 and every common undefined, every created variable 0 and defined.
+void tosnucClearVariables();
+void tosnucFreeDynamicVars();
+size_t tosnucDynamicVarCount();
+// The number of the current G57 H set, read as V1101.
+double& tosnucG57hNumber();
+
+// The name table: "I" clears it, "F" finds a name's number (-1 none), "S" binds a name to a
+// number text in 0-230 (a number below 1 unbinds); -1 for a refused name or a full table.
+long tosnucVarName(wchar_t operation, const std::wstring& name, const std::wstring& numberText);
+long tosnucFindVarName(const std::wstring& name);
+// The V number a variable name stands for: "V12", "VA" or "A", a bound name; -1 for none.
+int64_t tosnucVariableNumber(const std::wstring& name);
+// An expression as the evaluator reads it: letter variables and bound names become "V"
+// numbers, and the dots around relation words become blanks (".EQ." as " EQ ").
+std::wstring tosnucExpressionText(const std::wstring& text);

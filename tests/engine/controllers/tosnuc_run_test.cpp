@@ -1,0 +1,239 @@
+// TOSNUC programs through the run driver on the TOSNUC_M fixture: V variables, names bound by
+// DS, comma assignments, IF ... GO and GO jumps, the G57 H sets and G58 offset setting, the
+// hole pattern the end of a block drills, and calls; then the 600 and 520 profiles.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "controllers/tosnuc_hooks.h"
+#include "core/work_offset_state.h"
+#include "engine/controllers/data_machine_run.h"
+#include "engine/ncdata/block_word_values.h"
+#include "core/modal_state.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "handlers/nc_handlers.h"
+#include "motion/motion_state.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_eval.h"
+#include "macro/modal_calls.h"
+#include "ncdata/block_words.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+class TosnucRun : public DataMachineRun {
+protected:
+    void SetUp() override
+    {
+        DataMachineRun::SetUp();
+        loadTosnuc("TOSNUC_M");
+    }
+    void loadTosnuc(const std::string& controller)
+    {
+        loadDataMachine("tosnuc_m.mch", {{"MACRO       TOSNUC_M", "MACRO       " + controller}});
+    }
+    // Runs the lines between a program header and M30.
+    void runBody(const std::string& body) { runWhole("O1\n" + body + "M30\n"); }
+};
+
+TEST_F(TosnucRun, AVariableLoopMovesUntilItsConditionFails)
+{
+    runBody("G90 G00 X0 Y0 Z0\n,V1=10.\nN5 G01 X[V1] Y0 F500\n,V1=V1+10.\nIF [V1 .LT. 40.] GO 5\n");
+    const std::vector<std::vector<double>> expected = {{5, 0, 0, 0}, {3, 10, 0, 0}, {3, 20, 0, 0}, {3, 30, 0, 0}};
+    EXPECT_EQ(moves(), expected);
+    EXPECT_EQ(variable(1), 40.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, VariablesByNumberLetterAndName)
+{
+    runBody(",V1=2,V2=V1*3\n,V9001=7.\n,V20=VA+A\n,V3=1.\n,V3=V0\nDS,ABC=12,XPOS=13\n,ABC=3,XPOS=ABC+1\n"
+            "DS,0\n,V21=V5000\n,V5000=8.\n");
+    EXPECT_EQ(variable(2), 6.0) << "the list assigns in order";
+    EXPECT_EQ(variable(20), 14.0) << "V9001, VA and A are one variable";
+    EXPECT_FALSE(defined(3)) << "V0 is undefined";
+    EXPECT_EQ(variable(12), 3.0) << "ABC was V12";
+    EXPECT_EQ(variable(13), 4.0);
+    EXPECT_EQ(tosnucFindVarName(L"ABC"), -1) << "DS,0 unbinds every name";
+    EXPECT_TRUE(defined(21)) << "a new number above 699 reads 0, defined";
+    EXPECT_EQ(variable(21), 0.0);
+    EXPECT_EQ(variable(5000), 8.0);
+    EXPECT_EQ(variable(151), 0.0);
+    EXPECT_FALSE(defined(450)) << "V450 is no variable";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, TheAlarmVariableReportsItsValueOnce)
+{
+    runBody(",V700=3\n,V1=V700\n");
+    EXPECT_EQ(timesReported(kMsgTosnucAlarm), 1);
+    EXPECT_EQ(variable(1), 0.0) << "cleared after the report";
+}
+
+TEST_F(TosnucRun, CreatedVariablesStopAtTheirLimit)
+{
+    runBody(",V1=15000\nN1 ,V[V1]=V1\n,V1=V1+1\nIF [V1 .LT. 25100] GO 1\n");
+    EXPECT_EQ(tosnucDynamicVarCount(), kTosnucDynamicLimit);
+    EXPECT_EQ(variable(15000), 15000.0);
+    EXPECT_EQ(variable(24999), 24999.0);
+    EXPECT_FALSE(defined(25000)) << "past the limit nothing is kept";
+    EXPECT_GE(timesReported(kMsgTosnucNoVariable), 1);
+}
+
+TEST_F(TosnucRun, JumpsToTheTargetOrReportIt)
+{
+    runBody(",V1=5\nGO,[V1+10]\n,V2=1\nN15 ,V3=1\n,V1=4\nIF [V1 = 5] GO 100 ,V4=1\n,V4=2\nIF,V1=4,GO 100\n,V5=1\n"
+            "N100\n");
+    EXPECT_FALSE(defined(2)) << "jumped over";
+    EXPECT_EQ(variable(3), 1.0);
+    EXPECT_EQ(variable(4), 2.0) << "a false IF drops the rest of its block";
+    EXPECT_FALSE(defined(5)) << "the comma form jumps too";
+    runBody(",V1=5\nGO,[V1+10]\n");
+    EXPECT_EQ(timesReported(kMsgMacroNoSequence), 1);
+    runBody("GO,[V1+]\nDS,AB\n");
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgMacroSyntax, kMsgMacroGotoValue, kMsgMacroSyntax}));
+}
+
+TEST_F(TosnucRun, BadStatementsReportOrDoNothing)
+{
+    std::string manyNames;
+    for (int i = 0; i < 240; ++i)
+        manyNames += (i % 40 == 0 ? "\nDS" : "") + (",N" + std::to_string(i) + "=" + std::to_string(1 + i % 230));
+    std::string longCondition = "IF [";
+    for (int i = 0; i < 50; ++i)
+        longCondition += "V1=0 AND ";
+    struct Case {
+        std::string block;
+        std::vector<long> messages;
+    } cases[] = {
+        {",VX1=2\n", {kMsgMacroSyntax}},        // no variable: the evaluator's syntax message
+        {",V=2\n", {}},                          // a bare V
+        {",V99999999999=2\n", {}},               // past 32 bits
+        {"DS,TOOLONGNAME=5\n", {kMsgMacroSyntax}}, // over 7 characters
+        {"DS,AB=231\n", {kMsgMacroSyntax}},       // past the 230 numbers
+        {manyNames.substr(1) + "\n", {kMsgMacroSyntax}}, // the table holds 230 names
+        {"GO\n", {kMsgMacroSyntax}},
+        {"SV\n", {kMsgMacroSyntax}},
+        {"IF V1 GO 5\n", {kMsgMacroSyntax}},
+        {"IF [1] X5.\n", {kMsgMacroSyntax}},
+        {",V1000=5\n", {-2507}},                 // a read-only row
+        {longCondition + "V1=0] GO 5\n", {kMsgMacroSyntax}}, // past the evaluator's text buffer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block.substr(0, 40));
+        runBody(c.block);
+        EXPECT_EQ(reported(), c.messages);
+        tosnucVarName(L'I', L"", L"");
+    }
+    runBody(",V1=2\nG01 X[V1+1 F100.\n");
+    EXPECT_FALSE(reported().empty()) << "an open bracket is no value";
+}
+
+TEST_F(TosnucRun, G57HSelectsItsSetAndG58SetsOffsets)
+{
+    toolOffsetMemory() = OffsetMemory{};
+    runBody("G57 H905\n,V10=V1101\n");
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 8.0);
+    EXPECT_EQ(variable(10), 905.0);
+    runBody("G57 H1000\n");
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, -1.0) << "no set H1000";
+    EXPECT_EQ(variable(kTosnucG57hNumberVariable), 0.0);
+
+    runBody("G58 L1 H3 R2.\nG58 L2 H3 R0.5\nG59 L2 H3 R0.25\n,V11=V7503\n");
+    EXPECT_EQ(variable(11), 0.75) << "the wear of H3";
+    setBlockWords<false>({{L'H', 3}});
+    AddressDefinition h;
+    h.letter = L'H';
+    vardats answer;
+    cncGetToolOffsetValue(&answer, &h, nullptr);
+    EXPECT_EQ(answer.value, 2.75) << "geometry plus wear";
+    for (const char* block : {"G58 L2 H-3 R1.\n", "G58 L2 H0.5 R1.\n", "G58 L2 H99999 R1.\n"})
+        runBody(block);
+    EXPECT_EQ(variable(7503), 0.75) << "no other offset moved";
+
+    runBody("G58 H902 X10. Y-5.\nG59 H902 X1.\n,V12=V3007\n,V13=V3006\n");
+    EXPECT_EQ(variable(12), -5.0) << "Y of G57H902";
+    EXPECT_EQ(variable(13), 11.0) << "X set, then added to";
+}
+
+TEST_F(TosnucRun, APatternBlockDrillsItsHolesAtTheEndOfTheBlock)
+{
+    runBody("G90 G00 X0 Y0 Z50.\nG99 G81 R2. Z-10. L0 F100.\nG501 X0 Y0 P3 K2 I40. J10.\nG80\n");
+    std::vector<std::pair<double, double>> holes;
+    for (const std::vector<double>& m : moves())
+        if (m[0] == 3 && std::abs(m[3] + 10.0) < 1e-9)
+            holes.emplace_back(m[1], m[2]);
+    const std::vector<std::pair<double, double>> expected = {{0, 0}, {20, 0}, {40, 0}, {40, 10}, {20, 10}, {0, 10}};
+    EXPECT_EQ(holes, expected);
+}
+
+TEST_F(TosnucRun, MacroCallsPassLetterVariablesAndReturnToTheOBlock)
+{
+    runWhole("O1\n,VA=1.\nG65 P100 A2. B3.\n,V101=VA\nM98 P200\n,V102=1\nN20 ,V103=1\nM30\n"
+             "O100\n,V100=VA*VB\nM99\nO200\nM99 O20\n");
+    EXPECT_EQ(variable(100), 6.0) << "A and B are VA and VB of the macro";
+    EXPECT_EQ(variable(101), 1.0) << "the caller's VA is back";
+    EXPECT_FALSE(defined(102)) << "M99 O20 returned to N20";
+    EXPECT_EQ(variable(103), 1.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
+{
+    open("O1\nG90 G94 G00 X0 Y0 Z0\nS1000 M29\nG01 Z-15. F1.5\nM28\nG01 Z-30. F1500.\nM30\n");
+    step(3);
+    EXPECT_EQ(ncMachineFunctions().spindleState, 2) << "counter-clockwise";
+    const double before = motRunTotals().cutTime;
+    step();
+    EXPECT_DOUBLE_EQ(ncModal().feedModal, 1500.0) << "1.5 per revolution at 1000 per minute";
+    const double tapping = motRunTotals().cutTime - before;
+    EXPECT_NEAR(tapping, 15.0 / 1500.0, 1e-9) << "minutes of 15 mm";
+    step(2);
+    EXPECT_EQ(ncMachineFunctions().spindleState, 0);
+    EXPECT_EQ(ncModal().feedPerRevMode, 0);
+    EXPECT_DOUBLE_EQ(ncModal().feedModal, 1500.0) << "F per minute again";
+    EXPECT_NEAR(motRunTotals().cutTime - before - tapping, tapping, 1e-12) << "15 mm at 1500 mm/min both";
+
+    // the look-ahead pass changes neither spindle nor feed mode
+    const int32_t kind = runState().runKind;
+    runState().runKind = kRunLookAheadScan;
+    kwTosnucSynctapCcw(nullptr, nullptr);
+    runState().runKind = kind;
+    EXPECT_EQ(ncMachineFunctions().spindleState, 0);
+    EXPECT_EQ(ncModal().feedPerRevMode, 0);
+}
+
+TEST_F(TosnucRun, ASecondModalCallReplacesTheFirstOnlyOnTosnucM)
+{
+    struct Case {
+        const char* controller;
+        long calledProgram; // the common variable the called program counts in
+    } cases[] = {{"TOSNUC_M", 101}, {"TOSNUC600", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadTosnuc(c.controller);
+        runWhole("O1\nG90 G00 X0 Y0 Z0\nG66 P100\nG66 P200\nG01 X10. F100.\nG67\nG01 X20.\nM30\n"
+                 "O100\n,V100=1\nM99\nO200\n,V101=1\nM99\n");
+        EXPECT_EQ(reported(), std::vector<long>{kMsgModalCallRegistered});
+        EXPECT_TRUE(defined(c.calledProgram));
+        EXPECT_FALSE(defined(c.calledProgram == 100 ? 101 : 100));
+    }
+}
+
+TEST_F(TosnucRun, TheOtherProfilesHaveTheirOwnMaps)
+{
+    loadTosnuc("TOSNUC600");
+    ASSERT_EQ(cncSelection().hook, tosnuc600Hook);
+    runBody(",V651=4.\n,V1=VA\n,V4000=1\n,V2=V4000\n,V3=V5000\n");
+    EXPECT_EQ(variable(1), 4.0) << "V651 is VA";
+    EXPECT_FALSE(defined(2)) << "V4000-V7899 keep nothing";
+    EXPECT_FALSE(defined(3)) << "no created variables";
+
+    loadTosnuc("TOSNUC520");
+    ASSERT_EQ(cncSelection().hook, tosnuc520Hook);
+    wchar_t text[] = L",V1=2";
+    EXPECT_EQ(cncExecuteStatement(text, nullptr, 0), text) << "no statements";
+}
+
+} // namespace
