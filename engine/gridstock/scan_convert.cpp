@@ -1,0 +1,366 @@
+#include "gridstock/scan_convert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "gridstock/grid_model.h"
+
+namespace {
+
+// Rounded quotient, halves away from zero, in 64 bits.
+int64_t divRound(int64_t num, int64_t den)
+{
+    if (den < 0)
+        num = -num, den = -den;
+    return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+}
+
+int32_t lerp(int32_t from, int32_t to, int64_t k, int64_t n)
+{
+    return n == 0 ? from : static_cast<int32_t>(from + divRound((static_cast<int64_t>(to) - from) * k, n));
+}
+
+// A corner in the (row, across) frame of a conversion.
+struct RowPoint {
+    int32_t r, a, z;
+    int32_t s;
+};
+
+// The cells of one row that the triangle's edges reach: the outermost across positions.
+struct RowEnd {
+    int32_t a = 0, zlo = 0, zhi = 0;
+    int32_t s = 0;
+    bool set = false;
+    int32_t z() const { return zlo + (zhi - zlo) / 2; }
+};
+struct RowSpan {
+    RowEnd left, right;
+};
+
+void widen(RowEnd& e, int32_t a, int32_t z, int32_t s, bool takeLower)
+{
+    if (!e.set || (takeLower ? a < e.a : a > e.a)) {
+        e = {a, z, z, s, true};
+    } else if (a == e.a) {
+        e.zlo = std::min(e.zlo, z);
+        e.zhi = std::max(e.zhi, z);
+    }
+}
+
+// The rows of one conversion: only the grid's rows are kept.
+class RowTable {
+public:
+    // Only the rows between lo and hi are cleared: a triangle touches no others.
+    void reset(int32_t rows, int32_t lo, int32_t hi)
+    {
+        rows_ = rows;
+        if (spans_.size() < static_cast<size_t>(rows))
+            spans_.resize(static_cast<size_t>(rows));
+        for (int32_t r = lo; r <= hi; ++r)
+            spans_[static_cast<size_t>(r)] = RowSpan{};
+    }
+    void record(int32_t r, int32_t a, int32_t z, int32_t s)
+    {
+        if (r < 0 || r >= rows_)
+            return;
+        RowSpan& row = spans_[static_cast<size_t>(r)];
+        widen(row.left, a, z, s, true);
+        widen(row.right, a, z, s, false);
+    }
+    const RowSpan& at(int32_t r) const { return spans_[static_cast<size_t>(r)]; }
+    int32_t rows() const { return rows_; }
+
+    // Steps an edge over the grid's rows only: a row-major edge gives one cell per row, an
+    // across-major edge the first and last cell of each row it crosses.
+    void walkEdge(const RowPoint& p, const RowPoint& q)
+    {
+        const int64_t dr = static_cast<int64_t>(q.r) - p.r, da = static_cast<int64_t>(q.a) - p.a;
+        const int64_t n = std::max(std::llabs(dr), std::llabs(da));
+        const auto stepAt = [&](int64_t k) {
+            record(static_cast<int32_t>(p.r + divRound(dr * k, n)), static_cast<int32_t>(p.a + divRound(da * k, n)),
+                   lerp(p.z, q.z, k, n), lerp(p.s, q.s, k, n));
+        };
+        if (n == 0) {
+            record(p.r, p.a, p.z, p.s);
+            record(q.r, q.a, q.z, q.s);
+            return;
+        }
+        const int64_t lo = std::max<int64_t>(0, std::min(p.r, q.r)), hi = std::min<int64_t>(rows_ - 1, std::max(p.r, q.r));
+        if (std::llabs(dr) >= std::llabs(da)) {
+            for (int64_t row = lo; row <= hi; ++row)
+                stepAt((row - p.r) * (dr > 0 ? 1 : -1));
+            return;
+        }
+        if (dr == 0) {
+            stepAt(0);
+            stepAt(n);
+            return;
+        }
+        for (int64_t row = lo; row <= hi; ++row) {
+            // Steps k whose row rounds to this row: k * dr / n within half a row.
+            double t0 = (static_cast<double>(row - p.r) - 0.5) * n / dr;
+            double t1 = (static_cast<double>(row - p.r) + 0.5) * n / dr;
+            if (t0 > t1)
+                std::swap(t0, t1);
+            int64_t k0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(t0)));
+            int64_t k1 = std::min<int64_t>(n, static_cast<int64_t>(std::ceil(t1)));
+            const auto rowOf = [&](int64_t k) { return p.r + divRound(dr * k, n); };
+            while (k0 <= k1 && rowOf(k0) != row)
+                ++k0;
+            while (k1 >= k0 && rowOf(k1) != row)
+                --k1;
+            if (k0 > k1)
+                continue;
+            stepAt(k0);
+            stepAt(k1);
+        }
+    }
+
+private:
+    int32_t rows_ = 0;
+    std::vector<RowSpan> spans_;
+};
+
+RowTable& rowTable()
+{
+    static thread_local RowTable table;
+    return table;
+}
+
+// Fills one row from its left end to its right end; each cell inside the grid receives the
+// height range the triangle sweeps between it and its neighbour along the fill.
+template <class Sink>
+void fillRow(int32_t row, const RowEnd& from, const RowEnd& to, int32_t across, Sink&& sink)
+{
+    const int32_t d = to.a - from.a;
+    const int32_t c = from.z(), b = to.z();
+    if (d == 0) {
+        if (from.a >= 0 && from.a < across)
+            sink(from.a, row, std::max(from.zhi, to.zhi), std::min(from.zlo, to.zlo), from.s, to.s);
+        return;
+    }
+    const int32_t o = std::abs(b - c) / d;
+    const bool rising = b > c;
+    const int32_t first = std::max(0, from.a), last = std::min(across - 1, to.a);
+    for (int32_t a = first; a <= last; ++a) {
+        const int32_t k = a - from.a;
+        const int32_t cur = lerp(c, b, k, d);
+        const int32_t shade = k == d ? to.s : lerp(from.s, to.s, k, d);
+        int32_t upper = cur, lower = cur - o;
+        if (k == d)
+            lower = rising ? b - o : b;
+        else if (k == 0 && rising)
+            lower = c;
+        const RowEnd& end = k == 0 ? from : to;
+        if (k == 0 || k == d) {
+            upper = std::max(upper, end.zhi);
+            lower = std::min(lower, end.zlo);
+        }
+        sink(a, row, upper, lower, shade, shade);
+    }
+}
+
+// The height a row's fill gives at an across position, held at the row's ends beyond them.
+RowEnd heightAt(const RowSpan& row, int32_t a)
+{
+    const int32_t d = row.right.a - row.left.a;
+    const int32_t k = std::clamp(a - row.left.a, 0, std::max(d, 0));
+    const int32_t z = lerp(row.left.z(), row.right.z(), k, d);
+    const int32_t s = lerp(row.left.s, row.right.s, k, d);
+    return {a, z, z, s, true};
+}
+
+// Rasterises a triangle given in (row, across) terms; the sink gets cells as (across, row).
+template <class Sink>
+void rasterRows(const RowPoint* pts, int32_t rows, int32_t across, bool steep, Sink&& sink)
+{
+    const int32_t lo = std::max(0, std::min({pts[0].r, pts[1].r, pts[2].r}));
+    const int32_t hi = std::min(rows - 1, std::max({pts[0].r, pts[1].r, pts[2].r}));
+    RowTable& table = rowTable();
+    table.reset(rows, lo, hi);
+    for (int e = 0; e < 3; ++e)
+        table.walkEdge(pts[e], pts[(e + 1) % 3]);
+    const RowSpan* previous = nullptr;
+    for (int32_t r = lo; r <= hi; ++r) {
+        const RowSpan& span = table.at(r);
+        if (!span.left.set)
+            continue;
+        fillRow(r, span.left, span.right, across, sink);
+        // A steep facet also fills each row with the heights of the row before, so that
+        // consecutive rows leave no height gap.
+        if (steep && previous)
+            fillRow(r, heightAt(*previous, span.left.a), heightAt(*previous, span.right.a), across, sink);
+        previous = &span;
+    }
+}
+
+bool rejected(const GridCorner* c, const GridStock& g)
+{
+    const auto any = [&](auto test) { return test(c[0]) || test(c[1]) || test(c[2]); };
+    return !(any([](const GridCorner& p) { return p.ix >= 0; }) && any([&](const GridCorner& p) { return p.ix <= g.nx; }) &&
+             any([](const GridCorner& p) { return p.iy >= 0; }) && any([&](const GridCorner& p) { return p.iy <= g.ny; }));
+}
+
+bool inGrid(const GridStock& g, int32_t ix, int32_t iy) { return ix >= 0 && ix <= g.nx && iy >= 0 && iy <= g.ny; }
+
+// Two corners on one cell: the triangle stands upright over the line from the lone corner.
+bool rasterUpright(const GridCorner* c, const uint16_t* s, GridCellCallback cb, uint16_t flags, uint16_t extra)
+{
+    static const int pairs[3][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}};
+    for (const auto& pr : pairs) {
+        const GridCorner &q1 = c[pr[0]], &q2 = c[pr[1]], &p = c[pr[2]];
+        if (q1.ix != q2.ix || q1.iy != q2.iy)
+            continue;
+        const GridStock& g = grdModel();
+        const int32_t pz[2] = {p.iz, p.iz};
+        const uint16_t ps[2] = {s[pr[2]], s[pr[2]]};
+        if (inGrid(g, p.ix, p.iy))
+            cb(p.ix, p.iy, pz, ps, flags, extra);
+        const int64_t dx = static_cast<int64_t>(q1.ix) - p.ix, dy = static_cast<int64_t>(q1.iy) - p.iy;
+        const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+        // Only the steps that can land inside the grid.
+        for (int64_t k = 1; k <= n && n <= 4 * (static_cast<int64_t>(g.nx) + g.ny + 4); ++k) {
+            const int32_t ix = static_cast<int32_t>(p.ix + divRound(dx * k, n));
+            const int32_t iy = static_cast<int32_t>(p.iy + divRound(dy * k, n));
+            if (!inGrid(g, ix, iy))
+                continue;
+            const int32_t z1 = lerp(p.iz, q1.iz, k, n), z2 = lerp(p.iz, q2.iz, k, n);
+            const int32_t s1 = lerp(s[pr[2]], s[pr[0]], k, n), s2 = lerp(s[pr[2]], s[pr[1]], k, n);
+            const int32_t h[2] = {std::max(z1, z2), std::min(z1, z2)};
+            const uint16_t hs[2] = {static_cast<uint16_t>(z1 >= z2 ? s1 : s2), static_cast<uint16_t>(z1 >= z2 ? s2 : s1)};
+            cb(ix, iy, h, hs, flags, extra);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void gridRasterTriangleCb(const GridCorner* corners, const uint16_t* shades, GridCellCallback callback,
+                          uint16_t flags, const double* normal, uint16_t extra)
+{
+    const GridStock& g = grdModel();
+    if (rejected(corners, g) || rasterUpright(corners, shades, callback, flags, extra))
+        return;
+    const bool rowsAlongY = std::max(std::fabs(normal[0]), 1e-10) >= std::max(std::fabs(normal[1]), 1e-10);
+    RowPoint pts[3];
+    for (int i = 0; i < 3; ++i) {
+        const GridCorner& c = corners[i];
+        pts[i] = rowsAlongY ? RowPoint{c.iy, c.ix, c.iz, shades[i]} : RowPoint{c.ix, c.iy, c.iz, shades[i]};
+    }
+    const int32_t rows = rowsAlongY ? g.ny + 1 : g.nx + 1, across = rowsAlongY ? g.nx + 1 : g.ny + 1;
+    rasterRows(pts, rows, across, std::fabs(normal[2]) <= 0.2,
+               [&](int32_t a, int32_t r, int32_t upper, int32_t lower, int32_t s1, int32_t s2) {
+                   const int32_t h[2] = {upper, lower};
+                   const uint16_t s[2] = {static_cast<uint16_t>(s1), static_cast<uint16_t>(s2)};
+                   if (rowsAlongY)
+                       callback(a, r, h, s, flags, extra);
+                   else
+                       callback(r, a, h, s, flags, extra);
+               });
+}
+
+void gridWriteTopCell(int32_t index, int32_t height, uint16_t shade, uint16_t flags)
+{
+    GridStock& g = grdModel();
+    GridCell3& cell = g.cells[static_cast<size_t>(index)];
+    if (flags == kFacetVertical) {
+        cell.mark = shade;
+        return;
+    }
+    if ((cell.height & kGridHeightBits) >= height)
+        return;
+    cell.height = static_cast<uint16_t>(std::min(height, kGridMaxHeight3));
+    if (g.jigFlag) {
+        cell.top = static_cast<uint16_t>((shade & 0x1F) | 0x100);
+        cell.height |= kGridProtectedBit;
+    } else {
+        cell.top = shade;
+    }
+}
+
+void gridRasterTriangleTop(const GridCorner* corners, const uint16_t* shades, uint16_t flags)
+{
+    const GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || rejected(corners, g))
+        return;
+    RowPoint pts[3];
+    for (int i = 0; i < 3; ++i)
+        pts[i] = {corners[i].iy, corners[i].ix, corners[i].iz, shades[i]};
+    int32_t rowStart = -1, rowStartHeight = 0, rowStartShade = 0;
+    rasterRows(pts, g.ny + 1, g.nx + 1, false,
+               [&](int32_t a, int32_t r, int32_t upper, int32_t, int32_t s, int32_t) {
+                   if (r != rowStart)
+                       rowStart = r, rowStartHeight = upper, rowStartShade = s;
+                   const bool vertical = flags == kFacetVertical;
+                   gridWriteTopCell(a + r * g.rowLength, vertical ? rowStartHeight : upper,
+                                    static_cast<uint16_t>(vertical ? rowStartShade : s), flags);
+               });
+}
+
+GridCorner gridCornerOf(const txpos& p)
+{
+    const GridStock& g = grdModel();
+    return {grdRound((p.x - g.origin.x - g.minx) * g.sx), grdRound((p.y - g.origin.y - g.miny) * g.sx),
+            grdRound((p.z - g.origin.z - g.minz) * g.hs)};
+}
+
+void gridRasterFacet(uint16_t flags, const txpos* corners, const double* shades)
+{
+    if (flags == kFacetDown)
+        return;
+    GridCorner c[3];
+    uint16_t s[3];
+    for (int i = 0; i < 3; ++i) {
+        c[i] = gridCornerOf(corners[i]);
+        s[i] = static_cast<uint16_t>(std::isfinite(shades[i]) ? std::clamp(shades[i], 0.0, 65535.0) : 0.0);
+    }
+    gridRasterTriangleTop(c, s, flags);
+}
+
+int32_t* gridDeltaToIndex(int32_t* out, double dx, double dy, double dz)
+{
+    const GridStock& g = grdModel();
+    out[0] = grdRound(dx * g.sx);
+    out[1] = grdRound(dy * g.sx);
+    out[2] = grdRound(dz * g.hs);
+    return out;
+}
+
+namespace {
+
+struct ShadeTable {
+    int32_t entries[200];
+    ShadeTable()
+    {
+        for (int i = 0; i < 200; ++i)
+            entries[i] = std::max(1, static_cast<int32_t>(i / 200.0 * 31 + 0.5));
+    }
+};
+
+} // namespace
+
+int32_t shadeFromNormal(double x, double y, double z)
+{
+    static const ShadeTable table;
+    static const double turn[3][2] = {{std::cos(0.1), std::sin(0.1)},
+                                      {std::cos(-0.2), std::sin(-0.2)},
+                                      {std::cos(-0.15), std::sin(-0.15)}};
+    double a = x, b = y;
+    const int quadrant = x < 0 ? (y < 0 ? 0 : 1) : (y < 0 ? 2 : -1);
+    if (quadrant >= 0) {
+        const double c = turn[quadrant][0], s = turn[quadrant][1];
+        a = x * c - y * s;
+        b = y * c + x * s;
+    }
+    const double cz = z > 0 ? z - 0.1 : -z;
+    const double clamped = std::clamp(cz, 0.0, 1.0);
+    const double h = clamped * clamped;
+    const double l = std::sqrt(a * a + 0.09 * b * b);
+    const double v = ((0.5 * h + l) - 0.3) / 0.7;
+    const double index = std::isfinite(v) ? std::clamp(std::trunc(199 * v), 0.0, 199.0) : 0.0;
+    return table.entries[static_cast<int>(index)];
+}
