@@ -297,9 +297,14 @@ long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budge
     for (int i = 0; i < 6; ++i)
         if (!std::isfinite(box[i]))
             return -1;
-    grdFreeModel();
     GridStock& g = grdModel();
+    // The 3-axis cell array is kept across builds of one budget; a build only resets it.
+    std::vector<GridCell3> kept;
+    if (mode == kGridMode3Axis && g.cells.size() == static_cast<size_t>(budget / 6))
+        kept.swap(g.cells);
+    grdFreeModel();
     g = GridStock{};
+    g.cells.swap(kept);
     g.mode = mode;
     g.budget = budget;
     if (!sizeGrid(g, mode, box, pitch)) {

@@ -92,6 +92,7 @@ struct GridStock {
     int32_t touchedFirst = 0;
     int32_t touchedLastHit = 0;
     int32_t touchedCount = 0;
+    int32_t finishMode = 1;
 
     // Bookkeeping of a merge.
     int16_t changed = 0;

@@ -282,23 +282,69 @@ void gridWriteTopCell(int32_t index, int32_t height, uint16_t shade, uint16_t fl
     }
 }
 
+namespace {
+
+// Where a row line crosses a triangle: the across interval with heights and shades at its ends.
+struct RowCrossing {
+    double a[2] = {1e300, -1e300}, z[2] = {0, 0}, s[2] = {0, 0};
+    void add(double across, double height, double shade)
+    {
+        if (across < a[0])
+            a[0] = across, z[0] = height, s[0] = shade;
+        if (across > a[1])
+            a[1] = across, z[1] = height, s[1] = shade;
+    }
+    bool empty() const { return a[0] > a[1]; }
+};
+
+RowCrossing crossRow(const GridCorner* c, const uint16_t* shades, int32_t row)
+{
+    RowCrossing x;
+    for (int e = 0; e < 3; ++e) {
+        const GridCorner &p = c[e], &q = c[(e + 1) % 3];
+        const double sp = shades[e], sq = shades[(e + 1) % 3];
+        if (p.iy == q.iy) {
+            if (p.iy == row) {
+                x.add(p.ix, p.iz, sp);
+                x.add(q.ix, q.iz, sq);
+            }
+            continue;
+        }
+        if ((static_cast<int64_t>(p.iy) - row) * (static_cast<int64_t>(q.iy) - row) > 0)
+            continue;
+        const double t = (row - static_cast<double>(p.iy)) / (static_cast<double>(q.iy) - p.iy);
+        x.add(p.ix + t * (static_cast<double>(q.ix) - p.ix), p.iz + t * (static_cast<double>(q.iz) - p.iz),
+              sp + t * (sq - sp));
+    }
+    return x;
+}
+
+} // namespace
+
+// The 3-axis grid samples the facet at the cell centres: a cell is written when its centre lies
+// in the facet, with the facet's height there, so that the volume under the top is unbiased.
 void gridRasterTriangleTop(const GridCorner* corners, const uint16_t* shades, uint16_t flags)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || rejected(corners, g))
         return;
-    RowPoint pts[3];
-    for (int i = 0; i < 3; ++i)
-        pts[i] = {corners[i].iy, corners[i].ix, corners[i].iz, shades[i]};
-    int32_t rowStart = -1, rowStartHeight = 0, rowStartShade = 0;
-    rasterRows(pts, g.ny + 1, g.nx + 1, false,
-               [&](int32_t a, int32_t r, int32_t upper, int32_t, int32_t s, int32_t) {
-                   if (r != rowStart)
-                       rowStart = r, rowStartHeight = upper, rowStartShade = s;
-                   const bool vertical = flags == kFacetVertical;
-                   gridWriteTopCell(a + r * g.rowLength, vertical ? rowStartHeight : upper,
-                                    static_cast<uint16_t>(vertical ? rowStartShade : s), flags);
-               });
+    const int32_t lo = std::max(0, std::min({corners[0].iy, corners[1].iy, corners[2].iy}));
+    const int32_t hi = std::min(g.ny, std::max({corners[0].iy, corners[1].iy, corners[2].iy}));
+    for (int32_t row = lo; row <= hi; ++row) {
+        const RowCrossing x = crossRow(corners, shades, row);
+        if (x.empty())
+            continue;
+        const double first = std::max(0.0, std::ceil(x.a[0] - 1e-9)), last = std::min<double>(g.nx, std::floor(x.a[1] + 1e-9));
+        const double width = x.a[1] - x.a[0];
+        for (double a = first; a <= last; ++a) {
+            const double t = width > 0 ? (a - x.a[0]) / width : 0.0;
+            // A vertical facet passes the height and shade of the start of the row.
+            const double tt = flags == kFacetVertical ? 0.0 : t;
+            const int32_t height = grdRound(x.z[0] + tt * (x.z[1] - x.z[0]));
+            const auto shade = static_cast<uint16_t>(grdRound(x.s[0] + tt * (x.s[1] - x.s[0])));
+            gridWriteTopCell(static_cast<int32_t>(a) + row * g.rowLength, height, shade, flags);
+        }
+    }
 }
 
 GridCorner gridCornerOf(const txpos& p)
