@@ -12,10 +12,12 @@ struct CellStep {
     int32_t dx, dy, dz;
 };
 
-// One entry of the grid tool mask: shade code (0: the tool does not cover the cell) and height.
+// One entry of the grid tool mask: the shade code of the profile segment above a corner level
+// (corner rings only), the shade code of the tool surface (0: the tool does not cover the
+// cell) and the surface's height above the tip.
 struct ToolMaskCell {
+    uint16_t cornerShade;
     uint16_t shade;
-    uint16_t flags;
     int32_t height;
 };
 static_assert(sizeof(ToolMaskCell) == 8);

@@ -86,12 +86,12 @@ TEST(CellWalks, StrideWalkerTruncatesAndGivesNoClosingStep)
 TEST(CellWalks, MaskWalkFollowsCoveredCellsOnly)
 {
     // A 5 x 5 mask, border 2: the centre row covered except offset +1.
-    std::vector<ToolMaskCell> mask(25, ToolMaskCell{0, 0, 0});
+    std::vector<ToolMaskCell> mask(25, ToolMaskCell{});
     const auto at = [&](int x, int y) -> ToolMaskCell& { return mask[(y + 2) * 5 + 2 + x]; };
-    at(-2, 0) = {3, 0, 10};
-    at(-1, 0) = {4, 0, 20};
-    at(0, 0) = {5, 0, 30};
-    at(2, 0) = {7, 0, 50};
+    at(-2, 0) = {0, 3, 10};
+    at(-1, 0) = {0, 4, 20};
+    at(0, 0) = {0, 5, 30};
+    at(2, 0) = {0, 7, 50};
     grdCurrentToolMask() = {mask.data(), 5, 2};
     std::vector<CellStep> s(8);
     std::vector<int32_t> shades(8);
