@@ -15,28 +15,15 @@ constexpr double kPi = 3.14159265358979323846;
 
 int32_t rd(double v) { return static_cast<int32_t>(v + 0.5); }
 
-struct Normal {
-    double x, y, z;
-};
+MaskNormal normalOf(double angle) { return {0, -std::cos(angle), std::fabs(std::sin(angle))}; }
 
-Normal normalOf(double angle) { return {0, -std::cos(angle), std::fabs(std::sin(angle))}; }
-
-struct RingDraw {
-    ToolMask& mask;
-    int32_t kind;
-    bool outer;
-    int32_t flag;
-    int32_t height;
-    Normal n1, n2;
-};
-
-uint16_t shadeCode(const ToolMask& m, const Normal& n, double phi)
+uint16_t shadeCode(const ToolMask& m, const MaskNormal& n, double phi)
 {
     const double c = std::cos(phi), s = std::sin(phi);
     return static_cast<uint16_t>(m.shadeBase + shadeFromNormal(c * n.x + s * n.y, -s * n.x + c * n.y, n.z));
 }
 
-void putPoint(const RingDraw& r, int32_t x, int32_t y)
+void putPoint(const MaskRing& r, int32_t x, int32_t y)
 {
     const int32_t mirrors[4][2] = {{x, y}, {-x, y}, {-x, -y}, {x, -y}};
     for (int i = 0; i < 4; ++i) {
@@ -62,7 +49,7 @@ bool covered(const ToolMask& m, int32_t x, int32_t y)
     return std::abs(x) <= m.border && std::abs(y) <= m.border && m.at(x, y).shade != 0;
 }
 
-void recordOutline(const RingDraw& r, int32_t x, int32_t y)
+void recordOutline(const MaskRing& r, int32_t x, int32_t y)
 {
     r.mask.outline.push_back({x, y, 0});
     if (x == y)
@@ -77,8 +64,9 @@ void widenRow(ToolMask& m, int32_t x, int32_t y)
         m.rowExtent[static_cast<size_t>(x)] = std::max(m.rowExtent[static_cast<size_t>(x)], y);
 }
 
-// A midpoint circle of radius rr in the first octant, mirrored into the whole ring.
-void drawRing(const RingDraw& r, int32_t rr)
+} // namespace
+
+void zmapDrawMaskRing(const MaskRing& r, int32_t rr)
 {
     int32_t x = rr, y = 0, err = rr;
     const bool recording = r.flag == 0 || r.outer;
@@ -111,6 +99,8 @@ void drawRing(const RingDraw& r, int32_t rr)
     }
 }
 
+namespace {
+
 int32_t lastLevel(const GridToolProfile& p)
 {
     const int32_t tipEnd = static_cast<int32_t>(p.levels.size()) - 1;
@@ -127,22 +117,26 @@ int32_t lastLevel(const GridToolProfile& p)
     }
 }
 
-// Every covered cell of the four outermost edges takes the shade of its edge's middle cell.
-void fixEdges(ToolMask& m)
+} // namespace
+
+void zmapFixMaskEdges(ToolMask& m, uint16_t ToolMaskCell::*word)
 {
     const int32_t R = m.radius;
-    const uint16_t top = m.at(0, R).shade, bottom = m.at(0, -R).shade, right = m.at(R, 0).shade, left = m.at(-R, 0).shade;
+    const uint16_t top = m.at(0, R).*word, bottom = m.at(0, -R).*word;
+    const uint16_t right = m.at(R, 0).*word, left = m.at(-R, 0).*word;
     for (int32_t i = -R; i <= R; ++i) {
         if (m.at(i, R).shade)
-            m.at(i, R).shade = top;
+            m.at(i, R).*word = top;
         if (m.at(i, -R).shade)
-            m.at(i, -R).shade = bottom;
+            m.at(i, -R).*word = bottom;
         if (m.at(R, i).shade)
-            m.at(R, i).shade = right;
+            m.at(R, i).*word = right;
         if (m.at(-R, i).shade)
-            m.at(-R, i).shade = left;
+            m.at(-R, i).*word = left;
     }
 }
+
+namespace {
 
 long allocateMask(ToolMask& m, int32_t width)
 {
@@ -182,8 +176,8 @@ void drawInterpolatedRings(ToolMask& m, const GridToolProfile& p, const std::vec
             const double q = std::min(c, k / s);
             zk = c - std::sqrt(std::fabs(c * c - q * q));
         }
-        const Normal n = normalOf((k - r0) * angleSlope + hi.angleBelow);
-        drawRing({m, p.kind, false, 1, rd(zk * h), n, n}, k);
+        const MaskNormal n = normalOf((k - r0) * angleSlope + hi.angleBelow);
+        zmapDrawMaskRing({m, p.kind, false, 1, rd(zk * h), n, n}, k);
     }
 }
 
@@ -235,8 +229,8 @@ long zmapBuildToolMask(const GridToolProfile& p)
         ring[i] = rd(p.levels[i].radius * s);
     const GridToolLevel& outer = p.levels[static_cast<size_t>(L)];
     const bool outerCorner = outer.angleAbove != outer.angleBelow;
-    const Normal second = p.kind == kToolKindBore ? Normal{0, -1, 0} : normalOf(outer.angleAbove);
-    drawRing({m, p.kind, true, outerCorner ? 0 : 1, rd(outer.z * h), normalOf(outer.angleBelow), second}, m.radius);
+    const MaskNormal second = p.kind == kToolKindBore ? MaskNormal{0, -1, 0} : normalOf(outer.angleAbove);
+    zmapDrawMaskRing({m, p.kind, true, outerCorner ? 0 : 1, rd(outer.z * h), normalOf(outer.angleBelow), second}, m.radius);
     if (outerCorner)
         m.stageLevels.push_back(L);
     bool skip = false;
@@ -253,14 +247,14 @@ long zmapBuildToolMask(const GridToolProfile& p)
                 skip = true;
             }
             m.outline.clear();
-            drawRing({m, p.kind, false, 0, rd(lv.z * h), normalOf(lv.angleBelow), normalOf(lv.angleAbove)},
+            zmapDrawMaskRing({m, p.kind, false, 0, rd(lv.z * h), normalOf(lv.angleBelow), normalOf(lv.angleAbove)},
                      ring[static_cast<size_t>(j)]);
             if (m.stageLevels.size() < 48)
                 m.stageLevels.push_back(j);
         }
         drawInterpolatedRings(m, p, ring, j, L, h, s);
     }
-    fixEdges(m);
+    zmapFixMaskEdges(m, &ToolMaskCell::shade);
     m.valid = 1;
     grdCurrentToolMask() = {m.cells.data(), m.width, m.border};
     return 0;

@@ -56,6 +56,24 @@ struct ToolMask {
 };
 ToolMask& zmapToolMask();
 
+struct MaskNormal {
+    double x, y, z;
+};
+// One ring of a mask: its kind, whether it is the outer ring, flag 0 for a corner ring (its
+// second normal gives the corner shade), height and the normals at azimuth 0.
+struct MaskRing {
+    ToolMask& mask;
+    int32_t kind;
+    bool outer;
+    int32_t flag;
+    int32_t height;
+    MaskNormal n1, n2;
+};
+// A midpoint circle of the radius, in the first octant, mirrored into the whole ring.
+void zmapDrawMaskRing(const MaskRing& ring, int32_t radius);
+// The covered cells of the four outermost edges take the word of their edge's middle cell.
+void zmapFixMaskEdges(ToolMask& mask, uint16_t ToolMaskCell::*word);
+
 // Builds the mask of a tool profile at the grid's scales. 0, or -3005 when the mask does not
 // fit the model memory (reported; no mask is left).
 long zmapBuildToolMask(const GridToolProfile& profile);
