@@ -138,6 +138,20 @@ void zmapFixMaskEdges(ToolMask& m, uint16_t ToolMaskCell::*word)
 
 namespace {
 
+// The rings the contact tests walk: the 3-axis set-up fills them as the 5-axis cut core does.
+void fillRingTable(ToolMask& m, const GridToolProfile& p, int32_t L, double s, double h)
+{
+    m.rings.assign(static_cast<size_t>(L) + 1, {});
+    for (int32_t j = 0; j <= L; ++j) {
+        const GridToolLevel& lv = p.levels[static_cast<size_t>(j)];
+        for (int k = 0; k < 24; ++k) {
+            const double a = k * kPi / 12;
+            m.rings[static_cast<size_t>(j)][static_cast<size_t>(k)] = {
+                grdRound(lv.radius * std::cos(a) * s), grdRound(lv.radius * std::sin(a) * s), grdRound(lv.z * h)};
+        }
+    }
+}
+
 long allocateMask(ToolMask& m, int32_t width)
 {
     // The mask lives beside the grid in the model memory: past it the tool cannot be masked.
@@ -255,6 +269,7 @@ long zmapBuildToolMask(const GridToolProfile& p)
         drawInterpolatedRings(m, p, ring, j, L, h, s);
     }
     zmapFixMaskEdges(m, &ToolMaskCell::shade);
+    fillRingTable(m, p, L, s, h);
     m.valid = 1;
     grdCurrentToolMask() = {m.cells.data(), m.width, m.border};
     return 0;

@@ -50,6 +50,9 @@ struct ToolMask {
     std::vector<int32_t> rowExtent;
     std::vector<std::array<int32_t, 3>> outline;
     std::vector<int32_t> stageLevels;
+    // The profile's rings in grid units, 24 points each at 15-degree steps: column and row
+    // offsets from the tool axis and the height above the tip, levels 0 to the outer level.
+    std::vector<std::array<CellPos, 24>> rings;
 
     const ToolMaskCell& at(int32_t x, int32_t y) const { return cells[static_cast<size_t>((y + border) * width + border + x)]; }
     ToolMaskCell& at(int32_t x, int32_t y) { return cells[static_cast<size_t>((y + border) * width + border + x)]; }
