@@ -99,6 +99,7 @@ struct GridStock {
     int32_t changedMin[2] = {0, 0};
     int32_t changedMax[2] = {-1, -1};
     int16_t nonCuttingContact = 0;
+    int16_t moveContact = 0; // the current move touched the stock
 
     // Work arrays sized by one count (steps, path, edit).
     int32_t workCount = 0;
