@@ -62,10 +62,10 @@ int32_t grdRound(double v)
 {
     // Clamped before the int32 conversion: a huge or non-finite coordinate lands far off the
     // grid instead of being undefined.
-    if (!(v > -2.0e9))
-        return std::isnan(v) ? INT32_MIN : -2000000000;
-    if (v > 2.0e9)
-        return 2000000000;
+    if (!(v > -1.0e9))
+        return -1000000000; // NaN too: far off the grid
+    if (v > 1.0e9)
+        return 1000000000;
     return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
 }
 

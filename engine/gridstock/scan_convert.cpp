@@ -9,17 +9,20 @@
 
 namespace {
 
-// Rounded quotient, halves away from zero, in 64 bits.
-int64_t divRound(int64_t num, int64_t den)
+// Rounded quotient, halves away from zero.
+int64_t divRound(__int128 num, int64_t den)
 {
     if (den < 0)
         num = -num, den = -den;
-    return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+    return static_cast<int64_t>(num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den));
 }
+
+// a * k / n rounded, without overflow for any int32 corners.
+int64_t scaleRound(int64_t a, int64_t k, int64_t n) { return divRound(static_cast<__int128>(a) * k, n); }
 
 int32_t lerp(int32_t from, int32_t to, int64_t k, int64_t n)
 {
-    return n == 0 ? from : static_cast<int32_t>(from + divRound((static_cast<int64_t>(to) - from) * k, n));
+    return n == 0 ? from : static_cast<int32_t>(from + scaleRound(static_cast<int64_t>(to) - from, k, n));
 }
 
 // A corner in the (row, across) frame of a conversion.
@@ -79,7 +82,7 @@ public:
         const int64_t dr = static_cast<int64_t>(q.r) - p.r, da = static_cast<int64_t>(q.a) - p.a;
         const int64_t n = std::max(std::llabs(dr), std::llabs(da));
         const auto stepAt = [&](int64_t k) {
-            record(static_cast<int32_t>(p.r + divRound(dr * k, n)), static_cast<int32_t>(p.a + divRound(da * k, n)),
+            record(static_cast<int32_t>(p.r + scaleRound(dr, k, n)), static_cast<int32_t>(p.a + scaleRound(da, k, n)),
                    lerp(p.z, q.z, k, n), lerp(p.s, q.s, k, n));
         };
         if (n == 0) {
@@ -106,7 +109,7 @@ public:
                 std::swap(t0, t1);
             int64_t k0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(t0)));
             int64_t k1 = std::min<int64_t>(n, static_cast<int64_t>(std::ceil(t1)));
-            const auto rowOf = [&](int64_t k) { return p.r + divRound(dr * k, n); };
+            const auto rowOf = [&](int64_t k) { return p.r + scaleRound(dr, k, n); };
             while (k0 <= k1 && rowOf(k0) != row)
                 ++k0;
             while (k1 >= k0 && rowOf(k1) != row)
@@ -205,6 +208,20 @@ bool rejected(const GridCorner* c, const GridStock& g)
 
 bool inGrid(const GridStock& g, int32_t ix, int32_t iy) { return ix >= 0 && ix <= g.nx && iy >= 0 && iy <= g.ny; }
 
+// Narrows the steps k of a line start + d * k / n to those that can land in 0..cells
+// (one step of slack on each side), so that a far-reaching line costs only the grid's width.
+void clipSteps(int32_t start, int64_t d, int64_t n, int32_t cells, int64_t& first, int64_t& last)
+{
+    if (d == 0)
+        return;
+    double k0 = (-0.5 - start) * static_cast<double>(n) / static_cast<double>(d);
+    double k1 = (cells + 0.5 - start) * static_cast<double>(n) / static_cast<double>(d);
+    if (k0 > k1)
+        std::swap(k0, k1);
+    first = std::max(first, static_cast<int64_t>(std::max(std::floor(k0) - 1, -1.0)));
+    last = std::min(last, static_cast<int64_t>(std::min(std::ceil(k1) + 1, static_cast<double>(n))));
+}
+
 // Two corners on one cell: the triangle stands upright over the line from the lone corner.
 bool rasterUpright(const GridCorner* c, const uint16_t* s, GridCellCallback cb, uint16_t flags, uint16_t extra)
 {
@@ -220,10 +237,12 @@ bool rasterUpright(const GridCorner* c, const uint16_t* s, GridCellCallback cb, 
             cb(p.ix, p.iy, pz, ps, flags, extra);
         const int64_t dx = static_cast<int64_t>(q1.ix) - p.ix, dy = static_cast<int64_t>(q1.iy) - p.iy;
         const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-        // Only the steps that can land inside the grid.
-        for (int64_t k = 1; k <= n && n <= 4 * (static_cast<int64_t>(g.nx) + g.ny + 4); ++k) {
-            const int32_t ix = static_cast<int32_t>(p.ix + divRound(dx * k, n));
-            const int32_t iy = static_cast<int32_t>(p.iy + divRound(dy * k, n));
+        int64_t first = 1, last = n;
+        clipSteps(p.ix, dx, n, g.nx, first, last);
+        clipSteps(p.iy, dy, n, g.ny, first, last);
+        for (int64_t k = first; k <= last; ++k) {
+            const int32_t ix = static_cast<int32_t>(p.ix + scaleRound(dx, k, n));
+            const int32_t iy = static_cast<int32_t>(p.iy + scaleRound(dy, k, n));
             if (!inGrid(g, ix, iy))
                 continue;
             const int32_t z1 = lerp(p.iz, q1.iz, k, n), z2 = lerp(p.iz, q2.iz, k, n);

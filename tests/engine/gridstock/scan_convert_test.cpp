@@ -109,6 +109,13 @@ TEST_F(ScanConvert, TrianglesOffTheGridOrOnOneCell)
     raster({{-2000000000, 50, 0}, {2000000000, 50, 0}, {0, 52, 0}});
     EXPECT_LE(hits().size(), 3u * 101u);
     EXPECT_FALSE(hits().empty());
+    // An upright facet reaching far beyond the grid still reports its cells inside it.
+    hits().clear();
+    raster({{-2000000000, -2000000000, 10}, {2000000000, 2000000000, 10}, {2000000000, 2000000000, 90}});
+    EXPECT_GE(hits().size(), 100u);
+    EXPECT_LE(hits().size(), 202u);
+    for (const auto& [cell, h] : hits())
+        EXPECT_EQ(cell.first, cell.second);
 }
 
 TEST_F(ScanConvert, SteepFacetLeavesNoHeightGapBetweenRows)
