@@ -127,6 +127,16 @@ SLbass* wrkTileBassOf(int32_t work)
     return stock ? stock->bass : nullptr;
 }
 
+long wrkEnsureStockFacets(WorkShapeDef& shape)
+{
+    if (shape.facets)
+        return 0;
+    const int divisions = engStartup().flag(kFlagFineDivisions) ? kFineDivisions : kCoarseDivisions;
+    if (const long e = wrkBuildShapeFacets(&shape, divisions, 0); e < 0)
+        return e;
+    return shape.facets ? 0 : 1;
+}
+
 long wrkTileBuildStock(int32_t work, WorkItem* item)
 {
     if (!validWork(work) || !item)
@@ -134,13 +144,8 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
     WorkShapeDef& shape = item->shape;
     if (shape.code == kShapeNone)
         return 0;
-    if (!shape.facets) {
-        const int divisions = engStartup().flag(kFlagFineDivisions) ? kFineDivisions : kCoarseDivisions;
-        if (const long e = wrkBuildShapeFacets(&shape, divisions, 0); e < 0)
-            return buildFailed(e, 1);
-        if (!shape.facets)
-            return buildFailed(kEngOperationFailed, 2);
-    }
+    if (const long e = wrkEnsureStockFacets(shape); e != 0)
+        return e < 0 ? buildFailed(e, 1) : buildFailed(kEngOperationFailed, 2);
     // A rebuild keeps the resolution of the stock it replaces.
     tagBassItems resolution{0.0, -1.0, static_cast<double>(shape.fineness)};
     if (SLbass* old = wrkTileBassOf(work))

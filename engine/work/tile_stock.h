@@ -10,6 +10,7 @@
 struct SLbass;
 struct TXLstock;
 struct WorkItem;
+struct WorkShapeDef;
 struct StockEngineSlots;
 
 // Engine statuses of the tile slots.
@@ -21,6 +22,10 @@ constexpr long kTextStockSize = 9110;
 
 // Facet divisions of a round shape: fine when the start-up asks for it.
 constexpr int kFlagFineDivisions = 59;
+
+// Builds the shape's facets for a stock when it has none, at the divisions the start-up asks
+// for: 0, the builder's negative status, or 1 when no facets came out.
+long wrkEnsureStockFacets(WorkShapeDef& shape);
 
 // The work's stock object, or null (also for an identifier outside the table).
 TXLstock* wrkTileStock(int32_t work);

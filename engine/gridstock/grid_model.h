@@ -1,0 +1,136 @@
+// The height-grid stock model: one model at a time, held by the engine. Mode 1 keeps one
+// height per cell (SOLID3); mode 2 keeps per cell a chain of 16-byte span records numbered
+// from 1 (SOLID5), stored in row blocks and two overflow pools. Heights are 14-bit integers
+// in height units above the box's min z.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "sl_types.h"
+
+constexpr int32_t kGridMode3Axis = 1;
+constexpr int32_t kGridMode5Axis = 2;
+constexpr int32_t kGridMaxHeight3 = 16383;
+constexpr int32_t kGridMaxHeight5 = 16382;
+constexpr uint16_t kGridHeightBits = 0x3FFF;
+constexpr uint16_t kGridProtectedBit = 0x8000;
+
+// One cell of mode 1: mark colour, top colour, height word (bits 0-13 height, bit 15 protected).
+struct GridCell3 {
+    uint16_t mark;
+    uint16_t top;
+    uint16_t height;
+};
+static_assert(sizeof(GridCell3) == 6);
+
+// One solid interval of a mode-2 cell with the attribute words of its faces.
+struct CellSpan {
+    uint16_t top;
+    uint16_t bottom;
+    uint16_t topAttr;
+    uint16_t bottomAttr;
+    uint16_t sideAttr;
+    uint16_t state;
+};
+static_assert(sizeof(CellSpan) == 12);
+
+// Link bits of a CellRecord.
+constexpr uint32_t kLinkNumber = 0x3FFFFFFF;
+constexpr uint32_t kLinkHit = 0x40000000;     // the number is a hit (pending) record
+constexpr uint32_t kLinkTouched = 0x80000000; // last hit record: the number is the next touched cell
+
+// The 16-byte unit of mode-2 storage: a link and a span.
+struct CellRecord {
+    uint32_t link;
+    CellSpan span;
+};
+static_assert(sizeof(CellRecord) == 16);
+
+// Shape codes of the stock the grid was built for.
+constexpr int32_t kGridShapeBox = 8451;
+
+struct GridStock {
+    int32_t mode = 0; // 0: no model
+    char kind[16] = {};
+    txpos origin{};
+    double minx = 0, miny = 0, minz = 0, maxx = 0, maxy = 0, maxz = 0;
+    double sx = 0; // cells per millimetre (X and Y)
+    double hs = 0; // height units per millimetre
+    double sy = 0;
+    double pitch = 0;
+    int32_t nx = 0, ny = 0; // last cell indices
+    int32_t rowLength = 0;
+    int32_t cellCount = 0;
+    int32_t shapeCode = kGridShapeBox;
+    int64_t budget = 0; // model memory in bytes
+    double cellVolume = 0; // one height unit of one cell, mm3
+    double cellSize = 0;
+    double heightUnit = 0;
+    uint16_t cutColour = 0; // or-ed into faces made by a cut
+    int16_t jigFlag = 0;    // mode-1 writes mark the cells as protected jig surface
+
+    // Mode 1.
+    std::vector<GridCell3> cells;
+
+    // Mode 2: row blocks, row pointers and the two overflow pools.
+    std::vector<std::vector<CellRecord>> blocks;
+    std::vector<CellRecord*> rows;
+    std::vector<CellRecord> pool1, pool2;
+    int32_t rowsPerBlock = 0;
+    int32_t firstPoolRecord = 0;
+    int32_t firstPool2Record = 0;
+    int64_t poolBytes = 0;
+
+    // Record pool bookkeeping.
+    uint32_t freeHead = 0;
+    int64_t freeCount = 0; // records on the free list
+    int32_t nextFresh = 0;
+    int64_t freshLeft = 0;
+    int16_t abort = 0;
+
+    // Touched-cell list of the cells with hit records.
+    int32_t touchedFirst = 0;
+    int32_t touchedLastHit = 0;
+    int32_t touchedCount = 0;
+    int32_t finishMode = 1;
+
+    // Bookkeeping of a merge.
+    int16_t changed = 0;
+    int32_t changedMin[2] = {0, 0};
+    int32_t changedMax[2] = {-1, -1};
+    int16_t nonCuttingContact = 0;
+    int16_t moveContact = 0; // the current move touched the stock
+
+    // Work arrays sized by one count (steps, path, edit).
+    int32_t workCount = 0;
+    std::vector<int32_t> steps, path;
+    std::vector<uint16_t> edit;
+};
+
+// The engine's one grid model.
+GridStock& grdModel();
+
+// Rounds half away from zero, as every position-to-grid conversion does.
+int32_t grdRound(double v);
+int32_t grdCellX(const GridStock& g, double x);
+int32_t grdCellY(const GridStock& g, double y);
+int32_t grdHeight(const GridStock& g, double z);
+// The first/last index of a row's cell number.
+inline int32_t grdHeadRecord(const GridStock& g, int32_t ix, int32_t iy) { return iy * g.rowLength + ix + 1; }
+
+// Sizes the model over a box at a pitch (the pitch grows when the budget cannot hold the
+// cells), frees the old model, allocates and empties the cells. 0, or -1 on failure.
+long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budget);
+// The mode-2 record n (trusted: numbers come from the model's own links).
+CellRecord* gridCellPtr(int32_t n);
+long grdAllocSolid3();
+long grdAllocSolid5();
+long grdAllocWorkArrays(int32_t count);
+void grdFreeWorkArrays();
+long grdBuildSolid5Blocks();
+// Resets (fill 0) or strips the marks (any other fill) of every cell.
+void grid5AxisResetCells(int32_t fill);
+void grdFreeSolid3();
+void grdFreeSolid5();
+// Frees everything of the model.
+void grdFreeModel();

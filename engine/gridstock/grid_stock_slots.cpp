@@ -1,0 +1,98 @@
+#include "gridstock/grid_stock_slots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "core/engine_state.h"
+#include "core/engine_status.h"
+#include "gridstock/facet_to_grid.h"
+#include "gridstock/grid_model.h"
+#include "sl_facets.h"
+#include "work/stock_engine_slots.h"
+#include "work/tile_stock.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr uint64_t kDefaultModelMemory = 256ull << 20;
+constexpr double kDefaultPitch = 1.0;
+
+void installSlots(StockEngineSlots& slots) { slots.build = grdBuildWorkStock; }
+
+[[maybe_unused]] const StockEngineInstaller kGrid3Registered = wrkRegisterStockEngine(kModeGrid3Axis, installSlots);
+[[maybe_unused]] const StockEngineInstaller kGrid5Registered =
+    wrkRegisterStockEngine(kModeGridMultiAxis, installSlots);
+
+int32_t gridModeOfEngine()
+{
+    const int32_t flags = engState().modeFlags;
+    if (flags & kModeGrid3Axis)
+        return kGridMode3Axis;
+    return (flags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
+}
+
+// The box of the finite corners; false when there is none.
+bool boxOf(const std::vector<txpos>& triangles, double box[6])
+{
+    bool any = false;
+    for (const txpos& p : triangles) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            continue;
+        const double v[3] = {p.x, p.y, p.z};
+        for (int i = 0; i < 3; ++i) {
+            box[i] = any ? std::min(box[i], v[i]) : v[i];
+            box[i + 3] = any ? std::max(box[i + 3], v[i]) : v[i];
+        }
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
+std::vector<txpos> grdFacetTriangles(const tagfacets* set)
+{
+    std::vector<txpos> triangles;
+    const long count = set ? slGetFacetsCount(set) : 0;
+    triangles.reserve(static_cast<size_t>(std::max(count, 0L)) * 3);
+    for (long t = 0; t < count; ++t) {
+        txpos v[3];
+        if (slGetFposVertexFacets(&v[0], &v[1], &v[2], set, t) == 0)
+            triangles.insert(triangles.end(), v, v + 3);
+    }
+    return triangles;
+}
+
+long grdBuildWorkStock(int32_t /*work*/, WorkItem* item)
+{
+    const int32_t mode = gridModeOfEngine();
+    if (!item || mode == 0)
+        return kEngFailed;
+    WorkShapeDef& shape = item->shape;
+    if (shape.code == kShapeNone)
+        return 0;
+    if (const long e = wrkEnsureStockFacets(shape); e != 0) {
+        wrkBuildFailed() = 1;
+        return e < 0 ? e : kEngOperationFailed;
+    }
+    std::vector<txpos> triangles;
+    try {
+        triangles = grdFacetTriangles(shape.facets);
+    } catch (const std::bad_alloc&) {
+        wrkBuildFailed() = 1;
+        return kEngNoMemory;
+    }
+    double box[6];
+    if (!boxOf(triangles, box)) {
+        wrkBuildFailed() = 1;
+        return kEngOperationFailed;
+    }
+    const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
+    const double pitch = shape.prec > 0 ? shape.prec : kDefaultPitch;
+    if (grdBuildGrid(mode, box, pitch, static_cast<int64_t>(memory)) != 0 || grdFacetsToGrid(triangles) != 0) {
+        wrkBuildFailed() = 1;
+        return kEngFailed;
+    }
+    return 0;
+}

@@ -1,0 +1,187 @@
+#include "gridstock/stock_outline.h"
+
+#include <cmath>
+#include <new>
+
+#include "gridstock/grid_model.h"
+
+namespace {
+
+struct BlockLayout {
+    int32_t sx = 1, sy = 1;
+    size_t capacity = 0;
+};
+
+// Blocks of cells so that the top quads and border walls stay within the limit.
+bool blockLayout(int64_t total, int32_t rowLength, BlockLayout& layout)
+{
+    const int64_t rows = total / rowLength;
+    // Cells as blocks only while the border walls fit the limit too.
+    const int64_t walls = 2 * (rowLength + rows);
+    if (total + walls <= kGridOutlineLimit) {
+        layout = {1, 1, static_cast<size_t>(total + walls + 10)};
+        return true;
+    }
+    const double c = static_cast<double>(rows);
+    const double e = std::sqrt(rowLength * double(kGridOutlineLimit) / c);
+    int64_t n = static_cast<int64_t>(e + 0.5), m = static_cast<int64_t>(c * e / rowLength + 0.5);
+    n = std::max<int64_t>(n, 1), m = std::max<int64_t>(m, 1);
+    while ((n + 2) * m + 2 * n > kGridOutlineLimit) {
+        if (n > 1) {
+            --n;
+            if (m > 1)
+                --m;
+        } else if (m > 1) {
+            --m;
+        } else {
+            return false;
+        }
+    }
+    layout.sx = static_cast<int32_t>(rowLength / n + 1);
+    layout.sy = static_cast<int32_t>(c / m + 1);
+    layout.capacity = static_cast<size_t>((n + 2) * m + 2 * n + 10);
+    return true;
+}
+
+struct CellTop {
+    int32_t height;
+    uint8_t colour;
+};
+using TopOf = CellTop (*)(int32_t x, int32_t y);
+
+CellTop top3(int32_t x, int32_t y)
+{
+    const GridStock& g = grdModel();
+    const GridCell3& c = g.cells[static_cast<size_t>(x + y * g.rowLength)];
+    return {c.height & kGridHeightBits, static_cast<uint8_t>(c.top >> 8)};
+}
+
+CellTop top5(int32_t x, int32_t y)
+{
+    const CellRecord* r = zmapTopSpanRecord(x, y);
+    return {r->span.top & kGridHeightBits, static_cast<uint8_t>(r->span.topAttr >> 8)};
+}
+
+struct Corner {
+    float x, y, z;
+    bool solid;
+};
+
+Corner cornerAt(int32_t x, int32_t y, TopOf topOf)
+{
+    const GridStock& g = grdModel();
+    const CellTop t = topOf(x, y);
+    return {static_cast<float>(x / g.sx + g.minx), static_cast<float>(y / g.sx + g.miny),
+            static_cast<float>(t.height / g.hs + g.minz), t.height != 0};
+}
+
+void addPolygon(GridPolygonSet& set, const Corner* c[4], const bool floor[4], float nx, float ny, uint8_t colour)
+{
+    GridPolygon4 p{};
+    const float base = static_cast<float>(grdModel().minz);
+    for (int i = 0; i < 4; ++i) {
+        p.corners[i][0] = c[i]->x;
+        p.corners[i][1] = c[i]->y;
+        p.corners[i][2] = floor[i] ? base : c[i]->z;
+    }
+    p.normal[0] = nx, p.normal[1] = ny, p.normal[2] = 0;
+    p.colour = colour;
+    set.polygons.push_back(p);
+}
+
+long buildOutline(GridPolygonSet& set, int64_t total, TopOf topOf)
+{
+    const GridStock& g = grdModel();
+    const int32_t L = g.rowLength, Y = static_cast<int32_t>(total / L);
+    BlockLayout layout;
+    if (!blockLayout(total, L, layout))
+        return -1;
+    try {
+        set.polygons.clear();
+        set.polygons.reserve(layout.capacity);
+        set.capacity = layout.capacity;
+    } catch (const std::bad_alloc&) {
+        return -100;
+    }
+    const bool top[4] = {false, false, false, false};
+    for (int32_t x0 = 0; x0 < L; x0 += layout.sx)
+        for (int32_t y0 = 0; y0 < Y; y0 += layout.sy) {
+            const int32_t x1 = std::min(x0 + layout.sx, L - 1), y1 = std::min(y0 + layout.sy, Y - 1);
+            const Corner p0 = cornerAt(x0, y0, topOf), p1 = cornerAt(x1, y0, topOf);
+            const Corner p2 = cornerAt(x1, y1, topOf), p3 = cornerAt(x0, y1, topOf);
+            if (p0.solid || p2.solid || p3.solid) {
+                const Corner* q[4] = {&p0, &p1, &p2, &p3};
+                addPolygon(set, q, top, 0, 0, topOf(x0, y0).colour);
+            }
+            if (x0 == 0 && p0.solid && p3.solid) {
+                const Corner* q[4] = {&p0, &p3, &p3, &p0};
+                const bool f[4] = {false, false, true, true};
+                addPolygon(set, q, f, -1, 0, 0);
+            }
+            // The last column and row of blocks: the one whose blocks reach past the grid's
+            // end, so that a narrowed block before it adds no second wall.
+            const bool lastColumn = x1 == L - 1 && x0 + layout.sx >= L;
+            const bool lastRow = y1 == Y - 1 && y0 + layout.sy >= Y;
+            if (lastColumn && p1.solid && p2.solid) {
+                const Corner* q[4] = {&p1, &p1, &p2, &p2};
+                const bool f[4] = {false, true, true, false};
+                addPolygon(set, q, f, 1, 0, 0);
+            }
+            if (y0 == 0 && p0.solid && p1.solid) {
+                const Corner* q[4] = {&p0, &p0, &p1, &p1};
+                const bool f[4] = {false, true, true, false};
+                addPolygon(set, q, f, 0, -1, 0);
+            }
+            if (lastRow && p2.solid && p3.solid) {
+                const Corner* q[4] = {&p3, &p2, &p2, &p3};
+                const bool f[4] = {false, false, true, true};
+                addPolygon(set, q, f, 0, 1, 0);
+            }
+        }
+    return 0;
+}
+
+} // namespace
+
+const CellRecord* zmapTopSpanRecord(int32_t column, int32_t row)
+{
+    const GridStock& g = grdModel();
+    const CellRecord* r = gridCellPtr(grdHeadRecord(g, column, row));
+    while (r->link != 0 && !(r->link & ~kLinkNumber))
+        r = gridCellPtr(static_cast<int32_t>(r->link));
+    return r;
+}
+
+long zmapBuildStockPolygonA(GridPolygonSet& set)
+{
+    const GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis)
+        return -1;
+    return buildOutline(set, g.cellCount, top3);
+}
+
+long zmapBuildStockPolygonB(GridPolygonSet& set)
+{
+    const GridStock& g = grdModel();
+    if (g.mode != kGridMode5Axis)
+        return -1;
+    return buildOutline(set, g.firstPoolRecord, top5);
+}
+
+void gridMarkCellColor(uint16_t code, int16_t mode, int32_t column, int32_t row, int32_t height)
+{
+    GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || column < 0 || column > g.nx || row < 0 || row > g.ny)
+        return;
+    GridCell3& c = g.cells[static_cast<size_t>(column + row * g.rowLength)];
+    if (!g.moveContact && ((c.mark & 0xFF00) == 0x600 || (c.top & 0xFF00) == 0x600))
+        code = static_cast<uint16_t>((code & 0x1F) | 0x600);
+    const int32_t h = c.height & kGridHeightBits;
+    if (h != 0) {
+        if ((mode == 20 || height == h) && (c.mark == 0 || c.mark > 31))
+            c.mark = code;
+    } else if (height < 1) {
+        c.mark = code;
+        c.height = 0;
+    }
+}

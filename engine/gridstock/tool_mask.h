@@ -1,0 +1,93 @@
+// The grid tool mask of the 3-axis grid: the footprint of the current tool as a square table
+// of cells around the tool centre, each covered cell holding the height of the tool surface
+// above the tip and the shade code of its direction. Built once per tool, stamped at each
+// position of a move.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gridstock/cell_walks.h"
+
+// Tool kinds with their own mask rules.
+constexpr int32_t kToolKindBullnose = 90003;
+constexpr int32_t kToolKindMill = 90011;
+constexpr int32_t kToolKindTap = 90008;
+constexpr int32_t kToolKindBore = 90009;
+constexpr int32_t kToolKindBall = 90002;
+constexpr int32_t kToolKindUserDefined = 90012;
+
+constexpr long kMsgToolMaskNoMemory = -3005;
+
+// One level of the tool profile from the tip (level 0) upwards, in millimetres and radians:
+// the outward normal angles of the profile segment above and below the level.
+struct GridToolLevel {
+    double radius;
+    double z;
+    double angleAbove;
+    double angleBelow;
+};
+
+struct GridToolProfile {
+    int32_t kind = kToolKindMill;
+    double diameter = 0;
+    double edgeLength = 0;
+    std::vector<GridToolLevel> levels; // tipEnd = levels.size() - 1
+};
+
+// The mask state (one per engine).
+struct ToolMask {
+    int32_t radius = 0; // R
+    int32_t border = 0; // B = R + 1
+    int32_t width = 0;  // W = 2R + 3
+    int32_t capacity = 0;
+    int32_t diagonal = 0; // d: where the outer ring meets the diagonal
+    int32_t edgeHeight = 0;
+    int32_t valid = 0;
+    uint16_t shadeBase = 0;
+    std::vector<ToolMaskCell> cells;
+    std::vector<int32_t> rowExtent;
+    std::vector<std::array<int32_t, 3>> outline;
+    std::vector<int32_t> stageLevels;
+    // The profile's rings in grid units, 24 points each at 15-degree steps: column and row
+    // offsets from the tool axis and the height above the tip, levels 0 to the outer level.
+    std::vector<std::array<CellPos, 24>> rings;
+
+    const ToolMaskCell& at(int32_t x, int32_t y) const { return cells[static_cast<size_t>((y + border) * width + border + x)]; }
+    ToolMaskCell& at(int32_t x, int32_t y) { return cells[static_cast<size_t>((y + border) * width + border + x)]; }
+};
+ToolMask& zmapToolMask();
+
+struct MaskNormal {
+    double x, y, z;
+};
+// One ring of a mask: its kind, whether it is the outer ring, flag 0 for a corner ring (its
+// second normal gives the corner shade), height and the normals at azimuth 0.
+struct MaskRing {
+    ToolMask& mask;
+    int32_t kind;
+    bool outer;
+    int32_t flag;
+    int32_t height;
+    MaskNormal n1, n2;
+};
+// A midpoint circle of the radius, in the first octant, mirrored into the whole ring.
+void zmapDrawMaskRing(const MaskRing& ring, int32_t radius);
+// The covered cells of the four outermost edges take the word of their edge's middle cell.
+void zmapFixMaskEdges(ToolMask& mask, uint16_t ToolMaskCell::*word);
+
+// Builds the mask of a tool profile at the grid's scales. 0, or -3005 when the mask does not
+// fit the model memory (reported; no mask is left).
+long zmapBuildToolMask(const GridToolProfile& profile);
+void gridFreeToolMask();
+
+// The cell callback a stamp writes through: cell, height, colour code, kind and value.
+using GridStampCallback = void (*)(int32_t x, int32_t y, int32_t z, uint16_t code, int32_t kind, int32_t value);
+GridStampCallback& zmapCellSlot();
+// Stamps the mask with its centre at grid cell (cx, cy) and the tip at height cz.
+void zmapToolContactCells(int32_t value, int32_t cx, int32_t cy, int32_t cz);
+// The covered mask cell at or next to (x, y): out = x, y, height.
+void zmapToolEntryAt(int32_t* out, int32_t x, int32_t y);
+// The covered mask cell at or outside (x, y); kind 16 tests the shade only.
+void gridFindMaskNeighbour(int32_t kind, int32_t* out, int32_t x, int32_t y);

@@ -1,0 +1,100 @@
+// The grid stock built through the work model's build slot in the grid modes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cwchar>
+
+#include "engine/gridstock/grid_shapes.h"
+#include "engine/work/work_fixture.h"
+#include "gridstock/facet_to_grid.h"
+#include "plat_text.h"
+#include "work/work_build.h"
+
+namespace {
+
+class GridBuild : public WorkTest {
+protected:
+    void TearDown() override
+    {
+        grdFreeModel();
+        WorkTest::TearDown();
+    }
+    void selectMode(int32_t modeBit)
+    {
+        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | modeBit;
+        wrkSelectStockEngine();
+        ASSERT_NE(wrkStockEngineSlots().build, nullptr);
+    }
+    // An ASCII STL of the triangles in the test folder.
+    std::wstring writeStl(const std::vector<txpos>& t)
+    {
+        const std::wstring path = tempFolder_ + L"shape.stl";
+        files_.push_back(path);
+        FILE* f = std::fopen(platToUtf8(path).c_str(), "w");
+        EXPECT_NE(f, nullptr);
+        std::fprintf(f, "solid s\n");
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            std::fprintf(f, "facet normal 0 0 0\nouter loop\n");
+            for (int k = 0; k < 3; ++k)
+                std::fprintf(f, "vertex %.9g %.9g %.9g\n", t[i + k].x, t[i + k].y, t[i + k].z);
+            std::fprintf(f, "endloop\nendfacet\n");
+        }
+        std::fprintf(f, "endsolid s\n");
+        std::fclose(f);
+        return path;
+    }
+    void buildStl(const std::wstring& path, double pitch)
+    {
+        tagWrkJigInterface r = boxRecord(0, 0, 0, 0);
+        r.shape = kShapeStlStock;
+        r.prec = pitch;
+        std::wcscpy(r.path, path.c_str());
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    }
+};
+
+TEST_F(GridBuild, BoxWorkBuildsTheFiveAxisGrid)
+{
+    selectMode(kModeGridMultiAxis);
+    tagWrkJigInterface r = boxRecord(0, 40, 30, 20);
+    r.prec = 0.5;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    const GridStock& g = grdModel();
+    ASSERT_EQ(g.mode, kGridMode5Axis);
+    EXPECT_NEAR(g.maxx - g.minx, 40, 1e-6);
+    const std::vector<CellSpan> centre = cellStack(g.nx / 2, g.ny / 2);
+    ASSERT_EQ(centre.size(), 1u);
+    EXPECT_EQ(centre[0].top - centre[0].bottom, 16382);
+    EXPECT_NEAR(gridVolume(), 40.5 * 30.5 * 20, 40.5 * 30.5 * 20 * 0.002);
+}
+
+TEST_F(GridBuild, StlSphereVolumesThroughTheBuildSlot)
+{
+    const std::vector<txpos> sphere = sphereFacets(20, 100, 100);
+    const std::wstring path = writeStl(sphere);
+    const double exact = 4.0 / 3.0 * std::acos(-1.0) * 8000;
+    selectMode(kModeGridMultiAxis);
+    buildStl(path, 0.2);
+    EXPECT_NEAR(grdModel().pitch, 0.2, 1e-9);
+    EXPECT_NEAR(gridVolume(), exact, exact * 0.005);
+    selectMode(kModeGrid3Axis);
+    buildStl(path, 0.2);
+    const double underTop = 5.0 / 3.0 * std::acos(-1.0) * 8000;
+    EXPECT_NEAR(gridVolume(), underTop, underTop * 0.005);
+}
+
+TEST_F(GridBuild, CancelledBuildFails)
+{
+    selectMode(kModeGridMultiAxis);
+    tagWrkJigInterface r = boxRecord(0, 40, 30, 20);
+    r.prec = 0.5;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    zmapCancelRequest() = 1;
+    EXPECT_NE(wrkBuildWorks(0, 0), 0);
+    EXPECT_EQ(grdModel().abort, 1);
+    EXPECT_EQ(zmapCancelRequest().load(), 0);
+}
+
+} // namespace

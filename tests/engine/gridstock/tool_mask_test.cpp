@@ -1,0 +1,148 @@
+#include "gridstock/tool_mask.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "engine/gridstock/grid_fixture.h"
+
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+GridToolProfile flatMill(double diameter)
+{
+    const double r = diameter / 2;
+    return {kToolKindMill, diameter, 20,
+            {{0, 0, kHalfPi, kHalfPi}, {r, 0, 0, kHalfPi}, {r, 20, 0, 0}, {r, 30, 0, 0}}};
+}
+
+GridToolProfile ballMill(double diameter)
+{
+    const double r = diameter / 2;
+    return {kToolKindBall, diameter, 20, {{0, 0, kHalfPi, kHalfPi}, {r, r, 0, 0}}};
+}
+
+int coveredCells(const ToolMask& m)
+{
+    int n = 0;
+    for (const ToolMaskCell& c : m.cells)
+        n += c.shade != 0;
+    return n;
+}
+
+class ToolMaskTest : public GridFixture {
+protected:
+    void TearDown() override
+    {
+        gridFreeToolMask();
+        zmapCellSlot() = nullptr;
+        GridFixture::TearDown();
+    }
+};
+
+TEST_F(ToolMaskTest, FlatMillOfFiveCellsFillsItsDisc)
+{
+    build(kGridMode3Axis, 1.0);
+    ASSERT_EQ(zmapBuildToolMask(flatMill(10)), 0);
+    const ToolMask& m = zmapToolMask();
+    EXPECT_EQ(m.width, 13);
+    EXPECT_EQ(m.border, 6);
+    EXPECT_EQ(&m.at(0, 0) - m.cells.data(), 84);
+    EXPECT_EQ(m.diagonal, 4);
+    for (int y = -6; y <= 6; ++y)
+        for (int x = -6; x <= 6; ++x) {
+            const double r = std::hypot(x, y);
+            if (r <= 5.0) {
+                EXPECT_NE(m.at(x, y).shade, 0) << x << "," << y;
+                EXPECT_EQ(m.at(x, y).height, 0);
+            } else if (r > 6.0) {
+                EXPECT_EQ(m.at(x, y).shade, 0) << x << "," << y;
+            }
+        }
+    // The corner ring carries the shade of the side wall above it.
+    EXPECT_NE(m.at(5, 0).cornerShade, 0);
+    EXPECT_EQ(m.at(0, 0).cornerShade, 0);
+    // The edge cells carry their edge's middle shade.
+    for (int i = -5; i <= 5; ++i)
+        if (m.at(i, 5).shade) {
+            EXPECT_EQ(m.at(i, 5).shade, m.at(0, 5).shade);
+        }
+}
+
+TEST_F(ToolMaskTest, BallMaskFollowsTheSphere)
+{
+    build(kGridMode3Axis, 0.1, 16 << 20);
+    ASSERT_EQ(zmapBuildToolMask(ballMill(10)), 0);
+    const ToolMask& m = zmapToolMask();
+    const GridStock& g = grid();
+    EXPECT_EQ(m.radius, 50);
+    for (int y = 0; y <= 50; y += 3)
+        for (int x = 0; x <= 50; x += 3) {
+            const double r = std::hypot(x, y) / g.sx;
+            if (r > 4.0)
+                continue;
+            const double exact = 5 - std::sqrt(25 - r * r);
+            ASSERT_NE(m.at(x, y).shade, 0);
+            EXPECT_NEAR(m.at(x, y).height / g.hs, exact, 0.1) << x << "," << y;
+        }
+    // The outer ring keeps its height: inner rings never overwrite it.
+    EXPECT_EQ(m.at(50, 0).height, static_cast<int32_t>(5 * g.hs + 0.5));
+}
+
+TEST_F(ToolMaskTest, StampVisitsEveryCoveredCellOnce)
+{
+    build(kGridMode3Axis, 1.0);
+    ASSERT_EQ(zmapBuildToolMask(flatMill(10)), 0);
+    static std::map<std::pair<int, int>, int> visits;
+    visits.clear();
+    zmapCellSlot() = [](int32_t x, int32_t y, int32_t z, uint16_t, int32_t kind, int32_t value) {
+        EXPECT_EQ(z, 100);
+        EXPECT_EQ(value, 7);
+        if (kind == 16)
+            ++visits[{x, y}];
+    };
+    zmapToolContactCells(7, 20, 30, 100);
+    EXPECT_EQ(static_cast<int>(visits.size()), coveredCells(zmapToolMask()));
+    for (const auto& [cell, n] : visits) {
+        EXPECT_EQ(n, 1);
+        EXPECT_LE(std::hypot(cell.first - 20, cell.second - 30), 6.0);
+    }
+}
+
+TEST_F(ToolMaskTest, LookupsFindTheNearestCoveredCell)
+{
+    build(kGridMode3Axis, 1.0);
+    ASSERT_EQ(zmapBuildToolMask(ballMill(10)), 0);
+    int32_t out[3];
+    zmapToolEntryAt(out, 6, 6);
+    EXPECT_EQ(out[0], 6);
+    EXPECT_EQ(out[2], 0);
+    zmapToolEntryAt(out, 5, 5);
+    EXPECT_EQ(out[0], 4);
+    EXPECT_EQ(out[1], 4);
+    zmapToolEntryAt(out, 2, 1);
+    EXPECT_EQ(out[0], 2);
+    EXPECT_EQ(out[2], zmapToolMask().at(2, 1).height);
+    gridFindMaskNeighbour(16, out, 0, 3);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 3);
+    gridFindMaskNeighbour(16, out, -2, -2);
+    EXPECT_EQ(out[0], -3);
+    EXPECT_EQ(out[1], -3);
+}
+
+TEST_F(ToolMaskTest, MaskBeyondTheModelMemoryIsRefused)
+{
+    build(kGridMode3Axis, 0.01, 1 << 20);
+    EXPECT_EQ(zmapBuildToolMask(flatMill(400)), kMsgToolMaskNoMemory);
+    EXPECT_EQ(zmapToolMask().valid, 0);
+    GridToolProfile bad = flatMill(10);
+    bad.levels[1].radius = NAN;
+    EXPECT_EQ(zmapBuildToolMask(bad), kMsgToolMaskNoMemory);
+    EXPECT_EQ(zmapBuildToolMask(GridToolProfile{}), -1);
+}
+
+} // namespace
