@@ -6,6 +6,7 @@
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
 #include "handlers/comp_path.h"
+#include "handlers/coordinate_transforms.h"
 #include "handlers/corner_engine.h"
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
@@ -80,6 +81,7 @@ void ncResetHandlerState()
     takeDefinitionSettings();
     ncResetWorkOffsetState();
     ncPathToolState() = PathToolState{};
+    ncResetCoordTransforms();
     resetMachineFunctions();
     ToolState& tool = ncToolState();
     const ToolState settings = tool;

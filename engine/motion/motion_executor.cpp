@@ -20,12 +20,14 @@
 
 namespace {
 
-// The point through the path's machine-type handler (unchanged without one).
+// The point through the program's own transforms (rotation, mirror and scaling, then a
+// spatial rotation), then through the path's machine-type handler when it has one.
 txpos transform(const txpos& p)
 {
-    double a = p.x, b = p.y, c = p.z;
+    const txpos q = kinApplyPoint(kinProgramFrame(), p);
+    double a = q.x, b = q.y, c = q.z;
     txpos out{};
-    return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : p;
+    return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : q;
 }
 
 txpos frameOrigin() { return motPathMotion().frameOrigin; }

@@ -1,0 +1,163 @@
+// Rotation, mirror and scaling of the program coordinates in programs run by the run
+// driver: the records the keywords queue, the handlers' state, and where the tool ends.
+#include <cmath>
+
+#include "core/modal_state.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "handlers/coordinate_transforms.h"
+#include "handlers/radius_comp.h"
+#include "motion/motion_state.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+constexpr const char* kBindings = "ROTATE_ON       G68\n"
+                                  "ROTATE_ON       G68.1  spatial\n"
+                                  "ROTATE_CANCEL   G69\n"
+                                  "MIRROR_ON       G51.1\n"
+                                  "MIRROR_ON       G51.2  X0\n"
+                                  "MIRROR_CANCEL   G50.1\n"
+                                  "MIRROR_CANCEL   G50.2  XYZCANCEL\n"
+                                  "SCALE_ON        G51\n"
+                                  "SCALE_CANCEL    G50\n";
+
+constexpr double kTol = 1e-9;
+
+class ProgramTransforms : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine(kBindings, {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}});
+    }
+    static txpos tool() { return motPathMotion().lastPosition; }
+    static void expectAt(const txpos& p, double x, double y, double z, const char* what)
+    {
+        EXPECT_NEAR(p.x, x, kTol) << what;
+        EXPECT_NEAR(p.y, y, kTol) << what;
+        EXPECT_NEAR(p.z, z, kTol) << what;
+    }
+};
+
+TEST_F(ProgramTransforms, PlaneRotationTurnsTheFollowingMovesAboutTheCentre)
+{
+    open("G90G00X0Y0Z-2.\nG68X10.Y5.R30.\nG01X20.Y5.F100\nG91X0Y10.\nG90G69\nG01X0Y0\nM30\n");
+    step();
+    mofClearRecordedMotions();
+    step(); // G68
+    const auto rotation = recordsWithCode(4314);
+    ASSERT_EQ(rotation.size(), 1u);
+    const std::vector<double>& v = rotation[0].values;
+    EXPECT_DOUBLE_EQ(v[0], -30.0);
+    EXPECT_DOUBLE_EQ(v[1], 10.0);
+    EXPECT_DOUBLE_EQ(v[2], 5.0);
+    EXPECT_DOUBLE_EQ(v[3], -2.0) << "the centre keeps the current Z";
+    EXPECT_DOUBLE_EQ(v[7], kPlaneXY);
+    EXPECT_DOUBLE_EQ(v[8], 1.0);
+    EXPECT_DOUBLE_EQ(v[9], 4314.0);
+    EXPECT_EQ(ncCoordTransforms().flags, 0xa0);
+    expectAt(tool(), 0, 0, -2, "the rotation does not move the tool");
+    // (0, 0) seen in the rotated system: the origin turned back by 30 degrees about (10, 5)
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    expectAt(ncModal().programPos, 10 + (-10 * c + -5 * s), 5 + (10 * s - 5 * c), -2, "program position");
+    step(); // X20 Y5: (10, 0) from the centre turned by 30 degrees
+    expectAt(tool(), 10 + 10 * c, 5 + 10 * s, -2, "rotated line end");
+    step(); // incremental Y10 runs along the rotated Y axis
+    expectAt(tool(), 10 + 10 * c - 10 * s, 5 + 10 * s + 10 * c, -2, "rotated incremental move");
+    step(); // G69
+    EXPECT_DOUBLE_EQ(recordsWithCode(4314).back().values[8], 0.0);
+    expectAt(ncModal().programPos, 10 + 10 * c - 10 * s, 5 + 10 * s + 10 * c, -2, "back in the base system");
+    step();
+    expectAt(tool(), 0, 0, -2, "moves are plain again");
+}
+
+TEST_F(ProgramTransforms, IncrementalAngleAddsWithRinAndIsReplacedWithRAbs)
+{
+    struct Case {
+        const char* binding;
+        double angleAfterSecond;
+    };
+    for (const Case& c : {Case{"ROTATE_ON       G68\n", -50.0}, Case{"ROTATE_ON       G68  R_ABS\n", -20.0}}) {
+        loadMachine(std::string(c.binding) + "ROTATE_CANCEL   G69\n"); // the RIN parameter is on by default
+        runWhole("G90G68X0Y0R30.\nG91G68R20.\nM30\n");
+        const auto rotations = recordsWithCode(4314);
+        ASSERT_EQ(rotations.size(), 2u) << c.binding;
+        EXPECT_DOUBLE_EQ(rotations[1].values[0], c.angleAfterSecond) << c.binding;
+        EXPECT_DOUBLE_EQ(ncCoordTransforms().planeRotationAngle, c.angleAfterSecond);
+    }
+}
+
+TEST_F(ProgramTransforms, SecondSpatialRotationIsRefusedAndKeepsTheFirst)
+{
+    runWhole("G90G00X0Y0Z0\nG68.1A0B0C90.\nG68.1A0B0C45.\nG01X10.F100\nG69\nM30\n");
+    EXPECT_EQ(timesReported(kMsgRotationAlreadyActive), 1);
+    const auto rotations = recordsWithCode(4314);
+    ASSERT_EQ(rotations.size(), 2u) << "the refused block queues nothing";
+    EXPECT_DOUBLE_EQ(rotations[0].values[6], -90.0);
+    EXPECT_DOUBLE_EQ(rotations[0].values[8], 17.0);
+    EXPECT_DOUBLE_EQ(rotations[0].values[0], 112.0);
+    EXPECT_DOUBLE_EQ(rotations[1].values[8], 0.0) << "G69 cancels";
+    EXPECT_EQ(ncCoordTransforms().spatialRotationActive, 0);
+}
+
+TEST_F(ProgramTransforms, MirrorToggleAndWordCentres)
+{
+    open("G90G00X5.Y0Z0\nG51.2\nG51.2\nG91G51.1X10.\nG90G01X20.F100\nG50.1X0\nG01X0\nM30\n");
+    step();
+    mofClearRecordedMotions();
+    step(2);
+    const auto toggles = recordsWithCode(4503);
+    ASSERT_EQ(toggles.size(), 2u);
+    EXPECT_EQ(toggles[0].values, (std::vector<double>{56, 0, 10}));
+    EXPECT_EQ(toggles[1].values, (std::vector<double>{-56, 0, 10}));
+    EXPECT_EQ(ncCoordTransforms().flags, 0);
+    step(); // G91 G51.1 X10. at X5: the mirror line is X15
+    EXPECT_DOUBLE_EQ(recordsWithCode(4503).back().values[1], 15.0);
+    EXPECT_EQ(ncCoordTransforms().flags, kTransformMirrorX);
+    expectAt(tool(), 5, 0, 0, "switching the mirror on does not move the tool");
+    EXPECT_NEAR(ncModal().programPos.x, 25.0, kTol) << "X5 seen in the mirrored system";
+    step();
+    expectAt(tool(), 10, 0, 0, "X20 mirrored about 15");
+    step(); // G50.1 X0
+    EXPECT_DOUBLE_EQ(recordsWithCode(4503).back().values[0], -56.0);
+    EXPECT_NEAR(ncModal().programPos.x, 10.0, kTol);
+    step();
+    expectAt(tool(), 0, 0, 0, "plain again");
+}
+
+TEST_F(ProgramTransforms, ScalingDoublesAboutTheCentreAndHalvesTheCompRadius)
+{
+    toolOffsetMemory() = OffsetMemory{};
+    ASSERT_TRUE(toolSetOffset(OffsetTable::Radius, 1, false, 4.0));
+    open("G90G00X0Y0Z0D1\nG51X10.Y0P2000\nG01X15.Y5.F100\nG50\nG01X0Y0\nM30\n");
+    step();
+    EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 4.0);
+    mofClearRecordedMotions();
+    step();
+    const auto scaling = recordsWithCode(4206);
+    ASSERT_EQ(scaling.size(), 1u);
+    EXPECT_EQ(scaling[0].values, (std::vector<double>{2, 2, 2, 10, 0, 0}));
+    EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 2.0);
+    EXPECT_EQ(ncCoordTransforms().flags, kTransformScaling);
+    step();
+    expectAt(tool(), 20, 10, 0, "(15, 5) twice as far from (10, 0)");
+    step();
+    EXPECT_EQ(recordsWithCode(4206).back().values, (std::vector<double>{-1, 0, 0, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 4.0);
+    step();
+    expectAt(tool(), 0, 0, 0, "unscaled again");
+    toolOffsetMemory() = OffsetMemory{};
+}
+
+// A zero factor would put every point on the centre and divide the compensation radius by
+// zero: the block is refused and scaling stays as it was.
+TEST_F(ProgramTransforms, ZeroScaleFactorIsRefused)
+{
+    runWhole("G90G00X0Y0Z0\nG51X0Y0P0\nG01X10.F100\nM30\n");
+    EXPECT_EQ(timesReported(kMsgBadWordValue), 1);
+    EXPECT_TRUE(recordsWithCode(4206).empty());
+    EXPECT_EQ(ncCoordTransforms().flags, 0);
+    expectAt(tool(), 10, 0, 0, "unscaled");
+}
+
+} // namespace
