@@ -181,7 +181,7 @@ void kinBuildPathRotationMatrices()
 KinM4 kinProgramFrame()
 {
     const KinPathRecord& r = kinCurrentRecord();
-    return times(r.tableTransform, r.programTransform);
+    return times(times(r.tableTransform, r.programTransform), r.slantFrame);
 }
 
 void kinSetMirrorAxis(const double* block)

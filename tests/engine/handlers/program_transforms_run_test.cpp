@@ -161,3 +161,75 @@ TEST_F(ProgramTransforms, ZeroScaleFactorIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+constexpr const char* kSlantBindings = "B_AXIS  B  5  +GB\n"
+                                       "MULTIAXIS  TABLE_ConB  0 0 0 1 -1 1 0\n"
+                                       "L_SLANT_MODE_ON_OSP       G126\n"
+                                       "L_SLANT_MODE_OFF_OSP      G127\n"
+                                       "L_SLANT_MODE_ON_OSP       G126.1  multus\n"
+                                       "L_SLANT_MODE_OFF_OSP      G127.1  multus\n"
+                                       "L_SLANT_SHIFT_OSP         G128\n"
+                                       "L_SLANT_SHIFT_CANCEL_OSP  G129\n"
+                                       "ROTATE_CANCEL             G69\n";
+
+class SlantMode : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine(kSlantBindings, {{"ADDRESS     GM/", "ADDRESS     GM/B5.3"}});
+    }
+    static txpos turned(const tagSLm4x4s& m, const txpos& p) { return slMultiM4x4(p, &m); }
+};
+
+TEST_F(SlantMode, PlainModeTurnsAndShiftsTheProgrammedPoints)
+{
+    open("G90G00X0Y0Z0\nG128X10.\nG126B30.\nG01X10.F100\nG127\nG01X0Z0\nM30\n");
+    step(2);
+    const CoordTransformState& s = ncCoordTransforms();
+    const txpos shifted = turned(s.slantShift, {0, 0, 0});
+    EXPECT_DOUBLE_EQ(shifted.x, 10.0) << "the shift alone";
+    EXPECT_DOUBLE_EQ(motPathMotion().lastPosition.x, 0.0) << "X is the shift's, no move";
+    step();
+    EXPECT_EQ(s.slantTransformOn, 1);
+    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    const txpos unitX = turned(s.slantRotation, {1, 0, 0});
+    EXPECT_NEAR(unitX.x, c, 1e-12) << "parameter 5 of -1 makes B30 a turn by +30 degrees about Y";
+    EXPECT_NEAR(unitX.z, sn, 1e-12);
+    step();
+    const txpos tool = motPathMotion().lastPosition;
+    EXPECT_NEAR(tool.x, 10 * c + 10, 1e-9) << "turned, then shifted";
+    EXPECT_NEAR(tool.z, 10 * sn, 1e-9);
+    step();
+    EXPECT_EQ(s.slantTransformOn, 0);
+    const txpos same = turned(s.slantRotation, {1, 2, 3});
+    EXPECT_EQ(same.x + same.y + same.z, 6.0) << "off leaves the identity";
+    step();
+    EXPECT_NEAR(motPathMotion().lastPosition.x, 0.0, 1e-9) << "plain moves again";
+    EXPECT_NEAR(motPathMotion().lastPosition.z, 0.0, 1e-9);
+}
+
+TEST_F(SlantMode, MultusFormIsASpatialRotation)
+{
+    open("G90G00X0Y0Z0\nG127.1\nG126.1B30.\nG126.1B45.\nG127.1\nM30\n");
+    step();
+    mofClearRecordedMotions();
+    step();
+    EXPECT_TRUE(recordsWithCode(4314).empty()) << "off without an active slant does nothing";
+    step();
+    const auto rotation = recordsWithCode(4314);
+    ASSERT_EQ(rotation.size(), 1u);
+    EXPECT_EQ(rotation[0].values, (std::vector<double>{112, 0, 0, 0, 0, -30, 0, 15, 15, 4314, 0, 0, 0, 0}));
+    EXPECT_EQ(ncCoordTransforms().flags, 0xa0);
+    msgResetList(0);
+    step();
+    EXPECT_EQ(timesReported(kMsgRotationAlreadyActive), 1);
+    EXPECT_EQ(recordsWithCode(4314).size(), 1u);
+    step();
+    EXPECT_EQ(recordsWithCode(4314).back().values[8], 0.0);
+    EXPECT_EQ(ncCoordTransforms().spatialRotationActive, 0);
+}
+
+} // namespace
