@@ -7,6 +7,7 @@
 #include "engine/handlers/lathe_run_fixture.h"
 #include "handlers/coordinate_transforms.h"
 #include "handlers/radius_comp.h"
+#include "handlers/turret_formats.h"
 #include "ncdata/nc_status_items.h"
 
 namespace {
@@ -59,6 +60,85 @@ TEST_F(ToolOffsetChange, TValueBeyondAnIntegerIsRefused)
     EXPECT_EQ(ncToolState().currentToolNumber, 1);
     EXPECT_EQ(ncRadiusComp().offsetNumber, 2);
     EXPECT_TRUE(recordsWithCode(1621).empty());
+}
+
+} // namespace
+
+namespace {
+
+// A station lathe (control point at the machine zero) with the computed offset bound.
+class ComputedLatheOffset : public LatheRun {
+protected:
+    void SetUp() override
+    {
+        LatheRun::SetUp();
+        // the fixture's address line gains B
+        load("TURRET_Ttthh      T", "T6.2B5.3", "CTRL_POINT  MACHINE_ZEROPT\nCUTCOMP_T  G43.8\nCUTCOMP_T_CANCEL  G49.8\n");
+        ToolOffsetTable::set(1, TurningColumn::X, 10.0); // a diameter
+        ToolOffsetTable::set(1, TurningColumn::Z, -5.0);
+        ToolOffsetTable::set(1, TurningColumn::NoseRadius, 0.4);
+    }
+    // The nose-centre vector row 1 gives for a tip direction.
+    static txpos noseVectorOfTip(int tip)
+    {
+        const double kept = ToolOffsetTable::get(1, TurningColumn::NoseDirection);
+        ToolOffsetTable::set(1, TurningColumn::NoseDirection, tip);
+        toolNoseCentreVector(true, -1);
+        ToolOffsetTable::set(1, TurningColumn::NoseDirection, kept);
+        return ncTurretOffsets().noseCentreVector;
+    }
+};
+
+TEST_F(ComputedLatheOffset, TheTipTurnsWithTheAngle)
+{
+    struct Case {
+        int tip;
+        const char* angle;
+        int turned;
+    };
+    const Case cases[] = {{2, "B-90.", 1}, {5, "B-90.", 8}, {8, "B90.", 5}, {3, "B90.", 4},
+                          {2, "B30.", 2},  {9, "B-90.", 9}, {0, "B90.", 0}, {4, "B-120.", 3}};
+    for (const Case& c : cases) {
+        ToolOffsetTable::set(1, TurningColumn::NoseDirection, c.tip);
+        runLastBlock("G00X20.Z10.\nT0101\n", std::string("G43.8H1") + c.angle);
+        const txpos got = ncTurretOffsets().noseCentreVector;
+        const txpos want = noseVectorOfTip(c.turned);
+        EXPECT_NEAR(got.x, want.x, 1e-12) << c.tip << " " << c.angle;
+        EXPECT_NEAR(got.z, want.z, 1e-12) << c.tip << " " << c.angle;
+        EXPECT_EQ(ncModal().lengthCompMode, kLengthCompLathe);
+        EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::NoseDirection), c.tip) << "the entry is put back";
+    }
+}
+
+TEST_F(ComputedLatheOffset, OffsetTurnsAboutYAndCancels)
+{
+    ToolOffsetTable::set(1, TurningColumn::NoseDirection, 3);
+    runLastBlock("G00X20.Z10.\nT0101\n", "G43.8H1B-90.");
+    const txpos v = ncTurretOffsets().toolOffsetVector;
+    EXPECT_NEAR(v.x, 5.0, 1e-12) << "(5, -5) in radius turned by 90 degrees";
+    EXPECT_NEAR(v.z, 5.0, 1e-12);
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::X), 10.0) << "the table keeps the user's entry";
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::Z), -5.0);
+    runLastBlock("G00X20.Z10.\nT0101\nG43.8H1B-90.\n", "G49.8");
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthCancelled);
+    const txpos cleared = ncTurretOffsets().toolOffsetVector;
+    EXPECT_EQ(cleared.x + cleared.z, 0.0);
+}
+
+TEST_F(ComputedLatheOffset, RefusedBlocks)
+{
+    ToolOffsetTable::set(1, TurningColumn::NoseDirection, 2);
+    runLastBlock("G00X20.Z10.\nT0101\n", "G43.8H1B150.");
+    EXPECT_EQ(timesReported(-2100), 1);
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::NoseDirection), 2.0);
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::X), 10.0) << "no half-computed entry";
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthCompLathe);
+    for (const char* block : {"G43.8H0B-90.", "G43.8H241B-90.", "G43.8B-90."}) {
+        const txpos before = ncTurretOffsets().toolOffsetVector;
+        runLastBlock("G00X20.Z10.\nT0101\n", block);
+        EXPECT_EQ(ncModal().lengthCompMode, kLengthCompLathe) << block;
+        EXPECT_DOUBLE_EQ(ncTurretOffsets().toolOffsetVector.z, before.z) << "no offset computed: " << block;
+    }
 }
 
 } // namespace
