@@ -1,5 +1,6 @@
 // Rotation, mirror and scaling of the program coordinates in programs run by the run
 // driver: the records the keywords queue, the handlers' state, and where the tool ends.
+#include <algorithm>
 #include <cmath>
 
 #include "core/modal_state.h"
@@ -147,6 +148,38 @@ TEST_F(ProgramTransforms, ScalingDoublesAboutTheCentreAndHalvesTheCompRadius)
     step();
     expectAt(tool(), 0, 0, 0, "unscaled again");
     toolOffsetMemory() = OffsetMemory{};
+}
+
+// The arcs' steps through the program transforms: a mirrored arc turns the other way round,
+// a scaled one keeps the height it is cut at.
+TEST_F(ProgramTransforms, ArcsThroughMirrorAndScaling)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        double endX, lowestY, highestY, z;
+    };
+    const Case cases[] = {
+        {"plain", "", 10, 0, 5, -3},                             // clockwise over (5, 5)
+        {"mirrored X", "G51.1X0\n", -10, 0, 5, -3},               // over (-5, 5): counter-clockwise
+        {"scaled about Z0", "G51X0Y0Z0P2000\n", 20, 0, 10, -6}, // the arc's height scales once
+    };
+    for (const Case& c : cases) {
+        open(std::string("G90G00X0Y0Z0\n") + c.before + "G01Z-3.F100\nG02X10.Y0I5.J0\nM30\n");
+        step(c.before[0] ? 3 : 2);
+        step();
+        const std::vector<StepEntry>& steps = motStepState().steps;
+        ASSERT_FALSE(steps.empty()) << c.name;
+        double low = 1e9, high = -1e9;
+        for (const StepEntry& e : steps) {
+            low = std::min(low, e.point.y);
+            high = std::max(high, e.point.y);
+            EXPECT_NEAR(e.point.z, c.z, 1e-9) << c.name;
+        }
+        EXPECT_NEAR(low, c.lowestY, 1e-6) << c.name;
+        EXPECT_NEAR(high, c.highestY, 1e-6) << c.name;
+        EXPECT_NEAR(tool().x, c.endX, 1e-9) << c.name;
+    }
 }
 
 // A zero factor would put every point on the centre and divide the compensation radius by

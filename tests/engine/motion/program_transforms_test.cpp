@@ -64,6 +64,13 @@ protected:
         motResetRunState();
         kinCurrentRecord() = KinPathRecord{};
     }
+    // The executor turns every point by the transforms these tests leave: the next test
+    // starts without them.
+    void TearDown() override
+    {
+        kinCurrentRecord() = KinPathRecord{};
+        MotionTest::TearDown();
+    }
 };
 
 TEST_F(ProgramTransforms, StackedStepsComposeAndCancelOneAtATime)
