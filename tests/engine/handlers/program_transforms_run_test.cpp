@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kBindings = "ROTATE_ON       G68\n"
                                   "ROTATE_ON       G68.1  spatial\n"
+                                  "ROTATE_ON       G68.2  feature\n"
+                                  "ROTTOOL_FEATURE G53.1\n"
                                   "ROTATE_CANCEL   G69\n"
                                   "MIRROR_ON       G51.1\n"
                                   "MIRROR_ON       G51.2  X0\n"
@@ -99,6 +101,23 @@ TEST_F(ProgramTransforms, SecondSpatialRotationIsRefusedAndKeepsTheFirst)
     EXPECT_DOUBLE_EQ(rotations[0].values[0], 112.0);
     EXPECT_DOUBLE_EQ(rotations[1].values[8], 0.0) << "G69 cancels";
     EXPECT_EQ(ncCoordTransforms().spatialRotationActive, 0);
+}
+
+TEST_F(ProgramTransforms, RefusedRotationWords)
+{
+    struct Case {
+        const char* block;
+        long message;
+    };
+    const Case cases[] = {
+        {"G68.2X0Y0Z0I0J0K0", kMsgFeatureVectorZero},
+        {"G68.2X0Y0Z0I0J0K1.P1.Q999.", kMsgEulerOrder},
+        {"G53.1", kMsgToolFeatureWithoutRotation},
+    };
+    for (const Case& c : cases) {
+        runLastBlock("G90G00X0Y0Z0\n", c.block);
+        EXPECT_EQ(timesReported(c.message), 1) << c.block;
+    }
 }
 
 TEST_F(ProgramTransforms, MirrorToggleAndWordCentres)
