@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/modal_state.h"
+#include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
@@ -46,16 +47,6 @@ struct WordIndexCache {
     int32_t serial = -1;
     bool valid = false;
 };
-
-void copyFields(BlockWord& to, const BlockWord& from)
-{
-    to.present = from.present;
-    to.hasPoint = from.hasPoint;
-    to.order = from.order;
-    to.value = from.value;
-    std::copy(std::begin(from.text), std::end(from.text), std::begin(to.text));
-    to.negative = from.negative;
-}
 
 // Copies a whole record except the chain link, which belongs to the target's own chain.
 void copyRecord(BlockWord& to, const BlockWord& from)
@@ -114,23 +105,23 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
     case WordKind::Incremental:
     case WordKind::Diameter:
         if (rule.kind == WordKind::Diameter && w.diameterMode == 0 && &w != &t) {
-            copyFields(t, w);
+            wordCopyContent(t, w);
             t.value *= (w.hasPoint ? 1.0 : ncParserSettings().leastIncrement) * 0.5;
         }
         scaleLinear(w, rule.defaultMode);
         if (rule.kind == WordKind::Incremental) {
-            copyFields(t, w);
+            wordCopyContent(t, w);
             if (m.incrementalMode == 0)
                 t.value = w.value + posAt(m.programPos, axis);
         }
         break;
     case WordKind::Inverse:
         scaleLinear(w, rule.defaultMode);
-        copyFields(t, w);
+        wordCopyContent(t, w);
         t.value = -w.value;
         break;
     case WordKind::Slide:
-        copyFields(t, w);
+        wordCopyContent(t, w);
         break;
     case WordKind::Arc:
         for (BlockWord* o = &w; o; o = o->next)

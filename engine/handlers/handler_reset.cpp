@@ -6,6 +6,8 @@
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
 #include "handlers/comp_path.h"
+#include "handlers/coordinate_transforms.h"
+#include "handlers/cylinder_coords.h"
 #include "handlers/corner_engine.h"
 #include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
@@ -81,6 +83,8 @@ void ncResetHandlerState()
     takeDefinitionSettings();
     ncResetWorkOffsetState();
     ncPathToolState() = PathToolState{};
+    ncResetCoordTransforms();
+    ncCylinderState() = CylinderState{};
     resetMachineFunctions();
     ToolState& tool = ncToolState();
     const ToolState settings = tool;

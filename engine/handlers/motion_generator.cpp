@@ -3,11 +3,13 @@
 #include "handlers/motion_generator.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "core/axis_table.h"
 #include "core/modal_state.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/comp_path.h"
+#include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
@@ -236,6 +238,31 @@ void motGenerateMove(double* values, int16_t motionType, double motionTag, int32
         ncWord(letter)->present = 0;
 }
 
+namespace {
+
+// Developed points and arcs of the cylindrical modes go out as C angles; other records as
+// they are.
+void putCylinderMotion(MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind)
+{
+    constexpr double kStep = std::numbers::pi / 12;
+    switch (kind) {
+    case MotionRecordKind::Line:
+        cylPutPoint(motionType, lineKind, values[0], values[1], values[2], {}, {});
+        break;
+    case MotionRecordKind::ArcCwXY:
+        cylPutArcCw(motionType, lineKind, values[kArcEndU], values[kArcEndV], values[kArcEndW], values[kArcCentreU],
+                    values[kArcCentreV], kStep, {});
+        break;
+    case MotionRecordKind::ArcCcwXY:
+        cylPutArcCcw(motionType, lineKind, values[kArcEndU], values[kArcEndV], values[kArcEndW], values[kArcCentreU],
+                     values[kArcCentreV], kStep, {});
+        break;
+    default: mofPutRecord(kind, values, motionType, lineKind); break;
+    }
+}
+
+} // namespace
+
 void motPutArcMotion(MotionRecordKind kind, const double* values, int16_t motionType, int32_t lineKind)
 {
     if (ncInInitialModal())
@@ -245,10 +272,13 @@ void motPutArcMotion(MotionRecordKind kind, const double* values, int16_t motion
         mofPutRecord(kind, values, motionType, lineKind);
         return;
     }
-    // Polar and cylindrical outputs are not built: the move is dropped rather than put
-    // unconverted, and said so, since a move that silently cuts nothing hides what the run
-    // exists to show.
-    ncFeatureNotBuilt(mode == kAxisConvPolar ? L"polar coordinate move" : L"cylindrical coordinate move");
+    if (mode >= kAxisConvCylinderFirst && mode <= kAxisConvCylinderLast) {
+        putCylinderMotion(kind, values, motionType, lineKind);
+        return;
+    }
+    // The polar output is not built: the move is dropped rather than put unconverted, and
+    // said so, since a move that silently cuts nothing hides what the run exists to show.
+    ncFeatureNotBuilt(L"polar coordinate move");
 }
 
 void ncOutputCycleMove(int16_t kindFlags, double x, double y, double z, double a, double b, double c)

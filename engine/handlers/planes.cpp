@@ -8,6 +8,7 @@
 #include "core/axis_table.h"
 #include "core/modal_state.h"
 #include "core/status_items.h"
+#include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/polar_coordinates.h"
@@ -89,9 +90,13 @@ int ncApplyAxisConversion(int forArc)
     const int32_t mode = ncModal().axisConvMode;
     if (mode == kAxisConvPolar)
         return ncPolarConvertWords();
-    if (mode < kAxisConvG18PxPzMy || mode > kAxisConvG19MyPzMx)
-        return 0; // the cylindrical conversions are not built
     BlockWordTable& t = ncBlockWords();
+    if (mode >= kAxisConvCylinderFirst && mode <= kAxisConvCylinderLast) {
+        const BlockWord x = t.at(L'X'), y = t.at(L'Y'), z = t.at(L'Z'), c = t.at(L'C');
+        return cylConvertWords(mode, x, y, z, c);
+    }
+    if (mode < kAxisConvG18PxPzMy || mode > kAxisConvG19MyPzMx)
+        return 0;
     static BlockWordTable copy; // 30 kB: kept off the stack
     ncCopyWordTable(copy, t);
     struct Move { wchar_t target, source; bool negate; };

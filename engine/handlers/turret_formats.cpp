@@ -149,6 +149,8 @@ long turretWordB(AddressDefinition* address, KeywordDefinition* def, long tool, 
 
 } // namespace
 
+double ncTurretBAngle(double tValue) { return bAngleOf(tValue); }
+
 double ToolOffsetTable::get(int n, TurningColumn column)
 {
     if (!hasRow(n))

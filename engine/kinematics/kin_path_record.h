@@ -58,6 +58,7 @@ struct KinPathRecord {
     KinM4 pivotTranslation = kKinIdentity, centreMinus = kKinIdentity, centrePlus = kKinIdentity;
     KinM4 axisRotA = kKinIdentity, axisRotB = kKinIdentity, axisRotC = kKinIdentity;
     KinM4 programTransform = kKinIdentity, programTransformInverse = kKinIdentity;
+    KinM4 slantFrame = kKinIdentity; // the plain slant mode's tilt and shift of programmed points
     // Parts of the program transform: scaling, the plane rotation, a second rotation, the
     // mirror and its three axis mirrors; the stacked rotation steps and the last table turn.
     KinM4 scaleMatrix = kKinIdentity, coordRotation = kKinIdentity, coordRotation2 = kKinIdentity;

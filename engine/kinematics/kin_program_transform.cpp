@@ -178,6 +178,12 @@ void kinBuildPathRotationMatrices()
         times(times(inverse(r.scaleMatrix), inverse(r.mirrorMatrix)), inverse(r.coordRotation));
 }
 
+KinM4 kinProgramFrame()
+{
+    const KinPathRecord& r = kinCurrentRecord();
+    return times(times(r.tableTransform, r.programTransform), r.slantFrame);
+}
+
 void kinSetMirrorAxis(const double* block)
 {
     KinPathRecord& r = kinCurrentRecord();
@@ -231,7 +237,9 @@ void kinRotaryMotionTransform(const double* block)
                                : form == 11 ? kinM4x4RotY(a0)
                                : form == 13 ? kinM4x4RotX(a0)
                                             : kKinIdentity;
-        r.coordRotation = shifted(block, rotation);
+        // The plane rotation turns the program about its centre: coordinates stay those of
+        // the program's origin.
+        r.coordRotation = times(shifted(block, rotation), kinM4x4Translate({-block[1], -block[2], -block[3]}));
         r.transformFlag = 1;
         r.spatialRotationFlag = 0;
     }

@@ -8,6 +8,9 @@
 // Block entries of a rotation record: 0 angle (or tool-axis code), 1..3 point, 4..6 axis or
 // angles, 7 form code, 8 rotation kind, 13 order code.
 void kinBuildPathRotationMatrices();
+// The program's transforms of the current path as one matrix: the plain slant frame first,
+// then the program transform (rotation, mirror, scaling), then the spatial rotation.
+KinM4 kinProgramFrame();
 void kinSetMirrorAxis(const double* block);
 void kinSetScaling(const double* block);
 void kinRotaryMotionTransform(const double* block);

@@ -20,12 +20,14 @@
 
 namespace {
 
-// The point through the path's machine-type handler (unchanged without one).
+// The point through the program's own transforms (rotation, mirror and scaling, then a
+// spatial rotation), then through the path's machine-type handler when it has one.
 txpos transform(const txpos& p)
 {
-    double a = p.x, b = p.y, c = p.z;
+    const txpos q = kinApplyPoint(kinProgramFrame(), p);
+    double a = q.x, b = q.y, c = q.z;
     txpos out{};
-    return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : p;
+    return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : q;
 }
 
 txpos frameOrigin() { return motPathMotion().frameOrigin; }
@@ -57,15 +59,6 @@ void executeLinear(CurrentMove& m, int16_t motionType, int32_t pathClass)
 
 double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-// Reads the two plane coordinates into p (the third kept) and makes it a machine point.
-void readPlanePoint(txpos& p, const ArcKindAxes& ax)
-{
-    txpos recordPoint = minus(p, frameOrigin());
-    coord(recordPoint, ax.first) = mofReadValue();
-    coord(recordPoint, ax.second) = mofReadValue();
-    p = toMachine(recordPoint);
-}
-
 using ArcInterpolator = long (*)(int32_t, int16_t, int32_t, double, double, double, double, double, double, double,
                                  double);
 ArcInterpolator arcInterpolator(MotionRecordKind kind)
@@ -80,14 +73,42 @@ ArcInterpolator arcInterpolator(MotionRecordKind kind)
     }
 }
 
+// The arc kind of the other sense in the same plane.
+MotionRecordKind oppositeArcKind(MotionRecordKind kind)
+{
+    const int k = static_cast<int>(kind);
+    return static_cast<MotionRecordKind>(motIsClockwiseArc(kind) ? k + 4 : k - 4);
+}
+
+double determinant3(const KinM4& f)
+{
+    return f[0] * (f[5] * f[10] - f[6] * f[9]) - f[1] * (f[4] * f[10] - f[6] * f[8]) +
+           f[2] * (f[4] * f[9] - f[5] * f[8]);
+}
+
+// The record gives the arc's plane coordinates in the program's frame; the third coordinate
+// is the start's, seen in that frame too, so that the program's transforms (a scaling about
+// a centre at another height, say) apply to it once.
 void executeArc(CurrentMove& m, MotionRecordKind kind, int16_t motionType, int32_t pathClass)
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
-    readPlanePoint(m.end, ax);
-    readPlanePoint(m.centre, ax);
+    const KinM4 frame = kinProgramFrame();
+    const txpos recordStart = kinApplyPoint(kinM4x4Inverse(frame), minus(m.start, frameOrigin()));
+    txpos recordEnd = recordStart, recordCentre = recordStart;
+    coord(recordEnd, ax.first) = mofReadValue();
+    coord(recordEnd, ax.second) = mofReadValue();
+    coord(recordCentre, ax.first) = mofReadValue();
+    coord(recordCentre, ax.second) = mofReadValue();
+    m.end = toMachine(recordEnd);
+    m.centre = toMachine(recordCentre);
     coord(m.centre, ax.normal) = coord(m.start, ax.normal);
-    txpos origin = frameOrigin();
-    m.helicalEnd = mofReadValue() + coord(origin, ax.normal);
+    txpos helical = recordEnd;
+    coord(helical, ax.normal) = mofReadValue();
+    txpos helicalEnd = toMachine(helical);
+    m.helicalEnd = coord(helicalEnd, ax.normal);
+    // A mirror turns the arc the other way round.
+    if (determinant3(frame) < 0)
+        kind = oppositeArcKind(kind);
     m.turns = mofReadValue();
     for (int skipped = 0; skipped < 3; ++skipped)
         mofReadValue();

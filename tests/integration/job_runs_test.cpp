@@ -2,7 +2,8 @@
 // physical tool path written through every kind of coordinate frame a program can use
 // (machine coordinates, a local shift, another work offset selected in the move's block
 // or before it, a coordinate setting) cuts the same stock: the run executes every move
-// record in one frame whatever frame the program wrote it in. A tool's life length from
+// record in one frame whatever frame the program wrote it in; so does the slot written
+// through a G68 rotation, a G51.1 mirror or a G51 scaling. A tool's life length from
 // the tool file warns once when the run cuts past it.
 #include <gtest/gtest.h>
 
@@ -64,6 +65,17 @@ const FramedProgram kPrograms[] = {
     {"G92 coordinate setting", "G00 Z42.\nG92 X0. Y0. Z0.\nG00 X10. Y-20.\nG01 Z-14.\nG01 X30.\nG00 Z0.\nM30\n"},
 };
 
+// The same second slot written through the program's own transforms: turned 90 degrees
+// about (60, 15), mirrored about X60, scaled twice about the slot's start.
+const char* const kTransformBindings = "ROTATE_ON  G68\nROTATE_CANCEL  G69\nMIRROR_ON  G51.1\nMIRROR_CANCEL  G50.1\n"
+                                       "SCALE_ON  G51\nSCALE_CANCEL  G50\n";
+const FramedProgram kTransformedPrograms[] = {
+    {"G68 rotation", "G00 Z42.\nG68 X60. Y15. R90.\nG00 X60. Y25.\nG01 Z28.\nG01 Y5.\nG00 Z42.\nG69\nG00 X70. Y15.\nM30\n"},
+    {"G51.1 mirror", "G00 Z42.\nG51.1 X60.\nG00 X70. Y15.\nG01 Z28.\nG01 X50.\nG00 Z42.\nG50.1 X0\nG00 X70.\nM30\n"},
+    {"G51 scaling", "G00 Z42.\nG00 X50. Y15.\nG01 Z28.\nG51 X50. Y15. Z28. P2000\nG01 X60.\nG00 Z42.\nG50\n"
+                    "G00 X70. Z42.\nM30\n"},
+};
+
 // Errors and warnings of the message list, one per line with its code.
 std::string reportedErrors()
 {
@@ -88,7 +100,7 @@ protected:
         // The example's definition with the local shift and machine-coordinate keywords.
         files_ = jobExampleFiles();
         const std::wstring mch = folder_ + L"runs.mch";
-        writeBytes(mch, readBytes(files_.mch) + "SELECT_WORK52       G52\nSELECT_WORK53       G53\n");
+        writeBytes(mch, readBytes(files_.mch) + "SELECT_WORK52       G52\nSELECT_WORK53       G53\n" + kTransformBindings);
         files_.mch = mch;
     }
 
@@ -134,6 +146,23 @@ TEST_F(JobRuns, EveryFrameCutsTheSamePhysicalPathIntoTheSameStock)
     EXPECT_NEAR(reference.cutLength, kCutLength, 1e-9);
     EXPECT_GT(reference.removed, 0.0);
     for (const FramedProgram& p : kPrograms) {
+        SCOPED_TRACE(p.name);
+        const RunResult r = run(p);
+        EXPECT_EQ(r.errors, "");
+        EXPECT_NEAR(r.cutLength, reference.cutLength, 1e-9);
+        EXPECT_NEAR(r.removed, reference.removed, 1e-6);
+        EXPECT_TRUE(r.stockBytes == reference.stockBytes) << "the stock differs";
+        EXPECT_NEAR(r.end.x, 80.0, 1e-9);
+        EXPECT_NEAR(r.end.y, 20.0, 1e-9);
+        EXPECT_NEAR(r.end.z, 40.0, 1e-9);
+    }
+}
+
+TEST_F(JobRuns, RotatedMirroredAndScaledProgramsCutTheSameSlot)
+{
+    const RunResult reference = run(kPrograms[0]);
+    ASSERT_EQ(reference.errors, "");
+    for (const FramedProgram& p : kTransformedPrograms) {
         SCOPED_TRACE(p.name);
         const RunResult r = run(p);
         EXPECT_EQ(r.errors, "");

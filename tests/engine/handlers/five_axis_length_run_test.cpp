@@ -32,14 +32,6 @@ protected:
         toolSetOffsetGeometry(2, 0.0);
         ProgramRun::TearDown();
     }
-    static std::vector<MofRecord> recordsWithCode(int code)
-    {
-        std::vector<MofRecord> out;
-        for (const MofRecord& r : mofRecordedMotions())
-            if (r.code == code)
-                out.push_back(r);
-        return out;
-    }
     static void expectVector(const txpos& v, double x, double y, double z)
     {
         EXPECT_NEAR(v.x, x, 1e-9);

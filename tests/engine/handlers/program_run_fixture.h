@@ -50,6 +50,15 @@ protected:
         msgResetList(0);
         step();
     }
+    // The records of the kind's code put since the records were last cleared.
+    static std::vector<MofRecord> recordsWithCode(int code)
+    {
+        std::vector<MofRecord> out;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == code)
+                out.push_back(r);
+        return out;
+    }
     static std::vector<long> reported() { return allMessageCodes(); }
     static long timesReported(long code)
     {

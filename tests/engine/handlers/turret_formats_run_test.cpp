@@ -1,14 +1,12 @@
 // Turret T words and the lathe offset keywords in programs run by the run driver on the
 // turret lathe fixture (diameter X, ZX plane): tool and offset of each format, the status
 // texts, the B angle of the ".B" formats, the nose-centre vector and diameter offsets.
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/tool_state.h"
-#include "engine/handlers/program_run_fixture.h"
+#include "engine/handlers/lathe_run_fixture.h"
 #include "handlers/radius_comp.h"
 #include "handlers/turret_formats.h"
 #include "motion/mof_records.h"
@@ -19,38 +17,16 @@ namespace {
 
 constexpr long kMsgTurretCoolantOn = -6010;
 
-std::string turretLatheBytes()
-{
-    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class TurretRun : public ProgramRun {
+class TurretRun : public LatheRun {
 protected:
     void SetUp() override
     {
-        ProgramRun::SetUp();
-        engState().turning = true;
+        LatheRun::SetUp();
         load("TURRET_Ttthh      T");
         ToolOffsetTable::set(3, TurningColumn::X, 2.0);
         ToolOffsetTable::set(3, TurningColumn::Z, -5.0);
         ToolOffsetTable::set(3, TurningColumn::NoseRadius, 0.4);
         ToolOffsetTable::set(3, TurningColumn::NoseDirection, 3.0);
-    }
-    void TearDown() override
-    {
-        toolOffsetMemory() = OffsetMemory{};
-        engState().turning = false;
-        ProgramRun::TearDown();
-    }
-    // The fixture with its T binding replaced.
-    void load(const std::string& binding, const std::string& tFormat = "T6.2")
-    {
-        std::string bytes = turretLatheBytes();
-        const std::string from = "TURRET_Ttthh      T";
-        bytes.replace(bytes.find(from), from.size(), binding);
-        bytes.replace(bytes.find("T6.2"), 4, tFormat);
-        ASSERT_EQ(guiFileOpenMch(writeFile(bytes, L"mch-").c_str()), 0);
     }
     static size_t countOf(int code)
     {

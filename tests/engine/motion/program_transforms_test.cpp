@@ -64,6 +64,13 @@ protected:
         motResetRunState();
         kinCurrentRecord() = KinPathRecord{};
     }
+    // The executor turns every point by the transforms these tests leave: the next test
+    // starts without them.
+    void TearDown() override
+    {
+        kinCurrentRecord() = KinPathRecord{};
+        MotionTest::TearDown();
+    }
 };
 
 TEST_F(ProgramTransforms, StackedStepsComposeAndCancelOneAtATime)
@@ -126,7 +133,10 @@ TEST_F(ProgramTransforms, PlaneAndAxisRotationsAndTheToolAxis)
     KinM4 turn = r.coordRotation;
     turn[3] = turn[7] = turn[11] = 0;
     expectMatrix(turn, kinM4x4RotZ(25 * kDeg), "plane rotation");
-    EXPECT_EQ(r.coordRotation[3] + r.coordRotation[7] + r.coordRotation[11], 6.0);
+    const txpos centre = kinApplyPoint(r.coordRotation, {1, 2, 3});
+    EXPECT_NEAR(centre.x, 1.0, 1e-12) << "the plane rotation keeps its centre";
+    EXPECT_NEAR(centre.y, 2.0, 1e-12);
+    EXPECT_NEAR(centre.z, 3.0, 1e-12);
     EXPECT_EQ(r.spatialRotationFlag, 0);
     put(kCancel);
 

@@ -1,0 +1,356 @@
+// Coordinate rotation keywords: the plane rotation about a centre, the rotations about a
+// vector, by angles or onto a feature plane, the rotation about an I, J centre, and the
+// direction of the next rotary moves. The handlers queue rotation records; the motion
+// executor builds the matrices, and the program position is re-expressed through them.
+#include <cmath>
+#include <cwchar>
+
+#include "core/axis_table.h"
+#include "core/modal_state.h"
+#include "core/work_offset_state.h"
+#include "handlers/coordinate_transforms.h"
+#include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
+#include "handlers/position_transforms.h"
+#include "kinematics/kin_path_record.h"
+#include "kinematics/kin_program_transform.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr double kFormSpatial = 15.0;
+constexpr double kAxisConventionX = 110, kAxisConventionY = 111, kAxisConventionZ = 112;
+constexpr int kRotationRecordCode = 4314;
+constexpr int kIjkRecordCode = 4410;
+
+double wordValueOr(wchar_t letter, double fallback)
+{
+    const BlockWord* w = ncWord(letter);
+    return w && w->present ? ncScaledValue(*w) : fallback;
+}
+
+bool optionAnywhere(const KeywordDefinition* def, const wchar_t* text)
+{
+    for (int i = 0; i < 8; ++i)
+        if (ncDefOptionIs(def, i, text))
+            return true;
+    return false;
+}
+
+// The sum of the work offset, coordinate shift and local shift of A, B, C.
+txpos rotaryOffsets()
+{
+    const WorkOffsetState& w = ncWorkOffsets();
+    return w.workOffsetABC + ncCoordinateShift().abc + w.localShiftABC;
+}
+
+void setCentre(RotationRecord& r, const txpos& c) { r[1] = c.x, r[2] = c.y, r[3] = c.z; }
+void setVector(RotationRecord& r, const txpos& v) { r[4] = v.x, r[5] = v.y, r[6] = v.z; }
+void setOffsets(RotationRecord& r, const txpos& v) { r[10] = v.x, r[11] = v.y, r[12] = v.z; }
+
+txpos wordsXYZ() { return {wordValueOr(L'X', 0.0), wordValueOr(L'Y', 0.0), wordValueOr(L'Z', 0.0)}; }
+
+// The spatial kinds' words: centre (when asked), the negated axis words, the axis
+// convention and the rotary offsets. False (and -2085) while a spatial rotation is active.
+bool readRotationWords(RotationRecord& r, const KeywordDefinition* def, bool withCentre, const wchar_t* letters)
+{
+    CoordTransformState& s = ncCoordTransforms();
+    if (s.spatialRotationActive == 1) {
+        ncReportBlockMessage(kMsgRotationAlreadyActive, kLocationRotation);
+        return false;
+    }
+    if (withCentre)
+        setCentre(r, wordsXYZ());
+    setVector(r, {-wordValueOr(letters[0], 0.0), -wordValueOr(letters[1], 0.0), -wordValueOr(letters[2], 0.0)});
+    r[0] = optionAnywhere(def, L"x") ? kAxisConventionX : optionAnywhere(def, L"y") ? kAxisConventionY : kAxisConventionZ;
+    setOffsets(r, rotaryOffsets());
+    s.spatialRotationActive = 1;
+    return true;
+}
+
+// The plane rotation: centre on the plane's two axes from the words, the angle from R.
+void planeRotation(RotationRecord& r, const KeywordDefinition* def)
+{
+    const ModalState& m = ncModal();
+    CoordTransformState& s = ncCoordTransforms();
+    txpos centre = m.programPos;
+    const int plane = m.planeCode;
+    const wchar_t first = plane == kPlaneZX ? L'Z' : plane == kPlaneYZ ? L'Y' : L'X';
+    const wchar_t second = plane == kPlaneZX ? L'X' : plane == kPlaneYZ ? L'Z' : L'Y';
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    for (int i = 0; i < 3; ++i)
+        if (letters[i] == first || letters[i] == second)
+            posAt(centre, i) = wordValueOr(letters[i], posAt(centre, i));
+    double angle = 0.0;
+    if (ncWordPresent(L'R')) {
+        const double rValue = ncScaledValue(*ncWord(L'R'));
+        const bool adds = m.incrementalMode == 1 && mchDef().params.flags[kFlagRin] != 0 &&
+                          !ncDefOptionIs(def, 0, L"R_ABS");
+        angle = adds ? s.planeRotationAngle - rValue : -rValue;
+    }
+    s.planeRotationAngle = angle;
+    r[0] = angle;
+    setCentre(r, centre);
+    r[7] = plane;
+    r[8] = kRotationPlane;
+}
+
+// The OSP form: centre from X, Y, Z, the angle of P (about Z), R (about X) or Q (about Y)
+// times the second option's factor.
+void ospRotation(RotationRecord& r, const KeywordDefinition* def)
+{
+    double e = 1.0;
+    if (*ncDefOption(def, 1)) {
+        const double read = std::wcstod(ncDefOption(def, 1), nullptr);
+        if (read > 0)
+            e = read;
+    }
+    setCentre(r, wordsXYZ());
+    if (ncWordPresent(L'P')) {
+        r[0] = -e * ncScaledValue(*ncWord(L'P'));
+        setVector(r, {0, 0, 1});
+    } else if (!ncWordPresent(L'Q')) {
+        r[0] = -e * wordValueOr(L'R', 0.0);
+        setVector(r, {1, 0, 0});
+    } else {
+        r[0] = -e * ncScaledValue(*ncWord(L'Q'));
+        setVector(r, {0, 1, 0});
+    }
+    r[7] = kFormSpatial;
+    r[8] = kRotationOsp;
+}
+
+bool validEulerOrder(double order)
+{
+    for (double o : {123.0, 132.0, 213.0, 231.0, 312.0, 321.0})
+        if (std::fabs(order - o) < 1e-10)
+            return true;
+    return false;
+}
+
+// Rotations with I, J and K all present: TOSNUC, feature and vector forms. False when the
+// words were not read (a spatial rotation is already active).
+bool vectorRotation(RotationRecord& r, const KeywordDefinition* def)
+{
+    r[7] = kFormSpatial;
+    const bool tosnuc = optionAnywhere(def, L"tosnuc");
+    if (tosnuc || !ncDefOptionIs(def, 0, L"feature")) {
+        setCentre(r, wordsXYZ());
+        setVector(r, {wordValueOr(L'I', 0.0), wordValueOr(L'J', 0.0), wordValueOr(L'K', 0.0)});
+        r[0] = -wordValueOr(L'R', 0.0);
+        r[8] = tosnuc ? kRotationTosnuc : kRotationVector;
+        if (!tosnuc && ncDefOptionIs(def, 0, L"OFFSET_E650"))
+            ncFeatureNotBuilt(L"OFFSET_E650");
+        return true;
+    }
+    const BlockWord* p = ncWord(L'P');
+    const bool ordered = p->present && std::fabs(ncScaledValue(*p) - 1.0) < 1e-10;
+    r[8] = ordered ? kRotationFeatureOrdered : kRotationFeature;
+    if (ordered) {
+        r[13] = ncWordPresent(L'Q') ? ncScaledValue(*ncWord(L'Q')) : 123.0;
+        if (!validEulerOrder(r[13]))
+            ncReportBlockMessage(kMsgEulerOrder, kLocationRotation);
+    }
+    if (!readRotationWords(r, def, true, L"IJK"))
+        return false;
+    const bool zeroVector = ncIsZero(r[4]) && ncIsZero(r[5]) && ncIsZero(r[6]);
+    if (!ordered && zeroVector && !optionAnywhere(def, L"IJK0"))
+        ncReportBlockMessage(kMsgFeatureVectorZero, kLocationRotation);
+    return true;
+}
+
+void setDirection(int axis, int32_t direction)
+{
+    if (!ncInPreScan())
+        ncCoordTransforms().rotaryDirection[axis] = direction;
+}
+
+} // namespace
+
+CoordTransformState& ncCoordTransforms()
+{
+    static CoordTransformState state;
+    return state;
+}
+
+void ncResetCoordTransforms()
+{
+    CoordTransformState& s = ncCoordTransforms();
+    s = CoordTransformState{};
+    slM4x4pReset(&s.slantRotation);
+    slM4x4pReset(&s.slantShift);
+}
+
+void ncPutRotationRecord(RotationRecord values)
+{
+    values[9] = kRotationRecordCode;
+    mofPutMotion(kRotationRecordCode, values.data(), kMotionTypePosition, kLineKindNone);
+}
+
+void ncTakeProgramFrame()
+{
+    PathToolState& path = ncPathToolState();
+    path.frameMatrix = kinProgramFrame();
+    path.frameMatrixInverse = affineInverse(path.frameMatrix);
+}
+
+void ncTakeProgramTransform()
+{
+    ncTakeProgramFrame();
+    ncSetPositionFromMachine();
+}
+
+void ncTakeProgramTransformAndMark()
+{
+    ncTakeProgramTransform();
+    const PathToolState& path = ncPathToolState();
+    mofPutSetPosition(affineApply(path.frameMatrix, motRecordPoint(ncModal().programPos)));
+}
+
+long kwRotateOn(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 1;
+    CoordTransformState& s = ncCoordTransforms();
+    RotationRecord r{};
+    if (ncDefOptionIs(def, 0, L"osp")) {
+        ospRotation(r, def);
+    } else if (ncDefOptionIs(def, 0, L"spatial") || ncDefOptionIs(def, 0, L"euler")) {
+        r[7] = kFormSpatial;
+        r[8] = ncDefOptionIs(def, 0, L"spatial") ? kRotationSpatial : kRotationEuler;
+        // A rotation on top of an active one would replace it with one made of nothing.
+        if (!readRotationWords(r, def, false, L"ABC"))
+            return 1;
+        if (optionAnywhere(def, L"plane_table"))
+            ncFeatureNotBuilt(L"plane_table");
+    } else if (ncWordPresent(L'I') && ncWordPresent(L'J') && ncWordPresent(L'K')) {
+        if (!vectorRotation(r, def))
+            return 1;
+    } else {
+        planeRotation(r, def);
+    }
+    s.flags |= kTransformRotation | kTransformRotateOn;
+    ncPutRotationRecord(r);
+    ncTakeProgramTransformAndMark();
+    ncBlockState().moveDone = 1;
+    return 1;
+}
+
+long kwRotateCancel(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 1;
+    CoordTransformState& s = ncCoordTransforms();
+    if (!(s.flags & kTransformRotation))
+        return 1;
+    if (ncDefOptionIs(def, 0, L"OFFSET_E650"))
+        ncFeatureNotBuilt(L"OFFSET_E650");
+    s.spatialRotationActive = 0;
+    s.flags &= ~(kTransformRotation | kTransformRotateOn);
+    s.planeRotationAngle = 0.0;
+    ncPutRotationRecord(RotationRecord{});
+    ncTakeProgramTransformAndMark();
+    ncBlockState().moveDone = 1;
+    return 1;
+}
+
+long kwRotijkOn(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return -1;
+    const ModalState& m = ncModal();
+    CoordTransformState& s = ncCoordTransforms();
+    const bool incremental = m.incrementalMode == 1;
+    if (!ncDefOptionIs(def, 0, L"osp")) {
+        const int plane = m.planeCode;
+        const int firstAxis = plane == kPlaneZX ? 2 : plane == kPlaneYZ ? 1 : 0;
+        const int secondAxis = plane == kPlaneZX ? 0 : plane == kPlaneYZ ? 2 : 1;
+        const wchar_t letters[2] = {L'I', L'J'};
+        const int axes[2] = {firstAxis, secondAxis};
+        for (int i = 0; i < 2; ++i) {
+            if (!ncWordPresent(letters[i]))
+                continue;
+            const double v = ncScaledValue(*ncWord(letters[i]));
+            posAt(s.rotIjkCentre, axes[i]) = incremental ? posAt(s.rotIjkCentre, axes[i]) + v : v;
+            s.flags |= kTransformRotation;
+        }
+        if (ncWordPresent(L'K')) {
+            const double k = ncScaledValue(*ncWord(L'K'));
+            s.rotIjkAngle = incremental ? s.rotIjkAngle - k : -k;
+        }
+    } else {
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i)
+            if (ncWordPresent(letters[i])) {
+                posAt(s.rotIjkCentre, i) = ncScaledValue(*ncWord(letters[i]));
+                s.flags |= kTransformRotation;
+            }
+        if (const BlockWord* p = ncWord(L'P'); p->present) {
+            double f = 1.0;
+            if (!p->hasPoint)
+                f = *ncDefOption(def, 1) ? std::wcstod(ncDefOption(def, 1), nullptr) : mchDef().machine.dimension[0];
+            else if (ncDefOptionIs(def, 0, L"NOPERIOD") && *ncDefOption(def, 1))
+                f = std::wcstod(ncDefOption(def, 1), nullptr);
+            s.rotIjkAngle = -f * p->value;
+        }
+    }
+    const double values[10] = {s.rotIjkAngle, s.rotIjkCentre.x, s.rotIjkCentre.y, s.rotIjkCentre.z, 0, 0, 0,
+                               static_cast<double>(m.planeCode), 1.0, kIjkRecordCode};
+    mofPutMotion(kIjkRecordCode, values, kMotionTypePosition, kLineKindNone);
+    ncTakeProgramTransformAndMark();
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+long kwRotijkCancel(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return -1;
+    CoordTransformState& s = ncCoordTransforms();
+    if (ncDefOptionIs(def, 0, L"osp") && (!(s.flags & kTransformRotation) || (s.flags & kTransformRotateOn)))
+        return 0;
+    s.flags &= ~kTransformRotation;
+    double values[10] = {};
+    values[9] = kIjkRecordCode;
+    mofPutMotion(kIjkRecordCode, values, kMotionTypePosition, kLineKindNone);
+    ncTakeProgramTransformAndMark();
+    s.rotIjkCentre = {0, 0, 0};
+    s.rotIjkAngle = 0.0;
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+// Tilting the tool onto the feature plane needs the rotary solutions of the kinematics; until
+// they exist no rotary change is found, and only the tool-feature rotation record goes out.
+long kwRottoolFeature(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return -1;
+    CoordTransformState& s = ncCoordTransforms();
+    if (s.spatialRotationActive != 1) {
+        ncReportBlockMessage(kMsgToolFeatureWithoutRotation, kLocationRotation);
+        return -1;
+    }
+    s.toolFeatureRotationActive = 1;
+    const ModalState& m = ncModal();
+    const auto& params = kinParams();
+    RotationRecord r{};
+    setVector(r, {params[3] * m.programRotary.x, params[4] * m.programRotary.y, params[5] * m.programRotary.z});
+    r[7] = kFormSpatial;
+    r[8] = kRotationToolFeature;
+    ncPutRotationRecord(r);
+    ncTakeProgramTransform();
+    return 0;
+}
+
+long kwRotclwA(AddressDefinition*, KeywordDefinition*) { return setDirection(0, 1), ncInPreScan() ? -1 : 0; }
+long kwRotccwA(AddressDefinition*, KeywordDefinition*) { return setDirection(0, 2), ncInPreScan() ? -1 : 0; }
+long kwRotclwB(AddressDefinition*, KeywordDefinition*) { return setDirection(1, 1), ncInPreScan() ? -1 : 0; }
+long kwRotccwB(AddressDefinition*, KeywordDefinition*) { return setDirection(1, 2), ncInPreScan() ? -1 : 0; }
+long kwRotclwC(AddressDefinition*, KeywordDefinition*) { return setDirection(2, 1), ncInPreScan() ? -1 : 0; }
+long kwRotccwC(AddressDefinition*, KeywordDefinition*) { return setDirection(2, 2), ncInPreScan() ? -1 : 0; }

@@ -1,0 +1,200 @@
+// Cylindrical interpolation: the switching keyword, the word conversion of the moves into the
+// developed frame and the output of developed points and arcs as C angles.
+#include "handlers/cylinder_coords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/axis_table.h"
+#include "core/modal_state.h"
+#include "core/work_offset_state.h"
+#include "handlers/axis_paths.h"
+#include "handlers/handler_support.h"
+#include "handlers/nc_handlers.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/mof_records.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+constexpr double kMinimumStep = kPi / 180.0; // at most 361 pieces a turn, whatever the caller asks
+
+double arcOfAngle(double degrees) { return ncCylinderState().radius * degrees / kDegreesPerRadian; }
+
+void reportOption() { ncReportBlockMessage(kMsgCylinderOption, kLocationCylinder); }
+
+void switchOff()
+{
+    ModalState& m = ncModal();
+    CylinderState& c = ncCylinderState();
+    const txpos before = m.programPos;
+    m.programPos = {c.savedX, c.savedY, before.x};
+    if (c.radius != 0.0)
+        m.programRotary.z = before.y / c.radius * kDegreesPerRadian;
+    m.planeCode = c.savedPlane;
+    m.axisConvMode = kAxisConvNone;
+}
+
+void switchOn(double radius, const KeywordDefinition* def)
+{
+    ModalState& m = ncModal();
+    CylinderState& c = ncCylinderState();
+    c.savedPlane = m.planeCode;
+    c.radius = radius;
+    c.savedX = m.programPos.x;
+    c.savedY = m.programPos.y;
+    const double arc = arcOfAngle(m.programRotary.z);
+    if (m.planeCode == kPlaneZX || m.planeCode == kPlaneYZ) {
+        m.axisConvMode = m.planeCode == kPlaneZX ? kAxisConvCylinderFirst + 1 : kAxisConvCylinderLast;
+        c.lastRadial = m.planeCode == kPlaneZX ? m.programPos.y : m.programPos.x;
+        c.lastAxial = m.programPos.z;
+        m.programPos = {c.lastAxial, arc, c.lastRadial};
+        c.lastArc = arc;
+    } else {
+        // In the XY plane the positions stay; the developed point starts from them.
+        m.axisConvMode = kAxisConvCylinderFirst;
+        c.lastAxial = m.programPos.x;
+        c.lastArc = arc;
+        c.lastRadial = m.programPos.z;
+    }
+    m.planeCode = kPlaneXY;
+    const wchar_t* side = ncDefOption(def, 0);
+    c.outerSide = ncDefOptionIs(def, 0, L"outer") || side[0] == 0 ? 1 : 0;
+    if (!ncDefOptionIs(def, 0, L"inner") && c.outerSide == 0)
+        reportOption();
+    const wchar_t* sense = ncDefOption(def, 1);
+    if (sense[0] != 0 && !ncDefOptionIs(def, 1, L"plus") && !ncDefOptionIs(def, 1, L"minus"))
+        reportOption();
+}
+
+// Start and end angles of a developed arc about its centre.
+double angleAbout(double axial, double arc, double centreAxial, double centreArc)
+{
+    if (std::fabs(axial - centreAxial) >= 1e-7)
+        return std::atan2(arc - centreArc, axial - centreAxial);
+    return arc - centreArc < 0 ? -kPi / 2 : kPi / 2;
+}
+
+// The arc pieces from the last point; clockwise sweeps are never positive, the others never
+// negative, and at most a full turn, so the count of pieces stays within 2 pi / step + 1.
+void putArc(bool clockwise, int16_t motionType, int32_t lineKind, double ex, double ey, double er, double cx,
+            double cy, double step, const CylinderExtraB&)
+{
+    CylinderState& c = ncCylinderState();
+    const double startRadial = c.lastRadial, startAxial = c.lastAxial, startArc = c.lastArc;
+    const double dr = er - startRadial;
+    const double r = std::hypot(startAxial - cx, startArc - cy);
+    const double a0 = angleAbout(startAxial, startArc, cx, cy);
+    double a1 = angleAbout(ex, ey, cx, cy);
+    const bool fullTurn = std::fabs(ex - startAxial) < 1e-10 && std::fabs(ey - startArc) < 1e-10;
+    if (clockwise)
+        a1 = fullTurn ? a0 - 2 * kPi : (a1 > a0 ? a1 - 2 * kPi : a1);
+    else
+        a1 = fullTurn ? a0 + 2 * kPi : (a0 > a1 ? a1 + 2 * kPi : a1);
+    double d = a1 - a0;
+    if (!std::isfinite(d) || !std::isfinite(r))
+        d = 0.0;
+    step = std::max(step, kMinimumStep);
+    const double k = d != 0.0 ? dr / d : 0.0;
+    const int n = static_cast<int>(std::fabs(d / step) + 1e-10) + 1;
+    for (int i = 1; i <= n; ++i) {
+        const double a = a0 + i * d / n;
+        cylPutPoint(motionType, lineKind, cx + r * std::cos(a), cy + r * std::sin(a), startRadial + (a - a0) * k,
+                    CylinderExtraA{}, CylinderExtraB{});
+    }
+}
+
+} // namespace
+
+CylinderState& ncCylinderState()
+{
+    static CylinderState state;
+    return state;
+}
+
+long kwCylindercoord(AddressDefinition*, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    if (const BlockWord* c = ncWord(L'C'); !c->present)
+        ncReportBlockMessage(kMsgCylinderWithoutC, kLocationCylinder);
+    else if (ncIsZero(c->value))
+        switchOff();
+    else
+        switchOn(c->value, def);
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+void wordCopyContent(BlockWord& destination, const BlockWord& source)
+{
+    destination.present = source.present;
+    destination.hasPoint = source.hasPoint;
+    destination.order = source.order;
+    destination.value = source.value;
+    std::copy(std::begin(source.text), std::end(source.text), std::begin(destination.text));
+    destination.negative = source.negative;
+}
+
+int16_t cylConvertWords(int32_t mode, const BlockWord& x, const BlockWord& y, const BlockWord& z, const BlockWord& c)
+{
+    BlockWord* wx = ncWord(L'X');
+    BlockWord* wy = ncWord(L'Y');
+    BlockWord* wz = ncWord(L'Z');
+    BlockWord* wc = ncWord(L'C');
+    if (!x.present && !y.present && !z.present && !c.present) {
+        wx->present = wy->present = wz->present = wc->present = 0;
+        return 0;
+    }
+    const bool first = mode == kAxisConvCylinderFirst;
+    const BlockWord& trigger = first ? x : mode == kAxisConvCylinderLast ? y : z;
+    BlockWord converted = c;
+    converted.present = trigger.present || c.present ? 1 : 0;
+    converted.hasPoint = 1;
+    if (converted.present)
+        converted.value = arcOfAngle(c.present ? c.value : ncModal().programRotary.z);
+    wordCopyContent(*wx, first ? x : z);
+    wordCopyContent(*wy, converted);
+    wordCopyContent(*wz, first ? z : mode == kAxisConvCylinderLast ? x : y);
+    wordCopyContent(*ncWord(kCylinderSpareC), converted);
+    wordCopyContent(*ncWord(kCylinderSpareY), y);
+    wc->present = 0;
+    return ncCylinderState().outerSide;
+}
+
+void cylPutPoint(int16_t motionType, int32_t lineKind, double axial, double arc, double radial,
+                 const CylinderExtraA& extraA, const CylinderExtraB& extraB)
+{
+    CylinderState& c = ncCylinderState();
+    ModalState& m = ncModal();
+    double angle = c.radius != 0.0 ? arc / c.radius * kDegreesPerRadian : 0.0;
+    txpos rotary{0, 0, angle};
+    kinCallHandler(rotary, KIN_CMD_AXIS_VALUES, nullptr, nullptr, &angle, nullptr);
+    const txpos offsets = ncCoordinateOffsetXYZ();
+    int axis = 0;
+    MultiAxisRecordValues v{};
+    v[0] = c.savedX, v[1] = c.savedY, v[2] = axial;
+    v[5] = rotary.z;
+    v[6] = kMotionTagCutting;
+    std::copy(extraA.begin(), extraA.end(), v.begin() + 7);
+    std::copy(extraB.begin(), extraB.end(), v.begin() + 10);
+    v[16] = offsets.x, v[17] = offsets.y, v[18] = offsets.z;
+    v[20] = ncFindRotaryAxis(&axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
+    mofPutMultiAxisMove(v, motionType, lineKind);
+    c.lastAxial = axial, c.lastArc = arc, c.lastRadial = radial;
+    m.workRotary.z = m.programRotary.z = angle;
+}
+
+void cylPutArcCw(int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
+                 double centreAxial, double centreArc, double step, const CylinderExtraB& extraB)
+{
+    putArc(true, motionType, lineKind, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
+}
+
+void cylPutArcCcw(int16_t motionType, int32_t lineKind, double endAxial, double endArc, double endRadial,
+                  double centreAxial, double centreArc, double step, const CylinderExtraB& extraB)
+{
+    putArc(false, motionType, lineKind, endAxial, endArc, endRadial, centreAxial, centreArc, step, extraB);
+}

@@ -1,0 +1,144 @@
+// The T word that carries tool, offset, station and angle in one value, on the turret lathe
+// fixture in programs run by the run driver.
+#include <string>
+
+#include "core/modal_state.h"
+#include "core/tool_state.h"
+#include "engine/handlers/lathe_run_fixture.h"
+#include "handlers/coordinate_transforms.h"
+#include "handlers/radius_comp.h"
+#include "handlers/turret_formats.h"
+#include "ncdata/nc_status_items.h"
+
+namespace {
+
+class ToolOffsetChange : public LatheRun {};
+
+TEST_F(ToolOffsetChange, FormatsSplitTheTValue)
+{
+    struct Case {
+        const char* options;
+        const char* block;
+        int32_t tool, offset;
+    };
+    const Case cases[] = {
+        {"tthh", "T1203", 12, 3},         {"th", "T12", 1, 2},           {"TTHH", "T0001", 0, 1},
+        {"nntthh", "T051203", 12, 3},     {"tthhnn", "T120305", 12, 3},  {"ttthhh", "T012003", 12, 3},
+        {"nntt00", "T051200", 12, 0},     {"tthhB", "T0101.11", 1, 1},   {"t=1-2  h=3-4", "T1203", 12, 3},
+        {"t=1  h=2", "T12", 1, 2},        {"n=1-2  t=3-4  h=5-6", "T051203", 12, 3},
+    };
+    for (const Case& c : cases) {
+        load(std::string("CHANGE_TOOL_OFFSET  T  ") + c.options);
+        runLastBlock("G00X10.Z5.\n", std::string(c.block));
+        EXPECT_EQ(ncToolState().currentToolNumber, c.tool) << c.options << " " << c.block;
+        EXPECT_EQ(ncRadiusComp().offsetNumber, c.offset) << c.options << " " << c.block;
+        EXPECT_EQ(recordsWithCode(1621).size(), 1u) << c.options;
+    }
+}
+
+TEST_F(ToolOffsetChange, ToolChangeRecordAndStatus)
+{
+    load("CHANGE_TOOL_OFFSET  T  tthhB");
+    runLastBlock("G00X10.Z5.\n", "T0103.11");
+    const auto records = recordsWithCode(1621);
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<double>& v = records[0].values;
+    EXPECT_DOUBLE_EQ(v[6], 12.0);
+    EXPECT_DOUBLE_EQ(v[10], ncModal().lengthCompMode);
+    EXPECT_EQ(ncStatusInputs().tool, L"T0001");
+    EXPECT_EQ(ncStatusInputs().lengthComp, L"P0003");
+    EXPECT_DOUBLE_EQ(ncToolState().tWordValue, 1.0);
+}
+
+// A T value no tool number can hold changes nothing (the keyword refuses such a value too,
+// with -2004, for a caller that passes the parser's digit check).
+TEST_F(ToolOffsetChange, TValueBeyondAnIntegerIsRefused)
+{
+    load("CHANGE_TOOL_OFFSET  T  tthh");
+    runLastBlock("G00X10.Z5.\nT0102\n#1=99999999999.\n", "T#1");
+    EXPECT_FALSE(reported().empty()) << "the parser refuses the value before the keyword sees it";
+    EXPECT_EQ(ncToolState().currentToolNumber, 1);
+    EXPECT_EQ(ncRadiusComp().offsetNumber, 2);
+    EXPECT_TRUE(recordsWithCode(1621).empty());
+}
+
+} // namespace
+
+namespace {
+
+// A station lathe (control point at the machine zero) with the computed offset bound.
+class ComputedLatheOffset : public LatheRun {
+protected:
+    void SetUp() override
+    {
+        LatheRun::SetUp();
+        // the fixture's address line gains B
+        load("TURRET_Ttthh      T", "T6.2B5.3", "CTRL_POINT  MACHINE_ZEROPT\nCUTCOMP_T  G43.8\nCUTCOMP_T_CANCEL  G49.8\n");
+        ToolOffsetTable::set(1, TurningColumn::X, 10.0); // a diameter
+        ToolOffsetTable::set(1, TurningColumn::Z, -5.0);
+        ToolOffsetTable::set(1, TurningColumn::NoseRadius, 0.4);
+    }
+    // The nose-centre vector row 1 gives for a tip direction.
+    static txpos noseVectorOfTip(int tip)
+    {
+        const double kept = ToolOffsetTable::get(1, TurningColumn::NoseDirection);
+        ToolOffsetTable::set(1, TurningColumn::NoseDirection, tip);
+        toolNoseCentreVector(true, -1);
+        ToolOffsetTable::set(1, TurningColumn::NoseDirection, kept);
+        return ncTurretOffsets().noseCentreVector;
+    }
+};
+
+TEST_F(ComputedLatheOffset, TheTipTurnsWithTheAngle)
+{
+    struct Case {
+        int tip;
+        const char* angle;
+        int turned;
+    };
+    const Case cases[] = {{2, "B-90.", 1}, {5, "B-90.", 8}, {8, "B90.", 5}, {3, "B90.", 4},
+                          {2, "B30.", 2},  {9, "B-90.", 9}, {0, "B90.", 0}, {4, "B-120.", 3}};
+    for (const Case& c : cases) {
+        ToolOffsetTable::set(1, TurningColumn::NoseDirection, c.tip);
+        runLastBlock("G00X20.Z10.\nT0101\n", std::string("G43.8H1") + c.angle);
+        const txpos got = ncTurretOffsets().noseCentreVector;
+        const txpos want = noseVectorOfTip(c.turned);
+        EXPECT_NEAR(got.x, want.x, 1e-12) << c.tip << " " << c.angle;
+        EXPECT_NEAR(got.z, want.z, 1e-12) << c.tip << " " << c.angle;
+        EXPECT_EQ(ncModal().lengthCompMode, kLengthCompLathe);
+        EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::NoseDirection), c.tip) << "the entry is put back";
+    }
+}
+
+TEST_F(ComputedLatheOffset, OffsetTurnsAboutYAndCancels)
+{
+    ToolOffsetTable::set(1, TurningColumn::NoseDirection, 3);
+    runLastBlock("G00X20.Z10.\nT0101\n", "G43.8H1B-90.");
+    const txpos v = ncTurretOffsets().toolOffsetVector;
+    EXPECT_NEAR(v.x, 5.0, 1e-12) << "(5, -5) in radius turned by 90 degrees";
+    EXPECT_NEAR(v.z, 5.0, 1e-12);
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::X), 10.0) << "the table keeps the user's entry";
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::Z), -5.0);
+    runLastBlock("G00X20.Z10.\nT0101\nG43.8H1B-90.\n", "G49.8");
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthCancelled);
+    const txpos cleared = ncTurretOffsets().toolOffsetVector;
+    EXPECT_EQ(cleared.x + cleared.z, 0.0);
+}
+
+TEST_F(ComputedLatheOffset, RefusedBlocks)
+{
+    ToolOffsetTable::set(1, TurningColumn::NoseDirection, 2);
+    runLastBlock("G00X20.Z10.\nT0101\n", "G43.8H1B150.");
+    EXPECT_EQ(timesReported(-2100), 1);
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::NoseDirection), 2.0);
+    EXPECT_DOUBLE_EQ(ToolOffsetTable::get(1, TurningColumn::X), 10.0) << "no half-computed entry";
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthCompLathe);
+    for (const char* block : {"G43.8H0B-90.", "G43.8H241B-90.", "G43.8B-90."}) {
+        const txpos before = ncTurretOffsets().toolOffsetVector;
+        runLastBlock("G00X20.Z10.\nT0101\n", block);
+        EXPECT_EQ(ncModal().lengthCompMode, kLengthCompLathe) << block;
+        EXPECT_DOUBLE_EQ(ncTurretOffsets().toolOffsetVector.z, before.z) << "no offset computed: " << block;
+    }
+}
+
+} // namespace

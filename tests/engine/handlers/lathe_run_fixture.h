@@ -1,0 +1,36 @@
+// Programs run by the run driver on the turret lathe fixture (tests/data/fanuc_lathe.mch:
+// diameter X, ZX plane) with its T binding replaced; the turning offsets are cleared after
+// each test.
+#pragma once
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/engine_state.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "tools/offset_memory.h"
+
+class LatheRun : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        engState().turning = true;
+    }
+    void TearDown() override
+    {
+        toolOffsetMemory() = OffsetMemory{};
+        engState().turning = false;
+        ProgramRun::TearDown();
+    }
+    // The fixture with its T binding replaced, the T address format and further lines.
+    void load(const std::string& binding, const std::string& tFormat = "T6.2", const std::string& appended = {})
+    {
+        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string from = "TURRET_Ttthh      T";
+        bytes.replace(bytes.find(from), from.size(), binding);
+        bytes.replace(bytes.find("T6.2"), 4, tFormat);
+        ASSERT_EQ(guiFileOpenMch(writeFile(bytes + "\n" + appended, L"mch-").c_str()), 0);
+    }
+};

@@ -1,0 +1,287 @@
+// Rotation, mirror and scaling of the program coordinates in programs run by the run
+// driver: the records the keywords queue, the handlers' state, and where the tool ends.
+#include <algorithm>
+#include <cmath>
+
+#include "core/modal_state.h"
+#include "engine/handlers/program_run_fixture.h"
+#include "handlers/coordinate_transforms.h"
+#include "handlers/radius_comp.h"
+#include "motion/motion_state.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+constexpr const char* kBindings = "ROTATE_ON       G68\n"
+                                  "ROTATE_ON       G68.1  spatial\n"
+                                  "ROTATE_ON       G68.2  feature\n"
+                                  "ROTTOOL_FEATURE G53.1\n"
+                                  "ROTATE_CANCEL   G69\n"
+                                  "MIRROR_ON       G51.1\n"
+                                  "MIRROR_ON       G51.2  X0\n"
+                                  "MIRROR_CANCEL   G50.1\n"
+                                  "MIRROR_CANCEL   G50.2  XYZCANCEL\n"
+                                  "SCALE_ON        G51\n"
+                                  "SCALE_CANCEL    G50\n";
+
+constexpr double kTol = 1e-9;
+
+class ProgramTransforms : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine(kBindings, {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}});
+    }
+    static txpos tool() { return motPathMotion().lastPosition; }
+    static void expectAt(const txpos& p, double x, double y, double z, const char* what)
+    {
+        EXPECT_NEAR(p.x, x, kTol) << what;
+        EXPECT_NEAR(p.y, y, kTol) << what;
+        EXPECT_NEAR(p.z, z, kTol) << what;
+    }
+};
+
+TEST_F(ProgramTransforms, PlaneRotationTurnsTheFollowingMovesAboutTheCentre)
+{
+    open("G90G00X0Y0Z-2.\nG68X10.Y5.R30.\nG01X20.Y5.F100\nG91X0Y10.\nG90G69\nG01X0Y0\nM30\n");
+    step();
+    mofClearRecordedMotions();
+    step(); // G68
+    const auto rotation = recordsWithCode(4314);
+    ASSERT_EQ(rotation.size(), 1u);
+    const std::vector<double>& v = rotation[0].values;
+    EXPECT_DOUBLE_EQ(v[0], -30.0);
+    EXPECT_DOUBLE_EQ(v[1], 10.0);
+    EXPECT_DOUBLE_EQ(v[2], 5.0);
+    EXPECT_DOUBLE_EQ(v[3], -2.0) << "the centre keeps the current Z";
+    EXPECT_DOUBLE_EQ(v[7], kPlaneXY);
+    EXPECT_DOUBLE_EQ(v[8], 1.0);
+    EXPECT_DOUBLE_EQ(v[9], 4314.0);
+    EXPECT_EQ(ncCoordTransforms().flags, 0xa0);
+    expectAt(tool(), 0, 0, -2, "the rotation does not move the tool");
+    // (0, 0) seen in the rotated system: the origin turned back by 30 degrees about (10, 5)
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    expectAt(ncModal().programPos, 10 + (-10 * c + -5 * s), 5 + (10 * s - 5 * c), -2, "program position");
+    step(); // X20 Y5: (10, 0) from the centre turned by 30 degrees
+    expectAt(tool(), 10 + 10 * c, 5 + 10 * s, -2, "rotated line end");
+    step(); // incremental Y10 runs along the rotated Y axis
+    expectAt(tool(), 10 + 10 * c - 10 * s, 5 + 10 * s + 10 * c, -2, "rotated incremental move");
+    step(); // G69
+    EXPECT_DOUBLE_EQ(recordsWithCode(4314).back().values[8], 0.0);
+    expectAt(ncModal().programPos, 10 + 10 * c - 10 * s, 5 + 10 * s + 10 * c, -2, "back in the base system");
+    step();
+    expectAt(tool(), 0, 0, -2, "moves are plain again");
+}
+
+TEST_F(ProgramTransforms, IncrementalAngleAddsWithRinAndIsReplacedWithRAbs)
+{
+    struct Case {
+        const char* binding;
+        double angleAfterSecond;
+    };
+    for (const Case& c : {Case{"ROTATE_ON       G68\n", -50.0}, Case{"ROTATE_ON       G68  R_ABS\n", -20.0}}) {
+        loadMachine(std::string(c.binding) + "ROTATE_CANCEL   G69\n"); // the RIN parameter is on by default
+        runWhole("G90G68X0Y0R30.\nG91G68R20.\nM30\n");
+        const auto rotations = recordsWithCode(4314);
+        ASSERT_EQ(rotations.size(), 2u) << c.binding;
+        EXPECT_DOUBLE_EQ(rotations[1].values[0], c.angleAfterSecond) << c.binding;
+        EXPECT_DOUBLE_EQ(ncCoordTransforms().planeRotationAngle, c.angleAfterSecond);
+    }
+}
+
+TEST_F(ProgramTransforms, SecondSpatialRotationIsRefusedAndKeepsTheFirst)
+{
+    runWhole("G90G00X0Y0Z0\nG68.1A0B0C90.\nG68.1A0B0C45.\nG01X10.F100\nG69\nM30\n");
+    EXPECT_EQ(timesReported(kMsgRotationAlreadyActive), 1);
+    const auto rotations = recordsWithCode(4314);
+    ASSERT_EQ(rotations.size(), 2u) << "the refused block queues nothing";
+    EXPECT_DOUBLE_EQ(rotations[0].values[6], -90.0);
+    EXPECT_DOUBLE_EQ(rotations[0].values[8], 17.0);
+    EXPECT_DOUBLE_EQ(rotations[0].values[0], 112.0);
+    EXPECT_DOUBLE_EQ(rotations[1].values[8], 0.0) << "G69 cancels";
+    EXPECT_EQ(ncCoordTransforms().spatialRotationActive, 0);
+}
+
+TEST_F(ProgramTransforms, RefusedRotationWords)
+{
+    struct Case {
+        const char* block;
+        long message;
+    };
+    const Case cases[] = {
+        {"G68.2X0Y0Z0I0J0K0", kMsgFeatureVectorZero},
+        {"G68.2X0Y0Z0I0J0K1.P1.Q999.", kMsgEulerOrder},
+        {"G53.1", kMsgToolFeatureWithoutRotation},
+    };
+    for (const Case& c : cases) {
+        runLastBlock("G90G00X0Y0Z0\n", c.block);
+        EXPECT_EQ(timesReported(c.message), 1) << c.block;
+    }
+}
+
+TEST_F(ProgramTransforms, MirrorToggleAndWordCentres)
+{
+    open("G90G00X5.Y0Z0\nG51.2\nG51.2\nG91G51.1X10.\nG90G01X20.F100\nG50.1X0\nG01X0\nM30\n");
+    step();
+    mofClearRecordedMotions();
+    step(2);
+    const auto toggles = recordsWithCode(4503);
+    ASSERT_EQ(toggles.size(), 2u);
+    EXPECT_EQ(toggles[0].values, (std::vector<double>{56, 0, 10}));
+    EXPECT_EQ(toggles[1].values, (std::vector<double>{-56, 0, 10}));
+    EXPECT_EQ(ncCoordTransforms().flags, 0);
+    step(); // G91 G51.1 X10. at X5: the mirror line is X15
+    EXPECT_DOUBLE_EQ(recordsWithCode(4503).back().values[1], 15.0);
+    EXPECT_EQ(ncCoordTransforms().flags, kTransformMirrorX);
+    expectAt(tool(), 5, 0, 0, "switching the mirror on does not move the tool");
+    EXPECT_NEAR(ncModal().programPos.x, 25.0, kTol) << "X5 seen in the mirrored system";
+    step();
+    expectAt(tool(), 10, 0, 0, "X20 mirrored about 15");
+    step(); // G50.1 X0
+    EXPECT_DOUBLE_EQ(recordsWithCode(4503).back().values[0], -56.0);
+    EXPECT_NEAR(ncModal().programPos.x, 10.0, kTol);
+    step();
+    expectAt(tool(), 0, 0, 0, "plain again");
+}
+
+TEST_F(ProgramTransforms, ScalingDoublesAboutTheCentreAndHalvesTheCompRadius)
+{
+    toolOffsetMemory() = OffsetMemory{};
+    ASSERT_TRUE(toolSetOffset(OffsetTable::Radius, 1, false, 4.0));
+    open("G90G00X0Y0Z0D1\nG51X10.Y0P2000\nG01X15.Y5.F100\nG50\nG01X0Y0\nM30\n");
+    step();
+    EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 4.0);
+    mofClearRecordedMotions();
+    step();
+    const auto scaling = recordsWithCode(4206);
+    ASSERT_EQ(scaling.size(), 1u);
+    EXPECT_EQ(scaling[0].values, (std::vector<double>{2, 2, 2, 10, 0, 0}));
+    EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 2.0);
+    EXPECT_EQ(ncCoordTransforms().flags, kTransformScaling);
+    step();
+    expectAt(tool(), 20, 10, 0, "(15, 5) twice as far from (10, 0)");
+    step();
+    EXPECT_EQ(recordsWithCode(4206).back().values, (std::vector<double>{-1, 0, 0, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 4.0);
+    step();
+    expectAt(tool(), 0, 0, 0, "unscaled again");
+    toolOffsetMemory() = OffsetMemory{};
+}
+
+// The arcs' steps through the program transforms: a mirrored arc turns the other way round,
+// a scaled one keeps the height it is cut at.
+TEST_F(ProgramTransforms, ArcsThroughMirrorAndScaling)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        double endX, lowestY, highestY, z;
+    };
+    const Case cases[] = {
+        {"plain", "", 10, 0, 5, -3},                             // clockwise over (5, 5)
+        {"mirrored X", "G51.1X0\n", -10, 0, 5, -3},               // over (-5, 5): counter-clockwise
+        {"scaled about Z0", "G51X0Y0Z0P2000\n", 20, 0, 10, -6}, // the arc's height scales once
+    };
+    for (const Case& c : cases) {
+        open(std::string("G90G00X0Y0Z0\n") + c.before + "G01Z-3.F100\nG02X10.Y0I5.J0\nM30\n");
+        step(c.before[0] ? 3 : 2);
+        step();
+        const std::vector<StepEntry>& steps = motStepState().steps;
+        ASSERT_FALSE(steps.empty()) << c.name;
+        double low = 1e9, high = -1e9;
+        for (const StepEntry& e : steps) {
+            low = std::min(low, e.point.y);
+            high = std::max(high, e.point.y);
+            EXPECT_NEAR(e.point.z, c.z, 1e-9) << c.name;
+        }
+        EXPECT_NEAR(low, c.lowestY, 1e-6) << c.name;
+        EXPECT_NEAR(high, c.highestY, 1e-6) << c.name;
+        EXPECT_NEAR(tool().x, c.endX, 1e-9) << c.name;
+    }
+}
+
+// A zero factor would put every point on the centre and divide the compensation radius by
+// zero: the block is refused and scaling stays as it was.
+TEST_F(ProgramTransforms, ZeroScaleFactorIsRefused)
+{
+    runWhole("G90G00X0Y0Z0\nG51X0Y0P0\nG01X10.F100\nM30\n");
+    EXPECT_EQ(timesReported(kMsgBadWordValue), 1);
+    EXPECT_TRUE(recordsWithCode(4206).empty());
+    EXPECT_EQ(ncCoordTransforms().flags, 0);
+    expectAt(tool(), 10, 0, 0, "unscaled");
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char* kSlantBindings = "B_AXIS  B  5  +GB\n"
+                                       "MULTIAXIS  TABLE_ConB  0 0 0 1 -1 1 0\n"
+                                       "L_SLANT_MODE_ON_OSP       G126\n"
+                                       "L_SLANT_MODE_OFF_OSP      G127\n"
+                                       "L_SLANT_MODE_ON_OSP       G126.1  multus\n"
+                                       "L_SLANT_MODE_OFF_OSP      G127.1  multus\n"
+                                       "L_SLANT_SHIFT_OSP         G128\n"
+                                       "L_SLANT_SHIFT_CANCEL_OSP  G129\n"
+                                       "ROTATE_CANCEL             G69\n";
+
+class SlantMode : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        loadMachine(kSlantBindings, {{"ADDRESS     GM/", "ADDRESS     GM/B5.3"}});
+    }
+    static txpos turned(const tagSLm4x4s& m, const txpos& p) { return slMultiM4x4(p, &m); }
+};
+
+TEST_F(SlantMode, PlainModeTurnsAndShiftsTheProgrammedPoints)
+{
+    open("G90G00X0Y0Z0\nG128X10.\nG126B30.\nG01X10.F100\nG127\nG01X0Z0\nM30\n");
+    step(2);
+    const CoordTransformState& s = ncCoordTransforms();
+    const txpos shifted = turned(s.slantShift, {0, 0, 0});
+    EXPECT_DOUBLE_EQ(shifted.x, 10.0) << "the shift alone";
+    EXPECT_DOUBLE_EQ(motPathMotion().lastPosition.x, 0.0) << "X is the shift's, no move";
+    step();
+    EXPECT_EQ(s.slantTransformOn, 1);
+    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    const txpos unitX = turned(s.slantRotation, {1, 0, 0});
+    EXPECT_NEAR(unitX.x, c, 1e-12) << "parameter 5 of -1 makes B30 a turn by +30 degrees about Y";
+    EXPECT_NEAR(unitX.z, sn, 1e-12);
+    step();
+    const txpos tool = motPathMotion().lastPosition;
+    EXPECT_NEAR(tool.x, 10 * c + 10, 1e-9) << "turned, then shifted";
+    EXPECT_NEAR(tool.z, 10 * sn, 1e-9);
+    step();
+    EXPECT_EQ(s.slantTransformOn, 0);
+    const txpos same = turned(s.slantRotation, {1, 2, 3});
+    EXPECT_EQ(same.x + same.y + same.z, 6.0) << "off leaves the identity";
+    step();
+    EXPECT_NEAR(motPathMotion().lastPosition.x, 0.0, 1e-9) << "plain moves again";
+    EXPECT_NEAR(motPathMotion().lastPosition.z, 0.0, 1e-9);
+}
+
+TEST_F(SlantMode, MultusFormIsASpatialRotation)
+{
+    open("G90G00X0Y0Z0\nG127.1\nG126.1B30.\nG126.1B45.\nG127.1\nM30\n");
+    step();
+    mofClearRecordedMotions();
+    step();
+    EXPECT_TRUE(recordsWithCode(4314).empty()) << "off without an active slant does nothing";
+    step();
+    const auto rotation = recordsWithCode(4314);
+    ASSERT_EQ(rotation.size(), 1u);
+    EXPECT_EQ(rotation[0].values, (std::vector<double>{112, 0, 0, 0, 0, -30, 0, 15, 15, 4314, 0, 0, 0, 0}));
+    EXPECT_EQ(ncCoordTransforms().flags, 0xa0);
+    msgResetList(0);
+    step();
+    EXPECT_EQ(timesReported(kMsgRotationAlreadyActive), 1);
+    EXPECT_EQ(recordsWithCode(4314).size(), 1u);
+    step();
+    EXPECT_EQ(recordsWithCode(4314).back().values[8], 0.0);
+    EXPECT_EQ(ncCoordTransforms().spatialRotationActive, 0);
+}
+
+} // namespace
