@@ -1,7 +1,9 @@
 // Macro program flow over the loaded program text: WHILE/DO loops per call level, forward
 // text search and jumps to sequence numbers. "Current" is the block the driver runs next.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int kMaxOpenLoops = 5;
 constexpr int kFlowLevels = 33;
@@ -110,6 +112,12 @@ int64_t ncSearchText(const wchar_t* text);
 // it current; its start, or -1.
 int64_t ncGotoWord(wchar_t letter, double value);
 
+// The label text at a position (after its letter): digits up to a letter, or a name, at
+// most maxChars, ending at a blank, "(" or the block end.
+std::wstring ncReadLabel(const wchar_t* text, size_t maxChars);
+// Finds the block that opens with the letter and the label, before the current block
+// (direction -1, the nearest) or from it on (+1), and makes it current; its start, or -1.
+int64_t ncGotoLabel(wchar_t letter, const std::wstring& label, int direction);
 // Enters a call level running the program; a macro call saves and clears the locals.
 // 0, or -1 after reporting why not (a repeat count of 0 or less returns -1 silently).
 long ncCallSubprogram(const CallRequest& call);

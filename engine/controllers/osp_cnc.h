@@ -1,0 +1,134 @@
+// The OSP controller class family: named variables (commons with a prefix such as VC12,
+// declared names such as TD, and the locals of the running level), the statement scanner
+// that the block parser offers each word position to, and the factory of its rows.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "macro/cnc_controller.h"
+#include "macro/macro_eval.h"
+#include "macro/macro_value_record.h"
+
+// Statement outcomes of the OSP scanner as the block parser reads them.
+enum OspOutcome : int32_t {
+    kOspOutcomeNone = 0,
+    kOspOutcomeValue = 3,
+    kOspOutcomeRan = 4,
+    kOspOutcomeLabel = 9,
+    kOspOutcomeConsumed = 10, // an executed statement or a stored assignment; reading goes on after it
+    kOspOutcomeOperator = 14,
+    kOspOutcomeBlockDone = 6000,
+};
+
+// Messages of the OSP statements (routine 40).
+constexpr long kMsgOspGotoWithoutLabel = -2515;
+constexpr long kMsgOspLabelNotFound = -2516;
+constexpr long kMsgOspWhileWithoutDo = -2517;
+constexpr long kMsgOspEndValue = -2518;
+constexpr long kMsgOspNoEnd = -2519;
+constexpr long kMsgOspEndNotInnermost = -2520;
+constexpr long kMsgOspWriteRefused = -2507;
+constexpr int32_t kFnOspStatements = 40;
+
+constexpr int kOspLocalEntries = 257;
+constexpr int32_t kOspCommonCount = 2000;
+constexpr size_t kOspMaxNameChars = 16;
+constexpr size_t kOspMaxLabelChars = 6;
+
+// A name a class declares: present for the object's life, defined once assigned.
+struct OspNamedValue {
+    double value = 0.0;
+    int16_t integerForm = 0;
+    bool defined = false;
+};
+
+class CNCOspBase : public CNC {
+public:
+    CNCOspBase(long controllerId, std::wstring name, std::wstring prefix, bool classicTables);
+    ~CNCOspBase() override;
+
+    bool IsOsp() override { return true; }
+    void Initialise() override;
+    void FullReset() override;
+    void EndOfBlock() override;
+    void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
+    void ReadVariable(void* data, long number) override;
+    bool WriteLocalVariable(const void* record, long number) override;
+
+    // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
+    // then (unless noArguments) the locals of the running level. False when none knows it.
+    bool ReadNamedVariable(vardats& record, long index, bool noArguments);
+    // Writes a variable by name; false when nothing can take it (a full local array).
+    bool WriteNamedVariable(const vardats& record, long index);
+    void ResetVariableTables();
+
+    long controllerId() const { return controllerId_; }
+    const std::wstring& controllerName() const { return name_; }
+    const std::wstring& variablePrefix() const { return prefix_; }
+    bool classicTables() const { return classic_; }
+    int32_t lastOutcome() const { return outcome_; }
+
+protected:
+    void DeclareName(const std::wstring& name) { named_[name] = OspNamedValue{}; }
+
+private:
+    // The common number a name addresses (the index for the bare prefix), or -1.
+    bool ParseCommonName(const wchar_t* name, long index, long& number) const;
+    void SetOutcome(int32_t outcome);
+    const wchar_t* Scan(const wchar_t* p, vardats& v, bool rounded);
+    const wchar_t* ScanPendingLabel(const wchar_t* p, vardats& v);
+    const wchar_t* ScanSingleCharacter(const wchar_t* p, vardats& v, bool rounded);
+    const wchar_t* ScanToken(const wchar_t* p, vardats& v, double unit);
+    const wchar_t* RunKeyword(int32_t code, size_t length, const wchar_t* p, const std::wstring& t);
+    const wchar_t* RunAssignment(const wchar_t* p, const std::wstring& t, vardats& v, double unit);
+    const wchar_t* RunLabelJump(const wchar_t* p, const wchar_t* afterN, const std::wstring& t, int32_t site);
+    void RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhile);
+    void RunEnd(const std::wstring& t, size_t afterKeyword);
+
+    long controllerId_;
+    std::wstring name_;
+    std::wstring prefix_;
+    bool classic_;
+    int32_t outcome_ = 0;
+    bool collectingArguments_ = false;
+    wchar_t pendingLetter_ = 0;
+    std::vector<vardats> commons_;
+    std::vector<vardats> locals_; // the named locals of the running level
+    std::map<std::wstring, OspNamedValue> named_;
+};
+
+class CNCOsp7000 : public CNCOspBase {
+public:
+    CNCOsp7000() : CNCOspBase(15, L"OSP-M-CL", L"VC", true) {}
+};
+
+class CNCOspM : public CNCOspBase {
+public:
+    CNCOspM() : CNCOspBase(29, L"OSP-M", L"VC", false) {}
+};
+
+class CNCOspL : public CNCOspBase {
+public:
+    explicit CNCOspL(std::wstring prefix = L"V", bool classicTables = false)
+        : CNCOspBase(30, L"OSP-L", std::move(prefix), classicTables)
+    {
+        DeclareName(L"TD");
+    }
+};
+
+class CNCOspMultus : public CNCOspL {
+public:
+    CNCOspMultus() : CNCOspL(L"VC", true) {}
+};
+
+class CNCOspMultusL : public CNCOspL {
+public:
+    CNCOspMultusL() : CNCOspL(L"V", true) {}
+};
+
+// Makes the object of an OSP controller id (14-18, 20, 21, 29, 30), or none: MACTURN (19)
+// runs through its hook alone.
+std::unique_ptr<CNC> cncOspClassFactory(long controllerId, const std::vector<std::wstring>& options);

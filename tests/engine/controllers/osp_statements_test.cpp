@@ -1,0 +1,118 @@
+// OSP statements through the run driver: named variables, N-label jumps, WHILE loops,
+// values written as expressions or "#" constants, and the controller rows of the factory.
+#include <cwchar>
+
+#include "controllers/osp_cnc.h"
+#include "engine/controllers/osp_run_fixture.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+TEST_F(OspRun, TheFactoryMakesTheClassOfEachOspRow)
+{
+    struct Case {
+        const char* controller;
+        long id;
+        const wchar_t* name;
+        const wchar_t* prefix;
+        bool classic;
+    };
+    const Case cases[] = {
+        {"OSPU100M", 15, L"OSP-M-CL", L"VC", true}, {"OSP7000", 15, L"OSP-M-CL", L"VC", true},
+        {"OSP5000L", 15, L"OSP-M-CL", L"VC", true}, {"OSPU100L", 15, L"OSP-M-CL", L"VC", true},
+        {"OSPP200L", 30, L"OSP-L", L"V", true},     {"MULTUS", 30, L"OSP-L", L"VC", true},
+        {"MULTUS_L", 30, L"OSP-L", L"V", true},     {"OSP_M", 29, L"OSP-M", L"VC", false},
+        {"OSP_L", 30, L"OSP-L", L"V", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        ASSERT_NE(object_, nullptr);
+        EXPECT_EQ(object_->controllerId(), c.id);
+        EXPECT_EQ(object_->controllerName(), c.name);
+        EXPECT_EQ(object_->variablePrefix(), c.prefix);
+        EXPECT_EQ(object_->classicTables(), c.classic);
+        EXPECT_TRUE(cncIsOspController());
+    }
+    loadController("MACTURN");
+    EXPECT_EQ(object_, nullptr) << "MACTURN runs through its hook alone";
+}
+
+TEST_F(OspRun, AnIfJumpBackToALabelRepeatsTheMoves)
+{
+    runWhole("VC1=0.\nN10 G01 X=VC1*10. Y0. F500.\nVC1=VC1+1.\nIF [VC1 LT 3.] N10\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{0.0, 10.0, 20.0}));
+    EXPECT_TRUE(allMessageCodes().empty());
+    EXPECT_EQ(variable(L"VC1"), 3.0);
+}
+
+TEST_F(OspRun, AWhileLoopRepeatsItsBodyAndPassesOverAFalseOne)
+{
+    runWhole("VC1=0.\nWHILE [VC1 LT 3.] DO 1\nG01 X=VC1*10. Y0. F500.\nVC1=VC1+1.\nEND 1\n"
+             "WHILE [VC1 LT 0.] DO 2\nG01 X99. Y0.\nEND 2\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{0.0, 10.0, 20.0}));
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, JumpAndLoopFaultsAreReportedAndTheProgramGoesOn)
+{
+    struct Case {
+        const char* program;
+        long code;
+    };
+    const Case cases[] = {
+        {"GOTO 10\n", kMsgOspGotoWithoutLabel},
+        {"GOTO N99\n", kMsgOspLabelNotFound},
+        {"GOTO N1234567\n", kMsgOspLabelNotFound}, // never cut to N123456
+        {"WHILE [1 EQ 1] 1\n", kMsgOspWhileWithoutDo},
+        {"DO 7\nG01 X1.\n", kMsgOspNoEnd},
+        {"END [\n", kMsgOspEndValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        msgSwitches().noErrorQueue = true;
+        runWhole(std::string(c.program) + "G01 X5. Y0. F500.\nM30\n");
+        msgSwitches().noErrorQueue = false;
+        EXPECT_EQ(timesReported(c.code), 1);
+        ASSERT_FALSE(movesX().empty());
+        EXPECT_EQ(movesX().back(), 5.0);
+    }
+}
+
+TEST_F(OspRun, AddressValuesTakeExpressionsHexConstantsAndShiftLetters)
+{
+    runWhole("VC2=4.\nG01 X=VC2*2. Y0. F500.\nG01 X#1F\nSX12.\nG01 X3.+20\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{8.0, 31.0, 12.0, 23.0}));
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, NamedLocalsCommonsAndDeclaredNamesKeepTheirValues)
+{
+    runWhole("AA=5\nVC12=AA*2\nVC1999=1\nM30\n");
+    EXPECT_EQ(variable(L"AA"), 5.0);
+    EXPECT_EQ(variable(L"VC12"), 10.0);
+    EXPECT_EQ(variable(L"VC1999"), 1.0);
+    int kind = 1;
+    EXPECT_EQ(variable(L"EMPTY", &kind), 0.0);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(variable(L"VC2001", &kind), 0.0);
+    EXPECT_EQ(kind, 0);
+
+    loadController("OSP_L");
+    runWhole("V3=TD\nM30\n");
+    variable(L"TD", &kind);
+    EXPECT_EQ(kind, 0) << "TD is undefined before an assignment";
+    runWhole("TD=5\nM30\n");
+    EXPECT_EQ(variable(L"TD", &kind), 5.0);
+    EXPECT_EQ(kind, 1);
+}
+
+TEST_F(OspRun, AWriteNothingTakesIsReported)
+{
+    msgSwitches().noErrorQueue = true;
+    runWhole("VC2001=1\nEMPTY=3\nM30\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1) << "a common beyond the count; EMPTY stays silent";
+}
+
+} // namespace
