@@ -58,7 +58,8 @@ vardats* entryFor(std::vector<vardats>& table, const wchar_t* name)
 
 CNCOspBase::CNCOspBase(long controllerId, std::wstring name, std::wstring prefix, bool classicTables)
     : controllerId_(controllerId), name_(std::move(name)), prefix_(std::move(prefix)), classic_(classicTables),
-      commons_(kOspCommonCount), locals_(kOspLocalEntries)
+      commons_(kOspCommonCount), locals_(kOspLocalEntries), arguments_(kOspLocalEntries),
+      callerLocals_(kFlowLevels), callArguments_(kFlowLevels)
 {
     (void)g_ospFactoryAdded;
 }
@@ -89,6 +90,8 @@ void CNCOspBase::ResetVariableTables()
             entry = vardats{};
     for (auto& [name, value] : named_)
         value = OspNamedValue{};
+    for (vardats& entry : arguments_)
+        entry = vardats{};
 }
 
 void CNCOspBase::EndOfBlock()

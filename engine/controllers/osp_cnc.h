@@ -11,6 +11,8 @@
 #include "macro/cnc_controller.h"
 #include "macro/macro_eval.h"
 #include "macro/macro_value_record.h"
+#include "macro/program_flow.h"
+#include "ncdata/block_words.h"
 
 // Statement outcomes of the OSP scanner as the block parser reads them.
 enum OspOutcome : int32_t {
@@ -58,6 +60,11 @@ public:
     void ReadVariable(void* data, long number) override;
     bool WriteLocalVariable(const void* record, long number) override;
 
+    // Calls by program name: CALL (or G65) with the O name and the repeat count Q, and the
+    // return (RTS, M99), which repeats the call while its count lasts.
+    void CallMacroG65(void* word, void* definition) override;
+    void EndOfCallLevel(void* word, void* definition) override;
+
     // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
     // then (unless noArguments) the locals of the running level. False when none knows it.
     bool ReadNamedVariable(vardats& record, long index, bool noArguments);
@@ -86,6 +93,11 @@ private:
     const wchar_t* RunAssignment(const wchar_t* p, const std::wstring& t, vardats& v, double unit);
     const wchar_t* RunLabelJump(const wchar_t* p, const wchar_t* afterN, const std::wstring& t, int32_t site);
     void RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhile);
+    void StartArgumentCollection();
+    // Stores an assignment of a call block as a named argument; false when the table is full.
+    bool StoreArgument(const vardats& record);
+    // The running level's locals become the arguments the level was entered with.
+    void EnterCalledLevel(int32_t callerLevel, const std::vector<vardats>& arguments);
     void RunEnd(const std::wstring& t, size_t afterKeyword);
 
     long controllerId_;
@@ -97,6 +109,11 @@ private:
     wchar_t pendingLetter_ = 0;
     std::vector<vardats> commons_;
     std::vector<vardats> locals_; // the named locals of the running level
+    std::vector<vardats> arguments_; // the named arguments the block's call will pass
+    // Per call level: the caller's locals while it waits, and the arguments of its call
+    // (given again to each repeat).
+    std::vector<std::vector<vardats>> callerLocals_;
+    std::vector<std::vector<vardats>> callArguments_;
     std::map<std::wstring, OspNamedValue> named_;
 };
 
@@ -132,3 +149,7 @@ public:
 // Makes the object of an OSP controller id (14-18, 20, 21, 29, 30), or none: MACTURN (19)
 // runs through its hook alone.
 std::unique_ptr<CNC> cncOspClassFactory(long controllerId, const std::vector<std::wstring>& options);
+
+// The block hooks of the CALL and RTS statements.
+BlockHook ospCallHook();
+BlockHook ospReturnHook();

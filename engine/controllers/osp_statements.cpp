@@ -169,11 +169,8 @@ const wchar_t* CNCOspBase::ScanSingleCharacter(const wchar_t* p, vardats& v, boo
     const wchar_t c = *p;
     if (c == L'G') {
         const long code = std::wcstol(p + 1, nullptr, 10);
-        if ((code >= 101 && code <= 299) || (code >= 301 && code <= 399)) {
-            collectingArguments_ = true;
-            for (vardats& entry : locals_)
-                entry = vardats{};
-        }
+        if ((code >= 101 && code <= 299) || (code >= 301 && code <= 399))
+            StartArgumentCollection();
         return p;
     }
     if (c == L'$' && startsBlock(p)) {
@@ -300,6 +297,15 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
     case kOspEnd:
         RunEnd(t, length);
         return blockDone();
+    case kOspCall:
+        ncBlockState().preHook = ospCallHook();
+        StartArgumentCollection();
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspRts:
+        ncBlockState().postHook = ospReturnHook();
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
     case kOspMessage:
     case kOspNoMessage:
         SetOutcome(kOspOutcomeConsumed);
@@ -415,7 +421,9 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     std::wcsncpy(assigned.name, left.variableName, kVardatsNameChars - 1);
     v = assigned;
     const size_t n = offsetIn(t, right.endOfText);
-    if (!WriteNamedVariable(assigned, left.lastVariableRead) && runState().runKind != kRunPreScan)
+    const bool stored =
+        collectingArguments_ ? StoreArgument(assigned) : WriteNamedVariable(assigned, left.lastVariableRead);
+    if (!stored && runState().runKind != kRunPreScan)
         report(kMsgOspWriteRefused, 0);
     SetOutcome(kOspOutcomeConsumed);
     return p + n;

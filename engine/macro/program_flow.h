@@ -66,6 +66,7 @@ struct FlowLevel {
     void* deferredDefinition = nullptr;
     bool rerunReturn = false;
     int32_t callId = 0; // serial of the call that entered this level (0 for the main program)
+    std::wstring calledName; // the call made from this level named its program (OSP)
 };
 
 // One call to enter: the program word, the repeat word L, the kind and the calling word.
@@ -77,6 +78,7 @@ struct CallRequest {
     CallKind kind = kCallSubprogram;
     CallCode code;
     int16_t mode = 0; // bit 1: every-block call, bit 2: modal call after moves
+    std::wstring programName; // when not empty the program is called by its name (O name)
 };
 
 // The level the running program is at (0: the main program).

@@ -115,4 +115,22 @@ TEST_F(OspRun, AWriteNothingTakesIsReported)
     EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1) << "a common beyond the count; EMPTY stays silent";
 }
 
+TEST_F(OspRun, ACallRunsTheNamedProgramItsCountOfTimesWithItsArguments)
+{
+    runWhole("VC1=0\nAA=1\nCALL OSUB Q2 AA=5\nG01 X=AA Y0. F500.\nM30\n"
+             "OSUB\nVC1=VC1+1\nG01 X=AA*VC1 Y0. F500.\nAA=7\nRTS\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{5.0, 10.0, 1.0})) << "each repeat gets AA = 5; the caller keeps AA = 1";
+    EXPECT_EQ(variable(L"VC1"), 2.0);
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, ACallOfAMissingProgramIsReportedAndPassesNoArguments)
+{
+    msgSwitches().noErrorQueue = true;
+    runWhole("AA=1\nCALL OSUX AA=5\nG01 X=AA Y0. F500.\nM30\nOSUB\nRTS\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(timesReported(kMsgCallProgramNotFound), 1);
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0}));
+}
+
 } // namespace
