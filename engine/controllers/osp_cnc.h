@@ -64,6 +64,11 @@ public:
     // return (RTS, M99), which repeats the call while its count lasts.
     void CallMacroG65(void* word, void* definition) override;
     void EndOfCallLevel(void* word, void* definition) override;
+    // MODIN registers a call of the named program after every move (with the block's named
+    // arguments), MODOUT drops the latest, and a move block then calls it with its own words.
+    void SetModalCallG66(void* word, void* definition) override;
+    void CancelModalCall() override;
+    void CallModalAfterMove() override;
 
     // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
     // then (unless noArguments) the locals of the running level. False when none knows it.
@@ -150,6 +155,8 @@ public:
 // runs through its hook alone.
 std::unique_ptr<CNC> cncOspClassFactory(long controllerId, const std::vector<std::wstring>& options);
 
-// The block hooks of the CALL and RTS statements.
+// The block hooks of the CALL, RTS, MODIN and MODOUT statements.
 BlockHook ospCallHook();
 BlockHook ospReturnHook();
+BlockHook ospModalCallHook();
+BlockHook ospModalCancelHook();

@@ -302,6 +302,15 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
         StartArgumentCollection();
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
+    case kOspModin:
+        ncBlockState().preHook = ospModalCallHook();
+        StartArgumentCollection();
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspModout:
+        ncBlockState().postHook = ospModalCancelHook();
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
     case kOspRts:
         ncBlockState().postHook = ospReturnHook();
         SetOutcome(kOspOutcomeConsumed);

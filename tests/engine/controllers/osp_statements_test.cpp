@@ -4,6 +4,7 @@
 
 #include "controllers/osp_cnc.h"
 #include "engine/controllers/osp_run_fixture.h"
+#include "macro/modal_calls.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -131,6 +132,36 @@ TEST_F(OspRun, ACallOfAMissingProgramIsReportedAndPassesNoArguments)
     msgSwitches().noErrorQueue = false;
     EXPECT_EQ(timesReported(kMsgCallProgramNotFound), 1);
     EXPECT_EQ(movesX(), (std::vector<double>{1.0}));
+}
+
+TEST_F(OspRun, AfterModinEachMoveCallsTheProgramWithItsOwnWords)
+{
+    runWhole("MODIN OSUB AA=2\nG01 X10. Y0. F500.\nG01 X20.\nMODOUT\nG01 X30.\nM30\n"
+             "OSUB\nVC3=VC3+1\nG01 X=X+AA Y1.\nRTS\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{10.0, 12.0, 20.0, 22.0, 30.0}));
+    EXPECT_EQ(variable(L"VC3"), 2.0) << "MODOUT ends the calls";
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, ModalCallLimitsAreReported)
+{
+    struct Case {
+        std::string program;
+        long code;
+    };
+    std::string seven;
+    for (int i = 0; i < 7; ++i)
+        seven += "MODIN OS" + std::to_string(i) + "\n";
+    const Case cases[] = {
+        {"MODIN OSUB\nMODIN OSUB\n", kMsgModalCallRegistered},
+        {seven, kMsgTooManyModalCalls},
+    };
+    for (const Case& c : cases) {
+        msgSwitches().noErrorQueue = true;
+        runWhole(c.program + "M30\nOSUB\nRTS\n");
+        msgSwitches().noErrorQueue = false;
+        EXPECT_EQ(timesReported(c.code), 1) << c.program;
+    }
 }
 
 } // namespace
