@@ -6,6 +6,8 @@
 #include <cwchar>
 
 #include "controllers/osp_cnc.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
 #include "core/run_state.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
@@ -51,6 +53,12 @@ void modalCancelAfterHandlers(intptr_t, intptr_t)
 {
     if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
         object->CancelModalCall();
+}
+
+void report(long code, int32_t site)
+{
+    ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    msgReport(code, 0, msgLocation(kFnOspStatements, site), 0);
 }
 
 CallCode callCodeOf(wchar_t letter, double value)
@@ -225,4 +233,56 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
     const int16_t modalKind = caller.modalKind;
     caller.modalKind = 0;
     ncModalCallReturned(modalKind);
+}
+
+void CNCOspBase::AppendOffsetLine(const OspRepetition* record)
+{
+    if (!ospFormatOffsetLine(record))
+        report(kMsgOspInsertedTextTooLong, 3); // a cut shift text would move by the wrong amount
+}
+
+void CNCOspBase::OpenCopyRange()
+{
+    BlockWordTable& words = ncBlockWords();
+    copy_ = std::make_unique<OspRepetition>();
+    OspRepetition& r = *copy_;
+    r.x = words.at(L'X'), r.y = words.at(L'Y'), r.z = words.at(L'Z'), r.p = words.at(L'P');
+    for (BlockWord* word : {&r.x, &r.y, &r.z, &r.p}) {
+        word->next = nullptr;
+        if (!word->present)
+            word->value = 0.0;
+    }
+    const BlockWord& q = words.at(L'Q');
+    r.count = q.present ? std::max(0, static_cast<int32_t>(std::trunc(q.value))) : 1;
+    if (q.present && q.value < 0.0)
+        r.count = 1;
+    r.label = ncReadLabel(prgAt(ncRunningBlockStart()), kWordTextChars);
+    AppendOffsetLine(copy_.get());
+}
+
+void CNCOspBase::EndCopyRepetition()
+{
+    OspRepetition& r = *copy_;
+    if (r.step >= r.count - 1) {
+        AppendOffsetLine(nullptr);
+        copy_.reset();
+        return;
+    }
+    if (r.step == 0) {
+        BlockWordTable& words = ncBlockWords();
+        r.dx = words.at(L'X'), r.dy = words.at(L'Y'), r.dz = words.at(L'Z'), r.dp = words.at(L'P');
+    }
+    // back to the block after the COPY block, found by its label
+    const int64_t copyBlock = r.label.size() > 1 ? ncGotoLabel(r.label[0], r.label.substr(1), -1) : -1;
+    if (copyBlock < 0) {
+        report(kMsgOspLabelNotFound, 3);
+        copy_.reset();
+        return;
+    }
+    int64_t end = copyBlock;
+    while (*prgAt(end) && !prgIsBlockEnd(*prgAt(end)))
+        ++end;
+    ncJumpToText(end + 1);
+    ++r.step;
+    AppendOffsetLine(copy_.get());
 }

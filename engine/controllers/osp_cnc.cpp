@@ -77,6 +77,8 @@ void CNCOspBase::FullReset()
     ResetVariableTables();
     collectingArguments_ = false;
     pendingLetter_ = 0;
+    copy_.reset();
+    copyPending_ = copyEndPending_ = false;
     ncResetProgramFlow();
 }
 
@@ -96,6 +98,11 @@ void CNCOspBase::ResetVariableTables()
 
 void CNCOspBase::EndOfBlock()
 {
+    if (copyPending_)
+        OpenCopyRange();
+    else if (copyEndPending_ && copy_)
+        EndCopyRepetition();
+    copyPending_ = copyEndPending_ = false;
     collectingArguments_ = false;
     pendingLetter_ = 0;
 }

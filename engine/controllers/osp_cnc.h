@@ -11,6 +11,7 @@
 #include "macro/cnc_controller.h"
 #include "macro/macro_eval.h"
 #include "macro/macro_value_record.h"
+#include "controllers/osp_offset_texts.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 
@@ -33,6 +34,8 @@ constexpr long kMsgOspEndValue = -2518;
 constexpr long kMsgOspNoEnd = -2519;
 constexpr long kMsgOspEndNotInnermost = -2520;
 constexpr long kMsgOspWriteRefused = -2507;
+// A text that does not fit the inserted block (which holds 127 characters) is never run cut.
+constexpr long kMsgOspInsertedTextTooLong = -2506;
 constexpr int32_t kFnOspStatements = 40;
 
 constexpr int kOspLocalEntries = 257;
@@ -99,6 +102,11 @@ private:
     const wchar_t* RunLabelJump(const wchar_t* p, const wchar_t* afterN, const std::wstring& t, int32_t site);
     void RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhile);
     void StartArgumentCollection();
+    // COPY opens a range repeated with a coordinate shift; each COPYE goes back to the
+    // block after the COPY block until the count is done.
+    void OpenCopyRange();
+    void EndCopyRepetition();
+    void AppendOffsetLine(const OspRepetition* record);
     // Stores an assignment of a call block as a named argument; false when the table is full.
     bool StoreArgument(const vardats& record);
     // The running level's locals become the arguments the level was entered with.
@@ -112,6 +120,9 @@ private:
     int32_t outcome_ = 0;
     bool collectingArguments_ = false;
     wchar_t pendingLetter_ = 0;
+    bool copyPending_ = false;
+    bool copyEndPending_ = false;
+    std::unique_ptr<OspRepetition> copy_;
     std::vector<vardats> commons_;
     std::vector<vardats> locals_; // the named locals of the running level
     std::vector<vardats> arguments_; // the named arguments the block's call will pass

@@ -10,6 +10,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "macro/macro_syntax.h"
+#include "macro/modal_calls.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 
@@ -53,8 +54,7 @@ bool isBlockEnd(wchar_t c) { return c == 0 || prgIsBlockEnd(c); }
 
 bool startsBlock(const wchar_t* p)
 {
-    const ProgramText& t = prgText();
-    const wchar_t* start = prgAt(t.currentBlock.start);
+    const wchar_t* start = prgAt(ncRunningBlockStart());
     return p == start || (p > start && isBlockEnd(p[-1]));
 }
 
@@ -97,7 +97,7 @@ bool evaluated(const tagMacroEvalResult& r) { return r.errorCode == 0 && r.compl
 
 void report(long code, int32_t site)
 {
-    ncSetErrorBlockText(prgAt(prgText().currentBlock.start));
+    ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
     msgReport(code, 0, msgLocation(kFnOspStatements, site), 0);
 }
 
@@ -314,6 +314,12 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
     case kOspRts:
         ncBlockState().postHook = ospReturnHook();
         SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspCopy:
+    case kOspCopyEnd:
+        (code == kOspCopy ? copyPending_ : copyEndPending_) = true;
+        ncSuppressModalMotion();
+        SetOutcome(kOspOutcomeBlockDone);
         return p + length;
     case kOspMessage:
     case kOspNoMessage:

@@ -33,14 +33,15 @@ protected:
         ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
         object_ = dynamic_cast<CNCOspBase*>(cncGetClassObject());
     }
-    // Opens the program and runs it to its end with the records and messages of the run alone.
-    void runWhole(const std::string& program)
+    // Opens the program and runs it to its end with the records and messages of the run alone
+    // (on over as many stops as errors make).
+    void runWhole(const std::string& program, int stops = 4)
     {
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
         treset_sw(0);
         mofClearRecordedMotions();
         msgResetList(0);
-        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+        for (int i = 0; i < stops && !runState().mainProgramEnded; ++i)
             contexec();
     }
     // X of every cutting or rapid move record of the run.

@@ -4,6 +4,7 @@
 
 #include "controllers/osp_cnc.h"
 #include "engine/controllers/osp_run_fixture.h"
+#include "controllers/osp_offset_texts.h"
 #include "macro/modal_calls.h"
 #include "ncdata/block_words.h"
 
@@ -162,6 +163,57 @@ TEST_F(OspRun, ModalCallLimitsAreReported)
         msgSwitches().noErrorQueue = false;
         EXPECT_EQ(timesReported(c.code), 1) << c.program;
     }
+}
+
+TEST_F(OspRun, ACopyRangeRunsItsCountOfTimesWithAStepShiftEach)
+{
+    // G11 and G10 have no binding on this machine: their blocks are reported with their text
+    msgSwitches().noErrorQueue = true;
+    runWhole("N10 COPY Q3 X0\nG01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X99.\nM30\n", 8);
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0, 1.0, 1.0, 99.0}));
+    std::vector<std::wstring> inserted;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (std::wcsncmp(n->msg.detail, L"G11", 3) == 0)
+            inserted.emplace_back(n->msg.detail);
+    const std::vector<std::wstring> expected = {
+        L"G11 X0.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
+        L"G11 X10.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
+        L"G11 X20.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
+    };
+    EXPECT_EQ(inserted, expected);
+}
+
+TEST(OspOffsetText, EachTermStepsItsBaseByItsIncrement)
+{
+    const auto word = [](double value, bool point) {
+        BlockWord w;
+        w.present = 1;
+        w.hasPoint = point ? 1 : 0;
+        w.value = value;
+        return w;
+    };
+    EXPECT_EQ(ospOffsetTerm(L'X', word(10.0, true), word(5.0, true), 2), L"X20.000000 ");
+    EXPECT_EQ(ospOffsetTerm(L'P', word(100.0, false), word(1.0, false), 3), L"P103 ");
+    EXPECT_EQ(ospOffsetTerm(L'Y', BlockWord{}, BlockWord{}, 4), L"Y0.000000 ") << "absent words count 0";
+    EXPECT_EQ(ospOffsetLineText(nullptr), L"G10\n");
+    OspRepetition r;
+    r.p = word(7.0, false);
+    r.dp = word(2.0, false);
+    r.step = 1;
+    EXPECT_EQ(ospOffsetLineText(&r), L"G11 X0.000000 Y0.000000 Z0.000000 P7 P9 \n");
+}
+
+TEST_F(OspRun, ACopyeWithoutCopyDoesNothingAndAShiftTextThatDoesNotFitIsReported)
+{
+    runWhole("G01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X2.\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0, 2.0}));
+    EXPECT_TRUE(allMessageCodes().empty());
+    ncInsertedBlock().assign(kInsertedBlockChars - 10, L' ');
+    OspRepetition r;
+    EXPECT_FALSE(ospFormatOffsetLine(&r));
+    EXPECT_EQ(ncInsertedBlock().size(), kInsertedBlockChars - 10) << "nothing is appended cut";
+    ncInsertedBlock().clear();
 }
 
 } // namespace
