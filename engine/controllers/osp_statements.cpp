@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controllers/osp_cnc.h"
+#include "controllers/osp_converters.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
@@ -436,6 +437,13 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     std::wcsncpy(assigned.name, left.variableName, kVardatsNameChars - 1);
     v = assigned;
     const size_t n = offsetIn(t, right.endOfText);
+    const OspConversion conversion = ospConvertVardat(assigned, controllerId_ == 30);
+    if (conversion != OspConversion::kNotMine) {
+        if (conversion == OspConversion::kTooLong)
+            report(kMsgOspInsertedTextTooLong, 4);
+        SetOutcome(kOspOutcomeConsumed);
+        return p + n;
+    }
     const bool stored =
         collectingArguments_ ? StoreArgument(assigned) : WriteNamedVariable(assigned, left.lastVariableRead);
     if (!stored && runState().runKind != kRunPreScan)

@@ -5,6 +5,7 @@
 #include "controllers/osp_cnc.h"
 #include "engine/controllers/osp_run_fixture.h"
 #include "controllers/osp_offset_texts.h"
+#include "core/tool_state.h"
 #include "macro/modal_calls.h"
 #include "ncdata/block_words.h"
 
@@ -214,6 +215,42 @@ TEST_F(OspRun, ACopyeWithoutCopyDoesNothingAndAShiftTextThatDoesNotFitIsReported
     EXPECT_FALSE(ospFormatOffsetLine(&r));
     EXPECT_EQ(ncInsertedBlock().size(), kInsertedBlockChars - 10) << "nothing is appended cut";
     ncInsertedBlock().clear();
+}
+
+TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
+{
+    struct Case {
+        const char* controller;
+        std::vector<std::wstring> assignments; // one block
+        int currentTool;
+        const wchar_t* inserted;
+    };
+    const Case cases[] = {
+        {"OSP_M", {L"TG=5"}, 0, L"T0500\n"},
+        {"OSP_M", {L"TG=5", L"OG=3"}, 0, L"T0503\n"},
+        {"OSP_M", {L"TG=123", L"OG=4"}, 0, L"T1204\n"},
+        {"OSP_M", {L"OG=3"}, 12, L"T1203\n"},
+        {"OSP_M", {L"SB=1200"}, 0, L""}, // a lathe name only
+        {"OSP_L", {L"TL=7", L"BA=45."}, 0, L"T7 B45.000000\n"},
+        {"OSP_L", {L"BT=1"}, 0, L"B90.000000\n"},
+        {"OSP_L", {L"BT=2"}, 0, L"B0.000000\n"},
+        {"OSP_L", {L"SB=1200"}, 0, L"S1200.000000\n"},
+        {"MULTUS", {L"TG=3", L"OG=7"}, 0, L"T0307\n"},
+        {"OSP_L", {L"TGX=1"}, 0, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        runWhole("M30\n");
+        ncToolState().currentToolNumber = c.currentTool;
+        ncInsertedBlock().clear();
+        for (std::wstring text : c.assignments) {
+            text += L"\n";
+            cncExecuteStatement(text.data(), nullptr, 0);
+        }
+        EXPECT_EQ(ncInsertedBlock(), c.inserted);
+        ncInsertedBlock().clear();
+    }
 }
 
 } // namespace
