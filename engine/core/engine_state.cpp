@@ -16,6 +16,12 @@ EngineState& engState()
     return state;
 }
 
+std::wstring& ncInsertedBlock()
+{
+    static std::wstring text;
+    return text;
+}
+
 RunState& runState()
 {
     static RunState run;

@@ -3,6 +3,8 @@
 // are atomics; everything else is used under the lock.
 #pragma once
 #include <atomic>
+#include <cstddef>
+#include <string>
 #include <cstdint>
 
 // Run kinds.
@@ -88,6 +90,11 @@ struct RunState {
 };
 
 RunState& runState();
+
+// The inserted block: text a controller leaves to run as one more block right after the
+// current one (the run driver empties it before each block); at most this many characters.
+constexpr size_t kInsertedBlockChars = 127;
+std::wstring& ncInsertedBlock();
 
 // The run kind tests the interpreter and the tools share.
 inline bool ncInPreScan() { return runState().runKind == kRunLookAheadScan; }     // handlers only record

@@ -80,6 +80,33 @@ const ProgramIndexEntry* findProgram(double program)
     return entry;
 }
 
+// The header of the program named "O" + name: a block that opens with it, the name ended by
+// a blank, "(" or the block end. Null after reporting when there is none.
+const ProgramIndexEntry* findNamedProgram(const std::wstring& name)
+{
+    static thread_local ProgramIndexEntry found;
+    const ProgramText& t = prgText();
+    for (int64_t start = t.bufferStart + 1; start < t.endOfText;) {
+        const wchar_t* p = prgAt(start);
+        while (*p == L' ' || *p == L'\t')
+            ++p;
+        if (*p == L'O' && ncReadLabel(p + 1, name.size() + 1) == name) {
+            found.header = start;
+            found.name = name;
+            found.library = 0;
+            for (const TextSpan& span : t.libraries)
+                found.library |= start >= span.start && start <= span.end ? 1 : 0;
+            return &found;
+        }
+        while (start < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(start)]))
+            ++start;
+        ++start;
+    }
+    ncSetErrorText((L":O" + name).c_str());
+    msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnCall, 4), 0);
+    return nullptr;
+}
+
 bool withinLimits(CallKind kind)
 {
     if (ncCallLevel() >= g_depths.depthLimit) {
@@ -109,6 +136,7 @@ void recordCall(FlowLevel& caller, const CallRequest& call, int32_t repeat)
     caller.callKind = call.kind;
     caller.repeatCount = repeat;
     caller.calledProgram = call.program;
+    caller.calledName = call.programName;
     caller.returnPosition = prgText().currentBlock.start;
     caller.callCode = call.code;
     caller.modalKind = (call.mode & 2) ? kModalKindEveryBlock : static_cast<int16_t>(call.mode & 4);
@@ -161,7 +189,8 @@ long ncCallSubprogram(const CallRequest& call)
         reportWithBlock(kMsgCallNoProgramWord, kFnCall, 2);
         return -1;
     }
-    const ProgramIndexEntry* entry = findProgram(program);
+    const std::wstring& name = repeat ? caller.calledName : call.programName;
+    const ProgramIndexEntry* entry = name.empty() ? findProgram(program) : findNamedProgram(name);
     if (!entry || !withinLimits(kind))
         return -1;
     if (!repeat)

@@ -4,6 +4,13 @@
 namespace {
 CncClassHolder* g_holder = nullptr;
 CncClassFactory g_factory = nullptr;
+// Factories of the dialect families outside the installed one; a function-local list so
+// that a family may register itself while the library loads.
+std::vector<CncClassFactory>& dialectFactories()
+{
+    static std::vector<CncClassFactory> factories;
+    return factories;
+}
 } // namespace
 
 CncClassHolder& cncGetClassHolder()
@@ -19,6 +26,9 @@ CNC* cncCreateClassObject(long controllerId, const std::vector<std::wstring>& op
     holder.object.reset();
     if (g_factory)
         holder.object = g_factory(controllerId, options);
+    for (CncClassFactory factory : dialectFactories())
+        if (!holder.object)
+            holder.object = factory(controllerId, options);
     holder.classActive = holder.object != nullptr;
     return holder.object.get();
 }
@@ -32,3 +42,11 @@ void cncFreeClassHolder()
 }
 
 void cncSetClassFactory(CncClassFactory factory) { g_factory = factory; }
+
+void cncAddClassFactory(CncClassFactory factory)
+{
+    for (CncClassFactory known : dialectFactories())
+        if (known == factory)
+            return;
+    dialectFactories().push_back(factory);
+}

@@ -92,3 +92,5 @@ CNC* cncGetClassObject();
 void cncFreeClassHolder();
 // Installs the factory of the controller classes (none until they exist).
 void cncSetClassFactory(CncClassFactory factory);
+// Adds the factory of another dialect family, asked when the installed one makes nothing.
+void cncAddClassFactory(CncClassFactory factory);

@@ -3,6 +3,7 @@
 // the shift-reduce table below: one comparison per group, then additive below multiplicative.
 #include "macro/macro_eval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -136,7 +137,12 @@ bool classifyOperand(tagMacroToken* t)
             return true;
         }
     }
-    return false;
+    if (s.matchMode != 1)
+        return false;
+    // A named variable: read by name when its chain is evaluated (with an index when a
+    // value follows it).
+    t->subcode = kOperandIndirect;
+    return true;
 }
 
 // Tokenizer state of one scan.
@@ -207,6 +213,25 @@ bool previousIsOperandOrClose(const Scan& scan)
     return scan.tail->kind == kTokOperand || isToken(scan.tail, kTokBracket, kBracketClose);
 }
 
+// Appends the operator token of an operator character; null when the pool is full.
+tagMacroToken* appendOperator(Scan& scan, int16_t cls, const wchar_t* p)
+{
+    tagMacroToken* t = allocToken(static_cast<char>(cls / 256), cls % 256, p);
+    if (!t)
+        return nullptr;
+    append(scan, t);
+    if (*p != L',')
+        scan.consumedEnd = p + 1;
+    return t;
+}
+
+// An invalid character: a comment is skipped (the position of its end), anything else ends
+// the scan (null).
+const wchar_t* skipInvalid(const wchar_t* p, const wchar_t* end)
+{
+    return *p == prgText().syntax.commentStart ? skipComment(p, end) : nullptr;
+}
+
 // Scans the text into the token chain; returns the end of the consumed text.
 const wchar_t* tokenizeHashSyntax(const wchar_t* text, const wchar_t* end)
 {
@@ -231,25 +256,104 @@ const wchar_t* tokenizeHashSyntax(const wchar_t* text, const wchar_t* end)
                 return scan.consumedEnd;
         }
         if (cls >= 256) {
-            tagMacroToken* t = allocToken(static_cast<char>(cls / 256), cls % 256, p);
-            if (!t)
+            if (!appendOperator(scan, cls, p))
                 return scan.consumedEnd;
-            append(scan, t);
-            if (c != L',')
-                scan.consumedEnd = p + 1;
         } else if (operandClass) {
             if (c == L'#' && previousIsOperandOrClose(scan))
                 return scan.consumedEnd;
             if (!startOperand(scan, cls, p, c))
                 return scan.consumedEnd;
-        } else if (cls != kMacroClassSkip) {
-            if (c != chars.commentStart)
-                return scan.consumedEnd;
-            p = skipComment(p, end);
+        } else if (cls != kMacroClassSkip && !(p = skipInvalid(p, end))) {
+            return scan.consumedEnd;
         }
     }
     if (scan.building)
         closeOperand(scan);
+    return scan.consumedEnd;
+}
+
+// An operand after which the next name character ends the expression: a number, or a
+// numbered name such as V1 (variant "h": a digit anywhere after the first character).
+bool endsAtNextName(const tagMacroToken* t)
+{
+    const wchar_t* text = t->text;
+    if (macroCharClass(text[0]) == kMacroClassNumeric)
+        return true;
+    if (text[0] != L'V' || text[1] == 0)
+        return false;
+    if (macroSyntax().variant != 'h')
+        return text[1] >= L'0' && text[1] <= L'9';
+    for (const wchar_t* c = text + 1; *c; ++c)
+        if (*c >= L'0' && *c <= L'9')
+            return true;
+    return false;
+}
+
+// Tokenizer of the named syntaxes: names may hold digits, a blank or an operator closes
+// an operand, and two operands in a row (or an operand after "]") end the expression.
+const wchar_t* tokenizeNamedSyntax(const wchar_t* text, const wchar_t* end)
+{
+    const bool variantH = macroSyntax().variant == 'h';
+    Scan scan;
+    scan.tail = &g_state.pool[0];
+    scan.consumedEnd = text;
+    bool previousOperand = false;
+    bool afterClose = false;
+    const wchar_t* operandStart = nullptr;
+    const auto close = [&]() {
+        tagMacroToken* before = scan.tail;
+        const wchar_t* consumedBefore = scan.consumedEnd;
+        if (!closeOperand(scan))
+            return false;
+        const bool operand = scan.tail->kind == kTokOperand;
+        if (operand && previousOperand) {
+            // two operands in a row: the second belongs to what follows the expression
+            scan.tail = before;
+            before->next = nullptr;
+            --g_state.poolUsed;
+            const wchar_t* stop = operandStart;
+            if (!variantH && stop > text)
+                --stop;
+            scan.consumedEnd = std::min(consumedBefore, stop);
+            return false;
+        }
+        previousOperand = operand;
+        afterClose = false;
+        return true;
+    };
+    for (const wchar_t* p = text; p < end && *p; ++p) {
+        const wchar_t c = *p;
+        const int16_t cls = macroCharClass(c);
+        const bool operandClass = cls == kMacroClassNumeric || cls == kMacroClassName;
+        if (scan.building && operandClass) {
+            if (cls == kMacroClassName && endsAtNextName(scan.building)) {
+                close();
+                return scan.consumedEnd;
+            }
+            if (!appendChar(c))
+                return scan.consumedEnd;
+            continue;
+        }
+        if (scan.building && !close())
+            return scan.consumedEnd;
+        if (cls >= 256) {
+            const tagMacroToken* t = appendOperator(scan, cls, p);
+            if (!t)
+                return scan.consumedEnd;
+            afterClose = isToken(t, kTokBracket, kBracketClose);
+            previousOperand = afterClose;
+        } else if (operandClass) {
+            if (variantH && afterClose)
+                return scan.consumedEnd;
+            operandStart = p;
+            if (!startOperand(scan, cls, p, c))
+                return scan.consumedEnd;
+        } else if (cls != kMacroClassSkip && !(p = skipInvalid(p, end))) {
+            return scan.consumedEnd;
+        }
+    }
+    if (scan.building)
+        close();
     return scan.consumedEnd;
 }
 
@@ -662,6 +766,9 @@ tagMacroEvalResult evaluateChain(tagMacroToken* first)
             const int32_t index = roundToVariableNumber(t->next->value);
             t->next = t->next->next;
             readVariableInto(t, t->text, index);
+        } else if (macroSyntax().matchMode == 1 && t->text && t->text[0]) {
+            readVariableInto(t, t->text, -1);
+            g_state.lastVariableRead = -1; // a name alone is no numbered variable
         }
     }
     ChainEvaluator(first).run(result);
@@ -872,6 +979,8 @@ const wchar_t* macroTokenize(const wchar_t* text, long count)
     const wchar_t* endOfText = text;
     if (text && count > 0 && macroSyntax().matchMode == 0)
         endOfText = tokenizeHashSyntax(text, text + count);
+    else if (text && count > 0 && macroSyntax().matchMode == 1)
+        endOfText = tokenizeNamedSyntax(text, text + count);
     tagMacroToken* tail = &g_state.pool[0];
     while (tail->next)
         tail = tail->next;

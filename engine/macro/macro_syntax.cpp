@@ -38,6 +38,15 @@ const MacroKeywordRow kStatements[] = {
     ROW(L"PCLOS", kStmtPclos),   ROW(L"ENTOOLSET", kStmtEntoolset), ROW(L"ENTOOL", kStmtEntool),
     ROW(L"ENWORK", kStmtEnwork), ROW(L"ENPRINT", kStmtEnprint),   ROW(L"ENWARNING", kStmtEnwarning),
     kEnd};
+// The named syntaxes: EOR for the exclusive or, and their functions.
+const MacroKeywordRow kNamedAdditive[] = {ROW(L"OR", additive(kOpOr)), ROW(L"EOR", additive(kOpXor)), kEnd};
+const MacroKeywordRow kNamedFunctions[] = {
+    ROW(L"SIN", function(kMacroFnSin)), ROW(L"COS", function(kMacroFnCos)), ROW(L"TAN", function(kMacroFnTan)),
+    ROW(L"SQRT", function(kMacroFnSqrt)), ROW(L"ABS", function(kMacroFnAbs)), ROW(L"BIN", function(kMacroFnBin)),
+    ROW(L"BCD", function(kMacroFnBcd)), ROW(L"ROUND", function(kMacroFnRound)), ROW(L"FIX", function(kMacroFnFix)),
+    ROW(L"FUP", function(kMacroFnFup)), ROW(L"ASIN", function(kMacroFnAsin)), ROW(L"ACOS", function(kMacroFnAcos)),
+    ROW(L"ATAN", function(kMacroFnAtanOne)), ROW(L"DROUND", function(kMacroFnRoundMilli)),
+    ROW(L"DFIX", function(kMacroFnFixMilli)), ROW(L"DFUP", function(kMacroFnFupMilli)), kEnd};
 #undef ROW
 
 void setClass(wchar_t c, int16_t value) { g_syntax.classes[static_cast<unsigned>(c)] = value; }
@@ -95,3 +104,17 @@ const MacroKeywordRow* macroMatchRow(const MacroKeywordRow* table, const wchar_t
 }
 
 const MacroKeywordRow* macroFindKeyword(const wchar_t* text) { return macroMatchRow(g_syntax.statements, text); }
+
+void macroInstallNamedSyntax(int16_t variant, const wchar_t* prefix, const MacroKeywordRow* statements)
+{
+    macroInstallDefaultSyntax();
+    for (wchar_t c : {L'#', L'!', L'"', L'$', L'%', L'&', L'\'', L'(', L')'})
+        setClass(c, kMacroClassInvalid);
+    g_syntax.matchMode = 1;
+    g_syntax.variant = variant;
+    g_syntax.variablePrefix = 0;
+    g_syntax.prefixText[0] = prefix && prefix[0] ? prefix[0] : L'V';
+    g_syntax.additive = kNamedAdditive;
+    g_syntax.functions = kNamedFunctions;
+    g_syntax.statements = statements;
+}

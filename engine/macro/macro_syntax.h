@@ -95,6 +95,9 @@ struct tagMacroSyntax {
 tagMacroSyntax& macroSyntax();
 // Installs the default '#' syntax shared by the FANUC-like controllers.
 void macroInstallDefaultSyntax();
+// Installs the named-variable syntax (match mode 1): names hold digits, "#" and "!" to ")"
+// are no operand characters; variant 'g' or 'h' decides where a numbered name ends.
+void macroInstallNamedSyntax(int16_t variant, const wchar_t* prefix, const MacroKeywordRow* statements);
 // Class of a character; characters above 255 are blanks.
 int16_t macroCharClass(wchar_t c);
 // The statement-keyword row the text starts with (mode 0) or equals (mode 1), or null.

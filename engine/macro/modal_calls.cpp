@@ -24,18 +24,25 @@ long report(long code)
     return msgReport(code, 0, msgLocation(kFnModalCalls, 0), 0);
 }
 
-bool alreadyRegistered(const ModalCallEntry* entries, int32_t count, const BlockWord& program)
+bool alreadyRegistered(const ModalCallEntry* entries, int32_t count, const BlockWord& program,
+                       const wchar_t* programName = nullptr)
 {
     if (!program.present)
         return false;
-    for (int32_t i = 0; i < count; ++i)
-        if (entries[i].programPresent && std::fabs(entries[i].program - program.value) < kSameProgram)
+    for (int32_t i = 0; i < count; ++i) {
+        if (!entries[i].programPresent)
+            continue;
+        if (programName && programName[0] ? entries[i].programName == programName
+                                           : std::fabs(entries[i].program - program.value) < kSameProgram)
             return true;
+    }
     return false;
 }
 
-void fill(ModalCallEntry& entry, const CallCode& code, int16_t mode, const BlockWord& program)
+void fill(ModalCallEntry& entry, const CallCode& code, int16_t mode, const BlockWord& program,
+          const wchar_t* programName = nullptr)
 {
+    entry.programName = programName ? programName : L"";
     ncCopyWordTable(entry.words, ncBlockWords());
     entry.program = program.value;
     entry.programPresent = program.present != 0;
@@ -65,14 +72,14 @@ void ncResetModalCalls()
     ncModalCallView().endOfLevel = 0;
 }
 
-long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program)
+long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program, const wchar_t* programName)
 {
     ModalCalls& c = ncModalCalls();
     ModalCallLevel* level = &c.levels[c.current];
     const int32_t n = level->count;
     if (n >= kModalCallsPerLevel)
         return report(kMsgTooManyModalCalls);
-    if (n > 0 && alreadyRegistered(level->entries, n, program))
+    if (n > 0 && alreadyRegistered(level->entries, n, program, programName))
         return report(kMsgModalCallRegistered);
     if (level->notEntered < n) {
         if (c.top >= kModalCallLevels - 1)
@@ -82,7 +89,7 @@ long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& pr
         level->count = level->notEntered = 0;
     }
     const int32_t at = level->count;
-    fill(level->entries[at], code, mode, program);
+    fill(level->entries[at], code, mode, program, programName);
     level->count = level->notEntered = at + 1;
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "macro/macro_value_record.h"
 #include "macro/macro_values.h"
@@ -26,6 +27,7 @@ struct ModalCallEntry {
     int16_t mode = 0;         // the call mode given to ncCallSubprogram
     bool argumentsPending = true;
     std::array<vardats, kLocalVariableCount> savedLocals{}; // the locals at its last return
+    std::wstring programName; // a call by program name (OSP); empty for a call by number
 };
 
 struct ModalCallLevel {
@@ -49,7 +51,8 @@ void ncResetModalCalls();
 
 // Registers a call after moves on the current level (opening a nested level when one of
 // its entries is running); 0, or the reported -2029 / -2031.
-long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program);
+long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program,
+                         const wchar_t* programName = nullptr);
 // Registers a call for every block, counted as running (it is called at once). 0, -2029 or -2031.
 long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program);
 // Drops the latest registration (G67).

@@ -183,3 +183,58 @@ int64_t ncGotoWord(wchar_t letter, double value)
     return target;
 }
 
+
+std::wstring ncReadLabel(const wchar_t* text, size_t maxChars)
+{
+    std::wstring label;
+    if (!text)
+        return label;
+    const bool digits = *text >= L'0' && *text <= L'9';
+    const SyntaxChars& chars = prgText().syntax;
+    for (const wchar_t* p = text; *p && label.size() < maxChars; ++p) {
+        const wchar_t c = *p;
+        if (c == L' ' || c == L'\t' || c == L'(' || prgIsBlockEnd(c) || c == chars.commentStart)
+            break;
+        if (digits && c >= L'A' && c <= L'Z')
+            break;
+        label += c;
+    }
+    return label;
+}
+
+namespace {
+
+// Whether the block at start opens with the label (a letter, then the label's text).
+bool blockHasLabel(int64_t start, wchar_t letter, const std::wstring& label)
+{
+    const wchar_t* p = prgAt(start);
+    while (*p == L' ' || *p == L'\t' || *p == L'/')
+        ++p;
+    return *p == letter && ncReadLabel(p + 1, label.size() + 1) == label;
+}
+
+} // namespace
+
+int64_t ncGotoLabel(wchar_t letter, const std::wstring& label, int direction)
+{
+    const ProgramText& t = prgText();
+    if (label.empty() || t.storage.empty())
+        return -1;
+    const int64_t current = blockStartOf(t.currentBlock.start);
+    int64_t target = -1;
+    if (direction > 0) {
+        for (int64_t start = current; start < t.endOfText; start = blockEndFrom(start) + 1)
+            if (blockHasLabel(start, letter, label)) {
+                target = start;
+                break;
+            }
+    } else {
+        for (int64_t start = t.bufferStart + 1; start < current && start < t.endOfText;
+             start = blockEndFrom(start) + 1)
+            if (blockHasLabel(start, letter, label))
+                target = start; // the nearest one before the current block
+    }
+    if (target >= 0)
+        ncJumpToText(target);
+    return target;
+}

@@ -1,7 +1,9 @@
 // Macro program flow over the loaded program text: WHILE/DO loops per call level, forward
 // text search and jumps to sequence numbers. "Current" is the block the driver runs next.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int kMaxOpenLoops = 5;
 constexpr int kFlowLevels = 33;
@@ -64,6 +66,7 @@ struct FlowLevel {
     void* deferredDefinition = nullptr;
     bool rerunReturn = false;
     int32_t callId = 0; // serial of the call that entered this level (0 for the main program)
+    std::wstring calledName; // the call made from this level named its program (OSP)
 };
 
 // One call to enter: the program word, the repeat word L, the kind and the calling word.
@@ -75,6 +78,7 @@ struct CallRequest {
     CallKind kind = kCallSubprogram;
     CallCode code;
     int16_t mode = 0; // bit 1: every-block call, bit 2: modal call after moves
+    std::wstring programName; // when not empty the program is called by its name (O name)
 };
 
 // The level the running program is at (0: the main program).
@@ -110,6 +114,12 @@ int64_t ncSearchText(const wchar_t* text);
 // it current; its start, or -1.
 int64_t ncGotoWord(wchar_t letter, double value);
 
+// The label text at a position (after its letter): digits up to a letter, or a name, at
+// most maxChars, ending at a blank, "(" or the block end.
+std::wstring ncReadLabel(const wchar_t* text, size_t maxChars);
+// Finds the block that opens with the letter and the label, before the current block
+// (direction -1, the nearest) or from it on (+1), and makes it current; its start, or -1.
+int64_t ncGotoLabel(wchar_t letter, const std::wstring& label, int direction);
 // Enters a call level running the program; a macro call saves and clears the locals.
 // 0, or -1 after reporting why not (a repeat count of 0 or less returns -1 silently).
 long ncCallSubprogram(const CallRequest& call);

@@ -110,7 +110,6 @@ void runGuarded(int32_t function, Body body)
 void prepareRun();
 
 ProgramExtents g_extents;
-std::wstring g_followOn;
 int16_t g_savedTraceMode = 0;
 
 // The refusals every run call checks before it takes the lock; true when refused.
@@ -244,7 +243,7 @@ void endOfRunCleanup()
 } // namespace
 
 ProgramExtents& runExtents() { return g_extents; }
-std::wstring& runFollowOnText() { return g_followOn; }
+std::wstring& runFollowOnText() { return ncInsertedBlock(); }
 
 long ncResetBlockState()
 {
@@ -290,13 +289,14 @@ void runOneBlock(const wchar_t* text)
     if (optFeedActive())
         queueOptimisedBlock(text);
     RunState& run = runState();
-    g_followOn.clear();
+    std::wstring& followOnText = ncInsertedBlock();
+    followOnText.clear();
     run.insideBlock = false;
     run.lastParseResult = cncParseBlock(text);
     run.insideBlock = true;
-    if (!g_followOn.empty()) {
-        const std::wstring followOn = std::move(g_followOn);
-        g_followOn.clear();
+    if (!followOnText.empty()) {
+        const std::wstring followOn = std::move(followOnText);
+        followOnText.clear();
         const int16_t trace = run.traceMode;
         const int32_t kind = run.runKind;
         run.traceMode = 0;

@@ -1,0 +1,288 @@
+// OSP calls by program name: a CALL block collects its named assignments as arguments, the
+// call enters the program named by its O word Q times, and RTS goes back (or runs the next
+// repeat with the same arguments). Each level keeps the named locals of its caller.
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "controllers/osp_cnc.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "macro/modal_calls.h"
+#include "macro/program_flow.h"
+#include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
+
+namespace {
+
+CNCOspBase* ospObject()
+{
+    CncClassHolder& holder = cncGetClassHolder();
+    return holder.classActive ? dynamic_cast<CNCOspBase*>(holder.object.get()) : nullptr;
+}
+
+// Scans ahead of the run make no call.
+bool callsSuppressed()
+{
+    const int32_t kind = runState().runKind;
+    return kind == kRunInitialModal || kind == kRunLookAheadScan || kind == kRunPreScan;
+}
+
+// The hooks the CALL and RTS statements leave for their block: the call runs before the
+// block's keyword handlers, the return after them.
+void callBeforeHandlers(intptr_t, intptr_t)
+{
+    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+        object->CallMacroG65(nullptr, nullptr);
+}
+
+void returnAfterHandlers(intptr_t, intptr_t)
+{
+    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+        object->EndOfCallLevel(nullptr, nullptr);
+}
+
+void modalCallBeforeHandlers(intptr_t, intptr_t)
+{
+    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+        object->SetModalCallG66(nullptr, nullptr);
+}
+
+void modalCancelAfterHandlers(intptr_t, intptr_t)
+{
+    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+        object->CancelModalCall();
+}
+
+void report(long code, int32_t site)
+{
+    ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    msgReport(code, 0, msgLocation(kFnOspStatements, site), 0);
+}
+
+CallCode callCodeOf(wchar_t letter, double value)
+{
+    CallCode code;
+    code.letter = letter;
+    code.value = value;
+    return code;
+}
+
+// The call of a program named by the O word of a word table, Q times.
+CallRequest namedCall(BlockWordTable& words, CallCode code, int16_t mode)
+{
+    const BlockWord& program = words.at(L'O');
+    const BlockWord& repeat = words.at(L'Q');
+    CallRequest call;
+    call.kind = kCallMacro;
+    call.mode = mode;
+    call.code = code;
+    call.programPresent = program.present != 0;
+    call.programName = program.text;
+    call.program = program.value;
+    call.repeatPresent = repeat.present != 0;
+    call.repeat = repeat.value;
+    return call;
+}
+
+// The letter words of a block other than G, M, N and O, as named arguments "A" to "Z".
+void addLetterArguments(std::vector<vardats>& arguments, BlockWordTable& words)
+{
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+        const BlockWord& word = words.at(letter);
+        if (!word.present || letter == L'G' || letter == L'M' || letter == L'N' || letter == L'O')
+            continue;
+        for (vardats& entry : arguments) {
+            if (entry.name[0] != 0 && !(entry.name[0] == letter && entry.name[1] == 0))
+                continue;
+            entry = vardatsNumber(word.value);
+            entry.name[0] = letter;
+            entry.integerForm = word.hasPoint ? 0 : 1;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+BlockHook ospCallHook() { return callBeforeHandlers; }
+BlockHook ospReturnHook() { return returnAfterHandlers; }
+BlockHook ospModalCallHook() { return modalCallBeforeHandlers; }
+BlockHook ospModalCancelHook() { return modalCancelAfterHandlers; }
+
+void CNCOspBase::StartArgumentCollection()
+{
+    collectingArguments_ = true;
+    for (vardats& entry : arguments_)
+        entry = vardats{};
+}
+
+bool CNCOspBase::StoreArgument(const vardats& record)
+{
+    for (vardats& entry : arguments_) {
+        if (entry.name[0] != 0 && std::wcscmp(entry.name, record.name) != 0)
+            continue;
+        entry = record;
+        return true;
+    }
+    return false;
+}
+
+void CNCOspBase::EnterCalledLevel(int32_t callerLevel, const std::vector<vardats>& arguments)
+{
+    locals_ = arguments;
+    callArguments_[static_cast<size_t>(callerLevel)] = arguments;
+}
+
+void CNCOspBase::CallMacroG65(void* /*word*/, void* /*definition*/)
+{
+    const int32_t level = ncCallLevel();
+    const std::vector<vardats> arguments = arguments_;
+    const std::vector<vardats> callerLocals = locals_;
+    if (ncCallSubprogram(namedCall(ncBlockWords(), callCodeOf(L'G', 65.0), 1)) != 0)
+        return; // a failed call passes no arguments
+    callerLocals_[static_cast<size_t>(level)] = callerLocals;
+    EnterCalledLevel(level, arguments);
+    ncSuppressModalMotion(); // the call block makes no move of its own
+}
+
+void CNCOspBase::SetModalCallG66(void* /*word*/, void* /*definition*/)
+{
+    ncSuppressModalMotion();
+    const BlockWord& program = ncBlockWords().at(L'O');
+    if (ncRegisterModalCall(callCodeOf(L'G', 66.0), 5, program, program.text) != 0)
+        return;
+    ModalCalls& calls = ncModalCalls();
+    ModalCallLevel& level = calls.levels[calls.current];
+    ModalCallEntry& entry = level.entries[level.count - 1];
+    // the entry keeps as many arguments as its table holds
+    std::copy_n(arguments_.begin(), std::min(arguments_.size(), entry.savedLocals.size()), entry.savedLocals.begin());
+}
+
+void CNCOspBase::CancelModalCall()
+{
+    ncSuppressModalMotion();
+    ncCancelModalCall();
+}
+
+void CNCOspBase::CallModalAfterMove()
+{
+    ModalCallLevel* toRun = ncModalCallToRun();
+    if (!toRun)
+        return;
+    ModalCalls& calls = ncModalCalls();
+    calls.current = static_cast<int32_t>(toRun - calls.levels); // the level below when this one is spent
+    ModalCallLevel& level = *toRun;
+    ModalCallEntry& entry = level.entries[--level.notEntered];
+    // the move block's words take the place of the registering block's words
+    BlockWordTable move;
+    ncCopyWordTable(move, ncBlockWords());
+    BlockWordTable& words = ncBlockWords();
+    ncCopyWordTable(words, entry.words);
+    for (int i = 0; i < kBlockWordCount; ++i)
+        if (move.words[i].present) {
+            BlockWord* link = words.words[i].next;
+            words.words[i] = move.words[i];
+            words.words[i].next = link;
+        }
+    std::vector<vardats> arguments(entry.savedLocals.begin(), entry.savedLocals.end());
+    addLetterArguments(arguments, move);
+    const int32_t callerLevel = ncCallLevel();
+    const std::vector<vardats> callerLocals = locals_;
+    CallRequest call = namedCall(words, entry.code, entry.mode);
+    call.programName = entry.programName;
+    if (ncCallSubprogram(call) != 0) {
+        ++level.notEntered;
+        return;
+    }
+    callerLocals_[static_cast<size_t>(callerLevel)] = callerLocals;
+    EnterCalledLevel(callerLevel, arguments);
+}
+
+void CNCOspBase::EndOfCallLevel(void* word, void* definition)
+{
+    const int32_t level = ncCallLevel();
+    ModalCallView& view = ncModalCallView();
+    if (level > 0) {
+        FlowLevel& running = ncFlowLevel();
+        // a program called after a move returns once the rest of its RTS block has run
+        if (ncFlowLevelAt(level - 1).modalKind == kModalKindAfterMove && !running.returnDeferred) {
+            running.returnDeferred = true;
+            view.endOfLevelAddress = word;
+            view.endOfLevelDefinition = definition;
+            view.endOfLevel = 1;
+            return;
+        }
+        running.returnDeferred = false;
+        view.endOfLevel = 0;
+    }
+    if (ncReturnFromSubprogram() != 0 || level == 0)
+        return;
+    FlowLevel& caller = ncFlowLevel();
+    const size_t callerLevel = static_cast<size_t>(level - 1);
+    if (--caller.repeatCount >= 1) {
+        CallRequest again;
+        again.kind = kCallRepeat;
+        if (ncCallSubprogram(again) == 0) {
+            EnterCalledLevel(level - 1, callArguments_[callerLevel]);
+            return;
+        }
+    }
+    locals_ = callerLocals_[callerLevel];
+    const int16_t modalKind = caller.modalKind;
+    caller.modalKind = 0;
+    ncModalCallReturned(modalKind);
+}
+
+void CNCOspBase::AppendOffsetLine(const OspRepetition* record)
+{
+    if (!ospFormatOffsetLine(record))
+        report(kMsgOspInsertedTextTooLong, 3); // a cut shift text would move by the wrong amount
+}
+
+void CNCOspBase::OpenCopyRange()
+{
+    BlockWordTable& words = ncBlockWords();
+    copy_ = std::make_unique<OspRepetition>();
+    OspRepetition& r = *copy_;
+    r.x = words.at(L'X'), r.y = words.at(L'Y'), r.z = words.at(L'Z'), r.p = words.at(L'P');
+    for (BlockWord* word : {&r.x, &r.y, &r.z, &r.p}) {
+        word->next = nullptr;
+        if (!word->present)
+            word->value = 0.0;
+    }
+    const BlockWord& q = words.at(L'Q');
+    r.count = q.present ? std::max(0, static_cast<int32_t>(std::trunc(q.value))) : 1;
+    if (q.present && q.value < 0.0)
+        r.count = 1;
+    r.label = ncReadLabel(prgAt(ncRunningBlockStart()), kWordTextChars);
+    AppendOffsetLine(copy_.get());
+}
+
+void CNCOspBase::EndCopyRepetition()
+{
+    OspRepetition& r = *copy_;
+    if (r.step >= r.count - 1) {
+        AppendOffsetLine(nullptr);
+        copy_.reset();
+        return;
+    }
+    if (r.step == 0) {
+        BlockWordTable& words = ncBlockWords();
+        r.dx = words.at(L'X'), r.dy = words.at(L'Y'), r.dz = words.at(L'Z'), r.dp = words.at(L'P');
+    }
+    // back to the block after the COPY block, found by its label
+    const int64_t copyBlock = r.label.size() > 1 ? ncGotoLabel(r.label[0], r.label.substr(1), -1) : -1;
+    if (copyBlock < 0) {
+        report(kMsgOspLabelNotFound, 3);
+        copy_.reset();
+        return;
+    }
+    int64_t end = copyBlock;
+    while (*prgAt(end) && !prgIsBlockEnd(*prgAt(end)))
+        ++end;
+    ncJumpToText(end + 1);
+    ++r.step;
+    AppendOffsetLine(copy_.get());
+}

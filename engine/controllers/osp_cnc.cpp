@@ -1,0 +1,223 @@
+// Construction, the factory rows and variable access of the OSP controller class: a name is
+// asked of the commons, "EMPTY", the declared names and the running level's locals in turn.
+#include "controllers/osp_cnc.h"
+
+#include <cwchar>
+
+#include "core/message_list.h"
+#include "macro/macro_syntax.h"
+#include "mchdef/mch_definition.h"
+#include "macro/program_flow.h"
+
+namespace {
+
+// The factory joins the family list when the engine library loads, before any selection.
+const bool g_ospFactoryAdded = (cncAddClassFactory(cncOspClassFactory), true);
+
+#define ROW(text, code) {text, static_cast<int32_t>(sizeof(text) / sizeof(wchar_t) - 1), code, 0}
+// The first row whose keyword equals the word wins.
+const MacroKeywordRow kOspStatements[] = {
+    ROW(L"CALL", 130),  ROW(L"RTS", 133),   ROW(L"MODIN", 131), ROW(L"MODOUT", 132), ROW(L"NCYL", 4),
+    ROW(L"IF", 101),    ROW(L"GOTO", 102),  ROW(L"COPY", 152),  ROW(L"COPYE", 153),  ROW(L"OMIT", 135),
+    ROW(L"RSTRT", 136), ROW(L"LAA", 137),   ROW(L"ARC", 138),   ROW(L"GRDX", 139),   ROW(L"GRDY", 140),
+    ROW(L"DGRDX", 141), ROW(L"DGRDY", 142), ROW(L"SQRX", 143),  ROW(L"SQRY", 144),   ROW(L"BHC", 145),
+    ROW(L"FMILR", 146), ROW(L"FMILF", 147), ROW(L"PMIL", 148),  ROW(L"PMILR", 149),  ROW(L"RMILO", 150),
+    ROW(L"RMILI", 151), ROW(L"MSG", 154),   ROW(L"NMSG", 155),  ROW(L"PUT", 154),    ROW(L"WRITE", 154),
+    ROW(L"CALRG", 158), ROW(L"HA", 156),    ROW(L"DA", 157),    ROW(L"CHFR", 162),   ROW(L"CHFC", 163),
+    ROW(L"MHPS", 999),  ROW(L"TLID", 999),  ROW(L"WHILE", 111), ROW(L"END", 113),    ROW(L"DO", 112),
+    ROW(L"THEN", 105),  ROW(L"SX", 159),    ROW(L"SY", 160),    ROW(L"SZ", 161),     ROW(L"HP", 164),
+    {nullptr, 0, 0, 0}};
+#undef ROW
+
+bool sameName(const vardats& record, const wchar_t* name) { return std::wcscmp(record.name, name) == 0; }
+
+// Whether the machine definition's name (its file name, with or without extension) is this.
+bool machineNamed(const wchar_t* name)
+{
+    std::wstring own = mchDef().machine.machineName;
+    if (const size_t dot = own.rfind(L'.'); dot != std::wstring::npos)
+        own.resize(dot);
+    return ::wcscasecmp(own.c_str(), name) == 0;
+}
+
+// The entry holding the name, else the first free one (which takes the name), else null.
+vardats* entryFor(std::vector<vardats>& table, const wchar_t* name)
+{
+    for (vardats& entry : table) {
+        if (entry.name[0] == 0) {
+            std::wcsncpy(entry.name, name, kVardatsNameChars - 1);
+            return &entry;
+        }
+        if (sameName(entry, name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CNCOspBase::CNCOspBase(long controllerId, std::wstring name, std::wstring prefix, bool classicTables)
+    : controllerId_(controllerId), name_(std::move(name)), prefix_(std::move(prefix)), classic_(classicTables),
+      commons_(kOspCommonCount), locals_(kOspLocalEntries), arguments_(kOspLocalEntries),
+      callerLocals_(kFlowLevels), callArguments_(kFlowLevels)
+{
+    (void)g_ospFactoryAdded;
+}
+
+CNCOspBase::~CNCOspBase() = default;
+
+void CNCOspBase::Initialise()
+{
+    macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), kOspStatements);
+}
+
+void CNCOspBase::FullReset()
+{
+    macroSyntax().strict = 0;
+    ResetVariableTables();
+    collectingArguments_ = false;
+    pendingLetter_ = 0;
+    copy_.reset();
+    copyPending_ = copyEndPending_ = false;
+    ncResetProgramFlow();
+}
+
+void CNCOspBase::ResetVariableTables()
+{
+    for (vardats& entry : locals_)
+        entry = vardats{};
+    // The commons of the classic tables live in the object; the others are non-volatile.
+    if (classic_)
+        for (vardats& entry : commons_)
+            entry = vardats{};
+    for (auto& [name, value] : named_)
+        value = OspNamedValue{};
+    for (vardats& entry : arguments_)
+        entry = vardats{};
+}
+
+void CNCOspBase::EndOfBlock()
+{
+    if (copyPending_)
+        OpenCopyRange();
+    else if (copyEndPending_ && copy_)
+        EndCopyRepetition();
+    copyPending_ = copyEndPending_ = false;
+    collectingArguments_ = false;
+    pendingLetter_ = 0;
+}
+
+bool CNCOspBase::ParseCommonName(const wchar_t* name, long index, long& number) const
+{
+    const size_t length = prefix_.size();
+    if (std::wcsncmp(name, prefix_.c_str(), length) != 0 || std::wcslen(name) < length)
+        return false;
+    const wchar_t* rest = name + length;
+    if (*rest == 0) {
+        number = index;
+        return true;
+    }
+    if (*rest < L'0' || *rest > L'9')
+        return false;
+    number = 0;
+    for (; *rest >= L'0' && *rest <= L'9' && number <= kOspCommonCount; ++rest)
+        number = number * 10 + (*rest - L'0');
+    return true;
+}
+
+bool CNCOspBase::ReadNamedVariable(vardats& record, long index, bool noArguments)
+{
+    if (record.name[0] == 0)
+        return false;
+    long number = 0;
+    if (ParseCommonName(record.name, index, number)) {
+        const bool exists = number >= 1 && number <= kOspCommonCount;
+        const vardats stored = exists ? commons_[static_cast<size_t>(number - 1)] : vardats{};
+        record.kind = stored.kind;
+        record.value = stored.value;
+        record.integerForm = stored.integerForm;
+        if (exists)
+            recorder.RecordRead(record.value, record.name);
+        return true;
+    }
+    if (sameName(record, L"EMPTY")) {
+        record.kind = 0, record.value = 0.0, record.integerForm = 0;
+        return true;
+    }
+    if (auto it = named_.find(record.name); it != named_.end()) {
+        record.value = it->second.value;
+        record.integerForm = it->second.integerForm;
+        record.kind = it->second.defined ? 1 : 0;
+        return true;
+    }
+    if (!noArguments) {
+        for (const vardats& entry : locals_) {
+            if (entry.name[0] == 0)
+                break;
+            if (sameName(entry, record.name)) {
+                record.kind = entry.kind, record.value = entry.value, record.integerForm = entry.integerForm;
+                recorder.RecordRead(record.value, record.name);
+                return true;
+            }
+        }
+    }
+    record.value = 0.0;
+    record.kind = 0;
+    if (macroSyntax().strict && record.name[0] != L'P')
+        record.integerForm = 0;
+    return false;
+}
+
+bool CNCOspBase::WriteNamedVariable(const vardats& record, long index)
+{
+    if (record.name[0] == 0 || sameName(record, L"EMPTY"))
+        return true; // nothing to store, and nothing refused
+    long number = 0;
+    if (ParseCommonName(record.name, index, number)) {
+        if (number < 1 || number > kOspCommonCount)
+            return false;
+        vardats& entry = commons_[static_cast<size_t>(number - 1)];
+        entry.kind = record.kind, entry.value = record.value, entry.integerForm = record.integerForm;
+        recorder.RecordWrite(record.value, record.name);
+        return true;
+    }
+    if (auto it = named_.find(record.name); it != named_.end()) {
+        it->second = record.kind == 0 ? OspNamedValue{} : OspNamedValue{record.value, record.integerForm, true};
+        return true;
+    }
+    vardats* entry = entryFor(locals_, record.name);
+    if (!entry)
+        return false;
+    entry->kind = record.kind, entry->value = record.value, entry->integerForm = record.integerForm;
+    recorder.RecordWrite(record.value, record.name);
+    return true;
+}
+
+void CNCOspBase::ReadVariable(void* data, long number)
+{
+    if (data)
+        ReadNamedVariable(*static_cast<vardats*>(data), number, false);
+}
+
+bool CNCOspBase::WriteLocalVariable(const void* record, long /*number*/)
+{
+    if (!record)
+        return false;
+    const vardats& value = *static_cast<const vardats*>(record);
+    vardats* entry = value.name[0] ? entryFor(locals_, value.name) : nullptr;
+    if (entry)
+        entry->kind = value.kind, entry->value = value.value, entry->integerForm = value.integerForm;
+    return true;
+}
+
+std::unique_ptr<CNC> cncOspClassFactory(long controllerId, const std::vector<std::wstring>& /*options*/)
+{
+    switch (controllerId) {
+    case 14: case 15: case 16: case 17: return std::make_unique<CNCOsp7000>();
+    case 18: case 21: return std::make_unique<CNCOspMultusL>();
+    case 20: return std::make_unique<CNCOspMultus>();
+    case 29: return std::make_unique<CNCOspM>();
+    case 30: return std::make_unique<CNCOspL>();
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,173 @@
+// The OSP controller class family: named variables (commons with a prefix such as VC12,
+// declared names such as TD, and the locals of the running level), the statement scanner
+// that the block parser offers each word position to, and the factory of its rows.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "macro/cnc_controller.h"
+#include "macro/macro_eval.h"
+#include "macro/macro_value_record.h"
+#include "controllers/osp_offset_texts.h"
+#include "macro/program_flow.h"
+#include "ncdata/block_words.h"
+
+// Statement outcomes of the OSP scanner as the block parser reads them.
+enum OspOutcome : int32_t {
+    kOspOutcomeNone = 0,
+    kOspOutcomeValue = 3,
+    kOspOutcomeRan = 4,
+    kOspOutcomeLabel = 9,
+    kOspOutcomeConsumed = 10, // an executed statement or a stored assignment; reading goes on after it
+    kOspOutcomeOperator = 14,
+    kOspOutcomeBlockDone = 6000,
+};
+
+// Messages of the OSP statements (routine 40).
+constexpr long kMsgOspGotoWithoutLabel = -2515;
+constexpr long kMsgOspLabelNotFound = -2516;
+constexpr long kMsgOspWhileWithoutDo = -2517;
+constexpr long kMsgOspEndValue = -2518;
+constexpr long kMsgOspNoEnd = -2519;
+constexpr long kMsgOspEndNotInnermost = -2520;
+constexpr long kMsgOspWriteRefused = -2507;
+// A text that does not fit the inserted block (which holds 127 characters) is never run cut.
+constexpr long kMsgOspInsertedTextTooLong = -2506;
+constexpr int32_t kFnOspStatements = 40;
+
+constexpr int kOspLocalEntries = 257;
+constexpr int32_t kOspCommonCount = 2000;
+constexpr size_t kOspMaxNameChars = 16;
+constexpr size_t kOspMaxLabelChars = 6;
+
+// A name a class declares: present for the object's life, defined once assigned.
+struct OspNamedValue {
+    double value = 0.0;
+    int16_t integerForm = 0;
+    bool defined = false;
+};
+
+class CNCOspBase : public CNC {
+public:
+    CNCOspBase(long controllerId, std::wstring name, std::wstring prefix, bool classicTables);
+    ~CNCOspBase() override;
+
+    bool IsOsp() override { return true; }
+    void Initialise() override;
+    void FullReset() override;
+    void EndOfBlock() override;
+    void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
+    void ReadVariable(void* data, long number) override;
+    bool WriteLocalVariable(const void* record, long number) override;
+
+    // Calls by program name: CALL (or G65) with the O name and the repeat count Q, and the
+    // return (RTS, M99), which repeats the call while its count lasts.
+    void CallMacroG65(void* word, void* definition) override;
+    void EndOfCallLevel(void* word, void* definition) override;
+    // MODIN registers a call of the named program after every move (with the block's named
+    // arguments), MODOUT drops the latest, and a move block then calls it with its own words.
+    void SetModalCallG66(void* word, void* definition) override;
+    void CancelModalCall() override;
+    void CallModalAfterMove() override;
+
+    // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
+    // then (unless noArguments) the locals of the running level. False when none knows it.
+    bool ReadNamedVariable(vardats& record, long index, bool noArguments);
+    // Writes a variable by name; false when nothing can take it (a full local array).
+    bool WriteNamedVariable(const vardats& record, long index);
+    void ResetVariableTables();
+
+    long controllerId() const { return controllerId_; }
+    const std::wstring& controllerName() const { return name_; }
+    const std::wstring& variablePrefix() const { return prefix_; }
+    bool classicTables() const { return classic_; }
+    int32_t lastOutcome() const { return outcome_; }
+
+protected:
+    void DeclareName(const std::wstring& name) { named_[name] = OspNamedValue{}; }
+
+private:
+    // The common number a name addresses (the index for the bare prefix), or -1.
+    bool ParseCommonName(const wchar_t* name, long index, long& number) const;
+    void SetOutcome(int32_t outcome);
+    const wchar_t* Scan(const wchar_t* p, vardats& v, bool rounded);
+    const wchar_t* ScanPendingLabel(const wchar_t* p, vardats& v);
+    const wchar_t* ScanSingleCharacter(const wchar_t* p, vardats& v, bool rounded);
+    const wchar_t* ScanToken(const wchar_t* p, vardats& v, double unit);
+    const wchar_t* RunKeyword(int32_t code, size_t length, const wchar_t* p, const std::wstring& t);
+    const wchar_t* RunAssignment(const wchar_t* p, const std::wstring& t, vardats& v, double unit);
+    const wchar_t* RunLabelJump(const wchar_t* p, const wchar_t* afterN, const std::wstring& t, int32_t site);
+    void RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhile);
+    void StartArgumentCollection();
+    // COPY opens a range repeated with a coordinate shift; each COPYE goes back to the
+    // block after the COPY block until the count is done.
+    void OpenCopyRange();
+    void EndCopyRepetition();
+    void AppendOffsetLine(const OspRepetition* record);
+    // Stores an assignment of a call block as a named argument; false when the table is full.
+    bool StoreArgument(const vardats& record);
+    // The running level's locals become the arguments the level was entered with.
+    void EnterCalledLevel(int32_t callerLevel, const std::vector<vardats>& arguments);
+    void RunEnd(const std::wstring& t, size_t afterKeyword);
+
+    long controllerId_;
+    std::wstring name_;
+    std::wstring prefix_;
+    bool classic_;
+    int32_t outcome_ = 0;
+    bool collectingArguments_ = false;
+    wchar_t pendingLetter_ = 0;
+    bool copyPending_ = false;
+    bool copyEndPending_ = false;
+    std::unique_ptr<OspRepetition> copy_;
+    std::vector<vardats> commons_;
+    std::vector<vardats> locals_; // the named locals of the running level
+    std::vector<vardats> arguments_; // the named arguments the block's call will pass
+    // Per call level: the caller's locals while it waits, and the arguments of its call
+    // (given again to each repeat).
+    std::vector<std::vector<vardats>> callerLocals_;
+    std::vector<std::vector<vardats>> callArguments_;
+    std::map<std::wstring, OspNamedValue> named_;
+};
+
+class CNCOsp7000 : public CNCOspBase {
+public:
+    CNCOsp7000() : CNCOspBase(15, L"OSP-M-CL", L"VC", true) {}
+};
+
+class CNCOspM : public CNCOspBase {
+public:
+    CNCOspM() : CNCOspBase(29, L"OSP-M", L"VC", false) {}
+};
+
+class CNCOspL : public CNCOspBase {
+public:
+    explicit CNCOspL(std::wstring prefix = L"V", bool classicTables = false)
+        : CNCOspBase(30, L"OSP-L", std::move(prefix), classicTables)
+    {
+        DeclareName(L"TD");
+    }
+};
+
+class CNCOspMultus : public CNCOspL {
+public:
+    CNCOspMultus() : CNCOspL(L"VC", true) {}
+};
+
+class CNCOspMultusL : public CNCOspL {
+public:
+    CNCOspMultusL() : CNCOspL(L"V", true) {}
+};
+
+// Makes the object of an OSP controller id (14-18, 20, 21, 29, 30), or none: MACTURN (19)
+// runs through its hook alone.
+std::unique_ptr<CNC> cncOspClassFactory(long controllerId, const std::vector<std::wstring>& options);
+
+// The block hooks of the CALL, RTS, MODIN and MODOUT statements.
+BlockHook ospCallHook();
+BlockHook ospReturnHook();
+BlockHook ospModalCallHook();
+BlockHook ospModalCancelHook();

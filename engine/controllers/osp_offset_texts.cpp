@@ -1,0 +1,64 @@
+// Offset-setting texts of the OSP COPY repetition. Numbers are written with the C library's
+// wide formatting, which the engine keeps in the C locale.
+#include "controllers/osp_offset_texts.h"
+
+#include <cwchar>
+
+#include "core/run_state.h"
+
+namespace {
+
+std::wstring format(const wchar_t* pattern, double value)
+{
+    wchar_t text[64];
+    std::swprintf(text, 64, pattern, value);
+    return text;
+}
+
+std::wstring formatInteger(const wchar_t* pattern, long value)
+{
+    wchar_t text[64];
+    std::swprintf(text, 64, pattern, value);
+    return text;
+}
+
+double valueOf(const BlockWord& word) { return word.present ? word.value : 0.0; }
+
+} // namespace
+
+std::wstring ospOffsetTerm(wchar_t letter, const BlockWord& base, const BlockWord& increment, int32_t step)
+{
+    const double value = valueOf(base) + (increment.present ? step * increment.value : 0.0);
+    const wchar_t pattern[] = {letter, L'%', L'l', L'f', L' ', 0};
+    if (increment.present && !increment.hasPoint) {
+        const wchar_t integer[] = {letter, L'%', L'l', L'd', L' ', 0};
+        return formatInteger(integer, static_cast<long>(value));
+    }
+    return format(pattern, value);
+}
+
+std::wstring ospOffsetLineText(const OspRepetition* r)
+{
+    if (!r)
+        return L"G10\n";
+    std::wstring text = L"G11 ";
+    text += ospOffsetTerm(L'X', r->x, r->dx, r->step);
+    text += ospOffsetTerm(L'Y', r->y, r->dy, r->step);
+    text += ospOffsetTerm(L'Z', r->z, r->dz, r->step);
+    // the COPY block's own P, then the P of the step
+    text += r->p.present && !r->p.hasPoint ? formatInteger(L"P%ld ", static_cast<long>(r->p.value))
+                                           : format(L"P%lf ", valueOf(r->p));
+    text += ospOffsetTerm(L'P', r->p, r->dp, r->step);
+    return text + L"\n";
+}
+
+bool ospAppendInsertedText(const std::wstring& text)
+{
+    std::wstring& inserted = ncInsertedBlock();
+    if (inserted.size() + text.size() > kInsertedBlockChars)
+        return false;
+    inserted += text;
+    return true;
+}
+
+bool ospFormatOffsetLine(const OspRepetition* record) { return ospAppendInsertedText(ospOffsetLineText(record)); }

@@ -1,0 +1,26 @@
+// The offset-setting text of a COPY repetition: "G11" with the shift of the current step,
+// which the run driver executes as an inserted block after the block that asked for it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ncdata/block_words.h"
+
+// One COPY range: the words of its COPY block, the increments of its first COPYE block,
+// the repetition count and the step being run.
+struct OspRepetition {
+    std::wstring label; // the COPY block's first word ("N10")
+    BlockWord x, y, z, p;
+    BlockWord dx, dy, dz, dp;
+    int32_t count = 1;
+    int32_t step = 0;
+};
+
+// The text of the record's current step ("G11 X.. Y.. Z.. P.. P..\n"), or "G10\n" without one.
+std::wstring ospOffsetLineText(const OspRepetition* record);
+// Appends that text to the inserted block; false (nothing appended) when it does not fit.
+bool ospFormatOffsetLine(const OspRepetition* record);
+// Appends text to the inserted block; false (nothing appended) when it does not fit.
+bool ospAppendInsertedText(const std::wstring& text);
+// The "X%lf " term of a base word stepped by an increment word (a present increment only).
+std::wstring ospOffsetTerm(wchar_t letter, const BlockWord& base, const BlockWord& increment, int32_t step);

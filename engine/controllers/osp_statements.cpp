@@ -1,0 +1,453 @@
+// The OSP statement scanner: at each word position of a block it decides whether the text
+// is a label or program name after N or O, a value written as an expression or a "#"
+// constant, an arithmetic continuation, an assignment to a named variable or a statement
+// (IF, GOTO, WHILE/DO/END and the others), runs what it can and tells the parser how to go on.
+#include <cwchar>
+#include <string>
+
+#include "controllers/osp_cnc.h"
+#include "controllers/osp_converters.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "macro/macro_syntax.h"
+#include "macro/modal_calls.h"
+#include "macro/program_flow.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+// The engine's least input unit, used when the parser asks for rounded numbers.
+constexpr double kLeastInputUnit = 0.001;
+constexpr int kStatementChars = 511;
+constexpr size_t kNameBufferChars = 63; // the parser's word text holds 64 with the NUL
+constexpr size_t kHexDigits = 8;
+
+enum OspStatement : int32_t {
+    kOspNcyl = 4,
+    kOspIf = 101,
+    kOspGoto = 102,
+    kOspThen = 105,
+    kOspWhile = 111,
+    kOspDo = 112,
+    kOspEnd = 113,
+    kOspCall = 130,
+    kOspModin = 131,
+    kOspModout = 132,
+    kOspRts = 133,
+    kOspSpecialFirst = 135,
+    kOspSpecialLast = 151,
+    kOspCopy = 152,
+    kOspCopyEnd = 153,
+    kOspMessage = 154,
+    kOspNoMessage = 155,
+    kOspSx = 159,
+    kOspSy = 160,
+    kOspSz = 161,
+    kOspHp = 164,
+    kOspPassedOver = 999,
+};
+
+bool isCapital(wchar_t c) { return c >= L'A' && c <= L'Z'; }
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+bool isBlockEnd(wchar_t c) { return c == 0 || prgIsBlockEnd(c); }
+
+bool startsBlock(const wchar_t* p)
+{
+    const wchar_t* start = prgAt(ncRunningBlockStart());
+    return p == start || (p > start && isBlockEnd(p[-1]));
+}
+
+// The text from p to the end of its block, carriage returns read as blanks.
+std::wstring tokenText(const wchar_t* p)
+{
+    std::wstring t;
+    for (; !isBlockEnd(*p) && t.size() < kStatementChars; ++p)
+        t += *p == L'\r' ? L' ' : *p;
+    return t;
+}
+
+// The leading name of a token, looked up as a statement keyword: its letters, at most six.
+std::wstring leadingName(const std::wstring& t)
+{
+    size_t n = 0;
+    while (n < t.size() && n < 6 && isCapital(t[n]))
+        ++n;
+    return t.substr(0, n);
+}
+
+size_t skipBlanks(const std::wstring& t, size_t i)
+{
+    while (i < t.size() && (t[i] == L' ' || t[i] == L'\t'))
+        ++i;
+    return i;
+}
+
+tagMacroEvalResult evaluate(const std::wstring& text, size_t from, double unit, int16_t strict)
+{
+    tagMacroEvalResult r;
+    if (from >= text.size())
+        r.errorCode = -1;
+    else
+        macroEvaluate(text.c_str() + from, static_cast<long>(text.size() - from), unit, &r, strict);
+    return r;
+}
+
+bool evaluated(const tagMacroEvalResult& r) { return r.errorCode == 0 && r.complete; }
+
+void report(long code, int32_t site)
+{
+    ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    msgReport(code, 0, msgLocation(kFnOspStatements, site), 0);
+}
+
+size_t offsetIn(const std::wstring& t, const wchar_t* end) { return static_cast<size_t>(end - t.c_str()); }
+
+} // namespace
+
+void CNCOspBase::SetOutcome(int32_t outcome)
+{
+    outcome_ = outcome;
+    ncStatement().result = outcome;
+}
+
+void* CNCOspBase::ExecuteStatement(wchar_t* text, void* data, long flag)
+{
+    SetOutcome(kOspOutcomeNone);
+    if (!text)
+        return text;
+    vardats v;
+    v.kind = -1; // untouched unless the scan produced a value
+    const wchar_t* next = Scan(text, v, flag == 1);
+    if (data && v.kind >= 0) {
+        auto* out = static_cast<StatementValue*>(data);
+        out->flag = v.kind;
+        out->value = v.value;
+        out->integer = v.integerForm;
+    }
+    return const_cast<wchar_t*>(next);
+}
+
+const wchar_t* CNCOspBase::Scan(const wchar_t* p, vardats& v, bool rounded)
+{
+    if (pendingLetter_ != 0) {
+        if (const wchar_t* after = ScanPendingLabel(p, v))
+            return after;
+    }
+    const wchar_t c = *p;
+    if ((isCapital(c) && isCapital(p[1])) || c == L'=' || c == L'O' || c == L'#' || c == L'N' || c == L'V')
+        return ScanToken(p, v, rounded ? kLeastInputUnit : 1.0);
+    return ScanSingleCharacter(p, v, rounded);
+}
+
+// The label after N or the program name after O; null when no name starts here.
+const wchar_t* CNCOspBase::ScanPendingLabel(const wchar_t* p, vardats& v)
+{
+    const wchar_t letter = pendingLetter_;
+    if (letter == L'N' && !isDigit(*p) && !isCapital(*p))
+        return nullptr;
+    pendingLetter_ = 0;
+    std::wstring label = ncReadLabel(p, letter == L'N' ? 5 : 4);
+    if (letter == L'O') {
+        const size_t cut = label.find_first_of(L"=[");
+        label = label.substr(0, cut);
+    }
+    if (label.empty())
+        return nullptr;
+    StatementExchange& st = ncStatement();
+    std::wcsncpy(st.text, label.c_str(), kNameBufferChars);
+    st.text[kNameBufferChars] = 0;
+    v.kind = 1;
+    v.value = isDigit(label[0]) ? static_cast<double>(std::wcstol(label.c_str(), nullptr, 10)) : 0.0;
+    v.integerForm = 1;
+    SetOutcome(kOspOutcomeLabel);
+    return p + label.size() - 1;
+}
+
+const wchar_t* CNCOspBase::ScanSingleCharacter(const wchar_t* p, vardats& v, bool rounded)
+{
+    const wchar_t c = *p;
+    if (c == L'G') {
+        const long code = std::wcstol(p + 1, nullptr, 10);
+        if ((code >= 101 && code <= 299) || (code >= 301 && code <= 399))
+            StartArgumentCollection();
+        return p;
+    }
+    if (c == L'$' && startsBlock(p)) {
+        const wchar_t* end = p;
+        while (!isBlockEnd(*end))
+            ++end;
+        return end;
+    }
+    if (rounded)
+        return p;
+    const bool arithmetic = c == L'+' || c == L'-' || c == L'*' || c == L'/';
+    if (!arithmetic || startsBlock(p))
+        return p;
+    // An arithmetic continuation: the operand is read as written, no input unit applies.
+    double value = 0.0, scale = 0.0;
+    bool digits = false;
+    const wchar_t* q = p + 1;
+    for (; q <= p + 15 && (isDigit(*q) || (*q == L'.' && scale == 0.0)); ++q) {
+        if (*q == L'.') {
+            scale = 0.1;
+            digits = true;
+            continue;
+        }
+        digits = true;
+        if (scale == 0.0) {
+            value = value * 10.0 + (*q - L'0');
+        } else {
+            value += (*q - L'0') * scale;
+            scale /= 10.0;
+        }
+    }
+    if (!digits)
+        return p;
+    v.kind = static_cast<int16_t>(c);
+    v.value = value;
+    v.integerForm = 0;
+    pendingLetter_ = 0;
+    SetOutcome(kOspOutcomeOperator);
+    return q;
+}
+
+const wchar_t* CNCOspBase::ScanToken(const wchar_t* p, vardats& v, double unit)
+{
+    const std::wstring t = tokenText(p);
+    if (t.empty())
+        return p;
+    if (t[0] == L'=') {
+        const tagMacroEvalResult r = evaluate(t, 1, unit, 1);
+        if (!evaluated(r))
+            return p;
+        v.kind = r.defined ? 1 : 0;
+        v.value = r.value;
+        v.integerForm = r.integerForm;
+        SetOutcome(kOspOutcomeValue);
+        return p + offsetIn(t, r.endOfText);
+    }
+    if (t[0] == L'#') {
+        double value = 0.0;
+        size_t i = 1;
+        for (size_t digits = 0; i < t.size() && digits < kHexDigits; ++i) {
+            const wchar_t c = t[i];
+            if (c == L'H')
+                continue;
+            if (!isDigit(c) && !(c >= L'A' && c <= L'F'))
+                break;
+            value = value * 16.0 + (isDigit(c) ? c - L'0' : c - L'A' + 10);
+            ++digits;
+        }
+        if (i == 1)
+            return p;
+        v.kind = 1;
+        v.value = value; // a constant, never counted in input units
+        v.integerForm = 0;
+        SetOutcome(kOspOutcomeValue);
+        return p + i;
+    }
+    const std::wstring name = leadingName(t);
+    if (const MacroKeywordRow* row = macroFindKeyword(name.c_str()))
+        if (row->code != 157 || skipBlanks(t, name.size()) >= t.size() || t[skipBlanks(t, name.size())] != L'=')
+            return RunKeyword(row->code, name.size(), p, t);
+    if (t[0] == L'O' && !(t.compare(0, 2, L"OG") == 0 && t[skipBlanks(t, 2)] == L'=')) {
+        pendingLetter_ = L'O';
+        return p;
+    }
+    if (t[0] == L'N') {
+        pendingLetter_ = L'N';
+        return p;
+    }
+    return RunAssignment(p, t, v, unit);
+}
+
+const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t* p, const std::wstring& t)
+{
+    const wchar_t* skipRest = p + t.size();
+    const auto blockDone = [&]() {
+        SetOutcome(kOspOutcomeBlockDone);
+        return skipRest;
+    };
+    switch (code) {
+    case kOspIf: {
+        const tagMacroEvalResult condition = evaluate(t, length, 1.0, 1);
+        if (!evaluated(condition) || condition.value == 0.0)
+            return blockDone();
+        const size_t after = skipBlanks(t, offsetIn(t, condition.endOfText));
+        if (after < t.size() && t[after] == L'N')
+            return RunLabelJump(p, t.c_str() + after + 1, t, 1);
+        SetOutcome(kOspOutcomeRan);
+        return p + offsetIn(t, condition.endOfText);
+    }
+    case kOspGoto: {
+        const size_t after = skipBlanks(t, length);
+        if (after < t.size() && t[after] == L'N')
+            return RunLabelJump(p, t.c_str() + after + 1, t, 2);
+        report(kMsgOspGotoWithoutLabel, 0);
+        return blockDone();
+    }
+    case kOspThen:
+        SetOutcome(kOspOutcomeRan);
+        return p + length - 1;
+    case kOspWhile:
+    case kOspDo:
+        RunLoop(t, length, code == kOspWhile);
+        return blockDone();
+    case kOspEnd:
+        RunEnd(t, length);
+        return blockDone();
+    case kOspCall:
+        ncBlockState().preHook = ospCallHook();
+        StartArgumentCollection();
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspModin:
+        ncBlockState().preHook = ospModalCallHook();
+        StartArgumentCollection();
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspModout:
+        ncBlockState().postHook = ospModalCancelHook();
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspRts:
+        ncBlockState().postHook = ospReturnHook();
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspCopy:
+    case kOspCopyEnd:
+        (code == kOspCopy ? copyPending_ : copyEndPending_) = true;
+        ncSuppressModalMotion();
+        SetOutcome(kOspOutcomeBlockDone);
+        return p + length;
+    case kOspMessage:
+    case kOspNoMessage:
+        SetOutcome(kOspOutcomeConsumed);
+        return skipRest;
+    case kOspSx:
+    case kOspSy:
+    case kOspSz:
+    case kOspHp:
+        // the parser goes on at the second letter: SX12. is X12.
+        SetOutcome(kOspOutcomeConsumed);
+        return p + 1;
+    case kOspPassedOver:
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    default:
+        // Calls, COPY, the special cycles, offsets by tool and the corner requests are
+        // statements of their own that this scanner does not run yet: the block is passed over.
+        return blockDone();
+    }
+}
+
+const wchar_t* CNCOspBase::RunLabelJump(const wchar_t* p, const wchar_t* afterN, const std::wstring& t, int32_t site)
+{
+    const std::wstring label = ncReadLabel(afterN, kOspMaxLabelChars + 1);
+    SetOutcome(kOspOutcomeBlockDone);
+    if (label.empty() || label.size() > kOspMaxLabelChars) {
+        report(kMsgOspLabelNotFound, site); // a label cut to fit could jump to the wrong block
+        return p + t.size();
+    }
+    ProgramText& text = prgText();
+    const CursorRecord cursor = text.cursor;
+    const TextSpan block = text.currentBlock;
+    if (ncGotoLabel(L'N', label, -1) < 0 && ncGotoLabel(L'N', label, +1) < 0) {
+        text.cursor = cursor;
+        text.currentBlock = block;
+        report(kMsgOspLabelNotFound, site);
+    }
+    return p + t.size();
+}
+
+// WHILE [condition] DO n, or DO n alone: find the matching END, then enter or pass over the loop.
+void CNCOspBase::RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhile)
+{
+    double condition = 1.0;
+    bool conditionFailed = false;
+    size_t afterDo = afterKeyword;
+    if (isWhile) {
+        const tagMacroEvalResult r = evaluate(t, afterKeyword, 1.0, 0);
+        condition = r.value;
+        conditionFailed = r.errorCode != 0;
+        const size_t doAt = t.find(L"DO", r.endOfText ? offsetIn(t, r.endOfText) : afterKeyword);
+        const MacroKeywordRow* row =
+            doAt == std::wstring::npos ? nullptr : macroFindKeyword(leadingName(t.substr(doAt)).c_str());
+        if (!row || row->code != kOspDo) {
+            report(kMsgOspWhileWithoutDo, 1);
+            return;
+        }
+        afterDo = doAt + 2;
+    }
+    const tagMacroEvalResult loop = evaluate(t, afterDo, 1.0, 0);
+    if (!evaluated(loop)) {
+        report(kMsgOspWhileWithoutDo, 2);
+        return;
+    }
+    ncLoopDo(loop.value);
+    for (;;) {
+        const int64_t hit = ncSearchText(L"END");
+        if (hit < 0) {
+            report(kMsgOspNoEnd, 1);
+            return;
+        }
+        const std::wstring rest = tokenText(prgAt(hit));
+        const tagMacroEvalResult end = evaluate(rest, 0, 1.0, 0);
+        if (evaluated(end) && end.value == loop.value)
+            break;
+    }
+    if (!conditionFailed && condition != 0.0)
+        ncLoopWhile(loop.value);
+}
+
+void CNCOspBase::RunEnd(const std::wstring& t, size_t afterKeyword)
+{
+    const tagMacroEvalResult number = evaluate(t, afterKeyword, 1.0, 0);
+    if (!evaluated(number)) {
+        report(kMsgOspEndValue, 1);
+        return;
+    }
+    if (ncLoopEnd(number.value) != 0)
+        report(kMsgOspEndNotInnermost, 1);
+}
+
+const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t, vardats& v, double unit)
+{
+    // The target of an assignment is not a read: the recorder looks away while it is read.
+    recorder.Pause(true);
+    const tagMacroEvalResult left = evaluate(t, 0, unit, 0);
+    recorder.Pause(false);
+    const size_t nameEnd = left.endOfText ? offsetIn(t, left.endOfText) : 0;
+    if (left.errorCode != 0 || nameEnd == 0 || nameEnd > kOspMaxNameChars || left.variableName[0] == 0)
+        return p;
+    if (collectingArguments_ && std::wcscmp(left.variableName, L"V") == 0)
+        return p;
+    const size_t equals = skipBlanks(t, nameEnd);
+    if (equals >= t.size() || t[equals] != L'=')
+        return p;
+    const tagMacroEvalResult right = evaluate(t, equals + 1, unit, 1);
+    if (!evaluated(right))
+        return p;
+    vardats assigned;
+    assigned.kind = right.defined ? 1 : 0;
+    assigned.value = right.value;
+    assigned.integerForm = collectingArguments_ ? right.integerForm : 0;
+    std::wcsncpy(assigned.name, left.variableName, kVardatsNameChars - 1);
+    v = assigned;
+    const size_t n = offsetIn(t, right.endOfText);
+    const OspConversion conversion = ospConvertVardat(assigned, controllerId_ == 30);
+    if (conversion != OspConversion::kNotMine) {
+        if (conversion == OspConversion::kTooLong)
+            report(kMsgOspInsertedTextTooLong, 4);
+        SetOutcome(kOspOutcomeConsumed);
+        return p + n;
+    }
+    const bool stored =
+        collectingArguments_ ? StoreArgument(assigned) : WriteNamedVariable(assigned, left.lastVariableRead);
+    if (!stored && runState().runKind != kRunPreScan)
+        report(kMsgOspWriteRefused, 0);
+    SetOutcome(kOspOutcomeConsumed);
+    return p + n;
+}

@@ -1,0 +1,256 @@
+// OSP statements through the run driver: named variables, N-label jumps, WHILE loops,
+// values written as expressions or "#" constants, and the controller rows of the factory.
+#include <cwchar>
+
+#include "controllers/osp_cnc.h"
+#include "engine/controllers/osp_run_fixture.h"
+#include "controllers/osp_offset_texts.h"
+#include "core/tool_state.h"
+#include "macro/modal_calls.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+TEST_F(OspRun, TheFactoryMakesTheClassOfEachOspRow)
+{
+    struct Case {
+        const char* controller;
+        long id;
+        const wchar_t* name;
+        const wchar_t* prefix;
+        bool classic;
+    };
+    const Case cases[] = {
+        {"OSPU100M", 15, L"OSP-M-CL", L"VC", true}, {"OSP7000", 15, L"OSP-M-CL", L"VC", true},
+        {"OSP5000L", 15, L"OSP-M-CL", L"VC", true}, {"OSPU100L", 15, L"OSP-M-CL", L"VC", true},
+        {"OSPP200L", 30, L"OSP-L", L"V", true},     {"MULTUS", 30, L"OSP-L", L"VC", true},
+        {"MULTUS_L", 30, L"OSP-L", L"V", true},     {"OSP_M", 29, L"OSP-M", L"VC", false},
+        {"OSP_L", 30, L"OSP-L", L"V", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        ASSERT_NE(object_, nullptr);
+        EXPECT_EQ(object_->controllerId(), c.id);
+        EXPECT_EQ(object_->controllerName(), c.name);
+        EXPECT_EQ(object_->variablePrefix(), c.prefix);
+        EXPECT_EQ(object_->classicTables(), c.classic);
+        EXPECT_TRUE(cncIsOspController());
+    }
+    loadController("MACTURN");
+    EXPECT_EQ(object_, nullptr) << "MACTURN runs through its hook alone";
+}
+
+TEST_F(OspRun, AnIfJumpBackToALabelRepeatsTheMoves)
+{
+    runWhole("VC1=0.\nN10 G01 X=VC1*10. Y0. F500.\nVC1=VC1+1.\nIF [VC1 LT 3.] N10\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{0.0, 10.0, 20.0}));
+    EXPECT_TRUE(allMessageCodes().empty());
+    EXPECT_EQ(variable(L"VC1"), 3.0);
+}
+
+TEST_F(OspRun, AWhileLoopRepeatsItsBodyAndPassesOverAFalseOne)
+{
+    runWhole("VC1=0.\nWHILE [VC1 LT 3.] DO 1\nG01 X=VC1*10. Y0. F500.\nVC1=VC1+1.\nEND 1\n"
+             "WHILE [VC1 LT 0.] DO 2\nG01 X99. Y0.\nEND 2\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{0.0, 10.0, 20.0}));
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, JumpAndLoopFaultsAreReportedAndTheProgramGoesOn)
+{
+    struct Case {
+        const char* program;
+        long code;
+    };
+    const Case cases[] = {
+        {"GOTO 10\n", kMsgOspGotoWithoutLabel},
+        {"GOTO N99\n", kMsgOspLabelNotFound},
+        {"GOTO N1234567\n", kMsgOspLabelNotFound}, // never cut to N123456
+        {"WHILE [1 EQ 1] 1\n", kMsgOspWhileWithoutDo},
+        {"DO 7\nG01 X1.\n", kMsgOspNoEnd},
+        {"END [\n", kMsgOspEndValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        msgSwitches().noErrorQueue = true;
+        runWhole(std::string(c.program) + "G01 X5. Y0. F500.\nM30\n");
+        msgSwitches().noErrorQueue = false;
+        EXPECT_EQ(timesReported(c.code), 1);
+        ASSERT_FALSE(movesX().empty());
+        EXPECT_EQ(movesX().back(), 5.0);
+    }
+}
+
+TEST_F(OspRun, AddressValuesTakeExpressionsHexConstantsAndShiftLetters)
+{
+    runWhole("VC2=4.\nG01 X=VC2*2. Y0. F500.\nG01 X#1F\nSX12.\nG01 X3.+20\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{8.0, 31.0, 12.0, 23.0}));
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, NamedLocalsCommonsAndDeclaredNamesKeepTheirValues)
+{
+    runWhole("AA=5\nVC12=AA*2\nVC1999=1\nM30\n");
+    EXPECT_EQ(variable(L"AA"), 5.0);
+    EXPECT_EQ(variable(L"VC12"), 10.0);
+    EXPECT_EQ(variable(L"VC1999"), 1.0);
+    int kind = 1;
+    EXPECT_EQ(variable(L"EMPTY", &kind), 0.0);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(variable(L"VC2001", &kind), 0.0);
+    EXPECT_EQ(kind, 0);
+
+    loadController("OSP_L");
+    runWhole("V3=TD\nM30\n");
+    variable(L"TD", &kind);
+    EXPECT_EQ(kind, 0) << "TD is undefined before an assignment";
+    runWhole("TD=5\nM30\n");
+    EXPECT_EQ(variable(L"TD", &kind), 5.0);
+    EXPECT_EQ(kind, 1);
+}
+
+TEST_F(OspRun, AWriteNothingTakesIsReported)
+{
+    msgSwitches().noErrorQueue = true;
+    runWhole("VC2001=1\nEMPTY=3\nM30\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1) << "a common beyond the count; EMPTY stays silent";
+}
+
+TEST_F(OspRun, ACallRunsTheNamedProgramItsCountOfTimesWithItsArguments)
+{
+    runWhole("VC1=0\nAA=1\nCALL OSUB Q2 AA=5\nG01 X=AA Y0. F500.\nM30\n"
+             "OSUB\nVC1=VC1+1\nG01 X=AA*VC1 Y0. F500.\nAA=7\nRTS\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{5.0, 10.0, 1.0})) << "each repeat gets AA = 5; the caller keeps AA = 1";
+    EXPECT_EQ(variable(L"VC1"), 2.0);
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, ACallOfAMissingProgramIsReportedAndPassesNoArguments)
+{
+    msgSwitches().noErrorQueue = true;
+    runWhole("AA=1\nCALL OSUX AA=5\nG01 X=AA Y0. F500.\nM30\nOSUB\nRTS\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(timesReported(kMsgCallProgramNotFound), 1);
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0}));
+}
+
+TEST_F(OspRun, AfterModinEachMoveCallsTheProgramWithItsOwnWords)
+{
+    runWhole("MODIN OSUB AA=2\nG01 X10. Y0. F500.\nG01 X20.\nMODOUT\nG01 X30.\nM30\n"
+             "OSUB\nVC3=VC3+1\nG01 X=X+AA Y1.\nRTS\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{10.0, 12.0, 20.0, 22.0, 30.0}));
+    EXPECT_EQ(variable(L"VC3"), 2.0) << "MODOUT ends the calls";
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, ModalCallLimitsAreReported)
+{
+    struct Case {
+        std::string program;
+        long code;
+    };
+    std::string seven;
+    for (int i = 0; i < 7; ++i)
+        seven += "MODIN OS" + std::to_string(i) + "\n";
+    const Case cases[] = {
+        {"MODIN OSUB\nMODIN OSUB\n", kMsgModalCallRegistered},
+        {seven, kMsgTooManyModalCalls},
+    };
+    for (const Case& c : cases) {
+        msgSwitches().noErrorQueue = true;
+        runWhole(c.program + "M30\nOSUB\nRTS\n");
+        msgSwitches().noErrorQueue = false;
+        EXPECT_EQ(timesReported(c.code), 1) << c.program;
+    }
+}
+
+TEST_F(OspRun, ACopyRangeRunsItsCountOfTimesWithAStepShiftEach)
+{
+    // G11 and G10 have no binding on this machine: their blocks are reported with their text
+    msgSwitches().noErrorQueue = true;
+    runWhole("N10 COPY Q3 X0\nG01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X99.\nM30\n", 8);
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0, 1.0, 1.0, 99.0}));
+    std::vector<std::wstring> inserted;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (std::wcsncmp(n->msg.detail, L"G11", 3) == 0)
+            inserted.emplace_back(n->msg.detail);
+    const std::vector<std::wstring> expected = {
+        L"G11 X0.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
+        L"G11 X10.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
+        L"G11 X20.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
+    };
+    EXPECT_EQ(inserted, expected);
+}
+
+TEST(OspOffsetText, EachTermStepsItsBaseByItsIncrement)
+{
+    const auto word = [](double value, bool point) {
+        BlockWord w;
+        w.present = 1;
+        w.hasPoint = point ? 1 : 0;
+        w.value = value;
+        return w;
+    };
+    EXPECT_EQ(ospOffsetTerm(L'X', word(10.0, true), word(5.0, true), 2), L"X20.000000 ");
+    EXPECT_EQ(ospOffsetTerm(L'P', word(100.0, false), word(1.0, false), 3), L"P103 ");
+    EXPECT_EQ(ospOffsetTerm(L'Y', BlockWord{}, BlockWord{}, 4), L"Y0.000000 ") << "absent words count 0";
+    EXPECT_EQ(ospOffsetLineText(nullptr), L"G10\n");
+    OspRepetition r;
+    r.p = word(7.0, false);
+    r.dp = word(2.0, false);
+    r.step = 1;
+    EXPECT_EQ(ospOffsetLineText(&r), L"G11 X0.000000 Y0.000000 Z0.000000 P7 P9 \n");
+}
+
+TEST_F(OspRun, ACopyeWithoutCopyDoesNothingAndAShiftTextThatDoesNotFitIsReported)
+{
+    runWhole("G01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X2.\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0, 2.0}));
+    EXPECT_TRUE(allMessageCodes().empty());
+    ncInsertedBlock().assign(kInsertedBlockChars - 10, L' ');
+    OspRepetition r;
+    EXPECT_FALSE(ospFormatOffsetLine(&r));
+    EXPECT_EQ(ncInsertedBlock().size(), kInsertedBlockChars - 10) << "nothing is appended cut";
+    ncInsertedBlock().clear();
+}
+
+TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
+{
+    struct Case {
+        const char* controller;
+        std::vector<std::wstring> assignments; // one block
+        int currentTool;
+        const wchar_t* inserted;
+    };
+    const Case cases[] = {
+        {"OSP_M", {L"TG=5"}, 0, L"T0500\n"},
+        {"OSP_M", {L"TG=5", L"OG=3"}, 0, L"T0503\n"},
+        {"OSP_M", {L"TG=123", L"OG=4"}, 0, L"T1204\n"},
+        {"OSP_M", {L"OG=3"}, 12, L"T1203\n"},
+        {"OSP_M", {L"SB=1200"}, 0, L""}, // a lathe name only
+        {"OSP_L", {L"TL=7", L"BA=45."}, 0, L"T7 B45.000000\n"},
+        {"OSP_L", {L"BT=1"}, 0, L"B90.000000\n"},
+        {"OSP_L", {L"BT=2"}, 0, L"B0.000000\n"},
+        {"OSP_L", {L"SB=1200"}, 0, L"S1200.000000\n"},
+        {"MULTUS", {L"TG=3", L"OG=7"}, 0, L"T0307\n"},
+        {"OSP_L", {L"TGX=1"}, 0, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        runWhole("M30\n");
+        ncToolState().currentToolNumber = c.currentTool;
+        ncInsertedBlock().clear();
+        for (std::wstring text : c.assignments) {
+            text += L"\n";
+            cncExecuteStatement(text.data(), nullptr, 0);
+        }
+        EXPECT_EQ(ncInsertedBlock(), c.inserted);
+        ncInsertedBlock().clear();
+    }
+}
+
+} // namespace
