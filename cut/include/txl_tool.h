@@ -148,6 +148,10 @@ public:
     tagfacets* GetEdgeFacet() const;
     tagfacets* GetShankFacet() const;
 
+    // The face-mill shank numbers for the tool length newLength: the form of the result
+    // (5 or 6) with its numbers in values, or kTxlErrArgument.
+    long GetResizeShankParam(std::vector<double>& values, double newLength) const;
+
     std::vector<udefps> tipLine;
     std::vector<udefps> shankLine;
     std::vector<double> shankParams;

@@ -27,8 +27,11 @@ tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bo
                 return nullptr;
             }
             holder->id = -2;
-            holder->next = magazine->masterHolderList;
-            magazine->masterHolderList = holder;
+            // Kept in file order so that a written file lists them as they were read.
+            tagHolderList** end = &magazine->masterHolderList;
+            while (*end)
+                end = &(*end)->next;
+            *end = holder;
         }
         if (std::wcslen(first) >= 128) {
             *status = kTxlErrHolderName;

@@ -283,10 +283,12 @@ long ReadMillToolLine(ReadState& state, const LineItems& line)
         if (!ReadUserProfile(r, v))
             return LineError(state, r.number, kTxlErrArgument);
     } else if (r.kind == kToolFaceMill) {
-        if (FindKeywordCode(txl_facemilltip_deflang, v.items[2]) != kFaceMillTipCircle)
+        // The tip keyword is taken from the line itself: "CIRCLE" would pass for a C value.
+        if (FindKeywordCode(txl_facemilltip_deflang, line.Item(2)) != kFaceMillTipCircle)
             return kTxlErrArgument;
+        r.cValue = 0.0;
         r.tipType = kFaceMillTipCircle;
-        r.tipParams = {v.Count() > 3 ? v.Real(3) : 0.0};
+        r.tipParams = {line.n > 3 ? ItemReal(line.Item(3)) : 0.0};
         CopyText(r.comment, kTxlCommentChars, line.comment);
         return AddRecord(state, r, lineResult);
     } else {
