@@ -3,6 +3,7 @@
 // record never shares them.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "txl_types.h"
@@ -151,6 +152,8 @@ public:
     // The face-mill shank numbers for the tool length newLength: the form of the result
     // (5 or 6) with its numbers in values, or kTxlErrArgument.
     long GetResizeShankParam(std::vector<double>& values, double newLength) const;
+    // One line describing the record in the style of its tool-file line ("T01  FLAT ...").
+    std::wstring GetReportString() const;
 
     std::vector<udefps> tipLine;
     std::vector<udefps> shankLine;

@@ -189,3 +189,34 @@ TEST(ToolFileWriter, FailuresKeepTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+struct ReportCase {
+    const char* input;
+    const wchar_t* report; // of the first record
+};
+
+const ReportCase kReportCases[] = {
+    {"T1 FLAT 10 50 20 5\n", L"T01  FLAT 10.0000 50.0000 20.0000 5"},
+    {"T123 BALL 6 40 10 2\n", L"T123  BALL 6.0000 40.0000 10.0000 2"},
+    {"T7 FLAT 10 50 20 5 H B C1.5 V2 W3 F3000 /4 # rough\n",
+     L"T07  FLAT 10.0000 50.0000 20.0000 5 C1.5000 B V2.0000 W3.0000 /4 F3000 rough"},
+    {"T3 BULLNOSE 10 50 20 2 3\n", L"T03  BULLNOSE 10.0000 50.0000 20.0000 2.0000 3"},
+    {"T8 TSLOT2 20 50 5 8 12 6\n", L"T08  TSLOT2 20.0000 50.0000 5.0000 8.0000 12.0000 6"},
+    {"T14 USERDEFTOOL 20 10 5 0 5 20 10 40\n", L"T14  USERDEFTOOL 10.0000 40.0000 20.0000 10"},
+    {"T5 95 2 LEFTBITE OUTERCUT 3 95 20 10 25 30 40 S 12.7 0.8\n", L"T05   "},
+};
+
+TEST(ToolReportText, DescribesTheRecordLikeItsToolLine)
+{
+    for (const ReportCase& c : kReportCases) {
+        SCOPED_TRACE(c.input);
+        ToolFileFixture file;
+        ASSERT_EQ(file.Read(c.input), 0);
+        ASSERT_NE(file.magazine()->toolList, nullptr);
+        EXPECT_EQ(file.magazine()->toolList->GetReportString(), c.report);
+    }
+}
+
+} // namespace
