@@ -86,8 +86,14 @@ void ApplyFaceMillLine(tagToolList* r, const LineItems& line)
         break;
     }
     case kComment: CopyText(r->comment, kTxlCommentChars, line.Item(2)); break;
-    case kShankPosZ: r->shankPosZ = Real(line, 2); break;
-    case kTipPosX: r->tipPosX = Real(line, 2); break;
+    case kShankPosZ:
+        r->shankPosZ = Real(line, 2);
+        r->FacemillShankTypeToLine();
+        break;
+    case kTipPosX:
+        r->tipPosX = Real(line, 2);
+        r->FacemillTipTypeToLine();
+        break;
     case kRampingAngle:
         r->rampingAngle = Real(line, 2);
         r->checkRamping = 1;
@@ -96,12 +102,14 @@ void ApplyFaceMillLine(tagToolList* r, const LineItems& line)
         if (line.n >= 4) {
             r->shankType = 5;
             r->shankParams = {Real(line, 2), Real(line, 3)};
+            r->FacemillShankTypeToLine();
         }
         break;
     case kShankType2:
         if (line.n >= 6) {
             r->shankType = 6;
             r->shankParams = {Real(line, 2), Real(line, 3), Real(line, 4), Real(line, 5)};
+            r->FacemillShankTypeToLine();
         }
         break;
     default: break;
