@@ -8,6 +8,7 @@
 
 #include "plat_files.h"
 #include "tooldata/library_lines.h"
+#include "tooldata/numbered_list.h"
 #include "tooldata/reader_support.h"
 #include "tooldata/writer_support.h"
 
@@ -96,10 +97,7 @@ tagLibrary* txlDestroyLibrary(tagLibrary* library)
 
 tagLibList* txlGetLibraryList(tagLibrary* library, long number)
 {
-    for (tagLibList* e = library ? library->head : nullptr; e; e = e->next)
-        if (e->number == number)
-            return e;
-    return nullptr;
+    return library ? txl::FindNumbered(library->head, number) : nullptr;
 }
 
 tagLibList* txlAddLibraryList(tagLibrary* library, long number)
@@ -123,17 +121,11 @@ tagLibList* txlAddLibraryList(tagLibrary* library, long number)
 
 long txlDeleteLibraryList(tagLibrary* library, long number)
 {
-    if (!library)
+    tagLibList* entry = library ? txl::UnlinkNumbered(&library->head, number) : nullptr;
+    if (!entry)
         return kTxlErrArgument;
-    for (tagLibList** link = &library->head; *link; link = &(*link)->next) {
-        if ((*link)->number != number)
-            continue;
-        tagLibList* entry = *link;
-        *link = entry->next;
-        FreeEntry(entry);
-        return kTxlOk;
-    }
-    return kTxlErrArgument;
+    FreeEntry(entry);
+    return kTxlOk;
 }
 
 long txlAllDeleteLibraryList(tagLibrary* library)
