@@ -15,7 +15,8 @@ constexpr long kMaxHolderId = 99999999;
 
 // Finds or creates the holder that the line's first item names; null with *status set
 // when the line defines nothing.
-tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bool append, long* status)
+tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bool append, long* status,
+                            bool* created)
 {
     const wchar_t* first = line.Item(0);
     if (first[1] == L'$') {
@@ -27,6 +28,7 @@ tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bo
                 return nullptr;
             }
             holder->id = -2;
+            *created = true;
             // Kept in file order so that a written file lists them as they were read.
             tagHolderList** end = &magazine->masterHolderList;
             while (*end)
@@ -57,6 +59,7 @@ tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bo
         return nullptr;
     }
     holder->id = static_cast<int32_t>(id);
+    *created = true;
     holder->next = magazine->holderList;
     magazine->holderList = holder;
     return holder;
@@ -122,16 +125,20 @@ bool ValuesValid(const tagHolderList* holder)
 long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool append)
 {
     long status = kTxlOk;
-    tagHolderList* holder = HolderOfLine(magazine, line, append, &status);
+    bool created = false;
+    tagHolderList* holder = HolderOfLine(magazine, line, append, &status, &created);
     if (!holder)
         return status;
-    if (line.comment && line.comment[0])
-        TakeComment(holder->comment, line.comment);
     const long kind = FindKeywordCode(txl_holderdeflang, line.Item(1));
     if (kind < 0) {
-        RemoveHolder(magazine, holder);
+        // A bad line drops the holder it names, except the default holder 0 that every
+        // tool without a holder of its own falls back to.
+        if (created || holder->id != 0)
+            RemoveHolder(magazine, holder);
         return kTxlErrHolderLine;
     }
+    if (line.comment && line.comment[0])
+        TakeComment(holder->comment, line.comment);
     delete holder->combine;
     holder->combine = nullptr;
     holder->kind = static_cast<int32_t>(kind);

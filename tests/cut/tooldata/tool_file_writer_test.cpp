@@ -220,3 +220,23 @@ TEST(ToolReportText, DescribesTheRecordLikeItsToolLine)
 }
 
 } // namespace
+
+namespace {
+
+// Found by the writer's fuzz target: a holder line with an unknown kind and no number
+// removed the default holder 0, so a written file read back with a different holder 0.
+TEST(ToolFileWriter, ABadHolderLineKeepsTheDefaultHolder)
+{
+    ToolFileFixture file;
+    ASSERT_EQ(file.Read("/0 STD_HOLDER 30 80 # kept\n/ R1 10 50 # other\nT1 FLAT 10 50 5 1\n"), 0);
+    ASSERT_NE(txlGetHolderList(file.magazine(), 0), nullptr);
+    EXPECT_STREQ(txlGetHolderList(file.magazine(), 0)->comment, L"kept");
+    ASSERT_NE(txlGetToolStation(file.magazine(), 1), nullptr);
+    EXPECT_NE(txlGetToolStation(file.magazine(), 1)->holder, nullptr);
+    const std::string once = WriteToText(file.magazine(), file.Write("once.tol", ""));
+    ToolFileFixture again;
+    ASSERT_EQ(txlBuildToolMagazine(again.magazine(), file.Write("once.tol", once).c_str(), 40, 100, false), 0);
+    EXPECT_EQ(WriteToText(again.magazine(), again.Write("twice.tol", "")), once);
+}
+
+} // namespace
