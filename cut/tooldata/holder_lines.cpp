@@ -120,6 +120,37 @@ bool ValuesValid(const tagHolderList* holder)
     return true;
 }
 
+// The shape of a holder without a combination, kept to be put back.
+struct HolderShape {
+    int32_t kind = 0;
+    int32_t valueCount = 0;
+    double values[kTxlHolderValues] = {};
+    double radii[kTxlHolderRadii] = {};
+    wchar_t comment[64] = {};
+};
+
+HolderShape ShapeOf(const tagHolderList& holder)
+{
+    HolderShape shape;
+    shape.kind = holder.kind;
+    shape.valueCount = holder.valueCount;
+    std::copy(std::begin(holder.values), std::end(holder.values), shape.values);
+    std::copy(std::begin(holder.radii), std::end(holder.radii), shape.radii);
+    std::copy(std::begin(holder.comment), std::end(holder.comment), shape.comment);
+    return shape;
+}
+
+void RestoreShape(tagHolderList* holder, const HolderShape& shape)
+{
+    delete holder->combine;
+    holder->combine = nullptr;
+    holder->kind = shape.kind;
+    holder->valueCount = shape.valueCount;
+    std::copy(std::begin(shape.values), std::end(shape.values), holder->values);
+    std::copy(std::begin(shape.radii), std::end(shape.radii), holder->radii);
+    std::copy(std::begin(shape.comment), std::end(shape.comment), holder->comment);
+}
+
 } // namespace
 
 long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool append)
@@ -137,6 +168,8 @@ long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool appen
             RemoveHolder(magazine, holder);
         return kTxlErrHolderLine;
     }
+    // The default holder 0 keeps its shape when a line would leave it undefined.
+    const HolderShape fallback = !created && holder->id == 0 && !holder->combine ? ShapeOf(*holder) : HolderShape{};
     if (line.comment && line.comment[0])
         TakeComment(holder->comment, line.comment);
     delete holder->combine;
@@ -156,6 +189,8 @@ long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool appen
     }
     if (!ValuesValid(holder)) {
         holder->valueCount = 0;
+        if (fallback.valueCount != 0)
+            RestoreShape(holder, fallback);
         return kTxlErrHolderLine;
     }
     txlReturnHolderLength(holder); // a combined holder's length comes with txlVerifyCombineHolder

@@ -239,9 +239,26 @@ void WriteRecord(std::wstring& out, tagToolList& r, bool changeLengths, double b
     }
 }
 
-void WriteHolder(std::wstring& out, const tagHolderList& h, bool named)
+// The members of a combined holder that name holders the file defines: a member without
+// a definition would not read back.
+std::vector<long> WrittenMembers(const tagHolderList& h, tagHolderList* holders)
+{
+    std::vector<long> members;
+    for (const CTxlHolderCombine::Member& member : h.combine->members) {
+        const tagHolderList* target = txlGetHolder(holders, member.holderId);
+        if (target && target->valueCount != 0)
+            members.push_back(member.holderId);
+    }
+    return members;
+}
+
+void WriteHolder(std::wstring& out, const tagHolderList& h, bool named, tagHolderList* holders)
 {
     if (h.valueCount == 0)
+        return;
+    const bool combined = h.kind == kHolderCombine && h.combine && !named;
+    const std::vector<long> members = combined ? WrittenMembers(h, holders) : std::vector<long>{};
+    if (combined && members.empty())
         return;
     if (named)
         Append(out, L"%s", h.name);
@@ -249,9 +266,9 @@ void WriteHolder(std::wstring& out, const tagHolderList& h, bool named)
         Append(out, L"/%d", static_cast<int>(h.id));
     const wchar_t* keyword = FindKeyword(txl_holderdeflang, h.kind);
     Append(out, L" %s", keyword ? keyword : L"UNKNOWNHOLDER");
-    if (h.kind == kHolderCombine && h.combine && !named) {
-        for (const CTxlHolderCombine::Member& member : h.combine->members)
-            Append(out, L" %ld", static_cast<long>(member.holderId));
+    if (combined) {
+        for (long member : members)
+            Append(out, L" %ld", member);
     } else {
         for (int i = 0; i < h.valueCount && i < kTxlHolderValues; ++i) {
             Append(out, L" %.4lf", h.values[i]);
@@ -285,9 +302,9 @@ std::wstring ToolFileText(tagToolMagazine* magazine, bool changeLengths, double 
         WriteRecord(out, *r, changeLengths, baseLength);
     txlSortHolderList(&magazine->holderList);
     for (const tagHolderList* h = magazine->holderList; h; h = h->next)
-        WriteHolder(out, *h, false);
+        WriteHolder(out, *h, false, magazine->holderList);
     for (const tagHolderList* h = magazine->masterHolderList; h; h = h->next)
-        WriteHolder(out, *h, true);
+        WriteHolder(out, *h, true, magazine->holderList);
     return out;
 }
 

@@ -228,7 +228,10 @@ namespace {
 TEST(ToolFileWriter, ABadHolderLineKeepsTheDefaultHolder)
 {
     ToolFileFixture file;
-    ASSERT_EQ(file.Read("/0 STD_HOLDER 30 80 # kept\n/ R1 10 50 # other\nT1 FLAT 10 50 5 1\n"), 0);
+    ASSERT_EQ(file.Read("/0 STD_HOLDER 30 80 # kept\n/ R1 10 50 # other\n/0 STD_HOLDER 40 6x holder\n"
+                        "T1 FLAT 10 50 5 1\n"),
+              0);
+    EXPECT_EQ(txlGetHolderList(file.magazine(), 0)->valueCount, 2);
     ASSERT_NE(txlGetHolderList(file.magazine(), 0), nullptr);
     EXPECT_STREQ(txlGetHolderList(file.magazine(), 0)->comment, L"kept");
     ASSERT_NE(txlGetToolStation(file.magazine(), 1), nullptr);
