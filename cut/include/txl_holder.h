@@ -53,6 +53,8 @@ struct tagHolderData {
     double length;
     int32_t valueCount;
     double* values; // owned array of valueCount doubles
+    wchar_t comment[64];
+    int16_t bad;    // 1 when a library line named an unknown holder kind
 };
 
 TXL_API tagHolderList* txlMallocNewHolderList();

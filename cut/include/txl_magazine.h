@@ -71,3 +71,9 @@ TXL_API long txlGetTaperMillType(const tagToolList* record);
 // set); holderDia and holderLength size the default holder 0.
 TXL_API long txlBuildToolMagazine(tagToolMagazine* magazine, const wchar_t* path, double holderDia,
                                   double holderLength, bool append);
+// Writes the magazine as a tool file (replacing the file only once it is complete).
+// With changeLengths, milling tools in use are written with the length baseLength plus
+// their allowance. kTxlOk, kTxlErrArgument, kTxlErrCreate (read-only target, missing
+// folder or a failed write; the old file stays) or kTxlErrOpen (the target is locked).
+TXL_API long txlRestoreToolMagazine(tagToolMagazine* magazine, const wchar_t* path, wchar_t changeLengths,
+                                    double baseLength);

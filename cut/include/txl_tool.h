@@ -3,6 +3,7 @@
 // record never shares them.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "txl_types.h"
@@ -147,6 +148,47 @@ public:
     tagfacets* GetShankHolderFacet() const;
     tagfacets* GetEdgeFacet() const;
     tagfacets* GetShankFacet() const;
+
+    // The face-mill shank numbers for the tool length newLength: the form of the result
+    // (5 or 6) with its numbers in values, or kTxlErrArgument.
+    long GetResizeShankParam(std::vector<double>& values, double newLength) const;
+    // One line describing the record in the style of its tool-file line ("T01  FLAT ...").
+    std::wstring GetReportString() const;
+
+    // Section-based tools (face mills, tipped chamfers): the tip and shank lines as packed
+    // items, the record's sizes taken from them, and the two joined into the reshaped lines.
+    // With bReshapeLine false ReshapeLine does nothing; with bShowErrorReshape false a
+    // failed join stops the section-based build.
+    static bool bReshapeLine;
+    static bool bShowErrorReshape;
+    void SetTipLine(const std::vector<udefps>& items);
+    void SetShankLine(const std::vector<udefps>& items);
+    long CheckOrderUdefExLine(const std::vector<udefps>& items) const;
+    long CheckOrderUdefExTipLine(const std::vector<udefps>& items) const { return CheckOrderUdefExLine(items); }
+    long CheckOrderUdefExShankLine(const std::vector<udefps>& items) const { return CheckOrderUdefExLine(items); }
+    void ReverseOrderUdefExLine(std::vector<udefps>& items) const;
+    void ReverseOrderTipLine(std::vector<udefps>& items) const { ReverseOrderUdefExLine(items); }
+    void ReverseOrderShankLine(std::vector<udefps>& items) const { ReverseOrderUdefExLine(items); }
+    void UpdateUdefExParam();
+    // 0 when the tip line meets shank segments 0 and 1 once each; else -1, both reshaped
+    // lines empty.
+    long ReshapeLine();
+    // The reshaped shank line as items, without its last element when dropLast is set.
+    void GetReshapeShankLine(std::vector<udefps>& items, bool dropLast) const;
+
+    // Face-mill forms: tip form 1 (circle d) or 11 (triangle a, b); shank form 4 (the user's
+    // shank line), 5 (d, h) or 6 (d1, h1, d2, h2).
+    void SetFacemillTipParams(long type, std::vector<double>& values);
+    void SetFacemillShankParams(long type, std::vector<double>& values);
+    void FacemillTipTypeToLine();
+    void FacemillShankTypeToLine();
+    // CHAMFER only: the edge length, and a tip diameter turned into forms and lines.
+    bool ConvertFacemill();
+    bool IsValidFacemillParameter() const;
+    bool IsFacemillParamMinus() const;
+    // True when a face mill cannot be built from its forms.
+    bool CheckFacemillParams() const;
+    bool GetFacemillShankBottomRadius(double& radius) const;
 
     std::vector<udefps> tipLine;
     std::vector<udefps> shankLine;

@@ -5,6 +5,7 @@
 
 #include "tooldata/keyword_tables.h"
 #include "tooldata/reader_support.h"
+#include "tooldata/writer_support.h"
 #include "txl_paths.h"
 
 namespace txl {
@@ -85,8 +86,14 @@ void ApplyFaceMillLine(tagToolList* r, const LineItems& line)
         break;
     }
     case kComment: CopyText(r->comment, kTxlCommentChars, line.Item(2)); break;
-    case kShankPosZ: r->shankPosZ = Real(line, 2); break;
-    case kTipPosX: r->tipPosX = Real(line, 2); break;
+    case kShankPosZ:
+        r->shankPosZ = Real(line, 2);
+        r->FacemillShankTypeToLine();
+        break;
+    case kTipPosX:
+        r->tipPosX = Real(line, 2);
+        r->FacemillTipTypeToLine();
+        break;
     case kRampingAngle:
         r->rampingAngle = Real(line, 2);
         r->checkRamping = 1;
@@ -95,19 +102,202 @@ void ApplyFaceMillLine(tagToolList* r, const LineItems& line)
         if (line.n >= 4) {
             r->shankType = 5;
             r->shankParams = {Real(line, 2), Real(line, 3)};
+            r->FacemillShankTypeToLine();
         }
         break;
     case kShankType2:
         if (line.n >= 6) {
             r->shankType = 6;
             r->shankParams = {Real(line, 2), Real(line, 3), Real(line, 4), Real(line, 5)};
+            r->FacemillShankTypeToLine();
         }
         break;
     default: break;
     }
 }
 
+bool Above(double value)
+{
+    return std::fabs(value) > 1e-10;
+}
+
+// "<    KEYWORD " of an attribute line.
+void Head(std::wstring& out, const tagToolDefLang* table, long code)
+{
+    Append(out, L"%c    %s ", L'<', FindKeyword(table, code));
+}
+
+void WriteCutCondition(std::wstring& out, const tagToolList& r)
+{
+    bool wanted = r.cutConditionNos[0] > 0 || r.cutConditionFlag1 != 0 || r.cutConditionFlag2 != 0;
+    for (double value : r.cutCondition)
+        wanted = wanted || Above(value);
+    for (double value : r.cutConditionValues)
+        wanted = wanted || Above(value);
+    if (!wanted)
+        return;
+    Head(out, txl_tfadeflang, kCutCondition);
+    Append(out, L"%.4lf %.4lf %.4lf 0.0 0.0 0.0 ", r.cutCondition[0], r.cutCondition[1], r.cutCondition[2]);
+    for (int32_t number : r.cutConditionNos) {
+        if (number < 0)
+            break;
+        Append(out, L" %ld", static_cast<long>(number));
+    }
+    Append(out, L" %ld %ld", static_cast<long>(r.cutConditionFlag1), static_cast<long>(r.cutConditionFlag2));
+    for (double value : r.cutConditionValues)
+        Append(out, L" %.4lf", value);
+    out += L"\n";
+}
+
+void WriteHoleCondition(std::wstring& out, const tagToolList& r)
+{
+    if (r.kind == kToolTap && (r.param3 != 0.0 || r.param4 != 0.0)) {
+        Head(out, txl_tfadeflang, kHoleCondition);
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf\n", r.param3, r.param4, r.param5, r.param1, r.param2);
+    } else if (r.kind == kToolBore && r.param3 != 0.0) {
+        Head(out, txl_tfadeflang, kHoleCondition);
+        Append(out, L"%.4lf \n", r.param3);
+    }
+}
+
+void WriteIndexNo(std::wstring& out, const tagToolList& r)
+{
+    if (r.indexNo <= 0)
+        return;
+    Head(out, txl_tfadeflang, kWithIndexNo);
+    Append(out, L"%ld", static_cast<long>(r.indexNo - 1));
+    const double* v = r.indexValues;
+    if (r.indexType != 0)
+        Append(out, L" %ld %.4lf %.4lf %.4lf %.4lf", static_cast<long>(r.indexType), v[0], v[1], v[2], v[3]);
+    else if (v[3] != 0.0)
+        Append(out, L" %ld %.4lf %.4lf %.4lf %.4lf", 0L, 0.0, 0.0, 0.0, v[3]);
+    out += L"\n";
+}
+
+void WriteCutVolume(std::wstring& out, const tagToolList& r)
+{
+    bool wanted = r.cutVolumeNos[0] != 0 || r.cutVolumeNos[1] != 0 || r.cutVolumeFlag == 1;
+    for (double value : r.cutVolume)
+        wanted = wanted || value > 0.0;
+    if (!wanted)
+        return;
+    Head(out, txl_tfadeflang, kCutVolume);
+    for (double value : r.cutVolume)
+        Append(out, L"%.4lf ", value);
+    Append(out, L"%ld %ld %ld\n", static_cast<long>(r.cutVolumeNos[0]), static_cast<long>(r.cutVolumeNos[1]),
+           static_cast<long>(r.cutVolumeFlag));
+}
+
+void WriteShankForm(std::wstring& out, long form, const std::vector<double>& values)
+{
+    const size_t needed = form == 5 ? 2 : 4;
+    if ((form != 5 && form != 6) || values.size() < needed)
+        return;
+    Append(out, L"%c    %s ", L'<', FindKeyword(txl_tfaexattr_deflang, form == 5 ? kShankType1 : kShankType2));
+    for (size_t i = 0; i < needed; ++i)
+        Append(out, L" %.4lf", values[i]);
+    out += L"\n";
+}
+
 } // namespace
+
+std::wstring ProfileItemsText(const udefps* items, size_t count, bool blankFirst)
+{
+    std::wstring text;
+    for (size_t i = 0; i < count && items[i].letter != -1; ++i) {
+        const double value = items[i].value;
+        if (items[i].letter != 0)
+            Append(text, blankFirst ? L" %c%.4lf" : L"%c%.4lf ", static_cast<wchar_t>(items[i].letter), value);
+        else
+            Append(text, blankFirst ? L" %.4lf" : L"%.4lf ", value);
+    }
+    return text;
+}
+
+std::wstring AttributeLinesText(const tagToolList& r)
+{
+    std::wstring out;
+    const bool mill = r.kind >= kFirstMillKind;
+    WriteCutCondition(out, r);
+    if (r.kind == kToolDrill && Above(r.cutDepthQ)) {
+        Head(out, txl_tfadeflang, kCutDepthQ);
+        Append(out, L" %.4lf\n", r.cutDepthQ);
+    }
+    WriteHoleCondition(out, r);
+    const bool optKind = r.kind == kToolFlat || r.kind == kToolBall || r.kind == kToolBullnose;
+    if (optKind && (r.vValue != 0.0 || r.wValue != 0.0)) {
+        const float* p = r.optParams;
+        Head(out, txl_tfadeflang, kOptParameter);
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf\n", double(p[0]), double(p[5]), double(p[3]),
+               double(p[1]), double(p[4]), double(p[2]));
+    }
+    WriteCutVolume(out, r);
+    WriteIndexNo(out, r);
+    if (r.hasBush) {
+        Head(out, txl_tfadeflang, kBush);
+        Append(out, L"%.4lf %.4lf\n", r.bushValues[0], r.bushValues[1]);
+    }
+    if (r.hasCutterXyz == 1) {
+        Head(out, txl_tfadeflang, kCutterXyz);
+        Append(out, L"%.4lf %.4lf %.4lf\n", r.cutterXyz[0], r.cutterXyz[1], r.cutterXyz[2]);
+    }
+    if (mill && r.setAngle != 0.0) {
+        Head(out, txl_tfadeflang, kSetAngle);
+        Append(out, L"%.4lf\n", r.setAngle);
+    }
+    if (!mill && txlGetMcLatheOnOff()) {
+        Head(out, txl_tfadeflang, kInitToolOri);
+        Append(out, L"%.4lf\n", r.initToolOri);
+    }
+    if (r.sameHole) {
+        Head(out, txl_tfadeflang, kSameHole);
+        out += L"\n";
+    }
+    return out;
+}
+
+std::wstring FaceMillAttributeLinesText(const tagToolList& r, const double* changedLength)
+{
+    std::wstring out;
+    if (r.cutColor != 0) {
+        Head(out, txl_tfaexattr_deflang, kCutColor);
+        Append(out, L"%ld\n", r.GetCutColorSave());
+    }
+    if (r.holderNo > 0) {
+        Head(out, txl_tfaexattr_deflang, kHolder);
+        Append(out, L"%ld\n", static_cast<long>(r.holderNo));
+    }
+    if (r.comment[0]) {
+        Head(out, txl_tfaexattr_deflang, kComment);
+        Append(out, L"\"%s\"\n", r.comment);
+    }
+    if (r.shankType == 4) {
+        const std::wstring shank = ProfileItemsText(r.shankLine.data(), r.shankLine.size(), true);
+        if (!shank.empty()) {
+            Head(out, txl_tfaexattr_deflang, 0);
+            Append(out, L"%s\n", shank.c_str());
+        }
+    }
+    std::vector<double> resized;
+    const long form = changedLength ? r.GetResizeShankParam(resized, *changedLength) : -1;
+    if (form > 0)
+        WriteShankForm(out, form, resized);
+    else
+        WriteShankForm(out, r.shankType, r.shankParams);
+    if (Above(r.shankPosZ)) {
+        Head(out, txl_tfaexattr_deflang, kShankPosZ);
+        Append(out, L"%.4lf\n", r.shankPosZ);
+    }
+    if (Above(r.tipPosX)) {
+        Head(out, txl_tfaexattr_deflang, kTipPosX);
+        Append(out, L"%.4lf\n", r.tipPosX);
+    }
+    if (r.checkRamping) {
+        Head(out, txl_tfaexattr_deflang, kRampingAngle);
+        Append(out, L"%.4lf\n", r.rampingAngle);
+    }
+    return out;
+}
 
 void ApplyAttributeLine(tagToolList* r, const LineItems& line)
 {

@@ -15,7 +15,8 @@ constexpr long kMaxHolderId = 99999999;
 
 // Finds or creates the holder that the line's first item names; null with *status set
 // when the line defines nothing.
-tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bool append, long* status)
+tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bool append, long* status,
+                            bool* created)
 {
     const wchar_t* first = line.Item(0);
     if (first[1] == L'$') {
@@ -27,8 +28,12 @@ tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bo
                 return nullptr;
             }
             holder->id = -2;
-            holder->next = magazine->masterHolderList;
-            magazine->masterHolderList = holder;
+            *created = true;
+            // Kept in file order so that a written file lists them as they were read.
+            tagHolderList** end = &magazine->masterHolderList;
+            while (*end)
+                end = &(*end)->next;
+            *end = holder;
         }
         if (std::wcslen(first) >= 128) {
             *status = kTxlErrHolderName;
@@ -54,6 +59,7 @@ tagHolderList* HolderOfLine(tagToolMagazine* magazine, const LineItems& line, bo
         return nullptr;
     }
     holder->id = static_cast<int32_t>(id);
+    *created = true;
     holder->next = magazine->holderList;
     magazine->holderList = holder;
     return holder;
@@ -114,21 +120,58 @@ bool ValuesValid(const tagHolderList* holder)
     return true;
 }
 
+// The shape of a holder without a combination, kept to be put back.
+struct HolderShape {
+    int32_t kind = 0;
+    int32_t valueCount = 0;
+    double values[kTxlHolderValues] = {};
+    double radii[kTxlHolderRadii] = {};
+    wchar_t comment[64] = {};
+};
+
+HolderShape ShapeOf(const tagHolderList& holder)
+{
+    HolderShape shape;
+    shape.kind = holder.kind;
+    shape.valueCount = holder.valueCount;
+    std::copy(std::begin(holder.values), std::end(holder.values), shape.values);
+    std::copy(std::begin(holder.radii), std::end(holder.radii), shape.radii);
+    std::copy(std::begin(holder.comment), std::end(holder.comment), shape.comment);
+    return shape;
+}
+
+void RestoreShape(tagHolderList* holder, const HolderShape& shape)
+{
+    delete holder->combine;
+    holder->combine = nullptr;
+    holder->kind = shape.kind;
+    holder->valueCount = shape.valueCount;
+    std::copy(std::begin(shape.values), std::end(shape.values), holder->values);
+    std::copy(std::begin(shape.radii), std::end(shape.radii), holder->radii);
+    std::copy(std::begin(shape.comment), std::end(shape.comment), holder->comment);
+}
+
 } // namespace
 
 long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool append)
 {
     long status = kTxlOk;
-    tagHolderList* holder = HolderOfLine(magazine, line, append, &status);
+    bool created = false;
+    tagHolderList* holder = HolderOfLine(magazine, line, append, &status, &created);
     if (!holder)
         return status;
-    if (line.comment && line.comment[0])
-        TakeComment(holder->comment, line.comment);
     const long kind = FindKeywordCode(txl_holderdeflang, line.Item(1));
     if (kind < 0) {
-        RemoveHolder(magazine, holder);
+        // A bad line drops the holder it names, except the default holder 0 that every
+        // tool without a holder of its own falls back to.
+        if (created || holder->id != 0)
+            RemoveHolder(magazine, holder);
         return kTxlErrHolderLine;
     }
+    // The default holder 0 keeps its shape when a line would leave it undefined.
+    const HolderShape fallback = !created && holder->id == 0 && !holder->combine ? ShapeOf(*holder) : HolderShape{};
+    if (line.comment && line.comment[0])
+        TakeComment(holder->comment, line.comment);
     delete holder->combine;
     holder->combine = nullptr;
     holder->kind = static_cast<int32_t>(kind);
@@ -146,6 +189,8 @@ long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool appen
     }
     if (!ValuesValid(holder)) {
         holder->valueCount = 0;
+        if (fallback.valueCount != 0)
+            RestoreShape(holder, fallback);
         return kTxlErrHolderLine;
     }
     txlReturnHolderLength(holder); // a combined holder's length comes with txlVerifyCombineHolder

@@ -54,6 +54,9 @@ void TakeComment(wchar_t* field, const wchar_t* comment)
     if (comment && comment[0] == L'#')
         ++comment;
     CopyText(field, kTxlCommentChars, comment);
+    // A comment cut to its field may end in blanks that a written line would lose.
+    for (size_t n = std::wcslen(field); n > 0 && (field[n - 1] == L' ' || field[n - 1] == L'\t'); --n)
+        field[n - 1] = L'\0';
 }
 
 long RecordError(tagToolMagazine* magazine, long id, long code)

@@ -28,6 +28,24 @@ void CopyText(wchar_t* field, size_t fieldChars, const wchar_t* text);
 // entry cannot be allocated, else code.
 long RecordError(tagToolMagazine* magazine, long id, long code);
 
+// Items from position first that do not begin with a capital letter, as reals handed to
+// store(index, value) for the first limit of them; returns the position where they stop
+// and the number stored in *count.
+template <typename Store>
+int ReadRealGroup(const LineItems& line, int first, int limit, int32_t* count, Store store)
+{
+    int i = first;
+    *count = 0;
+    for (; i < line.n; ++i) {
+        const wchar_t c = line.Item(i)[0];
+        if (c >= L'A' && c <= L'Z')
+            break;
+        if (*count < limit)
+            store((*count)++, ItemReal(line.Item(i)));
+    }
+    return i;
+}
+
 // Reads a holder line ('/' first); 0 when the holder was defined.
 long ReadHolderLine(tagToolMagazine* magazine, const LineItems& line, bool append);
 // Applies an attribute line ('<' first) to the current record; null changes nothing.

@@ -283,10 +283,12 @@ long ReadMillToolLine(ReadState& state, const LineItems& line)
         if (!ReadUserProfile(r, v))
             return LineError(state, r.number, kTxlErrArgument);
     } else if (r.kind == kToolFaceMill) {
-        if (FindKeywordCode(txl_facemilltip_deflang, v.items[2]) != kFaceMillTipCircle)
+        // The tip keyword is taken from the line itself: "CIRCLE" would pass for a C value.
+        if (FindKeywordCode(txl_facemilltip_deflang, line.Item(2)) != kFaceMillTipCircle)
             return kTxlErrArgument;
+        r.cValue = 0.0;
         r.tipType = kFaceMillTipCircle;
-        r.tipParams = {v.Count() > 3 ? v.Real(3) : 0.0};
+        r.tipParams = {line.n > 3 ? ItemReal(line.Item(3)) : 0.0};
         CopyText(r.comment, kTxlCommentChars, line.comment);
         return AddRecord(state, r, lineResult);
     } else {
@@ -348,20 +350,10 @@ long ReadMillingLine(ReadState& state, const LineItems& line)
     return kTxlErrArgument;
 }
 
-// Items from position first that do not begin with a capital letter, as reals; returns
-// the position where they stop.
+// The reals of an insert's value group from position first; returns where they stop.
 int ReadRealGroup(const LineItems& line, int first, tagBiteSlot* slots, int32_t* count)
 {
-    int i = first;
-    *count = 0;
-    for (; i < line.n; ++i) {
-        const wchar_t c = line.Item(i)[0];
-        if (c >= L'A' && c <= L'Z')
-            break;
-        if (*count < kTxlBiteSlots)
-            slots[(*count)++].value = ItemReal(line.Item(i));
-    }
-    return i;
+    return ReadRealGroup(line, first, kTxlBiteSlots, count, [slots](int k, double v) { slots[k].value = v; });
 }
 
 bool ReadStandardInsert(tagToolList& r, const LineItems& line)

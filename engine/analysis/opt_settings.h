@@ -7,10 +7,7 @@
 
 #include "gui_types.h"
 
-// Bits of the optimisation-output word (run options).
-constexpr uint32_t kOptFmt = 0x1, kOptT = 0x2, kOptZ = 0x4, kOptF = 0x8, kOptH = 0x10;
-constexpr uint32_t kOptTapeout = 0x20, kOptPeriodout = 0x40, kOptNoCallMacro = 0x80, kOptNoAutoVerify = 0x100;
-constexpr int kOptEdge = 0, kOptToolMargin = 1, kOptZRetract = 2; // the three output values
+#include "core/run_options.h"
 
 enum OptFeedMode : int16_t { kOptFeedComputed = 0, kOptFeedSpecified = 1, kOptFeedProgrammed = 2 };
 

@@ -99,6 +99,11 @@ struct RunOptions {
 };
 
 RunOptions& runOptions();
+
+// Bits of the optimisation-output word (optOutputs) and the indexes of its three values.
+constexpr uint32_t kOptFmt = 0x1, kOptT = 0x2, kOptZ = 0x4, kOptF = 0x8, kOptH = 0x10;
+constexpr uint32_t kOptTapeout = 0x20, kOptPeriodout = 0x40, kOptNoCallMacro = 0x80, kOptNoAutoVerify = 0x100;
+constexpr int kOptEdge = 0, kOptToolMargin = 1, kOptZRetract = 2;
 bool runCuttingOn();
 bool runStopAtRewindStop();
 bool runPositionExtremesOn();

@@ -23,6 +23,11 @@ GUI_API void guiBatchPrompt(int32_t on);
 // Loads the tool file into the tool unit's magazine; a negative status on failure, with
 // message -1988 naming the file in the message list.
 GUI_API long guiLoadTolFile(long unit, const wchar_t* path, int16_t createViews, bool load);
+// Writes the channel's tool file with the tools used in the run at their optimised length
+// (message -1989 on failure): 0, or a negative code; -2 for a missing path.
+GUI_API int guiSaveOptimTolFile(long channel, const wchar_t* path);
+// The same for channel 0, as the batch's SAVEOPTTOLFILE does.
+GUI_API void guiBatchSetSaveOptTolFile(const wchar_t* path);
 
 // --- stocks and jigs --------------------------------------------------------------------
 // Each loading call takes its placement as a position (the lower corner on the table) and

@@ -27,6 +27,8 @@
 namespace {
 
 constexpr long kMsgLoadToolFileFailed = -1988;
+constexpr long kMsgSaveOptimToolFileFailed = -1989;
+constexpr long kErrMissingPath = -2;
 constexpr long kBatchApiFunction = 108;
 constexpr int kToolFileSite = 1;
 constexpr int kBackupSaveSite = 3;
@@ -103,6 +105,25 @@ long guiLoadTolFile(long unit, const wchar_t* path, int16_t /*createViews*/, boo
     }
     return result;
 }
+
+int guiSaveOptimTolFile(long channel, const wchar_t* path)
+{
+    if (!path || !*path) {
+        msgReport(kMsgSaveOptimToolFileFailed, kErrMissingPath, msgLocation(kBatchApiFunction, kToolFileSite),
+                  kMsgNoBlockPosition);
+        return static_cast<int>(kErrMissingPath);
+    }
+    CEngineLockGuard lock;
+    const long result = toolSaveOptimTolFile(channel, path);
+    if (result < 0) {
+        ncSetErrorText(path);
+        msgReport(kMsgSaveOptimToolFileFailed, result, msgLocation(kBatchApiFunction, kToolFileSite),
+                  kMsgNoBlockPosition);
+    }
+    return static_cast<int>(result);
+}
+
+void guiBatchSetSaveOptTolFile(const wchar_t* path) { guiSaveOptimTolFile(0, path); }
 
 long guiBatchWrkAfterCut(int16_t save, const wchar_t* prefix, const wchar_t* suffix)
 {

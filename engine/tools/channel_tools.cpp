@@ -116,6 +116,8 @@ long toolSetCurrentStation(long channel, long number)
     s.componentSet = found->value;
     s.tool = found->tool;
     s.holder = found->holder;
+    if (s.tool)
+        s.tool->inUse = 1; // written with the optimised length by toolSaveOptimTolFile
     if (s.attachmentFromStation == 1) {
         s.attachment = nullptr;
         s.attachmentFromStation = 0;

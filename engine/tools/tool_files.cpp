@@ -8,10 +8,12 @@
 #include "core/axis_table.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "core/run_options.h"
 #include "mchdef/mch_definition.h"
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
 #include "tools/tool_user_lines.h"
+#include "tx_format.h"
 #include "txl_magazine.h"
 
 namespace {
@@ -207,6 +209,17 @@ long toolFreeMagazinesFrom(long firstChannel)
 }
 
 bool toolIsProfileHolder(long holderKind) { return holderKind == kHolderUserKind || holderKind == kHolderCombineKind; }
+
+long toolSaveOptimTolFile(long channel, const wchar_t* path)
+{
+    const RunOptions& options = runOptions();
+    const double value = (options.optOutputs & kOptT) ? options.optValues[kOptToolMargin] : 0.0;
+    const long status = txlRestoreToolMagazine(magazineOf(channel), path, 1, value);
+    if (status >= 0)
+        return status;
+    rememberLoadFailure(TxFormatString(L"API Err : %ld", status).c_str(), kLocationToolFileOptim);
+    return kEngOperationFailed;
+}
 
 void toolResetUsageCounters(long channel)
 {

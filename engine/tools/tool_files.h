@@ -32,6 +32,10 @@ void toolRefreshOffsetTables();
 void toolPutOffsetRecord(const tagToolList* record);
 void toolLinkAttachments(long channel);
 long toolFreeMagazinesFrom(long firstChannel);
+// Writes the channel's tool file with every tool used since the load at the length of
+// the optimisation tool value (when the tool optimisation is on, else 0) plus the tool's
+// allowance. The writer's status, or kEngOperationFailed with the cause kept.
+long toolSaveOptimTolFile(long channel, const wchar_t* path);
 bool toolIsProfileHolder(long holderKind);
 // Usage counters, times and wear of every T record of the channel, and its station's
 // reference values.

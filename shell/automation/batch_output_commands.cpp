@@ -248,6 +248,35 @@ private:
     std::wstring path_;
 };
 
+// SAVEOPTTOLFILE file: the tool file of channel 0 with the tools used so far at their
+// optimised length; only the tile stock runs the optimisation it needs.
+class CBCSaveOptTolFile : public CBCOutputCommand {
+public:
+    using CBCOutputCommand::CBCOutputCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        path_.clear();
+    }
+    int ParseArgs() override
+    {
+        if (!EngineMode(kModeTileStock))
+            return NotAvailable();
+        if (!NeedArgs(1) || !ReadOutputPath(0, &path_))
+            return kStatusSyntaxError;
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        if (guiSaveOptimTolFile(0, path_.c_str()) < 0)
+            return Fail(kBatchSyntaxError, L"optimised tool file not written: " + path_);
+        return kResultDone;
+    }
+
+private:
+    std::wstring path_;
+};
+
 // REPORT clear | time [csv file [items]]: the machining report of the runs so far.
 class CBCReport : public CBCOutputCommand {
 public:
@@ -324,6 +353,7 @@ std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const W
     case kCmdSaveWork: return BatchMake<CBCSaveWork>(index, line, words, batch, false);
     case kCmdSaveWorkEx: return BatchMake<CBCSaveWork>(index, line, words, batch, true);
     case kCmdReport: return BatchMake<CBCReport>(index, line, words, batch);
+    case kCmdSaveOptTolFile: return BatchMake<CBCSaveOptTolFile>(index, line, words, batch);
     case kCmdPrintVolume:
     case kCmdPrintGravity: return pending(index, line, words, batch, {tile, 0, "", ""});
     case kCmdPrintZ: return pending(index, line, words, batch, {tile, 0, "nn", ""});

@@ -139,3 +139,49 @@ TEST(ExampleBatch, ABadLineRunsNothing)
 }
 
 } // namespace
+
+// The optimised tool file of the example job: the tools the run loaded get the tool margin
+// (plus their allowance, 0 here) as their length, the unused one keeps its own, and the
+// written file is read again by a run that cuts with it.
+TEST(ExampleBatch, OptimisedToolFileIsWrittenAndReloads)
+{
+    const TempFolder scratch{"example-batch-optim-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "optimize_tools.txb", "optimize_tools_rerun.txb"});
+    double volumes[2] = {0.0, 0.0};
+    const wchar_t* batches[2] = {L"optimize_tools.txb", L"optimize_tools_rerun.txb"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+        EngineBatchHost host;
+        EXPECT_EQ(RunBatchFile(scratch.file(batches[i]), host), kBatchCompleted);
+        volumes[i] = jobStockVolume();
+        guiTermDll();
+        EXPECT_EQ(errorLines(host), L"") << i;
+    }
+    const std::string written = readBytes(scratch.file(L"job_opt.tol"));
+    EXPECT_NE(written.find("T1  FLAT  10.0000 70.0000 25.0000 1 /1"), std::string::npos) << written;
+    EXPECT_NE(written.find("T2  BALL  6.0000 50.0000 15.0000 2 /1"), std::string::npos) << written;
+    EXPECT_NE(written.find("T3  DRILL  8.0000 70.0000 2.400000 4 /1"), std::string::npos) << written;
+    // both runs cut (a longer tool reaches deeper, so the volumes need not agree)
+    EXPECT_GT(volumes[0], 0.0);
+    EXPECT_GT(volumes[1], 0.0);
+}
+
+// A tool file that cannot be written fails the line and keeps the file that was there.
+TEST(ExampleBatch, OptimisedToolFileFailureKeepsTheOldFile)
+{
+    const TempFolder scratch{"example-batch-optim-ro-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "optimize_tools.txb"});
+    const std::wstring target = scratch.file(L"job_opt.tol");
+    writeBytes(target, "old\n");
+    std::filesystem::permissions(platToUtf8(target), std::filesystem::perms::owner_read);
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    EngineBatchHost host;
+    RunBatchFile(scratch.file(L"optimize_tools.txb"), host);
+    const std::wstring messages = engineMessages();
+    guiTermDll();
+    EXPECT_NE(errorLines(host).find(L"optimised tool file not written"), std::wstring::npos) << errorLines(host);
+    EXPECT_NE(messages.find(L"-1989"), std::wstring::npos) << messages;
+    EXPECT_EQ(readBytes(target), "old\n");
+}
