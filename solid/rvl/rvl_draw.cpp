@@ -4,39 +4,18 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <array>
 #include <cmath>
-#include <vector>
 
 #include "rvl/rvl_internal.h"
 #include "sl_color.h"
+#include "sl_view.h"
+#include "sl_view_tess.h"
 
 namespace {
 
 constexpr long kPickMode = 0x10000000;
 constexpr long kElementColors = 8;
 constexpr float kBandAlpha = 0.52f;
-
-// The drawing state of a mode word: bit 1 shaded with depth and lights, bit 2 (lines) or
-// 0x2000 (fill) flat without depth test or lighting; other modes leave the state alone.
-void SetDrawState(long mode)
-{
-    if (mode & 1) {
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glEnable(GL_LIGHT1);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glShadeModel(GL_SMOOTH);
-    } else if (mode & (2 | 0x2000)) {
-        glShadeModel(GL_FLAT);
-        glPolygonMode(GL_FRONT_AND_BACK, (mode & 2) ? GL_LINE : GL_FILL);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_LIGHT0);
-        glDisable(GL_LIGHT1);
-    }
-}
 
 void Vertex(const txpos& p, const txpos& n)
 {
@@ -80,76 +59,29 @@ void DrawBand(long mode, const tagRvls& solid, const tagRvlForms* turned)
     }
 }
 
-// Vertices the tessellator made at crossings; freed after each polygon.
-std::vector<GLdouble*>& CombinedVertices()
-{
-    static std::vector<GLdouble*> made;
-    return made;
-}
-
-void Combine(GLdouble coords[3], void* [4], GLfloat[4], void** out)
-{
-    auto* v = new GLdouble[3]{coords[0], coords[1], coords[2]};
-    CombinedVertices().push_back(v);
-    *out = v;
-}
-
-void BeginCb(GLenum type)
-{
-    glBegin(type);
-}
-void VertexCb(void* v)
-{
-    glVertex3dv(static_cast<GLdouble*>(v));
-}
-void EndCb()
-{
-    glEnd();
-}
-
 void DrawCap(GLUtesselator* tess, const tagRvls& solid, float angle, double normalY)
 {
     glPushMatrix();
     glRotatef(angle, 0, 0, 1);
     glNormal3d(0, normalY, 0);
-    std::vector<std::array<GLdouble, 3>> points;
-    for (const tagRvlForms* f = solid.forms; f; f = f->next) {
-        const txpos& p = f->start;
-        if (!points.empty()) {
-            const auto& q = points.back();
-            if (std::fabs(q[0] - p.x) <= 1e-10 && std::fabs(q[1] - p.y) <= 1e-10 && std::fabs(q[2] - p.z) <= 1e-10)
-                continue;
-        }
-        points.push_back({p.x, p.y, p.z});
-    }
-    gluTessBeginPolygon(tess, nullptr);
-    gluTessBeginContour(tess);
-    for (auto& p : points)
-        gluTessVertex(tess, p.data(), p.data());
-    gluTessEndContour(tess);
-    gluTessEndPolygon(tess);
+    slBeginPolygonGLTess(tess);
+    for (const tagRvlForms* f = solid.forms; f; f = f->next)
+        slPushVertexGLTess(tess, f->start);
+    slEndPolygonGLTess(tess);
     glPopMatrix();
-    for (GLdouble* v : CombinedVertices())
-        delete[] v;
-    CombinedVertices().clear();
 }
 
 long DrawCaps(const tagRvls& solid, float start, float end)
 {
     const GLfloat grey[4] = {0.7f, 0.7f, 0.7f, 1.0f};
     glMaterialfv(GL_BACK, GL_AMBIENT_AND_DIFFUSE, grey);
-    GLUtesselator* tess = gluNewTess();
+    GLUtesselator* tess = slCreateGLTess();
     if (!tess)
         return kSlErrNoMemory;
-    using Callback = void (*)();
-    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(BeginCb));
-    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(VertexCb));
-    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<Callback>(EndCb));
-    gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<Callback>(Combine));
     gluTessNormal(tess, 0, -1, 0);
     DrawCap(tess, solid, start, -1);
     DrawCap(tess, solid, end, 1);
-    gluDeleteTess(tess);
+    slDestroyGLTess(tess);
     return kSlOk;
 }
 
@@ -185,7 +117,7 @@ static long ShowRvlUnguarded(int mode, tagRvls* solid, int section, double endAn
     const bool pick = (mode & kPickMode) != 0;
     if (pick)
         slNumberingRvlForm(solid);
-    SetDrawState(mode);
+    slRender(mode);
     auto band = [&] { DrawBand(mode, *solid, turned); };
     glPushMatrix();
     glRotatef(static_cast<float>(start), 0, 0, 1);
@@ -220,7 +152,7 @@ SL_API long slShowRvlContour(long mode, tagRvls* solid)
     const bool pick = (mode & kPickMode) != 0;
     if (pick)
         slNumberingRvlForm(solid);
-    SetDrawState(mode);
+    slRender(mode);
     for (const tagRvlForms* f = solid->forms; f; f = f->next) {
         if (f->start.x == 0 && f->end.x == 0)
             continue;
@@ -252,7 +184,7 @@ SL_API long slShowRvlForm(const tagRvlForms* first)
     if (!first)
         return kSlErrGeneral;
     slSetColor(0);
-    SetDrawState(2);
+    slRender(2);
     glBegin(GL_LINE_STRIP);
     glNormal3f(0, -1, 0);
     glVertex3d(first->start.x, first->start.y, first->start.z);

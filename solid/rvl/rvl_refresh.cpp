@@ -160,6 +160,29 @@ P2 FootOn(const Piece& line, P2 p)
 
 enum class Drop { kNone, kPrevious, kCurrent };
 
+// Of one crossing, that one; of two, the one nearest `near` that `onArc` accepts. False
+// when neither is accepted.
+template <typename OnArc>
+bool ChooseCrossing(const std::vector<P2>& points, P2 near, OnArc onArc, P2* chosen)
+{
+    *chosen = points[0];
+    if (points.size() != 2)
+        return true;
+    bool found = false;
+    double best = 0;
+    for (P2 p : points) {
+        if (!onArc(p))
+            continue;
+        const double d = Dist(p, near);
+        if (!found || d <= best) {
+            best = d;
+            *chosen = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
 Drop JoinLineArc(Piece& line, Piece& arc)
 {
     const std::vector<P2> points = Intersections(line, arc);
@@ -169,24 +192,13 @@ Drop JoinLineArc(Piece& line, Piece& arc)
         arc.startAngle = arc.AngleOf(foot);
         return Drop::kNone;
     }
-    P2 x = points[0];
-    if (points.size() == 2) {
-        bool found = false;
-        double best = 0;
-        for (P2 p : points) {
-            const double past = Wrap360(arc.clockwise ? arc.AngleOf(p) - arc.endAngle : arc.endAngle - arc.AngleOf(p));
-            if (past > 0 && past < 180.0)
-                continue; // beyond the arc's end
-            const double d = Dist(p, arc.First());
-            if (!found || d <= best) {
-                best = d;
-                x = p;
-                found = true;
-            }
-        }
-        if (!found)
-            return Drop::kPrevious;
-    }
+    P2 x;
+    const auto beforeArcEnd = [&arc](P2 p) {
+        const double past = Wrap360(arc.clockwise ? arc.AngleOf(p) - arc.endAngle : arc.endAngle - arc.AngleOf(p));
+        return !(past > 0 && past < 180.0);
+    };
+    if (!ChooseCrossing(points, arc.First(), beforeArcEnd, &x))
+        return Drop::kPrevious;
     const P2 oldDir = line.end - line.start;
     line.end = x;
     arc.startAngle = arc.AngleOf(x);
@@ -202,25 +214,12 @@ Drop JoinArcLine(Piece& arc, Piece& line)
         arc.endAngle = arc.AngleOf(foot);
         return Drop::kNone;
     }
-    P2 x = points[0];
-    if (points.size() == 2) {
-        bool found = false;
-        double best = 0;
-        for (P2 p : points) {
-            const double along =
-                Wrap360(arc.clockwise ? arc.startAngle - arc.AngleOf(p) : arc.AngleOf(p) - arc.startAngle);
-            if (along > 180.0)
-                continue; // before the arc's start
-            const double d = Dist(p, arc.Last());
-            if (!found || d <= best) {
-                best = d;
-                x = p;
-                found = true;
-            }
-        }
-        if (!found)
-            return Drop::kCurrent;
-    }
+    P2 x;
+    const auto afterArcStart = [&arc](P2 p) {
+        return Wrap360(arc.clockwise ? arc.startAngle - arc.AngleOf(p) : arc.AngleOf(p) - arc.startAngle) <= 180.0;
+    };
+    if (!ChooseCrossing(points, arc.Last(), afterArcStart, &x))
+        return Drop::kCurrent;
     const P2 oldDir = line.end - line.start;
     line.start = x;
     arc.endAngle = arc.AngleOf(x);
