@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "cad_bridge.h"
 #include "plat_files.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
@@ -55,6 +56,16 @@ tagfacets* readShapeStl(const wchar_t* path, long* result)
     tagfacets* set = readStl(source, result);
     platRemoveFile(temp.c_str());
     return set;
+}
+
+// A STEP file turned into an STL by the CAD converter with the shape's two tolerances,
+// then read as one; the converter's failure is the result.
+tagfacets* stepFacets(const wchar_t* path, double linearTolerance, double angularTolerance, long* result)
+{
+    OCCExecute converter(linearTolerance, angularTolerance);
+    wchar_t stl[kCadPathChars] = {};
+    *result = converter.Perform(path, stl, 1);
+    return *result == 0 ? readStl(stl, result) : nullptr;
 }
 
 // A revolved profile read from a profile file or a DXF outline, swept about Z into facets.
@@ -128,7 +139,8 @@ tagfacets* mainFacets(const WorkShapeDef* shape, long* result)
     case kShapeJawBlock: return jawSetFacets(shape);
     case kShapeRvlFile: return revolvedFileFacets(shape->path, kRvlBuildProfileFile, result);
     case kShapeDxfFile: return revolvedFileFacets(shape->path, kRvlBuildDxf, result);
-    default: return nullptr; // sweep and CAD shapes have no builder here
+    case kShapeStep: return stepFacets(shape->path, d[1], d[2], result);
+    default: return nullptr; // sweep shapes have no builder here
     }
 }
 

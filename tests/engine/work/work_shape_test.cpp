@@ -110,6 +110,38 @@ TEST_F(WorkShapeTest, RevolvedProfileFilesAreSweptAboutZ)
     EXPECT_EQ(shape_.facets, nullptr);
 }
 
+// tests/data/cad/block_with_hole.step: a 10 x 20 x 30 block with a through hole of radius 3
+// along Z at (5, 10), written by OpenCASCADE's STEP writer.
+TEST_F(WorkShapeTest, StepFilesAreConvertedAndReadAsStl)
+{
+    shape_.code = kShapeStep;
+    shape_.dims[1] = 0.01; // linear tolerance
+    shape_.dims[2] = 0.1;  // angular tolerance, radians
+    const std::string step = std::string(TX_TEST_DATA_DIR) + "/cad/block_with_hole.step";
+    std::wcscpy(shape_.path, std::wstring(step.begin(), step.end()).c_str());
+    ASSERT_EQ(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), 0);
+    const txpos s = sizeOf(boxOf(shape_.facets));
+    EXPECT_NEAR(s.x, 10, 1e-6);
+    EXPECT_NEAR(s.y, 20, 1e-6);
+    EXPECT_NEAR(s.z, 30, 1e-6);
+    SLfacet* mesh = slConvFacetsToFacet(shape_.facets);
+    ASSERT_NE(mesh, nullptr);
+    // the hole's polygon is inscribed in its circle: the mesh holds a little more
+    const double exact = 10 * 20 * 30 - M_PI * 3 * 3 * 30;
+    EXPECT_GT(slVolumeFacet(mesh), exact);
+    EXPECT_LT(slVolumeFacet(mesh), exact * 1.002);
+    slDestroyFacet(mesh);
+
+    for (const std::wstring& bad : {tempFolder_ + L"missing.step", writeFile("ISO-10303-21;\nHEADER;\n", L"cut-")}) {
+        wrkFreeShapeObjects(&shape_);
+        shape_ = WorkShapeDef{};
+        shape_.code = kShapeStep;
+        std::wcscpy(shape_.path, bad.c_str());
+        EXPECT_LT(wrkBuildShapeFacets(&shape_, 0, kWrkFacetsMain), 0);
+        EXPECT_EQ(shape_.facets, nullptr);
+    }
+}
+
 TEST_F(WorkShapeTest, FailuresGiveTheirCodesAndNoFacets)
 {
     struct Case {
