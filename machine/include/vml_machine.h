@@ -476,6 +476,9 @@ VML_API long vmlLoadVM(const wchar_t* path, long slot, wchar_t allowSetUpErrors)
 VML_API long vmlGetMsfFileVersion(const wchar_t* path, long* formatWord);
 VML_API long vmlSetExtIF(tagExtInterfaces* interfaces);
 VML_API long vmlGetMsfFilePath(long slot, wchar_t* buffer /* 260 */);
+// Writes the machine as a current-generation file; options bit 0 copies shape files
+// beside it, bit 1 writes their paths relative to it. A failed save keeps the old file.
+VML_API long vmlSaveVM(long handle, const wchar_t* path, long formatWord, long options);
 
 // --- kinematic chain ----------------------------------------------------------------------
 VML_API long vmlTranslate(long handle, double* mainValues, double* specialValues, wchar_t mode);
