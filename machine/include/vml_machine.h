@@ -506,6 +506,10 @@ VML_API long vmlSetCompShapeProperty(long handle, long id, long* code, double* p
 VML_API long vmlUpdateCompShape(long handle, long id);
 VML_API long vmlSetSpecCompBassPolygon(long handle, long specialId, tagSLpolygon4* outline);
 
+// Moves the touch component and its companions from their base positions along the
+// touch direction until the touch component meets the attached work (facet work only).
+VML_API long vmlTouchStock(long handle);
+
 // --- single properties of components and axes -------------------------------------------
 // Text values are read in the C locale; a flag given as text is off when it starts with "0".
 VML_API tagfacets* vmlGetVmCompFacets(long handle, long id); // a transformed copy, the caller's
