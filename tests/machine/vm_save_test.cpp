@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plat_text.h"
+#include "sl_facets.h"
 #include "support/scratch_folder.h"
 #include "vml_machine.h"
 
@@ -210,6 +211,25 @@ TEST_F(VmSave, NamesWithBlanksTouchAndTexturesComeBack)
     EXPECT_EQ(vm.textureNumbers[0], 2);
     EXPECT_EQ(vm.textureModes[0], 1);
     EXPECT_NE(std::wcsstr(vm.textureFiles[1], L"steel grain.bmp"), nullptr);
+}
+
+// A revolved profile file becomes the component's mesh and keeps its path through a save.
+TEST_F(VmSave, RevolvedProfileShapesAreBuiltAndWrittenBack)
+{
+    writeBytes(PathOf(L"ring.txt"), "from 10 0\nline 10 50\n0 50\n0 0\n");
+    const std::wstring source =
+        writeTempFile(folder_.folder(), L"r",
+                      "MSFVER 2.0\r\nCOMP_START\r\n COMP_ID 1\r\n PARENT_ID ROOT\r\n COMP_PRIMTYPE RVL \"" +
+                          platToUtf8(PathOf(L"ring.txt")) + "\"\r\nCOMP_END\r\n");
+    ASSERT_EQ(vmlLoadVM(source.c_str(), 0, 0), 0);
+    const tagfacets* mesh = vmlGetVmCompFacetsPtr(0, 1);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_GT(mesh->triangleCount, 8);
+    tagVmComponents comp{};
+    ASSERT_EQ(vmlGetVmComp(0, 1, &comp), 0);
+    EXPECT_NEAR(comp.localBox.maxz - comp.localBox.minz, 50.0, 1e-9);
+    ASSERT_EQ(vmlSaveVM(0, PathOf(L"r.msf").c_str(), kMsfFormatCurrent, 2), 0);
+    EXPECT_EQ(ValueOf(Lines(readBytes(PathOf(L"r.msf"))), "COMP_PRIMTYPE"), "RVL \"ring.txt\"");
 }
 
 TEST_F(VmSave, RefusalsLeaveThePreviousFile)
