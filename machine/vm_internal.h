@@ -61,6 +61,8 @@ bool vmIdInUse(tagVmMchStructures* vm, long id);
 // Removes the identifier from the member lists of the defined axes.
 void vmDropAxisMember(tagVmAxis* axes, int count, long id);
 long vmRemoveSubtree(tagVmMchStructures* vm, tagVmCompNode* start);
+// Points the parent identifiers and axis member entries naming oldId at newId.
+void vmRenameReferences(tagVmMchStructures* vm, long oldId, long newId);
 
 // --- special components -----------------------------------------------------------------
 // The typed component of a kind (WORK, TOOL, SUB) and number: WORK and TOOL carriers

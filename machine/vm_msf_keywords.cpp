@@ -269,14 +269,16 @@ long OnSameGroupIds()
     return kVmlOk;
 }
 
+// Touch directions by code; row 0 is no direction.
+tagSLdeflang kTouch[] = {
+    {L"", 0, nullptr, 0},     {L"+GX", 1, nullptr, 0},  {L"-GX", 2, nullptr, 0},  {L"+GY", 3, nullptr, 0},
+    {L"-GY", 4, nullptr, 0},  {L"+GZ", 5, nullptr, 0},  {L"-GZ", 6, nullptr, 0},  {L"+GA", 7, nullptr, 0},
+    {L"-GA", 8, nullptr, 0},  {L"+GB", 9, nullptr, 0},  {L"-GB", 10, nullptr, 0}, {L"+GC", 11, nullptr, 0},
+    {L"-GC", 12, nullptr, 0}, {nullptr, 0, nullptr, 0},
+};
+
 long OnTouchStock()
 {
-    static tagSLdeflang kTouch[] = {
-        {L"", 0, nullptr, 0},     {L"+GX", 1, nullptr, 0},  {L"-GX", 2, nullptr, 0},  {L"+GY", 3, nullptr, 0},
-        {L"-GY", 4, nullptr, 0},  {L"+GZ", 5, nullptr, 0},  {L"-GZ", 6, nullptr, 0},  {L"+GA", 7, nullptr, 0},
-        {L"-GA", 8, nullptr, 0},  {L"+GB", 9, nullptr, 0},  {L"-GB", 10, nullptr, 0}, {L"+GC", 11, nullptr, 0},
-        {L"-GC", 12, nullptr, 0}, {nullptr, 0, nullptr, 0},
-    };
     if (Values() >= 4)
         return kVmlOk;
     tagVmMchStructures* vm = g_msf.vm;
@@ -921,6 +923,14 @@ const MsfContext kContexts[] = {
 };
 
 } // namespace
+
+const wchar_t* vmTouchDirectionName(long code)
+{
+    for (const tagSLdeflang* row = kTouch + 1; row->keyword != nullptr; ++row)
+        if (row->code == code)
+            return row->keyword;
+    return nullptr;
+}
 
 tagSLdeflang g_msfKeywords[] = {
     {L"VM_MACHINENAME", 1000, H(OnMachineName), kBoth},

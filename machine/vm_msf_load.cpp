@@ -124,7 +124,9 @@ long ReadFile(tagVmMchStructures* vm, const wchar_t* path)
     return g_msf.closedCount;
 }
 
-void RenameReferences(tagVmMchStructures* vm, long oldId, long newId)
+} // namespace
+
+void vmRenameReferences(tagVmMchStructures* vm, long oldId, long newId)
 {
     for (tagVmCompNode* n = vm->compList; n != nullptr; n = n->nextInList)
         if (n->id != 0 && n->parentId == oldId)
@@ -138,6 +140,8 @@ void RenameReferences(tagVmMchStructures* vm, long oldId, long newId)
                         m->id = newId;
     }
 }
+
+namespace {
 
 long CheckIds(tagVmMchStructures* vm)
 {
@@ -155,7 +159,7 @@ long CheckIds(tagVmMchStructures* vm)
         if (id < 0)
             return id;
         vmMarkId(vm, id, true);
-        RenameReferences(vm, n->id, id);
+        vmRenameReferences(vm, n->id, id);
         n->id = id;
     }
     // Parents are checked once every id is known: a parent's block may come after its child's.

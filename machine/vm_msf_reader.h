@@ -62,4 +62,6 @@ extern tagSLdeflang g_msfKeywords[];
 // Contexts of the keyword rows, by row index.
 enum MsfContext : unsigned char { kMsfTop, kMsfBlock, kMsfComponent, kMsfAxis };
 MsfContext MsfRowContext(long row);
+// Keyword of a stock-touch direction code (1..12); null for any other code.
+const wchar_t* vmTouchDirectionName(long code);
 void MsfResetLegacyRefs();

@@ -11,6 +11,8 @@
 #include "sl_facets.h"
 #include "sl_files.h"
 #include "sl_primitives.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
 #include "sl_scramble.h"
 #include "sl_stl.h"
 #include "tx_file.h"
@@ -85,12 +87,27 @@ tagfacets* ConvertStep(const wchar_t* /*path*/, double /*tolerance1*/, double /*
     return nullptr;
 }
 
+// A revolved profile file, turned about Z into triangles.
+tagfacets* ReadRevolvedShape(const wchar_t* path)
+{
+    tagRvls* solid = slCreateRvl();
+    SLfacet* mesh = slCreateFacet();
+    tagfacets* facets = nullptr;
+    if (solid != nullptr && mesh != nullptr && slBuildRvl(solid, kRvlBuildProfileFile, 0, 0, 0, path, 0) == 0 &&
+        slCnvRvlToFacet(mesh, solid, 0.0) == 0)
+        facets = slConvFacetToFacets(mesh);
+    slDestroyFacet(mesh);
+    slDestroyRvl(solid);
+    return facets;
+}
+
 tagfacets* BuildFileShape(tagVmComponents* comp)
 {
     switch (comp->shapeCode) {
     case kVmShapeStl: return ReadStlShape(comp->shapeFile);
+    case kVmShapeRvl: return ReadRevolvedShape(comp->shapeFile);
     case kVmShapeStep: return ConvertStep(comp->shapeFile, comp->shapeParams[1], comp->shapeParams[2]);
-    default: return nullptr; // revolved, DXF and sweep files come with their readers
+    default: return nullptr; // DXF and sweep files come with their readers
     }
 }
 

@@ -2,6 +2,7 @@
 // its header filled from the modal state, executed at once and the buffer emptied. A
 // copy of every executed record is kept in order so callers can read what a block made.
 #include "motion/motion_buffer.h"
+#include "motion/mof_file.h"
 
 #include "motion/mof_records.h"
 
@@ -170,16 +171,35 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
         mofResetBuffer();
     b.replayTarget = false;
     const int count = code % 100;
-    if (b.write + kRecordHeadroom > b.storage.size() || count < 0)
+    if (count < 0)
         return refuseRecord();
+    if (b.count == 0)
+        b.firstBlock = run.blockCounter;
+    long refused = 0;
+    if (!mofExecuteRecord(code, values, motionType, lineKind, &refused))
+        return refused;
+    const mof_records header = recordHeader(motionType, lineKind, motRecordKindOfCode(code), count);
+    logRecord(code, lineKind, header);
+    mofout_put(&header);
+    return 0;
+}
+
+bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pathClass, long* refused)
+{
+    MotionBuffer& b = mofBuffer();
+    const int count = code % 100;
+    if (b.write + kRecordHeadroom > b.storage.size() || count < 0) {
+        *refused = refuseRecord();
+        return false;
+    }
     b.currentValues.assign(values, values + count);
     for (int i = 0; i < count; ++i)
         b.storage[b.write++] = values[i];
     b.storage[b.write++] = 0.0; // the block's sequence number: not yet kept by the interpreter
-    if (b.count == 0)
-        b.firstBlock = run.blockCounter;
-    if (b.count + 5 > b.capacity)
-        return refuseRecord();
+    if (b.count + 5 > b.capacity) {
+        *refused = refuseRecord();
+        return false;
+    }
     ++b.count;
     motStepState().newRecord = true;
     const MotionRecordKind kind = motRecordKindOfCode(code);
@@ -188,9 +208,8 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
                                     std::fabs(values[5]) >= 0.001;
     else
         motStepState().rotaryMove = false;
-    mofExecMotion(motionType, lineKind, kind, count);
-    logRecord(code, lineKind, recordHeader(motionType, lineKind, kind, count));
-    return 0;
+    mofExecMotion(motionType, pathClass, kind, count);
+    return true;
 }
 
 void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int)

@@ -27,3 +27,6 @@ double mofReadValue();
 using MofCaptureHook = long (*)(int code, const double* values, int16_t motionType, int pathClass);
 MofCaptureHook& mofCaptureHook();
 void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int n);
+// Loads a record's values into the buffer and executes it (code = kind x 100 + values);
+// false when the buffer cannot take it (refused receives the report's result).
+bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pathClass, long* refused);

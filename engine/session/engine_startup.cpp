@@ -29,6 +29,7 @@
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
+#include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
 #include "plat_files.h"
 #include "session/block_records.h"
@@ -267,6 +268,9 @@ void guiTermDll()
         platCopyFile(report.c_str(), (engState().appDataFolder + L"last.txt").c_str());
     mchTermDefinition();
     toolFreeMagazinesFrom(0);
+    mofin_init();
+    mofout_term(); // the run's motion records go with the engine
+    prgText().motionRecordFile.clear(); // its folder may go with the session
     prgFreeBuffer();
     for (int station = 0; station < kToolStations; ++station)
         mofFreeBlockBuffers(station);

@@ -31,6 +31,7 @@
 #include "macro/macro_debugger.h"
 #include "macro/macro_value_record.h"
 #include "macro/program_flow.h"
+#include "motion/mof_file.h"
 #include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/program_index.h"
@@ -453,6 +454,8 @@ void runReportPositionExtremes()
 
 void runResetChannelRecords()
 {
+    mofout_term();
+    mofout_reset();
     const std::wstring& motionFile = prgText().motionRecordFile;
     if (!motionFile.empty())
         platRemoveFile(motionFile.c_str());

@@ -476,6 +476,9 @@ VML_API long vmlLoadVM(const wchar_t* path, long slot, wchar_t allowSetUpErrors)
 VML_API long vmlGetMsfFileVersion(const wchar_t* path, long* formatWord);
 VML_API long vmlSetExtIF(tagExtInterfaces* interfaces);
 VML_API long vmlGetMsfFilePath(long slot, wchar_t* buffer /* 260 */);
+// Writes the machine as a current-generation file; options bit 0 copies shape files
+// beside it, bit 1 writes their paths relative to it. A failed save keeps the old file.
+VML_API long vmlSaveVM(long handle, const wchar_t* path, long formatWord, long options);
 
 // --- kinematic chain ----------------------------------------------------------------------
 VML_API long vmlTranslate(long handle, double* mainValues, double* specialValues, wchar_t mode);
@@ -502,6 +505,46 @@ VML_API long vmlGetCompShapeProperty(long handle, long id, long* code, double* p
 VML_API long vmlSetCompShapeProperty(long handle, long id, long* code, double* params, const wchar_t* file);
 VML_API long vmlUpdateCompShape(long handle, long id);
 VML_API long vmlSetSpecCompBassPolygon(long handle, long specialId, tagSLpolygon4* outline);
+
+// Moves the touch component and its companions from their base positions along the
+// touch direction until the touch component meets the attached work (facet work only).
+VML_API long vmlTouchStock(long handle);
+
+// --- single properties of components and axes -------------------------------------------
+// Text values are read in the C locale; a flag given as text is off when it starts with "0".
+VML_API tagfacets* vmlGetVmCompFacets(long handle, long id); // a transformed copy, the caller's
+VML_API tagfacets* vmlGetVmCompFacetsPtr(long handle, long id);
+VML_API tagRvls* vmlGetVmCompRvlPtr(long handle, long id);
+VML_API tagBreps* vmlGetVmCompBrepPtr(long handle, long id);
+VML_API long vmlGetCompName(long handle, long id, wchar_t* name /* 64 */);
+VML_API long vmlGetCompPropN(long handle, long id, long* value, long code);
+VML_API long vmlGetCompColor(long handle, long id, float* rgba);
+// Codes 1 (new free identifier, -200 when taken) and 2 (new parent, moved as
+// vmlMoveComponent moves) keep the tree consistent; 4 name, 5 colour 0xBBGGRR, 6..8
+// offset, 9..11 anchor angles, 21 transparent, 22 collision check, 23 shown.
+VML_API long vmlSetCompProperty(long handle, long id, const wchar_t* value, long code);
+VML_API long vmlSetCompPropN(long handle, long id, long value, long code);
+VML_API long vmlSetCompPropD(long handle, long id, double value, long code);
+VML_API long vmlSetCompPropF(long handle, long id, float value, long code);
+VML_API long vmlSetCompPropStr(long handle, long id, const wchar_t* text, long code);
+VML_API long vmlGetAxisCount(long handle);
+VML_API long vmlGetAxisProperty(long handle, long axis, tagVmAxisElms* out);
+// 1 and the entry at index, 0 when the member list is shorter.
+VML_API long vmlGetAxisComponet(long handle, long axis, long index, long* id, txpos* pivot);
+VML_API long vmlGetAxisValue(long handle, long axis, double* value);
+VML_API long vmlGetSpecAxisValue(long handle, long axis, double* value);
+VML_API long vmlGetAllAxisValue(long handle, double* values /* 15 */);
+VML_API long vmlGetAllSpecAxisValue(long handle, double* values /* 16 */);
+VML_API long vmlGetAxisDir(long handle, long axis, long* direction);
+VML_API long vmlGetSpecAxisDir(long handle, long axis, long* direction);
+VML_API long vmlGetAllAxisDir(long handle, long* directions /* 15 */);
+VML_API long vmlGetAllSpecAxisDir(long handle, long* directions /* 16 */);
+VML_API long vmlGetAxisMoveType(long handle, long axis, long* type);
+// Codes 300 direction (0..12), 301 stroke check, 302 maximum, 303 minimum, 304..306 frame
+// angles, 307 name.
+VML_API long vmlSetAxisProperty(long handle, long axis, const wchar_t* value, long code);
+VML_API long vmlSetAxisComponet(long handle, long axis, long id, txpos* pivot);
+VML_API long vmlDeleteAxisComponet(long handle, long axis, long id);
 
 // --- collision and stroke check -----------------------------------------------------------
 VML_API long vmlCollisionCheck(long handle, double* mainValues, double* specialValues, wchar_t mode,

@@ -1,0 +1,307 @@
+// The motion-record file on plain descriptors: the writer appends one record per executed
+// record; readers open their own descriptor and check every size field before they trust it.
+#include "motion/mof_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "motion/motion_buffer.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "sl_timing.h"
+
+namespace {
+
+struct MofWriter {
+    int fd = -1;
+    int64_t offset = 0;
+    bool failed = false;
+    std::wstring path;
+};
+
+struct MofReader {
+    int fd = -1;
+    int64_t offset = 0;
+    std::wstring path;
+};
+
+MofWriter& writer()
+{
+    static MofWriter w;
+    return w;
+}
+
+MofReader& reader()
+{
+    static MofReader r;
+    return r;
+}
+
+void copyText(char16_t* out, size_t room, const std::wstring& text)
+{
+    for (size_t i = 0; i < room; ++i)
+        out[i] = i < text.size() ? static_cast<char16_t>(text[i]) : u'\0';
+}
+
+void copyPadded(char16_t* out, size_t room, const std::wstring& text)
+{
+    for (size_t i = 0; i < room; ++i)
+        out[i] = i < text.size() ? static_cast<char16_t>(text[i]) : u' ';
+}
+
+std::wstring fileNameOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L'/');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+void setPath(mof_path_block& block, const std::wstring& path)
+{
+    copyText(block.name, 256, fileNameOf(path));
+    copyText(block.path, 256, path);
+    block.zero = 0;
+}
+
+mof_infos buildHeader(const std::wstring& path)
+{
+    mof_infos h{};
+    copyPadded(h.version, 16, L"V0102/1999.2.04");
+    copyText(h.infoMark, 10, L"*mof*info*");
+    wchar_t today[64] = {};
+    if (slGetDateToday(today, 64) != 0 || std::wcslen(today) < 10)
+        std::wcscpy(today, L"0000-00-00(XXX) 00:00");
+    const std::wstring t = today;
+    copyText(h.date, 8, t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2));
+    copyPadded(h.blanks, 4, L"");
+    setPath(h.paths[0], path);
+    setPath(h.paths[1], prgText().programPath);
+    for (int i = 2; i < 6; ++i)
+        setPath(h.paths[i], L"");
+    copyText(h.recordMark, 12, L"*mof*record*");
+    return h;
+}
+
+// The 56 header bytes, field by field, little-endian as the host keeps them.
+void packRecord(const mof_records& r, unsigned char* out)
+{
+    size_t at = 0;
+    auto put = [&](const auto& field) {
+        std::memcpy(out + at, &field, sizeof(field));
+        at += sizeof(field);
+    };
+    put(r.kind), put(r.motionType), put(r.size), put(r.reserved), put(r.blockOffset), put(r.reserved2);
+    put(r.flags), put(r.cutValue), put(r.stickOutMin), put(r.stickOutMax), put(r.plane), put(r.blockNumber);
+}
+
+void unpackRecord(const unsigned char* in, mof_records* r)
+{
+    size_t at = 0;
+    auto get = [&](auto& field) {
+        std::memcpy(&field, in + at, sizeof(field));
+        at += sizeof(field);
+    };
+    get(r->kind), get(r->motionType), get(r->size), get(r->reserved), get(r->blockOffset), get(r->reserved2);
+    get(r->flags), get(r->cutValue), get(r->stickOutMin), get(r->stickOutMax), get(r->plane), get(r->blockNumber);
+}
+
+bool sizeIsValid(int32_t size)
+{
+    return size >= kMofRecordBytes && size <= kMofMaxRecordBytes && (size - kMofRecordBytes) % 8 == 0;
+}
+
+long reportWrite(long location, bool withError)
+{
+    MofWriter& w = writer();
+    std::wstring detail = w.path;
+    if (withError)
+        detail += L"(" + std::to_wstring(errno) + L")";
+    ncSetErrorText(detail.c_str());
+    msgReport(kMsgMofWrite, 0, location, 0);
+    w.failed = true;
+    return -110;
+}
+
+long reportRead(long location)
+{
+    ncSetErrorText(reader().path.c_str());
+    msgReport(kMsgMofRead, 0, location, 0);
+    return kMsgMofRead;
+}
+
+bool writeAt(int fd, int64_t offset, const void* data, size_t size)
+{
+    return ::lseek(fd, offset, SEEK_SET) == offset && platWriteAll(fd, data, size);
+}
+
+bool openWriter()
+{
+    MofWriter& w = writer();
+    w.path = prgText().motionRecordFile;
+    if (w.path.empty())
+        return false;
+    w.fd = ::open(platToUtf8(w.path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    w.offset = 0;
+    if (w.fd < 0) {
+        reportWrite(0x10000E2, true);
+        return false;
+    }
+    const mof_infos header = buildHeader(w.path);
+    if (!writeAt(w.fd, 0, &header, sizeof(header))) {
+        reportWrite(0x20000E2, false);
+        return false;
+    }
+    w.offset = kMofHeaderBytes;
+    return true;
+}
+
+// Reads one record at the offset: 1 read, 0 at the very end, a status otherwise.
+long readRecordAt(int fd, int64_t offset, mof_records* record, double* values, int64_t* next)
+{
+    unsigned char bytes[kMofRecordBytes];
+    if (::lseek(fd, offset, SEEK_SET) != offset)
+        return -1;
+    const ssize_t got = ::read(fd, bytes, sizeof(bytes));
+    if (got == 0)
+        return 0;
+    if (got != kMofRecordBytes)
+        return -1;
+    mof_records r;
+    unpackRecord(bytes, &r);
+    if (!sizeIsValid(r.size))
+        return kMsgMofRead;
+    if (r.size > kMofRecordBytes && !platReadAll(fd, values, static_cast<size_t>(r.size - kMofRecordBytes)))
+        return -2;
+    *record = r;
+    *next = offset + r.size;
+    return 1;
+}
+
+} // namespace
+
+long mofout_putValues(const mof_records* record, const double* values, int32_t count)
+{
+    MofWriter& w = writer();
+    if (w.failed)
+        return -1;
+    // A program load names a new file and deletes the old one.
+    if (w.fd >= 0 && w.path != prgText().motionRecordFile)
+        mofout_term();
+    if (w.fd < 0 && !openWriter())
+        return w.failed ? -1 : 0;
+    if (record == nullptr)
+        return 0;
+    mof_records r = *record;
+    r.size = kMofRecordBytes + 8 * count;
+    unsigned char bytes[kMofRecordBytes];
+    packRecord(r, bytes);
+    if (!writeAt(w.fd, w.offset, bytes, sizeof(bytes)))
+        return reportWrite(0x30000E2, false);
+    if (count > 0 && !platWriteAll(w.fd, values, sizeof(double) * static_cast<size_t>(count)))
+        return reportWrite(0x40000E2, false);
+    w.offset += r.size;
+    return 1;
+}
+
+long mofout_put(const mof_records* record)
+{
+    const std::vector<double>& v = mofBuffer().currentValues;
+    return mofout_putValues(record, v.data(), static_cast<int32_t>(v.size()));
+}
+
+long mofout_term()
+{
+    MofWriter& w = writer();
+    if (w.fd < 0)
+        return 0;
+    ::close(w.fd);
+    w.fd = -1;
+    w.offset = 0;
+    platRemoveFile(w.path.c_str());
+    return 0;
+}
+
+void mofout_reset()
+{
+    writer().failed = false;
+}
+
+const std::wstring& mofout_path()
+{
+    return writer().path;
+}
+
+long mofin_init()
+{
+    MofReader& r = reader();
+    if (r.fd >= 0)
+        ::close(r.fd);
+    r.fd = -1;
+    r.offset = 0;
+    return 0;
+}
+
+long mofin_begin(const wchar_t* path, mof_infos* header)
+{
+    MofReader& r = reader();
+    const std::wstring wanted = path != nullptr && path[0] != L'\0' ? std::wstring(path) : writer().path;
+    mofin_init();
+    r.path = wanted;
+    if (wanted.empty())
+        return -1;
+    r.fd = ::open(platToUtf8(wanted).c_str(), O_RDONLY | O_CLOEXEC);
+    if (r.fd < 0) {
+        ncSetErrorText((wanted + L"(" + std::to_wstring(errno) + L")").c_str());
+        msgReport(-5, 0, 0x50000E2, 0);
+        return -1;
+    }
+    mof_infos local{};
+    if (!platReadAll(r.fd, header != nullptr ? header : &local, sizeof(mof_infos))) {
+        reportRead(0x60000E2);
+        return -1;
+    }
+    r.offset = kMofHeaderBytes;
+    return kMofHeaderBytes;
+}
+
+long mofin_get(mof_records* record, double* values)
+{
+    MofReader& r = reader();
+    if (r.fd < 0 || record == nullptr || values == nullptr)
+        return -1;
+    int64_t next = r.offset;
+    const long got = readRecordAt(r.fd, r.offset, record, values, &next);
+    if (got >= 0) {
+        r.offset = next;
+        return got;
+    }
+    const long reported = reportRead(got == -2 ? 0x80000E2 : 0x70000E2);
+    return got == kMsgMofRead ? reported : -1;
+}
+
+long getmofrec(int64_t offset, mof_records* record, double* values)
+{
+    MofReader& r = reader();
+    if (r.fd < 0)
+        return -103;
+    if (record == nullptr || values == nullptr || offset < 0)
+        return -107;
+    int64_t next = offset;
+    const long got = readRecordAt(r.fd, offset, record, values, &next);
+    if (got == 1) {
+        r.offset = next;
+        return 0;
+    }
+    reportRead(got == -2 ? 0xA0000E2 : 0x90000E2);
+    return got == kMsgMofRead ? kMsgMofRead : -107;
+}
+
+int64_t mofin_offset()
+{
+    return reader().offset;
+}

@@ -1,0 +1,65 @@
+// The motion-record file: every executed motion record is appended to a binary file in
+// the work folder so that a run's motion can be executed again without the interpreter
+// (redraw, re-cut, finding a block's motion). The writer and the readers keep separate
+// handles, so a reader never closes or truncates the file being written.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "gui_types.h"
+#include "motion/mof_records.h"
+
+constexpr int32_t kMofHeaderBytes = 6268;
+constexpr int32_t kMofRecordBytes = 56;
+// Most values a record carries: 25 of its kind and 12 measured values.
+constexpr int32_t kMofMaxValues = 25 + 12;
+constexpr int32_t kMofMaxRecordBytes = kMofRecordBytes + 8 * kMofMaxValues;
+constexpr long kMsgMofWrite = -9002;
+constexpr long kMsgMofRead = -9003;
+
+struct mof_path_block {
+    char16_t name[256];
+    char16_t path[256];
+    int32_t zero;
+};
+
+// The file header; its texts are UTF-16 whatever the size of wchar_t.
+struct mof_infos {
+    char16_t version[16];
+    char16_t infoMark[10];
+    char16_t date[8];
+    char16_t blanks[4];
+    mof_path_block paths[6];
+    char16_t recordMark[12];
+};
+static_assert(sizeof(mof_infos) == kMofHeaderBytes);
+
+// Appends the record with the values of the record in execution; creates the file and
+// its header at the first record after a program load. 1 written, 0 nothing to write,
+// -1 a write failed earlier, -110 this write failed.
+long mofout_put(const mof_records* record);
+// Writes the record with the given values (the current-values array of the writer).
+long mofout_putValues(const mof_records* record, const double* values, int32_t count);
+// Closes the written file and deletes it.
+long mofout_term();
+// Forgets an earlier write failure (engine state reset).
+void mofout_reset();
+// The path of the file being written ("" when none).
+const std::wstring& mofout_path();
+
+// Readers. mofin_begin opens the file (an empty path: the file being written) and reads
+// its header: 6268, or -1. mofin_get reads the next record: 1, 0 at the end, -1 without a
+// file, -9003 for a short or malformed record (the read position then stays). getmofrec
+// reads the record at an offset: 0, -103 without a file, -107 for a short record, -9003 for
+// a malformed size. values needs room for kMofMaxValues doubles.
+GUI_API long mofin_begin(const wchar_t* path, mof_infos* header);
+GUI_API long mofin_get(mof_records* record, double* values);
+GUI_API long getmofrec(int64_t offset, mof_records* record, double* values);
+GUI_API long mofin_init();
+// Byte offset of the record mofin_get reads next.
+int64_t mofin_offset();
+
+// Executes the open file's records again. Mode 2 replays the whole run of the current
+// path; modes 1, 3 and 4 are not built. Returns the number of records executed.
+long mofReplayPath(int mode, int64_t blockPosition, mof_records* out);
+long mofReplayAllPaths();

@@ -1,0 +1,184 @@
+// The motion-record file: its layout record by record, the readers' refusals of short and
+// lying files, and a run driven by the run driver that is replayed from its file and
+// makes the same tool-path steps.
+#include <cstring>
+#include <vector>
+
+#include "core/program_text.h"
+#include "engine/core/engine_fixture.h"
+#include "engine/core/fixture_definition.h"
+#include "gui_files.h"
+#include "motion/mof_file.h"
+#include "motion/motion_state.h"
+#include "motion/motion_sinks.h"
+
+namespace {
+
+struct Step {
+    txpos point;
+    int type;
+};
+
+std::vector<Step>& steps()
+{
+    static std::vector<Step> recorded;
+    return recorded;
+}
+
+class MofFile : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        prgText().motionRecordFile = tempFolder_ + L"rec.mof";
+        mofout_reset();
+    }
+    void TearDown() override
+    {
+        mofin_init();
+        mofout_term();
+        motSinks().beginMoveCutVolume = nullptr;
+        motSinks().endMoveCutVolume = nullptr;
+        EngineTest::TearDown();
+    }
+    static mof_records Header(int16_t kind, uint32_t flags = 0)
+    {
+        mof_records r;
+        r.kind = kind;
+        r.motionType = 3;
+        r.flags = flags;
+        r.blockOffset = 17;
+        return r;
+    }
+    // Writes records 403, 912 and 4010 with recognisable values.
+    static void WriteThree()
+    {
+        const mof_records h4 = Header(4), h9 = Header(9), h40 = Header(40);
+        double v[12];
+        for (int i = 0; i < 12; ++i)
+            v[i] = i + 0.5;
+        ASSERT_EQ(mofout_putValues(&h4, v, 3), 1);
+        ASSERT_EQ(mofout_putValues(&h9, v, 12), 1);
+        ASSERT_EQ(mofout_putValues(&h40, v, 10), 1);
+    }
+    const std::wstring& path() const { return prgText().motionRecordFile; }
+};
+
+TEST_F(MofFile, RecordsAreAppendedAfterTheHeaderAndReadBackInOrder)
+{
+    WriteThree();
+    const std::string bytes = readBytes(path());
+    EXPECT_EQ(bytes.size(), 6268u + 80 + 152 + 136);
+    mof_infos header{};
+    ASSERT_EQ(mofin_begin(path().c_str(), &header), 6268);
+    EXPECT_EQ(std::u16string(header.infoMark, 10), u"*mof*info*");
+    EXPECT_EQ(std::u16string(header.version, 16), u"V0102/1999.2.04 ");
+    EXPECT_EQ(std::u16string(header.recordMark, 12), u"*mof*record*");
+    EXPECT_EQ(std::u16string(header.paths[0].path), std::u16string(path().begin(), path().end()));
+    mof_records r;
+    double values[kMofMaxValues];
+    const struct {
+        int16_t kind;
+        int32_t size;
+    } expected[] = {{4, 80}, {9, 152}, {40, 136}};
+    for (const auto& e : expected) {
+        ASSERT_EQ(mofin_get(&r, values), 1);
+        EXPECT_EQ(r.kind, e.kind);
+        EXPECT_EQ(r.size, e.size);
+        EXPECT_EQ(r.blockOffset, 17);
+        EXPECT_EQ(values[(e.size - 56) / 8 - 1], (e.size - 56) / 8 - 0.5);
+    }
+    EXPECT_EQ(mofin_get(&r, values), 0);
+    EXPECT_EQ(mofin_get(&r, values), 0);
+    // A reader of its own: the writer goes on appending to the same file.
+    const mof_records h1 = Header(1);
+    ASSERT_EQ(mofout_putValues(&h1, values, 0), 1);
+    ASSERT_EQ(mofin_get(&r, values), 1);
+    EXPECT_EQ(r.size, 56) << "a record without values reads as a bare header";
+    EXPECT_EQ(getmofrec(6268 + 80, &r, values), 0);
+    EXPECT_EQ(r.kind, 9);
+}
+
+TEST_F(MofFile, LyingSizesAndShortFilesAreRefusedWithoutReadingPastTheBuffer)
+{
+    WriteThree();
+    const std::string good = readBytes(path());
+    const auto withSize = [&](int32_t size) {
+        std::string bytes = good;
+        std::memcpy(&bytes[6268 + 4], &size, 4);
+        return bytes;
+    };
+    const struct {
+        std::string bytes;
+        long get, rec;
+    } cases[] = {
+        {withSize(1000000), kMsgMofRead, kMsgMofRead},
+        {withSize(55), kMsgMofRead, kMsgMofRead},
+        {withSize(60), kMsgMofRead, kMsgMofRead},
+        {withSize(360), kMsgMofRead, kMsgMofRead},
+        {withSize(-8), kMsgMofRead, kMsgMofRead},
+        {good.substr(0, 6268 + 30), -1, -107},
+        {good.substr(0, 6268 + 70), -1, -107},
+    };
+    const std::wstring copy = tempFolder_ + L"copy.mof";
+    for (const auto& c : cases) {
+        writeBytes(copy, c.bytes);
+        ASSERT_EQ(mofin_begin(copy.c_str(), nullptr), 6268);
+        mof_records r;
+        double values[kMofMaxValues];
+        EXPECT_EQ(mofin_get(&r, values), c.get);
+        EXPECT_EQ(mofin_offset(), 6268) << "a failed read keeps its position";
+        EXPECT_EQ(getmofrec(6268, &r, values), c.rec);
+    }
+    writeBytes(copy, good.substr(0, 100));
+    EXPECT_EQ(mofin_begin(copy.c_str(), nullptr), -1);
+    EXPECT_EQ(mofin_begin((tempFolder_ + L"absent.mof").c_str(), nullptr), -1);
+    mof_records r;
+    double values[kMofMaxValues];
+    EXPECT_EQ(mofin_get(&r, values), -1);
+    EXPECT_EQ(getmofrec(6268, &r, values), -103);
+}
+
+TEST_F(MofFile, AFailedCreationWritesNothingMoreUntilTheStateIsReset)
+{
+    prgText().motionRecordFile = tempFolder_ + L"no/such/rec.mof";
+    const mof_records h4 = Header(4);
+    double v[3] = {};
+    EXPECT_EQ(mofout_putValues(&h4, v, 3), -1);
+    EXPECT_EQ(mofout_putValues(&h4, v, 3), -1);
+    mofout_reset();
+    prgText().motionRecordFile = tempFolder_ + L"rec.mof";
+    EXPECT_EQ(mofout_putValues(&h4, v, 3), 1);
+}
+
+TEST_F(MofFile, AReplayOfARunMakesTheSameSteps)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
+    ASSERT_EQ(prgOpenProgram(writeFile("G90G00X0Y0Z10.\nG01Z-1.F300\nG01X20.Y5.\nG02X30.Y15.I0J10.\n"
+                                       "G03X10.Y15.I-10.J0\nG00Z10.\nM30\n")
+                                 .c_str()),
+              0);
+    treset_sw(0);
+    takePosted();
+    steps().clear();
+    // Every record's steps, as the executor leaves them when the record ends.
+    motSinks().beginMoveCutVolume = [](int16_t) { return true; };
+    motSinks().endMoveCutVolume = [] {
+        for (const StepEntry& e : motStepState().steps)
+            steps().push_back({e.point, e.typeByte});
+    };
+    contexec();
+    const std::vector<Step> live = steps();
+    ASSERT_GT(live.size(), 10u);
+    const std::wstring file = prgText().motionRecordFile;
+    ASSERT_FALSE(file.empty());
+    steps().clear();
+    EXPECT_GT(mofReplayPath(2, 0, nullptr), 5);
+    ASSERT_EQ(steps().size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_EQ(0, std::memcmp(&steps()[i].point, &live[i].point, sizeof(txpos))) << i;
+        EXPECT_EQ(steps()[i].type, live[i].type) << i;
+    }
+}
+
+} // namespace
