@@ -26,7 +26,6 @@ constexpr uint32_t kSimStockCollisionCheck = 0x40;
 constexpr int32_t kGridCutLocation = 0x310;
 constexpr int kSearchSteps = 48;
 constexpr double kInvPhi = 0.6180339887498949;
-constexpr double kDegToRad = M_PI / 180.0;
 
 bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -120,11 +119,11 @@ bool lowerCell(GridStock& g, GridCell3& cell, double z, bool write, uint16_t col
     return true;
 }
 
-// A tool kind that cuts with its side only along its axis: its tip shape.
+// A drill's cutting length is its point: a cone from the tip to the full radius.
 double coneSlopeOf(const tagToolList& tool)
 {
-    const bool pointed = tool.kind == kToolDrill && tool.tipAngle > 0 && tool.tipAngle < 180;
-    return pointed ? 1.0 / std::tan(tool.tipAngle * 0.5 * kDegToRad) : 0.0;
+    const bool pointed = tool.kind == kToolDrill && tool.edgeLength > 0 && std::isfinite(tool.edgeLength);
+    return pointed ? tool.edgeLength / (tool.dia * 0.5) : 0.0;
 }
 
 // Where the work's model coordinates start in the machine: the grid is built in the work's

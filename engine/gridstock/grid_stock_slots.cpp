@@ -9,6 +9,7 @@
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
 #include "sl_facets.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
@@ -25,6 +26,8 @@ void install3AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove3Axis;
+    slots.load = wrkLoadGridWork;
+    slots.save = wrkSaveGridWork;
 }
 
 [[maybe_unused]] const StockEngineInstaller kGrid3Registered = wrkRegisterStockEngine(kModeGrid3Axis, install3AxisSlots);

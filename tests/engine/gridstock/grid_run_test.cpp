@@ -11,6 +11,7 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "engine/work/work_fixture.h"
 #include "gridstock/grid_cut3.h"
+#include "gui_batch.h"
 #include "gui_engine.h"
 #include "tools/tool_files.h"
 #include "work/work_build.h"
@@ -130,6 +131,55 @@ TEST_F(GridRun, AirMovesAndRapidsLeaveTheStock)
     const double before = gridVolume();
     run("G90 G17 G54 T1 M06\nG00 X-10. Y25. Z5.\nG01 X60. F500.\nG00 Z50.\nM30\n");
     EXPECT_EQ(gridVolume(), before);
+}
+
+} // namespace
+
+namespace {
+
+std::string exampleFile(const char* name)
+{
+    std::FILE* f = std::fopen((std::string(TX_TEST_DATA_DIR) + "/../../examples/" + name).c_str(), "rb");
+    std::string bytes;
+    if (!f)
+        return bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+}
+
+TEST_F(GridRun, ExampleJobRunsWithoutErrors)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
+    loadTools(exampleFile("job.tol"));
+    tagWrkJigInterface r = boxRecord(0, 100, 80, 30);
+    r.prec = 0.2;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    const double before = gridVolume();
+    const size_t seen = messageCodes().size();
+    run(exampleFile("job.nc"));
+    const std::vector<long> codes = messageCodes();
+    for (size_t i = seen; i < codes.size(); ++i)
+        EXPECT_GE(codes[i], 0) << "message " << i;
+    std::printf("example job: removed %.1f mm3\n", before - gridVolume());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridRun, BatchBoxMaterialBuildsTheGrid)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
+    const size_t seen = messageCodes().size();
+    EXPECT_EQ(guiBatchSetLoadBoxMaterial(0, 100, 80, 30, 0, {}, 0, {}), 0);
+    const std::vector<long> codes = messageCodes();
+    for (size_t i = seen; i < codes.size(); ++i)
+        EXPECT_GE(codes[i], 0) << "message " << i;
+    EXPECT_EQ(grdModel().mode, kGridMode3Axis);
 }
 
 } // namespace
