@@ -7,6 +7,7 @@
 #include "engine/gridstock/grid_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_cut3.h"
+#include "gridstock/grid_measures.h"
 
 namespace {
 
@@ -150,6 +151,36 @@ TEST_F(GridCut3, TestOnlySweepsFindContactWithoutCutting)
     const GridSweepResult s = grdSweepCutter3(cutter(3, 3), {-10, 50, 10}, {110, 50, 10}, false, 7);
     EXPECT_GT(s.lowered, 0);
     EXPECT_EQ(gridVolume(), before);
+}
+
+TEST_F(GridCut3, MeasuresCountEveryCell)
+{
+    buildFull(1);
+    GridMeasures m;
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    EXPECT_NEAR(m.volume, 101 * 101 * 50, 1e-6);
+    EXPECT_NEAR(m.extent.x, 101, 1e-9);
+    EXPECT_NEAR(m.extent.z, 50, 1e-9);
+    EXPECT_NEAR(m.centre.x, 50, 1e-9);
+    EXPECT_NEAR(m.centre.z, 25, 1e-9);
+    // a lone cell in the last column and row counts
+    GridStock& g = grid();
+    for (GridCell3& c : g.cells)
+        c.height = 0;
+    g.cells[static_cast<size_t>(g.cellCount) - 1].height = kGridMaxHeight3;
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    EXPECT_NEAR(m.volume, 50, 1e-9);
+    EXPECT_NEAR(m.extent.x, 1, 1e-9);
+    EXPECT_NEAR(m.centre.x, 100, 1e-9);
+    EXPECT_NEAR(m.centre.y, 100, 1e-9);
+    // after a cut: the loss is the swept volume
+    buildFull(0.5);
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    const double before = m.volume;
+    grdSweepCutter3(cutter(3, 0), {-10, 50.25, 40}, {110, 50.25, 40}, true, 7);
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    EXPECT_NEAR(before - m.volume, 6 * 10 * 100.5, 6030 * 0.001); // heights in whole units
+    EXPECT_FALSE(wrkGridVolume5(&m));
 }
 
 } // namespace
