@@ -11,6 +11,9 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "engine/work/work_fixture.h"
 #include "gridstock/grid_cut3.h"
+#include "gridstock/grid_measures.h"
+#include "gui_files.h"
+#include "integration/stl_mesh_check.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "tools/tool_files.h"
@@ -180,6 +183,26 @@ TEST_F(GridRun, BatchBoxMaterialBuildsTheGrid)
     for (size_t i = seen; i < codes.size(); ++i)
         EXPECT_GE(codes[i], 0) << "message " << i;
     EXPECT_EQ(grdModel().mode, kGridMode3Axis);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridRun, CutStockExportsAsAClosedStl)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    buildBox(0.2);
+    run(kSmallCut);
+    const std::wstring path = tempFolder_ + L"cut.stl";
+    files_.push_back(path);
+    ASSERT_EQ(guiFileSaveWrkToStl(0, path.c_str()), 0);
+    GridMeasures m;
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    const StlMeshReport report = stlMeshCheck(path);
+    EXPECT_EQ(report.openEdges, 0);
+    EXPECT_EQ(report.overusedEdges, 0);
+    EXPECT_NEAR(report.volume, m.volume, m.volume * 0.001);
 }
 
 } // namespace
