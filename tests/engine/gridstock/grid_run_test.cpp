@@ -167,7 +167,8 @@ TEST_F(GridRun, ExampleJobRunsWithoutErrors)
     const std::vector<long> codes = messageCodes();
     for (size_t i = seen; i < codes.size(); ++i)
         EXPECT_GE(codes[i], 0) << "message " << i;
-    std::printf("example job: removed %.1f mm3\n", before - gridVolume());
+    // the hand value of the job's removed volume; the grid's lattice adds a little
+    EXPECT_NEAR(before - gridVolume(), 16258.7, 16258.7 * 0.01);
 }
 
 } // namespace
