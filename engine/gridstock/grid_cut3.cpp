@@ -138,6 +138,13 @@ txpos workOrigin(int32_t work)
 
 txpos minus(const txpos& p, const txpos& o) { return {p.x - o.x, p.y - o.y, p.z - o.z}; }
 
+// A hole tool moved across its axis, even above the stock.
+bool movesSideways(const tagToolList& tool, const txpos& a, const txpos& b)
+{
+    const bool holeTool = tool.kind == kToolTap || tool.kind == kToolBore || tool.kind == kToolDrill;
+    return holeTool && (std::fabs(b.x - a.x) > 1e-10 || std::fabs(b.y - a.y) > 1e-10);
+}
+
 // One report per tool and run for a tool the 3-axis grid cannot cut with.
 void reportTurningTool()
 {
@@ -213,6 +220,7 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     tagToolList* tool = tileCurrentTool();
     if (!tool)
         return 0;
+    int32_t result = 0;
     GridCutter cutter;
     if (!gridCutterOfTool(*tool, &cutter)) {
         if (txlIsTurnTool(tool) && motionType == kWrkMotionCutting)
@@ -220,10 +228,12 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
         return 0;
     }
     const bool rapid = motionType == kWrkMotionRapid;
+    const bool sideways = motionType == kWrkMotionCutting && movesSideways(*tool, start, end);
+    if (sideways)
+        result |= wrkRaiseWarning(wrkCutWarnings().sidewaysDrill) ? 1 : 0;
     const txpos origin = workOrigin(work);
     const GridSweepResult swept = grdSweepCutter3(cutter, minus(start, origin), minus(end, origin), !rapid,
                                                   static_cast<uint16_t>(std::max(tool->cutColor, 0)));
-    int32_t result = 0;
     if (swept.lowered > 0 || swept.protectedHits > 0)
         g.moveContact = 1;
     if (rapid && swept.lowered > 0 && (runOptions().simSwitches & kSimStockCollisionCheck))
@@ -232,7 +242,10 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
         msgReport(kMsgGridProtectedCut, 0, kGridCutLocation, 0, wrkToolDetailText().c_str());
         result = 1;
     }
-    if (!rapid && swept.lowered > 0)
+    if (!rapid && swept.lowered > 0) {
+        if (sideways)
+            wrkCutWarnings().cutHappened = 1; // the report says the sideways drill cut
         result = 1;
+    }
     return result;
 }

@@ -2,6 +2,7 @@
 // what the program's moves sweep, and moves the grid cannot cut with say so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,7 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "tools/tool_files.h"
+#include "work/tile_cut_warnings.h"
 #include "work/work_build.h"
 
 namespace {
@@ -204,6 +206,40 @@ TEST_F(GridRun, CutStockExportsAsAClosedStl)
     EXPECT_EQ(report.openEdges, 0);
     EXPECT_EQ(report.overusedEdges, 0);
     EXPECT_NEAR(report.volume, m.volume, m.volume * 0.001);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridRun, DrillMovedSidewaysIsReportedEvenAboveTheStock)
+{
+    loadTools("T1 DRILL 8 60 2.4 4\n");
+    const struct {
+        const char* name;
+        const char* moves;
+        long code;
+    } cases[] = {
+        {"above the stock", "G00 X-10. Y25. Z5.\nG01 X60. F500.\nX70.\n", kMsgSidewaysDrillAir},
+        {"in the stock", "G00 X25. Y25. Z5.\nG01 Z-3. F500.\nX30.\nX35.\n", kMsgSidewaysDrillCut},
+    };
+    for (const auto& c : cases) {
+        buildBox(0.5);
+        const size_t seen = messageCodes().size();
+        run(std::string("G90 G17 G54 T1 M06\n") + c.moves + "G00 Z50.\nM30\n");
+        const std::vector<long> codes = messageCodes();
+        int reports = 0;
+        for (size_t i = seen; i < codes.size(); ++i)
+            reports += codes[i] == kMsgSidewaysDrillAir || codes[i] == kMsgSidewaysDrillCut;
+        EXPECT_GE(reports, 1) << c.name;
+        EXPECT_NE(std::find(codes.begin() + static_cast<long>(seen), codes.end(), c.code), codes.end()) << c.name;
+    }
+    // a drilled hole: a cylinder of 3 - 2.4 deep under a cone of 2.4
+    buildBox(0.2);
+    const double before = gridVolume();
+    run("G90 G17 G54 T1 M06\nG00 X25. Y25. Z5.\nG01 Z-3. F500.\nG00 Z50.\nM30\n");
+    const double hole = kPi * 16 * (3 - 2.4) + kPi * 16 * 2.4 / 3;
+    EXPECT_NEAR(before - gridVolume(), hole, hole * 0.05);
 }
 
 } // namespace
