@@ -7,7 +7,9 @@
 #include "core/engine_state.h"
 #include "core/engine_status.h"
 #include "gridstock/facet_to_grid.h"
+#include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
 #include "sl_facets.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
@@ -20,7 +22,15 @@ constexpr double kDefaultPitch = 1.0;
 
 void installSlots(StockEngineSlots& slots) { slots.build = grdBuildWorkStock; }
 
-[[maybe_unused]] const StockEngineInstaller kGrid3Registered = wrkRegisterStockEngine(kModeGrid3Axis, installSlots);
+void install3AxisSlots(StockEngineSlots& slots)
+{
+    installSlots(slots);
+    slots.cut = grdCutMove3Axis;
+    slots.load = wrkLoadGridWork;
+    slots.save = wrkSaveGridWork;
+}
+
+[[maybe_unused]] const StockEngineInstaller kGrid3Registered = wrkRegisterStockEngine(kModeGrid3Axis, install3AxisSlots);
 [[maybe_unused]] const StockEngineInstaller kGrid5Registered =
     wrkRegisterStockEngine(kModeGridMultiAxis, installSlots);
 
@@ -64,7 +74,7 @@ std::vector<txpos> grdFacetTriangles(const tagfacets* set)
     return triangles;
 }
 
-long grdBuildWorkStock(int32_t /*work*/, WorkItem* item)
+long grdBuildWorkStock(int32_t work, WorkItem* item)
 {
     const int32_t mode = gridModeOfEngine();
     if (!item || mode == 0)
@@ -94,5 +104,6 @@ long grdBuildWorkStock(int32_t /*work*/, WorkItem* item)
         wrkBuildFailed() = 1;
         return kEngFailed;
     }
+    grdModel().ownerWork = work;
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "core/path_registry.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "gridstock/grid_stl.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "mchdef/mch_definition.h"
@@ -308,7 +309,11 @@ long guiFileSaveWrkToStl(long work, const wchar_t* path)
     }
     if (!(engState().modeFlags & kModeMaskGridStock))
         return 0;
-    return reportFailure(kMsgExportFailed, kEngOperationFailed, 7, nullptr);
+    if (engState().modeFlags & kModeGrid3Axis) {
+        const long result = grdExportStl3(path);
+        return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
+    }
+    return reportFailure(kMsgExportFailed, kEngOperationFailed, 7, nullptr); // 5-axis export not built
 }
 
 long guiFileSaveWrkToDxf(long, const wchar_t*)

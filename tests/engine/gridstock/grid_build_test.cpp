@@ -7,6 +7,7 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "engine/work/work_fixture.h"
 #include "gridstock/facet_to_grid.h"
+#include "gridstock/grid_measures.h"
 #include "plat_text.h"
 #include "work/work_build.h"
 
@@ -68,6 +69,12 @@ TEST_F(GridBuild, BoxWorkBuildsTheFiveAxisGrid)
     ASSERT_EQ(centre.size(), 1u);
     EXPECT_EQ(centre[0].top - centre[0].bottom, 16382);
     EXPECT_NEAR(gridVolume(), 40.5 * 30.5 * 20, 40.5 * 30.5 * 20 * 0.002);
+    GridMeasures m;
+    ASSERT_TRUE(wrkGridVolume5(&m));
+    EXPECT_NEAR(m.volume, gridVolume(), 1e-6);
+    EXPECT_NEAR(m.centre.x, 20, 1e-6);
+    EXPECT_NEAR(m.centre.z, 10, 0.01);
+    EXPECT_FALSE(wrkGridVolume3(&m));
 }
 
 TEST_F(GridBuild, StlSphereVolumesThroughTheBuildSlot)

@@ -1,0 +1,251 @@
+// The 3-axis grid's cut: per cell the lowest point of the tool surface over a straight move.
+// The tool surface above a cell at tip position t is z(t) + f(d(t)), z linear in t, d the
+// cell's distance from the axis (convex in t) and f the radial profile (convex and rising
+// for flat, ball, bull-nose and pointed tips), so the sum is convex on the interval of t
+// where the cell lies under the tool and a golden-section search finds its minimum.
+#include "gridstock/grid_cut3.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "gridstock/grid_model.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "txl_types.h"
+#include "work/stock_engine_slots.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_cut_warnings.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr uint32_t kSimStockCollisionCheck = 0x40;
+constexpr int32_t kGridCutLocation = 0x310;
+constexpr int kSearchSteps = 48;
+constexpr double kInvPhi = 0.6180339887498949;
+
+bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The straight move in the plane: a cell at (px, py) lies under the tool for the t where
+// q(t) = qa t^2 + qb t + qc <= radius^2.
+struct PlanarMove {
+    txpos a, d;
+    double qa;
+};
+
+// The interval of t in [0, 1] where the cell lies under the tool; false when it never does.
+bool interval(const PlanarMove& m, double px, double py, double r2, double* t0, double* t1)
+{
+    const double ex = m.a.x - px, ey = m.a.y - py;
+    const double qb = 2 * (ex * m.d.x + ey * m.d.y);
+    const double qc = ex * ex + ey * ey - r2;
+    if (m.qa < 1e-18) {
+        if (qc > 0)
+            return false;
+        *t0 = 0, *t1 = 1;
+        return true;
+    }
+    const double disc = qb * qb - 4 * m.qa * qc;
+    if (disc < 0)
+        return false;
+    const double s = std::sqrt(disc);
+    *t0 = std::max(0.0, (-qb - s) / (2 * m.qa));
+    *t1 = std::min(1.0, (-qb + s) / (2 * m.qa));
+    return *t0 <= *t1;
+}
+
+double surfaceAt(const GridCutter& c, const PlanarMove& m, double px, double py, double t)
+{
+    const double dx = m.a.x + t * m.d.x - px, dy = m.a.y + t * m.d.y - py;
+    const double r = std::min(std::sqrt(dx * dx + dy * dy), c.radius);
+    return m.a.z + t * m.d.z + c.heightAt(r);
+}
+
+// The lowest tool surface over the cell for t in [t0, t1].
+double lowestSurface(const GridCutter& c, const PlanarMove& m, double px, double py, double t0, double t1)
+{
+    double best = std::min(surfaceAt(c, m, px, py, t0), surfaceAt(c, m, px, py, t1));
+    if (c.corner <= 0 && c.coneSlope <= 0)
+        return best; // flat: the surface is z(t) alone, lowest at an end
+    double lo = t0, hi = t1;
+    double x1 = hi - kInvPhi * (hi - lo), x2 = lo + kInvPhi * (hi - lo);
+    double f1 = surfaceAt(c, m, px, py, x1), f2 = surfaceAt(c, m, px, py, x2);
+    for (int i = 0; i < kSearchSteps && hi - lo > 1e-12; ++i) {
+        if (f1 <= f2) {
+            hi = x2, x2 = x1, f2 = f1;
+            x1 = hi - kInvPhi * (hi - lo);
+            f1 = surfaceAt(c, m, px, py, x1);
+        } else {
+            lo = x1, x1 = x2, f1 = f2;
+            x2 = lo + kInvPhi * (hi - lo);
+            f2 = surfaceAt(c, m, px, py, x2);
+        }
+    }
+    return std::min({best, f1, f2});
+}
+
+// The cell range [lo, hi] of a coordinate span, clamped to 0..last; false when it misses.
+bool cellRange(double from, double to, double origin, double scale, int32_t last, int32_t* lo, int32_t* hi)
+{
+    const double a = std::ceil((from - origin) * scale - 1e-9);
+    const double b = std::floor((to - origin) * scale + 1e-9);
+    if (b < 0 || a > last)
+        return false;
+    *lo = static_cast<int32_t>(std::max(a, 0.0));
+    *hi = static_cast<int32_t>(std::min(b, static_cast<double>(last)));
+    return *lo <= *hi;
+}
+
+// The new height word of a cell the tool surface reaches down to z; false when unchanged.
+bool lowerCell(GridStock& g, GridCell3& cell, double z, bool write, uint16_t colour, GridSweepResult& out)
+{
+    const int32_t height = cell.height & kGridHeightBits;
+    const double units = std::clamp((z - g.minz) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
+    const auto target = static_cast<int32_t>(std::lround(units));
+    if (target >= height)
+        return false;
+    if (cell.height & kGridProtectedBit) {
+        ++out.protectedHits;
+        return false;
+    }
+    ++out.lowered;
+    if (write) {
+        cell.height = static_cast<uint16_t>((cell.height & ~kGridHeightBits) | target);
+        cell.top = colour;
+    }
+    return true;
+}
+
+// A drill's cutting length is its point: a cone from the tip to the full radius.
+double coneSlopeOf(const tagToolList& tool)
+{
+    const bool pointed = tool.kind == kToolDrill && tool.edgeLength > 0 && std::isfinite(tool.edgeLength);
+    return pointed ? tool.edgeLength / (tool.dia * 0.5) : 0.0;
+}
+
+// Where the work's model coordinates start in the machine: the grid is built in the work's
+// own frame and moves with the work's placement.
+txpos workOrigin(int32_t work)
+{
+    const WorkItem* item = wrkFindWork(work);
+    txpos machine = item ? item->pos : txpos{0, 0, 0};
+    wrkToMachinePos(&machine);
+    return machine;
+}
+
+txpos minus(const txpos& p, const txpos& o) { return {p.x - o.x, p.y - o.y, p.z - o.z}; }
+
+// A hole tool moved across its axis, even above the stock.
+bool movesSideways(const tagToolList& tool, const txpos& a, const txpos& b)
+{
+    const bool holeTool = tool.kind == kToolTap || tool.kind == kToolBore || tool.kind == kToolDrill;
+    return holeTool && (std::fabs(b.x - a.x) > 1e-10 || std::fabs(b.y - a.y) > 1e-10);
+}
+
+// One report per tool and run for a tool the 3-axis grid cannot cut with.
+void reportTurningTool()
+{
+    if (wrkRaiseWarning(wrkCutWarnings().turningNotBuilt))
+        msgReport(kMsgGridTurningTool, 0, kGridCutLocation, 0, wrkToolDetailText().c_str());
+}
+
+} // namespace
+
+double GridCutter::heightAt(double r) const
+{
+    if (coneSlope > 0)
+        return r * coneSlope;
+    const double flat = radius - corner;
+    if (r <= flat || corner <= 0)
+        return 0.0;
+    const double e = std::min(r - flat, corner);
+    return corner - std::sqrt(corner * corner - e * e);
+}
+
+bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
+{
+    if (txlIsTurnTool(&tool) || !(tool.dia > 0) || !std::isfinite(tool.dia))
+        return false;
+    GridCutter c;
+    c.radius = tool.dia * 0.5;
+    if (tool.kind == kToolBall)
+        c.corner = c.radius;
+    else if (tool.kind == kToolBullnose)
+        c.corner = std::clamp(std::fabs(tool.param3), 0.0, c.radius);
+    c.coneSlope = coneSlopeOf(tool);
+    *out = c;
+    return true;
+}
+
+GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour)
+{
+    GridSweepResult out;
+    GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || g.cells.empty() || !finite(a) || !finite(b) || !(cutter.radius > 0))
+        return out;
+    const double r = cutter.radius;
+    // the tool's lowest point is its tip: a move wholly above the stock touches nothing
+    if (std::min(a.z, b.z) >= g.maxz)
+        return out;
+    int32_t x0, x1, y0, y1;
+    if (!cellRange(std::min(a.x, b.x) - r, std::max(a.x, b.x) + r, g.minx, g.sx, g.nx, &x0, &x1) ||
+        !cellRange(std::min(a.y, b.y) - r, std::max(a.y, b.y) + r, g.miny, g.sx, g.ny, &y0, &y1))
+        return out;
+    const PlanarMove m{a, {b.x - a.x, b.y - a.y, b.z - a.z}, (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)};
+    const double r2 = r * r;
+    for (int32_t iy = y0; iy <= y1; ++iy) {
+        const double py = g.miny + iy / g.sx;
+        for (int32_t ix = x0; ix <= x1; ++ix) {
+            const double px = g.minx + ix / g.sx;
+            double t0, t1;
+            if (!interval(m, px, py, r2, &t0, &t1))
+                continue;
+            GridCell3& cell = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
+            lowerCell(g, cell, lowestSurface(cutter, m, px, py, t0, t1), write, colour, out);
+        }
+    }
+    return out;
+}
+
+int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
+{
+    if (work < 0 || work >= kWrkWorkTableSize)
+        return -1;
+    GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || work != g.ownerWork)
+        return 0;
+    tagToolList* tool = tileCurrentTool();
+    if (!tool)
+        return 0;
+    int32_t result = 0;
+    GridCutter cutter;
+    if (!gridCutterOfTool(*tool, &cutter)) {
+        if (txlIsTurnTool(tool) && motionType == kWrkMotionCutting)
+            reportTurningTool();
+        return 0;
+    }
+    const bool rapid = motionType == kWrkMotionRapid;
+    const bool sideways = motionType == kWrkMotionCutting && movesSideways(*tool, start, end);
+    if (sideways)
+        result |= wrkRaiseWarning(wrkCutWarnings().sidewaysDrill) ? 1 : 0;
+    const txpos origin = workOrigin(work);
+    const GridSweepResult swept = grdSweepCutter3(cutter, minus(start, origin), minus(end, origin), !rapid,
+                                                  static_cast<uint16_t>(std::max(tool->cutColor, 0)));
+    if (swept.lowered > 0 || swept.protectedHits > 0)
+        g.moveContact = 1;
+    if (rapid && swept.lowered > 0 && (runOptions().simSwitches & kSimStockCollisionCheck))
+        result |= wrkRaiseWorkWarning(kWarnRapidCollision, work) ? 1 : 0;
+    if (swept.protectedHits > 0 && wrkRaiseWarning(wrkCutWarnings().gridWarning)) {
+        msgReport(kMsgGridProtectedCut, 0, kGridCutLocation, 0, wrkToolDetailText().c_str());
+        result = 1;
+    }
+    if (!rapid && swept.lowered > 0) {
+        if (sideways)
+            wrkCutWarnings().cutHappened = 1; // the report says the sideways drill cut
+        result = 1;
+    }
+    return result;
+}

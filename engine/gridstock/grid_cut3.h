@@ -1,0 +1,43 @@
+// The cut slot of the 3-axis grid: a milling move lowers every cell the tool sweeps to the
+// lowest height of the tool surface above it. The sweep of a straight move is evaluated per
+// cell, exactly for the tool's radial profile (arcs arrive as their straight steps).
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+class tagToolList;
+
+constexpr long kMsgGridTurningTool = -7005;
+constexpr long kMsgGridProtectedCut = -5004;
+
+// The radial profile of a milling tool as the grid cuts with it: the height of the tool
+// surface above the tip at a distance from the axis. Built here from the tool record; when
+// the shared tool profile of the cutting library lands, gridCutterOfTool builds this record
+// from it instead, and the cut below does not change.
+struct GridCutter {
+    double radius = 0;       // of the cutting edge
+    double corner = 0;       // corner radius: 0 flat, radius ball
+    double coneSlope = 0;    // height per millimetre of a pointed tip (drills), else 0
+    // Height of the tool surface above the tip at distance r (r <= radius).
+    double heightAt(double r) const;
+};
+
+// The cutter of a milling tool; false for a turning tool or a tool without a diameter.
+bool gridCutterOfTool(const tagToolList& tool, GridCutter* out);
+
+// What a sweep found: cells it lowered (or would lower) and protected cells it left.
+struct GridSweepResult {
+    int64_t lowered = 0;
+    int64_t protectedHits = 0;
+};
+
+// Sweeps the cutter's tip from a to b (model coordinates) through the 3-axis grid. With
+// write false the cells are only tested. Huge or non-finite positions never index outside
+// the grid: the swept cells are clamped to it, and a move with a non-finite end cuts nothing.
+GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write,
+                                uint16_t colour);
+
+// The cut slot of the 3-axis grid edition; 1 when the move changed the stock or raised a
+// warning state, -1 for a work index outside the table, else 0.
+int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType);

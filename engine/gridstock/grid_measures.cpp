@@ -1,0 +1,79 @@
+#include "gridstock/grid_measures.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "gridstock/cell_spans.h"
+#include "gridstock/grid_model.h"
+
+namespace {
+
+// Sums of a measure pass: the occupied bounds and the moments of the material.
+struct MeasureSums {
+    double units = 0, sumX = 0, sumY = 0, sumZ = 0;
+    int32_t minI = INT32_MAX, maxI = -1, minJ = INT32_MAX, maxJ = -1;
+    int32_t low = INT32_MAX, high = 0;
+
+    // One solid interval [bottom, top] of cell (i, j), in height units.
+    void add(int32_t i, int32_t j, int32_t bottom, int32_t top)
+    {
+        const double h = top - bottom;
+        if (h <= 0)
+            return;
+        units += h;
+        sumX += i * h;
+        sumY += j * h;
+        sumZ += 0.5 * (top + bottom) * h;
+        minI = std::min(minI, i), maxI = std::max(maxI, i);
+        minJ = std::min(minJ, j), maxJ = std::max(maxJ, j);
+        low = std::min(low, bottom), high = std::max(high, top);
+    }
+
+    void finish(const GridStock& g, GridMeasures* out) const
+    {
+        *out = GridMeasures{};
+        out->centre = {g.minx, g.miny, g.minz};
+        if (units <= 0)
+            return;
+        out->volume = units * g.cellVolume;
+        out->extent = {(maxI - minI + 1) / g.sx, (maxJ - minJ + 1) / g.sx, (high - low) / g.hs};
+        out->centre = {g.minx + sumX / units / g.sx, g.miny + sumY / units / g.sx, g.minz + sumZ / units / g.hs};
+    }
+};
+
+} // namespace
+
+bool wrkGridVolume3(GridMeasures* out)
+{
+    const GridStock& g = grdModel();
+    MeasureSums sums;
+    const bool model = g.mode == kGridMode3Axis && g.cells.size() >= static_cast<size_t>(g.cellCount);
+    if (model)
+        for (int32_t j = 0; j <= g.ny; ++j)
+            for (int32_t i = 0; i <= g.nx; ++i)
+                sums.add(i, j, 0, g.cells[static_cast<size_t>(j) * g.rowLength + i].height & kGridHeightBits);
+    if (out)
+        sums.finish(g, out);
+    return model;
+}
+
+bool wrkGridVolume5(GridMeasures* out)
+{
+    const GridStock& g = grdModel();
+    MeasureSums sums;
+    const bool model = g.mode == kGridMode5Axis;
+    if (model) {
+        std::vector<CellSpan> spans(kMaxCellSpans);
+        for (int32_t j = 0; j <= g.ny; ++j)
+            for (int32_t i = 0; i <= g.nx; ++i) {
+                CellRecord hit{};
+                const int32_t n = gridGetCellStack(i, j, spans.data(), &hit);
+                for (int32_t k = 0; k < n; ++k)
+                    sums.add(i, j, spans[k].bottom & kGridHeightBits, spans[k].top & kGridHeightBits);
+            }
+    }
+    if (out)
+        sums.finish(g, out);
+    return model;
+}

@@ -1,0 +1,35 @@
+// Work files of the 3-axis grid: a form-A header, the 1,120-byte grid header record and the
+// cells row by row. The header record keeps the model's sizes at fixed offsets; the fields
+// that describe memory of the running engine (handles, per-move state) are written as 0.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "sl_types.h"
+
+struct GridStock;
+
+constexpr size_t kGridHeaderBytes = 1120;
+using GridHeaderBytes = std::array<uint8_t, kGridHeaderBytes>;
+
+constexpr long kGridErrOpen = -5;
+constexpr long kGridErrWrite = -6;
+constexpr long kGridErrRead = -7;
+constexpr long kGridErrFormat = -1700;  // inconsistent or truncated body
+constexpr long kGridErrVersion = -1707; // format tag other than the current one
+constexpr long kGridErrMemory = -3000;  // the file needs more grid memory than the budget
+
+// The header record of a model (date stamp as given, NUL-padded to its field).
+GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date);
+// The model fields of a header record, checked for consistent counts and finite sizes;
+// 0, or -1700 (counts, sizes) / -1707 (format tag) with out untouched.
+long grdParseHeader(const GridHeaderBytes& bytes, GridStock* out);
+
+// The save slot: writes the model as a "SOLID3" work file through a temporary file beside
+// the target, renamed over it only when complete. 0, -1 (no 3-axis model), -5, -6.
+long wrkSaveGridWork(int32_t work, const wchar_t* path);
+// The load slot: reads a "SOLID3" work file into the model. A refused or truncated file
+// leaves the model as it was. 0, -5, -7, -10, -1700, -1701, -1707 or -3000 (the detail
+// names the megabytes the file needs).
+long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);

@@ -1,0 +1,186 @@
+// The 3-axis grid's sweep against volumes known exactly: slots of flat and bull-nose tools,
+// a ball-end groove and dimple, ramps against a dense sampling of the tool, and the moves
+// that must leave the grid alone.
+#include <cmath>
+#include <limits>
+
+#include "engine/gridstock/grid_fixture.h"
+#include "engine/gridstock/grid_shapes.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_measures.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class GridCut3 : public GridFixture {
+protected:
+    // A 100 x 100 x 50 box at pitch p, full to the top.
+    void buildFull(double pitch)
+    {
+        const double box[6] = {0, 0, 0, 100, 100, 50};
+        ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, pitch, 64 << 20), 0);
+        for (GridCell3& c : grid().cells)
+            c.height = kGridMaxHeight3;
+    }
+    double heightAt(double x, double y)
+    {
+        const GridStock& g = grid();
+        return (g.cells[static_cast<size_t>(grdCellY(g, y)) * g.rowLength + grdCellX(g, x)].height & kGridHeightBits) /
+               g.hs;
+    }
+    static GridCutter cutter(double radius, double corner)
+    {
+        GridCutter c;
+        c.radius = radius;
+        c.corner = corner;
+        return c;
+    }
+};
+
+TEST_F(GridCut3, SlotsAndGroovesRemoveTheirExactVolumes)
+{
+    struct Case {
+        const char* name;
+        double radius, corner, depth;
+        double crossSection; // of the groove, mm2
+    };
+    const double r = 3, k = 1;
+    const Case cases[] = {
+        {"flat 6 slot, depth 2", r, 0, 2, 2 * r * 2},
+        {"ball 6 groove, depth r", r, r, r, kPi * r * r / 2},
+        {"ball 6 groove, depth 5", r, r, 5, kPi * r * r / 2 + 2 * r * (5 - r)},
+        // bull nose: the full slot less the two corner fillets
+        {"bull nose 6 k1, depth 4", r, k, 4, 2 * r * 4 - 2 * (k * k - kPi * k * k / 4)},
+    };
+    for (double pitch : {0.2, 0.1}) {
+        for (const Case& c : cases) {
+            buildFull(pitch);
+            const double before = gridVolume();
+            // straight through the box along X, centred between two lattice rows so that the
+            // rows under the tool span its width exactly
+            const double y = 50 + pitch / 2;
+            const GridSweepResult s = grdSweepCutter3(cutter(c.radius, c.corner), {-10, y, 50 - c.depth},
+                                                      {110, y, 50 - c.depth}, true, 7);
+            EXPECT_GT(s.lowered, 0) << c.name;
+            const double removed = before - gridVolume();
+            const double exact = c.crossSection * (100 + pitch); // the grid's cells span 100 + pitch
+            EXPECT_NEAR(removed, exact, exact * 0.003) << c.name << " pitch " << pitch;
+        }
+    }
+}
+
+TEST_F(GridCut3, BallPlungeLeavesAHemisphere)
+{
+    buildFull(0.1);
+    const double before = gridVolume();
+    grdSweepCutter3(cutter(5, 5), {50, 50, 60}, {50, 50, 45}, true, 7);
+    const double exact = 2.0 / 3.0 * kPi * 125;
+    EXPECT_NEAR(before - gridVolume(), exact, exact * 0.01);
+    EXPECT_NEAR(heightAt(50, 50), 45, 1 / grid().hs);
+    EXPECT_NEAR(heightAt(53, 50), 45 + 5 - 4, 1 / grid().hs);
+}
+
+TEST_F(GridCut3, RampCellsAreTheLowestPointOfTheSweptTool)
+{
+    buildFull(0.5);
+    const GridCutter tools[] = {cutter(4, 4), cutter(4, 1.5), cutter(4, 0)};
+    for (const GridCutter& tool : tools) {
+        buildFull(0.5);
+        const txpos a{20, 30, 49}, b{70, 60, 30};
+        grdSweepCutter3(tool, a, b, true, 7);
+        // every probe cell against dense samples of the tool along the move
+        for (double x = 20; x <= 75; x += 3.5)
+            for (double y = 25; y <= 65; y += 2.5) {
+                double lowest = 50;
+                for (int i = 0; i <= 20000; ++i) {
+                    const double t = i / 20000.0;
+                    const double dx = a.x + t * (b.x - a.x) - x, dy = a.y + t * (b.y - a.y) - y;
+                    const double d = std::sqrt(dx * dx + dy * dy);
+                    if (d <= tool.radius)
+                        lowest = std::min(lowest, a.z + t * (b.z - a.z) + tool.heightAt(d));
+                }
+                EXPECT_NEAR(heightAt(x, y), std::max(lowest, 0.0), 0.01) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(GridCut3, MovesThatMustLeaveTheGridAlone)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        txpos a, b;
+    };
+    const Case cases[] = {
+        {"wholly above", {-10, 50, 50}, {110, 50, 60}},
+        {"beside the box", {-10, -20, 10}, {110, -20, 10}},
+        {"non-finite end", {50, 50, 10}, {nan, 50, 10}},
+        {"infinite end", {50, 50, 10}, {inf, inf, -inf}},
+    };
+    for (const Case& c : cases) {
+        buildFull(1);
+        const double before = gridVolume();
+        const GridSweepResult s = grdSweepCutter3(cutter(3, 0), c.a, c.b, true, 7);
+        EXPECT_EQ(s.lowered, 0) << c.name;
+        EXPECT_EQ(gridVolume(), before) << c.name;
+    }
+    // huge but finite: clamped to the grid, cut through it
+    buildFull(1);
+    const GridSweepResult s = grdSweepCutter3(cutter(3, 0), {-1e300, 50, 10}, {1e300, 50, 10}, true, 7);
+    EXPECT_GT(s.lowered, 0);
+    EXPECT_NEAR(heightAt(50, 50), 10, 1 / grid().hs);
+}
+
+TEST_F(GridCut3, ProtectedCellsAreCountedNotCut)
+{
+    buildFull(1);
+    GridStock& g = grid();
+    g.cells[static_cast<size_t>(50) * g.rowLength + 50].height |= kGridProtectedBit;
+    const GridSweepResult s = grdSweepCutter3(cutter(3, 0), {-10, 50, 10}, {110, 50, 10}, true, 7);
+    EXPECT_EQ(s.protectedHits, 1);
+    EXPECT_NEAR(heightAt(50, 50), 50, 1 / grid().hs);
+    EXPECT_NEAR(heightAt(51, 50), 10, 1 / grid().hs);
+}
+
+TEST_F(GridCut3, TestOnlySweepsFindContactWithoutCutting)
+{
+    buildFull(1);
+    const double before = gridVolume();
+    const GridSweepResult s = grdSweepCutter3(cutter(3, 3), {-10, 50, 10}, {110, 50, 10}, false, 7);
+    EXPECT_GT(s.lowered, 0);
+    EXPECT_EQ(gridVolume(), before);
+}
+
+TEST_F(GridCut3, MeasuresCountEveryCell)
+{
+    buildFull(1);
+    GridMeasures m;
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    EXPECT_NEAR(m.volume, 101 * 101 * 50, 1e-6);
+    EXPECT_NEAR(m.extent.x, 101, 1e-9);
+    EXPECT_NEAR(m.extent.z, 50, 1e-9);
+    EXPECT_NEAR(m.centre.x, 50, 1e-9);
+    EXPECT_NEAR(m.centre.z, 25, 1e-9);
+    // a lone cell in the last column and row counts
+    GridStock& g = grid();
+    for (GridCell3& c : g.cells)
+        c.height = 0;
+    g.cells[static_cast<size_t>(g.cellCount) - 1].height = kGridMaxHeight3;
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    EXPECT_NEAR(m.volume, 50, 1e-9);
+    EXPECT_NEAR(m.extent.x, 1, 1e-9);
+    EXPECT_NEAR(m.centre.x, 100, 1e-9);
+    EXPECT_NEAR(m.centre.y, 100, 1e-9);
+    // after a cut: the loss is the swept volume
+    buildFull(0.5);
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    const double before = m.volume;
+    grdSweepCutter3(cutter(3, 0), {-10, 50.25, 40}, {110, 50.25, 40}, true, 7);
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    EXPECT_NEAR(before - m.volume, 6 * 10 * 100.5, 6030 * 0.001); // heights in whole units
+    EXPECT_FALSE(wrkGridVolume5(&m));
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// Runs of NC programs through the run driver in the 3-axis grid edition: the stock loses
+// what the program's moves sweep, and moves the grid cannot cut with say so.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "engine/core/fixture_definition.h"
+#include "engine/gridstock/grid_shapes.h"
+#include "engine/work/work_fixture.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_measures.h"
+#include "gui_files.h"
+#include "integration/stl_mesh_check.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
+#include "tools/tool_files.h"
+#include "work/tile_cut_warnings.h"
+#include "work/work_build.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A slot 30 long and 2 deep, then a pocket ringing a 10 x 20 centre path with a middle pass,
+// 3 deep, with a 6 mm flat end mill: 2 (180 + 9 pi) + 3 (380 + 9 pi) = 1500 + 45 pi.
+constexpr const char* kSmallCut = "G90 G17 G54 T1 M06\nG00 X10. Y8. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
+                                  "X20. Y20.\nG01 Z-3.\nX30.\nY40.\nX20.\nY20.\nX25. Y23.\nY37.\nG00 Z50.\nM30\n";
+constexpr double kSmallCutVolume = 1500 + 45 * kPi;
+
+class GridRun : public WorkTest {
+protected:
+    void SetUp() override
+    {
+        WorkTest::SetUp();
+        savedSwitches_ = runOptions().simSwitches;
+        runOptions().simSwitches |= kSimCutting;
+        ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
+        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+        wrkSelectStockEngine();
+        ASSERT_NE(wrkStockEngineSlots().cut, nullptr);
+    }
+    void TearDown() override
+    {
+        runOptions().simSwitches = savedSwitches_;
+        grdFreeModel();
+        WorkTest::TearDown();
+    }
+    void loadTools(const std::string& lines)
+    {
+        ASSERT_EQ(toolLoadTolFile(0, writeFile(lines, L"tol-").c_str(), 0), 0);
+    }
+    // The 50 x 50 x 10 box under the program's zero, built at the pitch.
+    void buildBox(double pitch)
+    {
+        tagWrkJigInterface r = boxRecord(0, 50, 50, 10);
+        r.pos = txpos{0, 0, -10};
+        r.prec = pitch;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        ASSERT_EQ(grdModel().mode, kGridMode3Axis);
+        ASSERT_NEAR(grdModel().maxz - grdModel().minz, 10, 1e-9);
+    }
+    void run(const std::string& program)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        contexec();
+    }
+    std::vector<long> messageCodes()
+    {
+        std::vector<long> codes;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            codes.push_back(n->msg.code);
+        return codes;
+    }
+    uint32_t savedSwitches_ = 0;
+};
+
+TEST_F(GridRun, SmallProgramRemovesTheSweptVolume)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    // edges on the cell lattice count whole: the grid removes a little more than the sweep
+    const struct {
+        double pitch, bound;
+    } cases[] = {{0.2, 0.025}, {0.1, 0.013}};
+    for (const auto& c : cases) {
+        buildBox(c.pitch);
+        const double before = gridVolume();
+        run(kSmallCut);
+        const double removed = before - gridVolume();
+        std::printf("pitch %.1f: removed %.3f mm3, exact %.3f, error %+.2f %%\n", c.pitch, removed, kSmallCutVolume,
+                    100 * (removed - kSmallCutVolume) / kSmallCutVolume);
+        EXPECT_GT(removed, kSmallCutVolume * 0.995) << c.pitch;
+        EXPECT_LT(removed, kSmallCutVolume * (1 + c.bound)) << c.pitch;
+    }
+}
+
+TEST_F(GridRun, BallAndBullNoseToolsCutThroughTheRun)
+{
+    // a straight groove through the box along X at a Y between lattice rows, and an arc
+    struct Case {
+        const char* name;
+        const char* tools;
+        double crossSection;
+    };
+    const Case cases[] = {
+        {"ball 6, 3 deep", "T1 BALL 6 50 20 1\n", kPi * 9 / 2},
+        {"bull nose 6 k1, 3 deep", "T1 BULLNOSE 6 50 20 1 1\n", 18 - 2 * (1 - kPi / 4)},
+    };
+    for (const Case& c : cases) {
+        loadTools(c.tools);
+        buildBox(0.2);
+        const double before = gridVolume();
+        run("G90 G17 G54 T1 M06\nG00 X-10. Y25.1 Z5.\nG01 Z-3. F500.\nX60.\nG00 Z50.\nM30\n");
+        const double exact = c.crossSection * 50.2;
+        EXPECT_NEAR(before - gridVolume(), exact, exact * 0.005) << c.name;
+    }
+    // a half circle of radius 15 with a ball: the groove's length is the arc's
+    loadTools("T1 BALL 6 50 20 1\n");
+    buildBox(0.1);
+    const double before = gridVolume();
+    run("G90 G17 G54 T1 M06\nG00 X10. Y25. Z5.\nG01 Z-3. F500.\nG02 X40. Y25. R15.\nG00 Z50.\nM30\n");
+    // the groove along the arc plus the two quarter-sphere ends
+    const double exact = kPi * 9 / 2 * kPi * 15 + 2.0 / 3.0 * kPi * 27;
+    EXPECT_NEAR(before - gridVolume(), exact, exact * 0.01);
+}
+
+TEST_F(GridRun, AirMovesAndRapidsLeaveTheStock)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    buildBox(0.5);
+    const double before = gridVolume();
+    run("G90 G17 G54 T1 M06\nG00 X-10. Y25. Z5.\nG01 X60. F500.\nG00 Z50.\nM30\n");
+    EXPECT_EQ(gridVolume(), before);
+}
+
+} // namespace
+
+namespace {
+
+std::string exampleFile(const char* name)
+{
+    std::FILE* f = std::fopen((std::string(TX_TEST_DATA_DIR) + "/../../examples/" + name).c_str(), "rb");
+    std::string bytes;
+    if (!f)
+        return bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+}
+
+TEST_F(GridRun, ExampleJobRunsWithoutErrors)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
+    loadTools(exampleFile("job.tol"));
+    tagWrkJigInterface r = boxRecord(0, 100, 80, 30);
+    r.prec = 0.2;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    const double before = gridVolume();
+    const size_t seen = messageCodes().size();
+    run(exampleFile("job.nc"));
+    const std::vector<long> codes = messageCodes();
+    for (size_t i = seen; i < codes.size(); ++i)
+        EXPECT_GE(codes[i], 0) << "message " << i;
+    // the hand value of the job's removed volume; the grid's lattice adds a little
+    EXPECT_NEAR(before - gridVolume(), 16258.7, 16258.7 * 0.01);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridRun, BatchBoxMaterialBuildsTheGrid)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
+    const size_t seen = messageCodes().size();
+    EXPECT_EQ(guiBatchSetLoadBoxMaterial(0, 100, 80, 30, 0, {}, 0, {}), 0);
+    const std::vector<long> codes = messageCodes();
+    for (size_t i = seen; i < codes.size(); ++i)
+        EXPECT_GE(codes[i], 0) << "message " << i;
+    EXPECT_EQ(grdModel().mode, kGridMode3Axis);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridRun, CutStockExportsAsAClosedStl)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    buildBox(0.2);
+    run(kSmallCut);
+    const std::wstring path = tempFolder_ + L"cut.stl";
+    files_.push_back(path);
+    ASSERT_EQ(guiFileSaveWrkToStl(0, path.c_str()), 0);
+    GridMeasures m;
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    const StlMeshReport report = stlMeshCheck(path);
+    EXPECT_EQ(report.openEdges, 0);
+    EXPECT_EQ(report.overusedEdges, 0);
+    EXPECT_NEAR(report.volume, m.volume, m.volume * 0.001);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridRun, DrillMovedSidewaysIsReportedEvenAboveTheStock)
+{
+    loadTools("T1 DRILL 8 60 2.4 4\n");
+    const struct {
+        const char* name;
+        const char* moves;
+        long code;
+    } cases[] = {
+        {"above the stock", "G00 X-10. Y25. Z5.\nG01 X60. F500.\nX70.\n", kMsgSidewaysDrillAir},
+        {"in the stock", "G00 X25. Y25. Z5.\nG01 Z-3. F500.\nX30.\nX35.\n", kMsgSidewaysDrillCut},
+    };
+    for (const auto& c : cases) {
+        buildBox(0.5);
+        const size_t seen = messageCodes().size();
+        run(std::string("G90 G17 G54 T1 M06\n") + c.moves + "G00 Z50.\nM30\n");
+        const std::vector<long> codes = messageCodes();
+        int reports = 0;
+        for (size_t i = seen; i < codes.size(); ++i)
+            reports += codes[i] == kMsgSidewaysDrillAir || codes[i] == kMsgSidewaysDrillCut;
+        EXPECT_GE(reports, 1) << c.name;
+        EXPECT_NE(std::find(codes.begin() + static_cast<long>(seen), codes.end(), c.code), codes.end()) << c.name;
+    }
+    // a drilled hole: a cylinder of 3 - 2.4 deep under a cone of 2.4
+    buildBox(0.2);
+    const double before = gridVolume();
+    run("G90 G17 G54 T1 M06\nG00 X25. Y25. Z5.\nG01 Z-3. F500.\nG00 Z50.\nM30\n");
+    const double hole = kPi * 16 * (3 - 2.4) + kPi * 16 * 2.4 / 3;
+    EXPECT_NEAR(before - gridVolume(), hole, hole * 0.05);
+}
+
+} // namespace

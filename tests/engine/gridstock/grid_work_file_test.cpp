@@ -1,0 +1,171 @@
+// Work files of the 3-axis grid: the round trip keeps the header fields and the cells, and
+// files that are truncated, inconsistent or too large are refused with the model whole.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/message_list.h"
+#include "engine/gridstock/grid_shapes.h"
+#include "engine/work/work_fixture.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_work_file.h"
+#include "plat_text.h"
+
+namespace {
+
+class GridWorkFile : public WorkTest {
+protected:
+    void SetUp() override
+    {
+        WorkTest::SetUp();
+        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+        wrkSelectStockEngine();
+        ASSERT_NE(wrkStockEngineSlots().save, nullptr);
+        ASSERT_NE(wrkStockEngineSlots().load, nullptr);
+    }
+    void TearDown() override
+    {
+        grdFreeModel();
+        WorkTest::TearDown();
+    }
+    // A 40 x 30 x 20 grid at pitch 0.5 with a ball groove, so the cells are not all alike.
+    void buildCut(int64_t budget = 16 << 20)
+    {
+        const double box[6] = {10, 20, -20, 50, 50, 0};
+        ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, 0.5, budget), 0);
+        for (GridCell3& c : grdModel().cells)
+            c.height = kGridMaxHeight3;
+        GridCutter ball;
+        ball.radius = ball.corner = 4;
+        grdSweepCutter3(ball, {0, 30, -3}, {60, 40, -6}, true, 9);
+        grdModel().shapeCode = kGridShapeBox;
+    }
+    std::wstring path(const wchar_t* name)
+    {
+        files_.push_back(tempFolder_ + name);
+        return files_.back();
+    }
+    static std::string bytesOf(const std::wstring& file)
+    {
+        std::ifstream in(platToUtf8(file), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void writeBytes(const std::wstring& file, const std::string& bytes)
+    {
+        std::ofstream(platToUtf8(file), std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(GridWorkFile, SaveAndLoadKeepHeaderAndCells)
+{
+    buildCut();
+    const GridStock saved = grdModel();
+    const double volume = gridVolume();
+    const std::wstring file = path(L"cut.wrk");
+    ASSERT_EQ(wrkStockEngineSlots().save(0, file.c_str()), 0);
+    const std::string bytes = bytesOf(file);
+    ASSERT_EQ(bytes.size(), 128 + kGridHeaderBytes + saved.cells.size() * 0 + saved.cellCount * 6u);
+    EXPECT_EQ(bytes.substr(0, 19), std::string("TARVEX_FILE_HEADER\0", 19));
+    EXPECT_EQ(std::string(bytes.c_str() + 32), "Brenmo");
+    EXPECT_EQ(std::string(bytes.c_str() + 128), "ZP0001D");
+    EXPECT_EQ(std::string(bytes.c_str() + 137), "SOLID3");
+
+    grdFreeModel();
+    ASSERT_EQ(wrkStockEngineSlots().load(0, file.c_str(), nullptr, nullptr), 0);
+    const GridStock& g = grdModel();
+    EXPECT_EQ(g.mode, kGridMode3Axis);
+    EXPECT_EQ(g.nx, saved.nx);
+    EXPECT_EQ(g.ny, saved.ny);
+    EXPECT_EQ(g.cellCount, saved.cellCount);
+    EXPECT_EQ(g.minx, saved.minx);
+    EXPECT_EQ(g.maxz, saved.maxz);
+    EXPECT_EQ(g.sx, saved.sx);
+    EXPECT_EQ(g.hs, saved.hs);
+    EXPECT_EQ(g.shapeCode, kGridShapeBox);
+    ASSERT_GE(g.cells.size(), static_cast<size_t>(g.cellCount));
+    EXPECT_EQ(std::memcmp(g.cells.data(), saved.cells.data(), static_cast<size_t>(g.cellCount) * 6), 0);
+    EXPECT_EQ(gridVolume(), volume);
+}
+
+TEST_F(GridWorkFile, RefusedFilesLeaveTheModelWhole)
+{
+    buildCut();
+    const std::wstring good = path(L"good.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, good.c_str()), 0);
+    const std::string bytes = bytesOf(good);
+    const auto withInt = [&](size_t at, int32_t v) {
+        std::string b = bytes;
+        std::memcpy(&b[128 + at], &v, 4);
+        return b;
+    };
+    const auto withDouble = [&](size_t at, double v) {
+        std::string b = bytes;
+        std::memcpy(&b[128 + at], &v, 8);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long code;
+    };
+    const Case cases[] = {
+        {"empty", "", kGridErrFormat},
+        {"cut in the header record", bytes.substr(0, 128 + 500), kGridErrFormat},
+        {"cut in the cells", bytes.substr(0, bytes.size() - 7), kGridErrFormat},
+        {"cell count not (nx+1)(ny+1)", withInt(416, grdModel().cellCount + 1), kGridErrFormat},
+        {"row length 0", withInt(420, 0), kGridErrFormat},
+        {"nx overflowing the count", withInt(688, INT32_MAX), kGridErrFormat},
+        {"negative ny", withInt(692, -2), kGridErrFormat},
+        {"non-finite box", withDouble(592, std::nan("")), kGridErrFormat},
+        {"pitch 0", withDouble(640, 0.0), kGridErrFormat},
+        {"old format tag", [&] { std::string b = bytes; b[128 + 6] = 'C'; return b; }(), kGridErrVersion},
+        {"a tile work file", "TARVEX_FILE_HEADER              Qor" + std::string(93, ' '), -10},
+    };
+    const double volume = gridVolume();
+    const std::wstring bad = path(L"bad.wrk");
+    for (const Case& c : cases) {
+        writeBytes(bad, c.bytes);
+        EXPECT_EQ(wrkLoadGridWork(0, bad.c_str(), nullptr, nullptr), c.code) << c.name;
+        EXPECT_EQ(grdModel().mode, kGridMode3Axis) << c.name;
+        EXPECT_EQ(gridVolume(), volume) << c.name;
+    }
+    EXPECT_EQ(wrkLoadGridWork(0, path(L"missing.wrk").c_str(), nullptr, nullptr), kGridErrOpen);
+}
+
+TEST_F(GridWorkFile, FileLargerThanTheBudgetNamesTheMegabytes)
+{
+    // 200 x 100 cells need 120,600 bytes
+    const double box[6] = {0, 0, 0, 199, 99, 10};
+    ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, 1, 1 << 20), 0);
+    ASSERT_EQ(grdModel().cellCount, 200 * 100);
+    const std::wstring file = path(L"big.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, file.c_str()), 0);
+    const double small[6] = {0, 0, 0, 10, 10, 10};
+    ASSERT_EQ(grdBuildGrid(kGridMode3Axis, small, 1, 119999), 0);
+    EXPECT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), kGridErrMemory);
+    EXPECT_EQ(msgDetailText(), L"1MB");
+    EXPECT_EQ(grdModel().nx, 10);
+}
+
+TEST_F(GridWorkFile, OldShapeCodesAreRenumbered)
+{
+    buildCut();
+    grdModel().shapeCode = 33;
+    const std::wstring file = path(L"old.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, file.c_str()), 0);
+    ASSERT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(grdModel().shapeCode, 13056);
+}
+
+TEST_F(GridWorkFile, SaveWithoutAModelWritesNothing)
+{
+    const std::wstring file = path(L"none.wrk");
+    EXPECT_EQ(wrkSaveGridWork(0, file.c_str()), -1);
+    EXPECT_FALSE(platPathExists(file.c_str()));
+}
+
+} // namespace
