@@ -29,3 +29,28 @@ GUI_API void guiSetRedraw(long on);
 // Window coordinates (x, y from the bottom left, depth 0..1) of a world point in the view;
 // 0, or -1 for a missing view.
 GUI_API long viewProjectPoint(long number, const txpos& world, double window[3]);
+
+// Navigation. Drags run in phases: 1 starts (fast drawing until the drag ends), 0 moves by
+// the deltas in pixels, any other phase ends it and draws in full; each call takes the
+// engine lock for itself only, so a lost mouse-up never blocks a run. Rotation turns by
+// dx * 450 / width and dy * 360 / height degrees; 0, or -1 for a missing view or no delta.
+GUI_API long guiRotateTxView(long number, long phase, long dx, long dy);
+GUI_API long guiScrollTxView(long number, long phase, long dx, long dy);
+// Zoom drag: dy pixels up enlarge by 1 + dy / height.
+GUI_API long guiZoomTxView(long number, long phase, long dx, long dy);
+GUI_API long guiRotateKeyTxView(long number, double a, double b);
+// Pans by dx tenths of the view width, or when dx is 0 by dy tenths of its height.
+GUI_API long guiScrollKeyTxView(long number, long dx, long dy);
+
+// The view's posture as "v1;plane;ax,ay,az;cx,cy;x1,y1,z1,x2,y2,z2;zoom" (C locale): the
+// length written, or -1 for a missing view or a buffer too small.
+GUI_API long guiGetPostureTxView(long number, wchar_t* text, long size);
+// Restores a posture text; -1 with the view unchanged for a malformed text.
+GUI_API long guiSetPostureTxView(long number, const wchar_t* text);
+
+// Picks at the window point (x, y from the top left) with the pick bits in flags
+// (0x3FF0000); 1 when a stock was hit (see guiGetPickTxView), 0 for nothing, -1 for a
+// missing view or a point outside the window, -3906 (with a message) without pick bits.
+GUI_API long guiPickTxView(long number, long flags, long x, long y);
+// The last hit: work, tile column and row, and its height in world units; -1 without one.
+GUI_API long guiGetPickTxView(long number, long* work, long tile[2], double* z);

@@ -57,9 +57,10 @@ void viewApplyPlane(postures& slot, int32_t plane)
 {
     txpos min, max;
     worksBox(min, max);
-    slSetViewRange(slot.view, min.x, min.y, min.z, max.x, max.y, max.z);
+    slSetViewRange(slot.view, max.x, max.y, max.z, min.x, min.y, min.z);
     slSetViewPlane(slot.view, plane);
     slot.plane = plane;
+    slot.zoom = 1;
 }
 
 long viewDrawFrame(postures& slot, uint32_t flags)

@@ -31,10 +31,11 @@ struct postures {
     uint32_t display[2] = {0, 0};
     bool dragging = false; // a drag is under way: draw fast
     long bufferSets = 0;   // stock image sets built for the current size
-    // The last stock pick: work, tile column and row, height in Z units.
+    double zoom = 1; // enlargement since the view was last fitted to its plane
+    // The last stock pick: work, tile column and row, world height.
     int32_t pickWork = -1;
     int32_t pickTile[2] = {0, 0};
-    int32_t pickZ = 0;
+    double pickZ = 0;
 };
 
 // The slot record of a view number; null for numbers outside 0-8 or free slots.

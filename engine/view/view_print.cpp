@@ -13,10 +13,30 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+// Direction, range, zoom and pan; the size then refits the region to the new window.
+void copyCamera(SLview& to, const SLview& from)
+{
+    std::copy(from.angle, from.angle + 3, to.angle);
+    to.rangeMax = from.rangeMax;
+    to.rangeMin = from.rangeMin;
+    to.homeMax = from.homeMax;
+    to.homeMin = from.homeMin;
+    to.rotateCentre = from.rotateCentre;
+    to.rotX = from.rotX;
+    to.rotY = from.rotY;
+    to.rotZ = from.rotZ;
+    to.rotAll = from.rotAll;
+    to.rotOrder = from.rotOrder;
+    to.planeIndex = from.planeIndex;
+    to.extentCentre[0] = from.extentCentre[0];
+    to.extentCentre[1] = from.extentCentre[1];
+}
 
 // The print view: the shown view's direction and range at another size.
 struct PrintView {
@@ -40,10 +60,9 @@ struct PrintView {
         slot.surface = surface.get();
         slot.display[0] = shown.display[0];
         slot.display[1] = shown.display[1];
-        double a[3];
-        slGetViewAngle(shown.view, &a[0], &a[1], &a[2]);
-        viewApplyPlane(slot, shown.plane);
-        slSetViewAngle(slot.view, a[0], a[1], a[2]);
+        slot.plane = shown.plane;
+        slot.zoom = shown.zoom;
+        copyCamera(*slot.view, *shown.view);
         return viewApplySize(slot, width, height) == 0;
     }
 

@@ -54,12 +54,13 @@ long wrkTilePickStock(int32_t work, postures* view)
         return -1;
     if (slShowBass_OLD(kBassShowPick | kBassShowTileMode, stock, view->view, work, nullptr) != 0)
         return -1;
-    long column = 0, row = 0, z = 0;
+    long column = 0, row = 0;
+    double z = 0;
     if (slGetBassPick(stock, &column, &row, &z) != 1)
         return 0;
     view->pickWork = work;
     view->pickTile[0] = static_cast<int32_t>(column);
     view->pickTile[1] = static_cast<int32_t>(row);
-    view->pickZ = static_cast<int32_t>(z);
+    view->pickZ = z;
     return 1;
 }

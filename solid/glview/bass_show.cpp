@@ -168,7 +168,7 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
     return 0;
 }
 
-int slGetBassPick(const SLbass* stock, long* column, long* row, long* z)
+int slGetBassPick(const SLbass* stock, long* column, long* row, double* z)
 {
     if (!stock || !stock->pTiles)
         return -1;
@@ -179,6 +179,6 @@ int slGetBassPick(const SLbass* stock, long* column, long* row, long* z)
     if (row)
         *row = stock->pTiles->nPickY;
     if (z)
-        *z = stock->pTiles->nPickZ;
+        *z = stock->BassOriginInWorld.z + stock->pTiles->dZStep * stock->pTiles->nPickZ;
     return 1;
 }
