@@ -3,10 +3,13 @@
 #include "engine/view/view_fixture.h"
 
 #include "core/message_list.h"
+#include "core/program_text.h"
 #include "engine/core/engine_fixture.h"
 #include "view/tool_path.h"
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -137,6 +140,43 @@ TEST_F(ViewJobTest, AScreenshotToAnUnwritablePathFailsWithoutAFile)
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(path)));
     EXPECT_EQ(guiPrintTxView(view, sink.get(), 1, 0, 60), -1);
     EXPECT_EQ(guiPrintTxView(9, sink.get(), 1, 80, 60), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The GUI thread turns, draws and prints the view while the run thread cuts and redraws it
+// at every step: the engine lock keeps one thread at a time in GL, and the run removes
+// what it removes without a view.
+TEST_F(ViewJobTest, TheGuiThreadDrawsWhileTheRunRedraws)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const double withoutView = jobStockVolume();
+    ASSERT_EQ(jobBuildStock(job_, jobDefaultFineness()), 0);
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    const std::wstring program = jobExampleFiles().nc;
+    ASSERT_EQ(prgOpenProgram(program.c_str()), 0);
+    treset_sw(0);
+    std::atomic<bool> done{false};
+    std::thread run([&] {
+        contexec();
+        done = true;
+    });
+    const std::wstring path = scratch_.file(L"during.png");
+    const auto sink = platCreatePngFileSink(path);
+    int rounds = 0;
+    while (!done || rounds < 3) {
+        EXPECT_EQ(guiRotateTxView(view, 1, 0, 0), 0);
+        EXPECT_EQ(guiRotateTxView(view, 0, 3, 2), 0);
+        EXPECT_EQ(guiDrawTxView(view), 0);
+        EXPECT_EQ(guiPrintTxView(view, sink.get(), 1, 64, 48), 0);
+        ++rounds;
+    }
+    run.join();
+    EXPECT_DOUBLE_EQ(jobStockVolume(), withoutView);
+    EXPECT_EQ(readPng(path).width, 64);
 }
 
 } // namespace
