@@ -16,5 +16,7 @@ struct MotionSinks {
     // A move that drilled a hole (the cycle marks say which), from start to end as machine
     // points of the tool tip.
     void (*recordHole)(const txpos& start, const txpos& end) = nullptr;
+    // The tool reached a step point of a run (the 3D views follow it).
+    void (*toolView)(const txpos& point, int stepType) = nullptr;
 };
 MotionSinks& motSinks();

@@ -139,6 +139,8 @@ void motUpdateToolView(const txpos& point, int stepType)
         axisCheckStrokeOver();
     if (stepType == 1 || stepType == kCuttingStep || stepType == kRapidStep)
         motPathMotion().toolPosition = point;
+    if (const auto view = motSinks().toolView)
+        view(point, stepType);
 }
 
 void motStepUpdate(int stepType, int pathClass, double x, double y, double z)

@@ -43,6 +43,8 @@
 #include "tools/tool_files.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_cut_volume.h"
+#include "view/view_draw.h"
+#include "view/view_postures.h"
 #include "work/tile_stock.h"
 #include "work/work_cut.h"
 #include "work/work_units.h"
@@ -231,7 +233,8 @@ int guiInitDll(long flags)
     if (wrkCreateUnit(0) != 0)
         result = kEngFailed;
     if (flags & 1) {
-        // the view layer table arrives with the engine's 3D view
+        viewCreateLayerTable();
+        viewConnectMotion();
     } else if (flags & 2) {
         engState().machineModelManagerMode = 1;
     } else {
@@ -253,6 +256,7 @@ void guiTermDll()
         engState().colorMap = nullptr;
     }
     setDateToday();
+    viewCreateSlotTable();
     cncReset();
     graphFreeData(); // before the stocks: the pool's tasks may still write its volumes
     reportClearEntries();

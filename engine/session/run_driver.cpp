@@ -41,6 +41,7 @@
 #include "session/init_program.h"
 #include "session/sim_reset.h"
 #include "work/tile_cut_volume.h"
+#include "view/tool_path.h"
 
 namespace {
 
@@ -679,8 +680,11 @@ void contexec()
 
 void treset_sw(long flag)
 {
-    (void)flag; // the views' reset joins with the engine's 3D view
-    runGuarded(kFnTreset, [] { prepareRun(); });
+    (void)flag;
+    runGuarded(kFnTreset, [] {
+        prepareRun();
+        viewResetToolPath(); // the views show the new run's path only
+    });
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "sl_stl.h"
 #include "txl_stock.h"
 #include "work/stock_engine_slots.h"
+#include "work/work_draw.h"
 #include "work/tile_cut_move.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
@@ -280,6 +281,7 @@ void wrkTileInstallSlots(StockEngineSlots& slots)
     slots.load = wrkTileLoadStock;
     slots.save = wrkTileSaveStock;
     slots.build = wrkTileBuildStock;
+    slots.draw = wrkTileDrawStock;
 }
 
 namespace {

@@ -167,3 +167,18 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
     stock->pTiles->DirtyWindow[0] = -1;
     return 0;
 }
+
+int slGetBassPick(const SLbass* stock, long* column, long* row, double* z)
+{
+    if (!stock || !stock->pTiles)
+        return -1;
+    if (!stock->pTiles->bPicked)
+        return 0;
+    if (column)
+        *column = stock->pTiles->nPickX;
+    if (row)
+        *row = stock->pTiles->nPickY;
+    if (z)
+        *z = stock->BassOriginInWorld.z + stock->pTiles->dZStep * stock->pTiles->nPickZ;
+    return 1;
+}

@@ -8,6 +8,10 @@
 // 0; -1 for bad arguments, missing buffers or a stock off the window; -6 when rendering fails.
 SL_API int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcmpView* compare);
 
+// The last pick pass's result: 1 with the tile column, row and world height written, 0
+// when it found no stock, -1 for a null stock.
+SL_API int slGetBassPick(const SLbass* stock, long* column, long* row, double* z);
+
 // The display pass with the stock turned by matrix and its body at origin (either may be
 // null) for this one draw; the stock's placement is the same afterwards. Returns the pass's
 // result; -1 for a null stock.

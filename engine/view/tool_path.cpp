@@ -1,0 +1,35 @@
+// The tool-path chain.
+#include "view/tool_path.h"
+
+namespace {
+
+constexpr int kCuttingStep = 3, kRapidStep = 5;
+
+std::vector<ToolPathBlock>& chain()
+{
+    static std::vector<ToolPathBlock> blocks(1);
+    return blocks;
+}
+
+} // namespace
+
+const std::vector<ToolPathBlock>& viewPathDisplayChain() { return chain(); }
+
+void viewResetToolPath() { chain().assign(1, ToolPathBlock{}); }
+
+void viewAddToolPathPoint(const txpos& point, int stepType)
+{
+    if (stepType != kCuttingStep && stepType != kRapidStep)
+        return;
+    std::vector<ToolPathBlock>& blocks = chain();
+    if (blocks.back().points.size() >= kToolPathBlockPoints) {
+        // the next block starts at the last point so the drawn line stays joined
+        ToolPathBlock next;
+        next.number = static_cast<int32_t>(blocks.size());
+        next.points.push_back(blocks.back().points.back());
+        blocks.push_back(std::move(next));
+    } else if (blocks.size() == 1 && blocks[0].points.empty()) {
+        blocks[0].number = 0;
+    }
+    blocks.back().points.push_back({point, static_cast<int16_t>(stepType)});
+}

@@ -1,0 +1,162 @@
+// The exported view functions: the view records' life, size, plane and drawing. GL is used
+// only under the engine lock: the view is made current after locking and released before
+// unlocking, so the run thread and the GUI thread never share a current context.
+#include "gui_view.h"
+
+#include "core/engine_lock.h"
+#include "core/message_list.h"
+#include "core/run_state.h"
+#include "motion/motion_sinks.h"
+#include "sl_view.h"
+#include "view/tool_path.h"
+#include "view/view_draw.h"
+#include "view/view_postures.h"
+#include "work/tile_stock.h"
+#include "work/work_draw.h"
+#include "work/work_units.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+
+namespace {
+
+long& activeView()
+{
+    static long number = 0;
+    return number;
+}
+
+bool validSize(long width, long height) { return width > 0 && height > 0 && width < 32768 && height < 32768; }
+
+postures* freeMainSlot()
+{
+    for (int i = 0; i < kViewMainSlots; ++i)
+        if (!viewSlotTable()[static_cast<size_t>(i)].used)
+            return &viewSlotTable()[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+long refuseView()
+{
+    msgReport(kViewErrNoSlot, 0, 0, kMsgNoBlockPosition);
+    return kViewErrNoSlot;
+}
+
+// Redraw on the run's steps: every view in single block, else the active one; never in a
+// search or look-ahead run.
+void followTool(const txpos& point, int stepType)
+{
+    viewAddToolPathPoint(point, stepType);
+    const int32_t kind = runState().runKind;
+    if (kind != kRunContinuous && kind != kRunSingleBlock)
+        return;
+    for (long number = 0; number <= kViewLastNumber; ++number)
+        if (kind == kRunSingleBlock || number == activeView())
+            viewRedraw(number, kViewDrawTileMode);
+}
+
+} // namespace
+
+void viewConnectMotion()
+{
+    viewResetToolPath();
+    motSinks().toolView = followTool;
+}
+
+long guiInitTxView(HWND, PlatDrawSurface* surface, long width, long height, const wchar_t*)
+{
+    if (!surface || !validSize(width, height))
+        return -1;
+    CEngineLockGuard lock;
+    postures* slot = freeMainSlot();
+    if (!slot)
+        return refuseView();
+    SLview* view = slCreateView();
+    if (!view || slBuildView(view, surface, "engine") != 0) {
+        slDestroyView(view);
+        return refuseView();
+    }
+    *slot = postures{};
+    slot->used = true;
+    slot->view = view;
+    slot->surface = surface;
+    viewApplySize(*slot, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    viewApplyPlane(*slot, slot->plane);
+    return static_cast<long>(slot - viewSlotTable().data());
+}
+
+long guiTermTxView(long number)
+{
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot)
+        return -1;
+    slDestroyView(slot->view);
+    *slot = postures{};
+    return 0;
+}
+
+long guiSetActiveTxView(long number)
+{
+    CEngineLockGuard lock;
+    if (!viewSlot(number))
+        return -1;
+    activeView() = number;
+    return 0;
+}
+
+long guiSetSizeTxView(long number, long width, long height)
+{
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot || !validSize(width, height))
+        return -1;
+    if (viewApplySize(*slot, static_cast<int32_t>(width), static_cast<int32_t>(height)) != 0)
+        return -1;
+    viewRedraw(number, 0);
+    return 0;
+}
+
+long guiSetPlaneTxView(long number, long plane)
+{
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot || plane < 0 || plane == 4 || plane > 9)
+        return -1;
+    viewApplyPlane(*slot, static_cast<int32_t>(plane));
+    viewRedraw(number, 0);
+    return 0;
+}
+
+long guiDrawTxView(long number)
+{
+    CEngineLockGuard lock;
+    if (!viewSlot(number))
+        return -1;
+    return viewRedraw(number, 0);
+}
+
+void guiSetRedraw(long on)
+{
+    CEngineLockGuard lock;
+    long& count = viewRedrawOffCount();
+    if (on)
+        count = std::max(0L, count - 1);
+    else
+        ++count;
+}
+
+long viewProjectPoint(long number, const txpos& world, double window[3])
+{
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot || !window || !slBeginDraw(slot->view, 0))
+        return -1;
+    const txpos p = slGetGLScreenPoint3f(world);
+    slEndDraw(slot->view, 0);
+    window[0] = p.x;
+    window[1] = p.y;
+    window[2] = p.z;
+    return 0;
+}

@@ -1,0 +1,93 @@
+// One frame of a view.
+#include "view/view_draw.h"
+
+#include "core/engine_lock.h"
+#include "sl_view.h"
+#include "view/view_postures.h"
+#include "work/tile_stock.h"
+#include "work/work_draw.h"
+#include "work/work_units.h"
+
+#include <algorithm>
+
+namespace {
+
+// The works' boxes together; a unit box when there is no stock.
+void worksBox(txpos& min, txpos& max)
+{
+    bool any = false;
+    for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
+        txpos lo{}, hi{};
+        if (wrkGetStockBox(&hi, &lo, 0, 0, 0, work) != 0)
+            continue;
+        min = any ? txpos{std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)} : lo;
+        max = any ? txpos{std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)} : hi;
+        any = true;
+    }
+    if (!any) {
+        min = {0, 0, 0};
+        max = {1, 1, 1};
+    }
+}
+
+// Stock image sets follow the works built since the size was set.
+long ensureBufferSets(postures& slot)
+{
+    const long needed = wrkViewStockCount();
+    if (slot.bufferSets >= needed)
+        return 0;
+    if (slBuildBassViewBuf(slot.view, needed) != 0)
+        return -1;
+    slot.bufferSets = needed;
+    return 0;
+}
+
+} // namespace
+
+long viewApplySize(postures& slot, int32_t width, int32_t height)
+{
+    slSetViewSize(slot.view, width, height);
+    slot.width = width;
+    slot.height = height;
+    slot.bufferSets = 0;
+    return ensureBufferSets(slot);
+}
+
+void viewApplyPlane(postures& slot, int32_t plane)
+{
+    txpos min, max;
+    worksBox(min, max);
+    slSetViewRange(slot.view, max.x, max.y, max.z, min.x, min.y, min.z);
+    slSetViewPlane(slot.view, plane);
+    slot.plane = plane;
+    slot.zoom = 1;
+}
+
+long viewDrawFrame(postures& slot, uint32_t flags)
+{
+    if (ensureBufferSets(slot) != 0 || !slBeginDraw(slot.view, 1))
+        return -1;
+    slRender(1);
+    for (const ViewLayer& layer : viewLayerTable())
+        if (layer.draw && !layer.hidden(slot))
+            layer.draw(slot, flags);
+    slEndDraw(slot.view, 1);
+    return 0;
+}
+
+long& viewRedrawOffCount()
+{
+    static long count = 0;
+    return count;
+}
+
+long viewRedraw(long number, uint32_t flags)
+{
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot)
+        return -1;
+    if (viewRedrawOffCount() > 0)
+        return 0;
+    return viewDrawFrame(*slot, flags);
+}

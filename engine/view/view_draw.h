@@ -1,0 +1,19 @@
+// Drawing a view: its size and plane applied to the GL view, and one frame of its layers.
+#pragma once
+#include <cstdint>
+
+struct postures;
+
+// Sets the window size and builds the stock image sets for it; 0, or -1.
+long viewApplySize(postures& slot, int32_t width, int32_t height);
+// Turns the view to a standard plane and fits it to the works' boxes.
+void viewApplyPlane(postures& slot, int32_t plane);
+// Draws the layers into a cleared frame of the view and shows it; 0, or -1 when the view's
+// context cannot be made current. Call under the engine lock.
+long viewDrawFrame(postures& slot, uint32_t flags);
+// Draws the view of the number unless redrawing is switched off; 0, or -1 for no view.
+long viewRedraw(long number, uint32_t flags);
+// Open redraw switch-offs; never below zero.
+long& viewRedrawOffCount();
+// Installs the motion hook by which a run feeds the tool path and redraws the views.
+void viewConnectMotion();

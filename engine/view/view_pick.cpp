@@ -1,0 +1,52 @@
+// Picking in a view: the stock pick pass of every work at the window point.
+#include "core/engine_lock.h"
+#include "core/message_list.h"
+#include "gui_view.h"
+#include "sl_view.h"
+#include "view/view_postures.h"
+#include "work/work_draw.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr long kPickBits = 0x3FF0000;
+
+} // namespace
+
+long guiPickTxView(long number, long flags, long x, long y)
+{
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot)
+        return -1;
+    if (!(flags & kPickBits)) {
+        msgReport(kViewErrNoPickTool, 0, 0, kMsgNoBlockPosition);
+        return kViewErrNoPickTool;
+    }
+    if (x < 0 || y < 0 || x >= slot->width || y >= slot->height)
+        return -1;
+    slot->pickWork = -1;
+    slot->view->pickX = static_cast<int32_t>(x);
+    slot->view->pickY = static_cast<int32_t>(slot->height - 1 - y);
+    for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
+        if (wrkTilePickStock(work, slot) == 1)
+            return 1;
+    return 0;
+}
+
+long guiGetPickTxView(long number, long* work, long tile[2], double* z)
+{
+    CEngineLockGuard lock;
+    const postures* slot = viewSlot(number);
+    if (!slot || slot->pickWork < 0)
+        return -1;
+    if (work)
+        *work = slot->pickWork;
+    if (tile) {
+        tile[0] = slot->pickTile[0];
+        tile[1] = slot->pickTile[1];
+    }
+    if (z)
+        *z = slot->pickZ;
+    return 0;
+}

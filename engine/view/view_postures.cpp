@@ -1,0 +1,49 @@
+// The view slots and the layer table.
+#include "view/view_postures.h"
+
+#include "sl_view.h"
+#include "view/view_layers.h"
+
+namespace {
+
+std::array<ViewLayer, 2>& layers()
+{
+    static std::array<ViewLayer, 2> table{};
+    return table;
+}
+
+bool neverHidden(const postures&) { return false; }
+bool toolPathHidden(const postures& view) { return (view.display[0] & kViewHideToolPath) != 0; }
+
+} // namespace
+
+std::array<postures, kViewSlots>& viewSlotTable()
+{
+    static std::array<postures, kViewSlots> table{};
+    return table;
+}
+
+postures* viewSlot(long number)
+{
+    if (number < 0 || number > kViewLastNumber)
+        return nullptr;
+    postures& slot = viewSlotTable()[static_cast<size_t>(number)];
+    return slot.used ? &slot : nullptr;
+}
+
+void viewCreateSlotTable()
+{
+    for (postures& slot : viewSlotTable()) {
+        if (slot.view)
+            slDestroyView(slot.view);
+        slot = postures{};
+    }
+}
+
+void viewCreateLayerTable()
+{
+    layers() = {ViewLayer{"works", viewDrawWorksLayer, neverHidden},
+                ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden}};
+}
+
+const std::array<ViewLayer, 2>& viewLayerTable() { return layers(); }

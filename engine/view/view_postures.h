@@ -1,0 +1,55 @@
+// The engine's 3D views: one `postures` record per view slot (0-5 main views, 6-8
+// previews, 9-15 reserved), each holding the GL view drawn on the window's surface, its
+// window size and its two display words; and the layer table the views draw through.
+// Every record is read and written under the engine lock.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+struct SLview;
+class PlatDrawSurface;
+
+constexpr int kViewSlots = 16;
+constexpr int kViewMainSlots = 6;
+constexpr long kViewLastNumber = 8; // numbers above are refused
+
+// Display word 0: the layer-hidden bit of the tool path; word 1: filter flags.
+constexpr uint32_t kViewHideToolPath = 0x20;
+// Draw flags: a drawing for the tile stock (the works layer adds it to every stock pass).
+constexpr uint32_t kViewDrawTileMode = 0x40000000;
+
+constexpr long kViewErrNoSlot = -9996;
+constexpr long kViewErrNoPickTool = -3906;
+
+struct postures {
+    bool used = false;
+    SLview* view = nullptr;            // owned by the record
+    PlatDrawSurface* surface = nullptr; // the window's, kept
+    int32_t width = 0, height = 0;
+    int32_t plane = 3;
+    uint32_t display[2] = {0, 0};
+    bool dragging = false; // a drag is under way: draw fast
+    long bufferSets = 0;   // stock image sets built for the current size
+    double zoom = 1; // enlargement since the view was last fitted to its plane
+    // The last stock pick: work, tile column and row, world height.
+    int32_t pickWork = -1;
+    int32_t pickTile[2] = {0, 0};
+    double pickZ = 0;
+};
+
+// The slot record of a view number; null for numbers outside 0-8 or free slots.
+postures* viewSlot(long number);
+std::array<postures, kViewSlots>& viewSlotTable();
+// Frees every slot's view; the slots become free.
+void viewCreateSlotTable();
+
+// One layer of the view: drawn in table order, picked in reverse.
+struct ViewLayer {
+    const char* name;
+    void (*draw)(postures& view, uint32_t flags);
+    bool (*hidden)(const postures& view);
+};
+// The layer table of the started engine (works, then tool path); built by guiInitDll.
+void viewCreateLayerTable();
+const std::array<ViewLayer, 2>& viewLayerTable();

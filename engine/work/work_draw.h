@@ -1,0 +1,18 @@
+// The works layer of the 3D view: every work's stock drawn into a view through the stock
+// engine's draw slot, and the tile stock's draw and pick slots.
+#pragma once
+#include <cstdint>
+
+struct postures;
+
+// Draws each work that has a stock through the engine's draw slot (nothing without one).
+void wrkDrawWorks(postures* view, uint32_t flags);
+// The number of stock image sets a view needs: one past the highest work with a stock, at
+// least 1.
+long wrkViewStockCount();
+
+// The tile stock's display pass of a work into the view's current frame.
+void wrkTileDrawStock(int32_t work, postures* view, uint32_t flags);
+// Picks the work's tile stock at the view's pick point; 1 with the tile and height written
+// to the view record, 0 for no stock there, -1 without a stock or buffers.
+long wrkTilePickStock(int32_t work, postures* view);

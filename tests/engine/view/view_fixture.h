@@ -1,0 +1,118 @@
+// A started engine with the example job loaded and a 3D view on a headless surface: the
+// surface's pixels and a PNG read back for the checks. Tests skip (never fail) where the
+// environment offers no GL context.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/engine_lock.h"
+#include "gui_engine.h"
+#include "gui_view.h"
+#include "integration/job_session.h"
+#include "plat_draw_surface.h"
+#include "plat_image.h"
+#include "plat_text.h"
+#include "support/scratch_folder.h"
+
+using Rgb = std::array<int, 3>;
+
+// An RGBA image, rows from the top.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+
+    Rgb at(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    // True when a pixel within radius of (x, y) has the colour.
+    bool near(int x, int y, const Rgb& colour, int radius = 1) const
+    {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < width && y + dy < height && at(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    }
+};
+
+inline Picture readPng(const std::wstring& path)
+{
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, platToUtf8(path).c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGBA;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr))
+        picture = Picture{};
+    return picture;
+}
+
+class ViewJobTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 400, kHeight = 300;
+
+    void SetUp() override
+    {
+        std::string error;
+        surface_ = platCreatePbufferSurface(kWidth, kHeight, &error);
+        if (!surface_)
+            GTEST_SKIP() << "no headless GL context here: " << error;
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_), 0);
+    }
+
+    void TearDown() override
+    {
+        if (surface_)
+            guiTermDll();
+    }
+
+    long openView(PlatDrawSurface* surface = nullptr)
+    {
+        return guiInitTxView(nullptr, surface ? surface : surface_.get(), kWidth, kHeight, nullptr);
+    }
+
+    // The view's surface as drawn last, rows from the top.
+    Picture surfacePixels()
+    {
+        Picture picture{kWidth, kHeight, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
+        CEngineLockGuard lock;
+        EXPECT_TRUE(surface_->MakeCurrent());
+        std::vector<uint8_t> bottomUp(picture.rgba.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        surface_->Done();
+        const size_t stride = size_t{kWidth} * 4;
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(bottomUp.data() + stride * static_cast<size_t>(kHeight - 1 - y), stride,
+                        picture.rgba.data() + stride * static_cast<size_t>(y));
+        return picture;
+    }
+
+    // Window point of a world point, as (x, y from the top).
+    std::array<int, 2> shownAt(long view, const txpos& world, int height = kHeight)
+    {
+        double window[3] = {};
+        EXPECT_EQ(viewProjectPoint(view, world, window), 0);
+        return {static_cast<int>(window[0]), height - 1 - static_cast<int>(window[1])};
+    }
+
+    const TempFolder scratch_{"tx-view-test-"};
+    const ExampleJob job_;
+    std::unique_ptr<PlatDrawSurface> surface_;
+};

@@ -1,0 +1,112 @@
+// Turning, panning, zooming and picking a view of the example job, and the posture text
+// that brings a view back.
+#include "engine/view/view_fixture.h"
+
+#include "core/message_list.h"
+#include "engine/core/engine_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+const txpos kCorners[] = {{0, 0, 0}, {100, 80, 29}, {100, 0, 0}, {0, 80, 29}};
+
+class ViewNavigationTest : public ViewJobTest {
+protected:
+    void SetUp() override
+    {
+        ViewJobTest::SetUp();
+        if (IsSkipped())
+            return;
+        view_ = openView();
+        ASSERT_EQ(view_, 0);
+        ASSERT_EQ(guiSetPlaneTxView(view_, 3), 0);
+    }
+
+    std::array<double, 3> projected(const txpos& p)
+    {
+        std::array<double, 3> w{};
+        EXPECT_EQ(viewProjectPoint(view_, p, w.data()), 0);
+        return w;
+    }
+
+    std::wstring posture()
+    {
+        wchar_t text[512] = {};
+        EXPECT_GT(guiGetPostureTxView(view_, text, 512), 0);
+        return text;
+    }
+
+    long view_ = -1;
+};
+
+TEST_F(ViewNavigationTest, APostureTextBringsBackTheTurnedZoomedPannedView)
+{
+    ASSERT_EQ(guiRotateTxView(view_, 1, 0, 0), 0);
+    ASSERT_EQ(guiRotateTxView(view_, 0, 37, -21), 0);
+    ASSERT_EQ(guiRotateTxView(view_, 2, 0, 0), 0);
+    ASSERT_EQ(guiZoomTxView(view_, 0, 0, 90), 0);
+    ASSERT_EQ(guiScrollKeyTxView(view_, 2, 0), 0);
+    const std::wstring saved = posture();
+    std::vector<std::array<double, 3>> before;
+    for (const txpos& c : kCorners)
+        before.push_back(projected(c));
+
+    ASSERT_EQ(guiSetPlaneTxView(view_, 0), 0);
+    ASSERT_NE(projected(kCorners[1])[0], before[1][0]);
+    ASSERT_EQ(guiSetPostureTxView(view_, saved.c_str()), 0) << platToUtf8(saved);
+    for (size_t i = 0; i < before.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(projected(kCorners[i])[static_cast<size_t>(k)], before[i][static_cast<size_t>(k)], 1e-9);
+    EXPECT_EQ(posture(), saved);
+}
+
+TEST_F(ViewNavigationTest, MalformedPostureTextsLeaveTheViewUnchanged)
+{
+    const std::wstring saved = posture();
+    for (const wchar_t* text : {L"", L"v2;3;0,0,0;0,0;1,1,1,0,0,0;1", L"v1;3;0,0;0,0;1,1,1,0,0,0;1",
+                                L"v1;4;0,0,0;0,0;1,1,1,0,0,0;1", L"v1;3;0,0,0;0,0;1,1,1,0,0,0;0",
+                                L"v1;3;0,0,0;0,0;1,1,1,0,0,0;1;", L"v1;3;nan,0,0;0,0;1,1,1,0,0,0;1",
+                                L"v1;3;0,0,0;0,0;0,0,0,1,1,1;1", L"v1;3;0,0,0;0,0;1,1,1,0,0,0;1e999"})
+        EXPECT_EQ(guiSetPostureTxView(view_, text), -1) << platToUtf8(text);
+    EXPECT_EQ(posture(), saved);
+    wchar_t tiny[8];
+    EXPECT_EQ(guiGetPostureTxView(view_, tiny, 8), -1);
+    EXPECT_EQ(guiGetPostureTxView(9, tiny, 8), -1);
+}
+
+TEST_F(ViewNavigationTest, DragsTurnByTheirDeltasAndALostEndDoesNotBlockARun)
+{
+    const std::wstring before = posture();
+    EXPECT_EQ(guiRotateTxView(view_, 0, 0, 0), -1) << "no delta";
+    EXPECT_EQ(guiScrollKeyTxView(view_, 0, 0), -1);
+    EXPECT_EQ(posture(), before);
+    ASSERT_EQ(guiRotateTxView(view_, 1, 0, 0), 0);
+    ASSERT_EQ(guiRotateTxView(view_, 0, 4, 0), 0);
+    // the drag's end never comes: the run still takes the lock and cuts
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    EXPECT_LT(jobStockVolume(), job_.stockVolume() - 0.9 * job_.cutVolume());
+    // 4 pixels across 400 turn the view 4.5 degrees about its Z axis
+    ASSERT_EQ(guiSetPlaneTxView(view_, 0), 0);
+    const std::array<double, 3> origin = projected({50, 40, 0}), east = projected({60, 40, 0});
+    ASSERT_EQ(guiRotateTxView(view_, 0, 4, 0), 0);
+    const std::array<double, 3> origin2 = projected({50, 40, 0}), east2 = projected({60, 40, 0});
+    const double a1 = std::atan2(east[1] - origin[1], east[0] - origin[0]);
+    const double a2 = std::atan2(east2[1] - origin2[1], east2[0] - origin2[0]);
+    EXPECT_NEAR(std::fabs(a2 - a1) * 180 / M_PI, 4.5, 1e-6);
+}
+
+TEST_F(ViewNavigationTest, PicksNeedPickBitsAndAPointInTheWindow)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    EXPECT_EQ(guiPickTxView(view_, 0x100, 200, 150), -3906);
+    EXPECT_EQ(allMessageCodes().back(), -3906);
+    for (const auto& p : {std::array<long, 2>{-1, 10}, {10, -1}, {kWidth, 10}, {10, kHeight}})
+        EXPECT_EQ(guiPickTxView(view_, 0x10000, p[0], p[1]), -1);
+    EXPECT_EQ(guiPickTxView(9, 0x10000, 10, 10), -1);
+    EXPECT_EQ(guiPickTxView(view_, 0x10000, 2, 2), 0) << "the background";
+    long work = 0;
+    EXPECT_EQ(guiGetPickTxView(view_, &work, nullptr, nullptr), -1);
+}
+
+} // namespace
