@@ -328,3 +328,83 @@ TEST(InsertShape, DrillWithoutLetterRepeatsItsOutline)
 }
 
 } // namespace
+
+#include "cut/fixtures/mesh_checks.h"
+
+namespace {
+
+TEST(InsertSolid, SolidsOfEveryKindAreClosedAndOutward)
+{
+    const std::vector<std::pair<const char*, tagToolList>> tools = {
+        {"outer S", Insert(kBiteOuterCut, kHandRight, {95, 20, 25, 20, 16, 5}, 'S', {12.7, 0.8})},
+        {"outer S left", Insert(kBiteOuterCut, kHandLeft, {95, 20, 25, 20, 16, 5}, 'S', {12.7, 0.8})},
+        {"outer Q centre", Insert(kBiteOuterCut, kHandCenter, {95, 25, 15, 0, 16, 5}, 'Q', {55, 12.7, 0.4})},
+        {"groove", Insert(kBiteOuterGroove, kHandRight, {25, 12, 16, 5}, 'L', {10, 3, 0.2})},
+        {"inner S", Insert(kBiteInnerCut, kHandRight, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4})},
+        {"ldrill", Insert(kBiteLDrill, kHandNone, {130, 30, 10, 118}, 0, {})},
+        {"innerdrill", Insert(kBiteInnerDrill, kHandNone, {100, 30, 10}, 0, {})},
+        {"lcdrill", Insert(kBiteLCDrill, kHandNone, {130, 30, 10, 118, 130, 16, 16, 90}, 0, {})},
+    };
+    for (auto [name, tool] : tools) {
+        SCOPED_TRACE(name);
+        Built b(tool);
+        ASSERT_EQ(b.result, 0);
+        for (const tagfacets* mesh : {b.shape->insertFacets, b.shape->holderFacets}) {
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(meshcheck::OpenEdges(mesh), 0);
+            if (slGetFacetsCount(mesh) > 0) {
+                EXPECT_GT(meshcheck::SignedVolume(mesh), 0);
+            }
+        }
+    }
+}
+
+TEST(InsertSolid, SlabThicknessesFollowTheHolderThickness)
+{
+    struct Case {
+        double holder, setting;
+        double insertLow, insertHigh, holderLow, holderHigh;
+    };
+    const Case cases[] = {{5, 0, -1, 0, -5.2006, -0.2}, {0.5, 0, -0.1, 0, -0.6006, -0.1}, {5, -30, 0, 1, 0.2, 5.2006}};
+    for (const Case& c : cases) {
+        tagToolList tool = Insert(kBiteOuterCut, kHandRight, {95, 20, 25, 20, 16, c.holder}, 'S', {12.7, 0.8});
+        tool.setAngle = c.setting;
+        Built b(tool);
+        ASSERT_EQ(b.result, 0);
+        txpos low{}, high{};
+        slGetMinMaxFacets(&low, &high, b.shape->insertFacets);
+        EXPECT_NEAR(low.y, c.insertLow, 1e-12);
+        EXPECT_NEAR(high.y, c.insertHigh, 1e-12);
+        slGetMinMaxFacets(&low, &high, b.shape->holderFacets);
+        EXPECT_NEAR(low.y, c.holderLow, 1e-12);
+        EXPECT_NEAR(high.y, c.holderHigh, 1e-12);
+    }
+    // A square insert's slab holds its polyline's area times its thickness.
+    tagToolList square = Insert(kBiteOuterCut, kHandRight, {95, 20, 25, 20, 16, 5}, 'S', {12.7, 0});
+    Built b(square);
+    ASSERT_EQ(b.result, 0);
+    EXPECT_NEAR(meshcheck::SignedVolume(b.shape->insertFacets), 12.7 * 12.7 * 1, 1e-9);
+}
+
+TEST(InsertSolid, DrillSectionsAndLength)
+{
+    tagToolList drill = Insert(kBiteLDrill, kHandNone, {130, 30, 10, 118}, 0, {});
+    Built b(drill);
+    ASSERT_EQ(b.result, 0);
+    txpos low{}, high{};
+    slGetMinMaxFacets(&low, &high, b.shape->holderFacets);
+    EXPECT_NEAR(low.x, -130, 1e-9);
+    EXPECT_NEAR(high.x, -30, 1e-9);
+    EXPECT_NEAR(high.y, 4.95, 1e-9);
+    slGetMinMaxFacets(&low, &high, b.shape->insertFacets);
+    EXPECT_NEAR(low.x, -30, 1e-9);
+    EXPECT_NEAR(high.x, 0, 1e-9);
+
+    tagToolList stepped = Insert(kBiteLCDrill, kHandNone, {130, 30, 10, 118, 130, 16, 16, 90}, 0, {});
+    Built c(stepped);
+    ASSERT_EQ(c.result, 0);
+    slGetMinMaxFacets(&low, &high, c.shape->toolFacets);
+    EXPECT_NEAR(low.x, -130, 1e-9) << "the solid ends where the outline ends";
+}
+
+} // namespace
