@@ -16,6 +16,7 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_posture.h"
 #include "tx_format.h"
+#include "txl_biteshape.h"
 #include "txl_magazine.h"
 
 namespace {
@@ -99,14 +100,25 @@ void toolChangeText(long code, bool report, Values... values)
     std::wcscpy(st.lastChangeText, text);
 }
 
-// Inserts and other tools below the milling kinds: their solids come with the turning
-// stock; a missing insert solid is reported.
+// An insert without its shape gets it built here; a shape that cannot be built is
+// dropped and reported.
+bool ensureInsertShape(tagToolList* record)
+{
+    if (record->biteShape)
+        return true;
+    tagBiteShape* shape = txlCreateBiteShape();
+    if (txlBuildBiteShape(shape, 0.0, 0.0, record) == 0)
+        return true;
+    record->biteShape = txlDestroyBiteShape(shape);
+    return false;
+}
+
 void setupInsert(const CuttingData& c, long channel, tagToolList* record, bool report)
 {
     CutToolState& st = toolCutState();
     if (!record)
         return;
-    if (!record->biteShape) {
+    if (!ensureInsertShape(record)) {
         reportWithToolText(kMsgInsertShapeFailed, commandedTNumber(), report);
         return;
     }

@@ -1,0 +1,213 @@
+// The facet solids of a placed insert tool: flat tools as slabs of their placed polylines
+// (insert on top, holder below), drills as solids of revolution of 72 segments.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "sl_facets.h"
+#include "toolsolids/inserts/bite_build.h"
+
+namespace txl {
+
+namespace {
+
+constexpr int kRingSegments = 72;
+constexpr double kTwoPi = 6.283185307179586;
+
+using Triangle = std::array<txpos, 3>;
+
+txpos Sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+txpos Cross(const txpos& a, const txpos& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+struct Flat {
+    double x, z;
+};
+
+// Polygon points of a polyline without repeated points, counter-clockwise in (z, x).
+std::vector<Flat> Polygon(const tagBiteViews* view)
+{
+    std::vector<Flat> p;
+    for (; view; view = view->next)
+        if (p.empty() || std::hypot(view->point.x - p.back().x, view->point.z - p.back().z) > 1e-9)
+            p.push_back({view->point.x, view->point.z});
+    while (p.size() > 1 && std::hypot(p.front().x - p.back().x, p.front().z - p.back().z) <= 1e-9)
+        p.pop_back();
+    double area = 0;
+    for (size_t i = 0; i < p.size(); ++i)
+        area += p[i].z * p[(i + 1) % p.size()].x - p[(i + 1) % p.size()].z * p[i].x;
+    if (area < 0)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+double Turn(const Flat& a, const Flat& b, const Flat& c)
+{
+    return (b.z - a.z) * (c.x - a.x) - (b.x - a.x) * (c.z - a.z);
+}
+
+bool Inside(const Flat& p, const Flat& a, const Flat& b, const Flat& c)
+{
+    return Turn(a, b, p) > 0 && Turn(b, c, p) > 0 && Turn(c, a, p) > 0;
+}
+
+// Ear clipping of a counter-clockwise polygon; a polygon that leaves no ear ends the walk.
+std::vector<std::array<Flat, 3>> Triangulate(std::vector<Flat> p)
+{
+    std::vector<std::array<Flat, 3>> out;
+    size_t guard = p.size() * p.size() + 8;
+    while (p.size() >= 3 && guard-- > 0) {
+        const size_t n = p.size();
+        bool clipped = false;
+        for (size_t i = 0; i < n && !clipped; ++i) {
+            const Flat &a = p[(i + n - 1) % n], &b = p[i], &c = p[(i + 1) % n];
+            const double turn = Turn(a, b, c);
+            if (turn < 0)
+                continue;
+            bool ear = true;
+            for (size_t j = 0; j < n && ear; ++j)
+                if (j != i && j != (i + 1) % n && j != (i + n - 1) % n && Inside(p[j], a, b, c))
+                    ear = false;
+            if (!ear)
+                continue;
+            if (turn > 0)
+                out.push_back({a, b, c});
+            p.erase(p.begin() + static_cast<long>(i));
+            clipped = true;
+        }
+        if (!clipped)
+            break;
+    }
+    return out;
+}
+
+// A closed slab between y = top and y = bottom over the polygon.
+void Slab(std::vector<Triangle>& mesh, const tagBiteViews* view, double top, double bottom)
+{
+    const std::vector<Flat> p = Polygon(view);
+    if (p.size() < 3)
+        return;
+    for (const auto& t : Triangulate(p)) {
+        mesh.push_back({txpos{t[0].x, top, t[0].z}, {t[1].x, top, t[1].z}, {t[2].x, top, t[2].z}});
+        mesh.push_back({txpos{t[0].x, bottom, t[0].z}, {t[2].x, bottom, t[2].z}, {t[1].x, bottom, t[1].z}});
+    }
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Flat &a = p[i], &b = p[(i + 1) % p.size()];
+        const txpos at{a.x, top, a.z}, ab{a.x, bottom, a.z}, bt{b.x, top, b.z}, bb{b.x, bottom, b.z};
+        mesh.push_back({at, ab, bb});
+        mesh.push_back({at, bb, bt});
+    }
+}
+
+struct Section {
+    double x, r;
+};
+
+// A solid of revolution about the tool axis (towards -x before placement).
+void Revolve(std::vector<Triangle>& mesh, const std::vector<Section>& profile, const tagBiteShape& s)
+{
+    auto point = [&](const Section& p, int k) {
+        const double phi = kTwoPi * k / kRingSegments;
+        const double x = p.x, y = p.r * std::sin(phi), z = p.r * std::cos(phi);
+        return txpos{x * s.placeCos + z * s.placeSin + s.tipOffset.x, y, z * s.placeCos - x * s.placeSin + s.tipOffset.z};
+    };
+    for (size_t i = 0; i + 1 < profile.size(); ++i)
+        for (int k = 0; k < kRingSegments; ++k) {
+            const txpos a = point(profile[i], k), b = point(profile[i + 1], k);
+            const int next = (k + 1) % kRingSegments; // the seam reuses the first ring points exactly
+            const txpos c = point(profile[i + 1], next), d = point(profile[i], next);
+            if (profile[i].r > 0)
+                mesh.push_back({a, d, c});
+            if (profile[i + 1].r > 0)
+                mesh.push_back({a, c, b});
+        }
+}
+
+tagfacets* Facets(const std::vector<Triangle>& mesh)
+{
+    tagfacets* set = slCreateFacets(static_cast<long>(mesh.size()));
+    if (!set)
+        return nullptr;
+    for (size_t t = 0; t < mesh.size(); ++t) {
+        const Triangle& v = mesh[t];
+        txpos n = Cross(Sub(v[1], v[0]), Sub(v[2], v[0]));
+        const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (l > 0)
+            n = {n.x / l, n.y / l, n.z / l};
+        slInputFposFacets(set, static_cast<long>(t), v[0], v[1], v[2], n, n, n, 0, 0);
+    }
+    return set;
+}
+
+void DrillBodies(const tagBiteShape& s, std::vector<Triangle>& insert, std::vector<Triangle>& holder)
+{
+    const double* d = s.dims;
+    const double R = d[11] / 2, c = s.pointLength;
+    double back = -d[12], radius = R;
+    if (s.kindCode == kBiteInnerDrill) {
+        Revolve(insert, {{0, 0}, {0, R}, {-c, R}, {-d[12], R}, {-d[12], 0}}, s);
+    } else if (s.kindCode == kBiteLCDrill) {
+        const double body = d[14] / 2;
+        const double c2 = body - R > 0 && d[15] >= 0 && d[15] <= 180 ? (body - R) / std::tan(d[15] / 360 * kTwoPi / 2) : 0;
+        back = -d[12] - c2;
+        radius = body;
+        Revolve(insert, {{0, 0}, {-c, R}, {-d[12], R}, {back, body}, {back, 0}}, s);
+    } else {
+        Revolve(insert, {{0, 0}, {-c, R}, {-d[12], R}, {-d[12], 0}}, s);
+    }
+    // The shank ends where the outline ends.
+    Revolve(holder, {{back, 0}, {back, radius - 0.05}, {-d[10], radius - 0.05}, {-d[10], 0}}, s);
+}
+
+} // namespace
+
+long BiteBuildFacets(BiteBuild& b)
+{
+    tagBiteShape& s = *b.shape;
+    std::vector<Triangle> insert, holder;
+    if (s.kindFamily == 2 && s.kindCode != kBiteUserDef) {
+        DrillBodies(s, insert, holder);
+    } else {
+        const double H = s.holderThickness > 0 ? s.holderThickness : 0;
+        const double t = s.kindFamily == 1 ? 0.1 * H : (H > 0 ? 0.2 * H : 0.2);
+        const double sign = b.mirrored ? -1.0 : 1.0;
+        Slab(insert, s.viewInsertPlaced, 0.0, -sign * t);
+        if (s.kindFamily == 0 && H > 0) {
+            const double top = std::min(t, 0.2);
+            Slab(holder, s.viewOffsetPlaced, -sign * top, -sign * (top + H + 0.0006));
+        }
+        if (b.mirrored) {
+            for (auto* mesh : {&insert, &holder})
+                for (Triangle& tr : *mesh)
+                    std::swap(tr[1], tr[2]);
+        }
+    }
+    s.insertFacets = Facets(insert);
+    s.holderFacets = Facets(holder);
+    if (!s.insertFacets || !s.holderFacets) {
+        s.insertFacets = slDestroyFacets(s.insertFacets);
+        s.holderFacets = slDestroyFacets(s.holderFacets);
+        return -1001;
+    }
+    std::vector<Triangle> all = insert;
+    all.insert(all.end(), holder.begin(), holder.end());
+    s.toolFacets = Facets(all);
+    if (!s.toolFacets)
+        return -6;
+    slSetMinMaxFacets(s.insertFacets);
+    slSetMinMaxFacets(s.holderFacets);
+    if (slSetMinMaxFacets(s.toolFacets) < 0)
+        return -1001;
+    if (!all.empty()) {
+        txpos low{}, high{};
+        slGetMinMaxFacets(&low, &high, s.toolFacets);
+        const double box[6] = {low.x, low.y, low.z, high.x, high.y, high.z};
+        std::copy(box, box + 6, s.box);
+    }
+    return 0;
+}
+
+} // namespace txl

@@ -1,0 +1,91 @@
+// Turning tools through a run: each T word of a lathe program mounts an insert tool of the
+// tool file, whose shape is built on the way (outlines and the revolved lists the turning
+// cut sweeps).
+#include <string>
+
+#include "engine/handlers/lathe_run_fixture.h"
+#include "plat_text.h"
+#include "tools/channel_tools.h"
+#include "tools/cut_tool_setup.h"
+#include "tools/tool_files.h"
+#include "sl_rvl.h"
+#include "txl_biteshape.h"
+#include "txl_magazine.h"
+
+namespace {
+
+class InsertToolRun : public LatheRun {
+protected:
+    void SetUp() override
+    {
+        LatheRun::SetUp();
+        load("TURRET_Ttthh      T");
+        const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+        ASSERT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
+    }
+    void TearDown() override
+    {
+        toolCutState() = CutToolState{};
+        LatheRun::TearDown();
+    }
+};
+
+long ChordCount(const tagRvlForms* f)
+{
+    long chords = 0;
+    for (; f; f = f->next)
+        chords += f->attr == kBiteChord ? 1 : 0;
+    return chords;
+}
+
+TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
+{
+    std::string program = "G00 X100. Z50.\n";
+    for (int t = 1; t <= 19; ++t) { // T12 is not in the file: nothing to mount
+        char block[32];
+        std::snprintf(block, sizeof block, "T%02d%02d\nG00 X100. Z50.\n", t, t);
+        program += block;
+    }
+    runWhole(program + "M30\n");
+    EXPECT_EQ(timesReported(kMsgInsertShapeFailed), 0);
+    ASSERT_NE(toolGetCurrentToolList(0), nullptr);
+    EXPECT_EQ(toolGetCurrentToolList(0)->number, 19);
+    const tagToolMagazine* magazine = toolChannelRecord(0).magazine;
+    ASSERT_NE(magazine, nullptr);
+    int built = 0;
+    for (const tagToolList* r = magazine->toolList; r; r = r->next) {
+        if (r->letter != L'T' || r->kind < kBiteOuterCut || r->kind > kBiteUserDef)
+            continue;
+        SCOPED_TRACE(r->number);
+        const tagBiteShape* s = r->biteShape;
+        if (!s) {
+            tagToolList copy(*r);
+            ADD_FAILURE() << "not built: " << txlBuildBiteShape(txlCreateBiteShape(), 0, 0, &copy);
+            continue;
+        }
+        ++built;
+        EXPECT_EQ(s->buildState, 0);
+        EXPECT_EQ(s->crossCount, 0);
+        ASSERT_NE(s->rvlBite, nullptr);
+        const bool drill = r->kind >= kBiteLDrill && r->kind <= kBiteLCDrill;
+        EXPECT_EQ(ChordCount(s->rvlBite), drill ? 0 : 1) << "the cutting part closed by one chord";
+    }
+    EXPECT_EQ(built, 18);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InsertToolRun, InsertWhoseOutlineCrossesItselfIsReportedAndNotKept)
+{
+    // The holder of this boring bar reaches past the insert's corner: its outline crosses.
+    const std::wstring tools = writeFile("T1 0 1 RIGHTBITE INNERPROFILE 3 30 10 2 5 3 2 5 150 8 8 Q 35 6 0.4\n", L"tol-");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+    runWhole("G00 X100. Z50.\nT0101\nG00 X90.\nM30\n");
+    EXPECT_EQ(timesReported(kMsgInsertShapeFailed), 1);
+    ASSERT_NE(toolGetCurrentToolList(0), nullptr);
+    EXPECT_EQ(toolGetCurrentToolList(0)->biteShape, nullptr);
+}
+
+} // namespace
