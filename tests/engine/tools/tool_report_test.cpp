@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/message_list.h"
-#include "core/path_registry.h"
-#include "gui_engine.h"
+#include "engine/tools/tool_gui_fixture.h"
 #include "gui_files.h"
 #include "gui_tools.h"
-#include "integration/job_session.h"
 #include "motion/motion_state.h"
 #include "session/run_report.h"
 #include "session/tool_report.h"
-#include "support/scratch_folder.h"
 
 namespace {
 
@@ -34,31 +30,19 @@ std::vector<std::string> lines(const std::wstring& path)
 // The number at the end of a report line.
 double trailingNumber(const std::string& line) { return std::stod(line.substr(line.find_last_of(' ') + 1)); }
 
-bool reported(long code)
-{
-    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-        if (n->msg.code == code)
-            return true;
-    return false;
-}
-
-class ToolReport : public ::testing::Test {
+class ToolReport : public ExampleToolsLoaded {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(scratch_.folder().empty());
-        pathResetAll(); // the registry outlives the engine: no program of an earlier test
-        ASSERT_EQ(jobStartEngine(scratch_.folder(), true), 0);
-        ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob{}, jobCoarsestFineness()), 0);
+        ExampleToolsLoaded::SetUp();
         runlogSetReportPath(log_.c_str());
     }
     void TearDown() override
     {
         runlogSetReportPath(L"");
-        guiTermDll();
+        ExampleToolsLoaded::TearDown();
     }
 
-    const TempFolder scratch_{"tool-report-"};
     const std::wstring log_ = scratch_.file(L"run.txt");
 };
 
