@@ -2,6 +2,9 @@
 // interface the tool dialogs edit the channels' tool files through. Channels are 0 to 11;
 // a channel outside them, or one not in use, gives the function's "nothing" result.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "gui_types.h"
 
 // Appends the tool report of the run to the run report: eight summary lines, then per
@@ -39,3 +42,17 @@ GUI_API int guiSetSortToolList(long channel, long mode, wchar_t letter);
 GUI_API unsigned long guiGetMaxOffset();
 // The H offset value of channel 0's H entry with the number; false when there is none.
 GUI_API bool guiGetLengthOffsetValue(long number, double* value);
+
+// The parameter exchange of the current entry: one bit of the field mask per group of
+// values. Built groups: 0 number and name, 1 kind (90013 and 90014 stored as 90004 and
+// told apart again by their dimensions), 2 comment, 3 cut colour (0 to 119), 7 C value,
+// 8 holder, 9 B flag, 10 attachment, 18 and 19 cut volume (ints[16] its percentage in
+// hundredths), 20 D and 21 H offset values, 23 letter, 25 (get only) milling tool,
+// 27 (get only) diameter, 31 initial tool orientation. -1 without a current entry or
+// block. The setter with mask 0 commits the entry: a D, H or P entry reaches the
+// interpreter's offset tables.
+GUI_API int guiSetCurToollistData(uint32_t mask, tagGUIPackParams* block, double* points,
+                                  std::vector<double>* tipValues, std::vector<double>* shankValues);
+// Fills the chosen groups; leadInts[0], [1], [2], [3] and [5] count what was filled.
+GUI_API int guiGetCurToollistData(uint32_t mask, tagGUIPackParams* block, double* points,
+                                  std::vector<double>* tipValues, std::vector<double>* shankValues);
