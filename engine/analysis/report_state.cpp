@@ -25,8 +25,10 @@ ReportRecord& record()
     return r;
 }
 
+} // namespace
+
 // The run's totals as the report counts them.
-ReportFigures runFiguresNow()
+ReportFigures reportRunFiguresNow()
 {
     const RunTotals& t = motRunTotals();
     ReportFigures f;
@@ -37,6 +39,8 @@ ReportFigures runFiguresNow()
     f.cutLength = t.cutLength;
     return f;
 }
+
+namespace {
 
 void add(ReportFigures& to, const ReportFigures& from, double sign)
 {
@@ -53,7 +57,7 @@ ReportFigures figuresUpToNow(const ReportEntry& e)
 {
     ReportFigures f = e.figures;
     if (e.open) {
-        add(f, runFiguresNow(), 1.0);
+        add(f, reportRunFiguresNow(), 1.0);
         add(f, e.openedAt, -1.0);
         f.toolChanges = e.figures.toolChanges;
     }
@@ -108,7 +112,7 @@ void openNew(int kind, const std::vector<int32_t>& tools, bool newProcess)
     for (const int32_t t : tools)
         noteTool(e, t);
     e.open = true;
-    e.openedAt = runFiguresNow();
+    e.openedAt = reportRunFiguresNow();
     r.entries.push_back(std::move(e));
 }
 

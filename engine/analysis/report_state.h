@@ -43,6 +43,10 @@ struct ReportEntry {
     ReportFigures openedAt;         // the run's totals when it (re)opened
 };
 
+// The run's totals as the report counts them (other time: tool changes and auxiliary
+// functions).
+ReportFigures reportRunFiguresNow();
+
 // Run hooks. A run's start opens an entry for the tool on the spindle; tool loads and
 // stops open or split entries by the grouping; nothing happens in a search run.
 void reportStartRun();

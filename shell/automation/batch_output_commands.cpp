@@ -9,6 +9,7 @@
 #include "gui_batch.h"
 #include "gui_files.h"
 #include "gui_report.h"
+#include "gui_tools.h"
 
 namespace TXBATCH {
 namespace {
@@ -307,14 +308,15 @@ public:
             guiClearReport();
             return kResultDone;
         }
+        // without a CSV file the tool report goes to the run report
+        if (csv_.empty())
+            return guiToolReport() < 0 ? Fail(kBatchSyntaxError, L"REPORT time: the run report cannot be written")
+                                       : kResultDone;
         SelectCuttingHistory();
         if (!items_.empty())
             guiSetOutputItem(items_.c_str());
-        // a report nobody receives would be a silent success
-        const long written = csv_.empty() ? 0 : guiOutputCSVReport(csv_.c_str());
+        const long written = guiOutputCSVReport(csv_.c_str());
         guiTermReport(kReportCuttingHistory);
-        if (csv_.empty())
-            return Fail(kBatchSyntaxError, L"REPORT time: the tool report is not built yet; name a CSV file");
         if (written < 0)
             return Fail(written, L"report not written: " + csv_);
         return kResultDone;

@@ -90,6 +90,13 @@ TEST(ExampleBatch, WritesTheWorkFileTheEngineWritesForTheSameJob)
     EXPECT_EQ(fromProject.status, 0) << fromProject.output;
     EXPECT_TRUE(readBytes(programRun.file(L"job_prj.wrk")) == batchWork) << "the project's work file differs";
     EXPECT_EQ(readBytes(programRun.file(L"job_prj.prjx")), project);
+    // its REPORT time without a CSV file appends the tool report to the project's run report
+    const std::string runReport = readBytes(programRun.file(L"job_prj.txt"));
+    EXPECT_NE(runReport.find("Files: job.nc / job.mch / job.tol"), std::string::npos) << runReport;
+    const size_t t1 = runReport.find(":::::\r\nT01  FLAT"), t3 = runReport.find(":::::\r\nT03  DRILL");
+    EXPECT_NE(t1, std::string::npos) << runReport;
+    EXPECT_NE(t3, std::string::npos) << runReport;
+    EXPECT_LT(t1, t3);
 }
 
 // The optional stop and block skip switched by the batch reach the engine, and echo their state.

@@ -1,0 +1,126 @@
+// The tool-list calls of the tool dialogs, made as the dialogs make them once the example
+// job's machine and tool file are loaded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/tools/tool_gui_fixture.h"
+#include "gui_tools.h"
+#include "tools/channel_tools.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+
+namespace {
+
+class ToolLists : public ExampleToolsLoaded {
+protected:
+    // "T1 T2 T3": the letters and numbers of channel 0's list in list order.
+    static std::string listed()
+    {
+        std::string out;
+        for (const tagToolList* r = toolChannelRecord(0).magazine->toolList; r; r = r->next)
+            out += (out.empty() ? "" : " ") + std::string(1, static_cast<char>(r->letter)) + std::to_string(r->number);
+        return out;
+    }
+    static std::wstring registeredToolFile()
+    {
+        wchar_t path[kRegistryPathChars] = {};
+        pathGetName(kPathToolFile, 0, path);
+        return path;
+    }
+};
+
+TEST_F(ToolLists, LoadingOrSavingForAChannelNotInUseOrWithoutAPathDoesNothing)
+{
+    ASSERT_EQ(guiGetTUDCnt(), 1);
+    const std::string before = listed();
+    for (long channel : {5L, 12L, -1L})
+        EXPECT_EQ(guiLoadTolFile(channel, jobExampleFiles().tol.c_str(), 0, 0), 0) << channel;
+    EXPECT_EQ(listed(), before);
+    EXPECT_EQ(guiSaveTolFile(0, nullptr), -2);
+    EXPECT_EQ(guiSaveTolFile(13, scratch_.file(L"x.tol").c_str()), -1);
+}
+
+TEST_F(ToolLists, AFailedLoadKeepsTheChannelsToolsAndFile)
+{
+    const std::string before = listed();
+    const std::wstring file = registeredToolFile();
+    EXPECT_LT(guiLoadTolFile(0, scratch_.file(L"missing.tol").c_str(), 0, 0), 0);
+    EXPECT_TRUE(reported(-1988));
+    EXPECT_EQ(listed(), before);
+    EXPECT_EQ(registeredToolFile(), file);
+}
+
+TEST_F(ToolLists, SavedToolFileLoadsBackWithTheSameEntries)
+{
+    const std::wstring saved = scratch_.file(L"saved.tol");
+    ASSERT_EQ(guiAddToollist(0, 3, 7, nullptr), 0);
+    toolCurrentEntry()->kind = 90001;
+    toolCurrentEntry()->dia = 12.0;
+    toolCurrentEntry()->length = 40.0;
+    toolCurrentEntry()->edgeLength = 20.0;
+    ASSERT_EQ(guiSaveTolFile(0, saved.c_str()), 0);
+    ASSERT_EQ(guiLoadTolFile(0, nullptr, 0, 0), 0);
+    EXPECT_EQ(guiSetNextToolItem(0, 1, 0, nullptr), -1) << "the null path empties the lists";
+    ASSERT_EQ(guiLoadTolFile(0, saved.c_str(), 0, 0), 0);
+    EXPECT_EQ(listed(), "T1 T2 T3 T7");
+    EXPECT_EQ(registeredToolFile(), saved);
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 7, nullptr), 0);
+    EXPECT_EQ(toolCurrentEntry()->dia, 12.0);
+}
+
+TEST_F(ToolLists, CursorWalksTheListAndFindsEntries)
+{
+    ASSERT_EQ(guiSetNextToolItem(0, 1, 0, nullptr), 0);
+    EXPECT_EQ(toolCurrentEntry()->number, 1);
+    EXPECT_EQ(guiSetNextToolItem(0, 2, 0, nullptr), 0);
+    EXPECT_EQ(guiSetNextToolItem(0, 2, 0, nullptr), 0);
+    EXPECT_EQ(guiSetNextToolItem(0, 2, 0, nullptr), -1) << "past the last entry";
+    EXPECT_EQ(toolCurrentEntry(), nullptr);
+    EXPECT_EQ(guiSetNextToolItem(0, 2, 0, nullptr), -1);
+    EXPECT_EQ(guiSetNextToolItem(0, 3, 3, nullptr), 0);
+    EXPECT_EQ(toolCurrentEntry()->number, 3);
+    EXPECT_EQ(guiSetNextToolItem(0, 4, 3, nullptr), -1) << "no D3";
+    EXPECT_EQ(guiSetNextToolItem(0, 99, 0, nullptr), -1);
+    EXPECT_EQ(guiSetNextToolItem(7, 1, 0, nullptr), -1);
+    EXPECT_EQ(guiExistToollist(0, 3, 2, nullptr), -1);
+    EXPECT_EQ(guiExistToollist(0, 3, 4, nullptr), 0);
+    EXPECT_EQ(guiExistToollist(-3, 3, 2, nullptr), 0);
+}
+
+TEST_F(ToolLists, AddingAnExistingToolResetsItInPlaceAndANewOneGoesFirst)
+{
+    ASSERT_EQ(guiAddToollist(0, 3, 2, nullptr), 0);
+    const tagToolList* t2 = toolCurrentEntry();
+    EXPECT_EQ(listed(), "T1 T2 T3");
+    EXPECT_EQ(t2->number, 2);
+    EXPECT_EQ(t2->letter, L'T');
+    EXPECT_EQ(t2->dia, 0.0) << "its old values are gone";
+    EXPECT_EQ(t2->holderNo, 0);
+
+    const std::wstring longName(500, L'n');
+    ASSERT_EQ(guiAddToollist(0, 3, -2, longName.c_str()), 0);
+    EXPECT_EQ(std::wstring(toolCurrentEntry()->name), longName.substr(0, kTxlNameChars - 1));
+    ASSERT_EQ(guiAddToollist(0, 4, 3, nullptr), 0);
+    EXPECT_EQ(listed(), "D3 T-2 T1 T2 T3");
+    EXPECT_EQ(guiAddToollist(11, 3, 1, nullptr), -1);
+    EXPECT_EQ(toolCurrentEntry(), nullptr);
+}
+
+TEST_F(ToolLists, SortedWalkVisitsOneLetterByAscendingNumber)
+{
+    for (long d : {3L, 1L, 2L})
+        ASSERT_EQ(guiAddToollist(0, 4, d, nullptr), 0);
+    std::vector<int> visited;
+    for (int more = guiSetSortToolList(0, 0, L'D'); more == 1; more = guiSetSortToolList(0, 1, L'D'))
+        visited.push_back(toolCurrentEntry()->number);
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(guiSetSortToolList(0, 1, L'D'), 0);
+    EXPECT_EQ(guiSetSortToolList(0, 0, L'H'), 0) << "no H entries";
+
+    guiSortToollist(0);
+    EXPECT_EQ(listed(), "T1 T2 T3 D1 D2 D3"); // tools first, then by letter and number
+}
+
+} // namespace

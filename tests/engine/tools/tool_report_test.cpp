@@ -1,0 +1,104 @@
+// The tool report after the example job has run through the run driver: the summary of
+// the run, then one section per tool the run loaded, appended to the run report.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/tools/tool_gui_fixture.h"
+#include "gui_files.h"
+#include "gui_tools.h"
+#include "motion/motion_state.h"
+#include "session/run_report.h"
+#include "session/tool_report.h"
+
+namespace {
+
+std::vector<std::string> lines(const std::wstring& path)
+{
+    std::vector<std::string> out;
+    std::istringstream in(readBytes(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The number at the end of a report line.
+double trailingNumber(const std::string& line) { return std::stod(line.substr(line.find_last_of(' ') + 1)); }
+
+class ToolReport : public ExampleToolsLoaded {
+protected:
+    void SetUp() override
+    {
+        ExampleToolsLoaded::SetUp();
+        runlogSetReportPath(log_.c_str());
+    }
+    void TearDown() override
+    {
+        runlogSetReportPath(L"");
+        ExampleToolsLoaded::TearDown();
+    }
+
+    const std::wstring log_ = scratch_.file(L"run.txt");
+};
+
+// eight written lines, the first of them starting with an empty line
+constexpr size_t kHeaderLines = 9;
+// ":::::", the tool line, total, cutting and rapid time, cutting and rapid length, and the
+// optimised tool length (the tile stock has no optimised edge length).
+constexpr size_t kToolSectionLines = 8;
+
+TEST_F(ToolReport, AfterTheJobListsEachLoadedToolWhoseLengthsAddUpToTheRun)
+{
+    const std::wstring program = jobExampleFiles().nc;
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.c_str()), 0); // as the user opens it: registered
+    ASSERT_EQ(jobRun(program), 0);
+    ASSERT_EQ(guiToolReport(), 0);
+
+    const std::vector<std::string> text = lines(log_);
+    ASSERT_EQ(text.size(), kHeaderLines + 2 * kToolSectionLines) << readBytes(log_);
+    EXPECT_EQ(text[0], "");
+    EXPECT_EQ(text[1], "Tool report");
+    EXPECT_EQ(text[2], "Files: job.nc / job.mch / job.tol");
+    const RunTotals& run = motRunTotals();
+    EXPECT_NEAR(trailingNumber(text[7]), run.cutLength, 1e-4);
+    EXPECT_NEAR(trailingNumber(text[8]), run.rapidLength, 1e-4);
+
+    const size_t t1 = kHeaderLines, t3 = kHeaderLines + kToolSectionLines;
+    EXPECT_EQ(text[t1], ":::::");
+    EXPECT_EQ(text[t1 + 1].rfind("T01  FLAT", 0), 0u) << text[t1 + 1];
+    EXPECT_EQ(text[t3 + 1].rfind("T03  DRILL", 0), 0u) << text[t3 + 1];
+    EXPECT_EQ(text[t1 + 5].rfind("Cutting length", 0), 0u);
+    const double cutT1 = trailingNumber(text[t1 + 5]), cutT3 = trailingNumber(text[t3 + 5]);
+    EXPECT_GT(cutT1, 0.0);
+    EXPECT_GT(cutT3, 0.0);
+    EXPECT_NEAR(cutT1 + cutT3, run.cutLength, 2e-4); // two figures rounded to 4 decimals
+    // tool optimisation is off: the optimised length is written as 0
+    EXPECT_EQ(text[t1 + 7].rfind("Optimised tool length", 0), 0u);
+    EXPECT_EQ(trailingNumber(text[t1 + 7]), 0.0);
+}
+
+TEST_F(ToolReport, WithoutARunOnlyTheSummaryIsWrittenAndEachReportAppends)
+{
+    ASSERT_EQ(guiToolReport(), 0);
+    ASSERT_EQ(guiToolReport(), 0);
+    const std::vector<std::string> text = lines(log_);
+    ASSERT_EQ(text.size(), 2 * kHeaderLines);
+    EXPECT_EQ(text[2], "Files:  / job.mch / job.tol");
+    EXPECT_EQ(text[kHeaderLines], "");
+    EXPECT_EQ(text[kHeaderLines + 1], "Tool report");
+}
+
+TEST_F(ToolReport, AnUnwritableRunReportFailsWithItsMessage)
+{
+    runlogSetReportPath(scratch_.file(L"missing/run.txt").c_str());
+    EXPECT_EQ(guiToolReport(), -1);
+    EXPECT_TRUE(reported(kMsgToolReportWrite));
+    EXPECT_TRUE(msgTraceLine().empty()) << "the failed line stays pending";
+}
+
+} // namespace
