@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 
+#include "cad_bridge.h"
 #include "plat_files.h"
 #include "sl_aabb.h"
 #include "sl_facets.h"
@@ -80,11 +81,13 @@ tagfacets* ReadPlainStl(const wchar_t* path)
     return TxFileExists(path) ? slBuildFacetsSTL(path, 0, {0, 0, 0}) : nullptr;
 }
 
-// STEP files need the CAD converter, which this build does not have yet: such a shape
-// gets no mesh, and the model check reports the component as empty.
-tagfacets* ConvertStep(const wchar_t* /*path*/, double /*tolerance1*/, double /*tolerance2*/)
+// A STEP file, turned into an STL by the CAD converter with the shape's two tolerances;
+// the STL it wrote is read directly and left where the converter put it.
+tagfacets* ConvertStep(const wchar_t* path, double tolerance1, double tolerance2)
 {
-    return nullptr;
+    OCCExecute converter(tolerance1, tolerance2);
+    wchar_t stl[kCadPathChars] = {};
+    return converter.Perform(path, stl, 1) == 0 ? slBuildFacetsSTL(stl, 0, {0, 0, 0}) : nullptr;
 }
 
 // A revolved profile file, turned about Z into triangles.

@@ -219,24 +219,32 @@ TEST_F(VmChain, ShapesSpanTheirBoxesAndARefusedShapeKeepsThePreviousOne)
     EXPECT_EQ(vmlGetCompShapeProperty(0, 0, &got, params, nullptr), kVmlErrArgument);
 }
 
-TEST_F(VmChain, StlShapesAreReadRelativeToTheMachineFile)
+TEST_F(VmChain, StlAndStepShapesAreReadRelativeToTheMachineFile)
 {
     ASSERT_EQ(writeStlBoxFile(folder_.file(L"part.stl"), 40, 50, 60), 0);
+    // a 10 x 20 x 30 block with a hole, written by OpenCASCADE's STEP writer
+    std::filesystem::copy_file(std::string(TX_TEST_DATA_DIR) + "/cad/block_with_hole.step",
+                               platToUtf8(folder_.file(L"part.step")));
     Load("COMP_START\r\nCOMP_ID 1\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE STL part.stl\r\nCOMP_END\r\n"
          "COMP_START\r\nCOMP_ID 2\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE STL broken.stl\r\nCOMP_END\r\n"
-         "COMP_START\r\nCOMP_ID 3\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE STEP part.step 0.1\r\nCOMP_END\r\n");
+         "COMP_START\r\nCOMP_ID 3\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE STEP part.step 0.1\r\nCOMP_END\r\n"
+         "COMP_START\r\nCOMP_ID 4\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE STEP missing.step\r\nCOMP_END\r\n");
     const tagVmComponents comp = Comp(1);
     EXPECT_EQ(comp.shapeFile, folder_.file(L"part.stl"));
     EXPECT_NEAR(comp.shapeSize[0], 40, 1e-6);
     EXPECT_NEAR(comp.shapeSize[2], 60, 1e-6);
     EXPECT_EQ(Comp(2).shape->mesh, nullptr);
-    EXPECT_EQ(Comp(3).shape->mesh, nullptr); // no STEP converter in this build
+    ASSERT_NE(Comp(3).shape->mesh, nullptr);
+    EXPECT_NEAR(Comp(3).shapeSize[0], 10, 1e-6);
+    EXPECT_NEAR(Comp(3).shapeSize[1], 20, 1e-6);
+    EXPECT_NEAR(Comp(3).shapeSize[2], 30, 1e-6);
     EXPECT_DOUBLE_EQ(Comp(3).shapeParams[1], 0.1);
+    EXPECT_EQ(Comp(4).shape->mesh, nullptr);
     // Reading leaves nothing beside the user's files.
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
         files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 2u); // the machine file and part.stl
+    EXPECT_EQ(files, 3u); // the machine file, part.stl and part.step
 }
 
 } // namespace
