@@ -1,4 +1,6 @@
 #include "glview/bass_view.h"
+#include "glview/composite.h"
+#include "render/compare_colour.h"
 #include "render/make_buffer.h"
 #include "render/render_frame.h"
 #include "sl_bass_build.h"
@@ -211,6 +213,122 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         EXPECT_GE(a.Coverage(), 0.95) << a.coverageAgrees << " of " << a.pixels;
         EXPECT_GE(a.Depth(), 0.95) << a.depthAgrees << " of " << a.bothCover;
     }
+}
+
+TEST_F(MakeBufferTest, ImagesAreTheSameForAnyNumberOfWorkers)
+{
+    cutPocket();
+    look(3, 30, 10);
+    std::vector<uint32_t> colour;
+    std::vector<float> depth;
+    for (int workers : {1, 2, 5}) {
+        slBassThreadPoolInit(workers);
+        RecordPtr r = render();
+        ASSERT_TRUE(r);
+        const std::vector<uint32_t> c(r->images.color, r->images.color + r->renderPixels);
+        const std::vector<float> d(r->images.depth, r->images.depth + r->renderPixels);
+        if (colour.empty()) {
+            colour = c;
+            depth = d;
+            continue;
+        }
+        EXPECT_EQ(c, colour) << workers << " workers";
+        EXPECT_TRUE(std::memcmp(d.data(), depth.data(), d.size() * sizeof(float)) == 0) << workers << " workers";
+    }
+}
+
+TEST_F(MakeBufferTest, MalformedBoardIsDrawnEmptyAndCountedAndBadModeFails)
+{
+    look(0);
+    const BassTiles& t = *stock_->pTiles;
+    const int32_t tile = BassTileNumber(t, t.nTileCntX / 2, t.nTileCntY / 2);
+    // A board whose first bar closes a run instead of opening one.
+    Fill(*BassBoard(stock_.get(), 0, tile),
+         {Bar(1024, 100, kBarXBoard | kBarLowerSolid | kBarSign), Bar(1024, 200, kBarXBoard | kBarLowerSolid | kBarSign)});
+    RecordPtr r = render();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->malformedBoards, 1);
+    const long centre = (r->renderHeight / 4) * r->renderWidth + r->renderWidth / 4;
+    EXPECT_LT(r->images.depth[centre], 1.0f) << "the other columns are drawn";
+
+    r->mode = 7;
+    EXPECT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, 0), -1);
+    EXPECT_EQ(MakeBuffer(nullptr, r.get(), r->firstColumn, r->lastColumn, 0), -1);
+}
+
+TEST_F(MakeBufferTest, PickFindsThePocketFloorAndTheTopAndNothingBesideTheStock)
+{
+    cutPocket();
+    look(0);
+    const BassTiles& t = *stock_->pTiles;
+    const struct {
+        double x, y, z;
+    } cases[] = {{50, 35, 20}, {35, 25, 20}, {10, 10, 30}, {90, 70, 30}, {80, 35, 30}};
+    for (const auto& c : cases) {
+        RecordPtr r = setUp(0);
+        ASSERT_TRUE(r);
+        const txpos w = BassProjectWorldPoint({c.x, c.y, c.z}, r.get());
+        view_->pickX = static_cast<long>(w.x);
+        view_->pickY = static_cast<long>(w.y);
+        ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+        ASSERT_EQ(t.bPicked, 1) << c.x << ", " << c.y;
+        // Straight down, the pick pixel's centre gives the tile whatever its height.
+        const txpos centre = BassUnprojectWindowPoint(view_, view_->pickX + 0.5, view_->pickY + 0.5, 0.5);
+        const txpos& o = stock_->BassOriginInWorld;
+        EXPECT_NEAR(t.nPickX, std::floor((centre.x - o.x) / stock_->dTileSize), 1.0);
+        EXPECT_NEAR(t.nPickY, std::floor((centre.y - o.y) / stock_->dTileSize), 1.0);
+        EXPECT_NEAR(t.nPickZ * t.dZStep + o.z, c.z, t.dZStep + 1e-9);
+    }
+    view_->pickX = 2;
+    view_->pickY = 2;
+    ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+    EXPECT_EQ(t.bPicked, 0);
+}
+
+TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
+{
+    cutPocket();
+    look(3);
+    view_->mdlCmpOn = 1;
+    ASSERT_EQ(slBuildBassViewMdlCmpBuf(view_), 0);
+    BassMdlcmpView compare{};
+    compare.target = stock_.get();
+    compare.gougeLevels = compare.uncutLevels = 3;
+    for (int n = 0; n < 3; ++n) {
+        compare.gougeLimit[n] = compare.uncutLimit[n] = 0.01 * (n + 1);
+        compare.gougeColour[n][0] = compare.uncutColour[n][2] = 1;
+    }
+    const uint32_t flags = kBassShowGouge | kBassShowUncut | kBassShowTileMode;
+    const SLbassViewBuf* set = view_->bassViewBuf[0];
+    RecordPtr r(BassViewSetUp(stock_.get(), view_, flags,
+                              {set->color, set->colorRot, set->depth, set->depthRot, view_->mdlCmpBuf, view_->mdlCmpRotBuf},
+                              &compare));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->mode, kBassTileMode);
+    const long c = nearColumn(r.get());
+    r->compareSide = 1;
+    ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, c), 0);
+    long marked = 0;
+    for (long p = 0; p < r->renderPixels; ++p)
+        marked += (r->images.color[p] & 0xFF) == 1;
+    EXPECT_GT(marked, 1000);
+    r->compareSide = -1;
+    ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, c), 0);
+    const auto* records = static_cast<const BassCompareRecord*>(r->images.mdlCmp);
+    long covered = 0;
+    for (long p = 0; p < r->renderPixels; ++p) {
+        if (!(r->images.depth[p] < 1))
+            continue;
+        ++covered;
+        const BassCompareRecord& rec = records[p];
+        ASSERT_EQ(rec.target.x, rec.stock.x) << "the target was drawn under every stock pixel";
+        ASSERT_EQ(rec.target.z, rec.stock.z);
+        const uint32_t w = r->images.color[p];
+        ASSERT_TRUE((w & 0xFF) == ((w >> 8) & 0xFF) && (w & 0xFF) == ((w >> 16) & 0xFF)) << std::hex << w;
+    }
+    EXPECT_EQ(covered, marked);
+    // The whole pass with comparison succeeds as well.
+    EXPECT_EQ(slShowBass_OLD(static_cast<int>(flags), stock_.get(), view_, 0, &compare), 0);
 }
 
 } // namespace
