@@ -130,9 +130,8 @@ bool BassWalkCells(const BassRenderFrame& f, const txpos& nearPoint, const txpos
             {(farPoint.x - nearPoint.x) * inv, (farPoint.y - nearPoint.y) * inv, farPoint.z - nearPoint.z}};
     double t0 = 0, t1 = 1;
     int signX = 0, signY = 0, signZ = 0;
-    const double zTop = static_cast<double>(kBassZMax) * f.zStep;
     if (!clipSlab(ray.o.x, ray.d.x, 0, f.tilesX + 1, t0, t1, signX) ||
-        !clipSlab(ray.o.y, ray.d.y, 0, f.tilesY + 1, t0, t1, signY) || !clipSlab(ray.o.z, ray.d.z, 0, zTop, t0, t1, signZ))
+        !clipSlab(ray.o.y, ray.d.y, 0, f.tilesY + 1, t0, t1, signY) || !clipSlab(ray.o.z, ray.d.z, f.zLow, f.zHigh, t0, t1, signZ))
         return false;
     // The axis the ray entered the box through gives the first square's entry face.
     double tx0 = 0, tx1 = 1, ty0 = 0, ty1 = 1;

@@ -5,6 +5,7 @@
 #include "sl_matrix.h"
 #include "sl_vec.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -103,7 +104,31 @@ bool BassBuildRenderFrame(const tagBassView* r, const SLbass* stock, const uint8
     f.tilesX = stock->pTiles->nTileCntX;
     f.tilesY = stock->pTiles->nTileCntY;
     f.clearedWord = v ? clearedWord(r) : 0xFF000000u;
+    uint32_t low = 0, high = 0;
+    BassBarHeightRange(stock, low, high);
+    f.zLow = low * f.zStep;
+    f.zHigh = high * f.zStep;
     return f.tileSize > kTiny && f.zStep > 0;
+}
+
+void BassBarHeightRange(const SLbass* stock, uint32_t& low, uint32_t& high)
+{
+    low = kBassZMax;
+    high = 0;
+    const BassTiles& t = *stock->pTiles;
+    const int32_t tiles = t.nTileCntX * t.nTileCntY;
+    for (int32_t tile = 1; tile <= tiles; ++tile)
+        for (int set = 0; set < 2; ++set) {
+            const BassBarVector* bars = BassBoard(stock, set, tile);
+            if (!bars)
+                continue;
+            for (const BassBar& b : *bars) {
+                low = std::min(low, b.Z());
+                high = std::max(high, b.Z());
+            }
+        }
+    if (low > high)
+        low = high = 0;
 }
 
 void BassImagePixelToWindow(const BassRenderFrame& f, long column, long row, double& wx, double& wy)

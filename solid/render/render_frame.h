@@ -18,11 +18,14 @@ struct BassRenderFrame {
     int32_t tilesX, tilesY;
     uint32_t clearedWord;
     const uint8_t* malformed; // per tile: bit 0 X board, bit 1 Y board broke the chain rules
+    double zLow, zHigh;       // the heights any bar reaches, in length: lines of sight are clipped to them
 };
 
 // False when the matrices cannot be inverted (a degenerate view).
 bool BassBuildRenderFrame(const tagBassView* record, const SLbass* stock, const uint8_t* malformed,
                           BassRenderFrame& frame);
+// The lowest and highest bar heights of the stock in Z units (0, 0 without bars).
+void BassBarHeightRange(const SLbass* stock, uint32_t& low, uint32_t& high);
 // The window point sampled by render-image pixel (column, row).
 void BassImagePixelToWindow(const BassRenderFrame& f, long column, long row, double& wx, double& wy);
 // The grid-frame points where the window pixel's line of sight meets the near and far planes.
