@@ -1,5 +1,6 @@
 // The tile stock's posture: its accumulated rotation, the clean posture matrix and angles
 // derived from it, and drawing a stock at a placement given for one draw.
+#include "render/collinear_bars.h"
 #include "sl_bass.h"
 #include "sl_geom_status.h"
 #include "sl_matrix.h"
@@ -130,6 +131,17 @@ int slSetBassPosture(SLbass* stock)
     stock->MatPosture = slM4x4Concate(slM4x4Concate(rotZ(gamma), rotY(beta)), rotX(alpha));
     stock->MatPostureInv = slM4x4Inverse(stock->MatPosture);
     return 0;
+}
+
+int slOptimModelBass(SLbass* stock, int tile)
+{
+    if (!BassHasStore(stock) || tile < 1 || tile > stock->pTiles->nTileCntX * stock->pTiles->nTileCntY)
+        return 0;
+    long removed = 0;
+    for (int set = 0; set < 2; ++set)
+        if (BassBarVector* bars = BassBoard(stock, set, tile))
+            removed += BassRemoveCollinearBars(*bars);
+    return static_cast<int>(removed);
 }
 
 int slShowBassEx(int flags, SLbass* stock, SLview* view, long index, const txpos* origin, const tagSLm4x4s* matrix)

@@ -100,6 +100,7 @@ struct tagBassView {
     long glViewport[4];
     double glModelview[16];
     double glProjection[16];
+    long malformedBoards; // boards the last render drew as empty because they break the chain rules
 };
 
 constexpr long kBassBoardMode = 1;

@@ -430,6 +430,9 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
         BassViewFree(r);
         return nullptr;
     }
+    // A board-mode pick column is a window column; the renderer's columns start at the image's.
+    if (r->mode == kBassBoardMode && r->imageAngle == 0)
+        r->pickColumnOffset.x = static_cast<long>(r->renderMin.x);
     r->boardUnit = 1.0 / 1024;
     r->boardCode = std::fabs(r->bodyViewDir.x) > std::fabs(r->bodyViewDir.y) ? 1 : 16;
     sectionPlane(stock, r);

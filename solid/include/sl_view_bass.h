@@ -26,3 +26,6 @@ SL_API int slShowBassElm(int flags, const SLbass* stock, int tile);
 SL_API int slRotateBass(SLbass* stock, double ax, double ay, double az, double angle);
 // Derives the posture matrix, its inverse and the posture angles from the rotation.
 SL_API int slSetBassPosture(SLbass* stock);
+// Removes the collinear inner bars of both boards of a tile; the number removed (0 for a
+// null stock or a tile outside its grid).
+SL_API int slOptimModelBass(SLbass* stock, int tile);

@@ -1,12 +1,99 @@
-// Stand-in for the software renderer: it completes the record's depth scale, as the
-// renderer does first, and draws no bar, so the images keep what the set-up (or a caller)
-// put there.
+// The render pass over the worker pool: the shared frame is built on the drawing thread,
+// then one task per image column, each writing only its own pixels; the pass waits for its
+// own tasks only, so unrelated pool work does not hold the frame.
 #include "render/make_buffer.h"
 
-long MakeBuffer(SLbass* stock, tagBassView* record, long /*firstColumn*/, long /*lastColumn*/, long /*c*/)
+#include "render/render_column.h"
+#include "render/render_frame.h"
+#include "sl_bass_pool.h"
+#include "sl_color.h"
+#include "tilestock/board_bars.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Counts the pass's own tasks down and keeps the first failure.
+struct ColumnLatch {
+    std::mutex mutex;
+    std::condition_variable done;
+    long remaining = 0;
+    std::atomic<long> failure{0};
+
+    void Finish(long status)
+    {
+        long none = 0;
+        if (status != 0)
+            failure.compare_exchange_strong(none, status);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (--remaining == 0)
+            done.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [this] { return remaining == 0; });
+    }
+};
+
+// Per tile: bit 0 when its X board, bit 1 when its Y board breaks the chain rules.
+long markMalformedBoards(const SLbass* stock, std::vector<uint8_t>& marks)
 {
-    if (!stock || !record)
+    const BassTiles& t = *stock->pTiles;
+    const int32_t tiles = t.nTileCntX * t.nTileCntY;
+    marks.assign(static_cast<size_t>(tiles) + 1, 0);
+    long count = 0;
+    for (int32_t tile = 1; tile <= tiles; ++tile)
+        for (int set = 0; set < 2; ++set) {
+            const BassBarVector* bars = BassBoard(stock, set, tile);
+            if (bars && !bars->empty() && BassCheckBoardBars(*bars) != kBoardOk) {
+                marks[tile] |= static_cast<uint8_t>(1u << set);
+                ++count;
+            }
+        }
+    return count;
+}
+
+// The image column of a pass column.
+long imageColumn(const tagBassView* r, long column, long c)
+{
+    if (r->mode == kBassBoardMode)
+        return column;
+    return column + c - (r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.x));
+}
+
+} // namespace
+
+long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastColumn, long c)
+{
+    if (!stock || !record || !BassHasStore(stock) || !record->images.color || !record->images.depth)
         return -1;
     BassCompleteDepthScale(stock, record);
-    return 0;
+    if (record->mode != kBassBoardMode && record->mode != kBassTileMode)
+        return -1;
+    std::vector<uint8_t> malformed;
+    record->malformedBoards = markMalformedBoards(stock, malformed);
+    BassRenderFrame frame;
+    if (!BassBuildRenderFrame(record, stock, malformed.data(), frame))
+        return -1;
+    if (record->flags & kBassShowPick)
+        record->pickFound = 0;
+    slGlLight(); // the tasks light faces as the GL state of this thread does
+
+    const long first = std::max(0L, imageColumn(record, firstColumn, c));
+    const long last = std::min(record->renderWidth - 1, imageColumn(record, lastColumn, c));
+    if (first > last)
+        return 0;
+    ColumnLatch latch;
+    latch.remaining = last - first + 1;
+    for (long column = first; column <= last; ++column)
+        slBassThreadPoolPush(BassTask([&frame, &latch, record, column](int32_t) {
+            latch.Finish(BassRenderColumn(frame, record, column));
+        }));
+    latch.Wait();
+    return latch.failure.load();
 }

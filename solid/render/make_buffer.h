@@ -2,6 +2,9 @@
 #pragma once
 #include "glview/bass_view.h"
 
-// Renders the columns first..last (relative to the near corner's column c) of the stock
-// into the record's images. 0, or a negative status when the stock cannot be rendered.
+// Renders the columns first..last of the stock into the record's images, one worker-pool
+// task per image column. In tile mode the columns count from the near corner's image column
+// c; in board mode they are image columns. 0, or the first column's failure (-1: a bad mode,
+// a degenerate view, a stock without grid); the other columns are still drawn. Boards that
+// break the chain rules are drawn as empty and counted in record->malformedBoards.
 long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastColumn, long c);

@@ -143,37 +143,49 @@ TEST_F(BassShowTest, PassCompositesTheImagesAndEmptiesTheChangedRange)
         glVertex3d(x, -60, z);
     glEnd();
 
-    // The stand-in renderer draws nothing: an ordinary pass clears the images and the frame
-    // keeps its pixels.
+    // The stock is drawn behind the part: its front face where the part leaves it free.
     stock_->pTiles->DirtyWindow[0] = 2;
     ASSERT_EQ(slShowBass_OLD(0, stock_.get(), view_, 0, nullptr), 0);
     EXPECT_EQ(stock_->pTiles->DirtyWindow[0], -1);
     EXPECT_EQ(view_->bassShowMode, static_cast<uint32_t>(kBassBoardMode));
-    EXPECT_EQ(pixel(40, 50), (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(depthAt(40, 50), 1.0f);
+    EXPECT_NEAR(depthAt(40, 50), 0.475f, 1e-3) << "the front face at y -30";
+    EXPECT_EQ(pixel(60, 50), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(depthAt(5, 50), 1.0f) << "outside the stock's rectangle";
 
-    // Hand-made images kept by an incremental pass: the stock at depth 0.48, behind its
-    // nearest corner (0.475) as a rendered image is, in front of the empty frame and behind
-    // the part (0.45).
+    // An incremental pass draws again only the columns over the changed tiles (here the
+    // first tile, at the stock's left edge); hand-made images elsewhere are kept: the stock
+    // at depth 0.48, behind its front face, in front of the empty frame and behind the part.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     paintImages(kRed, 0.48f);
+    stock_->pTiles->DirtyWindow[0] = stock_->pTiles->DirtyWindow[1] = 0;
+    stock_->pTiles->DirtyWindow[2] = stock_->pTiles->DirtyWindow[3] = 0;
     ASSERT_EQ(slShowBass_OLD(kBassShowIncremental, stock_.get(), view_, 0, nullptr), 0);
     EXPECT_EQ(pixel(40, 50), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(pixel(60, 50), (std::array<int, 3>{0, 255, 0}));
-    EXPECT_EQ(pixel(5, 50), (std::array<int, 3>{0, 0, 0})) << "outside the stock's rectangle";
     EXPECT_NEAR(depthAt(40, 50), 0.48f, 1e-6);
+    EXPECT_NEAR(depthAt(30, 50), 0.475f, 1e-3) << "the changed column is drawn again";
+    EXPECT_EQ(pixel(5, 50), (std::array<int, 3>{0, 0, 0})) << "outside the stock's rectangle";
 }
 
-TEST_F(BassShowTest, PickPassDrawsNothingAndFindsNoBarWithoutARenderer)
+TEST_F(BassShowTest, PickPassReportsTheTileUnderThePickPointAndDrawsNothing)
 {
     usePlane(1);
-    paintImages(kRed, 0.48f);
     view_->pickX = 40;
     view_->pickY = 50;
-    stock_->pTiles->bPicked = 1;
-    ASSERT_EQ(slShowBass_OLD(kBassShowPick | kBassShowIncremental, stock_.get(), view_, 0, nullptr), 0);
-    EXPECT_EQ(stock_->pTiles->bPicked, 0);
+    stock_->pTiles->bPicked = 0;
+    ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
     EXPECT_EQ(pixel(40, 50), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(view_->bassShowMode, 0u) << "only an ordinary pass sets the mode a pick renders in";
+    // The pixel's centre lies at x -22.8, z 1.2 on the front face (2.4 units a pixel).
+    const BassTiles& t = *stock_->pTiles;
+    const double d = stock_->dTileSize, zStep = t.dZStep;
+    ASSERT_EQ(t.bPicked, 1);
+    EXPECT_NEAR(t.nPickX, (-22.8 - stock_->BassOriginInWorld.x) / d, 1.0);
+    EXPECT_EQ(t.nPickY, 0);
+    EXPECT_NEAR(t.nPickZ * zStep + stock_->BassOriginInWorld.z, 1.2, zStep + 1e-9);
+
+    view_->pickX = 5; // beside the stock
+    ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+    EXPECT_EQ(stock_->pTiles->bPicked, 0);
 }
 
 TEST_F(BassShowTest, DrawingAtAnotherPlacementRestoresThePlacement)

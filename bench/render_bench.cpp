@@ -1,0 +1,92 @@
+// The software renderer on a 100 x 80 x 30 block with a 10 deep pocket at the default
+// fineness, seen isometrically in a 1000 x 800 window: a full frame and an incremental one
+// (one tile column changed), in board and tile mode, for 1 .. 8 workers. Each iteration is
+// the pass's set-up and MakeBuffer; items are frames.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include "glview/bass_view.h"
+#include "plat_draw_surface.h"
+#include "render/make_buffer.h"
+#include "sl_bass_build.h"
+#include "sl_bass_pool.h"
+#include "sl_bass_subtract.h"
+#include "sl_primitives.h"
+#include "solid/tilestock/subtract_test_util.h"
+
+namespace {
+
+constexpr int kWidth = 1000, kHeight = 800;
+
+struct RenderScene {
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kWidth, kHeight, nullptr);
+    SLview* view = slCreateView();
+    BassPtr stock{slCreateBass()};
+
+    RenderScene()
+    {
+        if (!surface || slBuildView(view, surface.get(), "bench") != 0)
+            return;
+        slSetViewSize(view, kWidth, kHeight);
+        slSetViewPlane(view, 3);
+        slSetViewRange(view, 100, 80, 30, 0, 0, 0);
+        slBuildBassViewBuf(view, 1);
+        slBeginDraw(view, 1);
+        glEnable(GL_DEPTH_TEST);
+        FacetsPtr box(slBoxFacets(100, 80, 30));
+        slBuildBassFacets(stock.get(), box.get(), 1, txpos{0, 0, 0});
+        slBassSubtractInit(stock.get());
+        FacetsPtr pocket(slBoxFacets(40, 30, 10));
+        Translate(pocket.get(), 30, 20, 20);
+        slBassSubtractSync(stock.get(), pocket.get(), nullptr);
+        slBassThreadPoolWait();
+    }
+    ~RenderScene()
+    {
+        slEndDraw(view, 0);
+        slDestroyView(view);
+    }
+    bool ready() const { return surface && view->bassViewBuf[0] && stock->pTiles; }
+};
+
+void BM_MakeBuffer(benchmark::State& state)
+{
+    const bool tileMode = state.range(0) != 0, incremental = state.range(1) != 0;
+    RenderScene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    slBassThreadPoolInit(static_cast<int32_t>(state.range(2)));
+    const SLbassViewBuf* set = scene.view->bassViewBuf[0];
+    const uint32_t flags = (tileMode ? kBassShowTileMode : 0) | (incremental ? kBassShowIncremental : 0);
+    int32_t* changed = scene.stock->pTiles->DirtyWindow;
+    const int32_t column = scene.stock->pTiles->nTileCntX / 2;
+    for (auto _ : state) {
+        changed[0] = changed[2] = column;
+        changed[1] = 0;
+        changed[3] = scene.stock->pTiles->nTileCntY - 1;
+        tagBassView* r = BassViewSetUp(scene.stock.get(), scene.view, flags,
+                                       {set->color, set->colorRot, set->depth, set->depthRot, nullptr, nullptr}, nullptr);
+        if (!r) {
+            state.SkipWithError("the stock is off the view");
+            return;
+        }
+        const long status = MakeBuffer(scene.stock.get(), r, r->firstColumn, r->lastColumn,
+                                       static_cast<long>(r->nearCorner.x + 0.5));
+        BassViewFree(r);
+        if (status != 0) {
+            state.SkipWithError("render failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MakeBuffer)
+    ->ArgNames({"tile", "incremental", "workers"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

@@ -1,0 +1,334 @@
+#include "glview/bass_view.h"
+#include "glview/composite.h"
+#include "render/compare_colour.h"
+#include "render/make_buffer.h"
+#include "render/render_frame.h"
+#include "sl_bass_build.h"
+#include "sl_bass_pool.h"
+#include "sl_bass_subtract.h"
+#include "sl_view_bass.h"
+#include "solid/glview/view_fixture.h"
+#include "solid/tilestock/subtract_test_util.h"
+#include "tilestock/bass_closed_surface.h"
+#include "tilestock/bass_record.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct RecordDeleter {
+    void operator()(tagBassView* r) const { BassViewFree(r); }
+};
+using RecordPtr = std::unique_ptr<tagBassView, RecordDeleter>;
+
+// How a rendered image agrees with the stock's closed surface drawn by GL.
+struct Agreement {
+    long pixels = 0, coverageAgrees = 0, bothCover = 0, depthAgrees = 0;
+    double Coverage() const { return pixels ? static_cast<double>(coverageAgrees) / pixels : 0; }
+    double Depth() const { return bothCover ? static_cast<double>(depthAgrees) / bothCover : 0; }
+};
+
+// A view of the 100 x 80 x 30 block (optionally with a 10 deep pocket over x 30..70,
+// y 20..50) filling most of the 256-pixel window.
+class MakeBufferTest : public DrawingViewTest {
+protected:
+    void SetUp() override
+    {
+        DrawingViewTest::SetUp();
+        if (IsSkipped())
+            return;
+        slBassThreadPoolInit(3);
+        stock_.reset(slCreateBass());
+        FacetsPtr box(slBoxFacets(100, 80, 30));
+        ASSERT_EQ(slBuildBassFacets(stock_.get(), box.get(), 1, txpos{0, 0, 0}), 0);
+        ASSERT_EQ(slBuildBassViewBuf(view_, 1), 0);
+    }
+
+    void cutPocket()
+    {
+        slBassSubtractInit(stock_.get());
+        FacetsPtr pocket(slBoxFacets(40, 30, 10));
+        Translate(pocket.get(), 30, 20, 20);
+        slBassSubtractSync(stock_.get(), pocket.get(), nullptr);
+        slBassThreadPoolWait();
+    }
+
+    // A view plane, then the stock turned about its centre by turn degrees about Z, and the
+    // whole picture rolled by roll degrees about the viewing axis.
+    void look(long plane, double turn = 0, double roll = 0)
+    {
+        slSetViewPlane(view_, plane);
+        slSetViewRange(view_, 100, 80, 30, 0, 0, 0);
+        slEndDraw(view_, 0);
+        ASSERT_EQ(slBeginDraw(view_, 1), 1);
+        glEnable(GL_DEPTH_TEST);
+        GLdouble modelview[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glLoadIdentity();
+        glRotated(roll, 0, 0, 1);
+        glMultMatrixd(modelview);
+        glTranslated(50, 40, 15);
+        glRotated(turn, 0, 0, 1);
+        glTranslated(-50, -40, -15);
+    }
+
+    RecordPtr setUp(uint32_t flags)
+    {
+        const SLbassViewBuf* set = view_->bassViewBuf[0];
+        return RecordPtr(BassViewSetUp(stock_.get(), view_, flags,
+                                       {set->color, set->colorRot, set->depth, set->depthRot, nullptr, nullptr},
+                                       nullptr));
+    }
+
+    static long nearColumn(const tagBassView* r) { return static_cast<long>(r->nearCorner.x + 0.5); }
+
+    RecordPtr render(uint32_t flags = 0)
+    {
+        RecordPtr r = setUp(flags);
+        if (r) {
+            EXPECT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, nearColumn(r.get())), 0);
+        }
+        return r;
+    }
+
+    // The window's depth after drawing the stock's closed surface with GL.
+    std::vector<float> referenceDepth()
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        BassClosedSurface mesh;
+        EXPECT_TRUE(BassBuildClosedSurface(stock_.get(), mesh));
+        glBegin(GL_TRIANGLES);
+        for (const auto& t : mesh.triangles)
+            for (uint32_t v : t)
+                glVertex3d(mesh.points[v].x, mesh.points[v].y, mesh.points[v].z);
+        glEnd();
+        std::vector<float> depth(kSurfaceSide * kSurfaceSide);
+        glReadPixels(0, 0, kSurfaceSide, kSurfaceSide, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        return depth;
+    }
+
+    // How much the reference depth changes from this pixel to a covered neighbour: a turned
+    // image samples up to a pixel away from the window's pixel centres.
+    static double pixelSlope(const std::vector<float>& reference, long x, long y)
+    {
+        double slope = 0;
+        for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const long nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= kSurfaceSide || ny >= kSurfaceSide)
+                continue;
+            const float n = reference[ny * kSurfaceSide + nx];
+            if (n < 1)
+                slope = std::max(slope, std::fabs(static_cast<double>(n) - reference[y * kSurfaceSide + x]));
+        }
+        return slope;
+    }
+
+    Agreement compare(const tagBassView* r)
+    {
+        const std::vector<float> reference = referenceDepth();
+        BassRenderFrame frame;
+        EXPECT_TRUE(BassBuildRenderFrame(r, stock_.get(), nullptr, frame));
+        // One tile step's depth, or the depth of one Z step in a view where tiles keep their depth.
+        const double tolerance = std::max({r->stepAbs[2], r->stepAbs[5], 1e-5});
+        Agreement a;
+        for (long row = 0; row < r->renderHeight; ++row)
+            for (long column = 0; column < r->renderWidth; ++column) {
+                double wx, wy;
+                BassImagePixelToWindow(frame, column, row, wx, wy);
+                const long x = static_cast<long>(std::floor(wx)), y = static_cast<long>(std::floor(wy));
+                if (x < 0 || y < 0 || x >= kSurfaceSide || y >= kSurfaceSide)
+                    continue;
+                const float ours = r->images.depth[row * r->renderWidth + column];
+                const float theirs = reference[y * kSurfaceSide + x];
+                ++a.pixels;
+                a.coverageAgrees += (ours < 1) == (theirs < 1);
+                if (ours < 1 && theirs < 1) {
+                    ++a.bothCover;
+                    a.depthAgrees += std::fabs(ours - theirs) <= std::max(tolerance, pixelSlope(reference, x, y));
+                }
+            }
+        return a;
+    }
+
+    BassPtr stock_;
+};
+
+TEST_F(MakeBufferTest, TopViewDepthIsTheTopFaceAndThePocketFloor)
+{
+    cutPocket();
+    look(0);
+    RecordPtr r = render();
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->imageAngle, 0);
+    auto depthAtWorld = [&](double x, double y) {
+        const txpos w = BassProjectWorldPoint({x, y, 0}, r.get());
+        const long column = static_cast<long>(w.x) - static_cast<long>(r->renderMin.x);
+        const long row = static_cast<long>(w.y) - static_cast<long>(r->renderMin.y);
+        return r->images.depth[row * r->renderWidth + column];
+    };
+    const struct {
+        double x, y, z;
+    } cases[] = {{10, 10, 30}, {90, 70, 30}, {50, 35, 20}, {35, 25, 20}, {80, 35, 30}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(depthAtWorld(c.x, c.y), BassProjectWorldPoint({c.x, c.y, c.z}, r.get()).z, 1e-6)
+            << c.x << ", " << c.y;
+    EXPECT_EQ(r->malformedBoards, 0);
+}
+
+TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
+{
+    cutPocket();
+    const struct {
+        const char* name;
+        long plane;
+        double turn, roll;
+        uint32_t flags;
+    } views[] = {
+        {"isometric", 3, 0, 0, 0},
+        {"front", 1, 0, 0, 0},
+        {"top", 0, 0, 0, 0},
+        {"rolled", 3, 0, 30, 0},
+        {"below", 1, 0, 0, 0},
+        {"quadrant 1", 3, 90, 0, 0},
+        {"quadrant 2", 3, 180, 0, 0},
+        {"quadrant 3", 3, 270, 0, 0},
+        {"isometric, tile mode", 3, 0, 0, kBassShowTileMode},
+        {"quadrant 2, tile mode", 3, 180, 0, kBassShowTileMode},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        look(v.plane, v.turn, v.roll);
+        if (std::strcmp(v.name, "below") == 0)
+            glRotated(-70, 1, 0, 0);
+        RecordPtr r = render(v.flags);
+        ASSERT_TRUE(r);
+        const Agreement a = compare(r.get());
+        EXPECT_GT(a.pixels, 1000);
+        // Walls stand on the tile-centre lines, up to half a tile from where the surface pulls
+        // them onto the boards' outline: at 2.5 pixels a tile some silhouette pixels differ.
+        EXPECT_GE(a.Coverage(), 0.95) << a.coverageAgrees << " of " << a.pixels;
+        EXPECT_GE(a.Depth(), 0.95) << a.depthAgrees << " of " << a.bothCover;
+    }
+}
+
+TEST_F(MakeBufferTest, ImagesAreTheSameForAnyNumberOfWorkers)
+{
+    cutPocket();
+    look(3, 30, 10);
+    std::vector<uint32_t> colour;
+    std::vector<float> depth;
+    for (int workers : {1, 2, 5}) {
+        slBassThreadPoolInit(workers);
+        RecordPtr r = render();
+        ASSERT_TRUE(r);
+        const std::vector<uint32_t> c(r->images.color, r->images.color + r->renderPixels);
+        const std::vector<float> d(r->images.depth, r->images.depth + r->renderPixels);
+        if (colour.empty()) {
+            colour = c;
+            depth = d;
+            continue;
+        }
+        EXPECT_EQ(c, colour) << workers << " workers";
+        EXPECT_TRUE(std::memcmp(d.data(), depth.data(), d.size() * sizeof(float)) == 0) << workers << " workers";
+    }
+}
+
+TEST_F(MakeBufferTest, MalformedBoardIsDrawnEmptyAndCountedAndBadModeFails)
+{
+    look(0);
+    const BassTiles& t = *stock_->pTiles;
+    const int32_t tile = BassTileNumber(t, t.nTileCntX / 2, t.nTileCntY / 2);
+    // A board whose first bar closes a run instead of opening one.
+    Fill(*BassBoard(stock_.get(), 0, tile),
+         {Bar(1024, 100, kBarXBoard | kBarLowerSolid | kBarSign), Bar(1024, 200, kBarXBoard | kBarLowerSolid | kBarSign)});
+    RecordPtr r = render();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->malformedBoards, 1);
+    const long centre = (r->renderHeight / 4) * r->renderWidth + r->renderWidth / 4;
+    EXPECT_LT(r->images.depth[centre], 1.0f) << "the other columns are drawn";
+
+    r->mode = 7;
+    EXPECT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, 0), -1);
+    EXPECT_EQ(MakeBuffer(nullptr, r.get(), r->firstColumn, r->lastColumn, 0), -1);
+}
+
+TEST_F(MakeBufferTest, PickFindsThePocketFloorAndTheTopAndNothingBesideTheStock)
+{
+    cutPocket();
+    look(0);
+    const BassTiles& t = *stock_->pTiles;
+    const struct {
+        double x, y, z;
+    } cases[] = {{50, 35, 20}, {35, 25, 20}, {10, 10, 30}, {90, 70, 30}, {80, 35, 30}};
+    for (const auto& c : cases) {
+        RecordPtr r = setUp(0);
+        ASSERT_TRUE(r);
+        const txpos w = BassProjectWorldPoint({c.x, c.y, c.z}, r.get());
+        view_->pickX = static_cast<long>(w.x);
+        view_->pickY = static_cast<long>(w.y);
+        ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+        ASSERT_EQ(t.bPicked, 1) << c.x << ", " << c.y;
+        // Straight down, the pick pixel's centre gives the tile whatever its height.
+        const txpos centre = BassUnprojectWindowPoint(view_, view_->pickX + 0.5, view_->pickY + 0.5, 0.5);
+        const txpos& o = stock_->BassOriginInWorld;
+        EXPECT_NEAR(t.nPickX, std::floor((centre.x - o.x) / stock_->dTileSize), 1.0);
+        EXPECT_NEAR(t.nPickY, std::floor((centre.y - o.y) / stock_->dTileSize), 1.0);
+        EXPECT_NEAR(t.nPickZ * t.dZStep + o.z, c.z, t.dZStep + 1e-9);
+    }
+    view_->pickX = 2;
+    view_->pickY = 2;
+    ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+    EXPECT_EQ(t.bPicked, 0);
+}
+
+TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
+{
+    cutPocket();
+    look(3);
+    view_->mdlCmpOn = 1;
+    ASSERT_EQ(slBuildBassViewMdlCmpBuf(view_), 0);
+    BassMdlcmpView compare{};
+    compare.target = stock_.get();
+    compare.gougeLevels = compare.uncutLevels = 3;
+    for (int n = 0; n < 3; ++n) {
+        compare.gougeLimit[n] = compare.uncutLimit[n] = 0.01 * (n + 1);
+        compare.gougeColour[n][0] = compare.uncutColour[n][2] = 1;
+    }
+    const uint32_t flags = kBassShowGouge | kBassShowUncut | kBassShowTileMode;
+    const SLbassViewBuf* set = view_->bassViewBuf[0];
+    RecordPtr r(BassViewSetUp(stock_.get(), view_, flags,
+                              {set->color, set->colorRot, set->depth, set->depthRot, view_->mdlCmpBuf, view_->mdlCmpRotBuf},
+                              &compare));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->mode, kBassTileMode);
+    const long c = nearColumn(r.get());
+    r->compareSide = 1;
+    ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, c), 0);
+    long marked = 0;
+    for (long p = 0; p < r->renderPixels; ++p)
+        marked += (r->images.color[p] & 0xFF) == 1;
+    EXPECT_GT(marked, 1000);
+    r->compareSide = -1;
+    ASSERT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, c), 0);
+    const auto* records = static_cast<const BassCompareRecord*>(r->images.mdlCmp);
+    long covered = 0;
+    for (long p = 0; p < r->renderPixels; ++p) {
+        if (!(r->images.depth[p] < 1))
+            continue;
+        ++covered;
+        const BassCompareRecord& rec = records[p];
+        ASSERT_EQ(rec.target.x, rec.stock.x) << "the target was drawn under every stock pixel";
+        ASSERT_EQ(rec.target.z, rec.stock.z);
+        const uint32_t w = r->images.color[p];
+        ASSERT_TRUE((w & 0xFF) == ((w >> 8) & 0xFF) && (w & 0xFF) == ((w >> 16) & 0xFF)) << std::hex << w;
+    }
+    EXPECT_EQ(covered, marked);
+    // The whole pass with comparison succeeds as well.
+    EXPECT_EQ(slShowBass_OLD(static_cast<int>(flags), stock_.get(), view_, 0, &compare), 0);
+}
+
+} // namespace
