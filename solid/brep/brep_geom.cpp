@@ -1,5 +1,6 @@
 // Element geometry of a B-rep: facet and plane normals, the kept boxes, colours, shells,
-// and the whole-solid measures and transforms.
+// and the whole-solid measures and transforms. Dead facets and wels are no part of the
+// solid: boxes, normals and measures leave them as they are (their indices may be stale).
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -77,7 +78,8 @@ SL_API long brSetFacetPlaneUnitNrm(tagBreps* s)
     if (s == nullptr)
         return -1;
     for (long i = 0; i < s->fcnt; ++i)
-        brSetPlaneUnitNrm(s, i);
+        if (s->ftbl[i].life & kBrepAlive)
+            brSetPlaneUnitNrm(s, i);
     return 0;
 }
 
@@ -124,9 +126,11 @@ SL_API long brSetMinMax(tagBreps* s)
         return -1;
     brSetObjMinMax(s);
     for (long i = 0; i < s->fcnt; ++i)
-        brSetFacetMinMax(s, i);
+        if (s->ftbl[i].life & kBrepAlive)
+            brSetFacetMinMax(s, i);
     for (long i = 0; i < s->wcnt; ++i)
-        brSetWelMinMax(s, i);
+        if (s->wtbl[i].life & kBrepAlive)
+            brSetWelMinMax(s, i);
     return 0;
 }
 
@@ -189,7 +193,8 @@ SL_API double slVolumeBrep(const tagBreps* s)
 {
     double sum = 0;
     for (long i = 0; i < s->fcnt; ++i)
-        sum += SixTetraVolume(s, s->ftbl[i]) / 6.0;
+        if (s->ftbl[i].life & kBrepAlive)
+            sum += SixTetraVolume(s, s->ftbl[i]) / 6.0;
     return std::fabs(sum);
 }
 
@@ -197,7 +202,8 @@ SL_API double slSurfaceBrep(const tagBreps* s)
 {
     double sum = 0;
     for (long i = 0; i < s->fcnt; ++i)
-        sum += 0.5 * slvec::Length(brGETnormal_of_facet(s, &s->ftbl[i], 0));
+        if (s->ftbl[i].life & kBrepAlive)
+            sum += 0.5 * slvec::Length(brGETnormal_of_facet(s, &s->ftbl[i], 0));
     return sum;
 }
 
@@ -206,6 +212,8 @@ SL_API txpos slGravityBrep(const tagBreps* s)
     txpos sum{0, 0, 0};
     for (long i = 0; i < s->fcnt; ++i) {
         const tagBrepFacets& f = s->ftbl[i];
+        if ((f.life & kBrepAlive) == 0)
+            continue;
         double m = SixTetraVolume(s, f) / 6.0;
         txpos corners = slvec::Add(slvec::Add(Corner(s, f, 0), Corner(s, f, 1)), Corner(s, f, 2));
         sum = slvec::Add(sum, slvec::Scale(corners, m / 4.0));
@@ -250,6 +258,8 @@ SL_API long slMultMatrixBrep(tagBreps* s, tagSLm4x4s matrix)
         s->vtbl[i].pos = slvec::Add(rotate(s->vtbl[i].pos), {m[12], m[13], m[14]});
     for (long i = 0; i < s->fcnt; ++i) {
         tagBrepFacets& f = s->ftbl[i];
+        if ((f.life & kBrepAlive) == 0)
+            continue;
         for (tagNrm8s& n : f.nrm) {
             int8_t spare = n.spare;
             n = slFPos3ToNrm8(slvec::Unit(rotate(nrm8tofpos3(n))));
