@@ -1,10 +1,13 @@
 // Primitive B-rep builders: the box with its fixed topology, and the solids made through
 // a mesh (divided box, STL file).
 #include <cstdlib>
+#include <vector>
 
 #include "brep/brep_internal.h"
 #include "sl_box.h"
 #include "sl_brep.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
 #include "sl_stl.h"
 
 namespace {
@@ -130,4 +133,83 @@ SL_API long slBuildBrepStl(tagBreps* s, const wchar_t* path, long colour, txpos 
         return read;
     }
     return ConvertMesh(s, mesh);
+}
+
+namespace {
+
+tagRvlForms LineElement(txpos start, txpos end, txpos startNormal, txpos endNormal, long colour)
+{
+    tagRvlForms e{};
+    e.kind = kRvlLine;
+    e.start = start;
+    e.end = end;
+    e.startNormal = startNormal;
+    e.endNormal = endNormal;
+    e.color = static_cast<int16_t>(colour);
+    return e;
+}
+
+// The pieces of the sphere's half circle; the list grows with every piece made.
+std::vector<tagRvlForms>* g_spherePieces = nullptr;
+
+void CollectSpherePiece(txpos start, txpos end, txpos startNormal, txpos endNormal, long colour, long, tagRvlAux,
+                        long, txpos, double, long*)
+{
+    g_spherePieces->push_back(LineElement(start, end, startNormal, endNormal, colour));
+}
+
+// Builds a temporary revolved solid, revolves it and frees it.
+template <typename BuildProfile>
+long RevolveProfile(tagBreps* s, long divisions, txpos position, BuildProfile build)
+{
+    tagRvls* rvl = slCreateRvl();
+    if (rvl == nullptr)
+        return -6;
+    long status = build(rvl);
+    if (status == 0)
+        status = slCnvRvlToBrep(s, rvl, divisions, position, nullptr);
+    slDestroyRvl(rvl);
+    return status;
+}
+
+} // namespace
+
+SL_API long slBuildBrepCone(tagBreps* s, double diameter, double height, long divisions, long colour, txpos position)
+{
+    const double r = diameter / 2;
+    const tagRvlForms profile[3] = {
+        LineElement({0, 0, 0}, {r, 0, 0}, {0, 0, -1}, {0, 0, -1}, colour),
+        LineElement({r, 0, 0}, {0, 0, height}, {1, 0, 0}, {0, 0, 1}, colour),
+        LineElement({0, 0, height}, {0, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, colour)};
+    return slCnvRvlElmToBrep(s, profile, 3, divisions, position, nullptr);
+}
+
+SL_API long slBuildBrepSphere(tagBreps* s, double diameter, long arcDivisions, long divisions, long colour,
+                              txpos position)
+{
+    if (s == nullptr)
+        return -1;
+    const double r = diameter / 2;
+    std::vector<tagRvlForms> pieces;
+    g_spherePieces = &pieces;
+    slRvl2Lines(kRvlArcCw, {0, 0, -r}, {0, 0, r}, {0, 0, 0}, colour, 0, tagRvlAux{}, CollectSpherePiece, arcDivisions);
+    g_spherePieces = nullptr;
+    pieces.push_back(LineElement({0, 0, r}, {0, 0, -r}, {-1, 0, 0}, {-1, 0, 0}, colour));
+    return slCnvRvlElmToBrep(s, pieces.data(), static_cast<long>(pieces.size()), divisions, position, nullptr);
+}
+
+SL_API long slBuildBrepCylinder(tagBreps* s, double topDiameter, double bottomDiameter, double height, long colour,
+                                long divisions, txpos position)
+{
+    return RevolveProfile(s, divisions, position, [&](tagRvls* rvl) {
+        return slBuildRvl(rvl, kRvlBuildFrustum, topDiameter, bottomDiameter, height, nullptr,
+                          static_cast<int32_t>(colour));
+    });
+}
+
+SL_API long slBuildBrepRvl(tagBreps* s, const wchar_t* path, long divisions, long colour, txpos position)
+{
+    return RevolveProfile(s, divisions, position, [&](tagRvls* rvl) {
+        return slBuildRvl(rvl, kRvlBuildProfileFile, 0, 0, 0, path, static_cast<int32_t>(colour));
+    });
 }

@@ -151,6 +151,12 @@ SL_API long slMultMatrixBrep(tagBreps* solid, tagSLm4x4s matrix);
 SL_API long slBuildBrepBox(tagBreps* solid, double dx, double dy, double dz, long colour, txpos centre);
 SL_API long slBuildBrepCylinder(tagBreps* solid, double topDiameter, double bottomDiameter,
                                 double height, long colour, long divisions, txpos position);
+SL_API long slBuildBrepCone(tagBreps* solid, double diameter, double height, long divisions, long colour,
+                            txpos position);
+SL_API long slBuildBrepSphere(tagBreps* solid, double diameter, long arcDivisions, long divisions, long colour,
+                              txpos position);
+// The solid revolved from a profile file (the revolved solids' profile file format).
+SL_API long slBuildBrepRvl(tagBreps* solid, const wchar_t* path, long divisions, long colour, txpos position);
 SL_API long slBuildBrepDividedBox(tagBreps* solid, double dx, double dy, double dz, long nx, long ny,
                                   long nz, long colour, txpos centre);
 SL_API long slBuildBrepStl(tagBreps* solid, const wchar_t* path, long colour, txpos position);
@@ -169,3 +175,19 @@ SL_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* solid);
 SL_API tagfacets* slCnvBrepToFacets(const tagBreps* solid);
 SL_API long slCnvFacetToBrep(tagBreps* solid, const SLfacet* mesh);
 SL_API long slCnvFacetsToBrep(tagBreps* solid, const tagfacets* set);
+
+// --- revolved solids to B-reps -----------------------------------------------------------
+struct tagRvlForms;
+struct tagRvls;
+// Elements 0 .. count-2 run from the axis round to the axis (the last closes along it);
+// each sector is placed by the matrix (null: identity) and the position. -1 for fewer than
+// three elements or no division, -202 when the result fails the topology check.
+SL_API long slCnvRvlElmToBrep(tagBreps* solid, const tagRvlForms* elements, long count, long divisions,
+                              txpos position, const tagSLm4x4s* matrix);
+// A profile touching the axis, cut into short pieces first; -204 for a ring, -303 when no
+// element starts on the axis.
+SL_API long slCnvRvlPrimToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, txpos position,
+                               const tagSLm4x4s* matrix);
+// Any profile: a ring directly, others through slCnvRvlPrimToBrep.
+SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, txpos position,
+                           const tagSLm4x4s* matrix);

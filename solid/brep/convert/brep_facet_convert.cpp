@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brep/brep_internal.h"
+#include "brep/convert/brep_link.h"
 #include "sl_box.h"
 #include "sl_brep.h"
 #include "sl_vec.h"
@@ -109,11 +110,7 @@ private:
     std::unordered_map<unsigned long long, std::vector<int32_t>> cells_;
 };
 
-struct Build {
-    std::vector<tagBrepFacets> facets;
-    std::vector<tagBrepWels> wels;
-    std::vector<tagBrepVrtxs> vertices;
-};
+using Build = brep::FacetBuild;
 
 void MakeFacets(const std::vector<Triangle>& triangles, Build& b)
 {
@@ -264,13 +261,7 @@ long ConvertTriangles(tagBreps* s, const std::vector<Triangle>& triangles)
 {
     Build b;
     MakeFacets(triangles, b);
-    MakeWels(b);
-    if (!LinkFacets(b))
-        return ClassifyLinkFailure(b);
-    for (const tagBrepWels& w : b.wels)
-        if (w.wl < 0 || w.wr < 0 || w.fl < 0 || w.fr < 0)
-            return -202;
-    return Install(s, b);
+    return brep::LinkAndInstall(s, b);
 }
 
 // Frees the live tables the target holds; its colour and snapshot stay.
@@ -280,6 +271,17 @@ void EmptyLiveTables(tagBreps* s)
 }
 
 } // namespace
+
+long brep::LinkAndInstall(tagBreps* target, FacetBuild& b)
+{
+    MakeWels(b);
+    if (!LinkFacets(b))
+        return ClassifyLinkFailure(b);
+    for (const tagBrepWels& w : b.wels)
+        if (w.wl < 0 || w.wr < 0 || w.fl < 0 || w.fr < 0)
+            return -202;
+    return Install(target, b);
+}
 
 SL_API long slCnvFacetToBrep(tagBreps* s, const SLfacet* mesh)
 {
