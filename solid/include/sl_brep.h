@@ -191,3 +191,11 @@ SL_API long slCnvRvlPrimToBrep(tagBreps* solid, const tagRvls* rvl, long divisio
 // Any profile: a ring directly, others through slCnvRvlPrimToBrep.
 SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, txpos position,
                            const tagSLm4x4s* matrix);
+
+// --- turning profiles of B-reps and meshes -----------------------------------------------
+// The outline the shape sweeps turning about the line x = 0, y = -offset (B-rep) or the Z
+// axis (meshes of triangles); on success it replaces the revolved solid's profile, whose
+// old elements go back to the pool. -1 for null arguments or a polygon that is not a triangle.
+SL_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* solid, double offset);
+SL_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double unused);
+SL_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);
