@@ -71,6 +71,15 @@ struct idlists {
     int32_t id;
 };
 
+// One wel of a stretch loop. The caller gives wid, vid (where the wel starts along the
+// loop; read from there its fl is the moving side) and the band normals nrm1, nrm2 (the
+// spare byte of nrm2 is the band facets' colour); the stretch fills the rest.
+struct bndrys {
+    int32_t wid, vid;
+    int32_t movedVid, wid1, wid2, wid3, fid1, fid2;
+    tagNrm8s nrm1, nrm2;
+};
+
 constexpr uint16_t kBrepAlive = 1;
 constexpr double kBrepBoxMargin = 0.01;
 
@@ -146,6 +155,12 @@ SL_API txpos slGravityBrep(const tagBreps* solid);
 SL_API long slMinMaxBrep(txpos* min, txpos* max, const tagBreps* solid);
 SL_API long slTransBrep(tagBreps* solid, txpos offset);
 SL_API long slMultMatrixBrep(tagBreps* solid, tagSLm4x4s matrix);
+
+// The moving side of the loop goes by move (positions from the reference solid, which keeps
+// the same vertex numbering) and a band closes the gap: n vertices, 3n wels and 2n facets
+// more. Every element is reserved before anything changes. Boxes and plane normals are the
+// caller's to refresh. -1 for bad arguments, -202 when a walk around a vertex does not close.
+SL_API long brSTRETCH2obj(tagBreps* solid, tagBreps* reference, txpos move, long n, bndrys* loop);
 
 // --- builders ----------------------------------------------------------------------------
 SL_API long slBuildBrepBox(tagBreps* solid, double dx, double dy, double dz, long colour, txpos centre);
