@@ -112,7 +112,7 @@ private:
 
 using Build = brep::FacetBuild;
 
-void MakeFacets(const std::vector<Triangle>& triangles, Build& b)
+void MakeFacets(const std::vector<Triangle>& triangles, bool followNormals, Build& b)
 {
     Welder welder(b.vertices);
     b.facets.resize(triangles.size());
@@ -125,7 +125,7 @@ void MakeFacets(const std::vector<Triangle>& triangles, Build& b)
             f.nrm[k] = t.nrm[k];
             f.vid[k] = welder.Find(t.corner[k]);
         }
-        if (verdict == 2) {
+        if (followNormals && verdict == 2) {
             std::swap(f.vid[1], f.vid[2]);
             std::swap(f.nrm[1], f.nrm[2]);
         }
@@ -257,11 +257,93 @@ long Install(tagBreps* s, const Build& b)
     return brSetFacetPlaneUnitNrm(s);
 }
 
+// Whether m lies on the segment a-b, strictly between its ends.
+bool BetweenOnSegment(txpos a, txpos b, txpos m)
+{
+    const txpos ab = slvec::Sub(b, a), am = slvec::Sub(m, a);
+    const double length2 = slvec::Dot(ab, ab);
+    if (length2 == 0)
+        return false;
+    const double t = slvec::Dot(am, ab) / length2;
+    return t > 0 && t < 1 && slvec::Length(slvec::Cross(ab, am)) / std::sqrt(length2) < kWeldDistance;
+}
+
+// Closes cracks: an open edge a->b facing a chain of open edges b->m1->...->a whose points
+// lie on a-b has its facet split at those points, so that every piece has a partner edge.
+bool RepairCracks(Build& b)
+{
+    constexpr int kLongestChain = 16;
+    std::unordered_map<unsigned long long, size_t> directed;
+    std::unordered_multimap<int32_t, int32_t> openFrom;
+    auto key = [](int32_t a, int32_t c) { return static_cast<unsigned long long>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(c); };
+    for (size_t i = 0; i < b.facets.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            directed.emplace(key(b.facets[i].vid[k], b.facets[i].vid[(k + 1) % 3]), i);
+    for (const auto& [edge, facet] : directed) {
+        const int32_t a = static_cast<int32_t>(edge >> 32), c = static_cast<int32_t>(edge & 0xFFFFFFFFu);
+        if (directed.count(key(c, a)) == 0)
+            openFrom.emplace(a, c);
+    }
+    bool changed = false;
+    const size_t original = b.facets.size();
+    for (size_t i = 0; i < original; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            tagBrepFacets f = b.facets[i];
+            const int32_t a = f.vid[k], c = f.vid[(k + 1) % 3], w = f.vid[(k + 2) % 3];
+            if (directed.count(key(c, a)) != 0)
+                continue;
+            std::vector<int32_t> chain; // from c towards a
+            int32_t at = c;
+            for (int step = 0; step < kLongestChain && at != a; ++step) {
+                int32_t next = -1;
+                auto range = openFrom.equal_range(at);
+                for (auto it = range.first; it != range.second && next < 0; ++it)
+                    if (it->second == a || BetweenOnSegment(b.vertices[a].pos, b.vertices[c].pos, b.vertices[it->second].pos))
+                        next = it->second;
+                if (next < 0)
+                    break;
+                if (next != a)
+                    chain.push_back(next);
+                at = next;
+            }
+            if (at != a || chain.empty())
+                continue;
+            // Pieces a -> chain.back() -> ... -> chain.front() -> c, each with the far corner w.
+            int32_t from = a;
+            for (size_t q = chain.size(); q-- > 0;) {
+                tagBrepFacets piece = f;
+                piece.vid[0] = from;
+                piece.vid[1] = chain[q];
+                piece.vid[2] = w;
+                b.facets.push_back(piece);
+                from = chain[q];
+            }
+            b.facets[i].vid[0] = from;
+            b.facets[i].vid[1] = c;
+            b.facets[i].vid[2] = w;
+            changed = true;
+            break;
+        }
+    }
+    return changed;
+}
+
+// Triangles whose corner normals all point against them are turned round first. When that
+// leaves an edge with two facets running the same way (slivers whose normals were computed
+// before their corners were rounded do this), the vertex order as given is tried once more,
+// with its cracks closed.
 long ConvertTriangles(tagBreps* s, const std::vector<Triangle>& triangles)
 {
     Build b;
-    MakeFacets(triangles, b);
-    return brep::LinkAndInstall(s, b);
+    MakeFacets(triangles, true, b);
+    long status = brep::LinkAndInstall(s, b);
+    if (status != -2000)
+        return status;
+    Build asGiven;
+    MakeFacets(triangles, false, asGiven);
+    RepairCracks(asGiven);
+    long second = brep::LinkAndInstall(s, asGiven);
+    return second == 0 ? 0 : status;
 }
 
 // Frees the live tables the target holds; its colour and snapshot stay.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sl_box.h"
+
 #include "solid/brep/brep_fixture.h"
 
 namespace {
@@ -58,6 +60,40 @@ TEST(FacetToBrep, DefectsAreRefused)
         EXPECT_EQ(slCnvFacetToBrep(s.get(), c.mesh.get()), c.status) << c.name;
     }
     EXPECT_EQ(slCnvFacetToBrep(nullptr, cases[0].mesh.get()), -1);
+}
+
+// A cube whose top face meets the y = 1 side at a T-junction (its edge split at the
+// midpoint) and one bottom triangle whose corner normals point against it: turning that
+// triangle round breaks the linking, so the given order is taken and the crack closed.
+TEST(FacetToBrep, CrackIsClosedAfterAMisleadingNormal)
+{
+    MeshPtr cube = CubeMesh(2); // without the top triangle (4, 5, 6)
+    tagfacetlist* top = cube->polygons;
+    while (top != nullptr && !(top->vertices[0].z == 1 && top->vertices[1].z == 1 && top->vertices[2].z == 1))
+        top = top->next;
+    ASSERT_NE(top, nullptr); // (4, 6, 7): (0,0,1), (1,1,1), (0,1,1)
+    top->vertices[1] = {0.5, 1, 1}; // now (4, m, 7); the rest of the face is (4, 5, 6), (4, 6, m)
+    AddTriangle(cube.get(), {0, 0, 1}, {1, 0, 1}, {1, 1, 1});
+    AddTriangle(cube.get(), {0, 0, 1}, {1, 1, 1}, {0.5, 1, 1});
+    MeshPtr misleading(slCreateFacet());
+    for (const tagfacetlist* p = cube->polygons; p != nullptr; p = p->next) {
+        txpos n[3];
+        for (int k = 0; k < 3; ++k) {
+            n[k] = slNrm8ToFPos3(p->records[k]);
+            if (p->vertices[0].z == 0 && p->vertices[1].z == 0 && p->vertices[2].z == 0 && p->vertices[1].x == 1 &&
+                p->vertices[1].y == 1)
+                n[k] = {-n[k].x, -n[k].y, -n[k].z};
+        }
+        slAddFacet(misleading.get(), p->vertices, n, 3, 3, 1);
+    }
+    BrepPtr s = NewBrep();
+    ASSERT_EQ(slCnvFacetToBrep(s.get(), misleading.get()), 0);
+    EXPECT_EQ(brCHECKtopology(s.get()), nullptr);
+    EXPECT_EQ(s->fcnt, 14);
+    EXPECT_NEAR(slVolumeBrep(s.get()), 1, 1e-12);
+    // The T-junction alone is refused: cracks are closed only after a failed linking.
+    BrepPtr alone = NewBrep();
+    EXPECT_EQ(slCnvFacetToBrep(alone.get(), cube.get()), -202);
 }
 
 // One corner of one cube triangle moved off its vertex: within the weld distance it joins
