@@ -67,10 +67,16 @@ int OrientationVerdict(const Triangle& t)
     return positive == 3 ? 1 : negative == 3 ? 2 : 0;
 }
 
-// Welds corners closer than the weld distance through a hash grid of that cell size.
+// Welds corners closer than the weld distance through a hash grid of that cell size; each
+// cell chains its vertices through `next_`, newest first.
 class Welder {
 public:
-    explicit Welder(std::vector<tagBrepVrtxs>& vertices) : vertices_(vertices) {}
+    Welder(std::vector<tagBrepVrtxs>& vertices, size_t corners) : vertices_(vertices)
+    {
+        cells_.reserve(corners / 2 + 16);
+        next_.reserve(corners / 2 + 16);
+        vertices_.reserve(corners / 2 + 16);
+    }
 
     int32_t Find(txpos p)
     {
@@ -79,9 +85,7 @@ public:
             for (long long dy = -1; dy <= 1; ++dy)
                 for (long long dz = -1; dz <= 1; ++dz) {
                     auto it = cells_.find(Key(cx + dx, cy + dy, cz + dz));
-                    if (it == cells_.end())
-                        continue;
-                    for (int32_t v : it->second)
+                    for (int32_t v = it == cells_.end() ? -1 : it->second; v >= 0; v = next_[v])
                         if (slvec::Distance(vertices_[v].pos, p) < kWeldDistance)
                             return v;
                 }
@@ -90,7 +94,9 @@ public:
         vertex.life = kBrepAlive;
         vertices_.push_back(vertex);
         const int32_t index = static_cast<int32_t>(vertices_.size() - 1);
-        cells_[Key(cx, cy, cz)].push_back(index);
+        auto [cell, added] = cells_.emplace(Key(cx, cy, cz), index);
+        next_.push_back(added ? -1 : cell->second);
+        cell->second = index;
         return index;
     }
 
@@ -100,21 +106,30 @@ private:
         double cell = std::floor(c / kWeldDistance);
         return static_cast<long long>(std::fmax(-4e18, std::fmin(4e18, cell)));
     }
-    static unsigned long long Key(long long x, long long y, long long z)
-    {
-        return static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ULL
-               ^ static_cast<unsigned long long>(y) * 0xC2B2AE3D27D4EB4FULL
-               ^ static_cast<unsigned long long>(z) * 0x165667B19E3779F9ULL;
-    }
+    // Cells are told apart by their three numbers; the hash map compares whole keys.
+    struct CellKey {
+        long long x, y, z;
+        bool operator==(const CellKey&) const = default;
+    };
+    struct CellHash {
+        size_t operator()(const CellKey& k) const
+        {
+            return static_cast<size_t>(static_cast<unsigned long long>(k.x) * 0x9E3779B97F4A7C15ULL
+                                       ^ static_cast<unsigned long long>(k.y) * 0xC2B2AE3D27D4EB4FULL
+                                       ^ static_cast<unsigned long long>(k.z) * 0x165667B19E3779F9ULL);
+        }
+    };
+    static CellKey Key(long long x, long long y, long long z) { return {x, y, z}; }
     std::vector<tagBrepVrtxs>& vertices_;
-    std::unordered_map<unsigned long long, std::vector<int32_t>> cells_;
+    std::unordered_map<CellKey, int32_t, CellHash> cells_;
+    std::vector<int32_t> next_;
 };
 
 using Build = brep::FacetBuild;
 
 void MakeFacets(const std::vector<Triangle>& triangles, bool followNormals, Build& b)
 {
-    Welder welder(b.vertices);
+    Welder welder(b.vertices, 3 * triangles.size());
     b.facets.resize(triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) {
         const Triangle& t = triangles[i];
@@ -144,6 +159,7 @@ void MakeWels(Build& b)
 {
     std::unordered_map<unsigned long long, int32_t> edges;
     edges.reserve(b.facets.size() * 2);
+    b.wels.reserve(b.facets.size() * 3 / 2 + 16);
     for (tagBrepFacets& f : b.facets)
         for (int k = 0; k < 3; ++k) {
             const int32_t a = f.vid[k], c = f.vid[(k + 1) % 3];
