@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "solid/brep/brep_fixture.h"
+#include "support/admesh_report.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -126,6 +127,30 @@ TEST_F(BrepFiles, StlAndVrmlOfTheBox)
     box->ftbl[3].life = 0;
     ASSERT_EQ(slOutputStlBrep(Path(L"dead.stl").c_str(), 0, box.get()), 0);
     EXPECT_EQ(readBytes(Path(L"dead.stl")).size(), 834u);
+}
+
+} // namespace
+
+namespace {
+
+// admesh's verdict on the binary STL of the box and the cylinder: every edge closed.
+TEST_F(BrepFiles, StlOfClosedSolidsIsClosedForAdmesh)
+{
+    if (std::system("command -v admesh > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "admesh is not on PATH";
+    BrepPtr cylinder = NewBrep();
+    ASSERT_EQ(slBuildBrepCylinder(cylinder.get(), 20, 20, 30, 1, 36, {0, 0, 0}), 0);
+    BrepPtr box = ReferenceBox();
+    for (const tagBreps* solid : {box.get(), cylinder.get()}) {
+        const std::wstring stl = Path(L"closed.stl");
+        ASSERT_EQ(slOutputStlBrep(stl.c_str(), 0, solid), 0);
+        const std::string report = platToUtf8(Path(L"admesh.txt"));
+        const std::string command = "admesh --exact " + platToUtf8(stl) + " > " + report + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string text = readBytes(Path(L"admesh.txt"));
+        for (const char* label : {"Total disconnected facets", "Backwards edges", "Facets reversed"})
+            EXPECT_EQ(AdmeshCount(text, label), 0) << label << "\n" << text;
+    }
 }
 
 } // namespace
