@@ -13,11 +13,11 @@
 
 #include <unistd.h>
 
-#include "support/admesh_report.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
 #include "sl_timing.h"
 #include "solid/facets/facet_test_util.h"
+#include "support/admesh_report.h"
 
 namespace fs = std::filesystem;
 
