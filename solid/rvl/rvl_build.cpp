@@ -9,6 +9,8 @@
 
 #include "plat_files.h"
 #include "rvl/rvl_internal.h"
+#include "sl_brep.h"
+#include "sl_stl.h"
 #include "sl_text_items.h"
 #include "sl_wireframe.h"
 #include "tx_file.h"
@@ -207,6 +209,19 @@ long BuildFromDxf(tagRvls* solid, const wchar_t* path)
     return status < 0 ? status : kSlOk;
 }
 
+// The turning outline of an STL shape read as it stands (no colour, no shift).
+long BuildFromStl(tagRvls* solid, const wchar_t* path)
+{
+    SLfacet* mesh = slCreateFacet();
+    if (mesh == nullptr)
+        return kSlErrNoMemory;
+    long status = slBuildFacetSTL(mesh, path, 0, txpos{0, 0, 0});
+    if (status == kSlOk)
+        status = slCnvFacetToRvl(solid, mesh, 0);
+    slDestroyFacet(mesh);
+    return status;
+}
+
 long BuildFrustum(tagRvls* solid, double topDiameter, double bottomDiameter, double height, int32_t color)
 {
     const tagRvlAux noAux{};
@@ -251,7 +266,7 @@ SL_API long slBuildRvl(tagRvls* solid, int32_t kind, double a, double b, double 
         status = rvl::NoThrow<long>(kSlErrNoMemory, [&] { return BuildFromProfileFile(solid, path, color); });
         break;
     case kRvlBuildStl:
-        status = kRvlErrNotBuiltYet; // needs the mesh-to-profile conversion
+        status = BuildFromStl(solid, path);
         break;
     case kRvlBuildDxf:
         status = BuildFromDxf(solid, path);

@@ -22,6 +22,7 @@
 #include "integration/example_job.h"
 #include "integration/job_session.h"
 #include "integration/stl_mesh_check.h"
+#include "sl_brep.h"
 #include "motion/motion_state.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -133,6 +134,28 @@ TEST_F(ExampleJobRun, CutStockReloadsToTheSameBytesAndExportsAClosedStl)
     EXPECT_NEAR(mesh.volume, left, left * 0.01);
 
     const std::optional<AdmeshReport> admesh = runAdmesh(platToUtf8(stl));
+    if (!admesh)
+        GTEST_SKIP() << "admesh is not installed";
+    EXPECT_EQ(admesh->openEdges, 0) << admesh->output;
+    EXPECT_EQ(admesh->backwardsEdges, 0) << admesh->output;
+}
+
+// The cut stock's STL welds into a closed B-rep of the same volume, whose own STL is closed.
+TEST_F(ExampleJobRun, CutStockStlBuildsAClosedBrep)
+{
+    const std::wstring stl = scratch_.file(L"cut.stl");
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0) << reportedMessages();
+    const StlMeshReport mesh = stlMeshCheck(stl);
+    ASSERT_EQ(mesh.readStatus, 0);
+    tagBreps* solid = slCreateBrep();
+    ASSERT_EQ(slBuildBrepStl(solid, stl.c_str(), 1, txpos{0, 0, 0}), 0);
+    EXPECT_EQ(brCHECKtopology(solid), nullptr);
+    EXPECT_GT(solid->fcnt, mesh.triangles / 2);
+    EXPECT_NEAR(slVolumeBrep(solid), mesh.volume, mesh.volume * 1e-9);
+    const std::wstring back = scratch_.file(L"brep.stl");
+    ASSERT_EQ(slOutputStlBrep(back.c_str(), 0, solid), 0);
+    slDestroyBrep(solid);
+    const std::optional<AdmeshReport> admesh = runAdmesh(platToUtf8(back));
     if (!admesh)
         GTEST_SKIP() << "admesh is not installed";
     EXPECT_EQ(admesh->openEdges, 0) << admesh->output;

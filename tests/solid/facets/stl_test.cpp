@@ -17,6 +17,7 @@
 #include "sl_stl.h"
 #include "sl_timing.h"
 #include "solid/facets/facet_test_util.h"
+#include "support/admesh_report.h"
 
 namespace fs = std::filesystem;
 
@@ -377,15 +378,6 @@ TEST_F(StlFiles, MeshBuilderPlacesTheMesh)
     EXPECT_DOUBLE_EQ(mesh->boxMax.x, 11.01);
     EXPECT_EQ(slBuildFacetSTL(mesh.get(), nullptr, 0, {}), kSlStlNoFile);
     EXPECT_EQ(slBuildFacetSTL(nullptr, path.c_str(), 0, {}), kSlFacetNull);
-}
-
-// The first number after "label ... :" in an admesh report, or -1 when the label is missing.
-long AdmeshCount(const std::string& report, const char* label)
-{
-    size_t at = report.find(label);
-    if (at == std::string::npos || (at = report.find(':', at)) == std::string::npos)
-        return -1;
-    return std::strtol(report.c_str() + at + 1, nullptr, 10);
 }
 
 // admesh's verdict on a closed primitive written as binary STL: every facet connected on

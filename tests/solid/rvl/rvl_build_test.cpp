@@ -156,7 +156,8 @@ TEST_F(RvlBuild, ShapeKindsAndPaths)
     EXPECT_EQ(slBuildRvl(files, kRvlBuildProfileFile, 0, 0, 0, Path("missing.txt").c_str(), 0), kSlErrOpenRead);
     EXPECT_EQ(slBuildRvl(files, kRvlBuildDxf, 0, 0, 0, nullptr, 0), kSlErrOpenRead);
     WriteBytes(Path("mesh.stl"), "solid x\nendsolid x\n");
-    EXPECT_EQ(slBuildRvl(files, kRvlBuildStl, 0, 0, 0, Path("mesh.stl").c_str(), 0), kRvlErrNotBuiltYet);
+    EXPECT_LT(slBuildRvl(files, kRvlBuildStl, 0, 0, 0, Path("mesh.stl").c_str(), 0), 0); // no triangles
+    EXPECT_EQ(files->forms, nullptr);
     EXPECT_EQ(slBuildRvl(nullptr, kRvlBuildFrustum, 1, 1, 1, nullptr, 0), kSlErrGeneral);
 }
 

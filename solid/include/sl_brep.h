@@ -1,0 +1,216 @@
+// Boundary-representation solids: a closed surface of triangles held as three growable
+// tables (facets, winged edges called wels, vertices) that name each other by index.
+// Lifecycle, snapshot, navigation, checks, element geometry, builders, files, measures and
+// the conversions to and from meshes.
+#pragma once
+#include <cstdint>
+
+#include "sl_facets.h"
+#include "sl_types.h"
+
+// One triangle, counter-clockwise seen from outside. nrm[0].spare is the facet colour.
+struct tagBrepFacets {
+    tagNrm8s nrm[3];   // shading normals at vid[0..2]
+    int32_t vid[3];
+    int32_t wid[3];    // wid[k] joins vid[k] and vid[(k+1) % 3]
+    int32_t attr;
+    int16_t reserved1;
+    uint16_t life;     // bit 0: alive
+    int32_t reserved2;
+    tagMinMax3 minmax; // box of the three vertices grown by 0.01
+    txpos pnrm;        // unit plane normal, (0, 0, 0) when degenerate
+};
+static_assert(sizeof(tagBrepFacets) == 120);
+
+// One edge with its two wings: fl's loop runs vs->ve and continues with wl; fr's loop runs
+// ve->vs and continues with wr.
+struct tagBrepWels {
+    int32_t vs, ve, wl, wr, fl, fr;
+    int32_t reserved1;
+    int16_t reserved2;
+    uint16_t life;
+    tagMinMax3 minmax;
+};
+static_assert(sizeof(tagBrepWels) == 80);
+
+struct tagBrepVrtxs {
+    txpos pos;
+    int32_t reserved1;
+    int16_t reserved2;
+    uint16_t life;
+};
+static_assert(sizeof(tagBrepVrtxs) == 32);
+
+// The solid. Tables grow in steps of 1000 records; count < capacity after any growth.
+struct tagBreps {
+    int32_t color;
+    tagBrepFacets* ftbl;
+    tagBrepWels* wtbl;
+    tagBrepVrtxs* vtbl;
+    int32_t fcnt, wcnt, vcnt;
+    int32_t fcap, wcap, vcap;
+    tagMinMax3 minmax;
+    int32_t color_sav;
+    tagBrepFacets* ftbl_sav;
+    tagBrepWels* wtbl_sav;
+    tagBrepVrtxs* vtbl_sav;
+    int32_t fcnt_sav, wcnt_sav, vcnt_sav;
+    int32_t fcap_sav, wcap_sav, vcap_sav;
+    tagMinMax3 minmax_sav;
+};
+
+// Report of brCHECKtopology: code -10 vertex, -11 wel, -12 facet; ids not concerned are -1.
+struct breperrs {
+    int32_t code;
+    int32_t reserved;
+    int32_t vid, wid, fid;
+};
+
+struct idlists {
+    idlists* next;
+    int32_t id;
+};
+
+// One wel of a stretch loop. The caller gives wid, vid (where the wel starts along the
+// loop; read from there its fl is the moving side) and the band normals nrm1, nrm2 (the
+// spare byte of nrm2 is the band facets' colour); the stretch fills the rest.
+struct bndrys {
+    int32_t wid, vid;
+    int32_t movedVid, wid1, wid2, wid3, fid1, fid2;
+    tagNrm8s nrm1, nrm2;
+};
+
+constexpr uint16_t kBrepAlive = 1;
+constexpr double kBrepBoxMargin = 0.01;
+
+// --- lifecycle and snapshot --------------------------------------------------------------
+SL_API tagBreps* slCreateBrep();
+SL_API tagBreps* slDestroyBrep(tagBreps* solid);
+SL_API long slResetBrep(tagBreps* solid);
+SL_API long slCopyBrep(tagBreps* target, const tagBreps* source);
+SL_API long slSaveBrep(tagBreps* solid);
+SL_API long slInitBrep_sav(tagBreps* solid);
+SL_API long slRestoreBrep(tagBreps* solid);
+SL_API void brRECORY_and_DESTORYbrep(tagBreps* a, tagBreps* b);
+
+// --- tables ------------------------------------------------------------------------------
+SL_API long brADDvrtx(tagBreps* solid, long n);
+SL_API long brADDwel(tagBreps* solid, long n);
+SL_API long brADDfacet(tagBreps* solid, long n);
+SL_API long brEXPANDvtbl(tagBreps* solid);
+SL_API long brEXPANDwtbl(tagBreps* solid);
+SL_API long brEXPANDftbl(tagBreps* solid);
+SL_API long brMALLOCfacet(tagBreps* solid, long n);
+SL_API long brMALLOCwel(tagBreps* solid, long n);
+SL_API long brMALLOCvrtx(tagBreps* solid, long n);
+SL_API long brREALLOCfacet(tagBreps* solid, long n);
+SL_API long brREALLOCwel(tagBreps* solid, long n);
+SL_API long brREALLOCvrtx(tagBreps* solid, long n);
+SL_API void brINCRfcnt(tagBreps* solid);
+SL_API void brINCRwcnt(tagBreps* solid);
+SL_API void brINCRvcnt(tagBreps* solid);
+SL_API void brDECRfcnt(tagBreps* solid);
+SL_API void brDECRwcnt(tagBreps* solid);
+SL_API void brDECRvcnt(tagBreps* solid);
+SL_API tagBrepFacets* slGetFacetBrep(tagBreps* solid, unsigned long index);
+
+// --- winged-edge navigation --------------------------------------------------------------
+SL_API tagBrepWels brSTNDRZwel(const tagBreps* solid, long v, long w);
+SL_API tagBrepWels brRIGHTswel(const tagBreps* solid, const tagBrepWels* e, long* index);
+SL_API tagBrepWels brLEFTswel(const tagBreps* solid, const tagBrepWels* e, long* index);
+SL_API tagBrepWels brLEFT2swel(const tagBreps* solid, tagBrepWels e, long* index);
+SL_API void brGET3SWELccw(const tagBreps* solid, long f, tagBrepWels out[3]);
+SL_API long brUPDATEswel(tagBreps* solid, tagBrepWels e, long w);
+
+// --- id lists and the diagnostic hook ----------------------------------------------------
+SL_API long brLISTid_front(idlists** head, long id);
+SL_API idlists* brFREEidlist(idlists* chain);
+SL_API void brINVALIDmsg(const tagBreps* solid, const wchar_t* where, const wchar_t* what);
+
+// --- checks ------------------------------------------------------------------------------
+SL_API breperrs* brCHECKtopology(const tagBreps* solid);
+SL_API long brIsRightWelFacet(const tagBreps* solid, long* facet);
+SL_API long brIsRightVrtxFacet(const tagBreps* solid, long* facet);
+
+// --- element geometry --------------------------------------------------------------------
+SL_API txpos brGETnormal_of_facet(const tagBreps* solid, const tagBrepFacets* facet, wchar_t unit);
+SL_API txpos slGetNrmFacetBrep(const tagBreps* solid, long facet, wchar_t unit);
+SL_API long brSetFacetPlaneUnitNrm(tagBreps* solid);
+SL_API void brSetPlaneUnitNrm(tagBreps* solid, long facet);
+SL_API long brIsValidPlaneFacetNrm(const tagBreps* solid, long facet);
+SL_API txpos nrm8tofpos3(tagNrm8s n);
+SL_API long brSetMinMax(tagBreps* solid);
+SL_API void brSetObjMinMax(tagBreps* solid);
+SL_API void brSetFacetMinMax(tagBreps* solid, long facet);
+SL_API void brSetWelMinMax(tagBreps* solid, long wel);
+SL_API long slChangeColorBrep(tagBreps* solid, long colour);
+SL_API long slChangeColorBrepFacet(tagBreps* solid, long facet, long colour);
+SL_API long slSetBrepFattrs(tagBreps* solid, long value);
+SL_API long slCountObjBrep(const tagBreps* solid);
+
+// --- measures and transforms -------------------------------------------------------------
+SL_API double slVolumeBrep(const tagBreps* solid);
+SL_API double slSurfaceBrep(const tagBreps* solid);
+SL_API txpos slGravityBrep(const tagBreps* solid);
+SL_API long slMinMaxBrep(txpos* min, txpos* max, const tagBreps* solid);
+SL_API long slTransBrep(tagBreps* solid, txpos offset);
+SL_API long slMultMatrixBrep(tagBreps* solid, tagSLm4x4s matrix);
+
+// The moving side of the loop goes by move (positions from the reference solid, which keeps
+// the same vertex numbering) and a band closes the gap: n vertices, 3n wels and 2n facets
+// more. Every element is reserved before anything changes. Boxes and plane normals are the
+// caller's to refresh. -1 for bad arguments, -202 when a walk around a vertex does not close.
+SL_API long brSTRETCH2obj(tagBreps* solid, tagBreps* reference, txpos move, long n, bndrys* loop);
+
+// --- builders ----------------------------------------------------------------------------
+SL_API long slBuildBrepBox(tagBreps* solid, double dx, double dy, double dz, long colour, txpos centre);
+SL_API long slBuildBrepCylinder(tagBreps* solid, double topDiameter, double bottomDiameter,
+                                double height, long colour, long divisions, txpos position);
+SL_API long slBuildBrepCone(tagBreps* solid, double diameter, double height, long divisions, long colour,
+                            txpos position);
+SL_API long slBuildBrepSphere(tagBreps* solid, double diameter, long arcDivisions, long divisions, long colour,
+                              txpos position);
+// The solid revolved from a profile file (the revolved solids' profile file format).
+SL_API long slBuildBrepRvl(tagBreps* solid, const wchar_t* path, long divisions, long colour, txpos position);
+SL_API long slBuildBrepDividedBox(tagBreps* solid, double dx, double dy, double dz, long nx, long ny,
+                                  long nz, long colour, txpos centre);
+SL_API long slBuildBrepStl(tagBreps* solid, const wchar_t* path, long colour, txpos position);
+
+// --- files -------------------------------------------------------------------------------
+// The own file: 32-byte UTF-16LE title, the four record sizes, the 176-byte solid record
+// (address slots written as 0) and the whole tables up to their capacities.
+constexpr long kBrepFileHeaderBytes = 224;
+SL_API long slOutputBrep(const wchar_t* path, const tagBreps* solid, const wchar_t* title);
+SL_API long slInputBrep(const wchar_t* path, tagBreps* solid, wchar_t* title);
+SL_API long slOutputStlBrep(const wchar_t* path, wchar_t mode, const tagBreps* solid);
+SL_API long slOutputVRMLBrep(const wchar_t* path, long unused, const tagBreps* solid);
+
+// --- conversions -------------------------------------------------------------------------
+SL_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* solid);
+SL_API tagfacets* slCnvBrepToFacets(const tagBreps* solid);
+SL_API long slCnvFacetToBrep(tagBreps* solid, const SLfacet* mesh);
+SL_API long slCnvFacetsToBrep(tagBreps* solid, const tagfacets* set);
+
+// --- revolved solids to B-reps -----------------------------------------------------------
+struct tagRvlForms;
+struct tagRvls;
+// Elements 0 .. count-2 run from the axis round to the axis (the last closes along it);
+// each sector is placed by the matrix (null: identity) and the position. -1 for fewer than
+// three elements or no division, -202 when the result fails the topology check.
+SL_API long slCnvRvlElmToBrep(tagBreps* solid, const tagRvlForms* elements, long count, long divisions,
+                              txpos position, const tagSLm4x4s* matrix);
+// A profile touching the axis, cut into short pieces first; -204 for a ring, -303 when no
+// element starts on the axis.
+SL_API long slCnvRvlPrimToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, txpos position,
+                               const tagSLm4x4s* matrix);
+// Any profile: a ring directly, others through slCnvRvlPrimToBrep.
+SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, txpos position,
+                           const tagSLm4x4s* matrix);
+
+// --- turning profiles of B-reps and meshes -----------------------------------------------
+// The outline the shape sweeps turning about the line x = 0, y = -offset (B-rep) or the Z
+// axis (meshes of triangles); on success it replaces the revolved solid's profile, whose
+// old elements go back to the pool. -1 for null arguments or a polygon that is not a triangle.
+SL_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* solid, double offset);
+SL_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double unused);
+SL_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);

@@ -1,0 +1,105 @@
+// B-rep builders and measures against exact figures.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "solid/brep/brep_fixture.h"
+
+namespace {
+
+// Euler's V - E + F over the live elements, and every live wel with two live facets.
+void ExpectClosedSolid(const tagBreps* s)
+{
+    EXPECT_EQ(brCHECKtopology(s), nullptr);
+    long v = 0, e = 0, f = 0;
+    for (int32_t i = 0; i < s->vcnt; ++i)
+        v += s->vtbl[i].life & 1;
+    for (int32_t i = 0; i < s->fcnt; ++i)
+        f += s->ftbl[i].life & 1;
+    for (int32_t i = 0; i < s->wcnt; ++i) {
+        const tagBrepWels& w = s->wtbl[i];
+        if ((w.life & 1) == 0)
+            continue;
+        ++e;
+        ASSERT_TRUE(w.fl >= 0 && w.fl < s->fcnt && (s->ftbl[w.fl].life & 1));
+        ASSERT_TRUE(w.fr >= 0 && w.fr < s->fcnt && (s->ftbl[w.fr].life & 1));
+    }
+    EXPECT_EQ(v - e + f, 2);
+}
+
+TEST(BrepBox, ReferenceBoxFigures)
+{
+    BrepPtr box = ReferenceBox();
+    EXPECT_EQ(box->fcnt, 16);
+    EXPECT_EQ(box->fcap, 1016);
+    EXPECT_EQ(box->wcap, 1024);
+    EXPECT_EQ(box->vcap, 1010);
+    EXPECT_EQ(box->vtbl[0].pos.x, 2);
+    EXPECT_EQ(box->vtbl[0].pos.y, 1);
+    EXPECT_EQ(box->vtbl[9].pos.x, 0);
+    const tagMinMax3& b = box->minmax;
+    EXPECT_DOUBLE_EQ(b.minx, -0.01);
+    EXPECT_DOUBLE_EQ(b.miny, -1.01);
+    EXPECT_DOUBLE_EQ(b.minz, -2.01);
+    EXPECT_DOUBLE_EQ(b.maxx, 2.01);
+    EXPECT_DOUBLE_EQ(b.maxy, 3.01);
+    EXPECT_DOUBLE_EQ(b.maxz, 4.01);
+    EXPECT_EQ(box->ftbl[0].pnrm.x, 1);
+    EXPECT_EQ(box->ftbl[0].pnrm.y, 0);
+    EXPECT_EQ(box->ftbl[0].nrm[1].x, 127);
+    for (int32_t i = 0; i < box->fcnt; ++i)
+        EXPECT_EQ(box->ftbl[i].nrm[0].spare, 5);
+    ExpectClosedSolid(box.get());
+    EXPECT_DOUBLE_EQ(slVolumeBrep(box.get()), 48);
+    EXPECT_DOUBLE_EQ(slSurfaceBrep(box.get()), 88);
+    txpos g = slGravityBrep(box.get());
+    EXPECT_NEAR(g.x, 1, 1e-12);
+    EXPECT_NEAR(g.z, 1, 1e-12);
+    txpos lo{}, hi{};
+    ASSERT_EQ(slMinMaxBrep(&lo, &hi, box.get()), 0);
+    EXPECT_EQ(lo.y, -1);
+    EXPECT_EQ(hi.z, 4);
+    EXPECT_EQ(slCountObjBrep(box.get()), 1);
+}
+
+TEST(BrepBox, SizeNotPositiveLeavesTheSolidUntouched)
+{
+    BrepPtr s = NewBrep();
+    for (double dz : {0.0, -1.0, std::nan("")})
+        EXPECT_EQ(slBuildBrepBox(s.get(), 2, 4, dz, 5, {1, 1, 1}), -201);
+    EXPECT_EQ(s->ftbl, nullptr);
+    EXPECT_EQ(s->fcnt, 0);
+}
+
+TEST(BrepBox, RebuildingFreesWhatTheSolidHeld)
+{
+    BrepPtr box = ReferenceBox();
+    ASSERT_EQ(slBuildBrepBox(box.get(), 1, 1, 1, 2, {0, 0, 0}), 0);
+    EXPECT_DOUBLE_EQ(slVolumeBrep(box.get()), 1);
+}
+
+TEST(BrepTransforms, MoveAndMatrixKeepMeasures)
+{
+    BrepPtr box = ReferenceBox();
+    ASSERT_EQ(slTransBrep(box.get(), {10, 0, 0}), 0);
+    EXPECT_DOUBLE_EQ(box->minmax.minx, 9.99);
+    tagSLm4x4s quarter{{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; // x -> y
+    ASSERT_EQ(slMultMatrixBrep(box.get(), quarter), 0);
+    EXPECT_NEAR(box->ftbl[0].pnrm.y, 1, 1e-15);
+    EXPECT_EQ(box->ftbl[0].nrm[0].y, 127);
+    EXPECT_EQ(box->ftbl[0].nrm[0].spare, 5);
+    EXPECT_NEAR(slVolumeBrep(box.get()), 48, 1e-12);
+    EXPECT_EQ(brIsValidPlaneFacetNrm(box.get(), 0), 1);
+}
+
+TEST(BrepMeshBuilders, DividedBoxAndStlBuildClosedSolids)
+{
+    BrepPtr s = NewBrep();
+    ASSERT_EQ(slBuildBrepDividedBox(s.get(), 10, 20, 30, 2, 3, 4, 1, {0, 0, 0}), 0);
+    ExpectClosedSolid(s.get());
+    EXPECT_NEAR(slVolumeBrep(s.get()), 6000, 6000 * 1e-12);
+    EXPECT_NEAR(slSurfaceBrep(s.get()), 2200, 2200 * 1e-12);
+    EXPECT_EQ(slBuildBrepStl(s.get(), nullptr, 0, {}), -5);
+}
+
+} // namespace
