@@ -68,6 +68,8 @@ CNCOspBase::~CNCOspBase() = default;
 
 void CNCOspBase::Initialise()
 {
+    // The offset count is the machine definition's, so the table is built for each run.
+    system_ = std::make_unique<OspSystemVariables>(classic_);
     macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), kOspStatements);
 }
 
@@ -140,6 +142,8 @@ bool CNCOspBase::ReadNamedVariable(vardats& record, long index, bool noArguments
             recorder.RecordRead(record.value, record.name);
         return true;
     }
+    if (system_ && system_->Read(record, index))
+        return true;
     if (sameName(record, L"EMPTY")) {
         record.kind = 0, record.value = 0.0, record.integerForm = 0;
         return true;
@@ -181,6 +185,8 @@ bool CNCOspBase::WriteNamedVariable(const vardats& record, long index)
         recorder.RecordWrite(record.value, record.name);
         return true;
     }
+    if (system_ && system_->Knows(record.name))
+        return system_->Write(record, index);
     if (auto it = named_.find(record.name); it != named_.end()) {
         it->second = record.kind == 0 ? OspNamedValue{} : OspNamedValue{record.value, record.integerForm, true};
         return true;

@@ -12,6 +12,7 @@
 #include "macro/macro_eval.h"
 #include "macro/macro_value_record.h"
 #include "controllers/osp_offset_texts.h"
+#include "controllers/osp_variables.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 
@@ -131,6 +132,7 @@ private:
     std::vector<std::vector<vardats>> callerLocals_;
     std::vector<std::vector<vardats>> callArguments_;
     std::map<std::wstring, OspNamedValue> named_;
+    std::unique_ptr<OspSystemVariables> system_;
 };
 
 class CNCOsp7000 : public CNCOspBase {

@@ -1,0 +1,57 @@
+// OSP system variables read and written by programs through the run driver, on the table
+// controllers and on the classic ones.
+#include <cwchar>
+
+#include "controllers/osp_cnc.h"
+#include "engine/controllers/osp_run_fixture.h"
+
+namespace {
+
+struct VariableCase {
+    const char* controller;
+    const char* program; // assigns the value under test to VC1
+    int kind;
+    double value;
+};
+
+TEST_F(OspRun, SystemVariablesReadTheEngineValuesWithTheIndexRulesOfTheirTables)
+{
+    const VariableCase cases[] = {
+        {"OSP_M", "VTOFH[5]=2.5\nVC1=VTOFH[5]\n", 1, 2.5},
+        {"OSP_M", "VTOFD[7]=4.\nVC1=VTOFD[7]\n", 1, 4.0},
+        {"OSP_M", "VC1=VTOFH[0]\n", 0, 0.0},
+        {"OSP7000", "VC1=VTOFH[0]\n", 1, 0.0},
+        {"OSP7000", "VTOFH[5]=2.5\nVC1=VTOFH[5]\n", 1, 2.5},
+        {"OSP_M", "VC1=VTOFH[10001]\n", 0, 0.0},
+        {"OSP_M", "VC1=VNTOL\n", 1, 0.0},
+        {"OSP_M", "VC1=VZOFX[316]\n", 0, 0.0},
+        {"OSP_M", "VZOFX[2]=12.5\nVC1=VZOFX[2]\n", 1, 12.5},
+        {"OSP_M", "G01 X1. F100.\nVC1=VGCOD[1]\n", 1, 1.0},
+        {"OSP7000", "G01 X1. F100.\nVC1=VGCOD[0]\n", 1, 1.0},
+        {"OSP_M", "VC1=VPAI\n", 1, 3.141592653589793},
+        {"OSP_M", "G01 X7. Y0. F100.\nVC1=VAPAX\n", 1, 7.0},
+    };
+    for (const VariableCase& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + ": " + c.program);
+        loadController(c.controller);
+        runWhole(std::string(c.program) + "M30\n");
+        int kind = -1;
+        EXPECT_EQ(variable(L"VC1", &kind), c.value);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+}
+
+TEST_F(OspRun, AWriteToAReadOnlySystemVariableIsReportedAndChangesNothing)
+{
+    for (const char* program : {"VGCOD[1]=5\n", "VPAI=3\n", "VTOFH[0]=1\n", "VZOFX[316]=1\n"}) {
+        SCOPED_TRACE(program);
+        msgSwitches().noErrorQueue = true;
+        runWhole(std::string(program) + "M30\n");
+        msgSwitches().noErrorQueue = false;
+        EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1);
+    }
+    EXPECT_EQ(variable(L"VPAI"), 3.141592653589793);
+}
+
+} // namespace
