@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "core/message_list.h"
+#include "handlers/length_comp.h"
 #include "macro/macro_syntax.h"
 #include "mchdef/mch_definition.h"
 #include "macro/program_flow.h"
@@ -64,12 +65,19 @@ CNCOspBase::CNCOspBase(long controllerId, std::wstring name, std::wstring prefix
     (void)g_ospFactoryAdded;
 }
 
-CNCOspBase::~CNCOspBase() = default;
+CNCOspBase::~CNCOspBase()
+{
+    if (ncLengthWordCheck() == &CNCOspBase::CheckLengthOffsetWord)
+        ncSetLengthWordCheck(nullptr);
+}
 
 void CNCOspBase::Initialise()
 {
     // The offset count is the machine definition's, so the table is built for each run.
     system_ = std::make_unique<OspSystemVariables>(classic_);
+    NameWorkCoordinates();
+    // Installed for each run: the object a new selection replaces removes it on its way out.
+    ncSetLengthWordCheck(&CNCOspBase::CheckLengthOffsetWord);
     macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), kOspStatements);
 }
 

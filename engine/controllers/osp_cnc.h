@@ -62,6 +62,9 @@ public:
     void EndOfBlock() override;
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
     void ReadVariable(void* data, long number) override;
+    // G15 H (or, for the fixture offset, P) names the work-offset row; no common row adds.
+    void SelectWorkCoordinate(void* word, void* definition) override;
+    void SetWorkCoordIndex() override;
     bool WriteLocalVariable(const void* record, long number) override;
 
     // Calls by program name: CALL (or G65) with the O name and the repeat count Q, and the
@@ -80,6 +83,11 @@ public:
     // Writes a variable by name; false when nothing can take it (a full local array).
     bool WriteNamedVariable(const vardats& record, long index);
     void ResetVariableTables();
+    // Rows 0 to 200 of the work-offset table are named G15H000 to G15H200, the rest nothing.
+    static void NameWorkCoordinates();
+    // Whether the block selects a work-offset row by its H word (G15, G16, G351): its H
+    // word then selects no length offset.
+    static bool CheckLengthOffsetWord();
 
     long controllerId() const { return controllerId_; }
     const std::wstring& controllerName() const { return name_; }

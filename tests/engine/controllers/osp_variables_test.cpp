@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "controllers/osp_cnc.h"
+#include "core/work_offset_state.h"
 #include "engine/controllers/osp_run_fixture.h"
 
 namespace {
@@ -52,6 +53,54 @@ TEST_F(OspRun, AWriteToAReadOnlySystemVariableIsReportedAndChangesNothing)
         EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1);
     }
     EXPECT_EQ(variable(L"VPAI"), 3.141592653589793);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OspRun, G15WithAnHWordSelectsTheWorkOffsetRowAndNoLengthOffset)
+{
+    struct Case {
+        const char* selection;
+        double row; // VACOD after the selection
+        double x;   // machine X of a move to X0
+    };
+    const Case cases[] = {
+        {"G15 H3", 3.0, 100.0},
+        {"G15 H0", 0.0, 5.0},
+        {"G15 H250", -1.0, 0.0},
+        {"G15 H3.5", -1.0, 0.0},
+        {"G54", -1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        runWhole(std::string("VZOFX[3]=100.\nVZOFX[0]=5.\nVTOFH[3]=40.\n") + c.selection +
+                 "\nG01 X0. Y0. F100.\nVC1=VACOD\nVC2=VHCOD\nVC3=VAPAX\nM30\n");
+        EXPECT_EQ(variable(L"VC1"), c.row);
+        EXPECT_EQ(variable(L"VC2"), 0.0) << "the H word named a row, not a length offset";
+        EXPECT_EQ(variable(L"VC3"), c.x);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+    wchar_t name[16] = {};
+    std::wcsncpy(name, ncWorkOffsets().rows[200].name.data(), 15);
+    EXPECT_STREQ(name, L"G15H200");
+    EXPECT_EQ(ncWorkOffsets().rows[201].name[0], 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OspRun, TheFixtureOffsetSelectsTheRowItsPWordWrote)
+{
+    loadController("OSP_M", "osp_m.mch", {{"ADDRESS     GM/", "ADDRESS     GM/B5.3"}},
+                   "B_AXIS  B  6  +GB\nFIXTURE_OFFSET_OSP  G56  B\n");
+    runWhole("VZOFX[1]=100.\nG56 H1 P2 B0.\nG01 X0. Y0. F100.\nVC1=VACOD\nVC2=VAPAX\nVC3=VZOFX[2]\nM30\n");
+    EXPECT_EQ(variable(L"VC3"), 100.0);
+    EXPECT_EQ(variable(L"VC1"), 2.0);
+    EXPECT_EQ(variable(L"VC2"), 100.0);
+    EXPECT_TRUE(allMessageCodes().empty());
 }
 
 } // namespace
