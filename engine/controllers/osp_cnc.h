@@ -75,6 +75,11 @@ public:
     // arguments), MODOUT drops the latest, and a move block then calls it with its own words.
     void SetModalCallG66(void* word, void* definition) override;
     void CancelModalCall() override;
+    // A G or M code of the machine definition's code-call table calls its program once, or
+    // (as a modal call) after every move, with the block's letter words as named arguments.
+    // A code does not call again from inside a level it opened.
+    void CallMacroByGMCode(void* word, void* definition) override;
+    void SetModalCallByGMCode(void* word, void* definition) override;
     void CallModalAfterMove() override;
 
     // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
@@ -111,6 +116,7 @@ private:
     const wchar_t* RunLabelJump(const wchar_t* p, const wchar_t* afterN, const std::wstring& t, int32_t site);
     void RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhile);
     void StartArgumentCollection();
+    void RegisterModalCall(const CallCode& code);
     // COPY opens a range repeated with a coordinate shift; each COPYE goes back to the
     // block after the COPY block until the count is done.
     void OpenCopyRange();
