@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "controllers/osp_cnc.h"
+#include "controllers/osp_hooks.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
@@ -18,12 +19,6 @@
 
 namespace {
 
-CNCOspBase* ospObject()
-{
-    CncClassHolder& holder = cncGetClassHolder();
-    return holder.classActive ? dynamic_cast<CNCOspBase*>(holder.object.get()) : nullptr;
-}
-
 // Scans ahead of the run make no call.
 bool callsSuppressed()
 {
@@ -35,25 +30,25 @@ bool callsSuppressed()
 // block's keyword handlers, the return after them.
 void callBeforeHandlers(intptr_t, intptr_t)
 {
-    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+    if (CNCOspBase* object = ospActiveObject(); object && !callsSuppressed())
         object->CallMacroG65(nullptr, nullptr);
 }
 
 void returnAfterHandlers(intptr_t, intptr_t)
 {
-    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+    if (CNCOspBase* object = ospActiveObject(); object && !callsSuppressed())
         object->EndOfCallLevel(nullptr, nullptr);
 }
 
 void modalCallBeforeHandlers(intptr_t, intptr_t)
 {
-    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+    if (CNCOspBase* object = ospActiveObject(); object && !callsSuppressed())
         object->SetModalCallG66(nullptr, nullptr);
 }
 
 void modalCancelAfterHandlers(intptr_t, intptr_t)
 {
-    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+    if (CNCOspBase* object = ospActiveObject(); object && !callsSuppressed())
         object->CancelModalCall();
 }
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "controllers/osp_cnc.h"
+#include "controllers/osp_hooks.h"
 #include "core/axis_table.h"
 #include "core/work_offset_state.h"
 #include "handlers/fixture_offset.h"
@@ -58,6 +59,8 @@ void CNCOspBase::SelectWorkCoordinate(void*, void*)
 
 bool CNCOspBase::CheckLengthOffsetWord()
 {
+    if (!ospActiveObject())
+        return false; // another dialect now: G15 there is no work-offset selection
     for (const BlockWord* g = ncWord(L'G'); g; g = g->next)
         if (g->present && (g->value == 15.0 || g->value == 16.0 || g->value == 351.0))
             return true;
