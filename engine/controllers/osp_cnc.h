@@ -116,6 +116,9 @@ private:
     const wchar_t* RunLabelJump(const wchar_t* p, const wchar_t* afterN, const std::wstring& t, int32_t site);
     void RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhile);
     void StartArgumentCollection();
+    // HA and DA: the H or D offset numbered as the current tool goes into force; the D word
+    // stays in the block, the H word does not.
+    static void ApplyCurrentToolOffset(wchar_t letter);
     void RegisterModalCall(const CallCode& code);
     // COPY opens a range repeated with a coordinate shift; each COPYE goes back to the
     // block after the COPY block until the count is done.

@@ -1,15 +1,18 @@
-// Work offsets of the OSP controllers: rows 0 to 200 are chosen by G15 (or G16) with an H
-// word, or by the P word while the fixture offset selects the row it wrote. The H word of
-// such a block names a row, never a tool length offset.
+// Offsets of the OSP controllers. Work-offset rows 0 to 200 are chosen by G15 (or G16) with
+// an H word, or by the P word while the fixture offset selects the row it wrote; the H word
+// of such a block names a row, never a tool length offset. HA and DA take the offsets
+// numbered as the current tool.
 #include <cmath>
 #include <cwchar>
 
 #include "controllers/osp_cnc.h"
 #include "controllers/osp_hooks.h"
 #include "core/axis_table.h"
+#include "core/tool_state.h"
 #include "core/work_offset_state.h"
 #include "handlers/fixture_offset.h"
 #include "handlers/handler_support.h"
+#include "handlers/nc_handlers.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -65,6 +68,20 @@ bool CNCOspBase::CheckLengthOffsetWord()
         if (g->present && (g->value == 15.0 || g->value == 16.0 || g->value == 351.0))
             return true;
     return false;
+}
+
+void CNCOspBase::ApplyCurrentToolOffset(wchar_t letter)
+{
+    BlockWord* word = ncWord(letter);
+    word->present = 1;
+    word->hasPoint = 0;
+    word->value = ncToolState().currentToolNumber;
+    if (letter == L'H') {
+        kwSetCutterLengthOffset(nullptr, nullptr);
+        word->present = 0;
+    } else {
+        kwSetCutterDiameterOffset(nullptr, nullptr);
+    }
 }
 
 // No common row is added to an OSP work offset.

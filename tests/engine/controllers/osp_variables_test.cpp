@@ -104,3 +104,17 @@ TEST_F(OspRun, TheFixtureOffsetSelectsTheRowItsPWordWrote)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OspRun, HaAndDaApplyTheOffsetsOfTheCurrentToolAndDaAssignedIsAVariable)
+{
+    runWhole("T5 M06\nHA\nDA\nVC1=VHCOD\nVC2=VDCOD\nDA=7\nVC3=DA\nG01 X1. Y0. F100.\nM30\n");
+    EXPECT_EQ(variable(L"VC1"), 5.0);
+    EXPECT_EQ(variable(L"VC2"), 5.0);
+    EXPECT_EQ(variable(L"VC3"), 7.0);
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0}));
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+} // namespace
