@@ -2,9 +2,12 @@
 // asked of the commons, "EMPTY", the declared names and the running level's locals in turn.
 #include "controllers/osp_cnc.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 
 #include "core/message_list.h"
+#include "core/tool_state.h"
 #include "handlers/length_comp.h"
 #include "macro/macro_syntax.h"
 #include "mchdef/mch_definition.h"
@@ -55,7 +58,26 @@ vardats* entryFor(std::vector<vardats>& table, const wchar_t* name)
     return nullptr;
 }
 
+bool isToolAddressName(const vardats& record) { return sameName(record, L"TG") || sameName(record, L"PN"); }
+
 } // namespace
+
+bool CNCOspBase::ToolAddressesSelectTools() { return machineNamed(L"smt_ext_adr"); }
+
+bool CNCOspBase::SelectToolByAddress(const vardats& record)
+{
+    if (!isToolAddressName(record) || !ToolAddressesSelectTools())
+        return false;
+    // TG carries the tool number in its digits 2 to 4, PN in its last two digits.
+    const auto digits = static_cast<int64_t>(std::trunc(std::clamp(record.value, -1e15, 1e15)));
+    const auto number = static_cast<int32_t>(sameName(record, L"TG") ? (digits % 10000) / 10 : digits % 100);
+    ToolState& tool = ncToolState();
+    tool.standbyToolNumber = tool.nextToolNumber;
+    tool.nextToolNumber = number;
+    tool.toolAddressLetter = L'T';
+    tool.tWordValue = number;
+    return true;
+}
 
 CNCOspBase::CNCOspBase(long controllerId, std::wstring name, std::wstring prefix, bool classicTables)
     : controllerId_(controllerId), name_(std::move(name)), prefix_(std::move(prefix)), classic_(classicTables),
@@ -156,6 +178,10 @@ bool CNCOspBase::ReadNamedVariable(vardats& record, long index, bool noArguments
         record.kind = 0, record.value = 0.0, record.integerForm = 0;
         return true;
     }
+    if (isToolAddressName(record) && ToolAddressesSelectTools()) {
+        record.kind = 1, record.value = ncToolState().currentToolNumber, record.integerForm = 1;
+        return true;
+    }
     if (auto it = named_.find(record.name); it != named_.end()) {
         record.value = it->second.value;
         record.integerForm = it->second.integerForm;
@@ -199,6 +225,8 @@ bool CNCOspBase::WriteNamedVariable(const vardats& record, long index)
         it->second = record.kind == 0 ? OspNamedValue{} : OspNamedValue{record.value, record.integerForm, true};
         return true;
     }
+    if (SelectToolByAddress(record))
+        return true;
     vardats* entry = entryFor(locals_, record.name);
     if (!entry)
         return false;

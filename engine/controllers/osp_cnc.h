@@ -88,6 +88,10 @@ public:
     // Writes a variable by name; false when nothing can take it (a full local array).
     bool WriteNamedVariable(const vardats& record, long index);
     void ResetVariableTables();
+    // On a machine named smt_ext_adr TG and PN select tools instead of making T words: TG by
+    // its digits 2 to 4, PN by its last two; both read the current tool number.
+    static bool ToolAddressesSelectTools();
+    static bool SelectToolByAddress(const vardats& record);
     // Rows 0 to 200 of the work-offset table are named G15H000 to G15H200, the rest nothing.
     static void NameWorkCoordinates();
     // Whether the block selects a work-offset row by its H word (G15, G16, G351): its H

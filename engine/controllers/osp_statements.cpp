@@ -444,6 +444,10 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     std::wcsncpy(assigned.name, left.variableName, kVardatsNameChars - 1);
     v = assigned;
     const size_t n = offsetIn(t, right.endOfText);
+    if (!collectingArguments_ && SelectToolByAddress(assigned)) {
+        SetOutcome(kOspOutcomeConsumed);
+        return p + n;
+    }
     const OspConversion conversion = ospConvertVardat(assigned, controllerId_ == 30);
     if (conversion != OspConversion::kNotMine) {
         if (conversion == OspConversion::kTooLong)

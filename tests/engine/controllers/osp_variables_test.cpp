@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "controllers/osp_cnc.h"
+#include "core/tool_state.h"
 #include "core/work_offset_state.h"
 #include "engine/controllers/osp_run_fixture.h"
 
@@ -115,6 +116,30 @@ TEST_F(OspRun, HaAndDaApplyTheOffsetsOfTheCurrentToolAndDaAssignedIsAVariable)
     EXPECT_EQ(variable(L"VC3"), 7.0);
     EXPECT_EQ(movesX(), (std::vector<double>{1.0}));
     EXPECT_TRUE(allMessageCodes().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OspRun, OnTheSmtExtAdrMachineTgAndPnSelectTools)
+{
+    struct Case {
+        const char* assignment;
+        int32_t selected;
+    };
+    for (const Case& c : {Case{"TG=12345", 234}, Case{"PN=1234", 34}}) {
+        SCOPED_TRACE(c.assignment);
+        loadController("OSP_M", "osp_m.mch", {}, "", "smt_ext_adr.mch");
+        runWhole("T7 M06\n" + std::string(c.assignment) + "\nVC1=TG\nVC2=PN\nM30\n");
+        EXPECT_EQ(ncToolState().nextToolNumber, c.selected);
+        EXPECT_EQ(variable(L"VC1"), 7.0);
+        EXPECT_EQ(variable(L"VC2"), 7.0);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+    loadController("OSP_M");
+    runWhole("T7 M06\nTG=12345\nM30\n");
+    EXPECT_NE(ncToolState().nextToolNumber, 234) << "elsewhere TG makes a T word";
 }
 
 } // namespace
