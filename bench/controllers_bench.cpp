@@ -1,6 +1,7 @@
 // Blocks per second of a 1,000,000-block plain program run by the run driver (cutting off)
-// under the FANUC_CNC, 16M, 0M, 7M, SEICOS_T and TOSNUC_M dialects, and statements per second
-// of a 100,000-turn counting loop through the 0M hook and of a V loop through the TOSNUC_M hook.
+// under the FANUC_CNC, 16M, 0M, 7M, SEICOS_T, TOSNUC_M and OSP_M dialects, and statements per
+// second of a 100,000-turn counting loop through the 0M hook, of a V loop through the TOSNUC_M
+// hook and of a VC loop through the MULTUS hook.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "controllers/fanuc_variants.h"
+#include "controllers/osp_hooks.h"
 #include "controllers/tosnuc_hooks.h"
 #include "core/controller_select.h"
 #include "core/program_text.h"
@@ -28,7 +30,7 @@ namespace {
 
 constexpr int kPlainBlocks = 1000000;
 constexpr int kLoopTurns = 100000;
-const char* const kControllers[] = {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC_7M", "SEICOS_T", "TOSNUC_M"};
+const char* const kControllers[] = {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC_7M", "SEICOS_T", "TOSNUC_M", "OSP_M"};
 
 std::string plainProgram()
 {
@@ -71,7 +73,7 @@ void BM_PlainBlocksPerSecond(benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
     guiTermDll();
 }
-BENCHMARK(BM_PlainBlocksPerSecond)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainBlocksPerSecond)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The statements of one counting loop: a true condition continues (outcome 4).
 struct CountingLoop {
@@ -112,5 +114,26 @@ void BM_TosnucVariableLoop(benchmark::State& state)
     runCountingLoop(state, {tosnucMHook, L",V1=0", L"IF [V1 .LT. 100000] SV", L",V1=V1+1", L",V2=V2+V1000*2"});
 }
 BENCHMARK(BM_TosnucVariableLoop)->Unit(benchmark::kMillisecond);
+
+// The OSP loop has no condition statement of its own (IF jumps to a label of the program):
+// each turn is an assignment and a system-variable read.
+void BM_OspVariableLoop(benchmark::State& state)
+{
+    const auto statement = [](std::wstring text) {
+        hookMultus(kCncExecuteStatement, text.data(), nullptr, 0, nullptr, nullptr, 0);
+    };
+    hookMultus(kCncInitialise, nullptr, nullptr, 0, nullptr, nullptr, 0);
+    int64_t statements = 0;
+    for (auto _ : state) {
+        statement(L"VC1=0");
+        for (int turn = 0; turn < kLoopTurns; ++turn) {
+            statement(L"VC1=VC1+1");
+            statement(L"VC2=VC2+VTOFH[1]*2");
+            statements += 2;
+        }
+    }
+    state.counters["statements/s"] = benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OspVariableLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

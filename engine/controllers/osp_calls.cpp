@@ -6,21 +6,18 @@
 #include <cwchar>
 
 #include "controllers/osp_cnc.h"
+#include "controllers/osp_hooks.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "macro/call_rules.h"
 #include "macro/modal_calls.h"
+#include "mchdef/mch_definition.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
 
 namespace {
-
-CNCOspBase* ospObject()
-{
-    CncClassHolder& holder = cncGetClassHolder();
-    return holder.classActive ? dynamic_cast<CNCOspBase*>(holder.object.get()) : nullptr;
-}
 
 // Scans ahead of the run make no call.
 bool callsSuppressed()
@@ -33,25 +30,25 @@ bool callsSuppressed()
 // block's keyword handlers, the return after them.
 void callBeforeHandlers(intptr_t, intptr_t)
 {
-    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+    if (CNCOspBase* object = ospActiveObject(); object && !callsSuppressed())
         object->CallMacroG65(nullptr, nullptr);
 }
 
 void returnAfterHandlers(intptr_t, intptr_t)
 {
-    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+    if (CNCOspBase* object = ospActiveObject(); object && !callsSuppressed())
         object->EndOfCallLevel(nullptr, nullptr);
 }
 
 void modalCallBeforeHandlers(intptr_t, intptr_t)
 {
-    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+    if (CNCOspBase* object = ospActiveObject(); object && !callsSuppressed())
         object->SetModalCallG66(nullptr, nullptr);
 }
 
 void modalCancelAfterHandlers(intptr_t, intptr_t)
 {
-    if (CNCOspBase* object = ospObject(); object && !callsSuppressed())
+    if (CNCOspBase* object = ospActiveObject(); object && !callsSuppressed())
         object->CancelModalCall();
 }
 
@@ -104,6 +101,52 @@ void addLetterArguments(std::vector<vardats>& arguments, BlockWordTable& words)
     }
 }
 
+// The G or M word of the block that the machine definition's code-call table names, and the
+// program name of its entry ("OSUB" names SUB); false when no word of the block is there.
+bool codeCallOfBlock(CallCode& code, std::wstring& programName)
+{
+    BlockWordTable& words = ncBlockWords();
+    for (wchar_t letter : {L'G', L'M'})
+        for (const BlockWord* word = &words.at(letter); word; word = word->next) {
+            if (!word->present)
+                continue;
+            const long entry = ncFindCallByCode(letter, word->value);
+            if (entry < 0)
+                continue;
+            code = callCodeOf(letter, word->value);
+            programName = mchDef().words.macroCalls[static_cast<size_t>(entry)].program;
+            if (!programName.empty() && programName[0] == L'O')
+                programName.erase(0, 1);
+            programName.resize(std::min<size_t>(programName.size(), kWordTextChars - 1));
+            return true;
+        }
+    return false;
+}
+
+constexpr double kSameCallCode = 1e-10;
+
+// Inside a call level a code does not call again while a level it opened is running.
+bool codeInCallStack(const CallCode& code)
+{
+    for (int32_t k = 0; k < ncCallLevel(); ++k) {
+        const CallCode& open = ncFlowLevelAt(k).callCode;
+        if (open.letter == code.letter && std::fabs(open.value - code.value) <= kSameCallCode)
+            return true;
+    }
+    return false;
+}
+
+// A program word naming the program of a call by code.
+BlockWord programWord(const std::wstring& name)
+{
+    BlockWord word;
+    word.present = 1;
+    word.hasPoint = 1;
+    word.order = -1;
+    std::wcsncpy(word.text, name.c_str(), kWordTextChars - 1);
+    return word;
+}
+
 } // namespace
 
 BlockHook ospCallHook() { return callBeforeHandlers; }
@@ -147,11 +190,47 @@ void CNCOspBase::CallMacroG65(void* /*word*/, void* /*definition*/)
     ncSuppressModalMotion(); // the call block makes no move of its own
 }
 
-void CNCOspBase::SetModalCallG66(void* /*word*/, void* /*definition*/)
+void CNCOspBase::CallMacroByGMCode(void* /*word*/, void* /*definition*/)
+{
+    CallCode code;
+    std::wstring name;
+    if (!codeCallOfBlock(code, name) || codeInCallStack(code))
+        return;
+    ncSuppressModalMotion();
+    BlockWordTable words;
+    ncCopyWordTable(words, ncBlockWords());
+    words.at(L'O') = programWord(name);
+    words.at(L'Q') = BlockWord{};
+    std::vector<vardats> arguments(kOspLocalEntries);
+    addLetterArguments(arguments, ncBlockWords());
+    const int32_t level = ncCallLevel();
+    const std::vector<vardats> callerLocals = locals_;
+    if (ncCallSubprogram(namedCall(words, code, 0)) != 0)
+        return;
+    callerLocals_[static_cast<size_t>(level)] = callerLocals;
+    EnterCalledLevel(level, arguments);
+}
+
+void CNCOspBase::SetModalCallByGMCode(void* /*word*/, void* /*definition*/)
+{
+    CallCode code;
+    std::wstring name;
+    if (!codeCallOfBlock(code, name) || codeInCallStack(code))
+        return;
+    StartArgumentCollection();
+    addLetterArguments(arguments_, ncBlockWords());
+    ncBlockWords().at(L'O') = programWord(name);
+    RegisterModalCall(code);
+    collectingArguments_ = false;
+}
+
+void CNCOspBase::SetModalCallG66(void* /*word*/, void* /*definition*/) { RegisterModalCall(callCodeOf(L'G', 66.0)); }
+
+void CNCOspBase::RegisterModalCall(const CallCode& code)
 {
     ncSuppressModalMotion();
     const BlockWord& program = ncBlockWords().at(L'O');
-    if (ncRegisterModalCall(callCodeOf(L'G', 66.0), 5, program, program.text) != 0)
+    if (ncRegisterModalCall(code, 5, program, program.text) != 0)
         return;
     ModalCalls& calls = ncModalCalls();
     ModalCallLevel& level = calls.levels[calls.current];

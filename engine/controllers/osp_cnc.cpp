@@ -2,9 +2,13 @@
 // asked of the commons, "EMPTY", the declared names and the running level's locals in turn.
 #include "controllers/osp_cnc.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 
 #include "core/message_list.h"
+#include "core/tool_state.h"
+#include "handlers/length_comp.h"
 #include "macro/macro_syntax.h"
 #include "mchdef/mch_definition.h"
 #include "macro/program_flow.h"
@@ -54,7 +58,26 @@ vardats* entryFor(std::vector<vardats>& table, const wchar_t* name)
     return nullptr;
 }
 
+bool isToolAddressName(const vardats& record) { return sameName(record, L"TG") || sameName(record, L"PN"); }
+
 } // namespace
+
+bool CNCOspBase::ToolAddressesSelectTools() { return machineNamed(L"smt_ext_adr"); }
+
+bool CNCOspBase::SelectToolByAddress(const vardats& record)
+{
+    if (!isToolAddressName(record) || !ToolAddressesSelectTools())
+        return false;
+    // TG carries the tool number in its digits 2 to 4, PN in its last two digits.
+    const auto digits = static_cast<int64_t>(std::trunc(std::clamp(record.value, -1e15, 1e15)));
+    const auto number = static_cast<int32_t>(sameName(record, L"TG") ? (digits % 10000) / 10 : digits % 100);
+    ToolState& tool = ncToolState();
+    tool.standbyToolNumber = tool.nextToolNumber;
+    tool.nextToolNumber = number;
+    tool.toolAddressLetter = L'T';
+    tool.tWordValue = number;
+    return true;
+}
 
 CNCOspBase::CNCOspBase(long controllerId, std::wstring name, std::wstring prefix, bool classicTables)
     : controllerId_(controllerId), name_(std::move(name)), prefix_(std::move(prefix)), classic_(classicTables),
@@ -64,10 +87,19 @@ CNCOspBase::CNCOspBase(long controllerId, std::wstring name, std::wstring prefix
     (void)g_ospFactoryAdded;
 }
 
-CNCOspBase::~CNCOspBase() = default;
+CNCOspBase::~CNCOspBase()
+{
+    if (ncLengthWordCheck() == &CNCOspBase::CheckLengthOffsetWord)
+        ncSetLengthWordCheck(nullptr);
+}
 
 void CNCOspBase::Initialise()
 {
+    // The offset count is the machine definition's, so the table is built for each run.
+    system_ = std::make_unique<OspSystemVariables>(classic_);
+    NameWorkCoordinates();
+    // Installed for each run: the object a new selection replaces removes it on its way out.
+    ncSetLengthWordCheck(&CNCOspBase::CheckLengthOffsetWord);
     macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), kOspStatements);
 }
 
@@ -140,8 +172,14 @@ bool CNCOspBase::ReadNamedVariable(vardats& record, long index, bool noArguments
             recorder.RecordRead(record.value, record.name);
         return true;
     }
+    if (system_ && system_->Read(record, index))
+        return true;
     if (sameName(record, L"EMPTY")) {
         record.kind = 0, record.value = 0.0, record.integerForm = 0;
+        return true;
+    }
+    if (isToolAddressName(record) && ToolAddressesSelectTools()) {
+        record.kind = 1, record.value = ncToolState().currentToolNumber, record.integerForm = 1;
         return true;
     }
     if (auto it = named_.find(record.name); it != named_.end()) {
@@ -181,10 +219,14 @@ bool CNCOspBase::WriteNamedVariable(const vardats& record, long index)
         recorder.RecordWrite(record.value, record.name);
         return true;
     }
+    if (system_ && system_->Knows(record.name))
+        return system_->Write(record, index);
     if (auto it = named_.find(record.name); it != named_.end()) {
         it->second = record.kind == 0 ? OspNamedValue{} : OspNamedValue{record.value, record.integerForm, true};
         return true;
     }
+    if (SelectToolByAddress(record))
+        return true;
     vardats* entry = entryFor(locals_, record.name);
     if (!entry)
         return false;

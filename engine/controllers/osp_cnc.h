@@ -12,6 +12,7 @@
 #include "macro/macro_eval.h"
 #include "macro/macro_value_record.h"
 #include "controllers/osp_offset_texts.h"
+#include "controllers/osp_variables.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 
@@ -61,6 +62,9 @@ public:
     void EndOfBlock() override;
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
     void ReadVariable(void* data, long number) override;
+    // G15 H (or, for the fixture offset, P) names the work-offset row; no common row adds.
+    void SelectWorkCoordinate(void* word, void* definition) override;
+    void SetWorkCoordIndex() override;
     bool WriteLocalVariable(const void* record, long number) override;
 
     // Calls by program name: CALL (or G65) with the O name and the repeat count Q, and the
@@ -71,6 +75,11 @@ public:
     // arguments), MODOUT drops the latest, and a move block then calls it with its own words.
     void SetModalCallG66(void* word, void* definition) override;
     void CancelModalCall() override;
+    // A G or M code of the machine definition's code-call table calls its program once, or
+    // (as a modal call) after every move, with the block's letter words as named arguments.
+    // A code does not call again from inside a level it opened.
+    void CallMacroByGMCode(void* word, void* definition) override;
+    void SetModalCallByGMCode(void* word, void* definition) override;
     void CallModalAfterMove() override;
 
     // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
@@ -79,6 +88,15 @@ public:
     // Writes a variable by name; false when nothing can take it (a full local array).
     bool WriteNamedVariable(const vardats& record, long index);
     void ResetVariableTables();
+    // On a machine named smt_ext_adr TG and PN select tools instead of making T words: TG by
+    // its digits 2 to 4, PN by its last two; both read the current tool number.
+    static bool ToolAddressesSelectTools();
+    static bool SelectToolByAddress(const vardats& record);
+    // Rows 0 to 200 of the work-offset table are named G15H000 to G15H200, the rest nothing.
+    static void NameWorkCoordinates();
+    // Whether the block selects a work-offset row by its H word (G15, G16, G351): its H
+    // word then selects no length offset.
+    static bool CheckLengthOffsetWord();
 
     long controllerId() const { return controllerId_; }
     const std::wstring& controllerName() const { return name_; }
@@ -102,6 +120,10 @@ private:
     const wchar_t* RunLabelJump(const wchar_t* p, const wchar_t* afterN, const std::wstring& t, int32_t site);
     void RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhile);
     void StartArgumentCollection();
+    // HA and DA: the H or D offset numbered as the current tool goes into force; the D word
+    // stays in the block, the H word does not.
+    static void ApplyCurrentToolOffset(wchar_t letter);
+    void RegisterModalCall(const CallCode& code);
     // COPY opens a range repeated with a coordinate shift; each COPYE goes back to the
     // block after the COPY block until the count is done.
     void OpenCopyRange();
@@ -131,6 +153,7 @@ private:
     std::vector<std::vector<vardats>> callerLocals_;
     std::vector<std::vector<vardats>> callArguments_;
     std::map<std::wstring, OspNamedValue> named_;
+    std::unique_ptr<OspSystemVariables> system_;
 };
 
 class CNCOsp7000 : public CNCOspBase {

@@ -41,6 +41,8 @@ enum OspStatement : int32_t {
     kOspCopyEnd = 153,
     kOspMessage = 154,
     kOspNoMessage = 155,
+    kOspHa = 156,
+    kOspDa = 157,
     kOspSx = 159,
     kOspSy = 160,
     kOspSz = 161,
@@ -333,6 +335,11 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
         // the parser goes on at the second letter: SX12. is X12.
         SetOutcome(kOspOutcomeConsumed);
         return p + 1;
+    case kOspHa:
+    case kOspDa:
+        ApplyCurrentToolOffset(code == kOspHa ? L'H' : L'D');
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
     case kOspPassedOver:
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
@@ -437,6 +444,10 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     std::wcsncpy(assigned.name, left.variableName, kVardatsNameChars - 1);
     v = assigned;
     const size_t n = offsetIn(t, right.endOfText);
+    if (!collectingArguments_ && SelectToolByAddress(assigned)) {
+        SetOutcome(kOspOutcomeConsumed);
+        return p + n;
+    }
     const OspConversion conversion = ospConvertVardat(assigned, controllerId_ == 30);
     if (conversion != OspConversion::kNotMine) {
         if (conversion == OspConversion::kTooLong)

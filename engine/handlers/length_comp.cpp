@@ -113,6 +113,13 @@ bool ncLengthCompAllowed() { return compensationAllowed(); }
 void ncLengthCompStartChecks() { startChecks(); }
 void ncApplyLengthVector(const txpos& vector) { applyLengthVector(vector); }
 
+namespace {
+LengthWordCheck g_lengthWordCheck = nullptr;
+} // namespace
+
+void ncSetLengthWordCheck(LengthWordCheck check) { g_lengthWordCheck = check; }
+LengthWordCheck ncLengthWordCheck() { return g_lengthWordCheck; }
+
 LengthCompState& ncLengthComp()
 {
     static LengthCompState state;
@@ -121,7 +128,7 @@ LengthCompState& ncLengthComp()
 
 long kwSetCutterLengthOffset(AddressDefinition* address, KeywordDefinition* def)
 {
-    if (ncInPreScan())
+    if (ncInPreScan() || (g_lengthWordCheck && g_lengthWordCheck()))
         return 0;
     const wchar_t letter = address ? address->letter : L'H';
     const BlockWord* w = ncWord(letter);

@@ -22,6 +22,12 @@ struct LengthCompState {
 };
 LengthCompState& ncLengthComp();
 
+// A dialect whose blocks may name a work-offset row by their H word installs the check that
+// tells such a block; its H word then selects no length offset. Null removes the check.
+using LengthWordCheck = bool (*)();
+void ncSetLengthWordCheck(LengthWordCheck check);
+LengthWordCheck ncLengthWordCheck();
+
 // Length compensation acts outside the look-ahead pass, with the compensation option on.
 bool ncLengthCompAllowed();
 // The warnings every switch-on gives before it changes the mode.

@@ -20,8 +20,11 @@ protected:
         EngineTest::SetUp();
         loadController("OSP_M");
     }
-    // Reads the fixture definition with its MACRO line naming the controller.
-    void loadController(const std::string& controller, const std::string& fixture = "osp_m.mch")
+    // Reads the fixture definition with its MACRO line naming the controller, the first
+    // occurrence of each replacement's text replaced and the extra lines appended.
+    void loadController(const std::string& controller, const std::string& fixture = "osp_m.mch",
+                        const std::vector<std::pair<std::string, std::string>>& replacements = {},
+                        const std::string& extraLines = "", const std::string& fileName = "")
     {
         std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/" + fixture, std::ios::binary);
         std::stringstream bytes;
@@ -30,7 +33,18 @@ protected:
         const size_t at = definition.find("MACRO       ");
         ASSERT_NE(at, std::string::npos);
         definition.replace(at, definition.find('\n', at) - at, "MACRO       " + controller);
-        ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
+        for (const auto& [from, to] : replacements) {
+            const size_t where = definition.find(from);
+            ASSERT_NE(where, std::string::npos) << from;
+            definition.replace(where, from.size(), to);
+        }
+        definition += extraLines;
+        std::wstring path = writeFile(definition, L"mch-");
+        if (!fileName.empty()) { // the machine's name is its file's
+            path = tempFolder_ + L"/" + std::wstring(fileName.begin(), fileName.end());
+            std::ofstream(std::string(path.begin(), path.end()), std::ios::binary) << definition;
+        }
+        ASSERT_EQ(guiFileOpenMch(path.c_str()), 0);
         object_ = dynamic_cast<CNCOspBase*>(cncGetClassObject());
     }
     // Opens the program and runs it to its end with the records and messages of the run alone

@@ -1,5 +1,6 @@
 // Fuzz target: statement requests of the hooks that parse their own statement language (the
-// 7M R statements, SEICOS_T IF/ELSE, the TOSNUC comma statements, V variables and DS names),
+// 7M R statements, SEICOS_T IF/ELSE, the TOSNUC comma statements, V variables and DS names,
+// the OSP statements and named variables of the MULTUS hooks' objects),
 // on any text; the first byte chooses the hook and whether a value is asked for. The position
 // handed back stays inside the text.
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "controllers/fanuc7m_hook.h"
+#include "controllers/osp_hooks.h"
 #include "controllers/seicos_t_hook.h"
 #include "controllers/tosnuc_hooks.h"
 #include "core/controller_select.h"
@@ -17,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const CncHook hooks[] = {hookFanuc7M, seicosHook, tosnucMHook, tosnuc600Hook};
-    const CncHook hook = hooks[data[0] % 4];
+    static const CncHook hooks[] = {hookFanuc7M, seicosHook, tosnucMHook, tosnuc600Hook, hookMultus, hookMultusL};
+    // bits 0-1 choose among the first four, bit 3 instead one of the MULTUS pair by bit 0
+    const CncHook hook = (data[0] & 8) ? hooks[4 + (data[0] & 1)] : hooks[data[0] % 4];
     const long count = (data[0] >> 2) & 1;
     static bool initialised = false;
     if (!initialised) {

@@ -1,0 +1,169 @@
+// The OSP system-variable table: tool offsets, modal values, tool numbers, positions, work
+// offsets by work-coordinate record, constants and the alarm.
+#include "controllers/osp_variables.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "core/modal_state.h"
+#include "core/tool_state.h"
+#include "core/work_offset_state.h"
+#include "handlers/length_comp.h"
+#include "handlers/radius_comp.h"
+#include "handlers/work_offsets.h"
+#include "macro/macro_engine_values.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+constexpr uint32_t kWorkCoordinateRecords = 316; // VZOF*[0] is G53; 316 itself has no record
+constexpr double kPi = 3.141592653589793;
+
+// One axis of the work offset of every work-coordinate record; element = record.
+class CTxVarWorkOriginOffsetAddress : public CTxVariables {
+public:
+    explicit CTxVarWorkOriginOffsetAddress(wchar_t axis) : axis_(axis) {}
+    uint32_t GetCount() const override { return kWorkCoordinateRecords; }
+    bool GetElement(uint32_t record, vardats& value) override
+    {
+        if (!workOffsetGetAxisValue(static_cast<int>(record), axis_, &value.value))
+            return false;
+        value.kind = 1;
+        return true;
+    }
+    bool SetElement(uint32_t record, const vardats& value) override
+    {
+        if (!workOffsetSetAxisValue(static_cast<int>(record), axis_, value.value))
+            return false;
+        macroWorkOffsetWritten(static_cast<int32_t>(record));
+        return true;
+    }
+
+private:
+    wchar_t axis_;
+};
+
+// A tool number the tool state keeps as an integer.
+class CTxVarToolNumber : public CTxVariablesLong {
+public:
+    explicit CTxVarToolNumber(int32_t ToolState::*field) : field_(field) {}
+    uint32_t GetCount() const override { return 1; }
+    int32_t* GetData() override { return &(ncToolState().*field_); }
+
+private:
+    int32_t ToolState::*field_;
+};
+
+struct NamedEngineValue {
+    const wchar_t* name;
+    CTxVarEngineDouble::Locator locate;
+    bool writable;
+};
+
+const NamedEngineValue kEngineValues[] = {
+    {L"VDCOD", [] { return &ncRadiusComp().dCodeModal; }, false},
+    {L"VFCOD", [] { return &ncModal().feedModal; }, false},
+    {L"VHCOD", [] { return &ncLengthComp().hCodeModal; }, false},
+    {L"VSCOD", [] { return &ncModal().spindleSpeedModal; }, false},
+    {L"VACOD", [] { return &ncWorkOffsets().currentWorkOffsetNumber; }, false},
+    {L"VAPAX", [] { return &ncModal().machinePos.x; }, false},
+    {L"VAPAY", [] { return &ncModal().machinePos.y; }, false},
+    {L"VAPAZ", [] { return &ncModal().machinePos.z; }, false},
+    {L"VRCOX", [] { return &ncModal().machinePos.x; }, false},
+    {L"VRCOY", [] { return &ncModal().machinePos.y; }, false},
+    {L"VRCOZ", [] { return &ncModal().machinePos.z; }, false},
+};
+
+const wchar_t* const kZeroConstants[] = {L"VMOFX", L"VMOFY", L"VMOFZ", L"VDIN", L"VDOUT", L"VRSTT"};
+
+bool named(const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) == 0; }
+
+bool isToolOffsetName(const wchar_t* name) { return named(name, L"VTOFH") || named(name, L"VTOFD"); }
+
+} // namespace
+
+void CNcOspSystemVariables::Build()
+{
+    const wchar_t* axes = L"XYZABCUVW";
+    for (int i = 0; i < kWorkOffsetAxes; ++i) {
+        VariableEntry& e = AddRange(0, kWorkCoordinateRecords + 1,
+                                    std::make_unique<CTxVarWorkOriginOffsetAddress>(macroWorkOffsetAxisCode(i)), true);
+        e.name = std::wstring(L"VZOF") + axes[i];
+        e.order = i + 1;
+    }
+    const auto offsets = static_cast<uint32_t>(toolOffsetMemory().count());
+    AddRange(1, offsets, std::make_unique<CTxVarToolOffset>(OffsetTable::Length, false), true).name = L"VTOFH";
+    AddRange(1, offsets, std::make_unique<CTxVarToolOffset>(OffsetTable::Radius, false), true).name = L"VTOFD";
+    AddRange(1, 30, std::make_unique<CTxVarGcodeModal>(1), false).name = L"VGCOD";
+    for (const NamedEngineValue& v : kEngineValues)
+        AddRange(0, 1, std::make_unique<CTxVarEngineDouble>(v.locate), v.writable).name = v.name;
+    for (const wchar_t* name : {L"VTLCN", L"VATOL"})
+        AddRange(0, 1, std::make_unique<CTxVarToolNumber>(&ToolState::currentToolNumber), false).name = name;
+    for (const wchar_t* name : {L"VTLNN", L"VNTOL"})
+        AddRange(0, 1, std::make_unique<CTxVarToolNumber>(&ToolState::nextToolNumber), false).name = name;
+    for (const wchar_t* name : kZeroConstants)
+        AddRange(0, 1, std::make_unique<CTxVarConstant>(0.0), false).name = name;
+    AddRange(0, 1, std::make_unique<CTxVarConstant>(kPi), false).name = L"VPAI";
+    AddRange(0, 1, std::make_unique<CTxVarAlarm>(), true).name = L"VALRM";
+}
+
+void CNcOspSystemVariables::AfterReadByName(vardats& value)
+{
+    if (value.value < 0.0 && (named(value.name, L"VNTOL") || named(value.name, L"VTLNN")))
+        value.value = 0.0;
+}
+
+OspSystemVariables::OspSystemVariables(bool classic)
+    : classic_(classic), table_(ncBuildVariableTable<CNcOspSystemVariables>())
+{
+}
+
+bool OspSystemVariables::Knows(const wchar_t* name) const
+{
+    const auto& entries = table_->Entries();
+    return std::any_of(entries.begin(), entries.end(), [&](const VariableEntry& e) { return e.name == name; });
+}
+
+// The classic rows count offset numbers from 1 (below 1 reads 0) and G groups from 0.
+bool OspSystemVariables::MapIndex(const wchar_t* name, long index, long& mapped, bool& zero) const
+{
+    mapped = index;
+    zero = false;
+    if (!classic_)
+        return true;
+    if (isToolOffsetName(name))
+        zero = index < 1;
+    else if (named(name, L"VGCOD"))
+        mapped = std::max(index, 0L) + 1;
+    return true;
+}
+
+bool OspSystemVariables::Read(vardats& record, long index)
+{
+    if (!Knows(record.name))
+        return false;
+    long mapped = 0;
+    bool zero = false;
+    MapIndex(record.name, index, mapped, zero);
+    if (zero) {
+        record.kind = 1, record.value = 0.0, record.integerForm = 0;
+        return true;
+    }
+    const auto clamped = static_cast<int32_t>(std::clamp(mapped, -1L, 1L << 30));
+    return table_->ReadByName(record.name, record, clamped);
+}
+
+bool OspSystemVariables::Write(const vardats& record, long index)
+{
+    const auto& entries = table_->Entries();
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const VariableEntry& e) { return e.name == record.name; });
+    if (it == entries.end() || !it->values->writable)
+        return false;
+    long mapped = 0;
+    bool zero = false;
+    MapIndex(record.name, index, mapped, zero);
+    uint32_t element = 0;
+    if (zero || mapped < 0 || mapped > (1L << 30) || !it->numbers->IndexOf(static_cast<uint32_t>(mapped), element))
+        return false;
+    return it->values->WriteValue(element, record);
+}

@@ -1,0 +1,88 @@
+// Offsets of the OSP controllers. Work-offset rows 0 to 200 are chosen by G15 (or G16) with
+// an H word, or by the P word while the fixture offset selects the row it wrote; the H word
+// of such a block names a row, never a tool length offset. HA and DA take the offsets
+// numbered as the current tool.
+#include <cmath>
+#include <cwchar>
+
+#include "controllers/osp_cnc.h"
+#include "controllers/osp_hooks.h"
+#include "core/axis_table.h"
+#include "core/tool_state.h"
+#include "core/work_offset_state.h"
+#include "handlers/fixture_offset.h"
+#include "handlers/handler_support.h"
+#include "handlers/nc_handlers.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr int kOspWorkRows = 200; // G15 H1 to H200; H0 is row 0
+
+// The row an H or P word names: its value when it is a whole number from 0 to 200, else -1.
+double namedRow(wchar_t letter)
+{
+    if (!ncWordPresent(letter))
+        return -1.0;
+    const double value = ncWord(letter)->value;
+    if (value != std::trunc(value) || value < 0.0 || value > kOspWorkRows)
+        return -1.0;
+    return value;
+}
+
+bool selectsByH(double g) { return g == 15.0 || g == 16.0; }
+
+} // namespace
+
+void CNCOspBase::NameWorkCoordinates()
+{
+    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets}) {
+        for (int row = 0; row < kWorkOffsetRows; ++row) {
+            auto& name = (*rows)[static_cast<size_t>(row)].name;
+            name.fill(0);
+            if (row <= kOspWorkRows)
+                std::swprintf(name.data(), name.size(), L"G15H%03d", row);
+        }
+    }
+}
+
+void CNCOspBase::SelectWorkCoordinate(void*, void*)
+{
+    WorkOffsetState& w = ncWorkOffsets();
+    if (ncFixtureOffsetSelecting()) {
+        if (const double row = namedRow(L'P'); row >= 0.0)
+            w.currentWorkOffsetNumber = row;
+        return;
+    }
+    w.currentWorkOffsetNumber = -1.0;
+    if (!selectsByH(std::round(w.workGCode * 1000.0) / 1000.0) || !ncWordPresent(L'H'))
+        return;
+    w.currentWorkOffsetNumber = namedRow(L'H');
+}
+
+bool CNCOspBase::CheckLengthOffsetWord()
+{
+    if (!ospActiveObject())
+        return false; // another dialect now: G15 there is no work-offset selection
+    for (const BlockWord* g = ncWord(L'G'); g; g = g->next)
+        if (g->present && (g->value == 15.0 || g->value == 16.0 || g->value == 351.0))
+            return true;
+    return false;
+}
+
+void CNCOspBase::ApplyCurrentToolOffset(wchar_t letter)
+{
+    BlockWord* word = ncWord(letter);
+    word->present = 1;
+    word->hasPoint = 0;
+    word->value = ncToolState().currentToolNumber;
+    if (letter == L'H') {
+        kwSetCutterLengthOffset(nullptr, nullptr);
+        word->present = 0;
+    } else {
+        kwSetCutterDiameterOffset(nullptr, nullptr);
+    }
+}
+
+// No common row is added to an OSP work offset.
+void CNCOspBase::SetWorkCoordIndex() { ncWorkOffsets().currentWorkOffsetNumber = -1.0; }
