@@ -18,6 +18,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -43,13 +44,26 @@ long refuseView()
     return kViewErrNoSlot;
 }
 
+// A run redraws at most every 100 ms: a frame of the stock costs a good part of that, and
+// drawing at every step would slow the run many times over.
+bool redrawDue()
+{
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last{};
+    const Clock::time_point now = Clock::now();
+    if (now - last < std::chrono::milliseconds(100))
+        return false;
+    last = now;
+    return true;
+}
+
 // Redraw on the run's steps: every view in single block, else the active one; never in a
 // search or look-ahead run.
 void followTool(const txpos& point, int stepType)
 {
     viewAddToolPathPoint(point, stepType);
     const int32_t kind = runState().runKind;
-    if (kind != kRunContinuous && kind != kRunSingleBlock)
+    if ((kind != kRunContinuous && kind != kRunSingleBlock) || !redrawDue())
         return;
     for (long number = 0; number <= kViewLastNumber; ++number)
         if (kind == kRunSingleBlock || number == activeView())
