@@ -4,9 +4,7 @@
 // writes.
 #include "cad_bridge.h"
 
-#include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
-#include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -20,7 +18,6 @@
 #include <cwchar>
 #include <mutex>
 #include <cwctype>
-#include <new>
 #include <string>
 
 #include "plat_files.h"
@@ -101,33 +98,6 @@ long convert(const std::wstring& input, double linear, double angular, wchar_t* 
     return 0;
 }
 
-class CStepConverter : public CCadFileConverter {
-public:
-    bool GetDeflection(const wchar_t* path, double* deflection) override
-    {
-        if (!path || !deflection)
-            return false;
-        try {
-            const TopoDS_Shape shape = readStep(path);
-            if (shape.IsNull())
-                return false;
-            Bnd_Box box;
-            BRepBndLib::Add(shape, box);
-            if (box.IsVoid())
-                return false;
-            double x0, y0, z0, x1, y1, z1;
-            box.Get(x0, y0, z0, x1, y1, z1);
-            const double extent = std::max({x1 - x0, y1 - y0, z1 - z0});
-            if (!std::isfinite(extent) || extent <= 0)
-                return false;
-            *deflection = extent / 1000.0;
-            return true;
-        } catch (const Standard_Failure&) {
-            return false;
-        }
-    }
-};
-
 } // namespace
 
 OCCExecute::OCCExecute(double linearTolerance, double angularTolerance)
@@ -158,14 +128,4 @@ long OCCExecute::Perform(const wchar_t* input, wchar_t* output, int /*mode*/)
     } catch (const std::exception&) {
         return kCadUnreadable;
     }
-}
-
-CCadFileConverter* OCCFileConvertFactory::CreateInstance(int kind)
-{
-    return kind == 1 ? new (std::nothrow) CStepConverter : nullptr;
-}
-
-void OCCFileConvertFactory::DestroyInstance(CCadFileConverter* converter)
-{
-    delete converter;
 }

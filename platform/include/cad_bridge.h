@@ -1,5 +1,4 @@
-// The CAD converter: turns a STEP file into an STL file whose solid stands for it, and
-// suggests a meshing deflection for a CAD file. Callers construct a converter with the
+// The CAD converter: turns a STEP file into an STL file whose solid stands for it. Callers construct a converter with the
 // linear tolerance (model units) and the angular tolerance (radians), call Perform, read
 // the STL named in the output buffer, and destroy the converter in every case.
 #pragma once
@@ -25,19 +24,4 @@ public:
 private:
     double m_linearTolerance;
     double m_angularTolerance;
-};
-
-// A converter of one kind made by the factory; kind 1 reads STEP files.
-class CCadFileConverter {
-public:
-    virtual ~CCadFileConverter() = default;
-    // The linear deflection suggested for meshing the file: a thousandth of its largest
-    // extent. False, with `deflection` untouched, when the file cannot be read.
-    virtual bool GetDeflection(const wchar_t* path, double* deflection) = 0;
-};
-
-class OCCFileConvertFactory {
-public:
-    CCadFileConverter* CreateInstance(int kind);
-    void DestroyInstance(CCadFileConverter* converter);
 };

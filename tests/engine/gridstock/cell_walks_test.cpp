@@ -39,7 +39,7 @@ TEST(CellWalks, UnitWalkerVisitsFourConnectedCellsEndingOnTheEndCell)
     EXPECT_TRUE((*start == CellPos{4, 5, 6}));
 }
 
-TEST(CellWalks, ArrayWalksWriteTheDocumentedSteps)
+TEST(CellWalks, ArrayWalksWriteTheirSteps)
 {
     std::vector<CellStep> s(16);
     ASSERT_EQ(grdLineStepChanges(s.data(), 16, 0, 0, 0, 2, 1, 4), 4);

@@ -33,7 +33,7 @@ TEST_F(ViewBuffersTest, SetsAreSizedForTheWindowAndAnyTurn)
     EXPECT_EQ(view->diagonal, 143);
     EXPECT_EQ(builtSets(), 2);
     const SLbassViewBuf* set = view->bassViewBuf[0];
-    // Zeroed blocks of the documented sizes: the last element of each is addressable.
+    // Zeroed blocks of their fixed sizes: the last element of each is addressable.
     EXPECT_EQ(set->color[10200], 0u);
     EXPECT_EQ(set->depth[10200], 0.0f);
     EXPECT_EQ(set->colorRot[143 * 143 - 1], 0u);
