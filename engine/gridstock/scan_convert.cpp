@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -25,6 +26,12 @@ int32_t lerp(int32_t from, int32_t to, int64_t k, int64_t n)
     return n == 0 ? from : static_cast<int32_t>(from + scaleRound(static_cast<int64_t>(to) - from, k, n));
 }
 
+// A height clamped into the grid's int32 range.
+int32_t toInt32(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // A corner in the (row, across) frame of a conversion.
 struct RowPoint {
     int32_t r, a, z;
@@ -36,7 +43,7 @@ struct RowEnd {
     int32_t a = 0, zlo = 0, zhi = 0;
     int32_t s = 0;
     bool set = false;
-    int32_t z() const { return zlo + (zhi - zlo) / 2; }
+    int32_t z() const { return static_cast<int32_t>(zlo + (static_cast<int64_t>(zhi) - zlo) / 2); }
 };
 struct RowSpan {
     RowEnd left, right;
@@ -137,23 +144,23 @@ RowTable& rowTable()
 template <class Sink>
 void fillRow(int32_t row, const RowEnd& from, const RowEnd& to, int32_t across, Sink&& sink)
 {
-    const int32_t d = to.a - from.a;
+    const int64_t d = static_cast<int64_t>(to.a) - from.a;
     const int32_t c = from.z(), b = to.z();
     if (d == 0) {
         if (from.a >= 0 && from.a < across)
             sink(from.a, row, std::max(from.zhi, to.zhi), std::min(from.zlo, to.zlo), from.s, to.s);
         return;
     }
-    const int32_t o = std::abs(b - c) / d;
+    const int64_t o = std::abs(static_cast<int64_t>(b) - c) / d;
     const bool rising = b > c;
     const int32_t first = std::max(0, from.a), last = std::min(across - 1, to.a);
     for (int32_t a = first; a <= last; ++a) {
-        const int32_t k = a - from.a;
+        const int64_t k = static_cast<int64_t>(a) - from.a;
         const int32_t cur = lerp(c, b, k, d);
         const int32_t shade = k == d ? to.s : lerp(from.s, to.s, k, d);
-        int32_t upper = cur, lower = cur - o;
+        int32_t upper = cur, lower = toInt32(cur - o);
         if (k == d)
-            lower = rising ? b - o : b;
+            lower = rising ? toInt32(b - o) : b;
         else if (k == 0 && rising)
             lower = c;
         const RowEnd& end = k == 0 ? from : to;
@@ -168,8 +175,8 @@ void fillRow(int32_t row, const RowEnd& from, const RowEnd& to, int32_t across, 
 // The height a row's fill gives at an across position, held at the row's ends beyond them.
 RowEnd heightAt(const RowSpan& row, int32_t a)
 {
-    const int32_t d = row.right.a - row.left.a;
-    const int32_t k = std::clamp(a - row.left.a, 0, std::max(d, 0));
+    const int64_t d = static_cast<int64_t>(row.right.a) - row.left.a;
+    const int64_t k = std::clamp(static_cast<int64_t>(a) - row.left.a, int64_t{0}, std::max(d, int64_t{0}));
     const int32_t z = lerp(row.left.z(), row.right.z(), k, d);
     const int32_t s = lerp(row.left.s, row.right.s, k, d);
     return {a, z, z, s, true};

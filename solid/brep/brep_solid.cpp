@@ -298,13 +298,18 @@ SL_API tagBrepFacets* slGetFacetBrep(tagBreps* solid, unsigned long index)
     return &solid->ftbl[index];
 }
 
+// Wel w turned to start at vertex v; a wel with no ends (-1 throughout) when v is no end of
+// it or w names no entry of the table (a walk that ran off a broken loop).
 SL_API tagBrepWels brSTNDRZwel(const tagBreps* solid, long v, long w)
 {
-    tagBrepWels wel = solid->wtbl[w];
-    if (wel.vs == v)
-        return wel;
-    if (wel.ve == v)
-        return TurnedRound(wel);
+    tagBrepWels wel{};
+    if (w >= 0 && w < solid->wcap) {
+        wel = solid->wtbl[w];
+        if (wel.vs == v)
+            return wel;
+        if (wel.ve == v)
+            return TurnedRound(wel);
+    }
     wel.vs = wel.ve = wel.wl = wel.wr = wel.fl = wel.fr = -1;
     wel.life = 0xFFFF;
     return wel;
@@ -336,8 +341,11 @@ SL_API void brGET3SWELccw(const tagBreps* solid, long f, tagBrepWels out[3])
         out[k] = brSTNDRZwel(solid, facet.vid[k], facet.wid[k]);
 }
 
+// Stores e as wel w; -1, storing nothing, when w names no entry of the table.
 SL_API long brUPDATEswel(tagBreps* solid, tagBrepWels e, long w)
 {
+    if (w < 0 || w >= solid->wcap)
+        return -1;
     solid->wtbl[w] = e;
     return w;
 }

@@ -36,9 +36,9 @@ protected:
     }
     void raster(std::vector<GridCorner> c, std::vector<uint16_t> s = {5, 5, 5})
     {
-        const double nx = double(c[1].iy - c[0].iy) * (c[2].iz - c[0].iz) - double(c[1].iz - c[0].iz) * (c[2].iy - c[0].iy);
-        const double ny = double(c[1].iz - c[0].iz) * (c[2].ix - c[0].ix) - double(c[1].ix - c[0].ix) * (c[2].iz - c[0].iz);
-        const double nz = double(c[1].ix - c[0].ix) * (c[2].iy - c[0].iy) - double(c[1].iy - c[0].iy) * (c[2].ix - c[0].ix);
+        const double nx = (double(c[1].iy) - c[0].iy) * (double(c[2].iz) - c[0].iz) - (double(c[1].iz) - c[0].iz) * (double(c[2].iy) - c[0].iy);
+        const double ny = (double(c[1].iz) - c[0].iz) * (double(c[2].ix) - c[0].ix) - (double(c[1].ix) - c[0].ix) * (double(c[2].iz) - c[0].iz);
+        const double nz = (double(c[1].ix) - c[0].ix) * (double(c[2].iy) - c[0].iy) - (double(c[1].iy) - c[0].iy) * (double(c[2].ix) - c[0].ix);
         const double len = std::max(std::sqrt(nx * nx + ny * ny + nz * nz), 1e-10);
         const double n[3] = {nx / len, ny / len, nz / len};
         gridRasterTriangleCb(c.data(), s.data(), collect, kFacetUp, n, 0);
