@@ -7,6 +7,7 @@
 
 #include "core/axis_table.h"
 #include "core/modal_state.h"
+#include "core/nc_keyword_table.h"
 #include "core/status_items.h"
 #include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
@@ -118,6 +119,41 @@ int ncApplyAxisConversion(int forArc)
     if (forArc && ncWordPresent(L'R'))
         t.at(L'R').value = -t.at(L'R').value;
     return 1;
+}
+
+namespace {
+
+// The handler the definition binds to a plane keyword, run as if the block held G code.
+long runBoundPlaneHandler(const wchar_t* keyword, double code)
+{
+    const int row = mchFindKeyword(ncKeywordTable(), keyword);
+    if (row < 0 || !ncKeywordTable()[row].handler)
+        return 0;
+    KeywordDefinition word;
+    word.value = code;
+    return ncKeywordTable()[row].handler(nullptr, &word);
+}
+
+} // namespace
+
+long ncSelectPlaneByCode(long code)
+{
+    switch (code) {
+    case kPlaneXY:
+    case kPlaneCodeXY:
+        return runBoundPlaneHandler(L"SELECT_XYPLANE", 17);
+    case kPlaneZX:
+    case kPlaneCodeZX:
+        return runBoundPlaneHandler(L"SELECT_ZXPLANE", 18);
+    case kPlaneYZ:
+    case kPlaneCodeYZ: {
+        KeywordDefinition word;
+        word.value = 19;
+        return selectPlane(kYZ, &word);
+    }
+    default:
+        return 0;
+    }
 }
 
 long kwSelectXyPlane(AddressDefinition*, KeywordDefinition* def) { return selectPlane(kXY, def); }

@@ -202,6 +202,39 @@ TEST_F(HandlerRules, PlaneMappingMovesTheWords)
     EXPECT_EQ(ncModal().axisConvMode, kAxisConvNone);
 }
 
+TEST_F(HandlerRules, PlaneCodesSelectTheModalPlane)
+{
+    struct Case {
+        long code;
+        int32_t plane;
+        wchar_t normal;
+    } cases[] = {{kPlaneCodeZX, kPlaneZX, kAxisCodeY}, {kPlaneCodeYZ, kPlaneYZ, kAxisCodeX},
+                 {kPlaneCodeXY, kPlaneXY, kAxisCodeZ}, {kPlaneZX, kPlaneZX, kAxisCodeY},
+                 {kPlaneYZ, kPlaneYZ, kAxisCodeX}, {kPlaneXY, kPlaneXY, kAxisCodeZ},
+                 {1103, kPlaneXY, kAxisCodeZ}, {12, kPlaneXY, kAxisCodeZ}, {17, kPlaneXY, kAxisCodeZ}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ncSelectPlaneByCode(c.code), 0) << c.code;
+        EXPECT_EQ(ncModal().planeCode, c.plane) << c.code;
+        EXPECT_EQ(ncModal().planeNormalAxis, c.normal) << c.code;
+    }
+    EXPECT_TRUE(reported().empty());
+}
+
+TEST_F(HandlerRules, PlaneCodeUnderCompensationWarnsAndStillSelects)
+{
+    ncModal().radiusCompMode = kRadiusCompLeft;
+    ncSelectPlaneByCode(kPlaneCodeYZ);
+    EXPECT_EQ(ncModal().planeCode, kPlaneYZ);
+    EXPECT_EQ(reported(), std::vector<long>{kMsgPlaneChangeUnderComp});
+    ncSelectPlaneByCode(kPlaneCodeYZ); // already YZ: nothing, not even the warning
+    EXPECT_EQ(reported(), std::vector<long>{kMsgPlaneChangeUnderComp});
+    ncModal().radiusCompMode = kRadiusCompCancelled;
+    runState().runKind = kRunLookAheadScan;
+    ncSelectPlaneByCode(kPlaneCodeXY);
+    runState().runKind = kRunContinuous;
+    EXPECT_EQ(ncModal().planeCode, kPlaneYZ); // the look-ahead scan selects nothing
+}
+
 TEST_F(HandlerRules, RapidIn45DegreePieces)
 {
     struct Case {
