@@ -1,8 +1,10 @@
-// Engine lock: a mutex guarding a small state record, one condition variable signalled
-// when the lock becomes free and one signalled when a waiter has taken it (hand-over).
+// Engine lock: a ticket lock. Threads take the lock in the order they asked for it, so a
+// thread that releases and asks again at once (a GUI redrawing without pause, a run between
+// two blocks) queues behind the threads already waiting instead of starving them.
 #include "core/engine_lock.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -11,13 +13,14 @@
 namespace {
 
 struct LockState {
-    std::mutex mutex;              // held only inside Lock and Unlock
-    std::condition_variable freed; // the lock became free
+    std::mutex mutex;                // held only inside the lock's functions
+    std::condition_variable changed; // the lock was released or taken
+    uint64_t nextTicket = 0;         // the ticket the next asking thread draws
+    uint64_t serving = 0;            // the ticket that may take the free lock
+    uint64_t granted = 0;            // tickets that have taken the lock
     bool busy = false;
-    std::condition_variable taken; // a waiting thread took the lock
-    bool waiting = false;          // one flag, not a count: the first taker ends a hand-over
-    std::thread::id owner;         // default id while free
-    int recursion = 0;             // nested Lock calls of the owner beyond the first
+    std::thread::id owner;           // default id while free
+    int recursion = 0;               // nested Lock calls of the owner beyond the first
 };
 
 // Never destroyed, so that threads still running at process exit find it intact.
@@ -45,35 +48,36 @@ void CEngineLock::Lock()
             ++s.recursion;
             return;
         }
-        s.waiting = true;
-        s.freed.wait(lock, [&] { return !s.busy; });
+        const uint64_t ticket = s.nextTicket++;
+        s.changed.wait(lock, [&] { return !s.busy && s.serving == ticket; });
         s.busy = true;
-        s.waiting = false;
         s.owner = self;
+        s.granted = ticket + 1;
     }
-    s.taken.notify_one();
+    s.changed.notify_all();
 }
 
 void CEngineLock::Unlock(bool handOver)
 {
     LockState& s = state();
-    {
-        std::lock_guard lock(s.mutex);
-        if (!s.busy)
-            return;
-        if (s.owner != std::this_thread::get_id())
-            lockMisuse();
-        if (s.recursion > 0) {
-            --s.recursion;
-            return;
-        }
-        s.busy = false;
-        s.owner = std::thread::id();
+    std::unique_lock lock(s.mutex);
+    if (!s.busy)
+        return;
+    if (s.owner != std::this_thread::get_id())
+        lockMisuse();
+    if (s.recursion > 0) {
+        --s.recursion;
+        return;
     }
-    s.freed.notify_one();
-    if (handOver) {
-        std::unique_lock lock(s.mutex);
-        s.taken.wait(lock, [&] { return !s.waiting; });
+    s.busy = false;
+    s.owner = std::thread::id();
+    const uint64_t next = ++s.serving;
+    const bool someoneWaits = s.nextTicket > next;
+    lock.unlock();
+    s.changed.notify_all();
+    if (handOver && someoneWaits) {
+        lock.lock();
+        s.changed.wait(lock, [&] { return s.granted > next; });
     }
 }
 
@@ -82,4 +86,11 @@ bool CEngineLock::IsHeldByCaller()
     LockState& s = state();
     std::lock_guard lock(s.mutex);
     return s.busy && s.owner == std::this_thread::get_id();
+}
+
+int CEngineLock::WaitingThreads()
+{
+    LockState& s = state();
+    std::lock_guard lock(s.mutex);
+    return static_cast<int>(s.nextTicket - s.granted);
 }

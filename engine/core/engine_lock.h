@@ -1,5 +1,6 @@
-// The one process-wide engine lock: recursive for its owner, and able to hand the lock
-// over to a waiting thread so that a run releasing it between blocks cannot starve the GUI.
+// The one process-wide engine lock: recursive for its owner, taken in the order threads ask
+// for it, and able to hand the lock over to a waiting thread so that a run releasing it
+// between blocks lets the GUI in before it goes on.
 #pragma once
 
 class CEngineLock {
@@ -12,6 +13,8 @@ public:
     static void Unlock(bool handOver);
     // True when the calling thread holds the lock (for checks and tests).
     static bool IsHeldByCaller();
+    // Threads waiting to take the lock (for checks and tests).
+    static int WaitingThreads();
 };
 
 // Scope guard of the locking gui functions: takes the lock, releases it without

@@ -84,4 +84,26 @@ TEST(EngineLock, HandOverLetsAWaiterRunBetweenTwoSteps)
     EXPECT_FALSE(overlap);
 }
 
+// A thread that releases and asks again at once queues behind the thread already waiting,
+// whatever the scheduler does: without this a GUI redrawing in a loop starves the run.
+TEST(EngineLock, ARelockingThreadQueuesBehindAWaiter)
+{
+    std::vector<char> order;
+    CEngineLock::Lock();
+    std::thread waiter([&] {
+        CEngineLock::Lock();
+        order.push_back('w');
+        CEngineLock::Unlock(false);
+    });
+    while (CEngineLock::WaitingThreads() < 1)
+        std::this_thread::yield();
+    CEngineLock::Unlock(false);
+    CEngineLock::Lock();
+    order.push_back('m');
+    CEngineLock::Unlock(false);
+    waiter.join();
+    EXPECT_EQ(order, (std::vector<char>{'w', 'm'}));
+    EXPECT_EQ(CEngineLock::WaitingThreads(), 0);
+}
+
 } // namespace

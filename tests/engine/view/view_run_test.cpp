@@ -149,10 +149,7 @@ namespace {
 // The GUI thread turns, draws and prints the view while the run thread cuts and redraws it
 // at every step: the engine lock keeps one thread at a time in GL, and the run removes
 // what it removes without a view.
-// Disabled: since the tile stock is really rendered, a GUI thread drawing and printing
-// without pause while the example job runs does not let the run finish within ten minutes;
-// the lock hand-over between the two under full-cost frames is being looked into.
-TEST_F(ViewJobTest, DISABLED_TheGuiThreadDrawsWhileTheRunRedraws)
+TEST_F(ViewJobTest, TheGuiThreadDrawsWhileTheRunRedraws)
 {
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     const double withoutView = jobStockVolume();
