@@ -23,6 +23,8 @@
 #include "integration/job_session.h"
 #include "integration/stl_mesh_check.h"
 #include "sl_brep.h"
+#include "sl_facet_io.h"
+#include "sl_stl.h"
 #include "motion/motion_state.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -160,6 +162,31 @@ TEST_F(ExampleJobRun, CutStockStlBuildsAClosedBrep)
         GTEST_SKIP() << "admesh is not installed";
     EXPECT_EQ(admesh->openEdges, 0) << admesh->output;
     EXPECT_EQ(admesh->backwardsEdges, 0) << admesh->output;
+}
+
+// The cut stock's STL read as a triangle set and written again keeps every triangle that
+// has an area, and the volume it encloses (the slivers it leaves out enclose none).
+TEST_F(ExampleJobRun, CutStockStlThroughATriangleSetKeepsItsVolume)
+{
+    const std::wstring stl = scratch_.file(L"cut.stl"), again = scratch_.file(L"again.stl");
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0) << reportedMessages();
+    tagfacets* set = slBuildFacetsSTL(stl.c_str(), 1, txpos{0, 0, 0});
+    ASSERT_NE(set, nullptr);
+    // Kept: a triangle with an area and a facet normal (the cut stock's file gives slivers
+    // whose corners, narrowed to floats, still span an area a zero normal).
+    long kept = 0;
+    for (long t = 0; t < slGetFacetsCount(set); ++t) {
+        txpos a, b, c, n, unused1, unused2;
+        slGetFposVertexFacets(&a, &b, &c, set, t);
+        slGetFposNormalFacets(&n, &unused1, &unused2, set, t);
+        kept += !slCheckTriangleDegenerate(a, b, c) && (n.x != 0 || n.y != 0 || n.z != 0);
+    }
+    ASSERT_EQ(slOutputSTLFacets(again.c_str(), 0, set), 0);
+    slDestroyFacets(set);
+    EXPECT_EQ(readBytes(again).size(), 84u + 50u * static_cast<size_t>(kept));
+    const StlMeshReport before = stlMeshCheck(stl), after = stlMeshCheck(again);
+    ASSERT_EQ(after.readStatus, 0);
+    EXPECT_NEAR(after.volume, before.volume, before.volume * 1e-9);
 }
 
 // The pool applies subtractions in move order whatever the number of workers.
