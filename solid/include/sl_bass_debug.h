@@ -15,3 +15,40 @@ SL_API int slBuildBassPacketFromDump(const wchar_t* packetPath, const wchar_t* x
 // one line per bar (form 1 decoded, else raw bytes). The number of bars; 0 for an empty
 // board; -1 for a tile number outside the grid.
 SL_API int slDumpBassElmTxt(SLbass* stock, int tile, int set, int unused, wchar_t* buffer, unsigned size, int form);
+
+// --- packet debug files -------------------------------------------------------------------
+struct tagNrm8x2s;
+
+// One raster entry of a loaded packet debug file; entries come in pairs (first.next is its
+// partner, the partner's next the next pair's first entry).
+struct DbgPacketEntry {
+    uint8_t bytes[12]; // first normal, second normal, two colours, flags (as a raster entry)
+    int32_t z;
+    int32_t position;
+    DbgPacketEntry* next;
+};
+
+struct tagDbgShowPacketInfo {
+    uint32_t options;      // drawing options (see slDbgShowPacketInfo)
+    int32_t tile, column, row;
+    double header[7];
+    uint8_t selectedBoard; // 1 a pair of the X list, 0 of the Y list; 255 none
+    int32_t selectedPair;  // among the drawn pairs of its list; -1 none
+    DbgPacketEntry* xPairs;
+    DbgPacketEntry* yPairs;
+};
+
+// The folder that receives packet debug files; null or empty (the default) writes none.
+SL_API void slSetBassDebugFolder(const wchar_t* folder);
+SL_API tagDbgShowPacketInfo* slDbgCreatePacketInfo();
+SL_API tagDbgShowPacketInfo* slDbgDestroyPacketInfo(tagDbgShowPacketInfo* info); // always null
+// Appends raster entries index and index + 1 to the tile's debug file in the debug folder
+// ("<tile>_<column>_<row>_Dbg_ShowPacket.txt", a header line first). 0, or -1 when no
+// folder is set or the file cannot be written.
+SL_API int slDbgOutputPacket(SLbass* stock, int tile, int index, const int* z, const int* position,
+                             const tagNrm8x2s* entries, const int* columns, const int* rows);
+// Loads a debug file; null for a null path, a file that cannot be read, a name without its
+// three numbers or a malformed line.
+SL_API tagDbgShowPacketInfo* slDbgInputPacket(const wchar_t* path);
+// Draws the loaded pairs into the current GL context under info->options; -1 for null.
+SL_API int slDbgShowPacketInfo(const tagDbgShowPacketInfo* info);

@@ -11,6 +11,7 @@
 #include "tilestock/bass_board_boolean.h"
 #include "tilestock/bass_dumps.h"
 #include "tilestock/bass_element_iterator.h"
+#include "tilestock/bass_raster.h"
 #include "tilestock/board_bars.h"
 
 namespace {
@@ -198,6 +199,78 @@ TEST(BassElementText, HeaderLinesAndBadTiles)
 
     EXPECT_EQ(slDumpBassElmTxt(stock.get(), 1, 0, 0, text, 10, 1), 2);
     EXPECT_EQ(std::wstring(text).size(), 9u);
+}
+
+} // namespace
+
+namespace {
+
+class PacketDebugFiles : public ::testing::Test {
+protected:
+    void SetUp() override { slSetBassDebugFolder(folder_.folder().c_str()); }
+    void TearDown() override { slSetBassDebugFolder(nullptr); }
+    TempFolder folder_;
+};
+
+struct InfoDeleter {
+    void operator()(tagDbgShowPacketInfo* i) const { slDbgDestroyPacketInfo(i); }
+};
+using InfoPtr = std::unique_ptr<tagDbgShowPacketInfo, InfoDeleter>;
+
+TEST_F(PacketDebugFiles, TwoRecordedPairsReadBackNewestFirst)
+{
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    const int tile = stock->pTiles->nTileCntX + 2; // column 1, row 1
+    int z[4] = {100, 200, 300, 400}, position[4] = {10, 20, 30, 1024};
+    tagNrm8x2s entries[4]{};
+    entries[0].flags = entries[1].flags = kBarXBoard;
+    entries[2].flags = entries[3].flags = kBarXBoard | kBarSign;
+    entries[0].n1[2] = 127;
+    entries[0].n2[0] = -5;
+    ASSERT_EQ(slDbgOutputPacket(stock.get(), tile, 0, z, position, entries, nullptr, nullptr), 0);
+    ASSERT_EQ(slDbgOutputPacket(stock.get(), tile, 2, z, position, entries, nullptr, nullptr), 0);
+    const std::wstring path = folder_.file(std::to_wstring(tile) + L"_1_1_Dbg_ShowPacket.txt");
+    const std::string text = readBytes(path);
+    size_t lines = 0, headers = 0;
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at)
+        ++lines;
+    for (size_t at = 0; (at = text.find('>', at)) != std::string::npos; ++at)
+        ++headers;
+    EXPECT_EQ(lines, 5u);
+    EXPECT_EQ(headers, 1u);
+    EXPECT_NE(text.find("\n100,10,0,0,128,-5,0,0,0,0,127\n"), std::string::npos) << text;
+
+    InfoPtr info(slDbgInputPacket(path.c_str()));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->tile, tile);
+    EXPECT_EQ(info->column, 1);
+    EXPECT_EQ(info->selectedBoard, 255);
+    ASSERT_NE(info->xPairs, nullptr);
+    EXPECT_EQ(info->xPairs->z, 300); // the second pair leads
+    EXPECT_EQ(info->xPairs->next->position, 1024);
+    EXPECT_EQ(info->xPairs->next->next->z, 100);
+    EXPECT_EQ(static_cast<int8_t>(info->xPairs->next->next->bytes[3]), -5);
+    EXPECT_EQ(info->yPairs, nullptr);
+    info->options = 0;
+    EXPECT_EQ(slDbgShowPacketInfo(info.get()), 0);
+    EXPECT_EQ(slDbgShowPacketInfo(nullptr), -1);
+}
+
+TEST_F(PacketDebugFiles, NamesWithoutNumbersAndUnsetFolderGiveNothing)
+{
+    const std::wstring bad = folder_.file(L"tile_1_1_Dbg_ShowPacket.txt");
+    writeBytes(bad, "100,10,0,0,128,0,0,0,0,0,127\n100,10,0,0,128,0,0,0,0,0,127\n");
+    EXPECT_EQ(slDbgInputPacket(bad.c_str()), nullptr);
+    const std::wstring shortLine = folder_.file(L"3_1_1_Dbg_ShowPacket.txt");
+    writeBytes(shortLine, "100,10,0\n");
+    EXPECT_EQ(slDbgInputPacket(shortLine.c_str()), nullptr);
+    EXPECT_EQ(slDbgInputPacket(nullptr), nullptr);
+
+    slSetBassDebugFolder(nullptr);
+    BassPtr stock = MakeFormedBass({0, 0, 0}, {10, 10, 10});
+    int z[2] = {1, 2}, position[2] = {3, 4};
+    tagNrm8x2s entries[2]{};
+    EXPECT_EQ(slDbgOutputPacket(stock.get(), 1, 0, z, position, entries, nullptr, nullptr), -1);
 }
 
 } // namespace
