@@ -52,3 +52,29 @@ SL_API int slDbgOutputPacket(SLbass* stock, int tile, int index, const int* z, c
 SL_API tagDbgShowPacketInfo* slDbgInputPacket(const wchar_t* path);
 // Draws the loaded pairs into the current GL context under info->options; -1 for null.
 SL_API int slDbgShowPacketInfo(const tagDbgShowPacketInfo* info);
+
+// --- debug drawing and test postures (into the current GL context) ------------------------
+// Pivot offsets of the A (about x), B (about y) and C (about z) axes.
+struct tagdiffrotaxis {
+    txpos a, b, c;
+};
+struct SLview;
+
+// The boards of the tiles within five columns and rows of (column, row); -1 for a null
+// stock or view.
+SL_API int slDbgCheckBuildBassCompGL(SLbass* stock, SLview* view, int unused, int column, int row, int highlight,
+                                     int thick);
+// The two boards of tile (column, row) and the two of its neighbours that close it, with
+// heights scaled by zFactor for the drawing only.
+SL_API void slDbgShowBassBar(SLbass* stock, int column, int row, int unused, double zFactor);
+// The stock's box with its axes from the body origin.
+SL_API void DbgDrawWorkBox(SLbass* stock, int mode);
+// The cube from -0.5 to 0.5 in one of the debug colours, solid or as edges.
+SL_API void DbgDrawUnitBox(int colour, int solid, double alpha);
+// A schematic machine with A, B and C stages sized from the stock, at position, turned by
+// angles (degrees: x the A axis, y the B axis, z the C axis).
+SL_API void slDbgLikeVM_DrawComp(SLbass* stock, const txpos* position, const txpos* angles, int solid);
+// Postures the stock as that machine would: fixed pivots, or pivots from the record (filled
+// from the stock's box when all zero).
+SL_API void slDbgLikeVM_BassPosture(SLbass* stock, const txpos* position, const txpos* angles);
+SL_API void slDbgVM_BassMatrix(SLbass* stock, const txpos* position, const txpos* angles, tagdiffrotaxis* pivots);

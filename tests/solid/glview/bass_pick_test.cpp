@@ -7,26 +7,15 @@
 #include "sl_bass_build.h"
 #include "sl_bass_pick.h"
 #include "sl_bass_pool.h"
-#include "solid/glview/view_fixture.h"
+#include "solid/glview/box_stock_view.h"
 #include "solid/tilestock/bass_test_util.h"
 #include "tilestock/bass_feature_pick.h"
 #include "tilestock/bass_record.h"
 
 namespace {
 
-// A 100 x 60 x 40 box stock centred on the origin in a view of 2.4 world units a pixel.
-class BassPickTest : public DrawingViewTest {
+class BassPickTest : public BoxStockViewTest {
 protected:
-    void SetUp() override
-    {
-        DrawingViewTest::SetUp();
-        if (IsSkipped())
-            return;
-        stock_.reset(slCreateBass());
-        ASSERT_EQ(slBuildBassBox(stock_.get(), 100, 60, 40, 3, txpos{-50, -30, -20}), 0);
-        slBassThreadPoolWait();
-        ASSERT_EQ(slBuildBassViewBuf(view_, 1), 0);
-    }
 
     void usePlane(long plane)
     {
@@ -42,7 +31,6 @@ protected:
         return slBassPickProcess(view_, stock_.get(), tileText_, 64, pointText_, 128, &column_, &row_, 0);
     }
 
-    BassPtr stock_;
     wchar_t tileText_[64] = L"before";
     wchar_t pointText_[128] = L"before";
     int column_ = -7, row_ = -7;
