@@ -154,8 +154,8 @@ txpos PlaneNormal(const SLbass* stock, const PickQuery& q, txpos stored)
     int n = 0;
     for (int k = 0; k < kBoards && n < 4; ++k) {
         const BoardCrossing& c = q.crossings[k];
-        if (c.Missing())
-            continue;
+        if (c.Missing() || c.FullWidth())
+            continue; // a board full across has no outline point of its own
         pts[n++] = BarPoint(stock, q, k, *c.lower);
         pts[n++] = BarPoint(stock, q, k, *c.upper);
     }
