@@ -27,6 +27,10 @@ struct RunningBox {
     void Add(const double* xyz) { Add(txpos{xyz[0], xyz[1], xyz[2]}); }
 };
 
+// The decimal number of a text item in the C locale. Text that is no plain decimal number
+// ("nan", "inf", a word) reads as NaN, so readers refuse it instead of taking it as 0.
+double ItemNumber(tagSLitem& item);
+
 // Frees one polygon and its arrays; frees a whole list.
 void FreePolygon(tagfacetlist* polygon);
 void FreePolygonList(tagfacetlist* list);

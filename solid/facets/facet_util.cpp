@@ -1,8 +1,10 @@
 // Shared helpers of the facet sources: normal packing, running boxes and polygon release.
 #include <cstdlib>
+#include <limits>
 
 #include "facets/facet_internal.h"
 #include "sl_box.h"
+#include "sl_text_items.h"
 
 namespace slfacet {
 
@@ -26,6 +28,19 @@ void RunningBox::Add(txpos p)
     }
     min = {std::fmin(min.x, p.x), std::fmin(min.y, p.y), std::fmin(min.z, p.z)};
     max = {std::fmax(max.x, p.x), std::fmax(max.y, p.y), std::fmax(max.z, p.z)};
+}
+
+double ItemNumber(tagSLitem& item)
+{
+    const wchar_t* t = item.text;
+    if (*t == L'+' || *t == L'-')
+        ++t;
+    if (*t == L'.')
+        ++t;
+    if (!(*t >= L'0' && *t <= L'9'))
+        return std::numeric_limits<double>::quiet_NaN();
+    slSetScanCursor(item.text);
+    return slScanDouble();
 }
 
 void FreePolygon(tagfacetlist* polygon)

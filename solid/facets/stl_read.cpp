@@ -163,19 +163,9 @@ int32_t KeywordOf(tagSLitem& item)
     return row < 0 ? -1 : g_keywords[row].code;
 }
 
-// Text that is no plain decimal number ("nan", "inf", a word) reads as NaN, which the
-// loop check refuses instead of taking it as 0.
 double Number(tagSLitem& item)
 {
-    const wchar_t* t = item.text;
-    if (*t == L'+' || *t == L'-')
-        ++t;
-    if (*t == L'.')
-        ++t;
-    if (!(*t >= L'0' && *t <= L'9'))
-        return std::numeric_limits<double>::quiet_NaN();
-    slSetScanCursor(item.text);
-    return slScanDouble();
+    return ItemNumber(item);
 }
 
 txpos Point(tagSLitem* items)

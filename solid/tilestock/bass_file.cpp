@@ -17,6 +17,7 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "tilestock/bass_record.h"
+#include "tilestock/bass_dumps.h"
 #include "tilestock/board_bars.h"
 #include "tilestock/tile_grid.h"
 
@@ -297,11 +298,7 @@ bool StoreTile(SLbass* stock, int32_t tile, const std::vector<BassBar>& bars)
             return false;
     if (BassCheckBars(bars.data(), bars.data() + bars.size()) != kBoardOk)
         return false;
-    size_t split = 0;
-    while (split < bars.size() && (bars[split].Aux & kBarXBoard))
-        ++split;
-    BassBoard(stock, 0, tile)->insert(0, bars.data(), bars.data() + split);
-    BassBoard(stock, 1, tile)->insert(0, bars.data() + split, bars.data() + bars.size());
+    BassSplitTileBars(*stock->pTiles->pStore, tile, bars.data(), bars.data() + bars.size());
     return true;
 }
 

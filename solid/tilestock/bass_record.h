@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "sl_bass.h"
@@ -129,6 +130,7 @@ struct BassViewSection {
 
 struct BassNodeLists;
 class BassSubtract;
+class CBassFeaturePick;
 struct tagaabbtreemodel;
 
 struct BassTiles {
@@ -160,6 +162,8 @@ struct BassTiles {
     BassSubtract* pSubtract = nullptr;
     // The collision tree over the tile grid, null until built.
     tagaabbtreemodel* pAabbTree = nullptr;
+    // Points picked on the drawn stock, made at the first pick.
+    std::shared_ptr<CBassFeaturePick> pFeaturePick;
 };
 
 struct SLbass {

@@ -4,6 +4,7 @@
 // work file and the STL of the cut stock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,11 @@
 #include "integration/job_session.h"
 #include "integration/stl_mesh_check.h"
 #include "sl_brep.h"
+#include "sl_bass_pick.h"
+#include "sl_facet_io.h"
+#include "tilestock/bass_record.h"
+#include "work/tile_stock.h"
+#include "sl_stl.h"
 #include "motion/motion_state.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -160,6 +166,58 @@ TEST_F(ExampleJobRun, CutStockStlBuildsAClosedBrep)
         GTEST_SKIP() << "admesh is not installed";
     EXPECT_EQ(admesh->openEdges, 0) << admesh->output;
     EXPECT_EQ(admesh->backwardsEdges, 0) << admesh->output;
+}
+
+// The cut stock's STL read as a triangle set and written again keeps every triangle that
+// has an area, and the volume it encloses (the slivers it leaves out enclose none).
+TEST_F(ExampleJobRun, CutStockStlThroughATriangleSetKeepsItsVolume)
+{
+    const std::wstring stl = scratch_.file(L"cut.stl"), again = scratch_.file(L"again.stl");
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0) << reportedMessages();
+    tagfacets* set = slBuildFacetsSTL(stl.c_str(), 1, txpos{0, 0, 0});
+    ASSERT_NE(set, nullptr);
+    // Kept: a triangle with an area and a facet normal (the cut stock's file gives slivers
+    // whose corners, narrowed to floats, still span an area a zero normal).
+    long kept = 0;
+    for (long t = 0; t < slGetFacetsCount(set); ++t) {
+        txpos a, b, c, n, unused1, unused2;
+        slGetFposVertexFacets(&a, &b, &c, set, t);
+        slGetFposNormalFacets(&n, &unused1, &unused2, set, t);
+        kept += !slCheckTriangleDegenerate(a, b, c) && (n.x != 0 || n.y != 0 || n.z != 0);
+    }
+    ASSERT_EQ(slOutputSTLFacets(again.c_str(), 0, set), 0);
+    slDestroyFacets(set);
+    EXPECT_EQ(readBytes(again).size(), 84u + 50u * static_cast<size_t>(kept));
+    const StlMeshReport before = stlMeshCheck(stl), after = stlMeshCheck(again);
+    ASSERT_EQ(after.readStatus, 0);
+    EXPECT_NEAR(after.volume, before.volume, before.volume * 1e-9);
+}
+
+// A pick on the pocket floor gives the floor's height and an upward normal; a pick in the
+// grid's last column gives no point.
+TEST_F(ExampleJobRun, PickOnThePocketFloorGivesItsHeightAndNormal)
+{
+    SLbass* stock = wrkTileBassOf(0);
+    ASSERT_NE(stock, nullptr);
+    slBassThreadPoolWait();
+    BassTiles& tiles = *stock->pTiles;
+    const double floorZ = job.topZ() - job.pocketDepth;
+    tiles.nPickX = static_cast<int32_t>((50.1 - stock->BassOriginInWorld.x) / stock->dTileSize);
+    tiles.nPickY = static_cast<int32_t>((40.1 - stock->BassOriginInWorld.y) / stock->dTileSize);
+    tiles.nPickZ = static_cast<int32_t>(std::lround((floorZ - stock->BassOriginInWorld.z) / tiles.dZStep));
+    txpos point{}, normal{};
+    ASSERT_EQ(slBassPickGetCoord(stock, &point, &normal), 0);
+    EXPECT_NEAR(point.z, floorZ, tiles.dZStep);
+    EXPECT_NEAR(point.x, 50.1, stock->dTileSize);
+    EXPECT_NEAR(point.y, 40.1, stock->dTileSize);
+    EXPECT_EQ(normal.x, 0);
+    EXPECT_EQ(normal.y, 0);
+    EXPECT_NEAR(normal.z, 1, 1e-9);
+
+    tiles.nPickX = tiles.nTileCntX - 1;
+    EXPECT_EQ(slBassPickGetCoord(stock, &point, &normal), -1);
+    EXPECT_EQ(point.x, 0);
+    EXPECT_EQ(normal.z, 0);
 }
 
 // The pool applies subtractions in move order whatever the number of workers.

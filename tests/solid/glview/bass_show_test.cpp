@@ -3,7 +3,7 @@
 #include "sl_bass_pool.h"
 #include "sl_matrix.h"
 #include "sl_view_bass.h"
-#include "solid/glview/view_fixture.h"
+#include "solid/glview/box_stock_view.h"
 #include "solid/tilestock/bass_test_util.h"
 #include "tilestock/bass_record.h"
 
@@ -16,17 +16,13 @@ constexpr uint32_t kRed = 0xFF0000FF;
 
 // A 100 x 60 x 40 box stock centred on the origin, drawn in a 100 x 100 view whose range
 // of +-100 makes 2.4 world units one pixel.
-class BassShowTest : public DrawingViewTest {
+class BassShowTest : public BoxStockViewTest {
 protected:
     void SetUp() override
     {
-        DrawingViewTest::SetUp();
+        BoxStockViewTest::SetUp();
         if (IsSkipped())
             return;
-        stock_.reset(slCreateBass());
-        ASSERT_EQ(slBuildBassBox(stock_.get(), 100, 60, 40, 3, txpos{-50, -30, -20}), 0);
-        slBassThreadPoolWait();
-        ASSERT_EQ(slBuildBassViewBuf(view_, 1), 0);
         glEnable(GL_DEPTH_TEST);
     }
 
@@ -55,7 +51,6 @@ protected:
         std::fill(set->depth, set->depth + window, depth);
     }
 
-    BassPtr stock_;
 };
 
 TEST_F(BassShowTest, FrontViewNeedsNoTurnAndTopViewIsAxial)
