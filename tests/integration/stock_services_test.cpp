@@ -1,11 +1,13 @@
 // The cutting library's stock services on the example job run through the engine: the
-// hole list fed with the job's drilling moves as the motion records give them.
+// hole list fed with the job's drilling moves as the motion records give them, and the
+// stock rebuilt from an STL of the job's box and then cut by the job's program.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "gui_engine.h"
+#include "gui_files.h"
 #include "integration/example_job.h"
 #include "integration/job_session.h"
 #include "motion/mof_records.h"
@@ -13,6 +15,8 @@
 #include "sl_matrix.h"
 #include "support/scratch_folder.h"
 #include "txl_holes.h"
+#include "txl_stock.h"
+#include "work/tile_stock.h"
 
 namespace {
 
@@ -83,6 +87,22 @@ TEST_F(ExampleJobServices, DrillingMovesOfTheJobGiveSixHolesOfOneProcessEach)
         EXPECT_EQ(txlGetHolePos(h)->zMin, static_cast<int32_t>((job_.topZ() - job_.holeDepth) * 10000));
     }
     EXPECT_EQ(holes, job_.holes);
+}
+
+TEST_F(ExampleJobServices, StockRebuiltFromAnStlOfTheBoxIsCutByTheJob)
+{
+    const std::wstring stl = scratch_.file(L"box.stl");
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0);
+    TXLstock* stock = wrkTileStock(0);
+    ASSERT_NE(stock, nullptr);
+    SLbass* built = stock->bass;
+    ASSERT_EQ(txlBuildStockStl(stock, stl.c_str(), 3, stock->settingPos, 0), 0);
+    EXPECT_NE(stock->bass, built);
+    const double before = jobStockVolume();
+    EXPECT_NEAR(before, job_.stockVolume(), job_.stockVolume() * 0.01);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const double removed = before - jobStockVolume();
+    EXPECT_NEAR(removed, job_.cutVolume(), job_.cutVolume() * 0.01);
 }
 
 } // namespace
