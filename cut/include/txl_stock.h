@@ -139,3 +139,24 @@ TXL_API long txlMillTouchStock(TXLstock* stock, tagToolList* tool, txpos positio
                                const tagSLm4x4s* posture, double* distance);
 TXL_API long txlMillTouchFacets(tagfacets* facets, tagToolList* tool, txpos start, txpos end,
                                 const tagSLm4x4s* facetPlacement, const tagSLm4x4s* posture, double* value);
+
+// Collision of a facet set (placed by `placement`, then moved to each point) moving in a
+// straight line from start to end (machine frame) with the stock: 0 clear, positive the
+// query's answer at the first place that meets material, negative a failure; -1001 for a
+// null stock, tile stock, set or matrix. Against the tile stock when forceTile is set or the
+// stock keeps no profile facets (the tolerance is then half the tile size), else against
+// the profile facets. A tolerance not above 0 means half the tile size. The set is tested
+// at places one tolerance apart (at most 100,000), never at the start; a move shorter than
+// 1e-4 in every axis only at its end; nothing when the swept box misses the tile stock.
+TXL_API long txlLinColStockXFacets(TXLstock* stock, tagfacets* facets, txpos start, txpos end,
+                                   const tagSLm4x4s* placement, long forceTile, double tolerance);
+
+// The least distance a polygon facet can travel along `direction` before it touches the
+// tile stock, with the stock placed for the test at stockPosition and its placement turned
+// further by `matrix` (null: not turned); each facing polygon's vertices and edge midpoints
+// are taken through `rotation` and moved by `offset` (no rotation: nothing is tested).
+// 1 and the distance, 0 none, -1001 for a null stock or facet or a zero direction. The
+// stock's placement is put back as it was, also on failure.
+struct SLfacet;
+TXL_API long txlFacetTouchStock(TXLstock* stock, SLfacet* facet, txpos stockPosition, const tagSLm4x4s* matrix,
+                                txpos offset, const tagSLm4x4s* rotation, txpos direction, double* distance);

@@ -2,12 +2,14 @@
 // the tool's cutting part can travel along a direction before it meets material. Only rim
 // points whose surface faces the direction take part.
 #include "sl_aabb.h"
+#include "sl_bass.h"
 #include "sl_bass_pool.h"
 #include "sl_collision_query.h"
 #include "sl_facets.h"
 #include "sl_g3.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
+#include "sl_view_bass.h"
 #include "txl_stock.h"
 #include "txl_toolshape.h"
 
@@ -124,5 +126,67 @@ TXL_API long txlMillTouchFacets(tagfacets* facets, tagToolList* tool, txpos star
         return status;
     if (touched)
         *value = least;
+    return touched ? 1 : 0;
+}
+
+namespace {
+
+// Puts the stock's placement back whatever way the test leaves.
+class PlacementKeeper {
+public:
+    explicit PlacementKeeper(SLbass* bass) : bass_(bass) { slGetBassPlacementState(bass_, &saved_); }
+    ~PlacementKeeper() { slSetBassPlacementState(bass_, &saved_); }
+    PlacementKeeper(const PlacementKeeper&) = delete;
+    PlacementKeeper& operator=(const PlacementKeeper&) = delete;
+    const SLbassPlacementState& saved() const { return saved_; }
+
+private:
+    SLbass* bass_;
+    SLbassPlacementState saved_{};
+};
+
+} // namespace
+
+TXL_API long txlFacetTouchStock(TXLstock* stock, SLfacet* facet, txpos stockPosition, const tagSLm4x4s* matrix,
+                                txpos offset, const tagSLm4x4s* rotation, txpos direction, double* distance)
+{
+    if (!stock || !stock->bass || !facet)
+        return kTxlStockErrArgument;
+    txpos dir{};
+    if (const long status = UnitDirection(txpos{0, 0, 0}, direction, &dir))
+        return status;
+    const PlacementKeeper keeper(stock->bass);
+    const tagSLm4x4s turned = matrix ? slM4x4Concate(keeper.saved().rotation, *matrix) : keeper.saved().rotation;
+    slSetBassRotation(stock->bass, &turned);
+    slSetBassPosture(stock->bass);
+    slPositionBass(stock->bass, stockPosition);
+    slSetBassMc(stock->bass);
+    if (!rotation)
+        return 0;
+    bool touched = false;
+    double least = 0;
+    const auto probe = [&](txpos vertex) {
+        double d = 0;
+        const txpos p = slvec::Add(slMultiM4x4(vertex, rotation), offset);
+        const long found = slCalcThicknessBass(stock->bass, p, dir, kBassFirstSurface, &d, nullptr);
+        if (found == 1 && (!touched || d < least)) {
+            least = d;
+            touched = true;
+        }
+        return found;
+    };
+    for (const tagfacetlist* polygon = facet->polygons; polygon; polygon = polygon->next) {
+        if (polygon->count == 0 || !Facing(slGetNrmFacet(polygon, 1), *rotation, dir))
+            continue;
+        for (int i = 0; i < polygon->count; ++i) {
+            const txpos& previous = polygon->vertices[i == 0 ? polygon->count - 1 : i - 1];
+            const txpos& vertex = polygon->vertices[i];
+            for (const txpos p : {vertex, slvec::Scale(slvec::Add(previous, vertex), 0.5)})
+                if (const long status = probe(p); status < 0)
+                    return status;
+        }
+    }
+    if (touched)
+        *distance = least;
     return touched ? 1 : 0;
 }

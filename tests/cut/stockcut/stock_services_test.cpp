@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -153,6 +154,62 @@ TEST(StockTouch, ToolMovingAlongAFacetSetStopsAtItsFace)
               kTxlStockErrArgument);
     EXPECT_EQ(txlMillTouchFacets(nullptr, &tool, {1, 1, 1}, {1, 1, 0}, nullptr, nullptr, &value),
               kTxlStockErrArgument);
+}
+
+TEST(StockCollision, AFacetSetMovingIntoTheBoxCollidesWithoutCuttingIt)
+{
+    StockPtr stock(MakeBoxStock(100, 80, 30, 3));
+    std::unique_ptr<tagfacets, decltype(&slDestroyFacets)> cube(slBoxFacets(4, 4, 4), slDestroyFacets);
+    tagSLm4x4s identity;
+    slM4x4pReset(&identity);
+    const double volume = slVolumeBass(stock->bass);
+    struct Case {
+        txpos start, end;
+        bool collides;
+    };
+    const Case cases[] = {
+        {{10, 10, 40}, {90, 10, 40}, false},      // above the top all the way
+        {{10, 10, 40}, {10, 10, 20}, true},       // down into it
+        {{10, 10, 20}, {10, 10, 20.00001}, true}, // too short to step: tested at its end
+        {{200, 200, 0}, {300, 200, 0}, false},    // its box misses the stock
+        {{-20, 40, 10}, {120, 40, 10}, true},     // through it, both ends outside
+    };
+    for (const Case& c : cases) {
+        const long r = txlLinColStockXFacets(stock.get(), cube.get(), c.start, c.end, &identity, 0, 0);
+        EXPECT_EQ(r > 0, c.collides) << c.start.x << " " << c.start.z << " -> " << c.end.x << " " << c.end.z;
+        EXPECT_GE(r, 0);
+    }
+    EXPECT_DOUBLE_EQ(slVolumeBass(stock->bass), volume);
+    EXPECT_EQ(txlLinColStockXFacets(nullptr, cube.get(), {}, {}, &identity, 0, 0), kTxlStockErrArgument);
+    EXPECT_EQ(txlLinColStockXFacets(stock.get(), cube.get(), {}, {}, nullptr, 0, 0), kTxlStockErrArgument);
+}
+
+TEST(StockTouch, FacetTouchLeavesThePlacementAsItWas)
+{
+    StockPtr stock(MakeBoxStock(100, 80, 30, 3));
+    std::unique_ptr<SLfacet, decltype(&slDestroyFacet)> plate(slCreateFacet(), slDestroyFacet);
+    ASSERT_EQ(slBox(plate.get(), 10, 10, 2), 0);
+    tagSLm4x4s identity;
+    slM4x4pReset(&identity);
+    SLbassPlacementState before{}, after{};
+    slGetBassPlacementState(stock->bass, &before);
+    double distance = -1;
+    ASSERT_EQ(txlFacetTouchStock(stock.get(), plate.get(), {0, 0, 0}, nullptr, {20, 20, 40}, &identity, {0, 0, -1},
+                                 &distance),
+              1);
+    EXPECT_NEAR(distance, 10, TileHeight(stock.get()));
+    ASSERT_EQ(txlFacetTouchStock(stock.get(), plate.get(), {0, 0, -5}, &identity, {20, 20, 40}, &identity,
+                                 {0, 0, -1}, &distance),
+              1);
+    EXPECT_NEAR(distance, 15, TileHeight(stock.get()));
+    EXPECT_EQ(txlFacetTouchStock(stock.get(), plate.get(), {0, 0, -5}, nullptr, {20, 20, 40}, &identity, {0, 0, 0},
+                                 &distance),
+              kTxlStockErrArgument);
+    EXPECT_EQ(txlFacetTouchStock(stock.get(), plate.get(), {0, 0, -5}, nullptr, {20, 20, 40}, nullptr, {0, 0, -1},
+                                 &distance),
+              0);
+    slGetBassPlacementState(stock->bass, &after);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
 } // namespace
