@@ -110,7 +110,10 @@ TXL_API long txlCopyCwjCells(tagCwjDef* destination, const tagCwjDef* source);
 // the error that stopped it (definitions read before it stay).
 TXL_API long txlLoadWorkJig(tagWorkJig* set, const wchar_t* path);
 // Writes the set through a temporary file: 0, kCwjErrWord for a definition it cannot
-// store (nothing is replaced then), -1004 / -1005 when the file cannot be created / written.
+// store so that it reads back the same (a code without keyword, an id, name or path with a
+// double quote or a control character, an empty path, a value that is not finite or a
+// value line over 256 characters; nothing is replaced then), -1004 / -1005 when the file
+// cannot be created / written.
 TXL_API long txlRestoreWorkJig(tagWorkJig* set, const wchar_t* path);
 
 // (Re)builds the definition's facet model; circle divisions >= 1 set the primitives'

@@ -2,6 +2,7 @@
 // definition (section, id, name, shape word), then a path line for shapes read from a file
 // and value lines for shapes with values, each starting with "<".
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <memory>
 #include <new>
@@ -214,6 +215,46 @@ std::wstring HeaderWord(const wchar_t* text)
     return L"\"" + word + L"\"";
 }
 
+std::wstring ValueLine(const tagCwjDef& d)
+{
+    std::wstring line(1, kContinuation);
+    line += L" ";
+    wchar_t value[400];
+    for (int i = 0; i < StoredValueCount(d.code); ++i) {
+        std::swprintf(value, 400, L" %.3f", d.params[i]);
+        line += value;
+    }
+    return line;
+}
+
+// Text the reader gives back as it was: no double quotes, no control characters.
+bool StorableText(const wchar_t* text)
+{
+    for (const wchar_t* c = text; *c; ++c)
+        if (*c == L'"' || *c < L' ' || *c == 0x7f)
+            return false;
+    return true;
+}
+
+std::wstring StoredPath(const wchar_t* path)
+{
+    std::wstring stored(path);
+    std::replace(stored.begin(), stored.end(), L' ', kStoredBlank);
+    return stored;
+}
+
+bool StorableDefinition(const tagCwjDef& d, const tagCwjDefLang* table)
+{
+    if (!txlCwjCodeToLang(table, d.code & kCwjShapeMask) || !StorableText(d.id) || !StorableText(d.name))
+        return false;
+    if ((d.code & kCwjFileBit) && (!d.path[0] || !StorableText(d.path) || StoredPath(d.path).size() + 2 >= kPathLineChars))
+        return false;
+    for (int i = 0; i < StoredValueCount(d.code); ++i)
+        if (!std::isfinite(d.params[i]))
+            return false;
+    return !(d.code & kCwjCountMask) || ValueLine(d).size() <= kLineChars;
+}
+
 class SampleWriter {
 public:
     explicit SampleWriter(CTxFile& file) : file_(file) {}
@@ -222,11 +263,8 @@ public:
     {
         for (const tagCwjDef* d = list; d; d = d->next) {
             Header(section, *d);
-            if (d->code & kCwjFileBit) {
-                std::wstring path(d->path);
-                std::replace(path.begin(), path.end(), L' ', kStoredBlank);
-                file_.WriteTextStr(std::wstring(1, kContinuation) + L" " + path + L"\n");
-            }
+            if (d->code & kCwjFileBit)
+                file_.WriteTextStr(std::wstring(1, kContinuation) + L" " + StoredPath(d->path) + L"\n");
             if (d->code & kCwjCountMask)
                 Values(*d);
         }
@@ -247,17 +285,7 @@ private:
                            shape + L"\n");
     }
 
-    void Values(const tagCwjDef& d)
-    {
-        std::wstring line(1, kContinuation);
-        line += L" ";
-        wchar_t value[64];
-        for (int i = 0; i < StoredValueCount(d.code); ++i) {
-            std::swprintf(value, 64, L" %.3f", d.params[i]);
-            line += value;
-        }
-        file_.WriteTextStr(line + L"\n");
-    }
+    void Values(const tagCwjDef& d) { file_.WriteTextStr(ValueLine(d) + L"\n"); }
 
     CTxFile& file_;
     int32_t lastGroup_ = 0;
@@ -268,7 +296,7 @@ bool Storable(const tagWorkJig* set)
 {
     for (const SectionInfo& s : kSections)
         for (const tagCwjDef* d = *ListOf(const_cast<tagWorkJig*>(set), s.section); d; d = d->next)
-            if (!txlCwjCodeToLang(s.table, d->code & kCwjShapeMask))
+            if (!StorableDefinition(*d, s.table))
                 return false;
     return true;
 }

@@ -179,6 +179,19 @@ TEST_F(SampleFile, AWriterThatCannotStoreADefinitionSaysSoAndKeepsTheFile)
     writeBytes(path, "STOCK 0009 old BOX\r\n<  1 2 3\r\n");
     EXPECT_EQ(txlRestoreWorkJig(set.get(), path.c_str()), kCwjErrWord);
     EXPECT_EQ(readBytes(path), "STOCK 0009 old BOX\r\n<  1 2 3\r\n");
+    struct Unstorable {
+        const wchar_t* name;
+        double value;
+    };
+    for (const Unstorable u : {Unstorable{L"a\"b", 1}, Unstorable{L"line\nfeed", 1}, Unstorable{L"ok", 1e300},
+                               Unstorable{L"ok", std::nan("")}}) {
+        WorkJig one(txlCreateWorkJig());
+        tagCwjDef box = Definition(L"0001", 8451, {u.value, 1, 1});
+        std::wcscpy(box.name, u.name);
+        txlPutStock(one.get(), &box);
+        EXPECT_EQ(txlRestoreWorkJig(one.get(), path.c_str()), kCwjErrWord) << u.value;
+    }
+    EXPECT_EQ(readBytes(path), "STOCK 0009 old BOX\r\n<  1 2 3\r\n");
     WorkJig empty(txlCreateWorkJig());
     EXPECT_EQ(txlRestoreWorkJig(empty.get(), File(L"no/such/folder.txt").c_str()), -1004);
     EXPECT_EQ(txlRestoreWorkJig(empty.get(), scratch_.folder().c_str()), -1005);
