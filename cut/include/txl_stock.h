@@ -110,3 +110,53 @@ TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light);
 TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, txpos to,
                              const tagSLm4x4s* posture, const tagSLm4x4s* toolFrame, long* direction,
                              long colour, double tolerance, long* cutResult, long* checkResult);
+
+// Rebuilding the stock from a shape file. Each build goes into a new tile stock with the
+// present one's tile settings and replaces it only on success: a failed build keeps the
+// stock (tile stock, profile and facets) as it was. Results: 0; -1001 for a null stock or
+// path, a division count outside 1..360, or a profile that gives no facets; -1006 out of
+// memory; else the failing builder's status. The setting position is not changed.
+//   DXF and revolved-profile files: the profile becomes the stock's profile, with facets;
+//   the tile stock is the profile revolved in 360 / divisions whole degrees.
+//   STL: the tile stock from the file, and with withProfile a revolved profile made from it
+//   (without it the stock keeps no profile).
+TXL_API long txlBuildStockDxf(TXLstock* stock, const wchar_t* path, long attribute, txpos position, long divisions);
+TXL_API long txlBuildStockRvl(TXLstock* stock, const wchar_t* path, long attribute, txpos position, long divisions);
+TXL_API long txlBuildStockStl(TXLstock* stock, const wchar_t* path, long attribute, txpos position,
+                              wchar_t withProfile);
+// Rebuilds the profile facets: 0, or -1001 without a profile or for one that gives none.
+TXL_API long txlUpdateStockRvlFacet(TXLstock* stock);
+
+// Touch tests of a milling tool (its classic solid's cutting part; the rim points whose
+// surface faces the direction). Points are used as given, no setting position is taken off.
+//   txlMillTouchStock: the distance the tool at `position` can travel toward `toward` before
+//   its rim meets the tile stock (queued cuts are waited for): 1 and the distance, 0 when no
+//   rim point meets material, -1001 for a null stock or tool or two points that coincide,
+//   -1 without a tool solid. posture null: the identity.
+//   txlMillTouchFacets: the least value the segment test gives along the move start..end
+//   against the facet set (its tree is built when missing): 1 and the value, 0 none.
+TXL_API long txlMillTouchStock(TXLstock* stock, tagToolList* tool, txpos position, txpos toward,
+                               const tagSLm4x4s* posture, double* distance);
+TXL_API long txlMillTouchFacets(tagfacets* facets, tagToolList* tool, txpos start, txpos end,
+                                const tagSLm4x4s* facetPlacement, const tagSLm4x4s* posture, double* value);
+
+// Collision of a facet set (placed by `placement`, then moved to each point) moving in a
+// straight line from start to end (machine frame) with the stock: 0 clear, positive the
+// query's answer at the first place that meets material, negative a failure; -1001 for a
+// null stock, tile stock, set or matrix. Against the tile stock when forceTile is set or the
+// stock keeps no profile facets (the tolerance is then half the tile size), else against
+// the profile facets. A tolerance not above 0 means half the tile size. The set is tested
+// at places one tolerance apart (at most 100,000), never at the start; a move shorter than
+// 1e-4 in every axis only at its end; nothing when the swept box misses the tile stock.
+TXL_API long txlLinColStockXFacets(TXLstock* stock, tagfacets* facets, txpos start, txpos end,
+                                   const tagSLm4x4s* placement, long forceTile, double tolerance);
+
+// The least distance a polygon facet can travel along `direction` before it touches the
+// tile stock, with the stock placed for the test at stockPosition and its placement turned
+// further by `matrix` (null: not turned); each facing polygon's vertices and edge midpoints
+// are taken through `rotation` and moved by `offset` (no rotation: nothing is tested).
+// 1 and the distance, 0 none, -1001 for a null stock or facet or a zero direction. The
+// stock's placement is put back as it was, also on failure.
+struct SLfacet;
+TXL_API long txlFacetTouchStock(TXLstock* stock, SLfacet* facet, txpos stockPosition, const tagSLm4x4s* matrix,
+                                txpos offset, const tagSLm4x4s* rotation, txpos direction, double* distance);

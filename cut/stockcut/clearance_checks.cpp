@@ -26,27 +26,6 @@ constexpr double kRetractEdgeAdvance = 0.9; // times the tolerance
 constexpr long kCheckColour = 6;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Box {
-    txpos min{1e300, 1e300, 1e300}, max{-1e300, -1e300, -1e300};
-    void Add(const txpos& p)
-    {
-        min = txpos{std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-        max = txpos{std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-    }
-    bool Meets(const txpos& lo, const txpos& hi, double grow) const
-    {
-        return min.x - grow <= hi.x && max.x + grow >= lo.x && min.y - grow <= hi.y && max.y + grow >= lo.y &&
-               min.z - grow <= hi.z && max.z + grow >= lo.z;
-    }
-};
-
-// Whether the grid of the stock (its whole tile area, every height) meets the box.
-bool StockMeets(SLbass* bass, const Box& box, double grow)
-{
-    txpos low, high;
-    return bass && slGetBassTileSizeInBody(bass, low, high) == 0 && box.Meets(low, high, grow);
-}
-
 bool SectionBased(const tagToolList& tool)
 {
     return tool.IsUserDefToolEx();
@@ -91,6 +70,12 @@ ShapePtr PartialSolid(const tagToolShape& s, int a, int b)
 }
 
 } // namespace
+
+bool StockMeets(SLbass* bass, const Box& box, double grow)
+{
+    txpos low, high;
+    return bass && slGetBassTileSizeInBody(bass, low, high) == 0 && box.Meets(low, high, grow);
+}
 
 txpos ToToolFrame(const txpos& v, const tagSLm4x4s& toolFrame)
 {

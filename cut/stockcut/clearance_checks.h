@@ -2,6 +2,7 @@
 // move that must not cut, shank, holder), the move's class, and the asynchronous collision
 // jobs of those parts against the tile stock, resolved after the cut into one bit set.
 #pragma once
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,23 @@ struct MillMove {
     const tagSLm4x4s* toolFrame; // stock-frame vector -> tool frame
     long direction;              // 1 plunge, -1 retract, 0 other
 };
+
+// An axis-aligned box grown point by point.
+struct Box {
+    txpos min{1e300, 1e300, 1e300}, max{-1e300, -1e300, -1e300};
+    void Add(const txpos& p)
+    {
+        min = txpos{std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+        max = txpos{std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+    bool Meets(const txpos& lo, const txpos& hi, double grow) const
+    {
+        return min.x - grow <= hi.x && max.x + grow >= lo.x && min.y - grow <= hi.y && max.y + grow >= lo.y &&
+               min.z - grow <= hi.z && max.z + grow >= lo.z;
+    }
+};
+// Whether the grid of the stock (its whole tile area, every height) meets the box.
+bool StockMeets(SLbass* bass, const Box& box, double grow);
 
 // Classes of a move by its direction in the tool frame.
 enum class MoveClass { DescendingRamp = 0, AscendingRamp = 1, Plunge = 2, Retract = 3, Level = 4 };

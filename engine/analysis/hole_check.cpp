@@ -11,12 +11,35 @@
 #include "motion/motion_state.h"
 #include "txl_tool.h"
 #include "work/tile_current_tool.h"
+#include "work/tile_cut_move.h"
 
 namespace {
 
 constexpr long kMsgSaveCsvFailed = -1962;
 constexpr int32_t kHoleReportFunction = 0x1E3;
 constexpr long kUnknownFilter = -1;
+constexpr int kHoleCheckSite = 2;
+
+// The run message of each check flag of a pass.
+struct FlagMessage {
+    long flag;
+    long code;
+};
+constexpr FlagMessage kFlagMessages[] = {
+    {kHoleChkRequiredTool, -5043}, {kHoleChkTapFirst, -5040},    {kHoleChkThreadShort, -5044},
+    {kHoleChkThreadDeep, -5140},   {kHoleChkDirection, -5041},   {kHoleChkSameTool, -5042},
+    {kHoleChkBackNoHole, -5050},   {kHoleChkBackTooWide, -5051}, {kHoleChkBackRLevel, -5052},
+    {kHoleChkBackSmaller, -5053},
+};
+
+void reportChecks(long flags)
+{
+    if (flags <= 0)
+        return;
+    for (const FlagMessage& m : kFlagMessages)
+        if (flags & m.flag)
+            msgReport(m.code, 0, msgLocation(kHoleReportFunction, kHoleCheckSite), 0);
+}
 
 } // namespace
 
@@ -29,7 +52,8 @@ void holRecordHole(const txpos& start, const txpos& end)
     p.start = start;
     p.end = end;
     p.toolNumber = static_cast<int32_t>(path.cutting.toolNumber);
-    if (const tagToolList* tool = tileCurrentTool()) {
+    const tagToolList* tool = tileCurrentTool();
+    if (tool) {
         p.toolNumber = tool->number;
         p.toolName = tool->name;
         p.toolDiameter = tool->dia;
@@ -38,7 +62,12 @@ void holRecordHole(const txpos& start, const txpos& end)
     p.zLevel = marks.zLevel;
     p.feed = path.feedRate;
     p.spindleSpeed = path.spindleSpeed;
-    holHoleList().Add(p, path.frameOrigin, static_cast<int32_t>(path.workOffsetNumber));
+    long flags = 0;
+    holHoleList().Add(p, path.frameOrigin, static_cast<int32_t>(path.workOffsetNumber), tool,
+                      wrkToolToMachine(), &flags);
+    // Without a tool record the tool's hole rules are unknown: nothing to check against.
+    if (tool)
+        reportChecks(flags);
 }
 
 void holResetHoles() { holHoleList().Reset(); }

@@ -1,126 +1,86 @@
 #include "analysis/hole_list.h"
 
-#include <cmath>
+#include "sl_matrix.h"
 
 namespace {
 
-constexpr double kUnits = 10000.0;     // positions in ten-thousandths
-constexpr int64_t kSameAxis = 500;     // 0.05 between the axes of one hole
-constexpr double kComponentZero = 1e-6;
+constexpr double kUnits = 10000.0; // positions in ten-thousandths
+// One cell per direction group: passes merge wherever they lie.
+constexpr long kGridCells = 1;
 
-txpos scaled(const txpos& p, double f) { return {p.x * f, p.y * f, p.z * f}; }
-txpos sum(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-txpos cross(const txpos& a, const txpos& b)
+// The library's view of a hole copied into the record the report reads.
+void takePlace(HoleRecord& record, tagHoleList* list, tagHole* hole)
 {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-txpos unit(const txpos& p)
-{
-    const double n = std::sqrt(dot(p, p));
-    return n > 0.0 ? scaled(p, 1.0 / n) : txpos{0, 0, 1};
-}
-
-int64_t units(double v) { return static_cast<int64_t>(std::llround(v * kUnits)); }
-
-int32_t angleUnits(double radians)
-{
-    double degrees = std::fmod(radians * 180.0 / M_PI, 360.0);
-    if (degrees < 0.0)
-        degrees += 360.0;
-    return static_cast<int32_t>(std::llround(degrees * kUnits)) % 3600000;
-}
-
-// The axes of the hole's frame: two across the hole and its direction.
-struct HoleFrame {
-    txpos u, v, d;
-};
-
-HoleFrame frameOf(const txpos& d)
-{
-    const txpos helper = std::fabs(d.z) < 0.9 ? txpos{0, 0, 1} : txpos{1, 0, 0};
-    const txpos u = unit(cross(helper, d));
-    return {u, cross(d, u), d};
-}
-
-int groupOf(const txpos& d)
-{
-    const bool x = d.x != 0.0, y = d.y != 0.0, z = d.z != 0.0;
-    if (z && !x && !y)
-        return d.z > 0 ? kHolePlusZ : kHoleMinusZ;
-    if (x && !y && !z)
-        return d.x > 0 ? kHolePlusX : kHoleMinusX;
-    if (y && !x && !z)
-        return d.y > 0 ? kHolePlusY : kHoleMinusY;
-    return kHoleFree;
-}
-
-// The direction of a pass, pointing from its bottom out of the hole, with the components a
-// rounding leaves beside an axis cleared.
-txpos passDirection(const txpos& start, const txpos& end)
-{
-    txpos d = unit({start.x - end.x, start.y - end.y, start.z - end.z});
-    for (double* c : {&d.x, &d.y, &d.z})
-        if (std::fabs(*c) < kComponentZero)
-            *c = 0.0;
-    return unit(d);
-}
-
-HoleRecord holeOfPass(const txpos& start, const txpos& end)
-{
-    HoleRecord h;
-    h.direction = passDirection(start, end);
-    h.group = groupOf(h.direction);
-    h.tilt = angleUnits(std::atan2(std::hypot(h.direction.x, h.direction.y), h.direction.z));
-    h.azimuth = angleUnits(std::atan2(h.direction.y, h.direction.x));
-    const HoleFrame f = frameOf(h.direction);
-    h.x = units(dot(start, f.u));
-    h.y = units(dot(start, f.v));
-    const int64_t z1 = units(dot(start, f.d)), z2 = units(dot(end, f.d));
-    h.zMin = std::min(z1, z2);
-    h.zMax = std::max(z1, z2);
-    h.firstPoint = start;
-    return h;
-}
-
-bool sameHole(const HoleRecord& a, const HoleRecord& b)
-{
-    if (a.group != b.group || (a.group == kHoleFree && (a.tilt != b.tilt || a.azimuth != b.azimuth)))
-        return false;
-    return std::llabs(a.x - b.x) <= kSameAxis && std::llabs(a.y - b.y) <= kSameAxis && b.zMax >= a.zMin &&
-           a.zMax >= b.zMin;
+    const tagHolePos* pos = txlGetHolePos(hole);
+    const tagHoleDir* dir = txlGetHoleDir(list, hole);
+    record.group = hole->group;
+    record.direction = txlGetDirectionHole(hole);
+    record.tilt = dir->tiltAngle;
+    record.azimuth = dir->azimuth;
+    record.frame = dir->matrix;
+    record.x = pos->x;
+    record.y = pos->y;
+    record.zMin = pos->zMin;
+    record.zMax = pos->zMax;
+    record.firstPoint = hole->firstPoint;
+    record.checkFlags = hole->checkFlags;
+    record.maxToolDiameter = hole->maxToolDia;
+    record.workCoord = hole->workCoord;
 }
 
 } // namespace
 
-const HoleRecord& HoleList::Add(const HoleProcess& process, const txpos& workShift, int32_t workCoord)
+HoleList::HoleList() : library_(txlCreateHoleList(kGridCells))
 {
-    HoleRecord pass = holeOfPass(process.start, process.end);
-    HoleRecord* hole = nullptr;
-    for (HoleRecord& h : holes_)
-        if (sameHole(h, pass)) {
-            hole = &h;
-            break;
-        }
-    if (!hole) {
-        pass.id = static_cast<int32_t>(holes_.size()) + 1;
-        pass.workShift = workShift;
-        holes_.push_back(pass);
-        hole = &holes_.back();
+    txlBuildHoleList(library_.get(), txpos{0, 0, 0}, txpos{0, 0, 0});
+}
+
+void HoleList::Reset()
+{
+    txlResetHoleList(library_.get());
+    tools_.clear();
+    holes_.clear();
+    current_ = kNoHole;
+}
+
+const HoleRecord* HoleList::Add(const HoleProcess& process, const txpos& workShift, int32_t workCoord,
+                                const tagToolList* tool, const tagSLm4x4s& orientation, long* flags)
+{
+    tools_.emplace_back();
+    tagToolList& kept = tools_.back();
+    if (tool) {
+        kept.Copy(*tool);
     } else {
-        hole->zMin = std::min(hole->zMin, pass.zMin);
-        hole->zMax = std::max(hole->zMax, pass.zMax);
+        kept.number = process.toolNumber;
+        kept.dia = process.toolDiameter;
     }
-    hole->workCoord = workCoord;
-    hole->maxToolDiameter = std::max(hole->maxToolDiameter, process.toolDiameter);
-    hole->processes.push_back(process);
-    return *hole;
+    tagHole* hole = nullptr;
+    const long checked = txlAddHoleList(library_.get(), process.start, process.end, &kept, orientation, workCoord, 0,
+                                        0, process.cycleText.c_str(), process.rLevel, process.zLevel, 0, 0, &hole, 0,
+                                        0, 0, 0, 0, 0, 0);
+    if (flags)
+        *flags = checked;
+    if (checked < 0 || !hole) {
+        tools_.pop_back();
+        return nullptr;
+    }
+    const size_t index = static_cast<size_t>(hole->id - 1);
+    if (index == holes_.size()) {
+        holes_.emplace_back();
+        holes_.back().id = hole->id;
+        holes_.back().workShift = workShift;
+    }
+    HoleRecord& record = holes_[index];
+    takePlace(record, library_.get(), hole);
+    record.processes.push_back(process);
+    return &record;
 }
 
 txpos HoleList::Entrance(const HoleRecord& hole)
 {
-    const HoleFrame f = frameOf(hole.direction);
-    return sum(sum(scaled(f.u, hole.x / kUnits), scaled(f.v, hole.y / kUnits)), scaled(f.d, hole.zMax / kUnits));
+    tagSLm4x4s back;
+    slInvertMatrix(&back, &hole.frame);
+    return slMultiM4x4(txpos{hole.x / kUnits, hole.y / kUnits, hole.zMax / kUnits}, &back);
 }
 
 txpos HoleList::WorkEntrance(const HoleRecord& hole)

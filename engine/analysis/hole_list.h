@@ -5,10 +5,13 @@
 // direction, pointing from the bottom out of the hole.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sl_types.h"
+#include "txl_holes.h"
 
 struct HoleProcess {
     std::wstring cycleText;     // the cycle that made it, such as G81
@@ -31,20 +34,24 @@ struct HoleRecord {
     int64_t x = 0, y = 0, zMin = 0, zMax = 0;
     txpos firstPoint{0, 0, 0}; // start of the first process
     txpos workShift{0, 0, 0};  // machine point less work point when the hole was found
+    tagSLm4x4s frame{};        // carries the direction onto +Z: x, y, zMin, zMax are in it
+    int32_t checkFlags = 0;    // the hole checks' flags of all its processes
     int32_t workCoord = -1;
     double maxToolDiameter = 0.0;
     std::vector<HoleProcess> processes;
 };
 
+// The cutting library's hole list finds and checks the holes; this keeps them in the
+// order they were found, with the process data the report shows.
 class HoleList {
 public:
-    // Records one pass from start to end (machine points) and gives its hole.
-    const HoleRecord& Add(const HoleProcess& process, const txpos& workShift, int32_t workCoord);
-    void Reset()
-    {
-        holes_.clear();
-        current_ = kNoHole;
-    }
+    HoleList();
+    // Records one pass from start to end (machine points) made by the tool (null: none
+    // known) pointing as the orientation turns the tool axis, and gives its hole, or null
+    // when memory ran out. flags receives the pass's check flags.
+    const HoleRecord* Add(const HoleProcess& process, const txpos& workShift, int32_t workCoord,
+                          const tagToolList* tool, const tagSLm4x4s& orientation, long* flags = nullptr);
+    void Reset();
     const std::vector<HoleRecord>& Holes() const { return holes_; }
     // The hole's entrance on its axis: the top of its depth range, as a machine point.
     static txpos Entrance(const HoleRecord& hole);
@@ -57,6 +64,11 @@ public:
 
 private:
     static constexpr size_t kNoHole = static_cast<size_t>(-1);
+    struct LibraryListDeleter {
+        void operator()(tagHoleList* list) const { txlFreeHoleList(list); }
+    };
+    std::unique_ptr<tagHoleList, LibraryListDeleter> library_;
+    std::deque<tagToolList> tools_; // the processes' tools, kept while their holes are
     std::vector<HoleRecord> holes_;
     size_t current_ = kNoHole;
 };

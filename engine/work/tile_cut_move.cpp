@@ -202,6 +202,8 @@ long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
     return flags;
 }
 
+tagSLm4x4s wrkToolToMachine() { return pathToolOrientation().second; }
+
 long wrkTileMillMove(TileCutRequest& r)
 {
     const ToolOrientation orientation = pathToolOrientation();

@@ -24,6 +24,8 @@ struct TileCutRequest {
 // reportable cut was raised (the caller then marks the work modified), 0 otherwise.
 int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
 long wrkTileMillMove(TileCutRequest& request);
+// The current path's tool orientation: a tool-frame vector into the machine (row vectors).
+tagSLm4x4s wrkToolToMachine();
 // The cut flags word of a request (the flags of every per-move cutting call).
 long wrkCutFlags(const TileCutRequest& request, bool turning);
 // 1 a plunge along the tool axis, -1 a retract, 0 any other move; oblique is 1 when the

@@ -83,6 +83,16 @@ SL_API txpos slGetBassOriginInBody(SLbass* stock);
 SL_API txpos slGetBodyOriginInWorld(SLbass* stock);
 SL_API txpos slGetBassOriginInWorld(SLbass* stock);
 SL_API int slSetBassMc(SLbass* stock);
+// Everything that places the stock in the world: matrices, posture angles and origins.
+struct SLbassPlacementState {
+    tagSLm4x4s placement, placementInv, postureInv, posture, rotation;
+    double rotA, rotB, rotC;
+    txpos bodyOrigin, bassOrigin;
+};
+SL_API long slGetBassPlacementState(const SLbass* stock, SLbassPlacementState* state);
+SL_API long slSetBassPlacementState(SLbass* stock, const SLbassPlacementState* state);
+// The rotation the posture is worked out from (slSetBassPosture); 0, or the no-stock status.
+SL_API long slSetBassRotation(SLbass* stock, const tagSLm4x4s* rotation);
 SL_API void slSetBassViewSec(SLbass* stock, int active, int axis, const txpos& point, long reverse, int colour);
 SL_API bool slConvertAxisBassViewSec(const SLbass* stock, long axis, long reverse, long& outAxis, long& outReverse);
 

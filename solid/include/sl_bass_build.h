@@ -21,3 +21,10 @@ SL_API long slBuildBassCylinder(SLbass* stock, double topDiameter, double bottom
 // A box from (0, 0, 0) to the sizes; exported under both names.
 SL_API long slBuildBassBox(SLbass* stock, double sizeX, double sizeY, double sizeZ, long colour, txpos position);
 SL_API long slDbgBuildBassBox(SLbass* stock, double sizeX, double sizeY, double sizeZ, long colour, txpos position);
+
+// Tile stocks of revolved profiles (struct tagRvls of sl_rvl.h): the profile's facet model
+// at its step angle; the file form reads a revolved-profile file and revolves it in
+// 360 / divisions whole degrees (divisions 1 to 360).
+struct tagRvls;
+SL_API long slBuildBassRvlCore(SLbass* stock, const tagRvls* profile, long colour, txpos position);
+SL_API long slBuildBassRvl(SLbass* stock, const wchar_t* path, long colour, txpos position, long divisions);

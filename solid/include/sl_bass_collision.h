@@ -24,3 +24,9 @@ SL_API BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** facets, con
 SL_API long slBassCollisionGet(BassCollision* job, bool& refit);
 // Frees an answered job (after its Get) or one answered at once; nothing for null.
 SL_API void slBassCollisionDestroy(BassCollision* job);
+
+// The same tests answered at once and without removing anything, after the stock's queued
+// work is done: positive (the tests' answer) when the placed set meets the material or
+// comes within the margin, 0 when it is clear, negative for a missing stock, set, matrix or
+// tree.
+SL_API long slColBassXFacets(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* placement, double margin);

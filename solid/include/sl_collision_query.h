@@ -68,6 +68,12 @@ SL_API long slColLineXFacetsMinMax(const tagfacets* set, const txpos* start, con
 // The same against the root boxes of the tile stock's tree (one per material interval along
 // Z), in world coordinates: the nearest entry into any of them.
 SL_API long slColLineXBassMinMax(SLbass* stock, txpos start, txpos dir, double* t, txpos* hit);
+// The first material of the tile stock along the ray from start (world coordinates):
+// 1 with the distance (and the world surface point, optional), 0 when the ray meets none,
+// -601 for a missing argument, an unformed stock, a zero direction or a mode other than
+// kBassFirstSurface. The stock is read as it stands: drain its pool first to see queued cuts.
+constexpr long kBassFirstSurface = 1;
+SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode, double* distance, txpos* hit);
 // The nearest triangle of a set (placed by the rigid m, may be null) that the segment p0-p1
 // crosses: 1 with *t the world distance from p0 (optional), 0 none, -1 for a missing
 // argument or tree, a zero-length or non-finite segment, or a broken tree.

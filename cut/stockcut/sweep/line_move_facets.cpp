@@ -25,21 +25,28 @@ struct Landmarks {
     int aB, A, B;
 };
 
-int TopRing(const tagToolShape* tool, double cutLimit)
+// The mesh form takes the band that holds the limit exactly; the triangle-set form leaves
+// a band whose top lies within 0.00001 above the limit.
+enum class LimitRule { WithSlack, Exact };
+
+int TopRing(const tagToolShape* tool, double cutLimit, LimitRule rule)
 {
     const int c = tool->edgering;
     if (cutLimit == 0.0)
         return c;
+    const double slack = rule == LimitRule::WithSlack ? 0.00001 : 0.0;
     int top = -1;
-    for (int k = 0; k < c; ++k)
-        if (tool->ringz[k] <= cutLimit && tool->ringz[k + 1] - cutLimit >= 0.00001)
+    for (int k = 0; k < c; ++k) {
+        const double above = tool->ringz[k + 1] - cutLimit;
+        if (tool->ringz[k] <= cutLimit && (rule == LimitRule::WithSlack ? above >= slack : above > 0))
             top = k;
+    }
     return top >= 0 ? top : c;
 }
 
-Landmarks FindLandmarks(const tagToolShape* tool, double cutLimit)
+Landmarks FindLandmarks(const tagToolShape* tool, double cutLimit, LimitRule rule)
 {
-    Landmarks m{TopRing(tool, cutLimit), 0, 0};
+    Landmarks m{TopRing(tool, cutLimit, rule), 0, 0};
     int state = 0; // 0 searching, 1 in the plateau, 2 done
     for (int k = 1; k <= m.aB; ++k) {
         const double previous = tool->ringpos[k - 1][0], radius = tool->ringpos[k][0];
@@ -166,11 +173,24 @@ tagfacets* BuildMesh(const TriangleBlockList& list, long colour, long perVertex,
 // plungeOverride: null, or +1 a plunge along the tool axis, -1 a retract, 0 neither.
 // placement: null returns the mesh placed in the stock frame; otherwise the placement is
 // written there and the mesh stays in the local move frame.
-tagfacets* txlMakeLineMvFacets(const tagToolShape* tool, double cutLimit, long, txpos start, txpos end,
-                               const tagSLm4x4s* posture, const tagSLm4x4s* toToolFrame, wchar_t invertNormals,
-                               long colour, long perVertexNormals, long* plungeOverride, tagSLm4x4s* placement)
+namespace txl {
+
+namespace {
+
+// Which layouts an override asks for: the triangle-set form honours a given plunge or
+// retract; the mesh form builds the computed plunge for a flag of 1 and a level or inclined
+// move for any other value.
+enum class OverrideRule { AxialCases, PlungeFlagOnly };
+
+struct SweptMove {
+    MoveCase moveCase;
+    double h, dz;
+    tagSLm4x4s place;
+};
+
+SweptMove PlanMove(txpos start, txpos end, const tagSLm4x4s* posture, const tagSLm4x4s* toToolFrame,
+                   const long* plungeOverride, OverrideRule rule)
 {
-    using namespace txl;
     const txpos d = slvec::Sub(end, start);
     const bool zeroLength = std::fabs(d.x) < kZero && std::fabs(d.y) < kZero && std::fabs(d.z) < kZero;
     const txpos m = slMultiM4x4(d, toToolFrame);
@@ -197,6 +217,10 @@ tagfacets* txlMakeLineMvFacets(const tagToolShape* tool, double cutLimit, long, 
     MoveCase moveCase = MoveCase::Inclined;
     if (zeroLength)
         moveCase = MoveCase::ZeroLength;
+    else if (rule == OverrideRule::PlungeFlagOnly && plunge == 1)
+        moveCase = MoveCase::ComputedPlunge;
+    else if (rule == OverrideRule::PlungeFlagOnly)
+        moveCase = std::fabs(m.z) < kLevelRise ? MoveCase::Level : MoveCase::Inclined;
     else if (plungeOverride && *plungeOverride > 0)
         moveCase = MoveCase::AxialPlunge;
     else if (plungeOverride && *plungeOverride < 0)
@@ -206,15 +230,66 @@ tagfacets* txlMakeLineMvFacets(const tagToolShape* tool, double cutLimit, long, 
     else if (std::fabs(m.z) < kLevelRise)
         moveCase = MoveCase::Level;
 
-    TriangleBlockList triangles;
-    EmitCase(moveCase, tool, FindLandmarks(tool, cutLimit), h, dz, triangles);
-
     tagSLm4x4s rotation, translation;
     slM4x4pRotZ(&rotation, zeroLength ? 0.0 : theta);
     slM4x4pTransn(&translation, start.x, start.y, start.z);
-    const tagSLm4x4s place =
-        slM4x4Concate(slM4x4Concate(slM4x4Concate(offset, rotation), *posture), translation);
+    const tagSLm4x4s place = slM4x4Concate(slM4x4Concate(slM4x4Concate(offset, rotation), *posture), translation);
+    return SweptMove{moveCase, h, dz, place};
+}
+
+// The mesh form's triangles, each added at once; a triangle the mesh refuses is left out.
+void AddToMesh(SLfacet* mesh, const TriangleBlockList& list, long colour, long perVertex)
+{
+    list.ForEach([&](const TriangleRecord& r) {
+        slAddFacet(mesh, r.vertex, r.normal, 3, colour, perVertex);
+        return true;
+    });
+}
+
+void NegatePackedNormals(SLfacet* mesh)
+{
+    for (tagfacetlist* p = mesh->polygons; p; p = p->next)
+        for (int i = 0; i < p->count; ++i) {
+            p->records[i].x = static_cast<int8_t>(-p->records[i].x);
+            p->records[i].y = static_cast<int8_t>(-p->records[i].y);
+            p->records[i].z = static_cast<int8_t>(-p->records[i].z);
+        }
+}
+
+} // namespace
+
+} // namespace txl
+
+tagfacets* txlMakeLineMvFacets(const tagToolShape* tool, double cutLimit, long, txpos start, txpos end,
+                               const tagSLm4x4s* posture, const tagSLm4x4s* toToolFrame, wchar_t invertNormals,
+                               long colour, long perVertexNormals, long* plungeOverride, tagSLm4x4s* placement)
+{
+    using namespace txl;
+    const SweptMove move = PlanMove(start, end, posture, toToolFrame, plungeOverride, OverrideRule::AxialCases);
+    TriangleBlockList triangles;
+    EmitCase(move.moveCase, tool, FindLandmarks(tool, cutLimit, LimitRule::WithSlack), move.h, move.dz, triangles);
     if (placement)
-        *placement = place;
-    return BuildMesh(triangles, colour, perVertexNormals, placement ? nullptr : &place, invertNormals != 0);
+        *placement = move.place;
+    return BuildMesh(triangles, colour, perVertexNormals, placement ? nullptr : &move.place, invertNormals != 0);
+}
+
+long txlMakeLineMvFacet(SLfacet* mesh, tagToolShape* tool, double cutLimit, long, txpos start, txpos end,
+                        tagSLm4x4s* posture, tagSLm4x4s* toToolFrame, wchar_t invertNormals, long colour,
+                        long perVertexNormals, long* plungeOverride, tagSLm4x4s* placement)
+{
+    using namespace txl;
+    if (!mesh || !tool || !posture || !toToolFrame)
+        return kTxlErrArgument;
+    const SweptMove move = PlanMove(start, end, posture, toToolFrame, plungeOverride, OverrideRule::PlungeFlagOnly);
+    TriangleBlockList triangles;
+    EmitCase(move.moveCase, tool, FindLandmarks(tool, cutLimit, LimitRule::Exact), move.h, move.dz, triangles);
+    AddToMesh(mesh, triangles, colour, perVertexNormals);
+    if (placement) {
+        *placement = move.place;
+    } else {
+        slMultiM4x4Facet(mesh, &move.place);
+    }
+    if (invertNormals)
+        NegatePackedNormals(mesh);
+    return slSetMinMaxFacet(mesh);
 }

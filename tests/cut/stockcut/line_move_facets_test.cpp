@@ -2,7 +2,10 @@
 // tool kind and move direction; sizes, placement, zero-length moves and concurrency.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -301,3 +304,88 @@ TEST(LineMoveFacets, CuttingLimitSelectsTheTopRing)
 }
 
 } // namespace
+
+namespace {
+
+// The vertices of a mesh's polygons and of a set's triangles, as sorted lists.
+std::vector<std::array<double, 3>> SortedVertices(const SLfacet* mesh)
+{
+    std::vector<std::array<double, 3>> out;
+    for (const tagfacetlist* p = mesh->polygons; p; p = p->next)
+        for (int i = 0; i < p->count; ++i)
+            out.push_back({p->vertices[i].x, p->vertices[i].y, p->vertices[i].z});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::array<double, 3>> SortedVertices(const tagfacets* set)
+{
+    std::vector<std::array<double, 3>> out;
+    for (long t = 0; t < slGetFacetsCount(set); ++t) {
+        txpos v[3];
+        slGetFposVertexFacets(&v[0], &v[1], &v[2], set, t);
+        for (const txpos& p : v)
+            out.push_back({p.x, p.y, p.z});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST(LineMoveMesh, GivesTheTrianglesOfTheSetFormForRandomMoves)
+{
+    std::vector<tagToolList> tools = Tools();
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> coordinate(-30, 30);
+    tagSLm4x4s identity = Identity();
+    for (int k = 0; k < 1000; ++k) {
+        tagToolList& tool = tools[static_cast<size_t>(k) % tools.size()];
+        tagToolShape* shape = tool.millShape ? tool.millShape : Built(tool);
+        txpos start{coordinate(random), coordinate(random), coordinate(random)};
+        txpos end{coordinate(random), coordinate(random), coordinate(random)};
+        if (k % 7 == 0)
+            end = txpos{start.x, start.y, start.z - 10}; // straight down the axis
+        if (k % 11 == 0)
+            end = txpos{end.x, end.y, start.z}; // level
+        const bool placed = k % 2 == 0;
+        tagSLm4x4s setPlace{}, meshPlace{};
+        tagfacets* set = Sweep(shape, start, end, nullptr, placed ? &setPlace : nullptr);
+        SLfacet* mesh = slCreateFacet();
+        ASSERT_EQ(txlMakeLineMvFacet(mesh, shape, 0, 0, start, end, &identity, &identity, 0, 6, 1, nullptr,
+                                     placed ? &meshPlace : nullptr),
+                  slGetFacetsCount(set) > 0 ? 0 : slSetMinMaxFacet(mesh))
+            << k;
+        const auto a = SortedVertices(set), b = SortedVertices(mesh);
+        ASSERT_EQ(a.size(), b.size()) << k;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(a[i][static_cast<size_t>(c)], b[i][static_cast<size_t>(c)], 1e-9) << k;
+        if (placed) {
+            EXPECT_EQ(std::memcmp(&setPlace, &meshPlace, sizeof setPlace), 0) << k;
+        }
+        slDestroyFacets(set);
+        slDestroyFacet(mesh);
+    }
+}
+
+TEST(LineMoveMesh, OverridesOtherThanOneBuildALevelOrInclinedMove)
+{
+    tagToolList tool = Tool(kToolFlat, 10, 50, 20);
+    tagToolShape* shape = Built(tool);
+    tagSLm4x4s identity = Identity();
+    const txpos start{0, 0, 0}, up{0, 0, 10};
+    for (long flag : {-1L, 2L}) {
+        long override = flag;
+        SLfacet* mesh = slCreateFacet();
+        ASSERT_EQ(txlMakeLineMvFacet(mesh, shape, 0, 0, start, up, &identity, &identity, 0, 6, 1, &override, nullptr),
+                  0);
+        long retract = -1; // the set form builds the axial retract
+        tagfacets* axial = Sweep(shape, start, up, &retract);
+        EXPECT_NE(SortedVertices(mesh).size(), SortedVertices(axial).size()) << flag;
+        slDestroyFacets(axial);
+        slDestroyFacet(mesh);
+    }
+    EXPECT_EQ(txlMakeLineMvFacet(nullptr, shape, 0, 0, start, up, &identity, &identity, 0, 6, 1, nullptr, nullptr),
+              kTxlErrArgument);
+}
