@@ -1,0 +1,197 @@
+// HEIDENHAIN conversational programs through the run driver on the B-head fixture: path
+// blocks, TOOL CALL, labels and repeats, Q parameters and FN statements, PLANE, cycles and
+// patterns, and what malformed blocks give.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "controllers/heid_hook.h"
+#include "controllers/heid_state.h"
+#include "core/modal_state.h"
+#include "engine/controllers/data_machine_run.h"
+#include "macro/calc_variables.h"
+
+namespace {
+
+// A straight move under the length compensation that follows the tool axis (G43.1).
+constexpr int kMultiAxisMove = 1621;
+constexpr int kLengthCompRecord = 4010;
+constexpr double kLengthCompAlongToolAxis = 1511;
+
+class HeidenhainRun : public DataMachineRun {
+protected:
+    void SetUp() override
+    {
+        DataMachineRun::SetUp();
+        loadDataMachine("heidenhain_mill.mch");
+    }
+    void runProgram(const std::string& body) { runWhole("BEGIN PGM P1 MM\n" + body + "END PGM P1 MM\n"); }
+    static double rounded(double v) { return std::round(v * 1e6) / 1e6 + 0.0; }
+    // Straight moves and arcs: code, motion type and the first values (arcs: end U, V, centre
+    // U, V, end W, turns).
+    static std::vector<std::vector<double>> motions()
+    {
+        std::vector<std::vector<double>> out;
+        for (const MofRecord& r : mofRecordedMotions()) {
+            if (r.code == 403 || r.code == kMultiAxisMove) {
+                out.push_back({static_cast<double>(r.code), static_cast<double>(r.header.motionType), rounded(r.values[0]),
+                               rounded(r.values[1]), rounded(r.values[2])});
+            } else if (r.code % 100 == 12 && r.values.size() >= 6) {
+                std::vector<double> arc = {static_cast<double>(r.code)};
+                for (int i = 0; i < 6; ++i)
+                    arc.push_back(rounded(r.values[static_cast<size_t>(i)]));
+                out.push_back(arc);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(HeidenhainRun, PathBlocksToolCallAndLabelRepeatsGiveTheirMoves)
+{
+    runProgram("TOOL CALL 1 Z S2000\nL Z+50 FMAX\nL X+10 Y+0 FMAX\nL Z-2 F200\nCC X+0 Y+0\nLP PR+10 PA+90\n"
+               "CP IPA+720 IZ-5 DR+\nLBL 1\nL IX+1 F300\nLBL 0\nCALL LBL 1 REP 2\n");
+    const std::vector<std::vector<double>> expected = {
+        {1621, 5, 0, 0, 50},   {403, 5, 10, 0, 50}, {403, 3, 10, 0, -2}, {403, 3, 0, 10, -2},
+        {912, 0, 10, 0, 0, -7, 2}, {403, 3, 1, 10, -7}, {403, 3, 2, 10, -7}, {403, 3, 3, 10, -7},
+    };
+    EXPECT_EQ(motions(), expected);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    const std::vector<MofRecord> comp = recordsWithCode(kLengthCompRecord);
+    ASSERT_FALSE(comp.empty());
+    EXPECT_EQ(comp.back().values.back(), kLengthCompAlongToolAxis) << "G43.1 before the first move";
+    EXPECT_TRUE(runState().mainProgramEnded) << "END PGM of the main program ends the run";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, ToolCallSelectsThePlaneByItsAxisAndRunsSThroughItsBinding)
+{
+    runProgram("TOOL CALL 3 X S1000\n");
+    EXPECT_EQ(ncModal().planeCode, kPlaneYZ);
+    EXPECT_EQ(heidState().toolAxis, L'X');
+    EXPECT_EQ(ncModal().spindleSpeedModal, 1000.0);
+    runProgram("TOOL CALL 2 Z DL+0.2 DR-0.1\nTOOL DEF 7\n");
+    EXPECT_EQ(ncModal().planeCode, kPlaneXY);
+    EXPECT_EQ(heidState().toolCall.dr, -0.1) << "DL is passed over";
+    EXPECT_EQ(heidState().lastTool, 2.0) << "TOOL DEF changes nothing";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(HeidenhainRun, NumbersReadWithExponentsQReferencesAndManyDecimals)
+{
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        double value;
+        int16_t point;
+    } cases[] = {
+        {L"1.5", true, 1.5, 1},      {L"15", true, 15, 0},         {L"-.5", true, -0.5, 1},
+        {L"1.5E2", true, 150, 1},    {L"15E-1", true, 1.5, 1},     {L"+Q12", true, 0, 1},
+        {L"-Q5", true, -7, 1},       {L"5-", true, -5, 0},         {L"", true, 0, 0},
+        {L"0.1234567890123", true, 0.1234567890123, 1},            {L"1..5", false, 0, 0},
+        {L"++1", false, 0, 0},       {L"1X", false, 0, 0},         {L"1E+-2", false, 0, 0},
+    };
+    calcSetVariable(5, 7);
+    for (const Case& c : cases) {
+        heidState().numberError = 0;
+        HeidNumber n;
+        EXPECT_EQ(heidReadNumber(c.text, &n), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(heidState().numberError, kMsgHeidNumber) << c.text;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(n.value, c.value) << c.text;
+        EXPECT_EQ(n.point, c.point) << c.text;
+    }
+}
+
+TEST_F(HeidenhainRun, BlocksSplitIntoItemsCommentsAndContinuations)
+{
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::wstring> items;
+        bool continuation;
+    } cases[] = {
+        {L"12 L X+10 R0 FMAX", {L"12", L"L", L"X+10", L"R0", L"FMAX"}, false},
+        {L"L X+1 ;approach", {L"L", L"X+1"}, false},
+        {L"Q200=2 ;SET-UP CLEARANCE ~", {L"Q200=2"}, true},
+        {L"CYCL DEF 200 ~", {L"CYCL", L"DEF", L"200"}, true},
+        {L"\tL\t\"a b\" \"\" X", {L"L", L"a b", L"", L"X"}, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(heidSplitBlock(c.text)) << c.text;
+        std::vector<std::wstring> items;
+        for (int32_t i = 0; i < heidState().itemCount; ++i)
+            items.emplace_back(heidItem(i));
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(heidState().continuation, c.continuation) << c.text;
+    }
+    ASSERT_TRUE(heidSplitBlock(L"L X+1 ;approach"));
+    EXPECT_STREQ(heidItem(2), L";approach") << "the comment is a further, uncounted item";
+}
+
+TEST_F(HeidenhainRun, BlocksBeyondTheItemTableAreSkippedWith2005)
+{
+    std::string many = "L";
+    for (int i = 0; i < 128; ++i)
+        many += " X+1";
+    const std::string longItem = "L X+" + std::string(300, '1');
+    runProgram(many + "\n" + longItem + "\nL X+5 FMAX\n");
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgHeidTooLong, kMsgHeidTooLong}));
+    const std::vector<std::vector<double>> expected = {{403, 5, 5, 0, 0}};
+    EXPECT_EQ(motions(), expected);
+}
+
+TEST_F(HeidenhainRun, UnsupportedFunctionsWarnOncePerBlock)
+{
+    struct Case {
+        const char* block;
+        std::vector<long> messages;
+    } cases[] = {
+        {"CHF 2", {kMsgHeidNotSupported}},   {"RND R5", {kMsgHeidNotSupported}},
+        {"APPR LT X+1 Y+2", {kMsgHeidNotSupported}}, {"DEP LT", {kMsgHeidNotSupported}},
+        {"CTP X+5", {kMsgHeidNotSupported}}, {"TCPM F TCP", {kMsgHeidNotSupported}},
+        {"BLK FORM 0.1 Z X+0 Y+0 Z-40", {}}, {"l X+20", {}},
+    };
+    for (const Case& c : cases) {
+        runProgram(std::string(c.block) + "\n");
+        EXPECT_EQ(reported(), c.messages) << c.block;
+        EXPECT_EQ(motions().size(), 0u) << c.block;
+    }
+}
+
+TEST_F(HeidenhainRun, QParametersAndFnStatements)
+{
+    runProgram("FN 0: Q5 = +10\nFN0: Q6 = +11\nQ7 = Q5 * 2 ;comment\nFN 2: Q8 = +Q7 - 5\nFN 30: Q9 = 1\n"
+               "L X+Q5 Y-Q6 FMAX\nFN 9: IF +Q5 EQU +10 GOTO LBL 3\nQ10 = 1\nLBL 3\nFN 14: ERROR = 1000\n");
+    EXPECT_EQ(calcGetVariable(5), 10.0);
+    EXPECT_EQ(calcGetVariable(6), 11.0);
+    EXPECT_EQ(calcGetVariable(7), 20.0);
+    EXPECT_EQ(calcGetVariable(8), 15.0);
+    EXPECT_EQ(calcGetVariable(10), 0.0) << "the jump passed over the assignment";
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgHeidNotSupported, kMsgHeidFnError}));
+    const std::vector<std::vector<double>> expected = {{403, 5, 10, -11, 0}};
+    EXPECT_EQ(motions(), expected);
+}
+
+TEST_F(HeidenhainRun, UnknownLabelsAndRunawayCallsAreReported)
+{
+    runProgram("CALL LBL 7\nCALL PGM NOWHERE\n");
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgCallProgramNotFoundHeid, kMsgCallProgramNotFoundHeid}));
+    runProgram("LBL 1\nCALL LBL 1\n");
+    EXPECT_EQ(timesReported(-2010), 1) << "the 49th nested call";
+}
+
+TEST_F(HeidenhainRun, ProgramsCallEachOtherByName)
+{
+    runWhole("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+2 FMAX\nEND PGM MAIN MM\n"
+             "BEGIN PGM SUB MM\nLBL 1\nL X+1 FMAX\nLBL 0\nEND PGM SUB MM\n");
+    const std::vector<std::vector<double>> expected = {{403, 5, 1, 0, 0}, {403, 5, 2, 0, 0}};
+    EXPECT_EQ(motions(), expected);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+} // namespace
