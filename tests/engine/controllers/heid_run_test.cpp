@@ -195,3 +195,45 @@ TEST_F(HeidenhainRun, ProgramsCallEachOtherByName)
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kRotationRecord = 4314;
+
+// The rotation records: the second angle as recorded (negated) and the record's kind.
+std::vector<std::pair<double, double>> rotations()
+{
+    std::vector<std::pair<double, double>> out;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (r.code == kRotationRecord)
+            out.emplace_back(r.values[5] + 0.0, r.values[8]);
+    return out;
+}
+
+TEST_F(HeidenhainRun, PlaneTiltsTheWorkingPlaneAndHandsTheRotaryPositionsToQ120)
+{
+    calcSetVariable(121, 99);
+    runProgram("TOOL CALL 1 Z\nL Z+50 FMAX\nPLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\n");
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthCancelled) << "G49 first";
+    const auto turned = rotations();
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_EQ(turned[0].first, -45.0) << "ROTATE_ON with B 45";
+    EXPECT_NE(turned[0].second, turned[1].second) << "then the tool-orientation record";
+    EXPECT_EQ(calcGetVariable(121), ncModal().programRotary.y) << "Q121 is the B position reached";
+    EXPECT_EQ(reported(), std::vector<long>{});
+
+    runProgram("PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\nPLANE RELATIV SPB+10 TURN\n");
+    EXPECT_EQ(rotations().back().first, 0.0) << "the tool-orientation record";
+    EXPECT_EQ(rotations()[rotations().size() - 2].first, -55.0) << "the relative angle adds up";
+
+    runProgram("PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\nL B+45 FMAX\nPLANE RESET TURN\n");
+    EXPECT_EQ(ncModal().programRotary.y, 0.0) << "RESET TURN turns B back";
+    EXPECT_EQ(calcGetVariable(120), 0.0);
+    EXPECT_EQ(calcGetVariable(121), 0.0);
+    EXPECT_EQ(heidState().relativeAngles[1], 0.0);
+
+    runProgram("TOOL CALL 1 Z\nL Z+50 FMAX\nPLANE SPATIAL SPA+0 SPB+0 SPC+0 STAY\nL Z+40 FMAX\n");
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthCompToolAxis) << "the next straight move switches it on again";
+}
+
+} // namespace
