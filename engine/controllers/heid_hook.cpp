@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "controllers/conv_patterns.h"
 #include "controllers/heid_hook.h"
 #include "controllers/heid_state.h"
 #include "core/controller_select.h"
@@ -363,6 +364,19 @@ long heidBlockDispatch(long request, const wchar_t* text)
     return 1;
 }
 
+std::wstring heidNextLineText()
+{
+    const ProgramText& t = prgText();
+    std::wstring line;
+    for (int64_t p = heidState().nextPosition; p >= 0 && p < t.endOfText && line.size() < kHeidBlockChars - 1; ++p) {
+        const wchar_t c = t.storage[static_cast<size_t>(p)];
+        if (isBlockEnd(c))
+            break;
+        line.push_back(c);
+    }
+    return line;
+}
+
 int64_t heidNextBlockPosition(int64_t blockPosition)
 {
     const ProgramText& t = prgText();
@@ -378,7 +392,7 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
 {
     switch (request) {
     case kCncInitialise: initialise(); break;
-    case kCncReset: calcReleaseLists(); heidResetCycles(); break;
+    case kCncReset: calcReleaseLists(); patternFreePoints(); break;
     case kCncFullReset: fullReset(); break;
     case kCncReadVariable:
     case kCncReadQParameter: readVariable(data, number); break;

@@ -262,7 +262,7 @@ void heidIssueLinearMove(bool rapid)
         heidCallKeyword(L"CUTTING_MOVE", L'G', 1);
     }
     if (s.cycleCall) {
-        heidRunLastCycle();
+        heidRunLastCycle(0);
         s.cycleCall = false;
     }
 }

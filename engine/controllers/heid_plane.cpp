@@ -101,26 +101,7 @@ void stayOnPlane(const PlaneWords& w, double q[3])
 
 void applyPlane(const PlaneWords& w, const wchar_t* convention)
 {
-    const wchar_t* table = (w.flags & kFlagTable) ? L"plane_table" : nullptr;
-    double kept[3];
-    for (int i = 0; i < 3; ++i) {
-        BlockWord* word = ncWord(kAngleLetters[i]);
-        kept[i] = word->value;
-        if (word->present)
-            word->value = 0.0;
-    }
-    heidCallKeyword(L"ROTATE_CANCEL", L'G', 68.2, convention, table);
-    for (int i = 0; i < 3; ++i)
-        ncWord(kAngleLetters[i])->value = kept[i];
-    heidCallKeyword(L"ROTATE_ON", L'G', 68.2, convention, table);
-    double q[3];
-    if (w.mode == kModeTurn || w.mode == kModeMove) {
-        heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.mode == kModeMove ? L"plane_move" : nullptr, table);
-        rotaryPositions(q);
-    } else {
-        stayOnPlane(w, q);
-    }
-    setRotaryQ(q);
+    heidApplyPlane(w.mode, w.flags, convention);
 }
 
 void resetPlane(int32_t kindItem)
@@ -179,4 +160,31 @@ void heidPlaneBlock(int32_t first)
     } else if (heidItemIs(first, L"EULER")) {
         applyPlane(readPlaneWords(first), L"euler");
     }
+}
+
+void heidApplyPlane(int16_t mode, int16_t flags, const wchar_t* convention)
+{
+    PlaneWords w;
+    w.mode = mode;
+    w.flags = flags;
+    const wchar_t* table = (w.flags & kFlagTable) ? L"plane_table" : nullptr;
+    double kept[3];
+    for (int i = 0; i < 3; ++i) {
+        BlockWord* word = ncWord(kAngleLetters[i]);
+        kept[i] = word->value;
+        if (word->present)
+            word->value = 0.0;
+    }
+    heidCallKeyword(L"ROTATE_CANCEL", L'G', 68.2, convention, table);
+    for (int i = 0; i < 3; ++i)
+        ncWord(kAngleLetters[i])->value = kept[i];
+    heidCallKeyword(L"ROTATE_ON", L'G', 68.2, convention, table);
+    double q[3];
+    if (w.mode == kModeTurn || w.mode == kModeMove) {
+        heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.mode == kModeMove ? L"plane_move" : nullptr, table);
+        rotaryPositions(q);
+    } else {
+        stayOnPlane(w, q);
+    }
+    setRotaryQ(q);
 }

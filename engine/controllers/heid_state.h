@@ -59,6 +59,7 @@ struct HeidState {
     int32_t lastCycle = 0, lastPatternCycle = 0;
     bool planeActive = false;
     bool tcpm = false;
+    bool checkUnknownCycles = false; // refuse cycles the dialect does not know (else ignore them)
     double relativeAngles[3] = {0, 0, 0};
     double lastTool = 0.0;
     HeidToolCall toolCall;
@@ -75,6 +76,8 @@ std::wstring heidJoinItems(int32_t first);
 // for a block beyond the table, which then holds no item.
 bool heidSplitBlock(const wchar_t* text);
 void heidReportBlock(long code, int32_t site);
+// The program line after the current block (at most 511 characters).
+std::wstring heidNextLineText();
 // Reports -2004 once per block for a function the dialect reads but does not carry out.
 void heidWarnNotCarriedOut();
 
@@ -115,8 +118,9 @@ void heidToolBlock(int32_t first);
 void heidExecuteToolCall();
 void heidResetToolCall();
 
-// Plane function.
+// Plane function: mode 0 STAY, 1 TURN, 2 MOVE; flags 2 TABLE.
 void heidPlaneBlock(int32_t first);
+void heidApplyPlane(int16_t mode, int16_t flags, const wchar_t* convention);
 
 // Q parameters and FN statements.
 void heidFnBlock(int32_t first);
@@ -128,5 +132,5 @@ void heidCycleBlock(int32_t first);
 void heidCycleLine(int32_t first);
 void heidPatternBlock(int32_t first);
 void heidPatternLine(int32_t first);
-void heidRunLastCycle();
+void heidRunLastCycle(int16_t patternFlag);
 void heidResetCycles();

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "controllers/conv_patterns.h"
 #include "controllers/heid_hook.h"
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
+#include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calc_variables.h"
 
@@ -234,6 +236,106 @@ TEST_F(HeidenhainRun, PlaneTiltsTheWorkingPlaneAndHandsTheRotaryPositionsToQ120)
 
     runProgram("TOOL CALL 1 Z\nL Z+50 FMAX\nPLANE SPATIAL SPA+0 SPB+0 SPC+0 STAY\nL Z+40 FMAX\n");
     EXPECT_EQ(ncModal().lengthCompMode, kLengthCompToolAxis) << "the next straight move switches it on again";
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kSetPositionRecord = 4703;
+
+// The X, Y of the rapid moves.
+std::vector<std::pair<double, double>> rapidPoints()
+{
+    std::vector<std::pair<double, double>> out;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (r.code == 403 && r.header.motionType == kMotionTypeRapid)
+            out.emplace_back(std::round(r.values[0] * 1e6) / 1e6 + 0.0, std::round(r.values[1] * 1e6) / 1e6 + 0.0);
+    return out;
+}
+
+TEST_F(HeidenhainRun, ConsecutiveDatumShiftLinesShiftOnce)
+{
+    runProgram("L X+20 Y+20 Z+0 FMAX\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.2 Y+5\nL X+0 Y+0 FMAX\n");
+    EXPECT_EQ(recordsWithCode(kSetPositionRecord).size(), 1u);
+    EXPECT_EQ(ncCoordinateShift().xyz.x, 10.0);
+    EXPECT_EQ(ncCoordinateShift().xyz.y, 5.0);
+    EXPECT_EQ(ncCoordinateShift().xyz.z, 0.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(HeidenhainRun, CycleDefinitionsAreReadOrRefused)
+{
+    runProgram("CYCL DEF 200 DRILLING\nCYCL CALL\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgHeidUnknownCycle}) << "a parameterised cycle needs its lines";
+    EXPECT_EQ(heidState().lastCycle, 0);
+
+    runProgram("Q999=4\nCYCL DEF 200 DRILLING ~\nQ200 = 2 ;SET-UP CLEARANCE ~\nQ201=-20 ~\nQ999=1 ~\nQ206=Q999 ~\n"
+               "Q1=5\nQ1=6\n");
+    EXPECT_EQ(calcGetVariable(200), 2.0) << "blanks around = are joined away";
+    EXPECT_EQ(calcGetVariable(201), -20.0);
+    EXPECT_EQ(calcGetVariable(999), 4.0) << "a parameter the cycle does not accept is ignored";
+    EXPECT_EQ(calcGetVariable(206), 4.0);
+    EXPECT_EQ(calcGetVariable(1), 6.0) << "Q1=5 ended the definition; Q1=6 is an assignment";
+    EXPECT_EQ(heidState().lastCycle, 200);
+
+    runProgram("CYCL DEF 12 PGM CALL\nCYCL DEF 247 DATUM SETTING ~\nQ339=3.6 ;DATUM NUMBER\n");
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 4.0);
+    EXPECT_EQ(reported(), std::vector<long>{}) << "cycle 12 is ignored";
+}
+
+TEST_F(HeidenhainRun, CycleCallRunsTheDrillingCycleAtThePosition)
+{
+    runProgram("TOOL CALL 1 Z S2000\nL X+10 Y+10 Z+50 FMAX\nCYCL DEF 200 DRILLING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\n"
+               "Q202=5 ~\nQ203=+0 ~\nQ204=50\nCYCL CALL\n");
+    size_t cuts = 0;
+    for (const MofRecord& r : mofRecordedMotions())
+        cuts += (r.code == 403 || r.code == 1621) && r.header.motionType == kMotionTypeCutting;
+    EXPECT_GE(cuts, 1u) << "the hole is drilled";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(HeidenhainRun, PatternsGiveTheirPointsInOrder)
+{
+    using Points = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* element;
+        Points expected;
+    } cases[] = {
+        {"PAT1 (X+0 Y+0 DX+10 DY+20 NUMX3 NUMY2 ROT+0)", {{0, 0}, {10, 0}, {20, 0}, {20, 20}, {10, 20}, {0, 20}}},
+        {"FRAME1 (X+0 Y+0 DX+10 DY+10 NUMX3 NUMY3)",
+         {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 10}}},
+        {"FRAME1 (X+0 Y+0 DX+10 DY+10 NUMX3 NUMY1)", {{0, 0}, {10, 0}, {20, 0}}},
+        {"CIRC1 (X+0 Y+0 D+20 START+0 NUM4)", {{10, 0}, {0, 10}, {-10, 0}, {0, -10}}},
+        {"PITCHCIRC1 (X+0 Y+0 D+20 START+0 STEP+30 NUM3)", {{10, 0}, {8.660254, 5}, {5, 8.660254}}},
+        {"PITCHCIRC1 (X+0 Y+0 D+20 START+0 NUM2)", {{10, 0}, {-10, 0}}},
+        {"ROW1 (X+10 Y+20 D+5 NUM4 ROT+0 Z+0)", {{10, 20}, {15, 20}, {20, 20}, {25, 20}}},
+        {"PAT1 (X+0 Y+0 DX+10 NUMX2 NUMY1 ROT+90)", {{0, 0}, {0, 10}}},
+        {"POS1 (X+25 Y+33.5 Z+0) ~\nPOS2 (X+15 IY+6.5 Z+0)", {{25, 33.5}, {15, 40}}},
+        // an element of another kind ends the definition: the earlier points stay
+        {"PAT1 (X+0 Y+0 DX+10 NUMX2 NUMY1)\nPATTERN DEF ~\nROW1 (X+0 Y+0 D+5 NUM2) ~\nCIRC1 (X+0 Y+0 D+20 NUM4)",
+         {{0, 0}, {10, 0}}},
+    };
+    for (const Case& c : cases) {
+        runProgram(std::string("PATTERN DEF ~\n") + c.element + "\nCYCL CALL PAT\n");
+        EXPECT_EQ(rapidPoints(), c.expected) << c.element;
+        EXPECT_EQ(reported(), std::vector<long>{}) << c.element;
+    }
+}
+
+TEST_F(HeidenhainRun, PatternCyclesMoveToClearanceAndVisitTheirPoints)
+{
+    runProgram("CYCL DEF 221 CARTESIAN PATTERN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=+10 ~\nQ238=+10 ~\nQ242=2 ~\nQ243=2 ~\n"
+               "Q224=+0 ~\nQ203=+0 ~\nQ204=20\n");
+    EXPECT_EQ(rapidPoints(), (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    EXPECT_EQ(ncModal().programPos.z, 20.0) << "Q203 + Q204";
+}
+
+TEST_F(HeidenhainRun, PatternPointsStopAtTheirLimit)
+{
+    runProgram("PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX1000 NUMY1000)\n");
+    EXPECT_EQ(patternPointCount(), kPatternPointLimit);
+    EXPECT_EQ(reported(), std::vector<long>{kMsgPatternTooManyPoints});
 }
 
 } // namespace
