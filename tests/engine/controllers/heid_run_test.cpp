@@ -10,6 +10,8 @@
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
 #include "core/work_offset_state.h"
+#include "handlers/xyz_cancel.h"
+#include "motion/rotary_step.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calc_variables.h"
 
@@ -336,6 +338,58 @@ TEST_F(HeidenhainRun, PatternPointsStopAtTheirLimit)
     runProgram("PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX1000 NUMY1000)\n");
     EXPECT_EQ(patternPointCount(), kPatternPointLimit);
     EXPECT_EQ(reported(), std::vector<long>{kMsgPatternTooManyPoints});
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kScalingRecord = 4206;
+
+TEST_F(HeidenhainRun, XyzCancelPutsNoScalingRecordInTheLookAheadPass)
+{
+    open("BEGIN PGM P1 MM\nEND PGM P1 MM\n");
+    struct Case {
+        int32_t runKind;
+        size_t scalingRecords;
+    } cases[] = {{kRunLookAheadScan, 0}, {kRunContinuous, 1}};
+    for (const Case& c : cases) {
+        mofClearRecordedMotions();
+        const int32_t kept = runState().runKind;
+        runState().runKind = c.runKind;
+        ncXyzCancel();
+        runState().runKind = kept;
+        EXPECT_EQ(recordsWithCode(kScalingRecord).size(), c.scalingRecords) << c.runKind;
+    }
+    mofClearRecordedMotions();
+    ncXyzCancelMotion(43, 58, 57, 56, 0, 1, 2, 3);
+    ncXyzCancelMotionB(43, 1, 2, 3);
+    ASSERT_EQ(recordsWithCode(6512).size(), 1u);
+    EXPECT_EQ(recordsWithCode(6512)[0].values[4], 112.0);
+    EXPECT_EQ(recordsWithCode(6512)[0].values[8], 58.0);
+    EXPECT_EQ(recordsWithCode(6408).size(), 1u);
+}
+
+TEST_F(HeidenhainRun, RotaryStepAngles)
+{
+    struct Case {
+        double step;
+        int16_t type;
+        int32_t code;
+        double setting;
+        double expected;
+    } cases[] = {
+        {0, kMotionTypeCutting, 1510, 0, 360}, {720, kMotionTypeCutting, 1517, 0, 720},
+        {5, kMotionTypeCutting, 1517, 0.05, 1.2}, {5, kMotionTypeCutting, 1510, 0, 5},
+        {5, kMotionTypeCutting, 1522, 2.5, 2.5},
+    };
+    for (const Case& c : cases) {
+        motRotaryStepSettings().divideAngle = c.setting;
+        double step = c.step;
+        EXPECT_EQ(motRotaryStepAngle(&step, c.type, c.code), 0);
+        EXPECT_EQ(step, c.expected) << c.step << " " << c.code;
+    }
+    motRotaryStepSettings() = RotaryStepSettings{};
 }
 
 } // namespace
