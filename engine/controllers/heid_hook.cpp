@@ -16,6 +16,8 @@
 #include "macro/calc_heidenhain.h"
 #include "macro/calc_variables.h"
 #include "macro/calculator.h"
+#include "macro/call_rules.h"
+#include "mchdef/mch_definition.h"
 #include "macro/macro_value_record.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
@@ -32,6 +34,8 @@ constexpr int32_t kSiteNotSupported = 1;
 constexpr int32_t kWorkCoordEntries = 316;
 constexpr int32_t kExternalOffsetEntry = 315;
 constexpr long kCncReadQParameter = 7005;
+constexpr int32_t kSiteCallByCode = 4;
+constexpr size_t kCallNameChars = 63;
 
 using BlockHandler = void (*)(int32_t first);
 
@@ -197,6 +201,25 @@ void selectWorkCoordinate(void* definition)
     ncWorkOffsets().currentWorkOffsetNumber = -1;
     if (def && def->value >= 0 && def->value < kWorkCoordEntries)
         ncWorkOffsets().currentWorkOffsetNumber = def->value;
+}
+
+// A code bound to a macro call runs the program the definition names, by name.
+void callByCode(void* word, void* definition)
+{
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    const auto* def = static_cast<const KeywordDefinition*>(definition);
+    if (!address || !def)
+        return;
+    const long index = ncFindCallByCode(address->letter, def->value);
+    const auto& calls = mchDef().words.macroCalls;
+    if (index < 0 || static_cast<size_t>(index) >= calls.size())
+        return;
+    const std::wstring name = calls[static_cast<size_t>(index)].program.substr(0, kCallNameChars);
+    const HeidState& s = heidState();
+    if (ncCallPushAndJump(name.c_str(), s.blockPosition, s.nextPosition) == 0)
+        return;
+    ncSetErrorBlockText((std::wstring(s.block) + L":" + name).c_str());
+    msgReport(kMsgCallProgramNotFoundHeid, 0, msgLocation(kHeidMessageFunction, kSiteCallByCode), 0);
 }
 
 } // namespace
@@ -404,6 +427,7 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
             heidExecuteToolCall();
         heidState().toolCallPending = false;
         break;
+    case kCncCustomCall: callByCode(word, definition); break;
     case kCncGetToolOffsetValue: toolOffsetValue(data, word); break;
     case kCncSetWorkCoordIndex: ncWorkOffsets().currentWorkOffsetNumber = kExternalOffsetEntry; break;
     case kCncSelectWorkCoordinate: selectWorkCoordinate(definition); break;

@@ -393,3 +393,16 @@ TEST_F(HeidenhainRun, RotaryStepAngles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, CodesBoundToProgramsCallThemByName)
+{
+    loadDataMachine("heidenhain_mill.mch", {{"PROGRAM_END         M30", "PROGRAM_END         M30\nCALLBYGM  M100  SUB"}});
+    runWhole("BEGIN PGM MAIN MM\nM100\nL X+2 FMAX\nEND PGM MAIN MM\nBEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM SUB MM\n");
+    const std::vector<std::vector<double>> expected = {{403, 5, 1, 0, 0}, {403, 5, 2, 0, 0}};
+    EXPECT_EQ(motions(), expected);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+} // namespace
