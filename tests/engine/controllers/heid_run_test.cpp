@@ -14,6 +14,7 @@
 #include "motion/rotary_step.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calc_variables.h"
+#include "macro/macro_value_record.h"
 
 namespace {
 
@@ -403,6 +404,51 @@ TEST_F(HeidenhainRun, CodesBoundToProgramsCallThemByName)
     const std::vector<std::vector<double>> expected = {{403, 5, 1, 0, 0}, {403, 5, 2, 0, 0}};
     EXPECT_EQ(motions(), expected);
     EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, HookRequestsReadQParametersOffsetsAndWorkCoordinates)
+{
+    open("BEGIN PGM P1 MM\nEND PGM P1 MM\n");
+    calcSetVariable(7, 2.5);
+    vardats v;
+    hookHeidenhain(3, nullptr, &v, 7, nullptr, nullptr, 0);
+    EXPECT_EQ(v.value, 2.5);
+    hookHeidenhain(7005, nullptr, &v, 8, nullptr, nullptr, 0);
+    EXPECT_EQ(v.kind, 1);
+    EXPECT_EQ(v.value, 0.0) << "a parameter read for the first time is 0";
+
+    struct Case {
+        double value;
+        double expected;
+    } cases[] = {{4, 4}, {315, 315}, {316, -1}, {-1, -1}};
+    for (const Case& c : cases) {
+        KeywordDefinition def;
+        def.value = c.value;
+        hookHeidenhain(kCncSelectWorkCoordinate, nullptr, nullptr, 0, nullptr, &def, 0);
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.expected) << c.value;
+    }
+    hookHeidenhain(kCncSetWorkCoordIndex, nullptr, nullptr, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 315.0) << "the external offset entry";
+}
+
+TEST_F(HeidenhainRun, MachineFunctionsOfPathBlocks)
+{
+    runProgram("L X+10 Y+5 FMAX\nCYCL DEF 200 ~\nQ200=2 ~\nQ201=-5 ~\nQ206=100 ~\nQ203=+0 ~\nQ204=10\nL X+20 M99\n");
+    bool drilledAtX20 = false;
+    for (const MofRecord& r : mofRecordedMotions())
+        drilledAtX20 |= r.code == 403 && r.header.motionType == kMotionTypeCutting && r.values[0] == 20.0 &&
+                        r.values[2] < 0.0;
+    EXPECT_TRUE(drilledAtX20) << "M99 runs the last cycle at the end of the move";
+
+    runProgram("TOOL CALL 1 Z\nL Z+10 FMAX M128\nL X+5 FMAX\n");
+    EXPECT_TRUE(heidState().tcpm);
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthComp5) << "L with TCPM switches LENGTH_COMP5_ON";
+    runProgram("L Z+10 FMAX M129\n");
+    EXPECT_FALSE(heidState().tcpm);
 }
 
 } // namespace
