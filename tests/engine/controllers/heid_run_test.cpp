@@ -452,3 +452,28 @@ TEST_F(HeidenhainRun, MachineFunctionsOfPathBlocks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, ArcsAboutTheCentreTangentialAndByRadius)
+{
+    struct Case {
+        const char* program;
+        std::vector<double> arc; // code, end U, V, centre U, V, end W, turns
+    } cases[] = {
+        {"L X+0 Y+0 Z+0 FMAX\nL X+10 F100\nCT X+20 Y+10\n", {912, 20, 10, 10, 10, 0, 1}},
+        {"L X+0 Y+0 Z+0 FMAX\nL X+10 F100\nCT X+20 Y-10\n", {512, 20, -10, 10, -10, 0, 1}},
+        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nC X+0 Y+10 F100\n", {912, 0, 10, 0, 0, 0, 1}},
+        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nC X+0 Y-10 DR- F100\n", {512, 0, -10, 0, 0, 0, 1}},
+        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nCP IPA+90 F100\n", {912, 0, 10, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        runProgram(c.program);
+        const auto all = motions();
+        ASSERT_FALSE(all.empty()) << c.program;
+        EXPECT_EQ(all.back(), c.arc) << c.program;
+        EXPECT_EQ(reported(), std::vector<long>{}) << c.program;
+    }
+}
+
+} // namespace
