@@ -30,18 +30,20 @@ PointList& list()
     return l;
 }
 
-// Adds one grid point, turned by the rotation about the start point.
-void addGridPoint(const GridPatternRequest& r, double x, double y)
+// Adds one grid point, turned by the rotation about the start point; false once the list is
+// full, which ends the pattern.
+bool addGridPoint(const GridPatternRequest& r, double x, double y)
 {
     PatternPoint* p = patternNextPoint();
     if (!p)
-        return;
+        return false;
     if (std::fabs(r.rotation) <= 1e-10) {
         *p = {x, y, 0.0};
-        return;
+        return true;
     }
     const double a = r.rotation * kRadians, dx = x - r.x0, dy = y - r.y0;
     *p = {r.x0 + dx * std::cos(a) - dy * std::sin(a), r.y0 + dx * std::sin(a) + dy * std::cos(a), 0.0};
+    return true;
 }
 
 void gridFull(const GridPatternRequest& r, int32_t ny)
@@ -50,7 +52,8 @@ void gridFull(const GridPatternRequest& r, int32_t ny)
         const double y = r.y0 + r.oy + row * r.py;
         for (int32_t i = 0; i < r.nx; ++i) {
             const int32_t column = row % 2 == 0 ? i : r.nx - 1 - i;
-            addGridPoint(r, r.x0 + r.ox + column * r.px, y);
+            if (!addGridPoint(r, r.x0 + r.ox + column * r.px, y))
+                return;
         }
     }
 }
@@ -61,16 +64,20 @@ void gridFrame(const GridPatternRequest& r, int32_t ny)
     const double left = r.x0 + r.ox, bottom = r.y0 + r.oy;
     const double right = left + (r.nx - 1) * r.px, top = bottom + (ny - 1) * r.py;
     for (int32_t i = 0; i < r.nx; ++i)
-        addGridPoint(r, left + i * r.px, bottom);
+        if (!addGridPoint(r, left + i * r.px, bottom))
+            return;
     if (ny == 1)
         return;
     for (int32_t j = 1; j < ny - 1; ++j)
-        addGridPoint(r, right, bottom + j * r.py);
+        if (!addGridPoint(r, right, bottom + j * r.py))
+            return;
     for (int32_t i = r.nx - 1; i >= 0; --i)
-        addGridPoint(r, left + i * r.px, top);
+        if (!addGridPoint(r, left + i * r.px, top))
+            return;
     if (r.nx > 1)
         for (int32_t j = ny - 2; j >= 1; --j)
-            addGridPoint(r, left, bottom + j * r.py);
+            if (!addGridPoint(r, left, bottom + j * r.py))
+                return;
 }
 
 } // namespace

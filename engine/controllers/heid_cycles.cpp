@@ -18,6 +18,7 @@
 #include "handlers/motion_generator.h"
 #include "handlers/work_offsets.h"
 #include "macro/calc_variables.h"
+#include "macro/calculator.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
@@ -221,7 +222,7 @@ void datumSettingCycle(int32_t first)
     double value = 0.0;
     if (readParamLine(first, kDatum, &number, &value)) {
         calcSetVariable(number, value);
-        const double n = std::nearbyint(value);
+        const int32_t n = calcToInt32(calcRoundToInteger(value));
         if (n > 0) {
             AddressDefinition address;
             address.letter = L'G';
@@ -230,7 +231,7 @@ void datumSettingCycle(int32_t first)
             def.kind = kDefKindCode;
             cncSelectWorkCoordinate(&address, &def);
             if (ncWorkOffsets().currentWorkOffsetNumber >= 0)
-                ncSelectWorkOffset(&address, &def, 1, static_cast<int>(n));
+                ncSelectWorkOffset(&address, &def, 1, n);
         }
     }
     if (!heidState().continuation)
@@ -258,11 +259,9 @@ void runAtPatternPoints(int16_t patternFlag)
     }
 }
 
-double elementCountOf(double value) { return std::trunc(value); }
-
 void addCirclePoints(const PatternElement& e, bool pitchCircle)
 {
-    const int32_t n = static_cast<int32_t>(std::clamp(elementCountOf(e.num), 0.0, 1e9));
+    const int32_t n = calcToInt32(e.num);
     if (n < 1)
         return;
     CirclePatternRequest r;
@@ -290,8 +289,8 @@ void addGrid(const PatternElement& e, double nx, double ny, double px, double py
     r.px = px;
     r.py = py;
     r.rotation = e.rot;
-    r.nx = static_cast<int32_t>(std::clamp(elementCountOf(nx), 0.0, 1e9));
-    r.ny = static_cast<int32_t>(std::clamp(elementCountOf(ny), 0.0, 1e9));
+    r.nx = calcToInt32(nx);
+    r.ny = calcToInt32(ny);
     r.frame = frame;
     if (r.nx >= 1 && r.ny >= 1)
         patternGridPoints(r);

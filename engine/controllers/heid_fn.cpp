@@ -63,7 +63,7 @@ void heidExecuteFn(const wchar_t* text)
         // FN 14 raises the program's own error, like an alarm; its number goes in the detail
         const CalcValue v = calcEvaluate(std::wcschr(p, L'=') ? std::wcschr(p, L'=') + 1 : p);
         const std::wstring detail = std::wstring(heidState().block) + L": " +
-                                    std::to_wstring(v.type == kCalcNumber ? static_cast<long>(v.value) : 0L);
+                                    std::to_wstring(v.type == kCalcNumber ? calcToInt32(v.value) : 0);
         ncSetErrorBlockText(detail.c_str());
         msgReport(kMsgHeidFnError, 0, msgLocation(kHeidMessageFunction, kSiteFnError), 0);
     } else {

@@ -187,9 +187,9 @@ void toolOffsetValue(void* data, void* word)
     if (!v || !address)
         return;
     const BlockWord* w = ncWord(address->letter);
-    const double n = w && w->present ? static_cast<double>(static_cast<long>(w->value)) : 0.0;
+    const int32_t n = w && w->present ? calcToInt32(w->value) : 0;
     double radius = 0.0;
-    if (n < 1 || n > 9999 || !toolGetOffset(OffsetTable::Radius, static_cast<int>(n), false, &radius))
+    if (n < 1 || n > 9999 || !toolGetOffset(OffsetTable::Radius, n, false, &radius))
         return;
     v->kind = 1;
     v->value = radius + heidState().toolCall.dr;

@@ -79,8 +79,7 @@ HdhState& hdh()
 
 int32_t toInt(double value)
 {
-    const double r = calcRoundToInteger(value);
-    return r > 2147483647.0 ? 2147483647 : r < -2147483647.0 ? -2147483647 : static_cast<int32_t>(r);
+    return calcToInt32(calcRoundToInteger(value));
 }
 
 // The number of the primary at the list cursor; false when it gives none.

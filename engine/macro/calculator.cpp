@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -179,7 +180,17 @@ bool isDivision(int32_t op)
     return op == kTokSlash || op == kTokDiv || op == kTokPercent || op == kTokMod || op == kTokBackslash;
 }
 
-long long toInteger(double x) { return static_cast<long long>(calcRoundToInteger(x)); }
+// Logical and bitwise operands as integers; values past the 64-bit range saturate.
+long long toInteger(double x)
+{
+    const double r = calcRoundToInteger(x);
+    if (std::isnan(r))
+        return 0;
+    constexpr double kLimit = 9.2e18;
+    return r >= kLimit ? std::numeric_limits<long long>::max()
+           : r <= -kLimit ? std::numeric_limits<long long>::min()
+                          : static_cast<long long>(r);
+}
 
 CalcValue applyBinary(int32_t op, const CalcValue& left, const CalcValue& right)
 {
@@ -361,7 +372,7 @@ void evalParameter()
     if (calcListCode() == kTokOpenSquare) {
         evalBracketed(kTokOpenSquare, kTokCloseSquare);
         const CalcValue v = calcPop();
-        number = v.type == kCalcNumber ? static_cast<int32_t>(std::clamp(v.value, -1.0, 2147483647.0)) : -1;
+        number = v.type == kCalcNumber ? calcToInt32(v.value) : -1;
     }
     calcPush(numberValue(calcGetVariable(number)));
 }
@@ -531,6 +542,13 @@ double calcRoundToInteger(double value)
 {
     // "%.0lf" rounds halves to even under the default rounding mode
     return std::nearbyint(value);
+}
+
+int32_t calcToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 
 void calcPush(const CalcValue& value)

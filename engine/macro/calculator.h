@@ -110,3 +110,5 @@ void calcEvalBinaryLevel(int32_t level);
 void calcEvalPrimary();
 // Rounds as the "%.0lf" conversion does.
 double calcRoundToInteger(double value);
+// A value truncated into the 32-bit range: saturated past it, 0 for a NaN.
+int32_t calcToInt32(double value);
