@@ -538,8 +538,11 @@ void readPatternLine(int32_t first)
 
 } // namespace
 
+// A block read ahead leaves cycles and patterns alone: it runs again in its turn.
 void heidCycleBlock(int32_t first)
 {
+    if (ncInPreScan())
+        return;
     HeidState& s = heidState();
     const int32_t code = classifyCycle(first);
     s.activeCycle = 0;
@@ -576,6 +579,8 @@ void heidCycleBlock(int32_t first)
 
 void heidCycleLine(int32_t first)
 {
+    if (ncInPreScan())
+        return;
     HeidState& s = heidState();
     const int32_t c = s.activeCycle;
     if (isMachiningCycle(c)) {
@@ -595,6 +600,8 @@ void heidCycleLine(int32_t first)
 
 void heidPatternBlock(int32_t first)
 {
+    if (ncInPreScan())
+        return;
     HeidState& s = heidState();
     s.activePattern = 0;
     if (!heidItemIs(first, L"DEF") || !s.continuation)
@@ -610,7 +617,11 @@ void heidPatternBlock(int32_t first)
     c.elementCount = 0;
 }
 
-void heidPatternLine(int32_t first) { readPatternLine(first); }
+void heidPatternLine(int32_t first)
+{
+    if (!ncInPreScan())
+        readPatternLine(first);
+}
 
 void heidRunLastCycle(int16_t patternFlag)
 {

@@ -2,6 +2,7 @@
 // dispatcher takes the generic parser's place: each block is split into items, its keyword
 // picks a block handler that turns the block into calls of the engine's ordinary handlers.
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <cwchar>
 
@@ -42,6 +43,7 @@ using BlockHandler = void (*)(int32_t first);
 void acceptedOnly(int32_t) {}
 void warnedOnly(int32_t) { heidWarnNotCarriedOut(); }
 void programStatementBlock(int32_t first);
+void dispatchBlock(long request, const wchar_t* text);
 
 struct HeidKeyword {
     const wchar_t* keyword;
@@ -163,6 +165,11 @@ void fullReset()
     s.planeActive = s.tcpm = false;
     s.relativeAngles[0] = s.relativeAngles[1] = s.relativeAngles[2] = 0.0;
     s.lastTool = 0.0;
+    // every run is preceded by the search run over the same text: a pole or polar angle kept
+    // from it would make incremental polar blocks move differently on each run
+    s.cc[0] = s.cc[1] = s.cc[2] = 0.0;
+    s.pr = s.pa = 0.0;
+    s.paNegative = false;
     heidSetWorkingPlane(1100);
     heidResetToolCall();
     calcResetRun();
@@ -356,6 +363,22 @@ long heidBlockDispatch(long request, const wchar_t* text)
     if (!text)
         return 0;
     HeidState& s = heidState();
+    // a block read ahead runs again later: what it does to the dialect, and to the block
+    // whose move started the reading, must not stay
+    std::unique_ptr<HeidState> kept;
+    if (ncInPreScan())
+        kept = std::make_unique<HeidState>(s);
+    dispatchBlock(request, text);
+    if (kept)
+        s = *kept;
+    return 1;
+}
+
+namespace {
+
+void dispatchBlock(long request, const wchar_t* text)
+{
+    HeidState& s = heidState();
     ncBlockState().flags = 0;
     ncBlockState().moveDone = 0;
     ncBeginBlock(request);
@@ -364,13 +387,13 @@ long heidBlockDispatch(long request, const wchar_t* text)
     copyBlock(text);
     s.nextPosition = heidNextBlockPosition(s.blockPosition);
     if (!heidSplitBlock(s.block))
-        return 1;
+        return;
     const int32_t first = iswdigit(s.items[0][0]) ? 1 : 0;
     if (const HeidKeyword* k = findKeyword(first)) {
         if (!k->handler) {
             if (runState().runKind != kRunPreScan)
                 heidWarnNotCarriedOut();
-            return 1;
+            return;
         }
         k->handler(first + 1);
         ncBlockState().flags |= k->status;
@@ -384,8 +407,9 @@ long heidBlockDispatch(long request, const wchar_t* text)
         plainBlock(first);
     }
     cncEndOfBlock();
-    return 1;
 }
+
+} // namespace
 
 std::wstring heidNextLineText()
 {

@@ -10,8 +10,10 @@
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
 #include "core/work_offset_state.h"
+#include "handlers/radius_comp.h"
 #include "handlers/xyz_cancel.h"
 #include "motion/rotary_step.h"
+#include "tools/offset_memory.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calc_variables.h"
 #include "macro/macro_value_record.h"
@@ -474,6 +476,20 @@ TEST_F(HeidenhainRun, ArcsAboutTheCentreTangentialAndByRadius)
         EXPECT_EQ(all.back(), c.arc) << c.program;
         EXPECT_EQ(reported(), std::vector<long>{}) << c.program;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, BlocksReadAheadUnderRadiusCompensationRunOnce)
+{
+    toolSetOffset(OffsetTable::Radius, 1, false, 2.0);
+    runProgram("TOOL CALL 1 Z\nL X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nL X+10 Y+0 RL F100\nLP PR+10 IPA+90\n"
+               "LP PR+10 IPA+90\nL X+20 R0\n");
+    toolOffsetMemory() = OffsetMemory{};
+    EXPECT_EQ(heidState().pa, 180.0) << "each IPA counts once";
+    EXPECT_EQ(reported(), std::vector<long>{kInfoRadiusCompOn});
 }
 
 } // namespace
