@@ -1,7 +1,8 @@
 // Blocks per second of a 1,000,000-block plain program run by the run driver (cutting off)
 // under the FANUC_CNC, 16M, 0M, 7M, SEICOS_T, TOSNUC_M and OSP_M dialects, and statements per
 // second of a 100,000-turn counting loop through the 0M hook, of a V loop through the TOSNUC_M
-// hook and of a VC loop through the MULTUS hook.
+// hook and of a VC loop through the MULTUS hook; HEIDENHAIN L blocks per second, a CYCL CALL
+// PAT over 10,000 pattern points, and conversational calculator expressions per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include "engine/core/fixture_definition.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "macro/calc_heidenhain.h"
+#include "macro/calculator.h"
 #include "macro/fanuc_cnc.h"
 #include "ncdata/block_words.h"
 #include "plat_files.h"
@@ -135,5 +138,66 @@ void BM_OspVariableLoop(benchmark::State& state)
     state.counters["statements/s"] = benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OspVariableLoop)->Unit(benchmark::kMillisecond);
+
+// A HEIDENHAIN program on the B-head fixture, run once by the run driver with cutting off;
+// false when the engine did not start.
+bool runHeidenhain(benchmark::State& state, const std::string& program)
+{
+    const TempFolder data("bench-heidenhain-");
+    const std::wstring path = writeTempFile(data.folder(), L"bench-heid-", program);
+    const std::string mch = std::string(TX_TEST_DATA_DIR) + "/heidenhain_mill.mch";
+    if (startEngineIn(data.folder()) != 0 || guiFileOpenMch(platFromUtf8(mch).c_str()) != 0 ||
+        prgOpenProgram(path.c_str()) != 0) {
+        state.SkipWithError("engine did not start");
+        return false;
+    }
+    runOptions().simSwitches &= ~kSimCutting;
+    for (auto _ : state) {
+        state.PauseTiming();
+        treset_sw(0);
+        state.ResumeTiming();
+        contexec();
+    }
+    guiTermDll();
+    return true;
+}
+
+void BM_HeidenhainLineBlocksPerSecond(benchmark::State& state)
+{
+    std::string text = "BEGIN PGM B MM\nL X+0 Y+0 Z+10 F1200\n";
+    char line[64];
+    for (int i = 0; i < kPlainBlocks; ++i) {
+        std::snprintf(line, sizeof line, "L X+%d.5 Y+%d\n", i % 500, i % 300);
+        text += line;
+    }
+    if (runHeidenhain(state, text + "END PGM B MM\n"))
+        state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPlainBlocks,
+                                                        benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeidenhainLineBlocksPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_HeidenhainPatternCall(benchmark::State& state)
+{
+    constexpr int kSide = 100;
+    const std::string program = "BEGIN PGM B MM\nL Z+10 FMAX\nPATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX" +
+                                std::to_string(kSide) + " NUMY" + std::to_string(kSide) + ")\nCYCL CALL PAT\nEND PGM B MM\n";
+    if (runHeidenhain(state, program))
+        state.counters["points/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSide * kSide,
+                                                        benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeidenhainPatternCall)->Unit(benchmark::kMillisecond);
+
+void BM_CalculatorExpressions(benchmark::State& state)
+{
+    calcInitDialectFor(kControllerHeidenhain);
+    calcRunStatement(L"Q1 = 3");
+    int64_t expressions = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calcEvaluate(L"(Q1 + 4) * 2 - SIN 30 + 10 DIV 4 + 3 LEN 4"));
+        ++expressions;
+    }
+    state.counters["expressions/s"] = benchmark::Counter(static_cast<double>(expressions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CalculatorExpressions);
 
 } // namespace

@@ -43,12 +43,6 @@ bool optionAnywhere(const KeywordDefinition* def, const wchar_t* text)
 }
 
 // The sum of the work offset, coordinate shift and local shift of A, B, C.
-txpos rotaryOffsets()
-{
-    const WorkOffsetState& w = ncWorkOffsets();
-    return w.workOffsetABC + ncCoordinateShift().abc + w.localShiftABC;
-}
-
 void setCentre(RotationRecord& r, const txpos& c) { r[1] = c.x, r[2] = c.y, r[3] = c.z; }
 void setVector(RotationRecord& r, const txpos& v) { r[4] = v.x, r[5] = v.y, r[6] = v.z; }
 void setOffsets(RotationRecord& r, const txpos& v) { r[10] = v.x, r[11] = v.y, r[12] = v.z; }
@@ -68,7 +62,7 @@ bool readRotationWords(RotationRecord& r, const KeywordDefinition* def, bool wit
         setCentre(r, wordsXYZ());
     setVector(r, {-wordValueOr(letters[0], 0.0), -wordValueOr(letters[1], 0.0), -wordValueOr(letters[2], 0.0)});
     r[0] = optionAnywhere(def, L"x") ? kAxisConventionX : optionAnywhere(def, L"y") ? kAxisConventionY : kAxisConventionZ;
-    setOffsets(r, rotaryOffsets());
+    setOffsets(r, ncRotaryOffsetSums());
     s.spatialRotationActive = 1;
     return true;
 }
@@ -210,6 +204,12 @@ void ncTakeProgramTransformAndMark()
     ncTakeProgramTransform();
     const PathToolState& path = ncPathToolState();
     mofPutSetPosition(affineApply(path.frameMatrix, motRecordPoint(ncModal().programPos)));
+}
+
+txpos ncRotaryOffsetSums()
+{
+    const WorkOffsetState& w = ncWorkOffsets();
+    return w.workOffsetABC + ncCoordinateShift().abc + w.localShiftABC;
 }
 
 long kwRotateOn(AddressDefinition*, KeywordDefinition* def)

@@ -54,6 +54,8 @@ using RotationRecord = std::array<double, kRotationValueCount>;
 
 // Queues a rotation record (value 9 is set to the record's code here).
 void ncPutRotationRecord(RotationRecord values);
+// The A, B, C offsets in force: work offset, coordinate shift and local shift.
+txpos ncRotaryOffsetSums();
 // After a transform record: the handlers' program <-> machine conversion takes the path's
 // new program transform.
 void ncTakeProgramFrame();

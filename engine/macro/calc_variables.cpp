@@ -13,8 +13,18 @@ std::map<int32_t, double>& variables()
 
 } // namespace
 
-double calcGetVariable(int32_t number) { return variables()[number]; }
+double calcGetVariable(int32_t number) { return number < 0 ? 0.0 : variables()[number]; }
 
-void calcSetVariable(int32_t number, double value) { variables()[number] = value; }
+void calcSetVariable(int32_t number, double value)
+{
+    if (number >= 0)
+        variables()[number] = value;
+}
 
 void calcClearVariables() { variables().clear(); }
+
+void calcZeroVariables()
+{
+    for (auto& entry : variables())
+        entry.second = 0.0;
+}

@@ -3,7 +3,11 @@
 #pragma once
 #include <cstdint>
 
+// A number below 0 reads 0 and creates nothing.
 double calcGetVariable(int32_t number);
+// A number below 0 is ignored.
 void calcSetVariable(int32_t number, double value);
 // Every parameter forgotten.
 void calcClearVariables();
+// Every parameter 0; the parameters stay defined.
+void calcZeroVariables();

@@ -1,0 +1,282 @@
+// The HEIDENHAIN path blocks (L, LN, CC, C, CR, CT, LP, CP) and the three move issuers the
+// cycles and patterns share: each block writes its end point, centre offsets and turns into
+// the block words and calls the engine's move handlers.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "controllers/heid_state.h"
+#include "core/modal_state.h"
+#include "handlers/handler_support.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr double kSame = 1e-10;
+constexpr double kRadians = std::numbers::pi / 180.0;
+
+bool same(double a, double b) { return std::fabs(a - b) <= kSame; }
+
+bool lengthCompCancelled() { return ncModal().lengthCompMode == kLengthCancelled; }
+
+bool anyAxisWord() { return ncWordPresent(L'X') || ncWordPresent(L'Y') || ncWordPresent(L'Z'); }
+
+// X, Y, Z := the point where it differs from the current position, else no word.
+void setEndPoint(const double e[3])
+{
+    double q[3];
+    heidCurrentPosition(q);
+    for (int i = 0; i < 3; ++i) {
+        BlockWord* w = ncWord(static_cast<wchar_t>(L'X' + i));
+        if (same(e[i], q[i])) {
+            w->present = 0;
+        } else {
+            heidSetWordValue(static_cast<wchar_t>(L'X' + i), e[i]);
+        }
+    }
+}
+
+// I, J, K := CC moved into the plane of the current position, less the current position;
+// an offset of 0 gives no word.
+void setCentreOffsets()
+{
+    double q[3], c[3], qp[3], cp[3], centre[3];
+    heidCurrentPosition(q);
+    const double* cc = heidState().cc;
+    for (int i = 0; i < 3; ++i)
+        c[i] = cc[i];
+    heidToPlane(c, cp);
+    heidToPlane(q, qp);
+    const double inPlane[3] = {cp[0], cp[1], qp[2]};
+    heidFromPlane(inPlane, centre);
+    for (int i = 0; i < 3; ++i) {
+        const double offset = centre[i] - q[i];
+        BlockWord* w = ncWord(static_cast<wchar_t>(L'I' + i));
+        if (same(offset, 0.0))
+            w->present = 0;
+        else
+            heidSetWordValue(static_cast<wchar_t>(L'I' + i), offset);
+    }
+}
+
+void feedWord()
+{
+    if (ncWordPresent(L'F'))
+        heidCallKeyword(L"FEEDRATE", L'F', kNcValueNotSet);
+}
+
+void ccInPlane(double out[3])
+{
+    heidToPlane(heidState().cc, out);
+}
+
+// The end point of a tangential arc: the arc leaves the current position along the direction
+// of the previous move and ends at the target, so its centre lies on the normal to that
+// direction and on the bisector of the chord.
+bool tangentArcCentre(const double q[3], const double t[3], double centre[2], bool* clockwise)
+{
+    const txpos& a = ncModal().moveStartPos;
+    double from[3] = {a.x, a.y, a.z}, fp[3], qp[3], tp[3];
+    heidToPlane(from, fp);
+    heidToPlane(q, qp);
+    heidToPlane(t, tp);
+    double dx = qp[0] - fp[0], dy = qp[1] - fp[1];
+    const double dl = std::hypot(dx, dy);
+    const double cx = tp[0] - qp[0], cy = tp[1] - qp[1];
+    const double chord2 = cx * cx + cy * cy;
+    if (dl <= kSame || chord2 <= kSame)
+        return false;
+    dx /= dl;
+    dy /= dl;
+    const double nx = -dy, ny = dx; // left normal
+    const double along = cx * nx + cy * ny;
+    if (std::fabs(along) <= kSame)
+        return false; // the target lies on the tangent: no arc
+    const double r = chord2 / (2.0 * along);
+    centre[0] = qp[0] + r * nx;
+    centre[1] = qp[1] + r * ny;
+    *clockwise = r < 0;
+    return true;
+}
+
+} // namespace
+
+void heidLineBlock(int32_t first)
+{
+    heidReadPathWords(first);
+    const int32_t mode = ncModal().lengthCompMode;
+    if (heidState().tcpm && mode != 1517 && mode != 1518)
+        heidCallKeyword(L"LENGTH_COMP5_ON", L'G', 43.4);
+    heidIssueMove(heidState().rapid ? 1 : 0);
+}
+
+void heidLineNormalBlock(int32_t first)
+{
+    heidReadPathWords(first);
+    const int32_t mode = ncModal().lengthCompMode;
+    if (heidState().tcpm && mode != 1519 && mode != 1522)
+        heidCallKeyword(L"LENGTH_COMP6_ON", L'G', 43.5);
+    heidIssueMove(heidState().rapid ? 1 : 0);
+}
+
+void heidCircleCentreBlock(int32_t first)
+{
+    heidReadPathWords(first);
+    HeidState& s = heidState();
+    heidTarget(s.cc);
+    const bool x = ncWordPresent(L'X'), y = ncWordPresent(L'Y');
+    heidSetWorkingPlane(x && y ? 1100 : x ? 1101 : 1102);
+}
+
+void heidCircleBlock(int32_t first)
+{
+    heidReadPathWords(first);
+    setCentreOffsets();
+    heidRunMsFunctions();
+    heidIssueArcMove(heidState().clockwise);
+}
+
+void heidRadiusArcBlock(int32_t first)
+{
+    heidReadPathWords(first);
+    heidRunMsFunctions();
+    heidIssueArcMove(heidState().clockwise);
+}
+
+void heidTangentArcBlock(int32_t first)
+{
+    heidReadPathWords(first);
+    double q[3], t[3], centre[2];
+    heidCurrentPosition(q);
+    heidTarget(t);
+    bool clockwise = false;
+    if (!tangentArcCentre(q, t, centre, &clockwise)) {
+        heidIssueMove(0); // no previous direction, or the target on the tangent: a straight move
+        return;
+    }
+    double qp[3], c[3];
+    heidToPlane(q, qp);
+    const double inPlane[3] = {centre[0], centre[1], qp[2]};
+    heidFromPlane(inPlane, c);
+    for (int i = 0; i < 3; ++i) {
+        const double offset = c[i] - q[i];
+        if (same(offset, 0.0))
+            ncWord(static_cast<wchar_t>(L'I' + i))->present = 0;
+        else
+            heidSetWordValue(static_cast<wchar_t>(L'I' + i), offset);
+    }
+    ncWord(L'R')->present = 0;
+    heidRunMsFunctions();
+    heidIssueArcMove(clockwise);
+}
+
+void heidPolarLineBlock(int32_t first)
+{
+    double c[3];
+    ccInPlane(c);
+    heidReadPathWords(first);
+    const HeidState& s = heidState();
+    double t[3], tp[3], e[3];
+    heidTarget(t);
+    heidToPlane(t, tp);
+    const double ep[3] = {c[0] + s.pr * std::cos(s.pa * kRadians), c[1] + s.pr * std::sin(s.pa * kRadians), tp[2]};
+    heidFromPlane(ep, e);
+    setEndPoint(e);
+    heidIssueMove(s.rapid ? 1 : 0);
+}
+
+void heidPolarArcBlock(int32_t first)
+{
+    HeidState& s = heidState();
+    double c[3], q[3], qp[3];
+    ccInPlane(c);
+    heidCurrentPosition(q);
+    heidToPlane(q, qp);
+    const double dx = qp[0] - c[0], dy = qp[1] - c[1];
+    const double r = std::hypot(dx, dy);
+    if (r <= kSame)
+        return;
+    double start = std::acos(std::clamp(dx / r, -1.0, 1.0)) / kRadians;
+    if (dy < 0)
+        start = 360.0 - start;
+    s.pa = start;
+    heidReadPathWords(first);
+    double t[3], tp[3];
+    heidTarget(t);
+    heidToPlane(t, tp);
+    const double sweep = std::fabs(s.pa - start);
+    if (sweep <= kSame)
+        return;
+    const double rest = std::fmod(sweep, 360.0);
+    const long turns = std::lround((sweep - rest) / 360.0) + (same(rest, 0.0) ? 0 : 1);
+    const double end = s.pa >= start ? start + rest : start - rest;
+    const double ep[3] = {c[0] + r * std::cos(end * kRadians), c[1] + r * std::sin(end * kRadians), tp[2]};
+    double e[3];
+    heidFromPlane(ep, e);
+    setEndPoint(e);
+    setCentreOffsets();
+    if (turns > 0)
+        heidSetWordValue(L'L', static_cast<double>(turns));
+    heidRunMsFunctions();
+    heidIssueArcMove(s.clockwise);
+}
+
+void heidIssueMove(int32_t flags)
+{
+    switch (heidState().compRequest) {
+    case kHeidCompLeft:
+        heidSetDiameterOffset();
+        heidCallKeyword(L"RADIUS_COMP_LEFT", L'G', 41);
+        break;
+    case kHeidCompRight:
+        heidSetDiameterOffset();
+        heidCallKeyword(L"RADIUS_COMP_RIGHT", L'G', 42);
+        break;
+    case kHeidCompCancel: heidCallKeyword(L"RADIUS_COMP_CANCEL", L'G', 40); break;
+    default: break;
+    }
+    heidRunMsFunctions();
+    heidIssueLinearMove((flags & 0xFFFF) != 0);
+}
+
+void heidIssueLinearMove(bool rapid)
+{
+    HeidState& s = heidState();
+    const bool wanted = s.planeActive || s.lengthCompActive;
+    if (wanted && lengthCompCancelled() && !s.machineCoords && anyAxisWord()) {
+        s.planeActive = false;
+        heidSetLengthOffset();
+        heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
+    }
+    if (s.machineCoords) {
+        heidCallKeyword(L"SELECT_WORK53", L'G', 0, L"LCOMPCANCEL");
+        BlockWord* m = ncWord(L'M');
+        if (m->present && std::fabs(m->value - 91) <= kSame)
+            m->present = 0;
+        s.machineCoords = false;
+    }
+    if (rapid) {
+        heidCallKeyword(L"RAPID_MOVE", L'G', 0);
+    } else {
+        feedWord();
+        heidCallKeyword(L"CUTTING_MOVE", L'G', 1);
+    }
+    if (s.cycleCall) {
+        heidRunLastCycle(0);
+        s.cycleCall = false;
+    }
+}
+
+void heidIssueArcMove(bool clockwise)
+{
+    const HeidState& s = heidState();
+    if (s.lengthCompActive && lengthCompCancelled() && !s.machineCoords) {
+        heidSetLengthOffset();
+        heidCallKeyword(L"LENGTH_COMP_ON", L'G', 43);
+    }
+    feedWord();
+    if (clockwise)
+        heidCallKeyword(L"CLW_MOVE", L'G', 2, L"Radius=R");
+    else
+        heidCallKeyword(L"CCW_MOVE", L'G', 3, L"Radius=R");
+}

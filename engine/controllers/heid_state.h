@@ -1,0 +1,136 @@
+// The HEIDENHAIN dialect's shared state and the pieces its block handlers share: the block's
+// items, the number and word readers, synthetic calls of the engine's keyword handlers, the
+// move issuers, the tool call, the plane function, FN statements, cycles and patterns.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/nc_word_defs.h"
+
+constexpr int kHeidItems = 128;
+constexpr int kHeidItemChars = 260; // 259 characters and the terminator
+constexpr int kHeidBlockChars = 512;
+
+constexpr long kMsgHeidNotSupported = -2004;
+constexpr long kMsgHeidTooLong = -2005;
+constexpr long kMsgHeidNumber = -2007;
+constexpr long kMsgHeidUnknownCycle = -2059;
+constexpr long kMsgHeidFnError = -2099;
+constexpr long kMsgCallProgramNotFoundHeid = -2512;
+constexpr int32_t kHeidMessageFunction = 32;
+
+constexpr int32_t kHeidNoComp = -1, kHeidCompLeft = 1421, kHeidCompRight = 1431, kHeidCompCancel = 1441;
+
+struct HeidNumber {
+    double value = 0.0;
+    int16_t point = 0;
+};
+
+struct HeidToolCall {
+    HeidNumber tool, m, s, f;
+    bool toolPresent = false, mPresent = false, sPresent = false, fPresent = false;
+    long planeCode = 1100;
+    wchar_t axis = L'Z';
+    double dr = 0.0;
+};
+
+struct HeidState {
+    wchar_t block[kHeidBlockChars] = {};
+    int64_t blockPosition = -1;
+    int64_t nextPosition = -1;
+    wchar_t items[kHeidItems + 1][kHeidItemChars] = {}; // the counted items and a comment
+    int32_t itemCount = 0;
+    int32_t usedItems = 0; // items written since the table was last cleared
+    bool continuation = false;
+    bool commentItem = false;
+    long numberError = 0;
+    int32_t compRequest = kHeidNoComp;
+    bool rapid = false, clockwise = false, machineCoords = false, cycleCall = false;
+    bool toolCallPending = false;
+    bool warnedThisBlock = false;
+    double cc[3] = {0, 0, 0};
+    double pr = 0.0, pa = 0.0;
+    bool paNegative = false;
+    bool lengthCompActive = false;
+    wchar_t toolAxis = L'Z';
+    long planeCode = 1100;
+    int32_t activeCycle = 0;
+    int32_t activePattern = 0;
+    int32_t lastCycle = 0, lastPatternCycle = 0;
+    bool planeActive = false;
+    bool tcpm = false;
+    bool checkUnknownCycles = false; // refuse cycles the dialect does not know (else ignore them)
+    double relativeAngles[3] = {0, 0, 0};
+    double lastTool = 0.0;
+    HeidToolCall toolCall;
+};
+
+HeidState& heidState();
+
+// Block items.
+const wchar_t* heidItem(int32_t index);
+bool heidItemIs(int32_t index, const wchar_t* text);
+// The items from first on joined with single blanks (the comment item left out).
+std::wstring heidJoinItems(int32_t first);
+// Fills the item table from a text; true when there is at least one item; -2005 (reported)
+// for a block beyond the table, which then holds no item.
+bool heidSplitBlock(const wchar_t* text);
+void heidReportBlock(long code, int32_t site);
+// The program line after the current block (at most 511 characters).
+std::wstring heidNextLineText();
+// Reports -2004 once per block for a function the dialect reads but does not carry out.
+void heidWarnNotCarriedOut();
+
+// Words and numbers.
+bool heidReadNumber(const wchar_t* text, HeidNumber* out);
+bool heidSetWord(wchar_t letter, int32_t item, const HeidNumber& number);
+void heidSetWordValue(wchar_t letter, double value);
+void heidReadPathWords(int32_t first);
+void heidRunMsFunctions();
+void heidSetWorkingPlane(long code);
+// Program point <-> plane point (the working plane first, the tool axis third).
+void heidToPlane(const double in[3], double out[3]);
+void heidFromPlane(const double in[3], double out[3]);
+void heidSetLengthOffset();
+void heidSetDiameterOffset();
+// Calls the handler of an NC keyword as if a block held the letter with the code; up to
+// three option names, placed at the option slots given by their order.
+long heidCallKeyword(const wchar_t* keyword, wchar_t letter, double code, const wchar_t* option0 = nullptr,
+                     const wchar_t* option1 = nullptr, const wchar_t* option2 = nullptr);
+void heidCurrentPosition(double out[3]);
+void heidTarget(double out[3]);
+
+// Path blocks and move issuers.
+void heidLineBlock(int32_t first);
+void heidLineNormalBlock(int32_t first);
+void heidCircleCentreBlock(int32_t first);
+void heidCircleBlock(int32_t first);
+void heidRadiusArcBlock(int32_t first);
+void heidTangentArcBlock(int32_t first);
+void heidPolarLineBlock(int32_t first);
+void heidPolarArcBlock(int32_t first);
+void heidIssueMove(int32_t flags);
+void heidIssueLinearMove(bool rapid);
+void heidIssueArcMove(bool clockwise);
+
+// Tool call.
+void heidToolBlock(int32_t first);
+void heidExecuteToolCall();
+void heidResetToolCall();
+
+// Plane function: mode 0 STAY, 1 TURN, 2 MOVE; flags 2 TABLE.
+void heidPlaneBlock(int32_t first);
+void heidApplyPlane(int16_t mode, int16_t flags, const wchar_t* convention);
+
+// Q parameters and FN statements.
+void heidFnBlock(int32_t first);
+void heidExecuteFn(const wchar_t* text);
+long heidRunStatement(const std::wstring& text, bool withReturnContext);
+
+// Cycles and patterns.
+void heidCycleBlock(int32_t first);
+void heidCycleLine(int32_t first);
+void heidPatternBlock(int32_t first);
+void heidPatternLine(int32_t first);
+void heidRunLastCycle(int16_t patternFlag);
+void heidResetCycles();

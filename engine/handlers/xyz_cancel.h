@@ -1,0 +1,12 @@
+// The "xyzcancel" command of the conversational dialects: mirror image, scaling and
+// coordinate rotation cancelled in one step, and the records of its tool-orientation part.
+#pragma once
+#include <cstdint>
+
+// Cancels the three transforms; the result of the rotation cancel.
+long ncXyzCancel();
+// Puts the rotary-transform record (d1, d2, d3, the code, 112, the A, B, C offsets, a1 to a4)
+// and marks the rotation as set by it.
+long ncXyzCancelMotion(uint16_t code, int32_t a1, int32_t a2, int32_t a3, int32_t a4, double d1, double d2, double d3);
+// The same without the four letter indices.
+long ncXyzCancelMotionB(uint16_t code, double d1, double d2, double d3);

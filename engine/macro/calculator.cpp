@@ -1,0 +1,794 @@
+// The conversational expression calculator: tokenizer, token list, precedence climbing over
+// the dialect's operator levels, the functions, and assignments to numbered parameters.
+// Nothing here stops on bad input: a failed expectation ends the reading and the value so far
+// (or an empty value) is the result.
+#include "macro/calculator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "handlers/handler_support.h"
+#include "macro/calc_variables.h"
+
+namespace {
+
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+constexpr int kMaxRegisteredDialects = 4;
+
+struct CalcToken {
+    int32_t code = kTokUnknown;
+    int32_t parameter = 0;
+    double value = 0.0;
+    std::wstring text;
+};
+
+struct Registered {
+    int32_t id = 0;
+    const CalcDialect* dialect = nullptr;
+};
+
+struct CalcState {
+    CalcDialect dialect;
+    const wchar_t* cursor = L"";
+    CalcValue current;
+    std::vector<CalcToken> list; // spent nodes keep their capacity for the next statement
+    size_t listCursor = 0;
+    CalcValue stack[kCalcStackSize];
+    int stackCount = 0;
+    int nesting = 0;
+    bool nestingReported = false;
+    Registered registered[kMaxRegisteredDialects];
+};
+
+CalcState& calc()
+{
+    static CalcState state;
+    return state;
+}
+
+void setText(CalcValue& v, const wchar_t* text, size_t n)
+{
+    n = std::min<size_t>(n, kCalcTextChars - 1);
+    std::wmemcpy(v.text, text, n);
+    v.text[n] = 0;
+}
+
+CalcValue numberValue(double x)
+{
+    CalcValue v;
+    v.type = kCalcNumber;
+    v.value = std::fabs(x) <= kCalcZero ? 0.0 : x;
+    return v;
+}
+
+void reportStatementError() { ncReportBlockMessage(kMsgCalcStatement, kCalcMessageFunction, 0); }
+
+bool isLetter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' ||
+           (c == L'$' && calc().dialect.dollarIsNameChar);
+}
+
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+int32_t findKeyword(const wchar_t* word, size_t n)
+{
+    const CalcDialect& d = calc().dialect;
+    for (int32_t i = 0; i < d.keywordCount; ++i) {
+        const CalcKeyword& k = d.keywords[i];
+        if (std::wcslen(k.name) == n && std::wmemcmp(k.name, word, n) == 0)
+            return k.code;
+    }
+    return kTokUnknown;
+}
+
+double readDigits(const wchar_t* from, const wchar_t* to)
+{
+    std::string narrow;
+    for (const wchar_t* p = from; p < to; ++p)
+        narrow.push_back(static_cast<char>(*p));
+    double value = 0.0;
+    std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    return value;
+}
+
+void setToken(int32_t code, const wchar_t* text = L"", size_t n = 0, double value = 0.0)
+{
+    CalcValue& t = calc().current;
+    t.type = code;
+    t.value = value;
+    setText(t, text, n);
+}
+
+void setErrorToken(const wchar_t* text)
+{
+    setToken(kTokError, text, std::wcslen(text));
+}
+
+void readWord(const wchar_t* start)
+{
+    CalcState& s = calc();
+    const wchar_t* p = start;
+    while (isLetter(*p))
+        ++p;
+    if (isDigit(*p) && p - start >= 2) {
+        const int32_t code = findKeyword(start, static_cast<size_t>(p - start));
+        if (code != kTokUnknown) {
+            s.cursor = p;
+            setToken(code, start, static_cast<size_t>(p - start));
+            return;
+        }
+    }
+    while (isLetter(*p) || isDigit(*p))
+        ++p;
+    s.cursor = p;
+    const int32_t code = findKeyword(start, static_cast<size_t>(p - start));
+    setToken(code == kTokUnknown ? kTokName : code, start, static_cast<size_t>(p - start));
+}
+
+void readNumber(const wchar_t* start)
+{
+    const wchar_t* p = start;
+    while (isDigit(*p))
+        ++p;
+    bool point = false;
+    if (*p == L'.') {
+        point = true;
+        ++p;
+        while (isDigit(*p))
+            ++p;
+    }
+    calc().cursor = p;
+    setToken(point ? kTokDecimal : kTokInteger, start, static_cast<size_t>(p - start), readDigits(start, p));
+}
+
+void readOperator(const wchar_t* start)
+{
+    CalcState& s = calc();
+    size_t n = 1;
+    if (start[1] && s.dialect.twoCharOperator && s.dialect.twoCharOperator(start[0], start[1]))
+        n = 2;
+    s.cursor = start + n;
+    const int32_t code = findKeyword(start, n);
+    if (code != kTokUnknown) {
+        setToken(code, start, n);
+        return;
+    }
+    wchar_t message[kCalcTextChars];
+    std::swprintf(message, kCalcTextChars, L"Invalid token: %lc", static_cast<wint_t>(start[0]));
+    setErrorToken(message);
+}
+
+CalcValue popNumber(bool& isNumber)
+{
+    const CalcValue v = calcPop();
+    isNumber = v.type == kCalcNumber;
+    return v;
+}
+
+CalcValue noneValue() { return CalcValue{}; }
+
+bool isDivision(int32_t op)
+{
+    return op == kTokSlash || op == kTokDiv || op == kTokPercent || op == kTokMod || op == kTokBackslash;
+}
+
+// Logical and bitwise operands as integers; values past the 64-bit range saturate.
+long long toInteger(double x)
+{
+    const double r = calcRoundToInteger(x);
+    if (std::isnan(r))
+        return 0;
+    constexpr double kLimit = 9.2e18;
+    return r >= kLimit ? std::numeric_limits<long long>::max()
+           : r <= -kLimit ? std::numeric_limits<long long>::min()
+                          : static_cast<long long>(r);
+}
+
+CalcValue applyBinary(int32_t op, const CalcValue& left, const CalcValue& right)
+{
+    if (op == kTokShift) {
+        if (left.type != kCalcString)
+            return noneValue();
+        std::wstring text = left.text;
+        if (right.type == kCalcNumber) {
+            wchar_t buffer[kCalcTextChars];
+            std::swprintf(buffer, kCalcTextChars, L"%lf", right.value);
+            text += buffer;
+        } else if (right.type == kCalcString) {
+            text += right.text;
+        }
+        CalcValue v;
+        v.type = kCalcString;
+        setText(v, text.c_str(), text.size());
+        return v;
+    }
+    if (left.type != kCalcNumber || right.type != kCalcNumber)
+        return noneValue();
+    const double a = left.value, b = right.value;
+    if (isDivision(op) && std::fabs(b) <= kCalcZero) {
+        reportStatementError();
+        return noneValue();
+    }
+    switch (op) {
+    case kTokPlus: return numberValue(a + b);
+    case kTokMinus: return numberValue(a - b);
+    case kTokTimes: return numberValue(a * b);
+    case kTokSlash:
+    case kTokDiv: return numberValue(a / b);
+    case kTokPercent:
+    case kTokMod: return numberValue(std::fmod(a, b));
+    case kTokBackslash: return numberValue(std::trunc((a - std::fmod(a, b)) / b));
+    case kTokPower: return numberValue(std::pow(a, b));
+    case kTokLess:
+    case kTokLt: return numberValue(a < b);
+    case kTokGreater:
+    case kTokGt: return numberValue(a > b);
+    case kTokLessEqual: return numberValue(a < b || std::fabs(a - b) <= kCalcZero);
+    case kTokGreaterEqual: return numberValue(a > b || std::fabs(a - b) <= kCalcZero);
+    case kTokEqual:
+    case kTokEqu: return numberValue(std::fabs(a - b) <= kCalcZero);
+    case kTokNe:
+    case kTokNotEqual:
+    case kTokDiamond: return numberValue(std::fabs(a - b) > kCalcZero);
+    case kTokOr:
+    case kTokOrOr: return numberValue(toInteger(a) != 0 || toInteger(b) != 0);
+    case kTokAnd:
+    case kTokAndAnd: return numberValue(toInteger(a) != 0 && toInteger(b) != 0);
+    case kTokXor: return numberValue(toInteger(a) != toInteger(b));
+    case kTokBOr: return numberValue(static_cast<double>(toInteger(a) | toInteger(b)));
+    case kTokBAnd: return numberValue(static_cast<double>(toInteger(a) & toInteger(b)));
+    case kTokBXor: return numberValue(static_cast<double>(toInteger(a) ^ toInteger(b)));
+    case kTokAng: return numberValue(std::atan2(b, a) * kDegrees);
+    case kTokLen: return numberValue(std::hypot(a, b));
+    default: return noneValue();
+    }
+}
+
+CalcValue applyFunction(int32_t code, const CalcValue& arg)
+{
+    if (arg.type != kCalcNumber) {
+        CalcValue v;
+        v.type = arg.type;
+        return v;
+    }
+    const double x = arg.value;
+    switch (code) {
+    case kTokLn: return numberValue(std::log(x));
+    case kTokSq: return numberValue(x * x);
+    case kTokAbs: return numberValue(std::fabs(x));
+    case kTokCos: return numberValue(std::cos(x / kDegrees));
+    case kTokSin: return numberValue(std::sin(x / kDegrees));
+    case kTokTan: return numberValue(std::tan(x / kDegrees));
+    case kTokExp: return numberValue(std::exp(x));
+    case kTokInt: return numberValue(std::floor(x));
+    case kTokLog: return numberValue(std::log10(x));
+    case kTokNeg: return numberValue(-x);
+    case kTokSgn: return numberValue(x > 0.0 || std::fabs(x) <= kCalcZero ? 1.0 : -1.0);
+    case kTokAcos: return numberValue(std::acos(x) * kDegrees);
+    case kTokAsin: return numberValue(std::asin(x) * kDegrees);
+    case kTokAtan: return numberValue(std::atan(x) * kDegrees);
+    case kTokFrac: return numberValue(x - std::trunc(x));
+    case kTokSqrt: return numberValue(std::sqrt(x));
+    case kTokRound: return numberValue(calcRoundToInteger(x));
+    case kTokTrunc: return numberValue(std::trunc(x));
+    case kTokCrot:
+    case kTokCscale:
+    case kTokCtrans:
+    case kTokCmirror: return numberValue(x);
+    default: return noneValue();
+    }
+}
+
+// The functions of several arguments use all of them; one argument yields itself.
+CalcValue applyListFunction(int32_t code, const std::vector<double>& args)
+{
+    if (args.empty())
+        return noneValue();
+    if (args.size() == 1)
+        return numberValue(args[0]);
+    switch (code) {
+    case kTokAtan2: return numberValue(std::atan2(args[0], args[1]) * kDegrees);
+    case kTokBound:
+        return numberValue(args.size() < 3 ? args[0] : std::clamp(args[2], args[0], std::max(args[0], args[1])));
+    case kTokMaxval: return numberValue(*std::max_element(args.begin(), args.end()));
+    case kTokMinval: return numberValue(*std::min_element(args.begin(), args.end()));
+    default: return noneValue();
+    }
+}
+
+bool isOneArgumentFunction(int32_t code)
+{
+    return (code >= kTokLn && code <= kTokSqrt) || (code >= kTokRound && code <= kTokCtrans) || code == kTokCmirror;
+}
+
+bool isListFunction(int32_t code)
+{
+    return code == kTokAtan2 || code == kTokBound || code == kTokMaxval || code == kTokMinval;
+}
+
+void evalBracketed(int32_t open, int32_t close)
+{
+    calcExpectToken(open);
+    calcEvalBinaryLevel(1);
+    calcExpectToken(close);
+}
+
+void evalListFunction(int32_t code)
+{
+    calcAdvanceToken();
+    std::vector<double> args;
+    if (!calcExpectToken(kTokOpen)) {
+        calcPush(noneValue());
+        return;
+    }
+    for (;;) {
+        calcEvalBinaryLevel(1);
+        const CalcValue v = calcPop();
+        if (v.type == kCalcNumber)
+            args.push_back(v.value);
+        if (calcListCode() != kTokComma)
+            break;
+        calcAdvanceToken();
+    }
+    calcExpectToken(kTokClose);
+    calcPush(applyListFunction(code, args));
+}
+
+void evalPrefix(int32_t code)
+{
+    calcAdvanceToken();
+    calcEvalPrimary();
+    bool number = false;
+    CalcValue v = popNumber(number);
+    if (code == kTokPlus) {
+        calcPush(v);
+        return;
+    }
+    if (!number) {
+        calcPush(noneValue());
+        return;
+    }
+    if (code == kTokMinus)
+        calcPush(numberValue(-v.value));
+    else if (code == kTokBNot)
+        calcPush(numberValue(static_cast<double>(~toInteger(v.value))));
+    else
+        calcPush(numberValue(toInteger(v.value) == 0 ? 1.0 : 0.0));
+}
+
+void evalParameter()
+{
+    CalcState& s = calc();
+    int32_t number = s.list[s.listCursor].parameter;
+    calcAdvanceToken();
+    if (calcListCode() == kTokOpenSquare) {
+        evalBracketed(kTokOpenSquare, kTokCloseSquare);
+        const CalcValue v = calcPop();
+        number = v.type == kCalcNumber ? calcToInt32(v.value) : -1;
+    }
+    calcPush(numberValue(calcGetVariable(number)));
+}
+
+// The primary of the list node at the cursor; nodes that are no operand at all push nothing
+// the fallback did not push.
+void evalOperand(int32_t code)
+{
+    CalcState& s = calc();
+    switch (code) {
+    case kTokName:
+    case kTokString: {
+        CalcValue v;
+        v.type = code == kTokName ? kCalcName : kCalcString;
+        const std::wstring& text = s.list[s.listCursor].text;
+        setText(v, text.c_str(), text.size());
+        calcPush(v);
+        break;
+    }
+    case kTokInteger:
+    case kTokDecimal: calcPush(numberValue(s.list[s.listCursor].value)); break;
+    default: {
+        const size_t before = s.stackCount;
+        if (s.dialect.primaryFallback)
+            s.dialect.primaryFallback(code);
+        if (static_cast<size_t>(s.stackCount) == before)
+            calcPush(noneValue());
+        break;
+    }
+    }
+    calcAdvanceToken();
+}
+
+bool isStatementCode(int32_t code)
+{
+    return code == kTokIf || code == kTokEnd || code == kTokCall || code == kTokBegin;
+}
+
+// The default statement handlers keep the token as a list node.
+void appendAndRead()
+{
+    calcAppendCurrentToken();
+    calcNextToken();
+}
+
+// Reads the text into the token list; false when it ended in a bad token.
+bool buildStatementList(const wchar_t* text)
+{
+    CalcState& s = calc();
+    calcClearStack();
+    calcResetTokenList();
+    s.nesting = 0;
+    s.nestingReported = false;
+    s.cursor = text ? text : L"";
+    calcNextToken();
+    while (s.current.type < kTokEndOfText) {
+        const wchar_t* before = s.cursor;
+        const int32_t code = s.current.type;
+        if (code == kTokIf)
+            (s.dialect.ifHandler ? s.dialect.ifHandler : appendAndRead)();
+        else if (isStatementCode(code))
+            (s.dialect.programHandler ? s.dialect.programHandler : appendAndRead)();
+        else
+            calcBuildTokenList();
+        if (s.cursor == before && s.current.type == code)
+            appendAndRead(); // a handler that did not move on must not stall the reading
+    }
+    return s.current.type == kTokEndOfText;
+}
+
+// One assignment from the parameter node at the cursor.
+long executeAssignment()
+{
+    CalcState& s = calc();
+    int32_t number = s.list[s.listCursor].parameter;
+    calcAdvanceToken();
+    if (calcListCode() == kTokOpenSquare) {
+        evalBracketed(kTokOpenSquare, kTokCloseSquare);
+        const CalcValue v = calcPop();
+        if (v.type != kCalcNumber || std::fabs(v.value - std::round(v.value)) > kCalcZero ||
+            std::fabs(v.value) > 2147483647.0) {
+            reportStatementError();
+            number = 0;
+        } else {
+            number = static_cast<int32_t>(std::round(v.value));
+        }
+    }
+    if (calcListCode() != kTokAssign) {
+        reportStatementError();
+        s.listCursor = s.list.size();
+        return 0;
+    }
+    calcAdvanceToken();
+    const bool atEnd = calcListCode() == kTokEndOfText;
+    calcEvalBinaryLevel(1);
+    CalcValue v = calcPop();
+    if (atEnd || v.type != kCalcNumber || (s.dialect.refuseAssignment && s.dialect.refuseAssignment(v))) {
+        reportStatementError();
+        v = numberValue(0.0);
+    }
+    if (number < 0) {
+        reportStatementError();
+        s.listCursor = s.list.size();
+        return 0;
+    }
+    calcSetVariable(number, v.value);
+    const int32_t next = calcListCode();
+    if (next != kTokParameter && next != kTokEndOfText) {
+        reportStatementError();
+        s.listCursor = s.list.size();
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+void calcRegisterDialect(int32_t controllerId, const CalcDialect* dialect)
+{
+    for (Registered& r : calc().registered) {
+        if (!r.dialect || r.id == controllerId) {
+            r = {controllerId, dialect};
+            return;
+        }
+    }
+}
+
+void calcReleaseLists()
+{
+    CalcState& s = calc();
+    s.list.clear();
+    s.list.shrink_to_fit();
+    s.listCursor = 0;
+    calcClearVariables();
+    if (s.dialect.releaseLists)
+        s.dialect.releaseLists();
+}
+
+void calcInitDialectFor(int32_t controllerId)
+{
+    calcReleaseLists();
+    CalcState& s = calc();
+    s.dialect = CalcDialect{};
+    for (const Registered& r : s.registered)
+        if (r.dialect && r.id == controllerId)
+            s.dialect = *r.dialect;
+    if (s.dialect.releaseLists)
+        s.dialect.releaseLists();
+    if (s.dialect.resetRun)
+        s.dialect.resetRun();
+    calcClearStack();
+}
+
+void calcInitDialect() { calcInitDialectFor(ncControllerTypeId()); }
+
+void calcResetRun()
+{
+    CalcState& s = calc();
+    if (s.dialect.resetRun)
+        s.dialect.resetRun();
+    calcClearStack();
+    calcResetTokenList();
+    calcZeroVariables();
+}
+
+double calcRoundToInteger(double value)
+{
+    // "%.0lf" rounds halves to even under the default rounding mode
+    return std::nearbyint(value);
+}
+
+int32_t calcToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+void calcPush(const CalcValue& value)
+{
+    CalcState& s = calc();
+    if (s.stackCount < kCalcStackSize)
+        s.stack[s.stackCount++] = value;
+}
+
+CalcValue calcPop()
+{
+    CalcState& s = calc();
+    return s.stackCount > 0 ? s.stack[--s.stackCount] : CalcValue{};
+}
+
+void calcClearStack() { calc().stackCount = 0; }
+
+const CalcValue& calcCurrentToken() { return calc().current; }
+
+void calcNextToken()
+{
+    CalcState& s = calc();
+    const wchar_t* p = s.cursor;
+    while (*p == L' ' || *p == L'\t' || *p == L'\r' || *p == L'\n')
+        ++p;
+    s.cursor = p;
+    if (*p == 0 || *p == L';') {
+        setToken(kTokEndOfText);
+        return;
+    }
+    if (*p == L'"') {
+        const wchar_t* close = std::wcschr(p + 1, L'"');
+        if (!close) {
+            s.cursor = p + std::wcslen(p);
+            setErrorToken(L"String literal is not closed.");
+            return;
+        }
+        s.cursor = close + 1;
+        setToken(kTokString, p + 1, static_cast<size_t>(close - p - 1));
+        return;
+    }
+    if (*p == L'.' && isDigit(p[1])) {
+        readNumber(p);
+        return;
+    }
+    if (isLetter(*p))
+        readWord(p);
+    else if (isDigit(*p))
+        readNumber(p);
+    else
+        readOperator(p);
+}
+
+void calcReadWordToken()
+{
+    CalcState& s = calc();
+    const wchar_t* p = s.cursor;
+    while (*p == L' ' || *p == L'\t')
+        ++p;
+    const wchar_t* start = p;
+    while (*p && *p != L' ' && *p != L'\t' && *p != L'\r' && *p != L'\n')
+        ++p;
+    s.cursor = p;
+    if (p == start) {
+        setToken(kTokEndOfText);
+        return;
+    }
+    const int32_t code = findKeyword(start, static_cast<size_t>(p - start));
+    setToken(code == kTokUnknown ? kTokName : code, start, static_cast<size_t>(p - start));
+}
+
+void calcResetTokenList()
+{
+    calc().list.clear();
+    calc().listCursor = 0;
+}
+
+void calcAppendToken(int32_t code)
+{
+    CalcToken t;
+    t.code = code;
+    calc().list.push_back(std::move(t));
+}
+
+void calcAppendParameter(int32_t number)
+{
+    calcAppendToken(kTokParameter);
+    calc().list.back().parameter = number;
+}
+
+void calcAppendCurrentToken()
+{
+    CalcState& s = calc();
+    const CalcValue& c = s.current;
+    CalcToken t;
+    t.code = c.type;
+    t.value = c.value;
+    switch (c.type) {
+    case kTokPi: t.code = kTokDecimal; t.value = std::numbers::pi; break;
+    case kTokTrue: t.code = kTokDecimal; t.value = 1.0; break;
+    case kTokFalse: t.code = kTokDecimal; t.value = 0.0; break;
+    case kTokName:
+    case kTokString: t.text = c.text; break;
+    default: break;
+    }
+    s.list.push_back(std::move(t));
+}
+
+void calcBuildTokenList()
+{
+    CalcState& s = calc();
+    for (;;) {
+        const int32_t code = s.current.type;
+        if (code >= kTokEndOfText || isStatementCode(code))
+            return;
+        if (!(code == kTokName && s.dialect.nameHook && s.dialect.nameHook(s.current.text)))
+            calcAppendCurrentToken();
+        calcNextToken();
+    }
+}
+
+int32_t calcListCode()
+{
+    const CalcState& s = calc();
+    return s.listCursor < s.list.size() ? s.list[s.listCursor].code : kTokEndOfText;
+}
+
+const wchar_t* calcListText()
+{
+    const CalcState& s = calc();
+    return s.listCursor < s.list.size() ? s.list[s.listCursor].text.c_str() : L"";
+}
+
+void calcAdvanceToken()
+{
+    CalcState& s = calc();
+    if (s.listCursor < s.list.size())
+        ++s.listCursor;
+}
+
+bool calcExpectToken(int32_t code)
+{
+    CalcState& s = calc();
+    if (calcListCode() == code) {
+        calcAdvanceToken();
+        return true;
+    }
+    s.listCursor = s.list.size();
+    return false;
+}
+
+void calcEvalBinaryLevel(int32_t level)
+{
+    CalcState& s = calc();
+    if (level >= s.dialect.levels || !s.dialect.operatorLevel) {
+        calcEvalPrimary();
+        return;
+    }
+    calcEvalBinaryLevel(level + 1);
+    for (;;) {
+        const int32_t op = calcListCode();
+        if (op == kTokEndOfText || s.dialect.operatorLevel(op) != level)
+            return;
+        calcAdvanceToken();
+        calcEvalBinaryLevel(level + 1);
+        const CalcValue right = calcPop();
+        const CalcValue left = calcPop();
+        calcPush(applyBinary(op, left, right));
+    }
+}
+
+void calcEvalPrimary()
+{
+    CalcState& s = calc();
+    if (s.nesting >= kCalcNestingLimit) {
+        if (!s.nestingReported)
+            reportStatementError();
+        s.nestingReported = true;
+        s.listCursor = s.list.size();
+        calcPush(noneValue());
+        return;
+    }
+    ++s.nesting;
+    const int32_t code = calcListCode();
+    if (code == kTokNot || code == kTokNotWord || code == kTokPlus || code == kTokMinus || code == kTokBNot) {
+        evalPrefix(code);
+    } else if (code == kTokOpen) {
+        evalBracketed(kTokOpen, kTokClose);
+    } else if (code == kTokOpenSquare) {
+        evalBracketed(kTokOpenSquare, kTokCloseSquare);
+    } else if (isOneArgumentFunction(code)) {
+        calcAdvanceToken();
+        if (calcListCode() == kTokOpen)
+            evalBracketed(kTokOpen, kTokClose);
+        else
+            calcEvalPrimary();
+        calcPush(applyFunction(code, calcPop()));
+    } else if (isListFunction(code)) {
+        evalListFunction(code);
+    } else if (code == kTokParameter) {
+        evalParameter();
+    } else {
+        evalOperand(code);
+    }
+    --s.nesting;
+}
+
+CalcValue calcEvaluate(const wchar_t* text)
+{
+    CalcState& s = calc();
+    if (!buildStatementList(text) || s.list.empty())
+        return CalcValue{};
+    s.listCursor = 0;
+    calcEvalBinaryLevel(1);
+    return calcPop();
+}
+
+long calcExecuteStatement(int all)
+{
+    CalcState& s = calc();
+    long status = 1;
+    bool first = true;
+    while (calcListCode() != kTokEndOfText && (first || all)) {
+        const size_t before = s.listCursor;
+        const int32_t code = calcListCode();
+        if (code == kTokParameter)
+            status = executeAssignment();
+        else
+            status = s.dialect.executeStatement ? s.dialect.executeStatement(code) : 1;
+        if (s.listCursor == before)
+            calcAdvanceToken();
+        first = false;
+    }
+    return status;
+}
+
+long calcRunStatement(const wchar_t* text)
+{
+    if (!buildStatementList(text))
+        return 0;
+    calc().listCursor = 0;
+    return calcExecuteStatement(1);
+}

@@ -1,0 +1,72 @@
+# HEIDENHAIN five-axis machining centre with a B head
+# Machine-definition fixture of the conversational tests: the programs are written in the
+# conversational language; the G words below only give the handlers their modal groups.
+# M and S run through their bindings; cycle 12 definitions are ignored.
+
+MACHINE     VMC-5AX
+MACRO       HEIDENHAIN
+DIMENSION   0.001  1.0
+
+ADDRESS     GM/N5O4P5Q5.3R5.3S5T4D3H3L4F5.3X5.3Y5.3Z5.3B5.3C5.3I5.3J5.3K5.3
+
+MODAL_GROUP   1  G00 G01 G02 G03
+MODAL_GROUP   2  G17 G18 G19
+MODAL_GROUP   3  G90 G91
+MODAL_GROUP   7  G40 G41 G42
+MODAL_GROUP   8  G49 G43 G44
+MODAL_GROUP  14  G54 G55 G56 G57 G58 G59
+MODAL_GROUP_M 0  M05 M03 M04
+MODAL_GROUP_M 1  M09 M08
+MODAL_GROUP_INTERPOLATION  1
+
+X_AXIS      X  1  +GX
+Y_AXIS      Y  2  +GY
+Z_AXIS      Z  3  +GZ
+B_AXIS      B  4  +GB
+C_AXIS      C  5  +GC
+MULTIAXIS   SPN_B 0 0 0 1 1 1 0
+I_AXIS      I
+J_AXIS      J
+K_AXIS      K
+
+SEQUENCE_NUMBER   N
+FEEDRATE          F
+SPINDLE_SPEED     S
+TOOL_NUMBER       T
+SET_CUTTER_DIAMETER_OFFSET  D  set_radius
+SET_CUTTER_LENGTH_OFFSET    H  set_length
+
+RAPID_MOVE          G00
+CUTTING_MOVE        G01
+CLW_MOVE            G02
+CCW_MOVE            G03
+SELECT_XYPLANE      G17
+SELECT_ZXPLANE      G18
+SELECT_YZPLANE      G19
+RADIUS_COMP_CANCEL  G40
+RADIUS_COMP_LEFT    G41
+RADIUS_COMP_RIGHT   G42
+LENGTH_COMP_ON      G43
+LENGTH_COMP_CANCEL  G49
+SELECT_WORK54       G54
+SELECT_WORK55       G55
+SELECT_WORK56       G56
+SELECT_WORK57       G57
+SELECT_WORK58       G58
+SELECT_WORK59       G59
+SELECT_ABS          G90
+SELECT_INCR         G91
+
+SPINDLE_CLW         M03
+SPINDLE_CCW         M04
+SPINDLE_OFF         M05
+COOLANT_ON          M08
+COOLANT_OFF         M09
+PROGRAM_END         M30
+
+IGNORE_HHCYCLEDEF   12
+
+RAPIDRATE        24000  24000
+TOOLCHANGE_TIME  5
+SPINDLE_TIME     1  1
+COOLANT_TIME     0.5  0.5

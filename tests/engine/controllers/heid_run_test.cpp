@@ -1,0 +1,495 @@
+// HEIDENHAIN conversational programs through the run driver on the B-head fixture: path
+// blocks, TOOL CALL, labels and repeats, Q parameters and FN statements, PLANE, cycles and
+// patterns, and what malformed blocks give.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "controllers/conv_patterns.h"
+#include "controllers/heid_hook.h"
+#include "controllers/heid_state.h"
+#include "core/modal_state.h"
+#include "core/work_offset_state.h"
+#include "handlers/radius_comp.h"
+#include "handlers/xyz_cancel.h"
+#include "motion/rotary_step.h"
+#include "tools/offset_memory.h"
+#include "engine/controllers/data_machine_run.h"
+#include "macro/calc_variables.h"
+#include "macro/macro_value_record.h"
+
+namespace {
+
+// A straight move under the length compensation that follows the tool axis (G43.1).
+constexpr int kMultiAxisMove = 1621;
+constexpr int kLengthCompRecord = 4010;
+constexpr double kLengthCompAlongToolAxis = 1511;
+
+class HeidenhainRun : public DataMachineRun {
+protected:
+    void SetUp() override
+    {
+        DataMachineRun::SetUp();
+        loadDataMachine("heidenhain_mill.mch");
+    }
+    void runProgram(const std::string& body) { runWhole("BEGIN PGM P1 MM\n" + body + "END PGM P1 MM\n"); }
+    static double rounded(double v) { return std::round(v * 1e6) / 1e6 + 0.0; }
+    // Straight moves and arcs: code, motion type and the first values (arcs: end U, V, centre
+    // U, V, end W, turns).
+    static std::vector<std::vector<double>> motions()
+    {
+        std::vector<std::vector<double>> out;
+        for (const MofRecord& r : mofRecordedMotions()) {
+            if (r.code == 403 || r.code == kMultiAxisMove) {
+                out.push_back({static_cast<double>(r.code), static_cast<double>(r.header.motionType), rounded(r.values[0]),
+                               rounded(r.values[1]), rounded(r.values[2])});
+            } else if (r.code % 100 == 12 && r.values.size() >= 6) {
+                std::vector<double> arc = {static_cast<double>(r.code)};
+                for (int i = 0; i < 6; ++i)
+                    arc.push_back(rounded(r.values[static_cast<size_t>(i)]));
+                out.push_back(arc);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(HeidenhainRun, PathBlocksToolCallAndLabelRepeatsGiveTheirMoves)
+{
+    runProgram("TOOL CALL 1 Z S2000\nL Z+50 FMAX\nL X+10 Y+0 FMAX\nL Z-2 F200\nCC X+0 Y+0\nLP PR+10 PA+90\n"
+               "CP IPA+720 IZ-5 DR+\nLBL 1\nL IX+1 F300\nLBL 0\nCALL LBL 1 REP 2\n");
+    const std::vector<std::vector<double>> expected = {
+        {1621, 5, 0, 0, 50},   {403, 5, 10, 0, 50}, {403, 3, 10, 0, -2}, {403, 3, 0, 10, -2},
+        {912, 0, 10, 0, 0, -7, 2}, {403, 3, 1, 10, -7}, {403, 3, 2, 10, -7}, {403, 3, 3, 10, -7},
+    };
+    EXPECT_EQ(motions(), expected);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    const std::vector<MofRecord> comp = recordsWithCode(kLengthCompRecord);
+    ASSERT_FALSE(comp.empty());
+    EXPECT_EQ(comp.back().values.back(), kLengthCompAlongToolAxis) << "G43.1 before the first move";
+    EXPECT_TRUE(runState().mainProgramEnded) << "END PGM of the main program ends the run";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, ToolCallSelectsThePlaneByItsAxisAndRunsSThroughItsBinding)
+{
+    runProgram("TOOL CALL 3 X S1000\n");
+    EXPECT_EQ(ncModal().planeCode, kPlaneYZ);
+    EXPECT_EQ(heidState().toolAxis, L'X');
+    EXPECT_EQ(ncModal().spindleSpeedModal, 1000.0);
+    runProgram("TOOL CALL 2 Z DL+0.2 DR-0.1\nTOOL DEF 7\n");
+    EXPECT_EQ(ncModal().planeCode, kPlaneXY);
+    EXPECT_EQ(heidState().toolCall.dr, -0.1) << "DL is passed over";
+    EXPECT_EQ(heidState().lastTool, 2.0) << "TOOL DEF changes nothing";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(HeidenhainRun, NumbersReadWithExponentsQReferencesAndManyDecimals)
+{
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        double value;
+        int16_t point;
+    } cases[] = {
+        {L"1.5", true, 1.5, 1},      {L"15", true, 15, 0},         {L"-.5", true, -0.5, 1},
+        {L"1.5E2", true, 150, 1},    {L"15E-1", true, 1.5, 1},     {L"+Q12", true, 0, 1},
+        {L"-Q5", true, -7, 1},       {L"5-", true, -5, 0},         {L"", true, 0, 0},
+        {L"0.1234567890123", true, 0.1234567890123, 1},            {L"1..5", false, 0, 0},
+        {L"++1", false, 0, 0},       {L"1X", false, 0, 0},         {L"1E+-2", false, 0, 0},
+    };
+    calcSetVariable(5, 7);
+    for (const Case& c : cases) {
+        heidState().numberError = 0;
+        HeidNumber n;
+        EXPECT_EQ(heidReadNumber(c.text, &n), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(heidState().numberError, kMsgHeidNumber) << c.text;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(n.value, c.value) << c.text;
+        EXPECT_EQ(n.point, c.point) << c.text;
+    }
+}
+
+TEST_F(HeidenhainRun, BlocksSplitIntoItemsCommentsAndContinuations)
+{
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::wstring> items;
+        bool continuation;
+    } cases[] = {
+        {L"12 L X+10 R0 FMAX", {L"12", L"L", L"X+10", L"R0", L"FMAX"}, false},
+        {L"L X+1 ;approach", {L"L", L"X+1"}, false},
+        {L"Q200=2 ;SET-UP CLEARANCE ~", {L"Q200=2"}, true},
+        {L"CYCL DEF 200 ~", {L"CYCL", L"DEF", L"200"}, true},
+        {L"\tL\t\"a b\" \"\" X", {L"L", L"a b", L"", L"X"}, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(heidSplitBlock(c.text)) << c.text;
+        std::vector<std::wstring> items;
+        for (int32_t i = 0; i < heidState().itemCount; ++i)
+            items.emplace_back(heidItem(i));
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(heidState().continuation, c.continuation) << c.text;
+    }
+    ASSERT_TRUE(heidSplitBlock(L"L X+1 ;approach"));
+    EXPECT_STREQ(heidItem(2), L";approach") << "the comment is a further, uncounted item";
+}
+
+TEST_F(HeidenhainRun, BlocksBeyondTheItemTableAreSkippedWith2005)
+{
+    std::string many = "L";
+    for (int i = 0; i < 128; ++i)
+        many += " X+1";
+    const std::string longItem = "L X+" + std::string(300, '1');
+    runProgram(many + "\n" + longItem + "\nL X+5 FMAX\n");
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgHeidTooLong, kMsgHeidTooLong}));
+    const std::vector<std::vector<double>> expected = {{403, 5, 5, 0, 0}};
+    EXPECT_EQ(motions(), expected);
+}
+
+TEST_F(HeidenhainRun, UnsupportedFunctionsWarnOncePerBlock)
+{
+    struct Case {
+        const char* block;
+        std::vector<long> messages;
+    } cases[] = {
+        {"CHF 2", {kMsgHeidNotSupported}},   {"RND R5", {kMsgHeidNotSupported}},
+        {"APPR LT X+1 Y+2", {kMsgHeidNotSupported}}, {"DEP LT", {kMsgHeidNotSupported}},
+        {"CTP X+5", {kMsgHeidNotSupported}}, {"TCPM F TCP", {kMsgHeidNotSupported}},
+        {"BLK FORM 0.1 Z X+0 Y+0 Z-40", {}}, {"l X+20", {}},
+    };
+    for (const Case& c : cases) {
+        runProgram(std::string(c.block) + "\n");
+        EXPECT_EQ(reported(), c.messages) << c.block;
+        EXPECT_EQ(motions().size(), 0u) << c.block;
+    }
+}
+
+TEST_F(HeidenhainRun, QParametersAndFnStatements)
+{
+    runProgram("FN 0: Q5 = +10\nFN0: Q6 = +11\nQ7 = Q5 * 2 ;comment\nFN 2: Q8 = +Q7 - 5\nFN 30: Q9 = 1\n"
+               "L X+Q5 Y-Q6 FMAX\nFN 9: IF +Q5 EQU +10 GOTO LBL 3\nQ10 = 1\nLBL 3\nFN 14: ERROR = 1000\n");
+    EXPECT_EQ(calcGetVariable(5), 10.0);
+    EXPECT_EQ(calcGetVariable(6), 11.0);
+    EXPECT_EQ(calcGetVariable(7), 20.0);
+    EXPECT_EQ(calcGetVariable(8), 15.0);
+    EXPECT_EQ(calcGetVariable(10), 0.0) << "the jump passed over the assignment";
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgHeidNotSupported, kMsgHeidFnError}));
+    const std::vector<std::vector<double>> expected = {{403, 5, 10, -11, 0}};
+    EXPECT_EQ(motions(), expected);
+}
+
+TEST_F(HeidenhainRun, UnknownLabelsAndRunawayCallsAreReported)
+{
+    runProgram("CALL LBL 7\nCALL PGM NOWHERE\n");
+    EXPECT_EQ(reported(), (std::vector<long>{kMsgCallProgramNotFoundHeid, kMsgCallProgramNotFoundHeid}));
+    runProgram("LBL 1\nCALL LBL 1\n");
+    EXPECT_EQ(timesReported(-2010), 1) << "the 49th nested call";
+}
+
+TEST_F(HeidenhainRun, ProgramsCallEachOtherByName)
+{
+    runWhole("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+2 FMAX\nEND PGM MAIN MM\n"
+             "BEGIN PGM SUB MM\nLBL 1\nL X+1 FMAX\nLBL 0\nEND PGM SUB MM\n");
+    const std::vector<std::vector<double>> expected = {{403, 5, 1, 0, 0}, {403, 5, 2, 0, 0}};
+    EXPECT_EQ(motions(), expected);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kRotationRecord = 4314;
+
+// The rotation records: the second angle as recorded (negated) and the record's kind.
+std::vector<std::pair<double, double>> rotations()
+{
+    std::vector<std::pair<double, double>> out;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (r.code == kRotationRecord)
+            out.emplace_back(r.values[5] + 0.0, r.values[8]);
+    return out;
+}
+
+TEST_F(HeidenhainRun, PlaneTiltsTheWorkingPlaneAndHandsTheRotaryPositionsToQ120)
+{
+    calcSetVariable(121, 99);
+    runProgram("TOOL CALL 1 Z\nL Z+50 FMAX\nPLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\n");
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthCancelled) << "G49 first";
+    const auto turned = rotations();
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_EQ(turned[0].first, -45.0) << "ROTATE_ON with B 45";
+    EXPECT_NE(turned[0].second, turned[1].second) << "then the tool-orientation record";
+    EXPECT_EQ(calcGetVariable(121), ncModal().programRotary.y) << "Q121 is the B position reached";
+    EXPECT_EQ(reported(), std::vector<long>{});
+
+    runProgram("PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\nPLANE RELATIV SPB+10 TURN\n");
+    EXPECT_EQ(rotations().back().first, 0.0) << "the tool-orientation record";
+    EXPECT_EQ(rotations()[rotations().size() - 2].first, -55.0) << "the relative angle adds up";
+
+    runProgram("PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\nL B+45 FMAX\nPLANE RESET TURN\n");
+    EXPECT_EQ(ncModal().programRotary.y, 0.0) << "RESET TURN turns B back";
+    EXPECT_EQ(calcGetVariable(120), 0.0);
+    EXPECT_EQ(calcGetVariable(121), 0.0);
+    EXPECT_EQ(heidState().relativeAngles[1], 0.0);
+
+    runProgram("TOOL CALL 1 Z\nL Z+50 FMAX\nPLANE SPATIAL SPA+0 SPB+0 SPC+0 STAY\nL Z+40 FMAX\n");
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthCompToolAxis) << "the next straight move switches it on again";
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kSetPositionRecord = 4703;
+
+// The X, Y of the rapid moves.
+std::vector<std::pair<double, double>> rapidPoints()
+{
+    std::vector<std::pair<double, double>> out;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (r.code == 403 && r.header.motionType == kMotionTypeRapid)
+            out.emplace_back(std::round(r.values[0] * 1e6) / 1e6 + 0.0, std::round(r.values[1] * 1e6) / 1e6 + 0.0);
+    return out;
+}
+
+TEST_F(HeidenhainRun, ConsecutiveDatumShiftLinesShiftOnce)
+{
+    runProgram("L X+20 Y+20 Z+0 FMAX\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.2 Y+5\nL X+0 Y+0 FMAX\n");
+    EXPECT_EQ(recordsWithCode(kSetPositionRecord).size(), 1u);
+    EXPECT_EQ(ncCoordinateShift().xyz.x, 10.0);
+    EXPECT_EQ(ncCoordinateShift().xyz.y, 5.0);
+    EXPECT_EQ(ncCoordinateShift().xyz.z, 0.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(HeidenhainRun, CycleDefinitionsAreReadOrRefused)
+{
+    runProgram("CYCL DEF 200 DRILLING\nCYCL CALL\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgHeidUnknownCycle}) << "a parameterised cycle needs its lines";
+    EXPECT_EQ(heidState().lastCycle, 0);
+
+    runProgram("Q999=4\nCYCL DEF 200 DRILLING ~\nQ200 = 2 ;SET-UP CLEARANCE ~\nQ201=-20 ~\nQ999=1 ~\nQ206=Q999 ~\n"
+               "Q1=5\nQ1=6\n");
+    EXPECT_EQ(calcGetVariable(200), 2.0) << "blanks around = are joined away";
+    EXPECT_EQ(calcGetVariable(201), -20.0);
+    EXPECT_EQ(calcGetVariable(999), 4.0) << "a parameter the cycle does not accept is ignored";
+    EXPECT_EQ(calcGetVariable(206), 4.0);
+    EXPECT_EQ(calcGetVariable(1), 6.0) << "Q1=5 ended the definition; Q1=6 is an assignment";
+    EXPECT_EQ(heidState().lastCycle, 200);
+
+    runProgram("CYCL DEF 12 PGM CALL\nCYCL DEF 247 DATUM SETTING ~\nQ339=3.6 ;DATUM NUMBER\n");
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 4.0);
+    EXPECT_EQ(reported(), std::vector<long>{}) << "cycle 12 is ignored";
+}
+
+TEST_F(HeidenhainRun, CycleCallRunsTheDrillingCycleAtThePosition)
+{
+    runProgram("TOOL CALL 1 Z S2000\nL X+10 Y+10 Z+50 FMAX\nCYCL DEF 200 DRILLING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\n"
+               "Q202=5 ~\nQ203=+0 ~\nQ204=50\nCYCL CALL\n");
+    size_t cuts = 0;
+    for (const MofRecord& r : mofRecordedMotions())
+        cuts += (r.code == 403 || r.code == 1621) && r.header.motionType == kMotionTypeCutting;
+    EXPECT_GE(cuts, 1u) << "the hole is drilled";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(HeidenhainRun, PatternsGiveTheirPointsInOrder)
+{
+    using Points = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* element;
+        Points expected;
+    } cases[] = {
+        {"PAT1 (X+0 Y+0 DX+10 DY+20 NUMX3 NUMY2 ROT+0)", {{0, 0}, {10, 0}, {20, 0}, {20, 20}, {10, 20}, {0, 20}}},
+        {"FRAME1 (X+0 Y+0 DX+10 DY+10 NUMX3 NUMY3)",
+         {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 10}}},
+        {"FRAME1 (X+0 Y+0 DX+10 DY+10 NUMX3 NUMY1)", {{0, 0}, {10, 0}, {20, 0}}},
+        {"CIRC1 (X+0 Y+0 D+20 START+0 NUM4)", {{10, 0}, {0, 10}, {-10, 0}, {0, -10}}},
+        {"PITCHCIRC1 (X+0 Y+0 D+20 START+0 STEP+30 NUM3)", {{10, 0}, {8.660254, 5}, {5, 8.660254}}},
+        {"PITCHCIRC1 (X+0 Y+0 D+20 START+0 NUM2)", {{10, 0}, {-10, 0}}},
+        {"ROW1 (X+10 Y+20 D+5 NUM4 ROT+0 Z+0)", {{10, 20}, {15, 20}, {20, 20}, {25, 20}}},
+        {"PAT1 (X+0 Y+0 DX+10 NUMX2 NUMY1 ROT+90)", {{0, 0}, {0, 10}}},
+        {"POS1 (X+25 Y+33.5 Z+0) ~\nPOS2 (X+15 IY+6.5 Z+0)", {{25, 33.5}, {15, 40}}},
+        // an element of another kind ends the definition: the earlier points stay
+        {"PAT1 (X+0 Y+0 DX+10 NUMX2 NUMY1)\nPATTERN DEF ~\nROW1 (X+0 Y+0 D+5 NUM2) ~\nCIRC1 (X+0 Y+0 D+20 NUM4)",
+         {{0, 0}, {10, 0}}},
+    };
+    for (const Case& c : cases) {
+        runProgram(std::string("PATTERN DEF ~\n") + c.element + "\nCYCL CALL PAT\n");
+        EXPECT_EQ(rapidPoints(), c.expected) << c.element;
+        EXPECT_EQ(reported(), std::vector<long>{}) << c.element;
+    }
+}
+
+TEST_F(HeidenhainRun, PatternCyclesMoveToClearanceAndVisitTheirPoints)
+{
+    runProgram("CYCL DEF 221 CARTESIAN PATTERN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=+10 ~\nQ238=+10 ~\nQ242=2 ~\nQ243=2 ~\n"
+               "Q224=+0 ~\nQ203=+0 ~\nQ204=20\n");
+    EXPECT_EQ(rapidPoints(), (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    EXPECT_EQ(ncModal().programPos.z, 20.0) << "Q203 + Q204";
+}
+
+TEST_F(HeidenhainRun, PatternPointsStopAtTheirLimit)
+{
+    runProgram("PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX1000 NUMY1000)\n");
+    EXPECT_EQ(patternPointCount(), kPatternPointLimit);
+    EXPECT_EQ(reported(), std::vector<long>{kMsgPatternTooManyPoints});
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kScalingRecord = 4206;
+
+TEST_F(HeidenhainRun, XyzCancelPutsNoScalingRecordInTheLookAheadPass)
+{
+    open("BEGIN PGM P1 MM\nEND PGM P1 MM\n");
+    struct Case {
+        int32_t runKind;
+        size_t scalingRecords;
+    } cases[] = {{kRunLookAheadScan, 0}, {kRunContinuous, 1}};
+    for (const Case& c : cases) {
+        mofClearRecordedMotions();
+        const int32_t kept = runState().runKind;
+        runState().runKind = c.runKind;
+        ncXyzCancel();
+        runState().runKind = kept;
+        EXPECT_EQ(recordsWithCode(kScalingRecord).size(), c.scalingRecords) << c.runKind;
+    }
+    mofClearRecordedMotions();
+    ncXyzCancelMotion(43, 58, 57, 56, 0, 1, 2, 3);
+    ncXyzCancelMotionB(43, 1, 2, 3);
+    ASSERT_EQ(recordsWithCode(6512).size(), 1u);
+    EXPECT_EQ(recordsWithCode(6512)[0].values[4], 112.0);
+    EXPECT_EQ(recordsWithCode(6512)[0].values[8], 58.0);
+    EXPECT_EQ(recordsWithCode(6408).size(), 1u);
+}
+
+TEST_F(HeidenhainRun, RotaryStepAngles)
+{
+    struct Case {
+        double step;
+        int16_t type;
+        int32_t code;
+        double setting;
+        double expected;
+    } cases[] = {
+        {0, kMotionTypeCutting, 1510, 0, 360}, {720, kMotionTypeCutting, 1517, 0, 720},
+        {5, kMotionTypeCutting, 1517, 0.05, 1.2}, {5, kMotionTypeCutting, 1510, 0, 5},
+        {5, kMotionTypeCutting, 1522, 2.5, 2.5},
+    };
+    for (const Case& c : cases) {
+        motRotaryStepSettings().divideAngle = c.setting;
+        double step = c.step;
+        EXPECT_EQ(motRotaryStepAngle(&step, c.type, c.code), 0);
+        EXPECT_EQ(step, c.expected) << c.step << " " << c.code;
+    }
+    motRotaryStepSettings() = RotaryStepSettings{};
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, CodesBoundToProgramsCallThemByName)
+{
+    loadDataMachine("heidenhain_mill.mch", {{"PROGRAM_END         M30", "PROGRAM_END         M30\nCALLBYGM  M100  SUB"}});
+    runWhole("BEGIN PGM MAIN MM\nM100\nL X+2 FMAX\nEND PGM MAIN MM\nBEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM SUB MM\n");
+    const std::vector<std::vector<double>> expected = {{403, 5, 1, 0, 0}, {403, 5, 2, 0, 0}};
+    EXPECT_EQ(motions(), expected);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, HookRequestsReadQParametersOffsetsAndWorkCoordinates)
+{
+    open("BEGIN PGM P1 MM\nEND PGM P1 MM\n");
+    calcSetVariable(7, 2.5);
+    vardats v;
+    hookHeidenhain(3, nullptr, &v, 7, nullptr, nullptr, 0);
+    EXPECT_EQ(v.value, 2.5);
+    hookHeidenhain(7005, nullptr, &v, 8, nullptr, nullptr, 0);
+    EXPECT_EQ(v.kind, 1);
+    EXPECT_EQ(v.value, 0.0) << "a parameter read for the first time is 0";
+
+    struct Case {
+        double value;
+        double expected;
+    } cases[] = {{4, 4}, {315, 315}, {316, -1}, {-1, -1}};
+    for (const Case& c : cases) {
+        KeywordDefinition def;
+        def.value = c.value;
+        hookHeidenhain(kCncSelectWorkCoordinate, nullptr, nullptr, 0, nullptr, &def, 0);
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.expected) << c.value;
+    }
+    hookHeidenhain(kCncSetWorkCoordIndex, nullptr, nullptr, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 315.0) << "the external offset entry";
+}
+
+TEST_F(HeidenhainRun, MachineFunctionsOfPathBlocks)
+{
+    runProgram("L X+10 Y+5 FMAX\nCYCL DEF 200 ~\nQ200=2 ~\nQ201=-5 ~\nQ206=100 ~\nQ203=+0 ~\nQ204=10\nL X+20 M99\n");
+    bool drilledAtX20 = false;
+    for (const MofRecord& r : mofRecordedMotions())
+        drilledAtX20 |= r.code == 403 && r.header.motionType == kMotionTypeCutting && r.values[0] == 20.0 &&
+                        r.values[2] < 0.0;
+    EXPECT_TRUE(drilledAtX20) << "M99 runs the last cycle at the end of the move";
+
+    runProgram("TOOL CALL 1 Z\nL Z+10 FMAX M128\nL X+5 FMAX\n");
+    EXPECT_TRUE(heidState().tcpm);
+    EXPECT_EQ(ncModal().lengthCompMode, kLengthComp5) << "L with TCPM switches LENGTH_COMP5_ON";
+    runProgram("L Z+10 FMAX M129\n");
+    EXPECT_FALSE(heidState().tcpm);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, ArcsAboutTheCentreTangentialAndByRadius)
+{
+    struct Case {
+        const char* program;
+        std::vector<double> arc; // code, end U, V, centre U, V, end W, turns
+    } cases[] = {
+        {"L X+0 Y+0 Z+0 FMAX\nL X+10 F100\nCT X+20 Y+10\n", {912, 20, 10, 10, 10, 0, 1}},
+        {"L X+0 Y+0 Z+0 FMAX\nL X+10 F100\nCT X+20 Y-10\n", {512, 20, -10, 10, -10, 0, 1}},
+        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nC X+0 Y+10 F100\n", {912, 0, 10, 0, 0, 0, 1}},
+        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nC X+0 Y-10 DR- F100\n", {512, 0, -10, 0, 0, 0, 1}},
+        {"L X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nCP IPA+90 F100\n", {912, 0, 10, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        runProgram(c.program);
+        const auto all = motions();
+        ASSERT_FALSE(all.empty()) << c.program;
+        EXPECT_EQ(all.back(), c.arc) << c.program;
+        EXPECT_EQ(reported(), std::vector<long>{}) << c.program;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeidenhainRun, BlocksReadAheadUnderRadiusCompensationRunOnce)
+{
+    toolSetOffset(OffsetTable::Radius, 1, false, 2.0);
+    runProgram("TOOL CALL 1 Z\nL X+10 Y+0 Z+0 FMAX\nCC X+0 Y+0\nL X+10 Y+0 RL F100\nLP PR+10 IPA+90\n"
+               "LP PR+10 IPA+90\nL X+20 R0\n");
+    toolOffsetMemory() = OffsetMemory{};
+    EXPECT_EQ(heidState().pa, 180.0) << "each IPA counts once";
+    EXPECT_EQ(reported(), std::vector<long>{kInfoRadiusCompOn});
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+// Fuzz target: conversational blocks on the B-head machine, one line of the input at a time
+// through the block dispatcher as a continuous run would hand them over (jumps only move the
+// cursor of an empty program, so a loop in the input cannot hang the target).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "controllers/heid_hook.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/run_state.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+
+namespace {
+
+void startOnce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    tagGUIPackParams params{};
+    params.flags[kFlagQor] = 1;
+    if (guiInitParamFields(params) != 0 || guiInitDll(1) != 0)
+        std::abort();
+    const std::string mch = std::string(TX_TEST_DATA_DIR) + "/heidenhain_mill.mch";
+    if (guiFileOpenMch(std::wstring(mch.begin(), mch.end()).c_str()) != 0)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    startOnce();
+    msgResetList(0);
+    const std::wstring text(data, data + size);
+    const int32_t kept = runState().runKind;
+    runState().runKind = kRunContinuous;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        const std::wstring line = text.substr(start, end - start);
+        heidBlockDispatch(1211, line.c_str());
+        start = end + 1;
+    }
+    runState().runKind = kept;
+    return 0;
+}
