@@ -40,6 +40,7 @@
 #include "session/formula_check.h"
 #include "session/init_program.h"
 #include "session/sim_reset.h"
+#include "session/work_recorder.h"
 #include "work/tile_cut_volume.h"
 #include "view/tool_path.h"
 
@@ -534,12 +535,14 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
     run.blockIndex = run.fetchedIndex;
     if (resetAfterFetch)
         ncResetBlockState();
+    wrecBeforeBlock();
     if (lookAheadQueue().stacked.empty()) {
         const std::wstring block = prgBlockTextAt(position, std::wstring::npos);
         runOneBlock(block.c_str());
     } else {
         runOneBlock(text);
     }
+    wrecAfterBlock();
     prgReleaseStackedBlocks(run.blockIndex);
     mdbgUpdateStackVars();
     return true;
@@ -742,6 +745,7 @@ void prepareRun()
     run.progressCount = 0.0;
     run.blockCounter = 0;
     run.temporaryStop = -1;
+    wrecResetForRun();
     statClearItemTexts();
     reportStartRun();
     if (g_preScanStopped)
