@@ -39,6 +39,7 @@
 #include "session/block_records.h"
 #include "session/formula_check.h"
 #include "session/init_program.h"
+#include "session/safe_monitor.h"
 #include "session/sim_reset.h"
 #include "session/work_recorder.h"
 #include "work/tile_cut_volume.h"
@@ -536,6 +537,7 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
     if (resetAfterFetch)
         ncResetBlockState();
     wrecBeforeBlock();
+    smonBeforeBlock();
     if (lookAheadQueue().stacked.empty()) {
         const std::wstring block = prgBlockTextAt(position, std::wstring::npos);
         runOneBlock(block.c_str());
@@ -543,6 +545,7 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
         runOneBlock(text);
     }
     wrecAfterBlock();
+    smonAfterBlock();
     prgReleaseStackedBlocks(run.blockIndex);
     mdbgUpdateStackVars();
     return true;
