@@ -275,6 +275,10 @@ int smonReadFile()
     guiGetSafeMonPath(path);
     if (path.empty())
         return 1;
+    if (!platPathExists(path.c_str())) { // no record was kept yet
+        guiSetSafeMonPath(L"");
+        return 1;
+    }
     tinyxml2::XMLDocument document;
     const bool read = xmlReadDocument(path, &document) && std::string(document.RootElement()->Name()) == "safemon";
     safemoninfo* last = s.head;

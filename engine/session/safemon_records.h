@@ -19,7 +19,8 @@ void smonDeleteFiles(int level, const safemoninfo* record);
 void smonFreeRecords(long kind, const wchar_t* name);
 // 0 written (or nothing to write), 1 no folder or name set, -5 the file cannot be written.
 int smonWriteFile();
-// 0 read, 1 no file set, -5 the file cannot be read or is no well-formed record file.
+// 0 read, 1 no file set or none kept yet, -5 the file cannot be read or is no well-formed
+// record file.
 int smonReadFile();
 // The A or B file of a record's pair in its NC folder; empty when the NC name is not a plain
 // folder name.
