@@ -15,6 +15,7 @@
 #include "session/safe_monitor.h"
 #include "session/safemon_records.h"
 #include "support/scratch_folder.h"
+#include "work/tile_cut_warnings.h"
 
 namespace {
 
@@ -152,6 +153,47 @@ TEST_F(SafeMonitor, AnErrorBlockRecordsTheStockBeforeAndAfterIt)
         buildBox(0.5);
         ASSERT_EQ(guiFileOpenWrk(0, smonPairFile(r, letter, 1).c_str()), 0);
         EXPECT_TRUE(gridBytes() == stockAfter[ibn]) << static_cast<char>(letter);
+    }
+}
+
+TEST_F(SafeMonitor, ModesDecideWhichErrorBlocksGetFiles)
+{
+    checkRapidCollisions();
+    loadTools(kTwoTools);
+    // five rapids down into the stock at fresh places and back up through it: ten error
+    // blocks, in pairs 3 blocks apart
+    std::string program = "O2000\nG90 G17 G54 T1 M06\n";
+    for (int i = 0; i < 5; ++i)
+        program += "G00 X" + std::to_string(5 + 8 * i) + ". Y30. Z5.\nG00 Z-2.\nG00 Z5.\n";
+    program += "M30\n";
+    const struct {
+        long mode;
+        unsigned long blocks;
+        std::vector<int32_t> filenos; // of the records, oldest first
+    } cases[] = {
+        {kSafeMonEveryError, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {kSafeMonFirstErrors, 3, {1, 2, 3}}, // the fourth error gives no record at all
+        // the window of 4 blocks starts at the error with the pair: the error after it has no
+        // files of its own, the next pair comes with the next down move
+        {kSafeMonWindowByBlocks, 4, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0}},
+    };
+    for (const auto& c : cases) {
+        smonFreeRecords(0, nullptr);
+        buildBox(0.5);
+        openProgram(L"O2000.nc", program);
+        ASSERT_EQ(guiSafeMon_Record(c.mode, c.blocks), 0) << c.mode;
+        treset_sw(0);
+        for (int block = 0; block < 100 && !runState().mainProgramEnded; ++block) {
+            blockexec();
+            wrkResetCutWarnings(false); // the next rapid into the stock warns again
+        }
+        guiSafeMon_UnLink();
+        std::vector<int32_t> filenos;
+        for (const safemoninfo* r : recordList()) {
+            filenos.push_back(r->fileno);
+            EXPECT_LT(r->errorno, 0) << c.mode;
+        }
+        EXPECT_EQ(filenos, c.filenos) << "mode " << c.mode;
     }
 }
 
