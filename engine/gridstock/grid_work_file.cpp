@@ -114,7 +114,7 @@ struct FileCloser {
     }
 };
 
-long writeFile(const std::wstring& path, const GridStock& g, const GridHeaderBytes& header)
+long writeFile(const std::wstring& path, const GridHeaderBytes& header, const GridCell3* cells, int32_t cellCount)
 {
     std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
     if (!f)
@@ -123,8 +123,8 @@ long writeFile(const std::wstring& path, const GridStock& g, const GridHeaderByt
     wrkComposeGridHeader(engState().modeFlags, form);
     bool ok = std::fwrite(form, 1, sizeof form, f) == sizeof form &&
               std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
-              std::fwrite(g.cells.data(), sizeof(GridCell3), static_cast<size_t>(g.cellCount), f) ==
-                  static_cast<size_t>(g.cellCount);
+              std::fwrite(cells, sizeof(GridCell3), static_cast<size_t>(cellCount), f) ==
+                  static_cast<size_t>(cellCount);
     ok = std::fflush(f) == 0 && ok;
     return std::fclose(f) == 0 && ok ? 0 : kGridErrWrite;
 }
@@ -236,25 +236,32 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
     return 0;
 }
 
-long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
+long grdWriteWorkFile(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount)
 {
-    const GridStock& g = grdModel();
-    if (g.mode != kGridMode3Axis || g.cells.size() < static_cast<size_t>(g.cellCount))
-        return -1;
     if (!path || !*path)
         return fail(kGridErrOpen, path);
     const std::string date = dateText();
     if (date.empty())
         return fail(kEngOperationFailed, path);
+    std::fill(header.begin() + kAtDate, header.begin() + kAtDate + 64, 0);
+    putText(header, kAtDate, 64, date.c_str());
     std::wstring temp;
     if (!platMakeTempFile(platFolderOf(path), L".txgrid-", &temp))
         return fail(kGridErrOpen, path);
-    const long written = writeFile(temp, g, grdSerialiseHeader(g, date.c_str()));
+    const long written = writeFile(temp, header, cells, cellCount);
     if (written != 0 || !platMoveFileOver(temp.c_str(), path)) {
         platRemoveFile(temp.c_str());
         return fail(written != 0 ? written : kGridErrWrite, path);
     }
     return 0;
+}
+
+long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
+{
+    const GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || g.cells.size() < static_cast<size_t>(g.cellCount))
+        return -1;
+    return grdWriteWorkFile(path, grdSerialiseHeader(g, ""), g.cells.data(), g.cellCount);
 }
 
 long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*/, const txpos* /*rotation*/)

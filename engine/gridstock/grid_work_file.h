@@ -9,6 +9,7 @@
 #include "sl_types.h"
 
 struct GridStock;
+struct GridCell3;
 
 constexpr size_t kGridHeaderBytes = 1120;
 using GridHeaderBytes = std::array<uint8_t, kGridHeaderBytes>;
@@ -26,6 +27,10 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date);
 // 0, or -1700 (counts, sizes) / -1707 (format tag) with out untouched.
 long grdParseHeader(const GridHeaderBytes& bytes, GridStock* out);
 
+// Writes a "SOLID3" work file of the header record, stamped with the current date, and the
+// cells through a temporary file beside the target, renamed over it only when complete.
+// 0, -5 or -6; the target is then unchanged.
+long grdWriteWorkFile(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount);
 // The save slot: writes the model as a "SOLID3" work file through a temporary file beside
 // the target, renamed over it only when complete. 0, -1 (no 3-axis model), -5, -6.
 long wrkSaveGridWork(int32_t work, const wchar_t* path);

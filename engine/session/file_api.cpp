@@ -2,6 +2,7 @@
 // that does the work and turns a failure into one message with its fixed number. Work,
 // export and report writers whose subsystems are not built answer kEngOperationFailed.
 #include "session/file_api.h"
+#include "session/safe_monitor.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -222,6 +223,8 @@ long guiFileOpenNc(long, wchar_t type, const wchar_t* path)
         pathSetName(kPathNcProgram, 0, result < 0 ? nullptr : path, result < 0 ? kPathEmptyPath : kPathSetPath);
         if (result >= 0)
             g_files.ncModified = 0;
+        if (result >= 0 && (engState().modeFlags & kModeMaskGridStock))
+            smonNoteProgramPath(0, path);
     } else if (type == 1) {
         result = prgLoadProgramFile(path);
     } else {

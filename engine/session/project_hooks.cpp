@@ -17,11 +17,13 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_safemon.h"
 #include "motion/motion_record_buffer.h"
 #include "ncdata/nc_word_registry.h"
 #include "plat_files.h"
 #include "session/file_api.h"
 #include "session/run_report.h"
+#include "session/safe_monitor.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
@@ -323,6 +325,7 @@ long guiGetPrjLoadFile(long kind, long index, wchar_t* dest, const wchar_t* proj
 
 long guiInitLoadPrj()
 {
+    smonClose(1);
     msgLogClose();
     runlogClose();
     clearMotionRecords();
@@ -349,11 +352,16 @@ long guiTermLoadPrj(const wchar_t* projectPath)
         g_projectFolder = pathFolderOf(path.c_str());
         ncSetWordRegistryPrefix(g_projectFolder);
     }
+    guiSafeMon_SetBlocks(kSafeMonDefaultBlocks);
+    CTxFilePath project;
+    if (!path.empty() && (engState().modeFlags & kModeMaskGridStock) && project.SetPath(path.c_str()))
+        smonInit(g_projectFolder, project.GetStem());
     return 0;
 }
 
 long guiInitSavePrj()
 {
+    smonClose(0);
     wrkSyncWorkResolution();
     return 0;
 }

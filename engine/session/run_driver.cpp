@@ -39,7 +39,9 @@
 #include "session/block_records.h"
 #include "session/formula_check.h"
 #include "session/init_program.h"
+#include "session/safe_monitor.h"
 #include "session/sim_reset.h"
+#include "session/work_recorder.h"
 #include "work/tile_cut_volume.h"
 #include "view/tool_path.h"
 
@@ -534,12 +536,16 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
     run.blockIndex = run.fetchedIndex;
     if (resetAfterFetch)
         ncResetBlockState();
+    wrecBeforeBlock();
+    smonBeforeBlock();
     if (lookAheadQueue().stacked.empty()) {
         const std::wstring block = prgBlockTextAt(position, std::wstring::npos);
         runOneBlock(block.c_str());
     } else {
         runOneBlock(text);
     }
+    wrecAfterBlock();
+    smonAfterBlock();
     prgReleaseStackedBlocks(run.blockIndex);
     mdbgUpdateStackVars();
     return true;
@@ -742,6 +748,7 @@ void prepareRun()
     run.progressCount = 0.0;
     run.blockCounter = 0;
     run.temporaryStop = -1;
+    wrecResetForRun();
     statClearItemTexts();
     reportStartRun();
     if (g_preScanStopped)

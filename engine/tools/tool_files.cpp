@@ -107,7 +107,7 @@ long toolCreateMagazine(long channel)
     long result = kEngFailed;
     if (r.magazine) {
         toolClearCurrentStation(channel, 1);
-        txlSetUserProcToolMagazine(r.magazine, toolReadUserLine, nullptr);
+        txlSetUserProcToolMagazine(r.magazine, toolReadUserLine, toolWriteUserLines);
         result = kToolOk;
     }
     toolClearUserLineTables();

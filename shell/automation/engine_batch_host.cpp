@@ -7,6 +7,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_safemon.h"
 #include "plat_text.h"
 
 namespace TXBATCH {
@@ -106,6 +107,10 @@ void EngineBatchHost::StartWaitCountdown(long seconds)
 void EngineBatchHost::SetSafeMonitorLink(int mode, long value)
 {
     frameCalls_.push_back(L"safety monitor " + std::to_wstring(mode) + L" " + std::to_wstring(value));
+    if (mode == 0)
+        guiSafeMon_UnLink();
+    else if (guiSafeMon_Record(mode, static_cast<unsigned long>(value)) != 0)
+        ReportError(kBatchNotAvailable, L"the safe monitor cannot watch this run: it needs a grid stock and a project");
 }
 
 int32_t EngineBatchHost::EngineModeFlags() { return guiBatchGetModeFlags(); }

@@ -9,6 +9,7 @@
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/core/fixture_definition.h"
+#include "engine/gridstock/grid_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "engine/work/work_fixture.h"
 #include "gridstock/grid_cut3.h"
@@ -31,39 +32,8 @@ constexpr const char* kSmallCut = "G90 G17 G54 T1 M06\nG00 X10. Y8. Z5.\nG01 Z-2
                                   "X20. Y20.\nG01 Z-3.\nX30.\nY40.\nX20.\nY20.\nX25. Y23.\nY37.\nG00 Z50.\nM30\n";
 constexpr double kSmallCutVolume = 1500 + 45 * kPi;
 
-class GridRun : public WorkTest {
+class GridRun : public GridRunFixture {
 protected:
-    void SetUp() override
-    {
-        WorkTest::SetUp();
-        savedSwitches_ = runOptions().simSwitches;
-        runOptions().simSwitches |= kSimCutting;
-        ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
-        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
-        wrkSelectStockEngine();
-        ASSERT_NE(wrkStockEngineSlots().cut, nullptr);
-    }
-    void TearDown() override
-    {
-        runOptions().simSwitches = savedSwitches_;
-        grdFreeModel();
-        WorkTest::TearDown();
-    }
-    void loadTools(const std::string& lines)
-    {
-        ASSERT_EQ(toolLoadTolFile(0, writeFile(lines, L"tol-").c_str(), 0), 0);
-    }
-    // The 50 x 50 x 10 box under the program's zero, built at the pitch.
-    void buildBox(double pitch)
-    {
-        tagWrkJigInterface r = boxRecord(0, 50, 50, 10);
-        r.pos = txpos{0, 0, -10};
-        r.prec = pitch;
-        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
-        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
-        ASSERT_EQ(grdModel().mode, kGridMode3Axis);
-        ASSERT_NEAR(grdModel().maxz - grdModel().minz, 10, 1e-9);
-    }
     void run(const std::string& program)
     {
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
@@ -77,7 +47,6 @@ protected:
             codes.push_back(n->msg.code);
         return codes;
     }
-    uint32_t savedSwitches_ = 0;
 };
 
 TEST_F(GridRun, SmallProgramRemovesTheSweptVolume)

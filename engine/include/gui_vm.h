@@ -1,0 +1,45 @@
+// Exported calls of the machine-model pages: the load check's message list, the model's
+// name, options and jog steps, component and moving-axis properties, the component tree.
+// Each works on the engine's loaded machine model; without one the machine-model library
+// answers -200.
+#pragma once
+#include <cstdint>
+
+#include "gui_types.h"
+#include "sl_types.h"
+
+// One message of the load check's list, owned by the engine until the list is rebuilt or
+// cleared.
+struct tagGUIVmErrCheckMess {
+    wchar_t text[256];   // the message's registered text, or "VmErrCheckList n"
+    wchar_t detail[256]; // " ==> " and the model's detail, or empty
+    int32_t code;
+    int32_t kind;        // 2 error, 1 warning, 0 other
+    tagGUIVmErrCheckMess* next;
+};
+
+// Machine name in text 0; axis count, component count and checked-component count in
+// integers 0 to 2. 0, -1 for a null block, or the model's failure.
+GUI_API long guiInitVmErrCheck(tagGUIPackParams* params);
+GUI_API long guiClearVmErrList();
+// The check's result when it found nothing to list, else the number of messages listed.
+GUI_API long guiVmErrCheck();
+// kind 1 warnings, 2 errors, else all messages.
+GUI_API long guiGetVmErrListCount(long kind);
+GUI_API tagGUIVmErrCheckMess* guiGetVmErrList(long n);
+GUI_API long guiCheckVmModified();
+// id 101 machine name, 102, 103 and 106 model options, 104 and 105 the linear and rotary
+// jog steps.
+GUI_API long guiSetVmProperty(const wchar_t* text, long id);
+GUI_API long guiSetVmCompProperty(long component, const wchar_t* text, long property);
+GUI_API long guiSetMoveAxisProperty(long axis, const wchar_t* text, long property);
+GUI_API long guiDeleteMoveAxisComp(long axis, long component);
+GUI_API long guiSetVmMchAxisAngle(txpos* angles);
+// The new component's number, or the model's failure (reported).
+GUI_API long guiAddVmComp(long parent);
+GUI_API long guiDeleteVmComp(long component);
+GUI_API long guiMoveVmComp(long component, long newParent);
+
+// The jog steps of the machine-model page.
+double vmJogStepLinear();
+double vmJogStepRotary();

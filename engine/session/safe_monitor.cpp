@@ -1,0 +1,344 @@
+// The safe monitor's control: linking and recording, the capture of a block's error events,
+// the snapshot of a record's A/B pair and the checkpoint decision after every block.
+#include "session/safe_monitor.h"
+
+#include <sys/stat.h>
+
+#include <cwctype>
+
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/path_registry.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "gridstock/grid_model.h"
+#include "gui_files.h"
+#include "gui_safemon.h"
+#include "ncdata/nc_run_text.h"
+#include "plat_files.h"
+#include "plat_text.h"
+#include "session/disk_space.h"
+#include "session/plain_names.h"
+#include "session/safemon_records.h"
+#include "session/safemon_state.h"
+#include "tx_file_path.h"
+#include "work/work_cut.h"
+
+namespace {
+
+constexpr int32_t kFnSnapshot = 273;
+constexpr long kMsgSnapshotSaveFailed = -1991;
+
+bool makeFolder(const std::wstring& path)
+{
+    return platIsDirectory(path.c_str()) || mkdir(platToUtf8(path).c_str(), 0700) == 0;
+}
+
+void stopMonitor()
+{
+    SafeMonState& s = smon();
+    s.store.Close();
+    s.mode = 0;
+    s.blockCount = 0;
+}
+
+// Text of a block up to its end, without line ends or other control characters.
+std::wstring blockText(int64_t position)
+{
+    std::wstring text = prgBlockTextAt(position, kSafeMonTextChars - 1);
+    for (wchar_t& c : text)
+        if (c < 0x20)
+            c = L' ';
+    while (!text.empty() && text.back() == L' ')
+        text.pop_back();
+    return text;
+}
+
+// The error events the block reported: messages with a number below 0 shown as warnings or
+// errors. The first of them is captured for the record.
+void captureEvents()
+{
+    SafeMonState& s = smon();
+    const MessageList* list = msgList();
+    for (const MessageNode* n = list ? list->first : nullptr; n; n = n->next) {
+        if (n->serial <= s.messageSerialBefore || n->msg.code >= 0 ||
+            (n->msg.kind != kMsgWarning && n->msg.kind != kMsgError))
+            continue;
+        if (++s.eventCount == 1) {
+            s.capturedCode = n->msg.code;
+            s.capturedMessage = n->msg.text;
+            s.capturedBlock = blockText(runState().fetchedBlock);
+        }
+    }
+}
+
+void takeCheckpoint()
+{
+    SafeMonState& s = smon();
+    if (!s.store.Take(grdModel()))
+        stopMonitor();
+}
+
+// Saves the A/B pair and adds the record; the pair's number, or 0 without a pair.
+int32_t snapshot()
+{
+    SafeMonState& s = smon();
+    if (s.fileCounter == -1)
+        return 0;
+    if (s.mode == kSafeMonWindowByIbn || s.mode == kSafeMonWindowByBlocks) {
+        if (s.armed) {
+            smonAddRecord(0);
+            return 0;
+        }
+        s.armed = true;
+    } else if (s.mode == kSafeMonFirstErrors || s.mode == 5) {
+        if (s.fileCounter >= s.blockCount)
+            return 0;
+    } else if (s.mode != kSafeMonEveryError) {
+        return 0;
+    }
+    const uint64_t needed = smonSnapshotBytes(grdModel());
+    uint64_t freeBytes = 0;
+    if (needed == 0 || !diskFreeBytes(s.ncFolder, &freeBytes) || freeBytes <= 2 * needed)
+        return 0;
+    ++s.fileCounter;
+    safemoninfo pair{};
+    smonCopyField(pair.nc, kSafeMonNameChars, s.ncName);
+    const std::wstring a = smonPairFile(pair, L'A', s.fileCounter);
+    const std::wstring b = smonPairFile(pair, L'B', s.fileCounter);
+    if (const long result = wrkSaveWorkFile(0, 0, a.c_str(), 1); result < 0)
+        msgReport(kMsgSnapshotSaveFailed, result, msgLocation(kFnSnapshot, 1), kMsgNoBlockPosition);
+    if (s.store.WriteWorkFile(b) != 0)
+        platRemoveFile(b.c_str());
+    smonAddRecord(s.fileCounter);
+    if (s.mode == kSafeMonFirstErrors || s.mode == 5) {
+        if (s.fileCounter >= s.blockCount)
+            s.stop = true;
+    } else if (s.mode != kSafeMonEveryError) {
+        s.stop = true;
+    }
+    return s.fileCounter;
+}
+
+void checkpointStep()
+{
+    SafeMonState& s = smon();
+    if (!s.store.IsOpen())
+        return;
+    if (s.armed && s.mode == kSafeMonWindowByIbn) {
+        const int32_t ibn = runState().blockIndex;
+        if (s.targetIbn == -1) {
+            s.interval = s.blockCount > 0 ? static_cast<int32_t>(s.blockCount) : kSafeMonDefaultBlocks;
+            s.targetIbn = ibn + s.interval - 1;
+        } else if (s.targetIbn == ibn) {
+            s.targetIbn += s.interval;
+            s.armed = false;
+            s.stop = false;
+            s.force = true;
+            takeCheckpoint();
+            return;
+        }
+    } else if (s.armed && s.mode == kSafeMonWindowByBlocks) {
+        if (++s.windowCount == s.blockCount) {
+            s.armed = false;
+            s.windowCount = 0;
+            s.stop = false;
+            takeCheckpoint();
+            return;
+        }
+    }
+    if (!s.stop)
+        takeCheckpoint();
+}
+
+// The NC copies of the run: the main program under its file name.
+void copyPrograms()
+{
+    SafeMonState& s = smon();
+    s.ncCopyNames.clear();
+    s.ncCopySources.clear();
+    const std::wstring source = prgText().programPath;
+    CTxFilePath file;
+    if (source.empty() || !file.SetPath(source.c_str()))
+        return;
+    const std::wstring target = pathInFolder(s.ncFolder, file.GetFileName());
+    if (target.empty())
+        return;
+    const bool copied = engStartup().flag(kFlagBatchMode) ? platPathExists(source.c_str()) &&
+                                                                platCopyFile(source.c_str(), target.c_str())
+                                                          : ncSaveProgramFile(target.c_str()) == 0;
+    if (copied) {
+        s.ncCopyNames.push_back(file.GetFileName());
+        s.ncCopySources.push_back(source);
+    }
+}
+
+void resetRecording()
+{
+    SafeMonState& s = smon();
+    s.fileCounter = s.lastSnapshot = s.windowCount = s.eventCount = 0;
+    s.targetIbn = -1;
+    s.armed = s.stop = s.force = false;
+    s.capturedCode = 0;
+    s.capturedBlock.clear();
+    s.capturedMessage.clear();
+}
+
+int startRecording(const std::wstring& programPath)
+{
+    SafeMonState& s = smon();
+    resetRecording();
+    if (s.mode <= 0)
+        return 1;
+    CTxFilePath file;
+    if (programPath.empty() || !file.SetPath(programPath.c_str()) || !makeFolder(s.folder)) {
+        guiSafeMon_UnLink();
+        return 1;
+    }
+    s.ncName = file.GetStem();
+    s.ncFolder = smonNcFolderOf(s.ncName);
+    if (s.ncFolder.empty()) {
+        guiSafeMon_UnLink();
+        return 1;
+    }
+    if (platIsDirectory(s.ncFolder.c_str()))
+        smonFreeRecords(2, s.ncName.c_str());
+    else if (!makeFolder(s.ncFolder)) {
+        guiSafeMon_UnLink();
+        return 1;
+    }
+    smonRenumber();
+    if (!s.store.Open(grdModel())) {
+        guiSafeMon_UnLink();
+        return 1;
+    }
+    copyPrograms();
+    checkpointStep();
+    if (s.mode == kSafeMonWindowByIbn)
+        s.force = true;
+    return 0;
+}
+
+} // namespace
+
+SafeMonState& smon()
+{
+    static SafeMonState state;
+    return state;
+}
+
+long guiSafeMon_Link(long mode, unsigned long blocks)
+{
+    SafeMonState& s = smon();
+    s.mode = 0;
+    s.blockCount = 0;
+    const int32_t grid = engState().modeFlags & kModeMaskGridStock;
+    if (grid == 0 || (engState().modeFlags & kModeMaskTileStock) || !s.initialised || mode <= 0)
+        return 1;
+    s.mode = mode;
+    s.blockCount = static_cast<long>(blocks) - (mode == kSafeMonWindowByBlocks ? 1 : 0);
+    return 0;
+}
+
+long guiSafeMon_Record(long mode, unsigned long blocks)
+{
+    if (smon().mode > 0 || guiSafeMon_Link(mode, blocks) != 0)
+        return 1;
+    wchar_t path[kRegistryPathChars];
+    pathGetName(kPathNcProgram, 0, path);
+    return startRecording(path);
+}
+
+void guiSafeMon_UnLink() { stopMonitor(); }
+
+unsigned long guiSafeMon_GetBlocks()
+{
+    SafeMonState& s = smon();
+    if (s.blocksSetting <= 0)
+        s.blocksSetting = kSafeMonDefaultBlocks;
+    return static_cast<unsigned long>(s.blocksSetting);
+}
+
+void guiSafeMon_SetBlocks(long blocks) { smon().blocksSetting = blocks; }
+
+long guiSafeMon_GetSizeInfo(uint64_t& freeBytes, uint64_t& storeSize)
+{
+    uint64_t available = 0;
+    if (!diskFreeBytes(engState().appDataFolder, &available))
+        return 0;
+    freeBytes = available;
+    storeSize = smon().store.Size();
+    return static_cast<long>(smonSnapshotBytes(grdModel()));
+}
+
+void smonBeforeBlock()
+{
+    const MessageList* list = msgList();
+    smon().messageSerialBefore = list ? list->serialCounter : 0;
+}
+
+void smonAfterBlock()
+{
+    SafeMonState& s = smon();
+    const int32_t kind = runState().runKind;
+    if (s.mode > 0 && !s.replaying && (kind == kRunContinuous || kind == kRunSingleBlock)) {
+        captureEvents();
+        if (s.eventCount == 0 && s.force) {
+            s.capturedBlock = blockText(runState().fetchedBlock);
+            s.capturedMessage.clear();
+            s.capturedCode = 0;
+        }
+        if (s.eventCount != 0 || s.force) {
+            s.lastSnapshot = snapshot();
+            if (s.lastSnapshot == 0)
+                s.stop = true;
+            s.force = false;
+        }
+        checkpointStep();
+    }
+    s.eventCount = 0;
+}
+
+int smonInit(const std::wstring& projectFolder, const std::wstring& projectName)
+{
+    SafeMonState& s = smon();
+    if (s.initialised)
+        return 1;
+    const long blocks = s.blocksSetting;
+    smonFreeRecords(0, nullptr);
+    s = SafeMonState{};
+    s.blocksSetting = blocks;
+    if (projectName.empty() || !isPlainFileName(projectName))
+        return 1;
+    s.folder = pathCombine(projectFolder, projectName);
+    s.projectName = projectName;
+    if (engStartup().flag(kFlagBatchMode))
+        guiSetSafeMonPath(s.folder + L"/" + projectName + L".safemon");
+    smonReadFile();
+    s.changed = false;
+    s.initialised = true;
+    return 0;
+}
+
+void smonClose(int flag)
+{
+    SafeMonState& s = smon();
+    if (s.initialised) {
+        stopMonitor();
+        if (s.changed && smonWriteFile() == 0)
+            s.changed = false;
+        smonFreeRecords(0, nullptr);
+        s.programPaths.clear();
+        s.initialised = false;
+    }
+    if (flag == 1)
+        guiSetSafeMonPath(L"");
+}
+
+void smonNoteProgramPath(int flag, const std::wstring& path)
+{
+    SafeMonState& s = smon();
+    if (flag == 0)
+        s.programPaths.clear();
+    s.programPaths.push_back(path);
+}

@@ -1,0 +1,17 @@
+// The safe monitor inside the engine: the run driver's steps around a block, the project
+// hooks' start and end of a project, and the program paths a restore goes back to.
+#pragma once
+#include <string>
+
+// Before a block: notes where the block's messages begin.
+void smonBeforeBlock();
+// After a block of a continuous or single-block run: the block's error events give a record
+// with the stock after the block and at the checkpoint before it; the checkpoint moves on.
+void smonAfterBlock();
+// A project was loaded: the records of the project's ".safemon" file are read. 0, or 1 when
+// already initialised or without a name.
+int smonInit(const std::wstring& projectFolder, const std::wstring& projectName);
+// Before a project is saved (0) or loaded (1): the store goes, changed records are written.
+void smonClose(int flag);
+// A program file was loaded or saved: flag 0 starts the list of paths again, else adds to it.
+void smonNoteProgramPath(int flag, const std::wstring& path);

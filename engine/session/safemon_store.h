@@ -1,0 +1,47 @@
+// The safe monitor's checkpoint store: one copy of the 3-axis grid stock taken after an
+// earlier block, refreshed block by block while nothing happens, from which the stock before
+// an error block is written as a work file (the "B" file of a record).
+// The copy lives in private anonymous memory of this process, one mapping for the whole
+// checkpoint; nothing is named, so no other process can open or change it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct GridStock;
+
+// Bytes one checkpoint of the model takes (the header record and every cell); 0 for a
+// model other than the 3-axis grid.
+uint64_t smonSnapshotBytes(const GridStock& g);
+
+class CheckpointStore {
+public:
+    CheckpointStore() = default;
+    ~CheckpointStore() { Close(); }
+    CheckpointStore(const CheckpointStore&) = delete;
+    CheckpointStore& operator=(const CheckpointStore&) = delete;
+    CheckpointStore& operator=(CheckpointStore&& other) noexcept;
+
+    // Makes room for a checkpoint of the model, keeping the mapping when its size fits; false
+    // when the model is no 3-axis grid or the memory cannot be had.
+    bool Open(const GridStock& g);
+    void Close();
+    bool IsOpen() const { return region_ != nullptr; }
+    uint64_t Size() const { return size_; }
+
+    // Copies the model into the store, re-sizing it first when the model's size changed. A
+    // checkpoint is complete or absent: false (and no checkpoint) when it could not be taken.
+    bool Take(const GridStock& g);
+    bool HasCheckpoint() const { return complete_; }
+    // Bytes the last checkpoint copied.
+    uint64_t CopiedBytes() const { return copied_; }
+    // Writes the checkpoint as a work file: 0, 1 without a checkpoint, else the writer's failure.
+    long WriteWorkFile(const std::wstring& path) const;
+
+private:
+    uint8_t* region_ = nullptr;
+    uint64_t size_ = 0;
+    int32_t cellCount_ = 0;
+    bool complete_ = false;
+    uint64_t copied_ = 0;
+};

@@ -1,0 +1,180 @@
+// The machine-model pages' calls: thin forwards to the machine-model library with the
+// loaded model, plus what the engine keeps itself: the load check's message list (worded
+// from the engine's message table) and the jog steps.
+#include <cwchar>
+#include <memory>
+#include <vector>
+
+#include "core/message_defs.h"
+#include "core/message_list.h"
+#include "core/message_texts.h"
+#include "gui_vm.h"
+#include "motion/vm_link.h"
+#include "vml_machine.h"
+
+namespace {
+
+constexpr long kVmNameId = 101;
+constexpr long kVmJogLinearId = 104;
+constexpr long kVmJogRotaryId = 105;
+constexpr long kVmLastId = 106;
+constexpr long kMsgAddComponentFailed = -3202;
+constexpr int32_t kFnVmApi = 358;
+
+struct VmErrCheckList {
+    std::vector<std::unique_ptr<tagGUIVmErrCheckMess>> messages;
+    long errors = 0;
+    long warnings = 0;
+
+    void Clear()
+    {
+        messages.clear();
+        errors = warnings = 0;
+    }
+};
+
+VmErrCheckList& errCheckList()
+{
+    static VmErrCheckList list;
+    return list;
+}
+
+double g_jogLinear = 0.0;
+double g_jogRotary = 0.0;
+
+int32_t messageKind(long code)
+{
+    const MessageDefinition* row = msgFindDefinition(code);
+    if (!row)
+        return 0;
+    if (row->attr & kAttrError)
+        return 2;
+    return (row->attr & kAttrWarning) ? 1 : 0;
+}
+
+void appendMessage(const tagVmErrList& e)
+{
+    VmErrCheckList& list = errCheckList();
+    auto m = std::make_unique<tagGUIVmErrCheckMess>();
+    const MessageDefinition* row = msgFindDefinition(e.code);
+    if (row)
+        std::swprintf(m->text, 256, L"%ls", langMessageText(*row));
+    else
+        std::swprintf(m->text, 256, L"VmErrCheckList %ld", static_cast<long>(list.messages.size()));
+    if (e.text[0])
+        std::swprintf(m->detail, 256, L" ==> %ls", e.text);
+    m->code = static_cast<int32_t>(e.code);
+    m->kind = row ? messageKind(e.code) : 0;
+    list.errors += m->kind == 2 ? 1 : 0;
+    list.warnings += m->kind == 1 ? 1 : 0;
+    if (!list.messages.empty())
+        list.messages.back()->next = m.get();
+    list.messages.push_back(std::move(m));
+}
+
+void rebuildErrCheckList(long model)
+{
+    errCheckList().Clear();
+    for (const tagVmErrList* e = vmlGetErrList(model, 0); e; e = vmlGetErrList(model, 1))
+        appendMessage(*e);
+}
+
+} // namespace
+
+double vmJogStepLinear() { return g_jogLinear; }
+double vmJogStepRotary() { return g_jogRotary; }
+
+long guiInitVmErrCheck(tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    const long model = vmModelNumber();
+    long result = vmlGetMchName(model, params->texts[0]);
+    const long axes = vmlGetAxisCount(model);
+    const long components = vmlGetComponentCount(model, 1);
+    const long checked = vmlGetComponentCount(model, 3);
+    params->ints[0] = static_cast<int32_t>(axes);
+    params->ints[1] = static_cast<int32_t>(components);
+    params->ints[2] = static_cast<int32_t>(checked);
+    for (long r : {axes, components, checked})
+        if (result == 0 && r < 0)
+            result = r;
+    return result;
+}
+
+long guiClearVmErrList()
+{
+    vmlClearErrorList(vmModelNumber());
+    errCheckList().Clear();
+    return 0;
+}
+
+long guiVmErrCheck()
+{
+    const long model = vmModelNumber();
+    const long found = vmlErrorCheck(model);
+    if (found < 1)
+        return found;
+    rebuildErrCheckList(model);
+    return static_cast<long>(errCheckList().messages.size());
+}
+
+long guiGetVmErrListCount(long kind)
+{
+    const VmErrCheckList& list = errCheckList();
+    return kind == 1 ? list.warnings : kind == 2 ? list.errors : static_cast<long>(list.messages.size());
+}
+
+tagGUIVmErrCheckMess* guiGetVmErrList(long n)
+{
+    const VmErrCheckList& list = errCheckList();
+    return n >= 0 && n < static_cast<long>(list.messages.size()) ? list.messages[static_cast<size_t>(n)].get()
+                                                                  : nullptr;
+}
+
+long guiCheckVmModified()
+{
+    const long model = vmModelNumber();
+    return model >= 0 && vmlGetComponentCount(model, 1) >= 1 ? vmlCheckModified(model) : 0;
+}
+
+long guiSetVmProperty(const wchar_t* text, long id)
+{
+    if (!text)
+        return -1;
+    switch (id) {
+    case kVmNameId: return vmlSetMchName(vmModelNumber(), text);
+    case kVmJogLinearId: g_jogLinear = std::wcstod(text, nullptr); return 0;
+    case kVmJogRotaryId: g_jogRotary = std::wcstod(text, nullptr); return 0;
+    default: return id > kVmNameId && id <= kVmLastId ? vmlSetVmOption(vmModelNumber(), text, id) : 0;
+    }
+}
+
+long guiSetVmCompProperty(long component, const wchar_t* text, long property)
+{
+    return text ? vmlSetCompProperty(vmModelNumber(), component, text, property) : -1;
+}
+
+long guiSetMoveAxisProperty(long axis, const wchar_t* text, long property)
+{
+    return text ? vmlSetAxisProperty(vmModelNumber(), axis, text, property) : -1;
+}
+
+long guiDeleteMoveAxisComp(long axis, long component)
+{
+    return vmlDeleteAxisComponet(vmModelNumber(), axis, component);
+}
+
+long guiSetVmMchAxisAngle(txpos* angles) { return vmlSetMchAxisAngle(vmModelNumber(), angles); }
+
+long guiAddVmComp(long parent)
+{
+    const long result = vmlAddComponet(vmModelNumber(), parent);
+    if (result < 0)
+        msgReport(kMsgAddComponentFailed, result, msgLocation(kFnVmApi, 3), kMsgNoBlockPosition);
+    return result;
+}
+
+long guiDeleteVmComp(long component) { return vmlDeleteComponent(vmModelNumber(), component); }
+
+long guiMoveVmComp(long component, long newParent) { return vmlMoveComponent(vmModelNumber(), component, newParent); }

@@ -1,0 +1,505 @@
+// The work recorder: after a block whose trigger is in the mask, the stock of every work is
+// saved as work files named after the record's number, the program and the trigger, into the
+// data folder; the folder's index "workrecorder.xml" lists the records.
+#include "session/work_recorder.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <vector>
+
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/path_registry.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "core/tool_state.h"
+#include "gui_files.h"
+#include "gui_work_recorder.h"
+#include "plat_files.h"
+#include "session/disk_space.h"
+#include "session/plain_names.h"
+#include "session/work_file_load.h"
+#include "tx_file_path.h"
+#include "tx_xml.h"
+#include "work/tile_cut_volume.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr const wchar_t* kIndexName = L"workrecorder.xml";
+constexpr const wchar_t* kIndexRoot = L"WorkRecorder";
+constexpr int32_t kMaxWorks = 8;
+constexpr long kMaxRecords = 100;
+constexpr long kMsgRecorderFull = -3050;
+constexpr int32_t kFnRecorder = 441;
+
+// Freeing the store (a new data folder, a project load, the process end) writes its index.
+struct WorkRecordStore {
+    std::vector<TxWorkRecord> records;
+    std::wstring folder;
+    long maxCount = -1;
+
+    WorkRecordStore() = default;
+    WorkRecordStore(const WorkRecordStore&) = delete;
+    WorkRecordStore& operator=(const WorkRecordStore&) = delete;
+    ~WorkRecordStore();
+};
+
+struct WorkRecorderState {
+    long enabled = 0;
+    long triggerMask = kWrecTriggerToolChange;
+    long subProgramMode = 0;
+    std::set<std::wstring> targets;
+    int32_t runFlag = 0;
+    long pending = 0;
+    int32_t toolNumber = 0;
+    int32_t recordCounter = 0;
+    long loadedRecord = -1;
+    std::unique_ptr<WorkRecordStore> store;
+    std::wstring programName;
+    // what the block's triggers are seen against
+    int32_t toolChangesBefore = 0;
+    int16_t endedBefore = 0;
+    int16_t rewindStopBefore = 0;
+};
+
+WorkRecorderState& recorder()
+{
+    static WorkRecorderState state;
+    return state;
+}
+
+std::vector<WorkItem*> recordedWorks()
+{
+    std::vector<WorkItem*> works;
+    wrkForEachItem(kWrkKindWork, [&works](int32_t, WorkItem* item) {
+        if (works.size() < static_cast<size_t>(kMaxWorks))
+            works.push_back(item);
+    });
+    return works;
+}
+
+std::wstring indexPath(const WorkRecordStore& store) { return pathCombine(store.folder, kIndexName); }
+
+// The name of one work's file of a record; the work is named only when there are several.
+std::wstring workFileName(const std::wstring& name, const WorkItem* work)
+{
+    std::wstring file = name;
+    if (work)
+        file += L"_" + (work->name[0] ? std::wstring(work->name) : std::to_wstring(work->id));
+    return file + L".wrk";
+}
+
+std::vector<std::wstring> splitNames(const std::wstring& joined)
+{
+    std::vector<std::wstring> names;
+    size_t start = 0;
+    for (size_t comma; start <= joined.size(); start = comma + 1) {
+        comma = joined.find(L',', start);
+        if (comma == std::wstring::npos)
+            comma = joined.size();
+        if (comma > start)
+            names.push_back(joined.substr(start, comma - start));
+    }
+    return names;
+}
+
+void reportFileFailure(long code, const std::wstring& path, int32_t site)
+{
+    ncSetErrorText(path.c_str());
+    msgReport(code, 0, msgLocation(kFnRecorder, site), kMsgNoBlockPosition);
+}
+
+// Writes the index through a copy that replaces it only when complete: a failed write keeps
+// the index that was there and says so. Without records no index remains.
+void saveIndex(const WorkRecordStore& store)
+{
+    const std::wstring path = indexPath(store);
+    if (store.records.empty()) {
+        platRemoveFile(path.c_str());
+        return;
+    }
+    // the index as an empty document of its root, so that only these records are written
+    CTxXML document;
+    document.m_rootName = kIndexRoot;
+    document.Load(path.c_str());
+    document.Clear();
+    document.m_loaded = 1;
+    for (size_t i = 0; i < store.records.size(); ++i) {
+        wchar_t section[16];
+        std::swprintf(section, 16, L"WORK%02d", static_cast<int>(i + 1));
+        const TxWorkRecord& r = store.records[i];
+        document.WriteString(section, L"WorkFile", r.WorkFile.c_str());
+        document.WriteString(section, L"MainProgramName", r.MainProgramName.c_str());
+        document.WriteString(section, L"ProgramPos", std::to_wstring(r.ProgramPos).c_str());
+    }
+    if (document.Save(path.c_str()) != kTxXmlOk) {
+        document.m_modified = 0;
+        reportFileFailure(kEngErrOpen, path, 2);
+    }
+}
+
+// Reads the index; a record naming a file outside the data folder is left out and reported.
+void loadIndex(WorkRecordStore& store)
+{
+    store.records.clear();
+    CTxXML document;
+    document.m_rootName = kIndexRoot;
+    document.Load(indexPath(store).c_str());
+    for (CTxXMLSection& section : document.m_sections) {
+        TxWorkRecord r;
+        const CTxXMLKey* file = document.FindItem(&section, L"WorkFile");
+        const CTxXMLKey* program = document.FindItem(&section, L"MainProgramName");
+        const CTxXMLKey* pos = document.FindItem(&section, L"ProgramPos");
+        r.WorkFile = file ? file->value : L"";
+        r.MainProgramName = program ? program->value : L"";
+        r.ProgramPos = pos ? std::wcstol(pos->value.c_str(), nullptr, 10) : -1;
+        const std::vector<std::wstring> names = splitNames(r.WorkFile);
+        if (std::all_of(names.begin(), names.end(), isPlainFileName)) {
+            store.records.push_back(r);
+        } else {
+            reportFileFailure(kEngErrRead, r.WorkFile, 3);
+        }
+    }
+    document.m_modified = 0;
+}
+
+WorkRecordStore::~WorkRecordStore() { saveIndex(*this); }
+
+bool nameIsFree(const WorkRecordStore& store, const std::wstring& name)
+{
+    const std::vector<WorkItem*> works = recordedWorks();
+    for (const WorkItem* work : works)
+        if (platPathExists(pathCombine(store.folder, workFileName(name, works.size() >= 2 ? work : nullptr)).c_str()))
+            return false;
+    return true;
+}
+
+std::wstring uniqueName(const WorkRecordStore& store, const std::wstring& base)
+{
+    std::wstring name = base;
+    for (int n = 1; !nameIsFree(store, name); ++n)
+        name = base + L"(" + std::to_wstring(n) + L")";
+    return name;
+}
+
+long saveWorks(WorkRecordStore& store, const std::wstring& name, long pos)
+{
+    wrkCollectSubtractResults();
+    const std::vector<WorkItem*> works = recordedWorks();
+    std::wstring joined;
+    long result = 0;
+    for (const WorkItem* work : works) {
+        const std::wstring file = workFileName(name, works.size() >= 2 ? work : nullptr);
+        result = guiFileSaveWrk(work->id, 0, pathCombine(store.folder, file).c_str());
+        if (result < 0)
+            return result;
+        joined += (joined.empty() ? L"" : L",") + file;
+    }
+    store.records.push_back(TxWorkRecord{joined, recorder().programName, pos});
+    return result;
+}
+
+// A work's file size stands for the room one record takes: its registered work file, or,
+// for a stock built from a shape, its file in the last record saved.
+long countMax(const WorkRecordStore& store)
+{
+    uint64_t freeBytes = 0;
+    if (!diskFreeBytes(store.folder, &freeBytes))
+        return -1;
+    const std::vector<std::wstring> recorded =
+        store.records.empty() ? std::vector<std::wstring>() : splitNames(store.records.back().WorkFile);
+    const std::vector<WorkItem*> works = recordedWorks();
+    std::vector<uint64_t> sizes;
+    for (size_t i = 0; i < works.size(); ++i) {
+        wchar_t path[kWrkPathChars];
+        wrkGetWorkFilePath(works[i]->id, path);
+        uint64_t size = 0;
+        if ((path[0] && platFileSize(path, &size)) ||
+            (i < recorded.size() && platFileSize(pathCombine(store.folder, recorded[i]).c_str(), &size)))
+            sizes.push_back(size);
+    }
+    return wrecCountMaxFor(freeBytes, sizes.data(), sizes.size());
+}
+
+std::wstring triggerText(const WorkRecorderState& s)
+{
+    return (s.pending & kWrecTriggerToolChange) ? L"T" + std::to_wstring(s.toolNumber) : std::wstring();
+}
+
+void takeRecord()
+{
+    WorkRecorderState& s = recorder();
+    if (!s.pending || s.runFlag == 2 || !s.store)
+        return;
+    WorkRecordStore& store = *s.store;
+    const long pos = static_cast<long>(runState().fetchedBlock);
+    const std::wstring name = uniqueName(store, wrecRecordBaseName(s.recordCounter, s.programName, triggerText(s)));
+    saveWorks(store, name, pos);
+    ++s.recordCounter;
+    s.pending = 0;
+    s.toolNumber = 0;
+    if (store.maxCount < 0)
+        store.maxCount = std::min(countMax(store), kMaxRecords);
+    long full = 0;
+    if (static_cast<long>(store.records.size()) >= store.maxCount) {
+        ncSetErrorText(prgBlockTextAt(runState().fetchedBlock, std::wstring::npos).c_str());
+        msgReport(kMsgRecorderFull, 0, msgLocation(kFnRecorder, 1), 0);
+        s.enabled = 0;
+        full = 1;
+    }
+    engPostToFrame(kWmWorkRecorded, 0, full);
+}
+
+bool inUse(const WorkRecordStore& store, const TxWorkRecord& record)
+{
+    const std::vector<WorkItem*> works = recordedWorks();
+    for (const std::wstring& name : splitNames(record.WorkFile)) {
+        const std::wstring path = pathCombine(store.folder, name);
+        for (size_t i = 0; i < works.size(); ++i) {
+            wchar_t registered[kWrkPathChars];
+            wrkGetWorkFilePath(static_cast<int32_t>(i), registered);
+            if (path == registered)
+                return true;
+        }
+    }
+    return false;
+}
+
+void deleteRecord(WorkRecordStore& store, size_t index)
+{
+    WorkRecorderState& s = recorder();
+    for (const std::wstring& name : splitNames(store.records[index].WorkFile)) {
+        const std::wstring path = pathInFolder(store.folder, name);
+        if (!path.empty())
+            platRemoveFile(path.c_str());
+    }
+    store.records.erase(store.records.begin() + static_cast<long>(index));
+    if (s.loadedRecord == static_cast<long>(index))
+        s.loadedRecord = -1;
+    else if (s.loadedRecord > static_cast<long>(index))
+        --s.loadedRecord;
+}
+
+long loadRecord(const WorkRecordStore& store, const TxWorkRecord& record, bool keep)
+{
+    CEngineLockGuard guard;
+    long count = 0;
+    int32_t work = 0;
+    for (const std::wstring& name : splitNames(record.WorkFile)) {
+        const std::wstring path = pathInFolder(store.folder, name);
+        wchar_t remembered[kWrkPathChars];
+        wrkGetWorkFilePath(work, remembered);
+        const long code = loadWorkFileKeepingStock(work, path);
+        if (!keep) {
+            pathSetName(kPathWorkFile, work, remembered, remembered[0] ? kPathSetPath : kPathEmptyPath);
+            if (WorkItem* item = wrkFindWork(work))
+                wrkMarkModified(item);
+        }
+        if (code != 0)
+            return code;
+        ++count;
+        ++work;
+    }
+    return count;
+}
+
+} // namespace
+
+std::wstring wrecRecordBaseName(int32_t count, const std::wstring& program, const std::wstring& trigger)
+{
+    wchar_t number[16];
+    std::swprintf(number, 16, L"%02d", count + 1);
+    return std::wstring(number) + L"_" + program + (trigger.empty() ? L"" : L"_" + trigger);
+}
+
+long wrecCountMaxFor(uint64_t freeBytes, const uint64_t* fileBytes, size_t count)
+{
+    uint64_t total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += std::max<uint64_t>(fileBytes[i] >> 20, 1);
+    return total > 0 ? static_cast<long>((freeBytes >> 20) / total) : -1;
+}
+
+void wrecSetProgramPath(const std::wstring& path)
+{
+    CTxFilePath file;
+    recorder().programName = file.SetPath(path.c_str()) ? file.GetStem() : L"NewFile";
+}
+
+void wrecBeforeBlock()
+{
+    WorkRecorderState& s = recorder();
+    const int32_t kind = runState().runKind;
+    if (!s.enabled || !(kind == kRunContinuous || kind == kRunSingleBlock || kind == kRunPreScan))
+        return;
+    s.runFlag = kind == kRunPreScan ? 2 : 1;
+    s.toolChangesBefore = ncToolState().toolChangeCountInt;
+    s.endedBefore = runState().mainProgramEnded;
+    s.rewindStopBefore = runState().rewindStopReached;
+}
+
+void wrecAfterBlock()
+{
+    WorkRecorderState& s = recorder();
+    if (!s.runFlag)
+        return;
+    const ToolState& tool = ncToolState();
+    if ((s.triggerMask & kWrecTriggerToolChange) && tool.toolChangeCountInt != s.toolChangesBefore &&
+        tool.currentToolNumber > 0) {
+        s.pending |= kWrecTriggerToolChange;
+        s.toolNumber = tool.currentToolNumber;
+    }
+    const RunState& run = runState();
+    if ((s.triggerMask & kWrecTriggerStop) &&
+        ((run.mainProgramEnded && !s.endedBefore) || (run.rewindStopReached && !s.rewindStopBefore)))
+        s.pending |= kWrecTriggerStop;
+    takeRecord();
+    s.runFlag = 0;
+}
+
+void wrecResetForRun()
+{
+    WorkRecorderState& s = recorder();
+    if (!prgText().programPath.empty())
+        wrecSetProgramPath(prgText().programPath);
+    if (!s.enabled)
+        return;
+    s.recordCounter = 0;
+    s.runFlag = 0;
+    s.pending = 0;
+    s.toolNumber = 0;
+}
+
+void wrecResetForProject()
+{
+    recorder() = WorkRecorderState{};
+}
+
+void guiEnableWorkRecorder()
+{
+    WorkRecorderState& s = recorder();
+    if (!s.store || s.store->folder.empty())
+        return;
+    wchar_t path[kRegistryPathChars];
+    pathGetName(kPathNcProgram, 0, path);
+    s.enabled = 1;
+    wrecSetProgramPath(path);
+}
+
+void guiDisableWorkRecorder() { recorder().enabled = 0; }
+
+void guiSetWorkRecorderDataPath(const std::wstring& path)
+{
+    WorkRecorderState& s = recorder();
+    if (path.empty())
+        return;
+    s.store.reset();
+    s.store = std::make_unique<WorkRecordStore>();
+    s.store->folder = path;
+    loadIndex(*s.store);
+}
+
+std::wstring guiGetWorkRecorderDataPath() { return recorder().store ? recorder().store->folder : std::wstring(); }
+
+void guiSetWorkRecorderTrigger(long set, long clear)
+{
+    WorkRecorderState& s = recorder();
+    s.triggerMask = (s.triggerMask | set) & ~clear;
+}
+
+void guiSetWorkRecorderSubProgram(long mode, const std::vector<std::wstring>* names)
+{
+    WorkRecorderState& s = recorder();
+    s.subProgramMode = mode;
+    if (names)
+        s.targets = std::set<std::wstring>(names->begin(), names->end());
+}
+
+void guiGetWorkRecorderSetting(TxWorkRecorderSettings& out)
+{
+    const WorkRecorderState& s = recorder();
+    out.enabled = s.enabled;
+    out.triggerMask = s.triggerMask;
+    out.subProgramMode = s.subProgramMode;
+    out.targetPrograms = s.targets;
+}
+
+void guiGetWorkRecorderRecords(std::vector<TxWorkRecord>& out)
+{
+    out = recorder().store ? recorder().store->records : std::vector<TxWorkRecord>();
+}
+
+long guiWorkRecorderLoadWork(long index, bool keep)
+{
+    WorkRecorderState& s = recorder();
+    if (!s.store)
+        return -1;
+    if (index < 0 || index >= static_cast<long>(s.store->records.size()))
+        return kEngFailed;
+    const long result = loadRecord(*s.store, s.store->records[static_cast<size_t>(index)], keep);
+    if (result > 0)
+        s.loadedRecord = index;
+    return result;
+}
+
+const wchar_t* guiGetWorkRecorderLoadedObj(int* out)
+{
+    const WorkRecorderState& s = recorder();
+    if (!s.store || s.loadedRecord < 0 || s.loadedRecord >= static_cast<long>(s.store->records.size()))
+        return nullptr;
+    const TxWorkRecord& r = s.store->records[static_cast<size_t>(s.loadedRecord)];
+    if (r.MainProgramName != s.programName || r.ProgramPos < 0)
+        return nullptr;
+    const wchar_t* at = prgAt(r.ProgramPos + 1);
+    if (at && out)
+        *out = 0;
+    return at;
+}
+
+long guiGetWorkRecorderCountMax()
+{
+    WorkRecorderState& s = recorder();
+    if (!s.store)
+        return -1;
+    if (s.store->maxCount < 0)
+        s.store->maxCount = std::min(countMax(*s.store), kMaxRecords);
+    return s.store->maxCount;
+}
+
+void guiWorkRecorderDeleteRecord(long index)
+{
+    WorkRecorderState& s = recorder();
+    if (!s.store)
+        return;
+    WorkRecordStore& store = *s.store;
+    if (index >= 0) {
+        if (index < static_cast<long>(store.records.size()) && !inUse(store, store.records[static_cast<size_t>(index)]))
+            deleteRecord(store, static_cast<size_t>(index));
+        return;
+    }
+    bool passedOver = false;
+    for (size_t i = 0; i < store.records.size();) {
+        if (inUse(store, store.records[i])) {
+            passedOver = true;
+            ++i;
+        } else {
+            deleteRecord(store, i);
+        }
+    }
+    if (!passedOver)
+        s.loadedRecord = -1;
+}
+
+void guiWorkRecorderGetExistPrograms(std::vector<std::wstring>& out)
+{
+    if (!prgText().programPath.empty()) {
+        CTxFilePath file;
+        file.SetPath(prgText().programPath.c_str());
+        out.push_back(file.GetStem());
+    }
+}
+
+bool guiWorkRecorderExecInit() { return false; }

@@ -1,0 +1,294 @@
+// The safe monitor on runs in the 3-axis grid edition: records with the stock after an error
+// block and at the checkpoint before it, the ".safemon" file beside the project, and the
+// restore of a record that replays the program up to its block.
+#include <gtest/gtest.h>
+
+#include <tinyxml2.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "engine/session/grid_session_fixture.h"
+#include "gridstock/grid_work_file.h"
+#include "gui_safemon.h"
+#include "session/safe_monitor.h"
+#include "session/safemon_records.h"
+#include "support/scratch_folder.h"
+#include "work/tile_cut_warnings.h"
+
+namespace {
+
+// The run switch that makes a rapid move into the stock a collision.
+constexpr uint32_t kStockCollisionCheck = 0x40;
+
+std::string exampleBytes(const char* name) { return readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name)); }
+
+// The grid model as bytes: its header record (without a date) and its cells.
+std::string gridBytes()
+{
+    const GridStock& g = grdModel();
+    const GridHeaderBytes header = grdSerialiseHeader(g, "");
+    std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
+    bytes.append(reinterpret_cast<const char*>(g.cells.data()), g.cells.size() * sizeof(GridCell3));
+    return bytes;
+}
+
+std::vector<const safemoninfo*> recordList()
+{
+    std::vector<const safemoninfo*> out;
+    for (const safemoninfo* r = guiSafeMon_GetInfo(); r; r = r->next)
+        out.push_back(r);
+    return out;
+}
+
+class SafeMonitor : public GridSession {
+protected:
+    void SetUp() override
+    {
+        GridSession::SetUp();
+        smonClose(1);
+        ASSERT_EQ(smonInit(tempFolder_, L"proj"), 0);
+    }
+    void TearDown() override
+    {
+        guiSafeMon_UnLink();
+        smonFreeRecords(0, nullptr);
+        smonClose(1);
+        GridSession::TearDown();
+    }
+    // Rapid moves into the stock become collisions: error events of the monitor.
+    void checkRapidCollisions() { runOptions().simSwitches |= kStockCollisionCheck; }
+    std::wstring monitorFolder() const { return tempFolder_ + L"proj"; }
+    std::wstring safemonFile() const { return monitorFolder() + L"/proj.safemon"; }
+    // The example job in the grid edition: its machine, tools and 100 x 80 x 30 box at 0.2 mm.
+    void loadExampleJob()
+    {
+        ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("job.mch"), L"mch-").c_str()), 0);
+        loadTools(exampleBytes("job.tol"));
+        buildExampleBox();
+        openProgram(L"O1000.nc", exampleBytes("job.nc"));
+    }
+    void buildExampleBox()
+    {
+        tagWrkJigInterface r = boxRecord(0, 100, 80, 30);
+        r.prec = 0.2;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    }
+};
+
+TEST_F(SafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
+{
+    loadExampleJob();
+    // the uninterrupted run, block by block: a fingerprint of the stock after every block
+    std::map<int32_t, size_t> stockAfter;
+    stepToEnd([&](int) { stockAfter[runState().blockIndex] = std::hash<std::string>{}(gridBytes()); });
+    const std::string uninterrupted = gridBytes();
+
+    buildExampleBox();
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    treset_sw(0);
+    contexec();
+    EXPECT_TRUE(gridBytes() == uninterrupted); // watching does not change the cut
+    guiSafeMon_UnLink();
+    // without errors, each window of 50 blocks starts with a forced record with files
+    const std::vector<const safemoninfo*> records = recordList();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(records[0]->ibn, 1);
+    EXPECT_EQ(records[1]->ibn, 51);
+    for (const safemoninfo* r : records) {
+        EXPECT_EQ(r->errorno, 0);
+        EXPECT_EQ(std::wstring(r->nc), L"O1000");
+        EXPECT_EQ(r->filenames, std::vector<std::wstring>{L"O1000.nc"});
+    }
+    std::string copy = readBytes(monitorFolder() + L"/O1000/O1000.nc");
+    std::erase(copy, '\r');
+    EXPECT_EQ(copy, exampleBytes("job.nc"));
+
+    for (const safemoninfo* r : records) {
+        safemoninfo* picked = const_cast<safemoninfo*>(r);
+        buildExampleBox();
+        ASSERT_EQ(guiSafeMon_LoadFiles(picked), 0) << r->ibn;
+        if (r->ibn > 1) {
+            EXPECT_EQ(std::hash<std::string>{}(gridBytes()), stockAfter[r->ibn - 1]) << r->ibn;
+        }
+        std::vector<std::wstring> copies;
+        guiSafeMon_GetNCforReplay(copies);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0], monitorFolder() + L"/O1000@" + std::to_wstring(r->fileno) + std::to_wstring(r->ibn) + L".nc");
+        guiSafeMon_Replay();
+        // the replay stops before the picked block and leaves the checkpoint stock as it was
+        if (r->ibn > 1) {
+            EXPECT_EQ(runState().blockIndex, r->ibn - 1);
+            EXPECT_EQ(std::hash<std::string>{}(gridBytes()), stockAfter[r->ibn - 1]) << r->ibn;
+        }
+        contexec();
+        EXPECT_TRUE(gridBytes() == uninterrupted) << "restored at block " << r->ibn;
+    }
+    guiSafeMon_RestoreWrk();
+}
+
+TEST_F(SafeMonitor, AnErrorBlockRecordsTheStockBeforeAndAfterIt)
+{
+    checkRapidCollisions();
+    loadTools(kTwoTools);
+    buildBox(0.5);
+    // the rapid move down into the stock is the error block
+    openProgram(L"O2000.nc", "O2000\nG90 G17 G54 T1 M06\nG00 X10. Y8. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
+                             "X25. Y30.\nG00 Z-3.\nG00 Z50.\nM30\n");
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonEveryError, 0), 0);
+    std::map<int32_t, std::string> stockAfter;
+    stepToEnd([&](int) { stockAfter[runState().blockIndex] = gridBytes(); });
+    const std::vector<const safemoninfo*> records = recordList();
+    ASSERT_FALSE(records.empty());
+    const safemoninfo& r = *records[0];
+    EXPECT_EQ(r.fileno, 1);
+    EXPECT_LT(r.errorno, 0);
+    EXPECT_NE(std::wstring(r.block).find(L"Z-3."), std::wstring::npos) << r.block;
+    EXPECT_NE(r.error[0], 0);
+    EXPECT_EQ(*guiSafeMon_GetListCount(), static_cast<long>(records.size()));
+    // B holds the stock before the error block, A the stock after it
+    for (const auto& [letter, ibn] : {std::pair{L'B', r.ibn - 1}, std::pair{L'A', r.ibn}}) {
+        buildBox(0.5);
+        ASSERT_EQ(guiFileOpenWrk(0, smonPairFile(r, letter, 1).c_str()), 0);
+        EXPECT_TRUE(gridBytes() == stockAfter[ibn]) << static_cast<char>(letter);
+    }
+}
+
+TEST_F(SafeMonitor, ModesDecideWhichErrorBlocksGetFiles)
+{
+    checkRapidCollisions();
+    loadTools(kTwoTools);
+    // five rapids down into the stock at fresh places and back up through it: ten error
+    // blocks, in pairs 3 blocks apart
+    std::string program = "O2000\nG90 G17 G54 T1 M06\n";
+    for (int i = 0; i < 5; ++i)
+        program += "G00 X" + std::to_string(5 + 8 * i) + ". Y30. Z5.\nG00 Z-2.\nG00 Z5.\n";
+    program += "M30\n";
+    const struct {
+        long mode;
+        unsigned long blocks;
+        std::vector<int32_t> filenos; // of the records, oldest first
+    } cases[] = {
+        {kSafeMonEveryError, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {kSafeMonFirstErrors, 3, {1, 2, 3}}, // the fourth error gives no record at all
+        // the window of 4 blocks starts at the error with the pair: the error after it has no
+        // files of its own, the next pair comes with the next down move
+        {kSafeMonWindowByBlocks, 4, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0}},
+    };
+    for (const auto& c : cases) {
+        smonFreeRecords(0, nullptr);
+        buildBox(0.5);
+        openProgram(L"O2000.nc", program);
+        ASSERT_EQ(guiSafeMon_Record(c.mode, c.blocks), 0) << c.mode;
+        treset_sw(0);
+        for (int block = 0; block < 100 && !runState().mainProgramEnded; ++block) {
+            blockexec();
+            wrkResetCutWarnings(false); // the next rapid into the stock warns again
+        }
+        guiSafeMon_UnLink();
+        std::vector<int32_t> filenos;
+        for (const safemoninfo* r : recordList()) {
+            filenos.push_back(r->fileno);
+            EXPECT_LT(r->errorno, 0) << c.mode;
+        }
+        EXPECT_EQ(filenos, c.filenos) << "mode " << c.mode;
+    }
+}
+
+TEST_F(SafeMonitor, TheLinkWantsAGridStockAndAnInitialisedMonitor)
+{
+    EXPECT_EQ(guiSafeMon_Link(0, 10), 1);
+    EXPECT_EQ(guiSafeMon_Link(-1, 10), 1);
+    EXPECT_EQ(guiSafeMon_Link(kSafeMonWindowByBlocks, 10), 0);
+    guiSafeMon_UnLink();
+    const int32_t grid = engState().modeFlags;
+    engState().modeFlags = (grid & ~kModeMaskGridStock) | 0x10; // the tile stock
+    EXPECT_EQ(guiSafeMon_Link(kSafeMonEveryError, 10), 1);
+    engState().modeFlags = grid;
+    smonClose(0);
+    EXPECT_EQ(guiSafeMon_Link(kSafeMonEveryError, 10), 1);
+    guiSafeMon_SetBlocks(0);
+    EXPECT_EQ(guiSafeMon_GetBlocks(), 1000u);
+    EXPECT_EQ(guiSafeMon_GetBlocks(), 1000u);
+}
+
+TEST_F(SafeMonitor, TheRecordFileIsRealXmlAndRoundTrips)
+{
+    checkRapidCollisions();
+    loadTools(kTwoTools);
+    buildBox(0.5);
+    openProgram(L"A&B<1>.nc", "O2000\nG90 G17 G54 T1 M06\nG00 X25. Y30. Z5.\nG00 Z-3. (A&B <C>)\nG00 Z50.\nM30\n");
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonEveryError, 0), 0);
+    treset_sw(0);
+    contexec();
+    guiSafeMon_UnLink();
+    ASSERT_FALSE(recordList().empty());
+    ASSERT_EQ(smonWriteFile(), 0);
+    const std::string written = readBytes(safemonFile());
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(written.data(), written.size()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* group = document.RootElement()->FirstChildElement("tarvex");
+    ASSERT_NE(group, nullptr);
+    EXPECT_STREQ(group->FirstChildElement("nc")->GetText(), "A&B<1>");
+    EXPECT_STREQ(group->FirstChildElement("filename")->GetText(), "A&B<1>.nc");
+    // written, read back and written again: the same bytes
+    smonClose(0);
+    ASSERT_EQ(smonInit(tempFolder_, L"proj"), 1 - 1);
+    guiSetSafeMonPath(safemonFile());
+    smonFreeRecords(0, nullptr);
+    ASSERT_EQ(smonReadFile(), 0);
+    ASSERT_EQ(smonWriteFile(), 0);
+    EXPECT_EQ(readBytes(safemonFile()), written);
+}
+
+TEST_F(SafeMonitor, HandEditedRecordFilesAreRefusedWithoutHarm)
+{
+    loadTools(kTwoTools);
+    buildBox(0.5);
+    const std::string before = gridBytes();
+    std::filesystem::create_directories(platToUtf8(monitorFolder() + L"/O3"));
+    writeBytes(tempFolder_ + L"victim.nc", "keep");
+    const std::string longText(2000, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        int readResult;
+        size_t records;
+    } cases[] = {
+        {"not well-formed", "<safemon><tarvex><nc>O3</nc>", -5, 0},
+        {"nc with ..", "<safemon><tarvex><nc>..</nc><filename>victim.nc</filename><blockdata><fileno>1</fileno></blockdata></tarvex></safemon>", -5, 0},
+        {"copy outside", "<safemon><tarvex><nc>O3</nc><filename>../../victim.nc</filename><blockdata><fileno>1</fileno></blockdata></tarvex></safemon>", -5, 0},
+        {"over-long texts, missing files",
+         "<safemon><tarvex><nc>O3</nc><filename>O3.nc</filename><blockdata><fileno>1</fileno><errorno>-5001</errorno><error>" + longText +
+             "</error><block>" + longText + "</block><ibn>7</ibn></blockdata></tarvex></safemon>",
+         0, 1},
+    };
+    for (const Case& c : cases) {
+        smonFreeRecords(0, nullptr);
+        writeBytes(safemonFile(), c.text);
+        guiSetSafeMonPath(safemonFile());
+        int32_t seen = -1;
+        messageCodesAfter(seen);
+        EXPECT_EQ(smonReadFile(), c.readResult) << c.name;
+        const std::vector<const safemoninfo*> records = recordList();
+        ASSERT_EQ(records.size(), c.records) << c.name;
+        if (records.empty())
+            continue;
+        EXPECT_EQ(std::wstring(records[0]->error).size(), kSafeMonTextChars - 1);
+        EXPECT_EQ(records[0]->ibn, 7);
+        // the NC copy and the B file are missing: nothing is loaded
+        EXPECT_EQ(guiSafeMon_LoadFiles(const_cast<safemoninfo*>(records[0])), 1);
+        EXPECT_EQ(messageCodesAfter(seen), std::vector<long>{kEngErrOpen});
+        EXPECT_TRUE(gridBytes() == before);
+        // forgetting the marked record removes its files only: folders stay
+        const_cast<safemoninfo*>(records[0])->marked = 1;
+        guiSafeMon_FreeInfo(1, nullptr);
+        EXPECT_TRUE(recordList().empty());
+        EXPECT_TRUE(platIsDirectory((monitorFolder() + L"/O3").c_str()));
+    }
+    EXPECT_EQ(readBytes(tempFolder_ + L"victim.nc"), "keep");
+}
+
+} // namespace

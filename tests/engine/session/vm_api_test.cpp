@@ -1,0 +1,100 @@
+// The machine-model pages' calls on the example's machine model as a run loads it: the load
+// check's message list worded from the engine's table, the model's name and jog steps, and
+// the component tree; without a model the library's refusal comes back.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine_fixture.h"
+#include "gui_vm.h"
+#include "motion/vm_link.h"
+#include "vml_machine.h"
+
+namespace {
+
+std::wstring examplePath(const char* name) { return platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name); }
+
+class VmApi : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_GE(vmLoadModel(examplePath("mill3.msf").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        guiClearVmErrList();
+        vmUnloadModel();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(VmApi, TheLoadCheckListsTheModelsMessagesWordedByTheEngine)
+{
+    tagGUIPackParams params{};
+    EXPECT_EQ(guiInitVmErrCheck(nullptr), -1);
+    ASSERT_EQ(guiInitVmErrCheck(&params), 0);
+    EXPECT_EQ(std::wstring(params.texts[0]), L"MILL3 vertical mill");
+    EXPECT_EQ(params.ints[0], 3);
+    EXPECT_GT(params.ints[1], 0);
+    EXPECT_EQ(guiCheckVmModified(), 0);
+    const long added = guiAddVmComp(2);
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(guiCheckVmModified(), 1);
+    // an axis that moves no component is an error of the check
+    long member = 0;
+    ASSERT_EQ(vmlGetAxisComponet(vmModelNumber(), 0, 0, &member, nullptr), 1);
+    ASSERT_EQ(guiDeleteMoveAxisComp(0, member), 0);
+    const long listed = guiVmErrCheck();
+    ASSERT_GE(listed, 1);
+    EXPECT_EQ(guiGetVmErrListCount(0), listed);
+    // the model's -22502 (axis without a member) is a warning of the engine's table
+    EXPECT_GE(guiGetVmErrListCount(1), 1);
+    EXPECT_LE(guiGetVmErrListCount(1) + guiGetVmErrListCount(2), listed);
+    for (long n = 0; n < listed; ++n) {
+        const tagGUIVmErrCheckMess* m = guiGetVmErrList(n);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(m->text[0], 0) << n;
+        EXPECT_EQ(m->next, guiGetVmErrList(n + 1)) << n;
+        if (m->code == -22502) {
+            EXPECT_EQ(m->kind, 1);
+            EXPECT_EQ(std::wstring(m->text).find(L"VmErrCheckList"), std::wstring::npos);
+        }
+    }
+    EXPECT_EQ(guiGetVmErrList(listed), nullptr);
+    EXPECT_EQ(guiGetVmErrList(-1), nullptr);
+    EXPECT_EQ(guiClearVmErrList(), 0);
+    EXPECT_EQ(guiGetVmErrListCount(0), 0);
+    EXPECT_EQ(guiDeleteVmComp(added), 0);
+}
+
+TEST_F(VmApi, PropertiesGoToTheModelOrStayInTheEngine)
+{
+    const struct {
+        const wchar_t* text;
+        long id;
+        long result;
+    } cases[] = {{nullptr, 101, -1}, {L"MILL3 renamed", 101, 0}, {L"12.5", 104, 0}, {L"7.5", 105, 0}, {L"9", 107, 0}, {L"9", 100, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(guiSetVmProperty(c.text, c.id), c.result) << c.id;
+    wchar_t name[256] = {};
+    ASSERT_EQ(vmlGetMchName(vmModelNumber(), name), 0);
+    EXPECT_EQ(std::wstring(name), L"MILL3 renamed");
+    EXPECT_EQ(vmJogStepLinear(), 12.5);
+    EXPECT_EQ(vmJogStepRotary(), 7.5);
+    EXPECT_EQ(guiSetVmCompProperty(1, nullptr, 4), -1);
+    EXPECT_EQ(guiSetVmCompProperty(1, L"plinth", 4), 0);
+    EXPECT_EQ(guiSetMoveAxisProperty(1, nullptr, 1), -1);
+}
+
+TEST_F(VmApi, WithoutAModelTheLibraryRefusesAndAFailedAddIsReported)
+{
+    vmUnloadModel();
+    int32_t seen = -1;
+    messageCodesAfter(seen);
+    EXPECT_LT(guiAddVmComp(1), 0);
+    EXPECT_EQ(messageCodesAfter(seen), std::vector<long>{-3202});
+    EXPECT_EQ(guiCheckVmModified(), 0);
+    EXPECT_LT(guiVmErrCheck(), 0);
+    EXPECT_LT(guiMoveVmComp(2, 1), 0);
+}
+
+} // namespace
