@@ -15,7 +15,6 @@
 #include "stockcut/clearance_checks.h"
 #include "txl_stock.h"
 #include "txl_sweep.h"
-#include "txl_toolshape_ex.h"
 
 namespace {
 

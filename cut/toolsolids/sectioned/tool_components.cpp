@@ -18,8 +18,6 @@ constexpr double kProfileLimit = 1e7;
 
 bool UsableProfile(const std::vector<udefparam>& p)
 {
-    if (p.empty())
-        return false;
     for (const udefparam& q : p)
         if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.radius) || std::fabs(q.x) > kProfileLimit ||
             std::fabs(q.y) > kProfileLimit || (q.arc && std::fabs(q.radius) > kProfileLimit))
@@ -69,8 +67,18 @@ void CTxlToolShapeEx::SetComponent(Components& array, const std::vector<ToolVert
 
 void CTxlToolShapeEx::BuildComponent()
 {
-    if (!UsableProfile(sortedprofile))
+    if (sortedprofile.empty())
         return;
+    if (!UsableProfile(sortedprofile)) {
+        // Nothing of a broken profile is built: the solid has no mesh and sweeps no volume,
+        // rather than keeping the shape of an earlier profile.
+        ClearComponent();
+        toolsurface = frontsurface = convexsurface = {};
+        sectioncomponents.clear();
+        specsection.clear();
+        specconvexsection.clear();
+        return;
+    }
     BuildToolVertexArray builder(static_cast<BuildToolVertexArray::ARCSPLIT>(arcsplit), fixsplitcount);
     std::vector<ToolVertex> line, convex;
     builder.Build(sortedprofile, line);

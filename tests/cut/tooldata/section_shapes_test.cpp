@@ -94,6 +94,16 @@ TEST_F(SectionShapes, FaceMillFromAToolFileBuildsBothSolidsAndItsFacets)
     EXPECT_FALSE(tagToolList::GetVolumeEx(volumes, tool->edgeShapeEx));
 }
 
+TEST_F(SectionShapes, FaceMillLackingItsShankFormIsRefused)
+{
+    ASSERT_EQ(Read("T6 FACEMILL CIRCLE 5\n"), 0);
+    tagToolList* tool = txlGetToolList(magazine(), 6, L'T');
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(txlBuildToolShape(tool, nullptr, 1, 0, 36), kTxlErrArgument);
+    EXPECT_EQ(tool->edgeShapeEx, nullptr);
+    EXPECT_EQ(tool->millShape, nullptr);
+}
+
 TEST_F(SectionShapes, TippedChamferIsSectionBasedAndAFailedBuildKeepsTheSolids)
 {
     tagToolList chamfer = MillingTool(kToolChamfer, 20, 50, 10);

@@ -280,10 +280,14 @@ TEST(ToolShapeEx, BadProfilesBuildNothingAndNeverCrash)
         {{0, 0, 0, false}, {5, 5, 0, false}, {5, 0, 0, false}, {0, 5, 0, false}}, // crosses itself
         {{0, 0, 0, false}, {nan, 0, 0, false}, {5, 5, 0, false}},
         {{0, 0, 0, false}, {1e300, 0, 0, false}, {5, 5, 0, false}},
+        {{0, 0, 0, false}, {std::numeric_limits<double>::infinity(), 0, 0, false}, {5, 5, 0, false}},
     };
     for (const auto& profile : bad) {
         CTxlToolShapeEx shape;
         shape.Set(profile);
+        if (profile.size() > 1 && !std::isfinite(profile[1].x + profile[1].y)) {
+            EXPECT_EQ(shape.GetFacet(), nullptr) << "no trace of the default ring";
+        }
         for (const txpos& end : {txpos{30, 0, 0}, txpos{0, 0, -5}, txpos{3, 4, -5}, txpos{1e6, 0, 0}}) {
             shape.BuildVolumeFacet({0, 0, 0}, end, Identity(), 3, false);
             for (const tagfacets* mesh : {shape.GetFrontVolume(), shape.GetBackVolume()})
