@@ -190,6 +190,37 @@ public:
     bool CheckFacemillParams() const;
     bool GetFacemillShankBottomRadius(double& radius) const;
 
+    // Section-based solids (IsUserDefToolEx): the edge and shank solids built from the
+    // (reshaped) tip and shank lines, their facets combined with the holder's, and the swept
+    // volumes of a move as facet copies in world coordinates that the caller frees with
+    // slDestroyFacets. A failed build keeps the solids the record had.
+    long BuildShapeEx();
+    long BuildShapeFacetEx();
+    bool BuildEdgeVolumeEx(std::vector<tagfacets*>& list, const txpos& start, const txpos& end,
+                           const tagSLm4x4s& posture);
+    bool BuildEdgeVolumeEx(std::vector<tagfacets*>& list, const txpos& start, const txpos& end,
+                           const tagSLm4x4s& posture, long colour);
+    bool BuildShankVolumeEx(std::vector<tagfacets*>& list, const txpos& start, const txpos& end,
+                            const tagSLm4x4s& posture, long colour);
+    static bool BuildVolumeEx(std::vector<tagfacets*>& list, CTxlToolShapeEx* solid, const txpos& start,
+                              const txpos& end, const tagSLm4x4s& posture, long colour);
+    // Empties the list (without freeing what it held) and fills it with the solid's volume.
+    static bool GetVolumeEx(std::vector<tagfacets*>& list, const CTxlToolShapeEx* solid);
+    bool GetEdgeVolumeMatrixToWCS(tagSLm4x4s& m) const;
+    bool GetShankVolumeMatrixToWCS(tagSLm4x4s& m) const;
+    void ClearEdgeVolumeEx();
+    void ClearShankVolumeEx();
+    // Dumps of the solids' last volumes and build parameters (off while the dump folder of
+    // the section-based solid is empty).
+    void DumpEdgeVolumeFacet() const;
+    void DumpShankVolumeFacet() const;
+    void DumpEdgeBuildVolume() const;
+    void DumpShankBuildVolume() const;
+    // Face mills: -1 when the move v (tool posture M) descends at the ramping angle or more
+    // steeply, else 0; 0 for every move while ramping is not checked.
+    long CheckRampingAngle1(const txpos& v, const tagSLm4x4s& posture) const;
+    long CheckRampingAngle2(const txpos& v, const tagSLm4x4s& posture) const;
+
     std::vector<udefps> tipLine;
     std::vector<udefps> shankLine;
     std::vector<double> shankParams;

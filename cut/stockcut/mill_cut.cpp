@@ -4,11 +4,13 @@
 // workers finish building them: the stock comes out the same with any number of workers.
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
 #include "sl_geom_status.h"
+#include "sl_matrix.h"
 #include "sl_vec.h"
 #include "stockcut/clearance_checks.h"
 #include "txl_stock.h"
@@ -58,6 +60,23 @@ struct SweepTask {
             slBassSubtractPush(bass, ticket, volume, &placement, result);
     }
 };
+
+// A section-based tool's volumes are built here, on the calling thread (the solid keeps the
+// move it was last given, so it serves one move at a time), and pushed in move order: the
+// pool only subtracts them. A move of no length has no volume and cuts nothing.
+long PushSectionVolumes(SLbass* bass, tagToolList& tool, const MillMove& move, long colour,
+                        BassSubtractResult* result)
+{
+    std::vector<tagfacets*> volumes;
+    tool.BuildEdgeVolumeEx(volumes, move.from, move.to, *move.posture, colour);
+    tagSLm4x4s placement;
+    slM4x4pReset(&placement);
+    for (tagfacets* volume : volumes) {
+        const BassTicket ticket = slBassThreadPoolPushSerialTarget();
+        slBassSubtractPush(bass, ticket, volume, &placement, result);
+    }
+    return kTxlStockOk;
+}
 
 // Queues one task per piece (or one for the whole solid on a level move or without pieces).
 long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move, long flags, long colour,
@@ -124,8 +143,13 @@ long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, tx
     // move is refused rather than left uncut without a word.
     if (cutting && !slBassSubtractReady(bass))
         return kTxlStockErrMemory;
-    if (cutting && (status = PushSweepTasks(bass, *tool, move, flags, colour, result.get())) < 0)
-        return status;
+    if (cutting) {
+        status = tool->IsUserDefToolEx() && tool->edgeShapeEx
+                     ? PushSectionVolumes(bass, *tool, move, colour, result.get())
+                     : PushSweepTasks(bass, *tool, move, flags, colour, result.get());
+        if (status < 0)
+            return status;
+    }
     if (!shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
         return status;
     if ((status = checks.CheckHolder(bass, *tool, move)) < 0)

@@ -9,8 +9,10 @@
 #include "core/engine_state.h"
 #include "motion/motion_state.h"
 #include "tools/channel_tools.h"
+#include "tools/cut_profile_sections.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
+#include "txl_toolshape.h"
 
 namespace {
 
@@ -263,6 +265,7 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     CuttingData& c = motPathMotion().cutting;
     const int32_t kind = static_cast<int32_t>(std::trunc(c.toolValue / 100000000.0));
     Builder b{p, c.diameter / 2, c.diameter / kSqrt3};
+    profileFreeSections(p);
     Reset(b);
     if (kind == kToolFaceMill || kind == kToolChamfer)
         return 0;
@@ -278,6 +281,14 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     const int edge = b.count - 1;
     b.Add({b.Radius(edge), L, -90, 0, kLevelCorner, b.HexRadius(edge)});
     p.holderStart = p.levelCount = b.count;
+    const bool multiAxisGrid = (engState().modeFlags & kModeGridMultiAxis) != 0;
+    if (multiAxisGrid && kind == kToolUserDef) {
+        profileSplitCuttingSections(p);
+        profileOverlapSections(p, toolGridPitch());
+        const tagToolList* tool = toolCurrentEntry();
+        if (tool && tool->millShape && tool->millShape->undercut)
+            profileBuildAxialSections(p);
+    }
     const tagToolMagazine* magazine = toolChannelRecord(channel).magazine;
     tagHolderList* holder =
         magazine ? txlGetHolderList(const_cast<tagToolMagazine*>(magazine), static_cast<long>(c.holderNumber)) : nullptr;
@@ -285,5 +296,7 @@ long toolBuildCutProfile(int32_t channel, int32_t)
         return -1;
     HolderLevels(b, *holder, L, E, 0.0);
     p.levelCount = std::min(b.count, kProfileLevels);
+    if (multiAxisGrid && holder->kind >= kHolderStep && holder->kind <= kHolderCombine)
+        profileSplitHolderSections(p);
     return 0;
 }

@@ -113,7 +113,7 @@ bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || 
 
 // Tool-kind misuse of a cutting move; true when the warning needs to know whether the move
 // removed material.
-bool checkToolKind(const TileCutRequest& r, long axisClass, uint8_t oblique)
+bool checkToolKind(const TileCutRequest& r, long axisClass, uint8_t oblique, const tagSLm4x4s& toolToStock)
 {
     if (r.motionType != kMotionCutting || !r.tool)
         return false;
@@ -124,6 +124,11 @@ bool checkToolKind(const TileCutRequest& r, long axisClass, uint8_t oblique)
     }
     if (r.tool->kind == kToolChamfer && oblique == 1) {
         wrkRaiseWarning(s.obliqueChamfer);
+        return true;
+    }
+    const txpos move{r.end.x - r.start.x, r.end.y - r.start.y, r.end.z - r.start.z};
+    if (r.tool->kind == kToolFaceMill && r.tool->CheckRampingAngle1(move, toolToStock) == -1) {
+        wrkRaiseWarning(s.steepFaceMillRamp);
         return true;
     }
     return false;
@@ -217,7 +222,7 @@ long wrkTileMillMove(TileCutRequest& r)
         return 0; // nothing to cut with or into
     uint8_t oblique = 0;
     long axisClass = wrkClassifyMoveAxis(r.start, r.end, orientation.second, &oblique);
-    const bool wantCut = removes && checkToolKind(r, axisClass, oblique);
+    const bool wantCut = removes && checkToolKind(r, axisClass, oblique, matrixA);
     long cutResult = 0, bits = 0;
     const long status = txlLinMillStock(r.stock, r.tool, flags, r.start, r.end, &matrixA, &matrixB, &axisClass,
                                         colourIndex(r.tool), checkTolerance(r), wantCut ? &cutResult : nullptr,

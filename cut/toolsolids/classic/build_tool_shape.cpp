@@ -8,11 +8,6 @@
 
 namespace {
 
-bool IsSectionBased(const tagToolList* tool)
-{
-    return tool->kind == kToolFaceMill || (tool->kind == kToolChamfer && tool->param4 > 1e-10);
-}
-
 // Some ring narrower than the one before it, over rings first to last - 1.
 bool Narrows(const tagToolShape* s, int first, int last)
 {
@@ -37,10 +32,15 @@ long txlBuildToolShape(tagToolList* tool, tagHolderList* holders, long undercut,
 {
     if (!tool || tool->kind < kFirstMillKind || div < 1 || div > kRingPoints)
         return kTxlErrArgument;
-    // Face mills and tipped chamfers are built from section-based solids, which this
-    // library does not build yet: refuse them and keep what the tool has.
-    if (IsSectionBased(tool))
-        return kTxlErrArgument;
+    // Face mills and tipped chamfers cut with their section-based solids; the classic solid
+    // below carries their shank and holder.
+    const bool sectionBased = tool->IsUserDefToolEx();
+    if (sectionBased) {
+        tool->ConvertFacemill();
+        const long status = tool->BuildShapeEx();
+        if (status != kTxlOk)
+            return status;
+    }
     std::unique_ptr<tagToolShape> shape(new (std::nothrow) tagToolShape());
     if (!shape)
         return kTxlErrNoMemory;
@@ -68,7 +68,8 @@ long txlBuildToolShape(tagToolList* tool, tagHolderList* holders, long undercut,
 
     delete tool->millShape;
     tool->biteShape = txlDestroyBiteShape(tool->biteShape);
-    tool->DeleteShapeCoreEx();
+    if (!sectionBased)
+        tool->DeleteShapeCoreEx();
     tool->millShape = shape.release();
-    return kTxlOk;
+    return sectionBased ? tool->BuildShapeFacetEx() : kTxlOk;
 }

@@ -154,7 +154,7 @@ double AddArcRings(RingBuilder& b, bool holder, double x1, double z1, double x2,
     return endNormal;
 }
 
-void BuildUserRings(RingBuilder& b, const udefps* items, long count, double cuttingLength)
+void BuildUserRings(RingBuilder& b, const udefps* items, long count, double cuttingLength, bool sectionShank)
 {
     tagToolShape* s = b.shape;
     s->ringmark[0] = kRingElementEnd;
@@ -165,6 +165,13 @@ void BuildUserRings(RingBuilder& b, const udefps* items, long count, double cutt
     double x0 = 0.0, z0 = 0.0;
     bool first = true;
     ProfilePoint p;
+    // A section-based tool's shank line starts where its first point lies, not at the tip.
+    if (sectionShank && reader.Next(&p)) {
+        b.SetRing(0, p.x, p.z, -90, -90, kRingElementEnd);
+        x0 = p.x;
+        z0 = p.z;
+        first = false;
+    }
     while (!b.Full() && reader.Next(&p)) {
         if (first && std::fabs(p.x) < 0.01 && std::fabs(p.z) < 0.01) {
             first = false;
@@ -190,7 +197,10 @@ void BuildUserRings(RingBuilder& b, const udefps* items, long count, double cutt
     for (int i = 0; i < kRingSlots; ++i)
         s->upnrm[last][i] = s->downnrm[last][i];
     s->upnrmz[last] = s->downnrmz[last];
-    if (s->edgering == 0)
+    // The cutting part of a section-based tool is its section-based edge solid.
+    if (sectionShank)
+        s->edgering = 0;
+    else if (s->edgering == 0)
         s->edgering = last;
     s->tipring = s->toolring = last;
 }

@@ -2,6 +2,8 @@
 // with its up and down normals (elevation angles in degrees) and mark, plus the state a
 // ring-profile build carries from the tool rings to the holder rings.
 #pragma once
+#include <vector>
+
 #include "txl_toolshape.h"
 
 namespace txl {
@@ -33,8 +35,13 @@ struct RingBuilder {
 // The tool's own rings from its dimensions (or its user profile), with the cutting-length
 // and top rings, indices, outline and flags. False when the solid gets no rings at all.
 bool BuildToolRings(RingBuilder& b, tagToolList& tool);
-// The point-list generator of user-defined profiles; cuttingLength marks edgering.
-void BuildUserRings(RingBuilder& b, const udefps* items, long count, double cuttingLength);
+// The point-list generator of user-defined profiles; cuttingLength marks edgering. A
+// section-based tool's shank line (sectionShank) starts at its first point and leaves
+// edgering 0.
+void BuildUserRings(RingBuilder& b, const udefps* items, long count, double cuttingLength, bool sectionShank = false);
+// The shank line the classic solid of a section-based tool is built from; empty when the
+// build has to stop.
+std::vector<udefps> SectionShankLine(const tagToolList& tool);
 // Divides the arc from (x1, z1) to (x2, z2) with a signed radius into rings after the
 // last one; tool profiles keep the running maximum and mark edgering at or below the
 // cutting length, holders widen each ring. Returns the arc's end normal in degrees.

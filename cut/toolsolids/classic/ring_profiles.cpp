@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolsolids/classic/ring_builder.h"
+#include "txl_profile_lines.h"
 #include "txl_formulas.h"
 
 namespace txl {
@@ -351,6 +352,21 @@ Generated RunGenerator(RingBuilder& b, ToolDims& d)
 
 } // namespace
 
+std::vector<udefps> SectionShankLine(const tagToolList& tool)
+{
+    std::vector<udefps> items;
+    // A join that failed leaves the reshaped line empty: the line as defined still gives
+    // the holder its place.
+    if (tagToolList::bReshapeLine && !tool.reshapedShankLine.empty()) {
+        tool.GetReshapeShankLine(items, true);
+        return items;
+    }
+    std::vector<udefparam> elements = ConvertUdefps(tool.shankLine);
+    if (!elements.empty())
+        elements.pop_back();
+    return ConvertUdefParamArray(elements);
+}
+
 bool BuildToolRings(RingBuilder& b, tagToolList& tool)
 {
     tagToolShape* s = b.shape;
@@ -361,6 +377,13 @@ bool BuildToolRings(RingBuilder& b, tagToolList& tool)
         return false;
     if (tool.kind == kToolBallTaper || tool.kind == kToolFlatTaper)
         return false;
+    if (tool.IsUserDefToolEx()) {
+        const std::vector<udefps> items = SectionShankLine(tool);
+        if (items.empty())
+            return false;
+        BuildUserRings(b, items.data(), static_cast<long>(items.size()), tool.edgeLength, true);
+        return true;
+    }
     if (tool.kind == kToolUserDef) {
         udefps items[kTxlProfileItems];
         for (auto& item : items)

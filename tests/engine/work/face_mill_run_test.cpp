@@ -1,0 +1,87 @@
+// A face mill through the run driver: the face-milling example's tool file and program,
+// set up by the tool change and cut with the face mill's section-based swept volumes.
+// Facing the top of the example box 1 mm deep removes 100 x 80 x 1; a ramp steeper than the
+// tool's ramping angle raises the face-mill warning, a level pass does not.
+#include <algorithm>
+#include <string>
+
+#include "core/run_options.h"
+#include "engine/core/fixture_definition.h"
+#include "engine/work/tile_fixture.h"
+#include "support/scratch_folder.h"
+#include "gui_files.h"
+#include "tools/tool_files.h"
+#include "txl_types.h"
+#include "work/tile_cut_warnings.h"
+
+namespace {
+
+std::string ExampleFile(const char* name)
+{
+    return readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name));
+}
+
+// Into the side of the box at atan(10 / 50) = 11.3 degrees.
+constexpr const char* kRampProgram = "T7M6\nG90G00X-30.Y40.Z35.\nG01X20.Z25.F1000\nG00Z50.\nM30\n";
+
+class FaceMillRun : public TileEngineTest {
+protected:
+    void SetUp() override
+    {
+        TileEngineTest::SetUp();
+        savedSwitches_ = runOptions().simSwitches;
+        ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
+        // Tip circle D10 with its outermost point at radius 24, shank D40 from height 5; it
+        // ramps at 10 degrees at most.
+        ASSERT_EQ(toolLoadTolFile(0, writeFile(ExampleFile("facemill.tol"), L"tol-").c_str(), 0), 0);
+        buildBox(0, 100, 80, 30, 5);
+        runOptions().simSwitches |= kSimCutting;
+        newMessageCodes();
+    }
+
+    void TearDown() override
+    {
+        runOptions().simSwitches = savedSwitches_;
+        TileEngineTest::TearDown();
+    }
+
+    // The volume the program removes and the messages it reported.
+    double run(const std::string& program, std::vector<long>& codes)
+    {
+        const double before = stockVolume(0);
+        EXPECT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        newMessageCodes();
+        contexec();
+        codes = newMessageCodes();
+        return before - stockVolume(0);
+    }
+
+    uint32_t savedSwitches_ = 0;
+};
+
+bool Has(const std::vector<long>& codes, long code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+TEST_F(FaceMillRun, FacingTheTopRemovesOneMillimetreOfTheBox)
+{
+    std::vector<long> codes;
+    // Three passes along X, 35 apart, entered and left outside the box; the cut is 44 wide.
+    const double removed = run(ExampleFile("facemill.nc"), codes);
+    EXPECT_NEAR(removed, 8000, 80);
+    EXPECT_FALSE(Has(codes, kMsgSteepFaceMillRamp));
+    for (long code : codes)
+        EXPECT_GE(code, 0) << "failure " << code;
+}
+
+TEST_F(FaceMillRun, ARampSteeperThanTheToolAllowsIsReported)
+{
+    std::vector<long> codes;
+    const double removed = run(kRampProgram, codes);
+    EXPECT_GT(removed, 0);
+    EXPECT_TRUE(Has(codes, kMsgSteepFaceMillRamp));
+}
+
+} // namespace
