@@ -65,6 +65,20 @@ struct FanucDialect {
     // Inside a call level a code calls its macro by the letter rule (a letter other than the
     // one that opened the level), not by the code rule.
     bool nestByLetter = false;
+    // The MELDAS family's differences (each off for the FANUC dialects).
+    wchar_t optionVariableChar = 0;   // the option word "D" makes this the variable character
+    bool shortKeywords = true;        // WHI and TH stand for WHILE and THEN
+    bool ifNeedsFollower = true;      // a true IF without GOTO or THEN is reported
+    int32_t messageFunction = 29;     // the location of the statement and call messages
+    bool memoryOptionWords = true;    // MEMORY_A ... MEMORY_CI, M98H and F6W are read
+    bool type1OffsetWords = false;    // the option word TYPE1 puts H and D at #1001-#1200 on the H table
+    // Work records without the external offset: 0 G53, 1-6 G54-G59, 7 on G54.1 P1; G10 without
+    // L sets the current work system (or the H table by P and R); 7013 selects nothing.
+    bool meldasWorkRecords = false;
+    // G65 names its program with L or A and repeats by P; M98 calls A, L or the running program
+    // P times from sequence H; M99 H returns to sequence H and an L word sets no count.
+    bool meldasCallWords = false;
+    bool programNumberWithoutG = false; // a block with a G word sets no program number
 };
 
 constexpr int32_t kNoSecondOffset = -2;
@@ -123,6 +137,8 @@ public:
     long controllerId() const { return controllerId_; }
     const FanucDialect& dialect() const { return dialect_; }
     const std::wstring& controllerName() const { return name_; }
+    // "#", or the dialect's other character when the machine gives its option word.
+    wchar_t variableChar() const { return variableChar_; }
     // The outcome of the last statement (what the parser reads).
     int32_t lastOutcome() const { return outcome_; }
 
@@ -142,7 +158,10 @@ private:
     void RunEnprint(const std::wstring& rest);
     void RunEntool(const std::wstring& rest);
     // Macro call with the block's words as arguments; true when the call was entered.
-    bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode);
+    bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
+                                const BlockWord* repeat = nullptr);
+    void CallSubprogramMeldas(void* word, void* definition);
+    void SetMeldasDataByG10();
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();
@@ -163,6 +182,8 @@ private:
     int32_t memoryType_ = 0;
     uint8_t m98h_ = 0;
     uint8_t f6w_ = 0;
+    uint8_t type1_ = 0;
+    wchar_t variableChar_ = L'#';
     void* latheCycle_ = nullptr; // created in this cell by the lathe contour cycles
 };
 

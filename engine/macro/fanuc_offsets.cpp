@@ -46,17 +46,37 @@ double dataValue(wchar_t letter, const BlockWord& w)
 
 double setOrAdd(double stored, double value) { return ncModal().incrementalMode == 1 ? stored + value : value; }
 
-// G10 L2/L20: the nine axis values of a work-offset record.
-void setWorkOffsetRecord(int record)
+constexpr wchar_t kWorkOffsetLetters[kWorkOffsetAxes] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
+
+// G10 L2/L20: the nine axis values of a work-offset record (the first axes only, assigned
+// whatever the mode, for the G10 that sets the current work system).
+void setWorkOffsetRecord(int record, uint32_t axes = kWorkOffsetAxes, bool assign = false)
 {
-    static const wchar_t letters[kWorkOffsetAxes] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
-    for (uint32_t i = 0; i < kWorkOffsetAxes; ++i) {
-        const BlockWord* w = presentWord(letters[i]);
+    for (uint32_t i = 0; i < axes; ++i) {
+        const BlockWord* w = presentWord(kWorkOffsetLetters[i]);
         double stored = 0.0;
         const wchar_t code = macroWorkOffsetAxisCode(i);
-        if (w && workOffsetGetAxisValue(record, code, &stored))
-            workOffsetSetAxisValue(record, code, setOrAdd(stored, dataValue(letters[i], *w)));
+        if (w && workOffsetGetAxisValue(record, code, &stored)) {
+            const double value = dataValue(kWorkOffsetLetters[i], *w);
+            workOffsetSetAxisValue(record, code, assign ? value : setOrAdd(stored, value));
+        }
     }
+}
+
+constexpr uint32_t kCurrentSystemAxes = 6; // X, Y, Z, A, B, C
+
+bool anyCurrentSystemAxis()
+{
+    for (uint32_t i = 0; i < kCurrentSystemAxes; ++i)
+        if (presentWord(kWorkOffsetLetters[i]))
+            return true;
+    return false;
+}
+
+void reapplyWorkOffset()
+{
+    if (ncWorkOffsets().currentWorkOffsetNumber > 0)
+        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
 }
 
 // G10 L21: X, Y, Z, A, B, C of a G54.2 fixture offset.
@@ -80,8 +100,7 @@ bool setWorkData(const FanucDialect& dialect, long l, double p)
         setFixtureOffset(static_cast<int>(p) - 1);
     else
         return false;
-    if (ncWorkOffsets().currentWorkOffsetNumber > 0)
-        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+    reapplyWorkOffset();
     return true;
 }
 
@@ -165,6 +184,14 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
     }
     m98h_ = !dialect_.memoryAOrBOnly && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
+    if (!dialect_.memoryOptionWords)
+        memoryType_ = m98h_ = f6w_ = 0;
+    type1_ = dialect_.type1OffsetWords && hasOption(options, L"TYPE1") ? 1 : 0;
+    if (type1_)
+        memoryType_ = kMemoryB; // H and D share the H table
+    variableChar_ = dialect_.optionVariableChar && hasOption(options, std::wstring(1, dialect_.optionVariableChar).c_str())
+                        ? dialect_.optionVariableChar
+                        : L'#';
     CreateVariableTables();
 }
 
@@ -191,6 +218,8 @@ void CNCFanucBase::CreateVariableTables()
     s.toolNumberWritable = dialect_.toolNumberWritable;
     s.extraToolRows = dialect_.extraToolRows;
     s.classicOffsets = dialect_.classicOffsets;
+    s.type1Offsets = type1_;
+    s.meldasWorkRecords = dialect_.meldasWorkRecords;
     s.dateVariables = dialect_.dateVariables;
     s.latheWearVariables = dialect_.latheWearVariables;
     s.yasnacOffsets = dialect_.yasnacWorkSets ? yasnacOption_ : nullptr;
@@ -242,8 +271,38 @@ void CNCFanucBase::GetToolOffsetValue(void* word, void*, void* result)
     value->value = geometry + wear;
 }
 
+// Without L: the current G53-G59 system by X-C, or else the H table by P and R; L2 P0-P6:
+// G54-G59 and G54.1 P1 in nine axes; any other L sets nothing.
+void CNCFanucBase::SetMeldasDataByG10()
+{
+    const BlockWord* l = presentWord(L'L');
+    const BlockWord* p = presentWord(L'P');
+    if (!l) {
+        const double g = std::round(ncWorkOffsets().workGCode);
+        if (anyCurrentSystemAxis()) {
+            if (g >= 53 && g <= 59)
+                setWorkOffsetRecord(static_cast<int>(g) - 53, kCurrentSystemAxes, true);
+            return;
+        }
+        const BlockWord* r = presentWord(L'R');
+        double stored = 0.0;
+        if (p && r && p->value >= 1 && p->value < kMaxG10OffsetNumber + 1.0 &&
+            toolGetOffset(OffsetTable::Length, static_cast<int>(p->value), false, &stored))
+            toolSetOffset(OffsetTable::Length, static_cast<int>(p->value), false, setOrAdd(stored, dataValue(L'R', *r)));
+        return;
+    }
+    if (std::fabs(l->value - 2.0) < 1e-10 && p && p->value >= 0 && p->value < 7.0) {
+        setWorkOffsetRecord(static_cast<int>(p->value) + 1);
+        reapplyWorkOffset();
+    }
+}
+
 void CNCFanucBase::SetDataByG10(void*, void*)
 {
+    if (dialect_.meldasWorkRecords) {
+        SetMeldasDataByG10();
+        return;
+    }
     BlockWordTable& words = ncBlockWords();
     BlockWord& l = words.at(L'L');
     const BlockWord* p = presentWord(L'P');
@@ -282,6 +341,8 @@ void CNCFanucBase::SetToolOffsetByG10()
 
 bool CNCFanucBase::GetFixedWorkOffsetIndex(int32_t* index)
 {
+    if (dialect_.meldasWorkRecords)
+        return false; // no record holds an external offset
     if (index)
         *index = kExternalRecord;
     return true;

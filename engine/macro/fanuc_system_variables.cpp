@@ -48,6 +48,8 @@ std::vector<OffsetRow> toolOffsetRows(const FanucSystemSettings& s)
             rows.insert(rows.end(), {{y->dFirst, y->dCount, D, false}, {y->dWideFirst, y->dWideCount, D, false}});
         return rows;
     }
+    if (s.type1Offsets)
+        return {{1001, kNarrowRange, L, false}}; // D reads the H table
     if (s.classicOffsets && s.offsetMemoryKind != 2)
         return {{2001, kNarrowRange, L, false}}; // D reads the H table
     if (s.classicOffsets)
@@ -215,6 +217,17 @@ void CNcFanucSystemVariables::BuildPositionVariables()
 
 void CNcFanucSystemVariables::InitWorkCoordinateNames()
 {
+    if (settings_.meldasWorkRecords) {
+        for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets})
+            for (WorkOffsetRow& row : *rows)
+                row.name.fill(0);
+        nameRecord(0, L"G53", 0);
+        for (int k = 0; k < 6; ++k)
+            nameRecord(1 + k, L"G%ld", 54 + k);
+        for (int p = 1; p <= settings_.extendedWorkCount; ++p)
+            nameRecord(kMeldasFirstExtendedRecord + p - 1, L"G54.1P%02ld", p);
+        return;
+    }
     nameRecord(0, L"G53", 0);
     nameRecord(1, L"EXOFS", 0);
     if (settings_.yasnacOffsets) {
@@ -249,6 +262,10 @@ void CNcFanucSystemVariables::BuildWorkOffsetVariables()
                      std::make_unique<CTxVarFixtureOffset>(kFirstFixtureRecord + q), true);
     };
     InitWorkCoordinateNames();
+    if (settings_.meldasWorkRecords) {
+        addRecords(5201, 20, 0, kStandardRecords);
+        return;
+    }
     if (settings_.yasnacOffsets) {
         yasnacWorkOffsetMap();
         return;

@@ -20,6 +20,9 @@ private:
     uint32_t nonVolatileLast_;
 };
 
+// The first G54.1 record where no external offset comes before G54 (G53, G54-G59, then P1).
+constexpr int32_t kMeldasFirstExtendedRecord = 7;
+
 // The record of G54+k (k 0-5) in work set j (1-27) of the J-set scheme.
 constexpr int32_t yasnacWorkRecord(int32_t j, int32_t k) { return 2 + 6 * (j - 1) + k; }
 constexpr int32_t kYasnacWorkSets = 27;
@@ -51,6 +54,8 @@ struct FanucSystemSettings {
     uint8_t classicOffsets = 0;
     uint8_t dateVariables = 1;
     uint8_t latheWearVariables = 0;
+    uint8_t type1Offsets = 0;       // #1001-#1200 on the H table alone
+    uint8_t meldasWorkRecords = 0;  // #5201-#5326 on records 0-6, names without EXOFS
     const YasnacOffsetOption* yasnacOffsets = nullptr; // the J-set scheme's tables
 };
 

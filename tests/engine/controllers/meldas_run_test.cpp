@@ -1,0 +1,182 @@
+// The MELDAS dialects through the run driver on tests/data/meldas_m.mch: the variable
+// character of option D, calls by L/A with P repeats, M98 H and M99 H, the TYPE1 offset
+// numbering, the work records without an external offset and their G10 forms.
+#include <string>
+#include <vector>
+
+#include "controllers/meldas_hooks.h"
+#include "core/work_offset_state.h"
+#include "data_machine_run.h"
+#include "handlers/work_offsets.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_engine_values.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+class MeldasRun : public DataMachineRun {
+protected:
+    void loadMeldas(const std::string& macroLine = "MELDAS_M")
+    {
+        loadDataMachine("meldas_m.mch", {{"MACRO       MELDAS_M", "MACRO       " + macroLine}});
+    }
+    static double workOffset(int record, int axis = 0)
+    {
+        double value = 0.0;
+        workOffsetGetAxisValue(record, macroWorkOffsetAxisCode(static_cast<uint32_t>(axis)), &value);
+        return value;
+    }
+    // The location of the first message with this code, or -1.
+    static int32_t locationOf(long code)
+    {
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == code)
+                return n->msg.location;
+        return -1;
+    }
+    static double offset(OffsetTable table, int n)
+    {
+        double value = 0.0;
+        toolGetOffset(table, n, false, &value);
+        return value;
+    }
+    static std::wstring reportText()
+    {
+        std::wstring text;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == 0)
+                text += n->msg.text;
+        return text;
+    }
+};
+
+TEST_F(MeldasRun, OptionDMakesDTheVariableCharacter)
+{
+    loadMeldas("MELDAS_M D");
+    runWhole("O1\nD1=10.\nG90 G01 XD1 Y[D1*2.] F500.\nD100=5\nD2=ABS[-3] AND 1\nM30\n");
+    EXPECT_TRUE(reported().empty());
+    const auto m = moves();
+    ASSERT_FALSE(m.empty());
+    EXPECT_DOUBLE_EQ(m.back()[1], 10.0);
+    EXPECT_DOUBLE_EQ(m.back()[2], 20.0);
+    EXPECT_EQ(variable(100), 5.0);
+    EXPECT_EQ(variable(2), 1.0) << "the D of ABS... and AND stays a name letter";
+    msgResetList(0);
+    meldasPrintLocalVariables();
+    EXPECT_EQ(reportText().find(L"   D 1="), 0u) << "first item";
+}
+
+TEST_F(MeldasRun, WithoutOptionDTheHashIsTheVariableCharacter)
+{
+    loadMeldas();
+    runWhole("O1\n#1=4.\nG90 G01 X#1 Y0 F500.\nM30\n");
+    EXPECT_TRUE(reported().empty());
+    ASSERT_FALSE(moves().empty());
+    EXPECT_DOUBLE_EQ(moves().back()[1], 4.0);
+    msgResetList(0);
+    meldasPrintLocalVariables();
+    EXPECT_EQ(reportText().find(L"   # 1="), 0u);
+}
+
+TEST_F(MeldasRun, G65NamesItsProgramByLOrAAndRepeatsByP)
+{
+    struct Case {
+        const char* call;
+        size_t moves;
+    };
+    const Case cases[] = {{"G65 L100 P3", 3}, {"G65 A100 P2", 2}, {"G65 L100", 1}, {"G65 P100", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        loadMeldas();
+        runWhole(std::string("O1\nG91\n") + c.call + "\nM30\nO100\nG01 X1. F100\nM99\n");
+        EXPECT_EQ(moves().size(), c.moves);
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
+{
+    loadMeldas();
+    runWhole("O1\nG91\nM98 H20\nM30\nN20 G01 X1. F100\nM99\n");
+    EXPECT_EQ(moves().size(), 1u);
+    EXPECT_TRUE(reported().empty());
+    loadMeldas();
+    open("O1\nM98 H30\nM30\n");
+    msgResetList(0);
+    step(2);
+    EXPECT_EQ(timesReported(kMsgMacroNoSequence), 1);
+    EXPECT_EQ(locationOf(kMsgMacroNoSequence), msgLocation(kMeldasMessageFunction, 0));
+}
+
+TEST_F(MeldasRun, M99HReturnsToTheSequenceAndLSetsNoCount)
+{
+    loadMeldas();
+    runWhole("O1\nG91\nM98 L200 P2\nG01 Y1. F100\nN30 G01 Z-1.\nM30\nO200\nG01 X1. F100\nM99 H30 L5\n");
+    std::vector<std::vector<double>> m = moves();
+    ASSERT_EQ(m.size(), 3u) << "two runs of O200, then N30 (the Y block is jumped over)";
+    EXPECT_DOUBLE_EQ(m[2][3], m[1][3] - 1.0);
+    EXPECT_DOUBLE_EQ(m[2][2], 0.0);
+}
+
+TEST_F(MeldasRun, Type1NumbersTheOffsetsOnTheHTable)
+{
+    loadMeldas("MELDAS_M TYPE1");
+    runWhole("O1\n#1001=2.5\n#101=#2001\n#102=#3011\nM30\n");
+    EXPECT_EQ(offset(OffsetTable::Length, 1), 2.5);
+    EXPECT_EQ(variable(1001), 2.5);
+    EXPECT_FALSE(defined(101)) << "#2001 does not exist under TYPE1";
+    EXPECT_FALSE(defined(102)) << "no date variables";
+    loadMeldas();
+    runWhole("O1\n#2401=1.25\n#1001=3\n#5201=7.\nM30\n");
+    EXPECT_EQ(variable(2401), 1.25);
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "#1001 does not exist without TYPE1";
+    EXPECT_EQ(workOffset(0), 7.0) << "#5201 is G53's X";
+}
+
+TEST_F(MeldasRun, PositionTriplesReadTheirOwnCells)
+{
+    loadMeldas();
+    runWhole("O1\n#5221=100.\nG54 G90 G01 X10. Y20. F500.\n#101=#5001\n#102=#5041\n#103=#5021\nM30\n");
+    EXPECT_EQ(variable(101), 10.0) << "programmed end";
+    EXPECT_EQ(variable(102), 10.0) << "work position";
+    EXPECT_EQ(variable(103), 110.0) << "machine position";
+}
+
+TEST_F(MeldasRun, G10SetsTheWorkRecordsWithoutAnExternalOffset)
+{
+    loadMeldas();
+    runWhole("O1\nG10 L2 P0 X10.\nG10 L2 P6 X20.\nG10 L2 P7 X30.\nG10 L2 P-1 X40.\nG10 L20 P1 X50.\n"
+             "G55\nG10 Y5.\nG10 P3 R1.5\nM30\n");
+    EXPECT_EQ(workOffset(1), 10.0) << "G54";
+    EXPECT_EQ(workOffset(7), 20.0) << "G54.1P01";
+    for (int record : {0, 2, 8, 55})
+        EXPECT_EQ(workOffset(record), 0.0) << record;
+    EXPECT_EQ(workOffset(2, 1), 5.0) << "G10 without L sets the current system, G55";
+    EXPECT_EQ(offset(OffsetTable::Length, 3), 1.5);
+}
+
+TEST_F(MeldasRun, WorkCoordinateRequestsUseTheMeldasRecords)
+{
+    struct Case {
+        const char* block;
+        double record;
+    };
+    const Case cases[] = {{"G54", 1},          {"G59", 6},         {"G54.1 P1", 7}, {"G54.1 P48", 54},
+                          {"G54.1 P49", -1},   {"G54.1 P2.5", 8},  {"G54.1 P0", -1}, {"G54.1 P-3", -1},
+                          {"G54.1 P99999", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        loadMeldas();
+        open(std::string("O1\n") + c.block + "\nM30\n");
+        step(2);
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record);
+    }
+    cncSetWorkCoordIndex(nullptr, nullptr);
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, -1) << "no external offset";
+    auto name = [](int record) { return std::wstring(ncWorkOffsets().rows[static_cast<size_t>(record)].name.data()); };
+    EXPECT_EQ(name(54), L"G54.1P48");
+    EXPECT_EQ(name(1), L"G54");
+    EXPECT_EQ(name(55), L"");
+}
+
+} // namespace
