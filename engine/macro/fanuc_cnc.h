@@ -79,6 +79,8 @@ struct FanucDialect {
     // P times from sequence H; M99 H returns to sequence H and an L word sets no count.
     bool meldasCallWords = false;
     bool programNumberWithoutG = false; // a block with a G word sets no program number
+    uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
+    uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };
 
 constexpr int32_t kNoSecondOffset = -2;
@@ -144,11 +146,16 @@ public:
 
 protected:
     virtual void CreatePcodeVariables() {}
+    // A dialect's second option word for the other variable character (set before Initialise).
+    void SetVariableChar(wchar_t c) { variableChar_ = c; }
     void SetOutcome(int32_t outcome);
     // Whether a code may call its macro from inside the current call level.
     bool NestedCallAllowed(double value, wchar_t letter) const;
     std::unique_ptr<CNcFanucSystemVariables> system_;
     std::unique_ptr<CNcFanucPcodeVariables> pcode_;
+
+    // Runs the statement copied from text (at most one block) as ExecuteStatement does.
+    void* ExecuteStatementText(wchar_t* text, const std::wstring& buffer, void* data, long flag);
 
 private:
     const wchar_t* RunStatement(const wchar_t* text, const std::wstring& buffer, vardats& value, double unit);

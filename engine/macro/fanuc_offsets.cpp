@@ -197,9 +197,10 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
 
 void CNCFanucBase::CreateVariableTables()
 {
-    local_ = ncBuildVariableTable<CNcFanucLocalVariables>();
+    local_ = ncBuildVariableTable<CNcFanucLocalVariables>(dialect_.localFirst, dialect_.localCount);
     common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst_, extraCommonLast_,
-                                                            dialect_.nonVolatileFirst, dialect_.nonVolatileLast);
+                                                            dialect_.nonVolatileFirst, dialect_.nonVolatileLast,
+                                                            dialect_.volatileCommonFirst, dialect_.volatileCommonCount);
     FanucSystemSettings s;
     s.offsetMemoryKind = memoryType_ == kMemoryA ? 0 : (memoryType_ == kMemoryB || memoryType_ == kMemoryB16) ? 1 : 2;
     s.geometryFirst = memoryType_ == kMemoryB16 || memoryType_ == kMemoryC16 ? 0 : 1;

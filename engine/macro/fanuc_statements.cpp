@@ -152,8 +152,12 @@ void* CNCFanucBase::ExecuteStatement(wchar_t* text, void* data, long flag)
     SetOutcome(kOutcomeNone);
     if (!text || !isCandidate(text, variableChar_))
         return text;
+    return ExecuteStatementText(text, statementText(text), data, flag);
+}
+
+void* CNCFanucBase::ExecuteStatementText(wchar_t* text, const std::wstring& buffer, void* data, long flag)
+{
     g_messageFunction = dialect_.messageFunction;
-    const std::wstring buffer = statementText(text);
     vardats value;
     value.kind = -1; // untouched unless the statement produced a value
     const wchar_t* next = RunStatement(text, buffer, value, flag == 1 ? kLeastInputUnit : 1.0);

@@ -4,20 +4,27 @@
 
 class CNcFanucLocalVariables : public CNCSystemVariablesByNumber {
 public:
+    explicit CNcFanucLocalVariables(uint32_t first = 1, uint32_t count = 99) : first_(first), count_(count) {}
     std::wstring GetNameFormat() const override { return L"%ls%0.5ld"; }
     void Build() override;
+
+private:
+    uint32_t first_;
+    uint32_t count_;
 };
 
 class CNcFanucCommonVariables : public CNCSystemVariablesByNumber {
 public:
     CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast, uint32_t nonVolatileFirst = 200,
-                            uint32_t nonVolatileLast = 1140);
+                            uint32_t nonVolatileLast = 1140, uint32_t volatileFirst = 100, uint32_t volatileCount = 100);
     std::wstring GetNameFormat() const override { return L"%ls%0.5ld"; }
     void Build() override;
 
 private:
     uint32_t nonVolatileFirst_;
     uint32_t nonVolatileLast_;
+    uint32_t volatileFirst_;
+    uint32_t volatileCount_;
 };
 
 // The first G54.1 record where no external offset comes before G54 (G53, G54-G59, then P1).

@@ -311,10 +311,12 @@ long BlockScanner::ScanComment(const wchar_t*& p)
         const wchar_t c = *p;
         if (c == 0 || ncCharClass(c) == kCharBlockEnd)
             return kMsgOpenComment;
-        if (c == s.commentOpen)
-            ++level;
-        else if (c == s.commentClose && --level < 1)
+        // one character that both opens and closes (a double quote) closes an open comment
+        const bool closes = c == s.commentClose && (c != s.commentOpen || level > 0);
+        if (closes && --level < 1)
             return 0;
+        if (!closes && c == s.commentOpen)
+            ++level;
     }
 }
 

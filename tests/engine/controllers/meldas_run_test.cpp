@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "controllers/meldas_hooks.h"
+#include "controllers/meldas_m2a.h"
+#include "ncdata/block_words.h"
+#include "macro/program_flow.h"
 #include "core/work_offset_state.h"
 #include "data_machine_run.h"
 #include "handlers/work_offsets.h"
@@ -177,6 +180,88 @@ TEST_F(MeldasRun, WorkCoordinateRequestsUseTheMeldasRecords)
     EXPECT_EQ(name(54), L"G54.1P48");
     EXPECT_EQ(name(1), L"G54");
     EXPECT_EQ(name(55), L"");
+}
+
+TEST_F(MeldasRun, M2AUnderD2ReadsBracketsInParenthesesAndCommentsInQuotes)
+{
+    loadMeldas("MELDAS_M2A D2");
+    runWhole("O1\n\"a comment (\" D1=(1+2)*3\nD2/5\nG90 G01 XD1 Y[D2] F500.\nM30\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(1), 9.0) << "#1 is the first common";
+    EXPECT_EQ(variable(2), 5.0) << "a slash assigns";
+    ASSERT_FALSE(moves().empty());
+    EXPECT_DOUBLE_EQ(moves().back()[1], 9.0);
+    EXPECT_DOUBLE_EQ(moves().back()[2], 5.0);
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\n(a comment \") #1=4\n#101=#1\nM30\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(variable(1), 4.0);
+    EXPECT_EQ(variable(101), 4.0) << "#101 is the first local";
+    EXPECT_FALSE(defined(81));
+}
+
+TEST_F(MeldasRun, M2AG22BlocksHoldListsOfSettings)
+{
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\nG22 #500=1.5#501=-2 #502 = 3\nG22 #100=1\nG22 #5x=7\n#503=1\nM30\n");
+    EXPECT_EQ(variable(500), 1.5);
+    EXPECT_EQ(variable(501), -2.0);
+    EXPECT_EQ(variable(502), 3.0);
+    EXPECT_EQ(variable(503), 1.0);
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "#100 does not exist";
+}
+
+TEST_F(MeldasRun, M2AProgramNumbersAndDotCommentsAtTheBlockStart)
+{
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\nO1234 G01 X5. F100\nO.comment) G01 Y2. F100\nO.open comment\nG01 Z-1. F100\nM30\n");
+    EXPECT_EQ(ncFlowLevel().programNumber, 1234.0);
+    const auto m = moves();
+    ASSERT_EQ(m.size(), 2u) << "the O1234 block stops at its number";
+    EXPECT_DOUBLE_EQ(m[0][1], 0.0);
+    EXPECT_DOUBLE_EQ(m[0][2], 2.0);
+    EXPECT_DOUBLE_EQ(m[1][3], -1.0) << "the block after an open O. comment runs";
+}
+
+// The statement request on texts outside any program: broken settings store nothing, and
+// the position handed back never passes the text's end.
+TEST_F(MeldasRun, M2AStatementsOnBrokenTexts)
+{
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\nM30\n");
+    struct Case {
+        const wchar_t* text;
+        bool g22;
+        long stored; // variable 1, or -1: nothing stored
+        size_t end;  // where the request hands the text back
+    };
+    const Case cases[] = {
+        {L"#1=2", true, 2, 4},
+        {L"#5x=1", true, -1, 2},
+        {L"#=1=2", true, -1, 5},
+        {L"#1=1=2", true, -1, 6},
+        {L"#1=-", true, -1, 4},
+        {L"#1234567890123456789012345678901234567890=1", true, -1, 43},
+        {L"#1=2#2=", true, 2, 7},
+        {L"O.no end", false, -1, 8},
+        {L"(O no end", false, -1, 9},
+        {L"(O) X", false, -1, 3},
+        {L"(A)", false, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
+        vardats none{};
+        meldasM2AState().WriteVariable(none, 1);
+        BlockWord& g = ncBlockWords().at(L'G');
+        g.present = c.g22 ? 1 : 0;
+        g.value = 22.0;
+        std::wstring text = c.text;
+        StatementValue value;
+        auto* next = reinterpret_cast<wchar_t*>(
+            hookMeldasM2A(kCncExecuteStatement, text.data(), &value, 0, nullptr, nullptr, 0));
+        EXPECT_EQ(static_cast<size_t>(next - text.data()), c.end);
+        EXPECT_EQ(defined(1) ? static_cast<long>(variable(1)) : -1, c.stored);
+    }
 }
 
 } // namespace
