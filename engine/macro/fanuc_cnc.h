@@ -79,6 +79,7 @@ struct FanucDialect {
     // P times from sequence H; M99 H returns to sequence H and an L word sets no count.
     bool meldasCallWords = false;
     bool programNumberWithoutG = false; // a block with a G word sets no program number
+    bool wideOffsetWindows = false;   // the classic H and D tables also at #10001-#10999 and #12001-#12999
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };

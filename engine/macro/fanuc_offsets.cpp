@@ -220,6 +220,7 @@ void CNCFanucBase::CreateVariableTables()
     s.extraToolRows = dialect_.extraToolRows;
     s.classicOffsets = dialect_.classicOffsets;
     s.type1Offsets = type1_;
+    s.wideClassicOffsets = dialect_.wideOffsetWindows;
     s.meldasWorkRecords = dialect_.meldasWorkRecords;
     s.dateVariables = dialect_.dateVariables;
     s.latheWearVariables = dialect_.latheWearVariables;

@@ -50,8 +50,14 @@ std::vector<OffsetRow> toolOffsetRows(const FanucSystemSettings& s)
     }
     if (s.type1Offsets)
         return {{1001, kNarrowRange, L, false}}; // D reads the H table
-    if (s.classicOffsets && s.offsetMemoryKind != 2)
-        return {{2001, kNarrowRange, L, false}}; // D reads the H table
+    const bool oneTable = s.offsetMemoryKind != 2; // D reads the H table
+    if (s.classicOffsets && s.wideClassicOffsets && oneTable)
+        return {{2001, kNarrowRange, L, false}, {10001, kWideRange, L, false}};
+    if (s.classicOffsets && s.wideClassicOffsets)
+        return {{2001, kNarrowRange, L, false}, {2401, kNarrowRange, D, false}, {10001, kWideRange, L, false},
+                {12001, kWideRange, D, false}};
+    if (s.classicOffsets && oneTable)
+        return {{2001, kNarrowRange, L, false}};
     if (s.classicOffsets)
         return {{2001, kNarrowRange, L, false}, {2401, kNarrowRange, D, false}};
     const uint32_t geometryNarrow = s.geometryFirst ? 2001 : 2201, wearNarrow = s.geometryFirst ? 2201 : 2001;
@@ -137,7 +143,11 @@ constexpr size_t kLatheFirstValue = 0, kLatheX = 1, kLatheNoseRadius = 3, kLathe
 constexpr size_t kLatheXWear = 5, kLatheZWear = 6, kLatheNoseRadiusWear = 7;
 constexpr uint32_t kLatheVariableCount = 64;
 
-void nameRecord(int record, const wchar_t* format, long number)
+void nameRecord(int record, const wchar_t* format, long number) { macroNameWorkRecord(record, format, number); }
+
+} // namespace
+
+void macroNameWorkRecord(int record, const wchar_t* format, long number)
 {
     wchar_t name[16];
     std::swprintf(name, 16, format, number);
@@ -148,7 +158,12 @@ void nameRecord(int record, const wchar_t* format, long number)
     }
 }
 
-} // namespace
+void macroClearWorkRecordNames()
+{
+    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets})
+        for (WorkOffsetRow& row : *rows)
+            row.name.fill(0);
+}
 
 const YasnacOffsetOption& yasnacOffsetOption(const std::vector<std::wstring>& options)
 {
@@ -161,11 +176,14 @@ const YasnacOffsetOption& yasnacOffsetOption(const std::vector<std::wstring>& op
 
 void CNcFanucSystemVariables::Build()
 {
+    if (WorkRowsFirst())
+        BuildWorkOffsetVariables();
     BuildToolOffsetVariables();
     BuildModalVariables();
     AddCustomRange();
     BuildPositionVariables();
-    BuildWorkOffsetVariables();
+    if (!WorkRowsFirst())
+        BuildWorkOffsetVariables();
     BuildFilters();
 }
 
@@ -218,9 +236,7 @@ void CNcFanucSystemVariables::BuildPositionVariables()
 void CNcFanucSystemVariables::InitWorkCoordinateNames()
 {
     if (settings_.meldasWorkRecords) {
-        for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets})
-            for (WorkOffsetRow& row : *rows)
-                row.name.fill(0);
+        macroClearWorkRecordNames();
         nameRecord(0, L"G53", 0);
         for (int k = 0; k < 6; ++k)
             nameRecord(1 + k, L"G%ld", 54 + k);

@@ -27,6 +27,10 @@ private:
     uint32_t volatileCount_;
 };
 
+// Names a work-offset record (format with one number) in the run's and the process's tables.
+void macroNameWorkRecord(int record, const wchar_t* format, long number = 0);
+void macroClearWorkRecordNames();
+
 // The first G54.1 record where no external offset comes before G54 (G53, G54-G59, then P1).
 constexpr int32_t kMeldasFirstExtendedRecord = 7;
 
@@ -61,7 +65,8 @@ struct FanucSystemSettings {
     uint8_t classicOffsets = 0;
     uint8_t dateVariables = 1;
     uint8_t latheWearVariables = 0;
-    uint8_t type1Offsets = 0;       // #1001-#1200 on the H table alone
+    uint8_t type1Offsets = 0;
+    uint8_t wideClassicOffsets = 0; // the classic tables at #10001 and #12001 as well       // #1001-#1200 on the H table alone
     uint8_t meldasWorkRecords = 0;  // #5201-#5326 on records 0-6, names without EXOFS
     const YasnacOffsetOption* yasnacOffsets = nullptr; // the J-set scheme's tables
 };
@@ -83,6 +88,8 @@ public:
     int32_t customEntryIndex = -1;
 
 protected:
+    // Whether the work-offset rows answer before the tool-offset rows sharing their numbers.
+    virtual bool WorkRowsFirst() const { return false; }
     void BuildToolOffsetVariables();
     void BuildModalVariables();
     void BuildPositionVariables();
@@ -94,12 +101,16 @@ protected:
     FanucSystemSettings settings_;
 };
 
-// The F6W form: only the #2500 work-offset rows, five axis positions each.
+// The F6W form: only the #2500 work-offset rows, five axis positions each, before the D
+// offsets of the same numbers.
 class CNcFanuc6mSystemVariables : public CNcFanucSystemVariables {
 public:
     using CNcFanucSystemVariables::CNcFanucSystemVariables;
     void Configure() override { mirrorImageNumber = 3005; }
     void BuildWorkOffsetVariables() override { AddAxisHundredsRows(5); }
+
+protected:
+    bool WorkRowsFirst() const override { return true; }
 };
 
 class CNcFanuc30iSystemVariables : public CNcFanucSystemVariables {

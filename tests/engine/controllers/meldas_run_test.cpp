@@ -264,4 +264,43 @@ TEST_F(MeldasRun, M2AStatementsOnBrokenTexts)
     }
 }
 
+TEST_F(MeldasRun, NedacKeepsTheExternalOffsetAndWideOffsetWindows)
+{
+    loadMeldas("NEDAC");
+    runWhole("O1\n#5221=3.\n#2005=1.5\n#101=#10005\n#102=#3011\n#7001=6.\nG10 L20 P48 X2.\nG10 L20 P49 X4.\n"
+             "IF[1EQ1] #103=1\nM30\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(workOffset(2), 3.0) << "#5221 is G54's X";
+    EXPECT_EQ(variable(101), 1.5) << "#10005 reads offset 5";
+    EXPECT_FALSE(defined(102)) << "no date variables";
+    EXPECT_EQ(workOffset(8), 6.0) << "#7001 is G54.1 P1's X";
+    EXPECT_EQ(workOffset(55), 2.0) << "G54.1 P48";
+    EXPECT_EQ(workOffset(56), 0.0) << "no P49";
+    EXPECT_EQ(variable(103), 1.0) << "IF needs no GOTO or THEN";
+    loadMeldas("NEDAC F6W");
+    runWhole("O1\n#2501=5.\n#5221=1.\nM30\n");
+    EXPECT_EQ(workOffset(2), 5.0) << "#2501 is G54's X under F6W";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "#5221 does not exist under F6W";
+}
+
+TEST_F(MeldasRun, NedacMCallsAndEndsSubprogramsByThreeDigitMCodes)
+{
+    loadMeldas("NEDAC_M");
+    runWhole("O1\nG91\nM123\nM050\nM1 A2\nM30\nO123\nG01 X1. F100\nM199\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(moves().size(), 1u);
+    EXPECT_FALSE(defined(4115)) << "no variable answers";
+    struct Case {
+        double g;
+        double record;
+    };
+    for (const Case& c : {Case{53, 0}, Case{54, 2}, Case{59, 7}, Case{60, 8}, Case{61, 9}, Case{62, -1},
+                          Case{54.1, -1}}) {
+        ncWorkOffsets().workGCode = c.g;
+        cncSelectWorkCoordinate(nullptr, nullptr);
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record) << c.g;
+    }
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[9].name.data()), L"G61");
+}
+
 } // namespace
