@@ -25,7 +25,7 @@ FanucDialect meldasDialect()
     d.memoryOptionWords = false;
     d.type1OffsetWords = true;
     d.meldasWorkRecords = true;
-    d.meldasCallWords = true;
+    d.callWords = kCallWordsMeldas;
     d.programNumberWithoutG = true;
     return d;
 }

@@ -11,6 +11,7 @@
 
 #include "controllers/fanuc_dispatcher.h"
 #include "controllers/meldas_hooks.h"
+#include "controllers/meldas_text.h"
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
@@ -50,27 +51,7 @@ FanucDialect meldasM2ADialect()
 bool isBlockEnd(wchar_t c) { return c == 0 || prgIsBlockEnd(c); }
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-// Whether text lies in the loaded program, so the characters before it can be read.
-bool inProgramText(const wchar_t* text)
-{
-    const std::vector<wchar_t>& s = prgText().storage;
-    return !s.empty() && text >= s.data() && text < s.data() + s.size();
-}
-
-bool atBlockStart(const wchar_t* text)
-{
-    return !inProgramText(text) || text == prgText().storage.data() || prgIsBlockEnd(text[-1]);
-}
-
-const wchar_t* blockStart(const wchar_t* text)
-{
-    if (!inProgramText(text))
-        return text;
-    const wchar_t* first = prgText().storage.data();
-    while (text > first && !prgIsBlockEnd(text[-1]))
-        --text;
-    return text;
-}
+bool atBlockStart(const wchar_t* text) { return meldasBlockStart(text) == text; }
 
 const wchar_t* blockEnd(const wchar_t* text)
 {
@@ -102,7 +83,7 @@ bool inG22Block(const wchar_t* text)
     for (const BlockWord* g = &ncBlockWords().at(L'G'); g; g = g->next)
         if (g->present && std::fabs(g->value - 22.0) < 1e-10)
             return true;
-    for (const wchar_t* p = blockStart(text); p < text; ++p) {
+    for (const wchar_t* p = meldasBlockStart(text); p < text; ++p) {
         if (*p != L'G')
             continue;
         const wchar_t* q = p + 1;
@@ -117,7 +98,7 @@ bool inG22Block(const wchar_t* text)
 // Blanks, D, digits and = / * - + . alone may stand between the block start and a "/" assignment.
 bool onlyAssignmentCharsBefore(const wchar_t* text)
 {
-    for (const wchar_t* p = blockStart(text); p < text; ++p)
+    for (const wchar_t* p = meldasBlockStart(text); p < text; ++p)
         if (!(*p == L' ' || *p == L'D' || isDigit(*p) || std::wstring(L"=/*-+.").find(*p) != std::wstring::npos))
             return false;
     return true;

@@ -4,6 +4,7 @@
 // entering programs is the program flow's job.
 #include <cmath>
 #include <cwchar>
+#include <string>
 
 #include "core/message_list.h"
 #include "core/nc_word_defs.h"
@@ -174,7 +175,7 @@ bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord&
 void CNCFanucBase::CallMacroG65(void* word, void* definition)
 {
     BlockWordTable& words = ncBlockWords();
-    if (!dialect_.meldasCallWords) {
+    if (dialect_.callWords != kCallWordsMeldas) {
         CallMacroWithArguments(callCodeOf(word, definition, 1), words.at(L'P'), 1);
         return;
     }
@@ -183,12 +184,18 @@ void CNCFanucBase::CallMacroG65(void* word, void* definition)
         CallMacroWithArguments(callCodeOf(word, definition, 1), words.at(letter), 1, &words.at(L'P'));
 }
 
-// M98 of the MELDAS words: program A, else L, else the running program; P times; from sequence H.
+// M98 of the MELDAS words: program A, else L (lathe: P), else the running program; P times
+// (lathe: L times); from sequence H.
 void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
 {
     traceCall();
     BlockWordTable& words = ncBlockWords();
-    const wchar_t letter = words.at(L'A').present ? L'A' : words.at(L'L').present ? L'L' : 0;
+    const bool lathe = dialect_.callWords == kCallWordsLathe;
+    const wchar_t repeatLetter = lathe ? L'L' : L'P';
+    wchar_t letter = 0;
+    for (wchar_t c : lathe ? std::wstring(L"P") : std::wstring(L"AL"))
+        if (!letter && words.at(c).present)
+            letter = c;
     BlockWord program;
     if (letter) {
         program = words.at(letter);
@@ -198,17 +205,18 @@ void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
     }
     const BlockWord sequence = words.at(L'H');
     const CallCode code = callCodeOf(word, definition, kCallFlagM98HForm | kCallFlagProgramFromL);
-    if (ncCallSubprogram(requestFor(code, program, words.at(L'P'), kCallSubprogram, 1)) != 0)
+    if (ncCallSubprogram(requestFor(code, program, words.at(repeatLetter), kCallSubprogram, 1)) != 0)
         return;
     if (letter)
         words.at(letter).present = 0;
+    words.at(repeatLetter).present = 0;
     if (startAtSequence(sequence, dialect_.messageFunction))
         words.at(L'H').present = 0;
 }
 
 void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
 {
-    if (dialect_.meldasCallWords) {
+    if (dialect_.callWords != kCallWordsFanuc) {
         CallSubprogramMeldas(word, definition);
         return;
     }
@@ -246,7 +254,7 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
 
 bool CNCFanucBase::M98HCountFromP(const FlowLevel& caller) const
 {
-    return (m98h_ || dialect_.meldasCallWords) && (caller.callCode.flags & kCallFlagProgramFromL);
+    return (m98h_ || dialect_.callWords != kCallWordsFanuc) && (caller.callCode.flags & kCallFlagProgramFromL);
 }
 
 void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
@@ -277,7 +285,7 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
         }
     }
     const bool countFromP = level > 0 && M98HCountFromP(ncFlowLevelAt(level - 1));
-    const bool meldas = dialect_.meldasCallWords; // M99 H returns, and no word sets the count
+    const bool meldas = dialect_.callWords != kCallWordsFanuc; // M99 H returns, and no word sets the count
     const BlockWord returnSequence = ncBlockWords().at(countFromP || meldas ? L'H' : L'P');
     if (ncReturnFromSubprogram() != 0 || level == 0)
         return;

@@ -36,6 +36,11 @@ constexpr int kStatementChars = 511;
 // 99 of the current magazine and put the definition as its tool record, or nothing.
 constexpr int8_t kEntoolWithToolFile = 0, kEntoolShort = 1, kEntoolIgnored = 2;
 
+// Which words name the program, repeat count and start sequence of M98 (and G65). MELDAS: G65
+// L or A with P repeats, M98 A, L or the running program P times from sequence H. Lathe: M98 P
+// (or the running program) L times from sequence H. Both return by M99 H, no word setting the count.
+constexpr int8_t kCallWordsFanuc = 0, kCallWordsMeldas = 1, kCallWordsLathe = 2;
+
 // What sets one FANUC-family dialect apart from the others: the same statements, calls and
 // data setting run on tables shaped by this record.
 struct FanucDialect {
@@ -75,9 +80,10 @@ struct FanucDialect {
     // Work records without the external offset: 0 G53, 1-6 G54-G59, 7 on G54.1 P1; G10 without
     // L sets the current work system (or the H table by P and R); 7013 selects nothing.
     bool meldasWorkRecords = false;
-    // G65 names its program with L or A and repeats by P; M98 calls A, L or the running program
-    // P times from sequence H; M99 H returns to sequence H and an L word sets no count.
-    bool meldasCallWords = false;
+    int8_t callWords = kCallWordsFanuc;
+    // The lathe offset variables #2001-#2940 and #10001-#18040 (40 numbers each) and the G10
+    // L2 (G53-G59 by U/X, V/Y, W/Z) and L10 (lathe tables) forms.
+    bool meldasLatheOffsets = false;
     bool programNumberWithoutG = false; // a block with a G word sets no program number
     bool wideOffsetWindows = false;   // the classic H and D tables also at #10001-#10999 and #12001-#12999
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
@@ -170,6 +176,7 @@ private:
                                 const BlockWord* repeat = nullptr);
     void CallSubprogramMeldas(void* word, void* definition);
     void SetMeldasDataByG10();
+    void SetLatheDataByG10(long l);
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();

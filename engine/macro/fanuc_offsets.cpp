@@ -73,6 +73,24 @@ bool anyCurrentSystemAxis()
     return false;
 }
 
+// A lathe value: the incremental word (U, V, W) adds, else the absolute word (X, Y, Z, A, B, C,
+// R) sets or, in incremental mode, adds; false when the block has neither.
+bool latheValue(double& stored, wchar_t incremental, wchar_t absolute)
+{
+    if (const BlockWord* w = incremental ? presentWord(incremental) : nullptr) {
+        stored += dataValue(incremental, *w);
+        return true;
+    }
+    if (const BlockWord* w = presentWord(absolute)) {
+        stored = setOrAdd(stored, dataValue(absolute, *w));
+        return true;
+    }
+    return false;
+}
+
+// The lathe tables of a P number written by G10 L10: X, Y, nose radius R, Z and the Q value.
+constexpr size_t kLatheQ = 0, kLatheX = 1, kLatheY = 2, kLatheR = 3, kLatheZ = 4;
+
 void reapplyWorkOffset()
 {
     if (ncWorkOffsets().currentWorkOffsetNumber > 0)
@@ -221,6 +239,7 @@ void CNCFanucBase::CreateVariableTables()
     s.classicOffsets = dialect_.classicOffsets;
     s.type1Offsets = type1_;
     s.wideClassicOffsets = dialect_.wideOffsetWindows;
+    s.meldasLatheOffsets = dialect_.meldasLatheOffsets;
     s.meldasWorkRecords = dialect_.meldasWorkRecords;
     s.dateVariables = dialect_.dateVariables;
     s.latheWearVariables = dialect_.latheWearVariables;
@@ -293,10 +312,47 @@ void CNCFanucBase::SetMeldasDataByG10()
             toolSetOffset(OffsetTable::Length, static_cast<int>(p->value), false, setOrAdd(stored, dataValue(L'R', *r)));
         return;
     }
+    const long code = std::lround(l->value);
+    if (dialect_.meldasLatheOffsets) {
+        if (std::fabs(l->value - static_cast<double>(code)) < 1e-10)
+            SetLatheDataByG10(code);
+        return;
+    }
     if (std::fabs(l->value - 2.0) < 1e-10 && p && p->value >= 0 && p->value < 7.0) {
         setWorkOffsetRecord(static_cast<int>(p->value) + 1);
         reapplyWorkOffset();
     }
+}
+
+// L2 P0-P6: G53-G59 by U/X, V/Y, W/Z, A, B, C; L10 P1-P512: the lathe tables of P, R and Q
+// only when the block has them; any other L sets nothing.
+void CNCFanucBase::SetLatheDataByG10(long l)
+{
+    const BlockWord* p = presentWord(L'P');
+    if (!p)
+        return;
+    if (l == 2 && p->value >= 0 && p->value < 7.0) {
+        const int record = static_cast<int>(p->value);
+        static const wchar_t incremental[] = {L'U', L'V', L'W', 0, 0, 0};
+        for (uint32_t i = 0; i < kCurrentSystemAxes; ++i) {
+            const wchar_t code = macroWorkOffsetAxisCode(i);
+            double value = 0.0;
+            if (workOffsetGetAxisValue(record, code, &value) && latheValue(value, incremental[i], kWorkOffsetLetters[i]))
+                workOffsetSetAxisValue(record, code, value);
+        }
+        reapplyWorkOffset();
+        return;
+    }
+    if (l != 10 || !(p->value >= 1 && p->value < kLatheNumbers + 1.0))
+        return;
+    const size_t n = static_cast<size_t>(p->value) - 1;
+    auto& tables = toolOffsetMemory().lathe;
+    latheValue(tables[kLatheX][n], L'U', L'X');
+    latheValue(tables[kLatheZ][n], L'W', L'Z');
+    latheValue(tables[kLatheY][n], L'V', L'Y');
+    latheValue(tables[kLatheR][n], 0, L'R');
+    if (const BlockWord* q = presentWord(L'Q'))
+        tables[kLatheQ][n] = ncScaledValue(*q);
 }
 
 void CNCFanucBase::SetDataByG10(void*, void*)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "core/modal_state.h"
@@ -141,6 +142,8 @@ private:
 // The lathe tables' places in a P record, and the variables that show them.
 constexpr size_t kLatheFirstValue = 0, kLatheX = 1, kLatheNoseRadius = 3, kLatheZ = 4;
 constexpr size_t kLatheXWear = 5, kLatheZWear = 6, kLatheNoseRadiusWear = 7;
+constexpr size_t kLatheY = 2, kLatheLast = 8;
+constexpr uint32_t kMeldasLatheNumbers = 40;
 constexpr uint32_t kLatheVariableCount = 64;
 
 void nameRecord(int record, const wchar_t* format, long number) { macroNameWorkRecord(record, format, number); }
@@ -189,6 +192,18 @@ void CNcFanucSystemVariables::Build()
 
 void CNcFanucSystemVariables::BuildToolOffsetVariables()
 {
+    if (settings_.meldasLatheOffsets) {
+        // X, Z, R, Q, three further tables, then Y and the last at their wide numbers only
+        const std::tuple<uint32_t, uint32_t, size_t> rows[] = {
+            {2001, 10001, kLatheX},      {2101, 14001, kLatheZ},     {2201, 16001, kLatheNoseRadius},
+            {2301, 18001, kLatheFirstValue}, {2701, 11001, kLatheXWear}, {2801, 15001, kLatheZWear},
+            {2901, 17001, kLatheNoseRadiusWear}, {0, 12001, kLatheY}, {0, 13001, kLatheLast}};
+        for (const auto& [narrow, wide, table] : rows)
+            for (uint32_t first : {narrow, wide})
+                if (first)
+                    AddRange(first, kMeldasLatheNumbers, std::make_unique<CTxVarLatheOffset>(table), true);
+        return;
+    }
     if (settings_.latheOffsetVariables) {
         // a lathe's offset variables show its P records; H and D serve G10 and offsets only
         const std::pair<uint32_t, size_t> rows[] = {

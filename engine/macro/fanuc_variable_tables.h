@@ -66,7 +66,8 @@ struct FanucSystemSettings {
     uint8_t dateVariables = 1;
     uint8_t latheWearVariables = 0;
     uint8_t type1Offsets = 0;
-    uint8_t wideClassicOffsets = 0; // the classic tables at #10001 and #12001 as well       // #1001-#1200 on the H table alone
+    uint8_t wideClassicOffsets = 0;
+    uint8_t meldasLatheOffsets = 0; // forty numbers of each lathe table from #2001, #10001 ... // the classic tables at #10001 and #12001 as well       // #1001-#1200 on the H table alone
     uint8_t meldasWorkRecords = 0;  // #5201-#5326 on records 0-6, names without EXOFS
     const YasnacOffsetOption* yasnacOffsets = nullptr; // the J-set scheme's tables
 };

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/controller_select.h"
 #include "core/message_list.h"
@@ -484,12 +485,23 @@ const wchar_t* BlockScanner::Run()
 
 } // namespace
 
+namespace {
+
+const wchar_t* g_parsingBlock = nullptr;
+
+} // namespace
+
+const wchar_t* ncParsingBlockStart() { return g_parsingBlock; }
+
 const wchar_t* ncParseBlock(long request, const wchar_t* blockText)
 {
     if (!blockText)
         return nullptr;
+    const wchar_t* outer = std::exchange(g_parsingBlock, blockText); // a call may parse blocks inside
     BlockScanner scanner(request, blockText);
-    return scanner.Run();
+    const wchar_t* next = scanner.Run();
+    g_parsingBlock = outer;
+    return next;
 }
 
 long ncParseBlockWords(long request, const wchar_t* blockText)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controllers/meldas_hooks.h"
+#include "controllers/meldas_500l.h"
 #include "controllers/meldas_m2a.h"
 #include "ncdata/block_words.h"
 #include "macro/program_flow.h"
@@ -185,10 +186,11 @@ TEST_F(MeldasRun, WorkCoordinateRequestsUseTheMeldasRecords)
 TEST_F(MeldasRun, M2AUnderD2ReadsBracketsInParenthesesAndCommentsInQuotes)
 {
     loadMeldas("MELDAS_M2A D2");
-    runWhole("O1\n\"a comment (\" D1=(1+2)*3\nD2/5\nG90 G01 XD1 Y[D2] F500.\nM30\n");
+    runWhole("O1\n\"a comment (\"\nD1=(1+2)*3 \"a comment\"\nD2/5\nG90 D3/5\nG90 G01 XD1 Y[D2] F500.\nM30\n");
     EXPECT_EQ(reported(), std::vector<long>{});
     EXPECT_EQ(variable(1), 9.0) << "#1 is the first common";
     EXPECT_EQ(variable(2), 5.0) << "a slash assigns";
+    EXPECT_FALSE(defined(3)) << "not after a G word";
     ASSERT_FALSE(moves().empty());
     EXPECT_DOUBLE_EQ(moves().back()[1], 9.0);
     EXPECT_DOUBLE_EQ(moves().back()[2], 5.0);
@@ -301,6 +303,82 @@ TEST_F(MeldasRun, NedacMCallsAndEndsSubprogramsByThreeDigitMCodes)
         EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record) << c.g;
     }
     EXPECT_EQ(std::wstring(ncWorkOffsets().rows[9].name.data()), L"G61");
+}
+
+class Meldas500LRun : public MeldasRun {
+protected:
+    void SetUp() override
+    {
+        MeldasRun::SetUp();
+        loadDataMachine("meldas_500l.mch");
+        toolOffsetMemory().lathe = OffsetMemory::latheTables(); // other tests' values stay in the memory
+    }
+    static double lathe(size_t table, size_t n) { return toolOffsetMemory().lathe[table][n - 1]; }
+};
+
+TEST_F(Meldas500LRun, G10L10WritesTheLatheTablesOfTheWordsGiven)
+{
+    runWhole("O1\nG10 L10 P3 X1. Z2. R0.4 Q3.\n#101=#2003\n#102=#2103\n#103=#2203\n#104=#2303\n"
+             "G10 L10 P3 U0.1\nG10 L10 P513 X5.\nG10 L11 P1 X1.\nG10 L3 P1 X1.\nG10 L10 P0 X1.\n#105=#10003\n"
+             "#106=#2041\nM30\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(101), 1.0);
+    EXPECT_EQ(variable(102), 2.0);
+    EXPECT_EQ(variable(103), 0.4);
+    EXPECT_EQ(variable(104), 3.0);
+    EXPECT_DOUBLE_EQ(variable(105), 1.1) << "U adds, and #10003 reads the X table too";
+    EXPECT_EQ(variable(2203), 0.4) << "R untouched by a block without R";
+    EXPECT_EQ(variable(2303), 3.0);
+    EXPECT_FALSE(defined(106)) << "forty numbers a table";
+    for (size_t table = 0; table < kLatheTables; ++table)
+        EXPECT_EQ(lathe(table, 1), 0.0) << table;
+}
+
+TEST_F(Meldas500LRun, G10L2SetsG53ToG59ByAbsoluteOrIncrementalWords)
+{
+    runWhole("O1\nG10 L2 P1 X100. Z5.\nG10 L2 P1 W1.\nG10 L2 P0 Z-3.\nG10 L2 P7 Z9.\nM30\n");
+    EXPECT_EQ(workOffset(1, 0), 100.0) << "G54";
+    EXPECT_EQ(workOffset(1, 2), 6.0);
+    EXPECT_EQ(workOffset(0, 2), -3.0) << "G53";
+    EXPECT_EQ(workOffset(7, 2), 0.0);
+}
+
+TEST_F(Meldas500LRun, WordValuesWrittenAsExpressions)
+{
+    runWhole("O1\nG98 S500 M03\nG01 X10.+2. Z-[2.*3.] F100.\nS1=1500\n#101=#4119\nM30\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    ASSERT_FALSE(moves().empty());
+    EXPECT_DOUBLE_EQ(moves().back()[3], -6.0);
+    EXPECT_EQ(variable(101), 1500.0);
+    std::wstring text = L"10.+2. Z1.";
+    StatementValue value;
+    auto* next = reinterpret_cast<wchar_t*>(hookMeldas500L(kCncExecuteStatement, text.data(), &value, 0, nullptr,
+                                                           nullptr, 0));
+    EXPECT_EQ(next - text.data(), 6);
+    EXPECT_EQ(value.value, 12.0);
+    EXPECT_EQ(ncStatement().result, kStmtValue);
+    text = L"ZZ";
+    EXPECT_EQ(reinterpret_cast<wchar_t*>(hookMeldas500L(kCncExecuteStatement, text.data(), &value, 0, nullptr, nullptr,
+                                                        0)),
+              text.data());
+}
+
+TEST_F(Meldas500LRun, M98CallsPLTimesFromSequenceH)
+{
+    runWhole("O1\nG98 S500 M03\nG01 F100.\nM98 P200 L3 H5\nM98 H7\nM30\nN7 W-1.\nM99\nO200\nW-5.\nN5 W-1.\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(moves().size(), 4u) << "three runs of O200 from N5, one of O1 from N7";
+    runWhole("O1\nG98 S500 M03\nG65 P100 L2\nM30\nO100\nG01 W-1. F100.\nM99\n");
+    EXPECT_EQ(moves().size(), 2u);
+}
+
+TEST_F(Meldas500LRun, TheLatheCycleCellIsClearedByAReset)
+{
+    runWhole("O1\nM30\n");
+    auto* cell = reinterpret_cast<void**>(hookMeldas500L(kCncGetLatheCycle, nullptr, nullptr, 0, nullptr, nullptr, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(*cell, nullptr);
+    EXPECT_EQ(hookMeldasM(kCncGetLatheCycle, nullptr, nullptr, 0, nullptr, nullptr, 0), 0) << "no cell on the mill";
 }
 
 } // namespace
