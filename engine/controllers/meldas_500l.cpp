@@ -30,14 +30,6 @@ FanucDialect meldas500LDialect()
 
 bool isCapital(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 
-std::wstring blockText(const wchar_t* text)
-{
-    std::wstring buffer;
-    for (const wchar_t* p = text; *p && !prgIsBlockEnd(*p) && buffer.size() < kStatementChars; ++p)
-        buffer += *p;
-    return buffer;
-}
-
 } // namespace
 
 // The statements of MELDAS_M, then word values written as expressions.
@@ -61,7 +53,7 @@ private:
     // The value of the expression skip characters into the text; the text unchanged when none.
     void* EvaluateValue(wchar_t* text, size_t skip, void* data, long flag)
     {
-        const std::wstring buffer = blockText(text);
+        const std::wstring buffer = meldasStatementText(text);
         if (buffer.size() <= skip)
             return text;
         tagMacroEvalResult r;

@@ -104,14 +104,6 @@ bool onlyAssignmentCharsBefore(const wchar_t* text)
     return true;
 }
 
-std::wstring blockText(const wchar_t* text)
-{
-    std::wstring buffer;
-    for (const wchar_t* p = text; !isBlockEnd(*p) && buffer.size() < kStatementChars; ++p)
-        buffer += *p;
-    return buffer;
-}
-
 // One setting of a G22 list: a variable number, "=" (or "/"), a signed value.
 struct Setting {
     double number = 0.0, value = 0.0, scale = 0.0; // scale: the place of the next decimal digit
@@ -216,7 +208,7 @@ void* CNCMeldasM2A::ExecuteStatement(wchar_t* text, void* data, long flag)
         return text;
     if (dotComment)
         return Finish(skipToCommentEnd(text), kStmtConsumedAt);
-    std::wstring buffer = blockText(text);
+    std::wstring buffer = meldasStatementText(text);
     if (macroFindKeyword(buffer.c_str()))
         return ExecuteStatementText(text, buffer, data, flag);
     if (text[0] == L'(') {

@@ -3,9 +3,11 @@
 // own is a block of its own.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/program_text.h"
+#include "macro/fanuc_cnc.h"
 #include "ncdata/block_parser.h"
 
 // Whether text lies in the block that starts at first (reached before its end or NUL).
@@ -38,4 +40,13 @@ inline const wchar_t* meldasBlockStart(const wchar_t* text)
 inline wchar_t meldasCharBefore(const wchar_t* text)
 {
     return meldasBlockStart(text) < text ? text[-1] : 0;
+}
+
+// The statement text from text to its block end (at most the statement length).
+inline std::wstring meldasStatementText(const wchar_t* text)
+{
+    std::wstring buffer;
+    for (const wchar_t* p = text; *p && !prgIsBlockEnd(*p) && buffer.size() < kStatementChars; ++p)
+        buffer += *p;
+    return buffer;
 }
