@@ -3,6 +3,7 @@
 // forms, and word values written as expressions: "S1=1500" and "X10.+2." read 1500 and 12.
 #include "controllers/meldas_500l.h"
 
+#include <cwchar>
 #include <string>
 
 #include "controllers/fanuc_dispatcher.h"
@@ -30,6 +31,16 @@ FanucDialect meldas500LDialect()
 
 bool isCapital(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 
+// A number followed by an operator or bracket (10.+2., -[2.*3.]); a plain number stays the
+// parser's, which reads digits without a point in the least input increment.
+bool writtenAsExpression(const wchar_t* text)
+{
+    const wchar_t* p = text + (*text == L'+' || *text == L'-' ? 1 : 0);
+    while ((*p >= L'0' && *p <= L'9') || *p == L'.')
+        ++p;
+    return *p && std::wcschr(L"+-*/[", *p) != nullptr;
+}
+
 } // namespace
 
 // The statements of MELDAS_M, then word values written as expressions.
@@ -44,7 +55,7 @@ public:
             return next;
         if (meldasCharBefore(text) == L'S' && text[1] == L'=') // S1=1500: spindle 1's speed
             return EvaluateValue(text, 2, data, flag);
-        if (!isCapital(text[0]) && text[0] != L'/')
+        if (!isCapital(text[0]) && text[0] != L'/' && writtenAsExpression(text))
             return EvaluateValue(text, 0, data, flag);
         return text;
     }

@@ -345,10 +345,12 @@ TEST_F(Meldas500LRun, G10L2SetsG53ToG59ByAbsoluteOrIncrementalWords)
 
 TEST_F(Meldas500LRun, WordValuesWrittenAsExpressions)
 {
-    runWhole("O1\nG98 S500 M03\nG01 X10.+2. Z-[2.*3.] F100.\nS1=1500\n#101=#4119\nM30\n");
+    runWhole("O1\nG98 S500 M03\nG01 X10.+2. Z-[2.*3.] F100.\nS1=1500\n#101=#4119\nG01 Z-7000\nM30\n");
     EXPECT_EQ(reported(), std::vector<long>{});
-    ASSERT_FALSE(moves().empty());
-    EXPECT_DOUBLE_EQ(moves().back()[3], -6.0);
+    const auto m = moves();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_DOUBLE_EQ(m[0][3], -6.0);
+    EXPECT_DOUBLE_EQ(m[1][3], -7.0) << "a plain number keeps the least input increment";
     EXPECT_EQ(variable(101), 1500.0);
     std::wstring text = L"10.+2. Z1.";
     StatementValue value;
