@@ -1,8 +1,9 @@
 // Blocks per second of a 1,000,000-block plain program run by the run driver (cutting off)
-// under the FANUC_CNC, 16M, 0M, 7M, SEICOS_T, TOSNUC_M and OSP_M dialects, and statements per
-// second of a 100,000-turn counting loop through the 0M hook, of a V loop through the TOSNUC_M
-// hook and of a VC loop through the MULTUS hook; HEIDENHAIN L blocks per second, a CYCL CALL
-// PAT over 10,000 pattern points, and conversational calculator expressions per second.
+// under the FANUC_CNC, 16M, 0M, 7M, SEICOS_T, TOSNUC_M, OSP_M, MELDAS_M, NEDAC and MACTURN
+// dialects, and statements per second of a 100,000-turn counting loop through the 0M hook, of
+// a V loop through the TOSNUC_M hook and of a VC loop through the MULTUS hook; HEIDENHAIN L
+// blocks per second, a CYCL CALL PAT over 10,000 pattern points, and conversational calculator
+// expressions per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,7 +34,8 @@ namespace {
 
 constexpr int kPlainBlocks = 1000000;
 constexpr int kLoopTurns = 100000;
-const char* const kControllers[] = {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC_7M", "SEICOS_T", "TOSNUC_M", "OSP_M"};
+const char* const kControllers[] = {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "FANUC_7M", "SEICOS_T",
+                                    "TOSNUC_M",  "OSP_M",     "MELDAS_M", "NEDAC",    "MACTURN"};
 
 std::string plainProgram()
 {
@@ -76,7 +78,7 @@ void BM_PlainBlocksPerSecond(benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
     guiTermDll();
 }
-BENCHMARK(BM_PlainBlocksPerSecond)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainBlocksPerSecond)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The statements of one counting loop: a true condition continues (outcome 4).
 struct CountingLoop {

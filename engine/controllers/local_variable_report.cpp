@@ -3,6 +3,7 @@
 #include "controllers/local_variable_report.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <algorithm>
 #include <string>
 
@@ -17,20 +18,21 @@ constexpr int kReportedLocals = 33;
 constexpr int kItemsPerLine = 7;
 constexpr size_t kItemChars = 16;
 
-std::wstring item(int number)
+std::wstring item(int number, wchar_t variableChar)
 {
     const vardats& v = ncMacroStore().locals[number - 1];
     wchar_t text[512];
     if (v.kind)
-        std::swprintf(text, 512, L"#%2ld=%1.3lf", static_cast<long>(number), v.value);
+        std::swprintf(text, 512, L"%lc%2ld=%1.3lf", static_cast<wint_t>(variableChar), static_cast<long>(number),
+                      v.value);
     else
-        std::swprintf(text, 512, L"#%2ld=null", static_cast<long>(number));
+        std::swprintf(text, 512, L"%lc%2ld=null", static_cast<wint_t>(variableChar), static_cast<long>(number));
     return text;
 }
 
 } // namespace
 
-void hookPrintLocalVariables(int finalLineBreaks)
+void hookPrintLocalVariables(int finalLineBreaks, wchar_t variableChar)
 {
     if (runState().runKind == kRunPreScan)
         return;
@@ -39,7 +41,7 @@ void hookPrintLocalVariables(int finalLineBreaks)
     for (int n = 1; n <= kReportedLocals; ++n) {
         if (n % kItemsPerLine == 1)
             line = prefix;
-        std::wstring text = item(n);
+        std::wstring text = item(n, variableChar);
         if (n % kItemsPerLine != 0) {
             text.resize(kItemChars, L' ');
             line += text;

@@ -3,4 +3,5 @@
 #pragma once
 
 // Writes nothing in a search run; the last line ends with finalLineBreaks line breaks.
-void hookPrintLocalVariables(int finalLineBreaks = 1);
+// Items are named with the variable character.
+void hookPrintLocalVariables(int finalLineBreaks = 1, wchar_t variableChar = L'#');

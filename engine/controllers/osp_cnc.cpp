@@ -97,7 +97,7 @@ void CNCOspBase::Initialise()
 {
     // The offset count is the machine definition's, so the table is built for each run.
     system_ = std::make_unique<OspSystemVariables>(classic_);
-    NameWorkCoordinates();
+    NameWorkCoordinates(lastWorkRow_, workRowFormat_);
     // Installed for each run: the object a new selection replaces removes it on its way out.
     ncSetLengthWordCheck(&CNCOspBase::CheckLengthOffsetWord);
     macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), kOspStatements);
@@ -152,7 +152,7 @@ bool CNCOspBase::ParseCommonName(const wchar_t* name, long index, long& number) 
     if (*rest < L'0' || *rest > L'9')
         return false;
     number = 0;
-    for (; *rest >= L'0' && *rest <= L'9' && number <= kOspCommonCount; ++rest)
+    for (; *rest >= L'0' && *rest <= L'9' && number <= commonCount_; ++rest)
         number = number * 10 + (*rest - L'0');
     return true;
 }
@@ -163,7 +163,7 @@ bool CNCOspBase::ReadNamedVariable(vardats& record, long index, bool noArguments
         return false;
     long number = 0;
     if (ParseCommonName(record.name, index, number)) {
-        const bool exists = number >= 1 && number <= kOspCommonCount;
+        const bool exists = number >= 1 && number <= commonCount_;
         const vardats stored = exists ? commons_[static_cast<size_t>(number - 1)] : vardats{};
         record.kind = stored.kind;
         record.value = stored.value;
@@ -212,7 +212,7 @@ bool CNCOspBase::WriteNamedVariable(const vardats& record, long index)
         return true; // nothing to store, and nothing refused
     long number = 0;
     if (ParseCommonName(record.name, index, number)) {
-        if (number < 1 || number > kOspCommonCount)
+        if (number < 1 || number > commonCount_)
             return false;
         vardats& entry = commons_[static_cast<size_t>(number - 1)];
         entry.kind = record.kind, entry.value = record.value, entry.integerForm = record.integerForm;

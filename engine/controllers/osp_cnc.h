@@ -41,6 +41,7 @@ constexpr int32_t kFnOspStatements = 40;
 
 constexpr int kOspLocalEntries = 257;
 constexpr int32_t kOspCommonCount = 2000;
+constexpr int kOspWorkRows = 200; // G15 H1 to H200; H0 is row 0
 constexpr size_t kOspMaxNameChars = 16;
 constexpr size_t kOspMaxLabelChars = 6;
 
@@ -92,8 +93,9 @@ public:
     // its digits 2 to 4, PN by its last two; both read the current tool number.
     static bool ToolAddressesSelectTools();
     static bool SelectToolByAddress(const vardats& record);
-    // Rows 0 to 200 of the work-offset table are named G15H000 to G15H200, the rest nothing.
-    static void NameWorkCoordinates();
+    // Rows 0 to lastRow of the work-offset table are named by the format (G15H000 to
+    // G15H200), the rest nothing.
+    static void NameWorkCoordinates(int lastRow = kOspWorkRows, const wchar_t* format = L"G15H%03d");
     // Whether the block selects a work-offset row by its H word (G15, G16, G351): its H
     // word then selects no length offset.
     static bool CheckLengthOffsetWord();
@@ -106,6 +108,12 @@ public:
 
 protected:
     void DeclareName(const std::wstring& name) { named_[name] = OspNamedValue{}; }
+    // What a dialect of the family sets apart: its last common (VC number), its last work
+    // row and the format of the row names, and whether TL, BA, BT and SB make lathe words.
+    int32_t commonCount_ = kOspCommonCount;
+    int32_t lastWorkRow_ = kOspWorkRows;
+    const wchar_t* workRowFormat_ = L"G15H%03d";
+    bool latheConverters_ = false;
 
 private:
     // The common number a name addresses (the index for the bare prefix), or -1.

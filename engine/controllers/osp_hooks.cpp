@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "controllers/macturn_hook.h"
 #include "controllers/osp_cnc.h"
 #include "core/controller_select.h"
 
@@ -24,7 +25,9 @@ CNCOspBase& multusLObject()
     return object;
 }
 
-long dispatch(CNCOspBase& o, long request, wchar_t* text, void* value, long number, void* word, void* definition)
+} // namespace
+
+long ospDispatch(CNCOspBase& o, long request, wchar_t* text, void* value, long number, void* word, void* definition)
 {
     switch (request) {
     case kCncInitialise: o.Initialise(); return 0;
@@ -47,17 +50,15 @@ long dispatch(CNCOspBase& o, long request, wchar_t* text, void* value, long numb
     }
 }
 
-} // namespace
-
 long hookMultus(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
 {
     (void)g_registered;
-    return dispatch(multusObject(), request, text, value, number, word, definition);
+    return ospDispatch(multusObject(), request, text, value, number, word, definition);
 }
 
 long hookMultusL(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
 {
-    return dispatch(multusLObject(), request, text, value, number, word, definition);
+    return ospDispatch(multusLObject(), request, text, value, number, word, definition);
 }
 
 CNCOspBase* ospActiveObject()
@@ -67,6 +68,8 @@ CNCOspBase* ospActiveObject()
         return &multusObject();
     if (hook == hookMultusL)
         return &multusLObject();
+    if (hook == hookMacturn)
+        return &macturnObject();
     if (hook)
         return nullptr;
     CncClassHolder& holder = cncGetClassHolder();

@@ -9,6 +9,9 @@ constexpr long kControllerMultus = 20, kControllerMultusL = 21;
 long hookMultus(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long hookMultusL(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 
+// Hands a request to the operation of the OSP object that the controller class would run for it.
+long ospDispatch(CNCOspBase& o, long request, wchar_t* text, void* value, long number, void* word, void* definition);
+
 // The OSP object that serves the selected dialect: the active controller object, or the
 // object of the selected MULTUS hook; null when no OSP dialect is selected.
 CNCOspBase* ospActiveObject();

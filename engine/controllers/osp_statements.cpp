@@ -448,7 +448,7 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
         SetOutcome(kOspOutcomeConsumed);
         return p + n;
     }
-    const OspConversion conversion = ospConvertVardat(assigned, controllerId_ == 30);
+    const OspConversion conversion = ospConvertVardat(assigned, controllerId_ == 30 || latheConverters_);
     if (conversion != OspConversion::kNotMine) {
         if (conversion == OspConversion::kTooLong)
             report(kMsgOspInsertedTextTooLong, 4);

@@ -17,15 +17,13 @@
 
 namespace {
 
-constexpr int kOspWorkRows = 200; // G15 H1 to H200; H0 is row 0
-
-// The row an H or P word names: its value when it is a whole number from 0 to 200, else -1.
-double namedRow(wchar_t letter)
+// The row an H or P word names: its value when it is a whole number from 0 to lastRow, else -1.
+double namedRow(wchar_t letter, int lastRow)
 {
     if (!ncWordPresent(letter))
         return -1.0;
     const double value = ncWord(letter)->value;
-    if (value != std::trunc(value) || value < 0.0 || value > kOspWorkRows)
+    if (value != std::trunc(value) || value < 0.0 || value > lastRow)
         return -1.0;
     return value;
 }
@@ -34,14 +32,14 @@ bool selectsByH(double g) { return g == 15.0 || g == 16.0; }
 
 } // namespace
 
-void CNCOspBase::NameWorkCoordinates()
+void CNCOspBase::NameWorkCoordinates(int lastRow, const wchar_t* format)
 {
     for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets}) {
         for (int row = 0; row < kWorkOffsetRows; ++row) {
             auto& name = (*rows)[static_cast<size_t>(row)].name;
             name.fill(0);
-            if (row <= kOspWorkRows)
-                std::swprintf(name.data(), name.size(), L"G15H%03d", row);
+            if (row <= lastRow)
+                std::swprintf(name.data(), name.size(), format, row);
         }
     }
 }
@@ -50,14 +48,14 @@ void CNCOspBase::SelectWorkCoordinate(void*, void*)
 {
     WorkOffsetState& w = ncWorkOffsets();
     if (ncFixtureOffsetSelecting()) {
-        if (const double row = namedRow(L'P'); row >= 0.0)
+        if (const double row = namedRow(L'P', lastWorkRow_); row >= 0.0)
             w.currentWorkOffsetNumber = row;
         return;
     }
     w.currentWorkOffsetNumber = -1.0;
     if (!selectsByH(std::round(w.workGCode * 1000.0) / 1000.0) || !ncWordPresent(L'H'))
         return;
-    w.currentWorkOffsetNumber = namedRow(L'H');
+    w.currentWorkOffsetNumber = namedRow(L'H', lastWorkRow_);
 }
 
 bool CNCOspBase::CheckLengthOffsetWord()

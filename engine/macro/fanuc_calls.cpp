@@ -4,6 +4,7 @@
 // entering programs is the program flow's job.
 #include <cmath>
 #include <cwchar>
+#include <string>
 
 #include "core/message_list.h"
 #include "core/nc_word_defs.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kFnCalls = 29;
 constexpr double kSameProgram = 1e-10;
 
 bool hasOption(const KeywordDefinition* def, const wchar_t* option)
@@ -57,21 +57,33 @@ void traceCall()
         msgTraceBlock();
 }
 
-void reportNoSequence()
+void reportNoSequence(int32_t function)
 {
     const ProgramText& t = prgText();
     if (!t.storage.empty())
         ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
-    msgReport(kMsgMacroNoSequence, 0, msgLocation(kFnCalls, 0), 0);
+    msgReport(kMsgMacroNoSequence, 0, msgLocation(function, 0), 0);
 }
 
 // Jumps to the block with this sequence number; false after reporting that there is none.
-bool gotoSequence(double number)
+bool gotoSequence(double number, int32_t function)
 {
     if (ncGotoWord(L'N', number) >= 0)
         return true;
-    reportNoSequence();
+    reportNoSequence(function);
     return false;
+}
+
+// A called program starts at the sequence given (its repeats start there too); true when
+// the jump was made.
+bool startAtSequence(const BlockWord& sequence, int32_t function)
+{
+    if (!sequence.present)
+        return false;
+    FlowLevel& caller = ncFlowLevelAt(ncCallLevel() - 1);
+    caller.hasSequenceStart = true;
+    caller.sequenceStart = sequence.value;
+    return gotoSequence(sequence.value, function);
 }
 
 CallRequest requestFor(const CallCode& code, const BlockWord& program, const BlockWord& repeat, CallKind kind,
@@ -147,11 +159,12 @@ double callByCodeProgram(long request, const KeywordDefinition* def)
 
 } // namespace
 
-bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode)
+bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
+                                          const BlockWord* repeat)
 {
     traceCall();
     ncSuppressModalMotion();
-    const CallRequest call = requestFor(code, program, ncBlockWords().at(L'L'), kCallMacro, mode);
+    const CallRequest call = requestFor(code, program, repeat ? *repeat : ncBlockWords().at(L'L'), kCallMacro, mode);
     if (ncCallSubprogram(call) != 0)
         return false;
     macroSetCallArgs(ncMacroArguments().current, modalCallCount());
@@ -161,11 +174,52 @@ bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord&
 
 void CNCFanucBase::CallMacroG65(void* word, void* definition)
 {
-    CallMacroWithArguments(callCodeOf(word, definition, 1), ncBlockWords().at(L'P'), 1);
+    BlockWordTable& words = ncBlockWords();
+    if (dialect_.callWords != kCallWordsMeldas) {
+        CallMacroWithArguments(callCodeOf(word, definition, 1), words.at(L'P'), 1);
+        return;
+    }
+    const wchar_t letter = words.at(L'L').present ? L'L' : words.at(L'A').present ? L'A' : 0;
+    if (letter) // the program in L or A, the count in P
+        CallMacroWithArguments(callCodeOf(word, definition, 1), words.at(letter), 1, &words.at(L'P'));
+}
+
+// M98 of the MELDAS words: program A, else L (lathe: P), else the running program; P times
+// (lathe: L times); from sequence H.
+void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
+{
+    traceCall();
+    BlockWordTable& words = ncBlockWords();
+    const bool lathe = dialect_.callWords == kCallWordsLathe;
+    const wchar_t repeatLetter = lathe ? L'L' : L'P';
+    wchar_t letter = 0;
+    for (wchar_t c : lathe ? std::wstring(L"P") : std::wstring(L"AL"))
+        if (!letter && words.at(c).present)
+            letter = c;
+    BlockWord program;
+    if (letter) {
+        program = words.at(letter);
+    } else {
+        program.present = 1;
+        program.value = ncFlowLevel().programNumber;
+    }
+    const BlockWord sequence = words.at(L'H');
+    const CallCode code = callCodeOf(word, definition, kCallFlagM98HForm | kCallFlagProgramFromL);
+    if (ncCallSubprogram(requestFor(code, program, words.at(repeatLetter), kCallSubprogram, 1)) != 0)
+        return;
+    if (letter)
+        words.at(letter).present = 0;
+    words.at(repeatLetter).present = 0;
+    if (startAtSequence(sequence, dialect_.messageFunction))
+        words.at(L'H').present = 0;
 }
 
 void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
 {
+    if (dialect_.callWords != kCallWordsFanuc) {
+        CallSubprogramMeldas(word, definition);
+        return;
+    }
     traceCall();
     BlockWordTable& words = ncBlockWords();
     BlockWord program = words.at(L'P');
@@ -194,18 +248,13 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
     if (ncCallSubprogram(requestFor(code, program, repeat, kCallSubprogram, 1)) != 0)
         return;
     words.at(L'P').present = 0;
-    if (!sequence.present)
-        return;
-    FlowLevel& caller = ncFlowLevelAt(ncCallLevel() - 1);
-    caller.hasSequenceStart = true;
-    caller.sequenceStart = sequence.value;
-    if (gotoSequence(sequence.value))
+    if (startAtSequence(sequence, dialect_.messageFunction))
         words.at(L'Q').present = words.at(L'H').present = 0;
 }
 
 bool CNCFanucBase::M98HCountFromP(const FlowLevel& caller) const
 {
-    return m98h_ && (caller.callCode.flags & kCallFlagProgramFromL);
+    return (m98h_ || dialect_.callWords != kCallWordsFanuc) && (caller.callCode.flags & kCallFlagProgramFromL);
 }
 
 void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
@@ -236,12 +285,13 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
         }
     }
     const bool countFromP = level > 0 && M98HCountFromP(ncFlowLevelAt(level - 1));
-    const BlockWord returnSequence = ncBlockWords().at(countFromP ? L'H' : L'P');
+    const bool meldas = dialect_.callWords != kCallWordsFanuc; // M99 H returns, and no word sets the count
+    const BlockWord returnSequence = ncBlockWords().at(countFromP || meldas ? L'H' : L'P');
     if (ncReturnFromSubprogram() != 0 || level == 0)
         return;
     FlowLevel& caller = ncFlowLevel();
     const BlockWord& count = ncBlockWords().at(countFromP ? L'P' : L'L');
-    caller.repeatCount = count.present ? static_cast<int32_t>(std::trunc(count.value)) : caller.repeatCount - 1;
+    caller.repeatCount = count.present && !meldas ? static_cast<int32_t>(std::trunc(count.value)) : caller.repeatCount - 1;
     if (caller.repeatCount <= 0) {
         FinishReturn(returnSequence);
         return;
@@ -249,13 +299,13 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
     CallRequest again;
     again.kind = kCallRepeat;
     if (ncCallSubprogram(again) == 0 && caller.hasSequenceStart && (caller.callCode.flags & kCallFlagM98HForm))
-        gotoSequence(caller.sequenceStart);
+        gotoSequence(caller.sequenceStart, dialect_.messageFunction);
 }
 
 void CNCFanucBase::FinishReturn(const BlockWord& returnSequence)
 {
     FlowLevel& caller = ncFlowLevel();
-    if (returnSequence.present && !gotoSequence(returnSequence.value))
+    if (returnSequence.present && !gotoSequence(returnSequence.value, dialect_.messageFunction))
         caller.callCode.flags = 0;
     const int16_t modalKind = caller.modalKind;
     caller.modalKind = 0;
@@ -334,6 +384,8 @@ void CNCFanucBase::SetProgramNumber(void*, void*)
 {
     const int32_t kind = runState().runKind;
     if (kind != kRunContinuous && kind != kRunSingleBlock)
+        return;
+    if (dialect_.programNumberWithoutG && ncBlockWords().at(L'G').present)
         return;
     const BlockWord& o = ncBlockWords().at(L'O');
     ncSetProgramNumber(o.present ? o.value : 0.0);

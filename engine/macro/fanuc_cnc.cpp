@@ -31,6 +31,10 @@ void CNCFanucBase::Initialise()
 {
     CreateVariableTables();
     macroInstallDefaultSyntax();
+    macroSyntax().variablePrefix = variableChar_;
+    macroSyntax().prefixText[0] = variableChar_;
+    if (!dialect_.shortKeywords)
+        macroSyntax().statements = macroLongStatementKeywords();
     if (!pcode_)
         CreatePcodeVariables();
 }

@@ -36,6 +36,11 @@ constexpr int kStatementChars = 511;
 // 99 of the current magazine and put the definition as its tool record, or nothing.
 constexpr int8_t kEntoolWithToolFile = 0, kEntoolShort = 1, kEntoolIgnored = 2;
 
+// Which words name the program, repeat count and start sequence of M98 (and G65). MELDAS: G65
+// L or A with P repeats, M98 A, L or the running program P times from sequence H. Lathe: M98 P
+// (or the running program) L times from sequence H. Both return by M99 H, no word setting the count.
+constexpr int8_t kCallWordsFanuc = 0, kCallWordsMeldas = 1, kCallWordsLathe = 2;
+
 // What sets one FANUC-family dialect apart from the others: the same statements, calls and
 // data setting run on tables shaped by this record.
 struct FanucDialect {
@@ -65,6 +70,24 @@ struct FanucDialect {
     // Inside a call level a code calls its macro by the letter rule (a letter other than the
     // one that opened the level), not by the code rule.
     bool nestByLetter = false;
+    // The MELDAS family's differences (each off for the FANUC dialects).
+    wchar_t optionVariableChar = 0;   // the option word "D" makes this the variable character
+    bool shortKeywords = true;        // WHI and TH stand for WHILE and THEN
+    bool ifNeedsFollower = true;      // a true IF without GOTO or THEN is reported
+    int32_t messageFunction = 29;     // the location of the statement and call messages
+    bool memoryOptionWords = true;    // MEMORY_A ... MEMORY_CI, M98H and F6W are read
+    bool type1OffsetWords = false;    // the option word TYPE1 puts H and D at #1001-#1200 on the H table
+    // Work records without the external offset: 0 G53, 1-6 G54-G59, 7 on G54.1 P1; G10 without
+    // L sets the current work system (or the H table by P and R); 7013 selects nothing.
+    bool meldasWorkRecords = false;
+    int8_t callWords = kCallWordsFanuc;
+    // The lathe offset variables #2001-#2940 and #10001-#18040 (40 numbers each) and the G10
+    // L2 (G53-G59 by U/X, V/Y, W/Z) and L10 (lathe tables) forms.
+    bool meldasLatheOffsets = false;
+    bool programNumberWithoutG = false; // a block with a G word sets no program number
+    bool wideOffsetWindows = false;   // the classic H and D tables also at #10001-#10999 and #12001-#12999
+    uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
+    uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };
 
 constexpr int32_t kNoSecondOffset = -2;
@@ -123,16 +146,23 @@ public:
     long controllerId() const { return controllerId_; }
     const FanucDialect& dialect() const { return dialect_; }
     const std::wstring& controllerName() const { return name_; }
+    // "#", or the dialect's other character when the machine gives its option word.
+    wchar_t variableChar() const { return variableChar_; }
     // The outcome of the last statement (what the parser reads).
     int32_t lastOutcome() const { return outcome_; }
 
 protected:
     virtual void CreatePcodeVariables() {}
+    // A dialect's second option word for the other variable character (set before Initialise).
+    void SetVariableChar(wchar_t c) { variableChar_ = c; }
     void SetOutcome(int32_t outcome);
     // Whether a code may call its macro from inside the current call level.
     bool NestedCallAllowed(double value, wchar_t letter) const;
     std::unique_ptr<CNcFanucSystemVariables> system_;
     std::unique_ptr<CNcFanucPcodeVariables> pcode_;
+
+    // Runs the statement copied from text (at most one block) as ExecuteStatement does.
+    void* ExecuteStatementText(wchar_t* text, const std::wstring& buffer, void* data, long flag);
 
 private:
     const wchar_t* RunStatement(const wchar_t* text, const std::wstring& buffer, vardats& value, double unit);
@@ -142,7 +172,11 @@ private:
     void RunEnprint(const std::wstring& rest);
     void RunEntool(const std::wstring& rest);
     // Macro call with the block's words as arguments; true when the call was entered.
-    bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode);
+    bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
+                                const BlockWord* repeat = nullptr);
+    void CallSubprogramMeldas(void* word, void* definition);
+    void SetMeldasDataByG10();
+    void SetLatheDataByG10(long l);
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();
@@ -163,6 +197,8 @@ private:
     int32_t memoryType_ = 0;
     uint8_t m98h_ = 0;
     uint8_t f6w_ = 0;
+    uint8_t type1_ = 0;
+    wchar_t variableChar_ = L'#';
     void* latheCycle_ = nullptr; // created in this cell by the lathe contour cycles
 };
 

@@ -46,17 +46,55 @@ double dataValue(wchar_t letter, const BlockWord& w)
 
 double setOrAdd(double stored, double value) { return ncModal().incrementalMode == 1 ? stored + value : value; }
 
-// G10 L2/L20: the nine axis values of a work-offset record.
-void setWorkOffsetRecord(int record)
+constexpr wchar_t kWorkOffsetLetters[kWorkOffsetAxes] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
+
+// G10 L2/L20: the nine axis values of a work-offset record (the first axes only, assigned
+// whatever the mode, for the G10 that sets the current work system).
+void setWorkOffsetRecord(int record, uint32_t axes = kWorkOffsetAxes, bool assign = false)
 {
-    static const wchar_t letters[kWorkOffsetAxes] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
-    for (uint32_t i = 0; i < kWorkOffsetAxes; ++i) {
-        const BlockWord* w = presentWord(letters[i]);
+    for (uint32_t i = 0; i < axes; ++i) {
+        const BlockWord* w = presentWord(kWorkOffsetLetters[i]);
         double stored = 0.0;
         const wchar_t code = macroWorkOffsetAxisCode(i);
-        if (w && workOffsetGetAxisValue(record, code, &stored))
-            workOffsetSetAxisValue(record, code, setOrAdd(stored, dataValue(letters[i], *w)));
+        if (w && workOffsetGetAxisValue(record, code, &stored)) {
+            const double value = dataValue(kWorkOffsetLetters[i], *w);
+            workOffsetSetAxisValue(record, code, assign ? value : setOrAdd(stored, value));
+        }
     }
+}
+
+constexpr uint32_t kCurrentSystemAxes = 6; // X, Y, Z, A, B, C
+
+bool anyCurrentSystemAxis()
+{
+    for (uint32_t i = 0; i < kCurrentSystemAxes; ++i)
+        if (presentWord(kWorkOffsetLetters[i]))
+            return true;
+    return false;
+}
+
+// A lathe value: the incremental word (U, V, W) adds, else the absolute word (X, Y, Z, A, B, C,
+// R) sets or, in incremental mode, adds; false when the block has neither.
+bool latheValue(double& stored, wchar_t incremental, wchar_t absolute)
+{
+    if (const BlockWord* w = incremental ? presentWord(incremental) : nullptr) {
+        stored += dataValue(incremental, *w);
+        return true;
+    }
+    if (const BlockWord* w = presentWord(absolute)) {
+        stored = setOrAdd(stored, dataValue(absolute, *w));
+        return true;
+    }
+    return false;
+}
+
+// The lathe tables of a P number written by G10 L10: X, Y, nose radius R, Z and the Q value.
+constexpr size_t kLatheQ = 0, kLatheX = 1, kLatheY = 2, kLatheR = 3, kLatheZ = 4;
+
+void reapplyWorkOffset()
+{
+    if (ncWorkOffsets().currentWorkOffsetNumber > 0)
+        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
 }
 
 // G10 L21: X, Y, Z, A, B, C of a G54.2 fixture offset.
@@ -80,8 +118,7 @@ bool setWorkData(const FanucDialect& dialect, long l, double p)
         setFixtureOffset(static_cast<int>(p) - 1);
     else
         return false;
-    if (ncWorkOffsets().currentWorkOffsetNumber > 0)
-        ncSelectWorkOffset(nullptr, nullptr, 1, -1);
+    reapplyWorkOffset();
     return true;
 }
 
@@ -165,14 +202,23 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
     }
     m98h_ = !dialect_.memoryAOrBOnly && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
+    if (!dialect_.memoryOptionWords)
+        memoryType_ = m98h_ = f6w_ = 0;
+    type1_ = dialect_.type1OffsetWords && hasOption(options, L"TYPE1") ? 1 : 0;
+    if (type1_)
+        memoryType_ = kMemoryB; // H and D share the H table
+    variableChar_ = dialect_.optionVariableChar && hasOption(options, std::wstring(1, dialect_.optionVariableChar).c_str())
+                        ? dialect_.optionVariableChar
+                        : L'#';
     CreateVariableTables();
 }
 
 void CNCFanucBase::CreateVariableTables()
 {
-    local_ = ncBuildVariableTable<CNcFanucLocalVariables>();
+    local_ = ncBuildVariableTable<CNcFanucLocalVariables>(dialect_.localFirst, dialect_.localCount);
     common_ = ncBuildVariableTable<CNcFanucCommonVariables>(extraCommonFirst_, extraCommonLast_,
-                                                            dialect_.nonVolatileFirst, dialect_.nonVolatileLast);
+                                                            dialect_.nonVolatileFirst, dialect_.nonVolatileLast,
+                                                            dialect_.volatileCommonFirst, dialect_.volatileCommonCount);
     FanucSystemSettings s;
     s.offsetMemoryKind = memoryType_ == kMemoryA ? 0 : (memoryType_ == kMemoryB || memoryType_ == kMemoryB16) ? 1 : 2;
     s.geometryFirst = memoryType_ == kMemoryB16 || memoryType_ == kMemoryC16 ? 0 : 1;
@@ -191,6 +237,10 @@ void CNCFanucBase::CreateVariableTables()
     s.toolNumberWritable = dialect_.toolNumberWritable;
     s.extraToolRows = dialect_.extraToolRows;
     s.classicOffsets = dialect_.classicOffsets;
+    s.type1Offsets = type1_;
+    s.wideClassicOffsets = dialect_.wideOffsetWindows;
+    s.meldasLatheOffsets = dialect_.meldasLatheOffsets;
+    s.meldasWorkRecords = dialect_.meldasWorkRecords;
     s.dateVariables = dialect_.dateVariables;
     s.latheWearVariables = dialect_.latheWearVariables;
     s.yasnacOffsets = dialect_.yasnacWorkSets ? yasnacOption_ : nullptr;
@@ -242,8 +292,75 @@ void CNCFanucBase::GetToolOffsetValue(void* word, void*, void* result)
     value->value = geometry + wear;
 }
 
+// Without L: the current G53-G59 system by X-C, or else the H table by P and R; L2 P0-P6:
+// G54-G59 and G54.1 P1 in nine axes; any other L sets nothing.
+void CNCFanucBase::SetMeldasDataByG10()
+{
+    const BlockWord* l = presentWord(L'L');
+    const BlockWord* p = presentWord(L'P');
+    if (!l) {
+        const double g = std::round(ncWorkOffsets().workGCode);
+        if (anyCurrentSystemAxis()) {
+            if (g >= 53 && g <= 59)
+                setWorkOffsetRecord(static_cast<int>(g) - 53, kCurrentSystemAxes, true);
+            return;
+        }
+        const BlockWord* r = presentWord(L'R');
+        double stored = 0.0;
+        if (p && r && p->value >= 1 && p->value < kMaxG10OffsetNumber + 1.0 &&
+            toolGetOffset(OffsetTable::Length, static_cast<int>(p->value), false, &stored))
+            toolSetOffset(OffsetTable::Length, static_cast<int>(p->value), false, setOrAdd(stored, dataValue(L'R', *r)));
+        return;
+    }
+    const long code = std::lround(l->value);
+    if (dialect_.meldasLatheOffsets) {
+        if (std::fabs(l->value - static_cast<double>(code)) < 1e-10)
+            SetLatheDataByG10(code);
+        return;
+    }
+    if (std::fabs(l->value - 2.0) < 1e-10 && p && p->value >= 0 && p->value < 7.0) {
+        setWorkOffsetRecord(static_cast<int>(p->value) + 1);
+        reapplyWorkOffset();
+    }
+}
+
+// L2 P0-P6: G53-G59 by U/X, V/Y, W/Z, A, B, C; L10 P1-P512: the lathe tables of P, R and Q
+// only when the block has them; any other L sets nothing.
+void CNCFanucBase::SetLatheDataByG10(long l)
+{
+    const BlockWord* p = presentWord(L'P');
+    if (!p)
+        return;
+    if (l == 2 && p->value >= 0 && p->value < 7.0) {
+        const int record = static_cast<int>(p->value);
+        static const wchar_t incremental[] = {L'U', L'V', L'W', 0, 0, 0};
+        for (uint32_t i = 0; i < kCurrentSystemAxes; ++i) {
+            const wchar_t code = macroWorkOffsetAxisCode(i);
+            double value = 0.0;
+            if (workOffsetGetAxisValue(record, code, &value) && latheValue(value, incremental[i], kWorkOffsetLetters[i]))
+                workOffsetSetAxisValue(record, code, value);
+        }
+        reapplyWorkOffset();
+        return;
+    }
+    if (l != 10 || !(p->value >= 1 && p->value < kLatheNumbers + 1.0))
+        return;
+    const size_t n = static_cast<size_t>(p->value) - 1;
+    auto& tables = toolOffsetMemory().lathe;
+    latheValue(tables[kLatheX][n], L'U', L'X');
+    latheValue(tables[kLatheZ][n], L'W', L'Z');
+    latheValue(tables[kLatheY][n], L'V', L'Y');
+    latheValue(tables[kLatheR][n], 0, L'R');
+    if (const BlockWord* q = presentWord(L'Q'))
+        tables[kLatheQ][n] = ncScaledValue(*q);
+}
+
 void CNCFanucBase::SetDataByG10(void*, void*)
 {
+    if (dialect_.meldasWorkRecords) {
+        SetMeldasDataByG10();
+        return;
+    }
     BlockWordTable& words = ncBlockWords();
     BlockWord& l = words.at(L'L');
     const BlockWord* p = presentWord(L'P');
@@ -282,6 +399,8 @@ void CNCFanucBase::SetToolOffsetByG10()
 
 bool CNCFanucBase::GetFixedWorkOffsetIndex(int32_t* index)
 {
+    if (dialect_.meldasWorkRecords)
+        return false; // no record holds an external offset
     if (index)
         *index = kExternalRecord;
     return true;

@@ -19,9 +19,9 @@ constexpr double kLeastInputUnit = 0.001;
 
 bool isCapital(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 
-bool isCandidate(const wchar_t* text)
+bool isCandidate(const wchar_t* text, wchar_t variableChar)
 {
-    return text[0] == L'#' || text[0] == L'[' || (isCapital(text[0]) && isCapital(text[1]));
+    return text[0] == variableChar || text[0] == L'[' || (isCapital(text[0]) && isCapital(text[1]));
 }
 
 std::wstring statementText(const wchar_t* text)
@@ -45,10 +45,12 @@ const wchar_t* skipBlanks(const wchar_t* p)
     return p;
 }
 
+int32_t g_messageFunction = kFnStatements; // the running dialect's
+
 void reportWithBlock(long code, const wchar_t* blockText)
 {
     ncSetErrorBlockText(blockText);
-    msgReport(code, 0, msgLocation(kFnStatements, 0), 0);
+    msgReport(code, 0, msgLocation(g_messageFunction, 0), 0);
 }
 
 bool printingRun()
@@ -148,9 +150,14 @@ void CNCFanucBase::SetOutcome(int32_t outcome)
 void* CNCFanucBase::ExecuteStatement(wchar_t* text, void* data, long flag)
 {
     SetOutcome(kOutcomeNone);
-    if (!text || !isCandidate(text))
+    if (!text || !isCandidate(text, variableChar_))
         return text;
-    const std::wstring buffer = statementText(text);
+    return ExecuteStatementText(text, statementText(text), data, flag);
+}
+
+void* CNCFanucBase::ExecuteStatementText(wchar_t* text, const std::wstring& buffer, void* data, long flag)
+{
+    g_messageFunction = dialect_.messageFunction;
     vardats value;
     value.kind = -1; // untouched unless the statement produced a value
     const wchar_t* next = RunStatement(text, buffer, value, flag == 1 ? kLeastInputUnit : 1.0);
@@ -209,7 +216,7 @@ const wchar_t* CNCFanucBase::RunStatement(const wchar_t* text, const std::wstrin
 const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std::wstring& buffer, vardats& value,
                                                   double unit)
 {
-    if (buffer[0] != L'#' && buffer[0] != L'[')
+    if (buffer[0] != variableChar_ && buffer[0] != L'[')
         return text;
     const wchar_t* base = buffer.c_str();
     // The target of an assignment is not a read: the recorder looks away while it is read.
@@ -237,7 +244,7 @@ const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std
         return text;
     const wchar_t* rightLast = text + (right.endOfText - base) - 1;
     if (left.variableNumber < 0) {
-        msgReport(kMsgMacroSyntax, 0, msgLocation(29, 0), 0);
+        msgReport(kMsgMacroSyntax, 0, msgLocation(dialect_.messageFunction, 0), 0);
         return rightLast;
     }
     vardats assigned = vardatsNumber(right.value);
@@ -264,7 +271,7 @@ const wchar_t* CNCFanucBase::RunIf(const wchar_t* text, const std::wstring& buff
         return text + buffer.size();
     }
     const MacroKeywordRow* follow = macroFindKeyword(skipBlanks(condition.endOfText));
-    if (!follow || (follow->code != kStmtGoto && follow->code != kStmtThen))
+    if (dialect_.ifNeedsFollower && (!follow || (follow->code != kStmtGoto && follow->code != kStmtThen)))
         reportWithBlock(kMsgMacroIfWithoutGoto, text);
     SetOutcome(kOutcomeRan);
     return text + (condition.endOfText - base) - 1;
@@ -274,5 +281,5 @@ const wchar_t* CNCFanucBase::RunIf(const wchar_t* text, const std::wstring& buff
 void CNCFanucBase::RunEnwarning(const std::wstring& rest)
 {
     ncSetErrorText(rest.c_str());
-    msgReport(kMsgMacroWarning, 0, msgLocation(kFnStatements, 0), 0);
+    msgReport(kMsgMacroWarning, 0, msgLocation(dialect_.messageFunction, 0), 0);
 }

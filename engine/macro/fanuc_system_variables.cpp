@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "core/modal_state.h"
@@ -48,8 +49,16 @@ std::vector<OffsetRow> toolOffsetRows(const FanucSystemSettings& s)
             rows.insert(rows.end(), {{y->dFirst, y->dCount, D, false}, {y->dWideFirst, y->dWideCount, D, false}});
         return rows;
     }
-    if (s.classicOffsets && s.offsetMemoryKind != 2)
-        return {{2001, kNarrowRange, L, false}}; // D reads the H table
+    if (s.type1Offsets)
+        return {{1001, kNarrowRange, L, false}}; // D reads the H table
+    const bool oneTable = s.offsetMemoryKind != 2; // D reads the H table
+    if (s.classicOffsets && s.wideClassicOffsets && oneTable)
+        return {{2001, kNarrowRange, L, false}, {10001, kWideRange, L, false}};
+    if (s.classicOffsets && s.wideClassicOffsets)
+        return {{2001, kNarrowRange, L, false}, {2401, kNarrowRange, D, false}, {10001, kWideRange, L, false},
+                {12001, kWideRange, D, false}};
+    if (s.classicOffsets && oneTable)
+        return {{2001, kNarrowRange, L, false}};
     if (s.classicOffsets)
         return {{2001, kNarrowRange, L, false}, {2401, kNarrowRange, D, false}};
     const uint32_t geometryNarrow = s.geometryFirst ? 2001 : 2201, wearNarrow = s.geometryFirst ? 2201 : 2001;
@@ -133,9 +142,15 @@ private:
 // The lathe tables' places in a P record, and the variables that show them.
 constexpr size_t kLatheFirstValue = 0, kLatheX = 1, kLatheNoseRadius = 3, kLatheZ = 4;
 constexpr size_t kLatheXWear = 5, kLatheZWear = 6, kLatheNoseRadiusWear = 7;
+constexpr size_t kLatheY = 2, kLatheLast = 8;
+constexpr uint32_t kMeldasLatheNumbers = 40;
 constexpr uint32_t kLatheVariableCount = 64;
 
-void nameRecord(int record, const wchar_t* format, long number)
+void nameRecord(int record, const wchar_t* format, long number) { macroNameWorkRecord(record, format, number); }
+
+} // namespace
+
+void macroNameWorkRecord(int record, const wchar_t* format, long number)
 {
     wchar_t name[16];
     std::swprintf(name, 16, format, number);
@@ -146,7 +161,12 @@ void nameRecord(int record, const wchar_t* format, long number)
     }
 }
 
-} // namespace
+void macroClearWorkRecordNames()
+{
+    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets})
+        for (WorkOffsetRow& row : *rows)
+            row.name.fill(0);
+}
 
 const YasnacOffsetOption& yasnacOffsetOption(const std::vector<std::wstring>& options)
 {
@@ -159,16 +179,31 @@ const YasnacOffsetOption& yasnacOffsetOption(const std::vector<std::wstring>& op
 
 void CNcFanucSystemVariables::Build()
 {
+    if (WorkRowsFirst())
+        BuildWorkOffsetVariables();
     BuildToolOffsetVariables();
     BuildModalVariables();
     AddCustomRange();
     BuildPositionVariables();
-    BuildWorkOffsetVariables();
+    if (!WorkRowsFirst())
+        BuildWorkOffsetVariables();
     BuildFilters();
 }
 
 void CNcFanucSystemVariables::BuildToolOffsetVariables()
 {
+    if (settings_.meldasLatheOffsets) {
+        // X, Z, R, Q, three further tables, then Y and the last at their wide numbers only
+        const std::tuple<uint32_t, uint32_t, size_t> rows[] = {
+            {2001, 10001, kLatheX},      {2101, 14001, kLatheZ},     {2201, 16001, kLatheNoseRadius},
+            {2301, 18001, kLatheFirstValue}, {2701, 11001, kLatheXWear}, {2801, 15001, kLatheZWear},
+            {2901, 17001, kLatheNoseRadiusWear}, {0, 12001, kLatheY}, {0, 13001, kLatheLast}};
+        for (const auto& [narrow, wide, table] : rows)
+            for (uint32_t first : {narrow, wide})
+                if (first)
+                    AddRange(first, kMeldasLatheNumbers, std::make_unique<CTxVarLatheOffset>(table), true);
+        return;
+    }
     if (settings_.latheOffsetVariables) {
         // a lathe's offset variables show its P records; H and D serve G10 and offsets only
         const std::pair<uint32_t, size_t> rows[] = {
@@ -215,6 +250,15 @@ void CNcFanucSystemVariables::BuildPositionVariables()
 
 void CNcFanucSystemVariables::InitWorkCoordinateNames()
 {
+    if (settings_.meldasWorkRecords) {
+        macroClearWorkRecordNames();
+        nameRecord(0, L"G53", 0);
+        for (int k = 0; k < 6; ++k)
+            nameRecord(1 + k, L"G%ld", 54 + k);
+        for (int p = 1; p <= settings_.extendedWorkCount; ++p)
+            nameRecord(kMeldasFirstExtendedRecord + p - 1, L"G54.1P%02ld", p);
+        return;
+    }
     nameRecord(0, L"G53", 0);
     nameRecord(1, L"EXOFS", 0);
     if (settings_.yasnacOffsets) {
@@ -249,6 +293,10 @@ void CNcFanucSystemVariables::BuildWorkOffsetVariables()
                      std::make_unique<CTxVarFixtureOffset>(kFirstFixtureRecord + q), true);
     };
     InitWorkCoordinateNames();
+    if (settings_.meldasWorkRecords) {
+        addRecords(5201, 20, 0, kStandardRecords);
+        return;
+    }
     if (settings_.yasnacOffsets) {
         yasnacWorkOffsetMap();
         return;

@@ -7,13 +7,15 @@
 
 void CNcFanucLocalVariables::Build()
 {
-    AddRange(1, 99, std::make_unique<CNcLocalVariable>(), true);
+    AddRange(first_, count_, std::make_unique<CNcLocalVariable>(), true);
     filters_.push_back(std::make_unique<CVariableNumberRangeFilter>(L"", 0, UINT32_MAX));
 }
 
 CNcFanucCommonVariables::CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast, uint32_t nonVolatileFirst,
-                                                 uint32_t nonVolatileLast)
-    : nonVolatileFirst_(nonVolatileFirst), nonVolatileLast_(nonVolatileLast)
+                                                 uint32_t nonVolatileLast, uint32_t volatileFirst,
+                                                 uint32_t volatileCount)
+    : nonVolatileFirst_(nonVolatileFirst), nonVolatileLast_(nonVolatileLast), volatileFirst_(volatileFirst),
+      volatileCount_(volatileCount)
 {
     customFirst = extraFirst;
     customLast = std::max(extraFirst, extraLast);
@@ -21,7 +23,7 @@ CNcFanucCommonVariables::CNcFanucCommonVariables(int32_t extraFirst, int32_t ext
 
 void CNcFanucCommonVariables::Build()
 {
-    AddRange(100, 100, std::make_unique<CNcCommonVolatileVariable>(), true);
+    AddRange(volatileFirst_, volatileCount_, std::make_unique<CNcCommonVolatileVariable>(), true);
     AddRange(nonVolatileFirst_, nonVolatileLast_ + 1 - nonVolatileFirst_,
              std::make_unique<CNcCommonNonVolatileVariable>(), true);
     AddCustomRange();

@@ -4,21 +4,35 @@
 
 class CNcFanucLocalVariables : public CNCSystemVariablesByNumber {
 public:
+    explicit CNcFanucLocalVariables(uint32_t first = 1, uint32_t count = 99) : first_(first), count_(count) {}
     std::wstring GetNameFormat() const override { return L"%ls%0.5ld"; }
     void Build() override;
+
+private:
+    uint32_t first_;
+    uint32_t count_;
 };
 
 class CNcFanucCommonVariables : public CNCSystemVariablesByNumber {
 public:
     CNcFanucCommonVariables(int32_t extraFirst, int32_t extraLast, uint32_t nonVolatileFirst = 200,
-                            uint32_t nonVolatileLast = 1140);
+                            uint32_t nonVolatileLast = 1140, uint32_t volatileFirst = 100, uint32_t volatileCount = 100);
     std::wstring GetNameFormat() const override { return L"%ls%0.5ld"; }
     void Build() override;
 
 private:
     uint32_t nonVolatileFirst_;
     uint32_t nonVolatileLast_;
+    uint32_t volatileFirst_;
+    uint32_t volatileCount_;
 };
+
+// Names a work-offset record (format with one number) in the run's and the process's tables.
+void macroNameWorkRecord(int record, const wchar_t* format, long number = 0);
+void macroClearWorkRecordNames();
+
+// The first G54.1 record where no external offset comes before G54 (G53, G54-G59, then P1).
+constexpr int32_t kMeldasFirstExtendedRecord = 7;
 
 // The record of G54+k (k 0-5) in work set j (1-27) of the J-set scheme.
 constexpr int32_t yasnacWorkRecord(int32_t j, int32_t k) { return 2 + 6 * (j - 1) + k; }
@@ -51,6 +65,10 @@ struct FanucSystemSettings {
     uint8_t classicOffsets = 0;
     uint8_t dateVariables = 1;
     uint8_t latheWearVariables = 0;
+    uint8_t type1Offsets = 0;
+    uint8_t wideClassicOffsets = 0;
+    uint8_t meldasLatheOffsets = 0; // forty numbers of each lathe table from #2001, #10001 ... // the classic tables at #10001 and #12001 as well       // #1001-#1200 on the H table alone
+    uint8_t meldasWorkRecords = 0;  // #5201-#5326 on records 0-6, names without EXOFS
     const YasnacOffsetOption* yasnacOffsets = nullptr; // the J-set scheme's tables
 };
 
@@ -71,6 +89,8 @@ public:
     int32_t customEntryIndex = -1;
 
 protected:
+    // Whether the work-offset rows answer before the tool-offset rows sharing their numbers.
+    virtual bool WorkRowsFirst() const { return false; }
     void BuildToolOffsetVariables();
     void BuildModalVariables();
     void BuildPositionVariables();
@@ -82,12 +102,16 @@ protected:
     FanucSystemSettings settings_;
 };
 
-// The F6W form: only the #2500 work-offset rows, five axis positions each.
+// The F6W form: only the #2500 work-offset rows, five axis positions each, before the D
+// offsets of the same numbers.
 class CNcFanuc6mSystemVariables : public CNcFanucSystemVariables {
 public:
     using CNcFanucSystemVariables::CNcFanucSystemVariables;
     void Configure() override { mirrorImageNumber = 3005; }
     void BuildWorkOffsetVariables() override { AddAxisHundredsRows(5); }
+
+protected:
+    bool WorkRowsFirst() const override { return true; }
 };
 
 class CNcFanuc30iSystemVariables : public CNcFanucSystemVariables {

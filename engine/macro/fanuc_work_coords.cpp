@@ -56,6 +56,14 @@ void CNCFanucBase::SelectWorkCoordinate(void*, void*)
     const double p = blockP();
     w.currentWorkOffsetNumber = -1;
     w.extendedWorkOffsetP = 0;
+    if (dialect().meldasWorkRecords) {
+        const double first = isCode(g, 54.1) && p >= 1 && p <= dialect().extendedWorkCount
+                                 ? kMeldasFirstExtendedRecord + std::floor(p) - 1
+                                 : -1;
+        const bool plain = g >= 53 && g <= 59 && isCode(g, std::round(g));
+        w.currentWorkOffsetNumber = plain ? std::round(g) - 53 : first;
+        return;
+    }
     if (dialect().yasnacWorkSets && g >= 54 && g <= 59 && isCode(g, std::round(g))) {
         selectWorkSet(w, g, p);
         return;
@@ -76,5 +84,5 @@ void CNCFanucBase::SelectWorkCoordinate(void*, void*)
 
 void CNCFanucBase::SetWorkCoordIndex()
 {
-    ncWorkOffsets().currentWorkOffsetNumber = kExternalRow;
+    ncWorkOffsets().currentWorkOffsetNumber = dialect().meldasWorkRecords ? -1 : kExternalRow;
 }

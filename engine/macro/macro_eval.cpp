@@ -241,7 +241,9 @@ const wchar_t* tokenizeHashSyntax(const wchar_t* text, const wchar_t* end)
     scan.tail = &g_state.pool[0];
     scan.consumedEnd = text;
     for (const wchar_t* p = text; p < end && *p && *p != chars.endOfBlock; ++p) {
-        const wchar_t c = *p == s.variablePrefix ? L'#' : *p;
+        // a prefix letter inside a name (the D of ADP or AND) is part of the name
+        const bool inName = scan.building && scan.building->subcode == kMacroClassName;
+        const wchar_t c = *p == s.variablePrefix && !inName ? L'#' : *p;
         const int16_t cls = macroCharClass(c);
         const bool operandClass = cls == kMacroClassNumeric || cls == kMacroClassName;
         if (scan.building && operandClass && cls == scan.building->subcode && c != L'#') {

@@ -38,6 +38,14 @@ const MacroKeywordRow kStatements[] = {
     ROW(L"PCLOS", kStmtPclos),   ROW(L"ENTOOLSET", kStmtEntoolset), ROW(L"ENTOOL", kStmtEntool),
     ROW(L"ENWORK", kStmtEnwork), ROW(L"ENPRINT", kStmtEnprint),   ROW(L"ENWARNING", kStmtEnwarning),
     kEnd};
+// The same keywords without the abbreviations WHI and TH.
+const MacroKeywordRow kLongStatements[] = {
+    ROW(L"WHILE", kStmtWhile),   ROW(L"IF", kStmtIf),             ROW(L"END", kStmtEnd),
+    ROW(L"DO", kStmtDo),         ROW(L"GOTO", kStmtGoto),         ROW(L"THEN", kStmtThen),
+    ROW(L"SETVN", kStmtSetvn),   ROW(L"BPRNT", kStmtBprnt),       ROW(L"DPRNT", kStmtDprnt),
+    ROW(L"POPEN", kStmtPopen),   ROW(L"PCLOS", kStmtPclos),       ROW(L"ENTOOLSET", kStmtEntoolset),
+    ROW(L"ENTOOL", kStmtEntool), ROW(L"ENWORK", kStmtEnwork),     ROW(L"ENPRINT", kStmtEnprint),
+    ROW(L"ENWARNING", kStmtEnwarning), kEnd};
 // The named syntaxes: EOR for the exclusive or, and their functions.
 const MacroKeywordRow kNamedAdditive[] = {ROW(L"OR", additive(kOpOr)), ROW(L"EOR", additive(kOpXor)), kEnd};
 const MacroKeywordRow kNamedFunctions[] = {
@@ -84,6 +92,8 @@ void macroInstallDefaultSyntax()
     g_syntax.relational = kRelational;
     g_syntax.statements = kStatements;
 }
+
+const MacroKeywordRow* macroLongStatementKeywords() { return kLongStatements; }
 
 int16_t macroCharClass(wchar_t c)
 {

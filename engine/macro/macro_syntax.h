@@ -98,6 +98,8 @@ void macroInstallDefaultSyntax();
 // Installs the named-variable syntax (match mode 1): names hold digits, "#" and "!" to ")"
 // are no operand characters; variant 'g' or 'h' decides where a numbered name ends.
 void macroInstallNamedSyntax(int16_t variant, const wchar_t* prefix, const MacroKeywordRow* statements);
+// The default statement keywords without the abbreviations WHI and TH.
+const MacroKeywordRow* macroLongStatementKeywords();
 // Class of a character; characters above 255 are blanks.
 int16_t macroCharClass(wchar_t c);
 // The statement-keyword row the text starts with (mode 0) or equals (mode 1), or null.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/controller_select.h"
 #include "core/message_list.h"
@@ -311,10 +312,12 @@ long BlockScanner::ScanComment(const wchar_t*& p)
         const wchar_t c = *p;
         if (c == 0 || ncCharClass(c) == kCharBlockEnd)
             return kMsgOpenComment;
-        if (c == s.commentOpen)
-            ++level;
-        else if (c == s.commentClose && --level < 1)
+        // one character that both opens and closes (a double quote) closes an open comment
+        const bool closes = c == s.commentClose && (c != s.commentOpen || level > 0);
+        if (closes && --level < 1)
             return 0;
+        if (!closes && c == s.commentOpen)
+            ++level;
     }
 }
 
@@ -482,12 +485,23 @@ const wchar_t* BlockScanner::Run()
 
 } // namespace
 
+namespace {
+
+const wchar_t* g_parsingBlock = nullptr;
+
+} // namespace
+
+const wchar_t* ncParsingBlockStart() { return g_parsingBlock; }
+
 const wchar_t* ncParseBlock(long request, const wchar_t* blockText)
 {
     if (!blockText)
         return nullptr;
+    const wchar_t* outer = std::exchange(g_parsingBlock, blockText); // a call may parse blocks inside
     BlockScanner scanner(request, blockText);
-    return scanner.Run();
+    const wchar_t* next = scanner.Run();
+    g_parsingBlock = outer;
+    return next;
 }
 
 long ncParseBlockWords(long request, const wchar_t* blockText)

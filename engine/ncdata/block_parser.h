@@ -25,6 +25,10 @@ constexpr long kSkipRestOfBlock = 100;
 // after a statement that ran, or null when a call or statement moved the program position.
 const wchar_t* ncParseBlock(long request, const wchar_t* blockText);
 
+// The text of the block being parsed (null between blocks): a statement may look back to
+// its start.
+const wchar_t* ncParsingBlockStart();
+
 // The block-parse callback of the run driver: 0 when the program position was moved,
 // otherwise 1 + the offset of the continuation position from the block start.
 long ncParseBlockWords(long request, const wchar_t* blockText);

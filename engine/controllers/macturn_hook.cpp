@@ -1,0 +1,74 @@
+// The MACTURN hook: an OSP lathe object with VC1-VC999, the lathe word names (TL, BA, BT, SB),
+// work rows G15H00 to G15H50 chosen by a whole H, and five modal calls a level on at most five
+// levels; more are refused with -2029.
+#include "controllers/macturn_hook.h"
+
+#include "controllers/osp_cnc.h"
+#include "controllers/osp_hooks.h"
+#include "core/controller_select.h"
+#include "core/message_list.h"
+#include "macro/modal_calls.h"
+
+namespace {
+
+constexpr long kControllerMacturn = 19;
+constexpr int32_t kMacturnMessageFunction = 33;
+constexpr int32_t kMacturnCommons = 999;
+constexpr int kMacturnWorkRows = 50;
+constexpr int32_t kMacturnModalCalls = 5;  // a level's entries, and the levels
+
+class CNCOspMacturn : public CNCOspBase {
+public:
+    CNCOspMacturn() : CNCOspBase(kControllerMacturn, L"MACTURN", L"VC", true)
+    {
+        DeclareName(L"TD");
+        commonCount_ = kMacturnCommons;
+        lastWorkRow_ = kMacturnWorkRows;
+        workRowFormat_ = L"G15H%02d";
+        latheConverters_ = true;
+    }
+    void SetModalCallG66(void* word, void* definition) override
+    {
+        if (macturnModalCall())
+            CNCOspBase::SetModalCallG66(word, definition);
+    }
+    void SetModalCallByGMCode(void* word, void* definition) override
+    {
+        if (macturnModalCall())
+            CNCOspBase::SetModalCallByGMCode(word, definition);
+    }
+
+private:
+    // Whether the registration fits: five entries on a level, five levels.
+    static bool macturnModalCall()
+    {
+        const ModalCalls& c = ncModalCalls();
+        const ModalCallLevel& level = c.levels[c.current];
+        int32_t site = 0;
+        if (level.count >= kMacturnModalCalls)
+            site = 1;
+        else if (level.notEntered < level.count && c.top >= kMacturnModalCalls - 1)
+            site = 2; // the call would open a sixth level
+        if (site == 0)
+            return true;
+        ncSuppressModalMotion();
+        msgReport(kMsgTooManyModalCalls, 0, msgLocation(kMacturnMessageFunction, site), 0);
+        return false;
+    }
+};
+
+const bool g_registered = (cncRegisterControllerHook(kControllerMacturn, hookMacturn), true);
+
+} // namespace
+
+CNCOspBase& macturnObject()
+{
+    static CNCOspMacturn object;
+    return object;
+}
+
+long hookMacturn(long request, wchar_t* text, void* value, long number, void* word, void* definition, long)
+{
+    (void)g_registered;
+    return ospDispatch(macturnObject(), request, text, value, number, word, definition);
+}

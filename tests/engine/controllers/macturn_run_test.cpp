@@ -1,0 +1,81 @@
+// The MACTURN hook through the run driver on the OSP fixture: the lathe word names, the 999 VC
+// commons, G15 H rows 0 to 50 chosen by whole numbers only, and five modal calls a level.
+#include <string>
+
+#include "controllers/macturn_hook.h"
+#include "core/work_offset_state.h"
+#include "macro/modal_calls.h"
+#include "osp_run_fixture.h"
+#include "session/run_driver.h"
+
+namespace {
+
+class MacturnRun : public OspRun {
+protected:
+    void SetUp() override
+    {
+        OspRun::SetUp();
+        loadController("MACTURN");
+    }
+    static int32_t locationOf(long code)
+    {
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == code)
+                return n->msg.location;
+        return -1;
+    }
+};
+
+TEST_F(MacturnRun, TheLatheWordNamesBecomeAnInsertedBlock)
+{
+    runWhole("M30\n");
+    ncInsertedBlock().clear();
+    for (std::wstring text : {L"TL=5\n", L"BT=1\n"})
+        cncExecuteStatement(text.data(), nullptr, 0);
+    EXPECT_EQ(ncInsertedBlock(), L"T5 B90.000000\n");
+    ncInsertedBlock().clear();
+}
+
+TEST_F(MacturnRun, CommonsEndAtVC999)
+{
+    msgSwitches().noErrorQueue = true;
+    runWhole("VC999=2\nVC1000=1\nVC1=VC1000\nM30\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(variable(L"VC999"), 2.0);
+    int kind = 1;
+    variable(L"VC1000", &kind);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(timesReported(kMsgOspWriteRefused), 1);
+}
+
+TEST_F(MacturnRun, G15SelectsRowsZeroToFiftyByWholeH)
+{
+    struct Case {
+        const char* h;
+        double row;
+    };
+    for (const Case& c : {Case{"3", 3}, Case{"0", 0}, Case{"50", 50}, Case{"51", -1}, Case{"2.5", -1},
+                          Case{"-1", -1}}) {
+        SCOPED_TRACE(c.h);
+        ASSERT_EQ(prgOpenProgram(writeFile(std::string("G15 H") + c.h + "\nM30\n").c_str()), 0);
+        treset_sw(0);
+        blockexec();
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.row);
+    }
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[3].name.data()), L"G15H03");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[51].name.data()), L"");
+}
+
+TEST_F(MacturnRun, ASixthModalCallOnALevelIsRefused)
+{
+    std::string program;
+    for (int i = 0; i < 6; ++i)
+        program += "MODIN OS" + std::to_string(i) + "\n";
+    msgSwitches().noErrorQueue = true;
+    runWhole(program + "M30\nOSUB\nRTS\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(timesReported(kMsgTooManyModalCalls), 1);
+    EXPECT_EQ(locationOf(kMsgTooManyModalCalls), msgLocation(33, 1));
+}
+
+} // namespace

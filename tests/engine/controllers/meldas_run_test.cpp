@@ -1,0 +1,386 @@
+// The MELDAS dialects through the run driver on tests/data/meldas_m.mch: the variable
+// character of option D, calls by L/A with P repeats, M98 H and M99 H, the TYPE1 offset
+// numbering, the work records without an external offset and their G10 forms.
+#include <string>
+#include <vector>
+
+#include "controllers/meldas_hooks.h"
+#include "controllers/meldas_500l.h"
+#include "controllers/meldas_m2a.h"
+#include "ncdata/block_words.h"
+#include "macro/program_flow.h"
+#include "core/work_offset_state.h"
+#include "data_machine_run.h"
+#include "handlers/work_offsets.h"
+#include "macro/fanuc_cnc.h"
+#include "macro/macro_engine_values.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+class MeldasRun : public DataMachineRun {
+protected:
+    void loadMeldas(const std::string& macroLine = "MELDAS_M")
+    {
+        loadDataMachine("meldas_m.mch", {{"MACRO       MELDAS_M", "MACRO       " + macroLine}});
+    }
+    static double workOffset(int record, int axis = 0)
+    {
+        double value = 0.0;
+        workOffsetGetAxisValue(record, macroWorkOffsetAxisCode(static_cast<uint32_t>(axis)), &value);
+        return value;
+    }
+    // The location of the first message with this code, or -1.
+    static int32_t locationOf(long code)
+    {
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == code)
+                return n->msg.location;
+        return -1;
+    }
+    static double offset(OffsetTable table, int n)
+    {
+        double value = 0.0;
+        toolGetOffset(table, n, false, &value);
+        return value;
+    }
+    static std::wstring reportText()
+    {
+        std::wstring text;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == 0)
+                text += n->msg.text;
+        return text;
+    }
+};
+
+TEST_F(MeldasRun, OptionDMakesDTheVariableCharacter)
+{
+    loadMeldas("MELDAS_M D");
+    runWhole("O1\nD1=10.\nG90 G01 XD1 Y[D1*2.] F500.\nD100=5\nD2=ABS[-3] AND 1\nM30\n");
+    EXPECT_TRUE(reported().empty());
+    const auto m = moves();
+    ASSERT_FALSE(m.empty());
+    EXPECT_DOUBLE_EQ(m.back()[1], 10.0);
+    EXPECT_DOUBLE_EQ(m.back()[2], 20.0);
+    EXPECT_EQ(variable(100), 5.0);
+    EXPECT_EQ(variable(2), 1.0) << "the D of ABS... and AND stays a name letter";
+    msgResetList(0);
+    meldasPrintLocalVariables();
+    EXPECT_EQ(reportText().find(L"   D 1="), 0u) << "first item";
+}
+
+TEST_F(MeldasRun, WithoutOptionDTheHashIsTheVariableCharacter)
+{
+    loadMeldas();
+    runWhole("O1\n#1=4.\nG90 G01 X#1 Y0 F500.\nM30\n");
+    EXPECT_TRUE(reported().empty());
+    ASSERT_FALSE(moves().empty());
+    EXPECT_DOUBLE_EQ(moves().back()[1], 4.0);
+    msgResetList(0);
+    meldasPrintLocalVariables();
+    EXPECT_EQ(reportText().find(L"   # 1="), 0u);
+}
+
+TEST_F(MeldasRun, G65NamesItsProgramByLOrAAndRepeatsByP)
+{
+    struct Case {
+        const char* call;
+        size_t moves;
+    };
+    const Case cases[] = {{"G65 L100 P3", 3}, {"G65 A100 P2", 2}, {"G65 L100", 1}, {"G65 P100", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        loadMeldas();
+        runWhole(std::string("O1\nG91\n") + c.call + "\nM30\nO100\nG01 X1. F100\nM99\n");
+        EXPECT_EQ(moves().size(), c.moves);
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
+{
+    loadMeldas();
+    runWhole("O1\nG91\nM98 H20\nM30\nN20 G01 X1. F100\nM99\n");
+    EXPECT_EQ(moves().size(), 1u);
+    EXPECT_TRUE(reported().empty());
+    loadMeldas();
+    open("O1\nM98 H30\nM30\n");
+    msgResetList(0);
+    step(2);
+    EXPECT_EQ(timesReported(kMsgMacroNoSequence), 1);
+    EXPECT_EQ(locationOf(kMsgMacroNoSequence), msgLocation(kMeldasMessageFunction, 0));
+}
+
+TEST_F(MeldasRun, M99HReturnsToTheSequenceAndLSetsNoCount)
+{
+    loadMeldas();
+    runWhole("O1\nG91\nM98 L200 P2\nG01 Y1. F100\nN30 G01 Z-1.\nM30\nO200\nG01 X1. F100\nM99 H30 L5\n");
+    std::vector<std::vector<double>> m = moves();
+    ASSERT_EQ(m.size(), 3u) << "two runs of O200, then N30 (the Y block is jumped over)";
+    EXPECT_DOUBLE_EQ(m[2][3], m[1][3] - 1.0);
+    EXPECT_DOUBLE_EQ(m[2][2], 0.0);
+}
+
+TEST_F(MeldasRun, Type1NumbersTheOffsetsOnTheHTable)
+{
+    loadMeldas("MELDAS_M TYPE1");
+    runWhole("O1\n#1001=2.5\n#101=#2001\n#102=#3011\nM30\n");
+    EXPECT_EQ(offset(OffsetTable::Length, 1), 2.5);
+    EXPECT_EQ(variable(1001), 2.5);
+    EXPECT_FALSE(defined(101)) << "#2001 does not exist under TYPE1";
+    EXPECT_FALSE(defined(102)) << "no date variables";
+    loadMeldas();
+    runWhole("O1\n#2401=1.25\n#1001=3\n#5201=7.\nM30\n");
+    EXPECT_EQ(variable(2401), 1.25);
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "#1001 does not exist without TYPE1";
+    EXPECT_EQ(workOffset(0), 7.0) << "#5201 is G53's X";
+}
+
+TEST_F(MeldasRun, PositionTriplesReadTheirOwnCells)
+{
+    loadMeldas();
+    runWhole("O1\n#5221=100.\nG54 G90 G01 X10. Y20. F500.\n#101=#5001\n#102=#5041\n#103=#5021\nM30\n");
+    EXPECT_EQ(variable(101), 10.0) << "programmed end";
+    EXPECT_EQ(variable(102), 10.0) << "work position";
+    EXPECT_EQ(variable(103), 110.0) << "machine position";
+}
+
+TEST_F(MeldasRun, G10SetsTheWorkRecordsWithoutAnExternalOffset)
+{
+    loadMeldas();
+    runWhole("O1\nG10 L2 P0 X10.\nG10 L2 P6 X20.\nG10 L2 P7 X30.\nG10 L2 P-1 X40.\nG10 L20 P1 X50.\n"
+             "G55\nG10 Y5.\nG10 P3 R1.5\nM30\n");
+    EXPECT_EQ(workOffset(1), 10.0) << "G54";
+    EXPECT_EQ(workOffset(7), 20.0) << "G54.1P01";
+    for (int record : {0, 2, 8, 55})
+        EXPECT_EQ(workOffset(record), 0.0) << record;
+    EXPECT_EQ(workOffset(2, 1), 5.0) << "G10 without L sets the current system, G55";
+    EXPECT_EQ(offset(OffsetTable::Length, 3), 1.5);
+}
+
+TEST_F(MeldasRun, WorkCoordinateRequestsUseTheMeldasRecords)
+{
+    struct Case {
+        const char* block;
+        double record;
+    };
+    const Case cases[] = {{"G54", 1},          {"G59", 6},         {"G54.1 P1", 7}, {"G54.1 P48", 54},
+                          {"G54.1 P49", -1},   {"G54.1 P2.5", 8},  {"G54.1 P0", -1}, {"G54.1 P-3", -1},
+                          {"G54.1 P99999", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        loadMeldas();
+        open(std::string("O1\n") + c.block + "\nM30\n");
+        step(2);
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record);
+    }
+    cncSetWorkCoordIndex(nullptr, nullptr);
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, -1) << "no external offset";
+    auto name = [](int record) { return std::wstring(ncWorkOffsets().rows[static_cast<size_t>(record)].name.data()); };
+    EXPECT_EQ(name(54), L"G54.1P48");
+    EXPECT_EQ(name(1), L"G54");
+    EXPECT_EQ(name(55), L"");
+}
+
+TEST_F(MeldasRun, M2AUnderD2ReadsBracketsInParenthesesAndCommentsInQuotes)
+{
+    loadMeldas("MELDAS_M2A D2");
+    runWhole("O1\n\"a comment (\"\nD1=(1+2)*3 \"a comment\"\nD2/5\nG90 D3/5\nG90 G01 XD1 Y[D2] F500.\nM30\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(1), 9.0) << "#1 is the first common";
+    EXPECT_EQ(variable(2), 5.0) << "a slash assigns";
+    EXPECT_FALSE(defined(3)) << "not after a G word";
+    ASSERT_FALSE(moves().empty());
+    EXPECT_DOUBLE_EQ(moves().back()[1], 9.0);
+    EXPECT_DOUBLE_EQ(moves().back()[2], 5.0);
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\n(a comment \") #1=4\n#101=#1\nM30\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(variable(1), 4.0);
+    EXPECT_EQ(variable(101), 4.0) << "#101 is the first local";
+    EXPECT_FALSE(defined(81));
+}
+
+TEST_F(MeldasRun, M2AG22BlocksHoldListsOfSettings)
+{
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\nG22 #500=1.5#501=-2 #502 = 3\nG22 #100=1\nG22 #5x=7\n#503=1\nM30\n");
+    EXPECT_EQ(variable(500), 1.5);
+    EXPECT_EQ(variable(501), -2.0);
+    EXPECT_EQ(variable(502), 3.0);
+    EXPECT_EQ(variable(503), 1.0);
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "#100 does not exist";
+}
+
+TEST_F(MeldasRun, M2AProgramNumbersAndDotCommentsAtTheBlockStart)
+{
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\nO1234 G01 X5. F100\nO.comment) G01 Y2. F100\nO.open comment\nG01 Z-1. F100\nM30\n");
+    EXPECT_EQ(ncFlowLevel().programNumber, 1234.0);
+    const auto m = moves();
+    ASSERT_EQ(m.size(), 2u) << "the O1234 block stops at its number";
+    EXPECT_DOUBLE_EQ(m[0][1], 0.0);
+    EXPECT_DOUBLE_EQ(m[0][2], 2.0);
+    EXPECT_DOUBLE_EQ(m[1][3], -1.0) << "the block after an open O. comment runs";
+}
+
+// The statement request on texts outside any program: broken settings store nothing, and
+// the position handed back never passes the text's end.
+TEST_F(MeldasRun, M2AStatementsOnBrokenTexts)
+{
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\nM30\n");
+    struct Case {
+        const wchar_t* text;
+        bool g22;
+        long stored; // variable 1, or -1: nothing stored
+        size_t end;  // where the request hands the text back
+    };
+    const Case cases[] = {
+        {L"#1=2", true, 2, 4},
+        {L"#5x=1", true, -1, 2},
+        {L"#=1=2", true, -1, 5},
+        {L"#1=1=2", true, -1, 6},
+        {L"#1=-", true, -1, 4},
+        {L"#1234567890123456789012345678901234567890=1", true, -1, 43},
+        {L"#1=2#2=", true, 2, 7},
+        {L"O.no end", false, -1, 8},
+        {L"(O no end", false, -1, 9},
+        {L"(O) X", false, -1, 3},
+        {L"(A)", false, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
+        vardats none{};
+        meldasM2AState().WriteVariable(none, 1);
+        BlockWord& g = ncBlockWords().at(L'G');
+        g.present = c.g22 ? 1 : 0;
+        g.value = 22.0;
+        std::wstring text = c.text;
+        StatementValue value;
+        auto* next = reinterpret_cast<wchar_t*>(
+            hookMeldasM2A(kCncExecuteStatement, text.data(), &value, 0, nullptr, nullptr, 0));
+        EXPECT_EQ(static_cast<size_t>(next - text.data()), c.end);
+        EXPECT_EQ(defined(1) ? static_cast<long>(variable(1)) : -1, c.stored);
+    }
+}
+
+TEST_F(MeldasRun, NedacKeepsTheExternalOffsetAndWideOffsetWindows)
+{
+    loadMeldas("NEDAC");
+    runWhole("O1\n#5221=3.\n#2005=1.5\n#101=#10005\n#102=#3011\n#7001=6.\nG10 L20 P48 X2.\nG10 L20 P49 X4.\n"
+             "IF[1EQ1] #103=1\nM30\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(workOffset(2), 3.0) << "#5221 is G54's X";
+    EXPECT_EQ(variable(101), 1.5) << "#10005 reads offset 5";
+    EXPECT_FALSE(defined(102)) << "no date variables";
+    EXPECT_EQ(workOffset(8), 6.0) << "#7001 is G54.1 P1's X";
+    EXPECT_EQ(workOffset(55), 2.0) << "G54.1 P48";
+    EXPECT_EQ(workOffset(56), 0.0) << "no P49";
+    EXPECT_EQ(variable(103), 1.0) << "IF needs no GOTO or THEN";
+    loadMeldas("NEDAC F6W");
+    runWhole("O1\n#2501=5.\n#5221=1.\nM30\n");
+    EXPECT_EQ(workOffset(2), 5.0) << "#2501 is G54's X under F6W";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "#5221 does not exist under F6W";
+}
+
+TEST_F(MeldasRun, NedacMCallsAndEndsSubprogramsByThreeDigitMCodes)
+{
+    loadMeldas("NEDAC_M");
+    runWhole("O1\nG91\nM123\nM050\nM1 A2\nM30\nO123\nG01 X1. F100\nM199\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(moves().size(), 1u);
+    EXPECT_FALSE(defined(4115)) << "no variable answers";
+    struct Case {
+        double g;
+        double record;
+    };
+    for (const Case& c : {Case{53, 0}, Case{54, 2}, Case{59, 7}, Case{60, 8}, Case{61, 9}, Case{62, -1},
+                          Case{54.1, -1}}) {
+        ncWorkOffsets().workGCode = c.g;
+        cncSelectWorkCoordinate(nullptr, nullptr);
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record) << c.g;
+    }
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[9].name.data()), L"G61");
+}
+
+class Meldas500LRun : public MeldasRun {
+protected:
+    void SetUp() override
+    {
+        MeldasRun::SetUp();
+        loadDataMachine("meldas_500l.mch");
+        toolOffsetMemory().lathe = OffsetMemory::latheTables(); // other tests' values stay in the memory
+    }
+    static double lathe(size_t table, size_t n) { return toolOffsetMemory().lathe[table][n - 1]; }
+};
+
+TEST_F(Meldas500LRun, G10L10WritesTheLatheTablesOfTheWordsGiven)
+{
+    runWhole("O1\nG10 L10 P3 X1. Z2. R0.4 Q3.\n#101=#2003\n#102=#2103\n#103=#2203\n#104=#2303\n"
+             "G10 L10 P3 U0.1\nG10 L10 P513 X5.\nG10 L11 P1 X1.\nG10 L3 P1 X1.\nG10 L10 P0 X1.\n#105=#10003\n"
+             "#106=#2041\nM30\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(101), 1.0);
+    EXPECT_EQ(variable(102), 2.0);
+    EXPECT_EQ(variable(103), 0.4);
+    EXPECT_EQ(variable(104), 3.0);
+    EXPECT_DOUBLE_EQ(variable(105), 1.1) << "U adds, and #10003 reads the X table too";
+    EXPECT_EQ(variable(2203), 0.4) << "R untouched by a block without R";
+    EXPECT_EQ(variable(2303), 3.0);
+    EXPECT_FALSE(defined(106)) << "forty numbers a table";
+    for (size_t table = 0; table < kLatheTables; ++table)
+        EXPECT_EQ(lathe(table, 1), 0.0) << table;
+}
+
+TEST_F(Meldas500LRun, G10L2SetsG53ToG59ByAbsoluteOrIncrementalWords)
+{
+    runWhole("O1\nG10 L2 P1 X100. Z5.\nG10 L2 P1 W1.\nG10 L2 P0 Z-3.\nG10 L2 P7 Z9.\nM30\n");
+    EXPECT_EQ(workOffset(1, 0), 100.0) << "G54";
+    EXPECT_EQ(workOffset(1, 2), 6.0);
+    EXPECT_EQ(workOffset(0, 2), -3.0) << "G53";
+    EXPECT_EQ(workOffset(7, 2), 0.0);
+}
+
+TEST_F(Meldas500LRun, WordValuesWrittenAsExpressions)
+{
+    runWhole("O1\nG98 S500 M03\nG01 X10.+2. Z-[2.*3.] F100.\nS1=1500\n#101=#4119\nG01 Z-7000\nM30\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    const auto m = moves();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_DOUBLE_EQ(m[0][3], -6.0);
+    EXPECT_DOUBLE_EQ(m[1][3], -7.0) << "a plain number keeps the least input increment";
+    EXPECT_EQ(variable(101), 1500.0);
+    std::wstring text = L"10.+2. Z1.";
+    StatementValue value;
+    auto* next = reinterpret_cast<wchar_t*>(hookMeldas500L(kCncExecuteStatement, text.data(), &value, 0, nullptr,
+                                                           nullptr, 0));
+    EXPECT_EQ(next - text.data(), 6);
+    EXPECT_EQ(value.value, 12.0);
+    EXPECT_EQ(ncStatement().result, kStmtValue);
+    text = L"ZZ";
+    EXPECT_EQ(reinterpret_cast<wchar_t*>(hookMeldas500L(kCncExecuteStatement, text.data(), &value, 0, nullptr, nullptr,
+                                                        0)),
+              text.data());
+}
+
+TEST_F(Meldas500LRun, M98CallsPLTimesFromSequenceH)
+{
+    runWhole("O1\nG98 S500 M03\nG01 F100.\nM98 P200 L3 H5\nM98 H7\nM30\nN7 W-1.\nM99\nO200\nW-5.\nN5 W-1.\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(moves().size(), 4u) << "three runs of O200 from N5, one of O1 from N7";
+    runWhole("O1\nG98 S500 M03\nG65 P100 L2\nM30\nO100\nG01 W-1. F100.\nM99\n");
+    EXPECT_EQ(moves().size(), 2u);
+}
+
+TEST_F(Meldas500LRun, TheLatheCycleCellIsClearedByAReset)
+{
+    runWhole("O1\nM30\n");
+    auto* cell = reinterpret_cast<void**>(hookMeldas500L(kCncGetLatheCycle, nullptr, nullptr, 0, nullptr, nullptr, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(*cell, nullptr);
+    EXPECT_EQ(hookMeldasM(kCncGetLatheCycle, nullptr, nullptr, 0, nullptr, nullptr, 0), 0) << "no cell on the mill";
+}
+
+} // namespace
