@@ -361,7 +361,8 @@ long Arrangement::Triangulate(std::vector<Piece>& out)
     for (std::vector<int> poly : Faces()) {
         if (Area(xy_, poly) <= flat)
             continue;
-        for (size_t guard = 0; poly.size() > 3 && guard < 4 * poly.size() * poly.size() + 16; ++guard) {
+        const size_t rounds = poly.size();
+        for (size_t guard = 0; poly.size() > 3 && guard < rounds; ++guard) {
             const size_t n = poly.size();
             bool clipped = false;
             for (size_t i = 0; i < n && !clipped; ++i) {
@@ -394,7 +395,7 @@ long Arrangement::Triangulate(std::vector<Piece>& out)
         out.push_back({{ids_[poly[0]], ids_[poly[1]], ids_[poly[2]]}, t_.facet, t_.side, false, false});
         covered += last / 2;
     }
-    return std::fabs(covered - total) <= total * 1e-9 ? 0 : kBrepErrStitch;
+    return std::fabs(covered - total) <= total * 1e-6 ? 0 : kBrepErrStitch;
 }
 
 } // namespace

@@ -215,11 +215,6 @@ long RunStages(tagBreps* src, tagBreps* dst, long op, const tagMinMax3& overlap,
 
 } // namespace
 
-namespace brb {
-// The driver with a chosen symbol limit, for the checks of the limit itself.
-long BooleanWithLimit(tagBreps* src, tagBreps* dst, long op, long symbolLimit);
-} // namespace brb
-
 long brb::BooleanWithLimit(tagBreps* src, tagBreps* dst, long op, long symbolLimit)
 {
     ++g_callId;

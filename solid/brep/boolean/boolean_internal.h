@@ -100,10 +100,8 @@ long BindSolids(Work& w, const tagBreps* src, const tagBreps* dst);
 // Intersection symbols of every facet pair in the overlap box; -206 beyond `limit` symbols
 // or kBrepMaxSymbolsPerPair on one facet pair.
 long ComputeSymbols(Work& w, long limit);
-// Merges symbols closer than kMergeDistance; returns the number of merges.
-long ClusterSymbols(std::vector<Symbol>& symbols);
-// Checks that the segments close into loops: every intersection vertex has an even number
-// of segment ends; returns the number of loops or -208.
+// Links the source facets' segments end to end: the number of closed loops (each as its
+// vertices), -208 when there are only open chains.
 long TraceLoops(const Work& w, std::vector<std::vector<int32_t>>* loops);
 // Points on wels shared by the facets on both sides; every facet touching one is queued.
 long SpreadEdgePoints(Work& w);
@@ -125,5 +123,8 @@ long InstallResult(Work& w, tagBreps* src, const std::vector<Piece>& kept);
 // Where a point lies against a solid given as triangles: 1 inside, 0 outside, 2 on a facet
 // with the same outward direction as `normal`, 3 on a facet facing the other way.
 int ClassifyPoint(const Work& w, uint8_t side, txpos p, txpos normal);
+
+// The driver with a chosen symbol limit (the public entry uses kBrepMaxSymbols).
+long BooleanWithLimit(tagBreps* src, tagBreps* dst, long op, long symbolLimit);
 
 } // namespace brb

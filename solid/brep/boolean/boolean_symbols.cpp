@@ -37,9 +37,11 @@ txpos Normal(const Work& w, const Tri& t)
     return slvec::Unit(slvec::Cross(slvec::Sub(w.pos[t.v[1]], w.pos[t.v[0]]), slvec::Sub(w.pos[t.v[2]], w.pos[t.v[0]])));
 }
 
-// One end of a facet's stretch on the other facet's plane.
+// One end of a facet's stretch on the other facet's plane: a vertex of the facet (lo == hi)
+// or the crossing of its wel lo-hi, not yet entered as a symbol.
 struct End {
-    int32_t vertex;
+    int32_t lo, hi;
+    txpos p;
     double t;
 };
 
@@ -63,21 +65,27 @@ public:
             return Coplanar(ka, kb, na);
         const txpos line = slvec::Cross(na, nb);
         End ea[2], eb[2];
-        int count = 0;
-        long r = Ends(ka, a, kb, da, line, ea, &count);
-        if (r < 0 || count < 2)
-            return r < 0 ? r : 0;
-        r = Ends(kb, b, ka, db, line, eb, &count);
-        if (r < 0 || count < 2)
-            return r < 0 ? r : 0;
-        const End& from = ea[0].t >= eb[0].t ? ea[0] : eb[0];
-        const End& to = ea[1].t <= eb[1].t ? ea[1] : eb[1];
-        if (to.t - from.t <= 0 || from.vertex == to.vertex)
+        if (!Ends(a, da, line, ea) || !Ends(b, db, line, eb))
             return 0;
-        w_.cuts[ka].push_back({from.vertex, to.vertex});
-        w_.cuts[kb].push_back({from.vertex, to.vertex});
+        // The stretch both facets share, its ends entered as symbols on the other facet.
+        const bool fromA = ea[0].t >= eb[0].t, toA = ea[1].t <= eb[1].t;
+        const End& from = fromA ? ea[0] : eb[0];
+        const End& to = toA ? ea[1] : eb[1];
+        if (to.t - from.t <= 0)
+            return 0;
+        int32_t v0 = -1, v1 = -1;
+        if (long r = SymbolAt(from.lo, from.hi, fromA ? kb : ka, from.p, &v0); r < 0)
+            return r;
+        if (long r = SymbolAt(to.lo, to.hi, toA ? kb : ka, to.p, &v1); r < 0)
+            return r;
+        if (v0 == v1)
+            return 0;
+        w_.cuts[ka].push_back({v0, v1});
+        w_.cuts[kb].push_back({v0, v1});
         return 0;
     }
+
+    void StartPair() { perPair_ = 0; }
 
 private:
     void Distances(const Tri& t, const Tri& other, txpos n, double d[3]) const
@@ -95,60 +103,60 @@ private:
     }
     static bool AllZero(const double d[3]) { return d[0] == 0 && d[1] == 0 && d[2] == 0; }
 
-    // The symbol of wel (a, b) of one solid on facet `facet` of the other, made once.
+    // The symbol of wel (a, b) of one solid on facet `facet` of the other (a == b: vertex a
+    // lies on it), made once; its vertex is an existing one within the merge distance.
     long SymbolAt(int32_t a, int32_t b, int64_t facet, txpos p, int32_t* vertex)
     {
-        const uint64_t key = EdgeKey(a, b) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(facet) * 0xC2B2AE3D27D4EB4FULL;
-        auto it = w_.symbolOf.find(key);
-        if (it != w_.symbolOf.end() && w_.symbols[it->second].pos.x == p.x && w_.symbols[it->second].pos.y == p.y
-            && w_.symbols[it->second].pos.z == p.z) {
-            *vertex = w_.symbols[it->second].vertex;
+        if (a == b) {
+            *vertex = a;
             return 0;
         }
-        if (static_cast<long>(w_.symbols.size()) >= limit_)
+        const uint64_t key = EdgeKey(a, b) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(facet) * 0xC2B2AE3D27D4EB4FULL;
+        auto it = w_.symbolOf.find(key);
+        if (it != w_.symbolOf.end()) {
+            const Symbol& known = w_.symbols[it->second];
+            if (known.pos.x == p.x && known.pos.y == p.y && known.pos.z == p.z) {
+                *vertex = known.vertex;
+                return 0;
+            }
+        }
+        if (static_cast<long>(w_.symbols.size()) >= limit_ || ++perPair_ >= kBrepMaxSymbolsPerPair)
             return kBrepErrSymbols;
-        *vertex = a == b ? a : w_.MergedVertex(p);
+        *vertex = w_.MergedVertex(p);
         const auto index = static_cast<int32_t>(w_.symbols.size());
         w_.symbols.push_back({p, *vertex, index});
         w_.symbolOf[key] = index;
         return 0;
     }
 
-    // Where triangle t (key kt) crosses the plane of facet kf: its two ends along `line`.
-    long Ends(int64_t kt, const Tri& t, int64_t kf, const double d[3], txpos line, End e[2], int* count)
+    // Where triangle t crosses the other facet's plane: its two ends along `line`; false
+    // when it only touches the plane at a point.
+    bool Ends(const Tri& t, const double d[3], txpos line, End e[2]) const
     {
-        (void)kt;
         End found[3];
         int n = 0;
-        for (int k = 0; k < 3 && n < 3; ++k) {
-            int32_t vertex = -1;
-            long r = 0;
+        for (int k = 0; k < 3; ++k) {
             if (d[k] == 0) {
-                r = SymbolAt(t.v[k], t.v[k], kf, w_.pos[t.v[k]], &vertex);
-            } else {
-                const int j = (k + 1) % 3;
-                if (d[j] == 0 || (d[k] > 0) == (d[j] > 0))
-                    continue;
-                // Interpolated from the lower-numbered end so both facets of the wel agree.
-                const bool lowFirst = t.v[k] < t.v[j];
-                const int32_t lo = lowFirst ? t.v[k] : t.v[j], hi = lowFirst ? t.v[j] : t.v[k];
-                const double dlo = lowFirst ? d[k] : d[j], dhi = lowFirst ? d[j] : d[k];
-                const txpos p = slvec::Add(w_.pos[lo], slvec::Scale(slvec::Sub(w_.pos[hi], w_.pos[lo]), dlo / (dlo - dhi)));
-                r = SymbolAt(lo, hi, kf, p, &vertex);
+                const txpos p = w_.pos[t.v[k]];
+                found[n++] = {t.v[k], t.v[k], p, slvec::Dot(p, line)};
+                continue;
             }
-            if (r < 0)
-                return r;
-            found[n++] = {vertex, slvec::Dot(w_.pos[vertex], line)};
+            const int j = (k + 1) % 3;
+            if (d[j] == 0 || (d[k] > 0) == (d[j] > 0))
+                continue;
+            // Interpolated from the lower-numbered end so both facets of the wel agree.
+            const bool lowFirst = t.v[k] < t.v[j];
+            const int32_t lo = lowFirst ? t.v[k] : t.v[j], hi = lowFirst ? t.v[j] : t.v[k];
+            const double dlo = lowFirst ? d[k] : d[j], dhi = lowFirst ? d[j] : d[k];
+            const txpos p = slvec::Add(w_.pos[lo], slvec::Scale(slvec::Sub(w_.pos[hi], w_.pos[lo]), dlo / (dlo - dhi)));
+            found[n++] = {lo, hi, p, slvec::Dot(p, line)};
         }
-        if (n < 2) {
-            *count = n;
-            return 0;
-        }
+        if (n < 2)
+            return false;
         std::sort(found, found + n, [](const End& x, const End& y) { return x.t < y.t; });
         e[0] = found[0];
         e[1] = found[n - 1];
-        *count = 2;
-        return ++perPair_ >= kBrepMaxSymbolsPerPair ? kBrepErrSymbols : 0;
+        return e[1].t > e[0].t;
     }
 
     // 2-D frame of a plane: the two axes other than the normal's largest, in an order that
@@ -185,7 +193,7 @@ private:
                 return false;
             if (sp < -kPlaneTolerance || sq < -kPlaneTolerance) {
                 const double s = sp / (sp - sq);
-                if (sp < 0)
+                if (sp < -kPlaneTolerance)
                     *t0 = std::max(*t0, s);
                 else
                     *t1 = std::min(*t1, s);
@@ -194,13 +202,13 @@ private:
         return *t1 > *t0;
     }
 
-    int32_t PointOn(int32_t a, int32_t b, double s)
+    long PointOn(int32_t a, int32_t b, double s, int64_t facet, int32_t* vertex)
     {
-        if (s <= 0)
-            return a;
-        if (s >= 1)
-            return b;
-        return w_.MergedVertex(slvec::Add(w_.pos[a], slvec::Scale(slvec::Sub(w_.pos[b], w_.pos[a]), s)));
+        if (s <= 0 || s >= 1) {
+            *vertex = s <= 0 ? a : b;
+            return 0;
+        }
+        return SymbolAt(a, b, facet, slvec::Add(w_.pos[a], slvec::Scale(slvec::Sub(w_.pos[b], w_.pos[a]), s)), vertex);
     }
 
     // Each facet gets the other's edges clipped to it as inner segments.
@@ -217,18 +225,18 @@ private:
                     continue;
                 if ((t1 - t0) * slvec::Distance(w_.pos[a], w_.pos[b]) < kMergeDistance)
                     continue;
-                const int32_t p = PointOn(a, b, t0), q = PointOn(a, b, t1);
+                int32_t p = -1, q = -1;
+                if (long r = PointOn(a, b, t0, into, &p); r < 0)
+                    return r;
+                if (long r = PointOn(a, b, t1, into, &q); r < 0)
+                    return r;
                 if (p != q)
                     w_.cuts[into].push_back({p, q});
             }
         }
-        return ++perPair_ >= kBrepMaxSymbolsPerPair ? kBrepErrSymbols : 0;
+        return 0;
     }
 
-public:
-    void StartPair() { perPair_ = 0; }
-
-private:
     Work& w_;
     long limit_;
     long perPair_ = 0;
