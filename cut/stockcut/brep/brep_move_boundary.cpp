@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "stockcut/brep/brep_tool_grid.h"
+#include "sl_matrix.h"
 #include "sl_vec.h"
 #include "txl_stock_brep.h"
 #include "txl_types.h"
@@ -12,7 +13,9 @@ namespace brepcut {
 
 tagSLm4x4s Identity()
 {
-    return tagSLm4x4s{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    tagSLm4x4s m;
+    slM4x4pReset(&m);
+    return m;
 }
 
 tagSLm4x4s TurnAboutZ(double a)
@@ -21,37 +24,11 @@ tagSLm4x4s TurnAboutZ(double a)
     return tagSLm4x4s{{c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 }
 
-tagSLm4x4s Then(const tagSLm4x4s& first, const tagSLm4x4s& second)
-{
-    tagSLm4x4s r{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            double sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += first.m[4 * i + k] * second.m[4 * k + j];
-            r.m[4 * i + j] = sum;
-        }
-    return r;
-}
-
 tagSLm4x4s Translation(txpos by)
 {
-    tagSLm4x4s m = Identity();
-    m.m[12] = by.x;
-    m.m[13] = by.y;
-    m.m[14] = by.z;
+    tagSLm4x4s m;
+    slM4x4pTransn(&m, by.x, by.y, by.z);
     return m;
-}
-
-txpos ApplyToVector(txpos v, const tagSLm4x4s& m)
-{
-    return {v.x * m.m[0] + v.y * m.m[4] + v.z * m.m[8], v.x * m.m[1] + v.y * m.m[5] + v.z * m.m[9],
-            v.x * m.m[2] + v.y * m.m[6] + v.z * m.m[10]};
-}
-
-txpos Apply(txpos p, const tagSLm4x4s& m)
-{
-    return slvec::Add(ApplyToVector(p, m), {m.m[12], m.m[13], m.m[14]});
 }
 
 void AddTriangle(SLfacet* mesh, txpos a, txpos b, txpos c, long colour)
@@ -104,7 +81,7 @@ TXL_API long BuildStretchBoundary(const tagToolList* tool, const tagSLm4x4s* too
 {
     const tagSLm4x4s rot = toolRot != nullptr ? *toolRot : brepcut::Identity();
     const tagSLm4x4s inv = toolRotInv != nullptr ? *toolRotInv : brepcut::Identity();
-    const txpos v = brepcut::ApplyToVector(slvec::Sub(endPos, startPos), inv);
+    const txpos v = slMultiM3x3(slvec::Sub(endPos, startPos), &inv);
     const double hxy = std::hypot(v.x, v.y);
     const double tiltDeg = std::atan2(std::fabs(v.z), hxy) / kDegree;
     if (std::fabs(v.x) < 1e-10 && std::fabs(v.y) < 1e-10 && std::fabs(v.z) < 1e-10)
@@ -131,7 +108,7 @@ TXL_API long BuildStretchBoundary(const tagToolList* tool, const tagSLm4x4s* too
     g_move.fromStart = v.z >= 0 ? 1 : 0;
     if (v.z >= 0)
         theta += M_PI;
-    g_move.placement = brepcut::Then(brepcut::TurnAboutZ(theta), rot);
+    g_move.placement = slM4x4Concate(brepcut::TurnAboutZ(theta), rot);
     return g_move.horizontal;
 }
 

@@ -11,6 +11,7 @@
 #include "stockcut/brep/brep_tool_grid.h"
 #include "sl_brep.h"
 #include "sl_facets.h"
+#include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "sl_vec.h"
 #include "txl_stock_brep.h"
@@ -240,7 +241,7 @@ TXL_API long txlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, long fla
         if (move.axialState == -1 && !HasUndercut(tool->kind))
             return 0;
         const double L = slvec::Distance(startPos, endPos) + g.H(g.Rings()) + 0.001;
-        const txpos w = brepcut::ApplyToVector(slvec::Sub(startPos, endPos), inv);
+        const txpos w = slMultiM3x3(slvec::Sub(startPos, endPos), &inv);
         r = BuildRevolvedToolBrep(volume, tool, &rot, w.z > 0 ? endPos : startPos, L);
         if (r != 0)
             return r;
@@ -260,11 +261,11 @@ TXL_API long txlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, long fla
         if ((r = slCopyBrep(placed.get(), shape.toolbrep)) != 0)
             return r;
         const txpos P0 = move.fromStart ? startPos : endPos, P1 = move.fromStart ? endPos : startPos;
-        slMultMatrixBrep(placed.get(), brepcut::Then(move.placement, brepcut::Translation(P0)));
+        slMultMatrixBrep(placed.get(), slM4x4Concate(move.placement, brepcut::Translation(P0)));
         if ((r = StretchToolBrep(volume, placed.get(), P0, P1)) != 0)
             return r;
         if (move.horizontal == 1 && g.H(0) == g.H(1))
-            if ((r = RebuildFlatBottom(volume, brepcut::ApplyToVector({0, 0, 1}, rot))) != 0)
+            if ((r = RebuildFlatBottom(volume, slMultiM3x3({0, 0, 1}, &rot))) != 0)
                 return r;
     }
     brSetMinMax(volume);

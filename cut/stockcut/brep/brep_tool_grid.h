@@ -37,13 +37,11 @@ private:
     const tagToolShape& s_;
 };
 
-// Row-vector matrices: a point p becomes p * m.
+// Row-vector matrices (a point p becomes p * m): the identity, the turn by +radians about
+// z (counter-clockwise seen from +z) and a translation.
 tagSLm4x4s Identity();
 tagSLm4x4s TurnAboutZ(double radians);
-tagSLm4x4s Then(const tagSLm4x4s& first, const tagSLm4x4s& second);
 tagSLm4x4s Translation(txpos by);
-txpos Apply(txpos p, const tagSLm4x4s& m);
-txpos ApplyToVector(txpos v, const tagSLm4x4s& m);
 
 // One triangle whose corners carry its own outward normal, so that the conversion keeps it
 // as given.
