@@ -31,6 +31,26 @@ bool Inside(const Work& w, int32_t a, int32_t b, int32_t p)
     return off < kMergeDistance && s * len > kMergeDistance && (1 - s) * len > kMergeDistance;
 }
 
+// Of the facet's edges that `holds` accepts, the one nearest to point p; -1 for none.
+template <typename Holds>
+int NearestEdge(const Work& w, const Tri& t, int32_t p, Holds holds)
+{
+    int nearest = -1;
+    double nearestOff = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int32_t a = t.v[k], b = t.v[(k + 1) % 3];
+        if (!holds(a, b))
+            continue;
+        double along = 0, off = 0;
+        Along(w.pos[a], w.pos[b], w.pos[p], &along, &off);
+        if (nearest < 0 || off < nearestOff) {
+            nearest = k;
+            nearestOff = off;
+        }
+    }
+    return nearest;
+}
+
 void AddUnique(std::vector<int32_t>& list, int32_t v)
 {
     if (std::find(list.begin(), list.end(), v) == list.end())
@@ -90,6 +110,7 @@ public:
     }
 
     long Triangulate(std::vector<Piece>& out);
+    bool ClipRegion(std::vector<int> poly, double flat, std::vector<Piece>& out, double* covered) const;
 
 private:
     int Local(int32_t joint)
@@ -116,6 +137,16 @@ private:
         return -1;
     }
 
+    // The edge of this facet a point on its boundary belongs to: the nearest of those whose
+    // point lists hold it (a neighbour may have put a point near a corner on the other edge).
+    int HomeEdge(int32_t p) const
+    {
+        return NearestEdge(w_, t_, p, [&](int32_t a, int32_t b) {
+            auto it = w_.edgePoints.find(EdgeKey(a, b));
+            return it != w_.edgePoints.end() && std::find(it->second.begin(), it->second.end(), p) != it->second.end();
+        });
+    }
+
     void BuildBoundary()
     {
         for (int k = 0; k < 3; ++k) {
@@ -124,6 +155,8 @@ private:
             auto it = w_.edgePoints.find(EdgeKey(a, b));
             if (it != w_.edgePoints.end())
                 for (int32_t p : it->second) {
+                    if (p == t_.v[0] || p == t_.v[1] || p == t_.v[2] || HomeEdge(p) != k)
+                        continue;
                     double s = 0, off = 0;
                     Along(w_.pos[a], w_.pos[b], w_.pos[p], &s, &off);
                     run.push_back({s, p});
@@ -351,51 +384,68 @@ bool InTriangle(P2 a, P2 b, P2 c, P2 p, double eps)
     return Cross(a, b, p) >= -eps && Cross(b, c, p) >= -eps && Cross(c, a, p) >= -eps;
 }
 
+// Ear clipping of one region, taking at each step the best-shaped ear, so that runs of
+// collinear points are used up by real triangles rather than left as a flat remainder.
+bool Arrangement::ClipRegion(std::vector<int> poly, double flat, std::vector<Piece>& out, double* covered) const
+{
+    while (poly.size() > 3) {
+        const size_t n = poly.size();
+        size_t best = n;
+        double bestShape = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const int a = poly[(i + n - 1) % n], b = poly[i], c = poly[(i + 1) % n];
+            const double turn = Cross(xy_[a], xy_[b], xy_[c]);
+            if (turn <= flat)
+                continue;
+            bool ear = true;
+            for (size_t j = 0; j < n && ear; ++j) {
+                const int q = poly[j];
+                if (q != a && q != b && q != c)
+                    ear = !InTriangle(xy_[a], xy_[b], xy_[c], xy_[q], flat);
+            }
+            if (!ear)
+                continue;
+            auto sq = [&](int u, int v) { return std::pow(xy_[u].x - xy_[v].x, 2) + std::pow(xy_[u].y - xy_[v].y, 2); };
+            const double shape = turn / (sq(a, b) + sq(b, c) + sq(c, a));
+            if (best == n || shape > bestShape) {
+                best = i;
+                bestShape = shape;
+            }
+        }
+        if (best == n)
+            return false;
+        const int a = poly[(best + n - 1) % n], b = poly[best], c = poly[(best + 1) % n];
+        out.push_back({{ids_[a], ids_[b], ids_[c]}, t_.facet, t_.side, false, false});
+        *covered += Cross(xy_[a], xy_[b], xy_[c]) / 2;
+        poly.erase(poly.begin() + static_cast<long>(best));
+    }
+    const double last = Cross(xy_[poly[0]], xy_[poly[1]], xy_[poly[2]]);
+    if (last <= flat)
+        return false;
+    out.push_back({{ids_[poly[0]], ids_[poly[1]], ids_[poly[2]]}, t_.facet, t_.side, false, false});
+    *covered += last / 2;
+    return true;
+}
+
 long Arrangement::Triangulate(std::vector<Piece>& out)
 {
     const double total = Cross(xy_[0], xy_[1], xy_[2]) / 2;
     if (!(total > 0))
         return kBrepErrInput;
+    // Points merged within the merge distance may move a piece's corners by that much.
+    double perimeter = 0;
+    for (int k = 0; k < 3; ++k)
+        perimeter += std::hypot(xy_[(k + 1) % 3].x - xy_[k].x, xy_[(k + 1) % 3].y - xy_[k].y);
+    const double slack = std::fmax(total * 1e-9, perimeter * kMergeDistance);
     const double flat = total * 1e-12;
     double covered = 0;
-    for (std::vector<int> poly : Faces()) {
+    for (const std::vector<int>& poly : Faces()) {
         if (Area(xy_, poly) <= flat)
             continue;
-        const size_t rounds = poly.size();
-        for (size_t guard = 0; poly.size() > 3 && guard < rounds; ++guard) {
-            const size_t n = poly.size();
-            bool clipped = false;
-            for (size_t i = 0; i < n && !clipped; ++i) {
-                const int a = poly[(i + n - 1) % n], b = poly[i], c = poly[(i + 1) % n];
-                const double turn = Cross(xy_[a], xy_[b], xy_[c]);
-                if (turn <= flat)
-                    continue;
-                bool ear = true;
-                for (size_t j = 0; j < n && ear; ++j) {
-                    const int p = poly[j];
-                    if (p == a || p == b || p == c)
-                        continue;
-                    ear = !InTriangle(xy_[a], xy_[b], xy_[c], xy_[p], flat);
-                }
-                if (!ear)
-                    continue;
-                out.push_back({{ids_[a], ids_[b], ids_[c]}, t_.facet, t_.side, false, false});
-                covered += turn / 2;
-                poly.erase(poly.begin() + static_cast<long>(i));
-                clipped = true;
-            }
-            if (!clipped)
-                return kBrepErrStitch;
-        }
-        if (poly.size() != 3)
+        if (!ClipRegion(poly, flat, out, &covered))
             return kBrepErrStitch;
-        const double last = Cross(xy_[poly[0]], xy_[poly[1]], xy_[poly[2]]);
-        if (last <= flat)
-            return kBrepErrStitch;
-        out.push_back({{ids_[poly[0]], ids_[poly[1]], ids_[poly[2]]}, t_.facet, t_.side, false, false});
-        covered += last / 2;
     }
-    return std::fabs(covered - total) <= total * 1e-6 ? 0 : kBrepErrStitch;
+    return std::fabs(covered - total) <= slack ? 0 : kBrepErrStitch;
 }
 
 } // namespace
@@ -404,13 +454,14 @@ long SpreadEdgePoints(Work& w)
 {
     for (const auto& [key, segments] : w.cuts) {
         const Tri& t = w.TriOf(key);
-        for (int k = 0; k < 3; ++k) {
-            const int32_t a = t.v[k], b = t.v[(k + 1) % 3];
-            for (const Segment& s : segments)
-                for (int32_t p : {s.a, s.b})
-                    if (Inside(w, a, b, p))
-                        AddUnique(w.edgePoints[EdgeKey(a, b)], p);
-        }
+        for (const Segment& s : segments)
+            for (int32_t p : {s.a, s.b}) {
+                // Near a corner a point may lie within reach of two edges: it goes on the
+                // nearer one only, or the corner between them would be cut off.
+                const int nearest = NearestEdge(w, t, p, [&](int32_t a, int32_t b) { return Inside(w, a, b, p); });
+                if (nearest >= 0)
+                    AddUnique(w.edgePoints[EdgeKey(t.v[nearest], t.v[(nearest + 1) % 3])], p);
+            }
     }
     return 0;
 }

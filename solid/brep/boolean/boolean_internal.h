@@ -10,8 +10,10 @@
 
 namespace brb {
 
-// Points closer than this are one point; planes closer than kPlaneTolerance meet.
-constexpr double kMergeDistance = 0.001;
+// Points closer than this are one point; planes closer than kPlaneTolerance meet. Merging
+// further apart moves corners of thin pieces across each other where cut surfaces of
+// successive moves lie on one another.
+constexpr double kMergeDistance = 1e-6;
 constexpr double kPlaneTolerance = 1e-6;
 // Degenerate edges the stitching may leave are collapsed below this length.
 constexpr double kCollapseLength = 1e-8;

@@ -3,6 +3,7 @@
 // clipped to each facet.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "brep/boolean/boolean_internal.h"
 #include "sl_brep_boolean.h"
@@ -153,9 +154,13 @@ private:
         }
         if (n < 2)
             return false;
-        std::sort(found, found + n, [](const End& x, const End& y) { return x.t < y.t; });
-        e[0] = found[0];
-        e[1] = found[n - 1];
+        e[0] = e[1] = found[0];
+        for (int i = 1; i < n; ++i) {
+            if (found[i].t < e[0].t)
+                e[0] = found[i];
+            if (found[i].t > e[1].t)
+                e[1] = found[i];
+        }
         return e[1].t > e[0].t;
     }
 
@@ -211,6 +216,34 @@ private:
         return SymbolAt(a, b, facet, slvec::Add(w_.pos[a], slvec::Scale(slvec::Sub(w_.pos[b], w_.pos[a]), s)), vertex);
     }
 
+    // Whether wel a-b of facet `key` has a facet of the same plane on its other side: such
+    // an edge bounds nothing on the other solid's coplanar facets, which it would only
+    // split into ever smaller pieces.
+    bool InsideFlatRegion(int64_t key, int32_t a, int32_t b) const
+    {
+        auto it = neighbours_.find(EdgeKey(a, b) ^ (static_cast<uint64_t>(key / kSideStride) << 63));
+        if (it == neighbours_.end())
+            return false;
+        const txpos n = Normal(w_, w_.TriOf(key));
+        for (int64_t other : it->second)
+            if (other != key && slvec::Dot(n, Normal(w_, w_.TriOf(other))) > 1 - 1e-12)
+                return true;
+        return false;
+    }
+
+public:
+    // The facets on both sides of every wel of the facets near the overlap.
+    void Neighbours(const std::vector<int32_t> near[2])
+    {
+        for (uint8_t side = 0; side < 2; ++side)
+            for (int32_t i : near[side]) {
+                const Tri& t = w_.tris[side][i];
+                for (int k = 0; k < 3; ++k)
+                    neighbours_[EdgeKey(t.v[k], t.v[(k + 1) % 3]) ^ (static_cast<uint64_t>(side) << 63)].push_back(TriKey(side, i));
+            }
+    }
+
+private:
     // Each facet gets the other's edges clipped to it as inner segments.
     long Coplanar(int64_t ka, int64_t kb, txpos na)
     {
@@ -221,7 +254,7 @@ private:
             for (int k = 0; k < 3; ++k) {
                 const int32_t a = edges.v[k], b = edges.v[(k + 1) % 3];
                 double t0 = 0, t1 = 0;
-                if (!Clip(target, na, w_.pos[a], w_.pos[b], &t0, &t1))
+                if (InsideFlatRegion(from, a, b) || !Clip(target, na, w_.pos[a], w_.pos[b], &t0, &t1))
                     continue;
                 if ((t1 - t0) * slvec::Distance(w_.pos[a], w_.pos[b]) < kMergeDistance)
                     continue;
@@ -239,6 +272,7 @@ private:
 
     Work& w_;
     long limit_;
+    std::unordered_map<uint64_t, std::vector<int64_t>> neighbours_;
     long perPair_ = 0;
 };
 
@@ -266,6 +300,7 @@ long ComputeSymbols(Work& w, long limit)
     for (const Box& b : boxes[kSrc])
         widest = std::max(widest, b.hi.x - b.lo.x);
     PairCutter cutter(w, limit);
+    cutter.Neighbours(near);
     for (size_t j = 0; j < near[kDst].size(); ++j) {
         const Box& bb = boxes[kDst][j];
         auto first = std::lower_bound(order.begin(), order.end(), bb.lo.x - widest - kMergeDistance,

@@ -210,25 +210,28 @@ TEST(BooleanBrepRobust, SymbolLimitCountsEveryCrossing)
     EXPECT_NEAR(slVolumeBrep(grid.get()), 100000, 1e-6);
 }
 
-// Two finely divided boxes whose top faces lie on each other, half a cell apart: every
-// wel of each crosses the other's facets in the shared plane.
+// A finely divided box whose top is roughened by a few hundred-thousandths crosses the
+// plane of another's finely divided top almost everywhere.
 TEST(BooleanBrepRobust, MoreThanTheSymbolLimitFails)
 {
     BrepPtr a = NewBrep();
-    slBuildBrepDividedBox(a.get(), 100, 100, 10, 80, 80, 1, 2, {50, 50, 5});
+    slBuildBrepDividedBox(a.get(), 100, 100, 10, 120, 120, 1, 2, {50, 50, 5});
     BrepPtr b = NewBrep();
-    slBuildBrepDividedBox(b.get(), 100, 100, 10, 80, 80, 1, 2, {50.625, 50.625, 15});
+    slBuildBrepDividedBox(b.get(), 100, 100, 10, 120, 120, 1, 2, {50.4, 50.4, 5});
+    for (int32_t v = 0; v < b->vcnt; ++v)
+        if (b->vtbl[v].pos.z > 9.999)
+            b->vtbl[v].pos.z = 10 + ((v * 7919) % 13 - 6) * 2e-5;
+    brSetMinMax(b.get());
     EXPECT_EQ(slBooleanBrep(a.get(), b.get(), kBrepUnion, nullptr), kBrepErrSymbols);
     EXPECT_NEAR(slVolumeBrep(a.get()), 100000, 1e-6);
 }
 
-TEST(BooleanBrepStages, PointsMergeBelowOneThousandth)
+TEST(BooleanBrepStages, PointsMergeBelowTheMergeDistance)
 {
     brb::Work w;
-    w.indexed.clear();
     const int32_t first = w.AddVertex({1, 2, 3});
-    EXPECT_EQ(w.MergedVertex({1.0009, 2, 3}), first);
-    EXPECT_NE(w.MergedVertex({0.9989, 2, 3}), first);
+    EXPECT_EQ(w.MergedVertex({1 + 0.9 * brb::kMergeDistance, 2, 3}), first);
+    EXPECT_NE(w.MergedVertex({1 - 1.1 * brb::kMergeDistance, 2, 3}), first);
 }
 
 TEST(BooleanBrepStages, NotchedBoxGivesOneClosedLoop)
