@@ -184,3 +184,28 @@ TEST(BooleanBrep, DebugRetriangulationFillsTheFacet)
 }
 
 } // namespace
+
+namespace {
+
+// The inputs of the chosen call go to the debug folder, of no other call, and nowhere
+// without a folder.
+TEST(BooleanBrep, DebugDumpWritesTheChosenCallIntoTheFolder)
+{
+    TempFolder scratch{"tx-brb-"};
+    BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+    BrepPtr b = Box({5, 5, 5}, {15, 15, 15});
+    brSetDebugFolder(scratch.folder().c_str());
+    brSetDebugCall(slBooleanBrepCallId() + 2);
+    slBooleanBrep(a.get(), b.get(), kBrepUnion, nullptr);
+    EXPECT_TRUE(readBytes(scratch.file(L"BrepSrc.brp")).empty());
+    slBooleanBrep(a.get(), b.get(), kBrepUnion, nullptr);
+    BrepPtr dumped = NewBrep();
+    wchar_t title[64] = {};
+    EXPECT_EQ(slInputBrep(scratch.file(L"BrepDst.brp").c_str(), dumped.get(), title), 0);
+    EXPECT_NEAR(slVolumeBrep(dumped.get()), 1000, 1e-9);
+    EXPECT_EQ(std::wstring(title).rfind(L"_slBoolean", 0), 0u) << "the call title, cut to the field";
+    brSetDebugFolder(nullptr);
+    brSetDebugCall(-1);
+}
+
+} // namespace
