@@ -233,8 +233,11 @@ SL_API long slOutputBrep(const wchar_t* path, const tagBreps* s, const wchar_t* 
     if (closer.file == nullptr)
         return -7;
     RecordWriter head;
+    // A title shorter than the field ends at its terminator; the rest of the field is zero.
+    bool ended = false;
     for (int k = 0; k < kTitleChars; ++k) {
-        uint16_t unit = title != nullptr ? static_cast<uint16_t>(title[k]) : uint16_t{0x20};
+        uint16_t unit = title == nullptr ? uint16_t{0x20} : ended ? uint16_t{0} : static_cast<uint16_t>(title[k]);
+        ended = ended || (title != nullptr && title[k] == 0);
         head.Bytes(&unit, 2);
     }
     for (int32_t size : {kRecordBytes, kFacetBytes, kWelBytes, kVertexBytes})

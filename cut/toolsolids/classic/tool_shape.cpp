@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "sl_brep.h"
 #include "sl_facets.h"
 #include "txl_toolshape.h"
 
@@ -47,10 +48,9 @@ void tagToolShape::DeletePointer()
 {
     holderfacet = slDestroyFacets(holderfacet);
     DeleteFacet();
-    // The B-reps of the cutting part are made by the B-rep stock cutting, which is not
-    // part of this build; nothing here ever sets them.
-    toolbrep = nullptr;
-    toolbrep2 = nullptr;
+    // The revolved B-reps of the cutting part, cached by the B-rep stock cutting.
+    toolbrep = slDestroyBrep(toolbrep);
+    toolbrep2 = slDestroyBrep(toolbrep2);
     DestroyPieces(edgepieces);
     DestroyPieces(shankpieces);
     DestroyPieces(wideshankpieces);

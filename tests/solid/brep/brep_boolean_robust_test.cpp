@@ -1,0 +1,304 @@
+// The B-rep boolean on near-degenerate and bad input, its limits, the tolerances of its
+// stages and the drifting difference.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "brep/boolean/boolean_internal.h"
+#include "solid/brep/brep_fixture.h"
+#include "sl_brep.h"
+#include "sl_brep_boolean.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+BrepPtr Box(txpos lo, txpos hi)
+{
+    BrepPtr s = NewBrep();
+    slBuildBrepBox(s.get(), hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 2, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2});
+    return s;
+}
+
+// Every vertex moved by f; boxes and plane normals refreshed.
+void Reshape(tagBreps* s, const std::function<txpos(txpos)>& f)
+{
+    for (int32_t v = 0; v < s->vcnt; ++v)
+        s->vtbl[v].pos = f(s->vtbl[v].pos);
+    brSetMinMax(s);
+    brSetFacetPlaneUnitNrm(s);
+}
+
+// Turned by angle about the axis through centre along x (axis 0) or y (axis 1).
+std::function<txpos(txpos)> Turn(int axis, double angle, txpos centre)
+{
+    return [=](txpos p) {
+        const double c = std::cos(angle), s = std::sin(angle);
+        txpos d{p.x - centre.x, p.y - centre.y, p.z - centre.z};
+        if (axis == 0)
+            d = {d.x, d.y * c - d.z * s, d.y * s + d.z * c};
+        else
+            d = {d.x * c + d.z * s, d.y, -d.x * s + d.z * c};
+        return txpos{d.x + centre.x, d.y + centre.y, d.z + centre.z};
+    };
+}
+
+std::function<txpos(txpos)> Move(txpos by)
+{
+    return [=](txpos p) { return txpos{p.x + by.x, p.y + by.y, p.z + by.z}; };
+}
+
+// The vertex of s whose z lies strictly between the lowest and highest.
+txpos MiddleVertex(const tagBreps* s)
+{
+    double lo = 1e300, hi = -1e300;
+    for (int32_t v = 0; v < s->vcnt; ++v) {
+        lo = std::fmin(lo, s->vtbl[v].pos.z);
+        hi = std::fmax(hi, s->vtbl[v].pos.z);
+    }
+    for (int32_t v = 0; v < s->vcnt; ++v)
+        if (s->vtbl[v].pos.z > lo + 1e-6 && s->vtbl[v].pos.z < hi - 1e-6)
+            return s->vtbl[v].pos;
+    return s->vtbl[0].pos;
+}
+
+struct Tool {
+    const char* name;
+    std::function<BrepPtr()> make;
+};
+
+std::vector<Tool> NearDegenerateTools()
+{
+    return {
+        {"facesApart1e-7", [] { return Box({5, 5, 5}, {15, 15, 10 + 1e-7}); }},
+        {"facesTurned1e-7", [] {
+             BrepPtr t = Box({5, 5, 5}, {15, 15, 10});
+             Reshape(t.get(), Turn(1, 1e-7, {10, 10, 10}));
+             return t;
+         }},
+        {"edgeOnFace", [] {
+             // A cube turned 30 degrees about x with one x-parallel edge in the plane z = 10
+             // and its body on both sides of that plane.
+             BrepPtr t = Box({-2, -2, -2}, {2, 2, 2});
+             Reshape(t.get(), Turn(0, M_PI / 6, {0, 0, 0}));
+             const txpos v = MiddleVertex(t.get());
+             Reshape(t.get(), Move({5 - 0, 5 - v.y, 10 - v.z}));
+             return t;
+         }},
+        {"vertexOnFace", [] {
+             BrepPtr t = Box({-2, -2, -2}, {2, 2, 2});
+             Reshape(t.get(), Turn(0, 0.5, {0, 0, 0}));
+             Reshape(t.get(), Turn(1, 0.3, {0, 0, 0}));
+             const txpos v = MiddleVertex(t.get());
+             Reshape(t.get(), Move({5 - v.x, 5 - v.y, 10 - v.z}));
+             return t;
+         }},
+        {"toolEndingOnFacet", [] {
+             BrepPtr t = NewBrep();
+             slBuildBrepCylinder(t.get(), 4, 4, 15, 4, 24, {5, 5, -5});
+             return t;
+         }},
+    };
+}
+
+double Area(const tagBreps* s)
+{
+    return slSurfaceBrep(s);
+}
+
+// Each operation either gives a closed solid or fails with both solids byte-identical; the
+// three volumes that succeed agree with each other.
+TEST(BooleanBrepRobust, NearDegenerateToolsGiveClosedSolidsOrFailCleanly)
+{
+    TempFolder scratch{"tx-brb-"};
+    auto bytes = [&](const tagBreps* s, const wchar_t* name) {
+        slOutputBrep(scratch.file(name).c_str(), s, L"state");
+        return readBytes(scratch.file(name));
+    };
+    for (const Tool& tool : NearDegenerateTools()) {
+        SCOPED_TRACE(tool.name);
+        double volume[4] = {0, -1, -1, -1};
+        for (long op = kBrepUnion; op <= kBrepIntersection; ++op) {
+            SCOPED_TRACE(op);
+            BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+            BrepPtr b = tool.make();
+            const std::string a0 = bytes(a.get(), L"a0"), b0 = bytes(b.get(), L"b0");
+            const long r = slBooleanBrep(a.get(), b.get(), op, nullptr);
+            if (r < 0) {
+                EXPECT_TRUE(bytes(a.get(), L"a1") == a0) << "code " << r;
+                EXPECT_TRUE(bytes(b.get(), L"b1") == b0) << "code " << r;
+                continue;
+            }
+            EXPECT_EQ(brCHECKtopology(a.get()), nullptr);
+            volume[op] = slVolumeBrep(a.get());
+        }
+        BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+        BrepPtr b = tool.make();
+        const double va = slVolumeBrep(a.get()), vb = slVolumeBrep(b.get());
+        const double tolerance = (Area(a.get()) + Area(b.get())) * 1e-4;
+        if (volume[kBrepDifference] >= 0 && volume[kBrepIntersection] >= 0) {
+            EXPECT_NEAR(volume[kBrepDifference] + volume[kBrepIntersection], va, tolerance);
+        }
+        if (volume[kBrepUnion] >= 0 && volume[kBrepIntersection] >= 0) {
+            EXPECT_NEAR(volume[kBrepUnion] + volume[kBrepIntersection], va + vb, tolerance);
+        }
+        EXPECT_GE(volume[kBrepDifference], 0) << "the difference a cut relies on failed";
+    }
+}
+
+// Broken elements are refused before anything is built; an open solid may still give a
+// closed result when its hole lies where the other solid removes it, else it fails.
+TEST(BooleanBrepRobust, BadSolidsFailWithBothUntouched)
+{
+    TempFolder scratch{"tx-brb-"};
+    auto bytes = [&](const tagBreps* s, const wchar_t* name) {
+        slOutputBrep(scratch.file(name).c_str(), s, L"state");
+        return readBytes(scratch.file(name));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(tagBreps*)> spoil;
+        long code; // 0: a closed result or any negative code
+    };
+    const Case cases[] = {
+        {"open", [](tagBreps* s) { s->ftbl[3].life = 0; }, 0},
+        {"nonFinite", [](tagBreps* s) { s->vtbl[s->ftbl[0].vid[0]].pos.x = NAN; }, kBrepErrInput},
+        {"deadVertex", [](tagBreps* s) { s->vtbl[s->ftbl[0].vid[0]].life = 0; }, kBrepErrInput},
+        {"degenerateFacet", [](tagBreps* s) { s->ftbl[0].vid[1] = s->ftbl[0].vid[0]; }, kBrepErrInput},
+    };
+    for (const Case& c : cases)
+        for (bool spoilSource : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(spoilSource);
+            BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+            BrepPtr b = Box({5, 5, 5}, {15, 15, 15});
+            c.spoil(spoilSource ? a.get() : b.get());
+            const std::string a0 = bytes(a.get(), L"a0"), b0 = bytes(b.get(), L"b0");
+            const long r = slBooleanBrep(a.get(), b.get(), kBrepDifference, nullptr);
+            if (c.code != 0) {
+                EXPECT_EQ(r, c.code);
+            }
+            if (r >= 0) {
+                EXPECT_EQ(brCHECKtopology(a.get()), nullptr);
+                continue;
+            }
+            EXPECT_TRUE(bytes(a.get(), L"a1") == a0);
+            EXPECT_TRUE(bytes(b.get(), L"b1") == b0);
+        }
+}
+
+// A divided box crossed by a thin slab: each slab wel crossing a facet and each facet wel
+// crossing the slab is one symbol.
+TEST(BooleanBrepRobust, SymbolLimitCountsEveryCrossing)
+{
+    BrepPtr grid = NewBrep();
+    slBuildBrepDividedBox(grid.get(), 100, 100, 10, 90, 90, 1, 2, {50, 50, 5});
+    BrepPtr slab = Box({-1, -1, 4.5}, {101, 101, 5.5});
+    brb::Work w;
+    w.overlap = {-1, -1, 0, 101, 101, 10};
+    ASSERT_EQ(brb::BindSolids(w, grid.get(), slab.get()), 0);
+    const long symbols = brb::ComputeSymbols(w, 1L << 30);
+    ASSERT_GT(symbols, 1000);
+    BrepPtr exact = NewBrep();
+    slCopyBrep(exact.get(), grid.get());
+    EXPECT_EQ(brb::BooleanWithLimit(exact.get(), slab.get(), kBrepDifference, symbols), 1);
+    EXPECT_EQ(brCHECKtopology(exact.get()), nullptr);
+    EXPECT_EQ(brb::BooleanWithLimit(grid.get(), slab.get(), kBrepDifference, symbols - 1), kBrepErrSymbols);
+    EXPECT_NEAR(slVolumeBrep(grid.get()), 100000, 1e-6);
+}
+
+// A finely divided box whose top is roughened by a few hundred-thousandths crosses the
+// plane of another's finely divided top almost everywhere.
+TEST(BooleanBrepRobust, MoreThanTheSymbolLimitFails)
+{
+    BrepPtr a = NewBrep();
+    slBuildBrepDividedBox(a.get(), 100, 100, 10, 120, 120, 1, 2, {50, 50, 5});
+    BrepPtr b = NewBrep();
+    slBuildBrepDividedBox(b.get(), 100, 100, 10, 120, 120, 1, 2, {50.4, 50.4, 5});
+    for (int32_t v = 0; v < b->vcnt; ++v)
+        if (b->vtbl[v].pos.z > 9.999)
+            b->vtbl[v].pos.z = 10 + ((v * 7919) % 13 - 6) * 2e-5;
+    brSetMinMax(b.get());
+    EXPECT_EQ(slBooleanBrep(a.get(), b.get(), kBrepUnion, nullptr), kBrepErrSymbols);
+    EXPECT_NEAR(slVolumeBrep(a.get()), 100000, 1e-6);
+}
+
+TEST(BooleanBrepStages, PointsMergeBelowTheMergeDistance)
+{
+    brb::Work w;
+    const int32_t first = w.AddVertex({1, 2, 3});
+    EXPECT_EQ(w.MergedVertex({1 + 0.9 * brb::kMergeDistance, 2, 3}), first);
+    EXPECT_NE(w.MergedVertex({1 - 1.1 * brb::kMergeDistance, 2, 3}), first);
+}
+
+TEST(BooleanBrepStages, NotchedBoxGivesOneClosedLoop)
+{
+    BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+    BrepPtr notch = Box({4, -1, 8}, {6, 3, 11});
+    brb::Work w;
+    w.overlap = {4, 0, 8, 6, 3, 10};
+    ASSERT_EQ(brb::BindSolids(w, a.get(), notch.get()), 0);
+    ASSERT_GT(brb::ComputeSymbols(w, kBrepMaxSymbols), 0);
+    std::vector<std::vector<int32_t>> loops;
+    ASSERT_EQ(brb::TraceLoops(w, &loops), 1);
+    EXPECT_GE(loops[0].size(), 3u);
+    for (const brb::Symbol& s : w.symbols)
+        EXPECT_TRUE(std::find(loops[0].begin(), loops[0].end(), s.vertex) != loops[0].end()) << "a crossing off the loop";
+}
+
+TEST(BooleanBrepStages, OnlyNearlyZeroEdgesCollapse)
+{
+    for (double length : {1e-9, 1e-4}) {
+        brb::Work w;
+        const int32_t a = w.AddVertex({0, 0, 0}), b = w.AddVertex({1, 0, 0}), c = w.AddVertex({0, 1, 0});
+        const int32_t d = w.AddVertex({length, 0, 0});
+        std::vector<brb::Piece> kept{{{a, b, c}, 0, brb::kSrc, false, false}, {{a, d, c}, 0, brb::kSrc, false, false}};
+        EXPECT_EQ(brb::CollapseShortEdges(w, kept), length < brb::kCollapseLength ? 1 : 0);
+        EXPECT_EQ(kept.size(), length < brb::kCollapseLength ? 1u : 2u);
+    }
+}
+
+// The drift tries its shifts in a fixed order when every try fails, never moving dst.
+TEST(BooleanBrepDrift, TriesEveryShiftInOrderThenUnshifted)
+{
+    TempFolder scratch{"tx-brb-"};
+    BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+    BrepPtr open = Box({5, 5, 5}, {15, 15, 15});
+    open->ftbl[0].vid[1] = open->ftbl[0].vid[0];
+    slOutputBrep(scratch.file(L"before").c_str(), open.get(), L"t");
+    EXPECT_LT(slBooleanBrepDrift(a.get(), open.get(), kBrepDifference, nullptr, 63, 0.08), 0);
+    txpos tried[16];
+    ASSERT_EQ(slBooleanBrepDriftTried(tried, 16), 8);
+    const txpos dirs[7] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {1, 1, 0}};
+    const double factors[7] = {0.25, 0.75, 0.5, 1.0, 0.25, 0.75, 0.5};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_DOUBLE_EQ(tried[i].x, dirs[i].x * factors[i] * 0.08) << i;
+        EXPECT_DOUBLE_EQ(tried[i].y, dirs[i].y * factors[i] * 0.08) << i;
+        EXPECT_DOUBLE_EQ(tried[i].z, dirs[i].z * factors[i] * 0.08) << i;
+    }
+    EXPECT_EQ(tried[7].x, 0);
+    EXPECT_EQ(tried[7].y, 0);
+    EXPECT_EQ(tried[7].z, 0);
+    slOutputBrep(scratch.file(L"after").c_str(), open.get(), L"t");
+    EXPECT_EQ(readBytes(scratch.file(L"after")), readBytes(scratch.file(L"before")));
+}
+
+// A difference that succeeds at once applies no shift and counts no drift.
+TEST(BooleanBrepDrift, FirstSuccessRecordsNoShift)
+{
+    BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+    BrepPtr t = Box({5, 5, 5}, {15, 15, 15});
+    const long drifted = slBooleanBrepDriftCount();
+    ASSERT_EQ(slBooleanBrepDrift(a.get(), t.get(), kBrepDifference, nullptr, 63, 0.08), 1);
+    const txpos shift = slBooleanBrepLastDrift();
+    EXPECT_EQ(shift.x, 0);
+    EXPECT_EQ(shift.y, 0);
+    EXPECT_EQ(shift.z, 0);
+    EXPECT_EQ(slBooleanBrepDriftCount(), drifted);
+    EXPECT_NEAR(slVolumeBrep(a.get()), 875, 1e-9);
+}
+
+} // namespace
