@@ -56,26 +56,7 @@ TXL_API txpos txlMltx_spnBtblC(tagMltx* mltx, long command, double* a, double* b
 // Every other machine structure: the null transform, (0, 0, 0) for every command.
 TXL_API txpos txlMltx_null(tagMltx* mltx, long command, double* a, double* b, double* c, txpos* p);
 #define TXL_NULL_MLTX(name) TXL_API extern const TxlMltxFn name;
-TXL_NULL_MLTX(txlMltx_ingersoll)
-TXL_NULL_MLTX(txlMltx_spn_A)
-TXL_NULL_MLTX(txlMltx_spn_B)
-TXL_NULL_MLTX(txlMltx_spn_AonB)
-TXL_NULL_MLTX(txlMltx_spn_AonC)
-TXL_NULL_MLTX(txlMltx_spn_BonA)
-TXL_NULL_MLTX(txlMltx_spn_BonC)
-TXL_NULL_MLTX(txlMltx_spnAtblB)
-TXL_NULL_MLTX(txlMltx_spnAtblC)
-TXL_NULL_MLTX(txlMltx_spnBtblA)
-TXL_NULL_MLTX(txlMltx_tbl_A)
-TXL_NULL_MLTX(txlMltx_tbl_B)
-TXL_NULL_MLTX(txlMltx_tbl_C)
-TXL_NULL_MLTX(txlMltx_tbl_ABC)
-TXL_NULL_MLTX(txlMltx_tbl_AonB)
-TXL_NULL_MLTX(txlMltx_tbl_AonC)
-TXL_NULL_MLTX(txlMltx_tbl_BonA)
-TXL_NULL_MLTX(txlMltx_tbl_BonC)
-TXL_NULL_MLTX(txlMltx_tbl_ConA)
-TXL_NULL_MLTX(txlMltx_tbl_ConB)
+#include "txl_null_mltx.inc"
 #undef TXL_NULL_MLTX
 
 // ---- Motion frames ----------------------------------------------------------------------
