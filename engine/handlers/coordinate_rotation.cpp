@@ -390,8 +390,7 @@ void putFeatureRotaryMove(const txpos& point, const txpos& change, double tableA
 } // namespace
 
 // Tilts the tool onto the feature plane: the kinematics solve the rotary change, the frame
-// follows the new rotary positions and the axes turn there in one multi-axis move ("plane_move"
-// keeps the tool tip where it was in the work).
+// follows the new rotary positions and the axes turn there in one multi-axis move.
 long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
@@ -411,11 +410,12 @@ long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
         ncTakeProgramTransform();
         return 0;
     }
-    const txpos tip = affineApply(ncPathToolState().frameMatrix, motRecordPoint(m.programPos));
     const txpos target = m.programRotary + change;
     putToolFeatureRotation(target);
     ncTakeProgramTransformAndMark();
-    putFeatureRotaryMove(optionAnywhere(def, L"plane_move") ? tip : motRecordPoint(m.programPos), change, table);
+    // The program position now names, in the tilted frame, the point the tool stands on, so
+    // the turn keeps the tip there for "plane_move" and without it alike.
+    putFeatureRotaryMove(motRecordPoint(m.programPos), change, table);
     m.programRotary = target;
     return 0;
 }

@@ -533,3 +533,22 @@ TEST_F(HeidenhainRun, BlocksReadAheadUnderRadiusCompensationRunOnce)
 }
 
 } // namespace
+namespace {
+
+// The turn of the head keeps the tool tip where it stands: the turn's point is (10, 0, 20)
+// expressed in the frame tilted by 45 degrees about Y.
+TEST_F(HeidenhainRun, PlaneTurnKeepsTheToolTipWhereItStands)
+{
+    const double h = 10.0 / std::sqrt(2.0);
+    const std::vector<double> expected = {rounded(-h), 0.0, rounded(3 * h), 45.0};
+    for (const char* mode : {"TURN", "MOVE"}) {
+        runProgram(std::string("TOOL CALL 1 Z\nL X+10 Z+20 FMAX\nPLANE SPATIAL SPA+0 SPB+45 SPC+0 ") + mode + "\n");
+        std::vector<double> turn;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == kMultiAxisMove && r.values[4] != 0.0)
+                turn = {rounded(r.values[0]), rounded(r.values[1]), rounded(r.values[2]), rounded(r.values[4])};
+        EXPECT_EQ(turn, expected) << mode;
+    }
+}
+
+} // namespace
