@@ -14,6 +14,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
+#include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_program_transform.h"
 #include "mchdef/mch_definition.h"
@@ -325,9 +326,72 @@ long kwRotijkCancel(AddressDefinition*, KeywordDefinition* def)
     return 0;
 }
 
-// Tilting the tool onto the feature plane needs the rotary solutions of the kinematics; until
-// they exist no rotary change is found, and only the tool-feature rotation record goes out.
-long kwRottoolFeature(AddressDefinition*, KeywordDefinition*)
+namespace {
+
+constexpr double kNoTurn = 1e-10;
+
+// The rotary change that brings the tool normal to the tilted plane, by the block's direction
+// option; zero when the path's kinematics solve none.
+txpos featureRotaryChange(const KeywordDefinition* def)
+{
+    const long command = optionAnywhere(def, L"dir_minus")  ? KIN_CMD_SOLVE_MINUS
+                         : optionAnywhere(def, L"dir_plus") ? KIN_CMD_SOLVE_PLUS
+                                                            : KIN_CMD_SOLVE;
+    const txpos& now = ncModal().programRotary;
+    double a = now.x, b = now.y, c = now.z;
+    txpos change{0, 0, 0};
+    kinCallHandler(change, command, &a, &b, &c, nullptr);
+    return change;
+}
+
+// The table convention turns the table by the block's C angle on top of the solved change.
+double tableTurn(const KeywordDefinition* def)
+{
+    if (!optionAnywhere(def, L"plane_table") || !ncWordPresent(L'C'))
+        return 0.0;
+    const double c = ncScaledValue(*ncWord(L'C'));
+    return std::fabs(c) >= kNoTurn ? c : 0.0;
+}
+
+bool anyTurn(const txpos& change)
+{
+    return std::fabs(change.x) >= kNoTurn || std::fabs(change.y) >= kNoTurn || std::fabs(change.z) >= kNoTurn;
+}
+
+// The tool-feature rotation record for the rotary positions, and the program position
+// expressed again through the frame it gives.
+void putToolFeatureRotation(const txpos& rotary)
+{
+    const auto& params = kinParams();
+    RotationRecord r{};
+    setVector(r, {params[3] * rotary.x, params[4] * rotary.y, params[5] * rotary.z});
+    r[7] = kFormSpatial;
+    r[8] = kRotationToolFeature;
+    ncPutRotationRecord(r);
+}
+
+// The rotary move of the change: the machine values the kinematics give for it (read as
+// moves from where the axes stand), at the point the tool keeps.
+void putFeatureRotaryMove(const txpos& point, const txpos& change, double tableAngle)
+{
+    const ModalState& m = ncModal();
+    KinRotaryState& rotary = kinRotaryState();
+    const int32_t keptIncremental = rotary.incremental;
+    rotary.incremental = 1;
+    double a = change.x, b = change.y, c = change.z;
+    txpos turns{0, 0, 0};
+    kinCallHandler(turns, KIN_CMD_AXIS_VALUES, &a, &b, &c, nullptr);
+    rotary.incremental = keptIncremental;
+    MultiAxisRecordValues v = motRotaryTurnRecord(point, turns);
+    v[19] = -kinParams()[5] * tableAngle;
+    mofPutMultiAxisMove(v, m.motionCode == kMoveRapid ? kMotionTypeRapid : kMotionTypeCutting, kLineKindRapid);
+}
+
+} // namespace
+
+// Tilts the tool onto the feature plane: the kinematics solve the rotary change, the frame
+// follows the new rotary positions and the axes turn there in one multi-axis move.
+long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return -1;
@@ -337,14 +401,22 @@ long kwRottoolFeature(AddressDefinition*, KeywordDefinition*)
         return -1;
     }
     s.toolFeatureRotationActive = 1;
-    const ModalState& m = ncModal();
-    const auto& params = kinParams();
-    RotationRecord r{};
-    setVector(r, {params[3] * m.programRotary.x, params[4] * m.programRotary.y, params[5] * m.programRotary.z});
-    r[7] = kFormSpatial;
-    r[8] = kRotationToolFeature;
-    ncPutRotationRecord(r);
-    ncTakeProgramTransform();
+    ModalState& m = ncModal();
+    txpos change = featureRotaryChange(def);
+    const double table = tableTurn(def);
+    change.z += table;
+    if (!anyTurn(change)) {
+        putToolFeatureRotation(m.programRotary);
+        ncTakeProgramTransform();
+        return 0;
+    }
+    const txpos target = m.programRotary + change;
+    putToolFeatureRotation(target);
+    ncTakeProgramTransformAndMark();
+    // The program position now names, in the tilted frame, the point the tool stands on, so
+    // the turn keeps the tip there for "plane_move" and without it alike.
+    putFeatureRotaryMove(motRecordPoint(m.programPos), change, table);
+    m.programRotary = target;
     return 0;
 }
 

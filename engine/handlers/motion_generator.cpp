@@ -8,6 +8,7 @@
 #include "core/axis_table.h"
 #include "core/modal_state.h"
 #include "handlers/arc_geometry.h"
+#include "handlers/axis_paths.h"
 #include "handlers/comp_path.h"
 #include "handlers/cylinder_coords.h"
 #include "handlers/handler_support.h"
@@ -198,6 +199,24 @@ double motPositionCompAxis(int16_t negativeWord, double base, double move)
     if (noTravel)
         return m.incrementalMode == 1 || m.posCompOnZeroMove ? base + offset : base;
     return move > 0 ? base + move + offset : base + move - offset;
+}
+
+MultiAxisRecordValues motRotaryTurnRecord(const txpos& point, const txpos& turns)
+{
+    const ModalState& m = ncModal();
+    const txpos offsets = ncCoordinateOffsetXYZ();
+    int axis = 0;
+    MultiAxisRecordValues v{};
+    v[0] = point.x, v[1] = point.y, v[2] = point.z;
+    v[3] = turns.x, v[4] = turns.y, v[5] = turns.z;
+    v[6] = kMotionTagRapid;
+    // v[7..9]: the station vector of the tool; no tool station carries one yet
+    v[10] = m.lengthCompMode;
+    v[11] = m.toolLengthOffset.x, v[12] = m.toolLengthOffset.y, v[13] = m.toolLengthOffset.z;
+    v[15] = m.machineCoordMove;
+    v[16] = offsets.x, v[17] = offsets.y, v[18] = offsets.z;
+    v[20] = ncFindRotaryAxis(&axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
+    return v;
 }
 
 void motGenerateMove(double* values, int16_t motionType, double motionTag, int32_t lineKind)

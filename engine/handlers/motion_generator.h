@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "motion/mof_records.h"
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 
@@ -14,6 +15,9 @@ double motPositionCompAxis(int16_t negativeWord, double base, double move);
 // makes of the present rotary words (none without kinematics).
 void motRotaryTurns(double* values);
 void motGenerateMove(double* values, int16_t motionType, double motionTag, int32_t lineKind);
+// A rapid multi-axis record that turns the rotary axes at point: the turns, the length
+// compensation, the coordinate offsets and the position of the first rotary axis.
+MultiAxisRecordValues motRotaryTurnRecord(const txpos& point, const txpos& turns);
 
 // Puts a move record (a line, arc or multi-axis move, with the kind's number of values)
 // through the axis conversion in force; nothing in run kind 1203.

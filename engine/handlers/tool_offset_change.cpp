@@ -125,24 +125,10 @@ void rapidTo(const txpos& p) { ncOutputCycleMove(0, p.x, p.y, p.z, 0, 0, 0); }
 // The tool-change record: position, rotary values of the angle, offsets and frame.
 void putToolChangeRecord(double angle)
 {
-    const ModalState& m = ncModal();
     txpos turns{0, 0, 0};
     kinCallHandler(turns, KIN_CMD_AXIS_VALUES, nullptr, &angle, nullptr, nullptr);
-    const txpos p = motRecordPoint(m.programPos);
-    const txpos offsets = ncCoordinateOffsetXYZ();
-    int axis = 0;
-    const double rotary = ncFindRotaryAxis(&axis, 0) ? ncAxisValues().current[static_cast<size_t>(axis)] : 0.0;
-    MultiAxisRecordValues v{};
-    v[0] = p.x, v[1] = p.y, v[2] = p.z;
-    v[3] = turns.x, v[4] = turns.y, v[5] = turns.z;
-    v[6] = kMotionTagRapid;
-    // v[7..9]: the station vector of the tool; no tool station carries one yet
-    v[10] = m.lengthCompMode;
-    v[11] = m.toolLengthOffset.x, v[12] = m.toolLengthOffset.y, v[13] = m.toolLengthOffset.z;
-    v[15] = m.machineCoordMove;
-    v[16] = offsets.x, v[17] = offsets.y, v[18] = offsets.z;
-    v[20] = rotary;
-    mofPutMultiAxisMove(v, kMotionTypeRapid, kLineKindRapid);
+    mofPutMultiAxisMove(motRotaryTurnRecord(motRecordPoint(ncModal().programPos), turns), kMotionTypeRapid,
+                        kLineKindRapid);
 }
 
 void changeTool(wchar_t letter, long tool)

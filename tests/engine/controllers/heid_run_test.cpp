@@ -230,7 +230,7 @@ TEST_F(HeidenhainRun, PlaneTiltsTheWorkingPlaneAndHandsTheRotaryPositionsToQ120)
     EXPECT_EQ(reported(), std::vector<long>{});
 
     runProgram("PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\nPLANE RELATIV SPB+10 TURN\n");
-    EXPECT_EQ(rotations().back().first, 0.0) << "the tool-orientation record";
+    EXPECT_EQ(rotations().back().first, 55.0) << "the tool-orientation record holds the B reached";
     EXPECT_EQ(rotations()[rotations().size() - 2].first, -55.0) << "the relative angle adds up";
 
     runProgram("PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\nL B+45 FMAX\nPLANE RESET TURN\n");
@@ -241,6 +241,46 @@ TEST_F(HeidenhainRun, PlaneTiltsTheWorkingPlaneAndHandsTheRotaryPositionsToQ120)
 
     runProgram("TOOL CALL 1 Z\nL Z+50 FMAX\nPLANE SPATIAL SPA+0 SPB+0 SPC+0 STAY\nL Z+40 FMAX\n");
     EXPECT_EQ(ncModal().lengthCompMode, kLengthCompToolAxis) << "the next straight move switches it on again";
+}
+
+// The B turns of the multi-axis records after the first rotation record.
+std::vector<double> rotaryMoves()
+{
+    std::vector<double> out;
+    bool tilted = false;
+    for (const MofRecord& r : mofRecordedMotions()) {
+        tilted = tilted || r.code == kRotationRecord;
+        if (tilted && r.code == kMultiAxisMove)
+            out.push_back(std::round(r.values[4] * 1e6) / 1e6 + 0.0);
+    }
+    return out;
+}
+
+TEST_F(HeidenhainRun, PlaneTurnAndMoveTurnTheHeadWhileStayOnlyComputes)
+{
+    struct Case {
+        const char* plane;
+        double b;                  // B reached
+        double q121;               // Q121 afterwards
+        std::vector<double> moves; // B turns recorded
+    };
+    const Case cases[] = {
+        {"PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\n", 45, 45, {45}},
+        {"PLANE SPATIAL SPA+0 SPB+45 SPC+0 MOVE\n", 45, 45, {45}},
+        {"PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\nPLANE RELATIV SPB+10 TURN\n", 55, 55, {45, 10}},
+        {"PLANE SPATIAL SPA+0 SPB+30 SPC+0 STAY\n", 0, 30, {}},
+        {"PLANE SPATIAL SPA+0 SPB+30 SPC+0\n", 0, 30, {}},
+        {"PLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\nPLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\n", 45, 45, {45}},
+    };
+    for (const Case& c : cases) {
+        calcSetVariable(121, 99);
+        runProgram(std::string("TOOL CALL 1 Z\nL Z+20 FMAX\n") + c.plane);
+        EXPECT_NEAR(ncModal().programRotary.y, c.b, 1e-9) << c.plane;
+        EXPECT_NEAR(calcGetVariable(121), c.q121, 1e-9) << c.plane;
+        EXPECT_EQ(calcGetVariable(120), 0.0) << c.plane;
+        EXPECT_EQ(rotaryMoves(), c.moves) << c.plane;
+        EXPECT_EQ(reported(), std::vector<long>{}) << c.plane;
+    }
 }
 
 } // namespace
@@ -490,6 +530,25 @@ TEST_F(HeidenhainRun, BlocksReadAheadUnderRadiusCompensationRunOnce)
     toolOffsetMemory() = OffsetMemory{};
     EXPECT_EQ(heidState().pa, 180.0) << "each IPA counts once";
     EXPECT_EQ(reported(), std::vector<long>{kInfoRadiusCompOn});
+}
+
+} // namespace
+namespace {
+
+// The turn of the head keeps the tool tip where it stands: the turn's point is (10, 0, 20)
+// expressed in the frame tilted by 45 degrees about Y.
+TEST_F(HeidenhainRun, PlaneTurnKeepsTheToolTipWhereItStands)
+{
+    const double h = 10.0 / std::sqrt(2.0);
+    const std::vector<double> expected = {rounded(-h), 0.0, rounded(3 * h), 45.0};
+    for (const char* mode : {"TURN", "MOVE"}) {
+        runProgram(std::string("TOOL CALL 1 Z\nL X+10 Z+20 FMAX\nPLANE SPATIAL SPA+0 SPB+45 SPC+0 ") + mode + "\n");
+        std::vector<double> turn;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == kMultiAxisMove && r.values[4] != 0.0)
+                turn = {rounded(r.values[0]), rounded(r.values[1]), rounded(r.values[2]), rounded(r.values[4])};
+        EXPECT_EQ(turn, expected) << mode;
+    }
 }
 
 } // namespace
