@@ -98,6 +98,31 @@ TEST_F(MeldasRun, G65NamesItsProgramByLOrAAndRepeatsByP)
     }
 }
 
+TEST_F(MeldasRun, G66NamesItsProgramByLOrAAndRepeatsByPAfterEachMove)
+{
+    struct Case {
+        const char* registration;
+        size_t moves; // two Y moves, then O100's X move once per call
+    };
+    const Case cases[] = {{"G66 L100 P2", 6}, {"G66 A100", 4}, {"G66 P100", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.registration);
+        loadMeldas();
+        runWhole(std::string("O1\nG91\n") + c.registration +
+                 "\nG01 Y1. F100\nG01 Y1.\nG67\nG01 Y1.\nM30\nO100\nG01 X1.\nM99\n");
+        EXPECT_EQ(moves().size(), c.moves + 1);
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(MeldasRun, M98TakesItsProgramFromAWithPRepeats)
+{
+    loadMeldas();
+    runWhole("O1\nG91\nM98 A200 P2\nM30\nO200\nG01 X1. F100\nM99\n");
+    EXPECT_EQ(moves().size(), 2u);
+    EXPECT_TRUE(reported().empty());
+}
+
 TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
 {
     loadMeldas();
