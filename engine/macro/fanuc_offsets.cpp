@@ -202,6 +202,7 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
     }
     m98h_ = !dialect_.memoryAOrBOnly && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
+    m98n_ = dialect_.m98nOption && hasOption(options, L"M98N") ? 1 : 0;
     if (!dialect_.memoryOptionWords)
         memoryType_ = m98h_ = f6w_ = 0;
     type1_ = dialect_.type1OffsetWords && hasOption(options, L"TYPE1") ? 1 : 0;
