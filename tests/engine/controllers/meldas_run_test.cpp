@@ -339,7 +339,7 @@ TEST_F(MeldasRun, NedacM98NEntersThePOrRunningProgramAtSequenceN)
     };
     // O200 moves Y, then X from N5; the running program moves Z from N100
     const Case cases[] = {{"NEDAC M98N", "M98 N100", 1}, {"NEDAC M98N", "M98 P200 N5", 1},
-                          {"NEDAC M98N", "M98 P200 L2 N5", 2}, {"NEDAC M98N", "M98 P200", 2},
+                          {"NEDAC m98n", "M98 P200 L2 N5", 2}, {"NEDAC M98N", "M98 P200", 2},
                           {"NEDAC", "M98 P200 N5", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.machine) + ": " + c.call);
