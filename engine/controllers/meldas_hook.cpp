@@ -27,6 +27,7 @@ FanucDialect meldasDialect()
     d.meldasWorkRecords = true;
     d.callWords = kCallWordsMeldas;
     d.programNumberWithoutG = true;
+    d.returnMessageOwn = true;
     return d;
 }
 

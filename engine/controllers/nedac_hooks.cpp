@@ -13,15 +13,18 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "core/work_offset_state.h"
+#include "handlers/handler_support.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
+#include "tools/offset_memory.h"
 
 namespace {
 
 constexpr int32_t kNedacMessageFunction = 38;
 constexpr int32_t kNedacMMessageFunction = 39;
+constexpr double kMaxG10DOffset = 1999.0;
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool threeDigits(const wchar_t* text) { return isDigit(text[0]) && isDigit(text[1]) && isDigit(text[2]); }
@@ -39,6 +42,8 @@ FanucDialect nedacDialect()
     d.ifNeedsFollower = false;
     d.messageFunction = kNedacMessageFunction;
     d.wideOffsetWindows = true;
+    d.returnMessageOwn = true;
+    d.m98nOption = true;
     return d;
 }
 
@@ -71,6 +76,7 @@ public:
     void* ExecuteStatement(wchar_t* text, void* data, long) override;
     void CallSubprogramM98(void* word, void* definition) override;
     void SelectWorkCoordinate(void*, void*) override;
+    void SetDataByG10(void*, void*) override;
     // No macro calls, modal calls or calls by code.
     void CallMacroG65(void*, void*) override {}
     void SetModalCallG66(void*, void*) override {}
@@ -140,6 +146,17 @@ void CNCNedacM::SelectWorkCoordinate(void*, void*)
     const double g = w.workGCode;
     const bool whole = std::fabs(g - std::round(g)) < 1e-6;
     w.currentWorkOffsetNumber = !whole ? -1 : g == 53 ? 0 : (g >= 54 && g <= 61) ? g - 52 : -1;
+}
+
+// G10 D d E e: D offset d takes e (counted in least increments when written without a point).
+void CNCNedacM::SetDataByG10(void*, void*)
+{
+    BlockWordTable& words = ncBlockWords();
+    const BlockWord& d = words.at(L'D');
+    const BlockWord& e = words.at(L'E');
+    if (!d.present || !e.present || !(d.value >= 1.0 && d.value <= kMaxG10DOffset))
+        return;
+    toolSetOffset(OffsetTable::Radius, static_cast<int>(d.value), false, ncScaledValue(e));
 }
 
 const bool g_registered = (cncRegisterControllerHook(23, hookNedac), cncRegisterControllerHook(24, hookNedacM), true);

@@ -233,7 +233,7 @@ void ncKeepCallArguments()
         std::copy(std::begin(ncMacroStore().locals), std::end(ncMacroStore().locals), g_argumentLocals[caller]);
 }
 
-long ncReturnFromSubprogram()
+long ncReturnFromSubprogram(int32_t messageFunction)
 {
     const int32_t level = ncCallLevel();
     if (level == 0) {
@@ -243,7 +243,7 @@ long ncReturnFromSubprogram()
             !g_depths.mainProgramKnown || std::fabs(g_depths.mainProgram - ncFlowLevel().programNumber) < kSameProgram;
         if (mainRunning)
             return 0;
-        reportWithBlock(kMsgReturnOutsideMain, kFnReturn, 0);
+        reportWithBlock(kMsgReturnOutsideMain, messageFunction ? messageFunction : kFnReturn, 0);
         return -1;
     }
     FlowLevel& caller = ncFlowLevelAt(level - 1);

@@ -214,10 +214,33 @@ void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
         words.at(L'H').present = 0;
 }
 
+// M98 under the option M98N: program P, else the running program, entered at sequence N
+// (its repeats too).
+void CNCFanucBase::CallSubprogramAtSequenceN(void* word, void* definition)
+{
+    traceCall();
+    BlockWordTable& words = ncBlockWords();
+    BlockWord program = words.at(L'P');
+    if (!program.present) {
+        program.present = 1;
+        program.value = ncFlowLevel().programNumber;
+    }
+    const BlockWord sequence = words.at(L'N');
+    const CallCode code = callCodeOf(word, definition, kCallFlagM98HForm);
+    if (ncCallSubprogram(requestFor(code, program, words.at(L'L'), kCallSubprogram, 1)) != 0)
+        return;
+    words.at(L'P').present = 0;
+    startAtSequence(sequence, dialect_.messageFunction);
+}
+
 void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
 {
     if (dialect_.callWords != kCallWordsFanuc) {
         CallSubprogramMeldas(word, definition);
+        return;
+    }
+    if (m98n_) {
+        CallSubprogramAtSequenceN(word, definition);
         return;
     }
     traceCall();
@@ -287,7 +310,7 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
     const bool countFromP = level > 0 && M98HCountFromP(ncFlowLevelAt(level - 1));
     const bool meldas = dialect_.callWords != kCallWordsFanuc; // M99 H returns, and no word sets the count
     const BlockWord returnSequence = ncBlockWords().at(countFromP || meldas ? L'H' : L'P');
-    if (ncReturnFromSubprogram() != 0 || level == 0)
+    if (ncReturnFromSubprogram(dialect_.returnMessageOwn ? dialect_.messageFunction : 0) != 0 || level == 0)
         return;
     FlowLevel& caller = ncFlowLevel();
     const BlockWord& count = ncBlockWords().at(countFromP ? L'P' : L'L');

@@ -86,6 +86,8 @@ struct FanucDialect {
     bool meldasLatheOffsets = false;
     bool programNumberWithoutG = false; // a block with a G word sets no program number
     bool wideOffsetWindows = false;   // the classic H and D tables also at #10001-#10999 and #12001-#12999
+    bool returnMessageOwn = false;    // -2510 (a program end outside the main program) at messageFunction
+    bool m98nOption = false;          // the option word M98N: M98 enters P (or the running program) at N
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };
@@ -175,6 +177,7 @@ private:
     bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
                                 const BlockWord* repeat = nullptr);
     void CallSubprogramMeldas(void* word, void* definition);
+    void CallSubprogramAtSequenceN(void* word, void* definition);
     void SetMeldasDataByG10();
     void SetLatheDataByG10(long l);
     void FinishReturn(const BlockWord& returnSequence);
@@ -196,6 +199,7 @@ private:
     // 0 none given, 1 MEMORY_A, 2 MEMORY_B, 3 MEMORY_B16, 4 MEMORY_C16 or MEMORY_CI
     int32_t memoryType_ = 0;
     uint8_t m98h_ = 0;
+    uint8_t m98n_ = 0;
     uint8_t f6w_ = 0;
     uint8_t type1_ = 0;
     wchar_t variableChar_ = L'#';

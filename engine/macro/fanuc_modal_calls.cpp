@@ -58,12 +58,26 @@ void assignArguments(int32_t modalCalls)
     ncKeepCallArguments();
 }
 
+// The MELDAS modal call names its program by L, else by A (and repeats it P times).
+const BlockWord* meldasProgramWord(BlockWordTable& words)
+{
+    for (wchar_t letter : {L'L', L'A'})
+        if (words.at(letter).present)
+            return &words.at(letter);
+    return nullptr;
+}
+
 } // namespace
 
 void CNCFanucBase::SetModalCallG66(void* word, void* definition)
 {
     ncSuppressModalMotion();
-    ncRegisterModalCall(modalCallCode(word, definition), kModeAfterMove, ncBlockWords().at(L'P'));
+    BlockWordTable& words = ncBlockWords();
+    const BlockWord* program = &words.at(L'P');
+    if (dialect_.callWords == kCallWordsMeldas) // the program in L, else A; neither registers nothing
+        program = meldasProgramWord(words);
+    if (program)
+        ncRegisterModalCall(modalCallCode(word, definition), kModeAfterMove, *program);
 }
 
 void CNCFanucBase::SetModalCallG661(void* word, void* definition)
@@ -101,7 +115,8 @@ void CNCFanucBase::CallModalAfterMove()
     // the registering block's words are the call's program, repeat count and arguments
     BlockWordTable& words = ncBlockWords();
     ncCopyWordTable(words, entry.words);
-    if (ncCallSubprogram(modalRequest(entry, words.at(L'L'), entry.mode)) != 0) {
+    const BlockWord& repeat = words.at(dialect_.callWords == kCallWordsMeldas ? L'P' : L'L');
+    if (ncCallSubprogram(modalRequest(entry, repeat, entry.mode)) != 0) {
         ++level.notEntered;
         return;
     }

@@ -2,6 +2,8 @@
 // offsets by H or D, G10 data setting of work and tool offsets, and the debugger's lists.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <cwctype>
 
 #include "core/modal_state.h"
 #include "core/nc_word_defs.h"
@@ -27,6 +29,15 @@ bool hasOption(const std::vector<std::wstring>& options, const wchar_t* word)
 {
     for (const std::wstring& o : options)
         if (o == word)
+            return true;
+    return false;
+}
+
+bool hasOptionIgnoringCase(const std::vector<std::wstring>& options, const wchar_t* word)
+{
+    const auto sameLetter = [](wchar_t a, wchar_t b) { return std::towupper(a) == std::towupper(b); };
+    for (const std::wstring& o : options)
+        if (std::equal(o.begin(), o.end(), word, word + std::wcslen(word), sameLetter))
             return true;
     return false;
 }
@@ -202,6 +213,7 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
     }
     m98h_ = !dialect_.memoryAOrBOnly && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
+    m98n_ = dialect_.m98nOption && hasOptionIgnoringCase(options, L"M98N") ? 1 : 0;
     if (!dialect_.memoryOptionWords)
         memoryType_ = m98h_ = f6w_ = 0;
     type1_ = dialect_.type1OffsetWords && hasOption(options, L"TYPE1") ? 1 : 0;

@@ -126,7 +126,8 @@ long ncCallSubprogram(const CallRequest& call);
 long ncCallSubprogram(double program, int32_t repeat, CallKind kind);
 // Leaves the level back to the caller (restoring a macro caller's locals); at level 0 ends
 // the main program.
-long ncReturnFromSubprogram();
+// messageFunction: the location -2510 is reported at (0: the call flow's own).
+long ncReturnFromSubprogram(int32_t messageFunction = 0);
 // Keeps the arguments a macro call was entered with, for its repeats.
 void ncKeepCallArguments();
 // End-of-block test of the call made in single-block mode: true once, when the run is back

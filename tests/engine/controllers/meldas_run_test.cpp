@@ -98,6 +98,31 @@ TEST_F(MeldasRun, G65NamesItsProgramByLOrAAndRepeatsByP)
     }
 }
 
+TEST_F(MeldasRun, G66NamesItsProgramByLOrAAndRepeatsByPAfterEachMove)
+{
+    struct Case {
+        const char* registration;
+        size_t moves; // two Y moves, then O100's X move once per call
+    };
+    const Case cases[] = {{"G66 L100 P2", 6}, {"G66 A100", 4}, {"G66 P100", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.registration);
+        loadMeldas();
+        runWhole(std::string("O1\nG91\n") + c.registration +
+                 "\nG01 Y1. F100\nG01 Y1.\nG67\nG01 Y1.\nM30\nO100\nG01 X1.\nM99\n");
+        EXPECT_EQ(moves().size(), c.moves + 1);
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(MeldasRun, M98TakesItsProgramFromAWithPRepeats)
+{
+    loadMeldas();
+    runWhole("O1\nG91\nM98 A200 P2\nM30\nO200\nG01 X1. F100\nM99\n");
+    EXPECT_EQ(moves().size(), 2u);
+    EXPECT_TRUE(reported().empty());
+}
+
 TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
 {
     loadMeldas();
@@ -303,6 +328,74 @@ TEST_F(MeldasRun, NedacMCallsAndEndsSubprogramsByThreeDigitMCodes)
         EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record) << c.g;
     }
     EXPECT_EQ(std::wstring(ncWorkOffsets().rows[9].name.data()), L"G61");
+}
+
+TEST_F(MeldasRun, NedacM98NEntersThePOrRunningProgramAtSequenceN)
+{
+    struct Case {
+        const char* machine;
+        const char* call;
+        size_t moves;
+    };
+    // O200 moves Y, then X from N5; the running program moves Z from N100
+    const Case cases[] = {{"NEDAC M98N", "M98 N100", 1}, {"NEDAC M98N", "M98 P200 N5", 1},
+                          {"NEDAC m98n", "M98 P200 L2 N5", 2}, {"NEDAC M98N", "M98 P200", 2},
+                          {"NEDAC", "M98 P200 N5", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + ": " + c.call);
+        loadMeldas(c.machine);
+        runWhole(std::string("O1\nG91 G01 F100\n") + c.call +
+                 "\nM30\nN100 Z-1.\nM99\nO200\nY1.\nN5 X1.\nM99\n");
+        EXPECT_EQ(moves().size(), c.moves);
+        EXPECT_EQ(reported(), std::vector<long>{});
+    }
+    loadMeldas("NEDAC M98N");
+    open("O1\nM98 N300\nM30\n");
+    msgResetList(0);
+    step(2);
+    EXPECT_EQ(timesReported(kMsgMacroNoSequence), 1);
+    EXPECT_EQ(locationOf(kMsgMacroNoSequence), msgLocation(38, 0));
+}
+
+TEST_F(MeldasRun, NedacMG10DSetsTheDOffsetFromE)
+{
+    struct Case {
+        const char* block;
+        int offset;
+        double value;
+    };
+    const Case cases[] = {{"G10 D5 E0.25", 5, 0.25}, {"G10 D6 E250", 6, 0.25}, {"G10 D1999 E1.", 1999, 1.0},
+                          {"G10 D2000 E1.", 2000, 0.0}, {"G10 D0 E1.", 0, 0.0}, {"G10 D7", 7, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        toolOffsetMemory() = OffsetMemory{};
+        loadDataMachine("meldas_m.mch", {{"MACRO       MELDAS_M", "MACRO       NEDAC_M"}, {"D3H3", "D4E5.3H3"}});
+        runWhole(std::string("O1\n") + c.block + "\nM30\n");
+        if (c.offset != 2000) { // beyond the compensation numbers D2000 is reported by the D word itself
+            EXPECT_EQ(reported(), std::vector<long>{});
+        }
+        EXPECT_EQ(offset(OffsetTable::Radius, c.offset), c.value);
+        EXPECT_EQ(offset(OffsetTable::Length, c.offset), 0.0) << "the H table is not written";
+    }
+}
+
+TEST_F(MeldasRun, AProgramEndOutsideTheMainProgramIsReportedAtTheDialectsLocation)
+{
+    struct Case {
+        const char* machine;
+        int32_t function;
+    };
+    for (const Case& c : {Case{"NEDAC_M", 39}, Case{"NEDAC", 38}, Case{"MELDAS_M", kMeldasMessageFunction}}) {
+        SCOPED_TRACE(c.machine);
+        loadMeldas(c.machine);
+        open("O1\nM99\n");
+        step(1);
+        ncFlowLevel().programNumber = 2; // as after a jump out of the main program's text
+        msgResetList(0);
+        step(1);
+        EXPECT_EQ(timesReported(kMsgReturnOutsideMain), 1);
+        EXPECT_EQ(locationOf(kMsgReturnOutsideMain), msgLocation(c.function, 0));
+    }
 }
 
 class Meldas500LRun : public MeldasRun {
