@@ -110,7 +110,12 @@ TXL_API long txlUpdateStockRvlFacet(TXLstock* stock)
     return 0;
 }
 
-TXL_API long txlBuildStockDxf(TXLstock* stock, const wchar_t* path, long attribute, txpos position, long divisions)
+namespace {
+
+// Reads a turning profile of the given file kind and revolves the tile stock from it in the
+// asked steps; the stock keeps the profile with its own step.
+long BuildStockFromProfileFile(TXLstock* stock, int32_t kind, const wchar_t* path, long attribute, txpos position,
+                               long divisions)
 {
     if (!stock || !path || !DivisionsValid(divisions))
         return kTxlStockErrArgument;
@@ -119,9 +124,8 @@ TXL_API long txlBuildStockDxf(TXLstock* stock, const wchar_t* path, long attribu
         return kTxlStockErrMemory;
     Profile profile;
     Facets facets;
-    if (const long status = ReadProfile(kDxfFileKind, path, attribute, &profile, &facets))
+    if (const long status = ReadProfile(kind, path, attribute, &profile, &facets))
         return status;
-    // The tile stock is revolved in the asked steps; the profile keeps its own.
     const double ownStep = slGetRvlStepAngle(profile.get());
     slSetRvlStepAngle(profile.get(), static_cast<double>(360 / divisions));
     const long status = slBuildBassRvlCore(fresh.get(), profile.get(), attribute, position);
@@ -133,22 +137,16 @@ TXL_API long txlBuildStockDxf(TXLstock* stock, const wchar_t* path, long attribu
     return 0;
 }
 
+} // namespace
+
+TXL_API long txlBuildStockDxf(TXLstock* stock, const wchar_t* path, long attribute, txpos position, long divisions)
+{
+    return BuildStockFromProfileFile(stock, kDxfFileKind, path, attribute, position, divisions);
+}
+
 TXL_API long txlBuildStockRvl(TXLstock* stock, const wchar_t* path, long attribute, txpos position, long divisions)
 {
-    if (!stock || !path || !DivisionsValid(divisions))
-        return kTxlStockErrArgument;
-    Bass fresh = FreshBass(stock);
-    if (!fresh)
-        return kTxlStockErrMemory;
-    Profile profile;
-    Facets facets;
-    if (const long status = ReadProfile(kRvlFileKind, path, attribute, &profile, &facets))
-        return status;
-    if (const long status = slBuildBassRvl(fresh.get(), path, attribute, position, divisions))
-        return status;
-    TakeBass(stock, std::move(fresh));
-    TakeProfile(stock, std::move(profile), std::move(facets));
-    return 0;
+    return BuildStockFromProfileFile(stock, kRvlFileKind, path, attribute, position, divisions);
 }
 
 TXL_API long txlBuildStockStl(TXLstock* stock, const wchar_t* path, long attribute, txpos position,

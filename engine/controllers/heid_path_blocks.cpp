@@ -99,25 +99,22 @@ bool tangentArcCentre(const double q[3], const double t[3], double centre[2], bo
     return true;
 }
 
+// A straight move; under TCPM the length compensation the move needs is switched on first
+// unless one of its two modes is already in force.
+void lineWithTcpmComp(int32_t first, const wchar_t* compKeyword, double compCode, int32_t modeA, int32_t modeB)
+{
+    heidReadPathWords(first);
+    const int32_t mode = ncModal().lengthCompMode;
+    if (heidState().tcpm && mode != modeA && mode != modeB)
+        heidCallKeyword(compKeyword, L'G', compCode);
+    heidIssueMove(heidState().rapid ? 1 : 0);
+}
+
 } // namespace
 
-void heidLineBlock(int32_t first)
-{
-    heidReadPathWords(first);
-    const int32_t mode = ncModal().lengthCompMode;
-    if (heidState().tcpm && mode != 1517 && mode != 1518)
-        heidCallKeyword(L"LENGTH_COMP5_ON", L'G', 43.4);
-    heidIssueMove(heidState().rapid ? 1 : 0);
-}
+void heidLineBlock(int32_t first) { lineWithTcpmComp(first, L"LENGTH_COMP5_ON", 43.4, 1517, 1518); }
 
-void heidLineNormalBlock(int32_t first)
-{
-    heidReadPathWords(first);
-    const int32_t mode = ncModal().lengthCompMode;
-    if (heidState().tcpm && mode != 1519 && mode != 1522)
-        heidCallKeyword(L"LENGTH_COMP6_ON", L'G', 43.5);
-    heidIssueMove(heidState().rapid ? 1 : 0);
-}
+void heidLineNormalBlock(int32_t first) { lineWithTcpmComp(first, L"LENGTH_COMP6_ON", 43.5, 1519, 1522); }
 
 void heidCircleCentreBlock(int32_t first)
 {
