@@ -46,9 +46,9 @@ public:
     // comparison colour codes of that tile's bars in `map` (may be null).
     void FilterIsolatedTiles(BassTileStore* map);
 
-    // Whether tile `tile` keeps a record of `value` (within 1e-9): the deviating area of
-    // one level is its tile count times the tile's area.
-    bool TileHasValue(int tile, double value) const;
+    // Whether tile `tile` keeps a record within `tolerance` of `value`: the deviating area
+    // of one level is its tile count times the tile's area.
+    bool TileHasValue(int tile, double value, double tolerance) const;
 
 private:
     struct Record;

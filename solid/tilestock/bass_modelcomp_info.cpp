@@ -184,11 +184,11 @@ void CBassModelCompInfo::FilterIsolatedTiles(BassTileStore* map)
     }
 }
 
-bool CBassModelCompInfo::TileHasValue(int tile, double value) const
+bool CBassModelCompInfo::TileHasValue(int tile, double value, double tolerance) const
 {
     const TileData* t = GetTile(tile);
     for (const Record* r = t ? t->first : nullptr; r; r = r->next)
-        if (std::fabs(r->value - value) < 1e-9)
+        if (std::fabs(r->value - value) <= tolerance)
             return true;
     return false;
 }

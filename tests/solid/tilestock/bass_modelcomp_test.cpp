@@ -103,8 +103,7 @@ TEST_F(ModelCompTest, LevelsAndCodesOfGougeAndUncut)
             EXPECT_EQ(cmp.info.GetCount(), 0);
             continue;
         }
-        EXPECT_TRUE(cmp.info.TileHasValue(middle, c.value) ||
-                    std::fabs((c.value > 0 ? cmp.info.GetGougeMax() : -cmp.info.GetUncutMax()) - c.value) < 1e-4);
+        EXPECT_TRUE(cmp.info.TileHasValue(middle, c.value, 1e-4));
         if (c.value > 0) {
             EXPECT_NEAR(cmp.info.GetGougeMax(), c.value, 1e-4);
             EXPECT_EQ(cmp.info.GetUncutMax(), 0.0);
@@ -186,7 +185,7 @@ TEST_F(ModelCompTest, BoxBeyondTheGridGivesNoRecords)
     const tagMinMax3 middle{3.2, 3.2, -1, 6.8, 6.8, 9};
     ASSERT_EQ(cmp.Run(stock.get(), {0.1}, {0.5}, &middle), 0);
     EXPECT_GT(cmp.info.GetCount(), 0);
-    EXPECT_FALSE(cmp.info.TileHasValue(BassTileNumber(*stock->pTiles, 1, 1), -1.0));
+    EXPECT_FALSE(cmp.info.TileHasValue(BassTileNumber(*stock->pTiles, 1, 1), -1.0, 1e-4));
 }
 
 TEST(ModelCompInfoTest, EmptySetAndIteration)
@@ -244,7 +243,7 @@ TEST(ModelCompInfoTest, IsolatedTilesLoseRecordsAndColours)
         EXPECT_EQ(info.GetCount(), static_cast<int>(c.kept.size()));
         for (int t : c.tiles) {
             const bool kept = std::find(c.kept.begin(), c.kept.end(), t) != c.kept.end();
-            EXPECT_EQ(info.TileHasValue(t, 1.0), kept);
+            EXPECT_EQ(info.TileHasValue(t, 1.0, 0.0), kept);
             EXPECT_EQ((*BassBoard(stock.get(), 0, t))[0].AttrU, kept ? 0x11 : 0x00);
         }
     }
