@@ -31,20 +31,10 @@ FacetsPtr BoxFacets(txpos low, txpos high)
     return set;
 }
 
-// An empty stock on a grid of unit tiles from the origin.
-BassPtr UnitGrid(txpos max)
-{
-    BassPtr stock(slCreateBass());
-    txpos origin{0, 0, 0};
-    double d = 1.0;
-    EXPECT_EQ(slSpecFormBass(stock.get(), &origin, &max, &origin, &d), 0);
-    return stock;
-}
-
 // A stock on the grid from (0, 0, 0) to (10, 10, 8) with tiles of 1, holding one box.
 BassPtr GridStock(txpos low, txpos high)
 {
-    BassPtr stock = UnitGrid(txpos{10, 10, 8});
+    BassPtr stock = MakeUnitGridBass(txpos{10, 10, 8});
     FacetsPtr box = BoxFacets(low, high);
     EXPECT_EQ(slBuildBassFacetsCore(stock.get(), box.get(), 3, txpos{0, 0, 0}), 0);
     return stock;
@@ -229,7 +219,7 @@ TEST(ModelCompInfoTest, IsolatedTilesLoseRecordsAndColours)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BassPtr stock = UnitGrid(txpos{3, 3, 4});
+        BassPtr stock = MakeUnitGridBass(txpos{3, 3, 4});
         ASSERT_EQ(stock->pTiles->nTileCntX, 4);
         CBassModelCompInfo info;
         info.Initialize(4, 4, 1);
@@ -270,7 +260,7 @@ TEST(ModelCompToleranceTest, MergedListAndLevels)
 
 TEST(ModelCompProbeTest, BetweenBarsOutsideOnWallInside)
 {
-    BassPtr target = UnitGrid(txpos{4, 4, 4});
+    BassPtr target = MakeUnitGridBass(txpos{4, 4, 4});
     const double s = target->pTiles->dZScale;
     const int tile = BassTileNumber(*target->pTiles, 1, 1);
     // Two full bars, from 0.5 to 1 and from 2 to 3, and a wall at cross 512 on the Y board.
