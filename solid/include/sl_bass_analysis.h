@@ -18,3 +18,9 @@ SL_API bool slIsValidBassScrap(SLbass* stock);
 // the shared border, and marks each emptied tile changed. 0; -1 for a null stock or a tile
 // outside the grid (nothing changed).
 SL_API long slEraseScrapPartBass(SLbass* stock, long x, long y);
+
+// A coarse closed model of the stock for the machine model: a height field over the tile
+// grid (at most about 3000 quads), a flat bottom and walls along the grid's border, in
+// world coordinates. `mode` goes to slSetFormPolygon4 for every quad. The polygon holds
+// exactly the quads made. 0; -1 for a null argument; -6 out of memory (count 0).
+SL_API long slCnvBassToPolygon4(tagSLpolygon4* polygon, SLbass* stock, long mode);
