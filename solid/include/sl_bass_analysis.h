@@ -24,3 +24,24 @@ SL_API long slEraseScrapPartBass(SLbass* stock, long x, long y);
 // world coordinates. `mode` goes to slSetFormPolygon4 for every quad. The polygon holds
 // exactly the quads made. 0; -1 for a null argument; -6 out of memory (count 0).
 SL_API long slCnvBassToPolygon4(tagSLpolygon4* polygon, SLbass* stock, long mode);
+
+// Feature search: which moves cut the points picked on the drawn stock. Switch it on with
+// target 1 (any other value switches it off), run the moves again through the cut with the
+// feature flag, then read the found picks.
+constexpr long kBassFeatureTargetPicks = 1;
+SL_API void slSetFeatureTargetBass(SLbass* stock, long target);
+// Whether a move of a tool cutting with this colour code may have made a picked face.
+SL_API bool slNeedSearchFeatureBass(SLbass* stock, long colour);
+// Numbers the last pick (the engine numbers picks from 1; a pick is searched once numbered).
+SL_API void slSetFeaturePickNumberBass(SLbass* stock, long number);
+// Tests the pending picks against a move's swept tool (facets in the tool's frame, placed
+// by `extra` when given; changed in place), and measures the distance of each new hit from
+// the move along the tool axis of `posture`. 0; -1 without a stock or active search; -503
+// without facets. The stock is not changed.
+SL_API long slFeatureBass(SLbass* stock, tagfacets* facets, txpos start, txpos end, const tagSLm4x4s* posture,
+                          const tagSLm4x4s* extra);
+// The next found pick, each reported once: its number, point, second point and distance
+// (-1 when not measured). False when none is left.
+SL_API bool slGetDataFeaturePickBass(SLbass* stock, long* number, txpos* point, txpos* second, double* distance);
+// Frees the picks and switches the search off.
+SL_API void slBassFeatureFree(SLbass* stock);
