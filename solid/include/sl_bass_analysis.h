@@ -45,3 +45,13 @@ SL_API long slFeatureBass(SLbass* stock, tagfacets* facets, txpos start, txpos e
 SL_API bool slGetDataFeaturePickBass(SLbass* stock, long* number, txpos* point, txpos* second, double* distance);
 // Frees the picks and switches the search off.
 SL_API void slBassFeatureFree(SLbass* stock);
+
+// Brings a revolved turning profile up to date after milling: the stock's surface turned
+// about its Z axis is rasterised into cells of `cell` (the cutting library passes half the
+// tile size), its outline traced from the profile's first point, and every stretch where
+// the profile runs away from the outline is replaced by the outline as line elements in the
+// colours of the milled faces. The update edits a copy that replaces the profile only on
+// success. 0 (also when nothing changed); -1 for a null or empty profile, no covered cell at
+// the profile's start, an outline that does not close, or a profile that is not
+// continuous; -6 out of memory.
+SL_API long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double cell);

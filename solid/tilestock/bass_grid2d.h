@@ -41,6 +41,10 @@ public:
     {
         return column >= 0 && row >= 0 && column < columns_ && row < rows_;
     }
+    double Cell() const { return cell_; }
+    double ColumnZ(int32_t column) const { return z0_ + column * cell_; }
+    void SetFlag(int32_t column, int32_t row, uint8_t bits) { flags_[Index(column, row)] |= bits; }
+    void SetExactFlags(int32_t column, int32_t row, uint8_t bits) { flags_[Index(column, row)] = bits; }
     int32_t ColumnOf(double z) const { return static_cast<int32_t>((z - z0_) / cell_); }
     int32_t RowOf(double r) const { return static_cast<int32_t>(r / cell_); }
 

@@ -1,6 +1,7 @@
 // Analyses of a tile stock cut by the milling step: scrap removal of the strip that a slot
 // through a plate cuts free; the feature search finding the moves that cut picked points
-// when the moves are run again in feature mode.
+// when the moves are run again in feature mode; a bar's revolved profile brought up to date
+// after milling a shoulder around it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,11 @@
 #include "cut/stockcut/stock_fixtures.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
+#include "sl_aabb.h"
+#include "sl_bass_build.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "sl_rvl_primitives.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_matrix.h"
@@ -23,9 +29,9 @@ struct StockDeleter {
 };
 using StockPtr = std::unique_ptr<TXLstock, StockDeleter>;
 
-tagToolList FlatEndMill(double dia)
+tagToolList FlatEndMill(double dia, double length = 50, double edge = 20)
 {
-    tagToolList tool = MillingTool(kToolFlat, dia, 50, 20);
+    tagToolList tool = MillingTool(kToolFlat, dia, length, edge);
     EXPECT_EQ(txlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
     return tool;
 }
@@ -145,6 +151,68 @@ TEST_F(TileAnalysisCut, FeatureSearchFindsTheMovesThatCutThePickedPoints)
     EXPECT_NEAR(found[1].distance, 0.0, 0.05);
     EXPECT_EQ(slVolumeBass(stock->bass), before);
     slBassFeatureFree(stock->bass);
+}
+
+struct RvlDeleter {
+    void operator()(tagRvls* r) const { slDestroyRvl(r); }
+};
+using RvlPtr = std::unique_ptr<tagRvls, RvlDeleter>;
+
+std::string Profile(const tagRvls* rvl)
+{
+    std::string s;
+    for (const tagRvlForms* e = rvl->forms; e; e = e->next)
+        s += "(" + std::to_string(e->start.z) + "," + std::to_string(e->start.x) + ")->(" + std::to_string(e->end.z) +
+             "," + std::to_string(e->end.x) + ") c" + std::to_string(e->color) + "\n";
+    return s;
+}
+
+TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
+{
+    RvlPtr profile(slCreateRvl());
+    ASSERT_EQ(slCylinderRvl(profile.get(), 50, 100), 0);
+    StockPtr bar(txlCreateStock());
+    bar->bass = slCreateBass();
+    tagBassItems items{0, -1, 2};
+    slSetBassAllItems(bar->bass, &items);
+    ASSERT_EQ(slBuildBassRvlCore(bar->bass, profile.get(), 4, txpos{0, 0, 0}), 0);
+    slBassSubtractInit(bar->bass);
+    slBuildAABBTreeModelBass(bar->bass);
+    tagToolList tool = FlatEndMill(10, 80, 50);  // cutting the whole 40 above the shoulder
+    constexpr long kShoulderColour = 7;
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    for (int k = 0; k < 72; ++k) {
+        const double a0 = 5 * k * kDegree, a1 = 5 * (k + 1) * kDegree;
+        tagSLm4x4s identity;
+        slM4x4pReset(&identity);
+        long direction = 0;
+        ASSERT_EQ(txlLinMillStock(bar.get(), &tool, kTxlCutRemove, {25 * std::cos(a0), 25 * std::sin(a0), 60},
+                                  {25 * std::cos(a1), 25 * std::sin(a1), 60}, &identity, &identity, &direction,
+                                  kShoulderColour, 0.01, nullptr, nullptr), 0);
+    }
+    slBassThreadPoolWait();
+    const double cell = slGetBassTileSize(bar->bass) / 2;
+    const double before = slVolumeRvl(profile.get());
+    ASSERT_EQ(slApplyMillCutRvl(profile.get(), bar->bass, cell), 0) << Profile(profile.get());
+    const double lost = before - slVolumeRvl(profile.get());
+    const double pi = 3.14159265358979323846;
+    EXPECT_NEAR(lost, pi * (25 * 25 - 20 * 20) * 40, 2 * pi * 25 * 40 * cell + pi * 25 * 25 * cell)
+        << Profile(profile.get());
+    bool shoulder = false;
+    for (const tagRvlForms* e = profile->forms; e; e = e->next)
+        shoulder |= e->color == kShoulderColour && std::fabs(e->start.x - 20) < 2 * cell &&
+                    std::fabs(e->end.x - 20) < 2 * cell;
+    EXPECT_TRUE(shoulder) << Profile(profile.get());
+
+    // A profile whose start lies away from any covered cell is left as it was.
+    RvlPtr away(slCreateRvl());
+    ASSERT_EQ(slCylinderRvl(away.get(), 50, 100), 0);
+    for (tagRvlForms* e = away->forms; e; e = e->next)
+        e->start.z += 300, e->end.z += 300;
+    const std::string kept = Profile(away.get());
+    EXPECT_EQ(slApplyMillCutRvl(away.get(), bar->bass, cell), -1);
+    EXPECT_EQ(Profile(away.get()), kept);
+    EXPECT_EQ(slApplyMillCutRvl(nullptr, bar->bass, cell), -1);
 }
 
 } // namespace
