@@ -1,16 +1,22 @@
 // The model comparison on a 200 × 200-tile stock (a 99.5 × 99.5 box 6 high) against a
 // design box 5 high, for 1 … N workers and a smallest tolerance of 0.01 and of 0.1:
-// time per comparison and tiles compared per second.
+// time per comparison and tiles compared per second. The milled-to-revolved update of a
+// bar's profile: time and peak memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "sl_bass_build.h"
 #include "sl_bass_compare.h"
 #include "sl_bass_pool.h"
 #include "sl_facets.h"
+#include "sl_bass_analysis.h"
+#include "sl_rvl.h"
+#include "sl_rvl_primitives.h"
 
 namespace {
 
@@ -72,5 +78,50 @@ void Arguments(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_ModelCompBuildReport)->Apply(Arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+// The revolved profile of a Ø50 × 100 bar brought up to date from a tile stock turned to
+// Ø40 over its upper half, with cells of half a tile: time, and the process's peak memory.
+void BM_ApplyMillCutRvl(benchmark::State& state)
+{
+    slBassThreadPoolInit(static_cast<int>(state.range(0)));
+    tagRvls* turned = slCreateRvl();
+    slCylinderRvl(turned, 50, 100);
+    tagRvlForms* outer = turned->forms->next;  // (0, 25) -> (100, 25)
+    outer->end.z = 50;
+    tagRvlForms* step = slGetRvlFormHeap();
+    *step = *outer;
+    step->start = txpos{25, 0, 50};
+    step->end = txpos{20, 0, 50};
+    tagRvlForms* upper = slGetRvlFormHeap();
+    *upper = *outer;
+    upper->start = txpos{20, 0, 50};
+    upper->end = txpos{20, 0, 100};
+    upper->next = outer->next;
+    step->next = upper;
+    outer->next = step;
+    upper->next->start.x = 20;
+    SLbass* stock = slCreateBass();
+    slBuildBassRvlCore(stock, turned, 4, txpos{0, 0, 0});
+    const double cell = slGetBassTileSize(stock) / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tagRvls* bar = slCreateRvl();
+        slCylinderRvl(bar, 50, 100);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(slApplyMillCutRvl(bar, stock, cell));
+        state.PauseTiming();
+        slDestroyRvl(bar);
+        state.ResumeTiming();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+    state.counters["cell"] = cell;
+    slDestroyBass(stock);
+    slDestroyRvl(turned);
+}
+
+BENCHMARK(BM_ApplyMillCutRvl)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
