@@ -103,6 +103,40 @@ Point2 Connect(const tagRvlForms* e, Point2 s0, Point2 s1, Point2 near, bool* me
     return {a.z + ez * u, a.r + er * u};
 }
 
+double DistanceToChord(Point2 p, Point2 a, Point2 b)
+{
+    const double dz = b.z - a.z, dr = b.r - a.r, length = std::hypot(dz, dr);
+    if (length < kEps)
+        return std::hypot(p.z - a.z, p.r - a.r);
+    return std::fabs((p.z - a.z) * dr - (p.r - a.r) * dz) / length;
+}
+
+// Douglas-Peucker on the points first..last (inclusive): keeps the points that the chords
+// cannot stand in for within the tolerance; a half that gets no closer than its parent
+// stays as it is.
+void Simplify(const std::vector<Point2>& p, size_t first, size_t last, double tolerance, double parent,
+              std::vector<bool>& keep)
+{
+    if (last <= first + 1)
+        return;
+    size_t far = first;
+    double most = -1;
+    for (size_t i = first + 1; i < last; ++i) {
+        const double d = DistanceToChord(p[i], p[first], p[last]);
+        if (d > most)
+            most = d, far = i;
+    }
+    if (most <= tolerance) {
+        for (size_t i = first + 1; i < last; ++i)
+            keep[i] = false;
+        return;
+    }
+    if (most >= parent)
+        return;
+    Simplify(p, first, far, tolerance, most, keep);
+    Simplify(p, far, last, tolerance, most, keep);
+}
+
 class ProfileUpdate {
 public:
     ProfileUpdate(CGrid2DBTR& grid, tagRvls& profile) : grid_(grid), profile_(profile) {}
@@ -210,15 +244,28 @@ std::vector<OutlineSegment> ProfileUpdate::WalkOutline(int32_t column, int32_t r
     std::vector<Run> runs;
     int moves = 0;
     auto close = [&]() {
-        Point2 at = Corner(pieceColumn, pieceRow);
-        std::vector<OutlineSegment> piece;
+        // One point per run end; oblique stretches are simplified, axial and radial runs kept.
+        std::vector<Point2> points{Corner(pieceColumn, pieceRow)};
         for (const Run& run : runs) {
-            const Point2 next{at.z + run.count * kWalkSteps[run.direction][0] * grid_.Cell(),
-                              at.r + run.count * kWalkSteps[run.direction][1] * grid_.Cell()};
-            piece.push_back({at, next, colour});
-            at = next;
+            const Point2& at = points.back();
+            points.push_back({at.z + run.count * kWalkSteps[run.direction][0] * grid_.Cell(),
+                              at.r + run.count * kWalkSteps[run.direction][1] * grid_.Cell()});
         }
-        out.insert(out.end(), piece.begin(), piece.end());
+        std::vector<bool> keep(points.size(), true);
+        for (size_t i = 0; i < runs.size();) {
+            size_t j = i;
+            while (j < runs.size() && runs[j].oblique)
+                ++j;
+            if (j > i + 1)
+                Simplify(points, i, j, 1.5 * grid_.Cell(), HUGE_VAL, keep);
+            i = std::max(j, i + 1);
+        }
+        size_t from = 0;
+        for (size_t i = 1; i < points.size(); ++i)
+            if (keep[i]) {
+                out.push_back({points[from], points[i], colour});
+                from = i;
+            }
         runs.clear();
     };
     walked(column, row);
