@@ -3,8 +3,10 @@
 // profile's cells, the outline cells along each detour become straight segments coloured by
 // the milled surfaces, and those segments are spliced into the profile in the detour's
 // place. The update works on a copy of the profile that replaces it only on success.
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "sl_bass_analysis.h"
@@ -146,7 +148,8 @@ private:
     bool FindDetours(std::vector<Detour>& detours);
     bool StartCell(int32_t column, int32_t row, int32_t& outColumn, int32_t& outRow);
     std::vector<OutlineSegment> WalkOutline(int32_t column, int32_t row);
-    tagRvlForms* Splice(tagRvlForms* a, tagRvlForms* b, const std::vector<OutlineSegment>& s);
+    // Puts the outline s in place of the profile from element a to element b.
+    void Splice(tagRvlForms* a, tagRvlForms* b, const std::vector<OutlineSegment>& s);
     Point2 Corner(int32_t column, int32_t row) const
     {
         return {grid_.ColumnZ(column), row * grid_.Cell()};
@@ -299,19 +302,19 @@ std::vector<OutlineSegment> ProfileUpdate::WalkOutline(int32_t column, int32_t r
     return out;
 }
 
-tagRvlForms* ProfileUpdate::Splice(tagRvlForms* a, tagRvlForms* b, const std::vector<OutlineSegment>& s)
+void ProfileUpdate::Splice(tagRvlForms* a, tagRvlForms* b, const std::vector<OutlineSegment>& s)
 {
     const double t = std::max(profile_.subGrid, kEps);
     const OutlineSegment &first = s.front(), &last = s.back();
     const Point2 as = StartOf(a), ae = EndOf(a);
     if ((first.b.r - as.r) * (ae.z - as.z) - (first.b.z - as.z) * (ae.r - as.r) > t)
-        return nullptr;
+        return;
     if (s.size() == 1 && a == b)
-        return nullptr;
+        return;
     if (a == b) {
         tagRvlForms* copy = slGetRvlFormHeap();
         if (!copy)
-            return nullptr;
+            return;
         *copy = *a;
         copy->next = a->next;
         a->next = copy;
@@ -372,18 +375,18 @@ tagRvlForms* ProfileUpdate::Splice(tagRvlForms* a, tagRvlForms* b, const std::ve
             // The stretch rejoins at g's end: g becomes the last leg.
             SetEnds(g, from, ge);
             g->color = colours[leg];
-            return nullptr;
+            return;
         }
         tagRvlForms* e = NewLine(from, to, colours[leg]);
         if (!e)
-            return nullptr;
+            return;
         e->next = tail->next;
         tail->next = e;
         tail = e;
     }
     if (!Near(EndOf(tail), StartOf(g), t))
         SetEnds(g, EndOf(tail), ge);
-    return nullptr;
+    return;
 }
 
 long ProfileUpdate::Run()
