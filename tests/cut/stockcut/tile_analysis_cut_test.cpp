@@ -213,6 +213,8 @@ TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
     EXPECT_EQ(slApplyMillCutRvl(away.get(), bar->bass, cell), -1);
     EXPECT_EQ(Profile(away.get()), kept);
     EXPECT_EQ(slApplyMillCutRvl(nullptr, bar->bass, cell), -1);
+    RvlPtr empty(slCreateRvl());
+    EXPECT_EQ(slApplyMillCutRvl(empty.get(), bar->bass, cell), -1);
 }
 
 } // namespace
