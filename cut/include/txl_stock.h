@@ -102,8 +102,9 @@ TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light);
 //              feature hit sum in feature mode.
 //   checkResult optional out: the check bits kTxlHit* / kTxlNear*.
 // The subtraction is queued on the worker pool under serial tickets taken here in move
-// order, so the stock comes out the same whatever the number of workers. Not built yet:
-// the feature pick (a move with kTxlCutFeature removes nothing), the protrusion search
+// order, so the stock comes out the same whatever the number of workers. A move with
+// kTxlCutFeature removes nothing: with the stock's feature search on it marks the picked
+// points its tool covers (sl_bass_analysis.h). Not built yet: the protrusion search
 // (kTxlCutProtrusion changes nothing: the holder is checked as without it) and the
 // section-based swept volumes of face mills and chamfer tools, which are swept with their
 // tool solid.

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "sl_bass_analysis.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
@@ -110,6 +111,32 @@ long PushSweepTasks(SLbass* bass, const tagToolList& tool, const MillMove& move,
     return kTxlStockOk;
 }
 
+// The feature search of one move: the swept volumes are built here and tested against the
+// picked points once the moves queued before have landed; the stock is not changed.
+long SearchFeature(SLbass* bass, const tagToolList& tool, const MillMove& move, long flags, long colour)
+{
+    slBassThreadPoolWait();
+    const tagToolShape* solid = tool.millShape;
+    const txpos d = slvec::Sub(move.to, move.from);
+    const bool whole = !solid->edgepieces || std::abs(ToToolFrame(d, *move.toolFrame).z) < kZero;
+    long sum = 0;
+    for (const tagToolShape* part = whole ? solid : solid->edgepieces; part; part = whole ? nullptr : part->nextpiece) {
+        long code = move.direction;
+        tagSLm4x4s placement;
+        tagfacets* volume = txlMakeLineMvFacets(part, tool.edgeLength, flags, move.from,
+                                                move.to, move.posture, move.toolFrame, 1, colour, 1, &code,
+                                                &placement);
+        if (!volume)
+            continue;
+        const long status = slFeatureBass(bass, volume, move.from, move.to, move.posture, &placement);
+        slDestroyFacets(volume);
+        if (status < 0)
+            return status;
+        sum += status;
+    }
+    return sum;
+}
+
 bool ShankBeforeCut(MoveClass c)
 {
     return c == MoveClass::Retract || c == MoveClass::AscendingRamp;
@@ -150,6 +177,10 @@ long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, tx
         if (status < 0)
             return status;
     }
+    long featureHits = 0;
+    if (feature && bass && slNeedSearchFeatureBass(bass, colour) &&
+        (featureHits = SearchFeature(bass, *tool, move, flags, colour)) < 0)
+        return featureHits;
     if (!shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
         return status;
     if ((status = checks.CheckHolder(bass, *tool, move)) < 0)
@@ -160,7 +191,7 @@ long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, tx
     if ((status = slBassThreadPoolTakeFailure()) < 0)
         return status;
     if (cutResult)
-        *cutResult = result ? slBassSubtractGetResult(*result) : 0;
+        *cutResult = result ? slBassSubtractGetResult(*result) : featureHits;
     if (checkResult) {
         const long bits = checks.Resolve(bass);
         *checkResult = bits < 0 ? 0 : bits;

@@ -130,6 +130,7 @@ struct BassViewSection {
 
 struct BassNodeLists;
 class BassSubtract;
+class CBassFeature;
 class CBassFeaturePick;
 struct tagaabbtreemodel;
 
@@ -164,6 +165,8 @@ struct BassTiles {
     tagaabbtreemodel* pAabbTree = nullptr;
     // Points picked on the drawn stock, made at the first pick.
     std::shared_ptr<CBassFeaturePick> pFeaturePick;
+    // The feature search switched on (the pick list), or null.
+    CBassFeature* pActiveFeature = nullptr;
 };
 
 struct SLbass {

@@ -17,6 +17,16 @@ inline BassPtr MakeFormedBass(txpos min, txpos max)
     return stock;
 }
 
+// An empty stock on a grid of unit tiles from the origin to max.
+inline BassPtr MakeUnitGridBass(txpos max)
+{
+    BassPtr stock(slCreateBass());
+    txpos origin{0, 0, 0};
+    double d = 1.0;
+    slSpecFormBass(stock.get(), &origin, &max, &origin, &d);
+    return stock;
+}
+
 // A bar at (position, z) with the given aux flags and distinct normal/colour bytes.
 inline BassBar Bar(int32_t position, uint32_t z, uint8_t aux)
 {

@@ -1,0 +1,53 @@
+// Inner pieces of the model comparison: the tolerance record each task builds from the two
+// lists, the forward-only probe that answers "inside the design?" from the design's tile
+// stock, and the exact six-ray test for tiles the rasteriser could not order cleanly.
+#pragma once
+#include <vector>
+
+#include "tilestock/bass_record.h"
+
+struct tagfacets;
+
+// Values at or below this are no tolerance; entries closer than it are one.
+constexpr double kModelCompTolEps = 1e-10;
+
+struct ModelCompTolerances {
+    std::vector<double> merged;       // every usable value of both lists, ascending, distinct
+    std::vector<double> gouge, uncut; // the caller's lists as given
+    double gougeMin = 0, gougeMax = 0, uncutMin = 0, uncutMax = 0;
+    bool hasGouge = false, hasUncut = false;
+
+    void Build(const std::vector<double>& gougeList, const std::vector<double>& uncutList);
+    // The number of leading entries of the list not above the distance.
+    static int Level(const std::vector<double>& list, double distance);
+};
+
+// A cursor over the design stock's bars of one tile, moving up one board at a time.
+class ModelCompProbe {
+public:
+    // Places the probe on the first bar of set 0's board of the design's tile (column,
+    // row); a tile outside the design's grid is empty.
+    void Place(const SLbass* target, int32_t column, int32_t row);
+    // Whether the point at height z (length units from the grid origin) and cross
+    // coordinate c (0..1024 from the tile's lower edge) on board `set` lies in material.
+    bool Inside(double z, double c, int set);
+    int32_t Tile() const { return tile_; }
+
+private:
+    void UseBoard(int set);
+    bool FindBar(uint32_t from);
+
+    const SLbass* target_ = nullptr;
+    int32_t tile_ = 0;
+    int set_ = 0;
+    const BassBarVector* board_ = nullptr;
+    uint32_t lower_ = 0;  // index of the current bar's lower end
+    bool hasBar_ = false;
+    uint32_t zL_ = 0, zU_ = 0;
+    double cLo_ = 0, cHi_ = 0;
+    bool full_ = false, side_ = false;
+};
+
+// Exact inside test of p against a closed triangle set with its tree: six axis rays vote by
+// the normals they hit; a tie falls back to the solid-angle test.
+bool ModelCompSixRayInside(tagfacets* facets, const txpos& p);

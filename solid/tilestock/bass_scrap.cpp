@@ -1,0 +1,128 @@
+// Scrap removal: a flood over the tile grid from the picked tile, spreading across a tile
+// border only where the tile's boards say its material reaches that border, emptying each
+// tile it visits and marking it changed for the tree refit and the Z map.
+#include <vector>
+
+#include "sl_bass_analysis.h"
+#include "tilestock/bass_record.h"
+
+namespace {
+
+constexpr uint8_t kPositive = 1, kNegative = 2;
+
+// The border directions that one board's bars reach: a full-width bar reaches both, a
+// partial one the side its sign names.
+uint8_t Reach(const BassBarVector* board)
+{
+    uint8_t found = 0;
+    if (!board)
+        return found;
+    for (const BassBar& b : *board) {
+        if (b.Position() == kBassFullWidth)
+            found |= kPositive | kNegative;
+        else
+            found |= (b.Aux & kBarSign) ? kNegative : kPositive;
+        if (found == (kPositive | kNegative))
+            break;
+    }
+    return found;
+}
+
+// Layers of one board that span the board's full width; `mark` carries over between the
+// two boards of a tile and is cleared only where a layer ends.
+int FullLayers(const BassBarVector* board, double zStep, double tileSize, bool& mark)
+{
+    int count = 0;
+    if (!board)
+        return 0;
+    for (uint32_t i = 0; i < board->size(); ++i) {
+        const BassBar& e = (*board)[i];
+        if (!mark && e.Position() == kBassFullWidth)
+            mark = true;
+        if (e.Aux & (kBarWall | kBarUpperSolid))
+            continue;
+        const bool last = i + 1 == board->size();
+        if (last || (double((*board)[i + 1].Z()) - e.Z()) * zStep >= tileSize) {
+            count += mark ? 1 : 0;
+            mark = false;
+        }
+    }
+    return count;
+}
+
+void MarkChanged(BassTiles& tiles, int32_t tile, int32_t column, int32_t row)
+{
+    if (tiles.pChangedTiles && tile < tiles.pChangedTiles->bitCount)
+        slSetBitmem(tiles.pChangedTiles, tile);
+    int32_t* w = tiles.DirtyWindow;
+    if (w[0] < 0) {
+        w[0] = w[2] = column;
+        w[1] = w[3] = row;
+        return;
+    }
+    w[0] = std::min(w[0], column);
+    w[1] = std::min(w[1], row);
+    w[2] = std::max(w[2], column);
+    w[3] = std::max(w[3], row);
+}
+
+bool HasMaterial(const SLbass* stock, int32_t tile)
+{
+    return !BassBoard(stock, 0, tile)->empty() || !BassBoard(stock, 1, tile)->empty();
+}
+
+} // namespace
+
+SL_API bool slIsValidBassScrap(SLbass* stock)
+{
+    if (!BassHasStore(stock))
+        return stock != nullptr;
+    const BassTiles& tiles = *stock->pTiles;
+    bool mark = false;
+    for (int32_t t = 1; t <= tiles.nTileCount; ++t) {
+        const int x = FullLayers(BassBoard(stock, 0, t), tiles.dZStep, stock->dTileSize, mark);
+        const int y = FullLayers(BassBoard(stock, 1, t), tiles.dZStep, stock->dTileSize, mark);
+        if (x > 1 && y > 1)
+            return false;
+    }
+    return true;
+}
+
+SL_API long slEraseScrapPartBass(SLbass* stock, long x, long y)
+{
+    if (!BassHasStore(stock))
+        return kSlErrGeneral;
+    BassTiles& tiles = *stock->pTiles;
+    const int32_t nx = tiles.nTileCntX, ny = tiles.nTileCntY;
+    if (x < 0 || y < 0 || x >= nx || y >= ny)
+        return kSlErrGeneral;
+    std::vector<bool> visited(static_cast<size_t>(tiles.nTileCount) + 1, false);
+    std::vector<int32_t> stack{BassTileNumber(tiles, static_cast<int32_t>(x), static_cast<int32_t>(y))};
+    while (!stack.empty()) {
+        const int32_t t = stack.back();
+        stack.pop_back();
+        const int32_t column = (t - 1) % nx, row = (t - 1) / nx;
+        const uint8_t alongX = Reach(BassBoard(stock, 0, t)), alongY = Reach(BassBoard(stock, 1, t));
+        const struct {
+            bool reached;
+            int32_t column, row;
+        } steps[4] = {{(alongX & kPositive) != 0, column + 1, row},
+                      {(alongY & kPositive) != 0, column, row + 1},
+                      {(alongX & kNegative) != 0, column - 1, row},
+                      {(alongY & kNegative) != 0, column, row - 1}};
+        for (const auto& s : steps) {
+            if (!s.reached || s.column < 0 || s.row < 0 || s.column >= nx || s.row >= ny)
+                continue;
+            const int32_t n = BassTileNumber(tiles, s.column, s.row);
+            if (!visited[n] && HasMaterial(stock, n))
+                stack.push_back(n);
+        }
+        if (HasMaterial(stock, t)) {
+            BassBoard(stock, 0, t)->clear();
+            BassBoard(stock, 1, t)->clear();
+            MarkChanged(tiles, t, column, row);
+        }
+        visited[t] = true;
+    }
+    return kSlOk;
+}

@@ -1,0 +1,220 @@
+// Analyses of a tile stock cut by the milling step: scrap removal of the strip that a slot
+// through a plate cuts free; the feature search finding the moves that cut picked points
+// when the moves are run again in feature mode; a bar's revolved profile brought up to date
+// after milling a shoulder around it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "cut/fixtures/tool_fixtures.h"
+#include "cut/stockcut/stock_fixtures.h"
+#include "sl_bass_analysis.h"
+#include "sl_bass_pick.h"
+#include "sl_aabb.h"
+#include "sl_bass_build.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
+#include "sl_rvl_primitives.h"
+#include "sl_bass_pool.h"
+#include "sl_bass_subtract.h"
+#include "sl_matrix.h"
+#include "tilestock/bass_record.h"
+#include "txl_toolshape.h"
+
+namespace {
+
+struct StockDeleter {
+    void operator()(TXLstock* s) const { txlDestroyStock(s); }
+};
+using StockPtr = std::unique_ptr<TXLstock, StockDeleter>;
+
+tagToolList FlatEndMill(double dia, double length = 50, double edge = 20)
+{
+    tagToolList tool = MillingTool(kToolFlat, dia, length, edge);
+    EXPECT_EQ(txlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    return tool;
+}
+
+long Feed(TXLstock* stock, tagToolList& tool, txpos from, txpos to, long flags = kTxlCutRemove,
+          long* cutResult = nullptr)
+{
+    tagSLm4x4s identity;
+    slM4x4pReset(&identity);
+    long direction = 0;
+    return txlLinMillStock(stock, &tool, flags, from, to, &identity, &identity, &direction, 3, 0.01, cutResult,
+                           nullptr);
+}
+
+class TileAnalysisCut : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { slBassThreadPoolInit(3); }
+    static void TearDownTestSuite() { slBassThreadPoolTerm(); }
+};
+
+TEST_F(TileAnalysisCut, ScrapRemovalTakesTheStripASlotCutFree)
+{
+    StockPtr plate(MakeBoxStock(100, 80, 10));
+    ASSERT_TRUE(plate);
+    tagToolList tool = FlatEndMill(10);
+    ASSERT_EQ(Feed(plate.get(), tool, {25, -10, -1}, {25, 90, -1}), 0);
+    slBassSubtractGetResult(plate->bass);
+    slBassThreadPoolWait();
+    const double before = slVolumeBass(plate->bass);
+    EXPECT_NEAR(before, 100 * 80 * 10 - 10 * 80 * 10, 8000 * 0.05);  // the slot at this fineness
+    EXPECT_TRUE(slIsValidBassScrap(plate->bass));
+
+    const double d = slGetBassTileSize(plate->bass);
+    const txpos origin = slGetBassOriginInWorld(plate->bass);
+    txpos low{}, high{};
+    ASSERT_EQ(slGetBassTileSizeInBody(plate->bass, low, high), 0);
+    const long nx = std::lround((high.x - low.x) / d);
+    EXPECT_EQ(slEraseScrapPartBass(plate->bass, nx, 0), -1);
+    EXPECT_EQ(slVolumeBass(plate->bass), before);
+
+    ASSERT_EQ(slEraseScrapPartBass(plate->bass, long((5 - origin.x) / d), long((40 - origin.y) / d)), 0);
+    const double removed = before - slVolumeBass(plate->bass);
+    EXPECT_NEAR(removed, 20 * 80 * 10, 16000 * 0.01);
+    // The other side is left: erasing from it now removes the rest.
+    ASSERT_EQ(slEraseScrapPartBass(plate->bass, long((80 - origin.x) / d), long((40 - origin.y) / d)), 0);
+    EXPECT_NEAR(slVolumeBass(plate->bass), 0.0, 1e-9);
+}
+
+struct ColouredMove {
+    txpos from, to;
+    long colour;
+};
+
+// Picks the top of the material at (x, y) the way a pick in the view does: the tile and the
+// height of its X board's top bar end, recorded as the stock's next pick with its number.
+void PickTopAt(SLbass* bass, double x, double y, long number)
+{
+    BassTiles& t = *bass->pTiles;
+    const txpos origin = slGetBassOriginInWorld(bass);
+    t.nPickX = static_cast<int32_t>((x - origin.x) / bass->dTileSize);
+    t.nPickY = static_cast<int32_t>((y - origin.y) / bass->dTileSize);
+    const BassBarVector& board = t.pStore->sets[0][static_cast<size_t>(t.nPickY * t.nTileCntX + t.nPickX + 1)];
+    ASSERT_FALSE(board.empty());
+    t.nPickZ = static_cast<int32_t>(board[board.size() - 1].Z());
+    txpos point{}, normal{};
+    ASSERT_EQ(slBassPickGetCoord(bass, &point, &normal), 0);
+    slSetFeaturePickNumberBass(bass, number);
+}
+
+TEST_F(TileAnalysisCut, FeatureSearchFindsTheMovesThatCutThePickedPoints)
+{
+    StockPtr stock(MakeBoxStock(100, 60, 40));
+    ASSERT_TRUE(stock);
+    tagToolList tool = FlatEndMill(10);
+    const ColouredMove moves[] = {
+        {{20, 30, 45}, {20, 30, 35}, 5}, {{20, 30, 35}, {40, 30, 35}, 5}, // pocket A, floor Z35
+        {{70, 30, 45}, {70, 30, 30}, 6}, {{70, 30, 30}, {85, 30, 30}, 6}, // pocket B, floor Z30
+        {{85, 30, 30}, {85, 30, 45}, 6},
+    };
+    for (const ColouredMove& m : moves) {
+        tagSLm4x4s identity;
+        slM4x4pReset(&identity);
+        long direction = 0;
+        ASSERT_EQ(txlLinMillStock(stock.get(), &tool, kTxlCutRemove, m.from, m.to, &identity, &identity, &direction,
+                                  m.colour, 0.01, nullptr, nullptr), 0);
+    }
+    slBassThreadPoolWait();
+    const double before = slVolumeBass(stock->bass);
+    PickTopAt(stock->bass, 31.2, 30.4, 1);
+    PickTopAt(stock->bass, 80.3, 30.4, 2);
+    slSetFeatureTargetBass(stock->bass, kBassFeatureTargetPicks);
+
+    struct Found {
+        size_t move;
+        long number;
+        double distance;
+    };
+    std::vector<Found> found;
+    for (size_t k = 0; k < std::size(moves); ++k) {
+        tagSLm4x4s identity;
+        slM4x4pReset(&identity);
+        long direction = 0;
+        ASSERT_EQ(txlLinMillStock(stock.get(), &tool, kTxlCutFeature, moves[k].from, moves[k].to, &identity,
+                                  &identity, &direction, moves[k].colour, 0.01, nullptr, nullptr), 0);
+        long number = 0;
+        txpos point{}, second{};
+        double distance = 0;
+        while (slGetDataFeaturePickBass(stock->bass, &number, &point, &second, &distance))
+            found.push_back({k, number, distance});
+    }
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].move, 1u);
+    EXPECT_EQ(found[0].number, 1);
+    EXPECT_NEAR(found[0].distance, 0.0, 0.05);
+    EXPECT_EQ(found[1].move, 3u);
+    EXPECT_EQ(found[1].number, 2);
+    EXPECT_NEAR(found[1].distance, 0.0, 0.05);
+    EXPECT_EQ(slVolumeBass(stock->bass), before);
+    slBassFeatureFree(stock->bass);
+}
+
+struct RvlDeleter {
+    void operator()(tagRvls* r) const { slDestroyRvl(r); }
+};
+using RvlPtr = std::unique_ptr<tagRvls, RvlDeleter>;
+
+std::string Profile(const tagRvls* rvl)
+{
+    std::string s;
+    for (const tagRvlForms* e = rvl->forms; e; e = e->next)
+        s += "(" + std::to_string(e->start.z) + "," + std::to_string(e->start.x) + ")->(" + std::to_string(e->end.z) +
+             "," + std::to_string(e->end.x) + ") c" + std::to_string(e->color) + "\n";
+    return s;
+}
+
+TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
+{
+    RvlPtr profile(slCreateRvl());
+    ASSERT_EQ(slCylinderRvl(profile.get(), 50, 100), 0);
+    StockPtr bar(txlCreateStock());
+    bar->bass = slCreateBass();
+    tagBassItems items{0, -1, 2};
+    slSetBassAllItems(bar->bass, &items);
+    ASSERT_EQ(slBuildBassRvlCore(bar->bass, profile.get(), 4, txpos{0, 0, 0}), 0);
+    slBassSubtractInit(bar->bass);
+    slBuildAABBTreeModelBass(bar->bass);
+    tagToolList tool = FlatEndMill(10, 80, 50);  // cutting the whole 40 above the shoulder
+    constexpr long kShoulderColour = 7;
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    for (int k = 0; k < 72; ++k) {
+        const double a0 = 5 * k * kDegree, a1 = 5 * (k + 1) * kDegree;
+        tagSLm4x4s identity;
+        slM4x4pReset(&identity);
+        long direction = 0;
+        ASSERT_EQ(txlLinMillStock(bar.get(), &tool, kTxlCutRemove, {25 * std::cos(a0), 25 * std::sin(a0), 60},
+                                  {25 * std::cos(a1), 25 * std::sin(a1), 60}, &identity, &identity, &direction,
+                                  kShoulderColour, 0.01, nullptr, nullptr), 0);
+    }
+    slBassThreadPoolWait();
+    const double cell = slGetBassTileSize(bar->bass) / 2;
+    const double before = slVolumeRvl(profile.get());
+    ASSERT_EQ(slApplyMillCutRvl(profile.get(), bar->bass, cell), 0) << Profile(profile.get());
+    const double lost = before - slVolumeRvl(profile.get());
+    const double pi = 3.14159265358979323846;
+    EXPECT_NEAR(lost, pi * (25 * 25 - 20 * 20) * 40, 2 * pi * 25 * 40 * cell + pi * 25 * 25 * cell)
+        << Profile(profile.get());
+    bool shoulder = false;
+    for (const tagRvlForms* e = profile->forms; e; e = e->next)
+        shoulder |= e->color == kShoulderColour && std::fabs(e->start.x - 20) < 2 * cell &&
+                    std::fabs(e->end.x - 20) < 2 * cell;
+    EXPECT_TRUE(shoulder) << Profile(profile.get());
+
+    // A profile whose start lies away from any covered cell is left as it was.
+    RvlPtr away(slCreateRvl());
+    ASSERT_EQ(slCylinderRvl(away.get(), 50, 100), 0);
+    for (tagRvlForms* e = away->forms; e; e = e->next)
+        e->start.z += 300, e->end.z += 300;
+    const std::string kept = Profile(away.get());
+    EXPECT_EQ(slApplyMillCutRvl(away.get(), bar->bass, cell), -1);
+    EXPECT_EQ(Profile(away.get()), kept);
+    EXPECT_EQ(slApplyMillCutRvl(nullptr, bar->bass, cell), -1);
+    RvlPtr empty(slCreateRvl());
+    EXPECT_EQ(slApplyMillCutRvl(empty.get(), bar->bass, cell), -1);
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+// The model comparison on small box stocks against box designs: gouge and uncut levels and
+// codes, walls split where the level changes, refused inputs that leave the result set as
+// it was, windows beyond the grid; the result set's iteration, summaries and isolated-tile
+// filter; the design probe and the six-ray test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sl_bass_build.h"
+#include "sl_bass_compare.h"
+#include "sl_bass_pool.h"
+#include "sl_aabb.h"
+#include "sl_facets.h"
+#include "tilestock/bass_modelcomp.h"
+#include "solid/tilestock/bass_test_util.h"
+
+namespace {
+
+struct FacetsDeleter {
+    void operator()(tagfacets* f) const { slDestroyFacets(f); }
+};
+using FacetsPtr = std::unique_ptr<tagfacets, FacetsDeleter>;
+
+FacetsPtr BoxFacets(txpos low, txpos high)
+{
+    SLfacet* mesh = slCreateFacet();
+    const txpos centre{(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+    slBuildFacetBox(mesh, high.x - low.x, high.y - low.y, high.z - low.z, 5, centre);
+    FacetsPtr set(slConvFacetToFacets(mesh));
+    slDestroyFacet(mesh);
+    return set;
+}
+
+// A stock on the grid from (0, 0, 0) to (10, 10, 8) with tiles of 1, holding one box.
+BassPtr GridStock(txpos low, txpos high)
+{
+    BassPtr stock = MakeUnitGridBass(txpos{10, 10, 8});
+    FacetsPtr box = BoxFacets(low, high);
+    EXPECT_EQ(slBuildBassFacetsCore(stock.get(), box.get(), 3, txpos{0, 0, 0}), 0);
+    return stock;
+}
+
+const txpos kDesignLow{0.5, 0.5, 0}, kDesignHigh{9.5, 9.5, 5};
+
+struct Comparison {
+    FacetsPtr design = BoxFacets(kDesignLow, kDesignHigh);
+    BassPtr target = GridStock(kDesignLow, kDesignHigh);
+    CBassModelCompInfo info;
+
+    long Run(SLbass* stock, const std::vector<double>& gouge, const std::vector<double>& uncut,
+             const tagMinMax3* area = nullptr)
+    {
+        CBassModelComp comp;
+        comp.SetParams(design.get(), target.get(), gouge, uncut, nullptr, area);
+        return comp.BuildReport(stock, &info);
+    }
+};
+
+// The comparison code of the top end of the middle tile's X board.
+uint8_t TopCode(SLbass* stock)
+{
+    const BassBarVector* board = BassBoard(stock, 0, BassTileNumber(*stock->pTiles, 5, 5));
+    return board && !board->empty() ? (*board)[board->size() - 1].AttrU : 0xFF;
+}
+
+class ModelCompTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { slBassThreadPoolInit(3); }
+};
+
+TEST_F(ModelCompTest, LevelsAndCodesOfGougeAndUncut)
+{
+    struct Case {
+        const char* name;
+        double top;
+        std::vector<double> gouge, uncut;
+        double value;
+        uint8_t code;
+    } cases[] = {
+        {"gouge 0.3 between 0.2 and 0.5", 4.7, {0.1, 0.2, 0.5}, {1}, 0.3, 0x02},
+        {"uncut 1 between 0.5 and 2", 6.0, {0.1}, {0.5, 2}, -1.0, 0x10},
+        {"uncut beyond the largest band", 7.5, {0.1}, {0.5, 2}, -2.0, 0x20},
+        {"gouge without gouge tolerances", 4.7, {}, {0.1, 1}, 0.0, 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Comparison cmp;
+        BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, c.top});
+        ASSERT_EQ(cmp.Run(stock.get(), c.gouge, c.uncut), 0);
+        EXPECT_EQ(TopCode(stock.get()), c.code);
+        const int middle = BassTileNumber(*stock->pTiles, 5, 5);
+        if (c.value == 0.0) {
+            EXPECT_EQ(cmp.info.GetCount(), 0);
+            continue;
+        }
+        EXPECT_TRUE(cmp.info.TileHasValue(middle, c.value, 1e-4));
+        if (c.value > 0) {
+            EXPECT_NEAR(cmp.info.GetGougeMax(), c.value, 1e-4);
+            EXPECT_EQ(cmp.info.GetUncutMax(), 0.0);
+        } else {
+            EXPECT_NEAR(cmp.info.GetUncutMax(), -c.value, 1e-4);
+        }
+    }
+}
+
+TEST_F(ModelCompTest, WallIsSplitOnceWhereItsLevelChanges)
+{
+    Comparison cmp;
+    BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, 6});
+    const int edge = BassTileNumber(*stock->pTiles, 0, 5);
+    const uint32_t before = BassBoard(stock.get(), 0, edge)->size();
+    ASSERT_EQ(cmp.Run(stock.get(), {}, {0.5, 2}), 0);
+    const BassBarVector& board = *BassBoard(stock.get(), 0, edge);
+    ASSERT_EQ(board.size(), before + 1);
+    const BassBar& split = board[1];
+    EXPECT_NEAR(split.Z() * stock->pTiles->dZStep, 5.5, 0.11);
+    EXPECT_EQ(split.AttrL, 0x00);
+    EXPECT_EQ(split.AttrU, 0x10);
+    EXPECT_EQ(split.Aux & (kBarUpperSolid | kBarLowerSolid), kBarUpperSolid | kBarLowerSolid);
+    // A wall segment record of -0.5 runs up from the split.
+    double value = 0;
+    txpos from{}, to{};
+    bool wallRecord = false;
+    cmp.info.GetInit();
+    while (cmp.info.GetNext(value, from, to))
+        wallRecord |= value == -0.5 && to.z > from.z;
+    EXPECT_TRUE(wallRecord);
+}
+
+TEST_F(ModelCompTest, RefusedInputLeavesTheResultSetUntouched)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> gouge, uncut;
+        bool otherGrid;
+    } cases[] = {
+        {"both lists empty", {}, {}, false},
+        {"only values at or below 1e-10", {1e-10, 0.0}, {-1.0}, false},
+        {"design stock on another grid", {0.1}, {1.0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Comparison cmp;
+        if (c.otherGrid) {
+            cmp.target.reset(slCreateBass());
+            txpos origin{0.25, 0, 0}, max{10.25, 10, 8};
+            double d = 1.0;
+            slSpecFormBass(cmp.target.get(), &origin, &max, &origin, &d);
+        }
+        cmp.info.Initialize(2, 2, 1);
+        cmp.info.AppendElm(0, 1, 0.7, txpos{}, txpos{});
+        BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, 6});
+        EXPECT_EQ(cmp.Run(stock.get(), c.gouge, c.uncut), -1);
+        EXPECT_EQ(cmp.info.GetCount(), 1);
+        EXPECT_EQ(TopCode(stock.get()), 0x00);
+    }
+    Comparison cmp;
+    CBassModelComp noDesign;
+    EXPECT_EQ(noDesign.BuildReport(cmp.target.get(), &cmp.info), -1);
+}
+
+TEST_F(ModelCompTest, BoxBeyondTheGridGivesNoRecords)
+{
+    const tagMinMax3 boxes[] = {{20, 2, -1, 30, 8, 9}, {-30, 2, -1, -20, 8, 9}, {2, 20, -1, 8, 30, 9}};
+    for (const tagMinMax3& box : boxes) {
+        Comparison cmp;
+        BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, 6});
+        ASSERT_EQ(cmp.Run(stock.get(), {0.1}, {0.5}, &box), 0);
+        EXPECT_EQ(cmp.info.GetCount(), 0);
+        EXPECT_EQ(TopCode(stock.get()), 0x00);
+    }
+    // A box over the middle keeps its records inside it.
+    Comparison cmp;
+    BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, 6});
+    const tagMinMax3 middle{3.2, 3.2, -1, 6.8, 6.8, 9};
+    ASSERT_EQ(cmp.Run(stock.get(), {0.1}, {0.5}, &middle), 0);
+    EXPECT_GT(cmp.info.GetCount(), 0);
+    EXPECT_FALSE(cmp.info.TileHasValue(BassTileNumber(*stock->pTiles, 1, 1), -1.0, 1e-4));
+}
+
+TEST(ModelCompInfoTest, EmptySetAndIteration)
+{
+    CBassModelCompInfo info;
+    double v = 0;
+    txpos a{}, b{};
+    EXPECT_EQ(info.GetCount(), 0);
+    EXPECT_EQ(info.GetGougeMax(), 0.0);
+    EXPECT_FALSE(info.GetNext(v, a, b));
+
+    info.Initialize(3, 2, 2);
+    info.AppendElm(0, 0, 1.0, a, b);  // tile 0 is never used
+    info.AppendElm(0, 7, 1.0, a, b);  // beyond nx × ny
+    info.AppendElm(1, 5, -2.0, a, b);
+    info.AppendElm(0, 2, 0.0, a, b);
+    info.AppendElm(0, 5, -0.5, a, b);
+    EXPECT_EQ(info.GetCount(), 3);
+    EXPECT_EQ(info.GetGougeMax(), 0.0);  // a value of 0 counts as uncut
+    EXPECT_EQ(info.GetUncutMax(), 2.0);
+    std::vector<double> order;
+    info.GetInit();
+    while (info.GetNext(v, a, b))
+        order.push_back(v);
+    EXPECT_EQ(order, (std::vector<double>{0.0, -2.0, -0.5}));
+    EXPECT_FALSE(info.GetNext(v, a, b));
+    info.GetInit();
+    EXPECT_TRUE(info.GetNext(v, a, b));
+}
+
+TEST(ModelCompInfoTest, IsolatedTilesLoseRecordsAndColours)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> tiles;  // on a 4 × 4 grid
+        std::vector<int> kept;
+    } cases[] = {
+        {"a single tile", {6}, {}},
+        {"two edge neighbours", {6, 7}, {6, 7}},
+        {"two corner neighbours", {6, 11}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BassPtr stock = MakeUnitGridBass(txpos{3, 3, 4});
+        ASSERT_EQ(stock->pTiles->nTileCntX, 4);
+        CBassModelCompInfo info;
+        info.Initialize(4, 4, 1);
+        for (int t : c.tiles) {
+            info.AppendElm(0, t, 1.0, txpos{}, txpos{});
+            Fill(*BassBoard(stock.get(), 0, t), SolidColumn(0, 100));
+            for (BassBar& b : *BassBoard(stock.get(), 0, t))
+                b.AttrL = b.AttrU = 0x11;
+        }
+        info.FilterIsolatedTiles(stock->pTiles->pStore);
+        EXPECT_EQ(info.GetCount(), static_cast<int>(c.kept.size()));
+        for (int t : c.tiles) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), t) != c.kept.end();
+            EXPECT_EQ(info.TileHasValue(t, 1.0, 0.0), kept);
+            EXPECT_EQ((*BassBoard(stock.get(), 0, t))[0].AttrU, kept ? 0x11 : 0x00);
+        }
+    }
+    CBassModelCompInfo info;
+    info.Initialize(2, 2, 1);
+    info.AppendElm(0, 1, 1.0, txpos{}, txpos{});
+    info.FilterIsolatedTiles(nullptr);
+    EXPECT_EQ(info.GetCount(), 0);
+}
+
+TEST(ModelCompToleranceTest, MergedListAndLevels)
+{
+    ModelCompTolerances t;
+    t.Build({0.3, 0.1, 1e-10}, {1.0, 0.3 + 1e-11, 0.05});
+    EXPECT_EQ(t.merged, (std::vector<double>{0.05, 0.1, 0.3, 1.0}));
+    EXPECT_EQ(t.gougeMin, 0.1);
+    EXPECT_EQ(t.gougeMax, 0.3);
+    EXPECT_EQ(t.uncutMin, 0.05);
+    EXPECT_TRUE(t.hasGouge && t.hasUncut);
+    EXPECT_EQ(ModelCompTolerances::Level({0.1, 0.2, 0.5}, 0.3), 2);
+    EXPECT_EQ(ModelCompTolerances::Level({0.1, 0.2, 0.5}, 0.05), 0);
+    EXPECT_EQ(ModelCompTolerances::Level({0.1, 0.2, 0.5}, 0.5 - 1e-11), 3);
+}
+
+TEST(ModelCompProbeTest, BetweenBarsOutsideOnWallInside)
+{
+    BassPtr target = MakeUnitGridBass(txpos{4, 4, 4});
+    const double s = target->pTiles->dZScale;
+    const int tile = BassTileNumber(*target->pTiles, 1, 1);
+    // Two full bars, from 0.5 to 1 and from 2 to 3, and a wall at cross 512 on the Y board.
+    auto full = SolidColumn(uint32_t(0.5 * s), uint32_t(1.0 * s));
+    auto upper = SolidColumn(uint32_t(2.0 * s), uint32_t(3.0 * s));
+    full.insert(full.end(), upper.begin(), upper.end());
+    Fill(*BassBoard(target.get(), 0, tile), full);
+    Fill(*BassBoard(target.get(), 1, tile),
+         {Bar(512, uint32_t(1.0 * s), kBarUpperSolid | kBarSign), Bar(512, uint32_t(2.0 * s), kBarLowerSolid | kBarSign)});
+    ModelCompProbe probe;
+    probe.Place(target.get(), 1, 1);
+    EXPECT_FALSE(probe.Inside(0.25, 100, 0));  // below the first bar
+    EXPECT_TRUE(probe.Inside(0.75, 100, 0));
+    EXPECT_FALSE(probe.Inside(1.5, 100, 0));   // between the bars
+    EXPECT_TRUE(probe.Inside(2.5, 1000, 0));
+    EXPECT_FALSE(probe.Inside(3.5, 100, 0));   // above the last
+    probe.Place(target.get(), 1, 1);
+    EXPECT_TRUE(probe.Inside(1.5, 512, 1));    // on the wall
+    EXPECT_TRUE(probe.Inside(1.5, 200, 1));
+    EXPECT_FALSE(probe.Inside(1.6, 800, 1));
+    probe.Place(target.get(), 9, 9);           // outside the design's grid
+    EXPECT_EQ(probe.Tile(), 0);
+    EXPECT_FALSE(probe.Inside(0.75, 100, 0));
+}
+
+TEST(ModelCompSixRayTest, InsideOutsideAndOffTheBox)
+{
+    FacetsPtr box = BoxFacets(txpos{0, 0, 0}, txpos{4, 4, 4});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(box.get()), 0);
+    EXPECT_TRUE(ModelCompSixRayInside(box.get(), txpos{1, 2, 3}));
+    EXPECT_FALSE(ModelCompSixRayInside(box.get(), txpos{5, 2, 3}));
+    EXPECT_FALSE(ModelCompSixRayInside(box.get(), txpos{2, 2, -1}));
+}
+
+} // namespace
