@@ -26,6 +26,7 @@ MODAL_GROUP_INTERPOLATION  1
 DIA_X_AXIS  X  1  +GX
 Y_AXIS      Y  2  +GY
 Z_AXIS      Z  3  +GZ
+C_AXIS      C  4  +GC
 INCR_DIA_X_AXIS  U
 INCR_Z_AXIS      W
 I_AXIS      I
@@ -80,6 +81,22 @@ L_CYCLE71_OSP       G71  3
 L_CYCLE72_OSP       G72  3
 L_CYCLE73_OSP       G73  0.2
 L_CYCLE74_OSP       G74  0.2
+
+# Drilling (axial by K, radial by I; M136 returns to the initial level), the cancel, the
+# plunge-and-traverse cycle and the C-axis synchronised threads.
+L_CYCLE178_OSP      G178
+L_CYCLE179_OSP      G179
+L_CYCLE180_OSP      G180
+L_CYCLE181_OSP      G181
+L_CYCLE182_OSP      G182
+L_CYCLE183_OSP      G183
+L_CYCLE184_OSP      G184
+L_CYCLE185_OSP      G185
+L_CYCLE186_OSP      G186
+L_CYCLE187_OSP      G187
+L_CYCLE188_OSP      G188
+L_CYCLE189_OSP      G189
+L_CYCLE190_OSP      G190
 
 # Machine functions.
 MACHINE_STOP        M00
