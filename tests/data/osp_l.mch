@@ -98,6 +98,18 @@ L_CYCLE188_OSP      G188
 L_CYCLE189_OSP      G189
 L_CYCLE190_OSP      G190
 
+# Contour cycles: the definition G81 (face G82, blank G83) ... G80, the depth changes G84,
+# level roughing (retract clearance as option 1), copy roughing, finishing, contour thread.
+L_CYCLE80_OSP       G80
+L_CYCLE81_OSP       G81
+L_CYCLE82_OSP       G82
+L_CYCLE83_OSP       G83
+L_CYCLE84_OSP       G84
+L_CYCLE85_OSP       G85  0.5
+L_CYCLE86_OSP       G86
+L_CYCLE87_OSP       G87
+L_CYCLE88_OSP       G88
+
 # Machine functions.
 MACHINE_STOP        M00
 OPTIONAL_STOP       M01
