@@ -98,6 +98,13 @@ L_CYCLE188_OSP      G188
 L_CYCLE189_OSP      G189
 L_CYCLE190_OSP      G190
 
+# Conversion forms: polar X-C line and arcs, arcs on the cylinder surface.
+L_ZXCFORM101_OSP    G101
+L_ZXCFORM102_OSP    G102
+L_ZXCFORM103_OSP    G103
+L_ZXCFORM132_OSP    G132
+L_ZXCFORM133_OSP    G133
+
 # Contour cycles: the definition G81 (face G82, blank G83) ... G80, the depth changes G84,
 # level roughing (retract clearance as option 1), copy roughing, finishing, contour thread.
 L_CYCLE80_OSP       G80

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/modal_state.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "motion/motion_record_kinds.h"
 
@@ -154,6 +155,22 @@ TEST_F(OspTurnRun, ChainedThreadReturnsAtTheCancel)
     EXPECT_EQ(all[all.size() - 3].x, 21);
     EXPECT_EQ(all[all.size() - 2], (TurnRecord{kLineRecord, kRapid, 20, -4, 0}));
     EXPECT_EQ(all.back(), (TurnRecord{kLineRecord, kRapid, 20, 5, 0}));
+}
+
+TEST_F(OspTurnRun, ConversionFormsWithoutAConversionRunPlainOrNotAtAll)
+{
+    // the line form without X and C is a plain cutting move; the arc form makes no move
+    runLathe("S500 M03\nG00 X40. Z5.\nG101 Z-5. F0.1\nG102 Z-10. L5.\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(records(), (std::vector<TurnRecord>{{kLineRecord, kRapid, 20, 5, 0}, {kLineRecord, kCut, 20, -5, 0}}));
+}
+
+TEST_F(OspTurnRun, CylinderArcSwitchesTheInterpolationOffAfterTheBlock)
+{
+    runLathe("S500 M03\nG00 X30. Z5.\nG132 Z-5. C20. L10. F0.1\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(ncModal().axisConvMode, kAxisConvNone);
+    EXPECT_EQ(ncModal().planeCode, kPlaneZX);
 }
 
 TEST_F(OspTurnRun, RefusedBlocksMoveNothing)
