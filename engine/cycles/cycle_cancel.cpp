@@ -11,6 +11,7 @@
 #include "cycles/hole_cycles.h"
 #include "cycles/nc_cycles.h"
 #include "cycles/osp_contour.h"
+#include "cycles/osp_turn_cycles.h"
 #include "handlers/handler_support.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/parser_context.h"
@@ -63,6 +64,7 @@ void cycResetHoleCycleState()
 {
     cycHoleCycleState() = HoleCycleState{};
     lcOspReleaseContourCycle(); // a contour left open by the last run captures nothing more
+    ospPendingThreadReturn() = nullptr;
 }
 
 void cycSetCycleText(int number, const AddressDefinition* address, const KeywordDefinition* def)

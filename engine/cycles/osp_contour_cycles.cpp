@@ -218,8 +218,10 @@ tagLatheCycle* takeRecord(const ContourCycle& c)
 {
     tagLatheCycle* r = record();
     if (r && (r->code != 0 || r->contour || r->tracking == kPassOver)) {
-        abandonOpenContour(c.location); // the G80 of the open contour never came
-        r = nullptr;
+        // the G80 of the open contour never came; the block itself starts nothing, so that
+        // a cycle block inside its own definition cannot jump back into it for ever
+        abandonOpenContour(c.location);
+        return nullptr;
     }
     if (r && c.code != 85)
         return nullptr; // the depth changes serve G85 alone

@@ -92,9 +92,15 @@ TEST_F(OspContourRun, FaultyBlocksAndContoursMoveNothingAndLeaveNoRecord)
 
 TEST_F(OspContourRun, ContourWithoutItsEndIsDroppedAndItsMovesRun)
 {
-    runLathe("G00 X50. Z5.\nG87 N200\nN200 G81\nG01 X20. Z2.\nZ-10.\n");
-    EXPECT_EQ(timesReported(kMsgNoCycleEnd), 1);
-    EXPECT_EQ(moves().back(), (LatheMove{kCut, 20, -10}));
+    for (const char* program : {"G87 N200\nN200 G81\nG01 X20. Z2.\nZ-10.\n",
+                                // a cycle block inside the definition ends it, and starts
+                                // nothing that could jump back into it
+                                "G87 N200\nN200 G81\nG01 X20. Z2.\nG87 N200\nZ-10.\nG80\n"}) {
+        SCOPED_TRACE(program);
+        runLathe(std::string("G00 X50. Z5.\n") + program);
+        EXPECT_EQ(timesReported(kMsgNoCycleEnd), 1);
+        EXPECT_EQ(moves().back(), (LatheMove{kCut, 20, -10}));
+    }
 }
 
 TEST_F(OspContourRun, DefinitionMetWithoutACycleIsPassedOver)
