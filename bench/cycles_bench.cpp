@@ -2,7 +2,7 @@
 // block per hole, and a 32767-point grid pattern drilled by the pattern runner, on the
 // fixture definition with the pattern keyword bound. Lathe cycles per second: pocket
 // roughing of a 200-element contour with 50 recesses, and a 50-pass thread, on the lathe
-// fixture.
+// fixture. Records per second of an OSP C-axis thread and an OSP compound thread.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -161,5 +161,47 @@ void BM_ThreadingCyclesPerSecond(benchmark::State& state)
     guiTermDll();
 }
 BENCHMARK(BM_ThreadingCyclesPerSecond)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+bool startOspLathe(const TempFolder& data)
+{
+    if (data.folder().empty() || startEngineIn(data.folder()) != 0)
+        return false;
+    return guiFileOpenMch(platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/osp_l.mch").c_str()) == 0;
+}
+
+// Records per second of an OSP block that emits many records: a C-axis synchronised
+// thread of 100 leads (36000 degrees of C in 2401 segments), and a compound thread along
+// Z of 400 passes.
+void ospRecordsPerSecond(benchmark::State& state, const std::vector<std::wstring>& blocks)
+{
+    const TempFolder data("bench-cycles-");
+    if (!startOspLathe(data)) {
+        state.SkipWithError("engine did not start");
+        return;
+    }
+    size_t records = 0, perRun = 0;
+    for (auto _ : state) {
+        perRun = runBlocksCountingRecords(blocks, kSinkFlushRecords);
+        records += perRun;
+    }
+    if (msgList() && msgList()->first)
+        state.SkipWithError("the cycle reported a message");
+    state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+    state.counters["records"] = static_cast<double>(perRun);
+    runState().runKind = kRunIdle;
+    guiTermDll();
+}
+
+void BM_OspCAxisThreadRecordsPerSecond(benchmark::State& state)
+{
+    ospRecordsPerSecond(state, {L"G00 X20. Z5.\n", L"G185 X20. Z-200. K5. F2.\n"});
+}
+BENCHMARK(BM_OspCAxisThreadRecordsPerSecond)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_OspCompoundThreadRecordsPerSecond(benchmark::State& state)
+{
+    ospRecordsPerSecond(state, {L"G00 X50. Z5.\n", L"M24\n", L"G71 X40. Z-30. D0.02 H8. M74\n"});
+}
+BENCHMARK(BM_OspCompoundThreadRecordsPerSecond)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

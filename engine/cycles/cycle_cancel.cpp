@@ -10,6 +10,8 @@
 #include "core/status_items.h"
 #include "cycles/hole_cycles.h"
 #include "cycles/nc_cycles.h"
+#include "cycles/osp_contour.h"
+#include "cycles/osp_turn_cycles.h"
 #include "handlers/handler_support.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/parser_context.h"
@@ -58,7 +60,12 @@ HoleCycleState& cycHoleCycleState()
     return state;
 }
 
-void cycResetHoleCycleState() { cycHoleCycleState() = HoleCycleState{}; }
+void cycResetHoleCycleState()
+{
+    cycHoleCycleState() = HoleCycleState{};
+    lcOspReleaseContourCycle(); // a contour left open by the last run captures nothing more
+    ospPendingThreadReturn() = nullptr;
+}
 
 void cycSetCycleText(int number, const AddressDefinition* address, const KeywordDefinition* def)
 {

@@ -71,6 +71,9 @@ struct HoleCycleState {
     double eFeed = 0.0;
     double shiftAmount = 0.0;
     int32_t qShift = 0, ijkShift = 0;
+    // The OSP plunge-and-traverse cycle's depth of cut and allowances beyond the bottom
+    // (U radial, W axial), kept from block to block until the cancel.
+    double ospDepth = 0.0, ospAllowanceU = 0.0, ospAllowanceW = 0.0;
     std::wstring cycleText; // the active cycle as shown, such as G81 (at most 16 characters)
 };
 HoleCycleState& cycHoleCycleState();

@@ -80,13 +80,17 @@ void noteBlockP(tagLatheCycle* r)
         lcSet(r, kSlotFeedFirst, std::fabs(g.value) > 1e-10 ? 1.0 : 0.0);
 }
 
-void trackDirection(int16_t& summary, double from, double to)
+} // namespace
+
+void lcTrackDirection(int16_t& summary, double from, double to)
 {
     if (to > from)
         summary = summary == 0 ? 1 : summary == 2 ? 3 : summary;
     else if (to < from)
         summary = summary == 0 ? 2 : summary == 1 ? 3 : summary;
 }
+
+namespace {
 
 void captureMove(tagLatheCycle* r, int code, const double* values, int16_t motionType)
 {
@@ -114,8 +118,8 @@ void captureMove(tagLatheCycle* r, int code, const double* values, int16_t motio
         kind = code < 1000 ? kSlPrimClockwiseArc : kSlPrimCounterClockwiseArc;
     }
     if (r->tracking == 1) {
-        trackDirection(r->uDirection, last.u, end.u);
-        trackDirection(r->vDirection, last.v, end.v);
+        lcTrackDirection(r->uDirection, last.u, end.u);
+        lcTrackDirection(r->vDirection, last.v, end.v);
     }
     if (kind == 0 || samePoint(end, last))
         return;
@@ -340,6 +344,24 @@ void emit(int16_t kind, txpos end, txpos centre)
 } // namespace
 
 void lcSetProgramFlow(const LatheCycleFlow& flow) { g_flow = flow; }
+
+int64_t lcBlockAfterRunning() { return blockAfterRunning(); }
+
+void lcJumpToText(int64_t position) { jumpTo(position); }
+
+bool lcGotoLabel(const std::wstring& label)
+{
+    if (!g_flow.gotoLabel)
+        return false;
+    ProgramText& text = prgText();
+    const CursorRecord cursor = text.cursor;
+    const TextSpan block = text.currentBlock;
+    if (g_flow.gotoLabel(L'N', label, -1) >= 0 || g_flow.gotoLabel(L'N', label, +1) >= 0)
+        return true;
+    text.cursor = cursor;
+    text.currentBlock = block;
+    return false;
+}
 
 bool lcGotoSequence(double value) { return g_flow.gotoWord && g_flow.gotoWord(L'N', value) >= 0; }
 

@@ -3,6 +3,7 @@
 // of the cycles' moves, the contour walks and the area roughing the executors call.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/nc_word_defs.h"
 #include "sl_area.h"
@@ -36,8 +37,15 @@ enum LatheMoveKind : int16_t {
 struct LatheCycleFlow {
     int64_t (*gotoWord)(wchar_t letter, double value) = nullptr;
     int64_t (*jumpToText)(int64_t position) = nullptr;
+    int64_t (*gotoLabel)(wchar_t letter, const std::wstring& label, int direction) = nullptr;
 };
 void lcSetProgramFlow(const LatheCycleFlow& flow);
+// The text position of the block after the one being run, and the jump there.
+int64_t lcBlockAfterRunning();
+void lcJumpToText(int64_t position);
+// Makes the block labelled N label (searched back, then forward) the next one; false, the
+// program position unchanged, when there is none.
+bool lcGotoLabel(const std::wstring& label);
 // Makes the block with sequence number N value the next one; false when there is none.
 bool lcGotoSequence(double value);
 // Frees what a controller's slot held and the last finished cycle: the controller's reset.
@@ -84,6 +92,8 @@ tagLatheCycle* lcNewRecord(LatheCycleCell slot, int code, long location);
 bool lcStartCapture(tagLatheCycle* r, LatheCycleExecutor executor, long location);
 // Moves the slot's record to the last cycle, clears the slot and the capture.
 void lcRetire(LatheCycleCell slot);
+// Notes in a direction summary (0 none, 1 up, 2 down, 3 both) a move from one value to another.
+void lcTrackDirection(int16_t& summary, double from, double to);
 // The motion hook of the capture.
 long lcContourCaptureHook(int code, const double* values, int16_t motionType, int pathClass);
 // 0 when the contour never goes back towards the start face (type 1: nor towards the axis).

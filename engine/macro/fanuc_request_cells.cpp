@@ -7,12 +7,13 @@
 #include "core/text_scan.h"
 #include "cycles/lathe_cycles.h"
 #include "macro/fanuc_cnc.h"
+#include "macro/program_flow.h"
 
 namespace {
 
 // The lathe cycles free their records at a reset, and jump through the program flow.
 LatheCycleRelease g_latheCycleRelease = lcReleaseCycle;
-const bool g_latheFlowInstalled = (lcSetProgramFlow({ncGotoWord, ncJumpToText}), true);
+const bool g_latheFlowInstalled = (lcSetProgramFlow({ncGotoWord, ncJumpToText, ncGotoLabel}), true);
 
 bool startsNumber(wchar_t c) { return std::iswdigit(c) || c == L'+' || c == L'-'; }
 

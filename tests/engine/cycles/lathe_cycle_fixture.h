@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ struct LatheMove {
     bool operator==(const LatheMove&) const = default;
 };
 
+inline void PrintTo(const LatheMove& m, std::ostream* os) { *os << "{" << m.type << ", " << m.x << ", " << m.z << "}"; }
+
 inline double round4(double v) { return std::round(v * 1e4) / 1e4 + 0.0; }
 
 class LatheRun : public ProgramRun {
@@ -30,9 +33,9 @@ protected:
     }
     // The lathe fixture with each (old line, new line) pair replaced and lines appended.
     void loadLathe(const std::vector<std::pair<std::string, std::string>>& replaced = {},
-                   const std::string& appended = {})
+                   const std::string& appended = {}, const std::string& fixture = "fanuc_lathe.mch")
     {
-        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
+        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/" + fixture, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (const auto& [from, to] : replaced) {
             const size_t at = bytes.find(from);

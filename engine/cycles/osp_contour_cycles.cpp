@@ -1,0 +1,464 @@
+// The frame of the OSP contour cycles: the cycle blocks G85 to G88 read their words and jump
+// to the contour definition; G81/G82 (and G83 for the blank) start the capture of its moves;
+// G80 builds the working areas in the canonical frame, runs the cycle's passes and goes on
+// after the cycle block. A definition the run meets with no cycle pending is passed over up to
+// its G80; one whose G80 never comes is reported and dropped.
+#include <cmath>
+#include <cwchar>
+#include <string>
+
+#include "core/controller_select.h"
+#include "core/modal_state.h"
+#include "core/run_state.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/lathe_cycles.h"
+#include "cycles/nc_cycles.h"
+#include "cycles/osp_contour.h"
+#include "handlers/comp_path.h"
+#include "handlers/handler_support.h"
+#include "handlers/position_transforms.h"
+#include "macro/macro_value_record.h"
+#include "motion/motion_buffer.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr long kMsgNoContourNumber = -2054;
+constexpr long kMsgCompensationOn = -2044;
+constexpr long kLocationEnd = 203;
+constexpr double kTolerance = 0.001;
+constexpr double kMCodeMatch = 1e-10;
+
+// What the record's capture does with the moves.
+enum Tracking : int32_t { kPending = 0, kContour = 1, kBlank = 2, kPassOver = 3 };
+
+// The OSP contour cycle in progress: the controller offers no lathe-cycle cell, so the cycles
+// keep their own.
+void* g_cell = nullptr;
+
+long captureHook(int code, const double* values, int16_t motionType, int pathClass);
+
+void dropHook()
+{
+    if (mofCaptureHook() == captureHook)
+        mofCaptureHook() = nullptr;
+}
+
+// The record goes to the last finished cycle; the slot is empty and nothing is captured.
+void retire()
+{
+    dropHook();
+    lcLastCycle() = txlDestroyLatheCycle(lcLastCycle());
+    lcLastCycle() = static_cast<tagLatheCycle*>(g_cell);
+    g_cell = nullptr;
+}
+
+tagLatheCycle* record() { return static_cast<tagLatheCycle*>(g_cell); }
+
+bool isCompensating(int32_t mode)
+{
+    return mode == kRadiusCompStartLeft || mode == kRadiusCompLeft || mode == kRadiusCompStartRight ||
+           mode == kRadiusCompRight || mode == kRadiusCompCancelPending;
+}
+
+long captureHook(int code, const double* values, int16_t motionType, int)
+{
+    tagLatheCycle* r = record();
+    if (!r || r->tracking == kPassOver || r->tracking == kPending || code < 0)
+        return 0; // a definition passed over moves nothing
+    tagArea* target = r->tracking == kContour ? r->contour : r->allowance2;
+    const txpos shift = ncModal().moveShift;
+    const tagfposuv last{r->lastU, r->lastV};
+    tagfposuv end{0, 0}, centre{0, 0};
+    long kind = 0;
+    if (code >= 400 && code <= 499) {
+        end = {values[2] - shift.z, values[0] - shift.x};
+        kind = motionType == kMotionTypeRapid ? kSlPrimRapid : motionType == kMotionTypeCutting ? kSlPrimFeed : 0;
+        if (kind && r->tracking == kContour && !lcGiven(r, kOspSlotFirstMove))
+            lcSet(r, kOspSlotFirstMove, kind == kSlPrimFeed ? 1.0 : 0.0);
+    } else if ((code >= 600 && code <= 699) || (code >= 1000 && code <= 1099)) {
+        end = {values[0] - shift.z, values[1] - shift.x};
+        centre = {values[2] - shift.z, values[3] - shift.x};
+        kind = code < 1000 ? kSlPrimClockwiseArc : kSlPrimCounterClockwiseArc;
+    }
+    if (kind == 0 || !target)
+        return 0;
+    slPutAreaPrim(target, kind, last, end, centre, 0);
+    if (r->tracking == kContour) {
+        lcTrackDirection(r->uDirection, last.u, end.u);
+        lcTrackDirection(r->vDirection, last.v, end.v);
+    }
+    r->lastU = end.u;
+    r->lastV = end.v;
+    return 0;
+}
+
+// A contour left open: reported, hook and record dropped, so that later moves execute.
+void abandonOpenContour(long location)
+{
+    tagLatheCycle* r = record();
+    if (!r)
+        return;
+    if (r->code != 0)
+        lcReport(kMsgNoCycleEnd, location);
+    retire();
+}
+
+struct ContourCycle {
+    int code;
+    long location;
+};
+
+// The contour's label: the first N word after the cycle's G word.
+bool contourLabel(const ContourCycle& c, std::wstring& label)
+{
+    BlockWordTable& words = ncBlockWordsAsRead();
+    int32_t gOrder = -1;
+    for (const BlockWord* g = &words.at(L'G'); g && g->present; g = g->next)
+        if (std::fabs(g->value - c.code) <= kMCodeMatch)
+            gOrder = g->order;
+    int seen = 0;
+    for (const BlockWord* n = &words.at(L'N'); n && n->present; n = n->next) {
+        ++seen;
+        if (n->order > gOrder || seen == 2) {
+            label = n->text;
+            return !label.empty();
+        }
+    }
+    return false;
+}
+
+bool fail(long number, long location)
+{
+    lcReport(number, location);
+    retire(); // a refused cycle keeps no record: later cycles and moves run
+    return false;
+}
+
+bool nonNegative(tagLatheCycle* r, wchar_t letter, int slot, long location)
+{
+    if (!lcWord(letter))
+        return true;
+    lcSet(r, slot, lcStoredWord(letter));
+    return lcStoredWord(letter) >= 0 || fail(kMsgLatheWordValue, location);
+}
+
+// D required and positive, F positive (else the feed in force), U and W not negative.
+bool readRoughingWords(tagLatheCycle* r, long location)
+{
+    if (!lcWord(L'D'))
+        return fail(kMsgLatheWordMissing, location);
+    if (!(lcStoredWord(L'D') > 0))
+        return fail(kMsgLatheWordValue, location);
+    lcSet(r, kOspSlotDepth, lcStoredWord(L'D'));
+    if (lcWord(L'F') && !(lcStoredWord(L'F') > 0))
+        return fail(kMsgLatheWordValue, location);
+    const ModalState& m = ncModal();
+    lcSet(r, kOspSlotFeed, lcWord(L'F') ? lcStoredWord(L'F') : m.feedPerRevMode ? m.feedPerRev : m.feedModal);
+    return true;
+}
+
+bool hasMWord(double code)
+{
+    for (const BlockWord* m = &ncBlockWordsAsRead().at(L'M'); m && m->present; m = m->next)
+        if (std::fabs(m->value - code) <= kMCodeMatch)
+            return true;
+    return false;
+}
+
+bool readThreadWords(tagLatheCycle* r, long location)
+{
+    if (!lcWord(L'H') || !lcWord(L'B'))
+        return fail(kMsgLatheWordMissing, location);
+    const double h = lcStoredWord(L'H'), b = lcStoredWord(L'B');
+    if (h < 0 || !(h > lcValue(r, kOspSlotU)) || b < 0 || !(b < 180))
+        return fail(kMsgLatheWordValue, location);
+    lcSet(r, kOspSlotHeight, h);
+    lcSet(r, kOspSlotAngle, b);
+    for (int code : {32, 33, 34})
+        if (hasMWord(code))
+            lcSet(r, kOspSlotInfeed, code);
+    for (int code : {73, 74, 75})
+        if (hasMWord(code))
+            lcSet(r, kOspSlotPattern, code);
+    return true;
+}
+
+bool readWords(tagLatheCycle* r, const ContourCycle& c, const KeywordDefinition* def)
+{
+    if (c.code == 85) {
+        lcSet(r, kOspSlotClearance, lcOption(def, 0));
+        lcSet(r, kOspSlotOption2, lcOption(def, 1));
+    }
+    if ((c.code == 85 || c.code == 86 || c.code == 88) && !readRoughingWords(r, c.location))
+        return false;
+    if (!nonNegative(r, L'U', kOspSlotU, c.location) || !nonNegative(r, L'W', kOspSlotW, c.location))
+        return false;
+    if ((c.code == 85 || c.code == 86) && hasMWord(85))
+        r->given[kOspSlotM85] = 1;
+    return c.code != 88 || readThreadWords(r, c.location);
+}
+
+LatheCycleExecutor executorOf(int code)
+{
+    switch (code) {
+    case 85:
+        return lcOspRoughExec;
+    case 86:
+        return lcOspCopyExec;
+    case 87:
+        return lcOspFinishExec;
+    default:
+        return lcOspThreadExec;
+    }
+}
+
+// A fresh record in the cell, or G84's depth changes taken over by G85.
+tagLatheCycle* takeRecord(const ContourCycle& c)
+{
+    tagLatheCycle* r = record();
+    if (r && (r->code != 0 || r->contour || r->tracking == kPassOver)) {
+        // the G80 of the open contour never came; the block itself starts nothing, so that
+        // a cycle block inside its own definition cannot jump back into it for ever
+        abandonOpenContour(c.location);
+        return nullptr;
+    }
+    if (r && c.code != 85)
+        return nullptr; // the depth changes serve G85 alone
+    if (!r) {
+        lcLastCycle() = txlDestroyLatheCycle(lcLastCycle());
+        r = txlCreateLatheCycle();
+        g_cell = r;
+        if (!r)
+            lcReport(kMsgLatheCycleRecord, c.location);
+    }
+    return r;
+}
+
+long contourCycle(const ContourCycle& c, const KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    ncBlockState().moveDone = 1;
+    tagLatheCycle* r = takeRecord(c);
+    if (!r)
+        return 0;
+    r->code = c.code;
+    std::wstring label;
+    if (!contourLabel(c, label))
+        return fail(kMsgNoContourNumber, c.location), 0;
+    if (!readWords(r, c, def))
+        return 0;
+    const txpos start = ncModal().programPos;
+    lcSet(r, kSlotStartX, start.x);
+    lcSet(r, kSlotStartY, start.y);
+    lcSet(r, kSlotStartZ, start.z);
+    r->lastU = start.z;
+    r->lastV = start.x;
+    if (isCompensating(ncModal().radiusCompMode))
+        cycReportBlock(kMsgCompensationOn, 210);
+    r->executor = executorOf(c.code);
+    r->returnPosition = lcBlockAfterRunning();
+    r->hasReturnPosition = 1;
+    r->contour = slCreateArea();
+    r->allowance2 = slCreateArea();
+    if (!r->contour || !r->allowance2)
+        return fail(kMsgLatheCycleRecord, c.location), 0;
+    r->contour->plane = r->allowance2->plane = 7;
+    r->tracking = kPending;
+    mofCaptureHook() = captureHook;
+    if (!lcGotoLabel(label))
+        fail(kMsgLatheNoSequence, c.location);
+    return 0;
+}
+
+// A definition met in the program's normal course is passed over up to its G80.
+void passOver(long location)
+{
+    if (ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
+        lcReport(kMsgNoCycleEnd, location);
+        return;
+    }
+    tagLatheCycle* r = txlCreateLatheCycle();
+    if (!r) {
+        lcReport(kMsgLatheCycleRecord, location);
+        return;
+    }
+    g_cell = r;
+    r->tracking = kPassOver;
+    const txpos here = ncModal().programPos; // where the tool stays while the blocks pass
+    lcSet(r, kSlotStartX, here.x);
+    lcSet(r, kSlotStartY, here.y);
+    lcSet(r, kSlotStartZ, here.z);
+    mofCaptureHook() = captureHook;
+}
+
+long contourStart(int kind, long location)
+{
+    if (ncInPreScan())
+        return 0;
+    tagLatheCycle* r = record();
+    if (!r) {
+        passOver(location);
+        return 0;
+    }
+    if (r->tracking == kPassOver || !r->contour)
+        return 0;
+    if (r->tracking == kPending && ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
+        abandonOpenContour(location); // its blocks run as ordinary ones
+        return 0;
+    }
+    r->tracking = kind == 83 ? kBlank : kContour;
+    ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
+    r->lastU = r->slots[kSlotStartZ];
+    r->lastV = r->slots[kSlotStartX];
+    if (kind != 83)
+        lcSet(r, kOspSlotContourKind, kind);
+    return 0;
+}
+
+// Mirrors an X level of the depth changes (a diameter) with the contour about v_ref.
+void mirrorLevel(tagLatheCycle* r, int slot)
+{
+    if (lcGiven(r, slot))
+        r->slots[slot] = 4 * r->vRef - r->slots[slot];
+}
+
+void copyGiven(tagLatheCycle* r, int to, int from)
+{
+    r->slots[to] = r->slots[from];
+    r->given[to] = r->given[from];
+}
+
+// The canonical frame: a face contour about the 45-degree line through the start, an inside
+// one about the start's X; the depth-change levels go with them.
+void buildFrame(tagLatheCycle* r, bool outside)
+{
+    const txpos here = ncModal().programPos;
+    if (lcGiven(r, kOspSlotContourKind) && r->slots[kOspSlotContourKind] == 82) {
+        r->mirrorFlags = kLatheMirror45;
+        r->uRef = here.z;
+        r->vRef = here.x;
+        slUV45MirrorArea(r->allowance1, {r->uRef, r->vRef});
+        slUV45MirrorArea(r->allowance2, {r->uRef, r->vRef});
+        copyGiven(r, kOspSlotXA, kOspSlotZA);
+        copyGiven(r, kOspSlotXB, kOspSlotZB);
+    } else if (!outside) {
+        r->mirrorFlags = kLatheMirrorV;
+        r->vRef = here.x;
+        slVMirrorArea(r->allowance1, r->vRef);
+        slVMirrorArea(r->allowance2, r->vRef);
+        mirrorLevel(r, kOspSlotXA);
+        mirrorLevel(r, kOspSlotXB);
+    }
+}
+
+bool differs(tagfposuv a, tagfposuv b)
+{
+    return std::fabs(a.u - b.u) >= kTolerance || std::fabs(a.v - b.v) >= kTolerance;
+}
+
+// The blank closes onto the contour's end; without one, the contour closes back up to the
+// level of its first point.
+void closeAreas(tagLatheCycle* r)
+{
+    tagArea* blank = r->allowance2;
+    tagArea* a1 = r->allowance1;
+    if (blank->first) {
+        const tagfposuv contourEnd = a1->last->end;
+        blank->first->start = a1->first->end;
+        if (differs(blank->last->end, contourEnd))
+            slPutAreaPrim(blank, kSlPrimFeed, blank->last->end, contourEnd, {0, 0}, 0);
+        else
+            blank->last->end = contourEnd;
+        return;
+    }
+    const tagfposuv first = a1->first->start, last = a1->last->end;
+    if (first.v > last.v)
+        slPutAreaPrim(a1, kSlPrimFeed, last, {last.u, first.v}, {0, 0}, kOspClosingElement);
+}
+
+void endContour()
+{
+    tagLatheCycle* r = record();
+    dropHook();
+    if (r->tracking == kPassOver) {
+        ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
+        retire();
+        return;
+    }
+    if (!r->contour->first) {
+        cycReportBlock(kMsgLatheCycleOpen, kLocationEnd);
+        lcJumpToText(r->returnPosition);
+        retire();
+        return;
+    }
+    ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
+    const bool outside = r->slots[kSlotStartX] >= r->contour->first->end.v;
+    const double dv = lcGiven(r, kOspSlotU) ? (outside ? 1 : -1) * r->slots[kOspSlotU] / 2 : 0.0;
+    const double du = lcValue(r, kOspSlotW);
+    r->allowance1 = slCreateArea();
+    if (!r->allowance1) {
+        cycReportBlock(kMsgLatheCycleRecord, kLocationEnd);
+        retire();
+        return;
+    }
+    r->allowance1->plane = 7;
+    slCopyArea(r->allowance1, r->contour);
+    slTransArea(r->allowance1, {du, dv});
+    buildFrame(r, outside);
+    closeAreas(r);
+    if (r->executor)
+        r->executor(r);
+    lcJumpToText(r->returnPosition);
+    r->hasReturnPosition = 0;
+    if (isCompensating(ncModal().radiusCompMode))
+        cycReportBlock(kMsgCompensationOn, 210);
+    retire();
+}
+
+const wchar_t* const kChangeNames[] = {L"XA", L"XB", L"ZA", L"ZB", L"DA", L"DB", L"FA", L"FB"};
+
+} // namespace
+
+void lcOspReleaseContourCycle()
+{
+    dropHook();
+    g_cell = txlDestroyLatheCycle(record());
+}
+
+long kwLCycle80Osp(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan() || !record())
+        return 0;
+    endContour();
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+long kwLCycle81Osp(AddressDefinition*, KeywordDefinition*) { return contourStart(81, 204); }
+long kwLCycle82Osp(AddressDefinition*, KeywordDefinition*) { return contourStart(82, 205); }
+long kwLCycle83Osp(AddressDefinition*, KeywordDefinition*) { return contourStart(83, 206); }
+
+long kwLCycle84Osp(AddressDefinition*, KeywordDefinition*)
+{
+    if (ncInPreScan() || record())
+        return 0;
+    tagLatheCycle* r = txlCreateLatheCycle();
+    g_cell = r;
+    if (!r)
+        return lcReport(kMsgLatheCycleRecord, 207), 0;
+    for (int i = 0; i < 8; ++i) {
+        vardats v;
+        std::wcsncpy(v.name, kChangeNames[i], kVardatsNameChars - 1);
+        cncReadVariable(&v, 3);
+        if (v.kind == 1)
+            lcSet(r, kOspSlotXA + i, v.value);
+    }
+    return 0;
+}
+
+long kwLCycle85Osp(AddressDefinition*, KeywordDefinition* def) { return contourCycle({85, 208}, def); }
+long kwLCycle86Osp(AddressDefinition*, KeywordDefinition* def) { return contourCycle({86, 209}, def); }
+long kwLCycle87Osp(AddressDefinition*, KeywordDefinition* def) { return contourCycle({87, 210}, def); }
+long kwLCycle88Osp(AddressDefinition*, KeywordDefinition* def) { return contourCycle({88, 211}, def); }

@@ -1,0 +1,75 @@
+// The OSP conversion forms of a turning centre with a C axis: a line or arc in the polar X-C
+// form (milling on the end face) and an arc on the developed cylinder surface. Each only
+// sequences the motion handlers: the conversion starts, the block's words are converted, the
+// ordinary move runs, the conversion ends.
+#include <cwchar>
+
+#include "core/modal_state.h"
+#include "cycles/nc_cycles.h"
+#include "handlers/handler_support.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/polar_coordinates.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+using MoveHandler = long (*)(AddressDefinition*, KeywordDefinition*);
+
+// A function entry with nothing but the options the arc handlers read: the arc radius from the
+// L word.
+KeywordDefinition radiusFromL()
+{
+    KeywordDefinition def;
+    std::wcsncpy(def.options[0].data(), L"radius=L", kKeywordOptionChars);
+    return def;
+}
+
+bool conversionWaiting() { return ncOspConvState().waiting != 0; }
+
+// The polar X-C form: converted when the conversion starts or runs, else the plain move (arcs
+// only converted).
+long polarForm(AddressDefinition* address, KeywordDefinition* def, MoveHandler move, bool arc)
+{
+    ncConvCoordUpdate();
+    ncConvCoordBegin(def);
+    if (!conversionWaiting()) {
+        if (arc)
+            ncBlockState().moveDone = 1; // an arc has no plain form
+        return arc ? 0 : move(address, def);
+    }
+    ncConvCoordPolar();
+    KeywordDefinition arcDef = radiusFromL();
+    const long result = move(address, arc ? &arcDef : def);
+    ncConvCoordEnd();
+    return result;
+}
+
+// An arc on the cylinder whose radius is the current X: cylindrical interpolation on for the
+// arc with the block's own C word, off again after it.
+long cylinderArc(AddressDefinition* address, KeywordDefinition* def, MoveHandler arc)
+{
+    BlockWord* c = ncWord(L'C');
+    const BlockWord kept = *c;
+    KeywordDefinition switchDef;
+    switchDef.options[0] = def->options[0];
+    switchDef.options[1] = def->options[1];
+    c->present = 1;
+    c->value = ncModal().programPos.x;
+    kwCylindercoord(address, &switchDef);
+    *c = kept;
+    KeywordDefinition arcDef = radiusFromL();
+    const long result = arc(address, &arcDef);
+    c->present = 1;
+    c->value = 0.0;
+    kwCylindercoord(address, &switchDef);
+    *c = kept;
+    return result;
+}
+
+} // namespace
+
+long kwLZxcform101Osp(AddressDefinition* a, KeywordDefinition* d) { return polarForm(a, d, kwCuttingMove, false); }
+long kwLZxcform102Osp(AddressDefinition* a, KeywordDefinition* d) { return polarForm(a, d, kwClwMove, true); }
+long kwLZxcform103Osp(AddressDefinition* a, KeywordDefinition* d) { return polarForm(a, d, kwCcwMove, true); }
+long kwLZxcform132Osp(AddressDefinition* a, KeywordDefinition* d) { return cylinderArc(a, d, kwClwMove); }
+long kwLZxcform133Osp(AddressDefinition* a, KeywordDefinition* d) { return cylinderArc(a, d, kwCcwMove); }

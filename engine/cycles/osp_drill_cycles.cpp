@@ -1,0 +1,201 @@
+// The OSP lathe drilling cycles: one block drills an axial hole along Z or a radial one along
+// X, repeated at equal C angles. The clearance K (axial) or I (radial) persists from block to
+// block and chooses the drilling axis; a block that follows another OSP cycle keeps the
+// initial level and the bottom. The cancel runs a chained thread's return.
+#include <cmath>
+#include <cwchar>
+#include <initializer_list>
+#include <string>
+
+#include "core/modal_state.h"
+#include "core/run_state.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/lathe_cycles.h"
+#include "cycles/nc_cycles.h"
+#include "cycles/osp_turn_cycles.h"
+#include "handlers/corner_engine.h"
+#include "handlers/feed_dwell.h"
+#include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/position_transforms.h"
+#include "kinematics/kin_path_record.h"
+#include "macro/modal_calls.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr long kLocationDrill = 177;
+constexpr int kWordIndexX = 56, kWordIndexZ = 58;
+constexpr double kPositioningTag = 12.0;
+
+// The drilling axis from the block's or the stored clearances; false after reporting.
+bool chooseDrillAxis(OspTurnAxes& axes)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const bool k = ospWord(L'K'), i = ospWord(L'I');
+    const bool axial = k || (!i && c.kLevel >= 0);
+    if (!k && !i && c.kLevel < 0 && c.iLevel < 0) {
+        ospReport(kMsgLatheWordValue, kLocationDrill);
+        return false;
+    }
+    axes = axial ? OspTurnAxes{2, 0} : OspTurnAxes{0, 2};
+    c.drillingAxis = axial ? kWordIndexZ : kWordIndexX;
+    double& stored = axial ? c.kLevel : c.iLevel;
+    if (axial ? k : i) {
+        stored = ospWordValue(axial ? L'K' : L'I'); // stored even when refused
+        if (stored < 0) {
+            ospReport(kMsgLatheWordValue, kLocationDrill);
+            return false;
+        }
+    }
+    return true;
+}
+
+double clearance(double stored) { return stored >= 0 ? stored : 0.0; }
+
+// The initial, approach and bottom levels of the block; a block that follows another OSP cycle
+// keeps the initial level and, without R or the drilling word, the bottom.
+void takeLevels(const OspTurnAxes& axes)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    ModalState& m = ncModal();
+    const bool continuing = m.motionCode == kMoveCycle;
+    if (!continuing)
+        c.initialLevel = posAt(m.programPos, axes.drill);
+    c.rLevel = c.initialLevel - clearance(c.iLevel) - clearance(c.kLevel);
+    if (!continuing) {
+        m.motionCode = kMoveCycle;
+        c.bottomLevel = c.rLevel;
+    }
+    const wchar_t drillLetter = axes.drill == 0 ? L'X' : L'Z';
+    if (ospWord(L'R'))
+        c.bottomLevel = c.rLevel - (axes.drill == 0 ? ospWordValue(L'R') / 2 : ospWordValue(L'R'));
+    if (ospWord(drillLetter))
+        c.bottomLevel = ospWordValue(drillLetter);
+    c.shownBottomLevel = c.bottomLevel;
+}
+
+struct DrillBlock {
+    int markerType;
+    double dwellMinutes;
+};
+
+// One hole at C: positioning that turns C, the marker, approach, feed, return.
+void drillHole(const OspTurnAxes& axes, const DrillBlock& b, txpos hole, double cAngle)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const txpos off = cycOffsets();
+    ospPutRotaryRecord(hole + off, cAngle, kMotionTypeRapid, kPositioningTag);
+    txpos t = hole + off;
+    mofPutLine(t, static_cast<int16_t>(b.markerType), kLineKindCycle2);
+    posAt(t, axes.drill) = c.rLevel + posAt(off, axes.drill);
+    cycPutMove(t, kMotionTypeRapid, kLineKindCycle1);
+    posAt(t, axes.drill) = c.bottomLevel + posAt(off, axes.drill);
+    cycPutHoleFeed(t);
+    ncModal().extraTime += b.dwellMinutes;
+    cycPutReturnMove(t, axes.drill, c.rLevel + posAt(off, axes.drill), kMotionTypeRapid);
+    if (c.returnMode == kReturnToInitial) {
+        posAt(t, axes.drill) = c.initialLevel + posAt(off, axes.drill);
+        cycPutReturnRapid(t);
+    }
+    cycShowCycleText();
+}
+
+void drillExpand(const DrillBlock& b)
+{
+    ospPendingThreadReturn() = nullptr; // a chained thread's return is dropped, not run
+    const bool halve = ospXIsDiameter();
+    ospHalveWord(L'X', halve);
+    ospHalveWord(L'I', halve);
+    OspTurnAxes axes;
+    if (!chooseDrillAxis(axes))
+        return;
+    long count = 1;
+    double step = 0;
+    if (!ospRepetitions(kLocationDrill, count, step))
+        return;
+    ospApplyFeedWord();
+    HoleCycleState& c = cycHoleCycleState();
+    if (c.memorizeRequest == kMemorizeRequested) {
+        c.memorizeRequest = 0;
+        count = 0;
+    }
+    takeLevels(axes);
+    const wchar_t sideLetter = axes.side == 0 ? L'X' : L'Z';
+    double cAngle = ospWord(L'C') ? ospWordValue(L'C') : ospProgramC();
+    for (long i = 0; i < count; ++i) {
+        txpos hole = ncModal().programPos;
+        if (ospWord(sideLetter))
+            posAt(hole, axes.side) = ospWordValue(sideLetter);
+        if (ospWord(L'Y'))
+            hole.y = ospWordValue(L'Y');
+        if (i > 0)
+            cAngle += step;
+        drillHole(axes, b, hole, cAngle);
+    }
+    cycShowBottomLevel();
+}
+
+long drillCycle(AddressDefinition* address, KeywordDefinition* def, int number, int markerType, bool dwellByE)
+{
+    if (ospScanRun())
+        return 0;
+    cycSetCycleText(number, address, def);
+    HoleCycleState& c = cycHoleCycleState();
+    const uint16_t mode = ncDefOption(def, 0)[0] == L'1' || ospHasMCode(136) ? kReturnToInitial : kReturnToRLevel;
+    bool any = false;
+    for (wchar_t letter : {L'X', L'Y', L'Z', L'R', L'C'})
+        any = any || ospWord(letter);
+    if (!any)
+        return 0;
+    const double dwellSeconds =
+        dwellByE && ospWord(L'E') ? std::trunc(ospWordValue(L'E')) * ncFeedSettings().dwellUnit : 0.0;
+    const uint16_t saved = c.returnMode;
+    c.returnMode = mode;
+    drillExpand({markerType, dwellSeconds / 60.0});
+    c.returnMode = saved;
+    ncBlockState().moveDone = 1;
+    ncReturnMacroLevel();
+    return 0;
+}
+
+} // namespace
+
+long kwLCycle178Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 178, 82, false); }
+long kwLCycle179Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 179, 83, false); }
+long kwLCycle181Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 181, 84, false); }
+long kwLCycle182Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 182, 85, true); }
+long kwLCycle183Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 183, 86, true); }
+long kwLCycle184Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 184, 87, true); }
+long kwLCycle189Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCycle(a, d, 189, 92, true); }
+
+long kwLCycle180Osp(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (OspThreadReturn back = ospPendingThreadReturn()) {
+        ospPendingThreadReturn() = nullptr;
+        back();
+    }
+    std::wstring& inserted = ncInsertedBlock();
+    if (inserted.size() + 4 <= kInsertedBlockChars)
+        inserted += L"G00\n"; // the rapid block that ends the cycle mode
+    cycSetCycleText(180, address, def);
+    cycShowCycleText();
+    HoleCycleState& c = cycHoleCycleState();
+    c.iLevel = c.kLevel = kTosnucLevelUnset;
+    c.ospDepth = c.ospAllowanceU = c.ospAllowanceW = 0.0;
+    return 0;
+}
+
+long kwLChamferOsp(AddressDefinition*, KeywordDefinition*)
+{
+    ncCornerEngines().chamferRequest = 1;
+    return 0;
+}
+
+long kwLFilletOsp(AddressDefinition*, KeywordDefinition*)
+{
+    ncCornerEngines().filletRequest = 1;
+    return 0;
+}

@@ -1,0 +1,233 @@
+// The OSP level roughing G85: straight passes parallel to Z, one X level after the other from
+// the top of the stock towards the contour, the depth of cut and the feed changing by X level
+// as G84 set them. Each level is cut in pieces: the stretches of the level that lie in the
+// stock, found as pairs of crossings of the level with the stock's boundary (the contour
+// closed up to the start level, or the contour and the blank). Every piece is reached from
+// above the start level, fed down from the level above, cut along, and left by a retract away
+// from its far wall; the run ends with a 45-degree return to the contour's first point.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/modal_state.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/lathe_cycles.h"
+#include "cycles/osp_contour.h"
+#include "handlers/position_transforms.h"
+
+namespace {
+
+constexpr long kLocationRough = 208;
+constexpr double kReach = 1000.0; // how far along -Z a level is searched for crossings
+constexpr double kSameCrossing = 1e-6;
+constexpr double kRetryStep = 0.003; // beyond the crossing search's tolerance
+constexpr double kMaxLevels = 1e5;
+
+struct Region {
+    bool given = false;
+    double level = 0, depth = 0, feed = 0;
+    bool feedGiven = false;
+};
+
+// The depth changes by X level, in the canonical frame and radii.
+struct LevelRules {
+    double depth = 0, feed = 0;
+    Region a, b;
+    // The region of level L: B below XB, else A below XA, else the base.
+    void of(double level, double& d, double& f, bool& feedGiven) const
+    {
+        const Region* r = b.given && level < b.level ? &b : a.given && level < a.level ? &a : nullptr;
+        d = r ? r->depth : depth;
+        f = r ? r->feed : feed;
+        feedGiven = r ? r->feedGiven : true;
+    }
+};
+
+// The regions G84 gave, checked: XB needs XA below it, each region its depth above 0.
+bool readRules(const tagLatheCycle* r, double k, LevelRules& rules)
+{
+    rules.depth = k * r->slots[kOspSlotDepth];
+    rules.feed = r->slots[kOspSlotFeed];
+    const bool xa = lcGiven(r, kOspSlotXA), xb = lcGiven(r, kOspSlotXB);
+    const bool da = lcGiven(r, kOspSlotDA), db = lcGiven(r, kOspSlotDB);
+    if ((xb && !xa) || (xa && !da) || (xb && !db))
+        return false;
+    rules.a = {xa, k * lcValue(r, kOspSlotXA), k * lcValue(r, kOspSlotDA), lcValue(r, kOspSlotFA),
+               lcGiven(r, kOspSlotFA)};
+    rules.b = {xb, k * lcValue(r, kOspSlotXB), k * lcValue(r, kOspSlotDB), lcValue(r, kOspSlotFB),
+               lcGiven(r, kOspSlotFB)};
+    if (xa && xb && rules.b.level > rules.a.level)
+        return false;
+    return !(xa && !(rules.a.depth > 0)) && !(xb && !(rules.b.depth > 0)) && rules.depth > 0;
+}
+
+// The stretches of level v inside the boundary: crossings sorted from the start side, in
+// pairs. A crossing found twice (a vertex on the level that is no joint of the search) moves
+// the search a little below the level.
+std::vector<tagfposuv> levelCrossings(tagArea* boundary, double u0, double v)
+{
+    tagfposuv points[kSlAreaMaxCrossings];
+    tagPrimList* prims[kSlAreaMaxCrossings];
+    double below = v;
+    for (int attempt = 0; attempt < 3; ++attempt, below -= kRetryStep) {
+        const long n = slGetCrossPos(boundary, {u0, below}, {u0 - kReach, below}, points, prims);
+        std::vector<tagfposuv> out(points, points + std::min<long>(n, kSlAreaMaxCrossings));
+        std::sort(out.begin(), out.end(), [](tagfposuv a, tagfposuv b) { return a.u > b.u; });
+        bool twice = false;
+        for (size_t i = 1; i < out.size(); ++i)
+            twice = twice || std::fabs(out[i].u - out[i - 1].u) < kSameCrossing;
+        if (twice)
+            continue;
+        for (tagfposuv& p : out)
+            p.v = v;
+        return out;
+    }
+    return {};
+}
+
+struct Roughing {
+    const tagLatheCycle* r;
+    double safe;      // the start level: above all the stock
+    double clearance; // of the retracts
+    tagfposuv at;     // where the tool is
+
+    void rapid(tagfposuv p)
+    {
+        lcOspRapid(r, p.v, p.u);
+        at = p;
+    }
+    void cut(tagfposuv p)
+    {
+        lcOspOutputSegment(r, kLatheCut, p.v, 0, p.u, 0, 0, 0);
+        at = p;
+    }
+    // One piece of level v from a to b (a nearer the start); the level above was `above`.
+    void piece(tagfposuv a, tagfposuv b, double above)
+    {
+        if (at.v < safe)
+            rapid({at.u, safe});
+        rapid({a.u, safe});
+        rapid({a.u, std::min(safe, above)});
+        cut(a);
+        cut(b);
+        const double back = std::min(clearance, a.u - b.u);
+        cut({b.u + back, std::min(b.v + clearance, above)});
+    }
+};
+
+// A stretch of the level that runs along the boundary has no stock to cut.
+bool onBoundary(tagArea* boundary, tagfposuv middle)
+{
+    constexpr double kHalf = 0.0005;
+    return slGetCrossPos(boundary, {middle.u, middle.v - kHalf}, {middle.u, middle.v + kHalf}, nullptr, nullptr) > 0;
+}
+
+void outputFeed(const tagLatheCycle* r, double feed) { lcOspOutputSegment(r, kLatheFeed, feed, 0, 0, 0, 0, 0); }
+
+// From the last retract to the contour's first point: a 45-degree leg, then straight.
+void returnToFirstPoint(Roughing& g, tagfposuv p0)
+{
+    const double dx = p0.v - g.at.v, dz = p0.u - g.at.u;
+    if (std::fabs(dz) > std::fabs(dx))
+        g.rapid({g.at.u + std::copysign(std::fabs(dx), dz), p0.v});
+    else
+        g.rapid({p0.u, g.at.v + std::copysign(std::fabs(dz), dx)});
+    g.rapid(p0);
+}
+
+// The levels from top down to where the boundary leaves fewer than two crossings.
+long roughLevels(const tagLatheCycle* r, tagArea* boundary, const LevelRules& rules, double top, tagfposuv p0)
+{
+    Roughing g{r, r->slots[kSlotStartX], lcValue(r, kOspSlotClearance), {r->slots[kSlotStartZ], r->slots[kSlotStartX]}};
+    double current = rules.depth;
+    long levels = 0;
+    for (double level = top;;) {
+        double depth = 0, feed = 0;
+        bool feedGiven = false;
+        rules.of(level, depth, feed, feedGiven);
+        if (depth != current) {
+            current = depth;
+            if (feedGiven)
+                outputFeed(r, feed);
+        }
+        const double above = level;
+        level -= current;
+        const std::vector<tagfposuv> crossings = levelCrossings(boundary, p0.u + 1, level);
+        if (crossings.size() < 2 || ++levels > kMaxLevels)
+            break;
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+            if (!onBoundary(boundary, slGetCenterPos(crossings[i], crossings[i + 1])))
+                g.piece(crossings[i], crossings[i + 1], above);
+    }
+    if (levels > 0)
+        returnToFirstPoint(g, p0);
+    return 0;
+}
+
+// The highest point of the area's elements.
+double topOf(const tagArea* area)
+{
+    double top = area->first->start.v;
+    for (const tagPrimList* e = area->first; e; e = e->next)
+        top = std::max({top, e->start.v, e->end.v});
+    return top;
+}
+
+// Too many levels for one block: a depth far below the stock's height.
+bool tooManyLevels(double height, const LevelRules& rules)
+{
+    double least = rules.depth;
+    if (rules.a.given)
+        least = std::min(least, rules.a.depth);
+    if (rules.b.given)
+        least = std::min(least, rules.b.depth);
+    return height / least > kMaxLevels;
+}
+
+long lcOspRoughFromBar(const tagLatheCycle* r, tagArea* area, const LevelRules& rules)
+{
+    const tagfposuv p0 = area->first->start;
+    return roughLevels(r, area, rules, p0.v, p0);
+}
+
+// The stock between the blank and the contour: one boundary of the contour's own elements (not
+// the approach from the start, nor the closing ones) and the blank's.
+long lcOspRoughFromBlank(const tagLatheCycle* r, tagArea* blank, tagArea* area, const LevelRules& rules)
+{
+    tagArea* boundary = slCreateArea();
+    if (!boundary) {
+        cycReportBlock(kMsgLatheCycleRecord, kLocationRough);
+        return kMsgLatheCycleRecord;
+    }
+    for (const tagPrimList* e = area->first ? area->first->next : nullptr; e; e = e->next)
+        if (!(e->flags & kOspClosingElement))
+            slPutAreaPrim(boundary, e->kind, e->start, e->end, e->centre, 0);
+    for (const tagPrimList* e = blank->first; e; e = e->next)
+        slPutAreaPrim(boundary, e->kind, e->start, e->end, e->centre, 0);
+    const long result =
+        roughLevels(r, boundary, rules, std::min(topOf(blank), r->slots[kSlotStartX]), area->first->start);
+    slDestroyArea(boundary);
+    return result;
+}
+
+} // namespace
+
+long lcOspRoughExec(tagLatheCycle* r)
+{
+    ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
+    const double k = (r->mirrorFlags & kLatheMirror45) ? 1.0 : 0.5;
+    LevelRules rules;
+    if (!readRules(r, k, rules)) {
+        cycReportBlock(kMsgLatheWordValue, kLocationRough);
+        return kMsgLatheWordValue;
+    }
+    r->slots[kOspSlotDepth] = rules.depth;
+    const tagArea* a1 = r->allowance1;
+    if (tooManyLevels(std::fabs(r->slots[kSlotStartX] - a1->first->end.v) + topOf(a1) - a1->first->end.v, rules)) {
+        cycReportBlock(kMsgLatheWordValue, kLocationRough);
+        return kMsgLatheWordValue;
+    }
+    if (r->allowance2 && r->allowance2->first)
+        return lcOspRoughFromBlank(r, r->allowance2, r->allowance1, rules);
+    return lcOspRoughFromBar(r, r->allowance1, rules);
+}

@@ -1,0 +1,232 @@
+// The OSP plunge-and-traverse cycle: each pass feeds the drilling axis a step deeper and then
+// feeds the other axis across to the end point, one way or zig-zag, like a groove widened pass
+// by pass, repeated at equal C angles. It shares the drilling axis choice and the levels with
+// the drilling cycles.
+#include <cmath>
+#include <vector>
+
+#include "core/modal_state.h"
+#include "core/run_state.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/lathe_cycles.h"
+#include "cycles/nc_cycles.h"
+#include "cycles/osp_turn_cycles.h"
+#include "macro/modal_calls.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr long kLocationPlunge = 178;
+constexpr int kMarkerType = 93;
+constexpr double kPositioningTag = 12.0;
+constexpr double kMaxPasses = 1e6;
+constexpr int kOneWay = 211, kZigzag = 212, kStepsOfD = 213, kEqualSteps = 214;
+
+// The switches a G190 block leaves for the following ones, and the last lateral ends.
+struct PlungeModes {
+    int feedMode = kOneWay;
+    int stepMode = kStepsOfD;
+    double lateralEndX = 0, lateralEndZ = 0;
+};
+PlungeModes& plungeModes()
+{
+    static PlungeModes modes;
+    return modes;
+}
+
+void readModes()
+{
+    PlungeModes& p = plungeModes();
+    for (int code : {kOneWay, kZigzag})
+        if (ospHasMCode(code))
+            p.feedMode = code;
+    for (int code : {kStepsOfD, kEqualSteps})
+        if (ospHasMCode(code))
+            p.stepMode = code;
+}
+
+struct PlungeBlock {
+    OspTurnAxes axes;
+    double allowance = 0; // beyond the bottom
+    double lateral = 0;   // increment across
+};
+
+// A value stored before it is tested: false after reporting when the test fails.
+bool storeChecked(double& slot, double value, bool refused)
+{
+    slot = value;
+    if (refused)
+        ospReport(kMsgLatheWordValue, kLocationPlunge);
+    return !refused;
+}
+
+// The operation (axial or radial) and its stored words; false after reporting.
+bool readOperation(PlungeBlock& b)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    const bool k = ospWord(L'K'), i = ospWord(L'I');
+    if (!k && !i && !(c.kLevel > 0) && !(c.iLevel > 0))
+        return storeChecked(c.ospDepth, c.ospDepth, true);
+    const bool axial = k || (!i && c.kLevel > 0);
+    b.axes = axial ? OspTurnAxes{2, 0} : OspTurnAxes{0, 2};
+    const wchar_t clearanceLetter = axial ? L'K' : L'I', allowanceLetter = axial ? L'W' : L'U';
+    double& allowance = axial ? c.ospAllowanceW : c.ospAllowanceU;
+    const double half = axial ? 1.0 : 0.5;
+    if (ospWord(clearanceLetter) &&
+        !storeChecked(axial ? c.kLevel : c.iLevel, ospWordValue(clearanceLetter), ospWordValue(clearanceLetter) < 0))
+        return false;
+    if (ospWord(allowanceLetter) &&
+        !storeChecked(allowance, ospWordValue(allowanceLetter) * half, ospWordValue(allowanceLetter) < 0))
+        return false;
+    if (ospWord(L'D') && !storeChecked(c.ospDepth, ospWordValue(L'D') * half, !(ospWordValue(L'D') > 0)))
+        return false;
+    b.allowance = allowance;
+    PlungeModes& p = plungeModes();
+    const wchar_t lateralLetter = axial ? L'X' : L'Z';
+    double& end = axial ? p.lateralEndX : p.lateralEndZ;
+    if (ospWord(lateralLetter))
+        end = ospWordValue(lateralLetter);
+    b.lateral = end - posAt(ncModal().programPos, b.axes.side);
+    c.drillingAxis = axial ? 58 : 56;
+    return true;
+}
+
+void takeLevels(const OspTurnAxes& axes)
+{
+    HoleCycleState& c = cycHoleCycleState();
+    ModalState& m = ncModal();
+    if (m.motionCode != kMoveCycle) {
+        c.initialLevel = posAt(m.programPos, axes.drill);
+        if (c.kLevel == kTosnucLevelUnset)
+            c.rLevel = c.initialLevel - c.iLevel;
+        else if (c.iLevel == kTosnucLevelUnset)
+            c.rLevel = c.initialLevel - c.kLevel;
+        m.motionCode = kMoveCycle;
+        c.bottomLevel = c.rLevel;
+    }
+    const wchar_t drillLetter = axes.drill == 0 ? L'X' : L'Z';
+    if (ospWord(drillLetter))
+        c.bottomLevel = ospWordValue(drillLetter);
+    c.shownBottomLevel = c.bottomLevel;
+}
+
+// The depth of every pass: from the approach level in steps, the bottom plus the allowance,
+// then the bottom itself; false when the passes would be too many.
+bool passDepths(double allowance, std::vector<double>& depths)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const double total = c.bottomLevel + allowance - c.rLevel, span = std::fabs(total);
+    const double d = c.ospDepth;
+    double m = d > 0 ? std::floor(span / d) : 0, s = total;
+    if (m > kMaxPasses)
+        return false;
+    if (d <= 0 || m <= 0) {
+        m = 1;
+    } else if (plungeModes().stepMode == kStepsOfD) {
+        s = std::copysign(d, total);
+        if (m * d < span)
+            m += 1;
+    } else {
+        while (m * d <= span + 1e-10)
+            m += 1;
+        s = total / m;
+        if (span > m * std::fabs(s))
+            m += 1;
+    }
+    const long passes = static_cast<long>(m) + 2;
+    depths.clear();
+    for (long p = 0; p < passes - 1; ++p)
+        depths.push_back(std::fabs(s) * static_cast<double>(p) < span ? c.rLevel + s * static_cast<double>(p)
+                                                                      : c.rLevel + total);
+    depths.push_back(c.bottomLevel);
+    return true;
+}
+
+// The passes of one repetition from the lateral start.
+void plungePasses(const PlungeBlock& b, const std::vector<double>& depths, txpos t)
+{
+    const HoleCycleState& c = cycHoleCycleState();
+    const int drill = b.axes.drill, side = b.axes.side;
+    const double off = posAt(cycOffsets(), drill), start = posAt(t, side);
+    auto drillTo = [&](double level, int type) {
+        posAt(t, drill) = level + off;
+        cycPutMove(t, type, kLineKindCycle1);
+    };
+    auto across = [&](double to) {
+        posAt(t, side) = to;
+        cycPutMove(t, kMotionTypeCutting, kLineKindCycle1);
+    };
+    if (plungeModes().feedMode == kOneWay) {
+        for (double depth : depths) {
+            drillTo(c.rLevel, kMotionTypeRapid);
+            drillTo(depth, kMotionTypeCutting);
+            across(start + b.lateral);
+            drillTo(c.rLevel, kMotionTypeRapid);
+            cycPutReturnMove(t, side, start, kMotionTypeRapid);
+        }
+        return;
+    }
+    drillTo(c.rLevel, kMotionTypeRapid);
+    for (size_t p = 0; p < depths.size(); ++p) {
+        drillTo(depths[p], kMotionTypeCutting);
+        across(p % 2 == 0 ? start + b.lateral : start);
+    }
+    if (depths.size() % 2 == 1) { // the last pass was even: it ended across
+        drillTo(c.rLevel, kMotionTypeRapid);
+        cycPutReturnMove(t, side, start, kMotionTypeRapid);
+    } else {
+        cycPutReturnMove(t, drill, c.rLevel + off, kMotionTypeRapid);
+    }
+}
+
+void plungeExpand()
+{
+    ospHalveWord(L'I', ospXIsDiameter());
+    PlungeBlock b;
+    if (!readOperation(b))
+        return;
+    long count = 1;
+    double step = 0;
+    if (!ospRepetitions(kLocationPlunge, count, step))
+        return;
+    ospApplyFeedWord();
+    HoleCycleState& c = cycHoleCycleState();
+    const bool memorize = c.memorizeRequest == kMemorizeRequested;
+    if (memorize)
+        c.memorizeRequest = 0;
+    takeLevels(b.axes);
+    std::vector<double> depths;
+    if (!passDepths(b.allowance, depths)) {
+        ospReport(kMsgLatheWordValue, kLocationPlunge);
+        return;
+    }
+    double cAngle = ospWord(L'C') ? ospWordValue(L'C') : ospProgramC();
+    for (long i = 0; i < (memorize ? 0 : count); ++i) {
+        if (i > 0)
+            cAngle += step;
+        const txpos t = ncModal().programPos + cycOffsets();
+        ospPutRotaryRecord(t, cAngle, kMotionTypeRapid, kPositioningTag);
+        mofPutLine(t, kMarkerType, kLineKindCycle2);
+        plungePasses(b, depths, t);
+        cycShowCycleText();
+    }
+    cycShowBottomLevel();
+}
+
+} // namespace
+
+long kwLCycle190Osp(AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ospScanRun())
+        return 0;
+    ospHalveWord(L'X', ospXIsDiameter());
+    cycSetCycleText(190, address, def);
+    readModes();
+    if (!ospWord(L'X') && !ospWord(L'Z') && !ospWord(L'C'))
+        return 0;
+    plungeExpand();
+    ncBlockState().moveDone = 1;
+    ncReturnMacroLevel();
+    return 0;
+}

@@ -1,0 +1,46 @@
+// The OSP turning-centre cycles that drill, plunge and cut threads with a driven tool: the
+// words as the program wrote them, the positioning record that turns C, the repetition of a
+// cycle at equal C angles, and the pending return of a chained thread cut.
+#pragma once
+#include "handlers/pos_math.h"
+#include "sl_types.h"
+
+struct AddressDefinition;
+struct KeywordDefinition;
+
+constexpr long kMsgOspCount = -2525;
+// Most repetitions of one cycle block around C.
+constexpr long kOspMaxRepetitions = 65535;
+
+// Axis indexes of a turning cycle (0 X, 2 Z): the axis that drills or threads, the other.
+struct OspTurnAxes {
+    int drill = 2, side = 0;
+};
+
+// A word as written (no input-unit scaling); present or not.
+bool ospWord(wchar_t letter);
+double ospWordValue(wchar_t letter);
+// Halves the word in the block (a diameter on a diameter-programmed lathe) when asked.
+void ospHalveWord(wchar_t letter, bool halve);
+// X words are diameters the cycles halve: a diameter lathe with X in diameter setting.
+bool ospXIsDiameter();
+// A positioning or synchronised record (code 1621) to p with C at c: the rotary values of the
+// path's kinematics, the interpolation tag, C as its last value; the program position and C
+// follow it.
+void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag);
+double ospProgramC();
+// The holes of a block at equal C angles: Q's integer part (0 counts 1), step 360 / n; false
+// after reporting a count beyond the bound.
+bool ospRepetitions(long location, long& count, double& step);
+// Reports the number at location with the block as detail; the block stays consumed.
+void ospReport(long number, long location);
+// The runs that only scan the program: the cycles move nothing there.
+bool ospScanRun();
+// Whether one of the block's M words is the code.
+bool ospHasMCode(int code);
+// The block's F, run as an ordinary F word.
+void ospApplyFeedWord();
+
+// The return a chained thread cut leaves for the cancel; null when none.
+using OspThreadReturn = void (*)();
+OspThreadReturn& ospPendingThreadReturn();

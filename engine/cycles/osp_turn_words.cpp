@@ -1,0 +1,108 @@
+// What the OSP turning-centre cycles share: the words as written, the C positioning record,
+// the repetitions around C and the pending return of a chained thread.
+#include <cmath>
+
+#include "core/modal_state.h"
+#include "core/run_state.h"
+#include "core/work_offset_state.h"
+#include "cycles/hole_cycles.h"
+#include "cycles/lathe_cycles.h"
+#include "cycles/osp_turn_cycles.h"
+#include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/position_transforms.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+
+namespace {
+constexpr int kAxisC = 2; // index of C among the rotary positions
+constexpr double kMCodeMatch = 1e-10;
+} // namespace
+
+bool ospWord(wchar_t letter) { return ncWord(letter)->present != 0; }
+
+double ospWordValue(wchar_t letter)
+{
+    const BlockWord* w = ncWord(letter);
+    return w->present ? w->value : 0.0;
+}
+
+void ospHalveWord(wchar_t letter, bool halve)
+{
+    BlockWord* w = ncWord(letter);
+    if (halve && w->present)
+        w->value /= 2;
+}
+
+bool ospXIsDiameter() { return mchDef().machine.latheMode == 1 && ncWord(L'X')->diameterMode != 2; }
+
+double ospProgramC() { return posAt(ncModal().programRotary, kAxisC); }
+
+void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag)
+{
+    ModalState& m = ncModal();
+    MultiAxisRecordValues values{};
+    values[0] = p.x, values[1] = p.y, values[2] = p.z;
+    txpos turns{0, 0, 0};
+    double angle = c;
+    kinCallHandler(turns, KIN_CMD_AXIS_VALUES, nullptr, nullptr, &angle, nullptr);
+    values[3] = turns.x, values[4] = turns.y, values[5] = turns.z;
+    values[6] = tag;
+    values[10] = m.lengthCompMode;
+    values[11] = m.toolLengthOffset.x, values[12] = m.toolLengthOffset.y, values[13] = m.toolLengthOffset.z;
+    const txpos off = ncCoordinateOffsetXYZ();
+    values[16] = off.x, values[17] = off.y, values[18] = off.z;
+    values[values.size() - 1] = c;
+    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindRapid);
+    m.moveEndPos = m.lastOutputPos = p;
+    posAt(m.programRotary, kAxisC) = c;
+    const txpos program = p - cycOffsets();
+    ncSetPositionFromProgram(program.x, program.y, program.z);
+}
+
+bool ospRepetitions(long location, long& count, double& step)
+{
+    count = 1;
+    step = 0.0;
+    if (!ospWord(L'Q'))
+        return true;
+    const double q = std::trunc(ospWordValue(L'Q'));
+    if (q < 0 || q > kOspMaxRepetitions) {
+        ospReport(q < 0 ? kMsgLatheWordValue : kMsgOspCount, location);
+        return false;
+    }
+    count = q == 0 ? 1 : static_cast<long>(q);
+    step = 360.0 / static_cast<double>(count);
+    return true;
+}
+
+void ospReport(long number, long location) { lcReport(number, location); }
+
+void ospApplyFeedWord()
+{
+    if (ospWord(L'F'))
+        kwFeedrate(nullptr, nullptr);
+}
+
+OspThreadReturn& ospPendingThreadReturn()
+{
+    static OspThreadReturn pending = nullptr;
+    return pending;
+}
+
+bool ospScanRun()
+{
+    const int16_t kind = runState().runKind;
+    return kind == kRunInitialModal || kind == kRunLookAheadScan;
+}
+
+bool ospHasMCode(int code)
+{
+    for (const BlockWord* m = ncWord(L'M'); m && m->present; m = m->next)
+        if (std::fabs(m->value - code) <= kMCodeMatch)
+            return true;
+    return false;
+}
