@@ -10,6 +10,8 @@ struct tagRvls;
 struct tagBiteShape;
 struct tagTmfcb;
 struct tagTmf;
+struct TXLstock;
+class tagToolList;
 
 // Move flags of a turning cut.
 constexpr long kTurnCutting = 0x1;       // cutting move (clear: rapid)
@@ -52,3 +54,30 @@ TXL_API long txlTurnCutRvl(tagRvls* stock, tagBiteShape* shape, long flags, txpo
 // half-plane; kind, centre and radius from the list). -1001 for a null list or frame.
 TXL_API long txlTurnCutRvlByTmf(tagRvls* stock, tagBiteShape* shape, long flags, tagTmfcb* list, tagTmf* frame,
                                 double feed, double spindle);
+
+// ---- Turning on the stock object ----------------------------------------------------------
+// How finely the tile stock is revolved: the count is raised to the next divisor of 360
+// (at most 360), giving a whole-degree step and chunks of a quarter turn plus one step.
+// 0, or -1001 for a count below 1 (the setting is kept).
+TXL_API long txlSetDivCntTurnCutStock(long count);
+TXL_API void txlGetDivTurnCutStock(long* stepDegrees, long* stepsPerChunk);
+
+// One turning move of the tool's insert on the stock object. start, end and centre are in
+// the machine frame (the stock's setting position is taken off, `plane` turns them into the
+// turning plane); `rotation` turns the insert outline; attribute, lead and startAngle go to
+// the profile cut as block position, feed and spindle, and attribute and startAngle (the
+// spindle's angle at the move, degrees) to the tile sweep; the lead is the thread's lead.
+// mode bit 1 cuts the revolved profile (kind 102/103 when the move is a chord of such an
+// arc), bit 2 the tile stock by revolution (straight moves, or arcs by flags 4/8), run only
+// when the profile cut removed material or a thread is cut. Results: the profile cut's, or
+// with the tile cut its status (0; the subtraction is queued and reports later through the
+// tile stock's last error); -1 for a null stock, tool or insert shape; -1031 for a move off
+// the turning plane; -1001 for a tile cut without tile stock, an outline that crosses
+// itself, a thread lead <= 0 or a thread of more than 100,000 turns.
+TXL_API long txlLinTurnStock(TXLstock* stock, tagToolList* tool, long flags, txpos start, txpos end, txpos centre,
+                             long attribute, double lead, double startAngle, const tagSLm4x4s* plane,
+                             const tagSLm4x4s* rotation, long mode, long kind);
+// An arc move: the profile cut alone (mode bit 1).
+TXL_API long txlArcTurnStock(TXLstock* stock, tagToolList* tool, long flags, txpos start, txpos end, txpos centre,
+                             long attribute, double lead, double startAngle, const tagSLm4x4s* plane,
+                             const tagSLm4x4s* rotation, long mode);
