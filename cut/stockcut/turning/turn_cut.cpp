@@ -134,6 +134,14 @@ TurnCutState StartState(tagRvls* stock, const tagBiteShape* shape, long flags)
     return state;
 }
 
+bool UseOutlines(TurnCutState& state, const turncut::ClockwiseOutlines& outlines)
+{
+    state.outline = outlines.outline();
+    state.bite = outlines.bite();
+    state.biteReversed = outlines.biteReversed();
+    return state.outline != nullptr;
+}
+
 } // namespace
 
 long txlTurnConvZXMove(txpos* start, txpos* end, txpos* centre, const tagSLm4x4s* orientation)
@@ -176,10 +184,8 @@ long txlTurnCutRvl(tagRvls* stock, tagBiteShape* shape, long flags, txpos start,
     if (kind == 0 || MoveLength2(kind, start, end, centre) <= kShortMove2)
         return 0;
     const turncut::ClockwiseOutlines outlines(*shape);
-    if (!outlines.outline())
+    if (!UseOutlines(state, outlines))
         return kSlErrNoMemory;
-    state.outline = outlines.outline();
-    state.bite = outlines.bite();
     DivisionCall call{&state, shape->cutColour, blockPos, turncut::MakeTurnAux(*shape, flags, feed, spindle)};
     slRvlDivideWith(kind, start, end, centre, kind == kRvlLine ? 1 : kArcDivisionsPerTurn, CutPiece, &call);
     return state.result;
@@ -200,10 +206,8 @@ long txlTurnCutRvlByTmf(tagRvls* stock, tagBiteShape* shape, long flags, tagTmfc
                     turncut::MakeTurnAux(*shape, flags, feed, spindle), list->motionType, list->centerPos,
                     list->radius};
     const turncut::ClockwiseOutlines outlines(*shape);
-    if (!outlines.outline())
+    if (!UseOutlines(state, outlines))
         return kSlErrNoMemory;
-    state.outline = outlines.outline();
-    state.bite = outlines.bite();
     long stop = 0;
     turncut::CutTurnPiece(state, piece, &stop);
     return state.result;

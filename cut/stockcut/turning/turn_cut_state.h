@@ -13,6 +13,7 @@ struct TurnCutState {
     const tagBiteShape* shape = nullptr;
     const tagRvlForms* outline = nullptr; // the shape's outlines, running clockwise
     const tagRvlForms* bite = nullptr;
+    bool biteReversed = false;
     long result = 0;
     tagRvlForms* firstMarked = nullptr;
     long markedCount = 0;
@@ -34,6 +35,8 @@ public:
     ~ClockwiseOutlines();
     const tagRvlForms* outline() const { return outline_; }
     const tagRvlForms* bite() const { return bite_; }
+    // Whether the cutting part runs reversed: its closing chord then starts where it ended.
+    bool biteReversed() const { return owned_[1] != nullptr; }
 
 private:
     const tagRvlForms* outline_ = nullptr;
@@ -67,12 +70,17 @@ long CheckTurnShape(const tagBiteShape* shape);
 // division of an arc.
 void CutTurnPiece(TurnCutState& state, const TurnPiece& piece, long* stop);
 
+// The check of move flag 0x2000: the tool's facet solids moved from s to e against the
+// stock; sets the result to a touch code, or clears a negative one when nothing touches.
+void CheckTurnCollision(TurnCutState& state, const txpos& s, const txpos& e);
+
 // The outline placed at Q (first n), at P (next n), and the paths of its points (2n):
 // 4n elements written into out, which has room for them. Returns 4n.
 long BuildSweptBiteForms(const TurnCutState& state, const TurnPiece& piece, txpos p, txpos q, tagRvlForms* out);
 
 // The leading side of the cutting part swept from s to e, as a new chain (null when it
-// cannot be made).
-tagRvlForms* BuildFrontOutline(const tagRvlForms* bite, txpos s, txpos e);
+// cannot be made). The path of the point where the closing chord ends is marked as closing
+// side; for a reversed cutting part that is the point where its chord starts.
+tagRvlForms* BuildFrontOutline(const tagRvlForms* bite, bool reversed, txpos s, txpos e);
 
 } // namespace turncut

@@ -81,7 +81,7 @@ long DivideAnswer(const TurnCutState& state, const tagRvls& stock, const txpos& 
 {
     if (IsDrillInsert(state.shape->kindCode))
         return 0;
-    Chain front(BuildFrontOutline(state.bite, s, e));
+    Chain front(BuildFrontOutline(state.bite, state.biteReversed, s, e));
     if (!front.solid.forms)
         return -1;
     if ((s.x < 0 && e.x < 1e-10) || (e.x < 0 && s.x < 1e-10))
@@ -263,6 +263,8 @@ void CutTurnPiece(TurnCutState& state, const TurnPiece& piece, long* stop)
         if (!IsRetried(state.result))
             break;
     }
+    if (state.flags & kTurnCheckCollide)
+        CheckTurnCollision(state, piece.start, piece.end);
 }
 
 } // namespace turncut

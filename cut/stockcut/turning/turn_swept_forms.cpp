@@ -210,7 +210,7 @@ tagRvlForms* JoiningLine(const tagRvlForms& b, const txpos& from, const txpos& t
 
 } // namespace
 
-tagRvlForms* BuildFrontOutline(const tagRvlForms* bite, txpos s, txpos e)
+tagRvlForms* BuildFrontOutline(const tagRvlForms* bite, bool reversed, txpos s, txpos e)
 {
     const tagRvlForms* last = bite;
     if (!last)
@@ -229,7 +229,7 @@ tagRvlForms* BuildFrontOutline(const tagRvlForms* bite, txpos s, txpos e)
             continue;
         const int side = Faces(*b, dx, dz);
         const int now = side < 0 ? facing : side;
-        const bool afterChord = previous->attr == kBiteChord;
+        const bool afterChord = (reversed ? b->attr : previous->attr) == kBiteChord;
         tagRvlForms* join = nullptr;
         if (now != facing)
             join = now ? JoiningLine(*b, s, e, afterChord) : JoiningLine(*b, e, s, afterChord);

@@ -88,4 +88,84 @@ TEST(TurnStock, OutsidePassCutsTheTileStockByRevolution)
     EXPECT_NEAR(removed / expected, 1, 0.01) << removed << " of " << expected;
 }
 
+TEST(TurnStock, RefusalsAndMovesThatCutNothing)
+{
+    OuterTool t;
+    BarStock bar(1);
+    ASSERT_EQ(bar.built, 0);
+    const double tile = bar.TileVolume(), profile = slVolumeRvl(bar.stock->profile);
+    tagToolList bare = turning_test::OuterCnmg120408(); // never built: no insert shape
+    struct Case {
+        const char* name;
+        TXLstock* stock;
+        tagToolList* tool;
+        long flags;
+        txpos start, end;
+        double lead;
+        long expected;
+    };
+    const Case cases[] = {
+        {"no stock", nullptr, &t.tool, kCutLine, {20.8, 0, 102}, {20.8, 0, 60}, 0, -1},
+        {"no insert shape", bar.stock, &bare, kCutLine, {20.8, 0, 102}, {20.8, 0, 60}, 0, -1},
+        {"off the turning plane", bar.stock, &t.tool, kCutLine, {20.8, 0.5, 102}, {20.8, 0, 60}, 0, -1031},
+        {"shorter than 0.001", bar.stock, &t.tool, kCutLine, {20.8, 0, 100.5}, {20.8, 0, 100.5009}, 0, 0},
+        {"in the air: the profile cut gates the tile cut", bar.stock, &t.tool, kCutLine, {40, 0, 102}, {40, 0, 60},
+         0, 0},
+        {"thread lead 0", bar.stock, &t.tool, kCutLine | kTurnThread, {24.8, 0, 102}, {24.8, 0, 60}, 0, -1001},
+        {"thread lead below 0", bar.stock, &t.tool, kCutLine | kTurnThread, {24.8, 0, 102}, {24.8, 0, 60}, -2,
+         -1001},
+        {"more than 100,000 thread turns", bar.stock, &t.tool, kCutLine | kTurnThread, {24.8, 0, 102},
+         {24.8, 0, 60}, 1e-4, -1001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Thread moves go to the tile stock alone: the profile cut would remove the groove.
+        const long mode = (c.flags & kTurnThread) ? 2 : kProfileAndTile;
+        EXPECT_EQ(txlLinTurnStock(c.stock, c.tool, c.flags, c.start, c.end, {}, 0, c.lead, 0, nullptr, nullptr, mode,
+                                  kRvlLine),
+                  c.expected);
+    }
+    EXPECT_EQ(txlArcTurnStock(nullptr, &t.tool, kTurnCutting | kTurnArcCw, {}, {}, {}, 0, 0, 0, nullptr, nullptr, 1),
+              -1);
+    EXPECT_EQ(bar.TileVolume(), tile);
+    EXPECT_EQ(slVolumeRvl(bar.stock->profile), profile);
+}
+
+TEST(TurnStock, AThreadIsRevolvedHelicallyOneLeadPerTurn)
+{
+    // A thread pass of lead 2 over 20 along a bar of radius 25, the nose 0.05 deep (about
+    // 1 wide there): a helical groove, where a plain pass takes a full ring as deep.
+    txlSetDivCntTurnCutStock(36);
+    OuterTool t;
+    BarStock bar(1);
+    const double before = bar.TileVolume();
+    EXPECT_EQ(txlLinTurnStock(bar.stock, &t.tool, kCutLine | kTurnThread, {25.75, 0, 102}, {25.75, 0, 82}, {}, 0, 2, 0,
+                              nullptr, nullptr, 2, kRvlLine),
+              0);
+    EXPECT_EQ(slBassSubtractGetLastError(bar.stock->bass), 0);
+    const double thread = before - bar.TileVolume();
+    BarStock plain(1);
+    const double plainBefore = plain.TileVolume();
+    EXPECT_EQ(txlLinTurnStock(plain.stock, &t.tool, kCutLine, {25.75, 0, 102}, {25.75, 0, 82}, {}, 0, 0.2, 0, nullptr,
+                              nullptr, 2, kRvlLine),
+              0);
+    const double ring = plainBefore - plain.TileVolume();
+    EXPECT_GT(thread, 0.2 * ring);
+    EXPECT_LT(thread, 0.75 * ring);
+}
+
+TEST(TurnStock, AnArcMoveCutsTheProfileAlone)
+{
+    OuterTool t;
+    BarStock bar(1);
+    const double tile = bar.TileVolume(), profile = slVolumeRvl(bar.stock->profile);
+    // A quarter circle of the nose centre from above the bar's end down into it.
+    const long r = txlArcTurnStock(bar.stock, &t.tool, kTurnCutting | kTurnArcCw, {26.8, 0, 102}, {23.8, 0, 99},
+                                   {23.8, 0, 102}, 0, 0.1, 800, nullptr, nullptr, 1);
+    EXPECT_GT(r, 0);
+    EXPECT_LT(slVolumeRvl(bar.stock->profile), profile);
+    EXPECT_EQ(bar.stock->facetsCurrent, 0);
+    EXPECT_EQ(bar.TileVolume(), tile);
+}
+
 } // namespace
