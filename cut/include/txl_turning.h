@@ -55,6 +55,13 @@ TXL_API long txlTurnCutRvl(tagRvls* stock, tagBiteShape* shape, long flags, txpo
 TXL_API long txlTurnCutRvlByTmf(tagRvls* stock, tagBiteShape* shape, long flags, tagTmfcb* list, tagTmf* frame,
                                 double feed, double spindle);
 
+// Draws a turned stock into the current GL context: flags bit 1 shaded (else lines), 8 the
+// elements' own colours, 0x40 the whole turn transparent, 0x10000000 pick names. With
+// cutAway the sector from c to b degrees with its section faces (and, with showRest, the
+// rest of the turn blended). 0 drawn, 1 for a stock without elements. Threads are drawn
+// as their plain surface.
+TXL_API long txlShowTurnRvlStock(long flags, tagRvls* stock, long cutAway, double b, double c, long showRest);
+
 // ---- Turning on the stock object ----------------------------------------------------------
 // How finely the tile stock is revolved: the count is raised to the next divisor of 360
 // (at most 360), giving a whole-degree step and chunks of a quarter turn plus one step.
