@@ -16,6 +16,15 @@
 
 namespace {
 
+// The sanitizer build turns the bar at the coarsest fineness to keep within its time; the
+// figure holds there as well.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+constexpr int kBassItemFirstStep = 3;
+
 std::string examplePath(const char* name) { return std::string(TX_TEST_DATA_DIR) + "/../../examples/" + name; }
 
 class LatheExampleRun : public LatheRun {
@@ -55,6 +64,11 @@ TEST_F(LatheExampleRun, TheRunTurnsTheBarsTileStock)
     runOptions().simSwitches |= kSimCutting;
     ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(examplePath("lathe.tol")).c_str(), 0), 0);
     ASSERT_EQ(guiBatchSetLoadBarMaterial(0, 42, 50, 1, txpos{0, 0, -50}, 0, txpos{}), 0);
+    if (kSanitizerBuild) {
+        double coarsest = 0;
+        slGetBassItems(nullptr, kBassItemFirstStep, &coarsest);
+        guiBatchSetFinenessSlider(static_cast<long>(coarsest));
+    }
     SLbass* bass = wrkTileBassOf(0);
     ASSERT_NE(bass, nullptr);
     const double before = slVolumeBass(bass);
