@@ -255,10 +255,10 @@ long CutTileStock(TXLstock* stock, tagBiteShape* shape, long flags, const txpos&
         return kTurnErrArgument;
     if (flags & kTxlCutFeature)
         return 0; // the feature pick of turning moves is not built: nothing is removed
-    if ((flags & kTurnThread) && std::fabs(e.z - s.z) > 1e-10)
-        return RevolveThread(stock->bass, pieces, s, e, lead, startAngle, attribute);
     if (shape->buildState != 0 || !shape->outline)
         return 0;
+    if ((flags & kTurnThread) && std::fabs(e.z - s.z) > 1e-10)
+        return RevolveThread(stock->bass, pieces, s, e, lead, startAngle, attribute);
     long kind = 0;
     if (flags & kTurnLinear)
         kind = kRvlLine;
