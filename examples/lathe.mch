@@ -1,7 +1,8 @@
 # FANUC-like 2-axis turning centre
 # The lathe example's machine: X is programmed as a diameter, U and W
 # are the incremental X (diameter) and Z words, the ZX plane is the working plane, and the
-# lathe canned cycles are bound in their two-block forms. Code page 932.
+# lathe canned cycles are bound in their two-block forms; one T word names tool and
+# turning offset (TT HH). Code page 932.
 
 MACHINE     LATHE-2AX
 LATHE       DIA
@@ -9,7 +10,7 @@ MACRO       FANUC_CNC
 DIMENSION   0.001  1.0
 
 # Address letters with their integer.decimal digit counts; G and M come first.
-ADDRESS     GM/N5O4P7.3Q7.3R5.3S5T4D5.3H3L4F5.3E5.3U5.3W5.3X5.3Y5.3Z5.3I5.3J5.3K5.3A5.3
+ADDRESS     GM/N5O4P7.3Q7.3R5.3S5T6.2D5.3H3L4F5.3E5.3U5.3W5.3X5.3Y5.3Z5.3I5.3J5.3K5.3A5.3
 
 # Modal groups: the first name of each group is its state at the start of a run. The
 # single lathe cycles G90, G92 and G94 are motion functions: a block with only an axis
@@ -39,7 +40,7 @@ SEQUENCE_NUMBER   N
 PROGRAM_NUMBER    O
 FEEDRATE          F
 SPINDLE_SPEED     S
-TOOL_NUMBER       T
+TURRET_Ttthh      T
 OPTIONAL_SKIP     /
 
 # Motion, planes, feed modes, compensation, coordinates.

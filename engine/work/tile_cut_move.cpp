@@ -10,14 +10,17 @@
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/program_text.h"
 #include "core/run_options.h"
 #include "kinematics/kin_types.h"
 #include "motion/motion_state.h"
 #include "sl_bass.h"
 #include "sl_geom_status.h"
+#include "sl_rvl.h"
 #include "txl_magazine.h"
 #include "txl_stock.h"
 #include "txl_tool.h"
+#include "txl_turning.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
@@ -36,6 +39,8 @@ constexpr double kAxisEpsilon = 1e-10;
 constexpr double kRadialEpsilon = 1e-7;
 constexpr double kPlungeAngle = 89.9; // degrees from across the axis
 constexpr int kFlagHalfTileTolerance = 64;
+constexpr long kTurnStockBoth = 3;    // the revolved profile and the tile stock
+constexpr long kTurnNotInPlane = -1031; // a move off the turning plane: nothing to turn
 
 bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
 bool holderOptimisationOn() { return (runOptions().optOutputs & kOptHolderOptimisation) != 0; }
@@ -87,16 +92,6 @@ double checkTolerance(const TileCutRequest& r)
             return tile * 0.5;
     }
     return kCheckTolerance;
-}
-
-// Turning cuts of the tile stock are not built: the first turning move of a run says so
-// instead of leaving the stock alone without a word.
-void reportTurningNotBuilt()
-{
-    if (!wrkRaiseWarning(wrkCutWarnings().turningNotBuilt))
-        return;
-    const std::wstring detail = wrkToolDetailText() + L" / turning cut of the tile stock";
-    msgReport(kEngOperationFailed, 0, kCutSlotLocation, 0, detail.c_str());
 }
 
 long colourIndex(const tagToolList* tool)
@@ -162,6 +157,17 @@ long evaluateCollisions(TileCutRequest& r, long flags, long bits)
     if (flags & kCutFlagProtrusion)
         wrkRaiseWarning(wrkCutWarnings().holderOptCollision);
     return 1;
+}
+
+// The insert as built points its nose away from the axis; a tool on either side of the
+// spindle cuts with its nose towards it, the outline turned half a turn about Z for a tool
+// at a positive radius.
+tagSLm4x4s insertFacingAxis(const txpos& at)
+{
+    tagSLm4x4s m = identity();
+    if (at.x >= 0.0)
+        m.m[0] = m.m[5] = -1.0;
+    return m;
 }
 
 } // namespace
@@ -244,6 +250,38 @@ long wrkTileMillMove(TileCutRequest& r)
     return result;
 }
 
+long wrkTileTurnMove(TileCutRequest& r)
+{
+    const long flags = wrkCutFlags(r, true);
+    if ((flags & kCutFlagRemove) != kCutFlagRemove || measuringMove())
+        return 0;
+    if (!r.stock || !r.tool || !r.tool->biteShape)
+        return 0; // nothing to cut with or into
+    const tagSLm4x4s rotation = insertFacingAxis(r.start);
+    const PathMotion& path = motPathMotion();
+    // The profile (when the stock keeps one) and the tile stock by revolution; the profile
+    // cut gates the tile cut.
+    // The block's place in the program text marks the profile elements it makes.
+    const long block = static_cast<long>(prgCurrentBlockPosition());
+    const long status = txlLinTurnStock(r.stock, r.tool, flags | kTurnLinear, r.start, r.end, r.end, block,
+                                        path.feedRate, path.spindleSpeed, nullptr, &rotation, kTurnStockBoth, kRvlLine);
+    if (status >= kTurnTouchSideways && status <= kTurnTouchMarked) {
+        const bool report = stockCollisionCheckOn() && wrkRaiseWorkWarning(kWarnRapidCollision, r.work);
+        r.reportBits |= report ? 1 : 0;
+        return report ? 1 : 0;
+    }
+    if (status == kTurnNotInPlane || status == 0)
+        return 0;
+    if (status < 0) {
+        const bool noMemory = status == kSlErrNoMemory || status == kTxlStockErrMemory;
+        msgReport(noMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
+        if (noMemory)
+            return 0;
+    }
+    wrkCutWarnings().cutHappened = 1;
+    return 1;
+}
+
 int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
 {
     if (work < 0 || work >= kWrkWorkTableSize)
@@ -256,10 +294,7 @@ int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16
     r.tool = tileCurrentTool();
     TXLstock** entry = wrkStockEntry(work);
     r.stock = entry ? *entry : nullptr;
-    if (r.tool && txlIsTurnTool(r.tool)) {
-        if (r.stock && (wrkCutFlags(r, true) & kCutFlagRemove) == kCutFlagRemove)
-            reportTurningNotBuilt();
-        return 0;
-    }
+    if (r.tool && txlIsTurnTool(r.tool))
+        return static_cast<int32_t>(wrkTileTurnMove(r));
     return static_cast<int32_t>(wrkTileMillMove(r));
 }

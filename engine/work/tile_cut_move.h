@@ -24,6 +24,10 @@ struct TileCutRequest {
 // reportable cut was raised (the caller then marks the work modified), 0 otherwise.
 int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
 long wrkTileMillMove(TileCutRequest& request);
+// The turning branch: a turning tool's move cuts the work's stock as it spins (its revolved
+// profile when it keeps one, and its tile stock by revolution); 1 when the stock changed or
+// a touch was reported.
+long wrkTileTurnMove(TileCutRequest& request);
 // The current path's tool orientation: a tool-frame vector into the machine (row vectors).
 tagSLm4x4s wrkToolToMachine();
 // The cut flags word of a request (the flags of every per-move cutting call).

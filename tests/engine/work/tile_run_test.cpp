@@ -241,21 +241,20 @@ TEST_F(TileRunTiltedHead, TheSlotIsCutWithTheToolAtTheHeadsTilt)
     }
 }
 
-TEST_F(TileRunAccounting, ATurningToolOnTheTileStockIsReportedOncePerRun)
+TEST_F(TileRunAccounting, ATurningToolWithoutItsInsertShapeCutsNothing)
 {
     ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
     tagToolList* tool = tileCurrentTool();
     ASSERT_NE(tool, nullptr);
     const int32_t kind = tool->kind;
-    tool->kind = kFirstBiteKind;
+    tool->kind = kFirstBiteKind; // a turning kind whose shape was never built
     const double before = stockVolume(0);
     EXPECT_EQ(wrkTileCutMove(0, {-10, 15, 15}, {50, 15, 15}, 3), 0);
-    EXPECT_EQ(wrkTileCutMove(0, {-10, 5, 15}, {50, 5, 15}, 3), 0);
-    EXPECT_EQ(wrkTileCutMove(0, {-10, 5, 15}, {50, 5, 15}, 5), 0) << "a rapid removes nothing to miss";
+    EXPECT_EQ(wrkTileCutMove(0, {-10, 5, 15}, {50, 5, 15}, 5), 0);
     tool->kind = kind;
     slBassThreadPoolWait();
     EXPECT_EQ(stockVolume(0), before);
-    EXPECT_EQ(newFailures(), std::vector<long>{-9998});
+    EXPECT_EQ(newFailures(), std::vector<long>{});
 }
 
 TEST_F(TileRunAccounting, AToolFinerThanTheStocksTilesIsReportedAtItsLoad)

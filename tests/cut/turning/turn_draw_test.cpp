@@ -1,0 +1,75 @@
+// Drawing a turned stock on a headless surface: the turn's triangles counted through GL
+// feedback, whole and as a cut-away quarter, and a stock without elements.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cut/turning/turning_fixtures.h"
+#include "solid/support/gl_surface_fixture.h"
+#include "txl_turning.h"
+
+namespace {
+
+class TurnDraw : public GlSurfaceTest {
+protected:
+    void SetUp() override
+    {
+        GlSurfaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The whole bar in view, nothing clipped away from the feedback.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-150, 150, -150, 150, -300, 300);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override
+    {
+        slDestroyRvl(stock_);
+        GlSurfaceTest::TearDown();
+    }
+    long Triangles(long flags, long cutAway, double b, double c)
+    {
+        std::vector<GLfloat> buffer(1 << 20);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        EXPECT_EQ(txlShowTurnRvlStock(flags, stock_, cutAway, b, c, 0), 0);
+        const GLint used = glRenderMode(GL_RENDER);
+        long triangles = 0;
+        for (GLint i = 0; i < used;) {
+            const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
+            if (token != GL_POLYGON_TOKEN)
+                break;
+            const auto n = static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
+            triangles += n == 3;
+            i += 2 + 3 * n;
+        }
+        return triangles;
+    }
+    tagRvls* stock_ = nullptr;
+};
+
+TEST_F(TurnDraw, TheTurnIsDrawnWholeOrAsACutAwaySector)
+{
+    stock_ = turning_test::Bar(25, 100);
+    stock_->stepCount = 36;
+    const long whole = Triangles(1, 0, 0, 0);
+    EXPECT_GE(whole, 36 * 2 * 2) << "the bar's rim and end face in every step";
+    const long quarter = Triangles(1, 1, 90, 0);
+    EXPECT_GT(quarter, whole / 4 - 4);
+    EXPECT_LE(quarter, whole / 4 + 16) << "a quarter of the steps and the two section faces";
+    // b below c runs on past 360 degrees: from 270 round to 90 is half the turn.
+    EXPECT_GT(Triangles(1, 1, 90, 270), whole / 2 - 4);
+    for (const tagRvlForms* f = stock_->forms; f; f = f->next)
+        EXPECT_EQ(f->auxPtr, nullptr);
+}
+
+TEST_F(TurnDraw, AStockWithoutElementsDrawsNothing)
+{
+    stock_ = slCreateRvl();
+    EXPECT_EQ(txlShowTurnRvlStock(1, stock_, 0, 0, 0, 0), 1);
+    EXPECT_EQ(txlShowTurnRvlStock(1, nullptr, 0, 0, 0, 0), 1);
+}
+
+} // namespace
