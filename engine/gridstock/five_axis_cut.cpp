@@ -208,18 +208,18 @@ void findSilhouette(FiveAxisCutState& s)
                                 {static_cast<int16_t>(l), p, static_cast<int16_t>(l + 1), p});
 }
 
-// Distinct grid points of the silhouette: a silhouette that collapses onto fewer than four
-// points has no band worth the name.
+// Distinct cells under the silhouette's points: a silhouette that collapses onto fewer than
+// four of them has no band worth the name.
 int32_t distinctVertices(const FiveAxisCutState& s)
 {
-    std::vector<std::array<int32_t, 3>> points;
+    std::vector<std::pair<int32_t, int32_t>> cells;
     for (const SilhouetteEdge& e : s.silhouette)
         for (const auto& [l, p] : {std::pair{e.levelA, e.pointA}, std::pair{e.levelB, e.pointB}}) {
             const txpos c = cornerAt(s.startGrid, s.ringGrid[l][p]);
-            points.push_back({grdRound(c.x), grdRound(c.y), grdRound(c.z)});
+            cells.emplace_back(grdRound(c.x), grdRound(c.y));
         }
-    std::sort(points.begin(), points.end());
-    return static_cast<int32_t>(std::unique(points.begin(), points.end()) - points.begin());
+    std::sort(cells.begin(), cells.end());
+    return static_cast<int32_t>(std::unique(cells.begin(), cells.end()) - cells.begin());
 }
 
 // The band: each silhouette edge swept from the start pose to the end pose.
@@ -507,13 +507,18 @@ bool installRingTable(FiveAxisCutState& s, const CutToolProfile& p, const GridSt
 }
 
 // The posture of the current path: the tool frame's axes in the machine (and the model,
-// which the grid keeps unrotated).
-void installPosture(FiveAxisCutState& s)
+// which the grid keeps unrotated). False when the axes are not finite unit vectors.
+bool installPosture(FiveAxisCutState& s)
 {
     const tagSLm4x4s m = wrkToolToMachine();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
             s.posture[i][j] = m.m[i * 4 + j];
+        const txpos axis{s.posture[i][0], s.posture[i][1], s.posture[i][2]};
+        if (!finite(axis) || std::fabs(dot(axis, axis) - 1) > 1e-6)
+            return false;
+    }
+    return true;
 }
 
 // Elevation, azimuth, direction bits and the axial flag of the move in the tool frame.
@@ -642,7 +647,8 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (!finite(s.start) || !finite(s.end))
         return 0;
     s.toolKind = tool->kind;
-    installPosture(s);
+    if (!installPosture(s))
+        return 0;
     classifyMove(s);
     if (motionType == kWrkMotionRapid)
         return 1; // a rapid never removes material
