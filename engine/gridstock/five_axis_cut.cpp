@@ -6,7 +6,9 @@
 
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "motion/motion_state.h"
 #include "gridstock/cell_spans.h"
+#include "gridstock/five_axis_arc.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "tools/cut_profile.h"
@@ -424,6 +426,29 @@ void grdDropSweepPairs()
     g.touchedFirst = g.touchedLastHit = g.touchedCount = 0;
 }
 
+void grdSweepModelTriangle(const txpos* corners, const txpos& outward)
+{
+    const GridStock& g = grdModel();
+    txpos c[3];
+    for (int i = 0; i < 3; ++i) {
+        double v[3];
+        toGrid(g, corners[i], v);
+        c[i] = {v[0], v[1], v[2]};
+    }
+    rasterTriangle(c, outward, grdFiveAxisState().capTriangles);
+}
+
+void grdMergeSweptCells()
+{
+    if (grdFiveAxisState().cutAbort || grdModel().abort) {
+        grdDropSweepPairs();
+        return;
+    }
+    mergeTouchedCells();
+    if (grdModel().abort)
+        grdDropSweepPairs();
+}
+
 void grdFillSilhouetteA(const double* tipGrid) { fillBody(tipGrid, 1); }
 void grdFillSilhouetteB(const double* tipGrid) { fillBody(tipGrid, -1); }
 void grdFillCap(const double* tipGrid) { fillBody(tipGrid, 0); }
@@ -576,6 +601,52 @@ void reportTurningTool(const tagToolList& tool)
     msgReport(kMsgGridTurningTool, 0, 0x1000000 | kFiveAxisLocation, 0, detail.c_str());
 }
 
+// The arc class of the current move when it goes whole into the exact arc envelope: a flat
+// or ball end mill on a plane arc about the tool's own axis, without a rise along it. 0
+// otherwise.
+uint32_t arcClassOfMove(const FiveAxisCutState& s)
+{
+    const CurrentMove& m = motCurrentMove();
+    if (!motIsArcKind(m.kind) || (s.toolKind != kToolFlat && s.toolKind != kToolBall) || s.toolFrameMove.z != 0)
+        return 0;
+    const ArcKindAxes axes = motArcKindAxes(m.kind);
+    const double along[3] = {s.posture[2][0], s.posture[2][1], s.posture[2][2]};
+    const double rise = (axes.normal == 0 ? m.end.x - m.start.x : axes.normal == 1 ? m.end.y - m.start.y : m.end.z - m.start.z);
+    const double axisComponent = along[axes.normal];
+    if (std::fabs(rise) > 1e-10 || std::fabs(std::fabs(axisComponent) - 1) > 1e-10)
+        return 0;
+    uint32_t cls = kArcClassSet | (motIsClockwiseArc(m.kind) ? kArcClockwise : kArcCounterClockwise);
+    cls |= axes.normal == 2 ? kArcAxisZ : axes.normal == 1 ? kArcAxisY : kArcAxisX;
+    if (axisComponent < 0)
+        cls |= kArcToolNegative;
+    return cls;
+}
+
+ArcToolSection sectionOf(const CutToolProfile& p)
+{
+    ArcToolSection section;
+    for (int32_t l = 0; l < std::min(p.holderStart, kMaxRingSlots); ++l) {
+        section.radius.push_back(ringRadius(p, l));
+        section.height.push_back(p.z[l]);
+    }
+    return section;
+}
+
+// The arc's first step cuts the whole arc; its later steps find the class word set.
+bool cutAsArc(FiveAxisCutState& s)
+{
+    const CurrentMove& m = motCurrentMove();
+    if (m.stepIndex > 0)
+        return s.arcClass != 0;
+    s.arcClass = arcClassOfMove(s);
+    if (s.arcClass == 0 || toolBuildCutProfile(0, 0) != 0)
+        return s.arcClass = 0, false;
+    const txpos end = add(s.start, sub(m.end, m.start)), centre = add(s.start, sub(m.centre, m.start));
+    grdModel().nonCuttingContact = 0;
+    grdCutArcEnvelope(sectionOf(toolCutProfile()), s.arcClass, s.start, end, centre);
+    return true;
+}
+
 } // namespace
 
 long grdSweepMove5Axis(const txpos& start, const txpos& end)
@@ -608,14 +679,8 @@ long grdSweepMove5Axis(const txpos& start, const txpos& end)
         grdFillSilhouetteA(s.startGrid);
         grdFillSilhouetteB(s.endGrid);
     }
-    if (s.cutAbort || g.abort) {
-        grdDropSweepPairs();
-        return g.abort ? -1 : 0;
-    }
-    mergeTouchedCells();
-    if (g.abort)
-        grdDropSweepPairs();
-    return 0;
+    grdMergeSweptCells();
+    return g.abort ? -1 : 0;
 }
 
 int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
@@ -634,7 +699,6 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
     s.bandTriangles = s.capTriangles = s.pairsWritten = 0;
     s.cutAbort = 0;
     s.extraWord = 0;
-    s.arcClass = 0;
     tagToolList* tool = tileCurrentTool();
     if (!tool)
         return 0;
@@ -652,6 +716,8 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
     classifyMove(s);
     if (motionType == kWrkMotionRapid)
         return 1; // a rapid never removes material
+    if (cutAsArc(s))
+        return 1;
     if (s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
         reportUnknownKind(s.toolKind);
         return 1;

@@ -96,6 +96,11 @@ inline void grdFillToolTip(const double* tipGrid) { grdFillRings(tipGrid); }
 inline void grdFillRingTube(const double* fromGrid, const double* toGrid) { grdFillTopRing(fromGrid, toGrid); }
 inline void grdFillToolEndFace(const double* tipGrid) { grdFillCap(tipGrid); }
 
+// One triangle of a swept solid (model coordinates, the outward normal giving its shade and
+// face flags) into the hit records of the columns it covers; the merge of those columns.
+void grdSweepModelTriangle(const txpos* corners, const txpos& outward);
+void grdMergeSweptCells();
+
 // Detaches and frees every hit record hanging behind the spans of any cell (after a move
 // that could not finish); the walks are bounded by the record count.
 void grdDropSweepPairs();

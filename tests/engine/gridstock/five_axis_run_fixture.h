@@ -50,7 +50,9 @@ protected:
         WorkTest::TearDown();
     }
     void loadTools(const std::string& lines) { ASSERT_EQ(toolLoadTolFile(0, writeFile(lines, L"tol-").c_str(), 0), 0); }
-    // The x * y * z box with its top at the program's zero, at the pitch.
+    // The x * y * z box with its top at the program's zero, at the pitch. The messages of the
+    // build are dropped: the edition has no work file for its grid, so the standard stock's
+    // save fails.
     void buildBox(double x, double y, double z, double pitch)
     {
         tagWrkJigInterface r = boxRecord(0, x, y, z);
@@ -59,6 +61,7 @@ protected:
         ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
         ASSERT_EQ(wrkBuildWorks(0, 1), 0);
         ASSERT_EQ(grdModel().mode, kGridMode5Axis);
+        msgResetList(0);
     }
     // Runs the program with the head turned to b degrees (no block of it turns the head).
     void run(const std::string& program, double b)

@@ -30,7 +30,6 @@ protected:
         FiveAxisRunFixture::SetUp();
         loadTools(kTools);
         buildBox(100, 100, 50, 0.5);
-        msgResetList(0);
     }
     // What the oracle says the state's last move swept, with the flat mill at its posture.
     double oracleOfLastMove()
