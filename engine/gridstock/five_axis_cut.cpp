@@ -9,6 +9,7 @@
 #include "motion/motion_state.h"
 #include "gridstock/cell_spans.h"
 #include "gridstock/five_axis_arc.h"
+#include "gridstock/five_axis_interference.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "tools/cut_profile.h"
@@ -150,13 +151,13 @@ void fillFace(const FiveAxisCutState& s, const double* tip, int32_t l, int32_t p
     rasterTriangle(t2, s.faceNormal[l][p], counter);
 }
 
-void fillTopDisk(const FiveAxisCutState& s, const double* tip, int32_t level, int64_t& counter)
+void fillDisk(const FiveAxisCutState& s, const double* tip, int32_t level, const txpos& normal, int64_t& counter)
 {
     const txpos centre = cornerAt(tip, scaled(add(s.ringGrid[level][0], s.ringGrid[level][12]), 0.5));
     for (int32_t p = 0; p < kRingPoints; ++p) {
         const txpos t[3] = {centre, cornerAt(tip, s.ringGrid[level][p]),
                                  cornerAt(tip, s.ringGrid[level][(p + 1) % kRingPoints])};
-        rasterTriangle(t, s.topNormal, counter);
+        rasterTriangle(t, normal, counter);
     }
 }
 
@@ -177,7 +178,9 @@ void fillBody(const double* tip, int skipSide)
             if (skipSide == 0 || faceSide(s.faceNormal[l][p], s.move) != skipSide)
                 fillFace(s, tip, l, p, s.capTriangles);
     if (skipSide == 0 || faceSide(s.topNormal, s.move) != skipSide)
-        fillTopDisk(s, tip, s.levelCount - 1, s.capTriangles);
+        fillDisk(s, tip, s.levelCount - 1, s.topNormal, s.capTriangles);
+    if (s.openBottom && (skipSide == 0 || faceSide(s.bottomNormal, s.move) != skipSide))
+        fillDisk(s, tip, 0, s.bottomNormal, s.capTriangles);
 }
 
 // The faces on either side of an edge; the top disk is face (levelCount - 1, *).
@@ -200,9 +203,9 @@ void addEdgeIfSilhouette(FiveAxisCutState& s, const txpos& f1, const txpos& f2, 
 void findSilhouette(FiveAxisCutState& s)
 {
     s.silhouette.clear();
-    for (int32_t l = 1; l < s.levelCount; ++l)
+    for (int32_t l = 0; l < s.levelCount; ++l)
         for (int16_t p = 0; p < kRingPoints; ++p)
-            addEdgeIfSilhouette(s, s.faceNormal[l - 1][p], normalOf(s, l, p),
+            addEdgeIfSilhouette(s, l == 0 ? s.bottomNormal : s.faceNormal[l - 1][p], normalOf(s, l, p),
                                 {static_cast<int16_t>(l), p, static_cast<int16_t>(l), static_cast<int16_t>((p + 1) % kRingPoints)});
     for (int32_t l = 0; l + 1 < s.levelCount; ++l)
         for (int16_t p = 0; p < kRingPoints; ++p)
@@ -459,7 +462,9 @@ void grdFillRings(const double* tipGrid)
     for (int32_t l = 0; l < s.silhouetteRing; ++l)
         for (int32_t p = 0; p < kRingPoints; ++p)
             fillFace(s, tipGrid, l, p, s.capTriangles);
-    fillTopDisk(s, tipGrid, s.silhouetteRing, s.capTriangles);
+    fillDisk(s, tipGrid, s.silhouetteRing, s.topNormal, s.capTriangles);
+    if (s.openBottom)
+        fillDisk(s, tipGrid, 0, s.bottomNormal, s.capTriangles);
 }
 
 void grdFillTopRing(const double* fromGrid, const double* toGrid)
@@ -499,20 +504,26 @@ txpos profileFaceNormal(const CutToolProfile& p, int32_t l, int32_t k)
 }
 
 // The first level of the largest radius: the ring an axial move drags along its path.
-int32_t widestLevel(const CutToolProfile& p, int32_t levels)
+int32_t widestLevel(const CutToolProfile& p, int32_t first, int32_t levels)
 {
     int32_t best = 0;
     for (int32_t l = 1; l < levels; ++l)
-        if (ringRadius(p, l) > ringRadius(p, best) + 1e-9)
+        if (ringRadius(p, first + l) > ringRadius(p, first + best) + 1e-9)
             best = l;
     return best;
 }
 
 // The ring table of the profile's tool levels at the state's posture; false without a body.
-bool installRingTable(FiveAxisCutState& s, const CutToolProfile& p, const GridStock& g)
+} // namespace
+
+bool grdInstallRingTable(const CutToolProfile& p, int32_t first, int32_t last)
 {
-    const int32_t levels = std::min(p.holderStart, kMaxRingSlots);
-    if (levels < 2)
+    FiveAxisCutState& s = grdFiveAxisState();
+    const GridStock& g = grdModel();
+    last = std::min({last, p.levelCount - 1, kProfileLevels - 1});
+    first = std::max(first, 0);
+    const int32_t levels = last - first + 1;
+    if (levels < 2 || levels > kMaxRingSlots)
         return false;
     s.levelCount = levels;
     s.ringModel.resize(static_cast<size_t>(levels));
@@ -520,16 +531,20 @@ bool installRingTable(FiveAxisCutState& s, const CutToolProfile& p, const GridSt
     s.faceNormal.resize(static_cast<size_t>(levels));
     for (int32_t l = 0; l < levels; ++l)
         for (int32_t k = 0; k < kRingPoints; ++k) {
-            const txpos m = toModel(s, profilePoint(p, l, k));
+            const txpos m = toModel(s, profilePoint(p, first + l, k));
             s.ringModel[l][k] = m;
             s.ringGrid[l][k] = {m.x * g.sx, m.y * g.sx, m.z * g.hs};
             if (l + 1 < levels)
-                s.faceNormal[l][k] = toModel(s, profileFaceNormal(p, l, k));
+                s.faceNormal[l][k] = toModel(s, profileFaceNormal(p, first + l, k));
         }
     s.topNormal = toModel(s, {0, 0, 1});
-    s.silhouetteRing = widestLevel(p, levels);
+    s.bottomNormal = toModel(s, {0, 0, -1});
+    s.openBottom = ringRadius(p, first) > 1e-9;
+    s.silhouetteRing = widestLevel(p, first, levels);
     return true;
 }
+
+namespace {
 
 // The posture of the current path: the tool frame's axes in the machine (and the model,
 // which the grid keeps unrotated). False when the axes are not finite unit vectors.
@@ -593,6 +608,19 @@ void fillAxialCaps(FiveAxisCutState& s)
     }
 }
 
+// The warning states of an interference check's result word.
+void raiseInterferenceWarnings(int32_t work, bool rapid, uint16_t word)
+{
+    if (word & kInterferenceHolderHit)
+        wrkRaiseWorkWarning(kWarnHolder, work);
+    else if (word & kInterferenceHolderNear)
+        wrkRaiseWorkWarning(kWarnHolderNear, work);
+    if (word & kInterferenceToolHit)
+        wrkRaiseWorkWarning(rapid ? kWarnRapidCollision : kWarnFeedShank, work);
+    else if (word & kInterferenceToolNear)
+        wrkRaiseWorkWarning(kWarnEdgeNear, work);
+}
+
 bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || kind == kToolDrill; }
 
 void reportTurningTool(const tagToolList& tool)
@@ -651,9 +679,19 @@ bool cutAsArc(FiveAxisCutState& s)
 
 long grdSweepMove5Axis(const txpos& start, const txpos& end)
 {
+    if (const long status = grdSweepSurfaces5Axis(start, end); status != 0) {
+        grdDropSweepPairs();
+        return status;
+    }
+    grdMergeSweptCells();
+    return grdModel().abort ? -1 : 0;
+}
+
+long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
+{
     FiveAxisCutState& s = grdFiveAxisState();
     GridStock& g = grdModel();
-    s.bandTriangles = s.capTriangles = s.pairsWritten = 0;
+    s.bandTriangles = s.capTriangles = 0;
     s.silhouette.clear();
     g.touchedFirst = g.touchedLastHit = g.touchedCount = 0;
     if (g.mode != kGridMode5Axis || g.abort || s.levelCount < 2 || !finite(start) || !finite(end))
@@ -665,22 +703,22 @@ long grdSweepMove5Axis(const txpos& start, const txpos& end)
     s.endCell = {grdRound(s.endGrid[0]), grdRound(s.endGrid[1]), grdRound(s.endGrid[2])};
     if (s.axial != 0) {
         fillAxialCaps(s);
-    } else if (dot(s.move, s.move) == 0) {
-        grdFillCap(s.startGrid);
-    } else {
-        findSilhouette(s);
-        fillBand(s);
-        s.silhouetteVertices = distinctVertices(s);
-        if (s.silhouetteVertices <= 3) {
-            reportSilhouetteTooShort(s.silhouetteVertices);
-            grdDropSweepPairs();
-            return kMsgSilhouetteTooShort;
-        }
-        grdFillSilhouetteA(s.startGrid);
-        grdFillSilhouetteB(s.endGrid);
+        return 0;
     }
-    grdMergeSweptCells();
-    return g.abort ? -1 : 0;
+    if (dot(s.move, s.move) == 0) {
+        grdFillCap(s.startGrid);
+        return 0;
+    }
+    findSilhouette(s);
+    fillBand(s);
+    s.silhouetteVertices = distinctVertices(s);
+    if (s.silhouetteVertices <= 3) {
+        reportSilhouetteTooShort(s.silhouetteVertices);
+        return kMsgSilhouetteTooShort;
+    }
+    grdFillSilhouetteA(s.startGrid);
+    grdFillSilhouetteB(s.endGrid);
+    return 0;
 }
 
 int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
@@ -714,21 +752,25 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (!installPosture(s))
         return 0;
     classifyMove(s);
-    if (motionType == kWrkMotionRapid)
-        return 1; // a rapid never removes material
-    if (cutAsArc(s))
+    const bool rapid = motionType == kWrkMotionRapid;
+    if (!rapid && cutAsArc(s))
         return 1;
-    if (s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
+    if (!rapid && s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
         reportUnknownKind(s.toolKind);
         return 1;
     }
-    if (toolBuildCutProfile(0, 0) != 0 || !installRingTable(s, toolCutProfile(), g))
-        return 0;
-    g.nonCuttingContact = 0;
-    grdSweepMove5Axis(s.start, s.end);
-    if (isHoleTool(s.toolKind) && s.axial == 0)
-        wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
-    if (g.nonCuttingContact)
-        wrkRaiseWarning(wrkCutWarnings().gridWarning);
+    if (toolBuildCutProfile(0, 0) != 0)
+        return rapid ? 1 : 0; // a rapid never removes material
+    const CutToolProfile& profile = toolCutProfile();
+    if (!rapid && grdInstallRingTable(profile, 0, profile.holderStart - 1)) {
+        g.nonCuttingContact = 0;
+        grdSweepMove5Axis(s.start, s.end);
+        if (isHoleTool(s.toolKind) && s.axial == 0)
+            wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
+        if (g.nonCuttingContact)
+            wrkRaiseWarning(wrkCutWarnings().gridWarning);
+    }
+    if (runOptions().simSwitches & kSimStockCollisionCheck)
+        raiseInterferenceWarnings(work, rapid, grdSweepCheckToolHolder(motionType, profile));
     return 1;
 }

@@ -24,6 +24,8 @@ constexpr int32_t kRingPoints = 24;
 constexpr int32_t kMaxSilhouetteNodes = 4272;
 constexpr int32_t kMaxRingSlots = 89;
 
+struct CutToolProfile;
+
 // An edge of the ring solid between two ring points (level, point).
 struct SilhouetteEdge {
     int16_t levelA, pointA, levelB, pointB;
@@ -55,7 +57,8 @@ struct FiveAxisCutState {
     std::vector<std::array<txpos, kRingPoints>> ringModel;
     std::vector<std::array<txpos, kRingPoints>> ringGrid;
     std::vector<std::array<txpos, kRingPoints>> faceNormal; // outward normal of face (level, point), model frame
-    txpos topNormal{};
+    txpos topNormal{}, bottomNormal{};
+    bool openBottom = false; // the lowest ring has a radius: a disk closes it
     std::vector<SilhouetteEdge> silhouette;
     int32_t silhouetteVertices = 0;
     int32_t taggedStart = 0, taggedEnd = -1; // the band entries of the cutting range
@@ -79,8 +82,14 @@ struct GridCellHit {
     uint16_t flags, extra;
 };
 
+// Installs the ring table of the profile's levels first..last at the state's posture; false
+// for fewer than two levels.
+bool grdInstallRingTable(const CutToolProfile& p, int32_t first, int32_t last);
 // Cuts one straight move with the ring table and posture installed in the state.
 long grdSweepMove5Axis(const txpos& start, const txpos& end);
+// The surfaces of the state's move through its cell routine, without the merge: 0, or
+// -7905 for a collapsed silhouette (reported).
+long grdSweepSurfaces5Axis(const txpos& start, const txpos& end);
 
 // The fillers of the end poses: the half of the tool facing away from the move (A) or
 // towards it (B), the rings below the silhouette ring, the silhouette ring's tube between
