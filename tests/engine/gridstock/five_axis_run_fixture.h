@@ -38,6 +38,7 @@ protected:
         ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
         engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGridMultiAxis;
         wrkSelectStockEngine();
+        grdFiveAxisState() = FiveAxisCutState{};
         ASSERT_EQ(wrkStockEngineSlots().cut, &grdCutMove5Axis);
     }
     void TearDown() override
@@ -46,6 +47,7 @@ protected:
         kinEngine().slots.fill(nullptr);
         runOptions().simSwitches = savedSwitches_;
         engState().modelMemoryBytes = savedMemory_;
+        grdFiveAxisState() = FiveAxisCutState{};
         grdFreeModel();
         WorkTest::TearDown();
     }
