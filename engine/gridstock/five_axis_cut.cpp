@@ -677,6 +677,13 @@ bool cutAsArc(FiveAxisCutState& s)
 
 } // namespace
 
+void grdPrepareMove5Axis(const txpos& start, const txpos& end)
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    s.start = start, s.end = end, s.move = sub(end, start);
+    classifyMove(s);
+}
+
 long grdSweepMove5Axis(const txpos& start, const txpos& end)
 {
     if (const long status = grdSweepSurfaces5Axis(start, end); status != 0) {
@@ -745,13 +752,12 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
         return -1;
     }
     const txpos origin = grdWorkOrigin(work);
-    s.start = sub(start, origin), s.end = sub(end, origin), s.move = sub(s.end, s.start);
-    if (!finite(s.start) || !finite(s.end))
+    if (!finite(sub(start, origin)) || !finite(sub(end, origin)))
         return 0;
     s.toolKind = tool->kind;
     if (!installPosture(s))
         return 0;
-    classifyMove(s);
+    grdPrepareMove5Axis(sub(start, origin), sub(end, origin));
     const bool rapid = motionType == kWrkMotionRapid;
     if (!rapid && cutAsArc(s))
         return 1;

@@ -85,6 +85,9 @@ struct GridCellHit {
 // Installs the ring table of the profile's levels first..last at the state's posture; false
 // for fewer than two levels.
 bool grdInstallRingTable(const CutToolProfile& p, int32_t first, int32_t last);
+// Takes a move (model coordinates) into the state and classifies it in the tool frame of the
+// state's posture: elevation, azimuth, direction bits, the axial flag.
+void grdPrepareMove5Axis(const txpos& start, const txpos& end);
 // Cuts one straight move with the ring table and posture installed in the state.
 long grdSweepMove5Axis(const txpos& start, const txpos& end);
 // The surfaces of the state's move through its cell routine, without the merge: 0, or

@@ -6,10 +6,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
+#include "gui_batch.h"
 
 namespace {
 
@@ -212,6 +215,44 @@ TEST_F(FiveAxisRunFaults, BadPosturesAndFarMovesNeverReachTheIntegerCells)
     const double afterSlot = gridVolume5();
     EXPECT_EQ(grdCutMove5Axis(0, at(50, -20, 40), at(50, 120, 40), 3), 0);
     EXPECT_EQ(gridVolume5(), afterSlot);
+}
+
+} // namespace
+
+namespace {
+
+std::string exampleFile(const char* name)
+{
+    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/../../examples/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The example of the 5-axis grid edition (examples/five_axis.txb): its machine turns the
+// head by the program's B, a pass at 30 degrees and an upright quarter arc.
+TEST_F(FiveAxisRunFixture, TheExampleRemovesItsTiltedPassAndItsArc)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("five_axis.mch"), L"mch-").c_str()), 0);
+    loadTools(exampleFile("job.tol"));
+    ASSERT_EQ(guiBatchSetLoadBoxMaterial(0, 100, 80, 30, 0, {}, 0, {}), 0);
+    const GridStock& g = grdModel();
+    ASSERT_EQ(g.mode, kGridMode5Axis);
+    msgResetList(0); // the standard stock's save: the edition has no grid work file yet
+    GridMeasures m;
+    ASSERT_TRUE(wrkGridVolume5(&m));
+    const double before = m.volume;
+    ASSERT_EQ(prgOpenProgram(writeFile(exampleFile("five_axis.h")).c_str()), 0);
+    treset_sw(0);
+    contexec();
+    EXPECT_EQ(failures(), std::vector<long>{});
+    ASSERT_TRUE(wrkGridVolume5(&m));
+    const double removed = before - m.volume;
+    const double rows[3][3] = {{std::cos(M_PI / 6), 0, -0.5}, {0, 1, 0}, {0.5, 0, std::cos(M_PI / 6)}};
+    // the pass: the ring solid of the D10 x 60 tool tilted 30 degrees about Y, 5 deep from
+    // X-20 to X120 at Y22.5 (its sides off the cell lattice); the arc: R 20, 3 deep, pi R r d + pi r^2 d
+    const double pass = sweptBoxVolume(RingSolid({{0, 0}, {5, 0}, {5, 25}, {5, 60}}, rows), {-20, 22.5, 25}, {120, 22.5, 25}, 0.2);
+    const double arc = M_PI * 20 * 5 * 3 + M_PI * 25 * 3;
+    std::printf("removed %.1f mm3: pass %.1f + arc %.1f = %.1f\n", removed, pass, arc, pass + arc);
+    EXPECT_NEAR(removed, pass + arc, (pass + arc) * 0.01);
 }
 
 } // namespace
