@@ -66,7 +66,7 @@ struct ArcPieceBuilder {
         return grdArcModelOf(sweep.arcClass, {p.x + x * std::cos(t) - y * std::sin(t),
                                               p.y + x * std::sin(t) + y * std::cos(t), p.z + side() * above});
     }
-    void quad(const txpos& a, const txpos& b, const txpos& c, const txpos& d, const txpos& inside) const
+    void quad(const txpos& a, const txpos& b, const txpos& c, const txpos& d, const txpos& inside, int32_t level) const
     {
         txpos n = cross(sub(c, a), sub(d, b));
         const txpos mid{(a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2};
@@ -77,8 +77,8 @@ struct ArcPieceBuilder {
             return;
         n = {n.x / len, n.y / len, n.z / len};
         const txpos t1[3] = {a, b, c}, t2[3] = {a, c, d};
-        grdSweepModelTriangle(t1, n);
-        grdSweepModelTriangle(t2, n);
+        grdSweepModelTriangle(t1, n, level);
+        grdSweepModelTriangle(t2, n, level);
     }
     // The whole tool body at a sample: 36 sectors per level and the top disk.
     void body(int32_t sample) const
@@ -90,31 +90,36 @@ struct ArcPieceBuilder {
                 const double a = j * kArcAngleStep, b = (j + 1) * kArcAngleStep;
                 quad(bodyPoint(sample, tool.radius[l], a, tool.height[l]), bodyPoint(sample, tool.radius[l], b, tool.height[l]),
                      bodyPoint(sample, tool.radius[l + 1], b, tool.height[l + 1]),
-                     bodyPoint(sample, tool.radius[l + 1], a, tool.height[l + 1]), inside);
+                     bodyPoint(sample, tool.radius[l + 1], a, tool.height[l + 1]), inside, static_cast<int32_t>(l + 1));
             }
         const double top = tool.height.back(), r = tool.radius.back();
         const txpos hub = bodyPoint(sample, 0, 0, top);
         for (int j = 0; j < kBodyPoints; ++j)
             quad(hub, bodyPoint(sample, r, j * kArcAngleStep, top), bodyPoint(sample, r, (j + 1) * kArcAngleStep, top), hub,
-                 inside);
+                 inside, static_cast<int32_t>(levels - 1));
     }
     // The tool's closed radial section, turned about the arc axis from sample a to b; radii
     // inside the arc centre are clipped to it.
     void bands(int32_t first, int32_t last) const
     {
-        std::vector<std::pair<double, double>> outline; // radial distance, height above the tip
+        struct Corner {
+            double radial, height;
+            int32_t level;
+        };
+        std::vector<Corner> outline;
         const double R = sweep.arcRadius;
         for (size_t l = 0; l < tool.radius.size(); ++l)
-            outline.emplace_back(R + tool.radius[l], tool.height[l]);
+            outline.push_back({R + tool.radius[l], tool.height[l], static_cast<int32_t>(l)});
         for (size_t l = tool.radius.size(); l-- > 0;)
-            outline.emplace_back(std::max(0.0, R - tool.radius[l]), tool.height[l]);
+            outline.push_back({std::max(0.0, R - tool.radius[l]), tool.height[l], static_cast<int32_t>(l)});
         for (int32_t i = first; i < last; ++i) {
             const double t0 = sweep.sampleAngle[i], t1 = sweep.sampleAngle[i + 1], h = sweep.samplePoint[i].z;
             const txpos inside = at(R, (t0 + t1) / 2, h, tool.height.back() / 2);
             for (size_t k = 0; k < outline.size(); ++k) {
-                const auto& [r0, z0] = outline[k];
-                const auto& [r1, z1] = outline[(k + 1) % outline.size()];
-                quad(at(r0, t0, h, z0), at(r1, t0, h, z1), at(r1, t1, h, z1), at(r0, t1, h, z0), inside);
+                const Corner& a = outline[k];
+                const Corner& b = outline[(k + 1) % outline.size()];
+                quad(at(a.radial, t0, h, a.height), at(b.radial, t0, h, b.height), at(b.radial, t1, h, b.height),
+                     at(a.radial, t1, h, a.height), inside, std::max(a.level, b.level));
             }
         }
     }

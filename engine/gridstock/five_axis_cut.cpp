@@ -118,8 +118,17 @@ void scanTriangle(const txpos* c, Sink&& sink)
 void rasterTriangle(const txpos* c, const txpos& outward, int64_t& counter)
 {
     const FiveAxisCutState& s = grdFiveAxisState();
-    if (s.cutAbort || grdModel().abort)
+    const GridStock& g = grdModel();
+    if (s.cutAbort || g.abort)
         return;
+    ++counter;
+    if (s.pickReplay) {
+        txpos model[3];
+        for (int i = 0; i < 3; ++i)
+            model[i] = {g.minx + c[i].x / g.sx, g.miny + c[i].y / g.sx, g.minz + c[i].z / g.hs};
+        grdPickSweptTriangle(s.triangleLevel, outward, model);
+        return;
+    }
     const uint16_t shade = shadeOf(outward);
     const uint16_t shades[2] = {shade, shade};
     const uint16_t flags = static_cast<uint16_t>(faceFlags(outward) | shade);
@@ -129,7 +138,6 @@ void rasterTriangle(const txpos* c, const txpos& outward, int64_t& counter)
         const int32_t heights[2] = {h, h};
         routine(ix, iy, heights, shades, flags & ~kFacetVertical, s.extraWord);
     });
-    ++counter;
 }
 
 // The four corners of face (level, point): (l, p), (l, p + 1), (l + 1, p + 1), (l + 1, p).
@@ -146,6 +154,7 @@ void fillFace(const FiveAxisCutState& s, const double* tip, int32_t l, int32_t p
 {
     txpos c[4];
     faceCorners(s, tip, l, p, c);
+    grdFiveAxisState().triangleLevel = l + 1;
     const txpos t1[3] = {c[0], c[1], c[2]}, t2[3] = {c[0], c[2], c[3]};
     rasterTriangle(t1, s.faceNormal[l][p], counter);
     rasterTriangle(t2, s.faceNormal[l][p], counter);
@@ -154,6 +163,7 @@ void fillFace(const FiveAxisCutState& s, const double* tip, int32_t l, int32_t p
 void fillDisk(const FiveAxisCutState& s, const double* tip, int32_t level, const txpos& normal, int64_t& counter)
 {
     const txpos centre = cornerAt(tip, scaled(add(s.ringGrid[level][0], s.ringGrid[level][12]), 0.5));
+    grdFiveAxisState().triangleLevel = level;
     for (int32_t p = 0; p < kRingPoints; ++p) {
         const txpos t[3] = {centre, cornerAt(tip, s.ringGrid[level][p]),
                                  cornerAt(tip, s.ringGrid[level][(p + 1) % kRingPoints])};
@@ -243,6 +253,7 @@ void fillBand(FiveAxisCutState& s)
         const txpos ea = cornerAt(s.endGrid, s.ringGrid[e.levelA][e.pointA]);
         const txpos eb = cornerAt(s.endGrid, s.ringGrid[e.levelB][e.pointB]);
         const txpos t1[3] = {sa, sb, eb}, t2[3] = {sa, eb, ea};
+        s.triangleLevel = std::max(e.levelA, e.levelB);
         rasterTriangle(t1, n, s.bandTriangles);
         rasterTriangle(t2, n, s.bandTriangles);
     }
@@ -429,8 +440,9 @@ void grdDropSweepPairs()
     g.touchedFirst = g.touchedLastHit = g.touchedCount = 0;
 }
 
-void grdSweepModelTriangle(const txpos* corners, const txpos& outward)
+void grdSweepModelTriangle(const txpos* corners, const txpos& outward, int32_t highestLevel)
 {
+    grdFiveAxisState().triangleLevel = highestLevel;
     const GridStock& g = grdModel();
     txpos c[3];
     for (int i = 0; i < 3; ++i) {
@@ -477,6 +489,7 @@ void grdFillTopRing(const double* fromGrid, const double* toGrid)
         const txpos sa = cornerAt(fromGrid, s.ringGrid[l][p]), sb = cornerAt(fromGrid, s.ringGrid[l][q]);
         const txpos ea = cornerAt(toGrid, s.ringGrid[l][p]), eb = cornerAt(toGrid, s.ringGrid[l][q]);
         const txpos t1[3] = {sa, sb, eb}, t2[3] = {sa, eb, ea};
+        s.triangleLevel = l;
         rasterTriangle(t1, n, s.capTriangles);
         rasterTriangle(t2, n, s.capTriangles);
     }
@@ -741,6 +754,7 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (s.pickReplay && s.pickAllFound)
         return 0;
     s.cellRoutine = grdSweepCellPoint;
+    s.pickSegment[0] = start, s.pickSegment[1] = end;
     s.bandTriangles = s.capTriangles = s.pairsWritten = 0;
     s.cutAbort = 0;
     s.extraWord = 0;
@@ -776,7 +790,7 @@ int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int1
         if (g.nonCuttingContact)
             wrkRaiseWarning(wrkCutWarnings().gridWarning);
     }
-    if (runOptions().simSwitches & kSimStockCollisionCheck)
+    if ((runOptions().simSwitches & kSimStockCollisionCheck) && !s.pickReplay)
         raiseInterferenceWarnings(work, rapid, grdSweepCheckToolHolder(motionType, profile));
     return 1;
 }

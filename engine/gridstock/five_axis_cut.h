@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gridstock/cell_walks.h"
+#include "gridstock/five_axis_pick.h"
 #include "gridstock/scan_convert.h"
 #include "sl_types.h"
 
@@ -48,6 +49,8 @@ struct FiveAxisCutState {
     // Pick replay.
     int16_t pickReplay = 0, pickActive = 0, pickAllFound = 0, pickReported = 0;
     txpos pickSegment[2]{};
+    std::vector<GridPickPoint> pickPoints;
+    int32_t triangleLevel = 0; // the highest tool level of the triangle being laid down
     // Tool frame into the model: rows are the images of the tool's x, y and z axes.
     double posture[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     // The ring table: per tool level 24 points in model millimetres from the tip and in
@@ -110,7 +113,7 @@ inline void grdFillToolEndFace(const double* tipGrid) { grdFillCap(tipGrid); }
 
 // One triangle of a swept solid (model coordinates, the outward normal giving its shade and
 // face flags) into the hit records of the columns it covers; the merge of those columns.
-void grdSweepModelTriangle(const txpos* corners, const txpos& outward);
+void grdSweepModelTriangle(const txpos* corners, const txpos& outward, int32_t highestLevel);
 void grdMergeSweptCells();
 
 // Detaches and frees every hit record hanging behind the spans of any cell (after a move

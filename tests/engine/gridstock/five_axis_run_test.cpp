@@ -256,3 +256,40 @@ TEST_F(FiveAxisRunFixture, TheExampleRemovesItsTiltedPassAndItsArc)
 }
 
 } // namespace
+
+namespace {
+
+// The cut-point pick: the moves replayed in pick mode name the move and tool level that cut
+// a picked point, and cut nothing themselves.
+TEST_F(FiveAxisRun, APointPickedOnACutFloorFindsItsMoveAtToolLevelZero)
+{
+    EXPECT_EQ(grdAtan2Safe(-1, 0), -M_PI / 2);
+    EXPECT_EQ(grdAtan2Safe(0, 0), M_PI / 2);
+    EXPECT_EQ(grdAtan2Safe(1, 0), M_PI / 2);
+    EXPECT_NEAR(grdAtan2Safe(1, 1), M_PI / 4, 1e-15);
+    // an upright slot 5 deep along X at Y50, then a second one along Y at X20
+    constexpr const char* kSlots = "T1M6\nG90G00X-20.Y50.Z30.\nG01Z-5.F500\nX120.\nG00Z30.\nX20.Y-20.\nG01Z-3.\n"
+                                   "Y120.\nG00Z30.\nM30\n";
+    run(kSlots, 0);
+    const double cut = gridVolume5();
+    const GridStock& g = grdModel();
+    // on the floor of the first slot, on the floor of the second, and in the air
+    const txpos floorA{70 - grdWorkOrigin(0).x, 50 - grdWorkOrigin(0).y, g.maxz - 5};
+    const txpos floorB{20 - grdWorkOrigin(0).x, 80 - grdWorkOrigin(0).y, g.maxz - 3};
+    grdStartPickReplay({floorA, floorB});
+    run(kSlots, 0);
+    grdEndPickReplay();
+    EXPECT_EQ(gridVolume5(), cut) << "a replay cuts nothing";
+    const std::vector<GridPickPoint>& picked = grdPickPoints();
+    ASSERT_EQ(picked.size(), 2u);
+    for (const GridPickPoint& p : picked)
+        ASSERT_TRUE(p.contact.found);
+    EXPECT_EQ(picked[0].contact.level, 0);
+    EXPECT_NEAR(picked[0].contact.moveStart.x - picked[0].contact.moveEnd.x, -140, 1e-9);
+    EXPECT_NEAR(picked[0].contact.moveEnd.z, floorA.z, 1e-9);
+    EXPECT_EQ(picked[1].contact.level, 0);
+    EXPECT_NEAR(picked[1].contact.moveEnd.y - picked[1].contact.moveStart.y, 140, 1e-9);
+    EXPECT_NEAR(picked[1].contact.contact.z, floorB.z, 1e-9);
+}
+
+} // namespace
