@@ -331,7 +331,6 @@ CellRecord* lastSpanRecord(int32_t head)
 // Hangs a fresh pair behind the cell's spans and appends the cell to the touched list.
 bool newPair(int32_t head, CellRecord* last, int32_t low, int32_t high, uint16_t shade, uint16_t extra)
 {
-    GridStock& g = grdModel();
     const int32_t a = zmapAllocCellRecord();
     if (a == 0)
         return false;
@@ -346,12 +345,7 @@ bool newPair(int32_t head, CellRecord* last, int32_t low, int32_t high, uint16_t
     rb->span = {static_cast<uint16_t>(high), static_cast<uint16_t>(high), shade, shade, 0, extra};
     ra->link = kLinkHit | static_cast<uint32_t>(b);
     rb->link = 0;
-    if (g.touchedCount == 0)
-        g.touchedFirst = head;
-    else
-        gridCellPtr(g.touchedLastHit)->link = kLinkTouched | static_cast<uint32_t>(head);
-    g.touchedLastHit = b;
-    ++g.touchedCount;
+    zmapAppendTouchedCell(head, b);
     last->link = kLinkHit | static_cast<uint32_t>(a);
     ++grdFiveAxisState().pairsWritten;
     return true;
