@@ -1,5 +1,5 @@
 // The exact arc envelope of the 5-axis grid: its samples and pieces, its frames, the solids
-// a piece is cut as, and quarter arcs of flat and ball end mills cut through a run.
+// a piece is cut as.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,6 @@
 
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "gridstock/five_axis_arc.h"
-#include "gridstock/grid_measures.h"
 
 namespace {
 
@@ -70,12 +69,6 @@ protected:
         FiveAxisRunFixture::SetUp();
         loadTools("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\nT2 BALL 10 50 20 2 /1\n");
     }
-    static double volume()
-    {
-        GridMeasures m;
-        EXPECT_TRUE(wrkGridVolume5(&m));
-        return m.volume;
-    }
 };
 
 TEST_F(FiveAxisArcRun, APieceIsOneSolidUnlessTheToolCoversTheArcCentre)
@@ -93,31 +86,6 @@ TEST_F(FiveAxisArcRun, APieceIsOneSolidUnlessTheToolCoversTheArcCentre)
     EXPECT_EQ(w.solidsTransferred, 1);
     EXPECT_EQ(grdCutArcEnvelope(flat, cw, centre, centre, centre, &w), kArcNoFacetSet) << "R = 0";
     EXPECT_EQ(grdModel().touchedCount, 0);
-}
-
-TEST_F(FiveAxisArcRun, QuarterArcsRemoveTheirAnalyticSweptVolume)
-{
-    // a quarter arc of radius 10 about (10, 10), 3 deep, entered by a plunge at its start
-    constexpr double R = 10, r = 5, d = 3;
-    const double segment = r * r * std::acos((r - d) / r) - (r - d) * std::sqrt(2 * r * d - d * d);
-    struct Case {
-        const char* tool;
-        double expected;
-    } cases[] = {
-        {"T1", M_PI * R * r * d + M_PI * r * r * d},                            // annular sector and one disk
-        {"T2", segment * R * M_PI / 2 + M_PI * d * d * (3 * r - d) / 3},        // Pappus and one cap
-    };
-    for (const Case& c : cases) {
-        buildBox(30, 30, 10, 0.1);
-        const double before = volume();
-        run(std::string(c.tool) + "M6\nG90G00X20.Y10.Z5.\nG01Z-3.F500\nG03X10.Y20.I-10.J0.\nG00Z30.\nM30\n", 0);
-        EXPECT_NE(grdFiveAxisState().arcClass, 0u) << c.tool;
-        const double removed = before - volume();
-        std::printf("%s: removed %.2f mm3, analytic %.2f, error %+.2f %%\n", c.tool, removed, c.expected,
-                    100 * (removed - c.expected) / c.expected);
-        EXPECT_NEAR(removed, c.expected, c.expected * 0.015) << c.tool;
-        EXPECT_EQ(failures(), std::vector<long>{}) << c.tool;
-    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "engine/work/work_fixture.h"
 #include "gridstock/cell_spans.h"
 #include "gridstock/five_axis_cut.h"
+#include "gridstock/grid_measures.h"
 #include "gridstock/grid_model.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -182,3 +183,37 @@ inline double sweptBoxVolume(const RingSolid& solid, const txpos& a, const txpos
         volume += std::max(0.0, std::min(hi[i], g.maxz) - std::max(lo[i], g.minz));
     return volume / (g.sx * g.sx);
 }
+
+// The two tools of the run tests: T1 a flat end mill D10 x 50 on a holder, T2 a tapered
+// flat end mill (a kind the sweep has no rule for).
+inline constexpr const char* kFiveAxisTools = "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\nT2 FLATTAPER 10 50 20 5 1 /1\n";
+inline const std::vector<RingLevel> kFlat10{{0, 0}, {5, 0}, {5, 20}, {5, 50}};
+
+inline double gridVolume5()
+{
+    GridMeasures m;
+    EXPECT_TRUE(wrkGridVolume5(&m));
+    return m.volume;
+}
+
+class FiveAxisRun : public FiveAxisRunFixture {
+protected:
+    void SetUp() override
+    {
+        FiveAxisRunFixture::SetUp();
+        loadTools(kFiveAxisTools);
+        buildBox(100, 100, 50, 0.5);
+    }
+    // What the oracle says the state's last move swept, with the flat mill at its posture.
+    double oracleOfLastMove()
+    {
+        const FiveAxisCutState& s = grdFiveAxisState();
+        return sweptBoxVolume(RingSolid(kFlat10, s.posture), s.start, s.end, 0.02);
+    }
+    // The program position of the tip moved along the tilted tool axis by d.
+    static txpos alongAxis(const txpos& p, double d)
+    {
+        const auto& m = grdFiveAxisState().posture;
+        return {p.x + d * m[2][0], p.y + d * m[2][1], p.z + d * m[2][2]};
+    }
+};
