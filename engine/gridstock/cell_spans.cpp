@@ -86,6 +86,17 @@ int32_t zmapAllocCellRecord()
     return 0;
 }
 
+void zmapAppendTouchedCell(int32_t head, int32_t lastHit)
+{
+    GridStock& g = grdModel();
+    if (g.touchedCount == 0)
+        g.touchedFirst = head;
+    else
+        gridCellPtr(g.touchedLastHit)->link = kLinkTouched | static_cast<uint32_t>(head);
+    g.touchedLastHit = lastHit;
+    ++g.touchedCount;
+}
+
 int32_t gridGetCellStack(int32_t ix, int32_t iy, CellSpan* spans, CellRecord* hit)
 {
     const GridStock& g = grdModel();

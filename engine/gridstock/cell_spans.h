@@ -23,6 +23,9 @@ constexpr uint16_t kHitMarkContact = 0x10;
 
 // A record for the caller, 0 when the pool is exhausted (reported once, then the abort flag).
 int32_t zmapAllocCellRecord();
+// Appends a cell to the touched-cell list: the list's last hit record links to the cell's
+// head record, and the cell's last hit record becomes the list's last.
+void zmapAppendTouchedCell(int32_t head, int32_t lastHit);
 // Reads the cell's spans; -1 when the buffer of kMaxCellSpans filled up. A hit record
 // behind the spans sets hit->link to 1 and copies its heights and lower attribute.
 int32_t gridGetCellStack(int32_t ix, int32_t iy, CellSpan* spans, CellRecord* hit);

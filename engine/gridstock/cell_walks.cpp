@@ -141,6 +141,8 @@ const CellPos* grdLineStride3Next()
 int32_t grdLineStepChanges(CellStep* steps, int32_t capacity, int32_t x0, int32_t y0, int32_t z0, int32_t x1,
                            int32_t y1, int32_t z1)
 {
+    if (capacity < 2)
+        return 0; // no room for the first step and the move
     const int32_t dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
     steps[0] = {0, 0, 0};
     const int32_t units = std::abs(dx) + std::abs(dy);
@@ -171,6 +173,8 @@ int32_t grdLineStepChanges(CellStep* steps, int32_t capacity, int32_t x0, int32_
 int32_t grdLineSteps(CellStep* steps, int32_t capacity, int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1,
                      int32_t z1)
 {
+    if (capacity < 2)
+        return 0; // no room for the first step and the move
     const int32_t dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
     steps[0] = {0, 0, 0};
     const int32_t n = longerExtent(dx, dy);
@@ -188,6 +192,8 @@ int32_t grdLineSteps(CellStep* steps, int32_t capacity, int32_t x0, int32_t y0, 
 int32_t grdLineStepsBy(CellStep* steps, int32_t capacity, int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1,
                        int32_t z1, int32_t k)
 {
+    if (capacity < 2)
+        return 0; // no room for the first step and the move
     const int32_t dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
     const int32_t n = longerExtent(dx, dy);
     const int32_t strides = k > 0 ? n / k : 0;
@@ -213,6 +219,8 @@ int32_t grdLineStepsBy(CellStep* steps, int32_t capacity, int32_t x0, int32_t y0
 int32_t grdLineStepsOnToolMask(CellStep* steps, int32_t* shadeSteps, int32_t capacity, int32_t x0, int32_t y0,
                                int32_t /*z0*/, int32_t x1, int32_t y1, int32_t /*z1*/)
 {
+    if (capacity < 2)
+        return 0; // no room for the first step and the move
     const ToolMaskView& mask = grdCurrentToolMask();
     const auto at = [&](int32_t x, int32_t y) -> const ToolMaskCell& {
         return mask.cells[(y + mask.border) * mask.width + mask.border + x];

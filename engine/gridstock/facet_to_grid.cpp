@@ -23,7 +23,6 @@ uint16_t shadeOf(uint16_t attr) { return attr & kAttrShade; }
 // The hit record a collector writes into: behind the cell's spans, joining the touched list.
 CellRecord* newHitRecord(int32_t head)
 {
-    GridStock& g = grdModel();
     CellRecord* last = gridCellPtr(head);
     while (last->link != 0 && !(last->link & ~kLinkNumber))
         last = gridCellPtr(static_cast<int32_t>(last->link));
@@ -36,12 +35,7 @@ CellRecord* newHitRecord(int32_t head)
         r->link = last->link;
     } else {
         r->link = 0;
-        if (g.touchedCount == 0)
-            g.touchedFirst = head;
-        else
-            gridCellPtr(g.touchedLastHit)->link = kLinkTouched | static_cast<uint32_t>(head);
-        g.touchedLastHit = n;
-        ++g.touchedCount;
+        zmapAppendTouchedCell(head, n);
     }
     last->link = kLinkHit | static_cast<uint32_t>(n);
     return r;

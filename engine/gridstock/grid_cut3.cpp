@@ -126,16 +126,6 @@ double coneSlopeOf(const tagToolList& tool)
     return pointed ? tool.edgeLength / (tool.dia * 0.5) : 0.0;
 }
 
-// Where the work's model coordinates start in the machine: the grid is built in the work's
-// own frame and moves with the work's placement.
-txpos workOrigin(int32_t work)
-{
-    const WorkItem* item = wrkFindWork(work);
-    txpos machine = item ? item->pos : txpos{0, 0, 0};
-    wrkToMachinePos(&machine);
-    return machine;
-}
-
 txpos minus(const txpos& p, const txpos& o) { return {p.x - o.x, p.y - o.y, p.z - o.z}; }
 
 // A hole tool moved across its axis, even above the stock.
@@ -153,6 +143,14 @@ void reportTurningTool()
 }
 
 } // namespace
+
+txpos grdWorkOrigin(int32_t work)
+{
+    const WorkItem* item = wrkFindWork(work);
+    txpos machine = item ? item->pos : txpos{0, 0, 0};
+    wrkToMachinePos(&machine);
+    return machine;
+}
 
 double GridCutter::heightAt(double r) const
 {
@@ -231,7 +229,7 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     const bool sideways = motionType == kWrkMotionCutting && movesSideways(*tool, start, end);
     if (sideways)
         result |= wrkRaiseWarning(wrkCutWarnings().sidewaysDrill) ? 1 : 0;
-    const txpos origin = workOrigin(work);
+    const txpos origin = grdWorkOrigin(work);
     const GridSweepResult swept = grdSweepCutter3(cutter, minus(start, origin), minus(end, origin), !rapid,
                                                   static_cast<uint16_t>(std::max(tool->cutColor, 0)));
     if (swept.lowered > 0 || swept.protectedHits > 0)

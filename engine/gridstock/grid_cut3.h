@@ -38,6 +38,10 @@ struct GridSweepResult {
 GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write,
                                 uint16_t colour);
 
+// Where the work's model coordinates start in the machine: the grid is built in the work's
+// own frame and moves with the work's placement.
+txpos grdWorkOrigin(int32_t work);
+
 // The cut slot of the 3-axis grid edition; 1 when the move changed the stock or raised a
 // warning state, -1 for a work index outside the table, else 0.
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType);

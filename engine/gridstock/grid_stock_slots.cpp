@@ -7,6 +7,7 @@
 #include "core/engine_state.h"
 #include "core/engine_status.h"
 #include "gridstock/facet_to_grid.h"
+#include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_work_file.h"
@@ -30,9 +31,24 @@ void install3AxisSlots(StockEngineSlots& slots)
     slots.save = wrkSaveGridWork;
 }
 
+// The cell slot hands one covered cell of a swept surface to the 5-axis cell routine.
+long sweepCellSlot(void* cell)
+{
+    const auto* c = static_cast<const GridCellHit*>(cell);
+    grdSweepCellPoint(c->ix, c->iy, c->heights, c->shades, c->flags, c->extra);
+    return 0;
+}
+
+void install5AxisSlots(StockEngineSlots& slots)
+{
+    installSlots(slots);
+    slots.cut = grdCutMove5Axis;
+    slots.gridCell2 = sweepCellSlot;
+}
+
 [[maybe_unused]] const StockEngineInstaller kGrid3Registered = wrkRegisterStockEngine(kModeGrid3Axis, install3AxisSlots);
 [[maybe_unused]] const StockEngineInstaller kGrid5Registered =
-    wrkRegisterStockEngine(kModeGridMultiAxis, installSlots);
+    wrkRegisterStockEngine(kModeGridMultiAxis, install5AxisSlots);
 
 int32_t gridModeOfEngine()
 {

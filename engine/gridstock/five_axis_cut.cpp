@@ -1,0 +1,790 @@
+#include "gridstock/five_axis_cut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "motion/motion_state.h"
+#include "gridstock/cell_spans.h"
+#include "gridstock/five_axis_arc.h"
+#include "gridstock/five_axis_interference.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_model.h"
+#include "tools/cut_profile.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "txl_types.h"
+#include "work/stock_engine_slots.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_cut_move.h"
+#include "work/tile_cut_warnings.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = 0.017453292519943295;
+constexpr double kSteepLimit = 0.08715574274766; // sin 5 degrees
+constexpr double kGridLimit = 1e8;               // grid units kept well inside int32
+constexpr int32_t kFiveAxisLocation = 0x87;
+constexpr uint32_t kSimStockCollisionCheck = 0x40;
+
+txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+txpos add(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+txpos cross(const txpos& a, const txpos& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+txpos scaled(const txpos& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+txpos unit(const txpos& v)
+{
+    const double n = std::sqrt(dot(v, v));
+    return n > 1e-300 ? scaled(v, 1 / n) : txpos{0, 0, 0};
+}
+
+// A tool-frame vector in the model.
+txpos toModel(const FiveAxisCutState& s, const txpos& v)
+{
+    const auto& m = s.posture;
+    return {v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0], v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
+            v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]};
+}
+txpos toToolFrame(const FiveAxisCutState& s, const txpos& v)
+{
+    const auto& m = s.posture;
+    return {dot(v, {m[0][0], m[0][1], m[0][2]}), dot(v, {m[1][0], m[1][1], m[1][2]}), dot(v, {m[2][0], m[2][1], m[2][2]})};
+}
+
+// A model position in grid units, clamped so that the integer conversion never overflows.
+void toGrid(const GridStock& g, const txpos& p, double* out)
+{
+    const double v[3] = {(p.x - g.minx) * g.sx, (p.y - g.miny) * g.sx, (p.z - g.minz) * g.hs};
+    for (int i = 0; i < 3; ++i)
+        out[i] = std::clamp(v[i], -kGridLimit, kGridLimit);
+}
+
+txpos cornerAt(const double* tip, const txpos& offset)
+{
+    return {std::clamp(tip[0] + offset.x, -kGridLimit, kGridLimit), std::clamp(tip[1] + offset.y, -kGridLimit, kGridLimit),
+            std::clamp(tip[2] + offset.z, -kGridLimit, kGridLimit)};
+}
+
+uint16_t faceFlags(const txpos& n)
+{
+    uint16_t flags = n.z >= 0 ? kFacetUp : kFacetDown;
+    if (std::fabs(n.z) < kSteepLimit)
+        flags |= kFacetVertical;
+    return flags;
+}
+
+uint16_t shadeOf(const txpos& n) { return static_cast<uint16_t>(shadeFromNormal(n.x, n.y, n.z)); }
+
+// The columns whose grid point lies under a triangle (grid units), each with the height of
+// the triangle's plane there. Faces standing upright are left out: every column inside the
+// sweep's outline also crosses its lower and upper faces, which are not upright.
+template <class Sink>
+void scanTriangle(const txpos* c, Sink&& sink)
+{
+    const GridStock& g = grdModel();
+    const txpos n = cross(sub(c[1], c[0]), sub(c[2], c[0]));
+    const double area = std::sqrt(dot(n, n));
+    if (!(area > 0) || std::fabs(n.z) < 1e-9 * area)
+        return;
+    const double lowY = std::min({c[0].y, c[1].y, c[2].y}), highY = std::max({c[0].y, c[1].y, c[2].y});
+    const auto firstRow = static_cast<int32_t>(std::max(0.0, std::ceil(lowY - 1e-9)));
+    const auto lastRow = static_cast<int32_t>(std::min<double>(g.ny, std::floor(highY + 1e-9)));
+    for (int32_t iy = firstRow; iy <= lastRow; ++iy) {
+        double xa = 1e300, xb = -1e300;
+        for (int e = 0; e < 3; ++e) {
+            const txpos &p = c[e], &q = c[(e + 1) % 3];
+            if (iy < std::min(p.y, q.y) - 1e-9 || iy > std::max(p.y, q.y) + 1e-9)
+                continue;
+            const double x = std::fabs(q.y - p.y) < 1e-12 ? p.x : p.x + (q.x - p.x) * (iy - p.y) / (q.y - p.y);
+            const double x2 = std::fabs(q.y - p.y) < 1e-12 ? q.x : x;
+            xa = std::min({xa, x, x2}), xb = std::max({xb, x, x2});
+        }
+        const auto firstColumn = static_cast<int32_t>(std::max(0.0, std::ceil(xa - 1e-9)));
+        const auto lastColumn = static_cast<int32_t>(std::min<double>(g.nx, std::floor(xb + 1e-9)));
+        for (int32_t ix = firstColumn; ix <= lastColumn; ++ix)
+            sink(ix, iy, c[0].z - (n.x * (ix - c[0].x) + n.y * (iy - c[0].y)) / n.z);
+    }
+}
+
+// One triangle in grid units through the move's cell routine.
+void rasterTriangle(const txpos* c, const txpos& outward, int64_t& counter)
+{
+    const FiveAxisCutState& s = grdFiveAxisState();
+    const GridStock& g = grdModel();
+    if (s.cutAbort || g.abort)
+        return;
+    ++counter;
+    if (s.pickReplay) {
+        txpos model[3];
+        for (int i = 0; i < 3; ++i)
+            model[i] = {g.minx + c[i].x / g.sx, g.miny + c[i].y / g.sx, g.minz + c[i].z / g.hs};
+        grdPickSweptTriangle(s.triangleLevel, outward, model);
+        return;
+    }
+    const uint16_t shade = shadeOf(outward);
+    const uint16_t shades[2] = {shade, shade};
+    const uint16_t flags = static_cast<uint16_t>(faceFlags(outward) | shade);
+    const GridCellCallback routine = s.cellRoutine ? s.cellRoutine : grdSweepCellPoint;
+    scanTriangle(c, [&](int32_t ix, int32_t iy, double z) {
+        const int32_t h = grdRound(std::clamp(z, -1.0, kGridMaxHeight3 + 1.0));
+        const int32_t heights[2] = {h, h};
+        routine(ix, iy, heights, shades, flags & ~kFacetVertical, s.extraWord);
+    });
+}
+
+// The four corners of face (level, point): (l, p), (l, p + 1), (l + 1, p + 1), (l + 1, p).
+void faceCorners(const FiveAxisCutState& s, const double* tip, int32_t l, int32_t p, txpos* c)
+{
+    const int32_t q = (p + 1) % kRingPoints;
+    c[0] = cornerAt(tip, s.ringGrid[l][p]);
+    c[1] = cornerAt(tip, s.ringGrid[l][q]);
+    c[2] = cornerAt(tip, s.ringGrid[l + 1][q]);
+    c[3] = cornerAt(tip, s.ringGrid[l + 1][p]);
+}
+
+void fillFace(const FiveAxisCutState& s, const double* tip, int32_t l, int32_t p, int64_t& counter)
+{
+    txpos c[4];
+    faceCorners(s, tip, l, p, c);
+    grdFiveAxisState().triangleLevel = l + 1;
+    const txpos t1[3] = {c[0], c[1], c[2]}, t2[3] = {c[0], c[2], c[3]};
+    rasterTriangle(t1, s.faceNormal[l][p], counter);
+    rasterTriangle(t2, s.faceNormal[l][p], counter);
+}
+
+void fillDisk(const FiveAxisCutState& s, const double* tip, int32_t level, const txpos& normal, int64_t& counter)
+{
+    const txpos centre = cornerAt(tip, scaled(add(s.ringGrid[level][0], s.ringGrid[level][12]), 0.5));
+    grdFiveAxisState().triangleLevel = level;
+    for (int32_t p = 0; p < kRingPoints; ++p) {
+        const txpos t[3] = {centre, cornerAt(tip, s.ringGrid[level][p]),
+                                 cornerAt(tip, s.ringGrid[level][(p + 1) % kRingPoints])};
+        rasterTriangle(t, normal, counter);
+    }
+}
+
+// Which side of the move a face looks to: 1 towards, -1 away, 0 along it.
+int faceSide(const txpos& normal, const txpos& move)
+{
+    const double d = dot(normal, move);
+    const double tol = 1e-9 * std::sqrt(dot(move, move));
+    return d > tol ? 1 : (d < -tol ? -1 : 0);
+}
+
+// The faces of the body at a pose whose side is not `skip`.
+void fillBody(const double* tip, int skipSide)
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    for (int32_t l = 0; l + 1 < s.levelCount; ++l)
+        for (int32_t p = 0; p < kRingPoints; ++p)
+            if (skipSide == 0 || faceSide(s.faceNormal[l][p], s.move) != skipSide)
+                fillFace(s, tip, l, p, s.capTriangles);
+    if (skipSide == 0 || faceSide(s.topNormal, s.move) != skipSide)
+        fillDisk(s, tip, s.levelCount - 1, s.topNormal, s.capTriangles);
+    if (s.openBottom && (skipSide == 0 || faceSide(s.bottomNormal, s.move) != skipSide))
+        fillDisk(s, tip, 0, s.bottomNormal, s.capTriangles);
+}
+
+// The faces on either side of an edge; the top disk is face (levelCount - 1, *).
+txpos normalOf(const FiveAxisCutState& s, int32_t l, int32_t p)
+{
+    return l >= s.levelCount - 1 ? s.topNormal : s.faceNormal[l][(p + kRingPoints) % kRingPoints];
+}
+
+void addEdgeIfSilhouette(FiveAxisCutState& s, const txpos& f1, const txpos& f2, SilhouetteEdge e)
+{
+    if (faceSide(f1, s.move) == faceSide(f2, s.move))
+        return;
+    const txpos a = s.ringModel[e.levelA][e.pointA], b = s.ringModel[e.levelB][e.pointB];
+    if (dot(sub(a, b), sub(a, b)) < 1e-18 || static_cast<int32_t>(s.silhouette.size()) >= kMaxSilhouetteNodes)
+        return;
+    s.silhouette.push_back(e);
+}
+
+// The edges of the ring solid whose two faces look to different sides of the move.
+void findSilhouette(FiveAxisCutState& s)
+{
+    s.silhouette.clear();
+    for (int32_t l = 0; l < s.levelCount; ++l)
+        for (int16_t p = 0; p < kRingPoints; ++p)
+            addEdgeIfSilhouette(s, l == 0 ? s.bottomNormal : s.faceNormal[l - 1][p], normalOf(s, l, p),
+                                {static_cast<int16_t>(l), p, static_cast<int16_t>(l), static_cast<int16_t>((p + 1) % kRingPoints)});
+    for (int32_t l = 0; l + 1 < s.levelCount; ++l)
+        for (int16_t p = 0; p < kRingPoints; ++p)
+            addEdgeIfSilhouette(s, s.faceNormal[l][(p + kRingPoints - 1) % kRingPoints], s.faceNormal[l][p],
+                                {static_cast<int16_t>(l), p, static_cast<int16_t>(l + 1), p});
+}
+
+// Distinct cells under the silhouette's points: a silhouette that collapses onto fewer than
+// four of them has no band worth the name.
+int32_t distinctVertices(const FiveAxisCutState& s)
+{
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (const SilhouetteEdge& e : s.silhouette)
+        for (const auto& [l, p] : {std::pair{e.levelA, e.pointA}, std::pair{e.levelB, e.pointB}}) {
+            const txpos c = cornerAt(s.startGrid, s.ringGrid[l][p]);
+            cells.emplace_back(grdRound(c.x), grdRound(c.y));
+        }
+    std::sort(cells.begin(), cells.end());
+    return static_cast<int32_t>(std::unique(cells.begin(), cells.end()) - cells.begin());
+}
+
+// The band: each silhouette edge swept from the start pose to the end pose.
+void fillBand(FiveAxisCutState& s)
+{
+    const auto& top = s.ringModel.back();
+    const txpos centre = add(scaled(add(s.start, s.end), 0.5), scaled(add(top[0], top[12]), 0.25));
+    for (const SilhouetteEdge& e : s.silhouette) {
+        const txpos a = s.ringModel[e.levelA][e.pointA], b = s.ringModel[e.levelB][e.pointB];
+        txpos n = unit(cross(sub(b, a), s.move));
+        const txpos mid = add(s.start, add(scaled(add(a, b), 0.5), scaled(s.move, 0.5)));
+        if (dot(n, sub(mid, centre)) < 0)
+            n = scaled(n, -1);
+        const txpos sa = cornerAt(s.startGrid, s.ringGrid[e.levelA][e.pointA]);
+        const txpos sb = cornerAt(s.startGrid, s.ringGrid[e.levelB][e.pointB]);
+        const txpos ea = cornerAt(s.endGrid, s.ringGrid[e.levelA][e.pointA]);
+        const txpos eb = cornerAt(s.endGrid, s.ringGrid[e.levelB][e.pointB]);
+        const txpos t1[3] = {sa, sb, eb}, t2[3] = {sa, eb, ea};
+        s.triangleLevel = std::max(e.levelA, e.levelB);
+        rasterTriangle(t1, n, s.bandTriangles);
+        rasterTriangle(t2, n, s.bandTriangles);
+    }
+}
+
+void mergeTouchedCells()
+{
+    GridStock& g = grdModel();
+    int32_t guard = g.touchedCount;
+    for (int32_t cell = g.touchedFirst; cell != 0 && guard-- > 0;)
+        cell = zmapMergeSweepIntoCells(cell);
+    g.touchedFirst = g.touchedLastHit = g.touchedCount = 0;
+}
+
+// A report whose detail names what went wrong.
+void reportWithDetail(long code, long location, const wchar_t* detail)
+{
+    ncSetErrorText(detail);
+    msgReport(code, 0, location, 0, detail);
+}
+
+void reportSilhouetteTooShort(int32_t vertices)
+{
+    wchar_t detail[32];
+    std::swprintf(detail, 32, L"vrtxcnt:%ld", static_cast<long>(vertices));
+    reportWithDetail(kMsgSilhouetteTooShort, 0x11000000 | kFiveAxisLocation, detail);
+}
+
+void reportUnknownKind(int32_t kind)
+{
+    wchar_t detail[48];
+    std::swprintf(detail, 48, L"unkown tooltype %ld", static_cast<long>(kind));
+    reportWithDetail(kMsgGridUnknownToolKind, 0x10000000 | kFiveAxisLocation, detail);
+}
+
+int64_t recordCount()
+{
+    const GridStock& g = grdModel();
+    return static_cast<int64_t>(g.firstPool2Record) + static_cast<int64_t>(g.pool2.size());
+}
+
+void freeRecord(uint32_t n)
+{
+    GridStock& g = grdModel();
+    CellRecord* r = gridCellPtr(static_cast<int32_t>(n));
+    r->span = CellSpan{};
+    r->link = g.freeHead;
+    g.freeHead = n;
+    ++g.freeCount;
+}
+
+void reportDamagedChain(int32_t head, uint32_t link)
+{
+    wchar_t detail[64];
+    std::swprintf(detail, 64, L"5AxisWork nz5=%ld chain=%X", static_cast<long>(head), static_cast<unsigned>(link));
+    reportWithDetail(kMsgDamagedCellChain, 0x1000000 | kFiveAxisLocation, detail);
+}
+
+// The last span record of a cell (whose link is 0 or a hit link); null for a chain longer
+// than the records there are, which only a damaged work file leaves.
+CellRecord* lastSpanRecord(int32_t head)
+{
+    const int64_t limit = recordCount();
+    CellRecord* r = gridCellPtr(head);
+    for (int64_t steps = 0; r->link != 0 && !(r->link & ~kLinkNumber); ++steps) {
+        if (steps > limit || static_cast<int64_t>(r->link) >= limit) {
+            reportDamagedChain(head, r->link);
+            return nullptr;
+        }
+        r = gridCellPtr(static_cast<int32_t>(r->link));
+    }
+    return r;
+}
+
+// Hangs a fresh pair behind the cell's spans and appends the cell to the touched list.
+bool newPair(int32_t head, CellRecord* last, int32_t low, int32_t high, uint16_t shade, uint16_t extra)
+{
+    const int32_t a = zmapAllocCellRecord();
+    if (a == 0)
+        return false;
+    const int32_t b = zmapAllocCellRecord();
+    if (b == 0) {
+        freeRecord(static_cast<uint32_t>(a));
+        return false;
+    }
+    CellRecord* ra = gridCellPtr(a);
+    CellRecord* rb = gridCellPtr(b);
+    ra->span = {static_cast<uint16_t>(low), static_cast<uint16_t>(low), shade, shade, 0, extra};
+    rb->span = {static_cast<uint16_t>(high), static_cast<uint16_t>(high), shade, shade, 0, extra};
+    ra->link = kLinkHit | static_cast<uint32_t>(b);
+    rb->link = 0;
+    zmapAppendTouchedCell(head, b);
+    last->link = kLinkHit | static_cast<uint32_t>(a);
+    ++grdFiveAxisState().pairsWritten;
+    return true;
+}
+
+} // namespace
+
+FiveAxisCutState& grdFiveAxisState()
+{
+    static FiveAxisCutState state;
+    return state;
+}
+
+double grdAtan2Safe(double y, double x)
+{
+    if (std::fabs(x) < 1e-7)
+        return y < 0 ? -kPi / 2 : kPi / 2;
+    return std::atan2(y, x);
+}
+
+void grdSweepCellPoint(int32_t ix, int32_t iy, const int32_t* heights, const uint16_t* shades, uint16_t flags,
+                       uint16_t extra)
+{
+    GridStock& g = grdModel();
+    FiveAxisCutState& s = grdFiveAxisState();
+    if (g.abort || s.cutAbort || ix < 0 || iy < 0 || ix > g.nx || iy > g.ny)
+        return;
+    // A face that is not steep meets the column at its height over the cell (the pair's
+    // upper height; the lower one reaches towards the neighbour cell); a steep face covers
+    // its whole height range in the column.
+    const bool steep = (flags & kFacetVertical) != 0;
+    const int32_t high = std::clamp(steep ? std::max(heights[0], heights[1]) : heights[0], 0, kGridMaxHeight3);
+    const int32_t low = std::clamp(steep ? std::min(heights[0], heights[1]) : heights[0], 0, kGridMaxHeight3);
+    const uint16_t shade = shades[0] & kAttrShade;
+    const int32_t head = grdHeadRecord(g, ix, iy);
+    CellRecord* last = lastSpanRecord(head);
+    if (!last) {
+        s.cutAbort = 1;
+        return;
+    }
+    if (!(last->link & kLinkHit)) {
+        if (!newPair(head, last, low, high, shade, extra))
+            s.cutAbort = 1;
+        return;
+    }
+    CellRecord* a = gridCellPtr(static_cast<int32_t>(last->link & kLinkNumber));
+    CellRecord* b = gridCellPtr(static_cast<int32_t>(a->link & kLinkNumber));
+    if (low < a->span.bottom) {
+        a->span.top = a->span.bottom = static_cast<uint16_t>(low);
+        a->span.topAttr = a->span.bottomAttr = shade;
+    }
+    if (high > b->span.top) {
+        b->span.top = b->span.bottom = static_cast<uint16_t>(high);
+        b->span.topAttr = b->span.bottomAttr = shade;
+    }
+}
+
+void grdDropSweepPairs()
+{
+    GridStock& g = grdModel();
+    if (g.mode != kGridMode5Axis)
+        return;
+    const int64_t limit = recordCount();
+    for (int32_t iy = 0; iy <= g.ny; ++iy)
+        for (int32_t ix = 0; ix <= g.nx; ++ix) {
+            CellRecord* r = gridCellPtr(grdHeadRecord(g, ix, iy));
+            for (int64_t steps = 0; r->link != 0 && steps <= limit; ++steps) {
+                if (r->link & kLinkHit) {
+                    const uint32_t a = r->link & kLinkNumber;
+                    const CellRecord* ra = gridCellPtr(static_cast<int32_t>(a));
+                    if (ra->link & kLinkHit)
+                        freeRecord(ra->link & kLinkNumber);
+                    freeRecord(a);
+                }
+                if (r->link & ~kLinkNumber) {
+                    r->link = 0;
+                    break;
+                }
+                if (static_cast<int64_t>(r->link) >= limit) {
+                    r->link = 0;
+                    break;
+                }
+                r = gridCellPtr(static_cast<int32_t>(r->link));
+            }
+        }
+    g.touchedFirst = g.touchedLastHit = g.touchedCount = 0;
+}
+
+void grdSweepModelTriangle(const txpos* corners, const txpos& outward, int32_t highestLevel)
+{
+    grdFiveAxisState().triangleLevel = highestLevel;
+    const GridStock& g = grdModel();
+    txpos c[3];
+    for (int i = 0; i < 3; ++i) {
+        double v[3];
+        toGrid(g, corners[i], v);
+        c[i] = {v[0], v[1], v[2]};
+    }
+    rasterTriangle(c, outward, grdFiveAxisState().capTriangles);
+}
+
+void grdMergeSweptCells()
+{
+    if (grdFiveAxisState().cutAbort || grdModel().abort) {
+        grdDropSweepPairs();
+        return;
+    }
+    mergeTouchedCells();
+    if (grdModel().abort)
+        grdDropSweepPairs();
+}
+
+void grdFillSilhouetteA(const double* tipGrid) { fillBody(tipGrid, 1); }
+void grdFillSilhouetteB(const double* tipGrid) { fillBody(tipGrid, -1); }
+void grdFillCap(const double* tipGrid) { fillBody(tipGrid, 0); }
+
+void grdFillRings(const double* tipGrid)
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    for (int32_t l = 0; l < s.silhouetteRing; ++l)
+        for (int32_t p = 0; p < kRingPoints; ++p)
+            fillFace(s, tipGrid, l, p, s.capTriangles);
+    fillDisk(s, tipGrid, s.silhouetteRing, s.topNormal, s.capTriangles);
+    if (s.openBottom)
+        fillDisk(s, tipGrid, 0, s.bottomNormal, s.capTriangles);
+}
+
+void grdFillTopRing(const double* fromGrid, const double* toGrid)
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    const int32_t l = s.silhouetteRing;
+    for (int32_t p = 0; p < kRingPoints; ++p) {
+        const int32_t q = (p + 1) % kRingPoints;
+        const txpos n = s.faceNormal[std::max(l - 1, 0)][p];
+        const txpos sa = cornerAt(fromGrid, s.ringGrid[l][p]), sb = cornerAt(fromGrid, s.ringGrid[l][q]);
+        const txpos ea = cornerAt(toGrid, s.ringGrid[l][p]), eb = cornerAt(toGrid, s.ringGrid[l][q]);
+        const txpos t1[3] = {sa, sb, eb}, t2[3] = {sa, eb, ea};
+        s.triangleLevel = l;
+        rasterTriangle(t1, n, s.capTriangles);
+        rasterTriangle(t2, n, s.capTriangles);
+    }
+}
+
+namespace {
+
+double ringRadius(const CutToolProfile& p, int32_t l) { return std::hypot(p.ring[l][0], p.ring[l][kProfileRing]); }
+
+txpos profilePoint(const CutToolProfile& p, int32_t l, int32_t k)
+{
+    return {p.ring[l][k], p.ring[l][kProfileRing + k], p.z[l]};
+}
+
+// The outward normal of face (l, k) in the tool frame, from its two diagonals.
+txpos profileFaceNormal(const CutToolProfile& p, int32_t l, int32_t k)
+{
+    const int32_t q = (k + 1) % kRingPoints;
+    const txpos n = unit(cross(sub(profilePoint(p, l + 1, q), profilePoint(p, l, k)),
+                               sub(profilePoint(p, l + 1, k), profilePoint(p, l, q))));
+    if (dot(n, n) > 0)
+        return n;
+    const double a = 15.0 * (k + 0.5) * kDeg;
+    return {std::cos(a), std::sin(a), 0};
+}
+
+// The first level of the largest radius: the ring an axial move drags along its path.
+int32_t widestLevel(const CutToolProfile& p, int32_t first, int32_t levels)
+{
+    int32_t best = 0;
+    for (int32_t l = 1; l < levels; ++l)
+        if (ringRadius(p, first + l) > ringRadius(p, first + best) + 1e-9)
+            best = l;
+    return best;
+}
+
+// The ring table of the profile's tool levels at the state's posture; false without a body.
+} // namespace
+
+bool grdInstallRingTable(const CutToolProfile& p, int32_t first, int32_t last)
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    const GridStock& g = grdModel();
+    last = std::min({last, p.levelCount - 1, kProfileLevels - 1});
+    first = std::max(first, 0);
+    const int32_t levels = last - first + 1;
+    if (levels < 2 || levels > kMaxRingSlots)
+        return false;
+    s.levelCount = levels;
+    s.ringModel.resize(static_cast<size_t>(levels));
+    s.ringGrid.resize(static_cast<size_t>(levels));
+    s.faceNormal.resize(static_cast<size_t>(levels));
+    for (int32_t l = 0; l < levels; ++l)
+        for (int32_t k = 0; k < kRingPoints; ++k) {
+            const txpos m = toModel(s, profilePoint(p, first + l, k));
+            s.ringModel[l][k] = m;
+            s.ringGrid[l][k] = {m.x * g.sx, m.y * g.sx, m.z * g.hs};
+            if (l + 1 < levels)
+                s.faceNormal[l][k] = toModel(s, profileFaceNormal(p, first + l, k));
+        }
+    s.topNormal = toModel(s, {0, 0, 1});
+    s.bottomNormal = toModel(s, {0, 0, -1});
+    s.openBottom = ringRadius(p, first) > 1e-9;
+    s.silhouetteRing = widestLevel(p, first, levels);
+    return true;
+}
+
+namespace {
+
+// The posture of the current path: the tool frame's axes in the machine (and the model,
+// which the grid keeps unrotated). False when the axes are not finite unit vectors.
+bool installPosture(FiveAxisCutState& s)
+{
+    const tagSLm4x4s m = wrkToolToMachine();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            s.posture[i][j] = m.m[i * 4 + j];
+        const txpos axis{s.posture[i][0], s.posture[i][1], s.posture[i][2]};
+        if (!finite(axis) || std::fabs(dot(axis, axis) - 1) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+// Elevation, azimuth, direction bits and the axial flag of the move in the tool frame.
+void classifyMove(FiveAxisCutState& s)
+{
+    txpos v = toToolFrame(s, s.move);
+    if (std::fabs(v.z) < 1e-10)
+        v.z = 0;
+    s.toolFrameMove = v;
+    const double lateral = std::hypot(v.x, v.y);
+    s.elevation = grdAtan2Safe(std::fabs(v.z), lateral);
+    s.elevationDegrees = std::fabs(s.elevation) / kDeg;
+    s.sinElevation = std::sin(s.elevation);
+    s.azimuth = grdAtan2Safe(v.y, v.x);
+    if (s.azimuth < 0)
+        s.azimuth += 2 * kPi;
+    s.directionBits = static_cast<uint16_t>((v.z < 0 ? 2 : (v.z > 0 ? 4 : 0)) | (lateral > 0 ? 8 : 0));
+    s.axial = 0;
+    if (v.z != 0 && s.elevationDegrees > 89.9)
+        s.axial = v.z < 0 ? 1 : -1;
+}
+
+// Kinds the sweep has a silhouette rule for: the others cut only along their axis.
+bool hasSilhouetteRule(int32_t kind)
+{
+    switch (kind) {
+    case kToolBallTaper:
+    case kToolFlatTaper:
+    case kToolFaceMill:
+    case kToolChamfer:
+        return false;
+    default:
+        return kind >= kToolFlat && kind <= kToolBackBore;
+    }
+}
+
+void fillAxialCaps(FiveAxisCutState& s)
+{
+    if (s.axial > 0) {
+        grdFillCap(s.startGrid);
+        grdFillTopRing(s.startGrid, s.endGrid);
+        grdFillRings(s.endGrid);
+    } else {
+        grdFillRings(s.startGrid);
+        grdFillTopRing(s.startGrid, s.endGrid);
+        grdFillCap(s.endGrid);
+    }
+}
+
+// The warning states of an interference check's result word.
+void raiseInterferenceWarnings(int32_t work, bool rapid, uint16_t word)
+{
+    if (word & kInterferenceHolderHit)
+        wrkRaiseWorkWarning(kWarnHolder, work);
+    else if (word & kInterferenceHolderNear)
+        wrkRaiseWorkWarning(kWarnHolderNear, work);
+    if (word & kInterferenceToolHit)
+        wrkRaiseWorkWarning(rapid ? kWarnRapidCollision : kWarnFeedShank, work);
+    else if (word & kInterferenceToolNear)
+        wrkRaiseWorkWarning(kWarnEdgeNear, work);
+}
+
+bool isHoleTool(int32_t kind) { return kind == kToolTap || kind == kToolBore || kind == kToolDrill; }
+
+void reportTurningTool(const tagToolList& tool)
+{
+    const std::wstring detail = wrkToolDetailText(static_cast<int>(tool.number));
+    msgReport(kMsgGridTurningTool, 0, 0x1000000 | kFiveAxisLocation, 0, detail.c_str());
+}
+
+// The arc class of the current move when it goes whole into the exact arc envelope: a flat
+// or ball end mill on a plane arc about the tool's own axis, without a rise along it. 0
+// otherwise.
+uint32_t arcClassOfMove(const FiveAxisCutState& s)
+{
+    const CurrentMove& m = motCurrentMove();
+    if (!motIsArcKind(m.kind) || (s.toolKind != kToolFlat && s.toolKind != kToolBall) || s.toolFrameMove.z != 0)
+        return 0;
+    const ArcKindAxes axes = motArcKindAxes(m.kind);
+    const double along[3] = {s.posture[2][0], s.posture[2][1], s.posture[2][2]};
+    const double rise = (axes.normal == 0 ? m.end.x - m.start.x : axes.normal == 1 ? m.end.y - m.start.y : m.end.z - m.start.z);
+    const double axisComponent = along[axes.normal];
+    if (std::fabs(rise) > 1e-10 || std::fabs(std::fabs(axisComponent) - 1) > 1e-10)
+        return 0;
+    uint32_t cls = kArcClassSet | (motIsClockwiseArc(m.kind) ? kArcClockwise : kArcCounterClockwise);
+    cls |= axes.normal == 2 ? kArcAxisZ : axes.normal == 1 ? kArcAxisY : kArcAxisX;
+    if (axisComponent < 0)
+        cls |= kArcToolNegative;
+    return cls;
+}
+
+ArcToolSection sectionOf(const CutToolProfile& p)
+{
+    ArcToolSection section;
+    for (int32_t l = 0; l < std::min(p.holderStart, kMaxRingSlots); ++l) {
+        section.radius.push_back(ringRadius(p, l));
+        section.height.push_back(p.z[l]);
+    }
+    return section;
+}
+
+// The arc's first step cuts the whole arc; its later steps find the class word set.
+bool cutAsArc(FiveAxisCutState& s)
+{
+    const CurrentMove& m = motCurrentMove();
+    if (m.stepIndex > 0)
+        return s.arcClass != 0;
+    s.arcClass = arcClassOfMove(s);
+    if (s.arcClass == 0 || toolBuildCutProfile(0, 0) != 0)
+        return s.arcClass = 0, false;
+    const txpos end = add(s.start, sub(m.end, m.start)), centre = add(s.start, sub(m.centre, m.start));
+    grdModel().nonCuttingContact = 0;
+    grdCutArcEnvelope(sectionOf(toolCutProfile()), s.arcClass, s.start, end, centre);
+    return true;
+}
+
+} // namespace
+
+void grdPrepareMove5Axis(const txpos& start, const txpos& end)
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    s.start = start, s.end = end, s.move = sub(end, start);
+    classifyMove(s);
+}
+
+long grdSweepMove5Axis(const txpos& start, const txpos& end)
+{
+    if (const long status = grdSweepSurfaces5Axis(start, end); status != 0) {
+        grdDropSweepPairs();
+        return status;
+    }
+    grdMergeSweptCells();
+    return grdModel().abort ? -1 : 0;
+}
+
+long grdSweepSurfaces5Axis(const txpos& start, const txpos& end)
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    GridStock& g = grdModel();
+    s.bandTriangles = s.capTriangles = 0;
+    s.silhouette.clear();
+    g.touchedFirst = g.touchedLastHit = g.touchedCount = 0;
+    if (g.mode != kGridMode5Axis || g.abort || s.levelCount < 2 || !finite(start) || !finite(end))
+        return 0;
+    s.start = start, s.end = end, s.move = sub(end, start);
+    toGrid(g, start, s.startGrid);
+    toGrid(g, end, s.endGrid);
+    s.startCell = {grdRound(s.startGrid[0]), grdRound(s.startGrid[1]), grdRound(s.startGrid[2])};
+    s.endCell = {grdRound(s.endGrid[0]), grdRound(s.endGrid[1]), grdRound(s.endGrid[2])};
+    if (s.axial != 0) {
+        fillAxialCaps(s);
+        return 0;
+    }
+    if (dot(s.move, s.move) == 0) {
+        grdFillCap(s.startGrid);
+        return 0;
+    }
+    findSilhouette(s);
+    fillBand(s);
+    s.silhouetteVertices = distinctVertices(s);
+    if (s.silhouetteVertices <= 3) {
+        reportSilhouetteTooShort(s.silhouetteVertices);
+        return kMsgSilhouetteTooShort;
+    }
+    grdFillSilhouetteA(s.startGrid);
+    grdFillSilhouetteB(s.endGrid);
+    return 0;
+}
+
+int32_t grdCutMove5Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
+{
+    if (work < 0 || work >= kWrkWorkTableSize)
+        return -1;
+    GridStock& g = grdModel();
+    FiveAxisCutState& s = grdFiveAxisState();
+    if (g.mode != kGridMode5Axis || work != g.ownerWork || g.abort)
+        return 0;
+    if (motionType != kWrkMotionCutting && motionType != kWrkMotionRapid)
+        return 0;
+    if (s.pickReplay && s.pickAllFound)
+        return 0;
+    s.cellRoutine = grdSweepCellPoint;
+    s.pickSegment[0] = start, s.pickSegment[1] = end;
+    s.bandTriangles = s.capTriangles = s.pairsWritten = 0;
+    s.cutAbort = 0;
+    s.extraWord = 0;
+    tagToolList* tool = tileCurrentTool();
+    if (!tool)
+        return 0;
+    if (txlIsTurnTool(tool)) {
+        reportTurningTool(*tool);
+        return -1;
+    }
+    const txpos origin = grdWorkOrigin(work);
+    if (!finite(sub(start, origin)) || !finite(sub(end, origin)))
+        return 0;
+    s.toolKind = tool->kind;
+    if (!installPosture(s))
+        return 0;
+    grdPrepareMove5Axis(sub(start, origin), sub(end, origin));
+    const bool rapid = motionType == kWrkMotionRapid;
+    if (!rapid && cutAsArc(s))
+        return 1;
+    if (!rapid && s.axial == 0 && !hasSilhouetteRule(s.toolKind)) {
+        reportUnknownKind(s.toolKind);
+        return 1;
+    }
+    if (toolBuildCutProfile(0, 0) != 0)
+        return rapid ? 1 : 0; // a rapid never removes material
+    const CutToolProfile& profile = toolCutProfile();
+    if (!rapid && grdInstallRingTable(profile, 0, profile.holderStart - 1)) {
+        g.nonCuttingContact = 0;
+        grdSweepMove5Axis(s.start, s.end);
+        if (isHoleTool(s.toolKind) && s.axial == 0)
+            wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
+        if (g.nonCuttingContact)
+            wrkRaiseWarning(wrkCutWarnings().gridWarning);
+    }
+    if ((runOptions().simSwitches & kSimStockCollisionCheck) && !s.pickReplay)
+        raiseInterferenceWarnings(work, rapid, grdSweepCheckToolHolder(motionType, profile));
+    return 1;
+}

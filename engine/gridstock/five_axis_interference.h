@@ -1,0 +1,36 @@
+// The interference check of the 5-axis grid: after a move's cut, the parts of the tool
+// assembly that must not cut (the tool above its cutting portion, the whole tool on a rapid,
+// the holder) are swept along the move stage by stage; the spans of material a stage passes
+// through are marked with the interference colour, and the result word says which part hit
+// material or came within one cell of it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct CutToolProfile;
+
+// Result word bits.
+constexpr uint16_t kInterferenceToolHit = 0x2;
+constexpr uint16_t kInterferenceHolderHit = 0x4;
+constexpr uint16_t kInterferenceToolNear = 0x20;
+constexpr uint16_t kInterferenceHolderNear = 0x40;
+// Stage kinds.
+constexpr uint16_t kStageTool = 1;
+constexpr uint16_t kStageHolder = 8;
+constexpr uint16_t kStageUserTool = 16;
+// The side attribute of a span a non-cutting part passed through.
+constexpr uint16_t kInterferenceMark = 0x061F;
+
+struct InterferenceStage {
+    uint16_t kind;
+    int32_t first, last; // profile levels
+    bool operator==(const InterferenceStage&) const = default;
+};
+
+// The stages of a move: motion type 3 cutting or 5 rapid, the axial indicator (1 plunge,
+// -1 retract, 0 other) and the tool kind; a generated move (a cycle's own rapid) starts its
+// tool stage at the top of the cutting portion like a cutting move.
+std::vector<InterferenceStage> grdPlanInterferenceStages(int16_t motionType, int16_t axial, int32_t toolKind,
+                                                         const CutToolProfile& p, bool generatedMove = false);
+// Runs the stages on the 5-axis cut state's move and posture: the result word.
+uint16_t grdSweepCheckToolHolder(int16_t motionType, const CutToolProfile& p);

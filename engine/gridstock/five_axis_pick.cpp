@@ -1,0 +1,88 @@
+#include "gridstock/five_axis_pick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gridstock/five_axis_cut.h"
+#include "gridstock/grid_model.h"
+
+namespace {
+
+txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+txpos cross(const txpos& a, const txpos& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The point where the line through p along the unit normal n meets the triangle's plane,
+// when it lies inside the triangle.
+bool meetsTriangle(const txpos& p, const txpos& n, const txpos* t, txpos* hit)
+{
+    const double d = dot(sub(p, t[0]), n);
+    const txpos x{p.x - d * n.x, p.y - d * n.y, p.z - d * n.z};
+    for (int e = 0; e < 3; ++e) {
+        const txpos& a = t[e];
+        const txpos& b = t[(e + 1) % 3];
+        if (dot(cross(sub(b, a), sub(x, a)), n) < -1e-9 * std::max(1.0, dot(sub(b, a), sub(b, a))))
+            return false;
+    }
+    *hit = x;
+    return true;
+}
+
+} // namespace
+
+std::vector<GridPickPoint>& grdPickPoints()
+{
+    return grdFiveAxisState().pickPoints;
+}
+
+void grdStartPickReplay(const std::vector<txpos>& points)
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    s.pickPoints.clear();
+    for (const txpos& p : points)
+        s.pickPoints.push_back({p, true, {}});
+    s.pickReplay = 1;
+    s.pickAllFound = 0;
+    s.pickActive = 0;
+}
+
+void grdEndPickReplay()
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    s.pickReplay = 0;
+    s.pickAllFound = 0;
+}
+
+long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpos* t)
+{
+    FiveAxisCutState& s = grdFiveAxisState();
+    txpos n = cross(sub(t[1], t[0]), sub(t[2], t[0]));
+    const double len = std::sqrt(dot(n, n));
+    if (!(len > 0))
+        return 0;
+    n = {n.x / len, n.y / len, n.z / len};
+    if (dot(n, outward) < 0)
+        n = {-n.x, -n.y, -n.z};
+    const double reach = 2 / grdModel().sx;
+    bool all = true;
+    for (GridPickPoint& p : s.pickPoints) {
+        if (p.contact.found || !p.active)
+            continue;
+        txpos hit;
+        if (meetsTriangle(p.point, n, t, &hit) && std::fabs(hit.x - p.point.x) <= reach &&
+            std::fabs(hit.y - p.point.y) <= reach && std::fabs(hit.z - p.point.z) <= reach) {
+            p.contact = {true, s.start, s.end, hit, n, {t[0], t[1], t[2]}, std::max(highestLevel - 1, 0)};
+            continue;
+        }
+        all = false;
+    }
+    s.pickActive = 0;
+    if (all && !s.pickPoints.empty()) {
+        s.pickAllFound = 1;
+        s.cutAbort = 1; // the rest of the move has nothing left to find
+    }
+    return 0;
+}

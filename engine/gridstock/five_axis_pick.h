@@ -1,0 +1,33 @@
+// The cut-point pick of the 5-axis grid: while the engine replays the moves in pick mode the
+// cut slot cuts nothing and hands every swept triangle to the pick test instead; a picked
+// point that lies on a triangle gets the move and the tool level that swept it. The pick
+// list and its results live in the 5-axis cut state's engine-owned record.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "sl_types.h"
+
+struct GridPickContact {
+    bool found = false;
+    txpos moveStart{}, moveEnd{};  // model coordinates of the move that swept the point
+    txpos contact{};               // where the triangle meets the line through the point
+    txpos normal{};                // the triangle's normal, oriented away from the tool
+    txpos triangle[3]{};
+    int32_t level = -1;            // tool level of the contact, 0 at the tip
+};
+
+struct GridPickPoint {
+    txpos point{};
+    bool active = true;
+    GridPickContact contact;
+};
+
+std::vector<GridPickPoint>& grdPickPoints();
+// Starts a replay: the results are cleared, every point active, the slot in pick mode.
+void grdStartPickReplay(const std::vector<txpos>& points);
+void grdEndPickReplay();
+// One swept triangle (model coordinates) of tool levels up to highestLevel: each unresolved
+// point whose line along the triangle's normal meets it within two cells gets its contact.
+// When every point has one, the replay stops cutting the move. 0.
+long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpos* triangle);

@@ -1,0 +1,112 @@
+// The interference check of the 5-axis grid: the stages a move is checked in, and what a
+// run with the check on reports and marks.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "engine/gridstock/five_axis_run_fixture.h"
+#include "gridstock/five_axis_interference.h"
+#include "tools/cut_profile.h"
+#include "txl_types.h"
+#include "work/tile_cut_warnings.h"
+
+namespace {
+
+TEST(FiveAxisInterferenceStages, EachMoveIsCheckedInTheStagesOfItsKind)
+{
+    CutToolProfile p{};
+    p.levelCount = 7, p.edgeLevel = 2, p.tipEnd = 1, p.holderStart = 4;
+    const InterferenceStage holder{kStageHolder, 4, 6};
+    struct Case {
+        const char* name;
+        int16_t motion, axial;
+        int32_t kind;
+        bool generated;
+        std::vector<InterferenceStage> stages;
+    };
+    const Case cases[] = {
+        {"flat rapid: the whole tool, then the holder", 5, 0, kToolFlat, false, {{kStageTool, 0, 4}, holder}},
+        {"flat rapid of a cycle: from the edge", 5, 0, kToolFlat, true, {{kStageTool, 2, 4}, holder}},
+        {"flat feed: above the edge", 3, 0, kToolFlat, false, {{kStageTool, 2, 4}, holder}},
+        {"flat plunge in feed: the holder only", 3, 1, kToolFlat, false, {holder}},
+        {"flat plunge as a rapid", 5, 1, kToolFlat, false, {{kStageTool, 0, 4}, holder}},
+        {"flat retract: the holder only", 5, -1, kToolFlat, false, {holder}},
+        {"T-slot rapid retract: two stages", 5, -1, kToolTSlot, false, {{kStageTool, 0, 1}, {kStageTool, 0, 4}, holder}},
+        {"T-slot retract in feed: none", 3, -1, kToolTSlot, false, {holder}},
+        {"T-slot rapid: two stages", 5, 0, kToolTSlot, false, {{kStageTool, 0, 1}, {kStageTool, 0, 4}, holder}},
+        {"bull nose rapid: one stage", 5, 0, kToolBullnose, false, {{kStageTool, 0, 4}, holder}},
+        {"bull nose rapid retract: two", 5, -1, kToolBullnose, false, {{kStageTool, 0, 1}, {kStageTool, 0, 4}, holder}},
+        {"user-defined: its part above the edge", 3, 1, kToolUserDef, false, {{kStageUserTool, 2, 4}, holder}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grdPlanInterferenceStages(c.motion, c.axial, c.kind, p, c.generated), c.stages) << c.name;
+    p.levelCount = p.holderStart;
+    EXPECT_EQ(grdPlanInterferenceStages(3, 0, kToolFlat, p), (std::vector<InterferenceStage>{{kStageTool, 2, 4}}))
+        << "no holder levels: no holder stage";
+}
+
+class FiveAxisInterferenceRun : public FiveAxisRunFixture {
+protected:
+    // the run starts with the tool at the program's zero: the box keeps clear of it
+    static constexpr txpos kAway{20, 20, 0};
+    void SetUp() override
+    {
+        FiveAxisRunFixture::SetUp();
+        runOptions().simSwitches |= 0x40; // the stock collision check
+        loadTools("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n");
+    }
+    // The spans marked as passed through by a non-cutting part: (column, row, bottom).
+    static std::set<std::tuple<int32_t, int32_t, int32_t>> markedSpans()
+    {
+        const GridStock& g = grdModel();
+        std::set<std::tuple<int32_t, int32_t, int32_t>> marked;
+        for (int32_t iy = 0; iy <= g.ny; ++iy)
+            for (int32_t ix = 0; ix <= g.nx; ++ix)
+                for (const CellSpan& s : cellStack(ix, iy))
+                    if (s.sideAttr == kInterferenceMark)
+                        marked.emplace(ix, iy, s.bottom);
+        return marked;
+    }
+    static std::vector<CellSpan> cellStack(int32_t ix, int32_t iy)
+    {
+        std::vector<CellSpan> spans(kMaxCellSpans);
+        CellRecord hit{};
+        spans.resize(static_cast<size_t>(std::max(gridGetCellStack(ix, iy, spans.data(), &hit), 0)));
+        return spans;
+    }
+};
+
+TEST_F(FiveAxisInterferenceRun, ARapidThroughTheStockIsReportedAndTwoRunsMarkTheSameCells)
+{
+    constexpr const char* kRapid = "T1M6\nG90G00X0.Y30.Z30.\nZ-10.\nX140.Y110.\nM30\n";
+    std::set<std::tuple<int32_t, int32_t, int32_t>> first;
+    for (int pass = 0; pass < 2; ++pass) {
+        buildBox(100, 100, 50, 1.0, kAway);
+        run(kRapid, 30);
+        const std::vector<long> codes = failures();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), kMsgRapidCollision), codes.end()) << pass;
+        const auto marked = markedSpans();
+        EXPECT_GT(marked.size(), 10u);
+        if (pass == 0)
+            first = marked;
+        else
+            EXPECT_EQ(marked, first);
+    }
+}
+
+TEST_F(FiveAxisInterferenceRun, AHolderDippedIntoTheStockIsReported)
+{
+    buildBox(100, 100, 50, 1.0, kAway);
+    // tilted 30 degrees, the holder starts 50 up the axis: 43.3 above the tip, below the top
+    run("T1M6\nG90G00X-40.Y70.Z30.\nZ-45.\nG01X140.F500\nM30\n", 30);
+    const std::vector<long> codes = failures();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), kMsgHolderCollision), codes.end());
+    // the same pass 20 higher: the holder stays clear
+    buildBox(100, 100, 50, 1.0, kAway);
+    run("T1M6\nG90G00X-40.Y70.Z30.\nZ-25.\nG01X140.F500\nM30\n", 30);
+    const std::vector<long> clear = failures();
+    EXPECT_EQ(std::find(clear.begin(), clear.end(), kMsgHolderCollision), clear.end());
+}
+
+} // namespace

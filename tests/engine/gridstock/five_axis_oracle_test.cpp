@@ -1,0 +1,128 @@
+// The cut of the 5-axis grid against its oracles: a tilted flat mill's pass and a plunge
+// along its axis against the sampled ring solid, quarter arcs against their analytic swept
+// volume, and the five-axis example. Slow under the sanitizers: built without them only.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/gridstock/five_axis_run_fixture.h"
+#include "gui_batch.h"
+
+namespace {
+
+TEST_F(FiveAxisRun, ATiltedFlatMillRemovesWhatItsRingSolidSweeps)
+{
+    const double before = gridVolume5();
+    // a diagonal pass 10 deep, entered and left outside the box; the program ends on it
+    run("T1M6\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n", 30);
+    const FiveAxisCutState& s = grdFiveAxisState();
+    EXPECT_NEAR(s.posture[2][2], std::cos(30 * M_PI / 180), 1e-9) << "the head's tilt reaches the cut";
+    EXPECT_EQ(s.axial, 0);
+    EXPECT_GT(s.bandTriangles, 0);
+    const double removed = before - gridVolume5();
+    const double expected = oracleOfLastMove();
+    std::printf("removed %.1f mm3, oracle %.1f mm3, error %+.2f %%\n", removed, expected,
+                100 * (removed - expected) / expected);
+    EXPECT_GT(expected, 10000);
+    EXPECT_NEAR(removed, expected, expected * 0.01);
+    EXPECT_EQ(failures(), std::vector<long>{});
+}
+
+TEST_F(FiveAxisRun, APlungeAlongTheTiltedAxisCutsOnlyTheEnds)
+{
+    // find the posture first, then plunge 20 along the axis, off it by 0.05 degrees
+    run("T1M6\nG90G00X50.Y50.Z60.\nM30\n", 30);
+    const txpos top{50, 50, 10};
+    txpos bottom = alongAxis(top, -20);
+    bottom.y += 20 * std::tan(0.05 * M_PI / 180);
+    char program[200];
+    std::snprintf(program, sizeof program, "T1M6\nG90G00X%.3fY%.3fZ%.3f\nG01X%.3fY%.3fZ%.3fF500\nM30\n", top.x, top.y,
+                  top.z, bottom.x, bottom.y, bottom.z);
+    const double before = gridVolume5();
+    run(program, 30);
+    const FiveAxisCutState& s = grdFiveAxisState();
+    EXPECT_EQ(s.axial, 1);
+    EXPECT_EQ(s.bandTriangles, 0);
+    EXPECT_GT(s.capTriangles, 0);
+    const double removed = before - gridVolume5();
+    const double expected = oracleOfLastMove();
+    EXPECT_NEAR(removed, expected, expected * 0.02);
+}
+
+class FiveAxisArcRun : public FiveAxisRunFixture {
+protected:
+    void SetUp() override
+    {
+        FiveAxisRunFixture::SetUp();
+        loadTools("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\nT2 BALL 10 50 20 2 /1\n");
+    }
+    static double volume() { return gridVolume5(); }
+};
+
+TEST_F(FiveAxisArcRun, QuarterArcsRemoveTheirAnalyticSweptVolume)
+{
+    // a quarter arc of radius 10 about (10, 10), 3 deep, entered by a plunge at its start
+    constexpr double R = 10, r = 5, d = 3;
+    const double segment = r * r * std::acos((r - d) / r) - (r - d) * std::sqrt(2 * r * d - d * d);
+    struct Case {
+        const char* tool;
+        double expected;
+    } cases[] = {
+        {"T1", M_PI * R * r * d + M_PI * r * r * d},                            // annular sector and one disk
+        {"T2", segment * R * M_PI / 2 + M_PI * d * d * (3 * r - d) / 3},        // Pappus and one cap
+    };
+    for (const Case& c : cases) {
+        buildBox(30, 30, 10, 0.1);
+        const double before = volume();
+        run(std::string(c.tool) + "M6\nG90G00X20.Y10.Z5.\nG01Z-3.F500\nG03X10.Y20.I-10.J0.\nG00Z30.\nM30\n", 0);
+        EXPECT_NE(grdFiveAxisState().arcClass, 0u) << c.tool;
+        const double removed = before - volume();
+        std::printf("%s: removed %.2f mm3, analytic %.2f, error %+.2f %%\n", c.tool, removed, c.expected,
+                    100 * (removed - c.expected) / c.expected);
+        EXPECT_NEAR(removed, c.expected, c.expected * 0.015) << c.tool;
+        EXPECT_EQ(failures(), std::vector<long>{}) << c.tool;
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string exampleFile(const char* name)
+{
+    std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/../../examples/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The example of the 5-axis grid edition (examples/five_axis.txb): its machine turns the
+// head by the program's B, a pass at 30 degrees and an upright quarter arc.
+TEST_F(FiveAxisRunFixture, TheExampleRemovesItsTiltedPassAndItsArc)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("five_axis.mch"), L"mch-").c_str()), 0);
+    loadTools(exampleFile("job.tol"));
+    ASSERT_EQ(guiBatchSetLoadBoxMaterial(0, 100, 80, 30, 0, {}, 0, {}), 0);
+    const GridStock& g = grdModel();
+    ASSERT_EQ(g.mode, kGridMode5Axis);
+    msgResetList(0); // the standard stock's save: the edition has no grid work file yet
+    GridMeasures m;
+    ASSERT_TRUE(wrkGridVolume5(&m));
+    const double before = m.volume;
+    ASSERT_EQ(prgOpenProgram(writeFile(exampleFile("five_axis.h")).c_str()), 0);
+    treset_sw(0);
+    contexec();
+    EXPECT_EQ(failures(), std::vector<long>{});
+    ASSERT_TRUE(wrkGridVolume5(&m));
+    const double removed = before - m.volume;
+    const double rows[3][3] = {{std::cos(M_PI / 6), 0, -0.5}, {0, 1, 0}, {0.5, 0, std::cos(M_PI / 6)}};
+    // the pass: the ring solid of the D10 x 60 tool tilted 30 degrees about Y, 5 deep from
+    // X-20 to X120 at Y22.5 (its sides off the cell lattice); the arc: R 20, 3 deep, pi R r d + pi r^2 d
+    const double pass = sweptBoxVolume(RingSolid({{0, 0}, {5, 0}, {5, 25}, {5, 60}}, rows), {-20, 22.5, 25}, {120, 22.5, 25}, 0.2);
+    const double arc = M_PI * 20 * 5 * 3 + M_PI * 25 * 3;
+    std::printf("removed %.1f mm3: pass %.1f + arc %.1f = %.1f\n", removed, pass, arc, pass + arc);
+    EXPECT_NEAR(removed, pass + arc, (pass + arc) * 0.01);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// Runs of NC programs through the run driver in the 5-axis grid edition: rapids remove
+// nothing, tool kinds the sweep has no rule for say so, the faults a cut meets leave no hit
+// records behind, and a pick replay names the move that cut a point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/gridstock/five_axis_run_fixture.h"
+#include "gridstock/grid_cut3.h"
+
+namespace {
+
+TEST_F(FiveAxisRun, RapidsChangeNothing)
+{
+    const double before = gridVolume5();
+    run("T1M6\nG90G00X-20.Y10.Z30.\nZ-10.\nX120.Y90.\nM30\n", 30);
+    EXPECT_EQ(gridVolume5(), before);
+    EXPECT_EQ(grdFiveAxisState().pairsWritten, 0);
+}
+
+TEST_F(FiveAxisRun, ATaperedFlatMillMovedSidewaysIsAnUnknownKind)
+{
+    const double before = gridVolume5();
+    run("T2M6\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
+    EXPECT_EQ(gridVolume5(), before);
+    EXPECT_EQ(failures(), std::vector<long>{kMsgGridUnknownToolKind});
+    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"unkown tooltype 90014");
+}
+
+} // namespace
+
+namespace {
+
+// Faults a cut meets: they are reported, and no cell is left with hit records hanging from it.
+class FiveAxisRunFaults : public FiveAxisRun {
+protected:
+    // Flagged links (hit or touched records) in any cell's chain, at most `limit` per chain.
+    static int64_t flaggedLinks()
+    {
+        const GridStock& g = grdModel();
+        int64_t flagged = 0;
+        for (int32_t iy = 0; iy <= g.ny; ++iy)
+            for (int32_t ix = 0; ix <= g.nx; ++ix) {
+                const CellRecord* r = gridCellPtr(grdHeadRecord(g, ix, iy));
+                for (int steps = 0; r->link != 0 && steps < 64; ++steps) {
+                    if (r->link & ~kLinkNumber) {
+                        ++flagged;
+                        break;
+                    }
+                    r = gridCellPtr(static_cast<int32_t>(r->link));
+                }
+            }
+        return flagged;
+    }
+    static constexpr const char* kPass = "T1M6\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n";
+};
+
+TEST_F(FiveAxisRunFaults, ASilhouetteCollapsedOntoThreePointsIsReportedAndLeavesNoHitRecords)
+{
+    loadTools("/1 STD_HOLDER 40 60\nT3 FLAT 0.01 0.01 0.005 1 /1\n");
+    const double before = gridVolume5();
+    run("T3M6\nG90G00X-20.Y50.Z30.\nG01Z-10.F500\nX120.\nM30\n", 30);
+    EXPECT_EQ(failures(), std::vector<long>{kMsgSilhouetteTooShort});
+    EXPECT_EQ(gridVolume5(), before);
+    EXPECT_EQ(flaggedLinks(), 0);
+    EXPECT_EQ(grdModel().touchedCount, 0);
+}
+
+TEST_F(FiveAxisRunFaults, DroppedPairsGoBackToThePool)
+{
+    GridStock& g = grdModel();
+    const int64_t free = g.freeCount + g.freshLeft;
+    const int32_t heights[2] = {100, 50};
+    const uint16_t shades[2] = {3, 3};
+    for (int32_t ix = 10; ix < 20; ++ix)
+        grdSweepCellPoint(ix, 7, heights, shades, kFacetUp, 0);
+    EXPECT_EQ(g.touchedCount, 10);
+    EXPECT_EQ(flaggedLinks(), 10);
+    EXPECT_EQ(g.freeCount + g.freshLeft, free - 20);
+    grdDropSweepPairs();
+    EXPECT_EQ(flaggedLinks(), 0);
+    EXPECT_EQ(g.touchedCount, 0);
+    EXPECT_EQ(g.freeCount + g.freshLeft, free);
+}
+
+TEST_F(FiveAxisRunFaults, AnExhaustedPoolLeavesNoHalfWrittenCellAndStopsCuttingUntilARebuild)
+{
+    GridStock& g = grdModel();
+    g.freshLeft = 100; // room for 50 pairs: the pass needs thousands
+    g.freeHead = 0;
+    g.freeCount = 0;
+    const double before = gridVolume5();
+    run(kPass, 30);
+    EXPECT_EQ(failures(), std::vector<long>{-7001});
+    EXPECT_EQ(flaggedLinks(), 0);
+    EXPECT_EQ(gridVolume5(), before);
+    EXPECT_EQ(g.freeCount + g.freshLeft, 100) << "every record taken came back";
+    run(kPass, 30);
+    EXPECT_EQ(gridVolume5(), before) << "no cut until the grid is rebuilt";
+    buildBox(100, 100, 50, 0.5);
+    run(kPass, 30);
+    EXPECT_LT(gridVolume5(), before - 10000);
+}
+
+TEST_F(FiveAxisRunFaults, ADamagedCellChainIsReportedAndItsWalkEnds)
+{
+    GridStock& g = grdModel();
+    // the cell under the middle of the pass links to itself, as a damaged work file can
+    const int32_t head = grdHeadRecord(g, grdCellX(g, 50), grdCellY(g, 50));
+    gridCellPtr(head)->link = static_cast<uint32_t>(head);
+    run(kPass, 30);
+    EXPECT_EQ(failures(), std::vector<long>{kMsgDamagedCellChain});
+    wchar_t expected[64];
+    std::swprintf(expected, 64, L"5AxisWork nz5=%ld chain=%X", static_cast<long>(head), static_cast<unsigned>(head));
+    EXPECT_EQ(std::wstring(msgList()->last->msg.detail), expected);
+    EXPECT_EQ(g.touchedCount, 0);
+}
+
+TEST_F(FiveAxisRunFaults, BadPosturesAndFarMovesNeverReachTheIntegerCells)
+{
+    run("T1M6\nG90G00X50.Y50.Z60.\nM30\n", 30);
+    const double before = gridVolume5();
+    const txpos origin = grdWorkOrigin(0);
+    const auto at = [&](double x, double y, double z) { return txpos{origin.x + x, origin.y + y, origin.z + z}; };
+    // wholly far away: nothing; through the box from far away: a slot, no overflow
+    EXPECT_EQ(grdCutMove5Axis(0, at(1e12, 50, 40), at(2e12, 50, 40), 3), 1);
+    EXPECT_EQ(gridVolume5(), before);
+    EXPECT_EQ(grdCutMove5Axis(0, at(-1e12, 50, 45), at(1e12, 50, 45), 3), 1);
+    const double slot = before - gridVolume5();
+    EXPECT_GT(slot, 100 * 5 * 5);
+    EXPECT_LT(slot, 100 * 10 * 10);
+    const double nan = std::nan("");
+    EXPECT_EQ(grdCutMove5Axis(0, at(nan, 50, 40), at(50, 50, 40), 3), 0);
+    // a head turned to a non-finite angle gives no tool axis to cut with
+    double b = nan;
+    txpos out{};
+    kinCallHandler(out, KIN_CMD_SET_ANGLES, nullptr, &b, nullptr, nullptr);
+    const double afterSlot = gridVolume5();
+    EXPECT_EQ(grdCutMove5Axis(0, at(50, -20, 40), at(50, 120, 40), 3), 0);
+    EXPECT_EQ(gridVolume5(), afterSlot);
+}
+
+} // namespace
+
+
+namespace {
+
+// The cut-point pick: the moves replayed in pick mode name the move and tool level that cut
+// a picked point, and cut nothing themselves.
+TEST_F(FiveAxisRun, APointPickedOnACutFloorFindsItsMoveAtToolLevelZero)
+{
+    EXPECT_EQ(grdAtan2Safe(-1, 0), -M_PI / 2);
+    EXPECT_EQ(grdAtan2Safe(0, 0), M_PI / 2);
+    EXPECT_EQ(grdAtan2Safe(1, 0), M_PI / 2);
+    EXPECT_NEAR(grdAtan2Safe(1, 1), M_PI / 4, 1e-15);
+    // an upright slot 5 deep along X at Y50, then a second one along Y at X20
+    constexpr const char* kSlots = "T1M6\nG90G00X-20.Y50.Z30.\nG01Z-5.F500\nX120.\nG00Z30.\nX20.Y-20.\nG01Z-3.\n"
+                                   "Y120.\nG00Z30.\nM30\n";
+    run(kSlots, 0);
+    const double cut = gridVolume5();
+    const GridStock& g = grdModel();
+    // on the floor of the first slot, on the floor of the second, and in the air
+    const txpos floorA{70 - grdWorkOrigin(0).x, 50 - grdWorkOrigin(0).y, g.maxz - 5};
+    const txpos floorB{20 - grdWorkOrigin(0).x, 80 - grdWorkOrigin(0).y, g.maxz - 3};
+    grdStartPickReplay({floorA, floorB});
+    run(kSlots, 0);
+    grdEndPickReplay();
+    EXPECT_EQ(gridVolume5(), cut) << "a replay cuts nothing";
+    const std::vector<GridPickPoint>& picked = grdPickPoints();
+    ASSERT_EQ(picked.size(), 2u);
+    for (const GridPickPoint& p : picked)
+        ASSERT_TRUE(p.contact.found);
+    EXPECT_EQ(picked[0].contact.level, 0);
+    EXPECT_NEAR(picked[0].contact.moveStart.x - picked[0].contact.moveEnd.x, -140, 1e-9);
+    EXPECT_NEAR(picked[0].contact.moveEnd.z, floorA.z, 1e-9);
+    EXPECT_EQ(picked[1].contact.level, 0);
+    EXPECT_NEAR(picked[1].contact.moveEnd.y - picked[1].contact.moveStart.y, 140, 1e-9);
+    EXPECT_NEAR(picked[1].contact.contact.z, floorB.z, 1e-9);
+}
+
+} // namespace
