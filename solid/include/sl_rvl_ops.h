@@ -69,6 +69,12 @@ using SLrvlPieceFn = void (*)(txpos start, txpos end, txpos startNormal, txpos e
                               tagRvlAux aux, long kind, txpos center, double radius, long* stop);
 SL_API void slRvl2Lines(long kind, txpos start, txpos end, txpos center, long color, long bits, tagRvlAux aux,
                         SLrvlPieceFn callback, long division);
+// The same division handing a caller's context to every piece instead of colour, bits and
+// element data.
+using SLrvlPieceSink = void (*)(void* context, txpos start, txpos end, txpos startNormal, txpos endNormal, long kind,
+                                txpos center, double radius, long* stop);
+SL_API void slRvlDivideWith(long kind, txpos start, txpos end, txpos center, long division, SLrvlPieceSink sink,
+                            void* context);
 // Arc division mode: 1 divides arcs into equal pieces, anything else by a fixed step.
 SL_API void slSetRvlArcDiv(unsigned char mode);
 SL_API long slGetArcDivCnt(double radius, double tolerance, long minimum, long maximum);

@@ -185,6 +185,13 @@ SL_API void slRvl2Lines(long kind, txpos start, txpos end, txpos center, long co
     rvl::DivideInto(kind, start, end, center, division, ToPublicCallback, &call);
 }
 
+SL_API void slRvlDivideWith(long kind, txpos start, txpos end, txpos center, long division, SLrvlPieceSink sink,
+                            void* context)
+{
+    if (sink)
+        rvl::DivideInto(kind, start, end, center, division, sink, context);
+}
+
 SL_API void slSetRvlArcDiv(unsigned char mode)
 {
     g_arcDivisionMode = mode;

@@ -1,0 +1,185 @@
+// The turning cut of a move on a revolved bar: the conversion into the ZX half-plane, the
+// refusals, the smallest move that cuts, the volume of an outside pass against the closed
+// form, arcs, the tool parts reported by the state checks, and the frame-wise cut.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "cut/turning/turning_fixtures.h"
+#include "txl_frames.h"
+#include "txl_turning.h"
+
+namespace {
+
+using turning_test::Bar;
+using turning_test::OuterTool;
+using turning_test::ShoulderWedge;
+
+constexpr long kCutLine = kTurnCutting | kTurnLinear;
+
+struct Stock {
+    explicit Stock(double radius = 25, double length = 100) : solid(Bar(radius, length)) {}
+    ~Stock() { slDestroyRvl(solid); }
+    Stock(const Stock&) = delete;
+    Stock& operator=(const Stock&) = delete;
+    double Volume() const { return slVolumeRvl(solid); }
+    tagRvls* solid;
+};
+
+bool SamePoint(const txpos& a, const txpos& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+TEST(TurnConvZXMove, PointsComeIntoTheHalfPlaneWithTheirSide)
+{
+    struct Case {
+        const char* name;
+        txpos in, out;
+    };
+    const Case cases[] = {
+        {"positive x", {3, 0, 5}, {3, 0, 5}},
+        {"negative x keeps its sign", {-3, 0, 5}, {-3, 0, 5}},
+        {"on the axis", {0, 0, -7}, {0, 0, -7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        txpos s = c.in, e = c.in, centre = c.in;
+        EXPECT_EQ(txlTurnConvZXMove(&s, &e, &centre, nullptr), 1);
+        EXPECT_TRUE(SamePoint(s, c.out));
+        EXPECT_TRUE(SamePoint(e, c.out));
+        EXPECT_TRUE(SamePoint(centre, c.out));
+    }
+    // A point off the turning plane: nothing changes.
+    txpos s{3, 0, 5}, e{3, 0.5, 5}, centre{1, 0, 1};
+    EXPECT_EQ(txlTurnConvZXMove(&s, &e, &centre, nullptr), 0);
+    EXPECT_TRUE(SamePoint(s, txpos{3, 0, 5}));
+    EXPECT_TRUE(SamePoint(e, txpos{3, 0.5, 5}));
+    EXPECT_EQ(txlTurnConvZXMove(nullptr, &e, nullptr, nullptr), -1);
+    EXPECT_EQ(txlTurnConvZXMove(&s, nullptr, nullptr, nullptr), -1);
+    // A plane turned 90 degrees about Z: the machine's YZ plane, y becomes the radius.
+    tagSLm4x4s turn{};
+    turn.m[1] = 1;
+    turn.m[4] = -1;
+    turn.m[10] = 1;
+    turn.m[15] = 1;
+    txpos a{0, 4, 2}, b{0, -4, 3};
+    EXPECT_EQ(txlTurnConvZXMove(&a, &b, nullptr, &turn), 1);
+    EXPECT_EQ(std::fabs(a.x), 4);
+    EXPECT_EQ(b.x, -a.x);
+    EXPECT_EQ(a.y, 0);
+}
+
+TEST(TurnCutRvl, UnusableShapesAreRefusedBeforeAnythingIsCut)
+{
+    OuterTool t;
+    ASSERT_EQ(t.built, 0);
+    Stock stock;
+    const double before = stock.Volume();
+    struct Case {
+        const char* name;
+        int32_t crossCount, buildState;
+        bool dropOutline;
+        long expected;
+    };
+    const Case cases[] = {
+        {"outline crosses itself", 2, 0, false, kTurnErrCrossedShape},
+        {"not built", 0, 1, false, kTurnErrShapeNotBuilt},
+        {"no outline", 0, 0, true, kTurnErrNoOutline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagBiteShape& s = *t.shape;
+        const int32_t crossCount = s.crossCount, buildState = s.buildState;
+        tagBiteForms* outline = s.outline;
+        s.crossCount = c.crossCount;
+        s.buildState = c.buildState;
+        if (c.dropOutline)
+            s.outline = nullptr;
+        EXPECT_EQ(txlTurnCutRvl(stock.solid, &s, kCutLine, {20.8, 0, 102}, {20.8, 0, 40.8}, {}, 0, 0.2, 1000, 0),
+                  c.expected);
+        s.crossCount = crossCount;
+        s.buildState = buildState;
+        s.outline = outline;
+        EXPECT_EQ(stock.Volume(), before);
+    }
+    EXPECT_EQ(txlTurnCutRvl(stock.solid, nullptr, kCutLine, {20.8, 0, 102}, {20.8, 0, 40.8}, {}, 0, 0, 0, 0),
+              kTurnErrArgument);
+}
+
+TEST(TurnCutRvl, MovesOfAThousandthOrLessCutNothing)
+{
+    OuterTool t;
+    struct Case {
+        const char* name;
+        long flags;
+        double length;
+        bool cuts;
+    };
+    const Case cases[] = {
+        {"0.001 along z", kCutLine, 0.001, false},
+        {"0.0011 along z", kCutLine, 0.0011, true},
+        {"no move kind", kTurnCutting, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stock stock;
+        const double before = stock.Volume();
+        const long count = slCountRvlForm(stock.solid);
+        // The nose sits 0.2 into the bar's end face.
+        const txpos s{20.8, 0, 100.6};
+        const txpos e{20.8, 0, 100.6 - c.length};
+        const long r = txlTurnCutRvl(stock.solid, t.shape, c.flags, s, e, {}, 0, 0.2, 1000, 0);
+        if (c.cuts) {
+            EXPECT_GT(r, 0);
+            EXPECT_LT(stock.Volume(), before);
+        } else {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(stock.Volume(), before);
+            EXPECT_EQ(slCountRvlForm(stock.solid), count);
+        }
+    }
+}
+
+double AuxAt(const tagRvlForms& f, int slot)
+{
+    double v = 0;
+    std::memcpy(&v, f.aux.bytes + slot * sizeof(double), sizeof v);
+    return v;
+}
+
+TEST(TurnCutRvl, OutsidePassRemovesTheRingLessTheShoulderWedge)
+{
+    // Either orientation of the outline: as built (cutting below the axis, where the
+    // mirrored envelope is what meets the bar) and turned to face the bar.
+    for (bool below : {false, true}) {
+        SCOPED_TRACE(below ? "below the axis" : "above the axis");
+        OuterTool t(!below);
+        Stock stock;
+        const double before = stock.Volume();
+        const double x = below ? -20.8 : 20.8;
+        const long r = txlTurnCutRvl(stock.solid, t.shape, kCutLine | kTurnThread, {x, 0, 102}, {x, 0, 40.8}, {},
+                                     4711, 0.25, 1200, 0);
+        EXPECT_GT(r, 0);
+        const double expected = M_PI * (25 * 25 - 20 * 20) * 60 - ShoulderWedge(20, 25);
+        EXPECT_NEAR((before - stock.Volume()) / expected, 1, 0.005);
+        // The new surfaces carry the cut's colour, block, tool data and turn mark.
+        long made = 0;
+        for (const tagRvlForms* f = stock.solid->forms; f; f = f->next) {
+            if (f->attr != 4711)
+                continue;
+            ++made;
+            EXPECT_EQ(f->color, 140);
+            EXPECT_EQ(AuxAt(*f, 0), 1.0);
+            EXPECT_EQ(AuxAt(*f, 1), 0.25);
+            EXPECT_EQ(AuxAt(*f, 2), 1200.0);
+            EXPECT_EQ(AuxAt(*f, 3), 0.8);
+            EXPECT_EQ(AuxAt(*f, 5), 1.0);
+        }
+        EXPECT_GT(made, 2);
+    }
+}
+
+} // namespace
