@@ -23,6 +23,7 @@
 #include "work/stock_engine_slots.h"
 #include "work/work_draw.h"
 #include "work/tile_cut_move.h"
+#include "work/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
 #include "work/work_placement.h"
@@ -222,7 +223,7 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
 long wrkSetStockSettingPos(int32_t work, const txpos& position)
 {
     if (!tileMode())
-        return 0;
+        return (engState().modeFlags & kModeTurning) ? wrkTurnSetSettingPos(position) : 0;
     if (txlSetStockSettingPos(wrkTileStock(work), position) != 0) {
         msgSetCauseLocation(msgLocation(kPlaceFunction, 1));
         return kTileErrPlacement;

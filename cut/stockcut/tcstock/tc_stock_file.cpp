@@ -151,7 +151,18 @@ long WriteBody(const TXLtcstock& stock, const std::wstring& temp, const char* he
 {
     if (!AppendBytes(temp, Head(stock, header), O_WRONLY | O_TRUNC))
         return kTcsErrWrite;
-    if (slWriteFileRvl(temp.c_str(), stock.turnRvl, kRvlOpenAppend, kRvlFilePlain) != 0)
+    // The file holds the profile without turn marks: a loaded stock starts with its base
+    // profile equal to the turned one, so marks would mean nothing there.
+    tagRvls* unmarked = slCreateRvl();
+    if (!unmarked || slCopyRvl(unmarked, stock.turnRvl) != 0) {
+        slDestroyRvl(unmarked);
+        return kTcsErrMemory;
+    }
+    for (tagRvlForms* f = unmarked->forms; f; f = f->next)
+        txlSetRvlTurnMark(f->aux.bytes, 0.0);
+    const long written = slWriteFileRvl(temp.c_str(), unmarked, kRvlOpenAppend, kRvlFilePlain);
+    slDestroyRvl(unmarked);
+    if (written != 0)
         return kTcsErrWrite;
     if (stock.brep && !AppendBytes(temp, BrepBody(*stock.brep), O_WRONLY | O_APPEND))
         return kTcsErrWrite;
