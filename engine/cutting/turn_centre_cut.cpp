@@ -254,10 +254,10 @@ int32_t millingMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
         convertForMilling(s);
         wrkPlaceAndAttachWork(0, wrkFindWork(work));
     }
-    if (!tool || txlIsTurnTool(tool) || !s->brep)
+    if ((tool && txlIsTurnTool(tool)) || !s->brep)
         return 0;
     const long r = cutMillBrepMove(s->brep, motionType, p0, p1, prgCurrentBlockOffset(), work);
-    ++g_counts.mill;
+    ++g_counts.mill; // also when nothing was cut: the stock is in milling form now
     return static_cast<int32_t>(r);
 }
 
