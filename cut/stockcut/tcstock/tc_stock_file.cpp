@@ -5,6 +5,7 @@
 // older layout (smaller records, single-precision B-rep boxes, possibly without a header)
 // are still read.
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -200,7 +201,9 @@ long HeadedLayout(const uint8_t* header, const Layout** layout)
     return 0;
 }
 
-void ReadStockRecord(TXLtcstock* s, const uint8_t* in, const Layout& layout)
+// The record's values; false when the eccentricity or the setting position is not a finite
+// number (placing the B-rep by it would spoil every coordinate).
+bool ReadStockRecord(TXLtcstock* s, const uint8_t* in, const Layout& layout)
 {
     s->eccentricity = GetAt<double>(in, kEccentricityAt);
     s->turnEnabled = in[kTurnFlagAt];
@@ -209,11 +212,13 @@ void ReadStockRecord(TXLtcstock* s, const uint8_t* in, const Layout& layout)
     s->stockFlag = GetAt<int32_t>(in, kStockFlagAt);
     std::memset(s->reserved, 0, sizeof s->reserved);
     std::memset(s->sourceText, 0, sizeof s->sourceText);
-    if (!layout.current)
-        return;
-    std::memcpy(s->reserved, in + kReservedAt, sizeof s->reserved);
-    std::memcpy(s->sourceText, in + kSourceAt, sizeof s->sourceText);
-    s->sourceText[kTcsSourceChars - 1] = '\0';
+    if (layout.current) {
+        std::memcpy(s->reserved, in + kReservedAt, sizeof s->reserved);
+        std::memcpy(s->sourceText, in + kSourceAt, sizeof s->sourceText);
+        s->sourceText[kTcsSourceChars - 1] = '\0';
+    }
+    const txpos& p = s->settingPos;
+    return std::isfinite(s->eccentricity) && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 // An old single-precision box (minimum x, maximum x, minimum y, ...) widened.
@@ -364,7 +369,8 @@ long LoadBody(TXLtcstock* stock, const wchar_t* path, const std::vector<uint8_t>
     at += sizeof layout->sizes;
     if (file.size() - at < static_cast<size_t>(layout->stock()))
         return kTcsErrShortRead;
-    ReadStockRecord(stock, file.data() + at, *layout);
+    if (!ReadStockRecord(stock, file.data() + at, *layout))
+        return kTcsErrShortRead;
     at += static_cast<size_t>(layout->stock());
     if (at > INT32_MAX)
         return kTcsErrShortRead;

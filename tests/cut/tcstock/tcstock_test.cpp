@@ -276,6 +276,7 @@ TEST_F(TCStock, HostileCountsAndIndicesAreRefused)
         {brepAt + 24, -1},                            // negative vertex count
         {brepAt + 176 + 12, stock_->brep->vcnt + 5},  // first facet names a vertex outside the table
         {128 + 28 + 344 + 24, 1 << 28},               // profile element count beyond the file
+        {128 + 28 + 44, 0x7FF80000},                  // setting position's y not a number
     };
     TXLtcstock* loaded = txlCreateTCStock();
     for (const Case& c : cases) {
