@@ -12,7 +12,9 @@
 #include "sl_rvl_ops.h"
 #include "support/scratch_fixture.h"
 #include "txl_cwj.h"
+#include "sl_wireframe.h"
 #include "txl_tcstock.h"
+#include "txl_turn_compare.h"
 
 namespace {
 
@@ -299,6 +301,47 @@ TEST_F(TCStock, SaveRefusesAnEmptyProfileAndKeepsTheOldFile)
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(txlSaveTCStock(nullptr, path.c_str(), nullptr), -1);
     EXPECT_EQ(TempFilesLeft(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The side's colours of a bar of the radius compared with the drawing of a bar of radius 30.
+std::vector<int> ComparedSideColours(double radius, double a, double b)
+{
+    tagRvls* target = slCreateRvl();
+    tagRvls* stock = slCreateRvl();
+    tagRvls* out = slCreateRvl();
+    tagWireframe* drawing = slCreateWireFrame();
+    slBuildRvl(target, 301, 60, 60, 100, nullptr, 0);
+    slBuildRvl(stock, 301, 2 * radius, 2 * radius, 100, nullptr, 0);
+    slCnvRvlToWireFrame(target, drawing);
+    std::vector<int> colours;
+    if (txlCompTurn(stock, drawing, a, b, out) == 0)
+        for (const tagRvlForms* f = out->forms; f; f = f->next)
+            if (std::fabs(f->start.z - f->end.z) > 1 && f->start.x > 1)
+                colours.push_back(f->color);
+    slDestroyWireFrame(drawing);
+    slDestroyRvl(out);
+    slDestroyRvl(stock);
+    slDestroyRvl(target);
+    return colours;
+}
+
+TEST(TurnedStockComparison, MarksTheStretchesOutsideEachTolerance)
+{
+    // The two offsets lie either side of the drawing: a band from 0.05 under to 0.2 over.
+    struct Case {
+        double radius;
+        int colour; // over the band: the first mark, under it: the second
+    };
+    for (const Case c : {Case{30, kTurnCompareNone}, Case{30.15, kTurnCompareNone}, Case{30.3, kTurnCompareFirst},
+                         Case{29.9, kTurnCompareSecond}}) {
+        SCOPED_TRACE(c.radius);
+        EXPECT_EQ(ComparedSideColours(c.radius, 0.2, 0.05), std::vector<int>{c.colour});
+    }
+    EXPECT_EQ(txlCompTurn(nullptr, nullptr, 0.05, 0.2, nullptr), -1);
 }
 
 } // namespace
