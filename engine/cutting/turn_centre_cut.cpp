@@ -281,6 +281,8 @@ long cutResetTCStock()
     return 0;
 }
 
+void cutFreeTCStock() { g_stock = txlDestroyTCStock(g_stock); }
+
 int32_t cutTurnAndBrepMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
 {
     if (runState().runKind == kRunPreScan)

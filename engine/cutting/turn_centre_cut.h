@@ -13,6 +13,8 @@ struct tagBreps;
 TXLtcstock* cutTurnCentreStock();
 // Creates the stock when there is none and empties it: 0, or -100 when it cannot be created.
 long cutResetTCStock();
+// Engine tear-down: frees the stock (the next reset creates it anew).
+void cutFreeTCStock();
 // The run's counts of milling and turning cuts: the stock is in milling form while the mill
 // count is not below the turn count, in turning form while the turn count is not below the
 // mill count. The simulation reset clears both.

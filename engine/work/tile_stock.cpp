@@ -10,6 +10,7 @@
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "cutting/turn_centre_cut.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_aabb.h"
@@ -269,6 +270,7 @@ long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
 
 void engFreeStockModels()
 {
+    cutFreeTCStock();
     if (!tileMode())
         return;
     for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
