@@ -16,7 +16,10 @@
 #include "sl_brep.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
+#include "plat_text.h"
 #include "support/scratch_folder.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
 #include "txl_tcstock.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_units.h"
@@ -38,6 +41,7 @@ protected:
         cutResetTurnMillCounts();
         motCurrentMove() = CurrentMove{};
         motCurrentMove().kind = MotionRecordKind::Line;
+        motPathMotion().cutting = CuttingData{};
         ncModal().turnMillMode = 0;
         ncMachineFunctions().chuckTableGap = 0;
         spindle(1);
@@ -123,6 +127,29 @@ TEST_F(TurnCentreCut, StoppedSpindleWithTableGapNeitherConvertsNorCuts)
     EXPECT_TRUE(anyMarked()); // not converted
     EXPECT_DOUBLE_EQ(slVolumeRvl(stock_->turnRvl), volume);
     EXPECT_LT(cutTurnMillCounts().turn, cutTurnMillCounts().mill);
+}
+
+} // namespace
+
+namespace {
+
+// In turn-mill mode a milling tool cuts the B-rep: a D10 end mill across the bar's end.
+TEST_F(TurnCentreCut, MillingToolCutsTheBrepInTurnMillMode)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), 0);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    ASSERT_NE(toolGetCurrentToolList(0), nullptr);
+    motPathMotion().cutting.toolValue = 1.0;
+    ncModal().turnMillMode = 1;
+    move(); // the first milling move converts the stock
+    ASSERT_NE(stock_->brep, nullptr);
+    const double before = slVolumeBrep(stock_->brep);
+    EXPECT_EQ(cutTurnAndBrepMove(0, txpos{40, 0, 95}, txpos{-40, 0, 95}, kWrkMotionCutting), 1);
+    const double removed = before - slVolumeBrep(stock_->brep);
+    // A slot 10 wide and 5 deep across the bar's end face, less the round ends outside it.
+    EXPECT_GT(removed, 0.9 * 10 * 5 * 58);
+    EXPECT_LT(removed, 10 * 5 * 60);
 }
 
 } // namespace
