@@ -14,6 +14,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
+#include "cutting/turn_centre_cut.h"
 #include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
 #include "macro/macro_debugger.h"
@@ -43,6 +44,7 @@ void simReset()
     reportCloseOpenEntry(); // the report keeps what the run spent before its totals go
     wrkResetCutWarnings(true);
     motResetRunState(); // before the definition's initial modal block runs
+    cutResetTurnMillCounts();
     wrkUpdateCutTolerance();
     ncSetArcSegmentCounts();
     toolResetStations();

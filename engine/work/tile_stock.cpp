@@ -10,6 +10,7 @@
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "cutting/turn_centre_cut.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_aabb.h"
@@ -23,6 +24,7 @@
 #include "work/stock_engine_slots.h"
 #include "work/work_draw.h"
 #include "work/tile_cut_move.h"
+#include "work/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
 #include "work/work_placement.h"
@@ -222,7 +224,7 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
 long wrkSetStockSettingPos(int32_t work, const txpos& position)
 {
     if (!tileMode())
-        return 0;
+        return (engState().modeFlags & kModeTurning) ? wrkTurnSetSettingPos(position) : 0;
     if (txlSetStockSettingPos(wrkTileStock(work), position) != 0) {
         msgSetCauseLocation(msgLocation(kPlaceFunction, 1));
         return kTileErrPlacement;
@@ -268,6 +270,7 @@ long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
 
 void engFreeStockModels()
 {
+    cutFreeTCStock();
     if (!tileMode())
         return;
     for (int32_t w = 0; w < kWrkWorkTableSize; ++w)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kRecordBytes = 176;
+constexpr int32_t kRecordBytes = kBrepRecordBytes;
 constexpr int32_t kFacetBytes = 120;
 constexpr int32_t kWelBytes = 80;
 constexpr int32_t kVertexBytes = 32;
@@ -224,6 +224,18 @@ long LiveFacetCount(const tagBreps* s)
 }
 
 } // namespace
+
+SL_API void slBrepRecordImage(const tagBreps* solid, uint8_t out[kBrepRecordBytes])
+{
+    const std::vector<uint8_t> image = SolidRecord(solid);
+    std::memcpy(out, image.data(), kBrepRecordBytes);
+}
+
+SL_API bool slBrepTablesFit(const tagBreps* solid)
+{
+    return CountsFit(solid->fcnt, solid->fcap) && CountsFit(solid->wcnt, solid->wcap)
+           && CountsFit(solid->vcnt, solid->vcap) && FiniteBox(solid->minmax) && TablesConsistent(*solid);
+}
 
 SL_API long slOutputBrep(const wchar_t* path, const tagBreps* s, const wchar_t* title)
 {

@@ -177,6 +177,12 @@ SL_API long slBuildBrepDividedBox(tagBreps* solid, double dx, double dy, double 
 SL_API long slBuildBrepStl(tagBreps* solid, const wchar_t* path, long colour, txpos position);
 
 // --- files -------------------------------------------------------------------------------
+// The solid record as files store it (176 bytes, little-endian, table references 0).
+constexpr int32_t kBrepRecordBytes = 176;
+SL_API void slBrepRecordImage(const tagBreps* solid, uint8_t out[kBrepRecordBytes]);
+// Counts within capacities, finite boxes and coordinates, and every index of a live element
+// inside its table: what a solid read from outside must pass before anything walks it.
+SL_API bool slBrepTablesFit(const tagBreps* solid);
 // The own file: 32-byte UTF-16LE title, the four record sizes, the 176-byte solid record
 // (address slots written as 0) and the whole tables up to their capacities.
 constexpr long kBrepFileHeaderBytes = 224;

@@ -1,0 +1,113 @@
+// The turning example end to end in the turning edition: the lathe's definition, the
+// turning tools and a Ø60 x 100 bar, the program that faces 1 mm and turns Ø50 over 60 mm
+// run with contexec, the removed volume held against the bar's dimensions, and the turned
+// stock's work file written, read back and written again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_work.h"
+#include "plat_text.h"
+#include "support/scratch_folder.h"
+#include "tools/tool_files.h"
+#include "work/turn_slots.h"
+#include "work/work_cut.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The bar and the program of examples/lathe_turn.*: the bar from Z-200 to its end face at
+// Z-100, faced to Z-101, then turned from radius 30 to 25 over Z-101 .. Z-161.
+constexpr double kBarRadius = 30, kBarLength = 100, kFaceDepth = 1;
+constexpr double kTurnedRadius = 25, kTurnedLength = 60;
+
+std::wstring example(const char* name) { return platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name); }
+
+// The material the 95-degree edge leaves in the shoulder's corner: the 5-degree wedge
+// between the radii, revolved.
+double shoulderWedge(double r0, double r1)
+{
+    auto f = [r0](double r) { return r * r * r / 3 - r0 * r * r / 2; };
+    return 2 * kPi * std::tan(5 * kPi / 180) * (f(r1) - f(r0));
+}
+
+std::string reportedErrors()
+{
+    std::string out;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code < 0)
+            out += std::to_string(n->msg.code) + " " + platToUtf8(n->msg.text) + "\n";
+    return out;
+}
+
+double stockVolume()
+{
+    double volume = -1;
+    wrkTurnStockVolume(&volume, nullptr, nullptr);
+    return volume;
+}
+
+class LatheTurnRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.folder().empty());
+        tagGUIPackParams params{};
+        params.flags[kFlagDravik] = 1;
+        ASSERT_EQ(guiInitParamFields(params), 0);
+        guiSetAppDataPath(scratch_.folder().c_str());
+        ASSERT_EQ(guiInitDll(1), 0);
+        tagGUIPackParams simulation{};
+        simulation.ints[0] = kSimCutting;
+        simulation.ints[1] = kSimCutting;
+        ASSERT_EQ(guiSetSimSetting(1, &simulation, false), 0);
+        ASSERT_EQ(guiFileOpenMch(example("lathe_turn.mch").c_str()), 0);
+        ASSERT_EQ(toolLoadTolFile(0, example("lathe_turn.tol").c_str(), 0), 0);
+        ASSERT_EQ(guiBatchSetLoadBarMaterial(0, 2 * kBarRadius, kBarLength, 1, txpos{0, 0, -2 * kBarLength}, 0,
+                                             txpos{}),
+                  0)
+            << reportedErrors();
+        before_ = stockVolume();
+        ASSERT_EQ(prgOpenProgram(example("lathe_turn.nc").c_str()), 0);
+        treset_sw(0);
+        contexec();
+        after_ = stockVolume();
+    }
+    void TearDown() override { guiTermDll(); }
+
+    const TempFolder scratch_{"lathe-turn-"};
+    double before_ = 0, after_ = 0;
+};
+
+TEST_F(LatheTurnRun, RemovesTheFacedEndAndTheTurnedLength)
+{
+    EXPECT_EQ(engState().modeFlags, kModeTurning);
+    EXPECT_NEAR(before_, kPi * kBarRadius * kBarRadius * kBarLength, 1.0);
+    const double faced = kPi * kBarRadius * kBarRadius * kFaceDepth;
+    const double turned = kPi * (kBarRadius * kBarRadius - kTurnedRadius * kTurnedRadius) * kTurnedLength;
+    const double expected = faced + turned - shoulderWedge(kTurnedRadius, kBarRadius);
+    EXPECT_NEAR(before_ - after_, expected, expected * 0.005) << reportedErrors();
+}
+
+TEST_F(LatheTurnRun, WorkFileCarriesTheTurningHeaderAndReadsBackToTheSameBytes)
+{
+    const std::wstring first = scratch_.folder() + L"turned.wrk", second = scratch_.folder() + L"again.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, first.c_str(), 1), 0) << reportedErrors();
+    const std::string bytes = readBytes(first);
+    for (const char* word : {"TARVEX_FILE_HEADER", "Dravik", "27.0", "WORK_FILE1"})
+        EXPECT_NE(bytes.substr(0, 128).find(word), std::string::npos) << word;
+
+    ASSERT_EQ(wrkTurnLoadStock(0, first.c_str(), nullptr, nullptr), 0);
+    EXPECT_NEAR(stockVolume(), after_, 1e-6);
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, second.c_str(), 1), 0);
+    EXPECT_TRUE(readBytes(second) == bytes);
+}
+
+} // namespace
