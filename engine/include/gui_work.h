@@ -82,3 +82,32 @@ GUI_API long guiConvShapeParamWJ(long code, double* dims /* kWrkShapeDims */, do
 GUI_API long guiGetWorkName(tagGUIPackParams* params);
 // Builds every work, jig and chuck changed since its last build; the last failure or 0.
 GUI_API long guiReBuildWJ();
+
+// Grid model memory: the sizes the set-up offers, in MB.
+constexpr long kGuiModelMemoryMinMB = 10;
+constexpr long kGuiModelMemoryMaxMB = 2000;
+
+// The stock box of the last run's moves for a shape code (ints[0]: 8451 box into dbls[0],
+// dbls[1], dbls[4]; 8706 bar into dbls[1], dbls[5]) placed at trailDbls[0..2]. 0; -1 when
+// no move has run since the reset.
+GUI_API long guiAutoCalcWorkSize(tagGUIPackParams* params);
+// Distance of two parallel faces (normals within 0.1 degree): the result vector is normal 1
+// (unit) times the signed distance of point 2 from face 1. 1, or 0 when not parallel or
+// an input is missing.
+GUI_API long guiGetFaceToFaceDist(const txpos* point1, const txpos* normal1, const txpos* point2,
+                                  const txpos* normal2, txpos* result);
+// Machine model present, lathe mode, smallest and largest grid model memory in MB; each
+// pointer may be null. 0.
+GUI_API long guiGetParamsWJ(long* machineModel, long* lathe, long* minMemoryMB, long* maxMemoryMB);
+// The grid model memory in bytes.
+GUI_API long guiGetMdlMemSize();
+GUI_API void guiSetMdlMemSize(long bytes);
+// Progress flags of a long stock operation: flags[0] shows the dialog, flags[1] a cancel
+// button; ints[0] names the operation.
+GUI_API void guiInitProgressWJ(tagGUIPackParams* params);
+// Asks a long stock operation to stop (non-zero) or lets it run.
+GUI_API void guiProgressCancelWJ(long flag);
+// Z-height matching settings: dbls[0] out tolerance, dbls[1] in tolerance, ints[0..2] the X,
+// Y and Z columns counted from 1, texts[0] the delimiter (at most 7 characters).
+GUI_API void guiGetMeasureCollate(tagGUIPackParams* params);
+GUI_API void guiSetMeasureCollate(const tagGUIPackParams* params);

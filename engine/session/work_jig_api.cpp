@@ -11,6 +11,7 @@
 #include "gui_work.h"
 #include "txl_cwj.h"
 #include "work/work_build.h"
+#include "work/work_gui.h"
 #include "work/work_units.h"
 
 namespace {
@@ -126,6 +127,9 @@ long guiGetEnableWorkCnt() { return wrkWorksPerUnit(); }
 long guiGetWorkParamsWJ(long unit, long capacity, tagWrkJigInterface* records)
 {
     const long result = listItems(kWrkKindWork, unit, capacity, records);
+    if (records && result >= 0)
+        for (long i = 0; i < capacity; ++i)
+            wrkGridRecordOut(&records[i]);
     if (!records || !(engState().modeFlags & kModeMaskTileStock))
         return result;
     for (long i = 0; i < capacity; ++i) {
@@ -139,8 +143,10 @@ long guiGetWorkParamsWJ(long unit, long capacity, tagWrkJigInterface* records)
 
 void guiSetWorkParamsWJ(long unit, tagWrkJigInterface* record)
 {
-    if (unit >= 0 && unit < kWrkUnitCount)
+    if (unit >= 0 && unit < kWrkUnitCount) {
+        wrkGridRecordIn(record);
         wrkSetWorkParam(static_cast<int32_t>(unit), record);
+    }
 }
 
 long guiGetWorkParam(tagWrkJigInterface* record) { return wrkGetWorkParam(record); }
