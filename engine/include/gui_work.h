@@ -111,3 +111,39 @@ GUI_API void guiProgressCancelWJ(long flag);
 // Y and Z columns counted from 1, texts[0] the delimiter (at most 7 characters).
 GUI_API void guiGetMeasureCollate(tagGUIPackParams* params);
 GUI_API void guiSetMeasureCollate(const tagGUIPackParams* params);
+
+// Rotation centres of the rotary axes: dbls[0..5] = A.y, A.z, B.x, B.z, C.x, C.y and
+// dbls[6..8] = A.x, B.y, C.z. A null block does nothing.
+GUI_API void guiGetAxisCenter(tagGUIPackParams* params);
+GUI_API void guiSetAxisCenter(const tagGUIPackParams* params);
+// Proposes ten grid cells as the minimum wall thickness of the thickness check. 0.
+GUI_API long guiEnthickModel();
+
+// The user's work-coordinate table: entries 0 to 315; an entry is in use when it has a
+// name. Every call with an entry outside the table returns -1 and changes nothing.
+constexpr long kGuiWorkCoordEntries = 316;
+constexpr int kGuiWorkCoordNameChars = 15;
+// Per machine axis i the block gives ints[i] the axis kind, flags[i] 1 for an additional
+// axis and texts[i][0] its letter; dbls[i] is the entry's value for that axis. Get also
+// writes the entry's name into texts[0]. 0.
+GUI_API long guiGetWorkCoordData(long unused, long entry, tagGUIPackParams* params);
+// Writes dbls[i] into the field of each axis (X, Y, Z into the fixture set when the entry's
+// fixture flag is on) and into the entry's per-axis offset i. 0.
+GUI_API long guiSetWorkCoordData(long unused, long entry, const tagGUIPackParams* params);
+// The entry's name; the empty text outside the table.
+GUI_API const wchar_t* guiGetWorkCoordName(long entry);
+// Stores at most 15 characters. 0.
+GUI_API long guiSetWorkCoordName(long entry, const wchar_t* name);
+// The first entry whose name equals the text exactly, or -1.
+GUI_API long guiGetWorkCoordIndex(const wchar_t* name);
+// The next named entry after the given one (-1 starts at entry 0), or -1.
+GUI_API long guiGetNextCoord(long unused, long entry);
+// dbls[0..14] from / to the 15 per-axis offsets. 0.
+GUI_API long guiGetWorkCoordOffset(long entry, tagGUIPackParams* params);
+GUI_API long guiSetWorkCoordOffset(long entry, const tagGUIPackParams* params);
+// dbls[0..8] from / to the named offsets X, Y, Z, A, B, C, U, V, W. 0.
+GUI_API long guiGetWorkCoordOffsetOld(long entry, tagGUIPackParams* params);
+GUI_API long guiSetWorkCoordOffsetOld(long entry, const tagGUIPackParams* params);
+// ints[0] from / to the fixture flag, dbls[0..8] from / to the fixture offsets. 0.
+GUI_API long guiGetWorkCoordFixtureOffset(long entry, tagGUIPackParams* params);
+GUI_API long guiSetWorkCoordFixtureOffset(long entry, const tagGUIPackParams* params);
