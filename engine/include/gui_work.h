@@ -147,3 +147,7 @@ GUI_API long guiSetWorkCoordOffsetOld(long entry, const tagGUIPackParams* params
 // ints[0] from / to the fixture flag, dbls[0..8] from / to the fixture offsets. 0.
 GUI_API long guiGetWorkCoordFixtureOffset(long entry, tagGUIPackParams* params);
 GUI_API long guiSetWorkCoordFixtureOffset(long entry, const tagGUIPackParams* params);
+
+// Matches the Z-height matching file of the path registry against the grid stock, writing
+// one verdict line per point to the run log. 0; a failure is also reported as -3915.
+GUI_API long guiZfmatchingGo();

@@ -16,3 +16,19 @@ struct ZMatchSettings {
 };
 
 ZMatchSettings& wrkZMatchSettings();
+
+// Where the matching writes its lines: the run log, or a test's collector.
+struct ZMatchLog {
+    long (*writeLine)(const std::wstring& line);
+    long (*reopen)();
+};
+
+constexpr long kZMatchErrOpen = -5;
+
+// The cut stock's height at (x, y) in the grid modes: the top of the cell's highest
+// segment, or the stock's min z for an empty cell, a point outside the grid and any other
+// engine mode.
+double wrkStockHeightAt(double x, double y);
+// Matches every line of the code-page-932 file against the stock heights and writes the
+// verdicts. 0, -5 when the file cannot be opened, or the first failure of the log.
+long zMatchFile(const wchar_t* path, const ZMatchLog& log);

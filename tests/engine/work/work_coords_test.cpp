@@ -7,25 +7,25 @@
 #include <memory>
 
 #include "core/axis_table.h"
-#include "engine/gridstock/grid_run_fixture.h"
+#include "engine/work/small_grid_fixture.h"
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
 #include "work/axis_centres.h"
 
 namespace {
 
-class WorkCoords : public GridRunFixture {
+class WorkCoords : public SmallGridRun {
 protected:
     void SetUp() override
     {
-        GridRunFixture::SetUp();
+        SmallGridRun::SetUp();
         saved_ = ncProcessSettings().workOffsets;
         ASSERT_GE(mchDef().axes.count, 3);
     }
     void TearDown() override
     {
         ncProcessSettings().workOffsets = saved_;
-        GridRunFixture::TearDown();
+        SmallGridRun::TearDown();
     }
     // A block naming the machine's first three axes X, Y and Z by kind.
     static std::unique_ptr<tagGUIPackParams> xyzBlock()

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/cut_colors.h"
-#include "engine/gridstock/grid_run_fixture.h"
+#include "engine/work/small_grid_fixture.h"
 #include "gridstock/grid_work_file.h"
 #include "gui_engine.h"
 #include "gui_work.h"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kMB = 1048576.0;
 
-class WorkGui : public GridRunFixture {
+class WorkGui : public SmallGridRun {
 protected:
     tagWrkJigInterface storedWork()
     {
