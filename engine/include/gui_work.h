@@ -151,3 +151,11 @@ GUI_API long guiSetWorkCoordFixtureOffset(long entry, const tagGUIPackParams* pa
 // Matches the Z-height matching file of the path registry against the grid stock, writing
 // one verdict line per point to the run log. 0; a failure is also reported as -3915.
 GUI_API long guiZfmatchingGo();
+
+// The batch result file beside the NC program: the run's error messages as numbered lines.
+// Set stores the result extension (15 characters), the text written when the run had no
+// error (127) and the second file's extension (15), and switches the message hook on.
+GUI_API void guiBatchSetVandorDEBCom(const wchar_t* resultExtension, const wchar_t* defaultText,
+                                     const wchar_t* secondExtension);
+// Non-zero opens a new result file before a run, zero closes it after the run.
+GUI_API void guiBatchCutVandorDEBCom(int16_t on);
