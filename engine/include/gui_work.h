@@ -159,3 +159,19 @@ GUI_API void guiBatchSetVandorDEBCom(const wchar_t* resultExtension, const wchar
                                      const wchar_t* secondExtension);
 // Non-zero opens a new result file before a run, zero closes it after the run.
 GUI_API void guiBatchCutVandorDEBCom(int16_t on);
+
+// Work edit of a grid stock: begin, steps, keep or go back, end. A temporary work file in
+// the work folder keeps the stock before the first step that cannot be undone in memory.
+// ints[0] = work id; out: ints[0] = shape code, flags[0] = lathe setting unless it was 1.
+GUI_API long guiInitWorkEdit(tagGUIPackParams* params);
+// type 0 moves by move; 1 turns about Z by value (0 a quarter turn counter-clockwise, 1 a
+// half turn, 2 a quarter turn clockwise); 2 turns a 5-axis grid over (0 about X, 1 about
+// Y); 4 recolours with colour value + 136 (nothing below 0). 0 or a negative code.
+GUI_API long guiWorkEdit(int16_t type, long id, long value, const txpos* move, const txpos* angles);
+// restore 1 reloads the temporary work file; every call puts the origin offset of the
+// begin back. 0 or a negative code.
+GUI_API long guiResetWorkEdit(long id, long restore);
+GUI_API long guiTermWorkEdit();
+// -1 while a temporary work file exists.
+GUI_API long guiSaveTmpWrkWorkEdit(long id);
+GUI_API void guiDeleteTmpWrkWorkEdit();
