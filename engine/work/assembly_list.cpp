@@ -150,6 +150,24 @@ const AssemblyItem* wrkAssemblyItemAt(size_t index)
 
 const std::wstring& wrkAssemblyBasePath() { return list().basePath; }
 
+void wrkSetAssemblyCrop(int32_t column, int32_t row)
+{
+    AssemblyList& l = list();
+    l.cropColumn = column;
+    l.cropRow = row;
+    l.cropArmed = true;
+}
+
+bool wrkAssemblyCrop(int32_t* column, int32_t* row)
+{
+    const AssemblyList& l = list();
+    if (column)
+        *column = l.cropColumn;
+    if (row)
+        *row = l.cropRow;
+    return l.cropArmed;
+}
+
 long wrkWriteAssemblyRecords(std::FILE* file)
 {
     for (const AssemblyItem& item : list().items) {

@@ -50,6 +50,10 @@ long wrkAddAssemblyRecord(const AssemblyItem& item);
 size_t wrkAssemblyCount();
 const AssemblyItem* wrkAssemblyItemAt(size_t index);
 const std::wstring& wrkAssemblyBasePath();
+// Where the base work's cell (0, 0) lies in the assembled grid; setting it arms the crop
+// save. The crop is disarmed by a reset.
+void wrkSetAssemblyCrop(int32_t column, int32_t row);
+bool wrkAssemblyCrop(int32_t* column, int32_t* row);
 // Writes the list from the front. 0 or -6.
 long wrkWriteAssemblyRecords(std::FILE* file);
 // Reads records to the end of the file into a new list for the work file at path (the
