@@ -143,7 +143,8 @@ TEST_F(CropSave, BrokenBaseFilesLeaveTheTargetAlone)
     const auto writeBase = [&](const char* name, const std::vector<char>& bytes) {
         const std::wstring p = folder_.file(std::wstring(name, name + std::strlen(name)));
         std::FILE* f = std::fopen(platToUtf8(p).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
         return p;
     };
