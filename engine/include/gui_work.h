@@ -175,3 +175,9 @@ GUI_API long guiTermWorkEdit();
 // -1 while a temporary work file exists.
 GUI_API long guiSaveTmpWrkWorkEdit(long id);
 GUI_API void guiDeleteTmpWrkWorkEdit();
+
+// Size and resolution stored in a grid work file, from its header alone: dbls[head[2]] its
+// pitch (cut to 4 decimals) and dbls[head[2] + 1] its cell memory in MB, head[2] growing by
+// 2; trailDbls[0..5] its box, head[6] = 2. 0; -1 for an empty path, a file that is no
+// readable grid work file (reported as -1990) or a head[2] outside the block.
+GUI_API long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* params);

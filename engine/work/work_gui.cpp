@@ -5,15 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
 
 #include "core/engine_state.h"
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
+#include "core/message_list.h"
+#include "plat_text.h"
 #include "sl_g3.h"
+#include "work/work_file.h"
 #include "work/z_match.h"
 
 namespace {
@@ -32,6 +37,11 @@ constexpr int32_t kShapeBar = 8706;
 constexpr int32_t kGridProgressOperation = 3;
 constexpr int32_t kTurnProgressOperation = 1;
 
+constexpr long kMsgModelInfoFailed = -1990;
+constexpr int32_t kFnLoadModelInfo = 310;
+constexpr int kGridCellBytes = 6;
+constexpr int kBoxTail = 2; // head[6]: two points in the tail
+
 bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
 
 double atLeastTiny(double extent) { return extent < kTinyExtent ? 1.0 : extent; }
@@ -41,6 +51,24 @@ void setTail(tagGUIPackParams* params, double x, double y, double z)
     params->trailDbls[0] = x;
     params->trailDbls[1] = y;
     params->trailDbls[2] = z;
+}
+
+// The model fields of a grid work file's header record. 0 or the reader's negative code.
+long readGridHeader(const wchar_t* path, GridStock* out)
+{
+    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "rb");
+    if (!f)
+        return kGridErrOpen;
+    GridHeaderBytes record{};
+    long result = wrkCheckFileHeader(f, 1);
+    if (result == 0 && std::fseek(f, 0, SEEK_SET) != 0)
+        result = kGridErrRead;
+    if (result >= 0) {
+        const size_t got = std::fread(record.data(), 1, record.size(), f);
+        result = got == record.size() ? grdParseHeader(record, out) : std::ferror(f) ? kGridErrRead : kGridErrFormat;
+    }
+    std::fclose(f);
+    return result;
 }
 
 } // namespace
@@ -189,4 +217,27 @@ void guiSetMeasureCollate(const tagGUIPackParams* params)
     s.zColumn = params->ints[2];
     std::wcsncpy(s.delimiter, params->texts[0], kZMatchDelimiterChars - 1);
     s.delimiter[kZMatchDelimiterChars - 1] = L'\0';
+}
+
+long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* params)
+{
+    if (!path || !*path || !params || !gridMode())
+        return -1;
+    // the caller names where the values go: two doubles must fit the block
+    const int32_t at = params->leadInts[2];
+    if (at < 0 || at > static_cast<int32_t>(std::size(params->dbls)) - 2)
+        return -1;
+    GridStock file;
+    if (const long r = readGridHeader(path, &file); r < 0) {
+        ncSetErrorText(path);
+        msgReport(kMsgModelInfoFailed, r, msgLocation(kFnLoadModelInfo, 0), 0, path);
+        return -1;
+    }
+    params->dbls[at] = wrkCutTo4Decimals(file.pitch);
+    params->dbls[at + 1] = std::ceil(static_cast<double>(file.cellCount) * kGridCellBytes / kBytesPerMB);
+    params->leadInts[2] = at + 2;
+    const double box[6] = {file.minx, file.miny, file.minz, file.maxx, file.maxy, file.maxz};
+    std::copy(std::begin(box), std::end(box), params->trailDbls);
+    params->leadInts[6] = kBoxTail;
+    return 0;
 }

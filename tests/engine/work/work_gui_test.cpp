@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "core/cut_colors.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gridstock/grid_work_file.h"
 #include "gui_engine.h"
 #include "gui_work.h"
+#include "plat_text.h"
 #include "sl_color.h"
 #include "work/cut_shades.h"
 #include "work/work_gui.h"
@@ -67,6 +72,57 @@ TEST_F(WorkGui, GridRecordOfAFileWorkShowsTheGridPitch)
     ASSERT_EQ(back.has_wrkfile, 1);
     EXPECT_NEAR(back.prec, wrkCutTo4Decimals(grdModel().pitch), 1e-12);
     EXPECT_NEAR(back.prec, 0.1234, 1e-12);
+}
+
+TEST_F(WorkGui, ModelInfoFromTheHeaderAtTheCallersPlace)
+{
+    buildBox(0.123456);
+    const double pitch = grdModel().pitch;
+    const std::wstring file = tempFolder_ + L"info.wrk";
+    files_.push_back(file);
+    ASSERT_EQ(wrkSaveGridWork(0, file.c_str()), 0);
+    std::string bytes;
+    {
+        std::FILE* f = std::fopen(platToUtf8(file).c_str(), "rb");
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    auto p = std::make_unique<tagGUIPackParams>();
+    p->leadInts[2] = 3;
+    ASSERT_EQ(guiLoadModelInfo(file.c_str(), p.get()), 0);
+    EXPECT_NEAR(p->dbls[3], wrkCutTo4Decimals(pitch), 1e-12);
+    EXPECT_EQ(p->dbls[4], std::ceil(grdModel().cellCount * 6.0 / 1048576.0));
+    EXPECT_EQ(p->leadInts[2], 5);
+    EXPECT_EQ(p->leadInts[6], 2);
+    EXPECT_NEAR(p->trailDbls[3] - p->trailDbls[0], 50, 1e-9);
+
+    const std::vector<uint8_t> model(reinterpret_cast<const uint8_t*>(grdModel().cells.data()),
+                                     reinterpret_cast<const uint8_t*>(grdModel().cells.data() + grdModel().cellCount));
+    std::string zeroCounts = bytes;
+    std::memset(zeroCounts.data() + 128 + 416, 0, 8); // cell count and row length of the record
+    std::memset(zeroCounts.data() + 128 + 688, 0, 8); // last cell indices
+    const struct {
+        const char* name;
+        std::string content;
+        int32_t at;
+    } cases[] = {
+        {"last slot", bytes, 63}, {"negative slot", bytes, -1}, {"empty", "", 0},
+        {"header only", bytes.substr(0, 128), 0}, {"short record", bytes.substr(0, 700), 0},
+        {"zero counts", zeroCounts, 0},
+    };
+    for (const auto& c : cases) {
+        const std::wstring bad = writeFile(c.content, L"bad-");
+        auto q = std::make_unique<tagGUIPackParams>();
+        q->leadInts[2] = c.at;
+        const auto before = std::make_unique<tagGUIPackParams>(*q);
+        EXPECT_EQ(guiLoadModelInfo(bad.c_str(), q.get()), -1) << c.name;
+        EXPECT_EQ(std::memcmp(q.get(), before.get(), sizeof *q), 0) << c.name;
+    }
+    EXPECT_EQ(guiLoadModelInfo(L"", p.get()), -1);
+    // the grid in memory is not touched by any of it
+    EXPECT_EQ(std::memcmp(model.data(), grdModel().cells.data(), model.size()), 0);
 }
 
 TEST_F(WorkGui, AutoSizeFollowsTheMovesOfTheLastRun)
