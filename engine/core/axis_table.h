@@ -37,6 +37,9 @@ struct WorkOffsetRow {
     std::array<wchar_t, 16> name{};
     std::array<double, kWorkOffsetColumns> coords{};
     std::array<double, kAxisCount> axisValues{};
+    // Non-zero: the fixture X, Y, Z stand for the named X, Y, Z of the row.
+    int32_t fixtureFlag = 0;
+    std::array<double, kWorkOffsetColumns> fixture{};
 };
 using WorkOffsetTable = std::array<WorkOffsetRow, kWorkOffsetRows>;
 

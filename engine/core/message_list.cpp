@@ -420,12 +420,20 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
             msgQueuePending(list, node);
         if (flags & kMsgRemember)
             g_remembered = node->msg;
+        if (kind == kMsgError && msgErrorHook())
+            msgErrorHook()(node->msg.text, node->msg.detail, node->cause ? node->cause->detail : L"");
         result = node->serial;
     }
     if (!(flags & kMsgNoLog))
         writeLogLines(node ? &node->msg : nullptr, kind, text, location_text, causeText, causeLocation);
     emptyPending();
     return result;
+}
+
+MsgErrorHook& msgErrorHook()
+{
+    static MsgErrorHook hook = nullptr;
+    return hook;
 }
 
 MessageNode* msgFindBySerial(long serial)

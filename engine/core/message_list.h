@@ -109,6 +109,11 @@ long msgReport(long code, long cause, long location, long flags, const Args&... 
     return msgReportArgs(code, cause, location, flags, list, sizeof...(Args));
 }
 
+// While set, every error record reported goes to it as its text, its detail and its cause's
+// detail (empty without a cause): the batch result file's line writer.
+using MsgErrorHook = void (*)(const wchar_t* text, const wchar_t* detail, const wchar_t* causeDetail);
+MsgErrorHook& msgErrorHook();
+
 MessageNode* msgFindBySerial(long serial);
 MessageNode* msgFindByDisplayNo(long displayNo);
 long msgSetPosition(long serial, const txpos* position, long positionKind);

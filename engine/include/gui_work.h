@@ -82,3 +82,102 @@ GUI_API long guiConvShapeParamWJ(long code, double* dims /* kWrkShapeDims */, do
 GUI_API long guiGetWorkName(tagGUIPackParams* params);
 // Builds every work, jig and chuck changed since its last build; the last failure or 0.
 GUI_API long guiReBuildWJ();
+
+// Grid model memory: the sizes the set-up offers, in MB.
+constexpr long kGuiModelMemoryMinMB = 10;
+constexpr long kGuiModelMemoryMaxMB = 2000;
+
+// The stock box of the last run's moves for a shape code (ints[0]: 8451 box into dbls[0],
+// dbls[1], dbls[4]; 8706 bar into dbls[1], dbls[5]) placed at trailDbls[0..2]. 0; -1 when
+// no move has run since the reset.
+GUI_API long guiAutoCalcWorkSize(tagGUIPackParams* params);
+// Distance of two parallel faces (normals within 0.1 degree): the result vector is normal 1
+// (unit) times the signed distance of point 2 from face 1. 1, or 0 when not parallel or
+// an input is missing.
+GUI_API long guiGetFaceToFaceDist(const txpos* point1, const txpos* normal1, const txpos* point2,
+                                  const txpos* normal2, txpos* result);
+// Machine model present, lathe mode, smallest and largest grid model memory in MB; each
+// pointer may be null. 0.
+GUI_API long guiGetParamsWJ(long* machineModel, long* lathe, long* minMemoryMB, long* maxMemoryMB);
+// The grid model memory in bytes.
+GUI_API long guiGetMdlMemSize();
+GUI_API void guiSetMdlMemSize(long bytes);
+// Progress flags of a long stock operation: flags[0] shows the dialog, flags[1] a cancel
+// button; ints[0] names the operation.
+GUI_API void guiInitProgressWJ(tagGUIPackParams* params);
+// Asks a long stock operation to stop (non-zero) or lets it run.
+GUI_API void guiProgressCancelWJ(long flag);
+// Z-height matching settings: dbls[0] out tolerance, dbls[1] in tolerance, ints[0..2] the X,
+// Y and Z columns counted from 1, texts[0] the delimiter (at most 7 characters).
+GUI_API void guiGetMeasureCollate(tagGUIPackParams* params);
+GUI_API void guiSetMeasureCollate(const tagGUIPackParams* params);
+
+// Rotation centres of the rotary axes: dbls[0..5] = A.y, A.z, B.x, B.z, C.x, C.y and
+// dbls[6..8] = A.x, B.y, C.z. A null block does nothing.
+GUI_API void guiGetAxisCenter(tagGUIPackParams* params);
+GUI_API void guiSetAxisCenter(const tagGUIPackParams* params);
+// Proposes ten grid cells as the minimum wall thickness of the thickness check. 0.
+GUI_API long guiEnthickModel();
+
+// The user's work-coordinate table: entries 0 to 315; an entry is in use when it has a
+// name. Every call with an entry outside the table returns -1 and changes nothing.
+constexpr long kGuiWorkCoordEntries = 316;
+constexpr int kGuiWorkCoordNameChars = 15;
+// Per machine axis i the block gives ints[i] the axis kind, flags[i] 1 for an additional
+// axis and texts[i][0] its letter; dbls[i] is the entry's value for that axis. Get also
+// writes the entry's name into texts[0]. 0.
+GUI_API long guiGetWorkCoordData(long unused, long entry, tagGUIPackParams* params);
+// Writes dbls[i] into the field of each axis (X, Y, Z into the fixture set when the entry's
+// fixture flag is on) and into the entry's per-axis offset i. 0.
+GUI_API long guiSetWorkCoordData(long unused, long entry, const tagGUIPackParams* params);
+// The entry's name; the empty text outside the table.
+GUI_API const wchar_t* guiGetWorkCoordName(long entry);
+// Stores at most 15 characters. 0.
+GUI_API long guiSetWorkCoordName(long entry, const wchar_t* name);
+// The first entry whose name equals the text exactly, or -1.
+GUI_API long guiGetWorkCoordIndex(const wchar_t* name);
+// The next named entry after the given one (-1 starts at entry 0), or -1.
+GUI_API long guiGetNextCoord(long unused, long entry);
+// dbls[0..14] from / to the 15 per-axis offsets. 0.
+GUI_API long guiGetWorkCoordOffset(long entry, tagGUIPackParams* params);
+GUI_API long guiSetWorkCoordOffset(long entry, const tagGUIPackParams* params);
+// dbls[0..8] from / to the named offsets X, Y, Z, A, B, C, U, V, W. 0.
+GUI_API long guiGetWorkCoordOffsetOld(long entry, tagGUIPackParams* params);
+GUI_API long guiSetWorkCoordOffsetOld(long entry, const tagGUIPackParams* params);
+// ints[0] from / to the fixture flag, dbls[0..8] from / to the fixture offsets. 0.
+GUI_API long guiGetWorkCoordFixtureOffset(long entry, tagGUIPackParams* params);
+GUI_API long guiSetWorkCoordFixtureOffset(long entry, const tagGUIPackParams* params);
+
+// Matches the Z-height matching file of the path registry against the grid stock, writing
+// one verdict line per point to the run log. 0; a failure is also reported as -3915.
+GUI_API long guiZfmatchingGo();
+
+// The batch result file beside the NC program: the run's error messages as numbered lines.
+// Set stores the result extension (15 characters), the text written when the run had no
+// error (127) and the second file's extension (15), and switches the message hook on.
+GUI_API void guiBatchSetVandorDEBCom(const wchar_t* resultExtension, const wchar_t* defaultText,
+                                     const wchar_t* secondExtension);
+// Non-zero opens a new result file before a run, zero closes it after the run.
+GUI_API void guiBatchCutVandorDEBCom(int16_t on);
+
+// Work edit of a grid stock: begin, steps, keep or go back, end. A temporary work file in
+// the work folder keeps the stock before the first step that cannot be undone in memory.
+// ints[0] = work id; out: ints[0] = shape code, flags[0] = lathe setting unless it was 1.
+GUI_API long guiInitWorkEdit(tagGUIPackParams* params);
+// type 0 moves by move; 1 turns about Z by value (0 a quarter turn counter-clockwise, 1 a
+// half turn, 2 a quarter turn clockwise); 2 turns a 5-axis grid over (0 about X, 1 about
+// Y); 4 recolours with colour value + 136 (nothing below 0). 0 or a negative code.
+GUI_API long guiWorkEdit(int16_t type, long id, long value, const txpos* move, const txpos* angles);
+// restore 1 reloads the temporary work file; every call puts the origin offset of the
+// begin back. 0 or a negative code.
+GUI_API long guiResetWorkEdit(long id, long restore);
+GUI_API long guiTermWorkEdit();
+// -1 while a temporary work file exists.
+GUI_API long guiSaveTmpWrkWorkEdit(long id);
+GUI_API void guiDeleteTmpWrkWorkEdit();
+
+// Size and resolution stored in a grid work file, from its header alone: dbls[head[2]] its
+// pitch (cut to 4 decimals) and dbls[head[2] + 1] its cell memory in MB, head[2] growing by
+// 2; trailDbls[0..5] its box, head[6] = 2. 0; -1 for an empty path, a file that is no
+// readable grid work file (reported as -1990) or a head[2] outside the block.
+GUI_API long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* params);

@@ -41,6 +41,7 @@
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
+#include "work/cut_shades.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_cut_volume.h"
 #include "view/view_draw.h"
@@ -133,6 +134,7 @@ int engineGlobalInit()
         slColorMap(engState().colorMap);
     }
     cutColorInit(engState().modeFlags);
+    wrkBuildAllCutColorShades();
     statCreateItems(engState().modeFlags);
     runState() = RunState{};
     engState().machineDefinitionState = 0;

@@ -7,15 +7,22 @@
 
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "core/message_texts.h"
+#include "core/path_registry.h"
 #include "gui_work.h"
 #include "txl_cwj.h"
 #include "work/work_build.h"
+#include "work/work_gui.h"
 #include "work/work_units.h"
+#include "work/z_match.h"
+#include "session/run_report.h"
 
 namespace {
 
 constexpr long kTextChuckName = 507;
+constexpr long kMsgZMatchFailed = -3915;
+constexpr int32_t kFnZMatch = 308;
 constexpr uint32_t kDefaultChuckColour = 0x8000;
 // Layout marks of a unit's parameter block.
 constexpr int32_t kUnitBlockInts = 4;
@@ -48,6 +55,12 @@ void defaultChuck(tagWrkJigInterface* record)
     std::swprintf(record->name, kWrkNameChars, L"%ls%ld", text ? text : L"", static_cast<long>(record->id) + 1);
     record->col = kDefaultChuckColour;
     record->unit = 0;
+}
+
+long runlogLine(const std::wstring& line)
+{
+    msgTraceLine() = line;
+    return runlogWriteLine();
 }
 
 } // namespace
@@ -126,6 +139,9 @@ long guiGetEnableWorkCnt() { return wrkWorksPerUnit(); }
 long guiGetWorkParamsWJ(long unit, long capacity, tagWrkJigInterface* records)
 {
     const long result = listItems(kWrkKindWork, unit, capacity, records);
+    if (records && result >= 0)
+        for (long i = 0; i < capacity; ++i)
+            wrkGridRecordOut(&records[i]);
     if (!records || !(engState().modeFlags & kModeMaskTileStock))
         return result;
     for (long i = 0; i < capacity; ++i) {
@@ -139,8 +155,10 @@ long guiGetWorkParamsWJ(long unit, long capacity, tagWrkJigInterface* records)
 
 void guiSetWorkParamsWJ(long unit, tagWrkJigInterface* record)
 {
-    if (unit >= 0 && unit < kWrkUnitCount)
+    if (unit >= 0 && unit < kWrkUnitCount) {
+        wrkGridRecordIn(record);
         wrkSetWorkParam(static_cast<int32_t>(unit), record);
+    }
 }
 
 long guiGetWorkParam(tagWrkJigInterface* record) { return wrkGetWorkParam(record); }
@@ -199,4 +217,14 @@ long guiReBuildWJ()
 {
     CEngineLockGuard lock;
     return wrkRebuildAll();
+}
+
+long guiZfmatchingGo()
+{
+    wchar_t path[kRegistryPathChars];
+    pathGetName(kPathMeasurement, 0, path);
+    const long result = zMatchFile(path, ZMatchLog{runlogLine, runlogReopen});
+    if (result)
+        msgReport(kMsgZMatchFailed, result, msgLocation(kFnZMatch, 3), 0, path);
+    return result;
 }

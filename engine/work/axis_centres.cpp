@@ -1,0 +1,71 @@
+// The rotary axes' rotation centres as the process-settings page shows them, and the
+// entry of the grid stock's thickness check: its proposed and its accepted thickness.
+#include "work/axis_centres.h"
+
+#include <array>
+#include <cmath>
+
+#include "gridstock/grid_model.h"
+#include "gui_work.h"
+#include "mchdef/mch_definition.h"
+
+namespace {
+
+// A thickness within this of a limit counts as on it: 0.5 on a 0.5 cell passes.
+constexpr double kThickTolerance = 1e-10;
+constexpr double kProposedCells = 10;
+constexpr double kMostCells = 100;
+
+// Per axis A, B, C the two coordinates across it, then the one along it: the block's
+// fields in order, as pointers into the centre of each axis.
+struct CentreField {
+    int axis;
+    double txpos::*coordinate;
+};
+constexpr std::array<CentreField, 9> kCentreFields = {{
+    {0, &txpos::y}, {0, &txpos::z}, {1, &txpos::x}, {1, &txpos::z}, {2, &txpos::x},
+    {2, &txpos::y}, {0, &txpos::x}, {1, &txpos::y}, {2, &txpos::z},
+}};
+
+} // namespace
+
+void guiGetAxisCenter(tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    const auto& centres = mchDef().axes.tableCentres;
+    for (size_t i = 0; i < kCentreFields.size(); ++i)
+        params->dbls[i] = centres[static_cast<size_t>(kCentreFields[i].axis)].*kCentreFields[i].coordinate;
+}
+
+void guiSetAxisCenter(const tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    auto& centres = mchDef().axes.tableCentres;
+    for (size_t i = 0; i < kCentreFields.size(); ++i)
+        centres[static_cast<size_t>(kCentreFields[i].axis)].*kCentreFields[i].coordinate = params->dbls[i];
+}
+
+double& wrkThicknessSetting()
+{
+    static double thickness = 0;
+    return thickness;
+}
+
+long guiEnthickModel()
+{
+    wrkThicknessSetting() = kProposedCells * grdModel().cellSize;
+    return 0;
+}
+
+long wrkCheckThickness(double thickness, double cellSize)
+{
+    if (thickness < 0 || std::isnan(thickness))
+        return kThickErrNegative;
+    if (cellSize - thickness > kThickTolerance)
+        return kThickErrBelowCell;
+    if (thickness - kMostCells * cellSize > kThickTolerance)
+        return kThickErrAboveLimit;
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The GUI's view of the user's work-coordinate table: names, named, per-axis and fixture
+// offsets of each entry, and the entry value of a machine axis chosen by its kind. Every
+// entry number is checked here, where it comes in from the dialogs.
+#include <algorithm>
+#include <cwchar>
+
+#include "core/axis_table.h"
+#include "gui_work.h"
+#include "mchdef/mch_definition.h"
+
+namespace {
+
+enum Column : int { kColX, kColY, kColZ, kColA, kColB, kColC, kColU, kColV, kColW };
+
+constexpr int32_t kKindX[] = {110, 137};
+constexpr int32_t kKindY[] = {111, 146};
+constexpr int32_t kKindZ[] = {112, 148};
+constexpr int32_t kKindA = 116, kKindB = 117, kKindC = 118;
+constexpr int32_t kKindPerAxis = 5800;
+
+WorkOffsetRow* rowOf(long entry)
+{
+    if (entry < 0 || entry >= kGuiWorkCoordEntries)
+        return nullptr;
+    return &ncProcessSettings().workOffsets[static_cast<size_t>(entry)];
+}
+
+template <size_t N>
+bool isKind(const int32_t (&kinds)[N], int32_t kind)
+{
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+// The entry field an axis reads and writes, or null when its kind names none. X, Y and Z
+// come from the fixture set while the entry's fixture flag is on.
+double* fieldOf(WorkOffsetRow& row, int axis, const tagGUIPackParams& params)
+{
+    const int32_t kind = params.ints[axis];
+    auto& linear = row.fixtureFlag ? row.fixture : row.coords;
+    if (isKind(kKindX, kind))
+        return &linear[kColX];
+    if (isKind(kKindY, kind))
+        return &linear[kColY];
+    if (isKind(kKindZ, kind))
+        return &linear[kColZ];
+    if (kind == kKindA)
+        return &row.coords[kColA];
+    if (kind == kKindB)
+        return &row.coords[kColB];
+    if (kind == kKindC)
+        return &row.coords[kColC];
+    if (kind == kKindPerAxis)
+        return &row.axisValues[static_cast<size_t>(axis)];
+    if (!params.flags[axis])
+        return nullptr;
+    const wchar_t letter = params.texts[axis][0];
+    return &row.coords[letter == L'U' ? kColU : letter == L'V' ? kColV : kColW];
+}
+
+int machineAxisCount() { return std::clamp(mchDef().axes.count, 0, kAxisCount); }
+
+template <size_t N>
+void copyOut(const std::array<double, N>& from, tagGUIPackParams* params)
+{
+    std::copy(from.begin(), from.end(), params->dbls);
+}
+
+template <size_t N>
+void copyIn(const tagGUIPackParams* params, std::array<double, N>& to)
+{
+    std::copy(params->dbls, params->dbls + N, to.begin());
+}
+
+} // namespace
+
+long guiGetWorkCoordData(long, long entry, tagGUIPackParams* params)
+{
+    WorkOffsetRow* row = rowOf(entry);
+    if (!row || !params)
+        return -1;
+    std::wcsncpy(params->texts[0], row->name.data(), row->name.size());
+    for (int i = 0; i < machineAxisCount(); ++i)
+        if (const double* field = fieldOf(*row, i, *params))
+            params->dbls[i] = *field;
+    return 0;
+}
+
+long guiSetWorkCoordData(long, long entry, const tagGUIPackParams* params)
+{
+    WorkOffsetRow* row = rowOf(entry);
+    if (!row || !params)
+        return -1;
+    for (int i = 0; i < machineAxisCount(); ++i) {
+        if (double* field = fieldOf(*row, i, *params))
+            *field = params->dbls[i];
+        row->axisValues[static_cast<size_t>(i)] = params->dbls[i];
+    }
+    return 0;
+}
+
+const wchar_t* guiGetWorkCoordName(long entry)
+{
+    const WorkOffsetRow* row = rowOf(entry);
+    return row ? row->name.data() : L"";
+}
+
+long guiSetWorkCoordName(long entry, const wchar_t* name)
+{
+    WorkOffsetRow* row = rowOf(entry);
+    if (!row || !name)
+        return -1;
+    row->name.fill(L'\0');
+    std::wcsncpy(row->name.data(), name, kGuiWorkCoordNameChars);
+    return 0;
+}
+
+long guiGetWorkCoordIndex(const wchar_t* name)
+{
+    if (!name)
+        return -1;
+    const WorkOffsetTable& rows = ncProcessSettings().workOffsets;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (std::wcscmp(rows[i].name.data(), name) == 0)
+            return static_cast<long>(i);
+    return -1;
+}
+
+long guiGetNextCoord(long, long entry)
+{
+    if (entry < -1 || entry >= kGuiWorkCoordEntries - 1)
+        return -1;
+    const WorkOffsetTable& rows = ncProcessSettings().workOffsets;
+    for (size_t i = static_cast<size_t>(entry + 1); i < rows.size(); ++i)
+        if (rows[i].name[0])
+            return static_cast<long>(i);
+    return -1;
+}
+
+long guiGetWorkCoordOffset(long entry, tagGUIPackParams* params)
+{
+    const WorkOffsetRow* row = rowOf(entry);
+    if (!row || !params)
+        return -1;
+    copyOut(row->axisValues, params);
+    return 0;
+}
+
+long guiSetWorkCoordOffset(long entry, const tagGUIPackParams* params)
+{
+    WorkOffsetRow* row = rowOf(entry);
+    if (!row || !params)
+        return -1;
+    copyIn(params, row->axisValues);
+    return 0;
+}
+
+long guiGetWorkCoordOffsetOld(long entry, tagGUIPackParams* params)
+{
+    const WorkOffsetRow* row = rowOf(entry);
+    if (!row || !params)
+        return -1;
+    copyOut(row->coords, params);
+    return 0;
+}
+
+long guiSetWorkCoordOffsetOld(long entry, const tagGUIPackParams* params)
+{
+    WorkOffsetRow* row = rowOf(entry);
+    if (!row || !params)
+        return -1;
+    copyIn(params, row->coords);
+    return 0;
+}
+
+long guiGetWorkCoordFixtureOffset(long entry, tagGUIPackParams* params)
+{
+    const WorkOffsetRow* row = rowOf(entry);
+    if (!row || !params)
+        return -1;
+    params->ints[0] = row->fixtureFlag;
+    copyOut(row->fixture, params);
+    return 0;
+}
+
+long guiSetWorkCoordFixtureOffset(long entry, const tagGUIPackParams* params)
+{
+    WorkOffsetRow* row = rowOf(entry);
+    if (!row || !params)
+        return -1;
+    row->fixtureFlag = params->ints[0];
+    copyIn(params, row->fixture);
+    return 0;
+}

@@ -1,0 +1,370 @@
+// Work edit of the height-grid stock. The grid is turned in memory (a turned copy of the
+// cells, so a failure leaves the grid as it was); a temporary work file, made unique in
+// the work folder, keeps the stock before the first step that cannot be undone by the
+// origin offset alone, and a reset with restore reloads it.
+#include "work/work_edit.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <new>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "gridstock/cell_spans.h"
+#include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
+#include "gui_work.h"
+#include "mchdef/mch_definition.h"
+#include "plat_files.h"
+
+namespace {
+
+enum EditMode : int16_t {
+    kEditMove = 0,
+    kEditTurn = 1,
+    kEditTurnOver = 2,
+    kEditRecolour = 4,
+    kEditReset = 10,
+    kEditBegin = 11,
+};
+
+enum TurnCode : int32_t { kQuarterCounterClockwise = 0, kHalfTurn = 1, kQuarterClockwise = 2 };
+enum TurnOverCode : int32_t { kOverAboutX = 0, kOverAboutY = 1 };
+
+constexpr int32_t kShapeBox = 8451;
+constexpr int32_t kShapeBar = 8706;
+constexpr long kColourOffset = 136;
+constexpr int32_t kRefusedColour = 6;
+constexpr long kMsgEditFailed = -3911;
+constexpr long kMsgEditInternal = -9998;
+constexpr int32_t kFnWorkEdit = 329;
+constexpr const wchar_t* kTempPrefix = L"_TXTmpWrk_";
+
+struct EditState {
+    bool active = false;
+    int16_t mode = kEditMove;
+    txpos move{0, 0, 0};
+    txpos savedOrigin{0, 0, 0};
+    int32_t editedId = 0;
+    int32_t tempSlot = -1; // the work kept in the temporary work file
+    std::wstring tempPath;
+};
+
+EditState& edit()
+{
+    static EditState state;
+    return state;
+}
+
+bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
+
+long reportFailure(long result)
+{
+    if (result < 0)
+        msgReport(kMsgEditFailed, result, msgLocation(kFnWorkEdit, 0), 0);
+    return result;
+}
+
+long saveTempWorkFile(int32_t id)
+{
+    EditState& e = edit();
+    if (e.tempSlot >= 0)
+        return -1;
+    std::wstring path;
+    if (!platMakeTempFile(platFolderOf(engState().workDirectory), kTempPrefix, &path))
+        return kGridErrOpen;
+    const long result = wrkSaveGridWork(id, path.c_str());
+    if (result != 0) {
+        platRemoveFile(path.c_str());
+        return result;
+    }
+    e.tempSlot = id;
+    e.tempPath = path;
+    return 0;
+}
+
+void deleteTempWorkFile()
+{
+    EditState& e = edit();
+    if (e.tempSlot < 0)
+        return;
+    platRemoveFile(e.tempPath.c_str());
+    e.tempPath.clear();
+    e.tempSlot = -1;
+}
+
+long restoreTempWorkFile()
+{
+    EditState& e = edit();
+    if (e.tempSlot < 0)
+        return 0;
+    const long result = wrkLoadGridWork(e.tempSlot, e.tempPath.c_str(), nullptr, nullptr);
+    deleteTempWorkFile();
+    return result;
+}
+
+// The new place of cell (x, y) of a grid with last indices nx, ny.
+std::pair<int32_t, int32_t> turnedCell(int32_t code, int32_t x, int32_t y, int32_t nx, int32_t ny)
+{
+    switch (code) {
+    case kQuarterCounterClockwise: return {ny - y, x};
+    case kHalfTurn: return {nx - x, ny - y};
+    default: return {y, nx - x};
+    }
+}
+
+// The box turned about the vertical line through (x0, y0); the origin offset follows.
+void turnBox(GridStock& g, int32_t code, double x0, double y0)
+{
+    const double minx = g.minx, maxx = g.maxx, miny = g.miny, maxy = g.maxy;
+    if (code == kQuarterCounterClockwise) {
+        g.minx = x0 - (maxy - y0), g.maxx = x0 - (miny - y0);
+        g.miny = y0 + (minx - x0), g.maxy = y0 + (maxx - x0);
+    } else if (code == kHalfTurn) {
+        g.minx = 2 * x0 - maxx, g.maxx = 2 * x0 - minx;
+        g.miny = 2 * y0 - maxy, g.maxy = 2 * y0 - miny;
+    } else {
+        g.minx = x0 + (miny - y0), g.maxx = x0 + (maxy - y0);
+        g.miny = y0 - (maxx - x0), g.maxy = y0 - (minx - x0);
+    }
+    g.origin.x = g.minx - x0;
+    g.origin.y = g.miny - y0;
+}
+
+// The flipped copy of a stack: segments in reverse order, heights mirrored in the grid's
+// height range, top and bottom colours exchanged. A segment standing on the floor becomes
+// one reaching the ceiling, its new top face taking the upward shade.
+std::vector<CellSpan> flippedStack(const CellSpan* spans, int32_t count, uint16_t upShade)
+{
+    std::vector<CellSpan> out;
+    out.reserve(static_cast<size_t>(count));
+    for (int32_t i = count - 1; i >= 0; --i) {
+        CellSpan s = spans[i];
+        if (s.top == 0 && s.bottom == 0) {
+            out.push_back(s);
+            continue;
+        }
+        CellSpan f = s;
+        f.top = static_cast<uint16_t>(kGridMaxHeight5 - s.bottom);
+        f.bottom = static_cast<uint16_t>(kGridMaxHeight5 - s.top);
+        f.topAttr = s.bottom == 0 ? upShade : s.bottomAttr;
+        f.bottomAttr = s.topAttr;
+        out.push_back(f);
+    }
+    return out;
+}
+
+long storeStack(int32_t ix, int32_t iy, const std::vector<CellSpan>& spans)
+{
+    const GridStock& g = grdModel();
+    return zmapStoreCellSpans(grdHeadRecord(g, ix, iy), static_cast<int32_t>(spans.size()), spans.data()) == 0
+               ? 0
+               : kEditErrMemory;
+}
+
+// Exchanges the stacks of cells a and b, each turned over; a == b turns one in place.
+long flipPair(std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b, std::vector<CellSpan>& buffer,
+              uint16_t upShade)
+{
+    CellRecord hit{};
+    const int32_t countA = gridGetCellStack(a.first, a.second, buffer.data(), &hit);
+    if (countA < 0)
+        return kEditErrMemory;
+    const std::vector<CellSpan> flippedA = flippedStack(buffer.data(), countA, upShade);
+    const int32_t countB = gridGetCellStack(b.first, b.second, buffer.data(), &hit);
+    if (countB < 0)
+        return kEditErrMemory;
+    const std::vector<CellSpan> flippedB = flippedStack(buffer.data(), countB, upShade);
+    if (const long r = storeStack(b.first, b.second, flippedA))
+        return r;
+    return a == b ? 0 : storeStack(a.first, a.second, flippedB);
+}
+
+long applyGridEdit(int32_t code)
+{
+    EditState& e = edit();
+    GridStock& g = grdModel();
+    switch (e.mode) {
+    case kEditMove:
+        g.origin.x -= e.move.x, g.origin.y -= e.move.y, g.origin.z -= e.move.z;
+        return 0;
+    case kEditTurn: return wrkEditTurnGrid(code);
+    case kEditTurnOver: return wrkEditTurnOverGrid5(code);
+    case kEditBegin: e.savedOrigin = g.origin; return 0;
+    case kEditReset: g.origin = e.savedOrigin; return 0;
+    default: return 0;
+    }
+}
+
+long apply(const txpos& move, long id, int32_t code)
+{
+    EditState& e = edit();
+    e.move = move;
+    const long result = gridMode() ? applyGridEdit(code) : kEngFailed;
+    if (e.mode == kEditBegin)
+        e.editedId = static_cast<int32_t>(id);
+    return result;
+}
+
+long recolour(long colour)
+{
+    if (!gridMode())
+        return kEngFailed;
+    if (colour == kRefusedColour)
+        return kEditErrColour;
+    GridStock& g = grdModel();
+    g.cutColour = static_cast<uint16_t>(colour << 8);
+    grid5AxisResetCells(kGridHeightBits);
+    return 0;
+}
+
+} // namespace
+
+long wrkEditTurnGrid(int32_t code)
+{
+    GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || g.cells.size() < static_cast<size_t>(g.cellCount))
+        return kEngFailed;
+    if (code != kQuarterCounterClockwise && code != kHalfTurn && code != kQuarterClockwise)
+        return 0;
+    std::vector<GridCell3> turned;
+    try {
+        turned.resize(static_cast<size_t>(g.cellCount));
+    } catch (const std::bad_alloc&) {
+        return kEditErrMemory;
+    }
+    const int32_t nx = g.nx, ny = g.ny;
+    const bool quarter = code != kHalfTurn;
+    const int32_t newRow = (quarter ? ny : nx) + 1;
+    for (int32_t y = 0; y <= ny; ++y) {
+        const GridCell3* row = g.cells.data() + static_cast<size_t>(y) * static_cast<size_t>(g.rowLength);
+        for (int32_t x = 0; x <= nx; ++x) {
+            const auto [tx, ty] = turnedCell(code, x, y, nx, ny);
+            turned[static_cast<size_t>(ty) * static_cast<size_t>(newRow) + static_cast<size_t>(tx)] = row[x];
+        }
+    }
+    std::copy(turned.begin(), turned.end(), g.cells.begin());
+    // the work origin, rounded to whole millimetres, stays where it is
+    turnBox(g, code, std::trunc(g.minx - g.origin.x), std::trunc(g.miny - g.origin.y));
+    if (quarter)
+        std::swap(g.nx, g.ny);
+    g.rowLength = newRow;
+    g.sx = g.nx / (g.maxx - g.minx);
+    const double depth = g.maxy - g.miny;
+    g.sy = std::trunc(g.sx * depth + 0.5) / depth;
+    return 0;
+}
+
+long wrkEditTurnOverGrid5(int32_t code)
+{
+    GridStock& g = grdModel();
+    if (g.mode != kGridMode5Axis)
+        return kEngFailed;
+    if (code != kOverAboutX && code != kOverAboutY)
+        return 0;
+    const uint16_t upShade = 0; // the lightest shade of the stock's own colour faces up
+    std::vector<CellSpan> buffer(kMaxCellSpans);
+    // every pair, the one holding cell (0, 0) included, so that two turn-overs restore the stock
+    if (code == kOverAboutY) {
+        for (int32_t y = 0; y <= g.ny; ++y)
+            for (int32_t x = 0; x <= g.nx - x; ++x)
+                if (const long r = flipPair({x, y}, {g.nx - x, y}, buffer, upShade))
+                    return r;
+    } else {
+        for (int32_t y = 0; y <= g.ny - y; ++y)
+            for (int32_t x = 0; x <= g.nx; ++x)
+                if (const long r = flipPair({x, y}, {x, g.ny - y}, buffer, upShade))
+                    return r;
+    }
+    const double z0 = g.minz - g.origin.z;
+    double& lo = code == kOverAboutY ? g.minx : g.miny;
+    double& hi = code == kOverAboutY ? g.maxx : g.maxy;
+    double& offset = code == kOverAboutY ? g.origin.x : g.origin.y;
+    const double c0 = lo - offset;
+    std::tie(lo, hi) = std::pair{2 * c0 - hi, 2 * c0 - lo};
+    offset = lo - c0;
+    std::tie(g.minz, g.maxz) = std::pair{2 * z0 - g.maxz, 2 * z0 - g.minz};
+    g.origin.z = g.minz - z0;
+    return 0;
+}
+
+const wchar_t* wrkTempWorkFilePath() { return edit().tempPath.c_str(); }
+
+long guiInitWorkEdit(tagGUIPackParams* params)
+{
+    if (!params)
+        return 0;
+    EditState& e = edit();
+    const long id = params->ints[0];
+    e.active = true;
+    if (params->flags[0] != 1)
+        params->flags[0] = mchDef().machine.latheMode != 0 ? 1 : 0;
+    const int32_t modes = engState().modeFlags;
+    if (modes & kModeMaskGridStock)
+        params->ints[0] = grdModel().shapeCode == kShapeBox ? kShapeBox : kShapeBar;
+    else
+        params->ints[0] = (modes & kModeTurning) ? kShapeBar : kShapeBox;
+    e.mode = kEditBegin;
+    return reportFailure(apply({0, 0, 0}, id, 0));
+}
+
+long guiWorkEdit(int16_t type, long id, long value, const txpos* move, const txpos*)
+{
+    EditState& e = edit();
+    if (type == kEditRecolour) {
+        if (value + kColourOffset < 0)
+            return 0;
+        if (e.tempSlot < 0)
+            guiSaveTmpWrkWorkEdit(id);
+        return reportFailure(recolour(value + kColourOffset));
+    }
+    e.mode = type;
+    long saved = 0;
+    if ((type == kEditTurn || type == kEditTurnOver) && gridMode() && e.tempSlot < 0)
+        saved = guiSaveTmpWrkWorkEdit(id);
+    const long result = apply(move ? *move : txpos{0, 0, 0}, id, static_cast<int32_t>(value));
+    if (result < 0)
+        return reportFailure(result);
+    return saved < 0 ? saved : 0;
+}
+
+long guiResetWorkEdit(long, long restore)
+{
+    long result = 0;
+    if (restore == 1 && edit().tempSlot >= 0) {
+        result = restoreTempWorkFile();
+        if (result < 0)
+            msgReport(kMsgEditInternal, result, msgLocation(kFnWorkEdit, 1), 0);
+    }
+    edit().mode = kEditReset;
+    const long applied = apply({0, 0, 0}, 0, 0);
+    if (applied < 0) {
+        msgReport(kMsgEditInternal, applied, msgLocation(kFnWorkEdit, 2), 0);
+        return applied;
+    }
+    return result;
+}
+
+long guiTermWorkEdit()
+{
+    deleteTempWorkFile();
+    edit().active = false;
+    return 0;
+}
+
+long guiSaveTmpWrkWorkEdit(long id)
+{
+    if (id < 0 || id > INT32_MAX)
+        return kEngFailed;
+    const long result = saveTempWorkFile(static_cast<int32_t>(id));
+    if (result < 0)
+        msgReport(kMsgEditInternal, result, msgLocation(kFnWorkEdit, 3), 0);
+    return result;
+}
+
+void guiDeleteTmpWrkWorkEdit() { deleteTempWorkFile(); }

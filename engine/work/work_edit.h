@@ -1,0 +1,17 @@
+// Work edit of the height-grid stock: quarter and half turns about the vertical axis,
+// turning a 5-axis grid over, recolouring, and the temporary work file of an edit.
+#pragma once
+#include <cstdint>
+
+constexpr long kEditErrColour = -9999;
+constexpr long kEditErrMemory = -100;
+
+// Turns the 3-axis grid about the vertical line through its work origin (whole mm): code
+// 0 a quarter turn counter-clockwise, 1 a half turn, 2 a quarter turn clockwise; any
+// other code changes nothing. 0, -1 without a 3-axis grid, -100 without memory.
+long wrkEditTurnGrid(int32_t code);
+// Turns the 5-axis grid over by a half turn about the X (code 0) or Y (code 1) axis
+// through its work origin. 0, -1 without a 5-axis grid, -100 when the pool is full.
+long wrkEditTurnOverGrid5(int32_t code);
+// The temporary work file's path while one exists, else empty.
+const wchar_t* wrkTempWorkFilePath();

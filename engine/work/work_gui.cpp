@@ -1,0 +1,243 @@
+// The GUI's work calls around the set-up dialogs: grid pitch and model memory of the work
+// records, the stock box from the last run's moves, the distance of two measured faces,
+// the progress flags of long stock operations and the Z-height matching settings.
+#include "work/work_gui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+
+#include "core/engine_state.h"
+#include "gridstock/facet_to_grid.h"
+#include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
+#include "gui_work.h"
+#include "mchdef/mch_definition.h"
+#include "motion/motion_state.h"
+#include "core/message_list.h"
+#include "plat_text.h"
+#include "sl_g3.h"
+#include "work/work_file.h"
+#include "work/z_match.h"
+
+namespace {
+
+constexpr double kBytesPerMB = 1048576.0;
+constexpr double kSmallestPitch = 0.001;
+constexpr double kFallbackPitch = 0.2;
+constexpr double kTinyExtent = 1e-10;
+// A stock from the moves reaches 3 % below the lowest move, so the last cut stays inside.
+constexpr double kBoxDepthAllowance = 0.03;
+constexpr double kParallelDegrees = 0.1;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+constexpr int32_t kShapeBox = 8451;
+constexpr int32_t kShapeBar = 8706;
+constexpr int32_t kGridProgressOperation = 3;
+constexpr int32_t kTurnProgressOperation = 1;
+
+constexpr long kMsgModelInfoFailed = -1990;
+constexpr int32_t kFnLoadModelInfo = 310;
+constexpr int kGridCellBytes = 6;
+constexpr int kBoxTail = 2; // head[6]: two points in the tail
+
+bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
+
+double atLeastTiny(double extent) { return extent < kTinyExtent ? 1.0 : extent; }
+
+void setTail(tagGUIPackParams* params, double x, double y, double z)
+{
+    params->trailDbls[0] = x;
+    params->trailDbls[1] = y;
+    params->trailDbls[2] = z;
+}
+
+// The model fields of a grid work file's header record. 0 or the reader's negative code.
+long readGridHeader(const wchar_t* path, GridStock* out)
+{
+    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "rb");
+    if (!f)
+        return kGridErrOpen;
+    GridHeaderBytes record{};
+    long result = wrkCheckFileHeader(f, 1);
+    if (result == 0 && std::fseek(f, 0, SEEK_SET) != 0)
+        result = kGridErrRead;
+    if (result >= 0) {
+        const size_t got = std::fread(record.data(), 1, record.size(), f);
+        result = got == record.size() ? grdParseHeader(record, out) : std::ferror(f) ? kGridErrRead : kGridErrFormat;
+    }
+    std::fclose(f);
+    return result;
+}
+
+} // namespace
+
+ZMatchSettings& wrkZMatchSettings()
+{
+    static ZMatchSettings settings;
+    return settings;
+}
+
+double wrkCutTo4Decimals(double value)
+{
+    // the tiny allowance keeps 0.0029 (28.999999... ten-thousandths in binary) at 0.0029
+    return std::trunc(value * 10000.0 + (value >= 0 ? 1e-7 : -1e-7)) * 0.0001;
+}
+
+void wrkGridRecordIn(tagWrkJigInterface* record)
+{
+    if (!record || !gridMode())
+        return;
+    if (!(record->prec >= kSmallestPitch)) // a NaN pitch takes the fallback too
+        record->prec = kFallbackPitch;
+    record->prec = wrkCutTo4Decimals(record->prec);
+    double mb = record->modelmemory;
+    if (!(mb >= kGuiModelMemoryMinMB))
+        mb = kGuiModelMemoryMinMB;
+    else if (mb > kGuiModelMemoryMaxMB)
+        mb = kGuiModelMemoryMaxMB;
+    engState().modelMemoryBytes = static_cast<uint64_t>(std::trunc(mb) * kBytesPerMB);
+}
+
+void wrkGridRecordOut(tagWrkJigInterface* record)
+{
+    if (!record || !gridMode())
+        return;
+    const GridStock& grid = grdModel();
+    const double pitch = record->has_wrkfile && grid.mode != 0 ? grid.pitch : record->prec;
+    record->prec = wrkCutTo4Decimals(pitch);
+    record->modelmemory = std::ceil(static_cast<double>(engState().modelMemoryBytes) / kBytesPerMB);
+}
+
+long guiAutoCalcWorkSize(tagGUIPackParams* params)
+{
+    const tagMinMax3& box = motStepState().box;
+    if (box.minx > box.maxx || box.miny > box.maxy || box.minz > box.maxz)
+        return -1;
+    if (!params)
+        return 0;
+    if (params->ints[0] == kShapeBox) {
+        const double dx = atLeastTiny(box.maxx - box.minx);
+        const double dy = atLeastTiny(box.maxy - box.miny);
+        const double dz = atLeastTiny(box.maxz - box.minz);
+        params->dbls[0] = dx;
+        params->dbls[1] = dy;
+        params->dbls[4] = dz * (1 + kBoxDepthAllowance);
+        setTail(params, box.minx, box.miny, box.minz - dz * kBoxDepthAllowance);
+    } else if (params->ints[0] == kShapeBar) {
+        const double r = atLeastTiny(std::max({std::fabs(box.minx), std::fabs(box.maxx), std::fabs(box.miny),
+                                               std::fabs(box.maxy)}));
+        params->dbls[1] = 2 * r;
+        params->dbls[5] = atLeastTiny(box.maxz - box.minz);
+        setTail(params, 0, 0, box.minz);
+    }
+    return 0;
+}
+
+long guiGetFaceToFaceDist(const txpos* point1, const txpos* normal1, const txpos* point2, const txpos* normal2,
+                          txpos* result)
+{
+    if (!point1 || !normal1 || !point2 || !normal2)
+        return 0;
+    double cosine = 0;
+    if (slG3CosAngle2Vector(normal1->x, normal1->y, normal1->z, normal2->x, normal2->y, normal2->z, &cosine) != 0)
+        return 0;
+    const double angle = std::acos(std::clamp(cosine, -1.0, 1.0)) * kDegreesPerRadian;
+    if (std::min(angle, 180.0 - angle) > kParallelDegrees)
+        return 0;
+    txpos unit = *normal1;
+    if (slG3UnitVector(&unit.x, &unit.y, &unit.z) != 0)
+        return 0;
+    SLg3plane plane{};
+    double distance = 0;
+    if (slG3PosBuildPlane1Nrm1Vrtx(&plane, unit, *point1) != 0 ||
+        slG3DistVrtxToPlane(point2->x, point2->y, point2->z, &plane, 0, 1, &distance) != 0)
+        return 0;
+    if (result)
+        *result = {unit.x * distance, unit.y * distance, unit.z * distance};
+    return 1;
+}
+
+long guiGetParamsWJ(long* machineModel, long* lathe, long* minMemoryMB, long* maxMemoryMB)
+{
+    if (machineModel)
+        *machineModel = engState().machineModelHandle >= 0 ? 1 : 0;
+    if (lathe)
+        *lathe = mchDef().machine.latheMode != 0 ? 1 : 0;
+    if (minMemoryMB)
+        *minMemoryMB = kGuiModelMemoryMinMB;
+    if (maxMemoryMB)
+        *maxMemoryMB = kGuiModelMemoryMaxMB;
+    return 0;
+}
+
+long guiGetMdlMemSize() { return static_cast<long>(engState().modelMemoryBytes); }
+
+void guiSetMdlMemSize(long bytes) { engState().modelMemoryBytes = bytes > 0 ? static_cast<uint64_t>(bytes) : 0; }
+
+void guiInitProgressWJ(tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    params->flags[0] = params->flags[1] = 0;
+    if (gridMode() && params->ints[0] == kGridProgressOperation) {
+        zmapCancelRequest() = 0;
+        params->flags[0] = 1;
+    } else if ((engState().modeFlags & kModeTurning) && params->ints[0] == kTurnProgressOperation) {
+        zmapCancelRequest() = 0;
+        params->flags[0] = params->flags[1] = 1;
+    }
+}
+
+void guiProgressCancelWJ(long flag) { zmapCancelRequest() = flag ? 1 : 0; }
+
+void guiGetMeasureCollate(tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    const ZMatchSettings& s = wrkZMatchSettings();
+    params->dbls[0] = s.outTolerance;
+    params->dbls[1] = s.inTolerance;
+    params->ints[0] = s.xColumn;
+    params->ints[1] = s.yColumn;
+    params->ints[2] = s.zColumn;
+    std::wcsncpy(params->texts[0], s.delimiter, kGuiTextChars);
+}
+
+void guiSetMeasureCollate(const tagGUIPackParams* params)
+{
+    if (!params)
+        return;
+    ZMatchSettings& s = wrkZMatchSettings();
+    s.outTolerance = params->dbls[0];
+    s.inTolerance = params->dbls[1];
+    s.xColumn = params->ints[0];
+    s.yColumn = params->ints[1];
+    s.zColumn = params->ints[2];
+    std::wcsncpy(s.delimiter, params->texts[0], kZMatchDelimiterChars - 1);
+    s.delimiter[kZMatchDelimiterChars - 1] = L'\0';
+}
+
+long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* params)
+{
+    if (!path || !*path || !params || !gridMode())
+        return -1;
+    // the caller names where the values go: two doubles must fit the block
+    const int32_t at = params->leadInts[2];
+    if (at < 0 || at > static_cast<int32_t>(std::size(params->dbls)) - 2)
+        return -1;
+    GridStock file;
+    if (const long r = readGridHeader(path, &file); r < 0) {
+        ncSetErrorText(path);
+        msgReport(kMsgModelInfoFailed, r, msgLocation(kFnLoadModelInfo, 0), 0, path);
+        return -1;
+    }
+    params->dbls[at] = wrkCutTo4Decimals(file.pitch);
+    params->dbls[at + 1] = std::ceil(static_cast<double>(file.cellCount) * kGridCellBytes / kBytesPerMB);
+    params->leadInts[2] = at + 2;
+    const double box[6] = {file.minx, file.miny, file.minz, file.maxx, file.maxy, file.maxz};
+    std::copy(std::begin(box), std::end(box), params->trailDbls);
+    params->leadInts[6] = kBoxTail;
+    return 0;
+}

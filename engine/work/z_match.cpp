@@ -1,0 +1,126 @@
+// Z-height matching: each line of a measured-points file names x, y and optionally the
+// expected z by column; the stock's height there is written beside the line with "high"
+// or "low" when it is outside the tolerances. Lines that do not hold numbers where the
+// columns say are skipped.
+#include "work/z_match.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "gridstock/cell_spans.h"
+#include "gridstock/grid_model.h"
+#include "tx_file.h"
+
+namespace {
+
+constexpr int kCodePage = 932;
+constexpr size_t kMaxLineChars = 256;
+constexpr const wchar_t* kBlankDelimiters = L" \t";
+
+bool insideGrid(const GridStock& g, int32_t ix, int32_t iy)
+{
+    return ix >= 0 && iy >= 0 && ix <= g.nx && iy <= g.ny;
+}
+
+// The words of a line split at any delimiter character; empty words are not counted.
+std::vector<std::wstring> splitWords(const std::wstring& line, const wchar_t* delimiters)
+{
+    std::vector<std::wstring> words;
+    size_t start = 0;
+    while (start < line.size()) {
+        const size_t end = line.find_first_of(delimiters, start);
+        const size_t stop = end == std::wstring::npos ? line.size() : end;
+        if (stop > start)
+            words.push_back(line.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return words;
+}
+
+// The number in column (from 1); false when the column is absent or not a number.
+bool columnValue(const std::vector<std::wstring>& words, int32_t column, double* value)
+{
+    if (column < 1 || static_cast<size_t>(column) > words.size())
+        return false;
+    const std::wstring& word = words[static_cast<size_t>(column - 1)];
+    wchar_t* end = nullptr;
+    *value = std::wcstod(word.c_str(), &end);
+    return end != word.c_str();
+}
+
+std::wstring format(const wchar_t* pattern, const std::wstring& text, double a, double b)
+{
+    wchar_t buffer[kMaxLineChars + 128];
+    std::swprintf(buffer, std::size(buffer), pattern, text.c_str(), a, b);
+    return buffer;
+}
+
+} // namespace
+
+double wrkStockHeightAt(double x, double y)
+{
+    const GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis && g.mode != kGridMode5Axis)
+        return g.minz;
+    // outside the box (or not a number) before rounding: a far point must not overflow a cell index
+    if (!(x >= g.minx && x <= g.maxx && y >= g.miny && y <= g.maxy) || g.hs <= 0)
+        return g.minz;
+    const int32_t ix = grdCellX(g, x), iy = grdCellY(g, y);
+    if (!insideGrid(g, ix, iy))
+        return g.minz;
+    if (g.mode == kGridMode3Axis) {
+        const uint16_t height = g.cells[static_cast<size_t>(iy) * static_cast<size_t>(g.rowLength) + static_cast<size_t>(ix)].height & kGridHeightBits;
+        return height / g.hs + g.minz;
+    }
+    static thread_local std::vector<CellSpan> spans(kMaxCellSpans);
+    CellRecord hit{};
+    const int32_t count = gridGetCellStack(ix, iy, spans.data(), &hit);
+    if (count <= 0)
+        return g.minz;
+    return spans[static_cast<size_t>(count - 1)].top / g.hs + g.minz;
+}
+
+long zMatchFile(const wchar_t* path, const ZMatchLog& log)
+{
+    const ZMatchSettings& s = wrkZMatchSettings();
+    wchar_t header[kMaxLineChars + 64];
+    std::swprintf(header, std::size(header), L"::: M a t c h i n g : %ls", path);
+    if (const long r = log.writeLine(header))
+        return r;
+    std::swprintf(header, std::size(header), L"::: Outtol=%lf,Intol=%lf", s.outTolerance, s.inTolerance);
+    if (const long r = log.writeLine(header))
+        return r;
+    CTxFile file(kCodePage);
+    if (!file.Open(path, std::ios_base::in))
+        return kZMatchErrOpen;
+    const wchar_t* delimiters = s.delimiter[0] ? s.delimiter : kBlankDelimiters;
+    double expected = 0;
+    long lineError = 0;
+    std::wstring line;
+    while (file.ReadLine(line)) {
+        if (line.size() > kMaxLineChars)
+            line.resize(kMaxLineChars);
+        const std::vector<std::wstring> words = splitWords(line, delimiters);
+        double x = 0, y = 0, t = 0;
+        if (!columnValue(words, s.xColumn, &x) || !columnValue(words, s.yColumn, &y))
+            continue;
+        const double z = wrkStockHeightAt(x, y);
+        std::wstring out;
+        if (!columnValue(words, s.zColumn, &t)) {
+            out = format(L"%ls => %lf(%lf)", line, z, z - expected);
+        } else {
+            expected = t;
+            const wchar_t* verdict = z >= t + s.outTolerance   ? L"%ls => %lf(%lf)high"
+                                     : z <= t - s.inTolerance ? L"%ls => %lf(%lf)low"
+                                                              : L"%ls => %lf(%lf)";
+            out = format(verdict, line, z, z - t);
+        }
+        if (const long r = log.writeLine(out))
+            lineError = r;
+    }
+    const long endError = log.writeLine(L"::: M a t c h i n g   E n d");
+    const long reopenError = log.reopen();
+    file.Close();
+    return reopenError ? reopenError : endError ? endError : lineError;
+}

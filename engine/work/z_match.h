@@ -1,0 +1,34 @@
+// Z-height matching of the grid stock: the settings the set-up dialog edits and the
+// matching of a text file of measured points against the cut stock's heights.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int kZMatchDelimiterChars = 8; // seven characters and the terminator
+
+struct ZMatchSettings {
+    double outTolerance = 0.01;
+    double inTolerance = 0.01;
+    // Columns counted from 1; 0 or a column beyond a line's words means absent. The start
+    // values 1, 2, 3 read x, y and the expected z of a plain "x,y,z" file.
+    int32_t xColumn = 1, yColumn = 2, zColumn = 3;
+    wchar_t delimiter[kZMatchDelimiterChars] = L",";
+};
+
+ZMatchSettings& wrkZMatchSettings();
+
+// Where the matching writes its lines: the run log, or a test's collector.
+struct ZMatchLog {
+    long (*writeLine)(const std::wstring& line);
+    long (*reopen)();
+};
+
+constexpr long kZMatchErrOpen = -5;
+
+// The cut stock's height at (x, y) in the grid modes: the top of the cell's highest
+// segment, or the stock's min z for an empty cell, a point outside the grid and any other
+// engine mode.
+double wrkStockHeightAt(double x, double y);
+// Matches every line of the code-page-932 file against the stock heights and writes the
+// verdicts. 0, -5 when the file cannot be opened, or the first failure of the log.
+long zMatchFile(const wchar_t* path, const ZMatchLog& log);

@@ -1,0 +1,161 @@
+// The work-coordinate dialogs' calls on the user's table, the rotary axes' centres and the
+// entry check of the thickness check.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "core/axis_table.h"
+#include "engine/work/small_grid_fixture.h"
+#include "gui_work.h"
+#include "mchdef/mch_definition.h"
+#include "work/axis_centres.h"
+
+namespace {
+
+class WorkCoords : public SmallGridRun {
+protected:
+    void SetUp() override
+    {
+        SmallGridRun::SetUp();
+        saved_ = ncProcessSettings().workOffsets;
+        ASSERT_GE(mchDef().axes.count, 3);
+    }
+    void TearDown() override
+    {
+        ncProcessSettings().workOffsets = saved_;
+        SmallGridRun::TearDown();
+    }
+    // A block naming the machine's first three axes X, Y and Z by kind.
+    static std::unique_ptr<tagGUIPackParams> xyzBlock()
+    {
+        auto p = std::make_unique<tagGUIPackParams>();
+        p->ints[0] = 110;
+        p->ints[1] = 146; // the second kind of Y
+        p->ints[2] = 112;
+        return p;
+    }
+    WorkOffsetTable saved_{};
+};
+
+TEST_F(WorkCoords, EntriesOutsideTheTableTouchNothing)
+{
+    using Call = std::function<long(long, tagGUIPackParams*)>;
+    const Call calls[] = {
+        [](long e, tagGUIPackParams* p) { return guiGetWorkCoordData(0, e, p); },
+        [](long e, tagGUIPackParams* p) { return guiSetWorkCoordData(0, e, p); },
+        [](long e, tagGUIPackParams*) { return guiSetWorkCoordName(e, L"G54"); },
+        [](long e, tagGUIPackParams* p) { return guiGetWorkCoordOffset(e, p); },
+        [](long e, tagGUIPackParams* p) { return guiSetWorkCoordOffset(e, p); },
+        [](long e, tagGUIPackParams* p) { return guiGetWorkCoordOffsetOld(e, p); },
+        [](long e, tagGUIPackParams* p) { return guiSetWorkCoordOffsetOld(e, p); },
+        [](long e, tagGUIPackParams* p) { return guiGetWorkCoordFixtureOffset(e, p); },
+        [](long e, tagGUIPackParams* p) { return guiSetWorkCoordFixtureOffset(e, p); },
+    };
+    auto block = xyzBlock();
+    block->dbls[0] = 7;
+    const auto before = std::make_unique<tagGUIPackParams>(*block);
+    const WorkOffsetTable table = ncProcessSettings().workOffsets;
+    for (long entry : {316L, -1L, 100000L}) {
+        for (size_t i = 0; i < std::size(calls); ++i) {
+            EXPECT_EQ(calls[i](entry, block.get()), -1) << entry << " call " << i;
+            EXPECT_EQ(std::memcmp(block.get(), before.get(), sizeof(tagGUIPackParams)), 0) << entry << " call " << i;
+        }
+        EXPECT_STREQ(guiGetWorkCoordName(entry), L"");
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(ncProcessSettings().workOffsets[i].coords, table[i].coords) << i;
+        EXPECT_EQ(ncProcessSettings().workOffsets[i].name, table[i].name) << i;
+    }
+}
+
+TEST_F(WorkCoords, FixtureFlagRedirectsXYZ)
+{
+    WorkOffsetRow& row = ncProcessSettings().workOffsets[5];
+    row.coords = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    row.fixture = {10, 20, 30};
+    auto p = xyzBlock();
+    ASSERT_EQ(guiGetWorkCoordData(0, 5, p.get()), 0);
+    EXPECT_EQ(p->dbls[0], 1);
+    EXPECT_EQ(p->dbls[1], 2);
+
+    auto fixture = xyzBlock();
+    fixture->ints[0] = 1;
+    fixture->dbls[0] = 10, fixture->dbls[1] = 20, fixture->dbls[2] = 30;
+    ASSERT_EQ(guiSetWorkCoordFixtureOffset(5, fixture.get()), 0);
+    ASSERT_EQ(guiGetWorkCoordData(0, 5, p.get()), 0);
+    EXPECT_EQ(p->dbls[0], 10);
+    EXPECT_EQ(p->dbls[1], 20);
+    EXPECT_EQ(p->dbls[2], 30);
+
+    p->dbls[0] = -1, p->dbls[1] = -2, p->dbls[2] = -3;
+    ASSERT_EQ(guiSetWorkCoordData(0, 5, p.get()), 0);
+    EXPECT_EQ(row.fixture[0], -1);
+    EXPECT_EQ(row.fixture[2], -3);
+    EXPECT_EQ(row.coords[0], 1); // the named set stays
+    EXPECT_EQ(row.coords[2], 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(row.axisValues[static_cast<size_t>(i)], -1 - i); // every written axis, whatever its kind
+    auto back = xyzBlock();
+    ASSERT_EQ(guiGetWorkCoordFixtureOffset(5, back.get()), 0);
+    EXPECT_EQ(back->ints[0], 1);
+    EXPECT_EQ(back->dbls[1], -2);
+}
+
+TEST_F(WorkCoords, NamesAndTheirLookups)
+{
+    for (WorkOffsetRow& row : ncProcessSettings().workOffsets)
+        row.name.fill(L'\0');
+    EXPECT_EQ(guiGetNextCoord(0, -1), -1);
+    EXPECT_EQ(guiGetWorkCoordIndex(L""), 0); // the first entry not in use
+    ASSERT_EQ(guiSetWorkCoordName(3, L"ABCDEFGHIJKLMNOPQRST"), 0);
+    ASSERT_EQ(guiSetWorkCoordName(315, L"LAST"), 0);
+    EXPECT_STREQ(guiGetWorkCoordName(3), L"ABCDEFGHIJKLMNO");
+    EXPECT_EQ(guiGetWorkCoordIndex(L"ABCDEFGHIJKLMNO"), 3);
+    EXPECT_EQ(guiGetWorkCoordIndex(L"ABCDEFGHIJKLMN"), -1);
+    EXPECT_EQ(guiGetNextCoord(0, -1), 3);
+    EXPECT_EQ(guiGetNextCoord(0, 3), 315);
+    EXPECT_EQ(guiGetNextCoord(0, 314), 315);
+    EXPECT_EQ(guiGetNextCoord(0, 315), -1);
+    EXPECT_EQ(guiGetNextCoord(0, -2), -1);
+    auto p = xyzBlock();
+    ASSERT_EQ(guiGetWorkCoordData(0, 3, p.get()), 0);
+    EXPECT_STREQ(p->texts[0], L"ABCDEFGHIJKLMNO");
+}
+
+TEST_F(WorkCoords, AxisCentresGoBothWays)
+{
+    tagGUIPackParams p{};
+    for (int i = 0; i < 9; ++i)
+        p.dbls[i] = i + 1;
+    guiSetAxisCenter(&p);
+    const auto& c = mchDef().axes.tableCentres;
+    EXPECT_EQ(c[0].y, 1);
+    EXPECT_EQ(c[0].z, 2);
+    EXPECT_EQ(c[1].x, 3);
+    EXPECT_EQ(c[2].y, 6);
+    EXPECT_EQ(c[0].x, 7);
+    EXPECT_EQ(c[2].z, 9);
+    tagGUIPackParams back{};
+    guiGetAxisCenter(&back);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(back.dbls[i], i + 1) << i;
+    guiGetAxisCenter(nullptr);
+    guiSetAxisCenter(nullptr);
+}
+
+TEST_F(WorkCoords, ThicknessEntryKeepsWithinOneToAHundredCells)
+{
+    const struct {
+        double thickness;
+        long result;
+    } cases[] = {{0.5, 0}, {50.0, 0}, {0.49, kThickErrBelowCell}, {50.01, kThickErrAboveLimit}, {-0.1, kThickErrNegative}};
+    for (const auto& c : cases)
+        EXPECT_EQ(wrkCheckThickness(c.thickness, 0.5), c.result) << c.thickness;
+    buildBox(0.5);
+    EXPECT_EQ(guiEnthickModel(), 0);
+    EXPECT_NEAR(wrkThicknessSetting(), 10 * grdModel().cellSize, 1e-12);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// Work edit of a grid stock built by the work model: quarter and half turns, turning a
+// 5-axis grid over, recolouring, and going back through the temporary work file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/work/small_grid_fixture.h"
+#include "gridstock/cell_spans.h"
+#include "gridstock/grid_model.h"
+#include "gui_work.h"
+#include "plat_files.h"
+#include "work/work_edit.h"
+
+namespace {
+
+struct GridShape {
+    int32_t nx, ny, rowLength;
+    double minx, maxx, miny, maxy;
+    double ox, oy, oz; // origin offset
+    bool operator==(const GridShape&) const = default;
+};
+
+GridShape shapeOf(const GridStock& g)
+{
+    return {g.nx, g.ny, g.rowLength, g.minx, g.maxx, g.miny, g.maxy, g.origin.x, g.origin.y, g.origin.z};
+}
+
+std::vector<uint16_t> heights(const GridStock& g)
+{
+    std::vector<uint16_t> out;
+    for (int32_t i = 0; i < g.cellCount; ++i)
+        out.push_back(g.cells[static_cast<size_t>(i)].height);
+    return out;
+}
+
+class WorkEdit : public SmallGridRun {
+protected:
+    void TearDown() override
+    {
+        guiTermWorkEdit();
+        SmallGridRun::TearDown();
+    }
+    // A 40 x 20 box at pitch 0.2 (nx 200, ny 100) whose cells carry their own place.
+    void buildMarkedGrid(int32_t mode = kModeGrid3Axis)
+    {
+        if (mode != kModeGrid3Axis) {
+            engState().modeFlags = (engState().modeFlags & ~kModeMaskGridStock) | mode;
+            wrkSelectStockEngine();
+        }
+        tagWrkJigInterface r = boxRecord(0, 40, 20, 10);
+        r.pos = txpos{3.4, 5.6, -10};
+        r.prec = 0.2;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        GridStock& g = grdModel();
+        ASSERT_EQ(g.nx, 200);
+        ASSERT_EQ(g.ny, 100);
+        if (g.mode == kGridMode3Axis)
+            for (int32_t y = 0; y <= g.ny; ++y)
+                for (int32_t x = 0; x <= g.nx; ++x)
+                    g.cells[static_cast<size_t>(y * g.rowLength + x)].height = static_cast<uint16_t>((x * 31 + y * 17) % 16000 + 1);
+        tagGUIPackParams p{};
+        ASSERT_EQ(guiInitWorkEdit(&p), 0);
+        EXPECT_EQ(p.ints[0], 8451);
+    }
+    long turn(long code) { return guiWorkEdit(1, 0, code, nullptr, nullptr); }
+};
+
+TEST_F(WorkEdit, QuarterTurnExchangesTheCounts)
+{
+    buildMarkedGrid();
+    const GridStock& g = grdModel();
+    const GridShape before = shapeOf(g);
+    const uint16_t corner = g.cells[0].height;
+    ASSERT_EQ(turn(0), 0);
+    EXPECT_EQ(g.nx, 100);
+    EXPECT_EQ(g.ny, 200);
+    EXPECT_EQ(g.rowLength, 101);
+    EXPECT_EQ(g.cells[100].height, corner); // cell (0, 0) lands at (100, 0)
+    EXPECT_NEAR(g.maxx - g.minx, before.maxy - before.miny, 1e-9);
+    EXPECT_NEAR(g.maxy - g.miny, before.maxx - before.minx, 1e-9);
+    EXPECT_NEAR(g.sx, g.nx / (g.maxx - g.minx), 1e-12);
+    EXPECT_NEAR(g.sy, g.ny / (g.maxy - g.miny), 1e-9);
+    // the work origin (whole millimetres) stays put
+    EXPECT_NEAR(g.minx - g.origin.x, std::trunc(before.minx - before.ox), 1e-9);
+}
+
+TEST_F(WorkEdit, TwoQuarterTurnsAreAHalfTurnAndFourAreNone)
+{
+    buildMarkedGrid();
+    const GridStock& g = grdModel();
+    const GridShape start = shapeOf(g);
+    const std::vector<uint16_t> original = heights(g);
+    ASSERT_EQ(turn(0), 0);
+    ASSERT_EQ(turn(0), 0);
+    const GridShape twoQuarters = shapeOf(g);
+    const std::vector<uint16_t> twoQuarterCells = heights(g);
+    ASSERT_EQ(turn(1), 0); // back to the start by a half turn
+    EXPECT_EQ(heights(g), original);
+    ASSERT_EQ(turn(1), 0);
+    EXPECT_EQ(heights(g), twoQuarterCells);
+    EXPECT_EQ(shapeOf(g), twoQuarters);
+    ASSERT_EQ(turn(2), 0);
+    ASSERT_EQ(turn(2), 0);
+    EXPECT_EQ(heights(g), original);
+    EXPECT_NEAR(g.minx, start.minx, 1e-9);
+    EXPECT_NEAR(g.maxy, start.maxy, 1e-9);
+    EXPECT_EQ(turn(7), 0); // an unknown code changes nothing
+    EXPECT_EQ(heights(g), original);
+}
+
+TEST_F(WorkEdit, RecolourRules)
+{
+    buildMarkedGrid();
+    GridStock& g = grdModel();
+    g.cutColour = 0x0500;
+    EXPECT_EQ(guiWorkEdit(4, 0, -137, nullptr, nullptr), 0);
+    EXPECT_EQ(g.cutColour, 0x0500); // nothing below colour 0
+    EXPECT_STREQ(wrkTempWorkFilePath(), L"");
+    EXPECT_EQ(guiWorkEdit(4, 0, -136, nullptr, nullptr), 0);
+    EXPECT_EQ(g.cutColour, 0);
+    EXPECT_EQ(guiWorkEdit(4, 0, 6 - 136, nullptr, nullptr), kEditErrColour);
+}
+
+TEST_F(WorkEdit, OneTemporaryFileInTheWorkFolder)
+{
+    buildMarkedGrid();
+    ASSERT_EQ(guiSaveTmpWrkWorkEdit(0), 0);
+    const std::wstring path = wrkTempWorkFilePath();
+    EXPECT_EQ(path.rfind(platFolderOf(engState().workDirectory), 0), 0u) << std::string(path.begin(), path.end());
+    EXPECT_TRUE(platPathExists(path.c_str()));
+    EXPECT_EQ(guiSaveTmpWrkWorkEdit(0), -1);
+    guiDeleteTmpWrkWorkEdit();
+    EXPECT_FALSE(platPathExists(path.c_str()));
+    ASSERT_EQ(guiSaveTmpWrkWorkEdit(0), 0);
+    const std::wstring second = wrkTempWorkFilePath();
+    EXPECT_EQ(guiTermWorkEdit(), 0);
+    EXPECT_FALSE(platPathExists(second.c_str()));
+}
+
+TEST_F(WorkEdit, ResetWithRestoreGivesBackTheStockExactly)
+{
+    buildMarkedGrid();
+    const GridStock& g = grdModel();
+    const GridShape start = shapeOf(g);
+    const std::vector<uint16_t> original = heights(g);
+    const txpos move{1, 2, 3};
+    ASSERT_EQ(guiWorkEdit(0, 0, 0, &move, nullptr), 0);
+    EXPECT_NEAR(g.origin.x, start.ox - 1, 1e-12);
+    ASSERT_EQ(turn(0), 0);
+    ASSERT_EQ(turn(1), 0);
+    ASSERT_EQ(guiResetWorkEdit(0, 1), 0);
+    EXPECT_EQ(heights(g), original);
+    EXPECT_EQ(shapeOf(g), start);
+    EXPECT_STREQ(wrkTempWorkFilePath(), L"");
+}
+
+TEST_F(WorkEdit, TwoTurnOversRestoreEveryStack)
+{
+    buildMarkedGrid(kModeGridMultiAxis);
+    const GridStock& g = grdModel();
+    ASSERT_EQ(g.mode, kGridMode5Axis);
+    std::vector<CellSpan> spans(kMaxCellSpans);
+    CellRecord hit{};
+    const auto stackTops = [&](int32_t x, int32_t y) {
+        const int32_t n = gridGetCellStack(x, y, spans.data(), &hit);
+        std::vector<std::pair<uint16_t, uint16_t>> out;
+        for (int32_t i = 0; i < n; ++i)
+            out.emplace_back(spans[static_cast<size_t>(i)].bottom, spans[static_cast<size_t>(i)].top);
+        return out;
+    };
+    // a notch in the corner cell (0, 0) and one in its partner (nx, 0)
+    ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(g, 0, 0), 1, std::vector<CellSpan>{{4000, 0, 1, 2, 3, 0}}.data()), 0);
+    ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(g, g.nx, 0), 1, std::vector<CellSpan>{{9000, 0, 1, 2, 3, 0}}.data()), 0);
+    const auto corner = stackTops(0, 0), partner = stackTops(g.nx, 0), middle = stackTops(100, 50);
+    const double minz = g.minz, maxz = g.maxz;
+    for (long code : {1L, 0L}) {
+        // the 5-axis grid has no work file yet, so the step turns it but names the failed save
+        ASSERT_EQ(guiWorkEdit(2, 0, code, nullptr, nullptr), -1) << code;
+        if (code == 1) {
+            // the corner's stack now stands upside down in its partner's place
+            const auto moved = stackTops(g.nx, 0);
+            ASSERT_EQ(moved.size(), 1u);
+            EXPECT_EQ(moved[0].first, kGridMaxHeight5 - 4000);
+            EXPECT_EQ(moved[0].second, kGridMaxHeight5);
+        }
+        ASSERT_EQ(wrkEditTurnOverGrid5(static_cast<int32_t>(code)), 0) << code;
+        EXPECT_EQ(stackTops(0, 0), corner) << code;
+        EXPECT_EQ(stackTops(g.nx, 0), partner) << code;
+        EXPECT_EQ(stackTops(100, 50), middle) << code;
+        EXPECT_NEAR(g.minz, minz, 1e-9);
+        EXPECT_NEAR(g.maxz, maxz, 1e-9);
+    }
+}
+
+} // namespace

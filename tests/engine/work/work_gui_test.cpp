@@ -1,0 +1,262 @@
+// The GUI's work calls of the set-up dialogs: grid pitch and model memory as the dialog
+// stores them, the stock box from a run's moves, face-to-face distances and the cut shades.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/cut_colors.h"
+#include "engine/work/small_grid_fixture.h"
+#include "gridstock/grid_work_file.h"
+#include "gui_engine.h"
+#include "gui_work.h"
+#include "plat_text.h"
+#include "sl_color.h"
+#include "work/cut_shades.h"
+#include "work/work_gui.h"
+
+namespace {
+
+constexpr double kMB = 1048576.0;
+
+class WorkGui : public SmallGridRun {
+protected:
+    tagWrkJigInterface storedWork()
+    {
+        tagWrkJigInterface out{};
+        EXPECT_EQ(guiGetWorkParamsWJ(0, 1, &out), 0);
+        return out;
+    }
+};
+
+TEST_F(WorkGui, GridRecordPitchAndMemoryAreNormalised)
+{
+    const struct {
+        double prec, memoryMB;
+        double storedPrec, storedMB;
+    } cases[] = {
+        {0.0005, 5, 0.2, 10},       // below the smallest pitch and memory
+        {0.123456, 3000, 0.1234, 2000}, // cut, not rounded; memory held at the largest
+        {0.0029, 10, 0.0029, 10},   // a binary 0.0029 still reads 0.0029
+        {NAN, 64.7, 0.2, 64},       // whole MB
+    };
+    for (const auto& c : cases) {
+        tagWrkJigInterface r = boxRecord(0, 50, 50, 10);
+        r.prec = c.prec;
+        r.modelmemory = c.memoryMB;
+        guiSetWorkParamsWJ(0, &r);
+        EXPECT_DOUBLE_EQ(static_cast<double>(guiGetMdlMemSize()), c.storedMB * kMB) << c.prec;
+        const tagWrkJigInterface back = storedWork();
+        EXPECT_NEAR(back.prec, c.storedPrec, 1e-12) << c.prec;
+        EXPECT_EQ(back.modelmemory, c.storedMB) << c.prec;
+    }
+}
+
+TEST_F(WorkGui, GridRecordOfAFileWorkShowsTheGridPitch)
+{
+    buildBox(0.123456);
+    tagWrkJigInterface r = storedWork();
+    EXPECT_NEAR(r.prec, 0.1234, 1e-12); // the work's own pitch, cut
+    const std::wstring file = tempFolder_ + L"pitch.wrk";
+    files_.push_back(file);
+    ASSERT_EQ(wrkSaveGridWork(0, file.c_str()), 0);
+    ASSERT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), 0);
+    r.has_wrkfile = 1;
+    std::wcsncpy(r.wrkfile, file.c_str(), kWrkPathChars - 1);
+    r.prec = 0.3;
+    guiSetWorkParamsWJ(0, &r);
+    const tagWrkJigInterface back = storedWork();
+    ASSERT_EQ(back.has_wrkfile, 1);
+    EXPECT_NEAR(back.prec, wrkCutTo4Decimals(grdModel().pitch), 1e-12);
+    EXPECT_NEAR(back.prec, 0.1234, 1e-12);
+}
+
+TEST_F(WorkGui, ModelInfoFromTheHeaderAtTheCallersPlace)
+{
+    buildBox(0.123456);
+    const double pitch = grdModel().pitch;
+    const std::wstring file = tempFolder_ + L"info.wrk";
+    files_.push_back(file);
+    ASSERT_EQ(wrkSaveGridWork(0, file.c_str()), 0);
+    std::string bytes;
+    {
+        std::FILE* f = std::fopen(platToUtf8(file).c_str(), "rb");
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    auto p = std::make_unique<tagGUIPackParams>();
+    p->leadInts[2] = 3;
+    ASSERT_EQ(guiLoadModelInfo(file.c_str(), p.get()), 0);
+    EXPECT_NEAR(p->dbls[3], wrkCutTo4Decimals(pitch), 1e-12);
+    EXPECT_EQ(p->dbls[4], std::ceil(grdModel().cellCount * 6.0 / 1048576.0));
+    EXPECT_EQ(p->leadInts[2], 5);
+    EXPECT_EQ(p->leadInts[6], 2);
+    EXPECT_NEAR(p->trailDbls[3] - p->trailDbls[0], 50, 1e-9);
+
+    const std::vector<uint8_t> model(reinterpret_cast<const uint8_t*>(grdModel().cells.data()),
+                                     reinterpret_cast<const uint8_t*>(grdModel().cells.data() + grdModel().cellCount));
+    std::string zeroCounts = bytes;
+    std::memset(zeroCounts.data() + 128 + 416, 0, 8); // cell count and row length of the record
+    std::memset(zeroCounts.data() + 128 + 688, 0, 8); // last cell indices
+    const struct {
+        const char* name;
+        std::string content;
+        int32_t at;
+    } cases[] = {
+        {"last slot", bytes, 63}, {"negative slot", bytes, -1}, {"empty", "", 0},
+        {"header only", bytes.substr(0, 128), 0}, {"short record", bytes.substr(0, 700), 0},
+        {"zero counts", zeroCounts, 0},
+    };
+    for (const auto& c : cases) {
+        const std::wstring bad = writeFile(c.content, L"bad-");
+        auto q = std::make_unique<tagGUIPackParams>();
+        q->leadInts[2] = c.at;
+        const auto before = std::make_unique<tagGUIPackParams>(*q);
+        EXPECT_EQ(guiLoadModelInfo(bad.c_str(), q.get()), -1) << c.name;
+        EXPECT_EQ(std::memcmp(q.get(), before.get(), sizeof *q), 0) << c.name;
+    }
+    EXPECT_EQ(guiLoadModelInfo(L"", p.get()), -1);
+    // the grid in memory is not touched by any of it
+    EXPECT_EQ(std::memcmp(model.data(), grdModel().cells.data(), model.size()), 0);
+}
+
+TEST_F(WorkGui, AutoSizeFollowsTheMovesOfTheLastRun)
+{
+    treset_sw(0);
+    tagGUIPackParams p{};
+    p.ints[0] = 8451;
+    EXPECT_EQ(guiAutoCalcWorkSize(&p), -1);
+    loadTools("T1 FLAT 6 50 20 1\n");
+    ASSERT_EQ(prgOpenProgram(writeFile("G90 G54 T1 M06\nG00 X0 Y0 Z0\nG01 Z-10. F200.\nX50.\nZ0.\nM30\n").c_str()), 0);
+    treset_sw(0);
+    contexec();
+    ASSERT_EQ(guiAutoCalcWorkSize(&p), 0);
+    EXPECT_NEAR(p.dbls[0], 50, 1e-9);
+    EXPECT_NEAR(p.dbls[1], 1, 1e-9); // a flat run still gives a stock
+    EXPECT_NEAR(p.dbls[4], 10.3, 1e-9);
+    EXPECT_NEAR(p.trailDbls[0], 0, 1e-9);
+    EXPECT_NEAR(p.trailDbls[1], 0, 1e-9);
+    EXPECT_NEAR(p.trailDbls[2], -10.3, 1e-9);
+
+    tagGUIPackParams bar{};
+    bar.ints[0] = 8706;
+    ASSERT_EQ(guiAutoCalcWorkSize(&bar), 0);
+    EXPECT_NEAR(bar.dbls[1], 100, 1e-9);
+    EXPECT_NEAR(bar.dbls[5], 10, 1e-9);
+    EXPECT_NEAR(bar.trailDbls[2], -10, 1e-9);
+    EXPECT_EQ(guiAutoCalcWorkSize(nullptr), 0);
+}
+
+TEST(WorkGuiFaces, ParallelFacesWithinATenthOfADegree)
+{
+    const double kRad = 3.14159265358979323846 / 180;
+    const struct {
+        double degreesApart;
+        long result;
+    } cases[] = {{0, 1}, {0.05, 1}, {179.95, 1}, {0.2, 0}, {90, 0}};
+    const txpos p1{0, 0, 0}, n1{0, 0, 2}, p2{3, 4, 7.5};
+    for (const auto& c : cases) {
+        const txpos n2{std::sin(c.degreesApart * kRad), 0, std::cos(c.degreesApart * kRad)};
+        txpos d{-1, -1, -1};
+        EXPECT_EQ(guiGetFaceToFaceDist(&p1, &n1, &p2, &n2, &d), c.result) << c.degreesApart;
+        if (c.result == 1) {
+            EXPECT_NEAR(d.x, 0, 1e-12);
+            EXPECT_NEAR(d.z, 7.5, 1e-12);
+        }
+    }
+    const txpos zero{0, 0, 0};
+    EXPECT_EQ(guiGetFaceToFaceDist(&p1, &zero, &p2, &n1, nullptr), 0);
+    EXPECT_EQ(guiGetFaceToFaceDist(nullptr, &n1, &p2, &n1, nullptr), 0);
+}
+
+TEST_F(WorkGui, MeasureCollateKeepsSevenDelimiterCharacters)
+{
+    tagGUIPackParams p{};
+    guiGetMeasureCollate(&p);
+    EXPECT_EQ(p.ints[0], 1);
+    EXPECT_EQ(p.ints[2], 3);
+    EXPECT_STREQ(p.texts[0], L",");
+    std::wcscpy(p.texts[0], L";;;;;;;;;;");
+    p.dbls[0] = 0.5;
+    guiSetMeasureCollate(&p);
+    tagGUIPackParams back{};
+    guiGetMeasureCollate(&back);
+    EXPECT_STREQ(back.texts[0], L";;;;;;;");
+    EXPECT_EQ(back.dbls[0], 0.5);
+    std::wcscpy(p.texts[0], L",");
+    p.dbls[0] = 0.01;
+    guiSetMeasureCollate(&p);
+}
+
+class CutShades : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        cutColorInit(kModeGrid3Axis);
+    }
+    void TearDown() override
+    {
+        cutColorFree();
+        EngineTest::TearDown();
+    }
+    // Lightness of a grey entry.
+    static double greyLightness(const std::array<uint32_t, 3>& e) { return (e[1] & 0xFF) / 255.0; }
+};
+
+TEST_F(CutShades, GreyStepsByFifteenThousandths)
+{
+    slChangeColorMap(engState().colorMap, 40, 128, 128, 128);
+    ASSERT_EQ(wrkBuildCutColorShades(40), 0);
+    const CutColorTable& t = cutColorTable();
+    EXPECT_EQ(t.base[40], 40 * 32);
+    EXPECT_EQ(t.entries[40 * 32][1], 0x808080u);
+    for (int i = 0; i < 31; ++i) {
+        const auto& e = t.entries[40 * 32 + 1 + i];
+        EXPECT_EQ(e[1], e[2]) << i; // grey: both packings agree
+        EXPECT_NEAR(greyLightness(e), 128 / 255.0 - 0.225 + 0.015 * i, 1.0 / 255) << i;
+    }
+    EXPECT_NEAR(greyLightness(t.entries[40 * 32 + 1]), 0.277, 0.004);
+    EXPECT_NEAR(greyLightness(t.entries[40 * 32 + 31]), 0.727, 0.004);
+}
+
+TEST_F(CutShades, WhiteIsHeldBelowPureWhite)
+{
+    slChangeColorMap(engState().colorMap, 41, 255, 255, 255);
+    ASSERT_EQ(wrkBuildCutColorShades(41), 0);
+    const auto& t = cutColorTable().entries;
+    const size_t row = 41 * 32;
+    EXPECT_NEAR(greyLightness(t[row + 1]), 0.775, 0.004);
+    EXPECT_LT(greyLightness(t[row + 9]), 0.9 - 0.004);
+    for (size_t i = 10; i < 31; ++i)
+        EXPECT_EQ(t[row + 1 + i], t[row + 10]) << i; // the last 22 entries are equal
+}
+
+TEST_F(CutShades, HueSurvivesAndPackingsMirror)
+{
+    slChangeColorMap(engState().colorMap, 42, 200, 40, 40);
+    ASSERT_EQ(wrkBuildCutColorShades(42), 0);
+    const auto& e = cutColorTable().entries[42 * 32 + 16];
+    const uint32_t r = e[1] >> 16, g = (e[1] >> 8) & 0xFF, b = e[1] & 0xFF;
+    EXPECT_GT(r, g);
+    EXPECT_EQ(g, b);
+    EXPECT_EQ(e[2], b << 16 | g << 8 | r);
+    EXPECT_EQ(e[0], r | g << 8 | b << 16);
+}
+
+TEST_F(CutShades, IndexOutsideTheMapChangesNothing)
+{
+    const auto before = cutColorTable().entries;
+    EXPECT_EQ(wrkBuildCutColorShades(256), -1);
+    EXPECT_EQ(wrkBuildCutColorShades(-1), -1);
+    EXPECT_EQ(cutColorTable().entries, before);
+    cutColorFree();
+    EXPECT_EQ(wrkBuildCutColorShades(3), 0); // no table in this edition: nothing to build
+}
+
+} // namespace
