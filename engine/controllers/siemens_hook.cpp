@@ -174,6 +174,8 @@ void endOfBlock()
         siemensRunPattern();
     else if (s.cycle.cycle != 0)
         siemensDrillCycle();
+    else if (s.modalKind == kModalCycle && siemensBlockMoved())
+        siemensModalAfterMove();
     if (s.repeatEnd)
         siemensCloseLevel(kFlowRepeat);
     bool present = false;

@@ -27,6 +27,8 @@ void siemensHolesCall(const std::wstring& callText);
 void siemensRunPattern();
 void siemensDrillCycle();
 void siemensSwivelEnd();
+// Whether the block's words moved an axis (an MCALL cycle then drills there).
+bool siemensBlockMoved();
 // The calculator's SIEMENS callbacks' resolved entries.
 void siemensFreeSysVarEntries();
 // Around a calculator statement: whether it named a "$" variable that does not exist.

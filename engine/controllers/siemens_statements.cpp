@@ -177,6 +177,8 @@ const wchar_t* runCommand(const Command& c, const wchar_t* text, const wchar_t* 
         return finish(kStmtConsumedAt, afterArguments(after));
     case 1:
     case 20: {
+        while (std::iswdigit(*after))
+            ++after;
         const wchar_t* end = afterArguments(after);
         const std::wstring call(text, end);
         if (c.code == 1)

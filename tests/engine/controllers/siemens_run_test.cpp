@@ -169,3 +169,74 @@ TEST_F(SiemensRun, WorkOffsetNamesAndSelection)
 }
 
 } // namespace
+
+namespace {
+
+class SiemensCycles : public SiemensRun {
+protected:
+    // The lowest Z and the last Z of the moves, per hole: a hole starts with a rapid move
+    // in the plane.
+    struct Hole {
+        double x, y, bottom, last;
+    };
+    static std::vector<Hole> holes()
+    {
+        std::vector<Hole> out;
+        for (const auto& m : moves()) {
+            if (out.empty() || std::fabs(m[1] - out.back().x) > 1e-6 || std::fabs(m[2] - out.back().y) > 1e-6)
+                out.push_back({m[1], m[2], m[3], m[3]});
+            out.back().bottom = std::min(out.back().bottom, m[3]);
+            out.back().last = m[3];
+        }
+        return out;
+    }
+};
+
+TEST_F(SiemensCycles, AModalCycleDrillsEachHoleOfACircle)
+{
+    runBody("G90 G00 X0 Y0 Z10\nMCALL CYCLE81(10,0,2,-20)\nHOLES2(0,0,20,0,0,6)\nMCALL\nG00 X50\n");
+    const std::vector<Hole> h = holes();
+    ASSERT_EQ(h.size(), 8u) << "the start, six holes and the move after MCALL";
+    const double expected[6][2] = {{20, 0}, {10, 17.3205}, {-10, 17.3205}, {-20, 0}, {-10, -17.3205}, {10, -17.3205}};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(h[k + 1].x, expected[k][0], 1e-4) << k;
+        EXPECT_NEAR(h[k + 1].y, expected[k][1], 1e-4) << k;
+        EXPECT_NEAR(h[k + 1].bottom, -20.0, 1e-9) << k;
+        EXPECT_NEAR(h[k + 1].last, 10.0, 1e-9) << k;
+    }
+    EXPECT_NEAR(h[7].bottom, 10.0, 1e-9) << "MCALL alone cancels";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(SiemensCycles, CallsParseIntoTheirLayout)
+{
+    std::vector<std::wstring> args;
+    EXPECT_EQ(siemensParseCall(L"CYCLE81(10, 0,2,-20)", &args), 81);
+    EXPECT_EQ(args, (std::vector<std::wstring>{L"10", L"0", L"2", L"-20"}));
+    EXPECT_EQ(siemensParseCall(L"CYCLE84(1,\"A, B\",3)", &args), 84);
+    EXPECT_EQ(args[1], L"\"A, B\"") << "a quoted argument keeps its comma and blank";
+    EXPECT_EQ(siemensParseCall(L"CYCLE81(1,\"2)", &args), -1);
+    EXPECT_EQ(siemensParseCall(L"CYCLE81(1,(2", &args), -1);
+    EXPECT_EQ(siemensParseCall(L"CYCLE81(" + std::wstring(300, L'1') + L")", &args), -1);
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE81(10,0,2,-20)");
+    ASSERT_FALSE(moves().empty());
+    double bottom = 10.0;
+    for (const auto& m : moves())
+        bottom = std::min(bottom, m[3]);
+    EXPECT_EQ(bottom, -20.0) << "depth d3 - d1";
+}
+
+TEST_F(SiemensCycles, IgnoredAndUndefinedCycles)
+{
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE999(1,2,3)");
+    EXPECT_TRUE(moves().empty());
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE12(1,2)");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "HOLES7(1,2)");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE81(1,\"2)");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+}
+
+} // namespace
