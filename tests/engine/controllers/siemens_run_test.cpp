@@ -240,3 +240,45 @@ TEST_F(SiemensCycles, IgnoredAndUndefinedCycles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SiemensRun, FrameCommandsPutTheirRecords)
+{
+    runLastBlock("G90 G00 X0 Y0 Z0\n", "TRANS X10");
+    const auto translation = recordsWithCode(6408);
+    ASSERT_EQ(translation.size(), 1u);
+    EXPECT_EQ(std::vector<double>(translation[0].values.begin(), translation[0].values.begin() + 3),
+              (std::vector<double>{10, 0, 0}));
+    EXPECT_TRUE(moves().empty()) << "the words are the frame's, not a move";
+    runLastBlock("G90 G00 X0 Y0 Z0\n", "TRANS");
+    ASSERT_FALSE(recordsWithCode(4206).empty());
+    EXPECT_EQ(recordsWithCode(4206).back().values[0], -1.0) << "TRANS alone cancels";
+    EXPECT_TRUE(recordsWithCode(6408).empty());
+    runLastBlock("G90 G00 X0 Y0 Z0\nG18\n", "ROT RPL=30");
+    const auto rotation = recordsWithCode(6512);
+    ASSERT_EQ(rotation.size(), 1u);
+    EXPECT_EQ(std::vector<double>(rotation[0].values.begin(), rotation[0].values.begin() + 3),
+              (std::vector<double>{0, 30, 0}))
+        << "about Y, the normal of the ZX plane";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(SiemensRun, TraoriAppliesItsTypeOnceAndRefusesMixedOrientationWords)
+{
+    runBody("TRAORI\n");
+    EXPECT_EQ(siemensState().lastOffsetType, 0);
+    siemensTransformation(1);
+    EXPECT_EQ(siemensState().lastOffsetType, 0) << "TRAORI twice: the type is applied once";
+    runBody("TRAORI\nG01 X1. A2=0 B2=0 C2=1 F100\n");
+    EXPECT_EQ(xs(), std::vector<double>{1}) << "the block runs rewritten to I=, J=, K=";
+    EXPECT_EQ(siemensState().lastOffsetType, 1);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("TRAORI\nG01 X1 A2=0 C3=1 F100\n");
+    EXPECT_EQ(timesReported(kMsgSiemensOrientationConflict), 1);
+    runBody("TRAORI\nTRAFOOF\n");
+    EXPECT_EQ(siemensState().transformation, 0);
+    EXPECT_EQ(siemensState().lastOffsetType, -1);
+}
+
+} // namespace
