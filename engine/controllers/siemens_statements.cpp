@@ -42,13 +42,18 @@ const wchar_t* assignmentAt(const wchar_t* p)
 }
 
 // Does an address word (or another assignment) begin here, ending the expression before it?
+// A letter other than R followed by a digit or "=", or after a blank by a signed number.
 bool addressWordAt(const wchar_t* start, const wchar_t* p)
 {
-    if (p == start || !isUpper(*p) || isNameChar(p[-1]) || p[-1] == L'$' || p[-1] == L'"')
+    if (p == start || !isUpper(*p) || *p == L'R' || isNameChar(p[-1]) || p[-1] == L'$' || p[-1] == L'"')
         return false;
-    if (*p != L'R' && (std::iswdigit(p[1]) || *skipBlanks(p + 1) == L'=' ))
-        return *skipBlanks(p + 1) != L'=' || skipBlanks(p + 1)[1] != L'=';
-    return *p != L'R' && assignmentAt(p) != nullptr;
+    const wchar_t* next = skipBlanks(p + 1);
+    if (std::iswdigit(p[1]) || (*next == L'=' && next[1] != L'='))
+        return true;
+    const bool afterBlank = p[-1] == L' ' || p[-1] == L'\t';
+    const bool signedNumber = (p[1] == L'-' || p[1] == L'+' || p[1] == L'.') &&
+                              (std::iswdigit(p[2]) || (p[2] == L'.' && std::iswdigit(p[3])));
+    return (afterBlank && signedNumber) || assignmentAt(p) != nullptr;
 }
 
 // The end of the expression that starts at p: before the next address word, the end of the

@@ -55,6 +55,9 @@ TEST_F(SiemensRun, AnAssignmentEndsBeforeTheNextAddressWord)
     EXPECT_EQ(xs(), (std::vector<double>{1, 2}));
     EXPECT_EQ(variable(3), 5.0) << "R parameters assign in order within a statement";
     EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("R1=1\nG00 X=20+R1*30 Y-10. Z32.\n");
+    ASSERT_EQ(moves().size(), 1u);
+    EXPECT_EQ(moves()[0], (std::vector<double>{5, 50, -10, 32})) << "a signed number after a blank is a word";
 }
 
 TEST_F(SiemensRun, IfElseAndJumps)
