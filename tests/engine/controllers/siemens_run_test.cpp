@@ -7,6 +7,7 @@
 
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
+#include "core/run_state.h"
 #include "core/tool_state.h"
 #include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
@@ -282,6 +283,37 @@ TEST_F(SiemensRun, TraoriAppliesItsTypeOnceAndRefusesMixedOrientationWords)
     runBody("TRAORI\nTRAFOOF\n");
     EXPECT_EQ(siemensState().transformation, 0);
     EXPECT_EQ(siemensState().lastOffsetType, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SiemensRun, OverlongTextsAreReportedNotCut)
+{
+    const std::string longSum = "R1=1" + std::string(600, ' ') + "+1\n";
+    const std::string longCall = "MCALL CYCLE81(" + std::string(520, '1') + ")\n";
+    const std::string longArgument = "CYCLE81(" + std::string(300, '1') + ")\n";
+    for (const std::string& body : {longSum, longCall, longArgument}) {
+        runBody(body);
+        EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined}) << body.substr(0, 20);
+        EXPECT_TRUE(moves().empty());
+    }
+    EXPECT_EQ(variable(1), 0.0) << "the long statement did not run";
+    EXPECT_EQ(siemensState().modalKind, kModalNone);
+}
+
+TEST_F(SiemensRun, AnUndefinedCycleIsQuietInTheSearchRun)
+{
+    runBody("");
+    msgResetList(0);
+    const int32_t kind = runState().runKind;
+    runState().runKind = kRunPreScan;
+    siemensCycleCall(L"CYCLE12(1,2)");
+    runState().runKind = kind;
+    EXPECT_EQ(reported(), std::vector<long>{});
+    siemensCycleCall(L"CYCLE12(1,2)");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
 }
 
 } // namespace
