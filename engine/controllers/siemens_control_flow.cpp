@@ -89,11 +89,11 @@ int64_t findForward(int64_t from, int32_t open, int32_t close, std::initializer_
     return -1;
 }
 
-std::wstring joinItems(const std::vector<std::wstring>& items, size_t from, size_t to)
+std::wstring joinItems(const std::vector<std::wstring>& items, size_t from, size_t to, const wchar_t* between = L"")
 {
     std::wstring out;
     for (size_t i = from; i < std::min(to, items.size()); ++i)
-        out += items[i];
+        out += (i > from ? between : L"") + items[i];
     return out;
 }
 
@@ -171,7 +171,7 @@ void runIf(const std::wstring& statement)
 {
     const std::vector<std::wstring> items = siemensSplitItems(afterKeyword(statement));
     const auto jumpItem = std::find_if(items.begin(), items.end(), isJumpItem);
-    const std::wstring condition = joinItems(items, 0, static_cast<size_t>(jumpItem - items.begin()));
+    const std::wstring condition = joinItems(items, 0, static_cast<size_t>(jumpItem - items.begin()), L" ");
     const bool holds = siemensCondition(condition);
     if (jumpItem != items.end()) {
         if (holds) {

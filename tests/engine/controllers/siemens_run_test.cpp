@@ -64,7 +64,7 @@ TEST_F(SiemensRun, AnAssignmentEndsBeforeTheNextAddressWord)
 TEST_F(SiemensRun, IfElseAndJumps)
 {
     runBody("R1=2\nIF R1==1\nR2=1\nELSE\nR2=2\nENDIF\nIF R1>5\nR3=1\nENDIF\nR4=1\n"
-            "IF R1==2 GOTOF SKIP\nR5=1\nSKIP: R6=1\nR7=0\nBACK: R7=R7+1\nIF R7<3 GOTOB BACK\n");
+            "IF R4 AND R1 GOTOF SKIP\nR5=1\nSKIP: R6=1\nR7=0\nBACK: R7=R7+1\nIF R7<3 GOTOB BACK\n");
     EXPECT_EQ(variable(2), 2.0) << "the ELSE branch";
     EXPECT_EQ(variable(3), 0.0) << "a false IF without ELSE continues after ENDIF";
     EXPECT_EQ(variable(4), 1.0);
