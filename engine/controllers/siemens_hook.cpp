@@ -168,6 +168,10 @@ double pWordCount(bool* present)
 void endOfBlock()
 {
     SiemensState& s = siemensState();
+    if (runState().runKind == kRunLookAheadScan) {
+        clearBlockState(); // what the block asks for is done when it runs
+        return;
+    }
     siemensApplyFrames();
     siemensSwivelEnd();
     if (s.pattern.code != 0)

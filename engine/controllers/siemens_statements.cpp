@@ -172,6 +172,8 @@ void modalCall(const wchar_t* rest)
 const wchar_t* runCommand(const Command& c, const wchar_t* text, const wchar_t* after)
 {
     SiemensState& s = siemensState();
+    if (!flowRuns()) // read ahead: the block is taken as it will be, its command runs later
+        return finish(c.code == 4 ? kStmtActAsG53 : kStmtRanMoved, c.code == 4 ? after - 1 : statementEnd(after));
     switch (c.code) {
     case 2:
         siemensTransformation(0);
@@ -285,6 +287,8 @@ const wchar_t* calculatorStatement(const wchar_t* text)
         siemensReportTooLong();
         return finish(kStmtRanMoved, statementEnd(text));
     }
+    if (!flowRuns())
+        return finish(kStmtConsumedAfter, end - 1);
     const std::wstring statement(text, end);
     siemensBeginStatement();
     const long status = calcRunStatement(statement.c_str());

@@ -12,6 +12,7 @@
 #include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calculator.h"
+#include "tools/offset_memory.h"
 #include "mchdef/mch_definition.h"
 
 namespace {
@@ -314,6 +315,19 @@ TEST_F(SiemensRun, AnUndefinedCycleIsQuietInTheSearchRun)
     EXPECT_EQ(reported(), std::vector<long>{});
     siemensCycleCall(L"CYCLE12(1,2)");
     EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+}
+
+} // namespace
+
+namespace {
+
+// The radius compensation reads blocks ahead: their statements run once, when the block runs.
+TEST_F(SiemensRun, StatementsReadAheadRunOnce)
+{
+    toolSetOffset(OffsetTable::Radius, 1, false, 5.0);
+    runBody("G90 G00 X0 Y0\nG41 D1 G01 X10. Y10. F100\nR1=R1+1 G01 X=20+R1\nR1=R1+1 G01 Y=20+R1\nG40 G01 X50.\n");
+    EXPECT_EQ(variable(1), 2.0);
+    toolSetOffset(OffsetTable::Radius, 1, false, 0.0);
 }
 
 } // namespace
