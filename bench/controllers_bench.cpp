@@ -2,7 +2,8 @@
 // under the FANUC_CNC, 16M, 0M, 7M, SEICOS_T, TOSNUC_M, OSP_M, MELDAS_M, NEDAC and MACTURN
 // dialects, and statements per second of a 100,000-turn counting loop through the 0M hook, of
 // a V loop through the TOSNUC_M hook and of a VC loop through the MULTUS hook; HEIDENHAIN L
-// blocks per second, a CYCL CALL PAT over 10,000 pattern points, and conversational calculator
+// blocks per second, a CYCL CALL PAT over 10,000 pattern points, SIEMENS blocks per second of
+// R-parameter statements with a move and of the plain program, and conversational calculator
 // expressions per second.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "macro/calc_heidenhain.h"
+#include "macro/calc_variables.h"
 #include "macro/calculator.h"
 #include "macro/fanuc_cnc.h"
 #include "ncdata/block_words.h"
@@ -141,13 +143,14 @@ void BM_OspVariableLoop(benchmark::State& state)
 }
 BENCHMARK(BM_OspVariableLoop)->Unit(benchmark::kMillisecond);
 
-// A HEIDENHAIN program on the B-head fixture, run once by the run driver with cutting off;
+// A program on a machine definition of tests/data, run by the run driver with cutting off;
 // false when the engine did not start.
-bool runHeidenhain(benchmark::State& state, const std::string& program)
+bool runOnDataMachine(benchmark::State& state, const char* definition, const std::string& program,
+                      bool (*ranToItsEnd)() = nullptr)
 {
-    const TempFolder data("bench-heidenhain-");
-    const std::wstring path = writeTempFile(data.folder(), L"bench-heid-", program);
-    const std::string mch = std::string(TX_TEST_DATA_DIR) + "/heidenhain_mill.mch";
+    const TempFolder data("bench-data-machine-");
+    const std::wstring path = writeTempFile(data.folder(), L"bench-program-", program);
+    const std::string mch = std::string(TX_TEST_DATA_DIR) + "/" + definition;
     if (startEngineIn(data.folder()) != 0 || guiFileOpenMch(platFromUtf8(mch).c_str()) != 0 ||
         prgOpenProgram(path.c_str()) != 0) {
         state.SkipWithError("engine did not start");
@@ -160,8 +163,17 @@ bool runHeidenhain(benchmark::State& state, const std::string& program)
         state.ResumeTiming();
         contexec();
     }
+    const bool complete = !ranToItsEnd || ranToItsEnd();
     guiTermDll();
-    return true;
+    if (!complete)
+        state.SkipWithError("the program did not run to its end");
+    return complete;
+}
+
+void countBlocks(benchmark::State& state)
+{
+    state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPlainBlocks,
+                                                    benchmark::Counter::kIsRate);
 }
 
 void BM_HeidenhainLineBlocksPerSecond(benchmark::State& state)
@@ -172,9 +184,8 @@ void BM_HeidenhainLineBlocksPerSecond(benchmark::State& state)
         std::snprintf(line, sizeof line, "L X+%d.5 Y+%d\n", i % 500, i % 300);
         text += line;
     }
-    if (runHeidenhain(state, text + "END PGM B MM\n"))
-        state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPlainBlocks,
-                                                        benchmark::Counter::kIsRate);
+    if (runOnDataMachine(state, "heidenhain_mill.mch", text + "END PGM B MM\n"))
+        countBlocks(state);
 }
 BENCHMARK(BM_HeidenhainLineBlocksPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -183,11 +194,30 @@ void BM_HeidenhainPatternCall(benchmark::State& state)
     constexpr int kSide = 100;
     const std::string program = "BEGIN PGM B MM\nL Z+10 FMAX\nPATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX" +
                                 std::to_string(kSide) + " NUMY" + std::to_string(kSide) + ")\nCYCL CALL PAT\nEND PGM B MM\n";
-    if (runHeidenhain(state, program))
+    if (runOnDataMachine(state, "heidenhain_mill.mch", program))
         state.counters["points/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSide * kSide,
                                                         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeidenhainPatternCall)->Unit(benchmark::kMillisecond);
+
+// SIEMENS: R-parameter assignments that end before the move words of their block, against
+// the plain program on the same machine.
+void BM_SiemensRParameterBlocks(benchmark::State& state)
+{
+    std::string text = "R1=0\nG90 G01 X0 Y0 Z10. F1200\n";
+    for (int i = 0; i < kPlainBlocks; ++i)
+        text += "R1=R1+1 G01 X=R1\n";
+    if (runOnDataMachine(state, "siemens_840d.mch", text + "M30\n", [] { return calcGetVariable(1) == kPlainBlocks; }))
+        countBlocks(state);
+}
+BENCHMARK(BM_SiemensRParameterBlocks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SiemensPlainBlocks(benchmark::State& state)
+{
+    if (runOnDataMachine(state, "siemens_840d.mch", plainProgram()))
+        countBlocks(state);
+}
+BENCHMARK(BM_SiemensPlainBlocks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CalculatorExpressions(benchmark::State& state)
 {

@@ -177,15 +177,6 @@ void fullReset()
     heidResetCycles();
 }
 
-void readVariable(void* data, long number)
-{
-    auto* v = static_cast<vardats*>(data);
-    if (!v)
-        return;
-    v->kind = 1;
-    v->value = calcGetVariable(static_cast<int32_t>(number));
-}
-
 // The radius offset of the tool number the word's letter holds, with the TOOL CALL's DR.
 void toolOffsetValue(void* data, void* word)
 {
@@ -442,7 +433,7 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
     case kCncReset: calcReleaseLists(); patternFreePoints(); break;
     case kCncFullReset: fullReset(); break;
     case kCncReadVariable:
-    case kCncReadQParameter: readVariable(data, number); break;
+    case kCncReadQParameter: calcReadVariableRecord(data, number); break;
     case kCncExecuteStatement:
         ncStatement().result = kStmtNothing;
         return reinterpret_cast<long>(text);

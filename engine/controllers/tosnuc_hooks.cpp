@@ -65,32 +65,21 @@ void installSyntax()
     s.strict = 0;
 }
 
-void nameSet(int set, const wchar_t* name)
-{
-    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets}) {
-        auto& target = (*rows)[static_cast<size_t>(set)].name;
-        target.fill(0);
-        std::wcsncpy(target.data(), name, target.size() - 1);
-    }
-}
-
 void nameWorkSets()
 {
-    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets})
-        for (WorkOffsetRow& row : *rows)
-            row.name.fill(0);
+    ncClearWorkOffsetNames();
     const bool t520 = g_profile == TosnucProfile::T520;
     const wchar_t* first[] = {t520 ? L"G73" : L"G53", L"G54", L"G55", t520 ? L"G53" : L"G56"};
     for (int set = 0; set < 4; ++set)
-        nameSet(set, first[set]);
+        ncNameWorkOffsetRow(set, first[set]);
     for (int h = 901; h <= 999; ++h) {
         wchar_t name[16];
         std::swprintf(name, 16, L"G57H%03d", h);
-        nameSet(h - 897, name);
+        ncNameWorkOffsetRow(h - 897, name);
     }
     if (optionG57())
         for (int k = 0; k < 3; ++k)
-            nameSet(kOptionG57Sets + k, k == 0 ? L"G57" : k == 1 ? L"G58" : L"G59");
+            ncNameWorkOffsetRow(kOptionG57Sets + k, k == 0 ? L"G57" : k == 1 ? L"G58" : L"G59");
 }
 
 void initialise()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <iterator>
 
 #include "core/axis_table.h"
@@ -124,6 +125,24 @@ int ncCommonWorkOffsetRow()
     const int common = static_cast<int>(w.currentWorkOffsetNumber);
     w.currentWorkOffsetNumber = kept;
     return common;
+}
+
+void ncNameWorkOffsetRow(int row, const wchar_t* name)
+{
+    if (row < 0 || row >= kWorkOffsetRows)
+        return;
+    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets}) {
+        auto& target = (*rows)[static_cast<size_t>(row)].name;
+        target.fill(0);
+        std::wcsncpy(target.data(), name, target.size() - 1);
+    }
+}
+
+void ncClearWorkOffsetNames()
+{
+    for (WorkOffsetTable* rows : {&ncWorkOffsets().rows, &ncProcessSettings().workOffsets})
+        for (WorkOffsetRow& row : *rows)
+            row.name.fill(0);
 }
 
 bool workOffsetGetAxisValue(int row, wchar_t axisCode, double* out)

@@ -1,7 +1,10 @@
 // The calculator's Q parameters, kept by number.
 #include "macro/calc_variables.h"
 
+#include <algorithm>
 #include <map>
+
+#include "macro/macro_value_record.h"
 
 namespace {
 
@@ -19,6 +22,15 @@ void calcSetVariable(int32_t number, double value)
 {
     if (number >= 0)
         variables()[number] = value;
+}
+
+void calcReadVariableRecord(void* record, long number)
+{
+    auto* v = static_cast<vardats*>(record);
+    if (!v)
+        return;
+    v->kind = 1;
+    v->value = calcGetVariable(static_cast<int32_t>(std::clamp<long>(number, -1, 2147483647L)));
 }
 
 void calcClearVariables() { variables().clear(); }

@@ -7,6 +7,8 @@
 double calcGetVariable(int32_t number);
 // A number below 0 is ignored.
 void calcSetVariable(int32_t number, double value);
+// The parameter as a defined value record (a vardats); numbers past 32 bits read 0.
+void calcReadVariableRecord(void* record, long number);
 // Every parameter forgotten.
 void calcClearVariables();
 // Every parameter 0; the parameters stay defined.

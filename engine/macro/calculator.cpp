@@ -633,10 +633,24 @@ void calcAppendToken(int32_t code)
     calc().list.push_back(std::move(t));
 }
 
-void calcAppendParameter(int32_t number)
+void calcAppendParameter(int32_t number) { calcAppendNumberedToken(kTokParameter, number); }
+
+void calcAppendNumberedToken(int32_t code, int32_t number)
 {
-    calcAppendToken(kTokParameter);
+    calcAppendToken(code);
     calc().list.back().parameter = number;
+}
+
+int32_t calcListCodeAhead(size_t ahead)
+{
+    const CalcState& s = calc();
+    return s.listCursor + ahead < s.list.size() ? s.list[s.listCursor + ahead].code : kTokEndOfText;
+}
+
+int32_t calcListNumber()
+{
+    const CalcState& s = calc();
+    return s.listCursor < s.list.size() ? s.list[s.listCursor].parameter : 0;
 }
 
 void calcAppendCurrentToken()

@@ -2,6 +2,7 @@
 // stack and the numbered parameters (calc_variables.h), whose vocabulary, precedence and
 // statements a dialect installs as a keyword table and callbacks.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kCalcTextChars = 64;
@@ -100,6 +101,12 @@ void calcBuildTokenList();
 void calcAppendToken(int32_t code);
 void calcAppendCurrentToken();
 void calcAppendParameter(int32_t number);
+// A dialect's own operand token carrying a number (a variable row, say).
+void calcAppendNumberedToken(int32_t code, int32_t number);
+// The number of the list node at the cursor (0 past the last node).
+int32_t calcListNumber();
+// The code of the node `ahead` places after the cursor.
+int32_t calcListCodeAhead(size_t ahead);
 void calcResetTokenList();
 // The code of the list node at the cursor (end of text past the last node).
 int32_t calcListCode();

@@ -1,5 +1,6 @@
 // The controller table carries the FANUC hook on the FANUC_CNC rows: it serves when hooks
 // are preferred, and for a controller whose class is not kept and which has no hook.
+#include "controllers/siemens_hook.h"
 #include "controllers/fanuc_variants.h"
 #include "engine/core/engine_fixture.h"
 #include "macro/cnc_controller.h"
@@ -51,7 +52,7 @@ TEST_F(ControllerHookTest, SelectionPicksHookOrObject)
         {L"FANUC_CNCEX", false, nullptr, true},
         {L"FANUC_CNCEX", true, hookFanucCncEx, false},
         {L"FANUC15", true, nullptr, true},          // no hook: the class serves whatever the preference
-        {L"SIEMENS", false, hookFanucCnc, false},   // neither class nor hook: the first row's hook
+        {L"SIEMENS", false, hookSiemens, false},
     };
     for (const Case& c : cases) {
         cncSelection().preferHook = c.preferHook;

@@ -1,0 +1,376 @@
+// CYCLE and HOLES calls of the SIEMENS dialect: the call text is split into its arguments,
+// which the cycle's layout puts into a typed parameter record; the drilling cycles run
+// through the shared conversational hole cycle at the end of the block, at each point of a
+// hole pattern, or after each move while an MCALL holds them.
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+
+#include "controllers/conv_patterns.h"
+#include "controllers/conversational_holes.h"
+#include "controllers/heid_state.h"
+#include "controllers/siemens_hook.h"
+#include "controllers/siemens_state.h"
+#include "core/modal_state.h"
+#include "cycles/hole_cycles.h"
+#include "core/run_state.h"
+#include "handlers/handler_support.h"
+#include "macro/calculator.h"
+#include "mchdef/mch_definition.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr int32_t kSiteCycle = 1;
+constexpr int32_t kSiteHoles = 2;
+constexpr double kZero = 1e-10;
+
+// Slot codes of a layout: 0-25 the doubles, 100-109 the integers, 200-202 the texts.
+constexpr int D(int k) { return k; }
+constexpr int I(int k) { return 100 + k; }
+constexpr int S(int k) { return 200 + k; }
+
+struct Layout {
+    int32_t number;
+    std::vector<int> slots;
+};
+
+const std::vector<Layout>& cycleLayouts()
+{
+    static const std::vector<Layout> layouts = {
+        {81, {D(0), D(1), D(2), D(3), D(4), D(5), I(0), I(1), I(2)}},
+        {82, {D(0), D(1), D(2), D(3), D(4), D(5), I(0), I(1), I(2)}},
+        {83, {D(0), D(1), D(2), D(3), D(4), D(6), D(7), D(8), D(5), D(9), D(10), I(3), I(4), D(11), D(12), D(13),
+              D(14), I(0), I(1), I(2)}},
+        {84, {D(0), D(1), D(2), D(3), D(4), D(5), I(5), D(15), D(16), D(25), D(17), D(18), I(4), I(6), I(7), I(3),
+              D(8), D(12), S(0), S(1), S(2), I(0), I(1), I(2)}},
+        {85, {D(0), D(1), D(2), D(3), D(4), D(5), D(19), D(20), I(0), I(1), I(2)}},
+        {86, {D(0), D(1), D(2), D(3), D(4), D(5), D(21), D(22), D(23), D(24), D(25), I(0), I(1), I(2)}},
+        {840, {D(0), D(1), D(2), D(3), D(4), D(5), I(8), I(5), I(9), D(15), D(16), I(4), I(6), I(7), S(0), S(1), S(2),
+               I(0), I(1), I(2)}},
+    };
+    return layouts;
+}
+
+const std::vector<Layout>& patternLayouts()
+{
+    static const std::vector<Layout> layouts = {
+        {801, {D(0), D(1), D(5), D(6), D(7), I(5), I(6), I(1), I(2), D(8), D(9), S(0), I(3), I(4)}},
+        {10001, {D(0), D(1), D(2), D(3), D(4), I(0), I(1), I(2), S(0), I(3), I(4)}},
+        {10002, {D(10), D(11), D(12), D(2), D(13), I(0), I(1), I(2), S(0), I(3), I(4)}},
+    };
+    return layouts;
+}
+
+const Layout* layoutOf(const std::vector<Layout>& layouts, int32_t number)
+{
+    for (const Layout& l : layouts)
+        if (l.number == number)
+            return &l;
+    return nullptr;
+}
+
+int digit(int32_t value, int position)
+{
+    for (int k = 0; k < position; ++k)
+        value /= 10;
+    return std::abs(value) % 10;
+}
+
+double argumentValue(const std::wstring& text)
+{
+    if (text.empty())
+        return 0.0;
+    const CalcValue v = calcEvaluate(text.c_str());
+    return v.type == kCalcNumber ? v.value : 0.0;
+}
+
+std::wstring argumentText(const std::wstring& text)
+{
+    if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+template <size_t ND, size_t NI>
+void fill(const Layout& layout, const std::vector<std::wstring>& args, std::array<double, ND>& d,
+          std::array<int32_t, NI>& i, std::wstring* texts, size_t textCount)
+{
+    for (size_t k = 0; k < args.size() && k < layout.slots.size(); ++k) {
+        const int slot = layout.slots[k];
+        if (slot < 100 && static_cast<size_t>(slot) < ND)
+            d[static_cast<size_t>(slot)] = argumentValue(args[k]);
+        else if (slot < 200 && static_cast<size_t>(slot - 100) < NI)
+            i[static_cast<size_t>(slot - 100)] = calcToInt32(argumentValue(args[k]));
+        else if (slot >= 200 && static_cast<size_t>(slot - 200) < textCount)
+            texts[slot - 200] = argumentText(args[k]).substr(0, kSiemensArgumentChars);
+    }
+}
+
+bool reportsInThisRun() { return runState().runKind != kRunPreScan; }
+
+int32_t planeOfDigit(int d) { return d == 1 ? 1100 : d == 2 ? 1101 : d == 3 ? 1102 : 0; }
+
+bool ignored(int32_t number)
+{
+    const auto& list = mchDef().macro.ignoredSCycles;
+    return std::find(list.begin(), list.end(), number) != list.end();
+}
+
+void undefined(int32_t site, const std::wstring& call)
+{
+    if (!reportsInThisRun())
+        return;
+    siemensReport(kMsgSiemensUndefined, kSiemensCycleFunction, site, L":" + call);
+}
+
+double dwellOf(double dwell, int mode)
+{
+    const double s = ncModal().spindleSpeedModal;
+    if (std::fabs(dwell) <= kZero)
+        return 0.0;
+    if (mode == 1)
+        return dwell;
+    if (mode == 2)
+        return s > kZero ? std::fabs(dwell) / s : 0.0;
+    return dwell < 0.0 ? (s > kZero ? -dwell / s : 0.0) : dwell;
+}
+
+void buildPatternPoints()
+{
+    SiemensPatternParams& p = siemensState().pattern;
+    patternStartPoints();
+    if (p.code == 10002) {
+        CirclePatternRequest r;
+        r.cx = p.d[10];
+        r.cy = p.d[11];
+        r.r = p.d[12];
+        r.start = p.d[2];
+        r.n = p.i[0];
+        r.step = p.d[13];
+        const int thousands = digit(p.i[1], 3);
+        if ((thousands == 1 || (thousands == 0 && std::fabs(p.d[13]) < kZero)) && p.i[0] > 0)
+            r.step = (p.d[2] < 0.0 ? -360.0 : 360.0) / p.i[0];
+        r.planeCode = planeOfDigit(digit(p.i[4], 0));
+        patternCirclePoints(r);
+        return;
+    }
+    GridPatternRequest r;
+    r.x0 = p.d[0];
+    r.y0 = p.d[1];
+    if (p.code == 801) {
+        r.nx = p.i[5];
+        r.ny = p.i[6];
+        r.rotation = p.d[5];
+        r.px = p.d[6];
+        r.py = p.d[7];
+        r.frame = digit(p.i[1], 0) == 1 ? 1 : 0;
+    } else {
+        r.nx = p.i[0];
+        r.ny = 1;
+        r.rotation = p.d[2];
+        r.ox = p.d[3];
+        r.px = p.d[4];
+    }
+    r.planeCode = planeOfDigit(digit(p.i[4], 0));
+    patternGridPoints(r);
+}
+
+void setPattern(int32_t code, const std::vector<std::wstring>& args)
+{
+    SiemensPatternParams& p = siemensState().pattern;
+    p = SiemensPatternParams{};
+    fill(*layoutOf(patternLayouts(), code), args, p.d, p.i, &p.s0, 1);
+    p.code = code;
+    buildPatternPoints();
+}
+
+wchar_t planeAxis(int index)
+{
+    const int32_t plane = ncModal().planeCode;
+    static constexpr wchar_t kAxes[3][3] = {{L'X', L'Y', L'Z'}, {L'Z', L'X', L'Y'}, {L'Y', L'Z', L'X'}};
+    return kAxes[plane == kPlaneZX ? 1 : plane == kPlaneYZ ? 2 : 0][index];
+}
+
+// The held cycle text of an MCALL, parsed again and run at the current position.
+void runModalCycle()
+{
+    SiemensState& s = siemensState();
+    if (s.modalKind != kModalCycle)
+        return;
+    siemensCycleCall(s.modalText);
+    if (s.cycle.cycle != 0)
+        siemensDrillCycle();
+}
+
+} // namespace
+
+int siemensParseCall(const std::wstring& call, std::vector<std::wstring>* arguments)
+{
+    arguments->clear();
+    if (call.size() < 5)
+        return 0;
+    size_t p = 5;
+    int32_t number = 0;
+    while (p < call.size() && std::iswdigit(call[p]) && number < 100000)
+        number = number * 10 + (call[p++] - L'0');
+    while (p < call.size() && call[p] == L' ')
+        ++p;
+    if (p >= call.size() || call[p] != L'(')
+        return number;
+    std::wstring argument;
+    bool quoted = false;
+    int depth = 0;
+    for (++p; p < call.size(); ++p) {
+        const wchar_t c = call[p];
+        if (c == L'"')
+            quoted = !quoted;
+        if (!quoted && (c == L'(' || c == L'['))
+            ++depth;
+        if (!quoted && (c == L']' || (c == L')' && depth > 0))) {
+            --depth;
+        } else if (!quoted && c == L')') {
+            arguments->push_back(argument);
+            return std::all_of(arguments->begin(), arguments->end(),
+                               [](const std::wstring& a) { return a.size() <= kSiemensArgumentChars; })
+                       ? number
+                       : -1;
+        }
+        if (!quoted && c == L',' && depth == 0) {
+            arguments->push_back(argument);
+            argument.clear();
+        } else if (quoted || (c != L' ' && c != L'\t')) {
+            argument.push_back(c);
+        }
+    }
+    return -1; // an unclosed quote or bracket
+}
+
+void siemensCycleCall(const std::wstring& call)
+{
+    SiemensState& s = siemensState();
+    std::vector<std::wstring> args;
+    const int number = siemensParseCall(call, &args);
+    if (number < 0) {
+        siemensReportTooLong();
+        return;
+    }
+    if (number == 0 || ignored(number))
+        return;
+    if (number == 801) {
+        setPattern(801, args);
+        return;
+    }
+    if (const Layout* layout = layoutOf(cycleLayouts(), number)) {
+        s.cycle = SiemensCycleParams{};
+        fill(*layout, args, s.cycle.d, s.cycle.i, s.cycle.s.data(), s.cycle.s.size());
+        s.cycle.cycle = number;
+        return;
+    }
+    undefined(kSiteCycle, call);
+}
+
+void siemensHolesCall(const std::wstring& call)
+{
+    std::vector<std::wstring> args;
+    const int number = siemensParseCall(call, &args);
+    if (number < 0) {
+        siemensReportTooLong();
+        return;
+    }
+    if (number == 1 || number == 2)
+        setPattern(10000 + number, args);
+    else
+        undefined(kSiteHoles, call);
+}
+
+void siemensDrillCycle()
+{
+    SiemensCycleParams& c = siemensState().cycle;
+    if (c.cycle == 0)
+        return;
+    const auto& d = c.d;
+    const auto& i = c.i;
+    HoleRequest r;
+    r.cycle = c.cycle;
+    r.retractType = 5;
+    r.surface = d[1];
+    r.clearance = d[2];
+    const int depthMode = digit(i[2], 0);
+    r.depth = depthMode == 1 ? -d[4] : depthMode == 2 ? d[3] - d[1] : std::fabs(d[4]) > kZero ? -d[4] : d[3] - d[1];
+    r.dwellSeconds = dwellOf(d[5], digit(i[2], 1));
+    r.planeCode = planeOfDigit(digit(i[1], 0));
+    if (c.cycle == 85) {
+        BlockWord* f = ncWord(L'F');
+        f->present = 1;
+        f->value = d[20];
+        cycApplyFeedWord();
+    }
+    // the hole ends at the retract plane d0, whatever return mode the program chose
+    HoleCycleState& state = cycHoleCycleState();
+    const uint16_t keptMode = state.returnMode;
+    const double keptLevel = state.secondReturnLevel;
+    state.returnMode = kReturnToSecondLevel;
+    state.secondReturnLevel = d[0];
+    cycRunHoleCycle(r);
+    state.returnMode = keptMode;
+    state.secondReturnLevel = keptLevel;
+    if (c.cycle == 83) {
+        const int firstMode = digit(i[2], 4);
+        const double first = firstMode == 1 ? d[7] : firstMode == 2 ? d[1] - d[6] : std::fabs(d[7]) > kZero ? d[7] : d[1] - d[6];
+        const int degressionMode = digit(i[2], 5);
+        const bool noDegression = degressionMode == 2 || (degressionMode != 1 && !(d[8] > kZero));
+        r.firstInfeed = std::fabs(first);
+        r.minimumInfeed = std::fabs(d[11]);
+        r.infeedDecrement = noDegression ? 0.0 : std::fabs(d[8]);
+        r.topDwellSeconds = dwellOf(d[9], digit(i[2], 2));
+        r.chipBreaking = digit(i[3], 0) == 1 ? 1 : 0;
+        r.retractDistance = r.chipBreaking ? d[14] : (std::fabs(d[12]) > kZero ? d[12] : 1.0);
+        cycAccountPecks(r);
+    }
+    c.cycle = 0;
+}
+
+void siemensRunPattern()
+{
+    SiemensState& s = siemensState();
+    const int32_t keptPlane = ncModal().planeCode;
+    const int32_t plane = patternPlaneCode();
+    if (plane != 0)
+        ncModal().planeCode = plane == 1101 ? kPlaneZX : plane == 1102 ? kPlaneYZ : kPlaneXY;
+    for (int32_t k = 0; k < patternPointCount(); ++k) {
+        const PatternPoint p = patternPointAt(k);
+        heidSetWordValue(planeAxis(0), p.x);
+        heidSetWordValue(planeAxis(1), p.y);
+        ncWord(planeAxis(2))->present = 0;
+        heidCallKeyword(L"RAPID_MOVE", L'G', 0);
+        runModalCycle();
+    }
+    ncModal().planeCode = keptPlane;
+    s.pattern.code = 0;
+}
+
+void siemensModalAfterMove()
+{
+    SiemensState& s = siemensState();
+    if (s.modalKind == kModalCycle) {
+        runModalCycle();
+    } else if (s.modalKind == kModalProgram) {
+        const std::wstring name = s.modalText;
+        siemensCallByName(name, 1);
+    }
+    ncBlockState().flags |= kBlockFlagHandlerRan;
+}
+
+// A block that moved along an axis while an MCALL holds a cycle drills there.
+bool siemensBlockMoved()
+{
+    const BlockWordTable& read = ncBlockWordsAsRead();
+    for (wchar_t c : {L'X', L'Y', L'Z'})
+        if (read.words[c - 32].present)
+            return true;
+    return false;
+}
+
+void siemensSwivelEnd() {}

@@ -1,0 +1,446 @@
+// The SIEMENS controller hook (id 28): the generic block parser offers it each text of a
+// block; it runs R-parameter and "$" statements through the calculator, the structured
+// control flow, calls of programs by name and the frame and cycle commands, and finishes
+// what a block asked for at its end.
+#include "controllers/siemens_hook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+
+#include "controllers/conv_patterns.h"
+#include "controllers/siemens_state.h"
+#include "core/controller_select.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
+#include "core/work_offset_state.h"
+#include "handlers/handler_support.h"
+#include "handlers/work_offsets.h"
+#include "macro/calc_variables.h"
+#include "macro/call_rules.h"
+#include "macro/calculator.h"
+#include "macro/cnc_controller.h"
+#include "macro/macro_value_record.h"
+#include "mchdef/mch_definition.h"
+#include "ncdata/block_words.h"
+#include "tools/offset_memory.h"
+
+namespace {
+
+constexpr int kNamedSets = 101;        // G53, -, G54-G57, G505/G58, G506/G59, G507-G599
+constexpr int32_t kSiteCallByName = 1;
+constexpr int32_t kSiteTooLong = 1;
+constexpr int32_t kOffsetEntries = 9999;
+
+bool isNameChar(wchar_t c) { return std::iswalnum(c) || c == L'_'; }
+
+void nameWorkSets()
+{
+    ncClearWorkOffsetNames();
+    const bool d828 = siemensState().is828D;
+    ncNameWorkOffsetRow(0, L"G53");
+    for (int set = 2; set < kNamedSets; ++set) {
+        wchar_t name[16];
+        const int g = set <= 5 ? 52 + set : set == 6 ? (d828 ? 58 : 505) : set == 7 ? (d828 ? 59 : 506) : set + 499;
+        std::swprintf(name, 16, L"G%d", g);
+        ncNameWorkOffsetRow(set, name);
+    }
+}
+
+int setOfGValue(double g)
+{
+    const long n = std::lround(g);
+    if (std::fabs(g - static_cast<double>(n)) > 1e-6)
+        return -1;
+    if (n == 53 || n == 153)
+        return 0;
+    if (n >= 54 && n <= 57)
+        return static_cast<int>(n) - 52;
+    if (n == 58 || n == 505)
+        return 6;
+    if (n == 59 || n == 506)
+        return 7;
+    if (n >= 507 && n <= 599)
+        return static_cast<int>(n) - 499;
+    return -1;
+}
+
+void selectWorkCoordinate(void* definition)
+{
+    const auto* def = static_cast<const KeywordDefinition*>(definition);
+    WorkOffsetState& w = ncWorkOffsets();
+    w.currentWorkOffsetNumber = setOfGValue(def ? def->value : w.workGCode);
+}
+
+void initialise()
+{
+    SiemensState& s = siemensState();
+    const auto& options = cncSelection().options;
+    s.is828D = std::find(options.begin(), options.end(), L"828D") != options.end();
+    if (mchDef().machine.machineName != L"F6W")
+        nameWorkSets();
+    calcInitDialect();
+}
+
+void clearBlockState()
+{
+    SiemensState& s = siemensState();
+    s.pendingCall.clear();
+    s.programNumberBlock = s.orientationTested = s.repeatEnd = s.repeatPending = false;
+    s.frameCommand = 0;
+    s.frameAdditive = false;
+    s.pattern.code = 0;
+    s.cycle.cycle = 0;
+    siemensClearCornerWords();
+}
+
+void fullReset()
+{
+    SiemensState& s = siemensState();
+    clearBlockState();
+    siemensResetFlow();
+    s.modalKind = kModalNone;
+    s.modalText.clear();
+    calcResetRun();
+    siemensScanProgramText();
+    siemensResetFrames();
+}
+
+void toolOffsetValue(void* data, void* word)
+{
+    auto* v = static_cast<vardats*>(data);
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    if (!v || !address || (address->letter != L'D' && address->letter != L'H'))
+        return;
+    const BlockWord* w = ncWord(address->letter);
+    const int32_t n = w && w->present ? calcToInt32(w->value) : 0;
+    double value = 0.0;
+    const OffsetTable table = address->letter == L'H' ? OffsetTable::Length : OffsetTable::Radius;
+    if (n < 1 || n > kOffsetEntries || !toolGetOffset(table, n, false, &value))
+        return;
+    v->kind = 1;
+    v->value = value;
+}
+
+// The program-number block's word: the program is named, and the block is handled.
+void programNumber() { ncBlockState().flags |= kBlockFlagHandlerRan; }
+
+// A program called by name has ended: once more while repeats remain.
+void returnFromCall()
+{
+    const int32_t level = ncCallLevel();
+    if (ncReturnFromSubprogram(kSiemensFlowFunction) != 0 || level == 0)
+        return;
+    siemensState().levels[static_cast<size_t>(level)].clear();
+    FlowLevel& caller = ncFlowLevel();
+    caller.repeatCount -= 1;
+    if (caller.repeatCount > 0) {
+        CallRequest again;
+        again.kind = kCallRepeat;
+        ncCallSubprogram(again);
+    }
+}
+
+void callByCode(void* word, void* definition)
+{
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    const auto* def = static_cast<const KeywordDefinition*>(definition);
+    if (!address || !def)
+        return;
+    const long index = ncFindCallByCode(address->letter, def->value);
+    const auto& calls = mchDef().words.macroCalls;
+    if (index >= 0 && static_cast<size_t>(index) < calls.size())
+        siemensCallByName(calls[static_cast<size_t>(index)].program, 1);
+    ncBlockState().flags |= kBlockFlagHandlerRan;
+}
+
+double pWordCount(bool* present)
+{
+    BlockWord& p = ncBlockWords().at(L'P');
+    *present = p.present != 0;
+    const double value = p.value;
+    p.present = 0;
+    return value;
+}
+
+void endOfBlock()
+{
+    SiemensState& s = siemensState();
+    if (runState().runKind == kRunLookAheadScan) {
+        clearBlockState(); // what the block asks for is done when it runs
+        return;
+    }
+    siemensApplyFrames();
+    siemensSwivelEnd();
+    if (s.pattern.code != 0)
+        siemensRunPattern();
+    else if (s.cycle.cycle != 0)
+        siemensDrillCycle();
+    else if (s.modalKind == kModalCycle && siemensBlockMoved())
+        siemensModalAfterMove();
+    if (s.repeatEnd)
+        siemensCloseLevel(kFlowRepeat);
+    bool present = false;
+    if (s.repeatPending) {
+        if (s.pendingRepeat.count > 0)
+            siemensOpenLevel(s.pendingRepeat, true);
+    }
+    if (!s.pendingCall.empty()) {
+        const double count = pWordCount(&present);
+        siemensCallByName(s.pendingCall, present ? calcToInt32(count) : 0);
+    }
+    clearBlockState();
+}
+
+} // namespace
+
+SiemensState& siemensState()
+{
+    static SiemensState state;
+    return state;
+}
+
+std::vector<SiemensLevel>& siemensLevels()
+{
+    const int32_t depth = std::clamp(ncCallLevel(), 0, kFlowLevels - 1);
+    return siemensState().levels[static_cast<size_t>(depth)];
+}
+
+void siemensReport(long code, int32_t function, int32_t site, const std::wstring& suffix)
+{
+    const std::wstring block = ncCurrentBlockText() + suffix;
+    ncSetErrorBlockText(block.c_str());
+    msgReport(code, 0, msgLocation(function, site), 0);
+}
+
+std::wstring siemensBlockText(int64_t blockStart)
+{
+    const ProgramText& t = prgText();
+    std::wstring text;
+    for (int64_t p = blockStart; p >= 0 && p < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(p)]); ++p)
+        text.push_back(t.storage[static_cast<size_t>(p)]);
+    return text;
+}
+
+int64_t siemensNextBlock(int64_t blockStart)
+{
+    const ProgramText& t = prgText();
+    int64_t p = std::max<int64_t>(blockStart, t.bufferStart + 1);
+    while (p < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(p)]))
+        ++p;
+    return p < t.endOfText ? p + 1 : -1;
+}
+
+int64_t siemensPreviousBlock(int64_t blockStart)
+{
+    const ProgramText& t = prgText();
+    if (blockStart <= t.bufferStart + 1)
+        return -1;
+    int64_t p = blockStart - 1; // the end of the block before
+    while (p > t.bufferStart + 1 && !prgIsBlockEnd(t.storage[static_cast<size_t>(p - 1)]))
+        --p;
+    return p;
+}
+
+bool siemensIsProgramChar(wchar_t c)
+{
+    const std::wstring& letters = mchDef().words.programNumberLetters;
+    return c != 0 && letters.find(c) != std::wstring::npos;
+}
+
+bool siemensAtBlockStart(const wchar_t* blockStart, const wchar_t* position, bool sequenceAllowed)
+{
+    const wchar_t* p = blockStart;
+    bool sequenceSeen = false;
+    while (p < position) {
+        if (*p == L' ' || *p == L'\t') {
+            ++p;
+        } else if (*p == L'(') {
+            while (p < position && *p != L')')
+                ++p;
+            if (p < position)
+                ++p;
+        } else if (*p == L'/' && p[1] >= L'1' && p[1] <= L'9') {
+            p += 2;
+        } else if (*p == L'/') {
+            ++p;
+        } else if (sequenceAllowed && !sequenceSeen && *p == L'N' && std::iswdigit(p[1])) {
+            sequenceSeen = true;
+            ++p;
+            while (p < position && std::iswdigit(*p))
+                ++p;
+        } else {
+            return false;
+        }
+    }
+    return p == position;
+}
+
+namespace {
+
+// The label a block opens with ("NAME:" after a block skip or sequence number), or empty.
+std::wstring labelAt(const wchar_t* block, const wchar_t** after)
+{
+    const wchar_t* p = block;
+    for (;;) {
+        while (*p == L' ' || *p == L'\t')
+            ++p;
+        if (*p == L'(') {
+            while (*p && *p != L')' && !prgIsBlockEnd(*p))
+                ++p;
+            if (*p == L')')
+                ++p;
+        } else if (*p == L'/') {
+            p += p[1] >= L'1' && p[1] <= L'9' ? 2 : 1;
+        } else if (*p == L'N' && std::iswdigit(p[1])) {
+            const wchar_t* q = p + 1;
+            while (std::iswdigit(*q))
+                ++q;
+            if (*q != L' ' && *q != L'\t')
+                break;
+            p = q;
+        } else {
+            break;
+        }
+    }
+    const wchar_t* end = p;
+    while (isNameChar(*end))
+        ++end;
+    if (*end != L':' || end - p < 2)
+        return L"";
+    if (after)
+        *after = end + 1;
+    return std::wstring(p, end);
+}
+
+} // namespace
+
+int siemensScanLabels(int64_t blockStart)
+{
+    SiemensState& s = siemensState();
+    const std::wstring text = siemensBlockText(blockStart);
+    const wchar_t* p = text.c_str();
+    while (*p == L' ' || *p == L'\t')
+        ++p;
+    if (siemensIsProgramChar(*p) && isNameChar(p[1])) {
+        const wchar_t* end = p + 1;
+        while (isNameChar(*end))
+            ++end;
+        const std::wstring name(p + 1, std::min<size_t>(static_cast<size_t>(end - p - 1), kSiemensProgramNameChars));
+        s.programs.push_back({name, blockStart});
+        return 1;
+    }
+    const std::wstring label = labelAt(text.c_str(), nullptr);
+    if (!label.empty() && label.size() <= kSiemensLabelChars && label != L"ENDLABEL")
+        s.labels.push_back({label, blockStart});
+    return 0;
+}
+
+void siemensScanProgramText()
+{
+    SiemensState& s = siemensState();
+    s.labels.clear();
+    s.programs.clear();
+    const ProgramText& t = prgText();
+    if (t.storage.empty())
+        return;
+    for (int64_t start = t.bufferStart + 1; start >= 0 && start < t.endOfText; start = siemensNextBlock(start))
+        siemensScanLabels(start);
+}
+
+bool siemensIsLabel(const std::wstring& name)
+{
+    if (name == L"ENDLABEL")
+        return true;
+    for (const SiemensLabel& l : siemensState().labels)
+        if (l.name == name)
+            return true;
+    return false;
+}
+
+std::vector<std::wstring> siemensSplitItems(const std::wstring& statement)
+{
+    std::vector<std::wstring> items;
+    std::wstring item;
+    bool quoted = false;
+    for (wchar_t c : statement) {
+        if (c == L'"')
+            quoted = !quoted;
+        if (!quoted && (c == L' ' || c == L'\t')) {
+            if (!item.empty())
+                items.push_back(item);
+            item.clear();
+            continue;
+        }
+        item.push_back(c);
+    }
+    if (!item.empty())
+        items.push_back(item);
+    return items;
+}
+
+bool siemensCondition(const std::wstring& text)
+{
+    const CalcValue v = calcEvaluate(text.c_str());
+    return v.type == kCalcNumber && std::fabs(v.value) >= kCalcZero;
+}
+
+long siemensCallByName(const std::wstring& fullName, int32_t repeat)
+{
+    const std::wstring name = fullName.substr(0, fullName.find(L'('));
+    SiemensState& s = siemensState();
+    const bool known = std::any_of(s.programs.begin(), s.programs.end(),
+                                   [&](const SiemensProgram& p) { return p.name == name; });
+    if (!known) {
+        runState().programEnd = 1;
+        siemensReport(kMsgSiemensProgramNotFound, kSiemensCallFunction, kSiteCallByName, L":" + name);
+        return -1;
+    }
+    CallRequest call;
+    call.programName = name;
+    call.repeat = std::max(repeat, 1);
+    call.repeatPresent = true;
+    const int32_t depth = ncCallLevel();
+    if (ncCallSubprogram(call) != 0)
+        return -1;
+    if (depth + 1 < kFlowLevels)
+        s.levels[static_cast<size_t>(depth + 1)].clear();
+    return 0;
+}
+
+long hookSiemens(long request, wchar_t* text, void* data, long number, void* word, void* definition, long)
+{
+    switch (request) {
+    case kCncReset:
+        patternFreePoints();
+        calcReleaseLists();
+        siemensFreeSysVarEntries();
+        break;
+    case kCncInitialise: initialise(); break;
+    case kCncFullReset: fullReset(); break;
+    case kCncReadVariable:
+    case 7005: calcReadVariableRecord(data, number); break;
+    case kCncExecuteStatement: return reinterpret_cast<long>(siemensStatement(text, data, number));
+    case kCncEndOfBlock: endOfBlock(); break;
+    case kCncProgramNumber: programNumber(); break;
+    case kCncCallModalAfterMove: siemensModalAfterMove(); break;
+    case kCncEndOfCallLevel: returnFromCall(); break;
+    case kCncCustomCall: callByCode(word, definition); break;
+    case kCncEndOfWords: msgTraceBlock(); break;
+    case kCncGetToolOffsetValue: toolOffsetValue(data, word); break;
+    case kCncSetWorkCoordIndex: ncWorkOffsets().currentWorkOffsetNumber = 1; break;
+    case kCncSelectWorkCoordinate: selectWorkCoordinate(definition); break;
+    default: break;
+    }
+    return 0;
+}
+
+namespace {
+
+const bool g_registered = (cncRegisterControllerHook(kControllerSiemens, hookSiemens), true);
+
+} // namespace
+
+void siemensReportTooLong() { siemensReport(kMsgSiemensUndefined, kSiemensCycleFunction, kSiteTooLong); }

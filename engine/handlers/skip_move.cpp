@@ -1,0 +1,107 @@
+// The skip move: the move runs to its target or to the place where the tool first touches a
+// work, whichever comes first; the touch is asked of the works along the straight move in
+// machine coordinates and applied to the program target.
+#include "handlers/skip_move.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/run_state.h"
+#include "core/tool_state.h"
+#include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/position_transforms.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "work/tile_cut_warnings.h"
+#include "work/tool_touch.h"
+
+namespace {
+
+constexpr int32_t kSkipFunction = 281;
+constexpr int16_t kMotionTypeSkipEnd = 51;
+
+double rounded(double v) { return std::round(v * 1e6) / 1e6; }
+
+txpos machinePoint(const txpos& program)
+{
+    const txpos m = motProgramToMachinePoint(program.x, program.y, program.z).machine;
+    return {rounded(m.x), rounded(m.y), rounded(m.z)};
+}
+
+// The fraction of the move at which the tool touches a work: 1 when it touches none.
+double touchFraction(const txpos& start, const txpos& target)
+{
+    double r = 1.0;
+    if (!wrkToolTouchWorks(machinePoint(start), machinePoint(target), &r) || std::isnan(r))
+        return 1.0;
+    return std::clamp(r, 0.0, 1.0);
+}
+
+void removeMoveWords()
+{
+    for (wchar_t c : {L'A', L'B', L'C', L'X', L'Y', L'Z'})
+        ncBlockWords().at(c).present = 0;
+}
+
+} // namespace
+
+SkipMoveSettings& ncSkipMoveSettings()
+{
+    static SkipMoveSettings settings;
+    return settings;
+}
+
+SkipPosition& ncSkipPosition()
+{
+    static SkipPosition position;
+    return position;
+}
+
+long kwSkipMove(AddressDefinition*, KeywordDefinition*)
+{
+    ncBlockState().flags |= kBlockFlagHandlerRan;
+    const int32_t kind = runState().runKind;
+    if (kind == kRunInitialModal || kind == kRunLookAheadScan)
+        return 0;
+    ModalState& m = ncModal();
+    const txpos start = m.programPos;
+    txpos target = start;
+    bool any = false;
+    double* axes[3] = {&target.x, &target.y, &target.z};
+    for (int k = 0; k < 3; ++k) {
+        const BlockWord& w = ncBlockWords().at(static_cast<wchar_t>(L'X' + k));
+        if (!w.present)
+            continue;
+        any = true;
+        *axes[k] = w.value + (m.incrementalMode ? *axes[k] : 0.0);
+    }
+    if (!any) {
+        ncReportBlockMessage(kMsgSkipNoAxis, kSkipFunction, 0);
+        return 0;
+    }
+    const double r = kind == kRunPreScan ? 1.0 : touchFraction(start, target);
+    const bool touched = r < 1.0;
+    if (touched) {
+        target = {start.x + r * (target.x - start.x), start.y + r * (target.y - start.y),
+                  start.z + r * (target.z - start.z)};
+    } else if (ncSkipMoveSettings().warnWithoutTouch && kind != kRunPreScan) {
+        msgReport(kMsgSkipNoTouch, 0, msgLocation(kSkipFunction, 0), 0,
+                  wrkToolDetailText(ncToolState().currentToolNumber).c_str());
+    }
+    const txpos record = motRecordPoint(target);
+    mofPutLine(record, kMotionTypeRapid, kLineKindNone);
+    mofPutLine(record, kMotionTypeSkipEnd, kLineKindNone);
+    ncSetPositionFromProgram(target.x, target.y, target.z);
+    if (touched || !ncSkipMoveSettings().keepWithoutTouch) {
+        SkipPosition& skip = ncSkipPosition();
+        const PointTriple p = motProgramToMachinePoint(target.x, target.y, target.z);
+        skip = {p.machine, target, p.work, true};
+    }
+    removeMoveWords();
+    ncBlockState().moveDone = 1;
+    return 0;
+}

@@ -1,0 +1,9 @@
+// Where a straight move of the current tool first touches a work's stock.
+#pragma once
+
+#include "sl_types.h"
+
+// The least fraction (0 to 1) of the move start..end (machine coordinates) at which the
+// current tool's cutting part meets the stock of a work; false when it meets none (or there
+// is no tool or stock to ask).
+bool wrkToolTouchWorks(const txpos& start, const txpos& end, double* fraction);

@@ -1,0 +1,333 @@
+// SIEMENS programs through the run driver on the 840D fixture: R parameters and "$" variables
+// through the calculator, the structured control flow with its faults, calls by name and the
+// work-offset names of the two flavours.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "controllers/siemens_hook.h"
+#include "controllers/siemens_state.h"
+#include "core/run_state.h"
+#include "core/tool_state.h"
+#include "core/work_offset_state.h"
+#include "engine/controllers/data_machine_run.h"
+#include "macro/calculator.h"
+#include "tools/offset_memory.h"
+#include "mchdef/mch_definition.h"
+
+namespace {
+
+class SiemensRun : public DataMachineRun {
+protected:
+    void SetUp() override
+    {
+        DataMachineRun::SetUp();
+        loadDataMachine("siemens_840d.mch");
+    }
+    void runBody(const std::string& body) { runWhole(body + "M30\n"); }
+    static std::vector<double> xs()
+    {
+        std::vector<double> out;
+        for (const auto& m : moves())
+            out.push_back(m[1]);
+        return out;
+    }
+    static std::string nested(int depth)
+    {
+        std::string open, close;
+        for (int i = 1; i <= depth; ++i) {
+            open += "R" + std::to_string(i) + "=0\nWHILE R" + std::to_string(i) + "<1\nR" + std::to_string(i) + "=1\n";
+            close = "ENDWHILE\n" + close;
+        }
+        return open + "G01 X=R1*5 F100\n" + close;
+    }
+};
+
+TEST_F(SiemensRun, AWhileLoopOverAnRParameterMovesThreeTimes)
+{
+    runBody("R1=0\nWHILE R1<3\nG01 X=R1*10 Y0 F500\nR1=R1+1\nENDWHILE\n");
+    EXPECT_EQ(xs(), (std::vector<double>{0, 10, 20}));
+    EXPECT_EQ(variable(1), 3.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(SiemensRun, AnAssignmentEndsBeforeTheNextAddressWord)
+{
+    runBody("R1=0\nR1=R1+1 G01 X=R1 F100\nR1=R1+1 G01 X=R1\nR2=R1*2 R3=R2+1\n");
+    EXPECT_EQ(xs(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(variable(3), 5.0) << "R parameters assign in order within a statement";
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("R1=1\nG00 X=20+R1*30 Y-10. Z32.\n");
+    ASSERT_EQ(moves().size(), 1u);
+    EXPECT_EQ(moves()[0], (std::vector<double>{5, 50, -10, 32})) << "a signed number after a blank is a word";
+}
+
+TEST_F(SiemensRun, IfElseAndJumps)
+{
+    runBody("R1=2\nIF R1==1\nR2=1\nELSE\nR2=2\nENDIF\nIF R1>5\nR3=1\nENDIF\nR4=1\n"
+            "IF R4 AND R1 GOTOF SKIP\nR5=1\nSKIP: R6=1\nR7=0\nBACK: R7=R7+1\nIF R7<3 GOTOB BACK\n");
+    EXPECT_EQ(variable(2), 2.0) << "the ELSE branch";
+    EXPECT_EQ(variable(3), 0.0) << "a false IF without ELSE continues after ENDIF";
+    EXPECT_EQ(variable(4), 1.0);
+    EXPECT_EQ(variable(5), 0.0) << "jumped over";
+    EXPECT_EQ(variable(6), 1.0);
+    EXPECT_EQ(variable(7), 3.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(SiemensRun, RepeatRunsItsSection)
+{
+    runBody("R1=0\nLAB1: R1=R1+1\nREPEAT LAB1 P3\nR2=R1\n");
+    EXPECT_EQ(variable(2), 4.0) << "once on the way, then three times from the REPEAT";
+    runBody("R1=0\nREPEAT START P2\nR9=1\nSTART: R1=R1+1\nENDLABEL:\nR2=R1\n");
+    EXPECT_EQ(variable(2), 3.0) << "START to ENDLABEL twice, then once more after the REPEAT block";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(SiemensRun, SixteenLevelsOpenAndTheSeventeenthIsRefused)
+{
+    runBody(nested(16));
+    EXPECT_EQ(xs(), std::vector<double>{5});
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody(nested(17));
+    EXPECT_EQ(timesReported(kMsgSiemensTooManyLevels), 1);
+}
+
+TEST_F(SiemensRun, FlowFaultsAreReported)
+{
+    struct Case {
+        std::string body;
+        long message;
+    } cases[] = {
+        {"GOTOF BEHIND\nBEHIND: R1=1\nGOTOF BEHIND\n", kMsgSiemensNoTarget},
+        {"GOTO NOWHERE\n", kMsgSiemensNoTarget},
+        {"REPEAT\n", kMsgSiemensNoTarget},
+        {"IF R1==0\nR2=1\n", kMsgSiemensNoEndif},
+        {"WHILE R1<1\nR1=1\n", kMsgSiemensNoEndwhile},
+        {"ENDWHILE\n", kMsgSiemensNoOpenLevel},
+        {"ELSE\n", kMsgSiemensNoOpenLevel},
+        {"L77\n", kMsgSiemensProgramNotFound},
+    };
+    for (const Case& c : cases) {
+        runBody(c.body);
+        EXPECT_EQ(timesReported(c.message), 1) << c.body;
+    }
+}
+
+TEST_F(SiemensRun, ProgramsAreCalledByName)
+{
+    runWhole("R1=0\nL10 P2\nSUB_A\nM30\nOL10\nR1=R1+1\nG01 X=R1 F100\nM17\nOSUB_A\nR2=7\nM17\n");
+    EXPECT_EQ(variable(1), 2.0);
+    EXPECT_EQ(variable(2), 7.0);
+    EXPECT_EQ(xs(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(SiemensRun, SystemVariablesAndFunctions)
+{
+    ncToolState().currentToolNumber = 0;
+    runBody("T4 M06\n$P_UIFR[1,X,TR]=5\nR1=$P_UIFR[1,X,TR]\nR2=$P_UIFR[0,X,TR]\nR3=$P_TOOLNO\n$P_TOOLNO=9\n"
+            "R4=$P_TOOLNO\nR5=ATAN2(1,1)\nR6=MINVAL(3,5)\nR7=BOUND(0,10,12)\n");
+    EXPECT_EQ(variable(1), 5.0);
+    EXPECT_EQ(ncWorkOffsets().rows[2].coords[0], 5.0) << "set 2 is the first settable frame";
+    EXPECT_EQ(variable(2), 0.0);
+    EXPECT_EQ(variable(3), 4.0);
+    EXPECT_EQ(variable(4), 4.0) << "assigning the tool number changes nothing";
+    EXPECT_DOUBLE_EQ(variable(5), 45.0);
+    EXPECT_EQ(variable(6), 3.0);
+    EXPECT_EQ(variable(7), 10.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    // concatenation binds before the comparison: a text, not a truth value
+    EXPECT_EQ(calcEvaluate(L"\"A\" << 1 == 1").type, kCalcNone);
+    EXPECT_EQ(calcEvaluate(L"1+2==3").value, 1.0);
+}
+
+TEST_F(SiemensRun, AResolvedEntryListStaysBounded)
+{
+    runBody("R1=1\nWHILE R1<1500\n$P_UIFR[R1,X,TR]=1\nR1=R1+1\nENDWHILE\n");
+    EXPECT_EQ(timesReported(kMsgSiemensUndefined), 1) << "the overflow is reported once";
+    runBody("R1=$P_NOSUCH\n");
+    EXPECT_EQ(variable(1), 0.0) << "the statement fails";
+}
+
+TEST_F(SiemensRun, WorkOffsetNamesAndSelection)
+{
+    runBody("");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[6].name.data()), L"G505");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[7].name.data()), L"G506");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[8].name.data()), L"G507");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[100].name.data()), L"G599");
+    struct Case {
+        double g;
+        double set;
+    } cases[] = {{53, 0}, {153, 0}, {54, 2}, {57, 5}, {505, 6}, {58, 6}, {506, 7}, {507, 8}, {599, 100}, {600, -1}};
+    for (const Case& c : cases) {
+        KeywordDefinition def;
+        def.value = c.g;
+        hookSiemens(kCncSelectWorkCoordinate, nullptr, nullptr, 0, nullptr, &def, 0);
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.set) << c.g;
+    }
+    loadDataMachine("siemens_840d.mch", {{"SIEMENS  840D", "SIEMENS  828D"}});
+    runBody("");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[6].name.data()), L"G58");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[7].name.data()), L"G59");
+}
+
+} // namespace
+
+namespace {
+
+class SiemensCycles : public SiemensRun {
+protected:
+    // The lowest Z and the last Z of the moves, per hole: a hole starts with a rapid move
+    // in the plane.
+    struct Hole {
+        double x, y, bottom, last;
+    };
+    static std::vector<Hole> holes()
+    {
+        std::vector<Hole> out;
+        for (const auto& m : moves()) {
+            if (out.empty() || std::fabs(m[1] - out.back().x) > 1e-6 || std::fabs(m[2] - out.back().y) > 1e-6)
+                out.push_back({m[1], m[2], m[3], m[3]});
+            out.back().bottom = std::min(out.back().bottom, m[3]);
+            out.back().last = m[3];
+        }
+        return out;
+    }
+};
+
+TEST_F(SiemensCycles, AModalCycleDrillsEachHoleOfACircle)
+{
+    runBody("G90 G00 X0 Y0 Z10\nMCALL CYCLE81(10,0,2,-20)\nHOLES2(0,0,20,0,0,6)\nMCALL\nG00 X50\n");
+    const std::vector<Hole> h = holes();
+    ASSERT_EQ(h.size(), 8u) << "the start, six holes and the move after MCALL";
+    const double expected[6][2] = {{20, 0}, {10, 17.3205}, {-10, 17.3205}, {-20, 0}, {-10, -17.3205}, {10, -17.3205}};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(h[k + 1].x, expected[k][0], 1e-4) << k;
+        EXPECT_NEAR(h[k + 1].y, expected[k][1], 1e-4) << k;
+        EXPECT_NEAR(h[k + 1].bottom, -20.0, 1e-9) << k;
+        EXPECT_NEAR(h[k + 1].last, 10.0, 1e-9) << k;
+    }
+    EXPECT_NEAR(h[7].bottom, 10.0, 1e-9) << "MCALL alone cancels";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(SiemensCycles, CallsParseIntoTheirLayout)
+{
+    std::vector<std::wstring> args;
+    EXPECT_EQ(siemensParseCall(L"CYCLE81(10, 0,2,-20)", &args), 81);
+    EXPECT_EQ(args, (std::vector<std::wstring>{L"10", L"0", L"2", L"-20"}));
+    EXPECT_EQ(siemensParseCall(L"CYCLE84(1,\"A, B\",3)", &args), 84);
+    EXPECT_EQ(args[1], L"\"A, B\"") << "a quoted argument keeps its comma and blank";
+    EXPECT_EQ(siemensParseCall(L"CYCLE81(1,\"2)", &args), -1);
+    EXPECT_EQ(siemensParseCall(L"CYCLE81(1,(2", &args), -1);
+    EXPECT_EQ(siemensParseCall(L"CYCLE81(" + std::wstring(300, L'1') + L")", &args), -1);
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE81(10,0,2,-20)");
+    ASSERT_FALSE(moves().empty());
+    double bottom = 10.0;
+    for (const auto& m : moves())
+        bottom = std::min(bottom, m[3]);
+    EXPECT_EQ(bottom, -20.0) << "depth d3 - d1";
+}
+
+TEST_F(SiemensCycles, IgnoredAndUndefinedCycles)
+{
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE999(1,2,3)");
+    EXPECT_TRUE(moves().empty());
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE12(1,2)");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "HOLES7(1,2)");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+    runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE81(1,\"2)");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SiemensRun, FrameCommandsPutTheirRecords)
+{
+    runLastBlock("G90 G00 X0 Y0 Z0\n", "TRANS X10");
+    const auto translation = recordsWithCode(6408);
+    ASSERT_EQ(translation.size(), 1u);
+    EXPECT_EQ(std::vector<double>(translation[0].values.begin(), translation[0].values.begin() + 3),
+              (std::vector<double>{10, 0, 0}));
+    EXPECT_TRUE(moves().empty()) << "the words are the frame's, not a move";
+    runLastBlock("G90 G00 X0 Y0 Z0\n", "TRANS");
+    ASSERT_FALSE(recordsWithCode(4206).empty());
+    EXPECT_EQ(recordsWithCode(4206).back().values[0], -1.0) << "TRANS alone cancels";
+    EXPECT_TRUE(recordsWithCode(6408).empty());
+    runLastBlock("G90 G00 X0 Y0 Z0\nG18\n", "ROT RPL=30");
+    const auto rotation = recordsWithCode(6512);
+    ASSERT_EQ(rotation.size(), 1u);
+    EXPECT_EQ(std::vector<double>(rotation[0].values.begin(), rotation[0].values.begin() + 3),
+              (std::vector<double>{0, 30, 0}))
+        << "about Y, the normal of the ZX plane";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(SiemensRun, TraoriAppliesItsTypeOnceAndRefusesMixedOrientationWords)
+{
+    runBody("TRAORI\n");
+    EXPECT_EQ(siemensState().lastOffsetType, 0);
+    siemensTransformation(1);
+    EXPECT_EQ(siemensState().lastOffsetType, 0) << "TRAORI twice: the type is applied once";
+    runBody("TRAORI\nG01 X1. A2=0 B2=0 C2=1 F100\n");
+    EXPECT_EQ(xs(), std::vector<double>{1}) << "the block runs rewritten to I=, J=, K=";
+    EXPECT_EQ(siemensState().lastOffsetType, 1);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("TRAORI\nG01 X1 A2=0 C3=1 F100\n");
+    EXPECT_EQ(timesReported(kMsgSiemensOrientationConflict), 1);
+    runBody("TRAORI\nTRAFOOF\n");
+    EXPECT_EQ(siemensState().transformation, 0);
+    EXPECT_EQ(siemensState().lastOffsetType, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SiemensRun, OverlongTextsAreReportedNotCut)
+{
+    const std::string longSum = "R1=1" + std::string(600, ' ') + "+1\n";
+    const std::string longCall = "MCALL CYCLE81(" + std::string(520, '1') + ")\n";
+    const std::string longArgument = "CYCLE81(" + std::string(300, '1') + ")\n";
+    for (const std::string& body : {longSum, longCall, longArgument}) {
+        runBody(body);
+        EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined}) << body.substr(0, 20);
+        EXPECT_TRUE(moves().empty());
+    }
+    EXPECT_EQ(variable(1), 0.0) << "the long statement did not run";
+    EXPECT_EQ(siemensState().modalKind, kModalNone);
+}
+
+TEST_F(SiemensRun, AnUndefinedCycleIsQuietInTheSearchRun)
+{
+    runBody("");
+    msgResetList(0);
+    const int32_t kind = runState().runKind;
+    runState().runKind = kRunPreScan;
+    siemensCycleCall(L"CYCLE12(1,2)");
+    runState().runKind = kind;
+    EXPECT_EQ(reported(), std::vector<long>{});
+    siemensCycleCall(L"CYCLE12(1,2)");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined});
+}
+
+} // namespace
+
+namespace {
+
+// The radius compensation reads blocks ahead: their statements run once, when the block runs.
+TEST_F(SiemensRun, StatementsReadAheadRunOnce)
+{
+    toolSetOffset(OffsetTable::Radius, 1, false, 5.0);
+    runBody("G90 G00 X0 Y0\nG41 D1 G01 X10. Y10. F100\nR1=R1+1 G01 X=20+R1\nR1=R1+1 G01 Y=20+R1\nG40 G01 X50.\n");
+    EXPECT_EQ(variable(1), 2.0);
+    toolSetOffset(OffsetTable::Radius, 1, false, 0.0);
+}
+
+} // namespace

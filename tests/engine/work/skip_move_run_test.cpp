@@ -1,0 +1,107 @@
+// The skip move through the run driver against a box stock: it stops where the tool of
+// radius 5 first touches the stock, runs to its target when it touches nothing (with the
+// warning when that is asked for), and does nothing in the look-ahead pass.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/run_state.h"
+#include "engine/work/tile_fixture.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/skip_move.h"
+#include "motion/mof_records.h"
+#include "ncdata/block_words.h"
+#include "plat_text.h"
+#include "tools/tool_files.h"
+#include "work/tool_touch.h"
+
+namespace {
+
+class SkipMoveRun : public TileEngineTest {
+protected:
+    void SetUp() override
+    {
+        TileEngineTest::SetUp();
+        const std::string tools = std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol";
+        ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(tools).c_str(), 0), 0);
+        const std::string mch = std::string(TX_TEST_DATA_DIR) + "/siemens_840d.mch";
+        ASSERT_EQ(guiFileOpenMch(platFromUtf8(mch).c_str()), 0);
+        buildBox(0, 40, 30, 20, 5); // its face x = 0 looks towards -X
+        ncSkipMoveSettings() = SkipMoveSettings{};
+    }
+    void TearDown() override
+    {
+        ncSkipMoveSettings() = SkipMoveSettings{};
+        TileEngineTest::TearDown();
+    }
+    void run(const std::string& program)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        mofClearRecordedMotions();
+        newMessageCodes();
+        contexec();
+    }
+    // Motion type and X of the line records the skip block put (after the positioning).
+    static std::vector<std::pair<int, double>> skipRecords()
+    {
+        std::vector<std::pair<int, double>> out;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 403 && (r.header.motionType == 5 || r.header.motionType == 51))
+                out.emplace_back(r.header.motionType, r.values[0]);
+        return out;
+    }
+};
+
+TEST_F(SkipMoveRun, StopsWhereTheToolTouchesTheFace)
+{
+    run("T1 M06\nG90 G00 X-50. Y15. Z10.\nG31 X50.\nM30\n");
+    const auto records = skipRecords();
+    ASSERT_GE(records.size(), 2u);
+    const std::vector<std::pair<int, double>> last(records.end() - 2, records.end());
+    EXPECT_EQ(last[0].first, 5);
+    EXPECT_EQ(last[1].first, 51);
+    EXPECT_NEAR(last[0].second, -5.0, 0.5) << "the tool's side meets the face x = 0";
+    EXPECT_NEAR(last[1].second, last[0].second, 1e-9);
+    EXPECT_TRUE(ncSkipPosition().stored);
+    const std::vector<long> codes = newMessageCodes();
+    EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](long c) { return c < 0; }), 0) << "no failure";
+}
+
+TEST_F(SkipMoveRun, AMoveThatMissesEndsAtItsTarget)
+{
+    ncSkipMoveSettings().warnWithoutTouch = true;
+    run("T1 M06\nG90 G00 X-50. Y15. Z50.\nG31 X50.\nM30\n");
+    const auto records = skipRecords();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_DOUBLE_EQ(records.back().second, 50.0);
+    const std::vector<long> codes = newMessageCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgSkipNoTouch), 1);
+    run("T1 M06\nG90 G00 X-50. Y15. Z50.\nG31\nM30\n");
+    const std::vector<long> noAxis = newMessageCodes();
+    EXPECT_EQ(std::count(noAxis.begin(), noAxis.end(), kMsgSkipNoAxis), 1);
+}
+
+TEST_F(SkipMoveRun, TheLookAheadPassMovesNothing)
+{
+    run("T1 M06\nG90 G00 X-50. Y15. Z10.\nM30\n");
+    mofClearRecordedMotions();
+    const int32_t kind = runState().runKind;
+    runState().runKind = kRunLookAheadScan;
+    ncBlockWords().at(L'X').present = 1;
+    ncBlockWords().at(L'X').value = 50.0;
+    kwSkipMove(nullptr, nullptr);
+    runState().runKind = kind;
+    EXPECT_TRUE(mofRecordedMotions().empty());
+}
+
+TEST(ToolTouch, NoToolOrNoMoveTouchesNothing)
+{
+    double r = -1.0;
+    EXPECT_FALSE(wrkToolTouchWorks({0, 0, 0}, {0, 0, 0}, &r));
+    EXPECT_FALSE(wrkToolTouchWorks({0, 0, 0}, {1, 0, 0}, nullptr));
+}
+
+} // namespace
