@@ -170,12 +170,13 @@ void sampleNurbs(IgesReader& reader, IgesSampling& sampling, const IgesEntry& en
     double range[4] = {s.u0, s.u1, s.v0, s.v1};
     if (reader.result != 0 || !(range[0] < range[1]) || !(range[2] < range[3]))
         return;
-    if (loops) {
+    // without an outer loop the domain bounds the surface: inner loops never narrow it
+    if (loops && loops->outer) {
         std::vector<const IgesPointList*> all{loops->outer};
         for (const IgesPointList& loop : loops->inner)
             all.push_back(&loop);
         double box[4];
-        if (loops->outer || !loops->inner.empty()) {
+        {
             if (!igesTrimLoopBox(all, box) || !(box[0] < box[1]) || !(box[2] < box[3])) {
                 sampling.loopMissing = true;
                 sampling.warning = kIgesWarnSkipped;

@@ -174,3 +174,26 @@ TEST_F(IgesImportTest, TheBatchPlacesWorkZeroFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IgesImportTest, TheExampleDomeImportsAsTheReadmeSays)
+{
+    setTolerance(0.2);
+    ASSERT_EQ(guiFileOpenIgs(TX_EXAMPLES_DIR L"/part.igs"), 0);
+    const GridStock& g = grdModel();
+    EXPECT_EQ(g.nx + 1, 506);
+    EXPECT_EQ(g.ny + 1, 405);
+    EXPECT_NEAR(g.origin.x, -0.5, 1e-6);
+    EXPECT_NEAR(g.origin.z, 9.898, 1e-3);
+    int32_t top = 0, empty = 0;
+    for (int32_t i = 0; i < g.cellCount; ++i) {
+        const int32_t h = g.cells[static_cast<size_t>(i)].height & kGridHeightBits;
+        top = std::max(top, h);
+        empty += h == 0;
+    }
+    EXPECT_NEAR(g.origin.z + g.minz + top / g.hs, 20.172, 1e-3);
+    EXPECT_EQ(empty, 12298); // the margins and the round pocket
+}
+
+} // namespace
