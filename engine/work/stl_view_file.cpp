@@ -572,9 +572,12 @@ long stlViewLoadFacets(StlViewModel& model, txpos offset, const wchar_t* path)
     if (r.settings->splitAxis != kStlSplitNone &&
         (r.settings->splitAxis < kStlSplitX || r.settings->splitAxis > kStlSplitZ))
         r.settings->splitAxis = kStlSplitNone;
-    if (const long measured = readPass(r, Pass::Measure); measured != 0)
-        return measured;
+    // the export belongs to the first pass, whatever it met: a failed load never leaves
+    // the next one exporting
+    const long measured = readPass(r, Pass::Measure);
     r.settings->exportOn = 0;
+    if (measured != 0)
+        return measured;
     const double shift[3] = {offset.x, offset.y, offset.z};
     model.count = r.counter;
     if (r.boxSet) {

@@ -184,6 +184,11 @@ TEST_F(StlViewFileTest, TextExportIsMovedAndWrittenWithCrLf)
     s.outPath1 = tempFolder_ + L"missing/folder/out.stl";
     EXPECT_EQ(load(stl(binaryStl({kSplitTri}, 1))), kEngErrOpen);
     EXPECT_EQ(s.exportOn, 0);
+    // a file that cannot be read ends the export too
+    s.exportOn = 1;
+    s.outPath1.clear();
+    EXPECT_EQ(load(stl("")), -1);
+    EXPECT_EQ(s.exportOn, 0);
 }
 
 } // namespace
