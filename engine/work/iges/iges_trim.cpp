@@ -28,30 +28,34 @@ uint16_t crossPosition(double within, double step)
     return v == 0 ? 1 : v; // 0 means "no crossing"
 }
 
+// The lines origin + k step (k from 0 to count - 1) that a segment from (a0, b0) to
+// (a1, b1) strictly passes along its first coordinate, each with the segment's b there.
+template <class Mark>
+void crossLines(double a0, double b0, double a1, double b1, double origin, double step, long count, Mark mark)
+{
+    if (a0 == a1)
+        return;
+    const long k0 = cellIndex(a0 - origin, step), k1 = cellIndex(a1 - origin, step);
+    for (long k = std::max(std::min(k0, k1) + 1, 0L); k <= std::min(std::max(k0, k1), count - 1); ++k) {
+        const double a = origin + static_cast<double>(k) * step;
+        mark(k, b0 + (a - a0) * (b1 - b0) / (a1 - a0));
+    }
+}
+
 void addSegment(IgesTrimTable& t, double u0, double v0, double u1, double v1)
 {
     if (!std::isfinite(u0) || !std::isfinite(v0) || !std::isfinite(u1) || !std::isfinite(v1))
         return;
-    if (u0 != u1) {
-        const long c0 = t.columnOf(u0), c1 = t.columnOf(u1);
-        for (long c = std::max(std::min(c0, c1) + 1, 0L); c <= std::min(std::max(c0, c1), t.columns - 1); ++c) {
-            const double uc = t.uo + static_cast<double>(c) * t.du;
-            const double v = v0 + (uc - u0) * (v1 - v0) / (u1 - u0);
-            const long r = t.rowOf(v);
-            IgesTrimCell& cell = t.at(c, r);
-            cell.colCross = crossPosition(v - (t.vo + static_cast<double>(r) * t.dv), t.dv);
-            ++cell.crossCount;
-        }
-    }
-    if (v0 != v1) {
-        const long r0 = t.rowOf(v0), r1 = t.rowOf(v1);
-        for (long r = std::max(std::min(r0, r1) + 1, 0L); r <= std::min(std::max(r0, r1), t.rows - 1); ++r) {
-            const double vr = t.vo + static_cast<double>(r) * t.dv;
-            const double u = u0 + (vr - v0) * (u1 - u0) / (v1 - v0);
-            const long c = t.columnOf(u);
-            t.at(c, r).rowCross = crossPosition(u - (t.uo + static_cast<double>(c) * t.du), t.du);
-        }
-    }
+    crossLines(u0, v0, u1, v1, t.uo, t.du, t.columns, [&t](long c, double v) {
+        const long r = t.rowOf(v);
+        IgesTrimCell& cell = t.at(c, r);
+        cell.colCross = crossPosition(v - (t.vo + static_cast<double>(r) * t.dv), t.dv);
+        ++cell.crossCount;
+    });
+    crossLines(v0, u0, v1, u1, t.vo, t.dv, t.rows, [&t](long r, double u) {
+        const long c = t.columnOf(u);
+        t.at(c, r).rowCross = crossPosition(u - (t.uo + static_cast<double>(c) * t.du), t.du);
+    });
 }
 
 void addLoop(IgesTrimTable& table, const IgesPointList& loop)
