@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine_status.h"
+
 namespace {
 
 constexpr double kTwoPi = 2 * M_PI;
@@ -186,6 +188,10 @@ bool appendComposite(IgesReader& reader, const IgesEntry& entry, long steps, Ige
         // the next member's first point stands in the joint once
         if (i + 1 < members.size() && out.size() > start)
             out.truncate(out.size() - 1);
+        if (out.size() > kIgesMaxLoopPoints) {
+            reader.result = kEngNoMemory;
+            return false;
+        }
     }
     return true;
 }

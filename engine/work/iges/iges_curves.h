@@ -6,6 +6,10 @@
 
 #include "work/iges/iges_reader.h"
 
+// At most this many points in one curve or loop (a composite of many members; beyond it:
+// out of memory).
+constexpr size_t kIgesMaxLoopPoints = size_t{1} << 22;
+
 // A polyline; for a curve in a surface's parameter space x is u and y is v.
 struct IgesPointList {
     std::vector<double> x, y, z;

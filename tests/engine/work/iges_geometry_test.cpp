@@ -71,6 +71,16 @@ TEST_F(IgesGeometryTest, CurvesBecomePolylines)
         ASSERT_LT(lower.y[i], 0) << i;
 }
 
+TEST_F(IgesGeometryTest, ACompositeBeyondThePointCapIsOutOfMemory)
+{
+    const std::vector<IgesTestEntity> e{igesTestEntity(100, {0, 0, 0, 1, 0, 1, 0}),
+                                        igesTestEntity(100, {0, 0, 0, 1, 0, 1, 0}), igesTestEntity(102, {2, 1, 3})};
+    IgesPointList out;
+    const long steps = static_cast<long>(kIgesMaxLoopPoints / 2) + 10;
+    EXPECT_FALSE(igesAppendCurve(open(e), 5, steps, out));
+    EXPECT_EQ(reader_.result, kEngNoMemory);
+}
+
 TEST_F(IgesGeometryTest, RationalCurveWithUnitWeightsIsPolynomial)
 {
     auto parabola = [](double polynomial) {
