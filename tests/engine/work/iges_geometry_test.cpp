@@ -73,8 +73,10 @@ TEST_F(IgesGeometryTest, CurvesBecomePolylines)
 
 TEST_F(IgesGeometryTest, ACompositeBeyondThePointCapIsOutOfMemory)
 {
-    const std::vector<IgesTestEntity> e{igesTestEntity(100, {0, 0, 0, 1, 0, 1, 0}),
-                                        igesTestEntity(100, {0, 0, 0, 1, 0, 1, 0}), igesTestEntity(102, {2, 1, 3})};
+    // two one-segment spline curves (cheap points), each sampled with half the cap
+    const IgesTestEntity line = igesTestEntity(112, {1, 1, 3, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::vector<IgesTestEntity> e{line, line, igesTestEntity(102, {2, 1, 3})};
     IgesPointList out;
     const long steps = static_cast<long>(kIgesMaxLoopPoints / 2) + 10;
     EXPECT_FALSE(igesAppendCurve(open(e), 5, steps, out));
