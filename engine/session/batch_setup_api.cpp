@@ -13,6 +13,7 @@
 #include "core/run_options.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
+#include "gui_files.h"
 #include "handlers/axis_paths.h"
 #include "mchdef/mch_definition.h"
 #include "sl_bass.h"
@@ -257,10 +258,15 @@ long guiBatchSetLoadBoxJig(long jig, double sizeX, double sizeY, double sizeZ, i
     return loadJigShape(jig, kShapeBox, dims, nullptr, {positionGiven, position, rotationGiven, rotation});
 }
 
-long guiBatchSetLoadIges(const wchar_t* path, int16_t, txpos)
+long guiBatchSetLoadIges(const wchar_t* path, int16_t positionGiven, txpos position)
 {
-    // the engine has no IGES reader: say so, and keep work 0 as it is
-    return reportShapeFile(path ? path : L"", kEngOperationFailed);
+    CEngineLockGuard lock;
+    int32_t unit = 0;
+    tagWrkJigInterface record = itemRecord(kWrkKindWork, 0, &unit);
+    record.pos = positionGiven ? position : txpos{0, 0, 0};
+    if (wrkSetWorkParam(unit, &record) != 0)
+        return kEngFailed;
+    return guiFileOpenIgs(path);
 }
 
 void guiBatchUnLoadWrkJigAll(long unit)

@@ -42,6 +42,7 @@
 #include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
 #include "work/cut_shades.h"
+#include "work/custom_cam.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_cut_volume.h"
 #include "view/view_draw.h"
@@ -243,6 +244,7 @@ int guiInitDll(long flags)
         result = kEngFailed;
     }
     engState().initialised = true;
+    trxParseCustom(); // a job handed over by an outside CAM system sets tools and work 0
     return result;
 }
 

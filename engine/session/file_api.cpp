@@ -16,6 +16,7 @@
 #include "core/path_registry.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "gridstock/grid_model.h"
 #include "gridstock/grid_stl.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -25,6 +26,7 @@
 #include "session/definition_load.h"
 #include "session/run_report.h"
 #include "tx_file_path.h"
+#include "work/iges/iges_import.h"
 #include "work/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_cut.h"
@@ -351,10 +353,23 @@ long guiFileSaveCsvReport(long type, long, const wchar_t* path)
     return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 9, nullptr) : result;
 }
 
-long guiFileOpenIgs(const wchar_t*)
+long guiFileOpenIgs(const wchar_t* path)
 {
-    // Work 0 does not exist until the work model does.
-    return kEngOperationFailed;
+    if (!path || !*path || !pathFits(path))
+        return kEngFailed;
+    CEngineLockGuard guard;
+    tagWrkJigInterface record{};
+    record.id = 0;
+    if (wrkGetWorkParam(&record) != 0 || record.id != 0)
+        return kEngFailed;
+    const long result = wrkLoadIgesAsWork(path, record.prec);
+    // the grid may have taken a coarser pitch to fit its memory: the work keeps what it got
+    const double pitch = grdModel().pitch;
+    if (result >= 0 && pitch > record.prec + kIgesPitchSlack) {
+        record.prec = pitch;
+        wrkSetWorkParam(record.unit, &record);
+    }
+    return result;
 }
 
 void guiFileCloseForReadOnly(long kind, long flag)

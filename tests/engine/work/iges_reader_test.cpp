@@ -1,0 +1,243 @@
+// The IGES file layer: record lengths, delimiters, reals, sections and the checks that keep
+// a broken or hostile file from crashing, hanging or allocating what it claims.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine_fixture.h"
+#include "engine/work/iges_test_file.h"
+#include "work/iges/iges_curves.h"
+#include "work/iges/iges_reader.h"
+#include "work/iges/iges_surfaces.h"
+
+namespace {
+
+// Samples every surface the walk hands over and counts the triangles.
+struct CountingSink final : IgesSurfaceSink {
+    IgesSampling sampling;
+    long triangles = 0;
+    CountingSink()
+    {
+        sampling.coarseSteps = 4;
+        sampling.curveSteps = 24;
+        sampling.emit = [this](const txpos*) { ++triangles; };
+    }
+    void surface(IgesReader& r, long pointer, const IgesEntry& e) override
+    {
+        igesSampleSurfaceEntry(r, sampling, pointer, e);
+    }
+    bool progress(IgesReader&) override { return false; }
+};
+
+class IgesReaderTest : public EngineTest {
+protected:
+    // Passes 1 and 2 over the bytes; the first failing code, or 0.
+    long walk(const std::string& bytes, long* triangles = nullptr)
+    {
+        if (path_.empty())
+            path_ = writeFile("", L"igs-");
+        std::FILE* f = std::fopen(platToUtf8(path_).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        const std::wstring& path = path_;
+        CountingSink sink;
+        IgesReader reader;
+        reader.sink = &sink;
+        for (int pass = 1; pass <= 2; ++pass) {
+            reader.pass = pass;
+            if (const long r = igesWalkFile(reader, path.c_str(), 0.5); r != 0)
+                return r;
+        }
+        if (triangles)
+            *triangles = sink.triangles;
+        surfaces_ = reader.surfaceTotal;
+        return 0;
+    }
+    long surfaces_ = 0;
+    std::wstring path_;
+};
+
+// A trimmed patch: 128 base (dependent), a 126 line in parameter space as its loop, 142, 144.
+std::vector<IgesTestEntity> trimmedPatch()
+{
+    std::vector<IgesTestEntity> e;
+    e.push_back(igesTestPatch(0, 0, 10, 10, 0, 0, 0, 0, true));                    // 1
+    e.push_back(igesTestEntity(106, {1, 5, 0, 0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.1, 0.9, 0.1, 0.1})); // 3
+    e.push_back(igesTestEntity(142, {0, 1, 3, 0, 1}));                               // 5
+    e.push_back(igesTestEntity(144, {1, 1, 0, 5}));                                  // 7
+    return e;
+}
+
+TEST_F(IgesReaderTest, RecordLengthFollowsTheLineEnds)
+{
+    const struct {
+        const char* lineEnd;
+        long length;
+    } cases[] = {{"", 80}, {"\n", 81}, {"\r\n", 82}};
+    for (const auto& c : cases) {
+        IgesReader reader;
+        reader.path = writeFile(igesTestFile(trimmedPatch(), c.lineEnd), L"igs-");
+        ASSERT_EQ(igesOpenFile(reader), 0) << c.length;
+        EXPECT_EQ(reader.recordLength, c.length);
+        long triangles = 0;
+        EXPECT_EQ(walk(igesTestFile(trimmedPatch(), c.lineEnd), &triangles), 0);
+        EXPECT_GT(triangles, 0) << c.length;
+    }
+}
+
+TEST_F(IgesReaderTest, RealsTakeTheDExponentInTheCLocale)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {{"1.5D+02", true, 150},  {" 1.5d2 ", true, 150}, {"+2.", true, 2},      {"-.25E1", true, -2.5},
+                 {"1,5", false, 0},       {"nan", false, 0},      {"1e999", false, 0},   {"", false, 0},
+                 {"0x10", false, 0},      {"3.0D0D", false, 0}};
+    for (const auto& c : cases) {
+        double v = 0;
+        EXPECT_EQ(igesParseReal(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(IgesReaderTest, DelimitersComeFromTheGlobalSection)
+{
+    const struct {
+        const char* record;
+        const char* param;
+        const char* rec;
+    } cases[] = {{",,4Htest;", ",", ";"}, {"1H,,1H;,4Htest;", ",", ";"}, {"1H//1H!/4Htest!", "/", "!"},
+                 {"1H//1H;/", "/", ";"}, {"9H,,", ",", ";"}};
+    for (const auto& c : cases) {
+        std::string param, rec;
+        igesParseDelimiters(c.record, param, rec);
+        EXPECT_EQ(param, c.param) << c.record;
+        EXPECT_EQ(rec, c.rec) << c.record;
+    }
+    // a whole file split with other delimiters reads as the comma one does
+    long commas = 0, slashes = 0;
+    ASSERT_EQ(walk(igesTestFile(trimmedPatch()), &commas), 0);
+    ASSERT_EQ(walk(igesTestFile(trimmedPatch(), "\n", "1H//1H!/4Htest!", '/', '!'), &slashes), 0);
+    EXPECT_GT(commas, 0);
+    EXPECT_EQ(slashes, commas);
+}
+
+TEST_F(IgesReaderTest, DependentSurfacesCountButAreNotSampledAlone)
+{
+    long withTrim = 0;
+    ASSERT_EQ(walk(igesTestFile(trimmedPatch()), &withTrim), 0);
+    EXPECT_EQ(surfaces_, 2);
+    std::vector<IgesTestEntity> baseOnly{trimmedPatch()[0]};
+    long alone = -1;
+    ASSERT_EQ(walk(igesTestFile(baseOnly), &alone), 0);
+    EXPECT_EQ(surfaces_, 1);
+    EXPECT_EQ(alone, 0);
+    long none = -1;
+    ASSERT_EQ(walk(igesTestFile({igesTestEntity(110, {0, 0, 0, 1, 1, 1})}), &none), 0);
+    EXPECT_EQ(surfaces_, 0);
+    EXPECT_EQ(none, 0);
+}
+
+// Cut at any byte: -9003 with the path and tolerance as detail, or whole once only the
+// terminate record (and the last line end) is lost.
+TEST_F(IgesReaderTest, AFileCutAnywhereFailsWithAReadError)
+{
+    const std::string whole = igesTestFile(trimmedPatch(), "\n");
+    const size_t terminate = whole.rfind("S      1G");
+    const size_t lastParamEnd = terminate - 1; // before its line end
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        msgResetList(kMsgShowAll);
+        const long r = walk(whole.substr(0, cut));
+        if (cut < lastParamEnd)
+            ASSERT_EQ(r, kIgesErrRead) << cut;
+        else
+            ASSERT_EQ(r, 0) << cut;
+    }
+    msgResetList(kMsgShowAll);
+    walk(whole.substr(0, whole.size() / 2));
+    ASSERT_NE(msgList()->last, nullptr);
+    EXPECT_EQ(msgList()->last->msg.code, kIgesErrRead);
+    const std::wstring detail = msgList()->last->msg.detail;
+    EXPECT_NE(detail.find(L" <0.500000>"), std::wstring::npos) << platToUtf8(detail);
+    EXPECT_NE(detail.find(L"igs-"), std::wstring::npos);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST_F(IgesReaderTest, BadInputGivesItsCode)
+{
+    const std::string good = igesTestFile(trimmedPatch());
+    auto withParams = [](size_t index, std::vector<std::string> params) {
+        std::vector<IgesTestEntity> e = trimmedPatch();
+        e[index].params = std::move(params);
+        return igesTestFile(e);
+    };
+    std::vector<IgesTestEntity> selfMatrix = trimmedPatch();
+    selfMatrix.push_back(igesTestEntity(124, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}));
+    selfMatrix.back().matrix = 9; // itself
+    selfMatrix[0].matrix = 9;
+    std::vector<IgesTestEntity> selfComposite = trimmedPatch();
+    selfComposite.push_back(igesTestEntity(102, {1, 9}));
+    selfComposite[2].params = igesNumbers({0, 1, 9, 0, 1});
+    std::vector<IgesTestEntity> pastFile = trimmedPatch();
+    pastFile[3].paramPointerOverride = 999;
+    std::vector<std::string> zeroWeight = igesTestPatch(0, 0, 1, 1, 0, 0, 0, 0).params;
+    zeroWeight[17] = "0";
+    zeroWeight[6] = "0"; // rational
+    std::vector<std::string> knotsDown = igesTestPatch(0, 0, 1, 1, 0, 0, 0, 0).params;
+    knotsDown[10] = "2";
+    std::vector<std::string> nanPoint = igesTestPatch(0, 0, 1, 1, 0, 0, 0, 0).params;
+    nanPoint[21] = "NaN";
+    std::vector<std::string> hugeCount = igesTestPatch(0, 0, 1, 1, 0, 0, 0, 0).params;
+    hugeCount[0] = "99999999";
+    const struct {
+        const char* name;
+        std::string bytes;
+        long code;
+    } cases[] = {
+        {"no parameter section", good.substr(0, good.find('P') - 1), kIgesErrRead},
+        {"unknown section letter", replaced(good, "G      1", "X      1"), kIgesErrSectionLetter},
+        {"missing sections", igesTestRecord("only a start", 'S', 1, "\n"), kIgesErrRead},
+        {"base pointer 0", withParams(3, igesNumbers({0, 1, 0, 5})), kIgesErrRead},
+        {"loop pointer past the file", withParams(3, igesNumbers({1, 1, 0, 4001})), kIgesErrRead},
+        {"parameters past the file", igesTestFile(pastFile), kIgesErrRead},
+        {"self-referencing matrix", igesTestFile(selfMatrix), kIgesErrRead},
+        {"self-referencing composite", igesTestFile(selfComposite), kIgesErrRead},
+        {"zero weight", withParams(0, zeroWeight), kIgesErrRead},
+        {"knots going down", withParams(0, knotsDown), kIgesErrRead},
+        {"NaN", withParams(0, nanPoint), kIgesErrRead},
+        {"huge count", withParams(0, hugeCount), kIgesErrRead},
+        {"huge loop count", withParams(3, igesNumbers({1, 1, 2000000000, 5})), kIgesErrRead},
+        {"copious count beyond the file", withParams(1, igesNumbers({1, 500000, 0, 0.1})), kIgesErrRead},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(walk(c.bytes), c.code) << c.name;
+}
+
+TEST_F(IgesReaderTest, MatrixChainsComposeParentLast)
+{
+    // 124 at 3 moves by (1, 0, 0) and points to 124 at 5, which turns 90 degrees about z
+    std::vector<IgesTestEntity> e{igesTestEntity(110, {1, 0, 0, 2, 0, 0}),
+                                  igesTestEntity(124, {1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0}),
+                                  igesTestEntity(124, {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0})};
+    e[1].matrix = 5;
+    IgesReader reader;
+    reader.path = writeFile(igesTestFile(e), L"igs-");
+    ASSERT_EQ(igesOpenFile(reader), 0);
+    const IgesMatrix m = igesComposeMatrix(reader, 3);
+    ASSERT_EQ(reader.result, 0);
+    double p[3] = {1, 0, 0};
+    igesTransformPoint(m, p);
+    EXPECT_NEAR(p[0], 0, 1e-12);
+    EXPECT_NEAR(p[1], 2, 1e-12);
+}
+
+} // namespace
