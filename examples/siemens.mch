@@ -36,6 +36,7 @@ K_AXIS      K
 # Words of every block.
 SEQUENCE_NUMBER   N
 PROGRAM_NUMBER    O
+COMMENTMARK       ;
 FEEDRATE          F
 SPINDLE_SPEED     S
 TOOL_NUMBER       T
