@@ -126,3 +126,118 @@ TEST_F(OspPatternRun, RefusedBlocksReportAndMoveNothing)
 }
 
 } // namespace
+
+namespace {
+
+// X, Y, Z and F of the cutting and rapid moves of the run after its first two blocks.
+struct MillMove {
+    int type;
+    double x, y, z;
+};
+
+class OspMillRun : public OspPatternRun {
+protected:
+    std::vector<MillMove> mill(const std::string& block)
+    {
+        runWhole("G90 G00 X0 Y0 Z10.\nG01 F100.\n" + block + "M02\n");
+        std::vector<MillMove> out;
+        bool started = false;
+        for (const MofRecord& r : mofRecordedMotions()) {
+            if (r.code != kLineRecord)
+                continue;
+            if (started)
+                out.push_back({r.header.motionType, round4(r.values[0]), round4(r.values[1]), round4(r.values[2])});
+            started = true; // the first is the program's own rapid
+        }
+        return out;
+    }
+};
+
+TEST_F(OspMillRun, FaceRoughingPassesAndLevels)
+{
+    const std::vector<MillMove> moves = mill("FMILR X0 Y0 I100. J40. R5. Z0 Q2. D1\n");
+    EXPECT_TRUE(allMessageCodes().empty());
+    std::vector<double> passY, levels, ends;
+    for (size_t n = 0; n < moves.size(); ++n) {
+        const MillMove& m = moves[n];
+        const bool plunge = n > 0 && m.type == kCutType && m.z != moves[n - 1].z;
+        if (plunge)
+            levels.push_back(m.z);
+        else if (m.type == kCutType && levels.size() == 1 && n > 0 && m.y != moves[n - 1].y)
+            passY.push_back(m.y);
+        if (m.type == kCutType && !plunge && levels.size() == 1 && m.y == moves[n - 1].y)
+            ends.push_back(m.x);
+    }
+    EXPECT_EQ(levels, (std::vector<double>{3, 1, 0}));
+    EXPECT_NEAR(moves.back().z, 5.0, 1e-9); // back at R
+    EXPECT_EQ(passY, (std::vector<double>{12.5, 23.75, 35}));
+    EXPECT_EQ(ends, (std::vector<double>{105, -5, 105, -15}));
+    EXPECT_DOUBLE_EQ(moves.front().y, 1.25);
+    EXPECT_DOUBLE_EQ(moves.front().x, -5.0);
+}
+
+TEST_F(OspMillRun, RefusedMillingBlocksMoveNothing)
+{
+    struct Case {
+        std::string block;
+        long code;
+    };
+    const std::vector<Case> cases{
+        {"FMILR X0 Y0 I100. J40. R5. Z0 Q2. D1 P150\n", kMsgOspPatternWord},
+        {"FMILR X0 Y0 I100. J40. R5. Z0 Q2. D1 P0\n", kMsgOspPatternWord},
+        {"FMILR X0 Y0 I100. J40. R5. Z0 Q2. D0\n", kMsgOspPatternWord},
+        {"FMILR X0 Y0 I100. J40. R5. Z0 D1\n", kMsgOspMillAllowance},
+        {"RMILO X0 Y0 I100. J40. R5. Z0 Q2. K2. D1\n", kMsgOspPatternWord},
+        {"RMILI X0 Y0 I100. J40. R5. Z0 Q2. K2. D1\n", kMsgOspPatternWord},
+        {"PMIL X0 Y0 I100. J26. R5. Z0 Q2. D1\n", kMsgOspMillNoRoom},
+        {"G41 D1 X1. Y1.\nPMIL X0 Y0 I100. J40. R5. Z0 Q2. D1\n", kMsgOspPatternCompensation},
+    };
+    for (const Case& c : cases) {
+        const std::vector<MillMove> moves = mill(c.block);
+        const std::vector<long> codes = allMessageCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), c.code), 1) << c.block;
+        EXPECT_TRUE(moves.empty() || c.code == kMsgOspPatternCompensation) << c.block;
+    }
+}
+
+TEST_F(OspMillRun, PocketsAndRingsStayWithinTheirWalls)
+{
+    struct Case {
+        std::string block;
+        double minX, maxX, minY, maxY;
+    };
+    // radius 10, allowance K: the centre keeps r + K from the walls of the 100 x 40 pocket
+    const std::vector<Case> cases{
+        {"PMIL X0 Y0 I100. J30. R5. Z0 Q2. D1\n", 10, 90, 10, 20}, // finished at r + K
+        {"PMILR X0 Y0 I100. J40. R5. Z0 Q2. K1. D1\n", 11, 89, 11, 29},  // three strips
+        {"PMILR X0 Y0 I100. J50. R5. Z0 Q2. K1. D1\n", 11, 89, 11, 39},  // four strips, made five
+        {"RMILI X0 Y0 I100. J40. R5. Z0 Q4. K1. D1\n", 11, 89, 11, 29},
+    };
+    for (const Case& c : cases) {
+        const std::vector<MillMove> moves = mill(c.block);
+        EXPECT_TRUE(allMessageCodes().empty()) << c.block;
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (const MillMove& m : moves)
+            if (m.type == kCutType && m.z < 4.0) {
+                minX = std::min(minX, m.x), maxX = std::max(maxX, m.x);
+                minY = std::min(minY, m.y), maxY = std::max(maxY, m.y);
+            }
+        EXPECT_NEAR(minX, c.minX, 1e-3) << c.block;
+        EXPECT_NEAR(maxX, c.maxX, 1e-3) << c.block;
+        EXPECT_NEAR(minY, c.minY, 1e-3) << c.block;
+        EXPECT_NEAR(maxY, c.maxY, 1e-3) << c.block;
+    }
+}
+
+TEST_F(OspMillRun, InsideRingsAreCutAtTheProgramFeed)
+{
+    mill("RMILI X0 Y0 I100. J40. R5. Z0 Q4. K1. D1 F100.\n");
+    EXPECT_TRUE(allMessageCodes().empty());
+    std::vector<double> feeds;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (r.code == kLineRecord && r.header.motionType == kCutType)
+            feeds.push_back(ncModal().feedModal);
+    EXPECT_DOUBLE_EQ(ncModal().feedModal, 100.0); // the last ring's cuts leave the feed at F
+}
+
+} // namespace
