@@ -162,20 +162,21 @@ void BM_ThreadingCyclesPerSecond(benchmark::State& state)
 }
 BENCHMARK(BM_ThreadingCyclesPerSecond)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-bool startOspLathe(const TempFolder& data)
+bool startOsp(const TempFolder& data, const char* machine)
 {
     if (data.folder().empty() || startEngineIn(data.folder()) != 0)
         return false;
-    return guiFileOpenMch(platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/osp_l.mch").c_str()) == 0;
+    return guiFileOpenMch(platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/" + machine).c_str()) == 0;
 }
 
 // Records per second of an OSP block that emits many records: a C-axis synchronised
 // thread of 100 leads (36000 degrees of C in 2401 segments), and a compound thread along
-// Z of 400 passes.
-void ospRecordsPerSecond(benchmark::State& state, const std::vector<std::wstring>& blocks)
+// Z of 400 passes; and a bolt-hole circle of 65535 holes on the milling machine.
+void ospRecordsPerSecond(benchmark::State& state, const std::vector<std::wstring>& blocks,
+                         const char* machine = "osp_l.mch")
 {
     const TempFolder data("bench-cycles-");
-    if (!startOspLathe(data)) {
+    if (!startOsp(data, machine)) {
         state.SkipWithError("engine did not start");
         return;
     }
@@ -203,5 +204,11 @@ void BM_OspCompoundThreadRecordsPerSecond(benchmark::State& state)
     ospRecordsPerSecond(state, {L"G00 X50. Z5.\n", L"M24\n", L"G71 X40. Z-30. D0.02 H8. M74\n"});
 }
 BENCHMARK(BM_OspCompoundThreadRecordsPerSecond)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_OspBoltHoleCircleRecordsPerSecond(benchmark::State& state)
+{
+    ospRecordsPerSecond(state, {L"G90 G00 X0 Y0 Z10.\n", L"G01 F100.\n", L"BHC X0 Y0 I100. J0 K65535\n"}, "osp_m.mch");
+}
+BENCHMARK(BM_OspBoltHoleCircleRecordsPerSecond)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "core/message_list.h"
 #include "core/tool_state.h"
+#include "cycles/osp_patterns.h"
 #include "handlers/length_comp.h"
 #include "macro/macro_syntax.h"
 #include "mchdef/mch_definition.h"
@@ -111,6 +112,7 @@ void CNCOspBase::FullReset()
     pendingLetter_ = 0;
     copy_.reset();
     copyPending_ = copyEndPending_ = false;
+    ospResetSpecialCycle();
     ncResetProgramFlow();
 }
 
@@ -130,6 +132,10 @@ void CNCOspBase::ResetVariableTables()
 
 void CNCOspBase::EndOfBlock()
 {
+    if (ospSpecialCycle().code != 0) {
+        ospRunSpecialCycle();
+        ospSpecialCycle().code = 0;
+    }
     if (copyPending_)
         OpenCopyRange();
     else if (copyEndPending_ && copy_)

@@ -10,6 +10,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "cycles/osp_patterns.h"
 #include "macro/macro_syntax.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
@@ -344,7 +345,14 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
     default:
-        // Calls, COPY, the special cycles, offsets by tool and the corner requests are
+        if (code >= kOspSpecialFirst && code <= kOspSpecialLast) {
+            // the block's words are the cycle's: it runs at the end of the block, not the move
+            ospSpecialCycle().code = code;
+            ncSuppressModalMotion();
+            SetOutcome(kOspOutcomeConsumed);
+            return p + length;
+        }
+        // Offsets by tool and the corner requests are
         // statements of their own that this scanner does not run yet: the block is passed over.
         return blockDone();
     }
