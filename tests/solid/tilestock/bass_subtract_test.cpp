@@ -84,9 +84,17 @@ std::vector<FacetsPtr> BuildTools(const std::vector<Move>& moves)
     return tools;
 }
 
+// Under the sanitizers a quarter of the moves still keeps every worker count busy with
+// moves in flight, at a quarter of the time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kManyMoves = 250;
+#else
+constexpr int kManyMoves = 1000;
+#endif
+
 TEST_F(BassSubtractTest, ManyMovesGiveTheSameStockWithAnyWorkerCount)
 {
-    const std::vector<FacetsPtr> tools = BuildTools(RandomMoves(1000, 7));
+    const std::vector<FacetsPtr> tools = BuildTools(RandomMoves(kManyMoves, 7));
     slBassThreadPoolInit(2);
     BassPtr reference = NewStock();
     const std::vector<uint8_t> untouched = StockImage(reference.get());
