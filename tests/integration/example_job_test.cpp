@@ -41,16 +41,6 @@
 
 namespace {
 
-// The sanitizer build cuts at the coarsest fineness to keep within its time; the figures
-// hold there as well.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizerBuild = true;
-#else
-constexpr bool kSanitizerBuild = false;
-#endif
-
-int jobTestFineness() { return kSanitizerBuild ? jobCoarsestFineness() : jobDefaultFineness(); }
-
 // The errors and warnings of the message list (negative codes; positive ones are notices
 // such as a tool change), one per line with its code.
 std::string reportedMessages()

@@ -54,6 +54,15 @@ int jobStartEngine(const std::wstring& dataFolder, bool singleWorker)
 int jobDefaultFineness() { return bassItem(kBassItemDefaultStep); }
 int jobCoarsestFineness() { return bassItem(kBassItemFirstStep); }
 
+int jobTestFineness()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return jobCoarsestFineness();
+#else
+    return jobDefaultFineness();
+#endif
+}
+
 long jobLoad(const JobFiles& files, const ExampleJob& job, int fineness)
 {
     if (const long rc = guiFileOpenMch(files.mch.c_str()); rc != 0)

@@ -20,6 +20,9 @@ int jobStartEngine(const std::wstring& dataFolder, bool singleWorker);
 // The tile stock's default and coarsest fineness.
 int jobDefaultFineness();
 int jobCoarsestFineness();
+// The fineness a test cuts the job at: the default, the coarsest under the sanitizers, whose
+// instrumented cutting would otherwise take minutes (the figures the tests check hold at both).
+int jobTestFineness();
 
 // Reads the definition and the tool file and builds work 0 as the job's box stock at the
 // fineness; 0, or the first failure.

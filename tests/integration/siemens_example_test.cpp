@@ -12,12 +12,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizerBuild = true;
-#else
-constexpr bool kSanitizerBuild = false;
-#endif
-
 std::string reportedMessages()
 {
     std::string out;
@@ -36,7 +30,7 @@ TEST(SiemensExample, RunsCleanAndRemovesItsSlotsAndHoles)
     const std::wstring examples = files.mch.substr(0, files.mch.rfind(L'/') + 1);
     files.mch = examples + L"siemens.mch";
     files.nc = examples + L"siemens.nc";
-    ASSERT_EQ(jobLoad(files, ExampleJob{}, kSanitizerBuild ? jobCoarsestFineness() : jobDefaultFineness()), 0);
+    ASSERT_EQ(jobLoad(files, ExampleJob{}, jobTestFineness()), 0);
     const double before = jobStockVolume();
     ASSERT_EQ(jobRun(files.nc), 0);
     EXPECT_EQ(reportedMessages(), "");

@@ -73,7 +73,7 @@ protected:
         if (!surface_)
             GTEST_SKIP() << "no headless GL context here: " << error;
         ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
-        ASSERT_EQ(jobLoad(jobExampleFiles(), job_), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobTestFineness()), 0);
     }
 
     void TearDown() override

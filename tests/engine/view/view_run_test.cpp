@@ -107,7 +107,7 @@ TEST_F(ViewJobTest, TheRemovedVolumeIsTheSameWithAViewFollowingTheRun)
 {
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     const double withoutView = jobStockVolume();
-    ASSERT_EQ(jobBuildStock(job_, jobDefaultFineness()), 0);
+    ASSERT_EQ(jobBuildStock(job_, jobTestFineness()), 0);
     ASSERT_EQ(openView(), 0);
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     EXPECT_DOUBLE_EQ(jobStockVolume(), withoutView);
@@ -153,7 +153,7 @@ TEST_F(ViewJobTest, TheGuiThreadDrawsWhileTheRunRedraws)
 {
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     const double withoutView = jobStockVolume();
-    ASSERT_EQ(jobBuildStock(job_, jobDefaultFineness()), 0);
+    ASSERT_EQ(jobBuildStock(job_, jobTestFineness()), 0);
     const long view = openView();
     ASSERT_EQ(view, 0);
     const std::wstring program = jobExampleFiles().nc;
