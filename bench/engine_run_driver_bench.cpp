@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "motion/motion_state.h"
 #include "engine/core/engine_start.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_engine.h"
@@ -31,20 +33,32 @@ std::string programText()
     char line[64];
     for (int i = 0; i < kBlocks; ++i) {
         // sequence numbers have at most five digits in the fixture definition
-        std::snprintf(line, sizeof line, "N%d G01 X%d.5 Y%d Z-1. F1200\n", i % 10000, i % 500, i % 300);
+        std::snprintf(line, sizeof line, "N%d G01 X%d.5 Y%d. Z-1. F1200.\n", i % 10000, i % 500, i % 300);
         text += line;
     }
     return text;
 }
 
-void startEngine(const TempFolder& data, const std::wstring& program)
+// False when the program did not open: the runs would measure an empty program.
+bool startEngine(const TempFolder& data, const std::wstring& program)
 {
     startEngineIn(data.folder());
     // without a definition the block words have no formats and the first block is refused
     openFixtureDefinition();
-    prgOpenProgram(program.c_str());
+    if (prgOpenProgram(program.c_str()) != 0)
+        return false;
     runOptions().simSwitches &= ~kSimCutting;
     treset_sw(0); // the pre-scan runs here, once
+    return true;
+}
+
+// Whether the run reached the program's last block: its move ends at the last block's X and
+// Y, so a run that stopped early, or ran nothing, is not taken for a fast one.
+bool reachedTheLastBlock()
+{
+    const int last = kBlocks - 1;
+    const txpos& p = motPathMotion().lastStepPoint;
+    return std::fabs(p.x - (last % 500 + 0.5)) < 1e-6 && std::fabs(p.y - last % 300) < 1e-6;
 }
 
 // Whether the run went through without an error: a run stopped by a message measures
@@ -62,7 +76,10 @@ void BM_RunDriver(benchmark::State& state)
     const bool contend = state.range(0) != 0;
     const TempFolder data("bench-run-driver-");
     const std::wstring program = writeTempFile(data.folder(), L"bench-nc-", programText());
-    startEngine(data, program);
+    if (!startEngine(data, program)) {
+        state.SkipWithError("the program did not open");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         treset_sw(0);
@@ -85,7 +102,7 @@ void BM_RunDriver(benchmark::State& state)
         if (gui.joinable())
             gui.join();
         state.counters["gui_lock_takes"] = takes.load();
-        if (!ranWithoutErrors()) {
+        if (!ranWithoutErrors() || !reachedTheLastBlock()) {
             state.SkipWithError("the run stopped before the program's end");
             break;
         }

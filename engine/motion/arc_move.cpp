@@ -86,6 +86,18 @@ int32_t stepCountOf(double sweep, double stepAngle)
     return static_cast<int32_t>(exact ? q : q + 1);
 }
 
+// The reset's pre-scan draws, cuts and checks nothing along an arc, and the run's reset
+// after it clears the step list and the box the steps extend; only the last two steps
+// leave state behind (the axis values keep the step before the end as their previous
+// position), so the pre-scan starts stepping there.
+int32_t firstNeededStep(int32_t stepCount)
+{
+    const RunState& run = runState();
+    if (run.runKind != kRunPreScan || run.cuttingRun)
+        return 1;
+    return std::max(1, stepCount - 1);
+}
+
 long executeArc(const ArcRequest& a)
 {
     CurrentMove& m = motCurrentMove();
@@ -122,10 +134,11 @@ long executeArc(const ArcRequest& a)
     motAccountMove(a.motionType, a.pathClass, sweep * r1, 0.0, dz, 0.0, 0.0, 0.0);
 
     m.stepCount = stepCountOf(sweep, stepAngle);
-    m.stepIndex = 0;
+    const int32_t firstStep = firstNeededStep(m.stepCount);
+    m.stepIndex = firstStep - 1;
     StepState& s = motStepState();
     const double direction = a.clockwise ? -1.0 : 1.0;
-    for (int32_t k = 1; k < m.stepCount; ++k) {
+    for (int32_t k = firstStep; k < m.stepCount; ++k) {
         s.flagWord = 0;
         const double turned = direction * k * stepAngle;
         const double theta = a0 + turned;

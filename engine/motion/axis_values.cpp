@@ -14,6 +14,38 @@ namespace {
 
 bool validAxis(int index) { return index >= 0 && index < kMachineAxes; }
 
+// Axis index of each reference code, found once per run reset: every interpolation step
+// asks for X, Y and Z. A definition read resets the run, and a hit is checked against
+// the axis table, so a cleared definition is never answered from the cache.
+constexpr int kCachedReferences = 128;
+constexpr int8_t kNotLooked = -2;
+
+std::array<int8_t, kCachedReferences>& referenceIndices()
+{
+    static std::array<int8_t, kCachedReferences> indices = [] {
+        std::array<int8_t, kCachedReferences> a;
+        a.fill(kNotLooked);
+        return a;
+    }();
+    return indices;
+}
+
+int scanForReference(int32_t reference)
+{
+    const auto& records = mchDef().axes.records;
+    int found = -1;
+    for (int n = 1; n <= kMachineAxes; ++n)
+        if (records[n].letter && records[n].reference == reference)
+            found = n - 1;
+    return found;
+}
+
+bool axisHasReference(int index, int32_t reference)
+{
+    const AxisRecord& r = mchDef().axes.records[index + 1];
+    return r.letter && r.reference == reference;
+}
+
 void setTarget(int index, double value)
 {
     AxisValueStore& s = axisValues();
@@ -35,6 +67,7 @@ void axisValuesReset()
     const double keep = axisValues().minimumMovement;
     axisValues() = AxisValueStore{};
     axisValues().minimumMovement = keep;
+    referenceIndices().fill(kNotLooked);
 }
 
 void axisValuesIncrements(int n)
@@ -119,10 +152,10 @@ void axisCheckStrokeOver()
 
 int axisIndexOfReference(int32_t reference)
 {
-    const auto& records = mchDef().axes.records;
-    int found = -1;
-    for (int n = 1; n <= kMachineAxes; ++n)
-        if (records[n].letter && records[n].reference == reference)
-            found = n - 1;
-    return found;
+    if (reference < 0 || reference >= kCachedReferences)
+        return scanForReference(reference);
+    int8_t& cached = referenceIndices()[static_cast<size_t>(reference)];
+    if (cached == kNotLooked || (cached >= 0 && !axisHasReference(cached, reference)))
+        cached = static_cast<int8_t>(scanForReference(reference));
+    return cached;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "core/message_list.h"
 #include "core/program_text.h"
@@ -23,6 +24,7 @@ struct MofWriter {
     int64_t offset = 0;
     bool failed = false;
     std::wstring path;
+    std::vector<unsigned char> recordBytes; // the record being written, header and values
 };
 
 struct MofReader {
@@ -139,6 +141,21 @@ bool writeAt(int fd, int64_t offset, const void* data, size_t size)
     return ::lseek(fd, offset, SEEK_SET) == offset && platWriteAll(fd, data, size);
 }
 
+// Writes the bytes at the offset; how many were written before a failure, or all of them.
+size_t writeAllAt(int fd, int64_t offset, const unsigned char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
 bool openWriter()
 {
     MofWriter& w = writer();
@@ -198,11 +215,17 @@ long mofout_putValues(const mof_records* record, const double* values, int32_t c
         return 0;
     mof_records r = *record;
     r.size = kMofRecordBytes + 8 * count;
-    unsigned char bytes[kMofRecordBytes];
-    packRecord(r, bytes);
-    if (!writeAt(w.fd, w.offset, bytes, sizeof(bytes)))
+    // the header and its values go out in one write: a run puts a record per move
+    const size_t valueBytes = sizeof(double) * static_cast<size_t>(std::max(count, 0));
+    std::vector<unsigned char>& bytes = w.recordBytes;
+    bytes.resize(kMofRecordBytes + valueBytes);
+    packRecord(r, bytes.data());
+    if (valueBytes > 0)
+        std::memcpy(bytes.data() + kMofRecordBytes, values, valueBytes);
+    const size_t written = writeAllAt(w.fd, w.offset, bytes.data(), bytes.size());
+    if (written < kMofRecordBytes)
         return reportWrite(0x30000E2, false);
-    if (count > 0 && !platWriteAll(w.fd, values, sizeof(double) * static_cast<size_t>(count)))
+    if (written < kMofRecordBytes + valueBytes)
         return reportWrite(0x40000E2, false);
     w.offset += r.size;
     return 1;

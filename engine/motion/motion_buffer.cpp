@@ -180,7 +180,9 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
         return refused;
     const mof_records header = recordHeader(motionType, lineKind, motRecordKindOfCode(code), count);
     logRecord(code, lineKind, header);
-    mofout_put(&header);
+    // the reset deletes the pre-scan's record file as soon as the pre-scan ends
+    if (run.runKind != kRunPreScan)
+        mofout_put(&header);
     return 0;
 }
 

@@ -20,6 +20,7 @@ constexpr int32_t kLoadGenerationWrap = 1000000;
 
 NcProgramText* g_attached = nullptr;
 int32_t g_attachedVersion = 0;
+int64_t g_mirroredEdits = 0; // editor changes mirrored into the run text
 
 bool mirroring(const NcProgramText* text)
 {
@@ -91,6 +92,8 @@ void ncRunTextAttach(NcProgramText* text, const std::wstring& path)
 }
 
 bool ncRunTextAttached(const NcProgramText* text) { return mirroring(text); }
+
+int64_t ncRunTextEditCount() { return g_mirroredEdits; }
 
 NcProgramText* ncRunTextAttachedText() { return mirroring(g_attached) ? g_attached : nullptr; }
 
@@ -205,6 +208,7 @@ void ncRunTextMirrorDelete(const NcProgramText* text, int64_t dst, int64_t end)
     if (!mirroring(text))
         return;
     ProgramText& t = prgText();
+    ++g_mirroredEdits;
     if (end > t.programEnd)
         return;
     std::copy(t.storage.begin() + end, t.storage.begin() + t.endOfText + 1, t.storage.begin() + dst);
@@ -216,6 +220,7 @@ void ncRunTextMirrorInsert(const NcProgramText* text, int64_t at, const wchar_t*
     if (!mirroring(text))
         return;
     ProgramText& t = prgText();
+    ++g_mirroredEdits;
     const int64_t count = static_cast<int64_t>(n);
     if (at > t.programEnd)
         return;
@@ -235,6 +240,7 @@ void ncRunTextMirrorChar(const NcProgramText* text, int64_t at, wchar_t c)
     if (!mirroring(text))
         return;
     ProgramText& t = prgText();
+    ++g_mirroredEdits;
     if (at > 0 && at < t.endOfText)
         t.storage[at] = c;
 }

@@ -12,6 +12,9 @@ class NcProgramText;
 // Copies the main program into the run buffer as a fresh load and attaches the text.
 void ncRunTextAttach(NcProgramText* text, const std::wstring& path);
 bool ncRunTextAttached(const NcProgramText* text);
+// How many editor changes were mirrored into the run text so far: a cache of the text
+// built at one count is stale at another.
+int64_t ncRunTextEditCount();
 // Detaches the text when it is the attached one (the text is going away).
 void ncRunTextForget(const NcProgramText* text);
 

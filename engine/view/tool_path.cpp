@@ -26,6 +26,7 @@ void viewAddToolPathPoint(const txpos& point, int stepType)
         // the next block starts at the last point so the drawn line stays joined
         ToolPathBlock next;
         next.number = static_cast<int32_t>(blocks.size());
+        next.points.reserve(kToolPathBlockPoints); // every block but the last fills up
         next.points.push_back(blocks.back().points.back());
         blocks.push_back(std::move(next));
     } else if (blocks.size() == 1 && blocks[0].points.empty()) {

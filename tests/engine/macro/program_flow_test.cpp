@@ -95,6 +95,29 @@ TEST_F(ProgramFlowTest, GotoJumpsForwardAndBackward)
     EXPECT_EQ(sequenceTrail(), (std::vector<int>{1, 2, 3, 5, 2, 3, 4, 5, 2, 3, 4, 5, 6}));
 }
 
+TEST_F(ProgramFlowTest, GotoTakesTheNearestNumberAheadElseTheFirstFromTheTop)
+{
+    // N7 twice: the forward jump lands on the first, and so does the jump back from N8
+    loadProgram("N1 #1=#1+1\nN2 IF[#1EQ1]GOTO7\nN3 #3=1\nN7 #2=#2+1\nN4 IF[#1LT2]GOTO1\n"
+                "N7 #2=#2+100\nN8 IF[#2LT200]GOTO7\nN9 M30\n");
+    contexec();
+    EXPECT_EQ(variable(2), 203.0);
+    EXPECT_EQ(sequenceTrail(), (std::vector<int>{1, 2, 7, 4, 1, 2, 3, 7, 4, 7, 8, 7, 4, 7, 8, 9}));
+}
+
+TEST_F(ProgramFlowTest, GotoFindsTheNumbersOfTheProgramLoadedSinceTheLastJump)
+{
+    // the same length, the numbers on other blocks: a jump must not land where N2 was
+    loadProgram("N0 #1=0\nN1 #1=#1+1\nN2 IF[#1LT3]GOTO1\nN3 M30\n");
+    contexec();
+    g_ran.clear();
+    cncFullReset();
+    loadProgram("N0 #1=0\nN2 #1=#1+1\nN1 IF[#1LT9]GOTO2\nN3 M30\n");
+    contexec();
+    EXPECT_EQ(variable(1), 9.0);
+    EXPECT_EQ(g_ran.size(), 20u); // N0, nine passes over N2 and N1, N3
+}
+
 TEST_F(ProgramFlowTest, FlowErrorsAreReported)
 {
     struct Case {

@@ -1,0 +1,125 @@
+// Runs one NC program through the run driver with cutting off, as bench/vs_rs274.sh times
+// it: the program's load, the reset's preparation and the run, each in CPU seconds, with
+// the peak memory above the started engine's. With a dump path, writes what the run
+// produced (its motion records, run totals, extents and messages) so that two builds'
+// runs of the same program can be compared byte for byte.
+//
+//   bench_nc_run <definition.mch> <program> [dump]
+#include <sys/resource.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "engine/core/engine_start.h"
+#include "gui_files.h"
+#include "motion/mof_file.h"
+#include "motion/motion_state.h"
+#include "plat_text.h"
+#include "session/run_driver.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+long peakKilobytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Current resident size: the idle footprint is read before the program is opened.
+long residentKilobytes()
+{
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long countBlocks(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    long lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    return lines;
+}
+
+void dumpDouble(std::FILE* f, const char* name, double v) { std::fprintf(f, "%s %a\n", name, v); }
+
+void dumpRun(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    const RunTotals& t = motRunTotals();
+    dumpDouble(f, "rapidLength", t.rapidLength);
+    dumpDouble(f, "rapidTime", t.rapidTime);
+    dumpDouble(f, "cutLength", t.cutLength);
+    dumpDouble(f, "cutLength2", t.cutLength2);
+    dumpDouble(f, "cutTime", t.cutTime);
+    dumpDouble(f, "rotaryTime", t.rotaryTime);
+    const tagMinMax3& b = motStepState().box;
+    std::fprintf(f, "box %a %a %a %a %a %a\n", b.minx, b.miny, b.minz, b.maxx, b.maxy, b.maxz);
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        std::fprintf(f, "message %d %d %s | %s\n", n->msg.code, n->msg.blockPosition,
+                     platToUtf8(n->msg.text).c_str(), platToUtf8(n->msg.detail).c_str());
+    // the records, without the file header (it carries the date)
+    const std::string records = readBytes(mofout_path());
+    const size_t skip = std::min<size_t>(records.size(), kMofHeaderBytes);
+    std::fprintf(f, "records %zu\n", records.size() - skip);
+    std::fwrite(records.data() + skip, 1, records.size() - skip, f);
+    std::fclose(f);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <definition.mch> <program> [dump]\n", argv[0]);
+        return 2;
+    }
+    const TempFolder data("bench-nc-run-");
+    if (startEngineIn(data.folder()) != 0 || guiFileOpenMch(platFromUtf8(argv[1]).c_str()) != 0) {
+        std::fprintf(stderr, "the engine or the machine definition did not start\n");
+        return 1;
+    }
+    runOptions().simSwitches &= ~kSimCutting;
+    const long idle = residentKilobytes();
+    const double t0 = cpuSeconds();
+    if (prgOpenProgram(platFromUtf8(argv[2]).c_str()) != 0) {
+        std::fprintf(stderr, "the program did not open\n");
+        return 1;
+    }
+    const double t1 = cpuSeconds();
+    treset_sw(0);
+    const double t2 = cpuSeconds();
+    contexec();
+    const double t3 = cpuSeconds();
+    const long blocks = countBlocks(argv[2]);
+    long errors = 0;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        errors += n->msg.code < 0 ? 1 : 0;
+    std::printf("blocks %ld load %.3f s prepare %.3f s run %.3f s | run %.0f blocks/s, prepare+run %.0f "
+                "blocks/s | peak %.1f MB above idle %.1f MB | error messages %ld\n",
+                blocks, t1 - t0, t2 - t1, t3 - t2, blocks / (t3 - t2), blocks / (t3 - t1),
+                (peakKilobytes() - idle) / 1024.0, idle / 1024.0, errors);
+    if (argc > 3)
+        dumpRun(argv[3]);
+    return 0;
+}
