@@ -197,6 +197,11 @@ long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
     return placeLoadedStock(work, position);
 }
 
+long wrkTilePlaceStock(int32_t work, const txpos* position)
+{
+    return validWork(work) && wrkTileStock(work) ? placeLoadedStock(work, position) : kEngFailed;
+}
+
 long wrkTileSaveStock(int32_t work, const wchar_t* path)
 {
     if (!validWork(work))
