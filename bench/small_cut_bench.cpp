@@ -1,12 +1,13 @@
 // A small job end to end: a 50 x 50 x 10 box stock (its top at Z0) built at the default
 // fineness and cut by a 6 mm flat end mill along two slots, a full circle and a half circle.
-// Reports the process CPU time (all threads: the stock build, the run and the pool's
-// subtractions), the peak memory, and the removed volume against the exact one.
+// Reports CPU time (all threads) and wall time of the engine set-up, the stock build and
+// the cut (the run and the pool's subtractions), the peak memory, and the removed volume against the exact one.
 // Run it as a fresh process for a meaningful peak: one iteration only.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -152,6 +153,19 @@ long buildBox(int fineness)
     return wrkBuildWorks(0, 0);
 }
 
+// CPU seconds of every thread and wall seconds since construction.
+struct Clock {
+    double cpu = cpuSeconds();
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    std::pair<double, double> Lap()
+    {
+        const Clock now;
+        const std::pair<double, double> lap{now.cpu - cpu, std::chrono::duration<double>(now.wall - wall).count()};
+        *this = now;
+        return lap;
+    }
+};
+
 void BM_SmallCut(benchmark::State& state)
 {
     const double exact = exactRemovedVolume();
@@ -159,25 +173,36 @@ void BM_SmallCut(benchmark::State& state)
     const std::wstring& folder = data.folder();
     const std::wstring program = writeTempFile(folder, L"small-", kProgram);
     const std::wstring tools = writeTempFile(folder, L"small-", kTools);
-    double buildCpu = 0.0, cutCpu = 0.0, removed = 0.0;
+    std::pair<double, double> setup, build, cut;
+    double removed = 0.0;
     for (auto _ : state) {
-        const double start = cpuSeconds();
+        Clock clock;
         if (jobStartEngine(folder, false) != 0 || guiFileOpenMch(jobExampleFiles().mch.c_str()) != 0 ||
-            toolLoadTolFile(0, tools.c_str(), 0) != 0 || buildBox(jobDefaultFineness()) != 0) {
-            state.SkipWithError("the job could not be set up");
+            toolLoadTolFile(0, tools.c_str(), 0) != 0) {
+            state.SkipWithError("the engine could not be set up");
             guiTermDll();
             return;
         }
-        const double built = cpuSeconds();
+        setup = clock.Lap();
+        if (buildBox(jobDefaultFineness()) != 0) {
+            state.SkipWithError("the stock could not be built");
+            guiTermDll();
+            return;
+        }
         const double before = jobStockVolume();
+        build = clock.Lap();
         jobRun(program);
         removed = before - jobStockVolume();
-        cutCpu = cpuSeconds() - built;
-        buildCpu = built - start;
+        cut = clock.Lap();
         guiTermDll();
     }
-    state.counters["build_cpu_s"] = buildCpu;
-    state.counters["cut_cpu_s"] = cutCpu;
+    const auto report = [&](const char* name, const std::pair<double, double>& lap) {
+        state.counters[std::string(name) + "_cpu_s"] = lap.first;
+        state.counters[std::string(name) + "_wall_s"] = lap.second;
+    };
+    report("setup", setup);
+    report("build", build);
+    report("cut", cut);
     state.counters["peak_MB"] = peakMegabytes();
     state.counters["removed_mm3"] = removed;
     state.counters["exact_mm3"] = exact;

@@ -166,11 +166,8 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
         txlDestroyStock(stock);
         return buildFailed(0, 3);
     }
-    // The clearance checks of a move search the stock through its bounding tree.
-    if (slBuildAABBTreeModelBass(stock->bass) != 0) {
-        txlDestroyStock(stock);
-        return buildFailed(0, 3);
-    }
+    // The bounding tree that the clearance checks of a move search comes with the placement,
+    // which follows every build.
     readyForCutting(stock->bass);
     replaceStock(work, stock);
     return 0;
