@@ -1,8 +1,9 @@
 // A small job end to end: a 50 x 50 x 10 box stock (its top at Z0) built at the default
 // fineness and cut by a 6 mm flat end mill along two slots, a full circle and a half circle.
 // Reports CPU time (all threads) and wall time of the engine set-up, the stock build and
-// the cut (the run and the pool's subtractions), the peak memory, and the removed volume against the exact one.
-// Run it as a fresh process for a meaningful peak: one iteration only.
+// the cut (the run and the pool's subtractions), the peak memory, the uncut stock's volume
+// error and the removed volume against the exact one. Run it as a fresh process for a
+// meaningful peak: one iteration only.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -174,7 +175,7 @@ void BM_SmallCut(benchmark::State& state)
     const std::wstring program = writeTempFile(folder, L"small-", kProgram);
     const std::wstring tools = writeTempFile(folder, L"small-", kTools);
     std::pair<double, double> setup, build, cut;
-    double removed = 0.0;
+    double removed = 0.0, stock = 0.0;
     for (auto _ : state) {
         Clock clock;
         if (jobStartEngine(folder, false) != 0 || guiFileOpenMch(jobExampleFiles().mch.c_str()) != 0 ||
@@ -190,6 +191,7 @@ void BM_SmallCut(benchmark::State& state)
             return;
         }
         const double before = jobStockVolume();
+        stock = before;
         build = clock.Lap();
         jobRun(program);
         removed = before - jobStockVolume();
@@ -204,6 +206,8 @@ void BM_SmallCut(benchmark::State& state)
     report("build", build);
     report("cut", cut);
     state.counters["peak_MB"] = peakMegabytes();
+    // The uncut box as the stock measures it, against its exact volume.
+    state.counters["stock_error_pct"] = 100.0 * (stock - kSide * kSide * kHeight) / (kSide * kSide * kHeight);
     state.counters["removed_mm3"] = removed;
     state.counters["exact_mm3"] = exact;
     state.counters["error_pct"] = 100.0 * (removed - exact) / exact;

@@ -142,6 +142,26 @@ TEST_F(BuildTest, BandsOnTheWorkersBuildTheSameBarsAsOneWorker)
     }
 }
 
+// A box whose sides fall inside tiles, at coarse and default steps: the measured volume
+// is the box's, not the sum of whole-width board sections (which missed by up to 0.3 %).
+TEST_F(BuildTest, UncutBoxVolumeIsExact)
+{
+    const double boxes[][3] = {{50, 50, 10}, {37.3, 21.7, 5}, {10, 20, 30}};
+    for (const auto& size : boxes)
+        for (double step : {1.0, 3.0, 5.0}) {
+            SLfacet* mesh = slCreateFacet();
+            ASSERT_EQ(slBuildFacetBox(mesh, size[0], size[1], size[2], 1, txpos{size[0] / 2, size[1] / 2, size[2] / 2}), 0);
+            tagfacets* set = slConvFacetToFacets(mesh);
+            BassPtr stock(slCreateBass());
+            slSetBassItems(stock.get(), 2, step);
+            ASSERT_EQ(slBuildBassFacets(stock.get(), set, 1, txpos{0, 0, 0}), 0);
+            const double exact = size[0] * size[1] * size[2];
+            EXPECT_NEAR(slVolumeBass(stock.get()), exact, exact * 2e-5) << size[0] << " x " << size[1] << " step " << step;
+            slDestroyFacets(set);
+            slDestroyFacet(mesh);
+        }
+}
+
 TEST_F(BuildTest, GivenOriginBuildersCheckTheTileSize)
 {
     SLfacet* mesh = slCreateFacet();
