@@ -128,6 +128,8 @@ TEST_F(BuildTest, BandsOnTheWorkersBuildTheSameBarsAsOneWorker)
         tagfacets* set = slConvFacetToFacets(mesh);
         ASSERT_NE(set, nullptr);
         BassPtr serial(slCreateBass()), banded(slCreateBass());
+        for (SLbass* stock : {serial.get(), banded.get()})
+            slSetBassItems(stock, 2, 2.0); // a coarse step keeps the test short
         slBassThreadPoolInit(1);
         ASSERT_EQ(slBuildBassFacets(serial.get(), set, 6, txpos{0, 0, 0}), 0);
         slBassThreadPoolInit(3);
