@@ -96,14 +96,19 @@ void replaceStock(int32_t work, TXLstock* stock)
 
 bool validWork(int32_t work) { return work >= 0 && work < kWrkWorkTableSize; }
 
-// Rotated placement of a loaded stock waits for the stock object's placement matrix;
-// until then a loaded stock is only moved to its position.
+// Rotated placement of a stock waits for the stock object's placement matrix; until then
+// a stock is only moved to its position.
+long moveStock(int32_t work, const txpos* position)
+{
+    txpos p = position ? *position : txpos{0, 0, 0};
+    wrkToMachinePos(&p);
+    return wrkSetStockSettingPos(work, p);
+}
+
 long placeLoadedStock(int32_t work, const txpos* position)
 {
     TXLstock* stock = wrkTileStock(work);
-    txpos p = position ? *position : txpos{0, 0, 0};
-    wrkToMachinePos(&p);
-    if (const long r = wrkSetStockSettingPos(work, p))
+    if (const long r = moveStock(work, position))
         return r;
     const long tree = slBuildAABBTreeModelBass(stock->bass);
     if (tree == 0)
@@ -166,7 +171,8 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
         txlDestroyStock(stock);
         return buildFailed(0, 3);
     }
-    // The clearance checks of a move search the stock through its bounding tree.
+    // The clearance checks of a move search the stock through its bounding tree, which is
+    // in body coordinates: placing the stock later leaves it as it is.
     if (slBuildAABBTreeModelBass(stock->bass) != 0) {
         txlDestroyStock(stock);
         return buildFailed(0, 3);
@@ -195,6 +201,11 @@ long wrkTileLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
     }
     replaceStock(work, fresh);
     return placeLoadedStock(work, position);
+}
+
+long wrkTilePlaceStock(int32_t work, const txpos* position)
+{
+    return validWork(work) && wrkTileStock(work) ? moveStock(work, position) : kEngFailed;
 }
 
 long wrkTileSaveStock(int32_t work, const wchar_t* path)

@@ -1,7 +1,7 @@
 // Building the model of every work, jig and chuck. A work's stock comes from its work file
 // through the load slot, or from its shape through the build slot (saved as the standard
-// stock and loaded from there); a work that cannot be built falls back to a 100 mm default
-// shape. Jigs and chucks get facets with a collision tree and a box.
+// stock, which the tile stock keeps as built while other engines load it back from the
+// file); a work that cannot be built falls back to a 100 mm default shape. Jigs and chucks get facets with a collision tree and a box.
 #include "work/work_build.h"
 
 #include <algorithm>
@@ -150,11 +150,15 @@ long buildFacetsOnly(WorkItem* work, int16_t fallback)
     return 0;
 }
 
+constexpr long kNothingToBuild = 1;
+constexpr long kBuiltAsSaved = 2;
+
 // Step for a work without a registered work file: build its model from the shape.
+// kBuiltAsSaved when the stock in memory is what its standard-stock file holds.
 long buildUnfiledWork(WorkItem* work, int16_t fallback)
 {
     if (work->shape.code == kShapeNone)
-        return 1; // nothing to build, and nothing to report
+        return kNothingToBuild; // nothing to report either
     if (work->state & kWrkStateModified)
         dropBuiltShape(work);
     const WrkBuildSlot build = wrkStockEngineSlots().build;
@@ -162,7 +166,7 @@ long buildUnfiledWork(WorkItem* work, int16_t fallback)
     if (result != 0)
         return result;
     wrkMarkModified(work);
-    return 0;
+    return build ? kBuiltAsSaved : 0;
 }
 
 long loadThroughSlot(WrkLoadSlot load, WorkItem* work)
@@ -201,6 +205,15 @@ long loadWork(WrkLoadSlot load, WorkItem* work)
         return result;
     }
     return 0;
+}
+
+// Reading the standard stock back gives the tile stock just built, bar for bar: it is only
+// placed, which saves a second build of every tile.
+long loadOrPlaceWork(WrkLoadSlot load, WorkItem* work, bool builtAsSaved)
+{
+    if (builtAsSaved && load == wrkTileLoadStock)
+        return wrkTilePlaceStock(work->id, &work->pos);
+    return loadWork(load, work);
 }
 
 bool rotated(const txpos& r)
@@ -325,16 +338,18 @@ long wrkBuildWork(int32_t unit, WorkItem* work, int16_t fallback)
     }
     wchar_t path[kWrkPathChars];
     wrkGetWorkFilePath(work->id, path);
+    bool builtAsSaved = false;
     if (path[0] == 0) {
         const long result = buildUnfiledWork(work, fallback);
-        if (result == 1)
+        if (result == kNothingToBuild)
             return 0;
-        if (result != 0)
+        if (result < 0)
             return result;
+        builtAsSaved = result == kBuiltAsSaved;
     }
     if (work->state & kWrkStateModified) {
         if (const WrkLoadSlot load = wrkStockEngineSlots().load) {
-            const long result = loadWork(load, work);
+            const long result = loadOrPlaceWork(load, work, builtAsSaved);
             if (result != 0)
                 return result;
         }

@@ -19,13 +19,17 @@ std::array<double, 256> makeDecodeTable()
 
 std::array<double, 256> decodeTable = makeDecodeTable();
 
-// Truncates toward zero after clamping to [-1, 1]; NaN packs as 0.
-int8_t packComponent(double c)
+// Truncates toward zero after clamping to [-1, 1]; NaN packs as 0. Scaling first gives
+// the same bytes (c * 127 is at least 127 exactly when c is at least 1) and keeps the hot
+// path to a multiply, two compares and a conversion.
+inline int8_t packComponent(double c)
 {
-    if (!(c == c))
-        return 0;
-    c = std::fmax(-1.0, std::fmin(1.0, c));
-    return static_cast<int8_t>(static_cast<int>(c * 127.0));
+    const double scaled = c * 127.0;
+    if (scaled >= 127.0)
+        return 127;
+    if (scaled <= -127.0)
+        return -127;
+    return scaled == scaled ? static_cast<int8_t>(static_cast<int>(scaled)) : 0;
 }
 
 tagNrm8s pack(double x, double y, double z)
@@ -53,10 +57,9 @@ double* slGetNrm8ToDoubleTbl() { return decodeTable.data(); }
 
 void slFPos3ToNrm8x2(txpos n, char* out)
 {
-    const tagNrm8s p = slFPos3ToNrm8(n);
-    out[0] = static_cast<char>(p.x);
-    out[1] = static_cast<char>(p.y);
-    out[2] = static_cast<char>(p.z);
+    out[0] = static_cast<char>(packComponent(n.x));
+    out[1] = static_cast<char>(packComponent(n.y));
+    out[2] = static_cast<char>(packComponent(n.z));
 }
 
 txpos slNrm8x2ToFPos3(char* in)

@@ -4,9 +4,12 @@
 // builds of different stocks do not share state.
 #include "tilestock/bass_build.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "sl_bass_build.h"
 #include "sl_box.h"
@@ -15,6 +18,7 @@
 #include "sl_vec.h"
 #include "tilestock/bass_cleanup.h"
 #include "tilestock/bass_raster.h"
+#include "tilestock/bass_thread_pool.h"
 #include "tilestock/tile_grid.h"
 
 namespace {
@@ -44,11 +48,93 @@ txpos Decode(const tagNrm8s& record) { return slNrm8ToFPos3(record); }
 
 uint8_t PolygonColour(const tagfacetlist* p) { return static_cast<uint8_t>(p->records[0].spare); }
 
+void ResetBuildState(BassTiles* tiles, int mode)
+{
+    tiles->nBuildMode = mode;
+    tiles->nBuildStatus = 0;
+    tiles->nRejectedBoards = 0;
+}
+
+// After every touched tile is cleaned: the count of emptied boards and the widening of
+// zero-width chains.
+void EndMeshBuild(SLbass* stock, int rejected)
+{
+    stock->pTiles->nRejectedBoards = rejected;
+    if (rejected > 0)
+        slOutputDebugString(L"tile stock build: %d boards broke the chain rules and were emptied\n", rejected);
+    ConvertZeroSolid(stock);
+}
+
+// Bands of tile rows a build is split into: a few per pool worker, so that a band heavy
+// with surface does not hold up the rest; one (no split) without a second worker.
+int32_t BuildBandCount(const SLbass* stock)
+{
+    const BassTiles& t = *stock->pTiles;
+    const int32_t workers = static_cast<int32_t>(BassThreadPool::Instance().Size());
+    if (workers < 2 || t.pExactCheckTiles)
+        return 1;
+    return std::min(t.nTileCntY, 4 * workers);
+}
+
+// One band of a parallel build: every triangle is offered to the band's window, which keeps
+// only what falls on its tiles, and the band's tiles are cleaned where they were collected.
+// A tile's pairs arrive in the same order as in a whole-grid pass, so its bars are the same.
+template <typename Feed>
+int BuildBand(SLbass* stock, int32_t rowBegin, int32_t rowEnd, const Feed& feed)
+{
+    const BassTiles& t = *stock->pTiles;
+    BassNodeLists lists(rowBegin * t.nTileCntX + 1, rowEnd * t.nTileCntX + 1);
+    std::vector<int32_t> touched;
+    const BassRasterTarget target(t.nBuildMode, 0, rowBegin, t.nTileCntX, rowEnd,
+                                  [&](SLbass* s, int count, int* z, int* position, tagNrm8x2s* entries, int* column,
+                                      int* row) {
+                                      BassCollectBandPairs(s, lists, touched, count, z, position, entries, column,
+                                                           row);
+                                  });
+    feed([&](const txpos v[3], const txpos n[3], uint8_t colour, uint8_t flags) {
+        BassScanConvertFacets(target, stock, v, n, colour, flags);
+    });
+    int rejected = 0;
+    for (auto tile = touched.rbegin(); tile != touched.rend(); ++tile)
+        rejected += BassCleanupTile(stock, lists, *tile);
+    return rejected;
+}
+
+// The build step with its bands on the worker pool; the finish is the serial one's.
+template <typename Feed>
+long RunBandedBuildStep(SLbass* stock, int32_t bands, const Feed& feed)
+{
+    BassTiles* tiles = stock->pTiles;
+    ResetBuildState(tiles, kBassBuildMesh);
+    std::atomic<int> rejected{0};
+    std::atomic<long> failure{0};
+    BassThreadPool& pool = BassThreadPool::Instance();
+    const int32_t rows = tiles->nTileCntY;
+    for (int32_t band = 0; band < bands; ++band) {
+        const int32_t rowBegin = rows * band / bands, rowEnd = rows * (band + 1) / bands;
+        pool.Push(0, [&, rowBegin, rowEnd](int32_t) {
+            try {
+                rejected += BuildBand(stock, rowBegin, rowEnd, feed);
+            } catch (const std::bad_alloc&) {
+                failure = kSlErrNoMemory;
+            }
+        });
+    }
+    pool.WaitAll();
+    if (failure != 0)
+        return failure;
+    EndMeshBuild(stock, rejected);
+    return tiles->nBuildStatus < 0 ? tiles->nBuildStatus : 0;
+}
+
 // Runs a build step over triangles produced by `feed` on the grid already formed. Without
-// memory the step's node lists go and the caller clears the half-built stock.
+// memory the step's node lists go and the caller clears the half-built stock. `feed` may
+// run on several workers at once, each with its own sink.
 template <typename Feed>
 long RunBuildStep(SLbass* stock, Feed&& feed)
 {
+    if (const int32_t bands = BuildBandCount(stock); bands > 1)
+        return RunBandedBuildStep(stock, bands, feed);
     try {
         if (int status = BassBeginBuildStep(stock, kBassBuildMesh))
             return status;
@@ -108,9 +194,7 @@ txpos TriangleNormal(const txpos v[3])
 int BassBeginBuildStep(SLbass* stock, int mode)
 {
     BassTiles* tiles = stock->pTiles;
-    tiles->nBuildMode = mode;
-    tiles->nBuildStatus = 0;
-    tiles->nRejectedBoards = 0;
+    ResetBuildState(tiles, mode);
     if (mode == kBassBuildMesh)
         BassNodeLists::Create(tiles);
     return 0;
@@ -127,11 +211,8 @@ int BassFinishBuildStep(SLbass* stock)
             tiles->pTouchedNext[t] = 0;
             t = next;
         }
-        tiles->nRejectedBoards = rejected;
-        if (rejected > 0)
-            slOutputDebugString(L"tile stock build: %d boards broke the chain rules and were emptied\n", rejected);
         BassNodeLists::Release(tiles);
-        ConvertZeroSolid(stock);
+        EndMeshBuild(stock, rejected);
     }
     tiles->nTouchedHead = -1;
     return tiles->nBuildStatus < 0 ? tiles->nBuildStatus : 0;

@@ -179,13 +179,14 @@ void UpperToLower(Node* to, const Node* from) { std::memcpy(to->data + 3, from->
 
 } // namespace
 
-void BassCollectRasterPairs(SLbass* stock, int count, int* const z, int* const position, tagNrm8x2s* const entries,
-                            int* tileColumn, int* tileRow)
+namespace {
+
+// Keeps each reported pair as two raw nodes at the head of its tile's list; `touch` hears
+// of a tile when its list gets its first pair.
+template <typename Touch>
+void CollectPairs(const BassTiles* tiles, BassNodeLists& lists, Touch&& touch, int count, int* const z,
+                  int* const position, tagNrm8x2s* const entries, int* tileColumn, int* tileRow)
 {
-    BassTiles* tiles = stock ? stock->pTiles : nullptr;
-    if (!tiles || !tiles->pNodeLists)
-        return;
-    BassNodeLists& lists = *tiles->pNodeLists;
     uint8_t firstData[12];
     uint32_t firstWord = 0;
     bool haveFirst = false;
@@ -195,7 +196,7 @@ void BassCollectRasterPairs(SLbass* stock, int count, int* const z, int* const p
         if (column < 0 || row < 0 || column >= tiles->nTileCntX || row >= tiles->nTileCntY)
             continue;
         const int32_t n = BassTileNumber(*tiles, column, row);
-        if (n < 1 || n > tiles->nTileCount)
+        if (n < 1 || n > tiles->nTileCount || !lists.Holds(n))
             continue;
         const uint32_t word = static_cast<uint32_t>(position[i]) << 21 | static_cast<uint32_t>(z[i]);
         if (i % 2 == 0) {
@@ -206,10 +207,9 @@ void BassCollectRasterPairs(SLbass* stock, int count, int* const z, int* const p
         }
         if (!haveFirst)
             continue;
-        if (!lists.heads[n]) {
-            tiles->pTouchedNext[n] = tiles->nTouchedHead;
-            tiles->nTouchedHead = n;
-        }
+        Node*& head = lists.Head(n);
+        if (!head)
+            touch(n);
         Node* first = lists.TakeNode();
         Node* second = lists.TakeNode();
         std::memcpy(first->data, firstData, 12);
@@ -217,9 +217,32 @@ void BassCollectRasterPairs(SLbass* stock, int count, int* const z, int* const p
         std::memcpy(second->data, &entries[i], 12);
         second->word = word;
         first->next = second;
-        second->next = lists.heads[n];
-        lists.heads[n] = first;
+        second->next = head;
+        head = first;
     }
+}
+
+} // namespace
+
+void BassCollectRasterPairs(SLbass* stock, int count, int* const z, int* const position, tagNrm8x2s* const entries,
+                            int* tileColumn, int* tileRow)
+{
+    BassTiles* tiles = stock ? stock->pTiles : nullptr;
+    if (!tiles || !tiles->pNodeLists)
+        return;
+    const auto touch = [tiles](int32_t n) {
+        tiles->pTouchedNext[n] = tiles->nTouchedHead;
+        tiles->nTouchedHead = n;
+    };
+    CollectPairs(tiles, *tiles->pNodeLists, touch, count, z, position, entries, tileColumn, tileRow);
+}
+
+void BassCollectBandPairs(SLbass* stock, BassNodeLists& lists, std::vector<int32_t>& touched, int count,
+                          int* const z, int* const position, tagNrm8x2s* const entries, int* tileColumn,
+                          int* tileRow)
+{
+    const auto touch = [&touched](int32_t n) { touched.push_back(n); };
+    CollectPairs(stock->pTiles, lists, touch, count, z, position, entries, tileColumn, tileRow);
 }
 
 void BassInsertPairByHeight(BassRasterNode* head, BassRasterNode* q)
@@ -359,20 +382,23 @@ void BassEmitBoardList(SLbass* stock, int32_t tile, BassRasterNode* c)
 
 int BassCleanupTile(SLbass* stock, int32_t tile)
 {
+    BassNodeLists* lists = stock->pTiles->pNodeLists;
+    return lists ? BassCleanupTile(stock, *lists, tile) : 0;
+}
+
+int BassCleanupTile(SLbass* stock, BassNodeLists& lists, int32_t tile)
+{
     BassTiles* tiles = stock->pTiles;
-    BassNodeLists* lists = tiles->pNodeLists;
-    if (!lists)
-        return 0;
     Node heads[2] = {};
     int states[2][2] = {{0, 0}, {0, 0}};
-    if (tile >= 0 && tile < lists->bound && lists->heads[tile]) {
-        JoinFlatPieces(lists->heads[tile]);
-        for (Node* q = lists->heads[tile]; q;) {
+    if (lists.Holds(tile) && lists.Head(tile)) {
+        JoinFlatPieces(lists.Head(tile));
+        for (Node* q = lists.Head(tile); q;) {
             Node* next = q->next->next;
             BassInsertPairByHeight(&heads[(Flags(q) & kBarXBoard) ? 0 : 1], q);
             q = next;
         }
-        lists->heads[tile] = nullptr;
+        lists.Head(tile) = nullptr;
     }
     if (tiles->pExactCheckTiles && (PiecesOverlap(heads[0].next) || PiecesOverlap(heads[1].next)))
         slSetBitmem(tiles->pExactCheckTiles, tile);
@@ -380,7 +406,7 @@ int BassCleanupTile(SLbass* stock, int32_t tile)
         return 0;
     for (int set = 0; set < 2; ++set) {
         if (heads[set].next)
-            BassEmitBoardList(stock, tile, BassSweepBoardList(stock, &heads[set], states[set]));
+            BassEmitBoardList(stock, tile, BassSweepBoardList(lists, &heads[set], states[set]));
     }
     int rejected = 0;
     for (int set = 0; set < 2; ++set) {

@@ -36,8 +36,14 @@ inline int32_t ZUp(int32_t z) { return z < static_cast<int32_t>(kBassZMax) ? z +
 
 void BassCollectRasterPairs(SLbass* stock, int count, int* const z, int* const position, tagNrm8x2s* const entries,
                             int* tileColumn, int* tileRow);
+// The same into the node lists of one band, which note each tile they first touch.
+void BassCollectBandPairs(SLbass* stock, BassNodeLists& lists, std::vector<int32_t>& touched, int count,
+                          int* const z, int* const position, tagNrm8x2s* const entries, int* tileColumn,
+                          int* tileRow);
 // Cleans one tile; returns the number of board vectors that broke the chain rules and were emptied.
 int BassCleanupTile(SLbass* stock, int32_t tile);
+// The same from the given node lists (those of the tile's band).
+int BassCleanupTile(SLbass* stock, BassNodeLists& lists, int32_t tile);
 void BassInsertPairByHeight(BassRasterNode* head, BassRasterNode* first);
-BassRasterNode* BassSweepBoardList(SLbass* stock, BassRasterNode* head, int states[2]);
+BassRasterNode* BassSweepBoardList(BassNodeLists& lists, BassRasterNode* head, int states[2]);
 void BassEmitBoardList(SLbass* stock, int32_t tile, BassRasterNode* first);

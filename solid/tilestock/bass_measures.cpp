@@ -47,6 +47,57 @@ double TileArea(const SLbass& s, int32_t tile)
     return (x ? BassBoardArea(*x) : 0) + (y ? BassBoardArea(*y) : 0);
 }
 
+// A board's section: its area and the widest span of material along the board, both in
+// position units (times Z units for the area).
+struct Section {
+    double area = 0;
+    int32_t span = 0;
+    bool borrowed = false; // the far edge's board, standing in for an empty own board
+};
+
+Section MeasureBoard(const BassBarVector* bars)
+{
+    Section m;
+    if (!bars)
+        return m;
+    m.area = BassBoardArea(*bars);
+    for (const BassBar& bar : *bars)
+        m.span = std::max(m.span, std::min(bar.Position(), kBassFullWidth));
+    return m;
+}
+
+// A tile's section along one board direction: its own board at the tile's near edge, or
+// when that holds nothing the board at its far edge (the next tile's across), which sees
+// material that begins inside the tile.
+Section EdgeSection(const SLbass& s, int set, int32_t tile, int32_t farTile)
+{
+    Section m = MeasureBoard(BassBoard(&s, set, tile));
+    if (m.area == 0 && farTile > 0) {
+        m = MeasureBoard(BassBoard(&s, set, farTile));
+        m.borrowed = true;
+    }
+    return m;
+}
+
+// Twice the tile's volume in position units times Z units times tile widths. Each board
+// section stands for the tile's width across it only as far as the crossing section
+// reaches, so a wall inside the tile shortens it: a box is measured exactly instead of
+// each edge tile counting a whole tile width. A direction without a section leaves the
+// other one its whole width, unless that one was borrowed from the far edge.
+double TileVolumeArea(const SLbass& s, int32_t tile)
+{
+    const int32_t nx = s.pTiles->nTileCntX, ny = s.pTiles->nTileCntY;
+    const int32_t column = (tile - 1) % nx, row = (tile - 1) / nx;
+    const Section x = EdgeSection(s, 0, tile, row + 1 < ny ? tile + nx : 0);
+    const Section y = EdgeSection(s, 1, tile, column + 1 < nx ? tile + 1 : 0);
+    const auto reach = [](const Section& across, const Section& along) {
+        if (across.area == 0)
+            return along.borrowed ? 0.0 : 1.0;
+        return static_cast<double>(across.span) / kBassFullWidth;
+    };
+    return x.area * reach(y, x) + y.area * reach(x, y);
+}
+
 // Offset of a bar along its board from the board's start.
 double BarOffset(const SLbass& s, const BassBar& bar)
 {
@@ -65,7 +116,7 @@ SL_API double slVolumeBass(const SLbass* stock)
         return 0;
     double area = 0;
     for (int32_t t = 1; t <= stock->pTiles->nTileCount; ++t)
-        area += TileArea(*stock, t);
+        area += TileVolumeArea(*stock, t);
     return area * VolumeFactor(*stock);
 }
 

@@ -18,6 +18,11 @@ BassNodeLists* BassNodeLists::Create(BassTiles* tiles)
     return lists;
 }
 
+BassNodeLists::BassNodeLists(int32_t firstTile, int32_t boundTile) : first(firstTile), bound(boundTile)
+{
+    heads.assign(static_cast<size_t>(bound - first), nullptr);
+}
+
 void BassNodeLists::Release(BassTiles* tiles)
 {
     delete tiles->pNodeLists;

@@ -16,11 +16,21 @@ struct BassRasterNode {
 struct BassNodeLists {
     static constexpr int kNodesPerBlock = 30000;
 
-    std::vector<BassRasterNode*> heads;  // one list per tile number 0..tile count
+    std::vector<BassRasterNode*> heads;  // one list per tile number first..bound - 1
     struct Block;
     Block* blocks = nullptr;
     BassRasterNode* free = nullptr;
+    int32_t first = 0;
     int32_t bound = 0;
+
+    BassNodeLists() = default;
+    // Lists of the tile numbers first..bound - 1 only: one band of a parallel build.
+    BassNodeLists(int32_t firstTile, int32_t boundTile);
+    BassNodeLists(const BassNodeLists&) = delete;
+    BassNodeLists& operator=(const BassNodeLists&) = delete;
+
+    bool Holds(int32_t tile) const { return first <= tile && tile < bound; }
+    BassRasterNode*& Head(int32_t tile) { return heads[static_cast<size_t>(tile - first)]; }
 
     // Replaces the tile record's node lists by new ones with an empty head per tile number.
     static BassNodeLists* Create(BassTiles* tiles);

@@ -31,7 +31,7 @@ Node* PrevOf(Node* head, Node* node)
 
 class BoardSweep {
 public:
-    BoardSweep(SLbass* stock, Node* head, int* states) : lists_(stock->pTiles->pNodeLists), head_(head), st_(states)
+    BoardSweep(BassNodeLists* lists, Node* head, int* states) : lists_(lists), head_(head), st_(states)
     {
     }
 
@@ -973,7 +973,7 @@ private:
 
 } // namespace
 
-BassRasterNode* BassSweepBoardList(SLbass* stock, BassRasterNode* head, int states[2])
+BassRasterNode* BassSweepBoardList(BassNodeLists& lists, BassRasterNode* head, int states[2])
 {
-    return BoardSweep(stock, head, states).Run();
+    return BoardSweep(&lists, head, states).Run();
 }

@@ -1,5 +1,6 @@
 // Box, cylinder and STL works built through the tile stock engine get stocks of their
-// volume, registered as standard stocks.
+// volume, registered as standard stocks; the stock kept from the build is the one its
+// standard-stock file holds.
 #include "engine/work/work_stock_fixture.h"
 
 namespace {
@@ -34,6 +35,30 @@ TEST_F(WorkTileTest, BoxCylinderAndStlWorksGetStocksOfTheirVolume)
     EXPECT_TRUE(platPathExists(standard));
     wrkRemoveStdStockFiles();
     EXPECT_FALSE(platPathExists(standard));
+}
+
+// The stock built from the shape is placed without reading its standard-stock file back:
+// reading that file and placing it the same way must give the same stock, byte for byte.
+TEST_F(WorkTileTest, BuiltStockIsWhatItsStandardStockFileHolds)
+{
+    tagWrkJigInterface cylinder = coarse(boxRecord(0, 0, 0, 0));
+    cylinder.shape = kShapeCylinder;
+    cylinder.dims[1] = 30;
+    cylinder.dims[5] = 10;
+    cylinder.pos = {12.5, -4, 3};
+    ASSERT_EQ(wrkSetWorkParam(0, &cylinder), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    wchar_t standard[kWrkPathChars];
+    wrkGetWorkFilePath(0, standard);
+    const std::wstring kept = tempFolder_ + L"kept.wrk", reread = tempFolder_ + L"reread.wrk";
+    files_.push_back(kept);
+    files_.push_back(reread);
+    ASSERT_EQ(wrkTileSaveStock(0, kept.c_str()), 0);
+    ASSERT_EQ(wrkTileLoadStock(0, standard, &cylinder.pos, &cylinder.rot), 0);
+    ASSERT_EQ(wrkTileSaveStock(0, reread.c_str()), 0);
+    const std::string keptBytes = readAll(kept);
+    EXPECT_GT(keptBytes.size(), 1000u);
+    EXPECT_TRUE(keptBytes == readAll(reread));
 }
 
 } // namespace

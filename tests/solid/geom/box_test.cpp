@@ -174,6 +174,25 @@ TEST(PackedNormal, PacksByTruncationAndClampsOverlongComponents)
     EXPECT_EQ(bytes[2], -127);
 }
 
+// Packing is clamping to [-1, 1], then truncating c * 127 toward zero: checked on both
+// sides of every step and of the clamp, where a faster formula could round differently.
+TEST(PackedNormal, PackingTruncatesTheClampedComponentAtEveryStep)
+{
+    const auto expected = [](double c) {
+        return static_cast<int8_t>(static_cast<int>(std::fmax(-1.0, std::fmin(1.0, c)) * 127.0));
+    };
+    for (int k = -130; k <= 130; ++k) {
+        const double step = k / 127.0;
+        for (double c : {std::nextafter(step, -2.0), step, std::nextafter(step, 2.0)}) {
+            char bytes[3];
+            slFPos3ToNrm8x2({c, -c, c}, bytes);
+            ASSERT_EQ(bytes[0], expected(c)) << c;
+            ASSERT_EQ(bytes[1], expected(-c)) << c;
+            ASSERT_EQ(slFPos3ToNrm8({c, 0, 0}).x, expected(c)) << c;
+        }
+    }
+}
+
 TEST(PackedNormal, DecodeTableRoundsToThreeDecimals)
 {
     const double* t = slGetNrm8ToDoubleTbl();

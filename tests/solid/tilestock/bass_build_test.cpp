@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "sl_bass_build.h"
 #include "solid/tilestock/bass_test_util.h"
@@ -93,6 +95,73 @@ TEST_F(BuildTest, TriangleSetAndMeshBuildsAgree)
     EXPECT_TRUE(coloured);
     slDestroyFacets(set);
     slDestroyFacet(mesh);
+}
+
+// Every board of a build, bar for bar.
+std::vector<BassBar> AllBars(const SLbass* stock)
+{
+    std::vector<BassBar> bars;
+    for (int set = 0; set < 2; ++set)
+        for (int32_t t = 1; t <= stock->pTiles->nTileCount; ++t) {
+            const BassBarVector& board = *BassBoard(stock, set, t);
+            bars.insert(bars.end(), board.begin(), board.end());
+            bars.push_back(BassBar{}); // keeps the boards apart
+        }
+    return bars;
+}
+
+TEST_F(BuildTest, BandsOnTheWorkersBuildTheSameBarsAsOneWorker)
+{
+    struct Shape {
+        const char* name;
+        long (*make)(SLfacet*);
+    };
+    const Shape shapes[] = {
+        {"cone", [](SLfacet* m) { return slBuildFacetCylinder(m, 20, 7, 12, 2, 36, txpos{1.3, -0.7, 0}); }},
+        {"tube", [](SLfacet* m) { return slBuildFacetCylinderEx(m, 30, 18, 9, 3, 48, txpos{0, 0, 0}); }},
+        {"box", [](SLfacet* m) { return slBuildFacetBox(m, 17, 11, 5, 4, txpos{3, 2, 1}); }},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        SLfacet* mesh = slCreateFacet();
+        ASSERT_EQ(shape.make(mesh), 0);
+        tagfacets* set = slConvFacetToFacets(mesh);
+        ASSERT_NE(set, nullptr);
+        BassPtr serial(slCreateBass()), banded(slCreateBass());
+        for (SLbass* stock : {serial.get(), banded.get()})
+            slSetBassItems(stock, 2, 2.0); // a coarse step keeps the test short
+        slBassThreadPoolInit(1);
+        ASSERT_EQ(slBuildBassFacets(serial.get(), set, 6, txpos{0, 0, 0}), 0);
+        slBassThreadPoolInit(3);
+        ASSERT_EQ(slBuildBassFacets(banded.get(), set, 6, txpos{0, 0, 0}), 0);
+        ASSERT_GT(serial->pTiles->nTileCntY, 6) << "too few rows for a band per worker";
+        const std::vector<BassBar> one = AllBars(serial.get()), many = AllBars(banded.get());
+        ASSERT_EQ(one.size(), many.size());
+        EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(BassBar)), 0);
+        EXPECT_EQ(banded->pTiles->nRejectedBoards, serial->pTiles->nRejectedBoards);
+        slDestroyFacets(set);
+        slDestroyFacet(mesh);
+    }
+}
+
+// A box whose sides fall inside tiles, at coarse and default steps: the measured volume
+// is the box's, not the sum of whole-width board sections (which missed by up to 0.3 %).
+TEST_F(BuildTest, UncutBoxVolumeIsExact)
+{
+    const double boxes[][3] = {{50, 50, 10}, {37.3, 21.7, 5}, {10, 20, 30}};
+    for (const auto& size : boxes)
+        for (double step : {1.0, 3.0, 5.0}) {
+            SLfacet* mesh = slCreateFacet();
+            ASSERT_EQ(slBuildFacetBox(mesh, size[0], size[1], size[2], 1, txpos{size[0] / 2, size[1] / 2, size[2] / 2}), 0);
+            tagfacets* set = slConvFacetToFacets(mesh);
+            BassPtr stock(slCreateBass());
+            slSetBassItems(stock.get(), 2, step);
+            ASSERT_EQ(slBuildBassFacets(stock.get(), set, 1, txpos{0, 0, 0}), 0);
+            const double exact = size[0] * size[1] * size[2];
+            EXPECT_NEAR(slVolumeBass(stock.get()), exact, exact * 2e-5) << size[0] << " x " << size[1] << " step " << step;
+            slDestroyFacets(set);
+            slDestroyFacet(mesh);
+        }
 }
 
 TEST_F(BuildTest, GivenOriginBuildersCheckTheTileSize)
