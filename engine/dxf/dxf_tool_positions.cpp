@@ -47,16 +47,22 @@ long fail(long code, long site)
 tagWireframe* layerElements(const tagWireframe* read, long layer)
 {
     tagWireframe* list = slCreateWireFrame();
-    tagWireframe* tail = list;
-    for (const tagWireframe* w = read ? read->next : nullptr; w && list; w = w->next) {
-        if (w->layer != layer)
+    tagWireframe* tail = nullptr;
+    // the handle holds the first element itself
+    for (const tagWireframe* w = read; w && list; w = w->next) {
+        if (w->kind == 0 || w->layer != layer)
             continue;
         tagWireframe* copy = slCreateWireFrame();
         if (!copy || slCopyOneWireFrame(w, copy) != 0) {
             slDestroyWireFrame(copy);
             continue;
         }
-        copy->next = nullptr;
+        if (!tail) {
+            slCopyOneWireFrame(copy, list);
+            slDestroyWireFrame(copy);
+            tail = list;
+            continue;
+        }
         tail->next = copy;
         tail = copy;
     }
@@ -161,7 +167,9 @@ long guiGetDxfPos(double* positions, long size, long* marked, long kind)
         return -1;
     long used = 0;
     bool reachedAxis = false;
-    for (const tagWireframe* w = chain->next; w; w = w->next) {
+    for (const tagWireframe* w = chain; w; w = w->next) {
+        if (w->kind == 0)
+            continue;
         if (reachedAxis && stopsAtAxis(kind))
             break;
         txpos start{}, end{};
