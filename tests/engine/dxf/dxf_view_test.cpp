@@ -1,0 +1,69 @@
+// The overlay drawn as a layer of a 3D view on a headless surface: a layer's line shows at
+// its projected end points, moves with the layer's placement and goes with the shown switch.
+#include "engine/view/view_fixture.h"
+
+#include "gui_dxf.h"
+
+#include <fstream>
+
+namespace {
+
+const Rgb kOverlayColour{255, 0, 255};
+
+class DxfViewTest : public ViewJobTest {
+protected:
+    std::wstring lineDrawing()
+    {
+        const std::wstring path = scratch_.file(L"line.dxf");
+        std::ofstream(platToUtf8(path)) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nTOP\n10\n10\n20\n10\n30\n40\n11\n90\n"
+                                           "21\n70\n31\n40\n0\nENDSEC\n0\nEOF\n";
+        return path;
+    }
+
+    void colourEntry()
+    {
+        CEngineLockGuard lock;
+        txDxfLayerDraw& entry = guiGetDxfLayerDraw()->front();
+        entry.red = 255, entry.green = 0, entry.blue = 255;
+    }
+
+    void TearDown() override
+    {
+        guiAllUnloadDxfDisplay();
+        ViewJobTest::TearDown();
+    }
+};
+
+TEST_F(DxfViewTest, OverlayLineShowsAtItsProjectedEndPoints)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiLoadDxfDisplay(lineDrawing().c_str(), 1), 0);
+    colourEntry();
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    Picture shown = surfacePixels();
+    for (const txpos& end : {txpos{10, 10, 40}, txpos{90, 70, 40}, txpos{50, 40, 40}}) {
+        const auto at = shownAt(view, end);
+        EXPECT_TRUE(shown.near(at[0], at[1], kOverlayColour)) << at[0] << "," << at[1];
+    }
+
+    // the layer moved by its placement
+    {
+        CEngineLockGuard lock;
+        guiGetDxfLayerDraw()->front().translation = {0, -5, 0};
+    }
+    guiUpdateDxfLayerDrawDL();
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    shown = surfacePixels();
+    const auto moved = shownAt(view, {50, 35, 40});
+    EXPECT_TRUE(shown.near(moved[0], moved[1], kOverlayColour)) << moved[0] << "," << moved[1];
+
+    tagGUIPackParams hide{};
+    guiSetDxfDisplaySetting(1, &hide);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    shown = surfacePixels();
+    EXPECT_FALSE(shown.near(moved[0], moved[1], kOverlayColour));
+}
+
+} // namespace
