@@ -19,7 +19,10 @@ namespace {
 constexpr int kMaxGroupCode = 1071;
 constexpr int kMaxNesting = 16;
 constexpr size_t kMaxSegments = size_t{1} << 23;
-constexpr double kArcStepRadians = std::numbers::pi / 18; // 10 degrees a segment
+// Arcs are drawn as chords that leave the arc by at most kChordTolerance, at least 5
+// degrees each: small arcs take few segments, large ones stay round.
+constexpr double kChordTolerance = 0.005;
+constexpr double kMinArcStepRadians = std::numbers::pi / 36;
 constexpr int32_t kByLayer = 256, kByBlock = 0;
 
 struct Group {
@@ -90,7 +93,9 @@ struct Sink {
     // An arc about the centre in the XY plane from angle a0 turning by sweep (radians).
     bool arc(const txpos& c, double r, double a0, double sweep)
     {
-        const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kArcStepRadians)), 1, 36);
+        const double step =
+            r > kChordTolerance ? std::max(2 * std::acos(1 - kChordTolerance / r), kMinArcStepRadians) : std::numbers::pi;
+        const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / step)), 1, 72);
         txpos prev{c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z};
         for (int i = 1; i <= steps; ++i) {
             const double a = a0 + sweep * i / steps;

@@ -118,3 +118,44 @@ void guiApplyPrjInterface()
     guiSetDxfDisplayLineWidth(prj.lineWidth);
     dxfRebuildMatrices();
 }
+
+namespace {
+
+struct AdjustMarkers {
+    txpos base{0, 0, 0}, target{0, 0, 0}, translation{0, 0, 0};
+};
+
+AdjustMarkers& adjustMarkers()
+{
+    static AdjustMarkers markers;
+    return markers;
+}
+
+} // namespace
+
+long guiSetDxfAdjustInfo(const tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    CEngineLockGuard lock;
+    AdjustMarkers& m = adjustMarkers();
+    const txpos at{params->trailDbls[0], params->trailDbls[1], params->trailDbls[2]};
+    (params->flags[0] == 0 ? m.base : m.target) = at;
+    m.translation = turned(dxfOverlay().rotation, {m.target.x - m.base.x, m.target.y - m.base.y, m.target.z - m.base.z});
+    return 0;
+}
+
+long guiGetDxfAdjustTrans(txpos* translation)
+{
+    CEngineLockGuard lock;
+    if (translation)
+        *translation = adjustMarkers().translation;
+    return 0;
+}
+
+long guiDxfClearPickInfo()
+{
+    CEngineLockGuard lock;
+    adjustMarkers() = AdjustMarkers{};
+    return 0;
+}

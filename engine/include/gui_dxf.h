@@ -162,3 +162,20 @@ GUI_API void guiBuildDxf3ViewLayerMc(long plane);
 // 1 and the layer's placement in its plane while the display mode is 2; else 0.
 GUI_API long guiGetDxf3ViewTransRot(long layer, txpos* translation, txpos* rotation);
 GUI_API void guiEnableDxfLayerDrawAxis(long on);
+
+// ---- Adjusting the overlay by two picked points ------------------------------------------------
+// flags[0] 0 places the base marker, 1 the target marker at trailDbls[0..2]; the adjust
+// translation becomes target minus base turned by the overlay's rotation. 0.
+GUI_API long guiSetDxfAdjustInfo(const tagGUIPackParams* params);
+GUI_API long guiGetDxfAdjustTrans(txpos* translation);
+// Clears the markers and the adjust translation. 0.
+GUI_API long guiDxfClearPickInfo();
+
+// ---- Views of a layer -----------------------------------------------------------------------------
+// Turns the view (0-8) to look straight at the layer's plane; nothing for a missing view or
+// a layer outside the table.
+GUI_API void guiSetDxfLayerVerticalView(long number, long layer);
+// Non-zero while a current layer is highlighted to look at.
+GUI_API long guiGetEnableDxfVerticalView();
+// Fits the view to the layer's extent; nothing for a missing view or an empty layer.
+GUI_API void guiFitDxfLayerView(long number, long layer);

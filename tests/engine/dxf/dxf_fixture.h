@@ -15,6 +15,16 @@
 
 inline std::wstring dxfData(const char* name) { return platFromUtf8(std::string(TX_DXF_DATA_DIR "/") + name); }
 
+// The layer-table entry of the layer name, or -1.
+inline long entryNamed(const wchar_t* name)
+{
+    const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].name == name)
+            return static_cast<long>(i);
+    return -1;
+}
+
 class DxfEngineTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(jobStartEngine(scratch_.folder(), true), 0); }

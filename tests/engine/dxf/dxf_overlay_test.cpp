@@ -10,15 +10,6 @@ namespace {
 
 using DxfOverlayTest = DxfEngineTest;
 
-long entryNamed(const wchar_t* name)
-{
-    const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].name == name)
-            return static_cast<long>(i);
-    return -1;
-}
-
 TEST_F(DxfOverlayTest, CountsEachEntityKindOfALayer)
 {
     ASSERT_NE(guiGetDxfLayerDraw(), nullptr);

@@ -94,15 +94,6 @@ TEST_F(DxfPositionsTest, UnnamedLayerIsNamedByItsIndex)
     guiEndGetPosDXF();
 }
 
-long entryNamed(const wchar_t* name)
-{
-    const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].name == name)
-            return static_cast<long>(i);
-    return -1;
-}
-
 TEST_F(DxfThreeViewTest, BaseCircleSetsTheFacesAndPlanesMapLayerPoints)
 {
     ASSERT_EQ(guiLoadDxfDisplay(dxfData("shapes.dxf").c_str(), 1), 0);
@@ -186,6 +177,22 @@ TEST(DxfPlacementTest, TransRotConversionsAreInverse)
         EXPECT_EQ(r.x, c[1].x);
         EXPECT_EQ(r.z, c[1].z);
     }
+    // the adjust translation is target minus base, turned by the overlay's rotation
+    guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 90});
+    tagGUIPackParams marker{};
+    marker.trailDbls[0] = 1, marker.trailDbls[1] = 1;
+    EXPECT_EQ(guiSetDxfAdjustInfo(&marker), 0);
+    marker.flags[0] = 1, marker.trailDbls[0] = 3;
+    EXPECT_EQ(guiSetDxfAdjustInfo(&marker), 0);
+    txpos adjust{};
+    EXPECT_EQ(guiGetDxfAdjustTrans(&adjust), 0);
+    EXPECT_NEAR(adjust.x, 0, 1e-12);
+    EXPECT_NEAR(adjust.y, 2, 1e-12);
+    EXPECT_EQ(guiDxfClearPickInfo(), 0);
+    guiGetDxfAdjustTrans(&adjust);
+    EXPECT_EQ(adjust.y, 0);
+    guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
+
     txDxfInterface quarter;
     quarter.ConvertToTransRot({1, 0, 0}, {0, 0, 90}); // a quarter turn about Z takes X to Y
     EXPECT_NEAR(quarter.translation.x, 0, 1e-12);

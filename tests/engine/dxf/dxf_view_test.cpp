@@ -4,6 +4,7 @@
 
 #include "gui_dxf.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -64,6 +65,39 @@ TEST_F(DxfViewTest, OverlayLineShowsAtItsProjectedEndPoints)
     ASSERT_EQ(guiDrawTxView(view), 0);
     shown = surfacePixels();
     EXPECT_FALSE(shown.near(moved[0], moved[1], kOverlayColour));
+}
+
+TEST_F(DxfViewTest, VerticalViewLooksAlongTheLayerNormal)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiLoadDxfDisplay(lineDrawing().c_str(), 1), 0);
+    const txpos rotations[] = {{30, 0, 0}, {0, -50, 20}, {90, 0, 0}, {0, 0, 0}, {180, 0, 0}};
+    for (const txpos& r : rotations) {
+        {
+            CEngineLockGuard lock;
+            guiGetDxfLayerDraw()->front().rotation = r;
+        }
+        guiUpdateDxfLayerDrawDL();
+        guiSetDxfLayerVerticalView(view, 0);
+        // two points on one normal of the turned layer fall on one window point (to the
+        // precision of the GL matrices the projection reads back)
+        constexpr double kDeg = 3.14159265358979323846 / 180;
+        const double ca = std::cos(r.x * kDeg), sa = std::sin(r.x * kDeg), cb = std::cos(r.y * kDeg),
+                     sb = std::sin(r.y * kDeg), cc = std::cos(r.z * kDeg), sc = std::sin(r.z * kDeg);
+        // Rz(C) Ry(B) Rx(A) applied to (0, 0, 1)
+        const txpos n{cc * sb * ca + sc * sa, sc * sb * ca - cc * sa, cb * ca};
+        const txpos p{20, 30, 40};
+        double a[3] = {}, b[3] = {};
+        ASSERT_EQ(viewProjectPoint(view, p, a), 0);
+        ASSERT_EQ(viewProjectPoint(view, {p.x + 50 * n.x, p.y + 50 * n.y, p.z + 50 * n.z}, b), 0);
+        EXPECT_NEAR(a[0], b[0], 1e-4) << r.x << " " << r.y << " " << r.z;
+        EXPECT_NEAR(a[1], b[1], 1e-4) << r.x << " " << r.y << " " << r.z;
+        EXPECT_LT(b[2], a[2]) << "the normal points at the eye";
+    }
+    guiSetDxfLayerVerticalView(view, 5); // outside the table: nothing
+    guiFitDxfLayerView(view, 0);
+    guiFitDxfLayerView(9, 0);
 }
 
 } // namespace
