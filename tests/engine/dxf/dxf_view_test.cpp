@@ -4,7 +4,9 @@
 
 #include "gui_dxf.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <fstream>
 
 namespace {
@@ -65,6 +67,29 @@ TEST_F(DxfViewTest, OverlayLineShowsAtItsProjectedEndPoints)
     ASSERT_EQ(guiDrawTxView(view), 0);
     shown = surfacePixels();
     EXPECT_FALSE(shown.near(moved[0], moved[1], kOverlayColour));
+}
+
+// Loading runs as a worker job while the view draws: both go through the engine lock.
+TEST_F(DxfViewTest, LoadingOnOneThreadWhileAnotherDraws)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    const std::wstring path = lineDrawing();
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_EQ(guiLoadDxfDisplay(path.c_str(), 1), 0);
+            EXPECT_EQ(guiUnloadDxfDisplay(path.c_str()), 0);
+        }
+        done = true;
+    });
+    int frames = 0;
+    while (!done && frames < 200) {
+        EXPECT_EQ(guiDrawTxView(view), 0);
+        ++frames;
+    }
+    loader.join();
+    EXPECT_TRUE(guiGetDxfLayerDraw()->empty());
 }
 
 TEST_F(DxfViewTest, VerticalViewLooksAlongTheLayerNormal)
