@@ -51,7 +51,7 @@ DxfMatrix dxfPlacementMatrix(const txpos& translation, const txpos& rotation)
 void dxfRebuildMatrices()
 {
     DxfOverlay& o = dxfOverlay();
-    o.matrix = dxfPlacementMatrix(o.translation, o.rotation);
+    o.matrix = dxfMultiply(o.base, dxfPlacementMatrix(o.translation, o.rotation));
     o.entryMatrices.resize(o.table.size());
     for (size_t i = 0; i < o.table.size(); ++i)
         o.entryMatrices[i] = dxfMultiply(o.matrix, dxfPlacementMatrix(o.table[i].translation, o.table[i].rotation));

@@ -22,6 +22,8 @@ struct DxfOverlay {
     long current = -1;
     txpos translation{0, 0, 0}, rotation{0, 0, 0};
     DxfMatrix matrix = identity();
+    bool gravity = false;       // the centre-of-gravity coordinates: the overlay stands free
+    DxfMatrix base = identity(); // without them it follows the machine table
 
     static DxfMatrix identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 };
@@ -35,5 +37,7 @@ DxfMatrix dxfMultiply(const DxfMatrix& a, const DxfMatrix& b);
 txpos dxfApply(const DxfMatrix& m, const txpos& p);
 // Rebuilds the overall matrix and every entry's matrix (the drawn state).
 void dxfRebuildMatrices();
+// Recomputes the base transform from the gravity switch and the table, and the matrices.
+void dxfComputeGravityTransform();
 // Resets the display state: placement, matrices and switches; the drawings stay.
 void dxfResetDisplay();

@@ -179,3 +179,13 @@ GUI_API void guiSetDxfLayerVerticalView(long number, long layer);
 GUI_API long guiGetEnableDxfVerticalView();
 // Fits the view to the layer's extent; nothing for a missing view or an empty layer.
 GUI_API void guiFitDxfLayerView(long number, long layer);
+
+// ---- Centre-of-gravity coordinates ----------------------------------------------------------------
+// Off (the default), the overlay follows the machine table's matrix; setting it recomputes
+// the overlay's base transform and matrices.
+GUI_API long guiGetDxfGravityCoord();
+GUI_API void guiSetDxfGravityCoord(long on);
+// With the switch on and a machine of structure kind 11 (an A table on a C table): the
+// position through the table matrix and the rotation reordered to (first, third, second);
+// otherwise both unchanged.
+GUI_API void guiConvertWorkTablePos(txpos* position, txpos* rotation);

@@ -2,9 +2,17 @@
 // overlay's placement conversions.
 #include "dxf_fixture.h"
 
+#include "core/engine_lock.h"
 #include "dxf/dxf_three_views.h"
+#include "integration/example_job.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
+#include "mchdef/mch_settings.h"
 
+#include <cmath>
 #include <cwchar>
+#include <numbers>
 
 namespace {
 
@@ -197,6 +205,54 @@ TEST(DxfPlacementTest, TransRotConversionsAreInverse)
     quarter.ConvertToTransRot({1, 0, 0}, {0, 0, 90}); // a quarter turn about Z takes X to Y
     EXPECT_NEAR(quarter.translation.x, 0, 1e-12);
     EXPECT_NEAR(quarter.translation.y, 1, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+using DxfGravityTest = DxfEngineTest;
+
+// With the switch off the overlay stands on the table: its matrix is the table's times its
+// placement; on a machine of an A table on a C table positions go through the table.
+TEST_F(DxfGravityTest, OffFollowsTheTableMatrixOnReordersKindElevenRotations)
+{
+    ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob(), jobCoarsestFineness()), 0);
+    const KinM4 table = kinM4x4RotZ(std::numbers::pi / 2); // a quarter turn of the table
+    {
+        CEngineLockGuard lock;
+        kinCurrentRecord().tableRotation = table;
+    }
+    guiBuildMcDxfDisplay({1, 0, 0}, {0, 0, 0});
+    guiSetDxfGravityCoord(0);
+    EXPECT_EQ(guiGetDxfGravityCoord(), 0);
+    const txpos p = dxfApply(dxfOverlay().matrix, {2, 0, 0}); // placed at (3, 0, 0), then the table's turn
+    const txpos onTable = kinApplyPoint(table, {3, 0, 0});
+    EXPECT_NEAR(std::fabs(p.y), 3, 1e-12);
+    EXPECT_NEAR(p.x, onTable.x, 1e-12);
+    EXPECT_NEAR(p.y, onTable.y, 1e-12);
+    guiSetDxfGravityCoord(1);
+    const txpos free = dxfApply(dxfOverlay().matrix, {2, 0, 0});
+    EXPECT_NEAR(free.x, 3, 1e-12);
+    EXPECT_NEAR(free.y, 0, 1e-12);
+
+    txpos position{1, 0, 0}, rotation{10, 20, 30};
+    guiConvertWorkTablePos(&position, &rotation); // the example machine has no A on C table
+    EXPECT_EQ(rotation.y, 20);
+    EXPECT_EQ(position.x, 1);
+    {
+        CEngineLockGuard lock;
+        mchDef().machine.paths[0].machineType = mchFindMachineType(L"TABLE_AonC");
+    }
+    guiConvertWorkTablePos(&position, &rotation);
+    EXPECT_EQ(rotation.x, 10);
+    EXPECT_EQ(rotation.y, 30);
+    EXPECT_EQ(rotation.z, 20);
+    EXPECT_NEAR(position.x, kinApplyPoint(table, {1, 0, 0}).x, 1e-12);
+    EXPECT_NEAR(position.y, kinApplyPoint(table, {1, 0, 0}).y, 1e-12);
+    EXPECT_NEAR(std::fabs(position.y), 1, 1e-12);
+    guiSetDxfGravityCoord(0);
+    guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
 }
 
 } // namespace
