@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxGroupCode = 1071;
 constexpr int kMaxNesting = 16;
-constexpr size_t kMaxSegments = size_t{1} << 23;
+constexpr size_t kMaxSegments = size_t{1} << 22; // about 200 MB of end points
 // Arcs are drawn as chords that leave the arc by at most kChordTolerance, at least 5
 // degrees each: small arcs take few segments, large ones stay round.
 constexpr double kChordTolerance = 0.005;
