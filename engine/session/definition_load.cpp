@@ -12,6 +12,7 @@
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "core/program_text.h"
+#include "dxf/dxf_overlay.h"
 #include "macro/macro_call_args.h"
 #include "macro/program_flow.h"
 #include "mchdef/mch_settings.h"
@@ -178,5 +179,6 @@ long mchReadFile(const wchar_t* path)
     r.lineNumber = 0;
     finishRead();
     mchBuildAxisIndexTable();
+    dxfComputeGravityTransform(); // the DXF overlay stands on the new machine's table
     return kMchOk;
 }

@@ -25,6 +25,7 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
+#include "dxf/dxf_overlay.h"
 #include "gui_engine.h"
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_types.h"
@@ -238,6 +239,7 @@ int guiInitDll(long flags)
     if (flags & 1) {
         viewCreateLayerTable();
         viewConnectMotion();
+        dxfResetDisplay();
     } else if (flags & 2) {
         engState().machineModelManagerMode = 1;
     } else {

@@ -11,13 +11,25 @@ std::vector<ToolPathBlock>& chain()
     return blocks;
 }
 
+std::vector<ToolPathArc>& arcs()
+{
+    static std::vector<ToolPathArc> list;
+    return list;
+}
+
 } // namespace
 
 const std::vector<ToolPathBlock>& viewPathDisplayChain() { return chain(); }
 
-void viewResetToolPath() { chain().assign(1, ToolPathBlock{}); }
+const std::vector<ToolPathArc>& viewToolPathArcs() { return arcs(); }
 
-void viewAddToolPathPoint(const txpos& point, int stepType)
+void viewResetToolPath()
+{
+    chain().assign(1, ToolPathBlock{});
+    arcs().clear();
+}
+
+void viewAddToolPathPoint(const txpos& point, int stepType, const ToolPathArc* arc, bool startsArc)
 {
     if (stepType != kCuttingStep && stepType != kRapidStep)
         return;
@@ -32,5 +44,8 @@ void viewAddToolPathPoint(const txpos& point, int stepType)
     } else if (blocks.size() == 1 && blocks[0].points.empty()) {
         blocks[0].number = 0;
     }
-    blocks.back().points.push_back({point, static_cast<int16_t>(stepType)});
+    if (arc && startsArc)
+        arcs().push_back(*arc);
+    const int32_t arcIndex = arc && !arcs().empty() ? static_cast<int32_t>(arcs().size() - 1) : -1;
+    blocks.back().points.push_back({point, static_cast<int16_t>(stepType), arcIndex});
 }

@@ -13,6 +13,13 @@ constexpr size_t kToolPathBlockPoints = 1024; // points per block before the cha
 struct ToolPathPoint {
     txpos point;
     int16_t stepType; // 3 cutting, 5 rapid
+    int32_t arc = -1; // the arc move the step belongs to (viewToolPathArcs), -1 for none
+};
+
+// An arc move of the path: its centre and the plane it turns in (0 XY, 1 ZX, 2 YZ).
+struct ToolPathArc {
+    txpos centre;
+    int32_t plane;
 };
 
 struct ToolPathBlock {
@@ -24,4 +31,6 @@ struct ToolPathBlock {
 const std::vector<ToolPathBlock>& viewPathDisplayChain();
 void viewResetToolPath();
 // Adds the tool position of a cutting or rapid step; other step types are not drawn.
-void viewAddToolPathPoint(const txpos& point, int stepType);
+// A step of an arc move names the move's arc; its first step (startsArc) adds it.
+void viewAddToolPathPoint(const txpos& point, int stepType, const ToolPathArc* arc = nullptr, bool startsArc = false);
+const std::vector<ToolPathArc>& viewToolPathArcs();

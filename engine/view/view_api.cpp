@@ -7,6 +7,7 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "motion/motion_sinks.h"
+#include "motion/motion_state.h"
 #include "sl_view.h"
 #include "view/tool_path.h"
 #include "view/view_draw.h"
@@ -59,9 +60,25 @@ bool redrawDue()
 
 // Redraw on the run's steps: every view in single block, else the active one; never in a
 // search or look-ahead run.
+// The arc of the move a step belongs to, so that the path can be written out as arcs.
+bool currentArc(ToolPathArc* arc)
+{
+    const CurrentMove& m = motCurrentMove();
+    switch (m.kind) {
+    case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCcwXY: arc->plane = 0; break;
+    case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCcwZX: arc->plane = 1; break;
+    case MotionRecordKind::ArcCwYZ: case MotionRecordKind::ArcCcwYZ: arc->plane = 2; break;
+    default: return false;
+    }
+    arc->centre = m.centre;
+    return true;
+}
+
 void followTool(const txpos& point, int stepType)
 {
-    viewAddToolPathPoint(point, stepType);
+    ToolPathArc arc{};
+    const bool onArc = currentArc(&arc);
+    viewAddToolPathPoint(point, stepType, onArc ? &arc : nullptr, onArc && motCurrentMove().stepIndex == 0);
     const int32_t kind = runState().runKind;
     if ((kind != kRunContinuous && kind != kRunSingleBlock) || !redrawDue())
         return;

@@ -1,14 +1,15 @@
 // The view slots and the layer table.
 #include "view/view_postures.h"
 
+#include "dxf/dxf_overlay_draw.h"
 #include "sl_view.h"
 #include "view/view_layers.h"
 
 namespace {
 
-std::array<ViewLayer, 2>& layers()
+std::array<ViewLayer, kViewLayerCount>& layers()
 {
-    static std::array<ViewLayer, 2> table{};
+    static std::array<ViewLayer, kViewLayerCount> table{};
     return table;
 }
 
@@ -43,7 +44,8 @@ void viewCreateSlotTable()
 void viewCreateLayerTable()
 {
     layers() = {ViewLayer{"works", viewDrawWorksLayer, neverHidden},
-                ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden}};
+                ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden},
+                ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden}};
 }
 
-const std::array<ViewLayer, 2>& viewLayerTable() { return layers(); }
+const std::array<ViewLayer, kViewLayerCount>& viewLayerTable() { return layers(); }

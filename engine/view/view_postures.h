@@ -50,6 +50,7 @@ struct ViewLayer {
     void (*draw)(postures& view, uint32_t flags);
     bool (*hidden)(const postures& view);
 };
-// The layer table of the started engine (works, then tool path); built by guiInitDll.
+// The layer table of the started engine (works, tool path, DXF overlay); built by guiInitDll.
+constexpr size_t kViewLayerCount = 3;
 void viewCreateLayerTable();
-const std::array<ViewLayer, 2>& viewLayerTable();
+const std::array<ViewLayer, kViewLayerCount>& viewLayerTable();

@@ -1,0 +1,96 @@
+// Drawing the overlay: each layer's segments and points from its prepared arrays under the
+// layer's matrix, in the entry's colour (the layer's own DXF colour for the automatic
+// colour), the current layer highlighted.
+#include "dxf/dxf_overlay_draw.h"
+
+#include "dxf/dxf_overlay.h"
+#include "dxf/dxf_three_views.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+static_assert(sizeof(txpos) == 3 * sizeof(double), "vertex arrays read txpos as three doubles");
+
+constexpr uint8_t kHighlight[3] = {255, 0, 0};
+
+// A few DXF colour numbers as RGB; the others draw white.
+void dxfColour(int32_t number, uint8_t rgb[3])
+{
+    static const uint8_t kColours[8][3] = {{255, 255, 255}, {255, 0, 0},   {255, 255, 0}, {0, 255, 0},
+                                           {0, 255, 255},   {0, 0, 255},   {255, 0, 255}, {255, 255, 255}};
+    const uint8_t* c = number >= 0 && number < 8 ? kColours[number] : kColours[7];
+    rgb[0] = c[0], rgb[1] = c[1], rgb[2] = c[2];
+}
+
+void entryColour(const txDxfLayerDraw& e, const DxfLayer& layer, bool current, uint8_t rgb[3])
+{
+    if (current) {
+        rgb[0] = kHighlight[0], rgb[1] = kHighlight[1], rgb[2] = kHighlight[2];
+    } else if (e.red == 255 && e.green == 255 && e.blue == 255) {
+        dxfColour(layer.colour, rgb);
+    } else {
+        rgb[0] = e.red, rgb[1] = e.green, rgb[2] = e.blue;
+    }
+}
+
+void drawLayer(const DxfLayer& layer, const DxfMatrix& matrix, const uint8_t rgb[3])
+{
+    glPushMatrix();
+    glMultMatrixd(matrix.data());
+    glColor3ub(rgb[0], rgb[1], rgb[2]);
+    if (!layer.segments.empty()) {
+        glVertexPointer(3, GL_DOUBLE, 0, layer.segments.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(layer.segments.size()));
+    }
+    if (!layer.points.empty()) {
+        glVertexPointer(3, GL_DOUBLE, 0, layer.points.data());
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(layer.points.size()));
+    }
+    glPopMatrix();
+}
+
+// The matrix of an entry: its plane's in display mode 2 when it stands in a shown plane.
+bool entryMatrix(const DxfOverlay& o, size_t entry, DxfMatrix* matrix)
+{
+    const txDxf3ViewDraw* views = o.mode == 2 ? dxfThreeViews() : nullptr;
+    if (!views) {
+        *matrix = o.entryMatrices[entry];
+        return true;
+    }
+    for (long plane = 0; plane < txDxf3ViewDraw::PlaneCount; ++plane)
+        if (views->planes[plane].layer == static_cast<int32_t>(entry) && views->planes[plane].shown) {
+            *matrix = dxfMultiply(o.matrix, dxfPlaneMatrix(*views, plane));
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+bool dxfOverlayHidden(const postures&) { return !dxfOverlay().shown || dxfOverlay().table.empty(); }
+
+void dxfDrawOverlayLayer(postures&, uint32_t)
+{
+    const DxfOverlay& o = dxfOverlay();
+    if (o.entryMatrices.size() != o.table.size() || o.entryLayers.size() != o.table.size())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POINT_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glLineWidth(static_cast<GLfloat>(o.lineWidth));
+    glPointSize(static_cast<GLfloat>(o.lineWidth + 2));
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glMatrixMode(GL_MODELVIEW);
+    for (size_t i = 0; i < o.table.size(); ++i) {
+        DxfMatrix matrix;
+        if (!o.table[i].visible || !entryMatrix(o, i, &matrix))
+            continue;
+        uint8_t rgb[3];
+        entryColour(o.table[i], *o.entryLayers[i], static_cast<long>(i) == o.current, rgb);
+        drawLayer(*o.entryLayers[i], matrix, rgb);
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+}

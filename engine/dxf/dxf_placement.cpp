@@ -1,0 +1,161 @@
+// Placement of the overlay: its overall translation and rotation, each layer's own, and the
+// project file's view of them.
+#include "gui_dxf.h"
+
+#include "core/engine_lock.h"
+#include "dxf/dxf_overlay.h"
+
+namespace {
+
+// The rotation part of a placement matrix, and its transpose (the inverse turn).
+txpos turned(const txpos& rotation, const txpos& p) { return dxfApply(dxfPlacementMatrix({0, 0, 0}, rotation), p); }
+
+txpos turnedBack(const txpos& rotation, const txpos& p)
+{
+    const DxfMatrix m = dxfPlacementMatrix({0, 0, 0}, rotation);
+    return {m[0] * p.x + m[1] * p.y + m[2] * p.z, m[4] * p.x + m[5] * p.y + m[6] * p.z,
+            m[8] * p.x + m[9] * p.y + m[10] * p.z};
+}
+
+txDxfInterface& storedInterface()
+{
+    static txDxfInterface prj;
+    return prj;
+}
+
+} // namespace
+
+void guiBuildMcDxfDisplay(txpos translation, txpos rotation)
+{
+    CEngineLockGuard lock;
+    DxfOverlay& o = dxfOverlay();
+    o.translation = translation;
+    o.rotation = rotation;
+    dxfRebuildMatrices();
+}
+
+txpos guiGetDxfDisplayTrans()
+{
+    CEngineLockGuard lock;
+    return dxfOverlay().translation;
+}
+
+txpos guiGetDxfDisplayRot()
+{
+    CEngineLockGuard lock;
+    return dxfOverlay().rotation;
+}
+
+void guiBuildDxfLayerMc(long layer)
+{
+    CEngineLockGuard lock;
+    DxfOverlay& o = dxfOverlay();
+    if (dxfEntryLayer(layer) && o.entryMatrices.size() == o.table.size()) {
+        const txDxfLayerDraw& e = o.table[static_cast<size_t>(layer)];
+        o.entryMatrices[static_cast<size_t>(layer)] = dxfMultiply(o.matrix, dxfPlacementMatrix(e.translation, e.rotation));
+    }
+}
+
+txDxfInterface::txDxfInterface()
+{
+    const txDxfStdSettingParam& s = dxfOverlay().standard;
+    colour[0] = s.red, colour[1] = s.green, colour[2] = s.blue;
+    lineWidth = s.lineWidth;
+}
+
+void txDxfInterface::ConvertToTransRot(const txpos& t, const txpos& r)
+{
+    rotation = r;
+    translation = turned(r, t);
+}
+
+void txDxfInterface::ConvertFromTransRot(txpos* t, txpos* r) const
+{
+    if (t)
+        *t = turnedBack(rotation, translation);
+    if (r)
+        *r = rotation;
+}
+
+void guiGetDxfPrjInterface(txDxfInterface& prj)
+{
+    CEngineLockGuard lock;
+    const DxfOverlay& o = dxfOverlay();
+    prj.files.clear();
+    for (const DxfDrawing& d : o.drawings)
+        prj.files.push_back(d.path);
+    prj.layers = o.table;
+    prj.translation = o.translation;
+    prj.rotation = o.rotation;
+    prj.lineWidth = o.lineWidth;
+}
+
+void guiSetDxfPrjInterface(const txDxfInterface& prj)
+{
+    CEngineLockGuard lock;
+    storedInterface() = prj;
+}
+
+void guiApplyPrjInterface()
+{
+    txDxfInterface prj;
+    {
+        CEngineLockGuard lock;
+        prj = storedInterface();
+    }
+    for (const std::wstring& file : prj.files)
+        guiLoadDxfDisplay(file.c_str(), 1);
+    CEngineLockGuard lock;
+    DxfOverlay& o = dxfOverlay();
+    for (size_t i = 0; i < o.table.size() && i < prj.layers.size(); ++i) {
+        txDxfLayerDraw& e = o.table[i];
+        const txDxfLayerDraw& saved = prj.layers[i];
+        e.rotation = saved.rotation, e.translation = saved.translation, e.visible = saved.visible;
+        e.red = saved.red, e.green = saved.green, e.blue = saved.blue;
+    }
+    o.translation = prj.translation;
+    o.rotation = prj.rotation;
+    guiSetDxfDisplayLineWidth(prj.lineWidth);
+    dxfRebuildMatrices();
+}
+
+namespace {
+
+struct AdjustMarkers {
+    txpos base{0, 0, 0}, target{0, 0, 0}, translation{0, 0, 0};
+};
+
+AdjustMarkers& adjustMarkers()
+{
+    static AdjustMarkers markers;
+    return markers;
+}
+
+} // namespace
+
+long guiSetDxfAdjustInfo(const tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    CEngineLockGuard lock;
+    AdjustMarkers& m = adjustMarkers();
+    const txpos at{params->trailDbls[0], params->trailDbls[1], params->trailDbls[2]};
+    (params->flags[0] == 0 ? m.base : m.target) = at;
+    m.translation = turned(dxfOverlay().rotation, {m.target.x - m.base.x, m.target.y - m.base.y, m.target.z - m.base.z});
+    return 0;
+}
+
+long guiGetDxfAdjustTrans(txpos* translation)
+{
+    CEngineLockGuard lock;
+    if (translation)
+        *translation = adjustMarkers().translation;
+    return 0;
+}
+
+long guiDxfClearPickInfo()
+{
+    CEngineLockGuard lock;
+    adjustMarkers() = AdjustMarkers{};
+    return 0;
+}

@@ -1,0 +1,128 @@
+// The overlay drawn as a layer of a 3D view on a headless surface: a layer's line shows at
+// its projected end points, moves with the layer's placement and goes with the shown switch.
+#include "engine/view/view_fixture.h"
+
+#include "gui_dxf.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <fstream>
+
+namespace {
+
+const Rgb kOverlayColour{255, 0, 255};
+
+class DxfViewTest : public ViewJobTest {
+protected:
+    std::wstring lineDrawing()
+    {
+        const std::wstring path = scratch_.file(L"line.dxf");
+        std::ofstream(platToUtf8(path)) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nTOP\n10\n10\n20\n10\n30\n40\n11\n90\n"
+                                           "21\n70\n31\n40\n0\nENDSEC\n0\nEOF\n";
+        return path;
+    }
+
+    void colourEntry()
+    {
+        CEngineLockGuard lock;
+        txDxfLayerDraw& entry = guiGetDxfLayerDraw()->front();
+        entry.red = 255, entry.green = 0, entry.blue = 255;
+    }
+
+    void TearDown() override
+    {
+        guiAllUnloadDxfDisplay();
+        ViewJobTest::TearDown();
+    }
+};
+
+TEST_F(DxfViewTest, OverlayLineShowsAtItsProjectedEndPoints)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiLoadDxfDisplay(lineDrawing().c_str(), 1), 0);
+    colourEntry();
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    Picture shown = surfacePixels();
+    for (const txpos& end : {txpos{10, 10, 40}, txpos{90, 70, 40}, txpos{50, 40, 40}}) {
+        const auto at = shownAt(view, end);
+        EXPECT_TRUE(shown.near(at[0], at[1], kOverlayColour)) << at[0] << "," << at[1];
+    }
+
+    // the layer moved by its placement
+    {
+        CEngineLockGuard lock;
+        guiGetDxfLayerDraw()->front().translation = {0, -5, 0};
+    }
+    guiUpdateDxfLayerDrawDL();
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    shown = surfacePixels();
+    const auto moved = shownAt(view, {50, 35, 40});
+    EXPECT_TRUE(shown.near(moved[0], moved[1], kOverlayColour)) << moved[0] << "," << moved[1];
+
+    tagGUIPackParams hide{};
+    guiSetDxfDisplaySetting(1, &hide);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    shown = surfacePixels();
+    EXPECT_FALSE(shown.near(moved[0], moved[1], kOverlayColour));
+}
+
+// Loading runs as a worker job while the view draws: both go through the engine lock.
+TEST_F(DxfViewTest, LoadingOnOneThreadWhileAnotherDraws)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    const std::wstring path = lineDrawing();
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_EQ(guiLoadDxfDisplay(path.c_str(), 1), 0);
+            EXPECT_EQ(guiUnloadDxfDisplay(path.c_str()), 0);
+        }
+        done = true;
+    });
+    int frames = 0;
+    while (!done && frames < 200) {
+        EXPECT_EQ(guiDrawTxView(view), 0);
+        ++frames;
+    }
+    loader.join();
+    EXPECT_TRUE(guiGetDxfLayerDraw()->empty());
+}
+
+TEST_F(DxfViewTest, VerticalViewLooksAlongTheLayerNormal)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiLoadDxfDisplay(lineDrawing().c_str(), 1), 0);
+    const txpos rotations[] = {{30, 0, 0}, {0, -50, 20}, {90, 0, 0}, {0, 0, 0}, {180, 0, 0}};
+    for (const txpos& r : rotations) {
+        {
+            CEngineLockGuard lock;
+            guiGetDxfLayerDraw()->front().rotation = r;
+        }
+        guiUpdateDxfLayerDrawDL();
+        guiSetDxfLayerVerticalView(view, 0);
+        // two points on one normal of the turned layer fall on one window point (to the
+        // precision of the GL matrices the projection reads back)
+        constexpr double kDeg = 3.14159265358979323846 / 180;
+        const double ca = std::cos(r.x * kDeg), sa = std::sin(r.x * kDeg), cb = std::cos(r.y * kDeg),
+                     sb = std::sin(r.y * kDeg), cc = std::cos(r.z * kDeg), sc = std::sin(r.z * kDeg);
+        // Rz(C) Ry(B) Rx(A) applied to (0, 0, 1)
+        const txpos n{cc * sb * ca + sc * sa, sc * sb * ca - cc * sa, cb * ca};
+        const txpos p{20, 30, 40};
+        double a[3] = {}, b[3] = {};
+        ASSERT_EQ(viewProjectPoint(view, p, a), 0);
+        ASSERT_EQ(viewProjectPoint(view, {p.x + 50 * n.x, p.y + 50 * n.y, p.z + 50 * n.z}, b), 0);
+        EXPECT_NEAR(a[0], b[0], 1e-4) << r.x << " " << r.y << " " << r.z;
+        EXPECT_NEAR(a[1], b[1], 1e-4) << r.x << " " << r.y << " " << r.z;
+        EXPECT_LT(b[2], a[2]) << "the normal points at the eye";
+    }
+    guiSetDxfLayerVerticalView(view, 5); // outside the table: nothing
+    guiFitDxfLayerView(view, 0);
+    guiFitDxfLayerView(9, 0);
+}
+
+} // namespace
