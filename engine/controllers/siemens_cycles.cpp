@@ -78,21 +78,6 @@ int digit(int32_t value, int position)
     return std::abs(value) % 10;
 }
 
-double argumentValue(const std::wstring& text)
-{
-    if (text.empty())
-        return 0.0;
-    const CalcValue v = calcEvaluate(text.c_str());
-    return v.type == kCalcNumber ? v.value : 0.0;
-}
-
-std::wstring argumentText(const std::wstring& text)
-{
-    if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"')
-        return text.substr(1, text.size() - 2);
-    return text;
-}
-
 template <size_t ND, size_t NI>
 void fill(const Layout& layout, const std::vector<std::wstring>& args, std::array<double, ND>& d,
           std::array<int32_t, NI>& i, std::wstring* texts, size_t textCount)
@@ -100,15 +85,14 @@ void fill(const Layout& layout, const std::vector<std::wstring>& args, std::arra
     for (size_t k = 0; k < args.size() && k < layout.slots.size(); ++k) {
         const int slot = layout.slots[k];
         if (slot < 100 && static_cast<size_t>(slot) < ND)
-            d[static_cast<size_t>(slot)] = argumentValue(args[k]);
+            d[static_cast<size_t>(slot)] = siemensArgumentValue(args[k]);
         else if (slot < 200 && static_cast<size_t>(slot - 100) < NI)
-            i[static_cast<size_t>(slot - 100)] = calcToInt32(argumentValue(args[k]));
+            i[static_cast<size_t>(slot - 100)] = calcToInt32(siemensArgumentValue(args[k]));
         else if (slot >= 200 && static_cast<size_t>(slot - 200) < textCount)
-            texts[slot - 200] = argumentText(args[k]).substr(0, kSiemensArgumentChars);
+            texts[slot - 200] = siemensArgumentText(args[k]).substr(0, kSiemensArgumentChars);
     }
 }
 
-bool reportsInThisRun() { return runState().runKind != kRunPreScan; }
 
 int32_t planeOfDigit(int d) { return d == 1 ? 1100 : d == 2 ? 1101 : d == 3 ? 1102 : 0; }
 
@@ -116,13 +100,6 @@ bool ignored(int32_t number)
 {
     const auto& list = mchDef().macro.ignoredSCycles;
     return std::find(list.begin(), list.end(), number) != list.end();
-}
-
-void undefined(int32_t site, const std::wstring& call)
-{
-    if (!reportsInThisRun())
-        return;
-    siemensReport(kMsgSiemensUndefined, kSiemensCycleFunction, site, L":" + call);
 }
 
 double dwellOf(double dwell, int mode)
@@ -206,6 +183,27 @@ void runModalCycle()
 
 } // namespace
 
+double siemensArgumentValue(const std::wstring& text)
+{
+    if (text.empty())
+        return 0.0;
+    const CalcValue v = calcEvaluate(text.c_str());
+    return v.type == kCalcNumber ? v.value : 0.0;
+}
+
+std::wstring siemensArgumentText(const std::wstring& text)
+{
+    if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+void siemensReportUndefined(int32_t site, const std::wstring& call)
+{
+    if (runState().runKind != kRunPreScan)
+        siemensReport(kMsgSiemensUndefined, kSiemensCycleFunction, site, L":" + call);
+}
+
 int siemensParseCall(const std::wstring& call, std::vector<std::wstring>* arguments)
 {
     arguments->clear();
@@ -258,6 +256,10 @@ void siemensCycleCall(const std::wstring& call)
     }
     if (number == 0 || ignored(number))
         return;
+    if (number == 800) {
+        siemensSwivelCall(args);
+        return;
+    }
     if (number == 801) {
         setPattern(801, args);
         return;
@@ -268,7 +270,7 @@ void siemensCycleCall(const std::wstring& call)
         s.cycle.cycle = number;
         return;
     }
-    undefined(kSiteCycle, call);
+    siemensReportUndefined(kSiteCycle, call);
 }
 
 void siemensHolesCall(const std::wstring& call)
@@ -282,7 +284,7 @@ void siemensHolesCall(const std::wstring& call)
     if (number == 1 || number == 2)
         setPattern(10000 + number, args);
     else
-        undefined(kSiteHoles, call);
+        siemensReportUndefined(kSiteHoles, call);
 }
 
 void siemensDrillCycle()
@@ -356,14 +358,16 @@ void siemensModalAfterMove()
     SiemensState& s = siemensState();
     if (s.modalKind == kModalCycle) {
         runModalCycle();
-    } else if (s.modalKind == kModalProgram) {
-        const std::wstring name = s.modalText;
-        siemensCallByName(name, 1);
+    } else if (s.modalKind == kModalProgram && s.modalProgramDepth < 0) {
+        const int32_t depth = ncCallLevel() + 1;
+        if (siemensCallByName(s.modalText, 1) == 0)
+            s.modalProgramDepth = depth;
     }
     ncBlockState().flags |= kBlockFlagHandlerRan;
 }
 
-// A block that moved along an axis while an MCALL holds a cycle drills there.
+// A block that moved along an axis while an MCALL holds a cycle drills there, or calls
+// the MCALL's program.
 bool siemensBlockMoved()
 {
     const BlockWordTable& read = ncBlockWordsAsRead();
@@ -373,4 +377,3 @@ bool siemensBlockMoved()
     return false;
 }
 
-void siemensSwivelEnd() {}

@@ -14,7 +14,9 @@
 #include "handlers/arc_geometry.h"
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
+#include "handlers/motion_generator.h"
 #include "handlers/xyz_cancel.h"
+#include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -128,6 +130,9 @@ bool rewrite(std::wstring& block, wchar_t digit)
     return found;
 }
 
+// Where the tool stands, once without and once with the length compensation TRAFOOF switches.
+void putCurrentPosition() { mofPutSetPosition(motRecordPoint(ncModal().programPos)); }
+
 } // namespace
 
 void siemensFrameUpdate(int code, bool additive)
@@ -165,12 +170,14 @@ void siemensTransformation(int type)
         return;
     s.transformation = 0;
     siemensLengthCompCancel();
+    putCurrentPosition();
     BlockWord* h = ncWord(L'H');
     h->present = 1;
     h->hasPoint = 0;
     h->value = ncToolState().currentToolNumber;
     heidCallKeyword(L"SET_CUTTER_LENGTH_OFFSET", L'H', kNcValueNotSet);
     heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
+    putCurrentPosition();
     s.lastOffsetType = -1;
 }
 

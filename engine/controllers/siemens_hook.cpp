@@ -103,6 +103,8 @@ void fullReset()
     siemensResetFlow();
     s.modalKind = kModalNone;
     s.modalText.clear();
+    s.modalProgramDepth = -1;
+    s.swivel = SiemensSwivel{};
     calcResetRun();
     siemensScanProgramText();
     siemensResetFrames();
@@ -133,6 +135,9 @@ void returnFromCall()
     const int32_t level = ncCallLevel();
     if (ncReturnFromSubprogram(kSiemensFlowFunction) != 0 || level == 0)
         return;
+    SiemensState& s = siemensState();
+    if (level == s.modalProgramDepth)
+        s.modalProgramDepth = -1; // the next move calls the MCALL's program again
     siemensState().levels[static_cast<size_t>(level)].clear();
     FlowLevel& caller = ncFlowLevel();
     caller.repeatCount -= 1;
@@ -178,7 +183,7 @@ void endOfBlock()
         siemensRunPattern();
     else if (s.cycle.cycle != 0)
         siemensDrillCycle();
-    else if (s.modalKind == kModalCycle && siemensBlockMoved())
+    else if (s.modalKind != kModalNone && siemensBlockMoved())
         siemensModalAfterMove();
     if (s.repeatEnd)
         siemensCloseLevel(kFlowRepeat);

@@ -73,6 +73,19 @@ struct SiemensPatternParams {
     int32_t code = 0; // 801, 10001 or 10002; 0 when the block made no pattern
 };
 
+// CYCLE800, the swivelled working plane: the call's arguments and where the swivel stands.
+constexpr uint32_t kSwivelPending = 1, kSwivelReset = 2, kSwivelApplied = 0x10;
+struct SiemensSwivel {
+    int32_t retract = 0;
+    std::wstring dataSet;
+    int32_t swivelMode = 0;
+    int32_t mode = 0;
+    std::array<double, 9> d{}; // reference point, the three angles, zero point after the swivel
+    int32_t direction = -1;
+    double fineInfeed = 0.0;
+    uint32_t flags = 0;
+};
+
 struct SiemensState {
     std::vector<SiemensLabel> labels;
     std::vector<SiemensProgram> programs;
@@ -88,6 +101,9 @@ struct SiemensState {
     // modal call
     int32_t modalKind = kModalNone;
     std::wstring modalText;
+    // the call depth of the program an MCALL runs; -1 while no such program runs (the
+    // program's own moves do not call it again)
+    int32_t modalProgramDepth = -1;
     // frames and transformation
     uint16_t frameCommand = 0;
     bool frameAdditive = false;
@@ -96,6 +112,7 @@ struct SiemensState {
     // cycles
     SiemensCycleParams cycle;
     SiemensPatternParams pattern;
+    SiemensSwivel swivel;
 };
 
 SiemensState& siemensState();
@@ -129,6 +146,14 @@ int64_t siemensFindJumpTarget(const std::wstring& target, int32_t code);
 // The flow keyword a text begins with (0 for none) and its length.
 int32_t siemensFlowKeyword(const wchar_t* text, size_t* length);
 void siemensResetFlow();
+
+// A cycle argument's number (0 when empty or not a number) and its text without quotes.
+double siemensArgumentValue(const std::wstring& text);
+std::wstring siemensArgumentText(const std::wstring& text);
+// -2004 at function 436 with the call as detail, except in the search run.
+void siemensReportUndefined(int32_t site, const std::wstring& call);
+// CYCLE800's arguments: the swivel waits for the end of the block.
+void siemensSwivelCall(const std::vector<std::wstring>& arguments);
 
 // Calls by name: 0, or -1 after reporting -2512.
 long siemensCallByName(const std::wstring& name, int32_t repeat);

@@ -8,6 +8,7 @@
 
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
+#include "core/axis_table.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "handlers/arc_geometry.h"
@@ -15,6 +16,10 @@
 #include "macro/calculator.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
 
 namespace {
 
@@ -259,16 +264,31 @@ const wchar_t* addressAssignment(const wchar_t* text)
     return finish(kStmtConsumedAt, end);
 }
 
+// T="name": the number of the tool whose comment is the name, 0 when no tool has it.
+bool toolByName(const wchar_t* text, const wchar_t* block, const CalcValue& v, double* number)
+{
+    const wchar_t* p = text;
+    while (block && p > block && (p[-1] == L' ' || p[-1] == L'\t'))
+        --p;
+    if (v.type != kCalcString || !block || p <= block || p[-1] != L'T')
+        return false;
+    tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
+    const tagToolList* tool = magazine && v.text[0] ? txlGetToolAttrByComment(magazine, v.text) : nullptr;
+    *number = tool ? tool->number : 0.0;
+    return true;
+}
+
 // "=" and the value after it, for the address the parser holds.
-const wchar_t* valueAfterEquals(const wchar_t* text, void* value)
+const wchar_t* valueAfterEquals(const wchar_t* text, const wchar_t* block, void* value)
 {
     const wchar_t* end = expressionEnd(text + 1);
     const CalcValue v = calcEvaluate(std::wstring(text + 1, end).c_str());
-    if (v.type != kCalcNumber || !value)
+    double number = v.value;
+    if ((v.type != kCalcNumber && !toolByName(text, block, v, &number)) || !value)
         return text;
     auto* out = static_cast<StatementValue*>(value);
     out->flag = 1;
-    out->value = v.value;
+    out->value = number;
     out->integer = 0;
     return finish(kStmtValue, end);
 }
@@ -387,7 +407,7 @@ const wchar_t* siemensStatement(wchar_t* text, void* value, long)
     if (const wchar_t* next = addressAssignment(text))
         return next;
     if (text[0] == L'=')
-        return valueAfterEquals(text, value);
+        return valueAfterEquals(text, block, value);
     if (text[0] == L'$' || (text[0] == L'R' && (std::iswdigit(text[1]) || text[1] == L'[')))
         return calculatorStatement(text);
     return firstItem(text, block);

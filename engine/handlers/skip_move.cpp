@@ -9,13 +9,16 @@
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
+#include "core/status_items.h"
 #include "core/tool_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/planes.h"
 #include "handlers/position_transforms.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "work/tile_cut_warnings.h"
 #include "work/tool_touch.h"
 
@@ -23,6 +26,8 @@ namespace {
 
 constexpr int32_t kSkipFunction = 281;
 constexpr int16_t kMotionTypeSkipEnd = 51;
+constexpr int32_t kStatusMoveMode = 10;
+constexpr int kStatusDigits = 10;
 
 double rounded(double v) { return std::round(v * 1e6) / 1e6; }
 
@@ -47,6 +52,16 @@ void removeMoveWords()
         ncBlockWords().at(c).present = 0;
 }
 
+// The move-mode item shows the keyword's word: G31, or the letter with 1 for a word without
+// a value.
+void showSkipWord(const AddressDefinition* address, const KeywordDefinition* def)
+{
+    const wchar_t letter = address ? address->letter : L'G';
+    const long value = def && def->kind == kDefKindCode ? std::lround(def->value) : 1;
+    ncStatusInputs().moveAbsolute = statFormatAddressInt(letter, value, kStatusDigits);
+    statTouchItem(kStatusMoveMode);
+}
+
 } // namespace
 
 SkipMoveSettings& ncSkipMoveSettings()
@@ -61,13 +76,16 @@ SkipPosition& ncSkipPosition()
     return position;
 }
 
-long kwSkipMove(AddressDefinition*, KeywordDefinition*)
+long kwSkipMove(AddressDefinition* address, KeywordDefinition* def)
 {
     ncBlockState().flags |= kBlockFlagHandlerRan;
+    ModalState& m = ncModal();
+    if (m.axisConvMode != kAxisConvNone)
+        ncApplyAxisConversion(0);
     const int32_t kind = runState().runKind;
     if (kind == kRunInitialModal || kind == kRunLookAheadScan)
         return 0;
-    ModalState& m = ncModal();
+    m.motionCode = kMoveSkip;
     const txpos start = m.programPos;
     txpos target = start;
     bool any = false;
@@ -102,6 +120,7 @@ long kwSkipMove(AddressDefinition*, KeywordDefinition*)
         skip = {p.machine, target, p.work, true};
     }
     removeMoveWords();
+    showSkipWord(address, def);
     ncBlockState().moveDone = 1;
     return 0;
 }

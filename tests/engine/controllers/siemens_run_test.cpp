@@ -2,6 +2,7 @@
 // through the calculator, the structured control flow with its faults, calls by name and the
 // work-offset names of the two flavours.
 #include <cmath>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 #include "macro/calculator.h"
 #include "tools/offset_memory.h"
 #include "mchdef/mch_definition.h"
+#include "core/axis_table.h"
+#include "core/modal_state.h"
+#include "handlers/pos_math.h"
+#include "plat_text.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
 
 namespace {
 
@@ -213,6 +222,27 @@ TEST_F(SiemensCycles, AModalCycleDrillsEachHoleOfACircle)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+// The program an MCALL names runs after each move of the caller, not after its own moves,
+// until MCALL alone cancels it.
+TEST_F(SiemensCycles, AModalProgramRunsAfterEachMove)
+{
+    runWhole("G90 G00 X0 Y0 Z10.\nMCALL L10\nG00 X10.\nG01 X20. F100\nR5=1\nMCALL\nG00 X30.\nM30\n"
+             "OL10\nR1=R1+1\nG01 Z-5. F100\nG00 Z10.\nM17\n");
+    EXPECT_EQ(variable(1), 2.0);
+    const std::vector<Hole> h = holes();
+    ASSERT_EQ(h.size(), 4u);
+    const double expected[4][2] = {{0, 10}, {10, -5}, {20, -5}, {30, 10}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(h[k].x, expected[k][0]) << k;
+        EXPECT_EQ(h[k].bottom, expected[k][1]) << k;
+        EXPECT_EQ(h[k].last, 10.0) << k;
+    }
+    EXPECT_EQ(moves().size(), 8u) << "four moves of the caller, two of each call";
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("MCALL NOPROG\nG00 X10\n");
+    EXPECT_EQ(timesReported(kMsgSiemensProgramNotFound), 1);
+}
+
 TEST_F(SiemensCycles, CallsParseIntoTheirLayout)
 {
     std::vector<std::wstring> args;
@@ -328,6 +358,97 @@ TEST_F(SiemensRun, StatementsReadAheadRunOnce)
     runBody("G90 G00 X0 Y0\nG41 D1 G01 X10. Y10. F100\nR1=R1+1 G01 X=20+R1\nR1=R1+1 G01 Y=20+R1\nG40 G01 X50.\n");
     EXPECT_EQ(variable(1), 2.0);
     toolSetOffset(OffsetTable::Radius, 1, false, 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// CYCLE800 on the 840D fixture given a swivel head B on a rotary table C.
+class SiemensSwivelRun : public SiemensRun {
+protected:
+    void SetUp() override
+    {
+        DataMachineRun::SetUp();
+        loadDataMachine("siemens_840d.mch", {{"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\nB_AXIS      B  4  +GB\n"
+                                                                       "C_AXIS      C  5  +GC\nMULTIAXIS   SPN_B 0 0 0 1 1 1 0"}});
+    }
+    // Where the tilted frame's axis goes, in machine directions.
+    static txpos axisOfFrame(const txpos& axis)
+    {
+        const Affine4& f = ncPathToolState().frameMatrix;
+        const txpos o = affineApply(f, {0, 0, 0}), p = affineApply(f, axis);
+        return {std::round((p.x - o.x) * 1e9) / 1e9 + 0.0, std::round((p.y - o.y) * 1e9) / 1e9 + 0.0,
+                std::round((p.z - o.z) * 1e9) / 1e9 + 0.0};
+    }
+    static std::string swivel(double a, double b, int direction)
+    {
+        return "CYCLE800(0,\"TC1\",0,57,0,0,0," + std::to_string(a) + "," + std::to_string(b) + ",0,0,0,0," +
+               std::to_string(direction) + ",0)\n";
+    }
+};
+
+TEST_F(SiemensSwivelRun, TheToolTurnsNormalToTheSwivelledPlane)
+{
+    runBody("G00 Z50\n" + swivel(0, 45, 1));
+    EXPECT_NEAR(std::fabs(ncModal().programRotary.y), 45.0, 1e-9) << "the head tilts by the angle";
+    const txpos z = axisOfFrame({0, 0, 1});
+    EXPECT_NEAR(std::fabs(z.x), std::sqrt(0.5), 1e-9);
+    EXPECT_NEAR(z.z, std::sqrt(0.5), 1e-9);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_TRUE(siemensState().swivel.flags & kSwivelApplied);
+
+    runBody("G00 Z50\n" + swivel(0, 45, 1) + "CYCLE800()\n");
+    EXPECT_EQ(axisOfFrame({0, 0, 1}).z, 1.0) << "CYCLE800 without arguments cancels the swivel";
+    EXPECT_FALSE(siemensState().swivel.flags & kSwivelApplied);
+
+    runBody("G00 Z50\n" + swivel(0, 30, 0));
+    EXPECT_EQ(ncModal().programRotary.y, 0.0) << "direction 0 tilts the frame only";
+    EXPECT_NEAR(axisOfFrame({0, 0, 1}).z, std::cos(30 * std::acos(-1.0) / 180), 1e-9);
+}
+
+// Axis by axis, each rotation turns about the axes the ones before it left.
+TEST_F(SiemensSwivelRun, AnglesActAxisByAxis)
+{
+    runBody(swivel(0, 90, 0));
+    const txpos bOfZ = axisOfFrame({0, 0, 1});
+    runBody(swivel(90, 0, 0));
+    const txpos aOfBOfZ = axisOfFrame(bOfZ);
+    runBody(swivel(90, 90, 0));
+    const txpos both = axisOfFrame({0, 0, 1});
+    EXPECT_EQ(both.x, aOfBOfZ.x);
+    EXPECT_EQ(both.y, aOfBOfZ.y);
+    EXPECT_EQ(both.z, aOfBOfZ.z);
+    EXPECT_NE(both.x, 0.0) << "about fixed axes Z would end on the Y axis";
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("CYCLE800(0,\"TC1\",0,192,0,0,0,0,45,0,0,0,0,-1,0)\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined}) << "rotary positions given directly are not run";
+}
+
+TEST_F(SiemensRun, AToolIsSelectedByItsName)
+{
+    constexpr long kMsgToolChangeTrace = 9075;
+    ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol").c_str(), 0), 0);
+    tagToolList* ball = txlGetToolAttr(toolChannelRecord(0).magazine, 2);
+    ASSERT_NE(ball, nullptr);
+    std::wcsncpy(ball->comment, L"BALL10", kTxlCommentChars);
+    runBody("T=\"BALL10\" M06\nR1=$P_TOOLNO\n");
+    EXPECT_EQ(variable(1), 2.0);
+    EXPECT_EQ(reported(), std::vector<long>{kMsgToolChangeTrace}) << "the tool change's trace line only";
+    runBody("T=\"BALL10\" M06\nT = \"NOSUCH\" M06\nR2=$P_TOOLNO\n");
+    EXPECT_EQ(variable(2), 0.0) << "no tool has the name: tool 0";
+}
+
+TEST_F(SiemensRun, TrafoofPutsTheCurrentPositionAroundItsCompensation)
+{
+    runBody("G00 X10 Y20 Z30\nTRAORI\nTRAFOOF\n");
+    const auto positions = recordsWithCode(4703);
+    ASSERT_GE(positions.size(), 2u);
+    EXPECT_EQ(positions.back().values[0], positions[positions.size() - 2].values[0]);
+    EXPECT_EQ(positions.back().values[2], positions[positions.size() - 2].values[2]);
+    runBody("G00 X10 Y20 Z30\nTRAORI\n");
+    const size_t withoutTrafoof = recordsWithCode(4703).size();
+    EXPECT_EQ(positions.size(), withoutTrafoof + 4) << "its two besides those of G49 and G43.1";
 }
 
 } // namespace

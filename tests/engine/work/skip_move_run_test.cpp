@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/modal_state.h"
 #include "core/run_state.h"
+#include "core/status_items.h"
 #include "engine/work/tile_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -13,6 +15,7 @@
 #include "handlers/skip_move.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 #include "plat_text.h"
 #include "tools/tool_files.h"
 #include "work/tool_touch.h"
@@ -66,6 +69,7 @@ TEST_F(SkipMoveRun, StopsWhereTheToolTouchesTheFace)
     EXPECT_NEAR(last[0].second, -5.0, 0.5) << "the tool's side meets the face x = 0";
     EXPECT_NEAR(last[1].second, last[0].second, 1e-9);
     EXPECT_TRUE(ncSkipPosition().stored);
+    EXPECT_EQ(ncStatusInputs().moveAbsolute, statFormatAddressInt(L'G', 31, 10));
     const std::vector<long> codes = newMessageCodes();
     EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](long c) { return c < 0; }), 0) << "no failure";
 }
@@ -95,6 +99,21 @@ TEST_F(SkipMoveRun, TheLookAheadPassMovesNothing)
     kwSkipMove(nullptr, nullptr);
     runState().runKind = kind;
     EXPECT_TRUE(mofRecordedMotions().empty());
+}
+
+TEST_F(SkipMoveRun, TheAxisConversionTurnsTheWordsFirst)
+{
+    run("T1 M06\nG90 G00 X-50. Y15. Z10.\nM30\n");
+    mofClearRecordedMotions();
+    ncModal().axisConvMode = kAxisConvG19PyPzPx; // the program's Z is the machine's X
+    ncBlockWords().at(L'Z').present = 1;
+    ncBlockWords().at(L'Z').value = 50.0;
+    kwSkipMove(nullptr, nullptr);
+    ncModal().axisConvMode = kAxisConvNone;
+    EXPECT_EQ(ncModal().motionCode, kMoveSkip) << "the cut takes the skip lines for a measuring move";
+    const auto records = skipRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_NEAR(records.back().second, -5.0, 0.5) << "along X to the face, not up Z";
 }
 
 TEST(ToolTouch, NoToolOrNoMoveTouchesNothing)

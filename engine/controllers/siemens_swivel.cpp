@@ -1,0 +1,109 @@
+// CYCLE800, the swivelled working plane: the call's arguments wait for the end of the block,
+// which tilts the coordinate frame about the reference point by the angles, axis by axis,
+// and turns the rotary axes so that the tool stands normal to the new plane.
+#include <cmath>
+
+#include "controllers/heid_state.h"
+#include "controllers/siemens_hook.h"
+#include "controllers/siemens_state.h"
+#include "handlers/handler_support.h"
+#include "macro/calculator.h"
+#include "ncdata/block_words.h"
+
+namespace {
+
+constexpr int32_t kSiteSwivel = 3;
+constexpr int32_t kModeKindMask = 0xC0; // 0: axis by axis; solid, projection and direct angles
+constexpr wchar_t kCentreLetters[3] = {L'X', L'Y', L'Z'};
+constexpr wchar_t kAngleLetters[3] = {L'I', L'J', L'K'}; // the rotation handler's angles about X, Y, Z
+constexpr wchar_t kUsedLetters[] = {L'X', L'Y', L'Z', L'I', L'J', L'K', L'P', L'Q'};
+
+int32_t intArgument(const std::vector<std::wstring>& args, size_t k, int32_t absent)
+{
+    return k < args.size() && !args[k].empty() ? calcToInt32(siemensArgumentValue(args[k])) : absent;
+}
+
+// The axes (1 X, 2 Y, 3 Z) of the first, second and third rotation, two bits each; false
+// unless they name each axis once.
+bool axisOrder(int32_t mode, int axes[3])
+{
+    int seen = 0;
+    for (int k = 0; k < 3; ++k) {
+        axes[k] = (mode >> (2 * k)) & 3;
+        if (axes[k] == 0)
+            return false;
+        seen |= 1 << axes[k];
+    }
+    return seen == 0xE;
+}
+
+void clearUsedWords()
+{
+    for (wchar_t letter : kUsedLetters)
+        ncWord(letter)->present = 0;
+}
+
+// Each rotation turns about the axis the rotations before it left; the rotation handler's
+// ordered form takes the axes in the order they act on a point, the last rotation first.
+void swivel(const SiemensSwivel& w)
+{
+    int axes[3];
+    if ((w.mode & kModeKindMask) != 0 || !axisOrder(w.mode, axes)) {
+        siemensReportUndefined(kSiteSwivel, L"CYCLE800");
+        return;
+    }
+    heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
+    clearUsedWords();
+    for (int k = 0; k < 3; ++k) {
+        heidSetWordValue(kCentreLetters[k], w.d[static_cast<size_t>(k)]);
+        heidSetWordValue(kAngleLetters[axes[k] - 1], w.d[static_cast<size_t>(3 + k)]);
+    }
+    heidSetWordValue(L'P', 1.0);
+    heidSetWordValue(L'Q', axes[2] * 100 + axes[1] * 10 + axes[0]);
+    heidCallKeyword(L"ROTATE_ON", L'G', 68.2, L"feature");
+    clearUsedWords();
+    if (w.direction != 0) // direction 0 tilts the frame only
+        heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.direction > 0 ? L"dir_plus" : L"dir_minus");
+}
+
+} // namespace
+
+void siemensSwivelCall(const std::vector<std::wstring>& args)
+{
+    SiemensSwivel& w = siemensState().swivel;
+    const uint32_t applied = w.flags & kSwivelApplied;
+    w = SiemensSwivel{};
+    w.flags = applied | kSwivelPending;
+    const bool hasArguments = !(args.empty() || (args.size() == 1 && args[0].empty()));
+    if (!hasArguments) {
+        w.flags |= kSwivelReset;
+        return;
+    }
+    w.retract = intArgument(args, 0, 0);
+    if (args.size() > 1)
+        w.dataSet = siemensArgumentText(args[1]).substr(0, kSiemensArgumentChars);
+    if (w.dataSet == L"0")
+        w.flags |= kSwivelReset;
+    w.swivelMode = intArgument(args, 2, 0);
+    w.mode = intArgument(args, 3, 0);
+    for (size_t k = 0; k < w.d.size() && 4 + k < args.size(); ++k)
+        w.d[k] = siemensArgumentValue(args[4 + k]);
+    w.direction = intArgument(args, 13, -1);
+    if (args.size() > 14)
+        w.fineInfeed = siemensArgumentValue(args[14]);
+}
+
+void siemensSwivelEnd()
+{
+    SiemensSwivel& w = siemensState().swivel;
+    if (!(w.flags & kSwivelPending))
+        return;
+    if (w.flags & kSwivelReset) {
+        heidCallKeyword(L"ROTATE_CANCEL", L'G', 800, L"feature");
+        w.flags &= ~kSwivelApplied;
+    } else {
+        swivel(w);
+        w.flags |= kSwivelApplied;
+    }
+    w.flags &= ~(kSwivelPending | kSwivelReset);
+}
