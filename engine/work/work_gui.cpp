@@ -15,6 +15,7 @@
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
+#include "motion/vm_link.h"
 #include "core/message_list.h"
 #include "plat_text.h"
 #include "sl_g3.h"
@@ -162,7 +163,7 @@ long guiGetFaceToFaceDist(const txpos* point1, const txpos* normal1, const txpos
 long guiGetParamsWJ(long* machineModel, long* lathe, long* minMemoryMB, long* maxMemoryMB)
 {
     if (machineModel)
-        *machineModel = engState().machineModelHandle >= 0 ? 1 : 0;
+        *machineModel = vmModelNumber() >= 0 ? 1 : 0;
     if (lathe)
         *lathe = mchDef().machine.latheMode != 0 ? 1 : 0;
     if (minMemoryMB)
