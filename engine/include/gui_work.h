@@ -87,6 +87,15 @@ GUI_API long guiReBuildWJ();
 // or 0; 0 without a machine model.
 GUI_API long guiVmAttachWJ(long unit);
 
+// The work's stock box in machine coordinates, moved by the offset (a table point taken to
+// the machine). 0; both corners zero for a missing work.
+GUI_API long guiGetMinMaxWork(long id, txpos* min, txpos* max, txpos offset);
+// The centre of a box as the table frame turns it: x and y halfway, z its top (top 1) or
+// its bottom, taken through the stock matrix of the rotation (degrees about X, Y, Z).
+GUI_API txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top);
+// Bit 2: the size of the first work's stock as a message.
+GUI_API void guiOutputWorkProperty(long bits);
+
 // Grid model memory: the sizes the set-up offers, in MB.
 constexpr long kGuiModelMemoryMinMB = 10;
 constexpr long kGuiModelMemoryMaxMB = 2000;

@@ -271,6 +271,12 @@ long wrkApplyShowSetting(int32_t kind)
     return last;
 }
 
+void wrkRefreshWorkComponents()
+{
+    if (model() >= 0)
+        wrkForEachItem(kWrkKindWork, [](int32_t unit, WorkItem* work) { wrkAttachItem(unit, kWrkKindWork, work); });
+}
+
 long wrkReattachJigsAndChucks()
 {
     if (model() < 0)

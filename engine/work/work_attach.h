@@ -35,6 +35,9 @@ long wrkReattachWork(int32_t id);
 // Every item of the kind in the four units shows or hides as its display setting says.
 // 0 or the last negative machine-model result.
 long wrkApplyShowSetting(int32_t kind);
+// Every work attached again with the stock it has now: a rebuild replaces the stock object
+// the machine model holds. Failures were reported when the work was first attached.
+void wrkRefreshWorkComponents();
 // Every jig and chuck attached again, so that each takes the jig-collision setting. 0 or
 // the last failure.
 long wrkReattachJigsAndChucks();

@@ -17,6 +17,7 @@
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "vml_machine.h"
+#include "work/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
@@ -118,6 +119,18 @@ TEST_F(WorkAttach, TheStockHangsOnTheTableAndMovesWithItThroughTheRun)
     EXPECT_NEAR(after.x - before.x, tableAfter.x - tableBefore.x, 1e-9);
     EXPECT_NEAR(after.y - before.y, tableAfter.y - tableBefore.y, 1e-9);
     EXPECT_NEAR(after.z - before.z, tableAfter.z - tableBefore.z, 1e-9);
+}
+
+TEST_F(WorkAttach, ARunStartsWithTheStockBuiltSinceTheAttach)
+{
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    ASSERT_EQ(jobBuildStock(job_, jobCoarsestFineness()), 0);
+    const SLbass* rebuilt = wrkTileBassOf(0);
+    ASSERT_NE(rebuilt, nullptr);
+    treset_sw(0);
+    const tagVmComponents work = component(kVmSpecWork);
+    ASSERT_NE(work.shape, nullptr);
+    EXPECT_EQ(work.shape->stock, rebuilt);
 }
 
 TEST_F(WorkAttach, ALatheWorkHangsAtItsRadiusPlusTheOriginOffset)
