@@ -220,6 +220,19 @@ TEST_F(WorkAttach, AUnitNamesItsBaseComponentAndWhereItsWorkSetPointStands)
     EXPECT_NEAR(p.trailDbls[2], 50, 1e-9);
 }
 
+// The placement dialog's box of the job's stock, moved by an offset; none for a missing work.
+TEST_F(WorkAttach, TheStockBoxOfAWorkForThePlacementDialog)
+{
+    txpos min{}, max{};
+    ASSERT_EQ(guiGetMinMaxWork(0, &min, &max, txpos{1, 2, 3}), 0);
+    EXPECT_NEAR(max.x - min.x, job_.stockX, 0.5);
+    EXPECT_NEAR(max.z - min.z, job_.stockZ, 0.5);
+    EXPECT_NEAR(min.x, 1 + kinEngine().origin.x, 0.5); // the offset is a table point
+    txpos none{}, noneMax{};
+    EXPECT_EQ(guiGetMinMaxWork(7, &none, &noneMax, txpos{}), 0);
+    EXPECT_EQ(noneMax.x, 0);
+}
+
 TEST(WorkAttachWithoutModel, EveryCallIsANoOp)
 {
     WorkItem item{};

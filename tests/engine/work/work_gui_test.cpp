@@ -263,19 +263,9 @@ TEST_F(CutShades, IndexOutsideTheMapChangesNothing)
 
 namespace {
 
-// The box the run's stock occupies, from the work and from a box the GUI measured: the
-// centre on top or at the bottom, turned half about Z.
-TEST_F(WorkGui, StockBoxAndBoxCentresForThePlacementDialogs)
+// The centre of a box the GUI measured: on top or at the bottom, turned half about Z.
+TEST_F(WorkGui, BoxCentresForThePlacementDialogs)
 {
-    buildBox(0.5);
-    txpos min{}, max{};
-    ASSERT_EQ(guiGetMinMaxWork(0, &min, &max, txpos{1, 2, 3}), 0);
-    EXPECT_NEAR(max.x - min.x, 50, 1e-9);
-    EXPECT_NEAR(max.z - min.z, 10, 1e-9);
-    txpos none{}, noneMax{};
-    EXPECT_EQ(guiGetMinMaxWork(7, &none, &noneMax, txpos{}), 0);
-    EXPECT_EQ(noneMax.x, 0);
-
     const txpos lo{0, 0, 0}, hi{50, 40, 10};
     const txpos top = guiCalcCenterPosWJ(lo, hi, txpos{}, 1);
     EXPECT_NEAR(top.x, 25, 1e-12);
