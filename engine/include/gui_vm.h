@@ -8,6 +8,12 @@
 #include "gui_types.h"
 #include "sl_types.h"
 
+// Loads the machine file (without a path: the machine definition's file with the extension
+// "msf") as the model the run moves and checks, registered as the job's machine-model
+// path. The model number, or the failure (reported as -1992 with the file's name).
+GUI_API long guiVmLoad(const wchar_t* path);
+GUI_API long guiVmUnload();
+
 // One message of the load check's list, owned by the engine until the list is rebuilt or
 // cleared.
 struct tagGUIVmErrCheckMess {

@@ -82,6 +82,19 @@ GUI_API long guiConvShapeParamWJ(long code, double* dims /* kWrkShapeDims */, do
 GUI_API long guiGetWorkName(tagGUIPackParams* params);
 // Builds every work, jig and chuck changed since its last build; the last failure or 0.
 GUI_API long guiReBuildWJ();
+// Hangs every work, jig and chuck of the unit on the loaded machine model under the unit's
+// base component; each failure is reported (-3201 with the item's name). The last failure
+// or 0; 0 without a machine model.
+GUI_API long guiVmAttachWJ(long unit);
+
+// The work's stock box in machine coordinates, moved by the offset (a table point taken to
+// the machine). 0; both corners zero for a missing work.
+GUI_API long guiGetMinMaxWork(long id, txpos* min, txpos* max, txpos offset);
+// The centre of a box as the table frame turns it: x and y halfway, z its top (top 1) or
+// its bottom, taken through the stock matrix of the rotation (degrees about X, Y, Z).
+GUI_API txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top);
+// Bit 2: the size of the first work's stock as a message.
+GUI_API void guiOutputWorkProperty(long bits);
 
 // Grid model memory: the sizes the set-up offers, in MB.
 constexpr long kGuiModelMemoryMinMB = 10;
@@ -118,6 +131,15 @@ GUI_API void guiGetAxisCenter(tagGUIPackParams* params);
 GUI_API void guiSetAxisCenter(const tagGUIPackParams* params);
 // Proposes ten grid cells as the minimum wall thickness of the thickness check. 0.
 GUI_API long guiEnthickModel();
+// The minimum wall thickness of the check.
+GUI_API double guiGetThickSetting();
+GUI_API void guiSetThickSetting(double thickness);
+// Grows work 0's 3-axis grid outward by the thickness setting, so that the grown stock
+// shows against the part where its walls are thinner, and saves it to the path (none: kept
+// in memory only). 0; -3109 for a negative thickness, -3111 below one grid cell, -3112
+// above a hundred (nothing changes); a failure of the growth or the save is reported
+// (-3910) and returned.
+GUI_API long guiDoThick(const wchar_t* path);
 
 // The user's work-coordinate table: entries 0 to 315; an entry is in use when it has a
 // name. Every call with an entry outside the table returns -1 and changes nothing.

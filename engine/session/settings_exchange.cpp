@@ -9,6 +9,7 @@
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "gui_engine.h"
+#include "work/work_attach.h"
 
 namespace {
 
@@ -39,6 +40,10 @@ constexpr uint32_t kSimRebuildBits = 0x10 | 0x100;
 constexpr uint32_t kSimToolCollisionValue = 0x4000000;
 constexpr uint32_t kSimProjectValue = 0x10000000;
 constexpr uint32_t kSimStockResolution = 0x20000000;
+constexpr uint32_t kSimJigCollision = 0x2000000;
+// Type 5 bits that show the works and the jigs and chucks on the machine model.
+constexpr uint32_t kDrawShowWorks = 0x1;
+constexpr uint32_t kDrawShowJigs = 0x10000;
 constexpr double kDefaultProjectValue = 0.1;
 constexpr double kDefaultStockResolution = 0.05;
 constexpr double kMinStockResolution = 0.01;
@@ -66,6 +71,8 @@ void setSimSwitches(tagGUIPackParams* p)
         o.simDoubles[2] = (o.simSwitches & kSimStockResolution) ? std::max(p->dbls[2], kMinStockResolution)
                                                                  : kDefaultStockResolution;
     p->flags[0] = ((old ^ o.simSwitches) & kSimRebuildBits) ? 1 : 0;
+    if ((old ^ o.simSwitches) & kSimJigCollision)
+        wrkReattachJigsAndChucks();
 }
 
 void getSimSwitches(tagGUIPackParams* p)
@@ -104,6 +111,12 @@ void exchangeDrawOptions(tagGUIPackParams* p, bool set)
     }
     const uint32_t showMask = mask & kToolShowBits;
     d.toolShow = static_cast<int32_t>(((static_cast<uint32_t>(d.toolShow) << 1 & ~showMask) | (value & showMask)) >> 1);
+    if (plain & kDrawShowWorks)
+        wrkApplyShowSetting(kWrkKindWork);
+    if (plain & kDrawShowJigs) {
+        wrkApplyShowSetting(kWrkKindJig);
+        wrkApplyShowSetting(kWrkKindChuck);
+    }
 }
 
 void exchangeAnimation(tagGUIPackParams* p, bool set)

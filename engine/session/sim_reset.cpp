@@ -24,6 +24,7 @@
 #include "tools/cut_tool_setup.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
+#include "work/work_attach.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void simReset()
     reportCloseOpenEntry(); // the report keeps what the run spent before its totals go
     wrkResetCutWarnings(true);
     motResetRunState(); // before the definition's initial modal block runs
+    wrkRefreshWorkComponents(); // the machine model cuts and draws the stocks built since
     cutResetTurnMillCounts();
     wrkUpdateCutTolerance();
     ncSetArcSegmentCounts();

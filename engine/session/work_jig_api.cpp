@@ -12,6 +12,10 @@
 #include "core/path_registry.h"
 #include "gui_work.h"
 #include "txl_cwj.h"
+#include "mchdef/mch_definition.h"
+#include "motion/vm_link.h"
+#include "vml_machine.h"
+#include "work/work_attach.h"
 #include "work/work_build.h"
 #include "work/work_gui.h"
 #include "work/work_units.h"
@@ -79,7 +83,26 @@ long guiCreateWUD(long unit)
     return unit >= 0 && unit < kWrkUnitCount ? wrkCreateUnit(static_cast<int32_t>(unit)) : kEngFailed;
 }
 
-// The machine model's base component of the unit joins the block with the machine model.
+namespace {
+
+// The unit's base component on the machine model: its name, and where its work set point
+// stands (x as a diameter on a lathe). The name's result.
+long baseComponent(long unit, tagGUIPackParams* params)
+{
+    const long model = vmModelNumber();
+    txpos at{0, 0, 0};
+    wrkUnitBasePoint(static_cast<int32_t>(unit), &at);
+    if (mchDef().machine.latheMode)
+        at.x *= 2;
+    params->trailDbls[0] = at.x;
+    params->trailDbls[1] = at.y;
+    params->trailDbls[2] = at.z;
+    params->leadInts[3] = 1;
+    return vmlGetCompName(model, vmlGetVmSetSpecCompID(model, kVmTypeWork, unit), params->texts[0]);
+}
+
+} // namespace
+
 long guiGetWUDParamsWJ(long unit, tagGUIPackParams* params)
 {
     if (unit < 0 || !params)
@@ -98,7 +121,7 @@ long guiGetWUDParamsWJ(long unit, tagGUIPackParams* params)
     params->trailDbls[kStdPosTail] = found->stdpos.x;
     params->trailDbls[kStdPosTail + 1] = found->stdpos.y;
     params->trailDbls[kStdPosTail + 2] = found->stdpos.z;
-    return 0;
+    return vmModelNumber() >= 0 ? baseComponent(unit, params) : 0;
 }
 
 long guiSetWUDParamsWJ(long unit, long stdpostype, txpos point, long clear)

@@ -5,9 +5,12 @@
 #include <array>
 #include <cmath>
 
+#include "core/message_list.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_thicken.h"
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
+#include "work/work_cut.h"
 
 namespace {
 
@@ -15,6 +18,9 @@ namespace {
 constexpr double kThickTolerance = 1e-10;
 constexpr double kProposedCells = 10;
 constexpr double kMostCells = 100;
+constexpr long kMsgThickFailed = -3910;
+constexpr int32_t kFnThickEntry = 0x120;
+constexpr int32_t kFnThickReport = 0x151;
 
 // Per axis A, B, C the two coordinates across it, then the one along it: the block's
 // fields in order, as pointers into the centre of each axis.
@@ -68,4 +74,25 @@ long wrkCheckThickness(double thickness, double cellSize)
     if (thickness - kMostCells * cellSize > kThickTolerance)
         return kThickErrAboveLimit;
     return 0;
+}
+
+double guiGetThickSetting() { return wrkThicknessSetting(); }
+
+void guiSetThickSetting(double thickness) { wrkThicknessSetting() = thickness; }
+
+long guiDoThick(const wchar_t* path)
+{
+    const double thickness = wrkThicknessSetting();
+    if (const long refused = wrkCheckThickness(thickness, grdModel().cellSize)) {
+        const int site = refused == kThickErrNegative ? 2 : refused == kThickErrBelowCell ? 3 : 4;
+        msgSetCauseLocation(msgLocation(kFnThickEntry, site));
+        return refused;
+    }
+    // the grown grid replaces work 0's stock; the user keeps it under the path given
+    long result = grdThickenGrid(thickness);
+    if (result >= 0 && path && *path)
+        result = wrkSaveWorkFile(0, 0, path, 0);
+    if (result < 0)
+        msgReport(kMsgThickFailed, result, msgLocation(kFnThickReport, 2), kMsgNoBlockPosition);
+    return result;
 }

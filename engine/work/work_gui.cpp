@@ -15,10 +15,18 @@
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
+#include "motion/vm_link.h"
 #include "core/message_list.h"
 #include "plat_text.h"
 #include "sl_g3.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "sl_box.h"
+#include "sl_matrix.h"
+#include "work/tile_stock.h"
+#include "work/work_build.h"
 #include "work/work_file.h"
+#include "work/work_placement.h"
 #include "work/z_match.h"
 
 namespace {
@@ -32,8 +40,6 @@ constexpr double kBoxDepthAllowance = 0.03;
 constexpr double kParallelDegrees = 0.1;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-constexpr int32_t kShapeBox = 8451;
-constexpr int32_t kShapeBar = 8706;
 constexpr int32_t kGridProgressOperation = 3;
 constexpr int32_t kTurnProgressOperation = 1;
 
@@ -125,7 +131,7 @@ long guiAutoCalcWorkSize(tagGUIPackParams* params)
         params->dbls[1] = dy;
         params->dbls[4] = dz * (1 + kBoxDepthAllowance);
         setTail(params, box.minx, box.miny, box.minz - dz * kBoxDepthAllowance);
-    } else if (params->ints[0] == kShapeBar) {
+    } else if (params->ints[0] == kShapeCylinder) {
         const double r = atLeastTiny(std::max({std::fabs(box.minx), std::fabs(box.maxx), std::fabs(box.miny),
                                                std::fabs(box.maxy)}));
         params->dbls[1] = 2 * r;
@@ -162,7 +168,7 @@ long guiGetFaceToFaceDist(const txpos* point1, const txpos* normal1, const txpos
 long guiGetParamsWJ(long* machineModel, long* lathe, long* minMemoryMB, long* maxMemoryMB)
 {
     if (machineModel)
-        *machineModel = engState().machineModelHandle >= 0 ? 1 : 0;
+        *machineModel = vmModelNumber() >= 0 ? 1 : 0;
     if (lathe)
         *lathe = mchDef().machine.latheMode != 0 ? 1 : 0;
     if (minMemoryMB)
@@ -241,3 +247,35 @@ long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* params)
     params->leadInts[6] = kBoxTail;
     return 0;
 }
+
+long guiGetMinMaxWork(long id, txpos* min, txpos* max, txpos offset)
+{
+    if (!min || !max)
+        return kEngFailed;
+    wrkToMachinePos(&offset);
+    return wrkGetWorkMinMax(max, offset.x, offset.y, offset.z, static_cast<int32_t>(id), min);
+}
+
+txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
+{
+    const KinM4& table = kinCurrentRecord().tableTransform;
+    const bool turned = table != kKinIdentity;
+    if (turned) {
+        tagMinMax3 box{min.x, min.y, min.z, max.x, max.y, max.z};
+        const tagSLm4x4s m = kinToSL(table);
+        slRotate3DMinMaxD(&box, &m);
+        min = {box.minx, box.miny, box.minz};
+        max = {box.maxx, box.maxy, box.maxz};
+    }
+    txpos centre{(min.x + max.x) / 2, (min.y + max.y) / 2, top == 1 ? max.z : min.z};
+    if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
+        tagSLm4x4s stock;
+        wrkGetStockMatrix(&stock, &rotation);
+        centre = slMultiM4x4(centre, &stock);
+    }
+    if (turned)
+        centre = kinApplyPoint(kinM4x4Inverse(table), centre);
+    return centre;
+}
+
+void guiOutputWorkProperty(long bits) { wrkReportStockInfo(bits); }

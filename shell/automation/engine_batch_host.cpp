@@ -8,6 +8,8 @@
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "gui_safemon.h"
+#include "gui_vm.h"
+#include "gui_work.h"
 #include "plat_text.h"
 
 namespace TXBATCH {
@@ -18,8 +20,6 @@ constexpr long kBatchMessageFunction = 108;
 constexpr long kBatchMessageFlags = 1;
 // The engine's simulation settings: the frame's option word.
 constexpr long kSimSettings = 1;
-// The machine model cannot be loaded.
-constexpr long kMsgNoMachineModel = -1990;
 
 } // namespace
 
@@ -56,13 +56,22 @@ long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path)
     return guiFileOpenNc(channel, 0, path.c_str()) < 0 ? -1 : 0;
 }
 
+// The model replaces the loaded one; every work unit's works, jigs and chucks then hang on
+// it, as after a load from the frame.
 long EngineBatchHost::LoadVmFile(const std::wstring& path)
 {
-    ReportError(kMsgNoMachineModel, L"no machine-model loader: " + path);
-    return -1;
+    if (guiVmLoad(path.c_str()) < 0)
+        return -1;
+    for (long unit = 0; unit < guiGetWUDCnt(); ++unit)
+        guiVmAttachWJ(unit);
+    return 0;
 }
 
-void EngineBatchHost::UnloadVm() { frameCalls_.push_back(L"unload machine model"); }
+void EngineBatchHost::UnloadVm()
+{
+    guiVmUnload();
+    frameCalls_.push_back(L"unload machine model");
+}
 
 uint32_t EngineBatchHost::SimOptions()
 {

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "core/axis_table.h"
 #include "engine/work/small_grid_fixture.h"
+#include "gui_engine.h"
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
+#include "plat_text.h"
 #include "work/axis_centres.h"
 
 namespace {
@@ -156,6 +159,29 @@ TEST_F(WorkCoords, ThicknessEntryKeepsWithinOneToAHundredCells)
     buildBox(0.5);
     EXPECT_EQ(guiEnthickModel(), 0);
     EXPECT_NEAR(wrkThicknessSetting(), 10 * grdModel().cellSize, 1e-12);
+}
+
+// After a run has cut a slot, the check grows the cut stock by the thickness on every side
+// and keeps it in a work file; a thickness the grid cannot resolve leaves the stock alone.
+TEST_F(WorkCoords, ThicknessCheckGrowsTheCutStockAndSavesIt)
+{
+    buildBox(0.5);
+    loadTools("T1 FLAT 6 50 20 1\n");
+    loadProgram("G90 G54 T1 M06\nG00 X10 Y25 Z5\nG01 Z-4 F200\nX40\nG00 Z5\nM30\n");
+    treset_sw(0);
+    contexec();
+    const double width = grdModel().maxx - grdModel().minx;
+    const std::wstring out = tempFolder_ + L"/thick.wrk";
+    for (double refused : {0.49, 50.01, -1.0}) {
+        guiSetThickSetting(refused);
+        EXPECT_LT(guiDoThick(out.c_str()), 0) << refused;
+        EXPECT_NEAR(grdModel().maxx - grdModel().minx, width, 1e-9) << refused;
+    }
+    guiSetThickSetting(1.0);
+    EXPECT_DOUBLE_EQ(guiGetThickSetting(), 1.0);
+    ASSERT_EQ(guiDoThick(out.c_str()), 0);
+    EXPECT_NEAR(grdModel().maxx - grdModel().minx, width + 2.0, 1e-9);
+    EXPECT_TRUE(std::filesystem::exists(platToUtf8(out)));
 }
 
 } // namespace

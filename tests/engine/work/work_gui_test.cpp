@@ -260,3 +260,22 @@ TEST_F(CutShades, IndexOutsideTheMapChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The centre of a box the GUI measured: on top or at the bottom, turned half about Z.
+TEST_F(WorkGui, BoxCentresForThePlacementDialogs)
+{
+    const txpos lo{0, 0, 0}, hi{50, 40, 10};
+    const txpos top = guiCalcCenterPosWJ(lo, hi, txpos{}, 1);
+    EXPECT_NEAR(top.x, 25, 1e-12);
+    EXPECT_NEAR(top.y, 20, 1e-12);
+    EXPECT_NEAR(top.z, 10, 1e-12);
+    EXPECT_NEAR(guiCalcCenterPosWJ(lo, hi, txpos{}, 0).z, 0, 1e-12);
+    const txpos turned = guiCalcCenterPosWJ(lo, hi, txpos{0, 0, 180}, 1);
+    EXPECT_NEAR(turned.x, -25, 1e-9);
+    EXPECT_NEAR(turned.y, -20, 1e-9);
+    EXPECT_NEAR(turned.z, 10, 1e-9);
+}
+
+} // namespace

@@ -140,6 +140,26 @@ TEST_F(TxshellProgram, ExampleBatchCutsTheStockAndABadLineRunsNothing)
     EXPECT_FALSE(fs::exists(workFile("job.wrk")));
 }
 
+// LOAD_VM hangs the batch's stock on the example mill's machine model, which the CUT then
+// moves without a collision; a machine file that cannot be read fails the line.
+TEST_F(TxshellProgram, LoadVmPutsTheStockOnTheMachineModelForTheCut)
+{
+    copyExampleFiles(work_, {"job.mch", "job.tol", "mill3.msf"});
+    writeBytes(platFromUtf8(workFile("short.nc")), "G90 G54 T1 M06\nG00 X10. Y10. Z40.\nG01 X50. F500.\nM30\n");
+    const std::string setUp = "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n";
+    const std::string cut = "CUT short.nc ic_asw_a_\nEXIT\n";
+    writeBytes(platFromUtf8(workFile("vm.txb")), setUp + "LOAD_VM on mill3.msf\n" + cut);
+    ProgramOutcome outcome = run({"-qor_%_", "-batchmode", "-batch", "vm.txb", "-batchmanager", "report.txt"});
+    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,3\n") << outcome.output;
+
+    writeBytes(platFromUtf8(workFile("bad.msf")), "not a machine file\n");
+    writeBytes(platFromUtf8(workFile("novm.txb")), setUp + "LOAD_VM on bad.msf\n" + cut);
+    outcome = run({"-qor_%_", "-batchmode", "-batch", "novm.txb", "-batchmanager", "report.txt"});
+    EXPECT_NE(readBytes(platFromUtf8(workFile("report.txt"))).rfind("0,", 0), 0u) << outcome.output;
+    EXPECT_NE(outcome.output.find("machine model not loaded"), std::string::npos) << outcome.output;
+}
+
 // A program long enough to be stopped while it cuts: forty layers of zigzag passes.
 std::string longProgram()
 {

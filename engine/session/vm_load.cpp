@@ -1,0 +1,52 @@
+// Loading and unloading the machine model the run moves and checks: the file is registered
+// as the job's machine-model path, and a refused file is reported with its name.
+#include <string>
+
+#include "core/message_list.h"
+#include "core/path_registry.h"
+#include "gui_vm.h"
+#include "motion/vm_link.h"
+#include "tx_file_path.h"
+
+namespace {
+
+constexpr long kMsgMachineModelNotLoaded = -1992;
+constexpr long kMsgNoMachineDefinition = -1004;
+constexpr int32_t kFnVmLoad = 0x166;
+constexpr int32_t kRegisterModel = kPathSetPath | kPathSetFolder;
+
+// The given file, or the machine definition's own with the machine-model extension.
+bool modelPath(const wchar_t* given, std::wstring* out)
+{
+    if (given && *given) {
+        *out = given;
+        return true;
+    }
+    wchar_t definition[kRegistryPathChars] = {};
+    if (pathGetName(kPathMachineDefinition, 0, definition) != 0 || !definition[0])
+        return false;
+    CTxFilePath split;
+    split.SetPath(definition);
+    split.ReplaceExtension(out, L".msf");
+    return true;
+}
+
+} // namespace
+
+long guiVmLoad(const wchar_t* path)
+{
+    std::wstring file;
+    long result = kMsgNoMachineDefinition;
+    if (modelPath(path, &file)) {
+        pathSetName(kPathMachineModel, 0, file.c_str(), kRegisterModel);
+        result = vmLoadModel(file.c_str());
+    }
+    if (result < 0) {
+        pathSetName(kPathMachineModel, 0, L"", kPathEmptyPath);
+        msgReport(kMsgMachineModelNotLoaded, result, msgLocation(kFnVmLoad, 2), kMsgNoBlockPosition,
+                  file.empty() ? L"" : file.c_str());
+    }
+    return result;
+}
+
+long guiVmUnload() { return vmUnloadModel(); }

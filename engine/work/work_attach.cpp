@@ -1,0 +1,324 @@
+// Works, jigs and chucks as special components of the machine model.
+#include "work/work_attach.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "cutting/turn_centre_cut.h"
+#include "gui_work.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
+#include "motion/vm_link.h"
+#include "sl_facets.h"
+#include "sl_matrix.h"
+#include "sl_stl.h"
+#include "txl_stock.h"
+#include "txl_tcstock.h"
+#include "vml_machine.h"
+#include "work/tile_stock.h"
+#include "work/work_placement.h"
+#include "work/work_shape.h"
+
+namespace {
+
+constexpr int32_t kFnWorkAttach = 376;
+constexpr long kShapeKindFacets = 1;
+constexpr long kShapeKindTileStock = 2;
+constexpr long kShapeKindTurnStock = 3;
+constexpr long kCollideAsTileStock = 2;
+constexpr long kCollideAsRevolved = 3;
+// Display settings (draw options) and the jig-collision switch (simulation switches).
+constexpr uint32_t kDrawShowWorks = 0x1;
+constexpr uint32_t kDrawShowJigs = 0x10000;
+constexpr uint32_t kSimJigCollision = 0x2000000;
+constexpr double kAngleEpsilon = 1e-10;
+
+long model() { return vmModelNumber(); }
+
+int32_t mode() { return engState().modeFlags; }
+
+bool tableTransformed() { return kinCurrentRecord().tableTransform != kKinIdentity; }
+
+bool shown(int32_t kind)
+{
+    return (runOptions().draw.bits & (kind == kWrkKindWork ? kDrawShowWorks : kDrawShowJigs)) != 0;
+}
+
+bool collides(int32_t kind, const WorkItem& item)
+{
+    if (item.noCollisionCheck)
+        return false;
+    return kind == kWrkKindWork || (runOptions().simSwitches & kSimJigCollision) != 0;
+}
+
+long failAt(int site, long result)
+{
+    msgSetCauseLocation(msgLocation(kFnWorkAttach, site));
+    return result;
+}
+
+// The auxiliary STL model standing in for a 5-axis grid work, read when missing and moved
+// by its offset as the current table frame sees it.
+tagfacets* auxStlFacets(WorkItem& work)
+{
+    if (work.auxStlFacets)
+        return work.auxStlFacets;
+    txpos offset = work.auxStlOffset;
+    if (tableTransformed())
+        offset = kinApplyPoint(kinCurrentRecord().tableTransform, offset);
+    work.auxStlFacets = slBuildFacetsSTL(work.auxStlPath, 0, offset);
+    return work.auxStlFacets;
+}
+
+// The work's shape for the machine: 0, the facet-build failure, -1 (3-axis grid) or -7.
+long workShape(WorkItem& work, tagSpecCompInterfaces* rec)
+{
+    const int32_t flags = mode();
+    if (flags & kModeTileStock) {
+        TXLstock* stock = wrkTileStock(work.id);
+        if (stock) {
+            rec->stock = stock->bass;
+            rec->rvl = stock->profile;
+            rec->rvlFacets = stock->profileFacets;
+            rec->rvlPosition = stock->settingPos;
+        }
+        rec->shapeKind = kShapeKindTileStock;
+        return 0;
+    }
+    if (flags & kModeTurning) {
+        if (TXLtcstock* stock = cutTurnCentreStock()) {
+            rec->rvl = stock->turnRvl;
+            rec->brep = stock->brep;
+            rec->rvlPosition = stock->settingPos;
+        }
+        rec->shapeKind = kShapeKindTurnStock;
+        return 0;
+    }
+    if (flags & kModeGrid3Axis)
+        return kEngFailed;
+    long result = 0;
+    rec->shapeKind = kShapeKindFacets;
+    if ((flags & kModeGridMultiAxis) && work.auxStl) {
+        if ((rec->facets = auxStlFacets(work)) != nullptr)
+            return 0;
+        ncSetErrorText(work.auxStlPath);
+        failAt(1, 0);
+        work.auxStl = 0;
+        result = kWrkAttachAuxStlMissing;
+    }
+    if (!work.shape.facets)
+        if (const long built = wrkBuildShapeFacets(&work.shape, 0, kWrkFacetsMain); built < 0)
+            return built;
+    rec->facets = work.shape.facets;
+    return result;
+}
+
+// Placement matrix, then the table frame turned back, in one matrix owned by the caller.
+tagSLm4x4s* placement(int32_t kind, const WorkItem& item, tagSLm4x4s* room)
+{
+    const bool own = item.matrix && !(kind == kWrkKindWork && (mode() & kModeTileStock));
+    if (!own && !tableTransformed())
+        return nullptr;
+    slM4x4pReset(room);
+    if (own)
+        *room = *item.matrix;
+    if (tableTransformed())
+        *room = slM4x4Concate(*room, slM4x4Inverse(kinToSL(kinCurrentRecord().tableTransform)));
+    return room;
+}
+
+// The item's position relative to the set point of its unit's base component.
+long offsetFromBase(int32_t unit, const WorkItem& item, txpos* offset)
+{
+    txpos position = item.pos;
+    if (mchDef().machine.latheMode)
+        position.x /= 2;
+    const txpos& origin = kinEngine().origin;
+    txpos base{};
+    if (wrkUnitBasePoint(unit, &base) != 0)
+        return failAt(2, kWrkAttachModelFailed);
+    *offset = {position.x + origin.x - base.x, position.y + origin.y - base.y, position.z + origin.z - base.z};
+    return 0;
+}
+
+void reportAttachFailure(const WorkItem& item, long result)
+{
+    msgReport(kMsgAttachFailed, result, msgLocation(kFnWorkAttach, 3), kMsgNoBlockPosition, item.name);
+}
+
+bool rotated(const txpos& a)
+{
+    return std::fabs(a.x) > kAngleEpsilon || std::fabs(a.y) > kAngleEpsilon || std::fabs(a.z) > kAngleEpsilon;
+}
+
+WorkItem* firstOf(const WorkUnit& unit, int32_t kind)
+{
+    return kind == kWrkKindWork ? unit.works : kind == kWrkKindJig ? unit.jigs : unit.chucks;
+}
+
+} // namespace
+
+long wrkUnitBasePoint(int32_t unit, txpos* point)
+{
+    const long base = vmlGetVmSetSpecCompID(model(), kVmTypeWork, unit);
+    txpos at{0, 0, 0}, setPoint{0, 0, 0};
+    if (base >= 0)
+        vmlGetVmCompMchPos0(model(), base, &at, nullptr);
+    if (const long r = vmlGetSetSpecPoint(model(), kVmTypeWork, unit, 0, &setPoint, nullptr); r != 0)
+        return r;
+    *point = {at.x + setPoint.x, at.y + setPoint.y, at.z + setPoint.z};
+    return 0;
+}
+
+long wrkSpecCompId(int32_t kind, int32_t id)
+{
+    const long bit = kind == kWrkKindWork ? kVmSpecWork : kind == kWrkKindJig ? kVmSpecFixture : kVmSpecChuck;
+    return static_cast<long>(static_cast<uint32_t>(id) | static_cast<uint32_t>(bit));
+}
+
+long wrkAttachItem(int32_t unit, int32_t kind, WorkItem* item)
+{
+    if (model() < 0 || !item)
+        return 0;
+    const long id = wrkSpecCompId(kind, item->id);
+    wchar_t errorState = 0;
+    const long read = vmlGetErrSpecComp(model(), id, &errorState);
+    if (read != 0 && read != kVmlErrNoComp)
+        return failAt(4, kWrkAttachModelFailed);
+    vmlDettachSpecComponet(model(), id);
+
+    tagSpecCompInterfaces rec{};
+    long result = 0;
+    if (kind == kWrkKindWork)
+        result = workShape(*item, &rec);
+    else {
+        rec.shapeKind = kShapeKindFacets;
+        rec.facets = kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unit, item) : item->shape.facets;
+    }
+    if (result < 0 && result != kWrkAttachAuxStlMissing)
+        return result;
+    rec.carrierKind = kVmTypeWork;
+    rec.carrierNumber = unit;
+    rec.specialId = id;
+    std::wcsncpy(rec.name, item->name, kWrkNameChars);
+    for (int c = 0; c < 3; ++c)
+        rec.colour[c] = static_cast<float>(item->col[c]) / 255.0f;
+    rec.colour[3] = 1.0f;
+    tagSLm4x4s matrix;
+    rec.placement = placement(kind, *item, &matrix);
+    rec.show = shown(kind) ? 1 : 0;
+    rec.checkEnabled = collides(kind, *item) ? 1 : 0;
+    if (const long placed = offsetFromBase(unit, *item, &rec.position))
+        return placed;
+    if (vmlAttachSpecComponet(model(), &rec) != 0)
+        return failAt(5, kWrkAttachModelFailed);
+    if (errorState)
+        vmlSetErrSpecComp(model(), id, errorState);
+    return result;
+}
+
+long wrkAttachJigChuck(int32_t unit, int32_t kind, WorkItem* item)
+{
+    if (!item)
+        return kEngFailed;
+    if (!rotated(item->rot)) {
+        delete item->matrix;
+        item->matrix = nullptr;
+    } else {
+        if (!item->matrix)
+            item->matrix = new tagSLm4x4s;
+        wrkGetStockMatrix(item->matrix, &item->rot);
+    }
+    const long result = wrkAttachItem(unit, kind, item);
+    if (result != 0)
+        reportAttachFailure(*item, result);
+    return result;
+}
+
+void wrkDetachItem(int32_t kind, const WorkItem* item)
+{
+    if (model() >= 0 && item)
+        vmlDettachSpecComponet(model(), wrkSpecCompId(kind, item->id));
+}
+
+long wrkReattachWork(int32_t id)
+{
+    int32_t unit = -1;
+    WorkItem* work = wrkFindWork(id, &unit);
+    if (!work)
+        return 0;
+    const long result = wrkAttachItem(unit, kWrkKindWork, work);
+    if (result != 0)
+        reportAttachFailure(*work, result);
+    return result;
+}
+
+long wrkApplyShowSetting(int32_t kind)
+{
+    if (model() < 0)
+        return 0;
+    long last = 0;
+    const unsigned char show = shown(kind) ? 1 : 0;
+    wrkForEachItem(kind, [&](int32_t, WorkItem* item) {
+        const long r = vmlSetSpecCompPropUC(model(), wrkSpecCompId(kind, item->id), kVmPropShow, show);
+        if (r < 0)
+            last = r;
+    });
+    return last;
+}
+
+void wrkRefreshWorkComponents()
+{
+    if (model() >= 0)
+        wrkForEachItem(kWrkKindWork, [](int32_t unit, WorkItem* work) { wrkAttachItem(unit, kWrkKindWork, work); });
+}
+
+long wrkReattachJigsAndChucks()
+{
+    if (model() < 0)
+        return 0;
+    long last = 0;
+    for (int32_t kind : {kWrkKindJig, kWrkKindChuck})
+        wrkForEachItem(kind, [&](int32_t unit, WorkItem* item) {
+            if (const long r = wrkAttachItem(unit, kind, item))
+                last = r;
+        });
+    return last;
+}
+
+long wrkSetWorkShowShape(const WorkItem* item, bool rotating)
+{
+    if (model() < 0 || !item || !(mode() & kModeTileStock))
+        return 0;
+    return vmlSetColCheckSpecCompShape(model(), wrkSpecCompId(kWrkKindWork, item->id),
+                                       rotating ? kCollideAsRevolved : kCollideAsTileStock);
+}
+
+tagfacets* wrkGetChuckAttachFacets(int32_t unit, const WorkItem* chuck)
+{
+    if (!chuck)
+        return nullptr;
+    const WorkUnit* u = unit >= 0 ? wrkGetUnit(unit) : nullptr;
+    const bool turning = unit < 0 || (u && u->rotating);
+    return turning && chuck->shape.rvlFacets ? chuck->shape.rvlFacets : chuck->shape.facets;
+}
+
+long guiVmAttachWJ(long unitNo)
+{
+    const WorkUnit* unit = unitNo >= 0 && unitNo < kWrkUnitCount ? wrkGetUnit(static_cast<int32_t>(unitNo)) : nullptr;
+    if (!unit)
+        return 0;
+    const int32_t u = static_cast<int32_t>(unitNo);
+    long last = 0;
+    for (int32_t kind : {kWrkKindWork, kWrkKindJig, kWrkKindChuck})
+        for (WorkItem* item = firstOf(*unit, kind); item; item = item->next)
+            if (const long r = wrkAttachItem(u, kind, item)) {
+                reportAttachFailure(*item, r);
+                last = r;
+            }
+    return last;
+}

@@ -1,0 +1,49 @@
+// Works, jigs and chucks on the machine model: each built item hangs as a special
+// component under the base component of its work unit, so it moves with the axes that
+// carry that unit, is drawn with the machine and takes part in its collision check.
+// Without a loaded machine model every call does nothing and answers 0.
+#pragma once
+#include <cstdint>
+
+#include "work/work_units.h"
+
+struct tagfacets;
+
+constexpr long kMsgAttachFailed = -3201;
+// The machine model refused the component or its base component's set point.
+constexpr long kWrkAttachModelFailed = -9998;
+// The auxiliary STL of a 5-axis grid work could not be read: its own facets stand in.
+constexpr long kWrkAttachAuxStlMissing = -7;
+
+// The special-component identifier of an item: its identifier with the kind's bit.
+long wrkSpecCompId(int32_t kind, int32_t id);
+
+// Where the work set point of the unit's base component stands with every axis at zero
+// (machine coordinates). 0, or the machine model's failure.
+long wrkUnitBasePoint(int32_t unit, txpos* point);
+
+// Hangs the item (kind 1 work, 2 jig, 3 chuck) under its unit's base component, replacing
+// the component it had; the model's error state of the component survives. 0, -1 for a
+// work of the 3-axis grid (it is not attached), -7, -9998 or a facet-build failure.
+long wrkAttachItem(int32_t unit, int32_t kind, WorkItem* item);
+// A jig or chuck: its placement matrix follows its rotation, then it is attached; a
+// failure is reported as -3201 with the item's name.
+long wrkAttachJigChuck(int32_t unit, int32_t kind, WorkItem* item);
+void wrkDetachItem(int32_t kind, const WorkItem* item);
+// Attaches the first work with the identifier again; a failure is reported (-3201).
+long wrkReattachWork(int32_t id);
+// Every item of the kind in the four units shows or hides as its display setting says.
+// 0 or the last negative machine-model result.
+long wrkApplyShowSetting(int32_t kind);
+// Every work attached again with the stock it has now: a rebuild replaces the stock object
+// the machine model holds. Failures were reported when the work was first attached.
+void wrkRefreshWorkComponents();
+// Every jig and chuck attached again, so that each takes the jig-collision setting. 0 or
+// the last failure.
+long wrkReattachJigsAndChucks();
+// Tile mode: a work on a turning unit collides as its revolved form (3), else as its tile
+// stock (2). The machine model's result.
+long wrkSetWorkShowShape(const WorkItem* item, bool rotating);
+// A chuck's shape on the machine: its revolved facets while its unit turns (or for a
+// negative unit) when it has them, else its facets.
+tagfacets* wrkGetChuckAttachFacets(int32_t unit, const WorkItem* chuck);

@@ -1,0 +1,244 @@
+// The example job's works, jigs and chucks on the example mill's machine model: loaded as
+// the batch's LOAD_VM loads it, every item hangs under the table's work set point, moves
+// with the table through the job's run, and keeps its place, shape and display settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/run_options.h"
+#include "gui_engine.h"
+#include "gui_vm.h"
+#include "gui_work.h"
+#include "integration/job_session.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
+#include "motion/vm_link.h"
+#include "plat_text.h"
+#include "support/scratch_folder.h"
+#include "vml_machine.h"
+#include "work/tile_stock.h"
+#include "work/work_attach.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr long kTableId = 3;
+constexpr uint32_t kShowJigs = 0x10000;
+constexpr uint32_t kJigCollision = 0x2000000;
+constexpr long kSimSwitchSettings = 1;
+constexpr long kDrawSettings = 5;
+
+void setMasked(long type, uint32_t value, uint32_t mask)
+{
+    tagGUIPackParams p{};
+    p.ints[0] = static_cast<int32_t>(value);
+    p.ints[1] = static_cast<int32_t>(mask);
+    guiSetSimSetting(type, &p, false);
+}
+
+bool isIdentity(const tagSLm4x4s& m)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (std::fabs(m.m[4 * r + c] - (r == c ? 1.0 : 0.0)) > 1e-12)
+                return false;
+    return true;
+}
+
+class WorkAttach : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0);
+        const std::wstring msf = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf");
+        ASSERT_GE(guiVmLoad(msf.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        guiVmUnload();
+        guiTermDll();
+    }
+
+    static tagVmComponents component(long specialId)
+    {
+        tagVmComponents out{};
+        const long id = vmlGetSpecCompID(vmModelNumber(), specialId);
+        EXPECT_GT(id, 0) << std::hex << specialId;
+        if (id > 0)
+            vmlGetVmComp(vmModelNumber(), id, &out);
+        return out;
+    }
+    static txpos machinePosition(long id)
+    {
+        txpos p{};
+        vmlGetVmCompMchPos(vmModelNumber(), id, &p, nullptr);
+        return p;
+    }
+    static txpos specPosition(long specialId)
+    {
+        return machinePosition(vmlGetSpecCompID(vmModelNumber(), specialId));
+    }
+    // A 20 mm box jig of unit 0, rotated about Z by the angle.
+    static void addJig(int32_t id, double angle)
+    {
+        tagWrkJigInterface jig{};
+        jig.id = id;
+        guiGetDefaultParamWJ(kGuiJigKind, &jig);
+        jig.shape = kShapeBox;
+        jig.dims[0] = jig.dims[1] = jig.dims[4] = 20;
+        jig.pos = {10.0 * id, 0, 0};
+        jig.rot = {0, 0, angle};
+        ASSERT_EQ(guiSetJigParamsWJ(0, &jig), 0);
+    }
+
+    const TempFolder scratch_{"work-attach-"};
+    const ExampleJob job_{};
+};
+
+TEST_F(WorkAttach, TheStockHangsOnTheTableAndMovesWithItThroughTheRun)
+{
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    const tagVmComponents work = component(kVmSpecWork);
+    EXPECT_EQ(work.shapeKind, 2); // the tile stock itself
+    EXPECT_TRUE(isIdentity(work.orientation));
+    // work 0 stands at the origin: its component sits where the machine's origin does
+    const txpos& origin = kinEngine().origin;
+    const txpos before = specPosition(kVmSpecWork);
+    EXPECT_NEAR(before.x, origin.x, 1e-9);
+    EXPECT_NEAR(before.y, origin.y, 1e-9);
+    EXPECT_NEAR(before.z, origin.z, 1e-9);
+
+    const txpos tableBefore = machinePosition(kTableId);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const txpos tableAfter = machinePosition(kTableId);
+    const txpos after = specPosition(kVmSpecWork);
+    ASSERT_GT(std::fabs(tableAfter.x - tableBefore.x) + std::fabs(tableAfter.y - tableBefore.y), 1.0);
+    EXPECT_NEAR(after.x - before.x, tableAfter.x - tableBefore.x, 1e-9);
+    EXPECT_NEAR(after.y - before.y, tableAfter.y - tableBefore.y, 1e-9);
+    EXPECT_NEAR(after.z - before.z, tableAfter.z - tableBefore.z, 1e-9);
+}
+
+TEST_F(WorkAttach, ARunStartsWithTheStockBuiltSinceTheAttach)
+{
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    ASSERT_EQ(jobBuildStock(job_, jobCoarsestFineness()), 0);
+    const SLbass* rebuilt = wrkTileBassOf(0);
+    ASSERT_NE(rebuilt, nullptr);
+    treset_sw(0);
+    const tagVmComponents work = component(kVmSpecWork);
+    ASSERT_NE(work.shape, nullptr);
+    EXPECT_EQ(work.shape->stock, rebuilt);
+}
+
+TEST_F(WorkAttach, ALatheWorkHangsAtItsRadiusPlusTheOriginOffset)
+{
+    mchDef().machine.latheMode = 1;
+    kinEngine().origin = {5, 6, 7};
+    int32_t unit = -1;
+    WorkItem* work = wrkFindWork(0, &unit);
+    ASSERT_NE(work, nullptr);
+    work->pos = {100, 0, 0};
+    EXPECT_EQ(wrkAttachItem(unit, kWrkKindWork, work), 0);
+    const txpos at = specPosition(kVmSpecWork);
+    EXPECT_NEAR(at.x, 55, 1e-9);
+    EXPECT_NEAR(at.y, 6, 1e-9);
+    EXPECT_NEAR(at.z, 7, 1e-9);
+}
+
+TEST_F(WorkAttach, ATileWorkCarriesNoPlacementMatrixAndAJigItsOwn)
+{
+    int32_t unit = -1;
+    WorkItem* work = wrkFindWork(0, &unit);
+    ASSERT_NE(work, nullptr);
+    work->rot = {0, 0, 30};
+    work->matrix = new tagSLm4x4s;
+    wrkGetStockMatrix(work->matrix, &work->rot);
+    addJig(0, 30);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    EXPECT_TRUE(isIdentity(component(kVmSpecWork).orientation));
+    const tagVmComponents jig = component(kVmSpecFixture);
+    EXPECT_FALSE(isIdentity(jig.orientation));
+    EXPECT_EQ(jig.shapeKind, 1);
+}
+
+TEST_F(WorkAttach, TheJigDisplaySettingShowsAndHidesEveryJigAndChuck)
+{
+    addJig(0, 0);
+    addJig(1, 0);
+    tagWrkJigInterface chuck{};
+    guiGetDefaultParamWJ(kGuiChuckKind, &chuck);
+    chuck.shape = kShapeCylinder;
+    chuck.dims[1] = 50;
+    chuck.dims[5] = 20;
+    ASSERT_EQ(guiSetChuckParamsWJ(0, &chuck), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    const long ids[] = {kVmSpecFixture, kVmSpecFixture | 1, kVmSpecChuck};
+    // as a project or the settings sheet changes them
+    for (const uint32_t bits : {kShowJigs, 0u}) {
+        setMasked(kDrawSettings, bits, kShowJigs);
+        for (long id : ids)
+            EXPECT_EQ(component(id).show, bits ? 1 : 0) << std::hex << id;
+    }
+    for (const uint32_t bits : {kJigCollision, 0u}) {
+        setMasked(kSimSwitchSettings, bits, kJigCollision);
+        for (long id : ids)
+            EXPECT_EQ(component(id).checkEnabled, bits ? 1 : 0) << std::hex << id;
+    }
+    EXPECT_EQ(component(kVmSpecWork).show, 0); // the works keep their own setting
+}
+
+TEST_F(WorkAttach, AReattachKeepsTheModelsErrorStateAndAMissingCarrierIsRefused)
+{
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    ASSERT_EQ(vmlSetErrSpecComp(vmModelNumber(), kVmSpecWork, 2), 0);
+    EXPECT_EQ(wrkReattachWork(0), 0);
+    wchar_t state = 0;
+    ASSERT_EQ(vmlGetErrSpecComp(vmModelNumber(), kVmSpecWork, &state), 0);
+    EXPECT_EQ(state, 2);
+
+    // the example mill has one work set point: a second unit has nowhere to hang
+    ASSERT_EQ(guiCreateWUD(1), 0);
+    WorkItem* work = wrkFindWork(0);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(wrkAttachItem(1, kWrkKindWork, work), kWrkAttachModelFailed);
+}
+
+TEST_F(WorkAttach, AUnitNamesItsBaseComponentAndWhereItsWorkSetPointStands)
+{
+    tagGUIPackParams p{};
+    ASSERT_EQ(guiGetWUDParamsWJ(0, &p), 0);
+    EXPECT_STREQ(p.texts[0], L"table");
+    EXPECT_EQ(p.leadInts[3], 1);
+    // the table's centre stands 25 above the floor, its set point 25 above that
+    EXPECT_NEAR(p.trailDbls[0], 0, 1e-9);
+    EXPECT_NEAR(p.trailDbls[1], 0, 1e-9);
+    EXPECT_NEAR(p.trailDbls[2], 50, 1e-9);
+}
+
+// The placement dialog's box of the job's stock, moved by an offset; none for a missing work.
+TEST_F(WorkAttach, TheStockBoxOfAWorkForThePlacementDialog)
+{
+    txpos min{}, max{};
+    ASSERT_EQ(guiGetMinMaxWork(0, &min, &max, txpos{1, 2, 3}), 0);
+    EXPECT_NEAR(max.x - min.x, job_.stockX, 0.5);
+    EXPECT_NEAR(max.z - min.z, job_.stockZ, 0.5);
+    EXPECT_NEAR(min.x, 1 + kinEngine().origin.x, 0.5); // the offset is a table point
+    txpos none{}, noneMax{};
+    EXPECT_EQ(guiGetMinMaxWork(7, &none, &noneMax, txpos{}), 0);
+    EXPECT_EQ(noneMax.x, 0);
+}
+
+TEST(WorkAttachWithoutModel, EveryCallIsANoOp)
+{
+    WorkItem item{};
+    EXPECT_EQ(wrkAttachItem(0, kWrkKindWork, &item), 0);
+    EXPECT_EQ(wrkApplyShowSetting(kWrkKindJig), 0);
+    EXPECT_EQ(guiVmAttachWJ(0), 0);
+}
+
+} // namespace
