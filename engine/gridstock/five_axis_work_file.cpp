@@ -184,3 +184,33 @@ long grdInstallSolid5(GridStock&& loaded, const std::vector<CellRecord>& records
         *gridCellPtr(static_cast<int32_t>(n)) = records[n];
     return 0;
 }
+
+std::vector<GridCell3> grdCellsOfRecords(const GridStock& layout, const std::vector<CellRecord>& records)
+{
+    std::vector<GridCell3> cells(static_cast<size_t>(layout.cellCount));
+    for (size_t c = 0; c < cells.size(); ++c) {
+        // the chains were checked on reading: they end inside the records
+        const CellRecord* r = &records[c + 1];
+        while (r->link != 0)
+            r = &records[r->link];
+        cells[c] = GridCell3{r->span.sideAttr, r->span.topAttr, static_cast<uint16_t>(r->span.top & kGridHeightBits)};
+    }
+    return cells;
+}
+
+std::vector<CellRecord> grdRecordsOfCells(const std::vector<GridCell3>& cells, uint16_t bottomShade)
+{
+    constexpr uint16_t kColourBits = 0xFF1F;
+    std::vector<CellRecord> records(cells.size() + 1);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const GridCell3& cell = cells[c];
+        CellSpan& span = records[c + 1].span;
+        span.top = (cell.height & kGridHeightBits) == kGridHeightBits
+                       ? static_cast<uint16_t>((cell.height & ~kGridHeightBits) | kGridMaxHeight5)
+                       : cell.height;
+        span.topAttr = cell.top & kColourBits;
+        span.sideAttr = cell.mark & kColourBits;
+        span.bottomAttr = bottomShade & kColourBits;
+    }
+    return records;
+}

@@ -27,3 +27,10 @@ long grdReadSolid5Records(std::FILE* f, const GridStock& layout, std::vector<Cel
 // Replaces the model by the loaded layout and its records. 0, or -3000 when the row blocks
 // cannot be allocated (the model is then an empty grid of its old layout).
 long grdInstallSolid5(GridStock&& loaded, const std::vector<CellRecord>& records);
+
+// Conversions between the grid kinds when a file of one is loaded into the other.
+// The 3-axis cells of loaded records: each cell keeps the top of its highest span.
+std::vector<GridCell3> grdCellsOfRecords(const GridStock& layout, const std::vector<CellRecord>& records);
+// The primary records of 3-axis cells: one span from 0 to the cell's height, its bottom face
+// in the given shade.
+std::vector<CellRecord> grdRecordsOfCells(const std::vector<GridCell3>& cells, uint16_t bottomShade);

@@ -12,6 +12,7 @@ enum : size_t {
     kAtTag = 0,
     kAtKind = 9,
     kAtDate = 25,
+    kAtReferenceDate = 349, // a comparison result's stamp; empty for a plain stock
     kAtCellCount = 416,
     kAtRowLength = 420,
     kAtFirstPoolRecord = 424,

@@ -17,6 +17,7 @@
 #include "gridstock/five_axis_work_file.h"
 #include "gridstock/grid_header_fields.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/scan_convert.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_timing.h"
@@ -159,12 +160,8 @@ int64_t modelBudget()
     return memory ? static_cast<int64_t>(memory) : int64_t{256} << 20;
 }
 
-long loadSolid3(std::FILE* f, GridStock&& loaded, int32_t work)
+long installCells(GridStock&& loaded, std::vector<GridCell3>& cells, int64_t budget, int32_t work)
 {
-    std::vector<GridCell3> cells;
-    const int64_t budget = modelBudget();
-    if (const long read = readCells(f, loaded, &cells, budget); read != 0)
-        return read;
     GridStock& g = grdModel();
     grdFreeModel();
     g = std::move(loaded);
@@ -174,24 +171,93 @@ long loadSolid3(std::FILE* f, GridStock&& loaded, int32_t work)
     return 0;
 }
 
-long loadSolid5(std::FILE* f, GridStock&& loaded, int32_t work)
+long loadSolid3(std::FILE* f, GridStock&& loaded, int32_t work)
 {
-    const int64_t bytes = grdSolid5Bytes(loaded);
+    std::vector<GridCell3> cells;
+    const int64_t budget = modelBudget();
+    if (const long read = readCells(f, loaded, &cells, budget); read != 0)
+        return read;
+    return installCells(std::move(loaded), cells, budget, work);
+}
+
+// The records of a "SOLID5" body, once the memory they go to (bytes) fits the engine's.
+long readRecords(std::FILE* f, const GridStock& loaded, int64_t bytes, std::vector<CellRecord>* records)
+{
     if (bytes > modelBudget())
         return tooLarge(bytes);
-    if (bytes > loaded.budget)
+    if (grdSolid5Bytes(loaded) > loaded.budget)
         return kGridErrFormat;
-    std::vector<CellRecord> records;
     try {
-        if (const long read = grdReadSolid5Records(f, loaded, &records); read != 0)
-            return read;
+        return grdReadSolid5Records(f, loaded, records);
     } catch (const std::bad_alloc&) {
         return kGridErrMemory;
     }
+}
+
+long loadSolid5(std::FILE* f, GridStock&& loaded, int32_t work)
+{
+    std::vector<CellRecord> records;
+    if (const long read = readRecords(f, loaded, grdSolid5Bytes(loaded), &records); read != 0)
+        return read;
     if (const long installed = grdInstallSolid5(std::move(loaded), records); installed != 0)
         return installed;
     grdModel().ownerWork = work;
     return 0;
+}
+
+// A "SOLID5" body into the 3-axis grid: every cell keeps its top.
+long loadSolid5AsCells(std::FILE* f, GridStock&& loaded, int32_t work)
+{
+    const int64_t budget = modelBudget();
+    const int64_t cellBytes = static_cast<int64_t>(loaded.cellCount) * static_cast<int64_t>(sizeof(GridCell3));
+    const int64_t recordBytes = static_cast<int64_t>(loaded.nextFresh) * static_cast<int64_t>(sizeof(CellRecord));
+    if (cellBytes > budget)
+        return tooLarge(cellBytes);
+    std::vector<CellRecord> records;
+    if (const long read = readRecords(f, loaded, recordBytes, &records); read != 0)
+        return read;
+    std::vector<GridCell3> cells = grdCellsOfRecords(loaded, records);
+    loaded.mode = kGridMode3Axis;
+    std::memset(loaded.kind, 0, sizeof loaded.kind);
+    std::strncpy(loaded.kind, kSolid3, sizeof loaded.kind - 1);
+    installCells(std::move(loaded), cells, budget, work);
+    wrkConversionWarnings() = 2;
+    return 0;
+}
+
+// A "SOLID3" body into the 5-axis grid: one span per cell from the floor to its height.
+long loadSolid3AsRecords(std::FILE* f, GridStock&& loaded, int32_t work)
+{
+    std::vector<GridCell3> cells;
+    const int64_t budget = modelBudget();
+    if (const long read = readCells(f, loaded, &cells, budget); read != 0)
+        return read;
+    loaded.mode = kGridMode5Axis;
+    std::memset(loaded.kind, 0, sizeof loaded.kind);
+    std::strncpy(loaded.kind, kSolid5, sizeof loaded.kind - 1);
+    loaded.budget = budget;
+    grdLayoutSolid5(loaded);
+    if (const int64_t bytes = grdSolid5Bytes(loaded); bytes > budget)
+        return tooLarge(bytes);
+    const auto shade = static_cast<uint16_t>(shadeFromNormal(0, 0, -1));
+    if (const long installed = grdInstallSolid5(std::move(loaded), grdRecordsOfCells(cells, shade)); installed != 0)
+        return installed;
+    grdModel().ownerWork = work;
+    wrkConversionWarnings() = 1;
+    return 0;
+}
+
+// Loads the body of a parsed header into the engine's grid kind, converting the other kind.
+long loadBody(std::FILE* f, const GridHeaderBytes& header, GridStock&& loaded, int32_t engineMode, int32_t work)
+{
+    if (loaded.mode == engineMode)
+        return engineMode == kGridMode3Axis ? loadSolid3(f, std::move(loaded), work)
+                                            : loadSolid5(f, std::move(loaded), work);
+    // A comparison result belongs to its kind's reference file.
+    if (header[kAtReferenceDate] != 0)
+        return kGridErrKindOfReference;
+    return engineMode == kGridMode3Axis ? loadSolid5AsCells(f, std::move(loaded), work)
+                                        : loadSolid3AsRecords(f, std::move(loaded), work);
 }
 
 } // namespace
@@ -326,10 +392,7 @@ long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*
     GridStock loaded;
     if (const long parsed = grdParseHeader(header, &loaded); parsed != 0)
         return fail(parsed, path);
-    if (loaded.mode != engineMode)
-        return fail(kGridErrFormat, path);
-    const long read = engineMode == kGridMode3Axis ? loadSolid3(f, std::move(loaded), work)
-                                                   : loadSolid5(f, std::move(loaded), work);
+    const long read = loadBody(f, header, std::move(loaded), engineMode, work);
     // The megabytes detail of a file too large stays; other failures name the file.
     return read == 0 || read == kGridErrMemory ? read : fail(read, path);
 }

@@ -1,8 +1,9 @@
 // Work files of the 5-axis grid: a cut grid with stacked cells and a free list saves, loads
 // and saves again to the same bytes with the same volume; damaged files are refused with
-// the grid whole.
+// the grid whole; each grid kind's file loads into the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_work_file.h"
 #include "plat_text.h"
+#include "work/stock_engine_slots.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ protected:
         ASSERT_NE(wrkStockEngineSlots().load, nullptr);
         // a tilted pass, then a cell of three spans and one whose records went back to the pool
         run("T1M6\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n", 30);
-        const CellSpan three[] = {{0, 100, 1, 2, 3, 0}, {200, 300, 1, 2, 3, 0}, {400, 500, 1, 2, 3, 0}};
+        const CellSpan three[] = {{100, 0, 1, 2, 3, 0}, {300, 200, 1, 2, 3, 0}, {500, 400, 1, 2, 3, 0}};
         ASSERT_EQ(zmapStoreCellSpans(stackedHead(), 3, three), 0);
         ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(grdModel(), 7, 7), 3, three), 0);
         ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(grdModel(), 7, 7), 1, three), 0);
@@ -148,6 +150,60 @@ TEST_F(FiveAxisWorkFile, DamagedFilesAreRefusedAndTheGridStaysWhole)
     }
     // the unchanged file still loads
     ASSERT_EQ(wrkLoadGridWork(0, good.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(gridVolume5(), volume);
+}
+
+// Loads a file into the engine of the other grid kind.
+long loadInMode(int32_t modeBit, const std::wstring& file)
+{
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | modeBit;
+    wrkSelectStockEngine();
+    return wrkStockEngineSlots().load(0, file.c_str(), nullptr, nullptr);
+}
+
+TEST_F(FiveAxisWorkFile, EachGridKindLoadsIntoTheOther)
+{
+    const GridStock& g = grdModel();
+    const uint16_t cutTop = cellStack(50, 50).back().top;
+    const std::wstring five = path(L"five.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, five.c_str()), 0);
+    const std::string fiveBytes = bytesOf(five);
+
+    // the 3-axis grid keeps each cell's top: the highest of the three spans
+    ASSERT_EQ(loadInMode(kModeGrid3Axis, five), 0);
+    EXPECT_EQ(wrkConversionWarnings(), 2);
+    ASSERT_EQ(g.mode, kGridMode3Axis);
+    EXPECT_STREQ(g.kind, "SOLID3");
+    EXPECT_EQ(g.cells[static_cast<size_t>(grdHeadRecord(g, 150, 3) - 1)].height, 500);
+    EXPECT_EQ(g.cells[static_cast<size_t>(grdHeadRecord(g, 50, 50) - 1)].height, cutTop);
+
+    // and back: one span per cell from the floor, the full height capped at the 5-axis top
+    GridStock& model = grdModel();
+    model.cells[0].height = kGridHeightBits;
+    const std::vector<GridCell3> cells(model.cells.begin(), model.cells.begin() + model.cellCount);
+    const std::wstring three = path(L"three.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, three.c_str()), 0);
+    ASSERT_EQ(loadInMode(kModeGridMultiAxis, three), 0);
+    EXPECT_EQ(wrkConversionWarnings(), 1);
+    ASSERT_EQ(g.mode, kGridMode5Axis);
+    EXPECT_EQ(g.nextFresh, g.firstPoolRecord);
+    for (const auto& [ix, iy] : {std::pair{0, 0}, {150, 3}, {50, 50}, {g.nx, g.ny}}) {
+        const std::vector<CellSpan> stack = cellStack(ix, iy);
+        const uint16_t height = cells[static_cast<size_t>(grdHeadRecord(g, ix, iy) - 1)].height;
+        ASSERT_EQ(stack.size(), 1u) << ix << "," << iy;
+        EXPECT_EQ(stack[0].bottom, 0);
+        EXPECT_EQ(stack[0].top, std::min<uint16_t>(height, kGridMaxHeight5));
+    }
+
+    // a comparison result stays with its kind
+    std::string stamped = fiveBytes;
+    stamped[128 + 349] = '2';
+    const std::wstring reference = path(L"stamped.wrk");
+    std::ofstream(platToUtf8(reference), std::ios::binary) << stamped;
+    const double volume = gridVolume5();
+    EXPECT_EQ(loadInMode(kModeGrid3Axis, reference), kGridErrKindOfReference);
+    engState().modeFlags = (engState().modeFlags & ~kModeMaskGridStock) | kModeGridMultiAxis;
+    wrkSelectStockEngine();
     EXPECT_EQ(gridVolume5(), volume);
 }
 
