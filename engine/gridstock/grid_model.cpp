@@ -33,8 +33,9 @@ void setKind(GridStock& g, const char* kind)
     std::strncpy(g.kind, kind, sizeof g.kind - 1);
 }
 
-// The mode-2 block layout of the sized grid.
-void layoutSolid5(GridStock& g)
+} // namespace
+
+void grdLayoutSolid5(GridStock& g)
 {
     const int32_t rows = g.ny + 1;
     const int64_t rowBytes = static_cast<int64_t>(g.rowLength) * 16;
@@ -49,8 +50,6 @@ void layoutSolid5(GridStock& g)
     g.freeHead = 0;
     g.freeCount = 0;
 }
-
-} // namespace
 
 GridStock& grdModel()
 {
@@ -312,7 +311,7 @@ long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budge
         return -1;
     }
     if (mode == kGridMode5Axis)
-        layoutSolid5(g);
+        grdLayoutSolid5(g);
     if ((mode == kGridMode3Axis ? grdAllocSolid3() : grdAllocSolid5()) != 0)
         return -1;
     grid5AxisResetCells(0);

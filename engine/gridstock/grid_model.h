@@ -129,6 +129,8 @@ long grdAllocSolid5();
 long grdAllocWorkArrays(int32_t count);
 void grdFreeWorkArrays();
 long grdBuildSolid5Blocks();
+// The mode-2 block and pool layout of a sized grid within its budget, no record issued.
+void grdLayoutSolid5(GridStock& g);
 // Resets (fill 0) or strips the marks (any other fill) of every cell.
 void grid5AxisResetCells(int32_t fill);
 void grdFreeSolid3();

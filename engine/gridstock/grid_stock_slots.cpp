@@ -21,14 +21,19 @@ namespace {
 constexpr uint64_t kDefaultModelMemory = 256ull << 20;
 constexpr double kDefaultPitch = 1.0;
 
-void installSlots(StockEngineSlots& slots) { slots.build = grdBuildWorkStock; }
+// Both grid modes build, load and save through the same slots; the file's solid kind and
+// the engine's mode choose the body.
+void installSlots(StockEngineSlots& slots)
+{
+    slots.build = grdBuildWorkStock;
+    slots.load = wrkLoadGridWork;
+    slots.save = wrkSaveGridWork;
+}
 
 void install3AxisSlots(StockEngineSlots& slots)
 {
     installSlots(slots);
     slots.cut = grdCutMove3Axis;
-    slots.load = wrkLoadGridWork;
-    slots.save = wrkSaveGridWork;
 }
 
 // The cell slot hands one covered cell of a swept surface to the 5-axis cell routine.

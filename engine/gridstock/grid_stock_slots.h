@@ -1,6 +1,5 @@
-// The grid stock engines' slots in their least form: building a work's stock into the
-// height grid (one model for the engine). Cutting moves into the grid comes with the 3-axis
-// and 5-axis cut slots.
+// The grid stock engines' slots: building a work's stock into the height grid (one model
+// for the engine), loading and saving it as a work file, and the 3-axis and 5-axis cuts.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -14,60 +14,25 @@
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "gridstock/five_axis_work_file.h"
+#include "gridstock/grid_header_fields.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/scan_convert.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_timing.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_file.h"
 
+using namespace grid_header;
+
 namespace {
 
 constexpr char kFormatTag[] = "ZP0001D";
 constexpr char kSolid3[] = "SOLID3";
+constexpr char kSolid5[] = "SOLID5";
 constexpr int32_t kOldShapeCodes[][2] = {{31, 8451}, {32, 8706}, {33, 13056}, {34, 11904}, {35, 11266}, {36, 11522}};
 constexpr int64_t kMaxCells = int64_t{1} << 31;
-
-// Offsets of the header record.
-enum : size_t {
-    kAtTag = 0,
-    kAtKind = 9,
-    kAtDate = 25,
-    kAtCellCount = 416,
-    kAtRowLength = 420,
-    kAtOrigin = 568,
-    kAtBox = 592,
-    kAtSx = 640,
-    kAtHs = 648,
-    kAtSy = 656,
-    kAtSxOverHs = 664,
-    kAtHeight = 672,
-    kAtNx = 688,
-    kAtNy = 692,
-    kAtShape = 704,
-    kAtPitch = 752,
-    kAtColour = 838,
-    kAtCellVolume = 896,
-    kAtCellCube = 904,
-    kAtCellSize = 912,
-    kAtHeightUnit = 920,
-    kAtBudget = 948,
-    kAtWorkCount = 952,
-};
-
-template <typename T>
-void put(GridHeaderBytes& b, size_t at, T v)
-{
-    std::memcpy(b.data() + at, &v, sizeof v);
-}
-
-template <typename T>
-T get(const GridHeaderBytes& b, size_t at)
-{
-    T v;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return v;
-}
 
 void putText(GridHeaderBytes& b, size_t at, size_t width, const char* text)
 {
@@ -114,7 +79,20 @@ struct FileCloser {
     }
 };
 
-long writeFile(const std::wstring& path, const GridHeaderBytes& header, const GridCell3* cells, int32_t cellCount)
+using BodyWriter = bool (*)(std::FILE* f, const void* body, int64_t count);
+
+bool writeCells(std::FILE* f, const void* cells, int64_t count)
+{
+    return std::fwrite(cells, sizeof(GridCell3), static_cast<size_t>(count), f) == static_cast<size_t>(count);
+}
+
+bool writeModelRecords(std::FILE* f, const void* model, int64_t /*count*/)
+{
+    return grdWriteSolid5Records(f, *static_cast<const GridStock*>(model));
+}
+
+long writeFile(const std::wstring& path, const GridHeaderBytes& header, BodyWriter body, const void* data,
+               int64_t count)
 {
     std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
     if (!f)
@@ -122,35 +100,54 @@ long writeFile(const std::wstring& path, const GridHeaderBytes& header, const Gr
     char form[kWrkHeaderBytes];
     wrkComposeGridHeader(engState().modeFlags, form);
     bool ok = std::fwrite(form, 1, sizeof form, f) == sizeof form &&
-              std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
-              std::fwrite(cells, sizeof(GridCell3), static_cast<size_t>(cellCount), f) ==
-                  static_cast<size_t>(cellCount);
+              std::fwrite(header.data(), 1, header.size(), f) == header.size() && body(f, data, count);
     ok = std::fflush(f) == 0 && ok;
     return std::fclose(f) == 0 && ok ? 0 : kGridErrWrite;
 }
 
-// Reads the body after the form-A header (or from byte 0 without one) into a model copy.
-long readBody(std::FILE* f, GridStock* loaded, std::vector<GridCell3>* cells, int64_t budget, const wchar_t* path)
+// Stamps the header with the current date and writes the file through a temporary file
+// beside the target, renamed over it only when complete.
+long writeThroughTemp(const wchar_t* path, GridHeaderBytes header, BodyWriter body, const void* data, int64_t count)
 {
-    GridHeaderBytes header{};
-    if (!readAll(f, header.data(), header.size()))
-        return fail(std::ferror(f) ? kGridErrRead : kGridErrFormat, path);
-    if (const long parsed = grdParseHeader(header, loaded); parsed != 0)
-        return fail(parsed, path);
-    const int64_t bytes = static_cast<int64_t>(loaded->cellCount) * static_cast<int64_t>(sizeof(GridCell3));
-    if (bytes > budget) {
-        wchar_t detail[32];
-        swprintf(detail, 32, L"%ldMB", static_cast<long>(bytes >> 20) + 1);
-        ncSetErrorText(detail);
+    if (!path || !*path)
+        return fail(kGridErrOpen, path);
+    const std::string date = dateText();
+    if (date.empty())
+        return fail(kEngOperationFailed, path);
+    std::fill(header.begin() + kAtDate, header.begin() + kAtDate + 64, 0);
+    putText(header, kAtDate, 64, date.c_str());
+    std::wstring temp;
+    if (!platMakeTempFile(platFolderOf(path), L".txgrid-", &temp))
+        return fail(kGridErrOpen, path);
+    const long written = writeFile(temp, header, body, data, count);
+    if (written != 0 || !platMoveFileOver(temp.c_str(), path)) {
+        platRemoveFile(temp.c_str());
+        return fail(written != 0 ? written : kGridErrWrite, path);
+    }
+    return 0;
+}
+
+// The "%ldMB" detail of a file that needs more than the budget.
+long tooLarge(int64_t bytes)
+{
+    wchar_t detail[32];
+    swprintf(detail, 32, L"%ldMB", static_cast<long>(bytes >> 20) + 1);
+    ncSetErrorText(detail);
+    return kGridErrMemory;
+}
+
+long readCells(std::FILE* f, const GridStock& loaded, std::vector<GridCell3>* cells, int64_t budget)
+{
+    const int64_t bytes = static_cast<int64_t>(loaded.cellCount) * static_cast<int64_t>(sizeof(GridCell3));
+    if (bytes > budget)
+        return tooLarge(bytes);
+    try {
+        cells->resize(static_cast<size_t>(loaded.cellCount));
+    } catch (const std::bad_alloc&) {
         return kGridErrMemory;
     }
-    try {
-        cells->resize(static_cast<size_t>(loaded->cellCount));
-    } catch (const std::bad_alloc&) {
-        return fail(kGridErrMemory, path);
-    }
     if (!readAll(f, cells->data(), static_cast<size_t>(bytes)))
-        return fail(std::ferror(f) ? kGridErrRead : kGridErrFormat, path);
+        return std::ferror(f) ? kGridErrRead : kGridErrFormat;
     return 0;
 }
 
@@ -163,16 +160,121 @@ int64_t modelBudget()
     return memory ? static_cast<int64_t>(memory) : int64_t{256} << 20;
 }
 
+long installCells(GridStock&& loaded, std::vector<GridCell3>& cells, int64_t budget, int32_t work)
+{
+    GridStock& g = grdModel();
+    grdFreeModel();
+    g = std::move(loaded);
+    g.cells.swap(cells);
+    g.budget = budget;
+    g.ownerWork = work;
+    return 0;
+}
+
+long loadSolid3(std::FILE* f, GridStock&& loaded, int32_t work)
+{
+    std::vector<GridCell3> cells;
+    const int64_t budget = modelBudget();
+    if (const long read = readCells(f, loaded, &cells, budget); read != 0)
+        return read;
+    return installCells(std::move(loaded), cells, budget, work);
+}
+
+// The records of a "SOLID5" body, once the memory they go to (bytes) fits the engine's.
+long readRecords(std::FILE* f, const GridStock& loaded, int64_t bytes, std::vector<CellRecord>* records)
+{
+    if (bytes > modelBudget())
+        return tooLarge(bytes);
+    if (grdSolid5Bytes(loaded) > loaded.budget)
+        return kGridErrFormat;
+    try {
+        return grdReadSolid5Records(f, loaded, records);
+    } catch (const std::bad_alloc&) {
+        return kGridErrMemory;
+    }
+}
+
+long loadSolid5(std::FILE* f, GridStock&& loaded, int32_t work)
+{
+    std::vector<CellRecord> records;
+    if (const long read = readRecords(f, loaded, grdSolid5Bytes(loaded), &records); read != 0)
+        return read;
+    if (const long installed = grdInstallSolid5(std::move(loaded), records); installed != 0)
+        return installed;
+    grdModel().ownerWork = work;
+    return 0;
+}
+
+// A "SOLID5" body into the 3-axis grid: every cell keeps its top.
+long loadSolid5AsCells(std::FILE* f, GridStock&& loaded, int32_t work)
+{
+    const int64_t budget = modelBudget();
+    const int64_t cellBytes = static_cast<int64_t>(loaded.cellCount) * static_cast<int64_t>(sizeof(GridCell3));
+    const int64_t recordBytes = static_cast<int64_t>(loaded.nextFresh) * static_cast<int64_t>(sizeof(CellRecord));
+    if (cellBytes > budget)
+        return tooLarge(cellBytes);
+    std::vector<CellRecord> records;
+    if (const long read = readRecords(f, loaded, recordBytes, &records); read != 0)
+        return read;
+    std::vector<GridCell3> cells = grdCellsOfRecords(loaded, records);
+    loaded.mode = kGridMode3Axis;
+    std::memset(loaded.kind, 0, sizeof loaded.kind);
+    std::strncpy(loaded.kind, kSolid3, sizeof loaded.kind - 1);
+    installCells(std::move(loaded), cells, budget, work);
+    wrkConversionWarnings() = 2;
+    return 0;
+}
+
+// A "SOLID3" body into the 5-axis grid: one span per cell from the floor to its height.
+long loadSolid3AsRecords(std::FILE* f, GridStock&& loaded, int32_t work)
+{
+    std::vector<GridCell3> cells;
+    const int64_t budget = modelBudget();
+    if (const long read = readCells(f, loaded, &cells, budget); read != 0)
+        return read;
+    loaded.mode = kGridMode5Axis;
+    std::memset(loaded.kind, 0, sizeof loaded.kind);
+    std::strncpy(loaded.kind, kSolid5, sizeof loaded.kind - 1);
+    loaded.budget = budget;
+    grdLayoutSolid5(loaded);
+    if (const int64_t bytes = grdSolid5Bytes(loaded); bytes > budget)
+        return tooLarge(bytes);
+    const auto shade = static_cast<uint16_t>(shadeFromNormal(0, 0, -1));
+    if (const long installed = grdInstallSolid5(std::move(loaded), grdRecordsOfCells(cells, shade)); installed != 0)
+        return installed;
+    grdModel().ownerWork = work;
+    wrkConversionWarnings() = 1;
+    return 0;
+}
+
+// Loads the body of a parsed header into the engine's grid kind, converting the other kind.
+long loadBody(std::FILE* f, const GridHeaderBytes& header, GridStock&& loaded, int32_t engineMode, int32_t work)
+{
+    if (loaded.mode == engineMode)
+        return engineMode == kGridMode3Axis ? loadSolid3(f, std::move(loaded), work)
+                                            : loadSolid5(f, std::move(loaded), work);
+    // A comparison result belongs to its kind's reference file.
+    if (header[kAtReferenceDate] != 0)
+        return kGridErrKindOfReference;
+    return engineMode == kGridMode3Axis ? loadSolid5AsCells(f, std::move(loaded), work)
+                                        : loadSolid3AsRecords(f, std::move(loaded), work);
+}
+
 } // namespace
 
 GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date)
 {
     GridHeaderBytes b{};
+    const bool fiveAxis = g.mode == kGridMode5Axis;
     putText(b, kAtTag, 9, kFormatTag);
-    putText(b, kAtKind, 16, kSolid3);
+    putText(b, kAtKind, 16, fiveAxis ? kSolid5 : kSolid3);
     putText(b, kAtDate, 64, date ? date : "");
-    put<int32_t>(b, kAtCellCount, g.cellCount);
-    put<int32_t>(b, kAtRowLength, g.rowLength);
+    if (fiveAxis) {
+        grdPutSolid5Fields(b, g);
+    } else {
+        put<int32_t>(b, kAtCellCount, g.cellCount);
+        put<int32_t>(b, kAtRowLength, g.rowLength);
+    }
     put(b, kAtOrigin, g.origin);
     const double box[6] = {g.minx, g.miny, g.minz, g.maxx, g.maxy, g.maxz};
     std::memcpy(b.data() + kAtBox, box, sizeof box);
@@ -195,29 +297,44 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date)
     return b;
 }
 
+namespace {
+
+// The counts of a "SOLID3" record.
+long parseSolid3Fields(const GridHeaderBytes& b, GridStock* g)
+{
+    const int32_t rowLength = get<int32_t>(b, kAtRowLength), cellCount = get<int32_t>(b, kAtCellCount);
+    const int64_t cells = (static_cast<int64_t>(g->nx) + 1) * (static_cast<int64_t>(g->ny) + 1);
+    if (rowLength != static_cast<int64_t>(g->nx) + 1 || cells != cellCount)
+        return kGridErrFormat;
+    g->rowLength = rowLength;
+    g->cellCount = cellCount;
+    return 0;
+}
+
+} // namespace
+
 long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
 {
     if (!textIs(b, kAtTag, 9, kFormatTag))
         return kGridErrVersion;
-    if (!textIs(b, kAtKind, 16, kSolid3))
+    const bool fiveAxis = textIs(b, kAtKind, 16, kSolid5);
+    if (!fiveAxis && !textIs(b, kAtKind, 16, kSolid3))
         return kGridErrFormat;
     double box[6];
     std::memcpy(box, b.data() + kAtBox, sizeof box);
     const double sx = get<double>(b, kAtSx), hs = get<double>(b, kAtHs);
     const int32_t nx = get<int32_t>(b, kAtNx), ny = get<int32_t>(b, kAtNy);
-    const int32_t rowLength = get<int32_t>(b, kAtRowLength), cellCount = get<int32_t>(b, kAtCellCount);
     for (double v : box)
         if (!std::isfinite(v))
             return kGridErrFormat;
     if (!(box[3] > box[0]) || !(box[4] >= box[1]) || !(box[5] > box[2]) || !(sx > 0) || !std::isfinite(sx) ||
         !(hs > 0) || !std::isfinite(hs))
         return kGridErrFormat;
-    const int64_t cells = (static_cast<int64_t>(nx) + 1) * (static_cast<int64_t>(ny) + 1);
-    if (nx < 1 || ny < 1 || rowLength != static_cast<int64_t>(nx) + 1 || cells != cellCount || cells >= kMaxCells)
+    if (nx < 1 || ny < 1 || (static_cast<int64_t>(nx) + 1) * (static_cast<int64_t>(ny) + 1) >= kMaxCells)
         return kGridErrFormat;
     GridStock g;
-    g.mode = kGridMode3Axis;
-    std::strncpy(g.kind, kSolid3, sizeof g.kind - 1);
+    g.mode = fiveAxis ? kGridMode5Axis : kGridMode3Axis;
+    std::strncpy(g.kind, fiveAxis ? kSolid5 : kSolid3, sizeof g.kind - 1);
     g.minx = box[0], g.miny = box[1], g.minz = box[2], g.maxx = box[3], g.maxy = box[4], g.maxz = box[5];
     g.origin = get<txpos>(b, kAtOrigin);
     g.sx = sx;
@@ -225,8 +342,9 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
     g.sy = get<double>(b, kAtSy);
     g.pitch = 1.0 / sx;
     g.nx = nx, g.ny = ny;
-    g.rowLength = rowLength;
-    g.cellCount = cellCount;
+    g.budget = get<int32_t>(b, kAtBudget);
+    if (const long counts = fiveAxis ? grdParseSolid5Fields(b, &g) : parseSolid3Fields(b, &g); counts != 0)
+        return counts;
     g.shapeCode = currentShapeCode(get<int32_t>(b, kAtShape));
     g.cutColour = static_cast<uint16_t>(get<int16_t>(b, kAtColour));
     g.cellSize = 1.0 / sx;
@@ -238,27 +356,14 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
 
 long grdWriteWorkFile(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount)
 {
-    if (!path || !*path)
-        return fail(kGridErrOpen, path);
-    const std::string date = dateText();
-    if (date.empty())
-        return fail(kEngOperationFailed, path);
-    std::fill(header.begin() + kAtDate, header.begin() + kAtDate + 64, 0);
-    putText(header, kAtDate, 64, date.c_str());
-    std::wstring temp;
-    if (!platMakeTempFile(platFolderOf(path), L".txgrid-", &temp))
-        return fail(kGridErrOpen, path);
-    const long written = writeFile(temp, header, cells, cellCount);
-    if (written != 0 || !platMoveFileOver(temp.c_str(), path)) {
-        platRemoveFile(temp.c_str());
-        return fail(written != 0 ? written : kGridErrWrite, path);
-    }
-    return 0;
+    return writeThroughTemp(path, header, writeCells, cells, cellCount);
 }
 
 long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
 {
     const GridStock& g = grdModel();
+    if (g.mode == kGridMode5Axis && !g.blocks.empty())
+        return writeThroughTemp(path, grdSerialiseHeader(g, ""), writeModelRecords, &g, 0);
     if (g.mode != kGridMode3Axis || g.cells.size() < static_cast<size_t>(g.cellCount))
         return -1;
     return grdWriteWorkFile(path, grdSerialiseHeader(g, ""), g.cells.data(), g.cellCount);
@@ -267,7 +372,10 @@ long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
 long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*/, const txpos* /*rotation*/)
 {
     wrkConversionWarnings() = 0;
-    if (!(engState().modeFlags & kModeGrid3Axis))
+    const int32_t modeFlags = engState().modeFlags;
+    const int32_t engineMode =
+        (modeFlags & kModeGrid3Axis) ? kGridMode3Axis : (modeFlags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
+    if (engineMode == 0)
         return fail(kGridErrFormat, path);
     std::FILE* f = path ? std::fopen(platToUtf8(path).c_str(), "rb") : nullptr;
     if (!f)
@@ -278,16 +386,13 @@ long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*
         return fail(form, path);
     if (form == 0 && std::fseek(f, 0, SEEK_SET) != 0)
         return fail(kGridErrRead, path);
+    GridHeaderBytes header{};
+    if (!readAll(f, header.data(), header.size()))
+        return fail(std::ferror(f) ? kGridErrRead : kGridErrFormat, path);
     GridStock loaded;
-    std::vector<GridCell3> cells;
-    const int64_t budget = modelBudget();
-    if (const long read = readBody(f, &loaded, &cells, budget, path); read != 0)
-        return read;
-    GridStock& g = grdModel();
-    grdFreeModel();
-    g = std::move(loaded);
-    g.cells.swap(cells);
-    g.budget = budget;
-    g.ownerWork = work;
-    return 0;
+    if (const long parsed = grdParseHeader(header, &loaded); parsed != 0)
+        return fail(parsed, path);
+    const long read = loadBody(f, header, std::move(loaded), engineMode, work);
+    // The megabytes detail of a file too large stays; other failures name the file.
+    return read == 0 || read == kGridErrMemory ? read : fail(read, path);
 }

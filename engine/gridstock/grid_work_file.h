@@ -1,5 +1,5 @@
-// Work files of the 3-axis grid: a form-A header, the 1,120-byte grid header record and the
-// cells row by row. The header record keeps the model's sizes at fixed offsets; the fields
+// Work files of the grid: a form-A header, the 1,120-byte grid header record and the body,
+// the cells row by row ("SOLID3") or the 5-axis records ("SOLID5"). The header record keeps the model's sizes at fixed offsets; the fields
 // that describe memory of the running engine (handles, per-move state) are written as 0.
 #pragma once
 #include <array>
@@ -20,6 +20,7 @@ constexpr long kGridErrRead = -7;
 constexpr long kGridErrFormat = -1700;  // inconsistent or truncated body
 constexpr long kGridErrVersion = -1707; // format tag other than the current one
 constexpr long kGridErrMemory = -3000;  // the file needs more grid memory than the budget
+constexpr long kGridErrKindOfReference = -3107; // a comparison result cannot change grid kind
 
 // The header record of a model (date stamp as given, NUL-padded to its field).
 GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date);
@@ -31,10 +32,12 @@ long grdParseHeader(const GridHeaderBytes& bytes, GridStock* out);
 // cells through a temporary file beside the target, renamed over it only when complete.
 // 0, -5 or -6; the target is then unchanged.
 long grdWriteWorkFile(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount);
-// The save slot: writes the model as a "SOLID3" work file through a temporary file beside
-// the target, renamed over it only when complete. 0, -1 (no 3-axis model), -5, -6.
+// The save slot: writes the model as a "SOLID3" or "SOLID5" work file through a temporary
+// file beside the target, renamed over it only when complete. 0, -1 (no model), -5, -6.
 long wrkSaveGridWork(int32_t work, const wchar_t* path);
-// The load slot: reads a "SOLID3" work file into the model. A refused or truncated file
-// leaves the model as it was. 0, -5, -7, -10, -1700, -1701, -1707 or -3000 (the detail
+// The load slot: reads a work file into the model; a body of the other grid kind is
+// converted (conversion warning 1: "SOLID3" into the 5-axis grid, 2: "SOLID5" into the
+// 3-axis grid, which keeps each cell's top). A refused or truncated file leaves the model
+// as it was. 0, -5, -7, -10, -1700, -1701, -1707, -3000 or -3107 (the detail
 // names the megabytes the file needs).
 long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);

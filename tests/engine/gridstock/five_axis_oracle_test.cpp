@@ -106,7 +106,7 @@ TEST_F(FiveAxisRunFixture, TheExampleRemovesItsTiltedPassAndItsArc)
     ASSERT_EQ(guiBatchSetLoadBoxMaterial(0, 100, 80, 30, 0, {}, 0, {}), 0);
     const GridStock& g = grdModel();
     ASSERT_EQ(g.mode, kGridMode5Axis);
-    msgResetList(0); // the standard stock's save: the edition has no grid work file yet
+    EXPECT_EQ(failures(), std::vector<long>{}) << "the standard stock saves and loads its grid work file";
     GridMeasures m;
     ASSERT_TRUE(wrkGridVolume5(&m));
     const double before = m.volume;

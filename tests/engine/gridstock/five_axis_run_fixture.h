@@ -53,17 +53,18 @@ protected:
         WorkTest::TearDown();
     }
     void loadTools(const std::string& lines) { ASSERT_EQ(toolLoadTolFile(0, writeFile(lines, L"tol-").c_str(), 0), 0); }
-    // The x * y * z box with its top corner at the program's zero (or at `corner`), at the pitch. The messages of the
-    // build are dropped: the edition has no work file for its grid, so the standard stock's
-    // save fails.
+    // The x * y * z box with its top corner at the program's zero (or at `corner`), at the
+    // pitch; the build saves the standard stock's grid work file without a failure.
     void buildBox(double x, double y, double z, double pitch, const txpos& corner = {0, 0, 0})
     {
         tagWrkJigInterface r = boxRecord(0, x, y, z);
         r.pos = txpos{corner.x, corner.y, corner.z - z};
         r.prec = pitch;
+        msgResetList(0);
         ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
         ASSERT_EQ(wrkBuildWorks(0, 1), 0);
         ASSERT_EQ(grdModel().mode, kGridMode5Axis);
+        EXPECT_EQ(failures(), std::vector<long>{});
         msgResetList(0);
     }
     // Runs the program with the head turned to b degrees (no block of it turns the head).

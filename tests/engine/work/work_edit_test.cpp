@@ -176,8 +176,8 @@ TEST_F(WorkEdit, TwoTurnOversRestoreEveryStack)
     const auto corner = stackTops(0, 0), partner = stackTops(g.nx, 0), middle = stackTops(100, 50);
     const double minz = g.minz, maxz = g.maxz;
     for (long code : {1L, 0L}) {
-        // the 5-axis grid has no work file yet, so the step turns it but names the failed save
-        ASSERT_EQ(guiWorkEdit(2, 0, code, nullptr, nullptr), -1) << code;
+        // the step turns the grid and saves it as the edit's work file
+        ASSERT_EQ(guiWorkEdit(2, 0, code, nullptr, nullptr), 0) << code;
         if (code == 1) {
             // the corner's stack now stands upside down in its partner's place
             const auto moved = stackTops(g.nx, 0);

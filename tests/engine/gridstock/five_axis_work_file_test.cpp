@@ -1,0 +1,210 @@
+// Work files of the 5-axis grid: a cut grid with stacked cells and a free list saves, loads
+// and saves again to the same bytes with the same volume; damaged files are refused with
+// the grid whole; each grid kind's file loads into the other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/gridstock/five_axis_run_fixture.h"
+#include "engine/gridstock/grid_shapes.h"
+#include "gridstock/grid_work_file.h"
+#include "plat_text.h"
+#include "work/stock_engine_slots.h"
+
+namespace {
+
+constexpr size_t kBody = 128 + kGridHeaderBytes;
+
+class FiveAxisWorkFile : public FiveAxisRun {
+protected:
+    void SetUp() override
+    {
+        FiveAxisRun::SetUp();
+        ASSERT_NE(wrkStockEngineSlots().save, nullptr);
+        ASSERT_NE(wrkStockEngineSlots().load, nullptr);
+        // a tilted pass, then a cell of three spans and one whose records went back to the pool
+        run("T1M6\nG90G00X-20.Y10.Z30.\nG01Z-10.F500\nX120.Y90.\nM30\n", 30);
+        const CellSpan three[] = {{100, 0, 1, 2, 3, 0}, {300, 200, 1, 2, 3, 0}, {500, 400, 1, 2, 3, 0}};
+        ASSERT_EQ(zmapStoreCellSpans(stackedHead(), 3, three), 0);
+        ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(grdModel(), 7, 7), 3, three), 0);
+        ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(grdModel(), 7, 7), 1, three), 0);
+        ASSERT_GT(grdModel().freeCount, 0);
+        msgResetList(0);
+    }
+    static int32_t stackedHead() { return grdHeadRecord(grdModel(), 150, 3); }
+    // The file position of a record: record rowlen + 1 stands twice, so later ones sit at their number.
+    static size_t recordAt(int32_t n) { return kBody + 16 * static_cast<size_t>(n <= grdModel().rowLength ? n - 1 : n); }
+    std::wstring path(const wchar_t* name)
+    {
+        files_.push_back(tempFolder_ + name);
+        return files_.back();
+    }
+    static std::string bytesOf(const std::wstring& file)
+    {
+        std::ifstream in(platToUtf8(file), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The date stamp is the moment of saving.
+    static std::string withoutDate(std::string bytes)
+    {
+        std::fill(bytes.begin() + 128 + 25, bytes.begin() + 128 + 89, '\0');
+        return bytes;
+    }
+};
+
+TEST_F(FiveAxisWorkFile, SaveLoadSaveGivesTheSameBytesAndVolume)
+{
+    const GridStock& g = grdModel();
+    const double volume = gridVolume5();
+    const int32_t nextFree = g.nextFresh, freeHead = static_cast<int32_t>(g.freeHead);
+    const int64_t freeCount = g.freeCount;
+    const std::wstring first = path(L"first.wrk");
+    ASSERT_EQ(wrkStockEngineSlots().save(0, first.c_str()), 0);
+    const std::string bytes = bytesOf(first);
+    ASSERT_EQ(bytes.size(), kBody + 16 * static_cast<size_t>(nextFree));
+    EXPECT_EQ(std::string(bytes.c_str() + 32), "Kestal");
+    EXPECT_EQ(std::string(bytes.c_str() + 128), "ZP0001D");
+    EXPECT_EQ(std::string(bytes.c_str() + 137), "SOLID5");
+    int32_t rowLength;
+    std::memcpy(&rowLength, &bytes[128 + 432], 4);
+    EXPECT_EQ(rowLength, g.nx + 1);
+    EXPECT_EQ(bytes.substr(kBody + 16 * static_cast<size_t>(rowLength), 16),
+              bytes.substr(kBody + 16 * static_cast<size_t>(rowLength + 1), 16))
+        << "record rowlen + 1 stands twice";
+
+    buildBox(30, 20, 10, 1);
+    ASSERT_EQ(wrkStockEngineSlots().load(0, first.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(g.mode, kGridMode5Axis);
+    EXPECT_EQ(g.nextFresh, nextFree);
+    EXPECT_EQ(static_cast<int32_t>(g.freeHead), freeHead);
+    EXPECT_EQ(g.freeCount, freeCount);
+    EXPECT_EQ(gridVolume5(), volume);
+    EXPECT_EQ(cellStack(150, 3).size(), 3u);
+    const std::wstring second = path(L"second.wrk");
+    ASSERT_EQ(wrkStockEngineSlots().save(0, second.c_str()), 0);
+    EXPECT_TRUE(withoutDate(bytesOf(second)) == withoutDate(bytes));
+
+    // the loaded grid cuts on: its free list and pools are the saved ones
+    run("T1M6\nG90G00X50.Y-20.Z30.\nG01Z-5.F500\nY120.\nM30\n", 0);
+    EXPECT_LT(gridVolume5(), volume - 1000);
+    EXPECT_EQ(failures(), std::vector<long>{});
+}
+
+TEST_F(FiveAxisWorkFile, DamagedFilesAreRefusedAndTheGridStaysWhole)
+{
+    const std::wstring good = path(L"good.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, good.c_str()), 0);
+    const std::string bytes = bytesOf(good);
+    const GridStock& g = grdModel();
+    const auto withInt = [&](size_t at, int32_t v) {
+        std::string b = bytes;
+        std::memcpy(&b[at], &v, 4);
+        return b;
+    };
+    const auto header = [&](size_t at, int32_t v) { return withInt(128 + at, v); };
+    const size_t stackedLink = recordAt(stackedHead());
+    int32_t second;
+    std::memcpy(&second, &bytes[stackedLink], 4);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long code;
+    };
+    const Case cases[] = {
+        {"cut in the records", bytes.substr(0, bytes.size() - 9), kGridErrFormat},
+        {"cut after the first chunk", bytes.substr(0, recordAt(g.rowLength + 2)), kGridErrFormat},
+        {"link beyond the next free record", withInt(stackedLink, g.nextFresh), kGridErrFormat},
+        {"link into the primary records", withInt(stackedLink, 5), kGridErrFormat},
+        {"chain in a cycle", withInt(recordAt(second), second), kGridErrFormat},
+        {"pending-record bit left in a link", withInt(stackedLink, second | 0x40000000), kGridErrFormat},
+        {"free list longer than its count", header(848, static_cast<int32_t>(g.freeCount) + 1), kGridErrFormat},
+        {"row length not nx + 1", header(432, g.rowLength + 1), kGridErrFormat},
+        {"rows not ny + 1", header(1104, g.ny), kGridErrFormat},
+        {"next free record past the pools", header(428, INT32_MAX), kGridErrFormat},
+        {"pool larger than the memory", [&] {
+             std::string b = header(1100, 1 << 30);
+             const int32_t pool2 = g.firstPoolRecord + (1 << 26);
+             std::memcpy(&b[128 + 1092], &pool2, 4);
+             const int32_t budget = INT32_MAX;
+             std::memcpy(&b[128 + 948], &budget, 4);
+             const int32_t fresh = 2 * (1 << 26) - 1 - (g.nextFresh - g.firstPoolRecord);
+             std::memcpy(&b[128 + 436], &fresh, 4);
+             return b;
+         }(), kGridErrMemory},
+        {"a touched-cell list left open", header(968, 3), kGridErrFormat},
+        {"a 3-axis engine's kind", [&] { std::string b = bytes; b[128 + 9 + 5] = '3'; return b; }(), kGridErrFormat},
+    };
+    const double volume = gridVolume5();
+    const int32_t nx = g.nx;
+    const std::wstring bad = path(L"bad.wrk");
+    for (const Case& c : cases) {
+        std::ofstream(platToUtf8(bad), std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_EQ(wrkLoadGridWork(0, bad.c_str(), nullptr, nullptr), c.code) << c.name;
+        ASSERT_EQ(g.mode, kGridMode5Axis) << c.name;
+        EXPECT_EQ(g.nx, nx) << c.name;
+        EXPECT_EQ(gridVolume5(), volume) << c.name;
+    }
+    // the unchanged file still loads
+    ASSERT_EQ(wrkLoadGridWork(0, good.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(gridVolume5(), volume);
+}
+
+// Loads a file into the engine of the other grid kind.
+long loadInMode(int32_t modeBit, const std::wstring& file)
+{
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | modeBit;
+    wrkSelectStockEngine();
+    return wrkStockEngineSlots().load(0, file.c_str(), nullptr, nullptr);
+}
+
+TEST_F(FiveAxisWorkFile, EachGridKindLoadsIntoTheOther)
+{
+    const GridStock& g = grdModel();
+    const uint16_t cutTop = cellStack(50, 50).back().top;
+    const std::wstring five = path(L"five.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, five.c_str()), 0);
+    const std::string fiveBytes = bytesOf(five);
+
+    // the 3-axis grid keeps each cell's top: the highest of the three spans
+    ASSERT_EQ(loadInMode(kModeGrid3Axis, five), 0);
+    EXPECT_EQ(wrkConversionWarnings(), 2);
+    ASSERT_EQ(g.mode, kGridMode3Axis);
+    EXPECT_STREQ(g.kind, "SOLID3");
+    EXPECT_EQ(g.cells[static_cast<size_t>(grdHeadRecord(g, 150, 3) - 1)].height, 500);
+    EXPECT_EQ(g.cells[static_cast<size_t>(grdHeadRecord(g, 50, 50) - 1)].height, cutTop);
+
+    // and back: one span per cell from the floor, the full height capped at the 5-axis top
+    GridStock& model = grdModel();
+    model.cells[0].height = kGridHeightBits;
+    const std::vector<GridCell3> cells(model.cells.begin(), model.cells.begin() + model.cellCount);
+    const std::wstring three = path(L"three.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, three.c_str()), 0);
+    ASSERT_EQ(loadInMode(kModeGridMultiAxis, three), 0);
+    EXPECT_EQ(wrkConversionWarnings(), 1);
+    ASSERT_EQ(g.mode, kGridMode5Axis);
+    EXPECT_EQ(g.nextFresh, g.firstPoolRecord);
+    for (const auto& [ix, iy] : {std::pair{0, 0}, {150, 3}, {50, 50}, {g.nx, g.ny}}) {
+        const std::vector<CellSpan> stack = cellStack(ix, iy);
+        const uint16_t height = cells[static_cast<size_t>(grdHeadRecord(g, ix, iy) - 1)].height;
+        ASSERT_EQ(stack.size(), 1u) << ix << "," << iy;
+        EXPECT_EQ(stack[0].bottom, 0);
+        EXPECT_EQ(stack[0].top, std::min<uint16_t>(height, kGridMaxHeight5));
+    }
+
+    // a comparison result stays with its kind
+    std::string stamped = fiveBytes;
+    stamped[128 + 349] = '2';
+    const std::wstring reference = path(L"stamped.wrk");
+    std::ofstream(platToUtf8(reference), std::ios::binary) << stamped;
+    const double volume = gridVolume5();
+    EXPECT_EQ(loadInMode(kModeGrid3Axis, reference), kGridErrKindOfReference);
+    engState().modeFlags = (engState().modeFlags & ~kModeMaskGridStock) | kModeGridMultiAxis;
+    wrkSelectStockEngine();
+    EXPECT_EQ(gridVolume5(), volume);
+}
+
+} // namespace
