@@ -9,6 +9,7 @@
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "analysis/cut_graph.h"
 #include "core/program_text.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -74,6 +75,8 @@ protected:
                                              txpos{}),
                   0)
             << reportedErrors();
+        if (accountCutVolume())
+            ASSERT_EQ(guiBatchSetCutVolume(1), 0);
         before_ = stockVolume();
         ASSERT_EQ(prgOpenProgram(example("lathe_turn.nc").c_str()), 0);
         treset_sw(0);
@@ -81,6 +84,7 @@ protected:
         after_ = stockVolume();
     }
     void TearDown() override { guiTermDll(); }
+    virtual bool accountCutVolume() const { return false; }
 
     const TempFolder scratch_{"lathe-turn-"};
     double before_ = 0, after_ = 0;
@@ -108,6 +112,20 @@ TEST_F(LatheTurnRun, WorkFileCarriesTheTurningHeaderAndReadsBackToTheSameBytes)
     EXPECT_NEAR(stockVolume(), after_, 1e-6);
     ASSERT_EQ(wrkSaveWorkFile(0, 0, second.c_str(), 1), 0);
     EXPECT_TRUE(readBytes(second) == bytes);
+}
+
+// With CUTVOLUME on, each cutting move of the insert records what it removed: the face, the
+// turned length and the shoulder's retract, adding up to what the stock lost.
+class LatheTurnCutVolume : public LatheTurnRun {
+protected:
+    bool accountCutVolume() const override { return true; }
+};
+
+TEST_F(LatheTurnCutVolume, EveryCuttingMoveRecordsItsRemovedVolume)
+{
+    EXPECT_EQ(graphRecordCount(), 3u);
+    EXPECT_NEAR(graphTotalVolume(), before_ - after_, 0.01 * (before_ - after_));
+    EXPECT_NEAR(guiGetRunCutVolume(), before_ - after_, 0.01 * (before_ - after_));
 }
 
 } // namespace
