@@ -11,6 +11,7 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "gui_engine.h"
 #include "motion/motion_state.h"
 #include "sl_bass.h"
 #include "sl_geom_status.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr uint32_t kSimStockCollisionCheck = 0x40;
-constexpr uint32_t kSimThreadCutting = 0x1000000;
 constexpr long kProfilePass = 1;
 constexpr long kTilePass = 2;
 constexpr long kRotationCw = kTurnCutting | kTurnArcCw | 0x40;   // an arc about the spindle
