@@ -4,6 +4,8 @@
 // profile whole at its first step and the tile stock chord by chord, every few steps of the
 // interpolation (about one chord per three tile sizes of arc). The per-work state carries the
 // last cut position, the touch flag and the stop code from step to step of one move.
+#include "work/tile_turn_move.h"
+
 #include <array>
 #include <cmath>
 
@@ -11,7 +13,6 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
-#include "gui_engine.h"
 #include "motion/motion_state.h"
 #include "sl_bass.h"
 #include "sl_geom_status.h"

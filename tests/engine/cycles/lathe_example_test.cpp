@@ -13,6 +13,7 @@
 #include "sl_bass_pool.h"
 #include "tools/tool_files.h"
 #include "work/tile_stock.h"
+#include "work/tile_turn_move.h"
 
 namespace {
 
