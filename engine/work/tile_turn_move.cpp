@@ -157,8 +157,23 @@ bool reportFailure(long r)
     return !noMemory;
 }
 
-long cutHappened()
+// What a turning result does to the work: a touch marks it (when touches count), a stop
+// ends turning for the move, a failure is reported; 1 when the stock changed.
+long settle(const TileCutRequest& r, TurnWorkState& w, long result, bool touchCounts)
 {
+    if (result == 0 || result == kNotInPlane)
+        return 0;
+    if (isTouch(result)) {
+        w.hit = w.hit || touchCounts;
+        return 0;
+    }
+    if (result == kTurnStopped) {
+        wrkRaiseWorkWarning(kWarnTurningStop, r.work);
+        w.stopped = true;
+        return 0;
+    }
+    if (result < 0 && !reportFailure(result))
+        return 0;
     wrkCutWarnings().cutHappened = 1;
     return 1;
 }
@@ -170,33 +185,15 @@ long rotationMove(const TileCutRequest& r, TurnWorkState& w, long flags, const T
     const CurrentMove& m = motCurrentMove();
     if (w.stopped)
         return 0;
-    long result = 0;
-    if (m.stepIndex == 0) {
-        result = call.arc(flags, m);
-        if (result == kNotInPlane)
-            result = 0;
-        if (isTouch(result)) {
-            w.hit = w.hit || stockCollisionCheckOn();
-            result = 0;
-        }
-        if (result == kTurnStopped) {
-            wrkRaiseWorkWarning(kWarnTurningStop, r.work);
-            w.stopped = true;
-            return 0;
-        }
-    } else if (!w.hit && dueStep(m, w.modulus)) {
-        const PathMotion& path = motPathMotion();
-        result = call.lin((flags & ~(kTurnArcCw | kTurnArcCcw)) | kTurnLinear, w.lastCut, r.end, m.centre, kTilePass,
-                          turningKind(m), path.feedRate, path.spindleSpeed);
-        w.lastCut = r.end;
-        if (result == kNotInPlane)
-            return 0;
-    }
-    if (result == 0)
+    if (m.stepIndex == 0)
+        return settle(r, w, call.arc(flags, m), stockCollisionCheckOn());
+    if (w.hit || !dueStep(m, w.modulus))
         return 0;
-    if (result < 0 && !reportFailure(result))
-        return 0;
-    return cutHappened();
+    const PathMotion& path = motPathMotion();
+    const long result = call.lin((flags & ~(kTurnArcCw | kTurnArcCcw)) | kTurnLinear, w.lastCut, r.end, m.centre,
+                                 kTilePass, turningKind(m), path.feedRate, path.spindleSpeed);
+    w.lastCut = r.end;
+    return settle(r, w, result, true);
 }
 
 // Pass 1 turns the profile, pass 2 the tile stock over the same span once the profile cut
@@ -217,20 +214,7 @@ long twoPasses(const TileCutRequest& r, TurnWorkState& w, long flags, const Turn
     }
     if (!thread)
         w.lastCut = r.end;
-    if (result == 0 || result == kNotInPlane)
-        return 0;
-    if (isTouch(result)) {
-        w.hit = true;
-        return 0;
-    }
-    if (result == kTurnStopped) {
-        wrkRaiseWorkWarning(kWarnTurningStop, r.work);
-        w.stopped = true;
-        return 0;
-    }
-    if (result < 0 && !reportFailure(result))
-        return 0;
-    return cutHappened();
+    return settle(r, w, result, true);
 }
 
 // A move that removes nothing, under the stock collision check: the profile is probed on

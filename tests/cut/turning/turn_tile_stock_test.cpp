@@ -5,14 +5,12 @@
 
 #include <cmath>
 
+#include "cut/fixtures/feature_pick.h"
 #include "cut/turning/turning_fixtures.h"
 #include "sl_bass.h"
-#include "sl_bass_analysis.h"
-#include "sl_bass_pick.h"
 #include "sl_bass_build.h"
 #include "sl_bass_subtract.h"
 #include "txl_stock.h"
-#include "tilestock/bass_record.h"
 #include "txl_turning.h"
 
 namespace {
@@ -169,21 +167,6 @@ TEST(TurnStock, AnArcMoveCutsTheProfileAlone)
     EXPECT_LT(slVolumeRvl(bar.stock->profile), profile);
     EXPECT_EQ(bar.stock->facetsCurrent, 0);
     EXPECT_EQ(bar.TileVolume(), tile);
-}
-
-// Picks the top of the material at (x, y) as a pick in the view does, numbered.
-void PickTopAt(SLbass* bass, double x, double y, long number)
-{
-    BassTiles& t = *bass->pTiles;
-    const txpos origin = slGetBassOriginInWorld(bass);
-    t.nPickX = static_cast<int32_t>((x - origin.x) / bass->dTileSize);
-    t.nPickY = static_cast<int32_t>((y - origin.y) / bass->dTileSize);
-    const BassBarVector& board = t.pStore->sets[0][static_cast<size_t>(t.nPickY * t.nTileCntX + t.nPickX + 1)];
-    ASSERT_FALSE(board.empty());
-    t.nPickZ = static_cast<int32_t>(board[board.size() - 1].Z());
-    txpos point{}, normal{};
-    ASSERT_EQ(slBassPickGetCoord(bass, &point, &normal), 0);
-    slSetFeaturePickNumberBass(bass, number);
 }
 
 TEST(TurnStock, FeatureModeFindsTheMovesThatTurnedThePickedPointsAndRemovesNothing)
