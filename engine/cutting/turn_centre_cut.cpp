@@ -259,11 +259,15 @@ int32_t turningMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
     if (txlTurnConvZXMove(&start, &end, arc ? &centre : nullptr, nullptr) != 1)
         return 0; // off the turning plane: not a turning move
     const PathMotion& path = motPathMotion();
+    // A thread move marks the elements it makes with its lead, so that they show as a thread.
+    const bool thread = ncModal().threadCutting && (flags & kTurnLinear) && ncModal().threadLead > 0;
+    const long cutFlags = thread ? flags | kTurnThread : flags;
+    const double feed = thread ? ncModal().threadLead : path.feedRate;
     const InsertFacingAxis facing(tool->biteShape, start);
     const bool account = accountsCutVolume(tool, motionType);
     const double before = account ? slVolumeRvl(s->turnRvl) : 0;
-    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, flags, start, end, centre, prgCurrentBlockOffset(),
-                                 path.feedRate, path.spindleSpeed, 0);
+    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cutFlags, start, end, centre, prgCurrentBlockOffset(),
+                                 feed, path.spindleSpeed, 0);
     if (account)
         recordCutVolume(before - slVolumeRvl(s->turnRvl), moveLength(m));
     if (r == -109) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/engine_state.h"
@@ -18,6 +20,9 @@
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "tools/tool_files.h"
+#include "cutting/turn_centre_cut.h"
+#include "sl_rvl.h"
+#include "txl_tcstock.h"
 #include "work/turn_slots.h"
 #include "work/work_cut.h"
 
@@ -78,13 +83,14 @@ protected:
         if (accountCutVolume())
             ASSERT_EQ(guiBatchSetCutVolume(1), 0);
         before_ = stockVolume();
-        ASSERT_EQ(prgOpenProgram(example("lathe_turn.nc").c_str()), 0);
+        ASSERT_EQ(prgOpenProgram(program().c_str()), 0);
         treset_sw(0);
         contexec();
         after_ = stockVolume();
     }
     void TearDown() override { guiTermDll(); }
     virtual bool accountCutVolume() const { return false; }
+    virtual std::wstring program() const { return example("lathe_turn.nc"); }
 
     const TempFolder scratch_{"lathe-turn-"};
     double before_ = 0, after_ = 0;
@@ -126,6 +132,34 @@ TEST_F(LatheTurnCutVolume, EveryCuttingMoveRecordsItsRemovedVolume)
     EXPECT_EQ(graphRecordCount(), 3u);
     EXPECT_NEAR(graphTotalVolume(), before_ - after_, 0.01 * (before_ - after_));
     EXPECT_NEAR(guiGetRunCutVolume(), before_ - after_, 0.01 * (before_ - after_));
+}
+
+// A thread pass (G32, lead 2) on the bar: the elements it makes carry the lead, which the
+// stock's drawing shows as the thread's teeth.
+class LatheTurnThread : public LatheTurnRun {
+protected:
+    std::wstring program() const override
+    {
+        const std::wstring path = scratch_.folder() + L"thread.nc";
+        std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
+        if (f) {
+            std::fputs("O3001\nT0101\nG99 S800 M03\nG00 X59. Z-96.\nG32 Z-130. F2.\nG00 X64.\nZ5.\nM30\n", f);
+            std::fclose(f);
+        }
+        return path;
+    }
+};
+
+TEST_F(LatheTurnThread, TheThreadPassMarksItsElementsWithTheLead)
+{
+    EXPECT_GT(before_ - after_, 0) << reportedErrors();
+    bool threaded = false;
+    for (const tagRvlForms* e = cutTurnCentreStock()->turnRvl->forms; e; e = e->next) {
+        double lead = 0;
+        std::memcpy(&lead, e->aux.bytes + 4 * sizeof(double), sizeof lead);
+        threaded = threaded || lead == 2.0;
+    }
+    EXPECT_TRUE(threaded);
 }
 
 } // namespace
