@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/cut_graph.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
@@ -28,6 +29,7 @@
 #include "tools/tool_posture.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_move.h"
+#include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_build.h"
@@ -143,6 +145,33 @@ long turningFlags(int16_t motionType)
 
 txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
+// Whether the run accounts the removed volume of this move for the tool (CUTVOLUME).
+bool accountsCutVolume(const tagToolList* tool, int16_t motionType)
+{
+    return runState().cuttingRun && motionType == kWrkMotionCutting && wrkCutVolumeSwitch() && tool &&
+           tool->cutVolumeFlag;
+}
+
+// One accounted move: the volume it removed, with its time and length, into the cutting
+// graph and the run's total.
+void recordCutVolume(double removed, double length)
+{
+    const double feed = motPathMotion().feedRate;
+    const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockPosition(), 255);
+    graphAddCutRecord(static_cast<float>(removed), block.c_str(), true, feed > 0 ? length / feed : 0.0, length);
+    motRunTotals().runCutVolume += removed;
+}
+
+// The travel of the current move: its chord, or the arc's length.
+double moveLength(const CurrentMove& m)
+{
+    if (motIsArcKind(m.kind))
+        return std::fabs(m.endAngle - m.startAngle) * m.radius;
+    const txpos d = minus(m.end, m.start);
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+
 // The insert as built points its nose away from the axis: for the duration of one cut its
 // outline lists are replaced by copies turned to face the axis (half a turn about Z for a
 // tool at a positive radius), and put back afterwards.
@@ -230,9 +259,17 @@ int32_t turningMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
     if (txlTurnConvZXMove(&start, &end, arc ? &centre : nullptr, nullptr) != 1)
         return 0; // off the turning plane: not a turning move
     const PathMotion& path = motPathMotion();
+    // A thread move marks the elements it makes with its lead, so that they show as a thread.
+    const bool thread = ncModal().threadCutting && (flags & kTurnLinear) && ncModal().threadLead > 0;
+    const long cutFlags = thread ? flags | kTurnThread : flags;
+    const double feed = thread ? ncModal().threadLead : path.feedRate;
     const InsertFacingAxis facing(tool->biteShape, start);
-    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, flags, start, end, centre, prgCurrentBlockOffset(),
-                                 path.feedRate, path.spindleSpeed, 0);
+    const bool account = accountsCutVolume(tool, motionType);
+    const double before = account ? slVolumeRvl(s->turnRvl) : 0;
+    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cutFlags, start, end, centre, prgCurrentBlockOffset(),
+                                 feed, path.spindleSpeed, 0);
+    if (account)
+        recordCutVolume(before - slVolumeRvl(s->turnRvl), moveLength(m));
     if (r == -109) {
         raiseOnce(kWarnTurningStop, work);
         return 0;
@@ -256,7 +293,13 @@ int32_t millingMove(TXLtcstock* s, tagToolList* tool, int32_t work, const txpos&
     }
     if ((tool && txlIsTurnTool(tool)) || !s->brep)
         return 0;
+    const bool account = accountsCutVolume(tool, motionType);
+    const double before = account ? slVolumeBrep(s->brep) : 0;
     const long r = cutMillBrepMove(s->brep, motionType, p0, p1, prgCurrentBlockOffset(), work);
+    if (account) {
+        const txpos d = minus(p1, p0);
+        recordCutVolume(before - slVolumeBrep(s->brep), std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+    }
     ++g_counts.mill; // also when nothing was cut: the stock is in milling form now
     return static_cast<int32_t>(r);
 }

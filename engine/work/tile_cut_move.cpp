@@ -39,8 +39,6 @@ constexpr double kAxisEpsilon = 1e-10;
 constexpr double kRadialEpsilon = 1e-7;
 constexpr double kPlungeAngle = 89.9; // degrees from across the axis
 constexpr int kFlagHalfTileTolerance = 64;
-constexpr long kTurnStockBoth = 3;    // the revolved profile and the tile stock
-constexpr long kTurnNotInPlane = -1031; // a move off the turning plane: nothing to turn
 
 bool stockCollisionCheckOn() { return (runOptions().simSwitches & kSimStockCollisionCheck) != 0; }
 bool holderOptimisationOn() { return (runOptions().optOutputs & kOptHolderOptimisation) != 0; }
@@ -159,17 +157,6 @@ long evaluateCollisions(TileCutRequest& r, long flags, long bits)
     return 1;
 }
 
-// The insert as built points its nose away from the axis; a tool on either side of the
-// spindle cuts with its nose towards it, the outline turned half a turn about Z for a tool
-// at a positive radius.
-tagSLm4x4s insertFacingAxis(const txpos& at)
-{
-    tagSLm4x4s m = identity();
-    if (at.x >= 0.0)
-        m.m[0] = m.m[5] = -1.0;
-    return m;
-}
-
 } // namespace
 
 long wrkClassifyMoveAxis(const txpos& start, const txpos& end, const tagSLm4x4s& m, uint8_t* oblique)
@@ -248,38 +235,6 @@ long wrkTileMillMove(TileCutRequest& r)
     if (stockCollisionCheckOn() || holderOptimisationOn())
         result |= evaluateCollisions(r, flags, bits);
     return result;
-}
-
-long wrkTileTurnMove(TileCutRequest& r)
-{
-    const long flags = wrkCutFlags(r, true);
-    if ((flags & kCutFlagRemove) != kCutFlagRemove || measuringMove())
-        return 0;
-    if (!r.stock || !r.tool || !r.tool->biteShape)
-        return 0; // nothing to cut with or into
-    const tagSLm4x4s rotation = insertFacingAxis(r.start);
-    const PathMotion& path = motPathMotion();
-    // The profile (when the stock keeps one) and the tile stock by revolution; the profile
-    // cut gates the tile cut.
-    // The block's place in the program text marks the profile elements it makes.
-    const long block = static_cast<long>(prgCurrentBlockPosition());
-    const long status = txlLinTurnStock(r.stock, r.tool, flags | kTurnLinear, r.start, r.end, r.end, block,
-                                        path.feedRate, path.spindleSpeed, nullptr, &rotation, kTurnStockBoth, kRvlLine);
-    if (status >= kTurnTouchSideways && status <= kTurnTouchMarked) {
-        const bool report = stockCollisionCheckOn() && wrkRaiseWorkWarning(kWarnRapidCollision, r.work);
-        r.reportBits |= report ? 1 : 0;
-        return report ? 1 : 0;
-    }
-    if (status == kTurnNotInPlane || status == 0)
-        return 0;
-    if (status < 0) {
-        const bool noMemory = status == kSlErrNoMemory || status == kTxlStockErrMemory;
-        msgReport(noMemory ? kMsgSubtractNoMemory : kMsgSubtractFailed, 0, kCutSlotLocation, 0);
-        if (noMemory)
-            return 0;
-    }
-    wrkCutWarnings().cutHappened = 1;
-    return 1;
 }
 
 int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "analysis/cut_graph.h"
 #include "core/program_text.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -17,6 +20,9 @@
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "tools/tool_files.h"
+#include "cutting/turn_centre_cut.h"
+#include "sl_rvl.h"
+#include "txl_tcstock.h"
 #include "work/turn_slots.h"
 #include "work/work_cut.h"
 
@@ -74,13 +80,17 @@ protected:
                                              txpos{}),
                   0)
             << reportedErrors();
+        if (accountCutVolume())
+            ASSERT_EQ(guiBatchSetCutVolume(1), 0);
         before_ = stockVolume();
-        ASSERT_EQ(prgOpenProgram(example("lathe_turn.nc").c_str()), 0);
+        ASSERT_EQ(prgOpenProgram(program().c_str()), 0);
         treset_sw(0);
         contexec();
         after_ = stockVolume();
     }
     void TearDown() override { guiTermDll(); }
+    virtual bool accountCutVolume() const { return false; }
+    virtual std::wstring program() const { return example("lathe_turn.nc"); }
 
     const TempFolder scratch_{"lathe-turn-"};
     double before_ = 0, after_ = 0;
@@ -108,6 +118,48 @@ TEST_F(LatheTurnRun, WorkFileCarriesTheTurningHeaderAndReadsBackToTheSameBytes)
     EXPECT_NEAR(stockVolume(), after_, 1e-6);
     ASSERT_EQ(wrkSaveWorkFile(0, 0, second.c_str(), 1), 0);
     EXPECT_TRUE(readBytes(second) == bytes);
+}
+
+// With CUTVOLUME on, each cutting move of the insert records what it removed: the face, the
+// turned length and the shoulder's retract, adding up to what the stock lost.
+class LatheTurnCutVolume : public LatheTurnRun {
+protected:
+    bool accountCutVolume() const override { return true; }
+};
+
+TEST_F(LatheTurnCutVolume, EveryCuttingMoveRecordsItsRemovedVolume)
+{
+    EXPECT_EQ(graphRecordCount(), 3u);
+    EXPECT_NEAR(graphTotalVolume(), before_ - after_, 0.01 * (before_ - after_));
+    EXPECT_NEAR(guiGetRunCutVolume(), before_ - after_, 0.01 * (before_ - after_));
+}
+
+// A thread pass (G32, lead 2) on the bar: the elements it makes carry the lead, which the
+// stock's drawing shows as the thread's teeth.
+class LatheTurnThread : public LatheTurnRun {
+protected:
+    std::wstring program() const override
+    {
+        const std::wstring path = scratch_.folder() + L"thread.nc";
+        std::FILE* f = std::fopen(platToUtf8(path).c_str(), "wb");
+        if (f) {
+            std::fputs("O3001\nT0101\nG99 S800 M03\nG00 X59. Z-96.\nG32 Z-130. F2.\nG00 X64.\nZ5.\nM30\n", f);
+            std::fclose(f);
+        }
+        return path;
+    }
+};
+
+TEST_F(LatheTurnThread, TheThreadPassMarksItsElementsWithTheLead)
+{
+    EXPECT_GT(before_ - after_, 0) << reportedErrors();
+    bool threaded = false;
+    for (const tagRvlForms* e = cutTurnCentreStock()->turnRvl->forms; e; e = e->next) {
+        double lead = 0;
+        std::memcpy(&lead, e->aux.bytes + 4 * sizeof(double), sizeof lead);
+        threaded = threaded || lead == 2.0;
+    }
+    EXPECT_TRUE(threaded);
 }
 
 } // namespace

@@ -188,7 +188,7 @@ std::vector<Polygon> Triangulate(Polygon p)
     return triangles;
 }
 
-tagfacets* RevolveConvex(const Polygon& p, const Revolve& r, long attribute)
+tagfacets* RevolveConvex(const Polygon& p, const Revolve& r, long colour)
 {
     std::vector<Triangle> triangles;
     const long steps = std::max(1L, r.steps);
@@ -215,7 +215,7 @@ tagfacets* RevolveConvex(const Polygon& p, const Revolve& r, long attribute)
         return nullptr;
     for (size_t t = 0; t < triangles.size(); ++t) {
         const Triangle& tr = triangles[t];
-        slInputFposFacets(set, static_cast<long>(t), tr.v[0], tr.v[1], tr.v[2], tr.n, tr.n, tr.n, attribute, 0);
+        slInputFposFacets(set, static_cast<long>(t), tr.v[0], tr.v[1], tr.v[2], tr.n, tr.n, tr.n, colour, 0);
     }
     return set;
 }

@@ -35,6 +35,6 @@ struct Revolve {
     double advanceZ = 0, advanceX = 0;
     double turn = 0;
 };
-tagfacets* RevolveConvex(const Polygon& p, const Revolve& r, long attribute);
+tagfacets* RevolveConvex(const Polygon& p, const Revolve& r, long colour);
 
 } // namespace turncut

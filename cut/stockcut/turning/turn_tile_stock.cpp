@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "sl_bass_analysis.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
 #include "sl_g2.h"
@@ -152,38 +153,55 @@ Polygon ToRevolvedSide(Polygon p, const txpos& s, const txpos& e)
     return turncut::ClipAtAxis(p);
 }
 
-// Hands one revolve to the subtraction (the facets are copied there).
-long Subtract(SLbass* bass, const Polygon& profile, const Revolve& r, long attribute)
+// Where the revolves of one move go: to the subtraction, or in feature mode to the
+// feature search, which adds up its hits and leaves the stock as it is.
+struct RevolveTarget {
+    SLbass* bass;
+    bool feature;
+    txpos start, end;               // the move in the stock frame (feature search)
+    const tagSLm4x4s* rotation;     // the tool rotation (feature search)
+    long hits = 0;
+};
+
+// Hands one revolve to the subtraction (the facets are copied there) or the feature search.
+long Subtract(RevolveTarget& target, const Polygon& profile, const Revolve& r, long colour)
 {
-    FacetsPtr set(turncut::RevolveConvex(profile, r, attribute));
+    FacetsPtr set(turncut::RevolveConvex(profile, r, colour));
     if (!set)
         return kTxlStockErrMemory;
+    if (target.feature) {
+        const long found = slFeatureBass(target.bass, set.get(), target.start, target.end, target.rotation, nullptr);
+        if (found < 0)
+            return found;
+        target.hits += found;
+        return 0;
+    }
     tagSLm4x4s identity;
     slM4x4pReset(&identity);
-    slBassSubtractPush(bass, set.get(), &identity, nullptr);
+    slBassSubtractPush(target.bass, set.get(), &identity, nullptr);
     return 0;
 }
 
 // The profile revolved a full turn in four chunks, each one step longer than a quarter so
 // that neighbouring chunks overlap.
-long RevolvePlain(SLbass* bass, const Polygon& profile, double startAngle, long attribute)
+long RevolvePlain(RevolveTarget& target, const Polygon& profile, double startAngle, long colour)
 {
     if (profile.size() < 3)
         return 0;
     const double step = static_cast<double>(g_division.stepDegrees);
     for (int k = 0; k < 4; ++k) {
         const Revolve r{k * 90.0, (k + 1) * 90.0 + step, g_division.stepsPerChunk, 0, 0, -startAngle};
-        if (const long status = Subtract(bass, profile, r, attribute); status < 0)
+        if (const long status = Subtract(target, profile, r, colour); status < 0)
             return status;
     }
     return 0;
 }
 
 struct SweepCall {
-    SLbass* bass;
+    RevolveTarget* target;
     const std::vector<Polygon>* pieces;
     double startAngle;
-    long attribute;
+    long colour;
     long status;
 };
 
@@ -201,7 +219,7 @@ void SweepStretch(void* context, txpos s, txpos e, txpos, txpos, long, txpos, do
             points.insert(points.end(), atEnd.begin(), atEnd.end());
         }
         const Polygon region = ToRevolvedSide(turncut::ConvexHull(points), s, e);
-        if (const long status = RevolvePlain(call->bass, region, call->startAngle, call->attribute); status < 0) {
+        if (const long status = RevolvePlain(*call->target, region, call->startAngle, call->colour); status < 0) {
             call->status = status;
             *stop = kRvlStopDivision;
             return;
@@ -210,8 +228,8 @@ void SweepStretch(void* context, txpos s, txpos e, txpos, txpos, long, txpos, do
 }
 
 // A thread: each piece turned helically, a quarter at a time, one lead per turn.
-long RevolveThread(SLbass* bass, const std::vector<Polygon>& pieces, const txpos& s, const txpos& e, double lead,
-                   double startAngle, long attribute)
+long RevolveThread(RevolveTarget& target, const std::vector<Polygon>& pieces, const txpos& s, const txpos& e, double lead,
+                   double startAngle, long colour)
 {
     if (!(lead > 0))
         return kTurnErrArgument;
@@ -234,7 +252,7 @@ long RevolveThread(SLbass* bass, const std::vector<Polygon>& pieces, const txpos
                 const double a1 = std::fmin((k + 1) * 90.0, last);
                 const long steps = std::max(1L, std::lround((a1 - k * 90.0) / g_division.stepDegrees));
                 const Revolve r{k * 90.0, a1, steps, advanceZ, advanceX, -startAngle};
-                if (const long status = Subtract(bass, moved, r, attribute); status < 0)
+                if (const long status = Subtract(target, moved, r, colour); status < 0)
                     return status;
             }
         }
@@ -243,7 +261,7 @@ long RevolveThread(SLbass* bass, const std::vector<Polygon>& pieces, const txpos
 }
 
 long CutTileStock(TXLstock* stock, tagBiteShape* shape, long flags, const txpos& s, const txpos& e, const txpos& c,
-                  long attribute, double lead, double startAngle, const tagSLm4x4s* rotation)
+                  long colour, double lead, double startAngle, const tagSLm4x4s* rotation)
 {
     if (!stock->bass || !shape)
         return kTurnErrArgument;
@@ -253,12 +271,13 @@ long CutTileStock(TXLstock* stock, tagBiteShape* shape, long flags, const txpos&
     const std::vector<Polygon> pieces = ConvexPieces(outline);
     if (pieces.empty())
         return kTurnErrArgument;
-    if (flags & kTxlCutFeature)
-        return 0; // the feature pick of turning moves is not built: nothing is removed
     if (shape->buildState != 0 || !shape->outline)
         return 0;
-    if ((flags & kTurnThread) && std::fabs(e.z - s.z) > 1e-10)
-        return RevolveThread(stock->bass, pieces, s, e, lead, startAngle, attribute);
+    RevolveTarget target{stock->bass, (flags & kTxlCutFeature) != 0, s, e, rotation};
+    if ((flags & kTurnThread) && std::fabs(e.z - s.z) > 1e-10) {
+        const long status = RevolveThread(target, pieces, s, e, lead, startAngle, colour);
+        return status < 0 ? status : target.hits;
+    }
     long kind = 0;
     if (flags & kTurnLinear)
         kind = kRvlLine;
@@ -271,9 +290,9 @@ long CutTileStock(TXLstock* stock, tagBiteShape* shape, long flags, const txpos&
     const double length2 = kind == kRvlLine ? (e.x - s.x) * (e.x - s.x) + (e.z - s.z) * (e.z - s.z) : 1.0;
     if (length2 <= 1e-6)
         return 0;
-    SweepCall call{stock->bass, &pieces, startAngle, attribute, 0};
+    SweepCall call{&target, &pieces, startAngle, colour, 0};
     slRvlDivideWith(kind, s, e, c, kind == kRvlLine ? 1 : kArcDivisionsPerTurn, SweepStretch, &call);
-    return call.status;
+    return call.status < 0 ? call.status : target.hits;
 }
 
 // Start, end and centre into the stock frame and the turning plane; the arc's kind from the
@@ -327,15 +346,20 @@ TXL_API long txlLinTurnStock(TXLstock* stock, tagToolList* tool, long flags, txp
         return status;
     if (ShortMove(start, end))
         return 0;
+    if ((flags & kTxlCutFeature) && !(stock->bass && slNeedSearchFeatureBass(stock->bass, tool->cutColor)))
+        return 0;
     long profileResult = 0;
     long gate = 1;
-    if ((mode & kModeProfile) && stock->profile) {
+    // In feature mode nothing is removed: the profile is left alone (a move run again over
+    // a finished profile would cut nothing and so never reach the feature search).
+    if ((mode & kModeProfile) && stock->profile && !(flags & kTxlCutFeature)) {
         profileResult =
             CutProfile(stock, shape, flags, start, end, centre, attribute, lead, startAngle, rotation, kind);
         gate = profileResult == 0 && (flags & kTurnThread) ? 1 : profileResult;
     }
+    // The faces the revolve leaves take the tool's cut colour, as a milling cut's do.
     if ((mode & kModeTile) && gate > 0 && stock->bass)
-        return CutTileStock(stock, shape, flags, start, end, centre, attribute, lead, startAngle, rotation);
+        return CutTileStock(stock, shape, flags, start, end, centre, tool->cutColor, lead, startAngle, rotation);
     return profileResult;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cut/fixtures/feature_pick.h"
 #include "cut/fixtures/tool_fixtures.h"
 #include "cut/stockcut/stock_fixtures.h"
 #include "sl_bass_analysis.h"
@@ -84,22 +85,6 @@ struct ColouredMove {
     txpos from, to;
     long colour;
 };
-
-// Picks the top of the material at (x, y) the way a pick in the view does: the tile and the
-// height of its X board's top bar end, recorded as the stock's next pick with its number.
-void PickTopAt(SLbass* bass, double x, double y, long number)
-{
-    BassTiles& t = *bass->pTiles;
-    const txpos origin = slGetBassOriginInWorld(bass);
-    t.nPickX = static_cast<int32_t>((x - origin.x) / bass->dTileSize);
-    t.nPickY = static_cast<int32_t>((y - origin.y) / bass->dTileSize);
-    const BassBarVector& board = t.pStore->sets[0][static_cast<size_t>(t.nPickY * t.nTileCntX + t.nPickX + 1)];
-    ASSERT_FALSE(board.empty());
-    t.nPickZ = static_cast<int32_t>(board[board.size() - 1].Z());
-    txpos point{}, normal{};
-    ASSERT_EQ(slBassPickGetCoord(bass, &point, &normal), 0);
-    slSetFeaturePickNumberBass(bass, number);
-}
 
 TEST_F(TileAnalysisCut, FeatureSearchFindsTheMovesThatCutThePickedPoints)
 {

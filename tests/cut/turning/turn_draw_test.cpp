@@ -2,6 +2,7 @@
 // feedback, whole and as a cut-away quarter, and a stock without elements.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "cut/turning/turning_fixtures.h"
@@ -70,6 +71,27 @@ TEST_F(TurnDraw, AStockWithoutElementsDrawsNothing)
     stock_ = slCreateRvl();
     EXPECT_EQ(txlShowTurnRvlStock(1, stock_, 0, 0, 0, 0), 1);
     EXPECT_EQ(txlShowTurnRvlStock(1, nullptr, 0, 0, 0, 0), 1);
+}
+
+// An element made by a thread pass of lead 2 over the bar's length: its teeth, one per lead,
+// two flanks of two triangles each in every step, come over the plain surface.
+TEST_F(TurnDraw, AThreadedElementIsDrawnWithItsTeeth)
+{
+    stock_ = turning_test::Bar(25, 100);
+    stock_->stepCount = 36;
+    const long plain = Triangles(1, 0, 0, 0);
+    tagRvlForms* rim = nullptr;
+    for (tagRvlForms* f = stock_->forms; f; f = f->next)
+        if (f->start.x > 24.9 && f->end.x > 24.9)
+            rim = f;
+    ASSERT_NE(rim, nullptr);
+    const double lead = 2;
+    std::memcpy(rim->aux.bytes + 4 * sizeof(double), &lead, sizeof lead);
+    const long threaded = Triangles(1, 0, 0, 0);
+    EXPECT_GE(threaded - plain, 36 * 50 * 4);
+    EXPECT_LE(threaded - plain, 36 * 52 * 4);
+    for (const tagRvlForms* f = stock_->forms; f; f = f->next)
+        EXPECT_EQ(f->auxPtr, nullptr);
 }
 
 } // namespace

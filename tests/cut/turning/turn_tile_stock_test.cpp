@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "cut/fixtures/feature_pick.h"
 #include "cut/turning/turning_fixtures.h"
 #include "sl_bass.h"
 #include "sl_bass_build.h"
@@ -165,6 +166,46 @@ TEST(TurnStock, AnArcMoveCutsTheProfileAlone)
     EXPECT_GT(r, 0);
     EXPECT_LT(slVolumeRvl(bar.stock->profile), profile);
     EXPECT_EQ(bar.stock->facetsCurrent, 0);
+    EXPECT_EQ(bar.TileVolume(), tile);
+}
+
+TEST(TurnStock, FeatureModeFindsTheMovesThatTurnedThePickedPointsAndRemovesNothing)
+{
+    txlSetDivCntTurnCutStock(36);
+    OuterTool t;
+    BarStock bar(1);
+    ASSERT_EQ(bar.built, 0);
+    struct Move {
+        txpos from, to;
+    };
+    // Facing the end to z 99, then the outer ring from radius 12 on to z 98.
+    const Move moves[] = {{{27, 0, 99.8}, {0.8, 0, 99.8}}, {{27, 0, 98.8}, {12.8, 0, 98.8}}};
+    for (const Move& m : moves)
+        ASSERT_GE(txlLinTurnStock(bar.stock, &t.tool, kCutLine, m.from, m.to, {}, 0, 0.2, 0, nullptr, nullptr,
+                                  kProfileAndTile, kRvlLine),
+                  0);
+    const double tile = bar.TileVolume(), profile = slVolumeRvl(bar.stock->profile);
+    PickTopAt(bar.stock->bass, 10.2, 0.4, 1); // on the faced end
+    PickTopAt(bar.stock->bass, 20.2, 0.4, 2); // on the ring faced deeper
+    slSetFeatureTargetBass(bar.stock->bass, kBassFeatureTargetPicks);
+    std::vector<std::pair<size_t, long>> found;
+    for (size_t k = 0; k < std::size(moves); ++k) {
+        EXPECT_EQ(txlLinTurnStock(bar.stock, &t.tool, kCutLine | kTxlCutFeature, moves[k].from, moves[k].to, {}, 0,
+                                  0.2, 0, nullptr, nullptr, kProfileAndTile, kRvlLine),
+                  0);
+        long number = 0;
+        while (slGetDataFeaturePickBass(bar.stock->bass, &number, nullptr, nullptr, nullptr))
+            found.emplace_back(k, number);
+    }
+    const std::vector<std::pair<size_t, long>> expected{{0, 1}, {1, 2}};
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(bar.TileVolume(), tile);
+    EXPECT_EQ(slVolumeRvl(bar.stock->profile), profile);
+    slBassFeatureFree(bar.stock->bass);
+    // Without a feature search on, a feature-mode move does nothing at all.
+    EXPECT_EQ(txlLinTurnStock(bar.stock, &t.tool, kCutLine | kTxlCutFeature, {18.8, 0, 101}, {18.8, 0, 60}, {}, 0,
+                              0.2, 0, nullptr, nullptr, kProfileAndTile, kRvlLine),
+              0);
     EXPECT_EQ(bar.TileVolume(), tile);
 }
 

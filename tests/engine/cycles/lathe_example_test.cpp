@@ -13,6 +13,7 @@
 #include "sl_bass_pool.h"
 #include "tools/tool_files.h"
 #include "work/tile_stock.h"
+#include "work/tile_turn_move.h"
 
 namespace {
 
@@ -85,6 +86,66 @@ TEST_F(LatheExampleRun, TheRunTurnsTheBarsTileStock)
     const double shaft = M_PI * (21 * 21 - 10 * 10) * 20 + M_PI * (21 * 21 - 20 * 20) * 20;
     EXPECT_NEAR(removed / shaft, 1, 0.01);
     runOptions().simSwitches = switches;
+}
+
+// The tile edition's turning of the example's bar by programs of its own (the bar keeps no
+// revolved profile here: every turning move goes to the tile stock).
+class LatheTileTurning : public LatheExampleRun {
+protected:
+    void SetUp() override
+    {
+        LatheExampleRun::SetUp();
+        switches_ = runOptions().simSwitches;
+        runOptions().simSwitches |= kSimCutting;
+        ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(examplePath("lathe.tol")).c_str(), 0), 0);
+        // The coarsest fineness keeps a revolve per chord quick.
+        double coarsest = 0;
+        slGetBassItems(nullptr, kBassItemFirstStep, &coarsest);
+        guiBatchSetFinenessSlider(static_cast<long>(coarsest));
+    }
+    void TearDown() override
+    {
+        runOptions().simSwitches = switches_;
+        LatheExampleRun::TearDown();
+    }
+    // Runs the program on a new bar; the volume its tile stock lost.
+    double turn(const std::string& program)
+    {
+        EXPECT_EQ(guiBatchSetLoadBarMaterial(0, 42, 50, 1, txpos{0, 0, -50}, 0, txpos{}), 0);
+        SLbass* bass = wrkTileBassOf(0);
+        if (!bass)
+            return -1;
+        const double before = slVolumeBass(bass);
+        runLathe("T0101\nG99 S500 M03\n" + program + "G00 X60. Z10.\n");
+        slBassThreadPoolWait();
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code < 0)
+                ADD_FAILURE() << n->msg.code << " " << platToUtf8(n->msg.text);
+        return before - slVolumeBass(wrkTileBassOf(0));
+    }
+    uint32_t switches_ = 0;
+};
+
+TEST_F(LatheTileTurning, AnArcAboutTheSpindleTurnsAsItsChordsDo)
+{
+    // A 6 mm round on the bar's end corner: as an arc, cut chord by chord every few steps,
+    // and as 24 programmed chords.
+    const std::string approach = "G00 X32. Z2.\nX30.\nG01 Z-0.5 F0.2\n";
+    const double arc = turn(approach + "G03 X42. Z-6.5 R6.\n");
+    const double chords = turn(approach + "X30.785 Z-0.513\nX31.566 Z-0.551\nX32.341 Z-0.615\nX33.106 Z-0.704\nX33.857 Z-0.818\nX34.592 Z-0.957\nX35.307 Z-1.119\nX36.000 Z-1.304\nX36.667 Z-1.511\nX37.305 Z-1.740\nX37.912 Z-1.989\nX38.485 Z-2.257\nX39.022 Z-2.544\nX39.520 Z-2.847\nX39.978 Z-3.167\nX40.392 Z-3.500\nX40.763 Z-3.846\nX41.087 Z-4.204\nX41.363 Z-4.571\nX41.591 Z-4.947\nX41.769 Z-5.330\nX41.897 Z-5.717\nX41.974 Z-6.108\nX42.000 Z-6.500\n");
+    EXPECT_GT(chords, 0);
+    EXPECT_NEAR(arc / chords, 1, 0.02) << arc << " against " << chords;
+}
+
+TEST_F(LatheTileTurning, AThreadPassCutsAHelicalGrooveOnlyWithThreadCuttingOn)
+{
+    const std::string thread = "G00 X41. Z4.\nG32 Z-20. F4.\n";
+    const double ring = turn(thread);
+    EXPECT_GT(ring, 0);
+    runOptions().simSwitches |= kSimThreadCutting;
+    const double groove = turn(thread);
+    EXPECT_GT(groove, 0.2 * ring);
+    EXPECT_LT(groove, 0.75 * ring);
 }
 
 } // namespace
