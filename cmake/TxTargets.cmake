@@ -57,12 +57,24 @@ function(tx_private_includes name)
   target_include_directories(${name} PRIVATE ${roots} ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
 
+# The name indexes that split debug information leaves in each program only speed up a
+# debugger's start; without them the hundred test programs take a third of the disk.
+function(tx_drop_debug_indexes name)
+  if(CMAKE_OBJCOPY AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    add_custom_command(TARGET ${name} POST_BUILD
+                       COMMAND ${CMAKE_OBJCOPY} --remove-section=.debug_gnu_pubnames
+                               --remove-section=.debug_gnu_pubtypes $<TARGET_FILE:${name}>
+                       VERBATIM)
+  endif()
+endfunction()
+
 function(tx_add_gtest name)
   cmake_parse_arguments(TX "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${TX_SOURCES} ${TX_ASAN_PROGRAM_SOURCES})
   target_link_libraries(${name} PRIVATE ${TX_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   tx_private_includes(${name})
   tx_program_shares_windows(${name})
+  tx_drop_debug_indexes(${name})
   target_compile_definitions(${name} PRIVATE TX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "TX_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
@@ -81,6 +93,7 @@ function(tx_add_fuzz_replay name)
   target_link_libraries(${name} PRIVATE ${TX_LINKS})
   tx_private_includes(${name})
   tx_program_shares_windows(${name})
+  tx_drop_debug_indexes(${name})
 endfunction()
 
 function(tx_add_bench name)
@@ -89,4 +102,5 @@ function(tx_add_bench name)
   target_link_libraries(${name} PRIVATE ${TX_LINKS} benchmark::benchmark benchmark::benchmark_main)
   tx_private_includes(${name})
   tx_program_shares_windows(${name})
+  tx_drop_debug_indexes(${name})
 endfunction()
