@@ -3,6 +3,7 @@
 // revolution at 36 and 180 divisions a turn (the subtraction waited for).
 #include <benchmark/benchmark.h>
 
+#include "cut/turning/turning_fixtures.h"
 #include "sl_bass.h"
 #include "sl_bass_build.h"
 #include "sl_bass_subtract.h"
@@ -16,28 +17,9 @@ namespace {
 
 constexpr long kCutLine = kTurnCutting | kTurnLinear;
 
-tagToolList OuterTool()
-{
-    tagToolList t;
-    t.letter = L'T';
-    t.number = 1;
-    t.kind = t.biteKind = kBiteOuterCut;
-    t.hand = kHandRight;
-    const double holder[] = {95, 20, 25, 20, 16, 5};
-    t.biteParamCount = 6;
-    for (int i = 0; i < 6; ++i)
-        t.biteParams[i].value = holder[i];
-    t.biteSideLetter = L'Q';
-    const double insert[] = {80, 12.7, 0.8};
-    t.biteParam2Count = 3;
-    for (int i = 0; i < 3; ++i)
-        t.biteParams2[i].value = insert[i];
-    return t;
-}
-
 // The insert built and turned with its nose towards the axis; the record owns and frees it.
 struct Tool {
-    Tool() : record(OuterTool())
+    Tool() : record(turning_test::OuterCnmg120408())
     {
         tagBiteShape* shape = txlCreateBiteShape();
         txlBuildBiteShape(shape, 0, 0, &record);

@@ -71,3 +71,34 @@ protected:
     static constexpr int kRapid = 5;
     static constexpr int kCut = 3;
 };
+
+// A file of the examples folder.
+inline std::string exampleFilePath(const char* name)
+{
+    return std::string(TX_TEST_DATA_DIR) + "/../../examples/" + name;
+}
+
+// An example program of examples/ on its own machine definition, run to its end by the run
+// driver; each message the run reports fails the test.
+class ExampleMachineRun : public LatheRun {
+protected:
+    explicit ExampleMachineRun(const char* machine) : machine_(machine) {}
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        ASSERT_EQ(guiFileOpenMch(platFromUtf8(exampleFilePath(machine_)).c_str()), 0);
+    }
+    void runExampleToEnd(const char* program)
+    {
+        ASSERT_EQ(prgOpenProgram(platFromUtf8(exampleFilePath(program)).c_str()), 0);
+        treset_sw(0);
+        msgResetList(0);
+        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+            contexec();
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            ADD_FAILURE() << n->msg.code << " " << platToUtf8(n->msg.text) << " [" << platToUtf8(n->msg.detail) << "]";
+    }
+
+private:
+    const char* machine_;
+};

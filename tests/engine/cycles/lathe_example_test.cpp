@@ -26,26 +26,14 @@ constexpr bool kSanitizerBuild = false;
 #endif
 constexpr int kBassItemFirstStep = 3;
 
-std::string examplePath(const char* name) { return std::string(TX_TEST_DATA_DIR) + "/../../examples/" + name; }
-
-class LatheExampleRun : public LatheRun {
+class LatheExampleRun : public ExampleMachineRun {
 protected:
-    void SetUp() override
-    {
-        ProgramRun::SetUp();
-        ASSERT_EQ(guiFileOpenMch(platFromUtf8(examplePath("lathe.mch")).c_str()), 0);
-    }
+    LatheExampleRun() : ExampleMachineRun("lathe.mch") {}
 };
 
 TEST_F(LatheExampleRun, CuttingLengthAndTimeOfTheExample)
 {
-    ASSERT_EQ(prgOpenProgram(platFromUtf8(examplePath("lathe.nc")).c_str()), 0);
-    treset_sw(0);
-    msgResetList(0);
-    for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
-        contexec();
-    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-        ADD_FAILURE() << n->msg.code << " " << platToUtf8(n->msg.text) << " [" << platToUtf8(n->msg.detail) << "]";
+    runExampleToEnd("lathe.nc");
     // seven strokes of 22 with their 45-degree retracts, and the contour (22 + 10 + 20)
     // twice: once closing the roughing, once as the finishing cycle
     const double strokes = 7 * (22 + std::sqrt(0.5));
@@ -63,7 +51,7 @@ TEST_F(LatheExampleRun, TheRunTurnsTheBarsTileStock)
 {
     const uint32_t switches = runOptions().simSwitches;
     runOptions().simSwitches |= kSimCutting;
-    ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(examplePath("lathe.tol")).c_str(), 0), 0);
+    ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(exampleFilePath("lathe.tol")).c_str(), 0), 0);
     ASSERT_EQ(guiBatchSetLoadBarMaterial(0, 42, 50, 1, txpos{0, 0, -50}, 0, txpos{}), 0);
     if (kSanitizerBuild) {
         double coarsest = 0;
@@ -73,7 +61,7 @@ TEST_F(LatheExampleRun, TheRunTurnsTheBarsTileStock)
     SLbass* bass = wrkTileBassOf(0);
     ASSERT_NE(bass, nullptr);
     const double before = slVolumeBass(bass);
-    ASSERT_EQ(prgOpenProgram(platFromUtf8(examplePath("lathe.nc")).c_str()), 0);
+    ASSERT_EQ(prgOpenProgram(platFromUtf8(exampleFilePath("lathe.nc")).c_str()), 0);
     treset_sw(0);
     msgResetList(0);
     for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
@@ -97,7 +85,7 @@ protected:
         LatheExampleRun::SetUp();
         switches_ = runOptions().simSwitches;
         runOptions().simSwitches |= kSimCutting;
-        ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(examplePath("lathe.tol")).c_str(), 0), 0);
+        ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(exampleFilePath("lathe.tol")).c_str(), 0), 0);
         // The coarsest fineness keeps a revolve per chord quick.
         double coarsest = 0;
         slGetBassItems(nullptr, kBassItemFirstStep, &coarsest);

@@ -10,31 +10,13 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "fuzz/fuzz_engine_start.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 
-namespace {
-
-void startOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
-    if (guiInitParamFields(params) != 0 || guiInitDll(1) != 0)
-        std::abort();
-    const std::string mch = std::string(TX_TEST_DATA_DIR) + "/heidenhain_mill.mch";
-    if (guiFileOpenMch(std::wstring(mch.begin(), mch.end()).c_str()) != 0)
-        std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    startOnce();
+    fuzzStartEngineOnce(std::string(TX_TEST_DATA_DIR) + "/heidenhain_mill.mch");
     msgResetList(0);
     const std::wstring text(data, data + size);
     const int32_t kept = runState().runKind;

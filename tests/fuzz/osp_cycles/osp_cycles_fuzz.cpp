@@ -12,6 +12,7 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "fuzz/fuzz_engine_start.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "support/scratch_folder.h"
@@ -23,21 +24,6 @@ const char* const kBlocks[] = {"G71",  "G72",    "G73",    "G74",    "G178",   "
                                "G190", "G85 N9", "G86 N9", "G87 N9", "G88 N9", "G84",  "N9 G81", "N9 G82",
                                "G83",  "G80",    "G01",    "DA=",    "XA=",    "XB="};
 constexpr char kLetters[] = "XZIKDHLUWABCEFQRMY";
-
-void startOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
-    if (guiInitParamFields(params) != 0 || guiInitDll(1) != 0)
-        std::abort();
-    const std::string mch = std::string(TX_TEST_DATA_DIR) + "/osp_l.mch";
-    if (guiFileOpenMch(std::wstring(mch.begin(), mch.end()).c_str()) != 0)
-        std::abort();
-}
 
 // A word's value: hundredths with a point, or a plain integer, signed.
 std::string value(uint8_t high, uint8_t low)
@@ -77,7 +63,7 @@ std::string programOf(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScratchFile scratch(L"fuzz-osp-");
-    startOnce();
+    fuzzStartEngineOnce(std::string(TX_TEST_DATA_DIR) + "/osp_l.mch");
     msgResetList(0);
     const std::string program = programOf(data, size);
     if (prgOpenProgram(scratch.Write(reinterpret_cast<const uint8_t*>(program.data()), program.size()).c_str()) != 0)

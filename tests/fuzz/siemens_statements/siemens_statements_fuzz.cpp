@@ -12,26 +12,12 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "fuzz/fuzz_engine_start.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "ncdata/block_words.h"
 
 namespace {
-
-void startOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
-    if (guiInitParamFields(params) != 0 || guiInitDll(1) != 0)
-        std::abort();
-    const std::string mch = std::string(TX_TEST_DATA_DIR) + "/siemens_840d.mch";
-    if (guiFileOpenMch(std::wstring(mch.begin(), mch.end()).c_str()) != 0)
-        std::abort();
-}
 
 void offerLine(std::wstring line)
 {
@@ -52,7 +38,7 @@ void offerLine(std::wstring line)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    startOnce();
+    fuzzStartEngineOnce(std::string(TX_TEST_DATA_DIR) + "/siemens_840d.mch");
     msgResetList(0);
     const std::wstring text(data, data + size);
     const int32_t kept = runState().runKind;
