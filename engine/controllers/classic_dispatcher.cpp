@@ -14,6 +14,9 @@ FanucDialect fanucClassicDialect()
     d.classicOffsets = true;
     d.secondOffsetStep = 200;
     d.repeatInProgramWord = true;
+    d.messageFunction = kClassicMessageFunction;
+    d.returnMessageOwn = true;
+    d.firstOccurrenceArgs = true;
     return d;
 }
 

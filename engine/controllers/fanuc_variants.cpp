@@ -19,6 +19,12 @@ FanucDialect fanuc16MDialect()
     d.answersHoleDetail = true;
     d.commonVariableFiles = false;
     d.entoolForm = kEntoolShort;
+    d.messageFunction = k16MMessageFunction;
+    d.modalGroupVariables = 21;
+    d.stopAndMirrorRows = false;
+    d.alarmValueDetail = true;
+    d.maskEveryBlockArgs = false;
+    d.f6wXyzOnly = true;
     return d;
 }
 
@@ -35,6 +41,9 @@ FanucDialect fanucTDialect()
     d.answersHoleDetail = true;
     d.commonVariableFiles = false;
     d.entoolForm = kEntoolShort;
+    d.messageFunction = kTMessageFunction;
+    d.latheWideVariables = true;
+    d.maskEveryBlockArgs = false;
     return d;
 }
 

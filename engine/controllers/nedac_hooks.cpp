@@ -44,6 +44,7 @@ FanucDialect nedacDialect()
     d.wideOffsetWindows = true;
     d.returnMessageOwn = true;
     d.m98nOption = true;
+    d.firstOccurrenceArgs = false;
     return d;
 }
 

@@ -16,6 +16,11 @@ FanucDialect seicosDialect()
     d.dateVariables = false;
     d.nestByLetter = true;
     d.latheWearVariables = true;
+    // what the FANUC lathe alone has: its message location, the #10001 windows and the
+    // unmasked G66.1 arguments
+    d.messageFunction = FanucDialect{}.messageFunction;
+    d.latheWideVariables = false;
+    d.maskEveryBlockArgs = true;
     return d;
 }
 

@@ -16,6 +16,9 @@ FanucDialect yasnacDialect()
     d.secondOffsetStep = kNoSecondOffset;
     d.repeatInProgramWord = false;
     d.yasnacWorkSets = true;
+    d.messageFunction = kYasnacMessageFunction;
+    d.ifNeedsFollower = false;
+    d.firstOccurrenceArgs = false; // G65 and G66 take every occurrence of a letter
     return d;
 }
 

@@ -167,9 +167,17 @@ bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord&
     const CallRequest call = requestFor(code, program, repeat ? *repeat : ncBlockWords().at(L'L'), kCallMacro, mode);
     if (ncCallSubprogram(call) != 0)
         return false;
-    macroSetCallArgs(ncMacroArguments().current, modalCallCount());
-    ncKeepCallArguments();
+    AssignCallArguments(modalCallCount());
     return true;
+}
+
+void CNCFanucBase::AssignCallArguments(int32_t modalCalls)
+{
+    if (dialect_.firstOccurrenceArgs)
+        macroSetCallArgsFirst(ncMacroArguments().current);
+    else
+        macroSetCallArgs(ncMacroArguments().current, modalCalls);
+    ncKeepCallArguments();
 }
 
 void CNCFanucBase::CallMacroG65(void* word, void* definition)
@@ -397,10 +405,8 @@ void CNCFanucBase::CallMacroByGMCode(void*, void*)
     program.present = 1;
     program.value = ncCallByCodeProgram(ncFindCallByCode(code.letter, code.value));
     const CallRequest call = requestFor(code, program, BlockWord{}, kCallMacro, 0);
-    if (ncCallSubprogram(call) == 0) {
-        macroSetCallArgs(ncMacroArguments().current, modalCallCount());
-        ncKeepCallArguments();
-    }
+    if (ncCallSubprogram(call) == 0)
+        AssignCallArguments(modalCallCount());
 }
 
 void CNCFanucBase::SetProgramNumber(void*, void*)

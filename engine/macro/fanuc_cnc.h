@@ -88,6 +88,19 @@ struct FanucDialect {
     bool wideOffsetWindows = false;   // the classic H and D tables also at #10001-#10999 and #12001-#12999
     bool returnMessageOwn = false;    // -2510 (a program end outside the main program) at messageFunction
     bool m98nOption = false;          // the option word M98N: M98 enters P (or the running program) at N
+    int32_t modalGroupVariables = 30; // #4001 on: the modal codes of this many G-code groups
+    bool stopAndMirrorRows = true;    // #3006 (the stop message) and #3007 (mirror image)
+    bool alarmValueDetail = false;    // the #3000 alarm's detail ends ":#3000=" and the value
+    // #2001-#2264 show a lathe's second X, Z and nose-radius values, #10001 on its tables by
+    // number (the MEMORY_A window is 160 numbers, otherwise 512 with the second values).
+    bool latheWideVariables = false;
+    bool maskEveryBlockArgs = true;   // G66.1 keeps the G, L and P words out of its arguments
+    // Under the option word F6W the work offsets are #2500 + 100 j + k for the first f6wXyzOnly
+    // ? 3 : 5 axes j; the three-axis form keeps the record names.
+    bool f6wXyzOnly = false;
+    // A letter written twice gives a called macro its first occurrence only, I, J and K
+    // their values as written (G65, calls by code and G66 calls).
+    bool firstOccurrenceArgs = false;
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };
@@ -173,6 +186,8 @@ private:
     void RunEnwarning(const std::wstring& rest);
     void RunEnprint(const std::wstring& rest);
     void RunEntool(const std::wstring& rest);
+    // The block's words as the arguments of the call just entered, in the dialect's form.
+    void AssignCallArguments(int32_t modalCalls);
     // Macro call with the block's words as arguments; true when the call was entered.
     bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
                                 const BlockWord* repeat = nullptr);

@@ -256,6 +256,13 @@ void CNCFanucBase::CreateVariableTables()
     s.dateVariables = dialect_.dateVariables;
     s.latheWearVariables = dialect_.latheWearVariables;
     s.yasnacOffsets = dialect_.yasnacWorkSets ? yasnacOption_ : nullptr;
+    s.modalGroupVariables = dialect_.modalGroupVariables;
+    s.stopAndMirrorRows = dialect_.stopAndMirrorRows;
+    s.messageFunction = dialect_.messageFunction;
+    s.alarmValueDetail = dialect_.alarmValueDetail;
+    s.latheWideVariables = dialect_.latheWideVariables;
+    s.latheMemoryA = memoryType_ == kMemoryA;
+    s.namesUnderF6W = dialect_.f6wXyzOnly;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
     else if (f6w_)

@@ -7,6 +7,7 @@
 #include "controllers/fanuc_variants.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "handlers/tool_change.h"
 #include "core/nc_word_defs.h"
@@ -37,6 +38,19 @@ protected:
         if (kind)
             *kind = v.kind;
         return v.value;
+    }
+    static const tagMessage* message(long code)
+    {
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == code)
+                return &n->msg;
+        return nullptr;
+    }
+    static bool defined(long number)
+    {
+        int kind = 0;
+        variable(number, &kind);
+        return kind != 0;
     }
     static double workOffsetX(int record)
     {
@@ -275,6 +289,116 @@ TEST_F(FanucVariantRun, AConeOfMinusNinetyDegreesIsRefused)
     runWhole("O1\nENTOOL TAPERED 10 0 50 -90 0 5 0\nM30\n");
     EXPECT_EQ(timesReported(kMsgEntoolCone), 1);
     EXPECT_NE(ncToolState().currentToolNumber, 99);
+}
+
+TEST_F(FanucVariantRun, EachDialectReportsAtItsOwnLocation)
+{
+    struct Case {
+        const char* controller;
+        int32_t function;
+        bool valueInAlarmDetail; // the #3000 alarm's detail ends with the value
+    } cases[] = {
+        {"FANUC_CNC", 29, false}, {"FANUC_16M", 26, true}, {"FANUC_18M", 26, true},
+        {"FANUC_T", 31, false},   {"FANUC_0M", 28, true},  {"YASNAC", 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        runWhole("O1\n#3000=12\nGOTO99\nENTOOL FLAT 10\nM30\n");
+        for (long code : {kMsgMacroAlarm, kMsgMacroNoSequence, kNcDataBadArgument}) {
+            const tagMessage* m = message(code);
+            ASSERT_NE(m, nullptr) << code;
+            EXPECT_EQ(m->location & 0xFFFFFF, c.function) << code;
+        }
+        EXPECT_EQ(variable(3000), 0.0);
+        const std::wstring detail = message(kMsgMacroAlarm)->detail;
+        EXPECT_EQ(detail.find(L"#3000=12:#3000=12.000000") != std::wstring::npos, c.valueInAlarmDetail) << detail;
+    }
+}
+
+TEST_F(FanucVariantRun, TheSmallStoresEndTheirModalRowsAtGroupTwentyOne)
+{
+    struct Case {
+        const char* controller;
+        bool toGroup30;      // #4022-#4030
+        bool stopAndMirror;  // #3006 and #3007
+    } cases[] = {
+        {"FANUC_CNC", true, true}, {"FANUC_16M", false, false}, {"FANUC_T", true, true},
+        {"FANUC_0M", false, false}, {"YASNAC", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        EXPECT_TRUE(defined(4021));
+        EXPECT_EQ(defined(4022), c.toGroup30);
+        EXPECT_EQ(defined(4030), c.toGroup30);
+        EXPECT_EQ(defined(3006), c.stopAndMirror);
+        EXPECT_EQ(defined(3007), c.stopAndMirror);
+    }
+}
+
+TEST_F(FanucVariantRun, UnderF6WTheSixteenMKeepsItsNamesAndXYZOffsets)
+{
+    loadController("FANUC_16M", "F6W");
+    runWhole("O1\nG10 L2 P3 X7. Y8.\n#100=#2503\n#101=#2603\n#102=#5221\n");
+    EXPECT_EQ(workOffsetX(4), 7.0);
+    EXPECT_EQ(variable(100), 7.0) << "#2503 is X of G56";
+    EXPECT_EQ(variable(101), 8.0) << "#2603 is Y of G56";
+    EXPECT_FALSE(defined(102)) << "no #5221 row";
+    EXPECT_FALSE(defined(2803)) << "X, Y and Z only";
+    EXPECT_FALSE(defined(3005));
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[8].name.data()), L"G54.1P01");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[55].name.data()), L"G54.1P48");
+    loadController("FANUC_CNC");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[8].name.data()), L"G54.1P01");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[107].name.data()), L"G54.1P100");
+}
+
+TEST_F(FanucVariantRun, TheLatheShowsItsSecondValuesAndItsTablesByNumber)
+{
+    struct Case {
+        const char* option;
+        long number;
+        int table; // of the lathe tables, -1: no variable
+        int index;
+    } cases[] = {
+        {"", 2001, 5, 0},        {"", 2165, -1, 0},       {"", 2264, 7, 63},       {"", 2065, -1, 0},
+        {"", 10161, 5, 160},     {"", 11512, 6, 511},     {"", 15001, 1, 0},       {"", 16512, 4, 511},
+        {"", 17002, 3, 1},       {"", 13512, 0, 511},     {"MEMORY_A", 10001, 1, 0}, {"MEMORY_A", 10161, -1, 0},
+        {"MEMORY_A", 11160, 4, 159}, {"MEMORY_A", 12001, 3, 0}, {"MEMORY_A", 13160, 0, 159}, {"MEMORY_A", 13161, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " #" + std::to_string(c.number));
+        loadController("FANUC_T", c.option);
+        toolOffsetMemory() = OffsetMemory{};
+        const std::string n = std::to_string(c.number);
+        runWhole("O1\n#" + n + "=1.5\n#100=#" + n + "\n");
+        if (c.table < 0) {
+            EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
+            EXPECT_FALSE(defined(100));
+            continue;
+        }
+        EXPECT_EQ(toolOffsetMemory().lathe[static_cast<size_t>(c.table)][static_cast<size_t>(c.index)], 1.5);
+        EXPECT_EQ(variable(100), 1.5);
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(FanucVariantRun, TheClassicCallTakesSetValuesAsWritten)
+{
+    struct Case {
+        const char* controller;
+        double i; // #4 of I1
+    } cases[] = {{"FANUC_CNC", 0.001}, {"FANUC_16M", 0.001}, {"FANUC_0M", 1.0}, {"YASNAC", 0.001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        runWhole("O1\nG65 P9000 I1 J2. R3.\nM30\nO9000\n#100=#4\n#101=#5\n#102=#18\nM99\n");
+        EXPECT_DOUBLE_EQ(variable(100), c.i);
+        EXPECT_EQ(variable(101), 2.0);
+        EXPECT_EQ(variable(102), 3.0);
+        EXPECT_TRUE(reported().empty());
+    }
 }
 
 } // namespace
