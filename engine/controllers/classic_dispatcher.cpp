@@ -17,6 +17,7 @@ FanucDialect fanucClassicDialect()
     d.messageFunction = kClassicMessageFunction;
     d.returnMessageOwn = true;
     d.firstOccurrenceArgs = true;
+    d.m98hSequenceOnly = false; // no M98H form
     return d;
 }
 

@@ -25,6 +25,8 @@ FanucDialect fanuc16MDialect()
     d.alarmValueDetail = true;
     d.maskEveryBlockArgs = false;
     d.f6wXyzOnly = true;
+    d.m98hSequenceOnly = true;
+    d.repeatDigitOptions = false;
     return d;
 }
 
@@ -44,6 +46,7 @@ FanucDialect fanucTDialect()
     d.messageFunction = kTMessageFunction;
     d.latheWideVariables = true;
     d.maskEveryBlockArgs = false;
+    d.repeatDigitOptions = false;
     return d;
 }
 

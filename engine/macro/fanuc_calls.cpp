@@ -257,7 +257,14 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
     BlockWord repeat = words.at(L'L');
     BlockWord sequence;
     uint16_t flags = 0;
-    if (m98h_) {
+    if (m98h_ && dialect_.m98hSequenceOnly) {
+        flags = kCallFlagM98HForm;
+        sequence = words.at(L'H');
+        if (!program.present) {
+            program.present = 1;
+            program.value = ncFlowLevel().programNumber;
+        }
+    } else if (m98h_) {
         flags = kCallFlagM98HForm;
         if (words.at(L'A').present) {
             program = words.at(L'A');
@@ -272,7 +279,8 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
         }
     } else {
         const auto* def = static_cast<const KeywordDefinition*>(definition);
-        if (dialect_.repeatInProgramWord || hasOption(def, L"l3p4") || hasOption(def, L"l4p4"))
+        if (dialect_.repeatInProgramWord ||
+            (dialect_.repeatDigitOptions && (hasOption(def, L"l3p4") || hasOption(def, L"l4p4"))))
             splitRepeatDigits(program, repeat);
     }
     const CallCode code = callCodeOf(word, definition, flags);

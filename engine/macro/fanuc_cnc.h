@@ -101,6 +101,10 @@ struct FanucDialect {
     // A letter written twice gives a called macro its first occurrence only, I, J and K
     // their values as written (G65, calls by code and G66 calls).
     bool firstOccurrenceArgs = false;
+    // The option word M98H gives M98 its start sequence in H alone (no Q, no A program) and
+    // leaves the variable tables as they are.
+    bool m98hSequenceOnly = false;
+    bool repeatDigitOptions = true;   // M98's options l3p4 and l4p4 split P into count and program
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };

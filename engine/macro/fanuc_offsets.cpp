@@ -211,7 +211,7 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
         yasnacOption_ = &yasnacOffsetOption(options);
         memoryType_ = yasnacOption_->dCount ? 0 : kMemoryB; // one table unless D is separate
     }
-    m98h_ = !dialect_.memoryAOrBOnly && hasOption(options, L"M98H");
+    m98h_ = (!dialect_.memoryAOrBOnly || dialect_.m98hSequenceOnly) && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
     m98n_ = dialect_.m98nOption && hasOptionIgnoringCase(options, L"M98N") ? 1 : 0;
     if (!dialect_.memoryOptionWords)
@@ -234,7 +234,7 @@ void CNCFanucBase::CreateVariableTables()
     FanucSystemSettings s;
     s.offsetMemoryKind = memoryType_ == kMemoryA ? 0 : (memoryType_ == kMemoryB || memoryType_ == kMemoryB16) ? 1 : 2;
     s.geometryFirst = memoryType_ == kMemoryB16 || memoryType_ == kMemoryC16 ? 0 : 1;
-    s.m98h = (memoryType_ == 0 || memoryType_ == kMemoryC16) && m98h_ ? 1 : 0;
+    s.m98h = (memoryType_ == 0 || memoryType_ == kMemoryC16) && m98h_ && !dialect_.m98hSequenceOnly ? 1 : 0;
     const NcParameterStore& params = mchDef().params;
     s.useD15 = params.flags[kFlagD15] == 1 ? 1 : 0;
     s.skipNoComp = params.flags[kFlagSkipNoComp] == 1 ? 1 : 0;

@@ -16,6 +16,7 @@
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_engine_values.h"
 #include "macro/macro_values.h"
+#include "macro/program_flow.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -398,6 +399,31 @@ TEST_F(FanucVariantRun, TheClassicCallTakesSetValuesAsWritten)
         EXPECT_EQ(variable(101), 2.0);
         EXPECT_EQ(variable(102), 3.0);
         EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(FanucVariantRun, TheSixteenMStartsM98AtHAloneAndKeepsPWhole)
+{
+    struct Case {
+        const char* controller;
+        const char* options;
+        const char* m98Options;
+        const char* call;
+        double counted;
+    } cases[] = {
+        {"FANUC_16M", "M98H", "", "M98 P200 H20", 1},   {"FANUC_16M", "M98H", "", "M98 P200 Q20", 11},
+        {"FANUC_CNC", "M98H", "", "M98 P200 Q20", 1},   {"FANUC_16M", "M98H", "", "M98 H30", 100},
+        {"FANUC_16M", "", "", "M98 P200 H20", 11},      {"FANUC_16M", "", " l4p4", "M98 P30200", 0},
+        {"FANUC_CNC", "", " l4p4", "M98 P30200", 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.options + c.m98Options + ": " + c.call);
+        loadMachine({}, {{"MACRO       FANUC_CNC", std::string("MACRO       ") + c.controller + " " + c.options},
+                         {"CALL_SUBPRO_M98     M98", std::string("CALL_SUBPRO_M98     M98") + c.m98Options}});
+        runWhole(std::string("O1\n#100=0\n") + c.call + "\nGOTO99\nN30 #100=#100+100\nM99\nN99 M30\n"
+                 "O200\n#100=#100+10\nN20 #100=#100+1\nM99\n");
+        EXPECT_EQ(variable(100), c.counted);
+        EXPECT_EQ(ncCallLevel(), 0);
     }
 }
 
