@@ -18,6 +18,7 @@ FanucDialect fanucClassicDialect()
     d.returnMessageOwn = true;
     d.firstOccurrenceArgs = true;
     d.m98hSequenceOnly = false; // no M98H form
+    d.classicRecognition = true;
     return d;
 }
 

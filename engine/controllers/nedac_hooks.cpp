@@ -45,6 +45,7 @@ FanucDialect nedacDialect()
     d.returnMessageOwn = true;
     d.m98nOption = true;
     d.firstOccurrenceArgs = false;
+    d.classicRecognition = false; // any two capitals may start a statement
     return d;
 }
 

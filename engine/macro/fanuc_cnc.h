@@ -10,12 +10,17 @@
 #include "macro/program_flow.h"
 
 struct BlockWord;
+struct MacroKeywordRow;
+
+// Statements of the J-set dialect consumed without effect of their own (code 195 on).
+constexpr int32_t kStmtGon = 195, kStmtGof = 196, kStmtHon = 197, kStmtHof = 198;
 
 // Statement outcomes the parser reads after request 6000.
 enum FanucStatementOutcome : int32_t {
     kOutcomeNone = 0,
     kOutcomeValue = 3,
     kOutcomeRan = 4,
+    kOutcomeConsumed = 10, // the statement is done; the parser goes on at the returned position
     kOutcomeBlockDone = 6000,
 };
 
@@ -105,6 +110,11 @@ struct FanucDialect {
     // leaves the variable tables as they are.
     bool m98hSequenceOnly = false;
     bool repeatDigitOptions = true;   // M98's options l3p4 and l4p4 split P into count and program
+    // The dialect's own statement keywords (null: the default table), and whether a statement
+    // starts only with the variable character, "[" or one of the pairs IF WH GO TH DO EN (else
+    // any two capitals may start one).
+    const MacroKeywordRow* statements = nullptr;
+    bool classicRecognition = false;
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };

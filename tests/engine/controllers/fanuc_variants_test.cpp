@@ -1,5 +1,6 @@
 // The FANUC-family dialects through the run driver: the same program reads and writes the
 // numbers of the dialect its machine definition names.
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -280,6 +281,8 @@ TEST_F(FanucVariantRun, EntoolDefinesToolNinetyNineByTheDialectsForm)
                 EXPECT_EQ(r.values[3], 50.0);
             }
         EXPECT_EQ(definitions, c.toolRecord ? 1 : 0);
+        for (long code : reported())
+            EXPECT_GE(code, 0) << "the statement's items are not read again as words";
         EXPECT_FALSE(std::filesystem::exists(platToUtf8(engState().appDataFolder + L"__TMP_FOR_ENTOOL_.tol")));
     }
 }
@@ -424,6 +427,29 @@ TEST_F(FanucVariantRun, TheSixteenMStartsM98AtHAloneAndKeepsPWhole)
                  "O200\n#100=#100+10\nN20 #100=#100+1\nM99\n");
         EXPECT_EQ(variable(100), c.counted);
         EXPECT_EQ(ncCallLevel(), 0);
+    }
+}
+
+TEST_F(FanucVariantRun, YasnacConsumesItsSwitchAndPrintStatements)
+{
+    loadController("YASNAC");
+    runWhole("O1\n#100=0\nGON\nGOF\nHON\nHOF\nSETVN 500[ABC]\nPOPEN\nDPRNT[X#1]\nPCLOS\n"
+             "IF[#100EQ0]#101=2\n#100=1\nM30\n");
+    EXPECT_EQ(variable(100), 1.0);
+    EXPECT_EQ(variable(101), 2.0) << "a true IF goes on with the text after it";
+    EXPECT_TRUE(reported().empty()) << "no statement reports, and a plain IF is no fault here";
+    struct Case {
+        const char* controller;
+        const char* block;
+        bool statement; // consumed as a statement, not read as words
+    } cases[] = {{"YASNAC", "HON", true}, {"FANUC_0M", "SETVN 500[ABC]", false}, {"FANUC_CNC", "SETVN 500[ABC]", true},
+                 {"FANUC_0M", "DPRNT[X]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.block);
+        loadController(c.controller);
+        std::vector<wchar_t> text(c.block, c.block + std::strlen(c.block));
+        text.push_back(0);
+        EXPECT_EQ(cncExecuteStatement(text.data(), nullptr, 0) != text.data(), c.statement);
     }
 }
 
