@@ -34,6 +34,7 @@ FanucDialect yasnacDialect()
     d.firstOccurrenceArgs = false; // G65 and G66 take every occurrence of a letter
     d.statements = kYasnacStatements;
     d.classicRecognition = false;  // any two capitals may start a statement
+    d.callByCodePrograms = 10;     // CALLP9000-CALLP9009
     return d;
 }
 

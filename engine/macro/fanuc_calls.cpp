@@ -368,6 +368,8 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
 {
     auto* def = static_cast<KeywordDefinition*>(definition);
     const double program = callByCodeProgram(request, def);
+    // a dialect that numbers fewer programs has no program word for the later codes
+    const bool numbered = !(request >= 6030 && request <= 6059) || request - 6030 < dialect_.callByCodePrograms;
     if (std::fabs(program) <= kSameProgram)
         return;
     const CallCode code = callCodeOf(word, definition);
@@ -379,7 +381,7 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
     }
     BlockWordTable& words = ncBlockWords();
     BlockWord programWord;
-    programWord.present = 1;
+    programWord.present = numbered ? 1 : 0;
     programWord.value = program;
     if (request <= 6039 || codeVariable != 0) {
         traceCall();

@@ -115,6 +115,7 @@ struct FanucDialect {
     // any two capitals may start one).
     const MacroKeywordRow* statements = nullptr;
     bool classicRecognition = false;
+    int32_t callByCodePrograms = 30; // CALLP9000 on name programs 9000 up to this many
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };
@@ -212,7 +213,7 @@ private:
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();
-    bool SetWorkSetByG10();
+    bool SetWorkSetByG10(bool zeroIsFirst);
     // What offset n adds to its value at n (0: the wear value).
     int32_t secondOffsetStep() const;
 

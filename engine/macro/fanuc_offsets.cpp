@@ -171,10 +171,12 @@ bool classicOffsetTarget(int32_t memoryType, long l, OffsetTarget& target)
 } // namespace
 
 // G10 L2 of the J-set scheme: P the system (absent or 0: G54), J the set (absent or 0: 1).
-bool CNCFanucBase::SetWorkSetByG10()
+bool CNCFanucBase::SetWorkSetByG10(bool zeroIsFirst)
 {
     const BlockWord* p = presentWord(L'P');
-    const double system = p && p->value >= 1 ? std::trunc(p->value) : 1;
+    const double system = !p ? 1 : p->value >= 1 ? std::trunc(p->value) : zeroIsFirst ? 1 : 0;
+    if (system < 1)
+        return false;
     const double set = std::max(1.0, ncWorkSetNumber(presentWord(L'J')));
     if (system > 6 || set > kYasnacWorkSets)
         return false;
@@ -389,10 +391,14 @@ void CNCFanucBase::SetDataByG10(void*, void*)
             ncParameterInputMode() = 1;
             return;
         }
-        if (dialect_.yasnacWorkSets && code == 2 && SetWorkSetByG10())
+        if (dialect_.yasnacWorkSets && code == 2 && SetWorkSetByG10(true))
             return;
         if (!dialect_.yasnacWorkSets && (code == 2 || code == 20 || code == 21) && p &&
             setWorkData(dialect_, code, p->value))
+            return;
+    } else if (const BlockWord* q = presentWord(L'Q'); dialect_.yasnacWorkSets && q && std::lround(q->value) == 2) {
+        // Q2 stands for L2, P0 then naming no system; out of range it is an L10 block
+        if (SetWorkSetByG10(false))
             return;
     }
     SetToolOffsetByG10();
@@ -406,8 +412,13 @@ void CNCFanucBase::SetToolOffsetByG10()
     const BlockWord* p = presentWord(L'P');
     const BlockWord* r = presentWord(L'R');
     OffsetTarget target{};
-    const bool found = dialect_.classicOffsets ? classicOffsetTarget(memoryType_, std::lround(l.value), target)
-                                               : offsetTarget(memoryType_, std::lround(l.value), target);
+    bool found = dialect_.classicOffsets ? classicOffsetTarget(memoryType_, std::lround(l.value), target)
+                                         : offsetTarget(memoryType_, std::lround(l.value), target);
+    const BlockWord* q = presentWord(L'Q');
+    if (dialect_.yasnacWorkSets && yasnacOption_ && yasnacOption_->dCount && q && std::lround(q->value) == 1) {
+        target = {OffsetTable::Radius, false}; // Q1 names the separate D table as L12 does
+        found = true;
+    }
     if (!p || !r || !(p->value >= 1 && p->value <= kMaxG10OffsetNumber) || !found)
         return;
     const int n = static_cast<int>(p->value);

@@ -453,4 +453,31 @@ TEST_F(FanucVariantRun, YasnacConsumesItsSwitchAndPrintStatements)
     }
 }
 
+TEST_F(FanucVariantRun, YasnacSetsDataByQAndNumbersTenCodePrograms)
+{
+    loadController("YASNAC", "BASIC_SP");
+    toolOffsetMemory() = OffsetMemory{};
+    runWhole("O1\nG10 Q2 P3 J2 X5.\nG10 Q2 P0 X9.\nG10 L2 P0 J3 X4.\nG10 Q1 P1 R2.5\nG10 L12 P2 R1.\n"
+             "G10 P3 R0.5\nM30\n");
+    EXPECT_EQ(workOffsetX(10), 5.0) << "Q2 is L2: G56 of set 2";
+    EXPECT_EQ(workOffsetX(2), 0.0) << "Q2 with P0 names no system";
+    EXPECT_EQ(workOffsetX(14), 4.0) << "L2 with P0 is G54, here of set 3";
+    EXPECT_EQ(toolOffsetMemory().radius[0], 2.5) << "Q1 writes the D table";
+    EXPECT_EQ(toolOffsetMemory().radius[1], 1.0);
+    EXPECT_EQ(toolOffsetMemory().geometry[3], 0.5) << "no L is L10";
+    EXPECT_TRUE(reported().empty());
+    struct Case {
+        const char* controller;
+        bool callsNineThousandTen;
+    } cases[] = {{"FANUC_CNC", true}, {"FANUC_0M", true}, {"YASNAC", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "CALLP9010  G100\nCALLP9001  M50\n");
+        runWhole("O1\n#100=0\n#101=0\nM50\nG100\nM30\nO9001\n#100=1\nM99\nO9010\n#101=1\nM99\n");
+        EXPECT_EQ(variable(100), 1.0) << "M50 calls O9001";
+        EXPECT_EQ(variable(101), c.callsNineThousandTen ? 1.0 : 0.0);
+        EXPECT_EQ(timesReported(kMsgCallNoProgramWord), c.callsNineThousandTen ? 0 : 1);
+    }
+}
+
 } // namespace
