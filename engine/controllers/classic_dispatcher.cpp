@@ -19,6 +19,7 @@ FanucDialect fanucClassicDialect()
     d.firstOccurrenceArgs = true;
     d.m98hSequenceOnly = false; // no M98H form
     d.classicRecognition = true;
+    d.workOffsetAxes = 6;
     return d;
 }
 

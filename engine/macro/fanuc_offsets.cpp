@@ -265,6 +265,7 @@ void CNCFanucBase::CreateVariableTables()
     s.latheWideVariables = dialect_.latheWideVariables;
     s.latheMemoryA = memoryType_ == kMemoryA;
     s.namesUnderF6W = dialect_.f6wXyzOnly;
+    s.workOffsetAxes = dialect_.workOffsetAxes;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
     else if (f6w_)

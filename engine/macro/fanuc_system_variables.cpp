@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t kNarrowRange = 200; // #2001-#2200 style rows
 constexpr uint32_t kWideRange = 999;   // #10001-#10999 style rows
-constexpr uint32_t kWorkOffsetNumbers = 15;
+constexpr uint32_t kWorkOffsetNumbers = 15; // a fixture row
 constexpr int kStandardRecords = 7;     // EXOFS, G54-G59
 constexpr int kFirstExtendedRecord = 8; // G54.1 P1
 constexpr int kExtendedRecords = 300;
@@ -280,8 +280,9 @@ void CNcFanucSystemVariables::BuildModalVariables()
         AddRange(static_cast<uint32_t>(mirrorImageNumber), 1, std::make_unique<CTxVarMirrorImage>(), false);
     }
     if (settings_.dateVariables) {
-        AddRange(3011, 1, std::make_unique<CTxVarDate>(), false, 0);
-        AddRange(3012, 1, std::make_unique<CTxVarTime>(), false, 0);
+        // a store overwrites the value until the next read takes the clock again
+        AddRange(3011, 1, std::make_unique<CTxVarDate>(), true, 0);
+        AddRange(3012, 1, std::make_unique<CTxVarTime>(), true, 0);
     }
     if (customVariableNumber != 0)
         AddRange(static_cast<uint32_t>(customVariableNumber), 1, std::make_unique<CTxVarCustomVariable>(1, false),
@@ -342,7 +343,7 @@ void CNcFanucSystemVariables::BuildWorkOffsetVariables()
 {
     auto addRecords = [this](uint32_t first, uint32_t step, int firstRecord, int count) {
         for (int i = 0; i < count; ++i)
-            AddRange(first + step * static_cast<uint32_t>(i), kWorkOffsetNumbers,
+            AddRange(first + step * static_cast<uint32_t>(i), settings_.workOffsetAxes,
                      std::make_unique<CTxVarWorkOriginOffset>(firstRecord + i), true);
     };
     auto addFixtures = [this](uint32_t first, uint32_t step) {

@@ -480,4 +480,30 @@ TEST_F(FanucVariantRun, YasnacSetsDataByQAndNumbersTenCodePrograms)
     }
 }
 
+TEST_F(FanucVariantRun, TheClassicStoreShowsSixAxesAndTakesTheClockRows)
+{
+    struct Case {
+        const char* controller;
+        bool seventhAxis; // #5207
+    } cases[] = {{"FANUC_CNC", true}, {"FANUC_0M", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        runWhole("O1\nG10 L2 P1 X3.\n#100=#5221\n#3011=5\n#101=#5206\nM30\n");
+        EXPECT_EQ(variable(100), 3.0) << "#5221 is X of G54";
+        EXPECT_TRUE(defined(5206));
+        EXPECT_EQ(defined(5207), c.seventhAxis);
+        EXPECT_TRUE(reported().empty()) << "a store into the date row is taken";
+        EXPECT_GT(variable(3011), 20000000.0) << "the next read takes the clock again";
+    }
+}
+
+TEST_F(FanucVariantRun, TheClassicReturnGoesToItsPSequence)
+{
+    loadController("FANUC_0M");
+    runWhole("O1\n#100=0\nM98 P200\n#100=#100+10\nN50 #100=#100+1\nM30\nO200\nM99 P50\n");
+    EXPECT_EQ(variable(100), 1.0);
+    EXPECT_TRUE(reported().empty());
+}
+
 } // namespace
