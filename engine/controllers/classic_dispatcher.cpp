@@ -20,6 +20,7 @@ FanucDialect fanucClassicDialect()
     d.m98hSequenceOnly = false; // no M98H form
     d.classicRecognition = true;
     d.workOffsetAxes = 6;
+    d.everyBlockCalls = false;
     return d;
 }
 

@@ -92,6 +92,11 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
     case kCncSetWorkCoordIndex:
         cnc.SetWorkCoordIndex();
         return 0;
+    case kCncSetModalCallG661:
+    case kCncCallModalEachBlock:
+        if (cnc.dialect().everyBlockCalls) // the classic store has no call for every block
+            cncRouteCallRequest(cnc, request, word, definition);
+        return 0;
     default:
         if (!fanucServeDebuggerRequest(cnc, request, text, extra))
             cncRouteCallRequest(cnc, request, word, definition);

@@ -35,6 +35,7 @@ FanucDialect yasnacDialect()
     d.statements = kYasnacStatements;
     d.classicRecognition = false;  // any two capitals may start a statement
     d.callByCodePrograms = 10;     // CALLP9000-CALLP9009
+    d.everyBlockCalls = true;
     return d;
 }
 

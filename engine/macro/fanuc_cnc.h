@@ -117,6 +117,7 @@ struct FanucDialect {
     bool classicRecognition = false;
     int32_t callByCodePrograms = 30; // CALLP9000 on name programs 9000 up to this many
     uint32_t workOffsetAxes = 15;    // axes of a work record the #5201 rows show
+    bool everyBlockCalls = true;     // G66.1 (requests 6024 and 6025)
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };

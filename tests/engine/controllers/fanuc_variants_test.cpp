@@ -506,4 +506,18 @@ TEST_F(FanucVariantRun, TheClassicReturnGoesToItsPSequence)
     EXPECT_TRUE(reported().empty());
 }
 
+TEST_F(FanucVariantRun, OnlyTheNewerStoresCallForEveryBlock)
+{
+    struct Case {
+        const char* controller;
+        double calls;
+    } cases[] = {{"FANUC_CNC", 3}, {"FANUC_16M", 3}, {"YASNAC", 3}, {"FANUC_0M", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "CALL_MODAL_G661     G66.1\n");
+        runWhole("O1\n#100=0\nG66.1 P9400\nX1.\nX3.\nG67\nX5.\nM30\nO9400\n#100=#100+1\nM99\n");
+        EXPECT_EQ(variable(100), c.calls) << "at once, then for X1. and X3.";
+    }
+}
+
 } // namespace
