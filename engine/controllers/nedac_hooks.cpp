@@ -46,6 +46,7 @@ FanucDialect nedacDialect()
     d.m98nOption = true;
     d.firstOccurrenceArgs = false;
     d.classicRecognition = false; // any two capitals may start a statement
+    d.classicListThousands = 18;  // to #19001-#20000
     return d;
 }
 

@@ -36,6 +36,7 @@ FanucDialect yasnacDialect()
     d.classicRecognition = false;  // any two capitals may start a statement
     d.callByCodePrograms = 10;     // CALLP9000-CALLP9009
     d.everyBlockCalls = true;
+    d.classicListThousands = 0;
     return d;
 }
 

@@ -118,6 +118,9 @@ struct FanucDialect {
     int32_t callByCodePrograms = 30; // CALLP9000 on name programs 9000 up to this many
     uint32_t workOffsetAxes = 15;    // axes of a work record the #5201 rows show
     bool everyBlockCalls = true;     // G66.1 (requests 6024 and 6025)
+    // The debugger's system groups are the thousands from #2001 on, this many of them (0: the
+    // newer store's groups).
+    int32_t classicListThousands = 0;
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };

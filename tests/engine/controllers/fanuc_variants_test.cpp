@@ -18,6 +18,7 @@
 #include "macro/macro_engine_values.h"
 #include "macro/macro_values.h"
 #include "macro/program_flow.h"
+#include "macro/variable_list_slots.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -517,6 +518,30 @@ TEST_F(FanucVariantRun, OnlyTheNewerStoresCallForEveryBlock)
         loadController(c.controller, "", "CALL_MODAL_G661     G66.1\n");
         runWhole("O1\n#100=0\nG66.1 P9400\nX1.\nX3.\nG67\nX5.\nM30\nO9400\n#100=#100+1\nM99\n");
         EXPECT_EQ(variable(100), c.calls) << "at once, then for X1. and X3.";
+    }
+}
+
+TEST_F(FanucVariantRun, TheClassicDebuggerGroupsAreTheThousandsHoldingSystemRows)
+{
+    struct Case {
+        const char* controller;
+        std::vector<std::wstring> groups;
+    } cases[] = {
+        {"FANUC_0M", {L"#02001 - #03000", L"#04001 - #05000", L"#05001 - #06000"}},
+        {"MELDAS_M", {L"#02001 - #03000", L"#04001 - #05000", L"#05001 - #06000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        VariableRangeFilters filters;
+        ASSERT_TRUE(ncVariableListSlot(2)(filters));
+        std::vector<std::wstring> names;
+        for (const auto& f : filters)
+            names.push_back(f->name);
+        EXPECT_EQ(names, c.groups);
+        ASSERT_TRUE(ncVariableListSlot(1)(filters));
+        ASSERT_EQ(filters.size(), 6u);
+        EXPECT_EQ(filters[1]->name, L"#00500 - #00599");
     }
 }
 
