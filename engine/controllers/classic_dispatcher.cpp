@@ -21,6 +21,7 @@ FanucDialect fanucClassicDialect()
     d.classicRecognition = true;
     d.workOffsetAxes = 6;
     d.everyBlockCalls = false;
+    d.localReportLineBreaks = 1;
     d.classicListThousands = 8; // #2001-#3000 to #9001-#10000
     return d;
 }

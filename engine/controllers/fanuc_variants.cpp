@@ -45,6 +45,7 @@ FanucDialect fanucTDialect()
     d.entoolForm = kEntoolShort;
     d.messageFunction = kTMessageFunction;
     d.latheWideVariables = true;
+    d.localReportLineBreaks = 1;
     d.maskEveryBlockArgs = false;
     d.repeatDigitOptions = false;
     return d;

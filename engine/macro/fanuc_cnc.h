@@ -121,6 +121,7 @@ struct FanucDialect {
     // The debugger's system groups are the thousands from #2001 on, this many of them (0: the
     // newer store's groups).
     int32_t classicListThousands = 0;
+    int32_t localReportLineBreaks = 2; // after the last line of the macro trace's local report
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };

@@ -545,4 +545,34 @@ TEST_F(FanucVariantRun, TheClassicDebuggerGroupsAreTheThousandsHoldingSystemRows
     }
 }
 
+TEST_F(FanucVariantRun, TheMacroTraceReportsTheLocalsAProgramIsEnteredWith)
+{
+    struct Case {
+        const char* controller;
+        size_t lineBreaks; // ending the last line
+    } cases[] = {{"FANUC_CNC", 2}, {"FANUC_T", 1}, {"FANUC_0M", 1}, {"YASNAC", 1}};
+    cncSelection().preferHook = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        open("O1\nG65 P9000 I1. R2.\nM30\nO9000\nM99\n");
+        runState().traceMode = 1;
+        msgResetList(0);
+        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+            contexec();
+        runState().traceMode = 0;
+        std::vector<std::wstring> lines;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == 0 && std::wstring(n->msg.text).find(L"#") != std::wstring::npos)
+                lines.push_back(n->msg.text);
+        ASSERT_EQ(lines.size(), 10u) << "five lines at O1 and five at O9000";
+        EXPECT_EQ(lines[0].substr(0, 19), L"   # 1=null        ") << "depth 0: three blanks";
+        EXPECT_EQ(lines[5].substr(0, 20), L"    # 1=null        ") << "depth 1: one blank more";
+        EXPECT_NE(lines[5].find(L"# 4=1.000       "), std::wstring::npos);
+        EXPECT_NE(lines[7].find(L"#18=2.000"), std::wstring::npos);
+        const std::wstring& last = lines[9];
+        EXPECT_EQ(last.size() - last.find_last_not_of(L'\n') - 1, c.lineBreaks);
+    }
+}
+
 } // namespace
