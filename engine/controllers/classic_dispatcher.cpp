@@ -22,6 +22,7 @@ FanucDialect fanucClassicDialect()
     d.workOffsetAxes = 6;
     d.everyBlockCalls = false;
     d.localReportLineBreaks = 1;
+    d.clockRowsTakeStores = true;
     d.classicListThousands = 8; // #2001-#3000 to #9001-#10000
     return d;
 }

@@ -26,6 +26,7 @@ FanucDialect fanuc16MDialect()
     d.maskEveryBlockArgs = false;
     d.f6wXyzOnly = true;
     d.m98hSequenceOnly = true;
+    d.callByCodeMarks = kMarksEvery;
     d.repeatDigitOptions = false;
     return d;
 }
@@ -45,6 +46,7 @@ FanucDialect fanucTDialect()
     d.entoolForm = kEntoolShort;
     d.messageFunction = kTMessageFunction;
     d.latheWideVariables = true;
+    d.callByCodeMarks = kMarksDone;
     d.localReportLineBreaks = 1;
     d.maskEveryBlockArgs = false;
     d.repeatDigitOptions = false;

@@ -134,14 +134,19 @@ int32_t plainCodeVariable(long request, wchar_t letter)
     return 0;
 }
 
-// A code that may not call from inside its own macro runs its ordinary definition instead.
-void runAsPlainFunction(KeywordDefinition* def, double value)
+// Gives the definitions linked to def with the code's value the state (3: run the ordinary
+// function, 0: done), the first only or all; false when none has the value.
+bool markLinked(KeywordDefinition* def, double value, int16_t state, bool all)
 {
+    bool found = false;
     for (KeywordDefinition* d = def ? def->next : nullptr; d; d = d->next)
         if (d->value == value) {
-            d->state = 3;
-            return;
+            d->state = state;
+            found = true;
+            if (!all)
+                break;
         }
+    return found;
 }
 
 // The program a call by code names: O9000-O9029 and O9040-O9049 by request, a face call
@@ -375,10 +380,29 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
     const CallCode code = callCodeOf(word, definition);
     const int32_t codeVariable = plainCodeVariable(request, code.letter);
     if (ncCallLevel() > 0 && !NestedCallAllowed(code.value, code.letter)) {
-        if (request != 6030 && codeVariable == 0)
-            runAsPlainFunction(def, code.value);
+        if (request == 6030 || codeVariable != 0)
+            return; // T, B and S do nothing then
+        // a code that may not call from inside its own macro runs its ordinary function
+        const bool gCode = request >= 6040 && request <= 6049;
+        if (dialect_.callByCodeMarks == kMarksEvery && gCode)
+            ncSuppressModalMotion();
+        else if (dialect_.callByCodeMarks == kMarksEvery)
+            markLinked(def, code.value, 3, true);
+        else if (!markLinked(def, code.value, 3, false))
+            ncSuppressModalMotion();
         return;
     }
+    // the lathe's linked definitions of the code are done once its call is made or refused
+    struct DoneMark {
+        KeywordDefinition* def;
+        double value;
+        bool on;
+        ~DoneMark()
+        {
+            if (on)
+                markLinked(def, value, 0, true);
+        }
+    } done{def, code.value, dialect_.callByCodeMarks == kMarksDone && request != 6030 && codeVariable == 0};
     BlockWordTable& words = ncBlockWords();
     BlockWord programWord;
     programWord.present = numbered ? 1 : 0;

@@ -41,6 +41,11 @@ constexpr int kStatementChars = 511;
 // 99 of the current magazine and put the definition as its tool record, or nothing.
 constexpr int8_t kEntoolWithToolFile = 0, kEntoolShort = 1, kEntoolIgnored = 2;
 
+// What a call by code marks on the code's other definitions: when refused inside its macro
+// the first of them runs (or, without one, no modal move), every one runs (a G code: no modal
+// move), or as the first and, after a call, every one is done.
+constexpr int8_t kMarksFirst = 0, kMarksEvery = 1, kMarksDone = 2;
+
 // Which words name the program, repeat count and start sequence of M98 (and G65). MELDAS: G65
 // L or A with P repeats, M98 A, L or the running program P times from sequence H. Lathe: M98 P
 // (or the running program) L times from sequence H. Both return by M99 H, no word setting the count.
@@ -122,6 +127,8 @@ struct FanucDialect {
     // newer store's groups).
     int32_t classicListThousands = 0;
     int32_t localReportLineBreaks = 2; // after the last line of the macro trace's local report
+    int8_t callByCodeMarks = kMarksFirst;
+    bool clockRowsTakeStores = false; // #3011 and #3012 take a store (kept until the next read)
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };

@@ -266,6 +266,7 @@ void CNCFanucBase::CreateVariableTables()
     s.latheMemoryA = memoryType_ == kMemoryA;
     s.namesUnderF6W = dialect_.f6wXyzOnly;
     s.workOffsetAxes = dialect_.workOffsetAxes;
+    s.clockRowsTakeStores = dialect_.clockRowsTakeStores;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
     else if (f6w_)

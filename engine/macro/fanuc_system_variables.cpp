@@ -280,9 +280,10 @@ void CNcFanucSystemVariables::BuildModalVariables()
         AddRange(static_cast<uint32_t>(mirrorImageNumber), 1, std::make_unique<CTxVarMirrorImage>(), false);
     }
     if (settings_.dateVariables) {
-        // a store overwrites the value until the next read takes the clock again
-        AddRange(3011, 1, std::make_unique<CTxVarDate>(), true, 0);
-        AddRange(3012, 1, std::make_unique<CTxVarTime>(), true, 0);
+        // where a store is taken, it holds until the next read takes the clock again
+        const bool stores = settings_.clockRowsTakeStores != 0;
+        AddRange(3011, 1, std::make_unique<CTxVarDate>(), stores, 0);
+        AddRange(3012, 1, std::make_unique<CTxVarTime>(), stores, 0);
     }
     if (customVariableNumber != 0)
         AddRange(static_cast<uint32_t>(customVariableNumber), 1, std::make_unique<CTxVarCustomVariable>(1, false),

@@ -486,7 +486,8 @@ TEST_F(FanucVariantRun, TheClassicStoreShowsSixAxesAndTakesTheClockRows)
     struct Case {
         const char* controller;
         bool seventhAxis; // #5207
-    } cases[] = {{"FANUC_CNC", true}, {"FANUC_0M", false}};
+        bool clockTakesStore;
+    } cases[] = {{"FANUC_CNC", true, false}, {"FANUC_0M", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);
         loadController(c.controller);
@@ -494,7 +495,7 @@ TEST_F(FanucVariantRun, TheClassicStoreShowsSixAxesAndTakesTheClockRows)
         EXPECT_EQ(variable(100), 3.0) << "#5221 is X of G54";
         EXPECT_TRUE(defined(5206));
         EXPECT_EQ(defined(5207), c.seventhAxis);
-        EXPECT_TRUE(reported().empty()) << "a store into the date row is taken";
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), c.clockTakesStore ? 0 : 1) << "a store into the date row";
         EXPECT_GT(variable(3011), 20000000.0) << "the next read takes the clock again";
     }
 }
@@ -572,6 +573,30 @@ TEST_F(FanucVariantRun, TheMacroTraceReportsTheLocalsAProgramIsEnteredWith)
         EXPECT_NE(lines[7].find(L"#18=2.000"), std::wstring::npos);
         const std::wstring& last = lines[9];
         EXPECT_EQ(last.size() - last.find_last_not_of(L'\n') - 1, c.lineBreaks);
+    }
+}
+
+TEST_F(FanucVariantRun, ACodeInsideItsOwnMacroMovesAsTheDialectSays)
+{
+    struct Case {
+        const char* controller;
+        const char* block; // inside the code's own program
+        bool moves;
+    } cases[] = {
+        {"FANUC_CNC", "M50 X5.", false}, // no ordinary M50: no modal move
+        {"FANUC_16M", "M50 X5.", true},  // nothing marked, nothing held back
+        {"FANUC_T", "M50 X5.", false},
+        {"FANUC_0M", "M50 X5.", true},
+        {"FANUC_CNC", "G100 X5.", false},
+        {"FANUC_16M", "G100 X5.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + ": " + c.block);
+        loadController(c.controller, "", "CALLP9010  G100\nCALLP9001  M50\n");
+        const bool m = c.block[0] == 'M';
+        runWhole(std::string("O1\nG90 G01 X0 Y0 Z0 F100.\n") + (m ? "M50" : "G100") + "\nM30\nO" + (m ? "9001" : "9010") +
+                 "\n" + c.block + "\nM99\n");
+        EXPECT_NEAR(ncModal().machinePos.x, c.moves ? 5.0 : 0.0, 1e-9);
     }
 }
 
