@@ -293,6 +293,7 @@ TEST_F(FanucVariantRun, AConeOfMinusNinetyDegreesIsRefused)
     loadController("FANUC_16M");
     runWhole("O1\nENTOOL TAPERED 10 0 50 -90 0 5 0\nM30\n");
     EXPECT_EQ(timesReported(kMsgEntoolCone), 1);
+    EXPECT_EQ(message(kMsgEntoolCone)->location, 0x100001A) << "the 16M's location, site 1";
     EXPECT_NE(ncToolState().currentToolNumber, 99);
 }
 
