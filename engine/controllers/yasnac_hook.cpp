@@ -37,6 +37,7 @@ FanucDialect yasnacDialect()
     d.callByCodePrograms = 10;     // CALLP9000-CALLP9009
     d.everyBlockCalls = true;
     d.classicListThousands = 0;
+    d.bracketKeepsForm = true;
     return d;
 }
 

@@ -129,6 +129,9 @@ struct FanucDialect {
     int32_t localReportLineBreaks = 2; // after the last line of the macro trace's local report
     int8_t callByCodeMarks = kMarksFirst;
     bool clockRowsTakeStores = false; // #3011 and #3012 take a store (kept until the next read)
+    // A word value in brackets keeps the form of its expression (a whole number written
+    // without a point counts least increments), as a variable does; otherwise it has a point.
+    bool bracketKeepsForm = false;
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };

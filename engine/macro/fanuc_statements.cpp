@@ -248,7 +248,7 @@ const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std
         if (left.variableNumber >= 0)
             recorder.RecordRead(left.value, mdbgVariableName(left.variableNumber));
         value = vardatsNumber(left.value);
-        value.integerForm = buffer[0] == L'[' ? 0 : left.integerForm;
+        value.integerForm = buffer[0] == L'[' && !dialect_.bracketKeepsForm ? 0 : left.integerForm;
         if (left.variableNumber >= 0)
             ReadVariable(value, left.variableNumber);
         else if (left.lastVariableRead >= 0 && left.operationCount == 0)

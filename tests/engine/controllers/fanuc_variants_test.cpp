@@ -601,4 +601,20 @@ TEST_F(FanucVariantRun, ACodeInsideItsOwnMacroMovesAsTheDialectSays)
     }
 }
 
+TEST_F(FanucVariantRun, YasnacBracketsKeepTheFormOfTheirNumber)
+{
+    struct Case {
+        const char* controller;
+        const char* word;
+        double x;
+    } cases[] = {{"YASNAC", "X[10]", 0.01}, {"YASNAC", "X[10.]", 10.0}, {"YASNAC", "X10", 0.01},
+                 {"FANUC_0M", "X[10]", 10.0}, {"FANUC_CNC", "X[10]", 10.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.word);
+        loadController(c.controller);
+        runWhole(std::string("O1\nG90 G00 ") + c.word + "\nM30\n");
+        EXPECT_NEAR(ncModal().machinePos.x, c.x, 1e-9);
+    }
+}
+
 } // namespace
