@@ -14,6 +14,16 @@ FanucDialect fanucClassicDialect()
     d.classicOffsets = true;
     d.secondOffsetStep = 200;
     d.repeatInProgramWord = true;
+    d.messageFunction = kClassicMessageFunction;
+    d.returnMessageOwn = true;
+    d.firstOccurrenceArgs = true;
+    d.m98hSequenceOnly = false; // no M98H form
+    d.classicRecognition = true;
+    d.workOffsetAxes = 6;
+    d.everyBlockCalls = false;
+    d.localReportLineBreaks = 1;
+    d.clockRowsTakeStores = true;
+    d.classicListThousands = 8; // #2001-#3000 to #9001-#10000
     return d;
 }
 

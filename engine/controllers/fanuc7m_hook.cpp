@@ -116,6 +116,13 @@ bool blockHasAxisWord()
     return false;
 }
 
+// The block is traced before a cycle's program is called when the trace shows every block.
+void traceBlock()
+{
+    if (runState().traceMode == 2)
+        msgTraceBlock();
+}
+
 void callProgram(double program, int32_t count, const CallCode& code)
 {
     CallRequest call;
@@ -139,8 +146,10 @@ CallCode callingCode(void* word, void* definition)
 void endOfBlock(void* word, void* definition)
 {
     Fanuc7MState& s = state();
-    if (s.cycle > 0 && !s.insideCycle && blockHasAxisWord())
+    if (s.cycle > 0 && !s.insideCycle && blockHasAxisWord()) {
+        traceBlock();
         callProgram((80.0 + s.cycle) * 100.0, 1, callingCode(word, definition));
+    }
     if (s.levelEnded)
         s.insideCycle = false;
     s.levelEnded = false;
@@ -184,13 +193,15 @@ void callKeyword(void* word, void* definition)
     if (code.letter != L'G' || g < 80 || g > 89)
         return;
     state().cycle = g - 80;
-    if (g == 80)
+    if (g == 80) {
+        traceBlock();
         callProgram(8000.0, 1, code);
+    }
 }
 
 void endOfCallLevel()
 {
-    ncReturnFromSubprogram();
+    ncReturnFromSubprogram(kLocation7M); // a main program ended inside another program reports here
     state().levelEnded = true;
     if (ncCallLevel() < 0 || ncEndOfProgramReached())
         return;

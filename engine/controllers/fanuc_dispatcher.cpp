@@ -7,7 +7,9 @@
 
 #include "controllers/debugger_requests.h"
 #include "controllers/fanuc_variable_lists.h"
+#include "controllers/local_variable_report.h"
 #include "core/message_list.h"
+#include "core/run_state.h"
 #include "macro/cnc_controller.h"
 #include "macro/fanuc_cnc.h"
 
@@ -27,6 +29,19 @@ CNCFanucBase& fanucDispatcherState()
 namespace {
 
 CNCFanucBase* g_listed = nullptr;
+
+// The macro trace at a program's header: the block itself at the full trace, and the locals
+// the program was entered with at either trace level.
+void reportProgramEntry(const CNCFanucBase& cnc)
+{
+    const RunState& run = runState();
+    if (run.runKind != kRunContinuous && run.runKind != kRunSingleBlock)
+        return;
+    if (run.traceMode == 2)
+        msgTraceBlock();
+    if (run.traceMode == 1 || run.traceMode == 2)
+        hookPrintLocalVariables(cnc.dialect().localReportLineBreaks, cnc.variableChar());
+}
 
 } // namespace
 
@@ -91,6 +106,15 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
         return 0;
     case kCncSetWorkCoordIndex:
         cnc.SetWorkCoordIndex();
+        return 0;
+    case kCncProgramNumber:
+        cncRouteCallRequest(cnc, request, word, definition);
+        reportProgramEntry(cnc);
+        return 0;
+    case kCncSetModalCallG661:
+    case kCncCallModalEachBlock:
+        if (cnc.dialect().everyBlockCalls) // the classic store has no call for every block
+            cncRouteCallRequest(cnc, request, word, definition);
         return 0;
     default:
         if (!fanucServeDebuggerRequest(cnc, request, text, extra))

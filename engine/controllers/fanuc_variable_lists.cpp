@@ -75,8 +75,33 @@ bool fanucSystemRangeFilters(VariableRangeFilters& filters)
     return true;
 }
 
+bool classicSystemRangeFilters(VariableRangeFilters& filters)
+{
+    filters.clear();
+    const CNCFanucBase& cnc = fanucListedState();
+    const CNcFanucSystemVariables* table = cnc.systemVariables();
+    if (!table)
+        return true;
+    // the clock rows #3011 and #3012 are no system rows of the classic store
+    auto isClockRow = [](const VariableEntry& e) {
+        uint32_t low = 0, high = 0;
+        return e.numbers->GetBounds(low, high) && low >= 3011 && high <= 3012;
+    };
+    const auto thousands = static_cast<uint32_t>(cnc.dialect().classicListThousands);
+    for (uint32_t first = 2001; first < 2001 + 1000 * thousands; first += 1000) {
+        const uint32_t last = first + 999;
+        if (std::any_of(table->Entries().begin(), table->Entries().end(),
+                        [&](const VariableEntry& e) { return !isClockRow(e) && overlaps(e, first, last); }))
+            addFilter(filters, L"#%0.5ld - #%0.5ld", first, last);
+    }
+    return true;
+}
+
 void fanucInstallVariableListProviders()
 {
     ncVariableListSlot(1) = fanucCommonRangeFilters;
-    ncVariableListSlot(2) = fanucSystemRangeFilters;
+    if (fanucListedState().dialect().classicListThousands > 0)
+        ncVariableListSlot(2) = classicSystemRangeFilters;
+    else
+        ncVariableListSlot(2) = fanucSystemRangeFilters;
 }

@@ -5,5 +5,8 @@
 
 bool fanucCommonRangeFilters(VariableRangeFilters& filters);
 bool fanucSystemRangeFilters(VariableRangeFilters& filters);
+// The classic store's system groups: the thousands from #2001-#3000 on that hold a system
+// row, five-digit names, in number order.
+bool classicSystemRangeFilters(VariableRangeFilters& filters);
 // Puts both providers into the engine's variable-list slots.
 void fanucInstallVariableListProviders();

@@ -19,6 +19,15 @@ FanucDialect fanuc16MDialect()
     d.answersHoleDetail = true;
     d.commonVariableFiles = false;
     d.entoolForm = kEntoolShort;
+    d.messageFunction = k16MMessageFunction;
+    d.modalGroupVariables = 21;
+    d.stopAndMirrorRows = false;
+    d.alarmValueDetail = true;
+    d.maskEveryBlockArgs = false;
+    d.f6wXyzOnly = true;
+    d.m98hSequenceOnly = true;
+    d.callByCodeMarks = kMarksEvery;
+    d.repeatDigitOptions = false;
     return d;
 }
 
@@ -35,6 +44,12 @@ FanucDialect fanucTDialect()
     d.answersHoleDetail = true;
     d.commonVariableFiles = false;
     d.entoolForm = kEntoolShort;
+    d.messageFunction = kTMessageFunction;
+    d.latheWideVariables = true;
+    d.callByCodeMarks = kMarksDone;
+    d.localReportLineBreaks = 1;
+    d.maskEveryBlockArgs = false;
+    d.repeatDigitOptions = false;
     return d;
 }
 

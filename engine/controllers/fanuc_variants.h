@@ -11,6 +11,10 @@ long hookFanuc30i(long request, wchar_t* text, void* value, long number, void* w
 long hookFanucCncEx(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long hookAsahi8450(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long hookFanuc0M(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
+// Where each dialect's messages are reported.
+constexpr int32_t k16MMessageFunction = 26, kTMessageFunction = 31, kClassicMessageFunction = 28,
+                  kYasnacMessageFunction = 45;
+
 // A milling control with a smaller store: no #200-#499, G54.1 to P48, no G54.2, no lathe
 // cycles, parameter input or common-variable files, memories A and B only, #4120 read-only.
 FanucDialect fanuc16MDialect();

@@ -26,6 +26,7 @@ FanucDialect meldas500LDialect()
     d.callWords = kCallWordsLathe;
     d.meldasLatheOffsets = true;
     d.messageFunction = k500LMessageFunction;
+    d.classicListThousands = 18; // the lathe offset blocks above #10000 too
     return d;
 }
 

@@ -40,6 +40,7 @@ bool hasOption(const wchar_t* word)
 FanucDialect meldasM2ADialect()
 {
     FanucDialect d = meldasDialect();
+    d.firstOccurrenceArgs = false;
     d.localFirst = 101;
     d.localCount = 32;
     d.volatileCommonFirst = 1;

@@ -44,6 +44,9 @@ FanucDialect nedacDialect()
     d.wideOffsetWindows = true;
     d.returnMessageOwn = true;
     d.m98nOption = true;
+    d.firstOccurrenceArgs = false;
+    d.classicRecognition = false; // any two capitals may start a statement
+    d.classicListThousands = 18;  // to #19001-#20000
     return d;
 }
 

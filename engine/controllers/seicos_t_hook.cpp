@@ -16,6 +16,12 @@ FanucDialect seicosDialect()
     d.dateVariables = false;
     d.nestByLetter = true;
     d.latheWearVariables = true;
+    // what the FANUC lathe alone has: its message location, the #10001 windows, the unmasked
+    // G66.1 arguments and the marks after a call by code
+    d.messageFunction = FanucDialect{}.messageFunction;
+    d.latheWideVariables = false;
+    d.maskEveryBlockArgs = true;
+    d.callByCodeMarks = kMarksFirst;
     return d;
 }
 

@@ -5,8 +5,21 @@
 #include "controllers/fanuc_variants.h"
 
 #include "macro/fanuc_cnc.h"
+#include "macro/macro_syntax.h"
 
 namespace {
+
+#define ROW(text, code) {text, static_cast<int32_t>(sizeof(text) / sizeof(wchar_t) - 1), code, 0}
+// No abbreviations; GON, GOF, HON and HOF are consumed like the print statements.
+const MacroKeywordRow kYasnacStatements[] = {
+    ROW(L"WHILE", kStmtWhile),       ROW(L"IF", kStmtIf),           ROW(L"END", kStmtEnd),
+    ROW(L"DO", kStmtDo),             ROW(L"GOTO", kStmtGoto),       ROW(L"THEN", kStmtThen),
+    ROW(L"SETVN", kStmtSetvn),       ROW(L"BPRNT", kStmtBprnt),     ROW(L"DPRNT", kStmtDprnt),
+    ROW(L"POPEN", kStmtPopen),       ROW(L"PCLOS", kStmtPclos),     ROW(L"GON", kStmtGon),
+    ROW(L"GOF", kStmtGof),           ROW(L"HON", kStmtHon),         ROW(L"HOF", kStmtHof),
+    ROW(L"ENTOOLSET", kStmtEntoolset), ROW(L"ENTOOL", kStmtEntool), ROW(L"ENWORK", kStmtEnwork),
+    ROW(L"ENPRINT", kStmtEnprint),   ROW(L"ENWARNING", kStmtEnwarning), {nullptr, 0, 0, 0}};
+#undef ROW
 
 FanucDialect yasnacDialect()
 {
@@ -16,6 +29,15 @@ FanucDialect yasnacDialect()
     d.secondOffsetStep = kNoSecondOffset;
     d.repeatInProgramWord = false;
     d.yasnacWorkSets = true;
+    d.messageFunction = kYasnacMessageFunction;
+    d.ifNeedsFollower = false;
+    d.firstOccurrenceArgs = false; // G65 and G66 take every occurrence of a letter
+    d.statements = kYasnacStatements;
+    d.classicRecognition = false;  // any two capitals may start a statement
+    d.callByCodePrograms = 10;     // CALLP9000-CALLP9009
+    d.everyBlockCalls = true;
+    d.classicListThousands = 0;
+    d.bracketKeepsForm = true;
     return d;
 }
 

@@ -134,14 +134,19 @@ int32_t plainCodeVariable(long request, wchar_t letter)
     return 0;
 }
 
-// A code that may not call from inside its own macro runs its ordinary definition instead.
-void runAsPlainFunction(KeywordDefinition* def, double value)
+// Gives the definitions linked to def with the code's value the state (3: run the ordinary
+// function, 0: done), the first only or all; false when none has the value.
+bool markLinked(KeywordDefinition* def, double value, int16_t state, bool all)
 {
+    bool found = false;
     for (KeywordDefinition* d = def ? def->next : nullptr; d; d = d->next)
         if (d->value == value) {
-            d->state = 3;
-            return;
+            d->state = state;
+            found = true;
+            if (!all)
+                break;
         }
+    return found;
 }
 
 // The program a call by code names: O9000-O9029 and O9040-O9049 by request, a face call
@@ -167,9 +172,17 @@ bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord&
     const CallRequest call = requestFor(code, program, repeat ? *repeat : ncBlockWords().at(L'L'), kCallMacro, mode);
     if (ncCallSubprogram(call) != 0)
         return false;
-    macroSetCallArgs(ncMacroArguments().current, modalCallCount());
-    ncKeepCallArguments();
+    AssignCallArguments(modalCallCount());
     return true;
+}
+
+void CNCFanucBase::AssignCallArguments(int32_t modalCalls)
+{
+    if (dialect_.firstOccurrenceArgs)
+        macroSetCallArgsFirst(ncMacroArguments().current);
+    else
+        macroSetCallArgs(ncMacroArguments().current, modalCalls);
+    ncKeepCallArguments();
 }
 
 void CNCFanucBase::CallMacroG65(void* word, void* definition)
@@ -249,7 +262,14 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
     BlockWord repeat = words.at(L'L');
     BlockWord sequence;
     uint16_t flags = 0;
-    if (m98h_) {
+    if (m98h_ && dialect_.m98hSequenceOnly) {
+        flags = kCallFlagM98HForm;
+        sequence = words.at(L'H');
+        if (!program.present) {
+            program.present = 1;
+            program.value = ncFlowLevel().programNumber;
+        }
+    } else if (m98h_) {
         flags = kCallFlagM98HForm;
         if (words.at(L'A').present) {
             program = words.at(L'A');
@@ -264,7 +284,8 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
         }
     } else {
         const auto* def = static_cast<const KeywordDefinition*>(definition);
-        if (dialect_.repeatInProgramWord || hasOption(def, L"l3p4") || hasOption(def, L"l4p4"))
+        if (dialect_.repeatInProgramWord ||
+            (dialect_.repeatDigitOptions && (hasOption(def, L"l3p4") || hasOption(def, L"l4p4"))))
             splitRepeatDigits(program, repeat);
     }
     const CallCode code = callCodeOf(word, definition, flags);
@@ -352,18 +373,39 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
 {
     auto* def = static_cast<KeywordDefinition*>(definition);
     const double program = callByCodeProgram(request, def);
+    // a dialect that numbers fewer programs has no program word for the later codes
+    const bool numbered = !(request >= 6030 && request <= 6059) || request - 6030 < dialect_.callByCodePrograms;
     if (std::fabs(program) <= kSameProgram)
         return;
     const CallCode code = callCodeOf(word, definition);
     const int32_t codeVariable = plainCodeVariable(request, code.letter);
     if (ncCallLevel() > 0 && !NestedCallAllowed(code.value, code.letter)) {
-        if (request != 6030 && codeVariable == 0)
-            runAsPlainFunction(def, code.value);
+        if (request == 6030 || codeVariable != 0)
+            return; // T, B and S do nothing then
+        // a code that may not call from inside its own macro runs its ordinary function
+        const bool gCode = request >= 6040 && request <= 6049;
+        if (dialect_.callByCodeMarks == kMarksEvery && gCode)
+            ncSuppressModalMotion();
+        else if (dialect_.callByCodeMarks == kMarksEvery)
+            markLinked(def, code.value, 3, true);
+        else if (!markLinked(def, code.value, 3, false))
+            ncSuppressModalMotion();
         return;
     }
+    // the lathe's linked definitions of the code are done once its call is made or refused
+    struct DoneMark {
+        KeywordDefinition* def;
+        double value;
+        bool on;
+        ~DoneMark()
+        {
+            if (on)
+                markLinked(def, value, 0, true);
+        }
+    } done{def, code.value, dialect_.callByCodeMarks == kMarksDone && request != 6030 && codeVariable == 0};
     BlockWordTable& words = ncBlockWords();
     BlockWord programWord;
-    programWord.present = 1;
+    programWord.present = numbered ? 1 : 0;
     programWord.value = program;
     if (request <= 6039 || codeVariable != 0) {
         traceCall();
@@ -397,10 +439,8 @@ void CNCFanucBase::CallMacroByGMCode(void*, void*)
     program.present = 1;
     program.value = ncCallByCodeProgram(ncFindCallByCode(code.letter, code.value));
     const CallRequest call = requestFor(code, program, BlockWord{}, kCallMacro, 0);
-    if (ncCallSubprogram(call) == 0) {
-        macroSetCallArgs(ncMacroArguments().current, modalCallCount());
-        ncKeepCallArguments();
-    }
+    if (ncCallSubprogram(call) == 0)
+        AssignCallArguments(modalCallCount());
 }
 
 void CNCFanucBase::SetProgramNumber(void*, void*)

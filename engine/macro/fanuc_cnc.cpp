@@ -35,6 +35,8 @@ void CNCFanucBase::Initialise()
     macroSyntax().prefixText[0] = variableChar_;
     if (!dialect_.shortKeywords)
         macroSyntax().statements = macroLongStatementKeywords();
+    if (dialect_.statements)
+        macroSyntax().statements = dialect_.statements;
     if (!pcode_)
         CreatePcodeVariables();
 }

@@ -10,12 +10,17 @@
 #include "macro/program_flow.h"
 
 struct BlockWord;
+struct MacroKeywordRow;
+
+// Statements of the J-set dialect consumed without effect of their own (code 195 on).
+constexpr int32_t kStmtGon = 195, kStmtGof = 196, kStmtHon = 197, kStmtHof = 198;
 
 // Statement outcomes the parser reads after request 6000.
 enum FanucStatementOutcome : int32_t {
     kOutcomeNone = 0,
     kOutcomeValue = 3,
     kOutcomeRan = 4,
+    kOutcomeConsumed = 10, // the statement is done; the parser goes on at the returned position
     kOutcomeBlockDone = 6000,
 };
 
@@ -35,6 +40,11 @@ constexpr int kStatementChars = 511;
 // What ENTOOL does: build the path's magazine from a tool file of the definition, or load tool
 // 99 of the current magazine and put the definition as its tool record, or nothing.
 constexpr int8_t kEntoolWithToolFile = 0, kEntoolShort = 1, kEntoolIgnored = 2;
+
+// What a call by code marks on the code's other definitions: when refused inside its macro
+// the first of them runs (or, without one, no modal move), every one runs (a G code: no modal
+// move), or as the first and, after a call, every one is done.
+constexpr int8_t kMarksFirst = 0, kMarksEvery = 1, kMarksDone = 2;
 
 // Which words name the program, repeat count and start sequence of M98 (and G65). MELDAS: G65
 // L or A with P repeats, M98 A, L or the running program P times from sequence H. Lathe: M98 P
@@ -88,6 +98,40 @@ struct FanucDialect {
     bool wideOffsetWindows = false;   // the classic H and D tables also at #10001-#10999 and #12001-#12999
     bool returnMessageOwn = false;    // -2510 (a program end outside the main program) at messageFunction
     bool m98nOption = false;          // the option word M98N: M98 enters P (or the running program) at N
+    int32_t modalGroupVariables = 30; // #4001 on: the modal codes of this many G-code groups
+    bool stopAndMirrorRows = true;    // #3006 (the stop message) and #3007 (mirror image)
+    bool alarmValueDetail = false;    // the #3000 alarm's detail ends ":#3000=" and the value
+    // #2001-#2264 show a lathe's second X, Z and nose-radius values, #10001 on its tables by
+    // number (the MEMORY_A window is 160 numbers, otherwise 512 with the second values).
+    bool latheWideVariables = false;
+    bool maskEveryBlockArgs = true;   // G66.1 keeps the G, L and P words out of its arguments
+    // Under the option word F6W the work offsets are #2500 + 100 j + k for the first f6wXyzOnly
+    // ? 3 : 5 axes j; the three-axis form keeps the record names.
+    bool f6wXyzOnly = false;
+    // A letter written twice gives a called macro its first occurrence only, I, J and K
+    // their values as written (G65, calls by code and G66 calls).
+    bool firstOccurrenceArgs = false;
+    // The option word M98H gives M98 its start sequence in H alone (no Q, no A program) and
+    // leaves the variable tables as they are.
+    bool m98hSequenceOnly = false;
+    bool repeatDigitOptions = true;   // M98's options l3p4 and l4p4 split P into count and program
+    // The dialect's own statement keywords (null: the default table), and whether a statement
+    // starts only with the variable character, "[" or one of the pairs IF WH GO TH DO EN (else
+    // any two capitals may start one).
+    const MacroKeywordRow* statements = nullptr;
+    bool classicRecognition = false;
+    int32_t callByCodePrograms = 30; // CALLP9000 on name programs 9000 up to this many
+    uint32_t workOffsetAxes = 15;    // axes of a work record the #5201 rows show
+    bool everyBlockCalls = true;     // G66.1 (requests 6024 and 6025)
+    // The debugger's system groups are the thousands from #2001 on, this many of them (0: the
+    // newer store's groups).
+    int32_t classicListThousands = 0;
+    int32_t localReportLineBreaks = 2; // after the last line of the macro trace's local report
+    int8_t callByCodeMarks = kMarksFirst;
+    bool clockRowsTakeStores = false; // #3011 and #3012 take a store (kept until the next read)
+    // A word value in brackets keeps the form of its expression (a whole number written
+    // without a point counts least increments), as a variable does; otherwise it has a point.
+    bool bracketKeepsForm = false;
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
 };
@@ -173,6 +217,8 @@ private:
     void RunEnwarning(const std::wstring& rest);
     void RunEnprint(const std::wstring& rest);
     void RunEntool(const std::wstring& rest);
+    // The block's words as the arguments of the call just entered, in the dialect's form.
+    void AssignCallArguments(int32_t modalCalls);
     // Macro call with the block's words as arguments; true when the call was entered.
     bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
                                 const BlockWord* repeat = nullptr);
@@ -183,7 +229,7 @@ private:
     void FinishReturn(const BlockWord& returnSequence);
     bool M98HCountFromP(const FlowLevel& caller) const;
     void SetToolOffsetByG10();
-    bool SetWorkSetByG10();
+    bool SetWorkSetByG10(bool zeroIsFirst);
     // What offset n adds to its value at n (0: the wear value).
     int32_t secondOffsetStep() const;
 

@@ -35,7 +35,6 @@ constexpr int kToolFileCodePage = 932;
 constexpr double kHolderDiameter = 40.0;
 constexpr double kHolderLength = 100.0;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
-constexpr int32_t kFnStatements = 29;
 const wchar_t* const kEntoolFileName = L"__TMP_FOR_ENTOOL_.tol";
 
 struct ToolDefinition {
@@ -58,7 +57,7 @@ int32_t toolTypeByName(const std::wstring& name)
     return kDefaultType;
 }
 
-void report(long code, long site) { ncReportBlockMessage(code, kFnStatements, site); }
+void report(long code, int32_t function, long site) { ncReportBlockMessage(code, function, site); }
 
 // Tool 99 becomes the current tool, loaded from the path's magazine.
 void loadDefinedTool()
@@ -125,7 +124,7 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
         std::vector<tagSLitem> items(128);
         const int count = std::min(slNcGetItem(line.data(), items.data(), L'\0'), kMaxItems);
         if (count < kMinItems) {
-            report(kNcDataBadArgument, 0);
+            report(kNcDataBadArgument, dialect_.messageFunction, 0);
             return;
         }
         const std::wstring name = items[0].text;
@@ -140,7 +139,7 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
             const double slope = std::tan((d.p[4] + 90.0) / 2.0 * kDegrees);
             const double r = std::fabs(slope) > 1e-12 ? d.p[6] / slope : HUGE_VAL;
             if (!std::isfinite(r) || (d.p[4] != 0 && std::cos(d.p[4] * kDegrees) * r > d.p[6])) {
-                report(kMsgEntoolCone, 1);
+                report(kMsgEntoolCone, dialect_.messageFunction, 1);
                 return;
             }
             d.p[1] = std::max(d.p[1], 2.0 * r);
@@ -169,7 +168,7 @@ void CNCFanucBase::RunEntool(const std::wstring& rest)
     if (!writeToolFile(path, toolLine(d)) ||
         txlBuildToolMagazine(magazine, path.c_str(), kHolderDiameter, kHolderLength, false) != 0) {
         txlDestroyToolMagazine(magazine);
-        report(kNcDataBadArgument, 0);
+        report(kNcDataBadArgument, dialect_.messageFunction, 0);
         return;
     }
     toolClearCurrentStation(channel, 1);

@@ -121,7 +121,7 @@ void CNCFanucBase::CallModalAfterMove()
         return;
     }
     if (entry.argumentsPending) {
-        assignArguments(1);
+        AssignCallArguments(1);
         entry.argumentsPending = false;
     } else {
         std::copy(entry.savedLocals.begin(), entry.savedLocals.end(), ncMacroStore().locals);
@@ -144,7 +144,12 @@ void CNCFanucBase::EndOfMacro()
         ncSyncModalCallView();
         return;
     }
-    // the block's words are the arguments, except its G, L and P
+    // the block's words are the arguments, except its G, L and P where the dialect masks them
+    if (!dialect_.maskEveryBlockArgs) {
+        assignArguments(calls.everyBlockCount);
+        ncSyncModalCallView();
+        return;
+    }
     CMacroArguments& arguments = ncMacroArguments();
     for (wchar_t letter : {L'G', L'L', L'P'})
         arguments.current[static_cast<size_t>(letter - L'A')] = MacroArgEntry{};

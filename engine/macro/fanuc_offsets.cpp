@@ -171,10 +171,12 @@ bool classicOffsetTarget(int32_t memoryType, long l, OffsetTarget& target)
 } // namespace
 
 // G10 L2 of the J-set scheme: P the system (absent or 0: G54), J the set (absent or 0: 1).
-bool CNCFanucBase::SetWorkSetByG10()
+bool CNCFanucBase::SetWorkSetByG10(bool zeroIsFirst)
 {
     const BlockWord* p = presentWord(L'P');
-    const double system = p && p->value >= 1 ? std::trunc(p->value) : 1;
+    const double system = !p ? 1 : p->value >= 1 ? std::trunc(p->value) : zeroIsFirst ? 1 : 0;
+    if (system < 1)
+        return false;
     const double set = std::max(1.0, ncWorkSetNumber(presentWord(L'J')));
     if (system > 6 || set > kYasnacWorkSets)
         return false;
@@ -211,7 +213,7 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
         yasnacOption_ = &yasnacOffsetOption(options);
         memoryType_ = yasnacOption_->dCount ? 0 : kMemoryB; // one table unless D is separate
     }
-    m98h_ = !dialect_.memoryAOrBOnly && hasOption(options, L"M98H");
+    m98h_ = (!dialect_.memoryAOrBOnly || dialect_.m98hSequenceOnly) && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
     m98n_ = dialect_.m98nOption && hasOptionIgnoringCase(options, L"M98N") ? 1 : 0;
     if (!dialect_.memoryOptionWords)
@@ -234,7 +236,7 @@ void CNCFanucBase::CreateVariableTables()
     FanucSystemSettings s;
     s.offsetMemoryKind = memoryType_ == kMemoryA ? 0 : (memoryType_ == kMemoryB || memoryType_ == kMemoryB16) ? 1 : 2;
     s.geometryFirst = memoryType_ == kMemoryB16 || memoryType_ == kMemoryC16 ? 0 : 1;
-    s.m98h = (memoryType_ == 0 || memoryType_ == kMemoryC16) && m98h_ ? 1 : 0;
+    s.m98h = (memoryType_ == 0 || memoryType_ == kMemoryC16) && m98h_ && !dialect_.m98hSequenceOnly ? 1 : 0;
     const NcParameterStore& params = mchDef().params;
     s.useD15 = params.flags[kFlagD15] == 1 ? 1 : 0;
     s.skipNoComp = params.flags[kFlagSkipNoComp] == 1 ? 1 : 0;
@@ -256,6 +258,15 @@ void CNCFanucBase::CreateVariableTables()
     s.dateVariables = dialect_.dateVariables;
     s.latheWearVariables = dialect_.latheWearVariables;
     s.yasnacOffsets = dialect_.yasnacWorkSets ? yasnacOption_ : nullptr;
+    s.modalGroupVariables = dialect_.modalGroupVariables;
+    s.stopAndMirrorRows = dialect_.stopAndMirrorRows;
+    s.messageFunction = dialect_.messageFunction;
+    s.alarmValueDetail = dialect_.alarmValueDetail;
+    s.latheWideVariables = dialect_.latheWideVariables;
+    s.latheMemoryA = memoryType_ == kMemoryA;
+    s.namesUnderF6W = dialect_.f6wXyzOnly;
+    s.workOffsetAxes = dialect_.workOffsetAxes;
+    s.clockRowsTakeStores = dialect_.clockRowsTakeStores;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
     else if (f6w_)
@@ -382,10 +393,14 @@ void CNCFanucBase::SetDataByG10(void*, void*)
             ncParameterInputMode() = 1;
             return;
         }
-        if (dialect_.yasnacWorkSets && code == 2 && SetWorkSetByG10())
+        if (dialect_.yasnacWorkSets && code == 2 && SetWorkSetByG10(true))
             return;
         if (!dialect_.yasnacWorkSets && (code == 2 || code == 20 || code == 21) && p &&
             setWorkData(dialect_, code, p->value))
+            return;
+    } else if (const BlockWord* q = presentWord(L'Q'); dialect_.yasnacWorkSets && q && std::lround(q->value) == 2) {
+        // Q2 stands for L2, P0 then naming no system; out of range it is an L10 block
+        if (SetWorkSetByG10(false))
             return;
     }
     SetToolOffsetByG10();
@@ -399,8 +414,13 @@ void CNCFanucBase::SetToolOffsetByG10()
     const BlockWord* p = presentWord(L'P');
     const BlockWord* r = presentWord(L'R');
     OffsetTarget target{};
-    const bool found = dialect_.classicOffsets ? classicOffsetTarget(memoryType_, std::lround(l.value), target)
-                                               : offsetTarget(memoryType_, std::lround(l.value), target);
+    bool found = dialect_.classicOffsets ? classicOffsetTarget(memoryType_, std::lround(l.value), target)
+                                         : offsetTarget(memoryType_, std::lround(l.value), target);
+    const BlockWord* q = presentWord(L'Q');
+    if (dialect_.yasnacWorkSets && yasnacOption_ && yasnacOption_->dCount && q && std::lround(q->value) == 1) {
+        target = {OffsetTable::Radius, false}; // Q1 names the separate D table as L12 does
+        found = true;
+    }
     if (!p || !r || !(p->value >= 1 && p->value <= kMaxG10OffsetNumber) || !found)
         return;
     const int n = static_cast<int>(p->value);

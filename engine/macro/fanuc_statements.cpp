@@ -19,9 +19,16 @@ constexpr double kLeastInputUnit = 0.001;
 
 bool isCapital(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 
-bool isCandidate(const wchar_t* text, wchar_t variableChar)
+bool isCandidate(const wchar_t* text, wchar_t variableChar, bool classic)
 {
-    return text[0] == variableChar || text[0] == L'[' || (isCapital(text[0]) && isCapital(text[1]));
+    if (text[0] == variableChar || text[0] == L'[')
+        return true;
+    if (!classic)
+        return isCapital(text[0]) && isCapital(text[1]);
+    for (const wchar_t* pair : {L"IF", L"WH", L"GO", L"TH", L"DO", L"EN"})
+        if (text[0] == pair[0] && text[1] == pair[1])
+            return true;
+    return false;
 }
 
 std::wstring statementText(const wchar_t* text)
@@ -150,7 +157,7 @@ void CNCFanucBase::SetOutcome(int32_t outcome)
 void* CNCFanucBase::ExecuteStatement(wchar_t* text, void* data, long flag)
 {
     SetOutcome(kOutcomeNone);
-    if (!text || !isCandidate(text, variableChar_))
+    if (!text || !isCandidate(text, variableChar_, dialect_.classicRecognition))
         return text;
     return ExecuteStatementText(text, statementText(text), data, flag);
 }
@@ -199,18 +206,29 @@ const wchar_t* CNCFanucBase::RunStatement(const wchar_t* text, const std::wstrin
     case kStmtEnwarning:
         if (printingRun())
             RunEnwarning(buffer.substr(rest));
-        return end;
+        break;
     case kStmtEntool:
         if (printingRun() && dialect_.entoolForm != kEntoolIgnored)
             RunEntool(buffer.substr(rest));
-        return end;
+        break;
     case kStmtEnprint:
         if (printingRun())
             RunEnprint(buffer.substr(rest));
-        return end;
+        break;
+    case kStmtGon:
+    case kStmtGof:
+    case kStmtHon:
+    case kStmtHof:
+        if (!printingRun())
+            break;
+        SetOutcome(kOutcomeRan); // the parser goes on after it
+        return end - 1;
     default:
-        return end;
+        break;
     }
+    // the rest of the statement is not read again as words
+    SetOutcome(kOutcomeConsumed);
+    return end;
 }
 
 const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std::wstring& buffer, vardats& value,
@@ -230,7 +248,7 @@ const wchar_t* CNCFanucBase::RunAssignmentOrValue(const wchar_t* text, const std
         if (left.variableNumber >= 0)
             recorder.RecordRead(left.value, mdbgVariableName(left.variableNumber));
         value = vardatsNumber(left.value);
-        value.integerForm = buffer[0] == L'[' ? 0 : left.integerForm;
+        value.integerForm = buffer[0] == L'[' && !dialect_.bracketKeepsForm ? 0 : left.integerForm;
         if (left.variableNumber >= 0)
             ReadVariable(value, left.variableNumber);
         else if (left.lastVariableRead >= 0 && left.operationCount == 0)

@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t kNarrowRange = 200; // #2001-#2200 style rows
 constexpr uint32_t kWideRange = 999;   // #10001-#10999 style rows
-constexpr uint32_t kWorkOffsetNumbers = 15;
+constexpr uint32_t kWorkOffsetNumbers = 15; // a fixture row
 constexpr int kStandardRecords = 7;     // EXOFS, G54-G59
 constexpr int kFirstExtendedRecord = 8; // G54.1 P1
 constexpr int kExtendedRecords = 300;
@@ -145,6 +145,32 @@ constexpr size_t kLatheXWear = 5, kLatheZWear = 6, kLatheNoseRadiusWear = 7;
 constexpr size_t kLatheY = 2, kLatheLast = 8;
 constexpr uint32_t kMeldasLatheNumbers = 40;
 constexpr uint32_t kLatheVariableCount = 64;
+constexpr uint32_t kLatheNarrowWindow = 160;
+
+// #3000: a value left in it after a store raises the alarm at the dialect's location, the
+// detail ending with the value where the dialect shows it.
+class CTxVarDialectAlarm : public CTxVarSingleDouble {
+public:
+    CTxVarDialectAlarm(int32_t function, bool valueDetail)
+        : CTxVarSingleDouble(&ncMacroStore().alarmValue), function_(function), valueDetail_(valueDetail)
+    {
+    }
+    void AfterWrite() override
+    {
+        double& word = ncMacroStore().alarmValue;
+        if (!valueDetail_) {
+            macroRaiseAlarm(word, kMsgMacroAlarm, function_, nullptr);
+            return;
+        }
+        wchar_t detail[64];
+        std::swprintf(detail, 64, L":#3000=%lf", word);
+        macroRaiseAlarm(word, kMsgMacroAlarm, function_, detail);
+    }
+
+private:
+    int32_t function_;
+    bool valueDetail_;
+};
 
 void nameRecord(int record, const wchar_t* format, long number) { macroNameWorkRecord(record, format, number); }
 
@@ -213,7 +239,7 @@ void CNcFanucSystemVariables::BuildToolOffsetVariables()
         const std::pair<uint32_t, size_t> wearRows[] = {
             {2001, kLatheXWear}, {2101, kLatheZWear}, {2201, kLatheNoseRadiusWear}};
         for (const auto& [first, table] : wearRows)
-            if (settings_.latheWearVariables)
+            if (settings_.latheWearVariables || settings_.latheWideVariables)
                 AddRange(first, kLatheVariableCount, std::make_unique<CTxVarLatheOffset>(table), true);
         return;
     }
@@ -221,21 +247,43 @@ void CNcFanucSystemVariables::BuildToolOffsetVariables()
         AddRange(row.first, row.count, std::make_unique<CTxVarToolOffset>(row.table, row.wear), true);
 }
 
+// The lathe tables by offset number past the position rows: the first value, and X, Z and
+// nose radius at other numbers with the MEMORY_A window; otherwise all 512 numbers, the
+// second values taking the numbers the narrow window gives the offsets.
+void CNcFanucSystemVariables::BuildLatheWideVariables()
+{
+    const bool narrow = settings_.latheMemoryA != 0;
+    const uint32_t count = narrow ? kLatheNarrowWindow : kLatheNumbers;
+    std::vector<std::pair<uint32_t, size_t>> rows = {{narrow ? 10001u : 15001u, kLatheX},
+                                                     {narrow ? 11001u : 16001u, kLatheZ},
+                                                     {narrow ? 12001u : 17001u, kLatheNoseRadius},
+                                                     {13001u, kLatheFirstValue}};
+    if (!narrow)
+        rows.insert(rows.end(), {{10001u, kLatheXWear}, {11001u, kLatheZWear}, {12001u, kLatheNoseRadiusWear}});
+    for (const auto& [first, table] : rows)
+        AddRange(first, count, std::make_unique<CTxVarLatheOffset>(table), true);
+}
+
 void CNcFanucSystemVariables::BuildModalVariables()
 {
-    AddRange(4001, 30, std::make_unique<CTxVarGcodeModal>(1), false);
+    AddRange(4001, static_cast<uint32_t>(settings_.modalGroupVariables), std::make_unique<CTxVarGcodeModal>(1), false);
     for (const EngineValueRow& row : kModalRows) {
         if (!settings_.extraToolRows && (row.number == 4130 || row.number == 4400))
             continue;
         const bool writable = row.writable && (row.number != 4120 || settings_.toolNumberWritable);
         AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate), writable);
     }
-    AddRange(3000, 1, std::make_unique<CTxVarAlarm>(), true);
-    AddRange(3006, 1, std::make_unique<CTxVarAlarm2>(), true);
-    AddRange(static_cast<uint32_t>(mirrorImageNumber), 1, std::make_unique<CTxVarMirrorImage>(), false);
+    AddRange(3000, 1, std::make_unique<CTxVarDialectAlarm>(settings_.messageFunction, settings_.alarmValueDetail != 0),
+             true);
+    if (settings_.stopAndMirrorRows) {
+        AddRange(3006, 1, std::make_unique<CTxVarAlarm2>(), true);
+        AddRange(static_cast<uint32_t>(mirrorImageNumber), 1, std::make_unique<CTxVarMirrorImage>(), false);
+    }
     if (settings_.dateVariables) {
-        AddRange(3011, 1, std::make_unique<CTxVarDate>(), false, 0);
-        AddRange(3012, 1, std::make_unique<CTxVarTime>(), false, 0);
+        // where a store is taken, it holds until the next read takes the clock again
+        const bool stores = settings_.clockRowsTakeStores != 0;
+        AddRange(3011, 1, std::make_unique<CTxVarDate>(), stores, 0);
+        AddRange(3012, 1, std::make_unique<CTxVarTime>(), stores, 0);
     }
     if (customVariableNumber != 0)
         AddRange(static_cast<uint32_t>(customVariableNumber), 1, std::make_unique<CTxVarCustomVariable>(1, false),
@@ -246,6 +294,18 @@ void CNcFanucSystemVariables::BuildPositionVariables()
 {
     for (const EngineValueRow& row : kPositionRows)
         AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate, row.diameterAxis), row.writable);
+    if (settings_.latheWideVariables)
+        BuildLatheWideVariables();
+}
+
+void CNcFanuc6mSystemVariables::BuildWorkOffsetVariables()
+{
+    if (!settings_.namesUnderF6W) {
+        AddAxisHundredsRows(5);
+        return;
+    }
+    InitWorkCoordinateNames(); // the small store keeps its G54.1 names and has X, Y and Z only
+    AddAxisHundredsRows(3);
 }
 
 void CNcFanucSystemVariables::InitWorkCoordinateNames()
@@ -272,7 +332,7 @@ void CNcFanucSystemVariables::InitWorkCoordinateNames()
     for (int k = 0; k < 6; ++k)
         nameRecord(2 + k, L"G%ld", 54 + k);
     for (int p = 1; p <= std::min(settings_.extendedWorkCount, kExtendedRecords); ++p)
-        nameRecord(kFirstExtendedRecord + p - 1, L"G54.1P%03ld", p);
+        nameRecord(kFirstExtendedRecord + p - 1, p < 100 ? L"G54.1P%02ld" : L"G54.1P%03ld", p);
     if (settings_.fullWorkSystems)
         for (int q = 1; q <= kFixtureRows; ++q)
             nameRecord(kFirstFixtureRecord + q - 1, L"G54.2P%02ld", q);
@@ -284,7 +344,7 @@ void CNcFanucSystemVariables::BuildWorkOffsetVariables()
 {
     auto addRecords = [this](uint32_t first, uint32_t step, int firstRecord, int count) {
         for (int i = 0; i < count; ++i)
-            AddRange(first + step * static_cast<uint32_t>(i), kWorkOffsetNumbers,
+            AddRange(first + step * static_cast<uint32_t>(i), settings_.workOffsetAxes,
                      std::make_unique<CTxVarWorkOriginOffset>(firstRecord + i), true);
     };
     auto addFixtures = [this](uint32_t first, uint32_t step) {

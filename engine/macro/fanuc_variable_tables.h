@@ -65,10 +65,19 @@ struct FanucSystemSettings {
     uint8_t classicOffsets = 0;
     uint8_t dateVariables = 1;
     uint8_t latheWearVariables = 0;
-    uint8_t type1Offsets = 0;
-    uint8_t wideClassicOffsets = 0;
-    uint8_t meldasLatheOffsets = 0; // forty numbers of each lathe table from #2001, #10001 ... // the classic tables at #10001 and #12001 as well       // #1001-#1200 on the H table alone
+    uint8_t type1Offsets = 0;       // #1001-#1200 on the H table alone
+    uint8_t wideClassicOffsets = 0; // the classic tables at #10001 and #12001 as well
+    uint8_t meldasLatheOffsets = 0; // forty numbers of each lathe table from #2001, #10001 ...
     uint8_t meldasWorkRecords = 0;  // #5201-#5326 on records 0-6, names without EXOFS
+    int32_t modalGroupVariables = 30;
+    uint8_t stopAndMirrorRows = 1;
+    int32_t messageFunction = 29;  // where the #3000 alarm is reported
+    uint8_t alarmValueDetail = 0;
+    uint8_t latheWideVariables = 0;
+    uint8_t latheMemoryA = 0;      // the lathe's narrow #10001 window
+    uint8_t namesUnderF6W = 0;     // the F6W form still names G54.1 P1-P48
+    uint32_t workOffsetAxes = 15;  // numbers of a work record's row (#5201 on)
+    uint8_t clockRowsTakeStores = 0;
     const YasnacOffsetOption* yasnacOffsets = nullptr; // the J-set scheme's tables
 };
 
@@ -94,6 +103,7 @@ protected:
     void BuildToolOffsetVariables();
     void BuildModalVariables();
     void BuildPositionVariables();
+    void BuildLatheWideVariables();
     void BuildFilters();
     // The #2500-#2800 (#2900) rows: axis position j of record k + 1 at first + 100 j + k.
     void AddAxisHundredsRows(int axes);
@@ -108,7 +118,7 @@ class CNcFanuc6mSystemVariables : public CNcFanucSystemVariables {
 public:
     using CNcFanucSystemVariables::CNcFanucSystemVariables;
     void Configure() override { mirrorImageNumber = 3005; }
-    void BuildWorkOffsetVariables() override { AddAxisHundredsRows(5); }
+    void BuildWorkOffsetVariables() override;
 
 protected:
     bool WorkRowsFirst() const override { return true; }

@@ -72,6 +72,31 @@ void handOver()
     }
 }
 
+// Every letter's first usable occurrence, then the I, J, K sets (their values as written
+// when the entries' scale is not to be used), handed to the controller.
+void transferArguments(const std::array<MacroArgEntry, 26>& entries, int32_t modalCalls, bool scaleSets)
+{
+    g_working.fill(MacroLocalRecord{});
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
+        if (letter < L'I' || letter > L'K')
+            transferLetter(letter, entries[static_cast<size_t>(letterIndex(letter))], modalCalls);
+    BlockWordTable& words = ncBlockWords();
+    SetCursor i{&words.at(L'I')}, j{&words.at(L'J')}, k{&words.at(L'K')};
+    auto setEntry = [&](wchar_t letter) {
+        MacroArgEntry e = entries[static_cast<size_t>(letterIndex(letter))];
+        if (!scaleSets)
+            e.scale = 1.0;
+        return e;
+    };
+    const MacroArgEntry ei = setEntry(L'I'), ej = setEntry(L'J'), ek = setEntry(L'K');
+    for (int set = 0; set < kArgumentSets; ++set) {
+        transferSetLetter(i, j.order(), k.order(), 4 + 3 * set, ei);
+        transferSetLetter(j, k.order(), i.order(), 5 + 3 * set, ej);
+        transferSetLetter(k, i.order(), j.order(), 6 + 3 * set, ek);
+    }
+    handOver();
+}
+
 } // namespace
 
 void CMacroArguments::SetDefaults(std::array<MacroArgEntry, 26>& entries) const
@@ -125,16 +150,7 @@ const std::array<MacroLocalRecord, kWorkingLocals>& macroWorkingLocals() { retur
 
 void macroSetCallArgs(const std::array<MacroArgEntry, 26>& entries, int32_t modalCalls)
 {
-    g_working.fill(MacroLocalRecord{});
-    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
-        if (letter < L'I' || letter > L'K')
-            transferLetter(letter, entries[static_cast<size_t>(letterIndex(letter))], modalCalls);
-    BlockWordTable& words = ncBlockWords();
-    SetCursor i{&words.at(L'I')}, j{&words.at(L'J')}, k{&words.at(L'K')};
-    for (int set = 0; set < kArgumentSets; ++set) {
-        transferSetLetter(i, j.order(), k.order(), 4 + 3 * set, entries[static_cast<size_t>(letterIndex(L'I'))]);
-        transferSetLetter(j, k.order(), i.order(), 5 + 3 * set, entries[static_cast<size_t>(letterIndex(L'J'))]);
-        transferSetLetter(k, i.order(), j.order(), 6 + 3 * set, entries[static_cast<size_t>(letterIndex(L'K'))]);
-    }
-    handOver();
+    transferArguments(entries, modalCalls, true);
 }
+
+void macroSetCallArgsFirst(const std::array<MacroArgEntry, 26>& entries) { transferArguments(entries, 0, false); }

@@ -40,5 +40,8 @@ constexpr int kWorkingLocals = 257;
 // Sets the locals from the block's words (the controller's argument forms I and II) and hands the
 // defined ones to the controller. `modalCalls` is the controller's count of open modal calls.
 void macroSetCallArgs(const std::array<MacroArgEntry, 26>& entries, int32_t modalCalls = 0);
+// The same without the modal-call exception (a block's first word is never an argument), the
+// I, J and K sets taking their values as written.
+void macroSetCallArgsFirst(const std::array<MacroArgEntry, 26>& entries);
 // The working table of the last transfer.
 const std::array<MacroLocalRecord, kWorkingLocals>& macroWorkingLocals();

@@ -9,20 +9,11 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "macro/macro_eval.h"
+#include "macro/program_flow.h"
 
 namespace {
 
-// The alarm words raise their message with the block text as detail, then reset.
-void raiseAlarm(double& word, long message)
-{
-    if (std::fabs(word) < 1e-10)
-        return;
-    const ProgramText& text = prgText();
-    if (!text.storage.empty())
-        ncSetErrorBlockText(prgAt(text.currentBlock.start));
-    msgReport(message, 0, 29, 0);
-    word = 0.0;
-}
+void raiseAlarm(double& word, long message) { macroRaiseAlarm(word, message, 29, nullptr); }
 
 double truncateToInt32(double v)
 {
@@ -32,6 +23,20 @@ double truncateToInt32(double v)
 }
 
 } // namespace
+
+// The alarm words raise their message with the block text (and the suffix) as detail, then reset.
+void macroRaiseAlarm(double& word, long message, int32_t function, const wchar_t* detailSuffix)
+{
+    if (std::fabs(word) < 1e-10)
+        return;
+    const ProgramText& text = prgText();
+    if (!text.storage.empty()) // the block being run, not the one the parser has read next
+        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    if (detailSuffix)
+        ncAppendErrorBlockText(detailSuffix);
+    msgReport(message, 0, function, 0);
+    word = 0.0;
+}
 
 MacroVariableStore& ncMacroStore()
 {

@@ -150,6 +150,10 @@ private:
     double* data_;
 };
 
+// A non-zero alarm word reports message at function with the block text, and the suffix when
+// given, as detail; the word then returns to 0.
+void macroRaiseAlarm(double& word, long message, int32_t function, const wchar_t* detailSuffix);
+
 class CTxVarAlarm : public CTxVarSingleDouble {
 public:
     CTxVarAlarm() : CTxVarSingleDouble(&ncMacroStore().alarmValue) {}

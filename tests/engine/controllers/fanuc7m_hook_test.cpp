@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controllers/fanuc7m_hook.h"
+#include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
 #include "macro/macro_value_record.h"
@@ -98,6 +99,44 @@ TEST_F(Fanuc7MRun, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ)
     }
     run("O1\nG04I7.\nM30\n");
     EXPECT_EQ(allMessageCodes(), std::vector<long>{-2516});
+}
+
+TEST_F(Fanuc7MRun, TheFullTraceShowsTheBlocksThatCallACycleProgram)
+{
+    ASSERT_EQ(prgOpenProgram(writeFile("O1\nG90G00X0Y0Z10.\nG81\nF100\nG00X10.\nG80\nM30\n"
+                                       "O8100\nG00Z5.\nM99\nO8000\nM99\n")
+                                 .c_str()),
+              0);
+    treset_sw(0);
+    runState().traceMode = 2;
+    msgResetList(0);
+    for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+        contexec();
+    runState().traceMode = 0;
+    auto traced = [](const wchar_t* block) {
+        int times = 0;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == 0 && std::wstring(n->msg.text).find(block) != std::wstring::npos)
+                ++times;
+        return times;
+    };
+    EXPECT_EQ(traced(L"G00X10."), 1) << "before program 8100 is called";
+    EXPECT_EQ(traced(L"G80"), 1) << "before program 8000 is called";
+    EXPECT_EQ(traced(L"F100"), 0) << "a block that calls nothing is not traced by the cycle";
+}
+
+TEST_F(Fanuc7MRun, AProgramEndOutsideTheMainProgramIsReportedAtTheHooksLocation)
+{
+    ASSERT_EQ(prgOpenProgram(writeFile("L100\nM99\n").c_str()), 0);
+    treset_sw(0);
+    blockexec();
+    ncFlowLevel().programNumber = 200; // as after a jump out of the main program's text
+    msgResetList(0);
+    blockexec();
+    MessageNode* n = msgList() ? msgList()->first : nullptr;
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->msg.code, kMsgReturnOutsideMain);
+    EXPECT_EQ(n->msg.location, msgLocation(27, 0));
 }
 
 } // namespace

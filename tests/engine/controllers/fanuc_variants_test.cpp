@@ -1,5 +1,6 @@
 // The FANUC-family dialects through the run driver: the same program reads and writes the
 // numbers of the dialect its machine definition names.
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "controllers/fanuc_variants.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "handlers/tool_change.h"
 #include "core/nc_word_defs.h"
@@ -15,6 +17,8 @@
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_engine_values.h"
 #include "macro/macro_values.h"
+#include "macro/program_flow.h"
+#include "macro/variable_list_slots.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -37,6 +41,19 @@ protected:
         if (kind)
             *kind = v.kind;
         return v.value;
+    }
+    static const tagMessage* message(long code)
+    {
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == code)
+                return &n->msg;
+        return nullptr;
+    }
+    static bool defined(long number)
+    {
+        int kind = 0;
+        variable(number, &kind);
+        return kind != 0;
     }
     static double workOffsetX(int record)
     {
@@ -265,6 +282,8 @@ TEST_F(FanucVariantRun, EntoolDefinesToolNinetyNineByTheDialectsForm)
                 EXPECT_EQ(r.values[3], 50.0);
             }
         EXPECT_EQ(definitions, c.toolRecord ? 1 : 0);
+        for (long code : reported())
+            EXPECT_GE(code, 0) << "the statement's items are not read again as words";
         EXPECT_FALSE(std::filesystem::exists(platToUtf8(engState().appDataFolder + L"__TMP_FOR_ENTOOL_.tol")));
     }
 }
@@ -274,7 +293,328 @@ TEST_F(FanucVariantRun, AConeOfMinusNinetyDegreesIsRefused)
     loadController("FANUC_16M");
     runWhole("O1\nENTOOL TAPERED 10 0 50 -90 0 5 0\nM30\n");
     EXPECT_EQ(timesReported(kMsgEntoolCone), 1);
+    EXPECT_EQ(message(kMsgEntoolCone)->location, 0x100001A) << "the 16M's location, site 1";
     EXPECT_NE(ncToolState().currentToolNumber, 99);
+}
+
+TEST_F(FanucVariantRun, EachDialectReportsAtItsOwnLocation)
+{
+    struct Case {
+        const char* controller;
+        int32_t function;
+        bool valueInAlarmDetail; // the #3000 alarm's detail ends with the value
+    } cases[] = {
+        {"FANUC_CNC", 29, false}, {"FANUC_16M", 26, true}, {"FANUC_18M", 26, true},
+        {"FANUC_T", 31, false},   {"FANUC_0M", 28, true},  {"YASNAC", 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        runWhole("O1\n#3000=12\nGOTO99\nENTOOL FLAT 10\nM30\n");
+        for (long code : {kMsgMacroAlarm, kMsgMacroNoSequence, kNcDataBadArgument}) {
+            const tagMessage* m = message(code);
+            ASSERT_NE(m, nullptr) << code;
+            EXPECT_EQ(m->location & 0xFFFFFF, c.function) << code;
+        }
+        EXPECT_EQ(variable(3000), 0.0);
+        const std::wstring detail = message(kMsgMacroAlarm)->detail;
+        EXPECT_EQ(detail.find(L"#3000=12:#3000=12.000000") != std::wstring::npos, c.valueInAlarmDetail) << detail;
+    }
+}
+
+TEST_F(FanucVariantRun, TheSmallStoresEndTheirModalRowsAtGroupTwentyOne)
+{
+    struct Case {
+        const char* controller;
+        bool toGroup30;      // #4022-#4030
+        bool stopAndMirror;  // #3006 and #3007
+    } cases[] = {
+        {"FANUC_CNC", true, true}, {"FANUC_16M", false, false}, {"FANUC_T", true, true},
+        {"FANUC_0M", false, false}, {"YASNAC", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        EXPECT_TRUE(defined(4021));
+        EXPECT_EQ(defined(4022), c.toGroup30);
+        EXPECT_EQ(defined(4030), c.toGroup30);
+        EXPECT_EQ(defined(3006), c.stopAndMirror);
+        EXPECT_EQ(defined(3007), c.stopAndMirror);
+    }
+}
+
+TEST_F(FanucVariantRun, UnderF6WTheSixteenMKeepsItsNamesAndXYZOffsets)
+{
+    loadController("FANUC_16M", "F6W");
+    runWhole("O1\nG10 L2 P3 X7. Y8.\n#100=#2503\n#101=#2603\n#102=#5221\n");
+    EXPECT_EQ(workOffsetX(4), 7.0);
+    EXPECT_EQ(variable(100), 7.0) << "#2503 is X of G56";
+    EXPECT_EQ(variable(101), 8.0) << "#2603 is Y of G56";
+    EXPECT_FALSE(defined(102)) << "no #5221 row";
+    EXPECT_FALSE(defined(2803)) << "X, Y and Z only";
+    EXPECT_FALSE(defined(3005));
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[8].name.data()), L"G54.1P01");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[55].name.data()), L"G54.1P48");
+    loadController("FANUC_CNC");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[8].name.data()), L"G54.1P01");
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[107].name.data()), L"G54.1P100");
+}
+
+TEST_F(FanucVariantRun, TheLatheShowsItsSecondValuesAndItsTablesByNumber)
+{
+    struct Case {
+        const char* option;
+        long number;
+        int table; // of the lathe tables, -1: no variable
+        int index;
+    } cases[] = {
+        {"", 2001, 5, 0},        {"", 2165, -1, 0},       {"", 2264, 7, 63},       {"", 2065, -1, 0},
+        {"", 10161, 5, 160},     {"", 11512, 6, 511},     {"", 15001, 1, 0},       {"", 16512, 4, 511},
+        {"", 17002, 3, 1},       {"", 13512, 0, 511},     {"MEMORY_A", 10001, 1, 0}, {"MEMORY_A", 10161, -1, 0},
+        {"MEMORY_A", 11160, 4, 159}, {"MEMORY_A", 12001, 3, 0}, {"MEMORY_A", 13160, 0, 159}, {"MEMORY_A", 13161, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " #" + std::to_string(c.number));
+        loadController("FANUC_T", c.option);
+        toolOffsetMemory() = OffsetMemory{};
+        const std::string n = std::to_string(c.number);
+        runWhole("O1\n#" + n + "=1.5\n#100=#" + n + "\n");
+        if (c.table < 0) {
+            EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
+            EXPECT_FALSE(defined(100));
+            continue;
+        }
+        EXPECT_EQ(toolOffsetMemory().lathe[static_cast<size_t>(c.table)][static_cast<size_t>(c.index)], 1.5);
+        EXPECT_EQ(variable(100), 1.5);
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(FanucVariantRun, TheClassicCallTakesSetValuesAsWritten)
+{
+    struct Case {
+        const char* controller;
+        double i; // #4 of I1
+    } cases[] = {{"FANUC_CNC", 0.001}, {"FANUC_16M", 0.001}, {"FANUC_0M", 1.0}, {"YASNAC", 0.001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        runWhole("O1\nG65 P9000 I1 J2. R3.\nM30\nO9000\n#100=#4\n#101=#5\n#102=#18\nM99\n");
+        EXPECT_DOUBLE_EQ(variable(100), c.i);
+        EXPECT_EQ(variable(101), 2.0);
+        EXPECT_EQ(variable(102), 3.0);
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+TEST_F(FanucVariantRun, TheSixteenMStartsM98AtHAloneAndKeepsPWhole)
+{
+    struct Case {
+        const char* controller;
+        const char* options;
+        const char* m98Options;
+        const char* call;
+        double counted;
+    } cases[] = {
+        {"FANUC_16M", "M98H", "", "M98 P200 H20", 1},   {"FANUC_16M", "M98H", "", "M98 P200 Q20", 11},
+        {"FANUC_CNC", "M98H", "", "M98 P200 Q20", 1},   {"FANUC_16M", "M98H", "", "M98 H30", 100},
+        {"FANUC_16M", "", "", "M98 P200 H20", 11},      {"FANUC_16M", "", " l4p4", "M98 P30200", 0},
+        {"FANUC_CNC", "", " l4p4", "M98 P30200", 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.options + c.m98Options + ": " + c.call);
+        loadMachine({}, {{"MACRO       FANUC_CNC", std::string("MACRO       ") + c.controller + " " + c.options},
+                         {"CALL_SUBPRO_M98     M98", std::string("CALL_SUBPRO_M98     M98") + c.m98Options}});
+        runWhole(std::string("O1\n#100=0\n") + c.call + "\nGOTO99\nN30 #100=#100+100\nM99\nN99 M30\n"
+                 "O200\n#100=#100+10\nN20 #100=#100+1\nM99\n");
+        EXPECT_EQ(variable(100), c.counted);
+        EXPECT_EQ(ncCallLevel(), 0);
+    }
+}
+
+TEST_F(FanucVariantRun, YasnacConsumesItsSwitchAndPrintStatements)
+{
+    loadController("YASNAC");
+    runWhole("O1\n#100=0\nGON\nGOF\nHON\nHOF\nSETVN 500[ABC]\nPOPEN\nDPRNT[X#1]\nPCLOS\n"
+             "IF[#100EQ0]#101=2\n#100=1\nM30\n");
+    EXPECT_EQ(variable(100), 1.0);
+    EXPECT_EQ(variable(101), 2.0) << "a true IF goes on with the text after it";
+    EXPECT_TRUE(reported().empty()) << "no statement reports, and a plain IF is no fault here";
+    struct Case {
+        const char* controller;
+        const char* block;
+        bool statement; // consumed as a statement, not read as words
+    } cases[] = {{"YASNAC", "HON", true}, {"FANUC_0M", "SETVN 500[ABC]", false}, {"FANUC_CNC", "SETVN 500[ABC]", true},
+                 {"FANUC_0M", "DPRNT[X]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.block);
+        loadController(c.controller);
+        std::vector<wchar_t> text(c.block, c.block + std::strlen(c.block));
+        text.push_back(0);
+        EXPECT_EQ(cncExecuteStatement(text.data(), nullptr, 0) != text.data(), c.statement);
+    }
+}
+
+TEST_F(FanucVariantRun, YasnacSetsDataByQAndNumbersTenCodePrograms)
+{
+    loadController("YASNAC", "BASIC_SP");
+    toolOffsetMemory() = OffsetMemory{};
+    runWhole("O1\nG10 Q2 P3 J2 X5.\nG10 Q2 P0 X9.\nG10 L2 P0 J3 X4.\nG10 Q1 P1 R2.5\nG10 L12 P2 R1.\n"
+             "G10 P3 R0.5\nM30\n");
+    EXPECT_EQ(workOffsetX(10), 5.0) << "Q2 is L2: G56 of set 2";
+    EXPECT_EQ(workOffsetX(2), 0.0) << "Q2 with P0 names no system";
+    EXPECT_EQ(workOffsetX(14), 4.0) << "L2 with P0 is G54, here of set 3";
+    EXPECT_EQ(toolOffsetMemory().radius[0], 2.5) << "Q1 writes the D table";
+    EXPECT_EQ(toolOffsetMemory().radius[1], 1.0);
+    EXPECT_EQ(toolOffsetMemory().geometry[3], 0.5) << "no L is L10";
+    EXPECT_TRUE(reported().empty());
+    struct Case {
+        const char* controller;
+        bool callsNineThousandTen;
+    } cases[] = {{"FANUC_CNC", true}, {"FANUC_0M", true}, {"YASNAC", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "CALLP9010  G100\nCALLP9001  M50\n");
+        runWhole("O1\n#100=0\n#101=0\nM50\nG100\nM30\nO9001\n#100=1\nM99\nO9010\n#101=1\nM99\n");
+        EXPECT_EQ(variable(100), 1.0) << "M50 calls O9001";
+        EXPECT_EQ(variable(101), c.callsNineThousandTen ? 1.0 : 0.0);
+        EXPECT_EQ(timesReported(kMsgCallNoProgramWord), c.callsNineThousandTen ? 0 : 1);
+    }
+}
+
+TEST_F(FanucVariantRun, TheClassicStoreShowsSixAxesAndTakesTheClockRows)
+{
+    struct Case {
+        const char* controller;
+        bool seventhAxis; // #5207
+        bool clockTakesStore;
+    } cases[] = {{"FANUC_CNC", true, false}, {"FANUC_0M", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        runWhole("O1\nG10 L2 P1 X3.\n#100=#5221\n#3011=5\n#101=#5206\nM30\n");
+        EXPECT_EQ(variable(100), 3.0) << "#5221 is X of G54";
+        EXPECT_TRUE(defined(5206));
+        EXPECT_EQ(defined(5207), c.seventhAxis);
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), c.clockTakesStore ? 0 : 1) << "a store into the date row";
+        EXPECT_GT(variable(3011), 20000000.0) << "the next read takes the clock again";
+    }
+}
+
+TEST_F(FanucVariantRun, TheClassicReturnGoesToItsPSequence)
+{
+    loadController("FANUC_0M");
+    runWhole("O1\n#100=0\nM98 P200\n#100=#100+10\nN50 #100=#100+1\nM30\nO200\nM99 P50\n");
+    EXPECT_EQ(variable(100), 1.0);
+    EXPECT_TRUE(reported().empty());
+}
+
+TEST_F(FanucVariantRun, OnlyTheNewerStoresCallForEveryBlock)
+{
+    struct Case {
+        const char* controller;
+        double calls;
+    } cases[] = {{"FANUC_CNC", 3}, {"FANUC_16M", 3}, {"YASNAC", 3}, {"FANUC_0M", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "CALL_MODAL_G661     G66.1\n");
+        runWhole("O1\n#100=0\nG66.1 P9400\nX1.\nX3.\nG67\nX5.\nM30\nO9400\n#100=#100+1\nM99\n");
+        EXPECT_EQ(variable(100), c.calls) << "at once, then for X1. and X3.";
+    }
+}
+
+TEST_F(FanucVariantRun, TheClassicDebuggerGroupsAreTheThousandsHoldingSystemRows)
+{
+    struct Case {
+        const char* controller;
+        std::vector<std::wstring> groups;
+    } cases[] = {
+        {"FANUC_0M", {L"#02001 - #03000", L"#04001 - #05000", L"#05001 - #06000"}},
+        {"MELDAS_M", {L"#02001 - #03000", L"#04001 - #05000", L"#05001 - #06000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        VariableRangeFilters filters;
+        ASSERT_TRUE(ncVariableListSlot(2)(filters));
+        std::vector<std::wstring> names;
+        for (const auto& f : filters)
+            names.push_back(f->name);
+        EXPECT_EQ(names, c.groups);
+        ASSERT_TRUE(ncVariableListSlot(1)(filters));
+        ASSERT_EQ(filters.size(), 6u);
+        EXPECT_EQ(filters[1]->name, L"#00500 - #00599");
+    }
+}
+
+TEST_F(FanucVariantRun, TheMacroTraceReportsTheLocalsAProgramIsEnteredWith)
+{
+    struct Case {
+        const char* controller;
+        size_t lineBreaks; // ending the last line
+    } cases[] = {{"FANUC_CNC", 2}, {"FANUC_T", 1}, {"FANUC_0M", 1}, {"YASNAC", 1}};
+    cncSelection().preferHook = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        open("O1\nG65 P9000 I1. R2.\nM30\nO9000\nM99\n");
+        runState().traceMode = 1;
+        msgResetList(0);
+        for (int i = 0; i < 4 && !runState().mainProgramEnded; ++i)
+            contexec();
+        runState().traceMode = 0;
+        std::vector<std::wstring> lines;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == 0 && std::wstring(n->msg.text).find(L"#") != std::wstring::npos)
+                lines.push_back(n->msg.text);
+        ASSERT_EQ(lines.size(), 10u) << "five lines at O1 and five at O9000";
+        EXPECT_EQ(lines[0].substr(0, 19), L"   # 1=null        ") << "depth 0: three blanks";
+        EXPECT_EQ(lines[5].substr(0, 20), L"    # 1=null        ") << "depth 1: one blank more";
+        EXPECT_NE(lines[5].find(L"# 4=1.000       "), std::wstring::npos);
+        EXPECT_NE(lines[7].find(L"#18=2.000"), std::wstring::npos);
+        const std::wstring& last = lines[9];
+        EXPECT_EQ(last.size() - last.find_last_not_of(L'\n') - 1, c.lineBreaks);
+    }
+}
+
+TEST_F(FanucVariantRun, ACodeInsideItsOwnMacroMovesAsTheDialectSays)
+{
+    struct Case {
+        const char* controller;
+        const char* block; // inside the code's own program
+        bool moves;
+    } cases[] = {
+        {"FANUC_CNC", "M50 X5.", false}, // no ordinary M50: no modal move
+        {"FANUC_16M", "M50 X5.", true},  // nothing marked, nothing held back
+        {"FANUC_T", "M50 X5.", false},
+        {"FANUC_0M", "M50 X5.", true},
+        {"FANUC_CNC", "G100 X5.", false},
+        {"FANUC_16M", "G100 X5.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + ": " + c.block);
+        loadController(c.controller, "", "CALLP9010  G100\nCALLP9001  M50\n");
+        const bool m = c.block[0] == 'M';
+        runWhole(std::string("O1\nG90 G01 X0 Y0 Z0 F100.\n") + (m ? "M50" : "G100") + "\nM30\nO" + (m ? "9001" : "9010") +
+                 "\n" + c.block + "\nM99\n");
+        EXPECT_NEAR(ncModal().machinePos.x, c.moves ? 5.0 : 0.0, 1e-9);
+    }
+}
+
+TEST_F(FanucVariantRun, YasnacBracketsKeepTheFormOfTheirNumber)
+{
+    struct Case {
+        const char* controller;
+        const char* word;
+        double x;
+    } cases[] = {{"YASNAC", "X[10]", 0.01}, {"YASNAC", "X[10.]", 10.0}, {"YASNAC", "X10", 0.01},
+                 {"FANUC_0M", "X[10]", 10.0}, {"FANUC_CNC", "X[10]", 10.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.word);
+        loadController(c.controller);
+        runWhole(std::string("O1\nG90 G00 ") + c.word + "\nM30\n");
+        EXPECT_NEAR(ncModal().machinePos.x, c.x, 1e-9);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Fuzz target: statement requests of the hooks that parse their own statement language (the
 // 7M R statements, SEICOS_T IF/ELSE, the TOSNUC comma statements, V variables and DS names,
-// the OSP statements and named variables of the MULTUS hooks' objects),
+// the OSP statements and named variables of the MULTUS hooks' objects, the classic 0M and
+// YASNAC statements),
 // on any text; the first byte chooses the hook and whether a value is asked for. The position
 // handed back stays inside the text.
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "controllers/fanuc7m_hook.h"
+#include "controllers/fanuc_variants.h"
 #include "controllers/osp_hooks.h"
 #include "controllers/seicos_t_hook.h"
 #include "controllers/tosnuc_hooks.h"
@@ -19,9 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const CncHook hooks[] = {hookFanuc7M, seicosHook, tosnucMHook, tosnuc600Hook, hookMultus, hookMultusL};
-    // bits 0-1 choose among the first four, bit 3 instead one of the MULTUS pair by bit 0
-    const CncHook hook = (data[0] & 8) ? hooks[4 + (data[0] & 1)] : hooks[data[0] % 4];
+    static const CncHook hooks[] = {hookFanuc7M, seicosHook, tosnucMHook, tosnuc600Hook, hookMultus, hookMultusL,
+                                    hookFanuc0M, hookYasnac};
+    // bits 0-1 choose among the first four, bit 3 instead one of the MULTUS pair by bit 0, bit 7
+    // before both the classic pair by bit 0
+    const CncHook hook = (data[0] & 0x80) ? hooks[6 + (data[0] & 1)]
+                         : (data[0] & 8)  ? hooks[4 + (data[0] & 1)]
+                                          : hooks[data[0] % 4];
     const long count = (data[0] >> 2) & 1;
     static bool initialised = false;
     if (!initialised) {
