@@ -138,6 +138,7 @@ void recordCall(FlowLevel& caller, const CallRequest& call, int32_t repeat)
     caller.calledProgram = call.program;
     caller.calledName = call.programName;
     caller.returnPosition = prgText().currentBlock.start;
+    caller.callingBlock = ncRunningBlockStart();
     caller.callCode = call.code;
     caller.modalKind = (call.mode & 2) ? kModalKindEveryBlock : static_cast<int16_t>(call.mode & 4);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "macro/macro_debug_lists.h"
 
@@ -34,6 +35,12 @@ tagMDBGVar* guiInitMacroVar(int type);
 tagMDBGVar* guiGetMacroVar(int type);
 int32_t guiGetMacroVarCount(int type);
 bool guiSetMacroVarFilter(int type, int32_t filterIndex);
+// Rows of the common (1) or system (2) variables numbered from..to, in number order.
+void guiAddMacroVarFromTo(int type, int32_t from, int32_t to);
+bool guiGetMacroVarFilter(int type, std::vector<std::wstring>& names);
+// Marks a row; guiDeleteMacroVar removes the marked rows.
+void guiSetDeleteFlagMacroVar(int type, int32_t row);
+void guiDeleteMacroVar(int type);
 void guiSetValueMacroVar(int type, int32_t row, double value, int vacant);
 void guiSetValueMacroLocal(int32_t row, double value, int vacant);
 

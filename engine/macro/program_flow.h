@@ -56,6 +56,7 @@ struct FlowLevel {
     int32_t repeatCount = 0;
     double calledProgram = 0.0;
     int64_t returnPosition = 0;   // the block after the calling block
+    int64_t callingBlock = -1;    // the block that made the call
     CallCode callCode;
     int16_t modalKind = 0;        // kModalKindEveryBlock, kModalKindAfterMove or 0
     bool hasSequenceStart = false;
@@ -110,8 +111,11 @@ void ncLoopDropLeft();
 // Finds text after the current block's start (comments skipped); makes the block after the
 // hit current and returns the position after the hit, or -1.
 int64_t ncSearchText(const wchar_t* text);
-// Finds the block whose sequence word has this value (forward, then from the top) and makes
-// it current; its start, or -1.
+// The word of a letter whose number has the value's integer part: from the current block
+// to the end of its program, then from the program's top; a negative value searches back
+// from the current block for exactly its magnitude. Its position, or -1; nothing moves.
+int64_t ncSearchSequenceTarget(wchar_t letter, double value);
+// The same search, making the target's block current; its position, or -1.
 int64_t ncGotoWord(wchar_t letter, double value);
 
 // The label text at a position (after its letter): digits up to a letter, or a name, at

@@ -3,8 +3,11 @@
 // switched on is not found; another program's header ends a search.
 #include "ncdata/nc_text_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 #include "core/controller_select.h"
 #include "core/message_list.h"
@@ -13,6 +16,7 @@
 #include "core/run_options.h"
 #include "core/text_scan.h"
 #include "ncdata/nc_program_list.h"
+#include "ncdata/nc_run_text.h"
 
 namespace {
 
@@ -30,17 +34,25 @@ bool isBlockEnd(wchar_t c)
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-bool isProgramAddress(wchar_t c)
+// Without a program address in the machine definition, "O" and ":" head programs.
+const wchar_t* programAddresses()
 {
     const std::wstring& address = ncProgramNameSettings().address;
-    return c != 0 && (address.empty() ? c == L'O' : address.find(c) != std::wstring::npos);
+    return address.empty() ? L"O:" : address.c_str();
 }
 
-// Asks the dialect whether a program number follows the address at i.
+bool isProgramAddress(wchar_t c) { return c != 0 && std::wcschr(programAddresses(), c) != nullptr; }
+
+// Asks the dialect whether a program number follows the address at i; with no dialect
+// selected, a number written directly after the address counts.
 bool readsProgramNumber(int64_t i)
 {
+    wchar_t* at = const_cast<wchar_t*>(&text().storage[static_cast<size_t>(i)]);
     cncSelection().addressNumericValue = kNcValueNotSet;
-    cncAddressNumericText(const_cast<wchar_t*>(&text().storage[static_cast<size_t>(i)]));
+    if (cncDialectAnswers())
+        cncAddressNumericText(at);
+    else if (isDigit(at[1]))
+        cncSelection().addressNumericValue = scanReadNumberAt(at + 1);
     return std::fabs(cncSelection().addressNumericValue - kNcValueNotSet) > 1e-9;
 }
 
@@ -120,6 +132,112 @@ bool atOtherProgram(wchar_t c, int64_t i, int* programBoundary)
     return true;
 }
 
+// The places where a forward search for numbers of one letter stops, so that a run jumping
+// back through a long program does not read it from the jump to its end and from the top
+// for every jump: every letter that may start a word with a number after it (by the
+// integer part of that number) and every other program's header. Built by the walk the
+// search makes, so both agree; built again once the text, its edits, the dialect that
+// reads program numbers or the program addresses are others.
+struct ForwardStops {
+    wchar_t letter = 0;
+    const wchar_t* storage = nullptr;
+    int64_t bufferStart = -1, endOfText = -1, edits = -1;
+    int32_t loadSerial = 0;
+    int32_t controllerId = 0;
+    CncHook hook = nullptr;
+    bool dialect = false;
+    std::wstring addresses;
+    std::vector<std::pair<double, int64_t>> targets; // (integer part, position), sorted
+    std::vector<int64_t> boundaries;                 // in text order
+
+    bool describes(wchar_t l) const
+    {
+        const ProgramText& t = text();
+        return letter == l && storage == t.storage.data() && bufferStart == t.bufferStart && endOfText == t.endOfText &&
+               loadSerial == t.loadSerial && edits == ncRunTextEditCount() &&
+               controllerId == cncSelection().controllerId && hook == cncSelection().hook &&
+               dialect == cncDialectAnswers() && addresses == programAddresses();
+    }
+};
+
+ForwardStops& forwardStops()
+{
+    static ForwardStops stops;
+    return stops;
+}
+
+// The letter may start a word under some setting of the skip switches.
+bool mayStartWord(int64_t i)
+{
+    const wchar_t before = at(i - 1);
+    return isBlank(before) || isBlockEnd(before) || before == text().syntax.commentEnd || before == L'/' ||
+           (before >= L'1' && before <= L'9' && at(i - 2) == L'/');
+}
+
+const ForwardStops& stopsFor(wchar_t letter)
+{
+    ForwardStops& x = forwardStops();
+    if (x.describes(letter))
+        return x;
+    const ProgramText& t = text();
+    x.letter = letter;
+    x.storage = t.storage.data();
+    x.bufferStart = t.bufferStart;
+    x.endOfText = t.endOfText;
+    x.loadSerial = t.loadSerial;
+    x.edits = ncRunTextEditCount();
+    x.controllerId = cncSelection().controllerId;
+    x.hook = cncSelection().hook;
+    x.dialect = cncDialectAnswers();
+    x.addresses = programAddresses();
+    x.targets.clear();
+    x.boundaries.clear();
+    const wchar_t open = t.syntax.commentStart;
+    for (int64_t i = 0; i < t.endOfText; ++i) {
+        const wchar_t c = at(i);
+        if (c == open && c != 0) {
+            while (i + 1 < t.endOfText && at(i + 1) != t.syntax.commentEnd && !isBlockEnd(at(i + 1)))
+                ++i;
+            continue;
+        }
+        if (c == letter) {
+            if (mayStartWord(i) && numberFollows(i)) {
+                const double number = std::trunc(scanReadNumberAt(&t.storage[static_cast<size_t>(i + 1)]));
+                if (!std::isnan(number)) // NaN equals no value
+                    x.targets.emplace_back(number, i);
+            }
+            continue;
+        }
+        if (isProgramAddress(c) && readsProgramNumber(i))
+            x.boundaries.push_back(i);
+    }
+    std::sort(x.targets.begin(), x.targets.end());
+    return x;
+}
+
+// Whether the stops answer this search as the walk would: a number of a letter that is no
+// program address, from a block start (where no comment is open) to at most the text end.
+bool stopsAnswer(const AddressTarget& target, int64_t start, int64_t end)
+{
+    return !target.name && std::isfinite(target.value) && !isProgramAddress(target.letter) && start >= 0 &&
+           end <= text().endOfText && (start == 0 || isBlockEnd(at(start - 1)));
+}
+
+int64_t findByStops(const AddressTarget& target, int64_t start, int64_t end, int* programBoundary)
+{
+    const ForwardStops& x = stopsFor(target.letter);
+    const double key = std::trunc(target.value);
+    auto b = std::lower_bound(x.boundaries.begin(), x.boundaries.end(), start);
+    const int64_t limit = std::min(end, b != x.boundaries.end() ? *b : end);
+    for (auto it = std::lower_bound(x.targets.begin(), x.targets.end(), std::make_pair(key, start));
+         it != x.targets.end() && it->first == key && it->second < limit; ++it)
+        if (forwardCandidate(it->second) && (!target.blockStartOnly || ncAtBlockStart(it->second - 1)))
+            return it->second;
+    if (b != x.boundaries.end() && *b < end && programBoundary)
+        *programBoundary = 1;
+    return -1;
+}
+
 } // namespace
 
 int ncAtBlockStart(int64_t position)
@@ -175,6 +293,8 @@ int64_t ncFindAddressWord(const AddressTarget& target, int64_t start, int64_t en
     const SyntaxChars& x = text().syntax;
     if (programBoundary)
         *programBoundary = 0;
+    if (stopsAnswer(target, start, end))
+        return findByStops(target, start, end, programBoundary);
     for (int64_t i = start; i >= 0 && i < end; ++i) {
         const wchar_t c = at(i);
         if (c == x.commentStart && c != 0) {
