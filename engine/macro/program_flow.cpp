@@ -161,8 +161,9 @@ int64_t ncSearchSequenceTarget(wchar_t letter, double value)
     const int64_t top = header >= 0 ? blockEndFrom(header) + 1 : t.bufferStart + 1;
     int boundary = 0;
     if (value < 0.0)
-        return ncFindAddressWordBackward(AddressTarget{letter, -value}, top, current - 1, &boundary);
-    const AddressTarget target{letter, value};
+        return ncFindAddressWordBackward(AddressTarget{letter, -value, nullptr, true}, top, current - 1, &boundary);
+    // a sequence number opens its block: an N word further in names no target
+    const AddressTarget target{letter, value, nullptr, true};
     const int64_t from = std::max(current, top);
     const int64_t ahead = ncFindAddressWord(target, from, t.endOfText, &boundary);
     return ahead >= 0 ? ahead : ncFindAddressWord(target, top, from, &boundary);

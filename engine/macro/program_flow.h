@@ -111,9 +111,10 @@ void ncLoopDropLeft();
 // Finds text after the current block's start (comments skipped); makes the block after the
 // hit current and returns the position after the hit, or -1.
 int64_t ncSearchText(const wchar_t* text);
-// The word of a letter whose number has the value's integer part: from the current block
-// to the end of its program, then from the program's top; a negative value searches back
-// from the current block for exactly its magnitude. Its position, or -1; nothing moves.
+// The word of a letter that opens a block, its number's integer part the value's: from the
+// current block to the end of its program, then from the program's top; a negative value
+// searches back from the current block for exactly its magnitude. Its position, or -1;
+// nothing moves.
 int64_t ncSearchSequenceTarget(wchar_t letter, double value);
 // The same search, making the target's block current; its position, or -1.
 int64_t ncGotoWord(wchar_t letter, double value);

@@ -43,17 +43,20 @@ const wchar_t* programAddresses()
 
 bool isProgramAddress(wchar_t c) { return c != 0 && std::wcschr(programAddresses(), c) != nullptr; }
 
-// Asks the dialect whether a program number follows the address at i; with no dialect
-// selected, a number written directly after the address counts.
-bool readsProgramNumber(int64_t i)
+bool numberRead() { return std::fabs(cncSelection().addressNumericValue - kNcValueNotSet) > 1e-9; }
+
+// Asks the dialect whether a program number follows the address at i. With no dialect, or
+// for a header whose dialect reads no number there (its hook does not answer the request),
+// a number written directly after the address counts.
+bool readsProgramNumber(int64_t i, bool header = false)
 {
     wchar_t* at = const_cast<wchar_t*>(&text().storage[static_cast<size_t>(i)]);
     cncSelection().addressNumericValue = kNcValueNotSet;
     if (cncDialectAnswers())
         cncAddressNumericText(at);
-    else if (isDigit(at[1]))
+    if ((header || !cncDialectAnswers()) && !numberRead() && isDigit(at[1]))
         cncSelection().addressNumericValue = scanReadNumberAt(at + 1);
-    return std::fabs(cncSelection().addressNumericValue - kNcValueNotSet) > 1e-9;
+    return numberRead();
 }
 
 void reportOpenComment(int64_t blockStart)
@@ -108,12 +111,24 @@ bool numberFollows(int64_t i)
     return isDigit(c) || c == L'+' || c == L'-' || c == L'.';
 }
 
+// The word at i opens its block: only blanks, or a skip mark ("/" or "/n") after blanks,
+// stand before it.
+bool startsItsBlock(int64_t i)
+{
+    int64_t before = i - 1;
+    if (at(before) >= L'1' && at(before) <= L'9' && at(before - 1) == L'/')
+        before -= 2;
+    else if (at(before) == L'/')
+        before -= 1;
+    return ncAtBlockStart(before) == 1;
+}
+
 // Whether the candidate letter at i is the target. Forwards a number matches by its integer
 // part and a name must not run on; backwards the number must be equal and only an N name
 // is checked for running on.
 bool targetAt(const AddressTarget& target, int64_t i, bool forward)
 {
-    if (target.blockStartOnly && !ncAtBlockStart(i - 1))
+    if (target.blockStartOnly && !startsItsBlock(i))
         return false;
     if (target.name)
         return nameMatches(target, i, forward || target.letter == L'N');
@@ -231,7 +246,7 @@ int64_t findByStops(const AddressTarget& target, int64_t start, int64_t end, int
     const int64_t limit = std::min(end, b != x.boundaries.end() ? *b : end);
     for (auto it = std::lower_bound(x.targets.begin(), x.targets.end(), std::make_pair(key, start));
          it != x.targets.end() && it->first == key && it->second < limit; ++it)
-        if (forwardCandidate(it->second) && (!target.blockStartOnly || ncAtBlockStart(it->second - 1)))
+        if (forwardCandidate(it->second) && (!target.blockStartOnly || startsItsBlock(it->second)))
             return it->second;
     if (b != x.boundaries.end() && *b < end && programBoundary)
         *programBoundary = 1;
@@ -274,7 +289,7 @@ int64_t prgNextProgramHeader(int64_t position)
             }
             if (isBlockEnd(c))
                 break;
-            if (onlySkipMarks && isProgramAddress(c) && readsProgramNumber(i))
+            if (onlySkipMarks && isProgramAddress(c) && readsProgramNumber(i, true))
                 return blockStart;
             const bool skipLevel = c >= L'1' && c <= L'9' && at(i - 1) == L'/';
             onlySkipMarks = onlySkipMarks && (isBlank(c) || c == L'/' || skipLevel);
