@@ -38,8 +38,9 @@ bool listRange(CNCFanucBase& cnc, FanucVariableCallback callback, int32_t first,
 // Calls back for every row of the system-variable table; false when the callback asked to stop.
 bool listSystemVariables(CNCFanucBase& cnc, FanucVariableCallback callback)
 {
-    tagMDBGVar list;
-    cnc.ListSystemVariables(list);
+    tagMDBGVar list; // every filter's rows, each number once
+    for (list.filterIndex = 0; cnc.ListSystemVariables(list); ++list.filterIndex) {
+    }
     for (const tagMDBGVarItem& row : list.rows) {
         int16_t defined = row.kind != 0 ? 1 : 0, kind = kListedKind;
         int32_t number = row.number;

@@ -206,6 +206,7 @@ long ncCallSubprogram(const CallRequest& call)
     } else {
         ++g_depths.subprogramDepth;
     }
+    ncMarkNextBlockEnd(prgText().syntax.stopMark2); // where the call comes back, for a step out
     ncSetCallLevel(level + 1);
     FlowLevel& called = ncFlowLevel();
     called.openLoops = 0;

@@ -64,6 +64,14 @@ void ncResetFlowLevels()
     g_current = 0;
 }
 
+void ncMarkNextBlockEnd(wchar_t mark)
+{
+    ProgramText& t = prgText();
+    const int64_t end = t.currentBlock.end;
+    if (mark != 0 && end >= 0 && end < t.endOfText && t.storage[static_cast<size_t>(end)] == t.syntax.endOfBlock)
+        t.storage[static_cast<size_t>(end)] = mark;
+}
+
 int64_t ncRunningBlockStart()
 {
     const int64_t fetched = runState().fetchedBlock;
@@ -103,6 +111,7 @@ long ncLoopWhile(double number)
         return -1;
     }
     LoopRecord& loop = ncFlowLevel().loops[ncFlowLevel().openLoops];
+    ncMarkNextBlockEnd(prgText().syntax.stopMark3); // where the loop ends, for a step out
     loop.loopEnd = prgText().currentBlock.start - 2;
     ncJumpToText(loop.bodyStart);
     ++ncFlowLevel().openLoops;
@@ -129,7 +138,13 @@ void ncLoopDropLeft()
         if (current >= loop.whileStart && current < loop.loopEnd)
             ncFlowLevel().loops[kept++] = loop;
     }
+    const bool dropped = kept < ncFlowLevel().openLoops;
     ncFlowLevel().openLoops = kept;
+    // a step out of the loops a jump has left stops after the jump
+    const RunState& run = runState();
+    const int32_t level = ncCallLevel();
+    if (dropped && run.stepMode == 2 && level < kStepLevels && run.stepIds[level] > 0)
+        ncMarkNextBlockEnd(prgText().syntax.stopMark3);
 }
 
 int64_t ncSearchText(const wchar_t* text)

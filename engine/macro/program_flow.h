@@ -99,6 +99,9 @@ void ncResetProgramFlow();
 void ncSetProgramNumber(double number);
 double ncMainProgramNumber();
 
+// Puts a call (stopMark2) or loop (stopMark3) stop mark on the end of the block the driver
+// runs next, when that end is a plain end of block: the debugger's step out stops there.
+void ncMarkNextBlockEnd(wchar_t mark);
 // Start of the block being run (the one the driver fetched last).
 int64_t ncRunningBlockStart();
 // Makes the block at a position the one the driver runs next; returns its end.

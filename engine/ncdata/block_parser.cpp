@@ -102,6 +102,16 @@ private:
             ncOutputAppendChar(c);
     }
     void OutputStatement(const StatementExchange& st) const;
+    // The blanks a statement read after its value stay in the output text.
+    void OutputBlanksBefore(const wchar_t* next, const wchar_t* from) const
+    {
+        if (!m_output)
+            return;
+        const wchar_t* blanks = next;
+        while (blanks > from && ncCharClass(blanks[-1]) == kCharBlank)
+            --blanks;
+        ncOutputAppendText(blanks, static_cast<size_t>(next - blanks));
+    }
     bool Pending() const { return m_word.active; }
     bool SkipLevelOn(const wchar_t* p) const;
 
@@ -386,6 +396,7 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
             return kMsgNumberWithoutAddress; // a value standing alone, like digits with no address
         rc = EndWord(st.result == kStmtValue ? Origin::Value
                      : st.result == kStmtOperator ? Origin::Operator : Origin::DigitsPlusValue);
+        OutputBlanksBefore(next, p);
         p = next;
         return rc;
     case kStmtText:

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <new>
+#include <utility>
 
 #include "core/message_list.h"
 #include "core/run_options.h"
@@ -179,6 +180,10 @@ void ncFlushOutputBlock()
     if (runState().blockCounter <= 1)
         ncFreeOutputLines(); // a new run writes a new program
     const bool keepCalls = ncOutputKeepsCalls();
+    // every P word lands in the M98 row's P: without an M98 it is the P of an M99, and goes
+    // with it (a return to a sequence number means nothing in a flat program)
+    if (!keepCalls && g_rows[3].position >= 0 && g_rows[0].position < 0)
+        removeRow(g_rows[1]);
     if (!keepCalls)
         for (OutputWordRow& row : g_rows) {
             if (row.remove != 1 || row.position < 0)
@@ -199,8 +204,10 @@ void ncFlushOutputBlock()
         }
         line += c;
     }
+    if (line.empty())
+        return; // a block of call words alone leaves nothing to write
     if (!ncRewrittenOutputActive() || (keepCalls && callLevel() != 0)) {
-        if (line.size() <= 2 && !line.empty() && (line[0] == L'.' || line[0] == L'0'))
+        if (line.size() <= 2 && (line[0] == L'.' || line[0] == L'0'))
             return;
         if (g_writer)
             g_writer(line);
@@ -234,5 +241,5 @@ void ncFreeOutputLines()
         g_lines = std::move(g_lines->next);
 }
 
-void ncSetOutputLineWriter(OutputLineWriter writer) { g_writer = writer; }
+OutputLineWriter ncSetOutputLineWriter(OutputLineWriter writer) { return std::exchange(g_writer, writer); }
 void ncSetOutputCallLevel(OutputCallLevel level) { g_callLevel = level; }

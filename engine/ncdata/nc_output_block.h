@@ -48,5 +48,6 @@ void ncFreeOutputLines();
 // that own them.
 using OutputLineWriter = void (*)(const std::wstring& line);
 using OutputCallLevel = int32_t (*)();
-void ncSetOutputLineWriter(OutputLineWriter writer);
+// Each returns the one it replaces.
+OutputLineWriter ncSetOutputLineWriter(OutputLineWriter writer);
 void ncSetOutputCallLevel(OutputCallLevel level);
