@@ -342,12 +342,20 @@ int guiMdbgSetStepOut()
     return 1;
 }
 
+namespace {
+
+void traceMessage(const wchar_t* text) { mdbgPartTraceMessage(text ? text : L""); }
+
+} // namespace
+
 void guiMdbgSetTrace(int16_t level)
 {
     StackState& s = state();
     s.traceLevel = level;
     s.traceOn = level >= 1;
     runState().traceMode = level;
+    // the reporter hands its texts over only while there is a trace to take them
+    msgPartTraceHook() = s.traceOn ? traceMessage : nullptr;
 }
 
 bool mdbgTraceOn() { return state().traceOn; }

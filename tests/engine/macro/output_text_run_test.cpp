@@ -80,3 +80,22 @@ TEST_F(OutputTextRun, APartTraceWithoutAPathIsRefused)
     pathSetName(kPathText, 0, (tempFolder_ + L"missing/folder/trace.txt").c_str(), kPathSetPath);
     EXPECT_EQ(guiMdbgOpenPartTrace(), -1);
 }
+
+TEST_F(OutputTextRun, MessagesReachThePartTraceBelowLevelThree)
+{
+    pathSetName(kPathText, 0, tracePath_.c_str(), kPathSetPath);
+    for (int16_t level : {1, 3}) {
+        guiMdbgSetTrace(level);
+        ASSERT_EQ(guiMdbgOpenPartTrace(), 0);
+        msgReport(0, 0, 0, 0, std::wstring(L"TRACE NOTE"));
+        guiMdbgClosePartTrace();
+        EXPECT_EQ(partTraceLines(), level < 3 ? std::vector<std::string>{"TRACE NOTE"} : std::vector<std::string>{})
+            << level;
+    }
+    guiMdbgSetTrace(0);
+    ASSERT_EQ(guiMdbgOpenPartTrace(), 0);
+    msgReport(0, 0, 0, 0, std::wstring(L"TRACE NOTE"));
+    guiMdbgResetPartTrace(); // trace is off: the file stays as it is
+    guiMdbgClosePartTrace();
+    EXPECT_TRUE(partTraceLines().empty()) << "nothing is traced while trace is off";
+}
