@@ -9,6 +9,8 @@
 #include "core/controller_select.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "macro/calc_heidenhain.h"
+#include "macro/calculator.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_debug_requests.h"
 #include "macro/macro_debug_stack.h"
@@ -164,6 +166,14 @@ bool fillList(int type, tagMDBGVar& list)
     return filled;
 }
 
+// The dialects whose expressions are the calculator's, not the macro evaluator's.
+constexpr int32_t kControllerSiemens = 28;
+bool usesCalculator()
+{
+    const int32_t id = cncSelection().controllerId;
+    return id == kControllerHeidenhain || id == kControllerSiemens;
+}
+
 // Evaluates a watch with the engine's messages held back; an expression that gives no
 // value marks the row not valid.
 void evaluateWatch(tagMDBGWatchRow& row)
@@ -172,7 +182,14 @@ void evaluateWatch(tagMDBGWatchRow& row)
     const bool savedSilent = msgSwitches().silentEvaluation;
     msgSwitches().silentEvaluation = true;
     tagMacroEvalResult result;
-    macroEvaluate(row.text.c_str(), static_cast<long>(row.text.size()), 1.0, &result, 0);
+    if (usesCalculator()) {
+        const CalcValue v = calcEvaluate(row.text.c_str());
+        result.errorCode = v.type == kCalcNumber ? 0 : -1;
+        result.defined = 1;
+        result.value = v.value;
+    } else {
+        macroEvaluate(row.text.c_str(), static_cast<long>(row.text.size()), 1.0, &result, 0);
+    }
     msgSwitches().silentEvaluation = savedSilent;
     if (result.errorCode != 0 || row.text.empty()) {
         row.flags = static_cast<int16_t>(row.flags | kMdbgWatchInvalid);
