@@ -171,8 +171,11 @@ int64_t ncSearchSequenceTarget(wchar_t letter, double value)
     if (std::fabs(value) <= 1e-10 || t.storage.empty())
         return -1;
     const int64_t current = t.currentBlock.start;
-    // a jump stays in the program it is made in: its first block is the top
-    const int64_t header = ncProgramHeaderBefore(current);
+    // a jump stays in the program it is made in: the top is the block after the place where
+    // a search from before would have stopped at this program
+    int64_t header = ncProgramBoundaryBefore(letter, current);
+    if (header == -2)
+        header = ncProgramHeaderBefore(current);
     const int64_t top = header >= 0 ? blockEndFrom(header) + 1 : t.bufferStart + 1;
     int boundary = 0;
     if (value < 0.0)

@@ -22,7 +22,13 @@ namespace {
 
 constexpr size_t kBlockDetailChars = 255;
 
-const ProgramText& text() { return prgText(); }
+// The walks read every character: the program text is reached once, not through a call
+// per character.
+const ProgramText& text()
+{
+    static const ProgramText& t = prgText();
+    return t;
+}
 wchar_t at(int64_t i) { return i < 0 ? 0 : text().storage[static_cast<size_t>(i)]; }
 
 bool isBlockEnd(wchar_t c)
@@ -42,6 +48,18 @@ const wchar_t* programAddresses()
 }
 
 bool isProgramAddress(wchar_t c) { return c != 0 && std::wcschr(programAddresses(), c) != nullptr; }
+
+// The program addresses of one walk, looked up once.
+struct AddressSet {
+    const wchar_t* chars = programAddresses();
+    bool has(wchar_t c) const
+    {
+        for (const wchar_t* a = chars; *a; ++a)
+            if (*a == c)
+                return c != 0;
+        return false;
+    }
+};
 
 bool numberRead() { return std::fabs(cncSelection().addressNumericValue - kNcValueNotSet) > 1e-9; }
 
@@ -208,8 +226,12 @@ const ForwardStops& stopsFor(wchar_t letter)
     x.targets.clear();
     x.boundaries.clear();
     const wchar_t open = t.syntax.commentStart;
+    const AddressSet addresses;
+    const wchar_t* chars = t.storage.data();
     for (int64_t i = 0; i < t.endOfText; ++i) {
-        const wchar_t c = at(i);
+        const wchar_t c = chars[i];
+        if (c != open && c != letter && !addresses.has(c))
+            continue; // most characters: nothing the search stops at
         if (c == open && c != 0) {
             while (i + 1 < t.endOfText && at(i + 1) != t.syntax.commentEnd && !isBlockEnd(at(i + 1)))
                 ++i;
@@ -223,7 +245,7 @@ const ForwardStops& stopsFor(wchar_t letter)
             }
             continue;
         }
-        if (isProgramAddress(c) && readsProgramNumber(i))
+        if (addresses.has(c) && readsProgramNumber(i))
             x.boundaries.push_back(i);
     }
     std::sort(x.targets.begin(), x.targets.end());
@@ -255,6 +277,15 @@ int64_t findByStops(const AddressTarget& target, int64_t start, int64_t end, int
 
 } // namespace
 
+int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position)
+{
+    if (isProgramAddress(letter) || position < 0)
+        return -2;
+    const ForwardStops& x = stopsFor(letter);
+    auto b = std::upper_bound(x.boundaries.begin(), x.boundaries.end(), position);
+    return b == x.boundaries.begin() ? -1 : *(b - 1);
+}
+
 int ncAtBlockStart(int64_t position)
 {
     if (position < 0)
@@ -267,16 +298,23 @@ int ncAtBlockStart(int64_t position)
 
 int64_t prgNextProgramHeader(int64_t position)
 {
-    const SyntaxChars& x = text().syntax;
+    const SyntaxChars x = text().syntax;
     const int64_t end = text().endOfText;
+    const AddressSet addresses;
+    const wchar_t* chars = text().storage.data();
+    const auto blockEnd = [&x](wchar_t c) {
+        return c == 0 || c == x.endOfBlock || c == x.stopMark1 || c == x.stopMark2 || c == x.stopMark3;
+    };
     for (int64_t blockStart = position; blockStart >= 0 && blockStart < end;) {
         int depth = 0;
         bool onlySkipMarks = true;
         int64_t i = blockStart;
         for (; i < end; ++i) {
-            const wchar_t c = at(i);
+            const wchar_t c = chars[i];
+            if (!onlySkipMarks && depth == 0 && c != x.commentStart && !blockEnd(c))
+                continue; // past the block's start only comments and its end matter
             if (depth > 0) {
-                if (isBlockEnd(c)) {
+                if (blockEnd(c)) {
                     reportOpenComment(blockStart);
                     return -1;
                 }
@@ -287,9 +325,9 @@ int64_t prgNextProgramHeader(int64_t position)
                 depth = 1;
                 continue;
             }
-            if (isBlockEnd(c))
+            if (blockEnd(c))
                 break;
-            if (onlySkipMarks && isProgramAddress(c) && readsProgramNumber(i, true))
+            if (onlySkipMarks && addresses.has(c) && readsProgramNumber(i, true))
                 return blockStart;
             const bool skipLevel = c >= L'1' && c <= L'9' && at(i - 1) == L'/';
             onlySkipMarks = onlySkipMarks && (isBlank(c) || c == L'/' || skipLevel);
