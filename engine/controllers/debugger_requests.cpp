@@ -35,6 +35,22 @@ bool listRange(CNCFanucBase& cnc, FanucVariableCallback callback, int32_t first,
     return true;
 }
 
+// Calls back for every row of the system-variable table; false when the callback asked to stop.
+bool listSystemVariables(CNCFanucBase& cnc, FanucVariableCallback callback)
+{
+    tagMDBGVar list; // every filter's rows, each number once
+    for (list.filterIndex = 0; cnc.ListSystemVariables(list); ++list.filterIndex) {
+    }
+    for (const tagMDBGVarItem& row : list.rows) {
+        int16_t defined = row.kind != 0 ? 1 : 0, kind = kListedKind;
+        int32_t number = row.number;
+        double value = row.value;
+        if (callback(&defined, nullptr, &kind, row.shortName, &number, &value) == -1)
+            return false;
+    }
+    return true;
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 } // namespace
@@ -113,6 +129,14 @@ bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, l
             listRange(cnc, callback, 100, 199);
             listRange(cnc, callback, static_cast<int32_t>(cnc.dialect().nonVolatileFirst), 1140);
         }
+        return true;
+    case kCncCollectBlockVariables:
+        if (text)
+            cnc.CollectBlockVariables(text);
+        return true;
+    case kCncListSystemVariables:
+        if (callback)
+            listSystemVariables(cnc, callback);
         return true;
     case kCncWriteCommonFile:
         if (cnc.dialect().commonVariableFiles)

@@ -1,21 +1,18 @@
-// The macro debugger's requests to a FANUC-family hook: the local and common variables handed
-// to a callback, and the common variables #500-#999 saved to and loaded from a text file.
+// The macro debugger's requests to a FANUC-family hook: the variables a block refers to, the
+// local, common and system variables handed to a callback, and the common variables
+// #500-#999 saved to and loaded from a text file.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "macro/macro_debug_requests.h"
+
 class CNCFanucBase;
 
-constexpr long kCncListLocalVariables = 7021;
-constexpr long kCncListCommonVariables = 7022;
 constexpr long kCncWriteCommonFile = 7024;
 constexpr long kCncReadCommonFile = 7025;
 
-// Called once per listed variable; -1 ends the list (7021) or the current block (7022).
-using FanucVariableCallback = long (*)(int16_t* defined, void* attribute, int16_t* kind, const wchar_t* name,
-                                       int32_t* number, double* value);
-
-// Serves 7021, 7022, 7024 and 7025; false for any other request.
+// Serves 7020 to 7025; false for any other request.
 bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, long extra);
 
 // The common-variable file: one line per variable, a value that reads back bit for bit or "<null>".

@@ -426,6 +426,8 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
     }
     if (!(flags & kMsgNoLog))
         writeLogLines(node ? &node->msg : nullptr, kind, text, location_text, causeText, causeLocation);
+    if (msgPartTraceHook())
+        msgPartTraceHook()(text.c_str());
     emptyPending();
     return result;
 }
@@ -433,6 +435,12 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
 MsgErrorHook& msgErrorHook()
 {
     static MsgErrorHook hook = nullptr;
+    return hook;
+}
+
+MsgTextHook& msgPartTraceHook()
+{
+    static MsgTextHook hook = nullptr;
     return hook;
 }
 

@@ -138,6 +138,7 @@ void recordCall(FlowLevel& caller, const CallRequest& call, int32_t repeat)
     caller.calledProgram = call.program;
     caller.calledName = call.programName;
     caller.returnPosition = prgText().currentBlock.start;
+    caller.callingBlock = ncRunningBlockStart();
     caller.callCode = call.code;
     caller.modalKind = (call.mode & 2) ? kModalKindEveryBlock : static_cast<int16_t>(call.mode & 4);
 }
@@ -205,6 +206,7 @@ long ncCallSubprogram(const CallRequest& call)
     } else {
         ++g_depths.subprogramDepth;
     }
+    ncMarkNextBlockEnd(prgText().syntax.stopMark2); // where the call comes back, for a step out
     ncSetCallLevel(level + 1);
     FlowLevel& called = ncFlowLevel();
     called.openLoops = 0;

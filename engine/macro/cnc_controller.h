@@ -46,6 +46,11 @@ public:
     // Data setting (G10) and the record whose offset every selection adds (the external one).
     virtual void SetDataByG10(void* /*word*/, void* /*definition*/) {}
     virtual bool GetFixedWorkOffsetIndex(int32_t* /*index*/) { return false; }
+    // The macro debugger's view: the class's name, the text of a vacant value, and the
+    // variables a block refers to (each read is handed to the debugger while it collects).
+    virtual const wchar_t* Name() const { return L""; }
+    virtual const wchar_t* VacantText() const { return L"<null>"; }
+    virtual void CollectBlockVariables(const wchar_t* /*text*/) {}
 
     // What the running program read, stored and called, for the macro recorder.
     MDBGRecorder recorder;

@@ -177,6 +177,8 @@ public:
     void GetToolOffsetValue(void* word, void* definition, void* result) override;
     void SetDataByG10(void* word, void* definition) override;
     bool GetFixedWorkOffsetIndex(int32_t* index) override;
+    const wchar_t* Name() const override { return name_.c_str(); }
+    void CollectBlockVariables(const wchar_t* text) override;
     bool ListLocalVariables(tagMDBGVar& list);
     bool ListCommonVariables(tagMDBGVar& list);
     bool ListSystemVariables(tagMDBGVar& list);

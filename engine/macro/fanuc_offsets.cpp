@@ -11,6 +11,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
+#include "macro/macro_debug_stack.h"
 #include "macro/macro_engine_values.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
@@ -441,6 +442,7 @@ bool CNCFanucBase::GetFixedWorkOffsetIndex(int32_t* index)
 bool CNCFanucBase::ListLocalVariables(tagMDBGVar& list) { return local_ && local_->ListVariables(list); }
 bool CNCFanucBase::ListCommonVariables(tagMDBGVar& list) { return common_ && common_->ListVariables(list); }
 bool CNCFanucBase::ListSystemVariables(tagMDBGVar& list) { return system_ && system_->ListVariables(list); }
+void CNCFanucBase::CollectBlockVariables(const wchar_t* text) { mdbgEvaluateBlockReferences(text, variableChar_); }
 
 bool CNCFanucBase::GetCommonVariableFilter(std::vector<std::wstring>& names) const
 {

@@ -1,12 +1,21 @@
 // Variable lists, watches and their refresh for the macro debugger's panes.
 #include "macro/macro_debugger.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <memory>
 
+#include "core/controller_select.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "macro/calc_heidenhain.h"
+#include "macro/calculator.h"
 #include "macro/fanuc_cnc.h"
+#include "macro/macro_debug_requests.h"
+#include "macro/macro_debug_stack.h"
 #include "macro/macro_eval.h"
+#include "macro/variable_list_slots.h"
 #include "plat_window.h"
 
 namespace {
@@ -14,10 +23,21 @@ namespace {
 constexpr double kSameValue = 1e-10;
 
 struct DebuggerLists {
-    uint64_t owner = 0; // the controller object whose storage the rows show
+    uint64_t owner = 0; // the controller object (or hook) whose storage the rows show
     tagMDBGVar vars[kMdbgVarLists];
     tagMDBGWatch watches[kMdbgWatchLists];
+    // A hook's lists: the common (1) and system (2) filters its provider offers.
+    VariableRangeFilters hookFilters[3];
 };
+
+// What a hook's callback fills: the list, and the numbers it takes (all when from > to).
+struct CallbackTarget {
+    tagMDBGVar* list = nullptr;
+    bool appendRows = true;
+    int32_t from = 1, to = 0;
+};
+
+CallbackTarget g_target;
 
 DebuggerLists& lists()
 {
@@ -32,10 +52,15 @@ DebuggerLists& current()
 {
     DebuggerLists& l = lists();
     const CNC* object = cncGetClassObject();
-    const uint64_t owner = object ? object->recorder.Serial() : 0;
+    const CncHook hook = cncSelection().hook;
+    const uint64_t owner = hook ? (reinterpret_cast<uintptr_t>(hook) | (uint64_t{1} << 63))
+                           : object ? object->recorder.Serial()
+                                    : 0;
     if (l.owner != owner) {
         for (tagMDBGVar& list : l.vars)
             list = tagMDBGVar{};
+        for (VariableRangeFilters& filters : l.hookFilters)
+            filters.clear();
         l.owner = owner;
     }
     return l;
@@ -56,10 +81,15 @@ bool readRow(const tagMDBGVarItem& row, double& value)
         value = *row.liveValue;
         return row.liveKind && *row.liveKind != 0;
     }
-    CNCFanucBase* object = fanucObject();
     vardats v;
-    if (!object || !object->ReadVariable(v, row.number))
-        return false;
+    if (cncSelection().hook) {
+        // a hook's rows hold no storage of their own: it answers the read request
+        cncReadVariable(&v, row.number);
+    } else {
+        CNCFanucBase* object = fanucObject();
+        if (!object || !object->ReadVariable(v, row.number))
+            return false;
+    }
     value = v.value;
     return v.kind != 0;
 }
@@ -83,6 +113,47 @@ void takeShownValues(tagMDBGVar& list)
     }
 }
 
+long hookCallback(int16_t* defined, void*, int16_t*, const wchar_t* name, int32_t* number, double* value)
+{
+    if (!g_target.list || !number)
+        return 0;
+    tagMDBGVar& list = *g_target.list;
+    const int32_t n = *number;
+    if (list.rows.empty() && list.lowest == 0 && list.highest == 0)
+        list.lowest = list.highest = n;
+    list.lowest = std::min(list.lowest, n);
+    list.highest = std::max(list.highest, n);
+    if (!g_target.appendRows || (g_target.from <= g_target.to && (n < g_target.from || n > g_target.to)))
+        return 0;
+    tagMDBGVarItem row;
+    row.flags = kMdbgRowPresent;
+    row.number = n;
+    row.name = name ? name : L"";
+    std::wcsncpy(row.shortName, row.name.c_str(), kVardatsNameChars - 1);
+    row.kind = defined && *defined ? 1 : 0;
+    row.value = value ? *value : 0.0;
+    row.shownKind = row.kind;
+    row.shownValue = row.value;
+    list.rows.push_back(std::move(row));
+    return 0;
+}
+
+long hookListRequest(int type) { return type == 0 ? kCncListLocalVariables : type == 1 ? kCncListCommonVariables : kCncListSystemVariables; }
+
+// Asks the hook for the variables of a list; the callback records the range of numbers
+// and appends the rows the target takes.
+void askHook(int type, tagMDBGVar& list, bool appendRows, int32_t from, int32_t to)
+{
+    const CncHook hook = cncSelection().hook;
+    if (!hook)
+        return;
+    g_target = CallbackTarget{&list, appendRows, from, to};
+    static_assert(sizeof(long) >= sizeof(void*), "the callback travels in the last argument");
+    hook(hookListRequest(type), nullptr, nullptr, 0, nullptr, nullptr,
+         static_cast<long>(reinterpret_cast<intptr_t>(&hookCallback)));
+    g_target = CallbackTarget{};
+}
+
 bool fillList(int type, tagMDBGVar& list)
 {
     CNCFanucBase* object = fanucObject();
@@ -95,6 +166,14 @@ bool fillList(int type, tagMDBGVar& list)
     return filled;
 }
 
+// The dialects whose expressions are the calculator's, not the macro evaluator's.
+constexpr int32_t kControllerSiemens = 28;
+bool usesCalculator()
+{
+    const int32_t id = cncSelection().controllerId;
+    return id == kControllerHeidenhain || id == kControllerSiemens;
+}
+
 // Evaluates a watch with the engine's messages held back; an expression that gives no
 // value marks the row not valid.
 void evaluateWatch(tagMDBGWatchRow& row)
@@ -103,7 +182,14 @@ void evaluateWatch(tagMDBGWatchRow& row)
     const bool savedSilent = msgSwitches().silentEvaluation;
     msgSwitches().silentEvaluation = true;
     tagMacroEvalResult result;
-    macroEvaluate(row.text.c_str(), static_cast<long>(row.text.size()), 1.0, &result, 0);
+    if (usesCalculator()) {
+        const CalcValue v = calcEvaluate(row.text.c_str());
+        result.errorCode = v.type == kCalcNumber ? 0 : -1;
+        result.defined = 1;
+        result.value = v.value;
+    } else {
+        macroEvaluate(row.text.c_str(), static_cast<long>(row.text.size()), 1.0, &result, 0);
+    }
     msgSwitches().silentEvaluation = savedSilent;
     if (result.errorCode != 0 || row.text.empty()) {
         row.flags = static_cast<int16_t>(row.flags | kMdbgWatchInvalid);
@@ -147,6 +233,8 @@ void postRefresh()
 
 bool anythingShown()
 {
+    if (mdbgStackShown())
+        return true;
     const DebuggerLists& l = lists();
     for (const tagMDBGVar& list : l.vars)
         if (!list.rows.empty())
@@ -164,6 +252,8 @@ void setRowValue(tagMDBGVarItem& row, double value, int vacant)
         if (row.liveKind && *row.liveKind != kind)
             *row.liveKind = kind;
         *row.liveValue = value;
+    } else if (cncSelection().hook) {
+        return; // a hook takes no writes from the pane
     } else if (CNCFanucBase* object = fanucObject()) {
         vardats v = vacant ? vardats{} : vardatsNumber(value);
         object->WriteVariable(v, row.number);
@@ -179,7 +269,12 @@ tagMDBGVar* guiGetMacroLocal()
     tagMDBGVar& list = current().vars[0];
     list.rows.clear();
     list.filterIndex = 0; // the local table's one filter takes every local variable
-    fillList(0, list);
+    if (cncSelection().hook) {
+        list.lowest = list.highest = 0;
+        askHook(0, list, true, 1, 0);
+    } else {
+        fillList(0, list);
+    }
     return &list;
 }
 
@@ -187,9 +282,67 @@ tagMDBGVar* guiInitMacroVar(int type)
 {
     if (type != 1 && type != 2)
         return nullptr;
-    tagMDBGVar& list = current().vars[type];
+    DebuggerLists& l = current();
+    tagMDBGVar& list = l.vars[type];
     list.rows.clear();
+    if (!cncGetClassObject() || cncSelection().hook) {
+        list.lowest = list.highest = 0;
+        askHook(type, list, false, 1, 0);
+        l.hookFilters[type].clear();
+        if (const VariableListProvider& provider = ncVariableListSlot(type))
+            provider(l.hookFilters[type]);
+    }
     return &list;
+}
+
+void guiAddMacroVarFromTo(int type, int32_t from, int32_t to)
+{
+    if (type != 1 && type != 2)
+        return;
+    tagMDBGVar& list = current().vars[type];
+    if (!cncSelection().hook && fanucObject()) {
+        list.lowest = from;
+        list.highest = to;
+        fillList(type, list);
+        return;
+    }
+    const size_t before = list.rows.size();
+    const int32_t lowest = list.lowest, highest = list.highest;
+    askHook(type, list, true, from, to);
+    list.lowest = lowest; // the range stays the one the list was opened with
+    list.highest = highest;
+    if (list.rows.size() > before)
+        std::stable_sort(list.rows.begin(), list.rows.end(),
+                         [](const tagMDBGVarItem& a, const tagMDBGVarItem& b) { return a.number < b.number; });
+}
+
+bool guiGetMacroVarFilter(int type, std::vector<std::wstring>& names)
+{
+    if (type != 1 && type != 2)
+        return false;
+    names.clear();
+    if (!cncSelection().hook)
+        if (CNCFanucBase* object = fanucObject())
+            return type == 1 ? object->GetCommonVariableFilter(names) : object->GetSystemVariableFilter(names);
+    for (const auto& filter : current().hookFilters[type])
+        names.push_back(filter->name);
+    return !names.empty();
+}
+
+void guiSetDeleteFlagMacroVar(int type, int32_t row)
+{
+    if (type != 1 && type != 2)
+        return;
+    tagMDBGVar& list = current().vars[type];
+    if (row >= 0 && static_cast<size_t>(row) < list.rows.size())
+        list.rows[static_cast<size_t>(row)].flags |= kMdbgMarkedForDeletion;
+}
+
+void guiDeleteMacroVar(int type)
+{
+    if (type != 1 && type != 2)
+        return;
+    std::erase_if(current().vars[type].rows, [](const tagMDBGVarItem& r) { return (r.flags & kMdbgMarkedForDeletion) != 0; });
 }
 
 tagMDBGVar* guiGetMacroVar(int type) { return validType(type) ? &current().vars[type] : nullptr; }
@@ -200,10 +353,20 @@ bool guiSetMacroVarFilter(int type, int32_t filterIndex)
 {
     if (type != 1 && type != 2)
         return false;
-    tagMDBGVar& list = current().vars[type];
+    DebuggerLists& l = current();
+    tagMDBGVar& list = l.vars[type];
     list.rows.clear();
     list.filterIndex = filterIndex;
-    fillList(type, list);
+    if (!cncSelection().hook && fanucObject()) {
+        fillList(type, list);
+        return true;
+    }
+    const VariableRangeFilters& filters = l.hookFilters[type];
+    if (filterIndex >= 0 && static_cast<size_t>(filterIndex) < filters.size()) {
+        uint32_t first = 0, last = 0;
+        if (filters[static_cast<size_t>(filterIndex)]->range.GetBounds(first, last))
+            guiAddMacroVarFromTo(type, static_cast<int32_t>(first), static_cast<int32_t>(last));
+    }
     return true;
 }
 
@@ -279,6 +442,7 @@ void mdbgUpdateStackVars()
     // Nothing is shown: a run with the debugger closed pays for no reads and no messages.
     if (!anythingShown())
         return;
+    mdbgRefreshStack(true);
     for (tagMDBGVar& list : current().vars)
         for (tagMDBGVarItem& row : list.rows)
             refreshRow(row, true);
@@ -288,6 +452,7 @@ void mdbgUpdateStackVars()
 
 void mdbgResetView(bool post)
 {
+    mdbgResetStack();
     for (tagMDBGVar& list : current().vars)
         for (tagMDBGVarItem& row : list.rows)
             refreshRow(row, false);

@@ -15,6 +15,8 @@
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "core/text_scan.h"
+#include "macro/macro_debug_stack.h"
+#include "macro/macro_recorder.h"
 #include "macro/macro_syntax.h"
 #include "ncdata/block_parser.h"
 #include "tx_format.h"
@@ -103,6 +105,8 @@ void readVariableInto(tagMacroToken* t, const wchar_t* name, int32_t number)
     t->kind = kTokOperand;
     t->subcode = kOperandValue;
     g_state.lastVariableRead = number;
+    if (mdbgCollecting())
+        mdbgAddStackVar(name && name[0] && name[1] ? name : mdbgVariableName(number).c_str(), number);
 }
 
 // Gives an operand its kind: a variable reference, a number, or an operator/function word.

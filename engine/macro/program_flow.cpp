@@ -13,7 +13,8 @@
 #include "core/run_state.h"
 #include "core/text_scan.h"
 #include "macro/macro_values.h"
-#include "ncdata/nc_run_text.h"
+#include "ncdata/nc_text_search.h"
+#include "ncdata/program_index.h"
 
 namespace {
 
@@ -49,106 +50,6 @@ int64_t skipComment(int64_t i)
     return i;
 }
 
-// The sequence number a block starts with, or false when it has none of this letter.
-bool blockSequence(int64_t start, wchar_t letter, double& value)
-{
-    const wchar_t* p = prgAt(start);
-    while (*p == L' ' || *p == L'\t' || *p == L'/')
-        ++p;
-    if (*p != letter)
-        return false;
-    value = scanReadNumberAt(p + 1);
-    return true;
-}
-
-constexpr double kSequenceTolerance = 1e-4;
-
-int64_t findSequence(int64_t from, int64_t to, wchar_t letter, double value)
-{
-    const ProgramText& t = prgText();
-    for (int64_t start = from; start < to && start < t.endOfText; start = blockEndFrom(start) + 1) {
-        double number = 0.0;
-        if (blockSequence(start, letter, number) && std::fabs(number - value) < kSequenceTolerance)
-            return start;
-    }
-    return -1;
-}
-
-constexpr int64_t kNotIndexed = -2;
-
-// Every block start of the text and the blocks that open with a sequence number of one
-// letter, so that a jump back does not read the program from the jump to its end and then
-// from the top. Built on the first jump and again once the text is another: another
-// load, another length or buffer, or an edit mirrored into it.
-struct SequenceIndex {
-    wchar_t letter = 0;
-    const wchar_t* text = nullptr;
-    int64_t bufferStart = -1, endOfText = -1, edits = -1;
-    int32_t loadSerial = 0;
-    std::vector<int64_t> blockStarts;                // in text order
-    std::vector<std::pair<double, int64_t>> numbers; // (number, block start), in order
-
-    bool describes(const ProgramText& t, wchar_t l) const
-    {
-        return letter == l && text == t.storage.data() && bufferStart == t.bufferStart &&
-               endOfText == t.endOfText && loadSerial == t.loadSerial && edits == ncRunTextEditCount();
-    }
-};
-
-SequenceIndex& sequenceIndex()
-{
-    static SequenceIndex index;
-    return index;
-}
-
-const SequenceIndex& indexFor(wchar_t letter)
-{
-    const ProgramText& t = prgText();
-    SequenceIndex& x = sequenceIndex();
-    if (x.describes(t, letter))
-        return x;
-    x.letter = letter;
-    x.text = t.storage.data();
-    x.bufferStart = t.bufferStart;
-    x.endOfText = t.endOfText;
-    x.loadSerial = t.loadSerial;
-    x.edits = ncRunTextEditCount();
-    x.blockStarts.clear();
-    x.numbers.clear();
-    for (int64_t start = t.bufferStart + 1; start < t.endOfText; start = blockEndFrom(start) + 1) {
-        x.blockStarts.push_back(start);
-        double number = 0.0;
-        if (blockSequence(start, letter, number) && std::isfinite(number)) // others match no value
-            x.numbers.emplace_back(number, start);
-    }
-    std::sort(x.numbers.begin(), x.numbers.end());
-    return x;
-}
-
-// The first block at or after current whose number matches, else the first from the top;
-// kNotIndexed where the index cannot answer as the scan would (current is not a block
-// start of the text, or the value no number can match).
-int64_t indexedSequence(int64_t current, wchar_t letter, double value)
-{
-    if (!std::isfinite(value))
-        return kNotIndexed;
-    const SequenceIndex& x = indexFor(letter);
-    if (!std::binary_search(x.blockStarts.begin(), x.blockStarts.end(), current))
-        return kNotIndexed;
-    int64_t ahead = -1, fromTop = -1;
-    // a range twice the tolerance wide: the test below, as the scan makes it, decides
-    const double wide = 2.0 * kSequenceTolerance;
-    auto it = std::lower_bound(x.numbers.begin(), x.numbers.end(), std::make_pair(value - wide, int64_t{-1}));
-    for (; it != x.numbers.end() && it->first < value + wide; ++it) {
-        if (std::fabs(it->first - value) >= kSequenceTolerance)
-            continue;
-        int64_t& nearest = it->second >= current ? ahead : fromTop;
-        if (nearest < 0 || it->second < nearest)
-            nearest = it->second;
-    }
-    return ahead >= 0 ? ahead : fromTop;
-}
-
 } // namespace
 
 FlowLevel& ncFlowLevel() { return g_levels[g_current]; }
@@ -161,6 +62,14 @@ void ncResetFlowLevels()
     for (FlowLevel& level : g_levels)
         level = FlowLevel{};
     g_current = 0;
+}
+
+void ncMarkNextBlockEnd(wchar_t mark)
+{
+    ProgramText& t = prgText();
+    const int64_t end = t.currentBlock.end;
+    if (mark != 0 && end >= 0 && end < t.endOfText && t.storage[static_cast<size_t>(end)] == t.syntax.endOfBlock)
+        t.storage[static_cast<size_t>(end)] = mark;
 }
 
 int64_t ncRunningBlockStart()
@@ -202,6 +111,7 @@ long ncLoopWhile(double number)
         return -1;
     }
     LoopRecord& loop = ncFlowLevel().loops[ncFlowLevel().openLoops];
+    ncMarkNextBlockEnd(prgText().syntax.stopMark3); // where the loop ends, for a step out
     loop.loopEnd = prgText().currentBlock.start - 2;
     ncJumpToText(loop.bodyStart);
     ++ncFlowLevel().openLoops;
@@ -228,7 +138,13 @@ void ncLoopDropLeft()
         if (current >= loop.whileStart && current < loop.loopEnd)
             ncFlowLevel().loops[kept++] = loop;
     }
+    const bool dropped = kept < ncFlowLevel().openLoops;
     ncFlowLevel().openLoops = kept;
+    // a step out of the loops a jump has left stops after the jump
+    const RunState& run = runState();
+    const int32_t level = ncCallLevel();
+    if (dropped && run.stepMode == 2 && level < kStepLevels && run.stepIds[level] > 0)
+        ncMarkNextBlockEnd(prgText().syntax.stopMark3);
 }
 
 int64_t ncSearchText(const wchar_t* text)
@@ -249,23 +165,35 @@ int64_t ncSearchText(const wchar_t* text)
     return -1;
 }
 
-int64_t ncGotoWord(wchar_t letter, double value)
+int64_t ncSearchSequenceTarget(wchar_t letter, double value)
 {
     const ProgramText& t = prgText();
     if (std::fabs(value) <= 1e-10 || t.storage.empty())
         return -1;
     const int64_t current = t.currentBlock.start;
-    int64_t target = indexedSequence(current, letter, value);
-    if (target == kNotIndexed) {
-        target = findSequence(current, t.endOfText, letter, value);
-        if (target < 0)
-            target = findSequence(t.bufferStart + 1, current, letter, value);
-    }
+    // a jump stays in the program it is made in: the top is the block after the place where
+    // a search from before would have stopped at this program
+    int64_t header = ncProgramBoundaryBefore(letter, current);
+    if (header == -2)
+        header = ncProgramHeaderBefore(current);
+    const int64_t top = header >= 0 ? blockEndFrom(header) + 1 : t.bufferStart + 1;
+    int boundary = 0;
+    if (value < 0.0)
+        return ncFindAddressWordBackward(AddressTarget{letter, -value, nullptr, true}, top, current - 1, &boundary);
+    // a sequence number opens its block: an N word further in names no target
+    const AddressTarget target{letter, value, nullptr, true};
+    const int64_t from = std::max(current, top);
+    const int64_t ahead = ncFindAddressWord(target, from, t.endOfText, &boundary);
+    return ahead >= 0 ? ahead : ncFindAddressWord(target, top, from, &boundary);
+}
+
+int64_t ncGotoWord(wchar_t letter, double value)
+{
+    const int64_t target = ncSearchSequenceTarget(letter, value);
     if (target >= 0)
         ncJumpToText(target);
     return target;
 }
-
 
 std::wstring ncReadLabel(const wchar_t* text, size_t maxChars)
 {

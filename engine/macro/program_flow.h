@@ -56,6 +56,7 @@ struct FlowLevel {
     int32_t repeatCount = 0;
     double calledProgram = 0.0;
     int64_t returnPosition = 0;   // the block after the calling block
+    int64_t callingBlock = -1;    // the block that made the call
     CallCode callCode;
     int16_t modalKind = 0;        // kModalKindEveryBlock, kModalKindAfterMove or 0
     bool hasSequenceStart = false;
@@ -98,6 +99,9 @@ void ncResetProgramFlow();
 void ncSetProgramNumber(double number);
 double ncMainProgramNumber();
 
+// Puts a call (stopMark2) or loop (stopMark3) stop mark on the end of the block the driver
+// runs next, when that end is a plain end of block: the debugger's step out stops there.
+void ncMarkNextBlockEnd(wchar_t mark);
 // Start of the block being run (the one the driver fetched last).
 int64_t ncRunningBlockStart();
 // Makes the block at a position the one the driver runs next; returns its end.
@@ -110,8 +114,12 @@ void ncLoopDropLeft();
 // Finds text after the current block's start (comments skipped); makes the block after the
 // hit current and returns the position after the hit, or -1.
 int64_t ncSearchText(const wchar_t* text);
-// Finds the block whose sequence word has this value (forward, then from the top) and makes
-// it current; its start, or -1.
+// The word of a letter that opens a block, its number's integer part the value's: from the
+// current block to the end of its program, then from the program's top; a negative value
+// searches back from the current block for exactly its magnitude. Its position, or -1;
+// nothing moves.
+int64_t ncSearchSequenceTarget(wchar_t letter, double value);
+// The same search, making the target's block current; its position, or -1.
 int64_t ncGotoWord(wchar_t letter, double value);
 
 // The label text at a position (after its letter): digits up to a letter, or a name, at

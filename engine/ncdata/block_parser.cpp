@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
+#include "ncdata/nc_output_block.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/word_duplication.h"
 
@@ -80,8 +81,8 @@ enum class Origin { Digits, Value, DigitsPlusValue, Operator, Text };
 
 class BlockScanner {
 public:
-    BlockScanner(long request, const wchar_t* text)
-        : m_request(request), m_text(text), m_runKind(runState().runKind)
+    BlockScanner(long request, const wchar_t* text, bool outermost)
+        : m_request(request), m_text(text), m_runKind(runState().runKind), m_output(outermost && ncOutputTextActive())
     {
     }
     const wchar_t* Run();
@@ -95,12 +96,30 @@ private:
     long EndWord(Origin origin);
     long StoreWord(double value, bool hasPoint, int16_t present, const wchar_t* text);
     void Report(long number);
+    void Output(wchar_t c) const
+    {
+        if (m_output)
+            ncOutputAppendChar(c);
+    }
+    void OutputStatement(const StatementExchange& st) const;
+    // The blanks a statement read after its value stay in the output text.
+    void OutputBlanksBefore(const wchar_t* next, const wchar_t* from) const
+    {
+        if (!m_output)
+            return;
+        const wchar_t* blanks = next;
+        while (blanks > from && ncCharClass(blanks[-1]) == kCharBlank)
+            --blanks;
+        ncOutputAppendText(blanks, static_cast<size_t>(next - blanks));
+    }
     bool Pending() const { return m_word.active; }
     bool SkipLevelOn(const wchar_t* p) const;
 
     long m_request;
     const wchar_t* m_text;
     int32_t m_runKind;
+    bool m_output; // the block's output text is built
+    bool m_enderAppended = false; // the character that ends the word is in the output text
     PendingWord m_word;
     BlockSelection m_selection;
     int32_t m_order = 0;
@@ -218,6 +237,8 @@ long BlockScanner::StoreWord(double value, bool hasPoint, int16_t present, const
         record->text[0] = 0;
     }
     m_word.address->lastValue = value;
+    if (m_output)
+        ncOutputWordEnd(m_word.letter, value, m_enderAppended);
     return ncSelectDefinitions(m_request, *m_word.address, *record, m_selection);
 }
 
@@ -329,6 +350,30 @@ const wchar_t* stepPast(const wchar_t* next)
     return *next == 0 || ncCharClass(*next) == kCharBlockEnd ? next : next + 1;
 }
 
+// What a statement puts into the output text: its value as the trace mode writes it (or
+// the pending address dropped when the value has no flag word), or its text.
+void BlockScanner::OutputStatement(const StatementExchange& st) const
+{
+    if (!m_output)
+        return;
+    switch (st.result) {
+    case kStmtValue:
+    case kStmtDigitsPlusValue:
+    case kStmtOperator:
+        if (st.value.flag != 0)
+            ncOutputExprValue(st.value.value);
+        else
+            ncOutputDropLast();
+        break;
+    case kStmtText:
+    case kStmtOutputText:
+        ncOutputAppendText(st.text, kWordTextChars);
+        break;
+    default:
+        break;
+    }
+}
+
 long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
 {
     handled = false;
@@ -340,6 +385,8 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
     if (!next || st.result == kStmtNothing)
         return 0;
     handled = true;
+    OutputStatement(st);
+    m_enderAppended = false;
     long rc = 0;
     switch (st.result) {
     case kStmtValue:
@@ -349,6 +396,7 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
             return kMsgNumberWithoutAddress; // a value standing alone, like digits with no address
         rc = EndWord(st.result == kStmtValue ? Origin::Value
                      : st.result == kStmtOperator ? Origin::Operator : Origin::DigitsPlusValue);
+        OutputBlanksBefore(next, p);
         p = next;
         return rc;
     case kStmtText:
@@ -403,18 +451,24 @@ long BlockScanner::Scan()
     const bool textRun = m_runKind == kRunInitialModal;
     for (const wchar_t* p = m_text;;) {
         const wchar_t c = *p;
-        if (c == 0)
+        if (c == 0) {
+            m_enderAppended = false;
             return textRun ? 0 : EndWord(Origin::Digits);
+        }
         if (c == s.commentOpen && ncCharClass(c) != kCharBlank) {
+            const wchar_t* open = p;
             if (ScanComment(p) != 0) {
                 m_word.active = false; // a word open when the comment began is not stored
                 Report(kMsgOpenComment);
                 return 0;
             }
+            if (m_output)
+                ncOutputAppendText(open, static_cast<size_t>(p - open + 1));
             ++p;
             continue;
         }
         if (s.commentToEnd && c == s.commentToEnd) {
+            Output(c);
             while (*p && ncCharClass(*p) != kCharBlockEnd)
                 ++p;
             continue;
@@ -445,17 +499,25 @@ long BlockScanner::Scan()
         }
         switch (ncCharClass(c)) {
         case kCharBlank:
+            Output(c);
             break;
         case kCharBlockEnd:
+            Output(c);
+            m_enderAppended = true;
             return EndWord(Origin::Digits);
         case kCharNumeric:
             if (!Pending())
                 return kMsgNumberWithoutAddress;
+            Output(c);
             rc = ReadNumberChar(c);
             break;
         case kCharAddress:
+            Output(c);
+            m_enderAppended = true;
             if ((rc = EndWord(Origin::Digits)) == 0)
                 rc = StartWord(c);
+            if (m_output)
+                ncOutputWordStart();
             break;
         default:
             rc = kMsgInvalidCharacter;
@@ -472,6 +534,8 @@ const wchar_t* BlockScanner::Run()
     if (m_runKind == kRunIdle)
         return nullptr;
     ncBeginBlock(m_request);
+    if (m_output)
+        ncOutputBeginBlock();
     m_selection = BlockSelection{};
     const long rc = Scan();
     if (rc != 0) {
@@ -498,7 +562,7 @@ const wchar_t* ncParseBlock(long request, const wchar_t* blockText)
     if (!blockText)
         return nullptr;
     const wchar_t* outer = std::exchange(g_parsingBlock, blockText); // a call may parse blocks inside
-    BlockScanner scanner(request, blockText);
+    BlockScanner scanner(request, blockText, outer == nullptr);
     const wchar_t* next = scanner.Run();
     g_parsingBlock = outer;
     return next;

@@ -11,6 +11,7 @@
 #include "core/nc_keyword_table.h"
 #include "core/run_state.h"
 #include "ncdata/block_parser.h"
+#include "ncdata/nc_output_block.h"
 #include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/word_duplication.h"
@@ -330,6 +331,7 @@ const wchar_t* ncRunSelectedKeywords(long request, const wchar_t* blockText, con
         const int modalCall = modalCallTakesBlock(sel);
         if (modalCall == 1)
             cncEndOfMacro();
+        ncFlushOutputBlockIfDue(sel.exclusiveMask != 0);
         int dupState = 0;
         if (sel.runFirstMask & 0x10)
             ncRunFirstHandlers(blockText, &dupState);

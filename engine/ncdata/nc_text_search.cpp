@@ -3,8 +3,11 @@
 // switched on is not found; another program's header ends a search.
 #include "ncdata/nc_text_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 #include "core/controller_select.h"
 #include "core/message_list.h"
@@ -13,12 +16,19 @@
 #include "core/run_options.h"
 #include "core/text_scan.h"
 #include "ncdata/nc_program_list.h"
+#include "ncdata/nc_run_text.h"
 
 namespace {
 
 constexpr size_t kBlockDetailChars = 255;
 
-const ProgramText& text() { return prgText(); }
+// The walks read every character: the program text is reached once, not through a call
+// per character.
+const ProgramText& text()
+{
+    static const ProgramText& t = prgText();
+    return t;
+}
 wchar_t at(int64_t i) { return i < 0 ? 0 : text().storage[static_cast<size_t>(i)]; }
 
 bool isBlockEnd(wchar_t c)
@@ -30,18 +40,41 @@ bool isBlockEnd(wchar_t c)
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-bool isProgramAddress(wchar_t c)
+// Without a program address in the machine definition, "O" and ":" head programs.
+const wchar_t* programAddresses()
 {
     const std::wstring& address = ncProgramNameSettings().address;
-    return c != 0 && (address.empty() ? c == L'O' : address.find(c) != std::wstring::npos);
+    return address.empty() ? L"O:" : address.c_str();
 }
 
-// Asks the dialect whether a program number follows the address at i.
-bool readsProgramNumber(int64_t i)
+bool isProgramAddress(wchar_t c) { return c != 0 && std::wcschr(programAddresses(), c) != nullptr; }
+
+// The program addresses of one walk, looked up once.
+struct AddressSet {
+    const wchar_t* chars = programAddresses();
+    bool has(wchar_t c) const
+    {
+        for (const wchar_t* a = chars; *a; ++a)
+            if (*a == c)
+                return c != 0;
+        return false;
+    }
+};
+
+bool numberRead() { return std::fabs(cncSelection().addressNumericValue - kNcValueNotSet) > 1e-9; }
+
+// Asks the dialect whether a program number follows the address at i. With no dialect, or
+// for a header whose dialect reads no number there (its hook does not answer the request),
+// a number written directly after the address counts.
+bool readsProgramNumber(int64_t i, bool header = false)
 {
+    wchar_t* at = const_cast<wchar_t*>(&text().storage[static_cast<size_t>(i)]);
     cncSelection().addressNumericValue = kNcValueNotSet;
-    cncAddressNumericText(const_cast<wchar_t*>(&text().storage[static_cast<size_t>(i)]));
-    return std::fabs(cncSelection().addressNumericValue - kNcValueNotSet) > 1e-9;
+    if (cncDialectAnswers())
+        cncAddressNumericText(at);
+    if ((header || !cncDialectAnswers()) && !numberRead() && isDigit(at[1]))
+        cncSelection().addressNumericValue = scanReadNumberAt(at + 1);
+    return numberRead();
 }
 
 void reportOpenComment(int64_t blockStart)
@@ -96,12 +129,24 @@ bool numberFollows(int64_t i)
     return isDigit(c) || c == L'+' || c == L'-' || c == L'.';
 }
 
+// The word at i opens its block: only blanks, or a skip mark ("/" or "/n") after blanks,
+// stand before it.
+bool startsItsBlock(int64_t i)
+{
+    int64_t before = i - 1;
+    if (at(before) >= L'1' && at(before) <= L'9' && at(before - 1) == L'/')
+        before -= 2;
+    else if (at(before) == L'/')
+        before -= 1;
+    return ncAtBlockStart(before) == 1;
+}
+
 // Whether the candidate letter at i is the target. Forwards a number matches by its integer
 // part and a name must not run on; backwards the number must be equal and only an N name
 // is checked for running on.
 bool targetAt(const AddressTarget& target, int64_t i, bool forward)
 {
-    if (target.blockStartOnly && !ncAtBlockStart(i - 1))
+    if (target.blockStartOnly && !startsItsBlock(i))
         return false;
     if (target.name)
         return nameMatches(target, i, forward || target.letter == L'N');
@@ -120,7 +165,126 @@ bool atOtherProgram(wchar_t c, int64_t i, int* programBoundary)
     return true;
 }
 
+// The places where a forward search for numbers of one letter stops, so that a run jumping
+// back through a long program does not read it from the jump to its end and from the top
+// for every jump: every letter that may start a word with a number after it (by the
+// integer part of that number) and every other program's header. Built by the walk the
+// search makes, so both agree; built again once the text, its edits, the dialect that
+// reads program numbers or the program addresses are others.
+struct ForwardStops {
+    wchar_t letter = 0;
+    const wchar_t* storage = nullptr;
+    int64_t bufferStart = -1, endOfText = -1, edits = -1;
+    int32_t loadSerial = 0;
+    int32_t controllerId = 0;
+    CncHook hook = nullptr;
+    bool dialect = false;
+    std::wstring addresses;
+    std::vector<std::pair<double, int64_t>> targets; // (integer part, position), sorted
+    std::vector<int64_t> boundaries;                 // in text order
+
+    bool describes(wchar_t l) const
+    {
+        const ProgramText& t = text();
+        return letter == l && storage == t.storage.data() && bufferStart == t.bufferStart && endOfText == t.endOfText &&
+               loadSerial == t.loadSerial && edits == ncRunTextEditCount() &&
+               controllerId == cncSelection().controllerId && hook == cncSelection().hook &&
+               dialect == cncDialectAnswers() && addresses == programAddresses();
+    }
+};
+
+ForwardStops& forwardStops()
+{
+    static ForwardStops stops;
+    return stops;
+}
+
+// The letter may start a word under some setting of the skip switches.
+bool mayStartWord(int64_t i)
+{
+    const wchar_t before = at(i - 1);
+    return isBlank(before) || isBlockEnd(before) || before == text().syntax.commentEnd || before == L'/' ||
+           (before >= L'1' && before <= L'9' && at(i - 2) == L'/');
+}
+
+const ForwardStops& stopsFor(wchar_t letter)
+{
+    ForwardStops& x = forwardStops();
+    if (x.describes(letter))
+        return x;
+    const ProgramText& t = text();
+    x.letter = letter;
+    x.storage = t.storage.data();
+    x.bufferStart = t.bufferStart;
+    x.endOfText = t.endOfText;
+    x.loadSerial = t.loadSerial;
+    x.edits = ncRunTextEditCount();
+    x.controllerId = cncSelection().controllerId;
+    x.hook = cncSelection().hook;
+    x.dialect = cncDialectAnswers();
+    x.addresses = programAddresses();
+    x.targets.clear();
+    x.boundaries.clear();
+    const wchar_t open = t.syntax.commentStart;
+    const AddressSet addresses;
+    const wchar_t* chars = t.storage.data();
+    for (int64_t i = 0; i < t.endOfText; ++i) {
+        const wchar_t c = chars[i];
+        if (c != open && c != letter && !addresses.has(c))
+            continue; // most characters: nothing the search stops at
+        if (c == open && c != 0) {
+            while (i + 1 < t.endOfText && at(i + 1) != t.syntax.commentEnd && !isBlockEnd(at(i + 1)))
+                ++i;
+            continue;
+        }
+        if (c == letter) {
+            if (mayStartWord(i) && numberFollows(i)) {
+                const double number = std::trunc(scanReadNumberAt(&t.storage[static_cast<size_t>(i + 1)]));
+                if (!std::isnan(number)) // NaN equals no value
+                    x.targets.emplace_back(number, i);
+            }
+            continue;
+        }
+        if (addresses.has(c) && readsProgramNumber(i))
+            x.boundaries.push_back(i);
+    }
+    std::sort(x.targets.begin(), x.targets.end());
+    return x;
+}
+
+// Whether the stops answer this search as the walk would: a number of a letter that is no
+// program address, from a block start (where no comment is open) to at most the text end.
+bool stopsAnswer(const AddressTarget& target, int64_t start, int64_t end)
+{
+    return !target.name && std::isfinite(target.value) && !isProgramAddress(target.letter) && start >= 0 &&
+           end <= text().endOfText && (start == 0 || isBlockEnd(at(start - 1)));
+}
+
+int64_t findByStops(const AddressTarget& target, int64_t start, int64_t end, int* programBoundary)
+{
+    const ForwardStops& x = stopsFor(target.letter);
+    const double key = std::trunc(target.value);
+    auto b = std::lower_bound(x.boundaries.begin(), x.boundaries.end(), start);
+    const int64_t limit = std::min(end, b != x.boundaries.end() ? *b : end);
+    for (auto it = std::lower_bound(x.targets.begin(), x.targets.end(), std::make_pair(key, start));
+         it != x.targets.end() && it->first == key && it->second < limit; ++it)
+        if (forwardCandidate(it->second) && (!target.blockStartOnly || startsItsBlock(it->second)))
+            return it->second;
+    if (b != x.boundaries.end() && *b < end && programBoundary)
+        *programBoundary = 1;
+    return -1;
+}
+
 } // namespace
+
+int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position)
+{
+    if (isProgramAddress(letter) || position < 0)
+        return -2;
+    const ForwardStops& x = stopsFor(letter);
+    auto b = std::upper_bound(x.boundaries.begin(), x.boundaries.end(), position);
+    return b == x.boundaries.begin() ? -1 : *(b - 1);
+}
 
 int ncAtBlockStart(int64_t position)
 {
@@ -134,16 +298,23 @@ int ncAtBlockStart(int64_t position)
 
 int64_t prgNextProgramHeader(int64_t position)
 {
-    const SyntaxChars& x = text().syntax;
+    const SyntaxChars x = text().syntax;
     const int64_t end = text().endOfText;
+    const AddressSet addresses;
+    const wchar_t* chars = text().storage.data();
+    const auto blockEnd = [&x](wchar_t c) {
+        return c == 0 || c == x.endOfBlock || c == x.stopMark1 || c == x.stopMark2 || c == x.stopMark3;
+    };
     for (int64_t blockStart = position; blockStart >= 0 && blockStart < end;) {
         int depth = 0;
         bool onlySkipMarks = true;
         int64_t i = blockStart;
         for (; i < end; ++i) {
-            const wchar_t c = at(i);
+            const wchar_t c = chars[i];
+            if (!onlySkipMarks && depth == 0 && c != x.commentStart && !blockEnd(c))
+                continue; // past the block's start only comments and its end matter
             if (depth > 0) {
-                if (isBlockEnd(c)) {
+                if (blockEnd(c)) {
                     reportOpenComment(blockStart);
                     return -1;
                 }
@@ -154,9 +325,9 @@ int64_t prgNextProgramHeader(int64_t position)
                 depth = 1;
                 continue;
             }
-            if (isBlockEnd(c))
+            if (blockEnd(c))
                 break;
-            if (onlySkipMarks && isProgramAddress(c) && readsProgramNumber(i))
+            if (onlySkipMarks && addresses.has(c) && readsProgramNumber(i, true))
                 return blockStart;
             const bool skipLevel = c >= L'1' && c <= L'9' && at(i - 1) == L'/';
             onlySkipMarks = onlySkipMarks && (isBlank(c) || c == L'/' || skipLevel);
@@ -175,6 +346,8 @@ int64_t ncFindAddressWord(const AddressTarget& target, int64_t start, int64_t en
     const SyntaxChars& x = text().syntax;
     if (programBoundary)
         *programBoundary = 0;
+    if (stopsAnswer(target, start, end))
+        return findByStops(target, start, end, programBoundary);
     for (int64_t i = start; i >= 0 && i < end; ++i) {
         const wchar_t c = at(i);
         if (c == x.commentStart && c != 0) {

@@ -16,10 +16,13 @@ struct AddressTarget {
     wchar_t letter = L'N';
     double value = 0.0;           // sequence numbers
     const wchar_t* name = nullptr; // sequence names (used when not null)
-    bool blockStartOnly = false;
+    bool blockStartOnly = false;   // the word opens its block (a skip mark may stand before it)
 };
 
 // The target word between start and end (forward) or from start down to begin (backward),
 // or -1; programBoundary is set when the search stopped at another program's header.
 int64_t ncFindAddressWord(const AddressTarget& target, int64_t start, int64_t end, int* programBoundary);
 int64_t ncFindAddressWordBackward(const AddressTarget& target, int64_t begin, int64_t start, int* programBoundary);
+// The last place at or before the position where a forward search for the letter would stop
+// at another program: -1 when there is none, -2 when the letter is itself a program address.
+int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position);

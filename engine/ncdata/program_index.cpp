@@ -1,14 +1,15 @@
-// Program index over the run text: one walk over the block starts collects every program
-// header ("O0010" or ":0010"), kept sorted by number; the first of two equal numbers wins.
+// Program index over the run text: the program headers the header search finds, kept sorted
+// by number; the first of two equal numbers wins.
 #include "ncdata/program_index.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 
+#include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
-#include "core/text_scan.h"
+#include "ncdata/nc_text_search.h"
 
 namespace {
 
@@ -35,22 +36,28 @@ int64_t blockEndFrom(int64_t position)
     return position;
 }
 
-// The header of a block: its program letter, number and name; false for other blocks.
-bool readHeader(int64_t start, wchar_t& letter, ProgramIndexEntry& entry)
+// The header block's program letter and name (the digits written after the letter); the
+// number is the one the header search read. Blanks, skip marks and comments before the
+// letter are passed over as the search passed them.
+void readHeader(int64_t start, wchar_t& letter, ProgramIndexEntry& entry)
 {
+    const ProgramText& t = prgText();
     const wchar_t* p = prgAt(start);
-    while (*p == L' ' || *p == L'\t')
-        ++p;
-    if ((*p != L'O' && *p != L':') || !(p[1] >= L'0' && p[1] <= L'9'))
-        return false;
+    for (int depth = 0; *p && !prgIsBlockEnd(*p); ++p) {
+        if (*p == t.syntax.commentStart)
+            ++depth;
+        else if (depth > 0 && *p == t.syntax.commentEnd)
+            --depth;
+        else if (depth == 0 && *p != L' ' && *p != L'\t' && *p != L'/' && !(*p >= L'1' && *p <= L'9' && p[-1] == L'/'))
+            break;
+    }
     letter = *p;
     entry.header = start;
-    entry.number = scanReadNumberAt(p + 1);
-    const wchar_t* end = p + 1;
+    entry.number = cncSelection().addressNumericValue;
+    const wchar_t* end = *p ? p + 1 : p;
     while (*end >= L'0' && *end <= L'9')
         ++end;
-    entry.name.assign(p + 1, end);
-    return true;
+    entry.name.assign(*p ? p + 1 : p, end);
 }
 
 int16_t libraryFlagAt(int64_t position)
@@ -87,11 +94,11 @@ long ncBuildProgramIndex()
     if (t.storage.empty())
         return 0;
     std::wstring duplicates;
-    for (int64_t start = t.bufferStart + 1; start < t.endOfText; start = blockEndFrom(start) + 1) {
+    for (int64_t start = prgNextProgramHeader(t.bufferStart + 1); start >= 0;
+         start = prgNextProgramHeader(blockEndFrom(start) + 1)) {
         ProgramIndexEntry entry;
         wchar_t letter = 0;
-        if (!readHeader(start, letter, entry))
-            continue;
+        readHeader(start, letter, entry);
         auto at = std::lower_bound(s.entries.begin(), s.entries.end(), entry.number,
                                    [](const ProgramIndexEntry& e, double n) { return e.number < n - kSameNumber; });
         if (at != s.entries.end() && std::fabs(at->number - entry.number) < kSameNumber) {
@@ -152,4 +159,15 @@ int64_t ncFindProgramByNumber(double number)
 {
     const ProgramIndexEntry* e = ncFindIndexedProgram(number);
     return e ? e->header : -1;
+}
+
+int64_t ncProgramHeaderBefore(int64_t position)
+{
+    if (textChangedSinceBuild() && ncBuildProgramIndex() != 0)
+        return -1;
+    int64_t header = -1;
+    for (const ProgramIndexEntry& e : state().entries)
+        if (e.header <= position && e.header > header)
+            header = e.header;
+    return header;
 }

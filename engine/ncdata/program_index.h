@@ -30,3 +30,6 @@ const ProgramIndexEntry* ncFindIndexedProgramByName(const wchar_t* name);
 // Text position of the program's header block, or -1 when the index has no such program.
 int64_t ncFindProgramByName(const wchar_t* name);
 int64_t ncFindProgramByNumber(double number);
+// The header of the program that holds the position (the nearest header at or before it),
+// or -1 when none stands before it or the index cannot be built.
+int64_t ncProgramHeaderBefore(int64_t position);

@@ -5,6 +5,10 @@
 #include "macro/macro_debugger.h"
 #include "session/sim_reset.h"
 
+// The calculator's header and the macro syntax's name their tokens alike: the one function
+// needed here is declared on its own.
+void calcInitDialectFor(int32_t controllerId);
+
 namespace {
 
 const char kBoltCircle[] =
@@ -144,4 +148,29 @@ TEST_F(MacroDebuggerTest, WatchRowsAreEditedDeletedAndRenewed)
     EXPECT_EQ(guiInitMacroWatch(2), nullptr);
     guiSetValueMacroWatch(0, -1, std::wstring(1000, L'1'));
     EXPECT_EQ(guiGetMacroWatch(0)->rows[0].text.size(), kMdbgWatchChars);
+}
+
+TEST_F(MacroDebuggerTest, CalculatorDialectsEvaluateWatchesWithTheCalculator)
+{
+    struct Case {
+        int32_t controller;
+        const wchar_t* text;
+        bool valid;
+        double value;
+    } cases[] = {{25, L"3+4*2", true, 11.0}, {25, L"3+", false, 0.0}, {28, L"2*(1+1)", true, 4.0},
+                 {1, L"[2*3]", true, 6.0}};
+    const int32_t saved = cncSelection().controllerId;
+    for (const Case& c : cases) {
+        cncSelection().controllerId = c.controller; // as the dialect's selection sets both
+        calcInitDialectFor(c.controller == 1 ? 0 : c.controller);
+        guiInitMacroWatch(0);
+        guiSetValueMacroWatch(0, -1, c.text);
+        const tagMDBGWatchRow& row = guiGetMacroWatch(0)->rows[0];
+        EXPECT_EQ((row.flags & kMdbgWatchInvalid) == 0, c.valid) << c.controller;
+        if (c.valid) {
+            EXPECT_DOUBLE_EQ(row.value, c.value) << c.controller;
+        }
+    }
+    cncSelection().controllerId = saved;
+    calcInitDialectFor(0);
 }

@@ -118,6 +118,19 @@ TEST_F(ProgramFlowTest, GotoFindsTheNumbersOfTheProgramLoadedSinceTheLastJump)
     EXPECT_EQ(g_ran.size(), 20u); // N0, nine passes over N2 and N1, N3
 }
 
+TEST_F(ProgramFlowTest, GotoStaysInTheProgramItRunsIn)
+{
+    // O2 jumps back to its own N4, not to the N4 of O1 above it; its GOTO 6 finds no N6,
+    // since the only one stands in O1
+    loadProgram("O1\nN4 #9=99\nM98 P2\nN6 #8=1\nM30\nO2\nN4 #1=#1+1\nN5 IF[#1LT3]GOTO4\nGOTO6\nM99\n");
+    messageCodes();
+    contexec();
+    EXPECT_EQ(variable(1), 3.0);
+    EXPECT_EQ(variable(9), 99.0) << "O1's N4 ran once";
+    const std::vector<long> codes = messageCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), kMsgMacroNoSequence), codes.end());
+}
+
 TEST_F(ProgramFlowTest, FlowErrorsAreReported)
 {
     struct Case {

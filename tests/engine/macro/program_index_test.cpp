@@ -22,6 +22,20 @@ TEST_F(ProgramIndexTest, IndexIsSortedAndFollowsTheLoadedText)
     EXPECT_GE(ncFindProgramByNumber(400), 0);
 }
 
+TEST_F(ProgramIndexTest, HeadersAreTheBlocksThatStartAProgram)
+{
+    // behind a skip mark or a comment a block still starts its program; after another word not
+    loadProgram("O0001\nG90 O0002\n /O0003\n(LIB)O0004\nM99\n");
+    ASSERT_EQ(ncBuildProgramIndex(), 0);
+    std::vector<double> numbers;
+    for (const ProgramIndexEntry& e : ncProgramIndex())
+        numbers.push_back(e.number);
+    EXPECT_EQ(numbers, (std::vector<double>{1.0, 3.0, 4.0}));
+    EXPECT_EQ(ncFindIndexedProgram(3.0)->name, L"0003");
+    EXPECT_EQ(ncProgramHeaderBefore(ncFindProgramByNumber(4.0) + 3), ncFindProgramByNumber(4.0));
+    EXPECT_EQ(ncProgramHeaderBefore(0), -1);
+}
+
 TEST_F(ProgramIndexTest, DuplicateProgramsFailTheIndexAndTheCall)
 {
     loadProgram("O0100\nM99\nO0100\nM99\nO0007\n");

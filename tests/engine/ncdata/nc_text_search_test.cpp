@@ -65,3 +65,35 @@ TEST_F(NcTextSearch, TargetsFollowSkipSwitchesNumbersAndNames)
     EXPECT_EQ(ncAtBlockStart(find(L"X1") - 1), 0);
     EXPECT_EQ(ncAtBlockStart(-1), 0);
 }
+
+// Searches from a block start are answered from an index of the places the walk stops at;
+// a search one character earlier walks the text. Both must agree for every block, target
+// and skip switch, and after the text changed.
+TEST_F(NcTextSearch, IndexedSearchesAnswerAsTheWalk)
+{
+    const char* programs[] = {
+        "N1 G0\n/N2 X1\n/2N3 (N4) N4\nG1 N5.5\nN5\nO200\nN6 X#1\nN1\n(OPEN\nN7\n",
+        "N7 M30\nN1\n :300\nN2\n",
+    };
+    for (const char* program : programs) {
+        loadProgram(program);
+        const ProgramText& t = prgText();
+        for (int skip = 0; skip < 3; ++skip) {
+            runOptions().skipLevels.fill(0);
+            if (skip > 0)
+                runOptions().skipLevels[static_cast<size_t>(skip - 1)] = 1;
+            for (double value : {1.0, 2.0, 3.0, 4.0, 5.0, 5.9, 6.0, 7.0, 8.0})
+                for (bool blockStart : {false, true})
+                    for (int64_t start = t.bufferStart + 1; start < t.endOfText; ++start) {
+                        if (!(t.storage[static_cast<size_t>(start - 1)] == L'\n' || start == t.bufferStart + 1))
+                            continue;
+                        const AddressTarget target{L'N', value, nullptr, blockStart};
+                        int indexedBoundary = -1, walkedBoundary = -1;
+                        const int64_t indexed = ncFindAddressWord(target, start, end(), &indexedBoundary);
+                        const int64_t walked = ncFindAddressWord(target, start - 1, end(), &walkedBoundary);
+                        EXPECT_EQ(indexed, walked) << program << " N" << value << " from " << start << " skip " << skip;
+                        EXPECT_EQ(indexedBoundary, walkedBoundary) << program << " N" << value << " from " << start;
+                    }
+        }
+    }
+}

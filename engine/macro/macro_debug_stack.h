@@ -1,0 +1,27 @@
+// The macro debugger's call stack, the variables the current block refers to, the step and
+// trace switches and the part-trace file: what the engine itself calls of them.
+#pragma once
+#include <string>
+
+#include "gui_macro_debugger.h"
+
+// The evaluator hands every numbered variable it reads to mdbgAddStackVar while collecting.
+bool mdbgCollecting();
+int mdbgAddStackVar(const wchar_t* name, int32_t number);
+// The variables the block text refers to, by the current controller's own means.
+void mdbgCollectBlockVars(const wchar_t* blockText);
+// The evaluator run at every variable character and "[" outside comments: the collect
+// operation of the classes whose statements it evaluates.
+void mdbgEvaluateBlockReferences(const wchar_t* blockText, wchar_t variableChar);
+
+bool mdbgTraceOn();
+// Appends text to the part-trace file while trace is on and the file is open.
+void mdbgPartTraceWrite(const std::wstring& text);
+// A message text: written only below the trace level that writes programs.
+void mdbgPartTraceMessage(const std::wstring& text);
+
+// The stack and its variables after a block (rebuilt, re-read, the new block collected),
+// and after an interpreter reset; whether the stack pane asked for them at all.
+void mdbgRefreshStack(bool markChanges);
+void mdbgResetStack();
+bool mdbgStackShown();
