@@ -11,6 +11,7 @@
 #include "sl_rvl_ops.h"
 #include "txl_biteshape.h"
 #include "txl_checks.h"
+#include "txl_formulas.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "support/scratch_folder.h"
@@ -333,14 +334,41 @@ TEST(InsertShape, DrillWithoutLetterRepeatsItsOutline)
 
 namespace {
 
+// A revolved user tool: a point cone to radius 3 over 2, the cutting part to x = -10 (the
+// 'L' item's place), the profile on to x = -30 and a shank of the 'L' length 30 behind it.
+tagToolList RevolvedUserTool()
+{
+    tagToolList t;
+    t.letter = L'T';
+    t.number = 1;
+    t.kind = t.biteKind = kBiteUserDef;
+    t.hand = kHandCenter;
+    t.cutColor = 140;
+    const udefps items[] = {{0, 0}, {0, 0}, {0, -2}, {0, 3}, {0, -10}, {0, 3}, {'L', 30}, {0, -30}, {0, 3}};
+    txlPackUdefPrm(&t, items, 9);
+    return t;
+}
+
+tagToolList Setting(tagToolList t, double angle)
+{
+    t.setAngle = angle;
+    return t;
+}
+
 TEST(InsertSolid, SolidsOfEveryKindAreClosedAndOutward)
 {
+    const tagToolList innerS = Insert(kBiteInnerCut, kHandRight, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4});
     const std::vector<std::pair<const char*, tagToolList>> tools = {
         {"outer S", Insert(kBiteOuterCut, kHandRight, {95, 20, 25, 20, 16, 5}, 'S', {12.7, 0.8})},
         {"outer S left", Insert(kBiteOuterCut, kHandLeft, {95, 20, 25, 20, 16, 5}, 'S', {12.7, 0.8})},
         {"outer Q centre", Insert(kBiteOuterCut, kHandCenter, {95, 25, 15, 0, 16, 5}, 'Q', {55, 12.7, 0.4})},
         {"groove", Insert(kBiteOuterGroove, kHandRight, {25, 12, 16, 5}, 'L', {10, 3, 0.2})},
-        {"inner S", Insert(kBiteInnerCut, kHandRight, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4})},
+        {"inner S", innerS},
+        {"inner S left", Insert(kBiteInnerCut, kHandLeft, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4})},
+        {"inner S setting -30", Setting(innerS, -30)},
+        {"inner groove", Insert(kBiteInnerGroove, kHandRight, {10, 5, 15, 2, 5, 150, 16, 16}, 'L', {3, 4, 0.2})},
+        {"inner thread", Insert(kBiteInnerThread, kHandRight, {10, 5, 3, 2, 5, 150, 8, 8}, 'T', {3, 0.1})},
+        {"user revolved", RevolvedUserTool()},
         {"ldrill", Insert(kBiteLDrill, kHandNone, {130, 30, 10, 118}, 0, {})},
         {"innerdrill", Insert(kBiteInnerDrill, kHandNone, {100, 30, 10}, 0, {})},
         {"lcdrill", Insert(kBiteLCDrill, kHandNone, {130, 30, 10, 118, 130, 16, 16, 90}, 0, {})},
@@ -384,6 +412,36 @@ TEST(InsertSolid, SlabThicknessesFollowTheHolderThickness)
     Built b(square);
     ASSERT_EQ(b.result, 0);
     EXPECT_NEAR(meshcheck::SignedVolume(b.shape->insertFacets), 12.7 * 12.7 * 1, 1e-9);
+}
+
+TEST(InsertSolid, BoringBarHoldersAreTheHeadAndTheBar)
+{
+    // bar of diameter 16 about z = 5 back to x = -150, under a head pyramid 8 deep
+    tagToolList bar = Insert(kBiteInnerCut, kHandRight, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4});
+    Built b(bar);
+    ASSERT_EQ(b.result, 0);
+    const tagBiteShape& s = *b.shape;
+    txpos low{}, high{};
+    slGetMinMaxFacets(&low, &high, s.holderFacets);
+    EXPECT_NEAR(low.x, -150, 1e-9);
+    EXPECT_NEAR(low.y, -8, 1e-9);
+    // 72 segments: the bar is a 72-gon prism
+    const double barArea = 36 * 64 * std::sin(kDeg * 5);
+    EXPECT_GT(meshcheck::SignedVolume(s.holderFacets), barArea * s.barLength);
+}
+
+TEST(InsertSolid, RevolvedUserToolSplitsAtItsPointLength)
+{
+    tagToolList tool = RevolvedUserTool();
+    Built b(tool);
+    ASSERT_EQ(b.result, 0);
+    const double polygon = 72 * std::sin(kDeg * 5) / (2 * 3.14159265358979323846); // 72-gon over circle
+    // cone of radius 3 over 2 and a cylinder of radius 3 over 8
+    EXPECT_NEAR(meshcheck::SignedVolume(b.shape->insertFacets), 78 * 3.14159265358979323846 * polygon, 1e-6);
+    txpos low{}, high{};
+    slGetMinMaxFacets(&low, &high, b.shape->holderFacets);
+    EXPECT_NEAR(low.x, -60, 1e-9) << "the shank of the 'L' length behind the profile";
+    EXPECT_NEAR(high.x, -10, 1e-9);
 }
 
 TEST(InsertSolid, DrillSectionsAndLength)
