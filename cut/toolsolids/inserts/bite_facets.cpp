@@ -139,6 +139,69 @@ void Pyramid(std::vector<Triangle>& mesh, const std::vector<Flat>& points, const
     }
 }
 
+// The holder slab with its underside bevelled towards the front: at full depth behind
+// x1 = xmax - tan(angle) height (x of the unplaced frame), rising linearly to `height` less
+// at the front x = xmax. The outline is split where it crosses x = x1 and both pieces get
+// faces of their own; an outline that crosses that line more than twice keeps a flat
+// underside. False when the slab was not built.
+bool BevelledSlab(std::vector<Triangle>& mesh, const tagBiteShape& s, const tagBiteViews* view, double top,
+                  double bottom, double angle, double height, double sign)
+{
+    const std::vector<Flat> p = Polygon(view);
+    if (p.size() < 3)
+        return false;
+    auto along = [&](const Flat& f) { return BiteUnplacePoint(s, {f.x, 0, f.z}).x; };
+    double xmax = -HUGE_VAL;
+    for (const Flat& f : p)
+        xmax = std::max(xmax, along(f));
+    const double x1 = xmax - std::tan(angle * kTwoPi / 360) * height;
+    auto depth = [&](const Flat& f) {
+        const double u = along(f);
+        return u > x1 && xmax > x1 ? bottom + sign * height * std::min((u - x1) / (xmax - x1), 1.0) : bottom;
+    };
+    std::vector<Flat> ring;
+    std::vector<size_t> cuts;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Flat &a = p[i], &b = p[(i + 1) % p.size()];
+        ring.push_back(a);
+        const double ua = along(a) - x1, ub = along(b) - x1;
+        if ((ua < 0 && ub > 0) || (ua > 0 && ub < 0)) {
+            const double t = ua / (ua - ub);
+            cuts.push_back(ring.size());
+            ring.push_back({a.x + t * (b.x - a.x), a.z + t * (b.z - a.z)});
+        }
+    }
+    if (cuts.size() != 0 && cuts.size() != 2)
+        return false;
+    std::vector<std::vector<Flat>> pieces;
+    if (cuts.empty()) {
+        pieces.push_back(ring);
+    } else {
+        for (int k = 0; k < 2; ++k) {
+            std::vector<Flat> piece;
+            for (size_t i = cuts[k];; i = (i + 1) % ring.size()) {
+                piece.push_back(ring[i]);
+                if (i == cuts[1 - k])
+                    break;
+            }
+            pieces.push_back(piece);
+        }
+    }
+    for (const std::vector<Flat>& piece : pieces)
+        for (const auto& t : Triangulate(Polygon(piece))) {
+            mesh.push_back({txpos{t[0].x, top, t[0].z}, {t[1].x, top, t[1].z}, {t[2].x, top, t[2].z}});
+            mesh.push_back({txpos{t[0].x, depth(t[0]), t[0].z}, {t[2].x, depth(t[2]), t[2].z},
+                            {t[1].x, depth(t[1]), t[1].z}});
+        }
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const Flat &a = ring[i], &b = ring[(i + 1) % ring.size()];
+        const txpos at{a.x, top, a.z}, ab{a.x, depth(a), a.z}, bt{b.x, top, b.z}, bb{b.x, depth(b), b.z};
+        mesh.push_back({at, ab, bb});
+        mesh.push_back({at, bb, bt});
+    }
+    return true;
+}
+
 struct Section {
     double x, r;
 };
@@ -283,8 +346,11 @@ long BiteBuildFacets(BiteBuild& b)
         const double sign = b.mirrored ? -1.0 : 1.0;
         Slab(insert, s.viewInsertPlaced, 0.0, -sign * t);
         if (s.kindFamily == 0 && H > 0) {
-            const double top = std::min(t, 0.2);
-            Slab(holder, s.viewOffsetPlaced, -sign * top, -sign * (top + H + 0.0006));
+            const double top = std::min(t, 0.2), bottom = -sign * (top + H + 0.0006);
+            const double angle = s.dims[6], height = s.dims[2];
+            const bool bevel = angle > 0 && height > 0 && height <= H;
+            if (!bevel || !BevelledSlab(holder, s, s.viewOffsetPlaced, -sign * top, bottom, angle, height, sign))
+                Slab(holder, s.viewOffsetPlaced, -sign * top, bottom);
         }
         if (s.kindFamily == 1)
             BarHead(b, holder, sign);

@@ -363,6 +363,9 @@ TEST(InsertSolid, SolidsOfEveryKindAreClosedAndOutward)
         {"outer S left", Insert(kBiteOuterCut, kHandLeft, {95, 20, 25, 20, 16, 5}, 'S', {12.7, 0.8})},
         {"outer Q centre", Insert(kBiteOuterCut, kHandCenter, {95, 25, 15, 0, 16, 5}, 'Q', {55, 12.7, 0.4})},
         {"groove", Insert(kBiteOuterGroove, kHandRight, {25, 12, 16, 5}, 'L', {10, 3, 0.2})},
+        {"outer S bevelled", Insert(kBiteOuterCut, kHandRight, {95, 25, 20, 20, 16, 5, 30, 2}, 'S', {12.7, 0.8})},
+        {"outer S bevelled, setting -30",
+         Setting(Insert(kBiteOuterCut, kHandLeft, {95, 25, 20, 20, 16, 5, 30, 2}, 'S', {12.7, 0.8}), -30)},
         {"inner S", innerS},
         {"inner S left", Insert(kBiteInnerCut, kHandLeft, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4})},
         {"inner S setting -30", Setting(innerS, -30)},
@@ -412,6 +415,38 @@ TEST(InsertSolid, SlabThicknessesFollowTheHolderThickness)
     Built b(square);
     ASSERT_EQ(b.result, 0);
     EXPECT_NEAR(meshcheck::SignedVolume(b.shape->insertFacets), 12.7 * 12.7 * 1, 1e-9);
+}
+
+TEST(InsertSolid, BevelThinsTheHolderTowardsItsFront)
+{
+    // bevel of 30 degrees and height 2 under a holder 5 thick
+    tagToolList plain = Insert(kBiteOuterCut, kHandRight, {95, 25, 20, 20, 16, 5}, 'S', {12.7, 0.8});
+    tagToolList bevelled = Insert(kBiteOuterCut, kHandRight, {95, 25, 20, 20, 16, 5, 30, 2}, 'S', {12.7, 0.8});
+    Built a(plain), b(bevelled);
+    ASSERT_EQ(a.result, 0);
+    ASSERT_EQ(b.result, 0);
+    const tagfacets* mesh = b.shape->holderFacets;
+    double front = -1e300;
+    for (long t = 0; t < slGetFacetsCount(mesh); ++t) {
+        txpos v[3];
+        slGetFposVertexFacets(&v[0], &v[1], &v[2], mesh, t);
+        for (const txpos& p : v)
+            front = std::max(front, p.x);
+    }
+    double lowestAtFront = 0, lowestBehind = 0;
+    for (long t = 0; t < slGetFacetsCount(mesh); ++t) {
+        txpos v[3];
+        slGetFposVertexFacets(&v[0], &v[1], &v[2], mesh, t);
+        for (const txpos& p : v) {
+            if (p.x > front - 1e-9)
+                lowestAtFront = std::min(lowestAtFront, p.y);
+            if (p.x < front - 2 * std::tan(30 * kDeg) - 1e-9)
+                lowestBehind = std::min(lowestBehind, p.y);
+        }
+    }
+    EXPECT_NEAR(lowestAtFront, -3.2006, 1e-9) << "only 5 - 2 thick at the front";
+    EXPECT_NEAR(lowestBehind, -5.2006, 1e-9);
+    EXPECT_LT(meshcheck::SignedVolume(mesh), meshcheck::SignedVolume(a.shape->holderFacets));
 }
 
 TEST(InsertSolid, BoringBarHoldersAreTheHeadAndTheBar)

@@ -7,6 +7,7 @@
 #include "motion/motion_state.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
+#include "tools/cut_profile_sections.h"
 #include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
 #include "txl_types.h"
@@ -112,7 +113,8 @@ constexpr const char* kKindTools = "/1 STD_HOLDER 40 60\n"
                                    "T9 BULLNOSE 10 50 20 5 3 /1\n"
                                    "T10 BULLNOSE 10 50 20 0 3 /1\n"
                                    "T11 TAPERED 10 50 20 2 0 15 1 /1\n"
-                                   "T12 USERDEFTOOL 20 1 3 0 3 10 R5 6 14 6 30 /1\n";
+                                   "T12 USERDEFTOOL 20 1 3 0 3 10 R5 6 14 6 30 /1\n"
+                                   "T13 USERDEFTOOL 20 1 5 0 5 10 3 10 3 20 /1\n";
 
 class CutProfileKinds : public CutProfile {
 protected:
@@ -123,7 +125,8 @@ protected:
     }
     void TearDown() override
     {
-        engState().modeFlags &= ~kModeGrid3Axis;
+        engState().modeFlags &= ~(kModeGrid3Axis | kModeGridMultiAxis);
+        profileFreeSections();
         CutProfile::TearDown();
     }
     // The profile the tool change itself builds.
@@ -257,6 +260,13 @@ TEST_F(CutProfileKinds, UserDefinedOutlineEndsTheToolItself)
         EXPECT_NEAR(std::hypot(Radius(p, i) - 3, p.z[i] - 5), 5, 1e-9) << i;
     EXPECT_NEAR(p.z[6], 10, 1e-9);
     EXPECT_EQ(p.edgeLevel, 7) << "(6, 14): the last level at or below the edge length 20";
+    // the multi-axis grid sweeps an outline that steps inward in two sections
+    engState().modeFlags |= kModeGridMultiAxis;
+    const CutToolProfile& stepped = Mount(L"T13 M06");
+    int sections = 0;
+    for (const CutToolProfile* s = stepped.cuttingSections; s; s = s->next)
+        ++sections;
+    EXPECT_EQ(sections, 2);
 }
 
 TEST(ProfilePointReader, StopsAtAMalformedEntryAndSkipsNarrowPoints)

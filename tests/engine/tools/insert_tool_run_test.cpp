@@ -41,7 +41,7 @@ long ChordCount(const tagRvlForms* f)
 TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
 {
     std::string program = "G00 X100. Z50.\n";
-    for (int t = 1; t <= 19; ++t) {
+    for (int t = 1; t <= 21; ++t) {
         char block[32];
         std::snprintf(block, sizeof block, "T%02d%02d\nG00 X100. Z50.\n", t, t);
         program += block;
@@ -49,7 +49,7 @@ TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
     runWhole(program + "M30\n");
     EXPECT_EQ(timesReported(kMsgInsertShapeFailed), 0);
     ASSERT_NE(toolGetCurrentToolList(0), nullptr);
-    EXPECT_EQ(toolGetCurrentToolList(0)->number, 19);
+    EXPECT_EQ(toolGetCurrentToolList(0)->number, 21);
     const tagToolMagazine* magazine = toolChannelRecord(0).magazine;
     ASSERT_NE(magazine, nullptr);
     int built = 0;
@@ -67,10 +67,11 @@ TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
         EXPECT_EQ(s->buildState, 0);
         EXPECT_EQ(s->crossCount, 0);
         ASSERT_NE(s->rvlBite, nullptr);
-        const bool drill = r->kind >= kBiteLDrill && r->kind <= kBiteLCDrill;
-        EXPECT_EQ(ChordCount(s->rvlBite), drill ? 0 : 1) << "the cutting part closed by one chord";
+        // drills and revolved user inserts repeat their outline: no chord
+        const bool revolved = s->kindFamily == 2;
+        EXPECT_EQ(ChordCount(s->rvlBite), revolved ? 0 : 1) << "the cutting part closed by one chord";
     }
-    EXPECT_EQ(built, 19);
+    EXPECT_EQ(built, 21);
 }
 
 } // namespace
