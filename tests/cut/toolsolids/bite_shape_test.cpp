@@ -338,12 +338,7 @@ namespace {
 // 'L' item's place), the profile on to x = -30 and a shank of the 'L' length 30 behind it.
 tagToolList RevolvedUserTool()
 {
-    tagToolList t;
-    t.letter = L'T';
-    t.number = 1;
-    t.kind = t.biteKind = kBiteUserDef;
-    t.hand = kHandCenter;
-    t.cutColor = 140;
+    tagToolList t = Insert(kBiteUserDef, kHandCenter, {}, 0, {});
     const udefps items[] = {{0, 0}, {0, 0}, {0, -2}, {0, 3}, {0, -10}, {0, 3}, {'L', 30}, {0, -30}, {0, 3}};
     txlPackUdefPrm(&t, items, 9);
     return t;
