@@ -1,6 +1,7 @@
 // The height-grid profile of the tool a tool-change block mounts: tip levels by kind, the
 // edge and top levels, the holder levels above the tool length.
 #include <cmath>
+#include <string>
 
 #include "core/engine_state.h"
 #include "engine/handlers/handler_fixture.h"
@@ -67,6 +68,22 @@ TEST_F(CutProfile, ToolChangeBuildsTheProfileOfTheExampleJobsFirstTool)
     run(L"T1 M06");
     ExpectLevels(toolCutProfile(),
                  {{0, 0, -1, -1}, {5, 0, 0, -1}, {5, 25, 0, 0}, {5, 60, -1, 0}, {20, 60.00001, 0, -1}, {20, 120, 1, 0}});
+}
+
+TEST_F(CutProfile, HolderOfMoreArcStepsThanLevelsStopsAtTheLastLevel)
+{
+    // twenty arcs of radius 3 over chords of 5: five steps each, more than the levels left
+    std::string holder = "/2 USER_HOLDER 20 0";
+    for (int k = 1; k <= 20; ++k)
+        holder += " 20 " + std::to_string(5 * k) + " R3";
+    ASSERT_EQ(toolLoadTolFile(0, writeFile(holder + "\nT1 FLAT 10 50 20 1 /2\n", L"tol-").c_str(), 0), kToolOk);
+    run(L"T1 M06");
+    const CutToolProfile& p = toolCutProfile();
+    EXPECT_EQ(p.levelCount, kProfileLevels);
+    for (int i = p.holderStart; i < p.levelCount; ++i) {
+        EXPECT_TRUE(std::isfinite(p.z[i]) && std::isfinite(Radius(p, i))) << i;
+        EXPECT_GE(p.z[i], p.z[i - 1]) << i;
+    }
 }
 
 TEST_F(CutProfile, DrillPointIsAConeOfThreeLevels)
