@@ -213,7 +213,9 @@ void Revolve(std::vector<Triangle>& mesh, const std::vector<Section>& profile, c
 {
     auto point = [&](const Section& p, int k) {
         const double phi = kTwoPi * k / kRingSegments;
-        const double x = p.x, y = p.r * std::sin(phi), z = axisZ + p.r * std::cos(phi);
+        // a point on the axis is one point whatever the angle (no zero of either sign)
+        const double y = p.r > 0 ? p.r * std::sin(phi) : 0.0, z = axisZ + (p.r > 0 ? p.r * std::cos(phi) : 0.0);
+        const double x = p.x;
         return txpos{x * s.placeCos + z * s.placeSin + s.tipOffset.x, y, z * s.placeCos - x * s.placeSin + s.tipOffset.z};
     };
     for (size_t i = 0; i + 1 < profile.size(); ++i)

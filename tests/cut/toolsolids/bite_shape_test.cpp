@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "txl_formulas.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "sl_stl.h"
+#include "support/admesh_report.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -344,6 +347,28 @@ tagToolList RevolvedUserTool()
     return t;
 }
 
+// admesh's verdict on the mesh written as binary STL: no facet left unconnected, no edge
+// that needed a fix.
+void ExpectAdmeshClosed(const tagfacets* mesh, const TempFolder& folder)
+{
+    const std::wstring stl = folder.file(L"solid.stl");
+    slSetWriteTypeSTL(false);
+    ASSERT_EQ(slOpenFileSTL(stl.c_str()), 0);
+    for (long t = 0; t < slGetFacetsCount(mesh); ++t) {
+        txpos v[3], n;
+        slGetFposVertexFacets(&v[0], &v[1], &v[2], mesh, t);
+        slGetNrmFacets(&n, mesh, t, 1);
+        ASSERT_EQ(slWriteTriangleSTL(n, v[0], v[1], v[2]), 0);
+    }
+    ASSERT_EQ(slCloseFileSTL(), 0);
+    const std::string report = platToUtf8(folder.file(L"admesh.txt"));
+    const std::string command = "admesh --exact " + platToUtf8(stl) + " > " + report + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string text = readBytes(folder.file(L"admesh.txt"));
+    for (const char* label : {"Total disconnected facets", "Backwards edges", "Facets reversed"})
+        EXPECT_EQ(AdmeshCount(text, label), 0) << label << "\n" << text;
+}
+
 tagToolList Setting(tagToolList t, double angle)
 {
     t.setAngle = angle;
@@ -371,6 +396,8 @@ TEST(InsertSolid, SolidsOfEveryKindAreClosedAndOutward)
         {"innerdrill", Insert(kBiteInnerDrill, kHandNone, {100, 30, 10}, 0, {})},
         {"lcdrill", Insert(kBiteLCDrill, kHandNone, {130, 30, 10, 118, 130, 16, 16, 90}, 0, {})},
     };
+    const bool admesh = std::system("command -v admesh > /dev/null 2>&1") == 0;
+    TempFolder folder("insert-solid-");
     for (auto [name, tool] : tools) {
         SCOPED_TRACE(name);
         Built b(tool);
@@ -378,9 +405,11 @@ TEST(InsertSolid, SolidsOfEveryKindAreClosedAndOutward)
         for (const tagfacets* mesh : {b.shape->insertFacets, b.shape->holderFacets}) {
             ASSERT_NE(mesh, nullptr);
             EXPECT_EQ(meshcheck::OpenEdges(mesh), 0);
-            if (slGetFacetsCount(mesh) > 0) {
-                EXPECT_GT(meshcheck::SignedVolume(mesh), 0);
-            }
+            if (slGetFacetsCount(mesh) == 0)
+                continue;
+            EXPECT_GT(meshcheck::SignedVolume(mesh), 0);
+            if (admesh && !folder.folder().empty())
+                ExpectAdmeshClosed(mesh, folder);
         }
     }
 }
