@@ -1,8 +1,10 @@
 // The 3-axis grid's cut: per cell the lowest point of the tool surface over a straight move.
 // The tool surface above a cell at tip position t is z(t) + f(d(t)), z linear in t, d the
-// cell's distance from the axis (convex in t) and f the radial profile (convex and rising
-// for flat, ball, bull-nose and pointed tips), so the sum is convex on the interval of t
-// where the cell lies under the tool and a golden-section search finds its minimum.
+// cell's distance from the axis (convex in t) and f the radial profile, the lowest outline
+// of the tool's cut profile (rising; convex for flat, ball, bull-nose, pointed and tapered
+// tips), so the sum is convex on the interval of t where the cell lies under the tool and a
+// golden-section search finds its minimum; for a profile that is not convex a coarse scan
+// first brackets the lowest sample.
 #include "gridstock/grid_cut3.h"
 
 #include <algorithm>
