@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "tooldata/tolerance.h"
+#include "txl_biteshape.h"
 #include "txl_checks.h"
 #include "txl_formulas.h"
+#include "txl_tool.h"
 
 namespace {
 
@@ -125,8 +127,12 @@ bool Differ(double a, double b)
     return std::fabs(a - b) > txl::kTolerance;
 }
 
-long CheckOuterCut(const tagToolList* record)
+// The first-level rule of an outer cutting insert; *done when the check ends with it.
+long CheckOuterCut(const tagToolList* record, bool* done)
 {
+    if (record->hand == kHandCenter)
+        return kTxlOk;
+    *done = true;
     if (record->hand != kHandLeft && record->hand != kHandRight)
         return kTxlOk;
     if (!txl::Above(A(record, 1), A(record, 2)) || !Inside(A(record, 0), 0.0, 180.0))
@@ -138,16 +144,45 @@ long CheckOuterCut(const tagToolList* record)
     case 'Q': inclination = A(record, 0) + (B(record, 0) - 180.0); break;
     default: return kTxlOk;
     }
-    return Inside(inclination, -90.0, 90.0) ? kTxlOk : kTxlChkBiteGeometry;
+    if (!Inside(inclination, -90.0, 90.0))
+        return kTxlChkBiteGeometry;
+    *done = false;
+    return kTxlOk;
+}
+
+bool AnyHand(const tagToolList* record)
+{
+    return record->hand == kHandLeft || record->hand == kHandRight || record->hand == kHandCenter;
+}
+
+// The insert against its holder body: the tool's outline formed from the record must not
+// cross itself (a holder that runs back over the insert's edges, or marks out of order).
+bool OutlineFits(const tagToolList* record)
+{
+    tagToolList copy(*record);
+    copy.biteShape = nullptr;
+    tagBiteShape* shape = txlCreateBiteShape();
+    if (!shape)
+        return true; // no memory to look: the build itself will tell
+    const long result = txlFormBite(shape, 0.0, 0.0, &copy);
+    if (copy.biteShape != shape)
+        txlDestroyBiteShape(shape);
+    return result != kBiteCrossing && result != kBiteMarksUnordered;
 }
 
 long CheckGeometry(const tagToolList* record)
 {
+    bool done = false;
     const bool ok = [&] {
         switch (record->biteKind) {
-        case kBiteOuterCut: return CheckOuterCut(record) == kTxlOk;
+        case kBiteOuterCut: return CheckOuterCut(record, &done) == kTxlOk;
         case kBiteOuterProfile:
+            done = !AnyHand(record);
             return !(record->hand == kHandLeft || record->hand == kHandRight) || txl::Above(A(record, 0), A(record, 1));
+        case kBiteOuterGroove:
+        case kBiteOuterThread:
+            done = !AnyHand(record);
+            return true;
         case kBiteInnerCut:
             return Differ(A(record, 7), 2 * A(record, 3)) && txl::Above(A(record, 7), A(record, 1)) &&
                    Inside(A(record, 0), 0.0, 180.0);
@@ -160,14 +195,19 @@ long CheckGeometry(const tagToolList* record)
         case kBiteInnerThread:
             return Differ(A(record, 6), 2 * A(record, 2)) && txl::Above(A(record, 5), A(record, 0));
         case kBiteLDrill:
+            done = true;
             return !txl::Below(A(record, 0), A(record, 1)) && Inside(A(record, 3), 0.0, 180.0);
         case kBiteInnerDrill:
+            done = true;
             return !txl::Below(A(record, 0), A(record, 1));
         default:
+            done = true;
             return true;
         }
     }();
-    return ok ? kTxlOk : kTxlChkBiteGeometry;
+    if (!ok)
+        return kTxlChkBiteGeometry;
+    return done || OutlineFits(record) ? kTxlOk : kTxlChkBiteGeometry;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The 3-axis grid's cut: per cell the lowest point of the tool surface over a straight move.
 // The tool surface above a cell at tip position t is z(t) + f(d(t)), z linear in t, d the
-// cell's distance from the axis (convex in t) and f the radial profile (convex and rising
-// for flat, ball, bull-nose and pointed tips), so the sum is convex on the interval of t
-// where the cell lies under the tool and a golden-section search finds its minimum.
+// cell's distance from the axis (convex in t) and f the radial profile, the lowest outline
+// of the tool's cut profile (rising; convex for flat, ball, bull-nose, pointed and tapered
+// tips), so the sum is convex on the interval of t where the cell lies under the tool and a
+// golden-section search finds its minimum; for a profile that is not convex a coarse scan
+// first brackets the lowest sample.
 #include "gridstock/grid_cut3.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "gridstock/grid_model.h"
+#include "tools/cut_profile.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
@@ -25,6 +28,7 @@ namespace {
 constexpr uint32_t kSimStockCollisionCheck = 0x40;
 constexpr int32_t kGridCutLocation = 0x310;
 constexpr int kSearchSteps = 48;
+constexpr int kScanSteps = 24;
 constexpr double kInvPhi = 0.6180339887498949;
 
 bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -68,9 +72,24 @@ double surfaceAt(const GridCutter& c, const PlanarMove& m, double px, double py,
 double lowestSurface(const GridCutter& c, const PlanarMove& m, double px, double py, double t0, double t1)
 {
     double best = std::min(surfaceAt(c, m, px, py, t0), surfaceAt(c, m, px, py, t1));
-    if (c.corner <= 0 && c.coneSlope <= 0)
+    if (c.flatBottom())
         return best; // flat: the surface is z(t) alone, lowest at an end
     double lo = t0, hi = t1;
+    if (!c.convex) {
+        // a surface that is not convex: bracket the lowest of a few samples first
+        int at = 0;
+        double lowest = best;
+        for (int k = 1; k < kScanSteps; ++k) {
+            const double f = surfaceAt(c, m, px, py, t0 + (t1 - t0) * k / kScanSteps);
+            if (f < lowest)
+                lowest = f, at = k;
+        }
+        best = lowest;
+        if (at > 0) {
+            lo = t0 + (t1 - t0) * (at - 1) / kScanSteps;
+            hi = t0 + (t1 - t0) * (at + 1) / kScanSteps;
+        }
+    }
     double x1 = hi - kInvPhi * (hi - lo), x2 = lo + kInvPhi * (hi - lo);
     double f1 = surfaceAt(c, m, px, py, x1), f2 = surfaceAt(c, m, px, py, x2);
     for (int i = 0; i < kSearchSteps && hi - lo > 1e-12; ++i) {
@@ -119,11 +138,121 @@ bool lowerCell(GridStock& g, GridCell3& cell, double z, bool write, uint16_t col
     return true;
 }
 
-// A drill's cutting length is its point: a cone from the tip to the full radius.
-double coneSlopeOf(const tagToolList& tool)
+double levelRadius(const CutToolProfile& p, int i) { return std::hypot(p.ring[i][0], p.ring[i][kProfileRing]); }
+
+double spanHeight(const GridCutterSpan& s, double r)
 {
-    const bool pointed = tool.kind == kToolDrill && tool.edgeLength > 0 && std::isfinite(tool.edgeLength);
-    return pointed ? tool.edgeLength / (tool.dia * 0.5) : 0.0;
+    r = std::clamp(r, s.r0, s.r1);
+    if (s.rho > 0) {
+        const double dx = r - s.cr;
+        return s.cz + s.side * std::sqrt(std::max(s.rho * s.rho - dx * dx, 0.0));
+    }
+    if (std::fabs(s.br - s.ar) < 1e-12)
+        return std::min(s.az, s.bz);
+    return s.az + (r - s.ar) * (s.bz - s.az) / (s.br - s.ar);
+}
+
+GridCutterSpan straightPiece(double ar, double az, double br, double bz)
+{
+    return {std::min(ar, br), std::max(ar, br), ar, az, br, bz, 0, 0, 0, 0};
+}
+
+// The outline from level i to level i + 1. Where the normal above the one level and the
+// normal below the next meet at a centre equally far from both points, the segment is that
+// arc (the arc steps of rounded tips), split where it turns back in radius; otherwise it is
+// straight.
+void outlinePieces(const CutToolProfile& p, int i, std::vector<GridCutterSpan>& out)
+{
+    const int j = i + 1;
+    const double pr = levelRadius(p, i), pz = p.z[i], qr = levelRadius(p, j), qz = p.z[j];
+    const double ar = p.ringNormalAbove[i][0], az = p.sinAbove[i];
+    const double br = p.ringNormalBelow[j][0], bz = p.sinBelow[j];
+    const double cross = ar * bz - az * br;
+    if (std::fabs(cross) > 1e-9) {
+        const double dr = qr - pr, dz = qz - pz;
+        const double s = (dr * bz - dz * br) / cross;
+        const double cr = pr + s * ar, cz = pz + s * az;
+        const double rp = std::hypot(pr - cr, pz - cz), rq = std::hypot(qr - cr, qz - cz);
+        if (std::fabs(rp - rq) <= 1e-4 && rq > 1e-9 && std::isfinite(rq)) {
+            const double rho = 0.5 * (rp + rq);
+            const double from = std::atan2(pz - cz, pr - cr);
+            double sweep = std::atan2(qz - cz, qr - cr) - from;
+            while (sweep > M_PI)
+                sweep -= 2 * M_PI;
+            while (sweep <= -M_PI)
+                sweep += 2 * M_PI;
+            // split at the angles where the circle is widest or narrowest
+            std::vector<double> cuts{0.0, 1.0};
+            for (int k = -2; k <= 2; ++k) {
+                const double f = (k * M_PI - from) / sweep;
+                if (f > 1e-12 && f < 1 - 1e-12)
+                    cuts.push_back(f);
+            }
+            std::sort(cuts.begin(), cuts.end());
+            for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+                const double a0 = from + sweep * cuts[k], a1 = from + sweep * cuts[k + 1];
+                const double x0 = k == 0 ? pr : cr + rho * std::cos(a0), z0 = k == 0 ? pz : cz + rho * std::sin(a0);
+                const bool lastCut = k + 2 == cuts.size();
+                const double x1 = lastCut ? qr : cr + rho * std::cos(a1), z1 = lastCut ? qz : cz + rho * std::sin(a1);
+                GridCutterSpan piece = straightPiece(x0, z0, x1, z1);
+                piece.cr = cr, piece.cz = cz, piece.rho = rho;
+                piece.side = std::sin(0.5 * (a0 + a1)) >= 0 ? 1.0 : -1.0;
+                out.push_back(piece);
+            }
+            return;
+        }
+    }
+    out.push_back(straightPiece(pr, pz, qr, qz));
+}
+
+// Between any two neighbouring end radii of the pieces one piece lies lowest throughout (the
+// outline does not cross itself): the lowest surface is that piece over each such span.
+std::vector<GridCutterSpan> lowestSpans(const std::vector<GridCutterSpan>& pieces, double radius)
+{
+    std::vector<double> breaks{0.0, radius};
+    for (const GridCutterSpan& p : pieces)
+        for (double r : {p.r0, p.r1})
+            if (r > 0 && r < radius)
+                breaks.push_back(r);
+    std::sort(breaks.begin(), breaks.end());
+    std::vector<GridCutterSpan> spans;
+    for (size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const double u = breaks[k], v = breaks[k + 1];
+        if (v - u <= 1e-12)
+            continue;
+        const double m = 0.5 * (u + v);
+        const GridCutterSpan* lowest = nullptr;
+        double height = 0;
+        for (const GridCutterSpan& p : pieces) {
+            if (p.r0 > m || p.r1 < m)
+                continue;
+            const double h = spanHeight(p, m);
+            if (!lowest || h < height)
+                lowest = &p, height = h;
+        }
+        if (!lowest)
+            continue;
+        GridCutterSpan span = *lowest;
+        span.r0 = u, span.r1 = v;
+        spans.push_back(span);
+    }
+    return spans;
+}
+
+// Whether the surface's slope never falls with the radius (then the sweep's lowest point
+// over a cell is found by a plain golden-section search).
+bool isConvex(const GridCutter& c)
+{
+    constexpr int kSamples = 256;
+    double previous = c.heightAt(0), slope = -HUGE_VAL;
+    for (int k = 1; k <= kSamples; ++k) {
+        const double h = c.heightAt(c.radius * k / kSamples);
+        const double next = h - previous;
+        if (next < slope - 1e-9 * std::max(1.0, c.radius))
+            return false;
+        slope = next, previous = h;
+    }
+    return true;
 }
 
 txpos minus(const txpos& p, const txpos& o) { return {p.x - o.x, p.y - o.y, p.z - o.z}; }
@@ -154,27 +283,53 @@ txpos grdWorkOrigin(int32_t work)
 
 double GridCutter::heightAt(double r) const
 {
-    if (coneSlope > 0)
-        return r * coneSlope;
-    const double flat = radius - corner;
-    if (r <= flat || corner <= 0)
-        return 0.0;
-    const double e = std::min(r - flat, corner);
-    return corner - std::sqrt(corner * corner - e * e);
+    if (spans.empty()) {
+        const double flat = radius - corner;
+        if (r <= flat || corner <= 0)
+            return 0.0;
+        const double e = std::min(r - flat, corner);
+        return corner - std::sqrt(corner * corner - e * e);
+    }
+    const auto it = std::lower_bound(spans.begin(), spans.end(), r,
+                                     [](const GridCutterSpan& s, double v) { return s.r1 < v; });
+    return spanHeight(it == spans.end() ? spans.back() : *it, r);
+}
+
+bool GridCutter::flatBottom() const { return spans.empty() ? corner <= 0 : heightAt(radius) <= 0.0; }
+
+bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out)
+{
+    const int levels = std::min(profile.holderStart, kProfileLevels);
+    if (levels < 2)
+        return false;
+    for (int i = 0; i < levels; ++i)
+        if (!std::isfinite(levelRadius(profile, i)) || !std::isfinite(profile.z[i]))
+            return false;
+    std::vector<GridCutterSpan> pieces;
+    for (int i = 0; i + 1 < levels; ++i)
+        outlinePieces(profile, i, pieces);
+    GridCutter c;
+    for (int i = 0; i < levels; ++i)
+        c.radius = std::max(c.radius, levelRadius(profile, i));
+    if (!(c.radius > 0) || !std::isfinite(c.radius))
+        return false;
+    c.spans = lowestSpans(pieces, c.radius);
+    if (c.spans.empty())
+        return false;
+    c.convex = isConvex(c);
+    *out = std::move(c);
+    return true;
 }
 
 bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
 {
     if (txlIsTurnTool(&tool) || !(tool.dia > 0) || !std::isfinite(tool.dia))
         return false;
-    GridCutter c;
-    c.radius = tool.dia * 0.5;
-    if (tool.kind == kToolBall)
-        c.corner = c.radius;
-    else if (tool.kind == kToolBullnose)
-        c.corner = std::clamp(std::fabs(tool.param3), 0.0, c.radius);
-    c.coneSlope = coneSlopeOf(tool);
-    *out = c;
+    if (gridCutterOfProfile(toolCutProfile(), out))
+        return true;
+    GridCutter flat;
+    flat.radius = tool.dia * 0.5;
+    *out = flat;
     return true;
 }
 

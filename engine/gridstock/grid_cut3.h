@@ -3,27 +3,46 @@
 // cell, exactly for the tool's radial profile (arcs arrive as their straight steps).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "sl_types.h"
 
 class tagToolList;
+struct CutToolProfile;
 
 constexpr long kMsgGridTurningTool = -7005;
 constexpr long kMsgGridProtectedCut = -5004;
 
-// The radial profile of a milling tool as the grid cuts with it: the height of the tool
-// surface above the tip at a distance from the axis. Built here from the tool record; when
-// the shared tool profile of the cutting library lands, gridCutterOfTool builds this record
-// from it instead, and the cut below does not change.
-struct GridCutter {
-    double radius = 0;       // of the cutting edge
-    double corner = 0;       // corner radius: 0 flat, radius ball
-    double coneSlope = 0;    // height per millimetre of a pointed tip (drills), else 0
-    // Height of the tool surface above the tip at distance r (r <= radius).
-    double heightAt(double r) const;
+// One span of a tool's lowest surface: between radii r0 and r1 the surface follows the
+// outline segment from (ar, az) to (br, bz), straight, or an arc about (cr, cz) of radius rho
+// when rho > 0 (side +1 the half above the centre, -1 the half below).
+struct GridCutterSpan {
+    double r0, r1;
+    double ar, az, br, bz;
+    double cr, cz, rho, side;
 };
 
-// The cutter of a milling tool; false for a turning tool or a tool without a diameter.
+// The radial profile of a milling tool as the grid cuts with it: the height of the tool
+// surface above the tip at a distance from the axis. Built from the engine's cut profile of
+// the current tool (spans of its outline, arcs kept as arcs so that volumes stay exact), or
+// given as a plain rounded cutter (radius and corner, no spans).
+struct GridCutter {
+    double radius = 0;       // of the widest level
+    double corner = 0;       // without spans: corner radius, 0 flat, radius ball
+    std::vector<GridCutterSpan> spans; // by rising radius
+    bool convex = true;      // the surface's slope never falls with the radius
+    // Height of the tool surface above the tip at distance r (r <= radius).
+    double heightAt(double r) const;
+    // The whole underside lies at the tip's height.
+    bool flatBottom() const;
+};
+
+// The cutter of the profile's tool levels; false when the profile has none.
+bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out);
+
+// The cutter of a milling tool: its cut profile, or a flat disc of its diameter for kinds
+// without a profile (face mills, chamfer tools); false for a turning tool or a tool without
+// a diameter.
 bool gridCutterOfTool(const tagToolList& tool, GridCutter* out);
 
 // What a sweep found: cells it lowered (or would lower) and protected cells it left.

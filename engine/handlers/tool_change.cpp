@@ -20,6 +20,7 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "tools/channel_tools.h"
+#include "tools/cut_profile.h"
 #include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
 #include "tools/tool_vm_components.h"
@@ -60,10 +61,11 @@ void putToolDefinition(const tagToolList& r, int channel)
     values[1] = r.dia;
     values[2] = r.length;
     values[3] = r.edgeLength;
-    values[4] = r.param1;
-    values[5] = r.param2;
-    values[6] = r.cValue;
-    values[7] = r.param3;
+    const ProfileShapeValues shape = toolProfileValues(r);
+    values[4] = shape.angle;
+    values[5] = shape.length;
+    values[6] = shape.c;
+    values[7] = shape.d;
     values[8] = r.cutColor;
     values[9] = r.holderNo;
     values[10] = channel;

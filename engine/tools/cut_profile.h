@@ -36,9 +36,38 @@ struct CutToolProfile {
     CutToolProfile* holderSections;
 };
 
+class tagToolList;
+
+// The four shape values of a milling tool's record as its tool-data record carries them to
+// the profile: the angle Va, the length Vl and the values Vc and Vd of its kind's rule.
+struct ProfileShapeValues {
+    double angle, length, c, d;
+};
+ProfileShapeValues toolProfileValues(const tagToolList& r);
+
 // The engine's profile of the current tool.
 CutToolProfile& toolCutProfile();
 
 // Builds the profile of the current milling tool of the channel's motion state: 0, or -1
 // when the tool has no holder record (tool levels only) or its kind has no profile.
 long toolBuildCutProfile(int32_t channel, int32_t motionIndex);
+
+// A point of a user-defined tool's outline: radius x, height z and the signed radius of the
+// arc that ends at it (0: a straight segment).
+struct ProfilePoint {
+    double x = 0, z = 0, arc = 0;
+    bool found = false;
+};
+struct udefps;
+
+// Reads the point at `start` of the tagged outline list (pairs of entries tagged 0, each
+// optionally followed by an 'R' entry) and returns the index after it. With skipNarrow,
+// points narrower than `limit` are passed over. At the end of the list, or at an entry that
+// is not a coordinate where one belongs, `found` stays false and `end` is returned.
+int profileReadNextPoint(const udefps* list, int start, int end, double limit, bool skipNarrow, ProfilePoint& point);
+
+// Writes the levels of a user-defined outline from level 1 up (arcs in steps) and returns
+// the last level written; the edge level is the last one at or below edgeLength. With
+// skipNarrow (the three-axis grid) the outline never narrows: points narrower than the widest
+// so far are passed over.
+int profileArcsFromPointList(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow);

@@ -14,6 +14,7 @@
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
 #include "tools/channel_tools.h"
+#include "tools/cut_profile.h"
 #include "tools/tool_posture.h"
 #include "tx_format.h"
 #include "txl_biteshape.h"
@@ -137,10 +138,6 @@ void rebuildMissingSolid(tagToolList* record, bool report)
     }
 }
 
-// The height-grid profile of a milling tool derives from the rings of its solid: without
-// a solid there is no profile, and no tool-change text.
-bool cutProfileAvailable(const tagToolList* record) { return !record || record->millShape; }
-
 } // namespace
 
 CutToolState& toolCutState()
@@ -188,7 +185,7 @@ void toolSetupCurrentCutTool(bool report)
         const double first = record ? record->edgeLength : c.edgeLength;
         const double second = record ? record->length : c.toolLength;
         toolChangeText(kMsgToolChangeInsert, report, static_cast<int>(number), first, second);
-    } else if (cutProfileAvailable(record)) {
+    } else if (toolBuildCutProfile(static_cast<int32_t>(channel), 0) == 0) {
         const double diameter = record ? record->GetMaxEdgeDia(false) : c.diameter;
         const double edge = record ? record->edgeLength : c.edgeLength;
         toolChangeText(kMsgToolChangeMill, report, static_cast<int>(number), diameter, c.toolLength, edge);

@@ -38,6 +38,11 @@ long BiteHolderOutline(BiteBuild& b);
 long BiteOffsetOutline(BiteBuild& b, double distance);
 // Mirrors, rotates and shifts the outlines and the reference point; builds the polylines.
 long BitePlaceOutline(BiteBuild& b, double* refZ, double* refX);
+// Whether the placement mirrors z (by hand and setting angle; drills are never mirrored).
+bool BiteMirrors(const BiteBuild& b);
+// A point of the unplaced frame (after the hand's mirror) in the placed frame, and back.
+txpos BitePlacePoint(const tagBiteShape& s, double x, double z);
+txpos BiteUnplacePoint(const tagBiteShape& s, const txpos& placed);
 // The facet solids of the placed outlines.
 long BiteBuildFacets(BiteBuild& b);
 

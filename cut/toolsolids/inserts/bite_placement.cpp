@@ -274,6 +274,19 @@ bool IsDrill(int32_t kind) { return kind == kBiteLDrill || kind == kBiteInnerDri
 
 } // namespace
 
+bool BiteMirrors(const BiteBuild& b) { return MirrorCondition(b) && !IsDrill(b.shape->kindCode); }
+
+txpos BitePlacePoint(const tagBiteShape& s, double x, double z)
+{
+    return {x * s.placeCos + z * s.placeSin + s.tipOffset.x, 0.0, z * s.placeCos - x * s.placeSin + s.tipOffset.z};
+}
+
+txpos BiteUnplacePoint(const tagBiteShape& s, const txpos& placed)
+{
+    const double u = placed.x - s.tipOffset.x, v = placed.z - s.tipOffset.z;
+    return {u * s.placeCos - v * s.placeSin, 0.0, u * s.placeSin + v * s.placeCos};
+}
+
 long BitePlaceOutline(BiteBuild& b, double* refZ, double* refX)
 {
     tagBiteShape& s = *b.shape;

@@ -182,6 +182,35 @@ TEST(BiteChecks, ValueGroupsAndShapes)
     EXPECT_EQ(txlIsUserDefBite(&ok), -1);
 }
 
+TEST(BiteChecks, InsertMustFitItsHolder)
+{
+    // A boring bar's head stands in front of the insert's nose: the insert must turn its
+    // upper edge clear of it, else the tool's outline crosses itself.
+    const struct {
+        const char* name;
+        tagToolList record;
+        long result;
+    } cases[] = {
+        {"inner profile turned clear",
+         Insert(kBiteInnerProfile, kHandRight, {60, 10, 4, 16, 10, 2, 5, 150, 8, 8}, L'Q', {55, 6, 0.4}), 0},
+        {"left hand", Insert(kBiteInnerProfile, kHandLeft, {60, 10, 4, 16, 10, 2, 5, 150, 8, 8}, L'Q', {55, 6, 0.4}), 0},
+        {"edge back over the head",
+         Insert(kBiteInnerProfile, kHandRight, {30, 10, 4, 16, 10, 2, 5, 150, 8, 8}, L'Q', {55, 6, 0.4}),
+         kTxlChkBiteGeometry},
+        {"square insert, no approach angle",
+         Insert(kBiteInnerProfile, kHandRight, {60, 10, 4, 16, 10, 2, 5, 150, 8, 8}, L'S', {9.525, 0.4}),
+         kTxlChkBiteGeometry},
+        {"outer cut, shank back end before its step",
+         Insert(kBiteOuterCut, kHandRight, {95, 20, 25, 20, 16, 5}, L'S', {12.7, 0.8}), kTxlChkBiteGeometry},
+        {"outer cut", Insert(kBiteOuterCut, kHandRight, {95, 25, 20, 20, 16, 5}, L'S', {12.7, 0.8}), 0},
+    };
+    for (const auto& c : cases) {
+        tagToolList record = c.record;
+        EXPECT_EQ(txlChkBiteParams(&record), c.result) << c.name;
+        EXPECT_EQ(record.biteShape, nullptr) << c.name << ": the check builds no shape into the record";
+    }
+}
+
 TEST(HolderChecks, DimensionsAndArcDivision)
 {
     tagHolderList h{};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@
 #include "sl_rvl_ops.h"
 #include "txl_biteshape.h"
 #include "txl_checks.h"
+#include "txl_formulas.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
+#include "sl_stl.h"
+#include "support/admesh_report.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -333,18 +337,67 @@ TEST(InsertShape, DrillWithoutLetterRepeatsItsOutline)
 
 namespace {
 
+// A revolved user tool: a point cone to radius 3 over 2, the cutting part to x = -10 (the
+// 'L' item's place), the profile on to x = -30 and a shank of the 'L' length 30 behind it.
+tagToolList RevolvedUserTool()
+{
+    tagToolList t = Insert(kBiteUserDef, kHandCenter, {}, 0, {});
+    const udefps items[] = {{0, 0}, {0, 0}, {0, -2}, {0, 3}, {0, -10}, {0, 3}, {'L', 30}, {0, -30}, {0, 3}};
+    txlPackUdefPrm(&t, items, 9);
+    return t;
+}
+
+// admesh's verdict on the mesh written as binary STL: no facet left unconnected, no edge
+// that needed a fix.
+void ExpectAdmeshClosed(const tagfacets* mesh, const TempFolder& folder)
+{
+    const std::wstring stl = folder.file(L"solid.stl");
+    slSetWriteTypeSTL(false);
+    ASSERT_EQ(slOpenFileSTL(stl.c_str()), 0);
+    for (long t = 0; t < slGetFacetsCount(mesh); ++t) {
+        txpos v[3], n;
+        slGetFposVertexFacets(&v[0], &v[1], &v[2], mesh, t);
+        slGetNrmFacets(&n, mesh, t, 1);
+        ASSERT_EQ(slWriteTriangleSTL(n, v[0], v[1], v[2]), 0);
+    }
+    ASSERT_EQ(slCloseFileSTL(), 0);
+    const std::string report = platToUtf8(folder.file(L"admesh.txt"));
+    const std::string command = "admesh --exact " + platToUtf8(stl) + " > " + report + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string text = readBytes(folder.file(L"admesh.txt"));
+    for (const char* label : {"Total disconnected facets", "Backwards edges", "Facets reversed"})
+        EXPECT_EQ(AdmeshCount(text, label), 0) << label << "\n" << text;
+}
+
+tagToolList Setting(tagToolList t, double angle)
+{
+    t.setAngle = angle;
+    return t;
+}
+
 TEST(InsertSolid, SolidsOfEveryKindAreClosedAndOutward)
 {
+    const tagToolList innerS = Insert(kBiteInnerCut, kHandRight, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4});
     const std::vector<std::pair<const char*, tagToolList>> tools = {
         {"outer S", Insert(kBiteOuterCut, kHandRight, {95, 20, 25, 20, 16, 5}, 'S', {12.7, 0.8})},
         {"outer S left", Insert(kBiteOuterCut, kHandLeft, {95, 20, 25, 20, 16, 5}, 'S', {12.7, 0.8})},
         {"outer Q centre", Insert(kBiteOuterCut, kHandCenter, {95, 25, 15, 0, 16, 5}, 'Q', {55, 12.7, 0.4})},
         {"groove", Insert(kBiteOuterGroove, kHandRight, {25, 12, 16, 5}, 'L', {10, 3, 0.2})},
-        {"inner S", Insert(kBiteInnerCut, kHandRight, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4})},
+        {"outer S bevelled", Insert(kBiteOuterCut, kHandRight, {95, 25, 20, 20, 16, 5, 30, 2}, 'S', {12.7, 0.8})},
+        {"outer S bevelled, setting -30",
+         Setting(Insert(kBiteOuterCut, kHandLeft, {95, 25, 20, 20, 16, 5, 30, 2}, 'S', {12.7, 0.8}), -30)},
+        {"inner S", innerS},
+        {"inner S left", Insert(kBiteInnerCut, kHandLeft, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4})},
+        {"inner S setting -30", Setting(innerS, -30)},
+        {"inner groove", Insert(kBiteInnerGroove, kHandRight, {10, 5, 15, 2, 5, 150, 16, 16}, 'L', {3, 4, 0.2})},
+        {"inner thread", Insert(kBiteInnerThread, kHandRight, {10, 5, 3, 2, 5, 150, 8, 8}, 'T', {3, 0.1})},
+        {"user revolved", RevolvedUserTool()},
         {"ldrill", Insert(kBiteLDrill, kHandNone, {130, 30, 10, 118}, 0, {})},
         {"innerdrill", Insert(kBiteInnerDrill, kHandNone, {100, 30, 10}, 0, {})},
         {"lcdrill", Insert(kBiteLCDrill, kHandNone, {130, 30, 10, 118, 130, 16, 16, 90}, 0, {})},
     };
+    const bool admesh = std::system("command -v admesh > /dev/null 2>&1") == 0;
+    TempFolder folder("insert-solid-");
     for (auto [name, tool] : tools) {
         SCOPED_TRACE(name);
         Built b(tool);
@@ -352,9 +405,11 @@ TEST(InsertSolid, SolidsOfEveryKindAreClosedAndOutward)
         for (const tagfacets* mesh : {b.shape->insertFacets, b.shape->holderFacets}) {
             ASSERT_NE(mesh, nullptr);
             EXPECT_EQ(meshcheck::OpenEdges(mesh), 0);
-            if (slGetFacetsCount(mesh) > 0) {
-                EXPECT_GT(meshcheck::SignedVolume(mesh), 0);
-            }
+            if (slGetFacetsCount(mesh) == 0)
+                continue;
+            EXPECT_GT(meshcheck::SignedVolume(mesh), 0);
+            if (admesh && !folder.folder().empty())
+                ExpectAdmeshClosed(mesh, folder);
         }
     }
 }
@@ -384,6 +439,68 @@ TEST(InsertSolid, SlabThicknessesFollowTheHolderThickness)
     Built b(square);
     ASSERT_EQ(b.result, 0);
     EXPECT_NEAR(meshcheck::SignedVolume(b.shape->insertFacets), 12.7 * 12.7 * 1, 1e-9);
+}
+
+TEST(InsertSolid, BevelThinsTheHolderTowardsItsFront)
+{
+    // bevel of 30 degrees and height 2 under a holder 5 thick
+    tagToolList plain = Insert(kBiteOuterCut, kHandRight, {95, 25, 20, 20, 16, 5}, 'S', {12.7, 0.8});
+    tagToolList bevelled = Insert(kBiteOuterCut, kHandRight, {95, 25, 20, 20, 16, 5, 30, 2}, 'S', {12.7, 0.8});
+    Built a(plain), b(bevelled);
+    ASSERT_EQ(a.result, 0);
+    ASSERT_EQ(b.result, 0);
+    const tagfacets* mesh = b.shape->holderFacets;
+    double front = -1e300;
+    for (long t = 0; t < slGetFacetsCount(mesh); ++t) {
+        txpos v[3];
+        slGetFposVertexFacets(&v[0], &v[1], &v[2], mesh, t);
+        for (const txpos& p : v)
+            front = std::max(front, p.x);
+    }
+    double lowestAtFront = 0, lowestBehind = 0;
+    for (long t = 0; t < slGetFacetsCount(mesh); ++t) {
+        txpos v[3];
+        slGetFposVertexFacets(&v[0], &v[1], &v[2], mesh, t);
+        for (const txpos& p : v) {
+            if (p.x > front - 1e-9)
+                lowestAtFront = std::min(lowestAtFront, p.y);
+            if (p.x < front - 2 * std::tan(30 * kDeg) - 1e-9)
+                lowestBehind = std::min(lowestBehind, p.y);
+        }
+    }
+    EXPECT_NEAR(lowestAtFront, -3.2006, 1e-9) << "only 5 - 2 thick at the front";
+    EXPECT_NEAR(lowestBehind, -5.2006, 1e-9);
+    EXPECT_LT(meshcheck::SignedVolume(mesh), meshcheck::SignedVolume(a.shape->holderFacets));
+}
+
+TEST(InsertSolid, BoringBarHoldersAreTheHeadAndTheBar)
+{
+    // bar of diameter 16 about z = 5 back to x = -150, under a head pyramid 8 deep
+    tagToolList bar = Insert(kBiteInnerCut, kHandRight, {95, 10, 5, 15, 2, 5, 150, 16, 16}, 'S', {9.525, 0.4});
+    Built b(bar);
+    ASSERT_EQ(b.result, 0);
+    const tagBiteShape& s = *b.shape;
+    txpos low{}, high{};
+    slGetMinMaxFacets(&low, &high, s.holderFacets);
+    EXPECT_NEAR(low.x, -150, 1e-9);
+    EXPECT_NEAR(low.y, -8, 1e-9);
+    // 72 segments: the bar is a 72-gon prism
+    const double barArea = 36 * 64 * std::sin(kDeg * 5);
+    EXPECT_GT(meshcheck::SignedVolume(s.holderFacets), barArea * s.barLength);
+}
+
+TEST(InsertSolid, RevolvedUserToolSplitsAtItsPointLength)
+{
+    tagToolList tool = RevolvedUserTool();
+    Built b(tool);
+    ASSERT_EQ(b.result, 0);
+    const double polygon = 72 * std::sin(kDeg * 5) / (2 * 3.14159265358979323846); // 72-gon over circle
+    // cone of radius 3 over 2 and a cylinder of radius 3 over 8
+    EXPECT_NEAR(meshcheck::SignedVolume(b.shape->insertFacets), 78 * 3.14159265358979323846 * polygon, 1e-6);
+    txpos low{}, high{};
+    slGetMinMaxFacets(&low, &high, b.shape->holderFacets);
+    EXPECT_NEAR(low.x, -60, 1e-9) << "the shank of the 'L' length behind the profile";
+    EXPECT_NEAR(high.x, -10, 1e-9);
 }
 
 TEST(InsertSolid, DrillSectionsAndLength)

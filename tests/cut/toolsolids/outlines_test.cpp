@@ -2,8 +2,13 @@
 // transforms, and requests with indices out of range.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <GL/gl.h>
 
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "plat_draw_surface.h"
 #include "txl_outlines.h"
 
 namespace {
@@ -178,6 +183,35 @@ TEST(Outlines, IndicesOutOfRangeChangeNothing)
     empty.PushEdge({1, 0, 1}, 0);
     ASSERT_TRUE(empty.GetPropertyString(text, 0, 0));
     EXPECT_TRUE(text.empty()) << "the first edge of a one-edge outline has no start";
+}
+
+TEST(Outlines, SelectionAtTheMiddleOfAnEdgeNamesTheEdgeAndItsCurve)
+{
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(64, 64, &error);
+    if (!surface || !surface->MakeCurrent())
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const CTxOutlines o = Corner();
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // a window of 0.2 about (10, 0, 5), the middle of edge 2, looking down y
+    glOrtho(9.9, 10.1, 4.9, 5.1, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(-90, 1, 0, 0);
+    GLuint buffer[64] = {};
+    glSelectBuffer(64, buffer);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    o.DrawSelection(CTxEdge::DRAW_ALL);
+    const GLint hits = glRenderMode(GL_RENDER);
+    surface->Done();
+    ASSERT_EQ(hits, 1);
+    ASSERT_EQ(buffer[0], 2u) << "two names";
+    EXPECT_EQ(buffer[3], 2u) << "edge 2";
+    EXPECT_EQ(buffer[4], 1u) << "its curve, not its vertex";
 }
 
 } // namespace

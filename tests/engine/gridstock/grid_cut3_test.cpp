@@ -3,11 +3,14 @@
 // that must leave the grid alone.
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/gridstock/grid_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
+#include "tools/cut_profile.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ protected:
         return (g.cells[static_cast<size_t>(grdCellY(g, y)) * g.rowLength + grdCellX(g, x)].height & kGridHeightBits) /
                g.hs;
     }
+    void expectRampCut(const GridCutter& tool);
     static GridCutter cutter(double radius, double corner)
     {
         GridCutter c;
@@ -81,28 +85,80 @@ TEST_F(GridCut3, BallPlungeLeavesAHemisphere)
     EXPECT_NEAR(heightAt(53, 50), 45 + 5 - 4, 1 / grid().hs);
 }
 
+// A ramp of the tool through the full box: every probe cell against dense samples of the
+// tool along the move.
+void GridCut3::expectRampCut(const GridCutter& tool)
+{
+    buildFull(0.5);
+    const txpos a{20, 30, 49}, b{70, 60, 30};
+    grdSweepCutter3(tool, a, b, true, 7);
+    for (double x = 20; x <= 75; x += 3.5)
+        for (double y = 25; y <= 65; y += 2.5) {
+            double lowest = 50;
+            for (int i = 0; i <= 20000; ++i) {
+                const double t = i / 20000.0;
+                const double dx = a.x + t * (b.x - a.x) - x, dy = a.y + t * (b.y - a.y) - y;
+                const double d = std::sqrt(dx * dx + dy * dy);
+                if (d <= tool.radius)
+                    lowest = std::min(lowest, a.z + t * (b.z - a.z) + tool.heightAt(d));
+            }
+            EXPECT_NEAR(heightAt(x, y), std::max(lowest, 0.0), 0.01) << x << "," << y;
+        }
+}
+
 TEST_F(GridCut3, RampCellsAreTheLowestPointOfTheSweptTool)
 {
     buildFull(0.5);
     const GridCutter tools[] = {cutter(4, 4), cutter(4, 1.5), cutter(4, 0)};
-    for (const GridCutter& tool : tools) {
-        buildFull(0.5);
-        const txpos a{20, 30, 49}, b{70, 60, 30};
-        grdSweepCutter3(tool, a, b, true, 7);
-        // every probe cell against dense samples of the tool along the move
-        for (double x = 20; x <= 75; x += 3.5)
-            for (double y = 25; y <= 65; y += 2.5) {
-                double lowest = 50;
-                for (int i = 0; i <= 20000; ++i) {
-                    const double t = i / 20000.0;
-                    const double dx = a.x + t * (b.x - a.x) - x, dy = a.y + t * (b.y - a.y) - y;
-                    const double d = std::sqrt(dx * dx + dy * dy);
-                    if (d <= tool.radius)
-                        lowest = std::min(lowest, a.z + t * (b.z - a.z) + tool.heightAt(d));
-                }
-                EXPECT_NEAR(heightAt(x, y), std::max(lowest, 0.0), 0.01) << x << "," << y;
-            }
+    for (const GridCutter& tool : tools)
+        expectRampCut(tool);
+}
+
+// A profile of the given levels (radius, height, normal angle above and below in degrees).
+struct ProfileLevel {
+    double r, z, above, below;
+};
+
+std::unique_ptr<CutToolProfile> ProfileOf(const std::vector<ProfileLevel>& levels)
+{
+    auto p = std::make_unique<CutToolProfile>();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const ProfileLevel& l = levels[i];
+        for (int k = 0; k < kProfileRing; ++k) {
+            const double c = std::cos(kPi * k / 12), s = std::sin(kPi * k / 12);
+            p->ring[i][k] = l.r * c, p->ring[i][kProfileRing + k] = l.r * s;
+            p->ringNormalAbove[i][k] = c * std::cos(l.above * kPi / 180);
+            p->ringNormalBelow[i][k] = c * std::cos(l.below * kPi / 180);
+        }
+        p->z[i] = l.z;
+        p->sinAbove[i] = std::sin(l.above * kPi / 180);
+        p->sinBelow[i] = std::sin(l.below * kPi / 180);
     }
+    p->levelCount = p->holderStart = static_cast<int>(levels.size());
+    return p;
+}
+
+TEST_F(GridCut3, ProfileCuttersKeepArcsAndSearchSurfacesThatAreNotConvex)
+{
+    // a ball of radius 4 in 10-degree arc steps: the steps' normals give back the sphere
+    std::vector<ProfileLevel> ball{{0, 0, -90, -90}};
+    for (int j = 1; j <= 9; ++j)
+        ball.push_back({4 * std::sin(j * kPi / 18), 4 - 4 * std::cos(j * kPi / 18), 10.0 * j - 90, 10.0 * j - 90});
+    ball.push_back({4, 20, -90, 0});
+    GridCutter round;
+    ASSERT_TRUE(gridCutterOfProfile(*ProfileOf(ball), &round));
+    EXPECT_TRUE(round.convex);
+    for (double r = 0; r <= 4; r += 0.37)
+        EXPECT_NEAR(round.heightAt(r), 4 - std::sqrt(16 - r * r), 1e-12) << r;
+    // a steep ring between a flat tip and a shallow cone: not convex, ramps still find the
+    // lowest point of the sweep over every cell
+    GridCutter stepped;
+    ASSERT_TRUE(gridCutterOfProfile(*ProfileOf({{0, 0, 0, 0}, {2, 0, 0, 0}, {2.2, 3, 0, 0}, {4, 3.5, 0, 0}, {4, 20, 0, 0}}),
+                                    &stepped));
+    EXPECT_FALSE(stepped.convex);
+    EXPECT_NEAR(stepped.heightAt(2.1), 1.5, 1e-12);
+    EXPECT_NEAR(stepped.heightAt(3.1), 3.25, 1e-12);
+    expectRampCut(stepped);
 }
 
 TEST_F(GridCut3, MovesThatMustLeaveTheGridAlone)

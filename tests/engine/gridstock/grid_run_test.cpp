@@ -68,9 +68,11 @@ TEST_F(GridRun, SmallProgramRemovesTheSweptVolume)
     }
 }
 
-TEST_F(GridRun, BallAndBullNoseToolsCutThroughTheRun)
+TEST_F(GridRun, RoundedAndTaperedToolsCutThroughTheRun)
 {
-    // a straight groove through the box along X at a Y between lattice rows, and an arc
+    // a straight groove through the box along X at a Y between lattice rows, and an arc; a
+    // cone of 10 degrees over a flat tip of radius 3 cuts a trapezoid, a T-slot cutter with
+    // corners of 1 cuts as a bull nose of radius 5 with that corner
     struct Case {
         const char* name;
         const char* tools;
@@ -79,14 +81,18 @@ TEST_F(GridRun, BallAndBullNoseToolsCutThroughTheRun)
     const Case cases[] = {
         {"ball 6, 3 deep", "T1 BALL 6 50 20 1\n", kPi * 9 / 2},
         {"bull nose 6 k1, 3 deep", "T1 BULLNOSE 6 50 20 1 1\n", 18 - 2 * (1 - kPi / 4)},
+        {"tapered 6, 10 degrees", "T1 TAPERED 6 50 20 0 10 15 1\n", 3 * (6 + 3 * std::tan(10 * kPi / 180))},
+        {"T-slot 10, corner 1", "T1 TSLOT 10 50 4 6 1 1\n", 30 - 2 * (1 - kPi / 4)},
     };
     for (const Case& c : cases) {
         loadTools(c.tools);
         buildBox(0.2);
         const double before = gridVolume();
         run("G90 G17 G54 T1 M06\nG00 X-10. Y25.1 Z5.\nG01 Z-3. F500.\nX60.\nG00 Z50.\nM30\n");
-        const double exact = c.crossSection * 50.2;
-        EXPECT_NEAR(before - gridVolume(), exact, exact * 0.005) << c.name;
+        const double exact = c.crossSection * 50.2, removed = before - gridVolume();
+        std::printf("%s: removed %.3f mm3, exact %.3f, error %+.3f %%\n", c.name, removed, exact,
+                    100 * (removed - exact) / exact);
+        EXPECT_NEAR(removed, exact, exact * 0.005) << c.name;
     }
     // a half circle of radius 15 with a ball: the groove's length is the arc's
     loadTools("T1 BALL 6 50 20 1\n");

@@ -41,7 +41,7 @@ long ChordCount(const tagRvlForms* f)
 TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
 {
     std::string program = "G00 X100. Z50.\n";
-    for (int t = 1; t <= 19; ++t) { // T12 is not in the file: nothing to mount
+    for (int t = 1; t <= 21; ++t) {
         char block[32];
         std::snprintf(block, sizeof block, "T%02d%02d\nG00 X100. Z50.\n", t, t);
         program += block;
@@ -49,7 +49,7 @@ TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
     runWhole(program + "M30\n");
     EXPECT_EQ(timesReported(kMsgInsertShapeFailed), 0);
     ASSERT_NE(toolGetCurrentToolList(0), nullptr);
-    EXPECT_EQ(toolGetCurrentToolList(0)->number, 19);
+    EXPECT_EQ(toolGetCurrentToolList(0)->number, 21);
     const tagToolMagazine* magazine = toolChannelRecord(0).magazine;
     ASSERT_NE(magazine, nullptr);
     int built = 0;
@@ -67,10 +67,11 @@ TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
         EXPECT_EQ(s->buildState, 0);
         EXPECT_EQ(s->crossCount, 0);
         ASSERT_NE(s->rvlBite, nullptr);
-        const bool drill = r->kind >= kBiteLDrill && r->kind <= kBiteLCDrill;
-        EXPECT_EQ(ChordCount(s->rvlBite), drill ? 0 : 1) << "the cutting part closed by one chord";
+        // drills and revolved user inserts repeat their outline: no chord
+        const bool revolved = s->kindFamily == 2;
+        EXPECT_EQ(ChordCount(s->rvlBite), revolved ? 0 : 1) << "the cutting part closed by one chord";
     }
-    EXPECT_EQ(built, 18);
+    EXPECT_EQ(built, 21);
 }
 
 } // namespace
@@ -79,9 +80,17 @@ namespace {
 
 TEST_F(InsertToolRun, InsertWhoseOutlineCrossesItselfIsReportedAndNotKept)
 {
-    // The holder of this boring bar reaches past the insert's corner: its outline crosses.
-    const std::wstring tools = writeFile("T1 0 1 RIGHTBITE INNERPROFILE 3 30 10 2 5 3 2 5 150 8 8 Q 35 6 0.4\n", L"tol-");
+    // The insert of this boring bar turns its upper edge back over the head of the bar: the
+    // outline crosses, and the tool file refuses the record.
+    const char* crossing = "T1 0 1 RIGHTBITE INNERPROFILE 3 30 10 2 5 3 2 5 150 8 8 Q 35 6 0.4\n";
+    ASSERT_EQ(toolLoadTolFile(0, writeFile(crossing, L"tol-").c_str(), 0), kToolOk);
+    EXPECT_EQ(toolChannelRecord(0).magazine->toolList, nullptr) << "the line is refused";
+    // Turned on far enough it fits; changed afterwards, the mounted insert cannot be built.
+    const std::wstring tools = writeFile("T1 0 1 RIGHTBITE INNERPROFILE 3 60 10 4 16 10 2 5 150 8 8 Q 55 6 0.4\n", L"tol-");
     ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+    tagToolList* record = toolChannelRecord(0).magazine->toolList;
+    ASSERT_NE(record, nullptr);
+    record->biteParams[0].value = 30;
     runWhole("G00 X100. Z50.\nT0101\nG00 X90.\nM30\n");
     EXPECT_EQ(timesReported(kMsgInsertShapeFailed), 1);
     ASSERT_NE(toolGetCurrentToolList(0), nullptr);
