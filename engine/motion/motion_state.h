@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kinematics/kin_matrix.h"
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 
@@ -59,6 +60,9 @@ struct PathMotion {
     double workOffsetNumber = -1.0;
     int32_t toolStation = 0, toolStationSecond = 0;
     int32_t attachment = 0;
+    // The machine-to-work map of the tables at the last step (kinMachineToWork): the last
+    // step point lies on the work where that map puts it, whatever the tables did since.
+    KinM4 lastStepWork = kKinIdentity;
 };
 PathMotion& motPathMotion(); // of the current path
 std::array<PathMotion, 48>& motAllPathMotion();

@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 #include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
+#include "kinematics/kin_work_frame.h"
 #include "mchdef/mch_definition.h"
 #include "motion/axis_values.h"
 #include "motion/motion_sinks.h"
@@ -59,15 +60,36 @@ void recordStep(const txpos& q, int type, int pathClass, bool reducedType)
     s.lastColour = colour;
 }
 
-void cutStep(int type, const txpos& p0, const txpos& q)
+bool turningMode() { return (engState().modeFlags & kModeTurning) != 0; }
+
+// The length-compensation modes that keep the tool tip on the work as the tables turn: their
+// step points are the work's points already.
+bool tipOnTheWork(int32_t mode)
+{
+    return mode == 1511 || mode == 1514 || mode == 1517 || mode == 1518 || mode == 1519 || mode == 1521 ||
+           mode == 1522;
+}
+
+// Where the step's points lie on the work. The work stands on the tables, so a step whose
+// tables turned starts where the last step's map put its point and ends where the map at
+// the step's own angles puts it. Turning keeps the machine's points: the spindle turns the
+// work there, not the tables.
+KinM4 stepWorkMap()
+{
+    if (turningMode() || !kinTurnsTheWork() || tipOnTheWork(kinCurrentRecord().lengthCompMode))
+        return kKinIdentity;
+    return kinMachineToWork();
+}
+
+void cutStep(int type, const txpos& p0, const txpos& q, const KinM4& work)
 {
     const StepState& s = motStepState();
     if (!runState().cuttingRun || !s.newRecord)
         return;
-    const bool turning = (engState().modeFlags & 0x08) != 0;
-    if (turning || differs(p0, q) || s.rotaryMove)
+    const txpos start = kinApplyPoint(motPathMotion().lastStepWork, p0), end = kinApplyPoint(work, q);
+    if (turningMode() || differs(start, end) || s.rotaryMove)
         if (const auto cut = motSinks().cutStep)
-            cut(static_cast<int16_t>(type), p0, q);
+            cut(static_cast<int16_t>(type), start, end);
 }
 
 void extendBox(const txpos& p)
@@ -153,10 +175,12 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
     PathMotion& path = motPathMotion();
     if (!s.suppressUpdates) {
         const txpos p0 = path.lastStepPoint;
+        const KinM4 work = stepWorkMap();
         motComputeAxisTargets(q);
         recordStep(q, type, pathClass, reducedType);
-        cutStep(type, p0, q);
+        cutStep(type, p0, q, work);
         path.lastStepPoint = q;
+        path.lastStepWork = work;
     }
     const bool running = runState().runKind != kRunIdle && runState().runKind != kRunPreScan;
     if (running)

@@ -22,13 +22,15 @@
 
 namespace {
 
-// What the cut slot sees of one step: its tool point, the C axis target and the point
-// carried back into the table's frame.
+// What the cut slot sees of one step: the step's tool point (the linear interpolator's), the
+// C axis target, that point carried back into the table's frame, and the cut's own start
+// and end, which lie on the work on the table.
 struct SeenStep {
     txpos point;
     double axisC;
     txpos inTable;
     double axisX, axisY;
+    txpos cutStart, cutEnd;
 };
 
 std::vector<SeenStep>& seenSteps()
@@ -55,12 +57,12 @@ int failureCount()
 
 constexpr int kAxisC = 3; // the fourth axis of the definition
 
-int32_t recordStep(int32_t, const txpos&, const txpos& end, int16_t)
+int32_t recordStep(int32_t, const txpos& start, const txpos& end, int16_t)
 {
     double c = axisValues().target[kAxisC];
-    txpos p = end, inTable;
+    txpos p = motCurrentMove().stepPoint, inTable;
     kinCallHandler(inTable, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &c, &p);
-    seenSteps().push_back({end, c, inTable, axisValues().target[0], axisValues().target[1]});
+    seenSteps().push_back({p, c, inTable, axisValues().target[0], axisValues().target[1], start, end});
     return 0;
 }
 
@@ -125,6 +127,14 @@ void expectSteppedTableTurn()
         // the linear axes carry the point in the turned table's frame
         EXPECT_NEAR(s.axisX, s.inTable.x, 1e-9);
         EXPECT_NEAR(s.axisY, s.inTable.y, 1e-9);
+        // the work turns with the table: the cut runs there, each step from where the last ended
+        EXPECT_NEAR(s.cutEnd.x, s.inTable.x, 1e-9);
+        EXPECT_NEAR(s.cutEnd.y, s.inTable.y, 1e-9);
+        EXPECT_NEAR(s.cutEnd.z, s.inTable.z, 1e-9);
+        const txpos last = k == 1 ? txpos{0, 0, 100} : seenSteps()[k - 2].cutEnd;
+        EXPECT_NEAR(s.cutStart.x, last.x, 1e-9);
+        EXPECT_NEAR(s.cutStart.y, last.y, 1e-9);
+        EXPECT_NEAR(s.cutStart.z, last.z, 1e-9);
     }
     EXPECT_NEAR(kinCurrentRecord().angleCache[2], 90, 1e-12);
     EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
