@@ -3,6 +3,7 @@
 #include "kinematics/kin_work_frame.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "kinematics/kin_type_parts.h"
@@ -61,8 +62,10 @@ KinM4 columnsOf(long command, std::array<double, 3> angles)
         const txpos u = image(units[j]);
         const txpos column{u.x - origin.x, u.y - origin.y, u.z - origin.z};
         const double length = column.x * column.x + column.y * column.y + column.z * column.z;
-        if (!(length > 0.5 && length < 2.0))
-            return kKinIdentity; // the type does not answer the command with a turn
+        // a type that does not answer the command gives no turn; a turn to a non-finite
+        // angle stays non-finite, so that nothing cuts with it
+        if (std::isfinite(length) && (length < 0.5 || length > 2.0))
+            return kKinIdentity;
         m[j] = column.x;
         m[4 + j] = column.y;
         m[8 + j] = column.z;
