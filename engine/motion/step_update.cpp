@@ -62,12 +62,12 @@ void recordStep(const txpos& q, int type, int pathClass, bool reducedType)
 
 bool turningMode() { return (engState().modeFlags & kModeTurning) != 0; }
 
-// The length-compensation modes that keep the tool tip on the work as the tables turn: their
-// step points are the work's points already.
+// The five-axis length-compensation modes keep the tool tip on the work as the tables turn
+// (1521 through the table transform its steps build): their step points are the work's
+// points already.
 bool tipOnTheWork(int32_t mode)
 {
-    return mode == 1511 || mode == 1514 || mode == 1517 || mode == 1518 || mode == 1519 || mode == 1521 ||
-           mode == 1522;
+    return mode == 1517 || mode == 1518 || mode == 1519 || mode == 1521 || mode == 1522;
 }
 
 // Where the step's points lie on the work. The work stands on the tables, so a step whose

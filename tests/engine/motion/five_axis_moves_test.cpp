@@ -239,3 +239,29 @@ TEST_F(FiveAxisMoves, RotaryTurnsAddTheirTimeAtTheRotaryRates)
 }
 
 } // namespace
+
+namespace {
+
+// On a C table the cut sees the step where the turned work has it; under a five-axis length
+// compensation the step points are the work's already and reach the cut as they are.
+TEST_F(FiveAxisMoves, TheCutSeesTheStepOnTheTurnedWorkUnlessATipModeKeepsIt)
+{
+    struct Case {
+        int32_t lengthCompMode;
+        txpos end;
+    };
+    for (const Case& c : {Case{1520, {0, 30, 0}}, Case{1517, {30, 0, 0}}}) {
+        SCOPED_TRACE(c.lengthCompMode);
+        restart();
+        kinEngine().slots[0] = kinTableC;
+        kinCurrentRecord().lengthCompMode = c.lengthCompMode;
+        put({{30, 0, 0}, 0, 0, 90, 90});
+        ASSERT_EQ(cuts().size(), 1u);
+        EXPECT_NEAR(cuts().back().end.x, c.end.x, 1e-9);
+        EXPECT_NEAR(cuts().back().end.y, c.end.y, 1e-9);
+        EXPECT_NEAR(cuts().back().end.z, c.end.z, 1e-9);
+        kinEngine().slots[0] = nullptr;
+    }
+}
+
+} // namespace
