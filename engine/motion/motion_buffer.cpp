@@ -221,8 +221,11 @@ void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int
     const MotionSinks& sinks = motSinks();
     const bool accounted = sinks.beginMoveCutVolume && sinks.beginMoveCutVolume(motionType);
     motExecMotion(kind, motionType, pathClass);
-    if (kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole)
-        sinks.recordHole(motCurrentMove().start, motCurrentMove().end);
+    // a hole lies on the work where the tables held it while it was drilled
+    if (kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole) {
+        const KinM4& work = motPathMotion().lastStepWork;
+        sinks.recordHole(kinApplyPoint(work, motCurrentMove().start), kinApplyPoint(work, motCurrentMove().end));
+    }
     if (accounted && sinks.endMoveCutVolume)
         sinks.endMoveCutVolume();
     emptyBuffer();

@@ -16,6 +16,7 @@
 #include "motion/axis_values.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_executor.h"
+#include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/rotary_step.h"
 #include "work/stock_engine_slots.h"
@@ -230,6 +231,25 @@ TEST_F(FiveAxisRun, ARotaryWordOfAHoleCycleTurnsAsTheWordSays)
         EXPECT_NEAR(axisValues().target[kAxisC], c.angle, 1e-9);
         EXPECT_EQ(failureCount(), 0);
     }
+}
+
+// A hole drilled after the table turned is recorded where it lies on the work.
+TEST_F(FiveAxisRun, AHoleDrilledOnTheTurnedTableIsRecordedWhereTheWorkHasIt)
+{
+    static std::vector<txpos> bottoms;
+    bottoms.clear();
+    const auto kept = motSinks().recordHole;
+    motSinks().recordHole = [](const txpos&, const txpos& end) { bottoms.push_back(end); };
+    runOptions().simSwitches |= kSimHoleCheck; // the fixture restores the switches
+    openTableMachine();
+    open("G90G00X10.Y0Z100.C90.\nG81X10.Y0Z-5.R2.F100.\nG80\nM30\n");
+    blockexec();
+    blockexec();
+    motSinks().recordHole = kept;
+    ASSERT_FALSE(bottoms.empty());
+    EXPECT_NEAR(bottoms.back().x, 0, 1e-9);
+    EXPECT_NEAR(bottoms.back().y, 10, 1e-9);
+    EXPECT_NEAR(bottoms.back().z, -5, 1e-9);
 }
 
 } // namespace
