@@ -25,7 +25,8 @@ struct TypeTables {
 const TypeTables kTypeTables[] = {
     {kinTableA, 0, kNoTable},    {kinTableB, 1, kNoTable},     {kinTableC, 2, kNoTable},
     {kinTableConB, 1, 2},        {kinTableConA, 0, 2},         {kinTableAonB, 1, 0},
-    {kinTableBonA, 0, 1},        {kinTableConB43, 1, 2},       {kinSpnATblB, 1, kNoTable},
+    {kinTableBonA, 0, 1},        {kinTableConB43, 1, 2},       {kinTableAonC, 2, 0},
+    {kinTableBonC, 2, 1},        {kinSpnATblB, 1, kNoTable},
     {kinSpnATblC, 2, kNoTable},  {kinSpnBTblA, 0, kNoTable},   {kinSpnB90TblC, 2, kNoTable},
     {kinExSpnBTblC, 2, kNoTable},
 };

@@ -555,6 +555,42 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
     EXPECT_GT(std::fabs(kinApplyPoint(onWork, {0, 0, 1}).x), 0.1) << "the tilted table tilts the tool on the work";
 }
 
+// A C table carrying the tilting one (TABLE_BonC, TABLE_AonC) and a tilting table carrying the
+// C table (TABLE_ConB, TABLE_ConA) differ only in the order of the turns: with one of the two
+// at rest the work sees a machine point alike.
+TEST_F(MachineReset, TheOrderOfTheTablesMattersOnlyWhenBothAreTurned)
+{
+    struct Pair {
+        const char *cOnTilt, *tiltOnC;
+        std::string axes;
+        int tilt; // 0 A, 1 B
+    };
+    const Pair pairs[] = {
+        {"TABLE_ConB 0 0 0 1 1 1 0", "TABLE_BonC 0 0 0 1 1 1 0", "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\n", 1},
+        {"TABLE_ConA 0 0 0 1 1 1 0", "TABLE_AonC 0 0 0 1 1 1 0", "A_AXIS      A  4  +GA\r\nC_AXIS      C  5  +GC\r\n", 0},
+    };
+    const txpos p{20, -7, 5};
+    auto seen = [&](const char* type, const std::string& axes, int tilt, double t, double c) {
+        reset(type, axes);
+        double angles[3] = {0, 0, c};
+        angles[tilt] = t;
+        kinTurnTo(angles[0], angles[1], angles[2]);
+        return kinApplyPoint(kinMachineToWork(), p);
+    };
+    for (const Pair& k : pairs) {
+        SCOPED_TRACE(k.tiltOnC);
+        for (const auto& [t, c] : {std::pair{0.0, 60.0}, std::pair{30.0, 0.0}}) {
+            const txpos a = seen(k.cOnTilt, k.axes, k.tilt, t, c), b = seen(k.tiltOnC, k.axes, k.tilt, t, c);
+            EXPECT_NEAR(a.x, b.x, 1e-9) << t << " " << c;
+            EXPECT_NEAR(a.y, b.y, 1e-9) << t << " " << c;
+            EXPECT_NEAR(a.z, b.z, 1e-9) << t << " " << c;
+            EXPECT_GT(std::hypot(a.x - p.x, a.y - p.y, a.z - p.z), 1.0) << "the turn moves the point";
+        }
+        const txpos a = seen(k.cOnTilt, k.axes, k.tilt, 30, 60), b = seen(k.tiltOnC, k.axes, k.tilt, 30, 60);
+        EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y, a.z - b.z), 1.0) << "both turned: the order tells";
+    }
+}
+
 } // namespace
 
 namespace {
