@@ -1,5 +1,6 @@
 // The work frame of a table machine: each table's own turning back (the type's command 41
-// with that table's angle alone) about the line through its centre.
+// with that table's angle alone) about the line through its centre. A point takes one
+// handler call a table, so that every step of a rotary move can afford it.
 #include "kinematics/kin_work_frame.h"
 
 #include <array>
@@ -74,25 +75,25 @@ KinM4 columnsOf(long command, std::array<double, 3> angles)
     return m;
 }
 
-// One table turned back by its angle alone, about the line through its centre.
-KinM4 tableBack(int axis, bool withCentre)
+// One table turned back by its angle alone: the rotation of the tool's axes.
+KinM4 tableBack(int axis)
 {
     std::array<double, 3> angles{};
     const auto k = static_cast<std::size_t>(axis);
     angles[k] = kinCurrentRecord().turnedAngles[k];
-    const KinM4 back = columnsOf(KIN_CMD_UNROTATE_POINT, angles);
-    if (!withCentre)
-        return back;
-    const txpos c = kinAxisCentre(axis);
-    return kinChain({kinM4x4Translate({-c.x, -c.y, -c.z}), back, kinM4x4Translate(c)});
+    return columnsOf(KIN_CMD_UNROTATE_POINT, angles);
 }
 
-KinM4 tablesBack(const TypeTables& t, bool withCentres)
+// A point turned back by one table at its angle alone, about the line through its centre.
+txpos tableBackPoint(int axis, const std::array<double, 3>& turned, const txpos& p)
 {
-    KinM4 m = tableBack(t.base, withCentres);
-    if (t.carried != kNoTable)
-        m = kinChain({m, tableBack(t.carried, withCentres)});
-    return m;
+    std::array<double, 3> angles{};
+    const auto k = static_cast<std::size_t>(axis);
+    angles[k] = turned[k];
+    const txpos c = kinAxisCentre(axis);
+    txpos from{p.x - c.x, p.y - c.y, p.z - c.z}, back{0, 0, 0};
+    kinCallHandler(back, KIN_CMD_UNROTATE_POINT, &angles[0], &angles[1], &angles[2], &from);
+    return {back.x + c.x, back.y + c.y, back.z + c.z};
 }
 
 } // namespace
@@ -106,11 +107,16 @@ void kinTurnTo(double a, double b, double c)
 
 bool kinTurnsTheWork() { return tablesOf(kinCurrentHandler()) != nullptr; }
 
-KinM4 kinMachineToWork()
+txpos kinWorkPointAt(const std::array<double, 3>& angles, const txpos& machine)
 {
     const TypeTables* t = tablesOf(kinCurrentHandler());
-    return t ? tablesBack(*t, true) : kKinIdentity;
+    if (!t)
+        return machine;
+    const txpos onBase = tableBackPoint(t->base, angles, machine);
+    return t->carried == kNoTable ? onBase : tableBackPoint(t->carried, angles, onBase);
 }
+
+txpos kinWorkPoint(const txpos& machine) { return kinWorkPointAt(kinCurrentRecord().turnedAngles, machine); }
 
 KinM4 kinToolToWork(bool throughTables)
 {
@@ -122,5 +128,8 @@ KinM4 kinToolToWork(bool throughTables)
     if (h == kinSpnB90)
         head = kinM4x4Multiply(kinCurrentRecord().tiltRotation, head);
     const TypeTables* t = throughTables ? tablesOf(h) : nullptr;
-    return t ? kinChain({head, tablesBack(*t, false)}) : head;
+    if (!t)
+        return head;
+    const KinM4 onBase = kinChain({head, tableBack(t->base)});
+    return t->carried == kNoTable ? onBase : kinChain({onBase, tableBack(t->carried)});
 }

@@ -3,6 +3,8 @@
 // turned back, the base table first, then the table it carries, each about its own line. A
 // spindle head turns the tool itself.
 #pragma once
+#include <array>
+
 #include "kinematics/kin_path_record.h"
 
 // Turns the current path's kinematics to the angles (degrees) and keeps them as the angles
@@ -12,9 +14,11 @@ void kinTurnTo(double a, double b, double c);
 // True when the current path's machine type carries the work on one or two tables.
 bool kinTurnsTheWork();
 
-// The map of a machine point to the point of the work on the tables, at the angles the
-// kinematics stand at; the identity without tables.
-KinM4 kinMachineToWork();
+// A machine point as the work on the tables has it, with the tables at the angles
+// (degrees); the point itself without tables.
+txpos kinWorkPointAt(const std::array<double, 3>& angles, const txpos& machine);
+// The same at the angles the kinematics stand at.
+txpos kinWorkPoint(const txpos& machine);
 
 // The rotation that carries the tool's own axes (its axis +Z) into the work: the head's
 // turn, then, with throughTables, the tables turned back.

@@ -16,6 +16,7 @@
 #include "motion/motion_executor.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
+#include "motion/step_update.h"
 
 namespace {
 
@@ -223,8 +224,7 @@ void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int
     motExecMotion(kind, motionType, pathClass);
     // a hole lies on the work where the tables held it while it was drilled
     if (kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole) {
-        const KinM4& work = motPathMotion().lastStepWork;
-        sinks.recordHole(kinApplyPoint(work, motCurrentMove().start), kinApplyPoint(work, motCurrentMove().end));
+        sinks.recordHole(motOnWorkAtLastStep(motCurrentMove().start), motOnWorkAtLastStep(motCurrentMove().end));
     }
     if (accounted && sinks.endMoveCutVolume)
         sinks.endMoveCutVolume();

@@ -70,26 +70,27 @@ bool tipOnTheWork(int32_t mode)
     return mode == 1517 || mode == 1518 || mode == 1519 || mode == 1521 || mode == 1522;
 }
 
-// Where the step's points lie on the work. The work stands on the tables, so a step whose
-// tables turned starts where the last step's map put its point and ends where the map at
-// the step's own angles puts it. Turning keeps the machine's points: the spindle turns the
+// Whether the step's points lie on the work through the tables. The work stands on them,
+// so a step whose tables turned starts where the tables at the last step put its point and
+// ends where they put it now. Turning keeps the machine's points: the spindle turns the
 // work there, not the tables.
-KinM4 stepWorkMap()
+bool stepOnTables()
 {
-    if (turningMode() || !kinTurnsTheWork() || tipOnTheWork(kinCurrentRecord().lengthCompMode))
-        return kKinIdentity;
-    return kinMachineToWork();
+    return !turningMode() && kinTurnsTheWork() && !tipOnTheWork(kinCurrentRecord().lengthCompMode);
 }
 
-void cutStep(int type, const txpos& p0, const txpos& q, const KinM4& work)
+// Cuts the step; true when it worked out where q lies on the work (as `end`).
+bool cutStep(int type, const txpos& p0, const txpos& q, bool onTables, txpos& end)
 {
     const StepState& s = motStepState();
     if (!runState().cuttingRun || !s.newRecord)
-        return;
-    const txpos start = kinApplyPoint(motPathMotion().lastStepWork, p0), end = kinApplyPoint(work, q);
+        return false;
+    const txpos start = motOnWorkAtLastStep(p0);
+    end = onTables ? kinWorkPoint(q) : q;
     if (turningMode() || differs(start, end) || s.rotaryMove)
         if (const auto cut = motSinks().cutStep)
             cut(static_cast<int16_t>(type), start, end);
+    return true;
 }
 
 void extendBox(const txpos& p)
@@ -120,6 +121,17 @@ void updateBox(const txpos& q, int type)
 }
 
 } // namespace
+
+txpos motOnWorkAtLastStep(const txpos& machine)
+{
+    const PathMotion& path = motPathMotion();
+    if (!path.lastStepOnTables)
+        return machine;
+    const txpos& last = path.lastStepWorkPointOf;
+    if (path.lastStepWorkPointKnown && machine.x == last.x && machine.y == last.y && machine.z == last.z)
+        return path.lastStepWorkPoint;
+    return kinWorkPointAt(path.lastStepAngles, machine);
+}
 
 uint8_t motStepColour(int pathClass, int stepType)
 {
@@ -175,12 +187,17 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
     PathMotion& path = motPathMotion();
     if (!s.suppressUpdates) {
         const txpos p0 = path.lastStepPoint;
-        const KinM4 work = stepWorkMap();
+        const bool onTables = stepOnTables();
         motComputeAxisTargets(q);
         recordStep(q, type, pathClass, reducedType);
-        cutStep(type, p0, q, work);
+        txpos onWork{0, 0, 0};
+        const bool known = cutStep(type, p0, q, onTables, onWork);
         path.lastStepPoint = q;
-        path.lastStepWork = work;
+        path.lastStepOnTables = onTables;
+        path.lastStepAngles = kinCurrentRecord().turnedAngles;
+        path.lastStepWorkPoint = onWork;
+        path.lastStepWorkPointOf = q;
+        path.lastStepWorkPointKnown = known;
     }
     const bool running = runState().runKind != kRunIdle && runState().runKind != kRunPreScan;
     if (running)

@@ -536,7 +536,7 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
         SCOPED_TRACE(k.name);
         reset(k.type, k.axes);
         kinTurnTo(k.angles[0], k.angles[1], k.angles[2]);
-        const txpos w = kinApplyPoint(kinMachineToWork(), k.machine);
+        const txpos w = kinWorkPoint(k.machine);
         EXPECT_NEAR(w.x, k.work.x, 1e-9);
         EXPECT_NEAR(w.y, k.work.y, 1e-9);
         EXPECT_NEAR(w.z, k.work.z, 1e-9);
@@ -545,14 +545,14 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
     resetTableConB("");
     kinTurnTo(0, 30, 60);
     EXPECT_TRUE(kinTurnsTheWork());
-    const KinM4 onWork = kinMachineToWork(), toolOnWork = kinToolToWork();
+    const KinM4 toolOnWork = kinToolToWork();
     for (const txpos& p : {txpos{20, 0, 5}, txpos{-3, 7, 40}}) {
-        const txpos point = kinApplyPoint(onWork, p), direction = kinApplyPoint(toolOnWork, p);
+        const txpos point = kinWorkPoint(p), direction = kinApplyPoint(toolOnWork, p);
         EXPECT_NEAR(point.x, direction.x, 1e-9);
         EXPECT_NEAR(point.y, direction.y, 1e-9);
         EXPECT_NEAR(point.z, direction.z, 1e-9);
     }
-    EXPECT_GT(std::fabs(kinApplyPoint(onWork, {0, 0, 1}).x), 0.1) << "the tilted table tilts the tool on the work";
+    EXPECT_GT(std::fabs(kinWorkPoint({0, 0, 1}).x), 0.1) << "the tilted table tilts the tool on the work";
 }
 
 // A C table carrying the tilting one (TABLE_BonC, TABLE_AonC) and a tilting table carrying the
@@ -575,7 +575,7 @@ TEST_F(MachineReset, TheOrderOfTheTablesMattersOnlyWhenBothAreTurned)
         double angles[3] = {0, 0, c};
         angles[tilt] = t;
         kinTurnTo(angles[0], angles[1], angles[2]);
-        return kinApplyPoint(kinMachineToWork(), p);
+        return kinWorkPoint(p);
     };
     for (const Pair& k : pairs) {
         SCOPED_TRACE(k.tiltOnC);
