@@ -1,5 +1,5 @@
-// The work frame of a table machine: each table's own turning back (the type's command 41
-// with that table's angle alone) about the line through its centre. A point takes one
+// The work frame of a table machine: each table's own turning back (the type's unrotate-point
+// command with that table's angle alone) about the line through its centre. A point takes one
 // handler call a table, so that every step of a rotary move can afford it.
 #include "kinematics/kin_work_frame.h"
 
@@ -21,15 +21,17 @@ struct TypeTables {
     int base, carried;
 };
 
-// The types whose tables turn the work back through command 41 axis by axis; every other
-// type leaves the work where the machine has it.
+// The types whose tables turn the work back, axis by axis, through their unrotate-point
+// command; every other type leaves the work where the machine has it.
 const TypeTables kTypeTables[] = {
-    {kinTableA, 0, kNoTable},    {kinTableB, 1, kNoTable},     {kinTableC, 2, kNoTable},
-    {kinTableConB, 1, 2},        {kinTableConA, 0, 2},         {kinTableAonB, 1, 0},
-    {kinTableBonA, 0, 1},        {kinTableConB43, 1, 2},       {kinTableAonC, 2, 0},
-    {kinTableBonC, 2, 1},        {kinSpnATblB, 1, kNoTable},
-    {kinSpnATblC, 2, kNoTable},  {kinSpnBTblA, 0, kNoTable},   {kinSpnB90TblC, 2, kNoTable},
-    {kinExSpnBTblC, 2, kNoTable},
+    // one table
+    {kinTableA, 0, kNoTable}, {kinTableB, 1, kNoTable}, {kinTableC, 2, kNoTable},
+    // two tables, the base one first
+    {kinTableConB, 1, 2}, {kinTableConA, 0, 2}, {kinTableAonB, 1, 0}, {kinTableBonA, 0, 1},
+    {kinTableConB43, 1, 2}, {kinTableAonC, 2, 0}, {kinTableBonC, 2, 1},
+    // a head over one table
+    {kinSpnATblB, 1, kNoTable}, {kinSpnATblC, 2, kNoTable}, {kinSpnBTblA, 0, kNoTable},
+    {kinSpnB90TblC, 2, kNoTable}, {kinExSpnBTblC, 2, kNoTable},
 };
 
 const TypeTables* tablesOf(KinHandler h)
