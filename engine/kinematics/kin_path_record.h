@@ -79,6 +79,9 @@ struct KinPathRecord {
     KinM4 bCopySlot = kKinIdentity;
     KinM4 tiltRotationInverse = kKinIdentity;
     std::array<double, 3> angleCache{};
+    // The angles the kinematics stand at now (kinTurnTo), within a rotary move too, where
+    // angleCache still holds the move's start.
+    std::array<double, 3> turnedAngles{};
     std::array<double, 3> setupAngles{};
     double tableAngleC = 0.0;
     double baseAngleB = 0.0, baseAngleC = 0.0;

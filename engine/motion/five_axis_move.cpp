@@ -8,6 +8,8 @@
 #include "core/run_state.h"
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_path_record.h"
+#include "kinematics/kin_work_frame.h"
+#include "mchdef/mch_definition.h"
 #include "motion/axis_values.h"
 #include "motion/interpolators.h"
 #include "motion/motion_buffer.h"
@@ -54,12 +56,25 @@ bool movesLinearly(const txpos& d)
     return std::fabs(d.x) > kNoMotion || std::fabs(d.y) > kNoMotion || std::fabs(d.z) > kNoMotion;
 }
 
+// The time the rotary axes take for their turns, added to the run's rotary-time total:
+// each axis's turn at its rotary rate (degrees a minute); an axis without a rate takes none.
+void addRotaryTime(const RotaryDelta& r)
+{
+    const double* rates = mchDef().rates.rotaryRate;
+    for (int i = 0; i < 3; ++i)
+        if (rates[i] > 0.0)
+            motRunTotals().rotaryTime += std::fabs(r.d[i]) / rates[i];
+}
+
 // Rapids and the tip-turning modes account a move by its linear part; a pure rotation of
 // those modes by its rotary part.
 void accountMove(int16_t motionType, int32_t pathClass, int32_t code, const txpos& d, const RotaryDelta& r)
 {
     const bool byPart = code == 1517 || code == 1519 || code == 1521 || code == 1522;
-    if (motionType == kMotionTypeRapid || (byPart && movesLinearly(d)))
+    if (motionType == kMotionTypeRapid) {
+        motAccountMove(motionType, pathClass, d.x, d.y, d.z, 0, 0, 0);
+        addRotaryTime(r);
+    } else if (byPart && movesLinearly(d))
         motAccountMove(motionType, pathClass, d.x, d.y, d.z, 0, 0, 0);
     else if (byPart)
         motAccountMove(motionType, pathClass, 0, 0, 0, r.d[0], r.d[1], r.d[2]);
@@ -132,8 +147,8 @@ bool executeStep(const FiveAxisPlan& plan, int k, int16_t motionType, int32_t pa
     double angles[3];
     for (int i = 0; i < 3; ++i)
         angles[i] = plan.startAngles[i] + plan.delta.d[i] * f;
+    kinTurnTo(angles[0], angles[1], angles[2]);
     txpos out;
-    kinCallHandler(out, KIN_CMD_SET_ANGLES, &angles[0], &angles[1], &angles[2], nullptr);
     if (tableMoveCode(plan.code))
         kinCallHandler(out, KIN_CMD_TABLE_MOVE, &angles[0], &angles[1], &angles[2], nullptr);
     moveRotaryTargets(plan.axes, plan.increment);
@@ -219,11 +234,7 @@ TurningMove turningMove(const FiveAxisMove& block)
     return t;
 }
 
-void setAngles(std::array<double, 3> a)
-{
-    txpos out;
-    kinCallHandler(out, KIN_CMD_SET_ANGLES, &a[0], &a[1], &a[2], nullptr);
-}
+void setAngles(const std::array<double, 3>& a) { kinTurnTo(a[0], a[1], a[2]); }
 
 void rebuildFrame()
 {
@@ -272,6 +283,8 @@ long motionExecRotaryPivot(int16_t motionType, int32_t pathClass)
     KinPathRecord& r = kinCurrentRecord();
     r.indexMode = 0;
     TurningMove t = turningMove(block);
+    if (motionType != 0)
+        addRotaryTime(t.delta);
     double step = block[kTurnStepAngle];
     motRotaryStepAngle(&step, motionType, 0);
     t.steps = stepCount(step, t.delta.largest());

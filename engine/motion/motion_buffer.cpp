@@ -16,6 +16,7 @@
 #include "motion/motion_executor.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
+#include "motion/step_update.h"
 
 namespace {
 
@@ -221,8 +222,10 @@ void mofExecMotion(int16_t motionType, int pathClass, MotionRecordKind kind, int
     const MotionSinks& sinks = motSinks();
     const bool accounted = sinks.beginMoveCutVolume && sinks.beginMoveCutVolume(motionType);
     motExecMotion(kind, motionType, pathClass);
-    if (kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole)
-        sinks.recordHole(motCurrentMove().start, motCurrentMove().end);
+    // a hole lies on the work where the tables held it while it was drilled
+    if (kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole) {
+        sinks.recordHole(motOnWorkAtLastStep(motCurrentMove().start), motOnWorkAtLastStep(motCurrentMove().end));
+    }
     if (accounted && sinks.endMoveCutVolume)
         sinks.endMoveCutVolume();
     emptyBuffer();

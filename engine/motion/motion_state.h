@@ -59,6 +59,15 @@ struct PathMotion {
     double workOffsetNumber = -1.0;
     int32_t toolStation = 0, toolStationSecond = 0;
     int32_t attachment = 0;
+    // How the tables stood at the last step: the last step point lies on the work where the
+    // tables at these angles put it (kinWorkPointAt), whatever they did since; unless the
+    // step's points were the work's own (no tables, turning, a five-axis tip mode).
+    std::array<double, 3> lastStepAngles{};
+    bool lastStepOnTables = false;
+    // The last step's point on the work, when its cut worked it out, and the machine point it
+    // belongs to (the next step starts there unless the position was set since).
+    txpos lastStepWorkPoint{0, 0, 0}, lastStepWorkPointOf{0, 0, 0};
+    bool lastStepWorkPointKnown = false;
 };
 PathMotion& motPathMotion(); // of the current path
 std::array<PathMotion, 48>& motAllPathMotion();

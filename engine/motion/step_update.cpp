@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 #include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
+#include "kinematics/kin_work_frame.h"
 #include "mchdef/mch_definition.h"
 #include "motion/axis_values.h"
 #include "motion/motion_sinks.h"
@@ -59,15 +60,37 @@ void recordStep(const txpos& q, int type, int pathClass, bool reducedType)
     s.lastColour = colour;
 }
 
-void cutStep(int type, const txpos& p0, const txpos& q)
+bool turningMode() { return (engState().modeFlags & kModeTurning) != 0; }
+
+// The five-axis length-compensation modes keep the tool tip on the work as the tables turn
+// (1521 through the table transform its steps build): their step points are the work's
+// points already.
+bool tipOnTheWork(int32_t mode)
+{
+    return mode == 1517 || mode == 1518 || mode == 1519 || mode == 1521 || mode == 1522;
+}
+
+// Whether the step's points lie on the work through the tables. The work stands on them,
+// so a step whose tables turned starts where the tables at the last step put its point and
+// ends where they put it now. Turning keeps the machine's points: the spindle turns the
+// work there, not the tables.
+bool stepOnTables()
+{
+    return !turningMode() && kinTurnsTheWork() && !tipOnTheWork(kinCurrentRecord().lengthCompMode);
+}
+
+// Cuts the step; true when it worked out where q lies on the work (as `end`).
+bool cutStep(int type, const txpos& p0, const txpos& q, bool onTables, txpos& end)
 {
     const StepState& s = motStepState();
     if (!runState().cuttingRun || !s.newRecord)
-        return;
-    const bool turning = (engState().modeFlags & 0x08) != 0;
-    if (turning || differs(p0, q) || s.rotaryMove)
+        return false;
+    const txpos start = motOnWorkAtLastStep(p0);
+    end = onTables ? kinWorkPoint(q) : q;
+    if (turningMode() || differs(start, end) || s.rotaryMove)
         if (const auto cut = motSinks().cutStep)
-            cut(static_cast<int16_t>(type), p0, q);
+            cut(static_cast<int16_t>(type), start, end);
+    return true;
 }
 
 void extendBox(const txpos& p)
@@ -98,6 +121,17 @@ void updateBox(const txpos& q, int type)
 }
 
 } // namespace
+
+txpos motOnWorkAtLastStep(const txpos& machine)
+{
+    const PathMotion& path = motPathMotion();
+    if (!path.lastStepOnTables)
+        return machine;
+    const txpos& last = path.lastStepWorkPointOf;
+    if (path.lastStepWorkPointKnown && machine.x == last.x && machine.y == last.y && machine.z == last.z)
+        return path.lastStepWorkPoint;
+    return kinWorkPointAt(path.lastStepAngles, machine);
+}
 
 uint8_t motStepColour(int pathClass, int stepType)
 {
@@ -153,10 +187,17 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
     PathMotion& path = motPathMotion();
     if (!s.suppressUpdates) {
         const txpos p0 = path.lastStepPoint;
+        const bool onTables = stepOnTables();
         motComputeAxisTargets(q);
         recordStep(q, type, pathClass, reducedType);
-        cutStep(type, p0, q);
+        txpos onWork{0, 0, 0};
+        const bool known = cutStep(type, p0, q, onTables, onWork);
         path.lastStepPoint = q;
+        path.lastStepOnTables = onTables;
+        path.lastStepAngles = kinCurrentRecord().turnedAngles;
+        path.lastStepWorkPoint = onWork;
+        path.lastStepWorkPointOf = q;
+        path.lastStepWorkPointKnown = known;
     }
     const bool running = runState().runKind != kRunIdle && runState().runKind != kRunPreScan;
     if (running)

@@ -10,3 +10,6 @@ uint8_t motStepColour(int pathClass, int stepType);
 // Machine axis targets of X, Y and Z for a step ending at the tool-tip point.
 void motComputeAxisTargets(const txpos& stepPoint);
 void motUpdateToolView(const txpos& point, int stepType);
+// A machine point as the work had it at the last step: through the tables as they stood
+// then, on a machine whose tables carry the work.
+txpos motOnWorkAtLastStep(const txpos& machine);

@@ -12,7 +12,7 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
-#include "kinematics/kin_types.h"
+#include "kinematics/kin_work_frame.h"
 #include "motion/motion_state.h"
 #include "sl_bass.h"
 #include "sl_geom_status.h"
@@ -50,34 +50,20 @@ tagSLm4x4s transposed(const tagSLm4x4s& m)
     return t;
 }
 
-tagSLm4x4s identity()
-{
-    tagSLm4x4s m{};
-    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0;
-    return m;
-}
-
-// The current path's two tool-orientation matrices (row vectors): the first turns a
-// machine vector into the tool frame, the second a tool-frame vector into the machine. A
-// spindle head turns the tool with its head rotation; on every other machine the tool
-// points along machine Z.
+// The current path's two tool-orientation matrices (row vectors): the first turns a stock
+// vector into the tool frame, the second a tool-frame vector into the stock. The tool turns
+// with its head and, seen from the work, back with the tables (not while turning: the
+// spindle turns the work there, and the moves stay in the machine); without multi-axis
+// kinematics it points along Z.
 struct ToolOrientation {
     tagSLm4x4s first, second;
 };
 
 ToolOrientation pathToolOrientation()
 {
-    tagSLm4x4s toMachine = identity();
-    const KinHandler handler = kinCurrentHandler();
-    if (handler == kinSpnB || handler == kinSpnB90) {
-        const KinPathRecord& r = kinCurrentRecord();
-        // column vectors, tool to machine: a head mounted turned is turned by its mount first
-        const KinM4 head = handler == kinSpnB90 ? kinM4x4Multiply(r.tiltRotation, r.headMatrix) : r.headMatrix;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                toMachine.m[i * 4 + j] = head[static_cast<size_t>(j * 4 + i)];
-    }
-    return {transposed(toMachine), toMachine};
+    const bool turning = (engState().modeFlags & kModeTurning) != 0;
+    const tagSLm4x4s toStock = kinToSL(kinToolToWork(!turning));
+    return {transposed(toStock), toStock};
 }
 
 // The clearance of the checks: fixed, or half a tile when the start-up option asks to

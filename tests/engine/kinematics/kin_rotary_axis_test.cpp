@@ -12,6 +12,7 @@
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_rotary_axis.h"
 #include "kinematics/kin_types.h"
+#include "kinematics/kin_work_frame.h"
 
 namespace {
 
@@ -482,7 +483,7 @@ TEST_F(MachineReset, SolvedTurnsBringTheToolOntoTheDirection)
             txpos turns{};
             ASSERT_TRUE(kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr));
             double angles[3] = {turns.x, turns.y, turns.z};
-            kinCallHandler(turns, KIN_CMD_SET_ANGLES, &angles[0], &angles[1], &angles[2], nullptr);
+            kinTurnTo(angles[0], angles[1], angles[2]);
             double zero = 0, one = 1;
             txpos origin{}, tool{};
             kinCallHandler(origin, KIN_CMD_HEAD_POINT, &zero, &zero, &zero, nullptr);
@@ -502,8 +503,91 @@ TEST_F(MachineReset, SolvedTurnsBringTheToolOntoTheDirection)
             EXPECT_NEAR(tool.x, d.x, 1e-9) << what;
             EXPECT_NEAR(tool.y, d.y, 1e-9) << what;
             EXPECT_NEAR(tool.z, d.z, 1e-9) << what;
+            // the cut orients the tool on the work alike
+            const txpos cut = kinApplyPoint(kinToolToWork(), {0, 0, 1});
+            EXPECT_NEAR(cut.x, d.x, 1e-9) << what << " (cut)";
+            EXPECT_NEAR(cut.y, d.y, 1e-9) << what << " (cut)";
+            EXPECT_NEAR(cut.z, d.z, 1e-9) << what << " (cut)";
         }
         EXPECT_EQ(reported(kMsgRotarySolveFailed), 0) << k.type;
+    }
+}
+
+// A machine point seen on the work: turned back by each table about the line through its
+// centre; a head leaves the work where the machine has it. Points and the tool's axis turn
+// alike when the tables turn about the origin.
+TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
+{
+    const std::string b = "B_AXIS      B  4  +GB\r\n", c = "C_AXIS      C  5  +GC\r\n";
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string axes;
+        double angles[3];
+        txpos machine, work;
+    };
+    const Case cases[] = {
+        {"C table at the origin", "TABLE_C 0 0 0 1 1 1 0", c, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
+        {"C table about X10", "TABLE_C 0 0 0 1 1 1 0", c + "C_AXIS_ORIGIN 10. 0.\r\n", {0, 0, 90}, {20, 0, 5}, {10, 10, 5}},
+        {"C table at rest", "TABLE_C 0 0 0 1 1 1 0", c + "C_AXIS_ORIGIN 10. 0.\r\n", {0, 0, 0}, {20, 0, 5}, {20, 0, 5}},
+        {"B head", "SPN_BonC 0 0 0 1 1 1 0", b + c, {0, 30, 60}, {20, 0, 5}, {20, 0, 5}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        reset(k.type, k.axes);
+        kinTurnTo(k.angles[0], k.angles[1], k.angles[2]);
+        const txpos w = kinWorkPoint(k.machine);
+        EXPECT_NEAR(w.x, k.work.x, 1e-9);
+        EXPECT_NEAR(w.y, k.work.y, 1e-9);
+        EXPECT_NEAR(w.z, k.work.z, 1e-9);
+    }
+
+    resetTableConB("");
+    kinTurnTo(0, 30, 60);
+    EXPECT_TRUE(kinTurnsTheWork());
+    const KinM4 toolOnWork = kinToolToWork();
+    for (const txpos& p : {txpos{20, 0, 5}, txpos{-3, 7, 40}}) {
+        const txpos point = kinWorkPoint(p), direction = kinApplyPoint(toolOnWork, p);
+        EXPECT_NEAR(point.x, direction.x, 1e-9);
+        EXPECT_NEAR(point.y, direction.y, 1e-9);
+        EXPECT_NEAR(point.z, direction.z, 1e-9);
+    }
+    EXPECT_GT(std::fabs(kinWorkPoint({0, 0, 1}).x), 0.1) << "the tilted table tilts the tool on the work";
+}
+
+// A C table carrying the tilting one (TABLE_BonC, TABLE_AonC) and a tilting table carrying the
+// C table (TABLE_ConB, TABLE_ConA) differ only in the order of the turns: with one of the two
+// at rest the work sees a machine point alike.
+TEST_F(MachineReset, TheOrderOfTheTablesMattersOnlyWhenBothAreTurned)
+{
+    struct Pair {
+        const char *cOnTilt, *tiltOnC;
+        std::string axes;
+        int tilt; // 0 A, 1 B
+    };
+    const Pair pairs[] = {
+        {"TABLE_ConB 0 0 0 1 1 1 0", "TABLE_BonC 0 0 0 1 1 1 0", "B_AXIS      B  4  +GB\r\nC_AXIS      C  5  +GC\r\n", 1},
+        {"TABLE_ConA 0 0 0 1 1 1 0", "TABLE_AonC 0 0 0 1 1 1 0", "A_AXIS      A  4  +GA\r\nC_AXIS      C  5  +GC\r\n", 0},
+    };
+    const txpos p{20, -7, 5};
+    auto seen = [&](const char* type, const std::string& axes, int tilt, double t, double c) {
+        reset(type, axes);
+        double angles[3] = {0, 0, c};
+        angles[tilt] = t;
+        kinTurnTo(angles[0], angles[1], angles[2]);
+        return kinWorkPoint(p);
+    };
+    for (const Pair& k : pairs) {
+        SCOPED_TRACE(k.tiltOnC);
+        for (const auto& [t, c] : {std::pair{0.0, 60.0}, std::pair{30.0, 0.0}}) {
+            const txpos a = seen(k.cOnTilt, k.axes, k.tilt, t, c), b = seen(k.tiltOnC, k.axes, k.tilt, t, c);
+            EXPECT_NEAR(a.x, b.x, 1e-9) << t << " " << c;
+            EXPECT_NEAR(a.y, b.y, 1e-9) << t << " " << c;
+            EXPECT_NEAR(a.z, b.z, 1e-9) << t << " " << c;
+            EXPECT_GT(std::hypot(a.x - p.x, a.y - p.y, a.z - p.z), 1.0) << "the turn moves the point";
+        }
+        const txpos a = seen(k.cOnTilt, k.axes, k.tilt, 30, 60), b = seen(k.tiltOnC, k.axes, k.tilt, 30, 60);
+        EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y, a.z - b.z), 1.0) << "both turned: the order tells";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/motion/motion_fixture.h"
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_types.h"
+#include "mchdef/mch_definition.h"
 #include "motion/axis_values.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_executor.h"
@@ -196,6 +197,71 @@ TEST_F(FiveAxisMoves, ATurningMoveWithANonFiniteValueMovesNothing)
     mofPutRecord(MotionRecordKind::RotaryPivotMove, values, kMotionTypeCutting, kLineKindCutting);
     EXPECT_TRUE(cuts().empty());
     EXPECT_EQ(reported(), std::vector<long>{kMsgUnknownMotionKind});
+}
+
+} // namespace
+
+namespace {
+
+// Rapid turns (kind 16) and every turn about a pivot (kind 15) add each axis's turn at its
+// rotary rate (degrees a minute) to the run's rotary-time total; a turn at feed is timed by
+// its feed, and an axis without a rate takes no time.
+TEST_F(FiveAxisMoves, RotaryTurnsAddTheirTimeAtTheRotaryRates)
+{
+    double* rates = mchDef().rates.rotaryRate;
+    const double kept[3] = {rates[0], rates[1], rates[2]};
+    struct Case {
+        const char* name;
+        MotionRecordKind kind;
+        int16_t motionType;
+        double deltas[3];
+        double minutes;
+    };
+    const Case cases[] = {
+        {"a rapid turn of all three", MotionRecordKind::MultiAxisMove, kMotionTypeRapid, {90, -18, 0}, 0.025 + 0.01},
+        {"a turn at feed", MotionRecordKind::MultiAxisMove, kMotionTypeCutting, {90, -18, 0}, 0.0},
+        {"a pivot turn at feed", MotionRecordKind::RotaryPivotMove, kMotionTypeCutting, {-90, 0, 45}, 0.025},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rates[0] = 3600, rates[1] = 1800, rates[2] = 0; // C has no rate
+        restart();
+        if (c.kind == MotionRecordKind::MultiAxisMove) {
+            put({{10, 0, 0}, c.deltas[0], c.deltas[1], c.deltas[2], 5}, c.motionType);
+        } else {
+            double values[16] = {10, 0, 0, c.deltas[0], c.deltas[1], c.deltas[2], 0, 0, 0, 5};
+            mofPutRecord(c.kind, values, c.motionType, kLineKindCutting);
+        }
+        EXPECT_NEAR(motRunTotals().rotaryTime, c.minutes, 1e-12);
+    }
+    for (int i = 0; i < 3; ++i)
+        rates[i] = kept[i];
+}
+
+} // namespace
+
+namespace {
+
+// On a C table the cut sees the step where the turned work has it; under a five-axis length
+// compensation the step points are the work's already and reach the cut as they are.
+TEST_F(FiveAxisMoves, TheCutSeesTheStepOnTheTurnedWorkUnlessATipModeKeepsIt)
+{
+    struct Case {
+        int32_t lengthCompMode;
+        txpos end;
+    };
+    for (const Case& c : {Case{1520, {0, 30, 0}}, Case{1517, {30, 0, 0}}}) {
+        SCOPED_TRACE(c.lengthCompMode);
+        restart();
+        kinEngine().slots[0] = kinTableC;
+        kinCurrentRecord().lengthCompMode = c.lengthCompMode;
+        put({{30, 0, 0}, 0, 0, 90, 90});
+        ASSERT_EQ(cuts().size(), 1u);
+        EXPECT_NEAR(cuts().back().end.x, c.end.x, 1e-9);
+        EXPECT_NEAR(cuts().back().end.y, c.end.y, 1e-9);
+        EXPECT_NEAR(cuts().back().end.z, c.end.z, 1e-9);
+        kinEngine().slots[0] = nullptr;
+    }
 }
 
 } // namespace

@@ -16,19 +16,22 @@
 #include "motion/axis_values.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_executor.h"
+#include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/rotary_step.h"
 #include "work/stock_engine_slots.h"
 
 namespace {
 
-// What the cut slot sees of one step: its tool point, the C axis target and the point
-// carried back into the table's frame.
+// What the cut slot sees of one step: the step's tool point (the linear interpolator's), the
+// C axis target, that point carried back into the table's frame, and the cut's own start
+// and end, which lie on the work on the table.
 struct SeenStep {
     txpos point;
     double axisC;
     txpos inTable;
     double axisX, axisY;
+    txpos cutStart, cutEnd;
 };
 
 std::vector<SeenStep>& seenSteps()
@@ -55,12 +58,12 @@ int failureCount()
 
 constexpr int kAxisC = 3; // the fourth axis of the definition
 
-int32_t recordStep(int32_t, const txpos&, const txpos& end, int16_t)
+int32_t recordStep(int32_t, const txpos& start, const txpos& end, int16_t)
 {
     double c = axisValues().target[kAxisC];
-    txpos p = end, inTable;
+    txpos p = motCurrentMove().stepPoint, inTable;
     kinCallHandler(inTable, KIN_CMD_UNROTATE_POINT, nullptr, nullptr, &c, &p);
-    seenSteps().push_back({end, c, inTable, axisValues().target[0], axisValues().target[1]});
+    seenSteps().push_back({p, c, inTable, axisValues().target[0], axisValues().target[1], start, end});
     return 0;
 }
 
@@ -125,6 +128,14 @@ void expectSteppedTableTurn()
         // the linear axes carry the point in the turned table's frame
         EXPECT_NEAR(s.axisX, s.inTable.x, 1e-9);
         EXPECT_NEAR(s.axisY, s.inTable.y, 1e-9);
+        // the work turns with the table: the cut runs there, each step from where the last ended
+        EXPECT_NEAR(s.cutEnd.x, s.inTable.x, 1e-9);
+        EXPECT_NEAR(s.cutEnd.y, s.inTable.y, 1e-9);
+        EXPECT_NEAR(s.cutEnd.z, s.inTable.z, 1e-9);
+        const txpos last = k == 1 ? txpos{0, 0, 100} : seenSteps()[k - 2].cutEnd;
+        EXPECT_NEAR(s.cutStart.x, last.x, 1e-9);
+        EXPECT_NEAR(s.cutStart.y, last.y, 1e-9);
+        EXPECT_NEAR(s.cutStart.z, last.z, 1e-9);
     }
     EXPECT_NEAR(kinCurrentRecord().angleCache[2], 90, 1e-12);
     EXPECT_EQ(reportedCount(kMsgUnknownMotionKind), 0);
@@ -220,6 +231,25 @@ TEST_F(FiveAxisRun, ARotaryWordOfAHoleCycleTurnsAsTheWordSays)
         EXPECT_NEAR(axisValues().target[kAxisC], c.angle, 1e-9);
         EXPECT_EQ(failureCount(), 0);
     }
+}
+
+// A hole drilled after the table turned is recorded where it lies on the work.
+TEST_F(FiveAxisRun, AHoleDrilledOnTheTurnedTableIsRecordedWhereTheWorkHasIt)
+{
+    static std::vector<txpos> bottoms;
+    bottoms.clear();
+    const auto kept = motSinks().recordHole;
+    motSinks().recordHole = [](const txpos&, const txpos& end) { bottoms.push_back(end); };
+    runOptions().simSwitches |= kSimHoleCheck; // the fixture restores the switches
+    openTableMachine();
+    open("G90G00X10.Y0Z100.C90.\nG81X10.Y0Z-5.R2.F100.\nG80\nM30\n");
+    blockexec();
+    blockexec();
+    motSinks().recordHole = kept;
+    ASSERT_FALSE(bottoms.empty());
+    EXPECT_NEAR(bottoms.back().x, 0, 1e-9);
+    EXPECT_NEAR(bottoms.back().y, 10, 1e-9);
+    EXPECT_NEAR(bottoms.back().z, -5, 1e-9);
 }
 
 } // namespace
