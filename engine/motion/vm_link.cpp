@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "motion/axis_values.h"
@@ -36,6 +37,9 @@ long vmLoadModel(const wchar_t* path)
     if (slot < 0)
         return slot;
     g_model = slot;
+    // The engine's record of the model: tool postures keep the machine-frame tip offsets
+    // only while one is loaded.
+    engState().machineModelHandle = static_cast<int32_t>(slot);
     vmlSetColCheck(slot, 1);
     vmResetForRun();
     return slot;
@@ -47,6 +51,7 @@ long vmUnloadModel()
         return 0;
     const long result = vmlUnloadVM(g_model);
     g_model = -1;
+    engState().machineModelHandle = -1;
     return result;
 }
 

@@ -17,6 +17,15 @@
 #include "txl_toolshape.h"
 #include "vml_machine.h"
 
+const tagToolShape* toolMillSolid(long channel, tagToolList* tool)
+{
+    if (!tool || !txlIsMillTool(tool))
+        return nullptr;
+    if (!tool->millShape && (tool->millShape = txlCreateToolShape()) != nullptr && toolBuildShape(channel, tool) != 0)
+        tool->DeleteShape();
+    return tool->millShape;
+}
+
 namespace {
 
 constexpr long kHolderColourIndex = 2;
@@ -65,9 +74,7 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
     tagToolList& tool = *station.tool;
     if (refusedInMode(tool))
         return -1;
-    if (!tool.millShape && (tool.millShape = txlCreateToolShape()) != nullptr && toolBuildShape(channel, &tool) != 0)
-        tool.DeleteShape();
-    const tagToolShape* solid = tool.millShape;
+    const tagToolShape* solid = toolMillSolid(channel, &tool);
     tagSpecCompInterfaces holder = newRecord(channel, setIndex, setType, kToolCompHolder, kToolShowHolder);
     tagSpecCompInterfaces cutter = newRecord(channel, setIndex, setType, kToolCompTool, kToolShowTool);
     std::swprintf(cutter.name, 64, L"TOOL-%ld", static_cast<long>(tool.number));

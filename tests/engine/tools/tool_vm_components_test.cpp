@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
@@ -13,6 +14,7 @@
 #include "sl_color.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "tools/tool_vm_components.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
@@ -123,6 +125,20 @@ TEST_F(ToolVmComponents, ToolDrivenIntoTheTableIsReportedAndMarked)
         << std::string(details[0].begin(), details[0].end());
     EXPECT_EQ(toolSetVmCompError(0, kToolPartTool | kToolPartHolder), 0);
     EXPECT_EQ(component(kHolderId).statusBits & kVmStatusCollision, kVmStatusCollision);
+}
+
+TEST_F(ToolVmComponents, ThePostureKeepsTheMachineTipOffsetOnlyWhileAModelIsLoaded)
+{
+    EXPECT_EQ(engState().machineModelHandle, vmModelNumber());
+    toolPosture() = ToolPosture{};
+    run("G90 G00 X0 Y0 Z0\nT1 M06\n", 2);
+    const txpos loaded = toolPosture().machineTipOffset[0];
+    EXPECT_NEAR(loaded.z, -120.0, 1e-9) << "tool 60 in holder 60";
+    vmUnloadModel();
+    EXPECT_EQ(engState().machineModelHandle, -1);
+    toolPosture() = ToolPosture{};
+    run("G90 G00 X0 Y0 Z0\nT1 M06\n", 2);
+    EXPECT_EQ(toolPosture().machineTipOffset[0].z, 0.0);
 }
 
 TEST(ToolVmCompId, ChannelKindSetIndexAndSubSetMakeTheIdentifier)
