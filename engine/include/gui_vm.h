@@ -46,6 +46,33 @@ GUI_API long guiAddVmComp(long parent);
 GUI_API long guiDeleteVmComp(long component);
 GUI_API long guiMoveVmComp(long component, long newParent);
 
+// The collision settings of the machine-model manager: changes wait until Apply, which
+// takes those named in its mask.
+class GUI_API CVmSettingParam {
+public:
+    static constexpr long kAllColCheck = 1, kReplay = 2, kReplayCount = 4;
+
+    CVmSettingParam() = default;
+    virtual ~CVmSettingParam() = default;
+    // Bit 0 of the machine model's general setting: every pair of components is checked.
+    int16_t GetAllColCheck() const;
+    void SetAllColCheck(int16_t on);
+    int16_t GetReplay() const;
+    // Switching the replay off empties the collision history when applied.
+    void SetReplay(int16_t on);
+    long GetMaxReplayCount() const;
+    long GetReplayCount() const;
+    // Negative counts store 1, counts above the maximum the maximum; the stored count.
+    long SetReplayCount(long count);
+    void Apply(long mask);
+
+private:
+    long pending_ = 0;
+    int16_t allColCheck_ = 0;
+    int16_t replay_ = 0;
+    long replayCount_ = 0;
+};
+
 // The jog steps of the machine-model page.
 double vmJogStepLinear();
 double vmJogStepRotary();

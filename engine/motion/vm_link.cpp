@@ -2,13 +2,16 @@
 // the axis value store.
 #include "motion/vm_link.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "core/tool_state.h"
 #include "motion/axis_values.h"
+#include "motion/vm_history.h"
 #include "vml_machine.h"
 
 namespace {
@@ -49,6 +52,7 @@ long vmUnloadModel()
 {
     if (g_model < 0)
         return 0;
+    vmHistoryClear();
     const long result = vmlUnloadVM(g_model);
     g_model = -1;
     engState().machineModelHandle = -1;
@@ -62,6 +66,21 @@ void vmResetForRun()
     vmlInitShowStatus(g_model);
     vmlInitErrorStatus(g_model);
     vmUpdateAxisPositions();
+    // the replay starts where the run does
+    const AxisValueStore& s = axisValues();
+    CVmMotion start;
+    std::copy(s.current.begin(), s.current.end(), start.values.begin());
+    std::copy(s.furtherCurrent.begin(), s.furtherCurrent.end(), start.values.begin() + kMachineAxes);
+    vmHistoryClear();
+    vmHistory().Add(start, 1);
+}
+
+void vmCheckCollisionSteps()
+{
+    if (g_model < 0)
+        return;
+    const VmReplaySettings& r = vmReplaySettings();
+    vmHistory().CloseSegment(r.replay ? r.replayCount : 0, ncToolState().currentToolNumber);
 }
 
 long vmUpdateAxisPositions()
@@ -79,8 +98,13 @@ long vmCheckCollisionNow()
     AxisValueStore& s = axisValues();
     const long result =
         vmlCollisionCheck(g_model, s.target.data(), s.furtherTarget.data(), 0, kToolAssemblyMask, false);
-    if (result > 0)
+    long divideCount = 0;
+    if (result > 0) {
+        if (vmReplaySettings().replay)
+            divideCount = vmlGetColCheckDivideCount(g_model);
         vmReportCollisions(0);
+    }
+    vmHistoryAdd(divideCount);
     return result;
 }
 

@@ -20,3 +20,6 @@ long vmCheckCollisionNow();
 // Moves the model's axes to the store's current values; the model's result.
 long vmUpdateAxisPositions();
 void vmReportCollisions(long flags);
+// At the end of a block: closes the block's segment of the collision history, keeping the
+// replay count's last blocks while the replay is on, none while it is off.
+void vmCheckCollisionSteps();

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_fixture.h"
 #include "gui_vm.h"
+#include "motion/vm_history.h"
 #include "motion/vm_link.h"
 #include "vml_machine.h"
 
@@ -95,6 +96,40 @@ TEST_F(VmApi, WithoutAModelTheLibraryRefusesAndAFailedAddIsReported)
     EXPECT_EQ(guiCheckVmModified(), 0);
     EXPECT_LT(guiVmErrCheck(), 0);
     EXPECT_LT(guiMoveVmComp(2, 1), 0);
+}
+
+TEST_F(VmApi, CollisionSettingsWaitForApplyAndTheReplayCountIsBounded)
+{
+    CVmSettingParam p;
+    EXPECT_EQ(p.GetMaxReplayCount(), 50);
+    const struct {
+        long given, stored;
+    } counts[] = {{-5, 1}, {80, 50}, {0, 0}, {7, 7}, {50, 50}};
+    for (const auto& c : counts)
+        EXPECT_EQ(p.SetReplayCount(c.given), c.stored) << c.given;
+    vmReplaySettings() = {};
+    p.SetReplay(1);
+    p.Apply(CVmSettingParam::kReplay);
+    EXPECT_EQ(p.GetReplay(), 1);
+    EXPECT_EQ(p.GetReplayCount(), 0) << "the count was not in the mask";
+    p.Apply(CVmSettingParam::kReplay | CVmSettingParam::kReplayCount);
+    EXPECT_EQ(p.GetReplayCount(), 50);
+
+    const long general = vmlGetGeneralSetting();
+    p.SetAllColCheck(1);
+    p.Apply(CVmSettingParam::kAllColCheck);
+    EXPECT_EQ(p.GetAllColCheck(), 1);
+    p.SetAllColCheck(0);
+    p.Apply(~0L);
+    EXPECT_EQ(p.GetAllColCheck(), 0);
+    vmlSetGeneralSetting(general);
+
+    // Switching the replay off empties the history.
+    vmHistory().Add(CVmMotion{}, 1);
+    p.SetReplay(0);
+    p.Apply(CVmSettingParam::kReplay);
+    EXPECT_EQ(vmHistory().EntryCount(), 0u);
+    vmReplaySettings() = {};
 }
 
 } // namespace
