@@ -91,6 +91,7 @@ void vmResetForRun()
     vmlInitShowStatus(g_model);
     vmlInitErrorStatus(g_model);
     vmUpdateAxisPositions();
+    vmlTouchStock(g_model); // touch components come down onto the stock where the run starts
     // the replay starts where the run does
     const AxisValueStore& s = axisValues();
     CVmMotion start;

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "sl_aabb.h"
+#include "sl_bass.h"
+#include "sl_bass_build.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "support/scratch_folder.h"
@@ -92,6 +95,32 @@ TEST_F(VmTouch, UnhandledDirectionsAndAMissingWorkLeaveTheBasePose)
     EXPECT_EQ(vmlTouchStock(0), kVmlErrArgument);
     EXPECT_EQ(vmlTouchStock(1), kVmlErrNoInstance);
     EXPECT_EQ(vmlTouchStock(9), kVmlErrArgument);
+}
+
+TEST_F(VmTouch, AProbeAboveATileStockComesDownByTheGap)
+{
+    Load("-GZ", false);
+    // The same 50 x 50 x 40 block as a tile stock, built where the component stands.
+    SLbass* stock = slCreateBass();
+    ASSERT_NE(stock, nullptr);
+    ASSERT_EQ(slBuildBassBox(stock, 50, 50, 40, 1, {-25, -25, -40}), 0);
+    ASSERT_EQ(slBuildAABBTreeModelBass(stock), 0);
+    tagSpecCompInterfaces rec{};
+    rec.stock = stock;
+    rec.shapeKind = 2;
+    rec.carrierKind = kVmTypeWork;
+    rec.specialId = kVmSpecWork;
+    rec.position = {-25, -25, -40};
+    rec.checkEnabled = rec.show = 1;
+    std::wcscpy(rec.name, L"WORK");
+    ASSERT_EQ(vmlAttachSpecComponet(0, &rec), 0);
+    const txpos probe = Origin(2);
+    ASSERT_EQ(vmlTouchStock(0), 0);
+    EXPECT_NEAR(Origin(2).z, probe.z - 12.5, 1e-4);
+    ASSERT_EQ(vmlTouchStock(0), 0);
+    EXPECT_NEAR(Origin(2).z, probe.z - 12.5, 1e-4) << "each call starts from the base";
+    vmlUnloadVM(-1);
+    slDestroyBass(stock);
 }
 
 } // namespace
