@@ -4,6 +4,8 @@
 // component under a GL name equal to its identifier.
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "sl_color.h"
 #include "sl_facet_ops.h"
 #include "sl_rvl_ops.h"
@@ -34,6 +36,12 @@ DrawColours& colours()
 {
     static DrawColours c;
     return c;
+}
+
+// The colour a status sets and reads: collision (2) before over-stroke (4); null for others.
+float* statusColourSlot(wchar_t status)
+{
+    return (status & kVmStatusCollision) ? colours().collision : (status & kVmStatusOverStroke) ? colours().overStroke : nullptr;
 }
 
 long& optionWord()
@@ -395,12 +403,8 @@ VML_API long vmlSetCompStatusColor(wchar_t status, const float* rgba)
 {
     if (rgba == nullptr)
         return kVmlErrArgument;
-    float* target = (status & kVmStatusCollision)    ? colours().collision
-                    : (status & kVmStatusOverStroke) ? colours().overStroke
-                                                     : nullptr;
-    if (target != nullptr)
-        for (int i = 0; i < 4; ++i)
-            target[i] = rgba[i];
+    if (float* target = statusColourSlot(status))
+        std::copy(rgba, rgba + 4, target);
     return kVmlOk;
 }
 
@@ -408,12 +412,8 @@ VML_API long vmlGetCompStatusColor(wchar_t status, float* rgba)
 {
     if (rgba == nullptr)
         return kVmlErrArgument;
-    const float* source = (status & kVmStatusCollision)    ? colours().collision
-                          : (status & kVmStatusOverStroke) ? colours().overStroke
-                                                           : nullptr;
-    if (source != nullptr)
-        for (int i = 0; i < 4; ++i)
-            rgba[i] = source[i];
+    if (const float* source = statusColourSlot(status))
+        std::copy(source, source + 4, rgba);
     return kVmlOk;
 }
 

@@ -44,9 +44,15 @@ protected:
             return;
         work_ = slBoxFacets(50, 50, 40);
         ASSERT_NE(work_, nullptr);
+        AttachWork(work_, nullptr);
+    }
+    // Work 0 as a 50 x 50 x 40 block whose top lies at z 0: facets or a tile stock.
+    static void AttachWork(tagfacets* facets, SLbass* stock)
+    {
         tagSpecCompInterfaces rec{};
-        rec.facets = work_;
-        rec.shapeKind = 1;
+        rec.facets = facets;
+        rec.stock = stock;
+        rec.shapeKind = stock ? 2 : 1;
         rec.carrierKind = kVmTypeWork;
         rec.specialId = kVmSpecWork;
         rec.position = {-25, -25, -40};
@@ -105,15 +111,7 @@ TEST_F(VmTouch, AProbeAboveATileStockComesDownByTheGap)
     ASSERT_NE(stock, nullptr);
     ASSERT_EQ(slBuildBassBox(stock, 50, 50, 40, 1, {-25, -25, -40}), 0);
     ASSERT_EQ(slBuildAABBTreeModelBass(stock), 0);
-    tagSpecCompInterfaces rec{};
-    rec.stock = stock;
-    rec.shapeKind = 2;
-    rec.carrierKind = kVmTypeWork;
-    rec.specialId = kVmSpecWork;
-    rec.position = {-25, -25, -40};
-    rec.checkEnabled = rec.show = 1;
-    std::wcscpy(rec.name, L"WORK");
-    ASSERT_EQ(vmlAttachSpecComponet(0, &rec), 0);
+    AttachWork(nullptr, stock);
     const txpos probe = Origin(2);
     ASSERT_EQ(vmlTouchStock(0), 0);
     EXPECT_NEAR(Origin(2).z, probe.z - 12.5, 1e-4);
