@@ -108,6 +108,9 @@ private:
     long replayCount_ = 0;
 };
 
+// Lists the loaded model's own messages (the load's and the model check's) as the load
+// check's list; 0.
+long vmBuildErrCheckList();
 // The jog steps of the machine-model page.
 double vmJogStepLinear();
 double vmJogStepRotary();

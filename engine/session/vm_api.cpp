@@ -83,6 +83,12 @@ void rebuildErrCheckList(long model)
 
 } // namespace
 
+long vmBuildErrCheckList()
+{
+    rebuildErrCheckList(vmModelNumber());
+    return 0;
+}
+
 double vmJogStepLinear() { return g_jogLinear; }
 double vmJogStepRotary() { return g_jogRotary; }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/message_list.h"
+#include "core/path_registry.h"
 #include "engine/core/engine_fixture.h"
 #include "motion/axis_values.h"
 #include "plat_draw_surface.h"
@@ -236,6 +237,32 @@ TEST_F(VmApi, APickOfTheModelNamesTheComponentOnce)
     EXPECT_EQ(vmPickModel(view, 2, 2), 0) << "the corner shows no component";
     EXPECT_EQ(vmPickModel(nullptr, 2, 2), -1);
     slDestroyView(view);
+}
+
+TEST_F(VmApi, ALoadListsTheNewModelsMessagesAndAnUnloadForgetsThemAndThePath)
+{
+    // A list left from the check of the model before.
+    long member = 0;
+    ASSERT_EQ(vmlGetAxisComponet(vmModelNumber(), 0, 0, &member, nullptr), 1);
+    ASSERT_EQ(guiDeleteMoveAxisComp(0, member), 0);
+    ASSERT_GE(guiVmErrCheck(), 1);
+    const std::wstring msf = examplePath("mill3.msf");
+    ASSERT_GE(guiVmLoad(msf.c_str()), 0);
+    long listed = 0;
+    for (const tagVmErrList* e = vmlGetErrList(vmModelNumber(), 0); e; e = vmlGetErrList(vmModelNumber(), 1))
+        ++listed;
+    EXPECT_EQ(guiGetVmErrListCount(0), listed) << "the list is the new model's";
+    wchar_t registered[kRegistryPathChars] = {};
+    ASSERT_EQ(pathGetName(kPathMachineModel, 0, registered), 0);
+    EXPECT_EQ(std::wstring(registered), msf);
+    ASSERT_EQ(vmlGetAxisComponet(vmModelNumber(), 0, 0, &member, nullptr), 1);
+    ASSERT_EQ(guiDeleteMoveAxisComp(0, member), 0);
+    ASSERT_GE(guiVmErrCheck(), 1);
+    EXPECT_EQ(guiVmUnload(), 0);
+    EXPECT_EQ(guiGetVmErrListCount(0), 0);
+    registered[0] = L'x';
+    pathGetName(kPathMachineModel, 0, registered);
+    EXPECT_EQ(registered[0], L'\0');
 }
 
 } // namespace
