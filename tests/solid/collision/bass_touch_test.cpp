@@ -7,7 +7,10 @@
 #include <cstring>
 
 #include "sl_bass.h"
+#include "sl_bass_build.h"
 #include "sl_bass_collision.h"
+#include "sl_bass_pool.h"
+#include "sl_bass_subtract.h"
 #include "sl_matrix.h"
 #include "sl_collision_query.h"
 #include "solid/collision/query_test_util.h"
@@ -110,6 +113,50 @@ TEST_F(BassTouch, AMeshSunkIntoTheMaterialRetractsInWholeTenthsOfATile)
     EXPECT_EQ(slColDistBassXFacets(stock_.get(), sunk.get(), nullptr, &identity, nullptr, &out), -601);
     EXPECT_EQ(slColDistBassXFacets(nullptr, sunk.get(), nullptr, &identity, &down, &out), -502);
     EXPECT_EQ(slColDistBassXFacets(stock_.get(), nullptr, nullptr, &identity, &down, &out), -503);
+}
+
+// The asynchronous job of a tool part against the stock: it removes what it touches, so a
+// later job at the same place finds only the near surface, and a margin below 0.01 works
+// as 0.01.
+TEST_F(BassTouch, TheCollisionJobCutsWhatItTouchesAndALaterJobSeesTheRemoval)
+{
+    // A stock built to be cut: a 20 x 20 x 8 block.
+    stock_.reset(slCreateBass());
+    ASSERT_EQ(slBuildBassBox(stock_.get(), 20, 20, 8, 1, {0, 0, 0}), 0);
+    ASSERT_EQ(slBuildAABBTreeModelBass(stock_.get()), 0);
+    slBassSubtractInit(stock_.get());
+    ASSERT_TRUE(slBassSubtractReady(stock_.get()));
+    txpos lo{}, hi{};
+    slMinMaxBassInWorld(&lo, &hi, stock_.get());
+    ASSERT_NEAR(hi.z, 8.0, 1e-6);
+    const tagSLm4x4s identity = Shift(0, 0, 0);
+    const auto answer = [&](double bottom, double margin) {
+        tagfacets* cube = Cube(lo.x + 8, lo.y + 8, bottom).release();
+        BassCollision* job = slBassCollisionPush(stock_.get(), &cube, &identity, margin);
+        EXPECT_EQ(cube, nullptr) << "the job takes the part";
+        bool refit = false;
+        const long r = slBassCollisionGet(job, refit);
+        slBassCollisionDestroy(job);
+        if (refit)
+            slBuildAABBTreeModelBass(stock_.get());
+        return r;
+    };
+    struct Case {
+        const char* what;
+        double bottom, margin;
+        long expected;
+    };
+    const Case cases[] = {
+        {"clear, 0.008 above the top, exact", 8.008, 0.0, kBassColClear},
+        {"0.008 above the top with margin 0.005 (works as 0.01)", 8.008, 0.005, kBassColNear},
+        {"sunk 1 into the top", 7.0, 0.0, kBassColCut},
+        {"the same place again: it only touches the cut pocket", 7.0, 0.0, kBassColNear},
+        {"just above the cut floor with a margin", 7.02, 0.05, kBassColNear},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answer(c.bottom, c.margin), c.expected) << c.what;
+    bool refit = false;
+    EXPECT_EQ(slBassCollisionGet(nullptr, refit), -1);
 }
 
 } // namespace
