@@ -66,6 +66,17 @@ void placeAtWorld(const tagVmComponents* comp)
     glMultMatrixd(comp->worldRotation.m);
 }
 
+// The component's own box at its world placement, as lines.
+void showLocalBox(const tagVmComponents* comp)
+{
+    glPushMatrix();
+    placeAtWorld(comp);
+    const txpos lo{comp->localBox.minx, comp->localBox.miny, comp->localBox.minz};
+    const txpos hi{comp->localBox.maxx, comp->localBox.maxy, comp->localBox.maxz};
+    slShowAABB(&lo, &hi, 0, 0x102, nullptr);
+    glPopMatrix();
+}
+
 void statusColour(const tagVmMchStructures* vm, const tagVmComponents* comp, const float* own)
 {
     const float* rgb = (comp->statusBits & kVmStatusCollision) ? colours().collision
@@ -132,12 +143,7 @@ long vmDrawShapeStock(tagVmMchStructures* vm, SLview* view, long flags, tagVmCom
     }
     // Wire drawing shows a stock as its box.
     statusColour(vm, comp, comp->colour);
-    glPushMatrix();
-    placeAtWorld(comp);
-    const txpos lo{comp->localBox.minx, comp->localBox.miny, comp->localBox.minz};
-    const txpos hi{comp->localBox.maxx, comp->localBox.maxy, comp->localBox.maxz};
-    slShowAABB(&lo, &hi, 0, 0x102, nullptr);
-    glPopMatrix();
+    showLocalBox(comp);
     return kVmlOk;
 }
 
@@ -201,12 +207,7 @@ void DrawHighlightBox(const tagVmMchStructures* vm)
     const float* c = colours().highlightBox;
     slSetColorRGBA(c[0], c[1], c[2], c[3]);
     glLineWidth(2);
-    glPushMatrix();
-    placeAtWorld(comp);
-    const txpos lo{comp->localBox.minx, comp->localBox.miny, comp->localBox.minz};
-    const txpos hi{comp->localBox.maxx, comp->localBox.maxy, comp->localBox.maxz};
-    slShowAABB(&lo, &hi, 0, 0x102, nullptr);
-    glPopMatrix();
+    showLocalBox(comp);
     glLineWidth(width);
 }
 
@@ -246,6 +247,19 @@ long setShowShape(tagVmCompNode* node, long kind)
     if (const VmDrawFunction f = drawFunctionOfKind(kind))
         comp->drawFunction = f;
     return kVmlOk;
+}
+
+// The draw function of the component named by its identifier or its special identifier.
+long setShowShapeOf(long handle, long key, bool special, long kind)
+{
+    if (handle > 3 || key == 0)
+        return kVmlErrArgument;
+    long status = kVmlOk;
+    tagVmMchStructures* vm = vmInstance(handle, &status);
+    if (vm == nullptr)
+        return status;
+    tagVmCompNode* node = special ? vmFindSpecComp(vm->compList, key) : vmFindComp(vm->compList, key);
+    return node != nullptr && node->comp != nullptr ? setShowShape(node, kind) : kVmlErrNoComp;
 }
 
 } // namespace
@@ -360,26 +374,12 @@ VML_API long vmlDrawComponentVM(long handle, long id, SLview* view, long flags)
 
 VML_API long vmlSetShowCompShape(long handle, long id, long kind)
 {
-    if (handle > 3 || id == 0)
-        return kVmlErrArgument;
-    long status = kVmlOk;
-    tagVmMchStructures* vm = vmInstance(handle, &status);
-    if (vm == nullptr)
-        return status;
-    tagVmCompNode* node = nodeOf(vm, id, &status);
-    return node != nullptr ? setShowShape(node, kind) : status;
+    return setShowShapeOf(handle, id, false, kind);
 }
 
 VML_API long vmlSetShowSpecCompShape(long handle, long specialId, long kind)
 {
-    if (handle > 3 || specialId == 0)
-        return kVmlErrArgument;
-    long status = kVmlOk;
-    tagVmMchStructures* vm = vmInstance(handle, &status);
-    if (vm == nullptr)
-        return status;
-    tagVmCompNode* node = vmFindSpecComp(vm->compList, specialId);
-    return node != nullptr && node->comp != nullptr ? setShowShape(node, kind) : kVmlErrNoComp;
+    return setShowShapeOf(handle, specialId, true, kind);
 }
 
 VML_API long vmlSetHiLightComp(long handle, long id)
