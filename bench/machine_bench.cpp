@@ -1,17 +1,22 @@
 // The machine model's hot paths: vmlCollisionCheck for one 10 mm step of the example mill
 // with a tool attached (clear of the table, where the boxes prune every pair, and 1 mm
 // above it, where the mesh query runs), and loading a machine whose component is an STL
-// file of one million triangles (read, collision tree, placement).
+// file of one million triangles (read, collision tree, placement); and one shaded frame of
+// the example mill with that component beside it, drawn into a 256 x 256 headless view.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
+#include <GL/gl.h>
+
+#include "plat_draw_surface.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "sl_stl.h"
+#include "sl_view.h"
 #include "vml_machine.h"
 
 namespace {
@@ -98,9 +103,16 @@ struct LargeStlMachine {
     }
 };
 
-void LoadMillionTriangleStl(benchmark::State& state)
+// Written once for the benchmarks that read it.
+const LargeStlMachine& largeStlMachine()
 {
     static const LargeStlMachine files;
+    return files;
+}
+
+void LoadMillionTriangleStl(benchmark::State& state)
+{
+    const LargeStlMachine& files = largeStlMachine();
     for (auto _ : state) {
         if (vmlLoadVM(files.msf.c_str(), 0, 0) != 0) {
             state.SkipWithError("the machine did not load");
@@ -110,9 +122,39 @@ void LoadMillionTriangleStl(benchmark::State& state)
     }
 }
 
+void DrawMillAndMillionTriangles(benchmark::State& state)
+{
+    const LargeStlMachine& files = largeStlMachine();
+    std::string error;
+    const auto surface = platCreatePbufferSurface(256, 256, &error);
+    if (!surface) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    SLview* view = slCreateView();
+    const std::wstring mill = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf");
+    if (slBuildView(view, surface.get(), "bench") != 0 || vmlLoadVM(mill.c_str(), 0, 0) != 0 ||
+        vmlLoadVM(files.msf.c_str(), 1, 0) != 1) {
+        state.SkipWithError("no view or no machine");
+        slDestroyView(view);
+        return;
+    }
+    slSetViewRange(view, -1000, -1000, -1000, 1000, 1000, 1000);
+    for (auto _ : state) {
+        slBeginDraw(view, 1);
+        vmlDrawVM(0, view, 1, 0, -1, nullptr);
+        vmlDrawVM(1, view, 1, 0, -1, nullptr);
+        glFinish();
+        slEndDraw(view, 0);
+    }
+    vmlUnloadVM(-1);
+    slDestroyView(view);
+}
+
 BENCHMARK(CollisionCheckStepClear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CollisionCheckStepNearTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadMillionTriangleStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DrawMillAndMillionTriangles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,12 @@
 // Steps per second of the motion executor: 1e5 linear records and 1e4 quarter arcs
-// (90 steps each) put through the motion buffer with a no-op cut slot.
+// (90 steps each) put through the motion buffer with a no-op cut slot; and the motion-record
+// file: 1e5 linear records written as a run writes them, then replayed from the file.
 #include <benchmark/benchmark.h>
 
 #include "core/modal_state.h"
+#include "core/program_text.h"
+#include "motion/mof_file.h"
+#include "plat_files.h"
 #include "core/run_state.h"
 #include "motion/mof_records.h"
 #include "motion/motion_state.h"
@@ -56,6 +60,61 @@ void BM_ArcRecords(benchmark::State& state)
     state.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ArcRecords)->Unit(benchmark::kMillisecond);
+
+// The run's records go to a record file in a temporary folder.
+struct RecordFile {
+    std::wstring folder;
+    RecordFile()
+    {
+        platTempFolder(&folder);
+        prgText().motionRecordFile = folder + L"/bench-motion.mof";
+        mofout_reset();
+    }
+    ~RecordFile()
+    {
+        mofin_init();
+        mofout_term();
+        prgText().motionRecordFile.clear();
+    }
+};
+
+constexpr int kFileRecords = 100000;
+
+void putLines()
+{
+    for (int i = 0; i < kFileRecords; ++i)
+        mofPutLine({(i % 200) * 0.5, (i % 3) * 1.0, -1.0}, kMotionTypeCutting, kLineKindCutting);
+}
+
+void BM_RecordFileWrite(benchmark::State& state)
+{
+    startRun();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const RecordFile file;
+            state.ResumeTiming();
+            putLines();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["records/s"] =
+        benchmark::Counter(double(kFileRecords) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecordFileWrite)->Unit(benchmark::kMillisecond);
+
+void BM_RecordFileReplay(benchmark::State& state)
+{
+    startRun();
+    const RecordFile file;
+    putLines();
+    long replayed = 0;
+    for (auto _ : state)
+        replayed += mofReplayPath(2, 0, nullptr);
+    state.counters["records/s"] = benchmark::Counter(double(replayed), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecordFileReplay)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,6 +20,10 @@ enum VmWalkMode : long {
     kWalkCount = 25,
     kWalkShapeCheck = 26,
     kWalkSlotChildren = 27,
+    kWalkDrawOpaque = 30,
+    kWalkDrawTransparent = 31,
+    kWalkDrawPick = 32,
+    kWalkDrawPreview = 33,
     kWalkTyped = 35,
     kWalkGroup = 36,
     kWalkActiveOn = 38,
@@ -104,6 +108,14 @@ txpos AnchorPoint(const tagVmComponents* comp, long index, const tagSLm4x4s* ori
 long ResetToPlacement(tagVmCompNode* node);
 void vmBuildAnchorOrientation(tagVmComponents* comp);
 tagSLm4x4s vmAnglesMatrixXYZ(const double* degrees); // Rx(a)·Ry(b)·Rz(c)
+
+// --- drawing ------------------------------------------------------------------------------
+// One component in a drawing walk; 1 when the opaque pass leaves it to the blended pass.
+long vmDrawComponent(tagVmMchStructures* vm, long mode, tagVmCompNode* node);
+long vmDrawShapeMesh(tagVmMchStructures* vm, SLview* view, long flags, tagVmComponents* comp, long id);
+long vmDrawShapeStock(tagVmMchStructures* vm, SLview* view, long flags, tagVmComponents* comp, long id);
+long vmDrawShapeRevolved(tagVmMchStructures* vm, SLview* view, long flags, tagVmComponents* comp, long id);
+long vmDrawShapeBrep(tagVmMchStructures* vm, SLview* view, long flags, tagVmComponents* comp, long id);
 
 // --- shapes -------------------------------------------------------------------------------
 long BuildShape(tagVmComponents* comp);

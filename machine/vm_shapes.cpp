@@ -90,13 +90,13 @@ tagfacets* ConvertStep(const wchar_t* path, double tolerance1, double tolerance2
     return converter.Perform(path, stl, 1) == 0 ? slBuildFacetsSTL(stl, 0, {0, 0, 0}) : nullptr;
 }
 
-// A revolved profile file, turned about Z into triangles.
-tagfacets* ReadRevolvedShape(const wchar_t* path)
+// A revolved profile (its own profile file or a DXF outline), turned about Z into triangles.
+tagfacets* ReadRevolvedShape(const wchar_t* path, int32_t kind)
 {
     tagRvls* solid = slCreateRvl();
     SLfacet* mesh = slCreateFacet();
     tagfacets* facets = nullptr;
-    if (solid != nullptr && mesh != nullptr && slBuildRvl(solid, kRvlBuildProfileFile, 0, 0, 0, path, 0) == 0 &&
+    if (solid != nullptr && mesh != nullptr && slBuildRvl(solid, kind, 0, 0, 0, path, 0) == 0 &&
         slCnvRvlToFacet(mesh, solid, 0.0) == 0)
         facets = slConvFacetToFacets(mesh);
     slDestroyFacet(mesh);
@@ -108,9 +108,10 @@ tagfacets* BuildFileShape(tagVmComponents* comp)
 {
     switch (comp->shapeCode) {
     case kVmShapeStl: return ReadStlShape(comp->shapeFile);
-    case kVmShapeRvl: return ReadRevolvedShape(comp->shapeFile);
+    case kVmShapeRvl: return ReadRevolvedShape(comp->shapeFile, kRvlBuildProfileFile);
+    case kVmShapeDxf: return ReadRevolvedShape(comp->shapeFile, kRvlBuildDxf);
     case kVmShapeStep: return ConvertStep(comp->shapeFile, comp->shapeParams[1], comp->shapeParams[2]);
-    default: return nullptr; // DXF and sweep files come with their readers
+    default: return nullptr; // sweep files come with their reader
     }
 }
 

@@ -3,6 +3,7 @@
 // travel with it. Each call starts again from the base positions.
 #include <cmath>
 
+#include "sl_collision_query.h"
 #include "sl_facets.h"
 #include "sl_g3.h"
 #include "sl_matrix.h"
@@ -123,8 +124,26 @@ tagfacets* WorldCopy(const tagVmComponents* comp)
     return copy;
 }
 
+txpos DirectionVector(long direction)
+{
+    txpos v{0, 0, 0};
+    MoveAlong(&v, direction, 1.0);
+    return v;
+}
+
 long StockDistance(const tagVmComponents* stock, const tagVmComponents* touch, long direction, double* d)
 {
+    if (stock->shape != nullptr && stock->shape->stock != nullptr) {
+        // A tile stock: rays from the probe's triangles; a failed search is no travel.
+        *d = 0.0;
+        if (touch->shape == nullptr || touch->shape->mesh == nullptr)
+            return kVmlOk;
+        double distance = 0.0;
+        if (slTouchBassXFacets(stock->shape->stock, touch->shape->mesh, stock->origin, &stock->worldRotation,
+                               touch->origin, &touch->worldRotation, DirectionVector(direction), &distance) == 1)
+            *d = distance;
+        return kVmlOk;
+    }
     if (stock->shape == nullptr || stock->shape->mesh == nullptr)
         return kVmlErrArgument;
     tagfacets* stockWorld = WorldCopy(stock);

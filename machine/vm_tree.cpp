@@ -103,6 +103,15 @@ long ApplyAction(long mode, tagVmMchStructures* vm, tagVmCompNode* node, bool* d
         vmExtendWorldBox(vm, comp);
         return placed;
     }
+    case kWalkDrawOpaque:
+        if (vmDrawComponent(vm, mode, node) == 1)
+            vm->redrawNeeded = 1; // drawn by the blended pass
+        return kVmlOk;
+    case kWalkDrawTransparent:
+    case kWalkDrawPick:
+    case kWalkDrawPreview:
+        vmDrawComponent(vm, mode, node);
+        return kVmlOk;
     case kWalkShowStatus:
         comp->statusBits &= kVmStatusHighlight;
         return kVmlOk;
@@ -285,6 +294,7 @@ tagVmComponents* vmNewComp()
                           &comp->anchorOrientation})
         slM4x4pReset(m);
     comp->placeFunction = UpdateWorld;
+    comp->drawFunction = vmDrawShapeMesh;
     comp->ownAnchor = comp->parentAnchor = -1;
     comp->shapeCode = kVmShapeBox;
     comp->shapeSize[0] = comp->shapeSize[1] = comp->shapeSize[2] = 100.0;

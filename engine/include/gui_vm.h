@@ -14,6 +14,41 @@
 GUI_API long guiVmLoad(const wchar_t* path);
 GUI_API long guiVmUnload();
 
+// Saves the model as a current-generation file (options: bit 0 copies the shape files,
+// bit 1 writes their paths relative); a failure is reported as -1993 with the path.
+GUI_API long guiVmSave(const wchar_t* path, long options);
+// 1 for an older machine file that loads through the compatibility load, 0 for a current
+// one, or the failure (reported as -1992 with the path).
+GUI_API long guiCheckMsfFileVer(const wchar_t* path);
+GUI_API long guiVmAllUnload();
+// The current component of the manager pages (-1 without a model).
+GUI_API long guiSetCurVmCompID(long id);
+GUI_API long guiGetCurVmCompID();
+// 1 for set-up (special) components, numbered from 1000.
+GUI_API long guiIsSpecComp(long id);
+GUI_API long guiSetHiLightVmComp();
+// The component the last pick of the model found; 0 on the next read.
+GUI_API long guiGetVmPickedCompID();
+// Jogs axis 0..14 by its jog step (direction 1 or -1; any other sets it to 0); the first
+// manual move keeps the run's axis values for guiLoadVmAxisVal. Collisions and strokes
+// are reported. The axis move's result.
+GUI_API long guiVmJogMove(long axis, long direction);
+GUI_API long guiVmManualMove(const double* values /* 15 */, const double* further /* 16, or null */);
+// Puts the values without a checked move; check 1 then checks the pose as it stands. 0.
+GUI_API long guiSetVmAxisVal(const double* values, const double* further, long check);
+GUI_API long guiVmIsManualMoved();
+GUI_API void guiVmSetManualMoved(long flag);
+// Back to the axis values before the first manual move; 0 when there was none.
+GUI_API long guiLoadVmAxisVal();
+GUI_API long guiGetVmMchAxisAngle(txpos* out);
+GUI_API long guiGetVmMachineName(wchar_t* text /* 256 */);
+GUI_API long guiGetVmCompName(long id, wchar_t* text /* 64 */);
+GUI_API long guiGetVmChildCompID(long id, long index);
+GUI_API long guiGetCompGroupNo(long id);
+GUI_API void guiSetVmOptionRender(long mode);
+GUI_API void guiSetVmActAxis(int16_t on);
+GUI_API uint8_t guiIsVmActAxis();
+
 // One message of the load check's list, owned by the engine until the list is rebuilt or
 // cleared.
 struct tagGUIVmErrCheckMess {
@@ -46,6 +81,36 @@ GUI_API long guiAddVmComp(long parent);
 GUI_API long guiDeleteVmComp(long component);
 GUI_API long guiMoveVmComp(long component, long newParent);
 
+// The collision settings of the machine-model manager: changes wait until Apply, which
+// takes those named in its mask.
+class GUI_API CVmSettingParam {
+public:
+    static constexpr long kAllColCheck = 1, kReplay = 2, kReplayCount = 4;
+
+    CVmSettingParam() = default;
+    virtual ~CVmSettingParam() = default;
+    // Bit 0 of the machine model's general setting: every pair of components is checked.
+    int16_t GetAllColCheck() const;
+    void SetAllColCheck(int16_t on);
+    int16_t GetReplay() const;
+    // Switching the replay off empties the collision history when applied.
+    void SetReplay(int16_t on);
+    long GetMaxReplayCount() const;
+    long GetReplayCount() const;
+    // Negative counts store 1, counts above the maximum the maximum; the stored count.
+    long SetReplayCount(long count);
+    void Apply(long mask);
+
+private:
+    long pending_ = 0;
+    int16_t allColCheck_ = 0;
+    int16_t replay_ = 0;
+    long replayCount_ = 0;
+};
+
+// Lists the loaded model's own messages (the load's and the model check's) as the load
+// check's list; 0.
+long vmBuildErrCheckList();
 // The jog steps of the machine-model page.
 double vmJogStepLinear();
 double vmJogStepRotary();

@@ -59,7 +59,10 @@ GUI_API long mofin_init();
 // Byte offset of the record mofin_get reads next.
 int64_t mofin_offset();
 
-// Executes the open file's records again. Mode 2 replays the whole run of the current
-// path; modes 1, 3 and 4 are not built. Returns the number of records executed.
+// Executes the file's records again for the current path. Mode 2 replays the whole run
+// and mode 3 cuts the works again (cutting on for the replay), both returning the number
+// of records executed; mode 1 replays up to the block at blockPosition (its character
+// position) and puts that block's first move header in *out: 1 when the block moved, else
+// 0. Mode 4 (the hole pick) is not built.
 long mofReplayPath(int mode, int64_t blockPosition, mof_records* out);
 long mofReplayAllPaths();

@@ -1,9 +1,11 @@
 // Replays the motion-record file: every record is executed again as the run executed it,
-// without the interpreter, so that the tool path can be redrawn in new colours.
+// without the interpreter, to redraw the tool path in new colours (mode 2), to cut the
+// works again (mode 3) or to bring the path to a block and find its move (mode 1).
 #include <algorithm>
 
 #include "motion/mof_file.h"
 #include "motion/motion_buffer.h"
+#include "core/run_state.h"
 #include "motion/run_reset.h"
 
 namespace {
@@ -26,33 +28,91 @@ int32_t replayClass(const mof_records& r)
 // Executes one read record. A measured record carries values after its kind's own; only
 // the kind's values reach the executor, so the sequence number it reads after them is
 // the one a live run puts, never a measured value.
-void replayRecord(const mof_records& r, const double* values)
+void replayRecord(const mof_records& r, const double* values, int16_t motionType, int32_t pathClass)
 {
     const MotionRecordKind kind = static_cast<MotionRecordKind>(r.kind);
     const int stored = (r.size - kMofRecordBytes) / 8;
     const int count = std::min(stored, motRecordValueCount(kind));
     long refused = 0;
-    mofExecuteRecord(r.kind * 100 + count, values, r.motionType, replayClass(r), &refused);
+    mofExecuteRecord(r.kind * 100 + count, values, motionType, pathClass, &refused);
 }
 
-} // namespace
-
-long mofReplayPath(int mode, int64_t, mof_records*)
+bool isMoveKind(int16_t kind)
 {
-    if (mode != 2 || mofin_begin(L"", nullptr) < 0)
-        return 0;
+    switch (kind) {
+    case 4: case 5: case 6: case 7: case 9: case 10: case 11: case 14: case 16: return true;
+    default: return false;
+    }
+}
+
+// The file's records executed again from the first; the motion buffer as it was afterwards.
+template <class Each>
+long replayFile(Each each)
+{
+    if (mofin_begin(L"", nullptr) < 0)
+        return -1;
     const MotionBuffer saved = mofBuffer();
     motResetRunState();
     mof_records record;
     double values[kMofMaxValues];
     long executed = 0;
-    while (mofin_get(&record, values) == 1) {
-        replayRecord(record, values);
+    while (mofin_get(&record, values) == 1 && each(record, values))
         ++executed;
-    }
     mofBuffer() = saved;
     mofin_init();
     return executed;
+}
+
+} // namespace
+
+long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
+{
+    switch (mode) {
+    case 1: {
+        // The run up to the block at the position, the block's first move in *out: the
+        // replay stops at the first record after the block.
+        if (blockPosition < 0)
+            return 0;
+        bool inBlock = false, found = false;
+        replayFile([&](const mof_records& r, const double* values) {
+            if (r.blockOffset == blockPosition)
+                inBlock = true;
+            else if (inBlock)
+                return false;
+            replayRecord(r, values, 1, replayClass(r));
+            if (inBlock && !found && isMoveKind(r.kind)) {
+                found = true;
+                if (out)
+                    *out = r;
+            }
+            return true;
+        });
+        return found ? 1 : 0;
+    }
+    case 2: {
+        const long executed = replayFile([](const mof_records& r, const double* values) {
+            replayRecord(r, values, r.motionType, replayClass(r));
+            return true;
+        });
+        return executed < 0 ? 0 : executed;
+    }
+    case 3: {
+        // Re-cut: every record cuts the works again with its own motion type, cutting on
+        // for the replay whatever the run had; a stop request ends it.
+        RunState& run = runState();
+        const int32_t cutting = run.cuttingRun;
+        run.cuttingRun = 1;
+        const long executed = replayFile([&](const mof_records& r, const double* values) {
+            if (run.guiStopFlag)
+                return false;
+            replayRecord(r, values, r.motionType, 0);
+            return true;
+        });
+        run.cuttingRun = cutting;
+        return executed < 0 ? 0 : executed;
+    }
+    default: return 0;
+    }
 }
 
 long mofReplayAllPaths()

@@ -18,5 +18,7 @@ struct MotionSinks {
     void (*recordHole)(const txpos& start, const txpos& end) = nullptr;
     // The tool reached a step point of a run (the 3D views follow it).
     void (*toolView)(const txpos& point, int stepType) = nullptr;
+    // The tool and holder against the jigs and chucks over a step; the hits reported.
+    long (*checkToolAgainstJigs)(const txpos& start, const txpos& end) = nullptr;
 };
 MotionSinks& motSinks();

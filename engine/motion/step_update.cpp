@@ -185,13 +185,19 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
     motCurrentMove().stepPoint = q;
     StepState& s = motStepState();
     PathMotion& path = motPathMotion();
+    const bool running = runState().runKind != kRunIdle && runState().runKind != kRunPreScan;
     if (!s.suppressUpdates) {
         const txpos p0 = path.lastStepPoint;
         const bool onTables = stepOnTables();
         motComputeAxisTargets(q);
+        const size_t stored = s.steps.size();
         recordStep(q, type, pathClass, reducedType);
         txpos onWork{0, 0, 0};
         const bool known = cutStep(type, p0, q, onTables, onWork);
+        const auto jigs = motSinks().checkToolAgainstJigs;
+        // a step that hit a jig is drawn in the collision colour
+        if (running && jigs && jigs(p0, q) > 0 && s.steps.size() != stored && !s.steps.empty())
+            s.steps.back().colour = motStepColour(1, type);
         path.lastStepPoint = q;
         path.lastStepOnTables = onTables;
         path.lastStepAngles = kinCurrentRecord().turnedAngles;
@@ -199,7 +205,6 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         path.lastStepWorkPointOf = q;
         path.lastStepWorkPointKnown = known;
     }
-    const bool running = runState().runKind != kRunIdle && runState().runKind != kRunPreScan;
     if (running)
         vmCheckCollisionNow();
     axisValuesCommit();

@@ -2,17 +2,37 @@
 // the axis value store.
 #include "motion/vm_link.h"
 
+#include <algorithm>
+#include <array>
 #include <cwchar>
 #include <string>
 
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "core/tool_state.h"
 #include "motion/axis_values.h"
+#include "motion/vm_history.h"
+#include "sl_view.h"
 #include "vml_machine.h"
 
 namespace {
 
 long g_model = -1;
+
+// The run's position before the first manual move.
+struct ManualMove {
+    bool moved = false;
+    std::array<double, kMachineAxes> values{};
+    std::array<double, kFurtherValues> further{};
+};
+ManualMove g_manual;
+long g_picked = 0;
+
+// No work has this identifier: the works are drawn by the view's stock layer, in the
+// work frame, not by the model.
+constexpr long kNoWorkFilter = 0x7FFF;
+constexpr long kDrawWire = 2, kDrawShaded = 1, kDrawPick = 0x10000001;
 
 // Pairs touching by the tool assembly of the active set-up are left to the jig check.
 constexpr long kToolAssemblyMask = 0x0E000000;
@@ -23,6 +43,12 @@ std::wstring CurrentBlockText()
 }
 
 } // namespace
+
+long& vmCurrentComp()
+{
+    static long current = -1;
+    return current;
+}
 
 long vmModelNumber()
 {
@@ -36,6 +62,10 @@ long vmLoadModel(const wchar_t* path)
     if (slot < 0)
         return slot;
     g_model = slot;
+    // The engine's record of the model: tool postures keep the machine-frame tip offsets
+    // only while one is loaded.
+    engState().machineModelHandle = static_cast<int32_t>(slot);
+    vmCurrentComp() = 0;
     vmlSetColCheck(slot, 1);
     vmResetForRun();
     return slot;
@@ -45,8 +75,11 @@ long vmUnloadModel()
 {
     if (g_model < 0)
         return 0;
+    vmHistoryClear();
     const long result = vmlUnloadVM(g_model);
     g_model = -1;
+    engState().machineModelHandle = -1;
+    vmCurrentComp() = -1;
     return result;
 }
 
@@ -54,9 +87,26 @@ void vmResetForRun()
 {
     if (g_model < 0)
         return;
+    g_manual.moved = false;
     vmlInitShowStatus(g_model);
     vmlInitErrorStatus(g_model);
     vmUpdateAxisPositions();
+    vmlTouchStock(g_model); // touch components come down onto the stock where the run starts
+    // the replay starts where the run does
+    const AxisValueStore& s = axisValues();
+    CVmMotion start;
+    std::copy(s.current.begin(), s.current.end(), start.values.begin());
+    std::copy(s.furtherCurrent.begin(), s.furtherCurrent.end(), start.values.begin() + kMachineAxes);
+    vmHistoryClear();
+    vmHistory().Add(start, 1);
+}
+
+void vmCheckCollisionSteps()
+{
+    if (g_model < 0)
+        return;
+    const VmReplaySettings& r = vmReplaySettings();
+    vmHistory().CloseSegment(r.replay ? r.replayCount : 0, ncToolState().currentToolNumber);
 }
 
 long vmUpdateAxisPositions()
@@ -74,8 +124,13 @@ long vmCheckCollisionNow()
     AxisValueStore& s = axisValues();
     const long result =
         vmlCollisionCheck(g_model, s.target.data(), s.furtherTarget.data(), 0, kToolAssemblyMask, false);
-    if (result > 0)
+    long divideCount = 0;
+    if (result > 0) {
+        if (vmReplaySettings().replay)
+            divideCount = vmlGetColCheckDivideCount(g_model);
         vmReportCollisions(0);
+    }
+    vmHistoryAdd(divideCount);
     return result;
 }
 
@@ -89,4 +144,85 @@ void vmReportCollisions(long flags)
         ncSetErrorBlockText(detail.c_str());
         msgReport(kMsgMachineCollision, 0, kLocationMachineReport, flags);
     }
+}
+
+void vmReportStrokeResult(long flags)
+{
+    if (g_model < 0)
+        return;
+    long axis = -1;
+    while (vmlGetStrokeResult(g_model, axis, &axis) == 0 && axis >= 0) {
+        wchar_t number[32];
+        std::swprintf(number, 32, (flags & 1) ? L"[AxisNo : %ld]" : L" [AxisNo : %ld]", axis + 1);
+        ncSetErrorBlockText(((flags & 1) ? std::wstring() : CurrentBlockText()).append(number).c_str());
+        msgReport(kMsgAxisBeyondStroke, 0, kLocationMachineReport, flags);
+    }
+}
+
+long vmBeginManualMove()
+{
+    if (g_model < 0)
+        return -1;
+    if (!g_manual.moved) {
+        const AxisValueStore& s = axisValues();
+        g_manual.moved = true;
+        g_manual.values = s.current;
+        g_manual.further = s.furtherCurrent;
+    }
+    return 0;
+}
+
+bool vmIsManualMoved() { return g_manual.moved; }
+
+void vmSetManualMoved(bool moved) { g_manual.moved = moved; }
+
+bool vmRestoreManualMove()
+{
+    if (!g_manual.moved)
+        return false;
+    g_manual.moved = false;
+    AxisValueStore& s = axisValues();
+    s.current = s.target = g_manual.values;
+    s.furtherCurrent = s.furtherTarget = g_manual.further;
+    return true;
+}
+
+long vmApplyAxisValues(bool check, long flags)
+{
+    if (g_model < 0)
+        return -1;
+    vmlInitShowStatus(g_model);
+    vmlInitErrorStatus(g_model);
+    axisOverTravelMarks().fill(0);
+    AxisValueStore& s = axisValues();
+    if (check && vmlCollisionCheck(g_model, s.current.data(), s.furtherCurrent.data(), 0, kToolAssemblyMask, false) > 0)
+        vmReportCollisions(flags);
+    const long result = vmUpdateAxisPositions();
+    vmReportStrokeResult(flags);
+    return result;
+}
+
+void vmDrawModel(SLview* view, long flags)
+{
+    if (g_model < 0 || !view)
+        return;
+    vmlDrawVM(g_model, view, (flags & kDrawWire) ? kDrawWire : kDrawShaded, 0, kNoWorkFilter, nullptr);
+}
+
+long vmPickModel(SLview* view, int x, int y)
+{
+    if (g_model < 0 || !view)
+        return -1;
+    const long picked = slPickView(
+        view, x, y, [](void* v) { vmlDrawVM(g_model, static_cast<SLview*>(v), kDrawPick, 0, kNoWorkFilter, nullptr); },
+        view);
+    g_picked = picked > 0 ? picked : 0;
+    return g_picked;
+}
+
+long vmTakePickedComp()
+{
+    const long picked = g_picked;
+    g_picked = 0;
+    return picked;
 }

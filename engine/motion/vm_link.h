@@ -3,6 +3,8 @@
 // colliding pair is reported (-5020) with the block that drove it.
 #pragma once
 
+struct SLview;
+
 constexpr long kMsgMachineCollision = -5020;
 constexpr long kLocationMachineReport = 392;
 
@@ -12,6 +14,8 @@ long vmModelNumber();
 // model's status. The previous model is unloaded first.
 long vmLoadModel(const wchar_t* path);
 long vmUnloadModel();
+// The manager's current component: 0 after a load, -1 without a model.
+long& vmCurrentComp();
 // Brings the model to the run's start: status cleared, axes at the store's values.
 void vmResetForRun();
 // Checks the step from the current axis values to the targets and reports what collides;
@@ -20,3 +24,31 @@ long vmCheckCollisionNow();
 // Moves the model's axes to the store's current values; the model's result.
 long vmUpdateAxisPositions();
 void vmReportCollisions(long flags);
+// At the end of a block: closes the block's segment of the collision history, keeping the
+// replay count's last blocks while the replay is on, none while it is off.
+void vmCheckCollisionSteps();
+
+// Axes the model reports beyond their stroke, as -5021 with "[AxisNo : n]" (flags bit 0)
+// or the block text before it.
+void vmReportStrokeResult(long flags);
+// Before a jog or manual move: the first one marks the model as moved by hand and keeps
+// the axis values, so that the run's position can be restored. -1 without a model.
+long vmBeginManualMove();
+bool vmIsManualMoved();
+void vmSetManualMoved(bool moved);
+// Restores the values kept by the first manual move as current values and targets and
+// clears the mark; false when the model was not moved by hand.
+bool vmRestoreManualMove();
+// The model follows the current axis values after a manual change: status reset, the
+// check from the current values when asked (collisions reported with the flags), the
+// axes moved and their strokes reported. The axis move's result.
+long vmApplyAxisValues(bool check, long flags);
+
+// Draws the model into the view's current frame: shaded (flags bit 1 wire), works left to
+// the view's own stock drawing. The pick form draws under component names and remembers
+// the nearest component at the window point (x, y from the top): its identifier, 0 for
+// none, -1 without a model or view.
+void vmDrawModel(SLview* view, long flags);
+long vmPickModel(SLview* view, int x, int y);
+// The component the last pick found, cleared by the read.
+long vmTakePickedComp();

@@ -32,6 +32,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
+#include "session/vm_jig_check.h"
 #include "plat_files.h"
 #include "session/block_records.h"
 #include "session/definition_load.h"
@@ -153,6 +154,7 @@ void engConnectMotionSinks()
 {
     // the feed optimisation takes each move's removed volume and keeps the run's accounting
     motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool, holRecordHole};
+    motSinks().checkToolAgainstJigs = vmCheckToolAgainstJigs;
 }
 
 

@@ -32,6 +32,7 @@
 #include "macro/macro_value_record.h"
 #include "macro/program_flow.h"
 #include "motion/mof_file.h"
+#include "motion/vm_link.h"
 #include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/program_index.h"
@@ -546,6 +547,7 @@ bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
     }
     wrecAfterBlock();
     smonAfterBlock();
+    vmCheckCollisionSteps();
     prgReleaseStackedBlocks(run.blockIndex);
     mdbgUpdateStackVars();
     return true;

@@ -1,6 +1,7 @@
 // The machine-model pages' calls: thin forwards to the machine-model library with the
 // loaded model, plus what the engine keeps itself: the load check's message list (worded
 // from the engine's message table) and the jog steps.
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/message_list.h"
 #include "core/message_texts.h"
 #include "gui_vm.h"
+#include "motion/vm_history.h"
 #include "motion/vm_link.h"
 #include "vml_machine.h"
 
@@ -80,6 +82,12 @@ void rebuildErrCheckList(long model)
 }
 
 } // namespace
+
+long vmBuildErrCheckList()
+{
+    rebuildErrCheckList(vmModelNumber());
+    return 0;
+}
 
 double vmJogStepLinear() { return g_jogLinear; }
 double vmJogStepRotary() { return g_jogRotary; }
@@ -178,3 +186,45 @@ long guiAddVmComp(long parent)
 long guiDeleteVmComp(long component) { return vmlDeleteComponent(vmModelNumber(), component); }
 
 long guiMoveVmComp(long component, long newParent) { return vmlMoveComponent(vmModelNumber(), component, newParent); }
+
+int16_t CVmSettingParam::GetAllColCheck() const { return (vmlGetGeneralSetting() & 1) != 0 ? 1 : 0; }
+
+void CVmSettingParam::SetAllColCheck(int16_t on)
+{
+    allColCheck_ = on;
+    pending_ |= kAllColCheck;
+}
+
+int16_t CVmSettingParam::GetReplay() const { return vmReplaySettings().replay; }
+
+void CVmSettingParam::SetReplay(int16_t on)
+{
+    replay_ = on;
+    pending_ |= kReplay;
+}
+
+long CVmSettingParam::GetMaxReplayCount() const { return VmReplaySettings::kMaxReplayCount; }
+
+long CVmSettingParam::GetReplayCount() const { return vmReplaySettings().replayCount; }
+
+long CVmSettingParam::SetReplayCount(long count)
+{
+    replayCount_ = count < 0 ? 1 : std::min(count, VmReplaySettings::kMaxReplayCount);
+    pending_ |= kReplayCount;
+    return replayCount_;
+}
+
+void CVmSettingParam::Apply(long mask)
+{
+    const long apply = pending_ & mask;
+    if (apply & kAllColCheck)
+        vmlSetGeneralSetting(allColCheck_ ? (vmlGetGeneralSetting() | 1) : (vmlGetGeneralSetting() & ~1L));
+    if (apply & kReplay) {
+        vmReplaySettings().replay = replay_;
+        if (!replay_)
+            vmHistoryClear();
+    }
+    if (apply & kReplayCount)
+        vmReplaySettings().replayCount = replayCount_;
+    pending_ &= ~apply;
+}

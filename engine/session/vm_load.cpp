@@ -41,6 +41,8 @@ long guiVmLoad(const wchar_t* path)
         pathSetName(kPathMachineModel, 0, file.c_str(), kRegisterModel);
         result = vmLoadModel(file.c_str());
     }
+    if (result >= 0)
+        vmBuildErrCheckList(); // the load check's messages are listed at once
     if (result < 0) {
         pathSetName(kPathMachineModel, 0, L"", kPathEmptyPath);
         msgReport(kMsgMachineModelNotLoaded, result, msgLocation(kFnVmLoad, 2), kMsgNoBlockPosition,
@@ -49,4 +51,9 @@ long guiVmLoad(const wchar_t* path)
     return result;
 }
 
-long guiVmUnload() { return vmUnloadModel(); }
+long guiVmUnload()
+{
+    guiClearVmErrList();
+    pathSetName(kPathMachineModel, 0, L"", kPathEmptyPath);
+    return vmUnloadModel();
+}

@@ -1,25 +1,41 @@
-// Tool and holder components of the machine model's tool sets. Attachment parts are not
-// hung in: the attachment records they would come from carry no solids yet, so a holder
-// always hangs directly into the set at the carrier's set point.
+// Tool and holder components of the machine model's tool sets, milling tools and turning
+// inserts. Attachment parts are not hung in: the attachment records they would come from
+// carry no solids yet, so a holder always hangs directly into the set at the carrier's
+// set point (a turning tool's on its base component).
 #include "tools/tool_vm_components.h"
 
 #include <cwchar>
 
 #include "core/engine_state.h"
 #include "core/run_options.h"
+#include "kinematics/kin_matrix.h"
+#include "kinematics/kin_path_record.h"
+#include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
 #include "sl_color.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
+#include "txl_biteshape.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_toolshape.h"
 #include "vml_machine.h"
 
+const tagToolShape* toolMillSolid(long channel, tagToolList* tool)
+{
+    if (!tool || !txlIsMillTool(tool))
+        return nullptr;
+    if (!tool->millShape && (tool->millShape = txlCreateToolShape()) != nullptr && toolBuildShape(channel, tool) != 0)
+        tool->DeleteShape();
+    return tool->millShape;
+}
+
 namespace {
 
 constexpr long kHolderColourIndex = 2;
+constexpr long kVmDirPlusC = 11;
+constexpr long kToolSetCAxis = 103; // the tool set's C axis, carried by a turning tool's base
 constexpr int32_t kGridOrTurningModes = kModeGrid3Axis | kModeGridMultiAxis | kModeTurning;
 constexpr int kToolShowTool = 1, kToolShowHolder = 2, kToolShowAttachments = 4, kToolShowTransparent = 32;
 // A milling tool without a solid is drawn in fixed colours: yellow tool, magenta holder.
@@ -65,9 +81,7 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
     tagToolList& tool = *station.tool;
     if (refusedInMode(tool))
         return -1;
-    if (!tool.millShape && (tool.millShape = txlCreateToolShape()) != nullptr && toolBuildShape(channel, &tool) != 0)
-        tool.DeleteShape();
-    const tagToolShape* solid = tool.millShape;
+    const tagToolShape* solid = toolMillSolid(channel, &tool);
     tagSpecCompInterfaces holder = newRecord(channel, setIndex, setType, kToolCompHolder, kToolShowHolder);
     tagSpecCompInterfaces cutter = newRecord(channel, setIndex, setType, kToolCompTool, kToolShowTool);
     std::swprintf(cutter.name, 64, L"TOOL-%ld", static_cast<long>(tool.number));
@@ -93,6 +107,77 @@ long attachMillTool(long channel, long setIndex, const StationState& station, lo
     if (vmlAttachSpecComponet(model, &holder) != 0)
         return -1;
     return vmlAttachChildSpecComponet(model, holder.specialId, &cutter) != 0 ? -1 : 0;
+}
+
+// The channel's tool-setting rotation (TOOLANGLE), null while it is off.
+const tagSLm4x4s* toolSettingMatrix(long channel)
+{
+    const ToolAngleEntry& angle = mchDef().machine.toolAngles[static_cast<size_t>(channel)];
+    return angle.set ? &angle.matrix : nullptr;
+}
+
+tagSLm4x4s transposed(const tagSLm4x4s& m)
+{
+    tagSLm4x4s t{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            t.m[4 * r + c] = m.m[4 * c + r];
+    return t;
+}
+
+// The insert's solid, built on first use; null when the bite cannot be built.
+const tagBiteShape* biteSolid(tagToolList& tool)
+{
+    if (!tool.biteShape && (tool.biteShape = txlCreateBiteShape()) != nullptr &&
+        txlBuildBiteShape(tool.biteShape, 0.0, 0.0, &tool) != 0)
+        tool.biteShape = txlDestroyBiteShape(tool.biteShape);
+    return tool.biteShape;
+}
+
+// A turning tool hangs on a base component that carries the tool set's C axis (103),
+// its holder placed by the head matrix and the tool-setting rotation, the insert under
+// the holder. Attachments do not hang in yet, so the base always comes first.
+long attachTurnTool(long channel, long setIndex, const StationState& station, long setType)
+{
+    tagToolList& tool = *station.tool;
+    const tagBiteShape* bite = biteSolid(tool);
+    tagSpecCompInterfaces holder = newRecord(channel, setIndex, setType, kToolCompHolder, kToolShowHolder);
+    tagSpecCompInterfaces insert = newRecord(channel, setIndex, setType, kToolCompTool, kToolShowTool);
+    std::swprintf(insert.name, 64, L"TOOL-%ld", static_cast<long>(tool.number));
+    std::swprintf(holder.name, 64, L"HOLDER-%ld", static_cast<long>(tool.number));
+    setColour(insert.colour, bite ? tool.cutColor : 0);
+    setColour(holder.colour, 0);
+    txpos p{0, 0, 0};
+    if (bite) {
+        insert.facets = bite->insertFacets;
+        holder.facets = bite->holderFacets;
+        p = bite->tipOffset;
+    }
+    if (tool.hasCutterXyz)
+        p = {tool.cutterXyz[0], tool.cutterXyz[1], tool.cutterXyz[2]};
+    tagSLm4x4s m = transposed(kinToSL(kinCurrentRecord().headMatrix));
+    if (!tool.hasCutterXyz)
+        p = slMultiM3x3(p, &m);
+    if (const tagSLm4x4s* setting = toolSettingMatrix(channel)) {
+        p = slMultiM3x3(p, setting);
+        m = slM4x4Concate(m, *setting);
+    }
+    if (tool.hasCutterXyz) {
+        const txpos d = mchDef().rates.controlPointDiff[static_cast<size_t>(channel)];
+        p = {p.x - d.x, p.y - d.y, p.z - d.z};
+    }
+    holder.placement = &m;
+    holder.position = {-p.x, -p.y, -p.z};
+
+    tagSpecCompInterfaces base = newRecord(channel, setIndex, setType, kToolCompBase, 0);
+    base.checkEnabled = base.show = base.transparent = 0;
+    base.axisDirection = kVmDirPlusC;
+    base.specialAxis = kToolSetCAxis;
+    const long model = vmModelNumber();
+    vmlAttachSpecComponet(model, &base); // its own status is not checked: the holder's is
+    if (vmlAttachChildSpecComponet(model, base.specialId, &holder) != 0)
+        return -1;
+    return vmlAttachChildSpecComponet(model, holder.specialId, &insert) != 0 ? -1 : 0;
 }
 
 void colourSpecComp(long channel, long setIndex, long kind, long slot, long index)
@@ -131,7 +216,8 @@ long toolAttachVmComponents(long channel, long setIndex, const StationState* sta
     toolDetachSpecComps(channel, setIndex, keepAttachments, setType);
     if (!station->tool)
         return 0;
-    // Turning tools wait for their bite solids; they hang nothing in yet.
+    if (txlIsTurnTool(station->tool))
+        return attachTurnTool(channel, setIndex, *station, setType);
     if (!txlIsMillTool(station->tool))
         return 0;
     return attachMillTool(channel, setIndex, *station, setType);

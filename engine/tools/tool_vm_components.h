@@ -6,6 +6,8 @@
 #include <cstdint>
 
 struct StationState;
+struct tagToolList;
+struct tagToolShape;
 
 constexpr long kToolSetType = 0x20000000;  // the channel's tool set in the machine model
 constexpr long kToolSubSetBit = 0x40000000; // the channel's sub set
@@ -13,6 +15,10 @@ constexpr long kToolSubSetBit = 0x40000000; // the channel's sub set
 constexpr long kToolPartTool = 1;
 constexpr long kToolPartHolder = 2;
 constexpr long kToolPartAttachments = 4;
+
+// The milling tool's solid (whole tool, cutting edge, shank and holder facets, tip at the
+// origin, axis along +Z), built on first use; null for a turning tool or a failed build.
+const tagToolShape* toolMillSolid(long channel, tagToolList* tool);
 
 // Identifier of a tool-set component: kind is one of the kToolComp* values below.
 long toolVmCompId(long channel, long setIndex, long kind, long setType);

@@ -558,3 +558,27 @@ VML_API long vmlSetColCheckCompShape(long handle, long id, long kind);
 VML_API long vmlSetColCheckSpecCompShape(long handle, long specialFlags, long kind);
 VML_API long vmlGetSameGrpCol(long handle, long specialFlags, long index, tagVmSameGrpCol* out);
 VML_API long vmlSetSameGrpCol(long handle, long specialFlags, long index, tagVmSameGrpCol* list);
+
+// --- drawing and picking (into the caller's current GL context) -------------------------
+// Drawing flags: 0x1 shaded, 0x2 wire, 0x20000 stock outlines, 0x10000000 pick (each
+// component under its identifier as GL name), 0x40000000 tile-mode stock display. A null
+// callback draws the components; a callback gets (identifier, shape kind, special id)
+// instead of the drawing.
+VML_API void vmlDrawVM(long handle, SLview* view, long flags, long stockDrawMode, long filter,
+                       void (*callback)(long, long, long));
+VML_API long vmlDrawComponentVM(long handle, long id, SLview* view, long flags);
+// Shape kind 1 mesh, 2 tile stock, 3 revolved, 4 B-rep; 0 keeps; others take the holder's.
+VML_API long vmlSetShowCompShape(long handle, long id, long kind);
+VML_API long vmlSetShowSpecCompShape(long handle, long specialId, long kind);
+VML_API long vmlSetHiLightComp(long handle, long id);
+// Status 2: the collision colour; else 4: the over-stroke colour; else nothing.
+VML_API long vmlSetCompStatusColor(wchar_t status, const float* rgba);
+VML_API long vmlGetCompStatusColor(wchar_t status, float* rgba);
+// Option word (library-wide): 0x1 box around the highlighted component.
+VML_API void vmlSetOptionRenderMode(long word);
+VML_API void vmlChangeOptionRenderMode(long bits);
+VML_API long vmlGetOptionRenderMode();
+VML_API long vmlSetShowAxisNo(long handle, long axis);
+VML_API long vmlGetWorldMinMax(long handle, txpos* min, txpos* max, txpos* centre, double* radius);
+// Fits the view's box, rotation centre and extent to the model's world box.
+VML_API long vmlSetViewMinMax(long handle, SLview* view);

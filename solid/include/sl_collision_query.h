@@ -74,6 +74,21 @@ SL_API long slColLineXBassMinMax(SLbass* stock, txpos start, txpos dir, double* 
 // kBassFirstSurface. The stock is read as it stands: drain its pool first to see queued cuts.
 constexpr long kBassFirstSurface = 1;
 SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode, double* distance, txpos* hit);
+// How far the set placed by mB (the stock placed additionally by the rigid mA, may be null)
+// must move back against dir to be clear of the material: coarse steps of a tile size with
+// the tile size as margin, then tenths back towards it with a tenth as margin. *out is the
+// translation (a whole number of tenths of the tile size); 0, or a negative status: -502 no
+// stock, -503 no set, -601 no or zero direction, -620 no free placement within the bound.
+SL_API long slColDistBassXFacets(SLbass* stock, const tagfacets* set, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                 const txpos* dir, txpos* out);
+// How far the probe (placed by probeMatrix, then shifted) can travel along dir before it
+// touches the stock's material, the stock taken as turned by postureChange (may be null)
+// about its placed origin and moved there to anchor: rays from the vertices and edge
+// middles of the probe's triangles that do not face away. 1 with *distance, 0 when no ray
+// meets material (*distance unchanged), -1 for a null stock, probe or distance or a zero
+// direction, or the ray query's failure. The stock is not changed.
+SL_API long slTouchBassXFacets(SLbass* stock, const tagfacets* probe, txpos anchor, const tagSLm4x4s* postureChange,
+                               txpos shift, const tagSLm4x4s* probeMatrix, txpos dir, double* distance);
 // The nearest triangle of a set (placed by the rigid m, may be null) that the segment p0-p1
 // crosses: 1 with *t the world distance from p0 (optional), 0 none, -1 for a missing
 // argument or tree, a zero-length or non-finite segment, or a broken tree.

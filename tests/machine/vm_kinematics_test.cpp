@@ -10,6 +10,7 @@
 #include "sl_matrix.h"
 #include "support/scratch_folder.h"
 #include "support/stl_box.h"
+#include "sl_wireframe.h"
 #include "vml_machine.h"
 
 namespace {
@@ -245,6 +246,24 @@ TEST_F(VmChain, StlAndStepShapesAreReadRelativeToTheMachineFile)
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 3u); // the machine file, part.stl and part.step
+}
+
+TEST_F(VmChain, DxfProfilesAreRevolvedIntoMeshes)
+{
+    // A bar of radius 10 and length 100 as a DXF outline (x axial, y radius).
+    tagWireframe* outline = slBuildWireFrameLine1(0, 0, 0, 0, 10, 0);
+    outline->next = slBuildWireFrameLine1(0, 10, 0, 100, 10, 0);
+    outline->next->next = slBuildWireFrameLine1(100, 10, 0, 100, 0, 0);
+    outline->next->next->next = slBuildWireFrameLine1(100, 0, 0, 0, 0, 0);
+    ASSERT_EQ(slWriteWireFrameToDXF(folder_.file(L"bar.dxf").c_str(), outline, 0), 0);
+    slDestroyWireFrame(outline);
+    writeBytes(folder_.file(L"empty.dxf"), "0\nEOF\n");
+    Load("COMP_START\r\nCOMP_ID 1\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE DXF bar.dxf\r\nCOMP_END\r\n"
+         "COMP_START\r\nCOMP_ID 2\r\nPARENT_ID ROOT\r\nCOMP_PRIMTYPE DXF empty.dxf\r\nCOMP_END\r\n");
+    ASSERT_NE(Comp(1).shape->mesh, nullptr);
+    EXPECT_NEAR(Comp(1).shapeSize[0], 20, 1e-6);
+    EXPECT_NEAR(Comp(1).shapeSize[2], 100, 1e-6);
+    EXPECT_EQ(Comp(2).shape->mesh, nullptr) << "an outline without a profile gives no mesh";
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "sl_aabb.h"
+#include "sl_bass.h"
+#include "sl_bass_build.h"
 #include "sl_facets.h"
 #include "sl_primitives.h"
 #include "support/scratch_folder.h"
@@ -41,9 +44,15 @@ protected:
             return;
         work_ = slBoxFacets(50, 50, 40);
         ASSERT_NE(work_, nullptr);
+        AttachWork(work_, nullptr);
+    }
+    // Work 0 as a 50 x 50 x 40 block whose top lies at z 0: facets or a tile stock.
+    static void AttachWork(tagfacets* facets, SLbass* stock)
+    {
         tagSpecCompInterfaces rec{};
-        rec.facets = work_;
-        rec.shapeKind = 1;
+        rec.facets = facets;
+        rec.stock = stock;
+        rec.shapeKind = stock ? 2 : 1;
         rec.carrierKind = kVmTypeWork;
         rec.specialId = kVmSpecWork;
         rec.position = {-25, -25, -40};
@@ -92,6 +101,24 @@ TEST_F(VmTouch, UnhandledDirectionsAndAMissingWorkLeaveTheBasePose)
     EXPECT_EQ(vmlTouchStock(0), kVmlErrArgument);
     EXPECT_EQ(vmlTouchStock(1), kVmlErrNoInstance);
     EXPECT_EQ(vmlTouchStock(9), kVmlErrArgument);
+}
+
+TEST_F(VmTouch, AProbeAboveATileStockComesDownByTheGap)
+{
+    Load("-GZ", false);
+    // The same 50 x 50 x 40 block as a tile stock, built where the component stands.
+    SLbass* stock = slCreateBass();
+    ASSERT_NE(stock, nullptr);
+    ASSERT_EQ(slBuildBassBox(stock, 50, 50, 40, 1, {-25, -25, -40}), 0);
+    ASSERT_EQ(slBuildAABBTreeModelBass(stock), 0);
+    AttachWork(nullptr, stock);
+    const txpos probe = Origin(2);
+    ASSERT_EQ(vmlTouchStock(0), 0);
+    EXPECT_NEAR(Origin(2).z, probe.z - 12.5, 1e-4);
+    ASSERT_EQ(vmlTouchStock(0), 0);
+    EXPECT_NEAR(Origin(2).z, probe.z - 12.5, 1e-4) << "each call starts from the base";
+    vmlUnloadVM(-1);
+    slDestroyBass(stock);
 }
 
 } // namespace

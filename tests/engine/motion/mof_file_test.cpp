@@ -181,4 +181,34 @@ TEST_F(MofFile, AReplayOfARunMakesTheSameSteps)
     }
 }
 
+TEST_F(MofFile, AReplayToABlockStopsAfterItAndGivesItsMove)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionBytes(), L"mch-").c_str()), 0);
+    const std::string program = "G90G00X0Y0Z10.\nG01Z-1.F300\nG01X20.Y5.\nF500\nG01X30.Y15.\nG00Z10.\nM30\n";
+    ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+    treset_sw(0);
+    takePosted();
+    contexec();
+    const auto positionOf = [&](const char* block) { return static_cast<int64_t>(program.find(block)) + 1; };
+    // a block's position is the character after the line break before it
+    ASSERT_EQ(prgBlockTextAt(positionOf("G01X20."), 10), L"G01X20.Y5.");
+
+    mof_records out{};
+    ASSERT_EQ(mofReplayPath(1, positionOf("G01X20."), &out), 1);
+    EXPECT_EQ(out.blockOffset, positionOf("G01X20."));
+    EXPECT_EQ(out.kind, 4);
+    // The path stands at the block's end: the next block's move was not replayed.
+    const txpos at = motPathMotion().lastStepPoint;
+    EXPECT_NEAR(at.x, 20.0, 1e-9);
+    EXPECT_NEAR(at.y, 5.0, 1e-9);
+    EXPECT_NEAR(at.z, -1.0, 1e-9);
+
+    // A block that moves nothing, a position no block has and a negative one find nothing.
+    for (int64_t position : {positionOf("F500"), int64_t{2}, int64_t{-1}}) {
+        out = mof_records{};
+        EXPECT_EQ(mofReplayPath(1, position, &out), 0) << position;
+        EXPECT_EQ(out.kind, 0) << position;
+    }
+}
+
 } // namespace

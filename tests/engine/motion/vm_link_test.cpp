@@ -9,6 +9,7 @@
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
 #include "motion/axis_values.h"
+#include "motion/vm_history.h"
 #include "motion/vm_link.h"
 #include "vml_machine.h"
 
@@ -33,6 +34,7 @@ class VmLink : public EngineTest {
 protected:
     void TearDown() override
     {
+        vmReplaySettings() = {};
         vmUnloadModel();
         EngineTest::TearDown();
     }
@@ -72,6 +74,96 @@ TEST_F(VmLink, WithoutAModelARunChecksNothing)
     EXPECT_EQ(vmUpdateAxisPositions(), 0);
     EXPECT_LT(vmLoadModel(L"/nonexistent/none.msf"), 0);
     EXPECT_EQ(vmModelNumber(), -1);
+}
+
+CVmMotion stateAt(double x)
+{
+    CVmMotion m;
+    m.values[0] = x;
+    return m;
+}
+
+TEST(VmMotionHistory, ReplayPositionsStepAtMostFiveApartOrByTheDivideCount)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> xs;
+        long divideCount; // of the second entry
+        long positions;
+    };
+    const Case cases[] = {
+        {"0 to 10: 10 / 5 + 1", {0, 10}, 1, 3},
+        {"a repeated state is one entry", {0, 0, 0}, 1, 0},
+        {"divide count above the length's count", {0, 10}, 201, 201},
+        {"4.9 apart: one position", {0, 4.9}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        CVmMotionHistory h;
+        for (size_t i = 0; i < c.xs.size(); ++i)
+            h.Add(stateAt(c.xs[i]), i == 1 ? c.divideCount : 1);
+        std::vector<CVmMotion> out;
+        EXPECT_EQ(h.Expand(&out), c.positions) << c.what;
+        if (c.positions == 3) {
+            EXPECT_DOUBLE_EQ(out[0].values[0], 0.0);
+            EXPECT_NEAR(out[1].values[0], 10.0 / 3, 1e-12);
+            EXPECT_NEAR(out[2].values[0], 20.0 / 3, 1e-12);
+        }
+    }
+    CVmMotionHistory h;
+    EXPECT_EQ(h.Expand(nullptr), -1);
+    // A divide count below 1 takes the previous entry's.
+    h.Add(stateAt(0), 7);
+    h.Add(stateAt(1), 0);
+    std::vector<CVmMotion> out;
+    EXPECT_EQ(h.Expand(&out), 7);
+}
+
+TEST(VmMotionHistory, ClosedBlocksBeyondTheReplayCountAreDropped)
+{
+    CVmMotionHistory h;
+    for (int block = 0; block < 5; ++block) {
+        h.Add(stateAt(block), 1);
+        h.Add(stateAt(block + 0.5), 1);
+        h.CloseSegment(2, 1);
+    }
+    EXPECT_EQ(h.EntryCount(), 4u);
+    ASSERT_NE(h.Last(), nullptr);
+    EXPECT_DOUBLE_EQ(h.Last()->values[0], 4.5);
+    // Without a replay only the last state stays, for the next block to start from.
+    h.CloseSegment(0, 1);
+    EXPECT_EQ(h.EntryCount(), 1u);
+    EXPECT_DOUBLE_EQ(h.Last()->values[0], 4.5);
+}
+
+TEST_F(VmLink, TheRunRecordsItsAxisStatesForTheReplayOfTheLastBlocks)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
+    ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    ASSERT_EQ(prgOpenProgram(writeFile(exampleBytes("collide.nc")).c_str()), 0);
+    const auto runAll = [this] {
+        treset_sw(0);
+        takePosted();
+        for (int block = 0; block < 7; ++block)
+            blockexec();
+    };
+    vmReplaySettings() = {1, 50};
+    runAll();
+    const size_t kept = vmHistory().EntryCount();
+    EXPECT_GT(kept, 3u);
+    std::vector<CVmMotion> positions;
+    EXPECT_GT(vmHistoryExpand(&positions), static_cast<long>(kept));
+    // The replay starts at the run's start: all axes at their start values.
+    ASSERT_FALSE(positions.empty());
+    EXPECT_NEAR(positions.front().values[2], 0.0, 1e-9);
+
+    vmReplaySettings() = {1, 1};
+    runAll();
+    EXPECT_LT(vmHistory().EntryCount(), kept);
+    vmReplaySettings() = {0, 0};
+    runAll();
+    EXPECT_LE(vmHistory().EntryCount(), 1u);
+    vmUnloadModel();
+    EXPECT_EQ(vmHistory().EntryCount(), 0u);
 }
 
 } // namespace

@@ -3,8 +3,14 @@
 // the component tree; without a model the library's refusal comes back.
 #include <gtest/gtest.h>
 
+#include "core/message_list.h"
+#include "core/path_registry.h"
 #include "engine/core/engine_fixture.h"
+#include "motion/axis_values.h"
+#include "plat_draw_surface.h"
+#include "sl_view.h"
 #include "gui_vm.h"
+#include "motion/vm_history.h"
 #include "motion/vm_link.h"
 #include "vml_machine.h"
 
@@ -95,6 +101,168 @@ TEST_F(VmApi, WithoutAModelTheLibraryRefusesAndAFailedAddIsReported)
     EXPECT_EQ(guiCheckVmModified(), 0);
     EXPECT_LT(guiVmErrCheck(), 0);
     EXPECT_LT(guiMoveVmComp(2, 1), 0);
+}
+
+TEST_F(VmApi, CollisionSettingsWaitForApplyAndTheReplayCountIsBounded)
+{
+    CVmSettingParam p;
+    EXPECT_EQ(p.GetMaxReplayCount(), 50);
+    const struct {
+        long given, stored;
+    } counts[] = {{-5, 1}, {80, 50}, {0, 0}, {7, 7}, {50, 50}};
+    for (const auto& c : counts)
+        EXPECT_EQ(p.SetReplayCount(c.given), c.stored) << c.given;
+    vmReplaySettings() = {};
+    p.SetReplay(1);
+    p.Apply(CVmSettingParam::kReplay);
+    EXPECT_EQ(p.GetReplay(), 1);
+    EXPECT_EQ(p.GetReplayCount(), 0) << "the count was not in the mask";
+    p.Apply(CVmSettingParam::kReplay | CVmSettingParam::kReplayCount);
+    EXPECT_EQ(p.GetReplayCount(), 50);
+
+    const long general = vmlGetGeneralSetting();
+    p.SetAllColCheck(1);
+    p.Apply(CVmSettingParam::kAllColCheck);
+    EXPECT_EQ(p.GetAllColCheck(), 1);
+    p.SetAllColCheck(0);
+    p.Apply(~0L);
+    EXPECT_EQ(p.GetAllColCheck(), 0);
+    vmlSetGeneralSetting(general);
+
+    // Switching the replay off empties the history.
+    vmHistory().Add(CVmMotion{}, 1);
+    p.SetReplay(0);
+    p.Apply(CVmSettingParam::kReplay);
+    EXPECT_EQ(vmHistory().EntryCount(), 0u);
+    vmReplaySettings() = {};
+}
+
+std::vector<std::wstring> details(long code)
+{
+    std::vector<std::wstring> found;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+        if (m->msg.code == code)
+            found.push_back(m->msg.detail);
+    return found;
+}
+
+double modelAxis(long axis)
+{
+    double v = 0;
+    vmlGetAxisValue(vmModelNumber(), axis, &v);
+    return v;
+}
+
+TEST_F(VmApi, JogsAndManualMovesMoveTheModelAndTheFirstOneIsRestored)
+{
+    EXPECT_EQ(guiIsSpecComp(1000), 1);
+    EXPECT_EQ(guiIsSpecComp(999), 0);
+    EXPECT_EQ(guiVmJogMove(15, 1), -1);
+    ASSERT_EQ(guiSetVmProperty(L"10", 104), 0);
+    EXPECT_EQ(guiVmIsManualMoved(), 0);
+    ASSERT_EQ(guiVmJogMove(0, 1), 0);
+    ASSERT_EQ(guiVmJogMove(0, 1), 0);
+    EXPECT_NEAR(modelAxis(0), 20.0, 1e-9);
+    EXPECT_EQ(guiVmIsManualMoved(), 1);
+    ASSERT_EQ(guiVmJogMove(0, -1), 0);
+    EXPECT_NEAR(modelAxis(0), 10.0, 1e-9);
+    ASSERT_EQ(guiVmJogMove(1, 1), 0);
+    ASSERT_EQ(guiVmJogMove(1, 0), 0);
+    EXPECT_NEAR(modelAxis(1), 0.0, 1e-9) << "direction 0 sets the axis to 0";
+    // Back to where the run stood before the first jog, not the second.
+    ASSERT_EQ(guiLoadVmAxisVal(), 0);
+    EXPECT_EQ(guiVmIsManualMoved(), 0);
+    EXPECT_NEAR(modelAxis(0), 0.0, 1e-9);
+    EXPECT_NEAR(axisValues().current[0], 0.0, 1e-9);
+    EXPECT_EQ(guiLoadVmAxisVal(), 0) << "nothing to restore";
+
+    // Past the X stroke: reported without a block text; the head into the table: a collision.
+    msgResetList(0);
+    double values[15] = {};
+    values[0] = 400;
+    guiVmManualMove(values, nullptr);
+    const auto strokes = details(kMsgAxisBeyondStroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0], L"[AxisNo : 1]");
+    values[0] = 0;
+    values[2] = -400;
+    msgResetList(0);
+    EXPECT_EQ(guiSetVmAxisVal(values, nullptr, 1), 0);
+    EXPECT_FALSE(details(kMsgMachineCollision).empty());
+    guiLoadVmAxisVal();
+}
+
+TEST_F(VmApi, NamesTheCurrentComponentAndTheSavedFileOfTheModel)
+{
+    wchar_t name[256] = {};
+    ASSERT_EQ(guiGetVmMachineName(name), 0);
+    EXPECT_EQ(std::wstring(name), L"MILL3 vertical mill");
+    ASSERT_EQ(guiGetVmCompName(5, name), 0);
+    EXPECT_EQ(std::wstring(name), L"head");
+    EXPECT_EQ(guiGetCurVmCompID(), 0);
+    ASSERT_EQ(guiSetCurVmCompID(3), 0);
+    EXPECT_EQ(guiSetHiLightVmComp(), 0);
+    tagVmComponents table{};
+    vmlGetVmComp(vmModelNumber(), 3, &table);
+    EXPECT_TRUE(table.statusBits & kVmStatusHighlight);
+
+    const std::wstring saved = tempFolder_ + L"saved.msf";
+    ASSERT_EQ(guiVmSave(saved.c_str(), 0), 0);
+    EXPECT_EQ(guiCheckMsfFileVer(saved.c_str()), 0) << "a current-generation file";
+    msgResetList(0);
+    EXPECT_LT(guiCheckMsfFileVer((tempFolder_ + L"none.msf").c_str()), 0);
+    EXPECT_EQ(details(-1992).size(), 1u);
+    EXPECT_LT(guiVmSave((tempFolder_ + L"no/such/folder/m.msf").c_str(), 0), 0);
+    EXPECT_EQ(details(-1993).size(), 1u);
+}
+
+TEST_F(VmApi, APickOfTheModelNamesTheComponentOnce)
+{
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(256, 256, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    SLview* view = slCreateView();
+    ASSERT_EQ(slBuildView(view, surface.get(), "vm"), 0);
+    txpos lo{}, hi{}, head{};
+    ASSERT_EQ(vmlGetWorldMinMax(vmModelNumber(), &lo, &hi, nullptr, nullptr), 0);
+    slSetViewRange(view, lo.x, lo.y, lo.z - 100, hi.x, hi.y, hi.z + 100);
+    ASSERT_EQ(vmlGetVmCompGravPos(vmModelNumber(), 5, &head, nullptr), 0);
+    ASSERT_EQ(slBeginDraw(view, 0), 1);
+    const tagSLintpos at = slGetGLScreenPoint2i(head);
+    slEndDraw(view, 0);
+    EXPECT_EQ(vmPickModel(view, at.x, view->height - at.y), 5);
+    EXPECT_EQ(guiGetVmPickedCompID(), 5);
+    EXPECT_EQ(guiGetVmPickedCompID(), 0);
+    EXPECT_EQ(vmPickModel(view, 2, 2), 0) << "the corner shows no component";
+    EXPECT_EQ(vmPickModel(nullptr, 2, 2), -1);
+    slDestroyView(view);
+}
+
+TEST_F(VmApi, ALoadListsTheNewModelsMessagesAndAnUnloadForgetsThemAndThePath)
+{
+    // A list left from the check of the model before.
+    long member = 0;
+    ASSERT_EQ(vmlGetAxisComponet(vmModelNumber(), 0, 0, &member, nullptr), 1);
+    ASSERT_EQ(guiDeleteMoveAxisComp(0, member), 0);
+    ASSERT_GE(guiVmErrCheck(), 1);
+    const std::wstring msf = examplePath("mill3.msf");
+    ASSERT_GE(guiVmLoad(msf.c_str()), 0);
+    long listed = 0;
+    for (const tagVmErrList* e = vmlGetErrList(vmModelNumber(), 0); e; e = vmlGetErrList(vmModelNumber(), 1))
+        ++listed;
+    EXPECT_EQ(guiGetVmErrListCount(0), listed) << "the list is the new model's";
+    wchar_t registered[kRegistryPathChars] = {};
+    ASSERT_EQ(pathGetName(kPathMachineModel, 0, registered), 0);
+    EXPECT_EQ(std::wstring(registered), msf);
+    ASSERT_EQ(vmlGetAxisComponet(vmModelNumber(), 0, 0, &member, nullptr), 1);
+    ASSERT_EQ(guiDeleteMoveAxisComp(0, member), 0);
+    ASSERT_GE(guiVmErrCheck(), 1);
+    EXPECT_EQ(guiVmUnload(), 0);
+    EXPECT_EQ(guiGetVmErrListCount(0), 0);
+    registered[0] = L'x';
+    pathGetName(kPathMachineModel, 0, registered);
+    EXPECT_EQ(registered[0], L'\0');
 }
 
 } // namespace

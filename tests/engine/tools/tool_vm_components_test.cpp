@@ -5,14 +5,18 @@
 #include <iterator>
 #include <string>
 
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
+#include "engine/handlers/lathe_run_fixture.h"
+#include "plat_text.h"
 #include "gui_files.h"
 #include "motion/vm_link.h"
 #include "sl_color.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "tools/tool_vm_components.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
@@ -125,6 +129,20 @@ TEST_F(ToolVmComponents, ToolDrivenIntoTheTableIsReportedAndMarked)
     EXPECT_EQ(component(kHolderId).statusBits & kVmStatusCollision, kVmStatusCollision);
 }
 
+TEST_F(ToolVmComponents, ThePostureKeepsTheMachineTipOffsetOnlyWhileAModelIsLoaded)
+{
+    EXPECT_EQ(engState().machineModelHandle, vmModelNumber());
+    toolPosture() = ToolPosture{};
+    run("G90 G00 X0 Y0 Z0\nT1 M06\n", 2);
+    const txpos loaded = toolPosture().machineTipOffset[0];
+    EXPECT_NEAR(loaded.z, -120.0, 1e-9) << "tool 60 in holder 60";
+    vmUnloadModel();
+    EXPECT_EQ(engState().machineModelHandle, -1);
+    toolPosture() = ToolPosture{};
+    run("G90 G00 X0 Y0 Z0\nT1 M06\n", 2);
+    EXPECT_EQ(toolPosture().machineTipOffset[0].z, 0.0);
+}
+
 TEST(ToolVmCompId, ChannelKindSetIndexAndSubSetMakeTheIdentifier)
 {
     struct Case {
@@ -152,6 +170,64 @@ TEST_F(ToolVmComponents, WithoutAModelOrCurrentSetNothingHappens)
     EXPECT_EQ(toolDetachSpecComps(0, 0, 0, kToolSetType), 0);
     EXPECT_EQ(toolSetVmCompColors(0), 0);
     toolSetVmCompShow();
+}
+
+// A turret lathe's model: a bed and a turret carrying the tool set point.
+const char* const kLatheModel = "MSFVER 2.0\n"
+                                "VM_MACHINENAME \"LATHE\"\n"
+                                "COMP_START\n COMP_ID 1\n COMP_NAME bed\n PARENT_ID ROOT\n"
+                                " COMP_PRIMTYPE BOX 600 200 100\n COMP_OFFSET 0 0 -300\nCOMP_END\n"
+                                "COMP_START\n COMP_ID 2\n COMP_NAME turret\n PARENT_ID ROOT\n"
+                                " COMP_PRIMTYPE BOX 100 100 100\n COMP_OFFSET 0 0 300\n"
+                                " COMP_SETPOINT TOOL 0 0 0 -50\nCOMP_END\n";
+
+class TurningToolVmComponents : public LatheRun {
+protected:
+    void SetUp() override
+    {
+        LatheRun::SetUp();
+        load("TURRET_Ttthh      T");
+        const std::wstring tools = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+        ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+        ASSERT_GE(vmLoadModel(writeFile(kLatheModel, L"msf-").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        vmUnloadModel();
+        LatheRun::TearDown();
+    }
+};
+
+TEST_F(TurningToolVmComponents, AnInsertHangsUnderItsHolderOnABaseCarryingTheCAxis)
+{
+    constexpr long kBaseId = 0x01000000;
+    runWhole("G00 X100. Z50.\nT0101\nG00 X80. Z20.\n");
+    const long model = vmModelNumber();
+    const long base = vmlGetSpecCompID(model, kBaseId);
+    const long holder = vmlGetSpecCompID(model, kHolderId);
+    const long tool = vmlGetSpecCompID(model, kToolId);
+    ASSERT_GT(base, 0);
+    ASSERT_GT(holder, 0);
+    ASSERT_GT(tool, 0);
+    const long set = vmlGetVmSetSpecCompID(model, kToolSetType, 0);
+    ASSERT_GT(set, 0);
+    EXPECT_EQ(vmlGetSpecChildCompID(model, set, 0, 0), base);
+    EXPECT_EQ(vmlGetChildCompID(model, base, 0), holder);
+    EXPECT_EQ(vmlGetChildCompID(model, holder, 0), tool);
+    EXPECT_STREQ(component(kToolId).name, L"TOOL-1");
+    EXPECT_STREQ(component(kHolderId).name, L"HOLDER-1");
+    EXPECT_EQ(component(kBaseId).checkEnabled, 0);
+    // The insert's and the holder's solids of the bite are the components' shapes.
+    EXPECT_EQ(component(kToolId).shapeKind, 1);
+    EXPECT_EQ(component(kHolderId).shapeKind, 1);
+    long direction = 0;
+    ASSERT_EQ(vmlGetSpecAxisDir(model, 3, &direction), 0);
+    EXPECT_EQ(direction, 11) << "the tool set's C axis on the base";
+
+    // Unloading takes all three out.
+    runWhole("T0000\n");
+    for (long id : {kBaseId, kHolderId, kToolId})
+        EXPECT_EQ(vmlGetSpecCompID(model, id), kVmlErrNoComp) << std::hex << id;
 }
 
 } // namespace

@@ -1,0 +1,240 @@
+// The tool against the jigs and chucks of the path's work unit. The tool and holder solids
+// have their tip at the origin and stand along +Z, so a step places them by translation;
+// jigs and chucks stand where their unit's table places them. A step is sampled at the
+// check pitch, but only for items whose grown box meets the box the part sweeps.
+#include "session/vm_jig_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "core/axis_table.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "core/run_options.h"
+#include "core/run_state.h"
+#include "mchdef/mch_definition.h"
+#include "motion/vm_link.h"
+#include "sl_aabb.h"
+#include "sl_bass.h"
+#include "sl_collision_query.h"
+#include "sl_facets.h"
+#include "sl_matrix.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
+#include "txl_stock.h"
+#include "txl_toolshape.h"
+#include "vml_machine.h"
+#include "work/tile_cut_warnings.h"
+#include "work/tile_stock.h"
+#include "work/work_attach.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr uint32_t kSimJigCollision = 0x2000000;
+constexpr double kLeastPitch = 0.01;
+constexpr wchar_t kErrorStateColliding = 2;
+
+enum Part : int { kPartTool = 0, kPartHolder = 1, kPartCount = 2 };
+constexpr long kPartMessages[kPartCount] = {kMsgToolHitsJig, kMsgHolderHitsJig};
+constexpr long kPartToolBits[kPartCount] = {kToolPartTool, kToolPartHolder};
+
+// The items already reported in the current block, per part: kind and identifier.
+struct HitTable {
+    int32_t blockCounter = -1;
+    int64_t blockPosition = -1;
+    std::map<std::pair<int32_t, int32_t>, std::array<bool, kPartCount>> hits;
+};
+
+HitTable& hitTable()
+{
+    static HitTable table;
+    return table;
+}
+
+// Cleared whenever a new block runs: each item is reported once per block for each part.
+void forgetHitsOfEarlierBlocks()
+{
+    HitTable& t = hitTable();
+    const int32_t counter = runState().blockCounter;
+    const int64_t position = prgIsEmpty() ? -1 : prgCurrentBlockPosition();
+    if (counter != t.blockCounter || position != t.blockPosition) {
+        t.hits.clear();
+        t.blockCounter = counter;
+        t.blockPosition = position;
+    }
+}
+
+bool checkOn()
+{
+    if (!(runOptions().simSwitches & kSimJigCollision))
+        return false;
+    return !(engState().modeFlags & kModeGridMultiAxis) || vmModelNumber() >= 0;
+}
+
+// The smallest tile size of the works' tile stocks (0 outside the tile modes), at least 0.01.
+double checkPitch()
+{
+    double pitch = 0.0;
+    if (engState().modeFlags & kModeMaskTileStock)
+        wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* work) {
+            const TXLstock* stock = wrkTileStock(work->id);
+            const double size = stock ? slGetBassTileSize(stock->bass) : 0.0;
+            if (size > 0.0 && (pitch <= 0.0 || size < pitch))
+                pitch = size;
+        });
+    return std::max(pitch, kLeastPitch);
+}
+
+bool hasTree(tagfacets* facets)
+{
+    return facets && facets->triangleCount > 0 && (facets->aabbTree || slBuildAABBTreeModelFacets(facets) == 0);
+}
+
+struct Box {
+    txpos lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+    void add(const txpos& p)
+    {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    bool meets(const Box& o) const
+    {
+        return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y && lo.z <= o.hi.z &&
+               o.lo.z <= hi.z;
+    }
+};
+
+Box placedBox(const tagfacets& facets, const tagSLm4x4s& m, double grow)
+{
+    Box box;
+    for (int corner = 0; corner < 8; ++corner) {
+        const txpos c{corner & 1 ? facets.boxMax.x : facets.boxMin.x, corner & 2 ? facets.boxMax.y : facets.boxMin.y,
+                      corner & 4 ? facets.boxMax.z : facets.boxMin.z};
+        box.add(slMultiM4x4(c, &m));
+    }
+    box.lo = {box.lo.x - grow, box.lo.y - grow, box.lo.z - grow};
+    box.hi = {box.hi.x + grow, box.hi.y + grow, box.hi.z + grow};
+    return box;
+}
+
+tagSLm4x4s translation(const txpos& p)
+{
+    tagSLm4x4s m;
+    slM4x4pTransn(&m, p.x, p.y, p.z);
+    return m;
+}
+
+// The item's placement in machine coordinates: its own rotation, then its table position.
+tagSLm4x4s itemPlacement(const WorkItem& item)
+{
+    tagSLm4x4s m;
+    if (item.matrix)
+        m = *item.matrix;
+    else
+        slM4x4pReset(&m);
+    txpos at = item.pos;
+    wrkToMachinePos(&at);
+    m.m[12] += at.x;
+    m.m[13] += at.y;
+    m.m[14] += at.z;
+    return m;
+}
+
+struct Sweep {
+    tagfacets* facets;
+    Box box; // the part's box at the step's start and end
+};
+
+bool touchesAlongStep(tagfacets* part, tagfacets* item, const tagSLm4x4s& placement, const txpos& p0,
+                      const txpos& q, double pitch)
+{
+    const txpos d{q.x - p0.x, q.y - p0.y, q.z - p0.z};
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const long n = static_cast<long>(std::floor(length / pitch)) + 1;
+    for (long k = 0; k <= n; ++k) {
+        const double f = static_cast<double>(k) / static_cast<double>(n);
+        const tagSLm4x4s at = translation({p0.x + f * d.x, p0.y + f * d.y, p0.z + f * d.z});
+        if (slCollisionFacetsXFacets(part, item, &at, &placement, pitch) == 3)
+            return true;
+    }
+    return false;
+}
+
+void reportHit(long code, const WorkItem& item)
+{
+    ncSetErrorText(wrkToolDetailText().c_str());
+    ncAppendErrorBlockText(prgIsEmpty() ? L"" : prgBlockTextAt(prgCurrentBlockPosition(), kMsgDetailChars).c_str());
+    std::wstring text = msgDetailText();
+    text += L" / ";
+    text += item.name;
+    ncSetErrorText(text.c_str());
+    msgReport(code, 0, kLocationJigCheck, 0);
+}
+
+} // namespace
+
+long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
+{
+    if (!checkOn())
+        return 0;
+    const int32_t path = ncCurrentPath();
+    const long channel = toolChannelOfPath(path);
+    StationState& station = toolChannelRecord(channel).station;
+    const tagToolShape* solid = toolMillSolid(channel, station.tool);
+    const auto& paths = mchDef().machine.paths;
+    const WorkUnit* unit =
+        path >= 0 && static_cast<size_t>(path) < paths.size() ? wrkGetUnit(paths[static_cast<size_t>(path)].workUnit) : nullptr;
+    if (!solid || !unit || (!unit->jigs && !unit->chucks))
+        return 0;
+    forgetHitsOfEarlierBlocks();
+    const double pitch = checkPitch();
+    std::array<Sweep, kPartCount> parts{};
+    tagfacets* const partFacets[kPartCount] = {solid->toolfacet, station.holder ? solid->holderfacet : nullptr};
+    for (int part = 0; part < kPartCount; ++part) {
+        if (!hasTree(partFacets[part]))
+            continue;
+        parts[part].facets = partFacets[part];
+        const tagSLm4x4s at0 = translation(start), at1 = translation(end);
+        parts[part].box = placedBox(*partFacets[part], at0, 0.0);
+        const Box box1 = placedBox(*partFacets[part], at1, 0.0);
+        parts[part].box.add(box1.lo);
+        parts[part].box.add(box1.hi);
+    }
+    const int32_t unitIndex = paths[static_cast<size_t>(path)].workUnit;
+    long hits = 0, toolBits = 0;
+    const long model = vmModelNumber();
+    for (const int32_t kind : {kWrkKindJig, kWrkKindChuck}) {
+        for (WorkItem* item = kind == kWrkKindJig ? unit->jigs : unit->chucks; item; item = item->next) {
+            tagfacets* facets = kind == kWrkKindChuck ? wrkGetChuckAttachFacets(unitIndex, item) : item->shape.facets;
+            if (item->noCollisionCheck || !hasTree(facets))
+                continue;
+            const tagSLm4x4s placement = itemPlacement(*item);
+            const Box itemBox = placedBox(*facets, placement, pitch);
+            auto& marked = hitTable().hits[{kind, item->id}];
+            for (int part = 0; part < kPartCount; ++part) {
+                const Sweep& s = parts[part];
+                if (!s.facets || marked[part] || !itemBox.meets(s.box) ||
+                    !touchesAlongStep(s.facets, facets, placement, start, end, pitch))
+                    continue;
+                marked[part] = true;
+                item->collisionMarks[part] = 1;
+                toolBits |= kPartToolBits[part];
+                ++hits;
+                reportHit(kPartMessages[part], *item);
+                if (model >= 0)
+                    vmlSetErrSpecComp(model, wrkSpecCompId(kind, item->id), kErrorStateColliding);
+            }
+        }
+    }
+    if (toolBits)
+        toolSetVmCompError(channel, toolBits);
+    return hits;
+}

@@ -1,0 +1,172 @@
+// The machine-model manager's calls that keep engine state or combine several library
+// calls: saving and checking machine files, the current component and the pick, jog and
+// manual moves with their restore, names and the tree, display switches.
+#include <cwchar>
+
+#include "core/message_list.h"
+#include "gui_vm.h"
+#include "motion/axis_values.h"
+#include "motion/vm_history.h"
+#include "motion/vm_link.h"
+#include "vml_machine.h"
+
+namespace {
+
+constexpr long kMsgModelFileRefused = -1992;
+constexpr long kMsgModelNotSaved = -1993;
+constexpr long kSaveFormatCurrent = 0x20000000;
+constexpr long kFirstSpecialComp = 1000;
+constexpr long kManualReportFlags = 9; // stroke detail without the block text
+constexpr long kRotaryMoveType = 1;
+
+bool g_activeAxisDisplay = false;
+
+bool noModel() { return vmModelNumber() < 0; }
+
+void reportWithPath(long code, long cause, long location, const wchar_t* path)
+{
+    ncSetErrorText(path ? path : L"");
+    msgReport(code, cause, location, 1);
+}
+
+// Manual moves: the targets become current and the model follows with the check.
+long applyManualTargets(const double* values, const double* further)
+{
+    AxisValueStore& s = axisValues();
+    for (int i = 0; i < kMachineAxes; ++i) {
+        s.previous[static_cast<size_t>(i)] = s.current[static_cast<size_t>(i)];
+        s.target[static_cast<size_t>(i)] = values[i];
+        s.moved[static_cast<size_t>(i)] = 1;
+    }
+    if (further)
+        for (int i = 0; i < kFurtherValues; ++i) {
+            s.furtherPrevious[static_cast<size_t>(i)] = s.furtherCurrent[static_cast<size_t>(i)];
+            s.furtherTarget[static_cast<size_t>(i)] = further[i];
+            s.moved[static_cast<size_t>(kMachineAxes + i)] = 1;
+        }
+    axisValuesCommit();
+    return 0;
+}
+
+} // namespace
+
+long guiVmSave(const wchar_t* path, long options)
+{
+    if (noModel() || !path)
+        return -1;
+    const long result = vmlSaveVM(vmModelNumber(), path, kSaveFormatCurrent, options);
+    if (result < 0)
+        reportWithPath(kMsgModelNotSaved, result, 0x1000166, path);
+    return result;
+}
+
+long guiCheckMsfFileVer(const wchar_t* path)
+{
+    long format = 0;
+    const long result = path ? vmlGetMsfFileVersion(path, &format) : -1;
+    if (result < 0) {
+        reportWithPath(kMsgModelFileRefused, result, 0x4000166, path);
+        return result;
+    }
+    return (format & 0x20000000) == 0 ? 1 : 0;
+}
+
+long guiVmAllUnload()
+{
+    vmHistoryClear();
+    const long result = vmUnloadModel();
+    vmlUnloadVM(-1);
+    return result;
+}
+
+long guiSetCurVmCompID(long id)
+{
+    if (noModel())
+        return -1;
+    vmCurrentComp() = id;
+    return 0;
+}
+
+long guiGetCurVmCompID() { return noModel() ? -1 : vmCurrentComp(); }
+
+long guiIsSpecComp(long id)
+{
+    if (noModel())
+        return -1;
+    return id >= kFirstSpecialComp ? 1 : 0;
+}
+
+long guiSetHiLightVmComp() { return vmlSetHiLightComp(vmModelNumber(), vmCurrentComp()); }
+
+long guiGetVmPickedCompID() { return vmTakePickedComp(); }
+
+long guiVmJogMove(long axis, long direction)
+{
+    if (noModel() || axis < 0 || axis >= kMachineAxes)
+        return -1;
+    long type = 0;
+    if (const long r = vmlGetAxisMoveType(vmModelNumber(), axis, &type); r < 0)
+        return r;
+    if (type < 0)
+        return 0;
+    vmBeginManualMove();
+    AxisValueStore& s = axisValues();
+    double values[kMachineAxes];
+    for (int i = 0; i < kMachineAxes; ++i)
+        values[i] = s.current[static_cast<size_t>(i)];
+    const double step = type == kRotaryMoveType ? vmJogStepRotary() : vmJogStepLinear();
+    double& v = values[axis];
+    v = direction == 1 ? v + step : direction == -1 ? v - step : 0.0;
+    applyManualTargets(values, nullptr);
+    return vmApplyAxisValues(true, kManualReportFlags);
+}
+
+long guiVmManualMove(const double* values, const double* further)
+{
+    if (noModel() || !values)
+        return -1;
+    vmBeginManualMove();
+    applyManualTargets(values, further);
+    return vmApplyAxisValues(true, kManualReportFlags);
+}
+
+long guiSetVmAxisVal(const double* values, const double* further, long check)
+{
+    if (noModel() || !values)
+        return -1;
+    vmBeginManualMove();
+    applyManualTargets(values, further);
+    vmApplyAxisValues(false, kManualReportFlags);
+    if (check == 1 && vmlCollisionCheck(vmModelNumber(), nullptr, nullptr, 0, 0x0E000000, false) > 0)
+        vmReportCollisions(kManualReportFlags);
+    return 0;
+}
+
+long guiVmIsManualMoved() { return noModel() ? -1 : (vmIsManualMoved() ? 1 : 0); }
+
+void guiVmSetManualMoved(long flag) { vmSetManualMoved(flag != 0); }
+
+long guiLoadVmAxisVal()
+{
+    if (noModel())
+        return -1;
+    if (!vmRestoreManualMove())
+        return 0;
+    return vmApplyAxisValues(false, kManualReportFlags);
+}
+
+long guiGetVmMchAxisAngle(txpos* out) { return out ? vmlGetMchAxisAngle(vmModelNumber(), out) : -1; }
+
+long guiGetVmMachineName(wchar_t* text) { return text ? vmlGetMchName(vmModelNumber(), text) : -1; }
+
+long guiGetVmCompName(long id, wchar_t* text) { return text ? vmlGetCompName(vmModelNumber(), id, text) : -1; }
+
+long guiGetVmChildCompID(long id, long index) { return vmlGetChildCompID(vmModelNumber(), id, index); }
+
+long guiGetCompGroupNo(long id) { return vmlGetCompGroupNo(vmModelNumber(), id); }
+
+void guiSetVmOptionRender(long mode) { vmlSetOptionRenderMode(mode); }
+
+void guiSetVmActAxis(int16_t on) { g_activeAxisDisplay = on != 0; }
+
+uint8_t guiIsVmActAxis() { return g_activeAxisDisplay ? 1 : 0; }

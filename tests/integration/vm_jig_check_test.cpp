@@ -1,0 +1,168 @@
+// The tool and holder against a jig during the example job's set-up: a tall box jig beside
+// the stock; programs drive the flat end mill through it, its holder past it and the tool
+// clear of it. Each part touching the jig is reported once per block, with the tool, the
+// block and the jig's name, and the jig is marked.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_work.h"
+#include "integration/job_session.h"
+#include "plat_text.h"
+#include "session/vm_jig_check.h"
+#include "sl_facets.h"
+#include "support/scratch_folder.h"
+#include "work/work_placement.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr uint32_t kJigCollision = 0x2000000;
+
+void setJigCheck(bool on)
+{
+    tagGUIPackParams p{};
+    p.ints[0] = on ? static_cast<int32_t>(kJigCollision) : 0;
+    p.ints[1] = static_cast<int32_t>(kJigCollision);
+    guiSetSimSetting(1, &p, false);
+}
+
+struct Reported {
+    long code;
+    std::wstring detail;
+};
+
+std::vector<Reported> jigReports()
+{
+    std::vector<Reported> found;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code <= kMsgToolHitsJig && n->msg.code >= kMsgAttachmentHitsJig)
+            found.push_back({n->msg.code, n->msg.detail});
+    return found;
+}
+
+std::string f3(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+class VmJigCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0);
+        // A 20 x 20 x 100 box beside the stock, clear of everything the job cuts.
+        tagWrkJigInterface jig{};
+        jig.id = 0;
+        guiGetDefaultParamWJ(kGuiJigKind, &jig);
+        jig.shape = kShapeBox;
+        jig.dims[0] = jig.dims[1] = 20;
+        jig.dims[4] = 100;
+        jig.pos = {150, 100, 0};
+        std::swprintf(jig.name, std::size(jig.name), L"CLAMP-A");
+        ASSERT_EQ(guiSetJigParamsWJ(0, &jig), 0);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        WorkItem* item = wrkFindItem(kWrkKindJig, 0);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->shape.facets, nullptr);
+        txpos at = item->pos;
+        wrkToMachinePos(&at);
+        lo_ = {item->shape.facets->boxMin.x + at.x, item->shape.facets->boxMin.y + at.y,
+               item->shape.facets->boxMin.z + at.z};
+        hi_ = {item->shape.facets->boxMax.x + at.x, item->shape.facets->boxMax.y + at.y,
+               item->shape.facets->boxMax.z + at.z};
+        setJigCheck(true);
+    }
+    void TearDown() override { guiTermDll(); }
+
+    std::vector<Reported> runBlocks(const std::string& program)
+    {
+        const std::wstring path = writeTempFile(scratch_.folder(), L"jig-", program);
+        EXPECT_EQ(prgOpenProgram(path.c_str()), 0);
+        treset_sw(0);
+        msgResetList(0);
+        // block by block: a collision stops a continuous run at its block
+        for (int block = 0; block < 8; ++block)
+            blockexec();
+        return jigReports();
+    }
+
+    // Up to the clearance, over to (x, y) in front of the jig, down to z, then along Y
+    // through the jig's depth and back, each pass a block of its own.
+    std::vector<Reported> passAlongY(double x, double z)
+    {
+        const std::string y0 = f3(lo_.y - 30), y1 = f3(hi_.y + 30);
+        const std::string program = "T1 M06\nG90 G00 Z" + f3(hi_.z + 150) + "\nG00 X" + f3(x) + " Y" + y0 +
+                                    "\nG00 Z" + f3(z) + "\nG01 Y" + y1 + " F1000.\nG01 Y" + y0 + "\nG00 Z" +
+                                    f3(hi_.z + 150) + "\nM30\n";
+        return runBlocks(program);
+    }
+
+    const TempFolder scratch_{"vm-jig-check-"};
+    const ExampleJob job_{};
+    txpos lo_{}, hi_{};
+};
+
+TEST_F(VmJigCheck, EachPartTouchingTheJigIsReportedOncePerBlock)
+{
+    const double centreX = (lo_.x + hi_.x) / 2;
+    // Tool: radius 5, 60 long; holder: radius 20 from 60 to 120 above the tip.
+    struct Case {
+        const char* what;
+        double x, z;
+        long code; // expected in each of the two passing blocks; 0 for none
+    };
+    const Case cases[] = {
+        {"tool through the jig, holder above it", centreX, hi_.z - 10, kMsgToolHitsJig},
+        {"tool 3 beside the jig, holder overlapping it", hi_.x + 8, hi_.z - 80, kMsgHolderHitsJig},
+        {"tool and holder 2 clear of the jig", hi_.x + 22, hi_.z - 80, 0},
+        {"tool 2 above the jig", centreX, hi_.z + 2, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Reported> reports = passAlongY(c.x, c.z);
+        if (c.code == 0) {
+            EXPECT_TRUE(reports.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 2u) << c.what;
+        for (const Reported& r : reports) {
+            EXPECT_EQ(r.code, c.code) << c.what;
+            EXPECT_EQ(r.detail.rfind(L"T1", 0), 0u) << c.what << ": " << platToUtf8(r.detail);
+            EXPECT_NE(r.detail.find(L"G01 Y"), std::wstring::npos) << c.what;
+            EXPECT_NE(r.detail.find(L" / CLAMP-A"), std::wstring::npos) << c.what;
+        }
+        EXPECT_EQ(wrkFindItem(kWrkKindJig, 0)->collisionMarks[c.code == kMsgToolHitsJig ? 0 : 1], 1) << c.what;
+    }
+}
+
+TEST_F(VmJigCheck, AnArcInsideTheJigIsReportedOnceThoughEveryStepTouches)
+{
+    const double cx = (lo_.x + hi_.x) / 2, cy = (lo_.y + hi_.y) / 2;
+    const std::string program = "T1 M06\nG90 G00 Z" + f3(hi_.z + 150) + "\nG00 X" + f3(cx + 5) + " Y" + f3(cy) +
+                                "\nG00 Z" + f3(hi_.z - 10) + "\nG02 I-5. F1000.\nM30\n";
+    const std::vector<Reported> reports = runBlocks(program);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].detail.find(L"G00 Z"), std::wstring::npos);
+    EXPECT_NE(reports[1].detail.find(L"G02 I-5."), std::wstring::npos);
+}
+
+TEST_F(VmJigCheck, WithTheSettingOffOrAJigExcludedNothingIsChecked)
+{
+    const double centreX = (lo_.x + hi_.x) / 2;
+    setJigCheck(false);
+    EXPECT_TRUE(passAlongY(centreX, hi_.z - 10).empty());
+    setJigCheck(true);
+    wrkFindItem(kWrkKindJig, 0)->noCollisionCheck = 1;
+    EXPECT_TRUE(passAlongY(centreX, hi_.z - 10).empty());
+}
+
+} // namespace

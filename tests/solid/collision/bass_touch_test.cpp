@@ -1,0 +1,162 @@
+// Tile stock against placed meshes: the retraction out of the material in tenths of the
+// tile size, and the touch distance of a probe along a direction, which leaves the stock's
+// placement exactly as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "sl_bass.h"
+#include "sl_bass_build.h"
+#include "sl_bass_collision.h"
+#include "sl_bass_pool.h"
+#include "sl_bass_subtract.h"
+#include "sl_matrix.h"
+#include "sl_collision_query.h"
+#include "solid/collision/query_test_util.h"
+#include "solid/tilestock/subtract_test_util.h"
+
+namespace {
+
+// A 20 x 20 block of tiles of size 1, material from 0 to 8.
+class BassTouch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        stock_ = MakeBlockStock(20, 20, 10, 1, 8);
+        ASSERT_EQ(slBuildAABBTreeModelBass(stock_.get()), 0);
+    }
+    // A 4 x 4 x 4 cube with its lower corner at (x, y, z).
+    static SetPtr Cube(double x, double y, double z)
+    {
+        SetPtr cube = TreeSet(slBoxFacets(4, 4, 4));
+        const txpos lo = cube->boxMin;
+        Translate(cube.get(), x - lo.x, y - lo.y, z - lo.z);
+        EXPECT_EQ(slBuildAABBTreeModelFacets(cube.get()), 0);
+        return cube;
+    }
+    txpos placedOrigin() const { return slMultiM4x4(stock_->BodyOriginInWorld, &stock_->MatPlacement); }
+    BassPtr stock_;
+};
+
+TEST_F(BassTouch, AProbeComesDownOntoTheTopAndTheStockStaysWhereItWas)
+{
+    const SetPtr probe = Cube(8, 8, 0);
+    const tagSLm4x4s identity = Shift(0, 0, 0);
+    const txpos down{0, 0, -1};
+    const txpos origin = placedOrigin();
+    SLbassPlacementState before{};
+    ASSERT_EQ(slGetBassPlacementState(stock_.get(), &before), 0);
+    struct Case {
+        const char* what;
+        txpos anchor;
+        txpos shift;
+        long result;
+        double distance;
+    };
+    const tagSLm4x4s turned = TurnZ(90);
+    const Case cases[] = {
+        {"12.5 above the top", origin, {0, 0, 20.5}, 1, 12.5},
+        {"the same again", origin, {0, 0, 20.5}, 1, 12.5},
+        {"the stock raised by 10", {origin.x, origin.y, origin.z + 10}, {0, 0, 20.5}, 1, 2.5},
+        {"beside the stock", origin, {30, 0, 20.5}, 0, -7},
+    };
+    for (const Case& c : cases) {
+        double d = -7;
+        EXPECT_EQ(slTouchBassXFacets(stock_.get(), probe.get(), c.anchor, nullptr, c.shift, &identity, down, &d),
+                  c.result)
+            << c.what;
+        EXPECT_NEAR(d, c.distance, 1e-5) << c.what;
+    }
+    // Turned a quarter about Z about its corner, the block lies at negative X: missed.
+    double d = -7;
+    EXPECT_EQ(slTouchBassXFacets(stock_.get(), probe.get(), origin, &turned, {0, 0, 20.5}, &identity, down, &d), 0);
+    SLbassPlacementState after{};
+    ASSERT_EQ(slGetBassPlacementState(stock_.get(), &after), 0);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "the stock's placement is untouched";
+
+    EXPECT_EQ(slTouchBassXFacets(nullptr, probe.get(), origin, nullptr, {}, &identity, down, &d), -1);
+    EXPECT_EQ(slTouchBassXFacets(stock_.get(), nullptr, origin, nullptr, {}, &identity, down, &d), -1);
+    EXPECT_EQ(slTouchBassXFacets(stock_.get(), probe.get(), origin, nullptr, {}, &identity, {0, 0, 0}, &d), -1);
+}
+
+TEST_F(BassTouch, AMeshSunkIntoTheMaterialRetractsInWholeTenthsOfATile)
+{
+    const txpos down{0, 0, -1};
+    txpos out{1, 1, 1};
+    // 2.5 tiles deep: the bottom at 5.5 under the top at 8.
+    const SetPtr sunk = Cube(8, 8, 5.5);
+    const tagSLm4x4s identity = Shift(0, 0, 0);
+    ASSERT_EQ(slColDistBassXFacets(stock_.get(), sunk.get(), nullptr, &identity, &down, &out), 0);
+    EXPECT_EQ(out.x, 0.0);
+    EXPECT_EQ(out.y, 0.0);
+    EXPECT_GT(out.z, 2.5);
+    EXPECT_LE(out.z, 3.5);
+    EXPECT_NEAR(out.z * 10, std::round(out.z * 10), 1e-9) << out.z;
+    // Lifted by the answer the mesh is clear; a tenth less and it is not.
+    const tagSLm4x4s lifted = Shift(0, 0, out.z), less = Shift(0, 0, out.z - 0.1 - 0.5);
+    EXPECT_EQ(slColBassXFacets(stock_.get(), sunk.get(), &lifted, 0.0), 0);
+    EXPECT_GT(slColBassXFacets(stock_.get(), sunk.get(), &less, 0.0), 0);
+
+    // The stock placed 10 higher by mA: the same mesh must rise 10 more.
+    const tagSLm4x4s raised = Shift(0, 0, 10);
+    txpos outRaised{};
+    ASSERT_EQ(slColDistBassXFacets(stock_.get(), sunk.get(), &raised, &identity, &down, &outRaised), 0);
+    EXPECT_NEAR(outRaised.z, out.z + 10, 1e-9);
+
+    // Clear already: no move. Refusals leave a zero answer.
+    const SetPtr clear = Cube(8, 8, 12);
+    EXPECT_EQ(slColDistBassXFacets(stock_.get(), clear.get(), nullptr, &identity, &down, &out), 0);
+    EXPECT_EQ(out.z, 0.0);
+    const txpos none{1e-11, 0, 0};
+    EXPECT_EQ(slColDistBassXFacets(stock_.get(), sunk.get(), nullptr, &identity, &none, &out), -601);
+    EXPECT_EQ(slColDistBassXFacets(stock_.get(), sunk.get(), nullptr, &identity, nullptr, &out), -601);
+    EXPECT_EQ(slColDistBassXFacets(nullptr, sunk.get(), nullptr, &identity, &down, &out), -502);
+    EXPECT_EQ(slColDistBassXFacets(stock_.get(), nullptr, nullptr, &identity, &down, &out), -503);
+}
+
+// The asynchronous job of a tool part against the stock: it removes what it touches, so a
+// later job at the same place finds only the near surface, and a margin below 0.01 works
+// as 0.01.
+TEST_F(BassTouch, TheCollisionJobCutsWhatItTouchesAndALaterJobSeesTheRemoval)
+{
+    // A stock built to be cut: a 20 x 20 x 8 block.
+    stock_.reset(slCreateBass());
+    ASSERT_EQ(slBuildBassBox(stock_.get(), 20, 20, 8, 1, {0, 0, 0}), 0);
+    ASSERT_EQ(slBuildAABBTreeModelBass(stock_.get()), 0);
+    slBassSubtractInit(stock_.get());
+    ASSERT_TRUE(slBassSubtractReady(stock_.get()));
+    txpos lo{}, hi{};
+    slMinMaxBassInWorld(&lo, &hi, stock_.get());
+    ASSERT_NEAR(hi.z, 8.0, 1e-6);
+    const tagSLm4x4s identity = Shift(0, 0, 0);
+    const auto answer = [&](double bottom, double margin) {
+        tagfacets* cube = Cube(lo.x + 8, lo.y + 8, bottom).release();
+        BassCollision* job = slBassCollisionPush(stock_.get(), &cube, &identity, margin);
+        EXPECT_EQ(cube, nullptr) << "the job takes the part";
+        bool refit = false;
+        const long r = slBassCollisionGet(job, refit);
+        slBassCollisionDestroy(job);
+        if (refit)
+            slBuildAABBTreeModelBass(stock_.get());
+        return r;
+    };
+    struct Case {
+        const char* what;
+        double bottom, margin;
+        long expected;
+    };
+    const Case cases[] = {
+        {"clear, 0.008 above the top, exact", 8.008, 0.0, kBassColClear},
+        {"0.008 above the top with margin 0.005 (works as 0.01)", 8.008, 0.005, kBassColNear},
+        {"sunk 1 into the top", 7.0, 0.0, kBassColCut},
+        {"the same place again: it only touches the cut pocket", 7.0, 0.0, kBassColNear},
+        {"just above the cut floor with a margin", 7.02, 0.05, kBassColNear},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answer(c.bottom, c.margin), c.expected) << c.what;
+    bool refit = false;
+    EXPECT_EQ(slBassCollisionGet(nullptr, refit), -1);
+}
+
+} // namespace
