@@ -80,8 +80,9 @@ protected:
                                              txpos{}),
                   0)
             << reportedErrors();
-        if (accountCutVolume())
+        if (accountCutVolume()) {
             ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+        }
         before_ = stockVolume();
         ASSERT_EQ(prgOpenProgram(program().c_str()), 0);
         treset_sw(0);
