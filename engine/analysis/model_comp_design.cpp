@@ -67,7 +67,7 @@ FacetsPtr readRevolved(const std::wstring& path)
 FacetsPtr readWork(const std::wstring& path)
 {
     std::unique_ptr<TXLstock, StockDeleter> stock(txlCreateStock());
-    if (!stock || txlLoadStock(stock.get(), path.c_str(), 1) != 0 || !stock->bass)
+    if (!stock || txlLoadStock(stock.get(), path.c_str(), 0) != 0 || !stock->bass)
         return nullptr;
     const ScratchFile surface(L"_tx$designstl");
     if (surface.path().empty() || slSaveBassToStl(stock->bass, surface.path().c_str(), 1) != 0)

@@ -43,7 +43,7 @@ public:
             return NotAvailable();
         const size_t at = numbered_ ? 1 : 0; // the design's argument
         if (!NeedArgs(at + 1) || (numbered_ && !ReadItemNumber(0, kMaxWorkNumber, L"work", &work_)) ||
-            !ReadDesign(at))
+            !ReadWorkOrInputPath(at, &design_))
             return kStatusSyntaxError;
         hasFirst_ = args.size() > at + 1;
         hasSecond_ = args.size() > at + 2;
@@ -91,15 +91,6 @@ public:
     }
 
 private:
-    bool ReadDesign(size_t i)
-    {
-        if (!ReadPath(i, &design_))
-            return false;
-        for (const std::wstring& saved : batch_.savedWorks)
-            if (saved == design_)
-                return true;
-        return ReadInputPath(i, &design_);
-    }
     // The classes of one kind as the line and the settings give them.
     std::vector<double> Levels(const tagGUIPackParams& block, int from, bool given, double value) const
     {

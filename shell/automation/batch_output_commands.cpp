@@ -122,7 +122,6 @@ enum ArgKind : char {
     kArgInteger = 'i',
     kArgText = 't',
     kArgOutput = 'o',
-    kArgInput = 'f',
     kArgWork = 'w',
 };
 struct PendingRow {
@@ -164,23 +163,10 @@ private:
         case kArgPositive: return ReadPositive(i, &number);
         case kArgInteger: return ReadInteger(i, &integer);
         case kArgOutput: return ReadOutputPath(i, &path);
-        case kArgInput: return ReadModelPath(i);
         case kArgWork: return ReadItemNumber(i, kMaxWorkNumber, L"work", &integer);
         default: return true;
         }
     }
-    // A design model: an existing file, or one the batch writes before.
-    bool ReadModelPath(size_t i)
-    {
-        std::wstring path;
-        if (!ReadPath(i, &path))
-            return false;
-        for (const std::wstring& saved : batch_.savedWorks)
-            if (saved == path)
-                return true;
-        return ReadInputPath(i, &path);
-    }
-
     PendingRow row_;
 };
 

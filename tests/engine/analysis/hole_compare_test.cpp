@@ -43,13 +43,13 @@ std::string boltCircleByG81()
     const size_t at = text.find(call);
     std::ostringstream cycle;
     cycle.setf(std::ios::fixed);
-    cycle.precision(4);
+    cycle.precision(3); // the machine's decimals
     for (int k = 0; k < 6; ++k) {
         const double a = (15.0 + 60.0 * k) * std::numbers::pi / 180.0;
-        cycle << (k == 0 ? "G98 G81 " : "") << "X" << 50 + 30 * std::cos(a) << " Y" << 40 + 30 * std::sin(a)
+        cycle << (k == 0 ? "S900 M03\nG98 G81 " : "") << "X" << 50 + 30 * std::cos(a) << " Y" << 40 + 30 * std::sin(a)
               << (k == 0 ? " Z19. R31. F150." : "") << "\n";
     }
-    cycle << "G80";
+    cycle << "G80\nM05";
     text.replace(at, call.size(), cycle.str());
     return text;
 }
@@ -126,11 +126,12 @@ TEST_F(HoleCompare, BoltCircleAgainstTheDrawingsCentres)
     EXPECT_DOUBLE_EQ(compare.SetTolerance(1e-11), 0.05);
     EXPECT_DOUBLE_EQ(compare.SetTolerance(-1), 0.05);
 
-    // the first result: the hole at 15 degrees, drilled by T3, highlighted
+    // the first result: the hole at 15 degrees, drilled by T3, at the R level where its
+    // drilling starts; highlighted when it is the current result
     std::vector<txHoleCompResult> results;
     ASSERT_TRUE(compare.GetResult(results));
     EXPECT_NEAR(results[0].x, 50 + 30 * std::cos(std::numbers::pi / 12), 1e-3);
-    EXPECT_NEAR(results[0].z, ExampleJob{}.topZ(), 1e-3);
+    EXPECT_NEAR(results[0].z, 31, 1e-3);
     compare.SetCurrentResult(0);
     std::vector<long> processes;
     ASSERT_TRUE(compare.GetCurrentProcessParam(processes));

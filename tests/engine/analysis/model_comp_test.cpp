@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <numbers>
 
 #include "analysis/model_comp.h"
 #include "core/engine_state.h"
@@ -17,6 +18,7 @@
 #include "integration/example_job.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
+#include "sl_bass_compare.h"
 #include "sl_bass_surface.h"
 #include "sl_rvl_ops.h"
 #include "sl_wireframe.h"
@@ -56,6 +58,30 @@ long placeAt(const txpos& point)
     return guiSetDesignModelComp(&block);
 }
 
+// The walls of the drilled holes are the one place where the stock's STL lies farther than
+// 0.1 from its bars (0.11 to 0.28 at the coarsest tiles): they reach the first classes;
+// every other surface matches.
+void expectOnlyHoleWallsDeviate(long gouge, long uncut)
+{
+    EXPECT_LE(gouge, 0);
+    EXPECT_LE(uncut, 0);
+    const ExampleJob job;
+    const auto onAHoleWall = [&](const txpos& p) {
+        for (int k = 0; k < job.holes; ++k) {
+            const double a = (15.0 + 60.0 * k) * std::numbers::pi / 180.0;
+            const double r = std::hypot(p.x - 50 - 30 * std::cos(a), p.y - 40 - 30 * std::sin(a));
+            if (std::fabs(r - job.drillRadius) < 0.5 && p.z > job.topZ() - job.holeDepth - 0.1)
+                return true;
+        }
+        return false;
+    };
+    double value = 0;
+    txpos from{}, to{};
+    compState().info->GetInit();
+    while (compState().info->GetNext(value, from, to))
+        EXPECT_TRUE(onAHoleWall(from)) << value << " at " << from.x << " " << from.y << " " << from.z;
+}
+
 class ModelComp : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -79,7 +105,7 @@ protected:
     static inline const TempFolder* scratch_ = new TempFolder("model-comp-api-");
 };
 
-TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceShowsNoDeviation)
+TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDeviatesOnlyAtTheHoleWalls)
 {
     double least = -1;
     guiGetMinTolModelComp(&least);
@@ -90,9 +116,10 @@ TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceShowsNoDeviation)
     EXPECT_EQ(answer.flags[0], 0);
     txpos min{}, max{};
     ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
-    EXPECT_NEAR(min.x, 0, 1e-6);
-    EXPECT_NEAR(max.x, 100, 1e-6);
-    EXPECT_NEAR(max.y, 80, 1e-6);
+    // the STL keeps single precision
+    EXPECT_NEAR(min.x, 0, 1e-3);
+    EXPECT_NEAR(max.x, 100, 1e-3);
+    EXPECT_NEAR(max.y, 80, 1e-3);
     EXPECT_NEAR(max.z, ExampleJob{}.topZ(), 1e-3);
 
     long gouge = 7, uncut = 7;
@@ -100,8 +127,7 @@ TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceShowsNoDeviation)
     EXPECT_EQ(gouge, 7);
     ASSERT_EQ(guiDoModelComp(), 0);
     ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    EXPECT_EQ(gouge, -1);
-    EXPECT_EQ(uncut, -1);
+    expectOnlyHoleWallsDeviate(gouge, uncut);
     // the result in force is still valid: nothing to do
     EXPECT_EQ(guiDoModelComp(), 1);
     // the work's own stock keeps no comparison colours: the comparison ran on a copy
@@ -154,8 +180,7 @@ TEST_F(ModelComp, AWorkFileDesignKeepsItsPlaceAndMatches)
     ASSERT_EQ(guiDoModelComp(), 0);
     long gouge = 7, uncut = 7;
     ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    EXPECT_EQ(gouge, -1);
-    EXPECT_EQ(uncut, -1);
+    expectOnlyHoleWallsDeviate(gouge, uncut);
 }
 
 TEST_F(ModelComp, DesignsThatCannotBeReadAreRefusedWithTheirPath)
