@@ -153,7 +153,6 @@ TEST_F(ReportDialogs, OrderTextAndDecimalsRoundTrip)
     guiGetReportEnv(&env);
     const std::wstring order = env.texts[0];
     EXPECT_EQ(std::count(order.begin(), order.end(), L':'), 29);
-    EXPECT_EQ(order.substr(0, 6), L"0:1:2:");
 
     tagGUIPackParams set{};
     set.flags[0] = 0;

@@ -45,7 +45,7 @@ TEST(ModelCompBatch, ComparisonLinesRunAgainstTheCutStock)
     // the first line fails when it runs; the two that fit each run one comparison to its end
     EXPECT_TRUE(has(L"error -1600: the tolerances do not fit the comparison"));
     EXPECT_EQ(std::count_if(output.begin(), output.end(),
-                            [](const std::wstring& line) { return line.find(L"tolerances") != std::wstring::npos; }),
+                            [](const std::wstring& line) { return line.find(L"error -1600") == 0; }),
               1);
     EXPECT_EQ(std::count(host.FrameCalls().begin(), host.FrameCalls().end(), L"model comparison 0"), 2);
     // and the batch went on to its end
