@@ -141,12 +141,9 @@ long guiSetReportItem(long options, long decimals, tagGUIPackParams* items)
     return 0;
 }
 
-void guiSetOutputItem(const wchar_t* text)
+void reportChooseItems(long kind, const wchar_t* text)
 {
-    if (!text)
-        return;
-    CEngineLockGuard guard;
-    ReportSelection& s = reportSelection(g_currentKind);
+    ReportSelection& s = reportSelection(kind);
     std::vector<int> positions(s.positions.size(), -1);
     std::wistringstream words(text);
     std::wstring word;
@@ -161,6 +158,14 @@ void guiSetOutputItem(const wchar_t* text)
         }
     }
     s.positions = positions;
+}
+
+void guiSetOutputItem(const wchar_t* text)
+{
+    if (!text)
+        return;
+    CEngineLockGuard guard;
+    reportChooseItems(g_currentKind, text);
 }
 
 long guiGetReportHeader(tagGUIPackParams* block)

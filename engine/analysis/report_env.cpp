@@ -40,24 +40,6 @@ bool readOrder(const std::wstring& text, size_t count, std::vector<int>* positio
     return true;
 }
 
-// The selection's items by blank-separated names; unknown names are left out.
-void takeItems(long kind, const wchar_t* names)
-{
-    if (!names)
-        return;
-    ReportSelection& s = reportSelection(kind);
-    std::vector<int> positions(s.positions.size(), -1);
-    std::wistringstream words(names);
-    std::wstring word;
-    int column = 0;
-    while (words >> word) {
-        const int item = reportFindItem(word);
-        if (item >= 0 && positions[item] < 0)
-            positions[item] = column++;
-    }
-    s.positions = positions;
-}
-
 } // namespace
 
 // Called by guiSetReportItem: in the customer variant every build is a section of its own.
@@ -118,8 +100,10 @@ void guiGetReportItemSetting(wchar_t* text, long* options)
 void guiSetReportItemSetting(const wchar_t* processItems, const wchar_t* historyItems, long options)
 {
     CEngineLockGuard guard;
-    takeItems(kReportProcess, processItems);
-    takeItems(kReportCuttingHistory, historyItems);
+    if (processItems)
+        reportChooseItems(kReportProcess, processItems);
+    if (historyItems)
+        reportChooseItems(kReportCuttingHistory, historyItems);
     reportSelection(kReportProcess).options = options;
 }
 

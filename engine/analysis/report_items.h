@@ -25,6 +25,9 @@ void reportSetCustomerVariant(bool on);
 bool reportCustomerVariant();
 // The name of the report section being built (the customer variant's sheet).
 std::wstring& reportSheetName();
+// Chooses and orders the kind's columns by the blank-separated item names; an unknown name
+// is warned (-3993) and skipped.
+void reportChooseItems(long kind, const wchar_t* text);
 // The customer variant's sections: each report build adds one; ending the process report
 // drops them.
 void reportAddSection();
