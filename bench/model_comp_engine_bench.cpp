@@ -69,6 +69,6 @@ void Workers(benchmark::internal::Benchmark* b)
     b->Arg(most);
 }
 
-BENCHMARK(BM_DesignAndCompare)->Apply(Workers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DesignAndCompare)->Apply(Workers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
