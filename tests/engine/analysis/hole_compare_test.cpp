@@ -7,6 +7,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "engine/dxf/dxf_fixture.h"
 #include "gui_dxf.h"
 #include "gui_engine.h"
 #include "gui_hole.h"
@@ -52,15 +53,6 @@ std::string boltCircleByG81()
     cycle << "G80\nM05";
     text.replace(at, call.size(), cycle.str());
     return text;
-}
-
-long entryNamed(const wchar_t* name)
-{
-    const std::vector<txDxfLayerDraw>& table = *guiGetDxfLayerDraw();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].name == name)
-            return static_cast<long>(i);
-    return -1;
 }
 
 class HoleCompare : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "analysis/model_comp.h"
 #include "core/engine_state.h"
 #include "cutting/turn_centre_cut.h"
+#include "engine/core/engine_start.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -286,11 +287,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(scratch_.folder().empty());
-        tagGUIPackParams params{};
-        params.flags[kFlagDravik] = 1;
-        ASSERT_EQ(guiInitParamFields(params), 0);
-        guiSetAppDataPath(scratch_.folder().c_str());
-        ASSERT_EQ(guiInitDll(1), 0);
+        ASSERT_EQ(startEngineIn(scratch_.folder(), false, kFlagDravik), 0);
         tagWrkJigInterface work{};
         work.id = 0;
         wrkDefaultWorkParam(&work);
