@@ -22,10 +22,13 @@ namespace {
 
 const char* kComparisons = "MODELCOMP job.wrk 0.005\nMODELCOMP job.wrk 0.1 1.0\nMCX 1 job.wrk 0.1 1.0 0 0 0.3\n";
 
-std::string exampleBatchWith(const TempFolder& scratch, const std::string& lines)
+// The example batch with the lines before its end; coarse when asked (the coarsest tiles).
+std::string exampleBatchWith(const TempFolder& scratch, const std::string& lines, bool coarse = false)
 {
     std::string batch = readBytes(scratch.file(L"job.txb"));
     batch.insert(batch.find("EXIT"), lines);
+    if (coarse)
+        batch.insert(batch.find("REPORT clear"), "FSLIDER -10\n");
     return batch;
 }
 
@@ -34,7 +37,7 @@ TEST(ModelCompBatch, ComparisonLinesRunAgainstTheCutStock)
     const TempFolder scratch{"model-comp-batch-"};
     ASSERT_FALSE(scratch.folder().empty());
     copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "job.txb"});
-    writeBytes(scratch.file(L"job.txb"), exampleBatchWith(scratch, kComparisons));
+    writeBytes(scratch.file(L"job.txb"), exampleBatchWith(scratch, kComparisons, true));
     ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
     EngineBatchHost host;
     ASSERT_EQ(RunBatchFile(scratch.file(L"job.txb"), host), kBatchCompleted);
@@ -61,7 +64,7 @@ TEST(ModelCompBatch, ProgramRunsTheComparisonsAndTheThickness)
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
     const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "job.txb"});
-    writeBytes(scratch.file(L"job.txb"), exampleBatchWith(scratch, kComparisons));
+    writeBytes(scratch.file(L"job.txb"), exampleBatchWith(scratch, kComparisons, true));
     ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "job.txb"});
     ASSERT_EQ(outcome.status, 0) << outcome.output;
