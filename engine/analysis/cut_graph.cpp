@@ -63,6 +63,12 @@ double graphTotalVolume()
 
 size_t graphRecordCount() { return records().size(); }
 
+const std::deque<CutGraphRecord>& graphRecords()
+{
+    slBassThreadPoolWait();
+    return records();
+}
+
 long graphSaveCsv(const wchar_t* path)
 {
     slBassThreadPoolWait();

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 struct CutGraphRecord {
@@ -31,5 +32,7 @@ void graphFreeData();
 long graphSaveCsv(const wchar_t* path);
 // The sum of the records' volumes (after the pool's tasks).
 double graphTotalVolume();
+// The records in the order they were added, once the pool's tasks have written them.
+const std::deque<CutGraphRecord>& graphRecords();
 // Number of records.
 size_t graphRecordCount();

@@ -6,6 +6,7 @@
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "cycles/hole_cycles.h"
 #include "gui_hole.h"
 #include "motion/mof_records.h"
 #include "motion/motion_state.h"
@@ -60,6 +61,9 @@ void holRecordHole(const txpos& start, const txpos& end)
     }
     p.rLevel = marks.rLevel;
     p.zLevel = marks.zLevel;
+    const HoleCycleState& cycle = cycHoleCycleState();
+    p.initialLevel = cycle.initialLevel;
+    p.peckDepth = cycle.peckDepth > 0.0 ? cycle.peckDepth : 0.0;
     p.feed = path.feedRate;
     p.spindleSpeed = path.spindleSpeed;
     long flags = 0;

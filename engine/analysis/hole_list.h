@@ -20,6 +20,8 @@ struct HoleProcess {
     std::wstring toolName;
     double toolDiameter = 0.0;
     double rLevel = 0.0, zLevel = 0.0; // program levels of the cycle
+    double initialLevel = 0.0;         // program level the cycle started from
+    double peckDepth = 0.0;            // depth of each peck; 0 for a cycle that drills in one go
     double feed = 0.0, spindleSpeed = 0.0;
 };
 

@@ -19,6 +19,7 @@ constexpr long kMsgProcessReportFailed = -3907;
 constexpr long kMsgHistoryReportFailed = -3908;
 constexpr long kMsgReportItemUnknown = -3993;
 constexpr int32_t kReportFunction = 0x1D0;
+constexpr int kBlockTextSlots = 32;
 
 struct ReportCursor {
     std::vector<CsvRow> rows; // entry rows oldest first, then the total row
@@ -90,6 +91,8 @@ void guiTermReport(long kind)
         return;
     CEngineLockGuard guard;
     g_cursors[kind] = ReportCursor{};
+    if (kind == kReportProcess)
+        reportClearSections();
 }
 
 long guiGetReportItem(long* options, long* decimals, tagGUIPackParams* items)
@@ -111,7 +114,9 @@ long guiGetReportItem(long* options, long* decimals, tagGUIPackParams* items)
     for (int i = 0; i < count; ++i) {
         items->ints[i] = s.positions[i];
         items->flags[i] = 1;
-        copyText(items->texts[i], reportItems()[i].name);
+        // the block has 32 text slots: the customer variant's last item goes without its name
+        if (i < kBlockTextSlots)
+            copyText(items->texts[i], reportItems()[i].name);
     }
     return 0;
 }
@@ -131,16 +136,15 @@ long guiSetReportItem(long options, long decimals, tagGUIPackParams* items)
     reportGroupingMode().splitAtM00 = (options & kReportOptionSplitM00) ? 1 : 0;
     reportGroupingMode().splitAtM01 = (options & kReportOptionSplitM01) ? 1 : 0;
     g_cursors[g_currentKind] = ReportCursor{reportBuildRows(g_currentKind), 0};
+    if (g_currentKind == kReportProcess)
+        reportAddSection();
     return 0;
 }
 
-void guiSetOutputItem(const wchar_t* text)
+void reportChooseItems(long kind, const wchar_t* text)
 {
-    if (!text)
-        return;
-    CEngineLockGuard guard;
-    ReportSelection& s = reportSelection(g_currentKind);
-    std::vector<int> positions(reportItems().size(), -1);
+    ReportSelection& s = reportSelection(kind);
+    std::vector<int> positions(s.positions.size(), -1);
     std::wistringstream words(text);
     std::wstring word;
     int column = 0;
@@ -154,6 +158,14 @@ void guiSetOutputItem(const wchar_t* text)
         }
     }
     s.positions = positions;
+}
+
+void guiSetOutputItem(const wchar_t* text)
+{
+    if (!text)
+        return;
+    CEngineLockGuard guard;
+    reportChooseItems(g_currentKind, text);
 }
 
 long guiGetReportHeader(tagGUIPackParams* block)

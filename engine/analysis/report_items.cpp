@@ -1,6 +1,7 @@
 #include "analysis/report_items.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <map>
 
@@ -11,7 +12,14 @@ namespace {
 enum Item {
     kItemNo, kItemTool, kItemName, kItemDiameter, kItemH, kItemRapidTime, kItemCutTime, kItemOtherTime,
     kItemTotalTime, kItemRapidLength, kItemCutLength, kItemFeed, kItemSpeed, kItemToolChanges,
+    // offered, hidden until chosen
+    kItemProcess, kItemOpenedBy, kItemFirstTool, kItemLastTool, kItemToolCount, kItemRadius, kItemTotalLength,
+    kItemRapidFeed, kItemRapidShare, kItemCutShare, kItemOtherShare, kItemTotalSeconds, kItemCutSeconds,
+    kItemRapidSeconds, kItemOtherSeconds, kItemCutClock,
+    // the customer variant's process sheet
+    kItemRapidClock, kItemTotalClock, kItemRemark,
 };
+constexpr int kShownAtFirst = kItemToolChanges + 1;
 
 const std::vector<ReportItem> kItems = {
     {L"No", L"No", 40},
@@ -28,9 +36,71 @@ const std::vector<ReportItem> kItems = {
     {L"F", L"F(mm/min)", 80},
     {L"S", L"S(min-1)", 80},
     {L"ToolChanges", L"Tool changes", 80},
+    {L"Process", L"Process", 60},
+    {L"OpenedBy", L"Opened by", 70},
+    {L"FirstTool", L"First tool", 60},
+    {L"LastTool", L"Last tool", 60},
+    {L"ToolCount", L"Tools", 50},
+    {L"Radius", L"Radius(mm)", 70},
+    {L"TotalLength", L"Total length(mm)", 100},
+    {L"RapidF", L"Rapid F(mm/min)", 90},
+    {L"RapidShare", L"Rapid time(%)", 80},
+    {L"CutShare", L"Cutting time(%)", 80},
+    {L"OtherShare", L"Other time(%)", 80},
+    {L"TotalSeconds", L"Total time(s)", 90},
+    {L"CutSeconds", L"Cutting time(s)", 90},
+    {L"RapidSeconds", L"Rapid time(s)", 90},
+    {L"OtherSeconds", L"Other time(s)", 90},
+    {L"CutClock", L"Cutting time(h:m:s)", 100},
 };
+const std::vector<ReportItem> kCustomerItems = [] {
+    std::vector<ReportItem> items = kItems;
+    items.push_back({L"RapidClock", L"Rapid time(h:m:s)", 100});
+    items.push_back({L"TotalClock", L"Total time(h:m:s)", 100});
+    items.push_back({L"Remark", L"Remark", 120});
+    return items;
+}();
+
+struct ReportVariant {
+    bool customer = false;
+    std::wstring sheet; // the name of the section being built
+};
+ReportVariant& variant()
+{
+    static ReportVariant v;
+    return v;
+}
 
 std::wstring fixed(double value, int decimals) { return TxFormatString(L"%.*f", decimals, value); }
+
+// A share of the total time in per cent, 0 without time.
+std::wstring share(double part, const ReportFigures& f, int decimals)
+{
+    const double total = f.rapidTime + f.cutTime + f.otherTime;
+    return fixed(total > 0.0 ? 100.0 * part / total : 0.0, decimals);
+}
+
+// Minutes as "h:mm:ss", rounded to whole seconds.
+std::wstring clock(double minutes)
+{
+    const long seconds = std::lround(minutes * 60.0);
+    return TxFormatString(L"%ld:%02ld:%02ld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+}
+
+std::wstring openedBy(int kind)
+{
+    switch (kind) {
+    case kReportEntryM00: return L"M00";
+    case kReportEntryM01: return L"M01";
+    default: return L"Tool";
+    }
+}
+
+long distinctTools(std::vector<int32_t> tools)
+{
+    std::sort(tools.begin(), tools.end());
+    return static_cast<long>(std::unique(tools.begin(), tools.end()) - tools.begin());
+}
 
 std::wstring toolList(const std::vector<int32_t>& tools)
 {
@@ -50,19 +120,24 @@ std::wstring lower(std::wstring text)
 ReportSelection allShown()
 {
     ReportSelection s;
-    for (size_t i = 0; i < kItems.size(); ++i)
-        s.positions.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < kCustomerItems.size(); ++i)
+        s.positions.push_back(i < kShownAtFirst ? static_cast<int>(i) : -1);
     return s;
 }
 
 } // namespace
 
-const std::vector<ReportItem>& reportItems() { return kItems; }
+const std::vector<ReportItem>& reportItems() { return variant().customer ? kCustomerItems : kItems; }
+
+void reportSetCustomerVariant(bool on) { variant().customer = on; }
+bool reportCustomerVariant() { return variant().customer; }
+std::wstring& reportSheetName() { return variant().sheet; }
 
 int reportFindItem(const std::wstring& name)
 {
-    for (size_t i = 0; i < kItems.size(); ++i)
-        if (sameItemName(kItems[i].name, name))
+    const std::vector<ReportItem>& items = reportItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (sameItemName(items[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -86,6 +161,25 @@ std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int dec
     case kItemFeed: return fixed(f.cutTime > 0.0 ? f.cutLength / f.cutTime : 0.0, decimals);
     case kItemSpeed: return total ? L"" : fixed(entry.spindleSpeed, 0);
     case kItemToolChanges: return std::to_wstring(f.toolChanges);
+    case kItemProcess: return total ? L"" : std::to_wstring(entry.process);
+    case kItemOpenedBy: return total ? L"" : openedBy(entry.kind);
+    case kItemFirstTool: return total || entry.tools.empty() ? L"" : L"T" + std::to_wstring(entry.tools.front());
+    case kItemLastTool: return total || entry.tools.empty() ? L"" : L"T" + std::to_wstring(entry.tools.back());
+    case kItemToolCount: return total ? L"" : std::to_wstring(distinctTools(entry.tools));
+    case kItemRadius: return total || !entry.toolKnown ? L"" : fixed(entry.diameter / 2.0, decimals);
+    case kItemTotalLength: return fixed(f.rapidLength + f.cutLength, decimals);
+    case kItemRapidFeed: return fixed(f.rapidTime > 0.0 ? f.rapidLength / f.rapidTime : 0.0, decimals);
+    case kItemRapidShare: return share(f.rapidTime, f, decimals);
+    case kItemCutShare: return share(f.cutTime, f, decimals);
+    case kItemOtherShare: return share(f.otherTime, f, decimals);
+    case kItemTotalSeconds: return fixed((f.rapidTime + f.cutTime + f.otherTime) * 60.0, decimals);
+    case kItemCutSeconds: return fixed(f.cutTime * 60.0, decimals);
+    case kItemRapidSeconds: return fixed(f.rapidTime * 60.0, decimals);
+    case kItemOtherSeconds: return fixed(f.otherTime * 60.0, decimals);
+    case kItemCutClock: return clock(f.cutTime);
+    case kItemRapidClock: return clock(f.rapidTime);
+    case kItemTotalClock: return clock(f.rapidTime + f.cutTime + f.otherTime);
+    case kItemRemark:
     default: return L"";
     }
 }
@@ -102,7 +196,7 @@ ReportSelection& reportSelection(long kind)
 std::vector<int> reportShownItems(const ReportSelection& selection)
 {
     std::vector<int> positions = selection.positions;
-    positions.resize(std::min(positions.size(), kItems.size()));
+    positions.resize(std::min(positions.size(), reportItems().size()));
     return itemsInColumnOrder(positions);
 }
 

@@ -18,7 +18,20 @@ struct ReportItem {
     const wchar_t* heading; // the column heading
     int width;              // column width in pixels
 };
+// The items of the report variant in force: 30, or 33 in the customer variant (its
+// process sheet adds the rapid and total times as clocks and a remark column).
 const std::vector<ReportItem>& reportItems();
+void reportSetCustomerVariant(bool on);
+bool reportCustomerVariant();
+// The name of the report section being built (the customer variant's sheet).
+std::wstring& reportSheetName();
+// Chooses and orders the kind's columns by the blank-separated item names; an unknown name
+// is warned (-3993) and skipped.
+void reportChooseItems(long kind, const wchar_t* text);
+// The customer variant's sections: each report build adds one; ending the process report
+// drops them.
+void reportAddSection();
+void reportClearSections();
 // The item of the name (exact, case-insensitive), or -1.
 int reportFindItem(const std::wstring& name);
 
@@ -28,7 +41,7 @@ std::wstring reportItemCell(int item, const ReportEntry& entry, int row, int dec
 
 // The selection of one report kind.
 struct ReportSelection {
-    std::vector<int> positions; // per item: its column, or -1 when hidden
+    std::vector<int> positions; // per item of either variant: its column, or -1 when hidden
     long options = 0;
     int decimals = 4;
 };

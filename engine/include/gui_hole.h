@@ -2,6 +2,7 @@
 // the passes (processes) that made it; the report lists them as a CSV file.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "gui_types.h"
 
@@ -40,3 +41,97 @@ GUI_API int guiGetHoleProcessCount(long* count);
 // the feed, dbls[1] the spindle speed, dbls[2] the cycle's Z level, dbls[3] its R level;
 // ints[2] the tool number. -1 without a current hole or such a process.
 GUI_API int guiGetHoleProcessData(long index, tagGUIPackParams* block);
+
+// ---- Hole display states --------------------------------------------------------------
+// Shows (1) or hides (0) the recorded holes in the views.
+GUI_API void guiSetShowHole(int16_t on);
+GUI_API int16_t guiGetShowHole();
+// Sets the display state of every recorded hole: 0, or -1 without holes.
+GUI_API long guiInitHoleState(long state);
+// With on = 1 marks hole index of the filter (state bit 1): 0, or -1 without such a hole.
+GUI_API int guiSetHoleState(long index, long filter, int16_t on);
+// The display state of hole index (of all holes), -1 without such a hole.
+GUI_API long guiGetHoleState(long index);
+// The coordinates the hole data are shown in: 0, 1 or 2 (others are refused).
+GUI_API void guiSetCoord(long choice);
+GUI_API long guiGetCoord();
+
+// ---- Hole comparison -------------------------------------------------------------------
+// One record of a comparison: a simulated hole with the drawing position it matched, a
+// simulated hole without one, or a drawing position without a hole.
+struct txHoleCompResult {
+    int32_t hole;     // index into the recorded holes, -1 none
+    int32_t position; // index of the drawing position (circles of the layers in order), -1 none
+    int16_t matched;
+    double x, y, z;   // the hole's entrance, or the drawing position
+};
+
+// The holes drilled in the run against the circle centres of DXF overlay layers. The holes
+// are grouped by direction; a comparison takes the holes of one direction and matches each
+// to the nearest centre within the tolerance, measured across the direction, nearest pairs
+// first, each centre to at most one hole.
+class GUI_API CTxHoleCompare {
+public:
+    // Compares the current direction's holes with the circle centres of the layers (entries
+    // of the overlay's layer table; others are skipped): the number of records, or -1
+    // without a current direction.
+    long Exec(const std::vector<long>& layers);
+    // Per process of the current result's hole its tool number; false without one.
+    bool GetCurrentProcessParam(std::vector<long>& values);
+    // leadInts[6] = leadInts[0] = the number of directions; trailDbls[3i..3i+2] direction i
+    // and ints[i] its number of holes (at most 32 directions are listed).
+    long GetHoleDirParam(tagGUIPackParams* block);
+    bool GetResult(std::vector<txHoleCompResult>& results);
+    // Drops the results; with build 1 also groups the recorded holes by direction anew.
+    void Init(int build);
+    // Marks the direction's holes (state 1, the highlighted one 3): 0, or -1 for no such
+    // direction.
+    long SetCurrentHoleDir(long direction, long highlighted);
+    // -1 or an index outside the results clears the current result.
+    void SetCurrentResult(long index);
+    // Takes a tolerance above 1e-10; the tolerance in force (0.01 at first).
+    double SetTolerance(double tolerance);
+
+    long m_nCurrentProcess = 0;
+    long m_nErrorCount = -1; // mismatched records of the last comparison, -1 before one
+
+private:
+    struct Direction {
+        txpos axis;
+        std::vector<size_t> holes;
+    };
+    std::vector<Direction> directions_;
+    std::vector<txHoleCompResult> results_;
+    long currentDirection_ = -1;
+    long currentResult_ = -1;
+    double tolerance_ = 0.01;
+};
+GUI_API CTxHoleCompare* guiGetHoleCompareInstance();
+
+// ---- Hole report: the current process and its cycle ---------------------------------------
+// Starts the hole report: no current hole, a fresh hole-cycle move object.
+GUI_API void guiInitHoleReport();
+// Ends it: no current hole, the move object released. 0.
+GUI_API long guiTermHoleReport();
+// Makes process index of the current hole current and lays out its cycle's moves: 0, or -1
+// (no current process then) for no such process.
+GUI_API int guiSetCurProcess(long index, int16_t detail);
+// Steps the current cycle's tool to its first point, back, forward and to its last point.
+GUI_API void guiHoleCycleInit();
+GUI_API void guiHoleCyclePre();
+GUI_API void guiHoleCycleNext();
+GUI_API void guiHoleCycleEnd();
+// Non-zero when the current process pecks.
+GUI_API int guiHoleIsIntermittent();
+// Non-zero when the controller answers that the hole detail is available.
+GUI_API int guiEnableHoleDetail();
+// The current cycle's initial point I, R point and bottom Z (machine coordinates; with
+// option 1 along the hole axis from its entrance: x = y = 0, z the signed distance). Null
+// outputs are skipped; without a current process all are zero.
+GUI_API void guiGetHoleDetailPos(int16_t option, txpos* i, txpos* r, txpos* z);
+// The bottoms of the first three pecks P1, P2, P3 (never past the hole's bottom; the bottom
+// for a cycle that does not peck), in the form of guiGetHoleDetailPos.
+GUI_API void guiGetHoleDetailOption(int16_t option, txpos* p1, txpos* p2, txpos* p3);
+// ints[0] the number of the current process's stops and dbls[i] the program level of stop
+// i (each peck's bottom, the hole's bottom last; at most 64). 0, or -1 for a null block.
+GUI_API int guiGetHoleMarkPoints(tagGUIPackParams* block);

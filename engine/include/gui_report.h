@@ -33,3 +33,28 @@ GUI_API long guiGetReportTime(tagGUIPackParams* block);
 // first, the total row last). A null path is ignored; a failure is reported as -3908 with
 // the path and returned.
 GUI_API long guiOutputCSVReport(const wchar_t* path);
+
+// ---- Settings of the report dialogs ------------------------------------------------------
+// flags[0] 1 the process report, 0 the cutting history: texts[0] the column of every item
+// as "%ld" joined by ":" (-1 hidden), ints[0] the decimals. A null block does nothing.
+GUI_API void guiGetReportEnv(tagGUIPackParams* block);
+// flags[0] as above; leadInts[3] > 0: texts[0] holds an order text (missing values hide
+// their items, a value that is no number refuses the text); leadInts[0] >= 1: ints[0] holds
+// decimals, taken when 2 to 4.
+GUI_API void guiSetReportEnv(const tagGUIPackParams* block);
+// The process report's shown item names in column order, blank-separated, into text (at
+// most 259 characters and the end), and its option bits; null pointers are skipped.
+GUI_API void guiGetReportItemSetting(wchar_t* text, long* options);
+// The process report's and the cutting history's items by name (null keeps a report's
+// items; unknown names are warned as -3993 and skipped) and the process report's options.
+GUI_API void guiSetReportItemSetting(const wchar_t* processItems, const wchar_t* historyItems, long options);
+// 1 switches to the customer variant (33 items, one report section per build); 0 back.
+GUI_API void guisetPrsheetCustom(long value);
+// Names the report section the last guiSetReportItem added (customer variant).
+GUI_API void guiSetCheckedSheet(const wchar_t* programName);
+// The row lists of a sheet: the sections built in the customer variant (at least 1), else 1.
+GUI_API long guiGetMultipleSheetSize();
+// Today as "%Y/%m/%d" (an engine buffer of 32 characters).
+GUI_API const wchar_t* guiGetReportDate();
+// Kind 3 prepares the holder-optimisation report entries (none are kept yet); 0.
+GUI_API long guiInitReport(long kind);

@@ -2,6 +2,9 @@
 // bringing the global state up (message texts and definition defaults first, the stock
 // unit last, once the state it is made for exists) and taking it down again.
 #include "analysis/cut_graph.h"
+#include "analysis/graph_window.h"
+#include "analysis/model_comp.h"
+#include "analysis/report_items.h"
 #include "analysis/report_state.h"
 #include "session/engine_startup.h"
 
@@ -268,6 +271,9 @@ void guiTermDll()
     cncReset();
     graphFreeData(); // before the stocks: the pool's tasks may still write its volumes
     reportClearEntries();
+    compResetModelComp();
+    reportSetCustomerVariant(false);
+    graphResetWindow();
     engFreeStockModels();
     wrkTermUnits();
     const std::wstring log = msgLogFileName();

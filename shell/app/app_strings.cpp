@@ -12,6 +12,8 @@ constexpr TxStringEntry kStrings[] = {
     {IDS_JOB_LOAD_PROJECT, L"Loading the project"},
     {IDS_JOB_CONTINUOUS_RUN, L"Simulating"},
     {IDS_JOB_RESET, L"Resetting the simulation"},
+    {IDS_JOB_MODEL_COMP, L"Comparing with the design model"},
+    {IDS_JOB_THICKNESS, L"Checking the wall thickness"},
     {IDS_SECONDS_LEFT, L"seconds left"},
     {IDS_BATCH_TOOLBAR, L"Batch"},
     {IDS_TOOL_FILE_CHANGED, L"The tool file was changed by another program:"},

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/main_frame.h"
+#include "app/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "app/user_messages.h"
 #include "automation/addin_manager.h"
@@ -36,6 +37,16 @@ public:
     }
     void SendFrameCommand(unsigned id) override { frame_.SendMessage(WM_COMMAND, id, 0); }
     void SendFrameMessage(unsigned message, intptr_t lParam) override { frame_.SendMessage(message, 0, lParam); }
+    // The analyses are frame jobs; their end posts the next step (FollowUpInBatch).
+    bool StartModelCompJob() override
+    {
+        return frame_.StartJob(std::make_unique<CTxThreadModelComp>(&frame_), CTxThreadModelCompProc::RuntimeClass());
+    }
+    bool StartThickJob(double thickness) override
+    {
+        return frame_.StartJob(std::make_unique<CTxThreadThick>(&frame_, thickness),
+                               CTxThreadThickProc::RuntimeClass());
+    }
     // The countdown's end posts the next step.
     void StartWaitCountdown(long seconds) override { frame_.SetBatchCountdown(TRUE, seconds); }
     // Programs and machine definitions go through the add-in bound to their kind when there

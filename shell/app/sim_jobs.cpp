@@ -9,6 +9,7 @@
 #include "app/user_messages.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_modelcomp.h"
 #include "gui_work.h"
 #include "mfc/win_app.h"
 #include "plat_text.h"
@@ -165,4 +166,40 @@ BOOL CTxThreadLoadPrj::End()
         frame->ChangeViewFlags(0x80000000, 0);
     }
     return CTxThreadAction::End();
+}
+
+// Busy bits of the analysis jobs: the frame's batch follow-up posts the next line for them.
+constexpr DWORD kBusyModelComp = 0x80000080;
+constexpr DWORD kBusyThickness = 0x80000010;
+
+void CTxThreadModelCompProc::Run() { m_nResult = static_cast<int>(guiDoModelComp()); }
+
+CTxThreadModelComp::CTxThreadModelComp(CWnd* owner)
+    : CTxThreadAction(owner, kBusyModelComp, TRUE, 1, IDS_JOB_MODEL_COMP)
+{
+}
+
+BOOL CTxThreadModelComp::End()
+{
+    guiTermModelComp();
+    return CTxThreadAction::End();
+}
+
+void CTxThreadThickProc::Run()
+{
+    guiSetThickSetting(m_dThickness);
+    m_nResult = static_cast<int>(guiDoThick(nullptr));
+}
+
+CTxThreadThick::CTxThreadThick(CWnd* owner, double thickness)
+    : CTxThreadAction(owner, kBusyThickness, TRUE, 1, IDS_JOB_THICKNESS), m_dThickness(thickness)
+{
+}
+
+BOOL CTxThreadThick::Start()
+{
+    if (!m_pProc)
+        return FALSE;
+    static_cast<CTxThreadThickProc&>(*m_pProc).m_dThickness = m_dThickness;
+    return CTxThreadAction::Start();
 }

@@ -59,3 +59,30 @@ private:
     // when the machine is to be applied; empty otherwise.
     std::wstring ReadProject() const;
 };
+
+// The model comparison (guiDoModelComp); its end releases the comparison.
+class CTxThreadModelCompProc : public TxDynamic<CTxThreadModelCompProc, CTxThreadProc, "CTxThreadModelCompProc"> {
+public:
+    void Run() override;
+};
+
+class CTxThreadModelComp : public CTxThreadAction {
+public:
+    explicit CTxThreadModelComp(CWnd* owner);
+    BOOL End() override;
+};
+
+// The thickness check: work 0's grid grown by the thickness (guiDoThick).
+class CTxThreadThickProc : public TxDynamic<CTxThreadThickProc, CTxThreadProc, "CTxThreadThickProc"> {
+public:
+    void Run() override;
+    double m_dThickness = 0.0;
+};
+
+class CTxThreadThick : public CTxThreadAction {
+public:
+    CTxThreadThick(CWnd* owner, double thickness);
+    BOOL Start() override;
+
+    double m_dThickness;
+};

@@ -164,6 +164,16 @@ bool CBCommand::ReadInputPath(size_t i, std::wstring* out)
     return true;
 }
 
+bool CBCommand::ReadWorkOrInputPath(size_t i, std::wstring* out)
+{
+    if (!ReadPath(i, out))
+        return false;
+    for (const std::wstring& saved : batch_.savedWorks)
+        if (saved == *out)
+            return true;
+    return ReadInputPath(i, out);
+}
+
 bool CBCommand::ReadOutputPath(size_t i, std::wstring* out)
 {
     std::wstring path;

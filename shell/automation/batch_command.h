@@ -112,6 +112,8 @@ protected:
     bool ReadPath(size_t i, std::wstring* out);
     // An existing file, made absolute against the batch file's folder.
     bool ReadInputPath(size_t i, std::wstring* out);
+    // An existing file, or a work file an earlier line of the batch writes.
+    bool ReadWorkOrInputPath(size_t i, std::wstring* out);
     // A file to write, made absolute likewise; its missing folders are created.
     bool ReadOutputPath(size_t i, std::wstring* out);
     // Three numbers from argument `from` on, all required.

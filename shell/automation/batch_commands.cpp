@@ -102,6 +102,8 @@ std::unique_ptr<CBCommand> BatchCreateCommand(int index, int line, const std::ve
             return setup;
         if (std::unique_ptr<CBCommand> run = BatchCreateRunCommand(index, line, words, batch))
             return run;
+        if (std::unique_ptr<CBCommand> analysis = BatchCreateAnalysisCommand(index, line, words, batch))
+            return analysis;
         if (std::unique_ptr<CBCommand> output = BatchCreateOutputCommand(index, line, words, batch))
             return output;
         if (std::unique_ptr<CBCommand> holes = BatchCreateHoleCommand(index, line, words, batch))

@@ -27,6 +27,9 @@ std::unique_ptr<CBCommand> BatchCreateSetupCommand(int index, int line, const st
 // comparison, thickness, holder results).
 std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const std::vector<std::wstring>& words,
                                                     BatchState& batch);
+// The analyses started as background jobs (model comparison, thickness); null otherwise.
+std::unique_ptr<CBCommand> BatchCreateAnalysisCommand(int index, int line, const std::vector<std::wstring>& words,
+                                                      BatchState& batch);
 std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const std::vector<std::wstring>& words,
                                                  BatchState& batch);
 // The hole check and the feed-optimisation commands; null for any other index.

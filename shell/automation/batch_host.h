@@ -66,6 +66,12 @@ public:
     // Starts the batch's wait: a countdown of the seconds in the status bar that posts
     // kPostBatchNext when it ends. A countdown already running is not restarted.
     virtual void StartWaitCountdown(long seconds) = 0;
+    // The analyses that run as background jobs. Each starts unless another job runs (then
+    // nothing is started or posted and the batch waits); when it ends, kPostBatchNext is
+    // posted. The model comparison (guiDoModelComp) is released with guiTermModelComp when
+    // it ends; the thickness job grows work 0 by the thickness (guiDoThick).
+    virtual bool StartModelCompJob() = 0;
+    virtual bool StartThickJob(double thickness) = 0;
     // The link to the safety monitor for the next run: mode 0 (none) to 5 and its value.
     virtual void SetSafeMonitorLink(int mode, long value) = 0;
     // The engine's edition mode bits (tile stock 16 or 32, turning 8, ...).

@@ -1,7 +1,6 @@
 // The output and analysis commands: text lines into the batch output, work files, the
-// machining report, and the analyses (sections, model comparison, thickness, holder
-// results) whose engine side is not built: those parse their lines fully and, when they
-// run, say that they are not built yet.
+// machining report, and the analyses (sections, holder results) whose engine side is not
+// built: those parse their lines fully and, when they run, say that they are not built yet.
 #include <cwchar>
 
 #include "automation/batch_command_table.h"
@@ -123,7 +122,6 @@ enum ArgKind : char {
     kArgInteger = 'i',
     kArgText = 't',
     kArgOutput = 'o',
-    kArgInput = 'f',
     kArgWork = 'w',
 };
 struct PendingRow {
@@ -165,23 +163,10 @@ private:
         case kArgPositive: return ReadPositive(i, &number);
         case kArgInteger: return ReadInteger(i, &integer);
         case kArgOutput: return ReadOutputPath(i, &path);
-        case kArgInput: return ReadModelPath(i);
         case kArgWork: return ReadItemNumber(i, kMaxWorkNumber, L"work", &integer);
         default: return true;
         }
     }
-    // A design model: an existing file, or one the batch writes before.
-    bool ReadModelPath(size_t i)
-    {
-        std::wstring path;
-        if (!ReadPath(i, &path))
-            return false;
-        for (const std::wstring& saved : batch_.savedWorks)
-            if (saved == path)
-                return true;
-        return ReadInputPath(i, &path);
-    }
-
     PendingRow row_;
 };
 
@@ -345,7 +330,7 @@ std::unique_ptr<CBCommand> pending(int index, int line, const Words& words, Batc
 
 std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const Words& words, BatchState& batch)
 {
-    constexpr int32_t tile = kModeTileStock, grid3 = kModeGrid3Axis, multi = kModeGridMultiAxis;
+    constexpr int32_t tile = kModeTileStock, grid3 = kModeGrid3Axis;
     switch (index) {
     case kCmdPrint: return BatchMake<CBCPrint>(index, line, words, batch);
     case kCmdPrintTime: return BatchMake<CBCPrintTime>(index, line, words, batch);
@@ -360,15 +345,12 @@ std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const W
     case kCmdPrintGravity: return pending(index, line, words, batch, {tile, 0, "", ""});
     case kCmdPrintZ: return pending(index, line, words, batch, {tile, 0, "nn", ""});
     case kCmdSaveHOpt: return pending(index, line, words, batch, {0, grid3, "o", ""});
-    case kCmdEnthick: return pending(index, line, words, batch, {0, grid3, "", "p"});
     case kCmdPrintSectionZ: return pending(index, line, words, batch, {tile, 0, "nnnnitttt", ""});
     case kCmdFileSectionZ:
     case kCmdAppendSectionZ: return pending(index, line, words, batch, {tile, 0, "onnnnitttt", ""});
     case kCmdIgesSectionZ: return pending(index, line, words, batch, {tile, 0, "onnnni", ""});
     case kCmdCutSection:
     case kCmdCutSectionZ: return pending(index, line, words, batch, {tile, 0, "nnnn", ""});
-    case kCmdModelComp: return pending(index, line, words, batch, {multi, 0, "f", "nnnnn"});
-    case kCmdModelCompEx: return pending(index, line, words, batch, {multi, 0, "wf", "nnnnn"});
     default: return nullptr;
     }
 }

@@ -151,15 +151,7 @@ private:
     // A work file exists, or is one the batch itself saves before it is loaded.
     bool ReadWorkFile(size_t i)
     {
-        if (!ReadPath(i, &path_))
-            return false;
-        for (const std::wstring& saved : batch_.savedWorks)
-            if (saved == path_)
-                return true;
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(platToUtf8(path_), error))
-            return SyntaxError(L"file not found: " + path_), false;
-        return true;
+        return ReadWorkOrInputPath(i, &path_);
     }
     void Load() const
     {

@@ -1,12 +1,14 @@
 #include "automation/engine_batch_host.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "automation/tx_batch.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
+#include "gui_modelcomp.h"
 #include "gui_safemon.h"
 #include "gui_vm.h"
 #include "gui_work.h"
@@ -105,6 +107,28 @@ void EngineBatchHost::SendFrameCommand(unsigned id) { frameCalls_.push_back(L"co
 void EngineBatchHost::SendFrameMessage(unsigned message, intptr_t lParam)
 {
     frameCalls_.push_back(L"message " + std::to_wstring(message) + L" " + std::to_wstring(lParam));
+}
+
+bool EngineBatchHost::StartModelCompJob()
+{
+    long result = 0;
+    std::thread([&result] { result = guiDoModelComp(); }).join();
+    guiTermModelComp();
+    frameCalls_.push_back(L"model comparison " + std::to_wstring(result));
+    Post(kPostBatchNext, 0);
+    return true;
+}
+
+bool EngineBatchHost::StartThickJob(double thickness)
+{
+    long result = 0;
+    std::thread([thickness, &result] {
+        guiSetThickSetting(thickness);
+        result = guiDoThick(nullptr);
+    }).join();
+    frameCalls_.push_back(L"thickness " + TxFormatString(L"%.4f", thickness) + L" " + std::to_wstring(result));
+    Post(kPostBatchNext, 0);
+    return true;
 }
 
 void EngineBatchHost::StartWaitCountdown(long seconds)

@@ -36,6 +36,10 @@ public:
     void SendFrameMessage(unsigned message, intptr_t lParam) override;
     // No countdown without a frame: the wait ends at once.
     void StartWaitCountdown(long seconds) override;
+    // The analyses run on a worker thread that the caller waits for; each leaves a frame
+    // call with the engine's result ("model comparison 0").
+    bool StartModelCompJob() override;
+    bool StartThickJob(double thickness) override;
     void SetSafeMonitorLink(int mode, long value) override;
     int32_t EngineModeFlags() override;
 

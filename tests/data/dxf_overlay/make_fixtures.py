@@ -8,7 +8,12 @@
 #                   the arc turning against the loop; profile_convex.dxf the same with
 #                   the arc turning with it
 #   two_base.dxf    layer "BASE": two circles of diameter 20 in colour 1
+#   bolt_circle.dxf layer "HOLES": circles D8 at the example job's bolt circle (R30 about
+#                   X50 Y40, from 15 degrees every 60), the sixth 0.02 off in X, and two
+#                   circles where nothing is drilled
 # Run it from this folder: ./make_fixtures.py
+import math
+
 import ezdxf
 
 
@@ -66,8 +71,23 @@ def two_base():
     doc.saveas("two_base.dxf")
 
 
+def bolt_circle():
+    doc = ezdxf.new("R2000")
+    doc.layers.add("HOLES")
+    msp = doc.modelspace()
+    at = {"layer": "HOLES"}
+    for k in range(6):
+        a = math.radians(15 + 60 * k)
+        x, y = 50 + 30 * math.cos(a), 40 + 30 * math.sin(a)
+        msp.add_circle((x + (0.02 if k == 5 else 0), y), 4, dxfattribs=at)
+    for x, y in ((10, 10), (90, 70)):
+        msp.add_circle((x, y), 4, dxfattribs=at)
+    doc.saveas("bolt_circle.dxf")
+
+
 shapes()
 many_layers()
 profile("profile.dxf", (0, 5), 270, 0)
 profile("profile_convex.dxf", (5, 0), 90, 180)
 two_base()
+bolt_circle()

@@ -7,11 +7,12 @@
 #include "core/engine_state.h"
 #include "gui_engine.h"
 
-// 0 once started, else the status of the step that failed.
-inline int startEngineIn(const std::wstring& dataFolder, bool singleWorker = false)
+// 0 once started, else the status of the step that failed. The edition is the Qor one
+// unless another edition flag is named.
+inline int startEngineIn(const std::wstring& dataFolder, bool singleWorker = false, int edition = kFlagQor)
 {
     tagGUIPackParams params{};
-    params.flags[kFlagQor] = 1;
+    params.flags[edition] = 1;
     params.flags[kFlagSingleWorker] = singleWorker ? 1 : 0;
     if (const int rc = guiInitParamFields(params); rc != 0)
         return rc;

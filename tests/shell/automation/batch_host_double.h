@@ -36,6 +36,19 @@ public:
         frame(L"message " + std::to_wstring(message) + L" " + std::to_wstring(lParam));
     }
     void StartWaitCountdown(long seconds) override { frame(L"wait " + std::to_wstring(seconds)); }
+    // The analysis jobs are recorded and end at once.
+    bool StartModelCompJob() override
+    {
+        frame(L"model comparison");
+        Post(TXBATCH::kPostBatchNext, 0);
+        return true;
+    }
+    bool StartThickJob(double thickness) override
+    {
+        frame(L"thickness " + std::to_wstring(thickness));
+        Post(TXBATCH::kPostBatchNext, 0);
+        return true;
+    }
     void SetSafeMonitorLink(int mode, long value) override
     {
         frame(L"safety monitor " + std::to_wstring(mode) + L" " + std::to_wstring(value));

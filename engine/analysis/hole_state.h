@@ -1,0 +1,7 @@
+// How the views show the recorded holes: the display switch, one state per hole (0 plain,
+// bit 1 marked, 3 highlighted) and the coordinates the hole data are given in.
+#pragma once
+#include <vector>
+
+// One state per recorded hole; resized to the hole list on every call (new holes start at 0).
+std::vector<long>& holeDisplayStates();

@@ -1,0 +1,48 @@
+// The engine's model-comparison state: settings that live until the engine ends, and the
+// result of the last comparison (the compared copy of the stock, the design on its grid
+// and the graded records) that lives until a setting changes or the comparison ends.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "analysis/model_comp_design.h"
+#include "sl_types.h"
+
+class CBassModelCompInfo;
+
+constexpr int kCompClasses = 3;
+
+struct ModelCompSettings {
+    std::wstring designPath;
+    DesignKind designKind = DesignKind::kNone;
+    long referenceKind = 0; // 0 as loaded, 1 at the stock's position, 2 at referencePoint
+    txpos referencePoint{0, 0, 0};
+    txpos rotation{0, 0, 0};
+    std::array<double, kCompClasses> gouge{0.1, 0.5, 1.0}, uncut{0.1, 0.5, 1.0};
+    std::array<double, 3 * kCompClasses> gougeColours{}, uncutColours{};
+    bool area = false;
+    long divisions = 10;
+    txpos corner1{0, 0, 0}, corner2{0, 0, 0};
+    long targetWork = 0;
+    long showMask = 1;
+};
+
+struct ModelCompState {
+    ModelCompSettings settings;
+    FacetsPtr design, placed;
+    BassPtr compared, target;
+    std::unique_ptr<CBassModelCompInfo> info;
+    bool result = false;
+};
+
+ModelCompState& compState();
+// Drops the result (and the compared stock); the design stays.
+void compDiscardResult();
+// Frees everything but the settings (engine end and guiTermModelComp).
+void compFreeModelComp();
+// Frees everything and restores the default settings (engine end).
+void compResetModelComp();
+// Per class the records of the result whose magnitude reaches that class's threshold and
+// not the next used one's; the total number of records, 0 without a result.
+long compGetResultCounts(long gouge[kCompClasses], long uncut[kCompClasses]);

@@ -1,0 +1,337 @@
+// The model comparison's exports on the example job's cut stock, whose own STL is the design:
+// as it stands it shows no deviation, raised 0.3 it shows the first gouge and uncut classes;
+// the design's forms and the settings' bad values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <numbers>
+
+#include "analysis/model_comp.h"
+#include "core/engine_state.h"
+#include "cutting/turn_centre_cut.h"
+#include "engine/core/engine_start.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_modelcomp.h"
+#include "integration/example_job.h"
+#include "integration/job_session.h"
+#include "plat_text.h"
+#include "sl_bass_compare.h"
+#include "sl_bass_surface.h"
+#include "sl_rvl_ops.h"
+#include "sl_wireframe.h"
+#include "support/scratch_folder.h"
+#include "txl_tcstock.h"
+#include "work/tile_stock.h"
+#include "work/work_build.h"
+#include "work/work_units.h"
+
+namespace {
+
+const tagMessage* lastMessage()
+{
+    const long count = guiGetMessageTotalCount();
+    return count > 0 ? guiGetMessage(count - 1) : nullptr;
+}
+
+long setDesign(const std::wstring& path, tagGUIPackParams* answer = nullptr)
+{
+    tagGUIPackParams block{};
+    block.leadInts[4] = 1;
+    path.copy(block.paths[0], kGuiPathChars - 1);
+    const long r = guiSetDesignModelComp(&block);
+    if (answer)
+        *answer = block;
+    return r;
+}
+
+long placeAt(const txpos& point)
+{
+    tagGUIPackParams block{};
+    block.leadInts[0] = block.leadInts[6] = 1;
+    block.ints[0] = 2;
+    block.trailDbls[18] = point.x;
+    block.trailDbls[19] = point.y;
+    block.trailDbls[20] = point.z;
+    return guiSetDesignModelComp(&block);
+}
+
+// The walls of the drilled holes are the one place where the stock's STL lies farther than
+// 0.1 from its bars (0.11 to 0.28 at the coarsest tiles): they reach the first classes;
+// every other surface matches.
+void expectOnlyHoleWallsDeviate(long gouge, long uncut)
+{
+    EXPECT_LE(gouge, 0);
+    EXPECT_LE(uncut, 0);
+    const ExampleJob job;
+    const auto onAHoleWall = [&](const txpos& p) {
+        for (int k = 0; k < job.holes; ++k) {
+            const double a = (15.0 + 60.0 * k) * std::numbers::pi / 180.0;
+            const double r = std::hypot(p.x - 50 - 30 * std::cos(a), p.y - 40 - 30 * std::sin(a));
+            if (std::fabs(r - job.drillRadius) < 0.5 && p.z > job.topZ() - job.holeDepth - 0.1)
+                return true;
+        }
+        return false;
+    };
+    double value = 0;
+    txpos from{}, to{};
+    compState().info->GetInit();
+    while (compState().info->GetNext(value, from, to))
+        EXPECT_TRUE(onAHoleWall(from)) << value << " at " << from.x << " " << from.y << " " << from.z;
+}
+
+class ModelComp : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_FALSE(scratch_->folder().empty());
+        ASSERT_EQ(jobStartEngine(scratch_->folder(), false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob{}, jobCoarsestFineness()), 0);
+        ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+        // the design: the cut stock itself, as its STL, under an upper-case extension
+        ASSERT_EQ(slSaveBassToStl(wrkTileBassOf(0), scratch_->file(L"cut.STL").c_str(), 1), 0);
+        ASSERT_EQ(guiFileSaveWrk(0, 0, scratch_->file(L"cut.wrk").c_str()), 0);
+    }
+    static void TearDownTestSuite() { guiTermDll(); }
+    void SetUp() override
+    {
+        compResetModelComp();
+        guiSetTargetIDModelComp(0);
+    }
+
+    static std::wstring file(const wchar_t* name) { return scratch_->file(name); }
+    static inline const TempFolder* scratch_ = new TempFolder("model-comp-api-");
+};
+
+TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDeviatesOnlyAtTheHoleWalls)
+{
+    double least = -1;
+    guiGetMinTolModelComp(&least);
+    EXPECT_DOUBLE_EQ(least, 0.01);
+
+    tagGUIPackParams answer{};
+    ASSERT_EQ(setDesign(file(L"cut.STL"), &answer), 0);
+    EXPECT_EQ(answer.flags[0], 0);
+    txpos min{}, max{};
+    ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
+    // the STL keeps single precision
+    EXPECT_NEAR(min.x, 0, 1e-3);
+    EXPECT_NEAR(max.x, 100, 1e-3);
+    EXPECT_NEAR(max.y, 80, 1e-3);
+    EXPECT_NEAR(max.z, ExampleJob{}.topZ(), 1e-3);
+
+    long gouge = 7, uncut = 7;
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0); // no result yet
+    EXPECT_EQ(gouge, 7);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    expectOnlyHoleWallsDeviate(gouge, uncut);
+    // the result in force is still valid: nothing to do
+    EXPECT_EQ(guiDoModelComp(), 1);
+    // the work's own stock keeps no comparison colours: the comparison ran on a copy
+    EXPECT_NE(compState().compared.get(), wrkTileBassOf(0));
+}
+
+TEST_F(ModelComp, TheRaisedDesignReachesTheFirstClassOfBothKinds)
+{
+    ASSERT_EQ(setDesign(file(L"cut.STL")), 0);
+    ASSERT_EQ(placeAt({0, 0, 0.3}), 0);
+    txpos min{}, max{};
+    ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
+    EXPECT_NEAR(min.z, 0.3, 1e-6);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    // 0.3 lies between the thresholds 0.1 and 0.5: the top surfaces under the design are
+    // gouges, the bottom below it uncut
+    EXPECT_EQ(gouge, 0);
+    EXPECT_EQ(uncut, 0);
+    long gouges[kCompClasses], uncuts[kCompClasses];
+    EXPECT_GT(compGetResultCounts(gouges, uncuts), 0);
+    EXPECT_GT(gouges[0], 0);
+    EXPECT_GT(uncuts[0], 0);
+    EXPECT_EQ(gouges[1] + gouges[2] + uncuts[1] + uncuts[2], 0);
+
+    // a change of the settings discards the result
+    tagGUIPackParams tolerances{};
+    guiGetModelComp(&tolerances);
+    tolerances.dbls[0] = 0.2;
+    tolerances.dbls[1] = 0.25;
+    tolerances.dbls[2] = 0;
+    guiSetTolModelComp(&tolerances);
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, 1);
+}
+
+TEST_F(ModelComp, AWorkFileDesignKeepsItsPlaceAndMatches)
+{
+    tagGUIPackParams answer{};
+    ASSERT_EQ(setDesign(file(L"cut.wrk"), &answer), 0);
+    EXPECT_EQ(answer.flags[0], 1);
+    ASSERT_EQ(placeAt({0, 0, 5}), 0); // a work file is compared where it was saved
+    tagGUIPackParams settings{};
+    guiGetModelComp(&settings);
+    EXPECT_EQ(settings.ints[0], 0);
+    EXPECT_EQ(settings.flags[1], 1);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    expectOnlyHoleWallsDeviate(gouge, uncut);
+}
+
+TEST_F(ModelComp, DesignsThatCannotBeReadAreRefusedWithTheirPath)
+{
+    ASSERT_EQ(setDesign(file(L"cut.STL")), 0);
+    std::filesystem::copy_file(platToUtf8(file(L"cut.STL")), platToUtf8(file(L"cut.obj")),
+                               std::filesystem::copy_options::overwrite_existing);
+    const struct {
+        const wchar_t* name;
+    } cases[] = {{L"cut.obj"}, {L"missing.stl"}, {L"cut"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(setDesign(file(c.name)), -1) << platToUtf8(c.name);
+        ASSERT_NE(lastMessage(), nullptr);
+        EXPECT_EQ(lastMessage()->code, -7) << platToUtf8(c.name);
+        EXPECT_NE(std::wcsstr(lastMessage()->detail, c.name), nullptr);
+    }
+    // the design in force stays
+    tagGUIPackParams settings{};
+    guiGetModelComp(&settings);
+    EXPECT_EQ(std::wstring(settings.paths[0]), file(L"cut.STL"));
+    EXPECT_EQ(guiDoModelComp(), 0);
+}
+
+TEST_F(ModelComp, BadSettingsAreRefusedAndChangeNothing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double gouge[3], uncut[3];
+        bool taken;
+    } levels[] = {
+        {{0.1, 0.3, 1.0}, {0.2, 0, 0}, true},
+        {{0.1, 0.5, 0}, {0, 0, 0}, true},
+        {{0.1, 0.1, 1.0}, {0.1, 0.5, 1.0}, false}, // equal neighbours
+        {{0.5, 0.1, 1.0}, {0.1, 0.5, 1.0}, false}, // falling
+        {{0, 0.5, 1.0}, {0.1, 0.5, 1.0}, false},   // a class after an off one
+        {{0.1, 0.5, 1.0}, {nan, 0.5, 1.0}, false},
+    };
+    for (const auto& c : levels) {
+        compResetModelComp();
+        tagGUIPackParams block{};
+        guiGetModelComp(&block);
+        std::copy(c.gouge, c.gouge + 3, block.dbls);
+        std::copy(c.uncut, c.uncut + 3, block.dbls + 3);
+        guiSetTolModelComp(&block);
+        tagGUIPackParams after{};
+        guiGetModelComp(&after);
+        EXPECT_EQ(after.dbls[1], c.taken ? c.gouge[1] : 0.5) << c.gouge[0] << " " << c.gouge[1];
+        if (!c.taken) {
+            ASSERT_NE(lastMessage(), nullptr);
+            EXPECT_EQ(lastMessage()->code, kMsgModelCompBadValue);
+        }
+    }
+    // a colour outside 0..1
+    compResetModelComp();
+    tagGUIPackParams colours{};
+    guiGetModelComp(&colours);
+    colours.trailDbls[4] = 1.5;
+    guiSetTolModelComp(&colours);
+    tagGUIPackParams after{};
+    guiGetModelComp(&after);
+    EXPECT_NEAR(after.trailDbls[4], 145.0 / 255.0, 1e-12);
+
+    // the area: divisions above 100 are 100, none or a non-finite corner refused
+    const txpos corner1{10, 10, 0}, corner2{90, 70, 30}, bad{nan, 0, 0};
+    guiSetAreaModelComp(1, 250, &corner1, &corner2);
+    guiGetModelComp(&after);
+    EXPECT_EQ(after.ints[1], 100);
+    EXPECT_EQ(after.flags[3], 1);
+    EXPECT_EQ(after.trailDbls[24], 90);
+    guiSetAreaModelComp(0, 0, nullptr, nullptr);
+    guiSetAreaModelComp(0, 20, &bad, nullptr);
+    guiGetModelComp(&after);
+    EXPECT_EQ(after.ints[1], 100);
+    EXPECT_EQ(after.flags[3], 1);
+    EXPECT_EQ(lastMessage()->code, kMsgModelCompBadValue);
+
+    // no design: the comparison says so
+    EXPECT_EQ(guiDoModelComp(), -1);
+    EXPECT_EQ(lastMessage()->code, kMsgModelCompNoDesign);
+}
+
+TEST_F(ModelComp, AnAreaComparesOnlyInsideIt)
+{
+    ASSERT_EQ(setDesign(file(L"cut.STL")), 0);
+    ASSERT_EQ(placeAt({0, 0, 0.3}), 0);
+    // an area above the stock: nothing is compared there
+    const txpos low{0, 0, 40}, high{100, 80, 50};
+    guiSetAreaModelComp(1, 10, &low, &high);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, -1);
+    EXPECT_EQ(uncut, -1);
+}
+
+} // namespace
+
+namespace {
+
+// The turning edition: the comparison goes to the turned profile against a drawing.
+class TurnModelComp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.folder().empty());
+        ASSERT_EQ(startEngineIn(scratch_.folder(), false, kFlagDravik), 0);
+        tagWrkJigInterface work{};
+        work.id = 0;
+        wrkDefaultWorkParam(&work);
+        work.shape = kShapeCylinder;
+        work.dims[1] = 60;
+        work.dims[5] = 100;
+        work.pos = txpos{0, 0, -150};
+        ASSERT_EQ(wrkSetWorkParam(0, &work), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 0), 0);
+    }
+    void TearDown() override { guiTermDll(); }
+
+    const TempFolder scratch_{"turn-model-comp-"};
+};
+
+TEST_F(TurnModelComp, TheBarAgainstItsOwnDrawing)
+{
+    tagWireframe* drawing = slCreateWireFrame();
+    ASSERT_EQ(slCnvRvlToWireFrame(cutTurnCentreStock()->turnRvl, drawing), 0);
+    const std::wstring dxf = scratch_.file(L"target.dxf");
+    ASSERT_EQ(slWriteWireFrameToDXF(dxf.c_str(), drawing, 0), 0);
+    slDestroyWireFrame(drawing);
+
+    EXPECT_EQ(setDesign(scratch_.file(L"missing.dxf")), -1);
+    EXPECT_EQ(lastMessage()->code, -7);
+    ASSERT_EQ(setDesign(dxf), 0);
+    tagGUIPackParams tolerances{};
+    tolerances.dbls[0] = tolerances.dbls[3] = 0.05;
+    guiSetTolModelComp(&tolerances);
+    tagGUIPackParams settings{};
+    guiGetModelComp(&settings);
+    EXPECT_EQ(settings.flags[2], 0);
+    EXPECT_EQ(settings.dbls[0], 0.1); // no result yet
+    ASSERT_EQ(guiDoModelComp(), 0);
+    guiGetModelComp(&settings);
+    EXPECT_EQ(settings.flags[2], 1);
+    EXPECT_EQ(settings.dbls[3], 0.05);
+    EXPECT_EQ(std::wstring(settings.paths[0]), dxf);
+    EXPECT_TRUE(std::filesystem::exists(platToUtf8(scratch_.file(L"modelcompT.cmp"))));
+    // the stock is compared now: a second comparison is refused
+    EXPECT_EQ(guiDoModelComp(), -1);
+    // the tile-stock results are not this edition's
+    long gouge = 7, uncut = 7;
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0);
+}
+
+} // namespace

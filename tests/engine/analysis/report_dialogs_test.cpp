@@ -1,0 +1,230 @@
+// The graph window and the report dialogs' settings over the example job run with the cut
+// volume on: totals per tool, picks, axis codes, the stored item order and decimals, the
+// customer variant's items and sections, the report date.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <cwchar>
+#include <regex>
+
+#include "analysis/graph_window.h"
+#include "gui_engine.h"
+#include "gui_graph.h"
+#include "gui_report.h"
+#include "integration/example_job.h"
+#include "integration/job_session.h"
+#include "plat_text.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+constexpr long kProcess = 0, kHistory = 1;
+
+long itemCount(long kind)
+{
+    tagGUIPackParams items{};
+    items.ints[0] = kind;
+    long options = 0, decimals = 0;
+    guiGetReportItem(&options, &decimals, &items);
+    return items.leadInts[0];
+}
+
+class ReportDialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_FALSE(scratch_->folder().empty());
+        ASSERT_EQ(jobStartEngine(scratch_->folder(), false), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob{}, jobTestFineness()), 0);
+        guiClearReport();
+        ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+        ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+        removed_ = ExampleJob{}.stockVolume() - jobStockVolume();
+    }
+    static void TearDownTestSuite()
+    {
+        guiBatchSetCutVolume(0);
+        guiTermDll();
+    }
+    void TearDown() override
+    {
+        guiSetToolNumGraph(0);
+        guisetPrsheetCustom(0);
+    }
+
+    static inline const TempFolder* scratch_ = new TempFolder("report-dialogs-");
+    static inline double removed_ = 0;
+};
+
+TEST_F(ReportDialogs, GraphTotalsPerToolHoldTheRemovedVolume)
+{
+    double volume = 0, minutes = 0;
+    EXPECT_EQ(guiGetTotalValueGraph(&volume, nullptr), -1);
+    ASSERT_EQ(guiGetTotalValueGraph(&volume, &minutes), 0);
+    EXPECT_NEAR(volume, removed_, removed_ * 0.005);
+    const ExampleJob job;
+    EXPECT_NEAR(minutes, job.cuttingTime(), job.cuttingTime() * 0.001);
+
+    guiSetToolNumGraph(3);
+    EXPECT_EQ(guiGetToolNumGraph(), 3);
+    ASSERT_EQ(guiGetTotalValueGraph(&volume, &minutes), 0);
+    EXPECT_NEAR(volume, 2533.4, 2533.4 * 0.01);
+    EXPECT_NEAR(minutes, job.drillLength() / job.drillFeed, 1e-3);
+    guiSetToolNumGraph(2); // the spare tool cut nothing
+    ASSERT_EQ(guiGetTotalValueGraph(&volume, &minutes), 0);
+    EXPECT_EQ(volume, 0);
+    EXPECT_EQ(guiCheckListCntGraph(), 0);
+}
+
+TEST_F(ReportDialogs, PicksGiveTheRecordsAndTheirSums)
+{
+    guiSetToolNumGraph(3);
+    tagGUIPackParams block{};
+    EXPECT_EQ(guiGetPickResultGraph(&block), -1);
+    EXPECT_FALSE(graphPickShownRecord(0)); // no pick mode on
+    EXPECT_EQ(guiSetPickModeGraph(0), 1);
+    ASSERT_TRUE(graphPickShownRecord(1));
+    EXPECT_FALSE(graphPickShownRecord(999));
+    ASSERT_EQ(guiGetPickResultGraph(&block), 0);
+    EXPECT_EQ(block.dbls[4], 3);
+    EXPECT_NEAR(block.dbls[7], 150, 1e-9);
+    EXPECT_GT(block.dbls[0], 0);
+    EXPECT_NEAR(block.dbls[9], 2 * block.dbls[0], block.dbls[0] * 0.01); // two equal holes so far
+    EXPECT_EQ(guiSetPickModeGraph(0), 0); // the same mode again: off, and the pick forgotten
+    EXPECT_EQ(guiGetPickResultGraph(&block), -1);
+
+    EXPECT_EQ(guiSetPickModeGraph(1), 1);
+    block = {};
+    block.flags[0] = 1;
+    EXPECT_EQ(guiGetPickResultGraph(&block), -1);
+    ASSERT_TRUE(graphPickShownRecord(0));
+    block = {};
+    block.flags[0] = 1;
+    ASSERT_EQ(guiGetPickResultGraph(&block), 0);
+    EXPECT_EQ(block.flags[0], 1);
+    EXPECT_EQ(block.flags[1], 0);
+    ASSERT_TRUE(graphPickShownRecord(5));
+    block = {};
+    block.flags[0] = 1;
+    ASSERT_EQ(guiGetPickResultGraph(&block), 0);
+    double volume = 0, minutes = 0;
+    guiGetTotalValueGraph(&volume, &minutes);
+    EXPECT_NEAR(block.dbls[10], volume, 1e-6 * volume); // six records, ends included
+    EXPECT_NEAR(block.dbls[11], minutes * 60, 1e-9);
+    guiSetPickModeGraph(1);
+
+    tagGUIPackParams band{};
+    band.flags[0] = 1;
+    band.dbls[0] = 2;
+    band.dbls[1] = 5;
+    guiShowUserRectGraph(&band);
+    double from = 0, to = 0;
+    EXPECT_TRUE(graphUserBand(&from, &to));
+    EXPECT_EQ(to, 5);
+    band.flags[0] = 0;
+    guiShowUserRectGraph(&band);
+    EXPECT_FALSE(graphUserBand(nullptr, nullptr));
+}
+
+TEST_F(ReportDialogs, AxisCodesOutsideTheirRangesAreKept)
+{
+    const struct {
+        long horizontal, vertical, expectH, expectV;
+    } cases[] = {{1, 5, 1, 5}, {3, 2, 1, 5}, {-1, 9, 1, 5}, {2, 8, 2, 8}, {0, 3, 0, 3}};
+    for (const auto& c : cases) {
+        guiSetUnitGraph(&c.horizontal, &c.vertical);
+        long h = -1, v = -1;
+        guiGetUnitGraph(&h, &v);
+        EXPECT_EQ(h, c.expectH) << c.horizontal;
+        EXPECT_EQ(v, c.expectV) << c.vertical;
+    }
+    const long minutes = 1;
+    guiSetUnitGraph(&minutes, nullptr);
+    long v = -1;
+    guiGetUnitGraph(nullptr, &v);
+    EXPECT_EQ(v, 3);
+}
+
+TEST_F(ReportDialogs, OrderTextAndDecimalsRoundTrip)
+{
+    EXPECT_EQ(itemCount(kHistory), 30);
+    tagGUIPackParams env{};
+    env.flags[0] = 0;
+    guiGetReportEnv(&env);
+    const std::wstring order = env.texts[0];
+    EXPECT_EQ(std::count(order.begin(), order.end(), L':'), 29);
+
+    tagGUIPackParams set{};
+    set.flags[0] = 0;
+    set.leadInts[3] = 1;
+    std::wcscpy(set.texts[0], L"1:0:-1");
+    set.leadInts[0] = 1;
+    set.ints[0] = 5; // decimals 5: ignored
+    guiSetReportEnv(&set);
+    guiGetReportEnv(&env);
+    EXPECT_EQ(std::wstring(env.texts[0]).substr(0, 12), L"1:0:-1:-1:-1");
+    EXPECT_EQ(env.ints[0], 4);
+    set.ints[0] = 2;
+    std::wcscpy(set.texts[0], L"0:x:2"); // no number: the order is kept
+    guiSetReportEnv(&set);
+    guiGetReportEnv(&env);
+    EXPECT_EQ(std::wstring(env.texts[0]).substr(0, 6), L"1:0:-1");
+    EXPECT_EQ(env.ints[0], 2);
+
+    // the item texts of the settings file
+    guiSetReportItemSetting(L"No CutTime Bogus Tool", L"No Tool", 0x1);
+    wchar_t text[260] = {};
+    long options = 0;
+    guiGetReportItemSetting(text, &options);
+    EXPECT_EQ(std::wstring(text), L"No CutTime Tool");
+    EXPECT_EQ(options, 0x1);
+    guiSetReportItemSetting(L"No Tool Name Diameter H RapidTime CutTime OtherTime TotalTime RapidLength CutLength F S "
+                            L"ToolChanges",
+                            L"No Tool Name Diameter H RapidTime CutTime OtherTime TotalTime RapidLength CutLength F S "
+                            L"ToolChanges",
+                            0);
+    set.leadInts[3] = 0;
+    set.ints[0] = 4;
+    guiSetReportEnv(&set);
+}
+
+TEST_F(ReportDialogs, TheCustomerVariantAddsItemsAndASectionPerBuild)
+{
+    EXPECT_EQ(itemCount(kProcess), 30);
+    guisetPrsheetCustom(1);
+    EXPECT_EQ(itemCount(kProcess), 33);
+    EXPECT_EQ(guiGetMultipleSheetSize(), 1);
+    tagGUIPackParams items{};
+    items.ints[0] = kProcess;
+    long options = 0, decimals = 0;
+    guiGetReportItem(&options, &decimals, &items);
+    items.ints[31] = 14; // the total time as a clock after the default columns
+    for (const wchar_t* program : {L"O1000", L"O9010"}) {
+        ASSERT_EQ(guiSetReportItem(options, decimals, &items), 0);
+        guiSetCheckedSheet(program);
+    }
+    EXPECT_EQ(guiGetMultipleSheetSize(), 2);
+    tagGUIPackParams row{};
+    row.ints[0] = kProcess;
+    row.ints[2] = 0;
+    ASSERT_EQ(guiGetReport(&row), 1);
+    ASSERT_EQ(row.leadInts[3], 15);
+    EXPECT_TRUE(std::regex_match(platToUtf8(row.texts[14]), std::regex(R"(0:0[01]:\d\d)"))) << platToUtf8(row.texts[14]);
+    guiTermReport(kProcess);
+    EXPECT_EQ(guiGetMultipleSheetSize(), 1);
+    guisetPrsheetCustom(0);
+    EXPECT_EQ(itemCount(kProcess), 30);
+    EXPECT_EQ(guiInitReport(3), 0);
+}
+
+TEST_F(ReportDialogs, TheReportDateIsToday)
+{
+    const std::wstring date = guiGetReportDate();
+    ASSERT_TRUE(std::regex_match(platToUtf8(date), std::regex(R"(\d{4}/\d{2}/\d{2})"))) << platToUtf8(date);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(std::stoi(platToUtf8(date.substr(0, 4))), local.tm_year + 1900);
+}
+
+} // namespace

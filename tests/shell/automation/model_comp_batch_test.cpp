@@ -1,0 +1,87 @@
+// The batch's analyses at run time: MODELCOMP and MODELCOMPEX against the work file the
+// example batch's CUT wrote (a first tolerance below the stock's least tolerance fails when
+// the line runs, the batch goes on), in-process and through the txshell program; ENTHICK on
+// the 3-axis grid edition of the example.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "automation/engine_batch_host.h"
+#include "automation/tx_batch.h"
+#include "gui_engine.h"
+#include "integration/job_session.h"
+#include "plat_text.h"
+#include "shell/app/app_env.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
+
+using namespace TXBATCH;
+
+namespace {
+
+const char* kComparisons = "MODELCOMP job.wrk 0.005\nMODELCOMP job.wrk 0.1 1.0\nMCX 1 job.wrk 0.1 1.0 0 0 0.3\n";
+
+// The example batch with the lines before its end; coarse when asked (the coarsest tiles).
+std::string exampleBatchWith(const TempFolder& scratch, const std::string& lines, bool coarse = false)
+{
+    std::string batch = readBytes(scratch.file(L"job.txb"));
+    batch.insert(batch.find("EXIT"), lines);
+    if (coarse)
+        batch.insert(batch.find("REPORT clear"), "FSLIDER -10\n");
+    return batch;
+}
+
+TEST(ModelCompBatch, ComparisonLinesRunAgainstTheCutStock)
+{
+    const TempFolder scratch{"model-comp-batch-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "job.txb"});
+    writeBytes(scratch.file(L"job.txb"), exampleBatchWith(scratch, kComparisons, true));
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    EngineBatchHost host;
+    ASSERT_EQ(RunBatchFile(scratch.file(L"job.txb"), host), kBatchCompleted);
+    const std::vector<std::wstring>& output = host.Output();
+    const auto has = [&](const std::wstring& text) {
+        return std::find(output.begin(), output.end(), text) != output.end();
+    };
+    // the first line fails when it runs; the two that fit each run one comparison to its end
+    EXPECT_TRUE(has(L"error -1600: the tolerances do not fit the comparison"));
+    EXPECT_EQ(std::count_if(output.begin(), output.end(),
+                            [](const std::wstring& line) { return line.find(L"error -1600") == 0; }),
+              1);
+    EXPECT_EQ(std::count(host.FrameCalls().begin(), host.FrameCalls().end(), L"model comparison 0"), 2);
+    // and the batch went on to its end
+    EXPECT_TRUE(std::any_of(output.begin(), output.end(),
+                            [](const std::wstring& line) { return line.find(L".  EXIT") != std::wstring::npos; }));
+    guiTermDll();
+}
+
+TEST(ModelCompBatch, ProgramRunsTheComparisonsAndTheThickness)
+{
+    const TempFolder scratch{"model-comp-program-"}, runtime{"model-comp-runtime-"}, data{"model-comp-data-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "job.txb"});
+    writeBytes(scratch.file(L"job.txb"), exampleBatchWith(scratch, kComparisons, true));
+    ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "job.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("tolerances do not fit"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("not built yet"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("-3912"), std::string::npos) << outcome.output;
+
+    // the grid edition: ENTHICK grows the cut grid, and the saved stock holds more
+    writeBytes(scratch.file(L"g.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                       "CUT job.nc ic_asw_a_ g.wrk\nENTHICK 0.6\nSW thick.wrk\nENTHICK\nEXIT\n");
+    outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "g.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.output.find("not built yet"), std::string::npos) << outcome.output;
+    const auto size = [&](const wchar_t* name) { return std::filesystem::file_size(platToUtf8(scratch.file(name))); };
+    ASSERT_TRUE(std::filesystem::exists(platToUtf8(scratch.file(L"thick.wrk"))));
+    EXPECT_NE(readBytes(scratch.file(L"thick.wrk")), readBytes(scratch.file(L"g.wrk")));
+    EXPECT_GT(size(L"thick.wrk"), 0u);
+}
+
+} // namespace
