@@ -119,6 +119,8 @@ bool lowerCell(GridStock& g, GridCell3& cell, double z, bool write, uint16_t col
     return true;
 }
 
+double heightOfUnits(const GridStock& g, int32_t units) { return g.minz + units / g.hs; }
+
 // A drill's cutting length is its point: a cone from the tip to the full radius.
 double coneSlopeOf(const tagToolList& tool)
 {
@@ -143,6 +145,12 @@ void reportTurningTool()
 }
 
 } // namespace
+
+GridCutObserver& grdCutObserver()
+{
+    static GridCutObserver observer;
+    return observer;
+}
 
 txpos grdWorkOrigin(int32_t work)
 {
@@ -202,7 +210,10 @@ GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const 
             if (!interval(m, px, py, r2, &t0, &t1))
                 continue;
             GridCell3& cell = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
-            lowerCell(g, cell, lowestSurface(cutter, m, px, py, t0, t1), write, colour, out);
+            const int32_t before = cell.height & kGridHeightBits;
+            if (lowerCell(g, cell, lowestSurface(cutter, m, px, py, t0, t1), write, colour, out) && write &&
+                grdCutObserver().cell)
+                grdCutObserver().cell(px, py, heightOfUnits(g, before), heightOfUnits(g, cell.height & kGridHeightBits));
         }
     }
     return out;
@@ -230,8 +241,13 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (sideways)
         result |= wrkRaiseWarning(wrkCutWarnings().sidewaysDrill) ? 1 : 0;
     const txpos origin = grdWorkOrigin(work);
+    const GridCutObserver& observer = grdCutObserver();
+    if (!rapid && observer.begin)
+        observer.begin(minus(start, origin), minus(end, origin), cutter);
     const GridSweepResult swept = grdSweepCutter3(cutter, minus(start, origin), minus(end, origin), !rapid,
                                                   static_cast<uint16_t>(std::max(tool->cutColor, 0)));
+    if (!rapid && observer.end)
+        observer.end();
     if (swept.lowered > 0 || swept.protectedHits > 0)
         g.moveContact = 1;
     if (rapid && swept.lowered > 0 && (runOptions().simSwitches & kSimStockCollisionCheck))
