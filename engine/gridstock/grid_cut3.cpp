@@ -146,10 +146,10 @@ void reportTurningTool()
 
 } // namespace
 
-GridCutObserver& grdCutObserver()
+GridCutObserver& grdCutObserver(GridObserverSlot slot)
 {
-    static GridCutObserver observer;
-    return observer;
+    static GridCutObserver observers[kGridObserverSlots];
+    return observers[slot];
 }
 
 txpos grdWorkOrigin(int32_t work)
@@ -212,7 +212,7 @@ GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const 
             GridCell3& cell = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
             const int32_t before = cell.height & kGridHeightBits;
             if (lowerCell(g, cell, lowestSurface(cutter, m, px, py, t0, t1), write, colour, out) && write &&
-                grdCutObserver().cell)
+                grdCutObserver().cell) // only the load analysis looks at cells
                 grdCutObserver().cell(px, py, heightOfUnits(g, before), heightOfUnits(g, cell.height & kGridHeightBits));
         }
     }
@@ -241,13 +241,14 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (sideways)
         result |= wrkRaiseWarning(wrkCutWarnings().sidewaysDrill) ? 1 : 0;
     const txpos origin = grdWorkOrigin(work);
-    const GridCutObserver& observer = grdCutObserver();
-    if (!rapid && observer.begin)
-        observer.begin(minus(start, origin), minus(end, origin), cutter);
+    for (int slot = 0; slot < kGridObserverSlots && !rapid; ++slot)
+        if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.begin)
+            o.begin(minus(start, origin), minus(end, origin), cutter);
     const GridSweepResult swept = grdSweepCutter3(cutter, minus(start, origin), minus(end, origin), !rapid,
                                                   static_cast<uint16_t>(std::max(tool->cutColor, 0)));
-    if (!rapid && observer.end)
-        observer.end();
+    for (int slot = 0; slot < kGridObserverSlots && !rapid; ++slot)
+        if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.end)
+            o.end();
     if (swept.lowered > 0 || swept.protectedHits > 0)
         g.moveContact = 1;
     if (rapid && swept.lowered > 0 && (runOptions().simSwitches & kSimStockCollisionCheck))
