@@ -13,6 +13,7 @@
 #include "core/message_list.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_holder_opt.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
 #include "shell/app/app_env.h"
@@ -243,6 +244,39 @@ TEST(ExampleBatch, GridCutVolumeWritesTheLoadFileOfEachCut)
     ASSERT_NE(slot, lines.end());
     EXPECT_NE(slot->find("\t5.001\t10.000\t"), std::string::npos) << *slot;
     std::printf("%zu load lines\n", lines.size());
+}
+
+} // namespace
+
+namespace {
+
+// SAVEHOPT after a grid CUT with the holder optimisation on writes the result file, which
+// the holder reader takes back.
+TEST(ExampleBatch, GridSaveHoptWritesTheHolderResult)
+{
+    const TempFolder scratch{"example-batch-hopt-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    const std::wstring batchFile = scratch.file(L"h.txb");
+    writeBytes(batchFile, "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nOPTIMIZE h&tool\n"
+                          "CUT job.nc\nSAVEHOPT job.hop\nOPTIMIZE off\n");
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    wrkSelectStockEngine();
+    EngineBatchHost host;
+    EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
+    EXPECT_EQ(errorLines(host), L"");
+    const std::string text = readBytes(scratch.file(L"job.hop"));
+    EXPECT_EQ(text.rfind("[HolderOptimisation]\r\n", 0), 0u) << text;
+    // the job's three tools, each with the tool file's one holder
+    EXPECT_NE(text.find("Tools=3\r\n"), std::string::npos) << text;
+    guiResetOptHolder();
+    EXPECT_EQ(guiFileOpenHop(scratch.file(L"job.hop").c_str()), 0);
+    EXPECT_EQ(guiGetOhToolCnt(), 3);
+    // T1 mills the pocket 5 deep after facing: the collet holder must stand 5 mm out at least
+    EXPECT_EQ(guiCheckOptHolder(0), 1);
+    guiTermDll();
+    std::printf("%s", text.c_str());
 }
 
 } // namespace
