@@ -4,10 +4,12 @@
 
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
+#include "engine/work/work_fixture.h"
 #include "gui_measure.h"
 #include "work/stl_view_file.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -139,6 +141,166 @@ TEST_F(ViewToolsTest, ThicknessFromAboveAtThePocketFloor)
     zero.flags[1] = 1;
     EXPECT_EQ(guiPickMeasureThick(&zero), 3);
     EXPECT_EQ(guiPickMeasureThick(nullptr), -1);
+}
+
+} // namespace
+
+namespace {
+
+class StlViewTest : public WorkTest {
+protected:
+    void TearDown() override
+    {
+        guiSetDivOutParamSTLView(0, -1);
+        gui_reset_showSTL();
+        guiSetFormatSTLView(0);
+        WorkTest::TearDown();
+    }
+    // The box of an STL file as the STL view's reader measures it.
+    std::array<txpos, 2> boxOf(const std::wstring& path)
+    {
+        StlViewModel model;
+        stlViewSettings().exportOn = 0;
+        EXPECT_EQ(stlViewLoadFacets(model, txpos{0, 0, 0}, path.c_str()), 0) << platToUtf8(path);
+        return {model.min, model.max};
+    }
+};
+
+TEST_F(StlViewTest, ADivisionWritesTwoFilesMeetingAtThePlane)
+{
+    const std::wstring box = writeStlBox(100, 60, 20, L"box.stl", 1); // the helper's 1 writes text
+    ASSERT_EQ(guiLoadSTLView(box.c_str()), 0);
+    long count = 0;
+    txpos hi{}, lo{};
+    ASSERT_EQ(guiGetInfoSTLView(&count, &hi, &lo), 0);
+    EXPECT_EQ(count, 12);
+    EXPECT_NEAR(hi.x - lo.x, 100, 1e-4);
+    EXPECT_EQ(guiGetFormatSTLView() & 1, 0) << "a text file";
+    // moved so that the box starts at X 0, then cut at X 50
+    const double shift = -lo.x;
+    ASSERT_EQ(guiSetTransParamSTLView(&shift, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetDivOutParamSTLView(50, 0), 0);
+    const std::wstring one = tempFolder_ + L"stlout-1.stl", two = tempFolder_ + L"stlout-2.stl";
+    for (const int16_t ten : {int16_t{0}, int16_t{1}}) {
+        const double k = ten ? 10 : 1;
+        ASSERT_EQ(guiSaveSTLView(ten, one.c_str(), two.c_str()), 0);
+        const auto a = boxOf(one), b = boxOf(two);
+        EXPECT_NEAR(a[0].x, 0, 1e-3 * k);
+        EXPECT_NEAR(a[1].x, 50 * k, 1e-3 * k) << "the boxes meet at X 50";
+        EXPECT_NEAR(b[0].x, 50 * k, 1e-3 * k);
+        EXPECT_NEAR(b[1].x, 100 * k, 1e-3 * k);
+        EXPECT_NEAR(b[1].y - b[0].y, 60 * k, 1e-3 * k);
+    }
+    // the view's own model stays as loaded
+    ASSERT_EQ(guiGetInfoSTLView(&count, &hi, &lo), 0);
+    EXPECT_NEAR(lo.x, -shift, 1e-9);
+
+    // undivided, binary, turned a quarter about Z after a reset
+    ASSERT_EQ(guiSetDivOutParamSTLView(0, -1), 0);
+    gui_reset_showSTL();
+    const double quarter = 90;
+    ASSERT_EQ(guiSetTransParamSTLView(nullptr, nullptr, nullptr, nullptr, nullptr, &quarter), 0);
+    guiSetFormatSTLView(1);
+    const std::wstring whole = tempFolder_ + L"whole.stl";
+    ASSERT_EQ(guiSaveSTLView(0, whole.c_str(), nullptr), 0);
+    EXPECT_EQ(readBytes(whole).size(), 84u + 12 * 50) << "binary output";
+    const auto w = boxOf(whole);
+    EXPECT_NEAR(w[1].x - w[0].x, 60, 1e-3);
+    EXPECT_NEAR(w[1].y - w[0].y, 100, 1e-3);
+}
+
+TEST_F(StlViewTest, BadCallsChangeNothing)
+{
+    EXPECT_EQ(guiSaveSTLView(0, (tempFolder_ + L"x.stl").c_str(), nullptr), -1) << "no model";
+    EXPECT_EQ(guiLoadSTLView((tempFolder_ + L"missing.stl").c_str()), -1);
+    EXPECT_EQ(guiGetInfoSTLView(nullptr, nullptr, nullptr), -1);
+    const std::wstring box = writeStlBox(10, 10, 10, L"b.stl"); // binary
+    ASSERT_EQ(guiLoadSTLView(box.c_str()), 0);
+    EXPECT_EQ(guiGetFormatSTLView() & 1, 1) << "a binary file";
+    for (const long axis : {3L, -2L})
+        EXPECT_EQ(guiSetDivOutParamSTLView(1, axis), -1) << axis;
+    EXPECT_EQ(guiSetDivOutParamSTLView(std::nan(""), 0), -1);
+    EXPECT_EQ(guiSaveSTLView(0, nullptr, nullptr), -1);
+    ASSERT_EQ(guiSetDivOutParamSTLView(1, 2), 0);
+    EXPECT_EQ(guiSaveSTLView(0, (tempFolder_ + L"1.stl").c_str(), nullptr), -1) << "a division needs two files";
+    const std::wstring folderless = tempFolder_ + L"no-such/1.stl";
+    EXPECT_EQ(guiSaveSTLView(0, folderless.c_str(), (tempFolder_ + L"2.stl").c_str()), -1);
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(tempFolder_ + L"2.stl"))) << "a failed export leaves nothing";
+}
+
+// Two elements typed: each pair of kinds with its value and nearest points.
+TEST(MeasureTwoElements, DistancesAndAnglesOfTypedElements)
+{
+    const struct {
+        const char* name;
+        int k1, k2;
+        txpos p1, d1, p2, d2;
+        double value;
+        int16_t alone;
+    } cases[] = {
+        {"two points", 0, 0, {0, 0, 0}, {}, {3, 4, 0}, {}, 5, 0},
+        {"point and line", 0, 1, {0, 5, 0}, {}, {0, 0, 0}, {1, 0, 0}, 5, 0},
+        {"point and plane", 0, 2, {1, 1, 7}, {}, {0, 0, 2}, {0, 0, 3}, 5, 0},
+        {"skew lines", 1, 1, {0, 0, 0}, {1, 0, 0}, {0, 0, 4}, {0, 1, 0}, 4, 0},
+        {"parallel planes", 2, 2, {0, 0, 0}, {0, 0, 1}, {5, 5, 6}, {0, 0, -1}, 6, 0},
+        {"crossing planes", 2, 2, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, 90, 1},
+        {"line through a plane", 1, 2, {0, 0, 0}, {1, 0, 1}, {0, 0, 0}, {0, 0, 1}, 45, 1},
+    };
+    for (const auto& c : cases) {
+        tagGUIPackParams b{};
+        b.ints[0] = c.k1, b.ints[1] = c.k2;
+        b.flags[0] = 1, b.flags[1] = 1;
+        const txpos v[4] = {c.p1, c.d1, c.p2, c.d2};
+        for (int i = 0; i < 4; ++i)
+            b.trailDbls[3 * i] = v[i].x, b.trailDbls[3 * i + 1] = v[i].y, b.trailDbls[3 * i + 2] = v[i].z;
+        ASSERT_EQ(guiPickMeasureTwoElm(&b), 1) << c.name;
+        EXPECT_NEAR(b.dbls[0], c.value, 1e-9) << c.name;
+        EXPECT_EQ(b.flags[0], c.alone) << c.name;
+        if (!c.alone)
+            EXPECT_NEAR(distance(b.trailDbls + 12, b.trailDbls + 15), c.value, 1e-9) << c.name;
+    }
+    tagGUIPackParams zero{};
+    zero.ints[0] = 1, zero.flags[1] = 1;
+    EXPECT_EQ(guiPickMeasureTwoElm(&zero), 2) << "a line without direction";
+}
+
+TEST(ViewToolsState, TestLogRulerAndDensity)
+{
+    const std::wstring longPath(300, L'p');
+    guiInitTestLog(longPath.c_str());
+    EXPECT_EQ(std::wstring(guiGetTestLog()), longPath.substr(0, 259));
+    guiInitTestLog(L"/tmp/logs");
+    EXPECT_EQ(std::wstring(guiGetTestLog()), L"/tmp/logs");
+    guiInitTestLog(nullptr);
+    EXPECT_EQ(std::wstring(guiGetTestLog()), L"");
+
+    tagGUIPackParams r{};
+    r.flags[0] = 4 | 2;
+    r.trailDbls[0] = 1, r.trailDbls[3] = 0, r.trailDbls[4] = 2; // along Y
+    r.dbls[0] = 0.5, r.dbls[1] = -3, r.dbls[4] = 80;
+    ASSERT_EQ(guiSetRulerInfo(&r), 0);
+    tagGUIPackParams back{};
+    ASSERT_EQ(guiGetRulerInfo(&back), 0);
+    EXPECT_EQ(back.trailDbls[4], 1) << "the direction is kept as a unit";
+    EXPECT_EQ(back.dbls[0], 0.5);
+    EXPECT_GT(back.dbls[1], 0) << "a tick of -3 is refused";
+    EXPECT_EQ(back.dbls[4], 80);
+    txpos offset{2, 0, 0};
+    ASSERT_EQ(guiConvertPosRuler(&offset), 0);
+    EXPECT_NEAR(offset.y, 2, 1e-12) << "along the ruler";
+    tagGUIPackParams bad{};
+    bad.flags[0] = 4;
+    EXPECT_EQ(guiSetRulerInfo(&bad), -1) << "no direction";
+    ASSERT_EQ(guiGetRulerInfo(&back), 0);
+    EXPECT_EQ(back.trailDbls[4], 1) << "unchanged";
+
+    tagGUIPackParams d{};
+    guiInitDensitySlider(&d);
+    EXPECT_EQ(d.leadInts[0], 5);
+    EXPECT_LE(d.ints[0], d.ints[2]);
+    EXPECT_LE(d.ints[2], d.ints[1]);
+    EXPECT_EQ(d.ints[2], guiGetDensityStdNo());
+    EXPECT_EQ(guiGetDensitySlider(nullptr), -1);
 }
 
 } // namespace
