@@ -243,7 +243,7 @@ TEST(ExampleBatch, GridCutVolumeWritesTheLoadFileOfEachCut)
                                    [](const std::string& l) { return l.rfind("0\t1\t600.000\t3000.000\t", 0) == 0; });
     ASSERT_NE(slot, lines.end());
     EXPECT_NE(slot->find("\t5.001\t10.000\t"), std::string::npos) << *slot;
-    std::printf("%zu load lines\n", lines.size());
+    EXPECT_EQ(lines.size(), 395u) << "one line per cutting step, as examples/README.md says";
 }
 
 } // namespace
