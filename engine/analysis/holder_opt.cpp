@@ -77,13 +77,16 @@ double stockAbove(const GridStock& g, double x, double y, double z, double radiu
     return std::max(0.0, g.minz + highest / g.hs - z);
 }
 
+double requiredOf(const HolderCandidate& c) { return c.clearance > 0 ? c.clearance + s().marginZ : 0.0; }
+
+// The clearance is taken against the stock as it stands after each step: material a later
+// step removes still had to be cleared then.
 void probe(HolderTool& tool, const txpos& tip)
 {
     const GridStock& g = grdModel();
     for (HolderCandidate& c : tool.candidates) {
-        const double above = stockAbove(g, tip.x, tip.y, tip.z, c.radius);
-        if (above > 0)
-            c.required = std::max(c.required, above + s().marginZ);
+        c.clearance = std::max(c.clearance, stockAbove(g, tip.x, tip.y, tip.z, c.radius));
+        c.required = requiredOf(c);
     }
 }
 
@@ -106,10 +109,8 @@ void probeEnd()
         return;
     if (!s().prepared)
         optHolderPrepare();
-    if (HolderTool* t = toolOf(tool->number)) {
-        t->probes.push_back(g_stepEnd);
+    if (HolderTool* t = toolOf(tool->number))
         probe(*t, g_stepEnd);
-    }
 }
 
 HolderTool* toolAt(long index)
@@ -255,12 +256,9 @@ void optRefreshHolderCheck()
 {
     if (!gridEdition() || !holderSwitchOn())
         return;
-    for (HolderTool& t : s().tools) {
+    for (HolderTool& t : s().tools)
         for (HolderCandidate& c : t.candidates)
-            c.required = 0;
-        for (const txpos& p : t.probes)
-            probe(t, p);
-    }
+            c.required = requiredOf(c);
 }
 
 void optHolderApplySwitch()
@@ -345,6 +343,7 @@ bool optHolderParse(const std::wstring& text, OptHolderState* out)
                 return false;
             c.holder = static_cast<int32_t>(holder);
             c.name = f[5].substr(0, 127);
+            c.clearance = c.required > 0 ? std::max(c.required - read.marginZ, 0.0) : 0.0;
             t.candidates.push_back(std::move(c));
         }
         read.tools.push_back(std::move(t));
@@ -471,6 +470,7 @@ void guiSetOptHolderMarginZ(double margin)
 {
     CEngineLockGuard lock;
     s().marginZ = std::isfinite(margin) && margin > 0 ? margin : 0.0;
+    optRefreshHolderCheck();
 }
 
 namespace {

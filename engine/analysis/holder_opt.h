@@ -13,7 +13,8 @@ struct HolderCandidate {
     int32_t holder = 0;
     std::wstring name;
     double radius = 0;     // of the holder's widest part
-    double required = 0;   // the stick-out it needs, margin included; 0 when it never nears the stock
+    double clearance = 0;  // the highest stock over the tip within the radius, over the run
+    double required = 0;   // clearance plus the margin; 0 when the holder never nears the stock
     double ownLength = 0;  // the tool's own stick-out
     double listLength = 0; // the holder's length in its list entry
 };
@@ -22,7 +23,6 @@ struct HolderTool {
     int32_t tool = 0;
     int32_t ownHolder = 0;
     std::vector<HolderCandidate> candidates;
-    std::vector<txpos> probes; // step ends in the grid's model frame, for a refresh
 };
 
 struct OptHolderState {
@@ -47,8 +47,8 @@ OptHolderState& optHolderState();
 void optHolderFree();
 // Builds the tools and candidates from the current channel's magazine and holder list.
 void optHolderPrepare();
-// Recomputes every candidate from the probes against the current stock when the grid
-// edition runs with the holder optimisation on.
+// Applies the current margin to every candidate's clearance when the grid edition runs with
+// the holder optimisation on.
 void optRefreshHolderCheck();
 // Writes the result; 0, or -1962 (reported) when it cannot be written.
 long optHolderSaveFile(const wchar_t* path);

@@ -10,10 +10,14 @@
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "gui_view.h"
+#include "sl_facet_ops.h"
 #include "sl_facets.h"
 #include "sl_view.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
+#include "view/view_preview.h"
+
+#include <GL/gl.h>
 #include "work/work_shape.h"
 #include "work/work_units.h"
 
@@ -127,7 +131,71 @@ bool facetBox(const FacetSlot& s, txpos* lo, txpos* hi)
     return any;
 }
 
+// The box of everything the preview holds: placed facets, wire boxes and points.
+bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
+{
+    bool any = false;
+    for (const FacetSlot& s : p.slots) {
+        txpos a{}, b{};
+        if (facetBox(s, &a, &b)) {
+            widen(lo, hi, a, &any);
+            widen(lo, hi, b, &any);
+        }
+        if (s.boxSet) {
+            widen(lo, hi, {s.boxMin.x + s.boxOffset.x, s.boxMin.y + s.boxOffset.y, s.boxMin.z + s.boxOffset.z}, &any);
+            widen(lo, hi, {s.boxMax.x + s.boxOffset.x, s.boxMax.y + s.boxOffset.y, s.boxMax.z + s.boxOffset.z}, &any);
+        }
+    }
+    for (const Point& pt : p.points)
+        if (pt.made)
+            widen(lo, hi, pt.at, &any);
+    return any;
+}
+
+void placed(const txpos& offset, const txpos& angles)
+{
+    glTranslated(offset.x, offset.y, offset.z);
+    glRotated(angles.z, 0, 0, 1);
+    glRotated(angles.y, 0, 1, 0);
+    glRotated(angles.x, 1, 0, 0);
+}
+
 } // namespace
+
+bool viewIsPreview(long number) { return number >= kFirstPreview && number <= kLastPreview; }
+
+void viewDrawPreviewItems(long number)
+{
+    Preview* p = preview(number);
+    if (!p)
+        return;
+    for (const FacetSlot& s : p->slots) {
+        if (s.facets) {
+            glPushMatrix();
+            placed(s.offset, s.angles);
+            // lit drawing takes its colour from the material
+            const GLfloat colour[4] = {s.colour.r / 255.0f, s.colour.g / 255.0f, s.colour.b / 255.0f, 1.0f};
+            glColor4fv(colour);
+            glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
+            slShowFacets(s.facets, 1 | kSlShowKeepColour);
+            glPopMatrix();
+        }
+        if (s.boxSet) {
+            glPushMatrix();
+            placed(s.boxOffset, s.boxAngles);
+            slShowAABB(&s.boxMin, &s.boxMax, s.boxHighlight ? 2 : 7, 0, nullptr);
+            glPopMatrix();
+        }
+    }
+    glPointSize(5);
+    glBegin(GL_POINTS);
+    for (const Point& pt : p->points)
+        if (pt.made) {
+            glColor3ub(static_cast<GLubyte>(pt.colour.r), static_cast<GLubyte>(pt.colour.g), static_cast<GLubyte>(pt.colour.b));
+            glVertex3d(pt.at.x, pt.at.y, pt.at.z);
+        }
+    glEnd();
+}
 
 long guiInitPreview(HWND, PlatDrawSurface* surface, long kind, long width, long height, const wchar_t*)
 {
@@ -425,7 +493,15 @@ long guiDestroyPreviewArrow(long number, long arrow)
 long guiSetMinMaxPreview(long number, long, long, int16_t)
 {
     CEngineLockGuard lock;
-    if (number > kLastNumber || number < 0 || !viewSlot(number))
+    postures* slot = number <= kLastNumber ? viewSlot(number) : nullptr;
+    if (!slot)
         return -1;
-    return 0;
+    const Preview* p = preview(number);
+    txpos lo{}, hi{};
+    if (p && itemsBox(*p, &lo, &hi)) {
+        slSetViewRange(slot->view, hi.x, hi.y, hi.z, lo.x, lo.y, lo.z);
+        slSetViewPlane(slot->view, slot->plane);
+        slot->zoom = 1;
+    }
+    return viewRedraw(number, 0);
 }

@@ -69,6 +69,9 @@ TEST_F(HolderGrid, EachHolderNeedsTheDepthItReachesBesideTheStock)
     EXPECT_EQ(guiCheckOptHolder(1), 1);
     EXPECT_EQ(guiCheckOptHolder(2), 0) << "T3 never cut";
     EXPECT_EQ(guiCheckOptHolder(3), 0);
+    guiSetOptHolderMarginZ(1.5);
+    EXPECT_NEAR(s.tools[0].candidates[0].required, 9.5, 1e-3) << "a new margin applies to the run's clearances";
+    EXPECT_EQ(s.tools[2].candidates[0].required, 0) << "a holder that never neared the stock needs nothing";
 
     tagGUIPackParams block{};
     ASSERT_EQ(guiGetSafeHolderData(0, &block), 0);

@@ -107,6 +107,30 @@ TEST_F(ViewToolsTest, PreviewItemsKeepToTheirSlots)
     EXPECT_EQ(guiTermPreview(p, 16), 0);
 }
 
+TEST_F(ViewToolsTest, APreviewFitsAndDrawsItsOwnFacets)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0); // a cut stock the preview must not show
+    const long p = openPreview(surface_.get());
+    ASSERT_EQ(p, 6);
+    tagGUIPackParams box{};
+    box.ints[0] = 8451;
+    box.dbls[0] = 10, box.dbls[1] = 10, box.dbls[4] = 10;
+    ASSERT_EQ(guiCreatePreviewFacet(p, 0, &box), 0);
+    ASSERT_EQ(guiSetPreviewFacetColor(p, 0, 255, 0, 0), 0);
+    ASSERT_EQ(guiSetPreviewFacetOffset(p, 0, txpos{500, 500, 0}, 0), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(p, 0, 16, 1), 0);
+    txpos lo{}, hi{};
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 0, &lo, &hi), 0);
+    const std::array<int, 2> centre = shownAt(p, txpos{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2});
+    EXPECT_GT(centre[0], 0);
+    EXPECT_LT(centre[0], kWidth) << "fitted: the box far off the works is in the window";
+    const Picture shown = surfacePixels();
+    const Rgb at = shown.at(centre[0], centre[1]);
+    EXPECT_GT(at[0], 100) << "red facets at the box's centre";
+    EXPECT_LT(at[1], 60);
+    EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
 // Seen from above, the pocket's floor of the cut job (24 above the stock's bottom).
 TEST_F(ViewToolsTest, ThicknessFromAboveAtThePocketFloor)
 {
@@ -122,7 +146,6 @@ TEST_F(ViewToolsTest, ThicknessFromAboveAtThePocketFloor)
     ASSERT_EQ(guiInitMeasureThick(&m), 0);
     ASSERT_EQ(guiPickMeasureThick(&m), 1);
     const double* t = m.trailDbls;
-    std::printf("first %.3f %.3f %.3f second %.3f %.3f %.3f\n", t[0], t[1], t[2], t[3], t[4], t[5]);
     EXPECT_NEAR(t[2], 24, 0.05);
     EXPECT_NEAR(distance(t, t + 3), 24, 0.05);
     EXPECT_NEAR(t[8], -1, 1e-6) << "into the material, down";
@@ -256,8 +279,9 @@ TEST(MeasureTwoElements, DistancesAndAnglesOfTypedElements)
         ASSERT_EQ(guiPickMeasureTwoElm(&b), 1) << c.name;
         EXPECT_NEAR(b.dbls[0], c.value, 1e-9) << c.name;
         EXPECT_EQ(b.flags[0], c.alone) << c.name;
-        if (!c.alone)
+        if (!c.alone) {
             EXPECT_NEAR(distance(b.trailDbls + 12, b.trailDbls + 15), c.value, 1e-9) << c.name;
+        }
     }
     tagGUIPackParams zero{};
     zero.ints[0] = 1, zero.flags[1] = 1;
