@@ -17,6 +17,7 @@
 #include "sl_bass_collision.h"
 #include "sl_bass_pick.h"
 #include "sl_facets.h"
+#include "sl_vec.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
 
@@ -36,18 +37,20 @@ struct Measure {
 };
 Measure g_measure;
 
-txpos add(const txpos& a, const txpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-txpos sub(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-txpos mul(const txpos& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double dot(const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-txpos cross(const txpos& a, const txpos& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double norm(const txpos& a) { return std::sqrt(dot(a, a)); }
+using slvec::Add;
+using slvec::Cross;
+using slvec::Dot;
+using slvec::Length;
+using slvec::Scale;
+using slvec::Sub;
+
+// Makes v a unit vector; false for a zero or non-finite one.
 bool unit(txpos* v)
 {
-    const double l = norm(*v);
+    const double l = Length(*v);
     if (!(l > kTiny) || !std::isfinite(l))
         return false;
-    *v = mul(*v, 1 / l);
+    *v = slvec::Unit(*v);
     return true;
 }
 txpos tailPoint(const tagGUIPackParams* b, int at) { return {b->trailDbls[at], b->trailDbls[at + 1], b->trailDbls[at + 2]}; }
@@ -114,7 +117,7 @@ public:
     {
         double lo = 0, hi = step_;
         for (;; lo = hi, hi += step_) {
-            const txpos q = add(p, mul(d, hi));
+            const txpos q = Add(p, Scale(d, hi));
             if (!inBox(q))
                 return false;
             if (at(q) == until)
@@ -122,9 +125,9 @@ public:
         }
         for (int i = 0; i < kBisections; ++i) {
             const double mid = 0.5 * (lo + hi);
-            (at(add(p, mul(d, mid))) == until ? hi : lo) = mid;
+            (at(Add(p, Scale(d, mid))) == until ? hi : lo) = mid;
         }
-        *out = add(p, mul(d, until ? hi : lo));
+        *out = Add(p, Scale(d, until ? hi : lo));
         return true;
     }
 
@@ -151,29 +154,29 @@ bool nearest(int ka, txpos pa, txpos da, int kb, txpos pb, txpos db, txpos* qa, 
     if (ka == 0 && kb == 0)
         return true;
     if (ka == 0 && kb == 1) {
-        *qb = add(pb, mul(db, dot(sub(pa, pb), db)));
+        *qb = Add(pb, Scale(db, Dot(Sub(pa, pb), db)));
         return true;
     }
     if (ka == 0 && kb == 2) {
-        *qb = sub(pa, mul(db, dot(sub(pa, pb), db)));
+        *qb = Sub(pa, Scale(db, Dot(Sub(pa, pb), db)));
         return true;
     }
     if (ka == 1 && kb == 1) {
-        const txpos w = sub(pa, pb);
-        const double b = dot(da, db), d = dot(da, w), e = dot(db, w), den = 1 - b * b;
+        const txpos w = Sub(pa, pb);
+        const double b = Dot(da, db), d = Dot(da, w), e = Dot(db, w), den = 1 - b * b;
         if (den < kTiny) { // parallel: any point of a against its foot on b
-            *qb = add(pb, mul(db, e));
+            *qb = Add(pb, Scale(db, e));
             return true;
         }
-        *qa = add(pa, mul(da, (b * e - d) / den));
-        *qb = add(pb, mul(db, (e - b * d) / den));
+        *qa = Add(pa, Scale(da, (b * e - d) / den));
+        *qb = Add(pb, Scale(db, (e - b * d) / den));
         return true;
     }
     // a line or a plane against a plane: only when parallel to it
-    const bool parallel = ka == 1 ? std::fabs(dot(da, db)) < 1e-9 : norm(cross(da, db)) < 1e-9;
+    const bool parallel = ka == 1 ? std::fabs(Dot(da, db)) < 1e-9 : Length(Cross(da, db)) < 1e-9;
     if (!parallel)
         return false;
-    *qb = sub(pa, mul(db, dot(sub(pa, pb), db)));
+    *qb = Sub(pa, Scale(db, Dot(Sub(pa, pb), db)));
     return true;
 }
 
@@ -181,7 +184,7 @@ bool nearest(int ka, txpos pa, txpos da, int kb, txpos pb, txpos db, txpos* qa, 
 // between a line and a plane.
 double angleOf(int ka, const txpos& a, int kb, const txpos& b)
 {
-    const double between = std::acos(std::clamp(std::fabs(dot(a, b)), 0.0, 1.0)) * 180 / M_PI;
+    const double between = std::acos(std::clamp(std::fabs(Dot(a, b)), 0.0, 1.0)) * 180 / M_PI;
     return ka == kb ? between : 90 - between;
 }
 
@@ -224,7 +227,7 @@ long guiPickMeasureThick(tagGUIPackParams* block)
     if (!pick.valid)
         return 0;
     const bool typed = block->flags[1] != 0;
-    txpos d = typed ? tailPoint(block, 0) : mul(pick.normal, -1);
+    txpos d = typed ? tailPoint(block, 0) : Scale(pick.normal, -1);
     putTail(block, 0, pick.point);
     putTail(block, 3, pick.point);
     if (!unit(&d))
@@ -237,8 +240,8 @@ long guiPickMeasureThick(tagGUIPackParams* block)
     // the face to where material starts again, from just off the face (a typed direction is
     // taken as it is in both)
     const bool throughMaterial = block->flags[0] == 0;
-    const txpos dir = throughMaterial || typed ? d : mul(d, -1);
-    const txpos from = throughMaterial ? pick.point : add(pick.point, mul(pick.normal, material.step() * 0.5));
+    const txpos dir = throughMaterial || typed ? d : Scale(d, -1);
+    const txpos from = throughMaterial ? pick.point : Add(pick.point, Scale(pick.normal, material.step() * 0.5));
     txpos second{};
     if (!material.change(from, dir, !throughMaterial, &second))
         return kNoThickness;
@@ -290,7 +293,7 @@ long guiPickMeasureTwoElm(tagGUIPackParams* block)
         block->flags[0] = 1;
         return kMeasured;
     }
-    block->dbls[0] = norm(sub(q[1], q[0]));
+    block->dbls[0] = Length(Sub(q[1], q[0]));
     block->flags[0] = 0;
     putTail(block, 12, q[0]);
     putTail(block, 15, q[1]);

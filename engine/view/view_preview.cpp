@@ -77,6 +77,18 @@ FacetSlot* facetSlot(long number, long slot)
     Preview* p = preview(number);
     return p && slot >= 0 && slot < kFacetSlots ? &p->slots[static_cast<size_t>(slot)] : nullptr;
 }
+// Changes the slot under the engine lock: 0, or -1 for a bad number or slot.
+template <class Change>
+long onFacetSlot(long number, long slot, Change change)
+{
+    CEngineLockGuard lock;
+    FacetSlot* s = facetSlot(number, slot);
+    if (!s)
+        return -1;
+    change(*s);
+    return 0;
+}
+
 Point* point(long number, long index)
 {
     Preview* p = preview(number);
@@ -268,42 +280,22 @@ long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block)
 
 long guiDestroyPreviewFacet(long number, long slot)
 {
-    CEngineLockGuard lock;
-    FacetSlot* s = facetSlot(number, slot);
-    if (!s)
-        return -1;
-    s->facets = slDestroyFacets(s->facets);
-    return 0;
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.facets = slDestroyFacets(s.facets); });
 }
 
 long guiSetPreviewFacetColor(long number, long slot, long red, long green, long blue)
 {
-    CEngineLockGuard lock;
-    FacetSlot* s = facetSlot(number, slot);
-    if (!s)
-        return -1;
-    s->colour = rgb(red, green, blue);
-    return 0;
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.colour = rgb(red, green, blue); });
 }
 
 long guiSetPreviewFacetOffset(long number, long slot, txpos offset, int16_t)
 {
-    CEngineLockGuard lock;
-    FacetSlot* s = facetSlot(number, slot);
-    if (!s)
-        return -1;
-    s->offset = offset;
-    return 0;
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.offset = offset; });
 }
 
 long guiSetPreviewFacetMatrix(long number, long slot, txpos angles, int16_t)
 {
-    CEngineLockGuard lock;
-    FacetSlot* s = facetSlot(number, slot);
-    if (!s)
-        return -1;
-    s->angles = angles;
-    return 0;
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.angles = angles; });
 }
 
 long guiGetPreviewFacetMinMax(long number, long slot, txpos* minimum, txpos* maximum)
@@ -323,46 +315,28 @@ long guiGetPreviewFacetMinMax(long number, long slot, txpos* minimum, txpos* max
 
 long guiSetPvMinMaxBox(long number, long slot, const txpos* minimum, const txpos* maximum)
 {
-    CEngineLockGuard lock;
-    FacetSlot* s = facetSlot(number, slot);
-    if (!s)
-        return -1;
-    s->boxSet = minimum && maximum;
-    if (s->boxSet) {
-        s->boxMin = {std::min(minimum->x, maximum->x), std::min(minimum->y, maximum->y), std::min(minimum->z, maximum->z)};
-        s->boxMax = {std::max(minimum->x, maximum->x), std::max(minimum->y, maximum->y), std::max(minimum->z, maximum->z)};
-    }
-    return 0;
+    return onFacetSlot(number, slot, [&](FacetSlot& s) {
+        s.boxSet = minimum && maximum;
+        if (s.boxSet) {
+            s.boxMin = {std::min(minimum->x, maximum->x), std::min(minimum->y, maximum->y), std::min(minimum->z, maximum->z)};
+            s.boxMax = {std::max(minimum->x, maximum->x), std::max(minimum->y, maximum->y), std::max(minimum->z, maximum->z)};
+        }
+    });
 }
 
 long guiSetPvMinMaxBoxHiLight(long number, long slot, int highlight)
 {
-    CEngineLockGuard lock;
-    FacetSlot* s = facetSlot(number, slot);
-    if (!s)
-        return -1;
-    s->boxHighlight = highlight != 0;
-    return 0;
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.boxHighlight = highlight != 0; });
 }
 
 long guiSetPvMinMaxBoxOffset(long number, long slot, txpos offset)
 {
-    CEngineLockGuard lock;
-    FacetSlot* s = facetSlot(number, slot);
-    if (!s)
-        return -1;
-    s->boxOffset = offset;
-    return 0;
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.boxOffset = offset; });
 }
 
 long guiSetPvMinMaxBoxMatrix(long number, long slot, txpos angles)
 {
-    CEngineLockGuard lock;
-    FacetSlot* s = facetSlot(number, slot);
-    if (!s)
-        return -1;
-    s->boxAngles = angles;
-    return 0;
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.boxAngles = angles; });
 }
 
 long guiRotateMinMax(txpos* minimum, txpos* maximum, const txpos* angles)
