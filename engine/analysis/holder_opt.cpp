@@ -105,7 +105,7 @@ void probeBegin(const txpos&, const txpos& b, const GridCutter&) { g_stepEnd = b
 void probeEnd()
 {
     const tagToolList* tool = tileCurrentTool();
-    if (!tool)
+    if (!tool || !holderSwitchOn())
         return;
     if (!s().prepared)
         optHolderPrepare();

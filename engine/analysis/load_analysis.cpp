@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cwchar>
 #include <filesystem>
-#include <map>
-#include <utility>
 
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -35,13 +33,6 @@ constexpr int32_t kCutColourBase = 136; // a tool's colour number in the colour 
 constexpr int kLoadCodePage = 932;
 constexpr int32_t kLoadLocation = 0x3A0;
 constexpr double kTiny = 1e-10;
-
-// Analyse flags the user changed, by tool list and number; every other tool is analysed.
-std::map<std::pair<long, long>, int16_t>& toolChoices()
-{
-    static std::map<std::pair<long, long>, int16_t> choices;
-    return choices;
-}
 
 // The step being measured: the move's ends and direction in the plane, what its cells gave.
 struct OpenStep {
@@ -79,8 +70,9 @@ tagToolList* nextTool(tagToolList* t)
 
 int16_t analyseFlag(long list, long number)
 {
-    const auto it = toolChoices().find({list, number});
-    return it == toolChoices().end() ? int16_t{1} : it->second;
+    const auto& choices = loadState().toolChoices;
+    const auto it = choices.find({list, number});
+    return it == choices.end() ? int16_t{1} : it->second;
 }
 
 // The walk cursor of guiGetToolInfoLoad.
@@ -153,7 +145,7 @@ void loadWriteCuttingLoad(const txpos& a, const txpos& b, const GridCutter& cutt
 {
     g_step = OpenStep{};
     const tagToolList* tool = tileCurrentTool();
-    if (!tool || !analyseFlag(currentToolList(), tool->number))
+    if (!(loadState().settings & kLoadAnalysisOn) || !tool || !analyseFlag(currentToolList(), tool->number))
         return;
     g_step.open = true;
     g_step.a = a;
@@ -315,7 +307,7 @@ long guiSetLoadTool(long list, long number, int16_t analyse)
     CEngineLockGuard lock;
     if (!toolOfList(list, number))
         return -1;
-    toolChoices()[{list, number}] = analyse ? 1 : 0;
+    loadState().toolChoices[{list, number}] = analyse ? 1 : 0;
     return 0;
 }
 

@@ -3,7 +3,9 @@
 // cells it lowered across the move) and kept as one record of the run's load file.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sl_types.h"
@@ -28,6 +30,8 @@ struct LoadState {
     std::wstring optFile;
     int16_t optSaveNcDir = 0;
     std::vector<LoadRecord> records;
+    // analyse flags the user changed, by tool list and number; every other tool is analysed
+    std::map<std::pair<long, long>, int16_t> toolChoices;
     bool speedReported = false; // the missing feed or speed is reported once a record set
 };
 LoadState& loadState();
