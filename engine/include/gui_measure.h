@@ -32,6 +32,9 @@ GUI_API long guiGetRulerInfo(tagGUIPackParams* block);
 GUI_API long guiSetRulerInfo(tagGUIPackParams* block);
 // An offset in the ruler's axes (along, across, up) turned into model axes.
 GUI_API long guiConvertPosRuler(txpos* offset);
+// Turns the view to the standard plane that shows the ruler at its length (from above, or
+// from the front for a ruler standing up); 0, or -1 for a missing view.
+GUI_API long guiStraightViewRuler(long number);
 // After a pick: trailDbls[0..2] the point and leadInts[6] 1, with a face also [3..5] its
 // normal and leadInts[6] 2; 0 (nothing written without a pick).
 GUI_API long guiPickedRuler(tagGUIPackParams* block);

@@ -1,5 +1,6 @@
 // One frame of a view.
 #include "view/view_draw.h"
+#include "view/view_measure.h"
 #include "view/view_preview.h"
 
 #include "core/engine_lock.h"
@@ -76,6 +77,7 @@ long viewDrawFrame(postures& slot, uint32_t flags)
         for (const ViewLayer& layer : viewLayerTable())
             if (layer.draw && !layer.hidden(slot))
                 layer.draw(slot, flags);
+        viewDrawRuler();
     }
     slEndDraw(slot.view, 1);
     return 0;

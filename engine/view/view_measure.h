@@ -12,3 +12,6 @@ struct ViewPickPoint {
 ViewPickPoint& viewLastPick();
 // Records the hit of a view's stock pick (the stock's stored pick as a world point).
 void viewRecordPick(int32_t work);
+
+// Draws the ruler into the current frame of a main view while it is shown.
+void viewDrawRuler();

@@ -12,6 +12,7 @@
 #include "gui_view.h"
 #include "sl_facet_ops.h"
 #include "sl_facets.h"
+#include "sl_vec.h"
 #include "sl_view.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
@@ -30,6 +31,7 @@ constexpr int32_t kShapeFileBit = 0x80;
 constexpr long kMsgPreviewShape = -3921;
 constexpr int kLabelChars = 8;
 constexpr double kDegree = M_PI / 180;
+constexpr double kAxisLength = 10; // of an axis figure's arms, mm
 
 struct Rgb {
     long r = 255, g = 255, b = 255;
@@ -199,6 +201,25 @@ void viewDrawPreviewItems(long number)
             glPopMatrix();
         }
     }
+    glDisable(GL_LIGHTING);
+    glBegin(GL_LINES);
+    for (const AxisSlot& a : p->axes) {
+        if (!a.made)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            glColor3ub(static_cast<GLubyte>(a.colours[k].r), static_cast<GLubyte>(a.colours[k].g),
+                       static_cast<GLubyte>(a.colours[k].b));
+            glVertex3d(a.origin.x, a.origin.y, a.origin.z);
+            glVertex3d(a.origin.x + (k == 0) * kAxisLength, a.origin.y + (k == 1) * kAxisLength,
+                       a.origin.z + (k == 2) * kAxisLength);
+        }
+    }
+    for (const auto& [number, a] : p->arrows) {
+        glColor3ub(static_cast<GLubyte>(a.colour.r), static_cast<GLubyte>(a.colour.g), static_cast<GLubyte>(a.colour.b));
+        glVertex3d(a.at.x, a.at.y, a.at.z);
+        glVertex3d(a.at.x + a.direction.x * a.length, a.at.y + a.direction.y * a.length, a.at.z + a.direction.z * a.length);
+    }
+    glEnd();
     glPointSize(5);
     glBegin(GL_POINTS);
     for (const Point& pt : p->points)
@@ -439,7 +460,7 @@ long guiSetPreviewArrow(long number, long arrow, txpos at, txpos direction, cons
         return -1;
     Arrow& a = p->arrows[arrow];
     a.at = at;
-    a.direction = direction;
+    a.direction = slvec::Unit(direction);
     a.length = length ? *length : 0;
     return 0;
 }

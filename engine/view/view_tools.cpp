@@ -2,6 +2,7 @@
 // the folder of a test item's run logs.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 
@@ -9,7 +10,11 @@
 #include "core/engine_state.h"
 #include "gui_measure.h"
 #include "sl_bass.h"
+#include "view/view_draw.h"
 #include "view/view_measure.h"
+#include "view/view_postures.h"
+
+#include <GL/gl.h>
 #include "work/tile_stock.h"
 #include "work/work_units.h"
 
@@ -29,7 +34,8 @@ struct Ruler {
     double ticks[4] = {1, 5, 10, 50};
     txpos origin{0, 0, 0}, direction{1, 0, 0};
     double length = 100;
-    int32_t colour[4] = {0, 0, 0, 0};
+    // red, green and blue as the bits of 32-bit floats 0 to 1, and a fourth word
+    int32_t colour[4] = {0x3F800000, 0x3F800000, 0x3F800000, 0};
 };
 Ruler g_ruler;
 
@@ -81,6 +87,53 @@ double itemOf(int which)
 }
 
 } // namespace
+
+void viewDrawRuler()
+{
+    if (!g_ruler.shown)
+        return;
+    txpos axes[3];
+    rulerAxes(axes);
+    const txpos& o = g_ruler.origin;
+    const double l = g_ruler.length;
+    auto at = [&](double along, double across) {
+        glVertex3d(o.x + axes[0].x * along + axes[1].x * across, o.y + axes[0].y * along + axes[1].y * across,
+                   o.z + axes[0].z * along + axes[1].z * across);
+    };
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST); // over the stock, as a ruler laid on the screen
+    float rgb[3];
+    std::memcpy(rgb, g_ruler.colour, sizeof rgb);
+    glColor3f(rgb[0], rgb[1], rgb[2]);
+    glBegin(GL_LINES);
+    at(0, 0);
+    at(l, 0);
+    // ticks of the first two values the switches show, the second twice as long
+    for (int k = 0; k < 2; ++k) {
+        const double step = g_ruler.ticks[k];
+        if (!g_ruler.switches[k] || !(step > 0) || l / step > 10000)
+            continue;
+        for (double d = 0; d <= l + 1e-9; d += step) {
+            at(d, 0);
+            at(d, -step * (k + 1) * 0.5);
+        }
+    }
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+}
+
+long guiStraightViewRuler(long number)
+{
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot)
+        return -1;
+    // the standard view that shows the ruler at its full length: from above unless it
+    // stands up, then from the front
+    viewApplyPlane(*slot, std::fabs(g_ruler.direction.z) > 0.7071 ? 1 : 0);
+    viewRedraw(number, 0);
+    return 0;
+}
 
 long guiInitRuler()
 {

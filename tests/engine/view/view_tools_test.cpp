@@ -9,6 +9,7 @@
 #include "work/stl_view_file.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -129,6 +130,30 @@ TEST_F(ViewToolsTest, APreviewFitsAndDrawsItsOwnFacets)
     EXPECT_GT(at[0], 100) << "red facets at the box's centre";
     EXPECT_LT(at[1], 60);
     EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
+TEST_F(ViewToolsTest, TheRulerIsDrawnOverTheStock)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiInitRuler(), 0);
+    tagGUIPackParams r{};
+    r.flags[0] = 4 | 8;
+    r.trailDbls[0] = 0, r.trailDbls[1] = 20, r.trailDbls[2] = 30;
+    r.trailDbls[3] = 1;
+    r.dbls[4] = 100;
+    const float green[4] = {0, 1, 0, 0};
+    std::memcpy(&r.ints[32], green, sizeof green);
+    ASSERT_EQ(guiSetRulerInfo(&r), 0);
+    ASSERT_EQ(guiStraightViewRuler(view), 0);
+    EXPECT_EQ(guiStraightViewRuler(9), -1);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const std::array<int, 2> mid = shownAt(view, txpos{50, 20, 30});
+    EXPECT_TRUE(surfacePixels().near(mid[0], mid[1], Rgb{0, 255, 0}, 2)) << "the ruler's line";
+    ASSERT_EQ(guiTermRuler(), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_FALSE(surfacePixels().near(mid[0], mid[1], Rgb{0, 255, 0}, 2)) << "gone with the ruler";
 }
 
 // Seen from above, the pocket's floor of the cut job (24 above the stock's bottom).
