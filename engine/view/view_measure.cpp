@@ -1,8 +1,8 @@
 // Measuring the stock: the thickness through a picked face (along the face's inward normal or
 // a typed direction: material to where it ends, or air to where material starts again) and
 // the distance between two elements (points, lines, planes). Material is tested point by
-// point: on the tile stock by a tiny triangle against the tiles, on the 3-axis grid by the
-// cell's height; a march of a quarter tile finds the change, a bisection places it.
+// point, a tiny triangle against the tile stock's tiles; a march of a quarter tile finds the
+// change, a bisection places it.
 #include "view/view_measure.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
-#include "gridstock/grid_model.h"
 #include "gui_measure.h"
 #include "sl_aabb.h"
 #include "sl_bass.h"
@@ -61,19 +60,11 @@ void putTail(tagGUIPackParams* b, int at, const txpos& p)
     b->trailDbls[at + 2] = p.z;
 }
 
-// The stock a measurement runs through: the picked work's tile stock, or the 3-axis grid.
+// The stock a measurement runs through: the picked work's tile stock.
 class Material {
 public:
     explicit Material(int32_t work)
     {
-        const GridStock& g = grdModel();
-        if (g.mode == kGridMode3Axis && !g.cells.empty()) {
-            grid_ = &g;
-            step_ = 0.5 / g.sx;
-            box_[0] = {g.minx, g.miny, g.minz};
-            box_[1] = {g.maxx, g.maxy, g.maxz};
-            return;
-        }
         stock_ = wrkTileBassOf(work);
         if (!stock_)
             return;
@@ -90,7 +81,7 @@ public:
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
-    bool ready() const { return grid_ || (stock_ && probe_); }
+    bool ready() const { return stock_ && probe_; }
     double step() const { return step_; }
     bool inBox(const txpos& p) const
     {
@@ -100,14 +91,6 @@ public:
     }
     bool at(const txpos& p) const
     {
-        if (grid_) {
-            const GridStock& g = *grid_;
-            const double fx = std::round((p.x - g.minx) * g.sx), fy = std::round((p.y - g.miny) * g.sx);
-            if (fx < 0 || fy < 0 || fx > g.nx || fy > g.ny || p.z < g.minz)
-                return false;
-            const GridCell3& c = g.cells[static_cast<size_t>(fy) * g.rowLength + static_cast<size_t>(fx)];
-            return p.z <= g.minz + (c.height & kGridHeightBits) / g.hs;
-        }
         tagSLm4x4s placement{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, p.x, p.y, p.z, 1}};
         return slColBassXFacets(stock_, probe_, &placement, 0) > 0;
     }
@@ -132,7 +115,6 @@ public:
     }
 
 private:
-    const GridStock* grid_ = nullptr;
     SLbass* stock_ = nullptr;
     tagfacets* probe_ = nullptr;
     double step_ = 0;
