@@ -33,6 +33,7 @@ constexpr long kMsgHolderFileFailed = -1962;
 constexpr double kNeedsLength = 0.01;
 // Counts a result file may give: beyond them it is garbled, not large.
 constexpr long kMaxFileTools = 100000, kMaxFileCandidates = 100000;
+constexpr double kMaxFileValue = 1e9; // mm, and the largest holder or tool number
 constexpr const wchar_t* kHeader = L"[HolderOptimisation]";
 constexpr const wchar_t* kItemNames[kOptHolderReportItems] = {L"No",       L"Tool",     L"OwnHolder",
                                                              L"Holder",   L"HolderName", L"Required",
@@ -127,11 +128,13 @@ const HolderCandidate* best(const HolderTool& t)
     return b;
 }
 
+// The shortest text that reads back as the same double (C locale), so a file written from
+// what was read is the same file.
 std::wstring number(double v)
 {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.6f", v);
-    return text;
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, v);
+    return error == std::errc() ? platFromUtf8(std::string(text, end)) : L"0";
 }
 
 // Strict scanning of the key lines: every value must be there and be a number.
@@ -189,13 +192,15 @@ std::vector<std::wstring> fields(const std::wstring& text, size_t count)
     return out;
 }
 
+// A length or a count: finite and within what any holder or tool measures.
 bool toDouble(const std::wstring& text, double* out)
 {
     const std::string narrow = platToUtf8(text);
     if (narrow.empty())
         return false;
     const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), *out);
-    return error == std::errc() && end == narrow.data() + narrow.size() && std::isfinite(*out);
+    return error == std::errc() && end == narrow.data() + narrow.size() && std::isfinite(*out) &&
+           std::fabs(*out) <= kMaxFileValue;
 }
 
 bool toLong(const std::wstring& text, long lo, long hi, long* out)

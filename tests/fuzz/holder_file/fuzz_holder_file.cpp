@@ -1,5 +1,6 @@
 // Fuzz target of the holder-optimisation result file's reader: any bytes read whole or are
 // refused with -1963; what reads is written again and reads back the same.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,15 +15,19 @@ namespace {
 
 bool sameResults(const OptHolderState& a, const OptHolderState& b)
 {
-    if (a.tools.size() != b.tools.size() || a.marginZ != b.marginZ)
+    if (a.tools.size() != b.tools.size() || a.marginZ != b.marginZ ||
+        !std::equal(std::begin(a.itemOrder), std::end(a.itemOrder), std::begin(b.itemOrder)))
         return false;
     for (size_t i = 0; i < a.tools.size(); ++i) {
         const HolderTool &x = a.tools[i], &y = b.tools[i];
         if (x.tool != y.tool || x.ownHolder != y.ownHolder || x.candidates.size() != y.candidates.size())
             return false;
-        for (size_t j = 0; j < x.candidates.size(); ++j)
-            if (x.candidates[j].holder != y.candidates[j].holder || x.candidates[j].name != y.candidates[j].name)
+        for (size_t j = 0; j < x.candidates.size(); ++j) {
+            const HolderCandidate &c = x.candidates[j], &d = y.candidates[j];
+            if (c.holder != d.holder || c.name != d.name || c.radius != d.radius || c.required != d.required ||
+                c.ownLength != d.ownLength || c.listLength != d.listLength)
                 return false;
+        }
     }
     return true;
 }
