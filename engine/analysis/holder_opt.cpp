@@ -203,6 +203,17 @@ bool toDouble(const std::wstring& text, double* out)
            std::fabs(*out) <= kMaxFileValue;
 }
 
+// A character a name cannot hold: controls, and what the code page could not convert.
+bool badNameChar(wchar_t c) { return c < 0x20 || c == 0x7F || c == 0xFFFD; }
+
+// A holder's name as a key line holds it: one line, every character written back as read.
+std::wstring lineName(const std::wstring& name)
+{
+    std::wstring out = name;
+    std::replace_if(out.begin(), out.end(), badNameChar, L' ');
+    return out;
+}
+
 bool toLong(const std::wstring& text, long lo, long hi, long* out)
 {
     double v = 0;
@@ -290,7 +301,7 @@ long optHolderSaveFile(const wchar_t* path)
                 std::to_wstring(t.candidates.size()) + L"\n";
         for (const HolderCandidate& c : t.candidates)
             text += L"Holder=" + std::to_wstring(c.holder) + L"," + number(c.radius) + L"," + number(c.required) + L"," +
-                    number(c.ownLength) + L"," + number(c.listLength) + L"," + c.name + L"\n";
+                    number(c.ownLength) + L"," + number(c.listLength) + L"," + lineName(c.name) + L"\n";
     }
     text += L"End=" + std::to_wstring(s().tools.size()) + L"\n";
     CTxFile file(kHolderCodePage);
@@ -348,6 +359,8 @@ bool optHolderParse(const std::wstring& text, OptHolderState* out)
                 return false;
             c.holder = static_cast<int32_t>(holder);
             c.name = f[5].substr(0, 127);
+            if (std::any_of(c.name.begin(), c.name.end(), badNameChar))
+                return false;
             c.clearance = c.required > 0 ? std::max(c.required - read.marginZ, 0.0) : 0.0;
             t.candidates.push_back(std::move(c));
         }

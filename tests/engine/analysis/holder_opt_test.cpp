@@ -145,6 +145,7 @@ TEST_F(HolderGrid, TruncatedOrGarbledFilesAreRefusedWhole)
         {"more tools announced", replaced("Tools=3", "Tools=4")},
         {"a length that is no number", replaced("Margin=0.5", "Margin=0.5x")},
         {"a length beyond any tool", replaced("Margin=0.5", "Margin=5e300")},
+        {"a control character in a name", replaced(",\r\nHolder=2", ",\x7f\r\nHolder=2")},
         {"a candidate count too large", replaced("Tool=1,1,2", "Tool=1,1,3")},
         {"an item order out of range", replaced("Items=0", "Items=12")},
         {"a line after the end", good + "Tool=9,1,0\r\n"},
