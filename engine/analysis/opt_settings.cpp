@@ -1,5 +1,6 @@
 #include "analysis/opt_settings.h"
 
+#include "analysis/holder_opt.h"
 #include <algorithm>
 #include <cmath>
 
@@ -173,7 +174,13 @@ int optExchangeSettings(long type, tagGUIPackParams* p, bool set)
 int16_t guiSetOptF(int16_t on) { return setOutput(kOptF, on); }
 int16_t guiSetOptT(int16_t on) { return setOutput(kOptT, on); }
 int16_t guiSetOptZ(int16_t on) { return setOutput(kOptZ, on); }
-int16_t guiSetOptH(int16_t on) { return setOutput(kOptH, on); }
+int16_t guiSetOptH(int16_t on)
+{
+    const int16_t changed = setOutput(kOptH, on);
+    CEngineLockGuard guard;
+    optHolderApplySwitch(); // the grid's holder probe runs while the switch is on
+    return changed;
+}
 int16_t guiSetOptFMT(int16_t on) { return setOutput(kOptFmt, on); }
 int16_t guiSetOptNoCallMacro(int16_t on) { return setOutput(kOptNoCallMacro, on); }
 int16_t guiSetOptNoAutoVerify(int16_t on) { return setOutput(kOptNoAutoVerify, on); }

@@ -138,6 +138,8 @@ bool lowerCell(GridStock& g, GridCell3& cell, double z, bool write, uint16_t col
     return true;
 }
 
+double heightOfUnits(const GridStock& g, int32_t units) { return g.minz + units / g.hs; }
+
 double levelRadius(const CutToolProfile& p, int i) { return std::hypot(p.ring[i][0], p.ring[i][kProfileRing]); }
 
 double spanHeight(const GridCutterSpan& s, double r)
@@ -273,6 +275,12 @@ void reportTurningTool()
 
 } // namespace
 
+GridCutObserver& grdCutObserver(GridObserverSlot slot)
+{
+    static GridCutObserver observers[kGridObserverSlots];
+    return observers[slot];
+}
+
 txpos grdWorkOrigin(int32_t work)
 {
     const WorkItem* item = wrkFindWork(work);
@@ -357,7 +365,10 @@ GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const 
             if (!interval(m, px, py, r2, &t0, &t1))
                 continue;
             GridCell3& cell = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
-            lowerCell(g, cell, lowestSurface(cutter, m, px, py, t0, t1), write, colour, out);
+            const int32_t before = cell.height & kGridHeightBits;
+            if (lowerCell(g, cell, lowestSurface(cutter, m, px, py, t0, t1), write, colour, out) && write &&
+                grdCutObserver().cell) // only the load analysis looks at cells
+                grdCutObserver().cell(px, py, heightOfUnits(g, before), heightOfUnits(g, cell.height & kGridHeightBits));
         }
     }
     return out;
@@ -385,8 +396,14 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     if (sideways)
         result |= wrkRaiseWarning(wrkCutWarnings().sidewaysDrill) ? 1 : 0;
     const txpos origin = grdWorkOrigin(work);
+    for (int slot = 0; slot < kGridObserverSlots && !rapid; ++slot)
+        if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.begin)
+            o.begin(minus(start, origin), minus(end, origin), cutter);
     const GridSweepResult swept = grdSweepCutter3(cutter, minus(start, origin), minus(end, origin), !rapid,
                                                   static_cast<uint16_t>(std::max(tool->cutColor, 0)));
+    for (int slot = 0; slot < kGridObserverSlots && !rapid; ++slot)
+        if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.end)
+            o.end();
     if (swept.lowered > 0 || swept.protectedHits > 0)
         g.moveContact = 1;
     if (rapid && swept.lowered > 0 && (runOptions().simSwitches & kSimStockCollisionCheck))

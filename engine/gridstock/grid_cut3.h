@@ -57,6 +57,19 @@ struct GridSweepResult {
 GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write,
                                 uint16_t colour);
 
+// Watches the cutting sweeps of the 3-axis grid (the cutting-load analysis): begin before a
+// cutting move's sweep with its ends in the work's model frame, cell for every cell the sweep
+// lowers (its position, heights before and after, millimetres), end after the sweep. It
+// only looks: the grid's results are the same with or without it. Null members are skipped.
+// One slot per analysis, called in slot order.
+struct GridCutObserver {
+    void (*begin)(const txpos& a, const txpos& b, const GridCutter& cutter) = nullptr;
+    void (*cell)(double x, double y, double before, double after) = nullptr;
+    void (*end)() = nullptr;
+};
+enum GridObserverSlot { kGridObserverLoad = 0, kGridObserverHolder = 1, kGridObserverSlots = 2 };
+GridCutObserver& grdCutObserver(GridObserverSlot slot = kGridObserverLoad);
+
 // Where the work's model coordinates start in the machine: the grid is built in the work's
 // own frame and moves with the work's placement.
 txpos grdWorkOrigin(int32_t work);

@@ -54,3 +54,71 @@ GUI_API long guiSetPostureTxView(long number, const wchar_t* text);
 GUI_API long guiPickTxView(long number, long flags, long x, long y);
 // The last hit: work, tile column and row, and its height in world units; -1 without one.
 GUI_API long guiGetPickTxView(long number, long* work, long tile[2], double* z);
+
+// The STL view: a shape file shown on its own and written out again moved, turned and, when
+// a division is set, cut in two by a plane normal to X, Y or Z.
+// Loads the file (a STEP file through the CAD converter with the stored STEP tolerances);
+// 0, or -1 (with the reader's message) with no model then.
+GUI_API long guiLoadSTLView(const wchar_t* path);
+// The triangle count and the box of the loaded model; 0, or -1 without a model.
+GUI_API long guiGetInfoSTLView(long* count, txpos* maximum, txpos* minimum);
+// Shift x, y, z and rotations A, B, C (degrees about X, Y, Z, applied in that order before
+// the shift); a null pointer keeps its value. 0.
+GUI_API long guiSetTransParamSTLView(const double* x, const double* y, const double* z, const double* a,
+                                     const double* b, const double* c);
+// All six values back to 0.
+GUI_API void gui_reset_showSTL();
+// Bit 0: the loaded file was binary; handed back, it makes the output binary.
+GUI_API uint16_t guiGetFormatSTLView();
+GUI_API void guiSetFormatSTLView(uint16_t format);
+// Divides at the position on axis 0, 1, 2 (X, Y, Z); -1 divides no more. 0, or -1 for
+// another axis or a non-finite position.
+GUI_API long guiSetDivOutParamSTLView(double position, long axis);
+// Writes the transformed model (ten times larger with the flag) to the first path, or when
+// dividing, the part at or below the plane there and the rest to the second. 0, or -1 for a
+// null first path, no model or no second path while dividing; a failed write leaves its
+// targets as they were.
+GUI_API long guiSaveSTLView(int16_t tenTimes, const wchar_t* path1, const wchar_t* path2);
+
+// Previews: small views in dialogs, numbers 6, 7 and 8, each with 64 facet slots (0-63),
+// a wire box per slot, 5 axis figures, 64 points (0-63) and numbered arrows.
+// Opens a preview of the kind on the surface: its number, or -9996 (with a message) without
+// a surface or a free preview slot, or when the view cannot be made.
+GUI_API long guiInitPreview(HWND window, PlatDrawSurface* surface, long kind, long width, long height,
+                            const wchar_t* name);
+// Frees what the preview holds and ends its view; 0, or -1 for a number that is no open preview.
+GUI_API long guiTermPreview(long number, long kind);
+// Builds slot `slot` from ints[0] (shape code; 0 leaves it empty), dbls[0..12] and
+// paths[0]; 0, -1 for a bad number or slot or a file code without a path, or the builder's
+// cause (reported as -3921). Takes the engine lock: the dialog runs it as a job.
+GUI_API long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block);
+GUI_API long guiDestroyPreviewFacet(long number, long slot);
+GUI_API long guiSetPreviewFacetColor(long number, long slot, long red, long green, long blue);
+GUI_API long guiSetPreviewFacetOffset(long number, long slot, txpos offset, int16_t unused);
+GUI_API long guiSetPreviewFacetMatrix(long number, long slot, txpos angles, int16_t unused);
+// The box of the slot's facets as placed; 0 (an empty slot gives an empty box) or -1.
+GUI_API long guiGetPreviewFacetMinMax(long number, long slot, txpos* minimum, txpos* maximum);
+// The slot's wire box from two corners (null corners clear it); 0 or -1.
+GUI_API long guiSetPvMinMaxBox(long number, long slot, const txpos* minimum, const txpos* maximum);
+GUI_API long guiSetPvMinMaxBoxHiLight(long number, long slot, int highlight);
+GUI_API long guiSetPvMinMaxBoxOffset(long number, long slot, txpos offset);
+GUI_API long guiSetPvMinMaxBoxMatrix(long number, long slot, txpos angles);
+// The extents of the box turned by the three angles (degrees about X, Y, Z); 0, -1 for null.
+GUI_API long guiRotateMinMax(txpos* minimum, txpos* maximum, const txpos* angles);
+// Axis figure slots 0-4: colours of X, Y and Z.
+GUI_API long guiCreatePreviewAxis(long number, long slot, long xr, long xg, long xb, long yr, long yg, long yb, long zr,
+                                  long zg, long zb);
+GUI_API long guiDestroyPreviewAxis(long number, long slot);
+GUI_API long guiSetPreviewAxisOrigin(long number, long slot, const txpos* origin);
+// Points 0-63: created white or moved, label of at most 7 characters; a null position does
+// nothing (0). -1 for a bad number or index.
+GUI_API long guiCreatePreviewPoint(long number, long index, const txpos* position, const wchar_t* label, int16_t flag);
+// One point, or every point with index -1.
+GUI_API long guiDestroyPreviewPoint(long number, long index);
+GUI_API long guiSetPreviewPointColor(long number, long index, long red, long green, long blue);
+GUI_API long guiSetPreviewArrow(long number, long arrow, txpos point, txpos direction, const double* length,
+                                int16_t unused);
+GUI_API long guiSetPreviewArrowColor(long number, long arrow, long red, long green, long blue);
+GUI_API long guiDestroyPreviewArrow(long number, long arrow);
+// Fits the preview's view to the box of its items; -1 for a number above 9 or no preview.
+GUI_API long guiSetMinMaxPreview(long number, long operation, long kind, int16_t flag);

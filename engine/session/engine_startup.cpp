@@ -15,6 +15,8 @@
 
 #include "analysis/feed_optimizer.h"
 #include "analysis/hole_check.h"
+#include "analysis/holder_opt.h"
+#include "analysis/load_analysis.h"
 #include "analysis/opt_settings.h"
 #include "core/controller_select.h"
 #include "core/controller_status.h"
@@ -130,6 +132,10 @@ int engineGlobalInit()
     runOptions() = RunOptions{};
     optSettings() = OptSettings{};
     optCloseOutputFile();
+    loadState() = LoadState{}; // the analyses of a former start leave nothing behind
+    loadApplySettings();
+    optHolderState() = OptHolderState{};
+    optHolderApplySwitch();
     holResetHoles();
     engState().turning = (engState().modeFlags & kModeTurning) != 0;
     engState().viewAngleConstants = {std::sin(kViewAngle), std::cos(kViewAngle),

@@ -1,5 +1,7 @@
 // One frame of a view.
 #include "view/view_draw.h"
+#include "view/view_measure.h"
+#include "view/view_preview.h"
 
 #include "core/engine_lock.h"
 #include "sl_view.h"
@@ -68,9 +70,15 @@ long viewDrawFrame(postures& slot, uint32_t flags)
     if (ensureBufferSets(slot) != 0 || !slBeginDraw(slot.view, 1))
         return -1;
     slRender(1);
-    for (const ViewLayer& layer : viewLayerTable())
-        if (layer.draw && !layer.hidden(slot))
-            layer.draw(slot, flags);
+    const long number = &slot - viewSlotTable().data();
+    if (viewIsPreview(number)) {
+        viewDrawPreviewItems(number); // a preview shows its own items, not the works
+    } else {
+        for (const ViewLayer& layer : viewLayerTable())
+            if (layer.draw && !layer.hidden(slot))
+                layer.draw(slot, flags);
+        viewDrawRuler();
+    }
     slEndDraw(slot.view, 1);
     return 0;
 }

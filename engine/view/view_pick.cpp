@@ -3,6 +3,7 @@
 #include "core/message_list.h"
 #include "gui_view.h"
 #include "sl_view.h"
+#include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "work/work_draw.h"
 #include "work/work_units.h"
@@ -28,10 +29,18 @@ long guiPickTxView(long number, long flags, long x, long y)
     slot->pickWork = -1;
     slot->view->pickX = static_cast<int32_t>(x);
     slot->view->pickY = static_cast<int32_t>(slot->height - 1 - y);
-    for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
-        if (wrkTilePickStock(work, slot) == 1)
-            return 1;
-    return 0;
+    // the pick pass projects through the view's matrices: they are set up only while the
+    // view's context is current, as for a drawing
+    if (!slBeginDraw(slot->view, 0))
+        return -1;
+    long hit = 0;
+    for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
+        if (wrkTilePickStock(work, slot) == 1) {
+            viewRecordPick(work); // for the measuring tools
+            hit = 1;
+        }
+    slEndDraw(slot->view, 0);
+    return hit;
 }
 
 long guiGetPickTxView(long number, long* work, long tile[2], double* z)

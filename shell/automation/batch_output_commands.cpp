@@ -1,12 +1,14 @@
 // The output and analysis commands: text lines into the batch output, work files, the
-// machining report, and the analyses (sections, holder results) whose engine side is not
-// built: those parse their lines fully and, when they run, say that they are not built yet.
+// machining report, the holder-optimisation result, and the analyses (sections) whose engine
+// side is not built: those parse their lines fully and, when they run, say that they are not
+// built yet.
 #include <cwchar>
 
 #include "automation/batch_command_table.h"
 #include "automation/batch_commands.h"
 #include "gui_batch.h"
 #include "gui_files.h"
+#include "gui_holder_opt.h"
 #include "gui_report.h"
 #include "gui_tools.h"
 
@@ -263,6 +265,34 @@ private:
     std::wstring path_;
 };
 
+// SAVEHOPT <file>: the holder optimisation of the grid runs so far, as its result file.
+class CBCSaveHOpt : public CBCOutputCommand {
+public:
+    using CBCOutputCommand::CBCOutputCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        path_.clear();
+    }
+    int ParseArgs() override
+    {
+        if (!EngineMode(kModeGrid3Axis))
+            return NotAvailable();
+        if (!NeedArgs(1) || !ReadOutputPath(0, &path_))
+            return kStatusSyntaxError;
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        if (guiBatchSetSaveHOpt(path_.c_str()) < 0)
+            return Fail(kBatchSyntaxError, L"holder optimisation not written: " + path_);
+        return kResultDone;
+    }
+
+private:
+    std::wstring path_;
+};
+
 // REPORT clear | time [csv file [items]]: the machining report of the runs so far.
 class CBCReport : public CBCOutputCommand {
 public:
@@ -330,7 +360,7 @@ std::unique_ptr<CBCommand> pending(int index, int line, const Words& words, Batc
 
 std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const Words& words, BatchState& batch)
 {
-    constexpr int32_t tile = kModeTileStock, grid3 = kModeGrid3Axis;
+    constexpr int32_t tile = kModeTileStock;
     switch (index) {
     case kCmdPrint: return BatchMake<CBCPrint>(index, line, words, batch);
     case kCmdPrintTime: return BatchMake<CBCPrintTime>(index, line, words, batch);
@@ -344,7 +374,7 @@ std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const W
     case kCmdPrintVolume:
     case kCmdPrintGravity: return pending(index, line, words, batch, {tile, 0, "", ""});
     case kCmdPrintZ: return pending(index, line, words, batch, {tile, 0, "nn", ""});
-    case kCmdSaveHOpt: return pending(index, line, words, batch, {0, grid3, "o", ""});
+    case kCmdSaveHOpt: return BatchMake<CBCSaveHOpt>(index, line, words, batch);
     case kCmdPrintSectionZ: return pending(index, line, words, batch, {tile, 0, "nnnnitttt", ""});
     case kCmdFileSectionZ:
     case kCmdAppendSectionZ: return pending(index, line, words, batch, {tile, 0, "onnnnitttt", ""});

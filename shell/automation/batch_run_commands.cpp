@@ -7,6 +7,7 @@
 #include "automation/batch_commands.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
+#include "gui_load.h"
 #include "nc_data.h"
 #include "plat_text.h"
 
@@ -28,6 +29,17 @@ constexpr uint32_t kOptJigCollision = 0x2000000;
 // Show bits of the frame's show-element word.
 constexpr uint32_t kShowTool = 0x2;
 constexpr uint32_t kShowHolder = 0x4;
+
+// The cutting-load analysis of the 3-axis grid goes with the cut volume: its steps become
+// the CUT's load file.
+void SwitchCuttingLoad(bool on)
+{
+    tagGUIPackParams block{};
+    guiGetLoadSetting(&block);
+    constexpr int32_t bits = kLoadAnalysisOn | kLoadRateTracking;
+    block.ints[0] = on ? block.ints[0] | bits : block.ints[0] & ~bits;
+    guiSetLoadSetting(&block);
+}
 
 // CUT: the NC program, then optional work-file words: "ic_asw_a_" saves the works after
 // the run, "ic_asw_b_" keeps them as they are before it, each optionally followed by the
@@ -101,13 +113,23 @@ public:
             Host().SetSafeMonitorLink(0, 0);
         const WorkFileName name = Name();
         guiBatchWrkAfterCut(mode_ == kSaveAfter ? 1 : 0, name.prefix.c_str(), name.extension.c_str());
-        if (batch_.flags & kBatchFlagCutVolume)
+        if (batch_.flags & kBatchFlagCutVolume) {
             guiBatchReportCutVolume(program_.c_str());
+            if (EngineMode(kModeGrid3Axis))
+                SaveCuttingLoad();
+        }
         guiBatchWrkBackup();
     }
 
 private:
     enum { kNoWorkFile = 0, kKeepBefore = 1, kSaveAfter = 2 };
+    // The grid's load file of the cut beside its program; the analysis ends with the cut's
+    // report, as the cut volume does.
+    static void SaveCuttingLoad()
+    {
+        guiSaveCuttingLoad(nullptr);
+        SwitchCuttingLoad(false);
+    }
     struct WorkFileName {
         std::wstring prefix, extension;
     };
@@ -309,6 +331,8 @@ public:
             batch_.flags = on ? batch_.flags | kBatchFlagCutVolume : batch_.flags & ~kBatchFlagCutVolume;
             if (guiBatchSetCutVolume(on) != 0)
                 return Fail(kBatchSyntaxError, L"no tools to account the cut volume of");
+            if (EngineMode(kModeGrid3Axis))
+                SwitchCuttingLoad(on);
         }
         return FinishSwitch();
     }

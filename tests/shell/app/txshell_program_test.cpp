@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -277,6 +278,19 @@ TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsAPairPerWindow)
     for (const char* name : {"A0000000001.wrk", "B0000000001.wrk", "A0000000003.wrk", "B0000000003.wrk", "job.nc"})
         EXPECT_TRUE(fs::exists(folder + name)) << name;
     EXPECT_FALSE(fs::exists(folder + "A0000000004.wrk"));
+}
+
+// The grid example's cutting load through the program: the job without spindle speeds
+// writes no load file, the one with them a line per cutting step.
+TEST_F(TxshellProgram, GridBatchWritesTheLoadFileOfTheCutWithSpindleSpeeds)
+{
+    copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "load.nc", "grid_load.txb"});
+    const ProgramOutcome outcome = run({"-brenmo_%_", "-batchmode", "-batch", "grid_load.txb"});
+    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    EXPECT_FALSE(fs::exists(workFile("job_load.txt")));
+    const std::string text = readBytes(platFromUtf8(workFile("load_load.txt")));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 395) << "one line per cutting step";
+    EXPECT_EQ(text.rfind("0\t1\t1200.000\t3000.000\t1.000\t5.000\t", 0), 0u) << text.substr(0, 80);
 }
 
 } // namespace

@@ -3,18 +3,23 @@
 // through the engine's own entry points: the work files must be the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "automation/engine_batch_host.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_holder_opt.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
 #include "shell/app/app_env.h"
 #include "support/program_run.h"
 #include "support/example_files.h"
+#include "work/stock_engine_slots.h"
 
 using namespace TXBATCH;
 
@@ -192,3 +197,86 @@ TEST(ExampleBatch, OptimisedToolFileFailureKeepsTheOldFile)
     EXPECT_NE(messages.find(L"-1989"), std::wstring::npos) << messages;
     EXPECT_EQ(readBytes(target), "old\n");
 }
+
+namespace {
+
+std::vector<std::string> textLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = bytes.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(bytes.substr(from, end - from));
+    return lines;
+}
+
+// The cutting-load analysis in the 3-axis grid edition, as grid_load.txb runs it: the example
+// job without spindle speeds gives one message and no file, the job with them a line per
+// cutting step.
+TEST(ExampleBatch, GridCutVolumeWritesTheLoadFileOfEachCut)
+{
+    const TempFolder scratch{"example-batch-load-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "load.nc", "grid_load.txb"});
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    wrkSelectStockEngine();
+    EngineBatchHost host;
+    EXPECT_EQ(RunBatchFile(scratch.file(L"grid_load.txb"), host), kBatchCompleted);
+    const std::wstring messages = engineMessages();
+    guiTermDll();
+    std::printf("%ls", messages.c_str());
+    EXPECT_EQ(errorLines(host), L"");
+    size_t speedMessages = 0;
+    for (size_t at = 0; (at = messages.find(L"-1205 [", at)) != std::wstring::npos; ++at)
+        ++speedMessages;
+    EXPECT_EQ(speedMessages, 1u) << "job.nc cuts without a spindle speed";
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(scratch.file(L"job_load.txt"))));
+
+    const std::vector<std::string> lines = textLines(readBytes(scratch.file(L"load_load.txt")));
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6) << line;
+    // the first facing pass runs along the stock's edge at 1 mm: half the D10 mill's width
+    EXPECT_EQ(lines[0].substr(0, lines[0].rfind('\t')), "0\t1\t1200.000\t3000.000\t1.000\t5.000");
+    // the pocket's first pass after its plunge: 5 mm deep at the full width
+    const auto slot = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.rfind("0\t1\t600.000\t3000.000\t", 0) == 0; });
+    ASSERT_NE(slot, lines.end());
+    EXPECT_NE(slot->find("\t5.001\t10.000\t"), std::string::npos) << *slot;
+    EXPECT_EQ(lines.size(), 395u) << "one line per cutting step, as examples/README.md says";
+}
+
+} // namespace
+
+namespace {
+
+// SAVEHOPT after a grid CUT with the holder optimisation on writes the result file, which
+// the holder reader takes back.
+TEST(ExampleBatch, GridSaveHoptWritesTheHolderResult)
+{
+    const TempFolder scratch{"example-batch-hopt-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    const std::wstring batchFile = scratch.file(L"h.txb");
+    writeBytes(batchFile, "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nOPTIMIZE h&tool\n"
+                          "CUT job.nc\nSAVEHOPT job.hop\nOPTIMIZE off\n");
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    wrkSelectStockEngine();
+    EngineBatchHost host;
+    EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
+    EXPECT_EQ(errorLines(host), L"");
+    const std::string text = readBytes(scratch.file(L"job.hop"));
+    EXPECT_EQ(text.rfind("[HolderOptimisation]\r\n", 0), 0u) << text;
+    // the job's three tools, each with the tool file's one holder
+    EXPECT_NE(text.find("Tools=3\r\n"), std::string::npos) << text;
+    guiResetOptHolder();
+    EXPECT_EQ(guiFileOpenHop(scratch.file(L"job.hop").c_str()), 0);
+    EXPECT_EQ(guiGetOhToolCnt(), 3);
+    // T1 mills the pocket 5 deep after facing: the collet holder must stand 5 mm out at least
+    EXPECT_EQ(guiCheckOptHolder(0), 1);
+    guiTermDll();
+    std::printf("%s", text.c_str());
+}
+
+} // namespace

@@ -1,0 +1,408 @@
+// The cutting-load analysis: its settings and tool choices, the per-step measurement on the
+// 3-axis grid (through the grid cut's observer) and the tab-separated load file.
+#include "analysis/load_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <filesystem>
+
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/program_text.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_model.h"
+#include "mchdef/mch_definition.h"
+#include "plat_text.h"
+#include "tools/tool_files.h"
+#include "gui_load.h"
+#include "motion/motion_state.h"
+#include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "tx_file.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "work/tile_current_tool.h"
+
+namespace {
+
+constexpr int32_t kLoadSettableBits = kLoadAnalysisOn | kLoadPerSpindleTurn | kLoadOnlyMaximum | kLoadRateTracking;
+constexpr int32_t kNoCutColour = 12;
+constexpr int32_t kCutColourBase = 136; // a tool's colour number in the colour map
+constexpr int kLoadCodePage = 932;
+constexpr int32_t kLoadLocation = 0x3A0;
+constexpr double kTiny = 1e-10;
+
+// The step being measured: the move's ends and direction in the plane, what its cells gave.
+struct OpenStep {
+    bool open = false;
+    txpos a{}, b{};
+    double ux = 1, uy = 0;   // unit direction across which the width is measured
+    double lateralMin = 0, lateralMax = 0;
+    double xMin = 0, xMax = 0; // a plunge has no direction: its width is the larger span
+    bool plunge = true;
+    double depth = 0, volumeHeights = 0;
+    int64_t cells = 0;
+    double radius = 0;
+};
+OpenStep g_step;
+
+bool gridEdition() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
+
+tagToolList* toolOfList(long list, long number)
+{
+    if (list < 0 || list >= kToolChannels)
+        return nullptr;
+    tagToolMagazine* magazine = toolChannelRecord(list).magazine;
+    for (tagToolList* t = magazine ? magazine->toolList : nullptr; t; t = t->next)
+        if (t->letter == L'T' && t->number == number)
+            return t;
+    return nullptr;
+}
+
+tagToolList* nextTool(tagToolList* t)
+{
+    while (t && t->letter != L'T')
+        t = t->next;
+    return t;
+}
+
+int16_t analyseFlag(long list, long number)
+{
+    const auto& choices = loadState().toolChoices;
+    const auto it = choices.find({list, number});
+    return it == choices.end() ? int16_t{1} : it->second;
+}
+
+// The walk cursor of guiGetToolInfoLoad.
+tagToolList*& walkCursor()
+{
+    static tagToolList* cursor = nullptr;
+    return cursor;
+}
+
+std::wstring fixed(double v, int decimals)
+{
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.*f", decimals, std::fabs(v) < 0.5e-6 ? 0.0 : v);
+    return text;
+}
+
+std::wstring stemOfProgram(const std::wstring& program)
+{
+    const size_t slash = program.find_last_of(L"/\\");
+    const size_t dot = program.rfind(L'.');
+    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash))
+        return program.substr(0, dot);
+    return program;
+}
+
+// True when both name one file: the same file by its identity, or the same path once its
+// dots and links are resolved (for a target not written yet).
+bool samePath(const std::wstring& a, const std::wstring& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    namespace fs = std::filesystem;
+    const fs::path pa(platToUtf8(a)), pb(platToUtf8(b));
+    std::error_code error;
+    if (fs::equivalent(pa, pb, error))
+        return true;
+    const fs::path ca = fs::weakly_canonical(pa, error);
+    const fs::path cb = fs::weakly_canonical(pb, error);
+    return !error && ca == cb;
+}
+
+long currentToolList()
+{
+    const long channel = toolChannelOfPath(mchDef().machine.currentPath);
+    return channel < 0 ? 0 : channel;
+}
+
+} // namespace
+
+LoadState& loadState()
+{
+    static LoadState state;
+    return state;
+}
+
+void loadApplySettings()
+{
+    GridCutObserver& o = grdCutObserver();
+    if (loadState().settings & kLoadAnalysisOn) {
+        o.begin = loadWriteCuttingLoad;
+        o.cell = loadGridCellCallback;
+        o.end = loadCloseStep;
+    } else {
+        o = GridCutObserver{};
+        g_step.open = false;
+    }
+}
+
+void loadWriteCuttingLoad(const txpos& a, const txpos& b, const GridCutter& cutter)
+{
+    g_step = OpenStep{};
+    const tagToolList* tool = tileCurrentTool();
+    if (!(loadState().settings & kLoadAnalysisOn) || !tool || !analyseFlag(currentToolList(), tool->number))
+        return;
+    g_step.open = true;
+    g_step.a = a;
+    g_step.b = b;
+    g_step.radius = cutter.radius;
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+    if (l > kTiny) {
+        g_step.plunge = false;
+        g_step.ux = dx / l;
+        g_step.uy = dy / l;
+    }
+}
+
+void loadGridCellCallback(double x, double y, double before, double after)
+{
+    if (!g_step.open)
+        return;
+    // signed distance from the move's line, across the move (a plunge measures along X)
+    const double lateral = (x - g_step.a.x) * -g_step.uy + (y - g_step.a.y) * g_step.ux;
+    if (g_step.cells == 0) {
+        g_step.lateralMin = g_step.lateralMax = lateral;
+        g_step.xMin = g_step.xMax = x;
+    }
+    g_step.xMin = std::min(g_step.xMin, x);
+    g_step.xMax = std::max(g_step.xMax, x);
+    g_step.lateralMin = std::min(g_step.lateralMin, lateral);
+    g_step.lateralMax = std::max(g_step.lateralMax, lateral);
+    g_step.depth = std::max(g_step.depth, before - after);
+    g_step.volumeHeights += before - after;
+    ++g_step.cells;
+}
+
+void loadCloseStep()
+{
+    if (!g_step.open)
+        return;
+    g_step.open = false;
+    LoadState& s = loadState();
+    const PathMotion& path = motPathMotion();
+    if (!(path.feedRate > 0) || !(path.spindleSpeed > 0)) {
+        if (!s.speedReported)
+            msgReport(kMsgLoadNoSpeed, 0, kLoadLocation, kMsgNoQueue); // the cut goes on without it
+        s.speedReported = true;
+        return;
+    }
+    const tagToolList* tool = tileCurrentTool();
+    LoadRecord r;
+    const BlockWord& n = ncBlockWordsAsRead().at(L'N');
+    r.sequence = n.present ? n.value : 0.0;
+    r.tool = tool ? tool->number : 0;
+    r.feed = path.feedRate;
+    r.speed = path.spindleSpeed;
+    r.depth = g_step.depth;
+    double span = g_step.lateralMax - g_step.lateralMin;
+    if (g_step.plunge)
+        span = std::max(span, g_step.xMax - g_step.xMin);
+    r.width = g_step.cells ? std::min(span, 2 * g_step.radius) : 0.0;
+    // removed volume per minute: the lowered heights times the cell area over the step's time
+    const GridStock& g = grdModel();
+    const double cellArea = g.sx > 0 ? 1.0 / (g.sx * g.sx) : 0.0;
+    const double length = std::sqrt((g_step.b.x - g_step.a.x) * (g_step.b.x - g_step.a.x) +
+                                    (g_step.b.y - g_step.a.y) * (g_step.b.y - g_step.a.y) +
+                                    (g_step.b.z - g_step.a.z) * (g_step.b.z - g_step.a.z));
+    const double minutes = length / r.feed;
+    r.load = minutes > kTiny ? g_step.volumeHeights * cellArea / minutes : 0.0;
+    if (s.settings & kLoadPerSpindleTurn)
+        r.load /= r.speed;
+    if ((s.settings & kLoadOnlyMaximum) && !s.records.empty() && s.records.back().sequence == r.sequence &&
+        s.records.back().tool == r.tool) {
+        if (r.load > s.records.back().load)
+            s.records.back() = r;
+        return;
+    }
+    s.records.push_back(r);
+}
+
+std::wstring loadWriteRecordLine(const LoadRecord& r)
+{
+    return fixed(r.sequence, 0) + L"\t" + std::to_wstring(r.tool) + L"\t" + fixed(r.feed, 3) + L"\t" +
+           fixed(r.speed, 3) + L"\t" + fixed(r.depth, 3) + L"\t" + fixed(r.width, 3) + L"\t" + fixed(r.load, 3);
+}
+
+long guiGetLoadSetting(tagGUIPackParams* block)
+{
+    if (!block)
+        return -1;
+    CEngineLockGuard lock;
+    block->ints[0] = loadState().settings | (gridEdition() ? kLoadOptionsOffered : 0);
+    if (!gridEdition())
+        block->ints[0] &= ~(kLoadPerSpindleTurn | kLoadOnlyMaximum | kLoadRateTracking);
+    long lists = 0;
+    for (long c = 0; c < kToolChannels; ++c)
+        if (toolChannelRecord(c).magazine)
+            lists = c + 1;
+    block->ints[1] = static_cast<int32_t>(std::max(lists, 1L));
+    block->flags[0] = 0;
+    return 0;
+}
+
+long guiSetLoadSetting(tagGUIPackParams* block)
+{
+    if (!block)
+        return -1;
+    CEngineLockGuard lock;
+    LoadState& s = loadState();
+    const int32_t next = block->ints[0] & kLoadSettableBits;
+    block->flags[1] = next != s.settings ? 1 : 0;
+    if ((next & kLoadAnalysisOn) && !(s.settings & kLoadAnalysisOn)) {
+        s.records.clear();
+        s.speedReported = false;
+    }
+    s.settings = next;
+    loadApplySettings();
+    return 0;
+}
+
+void guiSetLoadPerSpin(int16_t on)
+{
+    CEngineLockGuard lock;
+    loadState().settings = on ? loadState().settings | kLoadPerSpindleTurn : loadState().settings & ~kLoadPerSpindleTurn;
+}
+
+void guiSetLoadOnlyMax(int16_t on)
+{
+    CEngineLockGuard lock;
+    loadState().settings = on ? loadState().settings | kLoadOnlyMaximum : loadState().settings & ~kLoadOnlyMaximum;
+}
+
+long guiGetToolInfoLoad(long list, int16_t step, long key, tagGUIPackParams* block)
+{
+    if (!block || list < 0 || list >= kToolChannels)
+        return 0;
+    CEngineLockGuard lock;
+    tagToolMagazine* magazine = toolChannelRecord(list).magazine;
+    tagToolList*& cursor = walkCursor();
+    if (step == 1)
+        cursor = nextTool(magazine ? magazine->toolList : nullptr);
+    else if (step == 2)
+        cursor = cursor ? nextTool(cursor->next) : nullptr;
+    else if (step == 3)
+        cursor = toolOfList(list, key);
+    else
+        cursor = nullptr;
+    if (!cursor)
+        return 0;
+    block->ints[0] = cursor->number;
+    block->ints[1] = cursor->cutColor > kCutColourBase ? cursor->cutColor - kCutColourBase : kNoCutColour;
+    block->ints[2] = cursor->kind;
+    if (cursor->name[0])
+        std::swprintf(block->texts[0], kGuiTextChars, L"T%ld(%ls)", static_cast<long>(cursor->number), cursor->name);
+    else
+        std::swprintf(block->texts[0], kGuiTextChars, L"T%ld", static_cast<long>(cursor->number));
+    block->flags[0] = analyseFlag(list, cursor->number);
+    return 1;
+}
+
+long guiSetLoadTool(long list, long number, int16_t analyse)
+{
+    CEngineLockGuard lock;
+    if (!toolOfList(list, number))
+        return -1;
+    loadState().toolChoices[{list, number}] = analyse ? 1 : 0;
+    return 0;
+}
+
+long guiCheckEnableLoad(long list, long number, int16_t)
+{
+    CEngineLockGuard lock;
+    const tagToolList* tool = toolOfList(list, number);
+    if (!tool)
+        return 0;
+    // the grid measures milling tools only: a turning tool never cuts it
+    if (gridEdition() && (txlIsTurnTool(tool) || !(tool->dia > 0)))
+        return 0;
+    return 1;
+}
+
+long guiGetLoadOptSetting(tagGUIPackParams* block)
+{
+    if (!block)
+        return -1;
+    CEngineLockGuard lock;
+    const LoadState& s = loadState();
+    block->dbls[0] = s.optFeedMax;
+    block->dbls[1] = s.optFeedMin;
+    block->dbls[2] = s.optFeedPitch;
+    block->dbls[3] = s.optPitchPerTurn;
+    std::wcsncpy(block->paths[0], s.optFile.c_str(), kGuiPathChars - 1);
+    block->paths[0][kGuiPathChars - 1] = 0;
+    block->flags[0] = s.optSaveNcDir;
+    return 0;
+}
+
+long guiSetLoadOptSetting(tagGUIPackParams* block)
+{
+    if (!block)
+        return -1;
+    CEngineLockGuard lock;
+    LoadState& s = loadState();
+    s.optFeedMax = block->dbls[0];
+    s.optFeedMin = block->dbls[1];
+    s.optFeedPitch = block->dbls[2];
+    s.optPitchPerTurn = block->dbls[3];
+    if (block->paths[0][0])
+        s.optFile.assign(block->paths[0], wcsnlen(block->paths[0], kGuiPathChars));
+    s.optSaveNcDir = block->flags[0];
+    return 0;
+}
+
+void guiSetLoadOptSaveNcDir(int16_t on)
+{
+    CEngineLockGuard lock;
+    loadState().optSaveNcDir = on ? 1 : 0;
+}
+
+void guiSetLoadOptFilePath(const wchar_t* path)
+{
+    CEngineLockGuard lock;
+    loadState().optFile = path ? std::wstring(path, wcsnlen(path, kGuiPathChars - 1)) : L"";
+}
+
+long guiGetCuttingLoadCount()
+{
+    CEngineLockGuard lock;
+    return static_cast<long>(loadState().records.size());
+}
+
+long guiSaveCuttingLoad(const wchar_t* path)
+{
+    CEngineLockGuard lock;
+    const std::wstring program = prgText().programPath;
+    std::wstring target = path && *path ? std::wstring(path) : std::wstring();
+    if (target.empty()) {
+        if (program.empty())
+            return -1;
+        target = stemOfProgram(program) + L"_load.txt";
+    }
+    LoadState& s = loadState();
+    if (samePath(target, program)) {
+        msgReport(kMsgLoadFileFailed, 0, kLoadLocation, 0, target.c_str());
+        return kMsgLoadFileFailed;
+    }
+    if (s.records.empty())
+        return 0;
+    CTxFile file(kLoadCodePage);
+    bool good = file.OpenWrite(target.c_str());
+    if (good) {
+        for (const LoadRecord& r : s.records)
+            file.WriteTextStr(loadWriteRecordLine(r) + L"\n");
+        good = static_cast<bool>(file.m_stream);
+        good = file.Close() && good;
+    }
+    if (!good) {
+        msgReport(kMsgLoadFileFailed, 0, kLoadLocation, 0, target.c_str());
+        return kMsgLoadFileFailed;
+    }
+    s.records.clear();
+    s.speedReported = false;
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The cutting-load analysis of the 3-axis height grid: while it is on, each cutting step of
+// an analysed tool is measured as the grid cuts it (the deepest cut and the width of the
+// cells it lowered across the move) and kept as one record of the run's load file.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sl_types.h"
+
+struct GridCutter;
+
+constexpr long kMsgLoadNoSpeed = -1205;   // a step without feed or spindle speed: no load
+constexpr long kMsgLoadFileFailed = -1962; // the load file cannot be written
+
+// One analysed step.
+struct LoadRecord {
+    double sequence = 0; // the block's N number (0 without one)
+    int32_t tool = 0;
+    double feed = 0, speed = 0;
+    double depth = 0, width = 0; // millimetres
+    double load = 0;             // removal rate, mm3/min (per spindle turn: mm3)
+};
+
+struct LoadState {
+    int32_t settings = 0; // kLoad* bits
+    double optFeedMax = 2000, optFeedMin = 10, optFeedPitch = 10, optPitchPerTurn = 0.01;
+    std::wstring optFile;
+    int16_t optSaveNcDir = 0;
+    std::vector<LoadRecord> records;
+    // analyse flags the user changed, by tool list and number; every other tool is analysed
+    std::map<std::pair<long, long>, int16_t> toolChoices;
+    bool speedReported = false; // the missing feed or speed is reported once a record set
+};
+LoadState& loadState();
+
+// The observer calls of the grid cut, installed while the analysis is on: the step opens
+// before the sweep, each lowered cell adds to it, and the step closes into a record.
+void loadWriteCuttingLoad(const txpos& a, const txpos& b, const GridCutter& cutter);
+void loadGridCellCallback(double x, double y, double before, double after);
+void loadCloseStep();
+// One tab-separated line of the load file: N, tool, F, S, depth, width, load.
+std::wstring loadWriteRecordLine(const LoadRecord& record);
+// Installs or removes the grid observer to match the settings.
+void loadApplySettings();

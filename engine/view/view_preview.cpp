@@ -1,0 +1,502 @@
+// Previews: views 6 to 8 on a dialog's surface with their own items (facet slots built from
+// shape codes, wire boxes, axis figures, labelled points, arrows), kept under the engine
+// lock with the preview's view record and freed when the preview ends.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cwchar>
+#include <map>
+
+#include "core/engine_lock.h"
+#include "core/message_list.h"
+#include "gui_view.h"
+#include "sl_facet_ops.h"
+#include "sl_facets.h"
+#include "sl_vec.h"
+#include "sl_view.h"
+#include "view/view_draw.h"
+#include "view/view_postures.h"
+#include "view/view_preview.h"
+
+#include <GL/gl.h>
+#include "work/work_shape.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr long kFirstPreview = 6, kLastPreview = 8;
+constexpr long kLastNumber = 9; // the fit refuses numbers above
+constexpr int kFacetSlots = 64, kAxisSlots = 5, kPoints = 64;
+constexpr int32_t kShapeFileBit = 0x80;
+constexpr long kMsgPreviewShape = -3921;
+constexpr int kLabelChars = 8;
+constexpr double kDegree = M_PI / 180;
+constexpr double kAxisLength = 10; // of an axis figure's arms, mm
+
+struct Rgb {
+    long r = 255, g = 255, b = 255;
+};
+struct FacetSlot {
+    tagfacets* facets = nullptr; // owned
+    Rgb colour;
+    txpos offset{0, 0, 0}, angles{0, 0, 0};
+    bool boxSet = false, boxHighlight = false;
+    txpos boxMin{}, boxMax{}, boxOffset{0, 0, 0}, boxAngles{0, 0, 0};
+};
+struct AxisSlot {
+    bool made = false;
+    Rgb colours[3];
+    txpos origin{0, 0, 0};
+};
+struct Point {
+    bool made = false;
+    txpos at{};
+    wchar_t label[kLabelChars] = {};
+    Rgb colour;
+};
+struct Arrow {
+    txpos at{}, direction{};
+    double length = 0;
+    Rgb colour;
+};
+struct Preview {
+    long kind = 0;
+    std::array<FacetSlot, kFacetSlots> slots;
+    std::array<AxisSlot, kAxisSlots> axes;
+    std::array<Point, kPoints> points;
+    std::map<long, Arrow> arrows;
+};
+std::array<Preview, kLastPreview - kFirstPreview + 1> g_previews;
+
+Preview* preview(long number)
+{
+    if (number < kFirstPreview || number > kLastPreview || !viewSlot(number))
+        return nullptr;
+    return &g_previews[static_cast<size_t>(number - kFirstPreview)];
+}
+FacetSlot* facetSlot(long number, long slot)
+{
+    Preview* p = preview(number);
+    return p && slot >= 0 && slot < kFacetSlots ? &p->slots[static_cast<size_t>(slot)] : nullptr;
+}
+// Changes the slot under the engine lock: 0, or -1 for a bad number or slot.
+template <class Change>
+long onFacetSlot(long number, long slot, Change change)
+{
+    CEngineLockGuard lock;
+    FacetSlot* s = facetSlot(number, slot);
+    if (!s)
+        return -1;
+    change(*s);
+    return 0;
+}
+
+Point* point(long number, long index)
+{
+    Preview* p = preview(number);
+    return p && index >= 0 && index < kPoints ? &p->points[static_cast<size_t>(index)] : nullptr;
+}
+Rgb rgb(long r, long g, long b) { return {std::clamp(r, 0L, 255L), std::clamp(g, 0L, 255L), std::clamp(b, 0L, 255L)}; }
+
+void freePreview(Preview& p)
+{
+    for (FacetSlot& s : p.slots)
+        slDestroyFacets(s.facets);
+    p = Preview{};
+}
+
+long refusePreview()
+{
+    msgReport(kViewErrNoSlot, 0, 0, kMsgNoBlockPosition);
+    return kViewErrNoSlot;
+}
+
+// Turns p by the angles about X, then Y, then Z (degrees).
+txpos turned(const txpos& p, const txpos& angles)
+{
+    const double a = angles.x * kDegree, b = angles.y * kDegree, c = angles.z * kDegree;
+    txpos q{p.x, p.y * std::cos(a) - p.z * std::sin(a), p.y * std::sin(a) + p.z * std::cos(a)};
+    q = {q.x * std::cos(b) + q.z * std::sin(b), q.y, -q.x * std::sin(b) + q.z * std::cos(b)};
+    return {q.x * std::cos(c) - q.y * std::sin(c), q.x * std::sin(c) + q.y * std::cos(c), q.z};
+}
+
+void widen(txpos* lo, txpos* hi, const txpos& p, bool* any)
+{
+    if (!*any)
+        *lo = *hi = p;
+    lo->x = std::min(lo->x, p.x), lo->y = std::min(lo->y, p.y), lo->z = std::min(lo->z, p.z);
+    hi->x = std::max(hi->x, p.x), hi->y = std::max(hi->y, p.y), hi->z = std::max(hi->z, p.z);
+    *any = true;
+}
+
+// The placed box of a slot's facets: every vertex turned and moved.
+bool facetBox(const FacetSlot& s, txpos* lo, txpos* hi)
+{
+    bool any = false;
+    const long n = s.facets ? slGetFacetsCount(s.facets) : 0;
+    for (long t = 0; t < n; ++t) {
+        txpos v[3];
+        slGetFposVertexFacets(&v[0], &v[1], &v[2], s.facets, t);
+        for (const txpos& p : v) {
+            const txpos q = turned(p, s.angles);
+            widen(lo, hi, {q.x + s.offset.x, q.y + s.offset.y, q.z + s.offset.z}, &any);
+        }
+    }
+    return any;
+}
+
+// The box of everything the preview holds: placed facets, wire boxes and points.
+bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
+{
+    bool any = false;
+    for (const FacetSlot& s : p.slots) {
+        txpos a{}, b{};
+        if (facetBox(s, &a, &b)) {
+            widen(lo, hi, a, &any);
+            widen(lo, hi, b, &any);
+        }
+        if (s.boxSet) {
+            widen(lo, hi, {s.boxMin.x + s.boxOffset.x, s.boxMin.y + s.boxOffset.y, s.boxMin.z + s.boxOffset.z}, &any);
+            widen(lo, hi, {s.boxMax.x + s.boxOffset.x, s.boxMax.y + s.boxOffset.y, s.boxMax.z + s.boxOffset.z}, &any);
+        }
+    }
+    for (const Point& pt : p.points)
+        if (pt.made)
+            widen(lo, hi, pt.at, &any);
+    return any;
+}
+
+void placed(const txpos& offset, const txpos& angles)
+{
+    glTranslated(offset.x, offset.y, offset.z);
+    glRotated(angles.z, 0, 0, 1);
+    glRotated(angles.y, 0, 1, 0);
+    glRotated(angles.x, 1, 0, 0);
+}
+
+} // namespace
+
+bool viewIsPreview(long number) { return number >= kFirstPreview && number <= kLastPreview; }
+
+void viewDrawPreviewItems(long number)
+{
+    Preview* p = preview(number);
+    if (!p)
+        return;
+    for (const FacetSlot& s : p->slots) {
+        if (s.facets) {
+            glPushMatrix();
+            placed(s.offset, s.angles);
+            // lit drawing takes its colour from the material
+            const GLfloat colour[4] = {s.colour.r / 255.0f, s.colour.g / 255.0f, s.colour.b / 255.0f, 1.0f};
+            glColor4fv(colour);
+            glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
+            slShowFacets(s.facets, 1 | kSlShowKeepColour);
+            glPopMatrix();
+        }
+        if (s.boxSet) {
+            glPushMatrix();
+            placed(s.boxOffset, s.boxAngles);
+            slShowAABB(&s.boxMin, &s.boxMax, s.boxHighlight ? 2 : 7, 0, nullptr);
+            glPopMatrix();
+        }
+    }
+    glDisable(GL_LIGHTING);
+    glBegin(GL_LINES);
+    for (const AxisSlot& a : p->axes) {
+        if (!a.made)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            glColor3ub(static_cast<GLubyte>(a.colours[k].r), static_cast<GLubyte>(a.colours[k].g),
+                       static_cast<GLubyte>(a.colours[k].b));
+            glVertex3d(a.origin.x, a.origin.y, a.origin.z);
+            glVertex3d(a.origin.x + (k == 0) * kAxisLength, a.origin.y + (k == 1) * kAxisLength,
+                       a.origin.z + (k == 2) * kAxisLength);
+        }
+    }
+    for (const auto& [number, a] : p->arrows) {
+        glColor3ub(static_cast<GLubyte>(a.colour.r), static_cast<GLubyte>(a.colour.g), static_cast<GLubyte>(a.colour.b));
+        glVertex3d(a.at.x, a.at.y, a.at.z);
+        glVertex3d(a.at.x + a.direction.x * a.length, a.at.y + a.direction.y * a.length, a.at.z + a.direction.z * a.length);
+    }
+    glEnd();
+    glPointSize(5);
+    glBegin(GL_POINTS);
+    for (const Point& pt : p->points)
+        if (pt.made) {
+            glColor3ub(static_cast<GLubyte>(pt.colour.r), static_cast<GLubyte>(pt.colour.g), static_cast<GLubyte>(pt.colour.b));
+            glVertex3d(pt.at.x, pt.at.y, pt.at.z);
+        }
+    glEnd();
+}
+
+long guiInitPreview(HWND, PlatDrawSurface* surface, long kind, long width, long height, const wchar_t*)
+{
+    CEngineLockGuard lock;
+    if (!surface || width <= 0 || height <= 0 || width >= 32768 || height >= 32768)
+        return refusePreview();
+    for (long number = kFirstPreview; number <= kLastPreview; ++number) {
+        postures& slot = viewSlotTable()[static_cast<size_t>(number)];
+        if (slot.used)
+            continue;
+        SLview* view = slCreateView();
+        if (!view || slBuildView(view, surface, "preview") != 0) {
+            slDestroyView(view);
+            return refusePreview();
+        }
+        slot = postures{};
+        slot.used = true;
+        slot.view = view;
+        slot.surface = surface;
+        viewApplySize(slot, static_cast<int32_t>(width), static_cast<int32_t>(height));
+        viewApplyPlane(slot, slot.plane);
+        Preview& p = g_previews[static_cast<size_t>(number - kFirstPreview)];
+        freePreview(p);
+        p.kind = kind;
+        return number;
+    }
+    return refusePreview();
+}
+
+long guiTermPreview(long number, long)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p)
+        return -1;
+    freePreview(*p);
+    postures& slot = viewSlotTable()[static_cast<size_t>(number)];
+    slDestroyView(slot.view);
+    slot = postures{};
+    return 0;
+}
+
+long guiCreatePreviewFacet(long number, long slot, tagGUIPackParams* block)
+{
+    CEngineLockGuard lock;
+    FacetSlot* s = facetSlot(number, slot);
+    if (!s || !block)
+        return -1;
+    s->facets = slDestroyFacets(s->facets);
+    const int32_t code = block->ints[0];
+    if (code == 0)
+        return 0;
+    if ((code & kShapeFileBit) && !block->paths[0][0])
+        return -1;
+    WorkShapeDef shape{};
+    shape.code = code;
+    std::copy_n(block->dbls, std::min<size_t>(kWrkShapeDims, 13), shape.dims);
+    std::wcsncpy(shape.path, block->paths[0], kWrkPathChars - 1);
+    const long cause = wrkBuildShapeFacets(&shape, 0, kWrkFacetsMain);
+    if (cause != 0 || !shape.facets) {
+        slDestroyFacets(shape.facets);
+        slDestroyFacets(shape.rvlFacets);
+        msgReport(kMsgPreviewShape, cause != 0 ? cause : kEngOperationFailed, 0, kMsgNoBlockPosition, shape.path);
+        return cause != 0 ? cause : kEngOperationFailed;
+    }
+    slDestroyFacets(shape.rvlFacets);
+    s->facets = shape.facets;
+    return 0;
+}
+
+long guiDestroyPreviewFacet(long number, long slot)
+{
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.facets = slDestroyFacets(s.facets); });
+}
+
+long guiSetPreviewFacetColor(long number, long slot, long red, long green, long blue)
+{
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.colour = rgb(red, green, blue); });
+}
+
+long guiSetPreviewFacetOffset(long number, long slot, txpos offset, int16_t)
+{
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.offset = offset; });
+}
+
+long guiSetPreviewFacetMatrix(long number, long slot, txpos angles, int16_t)
+{
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.angles = angles; });
+}
+
+long guiGetPreviewFacetMinMax(long number, long slot, txpos* minimum, txpos* maximum)
+{
+    CEngineLockGuard lock;
+    const FacetSlot* s = facetSlot(number, slot);
+    if (!s)
+        return -1;
+    txpos lo{0, 0, 0}, hi{0, 0, 0};
+    facetBox(*s, &lo, &hi);
+    if (minimum)
+        *minimum = lo;
+    if (maximum)
+        *maximum = hi;
+    return 0;
+}
+
+long guiSetPvMinMaxBox(long number, long slot, const txpos* minimum, const txpos* maximum)
+{
+    return onFacetSlot(number, slot, [&](FacetSlot& s) {
+        s.boxSet = minimum && maximum;
+        if (s.boxSet) {
+            s.boxMin = {std::min(minimum->x, maximum->x), std::min(minimum->y, maximum->y), std::min(minimum->z, maximum->z)};
+            s.boxMax = {std::max(minimum->x, maximum->x), std::max(minimum->y, maximum->y), std::max(minimum->z, maximum->z)};
+        }
+    });
+}
+
+long guiSetPvMinMaxBoxHiLight(long number, long slot, int highlight)
+{
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.boxHighlight = highlight != 0; });
+}
+
+long guiSetPvMinMaxBoxOffset(long number, long slot, txpos offset)
+{
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.boxOffset = offset; });
+}
+
+long guiSetPvMinMaxBoxMatrix(long number, long slot, txpos angles)
+{
+    return onFacetSlot(number, slot, [&](FacetSlot& s) { s.boxAngles = angles; });
+}
+
+long guiRotateMinMax(txpos* minimum, txpos* maximum, const txpos* angles)
+{
+    if (!minimum || !maximum || !angles)
+        return -1;
+    txpos lo{}, hi{};
+    bool any = false;
+    for (int corner = 0; corner < 8; ++corner) {
+        const txpos p{(corner & 1) ? maximum->x : minimum->x, (corner & 2) ? maximum->y : minimum->y,
+                      (corner & 4) ? maximum->z : minimum->z};
+        widen(&lo, &hi, turned(p, *angles), &any);
+    }
+    *minimum = lo;
+    *maximum = hi;
+    return 0;
+}
+
+long guiCreatePreviewAxis(long number, long slot, long xr, long xg, long xb, long yr, long yg, long yb, long zr,
+                          long zg, long zb)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p || slot < 0 || slot >= kAxisSlots)
+        return -1;
+    AxisSlot& a = p->axes[static_cast<size_t>(slot)];
+    a.made = true;
+    a.colours[0] = rgb(xr, xg, xb);
+    a.colours[1] = rgb(yr, yg, yb);
+    a.colours[2] = rgb(zr, zg, zb);
+    return 0;
+}
+
+long guiDestroyPreviewAxis(long number, long slot)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p || slot < 0 || slot >= kAxisSlots)
+        return -1;
+    p->axes[static_cast<size_t>(slot)] = AxisSlot{};
+    return 0;
+}
+
+long guiSetPreviewAxisOrigin(long number, long slot, const txpos* origin)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p || slot < 0 || slot >= kAxisSlots || !origin)
+        return -1;
+    p->axes[static_cast<size_t>(slot)].origin = *origin;
+    return 0;
+}
+
+long guiCreatePreviewPoint(long number, long index, const txpos* position, const wchar_t* label, int16_t)
+{
+    CEngineLockGuard lock;
+    Point* pt = point(number, index); // 64 points: index 64 would write past them
+    if (!pt)
+        return -1;
+    if (!position)
+        return 0;
+    if (!pt->made)
+        *pt = Point{};
+    pt->made = true;
+    pt->at = *position;
+    const size_t n = label ? wcsnlen(label, kLabelChars - 1) : 0;
+    std::wmemcpy(pt->label, label ? label : L"", n);
+    pt->label[n] = 0;
+    return 0;
+}
+
+long guiDestroyPreviewPoint(long number, long index)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p || index < -1 || index >= kPoints)
+        return -1;
+    if (index == -1)
+        p->points.fill(Point{});
+    else
+        p->points[static_cast<size_t>(index)] = Point{};
+    return 0;
+}
+
+long guiSetPreviewPointColor(long number, long index, long red, long green, long blue)
+{
+    CEngineLockGuard lock;
+    Point* pt = point(number, index);
+    if (!pt || !pt->made)
+        return -1;
+    pt->colour = rgb(red, green, blue);
+    return 0;
+}
+
+long guiSetPreviewArrow(long number, long arrow, txpos at, txpos direction, const double* length, int16_t)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p)
+        return -1;
+    Arrow& a = p->arrows[arrow];
+    a.at = at;
+    a.direction = slvec::Unit(direction);
+    a.length = length ? *length : 0;
+    return 0;
+}
+
+long guiSetPreviewArrowColor(long number, long arrow, long red, long green, long blue)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p || !p->arrows.count(arrow))
+        return -1;
+    p->arrows[arrow].colour = rgb(red, green, blue);
+    return 0;
+}
+
+long guiDestroyPreviewArrow(long number, long arrow)
+{
+    CEngineLockGuard lock;
+    Preview* p = preview(number);
+    if (!p)
+        return -1;
+    p->arrows.erase(arrow);
+    return 0;
+}
+
+long guiSetMinMaxPreview(long number, long, long, int16_t)
+{
+    CEngineLockGuard lock;
+    postures* slot = number <= kLastNumber ? viewSlot(number) : nullptr;
+    if (!slot)
+        return -1;
+    const Preview* p = preview(number);
+    txpos lo{}, hi{};
+    if (p && itemsBox(*p, &lo, &hi)) {
+        slSetViewRange(slot->view, hi.x, hi.y, hi.z, lo.x, lo.y, lo.z);
+        slSetViewPlane(slot->view, slot->plane);
+        slot->zoom = 1;
+    }
+    return viewRedraw(number, 0);
+}

@@ -1,0 +1,8 @@
+// Drawing a preview's own items (views 6 to 8): what its facet slots, boxes and points hold.
+#pragma once
+
+// Draws the items of the preview of that number into the current frame; nothing for a
+// number that is no preview. Call under the engine lock with the view's context current.
+void viewDrawPreviewItems(long number);
+// True for the numbers of the preview slots.
+bool viewIsPreview(long number);

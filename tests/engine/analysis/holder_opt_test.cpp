@@ -1,0 +1,174 @@
+// The holder optimisation on the 3-axis grid: the stick-out each holder of the list needs,
+// probed through a run, the candidates walked as the dialog walks them, and the result
+// file read back by its own reader (and refused whole when truncated or garbled).
+#include <gtest/gtest.h>
+
+#include "analysis/holder_opt.h"
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "engine/session/grid_session_fixture.h"
+#include "gui_batch.h"
+#include "gui_holder_opt.h"
+#include "gui_optimize.h"
+
+namespace {
+
+// Three mills, two holders: a wide collet and a slim shrink-fit one.
+constexpr const char* kTools = "/1 STD_HOLDER 40 60\n/2 STD_HOLDER 12 80\n"
+                               "T1 FLAT 10 50 20 1 /1\nT2 FLAT 6 50 15 2 /2\nT3 BALL 4 40 10 3 /2\n";
+// T1 mills a 30 x 30 pocket 8 deep; T2 slots 3 deep beside it; T3 does not cut.
+constexpr const char* kProgram = "G90 G17 G54 T1 M06\nG00 X25. Y25. Z5.\nG01 Z-8. F300.\nX35.\nY35.\nX15.\nY15.\nX35.\n"
+                                 "Y25.\nG00 Z5.\nT2 M06\nG00 X45. Y5.\nG01 Z-3.\nY45.\nG00 Z5.\nT3 M06\nG00 Z50.\nM30\n";
+
+class HolderGrid : public GridSession {
+protected:
+    void SetUp() override
+    {
+        GridSession::SetUp();
+        loadTools(kTools);
+        buildBox(0.2);
+        guiSetOptH(1);
+        guiSetOptHolderMarginZ(0.5);
+    }
+    void TearDown() override
+    {
+        guiSetOptH(0);
+        optHolderState() = OptHolderState{};
+        GridSession::TearDown();
+    }
+    void runProgram()
+    {
+        openProgram(L"holders.nc", kProgram);
+        treset_sw(0);
+        contexec();
+    }
+    static std::vector<std::vector<double>> lengths()
+    {
+        std::vector<std::vector<double>> out;
+        for (const HolderTool& t : optHolderState().tools) {
+            out.emplace_back();
+            for (const HolderCandidate& c : t.candidates)
+                out.back().insert(out.back().end(), {double(c.holder), c.radius, c.required, c.ownLength, c.listLength});
+        }
+        return out;
+    }
+};
+
+TEST_F(HolderGrid, EachHolderNeedsTheDepthItReachesBesideTheStock)
+{
+    runProgram();
+    ASSERT_EQ(guiGetOhToolCnt(), 3);
+    const OptHolderState& s = optHolderState();
+    ASSERT_EQ(s.tools[0].candidates.size(), 2u);
+    // T1 at the pocket's walls: 8 mm of stock within either holder's radius, plus the margin
+    EXPECT_NEAR(s.tools[0].candidates[0].required, 8.5, 1e-3);
+    EXPECT_NEAR(s.tools[0].candidates[1].required, 8.5, 1e-3);
+    // T2's slot runs 2 mm from the pocket: the slim holder (radius 6) reaches over the pocket's
+    // floor only on the slot's far side; both need the slot's depth
+    EXPECT_NEAR(s.tools[1].candidates[1].required, 3.5, 1e-3);
+    EXPECT_EQ(guiCheckOptHolder(1), 1);
+    EXPECT_EQ(guiCheckOptHolder(2), 0) << "T3 never cut";
+    EXPECT_EQ(guiCheckOptHolder(3), 0);
+    guiSetOptHolderMarginZ(1.5);
+    EXPECT_NEAR(s.tools[0].candidates[0].required, 9.5, 1e-3) << "a new margin applies to the run's clearances";
+    EXPECT_EQ(s.tools[2].candidates[0].required, 0) << "a holder that never neared the stock needs nothing";
+
+    tagGUIPackParams block{};
+    ASSERT_EQ(guiGetSafeHolderData(0, &block), 0);
+    EXPECT_EQ(block.ints[0], 1);
+    EXPECT_EQ(guiGetSafeHolderData(5, &block), -1);
+
+    // the dialog's walk over T2's candidates
+    EXPECT_EQ(guiGetCurHolderCmpData(&block), -1) << "nothing current yet";
+    ASSERT_EQ(guiSetNextHolderCmp(1, 1), 0);
+    ASSERT_EQ(guiGetCurHolderCmpData(&block), 0);
+    EXPECT_EQ(block.ints[0], 1);
+    EXPECT_EQ(block.dbls[1], 50) << "the tool's own stick-out";
+    EXPECT_EQ(block.dbls[2], 60) << "the holder's length";
+    ASSERT_EQ(guiSetNextHolderCmp(1, 2), 0);
+    ASSERT_EQ(guiGetCurHolderCmpData(&block), 0);
+    EXPECT_EQ(block.ints[0], 2);
+    EXPECT_EQ(guiSetNextHolderCmp(1, 2), -1) << "past the last candidate";
+    EXPECT_EQ(guiGetCurHolderCmpData(&block), -1);
+    EXPECT_EQ(guiSetNextHolderCmp(7, 1), -1);
+}
+
+TEST_F(HolderGrid, TheResultFileReadsBackAsWritten)
+{
+    runProgram();
+    tagGUIPackParams items{};
+    ASSERT_EQ(guiGetOptHolderReportItem(&items), 0);
+    EXPECT_EQ(std::wstring(items.texts[5]), L"Required");
+    items.ints[7] = 7;
+    items.ints[0] = -1;
+    ASSERT_EQ(guiSetOptHolderReportItem(&items), 0);
+    const std::wstring file = tempFolder_ + L"holders.hop";
+    ASSERT_EQ(guiBatchSetSaveHOpt(file.c_str()), 0);
+    const auto written = lengths();
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[2].size(), 10u) << "two candidates of five values";
+
+    guiResetOptHolder();
+    EXPECT_EQ(guiGetOhToolCnt(), 0);
+    ASSERT_EQ(guiFileOpenHop(file.c_str()), 0);
+    EXPECT_EQ(lengths(), written);
+    tagGUIPackParams back{};
+    ASSERT_EQ(guiGetOptHolderReportItem(&back), 0);
+    EXPECT_EQ(back.ints[7], 7);
+    EXPECT_EQ(back.ints[0], -1);
+    EXPECT_EQ(optHolderState().marginZ, 0.5);
+}
+
+TEST_F(HolderGrid, TruncatedOrGarbledFilesAreRefusedWhole)
+{
+    runProgram();
+    const std::wstring file = tempFolder_ + L"holders.hop";
+    ASSERT_EQ(optHolderSaveFile(file.c_str()), 0);
+    const std::string good = readBytes(file);
+    const auto before = lengths();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        const size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut in its header", good.substr(0, 10)},
+        {"cut before its end line", good.substr(0, good.find("End="))},
+        {"cut inside a holder line", good.substr(0, good.rfind("Holder=") + 12)},
+        {"no end count", replaced("End=3", "End=")},
+        {"end count not the tools'", replaced("End=3", "End=2")},
+        {"more tools announced", replaced("Tools=3", "Tools=4")},
+        {"a length that is no number", replaced("Margin=0.5", "Margin=0.5x")},
+        {"a length beyond any tool", replaced("Margin=0.5", "Margin=5e300")},
+        {"a control character in a name", replaced(",\r\nHolder=2", ",\x7f\r\nHolder=2")},
+        {"a candidate count too large", replaced("Tool=1,1,2", "Tool=1,1,3")},
+        {"an item order out of range", replaced("Items=0", "Items=12")},
+        {"a line after the end", good + "Tool=9,1,0\r\n"},
+        {"another header", replaced("[HolderOptimisation]", "[Holders]")},
+    };
+    for (const auto& c : cases) {
+        const std::wstring bad = tempFolder_ + L"bad.hop";
+        writeBytes(bad, c.bytes);
+        const size_t messages = msgList()->kindCounts[kMsgError];
+        EXPECT_EQ(guiFileOpenHop(bad.c_str()), kMsgHolderFileBad) << c.name;
+        EXPECT_EQ(msgList()->kindCounts[kMsgError], messages + 1) << c.name;
+        EXPECT_EQ(lengths(), before) << c.name << ": the state is unchanged";
+    }
+    EXPECT_EQ(guiFileOpenHop((tempFolder_ + L"missing.hop").c_str()), kMsgHolderFileBad);
+    EXPECT_EQ(guiFileOpenHop(nullptr), kMsgHolderFileBad);
+    EXPECT_EQ(guiFileOpenHop(file.c_str()), 0) << "the good file still reads";
+}
+
+TEST_F(HolderGrid, TheSwitchOffLeavesTheRunUnprobed)
+{
+    guiSetOptH(0);
+    runProgram();
+    EXPECT_EQ(guiGetOhToolCnt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,355 @@
+// The view tools over the example job: previews in views 6 to 8 with their items, measuring
+// the cut stock through a pick, the STL view's export, the ruler and the test-log folder.
+#include "engine/view/view_fixture.h"
+
+#include "core/message_list.h"
+#include "engine/core/engine_fixture.h"
+#include "engine/work/work_fixture.h"
+#include "gui_measure.h"
+#include "work/stl_view_file.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+double distance(const double* a, const double* b) { return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2])); }
+
+class ViewToolsTest : public ViewJobTest {
+protected:
+    long openPreview(PlatDrawSurface* surface) { return guiInitPreview(nullptr, surface, 16, kWidth, kHeight, nullptr); }
+};
+
+TEST_F(ViewToolsTest, PreviewsOpenAsSixSevenEightAndAFourthIsRefused)
+{
+    std::vector<std::unique_ptr<PlatDrawSurface>> surfaces;
+    std::string error;
+    for (long expected = 6; expected <= 8; ++expected) {
+        surfaces.push_back(platCreatePbufferSurface(kWidth, kHeight, &error));
+        ASSERT_NE(surfaces.back(), nullptr) << error;
+        EXPECT_EQ(openPreview(surfaces.back().get()), expected);
+    }
+    EXPECT_EQ(openPreview(surface_.get()), -9996);
+    EXPECT_EQ(allMessageCodes().back(), -9996);
+    EXPECT_EQ(guiInitPreview(nullptr, nullptr, 16, kWidth, kHeight, nullptr), -9996) << "no window";
+    EXPECT_EQ(openView(), 0) << "the main views are apart";
+
+    EXPECT_EQ(guiTermPreview(7, 16), 0);
+    EXPECT_EQ(guiTermPreview(7, 16), -1);
+    EXPECT_EQ(openPreview(surfaces[1].get()), 7) << "a closed preview frees its number";
+    for (long number : {0L, 5L, 9L, -1L})
+        EXPECT_EQ(guiTermPreview(number, 16), -1) << number;
+    for (long number = 6; number <= 8; ++number)
+        EXPECT_EQ(guiTermPreview(number, 16), 0);
+    EXPECT_EQ(guiSetMinMaxPreview(6, 0, 16, 1), -1) << "no preview open";
+}
+
+TEST_F(ViewToolsTest, PreviewItemsKeepToTheirSlots)
+{
+    const long p = openPreview(surface_.get());
+    ASSERT_EQ(p, 6);
+    tagGUIPackParams box{};
+    box.ints[0] = 8451;
+    box.dbls[0] = 10, box.dbls[1] = 20, box.dbls[4] = 30;
+    ASSERT_EQ(guiCreatePreviewFacet(p, 63, &box), 0);
+    ASSERT_EQ(guiSetPreviewFacetOffset(p, 63, txpos{5, 0, 0}, 0), 0);
+    txpos lo{}, hi{};
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 63, &lo, &hi), 0);
+    EXPECT_NEAR(hi.x - lo.x, 10, 1e-9);
+    EXPECT_NEAR(hi.y - lo.y, 20, 1e-9);
+    EXPECT_NEAR(hi.z - lo.z, 30, 1e-9);
+    ASSERT_EQ(guiSetPreviewFacetMatrix(p, 63, txpos{0, 0, 90}, 0), 0);
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 63, &lo, &hi), 0);
+    EXPECT_NEAR(hi.x - lo.x, 20, 1e-9) << "turned a quarter about Z";
+
+    tagGUIPackParams fileShape{};
+    fileShape.ints[0] = 11904;
+    EXPECT_EQ(guiCreatePreviewFacet(p, 1, &fileShape), -1) << "a file shape without a file";
+    tagGUIPackParams none{};
+    EXPECT_EQ(guiCreatePreviewFacet(p, 63, &none), 0);
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 63, &lo, &hi), 0);
+    EXPECT_EQ(hi.x - lo.x, 0) << "code 0 empties the slot";
+    const struct {
+        long number, slot;
+    } bad[] = {{p, 64}, {p, -1}, {7, 0}, {5, 0}, {9, 0}};
+    for (const auto& c : bad) {
+        EXPECT_EQ(guiCreatePreviewFacet(c.number, c.slot, &box), -1) << c.number << " " << c.slot;
+        EXPECT_EQ(guiSetPreviewFacetColor(c.number, c.slot, 1, 2, 3), -1);
+        EXPECT_EQ(guiGetPreviewFacetMinMax(c.number, c.slot, &lo, &hi), -1);
+        EXPECT_EQ(guiSetPvMinMaxBox(c.number, c.slot, &lo, &hi), -1);
+    }
+
+    // points 0 to 63; 64 would be one past them
+    const txpos at{1, 2, 3};
+    EXPECT_EQ(guiCreatePreviewPoint(p, 0, &at, L"a label too long", 0), 0);
+    EXPECT_EQ(guiCreatePreviewPoint(p, 63, &at, L"P63", 0), 0);
+    EXPECT_EQ(guiCreatePreviewPoint(p, 64, &at, L"P64", 0), -1);
+    EXPECT_EQ(guiCreatePreviewPoint(p, 5, nullptr, L"", 0), 0) << "no position: nothing";
+    EXPECT_EQ(guiSetPreviewPointColor(p, 5, 1, 2, 3), -1) << "never made";
+    EXPECT_EQ(guiSetPreviewPointColor(p, 63, 1, 2, 3), 0);
+    EXPECT_EQ(guiDestroyPreviewPoint(p, 64), -1);
+    EXPECT_EQ(guiDestroyPreviewPoint(p, -1), 0);
+    EXPECT_EQ(guiSetPreviewPointColor(p, 63, 1, 2, 3), -1) << "all gone";
+
+    EXPECT_EQ(guiCreatePreviewAxis(p, 4, 255, 0, 0, 0, 255, 0, 0, 0, 255), 0);
+    EXPECT_EQ(guiCreatePreviewAxis(p, 5, 255, 0, 0, 0, 255, 0, 0, 0, 255), -1);
+    const double length = 10;
+    EXPECT_EQ(guiSetPreviewArrowColor(p, 3, 1, 1, 1), -1);
+    EXPECT_EQ(guiSetPreviewArrow(p, 3, at, txpos{0, 0, 1}, &length, 0), 0);
+    EXPECT_EQ(guiSetPreviewArrowColor(p, 3, 1, 1, 1), 0);
+    EXPECT_EQ(guiSetMinMaxPreview(p, 0, 16, 1), 0);
+    EXPECT_EQ(guiSetMinMaxPreview(10, 0, 16, 1), -1);
+
+    txpos bmin{0, 0, 0}, bmax{10, 20, 0}, turn{0, 0, 90};
+    ASSERT_EQ(guiRotateMinMax(&bmin, &bmax, &turn), 0);
+    EXPECT_NEAR(bmin.x, -20, 1e-9);
+    EXPECT_NEAR(bmax.y, 10, 1e-9);
+    EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
+TEST_F(ViewToolsTest, APreviewFitsAndDrawsItsOwnFacets)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0); // a cut stock the preview must not show
+    const long p = openPreview(surface_.get());
+    ASSERT_EQ(p, 6);
+    tagGUIPackParams box{};
+    box.ints[0] = 8451;
+    box.dbls[0] = 10, box.dbls[1] = 10, box.dbls[4] = 10;
+    ASSERT_EQ(guiCreatePreviewFacet(p, 0, &box), 0);
+    ASSERT_EQ(guiSetPreviewFacetColor(p, 0, 255, 0, 0), 0);
+    ASSERT_EQ(guiSetPreviewFacetOffset(p, 0, txpos{500, 500, 0}, 0), 0);
+    ASSERT_EQ(guiSetMinMaxPreview(p, 0, 16, 1), 0);
+    txpos lo{}, hi{};
+    ASSERT_EQ(guiGetPreviewFacetMinMax(p, 0, &lo, &hi), 0);
+    const std::array<int, 2> centre = shownAt(p, txpos{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2});
+    EXPECT_GT(centre[0], 0);
+    EXPECT_LT(centre[0], kWidth) << "fitted: the box far off the works is in the window";
+    const Picture shown = surfacePixels();
+    const Rgb at = shown.at(centre[0], centre[1]);
+    EXPECT_GT(at[0], 100) << "red facets at the box's centre";
+    EXPECT_LT(at[1], 60);
+    EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
+TEST_F(ViewToolsTest, TheRulerIsDrawnOverTheStock)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiInitRuler(), 0);
+    tagGUIPackParams r{};
+    r.flags[0] = 4 | 8;
+    r.trailDbls[0] = 0, r.trailDbls[1] = 20, r.trailDbls[2] = 30;
+    r.trailDbls[3] = 1;
+    r.dbls[4] = 100;
+    const float green[4] = {0, 1, 0, 0};
+    std::memcpy(&r.ints[32], green, sizeof green);
+    ASSERT_EQ(guiSetRulerInfo(&r), 0);
+    ASSERT_EQ(guiStraightViewRuler(view), 0);
+    EXPECT_EQ(guiStraightViewRuler(9), -1);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const std::array<int, 2> mid = shownAt(view, txpos{50, 20, 30});
+    EXPECT_TRUE(surfacePixels().near(mid[0], mid[1], Rgb{0, 255, 0}, 2)) << "the ruler's line";
+    ASSERT_EQ(guiTermRuler(), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_FALSE(surfacePixels().near(mid[0], mid[1], Rgb{0, 255, 0}, 2)) << "gone with the ruler";
+}
+
+// Seen from above, the pocket's floor of the cut job (24 above the stock's bottom).
+TEST_F(ViewToolsTest, ThicknessFromAboveAtThePocketFloor)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 0), 0); // from above
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const std::array<int, 2> floor = shownAt(view, txpos{45, 40, 24});
+    ASSERT_EQ(guiPickTxView(view, 0x100000, floor[0], floor[1]), 1);
+
+    tagGUIPackParams m{};
+    ASSERT_EQ(guiInitMeasureThick(&m), 0);
+    ASSERT_EQ(guiPickMeasureThick(&m), 1);
+    const double* t = m.trailDbls;
+    EXPECT_NEAR(t[2], 24, 0.05);
+    EXPECT_NEAR(distance(t, t + 3), 24, 0.05);
+    EXPECT_NEAR(t[8], -1, 1e-6) << "into the material, down";
+
+    // through the air above the floor: nothing stands over the open pocket
+    m.flags[0] = 1;
+    EXPECT_EQ(guiPickMeasureThick(&m), 2);
+    // a typed direction along X through the air over the floor: the pocket's wall at X 70
+    tagGUIPackParams x{};
+    x.flags[0] = 1, x.flags[1] = 1;
+    x.trailDbls[0] = 1;
+    ASSERT_EQ(guiPickMeasureThick(&x), 1);
+    EXPECT_NEAR(x.trailDbls[3], 70, 0.5);
+    EXPECT_NEAR(x.trailDbls[6], 1, 1e-12);
+    tagGUIPackParams zero{};
+    zero.flags[1] = 1;
+    EXPECT_EQ(guiPickMeasureThick(&zero), 3);
+    EXPECT_EQ(guiPickMeasureThick(nullptr), -1);
+}
+
+} // namespace
+
+namespace {
+
+class StlViewTest : public WorkTest {
+protected:
+    void TearDown() override
+    {
+        guiSetDivOutParamSTLView(0, -1);
+        gui_reset_showSTL();
+        guiSetFormatSTLView(0);
+        WorkTest::TearDown();
+    }
+    // The box of an STL file as the STL view's reader measures it.
+    std::array<txpos, 2> boxOf(const std::wstring& path)
+    {
+        StlViewModel model;
+        stlViewSettings().exportOn = 0;
+        EXPECT_EQ(stlViewLoadFacets(model, txpos{0, 0, 0}, path.c_str()), 0) << platToUtf8(path);
+        return {model.min, model.max};
+    }
+};
+
+TEST_F(StlViewTest, ADivisionWritesTwoFilesMeetingAtThePlane)
+{
+    const std::wstring box = writeStlBox(100, 60, 20, L"box.stl", 1); // the helper's 1 writes text
+    ASSERT_EQ(guiLoadSTLView(box.c_str()), 0);
+    long count = 0;
+    txpos hi{}, lo{};
+    ASSERT_EQ(guiGetInfoSTLView(&count, &hi, &lo), 0);
+    EXPECT_EQ(count, 12);
+    EXPECT_NEAR(hi.x - lo.x, 100, 1e-4);
+    EXPECT_EQ(guiGetFormatSTLView() & 1, 0) << "a text file";
+    // moved so that the box starts at X 0, then cut at X 50
+    const double shift = -lo.x;
+    ASSERT_EQ(guiSetTransParamSTLView(&shift, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetDivOutParamSTLView(50, 0), 0);
+    const std::wstring one = tempFolder_ + L"stlout-1.stl", two = tempFolder_ + L"stlout-2.stl";
+    for (const int16_t ten : {int16_t{0}, int16_t{1}}) {
+        const double k = ten ? 10 : 1;
+        ASSERT_EQ(guiSaveSTLView(ten, one.c_str(), two.c_str()), 0);
+        const auto a = boxOf(one), b = boxOf(two);
+        EXPECT_NEAR(a[0].x, 0, 1e-3 * k);
+        EXPECT_NEAR(a[1].x, 50 * k, 1e-3 * k) << "the boxes meet at X 50";
+        EXPECT_NEAR(b[0].x, 50 * k, 1e-3 * k);
+        EXPECT_NEAR(b[1].x, 100 * k, 1e-3 * k);
+        EXPECT_NEAR(b[1].y - b[0].y, 60 * k, 1e-3 * k);
+    }
+    // the view's own model stays as loaded
+    ASSERT_EQ(guiGetInfoSTLView(&count, &hi, &lo), 0);
+    EXPECT_NEAR(lo.x, -shift, 1e-9);
+
+    // undivided, binary, turned a quarter about Z after a reset
+    ASSERT_EQ(guiSetDivOutParamSTLView(0, -1), 0);
+    gui_reset_showSTL();
+    const double quarter = 90;
+    ASSERT_EQ(guiSetTransParamSTLView(nullptr, nullptr, nullptr, nullptr, nullptr, &quarter), 0);
+    guiSetFormatSTLView(1);
+    const std::wstring whole = tempFolder_ + L"whole.stl";
+    ASSERT_EQ(guiSaveSTLView(0, whole.c_str(), nullptr), 0);
+    EXPECT_EQ(readBytes(whole).size(), 84u + 12 * 50) << "binary output";
+    const auto w = boxOf(whole);
+    EXPECT_NEAR(w[1].x - w[0].x, 60, 1e-3);
+    EXPECT_NEAR(w[1].y - w[0].y, 100, 1e-3);
+}
+
+TEST_F(StlViewTest, BadCallsChangeNothing)
+{
+    EXPECT_EQ(guiSaveSTLView(0, (tempFolder_ + L"x.stl").c_str(), nullptr), -1) << "no model";
+    EXPECT_EQ(guiLoadSTLView((tempFolder_ + L"missing.stl").c_str()), -1);
+    EXPECT_EQ(guiGetInfoSTLView(nullptr, nullptr, nullptr), -1);
+    const std::wstring box = writeStlBox(10, 10, 10, L"b.stl"); // binary
+    ASSERT_EQ(guiLoadSTLView(box.c_str()), 0);
+    EXPECT_EQ(guiGetFormatSTLView() & 1, 1) << "a binary file";
+    for (const long axis : {3L, -2L})
+        EXPECT_EQ(guiSetDivOutParamSTLView(1, axis), -1) << axis;
+    EXPECT_EQ(guiSetDivOutParamSTLView(std::nan(""), 0), -1);
+    EXPECT_EQ(guiSaveSTLView(0, nullptr, nullptr), -1);
+    ASSERT_EQ(guiSetDivOutParamSTLView(1, 2), 0);
+    EXPECT_EQ(guiSaveSTLView(0, (tempFolder_ + L"1.stl").c_str(), nullptr), -1) << "a division needs two files";
+    const std::wstring folderless = tempFolder_ + L"no-such/1.stl";
+    EXPECT_EQ(guiSaveSTLView(0, folderless.c_str(), (tempFolder_ + L"2.stl").c_str()), -1);
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(tempFolder_ + L"2.stl"))) << "a failed export leaves nothing";
+}
+
+// Two elements typed: each pair of kinds with its value and nearest points.
+TEST(MeasureTwoElements, DistancesAndAnglesOfTypedElements)
+{
+    const struct {
+        const char* name;
+        int k1, k2;
+        txpos p1, d1, p2, d2;
+        double value;
+        int16_t alone;
+    } cases[] = {
+        {"two points", 0, 0, {0, 0, 0}, {}, {3, 4, 0}, {}, 5, 0},
+        {"point and line", 0, 1, {0, 5, 0}, {}, {0, 0, 0}, {1, 0, 0}, 5, 0},
+        {"point and plane", 0, 2, {1, 1, 7}, {}, {0, 0, 2}, {0, 0, 3}, 5, 0},
+        {"skew lines", 1, 1, {0, 0, 0}, {1, 0, 0}, {0, 0, 4}, {0, 1, 0}, 4, 0},
+        {"parallel planes", 2, 2, {0, 0, 0}, {0, 0, 1}, {5, 5, 6}, {0, 0, -1}, 6, 0},
+        {"crossing planes", 2, 2, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, 90, 1},
+        {"line through a plane", 1, 2, {0, 0, 0}, {1, 0, 1}, {0, 0, 0}, {0, 0, 1}, 45, 1},
+    };
+    for (const auto& c : cases) {
+        tagGUIPackParams b{};
+        b.ints[0] = c.k1, b.ints[1] = c.k2;
+        b.flags[0] = 1, b.flags[1] = 1;
+        const txpos v[4] = {c.p1, c.d1, c.p2, c.d2};
+        for (int i = 0; i < 4; ++i)
+            b.trailDbls[3 * i] = v[i].x, b.trailDbls[3 * i + 1] = v[i].y, b.trailDbls[3 * i + 2] = v[i].z;
+        ASSERT_EQ(guiPickMeasureTwoElm(&b), 1) << c.name;
+        EXPECT_NEAR(b.dbls[0], c.value, 1e-9) << c.name;
+        EXPECT_EQ(b.flags[0], c.alone) << c.name;
+        if (!c.alone) {
+            EXPECT_NEAR(distance(b.trailDbls + 12, b.trailDbls + 15), c.value, 1e-9) << c.name;
+        }
+    }
+    tagGUIPackParams zero{};
+    zero.ints[0] = 1, zero.flags[1] = 1;
+    EXPECT_EQ(guiPickMeasureTwoElm(&zero), 2) << "a line without direction";
+}
+
+TEST(ViewToolsState, TestLogRulerAndDensity)
+{
+    const std::wstring longPath(300, L'p');
+    guiInitTestLog(longPath.c_str());
+    EXPECT_EQ(std::wstring(guiGetTestLog()), longPath.substr(0, 259));
+    guiInitTestLog(L"/tmp/logs");
+    EXPECT_EQ(std::wstring(guiGetTestLog()), L"/tmp/logs");
+    guiInitTestLog(nullptr);
+    EXPECT_EQ(std::wstring(guiGetTestLog()), L"");
+
+    tagGUIPackParams r{};
+    r.flags[0] = 4 | 2;
+    r.trailDbls[0] = 1, r.trailDbls[3] = 0, r.trailDbls[4] = 2; // along Y
+    r.dbls[0] = 0.5, r.dbls[1] = -3, r.dbls[4] = 80;
+    ASSERT_EQ(guiSetRulerInfo(&r), 0);
+    tagGUIPackParams back{};
+    ASSERT_EQ(guiGetRulerInfo(&back), 0);
+    EXPECT_EQ(back.trailDbls[4], 1) << "the direction is kept as a unit";
+    EXPECT_EQ(back.dbls[0], 0.5);
+    EXPECT_GT(back.dbls[1], 0) << "a tick of -3 is refused";
+    EXPECT_EQ(back.dbls[4], 80);
+    txpos offset{2, 0, 0};
+    ASSERT_EQ(guiConvertPosRuler(&offset), 0);
+    EXPECT_NEAR(offset.y, 2, 1e-12) << "along the ruler";
+    tagGUIPackParams bad{};
+    bad.flags[0] = 4;
+    EXPECT_EQ(guiSetRulerInfo(&bad), -1) << "no direction";
+    ASSERT_EQ(guiGetRulerInfo(&back), 0);
+    EXPECT_EQ(back.trailDbls[4], 1) << "unchanged";
+
+    tagGUIPackParams d{};
+    guiInitDensitySlider(&d);
+    EXPECT_EQ(d.leadInts[0], 5);
+    EXPECT_LE(d.ints[0], d.ints[2]);
+    EXPECT_LE(d.ints[2], d.ints[1]);
+    EXPECT_EQ(d.ints[2], guiGetDensityStdNo());
+    EXPECT_EQ(guiGetDensitySlider(nullptr), -1);
+}
+
+} // namespace
