@@ -313,13 +313,101 @@ void faceStroke(MillParams& m, double sign, double extent, double length)
     setFeed(m.feed);
 }
 
+// The tool down at the first stroke: a rapid to the start of the first stroke, by R, and
+// the plunge by K (FACE2 at half feed).
+void faceApproach(MillParams& m, double first, double second, bool joinedLevels)
+{
+    move(m, first, second, 0, false);
+    move(m, 0, 0, m.r, false);
+    if (joinedLevels)
+        plungeAtHalfFeed(m, m.k);
+    else
+        move(m, 0, 0, m.k, true);
+}
+
+// FACE1's change of level: up by N0302, back over the first stroke's start, down to the
+// next level.
+void faceLevelRestart(MillParams& m, const txpos& firstStroke, double level)
+{
+    move(m, 0, 0, n0302(), false);
+    move(m, posAt(firstStroke, m.axes.a) - posAt(m.current, m.axes.a),
+         posAt(firstStroke, m.axes.b) - posAt(m.current, m.axes.b), 0, false);
+    move(m, 0, 0, -(levelStep(m, level) + n0302()), true);
+    setFeed(m.feed);
+}
+
+// Face milling with the strokes spread evenly. The count comes from the extent the strokes
+// are spread over (X, Y with priority 1), so the strokes run along the other axis: n strokes
+// at the pitch g = extent / n, each in the middle of its own band of width g, so that a
+// tool at least g wide leaves nothing between them and the outer ones reach over the
+// edges. Each stroke starts 0.6 D before the near edge and runs out beyond the far one
+// (0.7 D for FACE1 with E), all over the same line, the zig-zag alternating in direction.
+// FACE2's joined levels come back over the same strokes in reverse order, each stroke in
+// the direction opposite to the one before, so the plunge is always where the tool ended,
+// outside the face. After the last level a closing pass runs the strokes again at the
+// final depth, from the tool reaching the step-over into the face at the near edge to the
+// same at the far one: n strokes at the closing pitch.
+bool faceMillEven(MillParams& m, bool joinedLevels)
+{
+    const double d = m.diameter, s = m.stepOver;
+    const double spread = m.priority == 0 ? m.xExtent : m.yExtent;
+    const double length = m.priority == 0 ? m.yExtent : m.xExtent;
+    const double strokes = std::trunc(spread / s + 0.9);
+    if (strokes <= 1.0)
+        return joinedLevels ? refuse(L"(I)", kLocationFace2) : refuse(L"(Loop Count)", kLocationFace1);
+    if (strokes > kMaxLoops)
+        return refuse(L"(Loop Count)", joinedLevels ? kLocationFace2 : kLocationFace1);
+    const double pitch = spread / strokes;
+    const double closingPitch = (spread - 2.0 * s + d) / (strokes - 1.0);
+    const double runOut = !joinedLevels && m.e != 0 ? 0.7 * d : 0.6 * d;
+    const double stroke = 0.6 * d + length + runOut;
+    const bool cutAcross = !joinedLevels && m.e == 0;
+    // in plane order: along the strokes is the second axis with priority 0
+    const auto strokeMove = [&](double l, bool cut) { m.priority == 0 ? move(m, 0, l, 0, cut) : move(m, l, 0, 0, cut); };
+    const auto stepMove = [&](double l, bool cut) { m.priority == 0 ? move(m, l, 0, 0, cut) : move(m, 0, l, 0, cut); };
+    // the strokes of one level or of the closing pass, the first in direction sign, each
+    // step over by step; the direction of the last stroke is returned
+    const auto zigZag = [&](double sign, double step) {
+        strokeMove(sign * stroke, true);
+        for (double k = 1.0; k < strokes; k += 1.0) {
+            stepMove(step, cutAcross);
+            sign = -sign;
+            strokeMove(sign * stroke, true);
+        }
+        return sign;
+    };
+    const txpos start = m.current;
+    m.priority == 0 ? faceApproach(m, pitch / 2.0, -0.6 * d, joinedLevels)
+                    : faceApproach(m, -0.6 * d, pitch / 2.0, joinedLevels);
+    const txpos firstStroke = m.current;
+    double sign = 1.0, step = pitch;
+    for (double level = 0; level < m.levels; level += 1.0) {
+        if (level > 0.0 && joinedLevels) {
+            plungeAtHalfFeed(m, -levelStep(m, level));
+            sign = -sign, step = -step;
+        } else if (level > 0.0) {
+            faceLevelRestart(m, firstStroke, level);
+            sign = 1.0;
+        }
+        sign = zigZag(sign, step);
+    }
+    move(m, 0, 0, n0302(), false);
+    const double firstClosing = s - d / 2.0;
+    const double toA = posAt(start, m.axes.a) - posAt(m.current, m.axes.a);
+    const double toB = posAt(start, m.axes.b) - posAt(m.current, m.axes.b);
+    m.priority == 0 ? move(m, toA + firstClosing, toB - 0.6 * d, 0, false)
+                    : move(m, toA - 0.6 * d, toB + firstClosing, 0, false);
+    move(m, 0, 0, -n0302(), true);
+    zigZag(1.0, closingPitch);
+    finish(m, start);
+    return true;
+}
+
 bool faceMill(MillParams& m, bool joinedLevels)
 {
+    if (mchDef().params.flags[kParamEvenStrokes])
+        return faceMillEven(m, joinedLevels);
     const long location = joinedLevels ? kLocationFace2 : kLocationFace1;
-    if (mchDef().params.flags[kParamEvenStrokes]) {
-        ncFeatureNotBuilt(L"face milling with evenly spread strokes");
-        return false;
-    }
     const double d = m.diameter, s = m.stepOver;
     const double extent = m.priority == 0 ? m.xExtent : m.yExtent;
     const double width = (m.priority == 0 ? m.yExtent : m.xExtent) - 0.4 * d;
@@ -329,25 +417,18 @@ bool faceMill(MillParams& m, bool joinedLevels)
     if (moves <= 0.0 || moves > kMaxLoops)
         return refuse(L"(Loop Count)", location);
     const txpos start = m.current;
-    m.priority == 0 ? move(m, -0.6 * d, 0.2 * d, 0, false) : move(m, 0.2 * d, -0.6 * d, 0, false);
-    move(m, 0, 0, m.r, false);
-    if (joinedLevels)
-        plungeAtHalfFeed(m, m.k);
-    else
-        move(m, 0, 0, m.k, true);
+    m.priority == 0 ? faceApproach(m, -0.6 * d, 0.2 * d, joinedLevels) : faceApproach(m, 0.2 * d, -0.6 * d, joinedLevels);
     const txpos firstStroke = m.current;
+    double sign = 1.0;
     for (double level = 0; level < m.levels; level += 1.0) {
         const bool reversed = joinedLevels && std::fmod(level, 2.0) == 1.0;
         if (level > 0.0 && joinedLevels) {
             plungeAtHalfFeed(m, -levelStep(m, level));
+            sign = -sign; // back over the stroke the level before ended on
         } else if (level > 0.0) {
-            move(m, 0, 0, n0302(), false);
-            move(m, posAt(firstStroke, m.axes.a) - posAt(m.current, m.axes.a),
-                 posAt(firstStroke, m.axes.b) - posAt(m.current, m.axes.b), 0, false);
-            move(m, 0, 0, -(levelStep(m, level) + n0302()), true);
-            setFeed(m.feed);
+            faceLevelRestart(m, firstStroke, level);
+            sign = 1.0;
         }
-        double sign = reversed ? -1.0 : 1.0;
         faceStroke(m, sign, extent, stroke);
         for (double c = 1.0; c <= moves; c += 1.0) {
             across(m, (reversed ? -1.0 : 1.0) * (c >= moves ? last : s), false);
