@@ -20,6 +20,10 @@ struct MachineFunctionState {
 };
 MachineFunctionState& ncMachineFunctions();
 
+// The machine model's stroke check as the program last switched it (an engine setting: no
+// run reset changes it).
+int16_t& ncStrokeCheckOn();
+
 // The machine definition gives the times of functions in seconds; the totals are minutes.
 inline double ncDefinitionMinutes(double seconds) { return seconds / 60.0; }
 

@@ -1,0 +1,125 @@
+// Machine-model actions a program commands: switching the model's stroke check, and hanging
+// the tool and holder of a station into a channel's tool set or taking them out. The
+// block's words carry the parameters; such a block moves nothing.
+#include <cmath>
+
+#include "core/axis_table.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "handlers/nc_handlers.h"
+#include "motion/vm_link.h"
+#include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
+#include "txl_magazine.h"
+#include "vml_machine.h"
+
+namespace {
+
+constexpr double kGroupTools = 0.0;
+constexpr double kGroupSubComponents = 2.0;
+constexpr double kLargestParameter = 1.0e6; // words beyond it name no station or channel
+constexpr long kSetIndexLimit = 4096;        // the set index's share of a component identifier
+
+// The value of a parameter word as written, 0 when absent or beyond any station number.
+long parameterWord(wchar_t letter)
+{
+    const BlockWord* w = ncWord(letter);
+    if (!w || w->present != 1 || !(std::fabs(w->value) <= kLargestParameter))
+        return 0;
+    return std::lround(w->value);
+}
+
+// The component set the A word names, 0 for none.
+long componentSetType()
+{
+    const BlockWord* a = ncWord(L'A');
+    if (!a || a->present != 1)
+        return 0;
+    if (a->value == kGroupTools)
+        return kToolSetType;
+    if (a->value == kGroupSubComponents)
+        return kToolSetType | kToolSubSetBit; // the sub set hangs on the same carrier
+    return 0;
+}
+
+bool skipsModelAction() { return vmModelNumber() < 0 || ncInSearchRun() || ncInPreScan(); }
+
+// The channel (B) and sub-index (C) the block names; false when no tool set has them, so
+// that no other set's identifier is made of them.
+bool targetSet(long* channel, long* setIndex)
+{
+    *channel = parameterWord(L'B');
+    *setIndex = parameterWord(L'C');
+    return *channel >= 0 && *channel < kToolChannels && *setIndex >= 0 && *setIndex < kSetIndexLimit;
+}
+
+void switchStrokeCheck(int16_t on)
+{
+    if (vmModelNumber() >= 0)
+        vmlSetStrokeCheck(vmModelNumber(), static_cast<wchar_t>(on));
+    ncStrokeCheckOn() = on;
+}
+
+} // namespace
+
+int16_t& ncStrokeCheckOn()
+{
+    static int16_t on = 0;
+    return on;
+}
+
+long kwVmactLimitChkOn(AddressDefinition*, KeywordDefinition*)
+{
+    switchStrokeCheck(1);
+    return 0;
+}
+
+long kwVmactLimitChkOff(AddressDefinition*, KeywordDefinition*)
+{
+    switchStrokeCheck(0);
+    return 0;
+}
+
+// X0 attaches station Y of the current channel's magazine; any other X only marks the
+// block's motion as done.
+long kwVmactAttach(AddressDefinition*, KeywordDefinition*)
+{
+    if (skipsModelAction() || !ncWordPresent(L'X'))
+        return 0;
+    const long setType = componentSetType();
+    if (setType == 0)
+        return 0;
+    long channel = 0;
+    long setIndex = 0;
+    if (ncWord(L'X')->value == 0.0 && targetSet(&channel, &setIndex)) {
+        const ChannelToolRecord& own = toolChannelRecord(toolChannelOfPath(ncCurrentPath()));
+        const tagToolStation* found = own.magazine ? txlGetToolStation(own.magazine, parameterWord(L'Y')) : nullptr;
+        if (found) {
+            StationState station;
+            station.number = found->number;
+            station.tool = found->tool;
+            station.holder = found->holder;
+            station.attachment = found->attachment;
+            toolAttachVmComponents(channel, setIndex, &station, 0, setType);
+        }
+    }
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+long kwVmactDetach(AddressDefinition*, KeywordDefinition*)
+{
+    if (skipsModelAction())
+        return 0;
+    const long setType = componentSetType();
+    if (setType == 0)
+        return 0;
+    long channel = 0;
+    long setIndex = 0;
+    if (targetSet(&channel, &setIndex))
+        toolDetachSpecComps(channel, setIndex, 0, setType);
+    ncBlockState().moveDone = 1;
+    return 0;
+}
