@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "core/axis_table.h"
+#include "core/modal_state.h"
+#include "core/work_offset_state.h"
+#include "mchdef/mch_definition.h"
+#include "motion/axis_values.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
@@ -21,6 +25,13 @@ constexpr double kGroupTools = 0.0;
 constexpr double kGroupSubComponents = 2.0;
 constexpr double kLargestParameter = 1.0e6; // words beyond it name no station or channel
 constexpr long kSetIndexLimit = 4096;        // the set index's share of a component identifier
+constexpr int32_t kKeywordVmactAxis = 5800;
+constexpr wchar_t kLastAxisLetter = L'Z';
+constexpr long kMsgAddressOutOfRange = -2004;
+constexpr long kLocationVmactAxis = 90;
+constexpr double kAxisMoveTolerance = 0.001;
+
+bool g_vmactAddressChecked = false; // the bound address was checked in this run
 
 // The value of a parameter word as written, 0 when absent or beyond any station number.
 long parameterWord(wchar_t letter)
@@ -63,6 +74,75 @@ void switchStrokeCheck(int16_t on)
 }
 
 } // namespace
+
+// The value axis n (1-15) of the machine model is to take for the block: the word, from the
+// axis's current value when incremental, else beyond the selected work-offset row's column
+// of the axis; a reference return takes the axis's reference point of the set.
+double vmactTarget(int n, const BlockWord& w, int mode, int referenceSet)
+{
+    const size_t k = static_cast<size_t>(n - 1);
+    if (mode == 1) {
+        const ProcessSettings& settings = ncProcessSettings();
+        return referenceSet >= 0 && referenceSet < kReferencePoints ? settings.axisReferenceValue[static_cast<size_t>(referenceSet)][k]
+                                                                     : 0.0;
+    }
+    if (ncModal().incrementalMode == 1)
+        return axisValues().current[k] + w.value;
+    const WorkOffsetState& offsets = ncWorkOffsets();
+    const double row = offsets.currentWorkOffsetNumber;
+    if (row >= 0 && row < kWorkOffsetRows)
+        return w.value + offsets.rows[static_cast<size_t>(row)].axisValues[k];
+    return w.value;
+}
+
+long ncMoveVmActAxes(int mode, int referenceSet)
+{
+    if (vmModelNumber() < 0 || ncInSearchRun() || ncInPreScan() || ncInInitialModal())
+        return 0;
+    AxisValueStore& store = axisValues();
+    bool anyMoved = false;
+    for (int n = 1; n <= kAxisCount; ++n) {
+        const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(n)];
+        if (a.keywordCode != kKeywordVmactAxis || a.letter < L'A' || a.letter > kLastAxisLetter)
+            continue;
+        const BlockWord* w = ncWord(a.letter);
+        if (!w || w->present != 1)
+            continue;
+        const size_t k = static_cast<size_t>(n - 1);
+        const double next = vmactTarget(n, *w, mode, referenceSet);
+        store.previous[k] = store.current[k];
+        store.current[k] = store.target[k] = next;
+        store.moved[k] = std::fabs(store.previous[k] - next) >= kAxisMoveTolerance ? 1 : 0;
+        anyMoved = anyMoved || store.moved[k];
+    }
+    if (anyMoved)
+        vmUpdateAxisPositions();
+    return 0;
+}
+
+void ncResetVmActions() { g_vmactAddressChecked = false; }
+
+// The words of the bound address are axis words: scaled once, so that later reads take
+// them as written with a point.
+long kwVmactAxis(AddressDefinition* address, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    const wchar_t letter = address ? address->letter : 0;
+    if (!g_vmactAddressChecked) {
+        g_vmactAddressChecked = true;
+        if (letter > kLastAxisLetter) {
+            ncReportBlockMessage(kMsgAddressOutOfRange, kLocationVmactAxis);
+            return 0;
+        }
+    }
+    BlockWord* w = letter <= kLastAxisLetter ? ncWord(letter) : nullptr;
+    if (w && w->present == 1 && !w->hasPoint) {
+        w->value = ncScaledValue(*w);
+        w->hasPoint = 1;
+    }
+    return 0;
+}
 
 int16_t& ncStrokeCheckOn()
 {

@@ -124,4 +124,36 @@ TEST_F(VmActionRun, StrokeCheckFollowsTheProgram)
     EXPECT_EQ(ncStrokeCheckOn(), 1) << "the setting is kept without a model";
 }
 
+// A machine-model axis of its own (U, axis 4, carrying the fixture along X) follows the
+// program's U words: absolute, incremental, without a point in least increments, and back
+// to its reference point on a return; the XYZ axes are not disturbed.
+TEST_F(VmActionRun, ExtraAxisFollowsItsWords)
+{
+    vmUnloadModel();
+    std::string mch = exampleBytes("mill3.mch");
+    const std::string address = "K5.3";
+    mch.replace(mch.find(address), address.size(), "K5.3U5.3");
+    mch += "\nVMACT_AXIS U 4\n";
+    ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
+    const std::string msf =
+        exampleBytes("mill3.msf") + "\n#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP 4\nAXIS_END\n";
+    ASSERT_GE(vmLoadModel(writeFile(msf, L"msf-").c_str()), 0);
+    auto modelU = [] {
+        double value = -1.0;
+        EXPECT_EQ(vmlGetAxisValue(vmModelNumber(), 3, &value), 0);
+        return value;
+    };
+    run("G00 U25.\n");
+    EXPECT_DOUBLE_EQ(modelU(), 25.0);
+    run("G00 U25.\nG91 G01 U5. F100.\n");
+    EXPECT_DOUBLE_EQ(modelU(), 30.0);
+    run("G00 U25.\nU10\n");
+    EXPECT_DOUBLE_EQ(modelU(), 0.01) << "a word without a point counts least increments";
+    run("G00 X10. U25.\nG01 X20. U10. F100.\n");
+    EXPECT_DOUBLE_EQ(modelU(), 10.0);
+    EXPECT_DOUBLE_EQ(ncModal().programPos.x, 20.0);
+    run("G00 U25.\nG28 U0\n");
+    EXPECT_DOUBLE_EQ(modelU(), 0.0) << "the reference point of the first set";
+}
+
 } // namespace
