@@ -264,6 +264,29 @@ void ncResetAxisValues()
         v.records[static_cast<size_t>(n - 1)].warnOnMove = axisRecord(n).letter && axisRecord(n).initialClamp == 2 ? 1 : 0;
 }
 
+// Only the axes that keep a programmed value of their own read the axis mirror: a base axis
+// earlier in the table would otherwise take the mirror meant for the additional one. A word
+// v is mirrored to mirrorCenter - v, so the mirror keeps twice the centre: the axis mirrors
+// about the programmed point, as X, Y and Z do.
+void ncMirrorAdditionalAxis(bool on)
+{
+    if (!ncBlockState().additionalAxisWordSeen)
+        return;
+    for (int n = 1; n <= kAxisCount; ++n) {
+        const AxisRecord& a = axisRecord(n);
+        const BlockWord* w = keepsProgramValue(a) ? ncWord(a.letter) : nullptr;
+        if (!w || w->present != 1)
+            continue;
+        AxisValues& v = ncAxisValues();
+        const size_t k = static_cast<size_t>(n - 1);
+        const ModalState& m = ncModal();
+        const double centre = m.incrementalMode == 1 ? v.program[k] + w->value : w->value;
+        v.records[k].mirrorOn = on ? 1 : 0;
+        v.records[k].mirrorCenter = on ? 2.0 * centre : 0.0;
+        return;
+    }
+}
+
 bool ncSetAxisClamp(int number, bool on)
 {
     if (number < 1 || number > kAxisCount || !axisRecord(number).letter)

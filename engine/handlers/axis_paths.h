@@ -69,5 +69,8 @@ void ncSetReferenceAxisValues(double x, double y, double z, int code);
 // Interpreter reset of the per-axis values; the axes the definition clamps at the start are
 // clamped again.
 void ncResetAxisValues();
+// The first additional axis whose word the block has takes (on) or drops the axis mirror,
+// centred on the word's value; nothing without an additional-axis word.
+void ncMirrorAdditionalAxis(bool on);
 // Clamps (on) or unclamps axis number n when it exists; false for another number.
 bool ncSetAxisClamp(int number, bool on);

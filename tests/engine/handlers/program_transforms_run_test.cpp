@@ -5,6 +5,7 @@
 
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "handlers/axis_paths.h"
 #include "handlers/coordinate_transforms.h"
 #include "handlers/radius_comp.h"
 #include "motion/motion_state.h"
@@ -282,6 +283,28 @@ TEST_F(SlantMode, MultusFormIsASpatialRotation)
     step();
     EXPECT_EQ(recordsWithCode(4314).back().values[8], 0.0);
     EXPECT_EQ(ncCoordTransforms().spatialRotationActive, 0);
+}
+
+// An additional axis named in the mirror block mirrors its later words about the block's
+// value; the cancel block with the axis word ends it. X keeps its own mirror.
+TEST_F(ProgramTransforms, AdditionalAxisMirrorsAboutTheProgrammedValue)
+{
+    struct Case {
+        const char* program;
+        double w;
+    } cases[] = {
+        {"G51.1 W0\nG01 W5. F100.\nM30\n", -5.0},
+        {"G51.1 W10.\nG01 W30. F100.\nM30\n", -10.0},
+        {"G51.1 W10.\nG50.1 W0\nG01 W30. F100.\nM30\n", 30.0},
+        {"G51.1 X0\nG01 W5. F100.\nM30\n", 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        loadMachine(std::string(kBindings) + "ADD_AXIS_1 W 5 Z_AXIS\n",
+                    {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}, {"K5.3", "K5.3W5.3"}});
+        runWhole(c.program);
+        EXPECT_DOUBLE_EQ(ncAxisValues().program[4], c.w);
+    }
 }
 
 } // namespace
