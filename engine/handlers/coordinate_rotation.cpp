@@ -120,6 +120,28 @@ void ospRotation(RotationRecord& r, const KeywordDefinition* def)
     r[8] = kRotationOsp;
 }
 
+// In the turned system X and U are radius values; the X address's mode comes back with the
+// cancel.
+constexpr uint8_t kRadiusAddressMode = 2;
+constexpr uint8_t kNoSavedAddressMode = 255;
+
+void switchXToRadius()
+{
+    ncCoordTransforms().savedXAddressMode = ncWord(L'X')->diameterMode;
+    ncWord(L'X')->diameterMode = kRadiusAddressMode;
+    ncWord(L'U')->diameterMode = kRadiusAddressMode;
+}
+
+void restoreXAddressMode()
+{
+    uint8_t& saved = ncCoordTransforms().savedXAddressMode;
+    if (saved == kNoSavedAddressMode)
+        return;
+    ncWord(L'X')->diameterMode = saved;
+    ncWord(L'U')->diameterMode = saved;
+    saved = kNoSavedAddressMode;
+}
+
 bool validEulerOrder(double order)
 {
     for (double o : {123.0, 132.0, 213.0, 231.0, 312.0, 321.0})
@@ -139,6 +161,8 @@ bool vectorRotation(RotationRecord& r, const KeywordDefinition* def)
         setVector(r, {wordValueOr(L'I', 0.0), wordValueOr(L'J', 0.0), wordValueOr(L'K', 0.0)});
         r[0] = -wordValueOr(L'R', 0.0);
         r[8] = tosnuc ? kRotationTosnuc : kRotationVector;
+        if (!tosnuc && optionAnywhere(def, L"radius_x"))
+            switchXToRadius();
         if (!tosnuc && ncDefOptionIs(def, 0, L"OFFSET_E650"))
             ncFeatureNotBuilt(L"OFFSET_E650");
         return true;
@@ -249,6 +273,8 @@ long kwRotateCancel(AddressDefinition*, KeywordDefinition* def)
     CoordTransformState& s = ncCoordTransforms();
     if (!(s.flags & kTransformRotation))
         return 1;
+    if (optionAnywhere(def, L"radius_x"))
+        restoreXAddressMode();
     if (ncDefOptionIs(def, 0, L"OFFSET_E650"))
         ncFeatureNotBuilt(L"OFFSET_E650");
     s.spatialRotationActive = 0;

@@ -7,6 +7,7 @@
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/axis_paths.h"
 #include "handlers/coordinate_transforms.h"
+#include "handlers/handler_support.h"
 #include "handlers/radius_comp.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
@@ -304,6 +305,30 @@ TEST_F(ProgramTransforms, AdditionalAxisMirrorsAboutTheProgrammedValue)
                     {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}, {"K5.3", "K5.3W5.3"}});
         runWhole(c.program);
         EXPECT_DOUBLE_EQ(ncAxisValues().program[4], c.w);
+    }
+}
+
+// A vector rotation bound with "radius_x" reads X and U as radius values until a cancel
+// bound with the same option gives the X address its mode back; a plain cancel keeps them.
+TEST_F(ProgramTransforms, RadiusXRotationSwitchesXAndUToRadiusUntilItsCancel)
+{
+    constexpr uint8_t kDiameter = 1, kRadius = 2;
+    struct Case {
+        const char* program;
+        uint8_t x, u;
+    } cases[] = {
+        {"G07.1\nG68.3 X0 Y0 Z0 I0 J0 K1 R30.\nM30\n", kRadius, kRadius},
+        {"G07.1\nG68.3 X0 Y0 Z0 I0 J0 K1 R30.\nG69.3\nM30\n", kDiameter, kDiameter},
+        {"G07.1\nG68.3 X0 Y0 Z0 I0 J0 K1 R30.\nG69\nM30\n", kRadius, kRadius},
+        {"G07.1\nG68 X0 Y0 Z0 I0 J0 K1 R30.\nM30\n", kDiameter, kDiameter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        loadMachine(std::string(kBindings) + "ROTATE_ON G68.3 vector radius_x\nROTATE_CANCEL G69.3 radius_x\nSET_X_AXIS_DIA G07.1\n",
+                    {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}});
+        runWhole(c.program);
+        EXPECT_EQ(ncWord(L'X')->diameterMode, c.x);
+        EXPECT_EQ(ncWord(L'U')->diameterMode, c.u);
     }
 }
 
