@@ -1,16 +1,17 @@
-// Machine-model actions a program commands: switching the model's stroke check, and hanging
-// the tool and holder of a station into a channel's tool set or taking them out. The
-// block's words carry the parameters; such a block moves nothing.
+// Machine-model actions a program commands: switching the model's stroke check, hanging the
+// tool and holder of a station into a channel's tool set or taking them out (the block's
+// words carry the parameters and the block moves nothing else), and moving the model's own
+// axes that the definition declares for it.
 #include <cmath>
 
 #include "core/axis_table.h"
 #include "core/modal_state.h"
 #include "core/work_offset_state.h"
-#include "mchdef/mch_definition.h"
-#include "motion/axis_values.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
+#include "mchdef/mch_definition.h"
+#include "motion/axis_values.h"
 #include "motion/vm_link.h"
 #include "ncdata/block_words.h"
 #include "tools/channel_tools.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr double kGroupTools = 0.0;
 constexpr double kGroupSubComponents = 2.0;
-constexpr double kLargestParameter = 1.0e6; // words beyond it name no station or channel
+constexpr double kLargestParameter = 1.0e6; // a word beyond it names no station or set
 constexpr long kSetIndexLimit = 4096;        // the set index's share of a component identifier
 constexpr int32_t kKeywordVmactAxis = 5800;
 constexpr wchar_t kLastAxisLetter = L'Z';
@@ -33,13 +34,14 @@ constexpr double kAxisMoveTolerance = 0.001;
 
 bool g_vmactAddressChecked = false; // the bound address was checked in this run
 
-// The value of a parameter word as written, 0 when absent or beyond any station number.
+// The value of a parameter word as written: 0 when absent, -1 when too large to name
+// anything.
 long parameterWord(wchar_t letter)
 {
     const BlockWord* w = ncWord(letter);
-    if (!w || w->present != 1 || !(std::fabs(w->value) <= kLargestParameter))
+    if (!w || w->present != 1)
         return 0;
-    return std::lround(w->value);
+    return std::fabs(w->value) <= kLargestParameter ? std::lround(w->value) : -1;
 }
 
 // The component set the A word names, 0 for none.
@@ -55,7 +57,11 @@ long componentSetType()
     return 0;
 }
 
-bool skipsModelAction() { return vmModelNumber() < 0 || ncInSearchRun() || ncInPreScan(); }
+// The set the block's A word names, 0 when the run does not act on the machine model.
+long actionSetType()
+{
+    return vmModelNumber() < 0 || ncInSearchRun() || ncInPreScan() ? 0 : componentSetType();
+}
 
 // The channel (B) and sub-index (C) the block names; false when no tool set has them, so
 // that no other set's identifier is made of them.
@@ -166,9 +172,7 @@ long kwVmactLimitChkOff(AddressDefinition*, KeywordDefinition*)
 // block's motion as done.
 long kwVmactAttach(AddressDefinition*, KeywordDefinition*)
 {
-    if (skipsModelAction() || !ncWordPresent(L'X'))
-        return 0;
-    const long setType = componentSetType();
+    const long setType = ncWordPresent(L'X') ? actionSetType() : 0;
     if (setType == 0)
         return 0;
     long channel = 0;
@@ -191,9 +195,7 @@ long kwVmactAttach(AddressDefinition*, KeywordDefinition*)
 
 long kwVmactDetach(AddressDefinition*, KeywordDefinition*)
 {
-    if (skipsModelAction())
-        return 0;
-    const long setType = componentSetType();
+    const long setType = actionSetType();
     if (setType == 0)
         return 0;
     long channel = 0;

@@ -332,4 +332,31 @@ TEST_F(ProgramTransforms, RadiusXRotationSwitchesXAndUToRadiusUntilItsCancel)
     }
 }
 
+// A spatial rotation bound with "plane_table" and a C word centres on the C table's centre
+// turned by C and keeps no turn about Z; without the option the centre stays at zero.
+TEST_F(ProgramTransforms, PlaneTableRotationCentresOnTheTurnedTable)
+{
+    struct Case {
+        const char* block;
+        double cx, cy, k;
+    } cases[] = {
+        {"G68.5 A0 B0 C90.", 0.0, 10.0, 0.0},
+        {"G68.5 A0 B0 C180.", -10.0, 0.0, 0.0},
+        {"G68.1 A0 B0 C90.", 0.0, 0.0, -90.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        loadMachine(std::string(kBindings) + "ROTATE_ON G68.5 spatial plane_table\nC_AXIS_ORIGIN 10. 0.\n",
+                    {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}});
+        runWhole(std::string(c.block) + "\nM30\n");
+        const auto rotation = recordsWithCode(4314);
+        ASSERT_EQ(rotation.size(), 1u);
+        const std::vector<double>& v = rotation[0].values;
+        EXPECT_NEAR(v[1], c.cx, kTol);
+        EXPECT_NEAR(v[2], c.cy, kTol);
+        EXPECT_NEAR(v[3], 0.0, kTol);
+        EXPECT_NEAR(v[6], c.k, kTol);
+    }
+}
+
 } // namespace
