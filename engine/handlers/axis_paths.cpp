@@ -18,6 +18,9 @@
 namespace {
 
 constexpr double kAxisMoveTolerance = 0.001;
+constexpr double kClampedMoveLimit = 0.001;
+constexpr long kMsgClampedAxisMoved = -2033;
+constexpr long kLocationClampedAxisMoved = 107;
 constexpr int32_t kFirstAddAxisKeyword = 151;
 constexpr int32_t kVirtualAxisKeyword = 5800;
 constexpr uint8_t kDiameterMode = 1;
@@ -146,6 +149,17 @@ void bookkeeping(int number)
     v.previous[k] = v.current[k];
 }
 
+// A clamped axis that the block moves is reported once a run; the move still happens.
+void checkClampedMove(int number)
+{
+    AxisValues& v = ncAxisValues();
+    const size_t k = static_cast<size_t>(number - 1);
+    if ((v.records[k].warnOnMove & 1) == 0 || v.moveWarningGiven || std::fabs(v.previous[k] - v.current[k]) < kClampedMoveLimit)
+        return;
+    ncReportBlockMessage(kMsgClampedAxisMoved, kLocationClampedAxisMoved);
+    v.moveWarningGiven = 1;
+}
+
 void addParallelShift(int number)
 {
     const AxisRecord& a = axisRecord(number);
@@ -242,7 +256,45 @@ AxisValues& ncAxisValues()
     return values;
 }
 
-void ncResetAxisValues() { ncAxisValues() = AxisValues{}; }
+void ncResetAxisValues()
+{
+    AxisValues& v = ncAxisValues();
+    v = AxisValues{};
+    for (int n = 1; n <= kAxisCount; ++n)
+        v.records[static_cast<size_t>(n - 1)].warnOnMove = axisRecord(n).letter && axisRecord(n).initialClamp == 2 ? 1 : 0;
+}
+
+// Only the axes that keep a programmed value of their own read the axis mirror: a base axis
+// earlier in the table would otherwise take the mirror meant for the additional one. A word
+// v is mirrored to mirrorCenter - v, so the mirror keeps twice the centre: the axis mirrors
+// about the programmed point, as X, Y and Z do.
+void ncMirrorAdditionalAxis(bool on)
+{
+    if (!ncBlockState().additionalAxisWordSeen)
+        return;
+    for (int n = 1; n <= kAxisCount; ++n) {
+        const AxisRecord& a = axisRecord(n);
+        const BlockWord* w = keepsProgramValue(a) ? ncWord(a.letter) : nullptr;
+        if (!w || w->present != 1)
+            continue;
+        AxisValues& v = ncAxisValues();
+        const size_t k = static_cast<size_t>(n - 1);
+        const ModalState& m = ncModal();
+        const double centre = m.incrementalMode == 1 ? v.program[k] + w->value : w->value;
+        v.records[k].mirrorOn = on ? 1 : 0;
+        v.records[k].mirrorCenter = on ? 2.0 * centre : 0.0;
+        return;
+    }
+}
+
+bool ncSetAxisClamp(int number, bool on)
+{
+    if (number < 1 || number > kAxisCount || !axisRecord(number).letter)
+        return false;
+    int16_t& word = ncAxisValues().records[static_cast<size_t>(number - 1)].warnOnMove;
+    word = static_cast<int16_t>(on ? word | 1 : word & ~1);
+    return true;
+}
 
 int ncAxisCount() { return mchDef().axes.count; }
 int32_t ncLastPath() { return mchDef().machine.highestPath; }
@@ -354,6 +406,7 @@ txpos ncComputePathAdditionalAxes(int path)
         const double old = v.current[k];
         if (keepsProgramValue(a)) {
             takeAxisWord(n, commonRow);
+            checkClampedMove(n);
             bookkeeping(n);
         }
         addParallelShift(n);

@@ -18,6 +18,7 @@ struct AxisRunRecord {
     const double* workOffsetRef = nullptr; // the work-offset column that applies, or null
     int16_t mirrorOn = 0;
     double mirrorCenter = 0.0;
+    int16_t warnOnMove = 0; // bit 0: the axis is clamped and must not move
 };
 
 struct AxisValues {
@@ -31,6 +32,7 @@ struct AxisValues {
     txpos previousParallelShift{0, 0, 0};
     std::array<int32_t, kAxisSlots> slotCodes{};
     std::array<AxisRunRecord, kAxisCount> records{};
+    int16_t moveWarningGiven = 0; // a clamped axis moved in this run
 };
 AxisValues& ncAxisValues();
 
@@ -64,5 +66,11 @@ void ncRefreshAfterAdditionalAxisWord();
 // spreads the work-offset columns to the axes); returns the X, Y, Z sum read.
 txpos ncSetAxisReferenceValues(int path, ProcessSettings& settings, int code);
 void ncSetReferenceAxisValues(double x, double y, double z, int code);
-// Interpreter reset of the per-axis values.
+// Interpreter reset of the per-axis values; the axes the definition clamps at the start are
+// clamped again.
 void ncResetAxisValues();
+// The first additional axis whose word the block has takes (on) or drops the axis mirror,
+// centred on the word's value; nothing without an additional-axis word.
+void ncMirrorAdditionalAxis(bool on);
+// Clamps (on) or unclamps axis number n when it exists; false for another number.
+bool ncSetAxisClamp(int number, bool on);

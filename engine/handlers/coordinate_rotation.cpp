@@ -2,6 +2,7 @@
 // vector, by angles or onto a feature plane, the rotation about an I, J centre, and the
 // direction of the next rotary moves. The handlers queue rotation records; the motion
 // executor builds the matrices, and the program position is re-expressed through them.
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -120,6 +121,45 @@ void ospRotation(RotationRecord& r, const KeywordDefinition* def)
     r[8] = kRotationOsp;
 }
 
+// In the turned system X and U are radius values; the X address's mode comes back with the
+// cancel.
+constexpr uint8_t kRadiusAddressMode = 2;
+constexpr uint8_t kNoSavedAddressMode = 255;
+
+void switchXToRadius()
+{
+    ncCoordTransforms().savedXAddressMode = ncWord(L'X')->diameterMode;
+    ncWord(L'X')->diameterMode = kRadiusAddressMode;
+    ncWord(L'U')->diameterMode = kRadiusAddressMode;
+}
+
+void restoreXAddressMode()
+{
+    uint8_t& saved = ncCoordTransforms().savedXAddressMode;
+    if (saved == kNoSavedAddressMode)
+        return;
+    ncWord(L'X')->diameterMode = saved;
+    ncWord(L'U')->diameterMode = saved;
+    saved = kNoSavedAddressMode;
+}
+
+// The table turns under the rotated plane: the centre is the C table's centre, in program
+// coordinates, turned about Z by the C word (the other way when the path's C turns
+// negatively), and the rotation keeps no part about Z.
+void centreOnTurnedTable(RotationRecord& r)
+{
+    constexpr size_t kParamCDirection = 6;
+    constexpr int kTableC = 2;
+    const MchMachine& machine = mchDef().machine;
+    const int path = std::clamp<int>(ncCurrentPath(), 0, static_cast<int>(machine.paths.size()) - 1);
+    double c = wordValueOr(L'C', 0.0) * M_PI / 180.0;
+    if (machine.paths[static_cast<size_t>(path)].typeParams[kParamCDirection] < 0)
+        c = -c;
+    const txpos centre = kinAxisCentre(kTableC) - ncCoordinateOffsetXYZ();
+    setCentre(r, {centre.x * std::cos(c) - centre.y * std::sin(c), centre.x * std::sin(c) + centre.y * std::cos(c), centre.z});
+    r[6] = 0.0;
+}
+
 bool validEulerOrder(double order)
 {
     for (double o : {123.0, 132.0, 213.0, 231.0, 312.0, 321.0})
@@ -139,6 +179,8 @@ bool vectorRotation(RotationRecord& r, const KeywordDefinition* def)
         setVector(r, {wordValueOr(L'I', 0.0), wordValueOr(L'J', 0.0), wordValueOr(L'K', 0.0)});
         r[0] = -wordValueOr(L'R', 0.0);
         r[8] = tosnuc ? kRotationTosnuc : kRotationVector;
+        if (!tosnuc && optionAnywhere(def, L"radius_x"))
+            switchXToRadius();
         if (!tosnuc && ncDefOptionIs(def, 0, L"OFFSET_E650"))
             ncFeatureNotBuilt(L"OFFSET_E650");
         return true;
@@ -227,8 +269,8 @@ long kwRotateOn(AddressDefinition*, KeywordDefinition* def)
         // A rotation on top of an active one would replace it with one made of nothing.
         if (!readRotationWords(r, def, false, L"ABC"))
             return 1;
-        if (optionAnywhere(def, L"plane_table"))
-            ncFeatureNotBuilt(L"plane_table");
+        if (optionAnywhere(def, L"plane_table") && ncWordPresent(L'C'))
+            centreOnTurnedTable(r);
     } else if (ncWordPresent(L'I') && ncWordPresent(L'J') && ncWordPresent(L'K')) {
         if (!vectorRotation(r, def))
             return 1;
@@ -249,6 +291,8 @@ long kwRotateCancel(AddressDefinition*, KeywordDefinition* def)
     CoordTransformState& s = ncCoordTransforms();
     if (!(s.flags & kTransformRotation))
         return 1;
+    if (optionAnywhere(def, L"radius_x"))
+        restoreXAddressMode();
     if (ncDefOptionIs(def, 0, L"OFFSET_E650"))
         ncFeatureNotBuilt(L"OFFSET_E650");
     s.spatialRotationActive = 0;

@@ -125,6 +125,7 @@ void ncResetHandlerState()
     ncResetSeicosComp();
     ncResetNurbsState();
     ncResetIndexHeads();
+    ncResetVmActions();
     ncResetPolarConversions();
     axisLimitCreateChecker(mchDef().axes.strokeLimitType); // a fresh checker: nothing pending
 }

@@ -11,6 +11,7 @@
 #include "handlers/comp_path.h"
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/planes.h"
@@ -163,7 +164,9 @@ bool startRapid(bool in45DegreePieces)
 
 long kwRapidMove(AddressDefinition*, KeywordDefinition*)
 {
-    if (!startRapid(false))
+    const bool moves = startRapid(false);
+    ncMoveVmActAxes(0, 0);
+    if (!moves)
         return 0;
     ModalState& m = ncModal();
     double values[kMoveValueCount] = {};
@@ -180,7 +183,9 @@ long kwRapidMove(AddressDefinition*, KeywordDefinition*)
 
 long kwRapidMove45(AddressDefinition*, KeywordDefinition*)
 {
-    if (!startRapid(true))
+    const bool moves = startRapid(true);
+    ncMoveVmActAxes(0, 0);
+    if (!moves)
         return 0;
     double values[kMoveValueCount] = {};
     rapid45Pieces(values);
@@ -202,6 +207,7 @@ long kwCuttingMove(AddressDefinition* address, KeywordDefinition* def)
     ncCancelModalCycle();
     m.motionCode = kMoveCutting;
     ncRefreshAfterAdditionalAxisWord();
+    ncMoveVmActAxes(0, 0);
     if (ncInInitialModal() || !blockMoves(true))
         return 0;
     if (const CornerEngine engine = ncCornerEngineFor(kMoveCutting, def);

@@ -4,6 +4,7 @@
 
 #include "core/modal_state.h"
 #include "core/status_items.h"
+#include "handlers/axis_paths.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
@@ -49,6 +50,14 @@ void chuckUnit(const KeywordDefinition* def, int16_t clamp)
     if (unit < 0 || unit > kLastWorkUnit || ncInSearchRun())
         return;
     wrkSetUnitChuckClamp(static_cast<int32_t>(unit), clamp);
+}
+
+// The option names the axis number; a number no axis has changes nothing.
+void clampAxis(const KeywordDefinition* def, bool on)
+{
+    const double n = optionNumber(def);
+    if (n >= 1.0 && n < kAxisCount + 1.0)
+        ncSetAxisClamp(static_cast<int>(n), on);
 }
 
 // After the block: the gap is where the program put the bound axis.
@@ -127,5 +136,18 @@ long kwMcodeTime(AddressDefinition*, KeywordDefinition* def)
 {
     if (!optionEmpty(def))
         ncMachineFunctions().auxTimeTotal += ncDefinitionMinutes(optionNumber(def));
+    return 0;
+}
+
+// A clamped axis keeps running with the program; moving it is reported (see axis_paths).
+long kwClampOn(AddressDefinition*, KeywordDefinition* def)
+{
+    clampAxis(def, true);
+    return 0;
+}
+
+long kwClampOff(AddressDefinition*, KeywordDefinition* def)
+{
+    clampAxis(def, false);
     return 0;
 }

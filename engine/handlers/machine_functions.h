@@ -20,6 +20,15 @@ struct MachineFunctionState {
 };
 MachineFunctionState& ncMachineFunctions();
 
+// The machine model's stroke check as the program last switched it (an engine setting: no
+// run reset changes it).
+int16_t& ncStrokeCheckOn();
+
+// Moves the machine-model axes declared by VMACT_AXIS whose words the block has: mode 0 to
+// the programmed value, mode 1 (a reference return) to the reference point of the set 0-3.
+long ncMoveVmActAxes(int mode, int referenceSet);
+void ncResetVmActions();
+
 // The machine definition gives the times of functions in seconds; the totals are minutes.
 inline double ncDefinitionMinutes(double seconds) { return seconds / 60.0; }
 

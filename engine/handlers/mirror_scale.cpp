@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "core/modal_state.h"
+#include "handlers/axis_paths.h"
 #include "handlers/coordinate_transforms.h"
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
@@ -101,6 +102,7 @@ long kwMirrorOn(AddressDefinition*, KeywordDefinition* def)
         for (int i = 0; i < 3; ++i)
             if (ncWordPresent(kAxisLetters[i]))
                 mirrorOn(i, coordinateOf(i));
+        ncMirrorAdditionalAxis(true);
     }
     ncTakeProgramTransform();
     ncBlockState().moveDone = 1;
@@ -123,6 +125,7 @@ long kwMirrorCancel(AddressDefinition*, KeywordDefinition* def)
         for (int i = 0; i < 3; ++i)
             if (ncWordPresent(kAxisLetters[i]))
                 mirrorOff(i);
+        ncMirrorAdditionalAxis(false);
     }
     ncTakeProgramTransformAndMark();
     ncBlockState().moveDone = 1;

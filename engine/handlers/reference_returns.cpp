@@ -12,6 +12,7 @@
 #include "handlers/axis_paths.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
+#include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
@@ -192,6 +193,7 @@ long ncReturnToReference(AddressDefinition*, KeywordDefinition* def)
 long kwReturnToReference(AddressDefinition* address, KeywordDefinition* def)
 {
     setTargetFromReferencePoint(1);
+    ncMoveVmActAxes(1, 0);
     return ncReturnToReference(address, def);
 }
 
@@ -202,6 +204,7 @@ long kwReturnToReference2(AddressDefinition* address, KeywordDefinition* def)
         return 0;
     setTargetFromReferencePoint(n);
     mapTargetThroughKinematics();
+    ncMoveVmActAxes(1, n - 1);
     return ncReturnToReference(address, def);
 }
 

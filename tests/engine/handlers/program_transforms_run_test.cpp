@@ -5,7 +5,9 @@
 
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "handlers/axis_paths.h"
 #include "handlers/coordinate_transforms.h"
+#include "handlers/handler_support.h"
 #include "handlers/radius_comp.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
@@ -282,6 +284,79 @@ TEST_F(SlantMode, MultusFormIsASpatialRotation)
     step();
     EXPECT_EQ(recordsWithCode(4314).back().values[8], 0.0);
     EXPECT_EQ(ncCoordTransforms().spatialRotationActive, 0);
+}
+
+// An additional axis named in the mirror block mirrors its later words about the block's
+// value; the cancel block with the axis word ends it. X keeps its own mirror.
+TEST_F(ProgramTransforms, AdditionalAxisMirrorsAboutTheProgrammedValue)
+{
+    struct Case {
+        const char* program;
+        double w;
+    } cases[] = {
+        {"G51.1 W0\nG01 W5. F100.\nM30\n", -5.0},
+        {"G51.1 W10.\nG01 W30. F100.\nM30\n", -10.0},
+        {"G51.1 W10.\nG50.1 W0\nG01 W30. F100.\nM30\n", 30.0},
+        {"G51.1 X0\nG01 W5. F100.\nM30\n", 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        loadMachine(std::string(kBindings) + "ADD_AXIS_1 W 5 Z_AXIS\n",
+                    {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}, {"K5.3", "K5.3W5.3"}});
+        runWhole(c.program);
+        EXPECT_DOUBLE_EQ(ncAxisValues().program[4], c.w);
+    }
+}
+
+// A vector rotation bound with "radius_x" reads X and U as radius values until a cancel
+// bound with the same option gives the X address its mode back; a plain cancel keeps them.
+TEST_F(ProgramTransforms, RadiusXRotationSwitchesXAndUToRadiusUntilItsCancel)
+{
+    constexpr uint8_t kDiameter = 1, kRadius = 2;
+    struct Case {
+        const char* program;
+        uint8_t x, u;
+    } cases[] = {
+        {"G07.1\nG68.3 X0 Y0 Z0 I0 J0 K1 R30.\nM30\n", kRadius, kRadius},
+        {"G07.1\nG68.3 X0 Y0 Z0 I0 J0 K1 R30.\nG69.3\nM30\n", kDiameter, kDiameter},
+        {"G07.1\nG68.3 X0 Y0 Z0 I0 J0 K1 R30.\nG69\nM30\n", kRadius, kRadius},
+        {"G07.1\nG68 X0 Y0 Z0 I0 J0 K1 R30.\nM30\n", kDiameter, kDiameter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        loadMachine(std::string(kBindings) + "ROTATE_ON G68.3 vector radius_x\nROTATE_CANCEL G69.3 radius_x\nSET_X_AXIS_DIA G07.1\n",
+                    {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}});
+        runWhole(c.program);
+        EXPECT_EQ(ncWord(L'X')->diameterMode, c.x);
+        EXPECT_EQ(ncWord(L'U')->diameterMode, c.u);
+    }
+}
+
+// A spatial rotation bound with "plane_table" and a C word centres on the C table's centre
+// turned by C and keeps no turn about Z; without the option the centre stays at zero.
+TEST_F(ProgramTransforms, PlaneTableRotationCentresOnTheTurnedTable)
+{
+    struct Case {
+        const char* block;
+        double cx, cy, k;
+    } cases[] = {
+        {"G68.5 A0 B0 C90.", 0.0, 10.0, 0.0},
+        {"G68.5 A0 B0 C180.", -10.0, 0.0, 0.0},
+        {"G68.1 A0 B0 C90.", 0.0, 0.0, -90.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        loadMachine(std::string(kBindings) + "ROTATE_ON G68.5 spatial plane_table\nC_AXIS_ORIGIN 10. 0.\n",
+                    {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}});
+        runWhole(std::string(c.block) + "\nM30\n");
+        const auto rotation = recordsWithCode(4314);
+        ASSERT_EQ(rotation.size(), 1u);
+        const std::vector<double>& v = rotation[0].values;
+        EXPECT_NEAR(v[1], c.cx, kTol);
+        EXPECT_NEAR(v[2], c.cy, kTol);
+        EXPECT_NEAR(v[3], 0.0, kTol);
+        EXPECT_NEAR(v[6], c.k, kTol);
+    }
 }
 
 } // namespace

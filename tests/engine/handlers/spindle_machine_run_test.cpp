@@ -6,6 +6,7 @@
 #include "core/modal_state.h"
 #include "core/tool_state.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "handlers/axis_paths.h"
 #include "handlers/machine_functions.h"
 #include "motion/mof_records.h"
 #include "ncdata/nc_status_items.h"
@@ -182,6 +183,37 @@ TEST_F(MachineFunctionRun, BoundTimesAndChuckGap)
     step(2);
     EXPECT_DOUBLE_EQ(ncMachineFunctions().chuckTableGap, 25.5);
     EXPECT_EQ(ncMachineFunctions().chuckTableGapAddress, -1);
+}
+
+// An axis clamped by the program or at the start of the run reports its first move, and
+// only that one; unclamping, or clamping another axis, lets it move quietly. The move is
+// made either way.
+TEST_F(MachineFunctionRun, ClampedAxisReportsItsFirstMove)
+{
+    constexpr long kClampedAxisMoved = -2033;
+    struct Case {
+        const char* clampLines;
+        const char* program;
+        long reports;
+    } cases[] = {
+        {"CLAMP_ON M50 5\nCLAMP_OFF M51 5\n", "M50\nG01 W10. F100.\nW20.\nM30\n", 1},
+        {"CLAMP_ON M50 5\nCLAMP_OFF M51 5\n", "M50\nM51\nG01 W10. F100.\nM30\n", 0},
+        {"CLAMP_ON M50 5\nCLAMP_OFF M51 5\n", "G01 W10. F100.\nM30\n", 0},
+        {"CLAMP_ON M50 5\nCLAMP_ON M52 4\n", "M52\nG01 W10. F100.\nM30\n", 0},
+        {"CLAMP_ON M50 5 INITIAL\n", "G01 W10. F100.\nM30\n", 1},
+        {"CLAMP_OFF M51 5\nCLAMP_ON M50 5 INITIAL\n", "M51\nG01 W10. F100.\nM30\n", 0},
+        {"CLAMP_ON M50 5\n", "M50\nG01 W0. F100.\nM30\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.clampLines) + c.program);
+        loadMachine(std::string("ADD_AXIS_1 W 5 Z_AXIS\n") + c.clampLines, {{"K5.3", "K5.3W5.3"}});
+        runWhole(c.program);
+        EXPECT_EQ(timesReported(kClampedAxisMoved), c.reports);
+        const std::string program = c.program;
+        if (program.find("W10.") != std::string::npos) {
+            EXPECT_DOUBLE_EQ(ncAxisValues().program[4], program.find("W20.") != std::string::npos ? 20.0 : 10.0);
+        }
+    }
 }
 
 } // namespace

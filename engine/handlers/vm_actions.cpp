@@ -1,0 +1,207 @@
+// Machine-model actions a program commands: switching the model's stroke check, hanging the
+// tool and holder of a station into a channel's tool set or taking them out (the block's
+// words carry the parameters and the block moves nothing else), and moving the model's own
+// axes that the definition declares for it.
+#include <cmath>
+
+#include "core/axis_table.h"
+#include "core/modal_state.h"
+#include "core/work_offset_state.h"
+#include "handlers/handler_support.h"
+#include "handlers/machine_functions.h"
+#include "handlers/nc_handlers.h"
+#include "mchdef/mch_definition.h"
+#include "motion/axis_values.h"
+#include "motion/vm_link.h"
+#include "ncdata/block_words.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
+#include "txl_magazine.h"
+#include "vml_machine.h"
+
+namespace {
+
+constexpr double kGroupTools = 0.0;
+constexpr double kGroupSubComponents = 2.0;
+constexpr double kLargestParameter = 1.0e6; // a word beyond it names no station or set
+constexpr long kSetIndexLimit = 4096;        // the set index's share of a component identifier
+constexpr int32_t kKeywordVmactAxis = 5800;
+constexpr wchar_t kLastAxisLetter = L'Z';
+constexpr long kMsgAddressOutOfRange = -2004;
+constexpr long kLocationVmactAxis = 90;
+constexpr double kAxisMoveTolerance = 0.001;
+
+bool g_vmactAddressChecked = false; // the bound address was checked in this run
+
+// The value of a parameter word as written: 0 when absent, -1 when too large to name
+// anything.
+long parameterWord(wchar_t letter)
+{
+    const BlockWord* w = ncWord(letter);
+    if (!w || w->present != 1)
+        return 0;
+    return std::fabs(w->value) <= kLargestParameter ? std::lround(w->value) : -1;
+}
+
+// The component set the A word names, 0 for none.
+long componentSetType()
+{
+    const BlockWord* a = ncWord(L'A');
+    if (!a || a->present != 1)
+        return 0;
+    if (a->value == kGroupTools)
+        return kToolSetType;
+    if (a->value == kGroupSubComponents)
+        return kToolSetType | kToolSubSetBit; // the sub set hangs on the same carrier
+    return 0;
+}
+
+// The set the block's A word names, 0 when the run does not act on the machine model.
+long actionSetType()
+{
+    return vmModelNumber() < 0 || ncInSearchRun() || ncInPreScan() ? 0 : componentSetType();
+}
+
+// The channel (B) and sub-index (C) the block names; false when no tool set has them, so
+// that no other set's identifier is made of them.
+bool targetSet(long* channel, long* setIndex)
+{
+    *channel = parameterWord(L'B');
+    *setIndex = parameterWord(L'C');
+    return *channel >= 0 && *channel < kToolChannels && *setIndex >= 0 && *setIndex < kSetIndexLimit;
+}
+
+void switchStrokeCheck(int16_t on)
+{
+    if (vmModelNumber() >= 0)
+        vmlSetStrokeCheck(vmModelNumber(), static_cast<wchar_t>(on));
+    ncStrokeCheckOn() = on;
+}
+
+} // namespace
+
+// The value axis n (1-15) of the machine model is to take for the block: the word, from the
+// axis's current value when incremental, else beyond the selected work-offset row's column
+// of the axis; a reference return takes the axis's reference point of the set.
+double vmactTarget(int n, const BlockWord& w, int mode, int referenceSet)
+{
+    const size_t k = static_cast<size_t>(n - 1);
+    if (mode == 1) {
+        const ProcessSettings& settings = ncProcessSettings();
+        return referenceSet >= 0 && referenceSet < kReferencePoints ? settings.axisReferenceValue[static_cast<size_t>(referenceSet)][k]
+                                                                     : 0.0;
+    }
+    if (ncModal().incrementalMode == 1)
+        return axisValues().current[k] + w.value;
+    const WorkOffsetState& offsets = ncWorkOffsets();
+    const double row = offsets.currentWorkOffsetNumber;
+    if (row >= 0 && row < kWorkOffsetRows)
+        return w.value + offsets.rows[static_cast<size_t>(row)].axisValues[k];
+    return w.value;
+}
+
+long ncMoveVmActAxes(int mode, int referenceSet)
+{
+    if (vmModelNumber() < 0 || ncInSearchRun() || ncInPreScan() || ncInInitialModal())
+        return 0;
+    AxisValueStore& store = axisValues();
+    bool anyMoved = false;
+    for (int n = 1; n <= kAxisCount; ++n) {
+        const AxisRecord& a = mchDef().axes.records[static_cast<size_t>(n)];
+        if (a.keywordCode != kKeywordVmactAxis || a.letter < L'A' || a.letter > kLastAxisLetter)
+            continue;
+        const BlockWord* w = ncWord(a.letter);
+        if (!w || w->present != 1)
+            continue;
+        const size_t k = static_cast<size_t>(n - 1);
+        const double next = vmactTarget(n, *w, mode, referenceSet);
+        store.previous[k] = store.current[k];
+        store.current[k] = store.target[k] = next;
+        store.moved[k] = std::fabs(store.previous[k] - next) >= kAxisMoveTolerance ? 1 : 0;
+        anyMoved = anyMoved || store.moved[k];
+    }
+    if (anyMoved)
+        vmUpdateAxisPositions();
+    return 0;
+}
+
+void ncResetVmActions() { g_vmactAddressChecked = false; }
+
+// The words of the bound address are axis words: scaled once, so that later reads take
+// them as written with a point.
+long kwVmactAxis(AddressDefinition* address, KeywordDefinition*)
+{
+    if (ncInPreScan())
+        return 0;
+    const wchar_t letter = address ? address->letter : 0;
+    if (!g_vmactAddressChecked) {
+        g_vmactAddressChecked = true;
+        if (letter > kLastAxisLetter) {
+            ncReportBlockMessage(kMsgAddressOutOfRange, kLocationVmactAxis);
+            return 0;
+        }
+    }
+    BlockWord* w = letter <= kLastAxisLetter ? ncWord(letter) : nullptr;
+    if (w && w->present == 1 && !w->hasPoint) {
+        w->value = ncScaledValue(*w);
+        w->hasPoint = 1;
+    }
+    return 0;
+}
+
+int16_t& ncStrokeCheckOn()
+{
+    static int16_t on = 0;
+    return on;
+}
+
+long kwVmactLimitChkOn(AddressDefinition*, KeywordDefinition*)
+{
+    switchStrokeCheck(1);
+    return 0;
+}
+
+long kwVmactLimitChkOff(AddressDefinition*, KeywordDefinition*)
+{
+    switchStrokeCheck(0);
+    return 0;
+}
+
+// X0 attaches station Y of the current channel's magazine; any other X only marks the
+// block's motion as done.
+long kwVmactAttach(AddressDefinition*, KeywordDefinition*)
+{
+    const long setType = ncWordPresent(L'X') ? actionSetType() : 0;
+    if (setType == 0)
+        return 0;
+    long channel = 0;
+    long setIndex = 0;
+    if (ncWord(L'X')->value == 0.0 && targetSet(&channel, &setIndex)) {
+        const ChannelToolRecord& own = toolChannelRecord(toolChannelOfPath(ncCurrentPath()));
+        const tagToolStation* found = own.magazine ? txlGetToolStation(own.magazine, parameterWord(L'Y')) : nullptr;
+        if (found) {
+            StationState station;
+            station.number = found->number;
+            station.tool = found->tool;
+            station.holder = found->holder;
+            station.attachment = found->attachment;
+            toolAttachVmComponents(channel, setIndex, &station, 0, setType);
+        }
+    }
+    ncBlockState().moveDone = 1;
+    return 0;
+}
+
+long kwVmactDetach(AddressDefinition*, KeywordDefinition*)
+{
+    const long setType = actionSetType();
+    if (setType == 0)
+        return 0;
+    long channel = 0;
+    long setIndex = 0;
+    if (targetSet(&channel, &setIndex))
+        toolDetachSpecComps(channel, setIndex, 0, setType);
+    ncBlockState().moveDone = 1;
+    return 0;
+}

@@ -1,0 +1,159 @@
+// Machine-model actions of a program on the example mill with its machine model: M codes
+// bound to the attach, detach and stroke-check keywords hang a station's tool and holder into
+// a tool set, take them out and switch the model's stroke check.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/modal_state.h"
+#include "engine/core/engine_fixture.h"
+#include "gui_files.h"
+#include "handlers/machine_functions.h"
+#include "motion/vm_link.h"
+#include "plat_text.h"
+#include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
+#include "vml_machine.h"
+
+namespace {
+
+std::string exampleBytes(const char* name)
+{
+    std::ifstream in(std::string(TX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+constexpr long kSubSet = kToolSetType | kToolSubSetBit;
+
+bool hasComponent(long channel, long setIndex, long kind, long setType)
+{
+    return vmlGetSpecCompID(vmModelNumber(), toolVmCompId(channel, setIndex, kind, setType)) > 0;
+}
+
+class VmActionRun : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        std::string mch = exampleBytes("mill3.mch");
+        const std::string address = "K5.3";
+        mch.replace(mch.find(address), address.size(), "K5.3B5.3C5.3");
+        mch += "\nVMACT_ATTACH M50\nVMACT_DETACH M51\nVMACT_LIMITCHK_ON M52\nVMACT_LIMITCHK_OFF M53\n";
+        ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
+        ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+        const std::string tools = "/3 STD_HOLDER 40 60\nT1 FLAT 10 60 25 1 /3\n";
+        ASSERT_EQ(toolLoadTolFile(0, writeFile(tools, L"tol-").c_str(), 0), 0);
+    }
+    void TearDown() override
+    {
+        vmUnloadModel();
+        ncStrokeCheckOn() = 0;
+        EngineTest::TearDown();
+    }
+    void run(const std::string& program)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+        treset_sw(0);
+        for (size_t at = program.find('\n'); at != std::string::npos; at = program.find('\n', at + 1))
+            blockexec();
+    }
+};
+
+TEST_F(VmActionRun, AttachHangsTheStationIntoTheNamedSetAndDetachTakesItOut)
+{
+    run("M50 X0 Y1 A0\n");
+    EXPECT_TRUE(hasComponent(0, 0, kToolCompTool, kToolSetType));
+    EXPECT_TRUE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
+    run("M50 X0 Y1 A0\nM51 A0\n");
+    EXPECT_FALSE(hasComponent(0, 0, kToolCompTool, kToolSetType));
+    EXPECT_FALSE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
+
+    // The example's tool set has one slot: a sub-index beyond it attaches nothing.
+    run("M50 X0 Y1 A0 C1\n");
+    EXPECT_FALSE(hasComponent(0, 1, kToolCompTool, kToolSetType));
+
+    run("M50 X0 Y1 A2\n");
+    EXPECT_TRUE(hasComponent(0, 0, kToolCompTool, kSubSet));
+    EXPECT_FALSE(hasComponent(0, 0, kToolCompTool, kToolSetType)) << "A2 names the sub set";
+    run("M50 X0 Y1 A2\nM51 A0\nM51 A2 C1\n");
+    EXPECT_TRUE(hasComponent(0, 0, kToolCompTool, kSubSet)) << "another group or sub-index stays";
+    run("M50 X0 Y1 A2\nM51 A2\n");
+    EXPECT_FALSE(hasComponent(0, 0, kToolCompTool, kSubSet));
+}
+
+// Blocks that name no station, group or set attach nothing; a block the group test passes
+// moves no axis even when its X word names no attach.
+TEST_F(VmActionRun, AttachWithoutStationGroupOrSetAttachesNothing)
+{
+    struct Case {
+        const char* block;
+        bool holdsPosition;
+    } cases[] = {
+        {"M50 X1. Y1 A0", true},  // X other than 0: the block's motion is taken as done
+        {"M50 X0 Y7 A0", true},   // no such station
+        {"M50 X0 Y1 A1", false},  // no such group
+        {"M50 X0 Y1", false},     // no group at all
+        {"M50 X0 Y1 A0 B12", true}, // no such channel
+        {"M50 X0 Y1 A0 C5000", true},
+        {"M50 Y1 A0", false},     // no X word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        run(std::string("G01 X5. F1000.\n") + c.block + "\n");
+        EXPECT_FALSE(hasComponent(0, 0, kToolCompTool, kToolSetType));
+        if (c.holdsPosition) {
+            EXPECT_DOUBLE_EQ(ncModal().programPos.x, 5.0);
+        }
+    }
+}
+
+TEST_F(VmActionRun, StrokeCheckFollowsTheProgram)
+{
+    tagVmOptions options{};
+    run("M52\n");
+    ASSERT_EQ(vmlGetVmOption(vmModelNumber(), &options), 0);
+    EXPECT_EQ(options.strokeCheckOn, 1);
+    EXPECT_EQ(ncStrokeCheckOn(), 1);
+    run("M52\nM53\n");
+    ASSERT_EQ(vmlGetVmOption(vmModelNumber(), &options), 0);
+    EXPECT_EQ(options.strokeCheckOn, 0);
+    EXPECT_EQ(ncStrokeCheckOn(), 0);
+
+    vmUnloadModel();
+    run("M52\n");
+    EXPECT_EQ(ncStrokeCheckOn(), 1) << "the setting is kept without a model";
+}
+
+// A machine-model axis of its own (U, axis 4, carrying the fixture along X) follows the
+// program's U words: absolute, incremental, without a point in least increments, and back
+// to its reference point on a return; the XYZ axes are not disturbed.
+TEST_F(VmActionRun, ExtraAxisFollowsItsWords)
+{
+    vmUnloadModel();
+    std::string mch = exampleBytes("mill3.mch");
+    const std::string address = "K5.3";
+    mch.replace(mch.find(address), address.size(), "K5.3U5.3");
+    mch += "\nVMACT_AXIS U 4\n";
+    ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
+    const std::string msf =
+        exampleBytes("mill3.msf") + "\n#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP 4\nAXIS_END\n";
+    ASSERT_GE(vmLoadModel(writeFile(msf, L"msf-").c_str()), 0);
+    auto modelU = [] {
+        double value = -1.0;
+        EXPECT_EQ(vmlGetAxisValue(vmModelNumber(), 3, &value), 0);
+        return value;
+    };
+    run("G00 U25.\n");
+    EXPECT_DOUBLE_EQ(modelU(), 25.0);
+    run("G00 U25.\nG91 G01 U5. F100.\n");
+    EXPECT_DOUBLE_EQ(modelU(), 30.0);
+    run("G00 U25.\nU10\n");
+    EXPECT_DOUBLE_EQ(modelU(), 0.01) << "a word without a point counts least increments";
+    run("G00 X10. U25.\nG01 X20. U10. F100.\n");
+    EXPECT_DOUBLE_EQ(modelU(), 10.0);
+    EXPECT_DOUBLE_EQ(ncModal().programPos.x, 20.0);
+    run("G00 U25.\nG28 U0\n");
+    EXPECT_DOUBLE_EQ(modelU(), 0.0) << "the reference point of the first set";
+}
+
+} // namespace
