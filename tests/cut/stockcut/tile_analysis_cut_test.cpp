@@ -73,9 +73,19 @@ TEST_F(TileAnalysisCut, ScrapRemovalTakesTheStripASlotCutFree)
     EXPECT_EQ(slEraseScrapPartBass(plate->bass, nx, 0), -1);
     EXPECT_EQ(slVolumeBass(plate->bass), before);
 
+    // The refit takes the slot's changes, so what is marked changed next is the removal's.
+    slRefitAABBTreeModelBass(plate->bass);
+    auto changed = [&](double x, double y) {
+        const long tile = long((y - origin.y) / d) * nx + long((x - origin.x) / d) + 1;
+        return slGetBitmem(plate->bass->pTiles->pChangedTiles, tile) != 0;
+    };
+    ASSERT_FALSE(changed(5, 40));
     ASSERT_EQ(slEraseScrapPartBass(plate->bass, long((5 - origin.x) / d), long((40 - origin.y) / d)), 0);
     const double removed = before - slVolumeBass(plate->bass);
     EXPECT_NEAR(removed, 20 * 80 * 10, 16000 * 0.01);
+    EXPECT_TRUE(changed(5, 40));
+    EXPECT_TRUE(changed(15, 75));
+    EXPECT_FALSE(changed(60, 40));
     // The other side is left: erasing from it now removes the rest.
     ASSERT_EQ(slEraseScrapPartBass(plate->bass, long((80 - origin.x) / d), long((40 - origin.y) / d)), 0);
     EXPECT_NEAR(slVolumeBass(plate->bass), 0.0, 1e-9);
@@ -178,7 +188,16 @@ TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
     slBassThreadPoolWait();
     const double cell = slGetBassTileSize(bar->bass) / 2;
     const double before = slVolumeRvl(profile.get());
-    ASSERT_EQ(slApplyMillCutRvl(profile.get(), bar->bass, cell), 0) << Profile(profile.get());
+    // The stock carries the milling into its profile once asked, and only then.
+    bar->profile = profile.release();
+    const std::string unmilled = Profile(bar->profile);
+    EXPECT_EQ(txlApplyMillCutStockRvl(bar.get()), 0);
+    EXPECT_EQ(Profile(bar->profile), unmilled);
+    txlRequestApplyMillCutStockRvl(bar.get());
+    ASSERT_EQ(txlApplyMillCutStockRvl(bar.get()), 0) << Profile(bar->profile);
+    EXPECT_EQ(bar->profileRequest, 0);
+    profile.reset(bar->profile);
+    bar->profile = nullptr;
     const double lost = before - slVolumeRvl(profile.get());
     const double pi = 3.14159265358979323846;
     EXPECT_NEAR(lost, pi * (25 * 25 - 20 * 20) * 40, 2 * pi * 25 * 40 * cell + pi * 25 * 25 * cell)
