@@ -162,29 +162,42 @@ std::string Profile(const tagRvls* rvl)
     return s;
 }
 
-TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
+// A Ø50 × 100 bar as a tile stock beside the profile it was turned from.
+StockPtr BarStock(const tagRvls* profile)
 {
-    RvlPtr profile(slCreateRvl());
-    ASSERT_EQ(slCylinderRvl(profile.get(), 50, 100), 0);
     StockPtr bar(txlCreateStock());
     bar->bass = slCreateBass();
     tagBassItems items{0, -1, 2};
     slSetBassAllItems(bar->bass, &items);
-    ASSERT_EQ(slBuildBassRvlCore(bar->bass, profile.get(), 4, txpos{0, 0, 0}), 0);
+    EXPECT_EQ(slBuildBassRvlCore(bar->bass, profile, 4, txpos{0, 0, 0}), 0);
     slBassSubtractInit(bar->bass);
     slBuildAABBTreeModelBass(bar->bass);
-    tagToolList tool = FlatEndMill(10, 80, 50);  // cutting the whole 40 above the shoulder
-    constexpr long kShoulderColour = 7;
+    return bar;
+}
+
+// 72 moves of the tool's centre around the bar's axis at radius `centre`, height z.
+void MillAround(TXLstock* bar, tagToolList& tool, double centre, double z, long colour)
+{
     constexpr double kDegree = 3.14159265358979323846 / 180;
     for (int k = 0; k < 72; ++k) {
         const double a0 = 5 * k * kDegree, a1 = 5 * (k + 1) * kDegree;
         tagSLm4x4s identity;
         slM4x4pReset(&identity);
         long direction = 0;
-        ASSERT_EQ(txlLinMillStock(bar.get(), &tool, kTxlCutRemove, {25 * std::cos(a0), 25 * std::sin(a0), 60},
-                                  {25 * std::cos(a1), 25 * std::sin(a1), 60}, &identity, &identity, &direction,
-                                  kShoulderColour, 0.01, nullptr, nullptr), 0);
+        ASSERT_EQ(txlLinMillStock(bar, &tool, kTxlCutRemove, {centre * std::cos(a0), centre * std::sin(a0), z},
+                                  {centre * std::cos(a1), centre * std::sin(a1), z}, &identity, &identity,
+                                  &direction, colour, 0.01, nullptr, nullptr), 0);
     }
+}
+
+TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
+{
+    RvlPtr profile(slCreateRvl());
+    ASSERT_EQ(slCylinderRvl(profile.get(), 50, 100), 0);
+    StockPtr bar = BarStock(profile.get());
+    tagToolList tool = FlatEndMill(10, 80, 50);  // cutting the whole 40 above the shoulder
+    constexpr long kShoulderColour = 7;
+    MillAround(bar.get(), tool, 25, 60, kShoulderColour);
     slBassThreadPoolWait();
     const double cell = slGetBassTileSize(bar->bass) / 2;
     const double before = slVolumeRvl(profile.get());
@@ -219,6 +232,37 @@ TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
     EXPECT_EQ(slApplyMillCutRvl(nullptr, bar->bass, cell), -1);
     RvlPtr empty(slCreateRvl());
     EXPECT_EQ(slApplyMillCutRvl(empty.get(), bar->bass, cell), -1);
+}
+
+// Two shoulders milled in two colours, r 22 from z 60 and r 20 from z 80: the profile takes
+// each stretch in the colour of the faces that made it.
+TEST_F(TileAnalysisCut, ShouldersOfTwoColoursGiveOneStretchPerColour)
+{
+    RvlPtr profile(slCreateRvl());
+    ASSERT_EQ(slCylinderRvl(profile.get(), 50, 100), 0);
+    StockPtr bar = BarStock(profile.get());
+    tagToolList tool = FlatEndMill(10, 80, 50);
+    constexpr long kLower = 8, kUpper = 7;
+    MillAround(bar.get(), tool, 27, 60, kLower);
+    MillAround(bar.get(), tool, 25, 80, kUpper);
+    slBassThreadPoolWait();
+    const double cell = slGetBassTileSize(bar->bass) / 2;
+    ASSERT_EQ(slApplyMillCutRvl(profile.get(), bar->bass, cell), 0) << Profile(profile.get());
+    // The longest element at each radius carries its shoulder's colour.
+    auto colourAt = [&](double r) {
+        long colour = -1;
+        double longest = 0;
+        for (const tagRvlForms* e = profile->forms; e; e = e->next)
+            if (std::fabs(e->start.x - r) < 2 * cell && std::fabs(e->end.x - r) < 2 * cell &&
+                std::fabs(e->end.z - e->start.z) > longest) {
+                longest = std::fabs(e->end.z - e->start.z);
+                colour = e->color;
+            }
+        EXPECT_GT(longest, 15) << r << "\n" << Profile(profile.get());
+        return colour;
+    };
+    EXPECT_EQ(colourAt(22), kLower) << Profile(profile.get());
+    EXPECT_EQ(colourAt(20), kUpper) << Profile(profile.get());
 }
 
 } // namespace
