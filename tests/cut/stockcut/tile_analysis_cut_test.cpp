@@ -10,6 +10,7 @@
 #include "cut/fixtures/feature_pick.h"
 #include "cut/fixtures/tool_fixtures.h"
 #include "cut/stockcut/stock_fixtures.h"
+#include "solid/tilestock/profile_text.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
 #include "sl_aabb.h"
@@ -148,20 +149,6 @@ TEST_F(TileAnalysisCut, FeatureSearchFindsTheMovesThatCutThePickedPoints)
     slBassFeatureFree(stock->bass);
 }
 
-struct RvlDeleter {
-    void operator()(tagRvls* r) const { slDestroyRvl(r); }
-};
-using RvlPtr = std::unique_ptr<tagRvls, RvlDeleter>;
-
-std::string Profile(const tagRvls* rvl)
-{
-    std::string s;
-    for (const tagRvlForms* e = rvl->forms; e; e = e->next)
-        s += "(" + std::to_string(e->start.z) + "," + std::to_string(e->start.x) + ")->(" + std::to_string(e->end.z) +
-             "," + std::to_string(e->end.x) + ") c" + std::to_string(e->color) + "\n";
-    return s;
-}
-
 // A Ø50 × 100 bar as a tile stock beside the profile it was turned from.
 StockPtr BarStock(const tagRvls* profile)
 {
@@ -203,32 +190,32 @@ TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
     const double before = slVolumeRvl(profile.get());
     // The stock carries the milling into its profile once asked, and only then.
     bar->profile = profile.release();
-    const std::string unmilled = Profile(bar->profile);
+    const std::string unmilled = ProfileText(bar->profile);
     EXPECT_EQ(txlApplyMillCutStockRvl(bar.get()), 0);
-    EXPECT_EQ(Profile(bar->profile), unmilled);
+    EXPECT_EQ(ProfileText(bar->profile), unmilled);
     txlRequestApplyMillCutStockRvl(bar.get());
-    ASSERT_EQ(txlApplyMillCutStockRvl(bar.get()), 0) << Profile(bar->profile);
+    ASSERT_EQ(txlApplyMillCutStockRvl(bar.get()), 0) << ProfileText(bar->profile);
     EXPECT_EQ(bar->profileRequest, 0);
     profile.reset(bar->profile);
     bar->profile = nullptr;
     const double lost = before - slVolumeRvl(profile.get());
     const double pi = 3.14159265358979323846;
     EXPECT_NEAR(lost, pi * (25 * 25 - 20 * 20) * 40, 2 * pi * 25 * 40 * cell + pi * 25 * 25 * cell)
-        << Profile(profile.get());
+        << ProfileText(profile.get());
     bool shoulder = false;
     for (const tagRvlForms* e = profile->forms; e; e = e->next)
         shoulder |= e->color == kShoulderColour && std::fabs(e->start.x - 20) < 2 * cell &&
                     std::fabs(e->end.x - 20) < 2 * cell;
-    EXPECT_TRUE(shoulder) << Profile(profile.get());
+    EXPECT_TRUE(shoulder) << ProfileText(profile.get());
 
     // A profile whose start lies away from any covered cell is left as it was.
     RvlPtr away(slCreateRvl());
     ASSERT_EQ(slCylinderRvl(away.get(), 50, 100), 0);
     for (tagRvlForms* e = away->forms; e; e = e->next)
         e->start.z += 300, e->end.z += 300;
-    const std::string kept = Profile(away.get());
+    const std::string kept = ProfileText(away.get());
     EXPECT_EQ(slApplyMillCutRvl(away.get(), bar->bass, cell), -1);
-    EXPECT_EQ(Profile(away.get()), kept);
+    EXPECT_EQ(ProfileText(away.get()), kept);
     EXPECT_EQ(slApplyMillCutRvl(nullptr, bar->bass, cell), -1);
     RvlPtr empty(slCreateRvl());
     EXPECT_EQ(slApplyMillCutRvl(empty.get(), bar->bass, cell), -1);
@@ -247,7 +234,7 @@ TEST_F(TileAnalysisCut, ShouldersOfTwoColoursGiveOneStretchPerColour)
     MillAround(bar.get(), tool, 25, 80, kUpper);
     slBassThreadPoolWait();
     const double cell = slGetBassTileSize(bar->bass) / 2;
-    ASSERT_EQ(slApplyMillCutRvl(profile.get(), bar->bass, cell), 0) << Profile(profile.get());
+    ASSERT_EQ(slApplyMillCutRvl(profile.get(), bar->bass, cell), 0) << ProfileText(profile.get());
     // The longest element at each radius carries its shoulder's colour.
     auto colourAt = [&](double r) {
         long colour = -1;
@@ -258,11 +245,11 @@ TEST_F(TileAnalysisCut, ShouldersOfTwoColoursGiveOneStretchPerColour)
                 longest = std::fabs(e->end.z - e->start.z);
                 colour = e->color;
             }
-        EXPECT_GT(longest, 15) << r << "\n" << Profile(profile.get());
+        EXPECT_GT(longest, 15) << r << "\n" << ProfileText(profile.get());
         return colour;
     };
-    EXPECT_EQ(colourAt(22), kLower) << Profile(profile.get());
-    EXPECT_EQ(colourAt(20), kUpper) << Profile(profile.get());
+    EXPECT_EQ(colourAt(22), kLower) << ProfileText(profile.get());
+    EXPECT_EQ(colourAt(20), kUpper) << ProfileText(profile.get());
 }
 
 } // namespace

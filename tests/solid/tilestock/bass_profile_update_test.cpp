@@ -15,28 +15,15 @@
 #include "sl_rvl_ops.h"
 #include "sl_rvl_primitives.h"
 #include "solid/tilestock/bass_test_util.h"
+#include "solid/tilestock/profile_text.h"
 
 namespace {
-
-struct RvlDeleter {
-    void operator()(tagRvls* r) const { slDestroyRvl(r); }
-};
-using RvlPtr = std::unique_ptr<tagRvls, RvlDeleter>;
 
 RvlPtr Cylinder(double diameter, double length)
 {
     RvlPtr rvl(slCreateRvl());
     EXPECT_EQ(slCylinderRvl(rvl.get(), diameter, length), 0);
     return rvl;
-}
-
-std::string Text(const tagRvls* rvl)
-{
-    std::string s;
-    for (const tagRvlForms* e = rvl->forms; e; e = e->next)
-        s += "(" + std::to_string(e->start.z) + "," + std::to_string(e->start.x) + ")->(" + std::to_string(e->end.z) +
-             "," + std::to_string(e->end.x) + ") c" + std::to_string(e->color) + "\n";
-    return s;
 }
 
 constexpr long kStockColour = 4;
@@ -87,21 +74,21 @@ TEST_F(BassProfileUpdate, ProfileFollowsTheStockOrStaysAsItWas)
         RvlPtr profile = Cylinder(50, 100);
         if (c.breakProfile)
             profile->forms->next->end.x += 10 * cell;
-        const std::string before = Text(profile.get());
+        const std::string before = ProfileText(profile.get());
         const double volume = slVolumeRvl(profile.get());
-        ASSERT_EQ(slApplyMillCutRvl(profile.get(), stock.get(), cell), c.status) << Text(profile.get());
+        ASSERT_EQ(slApplyMillCutRvl(profile.get(), stock.get(), cell), c.status) << ProfileText(profile.get());
         if (c.volumeLost == 0.0) {
-            EXPECT_EQ(Text(profile.get()), before);
+            EXPECT_EQ(ProfileText(profile.get()), before);
             continue;
         }
         // Within one band of cells along the changed surface and the two ends.
         const double band = (2 * pi * 25 * 100 + 2 * pi * 25 * 25) * cell;
-        EXPECT_NEAR(volume - slVolumeRvl(profile.get()), c.volumeLost, band) << Text(profile.get());
+        EXPECT_NEAR(volume - slVolumeRvl(profile.get()), c.volumeLost, band) << ProfileText(profile.get());
         bool wall = false;
         for (const tagRvlForms* e = profile->forms; e; e = e->next)
             wall |= e->color == kStockColour && std::fabs(e->start.x - 20) < 2 * cell &&
                     std::fabs(e->end.x - 20) < 2 * cell && std::fabs(e->end.z - e->start.z) > 50;
-        EXPECT_TRUE(wall) << Text(profile.get());
+        EXPECT_TRUE(wall) << ProfileText(profile.get());
     }
 }
 
