@@ -118,21 +118,35 @@ TEST_F(ModelCompTest, WallIsSplitOnceWhereItsLevelChanges)
     EXPECT_TRUE(wallRecord);
 }
 
-TEST_F(ModelCompTest, BoxTopInsideAWallSplitsItThere)
+// The stock stands 1 above the design; its edge tile's wall deviates above 5.5.
+TEST_F(ModelCompTest, BoxEndsInsideAWallSplitItThere)
 {
-    Comparison cmp;
-    BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, 6});
-    const int edge = BassTileNumber(*stock->pTiles, 0, 5);
-    const uint32_t before = BassBoard(stock.get(), 0, edge)->size();
-    const tagMinMax3 lower{-1, -1, -1, 11, 11, 3};
-    ASSERT_EQ(cmp.Run(stock.get(), {}, {0.5, 2}, &lower), 0);
-    const BassBarVector& board = *BassBoard(stock.get(), 0, edge);
-    ASSERT_EQ(board.size(), before + 1);
-    // The wall matches the design below the box top; the part above it keeps code 0.
-    EXPECT_NEAR(board[1].Z() * stock->pTiles->dZStep, 3.0, 0.01);
-    EXPECT_EQ(board[1].AttrL, 0x00);
-    EXPECT_EQ(board[1].AttrU, 0x00);
-    EXPECT_EQ(cmp.info.GetCount(), 0);
+    struct Case {
+        const char* name;
+        double low, high;  // the box's Z range
+        double splitZ;
+        uint8_t below, above;
+        bool records;
+    } cases[] = {
+        // Below the box top the wall matches the design; the part above keeps code 0.
+        {"top inside the wall", -1, 3, 3.0, 0x00, 0x00, false},
+        {"bottom inside the wall where it deviates", 5.7, 9, 5.7, 0x00, 0x10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Comparison cmp;
+        BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, 6});
+        const int edge = BassTileNumber(*stock->pTiles, 0, 5);
+        const uint32_t before = BassBoard(stock.get(), 0, edge)->size();
+        const tagMinMax3 box{-1, -1, c.low, 11, 11, c.high};
+        ASSERT_EQ(cmp.Run(stock.get(), {}, {0.5, 2}, &box), 0);
+        const BassBarVector& board = *BassBoard(stock.get(), 0, edge);
+        ASSERT_EQ(board.size(), before + 1);
+        EXPECT_NEAR(board[1].Z() * stock->pTiles->dZStep, c.splitZ, 0.01);
+        EXPECT_EQ(board[1].AttrL, c.below);
+        EXPECT_EQ(board[1].AttrU, c.above);
+        EXPECT_EQ(cmp.info.GetCount() > 0, c.records);
+    }
 }
 
 TEST_F(ModelCompTest, RefusedInputLeavesTheResultSetUntouched)
