@@ -24,6 +24,7 @@
 #include "work/stock_engine_slots.h"
 #include "work/work_draw.h"
 #include "work/tile_cut_move.h"
+#include "work/tile_mill_turn.h"
 #include "work/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
@@ -178,8 +179,10 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
         return buildFailed(0, 3);
     }
     readyForCutting(stock->bass);
+    // A failed profile leaves the stock without one; the tile stock is kept.
+    const long profile = wrkTileBuildStockProfile(stock, shape);
     replaceStock(work, stock);
-    return 0;
+    return profile;
 }
 
 long wrkTileReadStockFile(TXLstock* stock, const wchar_t* path) { return readStock(stock, path, false); }
