@@ -284,6 +284,7 @@ long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
 
 void engFreeStockModels()
 {
+    wrkFreeStockPolygons(-1);
     cutFreeTCStock();
     if (!tileMode())
         return;
