@@ -24,6 +24,7 @@
 #include "work/stock_engine_slots.h"
 #include "work/work_draw.h"
 #include "work/tile_cut_move.h"
+#include "work/tile_feature_pick.h"
 #include "work/tile_mill_turn.h"
 #include "work/turn_slots.h"
 #include "work/work_build.h"
@@ -285,6 +286,7 @@ long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
 void engFreeStockModels()
 {
     wrkFreeStockPolygons(-1);
+    wrkClearFeaturePicks(); // the picks belong to the stocks that go, and so does the search
     cutFreeTCStock();
     if (!tileMode())
         return;
