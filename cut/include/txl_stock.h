@@ -76,6 +76,10 @@ TXL_API long txlGetStockSettingPos(TXLstock* stock, txpos* position);
 // Asks for the milled tile stock to be carried into the profile before the next turning
 // move (null allowed).
 TXL_API void txlRequestApplyMillCutStockRvl(TXLstock* stock);
+// Carries the milled tile stock into the profile when that was asked for: clears the
+// request and returns the profile update's status (sl_bass_analysis.h); 0 when nothing was
+// asked or there is no tile stock or profile. The profile facets are left as they are.
+TXL_API long txlApplyMillCutStockRvl(TXLstock* stock);
 // Placement matrix of three rotation angles in degrees; the identity for zero angles.
 TXL_API tagSLm4x4s txlCreateRotateMcStock(txpos angles);
 

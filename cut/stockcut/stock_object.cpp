@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "sl_bass.h"
+#include "sl_bass_analysis.h"
 #include "sl_bass_subtract.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
@@ -104,6 +105,16 @@ TXL_API void txlRequestApplyMillCutStockRvl(TXLstock* stock)
 {
     if (stock)
         stock->profileRequest = 1;
+}
+
+TXL_API long txlApplyMillCutStockRvl(TXLstock* stock)
+{
+    if (!stock || !stock->bass || !stock->profile || !stock->profileRequest)
+        return kTxlStockOk;
+    stock->profileRequest = 0;
+    // Cells of half a tile: fine enough that a milled face moves the outline by at most
+    // half a tile, coarse enough that the raster stays small.
+    return slApplyMillCutRvl(stock->profile, stock->bass, slGetBassTileSize(stock->bass) / 2);
 }
 
 // Rotations about X by -x, then Y by +y, then Z by -z degrees, each applied after the

@@ -197,6 +197,8 @@ GUI_API long guiTermWorkEdit();
 // -1 while a temporary work file exists.
 GUI_API long guiSaveTmpWrkWorkEdit(long id);
 GUI_API void guiDeleteTmpWrkWorkEdit();
+// Whether the work's tile stock holds a part that can be removed as scrap (tile edition).
+GUI_API bool guiIsValidWorkEditScrap(long id);
 
 // Size and resolution stored in a grid work file, from its header alone: dbls[head[2]] its
 // pitch (cut to 4 decimals) and dbls[head[2] + 1] its cell memory in MB, head[2] growing by

@@ -44,6 +44,7 @@
 #include "session/sim_reset.h"
 #include "session/work_recorder.h"
 #include "work/tile_cut_volume.h"
+#include "work/tile_mill_turn.h"
 #include "view/tool_path.h"
 
 namespace {
@@ -587,6 +588,7 @@ void blockexec()
         if (atEndOfMainProgram())
             optFlushBlockQueue();
         endOfRunCleanup();
+        wrkApplyRevolvedStockCut(-1);
         wrkCollectSubtractResults();
         restoreTraceMode();
         engPostToFrame(kWmEngineMessages, 0, 0);
@@ -637,7 +639,9 @@ void finishContinuousRun(Clock::time_point started, bool timing)
         optFlushBlockQueue();
         runState().fetchedBlock = -1;
         endOfRunCleanup();
-        // the last moves' subtractions may still run: their failures and changes land here
+        // the last moves' subtractions may still run: their failures and changes land here;
+        // a milled stock's profile follows its milling first
+        wrkApplyRevolvedStockCut(-1);
         wrkCollectSubtractResults();
         if (timing) {
             const double seconds = std::chrono::duration<double>(Clock::now() - started).count();

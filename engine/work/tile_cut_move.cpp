@@ -21,7 +21,10 @@
 #include "txl_stock.h"
 #include "txl_tool.h"
 #include "txl_turning.h"
+#include "sl_bass_analysis.h"
 #include "work/tile_current_tool.h"
+#include "work/tile_feature_pick.h"
+#include "work/tile_mill_turn.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
 #include "work/work_placement.h"
@@ -179,6 +182,8 @@ long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
         flags |= rapid ? 0x5800 : 0x5000;
     else if (stockCollisionCheckOn())
         flags |= rapid ? 0x1800 : 0x1000;
+    if (wrkFeaturePickMode())
+        flags |= kCutFlagFeature;
     if (measuringMove()) {
         flags &= ~kCutFlagRapidEdge;
         flags &= ~1L;
@@ -235,7 +240,23 @@ int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16
     r.tool = tileCurrentTool();
     TXLstock** entry = wrkStockEntry(work);
     r.stock = entry ? *entry : nullptr;
-    if (r.tool && txlIsTurnTool(r.tool))
-        return static_cast<int32_t>(wrkTileTurnMove(r));
-    return static_cast<int32_t>(wrkTileMillMove(r));
+    const bool feature = wrkFeaturePickMode() && r.stock && r.stock->bass;
+    // a search repeats only the moves whose tool may have cut a picked face
+    if (feature && (!r.tool || !slNeedSearchFeatureBass(r.stock->bass, colourIndex(r.tool))))
+        return 0;
+    long result = 0;
+    if (r.tool && txlIsTurnTool(r.tool)) {
+        // turning reads the profile: the milling since the last turn reaches it first
+        wrkApplyRevolvedStockCut(work);
+        result = wrkTileTurnMove(r);
+    } else {
+        result = wrkTileMillMove(r);
+        if (r.tool && r.stock && !feature && wrkRevolvedUpdateOn())
+            txlRequestApplyMillCutStockRvl(r.stock);
+    }
+    if (feature) {
+        wrkSetFeatureLastMove(start, end);
+        wrkTileFeaturePick(r.stock);
+    }
+    return static_cast<int32_t>(result);
 }

@@ -24,6 +24,8 @@
 #include "work/stock_engine_slots.h"
 #include "work/work_draw.h"
 #include "work/tile_cut_move.h"
+#include "work/tile_feature_pick.h"
+#include "work/tile_mill_turn.h"
 #include "work/turn_slots.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
@@ -178,8 +180,10 @@ long wrkTileBuildStock(int32_t work, WorkItem* item)
         return buildFailed(0, 3);
     }
     readyForCutting(stock->bass);
+    // A failed profile leaves the stock without one; the tile stock is kept.
+    const long profile = wrkTileBuildStockProfile(stock, shape);
     replaceStock(work, stock);
-    return 0;
+    return profile;
 }
 
 long wrkTileReadStockFile(TXLstock* stock, const wchar_t* path) { return readStock(stock, path, false); }
@@ -281,6 +285,8 @@ long wrkTileSaveStockStl(int32_t work, const wchar_t* path, bool text)
 
 void engFreeStockModels()
 {
+    wrkFreeStockPolygons(-1);
+    wrkClearFeaturePicks(); // the picks belong to the stocks that go, and so does the search
     cutFreeTCStock();
     if (!tileMode())
         return;

@@ -1,19 +1,80 @@
 // Drawing and picking the works in a 3D view.
 #include "work/work_draw.h"
 
+#include <array>
+
+#include "motion/vm_link.h"
 #include "sl_bass.h"
+#include "sl_bass_analysis.h"
 #include "sl_bass_pool.h"
+#include "sl_surface_solid.h"
 #include "sl_view_bass.h"
+#include "vml_machine.h"
 #include "view/view_postures.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
+
+namespace {
+
+constexpr uint32_t kPickBits = 0x3FF0000;
+
+// The coarse outline of each work's tile stock that the machine model draws for it.
+std::array<tagSLpolygon4*, kWrkWorkTableSize> g_outlines{};
+
+long outlineComponent(int32_t work) { return static_cast<long>(static_cast<uint32_t>(work) | kVmSpecWork); }
+
+} // namespace
+
+long wrkUpdateStockPolygons(postures* view)
+{
+    if (!view)
+        return 0;
+    bool settled = false;
+    for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
+        SLbass* stock = wrkTileBassOf(work);
+        if (!stock)
+            continue;
+        if (!settled) {
+            slBassThreadPoolWait(); // the outline is of the stock as every queued cut leaves it
+            settled = true;
+        }
+        tagSLpolygon4*& outline = g_outlines[static_cast<size_t>(work)];
+        if (!outline && !(outline = slCreatePolygon4()))
+            continue;
+        slCnvBassToPolygon4(outline, stock, 0);
+        if (vmModelNumber() >= 0)
+            vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
+    }
+    return 0;
+}
+
+void wrkFreeStockPolygons(int32_t work)
+{
+    for (int32_t w = work < 0 ? 0 : work; w < (work < 0 ? kWrkWorkTableSize : work + 1) && w < kWrkWorkTableSize;
+         ++w) {
+        tagSLpolygon4*& outline = g_outlines[static_cast<size_t>(w)];
+        if (!outline)
+            continue;
+        if (vmModelNumber() >= 0)
+            vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(w), nullptr);
+        outline = slDestroyPolygon4(outline);
+    }
+}
+
+const tagSLpolygon4* wrkStockPolygon(int32_t work)
+{
+    return work >= 0 && work < kWrkWorkTableSize ? g_outlines[static_cast<size_t>(work)] : nullptr;
+}
 
 void wrkDrawWorks(postures* view, uint32_t flags)
 {
     const WrkDrawSlot draw = wrkStockEngineSlots().draw;
     if (!draw || !view)
         return;
+    // the machine model shows each stock by its outline, rebuilt with every drawing
+    if (!(flags & kPickBits))
+        wrkUpdateStockPolygons(view);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
         draw(work, view, flags);
 }

@@ -4,9 +4,18 @@
 #include <cstdint>
 
 struct postures;
+struct tagSLpolygon4;
 
 // Draws each work that has a stock through the engine's draw slot (nothing without one).
 void wrkDrawWorks(postures* view, uint32_t flags);
+// Rebuilds the coarse outline of every work's tile stock and hands each to the machine
+// model, when one is loaded, as the shape of the work's component. 0.
+long wrkUpdateStockPolygons(postures* view);
+// Frees the outline of the work (every work's for a negative index), taking it from the
+// machine model first.
+void wrkFreeStockPolygons(int32_t work);
+// The work's outline as last rebuilt, or null.
+const tagSLpolygon4* wrkStockPolygon(int32_t work);
 // The number of stock image sets a view needs: one past the highest work with a stock, at
 // least 1.
 long wrkViewStockCount();

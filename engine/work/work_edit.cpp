@@ -21,6 +21,12 @@
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
 #include "plat_files.h"
+#include "sl_bass.h"
+#include "sl_bass_analysis.h"
+#include "sl_bass_pool.h"
+#include "sl_view_bass.h"
+#include "view/view_postures.h"
+#include "work/tile_stock.h"
 
 namespace {
 
@@ -53,6 +59,7 @@ struct EditState {
     int32_t editedId = 0;
     int32_t tempSlot = -1; // the work kept in the temporary work file
     std::wstring tempPath;
+    int32_t pickMode = 0; // 1 after a pick erased part of the edited work's stock
 };
 
 EditState& edit()
@@ -62,6 +69,25 @@ EditState& edit()
 }
 
 bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
+bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+
+// The pick the view's pass left in the edited work's tile stock erased by `erase`: 1 when
+// something was picked (the view is drawn again), else 0.
+long erasePicked(postures* view, long (*erase)(SLbass*, long, long))
+{
+    EditState& e = edit();
+    SLbass* stock = view && tileMode() ? wrkTileBassOf(e.editedId) : nullptr;
+    long column = 0, row = 0;
+    double z = 0;
+    if (!stock || slGetBassPick(stock, &column, &row, &z) != 1) {
+        e.pickMode = 0;
+        return 0;
+    }
+    e.pickMode = 1;
+    slBassThreadPoolWait(); // the erase edits the bars the queued cuts write
+    erase(stock, column, row);
+    return 1;
+}
 
 long reportFailure(long result)
 {
@@ -368,3 +394,19 @@ long guiSaveTmpWrkWorkEdit(long id)
 }
 
 void guiDeleteTmpWrkWorkEdit() { deleteTempWorkFile(); }
+
+bool guiIsValidWorkEditScrap(long id)
+{
+    SLbass* stock = tileMode() && id >= 0 && id <= INT32_MAX ? wrkTileBassOf(static_cast<int32_t>(id)) : nullptr;
+    if (!stock)
+        return false;
+    slBassThreadPoolWait();
+    return slIsValidBassScrap(stock);
+}
+
+long wrkEditPickEraseScrap(postures* view)
+{
+    return erasePicked(view, slEraseScrapPartBass);
+}
+
+int32_t wrkEditPickMode() { return edit().pickMode; }

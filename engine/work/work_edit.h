@@ -15,3 +15,11 @@ long wrkEditTurnGrid(int32_t code);
 long wrkEditTurnOverGrid5(int32_t code);
 // The temporary work file's path while one exists, else empty.
 const wchar_t* wrkTempWorkFilePath();
+
+struct postures;
+// Pick callback of the work edit on a tile stock, after the view's pick pass: when the
+// edited work's tile stock holds a picked tile, the part cut free that holds the tile
+// (scrap) is erased and 1 returned (draw the view again); otherwise 0. It sets the edit's
+// pick mode (wrkEditPickMode): 1 after an erase, 0 otherwise.
+long wrkEditPickEraseScrap(postures* view);
+int32_t wrkEditPickMode();

@@ -13,6 +13,7 @@
 #include "sl_primitives.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
+#include "sl_rvl_primitives.h"
 #include "sl_scramble.h"
 #include "sl_stl.h"
 #include "tx_file.h"
@@ -257,6 +258,31 @@ long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind)
     if (result < 0)
         target = slDestroyFacets(target);
     return wrkMapShapeResult(result);
+}
+
+long wrkBuildShapeRvl(WorkShapeDef* shape)
+{
+    if (!shape)
+        return kEngOperationFailed;
+    if (shape->rvl)
+        return 0;
+    tagRvls* solid = slCreateRvl();
+    if (!solid)
+        return kEngNoMemory;
+    long result = kEngOperationFailed; // no revolved form for this shape code
+    switch (shape->code) {
+    case kShapeCylinder:
+    case kShapeChuckBar: result = slCylinderRvl(solid, shape->dims[1], shape->dims[5]); break;
+    case kShapeRvlFile: result = slBuildRvl(solid, kRvlBuildProfileFile, 0, 0, 0, shape->path, 0); break;
+    case kShapeDxfFile: result = slBuildRvl(solid, kRvlBuildDxf, 0, 0, 0, shape->path, 0); break;
+    default: break;
+    }
+    if (result != 0 || !solid->forms) {
+        slDestroyRvl(solid);
+        return result != 0 ? wrkMapShapeResult(result) : kEngOperationFailed;
+    }
+    shape->rvl = solid;
+    return 0;
 }
 
 long wrkJawProfile(const WorkShapeDef* shape, std::vector<JawPoint>* points, bool revolvedForm)

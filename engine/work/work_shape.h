@@ -19,6 +19,10 @@ constexpr int32_t kWrkFacetsRevolved = 1;
 // Builds the shape's facets (kind 0) or revolved facets (kind 1), replacing any of that
 // kind. A division count above 0 sets the circle split of the primitives.
 long wrkBuildShapeFacets(WorkShapeDef* shape, int32_t divisions, int32_t kind);
+// Builds the shape's revolved profile (about Z, in the shape's frame) when it has none: bars
+// and profile or outline files have one. 0, or the builder's failure (kEngOperationFailed
+// for a shape without a revolved form).
+long wrkBuildShapeRvl(WorkShapeDef* shape);
 // Maps a solid-library result to the builder's result code.
 long wrkMapShapeResult(long libraryResult);
 

@@ -55,3 +55,5 @@ SL_API void slBassFeatureFree(SLbass* stock);
 // the profile's start, an outline that does not close, or a profile that is not
 // continuous; -6 out of memory.
 SL_API long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double cell);
+// The revolved raster keeps no debug text: writes an empty string into `text` (null allowed).
+SL_API void slDebugInfoBassGrid2D(long item, wchar_t* text, long size);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <new>
 
+#include "sl_bass_analysis.h"
 #include "sl_geom_status.h"
 #include "tilestock/bass_element_iterator.h"
 #include "tilestock/bass_thread_pool.h"
@@ -262,4 +263,10 @@ bool CGrid2DBTR::Trace(double z, double r)
         }
     }
     return false;
+}
+
+SL_API void slDebugInfoBassGrid2D(long /*item*/, wchar_t* text, long /*size*/)
+{
+    if (text)
+        text[0] = L'\0';
 }

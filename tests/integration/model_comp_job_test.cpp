@@ -174,6 +174,7 @@ TEST_F(ModelCompJob, DeepPocketIsAGougeAndTheFacedTopUncut)
                                    2 * std::numbers::pi * job_.pocketCorner;
     const double outerPerimeter = 2 * (job_.stockX + job_.stockY);
     EXPECT_NEAR(pocketArea, 1145.06, 0.01);
+    EXPECT_NEAR(job_.stockX * job_.stockY - pocketArea, 6854.94, 0.01);
     EXPECT_NEAR(gougeTiles * d * d, pocketArea, pocketPerimeter * d);
     EXPECT_NEAR(uncutTiles * d * d, job_.stockX * job_.stockY - pocketArea, (pocketPerimeter + outerPerimeter) * d);
     EXPECT_NEAR(info.GetGougeMax(), 0.5, slack);

@@ -10,6 +10,7 @@
 #include "cut/fixtures/feature_pick.h"
 #include "cut/fixtures/tool_fixtures.h"
 #include "cut/stockcut/stock_fixtures.h"
+#include "solid/tilestock/profile_text.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
 #include "sl_aabb.h"
@@ -73,9 +74,19 @@ TEST_F(TileAnalysisCut, ScrapRemovalTakesTheStripASlotCutFree)
     EXPECT_EQ(slEraseScrapPartBass(plate->bass, nx, 0), -1);
     EXPECT_EQ(slVolumeBass(plate->bass), before);
 
+    // The refit takes the slot's changes, so what is marked changed next is the removal's.
+    slRefitAABBTreeModelBass(plate->bass);
+    auto changed = [&](double x, double y) {
+        const long tile = long((y - origin.y) / d) * nx + long((x - origin.x) / d) + 1;
+        return slGetBitmem(plate->bass->pTiles->pChangedTiles, tile) != 0;
+    };
+    ASSERT_FALSE(changed(5, 40));
     ASSERT_EQ(slEraseScrapPartBass(plate->bass, long((5 - origin.x) / d), long((40 - origin.y) / d)), 0);
     const double removed = before - slVolumeBass(plate->bass);
     EXPECT_NEAR(removed, 20 * 80 * 10, 16000 * 0.01);
+    EXPECT_TRUE(changed(5, 40));
+    EXPECT_TRUE(changed(15, 75));
+    EXPECT_FALSE(changed(60, 40));
     // The other side is left: erasing from it now removes the rest.
     ASSERT_EQ(slEraseScrapPartBass(plate->bass, long((80 - origin.x) / d), long((40 - origin.y) / d)), 0);
     EXPECT_NEAR(slVolumeBass(plate->bass), 0.0, 1e-9);
@@ -138,68 +149,107 @@ TEST_F(TileAnalysisCut, FeatureSearchFindsTheMovesThatCutThePickedPoints)
     slBassFeatureFree(stock->bass);
 }
 
-struct RvlDeleter {
-    void operator()(tagRvls* r) const { slDestroyRvl(r); }
-};
-using RvlPtr = std::unique_ptr<tagRvls, RvlDeleter>;
-
-std::string Profile(const tagRvls* rvl)
+// A Ø50 × 100 bar as a tile stock beside the profile it was turned from.
+StockPtr BarStock(const tagRvls* profile)
 {
-    std::string s;
-    for (const tagRvlForms* e = rvl->forms; e; e = e->next)
-        s += "(" + std::to_string(e->start.z) + "," + std::to_string(e->start.x) + ")->(" + std::to_string(e->end.z) +
-             "," + std::to_string(e->end.x) + ") c" + std::to_string(e->color) + "\n";
-    return s;
-}
-
-TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
-{
-    RvlPtr profile(slCreateRvl());
-    ASSERT_EQ(slCylinderRvl(profile.get(), 50, 100), 0);
     StockPtr bar(txlCreateStock());
     bar->bass = slCreateBass();
     tagBassItems items{0, -1, 2};
     slSetBassAllItems(bar->bass, &items);
-    ASSERT_EQ(slBuildBassRvlCore(bar->bass, profile.get(), 4, txpos{0, 0, 0}), 0);
+    EXPECT_EQ(slBuildBassRvlCore(bar->bass, profile, 4, txpos{0, 0, 0}), 0);
     slBassSubtractInit(bar->bass);
     slBuildAABBTreeModelBass(bar->bass);
-    tagToolList tool = FlatEndMill(10, 80, 50);  // cutting the whole 40 above the shoulder
-    constexpr long kShoulderColour = 7;
+    return bar;
+}
+
+// 72 moves of the tool's centre around the bar's axis at radius `centre`, height z.
+void MillAround(TXLstock* bar, tagToolList& tool, double centre, double z, long colour)
+{
     constexpr double kDegree = 3.14159265358979323846 / 180;
     for (int k = 0; k < 72; ++k) {
         const double a0 = 5 * k * kDegree, a1 = 5 * (k + 1) * kDegree;
         tagSLm4x4s identity;
         slM4x4pReset(&identity);
         long direction = 0;
-        ASSERT_EQ(txlLinMillStock(bar.get(), &tool, kTxlCutRemove, {25 * std::cos(a0), 25 * std::sin(a0), 60},
-                                  {25 * std::cos(a1), 25 * std::sin(a1), 60}, &identity, &identity, &direction,
-                                  kShoulderColour, 0.01, nullptr, nullptr), 0);
+        ASSERT_EQ(txlLinMillStock(bar, &tool, kTxlCutRemove, {centre * std::cos(a0), centre * std::sin(a0), z},
+                                  {centre * std::cos(a1), centre * std::sin(a1), z}, &identity, &identity,
+                                  &direction, colour, 0.01, nullptr, nullptr), 0);
     }
+}
+
+TEST_F(TileAnalysisCut, MilledShoulderUpdatesTheRevolvedProfile)
+{
+    RvlPtr profile(slCreateRvl());
+    ASSERT_EQ(slCylinderRvl(profile.get(), 50, 100), 0);
+    StockPtr bar = BarStock(profile.get());
+    tagToolList tool = FlatEndMill(10, 80, 50);  // cutting the whole 40 above the shoulder
+    constexpr long kShoulderColour = 7;
+    MillAround(bar.get(), tool, 25, 60, kShoulderColour);
     slBassThreadPoolWait();
     const double cell = slGetBassTileSize(bar->bass) / 2;
     const double before = slVolumeRvl(profile.get());
-    ASSERT_EQ(slApplyMillCutRvl(profile.get(), bar->bass, cell), 0) << Profile(profile.get());
+    // The stock carries the milling into its profile once asked, and only then.
+    bar->profile = profile.release();
+    const std::string unmilled = ProfileText(bar->profile);
+    EXPECT_EQ(txlApplyMillCutStockRvl(bar.get()), 0);
+    EXPECT_EQ(ProfileText(bar->profile), unmilled);
+    txlRequestApplyMillCutStockRvl(bar.get());
+    ASSERT_EQ(txlApplyMillCutStockRvl(bar.get()), 0) << ProfileText(bar->profile);
+    EXPECT_EQ(bar->profileRequest, 0);
+    profile.reset(bar->profile);
+    bar->profile = nullptr;
     const double lost = before - slVolumeRvl(profile.get());
     const double pi = 3.14159265358979323846;
     EXPECT_NEAR(lost, pi * (25 * 25 - 20 * 20) * 40, 2 * pi * 25 * 40 * cell + pi * 25 * 25 * cell)
-        << Profile(profile.get());
+        << ProfileText(profile.get());
     bool shoulder = false;
     for (const tagRvlForms* e = profile->forms; e; e = e->next)
         shoulder |= e->color == kShoulderColour && std::fabs(e->start.x - 20) < 2 * cell &&
                     std::fabs(e->end.x - 20) < 2 * cell;
-    EXPECT_TRUE(shoulder) << Profile(profile.get());
+    EXPECT_TRUE(shoulder) << ProfileText(profile.get());
 
     // A profile whose start lies away from any covered cell is left as it was.
     RvlPtr away(slCreateRvl());
     ASSERT_EQ(slCylinderRvl(away.get(), 50, 100), 0);
     for (tagRvlForms* e = away->forms; e; e = e->next)
         e->start.z += 300, e->end.z += 300;
-    const std::string kept = Profile(away.get());
+    const std::string kept = ProfileText(away.get());
     EXPECT_EQ(slApplyMillCutRvl(away.get(), bar->bass, cell), -1);
-    EXPECT_EQ(Profile(away.get()), kept);
+    EXPECT_EQ(ProfileText(away.get()), kept);
     EXPECT_EQ(slApplyMillCutRvl(nullptr, bar->bass, cell), -1);
     RvlPtr empty(slCreateRvl());
     EXPECT_EQ(slApplyMillCutRvl(empty.get(), bar->bass, cell), -1);
+}
+
+// Two shoulders milled in two colours, r 22 from z 60 and r 20 from z 80: the profile takes
+// each stretch in the colour of the faces that made it.
+TEST_F(TileAnalysisCut, ShouldersOfTwoColoursGiveOneStretchPerColour)
+{
+    RvlPtr profile(slCreateRvl());
+    ASSERT_EQ(slCylinderRvl(profile.get(), 50, 100), 0);
+    StockPtr bar = BarStock(profile.get());
+    tagToolList tool = FlatEndMill(10, 80, 50);
+    constexpr long kLower = 8, kUpper = 7;
+    MillAround(bar.get(), tool, 27, 60, kLower);
+    MillAround(bar.get(), tool, 25, 80, kUpper);
+    slBassThreadPoolWait();
+    const double cell = slGetBassTileSize(bar->bass) / 2;
+    ASSERT_EQ(slApplyMillCutRvl(profile.get(), bar->bass, cell), 0) << ProfileText(profile.get());
+    // The longest element at each radius carries its shoulder's colour.
+    auto colourAt = [&](double r) {
+        long colour = -1;
+        double longest = 0;
+        for (const tagRvlForms* e = profile->forms; e; e = e->next)
+            if (std::fabs(e->start.x - r) < 2 * cell && std::fabs(e->end.x - r) < 2 * cell &&
+                std::fabs(e->end.z - e->start.z) > longest) {
+                longest = std::fabs(e->end.z - e->start.z);
+                colour = e->color;
+            }
+        EXPECT_GT(longest, 15) << r << "\n" << ProfileText(profile.get());
+        return colour;
+    };
+    EXPECT_EQ(colourAt(22), kLower) << ProfileText(profile.get());
+    EXPECT_EQ(colourAt(20), kUpper) << ProfileText(profile.get());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sl_bass_analysis.h"
-#include "solid/tilestock/bass_test_util.h"
+#include "solid/tilestock/subtract_test_util.h"
 #include "tilestock/bass_feature_pick.h"
 
 namespace {
@@ -65,6 +65,48 @@ TEST(BassFeatureSearch, DistanceAlongTheToolAxis)
     pick.distance = -1.0;
     BassFeatureAxisDistance(pick, stock.get(), txpos{5, 2, 10}, txpos{5, 2, 20}, txpos{0, 0, 1});
     EXPECT_EQ(pick.distance, -1.0);
+}
+
+// A swept tool's facets through the whole search: a pick inside the tool is found and
+// measured along the posture's tool axis (its translation is no direction); a second pick
+// of the same tile above the tool, and picks whose tile lies outside the grid, are not
+// found; the stock keeps its bars.
+TEST(BassFeatureSearch, SearchOfSweptFacetsMeasuresAlongTheRotatedAxisOnly)
+{
+    BassPtr stock = MakeBlockStock(9, 9, 8, 1.0, 4);
+    BassTiles& t = *stock->pTiles;
+    const int32_t inside = BassTileNumber(t, 2, 2);
+    const BassBar top = (*BassBoard(stock.get(), 0, inside))[1];
+    BassBar above = top;
+    above.SetWord(kBassFullWidth, static_cast<uint32_t>(7 * t.dZScale));
+    t.pFeaturePick = std::make_shared<CBassFeaturePick>();
+    const struct {
+        const BassBar& bar;
+        int32_t tile;
+    } picks[] = {{top, inside}, {above, inside}, {top, 0}, {top, t.nTileCount + 7}};
+    int32_t number = 0;
+    for (const auto& pick : picks) {
+        BassFeaturePickItem p = Pick(pick.bar, false, ++number);
+        p.tile = pick.tile;
+        p.point = txpos{2.5, 2, 4};
+        t.pFeaturePick->Add(p);
+    }
+    const std::vector<uint8_t> before = StockImage(stock.get());
+    slSetFeatureTargetBass(stock.get(), kBassFeatureTargetPicks);
+    FacetsPtr tool = BoxFacets(txpos{0, 0, 3}, txpos{9, 9, 6});
+    tagSLm4x4s posture{};
+    posture.m[0] = posture.m[5] = posture.m[10] = posture.m[15] = 1;
+    posture.m[13] = 40;  // a translation along Y
+    ASSERT_EQ(slFeatureBass(stock.get(), tool.get(), txpos{0, 2, 10}, txpos{9, 2, 10}, &posture, nullptr), 0);
+    long found = 0;
+    txpos point{}, second{};
+    double distance = 0;
+    ASSERT_TRUE(slGetDataFeaturePickBass(stock.get(), &found, &point, &second, &distance));
+    EXPECT_EQ(found, 1);
+    EXPECT_NEAR(distance, 6.0, 1e-9);
+    EXPECT_FALSE(slGetDataFeaturePickBass(stock.get(), &found, &point, &second, &distance));
+    EXPECT_EQ(StockImage(stock.get()), before);
+    slBassFeatureFree(stock.get());
 }
 
 TEST(BassFeatureSearch, FoundPicksAreReportedOnceAndTheSwitchesGateTheSearch)

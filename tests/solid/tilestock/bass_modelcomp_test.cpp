@@ -4,6 +4,7 @@
 // filter; the design probe and the six-ray test.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "sl_bass_build.h"
@@ -12,24 +13,9 @@
 #include "sl_aabb.h"
 #include "sl_facets.h"
 #include "tilestock/bass_modelcomp.h"
-#include "solid/tilestock/bass_test_util.h"
+#include "solid/tilestock/subtract_test_util.h"
 
 namespace {
-
-struct FacetsDeleter {
-    void operator()(tagfacets* f) const { slDestroyFacets(f); }
-};
-using FacetsPtr = std::unique_ptr<tagfacets, FacetsDeleter>;
-
-FacetsPtr BoxFacets(txpos low, txpos high)
-{
-    SLfacet* mesh = slCreateFacet();
-    const txpos centre{(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
-    slBuildFacetBox(mesh, high.x - low.x, high.y - low.y, high.z - low.z, 5, centre);
-    FacetsPtr set(slConvFacetToFacets(mesh));
-    slDestroyFacet(mesh);
-    return set;
-}
 
 // A stock on the grid from (0, 0, 0) to (10, 10, 8) with tiles of 1, holding one box.
 BassPtr GridStock(txpos low, txpos high)
@@ -56,11 +42,16 @@ struct Comparison {
     }
 };
 
-// The comparison code of the top end of the middle tile's X board.
+// The comparison code of the top end of a tile's X board (the middle tile by default).
+uint8_t TopCodeOf(SLbass* stock, int column, int row)
+{
+    const BassBarVector* board = BassBoard(stock, 0, BassTileNumber(*stock->pTiles, column, row));
+    return board && !board->empty() ? (*board)[board->size() - 1].AttrU : 0xFF;
+}
+
 uint8_t TopCode(SLbass* stock)
 {
-    const BassBarVector* board = BassBoard(stock, 0, BassTileNumber(*stock->pTiles, 5, 5));
-    return board && !board->empty() ? (*board)[board->size() - 1].AttrU : 0xFF;
+    return TopCodeOf(stock, 5, 5);
 }
 
 class ModelCompTest : public ::testing::Test {
@@ -127,6 +118,37 @@ TEST_F(ModelCompTest, WallIsSplitOnceWhereItsLevelChanges)
     EXPECT_TRUE(wallRecord);
 }
 
+// The stock stands 1 above the design; its edge tile's wall deviates above 5.5.
+TEST_F(ModelCompTest, BoxEndsInsideAWallSplitItThere)
+{
+    struct Case {
+        const char* name;
+        double low, high;  // the box's Z range
+        double splitZ;
+        uint8_t below, above;
+        bool records;
+    } cases[] = {
+        // Below the box top the wall matches the design; the part above keeps code 0.
+        {"top inside the wall", -1, 3, 3.0, 0x00, 0x00, false},
+        {"bottom inside the wall where it deviates", 5.7, 9, 5.7, 0x00, 0x10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Comparison cmp;
+        BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, 6});
+        const int edge = BassTileNumber(*stock->pTiles, 0, 5);
+        const uint32_t before = BassBoard(stock.get(), 0, edge)->size();
+        const tagMinMax3 box{-1, -1, c.low, 11, 11, c.high};
+        ASSERT_EQ(cmp.Run(stock.get(), {}, {0.5, 2}, &box), 0);
+        const BassBarVector& board = *BassBoard(stock.get(), 0, edge);
+        ASSERT_EQ(board.size(), before + 1);
+        EXPECT_NEAR(board[1].Z() * stock->pTiles->dZStep, c.splitZ, 0.01);
+        EXPECT_EQ(board[1].AttrL, c.below);
+        EXPECT_EQ(board[1].AttrU, c.above);
+        EXPECT_EQ(cmp.info.GetCount() > 0, c.records);
+    }
+}
+
 TEST_F(ModelCompTest, RefusedInputLeavesTheResultSetUntouched)
 {
     struct Case {
@@ -136,6 +158,8 @@ TEST_F(ModelCompTest, RefusedInputLeavesTheResultSetUntouched)
     } cases[] = {
         {"both lists empty", {}, {}, false},
         {"only values at or below 1e-10", {1e-10, 0.0}, {-1.0}, false},
+        // 1e-10 alone passes the first usability test but leaves no tolerance to sample with.
+        {"exactly 1e-10", {1e-10}, {}, false},
         {"design stock on another grid", {0.1}, {1.0}, true},
     };
     for (const Case& c : cases) {
@@ -176,6 +200,66 @@ TEST_F(ModelCompTest, BoxBeyondTheGridGivesNoRecords)
     ASSERT_EQ(cmp.Run(stock.get(), {0.1}, {0.5}, &middle), 0);
     EXPECT_GT(cmp.info.GetCount(), 0);
     EXPECT_FALSE(cmp.info.TileHasValue(BassTileNumber(*stock->pTiles, 1, 1), -1.0, 1e-4));
+}
+
+// A box design without its top: the open side must not make the inside test or the sphere
+// walk run off; the comparison still ends with a clear status.
+FacetsPtr OpenBox(txpos low, txpos high)
+{
+    FacetsPtr box = BoxFacets(low, high);
+    std::vector<std::array<txpos, 6>> kept;
+    for (long t = 0; t < box->triangleCount; ++t) {
+        std::array<txpos, 6> c{};
+        slGetFposVertexFacets(&c[0], &c[1], &c[2], box.get(), t);
+        slGetFposNormalFacets(&c[3], &c[4], &c[5], box.get(), t);
+        if (c[0].z < high.z - 1e-9 || c[1].z < high.z - 1e-9 || c[2].z < high.z - 1e-9)
+            kept.push_back(c);
+    }
+    FacetsPtr open(slCreateFacets(static_cast<long>(kept.size())));
+    for (size_t t = 0; t < kept.size(); ++t) {
+        const auto& c = kept[t];
+        slInputFposFacets(open.get(), static_cast<long>(t), c[0], c[1], c[2], c[3], c[4], c[5], 5, 1);
+    }
+    return open;
+}
+
+TEST_F(ModelCompTest, OpenDesignAndDegenerateStocksEndCleanly)
+{
+    {
+        SCOPED_TRACE("open design mesh");
+        Comparison cmp;
+        cmp.design = OpenBox(kDesignLow, kDesignHigh);
+        ASSERT_EQ(cmp.design->triangleCount, 10);
+        cmp.target = GridStock(kDesignLow, kDesignHigh);
+        BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, 6});
+        EXPECT_EQ(cmp.Run(stock.get(), {0.1}, {0.5, 2}), 0);
+        // The closed sides still see the stock standing 1 above the design.
+        EXPECT_GT(cmp.info.GetCount(), 0);
+        EXPECT_LE(cmp.info.GetUncutMax(), 2.0 + 1e-9);
+    }
+    {
+        SCOPED_TRACE("stock without bars");
+        Comparison cmp;
+        BassPtr stock = MakeUnitGridBass(txpos{10, 10, 8});
+        EXPECT_EQ(cmp.Run(stock.get(), {0.1}, {0.5}), 0);
+        EXPECT_EQ(cmp.info.GetCount(), 0);
+    }
+    {
+        // A grid needs more than one tile along each side: 2 × 2 is the smallest.
+        SCOPED_TRACE("the smallest grid");
+        Comparison cmp;
+        const txpos smallest{1 + 1e-11, 1 + 1e-11, 8}, low{0.25, 0.25, 0};
+        cmp.design = BoxFacets(low, txpos{1.75, 1.75, 3});
+        cmp.target = MakeUnitGridBass(smallest);
+        ASSERT_EQ(cmp.target->pTiles->nTileCount, 4);
+        ASSERT_EQ(slBuildBassFacetsCore(cmp.target.get(), cmp.design.get(), 3, txpos{0, 0, 0}), 0);
+        BassPtr stock = MakeUnitGridBass(smallest);
+        FacetsPtr taller = BoxFacets(low, txpos{1.75, 1.75, 4});
+        ASSERT_EQ(slBuildBassFacetsCore(stock.get(), taller.get(), 3, txpos{0, 0, 0}), 0);
+        EXPECT_EQ(cmp.Run(stock.get(), {0.1}, {0.5, 2}), 0);
+        EXPECT_NEAR(cmp.info.GetUncutMax(), 1.0, 1e-3);
+        EXPECT_EQ(TopCodeOf(stock.get(), 1, 1), 0x10);
+    }
 }
 
 TEST(ModelCompInfoTest, EmptySetAndIteration)

@@ -19,7 +19,9 @@ using PolygonPtr = std::unique_ptr<tagSLpolygon4, PolygonDeleter>;
 // n × n unit tiles, each a full chain from 0 to the height `top` (length units).
 BassPtr SolidGrid(int n, double top)
 {
-    BassPtr stock = MakeUnitGridBass(txpos{double(n - 1), double(n - 1), 8});
+    // A grid forms only over more than one tile: two tiles need a hair more than one.
+    const double extent = n > 2 ? double(n - 1) : 1 + 1e-11;
+    BassPtr stock = MakeUnitGridBass(txpos{extent, extent, 8});
     const uint32_t z = uint32_t(top * stock->pTiles->dZScale);
     for (int t = 1; t <= stock->pTiles->nTileCount; ++t) {
         Fill(*BassBoard(stock.get(), 0, t), SolidColumn(0, z, true));
@@ -69,6 +71,12 @@ TEST(BassOutlinePolygon, EmptyStockAndRefusedArguments)
     PolygonPtr polygon(slCreatePolygon4());
     ASSERT_EQ(slCnvBassToPolygon4(polygon.get(), stock.get(), 0), 0);
     EXPECT_EQ(polygon->count, 0);
+    // The smallest grid, 2 × 2 tiles, walked tile by tile as above: 4 cells with a top and a
+    // bottom, walls of 2 + 4 + 2 + 4 cells.
+    BassPtr small = SolidGrid(2, 5);
+    ASSERT_EQ(small->pTiles->nTileCount, 4);
+    ASSERT_EQ(slCnvBassToPolygon4(polygon.get(), small.get(), 0), 0);
+    EXPECT_EQ(polygon->count, 20);
     EXPECT_EQ(slCnvBassToPolygon4(nullptr, stock.get(), 0), -1);
     EXPECT_EQ(slCnvBassToPolygon4(polygon.get(), nullptr, 0), -1);
 }

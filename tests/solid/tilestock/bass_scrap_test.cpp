@@ -80,6 +80,28 @@ TEST(BassScrap, RefusesAPickOutsideTheGrid)
     EXPECT_EQ(slGetBitmem(stock->pTiles->pChangedTiles, 1), 0);
 }
 
+TEST(BassScrap, SmallestAndEmptyStocks)
+{
+    // A grid needs more than one tile along each side: 2 × 2 is the smallest.
+    BassPtr small = MakeUnitGridBass(txpos{1 + 1e-11, 1 + 1e-11, 4});
+    ASSERT_EQ(small->pTiles->nTileCount, 4);
+    Fill(*BassBoard(small.get(), 0, 1), SolidColumn(10, 1000, true));
+    EXPECT_TRUE(slIsValidBassScrap(small.get()));
+    EXPECT_EQ(slEraseScrapPartBass(small.get(), 2, 0), -1);
+    EXPECT_FALSE(Empty(small.get(), 0, 0));
+    EXPECT_EQ(slEraseScrapPartBass(small.get(), 0, 0), 0);
+    EXPECT_TRUE(Empty(small.get(), 0, 0));
+    EXPECT_NE(slGetBitmem(small->pTiles->pChangedTiles, 1), 0);
+    EXPECT_EQ(slGetBitmem(small->pTiles->pChangedTiles, 2), 0);
+
+    // Nothing to remove: the pick succeeds and marks nothing.
+    BassPtr empty = MakeUnitGridBass(txpos{4, 2, 4});
+    EXPECT_TRUE(slIsValidBassScrap(empty.get()));
+    EXPECT_EQ(slEraseScrapPartBass(empty.get(), 2, 1), 0);
+    for (int t = 1; t <= empty->pTiles->nTileCount; ++t)
+        EXPECT_EQ(slGetBitmem(empty->pTiles->pChangedTiles, t), 0) << t;
+}
+
 TEST(BassScrap, ValidityCountsFullLayersOnBothBoards)
 {
     BassPtr stock = ColumnsStock({0});

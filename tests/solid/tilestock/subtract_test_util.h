@@ -28,6 +28,17 @@ inline BassPtr MakeBlockStock(double sx, double sy, double sz, double d, double 
     return stock;
 }
 
+// A box from low to high in colour 5.
+inline FacetsPtr BoxFacets(txpos low, txpos high)
+{
+    SLfacet* mesh = slCreateFacet();
+    const txpos centre{(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+    slBuildFacetBox(mesh, high.x - low.x, high.y - low.y, high.z - low.z, 5, centre);
+    FacetsPtr set(slConvFacetToFacets(mesh));
+    slDestroyFacet(mesh);
+    return set;
+}
+
 inline void Translate(tagfacets* f, double x, double y, double z)
 {
     tagSLm4x4s m{};

@@ -1,0 +1,164 @@
+// Feature pick bookkeeping: the picked features in pick order, the feature mode that turns
+// a run into a search for the moves that cut them, and the hit record each found feature
+// gets from the move, block and tool that cut it first.
+#include "work/tile_feature_pick.h"
+
+#include "core/program_text.h"
+#include "sl_bass.h"
+#include "sl_bass_analysis.h"
+#include "sl_bass_pick.h"
+#include "txl_stock.h"
+#include "txl_tool.h"
+#include "txl_magazine.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_stock.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr size_t kBlockTextChars = 511;
+
+struct FeaturePickState {
+    std::vector<WrkPickEntry> list;
+    bool mode = false;
+    bool allReached = false;
+    txpos lastStart{0, 0, 0}, lastEnd{0, 0, 0};
+};
+
+FeaturePickState& state()
+{
+    static FeaturePickState s;
+    return s;
+}
+
+bool isFeature(const WrkPickEntry& e) { return (e.flags & kWrkPickFeature) == kWrkPickFeature; }
+
+long featureCount()
+{
+    long n = 0;
+    for (const WrkPickEntry& e : state().list)
+        n += isFeature(e) ? 1 : 0;
+    return n;
+}
+
+// The number-th picked feature (from 1), or null.
+WrkPickEntry* featureNumbered(long number)
+{
+    long n = 0;
+    for (WrkPickEntry& e : state().list)
+        if (isFeature(e) && ++n == number)
+            return &e;
+    return nullptr;
+}
+
+void forEachTileStock(void (*apply)(SLbass*, long), long value)
+{
+    for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
+        if (SLbass* bass = wrkTileBassOf(w))
+            apply(bass, value);
+}
+
+// The hit record of a feature's first cut: the move, its block and what the tool cuts with.
+std::unique_ptr<WrkFeatureHit> newHit(const txpos& first, const txpos& second, double distance)
+{
+    auto hit = std::make_unique<WrkFeatureHit>();
+    FeaturePickState& s = state();
+    hit->first = first;
+    hit->second = second;
+    hit->distance = distance;
+    hit->moveStart = s.lastStart;
+    hit->moveEnd = s.lastEnd;
+    hit->blockPosition = prgCurrentBlockPosition();
+    hit->blockText = prgBlockTextAt(hit->blockPosition, kBlockTextChars);
+    if (const tagToolList* tool = tileCurrentTool()) {
+        hit->toolNumber = tool->number;
+        if (txlIsTurnTool(tool)) {
+            hit->turning = true;
+        } else if (!tool->IsUserDefToolEx()) {
+            hit->radius = tool->GetMaxEdgeDia(false) / 2;
+            hit->diameter = 2 * hit->radius;
+        }
+    }
+    return hit;
+}
+
+} // namespace
+
+std::vector<WrkPickEntry>& wrkPickList() { return state().list; }
+
+long wrkTileAddFeaturePick(int32_t work)
+{
+    SLbass* bass = wrkTileBassOf(work);
+    txpos point{0, 0, 0}, normal{0, 0, 0};
+    // the stock records the pick for its search when the boards give a point there
+    if (!bass || slBassPickGetCoord(bass, &point, &normal) != 0)
+        return -1;
+    WrkPickEntry entry;
+    entry.work = work;
+    entry.position = point;
+    state().list.push_back(std::move(entry));
+    const long number = featureCount();
+    slSetFeaturePickNumberBass(bass, number);
+    return number;
+}
+
+void wrkSetFeaturePickMode(bool on)
+{
+    FeaturePickState& s = state();
+    s.mode = on;
+    if (on) {
+        s.allReached = false;
+        for (WrkPickEntry& e : s.list) {
+            e.hit.reset();
+            e.isHit = false;
+        }
+    }
+    forEachTileStock(slSetFeatureTargetBass, on ? kBassFeatureTargetPicks : 0);
+}
+
+bool wrkFeaturePickMode() { return state().mode; }
+
+bool wrkAllFeaturesReached() { return state().allReached; }
+
+void wrkClearFeaturePicks()
+{
+    wrkSetFeaturePickMode(false);
+    state().list.clear();
+    state().allReached = false;
+    for (int32_t w = 0; w < kWrkWorkTableSize; ++w)
+        slBassFeatureFree(wrkTileBassOf(w));
+}
+
+void wrkSetFeatureLastMove(const txpos& start, const txpos& end)
+{
+    state().lastStart = start;
+    state().lastEnd = end;
+}
+
+void wrkTileFeaturePick(TXLstock* stock)
+{
+    SLbass* bass = stock ? stock->bass : nullptr;
+    if (!bass)
+        return;
+    long number = 0;
+    txpos first{0, 0, 0}, second{0, 0, 0};
+    double distance = -1;
+    while (slGetDataFeaturePickBass(bass, &number, &first, &second, &distance)) {
+        if (number < 1 || number > static_cast<long>(state().list.size()))
+            break;
+        WrkPickEntry* entry = featureNumbered(number);
+        if (!entry)
+            break;
+        if (!entry->hit)
+            entry->hit = newHit(first, second, distance);
+        entry->position = first;
+        entry->hit->done = true;
+        entry->isHit = true;
+    }
+    bool all = true;
+    for (const WrkPickEntry& e : state().list)
+        if (isFeature(e) && !e.hit)
+            all = false;
+    if (all)
+        state().allReached = true;
+}

@@ -1,0 +1,57 @@
+// The feature pick of the tile stock engine: points the user picked on the cut stock are
+// kept as picked features; with the feature mode on, a run repeats the program without
+// cutting and every move whose tool covers a picked point gives that feature its hit record
+// (the block, the move and the tool that cut it).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sl_types.h"
+
+struct TXLstock;
+
+// Flag word of a picked feature in the pick list.
+constexpr uint32_t kWrkPickFeature = 0x104;
+
+// What the run found for a picked feature.
+struct WrkFeatureHit {
+    int32_t ids[3] = {-1, -1, -1};
+    txpos first{0, 0, 0}, second{0, 0, 0}; // the picked point and its second point (the normal)
+    bool turning = false;                  // a turning tool cut it
+    int32_t toolNumber = 0;
+    double diameter = 0, radius = 0;       // the tool's largest cutting radius (0 for user-defined tools)
+    double distance = -1;                  // from the move along the tool axis, -1 when not measured
+    txpos moveStart{0, 0, 0}, moveEnd{0, 0, 0};
+    int64_t blockPosition = -1;            // the cutting block in the program text
+    std::wstring blockText;
+    bool done = false;
+};
+
+struct WrkPickEntry {
+    uint32_t flags = kWrkPickFeature;
+    int32_t work = 0;
+    txpos position{0, 0, 0}; // the picked point; the hit position once found
+    std::unique_ptr<WrkFeatureHit> hit;
+    bool isHit = false;
+};
+
+// The pick list, in pick order.
+std::vector<WrkPickEntry>& wrkPickList();
+// Takes the pick that the view's pick pass left in the work's tile stock as the next picked
+// feature: its number (from 1), or -1 when the work has no tile stock or the pick gives no
+// point on it.
+long wrkTileAddFeaturePick(int32_t work);
+// Switches the feature mode on (every tile stock searches its numbered picks; hit records
+// and the all-reached flag are cleared) or off.
+void wrkSetFeaturePickMode(bool on);
+bool wrkFeaturePickMode();
+// Set once every picked feature has its hit record.
+bool wrkAllFeaturesReached();
+// Frees the pick list and every stock's picks; the feature mode goes off.
+void wrkClearFeaturePicks();
+// The move last run in feature mode (read by the feature pick).
+void wrkSetFeatureLastMove(const txpos& start, const txpos& end);
+// After a move in feature mode: every pick the stock reports found gets its hit record.
+void wrkTileFeaturePick(TXLstock* stock);

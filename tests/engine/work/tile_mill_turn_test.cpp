@@ -1,0 +1,143 @@
+// A bar on the lathe example's machine, milled and turned in one run on the tile stock: the
+// revolved profile the stock keeps for turning follows the milling when the revolved update
+// is on, before the next turning move and at the end of the run.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/run_options.h"
+#include "engine/cycles/lathe_cycle_fixture.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
+#include "sl_bass.h"
+#include "sl_bass_pool.h"
+#include "sl_rvl_ops.h"
+#include "tools/tool_files.h"
+#include "txl_stock.h"
+#include "work/tile_cut_warnings.h"
+#include "work/tile_stock.h"
+#include <vector>
+
+namespace {
+
+constexpr int kFlagKeepProfile = 56;
+constexpr uint32_t kSimStockCollisionCheck = 0x40;
+constexpr int kBassItemFirstStep = 3;
+// The bar: Ø42 × 50, its end face at Z0. The end mill takes it down to radius 20 over the
+// last 10 mm.
+constexpr double kBarRadius = 21, kBarLength = 50, kShoulderRadius = 20, kShoulderLength = 10;
+
+// 72 straight moves of the end mill's centre around the bar at radius 25 (X as a diameter).
+std::string millAround()
+{
+    std::string program = "T0202\nG98 S1000 M03\nG00 Z60.\nG00 X70. Y0.\nG00 Z5.\nG00 X50.\nG01 Z-10. F500.\n";
+    for (int k = 1; k <= 72; ++k) {
+        const double a = 5.0 * k * M_PI / 180;
+        char block[64];
+        std::snprintf(block, sizeof block, "G01 X%.3f Y%.3f\n", 50 * std::cos(a), 25 * std::sin(a));
+        program += block;
+    }
+    return program + "G01 X60.\nG00 Z5.\nG00 X70.\n";
+}
+
+class TileMillTurn : public ExampleMachineRun {
+protected:
+    TileMillTurn() : ExampleMachineRun("lathe.mch") {}
+    void SetUp() override
+    {
+        ExampleMachineRun::SetUp();
+        switches_ = runOptions().simSwitches;
+        runOptions().simSwitches |= kSimCutting | kSimStockCollisionCheck;
+        engStartup().flags[kFlagKeepProfile] = 1;
+        std::ifstream in(exampleFilePath("lathe.tol"), std::ios::binary);
+        const std::string inserts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(toolLoadTolFile(0, writeFile(inserts + "T2 FLAT 10 60 25 3\n", L"tol-").c_str(), 0), 0);
+        double coarsest = 0;
+        slGetBassItems(nullptr, kBassItemFirstStep, &coarsest);
+        guiBatchSetFinenessSlider(static_cast<long>(coarsest));
+    }
+    void TearDown() override
+    {
+        setRevolvedUpdate(false);
+        engStartup().flags[kFlagKeepProfile] = 0;
+        runOptions().simSwitches = switches_;
+        ExampleMachineRun::TearDown();
+    }
+    static void setRevolvedUpdate(bool on)
+    {
+        tagGUIPackParams params{};
+        params.flags[9] = on ? 1 : 0;
+        guiSetTempEnvSetting(&params);
+    }
+    // A new bar, the program run on it; the bar's profile volume before the run.
+    double runOnNewBar(const std::string& program)
+    {
+        EXPECT_EQ(guiBatchSetLoadBarMaterial(0, 2 * kBarRadius, kBarLength, 1, txpos{0, 0, -kBarLength}, 0, txpos{}),
+                  0);
+        TXLstock* stock = wrkTileStock(0);
+        if (!stock || !stock->profile) {
+            ADD_FAILURE() << "the bar keeps no profile";
+            return -1;
+        }
+        const double before = slVolumeRvl(stock->profile);
+        runLathe(program);
+        slBassThreadPoolWait();
+        return before;
+    }
+    static double profileVolume() { return slVolumeRvl(wrkTileStock(0)->profile); }
+    // The run's error codes, in order.
+    static std::vector<long> errors()
+    {
+        std::vector<long> codes;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code < 0)
+                codes.push_back(n->msg.code);
+        return codes;
+    }
+    uint32_t switches_ = 0;
+};
+
+TEST_F(TileMillTurn, TheBarsProfileIsItsTurnedOutline)
+{
+    const double before = runOnNewBar("G00 X70. Z5.\n");
+    EXPECT_NEAR(before, M_PI * kBarRadius * kBarRadius * kBarLength, 1e-6 * before);
+}
+
+// The milled shoulder reaches the profile at the run's end, and only with the update on.
+TEST_F(TileMillTurn, MillingReachesTheProfileWhenTheUpdateIsOn)
+{
+    const double shoulder = M_PI * (kBarRadius * kBarRadius - kShoulderRadius * kShoulderRadius) * kShoulderLength;
+    for (const bool on : {false, true}) {
+        setRevolvedUpdate(on);
+        const double before = runOnNewBar(millAround());
+        EXPECT_TRUE(errors().empty());
+        const double tile = slGetBassTileSize(wrkTileBassOf(0));
+        const double lost = before - profileVolume();
+        if (!on) {
+            EXPECT_EQ(lost, 0);
+            continue;
+        }
+        // one cell band (half a tile) around the shoulder's outline
+        const double band = 2 * M_PI * kShoulderRadius * (kShoulderLength + kBarRadius - kShoulderRadius) * tile / 2;
+        EXPECT_NEAR(lost, shoulder, band) << "tile " << tile;
+    }
+}
+
+// A rapid of the turning tool through the milled-away shoulder: the profile it is checked
+// against has lost the shoulder before the move, so the rapid touches nothing.
+TEST_F(TileMillTurn, ATurningMoveSeesTheMillingBeforeIt)
+{
+    const std::string rapid = "T0101\nG99 S500 M03\nG00 X42. Z2.\nG00 X41. Z-8.\nG00 X70.\n";
+    for (const bool on : {false, true}) {
+        setRevolvedUpdate(on);
+        runOnNewBar(millAround() + rapid);
+        EXPECT_EQ(errors(), on ? std::vector<long>{} : std::vector<long>{kMsgRapidCollision})
+            << (on ? "with" : "without") << " the update";
+    }
+}
+
+} // namespace

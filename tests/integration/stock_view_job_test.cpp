@@ -1,0 +1,206 @@
+// What the user does with the cut stock shown in a view of the example job: points picked
+// on it found again by a run in feature mode (the first move that cut each, with its
+// block), a part cut free from a plate picked and removed as scrap in the work edit, and
+// the coarse outline of the stock that the machine model gets with each drawing.
+#include "engine/view/view_fixture.h"
+
+#include <cmath>
+
+#include "gui_vm.h"
+#include "gui_work.h"
+#include "motion/vm_link.h"
+#include "sl_bass.h"
+#include "sl_bass_pool.h"
+#include "sl_surface_solid.h"
+#include "view/view_postures.h"
+#include "vml_machine.h"
+#include "work/tile_feature_pick.h"
+#include "work/tile_stock.h"
+#include "work/work_draw.h"
+#include "work/work_edit.h"
+
+namespace {
+
+struct PickedFeature {
+    txpos at;                   // where the user picks
+    txpos moveStart, moveEnd;   // the first move of the program that cuts it
+    const wchar_t* block;
+};
+
+// A view from above of the stock as a program cut it.
+class StockView : public ViewJobTest {
+protected:
+    void SetUp() override
+    {
+        ViewJobTest::SetUp();
+        if (IsSkipped())
+            return;
+        view_ = openView();
+        ASSERT_EQ(view_, 0);
+        ASSERT_EQ(guiSetPlaneTxView(view_, 0), 0);
+    }
+    void TearDown() override
+    {
+        wrkClearFeaturePicks();
+        ViewJobTest::TearDown();
+    }
+    void cut(const std::wstring& program)
+    {
+        ASSERT_EQ(jobRun(program), 0);
+        ASSERT_EQ(guiDrawTxView(view_), 0);
+    }
+    // Picks the stock at the world point as the view shows it: the result of the pick. The
+    // pick pass draws: the view's context is current, as in the window the user clicks.
+    long pick(const txpos& world)
+    {
+        const std::array<int, 2> at = shownAt(view_, world);
+        EXPECT_TRUE(surface_->MakeCurrent());
+        const long picked = guiPickTxView(view_, 0x10000, at[0], at[1]);
+        surface_->Done();
+        return picked;
+    }
+    // A pick that hits the stock taken as the next picked feature: its number.
+    long pickFeature(const txpos& world)
+    {
+        EXPECT_EQ(pick(world), 1) << world.x << " " << world.y;
+        long work = -1;
+        EXPECT_EQ(guiGetPickTxView(view_, &work, nullptr, nullptr), 0);
+        return wrkTileAddFeaturePick(static_cast<int32_t>(work));
+    }
+    long view_ = -1;
+};
+
+class FeaturePickJob : public StockView {
+protected:
+    void SetUp() override
+    {
+        StockView::SetUp();
+        if (!IsSkipped())
+            cut(jobExampleFiles().nc);
+    }
+};
+
+void expectNear(const txpos& a, const txpos& b, double tolerance, const char* what)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
+TEST_F(FeaturePickJob, ARunInFeatureModeFindsTheMovesThatCutThePickedPoints)
+{
+    const PickedFeature features[] = {
+        {{52, 40, 24}, {40, 40, 24}, {60, 40, 24}, L"G01 X60. F600."}, // pocket floor: the first clearing move
+        {{20, 10, 29}, {110, 8, 29}, {-10, 8, 29}, L"G01 X-10."},      // faced top: the second facing pass
+    };
+    for (size_t k = 0; k < std::size(features); ++k)
+        ASSERT_EQ(pickFeature(features[k].at), static_cast<long>(k + 1));
+    const double cut = jobStockVolume();
+
+    wrkSetFeaturePickMode(true);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    wrkSetFeaturePickMode(false);
+    EXPECT_EQ(jobStockVolume(), cut) << "a search cuts nothing";
+    EXPECT_TRUE(wrkAllFeaturesReached());
+
+    const std::vector<WrkPickEntry>& list = wrkPickList();
+    ASSERT_EQ(list.size(), std::size(features));
+    const double tile = slGetBassTileSize(wrkTileBassOf(0));
+    for (size_t k = 0; k < list.size(); ++k) {
+        const WrkPickEntry& e = list[k];
+        const PickedFeature& f = features[k];
+        ASSERT_TRUE(e.isHit && e.hit) << k;
+        EXPECT_EQ(e.hit->blockText, f.block) << k;
+        expectNear(e.hit->moveStart, f.moveStart, 1e-6, "move start");
+        expectNear(e.hit->moveEnd, f.moveEnd, 1e-6, "move end");
+        expectNear(e.position, f.at, 2 * tile, "picked point");
+        EXPECT_EQ(e.hit->toolNumber, 1);
+        EXPECT_DOUBLE_EQ(e.hit->diameter, 10);
+        EXPECT_NEAR(e.hit->distance, 0, 0.05) << "the point lies at the tool's tip";
+    }
+}
+
+// Without the feature mode a run cuts again and finds nothing; a pick off the stock adds no
+// feature.
+TEST_F(FeaturePickJob, PicksWaitForTheFeatureModeAndMissesAreNoFeatures)
+{
+    ASSERT_EQ(pickFeature({52, 40, 24}), 1);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    ASSERT_EQ(wrkPickList().size(), 1u);
+    EXPECT_FALSE(wrkPickList()[0].isHit);
+    EXPECT_FALSE(wrkAllFeaturesReached());
+    EXPECT_EQ(wrkTileAddFeaturePick(5), -1) << "a work without a stock";
+    EXPECT_EQ(wrkPickList().size(), 1u);
+}
+
+// A 100 × 80 × 10 plate slotted through by the D10 end mill along Y at X25: the 20 wide
+// strip it cuts free, picked in the work edit, goes as scrap; a pick beside the stock
+// removes nothing.
+TEST_F(StockView, APickedPartCutFreeIsRemovedAsScrap)
+{
+    ExampleJob plate;
+    plate.stockZ = 10;
+    ASSERT_EQ(jobBuildStock(plate, jobTestFineness()), 0);
+    const std::wstring slot = scratch_.file(L"slot.nc");
+    writeBytes(slot, "T1 M06\nG00 X25. Y-10.\nG00 Z-1.\nG01 Y90. F600.\nG00 Z40.\nM30\n");
+    cut(slot);
+    const double slotted = jobStockVolume();
+    EXPECT_NEAR(slotted, 100 * 80 * 10 - 10 * 80 * 10, 0.01 * slotted);
+    EXPECT_TRUE(guiIsValidWorkEditScrap(0));
+    EXPECT_FALSE(guiIsValidWorkEditScrap(3)) << "a work without a stock";
+
+    tagGUIPackParams edit{};
+    edit.ints[0] = 0;
+    guiInitWorkEdit(&edit);
+    ASSERT_EQ(pick({-20, 40, 0}), 0) << "beside the plate";
+    EXPECT_EQ(wrkEditPickEraseScrap(viewSlot(view_)), 0);
+    EXPECT_EQ(wrkEditPickMode(), 0);
+    EXPECT_EQ(jobStockVolume(), slotted);
+
+    ASSERT_EQ(pick({10, 40, 10}), 1);
+    EXPECT_EQ(wrkEditPickEraseScrap(viewSlot(view_)), 1);
+    EXPECT_EQ(wrkEditPickMode(), 1);
+    EXPECT_NEAR(slotted - jobStockVolume(), 20 * 80 * 10, 0.01 * 16000) << "the strip, and only the strip";
+    guiTermWorkEdit();
+}
+
+// A drawing hands the machine model loaded after the run the outline of the stock as the
+// run left it: the faced top and the pocket floor, within the stock's box; freeing the
+// outline takes it back.
+TEST_F(StockView, TheMachineModelGetsTheStocksOutlineWithEachDrawing)
+{
+    cut(jobExampleFiles().nc);
+    ASSERT_GE(guiVmLoad(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const long component = vmlGetSpecCompID(vmModelNumber(), kVmSpecWork);
+    ASSERT_GT(component, 0);
+    tagVmComponents work{};
+    ASSERT_EQ(vmlGetVmComp(vmModelNumber(), component, &work), 0);
+    ASSERT_TRUE(work.shape);
+    const tagSLpolygon4* outline = wrkStockPolygon(0);
+    ASSERT_TRUE(outline && outline->count > 0);
+    EXPECT_EQ(work.shape->stockOutline, outline);
+    bool faced = false, pocket = false;
+    const double tile = slGetBassTileSize(wrkTileBassOf(0));
+    for (int32_t q = 0; q < outline->count; ++q)
+        for (const auto& c : outline->quads[q].corners) {
+            EXPECT_GE(c[0], -tile);
+            EXPECT_LE(c[0], 100 + tile);
+            EXPECT_GE(c[1], -tile);
+            EXPECT_LE(c[1], 80 + tile);
+            EXPECT_GE(c[2], -1e-3);
+            EXPECT_LE(c[2], 29 + 1e-3) << "nothing above the faced top";
+            faced = faced || std::fabs(c[2] - 29) < 0.01;
+            pocket = pocket || std::fabs(c[2] - 24) < 0.01;
+        }
+    EXPECT_TRUE(faced);
+    EXPECT_TRUE(pocket);
+    wrkFreeStockPolygons(0);
+    EXPECT_EQ(wrkStockPolygon(0), nullptr);
+    ASSERT_EQ(vmlGetVmComp(vmModelNumber(), component, &work), 0);
+    EXPECT_EQ(work.shape->stockOutline, nullptr);
+    guiVmUnload();
+}
+
+} // namespace
