@@ -7,6 +7,7 @@
 #include "txl_types.h"
 
 struct tagfacets;
+struct tagMinMax3;
 
 // Attachment kinds.
 constexpr int32_t kAttachStdType1 = 1;
@@ -100,6 +101,10 @@ TXL_API tagfacets* txlGetAttachmentFacets(long kind, const double* params, long 
 // Draws the parts under their shifts and rotations in colour number `colour` when flags has
 // 0x4 (0x10 shaded, 0x20 translucent). kTxlErrArgument for a null attachment.
 TXL_API long txlShowAttachment(tagAttachment* attachment, long colour, long flags);
+// Widens the box (not reset here) by the part solids of every attachment of the list, each
+// in its part's own coordinates; the attachments are built on the way, and one whose build
+// fails is passed over.
+TXL_API void txlGetAttlistMinMax(tagAttachList* list, tagMinMax3* box);
 
 TXL_API tagAttachList* txlGetAttachList(tagAttachList** list, long number);
 TXL_API tagAttachList* txlAddAttachList(tagAttachList** list, long number);

@@ -216,3 +216,24 @@ long txlShowAttachment(tagAttachment* attachment, long colour, long flags)
     txl_draw::EndTranslucent(flags);
     return kTxlOk;
 }
+
+void txlGetAttlistMinMax(tagAttachList* list, tagMinMax3* box)
+{
+    if (!box)
+        return;
+    for (tagAttachList* node = list; node; node = node->next) {
+        if (!node->attachment || txlBuildAttachment(node->attachment) != kTxlOk)
+            continue;
+        for (const tagfacets* part : node->attachment->facets) {
+            txpos min{}, max{};
+            if (!part || slGetMinMaxFacets(&min, &max, part) != 0)
+                continue;
+            box->minx = std::fmin(box->minx, min.x);
+            box->miny = std::fmin(box->miny, min.y);
+            box->minz = std::fmin(box->minz, min.z);
+            box->maxx = std::fmax(box->maxx, max.x);
+            box->maxy = std::fmax(box->maxy, max.y);
+            box->maxz = std::fmax(box->maxz, max.z);
+        }
+    }
+}

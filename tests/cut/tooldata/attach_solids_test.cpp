@@ -13,6 +13,7 @@
 
 #include "plat_text.h"
 #include "sl_facets.h"
+#include "sl_types.h"
 #include "support/scratch_folder.h"
 #include "support/stl_box.h"
 #include "txl_attach.h"
@@ -107,6 +108,33 @@ TEST(AttachmentSolids, PlainShapesArePlacedAndOnlyTheirFirstPartIsBuilt)
     EXPECT_EQ(txlGetAttachmentFacets(kAttachStdType1, head, 7, 3, nullptr), nullptr);
     EXPECT_EQ(txlGetAttachmentFacets(kAttachNotDefined, head, 7, 0, nullptr), nullptr);
     EXPECT_EQ(txlGetAttachmentFacets(kAttachStdStl, nullptr, 0, 0, L""), nullptr);
+}
+
+TEST(AttachmentSolids, ListBoxWidensByEveryPartAndPassesOverUnbuiltOnes)
+{
+    tagAttachList* list = nullptr;
+    const struct {
+        long number;
+        int32_t kind;
+        double p[8];
+    } heads[] = {{1, kAttachStdBox, {10, 20, 30, 1, 2, 3, 0, 0}}, {2, kAttachStdCyl, {20, 50, 100, 0, 0}},
+                 {3, 0x7777, {}}};
+    for (const auto& h : heads) {
+        tagAttachList* node = txlAddAttachList(&list, h.number);
+        ASSERT_NE(node, nullptr);
+        node->attachment = txlCreateAttachment();
+        node->attachment->param->kind = h.kind;
+        std::copy(std::begin(h.p), std::end(h.p), node->attachment->param->params);
+    }
+    tagMinMax3 box{0, 0, 0, 0, 0, 0};
+    txlGetAttlistMinMax(list, &box);
+    EXPECT_NEAR(box.minx, -4, 1e-9);
+    EXPECT_NEAR(box.miny, -10, 1e-9);
+    EXPECT_NEAR(box.minz, -50, 1e-9);
+    EXPECT_NEAR(box.maxx, 110, 1e-9);
+    EXPECT_NEAR(box.maxy, 12, 1e-9);
+    EXPECT_NEAR(box.maxz, 3, 1e-9);
+    txlAllDeleteAttachList(&list);
 }
 
 class AttachmentFiles : public ::testing::Test {
