@@ -1,6 +1,6 @@
 // Tool and holder components of the machine model's tool sets. Attachment parts are not
-// hung in: the attachment records they would come from carry no solids yet, so a holder
-// always hangs directly into the set at the carrier's set point.
+// hung in (their placement on the carrier is not built), so a holder always hangs directly
+// into the set at the carrier's set point.
 #include "tools/tool_vm_components.h"
 
 #include <cwchar>
