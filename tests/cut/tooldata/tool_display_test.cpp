@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cut/fixtures/tool_fixtures.h"
+#include "cut/tooldata/tool_file_test_util.h"
 #include "plat_draw_surface.h"
 #include "sl_color.h"
 #include "txl_biteshape.h"
@@ -65,7 +66,8 @@ protected:
 
     // Draws with the flags looking along +y (z up) and reads the pixels back: true where
     // something was drawn.
-    std::vector<bool> Draw(long flags)
+    std::vector<bool> Draw(long flags) { return Draw(flags, &tool_); }
+    std::vector<bool> Draw(long flags, tagToolList* tool)
     {
         glViewport(0, 0, kSize, kSize);
         glClearColor(0, 0, 0, 1);
@@ -76,7 +78,7 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glRotated(-90, 1, 0, 0);
-        EXPECT_EQ(txlShowToolEx(flags, &tool_, 4, 5, 6), 0);
+        EXPECT_EQ(txlShowToolEx(flags, tool, 4, 5, 6), 0);
         glFinish();
         std::vector<unsigned char> rgba(4 * kSize * kSize);
         glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -135,6 +137,35 @@ TEST_F(ToolDisplay, ToolAndHolderColourTheirSilhouetteOnly)
                 outside += drawn[row * kSize + col] && !c.silhouette.Inside(kLeft + col + 0.5, kBottom + row + 0.5, 1);
         EXPECT_EQ(outside, 0);
     }
+}
+
+TEST_F(ToolDisplay, FaceMillDrawsItsInsertRingAndShank)
+{
+    // a round insert of 10 whose outermost point is at radius 24, on a shank 40 x 50 from z 5
+    ToolFileFixture file;
+    ASSERT_EQ(file.Read("T15 FACEMILL CIRCLE 10\n<    FACEMILLSHANKTYPE_1 40 50\n<    FACEMILLSHANK_POSZ 5\n"
+                        "<    FACEMILLTIP_POSX 24\n"),
+              0);
+    tagToolList* mill = file.magazine()->toolList;
+    ASSERT_NE(mill, nullptr);
+    ASSERT_EQ(mill->BuildShapeEx(), 0);
+    const auto at = [](const std::vector<bool>& drawn, double x, double z) {
+        return static_cast<bool>(drawn[static_cast<int>(z - kBottom) * kSize + static_cast<int>(x - kLeft)]);
+    };
+    const std::vector<bool> drawn = Draw(0x11, mill);
+    EXPECT_TRUE(at(drawn, 0.5, 30.5)) << "the shank";
+    EXPECT_TRUE(at(drawn, 22.5, 4.5)) << "the insert ring beyond the shank";
+    EXPECT_FALSE(at(drawn, 22.5, 30.5)) << "beside the shank";
+    EXPECT_FALSE(at(drawn, 0.5, 60.5)) << "above the shank";
+    int outside = 0;
+    for (int row = 0; row < kSize; ++row)
+        for (int col = 0; col < kSize; ++col) {
+            const double x = kLeft + col + 0.5, z = kBottom + row + 0.5;
+            outside += drawn[row * kSize + col] && (std::fabs(x) > 25 || z < -1 || z > 56);
+        }
+    EXPECT_EQ(outside, 0);
+    const std::vector<bool> holderOnly = Draw(0x12, mill);
+    EXPECT_EQ(std::count(holderOnly.begin(), holderOnly.end(), true), 0) << "no holder built";
 }
 
 TEST_F(ToolDisplay, ToolsWithoutASolidAndNullInsertsDrawNothing)
