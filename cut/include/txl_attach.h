@@ -7,6 +7,7 @@
 #include "txl_types.h"
 
 struct tagfacets;
+struct tagMinMax3;
 
 // Attachment kinds.
 constexpr int32_t kAttachStdType1 = 1;
@@ -87,6 +88,23 @@ TXL_API tagAttachment* txlDestroyAttachment(tagAttachment* attachment);
 TXL_API long txlBuildAttachmentParam(tagAttachment* attachment);
 // Stores the rotation (y tilt, z spin, degrees) and updates the pose.
 TXL_API long txlRotateAttachment(tagAttachment* attachment, const txpos* rotation);
+// The three part solids from the record, each file slot through the CAD converter; a part
+// that cannot be built has none. 0, or kTxlErrArgument for a missing record. The record
+// keeps naming the user's files.
+TXL_API long txlBuildAttachmentFacet(tagAttachment* attachment);
+// The solids, then the pose: the first non-zero status.
+TXL_API long txlBuildAttachment(tagAttachment* attachment);
+// The solid of one part of a record made of kind, the first count params and path in slot
+// `slot` (0..2), without the converter; null when that part has none. The caller owns it.
+TXL_API tagfacets* txlGetAttachmentFacets(long kind, const double* params, long count, long slot,
+                                          const wchar_t* path);
+// Draws the parts under their shifts and rotations in colour number `colour` when flags has
+// 0x4 (0x10 shaded, 0x20 translucent). kTxlErrArgument for a null attachment.
+TXL_API long txlShowAttachment(tagAttachment* attachment, long colour, long flags);
+// Widens the box (not reset here) by the part solids of every attachment of the list, each
+// in its part's own coordinates; the attachments are built on the way, and one whose build
+// fails is passed over.
+TXL_API void txlGetAttlistMinMax(tagAttachList* list, tagMinMax3* box);
 
 TXL_API tagAttachList* txlGetAttachList(tagAttachList** list, long number);
 TXL_API tagAttachList* txlAddAttachList(tagAttachList** list, long number);

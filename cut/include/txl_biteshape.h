@@ -99,6 +99,11 @@ struct tagBiteShape {
 TXL_API tagBiteShape* txlCreateBiteShape();
 // Frees the shape with its lists and facet sets; null is accepted. Returns null.
 TXL_API tagBiteShape* txlDestroyBiteShape(tagBiteShape* shape);
+// Draws the insert (flags 0x1, colour1) and its holder (0x2, colour2) as txlShowToolEx
+// does; nothing for a null shape. Always 0.
+TXL_API long txlShowBite(long flags, tagBiteShape* shape, long colour1, long colour2);
+// Keeps the two colour numbers in the shape. kTxlErrArgument for a null shape.
+TXL_API long txlSetBiteColor(tagBiteShape* shape, long colour1, long colour2);
 // Node heaps: a node taken from the free list or new; free gives back a chain (null frees
 // the spare nodes). Thread-safe.
 TXL_API tagBiteForms* txlGetBiteFormListHeap();

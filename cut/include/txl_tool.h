@@ -234,3 +234,9 @@ public:
     CTxlToolShapeEx* shankShapeEx = nullptr;
     CTxlToolFacetsEx* facetsEx = nullptr;
 };
+
+// Draws a milling tool into the current GL context: flags 0x1 its cutting edge and shank,
+// 0x2 its holder, 0x10 shaded (else lines), 0x20 translucent; each set in its colour
+// number. A face mill or tipped chamfer draws its section-based solids; a record without a
+// built solid draws nothing. Always 0.
+TXL_API long txlShowToolEx(long flags, tagToolList* record, long edgeColour, long shankColour, long holderColour);

@@ -5,6 +5,7 @@
 
 #include "sl_matrix.h"
 #include "txl_formulas.h"
+#include "txl_outlines.h"
 #include "txl_profile_lines.h"
 
 long tagToolList::GetResizeShankParam(std::vector<double>& values, double newLength) const
@@ -99,29 +100,24 @@ void tagToolList::SetFacemillShankParams(long type, std::vector<double>& values)
     values.clear();
 }
 
-// The tip form turned by tipAngle and placed with its outermost point at tipPosX and its
-// lowest at z 0. The corner fillet and the bulge of arcs beyond their end points need the
-// 2D outlines of the profile-outline library; the points alone place the form here.
+// The tip form with its first corner rounded by tipFillet, turned by tipAngle about the
+// outline plane's normal, and placed with its outermost point (arcs counted with their
+// bulge) at tipPosX and its lowest at z 0.
 void tagToolList::FacemillTipTypeToLine()
 {
-    std::vector<udefparam> outline = TipOutline(tipType, tipParams);
-    if (outline.empty())
+    const std::vector<udefparam> form = TipOutline(tipType, tipParams);
+    if (form.empty())
         return;
-    const double c = std::cos(tipAngle * kDegToRad), s = std::sin(tipAngle * kDegToRad);
-    double maxX = 0.0, minZ = 0.0;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        udefparam& e = outline[i];
-        const double x = e.x * c - e.y * s, z = e.x * s + e.y * c;
-        e.x = x;
-        e.y = z;
-        maxX = i ? std::fmax(maxX, x) : x;
-        minZ = i ? std::fmin(minZ, z) : z;
-    }
-    for (udefparam& e : outline) {
-        e.x += tipPosX - maxX;
-        e.y -= minZ;
-    }
-    SetTipLine(ConvertUdefParamArray(outline));
+    CTxOutlines outline(CTxOutlines::PLANE_XZ);
+    outline.Set(form);
+    if (tipFillet > kSmall)
+        outline.SetFillet(0, tipFillet);
+    outline.Rotate(tipAngle);
+    const txpos min = outline.GetMin(), max = outline.GetMax();
+    outline.Translate({tipPosX - max.x, 0.0, -min.z});
+    std::vector<udefparam> placed;
+    outline.GetUdefParamLine(placed);
+    SetTipLine(ConvertUdefParamArray(placed));
 }
 
 void tagToolList::FacemillShankTypeToLine()

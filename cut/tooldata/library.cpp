@@ -1,5 +1,5 @@
-// Tool and holder libraries: numbered entries of one kind, loaded from and saved to a
-// library file (code page 932) of "/T" or "/H" lines.
+// Tool, holder and attachment libraries: numbered entries of one kind, loaded from and saved
+// to a library file (code page 932) of "/T", "/H" or "/A" lines.
 #include <algorithm>
 #include <cwchar>
 #include <new>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plat_files.h"
+#include "tooldata/attach/attach_records.h"
 #include "tooldata/library_lines.h"
 #include "tooldata/numbered_list.h"
 #include "tooldata/reader_support.h"
@@ -20,6 +21,7 @@ void FreeEntry(tagLibList* entry)
 {
     txlFreeToolData(entry->toolData);
     txlFreeHolderData(entry->holderData);
+    delete entry->attachParam;
     delete entry;
 }
 
@@ -29,17 +31,25 @@ bool MakeDefinition(tagLibList* entry, long kind)
         entry->toolData = new (std::nothrow) tagToolData{};
     else if (kind == kTxlLibraryHolders)
         entry->holderData = new (std::nothrow) tagHolderData{};
-    return entry->toolData || entry->holderData;
+    else if (kind == kTxlLibraryAttachments)
+        entry->attachParam = new (std::nothrow) tagAttachParam{};
+    return entry->toolData || entry->holderData || entry->attachParam;
+}
+
+bool IsOptionLine(const std::wstring& line)
+{
+    const size_t first = line.find_first_not_of(L" \t");
+    return first != std::wstring::npos && line[first] == L'<';
 }
 
 wchar_t LineLetter(long kind)
 {
-    return kind == kTxlLibraryTools ? L'T' : L'H';
+    return kind == kTxlLibraryTools ? L'T' : kind == kTxlLibraryHolders ? L'H' : L'A';
 }
 
 // Reads one line of the library's kind into a new head entry; its definition is dropped
 // when the line cannot be read.
-long ReadEntryLine(tagLibrary* library, std::wstring& text, long number)
+long ReadEntryLine(tagLibrary* library, std::wstring& text, long number, const wchar_t* folder)
 {
     tagLibList* entry = txlAddLibraryList(library, number);
     if (!entry)
@@ -53,6 +63,12 @@ long ReadEntryLine(tagLibrary* library, std::wstring& text, long number)
             txlFreeToolData(entry->toolData);
             entry->toolData = nullptr;
         }
+    } else if (library->kind == kTxlLibraryAttachments) {
+        status = txlReadAttachRecord(buffer.data(), entry->attachParam, folder);
+        if (status != kTxlOk || entry->attachParam->kind == kAttachNotDefined) {
+            delete entry->attachParam;
+            entry->attachParam = nullptr;
+        }
     } else {
         status = txlReadLibraryHolderLine(buffer.data(), entry->holderData);
         if (status != kTxlOk) {
@@ -63,8 +79,12 @@ long ReadEntryLine(tagLibrary* library, std::wstring& text, long number)
     return status;
 }
 
-long EntryText(const tagLibList& entry, std::wstring* text)
+long EntryText(const tagLibList& entry, const wchar_t* folder, std::wstring* text)
 {
+    if (entry.attachParam) {
+        *text = L"/A ";
+        return txl::AttachRecordText(*entry.attachParam, folder, text);
+    }
     if (entry.toolData) {
         const long status = txl::LibraryToolLine(*entry.toolData, text);
         if (status == kTxlOk)
@@ -153,17 +173,27 @@ long txlLoadLibrary(tagLibrary* library, const wchar_t* path)
 {
     if (!library || !path || !*path)
         return kTxlErrArgument;
-    // Attachment entries need the attachment records, which this library does not read.
-    if (library->kind != kTxlLibraryTools && library->kind != kTxlLibraryHolders)
+    if (library->kind != kTxlLibraryTools && library->kind != kTxlLibraryHolders &&
+        library->kind != kTxlLibraryAttachments)
         return kTxlErrArgument;
     CTxFile file(txl::kToolDataCodePage);
     if (platIsDirectory(path) || !file.OpenIfExists(path))
         return kTxlErrOpen;
     txlAllDeleteLibraryList(library);
     const wchar_t letter = LineLetter(library->kind);
+    // Attachment records name their files relative to the library's folder.
+    const std::wstring folder = txl::AttachFileFolder(path);
     long count = 0, status = kTxlOk;
     std::wstring line;
     while (file.ReadLine(line)) {
+        if (library->kind == kTxlLibraryAttachments && IsOptionLine(line)) {
+            // The options belong to the entry read last.
+            if (library->head && library->head->attachParam) {
+                line.resize(std::min(line.size(), kLibraryLineChars - 1));
+                status = txl::ReadAttachOptionLine(line.data(), library->head->attachParam, folder.c_str());
+            }
+            continue;
+        }
         if (line.size() < 2 || line[0] != L'/' || line[1] != letter)
             continue;
         if (++count > kTxlLibraryMaxEntries) {
@@ -172,7 +202,7 @@ long txlLoadLibrary(tagLibrary* library, const wchar_t* path)
         }
         // A longer line is cut to the line buffer, as every reader of the tool data does.
         line.resize(std::min(line.size(), kLibraryLineChars - 1));
-        status = ReadEntryLine(library, line, count);
+        status = ReadEntryLine(library, line, count, folder.c_str());
     }
     txl::CopyText(library->path, 260, path);
     file.Close();
@@ -183,8 +213,10 @@ long txlSaveLibrary(tagLibrary* library, const wchar_t* path)
 {
     if (!library || !path || !*path)
         return kTxlErrArgument;
-    if (library->kind != kTxlLibraryTools && library->kind != kTxlLibraryHolders)
+    if (library->kind != kTxlLibraryTools && library->kind != kTxlLibraryHolders &&
+        library->kind != kTxlLibraryAttachments)
         return kTxlErrArgument;
+    const std::wstring folder = txl::AttachFileFolder(path);
     // Ascending numbers give the file order of the last load and every later save alike.
     std::vector<const tagLibList*> entries;
     for (const tagLibList* e = library->head; e; e = e->next)
@@ -195,7 +227,7 @@ long txlSaveLibrary(tagLibrary* library, const wchar_t* path)
     long status = kTxlOk;
     for (const tagLibList* e : entries) {
         std::wstring line;
-        status = EntryText(*e, &line);
+        status = EntryText(*e, folder.c_str(), &line);
         text += line;
     }
     CTxFile file(txl::kToolDataCodePage);

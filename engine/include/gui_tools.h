@@ -22,6 +22,12 @@ GUI_API long guiGetTUDCnt();
 // (-1149, -1158, -1159), -1154 when holders were missing, or the read's failure (-1988),
 // which keeps the channel's lists as they were. A channel not in use: 0, nothing done.
 GUI_API int guiLoadTolFile(long channel, const wchar_t* path, long buildView, long add);
+// Reads the index-head file into channel 0's attachment list, after taking its mounted
+// station off and emptying the list. 0, or the read's first error (negative, reported;
+// the records read well stay).
+GUI_API int guiLoadIdxFile(const wchar_t* path);
+// Writes channel 0's attachment list as the index-head file: 0, or the failure (reported).
+GUI_API int guiSaveIdxFile(const wchar_t* path);
 // Writes the channel's tool file. -2 for a null path; -9998 when writing failed (-1989).
 GUI_API int guiSaveTolFile(long channel, const wchar_t* path);
 // Moves the current entry: type 1 the first entry, 2 the next one, 3 to 6 the entry of that

@@ -1,12 +1,13 @@
-// The per-channel tool records and the operations that mount and take off stations.
-// Attachments are mounted only from a channel's attachment list; until index-head lists
-// are loaded that list is empty and only the "take everything off" path applies.
+// The per-channel tool records and the operations that mount and take off stations and
+// attachments. Attachments come from a channel's attachment list: with a station (its
+// attachment entry) or on their own.
 #include "tools/channel_tools.h"
 
 #include "core/engine_state.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "tools/tool_vm_components.h"
+#include "txl_attach.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
 
@@ -33,6 +34,25 @@ long buildMillSolidOnce(long channel, tagToolList* tool)
     if (status != 0)
         tool->DeleteShape();
     return status;
+}
+
+bool turningAttachment(const tagAttachList* entry)
+{
+    const tagAttachment* a = entry ? entry->attachment : nullptr;
+    return a && a->param && (a->param->kind & kAttachPlainBit) != 0;
+}
+
+bool turningAttachmentsAllowed() { return (engState().modeFlags & kModeTileStock) != 0; }
+
+// A milling tool may not carry a turning attachment, and a turning tool carries only one.
+bool fitsTool(const tagToolList* tool, const tagAttachList* entry)
+{
+    return (txlIsTurnTool(tool) != 0) == turningAttachment(entry);
+}
+
+long buildAttachment(tagAttachList* entry)
+{
+    return entry && entry->attachment ? txlBuildAttachment(entry->attachment) : kToolOk;
 }
 
 void unloadStation(ChannelToolRecord& r)
@@ -123,8 +143,20 @@ long toolSetCurrentStation(long channel, long number)
         s.attachmentFromStation = 0;
     }
     long result = kToolOk;
-    // A station's own attachment entry is linked from the attachment list; with no list
-    // loaded none is ever linked, so only milling tools are built here.
+    if (found->attachment) {
+        if (turningAttachment(found->attachment) && !turningAttachmentsAllowed()) {
+            s.attachment = nullptr;
+            s.attachmentFromStation = 0;
+        } else {
+            result = buildAttachment(found->attachment);
+            s.attachment = found->attachment;
+            s.attachmentFromStation = 1;
+        }
+    }
+    if (s.tool && s.attachment && !fitsTool(s.tool, s.attachment)) {
+        s.attachment = nullptr;
+        s.attachmentFromStation = 0;
+    }
     if (s.tool && txlIsMillTool(s.tool))
         result = buildMillSolidOnce(channel, s.tool);
     toolStationMatrices(channel);
@@ -143,12 +175,40 @@ long toolSetCurrentAttachment(long channel, long number)
         toolStationMatrices(channel);
         return kToolOk;
     }
-    // Not in the channel's attachment list: the attachment goes, the tool stays.
-    s.componentSet = 0;
-    s.attachment = nullptr;
-    s.attachmentFromStation = 0;
+    tagAttachList* entry = txlGetAttachList(&toolChannelRecord(channel).attachList, number);
+    if (!entry) {
+        // Not in the channel's attachment list: the attachment goes, the tool stays.
+        s.componentSet = 0;
+        s.attachment = nullptr;
+        s.attachmentFromStation = 0;
+        toolStationMatrices(channel);
+        return kToolOk;
+    }
+    if (s.attachmentFromStation == 1) {
+        s.attachmentFromStation = 0;
+        s.tool = nullptr;
+        s.holder = nullptr;
+    } else if (s.attachment && s.tool) {
+        s.tool = nullptr;
+        s.holder = nullptr;
+    }
+    bool mismatch = false;
+    if (s.tool) {
+        if (txlIsTurnTool(s.tool) && !turningAttachment(entry)) {
+            toolStationMatrices(channel);
+            return kToolOk;
+        }
+        mismatch = !fitsTool(s.tool, entry);
+    }
+    if (mismatch || (turningAttachment(entry) && !turningAttachmentsAllowed())) {
+        toolStationMatrices(channel);
+        return kToolOk;
+    }
+    const long result = buildAttachment(entry);
+    s.attachment = entry;
+    s.componentSet = 1;
     toolStationMatrices(channel);
-    return kToolOk;
+    return result;
 }
 
 long toolSetStationAttached(long channel, long number, long componentSet)

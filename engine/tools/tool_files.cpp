@@ -14,6 +14,7 @@
 #include "tools/offset_memory.h"
 #include "tools/tool_user_lines.h"
 #include "tx_format.h"
+#include "txl_attach.h"
 #include "txl_magazine.h"
 
 namespace {
@@ -185,14 +186,18 @@ void toolPutOffsetRecord(const tagToolList* record)
 }
 
 // Stations take their attachment from the channel's attachment list by the tool's
-// attachment number; with no list loaded every station is left without one.
+// attachment number (WITH_IDX_NO, kept plus one); a number the list lacks links none.
 void toolLinkAttachments(long channel)
 {
     tagToolMagazine* magazine = magazineOf(channel);
     if (!magazine)
         return;
-    for (tagToolStation* s = magazine->stationList; s; s = s->next)
+    tagAttachList** list = &toolChannelRecord(channel).attachList;
+    for (tagToolStation* s = magazine->stationList; s; s = s->next) {
         s->attachment = nullptr;
+        if (s->tool && s->tool->indexNo > 0)
+            s->attachment = txlGetAttachList(list, s->tool->indexNo - 1);
+    }
 }
 
 long toolFreeMagazinesFrom(long firstChannel)
@@ -202,6 +207,7 @@ long toolFreeMagazinesFrom(long firstChannel)
         r.station = StationState{};
         r.previousStation = StationState{};
         r.magazine = txlDestroyToolMagazine(r.magazine);
+        txlAllDeleteAttachList(&r.attachList);
     }
     toolCurrentEntry() = nullptr;
     toolCurrentHolder() = nullptr;

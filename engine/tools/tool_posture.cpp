@@ -174,8 +174,8 @@ txpos* toolGetTipOffset(long channel, long /*stateIndex*/, txpos* out)
     return out;
 }
 
-// No attachment part can be mounted until index-head lists are loaded, so there is never a
-// part to place.
+// The placement of attachment parts on the machine is not built: no part is placed, though
+// mounted attachments carry their solids.
 long toolGetAttachmentPartMatrix(tagSLm4x4s*, long, long, long, double, double, double) { return -1; }
 
 long toolRebuildShape(tagToolList* tool)

@@ -1,7 +1,7 @@
 // Tool and holder components of the machine model's tool sets, milling tools and turning
-// inserts. Attachment parts are not hung in: the attachment records they would come from
-// carry no solids yet, so a holder always hangs directly into the set at the carrier's
-// set point (a turning tool's on its base component).
+// inserts. Attachment parts are not hung in (their placement on the carrier is not built),
+// so a holder always hangs directly into the set at the carrier's set point (a turning
+// tool's on its base component).
 #include "tools/tool_vm_components.h"
 
 #include <cwchar>

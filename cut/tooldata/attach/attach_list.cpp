@@ -12,6 +12,7 @@
 #include "sl_files.h"
 #include "sl_matrix.h"
 #include "sl_text_items.h"
+#include "tooldata/attach/attach_records.h"
 #include "tooldata/keyword_tables.h"
 #include "tooldata/numbered_list.h"
 #include "tooldata/reader_support.h"
@@ -233,6 +234,24 @@ long RecordNumber(const wchar_t* item)
 }
 
 } // namespace
+
+long txl::ReadAttachOptionLine(wchar_t* line, tagAttachParam* record, const wchar_t* folder)
+{
+    const SplitItems split(line);
+    if (!split.items)
+        return kTxlErrNoMemory;
+    return ReadOptionLine(split, record, folder);
+}
+
+long txl::AttachRecordText(const tagAttachParam& record, const wchar_t* folder, std::wstring* out)
+{
+    return RecordText(record, folder, out);
+}
+
+std::wstring txl::AttachFileFolder(const wchar_t* path)
+{
+    return FolderOf(path);
+}
 
 long txlReadAttachRecord(wchar_t* line, tagAttachParam* record, const wchar_t* folder)
 {

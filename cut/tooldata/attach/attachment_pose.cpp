@@ -7,50 +7,11 @@
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "txl_attach.h"
+#include "attach_matrices.h"
 
 namespace {
 
-constexpr double kDegToRad = 3.141592653589793 / 180.0;
-
-tagSLm4x4s Identity()
-{
-    tagSLm4x4s m{};
-    slM4x4pReset(&m);
-    return m;
-}
-
-tagSLm4x4s RotX(double degrees)
-{
-    tagSLm4x4s m{};
-    slM4x4pRotX(&m, degrees * kDegToRad);
-    return m;
-}
-
-tagSLm4x4s RotY(double degrees)
-{
-    tagSLm4x4s m{};
-    slM4x4pRotY(&m, degrees * kDegToRad);
-    return m;
-}
-
-tagSLm4x4s RotZ(double degrees)
-{
-    tagSLm4x4s m{};
-    slM4x4pRotZ(&m, degrees * kDegToRad);
-    return m;
-}
-
-tagSLm4x4s Trans(const txpos& v)
-{
-    tagSLm4x4s m{};
-    slM4x4pTransn(&m, v.x, v.y, v.z);
-    return m;
-}
-
-tagSLm4x4s Then(const tagSLm4x4s& a, const tagSLm4x4s& b)
-{
-    return slM4x4Concate(a, b);
-}
+using namespace txl_attach;
 
 // The rotation part only (the matrices here carry no translation, but a product of
 // rotations is kept clean of rounding in the last row and column).

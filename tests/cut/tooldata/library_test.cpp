@@ -8,6 +8,7 @@
 
 #include "support/scratch_folder.h"
 #include "txl_formulas.h"
+#include "txl_attach.h"
 #include "txl_library.h"
 
 namespace {
@@ -165,6 +166,43 @@ TEST_F(LibraryFile, HolderLibraryRoundTrip)
     EXPECT_EQ(readBytes(once), "/H STD_HOLDER  40.0000 60.0000 #collet\r\n"
                                "/H TSTEP_HOLDER  20.0000 30.0000 40.0000 50.0000 60.0000\r\n"
                                "/H USER_HOLDER   X10.0000Z0.0000 X10.0000Z20.0000 R2.0000 X30.0000Z40.0000\r\n");
+    txlDestroyLibrary(library);
+}
+
+TEST_F(LibraryFile, AttachmentLibraryKeepsOptionsAndPathsBesideItself)
+{
+    const std::wstring source = Write("heads.lib", "/A IDX_STL 1 2 3 0 0 1 \"sub/head.stl\" \"right angle\"\n"
+                                                   "< FIX_STL fixed.stl\n< C_PHASE 30\n"
+                                                   "/A IDX_NOTDEFTYPE\n"
+                                                   "/A NOSUCH 1 2\n"
+                                                   "/T FLAT 1 2 3\n"
+                                                   "/A ATT_STD_STEP part.step >15 box\n< STEP_OPTION 0.01 20\n");
+    tagLibrary* library = txlCreateLibrary(kTxlLibraryAttachments);
+    ASSERT_EQ(txlLoadLibrary(library, source.c_str()), kTxlOk);
+    EXPECT_EQ(txlGetLibraryDataCnt(library), 4);
+    const tagLibList* head = txlGetLibraryList(library, 1);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->attachParam, nullptr);
+    EXPECT_EQ(head->attachParam->kind, kAttachIdxStl);
+    EXPECT_EQ(std::wstring(head->attachParam->paths[0]), folder_.file(L"sub/head.stl"));
+    EXPECT_EQ(std::wstring(head->attachParam->paths[2]), folder_.file(L"fixed.stl"));
+    EXPECT_DOUBLE_EQ(head->attachParam->params[6], 30);
+    EXPECT_STREQ(head->attachParam->name, L"right angle");
+    EXPECT_EQ(txlGetLibraryList(library, 2)->attachParam, nullptr); // not defined
+    EXPECT_EQ(txlGetLibraryList(library, 3)->attachParam, nullptr); // unknown kind
+    const tagAttachParam* step = txlGetLibraryList(library, 4)->attachParam;
+    ASSERT_NE(step, nullptr);
+    EXPECT_NEAR(step->angTol[0], 20 * 3.141592653589793 / 180, 1e-12);
+
+    const std::wstring once = folder_.file(L"once.lib"), twice = folder_.file(L"twice.lib");
+    EXPECT_EQ(txlSaveLibrary(library, once.c_str()), kTxlOk);
+    const std::string written = readBytes(once);
+    EXPECT_EQ(written, "/A IDX_STL 1.0000 2.0000 3.0000 0.0000 0.0000 1.0000 \"sub/head.stl\" \"right angle\" \r\n"
+                       "<  FIX_STL \"fixed.stl\"\r\n<    C_PHASE 30.0000\r\n"
+                       "/A ATT_STD_STEP \"part.step\" >15.0000 box \r\n<    STEP_OPTION 0.0100 20.0000\r\n");
+    ASSERT_EQ(txlLoadLibrary(library, once.c_str()), kTxlOk);
+    EXPECT_EQ(txlSaveLibrary(library, twice.c_str()), kTxlOk);
+    EXPECT_EQ(readBytes(twice), written);
     txlDestroyLibrary(library);
 }
 

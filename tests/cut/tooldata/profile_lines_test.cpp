@@ -169,6 +169,50 @@ TEST(FaceMillForms, RegularPolygonStartsAtTheOrigin)
 
 // The face mill of the tool file: circle insert D10 at radius 24 on a shank D40 from
 // height 5. The insert crosses the shank's bottom at x 14 and its side at z 5 + sqrt(24).
+// The elements of a tip line in any order, arcs by their radius alone.
+void ExpectElements(const std::vector<udefparam>& line, const std::vector<udefparam>& expected)
+{
+    ASSERT_EQ(line.size(), expected.size());
+    for (const udefparam& e : expected) {
+        bool found = false;
+        for (const udefparam& got : line)
+            found = found || (std::fabs(got.x - e.x) < 1e-6 && std::fabs(got.y - e.y) < 1e-6 &&
+                              std::fabs(std::fabs(got.radius) - e.radius) < 1e-6 && got.arc == e.arc);
+        EXPECT_TRUE(found) << e.x << " " << e.y << " R" << e.radius;
+    }
+}
+
+TEST(FaceMillForms, TipFilletAndTurnPlaceTheInsertByItsOutline)
+{
+    const double t = 2 / std::tan(22.5 * 3.141592653589793 / 180); // tangent length of the fillet
+    const double bulge = t - 2; // the fillet centre is (2, t): its bottom lies t - 2 over the corner
+    const struct {
+        double fillet, angle;
+        std::vector<udefparam> line;
+    } cases[] = {
+        {0, 0, {P(2, 0), P(10, 8), P(2, 8)}},
+        // turned a quarter about the plane's normal: (x, z) -> (z, -x)
+        {0, 90, {P(2, 8), P(10, 0), P(10, 8)}},
+        // the lowest point is the fillet's bottom, not its end points
+        {2, 0,
+         {P(2, t - bulge), P(2 + t * std::sqrt(0.5), t * std::sqrt(0.5) - bulge, 2), P(10, 8 - bulge),
+          P(2, 8 - bulge)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fillet);
+        SCOPED_TRACE(c.angle);
+        tagToolList r;
+        r.kind = kToolFaceMill;
+        std::vector<double> tip = {8, 8};
+        r.SetFacemillTipParams(11, tip);
+        r.tipPosX = 10;
+        r.tipFillet = c.fillet;
+        r.tipAngle = c.angle;
+        r.FacemillTipTypeToLine();
+        ExpectElements(ConvertUdefps(r.tipLine), c.line);
+    }
+}
+
 TEST(FaceMillForms, ReadFaceMillJoinsTipAndShank)
 {
     ToolFileFixture file;

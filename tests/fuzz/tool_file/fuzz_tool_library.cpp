@@ -1,5 +1,5 @@
-// Fuzz target of the tool and holder library readers: the input is loaded as both kinds of
-// library and saved again.
+// Fuzz target of the tool, holder and attachment library readers: the input is loaded as
+// each kind of library and saved again.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::fwrite(data, 1, size, file);
     std::fclose(file);
-    for (long kind : {kTxlLibraryTools, kTxlLibraryHolders}) {
+    for (long kind : {kTxlLibraryTools, kTxlLibraryHolders, kTxlLibraryAttachments}) {
         tagLibrary* library = txlCreateLibrary(kind);
         txlLoadLibrary(library, std::wstring(input.begin(), input.end()).c_str());
         txlSaveLibrary(library, std::wstring(output.begin(), output.end()).c_str());
