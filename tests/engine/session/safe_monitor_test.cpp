@@ -11,7 +11,9 @@
 
 #include "engine/session/grid_session_fixture.h"
 #include "gridstock/grid_work_file.h"
+#include "core/path_registry.h"
 #include "gui_safemon.h"
+#include "nc_data.h"
 #include "session/safe_monitor.h"
 #include "session/safemon_records.h"
 #include "support/scratch_folder.h"
@@ -195,6 +197,60 @@ TEST_F(SafeMonitor, ModesDecideWhichErrorBlocksGetFiles)
         }
         EXPECT_EQ(filenos, c.filenos) << "mode " << c.mode;
     }
+}
+
+TEST_F(SafeMonitor, EveryProgramOfTheRunIsCopiedAndSameNamesAreToldApart)
+{
+    struct {
+        const wchar_t *path, *name;
+    } qualified[] = {{L"/w/A/O1000.nc", L"O1000(A).nc"}, {L"C:\\w\\B\\O1.nc", L"O1(B).nc"}, {L"/w/C/", L"(C)"}, {L"", L""}};
+    for (const auto& c : qualified)
+        EXPECT_EQ(smonQualifiedName(c.path), c.name) << platToUtf8(c.path);
+
+    loadTools(kTwoTools);
+    buildBox(0.5);
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.Initialize();
+    const std::pair<const wchar_t*, const char*> files[] = {
+        {L"A/O1000.nc", "O1000\nG90 G17 G54 T1 M06\nG00 X10. Y8. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z50.\nM30\n"},
+        {L"B/O1000.nc", "O1000\nM30\n"},
+        {L"C/O3000.nc", "O3000\nM30\n"}};
+    for (const auto& [name, text] : files) {
+        std::filesystem::create_directories(std::filesystem::path(platToUtf8(tempFolder_ + name)).parent_path());
+        writeBytes(tempFolder_ + name, text);
+        store.InsertData(0, -1);
+    }
+    // the program loaded last is the one the run executes
+    for (long slot : {1, 2, 0})
+        ASSERT_EQ(store.Load(0, slot, (tempFolder_ + files[slot].first).c_str(), 0, 0), 0);
+    store.SetLineText(0, 1, 1, L"(edited)"); // unsaved edits go into the copy
+    pathSetName(kPathNcProgram, 0, (tempFolder_ + files[0].first).c_str(), kPathSetPath);
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    stepToEnd([](int) {});
+    guiSafeMon_UnLink();
+    const std::vector<std::wstring> copies{L"O1000(A).nc", L"O1000(B).nc", L"O3000.nc"};
+    const std::vector<const safemoninfo*> records = recordList();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0]->filenames, copies);
+    auto copyOf = [&](const std::wstring& name) {
+        std::string bytes = readBytes(monitorFolder() + L"/O1000/" + name);
+        std::erase(bytes, '\r');
+        return bytes;
+    };
+    EXPECT_EQ(copyOf(copies[0]), files[0].second);
+    EXPECT_EQ(copyOf(copies[1]), "O1000\n(edited)\n");
+    EXPECT_EQ(copyOf(copies[2]), files[2].second);
+
+    // a program opened by itself is the run's only program, whatever the store holds
+    smonFreeRecords(0, nullptr);
+    buildBox(0.5);
+    openProgram(L"O2000.nc", "O2000\nG00 X10. Y8. Z5.\nM30\n");
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    stepToEnd([](int) {});
+    guiSafeMon_UnLink();
+    ASSERT_FALSE(recordList().empty());
+    EXPECT_EQ(recordList()[0]->filenames, std::vector<std::wstring>{L"O2000.nc"});
+    store.Initialize();
 }
 
 TEST_F(SafeMonitor, TheLinkWantsAGridStockAndAnInitialisedMonitor)
