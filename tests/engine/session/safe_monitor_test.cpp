@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/gridstock/five_axis_run_fixture.h"
 #include "engine/session/grid_session_fixture.h"
 #include "gridstock/grid_work_file.h"
 #include "core/path_registry.h"
@@ -345,6 +346,83 @@ TEST_F(SafeMonitor, HandEditedRecordFilesAreRefusedWithoutHarm)
         EXPECT_TRUE(platIsDirectory((monitorFolder() + L"/O3").c_str()));
     }
     EXPECT_EQ(readBytes(tempFolder_ + L"victim.nc"), "keep");
+}
+
+// The 5-axis grid as bytes: its header record and its issued records.
+std::string grid5Bytes()
+{
+    const GridStock& g = grdModel();
+    const GridHeaderBytes header = grdSerialiseHeader(g, "");
+    std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
+    for (int32_t n = 1; n < g.nextFresh; ++n)
+        bytes.append(reinterpret_cast<const char*>(gridCellPtr(n)), sizeof(CellRecord));
+    return bytes;
+}
+
+class FiveAxisSafeMonitor : public FiveAxisRunFixture {
+protected:
+    void SetUp() override
+    {
+        FiveAxisRunFixture::SetUp();
+        loadTools(kFiveAxisTools);
+        smonClose(1);
+        ASSERT_EQ(smonInit(tempFolder_, L"proj"), 0);
+    }
+    void TearDown() override
+    {
+        guiSafeMon_UnLink();
+        smonFreeRecords(0, nullptr);
+        smonClose(1);
+        FiveAxisRunFixture::TearDown();
+    }
+    void buildStock() { buildBox(60, 60, 20, 0.5); }
+};
+
+TEST_F(FiveAxisSafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
+{
+    // passes across the box at two depths: 120 blocks, each cutting
+    std::string program = "O5000\nG90 G17 G54 T1 M06\nG00 X-10. Y5. Z5.\nG01 Z-2. F500.\n";
+    for (int pass = 0; pass < 116; ++pass)
+        program += (pass % 2 ? "X-10. Y" : "X70. Y") + std::to_string(5 + (pass % 58)) + ".\n";
+    program += "G00 Z50.\nM30\n";
+    const std::wstring path = tempFolder_ + L"O5000.nc";
+    writeBytes(path, program);
+    ASSERT_EQ(guiFileOpenNc(0, 0, path.c_str()), 0);
+
+    buildStock();
+    const std::string uncut = grid5Bytes();
+    std::map<int32_t, size_t> stockAfter;
+    treset_sw(0);
+    while (!runState().mainProgramEnded && runState().blockIndex < 1000) {
+        blockexec();
+        stockAfter[runState().blockIndex] = std::hash<std::string>{}(grid5Bytes());
+    }
+    const std::string uninterrupted = grid5Bytes();
+    ASSERT_NE(uninterrupted, uncut);
+
+    buildStock();
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    treset_sw(0);
+    contexec();
+    EXPECT_TRUE(grid5Bytes() == uninterrupted);
+    guiSafeMon_UnLink();
+    const std::vector<const safemoninfo*> records = recordList();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1]->ibn, 51);
+    EXPECT_EQ(records[2]->ibn, 101);
+    for (const safemoninfo* r : records) {
+        safemoninfo* picked = const_cast<safemoninfo*>(r);
+        buildStock();
+        ASSERT_EQ(guiSafeMon_LoadFiles(picked), 0) << r->ibn;
+        ASSERT_EQ(grdModel().mode, kGridMode5Axis);
+        if (r->ibn > 1) {
+            EXPECT_EQ(std::hash<std::string>{}(grid5Bytes()), stockAfter[r->ibn - 1]) << r->ibn;
+        }
+        guiSafeMon_Replay();
+        contexec();
+        EXPECT_TRUE(grid5Bytes() == uninterrupted) << "restored at block " << r->ibn;
+    }
+    guiSafeMon_RestoreWrk();
 }
 
 } // namespace
