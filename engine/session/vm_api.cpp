@@ -187,6 +187,52 @@ long guiDeleteVmComp(long component) { return vmlDeleteComponent(vmModelNumber()
 
 long guiMoveVmComp(long component, long newParent) { return vmlMoveComponent(vmModelNumber(), component, newParent); }
 
+long guiSetVmCompShape(long component, tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    long code = params->ints[0];
+    const long result = vmlSetCompShapeProperty(vmModelNumber(), component, &code, params->dbls, params->paths[0]);
+    if (result != 0) {
+        wchar_t detail[48];
+        std::swprintf(detail, 48, L"Component ID %ld", component);
+        ncSetErrorText(detail);
+    }
+    return result;
+}
+
+long guiSetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item)
+{
+    return item ? vmlSetAxisComponet(vmModelNumber(), axis, item->component, &item->position) : -1;
+}
+
+long guiSetShowMoveAxis(long axis) { return vmlSetShowAxisNo(vmModelNumber(), axis); }
+
+long guiSetVmSameCol(tagGUIVmSameGrpCol* groups)
+{
+    if (!groups)
+        return 0;
+    static_assert(sizeof(tagVmSameGrpCol::ids) == sizeof(groups->entries[0]));
+    const long model = vmModelNumber();
+    const auto send = [&](long kind, int index, int entry) {
+        tagVmSameGrpCol list{};
+        std::copy(std::begin(groups->entries[entry]), std::end(groups->entries[entry]), list.ids);
+        list.count = groups->counts[entry];
+        vmlSetSameGrpCol(model, kind, index, &list);
+    };
+    // works and jigs 0 to 3, then tools, holders and attachments 0 to 11
+    for (int i = 0; i < 4; ++i) {
+        send(0x80000000L, i, i);
+        send(0x40000000L, i, 4 + i);
+    }
+    for (int i = 0; i < 12; ++i) {
+        send(0x08000000L, i, 8 + i);
+        send(0x04000000L, i, 20 + i);
+        send(0x02000000L, i, 32 + i);
+    }
+    return 0;
+}
+
 int16_t CVmSettingParam::GetAllColCheck() const { return (vmlGetGeneralSetting() & 1) != 0 ? 1 : 0; }
 
 void CVmSettingParam::SetAllColCheck(int16_t on)

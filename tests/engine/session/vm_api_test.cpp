@@ -103,6 +103,68 @@ TEST_F(VmApi, WithoutAModelTheLibraryRefusesAndAFailedAddIsReported)
     EXPECT_LT(guiMoveVmComp(2, 1), 0);
 }
 
+TEST_F(VmApi, ShapesAxisMembersAndColourGroupsReachTheModel)
+{
+    const long model = vmModelNumber();
+    const long added = guiAddVmComp(2);
+    ASSERT_GT(added, 0);
+    // a box of 10 x 20 x 30; a box without a width is refused and names the component
+    tagGUIPackParams params{};
+    params.ints[0] = 8451;
+    params.dbls[0] = 10, params.dbls[1] = 20, params.dbls[4] = 30;
+    EXPECT_EQ(guiSetVmCompShape(added, nullptr), -1);
+    ASSERT_EQ(guiSetVmCompShape(added, &params), 0);
+    long code = 0;
+    double values[13] = {};
+    wchar_t file[260] = {};
+    ASSERT_EQ(vmlGetCompShapeProperty(model, added, &code, values, file), 0);
+    EXPECT_EQ(code, 8451);
+    EXPECT_EQ(values[4], 30.0);
+    params.dbls[0] = 0;
+    EXPECT_NE(guiSetVmCompShape(added, &params), 0);
+    EXPECT_EQ(msgDetailText(), L"Component ID " + std::to_wstring(added));
+    ASSERT_EQ(vmlGetCompShapeProperty(model, added, &code, values, file), 0);
+    EXPECT_EQ(values[0], 10.0); // the model keeps the shape it has
+
+    // the new component joins axis 0's members at its pivot
+    tagGUIVmMoveAxisComp member{static_cast<int32_t>(added), txpos{1, 2, 3}};
+    EXPECT_EQ(guiSetMoveAxisComp(0, nullptr), -1);
+    ASSERT_EQ(guiSetMoveAxisComp(0, &member), 0);
+    bool listed = false;
+    for (long i = 0;; ++i) {
+        long id = 0;
+        txpos pivot{};
+        if (vmlGetAxisComponet(model, 0, i, &id, &pivot) != 1)
+            break;
+        listed = listed || (id == added && pivot.y == 2.0);
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(guiSetShowMoveAxis(1), 0);
+    EXPECT_LT(guiSetShowMoveAxis(99), 0);
+
+    // each entry goes to its own group: works, jigs, then tools, holders and attachments
+    tagGUIVmSameGrpCol groups{};
+    groups.entries[1][0] = 7, groups.counts[1] = 1;                                        // work 1
+    groups.entries[5][0] = 8, groups.entries[5][1] = 9, groups.counts[5] = 2;              // jig 1
+    groups.entries[8 + 11][0] = 10, groups.counts[8 + 11] = 1;                             // tool 11
+    groups.entries[20 + 3][0] = 11, groups.counts[20 + 3] = 1;                             // holder 3
+    groups.entries[32 + 0][0] = 12, groups.counts[32 + 0] = 1;                             // attachment 0
+    ASSERT_EQ(guiSetVmSameCol(&groups), 0);
+    const struct {
+        long kind, index;
+        int32_t first, count;
+    } stored[] = {{0x80000000L, 1, 7, 1},  {0x40000000L, 1, 8, 2},  {0x08000000L, 11, 10, 1},
+                  {0x04000000L, 3, 11, 1}, {0x02000000L, 0, 12, 1}, {0x80000000L, 0, 0, 0}};
+    for (const auto& c : stored) {
+        tagVmSameGrpCol out{};
+        vmlGetSameGrpCol(model, c.kind, c.index, &out);
+        EXPECT_EQ(out.count, c.count) << std::hex << c.kind << " " << c.index;
+        if (c.count > 0) {
+            EXPECT_EQ(out.ids[0], c.first) << std::hex << c.kind << " " << c.index;
+        }
+    }
+}
+
 TEST_F(VmApi, CollisionSettingsWaitForApplyAndTheReplayCountIsBounded)
 {
     CVmSettingParam p;
