@@ -4,6 +4,7 @@
 // answers -200.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "gui_types.h"
 #include "sl_types.h"
@@ -103,6 +104,15 @@ GUI_API long guiSetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item);
 GUI_API long guiSetShowMoveAxis(long axis);
 // Every colour group of the record goes to the model. 0.
 GUI_API long guiSetVmSameCol(tagGUIVmSameGrpCol* groups);
+
+// The collision replay: the recorded history in small steps. The number of steps, 0
+// without a model or a history.
+GUI_API long guiStartVmMotionReplay();
+// Appends 0 and then, per recorded block, the index of its last step; the vector's size.
+GUI_API long guiGetVmMotionIndex(std::vector<long>& out);
+// Moves the model to step n and checks it for collisions; n outside the steps does nothing.
+// -1 without a model, else 0.
+GUI_API long guiSetVmMotionReplayPos(long frame);
 
 // The collision settings of the machine-model manager: changes wait until Apply, which
 // takes those named in its mask.

@@ -41,6 +41,18 @@ VmErrCheckList& errCheckList()
     return list;
 }
 
+// The collision replay's steps and, per recorded block, the index of its last step.
+struct VmReplay {
+    std::vector<CVmMotion> frames;
+    std::vector<long> index;
+};
+
+VmReplay& vmReplay()
+{
+    static VmReplay replay;
+    return replay;
+}
+
 double g_jogLinear = 0.0;
 double g_jogRotary = 0.0;
 
@@ -273,4 +285,33 @@ void CVmSettingParam::Apply(long mask)
     if (apply & kReplayCount)
         vmReplaySettings().replayCount = replayCount_;
     pending_ &= ~apply;
+}
+
+long guiStartVmMotionReplay()
+{
+    VmReplay& r = vmReplay();
+    r.frames.clear();
+    r.index.clear();
+    if (vmModelNumber() < 0 || vmHistory().EntryCount() == 0)
+        return 0;
+    r.index.push_back(0);
+    return vmHistory().Expand(&r.frames, &r.index);
+}
+
+long guiGetVmMotionIndex(std::vector<long>& out)
+{
+    out.insert(out.end(), vmReplay().index.begin(), vmReplay().index.end());
+    return static_cast<long>(out.size());
+}
+
+long guiSetVmMotionReplayPos(long frame)
+{
+    if (vmModelNumber() < 0)
+        return -1;
+    const VmReplay& r = vmReplay();
+    if (frame < 0 || frame >= static_cast<long>(r.frames.size()))
+        return 0;
+    const CVmMotion step = r.frames[static_cast<size_t>(frame)];
+    guiSetVmAxisVal(step.values.data(), step.values.data() + kMachineAxes, 1);
+    return 0;
 }

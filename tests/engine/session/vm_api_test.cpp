@@ -3,12 +3,15 @@
 // the component tree; without a model the library's refusal comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "engine/core/engine_fixture.h"
 #include "motion/axis_values.h"
 #include "plat_draw_surface.h"
 #include "sl_view.h"
+#include "gui_files.h"
 #include "gui_vm.h"
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
@@ -325,6 +328,41 @@ TEST_F(VmApi, ALoadListsTheNewModelsMessagesAndAnUnloadForgetsThemAndThePath)
     registered[0] = L'x';
     pathGetName(kPathMachineModel, 0, registered);
     EXPECT_EQ(registered[0], L'\0');
+}
+
+TEST_F(VmApi, TheReplayOfARunStepsThroughItsBlocksAndMovesTheModel)
+{
+    ASSERT_EQ(guiFileOpenMch(examplePath("mill3.mch").c_str()), 0);
+    ASSERT_GE(vmLoadModel(examplePath("mill3.msf").c_str()), 0);
+    ASSERT_EQ(prgOpenProgram(examplePath("collide.nc").c_str()), 0);
+    vmReplaySettings() = {1, 50};
+    treset_sw(0);
+    for (int block = 0; block < 7; ++block)
+        blockexec();
+    std::vector<CVmMotion> steps;
+    const long count = guiStartVmMotionReplay();
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(vmHistoryExpand(&steps), count);
+    std::vector<long> index{-5};
+    const long size = guiGetVmMotionIndex(index);
+    ASSERT_GE(size, 3);
+    EXPECT_EQ(index[0], -5) << "what the vector held stays";
+    EXPECT_EQ(index[1], 0);
+    EXPECT_TRUE(std::is_sorted(index.begin() + 1, index.end()));
+    EXPECT_EQ(index.back(), count - 1);
+
+    const long middle = index[2];
+    ASSERT_EQ(guiSetVmMotionReplayPos(middle), 0);
+    for (long axis : {0L, 1L, 2L})
+        EXPECT_NEAR(modelAxis(axis), steps[static_cast<size_t>(middle)].values[static_cast<size_t>(axis)], 1e-9) << axis;
+    // past the last step nothing moves
+    EXPECT_EQ(guiSetVmMotionReplayPos(count), 0);
+    EXPECT_EQ(guiSetVmMotionReplayPos(-1), 0);
+    EXPECT_NEAR(modelAxis(2), steps[static_cast<size_t>(middle)].values[2], 1e-9);
+    vmReplaySettings() = {};
+    vmUnloadModel();
+    EXPECT_EQ(guiSetVmMotionReplayPos(0), -1);
+    EXPECT_EQ(guiStartVmMotionReplay(), 0);
 }
 
 } // namespace
