@@ -45,21 +45,28 @@ std::vector<const safemoninfo*> recordList()
     return out;
 }
 
-class SafeMonitor : public GridSession {
+// A run fixture with the monitor of the project "proj" in the test folder, stopped and
+// emptied afterwards.
+template <class Run>
+class MonitoredRun : public Run {
 protected:
     void SetUp() override
     {
-        GridSession::SetUp();
+        Run::SetUp();
         smonClose(1);
-        ASSERT_EQ(smonInit(tempFolder_, L"proj"), 0);
+        ASSERT_EQ(smonInit(this->tempFolder_, L"proj"), 0);
     }
     void TearDown() override
     {
         guiSafeMon_UnLink();
         smonFreeRecords(0, nullptr);
         smonClose(1);
-        GridSession::TearDown();
+        Run::TearDown();
     }
+};
+
+class SafeMonitor : public MonitoredRun<GridSession> {
+protected:
     // Rapid moves into the stock become collisions: error events of the monitor.
     void checkRapidCollisions() { runOptions().simSwitches |= kStockCollisionCheck; }
     std::wstring monitorFolder() const { return tempFolder_ + L"proj"; }
@@ -359,21 +366,12 @@ std::string grid5Bytes()
     return bytes;
 }
 
-class FiveAxisSafeMonitor : public FiveAxisRunFixture {
+class FiveAxisSafeMonitor : public MonitoredRun<FiveAxisRunFixture> {
 protected:
     void SetUp() override
     {
-        FiveAxisRunFixture::SetUp();
+        MonitoredRun<FiveAxisRunFixture>::SetUp();
         loadTools(kFiveAxisTools);
-        smonClose(1);
-        ASSERT_EQ(smonInit(tempFolder_, L"proj"), 0);
-    }
-    void TearDown() override
-    {
-        guiSafeMon_UnLink();
-        smonFreeRecords(0, nullptr);
-        smonClose(1);
-        FiveAxisRunFixture::TearDown();
     }
     void buildStock() { buildBox(60, 60, 20, 0.5); }
 };
