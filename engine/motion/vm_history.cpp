@@ -132,14 +132,6 @@ long CVmMotionHistory::Expand(std::vector<CVmMotion>* out, std::vector<long>* se
     for (const Segment& s : closed_)
         segment(s);
     segment(open_);
-    // the replay ends on the last state recorded: where the collision was found
-    if (previous) {
-        out->push_back(*previous);
-        if (segmentEnds && !segmentEnds->empty())
-            segmentEnds->back() = static_cast<long>(out->size()) - 1;
-        else if (segmentEnds)
-            segmentEnds->push_back(0);
-    }
     return static_cast<long>(out->size());
 }
 

@@ -295,7 +295,14 @@ long guiStartVmMotionReplay()
     if (vmModelNumber() < 0 || vmHistory().EntryCount() == 0)
         return 0;
     r.index.push_back(0);
-    return vmHistory().Expand(&r.frames, &r.index);
+    vmHistory().Expand(&r.frames, &r.index);
+    // the replay ends on the last state recorded, where the collision was found
+    r.frames.push_back(*vmHistory().Last());
+    if (r.index.size() > 1)
+        r.index.back() = static_cast<long>(r.frames.size()) - 1;
+    else
+        r.index.push_back(static_cast<long>(r.frames.size()) - 1);
+    return static_cast<long>(r.frames.size());
 }
 
 long guiGetVmMotionIndex(std::vector<long>& out)

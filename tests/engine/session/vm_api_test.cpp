@@ -342,7 +342,8 @@ TEST_F(VmApi, TheReplayOfARunStepsThroughItsBlocksAndMovesTheModel)
     std::vector<CVmMotion> steps;
     const long count = guiStartVmMotionReplay();
     ASSERT_GT(count, 0);
-    EXPECT_EQ(vmHistoryExpand(&steps), count);
+    EXPECT_EQ(vmHistoryExpand(&steps), count - 1);
+    steps.push_back(*vmHistory().Last()); // the replay ends on the last state recorded
     std::vector<long> index{-5};
     const long size = guiGetVmMotionIndex(index);
     ASSERT_GE(size, 3);
@@ -352,6 +353,8 @@ TEST_F(VmApi, TheReplayOfARunStepsThroughItsBlocksAndMovesTheModel)
     EXPECT_EQ(index.back(), count - 1);
 
     const long middle = index[2];
+    ASSERT_EQ(guiSetVmMotionReplayPos(count - 1), 0);
+    EXPECT_NEAR(modelAxis(0), vmHistory().Last()->values[0], 1e-9);
     ASSERT_EQ(guiSetVmMotionReplayPos(middle), 0);
     for (long axis : {0L, 1L, 2L})
         EXPECT_NEAR(modelAxis(axis), steps[static_cast<size_t>(middle)].values[static_cast<size_t>(axis)], 1e-9) << axis;
