@@ -86,6 +86,11 @@ bool writeCells(std::FILE* f, const void* cells, int64_t count)
     return std::fwrite(cells, sizeof(GridCell3), static_cast<size_t>(count), f) == static_cast<size_t>(count);
 }
 
+bool writeBodyBytes(std::FILE* f, const void* body, int64_t bytes)
+{
+    return std::fwrite(body, 1, static_cast<size_t>(bytes), f) == static_cast<size_t>(bytes);
+}
+
 bool writeModelRecords(std::FILE* f, const void* model, int64_t /*count*/)
 {
     return grdWriteSolid5Records(f, *static_cast<const GridStock*>(model));
@@ -357,6 +362,11 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
 long grdWriteWorkFile(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount)
 {
     return writeThroughTemp(path, header, writeCells, cells, cellCount);
+}
+
+long grdWriteWorkFileBody(const wchar_t* path, GridHeaderBytes header, const void* body, size_t bytes)
+{
+    return writeThroughTemp(path, header, writeBodyBytes, body, static_cast<int64_t>(bytes));
 }
 
 long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)

@@ -32,6 +32,8 @@ long grdParseHeader(const GridHeaderBytes& bytes, GridStock* out);
 // cells through a temporary file beside the target, renamed over it only when complete.
 // 0, -5 or -6; the target is then unchanged.
 long grdWriteWorkFile(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount);
+// The same with a body as it stands in a file (the cells of "SOLID3", the records of "SOLID5").
+long grdWriteWorkFileBody(const wchar_t* path, GridHeaderBytes header, const void* body, size_t bytes);
 // The save slot: writes the model as a "SOLID3" or "SOLID5" work file through a temporary
 // file beside the target, renamed over it only when complete. 0, -1 (no model), -5, -6.
 long wrkSaveGridWork(int32_t work, const wchar_t* path);

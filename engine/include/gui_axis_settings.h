@@ -2,6 +2,7 @@
 // each axis's initial and reference positions, which the run's reset and the reference-point
 // returns use.
 #pragma once
+#include <string>
 
 #include "gui_types.h"
 #include "sl_types.h"
@@ -21,3 +22,6 @@ GUI_API int guiSetAxisPosSetting(long axis, tagGUIPackParams* params);
 GUI_API void guiSetInitAxis(txpos main, txpos secondary);
 // Reference position number + 1 (0 to 3) of the first path's X, Y and Z axes.
 GUI_API void guiSetReferenceAxis(long number, txpos point);
+// True when the letter's address word (its first character) turns an index head: the
+// machine definition binds it to the C- or B-axis index-head keyword.
+GUI_API bool guiIsIdxHeadAxis(const std::wstring& letter);

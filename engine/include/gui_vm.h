@@ -4,6 +4,7 @@
 // answers -200.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "gui_types.h"
 #include "sl_types.h"
@@ -80,6 +81,38 @@ GUI_API long guiSetVmMchAxisAngle(txpos* angles);
 GUI_API long guiAddVmComp(long parent);
 GUI_API long guiDeleteVmComp(long component);
 GUI_API long guiMoveVmComp(long component, long newParent);
+
+// A component an axis moves, turning about the position.
+struct tagGUIVmMoveAxisComp {
+    int32_t component;
+    txpos position;
+};
+
+// The colour groups of the works, jigs, tools, holders and attachments: each entry the
+// machine model's list of component numbers, then how many of each entry are in use.
+constexpr int kGuiVmSameGroupEntries = 4 + 4 + 12 + 12 + 12;
+struct tagGUIVmSameGrpCol {
+    int32_t entries[kGuiVmSameGroupEntries][32];
+    int32_t counts[kGuiVmSameGroupEntries]; // numbers in use in each entry; 0: no group
+};
+
+// Shape code in integer 0, its values in doubles 0 to 12, its file in path 0. -1 for a null
+// block, else the model's result; a failure leaves the component's number as detail text.
+GUI_API long guiSetVmCompShape(long component, tagGUIPackParams* params);
+// Adds the component to those the axis moves, or moves its position. -1 for a null item.
+GUI_API long guiSetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item);
+GUI_API long guiSetShowMoveAxis(long axis);
+// Every colour group of the record goes to the model. 0.
+GUI_API long guiSetVmSameCol(tagGUIVmSameGrpCol* groups);
+
+// The collision replay: the recorded history in small steps. The number of steps, 0
+// without a model or a history.
+GUI_API long guiStartVmMotionReplay();
+// Appends 0 and then, per recorded block, the index of its last step; the vector's size.
+GUI_API long guiGetVmMotionIndex(std::vector<long>& out);
+// Moves the model to step n and checks it for collisions; n outside the steps does nothing.
+// -1 without a model, else 0.
+GUI_API long guiSetVmMotionReplayPos(long frame);
 
 // The collision settings of the machine-model manager: changes wait until Apply, which
 // takes those named in its mask.

@@ -102,7 +102,7 @@ size_t CVmMotionHistory::EntryCount() const
     return n;
 }
 
-long CVmMotionHistory::Expand(std::vector<CVmMotion>* out) const
+long CVmMotionHistory::Expand(std::vector<CVmMotion>* out, std::vector<long>* segmentEnds) const
 {
     if (!out)
         return -1;
@@ -123,11 +123,15 @@ long CVmMotionHistory::Expand(std::vector<CVmMotion>* out) const
         }
         previous = &b;
     };
-    for (const Segment& s : closed_)
+    const auto segment = [&](const Segment& s) {
         for (const CVmMotion& e : s.entries)
             step(e);
-    for (const CVmMotion& e : open_.entries)
-        step(e);
+        if (segmentEnds && !s.entries.empty() && !out->empty())
+            segmentEnds->push_back(static_cast<long>(out->size()) - 1);
+    };
+    for (const Segment& s : closed_)
+        segment(s);
+    segment(open_);
     return static_cast<long>(out->size());
 }
 

@@ -43,8 +43,9 @@ public:
     // go first) and opens a new one for the tool.
     void CloseSegment(long keep, int32_t tool);
     // The replay positions: between consecutive entries a and b, n = max(sum |b - a| / 5 + 1,
-    // b's divide count) positions a + k (b - a) / n, k = 0 .. n - 1. Their number.
-    long Expand(std::vector<CVmMotion>* out) const;
+    // b's divide count) positions a + k (b - a) / n, k = 0 .. n - 1. Their number; with
+    // segmentEnds, the index of the last position after each segment is appended to it.
+    long Expand(std::vector<CVmMotion>* out, std::vector<long>* segmentEnds = nullptr) const;
     size_t EntryCount() const;
     const CVmMotion* Last() const;
 

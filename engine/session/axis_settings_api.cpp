@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "core/axis_table.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gui_axis_settings.h"
 #include "handlers/axis_paths.h"
+#include "handlers/nc_handlers.h"
 #include "mchdef/mch_definition.h"
 
 namespace {
@@ -106,4 +108,19 @@ void guiSetReferenceAxis(long number, txpos point)
 {
     if (number >= 0 && number < kReferencePoints)
         ncSetReferenceAxisValues(point.x, point.y, point.z, kReferenceCode1 + static_cast<int>(number));
+}
+
+bool guiIsIdxHeadAxis(const std::wstring& letter)
+{
+    if (letter.empty() || engState().machineDefinitionState == 0)
+        return false;
+    for (const AddressDefinition* a = mchDef().words.addresses; a; a = a->next) {
+        if (a->letter != letter[0])
+            continue;
+        for (const KeywordDefinition* d = a->defs; d; d = d->next)
+            if (d->handler == kwCAxisIndexHead || d->handler == kwBAxisIndexHead)
+                return true;
+        return false;
+    }
+    return false;
 }

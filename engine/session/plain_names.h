@@ -8,3 +8,5 @@
 bool isPlainFileName(const std::wstring& name);
 // folder + "/" + name for a plain name; empty otherwise.
 std::wstring pathInFolder(const std::wstring& folder, const std::wstring& name);
+// The name with every character isPlainFileName refuses turned into "_".
+std::wstring plainFileNameOf(std::wstring name);

@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <vector>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -14,6 +16,7 @@
 #include "gridstock/grid_model.h"
 #include "gui_files.h"
 #include "gui_safemon.h"
+#include "nc_data.h"
 #include "ncdata/nc_run_text.h"
 #include "plat_files.h"
 #include "plat_text.h"
@@ -151,25 +154,76 @@ void checkpointStep()
         takeCheckpoint();
 }
 
-// The NC copies of the run: the main program under its file name.
+struct ProgramCopy {
+    std::wstring name;   // in the NC folder
+    std::wstring source; // the program's file
+    long slot = -1;      // its place in the program store, -1 for the run's own program
+};
+
+// The programs of the run: those of path 0 in the program store when the run executes one of
+// them, else the run's own program.
+std::vector<ProgramCopy> runPrograms()
+{
+    std::vector<ProgramCopy> copies;
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    const long count = store.GetFileCount(0, 0);
+    bool runsOne = false;
+    for (long i = 0; i < count; ++i) {
+        const CNcData* data = store.GetNcData(0, i);
+        std::wstring path;
+        if (!data || !data->GetFileName(path))
+            continue;
+        runsOne = runsOne || data->IsRunText();
+        CTxFilePath file;
+        if (file.SetPath(path.c_str()))
+            copies.push_back({file.GetFileName(), path, i});
+    }
+    if (runsOne)
+        return copies;
+    copies.clear();
+    CTxFilePath file;
+    if (file.SetPath(prgText().programPath.c_str()))
+        copies.push_back({file.GetFileName(), prgText().programPath, -1});
+    return copies;
+}
+
+// Programs of one file name from several folders are told apart by the folder's name.
+void qualifyClashes(std::vector<ProgramCopy>& copies)
+{
+    std::vector<bool> clashes(copies.size(), false);
+    for (size_t i = 0; i < copies.size(); ++i)
+        for (size_t j = i + 1; j < copies.size(); ++j)
+            if (copies[j].name == copies[i].name)
+                clashes[i] = clashes[j] = true;
+    for (size_t i = 0; i < copies.size(); ++i)
+        if (clashes[i])
+            copies[i].name = smonQualifiedName(copies[i].source);
+}
+
+bool copyProgram(const ProgramCopy& copy, const std::wstring& target)
+{
+    if (engStartup().flag(kFlagBatchMode))
+        return platPathExists(copy.source.c_str()) && platCopyFile(copy.source.c_str(), target.c_str());
+    // the text as it is held, unsaved edits included
+    if (copy.slot >= 0)
+        return CNcDataManager::GetInstance().OutPut(0, copy.slot, target.c_str()) == 0;
+    return ncSaveProgramFile(target.c_str()) == 0;
+}
+
+// The NC copies of the run, each under its file name in the NC folder.
 void copyPrograms()
 {
     SafeMonState& s = smon();
     s.ncCopyNames.clear();
     s.ncCopySources.clear();
-    const std::wstring source = prgText().programPath;
-    CTxFilePath file;
-    if (source.empty() || !file.SetPath(source.c_str()))
-        return;
-    const std::wstring target = pathInFolder(s.ncFolder, file.GetFileName());
-    if (target.empty())
-        return;
-    const bool copied = engStartup().flag(kFlagBatchMode) ? platPathExists(source.c_str()) &&
-                                                                platCopyFile(source.c_str(), target.c_str())
-                                                          : ncSaveProgramFile(target.c_str()) == 0;
-    if (copied) {
-        s.ncCopyNames.push_back(file.GetFileName());
-        s.ncCopySources.push_back(source);
+    std::vector<ProgramCopy> copies = runPrograms();
+    qualifyClashes(copies);
+    for (const ProgramCopy& copy : copies) {
+        const std::wstring target = pathInFolder(s.ncFolder, copy.name);
+        if (target.empty() || !copyProgram(copy, target))
+            continue;
+        s.ncCopyNames.push_back(copy.name);
+        s.ncCopySources.push_back(copy.source);
     }
 }
 
@@ -220,6 +274,20 @@ int startRecording(const std::wstring& programPath)
 }
 
 } // namespace
+
+std::wstring smonQualifiedName(const std::wstring& path)
+{
+    CTxFilePath file;
+    if (!file.SetPath(path.c_str()))
+        return std::wstring();
+    std::wstring folder = file.GetDirectory();
+    std::replace(folder.begin(), folder.end(), L'\\', L'/');
+    while (!folder.empty() && folder.back() == L'/')
+        folder.pop_back();
+    const size_t slash = folder.rfind(L'/');
+    const std::wstring parent = slash == std::wstring::npos ? folder : folder.substr(slash + 1);
+    return file.GetStem() + L"(" + parent + L")" + file.GetExtension();
+}
 
 SafeMonState& smon()
 {

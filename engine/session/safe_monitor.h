@@ -15,3 +15,6 @@ int smonInit(const std::wstring& projectFolder, const std::wstring& projectName)
 void smonClose(int flag);
 // A program file was loaded or saved: flag 0 starts the list of paths again, else adds to it.
 void smonNoteProgramPath(int flag, const std::wstring& path);
+// The name of a program's copy when another program has the same file name: the stem, the
+// name of the folder holding the file in brackets, the extension; empty for no path.
+std::wstring smonQualifiedName(const std::wstring& path);

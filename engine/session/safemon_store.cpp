@@ -2,22 +2,47 @@
 
 #include <sys/mman.h>
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "gridstock/five_axis_work_file.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_work_file.h"
 
+namespace {
+
+bool isFiveAxis(const GridStock& g) { return g.mode == kGridMode5Axis && !g.blocks.empty() && g.nextFresh > 0; }
+
+bool isThreeAxis(const GridStock& g)
+{
+    return g.mode == kGridMode3Axis && g.cellCount >= 0 && g.cells.size() >= static_cast<size_t>(g.cellCount);
+}
+
+// Bytes of the largest checkpoint the model's layout can need: the 5-axis records grow as
+// cuts issue pool records, up to every record of the layout.
+uint64_t capacityBytes(const GridStock& g)
+{
+    if (isFiveAxis(g))
+        return kGridHeaderBytes + static_cast<uint64_t>(grdSolid5Bytes(g));
+    return smonSnapshotBytes(g);
+}
+
+} // namespace
+
 uint64_t smonSnapshotBytes(const GridStock& g)
 {
-    if (g.mode != kGridMode3Axis || g.cellCount < 0 || g.cells.size() < static_cast<size_t>(g.cellCount))
-        return 0;
-    return kGridHeaderBytes + sizeof(GridCell3) * static_cast<uint64_t>(g.cellCount);
+    // the 5-axis body holds as many records as the next free record number
+    if (isFiveAxis(g))
+        return kGridHeaderBytes + sizeof(CellRecord) * static_cast<uint64_t>(g.nextFresh);
+    if (isThreeAxis(g))
+        return kGridHeaderBytes + sizeof(GridCell3) * static_cast<uint64_t>(g.cellCount);
+    return 0;
 }
 
 bool CheckpointStore::Open(const GridStock& g)
 {
-    const uint64_t bytes = smonSnapshotBytes(g);
+    const uint64_t bytes = capacityBytes(g);
     if (bytes == 0)
         return false;
     if (region_ && bytes == size_)
@@ -37,7 +62,7 @@ CheckpointStore& CheckpointStore::operator=(CheckpointStore&& other) noexcept
         Close();
         std::swap(region_, other.region_);
         std::swap(size_, other.size_);
-        std::swap(cellCount_, other.cellCount_);
+        std::swap(bodyBytes_, other.bodyBytes_);
         std::swap(complete_, other.complete_);
         std::swap(copied_, other.copied_);
     }
@@ -50,9 +75,26 @@ void CheckpointStore::Close()
         munmap(region_, size_);
     region_ = nullptr;
     size_ = 0;
-    cellCount_ = 0;
+    bodyBytes_ = 0;
     complete_ = false;
     copied_ = 0;
+}
+
+// The 5-axis records go into the store as the work file holds them, written by the file's
+// own writer into the mapping.
+bool CheckpointStore::TakeRecords(const GridStock& g)
+{
+    const uint64_t body = smonSnapshotBytes(g) - kGridHeaderBytes;
+    if (kGridHeaderBytes + body > size_)
+        return false;
+    std::FILE* f = fmemopen(region_ + kGridHeaderBytes, size_ - kGridHeaderBytes, "wb");
+    if (!f)
+        return false;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    const bool written = grdWriteSolid5Records(f, g) && std::ftell(f) == static_cast<long>(body);
+    std::fclose(f);
+    bodyBytes_ = body;
+    return written;
 }
 
 bool CheckpointStore::Take(const GridStock& g)
@@ -63,9 +105,14 @@ bool CheckpointStore::Take(const GridStock& g)
         return false;
     const GridHeaderBytes header = grdSerialiseHeader(g, "");
     std::memcpy(region_, header.data(), header.size());
-    std::memcpy(region_ + kGridHeaderBytes, g.cells.data(), sizeof(GridCell3) * static_cast<size_t>(g.cellCount));
-    cellCount_ = g.cellCount;
-    copied_ = size_;
+    if (isFiveAxis(g)) {
+        if (!TakeRecords(g))
+            return false;
+    } else {
+        bodyBytes_ = sizeof(GridCell3) * static_cast<uint64_t>(g.cellCount);
+        std::memcpy(region_ + kGridHeaderBytes, g.cells.data(), bodyBytes_);
+    }
+    copied_ = kGridHeaderBytes + bodyBytes_;
     complete_ = true;
     return true;
 }
@@ -76,6 +123,5 @@ long CheckpointStore::WriteWorkFile(const std::wstring& path) const
         return 1;
     GridHeaderBytes header;
     std::memcpy(header.data(), region_, header.size());
-    return grdWriteWorkFile(path.c_str(), header, reinterpret_cast<const GridCell3*>(region_ + kGridHeaderBytes),
-                            cellCount_);
+    return grdWriteWorkFileBody(path.c_str(), header, region_ + kGridHeaderBytes, bodyBytes_);
 }

@@ -1,4 +1,4 @@
-// The safe monitor's checkpoint store: one copy of the 3-axis grid stock taken after an
+// The safe monitor's checkpoint store: one copy of the grid stock taken after an
 // earlier block, refreshed block by block while nothing happens, from which the stock before
 // an error block is written as a work file (the "B" file of a record).
 // The copy lives in private anonymous memory of this process, one mapping for the whole
@@ -10,8 +10,8 @@
 
 struct GridStock;
 
-// Bytes one checkpoint of the model takes (the header record and every cell); 0 for a
-// model other than the 3-axis grid.
+// Bytes one checkpoint of the model takes now (the header record and the work file's body:
+// every cell of the 3-axis grid, the issued records of the 5-axis grid); 0 without a grid.
 uint64_t smonSnapshotBytes(const GridStock& g);
 
 class CheckpointStore {
@@ -22,8 +22,8 @@ public:
     CheckpointStore& operator=(const CheckpointStore&) = delete;
     CheckpointStore& operator=(CheckpointStore&& other) noexcept;
 
-    // Makes room for a checkpoint of the model, keeping the mapping when its size fits; false
-    // when the model is no 3-axis grid or the memory cannot be had.
+    // Makes room for a checkpoint of the model, keeping the mapping while the model's layout
+    // stays; false without a grid or when the memory cannot be had.
     bool Open(const GridStock& g);
     void Close();
     bool IsOpen() const { return region_ != nullptr; }
@@ -39,9 +39,11 @@ public:
     long WriteWorkFile(const std::wstring& path) const;
 
 private:
+    bool TakeRecords(const GridStock& g);
+
     uint8_t* region_ = nullptr;
     uint64_t size_ = 0;
-    int32_t cellCount_ = 0;
+    uint64_t bodyBytes_ = 0;
     bool complete_ = false;
     uint64_t copied_ = 0;
 };

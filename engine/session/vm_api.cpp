@@ -41,6 +41,18 @@ VmErrCheckList& errCheckList()
     return list;
 }
 
+// The collision replay's steps and, per recorded block, the index of its last step.
+struct VmReplay {
+    std::vector<CVmMotion> frames;
+    std::vector<long> index;
+};
+
+VmReplay& vmReplay()
+{
+    static VmReplay replay;
+    return replay;
+}
+
 double g_jogLinear = 0.0;
 double g_jogRotary = 0.0;
 
@@ -187,6 +199,52 @@ long guiDeleteVmComp(long component) { return vmlDeleteComponent(vmModelNumber()
 
 long guiMoveVmComp(long component, long newParent) { return vmlMoveComponent(vmModelNumber(), component, newParent); }
 
+long guiSetVmCompShape(long component, tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    long code = params->ints[0];
+    const long result = vmlSetCompShapeProperty(vmModelNumber(), component, &code, params->dbls, params->paths[0]);
+    if (result != 0) {
+        wchar_t detail[48];
+        std::swprintf(detail, 48, L"Component ID %ld", component);
+        ncSetErrorText(detail);
+    }
+    return result;
+}
+
+long guiSetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item)
+{
+    return item ? vmlSetAxisComponet(vmModelNumber(), axis, item->component, &item->position) : -1;
+}
+
+long guiSetShowMoveAxis(long axis) { return vmlSetShowAxisNo(vmModelNumber(), axis); }
+
+long guiSetVmSameCol(tagGUIVmSameGrpCol* groups)
+{
+    if (!groups)
+        return 0;
+    static_assert(sizeof(tagVmSameGrpCol::ids) == sizeof(groups->entries[0]));
+    const long model = vmModelNumber();
+    const auto send = [&](long kind, int index, int entry) {
+        tagVmSameGrpCol list{};
+        std::copy(std::begin(groups->entries[entry]), std::end(groups->entries[entry]), list.ids);
+        list.count = groups->counts[entry];
+        vmlSetSameGrpCol(model, kind, index, &list);
+    };
+    // works and jigs 0 to 3, then tools, holders and attachments 0 to 11
+    for (int i = 0; i < 4; ++i) {
+        send(0x80000000L, i, i);
+        send(0x40000000L, i, 4 + i);
+    }
+    for (int i = 0; i < 12; ++i) {
+        send(0x08000000L, i, 8 + i);
+        send(0x04000000L, i, 20 + i);
+        send(0x02000000L, i, 32 + i);
+    }
+    return 0;
+}
+
 int16_t CVmSettingParam::GetAllColCheck() const { return (vmlGetGeneralSetting() & 1) != 0 ? 1 : 0; }
 
 void CVmSettingParam::SetAllColCheck(int16_t on)
@@ -227,4 +285,40 @@ void CVmSettingParam::Apply(long mask)
     if (apply & kReplayCount)
         vmReplaySettings().replayCount = replayCount_;
     pending_ &= ~apply;
+}
+
+long guiStartVmMotionReplay()
+{
+    VmReplay& r = vmReplay();
+    r.frames.clear();
+    r.index.clear();
+    if (vmModelNumber() < 0 || vmHistory().EntryCount() == 0)
+        return 0;
+    r.index.push_back(0);
+    vmHistory().Expand(&r.frames, &r.index);
+    // the replay ends on the last state recorded, where the collision was found
+    r.frames.push_back(*vmHistory().Last());
+    if (r.index.size() > 1)
+        r.index.back() = static_cast<long>(r.frames.size()) - 1;
+    else
+        r.index.push_back(static_cast<long>(r.frames.size()) - 1);
+    return static_cast<long>(r.frames.size());
+}
+
+long guiGetVmMotionIndex(std::vector<long>& out)
+{
+    out.insert(out.end(), vmReplay().index.begin(), vmReplay().index.end());
+    return static_cast<long>(out.size());
+}
+
+long guiSetVmMotionReplayPos(long frame)
+{
+    if (vmModelNumber() < 0)
+        return -1;
+    const VmReplay& r = vmReplay();
+    if (frame < 0 || frame >= static_cast<long>(r.frames.size()))
+        return 0;
+    const CVmMotion step = r.frames[static_cast<size_t>(frame)];
+    guiSetVmAxisVal(step.values.data(), step.values.data() + kMachineAxes, 1);
+    return 0;
 }

@@ -17,6 +17,8 @@
 #include "core/tool_state.h"
 #include "gui_files.h"
 #include "gui_work_recorder.h"
+#include "macro/program_flow.h"
+#include "ncdata/nc_program_list.h"
 #include "plat_files.h"
 #include "session/disk_space.h"
 #include "session/plain_names.h"
@@ -55,6 +57,8 @@ struct WorkRecorderState {
     int32_t runFlag = 0;
     long pending = 0;
     int32_t toolNumber = 0;
+    std::wstring subProgramName; // of a sub-program trigger
+    long position = 0;           // of the calling block of a sub-program trigger; 0: the current block
     int32_t recordCounter = 0;
     long loadedRecord = -1;
     std::unique_ptr<WorkRecordStore> store;
@@ -63,6 +67,9 @@ struct WorkRecorderState {
     int32_t toolChangesBefore = 0;
     int16_t endedBefore = 0;
     int16_t rewindStopBefore = 0;
+    int32_t callLevelBefore = 0;
+    int64_t blockBefore = -1;
+    std::vector<int64_t> callingBlocks; // per call level, the block that made the call from it
 };
 
 WorkRecorderState& recorder()
@@ -226,7 +233,63 @@ long countMax(const WorkRecordStore& store)
 
 std::wstring triggerText(const WorkRecorderState& s)
 {
-    return (s.pending & kWrecTriggerToolChange) ? L"T" + std::to_wstring(s.toolNumber) : std::wstring();
+    std::wstring text = (s.pending & kWrecTriggerToolChange) ? L"T" + std::to_wstring(s.toolNumber) : std::wstring();
+    if (s.pending & kWrecTriggerSubProgram)
+        text += (text.empty() ? L"" : L"_") + s.subProgramName;
+    return text;
+}
+
+// The name a sub-program call gives its program: the program address letter (a blank when
+// the machine sets none), then the program's name or number.
+std::wstring calledProgramName(const FlowLevel& caller)
+{
+    const std::wstring& address = ncProgramNameSettings().address;
+    const wchar_t letter = address.empty() ? L' ' : address[0];
+    if (!caller.calledName.empty())
+        return std::wstring(1, letter) + caller.calledName;
+    wchar_t number[48];
+    std::swprintf(number, 48, L"%lc%.0lf", static_cast<wint_t>(letter), caller.calledProgram);
+    return number;
+}
+
+bool subProgramCounts(const WorkRecorderState& s, int32_t returnedFrom, const std::wstring& name)
+{
+    switch (s.subProgramMode) {
+    case 0:
+        return returnedFrom <= 1;
+    case 1:
+        return true;
+    case 2:
+        return s.targets.count(name) > 0;
+    default:
+        return false;
+    }
+}
+
+// A block that returned from a sub-program marks the trigger against the call it ended; the
+// record keeps the calling block's place.
+void markSubProgramReturn(WorkRecorderState& s)
+{
+    const int32_t level = ncCallLevel();
+    if (!(s.triggerMask & kWrecTriggerSubProgram) || s.callLevelBefore <= 0 || level >= s.callLevelBefore)
+        return;
+    const size_t from = static_cast<size_t>(s.callLevelBefore - 1);
+    const std::wstring name = calledProgramName(ncFlowLevelAt(s.callLevelBefore - 1));
+    if (!subProgramCounts(s, s.callLevelBefore, name))
+        return;
+    s.pending |= kWrecTriggerSubProgram;
+    s.subProgramName = name;
+    s.position = from < s.callingBlocks.size() ? static_cast<long>(s.callingBlocks[from]) - 1 : 0;
+}
+
+void noteCall(WorkRecorderState& s)
+{
+    const int32_t level = ncCallLevel();
+    if (level <= s.callLevelBefore)
+        return;
+    if (s.callingBlocks.size() < static_cast<size_t>(level))
+        s.callingBlocks.resize(static_cast<size_t>(level), -1);
+    s.callingBlocks[static_cast<size_t>(level - 1)] = s.blockBefore;
 }
 
 void takeRecord()
@@ -235,12 +298,16 @@ void takeRecord()
     if (!s.pending || s.runFlag == 2 || !s.store)
         return;
     WorkRecordStore& store = *s.store;
-    const long pos = static_cast<long>(runState().fetchedBlock);
-    const std::wstring name = uniqueName(store, wrecRecordBaseName(s.recordCounter, s.programName, triggerText(s)));
+    const long pos = s.position > 0 ? s.position : static_cast<long>(runState().fetchedBlock);
+    // a called program's name is the program's own text: it must not lead out of the folder
+    const std::wstring name =
+        uniqueName(store, plainFileNameOf(wrecRecordBaseName(s.recordCounter, s.programName, triggerText(s))));
     saveWorks(store, name, pos);
     ++s.recordCounter;
     s.pending = 0;
     s.toolNumber = 0;
+    s.position = 0;
+    s.subProgramName.clear();
     if (store.maxCount < 0)
         store.maxCount = std::min(countMax(store), kMaxRecords);
     long full = 0;
@@ -339,6 +406,8 @@ void wrecBeforeBlock()
     s.toolChangesBefore = ncToolState().toolChangeCountInt;
     s.endedBefore = runState().mainProgramEnded;
     s.rewindStopBefore = runState().rewindStopReached;
+    s.callLevelBefore = ncCallLevel();
+    s.blockBefore = runState().fetchedBlock;
 }
 
 void wrecAfterBlock()
@@ -356,6 +425,8 @@ void wrecAfterBlock()
     if ((s.triggerMask & kWrecTriggerStop) &&
         ((run.mainProgramEnded && !s.endedBefore) || (run.rewindStopReached && !s.rewindStopBefore)))
         s.pending |= kWrecTriggerStop;
+    markSubProgramReturn(s);
+    noteCall(s);
     takeRecord();
     s.runFlag = 0;
 }
@@ -371,6 +442,8 @@ void wrecResetForRun()
     s.runFlag = 0;
     s.pending = 0;
     s.toolNumber = 0;
+    s.position = 0;
+    s.subProgramName.clear();
 }
 
 void wrecResetForProject()

@@ -82,4 +82,23 @@ TEST_F(AxisSettings, AnAxisOutsideTheTableIsRefused)
     EXPECT_EQ(guiGetAxisPosSetting(0, nullptr), -1);
 }
 
+TEST_F(AxisSettings, IndexHeadAxesAreTheLettersBoundToAnIndexHeadKeyword)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionWith({{"J5.3K5.3", "J5.3K5.3B5.3C9.3"}},
+                                                              "C_AXIS_INDEXHEAD  C\nB_AXIS_INDEXHEAD  B\n"),
+                                       L"mch-")
+                                 .c_str()),
+              0);
+    const struct {
+        const wchar_t* letter;
+        bool head;
+    } cases[] = {{L"C", true}, {L"B", true}, {L"CX", true}, {L"X", false}, {L"J", false}, {L"Q", false}, {L"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(guiIsIdxHeadAxis(c.letter), c.head) << platToUtf8(c.letter);
+    const int32_t loaded = engState().machineDefinitionState;
+    engState().machineDefinitionState = 0; // no definition read
+    EXPECT_FALSE(guiIsIdxHeadAxis(L"C"));
+    engState().machineDefinitionState = loaded;
+}
+
 } // namespace

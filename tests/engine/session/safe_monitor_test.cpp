@@ -9,9 +9,12 @@
 #include <functional>
 #include <map>
 
+#include "engine/gridstock/five_axis_run_fixture.h"
 #include "engine/session/grid_session_fixture.h"
 #include "gridstock/grid_work_file.h"
+#include "core/path_registry.h"
 #include "gui_safemon.h"
+#include "nc_data.h"
 #include "session/safe_monitor.h"
 #include "session/safemon_records.h"
 #include "support/scratch_folder.h"
@@ -42,21 +45,28 @@ std::vector<const safemoninfo*> recordList()
     return out;
 }
 
-class SafeMonitor : public GridSession {
+// A run fixture with the monitor of the project "proj" in the test folder, stopped and
+// emptied afterwards.
+template <class Run>
+class MonitoredRun : public Run {
 protected:
     void SetUp() override
     {
-        GridSession::SetUp();
+        Run::SetUp();
         smonClose(1);
-        ASSERT_EQ(smonInit(tempFolder_, L"proj"), 0);
+        ASSERT_EQ(smonInit(this->tempFolder_, L"proj"), 0);
     }
     void TearDown() override
     {
         guiSafeMon_UnLink();
         smonFreeRecords(0, nullptr);
         smonClose(1);
-        GridSession::TearDown();
+        Run::TearDown();
     }
+};
+
+class SafeMonitor : public MonitoredRun<GridSession> {
+protected:
     // Rapid moves into the stock become collisions: error events of the monitor.
     void checkRapidCollisions() { runOptions().simSwitches |= kStockCollisionCheck; }
     std::wstring monitorFolder() const { return tempFolder_ + L"proj"; }
@@ -197,6 +207,60 @@ TEST_F(SafeMonitor, ModesDecideWhichErrorBlocksGetFiles)
     }
 }
 
+TEST_F(SafeMonitor, EveryProgramOfTheRunIsCopiedAndSameNamesAreToldApart)
+{
+    struct {
+        const wchar_t *path, *name;
+    } qualified[] = {{L"/w/A/O1000.nc", L"O1000(A).nc"}, {L"C:\\w\\B\\O1.nc", L"O1(B).nc"}, {L"/w/C/", L"(C)"}, {L"", L""}};
+    for (const auto& c : qualified)
+        EXPECT_EQ(smonQualifiedName(c.path), c.name) << platToUtf8(c.path);
+
+    loadTools(kTwoTools);
+    buildBox(0.5);
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.Initialize();
+    const std::pair<const wchar_t*, const char*> files[] = {
+        {L"A/O1000.nc", "O1000\nG90 G17 G54 T1 M06\nG00 X10. Y8. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z50.\nM30\n"},
+        {L"B/O1000.nc", "O1000\nM30\n"},
+        {L"C/O3000.nc", "O3000\nM30\n"}};
+    for (const auto& [name, text] : files) {
+        std::filesystem::create_directories(std::filesystem::path(platToUtf8(tempFolder_ + name)).parent_path());
+        writeBytes(tempFolder_ + name, text);
+        store.InsertData(0, -1);
+    }
+    // the program loaded last is the one the run executes
+    for (long slot : {1, 2, 0})
+        ASSERT_EQ(store.Load(0, slot, (tempFolder_ + files[slot].first).c_str(), 0, 0), 0);
+    store.SetLineText(0, 1, 1, L"(edited)"); // unsaved edits go into the copy
+    pathSetName(kPathNcProgram, 0, (tempFolder_ + files[0].first).c_str(), kPathSetPath);
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    stepToEnd([](int) {});
+    guiSafeMon_UnLink();
+    const std::vector<std::wstring> copies{L"O1000(A).nc", L"O1000(B).nc", L"O3000.nc"};
+    const std::vector<const safemoninfo*> records = recordList();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0]->filenames, copies);
+    auto copyOf = [&](const std::wstring& name) {
+        std::string bytes = readBytes(monitorFolder() + L"/O1000/" + name);
+        std::erase(bytes, '\r');
+        return bytes;
+    };
+    EXPECT_EQ(copyOf(copies[0]), files[0].second);
+    EXPECT_EQ(copyOf(copies[1]), "O1000\n(edited)\n");
+    EXPECT_EQ(copyOf(copies[2]), files[2].second);
+
+    // a program opened by itself is the run's only program, whatever the store holds
+    smonFreeRecords(0, nullptr);
+    buildBox(0.5);
+    openProgram(L"O2000.nc", "O2000\nG00 X10. Y8. Z5.\nM30\n");
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    stepToEnd([](int) {});
+    guiSafeMon_UnLink();
+    ASSERT_FALSE(recordList().empty());
+    EXPECT_EQ(recordList()[0]->filenames, std::vector<std::wstring>{L"O2000.nc"});
+    store.Initialize();
+}
+
 TEST_F(SafeMonitor, TheLinkWantsAGridStockAndAnInitialisedMonitor)
 {
     EXPECT_EQ(guiSafeMon_Link(0, 10), 1);
@@ -289,6 +353,74 @@ TEST_F(SafeMonitor, HandEditedRecordFilesAreRefusedWithoutHarm)
         EXPECT_TRUE(platIsDirectory((monitorFolder() + L"/O3").c_str()));
     }
     EXPECT_EQ(readBytes(tempFolder_ + L"victim.nc"), "keep");
+}
+
+// The 5-axis grid as bytes: its header record and its issued records.
+std::string grid5Bytes()
+{
+    const GridStock& g = grdModel();
+    const GridHeaderBytes header = grdSerialiseHeader(g, "");
+    std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
+    for (int32_t n = 1; n < g.nextFresh; ++n)
+        bytes.append(reinterpret_cast<const char*>(gridCellPtr(n)), sizeof(CellRecord));
+    return bytes;
+}
+
+class FiveAxisSafeMonitor : public MonitoredRun<FiveAxisRunFixture> {
+protected:
+    void SetUp() override
+    {
+        MonitoredRun<FiveAxisRunFixture>::SetUp();
+        loadTools(kFiveAxisTools);
+    }
+    void buildStock() { buildBox(60, 60, 20, 0.5); }
+};
+
+TEST_F(FiveAxisSafeMonitor, RestoringACheckpointAndRunningOnGivesTheUninterruptedStock)
+{
+    // passes across the box at two depths: 120 blocks, each cutting
+    std::string program = "O5000\nG90 G17 G54 T1 M06\nG00 X-10. Y5. Z5.\nG01 Z-2. F500.\n";
+    for (int pass = 0; pass < 116; ++pass)
+        program += (pass % 2 ? "X-10. Y" : "X70. Y") + std::to_string(5 + (pass % 58)) + ".\n";
+    program += "G00 Z50.\nM30\n";
+    const std::wstring path = tempFolder_ + L"O5000.nc";
+    writeBytes(path, program);
+    ASSERT_EQ(guiFileOpenNc(0, 0, path.c_str()), 0);
+
+    buildStock();
+    const std::string uncut = grid5Bytes();
+    std::map<int32_t, size_t> stockAfter;
+    treset_sw(0);
+    while (!runState().mainProgramEnded && runState().blockIndex < 1000) {
+        blockexec();
+        stockAfter[runState().blockIndex] = std::hash<std::string>{}(grid5Bytes());
+    }
+    const std::string uninterrupted = grid5Bytes();
+    ASSERT_NE(uninterrupted, uncut);
+
+    buildStock();
+    ASSERT_EQ(guiSafeMon_Record(kSafeMonWindowByIbn, 50), 0);
+    treset_sw(0);
+    contexec();
+    EXPECT_TRUE(grid5Bytes() == uninterrupted);
+    guiSafeMon_UnLink();
+    const std::vector<const safemoninfo*> records = recordList();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1]->ibn, 51);
+    EXPECT_EQ(records[2]->ibn, 101);
+    for (const safemoninfo* r : records) {
+        safemoninfo* picked = const_cast<safemoninfo*>(r);
+        buildStock();
+        ASSERT_EQ(guiSafeMon_LoadFiles(picked), 0) << r->ibn;
+        ASSERT_EQ(grdModel().mode, kGridMode5Axis);
+        if (r->ibn > 1) {
+            EXPECT_EQ(std::hash<std::string>{}(grid5Bytes()), stockAfter[r->ibn - 1]) << r->ibn;
+        }
+        guiSafeMon_Replay();
+        contexec();
+        EXPECT_TRUE(grid5Bytes() == uninterrupted) << "restored at block " << r->ibn;
+    }
+    guiSafeMon_RestoreWrk();
 }
 
 } // namespace

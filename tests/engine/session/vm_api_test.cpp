@@ -3,12 +3,15 @@
 // the component tree; without a model the library's refusal comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/message_list.h"
 #include "core/path_registry.h"
 #include "engine/core/engine_fixture.h"
 #include "motion/axis_values.h"
 #include "plat_draw_surface.h"
 #include "sl_view.h"
+#include "gui_files.h"
 #include "gui_vm.h"
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
@@ -101,6 +104,68 @@ TEST_F(VmApi, WithoutAModelTheLibraryRefusesAndAFailedAddIsReported)
     EXPECT_EQ(guiCheckVmModified(), 0);
     EXPECT_LT(guiVmErrCheck(), 0);
     EXPECT_LT(guiMoveVmComp(2, 1), 0);
+}
+
+TEST_F(VmApi, ShapesAxisMembersAndColourGroupsReachTheModel)
+{
+    const long model = vmModelNumber();
+    const long added = guiAddVmComp(2);
+    ASSERT_GT(added, 0);
+    // a box of 10 x 20 x 30; a box without a width is refused and names the component
+    tagGUIPackParams params{};
+    params.ints[0] = 8451;
+    params.dbls[0] = 10, params.dbls[1] = 20, params.dbls[4] = 30;
+    EXPECT_EQ(guiSetVmCompShape(added, nullptr), -1);
+    ASSERT_EQ(guiSetVmCompShape(added, &params), 0);
+    long code = 0;
+    double values[13] = {};
+    wchar_t file[260] = {};
+    ASSERT_EQ(vmlGetCompShapeProperty(model, added, &code, values, file), 0);
+    EXPECT_EQ(code, 8451);
+    EXPECT_EQ(values[4], 30.0);
+    params.dbls[0] = 0;
+    EXPECT_NE(guiSetVmCompShape(added, &params), 0);
+    EXPECT_EQ(msgDetailText(), L"Component ID " + std::to_wstring(added));
+    ASSERT_EQ(vmlGetCompShapeProperty(model, added, &code, values, file), 0);
+    EXPECT_EQ(values[0], 10.0); // the model keeps the shape it has
+
+    // the new component joins axis 0's members at its pivot
+    tagGUIVmMoveAxisComp member{static_cast<int32_t>(added), txpos{1, 2, 3}};
+    EXPECT_EQ(guiSetMoveAxisComp(0, nullptr), -1);
+    ASSERT_EQ(guiSetMoveAxisComp(0, &member), 0);
+    bool listed = false;
+    for (long i = 0;; ++i) {
+        long id = 0;
+        txpos pivot{};
+        if (vmlGetAxisComponet(model, 0, i, &id, &pivot) != 1)
+            break;
+        listed = listed || (id == added && pivot.y == 2.0);
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(guiSetShowMoveAxis(1), 0);
+    EXPECT_LT(guiSetShowMoveAxis(99), 0);
+
+    // each entry goes to its own group: works, jigs, then tools, holders and attachments
+    tagGUIVmSameGrpCol groups{};
+    groups.entries[1][0] = 7, groups.counts[1] = 1;                                        // work 1
+    groups.entries[5][0] = 8, groups.entries[5][1] = 9, groups.counts[5] = 2;              // jig 1
+    groups.entries[8 + 11][0] = 10, groups.counts[8 + 11] = 1;                             // tool 11
+    groups.entries[20 + 3][0] = 11, groups.counts[20 + 3] = 1;                             // holder 3
+    groups.entries[32 + 0][0] = 12, groups.counts[32 + 0] = 1;                             // attachment 0
+    ASSERT_EQ(guiSetVmSameCol(&groups), 0);
+    const struct {
+        long kind, index;
+        int32_t first, count;
+    } stored[] = {{0x80000000L, 1, 7, 1},  {0x40000000L, 1, 8, 2},  {0x08000000L, 11, 10, 1},
+                  {0x04000000L, 3, 11, 1}, {0x02000000L, 0, 12, 1}, {0x80000000L, 0, 0, 0}};
+    for (const auto& c : stored) {
+        tagVmSameGrpCol out{};
+        vmlGetSameGrpCol(model, c.kind, c.index, &out);
+        EXPECT_EQ(out.count, c.count) << std::hex << c.kind << " " << c.index;
+        if (c.count > 0) {
+            EXPECT_EQ(out.ids[0], c.first) << std::hex << c.kind << " " << c.index;
+        }
+    }
 }
 
 TEST_F(VmApi, CollisionSettingsWaitForApplyAndTheReplayCountIsBounded)
@@ -263,6 +328,44 @@ TEST_F(VmApi, ALoadListsTheNewModelsMessagesAndAnUnloadForgetsThemAndThePath)
     registered[0] = L'x';
     pathGetName(kPathMachineModel, 0, registered);
     EXPECT_EQ(registered[0], L'\0');
+}
+
+TEST_F(VmApi, TheReplayOfARunStepsThroughItsBlocksAndMovesTheModel)
+{
+    ASSERT_EQ(guiFileOpenMch(examplePath("mill3.mch").c_str()), 0);
+    ASSERT_GE(vmLoadModel(examplePath("mill3.msf").c_str()), 0);
+    ASSERT_EQ(prgOpenProgram(examplePath("collide.nc").c_str()), 0);
+    vmReplaySettings() = {1, 50};
+    treset_sw(0);
+    for (int block = 0; block < 7; ++block)
+        blockexec();
+    std::vector<CVmMotion> steps;
+    const long count = guiStartVmMotionReplay();
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(vmHistoryExpand(&steps), count - 1);
+    steps.push_back(*vmHistory().Last()); // the replay ends on the last state recorded
+    std::vector<long> index{-5};
+    const long size = guiGetVmMotionIndex(index);
+    ASSERT_GE(size, 3);
+    EXPECT_EQ(index[0], -5) << "what the vector held stays";
+    EXPECT_EQ(index[1], 0);
+    EXPECT_TRUE(std::is_sorted(index.begin() + 1, index.end()));
+    EXPECT_EQ(index.back(), count - 1);
+
+    const long middle = index[2];
+    ASSERT_EQ(guiSetVmMotionReplayPos(count - 1), 0);
+    EXPECT_NEAR(modelAxis(0), vmHistory().Last()->values[0], 1e-9);
+    ASSERT_EQ(guiSetVmMotionReplayPos(middle), 0);
+    for (long axis : {0L, 1L, 2L})
+        EXPECT_NEAR(modelAxis(axis), steps[static_cast<size_t>(middle)].values[static_cast<size_t>(axis)], 1e-9) << axis;
+    // past the last step nothing moves
+    EXPECT_EQ(guiSetVmMotionReplayPos(count), 0);
+    EXPECT_EQ(guiSetVmMotionReplayPos(-1), 0);
+    EXPECT_NEAR(modelAxis(2), steps[static_cast<size_t>(middle)].values[2], 1e-9);
+    vmReplaySettings() = {};
+    vmUnloadModel();
+    EXPECT_EQ(guiSetVmMotionReplayPos(0), -1);
+    EXPECT_EQ(guiStartVmMotionReplay(), 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/session/grid_session_fixture.h"
 #include "gui_work_recorder.h"
+#include "session/plain_names.h"
 #include "session/work_recorder.h"
 #include "support/scratch_folder.h"
 
@@ -88,6 +89,60 @@ TEST_F(WorkRecorder, RecordsAfterEachToolChangeAndTheEndReloadToTheRunsStock)
         EXPECT_EQ(read[i].WorkFile, taken[i].WorkFile);
         EXPECT_EQ(read[i].ProgramPos, taken[i].ProgramPos);
     }
+}
+
+// A main program calling O1000, which calls O2000 in its turn (the fixture machine sets no
+// program address letter: a blank stands for it in the names).
+constexpr const char* kNestedCalls = "O1234\nG90 G17 G54 T1 M06\nG00 X10. Y8. Z5.\nM98 P1000\nG00 Z50.\nM30\n"
+                                     "O1000\nG01 Z-2. F200.\nX40.\nM98 P2000\nG00 Z5.\nM99\n"
+                                     "O2000\nG01 Y20.\nM99\n";
+
+TEST_F(WorkRecorder, ReturnsFromSubProgramsRecordAsTheModeChooses)
+{
+    struct {
+        long mode;
+        std::vector<std::wstring> targets;
+        std::vector<std::wstring> files;
+        std::vector<std::string> callingBlocks;
+    } cases[] = {
+        {0, {}, {L"01_O1234_ 1000.wrk"}, {"M98 P1000"}},
+        {1, {}, {L"01_O1234_ 2000.wrk", L"02_O1234_ 1000.wrk"}, {"M98 P2000", "M98 P1000"}},
+        {2, {L" 2000"}, {L"01_O1234_ 2000.wrk"}, {"M98 P2000"}},
+    };
+    openProgram(L"O1234.nc", kNestedCalls);
+    for (const auto& c : cases) {
+        guiSetWorkRecorderDataPath(dataFolder_);
+        guiWorkRecorderDeleteRecord(-1);
+        guiSetWorkRecorderTrigger(kWrecTriggerSubProgram, kWrecTriggerToolChange);
+        guiSetWorkRecorderSubProgram(c.mode, &c.targets);
+        guiEnableWorkRecorder();
+        buildBox(0.5);
+        std::vector<double> volumeAtRecord;
+        stepToEnd([&](int) {
+            if (records().size() > volumeAtRecord.size())
+                volumeAtRecord.push_back(gridVolume());
+        });
+        const std::vector<TxWorkRecord> taken = records();
+        ASSERT_EQ(taken.size(), c.files.size()) << c.mode;
+        for (size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_EQ(taken[i].WorkFile, c.files[i]) << c.mode;
+            // the record points at the block that made the call, and reloads to the stock then
+            ASSERT_EQ(guiWorkRecorderLoadWork(static_cast<long>(i), false), 1);
+            EXPECT_EQ(gridVolume(), volumeAtRecord[i]) << c.mode;
+            int offset = -1;
+            const wchar_t* at = guiGetWorkRecorderLoadedObj(&offset);
+            ASSERT_NE(at, nullptr);
+            EXPECT_EQ(platToUtf8(std::wstring(at).substr(0, c.callingBlocks[i].size())), c.callingBlocks[i]) << c.mode;
+        }
+        guiDisableWorkRecorder();
+        wrecResetForProject();
+    }
+}
+
+TEST_F(WorkRecorder, ACalledProgramsNameCannotLeadOutOfTheFolder)
+{
+    EXPECT_EQ(plainFileNameOf(L"01_O1234_O../../x:y"), L"01_O1234_O.._.._x_y");
+    EXPECT_TRUE(isPlainFileName(plainFileNameOf(L"a/b\\c\td")));
 }
 
 TEST_F(WorkRecorder, ASecondRunKeepsTheFirstRunsFilesUnderNewNames)

@@ -266,18 +266,24 @@ TEST_F(TxshellProgram, ProjectOpensAndTheNextStartReopensIt)
 namespace {
 
 // The grid example watched by the safe monitor: a record opens each window of 50 blocks of
-// the job's 117, each with the stock before and after its first block, beside the project.
+// the job's 117, each with the stock before and after its first block, beside the project;
+// in the 3-axis and in the 5-axis grid edition, each pair in its edition's body.
 TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsAPairPerWindow)
 {
     copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "grid_safemon.txb", "grid_safemon.prjx"});
-    const ProgramOutcome outcome = run({"-brenmo_%_", "-batchmode", "-batch", "grid_safemon.txb"});
-    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
-    EXPECT_NE(outcome.output.find("Connected to RavuRaz"), std::string::npos) << outcome.output;
-    EXPECT_EQ(outcome.output.find("error"), std::string::npos) << outcome.output;
-    const std::string folder = workFile("grid_safemon/job/");
-    for (const char* name : {"A0000000001.wrk", "B0000000001.wrk", "A0000000003.wrk", "B0000000003.wrk", "job.nc"})
-        EXPECT_TRUE(fs::exists(folder + name)) << name;
-    EXPECT_FALSE(fs::exists(folder + "A0000000004.wrk"));
+    for (const auto& [edition, body] : {std::pair{"-brenmo_%_", "SOLID3"}, std::pair{"-kestal_%_", "SOLID5"}}) {
+        fs::remove_all(workFile("grid_safemon"));
+        const ProgramOutcome outcome = run({edition, "-batchmode", "-batch", "grid_safemon.txb"});
+        EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+        EXPECT_NE(outcome.output.find("Connected to RavuRaz"), std::string::npos) << outcome.output;
+        EXPECT_EQ(outcome.output.find("error"), std::string::npos) << outcome.output;
+        const std::string folder = workFile("grid_safemon/job/");
+        for (const char* name : {"A0000000001.wrk", "B0000000001.wrk", "A0000000003.wrk", "B0000000003.wrk", "job.nc"})
+            EXPECT_TRUE(fs::exists(folder + name)) << edition << " " << name;
+        EXPECT_FALSE(fs::exists(folder + "A0000000004.wrk"));
+        for (const char* name : {"A0000000002.wrk", "B0000000002.wrk"})
+            EXPECT_NE(readBytes(platFromUtf8(folder + name)).find(body), std::string::npos) << edition << " " << name;
+    }
 }
 
 // The grid example's cutting load through the program: the job without spindle speeds
