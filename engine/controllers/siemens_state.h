@@ -82,7 +82,7 @@ struct SiemensSwivel {
     int32_t mode = 0;
     std::array<double, 9> d{}; // reference point, the three angles, zero point after the swivel
     int32_t direction = -1;
-    double fineInfeed = 0.0;
+    double retractDistance = 0.0; // along the tool axis, retraction 5
     uint32_t flags = 0;
 };
 

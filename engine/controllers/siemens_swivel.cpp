@@ -1,6 +1,7 @@
 // CYCLE800, the swivelled working plane: the call's arguments wait for the end of the block,
-// which tilts the coordinate frame about the reference point by the angles, axis by axis,
-// and turns the rotary axes so that the tool stands normal to the new plane.
+// which retracts the tool as the call asks, tilts the coordinate frame about the reference
+// point by the angles, axis by axis, and turns the rotary axes so that the tool stands
+// normal to the new plane.
 #include <cmath>
 
 #include "controllers/heid_state.h"
@@ -8,6 +9,7 @@
 #include "controllers/siemens_state.h"
 #include "handlers/handler_support.h"
 #include "macro/calculator.h"
+#include "macro/swivel_plane.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -37,6 +39,18 @@ bool axisOrder(int32_t mode, int axes[3])
     return seen == 0xE;
 }
 
+// The retraction before the frame turns (or is cancelled): 1 Z, 2 Z then X and Y, 4 along
+// the tool axis, 5 along it by the call's distance; 0 stays where the tool is.
+void retract(const SiemensSwivel& w)
+{
+    if (w.retract != 1 && w.retract != 2 && w.retract != 4 && w.retract != 5)
+        return;
+    SwivelRecord record;
+    record.retractMode = w.retract;
+    record.retractDistance = w.retractDistance;
+    ncSwivelPlane(record);
+}
+
 void clearUsedWords()
 {
     for (wchar_t letter : kUsedLetters)
@@ -52,6 +66,7 @@ void swivel(const SiemensSwivel& w)
         siemensReportUndefined(kSiteSwivel, L"CYCLE800");
         return;
     }
+    retract(w);
     heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
     clearUsedWords();
     for (int k = 0; k < 3; ++k) {
@@ -90,7 +105,7 @@ void siemensSwivelCall(const std::vector<std::wstring>& args)
         w.d[k] = siemensArgumentValue(args[4 + k]);
     w.direction = intArgument(args, 13, -1);
     if (args.size() > 14)
-        w.fineInfeed = siemensArgumentValue(args[14]);
+        w.retractDistance = siemensArgumentValue(args[14]);
 }
 
 void siemensSwivelEnd()
@@ -99,6 +114,7 @@ void siemensSwivelEnd()
     if (!(w.flags & kSwivelPending))
         return;
     if (w.flags & kSwivelReset) {
+        retract(w);
         heidCallKeyword(L"ROTATE_CANCEL", L'G', 800, L"feature");
         w.flags &= ~kSwivelApplied;
     } else {

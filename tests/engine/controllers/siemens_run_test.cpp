@@ -371,7 +371,8 @@ protected:
     {
         DataMachineRun::SetUp();
         loadDataMachine("siemens_840d.mch", {{"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\nB_AXIS      B  4  +GB\n"
-                                                                       "C_AXIS      C  5  +GC\nMULTIAXIS   SPN_B 0 0 0 1 1 1 0"}});
+                                                                       "C_AXIS      C  5  +GC\nMULTIAXIS   SPN_B 0 0 0 1 1 1 0"},
+                                             {"RAPIDRATE", "MACHINE_REFERENCE_POINT  100 200 300\nRAPIDRATE"}});
     }
     // Where the tilted frame's axis goes, in machine directions.
     static txpos axisOfFrame(const txpos& axis)
@@ -381,12 +382,40 @@ protected:
         return {std::round((p.x - o.x) * 1e9) / 1e9 + 0.0, std::round((p.y - o.y) * 1e9) / 1e9 + 0.0,
                 std::round((p.z - o.z) * 1e9) / 1e9 + 0.0};
     }
-    static std::string swivel(double a, double b, int direction)
+    static std::string swivel(double a, double b, int direction, int retraction = 0, double distance = 0)
     {
-        return "CYCLE800(0,\"TC1\",0,57,0,0,0," + std::to_string(a) + "," + std::to_string(b) + ",0,0,0,0," +
-               std::to_string(direction) + ",0)\n";
+        return "CYCLE800(" + std::to_string(retraction) + ",\"TC1\",0,57,0,0,0," + std::to_string(a) + "," + std::to_string(b) + ",0,0,0,0," +
+               std::to_string(direction) + "," + std::to_string(distance) + ")\n";
     }
 };
+
+// The tool leaves the work before the frame turns: each retraction a rapid move of its own,
+// to the machine's reference point or up the tool axis.
+TEST_F(SiemensSwivelRun, TheToolRetractsBeforeTheFrameTurns)
+{
+    constexpr double kRapid = 5; // the motion type of a rapid line
+    struct Case {
+        int retraction;
+        double distance;
+        std::vector<std::vector<double>> ends; // X, Y, Z of the rapid moves after the start
+    } cases[] = {
+        {0, 0, {}},
+        {1, 0, {{10, 20, 300}}},
+        {2, 0, {{10, 20, 300}, {100, 200, 300}}},
+        {5, 15, {{10, 20, 20}}},
+    };
+    for (const Case& c : cases) {
+        runBody("G00 X10. Y20. Z5.\n" + swivel(0, 30, 0, c.retraction, c.distance));
+        std::vector<std::vector<double>> ends;
+        for (const auto& m : moves())
+            if (m[0] == kRapid && (std::fabs(m[1] - 10) > 1e-9 || std::fabs(m[2] - 20) > 1e-9 || std::fabs(m[3] - 5) > 1e-9))
+                ends.push_back({m[1], m[2], m[3]});
+        EXPECT_EQ(ends, c.ends) << c.retraction;
+        EXPECT_EQ(reported(), std::vector<long>{}) << c.retraction;
+    }
+    runBody("G00 X10. Y20. Z5.\nCYCLE800(1,\"TC1\",0,192,0,0,0,0,45,0,0,0,0,-1,0)\n");
+    EXPECT_EQ(moves().size(), 1u) << "a swivel that cannot run does not retract either";
+}
 
 TEST_F(SiemensSwivelRun, TheToolTurnsNormalToTheSwivelledPlane)
 {
