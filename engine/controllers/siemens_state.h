@@ -104,6 +104,10 @@ struct SiemensState {
     // the call depth of the program an MCALL runs; -1 while no such program runs (the
     // program's own moves do not call it again)
     int32_t modalProgramDepth = -1;
+    // the hole pattern an MCALL's program visits: the next point (-1 when none waits) and
+    // whether the program's return asks the end of its block for that point
+    int32_t patternNext = -1;
+    bool patternResume = false;
     // frames and transformation
     uint16_t frameCommand = 0;
     bool frameAdditive = false;

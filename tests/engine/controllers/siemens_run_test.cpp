@@ -243,6 +243,27 @@ TEST_F(SiemensCycles, AModalProgramRunsAfterEachMove)
     EXPECT_EQ(timesReported(kMsgSiemensProgramNotFound), 1);
 }
 
+// A program held by MCALL runs at each point of a hole pattern, one call per point, and the
+// caller goes on after the last one.
+TEST_F(SiemensCycles, AModalProgramRunsAtEachPointOfAPattern)
+{
+    runWhole("G90 G00 X0 Y0 Z10.\nMCALL L10\nHOLES1(0,0,0,10.,10.,3)\nMCALL\nR2=1\nG00 X50.\nM30\n"
+             "OL10\nR1=R1+1\nG01 Z-5. F100\nG00 Z10.\nM17\n");
+    EXPECT_EQ(variable(1), 3.0);
+    EXPECT_EQ(variable(2), 1.0) << "the caller goes on after the pattern";
+    const std::vector<Hole> h = holes();
+    ASSERT_EQ(h.size(), 5u) << "the start, three holes and the move after MCALL";
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(h[k + 1].x, 10.0 + 10.0 * k, 1e-9) << k;
+        EXPECT_NEAR(h[k + 1].y, 0.0, 1e-9) << k;
+        EXPECT_EQ(h[k + 1].bottom, -5.0) << k;
+        EXPECT_EQ(h[k + 1].last, 10.0) << k;
+    }
+    EXPECT_EQ(h[4].x, 50.0);
+    EXPECT_EQ(h[4].bottom, 10.0) << "MCALL alone cancels";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
 TEST_F(SiemensCycles, CallsParseIntoTheirLayout)
 {
     std::vector<std::wstring> args;
