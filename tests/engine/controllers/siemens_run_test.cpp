@@ -71,6 +71,16 @@ TEST_F(SiemensRun, AnAssignmentEndsBeforeTheNextAddressWord)
     EXPECT_EQ(moves()[0], (std::vector<double>{5, 50, -10, 32})) << "a signed number after a blank is a word";
 }
 
+TEST_F(SiemensRun, DiameterProgrammingHalvesTheXWords)
+{
+    runBody("G01 X40. F100\nDIAMON\nG01 X40.\nG01 X60.\nDIAMOF\nG01 X40.\n");
+    EXPECT_EQ(xs(), (std::vector<double>{40, 20, 30, 40}));
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("DIAMON\n");
+    runBody("G01 X40. F100\n");
+    EXPECT_EQ(xs(), std::vector<double>{40}) << "the next run starts without it";
+}
+
 TEST_F(SiemensRun, IfElseAndJumps)
 {
     runBody("R1=2\nIF R1==1\nR2=1\nELSE\nR2=2\nENDIF\nIF R1>5\nR3=1\nENDIF\nR4=1\n"
