@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "macro/program_flow.h"
+#include "sl_types.h"
 
 constexpr int32_t kControllerSiemens = 28;
 constexpr int kSiemensLevelsPerDepth = 16;
@@ -84,6 +85,7 @@ struct SiemensSwivel {
     int32_t direction = -1;
     double retractDistance = 0.0; // along the tool axis, retraction 5
     uint32_t flags = 0;
+    txpos zeroShift{0, 0, 0}; // the zero point after the swivel, in the work's axes
 };
 
 struct SiemensState {

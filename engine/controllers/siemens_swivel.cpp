@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "controllers/heid_state.h"
+#include "core/axis_table.h"
+#include "core/work_offset_state.h"
+#include "handlers/coordinate_transforms.h"
+#include "handlers/pos_math.h"
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
 #include "handlers/handler_support.h"
@@ -51,6 +55,25 @@ void retract(const SiemensSwivel& w)
     ncSwivelPlane(record);
 }
 
+// The zero point after the swivel moves the program zero along the swivelled axes; it is
+// held as a shift in the work's axes, so it goes with the swivel it belongs to.
+void setZeroShift(SiemensSwivel& w, const txpos& shift)
+{
+    WorkOffsetState& o = ncWorkOffsets();
+    o.localShiftXYZ = o.localShiftXYZ - w.zeroShift + shift;
+    w.zeroShift = shift;
+}
+
+void shiftZeroPoint(SiemensSwivel& w)
+{
+    const txpos along{w.d[6], w.d[7], w.d[8]};
+    if (along.x == 0.0 && along.y == 0.0 && along.z == 0.0)
+        return;
+    const Affine4& f = ncPathToolState().frameMatrix;
+    setZeroShift(w, affineApply(f, along) - affineApply(f, {0, 0, 0}));
+    ncTakeProgramTransformAndMark();
+}
+
 void clearUsedWords()
 {
     for (wchar_t letter : kUsedLetters)
@@ -59,7 +82,7 @@ void clearUsedWords()
 
 // Each rotation turns about the axis the rotations before it left; the rotation handler's
 // ordered form takes the axes in the order they act on a point, the last rotation first.
-void swivel(const SiemensSwivel& w)
+void swivel(SiemensSwivel& w)
 {
     int axes[3];
     if ((w.mode & kModeKindMask) != 0 || !axisOrder(w.mode, axes)) {
@@ -67,6 +90,7 @@ void swivel(const SiemensSwivel& w)
         return;
     }
     retract(w);
+    setZeroShift(w, {0, 0, 0});
     heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
     clearUsedWords();
     for (int k = 0; k < 3; ++k) {
@@ -77,6 +101,7 @@ void swivel(const SiemensSwivel& w)
     heidSetWordValue(L'Q', axes[2] * 100 + axes[1] * 10 + axes[0]);
     heidCallKeyword(L"ROTATE_ON", L'G', 68.2, L"feature");
     clearUsedWords();
+    shiftZeroPoint(w);
     if (w.direction != 0) // direction 0 tilts the frame only
         heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.direction > 0 ? L"dir_plus" : L"dir_minus");
 }
@@ -87,8 +112,10 @@ void siemensSwivelCall(const std::vector<std::wstring>& args)
 {
     SiemensSwivel& w = siemensState().swivel;
     const uint32_t applied = w.flags & kSwivelApplied;
+    const txpos zeroShift = w.zeroShift;
     w = SiemensSwivel{};
     w.flags = applied | kSwivelPending;
+    w.zeroShift = zeroShift;
     const bool hasArguments = !(args.empty() || (args.size() == 1 && args[0].empty()));
     if (!hasArguments) {
         w.flags |= kSwivelReset;
@@ -115,6 +142,7 @@ void siemensSwivelEnd()
         return;
     if (w.flags & kSwivelReset) {
         retract(w);
+        setZeroShift(w, {0, 0, 0});
         heidCallKeyword(L"ROTATE_CANCEL", L'G', 800, L"feature");
         w.flags &= ~kSwivelApplied;
     } else {

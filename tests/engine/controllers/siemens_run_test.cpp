@@ -420,6 +420,30 @@ protected:
     }
 };
 
+// The zero point after the swivel moves the program zero along the swivelled axes, until the
+// swivel is cancelled or replaced.
+TEST_F(SiemensSwivelRun, TheZeroPointMovesAlongTheSwivelledAxes)
+{
+    const std::string withZero = "CYCLE800(0,\"TC1\",0,57,0,0,0,0,30,0,0,0,10,0,0)\n";
+    const std::string move = "G01 X0 Y0 Z0 F100\n";
+    const auto lastMove = [] { return ncModal().machinePos; }; // where the move put the tool
+    runBody("G00 X5. Y5. Z5.\n" + swivel(0, 30, 0) + move);
+    const txpos plain = lastMove();
+    runBody("G00 X5. Y5. Z5.\n" + withZero + move);
+    const txpos shifted = lastMove();
+    const txpos z = axisOfFrame({0, 0, 1});
+    EXPECT_NEAR(shifted.x - plain.x, 10 * z.x, 1e-6);
+    EXPECT_NEAR(shifted.y - plain.y, 10 * z.y, 1e-6);
+    EXPECT_NEAR(shifted.z - plain.z, 10 * z.z, 1e-6);
+    EXPECT_NE(shifted.x, plain.x);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("G00 X5. Y5. Z5.\n" + withZero + swivel(0, 30, 0) + move);
+    EXPECT_EQ(lastMove().x, plain.x) << "the next swivel replaces the zero point";
+    runBody("G00 X5. Y5. Z5.\n" + withZero + "CYCLE800()\n" + move);
+    EXPECT_EQ(lastMove().x, 0.0) << "cancelled with the swivel";
+    EXPECT_EQ(lastMove().z, 0.0);
+}
+
 // The tool leaves the work before the frame turns: each retraction a rapid move of its own,
 // to the machine's reference point or up the tool axis.
 TEST_F(SiemensSwivelRun, TheToolRetractsBeforeTheFrameTurns)
