@@ -107,7 +107,6 @@ void fullReset()
     s.patternNext = -1;
     s.patternResume = false;
     s.swivel = SiemensSwivel{};
-    ncWord(L'X')->diameterMode = 0; // a run starts in the machine's own X mode, whatever DIAMON left
     calcResetRun();
     siemensScanProgramText();
     siemensResetFrames();
