@@ -334,23 +334,73 @@ void siemensDrillCycle()
     c.cycle = 0;
 }
 
+namespace {
+
+// The pattern's plane, when it has one, for as long as the object lives.
+class PatternPlane {
+public:
+    PatternPlane() : kept_(ncModal().planeCode)
+    {
+        const int32_t plane = patternPlaneCode();
+        if (plane != 0)
+            ncModal().planeCode = plane == 1101 ? kPlaneZX : plane == 1102 ? kPlaneYZ : kPlaneXY;
+    }
+    ~PatternPlane() { ncModal().planeCode = kept_; }
+    PatternPlane(const PatternPlane&) = delete;
+    PatternPlane& operator=(const PatternPlane&) = delete;
+
+private:
+    int32_t kept_;
+};
+
+// A rapid move to a point of the pattern: the two in-plane axis words become the point, the
+// third is dropped.
+void rapidToPatternPoint(int32_t k)
+{
+    const PatternPoint p = patternPointAt(k);
+    heidSetWordValue(planeAxis(0), p.x);
+    heidSetWordValue(planeAxis(1), p.y);
+    ncWord(planeAxis(2))->present = 0;
+    heidCallKeyword(L"RAPID_MOVE", L'G', 0);
+}
+
+} // namespace
+
+// A program held by MCALL runs at each point in turn: the call goes to the next point when
+// the program returns, at the end of its returning block.
+bool siemensPatternCallNext()
+{
+    SiemensState& s = siemensState();
+    if (s.patternNext < 0 || s.patternNext >= patternPointCount() || s.modalKind != kModalProgram) {
+        s.patternNext = -1;
+        return false;
+    }
+    {
+        const PatternPlane plane;
+        rapidToPatternPoint(s.patternNext++);
+    }
+    const int32_t depth = ncCallLevel() + 1;
+    if (siemensCallByName(s.modalText, 1) == 0)
+        s.modalProgramDepth = depth;
+    else
+        s.patternNext = -1;
+    return true;
+}
+
 void siemensRunPattern()
 {
     SiemensState& s = siemensState();
-    const int32_t keptPlane = ncModal().planeCode;
-    const int32_t plane = patternPlaneCode();
-    if (plane != 0)
-        ncModal().planeCode = plane == 1101 ? kPlaneZX : plane == 1102 ? kPlaneYZ : kPlaneXY;
+    s.pattern.code = 0;
+    if (s.modalKind == kModalProgram) {
+        s.patternNext = 0;
+        siemensPatternCallNext();
+        return;
+    }
+    const PatternPlane plane;
     for (int32_t k = 0; k < patternPointCount(); ++k) {
-        const PatternPoint p = patternPointAt(k);
-        heidSetWordValue(planeAxis(0), p.x);
-        heidSetWordValue(planeAxis(1), p.y);
-        ncWord(planeAxis(2))->present = 0;
-        heidCallKeyword(L"RAPID_MOVE", L'G', 0);
+        rapidToPatternPoint(k);
         runModalCycle();
     }
-    ncModal().planeCode = keptPlane;
-    s.pattern.code = 0;
 }
 
 void siemensModalAfterMove()

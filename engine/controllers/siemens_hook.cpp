@@ -104,6 +104,8 @@ void fullReset()
     s.modalKind = kModalNone;
     s.modalText.clear();
     s.modalProgramDepth = -1;
+    s.patternNext = -1;
+    s.patternResume = false;
     s.swivel = SiemensSwivel{};
     calcResetRun();
     siemensScanProgramText();
@@ -136,8 +138,10 @@ void returnFromCall()
     if (ncReturnFromSubprogram(kSiemensFlowFunction) != 0 || level == 0)
         return;
     SiemensState& s = siemensState();
-    if (level == s.modalProgramDepth)
+    if (level == s.modalProgramDepth) {
         s.modalProgramDepth = -1; // the next move calls the MCALL's program again
+        s.patternResume = s.patternNext >= 0;
+    }
     siemensState().levels[static_cast<size_t>(level)].clear();
     FlowLevel& caller = ncFlowLevel();
     caller.repeatCount -= 1;
@@ -185,6 +189,10 @@ void endOfBlock()
         siemensDrillCycle();
     else if (s.modalKind != kModalNone && siemensBlockMoved())
         siemensModalAfterMove();
+    if (s.patternResume) {
+        s.patternResume = false;
+        siemensPatternCallNext();
+    }
     if (s.repeatEnd)
         siemensCloseLevel(kFlowRepeat);
     bool present = false;

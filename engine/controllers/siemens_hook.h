@@ -25,6 +25,9 @@ void siemensCycleCall(const std::wstring& callText);
 int siemensParseCall(const std::wstring& callText, std::vector<std::wstring>* arguments);
 void siemensHolesCall(const std::wstring& callText);
 void siemensRunPattern();
+// The next point of a pattern whose points call the MCALL's program: the rapid move there and
+// the call; false when no point is left.
+bool siemensPatternCallNext();
 void siemensDrillCycle();
 void siemensSwivelEnd();
 // Whether the block's words moved an axis (an MCALL cycle then drills there).

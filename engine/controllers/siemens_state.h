@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "macro/program_flow.h"
+#include "sl_types.h"
 
 constexpr int32_t kControllerSiemens = 28;
 constexpr int kSiemensLevelsPerDepth = 16;
@@ -82,8 +83,9 @@ struct SiemensSwivel {
     int32_t mode = 0;
     std::array<double, 9> d{}; // reference point, the three angles, zero point after the swivel
     int32_t direction = -1;
-    double fineInfeed = 0.0;
+    double retractDistance = 0.0; // along the tool axis, retraction 5
     uint32_t flags = 0;
+    txpos zeroShift{0, 0, 0}; // the zero point after the swivel, in the work's axes
 };
 
 struct SiemensState {
@@ -104,6 +106,10 @@ struct SiemensState {
     // the call depth of the program an MCALL runs; -1 while no such program runs (the
     // program's own moves do not call it again)
     int32_t modalProgramDepth = -1;
+    // the hole pattern an MCALL's program visits: the next point (-1 when none waits) and
+    // whether the program's return asks the end of its block for that point
+    int32_t patternNext = -1;
+    bool patternResume = false;
     // frames and transformation
     uint16_t frameCommand = 0;
     bool frameAdditive = false;

@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/corner_engine.h"
+#include "handlers/handler_support.h"
 #include "macro/calculator.h"
 #include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
@@ -122,6 +123,9 @@ const wchar_t* finish(int32_t result, const wchar_t* position)
 // block does to the program flow happens when the block itself runs.
 bool flowRuns() { return runState().runKind != kRunLookAheadScan; }
 
+// The X word's programming mode as the axis handlers read it.
+constexpr uint8_t kXDiameter = 1, kXRadius = 2;
+
 struct Command {
     const wchar_t* name;
     int32_t code;
@@ -200,6 +204,11 @@ const wchar_t* runCommand(const Command& c, const wchar_t* text, const wchar_t* 
         return finish(kStmtConsumedAt, end);
     }
     case 4: return finish(kStmtActAsG53, after - 1);
+    case 13:
+    case 14:
+        // X words are radii (DIAMOF) or diameters (DIAMON) from this block on
+        ncWord(L'X')->diameterMode = c.code == 14 ? kXDiameter : kXRadius;
+        return finish(kStmtRanMoved, afterArguments(after));
     case 15:
         modalCall(after);
         return finish(kStmtRanMoved, statementEnd(after));

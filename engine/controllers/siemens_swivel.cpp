@@ -1,13 +1,19 @@
 // CYCLE800, the swivelled working plane: the call's arguments wait for the end of the block,
-// which tilts the coordinate frame about the reference point by the angles, axis by axis,
-// and turns the rotary axes so that the tool stands normal to the new plane.
+// which retracts the tool as the call asks, tilts the coordinate frame about the reference
+// point by the angles, axis by axis, and turns the rotary axes so that the tool stands
+// normal to the new plane.
 #include <cmath>
 
 #include "controllers/heid_state.h"
+#include "core/axis_table.h"
+#include "core/work_offset_state.h"
+#include "handlers/coordinate_transforms.h"
+#include "handlers/pos_math.h"
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
 #include "handlers/handler_support.h"
 #include "macro/calculator.h"
+#include "macro/swivel_plane.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -37,6 +43,37 @@ bool axisOrder(int32_t mode, int axes[3])
     return seen == 0xE;
 }
 
+// The retraction before the frame turns (or is cancelled): 1 Z, 2 Z then X and Y, 4 along
+// the tool axis, 5 along it by the call's distance; 0 stays where the tool is.
+void retract(const SiemensSwivel& w)
+{
+    if (w.retract != 1 && w.retract != 2 && w.retract != 4 && w.retract != 5)
+        return;
+    SwivelRecord record;
+    record.retractMode = w.retract;
+    record.retractDistance = w.retractDistance;
+    ncSwivelPlane(record);
+}
+
+// The zero point after the swivel moves the program zero along the swivelled axes; it is
+// held as a shift in the work's axes, so it goes with the swivel it belongs to.
+void setZeroShift(SiemensSwivel& w, const txpos& shift)
+{
+    WorkOffsetState& o = ncWorkOffsets();
+    o.localShiftXYZ = o.localShiftXYZ - w.zeroShift + shift;
+    w.zeroShift = shift;
+}
+
+void shiftZeroPoint(SiemensSwivel& w)
+{
+    const txpos along{w.d[6], w.d[7], w.d[8]};
+    if (along.x == 0.0 && along.y == 0.0 && along.z == 0.0)
+        return;
+    const Affine4& f = ncPathToolState().frameMatrix;
+    setZeroShift(w, affineApply(f, along) - affineApply(f, {0, 0, 0}));
+    ncTakeProgramTransformAndMark();
+}
+
 void clearUsedWords()
 {
     for (wchar_t letter : kUsedLetters)
@@ -45,13 +82,15 @@ void clearUsedWords()
 
 // Each rotation turns about the axis the rotations before it left; the rotation handler's
 // ordered form takes the axes in the order they act on a point, the last rotation first.
-void swivel(const SiemensSwivel& w)
+void swivel(SiemensSwivel& w)
 {
     int axes[3];
     if ((w.mode & kModeKindMask) != 0 || !axisOrder(w.mode, axes)) {
         siemensReportUndefined(kSiteSwivel, L"CYCLE800");
         return;
     }
+    retract(w);
+    setZeroShift(w, {0, 0, 0});
     heidCallKeyword(L"ROTATE_CANCEL", L'G', 69);
     clearUsedWords();
     for (int k = 0; k < 3; ++k) {
@@ -62,6 +101,7 @@ void swivel(const SiemensSwivel& w)
     heidSetWordValue(L'Q', axes[2] * 100 + axes[1] * 10 + axes[0]);
     heidCallKeyword(L"ROTATE_ON", L'G', 68.2, L"feature");
     clearUsedWords();
+    shiftZeroPoint(w);
     if (w.direction != 0) // direction 0 tilts the frame only
         heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.direction > 0 ? L"dir_plus" : L"dir_minus");
 }
@@ -72,8 +112,10 @@ void siemensSwivelCall(const std::vector<std::wstring>& args)
 {
     SiemensSwivel& w = siemensState().swivel;
     const uint32_t applied = w.flags & kSwivelApplied;
+    const txpos zeroShift = w.zeroShift;
     w = SiemensSwivel{};
     w.flags = applied | kSwivelPending;
+    w.zeroShift = zeroShift;
     const bool hasArguments = !(args.empty() || (args.size() == 1 && args[0].empty()));
     if (!hasArguments) {
         w.flags |= kSwivelReset;
@@ -90,7 +132,7 @@ void siemensSwivelCall(const std::vector<std::wstring>& args)
         w.d[k] = siemensArgumentValue(args[4 + k]);
     w.direction = intArgument(args, 13, -1);
     if (args.size() > 14)
-        w.fineInfeed = siemensArgumentValue(args[14]);
+        w.retractDistance = siemensArgumentValue(args[14]);
 }
 
 void siemensSwivelEnd()
@@ -99,6 +141,8 @@ void siemensSwivelEnd()
     if (!(w.flags & kSwivelPending))
         return;
     if (w.flags & kSwivelReset) {
+        retract(w);
+        setZeroShift(w, {0, 0, 0});
         heidCallKeyword(L"ROTATE_CANCEL", L'G', 800, L"feature");
         w.flags &= ~kSwivelApplied;
     } else {

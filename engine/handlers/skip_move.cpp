@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
@@ -37,11 +38,13 @@ txpos machinePoint(const txpos& program)
     return {rounded(m.x), rounded(m.y), rounded(m.z)};
 }
 
-// The fraction of the move at which the tool touches a work: 1 when it touches none.
-double touchFraction(const txpos& start, const txpos& target)
+// The fraction of the move at which the tool touches a work: 1 when it touches none. The
+// keyword's "vm_comp" option asks the works' own shapes on the multi-axis grid edition.
+double touchFraction(const txpos& start, const txpos& target, const KeywordDefinition* def)
 {
+    const bool useWorks = (engState().modeFlags & kModeGridMultiAxis) && def && defMatchName(def, L"vm_comp");
     double r = 1.0;
-    if (!wrkToolTouchWorks(machinePoint(start), machinePoint(target), &r) || std::isnan(r))
+    if (!wrkToolTouchWorks(machinePoint(start), machinePoint(target), &r, useWorks) || std::isnan(r))
         return 1.0;
     return std::clamp(r, 0.0, 1.0);
 }
@@ -101,7 +104,7 @@ long kwSkipMove(AddressDefinition* address, KeywordDefinition* def)
         ncReportBlockMessage(kMsgSkipNoAxis, kSkipFunction, 0);
         return 0;
     }
-    const double r = kind == kRunPreScan ? 1.0 : touchFraction(start, target);
+    const double r = kind == kRunPreScan ? 1.0 : touchFraction(start, target, def);
     const bool touched = r < 1.0;
     if (touched) {
         target = {start.x + r * (target.x - start.x), start.y + r * (target.y - start.y),

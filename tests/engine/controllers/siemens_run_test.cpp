@@ -71,6 +71,16 @@ TEST_F(SiemensRun, AnAssignmentEndsBeforeTheNextAddressWord)
     EXPECT_EQ(moves()[0], (std::vector<double>{5, 50, -10, 32})) << "a signed number after a blank is a word";
 }
 
+TEST_F(SiemensRun, DiameterProgrammingHalvesTheXWords)
+{
+    runBody("G01 X40. F100\nDIAMON\nG01 X40.\nG01 X60.\nDIAMOF\nG01 X40.\n");
+    EXPECT_EQ(xs(), (std::vector<double>{40, 20, 30, 40}));
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("DIAMON\n");
+    runBody("G01 X40. F100\n");
+    EXPECT_EQ(xs(), std::vector<double>{40}) << "the next run starts without it";
+}
+
 TEST_F(SiemensRun, IfElseAndJumps)
 {
     runBody("R1=2\nIF R1==1\nR2=1\nELSE\nR2=2\nENDIF\nIF R1>5\nR3=1\nENDIF\nR4=1\n"
@@ -243,6 +253,27 @@ TEST_F(SiemensCycles, AModalProgramRunsAfterEachMove)
     EXPECT_EQ(timesReported(kMsgSiemensProgramNotFound), 1);
 }
 
+// A program held by MCALL runs at each point of a hole pattern, one call per point, and the
+// caller goes on after the last one.
+TEST_F(SiemensCycles, AModalProgramRunsAtEachPointOfAPattern)
+{
+    runWhole("G90 G00 X0 Y0 Z10.\nMCALL L10\nHOLES1(0,0,0,10.,10.,3)\nMCALL\nR2=1\nG00 X50.\nM30\n"
+             "OL10\nR1=R1+1\nG01 Z-5. F100\nG00 Z10.\nM17\n");
+    EXPECT_EQ(variable(1), 3.0);
+    EXPECT_EQ(variable(2), 1.0) << "the caller goes on after the pattern";
+    const std::vector<Hole> h = holes();
+    ASSERT_EQ(h.size(), 5u) << "the start, three holes and the move after MCALL";
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(h[k + 1].x, 10.0 + 10.0 * k, 1e-9) << k;
+        EXPECT_NEAR(h[k + 1].y, 0.0, 1e-9) << k;
+        EXPECT_EQ(h[k + 1].bottom, -5.0) << k;
+        EXPECT_EQ(h[k + 1].last, 10.0) << k;
+    }
+    EXPECT_EQ(h[4].x, 50.0);
+    EXPECT_EQ(h[4].bottom, 10.0) << "MCALL alone cancels";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
 TEST_F(SiemensCycles, CallsParseIntoTheirLayout)
 {
     std::vector<std::wstring> args;
@@ -371,7 +402,8 @@ protected:
     {
         DataMachineRun::SetUp();
         loadDataMachine("siemens_840d.mch", {{"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\nB_AXIS      B  4  +GB\n"
-                                                                       "C_AXIS      C  5  +GC\nMULTIAXIS   SPN_B 0 0 0 1 1 1 0"}});
+                                                                       "C_AXIS      C  5  +GC\nMULTIAXIS   SPN_B 0 0 0 1 1 1 0"},
+                                             {"RAPIDRATE", "MACHINE_REFERENCE_POINT  100 200 300\nRAPIDRATE"}});
     }
     // Where the tilted frame's axis goes, in machine directions.
     static txpos axisOfFrame(const txpos& axis)
@@ -381,12 +413,64 @@ protected:
         return {std::round((p.x - o.x) * 1e9) / 1e9 + 0.0, std::round((p.y - o.y) * 1e9) / 1e9 + 0.0,
                 std::round((p.z - o.z) * 1e9) / 1e9 + 0.0};
     }
-    static std::string swivel(double a, double b, int direction)
+    static std::string swivel(double a, double b, int direction, int retraction = 0, double distance = 0)
     {
-        return "CYCLE800(0,\"TC1\",0,57,0,0,0," + std::to_string(a) + "," + std::to_string(b) + ",0,0,0,0," +
-               std::to_string(direction) + ",0)\n";
+        return "CYCLE800(" + std::to_string(retraction) + ",\"TC1\",0,57,0,0,0," + std::to_string(a) + "," + std::to_string(b) + ",0,0,0,0," +
+               std::to_string(direction) + "," + std::to_string(distance) + ")\n";
     }
 };
+
+// The zero point after the swivel moves the program zero along the swivelled axes, until the
+// swivel is cancelled or replaced.
+TEST_F(SiemensSwivelRun, TheZeroPointMovesAlongTheSwivelledAxes)
+{
+    const std::string withZero = "CYCLE800(0,\"TC1\",0,57,0,0,0,0,30,0,0,0,10,0,0)\n";
+    const std::string move = "G01 X0 Y0 Z0 F100\n";
+    const auto lastMove = [] { return ncModal().machinePos; }; // where the move put the tool
+    runBody("G00 X5. Y5. Z5.\n" + swivel(0, 30, 0) + move);
+    const txpos plain = lastMove();
+    runBody("G00 X5. Y5. Z5.\n" + withZero + move);
+    const txpos shifted = lastMove();
+    const txpos z = axisOfFrame({0, 0, 1});
+    EXPECT_NEAR(shifted.x - plain.x, 10 * z.x, 1e-6);
+    EXPECT_NEAR(shifted.y - plain.y, 10 * z.y, 1e-6);
+    EXPECT_NEAR(shifted.z - plain.z, 10 * z.z, 1e-6);
+    EXPECT_NE(shifted.x, plain.x);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("G00 X5. Y5. Z5.\n" + withZero + swivel(0, 30, 0) + move);
+    EXPECT_EQ(lastMove().x, plain.x) << "the next swivel replaces the zero point";
+    runBody("G00 X5. Y5. Z5.\n" + withZero + "CYCLE800()\n" + move);
+    EXPECT_EQ(lastMove().x, 0.0) << "cancelled with the swivel";
+    EXPECT_EQ(lastMove().z, 0.0);
+}
+
+// The tool leaves the work before the frame turns: each retraction a rapid move of its own,
+// to the machine's reference point or up the tool axis.
+TEST_F(SiemensSwivelRun, TheToolRetractsBeforeTheFrameTurns)
+{
+    constexpr double kRapid = 5; // the motion type of a rapid line
+    struct Case {
+        int retraction;
+        double distance;
+        std::vector<std::vector<double>> ends; // X, Y, Z of the rapid moves after the start
+    } cases[] = {
+        {0, 0, {}},
+        {1, 0, {{10, 20, 300}}},
+        {2, 0, {{10, 20, 300}, {100, 200, 300}}},
+        {5, 15, {{10, 20, 20}}},
+    };
+    for (const Case& c : cases) {
+        runBody("G00 X10. Y20. Z5.\n" + swivel(0, 30, 0, c.retraction, c.distance));
+        std::vector<std::vector<double>> ends;
+        for (const auto& m : moves())
+            if (m[0] == kRapid && (std::fabs(m[1] - 10) > 1e-9 || std::fabs(m[2] - 20) > 1e-9 || std::fabs(m[3] - 5) > 1e-9))
+                ends.push_back({m[1], m[2], m[3]});
+        EXPECT_EQ(ends, c.ends) << c.retraction;
+        EXPECT_EQ(reported(), std::vector<long>{}) << c.retraction;
+    }
+    runBody("G00 X10. Y20. Z5.\nCYCLE800(1,\"TC1\",0,192,0,0,0,0,45,0,0,0,0,-1,0)\n");
+    EXPECT_EQ(moves().size(), 1u) << "a swivel that cannot run does not retract either";
+}
 
 TEST_F(SiemensSwivelRun, TheToolTurnsNormalToTheSwivelledPlane)
 {

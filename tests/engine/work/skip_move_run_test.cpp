@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <cwchar>
+
+#include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
@@ -12,13 +15,17 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/position_transforms.h"
 #include "handlers/skip_move.h"
 #include "motion/mof_records.h"
+#include "motion/vm_link.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
 #include "plat_text.h"
 #include "tools/tool_files.h"
+#include "sl_primitives.h"
 #include "work/tool_touch.h"
+#include "work/work_units.h"
 
 namespace {
 
@@ -114,6 +121,50 @@ TEST_F(SkipMoveRun, TheAxisConversionTurnsTheWordsFirst)
     const auto records = skipRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_NEAR(records.back().second, -5.0, 0.5) << "along X to the face, not up Z";
+}
+
+// With its "vm_comp" option on the multi-axis grid edition, and a machine model loaded, the
+// skip move asks the works' own shapes: here the work's auxiliary model stands 10 mm short of
+// the tile stock's face, so the move stops 10 mm earlier; without the option, at the stock.
+TEST_F(SkipMoveRun, TheVmCompOptionAsksTheWorksShapes)
+{
+    run("T1 M06\nG90 G00 X-50. Y15. Z10.\nM30\n");
+    const bool madeUnit = wrkGetUnit(0) == nullptr;
+    ASSERT_EQ(wrkCreateUnit(0), 0);
+    WorkItem* work = wrkFindWork(0);
+    ASSERT_NE(work, nullptr);
+    work->pos = {-10, 0, 0};
+    work->auxStl = 1;
+    work->auxStlFacets = slBoxFacets(40, 30, 20);
+    ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/../../examples/mill3.msf").c_str()), 0);
+    KeywordDefinition def;
+    std::wcsncpy(def.options[0].data(), L"vm_comp", kKeywordOptionChars);
+    const int32_t modeFlags = engState().modeFlags;
+    struct Case {
+        bool option;
+        int32_t modeFlags;
+        double end;
+    } cases[] = {
+        {true, modeFlags | kModeGridMultiAxis, -15.0},
+        {false, modeFlags | kModeGridMultiAxis, -5.0},
+        {true, modeFlags & ~kModeGridMultiAxis, -5.0},
+    };
+    for (const Case& c : cases) {
+        ncSetPositionFromProgram(-50, 15, 10);
+        mofClearRecordedMotions();
+        ncBlockWords().at(L'X').present = 1;
+        ncBlockWords().at(L'X').value = 50.0;
+        engState().modeFlags = c.modeFlags;
+        kwSkipMove(nullptr, c.option ? &def : nullptr);
+        engState().modeFlags = modeFlags;
+        const auto records = skipRecords();
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_NEAR(records.back().second, c.end, 0.5) << c.option << " " << c.modeFlags;
+    }
+    vmUnloadModel();
+    work->auxStl = 0;
+    if (madeUnit)
+        wrkDeleteUnit(0);
 }
 
 TEST(ToolTouch, NoToolOrNoMoveTouchesNothing)
