@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <numbers>
 
 #include "analysis/model_comp.h"
 #include "core/engine_state.h"
@@ -59,28 +58,18 @@ long placeAt(const txpos& point)
     return guiSetDesignModelComp(&block);
 }
 
-// The walls of the drilled holes are the one place where the stock's STL lies farther than
-// 0.1 from its bars (0.11 to 0.28 at the coarsest tiles): they reach the first classes;
-// every other surface matches.
-void expectOnlyHoleWallsDeviate(long gouge, long uncut)
+// A stock against its own surface: no deviation at all, not even on the drilled holes' walls
+// where a drill's point meets its bore or a hole's rim runs through a tile corner.
+void expectNoDeviation(long gouge, long uncut)
 {
-    EXPECT_LE(gouge, 0);
-    EXPECT_LE(uncut, 0);
-    const ExampleJob job;
-    const auto onAHoleWall = [&](const txpos& p) {
-        for (int k = 0; k < job.holes; ++k) {
-            const double a = (15.0 + 60.0 * k) * std::numbers::pi / 180.0;
-            const double r = std::hypot(p.x - 50 - 30 * std::cos(a), p.y - 40 - 30 * std::sin(a));
-            if (std::fabs(r - job.drillRadius) < 0.5 && p.z > job.topZ() - job.holeDepth - 0.1)
-                return true;
-        }
-        return false;
-    };
+    EXPECT_EQ(gouge, -1);
+    EXPECT_EQ(uncut, -1);
+    EXPECT_EQ(compState().info->GetCount(), 0);
     double value = 0;
     txpos from{}, to{};
     compState().info->GetInit();
     while (compState().info->GetNext(value, from, to))
-        EXPECT_TRUE(onAHoleWall(from)) << value << " at " << from.x << " " << from.y << " " << from.z;
+        ADD_FAILURE() << value << " at " << from.x << " " << from.y << " " << from.z;
 }
 
 class ModelComp : public ::testing::Test {
@@ -106,7 +95,7 @@ protected:
     static inline const TempFolder* scratch_ = new TempFolder("model-comp-api-");
 };
 
-TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDeviatesOnlyAtTheHoleWalls)
+TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDoesNotDeviate)
 {
     double least = -1;
     guiGetMinTolModelComp(&least);
@@ -128,7 +117,7 @@ TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDeviatesOnlyAtTheHoleWalls)
     EXPECT_EQ(gouge, 7);
     ASSERT_EQ(guiDoModelComp(), 0);
     ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    expectOnlyHoleWallsDeviate(gouge, uncut);
+    expectNoDeviation(gouge, uncut);
     // the result in force is still valid: nothing to do
     EXPECT_EQ(guiDoModelComp(), 1);
     // the work's own stock keeps no comparison colours: the comparison ran on a copy
@@ -181,7 +170,7 @@ TEST_F(ModelComp, AWorkFileDesignKeepsItsPlaceAndMatches)
     ASSERT_EQ(guiDoModelComp(), 0);
     long gouge = 7, uncut = 7;
     ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    expectOnlyHoleWallsDeviate(gouge, uncut);
+    expectNoDeviation(gouge, uncut);
 }
 
 TEST_F(ModelComp, DesignsThatCannotBeReadAreRefusedWithTheirPath)
