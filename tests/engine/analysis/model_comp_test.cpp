@@ -72,13 +72,36 @@ void expectNoDeviation(long gouge, long uncut)
         ADD_FAILURE() << value << " at " << from.x << " " << from.y << " " << from.z;
 }
 
+// The design raised 0.3: 0.3 lies between the thresholds 0.1 and 0.5, so the top surfaces
+// under the design are gouges and the bottom below it uncut, none beyond the first class.
+void expectTheRaisedDesignReachesTheFirstClasses(const std::wstring& design)
+{
+    ASSERT_EQ(setDesign(design), 0);
+    ASSERT_EQ(placeAt({0, 0, 0.3}), 0);
+    txpos min{}, max{};
+    ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
+    EXPECT_NEAR(min.z, 0.3, 1e-6);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, 0);
+    EXPECT_EQ(uncut, 0);
+    long gouges[kCompClasses], uncuts[kCompClasses];
+    EXPECT_GT(compGetResultCounts(gouges, uncuts), 0);
+    EXPECT_GT(gouges[0], 0);
+    EXPECT_GT(uncuts[0], 0);
+    EXPECT_EQ(gouges[1] + gouges[2] + uncuts[1] + uncuts[2], 0);
+
+}
+
 class ModelComp : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { CutTheExample(jobCoarsestFineness()); }
+    static void CutTheExample(int fineness)
     {
         ASSERT_FALSE(scratch_->folder().empty());
         ASSERT_EQ(jobStartEngine(scratch_->folder(), false), 0);
-        ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob{}, jobCoarsestFineness()), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob{}, fineness), 0);
         ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
         // the design: the cut stock itself, as its STL, under an upper-case extension
         ASSERT_EQ(slSaveBassToStl(wrkTileBassOf(0), scratch_->file(L"cut.STL").c_str(), 1), 0);
@@ -126,24 +149,8 @@ TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDoesNotDeviate)
 
 TEST_F(ModelComp, TheRaisedDesignReachesTheFirstClassOfBothKinds)
 {
-    ASSERT_EQ(setDesign(file(L"cut.STL")), 0);
-    ASSERT_EQ(placeAt({0, 0, 0.3}), 0);
-    txpos min{}, max{};
-    ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
-    EXPECT_NEAR(min.z, 0.3, 1e-6);
-    ASSERT_EQ(guiDoModelComp(), 0);
+    expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
     long gouge = 7, uncut = 7;
-    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    // 0.3 lies between the thresholds 0.1 and 0.5: the top surfaces under the design are
-    // gouges, the bottom below it uncut
-    EXPECT_EQ(gouge, 0);
-    EXPECT_EQ(uncut, 0);
-    long gouges[kCompClasses], uncuts[kCompClasses];
-    EXPECT_GT(compGetResultCounts(gouges, uncuts), 0);
-    EXPECT_GT(gouges[0], 0);
-    EXPECT_GT(uncuts[0], 0);
-    EXPECT_EQ(gouges[1] + gouges[2] + uncuts[1] + uncuts[2], 0);
-
     // a change of the settings discards the result
     tagGUIPackParams tolerances{};
     guiGetModelComp(&tolerances);
@@ -155,6 +162,18 @@ TEST_F(ModelComp, TheRaisedDesignReachesTheFirstClassOfBothKinds)
     ASSERT_EQ(guiDoModelComp(), 0);
     ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
     EXPECT_EQ(gouge, 1);
+}
+
+// The default tiles give a design of some 800,000 triangles and bars whose ends stop one
+// position short of their board's end.
+class ModelCompDefaultTiles : public ModelComp {
+protected:
+    static void SetUpTestSuite() { CutTheExample(jobDefaultFineness()); }
+};
+
+TEST_F(ModelCompDefaultTiles, TheRaisedDesignReachesTheFirstClassOfBothKinds)
+{
+    expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
 }
 
 TEST_F(ModelComp, AWorkFileDesignKeepsItsPlaceAndMatches)
