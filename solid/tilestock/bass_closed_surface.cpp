@@ -133,6 +133,10 @@ public:
         for (int32_t j = 0; j <= ny_; ++j)
             for (int32_t i = 0; i <= nx_; ++i)
                 nodes_[NodeIndex(i, j)] = NodeIntervals(i, j);
+        bends_.resize(static_cast<size_t>(nx_) * ny_);
+        for (int32_t r = 0; r < ny_; ++r)
+            for (int32_t c = 0; c < nx_; ++c)
+                bends_[static_cast<size_t>(r) * nx_ + c] = Bends(c, r);
         for (int32_t j = 0; j <= ny_; ++j)
             for (int32_t i = 0; i <= nx_; ++i)
                 EmitColumn(i, j);
@@ -157,6 +161,29 @@ private:
         if (TileExists(i, j - 1))
             return EndIntervals(Board(1, i, j - 1), false);
         return {};
+    }
+
+    // Heights of the partial bar ends on the four boards that a vertex over tile centre
+    // (c, r) averages: between two of them a crossing runs straight, so a wall zipped only
+    // at column ends would cut across a bend (a drill's point meeting its bore) and stand
+    // off the boards' outline. Sorted, without repeats.
+    std::vector<uint32_t> Bends(int32_t c, int32_t r) const
+    {
+        std::vector<uint32_t> z;
+        auto add = [&](const BassBarVector& bars) {
+            for (uint32_t k = 0; k < bars.size(); ++k)
+                if (!FullBar(bars[k]))
+                    z.push_back(bars[k].Z());
+        };
+        add(Board(0, c, r));
+        add(Board(1, c, r));
+        if (r + 1 < ny_)
+            add(Board(0, c, r + 1));
+        if (c + 1 < nx_)
+            add(Board(1, c + 1, r));
+        std::sort(z.begin(), z.end());
+        z.erase(std::unique(z.begin(), z.end()), z.end());
+        return z;
     }
 
     const Intervals& Node(int32_t i, int32_t j) const
@@ -193,7 +220,8 @@ private:
         }
     }
 
-    // Heights at which any of the four columns around tile centre (c, r) starts or ends.
+    // Heights at which any of the four columns around tile centre (c, r) starts or ends, and
+    // at which an outline crossing of the tile's boards bends.
     std::vector<uint32_t> Breaks(int32_t c, int32_t r, const Interval& span) const
     {
         std::vector<uint32_t> h{span.first, span.second};
@@ -203,6 +231,12 @@ private:
                     for (uint32_t z : {piece.first, piece.second})
                         if (z > span.first && z < span.second)
                             h.push_back(z);
+        if (TileExists(c, r)) {
+            const std::vector<uint32_t>& bends = bends_[static_cast<size_t>(r) * nx_ + c];
+            for (auto z = std::upper_bound(bends.begin(), bends.end(), span.first);
+                 z != bends.end() && *z < span.second; ++z)
+                h.push_back(*z);
+        }
         std::sort(h.begin(), h.end());
         h.erase(std::unique(h.begin(), h.end()), h.end());
         return h;
@@ -257,6 +291,24 @@ private:
         return false;
     }
 
+    // A board with no outline at z whose end corners still differ there: the corner columns
+    // come from other boards that meet the board's own at a corner lying on the outline (a
+    // drill wall through a tile corner), so the outline crosses at the end that disagrees
+    // with the board. Without it the vertex would move off the board's faces.
+    static bool CrossingAtEnd(const Intervals& start, const Intervals& end, const BassBarVector& bars, uint32_t z,
+                              double& along)
+    {
+        bool solid = false;
+        ForEachSegment(bars, [&](const BassBar& low, const BassBar& high) {
+            solid = solid || (low.Z() <= z && z <= high.Z());
+        });
+        const bool startDiffers = Touches(start, z) != solid, endDiffers = Touches(end, z) != solid;
+        if (startDiffers == endDiffers)
+            return false;
+        along = startDiffers ? 0 : kBassFullWidth;
+        return true;
+    }
+
     // The sheet that column (i, j) meets at height z on the line over tile centre (c, r):
     // 0 where the columns around the line touching z are joined through a side; when only
     // two diagonal columns touch it, each keeps its own sheet (1 + its corner), so no edge
@@ -297,7 +349,7 @@ private:
                 const Intervals& a = Node(i0, j0);
                 const Intervals& b = alongX ? Node(i0 + 1, j0) : Node(i0, j0 + 1);
                 double along;
-                if (!Crosses(a, b, z) || !CrossingAt(bars, z, along))
+                if (!Crosses(a, b, z) || (!CrossingAt(bars, z, along) && !CrossingAtEnd(a, b, bars, z, along)))
                     return;
                 sx += i0 * d + (alongX ? along * stock_.dBarUnit : 0);
                 sy += j0 * d + (alongX ? 0 : along * stock_.dBarUnit);
@@ -339,6 +391,7 @@ private:
     const int32_t nx_, ny_;
     BassClosedSurface& out_;
     std::vector<Intervals> nodes_;
+    std::vector<std::vector<uint32_t>> bends_; // per tile, see Bends
     std::unordered_map<uint64_t, uint32_t> ids_;
 };
 

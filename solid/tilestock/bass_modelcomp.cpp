@@ -157,7 +157,9 @@ bool ModelCompWorker::NextBar(BassBarVector& b, uint32_t& from, BarShape& bar)
         bar.pL = L.Position();
         bar.pU = U.Position();
         const bool upperIsLast = i + 2 >= b.size();
-        bar.full = bar.pL == kBassFullWidth && bar.pU == kBassFullWidth;
+        // An end one position short of the board's end (what a cut across the whole board can
+        // leave) still reaches it: its "wall" would be a crack inside the material.
+        bar.full = bar.pL >= kBassFullWidth - 1 && bar.pU >= kBassFullWidth - 1;
         if (bar.full) {
             bar.lowerSide = (L.Aux & kBarWall) ? carriedSide_ : kBarSign;
             bar.upperSide = ((U.Aux & kBarWall) && !upperIsLast) ? (b[i + 2].Aux & kBarSign) : kBarSign;

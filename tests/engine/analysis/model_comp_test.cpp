@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <numbers>
 
 #include "analysis/model_comp.h"
 #include "core/engine_state.h"
@@ -59,37 +58,50 @@ long placeAt(const txpos& point)
     return guiSetDesignModelComp(&block);
 }
 
-// The walls of the drilled holes are the one place where the stock's STL lies farther than
-// 0.1 from its bars (0.11 to 0.28 at the coarsest tiles): they reach the first classes;
-// every other surface matches.
-void expectOnlyHoleWallsDeviate(long gouge, long uncut)
+// A stock against its own surface: no deviation at all, not even on the drilled holes' walls
+// where a drill's point meets its bore or a hole's rim runs through a tile corner.
+void expectNoDeviation(long gouge, long uncut)
 {
-    EXPECT_LE(gouge, 0);
-    EXPECT_LE(uncut, 0);
-    const ExampleJob job;
-    const auto onAHoleWall = [&](const txpos& p) {
-        for (int k = 0; k < job.holes; ++k) {
-            const double a = (15.0 + 60.0 * k) * std::numbers::pi / 180.0;
-            const double r = std::hypot(p.x - 50 - 30 * std::cos(a), p.y - 40 - 30 * std::sin(a));
-            if (std::fabs(r - job.drillRadius) < 0.5 && p.z > job.topZ() - job.holeDepth - 0.1)
-                return true;
-        }
-        return false;
-    };
+    EXPECT_EQ(gouge, -1);
+    EXPECT_EQ(uncut, -1);
+    EXPECT_EQ(compState().info->GetCount(), 0);
     double value = 0;
     txpos from{}, to{};
     compState().info->GetInit();
     while (compState().info->GetNext(value, from, to))
-        EXPECT_TRUE(onAHoleWall(from)) << value << " at " << from.x << " " << from.y << " " << from.z;
+        ADD_FAILURE() << value << " at " << from.x << " " << from.y << " " << from.z;
+}
+
+// The design raised 0.3: 0.3 lies between the thresholds 0.1 and 0.5, so the top surfaces
+// under the design are gouges and the bottom below it uncut, none beyond the first class.
+void expectTheRaisedDesignReachesTheFirstClasses(const std::wstring& design)
+{
+    ASSERT_EQ(setDesign(design), 0);
+    ASSERT_EQ(placeAt({0, 0, 0.3}), 0);
+    txpos min{}, max{};
+    ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
+    EXPECT_NEAR(min.z, 0.3, 1e-6);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, 0);
+    EXPECT_EQ(uncut, 0);
+    long gouges[kCompClasses], uncuts[kCompClasses];
+    EXPECT_GT(compGetResultCounts(gouges, uncuts), 0);
+    EXPECT_GT(gouges[0], 0);
+    EXPECT_GT(uncuts[0], 0);
+    EXPECT_EQ(gouges[1] + gouges[2] + uncuts[1] + uncuts[2], 0);
+
 }
 
 class ModelComp : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { CutTheExample(jobCoarsestFineness()); }
+    static void CutTheExample(int fineness)
     {
         ASSERT_FALSE(scratch_->folder().empty());
         ASSERT_EQ(jobStartEngine(scratch_->folder(), false), 0);
-        ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob{}, jobCoarsestFineness()), 0);
+        ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob{}, fineness), 0);
         ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
         // the design: the cut stock itself, as its STL, under an upper-case extension
         ASSERT_EQ(slSaveBassToStl(wrkTileBassOf(0), scratch_->file(L"cut.STL").c_str(), 1), 0);
@@ -106,7 +118,7 @@ protected:
     static inline const TempFolder* scratch_ = new TempFolder("model-comp-api-");
 };
 
-TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDeviatesOnlyAtTheHoleWalls)
+TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDoesNotDeviate)
 {
     double least = -1;
     guiGetMinTolModelComp(&least);
@@ -128,7 +140,7 @@ TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDeviatesOnlyAtTheHoleWalls)
     EXPECT_EQ(gouge, 7);
     ASSERT_EQ(guiDoModelComp(), 0);
     ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    expectOnlyHoleWallsDeviate(gouge, uncut);
+    expectNoDeviation(gouge, uncut);
     // the result in force is still valid: nothing to do
     EXPECT_EQ(guiDoModelComp(), 1);
     // the work's own stock keeps no comparison colours: the comparison ran on a copy
@@ -137,24 +149,8 @@ TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDeviatesOnlyAtTheHoleWalls)
 
 TEST_F(ModelComp, TheRaisedDesignReachesTheFirstClassOfBothKinds)
 {
-    ASSERT_EQ(setDesign(file(L"cut.STL")), 0);
-    ASSERT_EQ(placeAt({0, 0, 0.3}), 0);
-    txpos min{}, max{};
-    ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
-    EXPECT_NEAR(min.z, 0.3, 1e-6);
-    ASSERT_EQ(guiDoModelComp(), 0);
+    expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
     long gouge = 7, uncut = 7;
-    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    // 0.3 lies between the thresholds 0.1 and 0.5: the top surfaces under the design are
-    // gouges, the bottom below it uncut
-    EXPECT_EQ(gouge, 0);
-    EXPECT_EQ(uncut, 0);
-    long gouges[kCompClasses], uncuts[kCompClasses];
-    EXPECT_GT(compGetResultCounts(gouges, uncuts), 0);
-    EXPECT_GT(gouges[0], 0);
-    EXPECT_GT(uncuts[0], 0);
-    EXPECT_EQ(gouges[1] + gouges[2] + uncuts[1] + uncuts[2], 0);
-
     // a change of the settings discards the result
     tagGUIPackParams tolerances{};
     guiGetModelComp(&tolerances);
@@ -166,6 +162,18 @@ TEST_F(ModelComp, TheRaisedDesignReachesTheFirstClassOfBothKinds)
     ASSERT_EQ(guiDoModelComp(), 0);
     ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
     EXPECT_EQ(gouge, 1);
+}
+
+// The default tiles give a design of some 800,000 triangles and bars whose ends stop one
+// position short of their board's end.
+class ModelCompDefaultTiles : public ModelComp {
+protected:
+    static void SetUpTestSuite() { CutTheExample(jobDefaultFineness()); }
+};
+
+TEST_F(ModelCompDefaultTiles, TheRaisedDesignReachesTheFirstClassOfBothKinds)
+{
+    expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
 }
 
 TEST_F(ModelComp, AWorkFileDesignKeepsItsPlaceAndMatches)
@@ -181,7 +189,7 @@ TEST_F(ModelComp, AWorkFileDesignKeepsItsPlaceAndMatches)
     ASSERT_EQ(guiDoModelComp(), 0);
     long gouge = 7, uncut = 7;
     ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    expectOnlyHoleWallsDeviate(gouge, uncut);
+    expectNoDeviation(gouge, uncut);
 }
 
 TEST_F(ModelComp, DesignsThatCannotBeReadAreRefusedWithTheirPath)

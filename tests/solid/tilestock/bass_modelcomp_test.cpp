@@ -94,6 +94,23 @@ TEST_F(ModelCompTest, LevelsAndCodesOfGougeAndUncut)
     }
 }
 
+// A cut across a whole board can leave its top end one position short of the board's end;
+// that bar is still full: its one-position "wall" runs through the material, not along a
+// surface of it.
+TEST_F(ModelCompTest, AnEndOnePositionShortOfTheBoardEndMakesNoWall)
+{
+    Comparison cmp;
+    BassPtr stock = GridStock(kDesignLow, kDesignHigh);
+    for (int column : {4, 5}) {
+        BassBarVector& board = *BassBoard(stock.get(), 1, BassTileNumber(*stock->pTiles, column, 5));
+        ASSERT_EQ(board.size(), 2u);
+        BassBar& top = board[1];
+        top.SetWord(kBassFullWidth - 1, top.Z());
+    }
+    ASSERT_EQ(cmp.Run(stock.get(), {0.1, 0.5, 1}, {0.1, 0.5, 1}), 0);
+    EXPECT_EQ(cmp.info.GetCount(), 0);
+}
+
 TEST_F(ModelCompTest, WallIsSplitOnceWhereItsLevelChanges)
 {
     Comparison cmp;

@@ -1,7 +1,7 @@
 // The surface of a tile stock: one tile's local surface between two heights (caps, walls,
 // corner cuts), the closed mesh of a whole stock (every edge shared by two triangles in
-// opposite directions, volume equal to the stock's own measure) after pockets, holes and
-// slots, and the STL files written from it.
+// opposite directions, volume equal to the stock's own measure, no bar standing off it) after
+// pockets, holes and slots, and the STL files written from it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,11 +18,13 @@
 
 #include "plat_text.h"
 #include "sl_bass_build.h"
+#include "sl_bass_compare.h"
 #include "sl_bass_subtract.h"
 #include "sl_bass_surface.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
 #include "sl_stl.h"
+#include "sl_vec.h"
 #include "solid/tilestock/subtract_test_util.h"
 #include "tilestock/bass_closed_surface.h"
 #include "tilestock/bass_thread_pool.h"
@@ -299,6 +301,17 @@ void CutBallDimple(SLbass* stock)
     EXPECT_EQ(slBassSubtractSync(stock, ball.get(), nullptr), 1);
 }
 
+// A drill with a point: its cone meets the bore part way down a blind hole.
+void CutPointedHole(SLbass* stock)
+{
+    const double r = 2, point = 1.2, x = 6.3, y = 11.7, z = 4;
+    FacetsPtr drill(slConeFacets(0.02, 2 * r, point));
+    Translate(drill.get(), x - 0.5 * (drill->boxMin.x + drill->boxMax.x),
+              y - 0.5 * (drill->boxMin.y + drill->boxMax.y), z - drill->boxMin.z);
+    Absorb(drill, CylinderAt(r, 8, x, y, z + point));
+    EXPECT_EQ(slBassSubtractSync(stock, drill.get(), nullptr), 1);
+}
+
 TEST_F(BassSurfaceTest, StockSurfaceIsClosedAndHoldsTheStockVolume)
 {
     struct Case {
@@ -324,6 +337,48 @@ TEST_F(BassSurfaceTest, StockSurfaceIsClosedAndHoldsTheStockVolume)
         EXPECT_EQ(UnpairedEdges(mesh), 0);
         const double measured = slVolumeBass(stock.get());
         EXPECT_NEAR(EnclosedVolume(mesh), measured, 0.01 * measured);
+    }
+}
+
+FacetsPtr FacetsOf(const BassClosedSurface& mesh)
+{
+    FacetsPtr set(slCreateFacets(static_cast<long>(mesh.triangles.size())));
+    for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+        const txpos &a = mesh.points[mesh.triangles[t][0]], &b = mesh.points[mesh.triangles[t][1]],
+                    &c = mesh.points[mesh.triangles[t][2]];
+        const txpos n = slvec::Unit(slvec::Cross(slvec::Sub(b, a), slvec::Sub(c, a)));
+        slInputFposFacets(set.get(), static_cast<long>(t), a, b, c, n, n, n, 5, 1);
+    }
+    return set;
+}
+
+// The comparison samples every bar's faces and walls; against the stock's own closed surface
+// none of them may stand off it: not where a ball's sphere meets its shank or a hole's wall
+// passes a tile corner.
+TEST_F(BassSurfaceTest, StockComparedWithItsOwnSurfaceDoesNotDeviate)
+{
+    const struct {
+        const char* name;
+        std::function<void(SLbass*)> cut;
+    } cases[] = {{"drill point", CutPointedHole}, {"through hole", CutThroughHole}, {"slot", CutSlot}};
+    for (const auto& [name, cut] : cases) {
+        SCOPED_TRACE(name);
+        BassPtr stock = BoxStock(), target = BoxStock();
+        cut(stock.get());
+        cut(target.get());
+        BassClosedSurface mesh;
+        ASSERT_TRUE(BassBuildClosedSurface(stock.get(), mesh));
+        FacetsPtr design = FacetsOf(mesh);
+        CBassModelComp comp;
+        comp.SetParams(design.get(), target.get(), {0.1, 0.5}, {0.1, 0.5}, nullptr, nullptr);
+        CBassModelCompInfo info;
+        ASSERT_EQ(comp.BuildReport(stock.get(), &info), 0);
+        EXPECT_EQ(info.GetCount(), 0);
+        double value = 0;
+        txpos from{}, to{};
+        info.GetInit();
+        for (int shown = 0; shown < 5 && info.GetNext(value, from, to); ++shown)
+            ADD_FAILURE() << value << " at " << from.x << " " << from.y << " " << from.z;
     }
 }
 
