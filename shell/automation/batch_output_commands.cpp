@@ -236,9 +236,8 @@ private:
     std::wstring path_;
 };
 
-// SAVEOPTTOLFILE file: the tool file of channel 0 with the tools used so far at their
-// optimised length; only the tile stock runs the optimisation it needs.
-class CBCSaveOptTolFile : public CBCOutputCommand {
+// A result file that one engine call writes, in the engine mode that makes it.
+class CBCResultFile : public CBCOutputCommand {
 public:
     using CBCOutputCommand::CBCOutputCommand;
     void Reset() override
@@ -248,7 +247,7 @@ public:
     }
     int ParseArgs() override
     {
-        if (!EngineMode(kModeTileStock))
+        if (!EngineMode(Mode()))
             return NotAvailable();
         if (!NeedArgs(1) || !ReadOutputPath(0, &path_))
             return kStatusSyntaxError;
@@ -256,41 +255,41 @@ public:
     }
     int Apply() override
     {
-        if (guiSaveOptimTolFile(0, path_.c_str()) < 0)
-            return Fail(kBatchSyntaxError, L"optimised tool file not written: " + path_);
+        if (Write(path_.c_str()) < 0)
+            return Fail(kBatchSyntaxError, std::wstring(What()) + L" not written: " + path_);
         return kResultDone;
     }
+
+protected:
+    virtual int32_t Mode() const = 0;
+    virtual long Write(const wchar_t* path) const = 0;
+    virtual const wchar_t* What() const = 0;
 
 private:
     std::wstring path_;
 };
 
-// SAVEHOPT <file>: the holder optimisation of the grid runs so far, as its result file.
-class CBCSaveHOpt : public CBCOutputCommand {
+// SAVEOPTTOLFILE file: the tool file of channel 0 with the tools used so far at their
+// optimised length; only the tile stock runs the optimisation it needs.
+class CBCSaveOptTolFile final : public CBCResultFile {
 public:
-    using CBCOutputCommand::CBCOutputCommand;
-    void Reset() override
-    {
-        CBCommand::Reset();
-        path_.clear();
-    }
-    int ParseArgs() override
-    {
-        if (!EngineMode(kModeGrid3Axis))
-            return NotAvailable();
-        if (!NeedArgs(1) || !ReadOutputPath(0, &path_))
-            return kStatusSyntaxError;
-        return CBCommand::ParseArgs();
-    }
-    int Apply() override
-    {
-        if (guiBatchSetSaveHOpt(path_.c_str()) < 0)
-            return Fail(kBatchSyntaxError, L"holder optimisation not written: " + path_);
-        return kResultDone;
-    }
+    using CBCResultFile::CBCResultFile;
 
 private:
-    std::wstring path_;
+    int32_t Mode() const override { return kModeTileStock; }
+    long Write(const wchar_t* path) const override { return guiSaveOptimTolFile(0, path); }
+    const wchar_t* What() const override { return L"optimised tool file"; }
+};
+
+// SAVEHOPT <file>: the holder optimisation of the grid runs so far, as its result file.
+class CBCSaveHOpt final : public CBCResultFile {
+public:
+    using CBCResultFile::CBCResultFile;
+
+private:
+    int32_t Mode() const override { return kModeGrid3Axis; }
+    long Write(const wchar_t* path) const override { return guiBatchSetSaveHOpt(path); }
+    const wchar_t* What() const override { return L"holder optimisation"; }
 };
 
 // REPORT clear | time [csv file [items]]: the machining report of the runs so far.
