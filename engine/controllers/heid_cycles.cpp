@@ -12,6 +12,7 @@
 #include "controllers/heid_state.h"
 #include "core/controller_select.h"
 #include "core/modal_state.h"
+#include "core/run_options.h"
 #include "core/run_state.h"
 #include "core/work_offset_state.h"
 #include "handlers/handler_support.h"
@@ -32,6 +33,7 @@ constexpr int32_t kCycleDatumShift = 7, kCycleWorkingPlane = 19, kCycleDatumSett
 constexpr int32_t kCyclePolarPattern = 220, kCycleCartesianPattern = 221;
 constexpr int32_t kSiteUnknownCycle = 5;
 constexpr int kMaxPatternElements = 9;
+constexpr int kSwitchCheckCycles = 5; // of the temporary environment settings
 
 enum PatternKind : int32_t { kNoPattern = 0, kPos = 1, kRow = 2, kPat = 3, kFrame = 4, kCirc = 5, kPitchCirc = 6 };
 
@@ -110,7 +112,8 @@ int32_t leadingInteger(const wchar_t* text)
 
 int32_t classifyCycle(int32_t first)
 {
-    const bool check = heidState().checkUnknownCycles;
+    // the GUI's cycle check: unknown cycles are refused unless the machine lists them
+    const bool check = runOptions().debug.switches[kSwitchCheckCycles - 1] != 0;
     if (heidItemIs(first, L"DEF")) {
         if (first + 1 >= heidState().itemCount)
             return kCycleRefused;

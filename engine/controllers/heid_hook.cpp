@@ -17,6 +17,7 @@
 #include "macro/calc_heidenhain.h"
 #include "macro/calc_variables.h"
 #include "macro/calculator.h"
+#include "macro/fanuc_variable_tables.h"
 #include "macro/call_rules.h"
 #include "mchdef/mch_definition.h"
 #include "macro/macro_value_record.h"
@@ -146,6 +147,15 @@ void copyBlock(const wchar_t* text)
     s.block[n] = 0;
 }
 
+// The work coordinates are numbered "  0" to "314" (the datum table's rows); the last row is
+// the external offset.
+void nameWorkCoordinates()
+{
+    for (int32_t row = 0; row < kExternalOffsetEntry; ++row)
+        macroNameWorkRecord(row, L"%3ld", row);
+    macroNameWorkRecord(kExternalOffsetEntry, L"EXOFS");
+}
+
 void initialise()
 {
     HeidState& s = heidState();
@@ -153,6 +163,7 @@ void initialise()
     cncSelection().blockParse = heidBlockDispatch;
     heidSetWorkingPlane(1100);
     heidResetToolCall();
+    nameWorkCoordinates();
     heidResetCycles();
     calcInitDialect();
 }

@@ -59,7 +59,6 @@ struct HeidState {
     int32_t lastCycle = 0, lastPatternCycle = 0;
     bool planeActive = false;
     bool tcpm = false;
-    bool checkUnknownCycles = false; // refuse cycles the dialect does not know (else ignore them)
     double relativeAngles[3] = {0, 0, 0};
     double lastTool = 0.0;
     HeidToolCall toolCall;

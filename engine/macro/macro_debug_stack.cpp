@@ -13,7 +13,9 @@
 #include "core/path_registry.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "macro/calc_heidenhain.h"
 #include "macro/cnc_controller.h"
+#include "macro/macro_debugger.h"
 #include "macro/macro_debug_requests.h"
 #include "macro/macro_eval.h"
 #include "macro/program_flow.h"
@@ -318,21 +320,27 @@ void mdbgEvaluateBlockReferences(const wchar_t* blockText, wchar_t variableChar)
     }
 }
 
+int32_t mdbgStepLevel()
+{
+    return cncSelection().controllerId == kControllerHeidenhain ? hdhCallDepth() : ncCallLevel();
+}
+
 int guiMdbgSetStepOver()
 {
     RunState& run = runState();
     run.stepMode = 1;
-    run.stepLevel = ncCallLevel();
+    run.stepLevel = mdbgStepLevel();
     return 1;
 }
 
 int guiMdbgSetStepOut()
 {
     RunState& run = runState();
-    const int32_t level = ncCallLevel();
+    const int32_t level = mdbgStepLevel();
     if (level < 0)
         return 0;
-    const int32_t loops = ncFlowLevel().openLoops;
+    // HEIDENHAIN programs have no loops of their own: their jumps leave no level open
+    const int32_t loops = cncSelection().controllerId == kControllerHeidenhain ? 0 : ncFlowLevel().openLoops;
     if (level == 0 && loops == 0)
         return 0; // nothing to step out of
     run.stepLevel = level;

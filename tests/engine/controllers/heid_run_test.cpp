@@ -1,7 +1,9 @@
 // HEIDENHAIN conversational programs through the run driver on the B-head fixture: path
 // blocks, TOOL CALL, labels and repeats, Q parameters and FN statements, PLANE, cycles and
 // patterns, and what malformed blocks give.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,13 +11,18 @@
 #include "controllers/heid_hook.h"
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
+#include "core/run_options.h"
+#include "gui_engine.h"
+#include "gui_work.h"
 #include "core/work_offset_state.h"
 #include "handlers/radius_comp.h"
 #include "handlers/xyz_cancel.h"
 #include "motion/rotary_step.h"
 #include "tools/offset_memory.h"
 #include "engine/controllers/data_machine_run.h"
+#include "macro/calc_heidenhain.h"
 #include "macro/calc_variables.h"
+#include "gui_macro_debugger.h"
 #include "macro/macro_value_record.h"
 
 namespace {
@@ -201,6 +208,42 @@ TEST_F(HeidenhainRun, ProgramsCallEachOtherByName)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+// The debugger's step over and step out count HEIDENHAIN's own call depth: stepping over a
+// label call runs every pass, stepping out of the section stops where the call comes back.
+TEST_F(HeidenhainRun, DebuggerStepsOverAndOutOfLabelCalls)
+{
+    const std::string program = "BEGIN PGM P1 MM\nL X+1 Y+0 Z+0 FMAX\nCALL LBL 1 REP 2\nL X+9 FMAX\nL X+10 FMAX\nM30\n"
+                                "LBL 1\nL IY+1 F100\nL IY+1 F100\nLBL 0\nEND PGM P1 MM\n";
+    const auto next = [] { return prgBlockTextAt(prgText().currentBlock.start, 10); };
+    const auto markLeft = [] {
+        const ProgramText& t = prgText();
+        return std::count(t.storage.begin(), t.storage.begin() + t.endOfText, t.syntax.stopMark2) > 0;
+    };
+    struct Case {
+        const char* name;
+        std::wstring stepFrom; // the block the step is set before
+        bool out;
+    } cases[] = {{"step over the call", L"CALL LBL 1", false}, {"step out of the section", L"L IY+1 F10", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(program);
+        EXPECT_EQ(guiMdbgSetStepOut(), 0) << "the main program has nothing to step out of";
+        for (int i = 0; i < 20 && next() != c.stepFrom; ++i)
+            step();
+        ASSERT_EQ(next(), c.stepFrom);
+        EXPECT_EQ(c.out ? guiMdbgSetStepOut() : guiMdbgSetStepOver(), 1);
+        contexec();
+        EXPECT_EQ(next(), L"L X+9 FMAX") << "stopped where the call came back";
+        EXPECT_EQ(hdhCallDepth(), 0);
+        EXPECT_EQ(ncModal().programPos.y, 4.0) << "both passes ran";
+        EXPECT_FALSE(markLeft());
+        contexec();
+        EXPECT_EQ(ncModal().programPos.x, 10.0) << "the run goes on to its end";
+    }
+    runWhole(program);
+    EXPECT_FALSE(markLeft()) << "a run without stepping leaves the text as it was";
+}
+
 } // namespace
 
 namespace {
@@ -329,6 +372,34 @@ TEST_F(HeidenhainRun, CycleDefinitionsAreReadOrRefused)
     EXPECT_EQ(reported(), std::vector<long>{}) << "cycle 12 is ignored";
 }
 
+// Cycles the dialect does not know are ignored, or, with the user's cycle check on, refused
+// unless the machine lists them; the stud cycles are refused either way.
+TEST_F(HeidenhainRun, TheCycleCheckRefusesUnknownCyclesTheMachineDoesNotList)
+{
+    loadDataMachine("heidenhain_mill.mch", {{"IGNORE_HHCYCLEDEF   12", "IGNORE_HHCYCLEDEF   12\nIGNORE_HHCYCLE MILL"}});
+    struct Case {
+        const char* cycle;
+        bool check;
+        bool refused;
+    } cases[] = {
+        {"CYCL DEF 13 ORIENTATION", false, false}, {"CYCL DEF 13 ORIENTATION", true, true},
+        {"CYCL DEF 12 PGM CALL", true, false},     {"CYCL PROBE", false, false},
+        {"CYCL PROBE", true, true},                {"CYCL MILL", true, false},
+        {"CYCL DEF 256 RECTANGULAR STUD ~\nQ218=60 ~\nQ219=20", false, true},
+        {"CYCL DEF 257 CIRCULAR STUD ~\nQ223=60 ~\nQ222=65", true, true},
+    };
+    for (const Case& c : cases) {
+        tagGUIPackParams params{};
+        params.flags[2] = c.check ? 1 : 0; // "EnableCheckHHCycle"
+        guiSetTempEnvSetting(&params);
+        runProgram("CYCL DEF 200 DRILLING ~\nQ201=-5\n" + std::string(c.cycle) + "\nCYCL CALL\n");
+        const std::vector<long> expected = c.refused ? std::vector<long>{kMsgHeidUnknownCycle} : std::vector<long>{};
+        EXPECT_EQ(reported(), expected) << c.cycle << " check " << c.check;
+        EXPECT_EQ(heidState().lastCycle, 0) << c.cycle << ": no cycle left for the call";
+    }
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
+}
+
 TEST_F(HeidenhainRun, CycleCallRunsTheDrillingCycleAtThePosition)
 {
     runProgram("TOOL CALL 1 Z S2000\nL X+10 Y+10 Z+50 FMAX\nCYCL DEF 200 DRILLING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\n"
@@ -427,12 +498,14 @@ TEST_F(HeidenhainRun, RotaryStepAngles)
         {5, kMotionTypeCutting, 1522, 2.5, 2.5},
     };
     for (const Case& c : cases) {
-        motRotaryStepSettings().divideAngle = c.setting;
+        tagGUIPackParams params{};
+        params.dbls[0] = c.setting; // "RotateDivideAngle"
+        guiSetTempEnvSetting(&params);
         double step = c.step;
         EXPECT_EQ(motRotaryStepAngle(&step, c.type, c.code), 0);
         EXPECT_EQ(step, c.expected) << c.step << " " << c.code;
     }
-    motRotaryStepSettings() = RotaryStepSettings{};
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
 }
 
 } // namespace
@@ -475,6 +548,14 @@ TEST_F(HeidenhainRun, HookRequestsReadQParametersOffsetsAndWorkCoordinates)
     }
     hookHeidenhain(kCncSetWorkCoordIndex, nullptr, nullptr, 0, nullptr, nullptr, 0);
     EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 315.0) << "the external offset entry";
+
+    // the work coordinates are named by their numbers, the external offset "EXOFS"
+    const std::pair<long, const wchar_t*> names[] = {{0, L"  0"}, {7, L"  7"}, {42, L" 42"}, {314, L"314"},
+                                                    {315, L"EXOFS"}};
+    for (const auto& [entry, name] : names) {
+        EXPECT_EQ(std::wstring(guiGetWorkCoordName(entry)), name) << entry;
+        EXPECT_EQ(guiGetWorkCoordIndex(name), entry) << entry;
+    }
 }
 
 TEST_F(HeidenhainRun, MachineFunctionsOfPathBlocks)
