@@ -352,6 +352,27 @@ TEST_F(HeidenhainRun, ConsecutiveDatumShiftLinesShiftOnce)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+// A datum shift given in a tilted plane moves the origin along the tilted axes.
+TEST_F(HeidenhainRun, ADatumShiftUnderATiltShiftsAlongTheTiltedAxes)
+{
+    struct Case {
+        const char* plane;
+        txpos machine;
+    } cases[] = {{"", {15, 0, 0}}, {"PLANE SPATIAL SPA+0 SPB+0 SPC+90 STAY\n", {0, 15, 0}}};
+    for (const Case& c : cases) {
+        open("BEGIN PGM P1 MM\nL X+0 Y+0 Z+0 FMAX\n" + std::string(c.plane) +
+             "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL X+5 Y+0 FMAX\nEND PGM P1 MM\n");
+        for (int i = 0; i < 10 && prgBlockTextAt(prgText().currentBlock.start, 5) != L"L X+5"; ++i)
+            step();
+        EXPECT_NEAR(ncModal().programPos.x, -10.0, 1e-9) << c.plane << "the tool stays, its coordinates move";
+        EXPECT_NEAR(ncModal().programPos.y, 0.0, 1e-9) << c.plane;
+        step();
+        EXPECT_NEAR(ncModal().machinePos.x, c.machine.x, 1e-9) << c.plane;
+        EXPECT_NEAR(ncModal().machinePos.y, c.machine.y, 1e-9) << c.plane;
+        EXPECT_NEAR(ncModal().machinePos.z, c.machine.z, 1e-9) << c.plane;
+    }
+}
+
 TEST_F(HeidenhainRun, CycleDefinitionsAreReadOrRefused)
 {
     runProgram("CYCL DEF 200 DRILLING\nCYCL CALL\n");
