@@ -521,6 +521,26 @@ bool hdhProgramExists(const wchar_t* name) { return name && findProgram(name); }
 
 int32_t hdhCallDepth() { return hdh().depth; }
 
+int64_t hdhCallingBlock(int32_t level)
+{
+    const HdhState& s = hdh();
+    return level >= 0 && level < s.depth ? s.frames[level].callingBlock : -1;
+}
+
+std::wstring hdhLevelProgramName(int32_t level)
+{
+    const HdhState& s = hdh();
+    if (level < 0 || level > s.depth)
+        return L"";
+    const int32_t number = level == s.depth ? s.currentProgram
+                           : level == 0      ? s.frames[0].callerProgram
+                                             : s.frames[level - 1].calledProgram;
+    for (const HdhProgram& p : s.programs)
+        if (p.number == number)
+            return p.name;
+    return L"";
+}
+
 long hdhLastCallFailure(std::wstring* name)
 {
     if (name)

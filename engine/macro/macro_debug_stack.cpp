@@ -86,7 +86,24 @@ void addEntry(StackState& s, int32_t level, int64_t position)
     s.entries.push_back(entry);
 }
 
-void rebuildStack(StackState& s)
+// HEIDENHAIN calls keep their levels in the dialect's own call stack; its programs are
+// named and have no address letter.
+void rebuildHeidenhainStack(StackState& s)
+{
+    const int32_t current = hdhCallDepth();
+    s.entries.clear();
+    s.entries.reserve(static_cast<size_t>(current) + 1);
+    for (int32_t level = current; level >= 0; --level) {
+        tagMDBGStackEntry entry;
+        entry.position = level == current ? prgText().currentBlock.start : hdhCallingBlock(level);
+        const std::wstring block = prgBlockTextAt(entry.position, kMdbgStackBlockChars);
+        std::swprintf(entry.text, kMdbgStackLineChars, L"[CH%ld]  %ls>%ls", 1L, hdhLevelProgramName(level).c_str(),
+                      block.c_str());
+        s.entries.push_back(entry);
+    }
+}
+
+void rebuildMacroStack(StackState& s)
 {
     const int32_t current = ncCallLevel();
     size_t count = 0;
@@ -102,6 +119,14 @@ void rebuildStack(StackState& s)
         for (int32_t k = flow.openLoops - 1; k >= 0; --k)
             addEntry(s, level, flow.loops[k].whileStart);
     }
+}
+
+void rebuildStack(StackState& s)
+{
+    if (cncSelection().controllerId == kControllerHeidenhain)
+        rebuildHeidenhainStack(s);
+    else
+        rebuildMacroStack(s);
     s.stack.capacity = static_cast<int32_t>(s.entries.capacity());
     s.stack.count = static_cast<int32_t>(s.entries.size());
     s.stack.entries = s.entries.empty() ? nullptr : s.entries.data();

@@ -244,6 +244,30 @@ TEST_F(HeidenhainRun, DebuggerStepsOverAndOutOfLabelCalls)
     EXPECT_FALSE(markLeft()) << "a run without stepping leaves the text as it was";
 }
 
+// The debugger's call stack lists the open label and program calls, innermost first, each
+// with the program it runs.
+TEST_F(HeidenhainRun, DebuggerStackListsTheOpenCalls)
+{
+    open("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+2 FMAX\nEND PGM MAIN MM\n"
+         "BEGIN PGM SUB MM\nCALL LBL 1\nEND PGM SUB MM\nLBL 1\nL X+1 FMAX\nLBL 0\n");
+    const auto lines = [] {
+        guiSetMacroStacks();
+        std::vector<std::wstring> out;
+        for (int32_t i = 0; i < guiGetMacroStacks()->count; ++i)
+            out.push_back(guiGetMacroStacks()->entries[i].text);
+        return out;
+    };
+    step();
+    EXPECT_EQ(lines(), std::vector<std::wstring>{L"[CH1]  MAIN>CALL PGM SUB"});
+    for (int i = 0; i < 10 && prgBlockTextAt(prgText().currentBlock.start, 10) != L"L X+1 FMAX"; ++i)
+        step();
+    const std::vector<std::wstring> inside = {L"[CH1]  SUB>L X+1 FMAX", L"[CH1]  SUB>CALL LBL 1",
+                                              L"[CH1]  MAIN>CALL PGM SUB"};
+    EXPECT_EQ(lines(), inside);
+    step(3);
+    EXPECT_EQ(lines(), std::vector<std::wstring>{L"[CH1]  MAIN>L X+2 FMAX"}) << "both calls came back";
+}
+
 } // namespace
 
 namespace {
