@@ -12,6 +12,7 @@
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "core/tool_state.h"
 #include "core/work_offset_state.h"
 #include "handlers/handler_support.h"
 #include "macro/calc_heidenhain.h"
@@ -132,7 +133,8 @@ void clearBlockFlags()
     HeidState& s = heidState();
     s.numberError = 0;
     s.compRequest = kHeidNoComp;
-    s.rapid = s.clockwise = s.machineCoords = s.cycleCall = s.toolCallPending = false;
+    s.rapid = s.clockwise = s.machineCoords = s.cycleCall = false;
+    ncToolState().toolCallPending = 0;
     s.warnedThisBlock = false;
 }
 
@@ -449,9 +451,9 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
         ncStatement().result = kStmtNothing;
         return reinterpret_cast<long>(text);
     case kCncEndOfBlock:
-        if (heidState().toolCallPending)
+        if (ncToolState().toolCallPending)
             heidExecuteToolCall();
-        heidState().toolCallPending = false;
+        ncToolState().toolCallPending = 0;
         break;
     case kCncCustomCall: callByCode(word, definition); break;
     case kCncGetToolOffsetValue: toolOffsetValue(data, word); break;

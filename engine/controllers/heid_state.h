@@ -46,7 +46,6 @@ struct HeidState {
     long numberError = 0;
     int32_t compRequest = kHeidNoComp;
     bool rapid = false, clockwise = false, machineCoords = false, cycleCall = false;
-    bool toolCallPending = false;
     bool warnedThisBlock = false;
     double cc[3] = {0, 0, 0};
     double pr = 0.0, pa = 0.0;

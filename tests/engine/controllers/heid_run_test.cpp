@@ -12,6 +12,7 @@
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
+#include "core/tool_state.h"
 #include "gui_engine.h"
 #include "gui_work.h"
 #include "core/work_offset_state.h"
@@ -91,6 +92,20 @@ TEST_F(HeidenhainRun, ToolCallSelectsThePlaneByItsAxisAndRunsSThroughItsBinding)
     EXPECT_EQ(ncModal().planeCode, kPlaneXY);
     EXPECT_EQ(heidState().toolCall.dr, -0.1) << "DL is passed over";
     EXPECT_EQ(heidState().lastTool, 2.0) << "TOOL DEF changes nothing";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+// With a program named TOOLCALL in the text, TOOL CALL runs it; its own tool change carries
+// the recorded TOOL CALL out at the end of that block, and the run comes back after the call.
+TEST_F(HeidenhainRun, AToolCallProgramCarriesTheToolCallOut)
+{
+    loadDataMachine("heidenhain_mill.mch", {{"PROGRAM_END         M30", "PROGRAM_END         M30\nCHANGE_TOOL M06"}});
+    runWhole("BEGIN PGM MAIN MM\nTOOL CALL 4 Z S1000\nL X+1 Y+0 Z+5 FMAX\nEND PGM MAIN MM\n"
+             "BEGIN PGM TOOLCALL MM\nL Z+100 FMAX\nM6\nEND PGM TOOLCALL MM\n");
+    EXPECT_EQ(ncToolState().currentToolNumber, 4);
+    EXPECT_EQ(ncModal().spindleSpeedModal, 1000.0) << "the TOOL CALL's S ran with the change";
+    const std::vector<std::vector<double>> expected = {{403, 5, 0, 0, 100}, {1621, 5, 1, 0, 5}};
+    EXPECT_EQ(motions(), expected) << "the change program's move, then the next block under G43.1";
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
