@@ -501,10 +501,47 @@ TEST_F(HeidenhainRun, PatternsGiveTheirPointsInOrder)
 
 TEST_F(HeidenhainRun, PatternCyclesMoveToClearanceAndVisitTheirPoints)
 {
-    runProgram("CYCL DEF 221 CARTESIAN PATTERN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=+10 ~\nQ238=+10 ~\nQ242=2 ~\nQ243=2 ~\n"
-               "Q224=+0 ~\nQ203=+0 ~\nQ204=20\n");
-    EXPECT_EQ(rapidPoints(), (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}));
-    EXPECT_EQ(ncModal().programPos.z, 20.0) << "Q203 + Q204";
+    using Points = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* definition;
+        Points rapids; // the clearance move first
+    } cases[] = {
+        {"CYCL DEF 221 CARTESIAN PATTERN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=+10 ~\nQ238=+10 ~\nQ242=2 ~\nQ243=2 ~\n"
+         "Q224=+0 ~\nQ203=+0 ~\nQ204=20\n",
+         {{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"CYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=+0 ~\nQ246=+270 ~\nQ247=+90 ~\n"
+         "Q241=4 ~\nQ203=+0 ~\nQ204=20\n",
+         {{0, 0}, {10, 0}, {0, 10}, {-10, 0}, {0, -10}}},
+    };
+    for (const Case& c : cases) {
+        runProgram(c.definition);
+        EXPECT_EQ(rapidPoints(), c.rapids) << c.definition;
+        EXPECT_EQ(ncModal().programPos.z, 20.0) << "Q203 + Q204";
+    }
+}
+
+// CYCL CALL POS: a tool below the surface Q203 goes up along the tool axis first, one above
+// it moves in the plane first; then the cycle runs at the position.
+TEST_F(HeidenhainRun, CycleCallAtAPositionMovesAlongTheToolAxisFirstFromBelowTheSurface)
+{
+    struct Case {
+        const char* start;
+        std::vector<std::vector<double>> firstMoves;
+    } cases[] = {
+        {"Z-5", {{403, 5, 0, 0, 2}, {403, 5, 10, 10, 2}}},
+        {"Z+50", {{403, 5, 10, 10, 50}, {403, 5, 10, 10, 2}}},
+    };
+    for (const Case& c : cases) {
+        runProgram(std::string("TOOL CALL 1 Z\nL X+0 Y+0 ") + c.start +
+                   " FMAX\nCYCL DEF 200 ~\nQ200=2 ~\nQ201=-5 ~\nQ206=100 ~\nQ203=+0 ~\nQ204=10\n"
+                   "CYCL CALL POS X+10 Y+10 Z+2 FMAX\n");
+        const std::vector<std::vector<double>> moves = motions();
+        ASSERT_GT(moves.size(), 3u) << c.start;
+        EXPECT_EQ(std::vector<std::vector<double>>(moves.begin() + 1, moves.begin() + 3), c.firstMoves) << c.start;
+        EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [](const std::vector<double>& m) {
+            return m[1] == kMotionTypeCutting && m[2] == 10 && m[3] == 10 && m[4] == -5;
+        })) << c.start << ": the hole is drilled there";
+    }
 }
 
 TEST_F(HeidenhainRun, PatternPointsStopAtTheirLimit)
