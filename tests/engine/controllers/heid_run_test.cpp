@@ -16,6 +16,7 @@
 #include "gui_engine.h"
 #include "gui_work.h"
 #include "core/work_offset_state.h"
+#include "handlers/coordinate_transforms.h"
 #include "handlers/radius_comp.h"
 #include "handlers/xyz_cancel.h"
 #include "motion/rotary_step.h"
@@ -336,6 +337,22 @@ std::vector<double> rotaryMoves()
             out.push_back(std::round(r.values[4] * 1e6) / 1e6 + 0.0);
     }
     return out;
+}
+
+// CYCL DEF 19 tilts the working plane by each of its lines' spatial angles and leaves the
+// head where it stands; the angles the head would need go to Q120 to Q122.
+TEST_F(HeidenhainRun, TheWorkingPlaneCycleTiltsWithoutTurningTheHead)
+{
+    runProgram("L X+0 Y+0 Z+0 FMAX\nCYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 A+0 B+45 C+0\nL X+10 FMAX\n");
+    std::vector<double> tilts;
+    for (const auto& [angle, kind] : rotations())
+        if (kind == kRotationSpatial)
+            tilts.push_back(-angle);
+    EXPECT_EQ(tilts, (std::vector<double>{0, 45})) << "19.0 tilts by nothing, 19.1 by B 45";
+    EXPECT_EQ(calcGetVariable(121), 45.0);
+    EXPECT_EQ(ncModal().programRotary.y, 0.0) << "the head stays";
+    EXPECT_EQ(recordsWithCode(kMultiAxisMove).size(), 1u) << "the next move restores the length compensation";
+    EXPECT_EQ(reported(), std::vector<long>{});
 }
 
 TEST_F(HeidenhainRun, PlaneTurnAndMoveTurnTheHeadWhileStayOnlyComputes)
