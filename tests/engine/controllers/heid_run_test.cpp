@@ -686,6 +686,10 @@ TEST_F(HeidenhainRun, MachineFunctionsOfPathBlocks)
     EXPECT_EQ(ncModal().lengthCompMode, kLengthComp5) << "L with TCPM switches LENGTH_COMP5_ON";
     runProgram("L Z+10 FMAX M129\n");
     EXPECT_FALSE(heidState().tcpm);
+
+    runProgram("TOOL CALL 1 Z\nL X+0 Y+0 Z+100 M91 FMAX\nL X+5 FMAX\n");
+    const std::vector<std::vector<double>> machineThenTool = {{403, 5, 0, 0, 100}, {1621, 5, 5, 0, 100}};
+    EXPECT_EQ(motions(), machineThenTool) << "M91 moves without the length compensation, the next block with it";
 }
 
 } // namespace
