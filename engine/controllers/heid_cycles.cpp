@@ -12,9 +12,13 @@
 #include "controllers/heid_state.h"
 #include "core/controller_select.h"
 #include "core/modal_state.h"
+#include "core/run_options.h"
 #include "core/run_state.h"
 #include "core/work_offset_state.h"
+#include "core/axis_table.h"
+#include "handlers/coordinate_transforms.h"
 #include "handlers/handler_support.h"
+#include "handlers/pos_math.h"
 #include "handlers/motion_generator.h"
 #include "handlers/work_offsets.h"
 #include "macro/calc_variables.h"
@@ -32,6 +36,7 @@ constexpr int32_t kCycleDatumShift = 7, kCycleWorkingPlane = 19, kCycleDatumSett
 constexpr int32_t kCyclePolarPattern = 220, kCycleCartesianPattern = 221;
 constexpr int32_t kSiteUnknownCycle = 5;
 constexpr int kMaxPatternElements = 9;
+constexpr int kSwitchCheckCycles = 5; // of the temporary environment settings
 
 enum PatternKind : int32_t { kNoPattern = 0, kPos = 1, kRow = 2, kPat = 3, kFrame = 4, kCirc = 5, kPitchCirc = 6 };
 
@@ -110,7 +115,8 @@ int32_t leadingInteger(const wchar_t* text)
 
 int32_t classifyCycle(int32_t first)
 {
-    const bool check = heidState().checkUnknownCycles;
+    // the GUI's cycle check: unknown cycles are refused unless the machine lists them
+    const bool check = runOptions().debug.switches[kSwitchCheckCycles - 1] != 0;
     if (heidItemIs(first, L"DEF")) {
         if (first + 1 >= heidState().itemCount)
             return kCycleRefused;
@@ -169,20 +175,37 @@ bool nextLineContinuesDatumShift()
     return heidItemIs(keyword, L"CYCL") && classifyCycle(keyword + 1) == kCycleDatumShift;
 }
 
+bool rotationOn() { return (ncCoordTransforms().flags & (kTransformRotation | kTransformRotateOn)) != 0; }
+
+// A vector of the tilted or rotated program turned into the frame the coordinate shift is
+// applied in (inverse: back into the program's frame).
+txpos programVectorInFrame(const txpos& v, bool inverse)
+{
+    if (!rotationOn())
+        return v;
+    const Affine4& r = ncPathToolState().frameMatrix;
+    auto at = [&](int row, int column) { return inverse ? r[4 * column + row] : r[4 * row + column]; };
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+}
+
 void applyDatumShift()
 {
-    const double* shift = cycles().datumShift;
-    for (int i = 0; i < 3; ++i)
-        heidSetWordValue(static_cast<wchar_t>(L'X' + i), shift[i]);
+    const double* d = cycles().datumShift;
+    const txpos shift = programVectorInFrame({d[0], d[1], d[2]}, false);
+    heidSetWordValue(L'X', shift.x);
+    heidSetWordValue(L'Y', shift.y);
+    heidSetWordValue(L'Z', shift.z);
     if (ncInPreScan())
         return;
     ModalState& m = ncModal();
     txpos& current = ncCoordinateShift().xyz;
     const txpos old = current;
-    current = {shift[0], shift[1], shift[2]};
+    current = shift;
+    ncWorkOffsets().localShiftRestorePending = 0; // the next work offset brings no older shift back
     mofPutCurrentPos(0);
-    m.programPos = {m.programPos.x + old.x - current.x, m.programPos.y + old.y - current.y,
-                    m.programPos.z + old.z - current.z};
+    // the machine stays; the program coordinates move by the change of the shift
+    m.programPos = m.programPos + programVectorInFrame(old - current, true);
     mofPutSetPosition(motRecordPoint(m.programPos));
     ncBlockState().moveDone = 1;
 }

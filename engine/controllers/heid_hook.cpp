@@ -12,11 +12,13 @@
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "core/tool_state.h"
 #include "core/work_offset_state.h"
 #include "handlers/handler_support.h"
 #include "macro/calc_heidenhain.h"
 #include "macro/calc_variables.h"
 #include "macro/calculator.h"
+#include "macro/fanuc_variable_tables.h"
 #include "macro/call_rules.h"
 #include "mchdef/mch_definition.h"
 #include "macro/macro_value_record.h"
@@ -131,7 +133,8 @@ void clearBlockFlags()
     HeidState& s = heidState();
     s.numberError = 0;
     s.compRequest = kHeidNoComp;
-    s.rapid = s.clockwise = s.machineCoords = s.cycleCall = s.toolCallPending = false;
+    s.rapid = s.clockwise = s.machineCoords = s.cycleCall = false;
+    ncToolState().toolCallPending = 0;
     s.warnedThisBlock = false;
 }
 
@@ -146,6 +149,15 @@ void copyBlock(const wchar_t* text)
     s.block[n] = 0;
 }
 
+// The work coordinates are numbered "  0" to "314" (the datum table's rows); the last row is
+// the external offset.
+void nameWorkCoordinates()
+{
+    for (int32_t row = 0; row < kExternalOffsetEntry; ++row)
+        macroNameWorkRecord(row, L"%3ld", row);
+    macroNameWorkRecord(kExternalOffsetEntry, L"EXOFS");
+}
+
 void initialise()
 {
     HeidState& s = heidState();
@@ -153,6 +165,7 @@ void initialise()
     cncSelection().blockParse = heidBlockDispatch;
     heidSetWorkingPlane(1100);
     heidResetToolCall();
+    nameWorkCoordinates();
     heidResetCycles();
     calcInitDialect();
 }
@@ -438,9 +451,9 @@ long hookHeidenhain(long request, wchar_t* text, void* data, long number, void* 
         ncStatement().result = kStmtNothing;
         return reinterpret_cast<long>(text);
     case kCncEndOfBlock:
-        if (heidState().toolCallPending)
+        if (ncToolState().toolCallPending)
             heidExecuteToolCall();
-        heidState().toolCallPending = false;
+        ncToolState().toolCallPending = 0;
         break;
     case kCncCustomCall: callByCode(word, definition); break;
     case kCncGetToolOffsetValue: toolOffsetValue(data, word); break;

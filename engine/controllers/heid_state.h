@@ -46,7 +46,6 @@ struct HeidState {
     long numberError = 0;
     int32_t compRequest = kHeidNoComp;
     bool rapid = false, clockwise = false, machineCoords = false, cycleCall = false;
-    bool toolCallPending = false;
     bool warnedThisBlock = false;
     double cc[3] = {0, 0, 0};
     double pr = 0.0, pa = 0.0;
@@ -59,7 +58,6 @@ struct HeidState {
     int32_t lastCycle = 0, lastPatternCycle = 0;
     bool planeActive = false;
     bool tcpm = false;
-    bool checkUnknownCycles = false; // refuse cycles the dialect does not know (else ignore them)
     double relativeAngles[3] = {0, 0, 0};
     double lastTool = 0.0;
     HeidToolCall toolCall;

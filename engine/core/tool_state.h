@@ -17,5 +17,8 @@ struct ToolState {
     int16_t breakOnToolChange = 0;
     int16_t checkDiameterAtChange = 0;
     int16_t toolLoadedInBlock = 0;
+    // A HEIDENHAIN tool change asked for inside a block: the dialect carries its last TOOL CALL
+    // out at the end of the block.
+    int16_t toolCallPending = 0;
 };
 ToolState& ncToolState();

@@ -29,6 +29,7 @@
 
 namespace {
 
+constexpr int32_t kControllerHeidenhain = 25;
 constexpr int32_t kStatusToolNumber = 9;
 constexpr int32_t kStatusLength = 13;
 constexpr long kLocationToolChange = 289;
@@ -157,11 +158,16 @@ long kwToolNumber(AddressDefinition* address, KeywordDefinition* def)
     return 0;
 }
 
-long ncExecToolChange(AddressDefinition*, KeywordDefinition*)
+long ncExecToolChange(AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
         return 0;
     ToolState& t = ncToolState();
+    // a HEIDENHAIN program changes tools through its TOOL CALL, which it carries out itself
+    if (ncControllerTypeId() == kControllerHeidenhain && !defMatchName(def, L"incall")) {
+        t.toolCallPending = 1;
+        return 0;
+    }
     const MachineFunctionState& f = ncMachineFunctions();
     const int next = t.nextToolNumber;
     if (f.coolantState && next > 0)

@@ -140,12 +140,25 @@ void reportCallFailure(long code, int32_t site, const std::wstring& name)
     msgReport(code, 0, msgLocation(kHdhMessageFunction, site), 0);
 }
 
+// The block a call comes back to ends with the call stop mark: stepping out of the call
+// stops there, and the run driver turns the mark back when it gets there.
+void markReturnBlock(int64_t nextBlock)
+{
+    ProgramText& t = prgText();
+    int64_t p = nextBlock;
+    while (p >= 0 && p < t.endOfText && !prgIsBlockEnd(t.storage[static_cast<size_t>(p)]))
+        ++p;
+    if (p >= 0 && p < t.endOfText && t.storage[static_cast<size_t>(p)] == t.syntax.endOfBlock)
+        t.storage[static_cast<size_t>(p)] = t.syntax.stopMark2;
+}
+
 bool pushFrame(const HdhFrame& frame)
 {
     HdhState& s = hdh();
     if (s.depth >= kHdhCallFrames)
         return false;
     s.frames[s.depth++] = frame;
+    markReturnBlock(frame.nextBlock);
     return true;
 }
 
@@ -507,6 +520,26 @@ long ncCallPushAndJump(const wchar_t* programName, int64_t callingBlock, int64_t
 bool hdhProgramExists(const wchar_t* name) { return name && findProgram(name); }
 
 int32_t hdhCallDepth() { return hdh().depth; }
+
+int64_t hdhCallingBlock(int32_t level)
+{
+    const HdhState& s = hdh();
+    return level >= 0 && level < s.depth ? s.frames[level].callingBlock : -1;
+}
+
+std::wstring hdhLevelProgramName(int32_t level)
+{
+    const HdhState& s = hdh();
+    if (level < 0 || level > s.depth)
+        return L"";
+    const int32_t number = level == s.depth ? s.currentProgram
+                           : level == 0      ? s.frames[0].callerProgram
+                                             : s.frames[level - 1].calledProgram;
+    for (const HdhProgram& p : s.programs)
+        if (p.number == number)
+            return p.name;
+    return L"";
+}
 
 long hdhLastCallFailure(std::wstring* name)
 {

@@ -18,6 +18,10 @@ void hdhScanProgramText();
 long ncCallPushAndJump(const wchar_t* programName, int64_t callingBlock, int64_t nextBlock);
 bool hdhProgramExists(const wchar_t* name);
 int32_t hdhCallDepth();
+// The block the call of a level was made from (level 0 the main program's call), -1 when
+// that call is not open; the name of the program a level runs (0 the main program).
+int64_t hdhCallingBlock(int32_t level);
+std::wstring hdhLevelProgramName(int32_t level);
 // Why the last call statement failed: 0, -2512 (unknown label or program) or -2010 (stack
 // full); the failing name for the detail.
 long hdhLastCallFailure(std::wstring* name);

@@ -13,7 +13,9 @@
 #include "core/path_registry.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "macro/calc_heidenhain.h"
 #include "macro/cnc_controller.h"
+#include "macro/macro_debugger.h"
 #include "macro/macro_debug_requests.h"
 #include "macro/macro_eval.h"
 #include "macro/program_flow.h"
@@ -84,7 +86,24 @@ void addEntry(StackState& s, int32_t level, int64_t position)
     s.entries.push_back(entry);
 }
 
-void rebuildStack(StackState& s)
+// HEIDENHAIN calls keep their levels in the dialect's own call stack; its programs are
+// named and have no address letter.
+void rebuildHeidenhainStack(StackState& s)
+{
+    const int32_t current = hdhCallDepth();
+    s.entries.clear();
+    s.entries.reserve(static_cast<size_t>(current) + 1);
+    for (int32_t level = current; level >= 0; --level) {
+        tagMDBGStackEntry entry;
+        entry.position = level == current ? prgText().currentBlock.start : hdhCallingBlock(level);
+        const std::wstring block = prgBlockTextAt(entry.position, kMdbgStackBlockChars);
+        std::swprintf(entry.text, kMdbgStackLineChars, L"[CH%ld]  %ls>%ls", 1L, hdhLevelProgramName(level).c_str(),
+                      block.c_str());
+        s.entries.push_back(entry);
+    }
+}
+
+void rebuildMacroStack(StackState& s)
 {
     const int32_t current = ncCallLevel();
     size_t count = 0;
@@ -100,6 +119,14 @@ void rebuildStack(StackState& s)
         for (int32_t k = flow.openLoops - 1; k >= 0; --k)
             addEntry(s, level, flow.loops[k].whileStart);
     }
+}
+
+void rebuildStack(StackState& s)
+{
+    if (cncSelection().controllerId == kControllerHeidenhain)
+        rebuildHeidenhainStack(s);
+    else
+        rebuildMacroStack(s);
     s.stack.capacity = static_cast<int32_t>(s.entries.capacity());
     s.stack.count = static_cast<int32_t>(s.entries.size());
     s.stack.entries = s.entries.empty() ? nullptr : s.entries.data();
@@ -318,21 +345,27 @@ void mdbgEvaluateBlockReferences(const wchar_t* blockText, wchar_t variableChar)
     }
 }
 
+int32_t mdbgStepLevel()
+{
+    return cncSelection().controllerId == kControllerHeidenhain ? hdhCallDepth() : ncCallLevel();
+}
+
 int guiMdbgSetStepOver()
 {
     RunState& run = runState();
     run.stepMode = 1;
-    run.stepLevel = ncCallLevel();
+    run.stepLevel = mdbgStepLevel();
     return 1;
 }
 
 int guiMdbgSetStepOut()
 {
     RunState& run = runState();
-    const int32_t level = ncCallLevel();
+    const int32_t level = mdbgStepLevel();
     if (level < 0)
         return 0;
-    const int32_t loops = ncFlowLevel().openLoops;
+    // HEIDENHAIN programs have no loops of their own: their jumps leave no level open
+    const int32_t loops = cncSelection().controllerId == kControllerHeidenhain ? 0 : ncFlowLevel().openLoops;
     if (level == 0 && loops == 0)
         return 0; // nothing to step out of
     run.stepLevel = level;

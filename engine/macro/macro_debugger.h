@@ -11,5 +11,8 @@
 
 // After each executed block: rows and watches re-read, changes marked, the frame told.
 void mdbgUpdateStackVars();
+// The call level the debugger's step over and step out count: the depth of HEIDENHAIN's own
+// call stack, else the macro call level.
+int32_t mdbgStepLevel();
 // On an interpreter reset: shown values taken as they are, changes cleared.
 void mdbgResetView(bool post);

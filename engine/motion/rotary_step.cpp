@@ -4,12 +4,14 @@
 #include "motion/rotary_step.h"
 
 #include "core/modal_state.h"
+#include "core/run_options.h"
 
 namespace {
 
 constexpr double kFallbackStep = 1.2;
 constexpr double kSmallestStep = 0.1;
 constexpr double kWholeTurn = 360.0;
+constexpr int kDivideAngleSetting = 0; // of the temporary environment settings' doubles
 
 bool turnsAboutTheTip(int32_t code) { return code == 1517 || code == 1518 || code == 1519 || code == 1522; }
 
@@ -24,7 +26,8 @@ RotaryStepSettings& motRotaryStepSettings()
 long motRotaryStepAngle(double* step, int16_t motionType, int32_t code)
 {
     const RotaryStepSettings& settings = motRotaryStepSettings();
-    const double configured = settings.divideAngle < kSmallestStep ? kFallbackStep : settings.divideAngle;
+    const double divide = runOptions().debug.doubles[kDivideAngleSetting];
+    const double configured = divide < kSmallestStep ? kFallbackStep : divide;
     if (*step >= kWholeTurn)
         return 0;
     if (*step == 0.0) {

@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 
+// The configured rotary step is the user's "RotateDivideAngle" (the first double of the
+// temporary environment settings); below 0.1 the fallback 1.2 degrees.
 struct RotaryStepSettings {
-    double divideAngle = 0.0;   // the configured rotary step; below 0.1 the fallback 1.2 degrees
     bool divideRapid = false;   // rapid rotary moves are divided too
     bool batchOptimize = false; // the batch runner optimises: rapids take the configured step
 };

@@ -392,7 +392,7 @@ bool steppedToItsStop(wchar_t mark)
 {
     RunState& run = runState();
     const ProgramText& t = prgText();
-    const int32_t level = ncCallLevel();
+    const int32_t level = mdbgStepLevel();
     bool stop = run.stepMode == 1 && run.stepLevel == level;
     if (run.stepMode == 2 && mark == t.syntax.stopMark2)
         stop = run.stepLevel - 1 == level;

@@ -1,7 +1,9 @@
 // HEIDENHAIN conversational programs through the run driver on the B-head fixture: path
 // blocks, TOOL CALL, labels and repeats, Q parameters and FN statements, PLANE, cycles and
 // patterns, and what malformed blocks give.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,13 +11,20 @@
 #include "controllers/heid_hook.h"
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
+#include "core/run_options.h"
+#include "core/tool_state.h"
+#include "gui_engine.h"
+#include "gui_work.h"
 #include "core/work_offset_state.h"
+#include "handlers/coordinate_transforms.h"
 #include "handlers/radius_comp.h"
 #include "handlers/xyz_cancel.h"
 #include "motion/rotary_step.h"
 #include "tools/offset_memory.h"
 #include "engine/controllers/data_machine_run.h"
+#include "macro/calc_heidenhain.h"
 #include "macro/calc_variables.h"
+#include "gui_macro_debugger.h"
 #include "macro/macro_value_record.h"
 
 namespace {
@@ -84,6 +93,20 @@ TEST_F(HeidenhainRun, ToolCallSelectsThePlaneByItsAxisAndRunsSThroughItsBinding)
     EXPECT_EQ(ncModal().planeCode, kPlaneXY);
     EXPECT_EQ(heidState().toolCall.dr, -0.1) << "DL is passed over";
     EXPECT_EQ(heidState().lastTool, 2.0) << "TOOL DEF changes nothing";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+// With a program named TOOLCALL in the text, TOOL CALL runs it; its own tool change carries
+// the recorded TOOL CALL out at the end of that block, and the run comes back after the call.
+TEST_F(HeidenhainRun, AToolCallProgramCarriesTheToolCallOut)
+{
+    loadDataMachine("heidenhain_mill.mch", {{"PROGRAM_END         M30", "PROGRAM_END         M30\nCHANGE_TOOL M06"}});
+    runWhole("BEGIN PGM MAIN MM\nTOOL CALL 4 Z S1000\nL X+1 Y+0 Z+5 FMAX\nEND PGM MAIN MM\n"
+             "BEGIN PGM TOOLCALL MM\nL Z+100 FMAX\nM6\nEND PGM TOOLCALL MM\n");
+    EXPECT_EQ(ncToolState().currentToolNumber, 4);
+    EXPECT_EQ(ncModal().spindleSpeedModal, 1000.0) << "the TOOL CALL's S ran with the change";
+    const std::vector<std::vector<double>> expected = {{403, 5, 0, 0, 100}, {1621, 5, 1, 0, 5}};
+    EXPECT_EQ(motions(), expected) << "the change program's move, then the next block under G43.1";
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
@@ -201,6 +224,66 @@ TEST_F(HeidenhainRun, ProgramsCallEachOtherByName)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+// The debugger's step over and step out count HEIDENHAIN's own call depth: stepping over a
+// label call runs every pass, stepping out of the section stops where the call comes back.
+TEST_F(HeidenhainRun, DebuggerStepsOverAndOutOfLabelCalls)
+{
+    const std::string program = "BEGIN PGM P1 MM\nL X+1 Y+0 Z+0 FMAX\nCALL LBL 1 REP 2\nL X+9 FMAX\nL X+10 FMAX\nM30\n"
+                                "LBL 1\nL IY+1 F100\nL IY+1 F100\nLBL 0\nEND PGM P1 MM\n";
+    const auto next = [] { return prgBlockTextAt(prgText().currentBlock.start, 10); };
+    const auto markLeft = [] {
+        const ProgramText& t = prgText();
+        return std::count(t.storage.begin(), t.storage.begin() + t.endOfText, t.syntax.stopMark2) > 0;
+    };
+    struct Case {
+        const char* name;
+        std::wstring stepFrom; // the block the step is set before
+        bool out;
+    } cases[] = {{"step over the call", L"CALL LBL 1", false}, {"step out of the section", L"L IY+1 F10", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(program);
+        EXPECT_EQ(guiMdbgSetStepOut(), 0) << "the main program has nothing to step out of";
+        for (int i = 0; i < 20 && next() != c.stepFrom; ++i)
+            step();
+        ASSERT_EQ(next(), c.stepFrom);
+        EXPECT_EQ(c.out ? guiMdbgSetStepOut() : guiMdbgSetStepOver(), 1);
+        contexec();
+        EXPECT_EQ(next(), L"L X+9 FMAX") << "stopped where the call came back";
+        EXPECT_EQ(hdhCallDepth(), 0);
+        EXPECT_EQ(ncModal().programPos.y, 4.0) << "both passes ran";
+        EXPECT_FALSE(markLeft());
+        contexec();
+        EXPECT_EQ(ncModal().programPos.x, 10.0) << "the run goes on to its end";
+    }
+    runWhole(program);
+    EXPECT_FALSE(markLeft()) << "a run without stepping leaves the text as it was";
+}
+
+// The debugger's call stack lists the open label and program calls, innermost first, each
+// with the program it runs.
+TEST_F(HeidenhainRun, DebuggerStackListsTheOpenCalls)
+{
+    open("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+2 FMAX\nEND PGM MAIN MM\n"
+         "BEGIN PGM SUB MM\nCALL LBL 1\nEND PGM SUB MM\nLBL 1\nL X+1 FMAX\nLBL 0\n");
+    const auto lines = [] {
+        guiSetMacroStacks();
+        std::vector<std::wstring> out;
+        for (int32_t i = 0; i < guiGetMacroStacks()->count; ++i)
+            out.push_back(guiGetMacroStacks()->entries[i].text);
+        return out;
+    };
+    step();
+    EXPECT_EQ(lines(), std::vector<std::wstring>{L"[CH1]  MAIN>CALL PGM SUB"});
+    for (int i = 0; i < 10 && prgBlockTextAt(prgText().currentBlock.start, 10) != L"L X+1 FMAX"; ++i)
+        step();
+    const std::vector<std::wstring> inside = {L"[CH1]  SUB>L X+1 FMAX", L"[CH1]  SUB>CALL LBL 1",
+                                              L"[CH1]  MAIN>CALL PGM SUB"};
+    EXPECT_EQ(lines(), inside);
+    step(3);
+    EXPECT_EQ(lines(), std::vector<std::wstring>{L"[CH1]  MAIN>L X+2 FMAX"}) << "both calls came back";
+}
+
 } // namespace
 
 namespace {
@@ -256,6 +339,22 @@ std::vector<double> rotaryMoves()
     return out;
 }
 
+// CYCL DEF 19 tilts the working plane by each of its lines' spatial angles and leaves the
+// head where it stands; the angles the head would need go to Q120 to Q122.
+TEST_F(HeidenhainRun, TheWorkingPlaneCycleTiltsWithoutTurningTheHead)
+{
+    runProgram("L X+0 Y+0 Z+0 FMAX\nCYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 A+0 B+45 C+0\nL X+10 FMAX\n");
+    std::vector<double> tilts;
+    for (const auto& [angle, kind] : rotations())
+        if (kind == kRotationSpatial)
+            tilts.push_back(-angle);
+    EXPECT_EQ(tilts, (std::vector<double>{0, 45})) << "19.0 tilts by nothing, 19.1 by B 45";
+    EXPECT_EQ(calcGetVariable(121), 45.0);
+    EXPECT_EQ(ncModal().programRotary.y, 0.0) << "the head stays";
+    EXPECT_EQ(recordsWithCode(kMultiAxisMove).size(), 1u) << "the next move restores the length compensation";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
 TEST_F(HeidenhainRun, PlaneTurnAndMoveTurnTheHeadWhileStayOnlyComputes)
 {
     struct Case {
@@ -309,6 +408,27 @@ TEST_F(HeidenhainRun, ConsecutiveDatumShiftLinesShiftOnce)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+// A datum shift given in a tilted plane moves the origin along the tilted axes.
+TEST_F(HeidenhainRun, ADatumShiftUnderATiltShiftsAlongTheTiltedAxes)
+{
+    struct Case {
+        const char* plane;
+        txpos machine;
+    } cases[] = {{"", {15, 0, 0}}, {"PLANE SPATIAL SPA+0 SPB+0 SPC+90 STAY\n", {0, 15, 0}}};
+    for (const Case& c : cases) {
+        open("BEGIN PGM P1 MM\nL X+0 Y+0 Z+0 FMAX\n" + std::string(c.plane) +
+             "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL X+5 Y+0 FMAX\nEND PGM P1 MM\n");
+        for (int i = 0; i < 10 && prgBlockTextAt(prgText().currentBlock.start, 5) != L"L X+5"; ++i)
+            step();
+        EXPECT_NEAR(ncModal().programPos.x, -10.0, 1e-9) << c.plane << "the tool stays, its coordinates move";
+        EXPECT_NEAR(ncModal().programPos.y, 0.0, 1e-9) << c.plane;
+        step();
+        EXPECT_NEAR(ncModal().machinePos.x, c.machine.x, 1e-9) << c.plane;
+        EXPECT_NEAR(ncModal().machinePos.y, c.machine.y, 1e-9) << c.plane;
+        EXPECT_NEAR(ncModal().machinePos.z, c.machine.z, 1e-9) << c.plane;
+    }
+}
+
 TEST_F(HeidenhainRun, CycleDefinitionsAreReadOrRefused)
 {
     runProgram("CYCL DEF 200 DRILLING\nCYCL CALL\n");
@@ -327,6 +447,34 @@ TEST_F(HeidenhainRun, CycleDefinitionsAreReadOrRefused)
     runProgram("CYCL DEF 12 PGM CALL\nCYCL DEF 247 DATUM SETTING ~\nQ339=3.6 ;DATUM NUMBER\n");
     EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 4.0);
     EXPECT_EQ(reported(), std::vector<long>{}) << "cycle 12 is ignored";
+}
+
+// Cycles the dialect does not know are ignored, or, with the user's cycle check on, refused
+// unless the machine lists them; the stud cycles are refused either way.
+TEST_F(HeidenhainRun, TheCycleCheckRefusesUnknownCyclesTheMachineDoesNotList)
+{
+    loadDataMachine("heidenhain_mill.mch", {{"IGNORE_HHCYCLEDEF   12", "IGNORE_HHCYCLEDEF   12\nIGNORE_HHCYCLE MILL"}});
+    struct Case {
+        const char* cycle;
+        bool check;
+        bool refused;
+    } cases[] = {
+        {"CYCL DEF 13 ORIENTATION", false, false}, {"CYCL DEF 13 ORIENTATION", true, true},
+        {"CYCL DEF 12 PGM CALL", true, false},     {"CYCL PROBE", false, false},
+        {"CYCL PROBE", true, true},                {"CYCL MILL", true, false},
+        {"CYCL DEF 256 RECTANGULAR STUD ~\nQ218=60 ~\nQ219=20", false, true},
+        {"CYCL DEF 257 CIRCULAR STUD ~\nQ223=60 ~\nQ222=65", true, true},
+    };
+    for (const Case& c : cases) {
+        tagGUIPackParams params{};
+        params.flags[2] = c.check ? 1 : 0; // "EnableCheckHHCycle"
+        guiSetTempEnvSetting(&params);
+        runProgram("CYCL DEF 200 DRILLING ~\nQ201=-5\n" + std::string(c.cycle) + "\nCYCL CALL\n");
+        const std::vector<long> expected = c.refused ? std::vector<long>{kMsgHeidUnknownCycle} : std::vector<long>{};
+        EXPECT_EQ(reported(), expected) << c.cycle << " check " << c.check;
+        EXPECT_EQ(heidState().lastCycle, 0) << c.cycle << ": no cycle left for the call";
+    }
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
 }
 
 TEST_F(HeidenhainRun, CycleCallRunsTheDrillingCycleAtThePosition)
@@ -370,10 +518,47 @@ TEST_F(HeidenhainRun, PatternsGiveTheirPointsInOrder)
 
 TEST_F(HeidenhainRun, PatternCyclesMoveToClearanceAndVisitTheirPoints)
 {
-    runProgram("CYCL DEF 221 CARTESIAN PATTERN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=+10 ~\nQ238=+10 ~\nQ242=2 ~\nQ243=2 ~\n"
-               "Q224=+0 ~\nQ203=+0 ~\nQ204=20\n");
-    EXPECT_EQ(rapidPoints(), (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}));
-    EXPECT_EQ(ncModal().programPos.z, 20.0) << "Q203 + Q204";
+    using Points = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* definition;
+        Points rapids; // the clearance move first
+    } cases[] = {
+        {"CYCL DEF 221 CARTESIAN PATTERN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=+10 ~\nQ238=+10 ~\nQ242=2 ~\nQ243=2 ~\n"
+         "Q224=+0 ~\nQ203=+0 ~\nQ204=20\n",
+         {{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"CYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=+0 ~\nQ246=+270 ~\nQ247=+90 ~\n"
+         "Q241=4 ~\nQ203=+0 ~\nQ204=20\n",
+         {{0, 0}, {10, 0}, {0, 10}, {-10, 0}, {0, -10}}},
+    };
+    for (const Case& c : cases) {
+        runProgram(c.definition);
+        EXPECT_EQ(rapidPoints(), c.rapids) << c.definition;
+        EXPECT_EQ(ncModal().programPos.z, 20.0) << "Q203 + Q204";
+    }
+}
+
+// CYCL CALL POS: a tool below the surface Q203 goes up along the tool axis first, one above
+// it moves in the plane first; then the cycle runs at the position.
+TEST_F(HeidenhainRun, CycleCallAtAPositionMovesAlongTheToolAxisFirstFromBelowTheSurface)
+{
+    struct Case {
+        const char* start;
+        std::vector<std::vector<double>> firstMoves;
+    } cases[] = {
+        {"Z-5", {{403, 5, 0, 0, 2}, {403, 5, 10, 10, 2}}},
+        {"Z+50", {{403, 5, 10, 10, 50}, {403, 5, 10, 10, 2}}},
+    };
+    for (const Case& c : cases) {
+        runProgram(std::string("TOOL CALL 1 Z\nL X+0 Y+0 ") + c.start +
+                   " FMAX\nCYCL DEF 200 ~\nQ200=2 ~\nQ201=-5 ~\nQ206=100 ~\nQ203=+0 ~\nQ204=10\n"
+                   "CYCL CALL POS X+10 Y+10 Z+2 FMAX\n");
+        const std::vector<std::vector<double>> moves = motions();
+        ASSERT_GT(moves.size(), 3u) << c.start;
+        EXPECT_EQ(std::vector<std::vector<double>>(moves.begin() + 1, moves.begin() + 3), c.firstMoves) << c.start;
+        EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [](const std::vector<double>& m) {
+            return m[1] == kMotionTypeCutting && m[2] == 10 && m[3] == 10 && m[4] == -5;
+        })) << c.start << ": the hole is drilled there";
+    }
 }
 
 TEST_F(HeidenhainRun, PatternPointsStopAtTheirLimit)
@@ -427,12 +612,14 @@ TEST_F(HeidenhainRun, RotaryStepAngles)
         {5, kMotionTypeCutting, 1522, 2.5, 2.5},
     };
     for (const Case& c : cases) {
-        motRotaryStepSettings().divideAngle = c.setting;
+        tagGUIPackParams params{};
+        params.dbls[0] = c.setting; // "RotateDivideAngle"
+        guiSetTempEnvSetting(&params);
         double step = c.step;
         EXPECT_EQ(motRotaryStepAngle(&step, c.type, c.code), 0);
         EXPECT_EQ(step, c.expected) << c.step << " " << c.code;
     }
-    motRotaryStepSettings() = RotaryStepSettings{};
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
 }
 
 } // namespace
@@ -475,6 +662,14 @@ TEST_F(HeidenhainRun, HookRequestsReadQParametersOffsetsAndWorkCoordinates)
     }
     hookHeidenhain(kCncSetWorkCoordIndex, nullptr, nullptr, 0, nullptr, nullptr, 0);
     EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 315.0) << "the external offset entry";
+
+    // the work coordinates are named by their numbers, the external offset "EXOFS"
+    const std::pair<long, const wchar_t*> names[] = {{0, L"  0"}, {7, L"  7"}, {42, L" 42"}, {314, L"314"},
+                                                    {315, L"EXOFS"}};
+    for (const auto& [entry, name] : names) {
+        EXPECT_EQ(std::wstring(guiGetWorkCoordName(entry)), name) << entry;
+        EXPECT_EQ(guiGetWorkCoordIndex(name), entry) << entry;
+    }
 }
 
 TEST_F(HeidenhainRun, MachineFunctionsOfPathBlocks)
@@ -491,6 +686,10 @@ TEST_F(HeidenhainRun, MachineFunctionsOfPathBlocks)
     EXPECT_EQ(ncModal().lengthCompMode, kLengthComp5) << "L with TCPM switches LENGTH_COMP5_ON";
     runProgram("L Z+10 FMAX M129\n");
     EXPECT_FALSE(heidState().tcpm);
+
+    runProgram("TOOL CALL 1 Z\nL X+0 Y+0 Z+100 M91 FMAX\nL X+5 FMAX\n");
+    const std::vector<std::vector<double>> machineThenTool = {{403, 5, 0, 0, 100}, {1621, 5, 5, 0, 100}};
+    EXPECT_EQ(motions(), machineThenTool) << "M91 moves without the length compensation, the next block with it";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/motion/motion_fixture.h"
+#include "core/run_options.h"
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
@@ -127,25 +128,28 @@ TEST(RotaryStepAngle, TheStepIsSettledByTypeAndMode)
         double step;
         int16_t type;
         int32_t code;
+        double divide;
         RotaryStepSettings settings;
         double settled;
     };
     const Case cases[] = {
-        {0, kMotionTypeCutting, 1520, {}, 360},                        // not divided
-        {720, kMotionTypeCutting, 1517, {}, 720},                      // a whole turn or more stays
-        {5, kMotionTypeCutting, 1517, {0.05, false, false}, 1.2},      // a setting below 0.1: the fallback
-        {5, kMotionTypeCutting, 1522, {2.0, false, false}, 2.0},       // tip-turning modes take the setting
-        {5, kMotionTypeCutting, 1510, {2.0, false, false}, 5},         // others keep their own
-        {12, kMotionTypeRapid, 1510, {2.0, true, false}, 12},          // rapids only when optimising
-        {12, kMotionTypeRapid, 1510, {2.0, true, true}, 2.0},
-        {12, kMotionTypeRapid, 1519, {2.0, true, false}, 2.0},
+        {0, kMotionTypeCutting, 1520, 0, {}, 360},                  // not divided
+        {720, kMotionTypeCutting, 1517, 0, {}, 720},                // a whole turn or more stays
+        {5, kMotionTypeCutting, 1517, 0.05, {false, false}, 1.2},   // a setting below 0.1: the fallback
+        {5, kMotionTypeCutting, 1522, 2.0, {false, false}, 2.0},    // tip-turning modes take the setting
+        {5, kMotionTypeCutting, 1510, 2.0, {false, false}, 5},      // others keep their own
+        {12, kMotionTypeRapid, 1510, 2.0, {true, false}, 12},       // rapids only when optimising
+        {12, kMotionTypeRapid, 1510, 2.0, {true, true}, 2.0},
+        {12, kMotionTypeRapid, 1519, 2.0, {true, false}, 2.0},
     };
     for (const Case& c : cases) {
+        runOptions().debug.doubles[0] = c.divide;
         motRotaryStepSettings() = c.settings;
         double step = c.step;
         EXPECT_EQ(motRotaryStepAngle(&step, c.type, c.code), 0);
         EXPECT_EQ(step, c.settled) << c.step << " type " << c.type << " code " << c.code;
     }
+    runOptions().debug.doubles[0] = 0.0;
     motRotaryStepSettings() = RotaryStepSettings{};
 }
 
