@@ -41,6 +41,7 @@ FanucDialect meldasM2ADialect()
 {
     FanucDialect d = meldasDialect();
     d.firstOccurrenceArgs = false;
+    d.argumentSets = false; // I, J and K have locals #109-#111 of their own
     d.localFirst = 101;
     d.localCount = 32;
     d.volatileCommonFirst = 1;

@@ -118,6 +118,9 @@ struct FanucDialect {
     // A letter written twice gives a called macro its first occurrence only, I, J and K
     // their values as written (G65, calls by code and G66 calls).
     bool firstOccurrenceArgs = false;
+    // I, J and K written again make the sets #4-#33; without sets every letter gives its first
+    // occurrence to its own local of the argument table.
+    bool argumentSets = true;
     // The option word M98H gives M98 its start sequence in H alone (no Q, no A program) and
     // leaves the variable tables as they are.
     bool m98hSequenceOnly = false;

@@ -317,6 +317,22 @@ TEST_F(MeldasRun, M2AProgramNumbersAndDotCommentsAtTheBlockStart)
 
 // The statement request on texts outside any program: broken settings store nothing, and
 // the position handed back never passes the text's end.
+// M2A numbers the arguments of its own table (A #101, D #104, I #109, J #110, K #111) and
+// gives each letter its first occurrence.
+TEST_F(MeldasRun, M2AArgumentsTakeTheirOwnLocals)
+{
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\nG65 L100 A1. I2. D3. J4. K5. I6.\nM30\nO100\n#1=#101\n#2=#109\n#3=#104\n#4=#110\n#5=#111\n"
+             "#6=#112\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(1), 1.0);
+    EXPECT_EQ(variable(2), 2.0) << "I";
+    EXPECT_EQ(variable(3), 3.0) << "D";
+    EXPECT_EQ(variable(4), 4.0) << "J";
+    EXPECT_EQ(variable(5), 5.0) << "K";
+    EXPECT_FALSE(defined(6)) << "a second I makes no set";
+}
+
 TEST_F(MeldasRun, M2AG10ReadsNoLForm)
 {
     struct Case {
