@@ -578,6 +578,15 @@ TEST_F(Meldas500LRun, M98CallsPLTimesFromSequenceH)
     EXPECT_EQ(moves().size(), 2u);
 }
 
+TEST_F(Meldas500LRun, AModalCallByCodeRunsItsProgramAfterEachMove)
+{
+    loadDataMachine("meldas_500l.mch", {{"CALL_SUBPRO_G65     G65", "CALL_SUBPRO_G65     G65\nCALLP9010  G100  -"}});
+    runWhole("O1\nG98 S500 M03\n#100=0\nG100\nG01 W-1. F100.\nW-1.\nG67\nW-1.\nM30\nO9010\n#100=#100+1\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(100), 2.0) << "the lathe has no call for every block";
+    EXPECT_EQ(moves().size(), 3u);
+}
+
 TEST_F(Meldas500LRun, TheLatheCycleCellIsClearedByAReset)
 {
     runWhole("O1\nM30\n");
