@@ -32,6 +32,7 @@ FanucDialect meldasDialect()
     d.meldasWorkRecords = true;
     d.callWords = kCallWordsMeldas;
     d.programNumberWithoutG = true;
+    d.addressNumberAtBlockStart = true;
     d.returnMessageOwn = true;
     d.callByCodeMarks = kMarksGCodesOnly;
     d.fixedAuxiliaryCalls = true;

@@ -102,6 +102,7 @@ struct FanucDialect {
     // L2 (G53-G59 by U/X, V/Y, W/Z) and L10 (lathe tables) forms.
     bool meldasLatheOffsets = false;
     bool programNumberWithoutG = false; // a block with a G word sets no program number
+    bool addressNumberAtBlockStart = false; // a program number is read only at a block start
     bool wideOffsetWindows = false;   // the classic H and D tables also at #10001-#10999 and #12001-#12999
     bool returnMessageOwn = false;    // -2510 (a program end outside the main program) at messageFunction
     bool m98nOption = false;          // the option word M98N: M98 enters P (or the running program) at N

@@ -202,6 +202,14 @@ TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
     EXPECT_EQ(locationOf(kMsgMacroNoSequence), msgLocation(kMeldasMessageFunction, 0));
 }
 
+TEST_F(MeldasRun, AProgramNumberOnlyAtABlockStartEndsASequenceSearch)
+{
+    loadMeldas();
+    runWhole("O1\nG91\nM98 H20\nM30\nG04 X0 O7\nN20 G01 X1. F100\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(moves().size(), 1u) << "O7 in the middle of a block is no other program";
+}
+
 TEST_F(MeldasRun, M99HReturnsToTheSequenceAndLSetsNoCount)
 {
     loadMeldas();
