@@ -386,7 +386,7 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
     const int8_t marks = dialect_.callByCodeMarks;
     if (ncCallLevel() > 0 && !NestedCallAllowed(code.value, code.letter)) {
         if (request == 6030 || codeVariable != 0 || marks == kMarksNone || (marks == kMarksGCodesOnly && !gCode))
-            return; // T, B and S do nothing then
+            return; // T, B and S, and the codes of a dialect that marks nothing, do nothing then
         // a code that may not call from inside its own macro runs its ordinary function
         if (marks == kMarksEvery && gCode)
             ncSuppressModalMotion();
