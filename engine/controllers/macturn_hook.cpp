@@ -1,13 +1,17 @@
 // The MACTURN hook: an OSP lathe object with VC1-VC999, the lathe word names (TL, BA, BT, SB),
-// work rows G15H00 to G15H50 chosen by a whole H, and five modal calls a level on at most five
-// levels; more are refused with -2029.
+// work rows G15H00 to G15H50 chosen by a whole H, five modal calls a level on at most five
+// levels (more are refused with -2029), and CHFC asking for a chamfer at the block's corner.
 #include "controllers/macturn_hook.h"
+
+#include <cwchar>
 
 #include "controllers/osp_cnc.h"
 #include "controllers/osp_hooks.h"
 #include "core/controller_select.h"
 #include "core/message_list.h"
+#include "handlers/corner_engine.h"
 #include "macro/modal_calls.h"
+#include "ncdata/block_words.h"
 
 namespace {
 
@@ -26,6 +30,16 @@ public:
         lastWorkRow_ = kMacturnWorkRows;
         workRowFormat_ = L"G15H%02d";
         latheConverters_ = true;
+    }
+    // CHFC: the corner at the end of this block's move becomes a chamfer of the block's L; the
+    // rest of the block is read as words.
+    void* ExecuteStatement(wchar_t* text, void* data, long flag) override
+    {
+        if (!text || std::wcsncmp(text, L"CHFC", 4) != 0 || (text[4] >= L'A' && text[4] <= L'Z'))
+            return CNCOspBase::ExecuteStatement(text, data, flag);
+        ncCornerEngines().chamferRequest = 1;
+        ncStatement().result = kOspOutcomeConsumed;
+        return text + 4;
     }
     void SetModalCallG66(void* word, void* definition) override
     {

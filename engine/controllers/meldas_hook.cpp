@@ -6,9 +6,14 @@
 // date variables or hole-detail answer.
 #include "controllers/meldas_hooks.h"
 
+#include <cmath>
+#include <string>
+
 #include "controllers/fanuc_variants.h"
 #include "controllers/local_variable_report.h"
-#include "macro/fanuc_cnc.h"
+#include "core/nc_word_defs.h"
+#include "macro/modal_calls.h"
+#include "ncdata/block_words.h"
 
 FanucDialect meldasDialect()
 {
@@ -27,17 +32,95 @@ FanucDialect meldasDialect()
     d.meldasWorkRecords = true;
     d.callWords = kCallWordsMeldas;
     d.programNumberWithoutG = true;
+    d.addressNumberAtBlockStart = true;
     d.returnMessageOwn = true;
+    d.callByCodeMarks = kMarksGCodesOnly;
+    d.fixedAuxiliaryCalls = true;
     return d;
+}
+
+namespace {
+
+constexpr double kSameProgram = 1e-10;
+constexpr int16_t kFlagsG65 = 1, kFlagsG66 = 5, kFlagsCodeModal = 4, kFlagsCodeCall = 0;
+
+// The slot a registration uses: the block's L, else its A; 0 with neither.
+wchar_t slotLetter(const BlockWordTable& words)
+{
+    return words.words[L'L' - 32].present ? L'L' : words.words[L'A' - 32].present ? L'A' : 0;
+}
+
+} // namespace
+
+bool meldasCallMacro(CNCFanucBase& cnc, const CallCode& code, int16_t flags, const BlockWord& program)
+{
+    return cnc.CallMacroWithArguments(code, program, flags, &ncBlockWords().at(L'P'));
+}
+
+long meldasRegisterModalCall(const CNCFanucBase& cnc, const CallCode& code, int16_t flags, const BlockWord& program)
+{
+    const wchar_t letter = slotLetter(ncBlockWords());
+    ModalCalls& calls = ncModalCalls();
+    const ModalCallLevel& level = calls.levels[calls.current];
+    const int32_t function = cnc.dialect().messageFunction;
+    if (level.count > 0 && level.count < kModalCallsPerLevel && program.present) {
+        if (!letter)
+            return 0;
+        for (int32_t i = 0; i < level.count; ++i) {
+            const ModalCallEntry& entry = level.entries[i];
+            if (entry.programPresent && slotLetter(entry.words) == letter &&
+                std::fabs(entry.program - program.value) < kSameProgram)
+                return ncReportModalCallMessage(kMsgModalCallRegistered, function);
+        }
+    }
+    BlockWord unchecked = program; // the slots were compared above
+    unchecked.present = 0;
+    const long result = ncRegisterModalCall(code, flags, unchecked, nullptr, function);
+    if (result != 0)
+        return result;
+    ModalCallLevel& now = calls.levels[calls.current];
+    ModalCallEntry& entry = now.entries[now.count - 1];
+    entry.programPresent = letter != 0 && program.present != 0;
+    entry.program = program.value;
+    return 0;
+}
+
+void meldasCallByCode(CNCFanucBase& cnc, const CallCode& code, void* definition, const BlockWord& program)
+{
+    const auto* def = static_cast<const KeywordDefinition*>(definition);
+    if (def && std::wstring(def->options[0].data()) == L"-") {
+        ncSuppressModalMotion();
+        meldasRegisterModalCall(cnc, code, kFlagsCodeModal, program);
+        return;
+    }
+    meldasCallMacro(cnc, code, kFlagsCodeCall, program);
+}
+
+void CNCMeldas::CallMacroG65(void* word, void* definition)
+{
+    if (const BlockWord* program = ncMeldasProgramWord(ncBlockWords()))
+        meldasCallMacro(*this, ncCallCodeOf(word, definition, kFlagsG65), kFlagsG65, *program);
+}
+
+void CNCMeldas::SetModalCallG66(void* word, void* definition)
+{
+    ncSuppressModalMotion();
+    if (const BlockWord* program = ncMeldasProgramWord(ncBlockWords()))
+        meldasRegisterModalCall(*this, ncCallCodeOf(word, definition), kFlagsG66, *program);
+}
+
+void CNCMeldas::CallByCodeMacro(const CallCode& code, void*, void* definition, const BlockWord& program)
+{
+    meldasCallByCode(*this, code, definition, program);
 }
 
 namespace {
 
 const bool g_registered = (cncRegisterControllerHook(8, hookMeldasM), true);
 
-CNCFanucBase& meldasState()
+CNCMeldas& meldasState()
 {
-    static CNCFanucBase cnc(8, L"MELDAS_M", 9000, 9299, meldasDialect());
+    static CNCMeldas cnc(8, L"MELDAS_M", 9000, 9299, meldasDialect());
     return cnc;
 }
 

@@ -41,11 +41,13 @@ FanucDialect meldasM2ADialect()
 {
     FanucDialect d = meldasDialect();
     d.firstOccurrenceArgs = false;
+    d.argumentSets = false; // I, J and K have locals #109-#111 of their own
     d.localFirst = 101;
     d.localCount = 32;
     d.volatileCommonFirst = 1;
     d.volatileCommonCount = 80;
     d.messageFunction = kM2AMessageFunction;
+    d.g10LForms = false;
     return d;
 }
 
@@ -151,21 +153,21 @@ struct Setting {
 } // namespace
 
 // The M2A statement language in front of the FANUC statements.
-class CNCMeldasM2A : public CNCFanucBase {
+class CNCMeldasM2A : public CNCMeldas {
 public:
-    CNCMeldasM2A() : CNCFanucBase(9, L"MELDAS_M2A", 9000, 9299, meldasM2ADialect()) {}
+    CNCMeldasM2A() : CNCMeldas(9, L"MELDAS_M2A", 9000, 9299, meldasM2ADialect()) {}
 
     void Initialise() override
     {
         quoteComments_ = !hasOption(L"D") && hasOption(L"D2");
         if (quoteComments_)
             SetVariableChar(L'D');
-        CNCFanucBase::Initialise();
+        CNCMeldas::Initialise();
         InstallCommentForm();
     }
     void FullReset() override
     {
-        CNCFanucBase::FullReset();
+        CNCMeldas::FullReset();
         InstallCommentForm();
     }
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;

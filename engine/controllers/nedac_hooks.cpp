@@ -47,6 +47,11 @@ FanucDialect nedacDialect()
     d.firstOccurrenceArgs = false;
     d.classicRecognition = false; // any two capitals may start a statement
     d.classicListThousands = 18;  // to #19001-#20000
+    d.everyBlockCalls = true;     // G66.1, its block's G, L and P words among the arguments
+    d.maskEveryBlockArgs = false;
+    d.callByCodeMarks = kMarksNone;
+    d.fixedAuxiliaryCalls = true;
+    d.f6wXyzOnly = true;          // F6W: X, Y and Z of EXOFS and G54-G59 at #2500-#2706
     return d;
 }
 

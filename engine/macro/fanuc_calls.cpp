@@ -21,6 +21,7 @@
 namespace {
 
 constexpr double kSameProgram = 1e-10;
+constexpr int16_t kModeCodeAfterMove = 4; // a modal call by code, run after each move
 
 bool hasOption(const KeywordDefinition* def, const wchar_t* option)
 {
@@ -30,17 +31,6 @@ bool hasOption(const KeywordDefinition* def, const wchar_t* option)
         if (std::wstring(text.data()) == option)
             return true;
     return false;
-}
-
-CallCode callCodeOf(void* word, void* definition, uint16_t flags = 0)
-{
-    CallCode code;
-    if (const auto* address = static_cast<const AddressDefinition*>(word))
-        code.letter = address->letter;
-    if (const auto* def = static_cast<const KeywordDefinition*>(definition))
-        code.value = def->value;
-    code.flags = flags;
-    return code;
 }
 
 CallCode callCodeOfWord(wchar_t letter)
@@ -122,16 +112,23 @@ void splitRepeatDigits(BlockWord& program, BlockWord& repeat)
 }
 
 // The common variable a code calling its program by number leaves its value in: T (O9000)
-// in #149, B (O9028) in #146, S (O9029) in #147; 0 for the other calls by code.
-int32_t plainCodeVariable(long request, wchar_t letter)
+// in #149, B (O9028) in #146, S (O9029) in #147; 0 for the other calls by code. With fixed
+// auxiliary calls O9028 and O9029 take B and S whatever letter called them.
+int32_t plainCodeVariable(long request, wchar_t letter, bool fixedAuxiliary)
 {
     if (request == 6030 && letter == L'T')
         return 149;
-    if (request == 6058 && letter == L'B')
+    if (request == 6058 && (letter == L'B' || fixedAuxiliary))
         return 146;
-    if (request == 6059 && letter == L'S')
+    if (request == 6059 && (letter == L'S' || fixedAuxiliary))
         return 147;
     return 0;
+}
+
+// The word a plain call by code takes its value from and removes.
+wchar_t plainCodeLetter(int32_t variable, wchar_t letter)
+{
+    return variable == 146 ? L'B' : variable == 147 ? L'S' : letter;
 }
 
 // Gives the definitions linked to def with the code's value the state (3: run the ordinary
@@ -164,6 +161,17 @@ double callByCodeProgram(long request, const KeywordDefinition* def)
 
 } // namespace
 
+CallCode ncCallCodeOf(void* word, void* definition, uint16_t flags)
+{
+    CallCode code;
+    if (const auto* address = static_cast<const AddressDefinition*>(word))
+        code.letter = address->letter;
+    if (const auto* def = static_cast<const KeywordDefinition*>(definition))
+        code.value = def->value;
+    code.flags = flags;
+    return code;
+}
+
 bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
                                           const BlockWord* repeat)
 {
@@ -178,7 +186,9 @@ bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord&
 
 void CNCFanucBase::AssignCallArguments(int32_t modalCalls)
 {
-    if (dialect_.firstOccurrenceArgs)
+    if (!dialect_.argumentSets)
+        macroSetCallArgsByLetter(ncMacroArguments().current);
+    else if (dialect_.firstOccurrenceArgs)
         macroSetCallArgsFirst(ncMacroArguments().current);
     else
         macroSetCallArgs(ncMacroArguments().current, modalCalls);
@@ -187,14 +197,7 @@ void CNCFanucBase::AssignCallArguments(int32_t modalCalls)
 
 void CNCFanucBase::CallMacroG65(void* word, void* definition)
 {
-    BlockWordTable& words = ncBlockWords();
-    if (dialect_.callWords != kCallWordsMeldas) {
-        CallMacroWithArguments(callCodeOf(word, definition, 1), words.at(L'P'), 1);
-        return;
-    }
-    const wchar_t letter = words.at(L'L').present ? L'L' : words.at(L'A').present ? L'A' : 0;
-    if (letter) // the program in L or A, the count in P
-        CallMacroWithArguments(callCodeOf(word, definition, 1), words.at(letter), 1, &words.at(L'P'));
+    CallMacroWithArguments(ncCallCodeOf(word, definition, 1), ncBlockWords().at(L'P'), 1);
 }
 
 // M98 of the MELDAS words: program A, else L (lathe: P), else the running program; P times
@@ -217,7 +220,7 @@ void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
         program.value = ncFlowLevel().programNumber;
     }
     const BlockWord sequence = words.at(L'H');
-    const CallCode code = callCodeOf(word, definition, kCallFlagM98HForm | kCallFlagProgramFromL);
+    const CallCode code = ncCallCodeOf(word, definition, kCallFlagM98HForm | kCallFlagProgramFromL);
     if (ncCallSubprogram(requestFor(code, program, words.at(repeatLetter), kCallSubprogram, 1)) != 0)
         return;
     if (letter)
@@ -239,7 +242,7 @@ void CNCFanucBase::CallSubprogramAtSequenceN(void* word, void* definition)
         program.value = ncFlowLevel().programNumber;
     }
     const BlockWord sequence = words.at(L'N');
-    const CallCode code = callCodeOf(word, definition, kCallFlagM98HForm);
+    const CallCode code = ncCallCodeOf(word, definition, kCallFlagM98HForm);
     if (ncCallSubprogram(requestFor(code, program, words.at(L'L'), kCallSubprogram, 1)) != 0)
         return;
     words.at(L'P').present = 0;
@@ -288,7 +291,7 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
             (dialect_.repeatDigitOptions && (hasOption(def, L"l3p4") || hasOption(def, L"l4p4"))))
             splitRepeatDigits(program, repeat);
     }
-    const CallCode code = callCodeOf(word, definition, flags);
+    const CallCode code = ncCallCodeOf(word, definition, flags);
     if (ncCallSubprogram(requestFor(code, program, repeat, kCallSubprogram, 1)) != 0)
         return;
     words.at(L'P').present = 0;
@@ -377,16 +380,17 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
     const bool numbered = !(request >= 6030 && request <= 6059) || request - 6030 < dialect_.callByCodePrograms;
     if (std::fabs(program) <= kSameProgram)
         return;
-    const CallCode code = callCodeOf(word, definition);
-    const int32_t codeVariable = plainCodeVariable(request, code.letter);
+    const CallCode code = ncCallCodeOf(word, definition);
+    const int32_t codeVariable = plainCodeVariable(request, code.letter, dialect_.fixedAuxiliaryCalls);
+    const bool gCode = request >= 6040 && request <= 6049;
+    const int8_t marks = dialect_.callByCodeMarks;
     if (ncCallLevel() > 0 && !NestedCallAllowed(code.value, code.letter)) {
-        if (request == 6030 || codeVariable != 0)
-            return; // T, B and S do nothing then
+        if (request == 6030 || codeVariable != 0 || marks == kMarksNone || (marks == kMarksGCodesOnly && !gCode))
+            return; // T, B and S, and the codes of a dialect that marks nothing, do nothing then
         // a code that may not call from inside its own macro runs its ordinary function
-        const bool gCode = request >= 6040 && request <= 6049;
-        if (dialect_.callByCodeMarks == kMarksEvery && gCode)
+        if (marks == kMarksEvery && gCode)
             ncSuppressModalMotion();
-        else if (dialect_.callByCodeMarks == kMarksEvery)
+        else if (marks == kMarksEvery)
             markLinked(def, code.value, 3, true);
         else if (!markLinked(def, code.value, 3, false))
             ncSuppressModalMotion();
@@ -402,7 +406,7 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
             if (on)
                 markLinked(def, value, 0, true);
         }
-    } done{def, code.value, dialect_.callByCodeMarks == kMarksDone && request != 6030 && codeVariable == 0};
+    } done{def, code.value, marks == kMarksDone && request != 6030 && codeVariable == 0};
     BlockWordTable& words = ncBlockWords();
     BlockWord programWord;
     programWord.present = numbered ? 1 : 0;
@@ -411,20 +415,37 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
         traceCall();
         if (ncCallSubprogram(requestFor(code, programWord, words.at(L'L'), kCallSubprogram, 0)) != 0)
             return;
+        const wchar_t letter = plainCodeLetter(codeVariable, code.letter);
         if (codeVariable != 0) {
-            if (request == 6030)
+            if (request == 6030 && marks != kMarksGCodesOnly)
                 for (KeywordDefinition* d = def; d; d = d->next)
                     d->state = 0;
-            WriteVariable(vardatsNumber(words.at(code.letter).value), codeVariable);
+            WriteVariable(vardatsNumber(words.at(letter).value), codeVariable);
         }
-        words.at(code.letter).present = 0;
+        words.at(letter).present = 0;
         return;
     }
-    if (request >= 6040 && request <= 6049 && def && std::wstring(def->options[0].data()) == L"-") {
-        SetModalCallG661(word, definition); // a modal call by code, called for every block
+    if (gCode) {
+        CallByCodeMacro(code, word, definition, programWord);
         return;
     }
     CallMacroWithArguments(code, programWord, 0);
+}
+
+void CNCFanucBase::CallByCodeMacro(const CallCode& code, void* word, void* definition, const BlockWord& program)
+{
+    const auto* def = static_cast<const KeywordDefinition*>(definition);
+    if (!def || std::wstring(def->options[0].data()) != L"-") {
+        CallMacroWithArguments(code, program, 0);
+        return;
+    }
+    // a modal call by code: for every block where the dialect has that call, else after moves
+    if (dialect_.everyBlockCalls) {
+        SetModalCallG661(word, definition);
+        return;
+    }
+    ncSuppressModalMotion();
+    ncRegisterModalCall(code, kModeCodeAfterMove, program, nullptr, dialect_.messageFunction);
 }
 
 void CNCFanucBase::CallMacroByGMCode(void*, void*)

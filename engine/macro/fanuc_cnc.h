@@ -10,6 +10,7 @@
 #include "macro/program_flow.h"
 
 struct BlockWord;
+struct BlockWordTable;
 struct MacroKeywordRow;
 
 // Statements of the J-set dialect consumed without effect of their own (code 195 on).
@@ -43,13 +44,19 @@ constexpr int8_t kEntoolWithToolFile = 0, kEntoolShort = 1, kEntoolIgnored = 2;
 
 // What a call by code marks on the code's other definitions: when refused inside its macro
 // the first of them runs (or, without one, no modal move), every one runs (a G code: no modal
-// move), or as the first and, after a call, every one is done.
-constexpr int8_t kMarksFirst = 0, kMarksEvery = 1, kMarksDone = 2;
+// move), or as the first and, after a call, every one is done. kMarksGCodesOnly: only a
+// refused G code marks as the first; the others and the T, B and S calls touch no definition.
+// kMarksNone: a refused call does nothing at all.
+constexpr int8_t kMarksFirst = 0, kMarksEvery = 1, kMarksDone = 2, kMarksGCodesOnly = 3, kMarksNone = 4;
 
 // Which words name the program, repeat count and start sequence of M98 (and G65). MELDAS: G65
 // L or A with P repeats, M98 A, L or the running program P times from sequence H. Lathe: M98 P
 // (or the running program) L times from sequence H. Both return by M99 H, no word setting the count.
 constexpr int8_t kCallWordsFanuc = 0, kCallWordsMeldas = 1, kCallWordsLathe = 2;
+// The calling code of a request: the word's letter and the definition's code value.
+CallCode ncCallCodeOf(void* word, void* definition, uint16_t flags = 0);
+// The word a MELDAS call names its program by: L, else A; null with neither.
+const BlockWord* ncMeldasProgramWord(BlockWordTable& words);
 
 // What sets one FANUC-family dialect apart from the others: the same statements, calls and
 // data setting run on tables shaped by this record.
@@ -95,6 +102,7 @@ struct FanucDialect {
     // L2 (G53-G59 by U/X, V/Y, W/Z) and L10 (lathe tables) forms.
     bool meldasLatheOffsets = false;
     bool programNumberWithoutG = false; // a block with a G word sets no program number
+    bool addressNumberAtBlockStart = false; // a program number is read only at a block start
     bool wideOffsetWindows = false;   // the classic H and D tables also at #10001-#10999 and #12001-#12999
     bool returnMessageOwn = false;    // -2510 (a program end outside the main program) at messageFunction
     bool m98nOption = false;          // the option word M98N: M98 enters P (or the running program) at N
@@ -111,6 +119,9 @@ struct FanucDialect {
     // A letter written twice gives a called macro its first occurrence only, I, J and K
     // their values as written (G65, calls by code and G66 calls).
     bool firstOccurrenceArgs = false;
+    // I, J and K written again make the sets #4-#33; without sets every letter gives its first
+    // occurrence to its own local of the argument table.
+    bool argumentSets = true;
     // The option word M98H gives M98 its start sequence in H alone (no Q, no A program) and
     // leaves the variable tables as they are.
     bool m98hSequenceOnly = false;
@@ -128,6 +139,10 @@ struct FanucDialect {
     int32_t classicListThousands = 0;
     int32_t localReportLineBreaks = 2; // after the last line of the macro trace's local report
     int8_t callByCodeMarks = kMarksFirst;
+    // O9028 and O9029 take the B and the S code whatever letter the code is bound to.
+    bool fixedAuxiliaryCalls = false;
+    // G10 reads L forms (else without L: the current work system, or the H table by P and R).
+    bool g10LForms = true;
     bool clockRowsTakeStores = false; // #3011 and #3012 take a store (kept until the next read)
     // A word value in brackets keeps the form of its expression (a whole number written
     // without a point counts least increments), as a variable does; otherwise it has a point.
@@ -159,6 +174,11 @@ public:
     void AddressNumericText(wchar_t* text) override;
     long GetLatheCycle() override;
     void ReleaseLatheCycle();
+
+    // Macro call with the block's words as arguments; true when the call was entered. The
+    // repeat word is the block's L unless one is given.
+    bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
+                                const BlockWord* repeat = nullptr);
 
     // Calls by code, modal calls and program numbers.
     void CallMacroByCode(long request, void* word, void* definition) override;
@@ -209,6 +229,10 @@ protected:
     std::unique_ptr<CNcFanucSystemVariables> system_;
     std::unique_ptr<CNcFanucPcodeVariables> pcode_;
 
+    // A call by code of O9010-O9019 and the face calls once the nesting rule allowed it: the
+    // modal registration of option "-", else the macro call.
+    virtual void CallByCodeMacro(const CallCode& code, void* word, void* definition, const BlockWord& program);
+
     // Runs the statement copied from text (at most one block) as ExecuteStatement does.
     void* ExecuteStatementText(wchar_t* text, const std::wstring& buffer, void* data, long flag);
 
@@ -221,9 +245,6 @@ private:
     void RunEntool(const std::wstring& rest);
     // The block's words as the arguments of the call just entered, in the dialect's form.
     void AssignCallArguments(int32_t modalCalls);
-    // Macro call with the block's words as arguments; true when the call was entered.
-    bool CallMacroWithArguments(const CallCode& code, const BlockWord& program, int16_t mode,
-                                const BlockWord* repeat = nullptr);
     void CallSubprogramMeldas(void* word, void* definition);
     void CallSubprogramAtSequenceN(void* word, void* definition);
     void SetMeldasDataByG10();

@@ -13,27 +13,18 @@ namespace {
 constexpr int16_t kModeAfterMove = 5;
 constexpr int16_t kModeEveryBlock = 3;
 
-CallCode modalCallCode(void* word, void* definition)
-{
-    CallCode code;
-    if (const auto* address = static_cast<const AddressDefinition*>(word))
-        code.letter = address->letter;
-    if (const auto* def = static_cast<const KeywordDefinition*>(definition))
-        code.value = def->value;
-    return code;
-}
-
 void traceCall()
 {
     if (runState().traceMode == 2)
         msgTraceBlock();
 }
 
-CallRequest modalRequest(const ModalCallEntry& entry, const BlockWord& repeat, int16_t mode)
+CallRequest modalRequest(const ModalCallEntry& entry, const BlockWord& repeat, int16_t mode,
+                         const BlockWord* program = nullptr)
 {
     CallRequest call;
-    call.program = entry.program;
-    call.programPresent = entry.programPresent;
+    call.program = program ? program->value : entry.program;
+    call.programPresent = program ? program->present != 0 : entry.programPresent;
     call.repeat = repeat.value;
     call.repeatPresent = repeat.present != 0;
     call.kind = kCallMacro;
@@ -58,8 +49,9 @@ void assignArguments(int32_t modalCalls)
     ncKeepCallArguments();
 }
 
-// The MELDAS modal call names its program by L, else by A (and repeats it P times).
-const BlockWord* meldasProgramWord(BlockWordTable& words)
+} // namespace
+
+const BlockWord* ncMeldasProgramWord(BlockWordTable& words)
 {
     for (wchar_t letter : {L'L', L'A'})
         if (words.at(letter).present)
@@ -67,23 +59,18 @@ const BlockWord* meldasProgramWord(BlockWordTable& words)
     return nullptr;
 }
 
-} // namespace
-
 void CNCFanucBase::SetModalCallG66(void* word, void* definition)
 {
     ncSuppressModalMotion();
-    BlockWordTable& words = ncBlockWords();
-    const BlockWord* program = &words.at(L'P');
-    if (dialect_.callWords == kCallWordsMeldas) // the program in L, else A; neither registers nothing
-        program = meldasProgramWord(words);
-    if (program)
-        ncRegisterModalCall(modalCallCode(word, definition), kModeAfterMove, *program);
+    ncRegisterModalCall(ncCallCodeOf(word, definition), kModeAfterMove, ncBlockWords().at(L'P'), nullptr,
+                        dialect_.messageFunction);
 }
 
 void CNCFanucBase::SetModalCallG661(void* word, void* definition)
 {
     ncSuppressModalMotion();
-    if (ncRegisterEveryBlockCall(modalCallCode(word, definition), ncBlockWords().at(L'P')) != 0)
+    if (ncRegisterEveryBlockCall(ncCallCodeOf(word, definition), ncBlockWords().at(L'P'), dialect_.messageFunction) !=
+        0)
         return;
     traceCall();
     ModalCalls& calls = ncModalCalls();
@@ -115,8 +102,12 @@ void CNCFanucBase::CallModalAfterMove()
     // the registering block's words are the call's program, repeat count and arguments
     BlockWordTable& words = ncBlockWords();
     ncCopyWordTable(words, entry.words);
-    const BlockWord& repeat = words.at(dialect_.callWords == kCallWordsMeldas ? L'P' : L'L');
-    if (ncCallSubprogram(modalRequest(entry, repeat, entry.mode)) != 0) {
+    // MELDAS: the program in the restored L, else A, P times; with neither nothing runs and the
+    // entry waits for the next move (its arguments would land in the running program's locals)
+    const bool meldas = dialect_.callWords == kCallWordsMeldas;
+    const BlockWord* program = meldas ? ncMeldasProgramWord(words) : nullptr;
+    const BlockWord& repeat = words.at(meldas ? L'P' : L'L');
+    if ((meldas && !program) || ncCallSubprogram(modalRequest(entry, repeat, entry.mode, program)) != 0) {
         ++level.notEntered;
         return;
     }

@@ -317,10 +317,11 @@ void CNCFanucBase::GetToolOffsetValue(void* word, void*, void* result)
 }
 
 // Without L: the current G53-G59 system by X-C, or else the H table by P and R; L2 P0-P6:
-// G54-G59 and G54.1 P1 in nine axes; any other L sets nothing.
+// G54-G59 and G54.1 P1 in nine axes; any other L sets nothing. A dialect without L forms
+// reads every block as one without L.
 void CNCFanucBase::SetMeldasDataByG10()
 {
-    const BlockWord* l = presentWord(L'L');
+    const BlockWord* l = dialect_.g10LForms ? presentWord(L'L') : nullptr;
     const BlockWord* p = presentWord(L'P');
     if (!l) {
         const double g = std::round(ncWorkOffsets().workGCode);

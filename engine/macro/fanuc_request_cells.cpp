@@ -29,7 +29,8 @@ void CNCFanucBase::AddressNumericText(wchar_t* text)
         return;
     // the program buffer's first character has nothing before it
     const bool atBufferStart = !prgText().storage.empty() && text == prgText().storage.data();
-    if (!atBufferStart && text[-1] >= L':')
+    const bool placed = atBufferStart || (dialect_.addressNumberAtBlockStart ? prgIsBlockEnd(text[-1]) : text[-1] < L':');
+    if (!placed)
         return;
     cncSelection().addressNumericValue = scanReadNumberAt(text + 1);
 }

@@ -154,3 +154,11 @@ void macroSetCallArgs(const std::array<MacroArgEntry, 26>& entries, int32_t moda
 }
 
 void macroSetCallArgsFirst(const std::array<MacroArgEntry, 26>& entries) { transferArguments(entries, 0, false); }
+
+void macroSetCallArgsByLetter(const std::array<MacroArgEntry, 26>& entries)
+{
+    g_working.fill(MacroLocalRecord{});
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
+        transferLetter(letter, entries[static_cast<size_t>(letterIndex(letter))], 0);
+    handOver();
+}

@@ -43,5 +43,7 @@ void macroSetCallArgs(const std::array<MacroArgEntry, 26>& entries, int32_t moda
 // The same without the modal-call exception (a block's first word is never an argument), the
 // I, J and K sets taking their values as written.
 void macroSetCallArgsFirst(const std::array<MacroArgEntry, 26>& entries);
+// Every letter, I, J and K too, its first occurrence into its own local of the table: no sets.
+void macroSetCallArgsByLetter(const std::array<MacroArgEntry, 26>& entries);
 // The working table of the last transfer.
 const std::array<MacroLocalRecord, kWorkingLocals>& macroWorkingLocals();

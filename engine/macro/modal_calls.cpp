@@ -11,18 +11,9 @@
 
 namespace {
 
-constexpr int32_t kFnModalCalls = 29;
 constexpr double kSameProgram = 1e-10;
 
 std::unique_ptr<ModalCalls> g_calls;
-
-long report(long code)
-{
-    const ProgramText& t = prgText();
-    if (!t.storage.empty())
-        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
-    return msgReport(code, 0, msgLocation(kFnModalCalls, 0), 0);
-}
 
 bool alreadyRegistered(const ModalCallEntry* entries, int32_t count, const BlockWord& program,
                        const wchar_t* programName = nullptr)
@@ -72,18 +63,27 @@ void ncResetModalCalls()
     ncModalCallView().endOfLevel = 0;
 }
 
-long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program, const wchar_t* programName)
+long ncReportModalCallMessage(long code, int32_t function)
+{
+    const ProgramText& t = prgText();
+    if (!t.storage.empty())
+        ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    return msgReport(code, 0, msgLocation(function, 0), 0);
+}
+
+long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program, const wchar_t* programName,
+                         int32_t function)
 {
     ModalCalls& c = ncModalCalls();
     ModalCallLevel* level = &c.levels[c.current];
     const int32_t n = level->count;
     if (n >= kModalCallsPerLevel)
-        return report(kMsgTooManyModalCalls);
+        return ncReportModalCallMessage(kMsgTooManyModalCalls, function);
     if (n > 0 && alreadyRegistered(level->entries, n, program, programName))
-        return report(kMsgModalCallRegistered);
+        return ncReportModalCallMessage(kMsgModalCallRegistered, function);
     if (level->notEntered < n) {
         if (c.top >= kModalCallLevels - 1)
-            return report(kMsgTooManyModalCalls);
+            return ncReportModalCallMessage(kMsgTooManyModalCalls, function);
         c.current = ++c.top;
         level = &c.levels[c.current];
         level->count = level->notEntered = 0;
@@ -94,13 +94,13 @@ long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& pr
     return 0;
 }
 
-long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program)
+long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program, int32_t function)
 {
     ModalCalls& c = ncModalCalls();
     if (c.everyBlockCount >= kEveryBlockCalls)
-        return report(kMsgTooManyModalCalls);
+        return ncReportModalCallMessage(kMsgTooManyModalCalls, function);
     if (alreadyRegistered(c.everyBlock, c.everyBlockCount, program))
-        return report(kMsgModalCallRegistered);
+        return ncReportModalCallMessage(kMsgModalCallRegistered, function);
     c.everyBlockOn = true;
     fill(c.everyBlock[c.everyBlockCount], code, 3, program);
     // the new entry is called at once, so it counts as running

@@ -17,6 +17,8 @@ constexpr int kModalCallsPerLevel = 6;
 constexpr int kEveryBlockCalls = 6;
 
 constexpr long kMsgTooManyModalCalls = -2029;
+// Where the modal-call messages are reported unless a dialect names its own function.
+constexpr int32_t kFnModalCalls = 29;
 constexpr long kMsgModalCallRegistered = -2031;
 
 struct ModalCallEntry {
@@ -50,11 +52,13 @@ ModalCalls& ncModalCalls();
 void ncResetModalCalls();
 
 // Registers a call after moves on the current level (opening a nested level when one of
-// its entries is running); 0, or the reported -2029 / -2031.
+// its entries is running); 0, or the reported -2029 / -2031 (at the dialect's message function).
 long ncRegisterModalCall(const CallCode& code, int16_t mode, const BlockWord& program,
-                         const wchar_t* programName = nullptr);
+                         const wchar_t* programName = nullptr, int32_t function = kFnModalCalls);
 // Registers a call for every block, counted as running (it is called at once). 0, -2029 or -2031.
-long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program);
+long ncRegisterEveryBlockCall(const CallCode& code, const BlockWord& program, int32_t function = kFnModalCalls);
+// Reports a modal-call message with the running block as its detail.
+long ncReportModalCallMessage(long code, int32_t function);
 // Drops the latest registration (G67).
 void ncCancelModalCall();
 // The level whose entry runs after a move: the current one, or the one below when the

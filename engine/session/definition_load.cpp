@@ -50,6 +50,8 @@ void applyMacroArgumentFactors()
 // The definition's macro settings as the interpreter's call arguments and limits.
 void applyMacroSettings()
 {
+    // the argument table is the controller's own (M2A's letters name other locals)
+    ncMacroArguments().Rebuild(mchDef().machine.controllerId);
     applyMacroArgumentFactors();
     mchFinishMacroSettings();
     const MchMacroSettings& m = mchDef().macro;

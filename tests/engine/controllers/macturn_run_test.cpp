@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controllers/macturn_hook.h"
+#include "core/engine_state.h"
 #include "core/work_offset_state.h"
 #include "macro/modal_calls.h"
 #include "osp_run_fixture.h"
@@ -76,6 +77,29 @@ TEST_F(MacturnRun, ASixthModalCallOnALevelIsRefused)
     msgSwitches().noErrorQueue = false;
     EXPECT_EQ(timesReported(kMsgTooManyModalCalls), 1);
     EXPECT_EQ(locationOf(kMsgTooManyModalCalls), msgLocation(33, 1));
+}
+
+TEST_F(MacturnRun, CHFCChamfersTheCornerAtTheEndOfItsBlock)
+{
+    struct Case {
+        const char* block;
+        size_t moves;
+    };
+    // the face move, its chamfer, then the turning move
+    for (const Case& c : {Case{"G01 X40. CHFC L2. F0.2", 4}, Case{"G01 X40. F0.2", 3}}) {
+        SCOPED_TRACE(c.block);
+        engState().turning = true;
+        loadController("MACTURN", "osp_l.mch",
+                       {{"RAPID_MOVE          G00", "RAPID_MOVE          G00  oturn"},
+                        {"CUTTING_MOVE        G01", "CUTTING_MOVE        G01  oturn"}});
+        runWhole(std::string("G00 X0 Z0 S500 M03\n") + c.block + "\nG01 Z-20.\nM02\n");
+        EXPECT_EQ(allMessageCodes(), std::vector<long>{});
+        const std::vector<double> xs = movesX();
+        EXPECT_EQ(xs.size(), c.moves);
+        ASSERT_FALSE(xs.empty());
+        EXPECT_DOUBLE_EQ(xs.back(), 20.0) << "radius of X40.";
+    }
+    engState().turning = false;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The MELDAS dialects through the run driver on tests/data/meldas_m.mch: the variable
 // character of option D, calls by L/A with P repeats, M98 H and M99 H, the TYPE1 offset
 // numbering, the work records without an external offset and their G10 forms.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_engine_values.h"
+#include "macro/modal_calls.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -115,6 +117,69 @@ TEST_F(MeldasRun, G66NamesItsProgramByLOrAAndRepeatsByPAfterEachMove)
     }
 }
 
+TEST_F(MeldasRun, G66KeepsOneProgramSlotForLAndOneForA)
+{
+    struct Case {
+        const char* registrations;
+        bool refused; // -2031 at the MELDAS location
+        int32_t registered;
+    };
+    const Case cases[] = {{"G66 L100\nG66 A100\n", false, 2},
+                          {"G66 A100\nG66 L100\n", false, 2},
+                          {"G66 L100\nG66 L100\n", true, 1},
+                          {"G66 A100\nG66 L101\nG66 A100.\n", true, 2},
+                          {"G66 L100\nG66 P100\n", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.registrations);
+        loadMeldas();
+        const std::string program = std::string("O1\n") + c.registrations;
+        open(program + "M30\n");
+        msgResetList(0);
+        step(static_cast<int>(std::count(program.begin(), program.end(), '\n')));
+        EXPECT_EQ(timesReported(kMsgModalCallRegistered), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(locationOf(kMsgModalCallRegistered), msgLocation(kMeldasMessageFunction, 0));
+        }
+        EXPECT_EQ(ncModalCalls().levels[ncModalCalls().current].count, c.registered);
+    }
+    loadMeldas();
+    runWhole("O1\nG91\nG66 L100\nG66 A100\nG01 X1. F100\nG67\nG67\nG01 X1.\nM30\nO100\nG01 Y1.\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(moves().size(), 4u) << "the X move calls A100's O100, whose move calls L100's";
+}
+
+// Calls by code of the MELDAS and NEDAC stores: O9011 repeats P times, O9029 takes the S code
+// whatever letter calls it, and a modal call by code runs the program its block names by L.
+TEST_F(MeldasRun, CallsByCodeFollowTheMeldasRules)
+{
+    struct Case {
+        const char* machine;
+        const char* program;
+        long variable;
+        double value;
+        size_t moves;
+    };
+    const Case cases[] = {
+        {"MELDAS_M", "G101 P2\n", 100, 2.0, 0},
+        {"MELDAS_M", "G101\n", 100, 1.0, 0},
+        {"MELDAS_M", "M61 S300\n", 101, 300.0, 0},
+        {"NEDAC", "M61 S300\n", 101, 300.0, 0},
+        {"MELDAS_M", "G100 L200\nG01 X1. F100\nG67\nG01 X1.\n", 100, 0.0, 3},
+        {"MELDAS_M", "G100\nG01 X1. F100\nG67\nG01 X1.\n", 100, 0.0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + ": " + c.program);
+        loadDataMachine("meldas_m.mch", {{"MACRO       MELDAS_M", std::string("MACRO       ") + c.machine},
+                                         {"CALL_SUBPRO_G65     G65", "CALL_SUBPRO_G65     G65\nCALLP9010  G100  -\n"
+                                                                   "CALLP9011  G101\nCALLP9029  M61"}});
+        runWhole(std::string("O1\nG91\n#100=0\n") + c.program +
+                 "M30\nO9011\n#100=#100+1\nM99\nO9029\n#101=#147\nM99\nO200\nG01 Y1.\nM99\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(variable(c.variable), c.value);
+        EXPECT_EQ(moves().size(), c.moves);
+    }
+}
+
 TEST_F(MeldasRun, M98TakesItsProgramFromAWithPRepeats)
 {
     loadMeldas();
@@ -135,6 +200,14 @@ TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
     step(2);
     EXPECT_EQ(timesReported(kMsgMacroNoSequence), 1);
     EXPECT_EQ(locationOf(kMsgMacroNoSequence), msgLocation(kMeldasMessageFunction, 0));
+}
+
+TEST_F(MeldasRun, AProgramNumberOnlyAtABlockStartEndsASequenceSearch)
+{
+    loadMeldas();
+    runWhole("O1\nG91\nM98 H20\nM30\nG04 X0 O7\nN20 G01 X1. F100\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(moves().size(), 1u) << "O7 in the middle of a block is no other program";
 }
 
 TEST_F(MeldasRun, M99HReturnsToTheSequenceAndLSetsNoCount)
@@ -252,6 +325,40 @@ TEST_F(MeldasRun, M2AProgramNumbersAndDotCommentsAtTheBlockStart)
 
 // The statement request on texts outside any program: broken settings store nothing, and
 // the position handed back never passes the text's end.
+// M2A numbers the arguments of its own table (A #101, D #104, I #109, J #110, K #111) and
+// gives each letter its first occurrence.
+TEST_F(MeldasRun, M2AArgumentsTakeTheirOwnLocals)
+{
+    loadMeldas("MELDAS_M2A");
+    runWhole("O1\nG65 L100 A1. I2. D3. J4. K5. I6.\nM30\nO100\n#1=#101\n#2=#109\n#3=#104\n#4=#110\n#5=#111\n"
+             "#6=#112\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(1), 1.0);
+    EXPECT_EQ(variable(2), 2.0) << "I";
+    EXPECT_EQ(variable(3), 3.0) << "D";
+    EXPECT_EQ(variable(4), 4.0) << "J";
+    EXPECT_EQ(variable(5), 5.0) << "K";
+    EXPECT_FALSE(defined(6)) << "a second I makes no set";
+}
+
+TEST_F(MeldasRun, M2AG10ReadsNoLForm)
+{
+    struct Case {
+        const char* machine;
+        double g54, g55, h3;
+    };
+    for (const Case& c : {Case{"MELDAS_M2A", 0.0, 10.0, 1.5}, Case{"MELDAS_M", 10.0, 0.0, 0.0}}) {
+        SCOPED_TRACE(c.machine);
+        toolOffsetMemory() = OffsetMemory{};
+        loadMeldas(c.machine);
+        runWhole("O1\nG55\nG10 L2 P0 X10.\nG10 L10 P3 R1.5\nM30\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(workOffset(1), c.g54);
+        EXPECT_EQ(workOffset(2), c.g55) << "without L forms the block sets the current system";
+        EXPECT_EQ(offset(OffsetTable::Length, 3), c.h3);
+    }
+}
+
 TEST_F(MeldasRun, M2AStatementsOnBrokenTexts)
 {
     loadMeldas("MELDAS_M2A");
@@ -305,9 +412,21 @@ TEST_F(MeldasRun, NedacKeepsTheExternalOffsetAndWideOffsetWindows)
     EXPECT_EQ(workOffset(56), 0.0) << "no P49";
     EXPECT_EQ(variable(103), 1.0) << "IF needs no GOTO or THEN";
     loadMeldas("NEDAC F6W");
-    runWhole("O1\n#2501=5.\n#5221=1.\nM30\n");
+    runWhole("O1\n#2501=5.\n#5221=1.\n#2706=2.\n#2801=1.\nM30\n");
     EXPECT_EQ(workOffset(2), 5.0) << "#2501 is G54's X under F6W";
-    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "#5221 does not exist under F6W";
+    EXPECT_EQ(workOffset(7, 2), 2.0) << "#2706 is G59's Z";
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 2) << "neither #5221 nor a fourth axis at #2801 under F6W";
+    EXPECT_EQ(std::wstring(ncWorkOffsets().rows[8].name.data()), L"G54.1P01");
+}
+
+TEST_F(MeldasRun, NedacCallsForEveryBlock)
+{
+    loadDataMachine("meldas_m.mch", {{"MACRO       MELDAS_M", "MACRO       NEDAC"},
+                                     {"CALL_CANCEL_G67     G67", "CALL_CANCEL_G67     G67\nCALL_MODAL_G661     G66.1"}});
+    runWhole("O1\n#100=0\nG66.1 P9400\nX1.\nX3.\nG67\nX5.\nM30\nO9400\n#100=#100+1\n#101=#24\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(100), 3.0) << "at once, then for X1. and X3.";
+    EXPECT_EQ(variable(101), 3.0) << "each block's words are the arguments";
 }
 
 TEST_F(MeldasRun, NedacMCallsAndEndsSubprogramsByThreeDigitMCodes)
@@ -465,6 +584,15 @@ TEST_F(Meldas500LRun, M98CallsPLTimesFromSequenceH)
     EXPECT_EQ(moves().size(), 4u) << "three runs of O200 from N5, one of O1 from N7";
     runWhole("O1\nG98 S500 M03\nG65 P100 L2\nM30\nO100\nG01 W-1. F100.\nM99\n");
     EXPECT_EQ(moves().size(), 2u);
+}
+
+TEST_F(Meldas500LRun, AModalCallByCodeRunsItsProgramAfterEachMove)
+{
+    loadDataMachine("meldas_500l.mch", {{"CALL_SUBPRO_G65     G65", "CALL_SUBPRO_G65     G65\nCALLP9010  G100  -"}});
+    runWhole("O1\nG98 S500 M03\n#100=0\nG100\nG01 W-1. F100.\nW-1.\nG67\nW-1.\nM30\nO9010\n#100=#100+1\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_EQ(variable(100), 2.0) << "the lathe has no call for every block";
+    EXPECT_EQ(moves().size(), 3u);
 }
 
 TEST_F(Meldas500LRun, TheLatheCycleCellIsClearedByAReset)
