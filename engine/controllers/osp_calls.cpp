@@ -52,6 +52,13 @@ void modalCancelAfterHandlers(intptr_t, intptr_t)
         object->CancelModalCall();
 }
 
+// In the trace mode that lists blocks, a block that calls is listed before the call.
+void traceCall()
+{
+    if (runState().traceMode == 2)
+        msgTraceBlock();
+}
+
 void report(long code, int32_t site)
 {
     ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
@@ -183,6 +190,7 @@ void CNCOspBase::CallMacroG65(void* /*word*/, void* /*definition*/)
     const int32_t level = ncCallLevel();
     const std::vector<vardats> arguments = arguments_;
     const std::vector<vardats> callerLocals = locals_;
+    traceCall();
     if (ncCallSubprogram(namedCall(ncBlockWords(), callCodeOf(L'G', 65.0), 1)) != 0)
         return; // a failed call passes no arguments
     callerLocals_[static_cast<size_t>(level)] = callerLocals;
@@ -196,6 +204,7 @@ void CNCOspBase::CallMacroByGMCode(void* /*word*/, void* /*definition*/)
     std::wstring name;
     if (!codeCallOfBlock(code, name) || codeInCallStack(code))
         return;
+    traceCall();
     ncSuppressModalMotion();
     BlockWordTable words;
     ncCopyWordTable(words, ncBlockWords());
@@ -217,6 +226,7 @@ void CNCOspBase::SetModalCallByGMCode(void* /*word*/, void* /*definition*/)
     std::wstring name;
     if (!codeCallOfBlock(code, name) || codeInCallStack(code))
         return;
+    traceCall();
     StartArgumentCollection();
     addLetterArguments(arguments_, ncBlockWords());
     ncBlockWords().at(L'O') = programWord(name);
@@ -253,6 +263,7 @@ void CNCOspBase::CallModalAfterMove()
     ModalCalls& calls = ncModalCalls();
     calls.current = static_cast<int32_t>(toRun - calls.levels); // the level below when this one is spent
     ModalCallLevel& level = *toRun;
+    traceCall();
     ModalCallEntry& entry = level.entries[--level.notEntered];
     // the move block's words take the place of the registering block's words
     BlockWordTable move;
@@ -312,6 +323,18 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
     const int16_t modalKind = caller.modalKind;
     caller.modalKind = 0;
     ncModalCallReturned(modalKind);
+}
+
+void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
+{
+    ncSuppressModalMotion();
+    const int32_t kind = runState().runKind;
+    if (kind != kRunContinuous && kind != kRunSingleBlock)
+        return;
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    const BlockWord& header = ncBlockWords().at(address ? address->letter : L'O');
+    ncSetProgramNumber(header.present ? header.value : 0.0);
+    traceCall();
 }
 
 void CNCOspBase::AppendOffsetLine(const OspRepetition* record)

@@ -9,6 +9,7 @@
 #include "core/message_list.h"
 #include "core/tool_state.h"
 #include "cycles/osp_patterns.h"
+#include "handlers/arc_geometry.h"
 #include "handlers/length_comp.h"
 #include "macro/macro_syntax.h"
 #include "mchdef/mch_definition.h"
@@ -143,6 +144,7 @@ void CNCOspBase::EndOfBlock()
     copyPending_ = copyEndPending_ = false;
     collectingArguments_ = false;
     pendingLetter_ = 0;
+    ncArcSettings().radiusSignFlip = 0; // CALRG holds for its own block
 }
 
 bool CNCOspBase::ParseCommonName(const wchar_t* name, long index, long& number) const

@@ -82,6 +82,9 @@ public:
     void CallMacroByGMCode(void* word, void* definition) override;
     void SetModalCallByGMCode(void* word, void* definition) override;
     void CallModalAfterMove() override;
+    // A program header (O and a number or a name): the number becomes the running
+    // program's (a named program's is 0); the header block moves nothing.
+    void SetProgramNumber(void* word, void* definition) override;
 
     // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
     // then (unless noArguments) the locals of the running level. False when none knows it.

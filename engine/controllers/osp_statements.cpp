@@ -10,7 +10,10 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "cycles/hole_cycles.h"
 #include "cycles/osp_patterns.h"
+#include "handlers/arc_geometry.h"
+#include "handlers/corner_engine.h"
 #include "macro/macro_syntax.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
@@ -44,10 +47,13 @@ enum OspStatement : int32_t {
     kOspNoMessage = 155,
     kOspHa = 156,
     kOspDa = 157,
+    kOspReverseRadius = 158,
     kOspSx = 159,
     kOspSy = 160,
     kOspSz = 161,
     kOspHp = 164,
+    kOspRounding = 162,
+    kOspChamfer = 163,
     kOspPassedOver = 999,
 };
 
@@ -341,6 +347,24 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
         ApplyCurrentToolOffset(code == kOspHa ? L'H' : L'D');
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
+    case kOspNcyl:
+        // the block's hole cycle is memorised, not drilled here
+        cycHoleCycleState().memorizeRequest = kMemorizeRequested;
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspReverseRadius:
+        // the arc of this block takes its radius with the other sign (cleared at its end)
+        ncArcSettings().radiusSignFlip = 1;
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspRounding:
+    case kOspChamfer:
+        // a corner needs an engine to cut it; without one the letters are read as words
+        if (!ncCornerEngines().active)
+            return p;
+        (code == kOspRounding ? ncCornerEngines().filletRequest : ncCornerEngines().chamferRequest) = 1;
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
     case kOspPassedOver:
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
@@ -352,8 +376,6 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
             SetOutcome(kOspOutcomeConsumed);
             return p + length;
         }
-        // Offsets by tool and the corner requests are
-        // statements of their own that this scanner does not run yet: the block is passed over.
         return blockDone();
     }
 }

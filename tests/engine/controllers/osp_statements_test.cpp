@@ -1,6 +1,8 @@
 // OSP statements through the run driver: named variables, N-label jumps, WHILE loops,
 // values written as expressions or "#" constants, and the controller rows of the factory.
+#include <cmath>
 #include <cwchar>
+#include <ostream>
 
 #include "controllers/osp_cnc.h"
 #include "engine/controllers/osp_run_fixture.h"
@@ -254,3 +256,86 @@ TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
 }
 
 } // namespace
+
+namespace {
+
+// Plane points (X, Y) of the line and arc records, arcs with their centre.
+struct PathPoint {
+    int32_t code;
+    double x, y, centreX, centreY;
+    bool operator==(const PathPoint& o) const
+    {
+        const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6; };
+        return code == o.code && near(x, o.x) && near(y, o.y) && near(centreX, o.centreX) && near(centreY, o.centreY);
+    }
+};
+std::ostream& operator<<(std::ostream& out, const PathPoint& p)
+{
+    return out << p.code << " (" << p.x << ", " << p.y << ") c(" << p.centreX << ", " << p.centreY << ")";
+}
+
+std::vector<PathPoint> pathPoints()
+{
+    std::vector<PathPoint> points;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (r.code == 403)
+            points.push_back({403, r.values[0], r.values[1], 0.0, 0.0});
+        else if (r.code == 512 || r.code == 912) // an arc, a corner arc
+            points.push_back({512, r.values[0], r.values[1], r.values[2], r.values[3]});
+    return points;
+}
+
+TEST_F(OspRun, CalrgTurnsTheRadiusSignOfItsOwnBlocksArc)
+{
+    runWhole("G01 X0 Y0 F500.\nG02 X10. Y10. R10.\nCALRG G02 X20. Y20. R10.\nG02 X30. Y30. R10.\nM30\n");
+    const std::vector<PathPoint> expected = {
+        {403, 0, 0, 0, 0}, {512, 10, 10, 10, 0}, {512, 20, 20, 10, 20}, {512, 30, 30, 30, 20}};
+    EXPECT_EQ(pathPoints(), expected);
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, NcylMemorisesTheHoleCycleWithoutDrilling)
+{
+    struct Case {
+        const char* cycleBlock;
+        std::vector<double> drilledX;
+    };
+    const Case cases[] = {
+        {"G81 X10. Y0. Z-5. R2. F100.", {10.0, 20.0}},
+        {"G81 X10. Y0. Z-5. R2. F100. NCYL", {20.0}},
+        {"NCYL G81 X10. Y0. Z-5. R2. F100.", {20.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycleBlock);
+        runWhole(std::string("G00 X0 Y0 Z10.\n") + c.cycleBlock + "\nX20.\nG80\nM30\n");
+        std::vector<double> drilled;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 403 && std::fabs(r.values[2] + 5.0) < 1e-9)
+                drilled.push_back(r.values[0]);
+        EXPECT_EQ(drilled, c.drilledX);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+}
+
+TEST_F(OspRun, ChfrAndChfcAskTheCornerEngineForARoundingOrAChamfer)
+{
+    loadController("OSP_M", "osp_m.mch", {{"CUTTING_MOVE        G01", "CUTTING_MOVE        G01  omill"}});
+    struct Case {
+        const char* statement;
+        std::vector<PathPoint> path;
+    };
+    const Case cases[] = {
+        {"CHFR ", {{403, 0, 0, 0, 0}, {403, 8, 0, 0, 0}, {512, 10, 2, 8, 2}, {403, 10, 10, 0, 0}}},
+        {"CHFC ", {{403, 0, 0, 0, 0}, {403, 8, 0, 0, 0}, {403, 10, 2, 0, 0}, {403, 10, 10, 0, 0}}},
+        {"", {{403, 0, 0, 0, 0}, {403, 10, 0, 0, 0}, {403, 10, 10, 0, 0}}}, // L alone asks nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        runWhole(std::string("G01 X0 Y0 F500.\n") + c.statement + "G01 X10. L2\nG01 Y10.\nM30\n");
+        EXPECT_EQ(pathPoints(), c.path);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+}
+
+} // namespace
+
