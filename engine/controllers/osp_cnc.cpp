@@ -7,12 +7,17 @@
 #include <cwchar>
 
 #include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 #include "core/tool_state.h"
 #include "cycles/osp_patterns.h"
 #include "handlers/arc_geometry.h"
+#include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "macro/macro_syntax.h"
 #include "mchdef/mch_definition.h"
+#include "ncdata/block_words.h"
 #include "macro/program_flow.h"
 
 namespace {
@@ -258,6 +263,21 @@ bool CNCOspBase::WriteLocalVariable(const void* record, long /*number*/)
     if (entry)
         entry->kind = value.kind, entry->value = value.value, entry->integerForm = value.integerForm;
     return true;
+}
+
+uint8_t CNCOspBase::ArcPermitted()
+{
+    wchar_t first = L'X', second = L'Y';
+    switch (ncModal().planeCode) {
+    case kPlaneZX: first = L'Z', second = L'X'; break;
+    case kPlaneYZ: first = L'Y', second = L'Z'; break;
+    default: break;
+    }
+    if (ncWordPresent(first) && ncWordPresent(second))
+        return 1;
+    ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    msgReport(kMsgOspPlaneWordMissing, 0, msgLocation(kFnOspStatements, 5), 0);
+    return 0;
 }
 
 std::unique_ptr<CNC> cncOspClassFactory(long controllerId, const std::vector<std::wstring>& /*options*/)

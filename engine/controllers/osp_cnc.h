@@ -35,6 +35,7 @@ constexpr long kMsgOspEndValue = -2518;
 constexpr long kMsgOspNoEnd = -2519;
 constexpr long kMsgOspEndNotInnermost = -2520;
 constexpr long kMsgOspWriteRefused = -2507;
+constexpr long kMsgOspPlaneWordMissing = -2042;
 // A text that does not fit the inserted block (which holds 127 characters) is never run cut.
 constexpr long kMsgOspInsertedTextTooLong = -2506;
 constexpr int32_t kFnOspStatements = 40;
@@ -67,6 +68,9 @@ public:
     void SelectWorkCoordinate(void* word, void* definition) override;
     void SetWorkCoordIndex() override;
     bool WriteLocalVariable(const void* record, long number) override;
+    // An arc of the working plane needs both axis words of the plane (when the machine
+    // definition asks the controller); a block without one is reported and not moved.
+    uint8_t ArcPermitted() override;
 
     // Calls by program name: CALL (or G65) with the O name and the repeat count Q, and the
     // return (RTS, M99), which repeats the call while its count lasts.

@@ -7,8 +7,10 @@
 #include "controllers/osp_cnc.h"
 #include "engine/controllers/osp_run_fixture.h"
 #include "controllers/osp_offset_texts.h"
+#include "core/controller_select.h"
 #include "core/tool_state.h"
 #include "macro/modal_calls.h"
+#include "motion/motion_record_kinds.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -280,8 +282,8 @@ std::vector<PathPoint> pathPoints()
     for (const MofRecord& r : mofRecordedMotions())
         if (r.code == 403)
             points.push_back({403, r.values[0], r.values[1], 0.0, 0.0});
-        else if (r.code == 512 || r.code == 912) // an arc, a corner arc
-            points.push_back({512, r.values[0], r.values[1], r.values[2], r.values[3]});
+        else if (r.code == 512 || r.code == 912) // clockwise, counter-clockwise arcs in XY
+            points.push_back({r.code, r.values[0], r.values[1], r.values[2], r.values[3]});
     return points;
 }
 
@@ -325,7 +327,7 @@ TEST_F(OspRun, ChfrAndChfcAskTheCornerEngineForARoundingOrAChamfer)
         std::vector<PathPoint> path;
     };
     const Case cases[] = {
-        {"CHFR ", {{403, 0, 0, 0, 0}, {403, 8, 0, 0, 0}, {512, 10, 2, 8, 2}, {403, 10, 10, 0, 0}}},
+        {"CHFR ", {{403, 0, 0, 0, 0}, {403, 8, 0, 0, 0}, {912, 10, 2, 8, 2}, {403, 10, 10, 0, 0}}},
         {"CHFC ", {{403, 0, 0, 0, 0}, {403, 8, 0, 0, 0}, {403, 10, 2, 0, 0}, {403, 10, 10, 0, 0}}},
         {"", {{403, 0, 0, 0, 0}, {403, 10, 0, 0, 0}, {403, 10, 10, 0, 0}}}, // L alone asks nothing
     };
@@ -335,6 +337,36 @@ TEST_F(OspRun, ChfrAndChfcAskTheCornerEngineForARoundingOrAChamfer)
         EXPECT_EQ(pathPoints(), c.path);
         EXPECT_TRUE(allMessageCodes().empty());
     }
+}
+
+TEST_F(OspRun, WhenAskedAnArcNeedsBothAxisWordsOfItsPlane)
+{
+    struct Case {
+        const char* plane;
+        const char* refused; // an arc that lacks one plane word
+        const char* accepted;
+    };
+    const Case cases[] = {
+        {"G17", "G02 X10. R5.", "G02 X10. Y0. R5."},
+        {"G18", "G02 Z-10. R5.", "G02 X10. Z-10. R10."},
+        {"G19", "G02 Y10. R5.", "G02 Y10. Z0. R5."},
+    };
+    cncSelection().arcQueryOption = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plane);
+        msgSwitches().noErrorQueue = true;
+        runWhole(std::string("G01 X0 Y0 Z0 F500.\n") + c.plane + "\n" + c.refused + "\nG01 X0 Y0 Z0\n" + c.accepted +
+                 "\nM30\n");
+        msgSwitches().noErrorQueue = false;
+        EXPECT_EQ(timesReported(kMsgOspPlaneWordMissing), 1);
+        size_t arcs = 0;
+        for (const MofRecord& r : mofRecordedMotions())
+            arcs += motIsArcKind(static_cast<MotionRecordKind>(r.code / 100)) ? 1 : 0;
+        EXPECT_EQ(arcs, 1u) << "the refused arc moves nothing";
+    }
+    cncSelection().arcQueryOption = false;
+    runWhole("G01 X0 Y0 F500.\nG02 X10. R5.\nM30\n");
+    EXPECT_EQ(timesReported(kMsgOspPlaneWordMissing), 0) << "not asked unless the definition says so";
 }
 
 } // namespace
