@@ -10,6 +10,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "cycles/osp_patterns.h"
 #include "macro/call_rules.h"
 #include "macro/modal_calls.h"
 #include "mchdef/mch_definition.h"
@@ -288,6 +289,10 @@ void CNCOspBase::CallModalAfterMove()
     }
     callerLocals_[static_cast<size_t>(callerLevel)] = callerLocals;
     EnterCalledLevel(callerLevel, arguments);
+    // called at a point of a pattern with points left: the return runs the pattern block again
+    const OspSpecialCycleState& cycle = ospSpecialCycle();
+    if (cycle.passCount > 0 && cycle.passIndex >= 0 && cycle.passIndex < cycle.passCount)
+        ncFlowLevelAt(callerLevel).returnPosition = ncRunningBlockStart();
 }
 
 void CNCOspBase::EndOfCallLevel(void* word, void* definition)

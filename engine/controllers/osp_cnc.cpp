@@ -16,6 +16,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "macro/macro_syntax.h"
+#include "macro/modal_calls.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "macro/program_flow.h"
@@ -138,9 +139,27 @@ void CNCOspBase::ResetVariableTables()
 
 void CNCOspBase::EndOfBlock()
 {
-    if (ospSpecialCycle().code != 0) {
-        ospRunSpecialCycle();
-        ospSpecialCycle().code = 0;
+    OspSpecialCycleState& cycle = ospSpecialCycle();
+    if (cycle.code != 0) {
+        // A modal program runs at every point of a pattern: each run of the block makes one
+        // point, and the program's return runs the block again for the next. OMIT and RSTRT
+        // are no patterns: stepping them would empty the list of points to leave out.
+        const bool pattern = cycle.code >= kOspLaa && cycle.code <= kOspBoltHoleCircle;
+        if (pattern && ncModalCallAfterMovePending()) {
+            if (cycle.passCount < 0) {
+                cycle.passCount = ospCountSpecialCyclePasses();
+                cycle.passIndex = 1;
+            }
+            ospRunSpecialCycle();
+            if (cycle.passCount < cycle.passIndex || cycle.passIndex < 0) {
+                cycle.code = 0;
+                cycle.passCount = cycle.passIndex = -1;
+                ospRunSpecialCycle(); // empties the OMIT list
+            }
+        } else {
+            ospRunSpecialCycle();
+        }
+        cycle.code = 0;
     }
     if (copyPending_)
         OpenCopyRange();
