@@ -17,6 +17,7 @@
 #include "macro/macro_syntax.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
+#include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -62,9 +63,14 @@ bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 bool isBlockEnd(wchar_t c) { return c == 0 || prgIsBlockEnd(c); }
 
+// Whether p is the first character of its block. The text before p is looked at only within
+// the block the parser is reading (an inserted block is a text of its own); without one, p
+// starts the block only where the running block starts.
 bool startsBlock(const wchar_t* p)
 {
-    const wchar_t* start = prgAt(ncRunningBlockStart());
+    const wchar_t* start = ncParsingBlockStart();
+    if (!start)
+        return p == prgAt(ncRunningBlockStart());
     return p == start || (p > start && isBlockEnd(p[-1]));
 }
 
@@ -184,9 +190,11 @@ const wchar_t* CNCOspBase::ScanSingleCharacter(const wchar_t* p, vardats& v, boo
         return p;
     }
     if (c == L'$' && startsBlock(p)) {
+        // the parser goes on after the block's text: nothing of it runs
         const wchar_t* end = p;
         while (!isBlockEnd(*end))
             ++end;
+        SetOutcome(kOspOutcomeConsumed);
         return end;
     }
     if (rounded)

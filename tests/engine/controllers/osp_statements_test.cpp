@@ -93,6 +93,14 @@ TEST_F(OspRun, AddressValuesTakeExpressionsHexConstantsAndShiftLetters)
     EXPECT_TRUE(allMessageCodes().empty());
 }
 
+TEST_F(OspRun, ABlockBeginningWithADollarIsPassedOver)
+{
+    runWhole("G01 X1. Y0. F500.\n$G01 X50.\nG01 X2.\nVC1=4\n$VC1=9\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(variable(L"VC1"), 4.0);
+    EXPECT_EQ(allMessageCodes(), std::vector<long>{});
+}
+
 TEST_F(OspRun, NamedLocalsCommonsAndDeclaredNamesKeepTheirValues)
 {
     runWhole("AA=5\nVC12=AA*2\nVC1999=1\nM30\n");
