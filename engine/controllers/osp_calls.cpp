@@ -312,8 +312,15 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
         running.returnDeferred = false;
         view.endOfLevel = 0;
     }
-    if (ncReturnFromSubprogram() != 0 || level == 0)
+    if (ncReturnFromSubprogram() != 0)
         return;
+    if (level == 0) {
+        // RTS in the main program ends it: nothing after it runs
+        if (ncInDisplayingRun())
+            runState().mainProgramEnded = 1;
+        report(kMsgReturnOutsideMain, 0);
+        return;
+    }
     FlowLevel& caller = ncFlowLevel();
     const size_t callerLevel = static_cast<size_t>(level - 1);
     if (--caller.repeatCount >= 1) {

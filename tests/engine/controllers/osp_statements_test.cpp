@@ -139,6 +139,15 @@ TEST_F(OspRun, ACallRunsTheNamedProgramItsCountOfTimesWithItsArguments)
     EXPECT_TRUE(allMessageCodes().empty());
 }
 
+TEST_F(OspRun, RtsInTheMainProgramIsReportedAndEndsTheRun)
+{
+    msgSwitches().noErrorQueue = true;
+    runWhole("G01 X1. Y0. F500.\nRTS\nG01 X2.\nM30\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(allMessageCodes(), std::vector<long>{kMsgReturnOutsideMain});
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0}));
+}
+
 TEST_F(OspRun, ACallOfAMissingProgramIsReportedAndPassesNoArguments)
 {
     msgSwitches().noErrorQueue = true;
