@@ -204,6 +204,20 @@ TEST_F(OspRun, ACopyRangeRunsItsCountOfTimesWithAStepShiftEach)
         L"G11 X20.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
     };
     EXPECT_EQ(inserted, expected);
+
+    struct Count {
+        const char* q;
+        size_t runs;
+    };
+    for (const Count& c : {Count{"Q0", 1}, Count{"Q-2", 1}, Count{"", 1}, Count{"Q2", 2}}) {
+        SCOPED_TRACE(c.q);
+        msgSwitches().noErrorQueue = true;
+        runWhole(std::string("N10 COPY ") + c.q + " X0\nG01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X99.\nM30\n", 8);
+        msgSwitches().noErrorQueue = false;
+        std::vector<double> moves(c.runs, 1.0);
+        moves.push_back(99.0);
+        EXPECT_EQ(movesX(), moves);
+    }
 }
 
 TEST(OspOffsetText, EachTermStepsItsBaseByItsIncrement)
