@@ -11,6 +11,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/tool_state.h"
+#include "cycles/lathe_cycles.h"
 #include "cycles/osp_patterns.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/handler_support.h"
@@ -97,6 +98,7 @@ CNCOspBase::CNCOspBase(long controllerId, std::wstring name, std::wstring prefix
 
 CNCOspBase::~CNCOspBase()
 {
+    ReleaseLatheCycle();
     if (ncLengthWordCheck() == &CNCOspBase::CheckLengthOffsetWord)
         ncSetLengthWordCheck(nullptr);
 }
@@ -111,6 +113,21 @@ void CNCOspBase::Initialise()
     macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), kOspStatements);
 }
 
+void CNCOspBase::ReleaseLatheCycle()
+{
+    if (latheCycle_)
+        lcReleaseCycle(latheCycle_);
+    latheCycle_ = nullptr;
+}
+
+void CNCOspBase::Reset() { ReleaseLatheCycle(); }
+
+long CNCOspBase::GetLatheCycle()
+{
+    static_assert(sizeof(long) >= sizeof(void*), "the cell's address travels in the result");
+    return static_cast<long>(reinterpret_cast<intptr_t>(&latheCycle_));
+}
+
 void CNCOspBase::FullReset()
 {
     macroSyntax().strict = 0;
@@ -121,6 +138,7 @@ void CNCOspBase::FullReset()
     copyPending_ = copyEndPending_ = false;
     ospResetSpecialCycle();
     ncResetProgramFlow();
+    ReleaseLatheCycle();
 }
 
 void CNCOspBase::ResetVariableTables()

@@ -60,7 +60,11 @@ public:
 
     bool IsOsp() override { return true; }
     void Initialise() override;
+    // The reset ends the lathe cycle a run left open; the full reset as well.
+    void Reset() override;
     void FullReset() override;
+    // The cell in which the lathe cycles keep the cycle being defined.
+    long GetLatheCycle() override;
     void EndOfBlock() override;
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
     void ReadVariable(void* data, long number) override;
@@ -169,6 +173,8 @@ private:
     std::vector<std::vector<vardats>> callArguments_;
     std::map<std::wstring, OspNamedValue> named_;
     std::unique_ptr<OspSystemVariables> system_;
+    void* latheCycle_ = nullptr;
+    void ReleaseLatheCycle();
 };
 
 class CNCOsp7000 : public CNCOspBase {

@@ -1,6 +1,9 @@
 // OSP calls by G and M code through the run driver: the code-call table of the machine
 // definition names the program, the block's letter words become its named arguments.
+#include <algorithm>
+
 #include "controllers/osp_cnc.h"
+#include "core/controller_select.h"
 #include "engine/controllers/osp_run_fixture.h"
 
 namespace {
@@ -68,6 +71,21 @@ TEST_F(OspRun, AModalProgramRunsAtEveryPatternPoint)
         EXPECT_EQ(xz, c.xz);
         EXPECT_TRUE(allMessageCodes().empty());
     }
+}
+
+// A lathe cycle of the two-block form keeps its definition in the class's cell between its
+// blocks; without the cell the cycle is refused.
+TEST_F(OspRun, ALatheCycleKeepsItsDefinitionInTheClassCell)
+{
+    loadController("OSP_L", "osp_l.mch", {{"L_CYCLE74_OSP       G74  0.2", "L_CYCLE74_16T       G74"}});
+    runWhole("G00 X0 Z2.\nG74 R0.5\nG74 Z-10. Q3000 F0.1\nG00 X20.\nM30\n");
+    EXPECT_EQ(allMessageCodes(), std::vector<long>{});
+    double deepest = 0.0;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (r.code == 403)
+            deepest = std::min(deepest, r.values[2]);
+    EXPECT_DOUBLE_EQ(deepest, -10.0);
+    EXPECT_NE(cncGetLatheCycle(), 0);
 }
 
 } // namespace
