@@ -23,6 +23,7 @@ enum OspOutcome : int32_t {
     kOspOutcomeRan = 4,
     kOspOutcomeLabel = 9,
     kOspOutcomeConsumed = 10, // an executed statement or a stored assignment; reading goes on after it
+    kOspOutcomeKeptText = 13, // as 10, and the statement's text stays in the block's output text
     kOspOutcomeOperator = 14,
     kOspOutcomeBlockDone = 6000,
 };

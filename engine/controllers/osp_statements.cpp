@@ -2,6 +2,7 @@
 // is a label or program name after N or O, a value written as an expression or a "#"
 // constant, an arithmetic continuation, an assignment to a named variable or a statement
 // (IF, GOTO, WHILE/DO/END and the others), runs what it can and tells the parser how to go on.
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -490,8 +491,21 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     if (conversion != OspConversion::kNotMine) {
         if (conversion == OspConversion::kTooLong)
             report(kMsgOspInsertedTextTooLong, 4);
-        SetOutcome(kOspOutcomeConsumed);
-        return p + n;
+        // the blank after the assignment goes with it
+        const size_t end = n < t.size() && (t[n] == L' ' || t[n] == L'\t') ? n + 1 : n;
+        // a rewritten program keeps the assignment, not the word it became
+        const int32_t kind = runState().runKind;
+        const int16_t trace = runState().traceMode;
+        if ((trace == 3 || trace == 4) && kind != kRunLookAheadScan && kind != kRunPreScan) {
+            StatementExchange& st = ncStatement();
+            const size_t kept = std::min(end, kNameBufferChars);
+            std::wcsncpy(st.text, t.c_str(), kept);
+            st.text[kept] = 0;
+            SetOutcome(kOspOutcomeKeptText);
+        } else {
+            SetOutcome(kOspOutcomeConsumed);
+        }
+        return p + end;
     }
     const bool stored =
         collectingArguments_ ? StoreArgument(assigned) : WriteNamedVariable(assigned, left.lastVariableRead);

@@ -12,6 +12,7 @@
 #include "macro/modal_calls.h"
 #include "motion/motion_record_kinds.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_output_block.h"
 
 namespace {
 
@@ -398,6 +399,28 @@ TEST_F(OspRun, WhenAskedAnArcNeedsBothAxisWordsOfItsPlane)
     cncSelection().arcQueryOption = false;
     runWhole("G01 X0 Y0 F500.\nG02 X10. R5.\nM30\n");
     EXPECT_EQ(timesReported(kMsgOspPlaneWordMissing), 0) << "not asked unless the definition says so";
+}
+
+namespace {
+std::vector<std::wstring> g_lines;
+void captureLine(const std::wstring& line) { g_lines.push_back(line); }
+} // namespace
+
+// In the trace modes that rewrite the program, an assignment that became a word stays in its
+// block's line as written; the word it became runs as a block of its own.
+TEST_F(OspRun, ARewrittenProgramKeepsTheAssignmentsThatBecameWords)
+{
+    for (const int16_t mode : {3, 4}) {
+        SCOPED_TRACE(mode);
+        g_lines.clear();
+        const OutputLineWriter saved = ncSetOutputLineWriter(captureLine);
+        runState().traceMode = mode;
+        runWhole("TG=5 OG=3\nM30\n");
+        runState().traceMode = 0;
+        ncSetOutputLineWriter(saved);
+        EXPECT_EQ(g_lines, (std::vector<std::wstring>{L"TG=5 OG=3", L"M30"}));
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
 }
 
 } // namespace
