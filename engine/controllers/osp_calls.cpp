@@ -10,6 +10,7 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "cycles/osp_patterns.h"
 #include "macro/call_rules.h"
 #include "macro/modal_calls.h"
 #include "mchdef/mch_definition.h"
@@ -50,6 +51,13 @@ void modalCancelAfterHandlers(intptr_t, intptr_t)
 {
     if (CNCOspBase* object = ospActiveObject(); object && !callsSuppressed())
         object->CancelModalCall();
+}
+
+// In the trace mode that lists blocks, a block that calls is listed before the call.
+void traceCall()
+{
+    if (runState().traceMode == 2)
+        msgTraceBlock();
 }
 
 void report(long code, int32_t site)
@@ -183,6 +191,7 @@ void CNCOspBase::CallMacroG65(void* /*word*/, void* /*definition*/)
     const int32_t level = ncCallLevel();
     const std::vector<vardats> arguments = arguments_;
     const std::vector<vardats> callerLocals = locals_;
+    traceCall();
     if (ncCallSubprogram(namedCall(ncBlockWords(), callCodeOf(L'G', 65.0), 1)) != 0)
         return; // a failed call passes no arguments
     callerLocals_[static_cast<size_t>(level)] = callerLocals;
@@ -196,6 +205,7 @@ void CNCOspBase::CallMacroByGMCode(void* /*word*/, void* /*definition*/)
     std::wstring name;
     if (!codeCallOfBlock(code, name) || codeInCallStack(code))
         return;
+    traceCall();
     ncSuppressModalMotion();
     BlockWordTable words;
     ncCopyWordTable(words, ncBlockWords());
@@ -217,6 +227,7 @@ void CNCOspBase::SetModalCallByGMCode(void* /*word*/, void* /*definition*/)
     std::wstring name;
     if (!codeCallOfBlock(code, name) || codeInCallStack(code))
         return;
+    traceCall();
     StartArgumentCollection();
     addLetterArguments(arguments_, ncBlockWords());
     ncBlockWords().at(L'O') = programWord(name);
@@ -253,6 +264,7 @@ void CNCOspBase::CallModalAfterMove()
     ModalCalls& calls = ncModalCalls();
     calls.current = static_cast<int32_t>(toRun - calls.levels); // the level below when this one is spent
     ModalCallLevel& level = *toRun;
+    traceCall();
     ModalCallEntry& entry = level.entries[--level.notEntered];
     // the move block's words take the place of the registering block's words
     BlockWordTable move;
@@ -277,6 +289,10 @@ void CNCOspBase::CallModalAfterMove()
     }
     callerLocals_[static_cast<size_t>(callerLevel)] = callerLocals;
     EnterCalledLevel(callerLevel, arguments);
+    // called at a point of a pattern with points left: the return runs the pattern block again
+    const OspSpecialCycleState& cycle = ospSpecialCycle();
+    if (cycle.passCount > 0 && cycle.passIndex >= 0 && cycle.passIndex < cycle.passCount)
+        ncFlowLevelAt(callerLevel).returnPosition = ncRunningBlockStart();
 }
 
 void CNCOspBase::EndOfCallLevel(void* word, void* definition)
@@ -296,8 +312,15 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
         running.returnDeferred = false;
         view.endOfLevel = 0;
     }
-    if (ncReturnFromSubprogram() != 0 || level == 0)
+    if (ncReturnFromSubprogram() != 0)
         return;
+    if (level == 0) {
+        // RTS in the main program ends it: nothing after it runs
+        if (ncInDisplayingRun())
+            runState().mainProgramEnded = 1;
+        report(kMsgReturnOutsideMain, 0);
+        return;
+    }
     FlowLevel& caller = ncFlowLevel();
     const size_t callerLevel = static_cast<size_t>(level - 1);
     if (--caller.repeatCount >= 1) {
@@ -312,6 +335,18 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
     const int16_t modalKind = caller.modalKind;
     caller.modalKind = 0;
     ncModalCallReturned(modalKind);
+}
+
+void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
+{
+    ncSuppressModalMotion();
+    const int32_t kind = runState().runKind;
+    if (kind != kRunContinuous && kind != kRunSingleBlock)
+        return;
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    const BlockWord& header = ncBlockWords().at(address ? address->letter : L'O');
+    ncSetProgramNumber(header.present ? header.value : 0.0);
+    traceCall();
 }
 
 void CNCOspBase::AppendOffsetLine(const OspRepetition* record)

@@ -7,11 +7,19 @@
 #include <cwchar>
 
 #include "core/message_list.h"
+#include "core/modal_state.h"
+#include "core/program_text.h"
+#include "core/run_state.h"
 #include "core/tool_state.h"
+#include "cycles/lathe_cycles.h"
 #include "cycles/osp_patterns.h"
+#include "handlers/arc_geometry.h"
+#include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "macro/macro_syntax.h"
+#include "macro/modal_calls.h"
 #include "mchdef/mch_definition.h"
+#include "ncdata/block_words.h"
 #include "macro/program_flow.h"
 
 namespace {
@@ -90,6 +98,7 @@ CNCOspBase::CNCOspBase(long controllerId, std::wstring name, std::wstring prefix
 
 CNCOspBase::~CNCOspBase()
 {
+    ReleaseLatheCycle();
     if (ncLengthWordCheck() == &CNCOspBase::CheckLengthOffsetWord)
         ncSetLengthWordCheck(nullptr);
 }
@@ -104,6 +113,21 @@ void CNCOspBase::Initialise()
     macroInstallNamedSyntax(machineNamed(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), kOspStatements);
 }
 
+void CNCOspBase::ReleaseLatheCycle()
+{
+    if (latheCycle_)
+        lcReleaseCycle(latheCycle_);
+    latheCycle_ = nullptr;
+}
+
+void CNCOspBase::Reset() { ReleaseLatheCycle(); }
+
+long CNCOspBase::GetLatheCycle()
+{
+    static_assert(sizeof(long) >= sizeof(void*), "the cell's address travels in the result");
+    return static_cast<long>(reinterpret_cast<intptr_t>(&latheCycle_));
+}
+
 void CNCOspBase::FullReset()
 {
     macroSyntax().strict = 0;
@@ -114,6 +138,7 @@ void CNCOspBase::FullReset()
     copyPending_ = copyEndPending_ = false;
     ospResetSpecialCycle();
     ncResetProgramFlow();
+    ReleaseLatheCycle();
 }
 
 void CNCOspBase::ResetVariableTables()
@@ -132,9 +157,27 @@ void CNCOspBase::ResetVariableTables()
 
 void CNCOspBase::EndOfBlock()
 {
-    if (ospSpecialCycle().code != 0) {
-        ospRunSpecialCycle();
-        ospSpecialCycle().code = 0;
+    OspSpecialCycleState& cycle = ospSpecialCycle();
+    if (cycle.code != 0) {
+        // A modal program runs at every point of a pattern: each run of the block makes one
+        // point, and the program's return runs the block again for the next. OMIT and RSTRT
+        // are no patterns: stepping them would empty the list of points to leave out.
+        const bool pattern = cycle.code >= kOspLaa && cycle.code <= kOspBoltHoleCircle;
+        if (pattern && ncModalCallAfterMovePending()) {
+            if (cycle.passCount < 0) {
+                cycle.passCount = ospCountSpecialCyclePasses();
+                cycle.passIndex = 1;
+            }
+            ospRunSpecialCycle();
+            if (cycle.passCount < cycle.passIndex || cycle.passIndex < 0) {
+                cycle.code = 0;
+                cycle.passCount = cycle.passIndex = -1;
+                ospRunSpecialCycle(); // empties the OMIT list
+            }
+        } else {
+            ospRunSpecialCycle();
+        }
+        cycle.code = 0;
     }
     if (copyPending_)
         OpenCopyRange();
@@ -143,6 +186,7 @@ void CNCOspBase::EndOfBlock()
     copyPending_ = copyEndPending_ = false;
     collectingArguments_ = false;
     pendingLetter_ = 0;
+    ncArcSettings().radiusSignFlip = 0; // CALRG holds for its own block
 }
 
 bool CNCOspBase::ParseCommonName(const wchar_t* name, long index, long& number) const
@@ -256,6 +300,21 @@ bool CNCOspBase::WriteLocalVariable(const void* record, long /*number*/)
     if (entry)
         entry->kind = value.kind, entry->value = value.value, entry->integerForm = value.integerForm;
     return true;
+}
+
+uint8_t CNCOspBase::ArcPermitted()
+{
+    wchar_t first = L'X', second = L'Y';
+    switch (ncModal().planeCode) {
+    case kPlaneZX: first = L'Z', second = L'X'; break;
+    case kPlaneYZ: first = L'Y', second = L'Z'; break;
+    default: break;
+    }
+    if (ncWordPresent(first) && ncWordPresent(second))
+        return 1;
+    ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
+    msgReport(kMsgOspPlaneWordMissing, 0, msgLocation(kFnOspStatements, 5), 0);
+    return 0;
 }
 
 std::unique_ptr<CNC> cncOspClassFactory(long controllerId, const std::vector<std::wstring>& /*options*/)

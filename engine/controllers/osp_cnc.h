@@ -23,6 +23,7 @@ enum OspOutcome : int32_t {
     kOspOutcomeRan = 4,
     kOspOutcomeLabel = 9,
     kOspOutcomeConsumed = 10, // an executed statement or a stored assignment; reading goes on after it
+    kOspOutcomeKeptText = 13, // as 10, and the statement's text stays in the block's output text
     kOspOutcomeOperator = 14,
     kOspOutcomeBlockDone = 6000,
 };
@@ -35,6 +36,7 @@ constexpr long kMsgOspEndValue = -2518;
 constexpr long kMsgOspNoEnd = -2519;
 constexpr long kMsgOspEndNotInnermost = -2520;
 constexpr long kMsgOspWriteRefused = -2507;
+constexpr long kMsgOspPlaneWordMissing = -2042;
 // A text that does not fit the inserted block (which holds 127 characters) is never run cut.
 constexpr long kMsgOspInsertedTextTooLong = -2506;
 constexpr int32_t kFnOspStatements = 40;
@@ -59,7 +61,11 @@ public:
 
     bool IsOsp() override { return true; }
     void Initialise() override;
+    // The reset ends the lathe cycle a run left open; the full reset as well.
+    void Reset() override;
     void FullReset() override;
+    // The cell in which the lathe cycles keep the cycle being defined.
+    long GetLatheCycle() override;
     void EndOfBlock() override;
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
     void ReadVariable(void* data, long number) override;
@@ -67,6 +73,9 @@ public:
     void SelectWorkCoordinate(void* word, void* definition) override;
     void SetWorkCoordIndex() override;
     bool WriteLocalVariable(const void* record, long number) override;
+    // An arc of the working plane needs both axis words of the plane (when the machine
+    // definition asks the controller); a block without one is reported and not moved.
+    uint8_t ArcPermitted() override;
 
     // Calls by program name: CALL (or G65) with the O name and the repeat count Q, and the
     // return (RTS, M99), which repeats the call while its count lasts.
@@ -82,6 +91,9 @@ public:
     void CallMacroByGMCode(void* word, void* definition) override;
     void SetModalCallByGMCode(void* word, void* definition) override;
     void CallModalAfterMove() override;
+    // A program header (O and a number or a name): the number becomes the running
+    // program's (a named program's is 0); the header block moves nothing.
+    void SetProgramNumber(void* word, void* definition) override;
 
     // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
     // then (unless noArguments) the locals of the running level. False when none knows it.
@@ -162,6 +174,8 @@ private:
     std::vector<std::vector<vardats>> callArguments_;
     std::map<std::wstring, OspNamedValue> named_;
     std::unique_ptr<OspSystemVariables> system_;
+    void* latheCycle_ = nullptr;
+    void ReleaseLatheCycle();
 };
 
 class CNCOsp7000 : public CNCOspBase {

@@ -2,6 +2,7 @@
 // is a label or program name after N or O, a value written as an expression or a "#"
 // constant, an arithmetic continuation, an assignment to a named variable or a statement
 // (IF, GOTO, WHILE/DO/END and the others), runs what it can and tells the parser how to go on.
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -10,10 +11,14 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "cycles/hole_cycles.h"
 #include "cycles/osp_patterns.h"
+#include "handlers/arc_geometry.h"
+#include "handlers/corner_engine.h"
 #include "macro/macro_syntax.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
+#include "ncdata/block_parser.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -44,10 +49,13 @@ enum OspStatement : int32_t {
     kOspNoMessage = 155,
     kOspHa = 156,
     kOspDa = 157,
+    kOspReverseRadius = 158,
     kOspSx = 159,
     kOspSy = 160,
     kOspSz = 161,
     kOspHp = 164,
+    kOspRounding = 162,
+    kOspChamfer = 163,
     kOspPassedOver = 999,
 };
 
@@ -56,9 +64,14 @@ bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 bool isBlockEnd(wchar_t c) { return c == 0 || prgIsBlockEnd(c); }
 
+// Whether p is the first character of its block. The text before p is looked at only within
+// the block the parser is reading (an inserted block is a text of its own); without one, p
+// starts the block only where the running block starts.
 bool startsBlock(const wchar_t* p)
 {
-    const wchar_t* start = prgAt(ncRunningBlockStart());
+    const wchar_t* start = ncParsingBlockStart();
+    if (!start)
+        return p == prgAt(ncRunningBlockStart());
     return p == start || (p > start && isBlockEnd(p[-1]));
 }
 
@@ -178,9 +191,11 @@ const wchar_t* CNCOspBase::ScanSingleCharacter(const wchar_t* p, vardats& v, boo
         return p;
     }
     if (c == L'$' && startsBlock(p)) {
+        // the parser goes on after the block's text: nothing of it runs
         const wchar_t* end = p;
         while (!isBlockEnd(*end))
             ++end;
+        SetOutcome(kOspOutcomeConsumed);
         return end;
     }
     if (rounded)
@@ -341,6 +356,24 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
         ApplyCurrentToolOffset(code == kOspHa ? L'H' : L'D');
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
+    case kOspNcyl:
+        // the block's hole cycle is memorised, not drilled here
+        cycHoleCycleState().memorizeRequest = kMemorizeRequested;
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspReverseRadius:
+        // the arc of this block takes its radius with the other sign (cleared at its end)
+        ncArcSettings().radiusSignFlip = 1;
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
+    case kOspRounding:
+    case kOspChamfer:
+        // a corner needs an engine to cut it; without one the letters are read as words
+        if (!ncCornerEngines().active)
+            return p;
+        (code == kOspRounding ? ncCornerEngines().filletRequest : ncCornerEngines().chamferRequest) = 1;
+        SetOutcome(kOspOutcomeConsumed);
+        return p + length;
     case kOspPassedOver:
         SetOutcome(kOspOutcomeConsumed);
         return p + length;
@@ -352,8 +385,6 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
             SetOutcome(kOspOutcomeConsumed);
             return p + length;
         }
-        // Offsets by tool and the corner requests are
-        // statements of their own that this scanner does not run yet: the block is passed over.
         return blockDone();
     }
 }
@@ -460,8 +491,21 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     if (conversion != OspConversion::kNotMine) {
         if (conversion == OspConversion::kTooLong)
             report(kMsgOspInsertedTextTooLong, 4);
-        SetOutcome(kOspOutcomeConsumed);
-        return p + n;
+        // the blank after the assignment goes with it
+        const size_t end = n < t.size() && (t[n] == L' ' || t[n] == L'\t') ? n + 1 : n;
+        // a rewritten program keeps the assignment, not the word it became
+        const int32_t kind = runState().runKind;
+        const int16_t trace = runState().traceMode;
+        if ((trace == 3 || trace == 4) && kind != kRunLookAheadScan && kind != kRunPreScan) {
+            StatementExchange& st = ncStatement();
+            const size_t kept = std::min(end, kNameBufferChars);
+            std::wcsncpy(st.text, t.c_str(), kept);
+            st.text[kept] = 0;
+            SetOutcome(kOspOutcomeKeptText);
+        } else {
+            SetOutcome(kOspOutcomeConsumed);
+        }
+        return p + end;
     }
     const bool stored =
         collectingArguments_ ? StoreArgument(assigned) : WriteNamedVariable(assigned, left.lastVariableRead);

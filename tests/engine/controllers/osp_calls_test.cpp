@@ -1,6 +1,9 @@
 // OSP calls by G and M code through the run driver: the code-call table of the machine
 // definition names the program, the block's letter words become its named arguments.
+#include <algorithm>
+
 #include "controllers/osp_cnc.h"
+#include "core/controller_select.h"
 #include "engine/controllers/osp_run_fixture.h"
 
 namespace {
@@ -38,6 +41,51 @@ TEST_F(OspCodeCalls, AModalCodeCallsItsProgramAfterEachMoveUntilModout)
     EXPECT_EQ(movesX(), (std::vector<double>{10.0, 12.0, 20.0, 22.0, 30.0}));
     EXPECT_EQ(variable(L"VC3"), 2.0);
     EXPECT_TRUE(allMessageCodes().empty());
+}
+
+// After MODIN a pattern makes one point per run of its block: the modal program runs at the
+// point, and its return runs the pattern block again for the next point.
+TEST_F(OspRun, AModalProgramRunsAtEveryPatternPoint)
+{
+    struct Case {
+        const char* pattern;
+        std::vector<std::pair<double, double>> xz; // the moves after the start
+    };
+    const Case cases[] = {
+        {"LAA X0 Y0 J0 I10. K3\n", {{10, 10}, {10, 1}, {20, 1}, {20, 2}, {30, 2}, {30, 3}, {99, 3}}},
+        {"OMIT R2\nLAA X0 Y0 J0 I10. K3\n", {{10, 10}, {10, 1}, {30, 1}, {30, 2}, {99, 2}}},
+        {"OMIT R3\nLAA X0 Y0 J0 I10. K3\n", {{10, 10}, {10, 1}, {20, 1}, {20, 2}, {99, 2}}},
+        {"BHC X0 Y0 I10. J0 K2\n", {{10, 10}, {10, 1}, {-10, 1}, {-10, 2}, {99, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        runWhole(std::string("VC1=0\nG00 X0 Y0 Z10.\nG01 F100.\nMODIN OSUB\n") + c.pattern +
+                     "MODOUT\nG01 X99.\nM02\nOSUB\nVC1=VC1+1\nG01 Z=VC1\nRTS\n",
+                 8);
+        std::vector<std::pair<double, double>> xz;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 403)
+                xz.emplace_back(r.values[0], r.values[2]);
+        ASSERT_GE(xz.size(), 2u);
+        xz.erase(xz.begin(), xz.begin() + 2); // the rapid to the start, the pattern's own start
+        EXPECT_EQ(xz, c.xz);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+}
+
+// A lathe cycle of the two-block form keeps its definition in the class's cell between its
+// blocks; without the cell the cycle is refused.
+TEST_F(OspRun, ALatheCycleKeepsItsDefinitionInTheClassCell)
+{
+    loadController("OSP_L", "osp_l.mch", {{"L_CYCLE74_OSP       G74  0.2", "L_CYCLE74_16T       G74"}});
+    runWhole("G00 X0 Z2.\nG74 R0.5\nG74 Z-10. Q3000 F0.1\nG00 X20.\nM30\n");
+    EXPECT_EQ(allMessageCodes(), std::vector<long>{});
+    double deepest = 0.0;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (r.code == 403)
+            deepest = std::min(deepest, r.values[2]);
+    EXPECT_DOUBLE_EQ(deepest, -10.0);
+    EXPECT_NE(cncGetLatheCycle(), 0);
 }
 
 } // namespace

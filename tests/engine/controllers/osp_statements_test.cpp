@@ -1,13 +1,18 @@
 // OSP statements through the run driver: named variables, N-label jumps, WHILE loops,
 // values written as expressions or "#" constants, and the controller rows of the factory.
+#include <cmath>
 #include <cwchar>
+#include <ostream>
 
 #include "controllers/osp_cnc.h"
 #include "engine/controllers/osp_run_fixture.h"
 #include "controllers/osp_offset_texts.h"
+#include "core/controller_select.h"
 #include "core/tool_state.h"
 #include "macro/modal_calls.h"
+#include "motion/motion_record_kinds.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_output_block.h"
 
 namespace {
 
@@ -89,6 +94,14 @@ TEST_F(OspRun, AddressValuesTakeExpressionsHexConstantsAndShiftLetters)
     EXPECT_TRUE(allMessageCodes().empty());
 }
 
+TEST_F(OspRun, ABlockBeginningWithADollarIsPassedOver)
+{
+    runWhole("G01 X1. Y0. F500.\n$G01 X50.\nG01 X2.\nVC1=4\n$VC1=9\nM30\n");
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(variable(L"VC1"), 4.0);
+    EXPECT_EQ(allMessageCodes(), std::vector<long>{});
+}
+
 TEST_F(OspRun, NamedLocalsCommonsAndDeclaredNamesKeepTheirValues)
 {
     runWhole("AA=5\nVC12=AA*2\nVC1999=1\nM30\n");
@@ -125,6 +138,15 @@ TEST_F(OspRun, ACallRunsTheNamedProgramItsCountOfTimesWithItsArguments)
     EXPECT_EQ(movesX(), (std::vector<double>{5.0, 10.0, 1.0})) << "each repeat gets AA = 5; the caller keeps AA = 1";
     EXPECT_EQ(variable(L"VC1"), 2.0);
     EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, RtsInTheMainProgramIsReportedAndEndsTheRun)
+{
+    msgSwitches().noErrorQueue = true;
+    runWhole("G01 X1. Y0. F500.\nRTS\nG01 X2.\nM30\n");
+    msgSwitches().noErrorQueue = false;
+    EXPECT_EQ(allMessageCodes(), std::vector<long>{kMsgReturnOutsideMain});
+    EXPECT_EQ(movesX(), (std::vector<double>{1.0}));
 }
 
 TEST_F(OspRun, ACallOfAMissingProgramIsReportedAndPassesNoArguments)
@@ -183,6 +205,20 @@ TEST_F(OspRun, ACopyRangeRunsItsCountOfTimesWithAStepShiftEach)
         L"G11 X20.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
     };
     EXPECT_EQ(inserted, expected);
+
+    struct Count {
+        const char* q;
+        size_t runs;
+    };
+    for (const Count& c : {Count{"Q0", 1}, Count{"Q-2", 1}, Count{"", 1}, Count{"Q2", 2}}) {
+        SCOPED_TRACE(c.q);
+        msgSwitches().noErrorQueue = true;
+        runWhole(std::string("N10 COPY ") + c.q + " X0\nG01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X99.\nM30\n", 8);
+        msgSwitches().noErrorQueue = false;
+        std::vector<double> moves(c.runs, 1.0);
+        moves.push_back(99.0);
+        EXPECT_EQ(movesX(), moves);
+    }
 }
 
 TEST(OspOffsetText, EachTermStepsItsBaseByItsIncrement)
@@ -254,3 +290,138 @@ TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
 }
 
 } // namespace
+
+namespace {
+
+// Plane points (X, Y) of the line and arc records, arcs with their centre.
+struct PathPoint {
+    int32_t code;
+    double x, y, centreX, centreY;
+    bool operator==(const PathPoint& o) const
+    {
+        const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6; };
+        return code == o.code && near(x, o.x) && near(y, o.y) && near(centreX, o.centreX) && near(centreY, o.centreY);
+    }
+};
+std::ostream& operator<<(std::ostream& out, const PathPoint& p)
+{
+    return out << p.code << " (" << p.x << ", " << p.y << ") c(" << p.centreX << ", " << p.centreY << ")";
+}
+
+std::vector<PathPoint> pathPoints()
+{
+    std::vector<PathPoint> points;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (r.code == 403)
+            points.push_back({403, r.values[0], r.values[1], 0.0, 0.0});
+        else if (r.code == 512 || r.code == 912) // clockwise, counter-clockwise arcs in XY
+            points.push_back({r.code, r.values[0], r.values[1], r.values[2], r.values[3]});
+    return points;
+}
+
+TEST_F(OspRun, CalrgTurnsTheRadiusSignOfItsOwnBlocksArc)
+{
+    runWhole("G01 X0 Y0 F500.\nG02 X10. Y10. R10.\nCALRG G02 X20. Y20. R10.\nG02 X30. Y30. R10.\nM30\n");
+    const std::vector<PathPoint> expected = {
+        {403, 0, 0, 0, 0}, {512, 10, 10, 10, 0}, {512, 20, 20, 10, 20}, {512, 30, 30, 30, 20}};
+    EXPECT_EQ(pathPoints(), expected);
+    EXPECT_TRUE(allMessageCodes().empty());
+}
+
+TEST_F(OspRun, NcylMemorisesTheHoleCycleWithoutDrilling)
+{
+    struct Case {
+        const char* cycleBlock;
+        std::vector<double> drilledX;
+    };
+    const Case cases[] = {
+        {"G81 X10. Y0. Z-5. R2. F100.", {10.0, 20.0}},
+        {"G81 X10. Y0. Z-5. R2. F100. NCYL", {20.0}},
+        {"NCYL G81 X10. Y0. Z-5. R2. F100.", {20.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycleBlock);
+        runWhole(std::string("G00 X0 Y0 Z10.\n") + c.cycleBlock + "\nX20.\nG80\nM30\n");
+        std::vector<double> drilled;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 403 && std::fabs(r.values[2] + 5.0) < 1e-9)
+                drilled.push_back(r.values[0]);
+        EXPECT_EQ(drilled, c.drilledX);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+}
+
+TEST_F(OspRun, ChfrAndChfcAskTheCornerEngineForARoundingOrAChamfer)
+{
+    loadController("OSP_M", "osp_m.mch", {{"CUTTING_MOVE        G01", "CUTTING_MOVE        G01  omill"}});
+    struct Case {
+        const char* statement;
+        std::vector<PathPoint> path;
+    };
+    const Case cases[] = {
+        {"CHFR ", {{403, 0, 0, 0, 0}, {403, 8, 0, 0, 0}, {912, 10, 2, 8, 2}, {403, 10, 10, 0, 0}}},
+        {"CHFC ", {{403, 0, 0, 0, 0}, {403, 8, 0, 0, 0}, {403, 10, 2, 0, 0}, {403, 10, 10, 0, 0}}},
+        {"", {{403, 0, 0, 0, 0}, {403, 10, 0, 0, 0}, {403, 10, 10, 0, 0}}}, // L alone asks nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        runWhole(std::string("G01 X0 Y0 F500.\n") + c.statement + "G01 X10. L2\nG01 Y10.\nM30\n");
+        EXPECT_EQ(pathPoints(), c.path);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+}
+
+TEST_F(OspRun, WhenAskedAnArcNeedsBothAxisWordsOfItsPlane)
+{
+    struct Case {
+        const char* plane;
+        const char* refused; // an arc that lacks one plane word
+        const char* accepted;
+    };
+    const Case cases[] = {
+        {"G17", "G02 X10. R5.", "G02 X10. Y0. R5."},
+        {"G18", "G02 Z-10. R5.", "G02 X10. Z-10. R10."},
+        {"G19", "G02 Y10. R5.", "G02 Y10. Z0. R5."},
+    };
+    cncSelection().arcQueryOption = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plane);
+        msgSwitches().noErrorQueue = true;
+        runWhole(std::string("G01 X0 Y0 Z0 F500.\n") + c.plane + "\n" + c.refused + "\nG01 X0 Y0 Z0\n" + c.accepted +
+                 "\nM30\n");
+        msgSwitches().noErrorQueue = false;
+        EXPECT_EQ(timesReported(kMsgOspPlaneWordMissing), 1);
+        size_t arcs = 0;
+        for (const MofRecord& r : mofRecordedMotions())
+            arcs += motIsArcKind(static_cast<MotionRecordKind>(r.code / 100)) ? 1 : 0;
+        EXPECT_EQ(arcs, 1u) << "the refused arc moves nothing";
+    }
+    cncSelection().arcQueryOption = false;
+    runWhole("G01 X0 Y0 F500.\nG02 X10. R5.\nM30\n");
+    EXPECT_EQ(timesReported(kMsgOspPlaneWordMissing), 0) << "not asked unless the definition says so";
+}
+
+namespace {
+std::vector<std::wstring> g_lines;
+void captureLine(const std::wstring& line) { g_lines.push_back(line); }
+} // namespace
+
+// In the trace modes that rewrite the program, an assignment that became a word stays in its
+// block's line as written; the word it became runs as a block of its own.
+TEST_F(OspRun, ARewrittenProgramKeepsTheAssignmentsThatBecameWords)
+{
+    for (const int16_t mode : {3, 4}) {
+        SCOPED_TRACE(mode);
+        g_lines.clear();
+        const OutputLineWriter saved = ncSetOutputLineWriter(captureLine);
+        runState().traceMode = mode;
+        runWhole("TG=5 OG=3\nM30\n");
+        runState().traceMode = 0;
+        ncSetOutputLineWriter(saved);
+        EXPECT_EQ(g_lines, (std::vector<std::wstring>{L"TG=5 OG=3", L"M30"}));
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
+}
+
+} // namespace
+
