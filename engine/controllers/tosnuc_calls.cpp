@@ -3,7 +3,12 @@
 // handed over as P first.
 #include "controllers/tosnuc_calls.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
+
 #include "controllers/tosnuc_hooks.h"
+#include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "macro/cnc_controller.h"
@@ -17,14 +22,73 @@ namespace {
 constexpr int kLetterVariableBase = 34; // VA is local 31
 constexpr long kCncTosnucSkeletonId = 11;
 
-CNCFanucBase& callSkeleton()
+// Inside a called level a code calls again only while no open level was called by it.
+bool codeCallsFromHere(const CallCode& code)
 {
-    static CNCFanucBase skeleton(kCncTosnucSkeletonId, L"TOSNUC", 0, 0);
+    for (int32_t k = 0; k < ncCallLevel(); ++k) {
+        const CallCode& open = ncFlowLevelAt(k).callCode;
+        // a T code is one code whatever tool it names
+        if (open.letter == code.letter && (code.letter == L'T' || std::fabs(open.value - code.value) <= 1e-10))
+            return false;
+    }
+    return true;
+}
+
+// The program a CALLBYT definition names ("O1001" or "1001").
+double programOfDefinition(const KeywordDefinition* def)
+{
+    if (!def)
+        return kNcValueNotSet;
+    const wchar_t* name = def->options[0].data();
+    if (*name == L'O')
+        ++name;
+    wchar_t* end = nullptr;
+    const double number = std::wcstod(name, &end);
+    return end != name ? number : kNcValueNotSet;
+}
+
+// The FANUC-family skeleton with the TOSNUC call by T code.
+class CNCTosnucCalls : public CNCFanucBase {
+public:
+    CNCTosnucCalls() : CNCFanucBase(kCncTosnucSkeletonId, L"TOSNUC", 0, 0) {}
+
+    // The T word calls the program of its definition with the block's letters as arguments
+    // and its value in VT; the T word then leaves the block, and the block's other words run.
+    void CallMacroByTCode(void*, void* definition) override
+    {
+        BlockWordTable& words = ncBlockWords();
+        BlockWord& t = words.at(L'T');
+        if (!t.present)
+            return;
+        CallCode code;
+        code.letter = L'T';
+        code.value = t.value;
+        if (ncCallLevel() > 0 && !codeCallsFromHere(code))
+            return;
+        CallRequest call;
+        call.program = programOfDefinition(static_cast<const KeywordDefinition*>(definition));
+        call.kind = kCallMacro;
+        call.code = code;
+        const double tValue = t.value;
+        if (ncCallSubprogram(call) == 0) {
+            macroSetCallArgs(ncMacroArguments().current);
+            ncKeepCallArguments();
+            tosnucWriteVariable(kTosnucLetterVariables + (L'T' - L'A'), vardatsNumber(tValue));
+        }
+        t.present = 0;
+    }
+};
+
+CNCTosnucCalls& callSkeleton()
+{
+    static CNCTosnucCalls skeleton;
     return skeleton;
 }
 
-// The O word stands for P where the block has no P.
-void oWordAsP()
+// The call target: the O word stands for P where the block has no P. With the option
+// N0201-2_11 a G65 names its program by P, and the numbers 8000-8999 and 9000-9999 are the
+// programs 8000n and 9000n.
+void oWordAsP(long request)
 {
     BlockWordTable& words = ncBlockWords();
     const BlockWord& o = words.at(L'O');
@@ -34,6 +98,21 @@ void oWordAsP()
         p.value = o.value;
         p.hasPoint = o.hasPoint;
     }
+    if (request != kCncCallMacroG65 || !p.present || !tosnucOptionG57())
+        return;
+    if (p.value >= 8000 && p.value <= 8999)
+        p.value += 80000000.0;
+    else if (p.value >= 9000 && p.value <= 9999)
+        p.value += 90000000.0;
+}
+
+// Inside a modal-called program the canned cycle's own set-up gives way to the call's.
+bool insideModalCall()
+{
+    if (ncCallLevel() <= 0)
+        return false;
+    const int16_t kind = ncFlowLevelAt(ncCallLevel() - 1).modalKind; // the caller records the call it made
+    return kind == kModalKindAfterMove || (kind == kModalKindEveryBlock && ncModalCalls().everyBlockOn);
 }
 
 void report(long code, int32_t site)
@@ -93,13 +172,22 @@ long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, voi
     if (profile == TosnucProfile::T520 && request != kCncCallSubprogramM98 && request != kCncReturnFromCall &&
         request != kCncProgramNumber)
         return 0;
+    if (request == kCncQueryCycleOverride) {
+        static const wchar_t kTaken[] = L"1";
+        return insideModalCall() ? reinterpret_cast<intptr_t>(kTaken) : 0;
+    }
+    if (request == kCncCallByTCode && profile != TosnucProfile::M)
+        return 0;
     if (request == kCncCallMacroG65 || request == kCncSetModalCallG66 || request == kCncSetModalCallG661 ||
         request == kCncReturnFromCall)
-        oWordAsP();
+        oWordAsP(profile == TosnucProfile::M ? request : 0);
     if (request == kCncSetModalCallG66 && !makeRoomForG66(profile))
         return 0;
     if (request == kCncSetModalCallG661 && !modalNowAllowed())
         return 0;
+    const int32_t level = ncCallLevel();
     cncRouteCallRequest(callSkeleton(), request, word, definition);
+    if (ncCallLevel() > level)
+        tosnucFlushPendingWrites(); // the block's deferred assignments belong to the called program
     return 0;
 }

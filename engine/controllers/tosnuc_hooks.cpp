@@ -20,7 +20,9 @@
 #include "macro/macro_engine_values.h"
 #include "macro/macro_syntax.h"
 #include "macro/program_flow.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -30,16 +32,13 @@ constexpr int kFirstG57hSet = 4;          // G57 H901
 constexpr int kOptionG57Sets = 103;       // G57, G58, G59 with the option
 constexpr int kMaxOffsetSetting = 500;    // G58/G59 write offsets 1-500
 const wchar_t* const kOptionG57 = L"N0201-2_11";
+constexpr size_t kParamOptionG57 = 16; // the same option given as an NC parameter
 
 TosnucProfile g_profile = TosnucProfile::M;
 
 bool sameCode(double a, double b) { return std::fabs(a - b) < 1e-10; }
 
-bool optionG57()
-{
-    const auto& options = cncSelection().options;
-    return g_profile == TosnucProfile::M && std::find(options.begin(), options.end(), kOptionG57) != options.end();
-}
+bool optionG57() { return g_profile == TosnucProfile::M && tosnucOptionG57(); }
 
 #define ROW(text, code) {text, static_cast<int32_t>(sizeof(text) / sizeof(wchar_t) - 1), code, 0}
 constexpr int32_t fn(MacroFunction f) { return macroCode(kTokOperand, f); }
@@ -99,6 +98,7 @@ void fullReset()
         tosnucPatternReset();
         tosnucPatternVars().code = 0;
         tosnucClearVariables();
+        tosnucDropPendingWrites();
     }
     macroSyntax().strict = 0;
     ncResetProgramFlow();
@@ -116,8 +116,10 @@ void runPendingPattern()
 
 void endOfBlock()
 {
-    if (g_profile == TosnucProfile::M)
+    if (g_profile == TosnucProfile::M) {
         runPendingPattern();
+        tosnucFlushPendingWrites();
+    }
     tosnucStatementsNewBlock();
 }
 
@@ -143,8 +145,14 @@ void selectWorkCoordinate()
                 w.currentWorkOffsetNumber = k + 1;
         if (sameCode(g, 73))
             w.currentWorkOffsetNumber = 0;
-    } else if (sameCode(g, 73) || sameCode(g, 53) || (optionG57() && sameCode(g, 193))) {
+    } else if (sameCode(g, 73) || (optionG57() && sameCode(g, 193))) {
         w.currentWorkOffsetNumber = 0;
+    } else if (sameCode(g, 53)) {
+        // the machine set with the coordinate shift given up: the block-end position plus its
+        // shift becomes the programmed position
+        w.currentWorkOffsetNumber = 0;
+        ncCoordinateShift().xyz = {0, 0, 0};
+        ncCoordinateShift().abc = {0, 0, 0};
     } else if (g >= 54 && g <= 56 && sameCode(g, std::round(g))) {
         w.currentWorkOffsetNumber = std::round(g) - 53;
         return;
@@ -208,11 +216,50 @@ void setWorkSet(bool add)
     macroWorkOffsetWritten(set);
 }
 
+// G158 H.. A..: set H becomes set A shifted by X - U, Y - V and Z - W (absent words 0). An A
+// written without a point may stand in least increments, so it counts either way.
+int g158SourceSet()
+{
+    const BlockWord& a = ncBlockWords().at(L'A');
+    if (!a.present)
+        return -1;
+    const double unit = std::fabs(ncParserSettings().leastIncrement);
+    for (double n : {a.value, !a.hasPoint && unit > 0.0 ? a.value / unit : a.value})
+        if (std::fabs(n - std::round(n)) < 1e-6 && g57hSet(std::round(n)) >= 0)
+            return g57hSet(std::round(n));
+    return -1;
+}
+
+void copyWorkSet()
+{
+    bool hasH = false;
+    const double h = wordValue(L'H', &hasH);
+    const int to = hasH && sameCode(h, std::floor(h)) ? g57hSet(h) : -1;
+    const int from = g158SourceSet();
+    if (to < 0 || from < 0)
+        return;
+    const wchar_t shifted[][2] = {{L'X', L'U'}, {L'Y', L'V'}, {L'Z', L'W'}};
+    for (uint32_t k = 0; k < 3; ++k) {
+        bool plusGiven = false, minusGiven = false;
+        const double plus = wordValue(shifted[k][0], &plusGiven);
+        const double minus = wordValue(shifted[k][1], &minusGiven);
+        const wchar_t code = macroWorkOffsetAxisCode(k);
+        double base = 0.0;
+        workOffsetGetAxisValue(from, code, &base);
+        workOffsetSetAxisValue(to, code, base + (plusGiven ? plus : 0.0) - (minusGiven ? minus : 0.0));
+    }
+    macroWorkOffsetWritten(to);
+}
+
 void setData(const KeywordDefinition* def)
 {
     if (!def)
         return;
     const double g = def->value;
+    if (sameCode(g, 158)) {
+        copyWorkSet();
+        return;
+    }
     const bool option = optionG57();
     const bool set = sameCode(g, 58) || (option && sameCode(g, 198));
     const bool add = sameCode(g, 59) || (option && sameCode(g, 199));
@@ -308,6 +355,13 @@ const bool g_registered = (cncRegisterControllerHook(kControllerTosnucM, tosnucM
                            cncRegisterControllerHook(kControllerTosnuc600, tosnuc600Hook), true);
 
 } // namespace
+
+bool tosnucOptionG57()
+{
+    const auto& options = cncSelection().options;
+    return std::find(options.begin(), options.end(), kOptionG57) != options.end() ||
+           mchDef().params.flags[kParamOptionG57] != 0;
+}
 
 int32_t tosnucFunctionNumber()
 {

@@ -148,8 +148,9 @@ int64_t leftVariable(const std::wstring& left)
     return r.variableNumber >= 0 ? r.variableNumber : r.lastVariableRead; // "V[V1]" reads V1, then its target
 }
 
-// One assignment "name=expression"; false when it does not read as one.
-bool assign(const std::wstring& piece)
+// One assignment "name=expression"; false when it does not read as one. A deferred one waits
+// for the end of its block (or the call the block makes).
+bool assign(const std::wstring& piece, bool deferred)
 {
     const size_t eq = piece.find(L'=');
     if (eq == std::wstring::npos)
@@ -169,24 +170,29 @@ bool assign(const std::wstring& piece)
         if (r.variableNumber >= 0 && r.operationCount == 0)
             tosnucReadVariable(r.variableNumber, value); // a lone variable hands on its defined state
     }
-    tosnucWriteVariable(number, value);
+    if (deferred)
+        tosnucMVarWritePending(number, value);
+    else
+        tosnucWriteVariable(number, value);
     return true;
 }
 
 // ",V1=2,V2=V1*3": each assignment in turn; a "GO" after them continues there.
 const wchar_t* runAssignments(const wchar_t* text, const std::wstring& s, size_t from)
 {
+    const bool deferred = tosnucHasDeferredCall();
     for (size_t i = from; i < s.size();) {
         const size_t start = skipBlanks(s, i);
         if (s.compare(start, 2, L"GO") == 0)
             return continueAt(text, start);
         const size_t end = nextComma(s, start);
-        if (!assign(s.substr(start, end - start)))
+        if (!assign(s.substr(start, end - start), deferred))
             break;
         i = end + 1;
     }
-    setOutcome(kOutcomeRan);
-    return std::max(text, blockEnd(text) - 1);
+    // the list ends the block's text, but not its words: "G01 X10. ,V1=5." still moves
+    setOutcome(kOutcomeConsumed);
+    return blockEnd(text);
 }
 
 const wchar_t* runGo(const wchar_t* text, const std::wstring& s, size_t rest)

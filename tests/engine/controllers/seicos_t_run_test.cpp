@@ -83,6 +83,20 @@ TEST_F(SeicosRun, TheStoreHasTheSeicosNumbers)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+TEST_F(SeicosRun, TheWideOffsetRowsShowOneHundredSixtyOffsetsReadOnly)
+{
+    runWhole("O1\n#2001=0.5\n#2701=3.\n#100=#10001\n#101=#15001\n#102=#10160\n#10001=1.\nM30\n");
+    EXPECT_EQ(variable(100), 0.5) << "#10001 is the X wear of offset 1";
+    EXPECT_EQ(variable(101), 3.0) << "#15001 its X";
+    EXPECT_TRUE(defined(102)) << "offset 160 is the last";
+    EXPECT_EQ(variable(2001), 0.5) << "the write was refused";
+    EXPECT_EQ(reported(), std::vector<long>{kMsgMacroWriteRefused});
+
+    loadDataMachine("seicos_t.mch", {{"MACRO       SEICOS_T", "MACRO       SEICOS_T  MEMORY_A"}});
+    runWhole("O1\n#2701=3.\n#100=#10001\nM30\n");
+    EXPECT_EQ(variable(100), 3.0) << "with MEMORY_A #10001 is the X";
+}
+
 TEST_F(SeicosRun, PositionsReadInDiameterAndG10SetsTheExternalOffset)
 {
     runWhole("O1\nG00 X30. Z4.\n#100=#5001\nM30\n");

@@ -17,6 +17,7 @@
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_eval.h"
 #include "macro/modal_calls.h"
+#include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
 
@@ -157,6 +158,72 @@ TEST_F(TosnucRun, G57HSelectsItsSetAndG58SetsOffsets)
     EXPECT_EQ(variable(13), 11.0) << "X set, then added to";
 }
 
+TEST_F(TosnucRun, SystemRowsReadTheModalWordsAndPositions)
+{
+    runBody("G90 G00 X12. Y-4. Z3.\nT7\nD5\n,V10=V958\n,V11=V1441\n,V12=V1442\n,V13=V1100\n");
+    EXPECT_EQ(variable(10), 7.0) << "T-code modal value";
+    EXPECT_EQ(variable(11), 12.0) << "block-end X";
+    EXPECT_EQ(variable(12), -4.0);
+    EXPECT_TRUE(defined(13)) << "D-code modal value";
+    runBody(",V1521=1.\n");
+    EXPECT_EQ(reported(), std::vector<long>{-2507}) << "the skip position is read-only";
+}
+
+TEST_F(TosnucRun, G158CopiesASetShiftedAndG53GivesUpTheCoordinateShift)
+{
+    runBody("G58 H901 X10. Y20. Z30.\nG158 H902 A901. X5. U1. W2.\n,V10=V3006\n,V11=V3007\n,V12=V3008\n"
+            "G158 H903 A1000. X1.\n,V13=V3011\n");
+    EXPECT_EQ(variable(10), 14.0) << "X of H901 + X - U";
+    EXPECT_EQ(variable(11), 20.0);
+    EXPECT_EQ(variable(12), 28.0) << "Z of H901 - W";
+    EXPECT_EQ(variable(13), 0.0) << "no set A1000: nothing copied";
+
+    runBody("G90 G00 X50. Y0 Z0\nG92 X0 Y0 Z0\n,V20=V1441\nG53\n,V21=V1441\n");
+    EXPECT_EQ(variable(20), 0.0);
+    EXPECT_EQ(ncCoordinateShift().xyz.x, 0.0) << "G53 gave up the shift";
+    EXPECT_EQ(variable(21), 50.0) << "the block-end X plus its shift";
+}
+
+TEST_F(TosnucRun, TheOptionG57AddsItsSetsAndNamesMacrosByP)
+{
+    loadDataMachine("tosnuc_m.mch", {{"MACRO       TOSNUC_M", "MACRO       TOSNUC_M  N0201-2_11"},
+                                     {"N5O4P5", "N5O8P5"}, // program numbers of eight digits
+                                     {"PROGRAMMABLE_DATA_INPUT  G58\nPROGRAMMABLE_DATA_INPUT  G59",
+                                      "SELECT_WORK58       G58\nSELECT_WORK59       G59\n"
+                                      "PROGRAMMABLE_DATA_INPUT  G198\nPROGRAMMABLE_DATA_INPUT  G199"}});
+    const std::pair<const char*, double> selections[] = {{"G57", 103}, {"G58", 104}, {"G59", 105}, {"G54", 1}};
+    for (const auto& [block, set] : selections) {
+        runBody(std::string(block) + "\n");
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, set) << block;
+    }
+    runBody("G198 H901 X10.\nG199 H901 X1.\n,V10=V3001\n");
+    EXPECT_EQ(variable(10), 11.0) << "G198 sets and G199 adds";
+    runWhole("O1\nG65 P8001 A2.\nG65 P100\nM30\nO80008001\n,V100=VA\nM99\nO100\n,V101=1\nM99\n");
+    EXPECT_EQ(variable(100), 2.0) << "P8001 calls the program 80008001";
+    EXPECT_EQ(variable(101), 1.0) << "other numbers call as written";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, ATCodeCallsItsProgramWithVT)
+{
+    loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "CALLBYT           T1001"}});
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nT12 X5.\n,V101=VT\nM30\nO1001\n,V100=VT\nT13\nM99\n");
+    EXPECT_EQ(variable(100), 12.0) << "the T value in VT";
+    EXPECT_FALSE(defined(101)) << "the caller's VT is its own";
+    EXPECT_EQ(moves().back(), (std::vector<double>{5, 5, 0, 0})) << "the block's other words run";
+    EXPECT_EQ(reported(), std::vector<long>{}) << "T13 inside the called program calls nothing";
+}
+
+TEST_F(TosnucRun, ACannedCycleGivesItsSetUpToTheModalCallOnlyInsideIt)
+{
+    open("O1\nG90 G00 X0 Y0 Z0\nG66 P100\nG01 X10. F100.\nG67\nM30\nO100\n,V100=1\nM99\n");
+    step(2);
+    EXPECT_EQ(cncQueryCycleOverride(), 0) << "outside the call";
+    step(2); // the move and the call after it
+    ASSERT_EQ(ncCallLevel(), 1);
+    EXPECT_NE(cncQueryCycleOverride(), 0);
+}
+
 TEST_F(TosnucRun, APatternBlockDrillsItsHolesAtTheEndOfTheBlock)
 {
     runBody("G90 G00 X0 Y0 Z50.\nG99 G81 R2. Z-10. L0 F100.\nG501 X0 Y0 P3 K2 I40. J10.\nG80\n");
@@ -176,6 +243,18 @@ TEST_F(TosnucRun, MacroCallsPassLetterVariablesAndReturnToTheOBlock)
     EXPECT_EQ(variable(101), 1.0) << "the caller's VA is back";
     EXPECT_FALSE(defined(102)) << "M99 O20 returned to N20";
     EXPECT_EQ(variable(103), 1.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, AssignmentsOfABlockThatCallsGoToTheCalledProgram)
+{
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nG66 P100\nG01 X10. F100. ,V1=7.,V4=V1+1.\nG67\n,V2=V1\nM30\n"
+             "O100\n,V100=V1\n,V101=V4\nM99\n");
+    EXPECT_EQ(variable(100), 7.0) << "the called program sees the block's V1";
+    EXPECT_EQ(variable(101), 8.0) << "and the block's later reads the waiting value";
+    EXPECT_FALSE(defined(2)) << "the caller's own V1 was never written";
+    runBody("G01 X5. F100. ,V1=3.,V2=V1\n");
+    EXPECT_EQ(variable(2), 3.0) << "without a call the writes are at once";
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
