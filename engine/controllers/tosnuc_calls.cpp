@@ -106,6 +106,18 @@ void oWordAsP(long request)
         p.value += 90000000.0;
 }
 
+void eWordAsP()
+{
+    BlockWordTable& words = ncBlockWords();
+    const BlockWord& e = words.at(L'E');
+    BlockWord& p = words.at(L'P');
+    if (e.present && !p.present) {
+        p.present = e.present;
+        p.value = e.value;
+        p.hasPoint = e.hasPoint;
+    }
+}
+
 // Inside a modal-called program the canned cycle's own set-up gives way to the call's.
 bool insideModalCall()
 {
@@ -172,6 +184,8 @@ long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, voi
     if (profile == TosnucProfile::T520 && request != kCncCallSubprogramM98 && request != kCncReturnFromCall &&
         request != kCncProgramNumber)
         return 0;
+    if (profile == TosnucProfile::T520 && request == kCncCallSubprogramM98)
+        eWordAsP(); // the 520 names its sub-program by E
     if (request == kCncQueryCycleOverride) {
         static const wchar_t kTaken[] = L"1";
         return insideModalCall() ? reinterpret_cast<intptr_t>(kTaken) : 0;

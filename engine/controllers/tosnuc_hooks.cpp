@@ -16,11 +16,14 @@
 #include "core/work_offset_state.h"
 #include "cycles/tosnuc_patterns.h"
 #include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
+#include "handlers/position_transforms.h"
 #include "handlers/work_offsets.h"
 #include "macro/macro_engine_values.h"
 #include "macro/macro_syntax.h"
 #include "macro/program_flow.h"
 #include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
 #include "tools/offset_memory.h"
@@ -35,6 +38,39 @@ const wchar_t* const kOptionG57 = L"N0201-2_11";
 constexpr size_t kParamOptionG57 = 16; // the same option given as an NC parameter
 
 TosnucProfile g_profile = TosnucProfile::M;
+
+// G73 suspends the length offset for its own block: the offsets it put aside.
+struct SuspendedLength {
+    bool active = false;
+    txpos lengthOffset{0, 0, 0}, offsetVector{0, 0, 0}, toolOffset{0, 0, 0}, compValue{0, 0, 0};
+};
+SuspendedLength g_suspended;
+
+void suspendLengthOffset()
+{
+    ModalState& m = ncModal();
+    if (g_suspended.active || m.lengthCompMode == kLengthCancelled)
+        return;
+    PathToolState& path = ncPathToolState();
+    txpos& vector = ncLengthComp().toolOffsetVector;
+    g_suspended = {true, m.toolLengthOffset, vector, path.toolOffset, m.toolLengthCompValue};
+    m.toolLengthOffset = vector = path.toolOffset = m.toolLengthCompValue = {0, 0, 0};
+}
+
+// The end of the G73 block: the length offset in force again, the position read in its frame.
+void restoreLengthOffset()
+{
+    if (!g_suspended.active)
+        return;
+    ModalState& m = ncModal();
+    m.toolLengthOffset = g_suspended.lengthOffset;
+    ncLengthComp().toolOffsetVector = g_suspended.offsetVector;
+    ncPathToolState().toolOffset = g_suspended.toolOffset;
+    m.toolLengthCompValue = g_suspended.compValue;
+    g_suspended.active = false;
+    mofPutCurrentPos(0);
+    ncSetPositionFromMachine();
+}
 
 bool sameCode(double a, double b) { return std::fabs(a - b) < 1e-10; }
 
@@ -92,6 +128,7 @@ void initialise()
 
 void fullReset()
 {
+    g_suspended = {};
     tosnucG57hNumber() = 0.0;
     tosnucStatementsNewBlock();
     if (g_profile != TosnucProfile::T520) {
@@ -116,6 +153,7 @@ void runPendingPattern()
 
 void endOfBlock()
 {
+    restoreLengthOffset();
     if (g_profile == TosnucProfile::M) {
         runPendingPattern();
         tosnucFlushPendingWrites();
@@ -147,6 +185,7 @@ void selectWorkCoordinate()
             w.currentWorkOffsetNumber = 0;
     } else if (sameCode(g, 73) || (optionG57() && sameCode(g, 193))) {
         w.currentWorkOffsetNumber = 0;
+        suspendLengthOffset();
     } else if (sameCode(g, 53)) {
         // the machine set with the coordinate shift given up: the block-end position plus its
         // shift becomes the programmed position
@@ -200,7 +239,7 @@ void setWorkSet(bool add)
     bool present = false;
     const double h = wordValue(L'H', &present);
     const int set = std::max(0, g57hSet(std::floor(h)));
-    const int axes = g_profile == TosnucProfile::T600 ? 6 : kWorkOffsetAxes;
+    const int axes = g_profile == TosnucProfile::M ? kWorkOffsetAxes : 6; // X to C on the 600 and 520
     const wchar_t letters[] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
     for (int k = 0; k < axes; ++k) {
         bool given = false;
@@ -251,6 +290,38 @@ void copyWorkSet()
     macroWorkOffsetWritten(to);
 }
 
+// The 520: an L other than 1 and 2 sets a work set from H and X, Y or Z; otherwise R is the
+// geometry of offsets H and D, either counting as offset 1 when the block has none.
+void setData520(bool add)
+{
+    bool hasL = false, hasR = false, hasH = false;
+    const double l = wordValue(L'L', &hasL);
+    wordValue(L'H', &hasH);
+    if (hasL && !sameCode(l, 1) && !sameCode(l, 2)) {
+        bool x = false, y = false, z = false;
+        wordValue(L'X', &x);
+        wordValue(L'Y', &y);
+        wordValue(L'Z', &z);
+        if (hasH && (x || y || z))
+            setWorkSet(add);
+        return;
+    }
+    const double r = wordValue(L'R', &hasR);
+    if (!hasR)
+        return;
+    for (const auto& [letter, table] : {std::pair{L'H', OffsetTable::Length}, std::pair{L'D', OffsetTable::Radius}}) {
+        bool present = false;
+        const double value = wordValue(letter, &present);
+        const double n = present ? value : 1.0;
+        if (!(n >= 1 && n <= kMaxOffsetSetting) || !sameCode(n, std::floor(n)))
+            continue;
+        double old = 0.0;
+        if (add)
+            toolGetOffset(table, static_cast<int>(n), false, &old);
+        toolSetOffset(table, static_cast<int>(n), false, old + r);
+    }
+}
+
 void setData(const KeywordDefinition* def)
 {
     if (!def)
@@ -265,6 +336,10 @@ void setData(const KeywordDefinition* def)
     const bool add = sameCode(g, 59) || (option && sameCode(g, 199));
     if (!set && !add)
         return;
+    if (g_profile == TosnucProfile::T520) {
+        setData520(add);
+        return;
+    }
     bool hasR = false, hasH = false;
     wordValue(L'R', &hasR);
     wordValue(L'H', &hasH);

@@ -346,8 +346,16 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
         return runIf(text, s, 2);
     if (name == L"GO")
         return runGo(text, s, 2);
-    if (name == L"DS")
-        return runDs(text, s, 2);
+    if (name == L"DS") {
+        if (tosnucProfile() != TosnucProfile::T600)
+            return runDs(text, s, 2);
+        // the 600 binds no names: its DS goes on at the list that follows
+        const size_t next = skipBlanks(s, 2);
+        if (next < s.size() && (s[next] == L',' || s[next] == L'['))
+            return continueAt(text, next);
+        report(kMsgMacroSyntax, 5, text);
+        return blockDone(text, s);
+    }
     if (name == L"SV") {
         const size_t next = skipBlanks(s, 2);
         if (next < s.size() && (s[next] == L',' || s[next] == L'['))

@@ -436,6 +436,8 @@ int64_t tosnucVariableNumber(const std::wstring& name)
     if (name.size() == 1 && isLetter(name[0]))
         return letterLimit + (name[0] - L'A');
     if (name.size() > 1 && name[0] != L'V') {
+        if (store().profile == TosnucProfile::T600)
+            return -1; // the 600 has no name table
         const long bound = tosnucFindVarName(name);
         return bound >= 1 ? bound : -1;
     }

@@ -13,9 +13,11 @@
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/work_offsets.h"
 #include "motion/motion_state.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_eval.h"
+#include "macro/macro_engine_values.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
@@ -184,6 +186,41 @@ TEST_F(TosnucRun, G158CopiesASetShiftedAndG53GivesUpTheCoordinateShift)
     EXPECT_EQ(variable(21), 50.0) << "the block-end X plus its shift";
 }
 
+TEST_F(TosnucRun, G73LeavesOutTheLengthOffsetForItsBlockOnly)
+{
+    toolOffsetMemory() = OffsetMemory{};
+    open("O1\nG58 L1 H1 R100.\nG90 G54 G00 X0 Y0 Z200.\nG43 Z50. H1\nG73 G00 Z10.\nG00 Z20.\nM30\n");
+    step(4);
+    EXPECT_NEAR(ncModal().machinePos.z, 150.0, 1e-9) << "Z50 plus the length 100";
+    step();
+    EXPECT_NEAR(ncModal().machinePos.z, 10.0, 1e-9) << "G73: the machine set without the length";
+    step();
+    EXPECT_NEAR(ncModal().machinePos.z, 120.0, 1e-9) << "the next block has its length again";
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 0.0) << "the set stays";
+}
+
+TEST_F(TosnucRun, The520SetsOffsetsByItsOwnRules)
+{
+    loadTosnuc("TOSNUC520");
+    toolOffsetMemory() = OffsetMemory{};
+    runBody("G58 L2 H3 D4 R2.\nG58 R1.\nG59 R0.5\nG58 L5 H902 X4. Y-1.\nG58 L5 H903\n");
+    double geometry = 0.0, wear = 0.0, first = 0.0, firstD = 0.0, x = 0.0;
+    toolGetOffset(OffsetTable::Length, 3, false, &geometry);
+    toolGetOffset(OffsetTable::Length, 3, true, &wear);
+    toolGetOffset(OffsetTable::Length, 1, false, &first);
+    toolGetOffset(OffsetTable::Radius, 1, false, &firstD);
+    EXPECT_EQ(geometry, 2.0) << "L2 writes the geometry on the 520";
+    EXPECT_EQ(wear, 0.0);
+    EXPECT_EQ(first, 1.5) << "without H the offset is 1";
+    EXPECT_EQ(firstD, 1.5) << "and without D too";
+    workOffsetGetAxisValue(5, macroWorkOffsetAxisCode(0), &x);
+    EXPECT_EQ(x, 4.0) << "an L other than 1 and 2 sets G57H902";
+
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nM98 E200\nM30\nO200\nG00 X5.\nM99\n");
+    EXPECT_EQ(moves().back(), (std::vector<double>{5, 5, 0, 0})) << "E names the sub-program";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
 TEST_F(TosnucRun, TheOptionG57AddsItsSetsAndNamesMacrosByP)
 {
     loadDataMachine("tosnuc_m.mch", {{"MACRO       TOSNUC_M", "MACRO       TOSNUC_M  N0201-2_11"},
@@ -304,8 +341,10 @@ TEST_F(TosnucRun, TheOtherProfilesHaveTheirOwnMaps)
 {
     loadTosnuc("TOSNUC600");
     ASSERT_EQ(cncSelection().hook, tosnuc600Hook);
-    runBody(",V651=4.\n,V1=VA\n,V4000=1\n,V2=V4000\n,V3=V5000\n");
+    runBody(",V651=4.\n,V1=VA\n,V4000=1\n,V2=V4000\n,V3=V5000\nDS,V5=3.\nDS,ABC=7\n");
     EXPECT_EQ(variable(1), 4.0) << "V651 is VA";
+    EXPECT_EQ(variable(5), 3.0) << "DS goes on at its list";
+    EXPECT_EQ(tosnucFindVarName(L"ABC"), -1) << "and binds no name";
     EXPECT_FALSE(defined(2)) << "V4000-V7899 keep nothing";
     EXPECT_FALSE(defined(3)) << "no created variables";
 
