@@ -10,6 +10,7 @@
 #include "controllers/tosnuc_hooks.h"
 #include "core/controller_select.h"
 #include "core/message_list.h"
+#include "core/run_state.h"
 #include "core/program_text.h"
 #include "macro/cnc_controller.h"
 #include "macro/fanuc_cnc.h"
@@ -52,6 +53,17 @@ class CNCTosnucCalls : public CNCFanucBase {
 public:
     CNCTosnucCalls() : CNCFanucBase(kCncTosnucSkeletonId, L"TOSNUC", 0, 0) {}
 
+    void CallMacroG65(void* word, void* definition) override
+    {
+        if (!CallByName(kCallMacro, 65.0))
+            CNCFanucBase::CallMacroG65(word, definition);
+    }
+    void CallSubprogramM98(void* word, void* definition) override
+    {
+        if (!CallByName(kCallSubprogram, 98.0))
+            CNCFanucBase::CallSubprogramM98(word, definition);
+    }
+
     // The T word calls the program of its definition with the block's letters as arguments
     // and its value in VT; the T word then leaves the block, and the block's other words run.
     void CallMacroByTCode(void*, void* definition) override
@@ -76,6 +88,34 @@ public:
             tosnucWriteVariable(kTosnucLetterVariables + (L'T' - L'A'), vardatsNumber(tValue));
         }
         t.present = 0;
+    }
+
+private:
+    // A target the O word names by letters ("OSUB1") is called by that name; false when the
+    // block names its program by number.
+    static bool CallByName(CallKind kind, double codeValue)
+    {
+        BlockWordTable& words = ncBlockWords();
+        const BlockWord& o = words.at(L'O');
+        if (!o.present || !o.text[0])
+            return false;
+        if (runState().traceMode == 2)
+            msgTraceBlock();
+        ncSuppressModalMotion();
+        CallRequest call;
+        call.programName = o.text;
+        call.kind = kind;
+        call.code.letter = kind == kCallMacro ? L'G' : L'M';
+        call.code.value = codeValue;
+        call.mode = kind == kCallMacro ? 1 : 0;
+        const BlockWord& repeat = words.at(L'L');
+        call.repeat = repeat.value;
+        call.repeatPresent = repeat.present != 0;
+        if (ncCallSubprogram(call) == 0 && kind == kCallMacro) {
+            macroSetCallArgs(ncMacroArguments().current);
+            ncKeepCallArguments();
+        }
+        return true;
     }
 };
 

@@ -17,5 +17,7 @@ bool tosnucOptionG57();
 int32_t tosnucFunctionNumber();
 // Request 6000: one statement at the text; the result is where the block parser goes on.
 const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* value, long count);
+// The program name the last "O" or "$" word gave.
+const std::wstring& tosnucProgramName();
 // The next statement request is the first of a block.
 void tosnucStatementsNewBlock();

@@ -4,6 +4,7 @@
 // always refer to the text as written; only the expressions are rewritten for the evaluator.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <string>
 
 #include "controllers/macro_conditions.h"
@@ -22,6 +23,10 @@ constexpr size_t kStatementChars = 511;
 // The parser offers every position of a block; "0 " clears only where a block begins, never
 // as the digit of a word such as "Y0 ".
 bool g_blockStart = true;
+// "O" or "$" began a program name: the next request reads it.
+const wchar_t* g_nameAt = nullptr; // where the name begins; null when none is pending
+std::wstring g_programName;
+constexpr int32_t kOutcomeProgramName = kStmtText;
 
 bool isLetter(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
@@ -307,11 +312,41 @@ bool startsAssignment(const std::wstring& s)
     return eq != std::wstring::npos && s[0] == L'V' && tosnucVariableNumber(trimmed(s.substr(0, eq))) >= 0;
 }
 
+// "O" (not of "OM.." or "O.T..") or "$": a program name follows.
+bool startsProgramName(const std::wstring& s)
+{
+    if (s[0] == L'$')
+        return true;
+    return s[0] == L'O' && s.size() > 1 && s[1] != L'M' && !(s.size() > 2 && s[2] == L'T');
+}
+
+// The name after "O" or "$" (at most 8 characters): a name with a letter becomes the word's
+// text; digits alone stay a program number the parser reads itself.
+const wchar_t* readProgramName(const wchar_t* text)
+{
+    std::wstring name;
+    for (const wchar_t* p = text; *p && *p != L'\r' && !prgIsBlockEnd(*p) && name.size() < 8; ++p) {
+        const wchar_t c = *p;
+        if (c == L'\t' || c == L' ' || c == L'(' || c == L',' || c == L'=' || c == L'[')
+            break;
+        name += c;
+    }
+    if (name.empty() || tosnucProfile() == TosnucProfile::T600 ||
+        std::all_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return text;
+    g_programName = name;
+    StatementExchange& exchange = ncStatement();
+    std::wcsncpy(exchange.text, name.c_str(), kWordTextChars - 1);
+    exchange.text[kWordTextChars - 1] = 0;
+    setOutcome(kOutcomeProgramName);
+    return text + name.size() - 1;
+}
+
 // Whether a statement can start at the text: the parser offers every position of a block.
 bool mayStart(const wchar_t* text, bool blockStart)
 {
     const wchar_t c = text[0];
-    if (c == L'[' || c == L',' || c == L'V' || (c == L'0' && blockStart))
+    if (c == L'[' || c == L',' || c == L'V' || c == L'O' || c == L'$' || (c == L'0' && blockStart))
         return true;
     const wchar_t d = text[1];
     return (c == L'I' && d == L'F') || (c == L'G' && d == L'O') || (c == L'D' && d == L'S') || (c == L'S' && d == L'V');
@@ -324,6 +359,11 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     setOutcome(kOutcomeNone);
     const bool blockStart = g_blockStart;
     g_blockStart = false;
+    if (g_nameAt && text == g_nameAt) {
+        g_nameAt = nullptr;
+        return readProgramName(text);
+    }
+    g_nameAt = nullptr;
     if (!text || !*text || !mayStart(text, blockStart))
         return text;
     const std::wstring s = statementText(text);
@@ -365,7 +405,15 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     }
     if (startsAssignment(s))
         return runAssignments(text, s, 0);
+    if (startsProgramName(s) && !(s.size() > 1 && s[1] == L'['))
+        g_nameAt = text + 1; // the parser reads the letter, then offers the name
     return text;
 }
 
-void tosnucStatementsNewBlock() { g_blockStart = true; }
+void tosnucStatementsNewBlock()
+{
+    g_blockStart = true;
+    g_nameAt = nullptr;
+}
+
+const std::wstring& tosnucProgramName() { return g_programName; }

@@ -241,6 +241,15 @@ TEST_F(TosnucRun, TheOptionG57AddsItsSetsAndNamesMacrosByP)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+TEST_F(TosnucRun, CodesCallTheirProgramsWithLetterArguments)
+{
+    loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "CALLBYT           T1001\nCALLBYGM          M100  O9100"}});
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nM100 A3. B2.\nM30\nO9100\n,V100=VA*VB\nM100 A5.\n,V101=VA\nM99\n");
+    EXPECT_EQ(variable(100), 6.0) << "M100 calls O9100 with VA and VB";
+    EXPECT_EQ(variable(101), 3.0) << "M100 inside its own program calls nothing";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
 TEST_F(TosnucRun, ATCodeCallsItsProgramWithVT)
 {
     loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "CALLBYT           T1001"}});
@@ -292,6 +301,17 @@ TEST_F(TosnucRun, AssignmentsOfABlockThatCallsGoToTheCalledProgram)
     EXPECT_FALSE(defined(2)) << "the caller's own V1 was never written";
     runBody("G01 X5. F100. ,V1=3.,V2=V1\n");
     EXPECT_EQ(variable(2), 3.0) << "without a call the writes are at once";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, ProgramsNamedByLettersAreCalledByTheirNames)
+{
+    runWhole("O1\nG65 OSUB1 A2.\nM98 ODRILL L2\nG65 P100\nM30\nOSUB1\n,V100=VA\nM99\nODRILL\n,V101=V101+1\nM99\n"
+             "O100\n,V102=1\nM99\n");
+    EXPECT_EQ(variable(100), 2.0) << "G65 OSUB1 with its argument";
+    EXPECT_EQ(variable(101), 2.0) << "M98 ODRILL twice";
+    EXPECT_EQ(variable(102), 1.0) << "numbers still call by number";
+    EXPECT_EQ(tosnucProgramName(), L"DRILL") << "the last name read";
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
