@@ -372,6 +372,10 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     if (s[0] == L'[')
         return count == 1 ? readValue(text, s, data) : text;
     if (s[0] == L',') {
+        // with the option N0201-2_11 ",C" and ",R" are the corner words of a move
+        if (s.size() > 1 && (s[1] == L'C' || s[1] == L'R') && tosnucProfile() == TosnucProfile::M &&
+            tosnucOptionG57())
+            return text;
         const std::wstring name = leadingName(s, 1);
         if (name == L"IF" || name == L"GO" || name == L"SV" || name == L"DS")
             return continueAt(text, 1);

@@ -241,6 +241,18 @@ TEST_F(TosnucRun, TheOptionG57AddsItsSetsAndNamesMacrosByP)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+TEST_F(TosnucRun, WithTheOptionG57ACommaBeforeCOrRIsACorner)
+{
+    loadDataMachine("tosnuc_m.mch", {{"MACRO       TOSNUC_M", "MACRO       TOSNUC_M  N0201-2_11\nNC_PARAM    N0201-2_11  1"},
+                                     {"GM/N5", "GM/,N5"},
+                                     {"CUTTING_MOVE        G01", "CUTTING_MOVE        G01  tmill"}});
+    runBody("G90 G00 X0 Y0 Z0\nG01 X10. Y0 ,C2. F100. ,V1=5.\nY10.\n");
+    const std::vector<std::vector<double>> expected = {
+        {5, 0, 0, 0}, {3, 8, 0, 0}, {3, 10, 2, 0}, {3, 10, 10, 0}};
+    EXPECT_EQ(moves(), expected) << "the chamfer of 2 between the moves";
+    EXPECT_EQ(variable(1), 5.0) << "a comma before a V still assigns";
+}
+
 TEST_F(TosnucRun, CodesCallTheirProgramsWithLetterArguments)
 {
     loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "CALLBYT           T1001\nCALLBYGM          M100  O9100"}});
