@@ -122,6 +122,7 @@ TEST_F(TosnucRun, BadStatementsReportOrDoNothing)
         {"IF [1] X5.\n", {kMsgMacroSyntax}},
         {",V1000=5\n", {-2507}},                 // a read-only row
         {longCondition + "V1=0] GO 5\n", {kMsgMacroSyntax}}, // past the evaluator's text buffer
+        {"G01 X1[V1] F100.\n", {-2004}},        // "[" after a digit is no value: the parser refuses it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block.substr(0, 40));
@@ -325,6 +326,9 @@ TEST_F(TosnucRun, ProgramsNamedByLettersAreCalledByTheirNames)
     EXPECT_EQ(variable(102), 1.0) << "numbers still call by number";
     EXPECT_EQ(tosnucProgramName(), L"DRILL") << "the last name read";
     EXPECT_EQ(reported(), std::vector<long>{});
+
+    runWhole("O1\n,V1=100\nG65 O[V1] A4.\nM30\nO100\n,V103=VA\nM99\n");
+    EXPECT_EQ(variable(103), 4.0) << "a bracketed O is a program number";
 }
 
 TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
