@@ -267,7 +267,8 @@ bool tosnucReadVariable(int64_t number, vardats& value)
         return true;
     }
     if (const vardats* record = rangeRecord(number, &vacant)) {
-        const auto waiting = s.pending.find(number);
+        // the block's own reads see its held writes on TOSNUC_M; the 600's are arguments only
+        const auto waiting = s.profile == TosnucProfile::M ? s.pending.find(number) : s.pending.end();
         const vardats& read = waiting != s.pending.end() ? waiting->second : *record;
         value.kind = read.kind;
         value.value = read.kind ? read.value : 0.0;
@@ -323,8 +324,37 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
     return true;
 }
 
+namespace {
+
+// The 600: a block with G72, G74 or G75, or any block while a modal call is open, assigns its
+// locals to the arguments of the next call.
+bool writesCallArguments600()
+{
+    const ModalCalls& calls = ncModalCalls();
+    if (calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0))
+        return true;
+    for (const BlockWord* g = &ncBlockWords().at(L'G'); g; g = g->next)
+        if (g->present)
+            for (double code : {72.0, 74.0, 75.0})
+                if (std::fabs(g->value - code) < 1e-10)
+                    return true;
+    return false;
+}
+
+bool isLocal(int64_t number)
+{
+    bool vacant = false;
+    const vardats* record = rangeRecord(number, &vacant);
+    const MacroVariableStore& v = ncMacroStore();
+    return record && record >= std::begin(v.locals) && record < std::end(v.locals);
+}
+
+} // namespace
+
 bool tosnucHasDeferredCall()
 {
+    if (store().profile == TosnucProfile::T600)
+        return writesCallArguments600();
     if (store().profile != TosnucProfile::M)
         return false;
     BlockWordTable& words = ncBlockWords();
@@ -346,7 +376,9 @@ bool tosnucHasDeferredCall()
 void tosnucMVarWritePending(int64_t number, const vardats& value)
 {
     bool vacant = false;
-    if (rangeRecord(number, &vacant)) {
+    // the 600 holds back only its locals, as the next call's arguments
+    const bool held = store().profile == TosnucProfile::T600 ? isLocal(number) : rangeRecord(number, &vacant) != nullptr;
+    if (held) {
         vardats& waiting = store().pending[number];
         waiting.kind = value.kind & 0x0f;
         waiting.value = waiting.kind ? value.value : 0.0;

@@ -28,8 +28,10 @@ TosnucProfile tosnucProfile();
 // read-only row is also false).
 bool tosnucReadVariable(int64_t number, vardats& value);
 bool tosnucWriteVariable(int64_t number, const vardats& value);
-// Whether the block's assignments wait for its end: a word of the block calls a macro by its
-// code, or a modal call after moves is open and the block holds words (TOSNUC_M only).
+// Whether the block's assignments are held back: on TOSNUC_M until the block's end (or the
+// call it makes) when a word of the block calls a macro by its code or a modal call after
+// moves is open and the block holds words; on the 600 its locals become the next call's
+// arguments in a block with G72, G74 or G75 or while a modal call is open.
 bool tosnucHasDeferredCall();
 // A deferred write: locals and commons wait in the pending copy (which the block's reads see);
 // system rows and created variables are written at once.

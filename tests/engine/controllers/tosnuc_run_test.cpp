@@ -315,6 +315,15 @@ TEST_F(TosnucRun, AssignmentsOfABlockThatCallsGoToTheCalledProgram)
     runBody("G01 X5. F100. ,V1=3.,V2=V1\n");
     EXPECT_EQ(variable(2), 3.0) << "without a call the writes are at once";
     EXPECT_EQ(reported(), std::vector<long>{});
+
+    // the 600: while a modal call is open, locals are the arguments of the next call
+    loadTosnuc("TOSNUC600");
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nG66 P100\n,VA=3.,V100=1.\nG01 X10. F100.\nG67\n,V2=VA\nM30\n"
+             "O100\n,V101=VA\nM99\n");
+    EXPECT_EQ(variable(101), 3.0) << "VA of the called program";
+    EXPECT_FALSE(defined(2)) << "not the caller's";
+    EXPECT_EQ(variable(100), 1.0) << "commons are written at once";
+    EXPECT_EQ(reported(), std::vector<long>{});
 }
 
 TEST_F(TosnucRun, ProgramsNamedByLettersAreCalledByTheirNames)
