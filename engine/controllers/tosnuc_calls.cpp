@@ -51,7 +51,7 @@ double programOfDefinition(const KeywordDefinition* def)
 // The FANUC-family skeleton with the TOSNUC call by T code.
 class CNCTosnucCalls : public CNCFanucBase {
 public:
-    CNCTosnucCalls() : CNCFanucBase(kCncTosnucSkeletonId, L"TOSNUC", 0, 0) {}
+    CNCTosnucCalls() : CNCFanucBase(kCncTosnucSkeletonId, L"TOSNUC", 0, 0, dialect()) {}
 
     void CallMacroG65(void* word, void* definition) override
     {
@@ -83,7 +83,7 @@ public:
         call.code = code;
         const double tValue = t.value;
         if (ncCallSubprogram(call) == 0) {
-            macroSetCallArgs(ncMacroArguments().current);
+            macroSetCallArgsTosnuc(ncMacroArguments().current);
             ncKeepCallArguments();
             tosnucWriteVariable(kTosnucLetterVariables + (L'T' - L'A'), vardatsNumber(tValue));
         }
@@ -91,6 +91,12 @@ public:
     }
 
 private:
+    static FanucDialect dialect()
+    {
+        FanucDialect d;
+        d.tosnucArguments = true;
+        return d;
+    }
     // A target the O word names by letters ("OSUB1") is called by that name; false when the
     // block names its program by number.
     static bool CallByName(CallKind kind, double codeValue)
@@ -112,7 +118,7 @@ private:
         call.repeat = repeat.value;
         call.repeatPresent = repeat.present != 0;
         if (ncCallSubprogram(call) == 0 && kind == kCallMacro) {
-            macroSetCallArgs(ncMacroArguments().current);
+            macroSetCallArgsTosnuc(ncMacroArguments().current);
             ncKeepCallArguments();
         }
         return true;
@@ -214,9 +220,10 @@ void tosnucInstallCallArguments(TosnucProfile profile)
 {
     CMacroArguments& arguments = ncMacroArguments();
     for (auto* entries : {&arguments.current, &arguments.defaults})
-        for (size_t i = 0; i < entries->size(); ++i)
-            if ((*entries)[i].variable > 0)
-                (*entries)[i].variable = profile == TosnucProfile::T520 ? 0 : static_cast<int32_t>('A' + i) - kLetterVariableBase;
+        for (size_t i = 0; i < entries->size(); ++i) {
+            (*entries)[i].variable = profile == TosnucProfile::T520 ? 0 : static_cast<int32_t>('A' + i) - kLetterVariableBase;
+            (*entries)[i].scale = 1.0; // the letters pass as written
+        }
 }
 
 long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, void* definition)

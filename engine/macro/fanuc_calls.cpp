@@ -178,7 +178,9 @@ bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord&
 
 void CNCFanucBase::AssignCallArguments(int32_t modalCalls)
 {
-    if (dialect_.firstOccurrenceArgs)
+    if (dialect_.tosnucArguments)
+        macroSetCallArgsTosnuc(ncMacroArguments().current);
+    else if (dialect_.firstOccurrenceArgs)
         macroSetCallArgsFirst(ncMacroArguments().current);
     else
         macroSetCallArgs(ncMacroArguments().current, modalCalls);

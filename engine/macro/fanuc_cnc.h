@@ -106,6 +106,7 @@ struct FanucDialect {
     bool latheWideVariables = false;
     // The #10001 windows hold 160 numbers of each table in either memory and take no writes.
     bool latheWideReadOnly = false;
+    bool tosnucArguments = false;     // letters to their letter variables as written (VA-VZ)
     bool maskEveryBlockArgs = true;   // G66.1 keeps the G, L and P words out of its arguments
     // Under the option word F6W the work offsets are #2500 + 100 j + k for the first f6wXyzOnly
     // ? 3 : 5 axes j; the three-axis form keeps the record names.

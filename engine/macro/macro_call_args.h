@@ -43,5 +43,10 @@ void macroSetCallArgs(const std::array<MacroArgEntry, 26>& entries, int32_t moda
 // The same without the modal-call exception (a block's first word is never an argument), the
 // I, J and K sets taking their values as written.
 void macroSetCallArgsFirst(const std::array<MacroArgEntry, 26>& entries);
+// The letter-variable form: each letter with a variable number gives its first usable
+// occurrence as written (no scale, no I/J/K sets) to that record; a block with G72, G74 or G75
+// gives nothing new and the records keep the last call's values. The letter records, then
+// #1-#30, are handed over defined or not.
+void macroSetCallArgsTosnuc(const std::array<MacroArgEntry, 26>& entries);
 // The working table of the last transfer.
 const std::array<MacroLocalRecord, kWorkingLocals>& macroWorkingLocals();

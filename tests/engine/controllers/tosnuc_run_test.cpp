@@ -303,6 +303,12 @@ TEST_F(TosnucRun, MacroCallsPassLetterVariablesAndReturnToTheOBlock)
     EXPECT_FALSE(defined(102)) << "M99 O20 returned to N20";
     EXPECT_EQ(variable(103), 1.0);
     EXPECT_EQ(reported(), std::vector<long>{});
+
+    runWhole("O1\nG65 P100 A2 I1. J3 K4.\nM30\nO100\n,V100=VA\n,V101=VI+VJ+VK\n,V102=V4\n,V103=VP\nM99\n");
+    EXPECT_EQ(variable(100), 2.0) << "A2 as written, no scale";
+    EXPECT_EQ(variable(101), 8.0) << "I, J and K are VI, VJ and VK";
+    EXPECT_FALSE(defined(102)) << "not the sets of #4-#6";
+    EXPECT_EQ(variable(103), 100.0) << "every letter passes";
 }
 
 TEST_F(TosnucRun, AssignmentsOfABlockThatCallsGoToTheCalledProgram)
