@@ -15,13 +15,21 @@
 #include "macro/cnc_controller.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_call_args.h"
+#include "macro/call_rules.h"
 #include "macro/modal_calls.h"
 #include "ncdata/block_words.h"
 
 namespace {
 
 constexpr int kLetterVariableBase = 34; // VA is local 31
+constexpr int16_t kCallModeEveryBlock = 2;
 constexpr long kCncTosnucSkeletonId = 11;
+
+void report(long code, int32_t site)
+{
+    ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 256).c_str());
+    msgReport(code, 0, msgLocation(tosnucFunctionNumber(), site), 0);
+}
 
 // Inside a called level a code calls again only while no open level was called by it.
 bool codeCallsFromHere(const CallCode& code)
@@ -52,6 +60,20 @@ double programOfDefinition(const KeywordDefinition* def)
 class CNCTosnucCalls : public CNCFanucBase {
 public:
     CNCTosnucCalls() : CNCFanucBase(kCncTosnucSkeletonId, L"TOSNUC", 0, 0, dialect()) {}
+
+    // A G or M code of the machine's call table calls its program; inside a called level only
+    // while no open level was called by the same code.
+    void CallMacroByGMCode(void*, void*) override { CallByCode(0); }
+    // The same, refused while a modal call is open.
+    void SetModalCallByGMCode(void*, void*) override
+    {
+        const ModalCalls& calls = ncModalCalls();
+        if (calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0)) {
+            report(kMsgModalCallRegistered, 1);
+            return;
+        }
+        CallByCode(kCallModeEveryBlock);
+    }
 
     void CallMacroG65(void* word, void* definition) override
     {
@@ -91,6 +113,34 @@ public:
     }
 
 private:
+    static void CallByCode(int16_t mode)
+    {
+        BlockWordTable& words = ncBlockWords();
+        for (wchar_t letter : {L'G', L'M'})
+            for (const BlockWord* w = &words.at(letter); w && w->present; w = w->next) {
+                const long entry = ncFindCallByCode(letter, w->value);
+                if (entry < 0)
+                    continue;
+                CallCode code;
+                code.letter = letter;
+                code.value = w->value;
+                if (ncCallLevel() > 0 && !codeCallsFromHere(code))
+                    return; // the code stays an ordinary code of the block
+                if (runState().traceMode == 2)
+                    msgTraceBlock();
+                ncSuppressModalMotion();
+                CallRequest call;
+                call.program = ncCallByCodeProgram(entry);
+                call.kind = kCallMacro;
+                call.code = code;
+                call.mode = mode;
+                if (ncCallSubprogram(call) == 0) {
+                    macroSetCallArgsTosnuc(ncMacroArguments().current);
+                    ncKeepCallArguments();
+                }
+                return;
+            }
+    }
     static FanucDialect dialect()
     {
         FanucDialect d;
@@ -173,11 +223,6 @@ bool insideModalCall()
     return kind == kModalKindAfterMove || (kind == kModalKindEveryBlock && ncModalCalls().everyBlockOn);
 }
 
-void report(long code, int32_t site)
-{
-    ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 256).c_str());
-    msgReport(code, 0, msgLocation(tosnucFunctionNumber(), site), 0);
-}
 
 // G66 where a modal call is registered already: TOSNUC_M cancels it for the new one, the 600
 // keeps it. False when the new call is not to be registered.

@@ -256,11 +256,20 @@ TEST_F(TosnucRun, WithTheOptionG57ACommaBeforeCOrRIsACorner)
 
 TEST_F(TosnucRun, CodesCallTheirProgramsWithLetterArguments)
 {
-    loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "CALLBYT           T1001\nCALLBYGM          M100  O9100"}});
-    runWhole("O1\nG90 G00 X0 Y0 Z0\nM100 A3. B2.\nM30\nO9100\n,V100=VA*VB\nM100 A5.\n,V101=VA\nM99\n");
+    loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "CALLBYT           T1001\nCALLBYGM          M100  O9100\n"
+                                                             "CALLBYGM          M200  O9200\n"
+                                                             "MODALCALL2BYGM    M300  O9300"}});
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nM100 A3. B2.\nM300 C1.\nM30\nO9100\n,V100=VA*VB\nM100 A5.\n,V101=VA\nM200\nM99\n"
+             "O9200\n,V102=1\nM99\nO9300\n,V103=VC\nM99\n");
     EXPECT_EQ(variable(100), 6.0) << "M100 calls O9100 with VA and VB";
     EXPECT_EQ(variable(101), 3.0) << "M100 inside its own program calls nothing";
+    EXPECT_EQ(variable(102), 1.0) << "another M code calls from inside it";
+    EXPECT_EQ(variable(103), 1.0) << "M300 calls with its arguments";
     EXPECT_EQ(reported(), std::vector<long>{});
+
+    runWhole("O1\nG66 P9200\nM300 C1.\nG67\nM30\nO9200\nM99\nO9300\n,V104=1\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgModalCallRegistered}) << "not while a modal call is open";
+    EXPECT_FALSE(defined(104));
 }
 
 TEST_F(TosnucRun, ATCodeCallsItsProgramWithVT)
