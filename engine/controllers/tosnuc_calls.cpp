@@ -181,37 +181,32 @@ CNCTosnucCalls& callSkeleton()
     return skeleton;
 }
 
+// The word of the letter stands for P where the block has no P.
+void wordAsP(wchar_t letter)
+{
+    BlockWordTable& words = ncBlockWords();
+    const BlockWord& from = words.at(letter);
+    BlockWord& p = words.at(L'P');
+    if (from.present && !p.present) {
+        p.present = from.present;
+        p.value = from.value;
+        p.hasPoint = from.hasPoint;
+    }
+}
+
 // The call target: the O word stands for P where the block has no P. With the option
 // N0201-2_11 a G65 names its program by P, and the numbers 8000-8999 and 9000-9999 are the
 // programs 8000n and 9000n.
 void oWordAsP(long request)
 {
-    BlockWordTable& words = ncBlockWords();
-    const BlockWord& o = words.at(L'O');
-    BlockWord& p = words.at(L'P');
-    if (o.present && !p.present) {
-        p.present = o.present;
-        p.value = o.value;
-        p.hasPoint = o.hasPoint;
-    }
+    wordAsP(L'O');
+    BlockWord& p = ncBlockWords().at(L'P');
     if (request != kCncCallMacroG65 || !p.present || !tosnucOptionG57())
         return;
     if (p.value >= 8000 && p.value <= 8999)
         p.value += 80000000.0;
     else if (p.value >= 9000 && p.value <= 9999)
         p.value += 90000000.0;
-}
-
-void eWordAsP()
-{
-    BlockWordTable& words = ncBlockWords();
-    const BlockWord& e = words.at(L'E');
-    BlockWord& p = words.at(L'P');
-    if (e.present && !p.present) {
-        p.present = e.present;
-        p.value = e.value;
-        p.hasPoint = e.hasPoint;
-    }
 }
 
 // Inside a modal-called program the canned cycle's own set-up gives way to the call's.
@@ -277,7 +272,7 @@ long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, voi
         request != kCncProgramNumber)
         return 0;
     if (profile == TosnucProfile::T520 && request == kCncCallSubprogramM98)
-        eWordAsP(); // the 520 names its sub-program by E
+        wordAsP(L'E'); // the 520 names its sub-program by E
     if (request == kCncQueryCycleOverride) {
         static const wchar_t kTaken[] = L"1";
         return insideModalCall() ? reinterpret_cast<intptr_t>(kTaken) : 0;
