@@ -182,6 +182,16 @@ bool assign(const std::wstring& piece, bool deferred)
     return true;
 }
 
+// Whether the block holds words other than its sequence number before the statement.
+bool wordsBefore()
+{
+    const BlockWordTable& words = ncBlockWords();
+    for (size_t i = 0; i < std::size(words.words); ++i)
+        if (words.words[i].present && static_cast<wchar_t>(32 + i) != L'N')
+            return true;
+    return false;
+}
+
 // ",V1=2,V2=V1*3": each assignment in turn; a "GO" after them continues there.
 const wchar_t* runAssignments(const wchar_t* text, const std::wstring& s, size_t from)
 {
@@ -195,7 +205,10 @@ const wchar_t* runAssignments(const wchar_t* text, const std::wstring& s, size_t
             break;
         i = end + 1;
     }
-    // the list ends the block's text, but not its words: "G01 X10. ,V1=5." still moves
+    // the list ends the block's text, but not the words before it: "G01 X10. ,V1=5." still
+    // moves, while a block of assignments alone stays a statement block
+    if (!wordsBefore())
+        return continueAt(text, static_cast<size_t>(blockEnd(text) - text));
     setOutcome(kOutcomeConsumed);
     return blockEnd(text);
 }
