@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr int32_t kSeicosMessageFunction = 41;
 constexpr int32_t kSeicosExtraCommonFirst = 9000, kSeicosExtraCommonLast = 9299;
 
 FanucDialect seicosDialect()
@@ -16,10 +17,11 @@ FanucDialect seicosDialect()
     d.dateVariables = false;
     d.nestByLetter = true;
     d.latheWearVariables = true;
-    // what the FANUC lathe alone has: its message location, the #10001 windows, the unmasked
-    // G66.1 arguments and the marks after a call by code
-    d.messageFunction = FanucDialect{}.messageFunction;
-    d.latheWideVariables = false;
+    // the #10001 windows of 160 numbers, read-only, in either memory
+    d.latheWideReadOnly = true;
+    d.messageFunction = kSeicosMessageFunction;
+    // what the FANUC lathe alone has: the unmasked G66.1 arguments and the marks after a call
+    // by code
     d.maskEveryBlockArgs = true;
     d.callByCodeMarks = kMarksFirst;
     return d;

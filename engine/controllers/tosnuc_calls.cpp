@@ -3,44 +3,221 @@
 // handed over as P first.
 #include "controllers/tosnuc_calls.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
+
 #include "controllers/tosnuc_hooks.h"
+#include "core/controller_select.h"
 #include "core/message_list.h"
+#include "core/run_state.h"
 #include "core/program_text.h"
 #include "macro/cnc_controller.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_call_args.h"
+#include "macro/call_rules.h"
 #include "macro/modal_calls.h"
 #include "ncdata/block_words.h"
 
 namespace {
 
 constexpr int kLetterVariableBase = 34; // VA is local 31
+constexpr int16_t kCallModeEveryBlock = 2;
 constexpr long kCncTosnucSkeletonId = 11;
-
-CNCFanucBase& callSkeleton()
-{
-    static CNCFanucBase skeleton(kCncTosnucSkeletonId, L"TOSNUC", 0, 0);
-    return skeleton;
-}
-
-// The O word stands for P where the block has no P.
-void oWordAsP()
-{
-    BlockWordTable& words = ncBlockWords();
-    const BlockWord& o = words.at(L'O');
-    BlockWord& p = words.at(L'P');
-    if (o.present && !p.present) {
-        p.present = o.present;
-        p.value = o.value;
-        p.hasPoint = o.hasPoint;
-    }
-}
 
 void report(long code, int32_t site)
 {
     ncSetErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), 256).c_str());
     msgReport(code, 0, msgLocation(tosnucFunctionNumber(), site), 0);
 }
+
+// Inside a called level a code calls again only while no open level was called by it.
+bool codeCallsFromHere(const CallCode& code)
+{
+    for (int32_t k = 0; k < ncCallLevel(); ++k) {
+        const CallCode& open = ncFlowLevelAt(k).callCode;
+        // a T code is one code whatever tool it names
+        if (open.letter == code.letter && (code.letter == L'T' || std::fabs(open.value - code.value) <= 1e-10))
+            return false;
+    }
+    return true;
+}
+
+// The program a CALLBYT definition names ("O1001" or "1001").
+double programOfDefinition(const KeywordDefinition* def)
+{
+    if (!def)
+        return kNcValueNotSet;
+    const wchar_t* name = def->options[0].data();
+    if (*name == L'O')
+        ++name;
+    wchar_t* end = nullptr;
+    const double number = std::wcstod(name, &end);
+    return end != name ? number : kNcValueNotSet;
+}
+
+// The FANUC-family skeleton with the TOSNUC call by T code.
+class CNCTosnucCalls : public CNCFanucBase {
+public:
+    CNCTosnucCalls() : CNCFanucBase(kCncTosnucSkeletonId, L"TOSNUC", 0, 0, dialect()) {}
+
+    // A G or M code of the machine's call table calls its program; inside a called level only
+    // while no open level was called by the same code.
+    void CallMacroByGMCode(void*, void*) override { CallByCode(0); }
+    // The same, refused while a modal call is open.
+    void SetModalCallByGMCode(void*, void*) override
+    {
+        const ModalCalls& calls = ncModalCalls();
+        if (calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0)) {
+            report(kMsgModalCallRegistered, 1);
+            return;
+        }
+        CallByCode(kCallModeEveryBlock);
+    }
+
+    void CallMacroG65(void* word, void* definition) override
+    {
+        if (!CallByName(kCallMacro, 65.0))
+            CNCFanucBase::CallMacroG65(word, definition);
+    }
+    void CallSubprogramM98(void* word, void* definition) override
+    {
+        if (!CallByName(kCallSubprogram, 98.0))
+            CNCFanucBase::CallSubprogramM98(word, definition);
+    }
+
+    // The T word calls the program of its definition with the block's letters as arguments
+    // and its value in VT; the T word then leaves the block, and the block's other words run.
+    void CallMacroByTCode(void*, void* definition) override
+    {
+        BlockWordTable& words = ncBlockWords();
+        BlockWord& t = words.at(L'T');
+        if (!t.present)
+            return;
+        CallCode code;
+        code.letter = L'T';
+        code.value = t.value;
+        if (ncCallLevel() > 0 && !codeCallsFromHere(code))
+            return;
+        CallRequest call;
+        call.program = programOfDefinition(static_cast<const KeywordDefinition*>(definition));
+        call.kind = kCallMacro;
+        call.code = code;
+        const double tValue = t.value;
+        if (ncCallSubprogram(call) == 0) {
+            macroSetCallArgsTosnuc(ncMacroArguments().current);
+            ncKeepCallArguments();
+            tosnucWriteVariable(kTosnucLetterVariables + (L'T' - L'A'), vardatsNumber(tValue));
+        }
+        t.present = 0;
+    }
+
+private:
+    static void CallByCode(int16_t mode)
+    {
+        BlockWordTable& words = ncBlockWords();
+        for (wchar_t letter : {L'G', L'M'})
+            for (const BlockWord* w = &words.at(letter); w && w->present; w = w->next) {
+                const long entry = ncFindCallByCode(letter, w->value);
+                if (entry < 0)
+                    continue;
+                CallCode code;
+                code.letter = letter;
+                code.value = w->value;
+                if (ncCallLevel() > 0 && !codeCallsFromHere(code))
+                    return; // the code stays an ordinary code of the block
+                if (runState().traceMode == 2)
+                    msgTraceBlock();
+                ncSuppressModalMotion();
+                CallRequest call;
+                call.program = ncCallByCodeProgram(entry);
+                call.kind = kCallMacro;
+                call.code = code;
+                call.mode = mode;
+                if (ncCallSubprogram(call) == 0) {
+                    macroSetCallArgsTosnuc(ncMacroArguments().current);
+                    ncKeepCallArguments();
+                }
+                return;
+            }
+    }
+    static FanucDialect dialect()
+    {
+        FanucDialect d;
+        d.tosnucArguments = true;
+        return d;
+    }
+    // A target the O word names by letters ("OSUB1") is called by that name; false when the
+    // block names its program by number.
+    static bool CallByName(CallKind kind, double codeValue)
+    {
+        BlockWordTable& words = ncBlockWords();
+        const BlockWord& o = words.at(L'O');
+        if (!o.present || !o.text[0])
+            return false;
+        if (runState().traceMode == 2)
+            msgTraceBlock();
+        ncSuppressModalMotion();
+        CallRequest call;
+        call.programName = o.text;
+        call.kind = kind;
+        call.code.letter = kind == kCallMacro ? L'G' : L'M';
+        call.code.value = codeValue;
+        call.mode = kind == kCallMacro ? 1 : 0;
+        const BlockWord& repeat = words.at(L'L');
+        call.repeat = repeat.value;
+        call.repeatPresent = repeat.present != 0;
+        if (ncCallSubprogram(call) == 0 && kind == kCallMacro) {
+            macroSetCallArgsTosnuc(ncMacroArguments().current);
+            ncKeepCallArguments();
+        }
+        return true;
+    }
+};
+
+CNCTosnucCalls& callSkeleton()
+{
+    static CNCTosnucCalls skeleton;
+    return skeleton;
+}
+
+// The word of the letter stands for P where the block has no P.
+void wordAsP(wchar_t letter)
+{
+    BlockWordTable& words = ncBlockWords();
+    const BlockWord& from = words.at(letter);
+    BlockWord& p = words.at(L'P');
+    if (from.present && !p.present) {
+        p.present = from.present;
+        p.value = from.value;
+        p.hasPoint = from.hasPoint;
+    }
+}
+
+// The call target: the O word stands for P where the block has no P. With the option
+// N0201-2_11 a G65 names its program by P, and the numbers 8000-8999 and 9000-9999 are the
+// programs 8000n and 9000n.
+void oWordAsP(long request)
+{
+    wordAsP(L'O');
+    BlockWord& p = ncBlockWords().at(L'P');
+    if (request != kCncCallMacroG65 || !p.present || !tosnucOptionG57())
+        return;
+    if (p.value >= 8000 && p.value <= 8999)
+        p.value += 80000000.0;
+    else if (p.value >= 9000 && p.value <= 9999)
+        p.value += 90000000.0;
+}
+
+// Inside a modal-called program the canned cycle's own set-up gives way to the call's.
+bool insideModalCall()
+{
+    if (ncCallLevel() <= 0)
+        return false;
+    const int16_t kind = ncFlowLevelAt(ncCallLevel() - 1).modalKind; // the caller records the call it made
+    return kind == kModalKindAfterMove || (kind == kModalKindEveryBlock && ncModalCalls().everyBlockOn);
+}
+
 
 // G66 where a modal call is registered already: TOSNUC_M cancels it for the new one, the 600
 // keeps it. False when the new call is not to be registered.
@@ -83,9 +260,10 @@ void tosnucInstallCallArguments(TosnucProfile profile)
 {
     CMacroArguments& arguments = ncMacroArguments();
     for (auto* entries : {&arguments.current, &arguments.defaults})
-        for (size_t i = 0; i < entries->size(); ++i)
-            if ((*entries)[i].variable > 0)
-                (*entries)[i].variable = profile == TosnucProfile::T520 ? 0 : static_cast<int32_t>('A' + i) - kLetterVariableBase;
+        for (size_t i = 0; i < entries->size(); ++i) {
+            (*entries)[i].variable = profile == TosnucProfile::T520 ? 0 : static_cast<int32_t>('A' + i) - kLetterVariableBase;
+            (*entries)[i].scale = 1.0; // the letters pass as written
+        }
 }
 
 long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, void* definition)
@@ -93,13 +271,24 @@ long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, voi
     if (profile == TosnucProfile::T520 && request != kCncCallSubprogramM98 && request != kCncReturnFromCall &&
         request != kCncProgramNumber)
         return 0;
+    if (profile == TosnucProfile::T520 && request == kCncCallSubprogramM98)
+        wordAsP(L'E'); // the 520 names its sub-program by E
+    if (request == kCncQueryCycleOverride) {
+        static const wchar_t kTaken[] = L"1";
+        return insideModalCall() ? reinterpret_cast<intptr_t>(kTaken) : 0;
+    }
+    if (request == kCncCallByTCode && profile != TosnucProfile::M)
+        return 0;
     if (request == kCncCallMacroG65 || request == kCncSetModalCallG66 || request == kCncSetModalCallG661 ||
         request == kCncReturnFromCall)
-        oWordAsP();
+        oWordAsP(profile == TosnucProfile::M ? request : 0);
     if (request == kCncSetModalCallG66 && !makeRoomForG66(profile))
         return 0;
     if (request == kCncSetModalCallG661 && !modalNowAllowed())
         return 0;
+    const int32_t level = ncCallLevel();
     cncRouteCallRequest(callSkeleton(), request, word, definition);
+    if (ncCallLevel() > level)
+        tosnucFlushPendingWrites(); // the block's deferred assignments belong to the called program
     return 0;
 }

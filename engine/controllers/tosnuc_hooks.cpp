@@ -16,11 +16,16 @@
 #include "core/work_offset_state.h"
 #include "cycles/tosnuc_patterns.h"
 #include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
+#include "handlers/position_transforms.h"
 #include "handlers/work_offsets.h"
 #include "macro/macro_engine_values.h"
 #include "macro/macro_syntax.h"
 #include "macro/program_flow.h"
+#include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -30,16 +35,46 @@ constexpr int kFirstG57hSet = 4;          // G57 H901
 constexpr int kOptionG57Sets = 103;       // G57, G58, G59 with the option
 constexpr int kMaxOffsetSetting = 500;    // G58/G59 write offsets 1-500
 const wchar_t* const kOptionG57 = L"N0201-2_11";
+constexpr size_t kParamOptionG57 = 16; // the same option given as an NC parameter
 
 TosnucProfile g_profile = TosnucProfile::M;
 
+// G73 suspends the length offset for its own block: the offsets it put aside.
+struct SuspendedLength {
+    bool active = false;
+    txpos lengthOffset{0, 0, 0}, offsetVector{0, 0, 0}, toolOffset{0, 0, 0}, compValue{0, 0, 0};
+};
+SuspendedLength g_suspended;
+
+void suspendLengthOffset()
+{
+    ModalState& m = ncModal();
+    if (g_suspended.active || m.lengthCompMode == kLengthCancelled)
+        return;
+    PathToolState& path = ncPathToolState();
+    txpos& vector = ncLengthComp().toolOffsetVector;
+    g_suspended = {true, m.toolLengthOffset, vector, path.toolOffset, m.toolLengthCompValue};
+    m.toolLengthOffset = vector = path.toolOffset = m.toolLengthCompValue = {0, 0, 0};
+}
+
+// The end of the G73 block: the length offset in force again, the position read in its frame.
+void restoreLengthOffset()
+{
+    if (!g_suspended.active)
+        return;
+    ModalState& m = ncModal();
+    m.toolLengthOffset = g_suspended.lengthOffset;
+    ncLengthComp().toolOffsetVector = g_suspended.offsetVector;
+    ncPathToolState().toolOffset = g_suspended.toolOffset;
+    m.toolLengthCompValue = g_suspended.compValue;
+    g_suspended.active = false;
+    mofPutCurrentPos(0);
+    ncSetPositionFromMachine();
+}
+
 bool sameCode(double a, double b) { return std::fabs(a - b) < 1e-10; }
 
-bool optionG57()
-{
-    const auto& options = cncSelection().options;
-    return g_profile == TosnucProfile::M && std::find(options.begin(), options.end(), kOptionG57) != options.end();
-}
+bool optionG57() { return g_profile == TosnucProfile::M && tosnucOptionG57(); }
 
 #define ROW(text, code) {text, static_cast<int32_t>(sizeof(text) / sizeof(wchar_t) - 1), code, 0}
 constexpr int32_t fn(MacroFunction f) { return macroCode(kTokOperand, f); }
@@ -93,12 +128,14 @@ void initialise()
 
 void fullReset()
 {
+    g_suspended = {};
     tosnucG57hNumber() = 0.0;
     tosnucStatementsNewBlock();
     if (g_profile != TosnucProfile::T520) {
         tosnucPatternReset();
         tosnucPatternVars().code = 0;
         tosnucClearVariables();
+        tosnucDropPendingWrites();
     }
     macroSyntax().strict = 0;
     ncResetProgramFlow();
@@ -116,8 +153,11 @@ void runPendingPattern()
 
 void endOfBlock()
 {
-    if (g_profile == TosnucProfile::M)
+    restoreLengthOffset();
+    if (g_profile == TosnucProfile::M) {
         runPendingPattern();
+        tosnucFlushPendingWrites();
+    }
     tosnucStatementsNewBlock();
 }
 
@@ -143,8 +183,15 @@ void selectWorkCoordinate()
                 w.currentWorkOffsetNumber = k + 1;
         if (sameCode(g, 73))
             w.currentWorkOffsetNumber = 0;
-    } else if (sameCode(g, 73) || sameCode(g, 53) || (optionG57() && sameCode(g, 193))) {
+    } else if (sameCode(g, 73) || (optionG57() && sameCode(g, 193))) {
         w.currentWorkOffsetNumber = 0;
+        suspendLengthOffset();
+    } else if (sameCode(g, 53)) {
+        // the machine set with the coordinate shift given up: the block-end position plus its
+        // shift becomes the programmed position
+        w.currentWorkOffsetNumber = 0;
+        ncCoordinateShift().xyz = {0, 0, 0};
+        ncCoordinateShift().abc = {0, 0, 0};
     } else if (g >= 54 && g <= 56 && sameCode(g, std::round(g))) {
         w.currentWorkOffsetNumber = std::round(g) - 53;
         return;
@@ -192,7 +239,7 @@ void setWorkSet(bool add)
     bool present = false;
     const double h = wordValue(L'H', &present);
     const int set = std::max(0, g57hSet(std::floor(h)));
-    const int axes = g_profile == TosnucProfile::T600 ? 6 : kWorkOffsetAxes;
+    const int axes = g_profile == TosnucProfile::M ? kWorkOffsetAxes : 6; // X to C on the 600 and 520
     const wchar_t letters[] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
     for (int k = 0; k < axes; ++k) {
         bool given = false;
@@ -208,16 +255,91 @@ void setWorkSet(bool add)
     macroWorkOffsetWritten(set);
 }
 
+// G158 H.. A..: set H becomes set A shifted by X - U, Y - V and Z - W (absent words 0). An A
+// written without a point may stand in least increments, so it counts either way.
+int g158SourceSet()
+{
+    const BlockWord& a = ncBlockWords().at(L'A');
+    if (!a.present)
+        return -1;
+    const double unit = std::fabs(ncParserSettings().leastIncrement);
+    for (double n : {a.value, !a.hasPoint && unit > 0.0 ? a.value / unit : a.value})
+        if (std::fabs(n - std::round(n)) < 1e-6 && g57hSet(std::round(n)) >= 0)
+            return g57hSet(std::round(n));
+    return -1;
+}
+
+void copyWorkSet()
+{
+    bool hasH = false;
+    const double h = wordValue(L'H', &hasH);
+    const int to = hasH && sameCode(h, std::floor(h)) ? g57hSet(h) : -1;
+    const int from = g158SourceSet();
+    if (to < 0 || from < 0)
+        return;
+    const wchar_t shifted[][2] = {{L'X', L'U'}, {L'Y', L'V'}, {L'Z', L'W'}};
+    for (uint32_t k = 0; k < 3; ++k) {
+        bool plusGiven = false, minusGiven = false;
+        const double plus = wordValue(shifted[k][0], &plusGiven);
+        const double minus = wordValue(shifted[k][1], &minusGiven);
+        const wchar_t code = macroWorkOffsetAxisCode(k);
+        double base = 0.0;
+        workOffsetGetAxisValue(from, code, &base);
+        workOffsetSetAxisValue(to, code, base + (plusGiven ? plus : 0.0) - (minusGiven ? minus : 0.0));
+    }
+    macroWorkOffsetWritten(to);
+}
+
+// The 520: an L other than 1 and 2 sets a work set from H and X, Y or Z; otherwise R is the
+// geometry of offsets H and D, either counting as offset 1 when the block has none.
+void setData520(bool add)
+{
+    bool hasL = false, hasR = false, hasH = false;
+    const double l = wordValue(L'L', &hasL);
+    wordValue(L'H', &hasH);
+    if (hasL && !sameCode(l, 1) && !sameCode(l, 2)) {
+        bool x = false, y = false, z = false;
+        wordValue(L'X', &x);
+        wordValue(L'Y', &y);
+        wordValue(L'Z', &z);
+        if (hasH && (x || y || z))
+            setWorkSet(add);
+        return;
+    }
+    const double r = wordValue(L'R', &hasR);
+    if (!hasR)
+        return;
+    for (const auto& [letter, table] : {std::pair{L'H', OffsetTable::Length}, std::pair{L'D', OffsetTable::Radius}}) {
+        bool present = false;
+        const double value = wordValue(letter, &present);
+        const double n = present ? value : 1.0;
+        if (!(n >= 1 && n <= kMaxOffsetSetting) || !sameCode(n, std::floor(n)))
+            continue;
+        double old = 0.0;
+        if (add)
+            toolGetOffset(table, static_cast<int>(n), false, &old);
+        toolSetOffset(table, static_cast<int>(n), false, old + r);
+    }
+}
+
 void setData(const KeywordDefinition* def)
 {
     if (!def)
         return;
     const double g = def->value;
+    if (sameCode(g, 158)) {
+        copyWorkSet();
+        return;
+    }
     const bool option = optionG57();
     const bool set = sameCode(g, 58) || (option && sameCode(g, 198));
     const bool add = sameCode(g, 59) || (option && sameCode(g, 199));
     if (!set && !add)
         return;
+    if (g_profile == TosnucProfile::T520) {
+        setData520(add);
+        return;
+    }
     bool hasR = false, hasH = false;
     wordValue(L'R', &hasR);
     wordValue(L'H', &hasH);
@@ -308,6 +430,13 @@ const bool g_registered = (cncRegisterControllerHook(kControllerTosnucM, tosnucM
                            cncRegisterControllerHook(kControllerTosnuc600, tosnuc600Hook), true);
 
 } // namespace
+
+bool tosnucOptionG57()
+{
+    const auto& options = cncSelection().options;
+    return std::find(options.begin(), options.end(), kOptionG57) != options.end() ||
+           mchDef().params.flags[kParamOptionG57] != 0;
+}
 
 int32_t tosnucFunctionNumber()
 {

@@ -11,9 +11,13 @@ long tosnucMHook(long request, wchar_t* text, void* value, long number, void* wo
 long tosnuc520Hook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 long tosnuc600Hook(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra);
 
+// The machine's option N0201-2_11 (the G57-G59 sets, G198/G199, P-named macro calls).
+bool tosnucOptionG57();
 // Message locations: each hook's own function number.
 int32_t tosnucFunctionNumber();
 // Request 6000: one statement at the text; the result is where the block parser goes on.
 const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* value, long count);
+// The program name the last "O" or "$" word gave.
+const std::wstring& tosnucProgramName();
 // The next statement request is the first of a block.
 void tosnucStatementsNewBlock();

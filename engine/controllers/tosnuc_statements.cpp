@@ -4,6 +4,7 @@
 // always refer to the text as written; only the expressions are rewritten for the evaluator.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <string>
 
 #include "controllers/macro_conditions.h"
@@ -22,6 +23,10 @@ constexpr size_t kStatementChars = 511;
 // The parser offers every position of a block; "0 " clears only where a block begins, never
 // as the digit of a word such as "Y0 ".
 bool g_blockStart = true;
+// "O" or "$" began a program name: the next request reads it.
+const wchar_t* g_nameAt = nullptr; // where the name begins; null when none is pending
+std::wstring g_programName;
+constexpr int32_t kOutcomeProgramName = kStmtText;
 
 bool isLetter(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
@@ -148,8 +153,9 @@ int64_t leftVariable(const std::wstring& left)
     return r.variableNumber >= 0 ? r.variableNumber : r.lastVariableRead; // "V[V1]" reads V1, then its target
 }
 
-// One assignment "name=expression"; false when it does not read as one.
-bool assign(const std::wstring& piece)
+// One assignment "name=expression"; false when it does not read as one. A deferred one waits
+// for the end of its block (or the call the block makes).
+bool assign(const std::wstring& piece, bool deferred)
 {
     const size_t eq = piece.find(L'=');
     if (eq == std::wstring::npos)
@@ -169,24 +175,42 @@ bool assign(const std::wstring& piece)
         if (r.variableNumber >= 0 && r.operationCount == 0)
             tosnucReadVariable(r.variableNumber, value); // a lone variable hands on its defined state
     }
-    tosnucWriteVariable(number, value);
+    if (deferred)
+        tosnucMVarWritePending(number, value);
+    else
+        tosnucWriteVariable(number, value);
     return true;
+}
+
+// Whether the block holds words other than its sequence number before the statement.
+bool wordsBefore()
+{
+    const BlockWordTable& words = ncBlockWords();
+    for (size_t i = 0; i < std::size(words.words); ++i)
+        if (words.words[i].present && static_cast<wchar_t>(32 + i) != L'N')
+            return true;
+    return false;
 }
 
 // ",V1=2,V2=V1*3": each assignment in turn; a "GO" after them continues there.
 const wchar_t* runAssignments(const wchar_t* text, const std::wstring& s, size_t from)
 {
+    const bool deferred = tosnucHasDeferredCall();
     for (size_t i = from; i < s.size();) {
         const size_t start = skipBlanks(s, i);
         if (s.compare(start, 2, L"GO") == 0)
             return continueAt(text, start);
         const size_t end = nextComma(s, start);
-        if (!assign(s.substr(start, end - start)))
+        if (!assign(s.substr(start, end - start), deferred))
             break;
         i = end + 1;
     }
-    setOutcome(kOutcomeRan);
-    return std::max(text, blockEnd(text) - 1);
+    // the list ends the block's text, but not the words before it: "G01 X10. ,V1=5." still
+    // moves, while a block of assignments alone stays a statement block
+    if (!wordsBefore())
+        return continueAt(text, static_cast<size_t>(blockEnd(text) - text));
+    setOutcome(kOutcomeConsumed);
+    return blockEnd(text);
 }
 
 const wchar_t* runGo(const wchar_t* text, const std::wstring& s, size_t rest)
@@ -301,11 +325,41 @@ bool startsAssignment(const std::wstring& s)
     return eq != std::wstring::npos && s[0] == L'V' && tosnucVariableNumber(trimmed(s.substr(0, eq))) >= 0;
 }
 
+// "O" (not of "OM.." or "O.T..") or "$": a program name follows.
+bool startsProgramName(const std::wstring& s)
+{
+    if (s[0] == L'$')
+        return true;
+    return s[0] == L'O' && s.size() > 1 && s[1] != L'M' && !(s.size() > 2 && s[2] == L'T');
+}
+
+// The name after "O" or "$" (at most 8 characters): a name with a letter becomes the word's
+// text; digits alone stay a program number the parser reads itself.
+const wchar_t* readProgramName(const wchar_t* text)
+{
+    std::wstring name;
+    for (const wchar_t* p = text; *p && *p != L'\r' && !prgIsBlockEnd(*p) && name.size() < 8; ++p) {
+        const wchar_t c = *p;
+        if (c == L'\t' || c == L' ' || c == L'(' || c == L',' || c == L'=' || c == L'[')
+            break;
+        name += c;
+    }
+    if (name.empty() || tosnucProfile() == TosnucProfile::T600 ||
+        std::all_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return text;
+    g_programName = name;
+    StatementExchange& exchange = ncStatement();
+    std::wcsncpy(exchange.text, name.c_str(), kWordTextChars - 1);
+    exchange.text[kWordTextChars - 1] = 0;
+    setOutcome(kOutcomeProgramName);
+    return text + name.size() - 1;
+}
+
 // Whether a statement can start at the text: the parser offers every position of a block.
 bool mayStart(const wchar_t* text, bool blockStart)
 {
     const wchar_t c = text[0];
-    if (c == L'[' || c == L',' || c == L'V' || (c == L'0' && blockStart))
+    if (c == L'[' || c == L',' || c == L'V' || c == L'O' || c == L'$' || (c == L'0' && blockStart))
         return true;
     const wchar_t d = text[1];
     return (c == L'I' && d == L'F') || (c == L'G' && d == L'O') || (c == L'D' && d == L'S') || (c == L'S' && d == L'V');
@@ -318,6 +372,11 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     setOutcome(kOutcomeNone);
     const bool blockStart = g_blockStart;
     g_blockStart = false;
+    if (g_nameAt && text == g_nameAt) {
+        g_nameAt = nullptr;
+        return readProgramName(text);
+    }
+    g_nameAt = nullptr;
     if (!text || !*text || !mayStart(text, blockStart))
         return text;
     const std::wstring s = statementText(text);
@@ -326,6 +385,10 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     if (s[0] == L'[')
         return count == 1 ? readValue(text, s, data) : text;
     if (s[0] == L',') {
+        // with the option N0201-2_11 ",C" and ",R" are the corner words of a move
+        if (s.size() > 1 && (s[1] == L'C' || s[1] == L'R') && tosnucProfile() == TosnucProfile::M &&
+            tosnucOptionG57())
+            return text;
         const std::wstring name = leadingName(s, 1);
         if (name == L"IF" || name == L"GO" || name == L"SV" || name == L"DS")
             return continueAt(text, 1);
@@ -340,8 +403,16 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
         return runIf(text, s, 2);
     if (name == L"GO")
         return runGo(text, s, 2);
-    if (name == L"DS")
-        return runDs(text, s, 2);
+    if (name == L"DS") {
+        if (tosnucProfile() != TosnucProfile::T600)
+            return runDs(text, s, 2);
+        // the 600 binds no names: its DS goes on at the list that follows
+        const size_t next = skipBlanks(s, 2);
+        if (next < s.size() && (s[next] == L',' || s[next] == L'['))
+            return continueAt(text, next);
+        report(kMsgMacroSyntax, 5, text);
+        return blockDone(text, s);
+    }
     if (name == L"SV") {
         const size_t next = skipBlanks(s, 2);
         if (next < s.size() && (s[next] == L',' || s[next] == L'['))
@@ -351,7 +422,15 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     }
     if (startsAssignment(s))
         return runAssignments(text, s, 0);
+    if (startsProgramName(s) && !(s.size() > 1 && s[1] == L'['))
+        g_nameAt = text + 1; // the parser reads the letter, then offers the name
     return text;
 }
 
-void tosnucStatementsNewBlock() { g_blockStart = true; }
+void tosnucStatementsNewBlock()
+{
+    g_blockStart = true;
+    g_nameAt = nullptr;
+}
+
+const std::wstring& tosnucProgramName() { return g_programName; }

@@ -14,11 +14,19 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "core/axis_table.h"
+#include "core/tool_state.h"
+#include "handlers/axis_paths.h"
 #include "handlers/length_comp.h"
+#include "handlers/radius_comp.h"
+#include "handlers/skip_move.h"
 #include "macro/macro_engine_values.h"
 #include "macro/macro_values.h"
 #include "macro/variable_tables.h"
+#include "macro/call_rules.h"
+#include "macro/modal_calls.h"
 #include "motion/motion_state.h"
+#include "ncdata/block_words.h"
 
 namespace {
 
@@ -49,6 +57,7 @@ struct Store {
     double alarm = 0.0; // V700
     double g57h = 0.0;  // V1101
     std::array<std::pair<std::wstring, long>, kTosnucNameSlots> names{};
+    std::map<int64_t, vardats> pending; // deferred writes of locals and commons, by number
 };
 
 Store& store()
@@ -93,6 +102,15 @@ double* machineZ() { return &ncModal().machinePos.z; }
 double* workX() { return &ncModal().workPos.x; }
 double* workY() { return &ncModal().workPos.y; }
 double* workZ() { return &ncModal().workPos.z; }
+double* skipX() { return &ncSkipPosition().program.x; }
+double* skipY() { return &ncSkipPosition().program.y; }
+double* skipZ() { return &ncSkipPosition().program.z; }
+double* machineA() { return &ncModal().machineRotary.x; }
+double* machineB() { return &ncModal().machineRotary.y; }
+double* machineC() { return &ncModal().machineRotary.z; }
+double* programA() { return &ncModal().programRotary.x; }
+double* programB() { return &ncModal().programRotary.y; }
+double* programC() { return &ncModal().programRotary.z; }
 
 const PositionRow kPositionRows[] = {
     {1301, machineX, machineY, machineZ, true, true}, {1321, machineX, machineY, machineZ, true, true},
@@ -119,6 +137,14 @@ public:
         AddRange(1102, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncLengthComp().hCodeModal; }), false);
         AddRange(900, 1, std::make_unique<CTxVarEngineDouble>([] { return &motPathMotion().sequenceNumber; }), false);
         AddRange(1111, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncModal().spindleSpeedModal; }), false);
+        AddRange(1100, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncRadiusComp().dCodeModal; }), false);
+        AddRange(958, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncToolState().tWordValue; }), false);
+        if (m)
+            AddRange(959, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncToolState().currentToolValue; }),
+                     false);
+        AddRange(1521, 1, std::make_unique<CTxVarEngineDouble>(skipX, L'X'), false);
+        AddRange(1522, 1, std::make_unique<CTxVarEngineDouble>(skipY, L'Y'), false);
+        AddRange(1523, 1, std::make_unique<CTxVarEngineDouble>(skipZ, L'Z'), false);
         for (const PositionRow& row : kPositionRows) {
             if (!(m ? row.inM : row.in600))
                 continue;
@@ -126,6 +152,7 @@ public:
             AddRange(row.first + 1, 1, std::make_unique<CTxVarEngineDouble>(row.y, L'Y'), false);
             AddRange(row.first + 2, 1, std::make_unique<CTxVarEngineDouble>(row.z, L'Z'), false);
         }
+        BuildRotaryRows(m);
         AddRange(700, 1, std::make_unique<CTxVarSingleDouble>(&store().alarm), true);
         AddRange(1101, 1, std::make_unique<CTxVarSingleDouble>(&store().g57h), false);
         // G57 H901-H999 are sets 4-102; G54-G56 sets 1-3.
@@ -152,6 +179,31 @@ public:
     }
 
 private:
+    // The rotary axes A, B and C where they sit past the first three slots of the path: their
+    // machine and programmed positions at the slot's numbers.
+    void BuildRotaryRows(bool m)
+    {
+        int x, y, z, a, b, c, u, v, w;
+        ncGetAxisIndexes(&x, &y, &z, &a, &b, &c, &u, &v, &w);
+        const struct {
+            int slot;
+            CTxVarEngineDouble::Locator machine, program;
+        } axes[] = {{a, machineA, programA}, {b, machineB, programB}, {c, machineC, programC}};
+        for (const auto& axis : axes) {
+            if (axis.slot < 3 || axis.slot >= kAxisCount)
+                continue;
+            const auto row = [&](uint32_t first, CTxVarEngineDouble::Locator at) {
+                AddRange(first + static_cast<uint32_t>(axis.slot - 3), 1, std::make_unique<CTxVarEngineDouble>(at), false);
+            };
+            if (m) {
+                row(1304, axis.machine);
+                row(1324, axis.machine);
+                row(1424, axis.program);
+            }
+            row(1404, axis.program);
+            row(1444, axis.program);
+        }
+    }
     // The axes of a set from the given one on (C, U, V, W of the second G57 H block).
     class ShiftedWorkOffset : public CTxVarWorkOriginOffset {
     public:
@@ -215,8 +267,11 @@ bool tosnucReadVariable(int64_t number, vardats& value)
         return true;
     }
     if (const vardats* record = rangeRecord(number, &vacant)) {
-        value.kind = record->kind;
-        value.value = record->kind ? record->value : 0.0;
+        // the block's own reads see its held writes on TOSNUC_M; the 600's are arguments only
+        const auto waiting = s.profile == TosnucProfile::M ? s.pending.find(number) : s.pending.end();
+        const vardats& read = waiting != s.pending.end() ? waiting->second : *record;
+        value.kind = read.kind;
+        value.value = read.kind ? read.value : 0.0;
         return true;
     }
     if (vacant) {
@@ -268,6 +323,79 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
     s.dynamic[number] = value.kind ? value.value : 0.0;
     return true;
 }
+
+namespace {
+
+// The 600: a block with G72, G74 or G75, or any block while a modal call is open, assigns its
+// locals to the arguments of the next call.
+bool writesCallArguments600()
+{
+    const ModalCalls& calls = ncModalCalls();
+    if (calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0))
+        return true;
+    for (const BlockWord* g = &ncBlockWords().at(L'G'); g; g = g->next)
+        if (g->present)
+            for (double code : {72.0, 74.0, 75.0})
+                if (std::fabs(g->value - code) < 1e-10)
+                    return true;
+    return false;
+}
+
+bool isLocal(int64_t number)
+{
+    bool vacant = false;
+    const vardats* record = rangeRecord(number, &vacant);
+    const MacroVariableStore& v = ncMacroStore();
+    return record && record >= std::begin(v.locals) && record < std::end(v.locals);
+}
+
+} // namespace
+
+bool tosnucHasDeferredCall()
+{
+    if (store().profile == TosnucProfile::T600)
+        return writesCallArguments600();
+    if (store().profile != TosnucProfile::M)
+        return false;
+    BlockWordTable& words = ncBlockWords();
+    const ModalCalls& calls = ncModalCalls();
+    const bool modalOpen = calls.levels[calls.current].count > 0;
+    for (const BlockWord& first : words.words)
+        for (const BlockWord* w = &first; w; w = w->next) {
+            if (!w->present)
+                continue;
+            if (modalOpen)
+                return true;
+            const wchar_t letter = static_cast<wchar_t>(32 + (&first - words.words));
+            if (ncFindCallByCode(letter, w->value) >= 0)
+                return true;
+        }
+    return false;
+}
+
+void tosnucMVarWritePending(int64_t number, const vardats& value)
+{
+    bool vacant = false;
+    // the 600 holds back only its locals, as the next call's arguments
+    const bool held = store().profile == TosnucProfile::T600 ? isLocal(number) : rangeRecord(number, &vacant) != nullptr;
+    if (held) {
+        vardats& waiting = store().pending[number];
+        waiting.kind = value.kind & 0x0f;
+        waiting.value = waiting.kind ? value.value : 0.0;
+        return;
+    }
+    tosnucWriteVariable(number, value);
+}
+
+void tosnucFlushPendingWrites()
+{
+    std::map<int64_t, vardats> pending;
+    pending.swap(store().pending);
+    for (const auto& [number, value] : pending)
+        tosnucWriteVariable(number, value);
+}
+
+void tosnucDropPendingWrites() { store().pending.clear(); }
 
 void tosnucClearVariables()
 {
@@ -340,6 +468,8 @@ int64_t tosnucVariableNumber(const std::wstring& name)
     if (name.size() == 1 && isLetter(name[0]))
         return letterLimit + (name[0] - L'A');
     if (name.size() > 1 && name[0] != L'V') {
+        if (store().profile == TosnucProfile::T600)
+            return -1; // the 600 has no name table
         const long bound = tosnucFindVarName(name);
         return bound >= 1 ? bound : -1;
     }

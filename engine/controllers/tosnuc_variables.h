@@ -18,6 +18,8 @@ constexpr size_t kTosnucNameChars = 7;
 // The number of the current G57 H set (read-only).
 constexpr int64_t kTosnucG57hNumberVariable = 1101;
 
+// V9001-V9026: the letter variables VA-VZ.
+constexpr int64_t kTosnucLetterVariables = 9001;
 // Builds the variable map of the profile; called by the hook's initialise.
 void tosnucBuildVariables(TosnucProfile profile);
 TosnucProfile tosnucProfile();
@@ -26,6 +28,18 @@ TosnucProfile tosnucProfile();
 // read-only row is also false).
 bool tosnucReadVariable(int64_t number, vardats& value);
 bool tosnucWriteVariable(int64_t number, const vardats& value);
+// Whether the block's assignments are held back: on TOSNUC_M until the block's end (or the
+// call it makes) when a word of the block calls a macro by its code or a modal call after
+// moves is open and the block holds words; on the 600 its locals become the next call's
+// arguments in a block with G72, G74 or G75 or while a modal call is open.
+bool tosnucHasDeferredCall();
+// A deferred write: locals and commons wait in the pending copy (which the block's reads see);
+// system rows and created variables are written at once.
+void tosnucMVarWritePending(int64_t number, const vardats& value);
+// Writes the pending copy where the program now runs (the called level after a call) and
+// empties it.
+void tosnucFlushPendingWrites();
+void tosnucDropPendingWrites();
 // Every local from V1 and every common undefined, every created variable 0 and defined.
 void tosnucClearVariables();
 void tosnucFreeDynamicVars();

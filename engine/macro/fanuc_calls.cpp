@@ -186,7 +186,9 @@ bool CNCFanucBase::CallMacroWithArguments(const CallCode& code, const BlockWord&
 
 void CNCFanucBase::AssignCallArguments(int32_t modalCalls)
 {
-    if (!dialect_.argumentSets)
+    if (dialect_.tosnucArguments)
+        macroSetCallArgsTosnuc(ncMacroArguments().current);
+    else if (!dialect_.argumentSets)
         macroSetCallArgsByLetter(ncMacroArguments().current);
     else if (dialect_.firstOccurrenceArgs)
         macroSetCallArgsFirst(ncMacroArguments().current);

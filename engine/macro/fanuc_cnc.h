@@ -112,6 +112,9 @@ struct FanucDialect {
     // #2001-#2264 show a lathe's second X, Z and nose-radius values, #10001 on its tables by
     // number (the MEMORY_A window is 160 numbers, otherwise 512 with the second values).
     bool latheWideVariables = false;
+    // The #10001 windows hold 160 numbers of each table in either memory and take no writes.
+    bool latheWideReadOnly = false;
+    bool tosnucArguments = false;     // letters to their letter variables as written (VA-VZ)
     bool maskEveryBlockArgs = true;   // G66.1 keeps the G, L and P words out of its arguments
     // Under the option word F6W the work offsets are #2500 + 100 j + k for the first f6wXyzOnly
     // ? 3 : 5 axes j; the three-axis form keeps the record names.

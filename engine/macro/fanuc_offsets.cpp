@@ -265,6 +265,7 @@ void CNCFanucBase::CreateVariableTables()
     s.alarmValueDetail = dialect_.alarmValueDetail;
     s.latheWideVariables = dialect_.latheWideVariables;
     s.latheMemoryA = memoryType_ == kMemoryA;
+    s.latheWideReadOnly = dialect_.latheWideReadOnly;
     s.namesUnderF6W = dialect_.f6wXyzOnly;
     s.workOffsetAxes = dialect_.workOffsetAxes;
     s.clockRowsTakeStores = dialect_.clockRowsTakeStores;

@@ -253,7 +253,8 @@ void CNcFanucSystemVariables::BuildToolOffsetVariables()
 void CNcFanucSystemVariables::BuildLatheWideVariables()
 {
     const bool narrow = settings_.latheMemoryA != 0;
-    const uint32_t count = narrow ? kLatheNarrowWindow : kLatheNumbers;
+    const bool readOnly = settings_.latheWideReadOnly != 0;
+    const uint32_t count = narrow || readOnly ? kLatheNarrowWindow : kLatheNumbers;
     std::vector<std::pair<uint32_t, size_t>> rows = {{narrow ? 10001u : 15001u, kLatheX},
                                                      {narrow ? 11001u : 16001u, kLatheZ},
                                                      {narrow ? 12001u : 17001u, kLatheNoseRadius},
@@ -261,7 +262,7 @@ void CNcFanucSystemVariables::BuildLatheWideVariables()
     if (!narrow)
         rows.insert(rows.end(), {{10001u, kLatheXWear}, {11001u, kLatheZWear}, {12001u, kLatheNoseRadiusWear}});
     for (const auto& [first, table] : rows)
-        AddRange(first, count, std::make_unique<CTxVarLatheOffset>(table), true);
+        AddRange(first, count, std::make_unique<CTxVarLatheOffset>(table), !readOnly);
 }
 
 void CNcFanucSystemVariables::BuildModalVariables()

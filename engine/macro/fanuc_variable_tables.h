@@ -75,6 +75,7 @@ struct FanucSystemSettings {
     uint8_t alarmValueDetail = 0;
     uint8_t latheWideVariables = 0;
     uint8_t latheMemoryA = 0;      // the lathe's narrow #10001 window
+    uint8_t latheWideReadOnly = 0; // the narrow windows in both memories, read-only
     uint8_t namesUnderF6W = 0;     // the F6W form still names G54.1 P1-P48
     uint32_t workOffsetAxes = 15;  // numbers of a work record's row (#5201 on)
     uint8_t clockRowsTakeStores = 0;

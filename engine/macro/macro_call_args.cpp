@@ -2,6 +2,9 @@
 // as up to ten repeated sets filling #4 to #33 in the order the words were written.
 #include "macro/macro_call_args.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "macro/cnc_controller.h"
 #include "macro/macro_values.h"
 #include "ncdata/block_words.h"
@@ -161,4 +164,47 @@ void macroSetCallArgsByLetter(const std::array<MacroArgEntry, 26>& entries)
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
         transferLetter(letter, entries[static_cast<size_t>(letterIndex(letter))], 0);
     handOver();
+}
+
+void macroSetCallArgsTosnuc(const std::array<MacroArgEntry, 26>& entries)
+{
+    BlockWordTable& words = ncBlockWords();
+    bool keep = false;
+    for (const BlockWord* g = &words.at(L'G'); g && g->present; g = g->next)
+        for (double code : {72.0, 74.0, 75.0})
+            keep = keep || std::fabs(g->value - code) < 1e-10;
+    int32_t first = kWorkingLocals, last = 0; // the letter records
+    for (const MacroArgEntry& e : entries)
+        if (e.variable > 0 && e.variable < kWorkingLocals) {
+            first = std::min(first, e.variable);
+            last = std::max(last, e.variable);
+        }
+    if (!keep) {
+        for (int32_t n = first; n <= last; ++n)
+            g_working[static_cast<size_t>(n)] = MacroLocalRecord{};
+        for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+            const int32_t n = entries[static_cast<size_t>(letterIndex(letter))].variable;
+            if (n <= 0 || n >= kWorkingLocals)
+                continue;
+            for (const BlockWord* w = &words.at(letter); w && w->present; w = w->next)
+                if (w->order >= 0) {
+                    g_working[static_cast<size_t>(n)] = {1, w->value, w->order};
+                    break;
+                }
+        }
+    }
+    CNC* object = cncGetClassObject();
+    auto hand = [&](int32_t n) {
+        const MacroLocalRecord& r = g_working[static_cast<size_t>(n)];
+        vardats v = vardatsNumber(r.value);
+        v.kind = r.defined;
+        if (object && object->WriteLocalVariable(&v, n))
+            return;
+        if (n >= 1 && n <= kLocalVariableCount)
+            ncMacroStore().locals[n - 1] = v;
+    };
+    for (int32_t n = first; n <= last; ++n)
+        hand(n);
+    for (int32_t n = 1; n <= 30 && n < first; ++n)
+        hand(n);
 }

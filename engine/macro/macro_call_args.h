@@ -45,5 +45,10 @@ void macroSetCallArgs(const std::array<MacroArgEntry, 26>& entries, int32_t moda
 void macroSetCallArgsFirst(const std::array<MacroArgEntry, 26>& entries);
 // Every letter, I, J and K too, its first occurrence into its own local of the table: no sets.
 void macroSetCallArgsByLetter(const std::array<MacroArgEntry, 26>& entries);
+// The letter-variable form: each letter with a variable number gives its first usable
+// occurrence as written (no scale, no I/J/K sets) to that record; a block with G72, G74 or G75
+// gives nothing new and the records keep the last call's values. The letter records, then
+// #1-#30, are handed over defined or not.
+void macroSetCallArgsTosnuc(const std::array<MacroArgEntry, 26>& entries);
 // The working table of the last transfer.
 const std::array<MacroLocalRecord, kWorkingLocals>& macroWorkingLocals();

@@ -1,6 +1,6 @@
 # TOSNUC_M 3-axis machining centre
 # Machine-definition fixture of the TOSNUC tests: V is the variable letter (no V axis),
-# G57 H selects the sets G57H901-H999, G58 sets and G59 adds offsets, G501 lays out a grid
+# G57 H selects the sets G57H901-H999, G58 sets and G59 adds offsets, G158 copies a set, G501 lays out a grid
 # of holes for the modal cycle, and M29/M28 start and end synchronised tapping. Swap the
 # MACRO line for TOSNUC520 or TOSNUC600, or add the option N0201-2_11 to it.
 
@@ -8,7 +8,7 @@ MACHINE     VMC-3AX
 MACRO       TOSNUC_M
 DIMENSION   0.001  1.0
 
-ADDRESS     GM/N5O4P5Q5.3R5.3S5T4D3H4L5E5.3F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3A5.3B5.3C5.3
+ADDRESS     GM/N5O4P5Q5.3R5.3S5T4D3H4L5E5.3F5.3X5.3Y5.3Z5.3U5.3W5.3I5.3J5.3K5.3A5.3B5.3C5.3
 
 MODAL_GROUP   1  G00 G01 G02 G03
 MODAL_GROUP   2  G17 G18 G19
@@ -58,12 +58,15 @@ RADIUS_COMP_RIGHT   G42
 LENGTH_COMP_ON      G43
 LENGTH_COMP_ON      G44
 LENGTH_COMP_CANCEL  G49
+SELECT_WORK5X       G53
+SELECT_WORK5X       G73
 SELECT_WORK54       G54
 SELECT_WORK55       G55
 SELECT_WORK56       G56
 SELECT_WORK57       G57
 PROGRAMMABLE_DATA_INPUT  G58
 PROGRAMMABLE_DATA_INPUT  G59
+PROGRAMMABLE_DATA_INPUT  G158
 SELECT_ABS          G90
 SELECT_INCR         G91
 SET_COORDINATE      G92

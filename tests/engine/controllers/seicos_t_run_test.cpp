@@ -5,6 +5,7 @@
 
 #include "controllers/seicos_t_hook.h"
 #include "core/modal_state.h"
+#include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
 #include "handlers/work_offsets.h"
 #include "macro/macro_engine_values.h"
@@ -81,6 +82,30 @@ TEST_F(SeicosRun, TheStoreHasTheSeicosNumbers)
     runWhole("O1\n#2001=0.5\n#102=#2001\nM30\n");
     EXPECT_EQ(variable(102), 0.5);
     EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(SeicosRun, G541SelectsTheFortyEightExtraSets)
+{
+    loadDataMachine("seicos_t.mch", {{"SELECT_WORK54       G54", "SELECT_WORK54       G54\nSELECT_WORK5X       G54.1"}});
+    const std::pair<const char*, double> selections[] = {{"G54.1 P1", 8}, {"G54.1 P48", 55}, {"G54.1 P49", -1}};
+    for (const auto& [block, set] : selections) {
+        runWhole(std::string("O1\n") + block + "\nM30\n");
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, set) << block;
+    }
+}
+
+TEST_F(SeicosRun, TheWideOffsetRowsShowOneHundredSixtyOffsetsReadOnly)
+{
+    runWhole("O1\n#2001=0.5\n#2701=3.\n#100=#10001\n#101=#15001\n#102=#10160\n#10001=1.\nM30\n");
+    EXPECT_EQ(variable(100), 0.5) << "#10001 is the X wear of offset 1";
+    EXPECT_EQ(variable(101), 3.0) << "#15001 its X";
+    EXPECT_TRUE(defined(102)) << "offset 160 is the last";
+    EXPECT_EQ(variable(2001), 0.5) << "the write was refused";
+    EXPECT_EQ(reported(), std::vector<long>{kMsgMacroWriteRefused});
+
+    loadDataMachine("seicos_t.mch", {{"MACRO       SEICOS_T", "MACRO       SEICOS_T  MEMORY_A"}});
+    runWhole("O1\n#2701=3.\n#100=#10001\nM30\n");
+    EXPECT_EQ(variable(100), 3.0) << "with MEMORY_A #10001 is the X";
 }
 
 TEST_F(SeicosRun, PositionsReadInDiameterAndG10SetsTheExternalOffset)

@@ -13,10 +13,13 @@
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/work_offsets.h"
 #include "motion/motion_state.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_eval.h"
+#include "macro/macro_engine_values.h"
 #include "macro/modal_calls.h"
+#include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
 
@@ -119,6 +122,7 @@ TEST_F(TosnucRun, BadStatementsReportOrDoNothing)
         {"IF [1] X5.\n", {kMsgMacroSyntax}},
         {",V1000=5\n", {-2507}},                 // a read-only row
         {longCondition + "V1=0] GO 5\n", {kMsgMacroSyntax}}, // past the evaluator's text buffer
+        {"G01 X1[V1] F100.\n", {-2004}},        // "[" after a digit is no value: the parser refuses it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block.substr(0, 40));
@@ -157,6 +161,137 @@ TEST_F(TosnucRun, G57HSelectsItsSetAndG58SetsOffsets)
     EXPECT_EQ(variable(13), 11.0) << "X set, then added to";
 }
 
+TEST_F(TosnucRun, SystemRowsReadTheModalWordsAndPositions)
+{
+    runBody("G90 G00 X12. Y-4. Z3.\nT7\nD5\n,V10=V958\n,V11=V1441\n,V12=V1442\n,V13=V1100\n");
+    EXPECT_EQ(variable(10), 7.0) << "T-code modal value";
+    EXPECT_EQ(variable(11), 12.0) << "block-end X";
+    EXPECT_EQ(variable(12), -4.0);
+    EXPECT_TRUE(defined(13)) << "D-code modal value";
+    runBody(",V1521=1.\n");
+    EXPECT_EQ(reported(), std::vector<long>{-2507}) << "the skip position is read-only";
+}
+
+TEST_F(TosnucRun, G158CopiesASetShiftedAndG53GivesUpTheCoordinateShift)
+{
+    runBody("G58 H901 X10. Y20. Z30.\nG158 H902 A901. X5. U1. W2.\n,V10=V3006\n,V11=V3007\n,V12=V3008\n"
+            "G158 H903 A1000. X1.\n,V13=V3011\n");
+    EXPECT_EQ(variable(10), 14.0) << "X of H901 + X - U";
+    EXPECT_EQ(variable(11), 20.0);
+    EXPECT_EQ(variable(12), 28.0) << "Z of H901 - W";
+    EXPECT_EQ(variable(13), 0.0) << "no set A1000: nothing copied";
+
+    runBody("G90 G00 X50. Y0 Z0\nG92 X0 Y0 Z0\n,V20=V1441\nG53\n,V21=V1441\n");
+    EXPECT_EQ(variable(20), 0.0);
+    EXPECT_EQ(ncCoordinateShift().xyz.x, 0.0) << "G53 gave up the shift";
+    EXPECT_EQ(variable(21), 50.0) << "the block-end X plus its shift";
+}
+
+TEST_F(TosnucRun, G73LeavesOutTheLengthOffsetForItsBlockOnly)
+{
+    toolOffsetMemory() = OffsetMemory{};
+    open("O1\nG58 L1 H1 R100.\nG90 G54 G00 X0 Y0 Z200.\nG43 Z50. H1\nG73 G00 Z10.\nG00 Z20.\nM30\n");
+    step(4);
+    EXPECT_NEAR(ncModal().machinePos.z, 150.0, 1e-9) << "Z50 plus the length 100";
+    step();
+    EXPECT_NEAR(ncModal().machinePos.z, 10.0, 1e-9) << "G73: the machine set without the length";
+    step();
+    EXPECT_NEAR(ncModal().machinePos.z, 120.0, 1e-9) << "the next block has its length again";
+    EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, 0.0) << "the set stays";
+}
+
+TEST_F(TosnucRun, The520SetsOffsetsByItsOwnRules)
+{
+    loadTosnuc("TOSNUC520");
+    toolOffsetMemory() = OffsetMemory{};
+    runBody("G58 L2 H3 D4 R2.\nG58 R1.\nG59 R0.5\nG58 L5 H902 X4. Y-1.\nG58 L5 H903\n");
+    double geometry = 0.0, wear = 0.0, first = 0.0, firstD = 0.0, x = 0.0;
+    toolGetOffset(OffsetTable::Length, 3, false, &geometry);
+    toolGetOffset(OffsetTable::Length, 3, true, &wear);
+    toolGetOffset(OffsetTable::Length, 1, false, &first);
+    toolGetOffset(OffsetTable::Radius, 1, false, &firstD);
+    EXPECT_EQ(geometry, 2.0) << "L2 writes the geometry on the 520";
+    EXPECT_EQ(wear, 0.0);
+    EXPECT_EQ(first, 1.5) << "without H the offset is 1";
+    EXPECT_EQ(firstD, 1.5) << "and without D too";
+    workOffsetGetAxisValue(5, macroWorkOffsetAxisCode(0), &x);
+    EXPECT_EQ(x, 4.0) << "an L other than 1 and 2 sets G57H902";
+
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nM98 E200\nM30\nO200\nG00 X5.\nM99\n");
+    EXPECT_EQ(moves().back(), (std::vector<double>{5, 5, 0, 0})) << "E names the sub-program";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, TheOptionG57AddsItsSetsAndNamesMacrosByP)
+{
+    loadDataMachine("tosnuc_m.mch", {{"MACRO       TOSNUC_M", "MACRO       TOSNUC_M  N0201-2_11"},
+                                     {"N5O4P5", "N5O8P5"}, // program numbers of eight digits
+                                     {"PROGRAMMABLE_DATA_INPUT  G58\nPROGRAMMABLE_DATA_INPUT  G59",
+                                      "SELECT_WORK58       G58\nSELECT_WORK59       G59\n"
+                                      "PROGRAMMABLE_DATA_INPUT  G198\nPROGRAMMABLE_DATA_INPUT  G199"}});
+    const std::pair<const char*, double> selections[] = {{"G57", 103}, {"G58", 104}, {"G59", 105}, {"G54", 1}};
+    for (const auto& [block, set] : selections) {
+        runBody(std::string(block) + "\n");
+        EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, set) << block;
+    }
+    runBody("G198 H901 X10.\nG199 H901 X1.\n,V10=V3001\n");
+    EXPECT_EQ(variable(10), 11.0) << "G198 sets and G199 adds";
+    runWhole("O1\nG65 P8001 A2.\nG65 P100\nM30\nO80008001\n,V100=VA\nM99\nO100\n,V101=1\nM99\n");
+    EXPECT_EQ(variable(100), 2.0) << "P8001 calls the program 80008001";
+    EXPECT_EQ(variable(101), 1.0) << "other numbers call as written";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, WithTheOptionG57ACommaBeforeCOrRIsACorner)
+{
+    loadDataMachine("tosnuc_m.mch", {{"MACRO       TOSNUC_M", "MACRO       TOSNUC_M  N0201-2_11\nNC_PARAM    N0201-2_11  1"},
+                                     {"GM/N5", "GM/,N5"},
+                                     {"CUTTING_MOVE        G01", "CUTTING_MOVE        G01  tmill"}});
+    runBody("G90 G00 X0 Y0 Z0\nG01 X10. Y0 ,C2. F100. ,V1=5.\nY10.\n");
+    const std::vector<std::vector<double>> expected = {
+        {5, 0, 0, 0}, {3, 8, 0, 0}, {3, 10, 2, 0}, {3, 10, 10, 0}};
+    EXPECT_EQ(moves(), expected) << "the chamfer of 2 between the moves";
+    EXPECT_EQ(variable(1), 5.0) << "a comma before a V still assigns";
+}
+
+TEST_F(TosnucRun, CodesCallTheirProgramsWithLetterArguments)
+{
+    loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "CALLBYT           T1001\nCALLBYGM          M100  O9100\n"
+                                                             "CALLBYGM          M200  O9200\n"
+                                                             "MODALCALL2BYGM    M300  O9300"}});
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nM100 A3. B2.\nM300 C1.\nM30\nO9100\n,V100=VA*VB\nM100 A5.\n,V101=VA\nM200\nM99\n"
+             "O9200\n,V102=1\nM99\nO9300\n,V103=VC\nM99\n");
+    EXPECT_EQ(variable(100), 6.0) << "M100 calls O9100 with VA and VB";
+    EXPECT_EQ(variable(101), 3.0) << "M100 inside its own program calls nothing";
+    EXPECT_EQ(variable(102), 1.0) << "another M code calls from inside it";
+    EXPECT_EQ(variable(103), 1.0) << "M300 calls with its arguments";
+    EXPECT_EQ(reported(), std::vector<long>{});
+
+    runWhole("O1\nG66 P9200\nM300 C1.\nG67\nM30\nO9200\nM99\nO9300\n,V104=1\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgModalCallRegistered}) << "not while a modal call is open";
+    EXPECT_FALSE(defined(104));
+}
+
+TEST_F(TosnucRun, ATCodeCallsItsProgramWithVT)
+{
+    loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "CALLBYT           T1001"}});
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nT12 X5.\n,V101=VT\nM30\nO1001\n,V100=VT\nT13\nM99\n");
+    EXPECT_EQ(variable(100), 12.0) << "the T value in VT";
+    EXPECT_FALSE(defined(101)) << "the caller's VT is its own";
+    EXPECT_EQ(moves().back(), (std::vector<double>{5, 5, 0, 0})) << "the block's other words run";
+    EXPECT_EQ(reported(), std::vector<long>{}) << "T13 inside the called program calls nothing";
+}
+
+TEST_F(TosnucRun, ACannedCycleGivesItsSetUpToTheModalCallOnlyInsideIt)
+{
+    open("O1\nG90 G00 X0 Y0 Z0\nG66 P100\nG01 X10. F100.\nG67\nM30\nO100\n,V100=1\nM99\n");
+    step(2);
+    EXPECT_EQ(cncQueryCycleOverride(), 0) << "outside the call";
+    step(2); // the move and the call after it
+    ASSERT_EQ(ncCallLevel(), 1);
+    EXPECT_NE(cncQueryCycleOverride(), 0);
+}
+
 TEST_F(TosnucRun, APatternBlockDrillsItsHolesAtTheEndOfTheBlock)
 {
     runBody("G90 G00 X0 Y0 Z50.\nG99 G81 R2. Z-10. L0 F100.\nG501 X0 Y0 P3 K2 I40. J10.\nG80\n");
@@ -177,6 +312,47 @@ TEST_F(TosnucRun, MacroCallsPassLetterVariablesAndReturnToTheOBlock)
     EXPECT_FALSE(defined(102)) << "M99 O20 returned to N20";
     EXPECT_EQ(variable(103), 1.0);
     EXPECT_EQ(reported(), std::vector<long>{});
+
+    runWhole("O1\nG65 P100 A2 I1. J3 K4.\nM30\nO100\n,V100=VA\n,V101=VI+VJ+VK\n,V102=V4\n,V103=VP\nM99\n");
+    EXPECT_EQ(variable(100), 2.0) << "A2 as written, no scale";
+    EXPECT_EQ(variable(101), 8.0) << "I, J and K are VI, VJ and VK";
+    EXPECT_FALSE(defined(102)) << "not the sets of #4-#6";
+    EXPECT_EQ(variable(103), 100.0) << "every letter passes";
+}
+
+TEST_F(TosnucRun, AssignmentsOfABlockThatCallsGoToTheCalledProgram)
+{
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nG66 P100\nG01 X10. F100. ,V1=7.,V4=V1+1.\nG67\n,V2=V1\nM30\n"
+             "O100\n,V100=V1\n,V101=V4\nM99\n");
+    EXPECT_EQ(variable(100), 7.0) << "the called program sees the block's V1";
+    EXPECT_EQ(variable(101), 8.0) << "and the block's later reads the waiting value";
+    EXPECT_FALSE(defined(2)) << "the caller's own V1 was never written";
+    runBody("G01 X5. F100. ,V1=3.,V2=V1\n");
+    EXPECT_EQ(variable(2), 3.0) << "without a call the writes are at once";
+    EXPECT_EQ(reported(), std::vector<long>{});
+
+    // the 600: while a modal call is open, locals are the arguments of the next call
+    loadTosnuc("TOSNUC600");
+    runWhole("O1\nG90 G00 X0 Y0 Z0\nG66 P100\n,VA=3.,V100=1.\nG01 X10. F100.\nG67\n,V2=VA\nM30\n"
+             "O100\n,V101=VA\nM99\n");
+    EXPECT_EQ(variable(101), 3.0) << "VA of the called program";
+    EXPECT_FALSE(defined(2)) << "not the caller's";
+    EXPECT_EQ(variable(100), 1.0) << "commons are written at once";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, ProgramsNamedByLettersAreCalledByTheirNames)
+{
+    runWhole("O1\nG65 OSUB1 A2.\nM98 ODRILL L2\nG65 P100\nM30\nOSUB1\n,V100=VA\nM99\nODRILL\n,V101=V101+1\nM99\n"
+             "O100\n,V102=1\nM99\n");
+    EXPECT_EQ(variable(100), 2.0) << "G65 OSUB1 with its argument";
+    EXPECT_EQ(variable(101), 2.0) << "M98 ODRILL twice";
+    EXPECT_EQ(variable(102), 1.0) << "numbers still call by number";
+    EXPECT_EQ(tosnucProgramName(), L"DRILL") << "the last name read";
+    EXPECT_EQ(reported(), std::vector<long>{});
+
+    runWhole("O1\n,V1=100\nG65 O[V1] A4.\nM30\nO100\n,V103=VA\nM99\n");
+    EXPECT_EQ(variable(103), 4.0) << "a bracketed O is a program number";
 }
 
 TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
@@ -225,8 +401,10 @@ TEST_F(TosnucRun, TheOtherProfilesHaveTheirOwnMaps)
 {
     loadTosnuc("TOSNUC600");
     ASSERT_EQ(cncSelection().hook, tosnuc600Hook);
-    runBody(",V651=4.\n,V1=VA\n,V4000=1\n,V2=V4000\n,V3=V5000\n");
+    runBody(",V651=4.\n,V1=VA\n,V4000=1\n,V2=V4000\n,V3=V5000\nDS,V5=3.\nDS,ABC=7\n");
     EXPECT_EQ(variable(1), 4.0) << "V651 is VA";
+    EXPECT_EQ(variable(5), 3.0) << "DS goes on at its list";
+    EXPECT_EQ(tosnucFindVarName(L"ABC"), -1) << "and binds no name";
     EXPECT_FALSE(defined(2)) << "V4000-V7899 keep nothing";
     EXPECT_FALSE(defined(3)) << "no created variables";
 
