@@ -74,7 +74,7 @@ protected:
         simulation.ints[0] = kSimCutting;
         simulation.ints[1] = kSimCutting;
         ASSERT_EQ(guiSetSimSetting(1, &simulation, false), 0);
-        ASSERT_EQ(guiFileOpenMch(example("lathe_turn.mch").c_str()), 0);
+        ASSERT_EQ(guiFileOpenMch(machine().c_str()), 0);
         ASSERT_EQ(toolLoadTolFile(0, example("lathe_turn.tol").c_str(), 0), 0);
         ASSERT_EQ(guiBatchSetLoadBarMaterial(0, 2 * kBarRadius, kBarLength, 1, txpos{0, 0, -2 * kBarLength}, 0,
                                              txpos{}),
@@ -91,6 +91,7 @@ protected:
     }
     void TearDown() override { guiTermDll(); }
     virtual bool accountCutVolume() const { return false; }
+    virtual std::wstring machine() const { return example("lathe_turn.mch"); }
     virtual std::wstring program() const { return example("lathe_turn.nc"); }
 
     const TempFolder scratch_{"lathe-turn-"};
@@ -161,6 +162,25 @@ TEST_F(LatheTurnThread, TheThreadPassMarksItsElementsWithTheLead)
         threaded = threaded || lead == 2.0;
     }
     EXPECT_TRUE(threaded);
+}
+
+// The OSP contour cycles on the same bar (examples/osp_lathe_bar.*): level roughing and the
+// finishing pass over one definition turn it to Ø40 over Z-100 .. Z-130 and Ø50 down to Z-150.
+class OspLatheBarRun : public LatheTurnRun {
+protected:
+    std::wstring machine() const override { return example("osp_lathe.mch"); }
+    std::wstring program() const override { return example("osp_lathe_bar.nc"); }
+};
+
+TEST_F(OspLatheBarRun, RoughingAndFinishingLeaveTheShoulders)
+{
+    const double first = kPi * (kBarRadius * kBarRadius - 20.0 * 20.0) * 30;
+    const double second = kPi * (kBarRadius * kBarRadius - 25.0 * 25.0) * 20;
+    // the insert's nose radius 0.8 leaves a fillet in each inside corner, at radii 20 and 25
+    const double nose = 0.8, fillet = (1 - kPi / 4) * nose * nose;
+    const double expected = first + second - 2 * kPi * fillet * (20 + 25);
+    EXPECT_EQ(reportedErrors(), "");
+    EXPECT_NEAR(before_ - after_, expected, expected * 0.001);
 }
 
 } // namespace

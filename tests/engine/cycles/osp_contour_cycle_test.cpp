@@ -51,18 +51,19 @@ TEST_F(OspContourRun, CopiesApproachAlongTheLineFromTheStart)
 
 TEST_F(OspContourRun, LevelRoughingCutsFromTheBarDownToTheContour)
 {
-    // levels at X 20 and 15 (radius), each retracting 0.5 off its far wall, then the 45-degree
-    // return to the first point
+    // D10. (5 of radius): each level from the approach along the level to the far wall and up
+    // it, a retract 0.5 off the wall (option 1 of G85), back over the cut to the level's start.
+    // The level at X30 runs along the contour's step; at X20 the contour rises between the
+    // crossings, and the level follows the contour instead. Then the 45-degree return.
     runLathe("G00 X50. Z5.\nG85 N200 D10.\n" + kContour);
     EXPECT_TRUE(reported().empty());
-    std::vector<LatheMove> cuts = movesOfType(kCut);
-    EXPECT_EQ(
-        cuts,
-        (std::vector<LatheMove>{
-            {kCut, 40, 4}, {kCut, 40, -20}, {kCut, 41, -19.5}, {kCut, 30, 3}, {kCut, 30, -10}, {kCut, 31, -9.5}}));
-    const std::vector<LatheMove> all = moves();
-    EXPECT_EQ(std::vector<LatheMove>(all.end() - 2, all.end()),
-              (std::vector<LatheMove>{{kRapid, 50, 0}, {kRapid, 50, 5}}));
+    const std::vector<LatheMove> expected{
+        {kRapid, 50, 5},      {kCut, 40, 4},        {kCut, 40, -20},      {kCut, 50, -20},   {kCut, 51, -19.5},
+        {kRapid, 51, 4},      {kRapid, 40, 4},      {kCut, 30, 3},        {kCut, 30, -20},   {kCut, 40, -20},
+        {kCut, 41, -19.5},    {kRapid, 41, 3},      {kRapid, 30, 3},      {kCut, 20, 2},     {kCut, 20, -10},
+        {kCut, 30, -10},      {kCut, 30, -20},      {kCut, 31, -19.5},    {kRapid, 31, 2},   {kRapid, 20, 2},
+        {kRapid, 50, 5},      {kRapid, 50, 5}};
+    EXPECT_EQ(moves(), expected);
 }
 
 TEST_F(OspContourRun, FaultyBlocksAndContoursMoveNothingAndLeaveNoRecord)
