@@ -412,7 +412,9 @@ void endContour()
         r->executor(r);
     lcJumpToText(r->returnPosition);
     r->hasReturnPosition = 0;
-    if (isCompensating(ncModal().radiusCompMode))
+    // the compensation must be cancelled by the end of the definition, or be cancelling
+    const int32_t comp = ncModal().radiusCompMode;
+    if (comp != kRadiusCompCancelPending && comp != kRadiusCompCancelled)
         cycReportBlock(kMsgCompensationOn, 210);
     retire();
 }

@@ -1,6 +1,7 @@
 // The OSP contour cycles run by the run driver on the OSP lathe fixture (tests/data/
 // osp_l.mch): a cycle block jumps to its contour definition, G80 runs the passes and the run
 // goes on after the cycle block, passing over the definition it meets again.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ protected:
     {
         ProgramRun::SetUp();
         loadLathe({}, {}, "osp_l.mch");
+    }
+    // The cut that starts each level or pass (the first after a rapid), or the rapid before it.
+    static std::vector<LatheMove> levelStarts(const std::vector<LatheMove>& all, bool rapidBefore = false)
+    {
+        std::vector<LatheMove> out;
+        for (size_t i = 1; i < all.size(); ++i)
+            if (all[i].type == kCut && all[i - 1].type == kRapid)
+                out.push_back(all[rapidBefore ? i - 1 : i]);
+        return out;
     }
 };
 
@@ -64,6 +74,89 @@ TEST_F(OspContourRun, LevelRoughingCutsFromTheBarDownToTheContour)
         {kCut, 30, -10},      {kCut, 30, -20},      {kCut, 31, -19.5},    {kRapid, 31, 2},   {kRapid, 20, 2},
         {kRapid, 50, 5},      {kRapid, 50, 5}};
     EXPECT_EQ(moves(), expected);
+}
+
+TEST_F(OspContourRun, DepthChangesBelowXATakeDAAndItsFeed)
+{
+    // levels at X 40 and 30 with D (5 of radius); from X30, below XA, steps of DA (1) at FA
+    runLathe("S500 M03\nG00 X50. Z5.\nXA=40.\nDA=2.\nFA=0.1\nG84\nG85 N200 D10. F0.3\n" + kContour);
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(levelStarts(moves()), (std::vector<LatheMove>{{kCut, 40, 4},
+                                                            {kCut, 30, 3},
+                                                            {kCut, 28, 2.8},
+                                                            {kCut, 26, 2.6},
+                                                            {kCut, 24, 2.4},
+                                                            {kCut, 22, 2.2},
+                                                            {kCut, 20, 2}}));
+    std::vector<double> feeds;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (motRecordKindOfCode(r.code) == MotionRecordKind::FeedChange)
+            feeds.push_back(r.values[0]);
+    // the block's own F0.3, then FA from the first level below XA (per revolution at S500)
+    EXPECT_EQ(feeds, (std::vector<double>{0.3 * 500, 0.1 * 500}));
+}
+
+TEST_F(OspContourRun, BlankContourBoundsTheLevels)
+{
+    // a blank of X44 over the contour from Z2 to Z-20: the levels start inside it, each piece
+    // fed down its face at Z2 and left 0.5 off its far wall
+    runLathe("G00 X50. Z5.\nG85 N200 D8.\nN200 G81\nG01 X20. Z2.\nZ-10.\nX30.\nZ-20.\nX50.\n"
+             "G83\nG01 X44. Z2.\nZ-20.\nX50.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(movesOfType(kCut), (std::vector<LatheMove>{{kCut, 42, 2},
+                                                         {kCut, 42, -20},
+                                                         {kCut, 43, -19.5},
+                                                         {kCut, 34, 2},
+                                                         {kCut, 34, -20},
+                                                         {kCut, 35, -19.5},
+                                                         {kCut, 26, 2},
+                                                         {kCut, 26, -10},
+                                                         {kCut, 27, -9.5}}));
+    const std::vector<LatheMove> all = moves();
+    EXPECT_EQ(std::vector<LatheMove>(all.end() - 2, all.end()),
+              (std::vector<LatheMove>{{kRapid, 50, 2}, {kRapid, 50, 5}}));
+}
+
+TEST_F(OspContourRun, InsideContourIsRoughedTowardsTheBore)
+{
+    // from X10 inside a bore contour: the levels grow in X, each retracts towards the axis
+    runLathe("G00 X10. Z5.\nG85 N200 D4.\nN200 G81\nG01 X40. Z2.\nZ-10.\nX30.\nZ-20.\nX10.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    const std::vector<LatheMove> all = moves();
+    EXPECT_EQ(std::vector<LatheMove>(all.begin() + 1, all.begin() + 7),
+              (std::vector<LatheMove>{
+                  {kCut, 14, 4.6}, {kCut, 14, -20}, {kCut, 10, -20}, {kCut, 9, -19.5}, {kRapid, 9, 4.6}, {kRapid, 14, 4.6}}));
+    std::vector<double> levels;
+    for (const LatheMove& m : levelStarts(all))
+        levels.push_back(m.x);
+    EXPECT_EQ(levels, (std::vector<double>{14, 18, 22, 26, 30, 34, 38}));
+    EXPECT_EQ(std::vector<LatheMove>(all.end() - 2, all.end()),
+              (std::vector<LatheMove>{{kRapid, 10, 4}, {kRapid, 10, 5}}));
+}
+
+TEST_F(OspContourRun, FaceContourKeepsItsProgrammedShape)
+{
+    runLathe("G00 X50. Z5.\nG87 N200 U0.4 W0.2\nN200 G82\nG01 X40. Z0.\nX20.\nZ-5.\nX0.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(moves(), (std::vector<LatheMove>{{kRapid, 50, 5},
+                                               {kCut, 40.4, 0.2},
+                                               {kCut, 20.4, 0.2},
+                                               {kCut, 20.4, -4.8},
+                                               {kCut, 0.4, -4.8}}));
+}
+
+TEST_F(OspContourRun, ThreadPassesFollowTheContourDownTheFlank)
+{
+    // H4. D1. (2 and 0.5 of radius) at B60: levels X 23, 22, 21 and 20, each pass started
+    // dX / tan 60 further along Z
+    runLathe("G00 X50. Z5.\nG88 N200 D1. H4. B60.\nN200 G81\nG01 X20. Z2.\nZ-10.\nX30.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    const double t = std::tan(60 * 3.14159265358979323846 / 180);
+    std::vector<LatheMove> expected;
+    for (double dx : {1.5, 1.0, 0.5, 0.0})
+        expected.push_back({kRapid, round4(2 * (10 + dx)), round4(2 + dx / t)});
+    EXPECT_EQ(levelStarts(moves(), true), expected);
+    EXPECT_EQ(movesOfType(kCut).size(), 12u);
 }
 
 TEST_F(OspContourRun, FaultyBlocksAndContoursMoveNothingAndLeaveNoRecord)
