@@ -25,6 +25,9 @@ constexpr double kReach = 1000.0; // how far along -Z a level is searched for cr
 constexpr double kSameCrossing = 1e-6;
 constexpr double kRetryStep = 0.003; // beyond the crossing search's tolerance
 constexpr double kMaxLevels = 1e5;
+constexpr double kTolerance = 0.001;
+// Elements of a roughing boundary that come from the blank.
+constexpr uint16_t kOspBlankElement = 32;
 
 struct Region {
     bool given = false;
@@ -64,25 +67,57 @@ bool readRules(const tagLatheCycle* r, double k, LevelRules& rules)
     return !(xa && !(rules.a.depth > 0)) && !(xb && !(rules.b.depth > 0)) && rules.depth > 0;
 }
 
+// A point of the boundary with the element it lies on.
+struct ContourPoint {
+    tagfposuv at;
+    tagPrimList* element;
+};
+
+// The point of element e at level v: on a line by its slope, on an arc where it crosses the
+// level; else the end.
+tagfposuv levelPointOn(const tagPrimList* e, double v)
+{
+    if (e->kind == kSlPrimFeed || e->kind == kSlPrimRapid) {
+        if (e->end.v == e->start.v)
+            return e->end;
+        return {e->start.u + (v - e->start.v) * (e->end.u - e->start.u) / (e->end.v - e->start.v), v};
+    }
+    tagArea* one = slCreateArea();
+    tagfposuv point = e->end;
+    if (one) {
+        one->plane = 7;
+        slPutAreaPrim(one, e->kind, e->start, e->end, e->centre, 0);
+        const double reach = std::fabs(e->start.u) + std::fabs(e->end.u) + std::fabs(e->centre.u) + kReach;
+        tagfposuv found[kSlAreaMaxCrossings];
+        if (slGetCrossPos(one, {reach, v}, {-reach, v}, found, nullptr) > 0)
+            point = found[0];
+        slDestroyArea(one);
+    }
+    return point;
+}
+
 // The stretches of level v inside the boundary: crossings sorted from the start side, in
 // pairs. A crossing found twice (a vertex on the level that is no joint of the search) moves
 // the search a little below the level.
-std::vector<tagfposuv> levelCrossings(tagArea* boundary, double u0, double v)
+std::vector<ContourPoint> levelCrossings(tagArea* boundary, double u0, double v)
 {
     tagfposuv points[kSlAreaMaxCrossings];
     tagPrimList* prims[kSlAreaMaxCrossings];
     double below = v;
     for (int attempt = 0; attempt < 3; ++attempt, below -= kRetryStep) {
-        const long n = slGetCrossPos(boundary, {u0, below}, {u0 - kReach, below}, points, prims);
-        std::vector<tagfposuv> out(points, points + std::min<long>(n, kSlAreaMaxCrossings));
-        std::sort(out.begin(), out.end(), [](tagfposuv a, tagfposuv b) { return a.u > b.u; });
+        const long n = std::min<long>(slGetCrossPos(boundary, {u0, below}, {u0 - kReach, below}, points, prims),
+                                      kSlAreaMaxCrossings);
+        std::vector<ContourPoint> out;
+        for (long i = 0; i < n; ++i)
+            out.push_back({points[i], prims[i]});
+        std::sort(out.begin(), out.end(), [](const ContourPoint& a, const ContourPoint& b) { return a.at.u > b.at.u; });
         bool twice = false;
         for (size_t i = 1; i < out.size(); ++i)
-            twice = twice || std::fabs(out[i].u - out[i - 1].u) < kSameCrossing;
+            twice = twice || std::fabs(out[i].at.u - out[i - 1].at.u) < kSameCrossing;
         if (twice)
             continue;
-        for (tagfposuv& p : out)
-            p.v = v;
+        for (ContourPoint& p : out)
+            p.at.v = v;
         return out;
     }
     return {};
@@ -104,17 +139,33 @@ struct Roughing {
         lcOspOutputSegment(r, kLatheCut, p.v, 0, p.u, 0, 0, 0);
         at = p;
     }
+    // Up the contour from the far end of a piece to the level above, so that no ring of stock
+    // stays over a step of the contour: every element that does not descend, up to where it
+    // meets that level. The blank's elements and the closing ones are no wall to follow.
+    void followWall(ContourPoint p, double above)
+    {
+        for (const tagPrimList* e = p.element; e && !(e->flags & (kOspClosingElement | kOspBlankElement));
+             e = e->next) {
+            const tagfposuv from = e == p.element ? p.at : e->start;
+            if (at.v >= above - kTolerance || e->end.v < from.v - kTolerance)
+                return;
+            const tagfposuv to = e->end.v > above + kTolerance ? levelPointOn(e, above) : e->end;
+            lcOspOutputElement(r, e, to, 0, 0);
+            at = to;
+        }
+    }
     // One piece of level v from a to b (a nearer the start); the level above was `above`.
-    void piece(tagfposuv a, tagfposuv b, double above)
+    void piece(tagfposuv a, ContourPoint b, double above)
     {
         if (at.v < safe)
             rapid({at.u, safe});
         rapid({a.u, safe});
         rapid({a.u, std::min(safe, above)});
         cut(a);
-        cut(b);
-        const double back = std::min(clearance, a.u - b.u);
-        cut({b.u + back, std::min(b.v + clearance, above)});
+        cut(b.at);
+        followWall(b, above);
+        const double back = std::min(clearance, a.u - at.u);
+        cut({at.u + back, std::min(at.v + clearance, above)});
     }
 };
 
@@ -160,12 +211,12 @@ bool roughPieces(Roughing& g, tagArea* boundary, const LevelRules& rules, double
         applyRegion(g.r, rules, level, current);
         const double above = level;
         level -= current;
-        const std::vector<tagfposuv> crossings = levelCrossings(boundary, u0, level);
+        const std::vector<ContourPoint> crossings = levelCrossings(boundary, u0, level);
         if (crossings.size() < 2 || ++levels > kMaxLevels)
             break;
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-            if (!onBoundary(boundary, slGetCenterPos(crossings[i], crossings[i + 1])))
-                g.piece(crossings[i], crossings[i + 1], above);
+            if (!onBoundary(boundary, slGetCenterPos(crossings[i].at, crossings[i + 1].at)))
+                g.piece(crossings[i].at, crossings[i + 1], above);
     }
     return levels > 0;
 }
@@ -178,12 +229,6 @@ long roughLevels(const tagLatheCycle* r, tagArea* boundary, const LevelRules& ru
     return 0;
 }
 
-// A point of the contour with the element it lies on.
-struct ContourPoint {
-    tagfposuv at;
-    tagPrimList* element;
-};
-
 // The crossings of level v between u1 and u2 with the area, in element order. A level that
 // runs along an element of the area finds its joints as well; just above it the two walls
 // remain, and their crossings are taken back onto the level.
@@ -194,13 +239,8 @@ long crossingsOfLevel(tagArea* area, double u1, double u2, double v, ContourPoin
     long n = slGetCrossPos(area, {u1, v}, {u2, v}, points, prims);
     if (n > 2 && slGetCrossPos(area, {u1, v + kRetryStep}, {u2, v + kRetryStep}, points, prims) == 2) {
         n = 2;
-        for (int i = 0; i < 2; ++i) {
-            const tagPrimList* e = prims[i];
-            const bool line = e->kind == kSlPrimFeed || e->kind == kSlPrimRapid;
-            if (line && e->end.v != e->start.v)
-                points[i].u = e->start.u + (v - e->start.v) * (e->end.u - e->start.u) / (e->end.v - e->start.v);
-            points[i].v = v;
-        }
+        for (int i = 0; i < 2; ++i)
+            points[i] = levelPointOn(prims[i], v);
     }
     for (long i = 0; i < std::min<long>(n, 2); ++i)
         out[i] = {points[i], prims[i]};
@@ -300,7 +340,7 @@ long lcOspRoughFromBlank(const tagLatheCycle* r, tagArea* blank, tagArea* area, 
         if (!(e->flags & kOspClosingElement))
             slPutAreaPrim(boundary, e->kind, e->start, e->end, e->centre, 0);
     for (const tagPrimList* e = blank->first; e; e = e->next)
-        slPutAreaPrim(boundary, e->kind, e->start, e->end, e->centre, 0);
+        slPutAreaPrim(boundary, e->kind, e->start, e->end, e->centre, kOspBlankElement);
     const long result =
         roughLevels(r, boundary, rules, std::min(topOf(blank), r->slots[kSlotStartX]), area->first->start);
     slDestroyArea(boundary);

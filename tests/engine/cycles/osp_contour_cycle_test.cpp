@@ -99,22 +99,28 @@ TEST_F(OspContourRun, DepthChangesBelowXATakeDAAndItsFeed)
 TEST_F(OspContourRun, BlankContourBoundsTheLevels)
 {
     // a blank of X44 over the contour from Z2 to Z-20: the levels start inside it, each piece
-    // fed down its face at Z2 and left 0.5 off its far wall
+    // fed down its face at Z2, cut along, up the contour to the level above (over the step at
+    // X30 as well) and left 0.5 off the wall
     runLathe("G00 X50. Z5.\nG85 N200 D8.\nN200 G81\nG01 X20. Z2.\nZ-10.\nX30.\nZ-20.\nX50.\n"
              "G83\nG01 X44. Z2.\nZ-20.\nX50.\nG80\n");
     EXPECT_TRUE(reported().empty());
     EXPECT_EQ(movesOfType(kCut), (std::vector<LatheMove>{{kCut, 42, 2},
                                                          {kCut, 42, -20},
-                                                         {kCut, 43, -19.5},
+                                                         {kCut, 50, -20},
+                                                         {kCut, 50, -19.5},
                                                          {kCut, 34, 2},
                                                          {kCut, 34, -20},
-                                                         {kCut, 35, -19.5},
+                                                         {kCut, 42, -20},
+                                                         {kCut, 42, -19.5},
                                                          {kCut, 26, 2},
                                                          {kCut, 26, -10},
-                                                         {kCut, 27, -9.5}}));
+                                                         {kCut, 30, -10},
+                                                         {kCut, 30, -20},
+                                                         {kCut, 34, -20},
+                                                         {kCut, 34, -19.5}}));
     const std::vector<LatheMove> all = moves();
     EXPECT_EQ(std::vector<LatheMove>(all.end() - 2, all.end()),
-              (std::vector<LatheMove>{{kRapid, 50, 2}, {kRapid, 50, 5}}));
+              (std::vector<LatheMove>{{kRapid, 50, -11.5}, {kRapid, 50, 5}}));
 }
 
 TEST_F(OspContourRun, InsideContourIsRoughedTowardsTheBore)
