@@ -96,6 +96,22 @@ TEST_F(OspContourRun, DepthChangesBelowXATakeDAAndItsFeed)
     EXPECT_EQ(feeds, (std::vector<double>{0.3 * 500, 0.1 * 500}));
 }
 
+TEST_F(OspContourRun, LevelsMeetingARecessAreCutInPieces)
+{
+    // a collar of X40 from Z-5 to Z-10: the level at X42 runs whole; from X34 on every level
+    // is cut on either side of the collar, each piece up the contour to the level above
+    runLathe("G00 X50. Z5.\nG85 N200 D8.\nN200 G81\nG01 X20. Z2.\nZ-5.\nX40.\nZ-10.\nX20.\nZ-15.\nX30.\n"
+             "Z-20.\nX50.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(movesOfType(kCut),
+              (std::vector<LatheMove>{{kCut, 42, 4.2},   {kCut, 42, -20},  {kCut, 50, -20},   {kCut, 51, -19.5},
+                                      {kCut, 34, 3.4},   {kCut, 34, -5},   {kCut, 40, -5},    {kCut, 40, -10},
+                                      {kCut, 41, -9.5},  {kCut, 34, -10},  {kCut, 34, -20},   {kCut, 42, -20},
+                                      {kCut, 42, -19.5}, {kCut, 26, 2.6},  {kCut, 26, -5},    {kCut, 34, -5},
+                                      {kCut, 34, -4.5},  {kCut, 26, -10},  {kCut, 26, -15},   {kCut, 30, -15},
+                                      {kCut, 30, -20},   {kCut, 34, -20},  {kCut, 34, -19.5}}));
+}
+
 TEST_F(OspContourRun, BlankContourBoundsTheLevels)
 {
     // a blank of X44 over the contour from Z2 to Z-20: the levels start inside it, each piece
