@@ -35,6 +35,9 @@ enum Tracking : int32_t { kPending = 0, kContour = 1, kBlank = 2, kPassOver = 3 
 // The OSP contour cycle in progress: the controller offers no lathe-cycle cell, so the cycles
 // keep their own.
 void* g_cell = nullptr;
+// Where the definition being captured starts, and the one last dropped in this run (no G80,
+// or a cycle block inside it); -1 none.
+int64_t g_openDefinition = -1, g_abandonedDefinition = -1;
 
 long captureHook(int code, const double* values, int16_t motionType, int pathClass);
 
@@ -221,6 +224,7 @@ tagLatheCycle* takeRecord(const ContourCycle& c)
         // the G80 of the open contour never came; the block itself starts nothing, so that
         // a cycle block inside its own definition cannot jump back into it for ever
         abandonOpenContour(c.location);
+        g_abandonedDefinition = g_openDefinition;
         return nullptr;
     }
     if (r && c.code != 85)
@@ -277,6 +281,7 @@ void passOver(long location)
 {
     if (ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
         lcReport(kMsgNoCycleEnd, location);
+        g_abandonedDefinition = lcBlockAfterRunning();
         return;
     }
     tagLatheCycle* r = txlCreateLatheCycle();
@@ -304,9 +309,20 @@ long contourStart(int kind, long location)
     }
     if (r->tracking == kPassOver || !r->contour)
         return 0;
-    if (r->tracking == kPending && ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
-        abandonOpenContour(location); // its blocks run as ordinary ones
-        return 0;
+    if (r->tracking == kPending) {
+        // A definition without its G80 is dropped, and the first time its blocks run as
+        // ordinary ones. A cycle block that jumps to a dropped one again (one after it, or
+        // inside it, would do so for ever) goes on after itself instead.
+        const bool again = g_abandonedDefinition == lcBlockAfterRunning();
+        if (again || ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
+            const int64_t back = r->returnPosition;
+            abandonOpenContour(location);
+            if (again)
+                lcJumpToText(back);
+            g_abandonedDefinition = lcBlockAfterRunning();
+            return 0;
+        }
+        g_openDefinition = lcBlockAfterRunning();
     }
     r->tracking = kind == 83 ? kBlank : kContour;
     ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
@@ -425,6 +441,7 @@ const wchar_t* const kChangeNames[] = {L"XA", L"XB", L"ZA", L"ZB", L"DA", L"DB",
 
 void lcOspReleaseContourCycle()
 {
+    g_openDefinition = g_abandonedDefinition = -1;
     dropHook();
     g_cell = txlDestroyLatheCycle(record());
 }

@@ -217,6 +217,22 @@ TEST_F(OspContourRun, ContourWithoutItsEndIsDroppedAndItsMovesRun)
         EXPECT_EQ(timesReported(kMsgNoCycleEnd), 1);
         EXPECT_EQ(moves().back(), (LatheMove{kCut, 20, -10}));
     }
+    // a cycle block after the open definition, or inside one that holds another cycle block,
+    // would jump back into it for ever: its blocks run once, and the cycle block goes on after
+    // itself
+    struct Case {
+        const char* program;
+        std::vector<LatheMove> moves;
+    };
+    for (const Case& c : {Case{"N200 G81\nG01 X20. Z2.\nZ-10.\nG87 N200\nG00 X60.\n",
+                               {{kRapid, 50, 5}, {kCut, 20, 2}, {kCut, 20, -10}, {kRapid, 60, -10}}},
+                          Case{"G87 N200\nN200 G81\nG01 X20. Z2.\nG86 N200 D2.\nZ-10.\nG87 N200\nG80\nG00 X60.\n",
+                               {{kRapid, 50, 5}, {kCut, 20, -10}, {kRapid, 60, -10}}}}) {
+        SCOPED_TRACE(c.program);
+        runLathe(std::string("G00 X50. Z5.\n") + c.program);
+        EXPECT_EQ(timesReported(kMsgNoCycleEnd), 2);
+        EXPECT_EQ(moves(), c.moves);
+    }
 }
 
 TEST_F(OspContourRun, DefinitionMetWithoutACycleIsPassedOver)
