@@ -167,6 +167,21 @@ TEST_F(OspContourRun, FaceContourKeepsItsProgrammedShape)
                                                {kCut, 0.4, -4.8}}));
 }
 
+TEST_F(OspContourRun, FaceContourIsRoughedInLevelsOfZWithTheWholeDepth)
+{
+    // G82: the passes run along X to the axis, D2. is a depth of 2 in Z (not halved), and
+    // the pocket inside X20 is roughed down to Z-5
+    runLathe("G00 X50. Z5.\nG85 N200 D2.\nN200 G82\nG01 X40. Z0.\nX20.\nZ-5.\nX0.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    std::vector<double> levels;
+    const std::vector<LatheMove> cuts = movesOfType(kCut);
+    for (size_t i = 1; i < cuts.size(); ++i)
+        if (cuts[i].x == 0 && cuts[i - 1].x > 0 && cuts[i].z == cuts[i - 1].z)
+            levels.push_back(cuts[i].z);
+    EXPECT_EQ(levels, (std::vector<double>{3, 1, -1, -3, -5}));
+    EXPECT_EQ(moves().back(), (LatheMove{kRapid, 50, 5}));
+}
+
 TEST_F(OspContourRun, ThreadPassesFollowTheContourDownTheFlank)
 {
     // H4. D1. (2 and 0.5 of radius) at B60: levels X 23, 22, 21 and 20, each pass started
