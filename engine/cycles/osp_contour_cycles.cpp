@@ -448,7 +448,8 @@ void lcOspReleaseContourCycle()
 
 long kwLCycle80Osp(AddressDefinition*, KeywordDefinition*)
 {
-    if (ncInPreScan() || !record())
+    // nothing to end without a cycle: G84's depth changes wait for their G85
+    if (ncInPreScan() || !record() || (!record()->contour && record()->tracking != kPassOver))
         return 0;
     endContour();
     ncBlockState().moveDone = 1;

@@ -78,8 +78,9 @@ TEST_F(OspContourRun, LevelRoughingCutsFromTheBarDownToTheContour)
 
 TEST_F(OspContourRun, DepthChangesBelowXATakeDAAndItsFeed)
 {
-    // levels at X 40 and 30 with D (5 of radius); from X30, below XA, steps of DA (1) at FA
-    runLathe("S500 M03\nG00 X50. Z5.\nXA=40.\nDA=2.\nFA=0.1\nG84\nG85 N200 D10. F0.3\n" + kContour);
+    // levels at X 40 and 30 with D (5 of radius); from X30, below XA, steps of DA (1) at FA.
+    // A G80 with no cycle open leaves the depth changes to the G85.
+    runLathe("S500 M03\nG00 X50. Z5.\nXA=40.\nDA=2.\nFA=0.1\nG84\nG80\nG85 N200 D10. F0.3\n" + kContour);
     EXPECT_TRUE(reported().empty());
     EXPECT_EQ(levelStarts(moves()), (std::vector<LatheMove>{{kCut, 40, 4},
                                                             {kCut, 30, 3},
