@@ -5,6 +5,7 @@
 // its G80; one whose G80 never comes is reported and dropped.
 #include <cmath>
 #include <cwchar>
+#include <set>
 #include <string>
 
 #include "core/controller_select.h"
@@ -35,9 +36,10 @@ enum Tracking : int32_t { kPending = 0, kContour = 1, kBlank = 2, kPassOver = 3 
 // The OSP contour cycle in progress: the controller offers no lathe-cycle cell, so the cycles
 // keep their own.
 void* g_cell = nullptr;
-// Where the definition being captured starts, and the one last dropped in this run (no G80,
-// or a cycle block inside it); -1 none.
-int64_t g_openDefinition = -1, g_abandonedDefinition = -1;
+// Where the definition being captured starts (-1 none), and the definitions dropped in this
+// run (no G80, or a cycle block inside them).
+int64_t g_openDefinition = -1;
+std::set<int64_t> g_droppedDefinitions;
 
 long captureHook(int code, const double* values, int16_t motionType, int pathClass);
 
@@ -224,7 +226,7 @@ tagLatheCycle* takeRecord(const ContourCycle& c)
         // the G80 of the open contour never came; the block itself starts nothing, so that
         // a cycle block inside its own definition cannot jump back into it for ever
         abandonOpenContour(c.location);
-        g_abandonedDefinition = g_openDefinition;
+        g_droppedDefinitions.insert(g_openDefinition);
         return nullptr;
     }
     if (r && c.code != 85)
@@ -281,7 +283,7 @@ void passOver(long location)
 {
     if (ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
         lcReport(kMsgNoCycleEnd, location);
-        g_abandonedDefinition = lcBlockAfterRunning();
+        g_droppedDefinitions.insert(lcBlockAfterRunning());
         return;
     }
     tagLatheCycle* r = txlCreateLatheCycle();
@@ -313,13 +315,13 @@ long contourStart(int kind, long location)
         // A definition without its G80 is dropped, and the first time its blocks run as
         // ordinary ones. A cycle block that jumps to a dropped one again (one after it, or
         // inside it, would do so for ever) goes on after itself instead.
-        const bool again = g_abandonedDefinition == lcBlockAfterRunning();
+        const bool again = g_droppedDefinitions.count(lcBlockAfterRunning()) != 0;
         if (again || ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
             const int64_t back = r->returnPosition;
             abandonOpenContour(location);
             if (again)
                 lcJumpToText(back);
-            g_abandonedDefinition = lcBlockAfterRunning();
+            g_droppedDefinitions.insert(lcBlockAfterRunning());
             return 0;
         }
         g_openDefinition = lcBlockAfterRunning();
@@ -441,7 +443,8 @@ const wchar_t* const kChangeNames[] = {L"XA", L"XB", L"ZA", L"ZB", L"DA", L"DB",
 
 void lcOspReleaseContourCycle()
 {
-    g_openDefinition = g_abandonedDefinition = -1;
+    g_openDefinition = -1;
+    g_droppedDefinitions.clear();
     dropHook();
     g_cell = txlDestroyLatheCycle(record());
 }

@@ -238,15 +238,19 @@ TEST_F(OspContourRun, ContourWithoutItsEndIsDroppedAndItsMovesRun)
     // itself
     struct Case {
         const char* program;
+        int reports;
         std::vector<LatheMove> moves;
     };
-    for (const Case& c : {Case{"N200 G81\nG01 X20. Z2.\nZ-10.\nG87 N200\nG00 X60.\n",
+    for (const Case& c : {Case{"N200 G81\nG01 X20. Z2.\nZ-10.\nG87 N200\nG00 X60.\n", 2,
                                {{kRapid, 50, 5}, {kCut, 20, 2}, {kCut, 20, -10}, {kRapid, 60, -10}}},
-                          Case{"G87 N200\nN200 G81\nG01 X20. Z2.\nG86 N200 D2.\nZ-10.\nG87 N200\nG80\nG00 X60.\n",
+                          Case{"G87 N200\nN200 G81\nG01 X20. Z2.\nG86 N200 D2.\nZ-10.\nG87 N200\nG80\nG00 X60.\n", 2,
+                               {{kRapid, 50, 5}, {kCut, 20, -10}, {kRapid, 60, -10}}},
+                          // another open definition met in between
+                          Case{"N200 G81\nG83\nG01 X20. Z-10.\nG87 N200\nG00 X60.\n", 3,
                                {{kRapid, 50, 5}, {kCut, 20, -10}, {kRapid, 60, -10}}}}) {
         SCOPED_TRACE(c.program);
         runLathe(std::string("G00 X50. Z5.\n") + c.program);
-        EXPECT_EQ(timesReported(kMsgNoCycleEnd), 2);
+        EXPECT_EQ(timesReported(kMsgNoCycleEnd), c.reports);
         EXPECT_EQ(moves(), c.moves);
     }
 }
