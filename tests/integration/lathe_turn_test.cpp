@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/engine_state.h"
@@ -179,6 +180,36 @@ TEST_F(OspLatheBarRun, RoughingAndFinishingLeaveTheShoulders)
     // the insert's nose radius 0.8 leaves a fillet in each inside corner, at radii 20 and 25
     const double nose = 0.8, fillet = (1 - kPi / 4) * nose * nose;
     const double expected = first + second - 2 * kPi * fillet * (20 + 25);
+    EXPECT_EQ(reportedErrors(), "");
+    EXPECT_NEAR(before_ - after_, expected, expected * 0.001);
+}
+
+// The same program without its finishing pass: the level roughing alone leaves the finishing
+// allowances (U0.4 W0.2) on the shoulders and nothing over the steps of the contour.
+class OspLatheBarRoughing : public OspLatheBarRun {
+protected:
+    std::wstring program() const override
+    {
+        std::string text;
+        {
+            std::ifstream in(platToUtf8(example("osp_lathe_bar.nc")), std::ios::binary);
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("G87", 0) != 0)
+                    text += line + "\n";
+        }
+        const std::wstring path = scratch_.folder() + L"roughing.nc";
+        std::ofstream(platToUtf8(path), std::ios::binary) << text;
+        return path;
+    }
+};
+
+TEST_F(OspLatheBarRoughing, LevelsLeaveTheAllowancesOnly)
+{
+    // the contour moved by the allowances: radius 20.2 to Z-129.8, radius 25.2 to Z-149.8
+    const double first = kPi * (kBarRadius * kBarRadius - 20.2 * 20.2) * 29.8;
+    const double second = kPi * (kBarRadius * kBarRadius - 25.2 * 25.2) * 20;
+    const double nose = 0.8, fillet = (1 - kPi / 4) * nose * nose;
+    const double expected = first + second - 2 * kPi * fillet * (20.2 + 25.2);
     EXPECT_EQ(reportedErrors(), "");
     EXPECT_NEAR(before_ - after_, expected, expected * 0.001);
 }
