@@ -169,6 +169,7 @@ void threadCut(const ThreadVariant& v)
 
 long threadCycle(const ThreadVariant& v)
 {
+    ospApplyAxisConversion();
     if (ospScanRun())
         return 0;
     if (!ospWord(L'X') && !ospWord(L'Z') && !ospWord(L'C'))

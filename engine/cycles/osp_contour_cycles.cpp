@@ -5,6 +5,7 @@
 // its G80; one whose G80 never comes is reported and dropped.
 #include <cmath>
 #include <cwchar>
+#include <set>
 #include <string>
 
 #include "core/controller_select.h"
@@ -35,6 +36,10 @@ enum Tracking : int32_t { kPending = 0, kContour = 1, kBlank = 2, kPassOver = 3 
 // The OSP contour cycle in progress: the controller offers no lathe-cycle cell, so the cycles
 // keep their own.
 void* g_cell = nullptr;
+// Where the definition being captured starts (-1 none), and the definitions dropped in this
+// run (no G80, or a cycle block inside them).
+int64_t g_openDefinition = -1;
+std::set<int64_t> g_droppedDefinitions;
 
 long captureHook(int code, const double* values, int16_t motionType, int pathClass);
 
@@ -221,6 +226,7 @@ tagLatheCycle* takeRecord(const ContourCycle& c)
         // the G80 of the open contour never came; the block itself starts nothing, so that
         // a cycle block inside its own definition cannot jump back into it for ever
         abandonOpenContour(c.location);
+        g_droppedDefinitions.insert(g_openDefinition);
         return nullptr;
     }
     if (r && c.code != 85)
@@ -277,6 +283,7 @@ void passOver(long location)
 {
     if (ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
         lcReport(kMsgNoCycleEnd, location);
+        g_droppedDefinitions.insert(lcBlockAfterRunning());
         return;
     }
     tagLatheCycle* r = txlCreateLatheCycle();
@@ -304,9 +311,20 @@ long contourStart(int kind, long location)
     }
     if (r->tracking == kPassOver || !r->contour)
         return 0;
-    if (r->tracking == kPending && ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
-        abandonOpenContour(location); // its blocks run as ordinary ones
-        return 0;
+    if (r->tracking == kPending) {
+        // A definition without its G80 is dropped, and the first time its blocks run as
+        // ordinary ones. A cycle block that jumps to a dropped one again (one after it, or
+        // inside it, would do so for ever) goes on after itself instead.
+        const bool again = g_droppedDefinitions.count(lcBlockAfterRunning()) != 0;
+        if (again || ncLookAheadNextMove(kLookAheadCycleEnd, runState().blockIndex) != 0) {
+            const int64_t back = r->returnPosition;
+            abandonOpenContour(location);
+            if (again)
+                lcJumpToText(back);
+            g_droppedDefinitions.insert(lcBlockAfterRunning());
+            return 0;
+        }
+        g_openDefinition = lcBlockAfterRunning();
     }
     r->tracking = kind == 83 ? kBlank : kContour;
     ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);
@@ -412,7 +430,9 @@ void endContour()
         r->executor(r);
     lcJumpToText(r->returnPosition);
     r->hasReturnPosition = 0;
-    if (isCompensating(ncModal().radiusCompMode))
+    // the compensation must be cancelled by the end of the definition, or be cancelling
+    const int32_t comp = ncModal().radiusCompMode;
+    if (comp != kRadiusCompCancelPending && comp != kRadiusCompCancelled)
         cycReportBlock(kMsgCompensationOn, 210);
     retire();
 }
@@ -423,13 +443,16 @@ const wchar_t* const kChangeNames[] = {L"XA", L"XB", L"ZA", L"ZB", L"DA", L"DB",
 
 void lcOspReleaseContourCycle()
 {
+    g_openDefinition = -1;
+    g_droppedDefinitions.clear();
     dropHook();
     g_cell = txlDestroyLatheCycle(record());
 }
 
 long kwLCycle80Osp(AddressDefinition*, KeywordDefinition*)
 {
-    if (ncInPreScan() || !record())
+    // nothing to end without a cycle: G84's depth changes wait for their G85
+    if (ncInPreScan() || !record() || (!record()->contour && record()->tracking != kPassOver))
         return 0;
     endContour();
     ncBlockState().moveDone = 1;

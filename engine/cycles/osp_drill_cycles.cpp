@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/controller_select.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "cycles/hole_cycles.h"
@@ -18,6 +19,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/polar_coordinates.h"
 #include "handlers/position_transforms.h"
 #include "kinematics/kin_path_record.h"
 #include "macro/modal_calls.h"
@@ -109,6 +111,7 @@ void drillExpand(const DrillBlock& b)
     const bool halve = ospXIsDiameter();
     ospHalveWord(L'X', halve);
     ospHalveWord(L'I', halve);
+    ncConvCoordUpdate(); // the X-C conversion, when on, turns the block's words into X and C
     OspTurnAxes axes;
     if (!chooseDrillAxis(axes))
         return;
@@ -140,6 +143,7 @@ void drillExpand(const DrillBlock& b)
 
 long drillCycle(AddressDefinition* address, KeywordDefinition* def, int number, int markerType, bool dwellByE)
 {
+    ospApplyAxisConversion();
     if (ospScanRun())
         return 0;
     cycSetCycleText(number, address, def);
@@ -173,6 +177,7 @@ long kwLCycle189Osp(AddressDefinition* a, KeywordDefinition* d) { return drillCy
 
 long kwLCycle180Osp(AddressDefinition* address, KeywordDefinition* def)
 {
+    const bool controllerTook = cncQueryCycleOverride() != 0;
     if (OspThreadReturn back = ospPendingThreadReturn()) {
         ospPendingThreadReturn() = nullptr;
         back();
@@ -180,7 +185,8 @@ long kwLCycle180Osp(AddressDefinition* address, KeywordDefinition* def)
     std::wstring& inserted = ncInsertedBlock();
     if (inserted.size() + 4 <= kInsertedBlockChars)
         inserted += L"G00\n"; // the rapid block that ends the cycle mode
-    cycSetCycleText(180, address, def);
+    if (!controllerTook)
+        cycSetCycleText(180, address, def);
     cycShowCycleText();
     HoleCycleState& c = cycHoleCycleState();
     c.iLevel = c.kLevel = kTosnucLevelUnset;

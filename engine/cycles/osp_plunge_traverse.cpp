@@ -218,6 +218,7 @@ void plungeExpand()
 
 long kwLCycle190Osp(AddressDefinition* address, KeywordDefinition* def)
 {
+    ospApplyAxisConversion();
     if (ospScanRun())
         return 0;
     ospHalveWord(L'X', ospXIsDiameter());

@@ -34,6 +34,9 @@ double ospProgramC();
 bool ospRepetitions(long location, long& count, double& step);
 // Reports the number at location with the block as detail; the block stays consumed.
 void ospReport(long number, long location);
+// An active axis conversion turns the block's words into the machine's before a cycle reads
+// them.
+void ospApplyAxisConversion();
 // The runs that only scan the program: the cycles move nothing there.
 bool ospScanRun();
 // Whether one of the block's M words is the code.

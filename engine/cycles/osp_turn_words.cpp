@@ -11,6 +11,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/planes.h"
 #include "handlers/position_transforms.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
@@ -91,6 +92,12 @@ OspThreadReturn& ospPendingThreadReturn()
 {
     static OspThreadReturn pending = nullptr;
     return pending;
+}
+
+void ospApplyAxisConversion()
+{
+    if (ncModal().axisConvMode != kAxisConvNone)
+        ncApplyAxisConversion(1);
 }
 
 bool ospScanRun()

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/engine_state.h"
@@ -74,7 +75,7 @@ protected:
         simulation.ints[0] = kSimCutting;
         simulation.ints[1] = kSimCutting;
         ASSERT_EQ(guiSetSimSetting(1, &simulation, false), 0);
-        ASSERT_EQ(guiFileOpenMch(example("lathe_turn.mch").c_str()), 0);
+        ASSERT_EQ(guiFileOpenMch(machine().c_str()), 0);
         ASSERT_EQ(toolLoadTolFile(0, example("lathe_turn.tol").c_str(), 0), 0);
         ASSERT_EQ(guiBatchSetLoadBarMaterial(0, 2 * kBarRadius, kBarLength, 1, txpos{0, 0, -2 * kBarLength}, 0,
                                              txpos{}),
@@ -91,6 +92,7 @@ protected:
     }
     void TearDown() override { guiTermDll(); }
     virtual bool accountCutVolume() const { return false; }
+    virtual std::wstring machine() const { return example("lathe_turn.mch"); }
     virtual std::wstring program() const { return example("lathe_turn.nc"); }
 
     const TempFolder scratch_{"lathe-turn-"};
@@ -161,6 +163,55 @@ TEST_F(LatheTurnThread, TheThreadPassMarksItsElementsWithTheLead)
         threaded = threaded || lead == 2.0;
     }
     EXPECT_TRUE(threaded);
+}
+
+// The OSP contour cycles on the same bar (examples/osp_lathe_bar.*): level roughing and the
+// finishing pass over one definition turn it to Ø40 over Z-100 .. Z-130 and Ø50 down to Z-150.
+class OspLatheBarRun : public LatheTurnRun {
+protected:
+    std::wstring machine() const override { return example("osp_lathe.mch"); }
+    std::wstring program() const override { return example("osp_lathe_bar.nc"); }
+};
+
+TEST_F(OspLatheBarRun, RoughingAndFinishingLeaveTheShoulders)
+{
+    const double first = kPi * (kBarRadius * kBarRadius - 20.0 * 20.0) * 30;
+    const double second = kPi * (kBarRadius * kBarRadius - 25.0 * 25.0) * 20;
+    // the insert's nose radius 0.8 leaves a fillet in each inside corner, at radii 20 and 25
+    const double nose = 0.8, fillet = (1 - kPi / 4) * nose * nose;
+    const double expected = first + second - 2 * kPi * fillet * (20 + 25);
+    EXPECT_EQ(reportedErrors(), "");
+    EXPECT_NEAR(before_ - after_, expected, expected * 0.001);
+}
+
+// The same program without its finishing pass: the level roughing alone leaves the finishing
+// allowances (U0.4 W0.2) on the shoulders and nothing over the steps of the contour.
+class OspLatheBarRoughing : public OspLatheBarRun {
+protected:
+    std::wstring program() const override
+    {
+        std::string text;
+        {
+            std::ifstream in(platToUtf8(example("osp_lathe_bar.nc")), std::ios::binary);
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("G87", 0) != 0)
+                    text += line + "\n";
+        }
+        const std::wstring path = scratch_.folder() + L"roughing.nc";
+        std::ofstream(platToUtf8(path), std::ios::binary) << text;
+        return path;
+    }
+};
+
+TEST_F(OspLatheBarRoughing, LevelsLeaveTheAllowancesOnly)
+{
+    // the contour moved by the allowances: radius 20.2 to Z-129.8, radius 25.2 to Z-149.8
+    const double first = kPi * (kBarRadius * kBarRadius - 20.2 * 20.2) * 29.8;
+    const double second = kPi * (kBarRadius * kBarRadius - 25.2 * 25.2) * 20;
+    const double nose = 0.8, fillet = (1 - kPi / 4) * nose * nose;
+    const double expected = first + second - 2 * kPi * fillet * (20.2 + 25.2);
+    EXPECT_EQ(reportedErrors(), "");
+    EXPECT_NEAR(before_ - after_, expected, expected * 0.001);
 }
 
 } // namespace

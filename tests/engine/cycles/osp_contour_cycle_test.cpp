@@ -1,6 +1,7 @@
 // The OSP contour cycles run by the run driver on the OSP lathe fixture (tests/data/
 // osp_l.mch): a cycle block jumps to its contour definition, G80 runs the passes and the run
 // goes on after the cycle block, passing over the definition it meets again.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ protected:
     {
         ProgramRun::SetUp();
         loadLathe({}, {}, "osp_l.mch");
+    }
+    // The cut that starts each level or pass (the first after a rapid), or the rapid before it.
+    static std::vector<LatheMove> levelStarts(const std::vector<LatheMove>& all, bool rapidBefore = false)
+    {
+        std::vector<LatheMove> out;
+        for (size_t i = 1; i < all.size(); ++i)
+            if (all[i].type == kCut && all[i - 1].type == kRapid)
+                out.push_back(all[rapidBefore ? i - 1 : i]);
+        return out;
     }
 };
 
@@ -51,18 +61,140 @@ TEST_F(OspContourRun, CopiesApproachAlongTheLineFromTheStart)
 
 TEST_F(OspContourRun, LevelRoughingCutsFromTheBarDownToTheContour)
 {
-    // levels at X 20 and 15 (radius), each retracting 0.5 off its far wall, then the 45-degree
-    // return to the first point
+    // D10. (5 of radius): each level from the approach along the level to the far wall and up
+    // it, a retract 0.5 off the wall (option 1 of G85), back over the cut to the level's start.
+    // The level at X30 runs along the contour's step; at X20 the contour rises between the
+    // crossings, and the level follows the contour instead. Then the 45-degree return.
     runLathe("G00 X50. Z5.\nG85 N200 D10.\n" + kContour);
     EXPECT_TRUE(reported().empty());
-    std::vector<LatheMove> cuts = movesOfType(kCut);
-    EXPECT_EQ(
-        cuts,
-        (std::vector<LatheMove>{
-            {kCut, 40, 4}, {kCut, 40, -20}, {kCut, 41, -19.5}, {kCut, 30, 3}, {kCut, 30, -10}, {kCut, 31, -9.5}}));
+    const std::vector<LatheMove> expected{
+        {kRapid, 50, 5},      {kCut, 40, 4},        {kCut, 40, -20},      {kCut, 50, -20},   {kCut, 51, -19.5},
+        {kRapid, 51, 4},      {kRapid, 40, 4},      {kCut, 30, 3},        {kCut, 30, -20},   {kCut, 40, -20},
+        {kCut, 41, -19.5},    {kRapid, 41, 3},      {kRapid, 30, 3},      {kCut, 20, 2},     {kCut, 20, -10},
+        {kCut, 30, -10},      {kCut, 30, -20},      {kCut, 31, -19.5},    {kRapid, 31, 2},   {kRapid, 20, 2},
+        {kRapid, 50, 5},      {kRapid, 50, 5}};
+    EXPECT_EQ(moves(), expected);
+}
+
+TEST_F(OspContourRun, DepthChangesBelowXATakeDAAndItsFeed)
+{
+    // levels at X 40 and 30 with D (5 of radius); from X30, below XA, steps of DA (1) at FA.
+    // A G80 with no cycle open leaves the depth changes to the G85.
+    runLathe("S500 M03\nG00 X50. Z5.\nXA=40.\nDA=2.\nFA=0.1\nG84\nG80\nG85 N200 D10. F0.3\n" + kContour);
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(levelStarts(moves()), (std::vector<LatheMove>{{kCut, 40, 4},
+                                                            {kCut, 30, 3},
+                                                            {kCut, 28, 2.8},
+                                                            {kCut, 26, 2.6},
+                                                            {kCut, 24, 2.4},
+                                                            {kCut, 22, 2.2},
+                                                            {kCut, 20, 2}}));
+    std::vector<double> feeds;
+    for (const MofRecord& r : mofRecordedMotions())
+        if (motRecordKindOfCode(r.code) == MotionRecordKind::FeedChange)
+            feeds.push_back(r.values[0]);
+    // the block's own F0.3, then FA from the first level below XA (per revolution at S500)
+    EXPECT_EQ(feeds, (std::vector<double>{0.3 * 500, 0.1 * 500}));
+}
+
+TEST_F(OspContourRun, LevelsMeetingARecessAreCutInPieces)
+{
+    // a collar of X40 from Z-5 to Z-10: the level at X42 runs whole; from X34 on every level
+    // is cut on either side of the collar, each piece up the contour to the level above
+    runLathe("G00 X50. Z5.\nG85 N200 D8.\nN200 G81\nG01 X20. Z2.\nZ-5.\nX40.\nZ-10.\nX20.\nZ-15.\nX30.\n"
+             "Z-20.\nX50.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(movesOfType(kCut),
+              (std::vector<LatheMove>{{kCut, 42, 4.2},   {kCut, 42, -20},  {kCut, 50, -20},   {kCut, 51, -19.5},
+                                      {kCut, 34, 3.4},   {kCut, 34, -5},   {kCut, 40, -5},    {kCut, 40, -10},
+                                      {kCut, 41, -9.5},  {kCut, 34, -10},  {kCut, 34, -20},   {kCut, 42, -20},
+                                      {kCut, 42, -19.5}, {kCut, 26, 2.6},  {kCut, 26, -5},    {kCut, 34, -5},
+                                      {kCut, 34, -4.5},  {kCut, 26, -10},  {kCut, 26, -15},   {kCut, 30, -15},
+                                      {kCut, 30, -20},   {kCut, 34, -20},  {kCut, 34, -19.5}}));
+}
+
+TEST_F(OspContourRun, BlankContourBoundsTheLevels)
+{
+    // a blank of X44 over the contour from Z2 to Z-20: the levels start inside it, each piece
+    // fed down its face at Z2, cut along, up the contour to the level above (over the step at
+    // X30 as well) and left 0.5 off the wall
+    runLathe("G00 X50. Z5.\nG85 N200 D8.\nN200 G81\nG01 X20. Z2.\nZ-10.\nX30.\nZ-20.\nX50.\n"
+             "G83\nG01 X44. Z2.\nZ-20.\nX50.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(movesOfType(kCut), (std::vector<LatheMove>{{kCut, 42, 2},
+                                                         {kCut, 42, -20},
+                                                         {kCut, 50, -20},
+                                                         {kCut, 50, -19.5},
+                                                         {kCut, 34, 2},
+                                                         {kCut, 34, -20},
+                                                         {kCut, 42, -20},
+                                                         {kCut, 42, -19.5},
+                                                         {kCut, 26, 2},
+                                                         {kCut, 26, -10},
+                                                         {kCut, 30, -10},
+                                                         {kCut, 30, -20},
+                                                         {kCut, 34, -20},
+                                                         {kCut, 34, -19.5}}));
     const std::vector<LatheMove> all = moves();
     EXPECT_EQ(std::vector<LatheMove>(all.end() - 2, all.end()),
-              (std::vector<LatheMove>{{kRapid, 50, 0}, {kRapid, 50, 5}}));
+              (std::vector<LatheMove>{{kRapid, 50, -11.5}, {kRapid, 50, 5}}));
+}
+
+TEST_F(OspContourRun, InsideContourIsRoughedTowardsTheBore)
+{
+    // from X10 inside a bore contour: the levels grow in X, each retracts towards the axis
+    runLathe("G00 X10. Z5.\nG85 N200 D4.\nN200 G81\nG01 X40. Z2.\nZ-10.\nX30.\nZ-20.\nX10.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    const std::vector<LatheMove> all = moves();
+    EXPECT_EQ(std::vector<LatheMove>(all.begin() + 1, all.begin() + 7),
+              (std::vector<LatheMove>{
+                  {kCut, 14, 4.6}, {kCut, 14, -20}, {kCut, 10, -20}, {kCut, 9, -19.5}, {kRapid, 9, 4.6}, {kRapid, 14, 4.6}}));
+    std::vector<double> levels;
+    for (const LatheMove& m : levelStarts(all))
+        levels.push_back(m.x);
+    EXPECT_EQ(levels, (std::vector<double>{14, 18, 22, 26, 30, 34, 38}));
+    EXPECT_EQ(std::vector<LatheMove>(all.end() - 2, all.end()),
+              (std::vector<LatheMove>{{kRapid, 10, 4}, {kRapid, 10, 5}}));
+}
+
+TEST_F(OspContourRun, FaceContourKeepsItsProgrammedShape)
+{
+    runLathe("G00 X50. Z5.\nG87 N200 U0.4 W0.2\nN200 G82\nG01 X40. Z0.\nX20.\nZ-5.\nX0.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(moves(), (std::vector<LatheMove>{{kRapid, 50, 5},
+                                               {kCut, 40.4, 0.2},
+                                               {kCut, 20.4, 0.2},
+                                               {kCut, 20.4, -4.8},
+                                               {kCut, 0.4, -4.8}}));
+}
+
+TEST_F(OspContourRun, FaceContourIsRoughedInLevelsOfZWithTheWholeDepth)
+{
+    // G82: the passes run along X to the axis, D2. is a depth of 2 in Z (not halved), and
+    // the pocket inside X20 is roughed down to Z-5
+    runLathe("G00 X50. Z5.\nG85 N200 D2.\nN200 G82\nG01 X40. Z0.\nX20.\nZ-5.\nX0.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    std::vector<double> levels;
+    const std::vector<LatheMove> cuts = movesOfType(kCut);
+    for (size_t i = 1; i < cuts.size(); ++i)
+        if (cuts[i].x == 0 && cuts[i - 1].x > 0 && cuts[i].z == cuts[i - 1].z)
+            levels.push_back(cuts[i].z);
+    EXPECT_EQ(levels, (std::vector<double>{3, 1, -1, -3, -5}));
+    EXPECT_EQ(moves().back(), (LatheMove{kRapid, 50, 5}));
+}
+
+TEST_F(OspContourRun, ThreadPassesFollowTheContourDownTheFlank)
+{
+    // H4. D1. (2 and 0.5 of radius) at B60: levels X 23, 22, 21 and 20, each pass started
+    // dX / tan 60 further along Z
+    runLathe("G00 X50. Z5.\nG88 N200 D1. H4. B60.\nN200 G81\nG01 X20. Z2.\nZ-10.\nX30.\nG80\n");
+    EXPECT_TRUE(reported().empty());
+    const double t = std::tan(60 * 3.14159265358979323846 / 180);
+    std::vector<LatheMove> expected;
+    for (double dx : {1.5, 1.0, 0.5, 0.0})
+        expected.push_back({kRapid, round4(2 * (10 + dx)), round4(2 + dx / t)});
+    EXPECT_EQ(levelStarts(moves(), true), expected);
+    EXPECT_EQ(movesOfType(kCut).size(), 12u);
 }
 
 TEST_F(OspContourRun, FaultyBlocksAndContoursMoveNothingAndLeaveNoRecord)
@@ -100,6 +232,26 @@ TEST_F(OspContourRun, ContourWithoutItsEndIsDroppedAndItsMovesRun)
         runLathe(std::string("G00 X50. Z5.\n") + program);
         EXPECT_EQ(timesReported(kMsgNoCycleEnd), 1);
         EXPECT_EQ(moves().back(), (LatheMove{kCut, 20, -10}));
+    }
+    // a cycle block after the open definition, or inside one that holds another cycle block,
+    // would jump back into it for ever: its blocks run once, and the cycle block goes on after
+    // itself
+    struct Case {
+        const char* program;
+        int reports;
+        std::vector<LatheMove> moves;
+    };
+    for (const Case& c : {Case{"N200 G81\nG01 X20. Z2.\nZ-10.\nG87 N200\nG00 X60.\n", 2,
+                               {{kRapid, 50, 5}, {kCut, 20, 2}, {kCut, 20, -10}, {kRapid, 60, -10}}},
+                          Case{"G87 N200\nN200 G81\nG01 X20. Z2.\nG86 N200 D2.\nZ-10.\nG87 N200\nG80\nG00 X60.\n", 2,
+                               {{kRapid, 50, 5}, {kCut, 20, -10}, {kRapid, 60, -10}}},
+                          // another open definition met in between
+                          Case{"N200 G81\nG83\nG01 X20. Z-10.\nG87 N200\nG00 X60.\n", 3,
+                               {{kRapid, 50, 5}, {kCut, 20, -10}, {kRapid, 60, -10}}}}) {
+        SCOPED_TRACE(c.program);
+        runLathe(std::string("G00 X50. Z5.\n") + c.program);
+        EXPECT_EQ(timesReported(kMsgNoCycleEnd), c.reports);
+        EXPECT_EQ(moves(), c.moves);
     }
 }
 

@@ -17,7 +17,7 @@ TEST_F(OspExampleRun, CuttingLengthAndTimeOfTheExample)
     const RunTotals& totals = motRunTotals();
     // seven roughing levels, the finishing contour, the pecks of the groove and the seven
     // thread passes; all at F0.2 per revolution and S500 (100 mm/min)
-    EXPECT_NEAR(totals.cutLength, 304.3829, 1e-4);
+    EXPECT_NEAR(totals.cutLength, 338.6317, 1e-4);
     EXPECT_NEAR(totals.cutTime, totals.cutLength / 100.0, 1e-6);
 }
 } // namespace

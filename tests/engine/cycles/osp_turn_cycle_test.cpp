@@ -81,6 +81,16 @@ TEST_F(OspTurnRun, InitialLevelReturnAndHolesAroundC)
     EXPECT_EQ(levels(kRapid, false), (std::vector<double>{100, 95, 95, 100, 95, 95, 100, 95, 95, 100, 95, 95, 100}));
 }
 
+TEST_F(OspTurnRun, AxisConversionTurnsTheBlockWordsBeforeTheCycleReadsThem)
+{
+    // with the XY program mapped onto ZX (Z from Y, K from J) the block drills as G181 K5. Z-20.
+    loadLathe({}, "G17_TO_G18PXPZMY  G17.1\nG17_TO_G17PLANE   G17.0\n", "osp_l.mch");
+    runLathe("G00 X0 Z100.\nG17.1\nG181 J5. Y-20.\nG180\nG17.0\n");
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(levels(kRapid, false), (std::vector<double>{100, 95, 95}));
+    EXPECT_EQ(levels(kCut, false), (std::vector<double>{-20}));
+}
+
 TEST_F(OspTurnRun, FollowingBlockKeepsTheLevelsAndTheCancelForgetsTheClearance)
 {
     // the second block keeps the initial level 100 and the stored K; after the cancel a block
