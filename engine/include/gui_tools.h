@@ -274,3 +274,37 @@ GUI_API void guiReverseOrderPreviewLine();
 struct udefparam;
 GUI_API std::vector<double> guiConvertUdefParamArrayToDouble(const std::vector<udefparam>& pieces);
 GUI_API std::vector<udefparam> guiConvertDoubleToUdefParamArray(const std::vector<double>& triples);
+
+// The tool library: kind 1 tools, 2 holders, any other 3 attachments, each with its
+// identifiers 1 to 9999 and a view in the row layout above.
+struct tagToolViewSearch {
+    uint32_t flags; // 0x1 kind, 0x2 text, 0x4/0x8 size 1 from/to, 0x10/0x20 size 2 from/to,
+                    // 0x10000000 no turning rows, 0x20000000 no milling rows
+    wchar_t text[64];
+    double min1, max1, min2, max2;
+    int32_t kind;
+};
+GUI_API void guiInitToolLib();
+GUI_API void guiTermToolLib();
+// Reads the library file: its result (-1170 to -1172 reported on failure, with -1173 for a
+// file of more entries than identifiers).
+GUI_API long guiLoadToolLib(long kind, const wchar_t* path, long viewFilter);
+GUI_API long guiSaveToolLib(long kind, const wchar_t* path);
+// The smallest identifier not in use; -1 (-1173) when none is left.
+GUI_API long guiGetToolLibListEmptyID(long kind);
+GUI_API long guiGetToolLibList(long kind, long id, tagGUIPackParams* block, double* points);
+GUI_API long guiAddToolLibList(long kind, long id, tagGUIPackParams* block, double* points, long count);
+// Filter bit 0 milling tools and attachments, bit 1 inserts and turning attachments.
+GUI_API tagToolView* guiToolLib_CreateView(long kind, long filter);
+GUI_API void guiToolLib_FreeView(long kind);
+GUI_API tagToolView* guiToolLib_GetView(long kind);
+// Removes the entries of the marked rows from the library.
+GUI_API void guiToolLib_Delete(long kind);
+// Shows the matching rows first; the search record is left as it is.
+GUI_API tagToolView* guiToolLib_SearchView(long kind, const tagToolViewSearch* search);
+// Sorts the shown rows: key 1 number, 2 kind, 4 text; ascending 0 descending.
+GUI_API tagToolView* guiToolLib_SortView(long kind, long key, long ascending);
+// Imports a tool file (kinds 1 and 2) or an attachment list (3) into the library.
+GUI_API long guiLibImport(long kind, const wchar_t* path);
+// Copies the channel's named tools into the tool library: 0, or 2 when none was copied.
+GUI_API long guiLibExportMasterTool(long channel, long updateView);

@@ -119,8 +119,10 @@ std::vector<DimPair> millPairs(int32_t kind)
     }
 }
 
+} // namespace
+
 // Insert values in the order of the insert line, from these slots; -1 a zero.
-std::vector<int> insertSlots(int32_t kind)
+std::vector<int> toolInsertSlots(int32_t kind)
 {
     switch (kind) {
     case kBiteOuterCut: return {0, 4, 9, 1, 8, 2};
@@ -134,6 +136,10 @@ std::vector<int> insertSlots(int32_t kind)
     default: return {};
     }
 }
+
+namespace {
+
+std::vector<int> insertSlots(int32_t kind) { return toolInsertSlots(kind); }
 
 bool isZeroPoint(const double* p) { return std::fabs(p[0]) <= kZero && std::fabs(p[1]) <= kZero; }
 
@@ -181,25 +187,9 @@ void setUserTool(Exchange& e)
 
 void setUserBite(Exchange& e)
 {
-    int16_t& overflow = toolProfileOverflow();
-    overflow = 0;
-    ProfileEntries profile;
-    bool ok = true;
-    for (int i = 0; e.points && i < kUserBitePoints && ok; ++i) {
-        const double* p = e.points + 3 * i;
-        if (isZeroPoint(p) && (i + 1 >= kUserBitePoints || isZeroPoint(p + 3)))
-            break;
-        ok = profile.AddPoint(p);
-        if (ok && i == e.p.ints[5]) {
-            if (e.p.ints[6] == 0)
-                ok = profile.Add('H', e.p.dbls[8]) && profile.Add('D', e.p.dbls[7]) && profile.Add('A', e.p.dbls[0]);
-            else
-                ok = profile.Add('L', e.p.dbls[8]);
-        }
-    }
-    if (!ok)
-        overflow = 1;
-    txlPackUdefPrm(&e.r, profile.items.data(), static_cast<long>(profile.items.size()));
+    std::vector<udefps> items;
+    toolProfileOverflow() = toolCollectBiteProfile(e.p, e.points, items) ? 0 : 1;
+    txlPackUdefPrm(&e.r, items.data(), static_cast<long>(items.size()));
 }
 
 // Reads a packed user profile back into point triples and the edge slots.
@@ -243,6 +233,30 @@ void getUserProfile(Exchange& e, int maxPoints)
         ++i;
     }
 }
+
+} // namespace
+
+bool toolCollectBiteProfile(const tagGUIPackParams& p, const double* points, std::vector<udefps>& items)
+{
+    ProfileEntries profile;
+    bool ok = true;
+    for (int i = 0; points && i < kUserBitePoints && ok; ++i) {
+        const double* q = points + 3 * i;
+        if (isZeroPoint(q) && (i + 1 >= kUserBitePoints || isZeroPoint(q + 3)))
+            break;
+        ok = profile.AddPoint(q);
+        if (ok && i == p.ints[5]) {
+            if (p.ints[6] == 0)
+                ok = profile.Add('H', p.dbls[8]) && profile.Add('D', p.dbls[7]) && profile.Add('A', p.dbls[0]);
+            else
+                ok = profile.Add('L', p.dbls[8]);
+        }
+    }
+    items = std::move(profile.items);
+    return ok;
+}
+
+namespace {
 
 void setDimensions(Exchange& e)
 {
@@ -304,8 +318,10 @@ void getDimensions(Exchange& e)
     }
 }
 
+} // namespace
+
 // The insert extra values by letter: the slots in stored order.
-std::vector<int> extraSlots(int32_t letter)
+std::vector<int> toolInsertExtraSlots(int32_t letter)
 {
     switch (letter) {
     case 'L': case 'Q': return {27, 28, 26};
@@ -314,6 +330,10 @@ std::vector<int> extraSlots(int32_t letter)
     default: return {};
     }
 }
+
+namespace {
+
+std::vector<int> extraSlots(int32_t letter) { return toolInsertExtraSlots(letter); }
 
 bool tileStock() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
@@ -656,6 +676,12 @@ int guiGetCurToollistData(uint32_t mask, tagGUIPackParams* block, double* points
         if (g.get && chosen(mask, g.bit))
             g.get(e);
     return 0;
+}
+
+void toolExchangeGetDimensions(tagToolList& tool, tagGUIPackParams& block, double* points)
+{
+    Exchange e{tool, block, points, nullptr, nullptr};
+    getDimensions(e);
 }
 
 void guiSetPreviewToolParam(uint32_t mask, tagGUIPackParams* block, double* points, std::vector<double>* tipValues,

@@ -2,6 +2,7 @@
 // profile overflow flag, the last tool channel, and the view rows other calls refresh.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct tagToolMagazine;
 struct tagHolderList;
@@ -30,3 +31,12 @@ void toolViewRefreshAttachment(long channel, const tagAttachList& attachment);
 void toolViewSort(long channel);
 // Whether the stock mode cannot cut face mills, chamfers and back-bores.
 bool toolGuiGridOrTurningMode();
+
+// The exchange's forms the tool library shares: insert values by slot (-1 a zero), extra
+// values by letter, the user insert's profile entries (false when they ran out), and the
+// dimension group read out of a record by the kind in ints[4].
+struct udefps;
+std::vector<int> toolInsertSlots(int32_t kind);
+std::vector<int> toolInsertExtraSlots(int32_t letter);
+bool toolCollectBiteProfile(const tagGUIPackParams& block, const double* points, std::vector<udefps>& items);
+void toolExchangeGetDimensions(tagToolList& tool, tagGUIPackParams& block, double* points);
