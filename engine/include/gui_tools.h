@@ -308,3 +308,6 @@ GUI_API tagToolView* guiToolLib_SortView(long kind, long key, long ascending);
 GUI_API long guiLibImport(long kind, const wchar_t* path);
 // Copies the channel's named tools into the tool library: 0, or 2 when none was copied.
 GUI_API long guiLibExportMasterTool(long channel, long updateView);
+// Changes to the tool as a programmed T word would; with asCommand the number also becomes
+// the commanded tool number.
+GUI_API void guiSetManualTool(long channel, long number, long asCommand);
