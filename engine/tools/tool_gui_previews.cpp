@@ -34,12 +34,6 @@ struct LineSelection {
 };
 LineSelection g_selection;
 
-tagToolList& previewInsert()
-{
-    static tagToolList insert;
-    return insert;
-}
-
 void report(long code, long cause, long site)
 {
     msgReport(code, cause, msgLocation(kToolGuiPreviewFunction, site), kMsgNoBlockPosition);
@@ -97,7 +91,7 @@ long guiSetPreviewTool()
 long guiSetPreviewBite()
 {
     CEngineLockGuard guard;
-    tagToolList& insert = previewInsert();
+    tagToolList& insert = toolPreviewInsert();
     insert = toolPreviewTool();
     insert.next = nullptr;
     if (toolProfileOverflow())

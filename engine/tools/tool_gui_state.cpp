@@ -28,6 +28,12 @@ tagToolList& toolPreviewTool()
     return tool;
 }
 
+tagToolList& toolPreviewInsert()
+{
+    static tagToolList insert;
+    return insert;
+}
+
 tagHolderList& toolPreviewHolder()
 {
     static tagHolderList holder = [] {

@@ -18,6 +18,8 @@ int16_t& toolProfileOverflow();
 // The records the dialogs preview before committing.
 tagToolList& toolPreviewTool();
 tagHolderList& toolPreviewHolder();
+// The preview insert: a copy of the preview tool with the insert shape built for it.
+tagToolList& toolPreviewInsert();
 // The holder setter of the holder dialog: the chosen groups into holder.
 struct tagGUIPackParams;
 void toolHolderSetGroups(tagHolderList& holder, long channel, uint32_t mask, const tagGUIPackParams& block,

@@ -3,13 +3,20 @@
 // dialogs call them once the example job's files are loaded.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "core/engine_lock.h"
 #include "engine/tools/tool_gui_fixture.h"
+#include "gui_view.h"
 #include "gui_tools.h"
 #include "mchdef/mch_definition.h"
+#include "plat_draw_surface.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_gui_state.h"
@@ -306,6 +313,61 @@ TEST_F(ToolTables, SmallQueriesOfTheDialogs)
     ASSERT_EQ(toolSetCurrentStation(0, 1), kToolOk);
     EXPECT_EQ(guiInitCurToollistData(), 0);
     EXPECT_FALSE(toolCurrentEntry()->IsMillShapeBuilt());
+}
+
+} // namespace
+
+namespace {
+
+// The tool dialog's preview window (kind 64) shows the preview tool on its holder.
+TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
+{
+    constexpr int kSize = 200;
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSize, kSize, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    ASSERT_EQ(guiInitPreviewToolData(), 0);
+    tagGUIPackParams block{};
+    block.ints[2] = block.ints[4] = kToolFlat;
+    block.ints[7] = 1; // the example job's STD_HOLDER 40 x 60
+    block.dbls[0] = 10.0, block.dbls[1] = 50.0, block.dbls[2] = 20.0;
+    guiSetPreviewToolParam((1u << 1) | (1u << 4) | (1u << 8), &block, nullptr, nullptr, nullptr);
+    ASSERT_EQ(guiSetPreviewTool(), 0);
+
+    const long p = guiInitPreview(nullptr, surface.get(), 64, kSize, kSize, nullptr);
+    ASSERT_EQ(p, 6);
+    guiSetPlaneTxView(p, 1); // along -Y
+    ASSERT_EQ(guiSetMinMaxPreview(p, 0, 64, 1), 0);
+    std::vector<uint8_t> rgba(size_t{kSize} * kSize * 4);
+    {
+        CEngineLockGuard lock;
+        ASSERT_TRUE(surface->MakeCurrent());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        surface->Done();
+    }
+    // pixels of the row at height z (rows from the bottom) that differ from the background
+    auto widthAt = [&](double z, double* pxPerMm) {
+        double centre[3] = {}, side[3] = {};
+        EXPECT_EQ(viewProjectPoint(p, txpos{0, 0, z}, centre), 0);
+        EXPECT_EQ(viewProjectPoint(p, txpos{10, 0, z}, side), 0);
+        *pxPerMm = std::fabs(side[0] - centre[0]) / 10.0;
+        const int row = static_cast<int>(centre[1]);
+        const uint8_t* background = rgba.data();
+        int count = 0;
+        for (int x = 0; x < kSize; ++x)
+            if (std::memcmp(rgba.data() + (size_t(row) * kSize + x) * 4, background, 3) != 0)
+                ++count;
+        return count;
+    };
+    double scale = 0.0;
+    const int tool = widthAt(25.0, &scale);
+    ASSERT_GT(scale, 0.5);
+    EXPECT_NEAR(tool, 10.0 * scale, 1.5) << "the tool's diameter";
+    const int holder = widthAt(80.0, &scale);
+    EXPECT_NEAR(holder, 40.0 * scale, 1.5) << "the holder's diameter";
+    EXPECT_EQ(guiTermPreview(p, 64), 0);
 }
 
 } // namespace
