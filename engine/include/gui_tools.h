@@ -311,3 +311,6 @@ GUI_API long guiLibExportMasterTool(long channel, long updateView);
 // Changes to the tool as a programmed T word would; with asCommand the number also becomes
 // the commanded tool number.
 GUI_API void guiSetManualTool(long channel, long number, long asCommand);
+// Clears the mounted station when asked, then puts every station's attachment into the
+// machine model again (for a tool set that holds all stations): 0, or -1 (-1153).
+GUI_API long guiInitStationVm(long channel, long clear);

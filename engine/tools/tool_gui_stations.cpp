@@ -9,6 +9,7 @@
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_gui_state.h"
+#include "tools/tool_vm_components.h"
 #include "txl_attach.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
@@ -123,6 +124,16 @@ void guiTool_CheckStation(long channel)
     tagToolMagazine* magazine = toolGuiMagazine(channel);
     for (tagToolStation* s = magazine ? magazine->stationList : nullptr; s; s = s->next)
         linkStation(channel, *magazine, *s, s->number);
+}
+
+long guiInitStationVm(long channel, long clear)
+{
+    CEngineLockGuard guard;
+    if (!validChannel(channel))
+        return 0;
+    if (clear)
+        toolClearCurrentStation(channel, 1);
+    return toolRebuildAttachments(channel);
 }
 
 long guiSaveCurStationID(long channel, long* toolNumber, long* attachmentNumber, double* position)

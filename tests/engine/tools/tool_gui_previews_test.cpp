@@ -247,6 +247,9 @@ TEST_F(ToolSetting, StationsLinkTheirToolHolderAndAttachment)
     EXPECT_EQ(attachment, -1);
     EXPECT_EQ(position[0], -9.0);
     EXPECT_EQ(guiSaveCurStationID(3, &tool, nullptr, nullptr), -1);
+    EXPECT_EQ(guiInitStationVm(0, 1), 0) << "the tool set holds one station at a time";
+    EXPECT_EQ(toolChannelRecord(0).station.tool, nullptr);
+    EXPECT_EQ(guiInitStationVm(12, 1), 0);
 }
 
 class ToolTables : public ExampleToolsLoaded {};
