@@ -236,18 +236,6 @@ int32_t toolDataKindCode(const tagToolData& d)
     return d.kind == kBiteLCDrill ? 27 : d.kind - 79983;
 }
 
-int letterClass(int32_t letter)
-{
-    switch (letter) {
-    case 'S': return 0;
-    case 'T': return 1;
-    case 'Q': return 2;
-    case 'L': return 3;
-    case 'R': return 4;
-    default: return 5;
-    }
-}
-
 // The row of a library entry; false when the entry is not admitted by the filter.
 bool fillRow(tagToolViewItem& row, const tagLibList& e, long filter)
 {
@@ -268,7 +256,7 @@ bool fillRow(tagToolViewItem& row, const tagLibList& e, long filter)
             row.size3 = d->valueCount > 2 ? d->values[2] : 0.0;
         } else {
             row.hand = d->hand;
-            row.letterClass = letterClass(d->biteSideLetter);
+            row.letterClass = toolViewLetterClass(d->biteSideLetter);
         }
         return true;
     }
@@ -626,9 +614,7 @@ tagToolView* guiToolLib_SearchView(long kind, const tagToolViewSearch* search)
     }
     s.view->shownCount = static_cast<int32_t>(shown.size());
     shown.insert(shown.end(), hidden.begin(), hidden.end());
-    s.view->first = shown.empty() ? nullptr : shown.front();
-    for (size_t i = 0; i < shown.size(); ++i)
-        shown[i]->next = i + 1 < shown.size() ? shown[i + 1] : nullptr;
+    toolViewRelink(*s.view, shown);
     return s.view;
 }
 
@@ -653,9 +639,7 @@ tagToolView* guiToolLib_SortView(long kind, long key, long ascending)
     if (!ascending) // descending: equal rows come out in reverse order as well
         std::reverse(shown.begin(), shown.end());
     shown.insert(shown.end(), hidden.begin(), hidden.end());
-    s.view->first = shown.empty() ? nullptr : shown.front();
-    for (size_t i = 0; i < shown.size(); ++i)
-        shown[i]->next = i + 1 < shown.size() ? shown[i + 1] : nullptr;
+    toolViewRelink(*s.view, shown);
     return s.view;
 }
 

@@ -67,18 +67,6 @@ int angleClass(double angle)
     return 0;
 }
 
-int letterClass(int32_t letter)
-{
-    switch (letter) {
-    case 'S': return 0;
-    case 'T': return 1;
-    case 'Q': return 2;
-    case 'L': return 3;
-    case 'R': return 4;
-    default: return 5;
-    }
-}
-
 void fillOffsetRow(tagToolViewItem& row, const tagToolList& r)
 {
     row.flags = kViewShown | letterGroup(r.letter);
@@ -126,7 +114,7 @@ void fillToolRow(tagToolViewItem& row, long channel, const tagToolList& r)
     } else {
         row.angleClass = angleClass(r.setAngle);
         row.hand = r.hand;
-        row.letterClass = letterClass(r.biteSideLetter);
+        row.letterClass = toolViewLetterClass(r.biteSideLetter);
     }
 }
 
@@ -144,13 +132,6 @@ std::vector<tagToolViewItem*> rowsOf(const tagToolView& view)
     for (tagToolViewItem* r = view.first; r; r = r->next)
         rows.push_back(r);
     return rows;
-}
-
-void relink(tagToolView& view, const std::vector<tagToolViewItem*>& rows)
-{
-    view.first = rows.empty() ? nullptr : rows.front();
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i]->next = i + 1 < rows.size() ? rows[i + 1] : nullptr;
 }
 
 void freeView(tagToolView*& view)
@@ -254,6 +235,25 @@ void deleteAttachment(long channel, tagToolMagazine& magazine, int32_t number)
 }
 
 } // namespace
+
+int toolViewLetterClass(int32_t letter)
+{
+    switch (letter) {
+    case 'S': return 0;
+    case 'T': return 1;
+    case 'Q': return 2;
+    case 'L': return 3;
+    case 'R': return 4;
+    default: return 5;
+    }
+}
+
+void toolViewRelink(tagToolView& view, const std::vector<tagToolViewItem*>& rows)
+{
+    view.first = rows.empty() ? nullptr : rows.front();
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i]->next = i + 1 < rows.size() ? rows[i + 1] : nullptr;
+}
 
 void toolViewCopyText(char16_t* to, size_t chars, const wchar_t* from)
 {
@@ -359,7 +359,7 @@ void toolViewBuild(long channel)
             if (r->letter == letter)
                 if (tagToolViewItem* row = add(newRow()))
                     fillOffsetRow(*row, *r);
-    relink(*view, rows);
+    toolViewRelink(*view, rows);
     view->rowCount = view->shownCount = static_cast<int32_t>(rows.size());
     toolViewSort(channel);
 }
@@ -379,7 +379,7 @@ void toolViewSort(long channel)
             return nb; // named rows after the numbered ones, in their order
         return !na && a->number < b->number;
     });
-    relink(*view, rows);
+    toolViewRelink(*view, rows);
 }
 
 void toolViewRefreshEntry(long channel, const tagToolList& entry)

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct tagToolViewItem;
+struct tagToolView;
 struct tagHolderList;
 struct tagAttachList;
 class tagToolList;
@@ -13,6 +15,10 @@ class tagToolList;
 void toolViewCopyText(char16_t* to, size_t chars, const wchar_t* from);
 std::wstring toolViewText(const char16_t* text);
 void toolViewFreeRows(tagToolViewItem* row);
+// Links the rows into the view in this order.
+void toolViewRelink(tagToolView& view, const std::vector<tagToolViewItem*>& rows);
+// Inserts by letter: 'S' 0, 'T' 1, 'Q' 2, 'L' 3, 'R' 4, any other 5.
+int toolViewLetterClass(int32_t letter);
 // Kind codes of rows: tools by kind (tapers by their taper type), attachments by kind word.
 int32_t toolViewKindCode(const tagToolList& tool);
 int32_t toolViewAttachKindCode(int32_t kind);

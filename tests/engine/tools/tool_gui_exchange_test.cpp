@@ -94,9 +94,11 @@ TEST_F(ToolExchange, SetThenGetGivesBackTheSameSlots)
     // [50] read back those
     for (int i : {16, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 52, 53})
         EXPECT_EQ(back.dbls[i], sent.dbls[i]) << "dbls[" << i << "]";
-    for (int i = 40; i <= 57; ++i)
-        if (i != 50 && i != 51 && i != 52)
+    for (int i = 40; i <= 57; ++i) {
+        if (i != 50 && i != 51 && i != 52) {
             EXPECT_EQ(back.dbls[i], sent.dbls[i]) << "dbls[" << i << "]";
+        }
+    }
     for (int i : {0, 1, 2, 3, 5, 7, 8})
         EXPECT_EQ(back.flags[i], sent.flags[i]) << "flags[" << i << "]";
     EXPECT_EQ(std::wstring(back.texts[1]), L"roughing");
@@ -131,9 +133,10 @@ TEST_F(ToolExchange, DimensionsOfEachKindRoundTrip)
         for (int i = 0; i < 10; ++i)
             sent.dbls[i] = 3.0 + i;
         ASSERT_EQ(set(1u << 4, sent), 0);
-        if (c.kind < 90000)
+        if (c.kind < 90000) {
             EXPECT_EQ(toolCurrentEntry()->biteParamCount, c.kind == 80008 ? 7 : c.kind == 80009 ? 6 : int(c.slots.size()))
                 << c.kind;
+        }
         tagGUIPackParams back{};
         back.ints[4] = c.kind;
         ASSERT_EQ(get(1u << 4, back), 0);

@@ -49,14 +49,6 @@ protected:
                 out.emplace_back(r->text);
         return out;
     }
-    static long causeOf(long code)
-    {
-        long cause = 1;
-        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-            if (n->msg.code == code)
-                cause = n->msg.cause ? n->msg.cause->code : 0;
-        return cause;
-    }
 };
 
 TEST_F(ToolLibrary, FreedIdentifiersAreGivenOutAgain)

@@ -28,15 +28,6 @@ namespace {
 
 class ToolPreviews : public ExampleToolsLoaded {
 protected:
-    // The cause of the newest message of that number; 1 when there is none.
-    static long causeOf(long code)
-    {
-        long cause = 1;
-        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-            if (n->msg.code == code)
-                cause = n->msg.cause ? n->msg.cause->code : 0;
-        return cause;
-    }
     static void previewTool(int32_t kind, double dia, double length, double edge, const double* points = nullptr)
     {
         ASSERT_EQ(guiInitPreviewToolData(), 0);

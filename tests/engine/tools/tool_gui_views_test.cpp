@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/tools/tool_gui_fixture.h"
+#include "gui_attach.h"
 #include "gui_tools.h"
+#include "txl_attach.h"
 #include "tools/channel_tools.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
@@ -118,6 +120,21 @@ TEST_F(ToolViews, CommittedToolTakesItsPlaceInTheView)
     ASSERT_EQ(commitTool(5, 90002, 8.0, 40.0, 20.0), 0);
     EXPECT_EQ(guiTool_GetView(0)->rowCount, 6) << "the row is rebuilt, not added";
     EXPECT_EQ(row(kViewTools, 5)->kindCode, 1);
+}
+
+TEST_F(ToolViews, StoredAttachmentTakesItsPlaceInTheView)
+{
+    guiTool_CreateView(0);
+    ASSERT_EQ(guiAddAttachlist(0, 4), 0);
+    tagGUIPackParams block{};
+    block.ints[1] = kAttachStdBox;
+    wcscpy(block.texts[0], L"riser");
+    ASSERT_EQ(guiSetAttachParams(0, 4, &block), 0);
+    EXPECT_EQ(rows(), "T1 T2 T3 /0 /1 A4");
+    const tagToolViewItem* a4 = row(kViewAttachments, 4);
+    EXPECT_EQ(a4->flags, kViewShown | kViewTurnAttachment) << "a plain attachment";
+    EXPECT_EQ(a4->kindCode, 45);
+    EXPECT_EQ(std::u16string(a4->text), u"riser");
 }
 
 TEST_F(ToolViews, MountedToolGetsItsSolidWhenCommitted)
