@@ -387,3 +387,58 @@ TEST_F(CombinedHolders, CommittingAPartRefreshesTheCombinedRow)
 }
 
 } // namespace
+
+namespace {
+
+// Calls a GUI may make with channels out of range, null blocks and long point arrays give
+// the "nothing" result and leave the lists as they are.
+TEST_F(ToolViews, BadCallsChangeNothing)
+{
+    guiTool_CreateView(0);
+    const std::string before = rows();
+    for (long channel : {-1L, 12L, 1000L}) {
+        EXPECT_EQ(guiTool_CreateView(channel), nullptr);
+        guiTool_SetViewShowMode(channel, 0);
+        guiTool_Delete(channel);
+        guiTool_Switch(channel, 1, 2);
+        guiSortViewItem(channel);
+        EXPECT_EQ(guiSetNextHolderItem(channel, 1, 0), -1);
+        EXPECT_EQ(guiExistHolderlist(channel, 1), 0);
+        EXPECT_EQ(guiAddHolderlist(channel, 5), -1);
+        EXPECT_EQ(guiCheckDefaultHolderlist(channel), -1);
+        guiInitHolderShape(channel, 1);
+        EXPECT_EQ(guiTool_CheckAllExistHolder(channel), 0);
+        EXPECT_EQ(guiSaveCurStationID(channel, nullptr, nullptr, nullptr), -1);
+        EXPECT_EQ(guiGetToolSettingCoordRotY(channel), 0.0);
+        EXPECT_EQ(guiLibExportMasterTool(channel, 1), 2);
+        tagGUIPackParams block{};
+        guiAddStation(channel, &block);
+        guiTool_CheckStation(channel);
+        CHolderCombine::GetInstance().Init(channel);
+        EXPECT_EQ(CHolderCombine::GetInstance().GetHolderCount(), 0);
+        EXPECT_EQ(CHolderCombine::GetInstance().Set(1), 0);
+        CHolderCombine::GetInstance().Term();
+    }
+    EXPECT_EQ(rows(), before);
+
+    EXPECT_EQ(guiGetCurHolderlistData(0x7F, nullptr, nullptr), -1);
+    EXPECT_EQ(guiSetCurHolderlistData(0, 0x7F, nullptr, nullptr), -1);
+    guiAddStation(0, nullptr);
+    guiSetPreviewToolParam(0xFFFFFFFFu, nullptr, nullptr, nullptr, nullptr);
+    std::vector<double> many(3 * 1000, 1.0);
+    for (size_t i = 0; i < many.size(); i += 3)
+        many[i + 1] = 1.0 + static_cast<double>(i);
+    for (int32_t kind : {90012, 80011, 100005}) {
+        tagGUIPackParams block{};
+        block.ints[2] = block.ints[3] = block.ints[4] = kind;
+        block.ints[5] = 999; // an edge entry after a point past the end
+        ASSERT_EQ(guiAddToollist(0, 3, 40, nullptr), 0);
+        EXPECT_EQ(guiSetCurToollistData(0xFFFFFFFFu, &block, many.data(), nullptr, nullptr), 0) << kind;
+        EXPECT_LE(toolCurrentEntry()->biteParamCount + toolCurrentEntry()->biteParam2Count, 96);
+        ASSERT_EQ(guiAddHolderlist(0, 40), 0);
+        EXPECT_EQ(guiSetCurHolderlistData(0, 0xFFFFFFFFu, &block, many.data()), 0);
+        EXPECT_LE(toolCurrentHolder()->valueCount, 80);
+    }
+}
+
+} // namespace
