@@ -20,6 +20,8 @@
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_gui_state.h"
+#include "plat_text.h"
+#include "txl_biteshape.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
@@ -86,6 +88,31 @@ TEST_F(ToolPreviews, InsertPreviewNeedsAnAcceptedInsert)
     EXPECT_EQ(guiSetPreviewBite(), -1);
     EXPECT_LT(guiCheckBiteParams(), 0);
     EXPECT_EQ(causeOf(-1121), -1141) << "its geometry";
+}
+
+// The insert dialog reads a loaded insert (a CNMG 120408: 80 degree rhombus, 12.7, r 0.8),
+// sends it to the preview and gets its insert shape built.
+TEST_F(ToolPreviews, LoadedInsertGoesThroughTheDialogIntoThePreview)
+{
+    const std::wstring inserts = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+    ASSERT_GE(guiLoadTolFile(0, inserts.c_str(), 0, 0), -1);
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
+    tagGUIPackParams block{};
+    block.ints[4] = kBiteOuterCut;
+    const uint32_t insertGroups = (1u << 0) | (1u << 1) | (1u << 4) | (1u << 13) | (1u << 14) | (1u << 15) |
+                                  (1u << 16) | (1u << 17) | (1u << 8);
+    block.ints[15] = 'Q';
+    ASSERT_EQ(guiGetCurToollistData(insertGroups, &block, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(block.ints[2], kBiteOuterCut);
+    EXPECT_EQ(block.ints[13], 'Q');
+    EXPECT_EQ(block.dbls[26], 0.8) << "the nose radius";
+    ASSERT_EQ(guiInitPreviewToolData(), 0);
+    guiSetPreviewToolParam(insertGroups, &block, nullptr, nullptr, nullptr);
+    EXPECT_EQ(guiCheckBiteParams(), 0);
+    EXPECT_EQ(guiSetPreviewBite(), 0);
+    ASSERT_NE(toolPreviewInsert().biteShape, nullptr);
+    EXPECT_EQ(toolPreviewInsert().biteShape->buildState, 0);
+    EXPECT_NEAR(toolPreviewInsert().biteShape->noseRadius, 0.8, 1e-12);
 }
 
 TEST_F(ToolPreviews, HolderChecksOfThePreviewHolder)
