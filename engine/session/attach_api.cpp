@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "tools/channel_tools.h"
+#include "tools/tool_gui_state.h"
 #include "txl_attach.h"
 
 namespace {
@@ -77,6 +78,7 @@ int guiSetAttachParams(long station, long key, tagGUIPackParams* params)
         *dimension(p, i) = params->dbls[i];
     for (int f = 0; f < kFiles; ++f)
         copyText(p.paths[f], std::size(p.paths[f]), params->paths[f]);
+    toolViewRefreshAttachment(station, *entry);
     return 0;
 }
 

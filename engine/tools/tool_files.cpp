@@ -2,6 +2,7 @@
 // counters that follow a load) and free; and the D, H and lathe offset tables that the
 // interpreter's compensation reads, rebuilt from the magazine's D, H and P records.
 #include "tools/tool_files.h"
+#include "tools/tool_gui_views.h"
 
 #include <algorithm>
 
@@ -202,6 +203,8 @@ void toolLinkAttachments(long channel)
 
 long toolFreeMagazinesFrom(long firstChannel)
 {
+    if (firstChannel <= 0)
+        toolViewFreeAll();
     for (long channel = std::max(firstChannel, 0L); channel < kToolChannels; ++channel) {
         ChannelToolRecord& r = toolChannelRecord(channel);
         r.station = StationState{};

@@ -2,6 +2,7 @@
 // engine-wide cursor on one tool-list entry, finding, adding and walking entries, and the
 // small queries the dialogs ask. Every export takes the engine lock and checks its channel.
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -9,9 +10,16 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "core/status_items.h"
+#include "handlers/nc_handlers.h"
+#include "handlers/tool_change.h"
+#include "macro/macro_debugger.h"
 #include "gui_tools.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_gui_state.h"
+#include "tools/tool_user_lines.h"
+#include "txl_formulas.h"
 #include "tx_format.h"
 #include "txl_attach.h"
 #include "txl_checks.h"
@@ -34,17 +42,12 @@ constexpr long kEngineOperationFailed = -9998;
 constexpr long kFirstFaceMillKind = 90015, kLastFaceMillKind = 90017;
 constexpr int kCheckTextChars = 512;
 
-// The channel of the last tool file load or save.
-long g_lastToolChannel = 0;
 // The sorted walk: entries of one letter by ascending number, ended by a null.
 std::vector<tagToolList*> g_sortedWalk;
 
 bool channelInUse(long channel) { return channel >= 0 && channel < kToolChannels && channel < toolGetMagazineCount(); }
 
-tagToolMagazine* magazineOf(long channel)
-{
-    return channel >= 0 && channel < kToolChannels ? toolChannelRecord(channel).magazine : nullptr;
-}
+tagToolMagazine* magazineOf(long channel) { return toolGuiMagazine(channel); }
 
 wchar_t letterOfType(long type)
 {
@@ -85,7 +88,6 @@ std::wstring entryText(const tagToolList& r)
     return r.number == -2 ? std::wstring(r.name) : TxFormatString(L"T%ld", static_cast<long>(r.number));
 }
 
-bool gridOrTurningMode() { return (engState().modeFlags & (kModeMaskGridStock | kModeTurning)) != 0; }
 
 // The checks after a load: the library's own error check, then the face mills' shapes
 // and whether the stock mode can cut them. -1 when any of them found something.
@@ -98,7 +100,7 @@ long checkLoadedTools(long channel, long result)
         result = -1;
     }
     for (tagToolList* r = magazine->toolList; r; r = r->next) {
-        if (r->kind >= kFirstFaceMillKind && r->kind <= kLastFaceMillKind && gridOrTurningMode()) {
+        if (r->kind >= kFirstFaceMillKind && r->kind <= kLastFaceMillKind && toolGuiGridOrTurningMode()) {
             report(kMsgFaceMillMode, result, 4, entryText(*r));
             result = -1;
         }
@@ -153,24 +155,30 @@ long guiGetTUDCnt()
     return toolGetMagazineCount();
 }
 
-int guiLoadTolFile(long channel, const wchar_t* path, long, long add)
+int guiLoadTolFile(long channel, const wchar_t* path, long buildView, long add)
 {
     CEngineLockGuard guard;
     if (!channelInUse(channel))
         return 0;
-    g_lastToolChannel = channel;
+    toolLastToolChannel() = channel;
     if (!path) {
         const long reset = toolCreateMagazine(channel);
         if (reset != kToolOk)
             report(-100, 0, 1, L"");
+        else if (buildView)
+            toolViewBuild(channel);
         return static_cast<int>(reset);
     }
     long result = loadKeepingOldMagazine(channel, path, add != 0 ? 1 : 0);
     if (result != kToolOk && result != kToolErrMissingHolder) {
+        if (buildView)
+            toolViewBuild(channel);
         report(kMsgToolFileLoad, result, 2, path);
         return static_cast<int>(result);
     }
     sortLists(channel);
+    if (buildView)
+        toolViewBuild(channel);
     return static_cast<int>(checkLoadedTools(channel, result));
 }
 
@@ -184,7 +192,7 @@ int guiSaveTolFile(long channel, const wchar_t* path)
     tagToolMagazine* magazine = magazineOf(channel);
     if (!magazine)
         return -1;
-    g_lastToolChannel = channel;
+    toolLastToolChannel() = channel;
     const long status = txlRestoreToolMagazine(magazine, path, 0, 0.0);
     if (status >= 0)
         return static_cast<int>(status);
@@ -306,4 +314,160 @@ bool guiGetLengthOffsetValue(long number, double* value)
         return false;
     *value = entry->lengthOffset;
     return true;
+}
+
+double guiUpdateDrillParam(long id, double diameter, double angle, double edgeLength, double length)
+{
+    if (id == 1 || id == 58)
+        return txlGetDrillEdgeLen(angle, diameter, length);
+    return id == 3 ? txlGetDrillAngle(edgeLength, diameter) : 0.0;
+}
+
+void guiGetOptimParams(tagGUIPackParams* block)
+{
+    if (!block)
+        return;
+    const float defaults[6] = {5.0f, 10.0f, 220.0f, 100.0f, 50.0f, 3000.0f};
+    std::memcpy(block->ints + 35, defaults, sizeof defaults);
+    block->dbls[22] = 1000.0;
+}
+
+int guiInitCurToollistData()
+{
+    CEngineLockGuard guard;
+    tagToolList* entry = toolCurrentEntry();
+    if (!entry)
+        return -1;
+    entry->DeleteShape();
+    return 0;
+}
+
+int guiGetCurToolIsMill(wchar_t* out)
+{
+    CEngineLockGuard guard;
+    const tagToolList* entry = toolCurrentEntry();
+    if (!out || !entry)
+        return -1;
+    *out = txlIsMillTool(entry) ? 1 : 0;
+    return 0;
+}
+
+int guiResetToolDefineParams()
+{
+    CEngineLockGuard guard;
+    toolUserParams().fill(UserParamRecord{});
+    return 0;
+}
+
+int guiGetToolDefineParams(long index, wchar_t* flag, double** values)
+{
+    CEngineLockGuard guard;
+    if (index < 0 || index >= kUserParamRecords)
+        return -1;
+    UserParamRecord& r = toolUserParams()[static_cast<size_t>(index)];
+    if (flag)
+        *flag = static_cast<wchar_t>(r.set);
+    if (values)
+        *values = r.values.data();
+    return 0;
+}
+
+int guiSetToolDefineParams(long index, const double* values)
+{
+    CEngineLockGuard guard;
+    if (index < 0 || index >= kUserParamRecords || !values)
+        return -1;
+    UserParamRecord& r = toolUserParams()[static_cast<size_t>(index)];
+    std::copy(values, values + kUserParamValues, r.values.begin());
+    r.set = 1;
+    return 0;
+}
+
+namespace {
+
+// The parameter ids of the rows of the default table, in the order of their values.
+std::vector<int> defaultParamIds(int32_t kind)
+{
+    switch (kind) {
+    case 90001: case 90002: case 90008: case 90009: case 90011: return {1, 2, 3};
+    case 90003: return {1, 2, 3, 57};
+    case 90004: return {1, 2, 3, 4, 5, 57};
+    case 90005: return {1, 2, 3, 4, 5, 6, 7};
+    case 90006: case 90017: return {1, 2, 3, 55, 57};
+    case 90007: return {1, 2, 3, 55, 56};
+    case 90010: return {1, 2, 58, 3};
+    case 90013: return {2, 3, 4, 5, 57};
+    case 90014: return {1, 2, 3, 4, 5};
+    case 80000: return {19, 22, 18, 23, 24, 25, 27, 26, 33};
+    case 80001: return {19, 24, 25, 27, 26, 33};
+    case 80002: return {21, 20, 22, 24, 25, 26, 33};
+    case 80003: return {19, 22, 24, 25, 27, 33};
+    case 80004: return {19, 22, 18, 23, 28, 30, 31, 32, 33, 29, 39, 40};
+    case 80005: return {18, 19, 22, 23, 28, 24, 30, 31, 32, 33, 29, 39, 40};
+    case 80006: return {20, 21, 22, 28, 30, 31, 32, 33, 29, 39, 40};
+    case 80007: return {19, 22, 28, 30, 31, 32, 33, 29, 39, 40};
+    case 80008: return {34, 36, 35, 37};
+    case 80009: return {34, 36, 35};
+    default: return {};
+    }
+}
+
+ToolKindRecord* defaultRow(long kind)
+{
+    for (ToolKindRecord& r : toolKindParams())
+        if (r.kindCode == kind)
+            return &r;
+    return nullptr;
+}
+
+// The value slot of the id in the row, or -1.
+int defaultSlot(long kind, long id)
+{
+    const std::vector<int> ids = defaultParamIds(static_cast<int32_t>(kind));
+    const auto at = std::find(ids.begin(), ids.end(), static_cast<int>(id));
+    return at == ids.end() ? -1 : static_cast<int>(at - ids.begin());
+}
+
+} // namespace
+
+int guiGetToolDefaultParams(long kind, long id, double* out)
+{
+    CEngineLockGuard guard;
+    const ToolKindRecord* row = defaultRow(kind);
+    const int slot = defaultSlot(kind, id);
+    if (!row || !row->set || slot < 0 || !out)
+        return -1;
+    *out = row->values[static_cast<size_t>(slot)];
+    if (kind == kToolDrill && id == 58)
+        *out = txlGetDrillAngle(*out, row->values[static_cast<size_t>(defaultSlot(kind, 1))]);
+    return 0;
+}
+
+int guiSetToolDefaultParams(long kind, long id, double value)
+{
+    CEngineLockGuard guard;
+    ToolKindRecord* row = defaultRow(kind);
+    const int slot = defaultSlot(kind, id);
+    if (!row || slot < 0)
+        return 0;
+    row->values[static_cast<size_t>(slot)] = value;
+    row->set = 1;
+    if (kind == kToolDrill && id == 58)
+        row->values[static_cast<size_t>(slot)] = txlGetDrillEdgeLen(value, row->values[static_cast<size_t>(defaultSlot(kind, 1))],
+                                                                    row->values[static_cast<size_t>(defaultSlot(kind, 2))]);
+    return 0;
+}
+
+void guiSetManualTool(long, long number, long asCommand)
+{
+    CEngineLockGuard guard;
+    ToolState& t = ncToolState();
+    const double commanded = t.tWordValue;
+    ncRequestTool(static_cast<int>(number), L'T'); // as if the block had the T word
+    ncExecToolChange(nullptr, nullptr);
+    if (asCommand)
+        mdbgUpdateStackVars();
+    else
+        t.tWordValue = commanded;
+    statRefresh();
 }

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "core/run_options.h"
 #include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
@@ -15,6 +16,9 @@
 #include "sl_color.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
+#include "tx_file.h"
+#include "tx_format.h"
+#include "txl_attach.h"
 #include "txl_biteshape.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
@@ -34,6 +38,9 @@ const tagToolShape* toolMillSolid(long channel, tagToolList* tool)
 namespace {
 
 constexpr long kHolderColourIndex = 2;
+constexpr long kToolSetAllStations = 0x2000000; // a set that holds every station at once
+constexpr long kMsgAttachmentMissing = -1153;
+constexpr long kRebuildFunction = 0x1B0;
 constexpr long kVmDirPlusC = 11;
 constexpr long kToolSetCAxis = 103; // the tool set's C axis, carried by a turning tool's base
 constexpr int32_t kGridOrTurningModes = kModeGrid3Axis | kModeGridMultiAxis | kModeTurning;
@@ -321,4 +328,40 @@ void toolTakeOffCurrentStation(long channel)
     toolDetachSpecComps(channel, currentSetIndex(s), 0, kToolSetType);
     if (s.componentSet == 1)
         toolSetStationAttached(channel, s.number, 0);
+}
+
+long toolRebuildAttachments(long channel)
+{
+    const long model = vmModelNumber();
+    long type = 0;
+    if (model < 0 || vmlGetSetSpecType(model, kToolSetType, channel, &type) != 0 || type <= 0 ||
+        !(type & kToolSetAllStations))
+        return 0;
+    vmlDettachAllSpecComponet(model, kToolSetType, channel);
+    ChannelToolRecord& record = toolChannelRecord(channel);
+    long result = 0;
+    for (tagToolStation* s = record.magazine ? record.magazine->stationList : nullptr; s; s = s->next) {
+        if (s->attachment) {
+            tagAttachment* a = s->attachment->attachment;
+            txlBuildAttachment(a);
+            for (const wchar_t* path : {a && a->param ? a->param->paths[0] : nullptr, a && a->param ? a->param->paths[1] : nullptr,
+                                        a && a->param ? a->param->paths[2] : nullptr})
+                if (path && path[0] && !TxFileExists(path)) {
+                    ncSetErrorText(path);
+                    msgReport(kMsgAttachmentMissing, -3, msgLocation(kRebuildFunction, 1), 0);
+                }
+        } else if (s->tool && s->tool->indexNo > 0) {
+            ncSetErrorText(TxFormatString(L"%ld", static_cast<long>(s->tool->indexNo - 1)).c_str());
+            msgReport(kMsgAttachmentMissing, -1106, msgLocation(kRebuildFunction, 5), 0);
+            result = -1;
+        }
+        StationState station;
+        station.number = s->number;
+        station.tool = s->tool;
+        station.holder = s->holder;
+        station.attachment = s->attachment;
+        s->value = toolAttachVmComponents(channel, s->number - 1, &station, 0, kToolSetType) == 0 ? s->number : 0;
+    }
+    vmlSetActiveSetSpec(model, kToolSetType, channel, 0);
+    return result;
 }

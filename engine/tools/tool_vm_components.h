@@ -43,3 +43,9 @@ void toolSetVmCompShow();
 // Tool change and unload: the channel's current tool replaces the one in set index 0.
 void toolHangCurrentStation(long channel);
 void toolTakeOffCurrentStation(long channel);
+
+// For a tool set that holds every station at once (type bit 0x2000000): every station's
+// attachment built again and every station attached to the machine model, set 0 active.
+// 0, or -1 when a station's tool asks for an attachment the station does not have (each
+// missing part file or attachment reported, -1153).
+long toolRebuildAttachments(long channel);

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <map>
 
+#include "analysis/tool_preview.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "gui_view.h"
@@ -163,6 +164,11 @@ bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
     for (const Point& pt : p.points)
         if (pt.made)
             widen(lo, hi, pt.at, &any);
+    txpos a{}, b{};
+    if (toolPreviewBox(p.kind, &a, &b)) { // the tool dialogs' previews show their tool, insert or holder
+        widen(lo, hi, a, &any);
+        widen(lo, hi, b, &any);
+    }
     return any;
 }
 
@@ -183,6 +189,7 @@ void viewDrawPreviewItems(long number)
     Preview* p = preview(number);
     if (!p)
         return;
+    toolDrawPreview(p->kind);
     for (const FacetSlot& s : p->slots) {
         if (s.facets) {
             glPushMatrix();

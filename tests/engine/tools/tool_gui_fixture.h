@@ -28,5 +28,15 @@ protected:
         return false;
     }
 
+    // The cause of the newest message of that number (0 without one); 1 when there is none.
+    static long causeOf(long code)
+    {
+        long cause = 1;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == code)
+                cause = n->msg.cause ? n->msg.cause->code : 0;
+        return cause;
+    }
+
     const TempFolder scratch_{"tool-gui-"};
 };

@@ -7,6 +7,7 @@
 
 #include "engine/tools/tool_gui_fixture.h"
 #include "gui_tools.h"
+#include "core/tool_state.h"
 #include "tools/channel_tools.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
@@ -121,6 +122,22 @@ TEST_F(ToolLists, SortedWalkVisitsOneLetterByAscendingNumber)
 
     guiSortToollist(0);
     EXPECT_EQ(listed(), "T1 T2 T3 D1 D2 D3"); // tools first, then by letter and number
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolLists, ManualToolChangeMountsTheToolAsATWordWould)
+{
+    guiSetManualTool(0, 3, 1);
+    ASSERT_NE(toolChannelRecord(0).station.tool, nullptr);
+    EXPECT_EQ(toolChannelRecord(0).station.tool->number, 3);
+    EXPECT_EQ(ncToolState().currentToolNumber, 3);
+    EXPECT_EQ(ncToolState().tWordValue, 3.0);
+    guiSetManualTool(0, 1, 0);
+    EXPECT_EQ(toolChannelRecord(0).station.tool->number, 1);
+    EXPECT_EQ(ncToolState().tWordValue, 3.0) << "not commanded";
 }
 
 } // namespace

@@ -1,0 +1,317 @@
+// Previews and checks of the tool dialogs: the preview tool, insert and holder the dialog
+// fills before committing, their parameter checks, the preview window's profile outline
+// edited line by line, and the conversions between point triples and profile pieces.
+#include <cmath>
+#include <vector>
+
+#include "analysis/tool_preview.h"
+#include "core/engine_lock.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "gui_tools.h"
+#include "tools/tool_gui_state.h"
+#include "txl_biteshape.h"
+#include "txl_checks.h"
+#include "txl_holder.h"
+#include "txl_outlines.h"
+#include "txl_profile_lines.h"
+#include "txl_tool.h"
+#include "txl_toolshape.h"
+#include "view/preview_outline.h"
+
+namespace {
+
+constexpr long kToolGuiPreviewFunction = 398;
+constexpr long kMsgToolRejected = -1121, kMsgHolderRejected = -1142;
+constexpr long kCauseProfileTooLong = -1148, kCauseFaceMill = -1157, kCauseDivisions = -1143, kCauseHolder = -1145;
+constexpr long kGridProfileUnsuitable = -1100;
+constexpr long kMaxHolderDivisions = 41;
+
+struct LineSelection {
+    int32_t index = 0;
+    int32_t state = 0; // 2: a line is selected
+    int64_t extra = 0;
+};
+LineSelection g_selection;
+
+void report(long code, long cause, long site)
+{
+    msgReport(code, cause, msgLocation(kToolGuiPreviewFunction, site), kMsgNoBlockPosition);
+}
+
+// The message cause of a rejected milling tool.
+long millCause(long result)
+{
+    if (result >= -317 && result <= -300)
+        return result - 822; // -300 -1122 ... -317 -1139
+    switch (result) {
+    case -318: return -1151;
+    case -319: return -1152;
+    case -320: return -1160;
+    case -321: return -1161;
+    case -332: return -1150;
+    default: return 0;
+    }
+}
+
+long biteCause(long result)
+{
+    switch (result) {
+    case -330: return -1140;
+    case -331: return -1141;
+    case -332: return -1150;
+    default: return 0;
+    }
+}
+
+long overflowRejected(long site)
+{
+    report(kMsgToolRejected, kCauseProfileTooLong, site);
+    return -1;
+}
+
+} // namespace
+
+int guiInitPreviewToolData()
+{
+    CEngineLockGuard guard;
+    tagToolList& tool = toolPreviewTool();
+    tool.DeleteShape();
+    tool.InitParams();
+    return 0;
+}
+
+long guiSetPreviewTool()
+{
+    CEngineLockGuard guard;
+    toolBuildPreviewShape(toolPreviewTool());
+    return toolProfileOverflow() ? overflowRejected(1) : 0;
+}
+
+long guiSetPreviewBite()
+{
+    CEngineLockGuard guard;
+    tagToolList& insert = toolPreviewInsert();
+    insert = toolPreviewTool();
+    insert.next = nullptr;
+    if (toolProfileOverflow())
+        return overflowRejected(2);
+    if (txlChkBiteParams(&insert) < 0)
+        return -1;
+    insert.biteShape = txlCreateBiteShape(); // the insert's earlier shape went with the copy
+    if (!insert.biteShape)
+        return -1;
+    return txlBuildBiteShape(insert.biteShape, 0.0, 0.0, &insert);
+}
+
+int guiSetPreviewHolderParam(long channel, uint32_t mask, tagGUIPackParams* block, double* points)
+{
+    CEngineLockGuard guard;
+    if (!block)
+        return -1;
+    toolHolderSetGroups(toolPreviewHolder(), channel, mask, *block, points);
+    return 0;
+}
+
+int guiSetPreviewHolder() { return 0; }
+
+long guiCheckMillParams()
+{
+    CEngineLockGuard guard;
+    tagToolList& tool = toolPreviewTool();
+    if (tool.kind == kToolFaceMill) {
+        if (!tool.CheckFacemillParams())
+            return 0;
+        report(kMsgToolRejected, kCauseFaceMill, 3);
+        return -1;
+    }
+    const long result = txlChkMillParams(&tool);
+    if (result < 0) {
+        report(kMsgToolRejected, millCause(result), 4);
+        return result;
+    }
+    if (tool.kind != kToolUserDef)
+        return 0;
+    if (toolProfileOverflow())
+        return overflowRejected(5);
+    const tagToolShape* solid = toolPreviewShapeTool().millShape;
+    if ((engState().modeFlags & kModeGrid3Axis) && solid && solid->undercut)
+        return kGridProfileUnsuitable;
+    return 0;
+}
+
+long guiCheckBiteParams()
+{
+    CEngineLockGuard guard;
+    tagToolList& tool = toolPreviewTool();
+    const long result = txlChkBiteParams(&tool);
+    if (result < 0) {
+        report(kMsgToolRejected, biteCause(result), 6);
+        return result;
+    }
+    if ((tool.kind == kBiteUserDef || tool.kind == kBiteUserDef2) && toolProfileOverflow())
+        return overflowRejected(7);
+    return result;
+}
+
+long guiCheckHolderParams()
+{
+    CEngineLockGuard guard;
+    const tagHolderList& holder = toolPreviewHolder();
+    if (holder.kind == kHolderUser) {
+        long divisions = 0;
+        if (txlCheckHolderDivide(&holder, &divisions) == 0 && divisions >= kMaxHolderDivisions) {
+            report(kMsgHolderRejected, kCauseDivisions, 8);
+            return -1;
+        }
+        return 0;
+    }
+    if (txlChkHolderParams(&holder) < 0) {
+        report(kMsgHolderRejected, kCauseHolder, 9);
+        return -1;
+    }
+    return 0;
+}
+
+long guiCheckCombineHolderParams(long number)
+{
+    CEngineLockGuard guard;
+    const long result = CHolderCombine::GetInstance().ValidateParam(number);
+    if (result != 0)
+        report(kMsgHolderRejected, result, 10);
+    return result;
+}
+
+long guiCheckFacemillParam(bool tip, long type, const std::vector<double>& values)
+{
+    return txlCheckFacemillParams(tip, type, values);
+}
+
+int guiSetPreviewLine(const std::vector<double>& triples)
+{
+    CEngineLockGuard guard;
+    return static_cast<int>(pvSetOutlineFromParams(triples));
+}
+
+void guiTermPreviewLine()
+{
+    CEngineLockGuard guard;
+    pvPreviewOutline().Clear();
+    g_selection = LineSelection{};
+}
+
+long guiGetSelectedLineIndex()
+{
+    CEngineLockGuard guard;
+    return g_selection.state == 2 ? g_selection.index : -1;
+}
+
+void guiSetSelectedLineItem(long index)
+{
+    CEngineLockGuard guard;
+    g_selection.index = static_cast<int32_t>(index);
+    g_selection.state = 2;
+}
+
+void guiAddPreviewLineItem(double first, double second, double radius)
+{
+    CEngineLockGuard guard;
+    pvPreviewOutline().PushEdge(txpos{first, 0.0, second}, radius);
+}
+
+void guiInsertPreviewLineItem(long index, double first, double second, double radius)
+{
+    CEngineLockGuard guard;
+    if (index >= 0)
+        pvPreviewOutline().PushEdge(static_cast<unsigned>(index), txpos{first, 0.0, second}, radius);
+}
+
+void guiSetPreviewLineItem(long index, double first, double second, double radius)
+{
+    CEngineLockGuard guard;
+    CTxOutlines& outline = pvPreviewOutline();
+    if (index < 0 || static_cast<unsigned>(index) >= outline.GetCount())
+        return;
+    outline.SetVertex(static_cast<unsigned>(index), txpos{first, 0.0, second});
+    outline.SetArcRadius(static_cast<unsigned>(index), radius);
+}
+
+void guiDeletePreviewLineItem(long index)
+{
+    CEngineLockGuard guard;
+    g_selection = LineSelection{};
+    CTxOutlines& outline = pvPreviewOutline();
+    if (index >= 0 && static_cast<unsigned>(index) < outline.GetCount())
+        outline.DeleteEdge(static_cast<unsigned>(index));
+}
+
+void guiGetPreviewLineItemData(long index, double* first, double* second, double* radius)
+{
+    CEngineLockGuard guard;
+    const CTxOutlines& outline = pvPreviewOutline();
+    if (index < 0 || static_cast<unsigned>(index) >= outline.GetCount())
+        return;
+    txpos point{};
+    outline.GetVertex(static_cast<unsigned>(index), point);
+    if (first || second) {
+        if (first)
+            *first = point.x;
+        if (second)
+            *second = point.z;
+    }
+    double r = 0.0;
+    if (radius)
+        *radius = outline.GetArcRadius(static_cast<unsigned>(index), r) ? r : 0.0;
+}
+
+long guiGetPreviewLineItemCount()
+{
+    CEngineLockGuard guard;
+    return static_cast<long>(pvPreviewOutline().GetCount());
+}
+
+bool guiSetFilletLineItem(long index, double radius)
+{
+    CEngineLockGuard guard;
+    return index >= 0 && pvPreviewOutline().SetFillet(static_cast<unsigned>(index), radius);
+}
+
+long guiCheckPreviewLineOrder()
+{
+    CEngineLockGuard guard;
+    std::vector<udefparam> pieces;
+    pvPreviewOutline().GetUdefParamLine(pieces);
+    return CheckOrderUdefParamArray(pieces);
+}
+
+void guiReverseOrderPreviewLine()
+{
+    CEngineLockGuard guard;
+    CTxOutlines& outline = pvPreviewOutline();
+    std::vector<udefparam> pieces;
+    outline.GetUdefParamLine(pieces);
+    ReverseOrderLine(pieces);
+    outline.Clear();
+    outline.Set(pieces);
+}
+
+std::vector<double> guiConvertUdefParamArrayToDouble(const std::vector<udefparam>& pieces)
+{
+    std::vector<double> triples;
+    for (const udefparam& p : pieces) {
+        triples.push_back(p.x);
+        triples.push_back(p.y);
+        triples.push_back(p.arc ? p.radius : 0.0);
+    }
+    return triples;
+}
+
+std::vector<udefparam> guiConvertDoubleToUdefParamArray(const std::vector<double>& triples)
+{
+    std::vector<udefparam> pieces;
+    for (size_t i = 0; i + 2 < triples.size(); i += 3) {
+        const bool arc = std::fabs(triples[i + 2]) > 1e-10;
+        pieces.push_back({triples[i], triples[i + 1], arc ? triples[i + 2] : 0.0, arc});
+    }
+    return pieces;
+}

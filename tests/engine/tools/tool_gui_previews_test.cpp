@@ -1,0 +1,394 @@
+// The preview records, their checks, the preview outline's line editing, the tool-setting
+// coordinates and stations, and the small tables of the tool dialogs, called as the
+// dialogs call them once the example job's files are loaded.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/engine_lock.h"
+#include "engine/tools/tool_gui_fixture.h"
+#include "gui_view.h"
+#include "gui_tools.h"
+#include "mchdef/mch_definition.h"
+#include "plat_draw_surface.h"
+#include "sl_matrix.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_gui_state.h"
+#include "plat_text.h"
+#include "txl_biteshape.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
+#include "txl_types.h"
+
+namespace {
+
+class ToolPreviews : public ExampleToolsLoaded {
+protected:
+    static void previewTool(int32_t kind, double dia, double length, double edge, const double* points = nullptr)
+    {
+        ASSERT_EQ(guiInitPreviewToolData(), 0);
+        tagGUIPackParams block{};
+        block.ints[2] = block.ints[4] = kind;
+        block.dbls[0] = dia, block.dbls[1] = length, block.dbls[2] = edge, block.dbls[6] = edge;
+        guiSetPreviewToolParam((1u << 1) | (1u << 4), &block, const_cast<double*>(points), nullptr, nullptr);
+    }
+};
+
+TEST_F(ToolPreviews, RejectedMillingToolsAreReportedWithTheirCause)
+{
+    const struct {
+        double dia, length, edge;
+        long result, cause;
+    } cases[] = {
+        {10.0, 50.0, 0.0, -320, -1160},  // no cutting edge
+        {0.0, 50.0, 20.0, -318, -1151},  // no diameter
+        {10.0, 0.0, 20.0, -319, -1152},  // no length
+        {10.0, 20.0, 30.0, -300, -1122}, // edge longer than the tool
+    };
+    for (const auto& c : cases) {
+        previewTool(kToolFlat, c.dia, c.length, c.edge);
+        EXPECT_EQ(guiCheckMillParams(), c.result) << c.dia << " " << c.length << " " << c.edge;
+        EXPECT_EQ(causeOf(-1121), c.cause) << c.result;
+    }
+    previewTool(kToolFlat, 10.0, 50.0, 20.0);
+    EXPECT_EQ(guiCheckMillParams(), 0);
+    EXPECT_EQ(guiSetPreviewTool(), 0);
+}
+
+// A user tool whose arcs need more levels than its profile holds is refused by the
+// preview and by the check.
+TEST_F(ToolPreviews, UserToolWithTooManyProfileLevelsIsRefused)
+{
+    std::vector<double> points;
+    for (int i = 0; i < 30; ++i)
+        points.insert(points.end(), {4.0 + 0.05 * i, 0.5 + 2.0 * i, 1.5});
+    points.insert(points.end(), {0.0, 0.0, 0.0});
+    previewTool(kToolUserDef, 0.0, 0.0, 20.0, points.data());
+    ASSERT_EQ(toolProfileOverflow(), 1);
+    EXPECT_EQ(guiSetPreviewTool(), -1);
+    EXPECT_EQ(causeOf(-1121), -1148);
+    EXPECT_EQ(guiCheckMillParams(), -1);
+    EXPECT_EQ(causeOf(-1121), -1148);
+
+    const std::vector<double> few{4.0, 0.0, 0.0, 4.0, 30.0, 0.0, 0.0, 0.0, 0.0};
+    previewTool(kToolUserDef, 0.0, 0.0, 20.0, few.data());
+    EXPECT_EQ(toolProfileOverflow(), 0);
+    EXPECT_EQ(guiSetPreviewTool(), 0);
+}
+
+TEST_F(ToolPreviews, InsertPreviewNeedsAnAcceptedInsert)
+{
+    previewTool(kBiteOuterCut, 0.0, 0.0, 0.0); // every value 0
+    EXPECT_EQ(guiSetPreviewBite(), -1);
+    EXPECT_LT(guiCheckBiteParams(), 0);
+    EXPECT_EQ(causeOf(-1121), -1141) << "its geometry";
+}
+
+// The insert dialog reads a loaded insert (a CNMG 120408: 80 degree rhombus, 12.7, r 0.8),
+// sends it to the preview and gets its insert shape built.
+TEST_F(ToolPreviews, LoadedInsertGoesThroughTheDialogIntoThePreview)
+{
+    const std::wstring inserts = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+    ASSERT_GE(guiLoadTolFile(0, inserts.c_str(), 0, 0), -1);
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
+    tagGUIPackParams block{};
+    block.ints[4] = kBiteOuterCut;
+    const uint32_t insertGroups = (1u << 0) | (1u << 1) | (1u << 4) | (1u << 13) | (1u << 14) | (1u << 15) |
+                                  (1u << 16) | (1u << 17) | (1u << 8);
+    block.ints[15] = 'Q';
+    ASSERT_EQ(guiGetCurToollistData(insertGroups, &block, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(block.ints[2], kBiteOuterCut);
+    EXPECT_EQ(block.ints[13], 'Q');
+    EXPECT_EQ(block.dbls[26], 0.8) << "the nose radius";
+    ASSERT_EQ(guiInitPreviewToolData(), 0);
+    guiSetPreviewToolParam(insertGroups, &block, nullptr, nullptr, nullptr);
+    EXPECT_EQ(guiCheckBiteParams(), 0);
+    EXPECT_EQ(guiSetPreviewBite(), 0);
+    ASSERT_NE(toolPreviewInsert().biteShape, nullptr);
+    EXPECT_EQ(toolPreviewInsert().biteShape->buildState, 0);
+    EXPECT_NEAR(toolPreviewInsert().biteShape->noseRadius, 0.8, 1e-12);
+}
+
+TEST_F(ToolPreviews, HolderChecksOfThePreviewHolder)
+{
+    tagGUIPackParams block{};
+    block.ints[2] = block.ints[3] = kHolderStd;
+    block.dbls[0] = 40.0, block.dbls[1] = 60.0;
+    ASSERT_EQ(guiSetPreviewHolderParam(0, 0x6, &block, nullptr), 0);
+    EXPECT_EQ(guiCheckHolderParams(), 0);
+    block.dbls[0] = -5.0;
+    ASSERT_EQ(guiSetPreviewHolderParam(0, 0x6, &block, nullptr), 0);
+    EXPECT_EQ(guiCheckHolderParams(), -1);
+    EXPECT_EQ(causeOf(-1142), -1145);
+    EXPECT_EQ(guiSetPreviewHolderParam(0, 0x6, nullptr, nullptr), -1);
+}
+
+TEST_F(ToolPreviews, PreviewLinesAreEditedPointByPoint)
+{
+    guiTermPreviewLine();
+    ASSERT_EQ(guiSetPreviewLine({0.0, 0.0, 0.0, 10.0, 0.0, 0.0, 10.0, 30.0, 0.0}), 0);
+    EXPECT_EQ(guiGetPreviewLineItemCount(), 3);
+    guiAddPreviewLineItem(5.0, 40.0, 0.0);
+    guiInsertPreviewLineItem(1, 5.0, 0.0, 0.0);
+    EXPECT_EQ(guiGetPreviewLineItemCount(), 5);
+    double first = -1, second = -1, radius = -1;
+    guiGetPreviewLineItemData(1, &first, &second, &radius);
+    EXPECT_EQ(first, 5.0);
+    EXPECT_EQ(second, 0.0);
+    EXPECT_EQ(radius, 0.0);
+    guiSetPreviewLineItem(4, 6.0, 42.0, 0.0);
+    guiGetPreviewLineItemData(4, &first, &second, nullptr);
+    EXPECT_EQ(first, 6.0);
+    EXPECT_EQ(second, 42.0);
+    first = second = radius = -1;
+    guiGetPreviewLineItemData(5, &first, &second, &radius); // at the count: nothing
+    EXPECT_EQ(first, -1.0);
+    EXPECT_EQ(radius, -1.0);
+    EXPECT_EQ(guiGetSelectedLineIndex(), -1);
+    guiSetSelectedLineItem(2);
+    EXPECT_EQ(guiGetSelectedLineIndex(), 2);
+    guiDeletePreviewLineItem(2);
+    EXPECT_EQ(guiGetSelectedLineIndex(), -1) << "deleting clears the selection";
+    EXPECT_EQ(guiGetPreviewLineItemCount(), 4);
+    guiTermPreviewLine();
+    EXPECT_EQ(guiGetPreviewLineItemCount(), 0);
+}
+
+TEST_F(ToolPreviews, TriplesAndProfilePiecesConvert)
+{
+    const std::vector<udefparam> pieces = guiConvertDoubleToUdefParamArray({0, 0, 0, 10, 5, 2, 20, 5});
+    ASSERT_EQ(pieces.size(), 2u) << "the incomplete triple is dropped";
+    EXPECT_FALSE(pieces[0].arc);
+    EXPECT_EQ(pieces[0].radius, 0.0);
+    EXPECT_TRUE(pieces[1].arc);
+    EXPECT_EQ(pieces[1].radius, 2.0);
+    EXPECT_EQ(pieces[1].x, 10.0);
+    EXPECT_EQ(pieces[1].y, 5.0);
+    EXPECT_EQ(guiConvertUdefParamArrayToDouble(pieces), (std::vector<double>{0, 0, 0, 10, 5, 2}));
+    const std::vector<udefparam> flagless{{1.0, 2.0, 3.0, false}};
+    EXPECT_EQ(guiConvertUdefParamArrayToDouble(flagless), (std::vector<double>{1, 2, 0}));
+}
+
+class ToolSetting : public ExampleToolsLoaded {
+protected:
+    void SetUp() override
+    {
+        ExampleToolsLoaded::SetUp();
+        saved_ = mchDef().machine.controllerId;
+    }
+    void TearDown() override
+    {
+        mchDef().machine.controllerId = saved_;
+        mchDef().machine.toolAngles[0] = ToolAngleEntry{};
+        ExampleToolsLoaded::TearDown();
+    }
+    // The tool-setting system of channel 0 as "TOOLANGLE" leaves it for the rotation.
+    static void setAngle(double angle)
+    {
+        ToolAngleEntry& e = mchDef().machine.toolAngles[0];
+        e.set = 1;
+        e.angle = angle;
+        slM4x4pReset(&e.matrix);
+        slM4x4pRotY(&e.matrix, -angle * M_PI / 180.0);
+    }
+    int32_t saved_ = 0;
+};
+
+TEST_F(ToolSetting, NoseNumbersFollowTheControllerAndRotation)
+{
+    mchDef().machine.controllerId = 13;
+    setAngle(-90.0);
+    EXPECT_EQ(guiGetToolSettingCoordNose(0, 3), 4);
+    EXPECT_EQ(guiGetToolSettingCoordNoseInv(0, 4), 3) << "14 converts back to 3";
+    setAngle(90.0);
+    EXPECT_EQ(guiGetToolSettingCoordNose(0, 3), 3);
+    setAngle(-180.0);
+    EXPECT_EQ(guiGetToolSettingCoordNose(0, 1), 4) << "21";
+    for (long odd : {-1L, 12L}) {
+        EXPECT_EQ(guiGetToolSettingCoordNose(0, odd), odd);
+        EXPECT_EQ(guiGetToolSettingCoordNoseInv(0, odd), odd);
+    }
+    mchDef().machine.controllerId = 1;
+    for (long nose = 0; nose <= 9; ++nose)
+        EXPECT_EQ(guiGetToolSettingCoordNoseInv(0, guiGetToolSettingCoordNose(0, nose)), nose);
+    EXPECT_EQ(guiGetToolSettingCoordNose(0, 5), 7);
+    EXPECT_EQ(guiGetToolSettingCoordNose(13, 5), 7) << "a channel without a system";
+}
+
+TEST_F(ToolSetting, PointsTurnIntoTheSystemAndBack)
+{
+    const txpos p{1.0, 2.0, 3.0};
+    const txpos unchanged = guiGetToolSettingCoordPos(0, p);
+    EXPECT_EQ(unchanged.x, 1.0);
+    EXPECT_EQ(unchanged.z, 3.0);
+    setAngle(90.0);
+    EXPECT_EQ(guiGetToolSettingCoordRotY(0), 90.0);
+    tagGUIPackParams block{};
+    guiGetToolSettingCoord(0, &block);
+    EXPECT_EQ(block.flags[0], 1);
+    EXPECT_EQ(block.trailDbls[1], 90.0);
+    const txpos turned = guiGetToolSettingCoordPos(0, p);
+    EXPECT_NEAR(std::hypot(turned.x, turned.z), std::hypot(1.0, 3.0), 1e-12);
+    EXPECT_NEAR(std::fabs(turned.x), 3.0, 1e-12);
+    const txpos back = guiGetToolSettingCoordPosInv(0, turned);
+    EXPECT_NEAR(back.x, 1.0, 1e-12);
+    EXPECT_NEAR(back.y, 2.0, 1e-12);
+    EXPECT_NEAR(back.z, 3.0, 1e-12);
+}
+
+TEST_F(ToolSetting, StationsLinkTheirToolHolderAndAttachment)
+{
+    tagGUIPackParams block{};
+    block.ints[0] = 7;
+    block.ints[1] = 2;
+    guiAddStation(0, &block);
+    tagToolMagazine* magazine = toolChannelRecord(0).magazine;
+    const tagToolStation* station = txlGetToolStation(magazine, 7);
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->tool, txlExistToolList(magazine, 2, L'T'));
+    EXPECT_EQ(station->holder, txlGetHolderList(magazine, 1));
+    EXPECT_EQ(station->attachment, nullptr);
+    guiTool_CheckStation(0);
+    EXPECT_EQ(txlGetToolStation(magazine, 7)->tool, nullptr) << "no tool numbered 7";
+
+    ASSERT_EQ(toolSetCurrentStation(0, 1), kToolOk);
+    long tool = -5, attachment = -5;
+    double position[3] = {-9, -9, -9};
+    EXPECT_EQ(guiSaveCurStationID(0, &tool, &attachment, position), 0);
+    EXPECT_EQ(tool, 1);
+    EXPECT_EQ(attachment, -1);
+    EXPECT_EQ(position[0], -9.0);
+    EXPECT_EQ(guiSaveCurStationID(3, &tool, nullptr, nullptr), -1);
+    EXPECT_EQ(guiInitStationVm(0, 1), 0) << "the tool set holds one station at a time";
+    EXPECT_EQ(toolChannelRecord(0).station.tool, nullptr);
+    EXPECT_EQ(guiInitStationVm(12, 1), 0);
+}
+
+class ToolTables : public ExampleToolsLoaded {};
+
+TEST_F(ToolTables, DefaultsByKindTravelWithTheToolFile)
+{
+    double value = 0.0;
+    EXPECT_EQ(guiGetToolDefaultParams(90001, 2, &value), -1) << "never set";
+    EXPECT_EQ(guiSetToolDefaultParams(90001, 2, 50.0), 0);
+    EXPECT_EQ(guiGetToolDefaultParams(90001, 2, &value), 0);
+    EXPECT_EQ(value, 50.0);
+    EXPECT_EQ(guiGetToolDefaultParams(90001, 57, &value), -1) << "no such id for FLAT";
+    EXPECT_EQ(guiGetToolDefaultParams(12345, 1, &value), -1);
+    EXPECT_EQ(guiSetToolDefaultParams(12345, 1, 1.0), 0);
+
+    // the drill's point angle is kept as the edge length of its diameter and length
+    guiSetToolDefaultParams(90010, 1, 8.0);
+    guiSetToolDefaultParams(90010, 2, 70.0);
+    guiSetToolDefaultParams(90010, 58, 118.0);
+    ASSERT_EQ(guiGetToolDefaultParams(90010, 58, &value), 0);
+    EXPECT_NEAR(value, 118.0, 1e-9);
+
+    const double record[20] = {1.5, 2.5};
+    EXPECT_EQ(guiSetToolDefineParams(74, record), 0);
+    EXPECT_EQ(guiSetToolDefineParams(75, record), -1);
+    const std::wstring saved = scratch_.file(L"defaults.tol");
+    ASSERT_EQ(guiSaveTolFile(0, saved.c_str()), 0);
+    guiResetToolDefineParams();
+    wchar_t flag = 9;
+    double* values = nullptr;
+    ASSERT_EQ(guiGetToolDefineParams(74, &flag, &values), 0);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(guiLoadTolFile(0, saved.c_str(), 0, 0), 0);
+    ASSERT_EQ(guiGetToolDefineParams(74, &flag, &values), 0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(values[1], 2.5);
+    ASSERT_EQ(guiGetToolDefaultParams(90001, 2, &value), 0);
+    EXPECT_EQ(value, 50.0);
+    EXPECT_EQ(guiGetToolDefineParams(-1, &flag, &values), -1);
+}
+
+TEST_F(ToolTables, SmallQueriesOfTheDialogs)
+{
+    EXPECT_NEAR(guiUpdateDrillParam(1, 8.0, 118.0, 0.0, 70.0), 4.0 / std::tan(59.0 * M_PI / 180.0), 1e-9);
+    EXPECT_NEAR(guiUpdateDrillParam(3, 8.0, 0.0, 4.0 / std::tan(59.0 * M_PI / 180.0), 70.0), 118.0, 1e-9);
+    EXPECT_EQ(guiUpdateDrillParam(2, 8.0, 118.0, 2.0, 70.0), 0.0);
+    tagGUIPackParams block{};
+    guiGetOptimParams(&block);
+    float first, last;
+    std::memcpy(&first, &block.ints[35], sizeof first);
+    std::memcpy(&last, &block.ints[40], sizeof last);
+    EXPECT_EQ(first, 5.0f);
+    EXPECT_EQ(last, 3000.0f);
+    EXPECT_EQ(block.dbls[22], 1000.0);
+    EXPECT_EQ(guiGetMaxOffset(), 10000u);
+
+    wchar_t mill = 9;
+    toolCurrentEntry() = nullptr;
+    EXPECT_EQ(guiGetCurToolIsMill(&mill), -1);
+    EXPECT_EQ(guiInitCurToollistData(), -1);
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    EXPECT_EQ(guiGetCurToolIsMill(&mill), 0);
+    EXPECT_EQ(mill, 1);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), kToolOk);
+    EXPECT_EQ(guiInitCurToollistData(), 0);
+    EXPECT_FALSE(toolCurrentEntry()->IsMillShapeBuilt());
+}
+
+} // namespace
+
+namespace {
+
+// The tool dialog's preview window (kind 64) shows the preview tool on its holder.
+TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
+{
+    constexpr int kSize = 200;
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSize, kSize, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    ASSERT_EQ(guiInitPreviewToolData(), 0);
+    tagGUIPackParams block{};
+    block.ints[2] = block.ints[4] = kToolFlat;
+    block.ints[7] = 1; // the example job's STD_HOLDER 40 x 60
+    block.dbls[0] = 10.0, block.dbls[1] = 50.0, block.dbls[2] = 20.0;
+    guiSetPreviewToolParam((1u << 1) | (1u << 4) | (1u << 8), &block, nullptr, nullptr, nullptr);
+    ASSERT_EQ(guiSetPreviewTool(), 0);
+
+    const long p = guiInitPreview(nullptr, surface.get(), 64, kSize, kSize, nullptr);
+    ASSERT_EQ(p, 6);
+    guiSetPlaneTxView(p, 1); // along -Y
+    ASSERT_EQ(guiSetMinMaxPreview(p, 0, 64, 1), 0);
+    std::vector<uint8_t> rgba(size_t{kSize} * kSize * 4);
+    {
+        CEngineLockGuard lock;
+        ASSERT_TRUE(surface->MakeCurrent());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        surface->Done();
+    }
+    // pixels of the row at height z (rows from the bottom) that differ from the background
+    auto widthAt = [&](double z, double* pxPerMm) {
+        double centre[3] = {}, side[3] = {};
+        EXPECT_EQ(viewProjectPoint(p, txpos{0, 0, z}, centre), 0);
+        EXPECT_EQ(viewProjectPoint(p, txpos{10, 0, z}, side), 0);
+        *pxPerMm = std::fabs(side[0] - centre[0]) / 10.0;
+        const int row = static_cast<int>(centre[1]);
+        const uint8_t* background = rgba.data();
+        int count = 0;
+        for (int x = 0; x < kSize; ++x)
+            if (std::memcmp(rgba.data() + (size_t(row) * kSize + x) * 4, background, 3) != 0)
+                ++count;
+        return count;
+    };
+    double scale = 0.0;
+    const int tool = widthAt(25.0, &scale);
+    ASSERT_GT(scale, 0.5);
+    EXPECT_NEAR(tool, 10.0 * scale, 1.5) << "the tool's diameter";
+    const int holder = widthAt(80.0, &scale);
+    EXPECT_NEAR(holder, 40.0 * scale, 1.5) << "the holder's diameter";
+    EXPECT_EQ(guiTermPreview(p, 64), 0);
+}
+
+} // namespace
