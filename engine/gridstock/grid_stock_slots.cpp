@@ -6,10 +6,13 @@
 
 #include "core/engine_state.h"
 #include "core/engine_status.h"
+#include "core/message_list.h"
+#include "core/message_texts.h"
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_setup.h"
 #include "gridstock/grid_work_file.h"
 #include "sl_facets.h"
 #include "work/stock_engine_slots.h"
@@ -20,6 +23,8 @@ namespace {
 
 constexpr uint64_t kDefaultModelMemory = 256ull << 20;
 constexpr double kDefaultPitch = 1.0;
+constexpr long kTextPitchUsed = 510;
+constexpr int32_t kBuildFunction = 0x312;
 
 // Both grid modes build, load and save through the same slots; the file's solid kind and
 // the engine's mode choose the body.
@@ -121,10 +126,21 @@ long grdBuildWorkStock(int32_t work, WorkItem* item)
     }
     const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
     const double pitch = shape.prec > 0 ? shape.prec : kDefaultPitch;
-    if (grdBuildGrid(mode, box, pitch, static_cast<int64_t>(memory)) != 0 || grdFacetsToGrid(triangles) != 0) {
+    const long laid = grdBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shape.code, pitch,
+                                          static_cast<int64_t>(memory));
+    if (laid != 0 || grdFacetsToGrid(triangles) != 0) {
         wrkBuildFailed() = 1;
-        return kEngFailed;
+        return laid < 0 ? laid : kEngFailed;
     }
-    grdModel().ownerWork = work;
+    GridStock& g = grdModel();
+    g.ownerWork = work;
+    if (g.pitch > pitch + 0.0001) {
+        // the memory could not hold the requested pitch: the work's tolerance is the one used
+        const wchar_t* text = langGetGuiText(kTextPitchUsed);
+        ncSetErrorText(text ? text : L"");
+        msgReport(kMsgGridPitchRaised, 0, msgLocation(kBuildFunction, 1), kMsgNoBlockPosition,
+                  std::trunc(g.pitch * 10000) / 10000);
+        shape.prec = g.pitch;
+    }
     return 0;
 }

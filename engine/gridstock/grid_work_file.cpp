@@ -36,13 +36,22 @@ constexpr int64_t kMaxCells = int64_t{1} << 31;
 
 void putText(GridHeaderBytes& b, size_t at, size_t width, const char* text)
 {
-    std::strncpy(reinterpret_cast<char*>(b.data() + at), text, width - 1);
+    std::memcpy(b.data() + at, text, strnlen(text, width - 1)); // the field stays terminated
 }
 
 bool textIs(const GridHeaderBytes& b, size_t at, size_t width, const char* text)
 {
     const char* field = reinterpret_cast<const char*>(b.data() + at);
     return strnlen(field, width) < width && std::strcmp(field, text) == 0;
+}
+
+// A text field, cut at its width and terminated.
+void getText(const GridHeaderBytes& b, size_t at, size_t width, char* out)
+{
+    const char* field = reinterpret_cast<const char*>(b.data() + at);
+    const size_t n = strnlen(field, width - 1);
+    std::memcpy(out, field, n);
+    std::memset(out + n, 0, width - n);
 }
 
 int32_t currentShapeCode(int32_t code)
@@ -274,6 +283,8 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date)
     putText(b, kAtTag, 9, kFormatTag);
     putText(b, kAtKind, 16, fiveAxis ? kSolid5 : kSolid3);
     putText(b, kAtDate, 64, date ? date : "");
+    putText(b, kAtReferencePath, sizeof g.referencePath, g.referencePath);
+    putText(b, kAtReferenceDate, sizeof g.referenceDate, g.referenceDate);
     if (fiveAxis) {
         grdPutSolid5Fields(b, g);
     } else {
@@ -287,10 +298,11 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date)
     put(b, kAtHs, g.hs);
     put(b, kAtSy, g.sy);
     put(b, kAtSxOverHs, g.hs > 0 ? g.sx / g.hs : 0.0);
-    put(b, kAtHeight, g.maxz - g.minz);
+    put(b, kAtHeight, g.stockHeight > 0 ? g.stockHeight : g.maxz - g.minz);
     put<int32_t>(b, kAtNx, g.nx);
     put<int32_t>(b, kAtNy, g.ny);
     put<int32_t>(b, kAtShape, g.shapeCode);
+    std::memcpy(b.data() + kAtShapeSizes, g.shapeSizes, sizeof g.shapeSizes);
     put(b, kAtPitch, g.pitch);
     put<int16_t>(b, kAtColour, static_cast<int16_t>(g.cutColour));
     put(b, kAtCellVolume, g.cellVolume);
@@ -345,12 +357,20 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
     g.sx = sx;
     g.hs = hs;
     g.sy = get<double>(b, kAtSy);
-    g.pitch = 1.0 / sx;
+    const double pitch = get<double>(b, kAtPitch);
+    g.pitch = pitch > 0 && std::isfinite(pitch) ? pitch : 1.0 / sx;
     g.nx = nx, g.ny = ny;
     g.budget = get<int32_t>(b, kAtBudget);
     if (const long counts = fiveAxis ? grdParseSolid5Fields(b, &g) : parseSolid3Fields(b, &g); counts != 0)
         return counts;
     g.shapeCode = currentShapeCode(get<int32_t>(b, kAtShape));
+    std::memcpy(g.shapeSizes, b.data() + kAtShapeSizes, sizeof g.shapeSizes);
+    for (double& v : g.shapeSizes)
+        v = std::isfinite(v) ? v : 0.0;
+    const double height = get<double>(b, kAtHeight);
+    g.stockHeight = std::isfinite(height) ? height : 0.0;
+    getText(b, kAtReferencePath, sizeof g.referencePath, g.referencePath);
+    getText(b, kAtReferenceDate, sizeof g.referenceDate, g.referenceDate);
     g.cutColour = static_cast<uint16_t>(get<int16_t>(b, kAtColour));
     g.cellSize = 1.0 / sx;
     g.heightUnit = 1.0 / hs;
