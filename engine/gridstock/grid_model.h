@@ -69,6 +69,7 @@ struct GridStock {
     // A comparison result's reference work and its date stamp; empty for a plain stock.
     char referencePath[260] = {};
     char referenceDate[64] = {};
+    int32_t formatVersion = 1; // of the file the model was read from: 0 the older 4-byte cells
     int64_t budget = 0; // model memory in bytes
     double cellVolume = 0; // one height unit of one cell, mm3
     double cellSize = 0;

@@ -15,6 +15,7 @@
 #include "gridstock/grid_setup.h"
 #include "gridstock/grid_work_file.h"
 #include "sl_facets.h"
+#include "work/assembly_list.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
@@ -119,6 +120,8 @@ long grdBuildWorkStock(int32_t work, WorkItem* item)
         wrkBuildFailed() = 1;
         return kEngNoMemory;
     }
+    if (mode == kGridMode3Axis)
+        wrkResetAssemblyList(nullptr); // a built stock has no assembly
     double box[6];
     if (!boxOf(triangles, box)) {
         wrkBuildFailed() = 1;
