@@ -476,6 +476,33 @@ bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
     return true;
 }
 
+bool gridHolderOfProfile(const CutToolProfile& profile, GridCutter* out)
+{
+    const int from = profile.holderStart, to = std::min(profile.levelCount, kProfileLevels);
+    if (from < 1 || to - from < 1)
+        return false;
+    GridCutter c;
+    std::vector<GridCutterSpan> pieces;
+    for (int i = from; i < to; ++i) {
+        const double r = levelRadius(profile, i);
+        if (!std::isfinite(r) || !std::isfinite(profile.z[i]))
+            return false;
+        c.radius = std::max(c.radius, r);
+        if (i == from) // the holder's bottom face, across the shank
+            pieces.push_back(straightPiece(0, profile.z[i], r, profile.z[i]));
+        else
+            pieces.push_back(straightPiece(levelRadius(profile, i - 1), profile.z[i - 1], r, profile.z[i]));
+    }
+    if (!(c.radius > 0))
+        return false;
+    c.spans = lowestSpans(pieces, c.radius);
+    if (c.spans.empty())
+        return false;
+    c.convex = isConvex(c);
+    *out = std::move(c);
+    return true;
+}
+
 GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
                                 double cutLimit)
 {
@@ -576,6 +603,14 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
         g.moveContact = 1;
     if (swept.protectedHits > 0)
         jigContact().add(swept);
+    // the holder over the tool, swept along the move, must stay clear of the stock
+    if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolCutProfile(), &holder)) {
+        const GridSweepResult met = grdSweepCutter3(holder, a, b, false, colour);
+        if (met.lowered > 0)
+            wrkRaiseWorkWarning(kWarnHolder, work);
+        if (met.protectedHits > 0)
+            jigContact().add(met);
+    }
     if (motStepState().flagWord & kStepFlagLast)
         reportJigContact();
     return 1;

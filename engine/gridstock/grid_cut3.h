@@ -42,6 +42,10 @@ struct GridCutter {
 // The cutter of the profile's tool levels; false when the profile has none.
 bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out);
 
+// The underside of the holder levels of a cut profile (its bottom face across the shank,
+// then its outline), heights above the tool's tip; false without holder levels.
+bool gridHolderOfProfile(const CutToolProfile& profile, GridCutter* out);
+
 // The cutter of a milling tool: its cut profile, or a flat disc of its diameter for kinds
 // without a profile (face mills, chamfer tools); false for a turning tool or a tool without
 // a diameter.
@@ -89,5 +93,6 @@ txpos grdWorkOrigin(int32_t work);
 // clipped there (not with the Z optimisation on). With the stock collision check on, a rapid
 // move that meets stock is cut and reported, and material above the cutting length is met
 // by the shank. A motion that ran into protected (jig) cells is reported once, on its last
-// step, with a collision detail record linked to the message.
+// step, with a collision detail record linked to the message. With the check on, the holder
+// swept along the move must stay clear of the stock too.
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType);

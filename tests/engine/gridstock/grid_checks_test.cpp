@@ -282,4 +282,25 @@ TEST_F(GridChecks, ProtectedCellsGiveOneReportPerMotionWithItsDetailRecord)
     EXPECT_NE(twice[0]->msg.linkedRecord, twice[1]->msg.linkedRecord);
 }
 
+TEST_F(GridChecks, TheHolderBesideAWallIsReportedWithTheCheckOn)
+{
+    // a tool of 30 on a holder of diameter 40 goes down 40 beside the 50 high box: the tool
+    // cuts nothing, the holder reaches 10 into the box's side
+    loadTools("/1 STD_HOLDER 40 60\nT1 FLAT 6 30 30 1 /1\n");
+    for (const bool check : {false, true}) {
+        runOptions().simSwitches = check ? (runOptions().simSwitches | kStockCollisionCheck)
+                                         : (runOptions().simSwitches & ~kStockCollisionCheck);
+        tagWrkJigInterface r = boxRecord(0, 50, 50, 50);
+        r.pos = txpos{0, 0, -50};
+        r.prec = 0.5;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        const double before = gridVolume();
+        run("G90 G17 G54 T1 M06\nG00 X-5. Y-10. Z5.\nG01 Z-40. F500.\nY60.\nG00 Z50.\nM30\n");
+        EXPECT_EQ(gridVolume(), before) << check;
+        EXPECT_EQ(reported(kMsgHolderCollision).size(), check ? 1u : 0u) << check;
+        EXPECT_TRUE(reported(kMsgFeedShankCollision).empty()) << check;
+    }
+}
+
 } // namespace
