@@ -18,6 +18,7 @@
 #include "core/message_texts.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "core/run_state.h"
 #include "core/tool_state.h"
 #include "gridstock/col_detail.h"
 #include "gridstock/grid_model.h"
@@ -30,6 +31,7 @@
 #include "work/assembly_list.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_current_tool.h"
+#include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
@@ -171,6 +173,7 @@ bool lowerCell(GridStock& g, GridCell3& cell, const CellContact& at, double cutL
         ++out.shankHits;
     ++out.lowered;
     if (write) {
+        out.removedUnits += height - target;
         cell.height = static_cast<uint16_t>((cell.height & ~kGridHeightBits) | target);
         // a contact keeps the collision kind in the cell's colour, as does a cell already hit
         const bool collision = shank || (cell.top & 0xFF00) == kGridCollisionColour;
@@ -591,6 +594,8 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
             wrkRaiseWorkWarning(kWarnFeedShank, work);
         if (swept.lowered > 0)
             wrkCutWarnings().cutHappened = 1;
+        if (wrkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)
+            motRunTotals().runCutVolume += static_cast<double>(swept.removedUnits) * g.cellVolume;
     } else if (collisionCheck) {
         // a rapid that meets the stock is cut all the same, so that the damage shows
         swept = grdSweepCutter3(cutter, a, b, false, colour);

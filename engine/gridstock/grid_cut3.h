@@ -61,6 +61,7 @@ struct GridSweepResult {
     double nearest = std::numeric_limits<double>::infinity();
     double deepest = -std::numeric_limits<double>::infinity();
     int32_t contactX = 0, contactY = 0; // the cell of the nearest protected contact
+    int64_t removedUnits = 0;            // height units the written cells lost
 };
 
 // Sweeps the cutter's tip from a to b (model coordinates) through the 3-axis grid. With
@@ -94,5 +95,6 @@ txpos grdWorkOrigin(int32_t work);
 // move that meets stock is cut and reported, and material above the cutting length is met
 // by the shank. A motion that ran into protected (jig) cells is reported once, on its last
 // step, with a collision detail record linked to the message. With the check on, the holder
-// swept along the move must stay clear of the stock too.
+// swept along the move must stay clear of the stock too. With the cut-volume accounting on,
+// a cutting move adds what it removed to the run's cut volume.
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType);

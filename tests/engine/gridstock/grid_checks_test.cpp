@@ -303,4 +303,21 @@ TEST_F(GridChecks, TheHolderBesideAWallIsReportedWithTheCheckOn)
     }
 }
 
+TEST_F(GridChecks, TheRunsCutVolumeIsWhatTheGridLost)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    const std::string program = "G90 G17 G54 T1 M06\nG00 X10. Y8. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
+                                "X20. Y20.\nG01 Z-3.\nX30.\nY40.\nG00 Z50.\nM30\n";
+    for (const bool accounting : {false, true}) {
+        ASSERT_EQ(guiBatchSetCutVolume(accounting), 0);
+        buildBox(0.2);
+        const double before = gridVolume();
+        run(program);
+        const double removed = before - gridVolume();
+        EXPECT_GT(removed, 600);
+        EXPECT_NEAR(guiGetRunCutVolume(), accounting ? removed : 0.0, 1e-6 * removed) << accounting;
+    }
+    guiBatchSetCutVolume(0);
+}
+
 } // namespace
