@@ -303,6 +303,21 @@ bool isConvex(const GridCutter& c)
     return true;
 }
 
+// The cutter whose underside is the lowest of the outline pieces out to the radius.
+bool cutterOfPieces(const std::vector<GridCutterSpan>& pieces, double radius, GridCutter* out)
+{
+    if (!(radius > 0) || !std::isfinite(radius))
+        return false;
+    GridCutter c;
+    c.radius = radius;
+    c.spans = lowestSpans(pieces, radius);
+    if (c.spans.empty())
+        return false;
+    c.convex = isConvex(c);
+    *out = std::move(c);
+    return true;
+}
+
 txpos minus(const txpos& p, const txpos& o) { return {p.x - o.x, p.y - o.y, p.z - o.z}; }
 
 // A hole tool moved across its axis, even above the stock.
@@ -454,17 +469,10 @@ bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out)
     std::vector<GridCutterSpan> pieces;
     for (int i = 0; i + 1 < levels; ++i)
         outlinePieces(profile, i, pieces);
-    GridCutter c;
+    double radius = 0;
     for (int i = 0; i < levels; ++i)
-        c.radius = std::max(c.radius, levelRadius(profile, i));
-    if (!(c.radius > 0) || !std::isfinite(c.radius))
-        return false;
-    c.spans = lowestSpans(pieces, c.radius);
-    if (c.spans.empty())
-        return false;
-    c.convex = isConvex(c);
-    *out = std::move(c);
-    return true;
+        radius = std::max(radius, levelRadius(profile, i));
+    return cutterOfPieces(pieces, radius, out);
 }
 
 bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
@@ -484,26 +492,19 @@ bool gridHolderOfProfile(const CutToolProfile& profile, GridCutter* out)
     const int from = profile.holderStart, to = std::min(profile.levelCount, kProfileLevels);
     if (from < 1 || to - from < 1)
         return false;
-    GridCutter c;
+    double radius = 0;
     std::vector<GridCutterSpan> pieces;
     for (int i = from; i < to; ++i) {
         const double r = levelRadius(profile, i);
         if (!std::isfinite(r) || !std::isfinite(profile.z[i]))
             return false;
-        c.radius = std::max(c.radius, r);
+        radius = std::max(radius, r);
         if (i == from) // the holder's bottom face, across the shank
             pieces.push_back(straightPiece(0, profile.z[i], r, profile.z[i]));
         else
             pieces.push_back(straightPiece(levelRadius(profile, i - 1), profile.z[i - 1], r, profile.z[i]));
     }
-    if (!(c.radius > 0))
-        return false;
-    c.spans = lowestSpans(pieces, c.radius);
-    if (c.spans.empty())
-        return false;
-    c.convex = isConvex(c);
-    *out = std::move(c);
-    return true;
+    return cutterOfPieces(pieces, radius, out);
 }
 
 GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,

@@ -130,6 +130,9 @@ inline int32_t grdHeadRecord(const GridStock& g, int32_t ix, int32_t iy) { retur
 // Sizes the model over a box at a pitch (the pitch grows when the budget cannot hold the
 // cells), frees the old model, allocates and empties the cells. 0, or -1 on failure.
 long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budget);
+// Frees the model and starts an empty one of the mode and budget (a 3-axis cell array of
+// the same budget is kept for the next layout).
+GridStock& grdFreshModel(int32_t mode, int64_t budget);
 // The mode-2 record n (trusted: numbers come from the model's own links).
 CellRecord* gridCellPtr(int32_t n);
 long grdAllocSolid3();

@@ -206,16 +206,7 @@ long grdBuildGridFromBox(int32_t mode, const txpos& min, const txpos& max, int32
 {
     if ((mode != kGridMode3Axis && mode != kGridMode5Axis) || budget <= 0)
         return -1;
-    GridStock& g = grdModel();
-    // The 3-axis cell array is kept across builds of one budget; a build only resets it.
-    std::vector<GridCell3> kept;
-    if (mode == kGridMode3Axis && g.cells.size() == static_cast<size_t>(budget / 6))
-        kept.swap(g.cells);
-    grdFreeModel();
-    g = GridStock{};
-    g.cells.swap(kept);
-    g.mode = mode;
-    g.budget = budget;
+    GridStock& g = grdFreshModel(mode, budget);
     long laid;
     if (mode == kGridMode3Axis) {
         if (grdAllocSolid3() != 0)
