@@ -26,6 +26,7 @@ constexpr uint64_t kDefaultModelMemory = 256ull << 20;
 constexpr double kDefaultPitch = 1.0;
 constexpr long kTextPitchUsed = 510;
 constexpr int32_t kBuildFunction = 0x312;
+constexpr long kMsgGridNoFacets = -3909;
 
 // Both grid modes build, load and save through the same slots; the file's solid kind and
 // the engine's mode choose the body.
@@ -60,6 +61,13 @@ void install5AxisSlots(StockEngineSlots& slots)
 [[maybe_unused]] const StockEngineInstaller kGrid3Registered = wrkRegisterStockEngine(kModeGrid3Axis, install3AxisSlots);
 [[maybe_unused]] const StockEngineInstaller kGrid5Registered =
     wrkRegisterStockEngine(kModeGridMultiAxis, install5AxisSlots);
+
+// A shape that gave no facets for the grid, with the reason's code.
+long noFacets(long code)
+{
+    msgReport(kMsgGridNoFacets, 0, msgLocation(kBuildFunction, 2), kMsgNoBlockPosition, code);
+    return kEngFailed;
+}
 
 int32_t gridModeOfEngine()
 {
@@ -111,7 +119,7 @@ long grdBuildWorkStock(int32_t work, WorkItem* item)
         return 0;
     if (const long e = wrkEnsureStockFacets(shape); e != 0) {
         wrkBuildFailed() = 1;
-        return e < 0 ? e : kEngOperationFailed;
+        return noFacets(e);
     }
     std::vector<txpos> triangles;
     try {
@@ -125,7 +133,7 @@ long grdBuildWorkStock(int32_t work, WorkItem* item)
     double box[6];
     if (!boxOf(triangles, box)) {
         wrkBuildFailed() = 1;
-        return kEngOperationFailed;
+        return noFacets(kEngOperationFailed);
     }
     const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
     const double pitch = shape.prec > 0 ? shape.prec : kDefaultPitch;
