@@ -3,14 +3,13 @@
 // volume, and the five-axis example. Slow under the sanitizers: built without them only.
 #include <gtest/gtest.h>
 
-#include "engine/gridstock/grid_shapes.h"
-
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "engine/gridstock/five_axis_run_fixture.h"
+#include "engine/gridstock/grid_shapes.h"
 #include "gui_batch.h"
 
 namespace {

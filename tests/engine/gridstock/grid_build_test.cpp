@@ -1,11 +1,10 @@
 // The grid stock built through the work model's build slot in the grid modes.
 #include <gtest/gtest.h>
 
-#include "core/message_list.h"
-
 #include <cstdio>
 #include <cwchar>
 
+#include "core/message_list.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "engine/work/work_fixture.h"
 #include "gridstock/facet_to_grid.h"
