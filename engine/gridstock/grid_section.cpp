@@ -84,8 +84,9 @@ Column columnAt(const GridStock& g, double x, double y)
             out.push_back({0, h});
         return out;
     }
-    std::vector<CellSpan> spans(kMaxCellSpans);
-    const int32_t n = gridGetCellStack(ix, iy, spans.data(), nullptr);
+    static thread_local std::vector<CellSpan> spans(kMaxCellSpans);
+    CellRecord pending{};
+    const int32_t n = gridGetCellStack(ix, iy, spans.data(), &pending);
     for (int32_t i = 0; i < std::max(n, 0); ++i)
         out.push_back({spans[i].bottom, spans[i].top});
     return out;
@@ -360,17 +361,19 @@ long sectionRun(const SectionSettings& s, double step)
     return output.finish();
 }
 
-// Cuts away the 3-axis stock on the right of the line seen from above (the cells under the
-// line too), leaving a wall coloured as a face along the line; 0, or -1 without a 3-axis grid.
-long sectionCutStock3(const SectionSettings& s)
+// Cuts away the stock on the right of the line seen from above (the cells under the line
+// too); in the 3-axis grid the wall left along the line takes the colour of a face there.
+// 0, or -1 for a line without length.
+long sectionCutStock(const SectionSettings& s)
 {
     GridStock& g = grdModel();
-    if (g.mode != kGridMode3Axis)
-        return kEngFailed;
+    const bool threeAxis = g.mode == kGridMode3Axis;
     const double dx = s.second.x - s.first.x, dy = s.second.y - s.first.y, dz = s.second.z - s.first.z;
     if (!(std::fabs(dx) > 0) && !(std::fabs(dy) > 0))
         return kEngFailed;
-    const double c1 = grdRound((s.first.x - g.minx) * g.sx), r1 = grdRound((s.first.y - g.miny) * g.sx);
+    // the first point's cell: rounded in the 3-axis grid, truncated in the 5-axis grid
+    const auto cellOf = [&](double v) { return threeAxis ? grdRound(v) : std::trunc(std::clamp(v, -1e9, 1e9)); };
+    const double c1 = cellOf((s.first.x - g.minx) * g.sx), r1 = cellOf((s.first.y - g.miny) * g.sx);
     const bool alongX = std::fabs(dx) >= std::fabs(dy);
     // the profile along the line over the whole grid, kept for the view
     SectionSettings along = s;
@@ -401,8 +404,12 @@ long sectionCutStock3(const SectionSettings& s)
         const int32_t last = alongX ? g.ny : g.nx;
         const int32_t from = belowIsRight ? 0 : std::max(line, 0), to = belowIsRight ? std::min(line, last) : last;
         for (int32_t b = from; b <= to; ++b) {
-            GridCell3& c = alongX ? g.cells[static_cast<size_t>(b) * g.rowLength + a]
-                                  : g.cells[static_cast<size_t>(a) * g.rowLength + b];
+            const int32_t ix = alongX ? a : b, iy = alongX ? b : a;
+            if (!threeAxis) {
+                zmapStoreCellSpans(grdHeadRecord(g, ix, iy), 0, nullptr); // its records go back to the pool
+                continue;
+            }
+            GridCell3& c = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
             c.height = 0;
             c.top = c.mark = colour;
         }
@@ -473,7 +480,7 @@ long guiCalcSectionInfo()
     const bool cutting = s.kind == kKindCut;
     long result = kEngFailed;
     if (model && s.kind >= kKindCompute && s.kind <= kKindIges)
-        result = cutting ? sectionCutStock3(s) : sectionRun(s, static_cast<double>(s.step));
+        result = cutting ? sectionCutStock(s) : sectionRun(s, static_cast<double>(s.step));
     if (result < 0)
         msgReport(kMsgSectionFailed, 0, msgLocation(kSectionFunction, cutting ? 1 : 2), kMsgNoBlockPosition);
     return result;
