@@ -10,15 +10,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstring>
+#include <cwchar>
+#include <string>
+
 #include "core/message_list.h"
+#include "core/message_texts.h"
+#include "core/program_text.h"
 #include "core/run_options.h"
+#include "core/run_state.h"
+#include "core/tool_state.h"
+#include "gridstock/col_detail.h"
 #include "gridstock/grid_model.h"
+#include "motion/motion_state.h"
+#include "plat_text.h"
 #include "tools/cut_profile.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
+#include "work/assembly_list.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_current_tool.h"
+#include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
@@ -26,6 +39,8 @@
 namespace {
 
 constexpr uint32_t kSimStockCollisionCheck = 0x40;
+constexpr uint32_t kToolStatusCollision = 0x10;
+constexpr long kTextContactName = 503;
 constexpr int32_t kGridCutLocation = 0x310;
 constexpr int kSearchSteps = 48;
 constexpr int kScanSteps = 24;
@@ -68,23 +83,27 @@ double surfaceAt(const GridCutter& c, const PlanarMove& m, double px, double py,
     return m.a.z + t * m.d.z + c.heightAt(r);
 }
 
-// The lowest tool surface over the cell for t in [t0, t1].
-double lowestSurface(const GridCutter& c, const PlanarMove& m, double px, double py, double t0, double t1)
+struct Lowest {
+    double z, t;
+};
+
+// The lowest tool surface over the cell for t in [t0, t1] and where along the move it lies.
+Lowest lowestSurface(const GridCutter& c, const PlanarMove& m, double px, double py, double t0, double t1)
 {
-    double best = std::min(surfaceAt(c, m, px, py, t0), surfaceAt(c, m, px, py, t1));
+    const double z0 = surfaceAt(c, m, px, py, t0), z1 = surfaceAt(c, m, px, py, t1);
+    Lowest best = z0 <= z1 ? Lowest{z0, t0} : Lowest{z1, t1};
     if (c.flatBottom())
         return best; // flat: the surface is z(t) alone, lowest at an end
     double lo = t0, hi = t1;
     if (!c.convex) {
         // a surface that is not convex: bracket the lowest of a few samples first
         int at = 0;
-        double lowest = best;
         for (int k = 1; k < kScanSteps; ++k) {
-            const double f = surfaceAt(c, m, px, py, t0 + (t1 - t0) * k / kScanSteps);
-            if (f < lowest)
-                lowest = f, at = k;
+            const double t = t0 + (t1 - t0) * k / kScanSteps;
+            const double f = surfaceAt(c, m, px, py, t);
+            if (f < best.z)
+                best = {f, t}, at = k;
         }
-        best = lowest;
         if (at > 0) {
             lo = t0 + (t1 - t0) * (at - 1) / kScanSteps;
             hi = t0 + (t1 - t0) * (at + 1) / kScanSteps;
@@ -103,7 +122,11 @@ double lowestSurface(const GridCutter& c, const PlanarMove& m, double px, double
             f2 = surfaceAt(c, m, px, py, x2);
         }
     }
-    return std::min({best, f1, f2});
+    if (f1 < best.z)
+        best = {f1, x1};
+    if (f2 < best.z)
+        best = {f2, x2};
+    return best;
 }
 
 // The cell range [lo, hi] of a coordinate span, clamped to 0..last; false when it misses.
@@ -118,22 +141,45 @@ bool cellRange(double from, double to, double origin, double scale, int32_t last
     return *lo <= *hi;
 }
 
-// The new height word of a cell the tool surface reaches down to z; false when unchanged.
-bool lowerCell(GridStock& g, GridCell3& cell, double z, bool write, uint16_t colour, GridSweepResult& out)
+// What the tool meets over one cell: the surface's height z, the tip's height there and the
+// distance of the cell from the tool axis at that point.
+struct CellContact {
+    double z, tip, radial;
+    int32_t ix, iy;
+};
+
+// The new height word of a cell the tool surface reaches down to; false when unchanged. A
+// protected cell is never cut; a cell standing above the tool's cutting length is cut and
+// marked as a contact.
+bool lowerCell(GridStock& g, GridCell3& cell, const CellContact& at, double cutLimit, bool write, uint16_t colour,
+               GridSweepResult& out)
 {
     const int32_t height = cell.height & kGridHeightBits;
-    const double units = std::clamp((z - g.minz) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
+    const double units = std::clamp((at.z - g.minz) * g.hs, 0.0, static_cast<double>(kGridMaxHeight3));
     const auto target = static_cast<int32_t>(std::lround(units));
     if (target >= height)
         return false;
+    const double top = g.minz + height / g.hs;
     if (cell.height & kGridProtectedBit) {
         ++out.protectedHits;
+        if (at.radial < out.nearest)
+            out.contactX = at.ix, out.contactY = at.iy;
+        out.nearest = std::min(out.nearest, at.radial);
+        out.deepest = std::max(out.deepest, top - at.z);
         return false;
     }
+    const bool shank = top > at.tip + cutLimit;
+    if (shank)
+        ++out.shankHits;
     ++out.lowered;
     if (write) {
+        out.removedUnits += height - target;
         cell.height = static_cast<uint16_t>((cell.height & ~kGridHeightBits) | target);
-        cell.top = colour;
+        // a contact keeps the collision kind in the cell's colour, as does a cell already hit
+        const bool collision = shank || (cell.top & 0xFF00) == kGridCollisionColour;
+        cell.top = collision ? static_cast<uint16_t>((colour & 0x1F) | kGridCollisionColour) : colour;
+        if (cell.mark > 31)
+            cell.mark = 0;
     }
     return true;
 }
@@ -257,6 +303,21 @@ bool isConvex(const GridCutter& c)
     return true;
 }
 
+// The cutter whose underside is the lowest of the outline pieces out to the radius.
+bool cutterOfPieces(const std::vector<GridCutterSpan>& pieces, double radius, GridCutter* out)
+{
+    if (!(radius > 0) || !std::isfinite(radius))
+        return false;
+    GridCutter c;
+    c.radius = radius;
+    c.spans = lowestSpans(pieces, radius);
+    if (c.spans.empty())
+        return false;
+    c.convex = isConvex(c);
+    *out = std::move(c);
+    return true;
+}
+
 txpos minus(const txpos& p, const txpos& o) { return {p.x - o.x, p.y - o.y, p.z - o.z}; }
 
 // A hole tool moved across its axis, even above the stock.
@@ -266,11 +327,103 @@ bool movesSideways(const tagToolList& tool, const txpos& a, const txpos& b)
     return holeTool && (std::fabs(b.x - a.x) > 1e-10 || std::fabs(b.y - a.y) > 1e-10);
 }
 
-// One report per tool and run for a tool the 3-axis grid cannot cut with.
-void reportTurningTool()
+// A move the grid does not cut: its message names the tool and the block.
+void refuseMove(long code, int32_t site)
 {
-    if (wrkRaiseWarning(wrkCutWarnings().turningNotBuilt))
-        msgReport(kMsgGridTurningTool, 0, kGridCutLocation, 0, wrkToolDetailText().c_str());
+    ncSetErrorText(wrkToolDetailText().c_str());
+    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), kMsgDetailChars).c_str());
+    msgReport(code, 0, msgLocation(kGridCutLocation, site), 0);
+}
+
+enum class ClipResult { kUse, kShort, kAbove };
+
+// Moves reaching more than a tenth of the stock's height above its top are clipped to that
+// height along the move; a move wholly above it, or too short to matter, is left out. The
+// low end is never moved (a move below the stock stays as it is).
+ClipResult clipToRange(const GridStock& g, txpos* a, txpos* b)
+{
+    if (runOptions().optOutputs & kOptZ)
+        return ClipResult::kUse;
+    const double margin = 0.1 * (g.maxz - g.minz);
+    const double top = g.maxz + margin, bottom = g.minz - margin;
+    const auto inRange = [&](const txpos& p) { return p.z >= bottom && p.z <= top; };
+    if (inRange(*a) && inRange(*b))
+        return ClipResult::kUse;
+    const double dx = b->x - a->x, dy = b->y - a->y, dz = b->z - a->z;
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1e-4)
+        return ClipResult::kShort;
+    if (a->z > top && b->z > top)
+        return ClipResult::kAbove;
+    txpos* high = a->z > b->z ? a : b;
+    const txpos& low = high == a ? *b : *a;
+    if (high->z > top) {
+        const double f = (top - low.z) / (high->z - low.z);
+        *high = {low.x + (high->x - low.x) * f, low.y + (high->y - low.y) * f, top};
+    }
+    return ClipResult::kUse;
+}
+
+// The protected cells a motion ran into, reported on its last step.
+struct JigContact {
+    bool raised = false;
+    double nearest = 0, deepest = 0;
+    int32_t ix = 0, iy = 0; // the cell of the nearest contact
+    void add(const GridSweepResult& r)
+    {
+        if (!raised || r.nearest < nearest)
+            ix = r.contactX, iy = r.contactY;
+        nearest = raised ? std::min(nearest, r.nearest) : r.nearest;
+        deepest = raised ? std::max(deepest, r.deepest) : r.deepest;
+        raised = true;
+    }
+};
+
+JigContact& jigContact()
+{
+    static JigContact c;
+    return c;
+}
+
+// The name of the first assembly item whose cell box holds the cell, or empty.
+std::wstring assemblyNameAt(int32_t ix, int32_t iy)
+{
+    for (size_t i = 0; i < wrkAssemblyCount(); ++i) {
+        const AssemblyItem* item = wrkAssemblyItemAt(i);
+        if (!item || ix < item->cellBox[0] || iy < item->cellBox[1] || ix > item->cellBox[2] ||
+            iy > item->cellBox[3])
+            continue;
+        const size_t n = strnlen(item->text.data(), 63);
+        return n ? platFromUtf8(std::string(item->text.data(), n)) : std::wstring();
+    }
+    return {};
+}
+
+// One message for the motion's collision with the jig cells, with its detail record.
+void reportJigContact()
+{
+    JigContact& c = jigContact();
+    if (!c.raised)
+        return;
+    const JigContact contact = c;
+    c = JigContact{};
+    CutWarningStates& w = wrkCutWarnings();
+    ++w.gridCollisionCount;
+    w.collisionMarker = 1;
+    w.toolStatusBits |= kToolStatusCollision;
+    std::wstring detail = wrkToolDetailText();
+    ncSetErrorText(detail.c_str());
+    ncAppendErrorBlockText(prgBlockTextAt(prgCurrentBlockPosition(), kMsgDetailChars).c_str());
+    if (const std::wstring name = assemblyNameAt(contact.ix, contact.iy); !name.empty()) {
+        const wchar_t* joint = langGetGuiText(kTextContactName);
+        ncSetErrorText((msgDetailText() + (joint && !std::wcschr(joint, L'%') ? joint : L" : ") + name).c_str());
+    }
+    const long serial = msgReport(kMsgGridProtectedCut, 0, msgLocation(kGridCutLocation, 3), 0);
+    if (serial <= 0)
+        return;
+    const PathMotion& path = motPathMotion();
+    if (const ColDetailRecord* r = grdNewColDetail(path.spindleSpeed, ncToolState().currentToolNumber,
+                                                   contact.nearest, std::max(contact.deepest, 0.0), path.feedRate))
+        msgSetLinkedRecord(serial, r->serial);
 }
 
 } // namespace
@@ -316,17 +469,10 @@ bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out)
     std::vector<GridCutterSpan> pieces;
     for (int i = 0; i + 1 < levels; ++i)
         outlinePieces(profile, i, pieces);
-    GridCutter c;
+    double radius = 0;
     for (int i = 0; i < levels; ++i)
-        c.radius = std::max(c.radius, levelRadius(profile, i));
-    if (!(c.radius > 0) || !std::isfinite(c.radius))
-        return false;
-    c.spans = lowestSpans(pieces, c.radius);
-    if (c.spans.empty())
-        return false;
-    c.convex = isConvex(c);
-    *out = std::move(c);
-    return true;
+        radius = std::max(radius, levelRadius(profile, i));
+    return cutterOfPieces(pieces, radius, out);
 }
 
 bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
@@ -341,7 +487,28 @@ bool gridCutterOfTool(const tagToolList& tool, GridCutter* out)
     return true;
 }
 
-GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour)
+bool gridHolderOfProfile(const CutToolProfile& profile, GridCutter* out)
+{
+    const int from = profile.holderStart, to = std::min(profile.levelCount, kProfileLevels);
+    if (from < 1 || to - from < 1)
+        return false;
+    double radius = 0;
+    std::vector<GridCutterSpan> pieces;
+    for (int i = from; i < to; ++i) {
+        const double r = levelRadius(profile, i);
+        if (!std::isfinite(r) || !std::isfinite(profile.z[i]))
+            return false;
+        radius = std::max(radius, r);
+        if (i == from) // the holder's bottom face, across the shank
+            pieces.push_back(straightPiece(0, profile.z[i], r, profile.z[i]));
+        else
+            pieces.push_back(straightPiece(levelRadius(profile, i - 1), profile.z[i - 1], r, profile.z[i]));
+    }
+    return cutterOfPieces(pieces, radius, out);
+}
+
+GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
+                                double cutLimit)
 {
     GridSweepResult out;
     GridStock& g = grdModel();
@@ -366,7 +533,10 @@ GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const 
                 continue;
             GridCell3& cell = g.cells[static_cast<size_t>(iy) * g.rowLength + ix];
             const int32_t before = cell.height & kGridHeightBits;
-            if (lowerCell(g, cell, lowestSurface(cutter, m, px, py, t0, t1), write, colour, out) && write &&
+            const Lowest lowest = lowestSurface(cutter, m, px, py, t0, t1);
+            const double ax = m.a.x + lowest.t * m.d.x - px, ay = m.a.y + lowest.t * m.d.y - py;
+            const CellContact at{lowest.z, m.a.z + lowest.t * m.d.z, std::sqrt(ax * ax + ay * ay), ix, iy};
+            if (lowerCell(g, cell, at, cutLimit, write, colour, out) && write &&
                 grdCutObserver().cell) // only the load analysis looks at cells
                 grdCutObserver().cell(px, py, heightOfUnits(g, before), heightOfUnits(g, cell.height & kGridHeightBits));
         }
@@ -381,41 +551,73 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
     GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis || work != g.ownerWork)
         return 0;
+    const txpos origin = grdWorkOrigin(work);
+    txpos a = minus(start, origin), b = minus(end, origin);
+    if (!finite(a) || !finite(b))
+        return 0;
     tagToolList* tool = tileCurrentTool();
+    const bool cutting = motionType == kWrkMotionCutting;
+    if (const ClipResult clip = clipToRange(g, &a, &b); clip != ClipResult::kUse) {
+        if (clip == ClipResult::kAbove && cutting && tool && movesSideways(*tool, a, b))
+            wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
+        return 0;
+    }
     if (!tool)
         return 0;
-    int32_t result = 0;
-    GridCutter cutter;
-    if (!gridCutterOfTool(*tool, &cutter)) {
-        if (txlIsTurnTool(tool) && motionType == kWrkMotionCutting)
-            reportTurningTool();
-        return 0;
+    if (txlIsTurnTool(tool)) {
+        refuseMove(kMsgGridTurningTool, 1);
+        return -1;
     }
-    const bool rapid = motionType == kWrkMotionRapid;
-    const bool sideways = motionType == kWrkMotionCutting && movesSideways(*tool, start, end);
-    if (sideways)
-        result |= wrkRaiseWarning(wrkCutWarnings().sidewaysDrill) ? 1 : 0;
-    const txpos origin = grdWorkOrigin(work);
-    for (int slot = 0; slot < kGridObserverSlots && !rapid; ++slot)
-        if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.begin)
-            o.begin(minus(start, origin), minus(end, origin), cutter);
-    const GridSweepResult swept = grdSweepCutter3(cutter, minus(start, origin), minus(end, origin), !rapid,
-                                                  static_cast<uint16_t>(std::max(tool->cutColor, 0)));
-    for (int slot = 0; slot < kGridObserverSlots && !rapid; ++slot)
-        if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.end)
-            o.end();
+    if (g.referenceDate[0] != 0) {
+        refuseMove(kMsgGridComparisonResult, 2);
+        return -1;
+    }
+    GridCutter cutter;
+    if (!gridCutterOfTool(*tool, &cutter))
+        return 0;
+    const bool collisionCheck = (runOptions().simSwitches & kSimStockCollisionCheck) != 0;
+    const auto colour = static_cast<uint16_t>(std::max(tool->cutColor, 0));
+    GridSweepResult swept;
+    if (cutting) {
+        const bool sideways = movesSideways(*tool, a, b);
+        if (sideways)
+            wrkRaiseWarning(wrkCutWarnings().sidewaysDrill);
+        const double limit =
+            collisionCheck && tool->edgeLength > 0 ? tool->edgeLength : std::numeric_limits<double>::infinity();
+        for (int slot = 0; slot < kGridObserverSlots; ++slot)
+            if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.begin)
+                o.begin(a, b, cutter);
+        swept = grdSweepCutter3(cutter, a, b, true, colour, limit);
+        for (int slot = 0; slot < kGridObserverSlots; ++slot)
+            if (const GridCutObserver& o = grdCutObserver(static_cast<GridObserverSlot>(slot)); o.end)
+                o.end();
+        if (swept.shankHits > 0)
+            wrkRaiseWorkWarning(kWarnFeedShank, work);
+        if (swept.lowered > 0)
+            wrkCutWarnings().cutHappened = 1;
+        if (wrkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)
+            motRunTotals().runCutVolume += static_cast<double>(swept.removedUnits) * g.cellVolume;
+    } else if (collisionCheck) {
+        // a rapid that meets the stock is cut all the same, so that the damage shows
+        swept = grdSweepCutter3(cutter, a, b, false, colour);
+        if (swept.lowered > 0 || swept.protectedHits > 0)
+            swept = grdSweepCutter3(cutter, a, b, true, static_cast<uint16_t>((colour & 0x1F) | kGridCollisionColour));
+        if (swept.lowered > 0)
+            wrkRaiseWorkWarning(kWarnRapidCollision, work);
+    }
     if (swept.lowered > 0 || swept.protectedHits > 0)
         g.moveContact = 1;
-    if (rapid && swept.lowered > 0 && (runOptions().simSwitches & kSimStockCollisionCheck))
-        result |= wrkRaiseWorkWarning(kWarnRapidCollision, work) ? 1 : 0;
-    if (swept.protectedHits > 0 && wrkRaiseWarning(wrkCutWarnings().gridWarning)) {
-        msgReport(kMsgGridProtectedCut, 0, kGridCutLocation, 0, wrkToolDetailText().c_str());
-        result = 1;
+    if (swept.protectedHits > 0)
+        jigContact().add(swept);
+    // the holder over the tool, swept along the move, must stay clear of the stock
+    if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolCutProfile(), &holder)) {
+        const GridSweepResult met = grdSweepCutter3(holder, a, b, false, colour);
+        if (met.lowered > 0)
+            wrkRaiseWorkWarning(kWarnHolder, work);
+        if (met.protectedHits > 0)
+            jigContact().add(met);
     }
-    if (!rapid && swept.lowered > 0) {
-        if (sideways)
-            wrkCutWarnings().cutHappened = 1; // the report says the sideways drill cut
-        result = 1;
-    }
-    return result;
+    if (motStepState().flagWord & kStepFlagLast)
+        reportJigContact();
+    return 1;
 }

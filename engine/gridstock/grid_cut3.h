@@ -3,6 +3,7 @@
 // cell, exactly for the tool's radial profile (arcs arrive as their straight steps).
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "sl_types.h"
@@ -11,6 +12,7 @@ class tagToolList;
 struct CutToolProfile;
 
 constexpr long kMsgGridTurningTool = -7005;
+constexpr long kMsgGridComparisonResult = -7002;
 constexpr long kMsgGridProtectedCut = -5004;
 
 // One span of a tool's lowest surface: between radii r0 and r1 the surface follows the
@@ -40,22 +42,34 @@ struct GridCutter {
 // The cutter of the profile's tool levels; false when the profile has none.
 bool gridCutterOfProfile(const CutToolProfile& profile, GridCutter* out);
 
+// The underside of the holder levels of a cut profile (its bottom face across the shank,
+// then its outline), heights above the tool's tip; false without holder levels.
+bool gridHolderOfProfile(const CutToolProfile& profile, GridCutter* out);
+
 // The cutter of a milling tool: its cut profile, or a flat disc of its diameter for kinds
 // without a profile (face mills, chamfer tools); false for a turning tool or a tool without
 // a diameter.
 bool gridCutterOfTool(const tagToolList& tool, GridCutter* out);
 
-// What a sweep found: cells it lowered (or would lower) and protected cells it left.
+// What a sweep found: cells it lowered (or would lower), those of them standing above the
+// cutting length (cut, marked as a collision), and protected cells it left, with the nearest
+// distance from the tool axis and the deepest reach below their tops of those (mm).
 struct GridSweepResult {
     int64_t lowered = 0;
+    int64_t shankHits = 0;
     int64_t protectedHits = 0;
+    double nearest = std::numeric_limits<double>::infinity();
+    double deepest = -std::numeric_limits<double>::infinity();
+    int32_t contactX = 0, contactY = 0; // the cell of the nearest protected contact
+    int64_t removedUnits = 0;            // height units the written cells lost
 };
 
 // Sweeps the cutter's tip from a to b (model coordinates) through the 3-axis grid. With
-// write false the cells are only tested. Huge or non-finite positions never index outside
-// the grid: the swept cells are clamped to it, and a move with a non-finite end cuts nothing.
-GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write,
-                                uint16_t colour);
+// write false the cells are only tested. Material more than cutLimit above the tip is met by
+// the shank. Huge or non-finite positions never index outside the grid: the swept cells are
+// clamped to it, and a move with a non-finite end cuts nothing.
+GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const txpos& b, bool write, uint16_t colour,
+                                double cutLimit = std::numeric_limits<double>::infinity());
 
 // Watches the cutting sweeps of the 3-axis grid (the cutting-load analysis): begin before a
 // cutting move's sweep with its ends in the work's model frame, cell for every cell the sweep
@@ -74,6 +88,13 @@ GridCutObserver& grdCutObserver(GridObserverSlot slot = kGridObserverLoad);
 // own frame and moves with the work's placement.
 txpos grdWorkOrigin(int32_t work);
 
-// The cut slot of the 3-axis grid edition; 1 when the move changed the stock or raised a
-// warning state, -1 for a work index outside the table, else 0.
+// The cut slot of the 3-axis grid edition; 1 when the move was processed, -1 when it was
+// refused (a work index outside the table, a turning tool, a grid holding a comparison
+// result), else 0. Moves reaching more than a tenth of the stock's height above its top are
+// clipped there (not with the Z optimisation on). With the stock collision check on, a rapid
+// move that meets stock is cut and reported, and material above the cutting length is met
+// by the shank. A motion that ran into protected (jig) cells is reported once, on its last
+// step, with a collision detail record linked to the message. With the check on, the holder
+// swept along the move must stay clear of the stock too. With the cut-volume accounting on,
+// a cutting move adds what it removed to the run's cut volume.
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType);

@@ -12,6 +12,7 @@ enum : size_t {
     kAtTag = 0,
     kAtKind = 9,
     kAtDate = 25,
+    kAtReferencePath = 89,
     kAtReferenceDate = 349, // a comparison result's stamp; empty for a plain stock
     kAtCellCount = 416,
     kAtRowLength = 420,
@@ -29,6 +30,7 @@ enum : size_t {
     kAtNx = 688,
     kAtNy = 692,
     kAtShape = 704,
+    kAtShapeSizes = 712,
     kAtPitch = 752,
     kAtColour = 838,
     kAtFreeHead = 844, // engine-held: the 5-axis free record list and its length

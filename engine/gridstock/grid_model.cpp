@@ -289,13 +289,8 @@ bool sizeGrid(GridStock& g, int32_t mode, const double box[6], double pitch)
 
 } // namespace
 
-long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budget)
+GridStock& grdFreshModel(int32_t mode, int64_t budget)
 {
-    if ((mode != kGridMode3Axis && mode != kGridMode5Axis) || !(pitch > 0) || budget <= 0)
-        return -1;
-    for (int i = 0; i < 6; ++i)
-        if (!std::isfinite(box[i]))
-            return -1;
     GridStock& g = grdModel();
     // The 3-axis cell array is kept across builds of one budget; a build only resets it.
     std::vector<GridCell3> kept;
@@ -306,6 +301,17 @@ long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budge
     g.cells.swap(kept);
     g.mode = mode;
     g.budget = budget;
+    return g;
+}
+
+long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budget)
+{
+    if ((mode != kGridMode3Axis && mode != kGridMode5Axis) || !(pitch > 0) || budget <= 0)
+        return -1;
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(box[i]))
+            return -1;
+    GridStock& g = grdFreshModel(mode, budget);
     if (!sizeGrid(g, mode, box, pitch)) {
         g.mode = 0;
         return -1;

@@ -14,6 +14,8 @@ constexpr int32_t kGridMaxHeight3 = 16383;
 constexpr int32_t kGridMaxHeight5 = 16382;
 constexpr uint16_t kGridHeightBits = 0x3FFF;
 constexpr uint16_t kGridProtectedBit = 0x8000;
+// The colour kind of a cell a collision or gouge left (high byte of a colour code).
+constexpr uint16_t kGridCollisionColour = 0x600;
 
 // One cell of mode 1: mark colour, top colour, height word (bits 0-13 height, bit 15 protected).
 struct GridCell3 {
@@ -62,6 +64,12 @@ struct GridStock {
     int32_t rowLength = 0;
     int32_t cellCount = 0;
     int32_t shapeCode = kGridShapeBox;
+    double shapeSizes[5] = {}; // box X, Z, Y sizes (0 for bars); bar length and diameter (0 for a box)
+    double stockHeight = 0;    // the box's Z size, or the bar's diameter
+    // A comparison result's reference work and its date stamp; empty for a plain stock.
+    char referencePath[260] = {};
+    char referenceDate[64] = {};
+    int32_t formatVersion = 1; // of the file the model was read from: 0 the older 4-byte cells
     int64_t budget = 0; // model memory in bytes
     double cellVolume = 0; // one height unit of one cell, mm3
     double cellSize = 0;
@@ -122,6 +130,9 @@ inline int32_t grdHeadRecord(const GridStock& g, int32_t ix, int32_t iy) { retur
 // Sizes the model over a box at a pitch (the pitch grows when the budget cannot hold the
 // cells), frees the old model, allocates and empties the cells. 0, or -1 on failure.
 long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budget);
+// Frees the model and starts an empty one of the mode and budget (a 3-axis cell array of
+// the same budget is kept for the next layout).
+GridStock& grdFreshModel(int32_t mode, int64_t budget);
 // The mode-2 record n (trusted: numbers come from the model's own links).
 CellRecord* gridCellPtr(int32_t n);
 long grdAllocSolid3();

@@ -6,12 +6,16 @@
 
 #include "core/engine_state.h"
 #include "core/engine_status.h"
+#include "core/message_list.h"
+#include "core/message_texts.h"
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_setup.h"
 #include "gridstock/grid_work_file.h"
 #include "sl_facets.h"
+#include "work/assembly_list.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
 #include "work/work_units.h"
@@ -20,6 +24,9 @@ namespace {
 
 constexpr uint64_t kDefaultModelMemory = 256ull << 20;
 constexpr double kDefaultPitch = 1.0;
+constexpr long kTextPitchUsed = 510;
+constexpr int32_t kBuildFunction = 0x312;
+constexpr long kMsgGridNoFacets = -3909;
 
 // Both grid modes build, load and save through the same slots; the file's solid kind and
 // the engine's mode choose the body.
@@ -54,6 +61,13 @@ void install5AxisSlots(StockEngineSlots& slots)
 [[maybe_unused]] const StockEngineInstaller kGrid3Registered = wrkRegisterStockEngine(kModeGrid3Axis, install3AxisSlots);
 [[maybe_unused]] const StockEngineInstaller kGrid5Registered =
     wrkRegisterStockEngine(kModeGridMultiAxis, install5AxisSlots);
+
+// A shape that gave no facets for the grid, with the reason's code.
+long noFacets(long code)
+{
+    msgReport(kMsgGridNoFacets, 0, msgLocation(kBuildFunction, 2), kMsgNoBlockPosition, code);
+    return kEngFailed;
+}
 
 int32_t gridModeOfEngine()
 {
@@ -105,7 +119,7 @@ long grdBuildWorkStock(int32_t work, WorkItem* item)
         return 0;
     if (const long e = wrkEnsureStockFacets(shape); e != 0) {
         wrkBuildFailed() = 1;
-        return e < 0 ? e : kEngOperationFailed;
+        return noFacets(e);
     }
     std::vector<txpos> triangles;
     try {
@@ -114,17 +128,30 @@ long grdBuildWorkStock(int32_t work, WorkItem* item)
         wrkBuildFailed() = 1;
         return kEngNoMemory;
     }
+    if (mode == kGridMode3Axis)
+        wrkResetAssemblyList(nullptr); // a built stock has no assembly
     double box[6];
     if (!boxOf(triangles, box)) {
         wrkBuildFailed() = 1;
-        return kEngOperationFailed;
+        return noFacets(kEngOperationFailed);
     }
     const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
     const double pitch = shape.prec > 0 ? shape.prec : kDefaultPitch;
-    if (grdBuildGrid(mode, box, pitch, static_cast<int64_t>(memory)) != 0 || grdFacetsToGrid(triangles) != 0) {
+    const long laid = grdBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shape.code, pitch,
+                                          static_cast<int64_t>(memory));
+    if (laid != 0 || grdFacetsToGrid(triangles) != 0) {
         wrkBuildFailed() = 1;
-        return kEngFailed;
+        return laid < 0 ? laid : kEngFailed;
     }
-    grdModel().ownerWork = work;
+    GridStock& g = grdModel();
+    g.ownerWork = work;
+    if (g.pitch > pitch + 0.0001) {
+        // the memory could not hold the requested pitch: the work's tolerance is the one used
+        const wchar_t* text = langGetGuiText(kTextPitchUsed);
+        ncSetErrorText(text ? text : L"");
+        msgReport(kMsgGridPitchRaised, 0, msgLocation(kBuildFunction, 1), kMsgNoBlockPosition,
+                  std::trunc(g.pitch * 10000) / 10000);
+        shape.prec = g.pitch;
+    }
     return 0;
 }

@@ -21,6 +21,9 @@
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_timing.h"
+#include "core/path_registry.h"
+#include "work/assembly_list.h"
+#include "work/crop_save.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_file.h"
 
@@ -29,6 +32,9 @@ using namespace grid_header;
 namespace {
 
 constexpr char kFormatTag[] = "ZP0001D";
+constexpr char kOldFormatTag[] = "ZP0001C"; // read only: 4-byte cells
+constexpr long kGridErrNoReference = -3102;
+constexpr long kGridErrReferenceChanged = -3103;
 constexpr char kSolid3[] = "SOLID3";
 constexpr char kSolid5[] = "SOLID5";
 constexpr int32_t kOldShapeCodes[][2] = {{31, 8451}, {32, 8706}, {33, 13056}, {34, 11904}, {35, 11266}, {36, 11522}};
@@ -36,13 +42,22 @@ constexpr int64_t kMaxCells = int64_t{1} << 31;
 
 void putText(GridHeaderBytes& b, size_t at, size_t width, const char* text)
 {
-    std::strncpy(reinterpret_cast<char*>(b.data() + at), text, width - 1);
+    std::memcpy(b.data() + at, text, strnlen(text, width - 1)); // the field stays terminated
 }
 
 bool textIs(const GridHeaderBytes& b, size_t at, size_t width, const char* text)
 {
     const char* field = reinterpret_cast<const char*>(b.data() + at);
     return strnlen(field, width) < width && std::strcmp(field, text) == 0;
+}
+
+// A text field, cut at its width and terminated.
+void getText(const GridHeaderBytes& b, size_t at, size_t width, char* out)
+{
+    const char* field = reinterpret_cast<const char*>(b.data() + at);
+    const size_t n = strnlen(field, width - 1);
+    std::memcpy(out, field, n);
+    std::memset(out + n, 0, width - n);
 }
 
 int32_t currentShapeCode(int32_t code)
@@ -81,9 +96,11 @@ struct FileCloser {
 
 using BodyWriter = bool (*)(std::FILE* f, const void* body, int64_t count);
 
+// The cells, then the assembly records of the work's assembly list.
 bool writeCells(std::FILE* f, const void* cells, int64_t count)
 {
-    return std::fwrite(cells, sizeof(GridCell3), static_cast<size_t>(count), f) == static_cast<size_t>(count);
+    return std::fwrite(cells, sizeof(GridCell3), static_cast<size_t>(count), f) == static_cast<size_t>(count) &&
+           wrkWriteAssemblyRecords(f) == 0;
 }
 
 bool writeBodyBytes(std::FILE* f, const void* body, int64_t bytes)
@@ -141,6 +158,26 @@ long tooLarge(int64_t bytes)
     return kGridErrMemory;
 }
 
+// The colour word of an older file's colour byte: its kind in the top three bits (one less,
+// moved up by 7 when the byte's flag is set, the collision kind 6 excepted).
+uint16_t oldColourWord(uint8_t byte, bool flag)
+{
+    int k = byte >> 5;
+    k = k ? k - 1 : 0;
+    if (flag && k != 6)
+        k += 7;
+    return static_cast<uint16_t>(k * 256 + (byte & 31));
+}
+
+// An older file's 4-byte cell: two colour bytes, then the height with their flags in bits 14
+// and 15.
+GridCell3 oldCell(const uint8_t* b)
+{
+    const uint16_t word = static_cast<uint16_t>(b[2] | (b[3] << 8));
+    return {oldColourWord(b[0], word & 0x4000), oldColourWord(b[1], word & 0x8000),
+            static_cast<uint16_t>(word & kGridHeightBits)};
+}
+
 long readCells(std::FILE* f, const GridStock& loaded, std::vector<GridCell3>* cells, int64_t budget)
 {
     const int64_t bytes = static_cast<int64_t>(loaded.cellCount) * static_cast<int64_t>(sizeof(GridCell3));
@@ -151,9 +188,45 @@ long readCells(std::FILE* f, const GridStock& loaded, std::vector<GridCell3>* ce
     } catch (const std::bad_alloc&) {
         return kGridErrMemory;
     }
-    if (!readAll(f, cells->data(), static_cast<size_t>(bytes)))
-        return std::ferror(f) ? kGridErrRead : kGridErrFormat;
+    const auto failed = [f] { return std::ferror(f) ? kGridErrRead : kGridErrFormat; };
+    if (loaded.formatVersion != 0)
+        return readAll(f, cells->data(), static_cast<size_t>(bytes)) ? 0 : failed();
+    std::vector<uint8_t> row(static_cast<size_t>(loaded.rowLength) * 4);
+    for (size_t at = 0; at < cells->size(); at += static_cast<size_t>(loaded.rowLength)) {
+        if (!readAll(f, row.data(), row.size()))
+            return failed();
+        for (size_t i = 0; i < static_cast<size_t>(loaded.rowLength); ++i)
+            (*cells)[at + i] = oldCell(row.data() + 4 * i);
+    }
     return 0;
+}
+
+// A comparison result names the reference work it was compared with: that file, or the file
+// of its name in the engine's work folder, must still carry the stamp.
+long checkReferenceWork(const GridStock& g)
+{
+    const std::wstring path = platFromUtf8(std::string(g.referencePath, strnlen(g.referencePath, sizeof g.referencePath)));
+    std::FILE* f = std::fopen(platToUtf8(path).c_str(), "rb");
+    const std::wstring name = path.substr(path.find_last_of(L"/\\") == std::wstring::npos ? 0 : path.find_last_of(L"/\\") + 1);
+    if (!f && !name.empty() && !engState().workDirectory.empty())
+        f = std::fopen(platToUtf8(engState().workDirectory + L"/" + name).c_str(), "rb");
+    if (!f) {
+        ncSetErrorText(name.c_str());
+        return kGridErrNoReference;
+    }
+    FileCloser closer{f};
+    const long form = wrkCheckFileHeader(f, 0);
+    if (form < 0 || (form == 0 && std::fseek(f, 0, SEEK_SET) != 0)) {
+        ncSetErrorText(name.c_str());
+        pathSetName(kPathWorkFile, 0, L"", kPathEmptyPath);
+        return form < 0 ? form : kGridErrRead;
+    }
+    GridHeaderBytes header{};
+    if (!readAll(f, header.data(), header.size()))
+        return std::ferror(f) ? kGridErrRead : kGridErrFormat;
+    char date[64];
+    getText(header, kAtDate, sizeof date, date);
+    return std::strcmp(date, g.referenceDate) == 0 ? 0 : kGridErrReferenceChanged;
 }
 
 int64_t modelBudget()
@@ -176,12 +249,18 @@ long installCells(GridStock&& loaded, std::vector<GridCell3>& cells, int64_t bud
     return 0;
 }
 
-long loadSolid3(std::FILE* f, GridStock&& loaded, int32_t work)
+long loadSolid3(std::FILE* f, GridStock&& loaded, int32_t work, const wchar_t* path)
 {
     std::vector<GridCell3> cells;
     const int64_t budget = modelBudget();
     if (const long read = readCells(f, loaded, &cells, budget); read != 0)
         return read;
+    if (const long assembly = wrkReadAssemblyRecords(f, path); assembly < 0)
+        return assembly;
+    if (loaded.referenceDate[0] != 0)
+        if (const long reference = checkReferenceWork(loaded); reference != 0)
+            return reference;
+    loaded.formatVersion = 1;
     return installCells(std::move(loaded), cells, budget, work);
 }
 
@@ -237,6 +316,7 @@ long loadSolid3AsRecords(std::FILE* f, GridStock&& loaded, int32_t work)
     const int64_t budget = modelBudget();
     if (const long read = readCells(f, loaded, &cells, budget); read != 0)
         return read;
+    loaded.formatVersion = 1;
     loaded.mode = kGridMode5Axis;
     std::memset(loaded.kind, 0, sizeof loaded.kind);
     std::strncpy(loaded.kind, kSolid5, sizeof loaded.kind - 1);
@@ -253,10 +333,14 @@ long loadSolid3AsRecords(std::FILE* f, GridStock&& loaded, int32_t work)
 }
 
 // Loads the body of a parsed header into the engine's grid kind, converting the other kind.
-long loadBody(std::FILE* f, const GridHeaderBytes& header, GridStock&& loaded, int32_t engineMode, int32_t work)
+long loadBody(std::FILE* f, const GridHeaderBytes& header, GridStock&& loaded, int32_t engineMode, int32_t work,
+              const wchar_t* path)
 {
+    // the older 12-byte records of the 5-axis grid are not read
+    if (loaded.formatVersion == 0 && loaded.mode == kGridMode5Axis)
+        return kGridErrVersion;
     if (loaded.mode == engineMode)
-        return engineMode == kGridMode3Axis ? loadSolid3(f, std::move(loaded), work)
+        return engineMode == kGridMode3Axis ? loadSolid3(f, std::move(loaded), work, path)
                                             : loadSolid5(f, std::move(loaded), work);
     // A comparison result belongs to its kind's reference file.
     if (header[kAtReferenceDate] != 0)
@@ -274,6 +358,8 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date)
     putText(b, kAtTag, 9, kFormatTag);
     putText(b, kAtKind, 16, fiveAxis ? kSolid5 : kSolid3);
     putText(b, kAtDate, 64, date ? date : "");
+    putText(b, kAtReferencePath, sizeof g.referencePath, g.referencePath);
+    putText(b, kAtReferenceDate, sizeof g.referenceDate, g.referenceDate);
     if (fiveAxis) {
         grdPutSolid5Fields(b, g);
     } else {
@@ -287,10 +373,11 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date)
     put(b, kAtHs, g.hs);
     put(b, kAtSy, g.sy);
     put(b, kAtSxOverHs, g.hs > 0 ? g.sx / g.hs : 0.0);
-    put(b, kAtHeight, g.maxz - g.minz);
+    put(b, kAtHeight, g.stockHeight > 0 ? g.stockHeight : g.maxz - g.minz);
     put<int32_t>(b, kAtNx, g.nx);
     put<int32_t>(b, kAtNy, g.ny);
     put<int32_t>(b, kAtShape, g.shapeCode);
+    std::memcpy(b.data() + kAtShapeSizes, g.shapeSizes, sizeof g.shapeSizes);
     put(b, kAtPitch, g.pitch);
     put<int16_t>(b, kAtColour, static_cast<int16_t>(g.cutColour));
     put(b, kAtCellVolume, g.cellVolume);
@@ -320,7 +407,8 @@ long parseSolid3Fields(const GridHeaderBytes& b, GridStock* g)
 
 long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
 {
-    if (!textIs(b, kAtTag, 9, kFormatTag))
+    const bool oldCells = textIs(b, kAtTag, 9, kOldFormatTag);
+    if (!oldCells && !textIs(b, kAtTag, 9, kFormatTag))
         return kGridErrVersion;
     const bool fiveAxis = textIs(b, kAtKind, 16, kSolid5);
     if (!fiveAxis && !textIs(b, kAtKind, 16, kSolid3))
@@ -345,16 +433,25 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
     g.sx = sx;
     g.hs = hs;
     g.sy = get<double>(b, kAtSy);
-    g.pitch = 1.0 / sx;
+    const double pitch = get<double>(b, kAtPitch);
+    g.pitch = pitch > 0 && std::isfinite(pitch) ? pitch : 1.0 / sx;
     g.nx = nx, g.ny = ny;
     g.budget = get<int32_t>(b, kAtBudget);
     if (const long counts = fiveAxis ? grdParseSolid5Fields(b, &g) : parseSolid3Fields(b, &g); counts != 0)
         return counts;
     g.shapeCode = currentShapeCode(get<int32_t>(b, kAtShape));
+    std::memcpy(g.shapeSizes, b.data() + kAtShapeSizes, sizeof g.shapeSizes);
+    for (double& v : g.shapeSizes)
+        v = std::isfinite(v) ? v : 0.0;
+    const double height = get<double>(b, kAtHeight);
+    g.stockHeight = std::isfinite(height) ? height : 0.0;
+    getText(b, kAtReferencePath, sizeof g.referencePath, g.referencePath);
+    getText(b, kAtReferenceDate, sizeof g.referenceDate, g.referenceDate);
     g.cutColour = static_cast<uint16_t>(get<int16_t>(b, kAtColour));
     g.cellSize = 1.0 / sx;
     g.heightUnit = 1.0 / hs;
     g.cellVolume = g.cellSize * g.cellSize * g.heightUnit;
+    g.formatVersion = oldCells ? 0 : 1;
     *out = std::move(g);
     return 0;
 }
@@ -376,12 +473,15 @@ long wrkSaveGridWork(int32_t /*work*/, const wchar_t* path)
         return writeThroughTemp(path, grdSerialiseHeader(g, ""), writeModelRecords, &g, 0);
     if (g.mode != kGridMode3Axis || g.cells.size() < static_cast<size_t>(g.cellCount))
         return -1;
+    if (wrkAssemblyCrop(nullptr, nullptr))
+        return wrkCropSaveGrid(path);
     return grdWriteWorkFile(path, grdSerialiseHeader(g, ""), g.cells.data(), g.cellCount);
 }
 
 long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*/, const txpos* /*rotation*/)
 {
     wrkConversionWarnings() = 0;
+    wrkResetAssemblyList(nullptr);
     const int32_t modeFlags = engState().modeFlags;
     const int32_t engineMode =
         (modeFlags & kModeGrid3Axis) ? kGridMode3Axis : (modeFlags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
@@ -402,7 +502,8 @@ long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*
     GridStock loaded;
     if (const long parsed = grdParseHeader(header, &loaded); parsed != 0)
         return fail(parsed, path);
-    const long read = loadBody(f, header, std::move(loaded), engineMode, work);
-    // The megabytes detail of a file too large stays; other failures name the file.
-    return read == 0 || read == kGridErrMemory ? read : fail(read, path);
+    const long read = loadBody(f, header, std::move(loaded), engineMode, work, path);
+    // The megabytes detail of a file too large and the missing reference's name stay; other
+    // failures name the file.
+    return read == 0 || read == kGridErrMemory || read == kGridErrNoReference ? read : fail(read, path);
 }

@@ -18,7 +18,7 @@ constexpr long kGridErrOpen = -5;
 constexpr long kGridErrWrite = -6;
 constexpr long kGridErrRead = -7;
 constexpr long kGridErrFormat = -1700;  // inconsistent or truncated body
-constexpr long kGridErrVersion = -1707; // format tag other than the current one
+constexpr long kGridErrVersion = -1707; // format tag neither the current nor the older one
 constexpr long kGridErrMemory = -3000;  // the file needs more grid memory than the budget
 constexpr long kGridErrKindOfReference = -3107; // a comparison result cannot change grid kind
 
@@ -34,12 +34,17 @@ long grdParseHeader(const GridHeaderBytes& bytes, GridStock* out);
 long grdWriteWorkFile(const wchar_t* path, GridHeaderBytes header, const GridCell3* cells, int32_t cellCount);
 // The same with a body as it stands in a file (the cells of "SOLID3", the records of "SOLID5").
 long grdWriteWorkFileBody(const wchar_t* path, GridHeaderBytes header, const void* body, size_t bytes);
-// The save slot: writes the model as a "SOLID3" or "SOLID5" work file through a temporary
-// file beside the target, renamed over it only when complete. 0, -1 (no model), -5, -6.
+// The save slot: writes the model as a "SOLID3" (with the assembly list's records after the
+// cells; an armed crop save writes the crop instead) or "SOLID5" work file through a
+// temporary file beside the target, renamed over it only when complete. 0, -1 (no model),
+// -5, -6.
 long wrkSaveGridWork(int32_t work, const wchar_t* path);
 // The load slot: reads a work file into the model; a body of the other grid kind is
 // converted (conversion warning 1: "SOLID3" into the 5-axis grid, 2: "SOLID5" into the
-// 3-axis grid, which keeps each cell's top). A refused or truncated file leaves the model
-// as it was. 0, -5, -7, -10, -1700, -1701, -1707, -3000 or -3107 (the detail
-// names the megabytes the file needs).
+// 3-axis grid, which keeps each cell's top), the older 4-byte cells of "SOLID3" too. The
+// assembly records after the cells become the assembly list; a comparison result loads only
+// while its reference work still carries the stamp. A refused or truncated file leaves the
+// model as it was. 0, -3, -5, -7, -10, -1700, -1701, -1707, -3000 (the detail names the
+// megabytes the file needs), -3102 (the reference is missing; the detail names it), -3103
+// (the reference was saved again) or -3107.
 long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation);

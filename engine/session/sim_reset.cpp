@@ -15,6 +15,7 @@
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "cutting/turn_centre_cut.h"
+#include "gridstock/col_detail.h"
 #include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
 #include "macro/macro_debugger.h"
@@ -44,6 +45,7 @@ void simReset()
     graphFreeData();        // the cutting graph is the run's, like its cut volume
     reportCloseOpenEntry(); // the report keeps what the run spent before its totals go
     wrkResetCutWarnings(true);
+    grdClearColDetails(); // the collision details belong to the run's messages
     motResetRunState(); // before the definition's initial modal block runs
     wrkRefreshWorkComponents(); // the machine model cuts and draws the stocks built since
     cutResetTurnMillCounts();

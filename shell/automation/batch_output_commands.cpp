@@ -10,6 +10,7 @@
 #include "gui_files.h"
 #include "gui_holder_opt.h"
 #include "gui_report.h"
+#include "gui_section.h"
 #include "gui_tools.h"
 
 namespace TXBATCH {
@@ -350,6 +351,65 @@ private:
     std::wstring items_;
 };
 
+// PRINTSECTIONZ, FILESECTIONZ, APPENDSECTIONZ, IGESSECTIONZ, CUTSECTION(Z): the grid
+// stock's section along a line, as the engine's section settings take it.
+class CBCSection : public CBCOutputCommand {
+public:
+    using CBCOutputCommand::CBCOutputCommand;
+    void Reset() override
+    {
+        CBCommand::Reset();
+        block_ = tagGUIPackParams{};
+    }
+    int ParseArgs() override
+    {
+        if (EngineMode(kModeTileStock))
+            return NotAvailable();
+        const bool toFile = commandIndex == kCmdFileSectionZ || commandIndex == kCmdAppendSectionZ ||
+                            commandIndex == kCmdIgesSectionZ;
+        const bool texts = commandIndex == kCmdPrintSectionZ || commandIndex == kCmdFileSectionZ ||
+                           commandIndex == kCmdAppendSectionZ;
+        const bool cut = commandIndex == kCmdCutSection || commandIndex == kCmdCutSectionZ;
+        const size_t first = toFile ? 1 : 0;
+        if (!NeedArgs(first + 4 + (cut ? 0 : 1) + (texts ? 4 : 0)))
+            return kStatusSyntaxError;
+        guiGetSectionInfo(&block_);
+        std::wstring path;
+        if (toFile && !ReadOutputPath(0, &path))
+            return kStatusSyntaxError;
+        double v[4];
+        long step = 0;
+        for (size_t i = 0; i < 4; ++i)
+            if (!ReadNumber(first + i, &v[i]))
+                return kStatusSyntaxError;
+        if (!cut && !ReadInteger(first + 4, &step))
+            return kStatusSyntaxError;
+        block_.ints[0] = commandIndex == kCmdPrintSectionZ  ? 1
+                         : commandIndex == kCmdFileSectionZ ? 2
+                         : commandIndex == kCmdAppendSectionZ ? 3
+                         : commandIndex == kCmdIgesSectionZ ? 5
+                                                            : 4;
+        block_.ints[1] = static_cast<int32_t>(step);
+        const double points[6] = {v[0], v[1], 0, v[2], v[3], 0};
+        std::copy(points, points + 6, block_.trailDbls);
+        for (size_t t = 0; texts && t < 4; ++t)
+            std::wcsncpy(block_.texts[t], args[first + 5 + t].c_str(), kGuiTextChars - 1); // cut by the engine
+        std::wcsncpy(block_.paths[0], path.c_str(), kGuiPathChars - 1);
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        guiSetSectionInfo(&block_);
+        const long result = guiCalcSectionInfo();
+        if (result < 0)
+            return Fail(result, std::wstring(BatchLongName(commandIndex)) + L": no section");
+        return kResultDone;
+    }
+
+private:
+    tagGUIPackParams block_{};
+};
+
 std::unique_ptr<CBCommand> pending(int index, int line, const Words& words, BatchState& batch, PendingRow row)
 {
     return BatchMake<CBCPending>(index, line, words, batch, row);
@@ -374,12 +434,12 @@ std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const W
     case kCmdPrintGravity: return pending(index, line, words, batch, {tile, 0, "", ""});
     case kCmdPrintZ: return pending(index, line, words, batch, {tile, 0, "nn", ""});
     case kCmdSaveHOpt: return BatchMake<CBCSaveHOpt>(index, line, words, batch);
-    case kCmdPrintSectionZ: return pending(index, line, words, batch, {tile, 0, "nnnnitttt", ""});
+    case kCmdPrintSectionZ:
     case kCmdFileSectionZ:
-    case kCmdAppendSectionZ: return pending(index, line, words, batch, {tile, 0, "onnnnitttt", ""});
-    case kCmdIgesSectionZ: return pending(index, line, words, batch, {tile, 0, "onnnni", ""});
+    case kCmdAppendSectionZ:
+    case kCmdIgesSectionZ:
     case kCmdCutSection:
-    case kCmdCutSectionZ: return pending(index, line, words, batch, {tile, 0, "nnnn", ""});
+    case kCmdCutSectionZ: return BatchMake<CBCSection>(index, line, words, batch);
     default: return nullptr;
     }
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/gridstock/five_axis_run_fixture.h"
+#include "engine/gridstock/grid_shapes.h"
 #include "gui_batch.h"
 
 namespace {
@@ -84,6 +85,51 @@ TEST_F(FiveAxisArcRun, QuarterArcsRemoveTheirAnalyticSweptVolume)
                     100 * (removed - c.expected) / c.expected);
         EXPECT_NEAR(removed, c.expected, c.expected * 0.015) << c.tool;
         EXPECT_EQ(failures(), std::vector<long>{}) << c.tool;
+    }
+}
+
+// Every cell beside the quarter arc and off the cut's boundary against a brute-force oracle
+// of the upright tool swept along it: its lowest surface over the cell lies at the tip plus
+// the profile at the cell's least distance from the arc, within one height unit and one
+// pitch of the profile's slope there (the ball's polygon adds its chords' sagitta).
+TEST_F(FiveAxisArcRun, EveryCellOfAQuarterArcIsTheSweptToolsLowestSurface)
+{
+    constexpr double R = 10, r = 5, d = 3, pitch = 0.1;
+    // the ball's profile is a polygon of 15-degree steps: its surface lies up to the chord's
+    // sagitta above the true sphere
+    const struct {
+        const char* tool;
+        bool ball;
+        double chord;
+    } cases[] = {{"T1", false, 0}, {"T2", true, r * (1 - std::cos(7.5 * M_PI / 180))}};
+    for (const auto& c : cases) {
+        buildBox(30, 30, 10, pitch);
+        run(std::string(c.tool) + "M6\nG90G00X20.Y10.Z5.\nG01Z-3.F500\nG03X10.Y20.I-10.J0.\nG00Z30.\nM30\n", 0);
+        const GridStock& g = grdModel();
+        const double tip = g.maxz - d;
+        int checked = 0, wrong = 0;
+        for (int32_t iy = 0; iy <= g.ny; ++iy)
+            for (int32_t ix = 0; ix <= g.nx; ++ix) {
+                const double x = g.minx + ix / g.sx, y = g.miny + iy / g.sx;
+                // cells beside the arc from (20, 10) to (10, 20) about (10, 10): their least
+                // distance from it is the distance from its circle (the end caps are the
+                // plunge's and the stop's, drawn from the tool's rings)
+                const double rho = std::hypot(x - 10, y - 10), angle = std::atan2(y - 10, x - 10);
+                if (angle <= 0 || angle >= M_PI / 2)
+                    continue;
+                const double dist = std::fabs(rho - R);
+                if (std::fabs(dist - r) < 2 * pitch)
+                    continue; // the boundary
+                const double lift = dist >= r ? HUGE_VAL : c.ball ? r - std::sqrt(r * r - dist * dist) : 0;
+                const double expected = std::min(tip + lift, g.maxz);
+                const double slope = dist >= r || !c.ball ? 0 : dist / std::sqrt(r * r - dist * dist);
+                const std::vector<CellSpan> stack = cellStack(ix, iy);
+                const double top = stack.empty() ? g.minz : g.minz + stack.back().top / g.hs;
+                ++checked;
+                wrong += std::fabs(top - expected) > 1 / g.hs + pitch * slope + c.chord + 1e-9;
+            }
+        EXPECT_GT(checked, 30000) << c.tool;
+        EXPECT_EQ(wrong, 0) << c.tool;
     }
 }
 

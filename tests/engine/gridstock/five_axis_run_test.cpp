@@ -3,11 +3,14 @@
 // records behind, and a pick replay names the move that cut a point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/gridstock/five_axis_run_fixture.h"
+#include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_cut3.h"
+#include "gui_section.h"
 
 namespace {
 
@@ -26,6 +29,33 @@ TEST_F(FiveAxisRun, ATaperedFlatMillMovedSidewaysIsAnUnknownKind)
     EXPECT_EQ(gridVolume5(), before);
     EXPECT_EQ(failures(), std::vector<long>{kMsgGridUnknownToolKind});
     EXPECT_EQ(std::wstring(msgList()->last->msg.detail), L"unkown tooltype 90014");
+}
+
+TEST_F(FiveAxisRun, ASectionCutEmptiesTheCellsOnTheRightOfItsLine)
+{
+    tagGUIPackParams block{};
+    guiGetSectionInfo(&block);
+    block.ints[0] = 4;
+    const double line[6] = {0, 40, 0, 10, 40, 0};
+    std::copy(line, line + 6, block.trailDbls);
+    guiSetSectionInfo(&block);
+    const GridStock& g = grdModel();
+    const int64_t free = g.freeCount + g.freshLeft;
+    ASSERT_EQ(guiCalcSectionInfo(), 0);
+    int wrong = 0;
+    for (int32_t iy = 0; iy <= g.ny; ++iy)
+        for (int32_t ix = 0; ix <= g.nx; ++ix)
+            wrong += cellStack(ix, iy).empty() != (iy / g.sx <= 40 + 1e-9);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GE(g.freeCount + g.freshLeft, free);
+    // the section across the cut: the wall at y 40 and the untouched top beyond it
+    block.ints[0] = 0;
+    block.ints[1] = 1;
+    const double across[6] = {50, 0, 0, 50, 100, 0};
+    std::copy(across, across + 6, block.trailDbls);
+    guiSetSectionInfo(&block);
+    EXPECT_GT(guiCalcSectionInfo(), 100);
+    guiTermSectionInfo();
 }
 
 } // namespace

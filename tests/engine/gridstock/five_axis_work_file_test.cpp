@@ -76,7 +76,7 @@ TEST_F(FiveAxisWorkFile, SaveLoadSaveGivesTheSameBytesAndVolume)
               bytes.substr(kBody + 16 * static_cast<size_t>(rowLength + 1), 16))
         << "record rowlen + 1 stands twice";
 
-    buildBox(30, 20, 10, 1);
+    buildBox(30, 20, 10, 0.4); // another grid (75 x 50 cells), replaced by the load
     ASSERT_EQ(wrkStockEngineSlots().load(0, first.c_str(), nullptr, nullptr), 0);
     EXPECT_EQ(g.mode, kGridMode5Axis);
     EXPECT_EQ(g.nextFresh, nextFree);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "core/message_list.h"
 #include "engine/gridstock/grid_shapes.h"
 #include "engine/work/work_fixture.h"
 #include "gridstock/facet_to_grid.h"
@@ -102,6 +103,22 @@ TEST_F(GridBuild, CancelledBuildFails)
     EXPECT_NE(wrkBuildWorks(0, 0), 0);
     EXPECT_EQ(grdModel().abort, 1);
     EXPECT_EQ(zmapCancelRequest().load(), 0);
+}
+
+TEST_F(GridBuild, AShapeWithoutFacetsIsReported)
+{
+    selectMode(kModeGrid3Axis);
+    tagWrkJigInterface r = boxRecord(0, 0, 0, 0);
+    r.shape = kShapeStlStock;
+    r.prec = 0.5;
+    std::wcscpy(r.path, (tempFolder_ + L"missing.stl").c_str());
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    const MessageNode* last = msgList()->last;
+    wrkBuildWorks(0, 1); // the work falls back to a default shape
+    int reports = 0;
+    for (const MessageNode* n = last ? last->next : msgList()->first; n; n = n->next)
+        reports += n->msg.code == -3909;
+    EXPECT_EQ(reports, 1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/work/work_fixture.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_work_file.h"
+#include "work/assembly_list.h"
 #include "plat_text.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST_F(GridWorkFile, RefusedFilesLeaveTheModelWhole)
         {"negative ny", withInt(692, -2), kGridErrFormat},
         {"non-finite box", withDouble(592, std::nan("")), kGridErrFormat},
         {"pitch 0", withDouble(640, 0.0), kGridErrFormat},
-        {"old format tag", [&] { std::string b = bytes; b[128 + 6] = 'C'; return b; }(), kGridErrVersion},
+        {"unknown format tag", [&] { std::string b = bytes; b[128 + 6] = 'E'; return b; }(), kGridErrVersion},
         {"a tile work file", "TARVEX_FILE_HEADER              Qor" + std::string(93, ' '), -10},
     };
     const double volume = gridVolume();
@@ -166,6 +167,106 @@ TEST_F(GridWorkFile, SaveWithoutAModelWritesNothing)
     const std::wstring file = path(L"none.wrk");
     EXPECT_EQ(wrkSaveGridWork(0, file.c_str()), -1);
     EXPECT_FALSE(platPathExists(file.c_str()));
+}
+
+TEST_F(GridWorkFile, OlderFourByteCellsAreConverted)
+{
+    // a 3 x 3 grid of the older format: colour bytes with their flags in the height word
+    buildCut();
+    GridStock g = grdModel();
+    g.nx = g.ny = 2;
+    g.rowLength = 3;
+    g.cellCount = 9;
+    GridHeaderBytes header = grdSerialiseHeader(g, "old");
+    std::memcpy(header.data(), "ZP0001C", 8);
+    std::string body(reinterpret_cast<const char*>(header.data()), header.size());
+    const struct {
+        uint8_t side, top;
+        uint16_t word;
+        GridCell3 cell;
+    } cells[] = {
+        {0x00, 0x25, 100, {0x0000, 0x0005, 100}},
+        {0x25, 0x45, 0x8000 | 200, {0x0005, 0x0805, 200}},        // top flag: kind 1 + 7
+        {0x45, 0xE3, 0x4000 | 0x8000 | 300, {0x0805, 0x0603, 300}}, // kind 6 keeps its kind
+        {0x00, 0x00, 0x3FFF, {0, 0, 0x3FFF}},
+    };
+    for (int i = 0; i < 9; ++i) {
+        const auto& c = cells[i % 4];
+        body += static_cast<char>(c.side);
+        body += static_cast<char>(c.top);
+        body += static_cast<char>(c.word & 0xFF);
+        body += static_cast<char>(c.word >> 8);
+    }
+    const std::wstring file = path(L"old_cells.wrk");
+    writeBytes(file, body); // an older file: no form-A header
+    ASSERT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), 0);
+    const GridStock& loaded = grdModel();
+    ASSERT_EQ(loaded.cellCount, 9);
+    for (int i = 0; i < 9; ++i) {
+        const GridCell3& want = cells[i % 4].cell;
+        EXPECT_EQ(loaded.cells[i].mark, want.mark) << i;
+        EXPECT_EQ(loaded.cells[i].top, want.top) << i;
+        EXPECT_EQ(loaded.cells[i].height, want.height) << i;
+    }
+    // saved again in the current format
+    const std::wstring again = path(L"again.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, again.c_str()), 0);
+    EXPECT_EQ(std::string(bytesOf(again).c_str() + 128), "ZP0001D");
+    EXPECT_EQ(bytesOf(again).size(), 128 + kGridHeaderBytes + 9 * 6u);
+}
+
+TEST_F(GridWorkFile, AComparisonResultNeedsItsReferenceWorkUnchanged)
+{
+    buildCut();
+    const std::wstring reference = path(L"reference.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, reference.c_str()), 0);
+    const std::string stamp = bytesOf(reference).substr(128 + 25, 64);
+    GridStock& g = grdModel();
+    std::strncpy(g.referencePath, platToUtf8(reference).c_str(), sizeof g.referencePath - 1);
+    std::strncpy(g.referenceDate, stamp.c_str(), sizeof g.referenceDate - 1);
+    const std::wstring result = path(L"result.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, result.c_str()), 0);
+    const int32_t nx = g.nx;
+
+    ASSERT_EQ(wrkLoadGridWork(0, result.c_str(), nullptr, nullptr), 0);
+    EXPECT_STREQ(grdModel().referenceDate, stamp.c_str());
+    // the reference saved again later carries another stamp; a missing one is not found
+    std::string changed = bytesOf(reference);
+    changed[128 + 25] = changed[128 + 25] == '1' ? '2' : '1';
+    writeBytes(reference, changed);
+    EXPECT_EQ(wrkLoadGridWork(0, result.c_str(), nullptr, nullptr), -3103);
+    std::remove(platToUtf8(reference).c_str());
+    EXPECT_EQ(wrkLoadGridWork(0, result.c_str(), nullptr, nullptr), -3102);
+    EXPECT_EQ(msgDetailText(), L"reference.wrk");
+    EXPECT_EQ(grdModel().nx, nx);
+}
+
+TEST_F(GridWorkFile, AssemblyRecordsFollowTheCellsBothWays)
+{
+    buildCut();
+    const std::wstring plain = path(L"plain.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, plain.c_str()), 0);
+    AssemblyItem clamp;
+    clamp.kind = kAssemblyJigPart;
+    std::strcpy(clamp.text.data(), "clamp");
+    clamp.cellBox = {10, 10, 20, 20};
+    std::string bytes = bytesOf(plain);
+    const AssemblyRecord record = wrkSerialiseAssemblyItem(clamp);
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+    const std::wstring assembled = path(L"assembled.wrk");
+    writeBytes(assembled, bytes);
+
+    ASSERT_EQ(wrkLoadGridWork(0, assembled.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(wrkAssemblyCount(), 1u);
+    EXPECT_STREQ(wrkAssemblyItemAt(0)->text.data(), "clamp");
+    EXPECT_EQ(wrkAssemblyBasePath(), assembled);
+    const std::wstring again = path(L"again.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, again.c_str()), 0);
+    EXPECT_EQ(bytesOf(again).size(), bytes.size());
+    EXPECT_EQ(bytesOf(again).substr(bytes.size() - record.size()), bytes.substr(bytes.size() - record.size()));
+    // a file without records empties the list
+    ASSERT_EQ(wrkLoadGridWork(0, plain.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(wrkAssemblyCount(), 0u);
 }
 
 } // namespace

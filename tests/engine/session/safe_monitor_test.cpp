@@ -170,11 +170,12 @@ TEST_F(SafeMonitor, ModesDecideWhichErrorBlocksGetFiles)
 {
     checkRapidCollisions();
     loadTools(kTwoTools);
-    // five rapids down into the stock at fresh places and back up through it: ten error
-    // blocks, in pairs 3 blocks apart
+    // five rapids down into the stock at fresh places and up sideways out of it (a rapid
+    // into the stock cuts it, so straight back up would meet nothing): ten error blocks, in
+    // pairs 3 blocks apart
     std::string program = "O2000\nG90 G17 G54 T1 M06\n";
     for (int i = 0; i < 5; ++i)
-        program += "G00 X" + std::to_string(5 + 8 * i) + ". Y30. Z5.\nG00 Z-2.\nG00 Z5.\n";
+        program += "G00 X" + std::to_string(5 + 8 * i) + ". Y30. Z5.\nG00 Z-2.\nG00 Y36. Z5.\n";
     program += "M30\n";
     const struct {
         long mode;

@@ -300,3 +300,26 @@ TEST_F(TxshellProgram, GridBatchWritesTheLoadFileOfTheCutWithSpindleSpeeds)
 }
 
 } // namespace
+
+namespace {
+
+// The section of the grid example's cut stock through the program: the POLYGON text and the
+// IGES points along the line, then the stock cut along it and saved.
+TEST_F(TxshellProgram, GridBatchWritesTheSectionAndCutsTheStockAlongItsLine)
+{
+    copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "grid_section.txb"});
+    const ProgramOutcome outcome = run({"-brenmo_%_", "-batchmode", "-batch", "grid_section.txb"});
+    EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
+    const std::string text = readBytes(platFromUtf8(workFile("out/grid_section.txt")));
+    EXPECT_EQ(text.rfind("\nPOLYGON \\\n", 0), 0u) << text.substr(0, 40);
+    const long points = std::count(text.begin(), text.end(), '\n') - 2;
+    const std::string iges = readBytes(platFromUtf8(workFile("out/grid_section.igs")));
+    EXPECT_EQ(static_cast<long>(iges.size()), 81 * (2 + 3 + 3 * points + 1));
+    char terminate[80];
+    std::snprintf(terminate, sizeof terminate, "S0000002G0000003D%07ldP%07ld", 2 * points, points);
+    EXPECT_EQ(iges.substr(iges.size() - 81, 32), terminate);
+    // the same grid, half of it emptied
+    EXPECT_EQ(readBytes(platFromUtf8(workFile("grid_section.wrk"))).size(), 1206654u);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The 3-axis grid's cut against the tile stock through the run driver: the small program (a
+// slot and a pocket of 1500 + 45 pi mm3 with a 6 mm flat end mill) on a fresh 50 x 50 x 10
+// box each iteration, and a zigzag of 10,000 moves of 2 mm across a slot 1 deep. Counters:
+// moves per second of the run (the stock's build not counted) and the removed volume.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "core/engine_state.h"
+#include "gridstock/grid_measures.h"
+#include "gridstock/grid_model.h"
+#include "gui_engine.h"
+#include "gui_files.h"
+#include "integration/job_session.h"
+#include "support/scratch_folder.h"
+#include "tools/tool_files.h"
+#include "work/stock_engine_slots.h"
+#include "work/work_build.h"
+#include "work/work_units.h"
+
+namespace {
+
+const char* const kSmallProgram = "G90 G17 G54 T1 M06\nG00 X10. Y8. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
+                                  "X20. Y20.\nG01 Z-3.\nX30.\nY40.\nX20.\nY20.\nX25. Y23.\nY37.\nG00 Z50.\nM30\n";
+constexpr int kSmallMoves = 13;
+constexpr int kZigzagMoves = 10000;
+
+std::string zigzag()
+{
+    std::string p = "G90 G17 G54 T1 M06\nG00 X5. Y20. Z5.\nG01 Z-1. F1000.\n";
+    for (int i = 1; i <= kZigzagMoves; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "X%.3f Y%d.\n", 5 + 40.0 * i / kZigzagMoves, i % 2 ? 22 : 20);
+        p += line;
+    }
+    return p + "G00 Z50.\nM30\n";
+}
+
+enum class Stock { kTile, kGrid };
+
+void useStock(Stock stock)
+{
+    const int32_t others = engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock);
+    engState().modeFlags = others | (stock == Stock::kGrid ? kModeGrid3Axis : kModeTileStock);
+    wrkSelectStockEngine();
+}
+
+long buildBox(double pitch)
+{
+    tagWrkJigInterface work{};
+    work.id = 0;
+    wrkDefaultWorkParam(&work);
+    work.shape = kShapeBox;
+    work.dims[0] = work.dims[1] = 50;
+    work.dims[4] = 10;
+    work.pos = {0.0, 0.0, -10};
+    work.prec = pitch;
+    work.fineness = jobDefaultFineness();
+    if (const long rc = wrkSetWorkParam(0, &work); rc != 0)
+        return rc;
+    return wrkBuildWorks(0, 0);
+}
+
+double volume(Stock stock)
+{
+    if (stock == Stock::kTile)
+        return jobStockVolume();
+    GridMeasures m;
+    return wrkGridVolume3(&m) ? m.volume : -1;
+}
+
+void run(benchmark::State& state, Stock stock, double pitch, const std::string& text, int moves)
+{
+    const TempFolder data("bench-grid-cut3-");
+    const std::wstring program = writeTempFile(data.folder(), L"p-", text.c_str());
+    const std::wstring tools = writeTempFile(data.folder(), L"t-", "/1 STD_HOLDER 40 60\nT1 FLAT 6 60 25 1 /1\n");
+    if (jobStartEngine(data.folder(), false) != 0 || guiFileOpenMch(jobExampleFiles().mch.c_str()) != 0 ||
+        toolLoadTolFile(0, tools.c_str(), 0) != 0) {
+        state.SkipWithError("the engine could not be set up");
+        guiTermDll();
+        return;
+    }
+    useStock(stock);
+    double seconds = 0, removed = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (buildBox(pitch) != 0) {
+            state.SkipWithError("the stock could not be built");
+            break;
+        }
+        const double before = volume(stock);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        jobRun(program);
+        const double after = volume(stock); // the tile stock's queued subtractions land here
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        removed = before - after;
+        ++runs;
+    }
+    state.counters["moves_per_s"] = seconds > 0 ? static_cast<double>(moves) * static_cast<double>(runs) / seconds : 0;
+    state.counters["removed_mm3"] = removed;
+    guiTermDll();
+}
+
+void BM_SmallProgramGrid(benchmark::State& state)
+{
+    run(state, Stock::kGrid, static_cast<double>(state.range(0)) / 10, kSmallProgram, kSmallMoves);
+}
+void BM_SmallProgramTile(benchmark::State& state) { run(state, Stock::kTile, 0.2, kSmallProgram, kSmallMoves); }
+void BM_ZigzagGrid(benchmark::State& state)
+{
+    run(state, Stock::kGrid, static_cast<double>(state.range(0)) / 10, zigzag(), kZigzagMoves);
+}
+void BM_ZigzagTile(benchmark::State& state) { run(state, Stock::kTile, 0.2, zigzag(), kZigzagMoves); }
+
+} // namespace
+
+// pitch in tenths of a millimetre
+BENCHMARK(BM_SmallProgramGrid)->Arg(2)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallProgramTile)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZigzagGrid)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZigzagTile)->Iterations(1)->Unit(benchmark::kMillisecond);

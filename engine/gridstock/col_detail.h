@@ -1,0 +1,25 @@
+// The collision detail records of the grid cuts: one per reported collision, linked to its
+// message by serial number, newest first, kept until the next run reset.
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+struct ColDetailRecord {
+    int32_t serial;   // from 0 since the list was last cleared
+    int32_t tool;     // tool number
+    double nearest;   // nearest radial distance of the contact from the tool axis, mm
+    double depth;     // deepest contact below the stock surface, mm
+    double feed;
+    double spindle;
+    txpos toolVector; // the tool axis at the collision
+    ColDetailRecord* next;
+};
+
+// A new record with the next serial number at the head of the list; null without memory.
+ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, double depth, double feed);
+// The record of a serial number, or null.
+const ColDetailRecord* grdFindColDetail(int32_t serial);
+// The newest record, or null.
+const ColDetailRecord* grdColDetails();
+void grdClearColDetails();
