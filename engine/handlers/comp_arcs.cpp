@@ -174,6 +174,11 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
     ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    const bool automatic = compAutomaticMode();
+    if (automatic) {
+        compAutomaticCurrentSide();
+        compAutomaticNextSide();
+    }
     compPutPosition(m.toolCentrePos);
     const CompPlane p = compPlane();
     const double shiftU = posAt(m.moveShift, p.u), shiftV = posAt(m.moveShift, p.v);
@@ -182,7 +187,11 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     const bool ending = m.lookAheadRadiusCompMode == kRadiusCompCancelled || !w.curStart.present;
     MoveElement* element = &w.prevEnd;
     if (!ending) {
-        compBuildCorner(w.prevEnd, w.curStart);
+        if (automatic) {
+            compAutomaticCorner(); // a side requested waits for the next straight move
+        } else {
+            compBuildCorner(w.prevEnd, w.curStart);
+        }
         element = s.cornerList;
     }
     txpos target{0, 0, 0};

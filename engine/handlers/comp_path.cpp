@@ -115,6 +115,8 @@ void startUp(int16_t motionType, int32_t lineKind)
         m.toolCentrePos = m.moveEndPos; // no offset to go to: the tool stays on the programmed path
         return;
     }
+    if (compAutomaticMode())
+        compAutomaticNextSide();
     compPutPosition(m.moveStartPos);
     const txpos target = compElementEndPoint(w.curStart, motionType);
     checkDirection(planeU(target) - planeU(m.moveStartPos), planeV(target) - planeV(m.moveStartPos), kSiteStartUp);
@@ -127,6 +129,8 @@ void startUp(int16_t motionType, int32_t lineKind)
     compPutPosition(m.moveEndPos);
     m.radiusCompVectorMode = 0;
     ncRadiusComp().noseRIkGiven = 0;
+    if (compAutomaticMode())
+        compAutomaticCornerDone();
 }
 
 // A move without travel in the plane: the tool centre only follows it.
@@ -155,6 +159,11 @@ void corner(int16_t motionType, int32_t lineKind)
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
     ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    const bool automatic = compAutomaticMode();
+    if (automatic) {
+        compAutomaticCurrentSide();
+        compAutomaticNextSide();
+    }
     compPutPosition(m.toolCentrePos);
     if (!w.curStart.present) {
         {
@@ -169,6 +178,9 @@ void corner(int16_t motionType, int32_t lineKind)
         s.cornerBuffer[0].next = nullptr;
         s.cornerList = &s.cornerBuffer[0];
         s.cornerExtra = nullptr;
+    } else if (automatic) {
+        compAutomaticCorner();
+        compAutomaticCornerDone();
     } else {
         compBuildCorner(w.prevEnd, w.curStart);
     }
@@ -261,6 +273,16 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind)
     const double du = planeU(m.moveEndPos) - planeU(m.moveStartPos);
     const double dv = planeV(m.moveEndPos) - planeV(m.moveStartPos);
     const bool hasTravel = std::fabs(du) >= kZeroTolerance || std::fabs(dv) >= kZeroTolerance;
+    const bool automaticCut = compAutomaticMode() && motionType == kMotionTypeCutting;
+    if (automaticCut)
+        compAutomaticSide(du, dv);
+    if (automaticCut && m.radiusCompMode == kRadiusCompCancelled) {
+        // no side yet: the move was put as the programmed path, the tool follows it as written
+        CompOutputScope output;
+        m.toolCentrePos = m.moveEndPos;
+        putLine(m.moveEndPos, motionType, lineKind);
+        return;
+    }
     switch (m.radiusCompMode) {
     case kRadiusCompStartLeft:
     case kRadiusCompStartRight:

@@ -13,6 +13,7 @@
 #include "handlers/comp_path.h"
 #include "core/engine_state.h"
 #include "handlers/radius_comp.h"
+#include "handlers/seicos_compensation_modes.h"
 #include "handlers/turret_formats.h"
 #include "motion/mof_records.h"
 #include "session/run_driver.h"
@@ -290,10 +291,15 @@ protected:
     {
         RadiusCompRun::SetUp();
         engState().turning = true;
+        loadLathe("");
+        ToolOffsetTable::set(3, TurningColumn::NoseRadius, 0.4);
+    }
+    // The lathe fixture with the lines added.
+    void loadLathe(const std::string& bindings)
+    {
         std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_EQ(guiFileOpenMch(writeFile(bytes, L"mch-").c_str()), 0);
-        ToolOffsetTable::set(3, TurningColumn::NoseRadius, 0.4);
+        ASSERT_EQ(guiFileOpenMch(writeFile(bytes + bindings, L"mch-").c_str()), 0);
     }
     void TearDown() override
     {
@@ -336,6 +342,119 @@ TEST_F(LatheCompRun, TipOfTheNoseFollowsTheNoseCentrePath)
 
     runWhole("G18 G90 G00 X0 Z0\nM30\n");
     EXPECT_DOUBLE_EQ(ncTurretOffsets().noseCentreVector.x, 0.0) << "a new run starts without the last run's tool";
+}
+
+// The automatic compensation takes each move's side from the tip direction: with tip 3 the
+// nose centre stays on the +Z, +X side of the contour whether the move faces down, turns
+// along Z or climbs a shoulder.
+class AutomaticCompRun : public LatheCompRun {
+protected:
+    void SetUp() override
+    {
+        LatheCompRun::SetUp();
+        loadLathe("AUTO_RCOMP_MODE  G146\nCOMP_MODE_CANCEL_SEICOS  G148\n");
+        ToolOffsetTable::set(3, TurningColumn::NoseDirection, 3);
+    }
+    struct CentreMove {
+        int code;   // 403 line, 612 clockwise and 1012 counter-clockwise arc
+        double z, x; // end point, X as a radius
+    };
+    // The tool-centre records from the first move put as the programmed path on.
+    static std::vector<CentreMove> toolCentreZX()
+    {
+        std::vector<CentreMove> out;
+        bool started = false;
+        for (const MofRecord& r : mofRecordedMotions()) {
+            started = started || r.lineKind == kLineKindCompensated;
+            const int16_t type = r.header.motionType;
+            if (!started || r.lineKind == kLineKindCompensated || (type != kMotionTypeCutting && type != kMotionTypeRapid))
+                continue;
+            if (r.code == 403)
+                out.push_back({r.code, r.values[2], r.values[0]});
+            else
+                out.push_back({r.code, r.values[0], r.values[1]});
+        }
+        return out;
+    }
+};
+
+TEST_F(AutomaticCompRun, EachMoveTakesTheSideOfItsDirectionAndTheTip)
+{
+    // Facing down to X20 (left of the move), along Z and up a shoulder (right of the move):
+    // the nose centre (radius 0.4) stays above and to the right of the contour, corners
+    // where the offsets cross; the rapid after two cutting moves cancels to the programmed
+    // point, the next rapid runs as written.
+    const char* before = "G18 G90 G00 X30. Z5.\nT0303\nG146\nG00 X24. Z2.\nG01 X20. F0.1\nZ-10.\n";
+    const double fillet = -10.0 - std::sqrt(4.6 * 4.6 - 0.4 * 0.4); // the fillet's offset meets X15.4
+    const double round = -15.0 + std::sqrt(5.4 * 5.4 - 0.4 * 0.4);  // X10.4 meets the round's offset
+    struct Case {
+        const char* name;
+        int tip;
+        const char* contour;
+        std::vector<CentreMove> expected;
+    };
+    const Case cases[] = {
+        {"shoulder", 3, "X30.\nZ-20.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 15.4}, {403, -19.6, 15.4}, {403, -20, 20},
+          {403, 5, 20}}},
+        // a concave fillet about (Z-10, X15) runs inside on 4.6, a convex round about
+        // (Z-15, X10) outside on 5.4: an arc keeps the side of the move before it
+        {"fillet", 3, "G02 X30. Z-15. R5.\nG01 Z-25.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, -10, 10.4}, {612, fillet, 15.4}, {403, -24.6, 15.4}, {403, -25, 20},
+          {403, 5, 20}}},
+        {"round", 3, "G03 X30. Z-15. R5.\nG01 Z-25.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, round, 10.4}, {1012, -15, 15.4}, {403, -24.6, 15.4}, {403, -25, 20},
+          {403, 5, 20}}},
+        // a tip without side: nothing is offset, every move runs as written
+        {"no side", 0, "X30.\nZ-20.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10}, {403, -10, 10}, {403, -10, 15}, {403, -20, 15}, {403, -20, 20}, {403, 5, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolOffsetTable::set(3, TurningColumn::NoseDirection, c.tip);
+        runWhole(std::string(before) + c.contour + "M30\n");
+        const std::vector<CentreMove> moves = toolCentreZX(); // and the end's return after them
+        ASSERT_GE(moves.size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(moves[i].code, c.expected[i].code);
+            EXPECT_NEAR(moves[i].z, c.expected[i].z, 1e-9);
+            EXPECT_NEAR(moves[i].x, c.expected[i].x, 1e-9);
+        }
+        EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+        EXPECT_EQ(timesReported(kMsgCompArcRadius), 0);
+        EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
+    }
+}
+
+TEST_F(AutomaticCompRun, SideRuleAndOffsetFollowTheTipTable)
+{
+    const int expectedClass[3][3] = {{6, 7, 8}, {5, -1, 1}, {4, 3, 2}}; // [b + 1][a + 1]
+    for (int b = -1; b <= 1; ++b)
+        for (int a = -1; a <= 1; ++a)
+            EXPECT_EQ(ncMoveDirectionClass(a, b), expectedClass[b + 1][a + 1]) << a << " " << b;
+    runWhole("T0303\nM30\n");
+    struct Case {
+        int tip;
+        double a, b;
+        int side;
+    } cases[] = {{3, 0, 1, kRadiusCompRight}, {4, -1, 1, kSeicosSideKeep}, {9, 1, 0, kSeicosSideNoSide},
+                 {12, 1, 0, -1}, {1, 1, 1, kSeicosSideKeep}, {2, -1, -1, kRadiusCompLeft}, {5, 0, -1, kRadiusCompRight},
+                 {8, 1, -1, kRadiusCompLeft}, {3, 0, 0, -1}};
+    for (const Case& c : cases) {
+        ToolOffsetTable::set(3, TurningColumn::NoseDirection, c.tip);
+        EXPECT_EQ(ncAutoNoseRCompSide(c.a, c.b), c.side) << c.tip << " " << c.a << " " << c.b;
+    }
+    double out[3] = {9, 9, 9};
+    ncNoseROffsetVector(out, kRadiusCompLeft, 1, 1, 0.8);
+    EXPECT_NEAR(out[0], 0.565685, 1e-6);
+    EXPECT_EQ(out[1], 0.0);
+    EXPECT_NEAR(out[2], -0.565685, 1e-6);
+    ncNoseROffsetVector(out, kRadiusCompStartRight, 0, -2, 0.8);
+    EXPECT_EQ(out[0], 0.0);
+    EXPECT_EQ(out[2], -0.8);
+    ncNoseROffsetVector(out, kRadiusCompCancelled, 1, 0, 0.8);
+    EXPECT_EQ(out[2], -0.8) << "another code leaves the vector";
 }
 
 // ---- corner arcs ------------------------------------------------------------------------
