@@ -321,6 +321,27 @@ txpos lookAheadEnd(const txpos& start)
     return end;
 }
 
+// A nose-radius start given the direction of the move before it (I along X, K along Z):
+// the tool starts on the bisector of the offsets of that move and of the first move, as if
+// it turned the corner between them.
+void startOnBisector(MoveElement& first)
+{
+    const RadiusCompState& r = ncRadiusComp();
+    const txpos before{r.noseRI, 0.0, r.noseRK};
+    const CompPlane p = compPlane();
+    const double bu = posAt(before, p.u), bv = posAt(before, p.v);
+    if (std::fabs(bu) < kZeroTolerance && std::fabs(bv) < kZeroTolerance)
+        return;
+    const double o = compOffsetAngle(compAngleOf(bu, bv));
+    const double su = std::cos(o) + std::cos(first.angle), sv = std::sin(o) + std::sin(first.angle);
+    if (std::hypot(su, sv) < 1e-9)
+        return; // a reversal: no bisector, the first move's own offset
+    const double b = compNormalAngle(compAngleOf(su, sv));
+    const double radius = ncCompRadius();
+    first.angle = b;
+    first.dir[0] = radius * std::cos(b), first.dir[1] = radius * std::sin(b);
+}
+
 } // namespace
 
 void compDescribeLine(MoveElement& first, MoveElement& last, const txpos& start, const txpos& end)
@@ -367,9 +388,12 @@ void motRecordLookAheadVector(const txpos& programStart, int compForm)
     const bool travel = std::fabs(du) >= 1e-10 || std::fabs(dv) >= 1e-10;
     if (!planeWord || !travel)
         s.noMoveFlags = planeWord ? kNoMoveNoPlaneTravel | kNoMovePlaneWordOnly : kNoMoveNoPlaneTravel;
-    else
+    else {
         describeLine(w.curStart, w.curEnd, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v),
                      compForm);
+        if (compForm == 1 && ncRadiusComp().noseRIkGiven)
+            startOnBisector(w.curStart);
+    }
     compLookAheadMovedTo(end);
     if (m.lookAheadRadiusCompCancelSeen) {
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;

@@ -344,6 +344,33 @@ TEST_F(LatheCompRun, TipOfTheNoseFollowsTheNoseCentrePath)
     EXPECT_DOUBLE_EQ(ncTurretOffsets().noseCentreVector.x, 0.0) << "a new run starts without the last run's tool";
 }
 
+TEST_F(LatheCompRun, NoseStartGivenTheMoveBeforeStartsOnTheBisector)
+{
+    // The tool came down -X (I-1.), the first move runs -Z on the left (offset -X): the
+    // start-up ends on the bisector of the offsets +Z and -X, at the nose radius 0.4.
+    loadLathe("NOSE_R_COMP_LEFT  G141  OSP_IK\n");
+    const double d = 0.4 * std::sqrt(0.5);
+    struct Case {
+        const char* words;
+        PlanePoint start; // (Z, X) of the start-up's end
+    } cases[] = {{" I-1. K0", {2 + d, 10 - d}}, {"", {2, 9.6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        movesWithNose(0, std::string("G18 G90 G00 X30. Z5.\nT0303\nG141 G01 X20. Z2. F0.1") + c.words +
+                             "\nZ-10.\nG40 G00 X40.\nM30\n");
+        std::vector<PlanePoint> centre;
+        for (const MofRecord& r : toolCentreMoves())
+            centre.push_back({r.values[2], r.values[0]});
+        ASSERT_GE(centre.size(), 3u);
+        EXPECT_NEAR(centre[0].x, c.start.x, 1e-9);
+        EXPECT_NEAR(centre[0].y, c.start.y, 1e-9);
+        EXPECT_NEAR(centre[1].x, -10.0, 1e-9) << "the first move ends on its own offset";
+        EXPECT_NEAR(centre[1].y, 9.6, 1e-9);
+        EXPECT_NEAR(centre[2].x, -10.0, 1e-9);
+        EXPECT_NEAR(centre[2].y, 20.0, 1e-9);
+    }
+}
+
 // The automatic compensation takes each move's side from the tip direction: with tip 3 the
 // nose centre stays on the +Z, +X side of the contour whether the move faces down, turns
 // along Z or climbs a shoulder.
