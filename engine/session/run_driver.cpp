@@ -360,7 +360,7 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
             if (engStartup().flag(kFlagTraceMode)) {
                 wchar_t line[64];
                 std::swprintf(line, 64, L"-stacked-->%zu>", q.stacked.back().text.size());
-                msgReport(0, 0, 0, kMsgNoBlockPosition | kMsgLogOnly, std::wstring(line) + q.stacked.back().text);
+                msgReport(0, 0, 0, kMsgNoBlockPosition, std::wstring(line) + q.stacked.back().text);
             }
             return q.stacked.back().text.c_str();
         }

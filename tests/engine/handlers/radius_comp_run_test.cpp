@@ -213,6 +213,23 @@ TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
     EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
 }
 
+TEST_F(RadiusCompRun, TraceModeListsTheBlocksReadAhead)
+{
+    loadMachine("");
+    engStartup().flags[kFlagTraceMode] = 1;
+    runWhole("G90 G00 X0 Y0 Z5.\nG41 D1 G01 X10. Y10. F200.\nY40.\nG40 G00 X0 Y0\nM30\n");
+    engStartup().flags[kFlagTraceMode] = 0;
+    std::vector<std::wstring> lines;
+    for (const MessageNode* n = msgList()->first; n; n = n->next)
+        if (n->msg.text[0] == L'-')
+            lines.emplace_back(n->msg.text);
+    // each block once as it is stacked (its length with the end of block) and as it is read;
+    // the list keeps a line without its line end
+    const std::vector<std::wstring> expected = {L"-stacked-->4>Y40.", L"-getvectore-->Y40.",
+                                                L"-stacked-->13>G40 G00 X0 Y0", L"-getvectore-->G40 G00 X0 Y0"};
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
 {
     loadMachine("");
