@@ -12,6 +12,7 @@
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/comp_path.h"
 #include "core/engine_state.h"
+#include "core/run_options.h"
 #include "handlers/radius_comp.h"
 #include "handlers/seicos_compensation_modes.h"
 #include "handlers/turret_formats.h"
@@ -228,6 +229,29 @@ TEST_F(RadiusCompRun, TraceModeListsTheBlocksReadAhead)
     const std::vector<std::wstring> expected = {L"-stacked-->4>Y40.", L"-getvectore-->Y40.",
                                                 L"-stacked-->13>G40 G00 X0 Y0", L"-getvectore-->G40 G00 X0 Y0"};
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(RadiusCompRun, BreakPointStopsAfterEachBlockAlsoWhenBlocksWereReadAhead)
+{
+    // The standard break point stops a continuous run after its next block; the blocks the
+    // compensation read ahead run from their stacked copies and must stop the same way.
+    loadMachine("");
+    const std::string plain = "G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nX10. Y10.\nY40.\nX40.\nY25.\nX70.\nY10.\nX10.\n"
+                              "G00 X0 Y0\nM30\n";
+    runOptions().stdBreakPointMode = 4;
+    for (const std::string& program : {plain, std::string(kRectangle)}) {
+        SCOPED_TRACE(program.substr(20, 30));
+        open(program);
+        mofClearRecordedMotions();
+        std::vector<int32_t> stops;
+        for (int runs = 0; runs < 30 && !runState().mainProgramEnded; ++runs) {
+            contexec();
+            stops.push_back(runState().blockIndex);
+        }
+        EXPECT_EQ(stops, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    }
+    runOptions().stdBreakPointMode = 0;
+    expectEnds(toolCentreMoves(), {{6, 10}, {6, 44}, {44, 44}, {44, 29}, {74, 29}, {74, 6}, {10, 6}, {0, 0}});
 }
 
 TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
