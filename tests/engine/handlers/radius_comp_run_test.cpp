@@ -473,6 +473,9 @@ TEST_F(AutomaticCompRun, EachMoveTakesTheSideOfItsDirectionAndTheTip)
         {"round", 3, "G03 X30. Z-15. R5.\nG01 Z-25.\nG00 X40.\nZ5.\n",
          {{403, 2, 10.4}, {403, round, 10.4}, {1012, -15, 15.4}, {403, -24.6, 15.4}, {403, -25, 20},
           {403, 5, 20}}},
+        // the cancel written before the last rapid: the last cut ends on its own offset
+        {"cancel", 3, "X30.\nZ-20.\nG148\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 15.4}, {403, -20, 15.4}, {403, -20, 20}, {403, 5, 20}}},
         // a tip without side: nothing is offset, every move runs as written
         {"no side", 0, "X30.\nZ-20.\nG00 X40.\nZ5.\n",
          {{403, 2, 10}, {403, -10, 10}, {403, -10, 15}, {403, -20, 15}, {403, -20, 20}, {403, 5, 20}}},
