@@ -18,17 +18,21 @@ namespace {
 bool leftCode(int32_t code) { return code == kRadiusCompStartLeft || code == kRadiusCompLeft; }
 bool sideCode(int32_t code) { return code == kRadiusCompLeft || code == kRadiusCompRight; }
 bool running(int32_t mode) { return mode == kRadiusCompLeft || mode == kRadiusCompRight; }
+bool starting(int32_t mode) { return mode == kRadiusCompStartLeft || mode == kRadiusCompStartRight; }
+bool requested(int32_t stage) { return stage == kSeicosSideLeftRequested || stage == kSeicosSideRightRequested; }
 
 // The side the compensation mode gives, keeping whether the start-up is still to come.
 int32_t withSide(int32_t mode, bool left)
 {
-    const bool starting = mode == kRadiusCompStartLeft || mode == kRadiusCompStartRight;
-    if (starting)
+    if (starting(mode))
         return left ? kRadiusCompStartLeft : kRadiusCompStartRight;
     return left ? kRadiusCompLeft : kRadiusCompRight;
 }
 
-void setLookAheadSide(bool left) { ncModal().lookAheadRadiusCompMode = left ? kRadiusCompStartLeft : kRadiusCompStartRight; }
+void setLookAheadSide(bool left)
+{
+    ncModal().lookAheadRadiusCompMode = left ? kRadiusCompStartLeft : kRadiusCompStartRight;
+}
 
 // The direction of travel of a move at element e (the move runs from first to last).
 bool travelAt(const MoveElement& e, const MoveElement& first, const MoveElement& last, double* t)
@@ -63,13 +67,21 @@ void offsetPairForSide(MoveElement& first, MoveElement& last, bool left)
     offsetForSide(last, start, end, left);
 }
 
-// The side of the move the look-ahead found: a line by the side rule, an arc keeps the side
-// of the move before it (the arc block does not decide a side of its own).
+// The side of the move the look-ahead found: the side its block requests, else for a line
+// the side rule; an arc keeps the side of the move before it (the arc block does not decide
+// a side of its own).
 bool nextMoveLeft(const MoveWindow& w, bool currentLeft)
 {
+    SeicosCompState& s = ncSeicosComp();
+    if (s.lookAheadSide != 0) {
+        const bool left = s.lookAheadSide == kRadiusCompStartLeft;
+        s.lookAheadSide = 0;
+        return left;
+    }
     if (w.curStart.isArc())
         return currentLeft;
-    const int32_t code = ncAutoNoseRCompSide(w.curEnd.point[0] - w.curStart.point[0], w.curEnd.point[1] - w.curStart.point[1]);
+    const double du = w.curEnd.point[0] - w.curStart.point[0], dv = w.curEnd.point[1] - w.curStart.point[1];
+    const int32_t code = ncAutoNoseRCompSide(du, dv);
     return sideCode(code) ? code == kRadiusCompLeft : currentLeft;
 }
 
@@ -154,10 +166,10 @@ void compAutomaticSide(double du, double dv)
 {
     ModalState& m = ncModal();
     SeicosCompState& s = ncSeicosComp();
-    if (s.side == kSeicosSideLeftRequested || s.side == kSeicosSideRightRequested) {
+    if (requested(s.side)) {
         const bool left = s.side == kSeicosSideLeftRequested;
         setLookAheadSide(left);
-        if (running(m.radiusCompMode) || m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)
+        if (running(m.radiusCompMode) || starting(m.radiusCompMode))
             m.radiusCompMode = withSide(m.radiusCompMode, left);
         return;
     }
@@ -222,6 +234,6 @@ void compAutomaticCorner()
 void compAutomaticCornerDone()
 {
     SeicosCompState& s = ncSeicosComp();
-    if (s.side == kSeicosSideLeftRequested || s.side == kSeicosSideRightRequested || s.side == kSeicosAutoFirstMovePending)
+    if (requested(s.side) || s.side == kSeicosAutoFirstMovePending)
         s.side = kSeicosCompAuto;
 }

@@ -420,7 +420,7 @@ protected:
     void SetUp() override
     {
         LatheCompRun::SetUp();
-        loadLathe("AUTO_RCOMP_MODE  G146\nCOMP_MODE_CANCEL_SEICOS  G148\n");
+        loadLathe("AUTO_RCOMP_MODE  G146\nCOMP_MODE_CANCEL_SEICOS  G148\nNOSE_R_COMP_LEFT_SEICOS  G141\n");
         ToolOffsetTable::set(3, TurningColumn::NoseDirection, 3);
     }
     struct CentreMove {
@@ -435,7 +435,8 @@ protected:
         for (const MofRecord& r : mofRecordedMotions()) {
             started = started || r.lineKind == kLineKindCompensated;
             const int16_t type = r.header.motionType;
-            if (!started || r.lineKind == kLineKindCompensated || (type != kMotionTypeCutting && type != kMotionTypeRapid))
+            const bool toolMove = type == kMotionTypeCutting || type == kMotionTypeRapid;
+            if (!started || r.lineKind == kLineKindCompensated || !toolMove)
                 continue;
             if (r.code == 403)
                 out.push_back({r.code, r.values[2], r.values[0]});
@@ -476,6 +477,9 @@ TEST_F(AutomaticCompRun, EachMoveTakesTheSideOfItsDirectionAndTheTip)
         // the cancel written before the last rapid: the last cut ends on its own offset
         {"cancel", 3, "X30.\nZ-20.\nG148\nG00 X40.\nZ5.\n",
          {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 15.4}, {403, -20, 15.4}, {403, -20, 20}, {403, 5, 20}}},
+        // a side requested for one move: the look-ahead already ends the move before on it
+        {"requested", 3, "X30.\nG141 Z-20.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 14.6}, {403, -19.6, 14.6}, {403, -20, 20}, {403, 5, 20}}},
         // a tip without side: nothing is offset, every move runs as written
         {"no side", 0, "X30.\nZ-20.\nG00 X40.\nZ5.\n",
          {{403, 2, 10}, {403, -10, 10}, {403, -10, 15}, {403, -20, 15}, {403, -20, 20}, {403, 5, 20}}},
