@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,76 @@ TEST_F(RadiusCompRun, CccRoundsOuterCornersAboutTheCornerPoint)
         innerCornerKept = innerCornerKept || (r.code == 403 && std::fabs(r.values[0] - 44) < 1e-9 &&
                                               std::fabs(r.values[1] - 29) < 1e-9);
     EXPECT_TRUE(innerCornerKept) << "the inner corner stays the crossing of the offsets";
+}
+
+// A tool-centre move of the reference interpreter's output (tests/data/comp/rs274_comp.txt).
+struct ReferenceMove {
+    bool arc = false;
+    double x = 0, y = 0, cx = 0, cy = 0;
+};
+
+TEST_F(RadiusCompRun, CornersAgreeWithTheReferenceInterpreter)
+{
+    // The contours of comp_programs.txt with arcs about outer corners: from the first corner
+    // on, every tool-centre move ends where the reference ends it (its output has four
+    // decimals). The start-up differs by design (it ends square to the next move there), so
+    // the lists are compared from their ends.
+    const std::string dir = std::string(TX_TEST_DATA_DIR) + "/comp/";
+    std::map<std::string, std::string> blocks;
+    {
+        std::ifstream in(dir + "comp_programs.txt");
+        std::string line, name;
+        while (std::getline(in, line))
+            if (line.empty() || line[0] == '#')
+                name.clear();
+            else if (name.empty())
+                name = line;
+            else
+                blocks[name] += line + "\n";
+    }
+    std::map<std::string, std::vector<ReferenceMove>> reference;
+    {
+        std::ifstream in(dir + "rs274_comp.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string name, kind;
+            int number = 0;
+            ReferenceMove m;
+            fields >> name >> number >> kind >> m.x >> m.y;
+            m.arc = kind == "arc";
+            if (m.arc)
+                fields >> m.cx >> m.cy;
+            reference[name].push_back(m);
+        }
+    }
+    ASSERT_EQ(blocks.size(), 6u);
+    ASSERT_EQ(reference.size(), blocks.size());
+    constexpr double kReferenceDigits = 5e-5 + 1e-9;
+    for (const auto& [name, program] : blocks) {
+        SCOPED_TRACE(name);
+        loadMachine("NC_PARAM  CCC  1\n");
+        runWhole("G90 G00 X-20. Y-20. Z5.\nG01 Z-1. F200.\n" + program + "M30\n");
+        const std::vector<MofRecord> ours = toolCentreMoves();
+        const std::vector<ReferenceMove>& theirs = reference[name];
+        ASSERT_GE(ours.size(), 2u);
+        const size_t compared = ours.size() - 1; // all but the start-up
+        ASSERT_GE(theirs.size(), compared);
+        for (size_t i = 0; i < compared; ++i) {
+            const MofRecord& o = ours[ours.size() - compared + i];
+            const ReferenceMove& t = theirs[theirs.size() - compared + i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(o.code != 403, t.arc);
+            EXPECT_NEAR(o.values[0], t.x, kReferenceDigits);
+            EXPECT_NEAR(o.values[1], t.y, kReferenceDigits);
+            if (t.arc && o.code != 403) {
+                EXPECT_NEAR(o.values[2], t.cx, kReferenceDigits);
+                EXPECT_NEAR(o.values[3], t.cy, kReferenceDigits);
+            }
+        }
+        EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+        EXPECT_EQ(timesReported(kMsgCompArcRadius), 0);
+    }
 }
 
 TEST_F(RadiusCompRun, RightSideAndANegativeOffsetMirrorTheContour)
