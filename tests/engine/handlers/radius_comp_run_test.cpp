@@ -93,6 +93,44 @@ TEST_F(RadiusCompRun, ToolCentreFollowsTheContourOffsetByTheRadius)
     EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12);
 }
 
+TEST_F(RadiusCompRun, ArcTurningTheTableRunsInOneDegreePieces)
+{
+    // A half circle with C90. turns the table 0.5 degree per degree of arc; under
+    // compensation the programmed pieces run back with the turn undone and the offset arc
+    // (radius 5 - 4 inside) turns it again, a step a piece.
+    loadMachine("");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG02 X10. Y0 I5. C90.\nG41 D1 G01 Y10.\nG03 X0 Y10. I-5. C180.\n"
+             "G01 Y-10.\nG02 X-10. Y-10. I-5. C180.\nG40 G01 X-20.\nM30\n");
+    struct Pass {
+        int16_t type;
+        double cx, cy, radius, endX, endY, share, step;
+    } passes[] = {{3, 5, 0, 5, 10, 0, 0.5, 5.0},
+                  {2, 5, 10, 5, 0, 10, 0.5, 5.0},
+                  {0, 5, 10, 5, 10, 10, -0.5, 5.0},
+                  {3, 5, 10, 1, 4, 10, 0.5, 360.0}};
+    const std::vector<MofRecord> pieces = recordsWithCode(1621);
+    ASSERT_EQ(pieces.size(), 4u * 180u);
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const Pass& p = passes[k];
+        double turned = 0.0;
+        for (size_t i = 0; i < 180; ++i) {
+            const MofRecord& r = pieces[k * 180 + i];
+            ASSERT_EQ(r.header.motionType, p.type) << i;
+            EXPECT_NEAR(std::hypot(r.values[0] - p.cx, r.values[1] - p.cy), p.radius, 1e-9) << i;
+            EXPECT_NEAR(r.values[5], p.share, 1e-9) << i;
+            EXPECT_EQ(r.values[6], p.step);
+            turned += r.values[5];
+        }
+        EXPECT_NEAR(turned, 180 * p.share, 1e-9);
+        EXPECT_NEAR(pieces[k * 180 + 179].values[0], p.endX, 1e-9);
+        EXPECT_NEAR(pieces[k * 180 + 179].values[1], p.endY, 1e-9);
+    }
+    const std::vector<MofRecord> arcs = recordsWithCode(512);
+    ASSERT_EQ(arcs.size(), 2u) << "C180. again turns nothing: the programmed and the offset arc as arc records";
+    EXPECT_EQ(ncModal().programRotary.z, 180.0);
+}
+
 TEST_F(RadiusCompRun, CccRoundsOuterCornersAboutTheCornerPoint)
 {
     loadMachine("NC_PARAM  CCC  1\n");
