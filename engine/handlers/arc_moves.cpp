@@ -1,6 +1,7 @@
 // Arc keywords (clockwise, counter-clockwise and their spiral variants) and the execution
 // of an arc block: resolve, check, emit the arc record and move the positions on.
 #include "handlers/arc_moves.h"
+#include "handlers/rotary_arc.h"
 
 #include <cmath>
 #include <cwchar>
@@ -162,7 +163,11 @@ void ncExecArcBlock(int32_t motionCode, AddressDefinition*, KeywordDefinition* d
     const ArcPlane plane = ncArcPlane(m.planeCode);
     const MotionRecordKind kind = motionCode == kMoveClw ? plane.cwKind : plane.ccwKind;
     ncArcEndToCentreVector(arc);
-    motPutArcMotion(kind, arc.data(), motionType, lineKind);
+    const bool compensating = m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight;
+    if (ncTakeRotaryArcTurn())
+        ncPutRotaryArc(startWithShift, arc, motRecordCode(kind), motionType, lineKind, kMotionTagCutting, compensating);
+    else
+        motPutArcMotion(kind, arc.data(), motionType, lineKind);
     m.moveStartPos = startWithShift;
     m.moveEndPos = end;
     posAt(m.lastOutputPos, plane.u) = arc[kArcEndU];

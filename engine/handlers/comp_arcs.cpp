@@ -13,6 +13,7 @@
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
+#include "handlers/rotary_arc.h"
 #include "sl_g2.h"
 
 namespace {
@@ -157,6 +158,20 @@ void ncCompFlushPending()
     compPutPosition(m.moveEndPos);
 }
 
+void ncCompArcRotary(int32_t lineKind, const txpos& start, int32_t code, ArcRecord& arc)
+{
+    txpos& turn = ncRotaryArcTurn();
+    if (std::fabs(turn.x) < 1e-10 && std::fabs(turn.y) < 1e-10 && std::fabs(turn.z) < 1e-10) {
+        arc[kArcTurns] = 1.0;
+        ncArcEndToCentreVector(arc);
+        motPutArcMotion(motRecordKindOfCode(code), arc.data(), kMotionTypeCutting, lineKind);
+        return;
+    }
+    // the rotary axes turn with the offset arc, one piece a step
+    ncPutRotaryArc(start, arc, code, kMotionTypeCutting, lineKind, 360.0, false);
+    turn = {0, 0, 0};
+}
+
 void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& programmedStart)
 {
     ModalState& m = ncModal();
@@ -174,6 +189,11 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
     ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    const bool automatic = compAutomaticMode();
+    if (automatic) {
+        compAutomaticCurrentSide();
+        compAutomaticNextSide();
+    }
     compPutPosition(m.toolCentrePos);
     const CompPlane p = compPlane();
     const double shiftU = posAt(m.moveShift, p.u), shiftV = posAt(m.moveShift, p.v);
@@ -182,7 +202,11 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
     const bool ending = m.lookAheadRadiusCompMode == kRadiusCompCancelled || !w.curStart.present;
     MoveElement* element = &w.prevEnd;
     if (!ending) {
-        compBuildCorner(w.prevEnd, w.curStart);
+        if (automatic) {
+            compAutomaticCorner(); // a side requested waits for the next straight move
+        } else {
+            compBuildCorner(w.prevEnd, w.curStart);
+        }
         element = s.cornerList;
     }
     txpos target{0, 0, 0};
@@ -190,9 +214,7 @@ void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& pro
         CompOutputScope output;
         ArcRecord arc{};
         const int32_t code = compElementArcRecord(arc, target, *element, kMotionTypeCutting);
-        arc[kArcTurns] = 1.0;
-        ncArcEndToCentreVector(arc);
-        motPutArcMotion(motRecordKindOfCode(code), arc.data(), kMotionTypeCutting, kLineKindCutting);
+        ncCompArcRotary(kLineKindCutting, m.toolCentrePos, code, arc);
         m.toolCentrePos = target;
         ncSetPositionMachineOnly(target.x, target.y, target.z);
         s.lastElement = *element;

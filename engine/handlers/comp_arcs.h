@@ -14,6 +14,9 @@ void ncCompFlushPending();
 // The offset arc of an arc block under compensation and the corner to the next move;
 // programmed is the arc as put, programmedStart its start (with the move shift).
 void ncCompArc(const ArcRecord& programmed, int32_t motionCode, const txpos& programmedStart);
+// Puts the offset arc of a compensated arc from start (its record code and record): in
+// five-axis pieces when its block turned rotary axes, else as one arc record.
+void ncCompArcRotary(int32_t lineKind, const txpos& start, int32_t code, ArcRecord& arc);
 // The corner arc of a corner-arc block under compensation: about the corner point from the
 // offset the move before it ends on to the offset of the next move, or of the direction
 // (u, v) when the block gives one.

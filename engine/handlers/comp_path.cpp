@@ -115,6 +115,8 @@ void startUp(int16_t motionType, int32_t lineKind)
         m.toolCentrePos = m.moveEndPos; // no offset to go to: the tool stays on the programmed path
         return;
     }
+    if (compAutomaticMode())
+        compAutomaticNextSide();
     compPutPosition(m.moveStartPos);
     const txpos target = compElementEndPoint(w.curStart, motionType);
     checkDirection(planeU(target) - planeU(m.moveStartPos), planeV(target) - planeV(m.moveStartPos), kSiteStartUp);
@@ -127,6 +129,8 @@ void startUp(int16_t motionType, int32_t lineKind)
     compPutPosition(m.moveEndPos);
     m.radiusCompVectorMode = 0;
     ncRadiusComp().noseRIkGiven = 0;
+    if (compAutomaticMode())
+        compAutomaticCornerDone();
 }
 
 // A move without travel in the plane: the tool centre only follows it.
@@ -155,6 +159,11 @@ void corner(int16_t motionType, int32_t lineKind)
     w.prevStart = w.curStart;
     w.prevEnd = w.curEnd;
     ncLookAheadNextMove(kLookAheadComp, runState().blockIndex);
+    const bool automatic = compAutomaticMode();
+    if (automatic) {
+        compAutomaticCurrentSide();
+        compAutomaticNextSide();
+    }
     compPutPosition(m.toolCentrePos);
     if (!w.curStart.present) {
         {
@@ -169,6 +178,9 @@ void corner(int16_t motionType, int32_t lineKind)
         s.cornerBuffer[0].next = nullptr;
         s.cornerList = &s.cornerBuffer[0];
         s.cornerExtra = nullptr;
+    } else if (automatic) {
+        compAutomaticCorner();
+        compAutomaticCornerDone();
     } else {
         compBuildCorner(w.prevEnd, w.curStart);
     }
@@ -261,6 +273,16 @@ void compAfterLineMove(int16_t motionType, int32_t lineKind)
     const double du = planeU(m.moveEndPos) - planeU(m.moveStartPos);
     const double dv = planeV(m.moveEndPos) - planeV(m.moveStartPos);
     const bool hasTravel = std::fabs(du) >= kZeroTolerance || std::fabs(dv) >= kZeroTolerance;
+    const bool automaticCut = compAutomaticMode() && motionType == kMotionTypeCutting;
+    if (automaticCut)
+        compAutomaticSide(du, dv);
+    if (automaticCut && m.radiusCompMode == kRadiusCompCancelled) {
+        // no side yet: the move was put as the programmed path, the tool follows it as written
+        CompOutputScope output;
+        m.toolCentrePos = m.moveEndPos;
+        putLine(m.moveEndPos, motionType, lineKind);
+        return;
+    }
     switch (m.radiusCompMode) {
     case kRadiusCompStartLeft:
     case kRadiusCompStartRight:
@@ -297,6 +319,27 @@ txpos lookAheadEnd(const txpos& start)
             posAt(end, i) = motPositionCompAxis(word->negative, m.lookAheadIncrementalMode == 1 ? posAt(start, i) : 0.0,
                                                 word->value);
     return end;
+}
+
+// A nose-radius start given the direction of the move before it (I along X, K along Z):
+// the tool starts on the bisector of the offsets of that move and of the first move, as if
+// it turned the corner between them.
+void startOnBisector(MoveElement& first)
+{
+    const RadiusCompState& r = ncRadiusComp();
+    const txpos before{r.noseRI, 0.0, r.noseRK};
+    const CompPlane p = compPlane();
+    const double bu = posAt(before, p.u), bv = posAt(before, p.v);
+    if (std::fabs(bu) < kZeroTolerance && std::fabs(bv) < kZeroTolerance)
+        return;
+    const double o = compOffsetAngle(compAngleOf(bu, bv));
+    const double su = std::cos(o) + std::cos(first.angle), sv = std::sin(o) + std::sin(first.angle);
+    if (std::hypot(su, sv) < 1e-9)
+        return; // a reversal: no bisector, the first move's own offset
+    const double b = compNormalAngle(compAngleOf(su, sv));
+    const double radius = ncCompRadius();
+    first.angle = b;
+    first.dir[0] = radius * std::cos(b), first.dir[1] = radius * std::sin(b);
 }
 
 } // namespace
@@ -345,9 +388,12 @@ void motRecordLookAheadVector(const txpos& programStart, int compForm)
     const bool travel = std::fabs(du) >= 1e-10 || std::fabs(dv) >= 1e-10;
     if (!planeWord || !travel)
         s.noMoveFlags = planeWord ? kNoMoveNoPlaneTravel | kNoMovePlaneWordOnly : kNoMoveNoPlaneTravel;
-    else
+    else {
         describeLine(w.curStart, w.curEnd, posAt(start, p.u), posAt(start, p.v), posAt(end, p.u), posAt(end, p.v),
                      compForm);
+        if (compForm == 1 && ncRadiusComp().noseRIkGiven)
+            startOnBisector(w.curStart);
+    }
     compLookAheadMovedTo(end);
     if (m.lookAheadRadiusCompCancelSeen) {
         m.lookAheadRadiusCompMode = kRadiusCompCancelled;

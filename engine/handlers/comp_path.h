@@ -118,6 +118,23 @@ struct GeneratedBlock;
 // that its end is given as increments.
 void compRecordGeneratedMove(const GeneratedBlock& b, bool incrementalWords);
 
+// Automatic nose-radius compensation (SEICOS lathes): on while the automatic mode is.
+bool compAutomaticMode();
+// Before a move's target is resolved: a cutting move is put as the programmed path and
+// counts towards the start-up; a rapid move after two cutting moves ends the compensation.
+// callerMotionType is the handler's; motionType and lineKind are those the move is put with.
+void compAutomaticStage(int16_t callerMotionType, int16_t& motionType, int32_t& lineKind);
+// The side of the cutting move (du, dv) just put, before the compensation states run.
+void compAutomaticSide(double du, double dv);
+// The window's previous pair takes the offsets of the side of the move being run; the
+// current pair those of the side of the move the look-ahead found.
+void compAutomaticCurrentSide();
+void compAutomaticNextSide();
+// The corner of the automatic compensation: where the two offsets cross.
+void compAutomaticCorner();
+// A side requested for one move, or the first move, has been served.
+void compAutomaticCornerDone();
+
 // Corner geometry between E1 (ends at the corner) and E2 (starts there).
 void compBuildCorner(const MoveElement& e1, const MoveElement& e2);
 // Puts a chain of elements into the motion chain.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/controller_select.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
 #include "core/lookahead_queue.h"
 #include "core/modal_state.h"
 #include "core/program_text.h"
@@ -255,6 +257,8 @@ void parseStacked(StackedBlock& node)
     ncBlockState().moveDone = 0;
     const std::wstring text = node.text;
     const long next = cncParseBlock(text.c_str());
+    if (engStartup().flag(kFlagTraceMode))
+        msgReport(0, 0, 0, kMsgNoBlockPosition, L"-getvectore-->" + text);
     const bool handlerRan = (ncBlockState().flags & kBlockFlagHandlerRan) != 0;
     if (handlerRan && next > 1)
         node.text = text.substr(std::min(text.size(), static_cast<size_t>(next - 1)));

@@ -235,6 +235,8 @@ void motGenerateMove(double* values, int16_t motionType, double motionTag, int32
     if (!anyPresent(kLinearLetters, 3) && !anyPresent(kRotaryLetters, 3) && !block.additionalAxisWordSeen &&
         !m.HeadMovedFlag)
         return;
+    if (compAutomaticMode())
+        compAutomaticStage(handlerMotionType, motionType, lineKind);
     const txpos nominal = resolveTarget(values);
     applyThreeDimensionalOffset(values);
     if (m.machineCoordMove) {

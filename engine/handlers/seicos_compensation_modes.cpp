@@ -3,11 +3,16 @@
 // simulation option.
 #include "handlers/seicos_compensation_modes.h"
 
+#include <cmath>
+
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/radius_comp.h"
+#include "handlers/turret_formats.h"
+#include "sl_g2.h"
 
 namespace {
 
@@ -104,5 +109,68 @@ long kwNoseRCompLeftSeicos(AddressDefinition*, KeywordDefinition*)
 long kwNoseRCompRightSeicos(AddressDefinition*, KeywordDefinition*)
 {
     requestSide(kRadiusCompStartRight, kSeicosSideRightRequested);
+    return 0;
+}
+
+int ncMoveDirectionClass(double a, double b)
+{
+    const auto zero = [](double v) { return std::fabs(v) < 1e-10; };
+    if (zero(a) && zero(b))
+        return -1;
+    if (zero(a))
+        return b > 0 ? 3 : 7;
+    if (a > 0)
+        return zero(b) ? 1 : (b > 0 ? 2 : 8);
+    return zero(b) ? 5 : (b > 0 ? 4 : 6);
+}
+
+int ncAutoNoseRCompSide(double a, double b)
+{
+    if (!compensationSimulated() || ncInPreScan())
+        return 0;
+    const int direction = ncMoveDirectionClass(a, b);
+    if (direction < 0)
+        return direction;
+    ncSeicosComp().mode = kSeicosCompAuto;
+    // per tip 1..8, the side for direction classes 1..8 (L left, R right, K keep)
+    static const char* const kSides[8] = {"RKLLLKRR", "RRRKLLLK", "LKRRRKLL", "LLLKRRRK",
+                                          "KLLLKRRR", "RRKLLLKR", "KRRRKLLL", "LLKRRRKL"};
+    const double tipValue = ToolOffsetTable::get(ncRadiusComp().offsetNumber, TurningColumn::NoseDirection);
+    const int tip = std::isfinite(tipValue) ? static_cast<int>(tipValue) : -1;
+    if (tip == 0 || tip == 9)
+        return kSeicosSideNoSide;
+    if (tip < 1 || tip > 8)
+        return -1;
+    switch (kSides[tip - 1][direction - 1]) {
+    case 'L': return kRadiusCompLeft;
+    case 'R': return kRadiusCompRight;
+    default: return kSeicosSideKeep;
+    }
+}
+
+int ncNoseROffsetVector(double* out, int code, double a, double b, double r)
+{
+    if (!compensationSimulated() || ncInPreScan())
+        return 0;
+    const bool left = code == kRadiusCompStartLeft || code == kRadiusCompLeft;
+    const bool right = code == kRadiusCompStartRight || code == kRadiusCompRight;
+    const int direction = ncMoveDirectionClass(a, b);
+    if ((!left && !right) || direction < 0)
+        return 0;
+    double ua = a, ub = b;
+    slG2UnitVector(&ua, &ub);
+    const double side = left ? 1.0 : -1.0;
+    // the normal on the side in the turning plane (Z, X) = (-b, a) for the left side
+    double x = 0.0, z = 0.0;
+    switch (direction) {
+    case 1: x = r; break;
+    case 3: z = -r; break;
+    case 5: x = -r; break;
+    case 7: z = r; break;
+    default: x = ua * r, z = -ub * r; break;
+    }
+    out[0] = side * x;
+    out[1] = 0.0;
+    out[2] = side * z;
     return 0;
 }

@@ -200,7 +200,7 @@ void placeTemporaryStop()
 {
     ProgramText& t = prgText();
     RunState& run = runState();
-    const int64_t next = t.currentBlock.end + 1;
+    const int64_t next = nextBlockEnd() + 1;
     if (next >= t.endOfText)
         return;
     int64_t end = next;
@@ -360,7 +360,7 @@ const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, i
             if (engStartup().flag(kFlagTraceMode)) {
                 wchar_t line[64];
                 std::swprintf(line, 64, L"-stacked-->%zu>", q.stacked.back().text.size());
-                msgReport(0, 0, 0, kMsgNoBlockPosition | kMsgLogOnly, std::wstring(line) + q.stacked.back().text);
+                msgReport(0, 0, 0, kMsgNoBlockPosition, std::wstring(line) + q.stacked.back().text);
             }
             return q.stacked.back().text.c_str();
         }
@@ -378,9 +378,15 @@ void prgReleaseStackedBlocks(int32_t index)
     while (!q.stacked.empty() && q.stacked.front().index <= index)
         q.stacked.pop_front();
     if (!q.stacked.empty()) {
+        // the next block ends where its text in the program does (its stacked copy may hold
+        // only what is left to run of it)
+        const ProgramText& t = prgText();
         const int64_t start = q.stacked.front().position;
+        int64_t end = start;
+        while (end >= 0 && end < t.endOfText && !prgIsBlockEnd(t.storage[end]))
+            ++end;
         q.blockPosition = start;
-        q.endPosition = start + static_cast<int64_t>(q.stacked.front().text.size());
+        q.endPosition = end;
     }
 }
 

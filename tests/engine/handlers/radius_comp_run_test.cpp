@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/comp_path.h"
 #include "core/engine_state.h"
+#include "core/run_options.h"
 #include "handlers/radius_comp.h"
+#include "handlers/seicos_compensation_modes.h"
 #include "handlers/turret_formats.h"
 #include "motion/mof_records.h"
 #include "session/run_driver.h"
@@ -89,6 +93,44 @@ TEST_F(RadiusCompRun, ToolCentreFollowsTheContourOffsetByTheRadius)
     EXPECT_NEAR(ncModal().programPos.x, 0.0, 1e-12);
 }
 
+TEST_F(RadiusCompRun, ArcTurningTheTableRunsInOneDegreePieces)
+{
+    // A half circle with C90. turns the table 0.5 degree per degree of arc; under
+    // compensation the programmed pieces run back with the turn undone and the offset arc
+    // (radius 5 - 4 inside) turns it again, a step a piece.
+    loadMachine("");
+    runWhole("G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nG02 X10. Y0 I5. C90.\nG41 D1 G01 Y10.\nG03 X0 Y10. I-5. C180.\n"
+             "G01 Y-10.\nG02 X-10. Y-10. I-5. C180.\nG40 G01 X-20.\nM30\n");
+    struct Pass {
+        int16_t type;
+        double cx, cy, radius, endX, endY, share, step;
+    } passes[] = {{3, 5, 0, 5, 10, 0, 0.5, 5.0},
+                  {2, 5, 10, 5, 0, 10, 0.5, 5.0},
+                  {0, 5, 10, 5, 10, 10, -0.5, 5.0},
+                  {3, 5, 10, 1, 4, 10, 0.5, 360.0}};
+    const std::vector<MofRecord> pieces = recordsWithCode(1621);
+    ASSERT_EQ(pieces.size(), 4u * 180u);
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const Pass& p = passes[k];
+        double turned = 0.0;
+        for (size_t i = 0; i < 180; ++i) {
+            const MofRecord& r = pieces[k * 180 + i];
+            ASSERT_EQ(r.header.motionType, p.type) << i;
+            EXPECT_NEAR(std::hypot(r.values[0] - p.cx, r.values[1] - p.cy), p.radius, 1e-9) << i;
+            EXPECT_NEAR(r.values[5], p.share, 1e-9) << i;
+            EXPECT_EQ(r.values[6], p.step);
+            turned += r.values[5];
+        }
+        EXPECT_NEAR(turned, 180 * p.share, 1e-9);
+        EXPECT_NEAR(pieces[k * 180 + 179].values[0], p.endX, 1e-9);
+        EXPECT_NEAR(pieces[k * 180 + 179].values[1], p.endY, 1e-9);
+    }
+    const std::vector<MofRecord> arcs = recordsWithCode(512);
+    ASSERT_EQ(arcs.size(), 2u) << "C180. again turns nothing: the programmed and the offset arc as arc records";
+    EXPECT_EQ(ncModal().programRotary.z, 180.0);
+}
+
 TEST_F(RadiusCompRun, CccRoundsOuterCornersAboutTheCornerPoint)
 {
     loadMachine("NC_PARAM  CCC  1\n");
@@ -112,6 +154,76 @@ TEST_F(RadiusCompRun, CccRoundsOuterCornersAboutTheCornerPoint)
         innerCornerKept = innerCornerKept || (r.code == 403 && std::fabs(r.values[0] - 44) < 1e-9 &&
                                               std::fabs(r.values[1] - 29) < 1e-9);
     EXPECT_TRUE(innerCornerKept) << "the inner corner stays the crossing of the offsets";
+}
+
+// A tool-centre move of the reference interpreter's output (tests/data/comp/rs274_comp.txt).
+struct ReferenceMove {
+    bool arc = false;
+    double x = 0, y = 0, cx = 0, cy = 0;
+};
+
+TEST_F(RadiusCompRun, CornersAgreeWithTheReferenceInterpreter)
+{
+    // The contours of comp_programs.txt with arcs about outer corners: from the first corner
+    // on, every tool-centre move ends where the reference ends it (its output has four
+    // decimals). The start-up differs by design (it ends square to the next move there), so
+    // the lists are compared from their ends.
+    const std::string dir = std::string(TX_TEST_DATA_DIR) + "/comp/";
+    std::map<std::string, std::string> blocks;
+    {
+        std::ifstream in(dir + "comp_programs.txt");
+        std::string line, name;
+        while (std::getline(in, line))
+            if (line.empty() || line[0] == '#')
+                name.clear();
+            else if (name.empty())
+                name = line;
+            else
+                blocks[name] += line + "\n";
+    }
+    std::map<std::string, std::vector<ReferenceMove>> reference;
+    {
+        std::ifstream in(dir + "rs274_comp.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string name, kind;
+            int number = 0;
+            ReferenceMove m;
+            fields >> name >> number >> kind >> m.x >> m.y;
+            m.arc = kind == "arc";
+            if (m.arc)
+                fields >> m.cx >> m.cy;
+            reference[name].push_back(m);
+        }
+    }
+    ASSERT_EQ(blocks.size(), 6u);
+    ASSERT_EQ(reference.size(), blocks.size());
+    constexpr double kReferenceDigits = 5e-5 + 1e-9;
+    for (const auto& [name, program] : blocks) {
+        SCOPED_TRACE(name);
+        loadMachine("NC_PARAM  CCC  1\n");
+        runWhole("G90 G00 X-20. Y-20. Z5.\nG01 Z-1. F200.\n" + program + "M30\n");
+        const std::vector<MofRecord> ours = toolCentreMoves();
+        const std::vector<ReferenceMove>& theirs = reference[name];
+        ASSERT_GE(ours.size(), 2u);
+        const size_t compared = ours.size() - 1; // all but the start-up
+        ASSERT_GE(theirs.size(), compared);
+        for (size_t i = 0; i < compared; ++i) {
+            const MofRecord& o = ours[ours.size() - compared + i];
+            const ReferenceMove& t = theirs[theirs.size() - compared + i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(o.code != 403, t.arc);
+            EXPECT_NEAR(o.values[0], t.x, kReferenceDigits);
+            EXPECT_NEAR(o.values[1], t.y, kReferenceDigits);
+            if (t.arc && o.code != 403) {
+                EXPECT_NEAR(o.values[2], t.cx, kReferenceDigits);
+                EXPECT_NEAR(o.values[3], t.cy, kReferenceDigits);
+            }
+        }
+        EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+        EXPECT_EQ(timesReported(kMsgCompArcRadius), 0);
+    }
 }
 
 TEST_F(RadiusCompRun, RightSideAndANegativeOffsetMirrorTheContour)
@@ -212,6 +324,46 @@ TEST_F(RadiusCompRun, LookAheadStopsAfterItsBlockLimitAndTheRunCompletes)
     EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12);
 }
 
+TEST_F(RadiusCompRun, TraceModeListsTheBlocksReadAhead)
+{
+    loadMachine("");
+    engStartup().flags[kFlagTraceMode] = 1;
+    runWhole("G90 G00 X0 Y0 Z5.\nG41 D1 G01 X10. Y10. F200.\nY40.\nG40 G00 X0 Y0\nM30\n");
+    engStartup().flags[kFlagTraceMode] = 0;
+    std::vector<std::wstring> lines;
+    for (const MessageNode* n = msgList()->first; n; n = n->next)
+        if (n->msg.text[0] == L'-')
+            lines.emplace_back(n->msg.text);
+    // each block once as it is stacked (its length with the end of block) and as it is read;
+    // the list keeps a line without its line end
+    const std::vector<std::wstring> expected = {L"-stacked-->4>Y40.", L"-getvectore-->Y40.",
+                                                L"-stacked-->13>G40 G00 X0 Y0", L"-getvectore-->G40 G00 X0 Y0"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(RadiusCompRun, BreakPointStopsAfterEachBlockAlsoWhenBlocksWereReadAhead)
+{
+    // The standard break point stops a continuous run after its next block; the blocks the
+    // compensation read ahead run from their stacked copies and must stop the same way.
+    loadMachine("");
+    const std::string plain = "G90 G00 X0 Y0 Z5.\nG01 Z-1. F200.\nX10. Y10.\nY40.\nX40.\nY25.\nX70.\nY10.\nX10.\n"
+                              "G00 X0 Y0\nM30\n";
+    runOptions().stdBreakPointMode = 4;
+    for (const std::string& program : {plain, std::string(kRectangle)}) {
+        SCOPED_TRACE(program.substr(20, 30));
+        open(program);
+        mofClearRecordedMotions();
+        std::vector<int32_t> stops;
+        for (int runs = 0; runs < 30 && !runState().mainProgramEnded; ++runs) {
+            contexec();
+            stops.push_back(runState().blockIndex);
+        }
+        EXPECT_EQ(stops, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    }
+    runOptions().stdBreakPointMode = 0;
+    expectEnds(toolCentreMoves(), {{6, 10}, {6, 44}, {44, 44}, {44, 29}, {74, 29}, {74, 6}, {10, 6}, {0, 0}});
+}
+
 TEST_F(RadiusCompRun, SearchRunStillRunsTheBlocksItsLookAheadRead)
 {
     loadMachine("");
@@ -290,10 +442,15 @@ protected:
     {
         RadiusCompRun::SetUp();
         engState().turning = true;
+        loadLathe("");
+        ToolOffsetTable::set(3, TurningColumn::NoseRadius, 0.4);
+    }
+    // The lathe fixture with the lines added.
+    void loadLathe(const std::string& bindings)
+    {
         std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_EQ(guiFileOpenMch(writeFile(bytes, L"mch-").c_str()), 0);
-        ToolOffsetTable::set(3, TurningColumn::NoseRadius, 0.4);
+        ASSERT_EQ(guiFileOpenMch(writeFile(bytes + bindings, L"mch-").c_str()), 0);
     }
     void TearDown() override
     {
@@ -336,6 +493,153 @@ TEST_F(LatheCompRun, TipOfTheNoseFollowsTheNoseCentrePath)
 
     runWhole("G18 G90 G00 X0 Z0\nM30\n");
     EXPECT_DOUBLE_EQ(ncTurretOffsets().noseCentreVector.x, 0.0) << "a new run starts without the last run's tool";
+}
+
+TEST_F(LatheCompRun, NoseStartGivenTheMoveBeforeStartsOnTheBisector)
+{
+    // The tool came down -X (I-1.), the first move runs -Z on the left (offset -X): the
+    // start-up ends on the bisector of the offsets +Z and -X, at the nose radius 0.4.
+    loadLathe("NOSE_R_COMP_LEFT  G141  OSP_IK\n");
+    const double d = 0.4 * std::sqrt(0.5);
+    struct Case {
+        const char* words;
+        PlanePoint start; // (Z, X) of the start-up's end
+    } cases[] = {{" I-1. K0", {2 + d, 10 - d}}, {"", {2, 9.6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        movesWithNose(0, std::string("G18 G90 G00 X30. Z5.\nT0303\nG141 G01 X20. Z2. F0.1") + c.words +
+                             "\nZ-10.\nG40 G00 X40.\nM30\n");
+        std::vector<PlanePoint> centre;
+        for (const MofRecord& r : toolCentreMoves())
+            centre.push_back({r.values[2], r.values[0]});
+        ASSERT_GE(centre.size(), 3u);
+        EXPECT_NEAR(centre[0].x, c.start.x, 1e-9);
+        EXPECT_NEAR(centre[0].y, c.start.y, 1e-9);
+        EXPECT_NEAR(centre[1].x, -10.0, 1e-9) << "the first move ends on its own offset";
+        EXPECT_NEAR(centre[1].y, 9.6, 1e-9);
+        EXPECT_NEAR(centre[2].x, -10.0, 1e-9);
+        EXPECT_NEAR(centre[2].y, 20.0, 1e-9);
+    }
+}
+
+// The automatic compensation takes each move's side from the tip direction: with tip 3 the
+// nose centre stays on the +Z, +X side of the contour whether the move faces down, turns
+// along Z or climbs a shoulder.
+class AutomaticCompRun : public LatheCompRun {
+protected:
+    void SetUp() override
+    {
+        LatheCompRun::SetUp();
+        loadLathe("AUTO_RCOMP_MODE  G146\nCOMP_MODE_CANCEL_SEICOS  G148\nNOSE_R_COMP_LEFT_SEICOS  G141\n");
+        ToolOffsetTable::set(3, TurningColumn::NoseDirection, 3);
+    }
+    struct CentreMove {
+        int code;   // 403 line, 612 clockwise and 1012 counter-clockwise arc
+        double z, x; // end point, X as a radius
+    };
+    // The tool-centre records from the first move put as the programmed path on.
+    static std::vector<CentreMove> toolCentreZX()
+    {
+        std::vector<CentreMove> out;
+        bool started = false;
+        for (const MofRecord& r : mofRecordedMotions()) {
+            started = started || r.lineKind == kLineKindCompensated;
+            const int16_t type = r.header.motionType;
+            const bool toolMove = type == kMotionTypeCutting || type == kMotionTypeRapid;
+            if (!started || r.lineKind == kLineKindCompensated || !toolMove)
+                continue;
+            if (r.code == 403)
+                out.push_back({r.code, r.values[2], r.values[0]});
+            else
+                out.push_back({r.code, r.values[0], r.values[1]});
+        }
+        return out;
+    }
+};
+
+TEST_F(AutomaticCompRun, EachMoveTakesTheSideOfItsDirectionAndTheTip)
+{
+    // Facing down to X20 (left of the move), along Z and up a shoulder (right of the move):
+    // the nose centre (radius 0.4) stays above and to the right of the contour, corners
+    // where the offsets cross; the rapid after two cutting moves cancels to the programmed
+    // point, the next rapid runs as written.
+    const char* before = "G18 G90 G00 X30. Z5.\nT0303\nG146\nG00 X24. Z2.\nG01 X20. F0.1\nZ-10.\n";
+    const double fillet = -10.0 - std::sqrt(4.6 * 4.6 - 0.4 * 0.4); // the fillet's offset meets X15.4
+    const double round = -15.0 + std::sqrt(5.4 * 5.4 - 0.4 * 0.4);  // X10.4 meets the round's offset
+    struct Case {
+        const char* name;
+        int tip;
+        const char* contour;
+        std::vector<CentreMove> expected;
+    };
+    const Case cases[] = {
+        {"shoulder", 3, "X30.\nZ-20.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 15.4}, {403, -19.6, 15.4}, {403, -20, 20},
+          {403, 5, 20}}},
+        // a concave fillet about (Z-10, X15) runs inside on 4.6, a convex round about
+        // (Z-15, X10) outside on 5.4: an arc keeps the side of the move before it
+        {"fillet", 3, "G02 X30. Z-15. R5.\nG01 Z-25.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, -10, 10.4}, {612, fillet, 15.4}, {403, -24.6, 15.4}, {403, -25, 20},
+          {403, 5, 20}}},
+        {"round", 3, "G03 X30. Z-15. R5.\nG01 Z-25.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, round, 10.4}, {1012, -15, 15.4}, {403, -24.6, 15.4}, {403, -25, 20},
+          {403, 5, 20}}},
+        // the cancel written before the last rapid: the last cut ends on its own offset
+        {"cancel", 3, "X30.\nZ-20.\nG148\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 15.4}, {403, -20, 15.4}, {403, -20, 20}, {403, 5, 20}}},
+        // a side requested for one move: the look-ahead already ends the move before on it
+        {"requested", 3, "X30.\nG141 Z-20.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10.4}, {403, -9.6, 10.4}, {403, -9.6, 14.6}, {403, -19.6, 14.6}, {403, -20, 20}, {403, 5, 20}}},
+        // a tip without side: nothing is offset, every move runs as written
+        {"no side", 0, "X30.\nZ-20.\nG00 X40.\nZ5.\n",
+         {{403, 2, 10}, {403, -10, 10}, {403, -10, 15}, {403, -20, 15}, {403, -20, 20}, {403, 5, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolOffsetTable::set(3, TurningColumn::NoseDirection, c.tip);
+        runWhole(std::string(before) + c.contour + "M30\n");
+        const std::vector<CentreMove> moves = toolCentreZX(); // and the end's return after them
+        ASSERT_GE(moves.size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(moves[i].code, c.expected[i].code);
+            EXPECT_NEAR(moves[i].z, c.expected[i].z, 1e-9);
+            EXPECT_NEAR(moves[i].x, c.expected[i].x, 1e-9);
+        }
+        EXPECT_EQ(timesReported(kMsgCompReversed), 0);
+        EXPECT_EQ(timesReported(kMsgCompArcRadius), 0);
+        EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
+    }
+}
+
+TEST_F(AutomaticCompRun, SideRuleAndOffsetFollowTheTipTable)
+{
+    const int expectedClass[3][3] = {{6, 7, 8}, {5, -1, 1}, {4, 3, 2}}; // [b + 1][a + 1]
+    for (int b = -1; b <= 1; ++b)
+        for (int a = -1; a <= 1; ++a)
+            EXPECT_EQ(ncMoveDirectionClass(a, b), expectedClass[b + 1][a + 1]) << a << " " << b;
+    runWhole("T0303\nM30\n");
+    struct Case {
+        int tip;
+        double a, b;
+        int side;
+    } cases[] = {{3, 0, 1, kRadiusCompRight}, {4, -1, 1, kSeicosSideKeep}, {9, 1, 0, kSeicosSideNoSide},
+                 {12, 1, 0, -1}, {1, 1, 1, kSeicosSideKeep}, {2, -1, -1, kRadiusCompLeft}, {5, 0, -1, kRadiusCompRight},
+                 {8, 1, -1, kRadiusCompLeft}, {3, 0, 0, -1}};
+    for (const Case& c : cases) {
+        ToolOffsetTable::set(3, TurningColumn::NoseDirection, c.tip);
+        EXPECT_EQ(ncAutoNoseRCompSide(c.a, c.b), c.side) << c.tip << " " << c.a << " " << c.b;
+    }
+    double out[3] = {9, 9, 9};
+    ncNoseROffsetVector(out, kRadiusCompLeft, 1, 1, 0.8);
+    EXPECT_NEAR(out[0], 0.565685, 1e-6);
+    EXPECT_EQ(out[1], 0.0);
+    EXPECT_NEAR(out[2], -0.565685, 1e-6);
+    ncNoseROffsetVector(out, kRadiusCompStartRight, 0, -2, 0.8);
+    EXPECT_EQ(out[0], 0.0);
+    EXPECT_EQ(out[2], -0.8);
+    ncNoseROffsetVector(out, kRadiusCompCancelled, 1, 0, 0.8);
+    EXPECT_EQ(out[2], -0.8) << "another code leaves the vector";
 }
 
 // ---- corner arcs ------------------------------------------------------------------------
