@@ -545,6 +545,8 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
         {"three tables, B then A", "TABLE_ABC 0 0 0 1 1 1 0", abc, {90, 90, 0}, {20, 0, 5}, {5, 20, 0}},
         {"universal index head", "SPN_UINDEX 0 0 0 1 1 1 0", abc, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
         {"B head over C, no pivot", "SPN_B_TBL_C 0 0 0 1 1 1 0", b + c, {0, 30, 90}, {20, 0, 5}, {0, 20, 5}},
+        {"B head over C with a pivot", "SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", b + c, {0, 30, 90}, {20, 0, 5},
+         {0, 20, 5}},
         {"B head at 90 over C", "SPN_B_M0L90_TBL_C 0 0 0 1 1 1 0", b + c, {0, 30, 90}, {20, 0, 5}, {0, 20, 5}},
         {"A90 head over B on C, C", "TGR_200 0 0 0 1 1 1 0", b + c, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
         {"A90 head over B on C, B", "SPN_A90_TBL_BonC 0 0 0 1 1 1 0", b + c, {0, 90, 0}, {20, 0, 5}, {5, 0, -20}},
