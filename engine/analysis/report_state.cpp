@@ -34,7 +34,8 @@ ReportFigures reportRunFiguresNow()
     ReportFigures f;
     f.rapidTime = t.rapidTime;
     f.cutTime = t.cutTime;
-    f.otherTime = ncToolState().toolChangeTimeTotal + ncMachineFunctions().auxTimeTotal;
+    // the rotary axes' own turning time is neither rapid nor cutting time
+    f.otherTime = ncToolState().toolChangeTimeTotal + ncMachineFunctions().auxTimeTotal + t.rotaryTime;
     f.rapidLength = t.rapidLength;
     f.cutLength = t.cutLength;
     return f;

@@ -14,24 +14,48 @@ namespace {
 
 constexpr int kNoTable = -1;
 
-// The tables of a machine type: the base table's axis first (0 A, 1 B, 2 C), then the axis
-// of the table it carries.
-struct TypeTables {
-    KinHandler handler;
-    int base, carried;
+// One table of a type: its axis (0 A, 1 B, 2 C) and the handler whose unrotate-point
+// command turns it back; null: the type's own handler.
+struct TableTurn {
+    int axis = kNoTable;
+    KinHandler turner = nullptr;
 };
 
-// The types whose tables turn the work back, axis by axis, through their unrotate-point
-// command; every other type leaves the work where the machine has it.
+// The tables of a machine type, the base table first, then the tables it carries. A type
+// that does not answer the unrotate-point command itself borrows it from the type whose
+// table it has. Types that index instead turn their tables only outside index mode; an
+// upside-down table turns the work over about Y after the tables.
+struct TypeTables {
+    KinHandler handler;
+    std::array<TableTurn, 3> turns;
+    bool tablesOnlyOutsideIndexMode = false;
+    bool oneCentre = false;  // every table turns about the type's one rotation centre
+    bool turnedOver = false; // x and z change sign
+};
+
+constexpr TableTurn kTurnA{0, nullptr}, kTurnB{1, nullptr}, kTurnC{2, nullptr};
+constexpr TableTurn kTableCTurn{2, kinTableC};
+
 const TypeTables kTypeTables[] = {
     // one table
-    {kinTableA, 0, kNoTable}, {kinTableB, 1, kNoTable}, {kinTableC, 2, kNoTable},
+    {kinTableA, {kTurnA}}, {kinTableB, {kTurnB}}, {kinTableC, {kTurnC}},
+    {kinTableCInvZ, {kTurnC}, false, false, true},
     // two tables, the base one first
-    {kinTableConB, 1, 2}, {kinTableConA, 0, 2}, {kinTableAonB, 1, 0}, {kinTableBonA, 0, 1},
-    {kinTableConB43, 1, 2}, {kinTableAonC, 2, 0}, {kinTableBonC, 2, 1},
+    {kinTableConB, {kTurnB, kTurnC}}, {kinTableConA, {kTurnA, kTurnC}}, {kinTableAonB, {kTurnB, kTurnA}},
+    {kinTableBonA, {kTurnA, kTurnB}}, {kinTableConB43, {kTurnB, kTurnC}}, {kinTableAonC, {kTurnC, kTurnA}},
+    {kinTableBonC, {kTurnC, kTurnB}},
+    // three tables about one centre: B carries A, which carries C
+    {kinTableABC, {TableTurn{1, kinTableB}, TableTurn{0, kinTableA}, kTableCTurn}, true, true},
     // a head over one table
-    {kinSpnATblB, 1, kNoTable}, {kinSpnATblC, 2, kNoTable}, {kinSpnBTblA, 0, kNoTable},
-    {kinSpnB90TblC, 2, kNoTable}, {kinExSpnBTblC, 2, kNoTable},
+    {kinSpnATblB, {kTurnB}}, {kinSpnATblC, {kTurnC}}, {kinSpnBTblA, {kTurnA}},
+    {kinSpnBTblC, {TableTurn{2, kinSpnATblC}}}, {kinSpnB90TblC, {kTurnC}},
+    {kinSpnBM0L90TblC, {TableTurn{2, kinSpnB90TblC}}}, {kinExSpnBTblC, {kTurnC}},
+    // a head fixed a quarter turn about X over a two-axis table
+    {kinSpnA90TblAonC, {TableTurn{2, kinTableAonC}, TableTurn{0, kinTableAonC}}},
+    {kinTgr200, {TableTurn{2, kinTableBonC}, TableTurn{1, kinTableBonC}}},
+    // an indexing head or turret over a C table
+    {kinSpnIndexTblYonC, {kTableCTurn}, true}, {kinTurretTblC, {kTableCTurn}, true},
+    {kinTurretBm90TblC, {kTableCTurn}, true},
 };
 
 const TypeTables* tablesOf(KinHandler h)
@@ -40,22 +64,27 @@ const TypeTables* tablesOf(KinHandler h)
         return nullptr;
     for (const TypeTables& t : kTypeTables)
         if (t.handler == h)
-            return &t;
+            return t.tablesOnlyOutsideIndexMode && kinCurrentRecord().indexMode != 0 ? nullptr : &t;
     return nullptr;
 }
+
+KinHandler turnerOf(const TypeTables& t, const TableTurn& turn) { return turn.turner ? turn.turner : t.handler; }
+
+// The half turn about Y of an upside-down table.
+constexpr KinM4 kTurnedOver = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
 
 // The rotation columns of a command that maps directions: the images of X, Y and Z, less the
 // image of the origin. The head-point command takes its point in a, b, c, the table
 // commands in the point.
-KinM4 columnsOf(long command, std::array<double, 3> angles)
+KinM4 columnsOf(KinHandler h, long command, std::array<double, 3> angles)
 {
     auto image = [&](const txpos& v) {
         txpos out{0, 0, 0}, in = v;
         if (command == KIN_CMD_HEAD_POINT) {
             double x = v.x, y = v.y, z = v.z;
-            kinCallHandler(out, command, &x, &y, &z, nullptr);
+            h(&out, command, &x, &y, &z, nullptr);
         } else {
-            kinCallHandler(out, command, &angles[0], &angles[1], &angles[2], &in);
+            h(&out, command, &angles[0], &angles[1], &angles[2], &in);
         }
         return out;
     };
@@ -77,24 +106,27 @@ KinM4 columnsOf(long command, std::array<double, 3> angles)
     return m;
 }
 
-// One table turned back by its angle alone: the rotation of the tool's axes.
-KinM4 tableBack(int axis)
-{
-    std::array<double, 3> angles{};
-    const auto k = static_cast<std::size_t>(axis);
-    angles[k] = kinCurrentRecord().turnedAngles[k];
-    return columnsOf(KIN_CMD_UNROTATE_POINT, angles);
-}
-
-// A point turned back by one table at its angle alone, about the line through its centre.
-txpos tableBackPoint(int axis, const std::array<double, 3>& turned, const txpos& p)
+std::array<double, 3> onlyAngle(int axis, const std::array<double, 3>& turned)
 {
     std::array<double, 3> angles{};
     const auto k = static_cast<std::size_t>(axis);
     angles[k] = turned[k];
-    const txpos c = kinAxisCentre(axis);
+    return angles;
+}
+
+// One table turned back by its angle alone: the rotation of the tool's axes.
+KinM4 tableBack(const TypeTables& t, const TableTurn& turn)
+{
+    return columnsOf(turnerOf(t, turn), KIN_CMD_UNROTATE_POINT, onlyAngle(turn.axis, kinCurrentRecord().turnedAngles));
+}
+
+// A point turned back by one table at its angle alone, about the line through its centre.
+txpos tableBackPoint(const TypeTables& t, const TableTurn& turn, const std::array<double, 3>& turned, const txpos& p)
+{
+    std::array<double, 3> angles = onlyAngle(turn.axis, turned);
+    const txpos c = t.oneCentre ? kinCurrentRecord().rotationCentre : kinAxisCentre(turn.axis);
     txpos from{p.x - c.x, p.y - c.y, p.z - c.z}, back{0, 0, 0};
-    kinCallHandler(back, KIN_CMD_UNROTATE_POINT, &angles[0], &angles[1], &angles[2], &from);
+    turnerOf(t, turn)(&back, KIN_CMD_UNROTATE_POINT, &angles[0], &angles[1], &angles[2], &from);
     return {back.x + c.x, back.y + c.y, back.z + c.z};
 }
 
@@ -114,8 +146,11 @@ txpos kinWorkPointAt(const std::array<double, 3>& angles, const txpos& machine)
     const TypeTables* t = tablesOf(kinCurrentHandler());
     if (!t)
         return machine;
-    const txpos onBase = tableBackPoint(t->base, angles, machine);
-    return t->carried == kNoTable ? onBase : tableBackPoint(t->carried, angles, onBase);
+    txpos p = machine;
+    for (const TableTurn& turn : t->turns)
+        if (turn.axis != kNoTable)
+            p = tableBackPoint(*t, turn, angles, p);
+    return t->turnedOver ? kinApplyPoint(kTurnedOver, p) : p;
 }
 
 txpos kinWorkPoint(const txpos& machine) { return kinWorkPointAt(kinCurrentRecord().turnedAngles, machine); }
@@ -125,13 +160,15 @@ KinM4 kinToolToWork(bool throughTables)
     const KinHandler h = kinCurrentHandler();
     if (!h)
         return kKinIdentity;
-    KinM4 head = columnsOf(KIN_CMD_HEAD_POINT, {});
+    KinM4 toWork = columnsOf(h, KIN_CMD_HEAD_POINT, {});
     // a head mounted turned is turned by its mount first
     if (h == kinSpnB90)
-        head = kinM4x4Multiply(kinCurrentRecord().tiltRotation, head);
+        toWork = kinM4x4Multiply(kinCurrentRecord().tiltRotation, toWork);
     const TypeTables* t = throughTables ? tablesOf(h) : nullptr;
     if (!t)
-        return head;
-    const KinM4 onBase = kinChain({head, tableBack(t->base)});
-    return t->carried == kNoTable ? onBase : kinChain({onBase, tableBack(t->carried)});
+        return toWork;
+    for (const TableTurn& turn : t->turns)
+        if (turn.axis != kNoTable)
+            toWork = kinChain({toWork, tableBack(*t, turn)});
+    return t->turnedOver ? kinChain({toWork, kTurnedOver}) : toWork;
 }

@@ -266,7 +266,10 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
             rebuildFrame();
             setAngles(r.angleCache);
         } else {
-            setAngles({r.angleCache[0] + turned[0], r.angleCache[1] + turned[1], r.angleCache[2] + turned[2]});
+            // the attachment turns the tool, not the tables: the work stays as the tables left it
+            double a = r.angleCache[0] + turned[0], b = r.angleCache[1] + turned[1], c = r.angleCache[2] + turned[2];
+            txpos out;
+            kinCallHandler(out, KIN_CMD_SET_ANGLES, &a, &b, &c, nullptr);
         }
         r.indexMode = 1;
         const txpos p = t.pointAt(k);

@@ -519,6 +519,8 @@ TEST_F(MachineReset, SolvedTurnsBringTheToolOntoTheDirection)
 TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
 {
     const std::string b = "B_AXIS      B  4  +GB\r\n", c = "C_AXIS      C  5  +GC\r\n";
+    const std::string a = "A_AXIS      A  4  +GA\r\n", ac = a + c;
+    const std::string abc = a + "B_AXIS      B  5  +GB\r\nC_AXIS      C  6  +GC\r\n";
     struct Case {
         const char* name;
         const char* type;
@@ -531,6 +533,30 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
         {"C table about X10", "TABLE_C 0 0 0 1 1 1 0", c + "C_AXIS_ORIGIN 10. 0.\r\n", {0, 0, 90}, {20, 0, 5}, {10, 10, 5}},
         {"C table at rest", "TABLE_C 0 0 0 1 1 1 0", c + "C_AXIS_ORIGIN 10. 0.\r\n", {0, 0, 0}, {20, 0, 5}, {20, 0, 5}},
         {"B head", "SPN_BonC 0 0 0 1 1 1 0", b + c, {0, 30, 60}, {20, 0, 5}, {20, 0, 5}},
+        // a quarter turn of A, B or C; (20, 0, 5) by hand
+        {"A table", "TABLE_A 0 0 0 1 1 1 0", a, {90, 0, 0}, {20, 0, 5}, {20, -5, 0}},
+        {"B table", "TABLE_B 0 0 0 1 1 1 0", b, {0, 90, 0}, {20, 0, 5}, {5, 0, -20}},
+        {"upside-down C table", "TABLE_C_InvZ 0 0 0 1 1 1 0", c, {0, 0, 90}, {20, 0, 5}, {0, 20, -5}},
+        {"upside-down C table at rest", "TABLE_C_InvZ 0 0 0 1 1 1 0", c, {0, 0, 0}, {20, 0, 5}, {-20, 0, -5}},
+        {"three tables, C", "TABLE_ABC 0 0 0 1 1 1 0", abc, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
+        {"three tables, B", "TABLE_ABC 0 0 0 1 1 1 0", abc, {0, 90, 0}, {20, 0, 5}, {5, 0, -20}},
+        {"three tables, A", "TABLE_ABC 0 0 0 1 1 1 0", abc, {90, 0, 0}, {20, 0, 5}, {20, -5, 0}},
+        // B carries A: A's turn comes after B's
+        {"three tables, B then A", "TABLE_ABC 0 0 0 1 1 1 0", abc, {90, 90, 0}, {20, 0, 5}, {5, 20, 0}},
+        {"universal index head", "SPN_UINDEX 0 0 0 1 1 1 0", abc, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
+        {"B head over C, no pivot", "SPN_B_TBL_C 0 0 0 1 1 1 0", b + c, {0, 30, 90}, {20, 0, 5}, {0, 20, 5}},
+        {"B head over C with a pivot", "SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", b + c, {0, 30, 90}, {20, 0, 5},
+         {0, 20, 5}},
+        {"B head at 90 over C", "SPN_B_M0L90_TBL_C 0 0 0 1 1 1 0", b + c, {0, 30, 90}, {20, 0, 5}, {0, 20, 5}},
+        {"A90 head over B on C, C", "TGR_200 0 0 0 1 1 1 0", b + c, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
+        {"A90 head over B on C, B", "SPN_A90_TBL_BonC 0 0 0 1 1 1 0", b + c, {0, 90, 0}, {20, 0, 5}, {5, 0, -20}},
+        {"A90 head over A on C, A", "SPN_A90_TBL_AonC 0 0 0 1 1 1 0", ac, {90, 0, 0}, {20, 0, 5}, {20, -5, 0}},
+        // C carries A: C's turn comes first
+        {"A90 head over A on C, both", "SPN_A90_TBL_AonC 0 0 0 1 1 1 0", ac, {90, 0, 90}, {20, 0, 5}, {0, -5, 20}},
+        {"indexing head over a C table on Y", "SPN_INDEX_TBL_YonC 0 0 0 1 1 1 0", b + c, {0, 0, 90}, {20, 0, 5},
+         {0, 20, 5}},
+        {"turret over C", "TURRET_TBL_C 0 0 0 1 1 1 0", b + c, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
+        {"turret at -90 over C", "TURRET_Bm90_TBL_C 0 0 0 1 1 1 0", b + c, {0, 0, 90}, {20, 0, 5}, {0, 20, 5}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -540,6 +566,27 @@ TEST_F(MachineReset, TheWorkSeesAMachinePointTurnedBackAboutEachTable)
         EXPECT_NEAR(w.x, k.work.x, 1e-9);
         EXPECT_NEAR(w.y, k.work.y, 1e-9);
         EXPECT_NEAR(w.z, k.work.z, 1e-9);
+        const txpos onWork = kinApplyPoint(kinToolToWork(), k.machine);
+        const txpos origin = kinApplyPoint(kinToolToWork(), {0, 0, 0});
+        // no head and the tables about the origin: the tool's axes turn as the points
+        if (std::string(k.type).rfind("TABLE_", 0) == 0 && k.axes.find("ORIGIN") == std::string::npos) {
+            EXPECT_NEAR(onWork.x - origin.x, k.work.x, 1e-9) << "(tool axes)";
+            EXPECT_NEAR(onWork.y - origin.y, k.work.y, 1e-9) << "(tool axes)";
+            EXPECT_NEAR(onWork.z - origin.z, k.work.z, 1e-9) << "(tool axes)";
+        }
+    }
+
+    // in index mode an indexing head or turret turns, not its table
+    for (const char* type : {"TURRET_TBL_C 0 0 0 1 1 1 0", "SPN_INDEX_TBL_YonC 0 0 0 1 1 1 0", "SPN_UINDEX 0 0 0 1 1 1 0"}) {
+        SCOPED_TRACE(type);
+        reset(type, abc);
+        kinCurrentRecord().indexMode = 1;
+        kinTurnTo(0, 0, 90);
+        EXPECT_FALSE(kinTurnsTheWork());
+        const txpos w = kinWorkPoint({20, 0, 5});
+        EXPECT_NEAR(w.x, 20, 1e-9);
+        EXPECT_NEAR(w.y, 0, 1e-9);
+        kinCurrentRecord().indexMode = 0;
     }
 
     resetTableConB("");

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/report_state.h"
 #include "engine/motion/motion_fixture.h"
 #include "core/run_options.h"
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_types.h"
+#include "kinematics/kin_work_frame.h"
 #include "mchdef/mch_definition.h"
 #include "motion/axis_values.h"
 #include "motion/motion_buffer.h"
@@ -185,9 +187,14 @@ TEST_F(FiveAxisMoves, TurningMovesEndAtTheirEndPointAndAngles)
         kinCurrentRecord().angleCache = {0, 0, 0};
         mofPutRecord(c.kind, c.values, kMotionTypeCutting, kLineKindCutting);
         ASSERT_EQ(cuts().size(), c.steps);
-        const txpos last = cuts().back().end;
+        const txpos last = motCurrentMove().stepPoint;
         EXPECT_EQ(last.x, c.values[0]);
         EXPECT_EQ(last.y, c.values[1]);
+        // the tables carry the work: the cut ends where the turned work has the end point
+        const txpos onWork = kinWorkPoint(last), cutEnd = cuts().back().end;
+        EXPECT_NEAR(cutEnd.x, onWork.x, 1e-12);
+        EXPECT_NEAR(cutEnd.y, onWork.y, 1e-12);
+        EXPECT_NEAR(cutEnd.z, onWork.z, 1e-12);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(kinCurrentRecord().angleCache[i], c.values[6 + i] + c.values[3 + i]) << i;
         EXPECT_EQ(kinCurrentRecord().indexMode, 0);
@@ -237,6 +244,8 @@ TEST_F(FiveAxisMoves, RotaryTurnsAddTheirTimeAtTheRotaryRates)
             mofPutRecord(c.kind, values, c.motionType, kLineKindCutting);
         }
         EXPECT_NEAR(motRunTotals().rotaryTime, c.minutes, 1e-12);
+        // the run's report counts it with the other times
+        EXPECT_NEAR(reportRunFiguresNow().otherTime, c.minutes, 1e-12);
     }
     for (int i = 0; i < 3; ++i)
         rates[i] = kept[i];

@@ -168,6 +168,51 @@ TEST_F(FiveAxisRun, TheFiveAxisFixtureRunsTheTableTurn)
     expectSteppedTableTurn();
 }
 
+// Every type with a C table cuts the C turn on the turned work: step k's cut ends at the
+// step's tool point turned by 5k degrees about the table's line, and starts where the last
+// one ended; an upside-down table has the work turned over about Y as well.
+TEST_F(FiveAxisRun, EveryTypeWithACTableCutsTheTurnOnTheTurnedWork)
+{
+    struct Case {
+        const char* type;
+        bool turnedOver;
+    };
+    const Case cases[] = {
+        {"TABLE_C_InvZ", true},       {"TABLE_ABC", false},         {"SPN_UINDEX", false},
+        {"SPN_UINDEX_BonC", false},   {"SPN_B_TBL_C", false},       {"SPN_B_M0L90_TBL_C", false},
+        {"TGR_200", false},           {"SPN_A90_TBL_BonC", false},  {"SPN_A90_TBL_AonC", false},
+        {"SPN_INDEX_TBL_YonC", false}, {"TURRET_TBL_C", false},     {"TURRET_Bp90_TBL_C", false},
+        {"TURRET_Bm90_TBL_C", false},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.type);
+        openTableMachine((std::string(t.type) + " 0 0 0 1 1 1 0").c_str());
+        open(kTableTurnProgram);
+        blockexec();
+        seenSteps().clear();
+        blockexec();
+        ASSERT_EQ(seenSteps().size(), 18u) << "90 degrees in steps of 5";
+        EXPECT_EQ(failureCount(), 0);
+        for (int k = 1; k <= 18; ++k) {
+            SCOPED_TRACE(k);
+            const SeenStep& s = seenSteps()[k - 1];
+            EXPECT_NEAR(s.axisC, 5.0 * k, 1e-9);
+            EXPECT_NEAR(std::hypot(s.point.x, s.point.y), 50.0 * k / 18, 1e-9);
+            const double turn = 5.0 * k * M_PI / 180, side = t.turnedOver ? -1.0 : 1.0;
+            const txpos onWork{side * (s.point.x * std::cos(turn) - s.point.y * std::sin(turn)),
+                               s.point.x * std::sin(turn) + s.point.y * std::cos(turn), side * s.point.z};
+            EXPECT_NEAR(s.cutEnd.x, onWork.x, 1e-9);
+            EXPECT_NEAR(s.cutEnd.y, onWork.y, 1e-9);
+            EXPECT_NEAR(s.cutEnd.z, onWork.z, 1e-9);
+            if (k > 1) {
+                EXPECT_NEAR(s.cutStart.x, seenSteps()[k - 2].cutEnd.x, 1e-9);
+                EXPECT_NEAR(s.cutStart.y, seenSteps()[k - 2].cutEnd.y, 1e-9);
+                EXPECT_NEAR(s.cutStart.z, seenSteps()[k - 2].cutEnd.z, 1e-9);
+            }
+        }
+    }
+}
+
 TEST_F(FiveAxisRun, TheTurnIsTheMachineTypesTurnOfTheWord)
 {
     struct Case {
