@@ -128,8 +128,18 @@ void toolOffsetValue(void* data, void* word)
     v->value = value;
 }
 
-// The program-number block's word: the program is named, and the block is handled.
-void programNumber() { ncBlockState().flags |= kBlockFlagHandlerRan; }
+// The program-number block's word: in the run itself its value becomes the running
+// program's number (the main program's at depth 0); the block is handled.
+void programNumber(const void* word)
+{
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    const int32_t kind = runState().runKind;
+    if (address && (kind == kRunContinuous || kind == kRunSingleBlock)) {
+        const BlockWord& w = ncBlockWords().at(address->letter);
+        ncSetProgramNumber(w.present ? w.value : 0.0);
+    }
+    ncBlockState().flags |= kBlockFlagHandlerRan;
+}
 
 // A program called by name has ended: once more while repeats remain.
 void returnFromCall()
@@ -437,7 +447,7 @@ long hookSiemens(long request, wchar_t* text, void* data, long number, void* wor
     case 7005: calcReadVariableRecord(data, number); break;
     case kCncExecuteStatement: return reinterpret_cast<long>(siemensStatement(text, data, number));
     case kCncEndOfBlock: endOfBlock(); break;
-    case kCncProgramNumber: programNumber(); break;
+    case kCncProgramNumber: programNumber(word); break;
     case kCncCallModalAfterMove: siemensModalAfterMove(); break;
     case kCncEndOfCallLevel: returnFromCall(); break;
     case kCncCustomCall: callByCode(word, definition); break;

@@ -13,6 +13,7 @@
 #include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calculator.h"
+#include "motion/motion_state.h"
 #include "tools/offset_memory.h"
 #include "mchdef/mch_definition.h"
 #include "core/axis_table.h"
@@ -328,6 +329,57 @@ TEST_F(SiemensRun, FrameCommandsPutTheirRecords)
               (std::vector<double>{0, 30, 0}))
         << "about Y, the normal of the ZX plane";
     EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+// The frames move where the program's points are cut: the tool's machine position after
+// each block of a program run block by block.
+TEST_F(SiemensRun, FramesMoveTheProgramsPoints)
+{
+    struct Case {
+        const char* block;
+        txpos machine;
+    } cases[] = {
+        {"G90 G00 X0. Y0. Z0.", {0, 0, 0}},
+        {"TRANS X10. Y5.", {0, 0, 0}},
+        {"G01 X0. Y0. F100", {10, 5, 0}},
+        {"G01 X20.", {30, 5, 0}}, // the frame stays for the blocks that follow
+        {"ATRANS X5.", {30, 5, 0}},
+        {"G01 X0. Y0.", {15, 5, 0}},
+        {"ROT Z90.", {15, 5, 0}}, // replaces the translations
+        {"G01 X10. Y0.", {0, 10, 0}},
+        {"TRANS X10.", {0, 10, 0}},
+        {"AROT Z90.", {0, 10, 0}}, // turns about the translated zero
+        {"G01 X10. Y0.", {10, 10, 0}},
+        {"G01 X0. Y10.", {0, 0, 0}},
+        {"AROT RPL=90.", {0, 0, 0}},
+        {"G01 X10. Y0.", {0, 0, 0}},
+        {"ATRANS X5.", {0, 0, 0}}, // along the axes the frame turned
+        {"G01 X0. Y0.", {5, 0, 0}},
+        {"TRANS", {5, 0, 0}},
+        {"G01 X10. Y0.", {10, 0, 0}},
+        {"G18", {10, 0, 0}},
+        {"ROT RPL=90.", {10, 0, 0}},
+        {"G01 X10. Y0. Z0.", {0, 0, -10}},
+        {"G01 X0. Z10.", {10, 0, 0}},
+        {"ROT", {10, 0, 0}},
+        {"G01 X0. Z10.", {0, 0, 10}},
+    };
+    std::string program;
+    for (const Case& c : cases)
+        program += std::string(c.block) + "\n";
+    open(program + "M30\n");
+    for (const Case& c : cases) {
+        step();
+        const txpos at = motPathMotion().lastPosition;
+        EXPECT_NEAR(at.x, c.machine.x, 1e-9) << c.block;
+        EXPECT_NEAR(at.y, c.machine.y, 1e-9) << c.block;
+        EXPECT_NEAR(at.z, c.machine.z, 1e-9) << c.block;
+    }
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("TRANS X10.\nAROT RPL=30.\n");
+    runBody("G01 X1. F100\n");
+    EXPECT_NEAR(motPathMotion().lastPosition.x, 1.0, 1e-9) << "the next run starts without the frame";
+    EXPECT_NEAR(motPathMotion().lastPosition.y, 0.0, 1e-9);
 }
 
 TEST_F(SiemensRun, TraoriAppliesItsTypeOnceAndRefusesMixedOrientationWords)
