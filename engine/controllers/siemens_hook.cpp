@@ -107,6 +107,8 @@ void fullReset()
     s.patternNext = -1;
     s.patternResume = false;
     s.swivel = SiemensSwivel{};
+    s.programNames.clear();
+    s.mainProgramName.clear();
     calcResetRun();
     siemensScanProgramText();
     siemensResetFrames();
@@ -128,8 +130,8 @@ void toolOffsetValue(void* data, void* word)
     v->value = value;
 }
 
-// The program-number block's word: in the run itself its value becomes the running
-// program's number (the main program's at depth 0); the block is handled.
+// The program-number block's word: in the run itself its value and text become the running
+// program's number and name (the main program's too at depth 0); the block is handled.
 void programNumber(const void* word)
 {
     const auto* address = static_cast<const AddressDefinition*>(word);
@@ -137,6 +139,14 @@ void programNumber(const void* word)
     if (address && (kind == kRunContinuous || kind == kRunSingleBlock)) {
         const BlockWord& w = ncBlockWords().at(address->letter);
         ncSetProgramNumber(w.present ? w.value : 0.0);
+        const std::wstring name = w.present ? std::wstring(w.text).substr(0, kSiemensProgramNameChars) : L"";
+        SiemensState& s = siemensState();
+        const auto level = static_cast<size_t>(std::max(ncCallLevel(), 0));
+        if (s.programNames.size() <= level)
+            s.programNames.resize(level + 1);
+        s.programNames[level] = name;
+        if (level == 0)
+            s.mainProgramName = name;
     }
     ncBlockState().flags |= kBlockFlagHandlerRan;
 }

@@ -96,6 +96,9 @@ struct SiemensState {
     // block state
     std::wstring pendingCall;
     bool programNumberBlock = false;
+    // the program names the program-number blocks gave, by call depth, and the main program's
+    std::vector<std::wstring> programNames;
+    std::wstring mainProgramName;
     bool orientationTested = false;
     bool repeatEnd = false;
     bool repeatPending = false;

@@ -13,6 +13,7 @@
 #include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calculator.h"
+#include "macro/program_flow.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
 #include "mchdef/mch_definition.h"
@@ -141,6 +142,23 @@ TEST_F(SiemensRun, ProgramsAreCalledByName)
     EXPECT_EQ(variable(2), 7.0);
     EXPECT_EQ(xs(), (std::vector<double>{1, 2}));
     EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+// The program-number block names the running program, by the text of its word: the main
+// program's name stays while a called program's header names only its own level.
+TEST_F(SiemensRun, TheProgramNumberBlockNamesTheRunningProgram)
+{
+    runWhole("O1234\nL10\nR2=1\nM30\nOL10\nR1=1\nM17\n");
+    const SiemensState& s = siemensState();
+    EXPECT_EQ(s.mainProgramName, L"1234");
+    ASSERT_EQ(s.programNames.size(), 2u);
+    EXPECT_EQ(s.programNames[0], L"1234");
+    EXPECT_EQ(s.programNames[1], L"L10");
+    EXPECT_EQ(ncMainProgramNumber(), 0.0) << "the word's value: a name has none";
+    EXPECT_EQ(variable(1), 1.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    open("O77\nM30\n");
+    EXPECT_EQ(siemensState().mainProgramName, L"") << "the search run names nothing";
 }
 
 TEST_F(SiemensRun, SystemVariablesAndFunctions)
