@@ -152,10 +152,9 @@ bool rewrite(std::wstring& block, wchar_t digit)
     return found;
 }
 
-// Where the tool stands, once without and once with the length compensation TRAFOOF switches.
-void putCurrentPosition() { mofPutSetPosition(motRecordPoint(ncModal().programPos)); }
-
 } // namespace
+
+void siemensPutCurrentPosition() { mofPutSetPosition(motRecordPoint(ncModal().programPos)); }
 
 void siemensFrameUpdate(int code, bool additive)
 {
@@ -192,14 +191,14 @@ void siemensTransformation(int type)
         return;
     s.transformation = 0;
     siemensLengthCompCancel();
-    putCurrentPosition();
+    siemensPutCurrentPosition();
     BlockWord* h = ncWord(L'H');
     h->present = 1;
     h->hasPoint = 0;
     h->value = ncToolState().currentToolNumber;
     heidCallKeyword(L"SET_CUTTER_LENGTH_OFFSET", L'H', kNcValueNotSet);
     heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
-    putCurrentPosition();
+    siemensPutCurrentPosition();
     s.lastOffsetType = -1;
 }
 

@@ -20,6 +20,7 @@
 #include "core/axis_table.h"
 #include "core/modal_state.h"
 #include "handlers/pos_math.h"
+#include "handlers/length_comp.h"
 #include "plat_text.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
@@ -540,6 +541,32 @@ TEST_F(SiemensSwivelRun, TheToolRetractsBeforeTheFrameTurns)
     }
     runBody("G00 X10. Y20. Z5.\nCYCLE800(1,\"TC1\",0,192,0,0,0,0,45,0,0,0,0,-1,0)\n");
     EXPECT_EQ(moves().size(), 1u) << "a swivel that cannot run does not retract either";
+}
+
+// A length compensation along the tool axis is off while the tool retracts and the frame
+// turns, and on again with its offset afterwards.
+TEST_F(SiemensSwivelRun, TheToolAxisCompensationIsLiftedAroundTheSwivel)
+{
+    // Whether a set-position record comes before the first move of the block.
+    const auto positionBeforeMoving = [] {
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 4703 || r.code == 403)
+                return r.code == 4703;
+        return false;
+    };
+    const std::string compensated = "G00 X10. Y20. Z5.\nT3 H3\nTRAORI\nTRAFOOF\n";
+    for (const bool cancel : {false, true}) {
+        runBody(compensated);
+        ASSERT_EQ(ncModal().lengthCompMode, kLengthCompToolAxis);
+        const int32_t offset = ncLengthComp().lengthOffsetNumber;
+        runLastBlock(compensated, cancel ? "CYCLE800(1,\"0\")" : swivel(0, 30, 0, 1));
+        EXPECT_EQ(ncModal().lengthCompMode, kLengthCompToolAxis) << cancel;
+        EXPECT_EQ(ncLengthComp().lengthOffsetNumber, offset) << cancel;
+        EXPECT_TRUE(positionBeforeMoving()) << "the position without the compensation before the retraction";
+        EXPECT_EQ(reported(), std::vector<long>{}) << cancel;
+    }
+    runLastBlock("G00 X10. Y20. Z5.\n", swivel(0, 30, 0, 1));
+    EXPECT_FALSE(positionBeforeMoving()) << "without a compensation the retraction comes first";
 }
 
 TEST_F(SiemensSwivelRun, TheToolTurnsNormalToTheSwivelledPlane)
