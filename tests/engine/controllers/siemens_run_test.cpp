@@ -13,6 +13,8 @@
 #include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calculator.h"
+#include "gui_vm.h"
+#include "motion/vm_link.h"
 #include "macro/program_flow.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
@@ -472,9 +474,13 @@ protected:
     void SetUp() override
     {
         DataMachineRun::SetUp();
+        loadSwivelMachine();
+    }
+    void loadSwivelMachine(const std::string& more = "")
+    {
         loadDataMachine("siemens_840d.mch", {{"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\nB_AXIS      B  4  +GB\n"
                                                                        "C_AXIS      C  5  +GC\nMULTIAXIS   SPN_B 0 0 0 1 1 1 0"},
-                                             {"RAPIDRATE", "MACHINE_REFERENCE_POINT  100 200 300\nRAPIDRATE"}});
+                                             {"RAPIDRATE", "MACHINE_REFERENCE_POINT  100 200 300\n" + more + "RAPIDRATE"}});
     }
     // Where the tilted frame's axis goes, in machine directions.
     static txpos axisOfFrame(const txpos& axis)
@@ -567,6 +573,24 @@ TEST_F(SiemensSwivelRun, TheToolAxisCompensationIsLiftedAroundTheSwivel)
     }
     runLastBlock("G00 X10. Y20. Z5.\n", swivel(0, 30, 0, 1));
     EXPECT_FALSE(positionBeforeMoving()) << "without a compensation the retraction comes first";
+}
+
+// Retraction 4 runs up the tool axis until the first linear axis reaches its stroke; it
+// needs the machine model, without which the tool retracts in Z to the reference point.
+TEST_F(SiemensSwivelRun, RetractionFourRunsUpTheToolAxisToTheStrokes)
+{
+    loadSwivelMachine("AXIS_LIMIT_MINMAX 3 -100. 80.\n");
+    const auto retractedZ = [this] {
+        runBody("G00 X10. Y20. Z5.\n" + swivel(0, 30, 0, 4));
+        const auto ends = moves();
+        return ends.size() >= 2 ? ends[1] : std::vector<double>{};
+    };
+    EXPECT_EQ(retractedZ(), (std::vector<double>{5, 10, 20, 300})) << "no machine model";
+    ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    const std::vector<double> withModel = retractedZ();
+    guiClearVmErrList();
+    vmUnloadModel();
+    EXPECT_EQ(withModel, (std::vector<double>{5, 10, 20, 80})) << "up to the Z stroke";
 }
 
 TEST_F(SiemensSwivelRun, TheToolTurnsNormalToTheSwivelledPlane)
