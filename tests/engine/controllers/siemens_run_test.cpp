@@ -593,6 +593,43 @@ TEST_F(SiemensSwivelRun, RetractionFourRunsUpTheToolAxisToTheStrokes)
     EXPECT_EQ(withModel, (std::vector<double>{5, 10, 20, 80})) << "up to the Z stroke";
 }
 
+// With the frame swivelled the tool axis leans: retraction 4 stops where the first stroke
+// comes, retraction 5 after its distance, both along that axis in machine directions.
+TEST_F(SiemensSwivelRun, TheRetractionFollowsALeaningToolAxis)
+{
+    loadSwivelMachine("AXIS_LIMIT_MINMAX 1 -60. 60.\nAXIS_LIMIT_MINMAX 3 -100. 80.\n");
+    ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    struct Run {
+        txpos start, end, axis;
+    };
+    const auto retract = [this](int mode, double distance) {
+        open("G00 X10. Y20. Z5.\n" + swivel(0, 45, 0) + swivel(0, 45, 0, mode, distance) + "M30\n");
+        step(2);
+        Run r;
+        r.start = ncModal().machinePos;
+        step();
+        r.end = ncModal().machinePos;
+        r.axis = axisOfFrame({0, 0, 1});
+        return r;
+    };
+    const Run toStroke = retract(4, 0), byDistance = retract(5, 10);
+    guiClearVmErrList();
+    vmUnloadModel();
+    const auto along = [](const Run& r) {
+        return (r.end.x - r.start.x) * r.axis.x + (r.end.y - r.start.y) * r.axis.y + (r.end.z - r.start.z) * r.axis.z;
+    };
+    for (const Run& r : {toStroke, byDistance}) {
+        ASSERT_GT(std::fabs(r.axis.x), 0.5) << "the frame leans by 45 degrees";
+        EXPECT_NEAR(r.end.x - r.start.x, along(r) * r.axis.x, 1e-6);
+        EXPECT_NEAR(r.end.y - r.start.y, 0.0, 1e-9);
+        EXPECT_NEAR(r.end.z - r.start.z, along(r) * r.axis.z, 1e-6);
+    }
+    const Run& r = toStroke;
+    const double toX = ((r.axis.x > 0 ? 60.0 : -60.0) - r.start.x) / r.axis.x, toZ = (80.0 - r.start.z) / r.axis.z;
+    EXPECT_NEAR(along(r), std::min(toX, toZ), 1e-6) << "the nearer stroke stops it";
+    EXPECT_NEAR(along(byDistance), 10.0, 1e-6);
+}
+
 TEST_F(SiemensSwivelRun, TheToolTurnsNormalToTheSwivelledPlane)
 {
     runBody("G00 Z50\n" + swivel(0, 45, 1));
