@@ -147,6 +147,8 @@ void programNumber(const void* word)
         s.programNames[level] = name;
         if (level == 0)
             s.mainProgramName = name;
+        if (runState().traceMode == 2)
+            msgTraceBlock();
     }
     ncBlockState().flags |= kBlockFlagHandlerRan;
 }

@@ -162,6 +162,14 @@ TEST_F(SiemensRun, TheProgramNumberBlockNamesTheRunningProgram)
     EXPECT_EQ(reported(), std::vector<long>{});
     open("O77\nM30\n");
     EXPECT_EQ(siemensState().mainProgramName, L"") << "the search run names nothing";
+
+    runState().traceMode = 2;
+    runWhole("O1234\nR1=1\nM30\n");
+    runState().traceMode = 0;
+    int traced = 0;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        traced += n->msg.code == 0 && std::wstring(n->msg.text).find(L"O1234") != std::wstring::npos;
+    EXPECT_EQ(traced, 1) << "the full trace shows the program-number block";
 }
 
 TEST_F(SiemensRun, SystemVariablesAndFunctions)
