@@ -392,6 +392,10 @@ TEST_F(SiemensRun, FramesMoveTheProgramsPoints)
         {"G01 X0. Z10.", {10, 0, 0}},
         {"ROT", {10, 0, 0}},
         {"G01 X0. Z10.", {0, 0, 10}},
+        {"G17", {0, 0, 10}},
+        {"TRANS X10.", {0, 0, 10}},
+        {"TRAFOOF", {0, 0, 10}}, // resets the frame too
+        {"G01 X0. Y0. Z0.", {0, 0, 0}},
     };
     std::string program;
     for (const Case& c : cases)
