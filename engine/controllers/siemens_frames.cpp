@@ -12,6 +12,7 @@
 #include "core/run_state.h"
 #include "core/tool_state.h"
 #include "handlers/arc_geometry.h"
+#include "handlers/coordinate_transforms.h"
 #include "handlers/corner_engine.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
@@ -44,6 +45,21 @@ void cancelFrame()
         ncXyzCancel();
 }
 
+// The axis codes of the motion records for X, Y and Z.
+int32_t axisCode(wchar_t letter) { return letter == L'X' ? '8' : letter == L'Y' ? '9' : ':'; }
+
+// Rotation modes of the frame record: three axis codes in order, or the solid angles.
+constexpr int32_t kModeAxes = 0, kModeSolidAngle = 1;
+
+// The frame record goes to the motion side at once; the program position is then where the
+// tool stands seen in the new frame, as after any other program transform.
+void putRotation(bool additive, const wchar_t axes[3], int32_t mode, const double values[3])
+{
+    ncXyzCancelMotion(additive ? 1 : 0, axisCode(axes[0]), axisCode(axes[1]), axisCode(axes[2]), mode, values[0],
+                      values[1], values[2]);
+    ncTakeProgramTransformAndMark();
+}
+
 // The axes of the working plane, then its normal.
 void planeAxes(wchar_t axes[3])
 {
@@ -57,13 +73,15 @@ void applyTranslation(bool additive)
 {
     bool any = false;
     const double x = takeWord(L'X', &any), y = takeWord(L'Y', &any), z = takeWord(L'Z', &any);
-    if (!any)
+    if (!any) {
         cancelFrame();
-    else
-        ncXyzCancelMotionB(additive ? 1 : 0, x, y, z);
+        return;
+    }
+    ncXyzCancelMotionB(additive ? 1 : 0, x, y, z);
+    ncTakeProgramTransformAndMark();
 }
 
-void applySolidAngle()
+void applySolidAngle(bool additive)
 {
     wchar_t axes[3];
     planeAxes(axes);
@@ -74,26 +92,30 @@ void applySolidAngle()
     if (!any)
         cancelFrame();
     else
-        ncXyzCancelMotion(1, axes[0], axes[1], axes[2], 0, values[0], values[1], values[2]);
+        putRotation(additive, axes, kModeSolidAngle, values);
 }
 
-void applyRotation()
+// Rotations about Z, then the turned Y, then the twice turned X.
+void applyRotation(bool additive)
 {
+    static const wchar_t kOrder[3] = {L'Z', L'Y', L'X'};
     bool rpl = false;
     const double angle = takeWord(L'L', &rpl);
     if (rpl) {
         const int32_t plane = ncModal().planeCode;
         const double about[3] = {plane == kPlaneXY ? angle : 0.0, plane == kPlaneZX ? angle : 0.0,
                                  plane == kPlaneYZ ? angle : 0.0};
-        ncXyzCancelMotion(0, L'Z', L'Y', L'X', 0, about[0], about[1], about[2]);
+        putRotation(additive, kOrder, kModeAxes, about);
         return;
     }
     bool any = false;
-    const double z = takeWord(L'Z', &any), y = takeWord(L'Y', &any), x = takeWord(L'X', &any);
+    double values[3];
+    for (int k = 0; k < 3; ++k)
+        values[k] = takeWord(kOrder[k], &any);
     if (!any)
         cancelFrame();
     else
-        ncXyzCancelMotion(0, L'Z', L'Y', L'X', 0, z, y, x);
+        putRotation(additive, kOrder, kModeAxes, values);
 }
 
 // The position of the word "A2=" (letter, digit, blanks, "=") in a block, or npos.
@@ -130,10 +152,9 @@ bool rewrite(std::wstring& block, wchar_t digit)
     return found;
 }
 
-// Where the tool stands, once without and once with the length compensation TRAFOOF switches.
-void putCurrentPosition() { mofPutSetPosition(motRecordPoint(ncModal().programPos)); }
-
 } // namespace
+
+void siemensPutCurrentPosition() { mofPutSetPosition(motRecordPoint(ncModal().programPos)); }
 
 void siemensFrameUpdate(int code, bool additive)
 {
@@ -151,9 +172,9 @@ void siemensApplyFrames()
     if (command & kFrameTranslation)
         applyTranslation(s.frameAdditive);
     if (command & kFrameSolidAngle)
-        applySolidAngle();
+        applySolidAngle(s.frameAdditive);
     if (command & kFrameRotation)
-        applyRotation();
+        applyRotation(s.frameAdditive);
     s.frameCommand = 0;
     s.frameAdditive = false;
 }
@@ -170,14 +191,14 @@ void siemensTransformation(int type)
         return;
     s.transformation = 0;
     siemensLengthCompCancel();
-    putCurrentPosition();
+    siemensPutCurrentPosition();
     BlockWord* h = ncWord(L'H');
     h->present = 1;
     h->hasPoint = 0;
     h->value = ncToolState().currentToolNumber;
     heidCallKeyword(L"SET_CUTTER_LENGTH_OFFSET", L'H', kNcValueNotSet);
     heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
-    putCurrentPosition();
+    siemensPutCurrentPosition();
     s.lastOffsetType = -1;
 }
 

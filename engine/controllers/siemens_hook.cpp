@@ -107,6 +107,8 @@ void fullReset()
     s.patternNext = -1;
     s.patternResume = false;
     s.swivel = SiemensSwivel{};
+    s.programNames.clear();
+    s.mainProgramName.clear();
     calcResetRun();
     siemensScanProgramText();
     siemensResetFrames();
@@ -128,8 +130,28 @@ void toolOffsetValue(void* data, void* word)
     v->value = value;
 }
 
-// The program-number block's word: the program is named, and the block is handled.
-void programNumber() { ncBlockState().flags |= kBlockFlagHandlerRan; }
+// The program-number block's word: in the run itself its value and text become the running
+// program's number and name (the main program's too at depth 0); the block is handled.
+void programNumber(const void* word)
+{
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    const int32_t kind = runState().runKind;
+    if (address && (kind == kRunContinuous || kind == kRunSingleBlock)) {
+        const BlockWord& w = ncBlockWords().at(address->letter);
+        ncSetProgramNumber(w.present ? w.value : 0.0);
+        const std::wstring name = w.present ? std::wstring(w.text).substr(0, kSiemensProgramNameChars) : L"";
+        SiemensState& s = siemensState();
+        const auto level = static_cast<size_t>(std::max(ncCallLevel(), 0));
+        if (s.programNames.size() <= level)
+            s.programNames.resize(level + 1);
+        s.programNames[level] = name;
+        if (level == 0)
+            s.mainProgramName = name;
+        if (runState().traceMode == 2)
+            msgTraceBlock();
+    }
+    ncBlockState().flags |= kBlockFlagHandlerRan;
+}
 
 // A program called by name has ended: once more while repeats remain.
 void returnFromCall()
@@ -437,7 +459,7 @@ long hookSiemens(long request, wchar_t* text, void* data, long number, void* wor
     case 7005: calcReadVariableRecord(data, number); break;
     case kCncExecuteStatement: return reinterpret_cast<long>(siemensStatement(text, data, number));
     case kCncEndOfBlock: endOfBlock(); break;
-    case kCncProgramNumber: programNumber(); break;
+    case kCncProgramNumber: programNumber(word); break;
     case kCncCallModalAfterMove: siemensModalAfterMove(); break;
     case kCncEndOfCallLevel: returnFromCall(); break;
     case kCncCustomCall: callByCode(word, definition); break;

@@ -96,6 +96,9 @@ struct SiemensState {
     // block state
     std::wstring pendingCall;
     bool programNumberBlock = false;
+    // the program names the program-number blocks gave, by call depth, and the main program's
+    std::vector<std::wstring> programNames;
+    std::wstring mainProgramName;
     bool orientationTested = false;
     bool repeatEnd = false;
     bool repeatPending = false;
@@ -158,6 +161,8 @@ double siemensArgumentValue(const std::wstring& text);
 std::wstring siemensArgumentText(const std::wstring& text);
 // -2004 at function 436 with the call as detail, except in the search run.
 void siemensReportUndefined(int32_t site, const std::wstring& call);
+// Where the tool stands, as a set-position record (around a length-compensation switch).
+void siemensPutCurrentPosition();
 // CYCLE800's arguments: the swivel waits for the end of the block.
 void siemensSwivelCall(const std::vector<std::wstring>& arguments);
 

@@ -12,6 +12,8 @@
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
 #include "handlers/handler_support.h"
+#include "handlers/length_comp.h"
+#include "core/modal_state.h"
 #include "macro/calculator.h"
 #include "macro/swivel_plane.h"
 #include "ncdata/block_words.h"
@@ -106,6 +108,27 @@ void swivel(SiemensSwivel& w)
         heidCallKeyword(L"ROTTOOL_FEATURE", L'G', 53.1, nullptr, w.direction > 0 ? L"dir_plus" : L"dir_minus");
 }
 
+// A length compensation along the tool axis is lifted while the frame turns and put back
+// after it with the offset it had; the number of that offset, or -1 when none was lifted.
+int32_t liftLengthComp()
+{
+    if (ncModal().lengthCompMode != kLengthCompToolAxis)
+        return -1;
+    const int32_t number = ncLengthComp().lengthOffsetNumber;
+    siemensLengthCompCancel();
+    siemensPutCurrentPosition();
+    return number;
+}
+
+void restoreLengthComp(int32_t number)
+{
+    if (number < 0)
+        return;
+    heidSetWordValue(L'H', number);
+    heidCallKeyword(L"LENGTH_COMP2_ON", L'G', 43.1);
+    ncWord(L'H')->present = 0;
+}
+
 } // namespace
 
 void siemensSwivelCall(const std::vector<std::wstring>& args)
@@ -140,6 +163,7 @@ void siemensSwivelEnd()
     SiemensSwivel& w = siemensState().swivel;
     if (!(w.flags & kSwivelPending))
         return;
+    const int32_t lifted = liftLengthComp();
     if (w.flags & kSwivelReset) {
         retract(w);
         setZeroShift(w, {0, 0, 0});
@@ -150,4 +174,5 @@ void siemensSwivelEnd()
         w.flags |= kSwivelApplied;
     }
     w.flags &= ~(kSwivelPending | kSwivelReset);
+    restoreLengthComp(lifted);
 }

@@ -48,17 +48,14 @@ KinM4 stackedSteps(const KinPathRecord& r)
 double radians(double degrees) { return degrees * kDegToRad; }
 
 // tableTransform := T(point)·m, then the table types' further turn by the record's angles
-// (entries 4..6, when it has them), its inverse and the tool axis it now points along.
-void transformFrom(const double* block, const KinM4& m, bool withAngles)
+// (entries 4..6), its inverse and the tool axis it now points along.
+void transformFrom(const double* block, const KinM4& m)
 {
     KinPathRecord& r = kinCurrentRecord();
     r.tableTransform = shifted(block, m);
     double a = block[4], b = block[5], c = block[6];
     txpos out;
-    if (withAngles)
-        kinCallHandler(out, 48, &a, &b, &c, nullptr);
-    else
-        kinCallHandler(out, 48, nullptr, nullptr, nullptr, nullptr);
+    kinCallHandler(out, 48, &a, &b, &c, nullptr);
     r.tableTransformInverse = r.tableTransformInverse2 = inverse(r.tableTransform);
     takeToolAxis(r, block[0]);
     r.transformFlag = r.spatialRotationFlag = 1;
@@ -155,7 +152,7 @@ void spatialRotation(KinPathRecord& r, int kind, const double* block)
         kinCallHandler(out, 44, &a, &b, &c, &point);
         r.tableTurnResult = r.tableTransform;
     } else if (kind == 14 || kind == 15 || (kind >= 17 && kind <= 19)) {
-        transformFrom(block, rotationOfKind(kind, block), true);
+        transformFrom(block, rotationOfKind(kind, block));
     }
 }
 
@@ -248,9 +245,19 @@ void kinRotaryMotionTransform(const double* block)
 
 void kinRotaryTransformSmall(const double* block, const KinM4& m)
 {
-    transformFrom(block, m, false);
+    KinPathRecord& r = kinCurrentRecord();
+    // Command code 1 adds the record's transform inside the frame as it stands (the new
+    // translation or rotation is measured along the axes the frame already turned).
+    r.tableTransform = static_cast<int>(block[3]) == 1 ? times(r.tableTransform, m) : m;
+    txpos out;
+    kinCallHandler(out, 48, nullptr, nullptr, nullptr, nullptr);
+    r.tableTransformInverse = r.tableTransformInverse2 = inverse(r.tableTransform);
+    takeToolAxis(r, block[4]);
+    r.transformFlag = r.spatialRotationFlag = 1;
     rebuildFrame();
 }
+
+KinM4 kinRotaryTranslation(const double* block) { return kinM4x4Translate({block[0], block[1], block[2]}); }
 
 KinM4 kinAxisRotationByCode(int code, double degrees)
 {
@@ -265,15 +272,15 @@ KinM4 kinAxisRotationByCode(int code, double degrees)
 
 KinM4 kinRotaryTransformByAxes(const double* block)
 {
-    const int c1 = static_cast<int>(block[4]), c2 = static_cast<int>(block[5]), c3 = static_cast<int>(block[6]);
-    switch (static_cast<int>(block[8])) {
+    const int c1 = static_cast<int>(block[8]), c2 = static_cast<int>(block[9]), c3 = static_cast<int>(block[10]);
+    switch (static_cast<int>(block[11])) {
     case 0:
-        return times(times(kinAxisRotationByCode(c1, -block[9]), kinAxisRotationByCode(c2, -block[10])),
-                     kinAxisRotationByCode(c3, -block[11]));
-    case 1: return times(kinAxisRotationByCode(c1, block[9]), kinAxisRotationByCode(c2, block[10]));
+        return times(times(kinAxisRotationByCode(c1, -block[0]), kinAxisRotationByCode(c2, -block[1])),
+                     kinAxisRotationByCode(c3, -block[2]));
+    case 1: return times(kinAxisRotationByCode(c1, block[0]), kinAxisRotationByCode(c2, block[1]));
     case 2:
-        return times(times(kinM4x4RotX(radians(block[10])), kinM4x4RotY(radians(block[9]))),
-                     kinM4x4RotZ(radians(block[11])));
+        return times(times(kinM4x4RotX(radians(block[1])), kinM4x4RotY(radians(block[0]))),
+                     kinM4x4RotZ(radians(block[2])));
     default: return kKinIdentity;
     }
 }

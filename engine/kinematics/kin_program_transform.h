@@ -14,10 +14,17 @@ KinM4 kinProgramFrame();
 void kinSetMirrorAxis(const double* block);
 void kinSetScaling(const double* block);
 void kinRotaryMotionTransform(const double* block);
-// tableTransform := T(point)·m, the handler's further turn, its inverse and the tool axis.
+// The rotary-transform records as their producer lays them out: 0..2 the translation (kind
+// 64) or three angles (kind 65), 3 the command code, 4 the tool-axis code, 5..7 the rotary
+// offsets; kind 65 then 8..10 three axis codes and 11 the rotation mode.
+// tableTransform := m, or with the command code 1 the frame as it stands times m; the
+// handler's further turn, its inverse and the tool axis.
 void kinRotaryTransformSmall(const double* block, const KinM4& m);
-// The rotation of a rotary-transform record: entry 8 selects three axis codes (entries 4..6)
-// with their negated angles (9..11), two codes, or the angles about X, Y, Z.
+// The translation of a kind-64 record.
+KinM4 kinRotaryTranslation(const double* block);
+// The rotation of a kind-65 record: mode 0 the three axis codes with their negated angles
+// (the first code's rotation outermost), 1 the first two codes with their angles, 2 the
+// angles about X, Y and Z.
 KinM4 kinRotaryTransformByAxes(const double* block);
 
 // '8' X, '9' Y, ':' Z (negated codes: the opposite turn); any other code the identity.

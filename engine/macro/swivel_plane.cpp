@@ -6,8 +6,12 @@
 #include "core/modal_state.h"
 #include "core/work_offset_state.h"
 #include "handlers/motion_generator.h"
+#include "handlers/position_transforms.h"
+#include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
+#include "motion/axis_values.h"
+#include "vml_machine.h"
 
 namespace {
 
@@ -15,7 +19,7 @@ txpos minus(const txpos& a, const txpos& b) { return {a.x - b.x, a.y - b.y, a.z 
 
 void rapidTo(const txpos& p) { ncOutputCycleMove(0, p.x, p.y, p.z, 0, 0, 0); }
 
-// The tool axis in program coordinates; the spindle's Z when no direction is set.
+// The tool axis in machine directions; the spindle's Z when no direction is set.
 txpos toolAxis()
 {
     const auto& v = kinCurrentRecord().toolVector;
@@ -23,6 +27,57 @@ txpos toolAxis()
     if (!(length > 1e-10) || !std::isfinite(length))
         return {0, 0, 1};
     return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+txpos machineOf(const txpos& p) { return motProgramToMachinePoint(p.x, p.y, p.z).machine; }
+
+// The program step whose machine image is the machine step u (the program's frame may be
+// turned, so the two differ): the inverse of the map's linear part applied to u.
+txpos programStep(const txpos& p, const txpos& u)
+{
+    const txpos o = machineOf(p);
+    const txpos cx = minus(machineOf({p.x + 1, p.y, p.z}), o), cy = minus(machineOf({p.x, p.y + 1, p.z}), o),
+                cz = minus(machineOf({p.x, p.y, p.z + 1}), o);
+    const KinM4 j{cx.x, cy.x, cz.x, 0, cx.y, cy.y, cz.y, 0, cx.z, cy.z, cz.z, 0, 0, 0, 0, 1};
+    bool singular = false;
+    const KinM4 inverse = kinM4x4Inverse(j, &singular);
+    return singular ? u : kinApplyPoint(inverse, u);
+}
+
+// A rapid move by t along the tool axis.
+void rapidUpToolAxis(double t)
+{
+    const txpos p = ncModal().programPos, w = programStep(p, toolAxis());
+    rapidTo({p.x + w.x * t, p.y + w.y * t, p.z + w.z * t});
+}
+
+bool machineModelLoaded()
+{
+    wchar_t folder[260] = {};
+    return vmlGetMsfFilePath(0, folder) == kVmlOk;
+}
+
+// Up the tool axis as far as every linear axis stays within its stroke: per moving axis the
+// distance to the limit it runs toward over its share of the direction; the nearest decides.
+// False when no moving axis has a limit ahead.
+bool retractToStrokeLimits()
+{
+    const txpos u = toolAxis(), m = machineOf(ncModal().programPos);
+    const double at[3] = {m.x, m.y, m.z}, share[3] = {u.x, u.y, u.z};
+    const int32_t references[3] = {kRefX, kRefY, kRefZ};
+    double t = HUGE_VAL;
+    for (int k = 0; k < 3; ++k) {
+        double lower = 0.0, upper = 0.0;
+        if (std::fabs(share[k]) <= 1e-10 || !vmGetAxisLimits(axisIndexOfReference(references[k]), &lower, &upper))
+            continue;
+        const double reach = ((share[k] > 0 ? upper : lower) - at[k]) / share[k];
+        if (reach > 0 && reach < t)
+            t = reach;
+    }
+    if (!std::isfinite(t))
+        return false;
+    rapidUpToolAxis(t);
+    return true;
 }
 
 } // namespace
@@ -47,15 +102,11 @@ long ncSwivelPlane(const SwivelRecord& record)
         ncSwivelRetract(kSwivelRetractX | kSwivelRetractY);
         break;
     case 4:
-        // Along the tool axis up to the strokes needs the machine model; without one, Z.
-        ncSwivelRetract(kSwivelRetractZ);
+        // Without a machine model, or with no stroke ahead on the tool axis, Z.
+        if (!machineModelLoaded() || !retractToStrokeLimits())
+            ncSwivelRetract(kSwivelRetractZ);
         break;
-    case 5: {
-        const txpos p = ncModal().programPos, axis = toolAxis();
-        const double d = std::isfinite(record.retractDistance) ? record.retractDistance : 0.0;
-        rapidTo({p.x + axis.x * d, p.y + axis.y * d, p.z + axis.z * d});
-        break;
-    }
+    case 5: rapidUpToolAxis(std::isfinite(record.retractDistance) ? record.retractDistance : 0.0); break;
     default: break;
     }
     return 0;

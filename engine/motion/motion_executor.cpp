@@ -259,7 +259,9 @@ bool executeTransformRecord(MotionRecordKind kind)
     switch (kind) {
     case MotionRecordKind::Scaling: kinSetScaling(block.data()); break;
     case MotionRecordKind::AxisMirror: kinSetMirrorAxis(block.data()); break;
-    case MotionRecordKind::RotaryTransform: kinRotaryTransformSmall(block.data(), kKinIdentity); break;
+    case MotionRecordKind::RotaryTransform:
+        kinRotaryTransformSmall(block.data(), kinRotaryTranslation(block.data()));
+        break;
     case MotionRecordKind::RotaryTransformByAxes:
         kinRotaryTransformSmall(block.data(), kinRotaryTransformByAxes(block.data()));
         break;

@@ -13,11 +13,16 @@
 #include "core/work_offset_state.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calculator.h"
+#include "gui_vm.h"
+#include "motion/vm_link.h"
+#include "macro/program_flow.h"
+#include "motion/motion_state.h"
 #include "tools/offset_memory.h"
 #include "mchdef/mch_definition.h"
 #include "core/axis_table.h"
 #include "core/modal_state.h"
 #include "handlers/pos_math.h"
+#include "handlers/length_comp.h"
 #include "plat_text.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
@@ -140,6 +145,31 @@ TEST_F(SiemensRun, ProgramsAreCalledByName)
     EXPECT_EQ(variable(2), 7.0);
     EXPECT_EQ(xs(), (std::vector<double>{1, 2}));
     EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+// The program-number block names the running program, by the text of its word: the main
+// program's name stays while a called program's header names only its own level.
+TEST_F(SiemensRun, TheProgramNumberBlockNamesTheRunningProgram)
+{
+    runWhole("O1234\nL10\nR2=1\nM30\nOL10\nR1=1\nM17\n");
+    const SiemensState& s = siemensState();
+    EXPECT_EQ(s.mainProgramName, L"1234");
+    ASSERT_EQ(s.programNames.size(), 2u);
+    EXPECT_EQ(s.programNames[0], L"1234");
+    EXPECT_EQ(s.programNames[1], L"L10");
+    EXPECT_EQ(ncMainProgramNumber(), 0.0) << "the word's value: a name has none";
+    EXPECT_EQ(variable(1), 1.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+    open("O77\nM30\n");
+    EXPECT_EQ(siemensState().mainProgramName, L"") << "the search run names nothing";
+
+    runState().traceMode = 2;
+    runWhole("O1234\nR1=1\nM30\n");
+    runState().traceMode = 0;
+    int traced = 0;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        traced += n->msg.code == 0 && std::wstring(n->msg.text).find(L"O1234") != std::wstring::npos;
+    EXPECT_EQ(traced, 1) << "the full trace shows the program-number block";
 }
 
 TEST_F(SiemensRun, SystemVariablesAndFunctions)
@@ -330,6 +360,61 @@ TEST_F(SiemensRun, FrameCommandsPutTheirRecords)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+// The frames move where the program's points are cut: the tool's machine position after
+// each block of a program run block by block.
+TEST_F(SiemensRun, FramesMoveTheProgramsPoints)
+{
+    struct Case {
+        const char* block;
+        txpos machine;
+    } cases[] = {
+        {"G90 G00 X0. Y0. Z0.", {0, 0, 0}},
+        {"TRANS X10. Y5.", {0, 0, 0}},
+        {"G01 X0. Y0. F100", {10, 5, 0}},
+        {"G01 X20.", {30, 5, 0}}, // the frame stays for the blocks that follow
+        {"ATRANS X5.", {30, 5, 0}},
+        {"G01 X0. Y0.", {15, 5, 0}},
+        {"ROT Z90.", {15, 5, 0}}, // replaces the translations
+        {"G01 X10. Y0.", {0, 10, 0}},
+        {"TRANS X10.", {0, 10, 0}},
+        {"AROT Z90.", {0, 10, 0}}, // turns about the translated zero
+        {"G01 X10. Y0.", {10, 10, 0}},
+        {"G01 X0. Y10.", {0, 0, 0}},
+        {"AROT RPL=90.", {0, 0, 0}},
+        {"G01 X10. Y0.", {0, 0, 0}},
+        {"ATRANS X5.", {0, 0, 0}}, // along the axes the frame turned
+        {"G01 X0. Y0.", {5, 0, 0}},
+        {"TRANS", {5, 0, 0}},
+        {"G01 X10. Y0.", {10, 0, 0}},
+        {"G18", {10, 0, 0}},
+        {"ROT RPL=90.", {10, 0, 0}},
+        {"G01 X10. Y0. Z0.", {0, 0, -10}},
+        {"G01 X0. Z10.", {10, 0, 0}},
+        {"ROT", {10, 0, 0}},
+        {"G01 X0. Z10.", {0, 0, 10}},
+        {"G17", {0, 0, 10}},
+        {"TRANS X10.", {0, 0, 10}},
+        {"TRAFOOF", {0, 0, 10}}, // resets the frame too
+        {"G01 X0. Y0. Z0.", {0, 0, 0}},
+    };
+    std::string program;
+    for (const Case& c : cases)
+        program += std::string(c.block) + "\n";
+    open(program + "M30\n");
+    for (const Case& c : cases) {
+        step();
+        const txpos at = motPathMotion().lastPosition;
+        EXPECT_NEAR(at.x, c.machine.x, 1e-9) << c.block;
+        EXPECT_NEAR(at.y, c.machine.y, 1e-9) << c.block;
+        EXPECT_NEAR(at.z, c.machine.z, 1e-9) << c.block;
+    }
+    EXPECT_EQ(reported(), std::vector<long>{});
+    runBody("TRANS X10.\nAROT RPL=30.\n");
+    runBody("G01 X1. F100\n");
+    EXPECT_NEAR(motPathMotion().lastPosition.x, 1.0, 1e-9) << "the next run starts without the frame";
+    EXPECT_NEAR(motPathMotion().lastPosition.y, 0.0, 1e-9);
+}
+
 TEST_F(SiemensRun, TraoriAppliesItsTypeOnceAndRefusesMixedOrientationWords)
 {
     runBody("TRAORI\n");
@@ -401,9 +486,13 @@ protected:
     void SetUp() override
     {
         DataMachineRun::SetUp();
+        loadSwivelMachine();
+    }
+    void loadSwivelMachine(const std::string& more = "")
+    {
         loadDataMachine("siemens_840d.mch", {{"Z_AXIS      Z  3  +GZ", "Z_AXIS      Z  3  +GZ\nB_AXIS      B  4  +GB\n"
                                                                        "C_AXIS      C  5  +GC\nMULTIAXIS   SPN_B 0 0 0 1 1 1 0"},
-                                             {"RAPIDRATE", "MACHINE_REFERENCE_POINT  100 200 300\nRAPIDRATE"}});
+                                             {"RAPIDRATE", "MACHINE_REFERENCE_POINT  100 200 300\n" + more + "RAPIDRATE"}});
     }
     // Where the tilted frame's axis goes, in machine directions.
     static txpos axisOfFrame(const txpos& axis)
@@ -470,6 +559,87 @@ TEST_F(SiemensSwivelRun, TheToolRetractsBeforeTheFrameTurns)
     }
     runBody("G00 X10. Y20. Z5.\nCYCLE800(1,\"TC1\",0,192,0,0,0,0,45,0,0,0,0,-1,0)\n");
     EXPECT_EQ(moves().size(), 1u) << "a swivel that cannot run does not retract either";
+}
+
+// A length compensation along the tool axis is off while the tool retracts and the frame
+// turns, and on again with its offset afterwards.
+TEST_F(SiemensSwivelRun, TheToolAxisCompensationIsLiftedAroundTheSwivel)
+{
+    // Whether a set-position record comes before the first move of the block.
+    const auto positionBeforeMoving = [] {
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == 4703 || r.code == 403)
+                return r.code == 4703;
+        return false;
+    };
+    const std::string compensated = "G00 X10. Y20. Z5.\nT3 H3\nTRAORI\nTRAFOOF\n";
+    for (const bool cancel : {false, true}) {
+        runBody(compensated);
+        ASSERT_EQ(ncModal().lengthCompMode, kLengthCompToolAxis);
+        const int32_t offset = ncLengthComp().lengthOffsetNumber;
+        runLastBlock(compensated, cancel ? "CYCLE800(1,\"0\")" : swivel(0, 30, 0, 1));
+        EXPECT_EQ(ncModal().lengthCompMode, kLengthCompToolAxis) << cancel;
+        EXPECT_EQ(ncLengthComp().lengthOffsetNumber, offset) << cancel;
+        EXPECT_TRUE(positionBeforeMoving()) << "the position without the compensation before the retraction";
+        EXPECT_EQ(reported(), std::vector<long>{}) << cancel;
+    }
+    runLastBlock("G00 X10. Y20. Z5.\n", swivel(0, 30, 0, 1));
+    EXPECT_FALSE(positionBeforeMoving()) << "without a compensation the retraction comes first";
+}
+
+// Retraction 4 runs up the tool axis until the first linear axis reaches its stroke; it
+// needs the machine model, without which the tool retracts in Z to the reference point.
+TEST_F(SiemensSwivelRun, RetractionFourRunsUpTheToolAxisToTheStrokes)
+{
+    loadSwivelMachine("AXIS_LIMIT_MINMAX 3 -100. 80.\n");
+    const auto retractedZ = [this] {
+        runBody("G00 X10. Y20. Z5.\n" + swivel(0, 30, 0, 4));
+        const auto ends = moves();
+        return ends.size() >= 2 ? ends[1] : std::vector<double>{};
+    };
+    EXPECT_EQ(retractedZ(), (std::vector<double>{5, 10, 20, 300})) << "no machine model";
+    ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    const std::vector<double> withModel = retractedZ();
+    guiClearVmErrList();
+    vmUnloadModel();
+    EXPECT_EQ(withModel, (std::vector<double>{5, 10, 20, 80})) << "up to the Z stroke";
+}
+
+// With the frame swivelled the tool axis leans: retraction 4 stops where the first stroke
+// comes, retraction 5 after its distance, both along that axis in machine directions.
+TEST_F(SiemensSwivelRun, TheRetractionFollowsALeaningToolAxis)
+{
+    loadSwivelMachine("AXIS_LIMIT_MINMAX 1 -60. 60.\nAXIS_LIMIT_MINMAX 3 -100. 80.\n");
+    ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    struct Run {
+        txpos start, end, axis;
+    };
+    const auto retract = [this](int mode, double distance) {
+        open("G00 X10. Y20. Z5.\n" + swivel(0, 45, 0) + swivel(0, 45, 0, mode, distance) + "M30\n");
+        step(2);
+        Run r;
+        r.start = ncModal().machinePos;
+        step();
+        r.end = ncModal().machinePos;
+        r.axis = axisOfFrame({0, 0, 1});
+        return r;
+    };
+    const Run toStroke = retract(4, 0), byDistance = retract(5, 10);
+    guiClearVmErrList();
+    vmUnloadModel();
+    const auto along = [](const Run& r) {
+        return (r.end.x - r.start.x) * r.axis.x + (r.end.y - r.start.y) * r.axis.y + (r.end.z - r.start.z) * r.axis.z;
+    };
+    for (const Run& r : {toStroke, byDistance}) {
+        ASSERT_GT(std::fabs(r.axis.x), 0.5) << "the frame leans by 45 degrees";
+        EXPECT_NEAR(r.end.x - r.start.x, along(r) * r.axis.x, 1e-6);
+        EXPECT_NEAR(r.end.y - r.start.y, 0.0, 1e-9);
+        EXPECT_NEAR(r.end.z - r.start.z, along(r) * r.axis.z, 1e-6);
+    }
+    const Run& r = toStroke;
+    const double toX = ((r.axis.x > 0 ? 60.0 : -60.0) - r.start.x) / r.axis.x, toZ = (80.0 - r.start.z) / r.axis.z;
+    EXPECT_NEAR(along(r), std::min(toX, toZ), 1e-6) << "the nearer stroke stops it";
+    EXPECT_NEAR(along(byDistance), 10.0, 1e-6);
 }
 
 TEST_F(SiemensSwivelRun, TheToolTurnsNormalToTheSwivelledPlane)

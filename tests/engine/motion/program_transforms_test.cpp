@@ -154,10 +154,12 @@ TEST_F(ProgramTransforms, PlaneAndAxisRotationsAndTheToolAxis)
     expectMatrix(r.tableTransform, xyz, "order 0 as 321");
     EXPECT_GT(std::fabs(zyx[1] - xyz[1]) + std::fabs(zyx[2] - xyz[2]), 1e-3);
 
-    putValues(MotionRecordKind::RotaryTransformByAxes, {112, 0, 0, 0, ':', 0, 0, 0, 1, 90, 0, 0});
+    putValues(MotionRecordKind::RotaryTransformByAxes, {90, 0, 0, 0, 112, 0, 0, 0, ':', 0, 0, 1});
     EXPECT_NEAR(kinApplyPoint(r.tableTransform, {1, 0, 0}).y, -1.0, 1e-12);
-    putValues(MotionRecordKind::RotaryTransform, {112, 4, 5, 6});
+    putValues(MotionRecordKind::RotaryTransform, {4, 5, 6, 0, 112});
     expectMatrix(r.tableTransform, kinM4x4Translate({4, 5, 6}), "from the identity");
+    putValues(MotionRecordKind::RotaryTransform, {1, 0, 0, 1, 112});
+    expectMatrix(r.tableTransform, kinM4x4Translate({5, 5, 6}), "command code 1 adds");
 }
 
 TEST_F(ProgramTransforms, ARecordWithANonFiniteValueChangesNothing)

@@ -81,6 +81,17 @@ TEST_F(SkipMoveRun, StopsWhereTheToolTouchesTheFace)
     EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](long c) { return c < 0; }), 0) << "no failure";
 }
 
+// Under a translated frame the program's points stand 20 further on: the touch is still
+// found where the machine meets the face, and the skip position is that point in the frame.
+TEST_F(SkipMoveRun, UnderAFrameTheToolStopsWhereTheMachineMeetsTheFace)
+{
+    run("T1 M06\nG90 G00 X-50. Y15. Z10.\nTRANS X-20.\nG31 X30.\nM30\n");
+    const auto records = skipRecords();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_NEAR(records.back().second, 15.0, 0.5) << "machine X -5 is program X 15";
+    EXPECT_NEAR(ncModal().machinePos.x, -5.0, 0.5);
+}
+
 TEST_F(SkipMoveRun, AMoveThatMissesEndsAtItsTarget)
 {
     ncSkipMoveSettings().warnWithoutTouch = true;
