@@ -2,7 +2,9 @@
 // machine definition's axis records.
 #include "motion/axis_values.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -16,19 +18,12 @@ bool validAxis(int index) { return index >= 0 && index < kMachineAxes; }
 
 // Axis index of each reference code, found once per run reset: every interpolation step
 // asks for X, Y and Z. A definition read resets the run, and a hit is checked against
-// the axis table, so a cleared definition is never answered from the cache.
+// the axis table, so a cleared definition is never answered from the cache. Each entry
+// holds the index plus two (0: not looked up yet, 1: no axis), so the table starts out
+// zero and needs no initialisation guard on the way of every step.
 constexpr int kCachedReferences = 128;
-constexpr int8_t kNotLooked = -2;
-
-std::array<int8_t, kCachedReferences>& referenceIndices()
-{
-    static std::array<int8_t, kCachedReferences> indices = [] {
-        std::array<int8_t, kCachedReferences> a;
-        a.fill(kNotLooked);
-        return a;
-    }();
-    return indices;
-}
+std::array<int8_t, kCachedReferences> g_referenceIndices{};
+constexpr int8_t kIndexBias = 2;
 
 int scanForReference(int32_t reference)
 {
@@ -67,7 +62,7 @@ void axisValuesReset()
     const double keep = axisValues().minimumMovement;
     axisValues() = AxisValueStore{};
     axisValues().minimumMovement = keep;
-    referenceIndices().fill(kNotLooked);
+    g_referenceIndices.fill(0);
 }
 
 void axisValuesIncrements(int n)
@@ -141,12 +136,23 @@ void axisReportBeyondStroke(int axis)
 
 void axisCheckStrokeOver()
 {
+    // Runs at every step, which mostly moves two or three of the first few axes: a run of
+    // eight axes none of which moved is passed over at once.
     const AxisValueStore& s = axisValues();
-    for (int i = 0; i < kMachineAxes; ++i) {
-        if (!s.moved[i] || axisOverTravelMarks()[i] || !axisBeyondStroke(i, s.current[i]))
+    std::array<uint8_t, kMachineAxes>& marks = axisOverTravelMarks();
+    constexpr int kRun = 8;
+    for (int first = 0; first < kMachineAxes; first += kRun) {
+        const int last = std::min(first + kRun, kMachineAxes);
+        uint64_t anyMoved = 0;
+        std::memcpy(&anyMoved, s.moved.data() + first, static_cast<size_t>(last - first));
+        if (!anyMoved)
             continue;
-        axisOverTravelMarks()[i] = 1;
-        axisReportBeyondStroke(i);
+        for (int i = first; i < last; ++i) {
+            if (!s.moved[i] || marks[i] || !axisBeyondStroke(i, s.current[i]))
+                continue;
+            marks[i] = 1;
+            axisReportBeyondStroke(i);
+        }
     }
 }
 
@@ -154,8 +160,12 @@ int axisIndexOfReference(int32_t reference)
 {
     if (reference < 0 || reference >= kCachedReferences)
         return scanForReference(reference);
-    int8_t& cached = referenceIndices()[static_cast<size_t>(reference)];
-    if (cached == kNotLooked || (cached >= 0 && !axisHasReference(cached, reference)))
-        cached = static_cast<int8_t>(scanForReference(reference));
-    return cached;
+    int8_t& cached = g_referenceIndices[static_cast<size_t>(reference)];
+    const int index = cached - kIndexBias;
+    if (cached == 0 || (index >= 0 && !axisHasReference(index, reference))) {
+        const int found = scanForReference(reference);
+        cached = static_cast<int8_t>(found + kIndexBias);
+        return found;
+    }
+    return index;
 }
