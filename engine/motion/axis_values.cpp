@@ -2,9 +2,7 @@
 // machine definition's axis records.
 #include "motion/axis_values.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -136,23 +134,12 @@ void axisReportBeyondStroke(int axis)
 
 void axisCheckStrokeOver()
 {
-    // Runs at every step, which mostly moves two or three of the first few axes: a run of
-    // eight axes none of which moved is passed over at once.
     const AxisValueStore& s = axisValues();
-    std::array<uint8_t, kMachineAxes>& marks = axisOverTravelMarks();
-    constexpr int kRun = 8;
-    for (int first = 0; first < kMachineAxes; first += kRun) {
-        const int last = std::min(first + kRun, kMachineAxes);
-        uint64_t anyMoved = 0;
-        std::memcpy(&anyMoved, s.moved.data() + first, static_cast<size_t>(last - first));
-        if (!anyMoved)
+    for (int i = 0; i < kMachineAxes; ++i) {
+        if (!s.moved[i] || axisOverTravelMarks()[i] || !axisBeyondStroke(i, s.current[i]))
             continue;
-        for (int i = first; i < last; ++i) {
-            if (!s.moved[i] || marks[i] || !axisBeyondStroke(i, s.current[i]))
-                continue;
-            marks[i] = 1;
-            axisReportBeyondStroke(i);
-        }
+        axisOverTravelMarks()[i] = 1;
+        axisReportBeyondStroke(i);
     }
 }
 
