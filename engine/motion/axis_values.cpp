@@ -16,19 +16,12 @@ bool validAxis(int index) { return index >= 0 && index < kMachineAxes; }
 
 // Axis index of each reference code, found once per run reset: every interpolation step
 // asks for X, Y and Z. A definition read resets the run, and a hit is checked against
-// the axis table, so a cleared definition is never answered from the cache.
+// the axis table, so a cleared definition is never answered from the cache. Each entry
+// holds the index plus two (0: not looked up yet, 1: no axis), so the table starts out
+// zero and needs no initialisation guard on the way of every step.
 constexpr int kCachedReferences = 128;
-constexpr int8_t kNotLooked = -2;
-
-std::array<int8_t, kCachedReferences>& referenceIndices()
-{
-    static std::array<int8_t, kCachedReferences> indices = [] {
-        std::array<int8_t, kCachedReferences> a;
-        a.fill(kNotLooked);
-        return a;
-    }();
-    return indices;
-}
+std::array<int8_t, kCachedReferences> g_referenceIndices{};
+constexpr int8_t kIndexBias = 2;
 
 int scanForReference(int32_t reference)
 {
@@ -67,7 +60,7 @@ void axisValuesReset()
     const double keep = axisValues().minimumMovement;
     axisValues() = AxisValueStore{};
     axisValues().minimumMovement = keep;
-    referenceIndices().fill(kNotLooked);
+    g_referenceIndices.fill(0);
 }
 
 void axisValuesIncrements(int n)
@@ -154,8 +147,12 @@ int axisIndexOfReference(int32_t reference)
 {
     if (reference < 0 || reference >= kCachedReferences)
         return scanForReference(reference);
-    int8_t& cached = referenceIndices()[static_cast<size_t>(reference)];
-    if (cached == kNotLooked || (cached >= 0 && !axisHasReference(cached, reference)))
-        cached = static_cast<int8_t>(scanForReference(reference));
-    return cached;
+    int8_t& cached = g_referenceIndices[static_cast<size_t>(reference)];
+    const int index = cached - kIndexBias;
+    if (cached == 0 || (index >= 0 && !axisHasReference(index, reference))) {
+        const int found = scanForReference(reference);
+        cached = static_cast<int8_t>(found + kIndexBias);
+        return found;
+    }
+    return index;
 }

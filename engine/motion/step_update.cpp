@@ -44,9 +44,8 @@ bool stepBytes(int type, int pathClass, uint8_t& typeByte, uint8_t& colour)
     }
 }
 
-void recordStep(const txpos& q, int type, int pathClass, bool reducedType)
+void recordStep(StepState& s, const txpos& q, int type, int pathClass, bool reducedType)
 {
-    StepState& s = motStepState();
     uint8_t typeByte = 0, colour = 0;
     if (!stepBytes(type, pathClass, typeByte, colour))
         return;
@@ -80,9 +79,8 @@ bool stepOnTables()
 }
 
 // Cuts the step; true when it worked out where q lies on the work (as `end`).
-bool cutStep(int type, const txpos& p0, const txpos& q, bool onTables, txpos& end)
+bool cutStep(const StepState& s, int type, const txpos& p0, const txpos& q, bool onTables, txpos& end)
 {
-    const StepState& s = motStepState();
     if (!runState().cuttingRun || !s.newRecord)
         return false;
     const txpos start = motOnWorkAtLastStep(p0);
@@ -93,9 +91,8 @@ bool cutStep(int type, const txpos& p0, const txpos& q, bool onTables, txpos& en
     return true;
 }
 
-void extendBox(const txpos& p)
+void extendBox(tagMinMax3& b, const txpos& p)
 {
-    tagMinMax3& b = motStepState().box;
     b.minx = std::min(b.minx, p.x);
     b.miny = std::min(b.miny, p.y);
     b.minz = std::min(b.minz, p.z);
@@ -104,16 +101,15 @@ void extendBox(const txpos& p)
     b.maxz = std::max(b.maxz, p.z);
 }
 
-void updateBox(const txpos& q, int type)
+void updateBox(StepState& s, const txpos& q, int type)
 {
     if (type >= 16)
         return;
-    StepState& s = motStepState();
     if (type == kCuttingStep) {
         if (s.pendingStartSet)
-            extendBox(s.pendingStart);
+            extendBox(s.box, s.pendingStart);
         s.pendingStartSet = false;
-        extendBox(q);
+        extendBox(s.box, q);
     } else {
         s.pendingStart = q;
         s.pendingStartSet = true;
@@ -191,9 +187,9 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         const bool onTables = stepOnTables();
         motComputeAxisTargets(q);
         const size_t stored = s.steps.size();
-        recordStep(q, type, pathClass, reducedType);
+        recordStep(s, q, type, pathClass, reducedType);
         txpos onWork{0, 0, 0};
-        const bool known = cutStep(type, p0, q, onTables, onWork);
+        const bool known = cutStep(s, type, p0, q, onTables, onWork);
         const auto jigs = motSinks().checkToolAgainstJigs;
         // a step that hit a jig is drawn in the collision colour
         if (running && jigs && jigs(p0, q) > 0 && s.steps.size() != stored && !s.steps.empty())
@@ -212,5 +208,5 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         vmUpdateAxisPositions();
     motUpdateToolView(q, type);
     axisValues().moved.fill(0);
-    updateBox(q, type);
+    updateBox(s, q, type);
 }

@@ -74,13 +74,25 @@ bool currentArc(ToolPathArc* arc)
     return true;
 }
 
+// Whether a step of this run would redraw an open view. A run without views (a batch or
+// command-line run) then skips reading the clock, which costs as much as a step's own work.
+bool anyRedrawnViewOpen(int32_t kind)
+{
+    if (kind != kRunSingleBlock)
+        return viewSlot(activeView()) != nullptr;
+    for (long number = 0; number <= kViewLastNumber; ++number)
+        if (viewSlot(number))
+            return true;
+    return false;
+}
+
 void followTool(const txpos& point, int stepType)
 {
     ToolPathArc arc{};
     const bool onArc = currentArc(&arc);
     viewAddToolPathPoint(point, stepType, onArc ? &arc : nullptr, onArc && motCurrentMove().stepIndex == 0);
     const int32_t kind = runState().runKind;
-    if ((kind != kRunContinuous && kind != kRunSingleBlock) || !redrawDue())
+    if ((kind != kRunContinuous && kind != kRunSingleBlock) || !anyRedrawnViewOpen(kind) || !redrawDue())
         return;
     for (long number = 0; number <= kViewLastNumber; ++number)
         if (kind == kRunSingleBlock || number == activeView())
