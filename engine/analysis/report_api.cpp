@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "analysis/csv_writer.h"
+#include "analysis/hole_check.h"
 #include "analysis/report_items.h"
 #include "analysis/report_rows.h"
 #include "analysis/report_state.h"
@@ -26,10 +27,26 @@ struct ReportCursor {
     size_t next = 0;          // counted from the newest entry row
 };
 
+constexpr long kReportHoles = 2;
+constexpr int32_t kHoleColumnWidth = 80; // pixels
+
 long g_currentKind = kReportCuttingHistory;
 ReportCursor g_cursors[2];
+// The hole report's rows for the dialog, oldest first: the extra selector is the hole filter.
+std::vector<CsvRow> g_holeRows;
+size_t g_nextHoleRow = 0;
 
 bool knownKind(long kind) { return kind == kReportProcess || kind == kReportCuttingHistory; }
+
+// The hole report of the filter, its heading row first; only the heading row for a filter
+// the report does not know.
+std::vector<CsvRow> holeRows(long filter)
+{
+    std::vector<CsvRow> rows;
+    if (!holeReportOf(filter, &rows))
+        rows = std::vector<CsvRow>(1);
+    return rows;
+}
 
 void copyText(wchar_t* to, const std::wstring& text)
 {
@@ -170,6 +187,18 @@ void guiSetOutputItem(const wchar_t* text)
 
 long guiGetReportHeader(tagGUIPackParams* block)
 {
+    if (block && block->ints[0] == kReportHoles) {
+        CEngineLockGuard guard;
+        const CsvRow headings = holeRows(kHoleFilterAll).front();
+        const size_t columns = std::min(headings.size(), size_t{kBlockTextSlots});
+        block->leadInts[0] = static_cast<int32_t>(columns);
+        for (size_t c = 0; c < columns; ++c) {
+            block->ints[c] = kHoleColumnWidth;
+            copyText(block->texts[c], headings[c]);
+        }
+        block->flags[0] = 0;
+        return 0;
+    }
     if (!block || !knownKind(block->ints[0]))
         return -1;
     CEngineLockGuard guard;
@@ -186,14 +215,43 @@ long guiGetReportHeader(tagGUIPackParams* block)
 
 long guiGetReportListCnt(tagGUIPackParams* block)
 {
+    if (block && block->ints[0] == kReportHoles) {
+        CEngineLockGuard guard;
+        return static_cast<long>(holeRows(block->ints[1]).size() - 1);
+    }
     if (!block || !knownKind(block->ints[0]))
         return 0;
     CEngineLockGuard guard;
     return static_cast<long>(reportBuildRows(block->ints[0]).size());
 }
 
+namespace {
+
+long nextHoleRow(tagGUIPackParams* block)
+{
+    if (block->ints[2] >= 0 || g_holeRows.empty()) {
+        g_holeRows = holeRows(block->ints[1]);
+        g_nextHoleRow = 1;
+    }
+    if (g_nextHoleRow >= g_holeRows.size())
+        return 0;
+    const CsvRow& row = g_holeRows[g_nextHoleRow++];
+    const size_t cells = std::min(row.size(), size_t{kBlockTextSlots});
+    block->leadInts[3] = static_cast<int32_t>(cells);
+    for (size_t c = 0; c < cells; ++c)
+        copyText(block->texts[c], row[c]);
+    block->flags[0] = 0;
+    return 1;
+}
+
+} // namespace
+
 long guiGetReport(tagGUIPackParams* block)
 {
+    if (block && block->ints[0] == kReportHoles) {
+        CEngineLockGuard guard;
+        return nextHoleRow(block);
+    }
     if (!block || !knownKind(block->ints[0]))
         return 0;
     CEngineLockGuard guard;
@@ -206,7 +264,7 @@ long guiGetReport(tagGUIPackParams* block)
     const bool totalRow = cursor.next == entryRows;
     const CsvRow& row = totalRow ? cursor.rows.back() : cursor.rows[entryRows - 1 - cursor.next];
     ++cursor.next;
-    const size_t cells = std::min(row.size(), size_t{32});
+    const size_t cells = std::min(row.size(), size_t{kBlockTextSlots});
     block->leadInts[3] = static_cast<int32_t>(cells);
     for (size_t c = 0; c < cells; ++c)
         copyText(block->texts[c], row[c]);
