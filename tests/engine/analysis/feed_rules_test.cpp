@@ -190,6 +190,42 @@ TEST_F(FeedRules, TheMaterialOverrideScalesTheCuttingFeeds)
     expectFeeds(program, 1000.0, {{"G01 X110.", 1000.0}});
 }
 
+// A machine definition with a material table: the machine-time settings hand the table's
+// names and values, and the table's override (a fraction) scales the feeds instead of the
+// percentage.
+TEST_F(FeedRules, AMaterialTableGivesTheOverride)
+{
+    JobFiles files = jobExampleFiles();
+    const std::wstring mch = scratch_.file(L"materials.mch");
+    writeBytes(mch, readBytes(files.mch) + "\nMATERIAL S45C 85.\nMATERIAL A5052 120.\n");
+    files.mch = mch;
+    ASSERT_EQ(jobLoad(files, job_, jobCoarsestFineness()), 0);
+    guiSetOptM(1);
+    guiSetOptmtsOverrideS(80.0);
+    guiSetOptmtsOverrideM(0.5);
+    tagGUIPackParams block{};
+    ASSERT_EQ(guiGetSimSetting(16, &block), 0);
+    EXPECT_EQ(block.flags[1], 1);
+    EXPECT_EQ(block.dbls[0], 0.5);
+    EXPECT_EQ(block.dbls[1], 80.0);
+    ASSERT_EQ(block.ints[0], 2);
+    EXPECT_EQ(std::wstring(block.texts[2]), L"S45C");
+    EXPECT_EQ(std::wstring(block.texts[3]), L"A5052");
+    EXPECT_EQ(block.dbls[2], 85.0);
+    EXPECT_EQ(block.dbls[3], 120.0);
+    // a set takes the switch and the overrides and leaves the table as the definition has it
+    block.dbls[2] = 1.0;
+    block.ints[0] = 0;
+    ASSERT_EQ(guiSetSimSetting(16, &block, false), 0);
+    tagGUIPackParams again{};
+    ASSERT_EQ(guiGetSimSetting(16, &again), 0);
+    EXPECT_EQ(again.ints[0], 2);
+    EXPECT_EQ(again.dbls[2], 85.0);
+
+    guiSetOptfsFs(2);
+    expectFeeds("G00 X-10. Y20. Z29.\nG01 X110. F600.\n", 600.0, {{"G01 X110.", 300.0}});
+}
+
 TEST(FeedRuleGeometry, AnglesOfCornersAndSlopes)
 {
     EXPECT_EQ(optCornerAngle({1, 0, 0}, {1, 0, 0}), 180);
