@@ -226,6 +226,28 @@ TEST_F(FeedRules, AMaterialTableGivesTheOverride)
     expectFeeds("G00 X-10. Y20. Z29.\nG01 X110. F600.\n", 600.0, {{"G01 X110.", 300.0}});
 }
 
+// A block whose words are bracketed expressions is written with their values as they were
+// before the block ran; the feed word's value is the optimised feed.
+TEST(OptimisedProgram, ExpressionsAreWrittenAtTheirValues)
+{
+    const TempFolder scratch{"optimised-expressions-"};
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    const ExampleJob job;
+    ASSERT_EQ(jobLoad(jobExampleFiles(), job, jobCoarsestFineness()), 0);
+    guiSetOptF(1);
+    guiSetOptmsPeriodout(1);
+    const std::wstring nc = scratch.file(L"e.nc");
+    writeBytes(nc, "O1\nG90 G17 G54\nT1 M06\n#1=20.\n#2=3.\nG00 X-10. Y[#1*2] Z[30.-#2/3]\n"
+                   "G01 X[#1+ABS[-10.]] Y-[-#1*2] F[#1*30]\nG00 Z40.\nM30\n");
+    ASSERT_EQ(jobRun(nc), 0);
+    const std::string opt = readBytes(nc + L".opt");
+    EXPECT_NE(opt.find("G00 X-10. Y40. Z29.\r\n"), std::string::npos) << opt;
+    EXPECT_NE(opt.find("G01 X30. Y40. F"), std::string::npos) << opt;
+    EXPECT_EQ(opt.find('['), std::string::npos) << opt;
+    EXPECT_EQ(opt.find('#'), std::string::npos) << opt;
+    guiTermDll();
+}
+
 TEST(FeedRuleGeometry, AnglesOfCornersAndSlopes)
 {
     EXPECT_EQ(optCornerAngle({1, 0, 0}, {1, 0, 0}), 180);
