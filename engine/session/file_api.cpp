@@ -347,12 +347,12 @@ long guiFileSaveCsvReport(long type, long value, const wchar_t* path)
 {
     if (type < 0 || type > 3)
         return 0;
-    if (type == 3) // the holder-optimisation report is not built
-        return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 9, nullptr);
     CEngineLockGuard guard;
     long result = kEngErrOpen;
     if (path && pathFits(path))
-        result = type == 2 ? holeWriteCsvReport(path, value) : reportWriteCsv(type, path);
+        result = type == 2 ? holeWriteCsvReport(path, value)
+                 : type == 3 ? reportWriteCsvColumns(path)
+                             : reportWriteCsv(type, path);
     return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 9, nullptr) : result;
 }
 
