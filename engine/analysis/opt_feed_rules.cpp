@@ -60,6 +60,35 @@ void slowCorner(const std::vector<OptRuleMove>& moves, std::vector<double>& feed
     }
 }
 
+// Moves that follow each other without a rapid, with one tool.
+bool adjacent(const OptRuleMove& a, const OptRuleMove& b) { return a.tool == b.tool && !b.afterRapid; }
+
+// The moves that cut nothing but lie within the near distance of a cut, before or after
+// it, run at the near feed instead of the air-cut feed.
+void nearTheStock(const std::vector<OptRuleMove>& moves, std::vector<double>& feeds)
+{
+    const OptSettings& s = optSettings();
+    if (!s.airCut || s.airNearSpeed <= 0.0 || s.airDistance <= 0.0)
+        return;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (!moves[i].cuts)
+            continue;
+        double covered = 0.0;
+        for (size_t j = i; j > 0 && adjacent(moves[j - 1], moves[j]) && !moves[j - 1].cuts && covered < s.airDistance;
+             --j) {
+            feeds[j - 1] = s.airNearSpeed;
+            covered += moves[j - 1].length;
+        }
+        covered = 0.0;
+        for (size_t j = i + 1; j < moves.size() && adjacent(moves[j - 1], moves[j]) && !moves[j].cuts &&
+                               covered < s.airDistance;
+             ++j) {
+            feeds[j] = s.airNearSpeed;
+            covered += moves[j].length;
+        }
+    }
+}
+
 } // namespace
 
 OptCornerTable optBuildCornerTable()
@@ -122,6 +151,7 @@ int optZAngleSlot(const txpos& d)
 void optApplyFeedRules(const std::vector<OptRuleMove>& moves, std::vector<double>& feeds)
 {
     const OptSettings& s = optSettings();
+    nearTheStock(moves, feeds);
     for (size_t i = 0; i < moves.size(); ++i) {
         const OptRuleMove& m = moves[i];
         if (!m.cuts)

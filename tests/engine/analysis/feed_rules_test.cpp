@@ -176,6 +176,20 @@ TEST_F(FeedRules, AMoveEnteringTheStockTakesTheApproachFeed)
     }
 }
 
+// Moves that cut nothing run at the air-cut feed, those some part of which lies within the
+// near distance before or after a cut at the near feed.
+TEST_F(FeedRules, AirMovesNearACutTakeTheNearFeed)
+{
+    guiSetOptfsFs(2);
+    guiSetOptasAircut(1);
+    guiSetOptasSpeed(3000.0);
+    guiSetOptasNearSpeed(800.0);
+    guiSetOptasDist(5.0);
+    expectFeeds("G00 X-20. Y20. Z28.\nG01 X-14. F500.\nG01 X-8.\nG01 X30.\nG01 Z40.\nG01 X60.\n", 500.0,
+                {{"G01 X-14.", 3000.0}, {"G01 X-8.", 800.0}, {"G01 X30.", -1}, {"G01 Z40.", 800.0},
+                 {"G01 X60.", 3000.0}});
+}
+
 // One facing pass, the only cut and so the heaviest: its removal-rate feed is the program's,
 // and the material override scales it; the override means nothing when feeds are given.
 TEST_F(FeedRules, TheMaterialOverrideScalesTheCuttingFeeds)
