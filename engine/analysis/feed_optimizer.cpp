@@ -43,6 +43,9 @@ struct QueuedMove {
 struct QueuedBlock {
     std::wstring line;
     std::vector<size_t> moves;
+    // Under cutter radius compensation a block's move runs while a later block is read, so
+    // the moves cannot be told to their blocks: such blocks keep the program's feed.
+    bool keepFeed = false;
 };
 
 struct Optimiser {
@@ -93,7 +96,9 @@ double removalRateFeed(const QueuedMove& m, const std::map<int32_t, double>& tar
     const OptSettings& s = optSettings();
     if (!cuts(m))
         return s.airCut ? s.airSpeed : s.maxFeed;
-    return defaultFeed(m) * targets.at(m.tool) / rateOf(m);
+    // a tool that cut only in blocks that keep their feed has no target
+    const auto target = targets.find(m.tool);
+    return target == targets.end() ? defaultFeed(m) : defaultFeed(m) * target->second / rateOf(m);
 }
 
 // Each queued move's feed: by its removal rate, then shaped by the corner, Z-angle,
@@ -165,6 +170,8 @@ std::wstring feedText(double feed)
 // per revolution.
 std::wstring optimisedLine(const QueuedBlock& b)
 {
+    if (b.keepFeed)
+        return b.line;
     double feed = -1.0;
     for (size_t i : b.moves) {
         if (opt().moves[i].perRevolution)
@@ -237,7 +244,15 @@ bool optFeedActive()
            (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock);
 }
 
-void optQueueBlock(const std::wstring& line) { opt().blocks.push_back({line, {}}); }
+void optQueueBlock(const std::wstring& line)
+{
+    std::vector<QueuedBlock>& blocks = opt().blocks;
+    const bool compensating = ncModal().radiusCompMode != kRadiusCompCancelled;
+    // the block that started the compensation has its move run during this one
+    if (compensating && !blocks.empty())
+        blocks.back().keepFeed = true;
+    blocks.push_back({line, {}, compensating});
+}
 
 bool optBeginMoveCutVolume(int16_t motionType)
 {
@@ -288,9 +303,10 @@ void optFlushBlockQueue()
         return;
     slBassThreadPoolWait();
     std::map<int32_t, double> targets;
-    for (const QueuedMove& m : o.moves)
-        if (cuts(m))
-            targets[m.tool] = std::max(targets[m.tool], rateOf(m));
+    for (const QueuedBlock& b : o.blocks)
+        for (size_t i : b.moves)
+            if (const QueuedMove& m = o.moves[i]; !b.keepFeed && cuts(m))
+                targets[m.tool] = std::max(targets[m.tool], rateOf(m));
     o.lastFeeds.clear();
     chooseMoveFeeds(targets);
     const bool ready = outputReady();

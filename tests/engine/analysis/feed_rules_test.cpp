@@ -190,6 +190,19 @@ TEST_F(FeedRules, AirMovesNearACutTakeTheNearFeed)
                  {"G01 X60.", 3000.0}});
 }
 
+// Under cutter radius compensation a block's move runs while the next block is read: from
+// the block that starts it to the one that cancels it, blocks keep the program's feed
+// rather than take another block's.
+TEST_F(FeedRules, BlocksUnderRadiusCompensationKeepTheirFeed)
+{
+    guiSetOptfsFs(2);
+    expectFeeds("G00 X-20. Y20. Z28.\nG41 D1 G01 X-10. Y25. F500.\nG01 X30. F450.\nG01 Y50. F100.\n"
+                "G40 G01 X60. Y60. F700.\nG00 Z40.\nG00 X50. Y-10.\nG01 Z28. F400.\nG01 Y10.\n",
+                400.0,
+                {{"G41 D1 G01 X-10. Y25.", 500.0}, {"G01 X30.", 450.0}, {"G01 Y50.", 100.0},
+                 {"G40 G01 X60. Y60.", 700.0}, {"G01 Y10.", -1}});
+}
+
 // One facing pass, the only cut and so the heaviest: its removal-rate feed is the program's,
 // and the material override scales it; the override means nothing when feeds are given.
 TEST_F(FeedRules, TheMaterialOverrideScalesTheCuttingFeeds)
