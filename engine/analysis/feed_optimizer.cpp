@@ -7,6 +7,7 @@
 #include <map>
 
 #include "analysis/opt_block_text.h"
+#include "analysis/opt_feed_rules.h"
 #include "analysis/opt_settings.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int16_t kMotionCutting = 3;
+constexpr int16_t kMotionCutting = 3, kMotionRapid = 5;
 constexpr double kAirVolume = 1e-3;    // mm3 a move must remove to count as cutting
 constexpr double kShortestMove = 1e-9; // mm
 constexpr long kMsgProgramNotSaved = -1997;
@@ -34,13 +35,17 @@ constexpr int kProgramCodePage = 932;
 struct QueuedMove {
     int32_t tool = 0;
     double length = 0.0, feed = 0.0;
-    bool perRevolution = false;
+    bool perRevolution = false, afterRapid = false;
     double* volume = nullptr; // filled by the pool's accounting task
+    txpos in{0, 0, 0}, out{0, 0, 0}; // directions at the start and the end
 };
 
 struct QueuedBlock {
     std::wstring line;
     std::vector<size_t> moves;
+    // Under cutter radius compensation a block's move runs while a later block is read, so
+    // the moves cannot be told to their blocks: such blocks keep the program's feed.
+    bool keepFeed = false;
 };
 
 struct Optimiser {
@@ -48,7 +53,7 @@ struct Optimiser {
     std::vector<QueuedMove> moves;
     std::deque<double> volumes; // stable slots for the pool's tasks
     // the move in accounting
-    bool accounting = false, forRun = false;
+    bool accounting = false, forRun = false, rapidSince = false;
     double cutLengthBefore = 0.0;
     QueuedMove pending;
     // the program written so far
@@ -56,6 +61,7 @@ struct Optimiser {
     std::vector<std::wstring> written;
     bool refused = false;
     std::vector<double> lastFeeds;
+    std::vector<double> moveFeeds; // the chosen feed of each queued move
 };
 
 Optimiser& opt()
@@ -85,13 +91,61 @@ double rateOf(const QueuedMove& m) { return *m.volume * defaultFeed(m) / std::ma
 
 bool cuts(const QueuedMove& m) { return *m.volume > kAirVolume; }
 
-double moveFeed(const QueuedMove& m, const std::map<int32_t, double>& targets)
+double removalRateFeed(const QueuedMove& m, const std::map<int32_t, double>& targets)
 {
     const OptSettings& s = optSettings();
-    double feed = s.airCut ? s.airSpeed : s.maxFeed;
-    if (cuts(m))
-        feed = defaultFeed(m) * targets.at(m.tool) / rateOf(m);
-    return std::clamp(feed, s.minFeed, std::max(s.minFeed, s.maxFeed));
+    if (!cuts(m))
+        return s.airCut ? s.airSpeed : s.maxFeed;
+    // a tool that cut only in blocks that keep their feed has no target
+    const auto target = targets.find(m.tool);
+    return target == targets.end() ? defaultFeed(m) : defaultFeed(m) * target->second / rateOf(m);
+}
+
+// Each queued move's feed: by its removal rate, then shaped by the corner, Z-angle,
+// approach and material rules, within F_MIN and F_MAX.
+void chooseMoveFeeds(const std::map<int32_t, double>& targets)
+{
+    Optimiser& o = opt();
+    const OptSettings& s = optSettings();
+    std::vector<OptRuleMove> rules;
+    o.moveFeeds.clear();
+    for (const QueuedMove& m : o.moves) {
+        o.moveFeeds.push_back(removalRateFeed(m, targets));
+        rules.push_back({cuts(m), m.afterRapid, m.tool, m.length, defaultFeed(m), m.in, m.out});
+    }
+    optApplyFeedRules(rules, o.moveFeeds);
+    for (double& f : o.moveFeeds)
+        f = std::clamp(f, s.minFeed, std::max(s.minFeed, s.maxFeed));
+}
+
+// The directions in which the current move starts and ends; an arc's are its tangents.
+void moveDirections(txpos* in, txpos* out)
+{
+    const CurrentMove& m = motCurrentMove();
+    const txpos chord{m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z};
+    *in = *out = chord;
+    int first = 0, second = 1, normal = 2;
+    double turn = 1.0;
+    switch (m.kind) {
+    case MotionRecordKind::ArcCwXY: turn = -1.0; break;
+    case MotionRecordKind::ArcCcwXY: break;
+    case MotionRecordKind::ArcCwZX: turn = -1.0; [[fallthrough]];
+    case MotionRecordKind::ArcCcwZX: first = 2, second = 0, normal = 1; break;
+    case MotionRecordKind::ArcCwYZ: turn = -1.0; [[fallthrough]];
+    case MotionRecordKind::ArcCcwYZ: first = 1, second = 2, normal = 0; break;
+    default: return;
+    }
+    const double sweep = std::fabs(m.endAngle - m.startAngle);
+    const double along = (normal == 0 ? chord.x : normal == 1 ? chord.y : chord.z);
+    const auto tangent = [&](double angle) {
+        double v[3];
+        v[first] = -turn * m.radius * std::sin(angle);
+        v[second] = turn * m.radius * std::cos(angle);
+        v[normal] = sweep > 1e-12 ? along / sweep : 0.0;
+        return txpos{v[0], v[1], v[2]};
+    };
+    *in = tangent(m.startAngle);
+    *out = tangent(m.endAngle);
 }
 
 double pitched(double feed)
@@ -114,14 +168,15 @@ std::wstring feedText(double feed)
 
 // The block's line with the feed its moves allow; unchanged when it does not cut or runs
 // per revolution.
-std::wstring optimisedLine(const QueuedBlock& b, const std::map<int32_t, double>& targets)
+std::wstring optimisedLine(const QueuedBlock& b)
 {
+    if (b.keepFeed)
+        return b.line;
     double feed = -1.0;
     for (size_t i : b.moves) {
-        const QueuedMove& m = opt().moves[i];
-        if (m.perRevolution)
+        if (opt().moves[i].perRevolution)
             return b.line;
-        const double f = moveFeed(m, targets);
+        const double f = opt().moveFeeds[i];
         feed = feed < 0.0 ? f : std::min(feed, f);
     }
     if (feed < 0.0 || b.line.empty())
@@ -189,12 +244,22 @@ bool optFeedActive()
            (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock);
 }
 
-void optQueueBlock(const std::wstring& line) { opt().blocks.push_back({line, {}}); }
+void optQueueBlock(const std::wstring& line)
+{
+    std::vector<QueuedBlock>& blocks = opt().blocks;
+    const bool compensating = ncModal().radiusCompMode != kRadiusCompCancelled;
+    // the block that started the compensation has its move run during this one
+    if (compensating && !blocks.empty())
+        blocks.back().keepFeed = true;
+    blocks.push_back({line, {}, compensating});
+}
 
 bool optBeginMoveCutVolume(int16_t motionType)
 {
     Optimiser& o = opt();
     o.forRun = wrkBeginMoveCutVolume(motionType);
+    if (motionType == kMotionRapid)
+        o.rapidSince = true;
     o.accounting = motionType == kMotionCutting && optFeedActive() && !o.blocks.empty();
     if (!o.accounting)
         return o.forRun;
@@ -202,7 +267,12 @@ bool optBeginMoveCutVolume(int16_t motionType)
         trxBassCutVolumeInit();
     o.cutLengthBefore = motRunTotals().cutLength;
     const tagToolList* tool = tileCurrentTool();
-    o.pending = {tool ? tool->number : 0, 0.0, motPathMotion().feedRate, ncModal().feedPerRevMode != 0, nullptr};
+    o.pending = {};
+    o.pending.tool = tool ? tool->number : 0;
+    o.pending.feed = motPathMotion().feedRate;
+    o.pending.perRevolution = ncModal().feedPerRevMode != 0;
+    o.pending.afterRapid = o.rapidSince;
+    o.rapidSince = false;
     return true;
 }
 
@@ -215,6 +285,7 @@ void optEndMoveCutVolume()
         slot = &o.volumes.back();
         o.pending.length = motRunTotals().cutLength - o.cutLengthBefore;
         o.pending.volume = slot;
+        moveDirections(&o.pending.in, &o.pending.out);
         o.blocks.back().moves.push_back(o.moves.size());
         o.moves.push_back(o.pending);
     }
@@ -232,13 +303,15 @@ void optFlushBlockQueue()
         return;
     slBassThreadPoolWait();
     std::map<int32_t, double> targets;
-    for (const QueuedMove& m : o.moves)
-        if (cuts(m))
-            targets[m.tool] = std::max(targets[m.tool], rateOf(m));
+    for (const QueuedBlock& b : o.blocks)
+        for (size_t i : b.moves)
+            if (const QueuedMove& m = o.moves[i]; !b.keepFeed && cuts(m))
+                targets[m.tool] = std::max(targets[m.tool], rateOf(m));
     o.lastFeeds.clear();
+    chooseMoveFeeds(targets);
     const bool ready = outputReady();
     for (const QueuedBlock& b : o.blocks) {
-        const std::wstring line = optimisedLine(b, targets);
+        const std::wstring line = optimisedLine(b);
         if (ready && !line.empty())
             o.written.push_back(line);
     }
@@ -254,6 +327,7 @@ void optCloseOutputFile()
     o.path.clear();
     o.written.clear();
     o.refused = false;
+    o.rapidSince = false;
 }
 
 std::wstring optOutputPath(const std::wstring& program, bool tapeout)

@@ -4,11 +4,15 @@
 // queue is flushed each block that cuts gets one feed:
 //   rate    = removed volume x default feed / length            (per move, mm3/min)
 //   target  = the highest rate of the move's tool in the queue
-//   feed    = clamp(default feed x target / rate, F_MIN, F_MAX), the air-cut feed (F_MAX
-//             without one) where the move removes nothing
-// the lowest of its moves, taken down to the feed pitch; the default feed is the specified
-// one in the specified-feed mode, else the program's. So the heaviest cut of each tool keeps
-// its feed and lighter cuts speed up. Blocks in feed-per-revolution mode keep their feed.
+//   feed    = default feed x target / rate, the air-cut feed (F_MAX without one) where the
+//             move removes nothing
+// then the near-feed, Z-angle, approach, corner and material rules shape the feeds
+// (opt_feed_rules.h) and the feed is kept within F_MIN and F_MAX. A block gets the lowest
+// feed of its moves, taken down to the feed pitch; blocks are never split, so a rule that
+// covers part of a block slows all of it. The default feed is the specified one in the
+// specified-feed mode, else the program's. So the heaviest cut of each tool keeps its feed
+// and lighter cuts speed up. Blocks in feed-per-revolution mode, and blocks run under cutter
+// radius compensation, keep their feed.
 #pragma once
 #include <cstdint>
 #include <string>

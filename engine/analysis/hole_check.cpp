@@ -76,11 +76,20 @@ void holRecordHole(const txpos& start, const txpos& end)
 
 void holResetHoles() { holHoleList().Reset(); }
 
-long holeWriteCsvReport(const std::wstring& path, long filter)
+bool holeReportOf(long filter, std::vector<CsvRow>* rows)
 {
     if (filter != kHoleFilterAll)
+        return false;
+    *rows = holeReportRows(holHoleList().Holes());
+    return true;
+}
+
+long holeWriteCsvReport(const std::wstring& path, long filter)
+{
+    std::vector<CsvRow> rows;
+    if (!holeReportOf(filter, &rows))
         return kUnknownFilter;
-    return csvWriteFile(path.c_str(), holeReportRows(holHoleList().Holes()));
+    return csvWriteFile(path.c_str(), rows);
 }
 
 void guiSetHoleCheck(int16_t on)

@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 
+#include <vector>
+
+#include "analysis/csv_writer.h"
 #include "sl_types.h"
 
 // The motion sink of a move the hole cycles marked as drilling a hole.
@@ -11,5 +14,7 @@ void holRecordHole(const txpos& start, const txpos& end);
 void holResetHoles();
 // The report's rows, the heading row first. filter 0 lists every hole.
 constexpr long kHoleFilterAll = 0;
+// The report's heading row and its rows for the filter; false for a filter it does not know.
+bool holeReportOf(long filter, std::vector<CsvRow>* rows);
 // Writes the hole-check report as CSV: 0, or a csv_writer code (-1 for an unknown filter).
 long holeWriteCsvReport(const std::wstring& path, long filter);

@@ -30,8 +30,9 @@ std::vector<Piece> splitBlock(const std::wstring& block)
             end = end == std::wstring::npos ? block.size() : end + 1;
             kind = Piece::Comment;
         } else if (std::iswalpha(c)) {
-            while (end < block.size() && valueChar(block[end]))
-                ++end;
+            // a bracketed expression belongs to the value whole, names and blanks included
+            for (int depth = 0; end < block.size() && (depth > 0 || valueChar(block[end])); ++end)
+                depth += block[end] == L'[' ? 1 : block[end] == L']' && depth > 0 ? -1 : 0;
             kind = Piece::Word;
         }
         pieces.push_back({kind, block.substr(i, end - i)});
@@ -70,17 +71,31 @@ bool isStatement(const std::wstring& block)
     return false;
 }
 
+// A value that is one bracketed expression, optionally negated, at its value.
+bool resolveExpression(const std::wstring& value, const OptTextForm& form, std::wstring* out)
+{
+    const size_t open = value[0] == L'-' ? 1 : 0;
+    double v = 0.0;
+    if (!form.evaluate || value.size() < open + 2 || value[open] != L'[' || value.back() != L']' ||
+        !form.evaluate(value, &v))
+        return false;
+    *out = optFormatValue(v, form);
+    return true;
+}
+
 // The value with its variable references replaced; false when a reference is undefined or
 // the value is an expression the output cannot write.
 bool resolveValue(const std::wstring& value, const OptTextForm& form, const OptVariableReader& read,
                   std::wstring* out)
 {
     const size_t hash = value.find(L'#');
-    if (hash == std::wstring::npos) {
+    if (hash == std::wstring::npos && value.find(L'[') == std::wstring::npos) {
         *out = value;
         return true;
     }
-    if (value.find(L'[') != std::wstring::npos || hash > 1 || (hash == 1 && value[0] != L'-'))
+    if (value.find(L'[') != std::wstring::npos)
+        return resolveExpression(value, form, out);
+    if (hash > 1 || (hash == 1 && value[0] != L'-'))
         return false;
     wchar_t* end = nullptr;
     const long number = std::wcstol(value.c_str() + hash + 1, &end, 10);

@@ -3,16 +3,19 @@
 #include "analysis/holder_opt.h"
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "core/run_options.h"
 #include "gui_optimize.h"
+#include "mchdef/mch_definition.h"
 
 namespace {
 
 constexpr int kAngleSlots = 6;
 constexpr long kCornerSlots = 5;
+constexpr size_t kMaterialSlots = 16, kMaterialFrom = 2;
 constexpr std::array<double, kAngleSlots> kAngleFeedDefaults{100, 300, 600, 300, 600, 700};
 
 OptSettings& s() { return optSettings(); }
@@ -120,6 +123,22 @@ void exchangeGroup(tagGUIPackParams* p, bool set, int16_t* on, std::initializer_
     exchangeValues(p, set, 0, values);
 }
 
+// A get of the machine-time group also hands the machine definition's material table (at
+// most 16 named values); a set leaves the table alone.
+void exchangeMaterials(tagGUIPackParams* p)
+{
+    const auto& materials = mchDef().rates.materials;
+    const size_t count = std::min<size_t>(materials.size(), kMaterialSlots);
+    p->ints[0] = static_cast<int32_t>(count);
+    for (size_t i = 0; i < count; ++i) {
+        p->dbls[kMaterialFrom + i] = materials[i].second;
+        const std::wstring& name = materials[i].first;
+        const size_t n = std::min<size_t>(name.size(), kGuiTextChars - 1);
+        std::wmemcpy(p->texts[kMaterialFrom + i], name.c_str(), n);
+        p->texts[kMaterialFrom + i][n] = 0;
+    }
+}
+
 } // namespace
 
 OptSettings& optSettings()
@@ -166,7 +185,11 @@ int optExchangeSettings(long type, tagGUIPackParams* p, bool set)
     case 13: exchangeCorner(p, set); return 0;
     case 14: exchangeGroup(p, set, &o.airCut, {&o.airSpeed, &o.airNearSpeed, &o.airDistance}); return 0;
     case 15: exchangeGroup(p, set, &o.approach, {&o.approachFeed, &o.approachRate, &o.approachDistance}); return 0;
-    case 16: exchangeGroup(p, set, &o.machineTime, {&o.overrideM, &o.overrideS}); return 0;
+    case 16:
+        exchangeGroup(p, set, &o.machineTime, {&o.overrideM, &o.overrideS});
+        if (!set)
+            exchangeMaterials(p);
+        return 0;
     default: return -1;
     }
 }

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "analysis/csv_writer.h"
+#include "analysis/hole_check.h"
+#include "analysis/report_holder.h"
 #include "analysis/report_items.h"
 #include "analysis/report_rows.h"
 #include "analysis/report_state.h"
@@ -26,10 +28,29 @@ struct ReportCursor {
     size_t next = 0;          // counted from the newest entry row
 };
 
+constexpr long kReportHoles = 2, kReportHolders = 3;
+constexpr int32_t kTableColumnWidth = 80; // pixels
+
 long g_currentKind = kReportCuttingHistory;
 ReportCursor g_cursors[2];
+// The rows of the hole or holder report handed to the dialog, oldest first.
+std::vector<CsvRow> g_tableRows;
+size_t g_nextTableRow = 0;
 
 bool knownKind(long kind) { return kind == kReportProcess || kind == kReportCuttingHistory; }
+bool tableKind(long kind) { return kind == kReportHoles || kind == kReportHolders; }
+
+// The hole report (the extra selector is its hole filter; only the heading row for a filter
+// it does not know) or the holder report, the heading row first.
+std::vector<CsvRow> tableRows(long kind, long extra)
+{
+    std::vector<CsvRow> rows;
+    if (kind == kReportHolders)
+        rows = reportHolderRows();
+    else if (!holeReportOf(extra, &rows))
+        rows = std::vector<CsvRow>(1);
+    return rows;
+}
 
 void copyText(wchar_t* to, const std::wstring& text)
 {
@@ -170,6 +191,18 @@ void guiSetOutputItem(const wchar_t* text)
 
 long guiGetReportHeader(tagGUIPackParams* block)
 {
+    if (block && tableKind(block->ints[0])) {
+        CEngineLockGuard guard;
+        const CsvRow headings = tableRows(block->ints[0], kHoleFilterAll).front();
+        const size_t columns = std::min(headings.size(), size_t{kBlockTextSlots});
+        block->leadInts[0] = static_cast<int32_t>(columns);
+        for (size_t c = 0; c < columns; ++c) {
+            block->ints[c] = kTableColumnWidth;
+            copyText(block->texts[c], headings[c]);
+        }
+        block->flags[0] = 0;
+        return 0;
+    }
     if (!block || !knownKind(block->ints[0]))
         return -1;
     CEngineLockGuard guard;
@@ -186,14 +219,43 @@ long guiGetReportHeader(tagGUIPackParams* block)
 
 long guiGetReportListCnt(tagGUIPackParams* block)
 {
+    if (block && tableKind(block->ints[0])) {
+        CEngineLockGuard guard;
+        return static_cast<long>(tableRows(block->ints[0], block->ints[1]).size() - 1);
+    }
     if (!block || !knownKind(block->ints[0]))
         return 0;
     CEngineLockGuard guard;
     return static_cast<long>(reportBuildRows(block->ints[0]).size());
 }
 
+namespace {
+
+long nextTableRow(tagGUIPackParams* block)
+{
+    if (block->ints[2] >= 0 || g_tableRows.empty()) {
+        g_tableRows = tableRows(block->ints[0], block->ints[1]);
+        g_nextTableRow = 1;
+    }
+    if (g_nextTableRow >= g_tableRows.size())
+        return 0;
+    const CsvRow& row = g_tableRows[g_nextTableRow++];
+    const size_t cells = std::min(row.size(), size_t{kBlockTextSlots});
+    block->leadInts[3] = static_cast<int32_t>(cells);
+    for (size_t c = 0; c < cells; ++c)
+        copyText(block->texts[c], row[c]);
+    block->flags[0] = 0;
+    return 1;
+}
+
+} // namespace
+
 long guiGetReport(tagGUIPackParams* block)
 {
+    if (block && tableKind(block->ints[0])) {
+        CEngineLockGuard guard;
+        return nextTableRow(block);
+    }
     if (!block || !knownKind(block->ints[0]))
         return 0;
     CEngineLockGuard guard;
@@ -206,7 +268,7 @@ long guiGetReport(tagGUIPackParams* block)
     const bool totalRow = cursor.next == entryRows;
     const CsvRow& row = totalRow ? cursor.rows.back() : cursor.rows[entryRows - 1 - cursor.next];
     ++cursor.next;
-    const size_t cells = std::min(row.size(), size_t{32});
+    const size_t cells = std::min(row.size(), size_t{kBlockTextSlots});
     block->leadInts[3] = static_cast<int32_t>(cells);
     for (size_t c = 0; c < cells; ++c)
         copyText(block->texts[c], row[c]);
@@ -243,3 +305,5 @@ long reportWriteCsv(long kind, const wchar_t* path)
     rows.insert(rows.begin(), reportHeadings(kind));
     return csvWriteFile(path, rows);
 }
+
+long reportWriteCsvColumns(const wchar_t* path) { return csvWriteFile(path, reportHolderRows()); }

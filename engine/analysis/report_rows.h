@@ -13,3 +13,5 @@ CsvRow reportHeadings(long kind);
 std::vector<CsvRow> reportBuildRows(long kind);
 // The headings and the rows as CSV; 0 or the writer's negative code.
 long reportWriteCsv(long kind, const wchar_t* path);
+// The holder-optimisation report's headings and rows as CSV; 0 or the writer's code.
+long reportWriteCsvColumns(const wchar_t* path);

@@ -9,6 +9,7 @@
 #include <cwctype>
 
 #include "analysis/cut_graph.h"
+#include "analysis/hole_check.h"
 #include "analysis/report_rows.h"
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -342,14 +343,16 @@ long guiFileSaveCsvGraph(const wchar_t* path)
     return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 11, path ? path : L"") : result;
 }
 
-long guiFileSaveCsvReport(long type, long, const wchar_t* path)
+long guiFileSaveCsvReport(long type, long value, const wchar_t* path)
 {
     if (type < 0 || type > 3)
         return 0;
-    if (type > 1) // the hole and holder reports are not built
-        return reportFailure(kMsgSaveCsvFailed, kEngOperationFailed, 9, nullptr);
     CEngineLockGuard guard;
-    const long result = path && pathFits(path) ? reportWriteCsv(type, path) : kEngErrOpen;
+    long result = kEngErrOpen;
+    if (path && pathFits(path))
+        result = type == 2 ? holeWriteCsvReport(path, value)
+                 : type == 3 ? reportWriteCsvColumns(path)
+                             : reportWriteCsv(type, path);
     return result < 0 ? reportFailure(kMsgSaveCsvFailed, result, 9, nullptr) : result;
 }
 

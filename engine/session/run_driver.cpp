@@ -29,6 +29,7 @@
 #include "gui_engine.h"
 #include "handlers/program_tool_defs.h"
 #include "macro/macro_debugger.h"
+#include "macro/macro_eval.h"
 #include "macro/macro_value_record.h"
 #include "macro/program_flow.h"
 #include "motion/mof_file.h"
@@ -259,8 +260,9 @@ long ncResetBlockState()
 
 namespace {
 
-// The block as the optimised program writes it, with the variables it names at their
-// values before it runs; an expression it cannot write is reported once per run.
+// The block as the optimised program writes it, with the variables and bracketed
+// expressions it names at their values before it runs; an expression it cannot write is
+// reported once per run.
 void queueOptimisedBlock(const wchar_t* text)
 {
     static bool reportedUnresolved = false;
@@ -270,6 +272,13 @@ void queueOptimisedBlock(const wchar_t* text)
     form.keepCalls = optOutputOn(kOptNoCallMacro);
     form.withDot = optOutputOn(kOptPeriodout);
     form.leastIncrement = ncParserSettings().leastIncrement;
+    form.evaluate = [](const std::wstring& expression, double* value) {
+        tagMacroEvalResult r;
+        macroEvaluate(expression.c_str(), static_cast<long>(expression.size()), 1.0, &r, 0);
+        const bool whole = r.endOfText == expression.c_str() + expression.size();
+        *value = r.value;
+        return r.errorCode == 0 && r.complete && r.defined && whole;
+    };
     const auto read = [](long number, double* value) {
         vardats v;
         cncReadVariable(&v, number);

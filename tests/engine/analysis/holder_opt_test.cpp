@@ -8,8 +8,11 @@
 #include "core/run_options.h"
 #include "engine/session/grid_session_fixture.h"
 #include "gui_batch.h"
+#include "gui_files.h"
 #include "gui_holder_opt.h"
 #include "gui_optimize.h"
+#include "gui_report.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -162,6 +165,72 @@ TEST_F(HolderGrid, TruncatedOrGarbledFilesAreRefusedWhole)
     EXPECT_EQ(guiFileOpenHop((tempFolder_ + L"missing.hop").c_str()), kMsgHolderFileBad);
     EXPECT_EQ(guiFileOpenHop(nullptr), kMsgHolderFileBad);
     EXPECT_EQ(guiFileOpenHop(file.c_str()), 0) << "the good file still reads";
+}
+
+// The report dialog's holder report (kind 3): per tool its own holder, the best candidates
+// and the given holders, each once, in the chosen items; the CSV export writes the rows the
+// getters hand. A holder whose required stick-out exceeds the tool's own fails.
+TEST_F(HolderGrid, TheReportListsTheHoldersTheOptionsAskFor)
+{
+    runProgram();
+    tagGUIPackParams items{};
+    ASSERT_EQ(guiGetOptHolderReportItem(&items), 0);
+    for (int k = 0; k < kOptHolderReportItems; ++k)
+        items.ints[k] = -1;
+    items.ints[1] = 0; // Tool
+    items.ints[3] = 1; // Holder
+    items.ints[5] = 2; // Required
+    items.ints[8] = 3; // Result
+    ASSERT_EQ(guiSetOptHolderReportItem(&items), 0);
+    tagGUIPackParams info{};
+    info.flags[0] = 1; // the tool's own holder
+    info.flags[1] = 1; // the best one
+    info.flags[2] = 1; // and holder 2
+    info.ints[0] = 1;
+    info.ints[1] = 2;
+    ASSERT_EQ(guiSetOptHolderReportInfo(&info), 0);
+    // T1 then needs 48.5 of its 50, T2 43.5 with either holder (the best on a tie is the first
+    // of the list), T3 nothing
+    guiSetOptHolderMarginZ(40.5);
+
+    const auto rows = [] {
+        std::string out;
+        const auto line = [](const tagGUIPackParams& b, int count) {
+            std::string text;
+            for (int c = 0; c < count; ++c)
+                text += (c ? "," : "") + platToUtf8(b.texts[c]);
+            return text + "\r\n";
+        };
+        EXPECT_EQ(guiInitReport(3), 0);
+        tagGUIPackParams block{};
+        block.ints[0] = 3;
+        EXPECT_EQ(guiGetReportHeader(&block), 0);
+        out = line(block, block.leadInts[0]);
+        block = {};
+        block.ints[0] = 3;
+        block.ints[2] = 0;
+        while (guiGetReport(&block) == 1) {
+            out += line(block, block.leadInts[3]);
+            block = {};
+            block.ints[0] = 3;
+            block.ints[2] = -1;
+        }
+        return out;
+    };
+    const std::string shown = rows();
+    EXPECT_EQ(shown, "Tool,Holder,Required(mm),Result\r\n"
+                     "T1,1,48.5000,OK\r\nT1,2,48.5000,OK\r\n"
+                     "T2,2,43.5000,OK\r\nT2,1,43.5000,OK\r\n"
+                     "T3,2,0.0000,OK\r\nT3,1,0.0000,OK\r\n");
+    tagGUIPackParams count{};
+    count.ints[0] = 3;
+    EXPECT_EQ(guiGetReportListCnt(&count), 6);
+    const std::wstring csv = tempFolder_ + L"holders.csv";
+    ASSERT_EQ(guiFileSaveCsvReport(3, 0, csv.c_str()), 0);
+    EXPECT_EQ(readBytes(csv), shown);
+
+    guiSetOptHolderMarginZ(42.5);
+    EXPECT_NE(rows().find("T1,1,50.5000,NG\r\n"), std::string::npos) << rows();
 }
 
 TEST_F(HolderGrid, TheSwitchOffLeavesTheRunUnprobed)

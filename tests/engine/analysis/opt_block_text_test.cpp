@@ -74,6 +74,16 @@ TEST(OptimisedLines, AnExpressionTheLineCannotWriteIsFlagged)
     unresolved = false;
     EXPECT_EQ(lineOf(L"G01 X#7", 1, {}, &unresolved), L"G01 X#7") << "an undefined variable";
     EXPECT_TRUE(unresolved);
+    // with an evaluator each bracketed value is written at its value; one it cannot
+    // evaluate stays as written
+    OptTextForm form;
+    form.evaluate = [](const std::wstring& e, double* v) {
+        *v = e == L"[#24 + SIN[0]]" ? 79.0 : -2.5;
+        return e != L"[BAD]";
+    };
+    unresolved = false;
+    EXPECT_EQ(lineOf(L"G01 X[#24 + SIN[0]] Y-[2.5] Z[BAD]", 1, form, &unresolved), L"G01 X79. Y-2.5 Z[BAD]");
+    EXPECT_TRUE(unresolved);
 }
 
 TEST(OptimisedLines, TheFeedWordIsReplacedOrAdded)
@@ -82,6 +92,7 @@ TEST(OptimisedLines, TheFeedWordIsReplacedOrAdded)
     EXPECT_EQ(optReplaceFeed(L"G01 Y8.", L"2400"), L"G01 Y8. F2400");
     EXPECT_EQ(optReplaceFeed(L"G01 X1. (F IN A COMMENT)", L"10."), L"G01 X1. (F IN A COMMENT) F10.");
     EXPECT_EQ(optReplaceFeed(L"G81 X1. R2. Z-3. F100. ", L"90."), L"G81 X1. R2. Z-3. F90. ");
+    EXPECT_EQ(optReplaceFeed(L"G01 X1. F[#9 * COS[0]] Y2.", L"90."), L"G01 X1. F90. Y2.") << "the whole expression";
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 // gives, and nothing while the check is off or in the passes that only scan ahead.
 #include <algorithm>
 #include <cwchar>
+#include <filesystem>
 #include <memory>
 
 #include "analysis/hole_check.h"
 #include "analysis/hole_list.h"
 #include "engine/cycles/hole_cycle_fixture.h"
+#include "gui_files.h"
 #include "gui_hole.h"
+#include "gui_report.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -113,6 +116,52 @@ TEST_F(HoleRecords, TheReportListsEveryHoleAndProcessAsCsv)
     EXPECT_NE(csv.find("\r\n1,10.0000,5.0000,2.0000,0.0000,0.0000,1.0000,"), std::string::npos);
     EXPECT_NE(csv.find(",G83,-20.0000,2.0000,200.0000,"), std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6); // the heading and five processes
+}
+
+// The report dialog's hole report (kind 2, the extra selector the hole filter): the same
+// heading and rows as the batch's CSV through the getters and through the file export; a
+// filter the report does not know has no rows and writes no file.
+TEST_F(HoleRecords, TheReportDialogShowsAndSavesTheSameRows)
+{
+    runProgram(kDrilledPlate, true);
+    TempFolder folder;
+    const std::wstring batch = folder.file(L"batch.csv"), saved = folder.file(L"saved.csv");
+    ASSERT_EQ(guiBatchHoleCheckReport(batch.c_str()), 0);
+    ASSERT_EQ(guiFileSaveCsvReport(2, 0, saved.c_str()), 0);
+    EXPECT_EQ(readBytes(saved), readBytes(batch));
+
+    const auto line = [](const tagGUIPackParams& b, int count) {
+        std::string out;
+        for (int c = 0; c < count; ++c)
+            out += (c ? "," : "") + platToUtf8(b.texts[c]);
+        return out + "\r\n";
+    };
+    tagGUIPackParams block{};
+    block.ints[0] = 2;
+    ASSERT_EQ(guiGetReportHeader(&block), 0);
+    std::string shown = line(block, block.leadInts[0]);
+    block = {};
+    block.ints[0] = 2;
+    EXPECT_EQ(guiGetReportListCnt(&block), 5);
+    block.ints[2] = 0;
+    while (guiGetReport(&block) == 1) {
+        EXPECT_EQ(block.flags[0], 0);
+        shown += line(block, block.leadInts[3]);
+        block = {};
+        block.ints[0] = 2;
+        block.ints[2] = -1;
+    }
+    EXPECT_EQ(shown, readBytes(batch));
+
+    msgResetList(0);
+    const std::wstring unknown = folder.file(L"filter1.csv");
+    EXPECT_LT(guiFileSaveCsvReport(2, 1, unknown.c_str()), 0);
+    EXPECT_EQ(timesReported(-1962), 1);
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(unknown)));
+    block = {};
+    block.ints[0] = 2;
+    block.ints[1] = 1;
+    EXPECT_EQ(guiGetReportListCnt(&block), 0);
 }
 
 TEST_F(HoleRecords, AReportThatCannotBeWrittenIsReportedAndLeavesNothing)

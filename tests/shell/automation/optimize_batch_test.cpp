@@ -195,6 +195,45 @@ TEST(OptimizeProgram, BothOutputFormsCutTheStockTheProgramCuts)
     EXPECT_NEAR(s.volume("tapeout.csv"), original, 1.0);
 }
 
+// The feed of the first line of the program that starts with the text (without its F).
+double firstFeed(const std::string& program, const std::string& start)
+{
+    std::istringstream lines(program);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t f = line.find(" F");
+        if (f != std::string::npos && line.substr(0, f) == start)
+            return std::atof(line.c_str() + f + 2);
+    }
+    return -1.0;
+}
+
+// The Z-angle, approach and corner rules as the example batch sets them, on the example job
+// with the program's feeds as the default: the slow-downs are rates of a block's own feed.
+TEST(OptimizeProgram, TheRulesShapeTheFeedsOfTheOptimisedProgram)
+{
+    const ProgramScratch s;
+    copyExampleFiles(s.folder, {"optimize_rules.txb"});
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, s.folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "optimize_rules.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string opt = s.file("job.nc.opt");
+    struct Case {
+        const char* line;
+        double feed;
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{"G01 X110.", 480, "the first facing pass enters the stock: 40 % of F1200"},
+             Case{"G01 Y8.", 2400, "the step-over beside the stock cuts nothing: F_MAX"},
+             Case{"G01 X-10.", 480, "each pass enters the stock after the step-over"},
+             Case{"G01 Z24.", 120, "the pocket's plunge: down 90 at 50 %, entering the stock at 40 % of F300"},
+             Case{"G01 X60.", 300, "the slot after the plunge's corner: 50 % of F600"},
+             Case{"G01 X65.", 300, "before the pocket's first corner"},
+             Case{"G01 Z19.", 60, "each drilling enters the stock: 40 % of F150"},
+         })
+        EXPECT_EQ(firstFeed(opt, c.line), c.feed) << c.why << "\n" << opt;
+}
+
 TEST(OptimizeProgram, TheNcProgramNamedTapeoutIsNeverWrittenOver)
 {
     const ProgramScratch s;
