@@ -47,6 +47,15 @@ GUI_API long guiGetVmCompName(long id, wchar_t* text /* 64 */);
 GUI_API long guiGetVmChildCompID(long id, long index);
 GUI_API long guiGetCompGroupNo(long id);
 GUI_API void guiSetVmOptionRender(long mode);
+// The drawing settings: integer 0 the option word, integer 1 its error-highlight bit (0 or
+// 1; the set call takes it over bit 0 of integer 0), flags 0-2 and 3-5 the collision and
+// stroke colours as 0-255 (set with alpha 0.4). 0, -1 for a null block, or the model's
+// failure.
+GUI_API long guiGetVmShowSetting(tagGUIPackParams* block);
+GUI_API long guiSetVmShowSetting(tagGUIPackParams* block);
+// Every view that shows the machine model gets a depth of ten times the model's world
+// size; 0, or -1 without a model.
+GUI_API long VmFitViewDepth();
 GUI_API void guiSetVmActAxis(int16_t on);
 GUI_API uint8_t guiIsVmActAxis();
 
