@@ -4,11 +4,13 @@
 #include "engine/view/view_fixture.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "gui_vm.h"
 #include "gui_work.h"
 #include "motion/vm_link.h"
 #include "sl_view.h"
+#include "view/tool_path.h"
 #include "view/view_postures.h"
 #include "vml_machine.h"
 
@@ -141,6 +143,41 @@ TEST_F(VmViewTest, TheDrawingSettingsGoToTheLibraryAndComeBack)
     EXPECT_EQ(back.ints[0], 0x40);
     EXPECT_EQ(back.ints[1], 0);
     EXPECT_EQ(back.flags[1], 255);
+}
+
+// A new arc segmentation draws the run's path again from the record file alone: a cleared
+// path comes back point for point, the stock is not cut twice, and setting the segmentation
+// it already has draws nothing.
+TEST_F(VmViewTest, ANewArcSegmentationRebuildsTheToolPathFromTheRecordFile)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const double volume = jobStockVolume();
+    std::vector<ToolPathPoint> run;
+    for (const ToolPathBlock& block : viewPathDisplayChain())
+        run.insert(run.end(), block.points.begin(), block.points.end());
+    ASSERT_GT(run.size(), 39u);
+
+    const auto setSegmentation = [](int32_t bits) {
+        tagGUIPackParams block{};
+        block.ints[0] = bits;
+        block.ints[1] = 0xC00;
+        return guiSetSimSetting(5, &block, true);
+    };
+    ASSERT_GE(setSegmentation(0), 0);
+    viewResetToolPath();
+    ASSERT_GE(setSegmentation(0), 0);
+    EXPECT_TRUE(viewPathDisplayChain()[0].points.empty()) << "no change, no rebuild";
+
+    ASSERT_GE(setSegmentation(0xC00), 0);
+    std::vector<ToolPathPoint> rebuilt;
+    for (const ToolPathBlock& block : viewPathDisplayChain())
+        rebuilt.insert(rebuilt.end(), block.points.begin(), block.points.end());
+    ASSERT_EQ(rebuilt.size(), run.size());
+    for (size_t i = 0; i < run.size(); ++i) {
+        EXPECT_EQ(0, std::memcmp(&rebuilt[i].point, &run[i].point, sizeof(txpos))) << i;
+        EXPECT_EQ(rebuilt[i].stepType, run[i].stepType) << i;
+    }
+    EXPECT_DOUBLE_EQ(jobStockVolume(), volume);
 }
 
 } // namespace
