@@ -69,6 +69,36 @@ struct tagGUIVmErrCheckMess {
     tagGUIVmErrCheckMess* next;
 };
 
+// The current component as the property pages show it.
+struct tagGUIVmCompProperty {
+    int32_t id;
+    int32_t parent;
+    int32_t shapeCode;
+    int32_t specialKind;  // 0 below 1000, else the component's special kind
+    int32_t setupKind;    // 2 a tool-side set-up point, 1 a work-side one, 0 none
+    int32_t setupType;    // the low 16 bits of the set-up point's type
+    uint32_t colour;      // red in the low byte
+    int16_t shown, checked, transparent, unused;
+    wchar_t name[256];
+    wchar_t file[260];
+    wchar_t second[260];  // left empty
+    double offset[3];
+    double rotation[3];
+    txpos machinePosition;
+    txpos setupPosition;  // the machine position of set-up point 0; zero without one
+    int32_t activeSlot;
+    int16_t activeSetup;
+};
+// Fills the record for the current component: 0, -1 for a null record, or the model's
+// failure.
+GUI_API long guiGetVmCompProperty(tagGUIVmCompProperty* record);
+// Reads again only the machine positions and the set-up point fields.
+GUI_API long guiGetVmCompMchPos(tagGUIVmCompProperty* record);
+// Text 0 the machine name; flag 0 the collision-check switch, flag 1 the drawing filter
+// (property 103); double 0 property 102, doubles 1 and 2 the jog steps; integer 0 the
+// transparency (property 106). 0, -1 for a null block, or the model's failure.
+GUI_API long guiGetVmProperty(tagGUIPackParams* block);
+
 // Machine name in text 0; axis count, component count and checked-component count in
 // integers 0 to 2. 0, -1 for a null block, or the model's failure.
 GUI_API long guiInitVmErrCheck(tagGUIPackParams* params);
