@@ -99,6 +99,17 @@ GUI_API long guiGetVmCompMchPos(tagGUIVmCompProperty* record);
 // transparency (property 106). 0, -1 for a null block, or the model's failure.
 GUI_API long guiGetVmProperty(tagGUIPackParams* block);
 
+// The set-up points of a component (the model's count); the tool-side (kind 0) or
+// work-side (kind 1) carrier of a number, which becomes the current component (-1 for
+// another kind, 0 for none); a group's top component and its kind (1 work side, 0 tool
+// side, 2 another set-up kind, -1 none); the top of a work (0x10000000) or tool
+// (0x20000000) group by number; a set-up slot's children.
+GUI_API long guiGetVmCompSetSpecCnt(long id);
+GUI_API long guiGetSetSpecCompID(long kind, long index);
+GUI_API long guiGetVmGroupEntryInfo(long group, long* topId, long* kind);
+GUI_API long guiGetVmGroupEntryCompID(long kind, long number);
+GUI_API long guiGetVmSpecChildCompID(long id, long slot, long index);
+
 // Machine name in text 0; axis count, component count and checked-component count in
 // integers 0 to 2. 0, -1 for a null block, or the model's failure.
 GUI_API long guiInitVmErrCheck(tagGUIPackParams* params);

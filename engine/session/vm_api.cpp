@@ -405,3 +405,33 @@ long guiGetVmProperty(tagGUIPackParams* block)
     block->ints[0] = static_cast<int32_t>(options.transparency);
     return 0;
 }
+
+long guiGetVmCompSetSpecCnt(long id) { return vmlGetCompSetSpec(vmModelNumber(), id, kSetupMask); }
+
+long guiGetSetSpecCompID(long kind, long index)
+{
+    if (kind != 0 && kind != 1)
+        return -1;
+    const long id = vmlGetVmSetSpecCompID(vmModelNumber(), kind == 0 ? kSetupToolSide : kSetupWorkSide, index);
+    if (id > 0)
+        vmCurrentComp() = id;
+    return id;
+}
+
+long guiGetVmGroupEntryInfo(long group, long* topId, long* kind)
+{
+    long type = 0;
+    const long status = vmlGetGroupEntryInfo(vmModelNumber(), group, topId, &type);
+    if (status == 0 && kind) {
+        const long setup = type & kSetupMask;
+        *kind = setup == kSetupWorkSide ? 1 : setup == kSetupToolSide ? 0 : setup != 0 ? 2 : -1;
+    }
+    return status;
+}
+
+long guiGetVmGroupEntryCompID(long kind, long number) { return vmlGetGroupEntryCompID(vmModelNumber(), kind, number); }
+
+long guiGetVmSpecChildCompID(long id, long slot, long index)
+{
+    return vmlGetSpecChildCompID(vmModelNumber(), id, slot, index);
+}

@@ -156,6 +156,37 @@ TEST_F(VmApi, ThePropertyPagesReadBackTheModelAndTheCurrentComponent)
     EXPECT_LT(guiGetVmCompProperty(&record), 0) << "no such component";
 }
 
+// The set-up carriers of the example mill: the head carries the tool side, the table the
+// work side; finding one makes it the current component.
+TEST_F(VmApi, TheSetUpCarriersAreFoundByKindAndGroup)
+{
+    constexpr long kHead = 5, kTable = 3;
+    EXPECT_GE(guiGetVmCompSetSpecCnt(kHead), 1);
+    EXPECT_EQ(guiGetVmCompSetSpecCnt(1), 0) << "the base carries none";
+    EXPECT_EQ(guiGetSetSpecCompID(2, 0), -1);
+    const struct {
+        long kind, carrier;
+    } carriers[] = {{0, kHead}, {1, kTable}};
+    for (const auto& c : carriers) {
+        EXPECT_EQ(guiGetSetSpecCompID(c.kind, 0), c.carrier) << c.kind;
+        EXPECT_EQ(guiGetCurVmCompID(), c.carrier) << c.kind;
+    }
+    EXPECT_EQ(guiGetVmGroupEntryCompID(0x20000000, 0), kHead);
+    EXPECT_EQ(guiGetVmGroupEntryCompID(0x10000000, 0), kTable);
+    EXPECT_EQ(guiGetVmGroupEntryCompID(0x20000000, 12), vmlGetGroupEntryCompID(vmModelNumber(), 0x20000000, 12))
+        << "the library's refusal";
+    bool tool = false, work = false;
+    for (long group = 0;; ++group) {
+        long top = 0, kind = -9;
+        if (guiGetVmGroupEntryInfo(group, &top, &kind) != 0)
+            break;
+        tool = tool || (top == kHead && kind == 0);
+        work = work || (top == kTable && kind == 1);
+    }
+    EXPECT_TRUE(tool);
+    EXPECT_TRUE(work);
+}
+
 TEST_F(VmApi, WithoutAModelTheLibraryRefusesAndAFailedAddIsReported)
 {
     vmUnloadModel();
