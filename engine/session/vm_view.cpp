@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/engine_lock.h"
+#include "core/engine_state.h"
 #include "gui_view.h"
 #include "gui_vm.h"
 #include "motion/vm_link.h"
@@ -22,7 +23,12 @@ constexpr long kRenderErrorEffect = 0x1;
 // Status colours are drawn see-through over the component's own colour.
 constexpr float kStatusAlpha = 0.4f;
 
-bool showsModel(const postures& view) { return (view.display[0] & kViewShowMachine) != 0 && vmModelNumber() >= 0; }
+// The manager's views show nothing but the model.
+bool showsModel(const postures& view)
+{
+    const bool shown = (view.display[0] & kViewShowMachine) != 0 || engState().machineModelManagerMode == 1;
+    return shown && vmModelNumber() >= 0;
+}
 
 // The length of the model's world-box diagonal; false without a model or an empty box.
 bool worldSize(double* size)

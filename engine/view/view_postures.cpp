@@ -50,4 +50,6 @@ void viewCreateLayerTable()
                 ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden}};
 }
 
+void viewCreateMachineLayerTable() { layers() = {ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden}}; }
+
 const std::array<ViewLayer, kViewLayerCount>& viewLayerTable() { return layers(); }

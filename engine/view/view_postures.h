@@ -56,4 +56,6 @@ struct ViewLayer {
 // built by guiInitDll.
 constexpr size_t kViewLayerCount = 4;
 void viewCreateLayerTable();
+// The machine-model manager's table: the model alone, in every view.
+void viewCreateMachineLayerTable();
 const std::array<ViewLayer, kViewLayerCount>& viewLayerTable();

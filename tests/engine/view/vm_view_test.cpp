@@ -107,6 +107,36 @@ TEST_F(VmViewTest, AViewShowingTheMachineDrawsTheLoadedModelDuringTheRun)
     EXPECT_EQ(guiTermTxView(plain), 0);
 }
 
+// The machine-model manager's engine: its views draw the model alone, fitted to it, with
+// no show switch; a later ordinary start draws the works again.
+TEST_F(VmViewTest, TheManagersViewsDrawTheModelAlone)
+{
+    guiTermDll();
+    ASSERT_EQ(guiInitDll(2), 0);
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const Picture empty = surfacePixels();
+    ASSERT_GE(loadMill(), 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const Picture shown = surfacePixels();
+    const auto base = shownAt(view, kBasePoint);
+    ASSERT_TRUE(base[0] >= 0 && base[0] < kWidth && base[1] >= 0 && base[1] < kHeight) << "fitted to the model";
+    EXPECT_NE(shown.at(base[0], base[1]), empty.at(base[0], base[1]));
+    ASSERT_EQ(guiVmUnload(), 0);
+    guiTermDll();
+
+    ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+    ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobTestFineness()), 0);
+    ASSERT_GE(loadMill(), 0);
+    const long plain = openView();
+    ASSERT_EQ(guiSetPlaneTxView(plain, 3), 0);
+    const auto elsewhere = shownAt(plain, kBasePoint);
+    EXPECT_FALSE(elsewhere[0] >= 0 && elsewhere[0] < kWidth && elsewhere[1] >= 0 && elsewhere[1] < kHeight)
+        << "an ordinary view shows the machine only when asked";
+}
+
 // The options page's block: colours as bytes, the highlight bit both as integer 1 and as
 // bit 0 of the option word, the status colours set see-through.
 TEST_F(VmViewTest, TheDrawingSettingsGoToTheLibraryAndComeBack)
