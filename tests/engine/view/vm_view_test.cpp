@@ -22,22 +22,6 @@ const txpos kBasePoint{350, -350, 0};
 
 class VmViewTest : public ViewJobTest {
 protected:
-    // The pixels of a surface as drawn last, rows from the top.
-    Picture pixelsOf(PlatDrawSurface& surface)
-    {
-        Picture picture{kWidth, kHeight, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
-        CEngineLockGuard lock;
-        EXPECT_TRUE(surface.MakeCurrent());
-        std::vector<uint8_t> bottomUp(picture.rgba.size());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        surface.Done();
-        const size_t stride = size_t{kWidth} * 4;
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(bottomUp.data() + stride * static_cast<size_t>(kHeight - 1 - y), stride,
-                        picture.rgba.data() + stride * static_cast<size_t>(y));
-        return picture;
-    }
     long loadMill()
     {
         const long model = guiVmLoad(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str());
@@ -97,13 +81,13 @@ TEST_F(VmViewTest, AViewShowingTheMachineDrawsTheLoadedModelDuringTheRun)
     ASSERT_EQ(guiDrawTxView(view), 0);
     ASSERT_EQ(guiDrawTxView(plain), 0);
     const Picture hidden = surfacePixels();
-    EXPECT_EQ(hidden.rgba, pixelsOf(*plainSurface).rgba) << "hidden, the view is the plain view again";
+    EXPECT_EQ(hidden.rgba, surfacePixels(plainSurface.get()).rgba) << "hidden, the view is the plain view again";
 
     ASSERT_EQ(guiVmUnload(), 0);
     EXPECT_EQ(VmFitViewDepth(), -1) << "no model";
     EXPECT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
     ASSERT_EQ(guiDrawTxView(plain), 0);
-    EXPECT_EQ(surfacePixels().rgba, pixelsOf(*plainSurface).rgba) << "a shown view without a model draws no model";
+    EXPECT_EQ(surfacePixels().rgba, surfacePixels(plainSurface.get()).rgba) << "a shown view without a model draws no model";
     EXPECT_EQ(guiTermTxView(plain), 0);
 }
 
