@@ -25,6 +25,9 @@ GUI_API long guiDrawTxView(long number);
 GUI_API long guiPrintTxView(long number, PlatImageSink* sink, long mode, long width, long height);
 // Counts redraw switch-offs (0) and switch-ons (1); views draw while no switch-off is open.
 GUI_API void guiSetRedraw(long on);
+// Shows (flags bit 0x4) or hides the machine model in the view and fits the view again to
+// what it holds, keeping its turn; 0, or -1 for a missing view.
+GUI_API long guiSetVmShowMode(long number, long flags);
 
 // Window coordinates (x, y from the bottom left, depth 0..1) of a world point in the view;
 // 0, or -1 for a missing view.

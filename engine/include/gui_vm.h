@@ -47,6 +47,15 @@ GUI_API long guiGetVmCompName(long id, wchar_t* text /* 64 */);
 GUI_API long guiGetVmChildCompID(long id, long index);
 GUI_API long guiGetCompGroupNo(long id);
 GUI_API void guiSetVmOptionRender(long mode);
+// The drawing settings: integer 0 the option word, integer 1 its error-highlight bit (0 or
+// 1; the set call takes it over bit 0 of integer 0), flags 0-2 and 3-5 the collision and
+// stroke colours as 0-255 (set with alpha 0.4). 0, -1 for a null block, or the model's
+// failure.
+GUI_API long guiGetVmShowSetting(tagGUIPackParams* block);
+GUI_API long guiSetVmShowSetting(tagGUIPackParams* block);
+// Every view that shows the machine model gets a depth of ten times the model's world
+// size; 0, or -1 without a model.
+GUI_API long VmFitViewDepth();
 GUI_API void guiSetVmActAxis(int16_t on);
 GUI_API uint8_t guiIsVmActAxis();
 
@@ -59,6 +68,47 @@ struct tagGUIVmErrCheckMess {
     int32_t kind;        // 2 error, 1 warning, 0 other
     tagGUIVmErrCheckMess* next;
 };
+
+// The current component as the property pages show it.
+struct tagGUIVmCompProperty {
+    int32_t id;
+    int32_t parent;
+    int32_t shapeCode;
+    int32_t specialKind;  // 0 below 1000, else the component's special kind
+    int32_t setupKind;    // 2 a tool-side set-up point, 1 a work-side one, 0 none
+    int32_t setupType;    // the low 16 bits of the set-up point's type
+    uint32_t colour;      // red in the low byte
+    int16_t shown, checked, transparent, unused;
+    wchar_t name[256];
+    wchar_t file[260];
+    wchar_t second[260];  // left empty
+    double offset[3];
+    double rotation[3];
+    txpos machinePosition;
+    txpos setupPosition;  // the machine position of set-up point 0; zero without one
+    int32_t activeSlot;
+    int16_t activeSetup;
+};
+// Fills the record for the current component: 0, -1 for a null record, or the model's
+// failure.
+GUI_API long guiGetVmCompProperty(tagGUIVmCompProperty* record);
+// Reads again only the machine positions and the set-up point fields.
+GUI_API long guiGetVmCompMchPos(tagGUIVmCompProperty* record);
+// Text 0 the machine name; flag 0 the collision-check switch, flag 1 the drawing filter
+// (property 103); double 0 property 102, doubles 1 and 2 the jog steps; integer 0 the
+// transparency (property 106). 0, -1 for a null block, or the model's failure.
+GUI_API long guiGetVmProperty(tagGUIPackParams* block);
+
+// The set-up points of a component (the model's count); the tool-side (kind 0) or
+// work-side (kind 1) carrier of a number, which becomes the current component (-1 for
+// another kind, 0 for none); a group's top component and its kind (1 work side, 0 tool
+// side, 2 another set-up kind, -1 none); the top of a work (0x10000000) or tool
+// (0x20000000) group by number; a set-up slot's children.
+GUI_API long guiGetVmCompSetSpecCnt(long id);
+GUI_API long guiGetSetSpecCompID(long kind, long index);
+GUI_API long guiGetVmGroupEntryInfo(long group, long* topId, long* kind);
+GUI_API long guiGetVmGroupEntryCompID(long kind, long number);
+GUI_API long guiGetVmSpecChildCompID(long id, long slot, long index);
 
 // Machine name in text 0; axis count, component count and checked-component count in
 // integers 0 to 2. 0, -1 for a null block, or the model's failure.

@@ -65,4 +65,8 @@ int64_t mofin_offset();
 // position) and puts that block's first move header in *out: 1 when the block moved, else
 // 0. Mode 4 (the hole pick) is not built.
 long mofReplayPath(int mode, int64_t blockPosition, mof_records* out);
+// Draws the run's tool path anew from the record file (the views' path cleared first, the
+// stock not cut again); 0.
 long mofReplayAllPaths();
+// True while mofReplayAllPaths replays.
+bool mofReplayingAllPaths();

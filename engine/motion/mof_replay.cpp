@@ -7,8 +7,11 @@
 #include "motion/motion_buffer.h"
 #include "core/run_state.h"
 #include "motion/run_reset.h"
+#include "view/tool_path.h"
 
 namespace {
+
+bool g_allPaths = false;
 
 // Display class of a replayed record, from the flags the writer gave it.
 int32_t replayClass(const mof_records& r)
@@ -117,6 +120,17 @@ long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
 
 long mofReplayAllPaths()
 {
+    // The views' path is drawn again from the record file alone: cleared first, then
+    // every record of the run replayed, the stock left as the run cut it.
+    viewResetToolPath();
+    RunState& run = runState();
+    const int32_t cutting = run.cuttingRun;
+    run.cuttingRun = 0;
+    g_allPaths = true;
     mofReplayPath(2, 0, nullptr);
+    g_allPaths = false;
+    run.cuttingRun = cutting;
     return 0;
 }
+
+bool mofReplayingAllPaths() { return g_allPaths; }

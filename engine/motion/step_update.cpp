@@ -12,6 +12,7 @@
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_work_frame.h"
 #include "mchdef/mch_definition.h"
+#include "motion/mof_file.h"
 #include "motion/axis_values.h"
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
@@ -163,9 +164,12 @@ void motComputeAxisTargets(const txpos& stepPoint)
 
 void motUpdateToolView(const txpos& point, int stepType)
 {
-    if (runState().runKind == kRunIdle || runState().runKind == kRunPreScan)
+    // A replay that draws the path again feeds the views only: its strokes were checked
+    // when the run made them.
+    const bool redrawing = mofReplayingAllPaths();
+    if (!redrawing && (runState().runKind == kRunIdle || runState().runKind == kRunPreScan))
         return;
-    if (stepType == kCuttingStep || stepType == kRapidStep)
+    if (!redrawing && (stepType == kCuttingStep || stepType == kRapidStep))
         axisCheckStrokeOver();
     if (stepType == 1 || stepType == kCuttingStep || stepType == kRapidStep)
         motPathMotion().toolPosition = point;

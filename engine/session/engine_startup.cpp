@@ -34,6 +34,7 @@
 #include "gui_engine.h"
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_types.h"
+#include "motion/vm_link.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
@@ -248,11 +249,14 @@ int guiInitDll(long flags)
     if (wrkCreateUnit(0) != 0)
         result = kEngFailed;
     if (flags & 1) {
+        engState().machineModelManagerMode = 0; // a manager start before leaves no trace
         viewCreateLayerTable();
         viewConnectMotion();
         dxfResetDisplay();
     } else if (flags & 2) {
         engState().machineModelManagerMode = 1;
+        viewCreateMachineLayerTable();
+        viewCreateSlotTable();
     } else {
         result = kEngFailed;
     }
@@ -273,6 +277,7 @@ void guiTermDll()
         engState().colorMap = nullptr;
     }
     setDateToday();
+    vmUnloadModel(); // a model left loaded would move and check the next engine's runs
     viewCreateSlotTable();
     cncReset();
     graphFreeData(); // before the stocks: the pool's tasks may still write its volumes

@@ -8,6 +8,7 @@
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "motion/mof_file.h"
 #include "gui_engine.h"
 #include "work/work_attach.h"
 
@@ -107,7 +108,10 @@ void exchangeDrawOptions(tagGUIPackParams* p, bool set)
     d.bits = (d.bits & ~plain) | (value & plain);
     if ((mask & kArcSegmentationBits) == kArcSegmentationBits) {
         const uint32_t arc = value & kArcSegmentationBits;
+        const int32_t before = d.arcSegmentation;
         d.arcSegmentation = arc == kArcSegmentationBits ? 2 : arc == kArcSegmentationMedium ? 1 : 0;
+        if (d.arcSegmentation != before)
+            mofReplayAllPaths(); // the path's arcs are drawn again in the new steps
     }
     const uint32_t showMask = mask & kToolShowBits;
     d.toolShow = static_cast<int32_t>(((static_cast<uint32_t>(d.toolShow) << 1 & ~showMask) | (value & showMask)) >> 1);

@@ -2,6 +2,7 @@
 // loaded model, plus what the engine keeps itself: the load check's message list (worded
 // from the engine's message table) and the jog steps.
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -321,4 +322,116 @@ long guiSetVmMotionReplayPos(long frame)
     const CVmMotion step = r.frames[static_cast<size_t>(frame)];
     guiSetVmAxisVal(step.values.data(), step.values.data() + kMachineAxes, 1);
     return 0;
+}
+
+namespace {
+
+constexpr long kSetupMask = 0x30000000;
+constexpr long kSetupToolSide = 0x20000000, kSetupWorkSide = 0x10000000;
+
+} // namespace
+
+long guiGetVmCompMchPos(tagGUIVmCompProperty* record)
+{
+    if (!record)
+        return -1;
+    const long model = vmModelNumber(), id = vmCurrentComp();
+    if (const long status = vmlGetVmCompMchPos(model, id, &record->machinePosition, nullptr); status != 0)
+        return status;
+    record->setupKind = 0;
+    record->setupType = 0;
+    record->setupPosition = {};
+    long type = 0;
+    if (vmlGetCompSetSpec(model, id, kSetupMask) >= 1 && vmlGetCompSetSpecType(model, id, &type) == 0) {
+        record->setupKind = (type & kSetupToolSide) ? 2 : (type & kSetupWorkSide) ? 1 : 0;
+        record->setupType = static_cast<int32_t>(type & 0xFFFF);
+        vmlGetCompSetSpecPointMchPos(model, id, 0, &record->setupPosition, nullptr);
+    }
+    return 0;
+}
+
+long guiGetVmCompProperty(tagGUIVmCompProperty* record)
+{
+    if (!record)
+        return -1;
+    const long model = vmModelNumber(), id = vmCurrentComp();
+    tagVmComponents comp{};
+    if (const long status = vmlGetVmComp(model, id, &comp); status != 0)
+        return status;
+    long values[4] = {};
+    const long codes[4] = {2, 18, 19, 20};
+    for (int i = 0; i < 4; ++i)
+        if (const long status = vmlGetCompPropN(model, id, &values[i], codes[i]); status != 0)
+            return status;
+    *record = tagGUIVmCompProperty{};
+    record->id = static_cast<int32_t>(id);
+    record->parent = static_cast<int32_t>(values[0]);
+    record->shapeCode = static_cast<int32_t>(comp.shapeCode);
+    record->specialKind = id >= 1000 ? static_cast<int32_t>(values[1]) : 0;
+    uint32_t colour = 0;
+    for (int c = 0; c < 3; ++c)
+        colour |= static_cast<uint32_t>(std::lround(std::clamp(comp.colour[c], 0.0f, 1.0f) * 255)) << (8 * c);
+    record->colour = colour;
+    record->shown = comp.show;
+    record->checked = comp.checkEnabled;
+    record->transparent = comp.transparent;
+    std::wcsncpy(record->name, comp.name, 63);
+    std::wcsncpy(record->file, comp.shapeFile, 259);
+    for (int i = 0; i < 3; ++i)
+        record->rotation[i] = comp.anchorAngles[i];
+    record->offset[0] = comp.offset.x;
+    record->offset[1] = comp.offset.y;
+    record->offset[2] = comp.offset.z;
+    record->activeSlot = static_cast<int32_t>(values[2]);
+    record->activeSetup = static_cast<int16_t>(values[3]);
+    return guiGetVmCompMchPos(record);
+}
+
+long guiGetVmProperty(tagGUIPackParams* block)
+{
+    if (!block)
+        return -1;
+    const long model = vmModelNumber();
+    tagVmOptions options{};
+    if (const long status = vmlGetVmOption(model, &options); status != 0)
+        return status;
+    if (const long status = vmlGetMchName(model, block->texts[0]); status != 0)
+        return status;
+    block->flags[0] = options.collisionCheckOn;
+    block->flags[1] = options.drawFilter;
+    block->dbls[0] = options.secondMargin;
+    block->dbls[1] = g_jogLinear;
+    block->dbls[2] = g_jogRotary;
+    block->ints[0] = static_cast<int32_t>(options.transparency);
+    return 0;
+}
+
+long guiGetVmCompSetSpecCnt(long id) { return vmlGetCompSetSpec(vmModelNumber(), id, kSetupMask); }
+
+long guiGetSetSpecCompID(long kind, long index)
+{
+    if (kind != 0 && kind != 1)
+        return -1;
+    const long id = vmlGetVmSetSpecCompID(vmModelNumber(), kind == 0 ? kSetupToolSide : kSetupWorkSide, index);
+    if (id > 0)
+        vmCurrentComp() = id;
+    return id;
+}
+
+long guiGetVmGroupEntryInfo(long group, long* topId, long* kind)
+{
+    long type = 0;
+    const long status = vmlGetGroupEntryInfo(vmModelNumber(), group, topId, &type);
+    if (status == 0 && kind) {
+        const long setup = type & kSetupMask;
+        *kind = setup == kSetupWorkSide ? 1 : setup == kSetupToolSide ? 0 : setup != 0 ? 2 : -1;
+    }
+    return status;
+}
+
+long guiGetVmGroupEntryCompID(long kind, long number) { return vmlGetGroupEntryCompID(vmModelNumber(), kind, number); }
+
+long guiGetVmSpecChildCompID(long id, long slot, long index)
+{
+    return vmlGetSpecChildCompID(vmModelNumber(), id, slot, index);
 }

@@ -6,6 +6,7 @@
 #include "core/path_registry.h"
 #include "gui_vm.h"
 #include "motion/vm_link.h"
+#include "session/vm_view.h"
 #include "tx_file_path.h"
 
 namespace {
@@ -41,8 +42,10 @@ long guiVmLoad(const wchar_t* path)
         pathSetName(kPathMachineModel, 0, file.c_str(), kRegisterModel);
         result = vmLoadModel(file.c_str());
     }
-    if (result >= 0)
+    if (result >= 0) {
         vmBuildErrCheckList(); // the load check's messages are listed at once
+        vmFitShowingViews();
+    }
     if (result < 0) {
         pathSetName(kPathMachineModel, 0, L"", kPathEmptyPath);
         msgReport(kMsgMachineModelNotLoaded, result, msgLocation(kFnVmLoad, 2), kMsgNoBlockPosition,

@@ -4,6 +4,7 @@
 #include "view/view_preview.h"
 
 #include "core/engine_lock.h"
+#include "session/vm_view.h"
 #include "sl_view.h"
 #include "view/view_postures.h"
 #include "work/tile_stock.h"
@@ -14,10 +15,11 @@
 
 namespace {
 
-// The works' boxes together; a unit box when there is no stock.
-void worksBox(txpos& min, txpos& max)
+// The works' boxes together, with the machine model's when the view shows it; a unit box
+// when there is neither.
+void worksBox(const postures& slot, txpos& min, txpos& max)
 {
-    bool any = false;
+    bool any = vmViewModelBox(slot, min, max);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
         txpos lo{}, hi{};
         if (wrkGetStockBox(&hi, &lo, 0, 0, 0, work) != 0)
@@ -55,14 +57,24 @@ long viewApplySize(postures& slot, int32_t width, int32_t height)
     return ensureBufferSets(slot);
 }
 
+void viewFitRange(postures& slot)
+{
+    txpos min, max;
+    worksBox(slot, min, max);
+    slSetViewRange(slot.view, max.x, max.y, max.z, min.x, min.y, min.z);
+    slot.zoom = 1;
+    vmFitSlotDepth(slot);
+}
+
 void viewApplyPlane(postures& slot, int32_t plane)
 {
     txpos min, max;
-    worksBox(min, max);
+    worksBox(slot, min, max);
     slSetViewRange(slot.view, max.x, max.y, max.z, min.x, min.y, min.z);
     slSetViewPlane(slot.view, plane);
     slot.plane = plane;
     slot.zoom = 1;
+    vmFitSlotDepth(slot);
 }
 
 long viewDrawFrame(postures& slot, uint32_t flags)

@@ -6,8 +6,11 @@ struct postures;
 
 // Sets the window size and builds the stock image sets for it; 0, or -1.
 long viewApplySize(postures& slot, int32_t width, int32_t height);
-// Turns the view to a standard plane and fits it to the works' boxes.
+// Turns the view to a standard plane and fits it to the works' boxes (and the machine
+// model's when the view shows it).
 void viewApplyPlane(postures& slot, int32_t plane);
+// Fits the view to the same boxes, keeping its turn.
+void viewFitRange(postures& slot);
 // Draws the layers into a cleared frame of the view and shows it; 0, or -1 when the view's
 // context cannot be made current. Call under the engine lock.
 long viewDrawFrame(postures& slot, uint32_t flags);

@@ -2,6 +2,7 @@
 #include "view/view_postures.h"
 
 #include "dxf/dxf_overlay_draw.h"
+#include "session/vm_view.h"
 #include "sl_view.h"
 #include "view/view_layers.h"
 
@@ -44,8 +45,11 @@ void viewCreateSlotTable()
 void viewCreateLayerTable()
 {
     layers() = {ViewLayer{"works", viewDrawWorksLayer, neverHidden},
+                ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden},
                 ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden},
                 ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden}};
 }
+
+void viewCreateMachineLayerTable() { layers() = {ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden}}; }
 
 const std::array<ViewLayer, kViewLayerCount>& viewLayerTable() { return layers(); }

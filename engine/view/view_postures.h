@@ -14,7 +14,9 @@ constexpr int kViewSlots = 16;
 constexpr int kViewMainSlots = 6;
 constexpr long kViewLastNumber = 8; // numbers above are refused
 
-// Display word 0: the layer-hidden bit of the tool path; word 1: filter flags.
+// Display word 0: the machine model shown, the layer-hidden bit of the tool path; word 1:
+// filter flags.
+constexpr uint32_t kViewShowMachine = 0x4;
 constexpr uint32_t kViewHideToolPath = 0x20;
 // Draw flags: a drawing for the tile stock (the works layer adds it to every stock pass).
 constexpr uint32_t kViewDrawTileMode = 0x40000000;
@@ -50,7 +52,10 @@ struct ViewLayer {
     void (*draw)(postures& view, uint32_t flags);
     bool (*hidden)(const postures& view);
 };
-// The layer table of the started engine (works, tool path, DXF overlay); built by guiInitDll.
-constexpr size_t kViewLayerCount = 3;
+// The layer table of the started engine (works, machine model, tool path, DXF overlay);
+// built by guiInitDll.
+constexpr size_t kViewLayerCount = 4;
 void viewCreateLayerTable();
+// The machine-model manager's table: the model alone, in every view.
+void viewCreateMachineLayerTable();
 const std::array<ViewLayer, kViewLayerCount>& viewLayerTable();

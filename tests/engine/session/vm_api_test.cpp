@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/message_list.h"
 #include "core/path_registry.h"
@@ -92,6 +93,98 @@ TEST_F(VmApi, PropertiesGoToTheModelOrStayInTheEngine)
     EXPECT_EQ(guiSetVmCompProperty(1, nullptr, 4), -1);
     EXPECT_EQ(guiSetVmCompProperty(1, L"plinth", 4), 0);
     EXPECT_EQ(guiSetMoveAxisProperty(1, nullptr, 1), -1);
+}
+
+// The property pages read back what their edits wrote: the machine's block and the current
+// component's record, whose machine positions follow a jog.
+TEST_F(VmApi, ThePropertyPagesReadBackTheModelAndTheCurrentComponent)
+{
+    EXPECT_EQ(guiGetVmProperty(nullptr), -1);
+    EXPECT_EQ(guiGetVmCompProperty(nullptr), -1);
+    EXPECT_EQ(guiGetVmCompMchPos(nullptr), -1);
+    for (const auto& [text, id] : std::initializer_list<std::pair<const wchar_t*, long>>{
+             {L"MILL3 renamed", 101}, {L"0.4", 102}, {L"2", 103}, {L"12.5", 104}, {L"7.5", 105}, {L"30", 106}})
+        ASSERT_EQ(guiSetVmProperty(text, id), 0) << id;
+    tagGUIPackParams block{};
+    ASSERT_EQ(guiGetVmProperty(&block), 0);
+    EXPECT_EQ(std::wstring(block.texts[0]), L"MILL3 renamed");
+    EXPECT_EQ(block.flags[0], 1) << "the run's model checks collisions";
+    EXPECT_EQ(block.flags[1], 2);
+    EXPECT_DOUBLE_EQ(block.dbls[0], 0.4);
+    EXPECT_DOUBLE_EQ(block.dbls[1], 12.5);
+    EXPECT_DOUBLE_EQ(block.dbls[2], 7.5);
+    EXPECT_EQ(block.ints[0], 30);
+
+    constexpr long kHead = 5;
+    ASSERT_EQ(guiSetCurVmCompID(kHead), 0);
+    ASSERT_EQ(guiSetVmCompProperty(kHead, L"255", 5), 0);
+    ASSERT_EQ(guiSetVmCompProperty(kHead, L"00", 22), 0);
+    tagGUIVmCompProperty record{};
+    ASSERT_EQ(guiGetVmCompProperty(&record), 0);
+    EXPECT_EQ(record.id, kHead);
+    EXPECT_EQ(record.parent, 0) << "under the root";
+    EXPECT_EQ(record.specialKind, 0);
+    EXPECT_EQ(record.colour, 0xFFu) << "red in the low byte";
+    EXPECT_EQ(record.shown, 1);
+    EXPECT_EQ(record.checked, 0);
+    EXPECT_EQ(std::wstring(record.name), L"head");
+    EXPECT_EQ(record.second[0], 0);
+    EXPECT_DOUBLE_EQ(record.offset[1], 150);
+    EXPECT_DOUBLE_EQ(record.offset[2], 400);
+    EXPECT_EQ(record.setupKind, 2) << "the head carries the tool-side set-up point";
+    EXPECT_NEAR(record.machinePosition.z - record.setupPosition.z, 150, 1e-9);
+
+    // A jog of the head's axis moves the machine positions; the rest of the record stays.
+    long axis = -1;
+    for (long a = 0; a < 15 && axis < 0; ++a) {
+        long member = 0;
+        if (vmlGetAxisComponet(vmModelNumber(), a, 0, &member, nullptr) == 1 && member == kHead)
+            axis = a;
+    }
+    ASSERT_GE(axis, 0);
+    const txpos before = record.machinePosition;
+    ASSERT_GE(guiVmJogMove(axis, 1), 0);
+    record.colour = 7;
+    ASSERT_EQ(guiGetVmCompMchPos(&record), 0);
+    const double moved = std::fabs(record.machinePosition.x - before.x) + std::fabs(record.machinePosition.y - before.y) +
+                         std::fabs(record.machinePosition.z - before.z);
+    EXPECT_NEAR(moved, 12.5, 1e-9);
+    EXPECT_EQ(record.colour, 7u);
+    EXPECT_NEAR(record.machinePosition.z - record.setupPosition.z, 150, 1e-9);
+
+    ASSERT_EQ(guiSetCurVmCompID(4242), 0);
+    EXPECT_LT(guiGetVmCompProperty(&record), 0) << "no such component";
+}
+
+// The set-up carriers of the example mill: the head carries the tool side, the table the
+// work side; finding one makes it the current component.
+TEST_F(VmApi, TheSetUpCarriersAreFoundByKindAndGroup)
+{
+    constexpr long kHead = 5, kTable = 3;
+    EXPECT_GE(guiGetVmCompSetSpecCnt(kHead), 1);
+    EXPECT_EQ(guiGetVmCompSetSpecCnt(1), 0) << "the base carries none";
+    EXPECT_EQ(guiGetSetSpecCompID(2, 0), -1);
+    const struct {
+        long kind, carrier;
+    } carriers[] = {{0, kHead}, {1, kTable}};
+    for (const auto& c : carriers) {
+        EXPECT_EQ(guiGetSetSpecCompID(c.kind, 0), c.carrier) << c.kind;
+        EXPECT_EQ(guiGetCurVmCompID(), c.carrier) << c.kind;
+    }
+    EXPECT_EQ(guiGetVmGroupEntryCompID(0x20000000, 0), kHead);
+    EXPECT_EQ(guiGetVmGroupEntryCompID(0x10000000, 0), kTable);
+    EXPECT_EQ(guiGetVmGroupEntryCompID(0x20000000, 12), vmlGetGroupEntryCompID(vmModelNumber(), 0x20000000, 12))
+        << "the library's refusal";
+    bool tool = false, work = false;
+    for (long group = 0;; ++group) {
+        long top = 0, kind = -9;
+        if (guiGetVmGroupEntryInfo(group, &top, &kind) != 0)
+            break;
+        tool = tool || (top == kHead && kind == 0);
+        work = work || (top == kTable && kind == 1);
+    }
+    EXPECT_TRUE(tool);
+    EXPECT_TRUE(work);
 }
 
 TEST_F(VmApi, WithoutAModelTheLibraryRefusesAndAFailedAddIsReported)

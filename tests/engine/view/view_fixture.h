@@ -87,16 +87,17 @@ protected:
         return guiInitTxView(nullptr, surface ? surface : surface_.get(), kWidth, kHeight, nullptr);
     }
 
-    // The view's surface as drawn last, rows from the top.
-    Picture surfacePixels()
+    // The view's surface (or another one) as drawn last, rows from the top.
+    Picture surfacePixels(PlatDrawSurface* surface = nullptr)
     {
+        PlatDrawSurface& from = surface ? *surface : *surface_;
         Picture picture{kWidth, kHeight, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
         CEngineLockGuard lock;
-        EXPECT_TRUE(surface_->MakeCurrent());
+        EXPECT_TRUE(from.MakeCurrent());
         std::vector<uint8_t> bottomUp(picture.rgba.size());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        surface_->Done();
+        from.Done();
         const size_t stride = size_t{kWidth} * 4;
         for (int y = 0; y < kHeight; ++y)
             std::copy_n(bottomUp.data() + stride * static_cast<size_t>(kHeight - 1 - y), stride,

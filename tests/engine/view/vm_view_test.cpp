@@ -1,0 +1,197 @@
+// The machine model in the engine's 3D view: a view that shows the machine draws the loaded
+// model during a run, fitted to the model's box and deep enough to hold it; hiding it gives
+// back the plain view; the drawing settings go to the model library and back.
+#include "engine/view/view_fixture.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "gui_vm.h"
+#include "gui_work.h"
+#include "motion/vm_link.h"
+#include "sl_view.h"
+#include "view/tool_path.h"
+#include "view/view_postures.h"
+#include "vml_machine.h"
+
+namespace {
+
+constexpr long kShowMachine = 0x4;
+// On the machine's base, clear of the column, the table and the works.
+const txpos kBasePoint{350, -350, 0};
+
+class VmViewTest : public ViewJobTest {
+protected:
+    long loadMill()
+    {
+        const long model = guiVmLoad(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str());
+        if (model >= 0)
+            guiVmAttachWJ(0);
+        return model;
+    }
+    static double depthOf(long number)
+    {
+        const SLview* view = viewSlot(number)->view;
+        return view->boxMax.z - view->boxMin.z;
+    }
+};
+
+// The user's way: a view set to show the machine, the model loaded, the job run. The run's
+// own redraws put the base on screen; a second view that never showed the machine draws
+// the same frame as the first once the first hides it again.
+TEST_F(VmViewTest, AViewShowingTheMachineDrawsTheLoadedModelDuringTheRun)
+{
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> plainSurface = platCreatePbufferSurface(kWidth, kHeight, &error);
+    ASSERT_NE(plainSurface, nullptr) << error;
+    const long view = openView();
+    const long plain = openView(plainSurface.get());
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(plain, 1);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiSetPlaneTxView(plain, 3), 0);
+    ASSERT_EQ(guiSetVmShowMode(view, kShowMachine), 0) << "the switch is the view's even before a model";
+    EXPECT_EQ(guiSetVmShowMode(7, kShowMachine), -1) << "no such view";
+    ASSERT_GE(loadMill(), 0);
+
+    ASSERT_EQ(guiSetActiveTxView(view), 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const Picture shown = surfacePixels(); // as the run left it: no draw call here
+    const Rgb background = shown.at(2, 2);
+    const auto base = shownAt(view, kBasePoint);
+    ASSERT_GE(base[0], 0);
+    ASSERT_LT(base[0], kWidth) << "the view was fitted to the model's box";
+    ASSERT_GE(base[1], 0);
+    ASSERT_LT(base[1], kHeight);
+    EXPECT_NE(shown.at(base[0], base[1]), background) << "the base is drawn";
+    const auto elsewhere = shownAt(plain, kBasePoint);
+    EXPECT_FALSE(elsewhere[0] >= 0 && elsewhere[0] < kWidth && elsewhere[1] >= 0 && elsewhere[1] < kHeight)
+        << "the plain view is fitted to the works only";
+
+    txpos lo{}, hi{};
+    ASSERT_EQ(vmlGetWorldMinMax(vmModelNumber(), &lo, &hi, nullptr, nullptr), 0);
+    const double diagonal = std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) +
+                                      (hi.z - lo.z) * (hi.z - lo.z));
+    EXPECT_GE(depthOf(view), 10 * diagonal - 1e-9);
+    EXPECT_EQ(VmFitViewDepth(), 0);
+    EXPECT_GE(depthOf(view), 10 * diagonal - 1e-9);
+    EXPECT_LT(depthOf(plain), 10 * diagonal) << "only views that show the machine";
+
+    ASSERT_EQ(guiSetVmShowMode(view, 0), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    ASSERT_EQ(guiDrawTxView(plain), 0);
+    const Picture hidden = surfacePixels();
+    EXPECT_EQ(hidden.rgba, surfacePixels(plainSurface.get()).rgba) << "hidden, the view is the plain view again";
+
+    ASSERT_EQ(guiVmUnload(), 0);
+    EXPECT_EQ(VmFitViewDepth(), -1) << "no model";
+    EXPECT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
+    ASSERT_EQ(guiDrawTxView(plain), 0);
+    EXPECT_EQ(surfacePixels().rgba, surfacePixels(plainSurface.get()).rgba) << "a shown view without a model draws no model";
+    EXPECT_EQ(guiTermTxView(plain), 0);
+}
+
+// The machine-model manager's engine: its views draw the model alone, fitted to it, with
+// no show switch; a later ordinary start draws the works again.
+TEST_F(VmViewTest, TheManagersViewsDrawTheModelAlone)
+{
+    guiTermDll();
+    ASSERT_EQ(guiInitDll(2), 0);
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const Picture empty = surfacePixels();
+    ASSERT_GE(loadMill(), 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const Picture shown = surfacePixels();
+    const auto base = shownAt(view, kBasePoint);
+    ASSERT_TRUE(base[0] >= 0 && base[0] < kWidth && base[1] >= 0 && base[1] < kHeight) << "fitted to the model";
+    EXPECT_NE(shown.at(base[0], base[1]), empty.at(base[0], base[1]));
+    ASSERT_EQ(guiVmUnload(), 0);
+    guiTermDll();
+
+    ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
+    ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobTestFineness()), 0);
+    ASSERT_GE(loadMill(), 0);
+    const long plain = openView();
+    ASSERT_EQ(guiSetPlaneTxView(plain, 3), 0);
+    const auto elsewhere = shownAt(plain, kBasePoint);
+    EXPECT_FALSE(elsewhere[0] >= 0 && elsewhere[0] < kWidth && elsewhere[1] >= 0 && elsewhere[1] < kHeight)
+        << "an ordinary view shows the machine only when asked";
+}
+
+// The options page's block: colours as bytes, the highlight bit both as integer 1 and as
+// bit 0 of the option word, the status colours set see-through.
+TEST_F(VmViewTest, TheDrawingSettingsGoToTheLibraryAndComeBack)
+{
+    EXPECT_EQ(guiGetVmShowSetting(nullptr), -1);
+    EXPECT_EQ(guiSetVmShowSetting(nullptr), -1);
+
+    tagGUIPackParams block{};
+    block.ints[0] = 0x40;
+    block.ints[1] = 1;
+    const int16_t colours[6] = {255, 0, 0, 0, 0, 255};
+    std::copy(colours, colours + 6, block.flags);
+    ASSERT_EQ(guiSetVmShowSetting(&block), 0);
+    EXPECT_EQ(vmlGetOptionRenderMode(), 0x41);
+    float rgba[4] = {};
+    ASSERT_EQ(vmlGetCompStatusColor(2, rgba), 0);
+    EXPECT_FLOAT_EQ(rgba[0], 1);
+    EXPECT_FLOAT_EQ(rgba[2], 0);
+    EXPECT_FLOAT_EQ(rgba[3], 0.4f);
+    ASSERT_EQ(vmlGetCompStatusColor(4, rgba), 0);
+    EXPECT_FLOAT_EQ(rgba[2], 1);
+
+    tagGUIPackParams back{};
+    ASSERT_EQ(guiGetVmShowSetting(&back), 0);
+    EXPECT_EQ(back.ints[0], 0x41);
+    EXPECT_EQ(back.ints[1], 1);
+    EXPECT_TRUE(std::equal(colours, colours + 6, back.flags));
+
+    block.ints[0] = 0x41;
+    block.ints[1] = 0; // the switch wins over bit 0 of the word
+    block.flags[1] = 300; // out of range: the strongest colour
+    ASSERT_EQ(guiSetVmShowSetting(&block), 0);
+    ASSERT_EQ(guiGetVmShowSetting(&back), 0);
+    EXPECT_EQ(back.ints[0], 0x40);
+    EXPECT_EQ(back.ints[1], 0);
+    EXPECT_EQ(back.flags[1], 255);
+}
+
+// A new arc segmentation draws the run's path again from the record file alone: a cleared
+// path comes back point for point, the stock is not cut twice, and setting the segmentation
+// it already has draws nothing.
+TEST_F(VmViewTest, ANewArcSegmentationRebuildsTheToolPathFromTheRecordFile)
+{
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const double volume = jobStockVolume();
+    std::vector<ToolPathPoint> run;
+    for (const ToolPathBlock& block : viewPathDisplayChain())
+        run.insert(run.end(), block.points.begin(), block.points.end());
+    ASSERT_GT(run.size(), 39u);
+
+    const auto setSegmentation = [](int32_t bits) {
+        tagGUIPackParams block{};
+        block.ints[0] = bits;
+        block.ints[1] = 0xC00;
+        return guiSetSimSetting(5, &block, true);
+    };
+    ASSERT_GE(setSegmentation(0), 0);
+    viewResetToolPath();
+    ASSERT_GE(setSegmentation(0), 0);
+    EXPECT_TRUE(viewPathDisplayChain()[0].points.empty()) << "no change, no rebuild";
+
+    ASSERT_GE(setSegmentation(0xC00), 0);
+    std::vector<ToolPathPoint> rebuilt;
+    for (const ToolPathBlock& block : viewPathDisplayChain())
+        rebuilt.insert(rebuilt.end(), block.points.begin(), block.points.end());
+    ASSERT_EQ(rebuilt.size(), run.size());
+    for (size_t i = 0; i < run.size(); ++i) {
+        EXPECT_EQ(0, std::memcmp(&rebuilt[i].point, &run[i].point, sizeof(txpos))) << i;
+        EXPECT_EQ(rebuilt[i].stepType, run[i].stepType) << i;
+    }
+    EXPECT_DOUBLE_EQ(jobStockVolume(), volume);
+}
+
+} // namespace
