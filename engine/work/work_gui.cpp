@@ -23,6 +23,7 @@
 #include "kinematics/kin_path_record.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
+#include "txl_stock.h"
 #include "work/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
@@ -44,6 +45,7 @@ constexpr int32_t kGridProgressOperation = 3;
 constexpr int32_t kTurnProgressOperation = 1;
 
 constexpr long kMsgModelInfoFailed = -1990;
+constexpr long kMsgNotRevolvedStock = -1706;
 constexpr int32_t kFnLoadModelInfo = 310;
 constexpr int kGridCellBytes = 6;
 constexpr int kBoxTail = 2; // head[6]: two points in the tail
@@ -279,3 +281,17 @@ txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
 }
 
 void guiOutputWorkProperty(long bits) { wrkReportStockInfo(bits); }
+
+long guiCheckRvlStock(const wchar_t* path)
+{
+    if (mchDef().machine.latheMode == 0 || !(engState().modeFlags & kModeTileStock) || !path || !*path)
+        return 0;
+    TXLstock* stock = txlCreateStock();
+    const bool revolved = stock && wrkTileReadStockLight(stock, path) == 0 && stock->profile;
+    txlDestroyStock(stock);
+    if (revolved)
+        return 0;
+    ncSetErrorText(path);
+    msgReport(kMsgNotRevolvedStock, 0, msgLocation(kFnLoadModelInfo, 1), 0, path);
+    return -1;
+}

@@ -19,6 +19,7 @@
 #include "vml_machine.h"
 #include "work/tile_stock.h"
 #include "work/work_attach.h"
+#include "work/work_build.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 
@@ -131,6 +132,35 @@ TEST_F(WorkAttach, ARunStartsWithTheStockBuiltSinceTheAttach)
     const tagVmComponents work = component(kVmSpecWork);
     ASSERT_NE(work.shape, nullptr);
     EXPECT_EQ(work.shape->stock, rebuilt);
+}
+
+// A build hands the machine model the new stock and jig at once: a cut or a collision
+// check before the next run start must not meet the stock the build replaced.
+TEST_F(WorkAttach, ABuildHangsTheNewStockAndJigOnTheMachineAtOnce)
+{
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    const txpos before = specPosition(kVmSpecWork);
+    // the work moved 10 mm along X and built again: its component follows without a reset
+    tagWrkJigInterface moved{};
+    moved.id = 0;
+    ASSERT_EQ(guiGetWorkParam(&moved), 0);
+    moved.pos.x += 10;
+    ASSERT_EQ(wrkSetWorkParam(0, &moved), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 0), 0);
+    const txpos after = specPosition(kVmSpecWork);
+    EXPECT_NEAR(after.x - before.x, 10, 1e-9);
+    EXPECT_NEAR(after.y - before.y, 0, 1e-9);
+    const tagVmComponents work = component(kVmSpecWork);
+    ASSERT_NE(work.shape, nullptr);
+    EXPECT_EQ(work.shape->stock, wrkTileBassOf(0));
+
+    addJig(7, 30);
+    const long jigId = wrkSpecCompId(kWrkKindJig, 7);
+    ASSERT_LE(vmlGetSpecCompID(vmModelNumber(), jigId), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const tagVmComponents jig = component(jigId);
+    EXPECT_EQ(jig.shapeKind, 1);
+    EXPECT_FALSE(isIdentity(jig.orientation));
 }
 
 TEST_F(WorkAttach, ALatheWorkHangsAtItsRadiusPlusTheOriginOffset)
