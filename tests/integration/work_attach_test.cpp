@@ -11,16 +11,20 @@
 #include "gui_vm.h"
 #include "gui_work.h"
 #include "integration/job_session.h"
+#include "core/message_list.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "vml_machine.h"
+#include "sl_rvl.h"
+#include "txl_stock.h"
 #include "work/tile_stock.h"
 #include "work/work_attach.h"
 #include "work/work_build.h"
 #include "work/work_placement.h"
+#include "work/work_shape.h"
 #include "work/work_units.h"
 
 namespace {
@@ -272,3 +276,44 @@ TEST(WorkAttachWithoutModel, EveryCallIsANoOp)
 }
 
 } // namespace
+
+// A lathe work's file must hold a revolved stock; a milled block's, or none, is refused
+// with its path.
+TEST_F(WorkAttach, ALatheWorkFileMustHoldARevolvedStock)
+{
+    const std::wstring block = scratch_.file(L"block.wrk");
+    const std::wstring bar = scratch_.file(L"bar.wrk");
+    ASSERT_EQ(wrkTileSaveStock(0, block.c_str()), 0);
+    TXLstock* stock = wrkTileStock(0);
+    ASSERT_NE(stock, nullptr);
+    WorkShapeDef shape{};
+    shape.code = kShapeCylinder;
+    shape.dims[1] = 40;
+    shape.dims[5] = 50;
+    ASSERT_EQ(wrkBuildShapeRvl(&shape), 0);
+    stock->profile = slCreateRvl();
+    ASSERT_EQ(slCopyRvl(stock->profile, shape.rvl), 0);
+    wrkFreeShapeObjects(&shape);
+    ASSERT_EQ(wrkTileSaveStock(0, bar.c_str()), 0);
+
+    EXPECT_EQ(guiCheckRvlStock(block.c_str()), 0); // a milling set-up takes any stock
+    mchDef().machine.latheMode = 1;
+    const struct {
+        std::wstring path;
+        long result;
+    } cases[] = {{bar, 0}, {L"", 0}, {block, -1}, {scratch_.file(L"none.wrk"), -1}};
+    for (const auto& c : cases) {
+        msgResetList(0);
+        EXPECT_EQ(guiCheckRvlStock(c.path.c_str()), c.result) << platToUtf8(c.path);
+        const MessageNode* n = msgList() ? msgList()->first : nullptr;
+        if (c.result == 0) {
+            EXPECT_EQ(n, nullptr);
+        } else {
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(n->msg.code, -1706);
+            const std::wstring shown = std::wstring(n->msg.text) + L"|" + n->msg.detail;
+            EXPECT_NE(shown.find(c.path), std::wstring::npos) << platToUtf8(shown);
+        }
+    }
+    mchDef().machine.latheMode = 0;
+}
