@@ -93,6 +93,8 @@ GUI_API long guiGetMinMaxWork(long id, txpos* min, txpos* max, txpos offset);
 // The centre of a box as the table frame turns it: x and y halfway, z its top (top 1) or
 // its bottom, taken through the stock matrix of the rotation (degrees about X, Y, Z).
 GUI_API txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top);
+// The centre of a work's stock box before its rotation, at the top (top 1) or the bottom.
+GUI_API txpos guiCalcCenterDiffWork(long id, long top);
 // Bit 2: the size of the first work's stock as a message.
 GUI_API void guiOutputWorkProperty(long bits);
 // Lathe set-ups on the tile stock: a work file chosen for a turning work must hold a

@@ -52,6 +52,12 @@ constexpr int kBoxTail = 2; // head[6]: two points in the tail
 
 bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
 
+// The middle of the box in X and Y, at its top (top 1) or its bottom.
+txpos boxCentre(const txpos& min, const txpos& max, long top)
+{
+    return {(min.x + max.x) / 2, (min.y + max.y) / 2, top == 1 ? max.z : min.z};
+}
+
 double atLeastTiny(double extent) { return extent < kTinyExtent ? 1.0 : extent; }
 
 void setTail(tagGUIPackParams* params, double x, double y, double z)
@@ -269,7 +275,7 @@ txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
         min = {box.minx, box.miny, box.minz};
         max = {box.maxx, box.maxy, box.maxz};
     }
-    txpos centre{(min.x + max.x) / 2, (min.y + max.y) / 2, top == 1 ? max.z : min.z};
+    txpos centre = boxCentre(min, max, top);
     if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
         tagSLm4x4s stock;
         wrkGetStockMatrix(&stock, &rotation);
@@ -278,6 +284,15 @@ txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
     if (turned)
         centre = kinApplyPoint(kinM4x4Inverse(table), centre);
     return centre;
+}
+
+txpos guiCalcCenterDiffWork(long id, long top)
+{
+    // the tile stock keeps its box in body axes, before the work's rotation: that box is
+    // the unrotated one the placement dialog centres on
+    txpos min{}, max{};
+    wrkGetWorkMinMax(&max, 0, 0, 0, static_cast<int32_t>(id), &min);
+    return boxCentre(min, max, top);
 }
 
 void guiOutputWorkProperty(long bits) { wrkReportStockInfo(bits); }

@@ -265,6 +265,15 @@ TEST_F(WorkAttach, TheStockBoxOfAWorkForThePlacementDialog)
     txpos none{}, noneMax{};
     EXPECT_EQ(guiGetMinMaxWork(7, &none, &noneMax, txpos{}), 0);
     EXPECT_EQ(noneMax.x, 0);
+
+    // the centre the dialog places by: the stock's own box, at its top or bottom
+    ASSERT_EQ(guiGetMinMaxWork(0, &min, &max, txpos{0, 0, 0}), 0);
+    txpos at = guiCalcCenterDiffWork(0, 1);
+    EXPECT_NEAR(at.x, (min.x + max.x) / 2 - kinEngine().origin.x, 1e-9);
+    EXPECT_NEAR(at.y, (min.y + max.y) / 2 - kinEngine().origin.y, 1e-9);
+    EXPECT_NEAR(at.z, max.z - kinEngine().origin.z, 1e-9);
+    at = guiCalcCenterDiffWork(0, 0);
+    EXPECT_NEAR(at.z, min.z - kinEngine().origin.z, 1e-9);
 }
 
 TEST(WorkAttachWithoutModel, EveryCallIsANoOp)
@@ -274,8 +283,6 @@ TEST(WorkAttachWithoutModel, EveryCallIsANoOp)
     EXPECT_EQ(wrkApplyShowSetting(kWrkKindJig), 0);
     EXPECT_EQ(guiVmAttachWJ(0), 0);
 }
-
-} // namespace
 
 // A lathe work's file must hold a revolved stock; a milled block's, or none, is refused
 // with its path.
@@ -317,3 +324,5 @@ TEST_F(WorkAttach, ALatheWorkFileMustHoldARevolvedStock)
     }
     mchDef().machine.latheMode = 0;
 }
+
+} // namespace
