@@ -100,6 +100,8 @@ GUI_API void guiOutputWorkProperty(long bits);
 // Lathe set-ups on the tile stock: a work file chosen for a turning work must hold a
 // revolved stock; otherwise -1706 is reported with the path and the result is -1. 0.
 GUI_API long guiCheckRvlStock(const wchar_t* path);
+// The next run reset checks the milling tools of the last run against the works' stock.
+GUI_API void guiSetMinToolDia();
 
 // Grid model memory: the sizes the set-up offers, in MB.
 constexpr long kGuiModelMemoryMinMB = 10;
