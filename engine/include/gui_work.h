@@ -93,8 +93,15 @@ GUI_API long guiGetMinMaxWork(long id, txpos* min, txpos* max, txpos offset);
 // The centre of a box as the table frame turns it: x and y halfway, z its top (top 1) or
 // its bottom, taken through the stock matrix of the rotation (degrees about X, Y, Z).
 GUI_API txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top);
+// The centre of a work's stock box before its rotation, at the top (top 1) or the bottom.
+GUI_API txpos guiCalcCenterDiffWork(long id, long top);
 // Bit 2: the size of the first work's stock as a message.
 GUI_API void guiOutputWorkProperty(long bits);
+// Lathe set-ups on the tile stock: a work file chosen for a turning work must hold a
+// revolved stock; otherwise -1706 is reported with the path and the result is -1. 0.
+GUI_API long guiCheckRvlStock(const wchar_t* path);
+// The next run reset checks the milling tools of the last run against the works' stock.
+GUI_API void guiSetMinToolDia();
 
 // Grid model memory: the sizes the set-up offers, in MB.
 constexpr long kGuiModelMemoryMinMB = 10;
@@ -124,6 +131,18 @@ GUI_API void guiProgressCancelWJ(long flag);
 // Y and Z columns counted from 1, texts[0] the delimiter (at most 7 characters).
 GUI_API void guiGetMeasureCollate(tagGUIPackParams* params);
 GUI_API void guiSetMeasureCollate(const tagGUIPackParams* params);
+
+// The sample library of stock, jig and chuck definitions, read from the machine
+// definition's path with the extension "cwj". Init: 0 (also without a file), or the load
+// failure reported as -1960. Reset puts the cursor on the stocks (1), jigs (2) or chucks
+// (other); Next gives the following definition of the code (-1: any) as texts[0] id and
+// texts[1] name, 1, or 0 at the list's end. Get fills ints[0] the code and either paths[0]
+// (a file shape) or dbls[0..12]; 1, or 0 when no definition has the id.
+GUI_API long guiInitSampleWJ();
+GUI_API void guiTermSampleWJ();
+GUI_API void guiResetSampleWJ(long kind);
+GUI_API long guiGetNextSampleWJ(long code, tagGUIPackParams* params);
+GUI_API long guiGetSampleWJ(long kind, const wchar_t* name, long selector, tagGUIPackParams* params);
 
 // Rotation centres of the rotary axes: dbls[0..5] = A.y, A.z, B.x, B.z, C.x, C.y and
 // dbls[6..8] = A.x, B.y, C.z. A null block does nothing.

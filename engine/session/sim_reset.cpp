@@ -25,6 +25,7 @@
 #include "tools/cut_tool_setup.h"
 #include "work/tile_cut_volume.h"
 #include "work/tile_cut_warnings.h"
+#include "work/tool_resolution_check.h"
 #include "work/work_attach.h"
 
 namespace {
@@ -48,6 +49,7 @@ void simReset()
     grdClearColDetails(); // the collision details belong to the run's messages
     motResetRunState(); // before the definition's initial modal block runs
     wrkRefreshWorkComponents(); // the machine model cuts and draws the stocks built since
+    wrkCheckUsedToolsAtReset();
     cutResetTurnMillCounts();
     wrkUpdateCutTolerance();
     ncSetArcSegmentCounts();

@@ -2,12 +2,19 @@
 // diameter or cutting edge is below it is reported with the names of those works.
 #include "work/tool_resolution_check.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "core/axis_table.h"
 #include "core/engine_state.h"
+#include "gui_work.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "sl_bass.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
 #include "work/tile_cut_warnings.h"
@@ -52,6 +59,29 @@ void reportList(long code, int toolNumber, const std::wstring& list, int32_t sit
     msgReport(code, 0, msgLocation(kCheckFunction, site), 0, text.c_str());
 }
 
+// The tool numbers each channel mounted since the last reset, in first-use order.
+struct UsedTools {
+    std::array<std::vector<int32_t>, kToolChannels> numbers;
+    bool checkPending = false;
+};
+
+UsedTools& usedTools()
+{
+    static UsedTools used;
+    return used;
+}
+
+void noteUsedTool(long channel, int32_t number)
+{
+    if (channel < 0 || channel >= kToolChannels)
+        return;
+    std::vector<int32_t>& list = usedTools().numbers[static_cast<size_t>(channel)];
+    for (int32_t n : list)
+        if (n == number)
+            return;
+    list.push_back(number);
+}
+
 } // namespace
 
 void wrkCheckMillToolsForStock(const tagToolList* tool, bool asError)
@@ -73,8 +103,27 @@ void wrkCheckMillToolsForStock(const tagToolList* tool, bool asError)
 
 void wrkCheckLoadedToolForStock(const tagToolList* tool)
 {
+    if (tool)
+        noteUsedTool(toolChannelOfPath(ncCurrentPath()), tool->number);
     const int32_t kind = runState().runKind;
     if (!(engState().modeFlags & kModeMaskTileStock) || kind == kRunPreScan)
         return;
     wrkCheckMillToolsForStock(tool, kind != kRunContinuous && kind != kRunSingleBlock);
 }
+void wrkRequestUsedToolCheck() { usedTools().checkPending = true; }
+void wrkCheckUsedToolsAtReset()
+{
+    UsedTools& used = usedTools();
+    if (used.checkPending && (engState().modeFlags & kModeMaskTileStock)) {
+        for (int channel = 0; channel < kToolChannels; ++channel) {
+            tagToolMagazine* magazine = toolChannelRecord(channel).magazine;
+            for (int32_t number : used.numbers[static_cast<size_t>(channel)])
+                if (const tagToolList* tool = magazine ? txlExistToolList(magazine, number, L'T') : nullptr)
+                    wrkCheckMillToolsForStock(tool, true);
+        }
+        used.checkPending = false;
+    }
+    for (std::vector<int32_t>& list : used.numbers)
+        list.clear();
+}
+void guiSetMinToolDia() { wrkRequestUsedToolCheck(); }

@@ -15,3 +15,9 @@ void wrkCheckMillToolsForStock(const tagToolList* tool, bool asError);
 // The check at a tool load: tile mode only, never in a search run, as warnings while a
 // continuous or single-block run goes on and as errors otherwise.
 void wrkCheckLoadedToolForStock(const tagToolList* tool);
+// Asks the next run reset to check the tools used since the previous reset against the
+// works as they are then (after the stock's resolution changed).
+void wrkRequestUsedToolCheck();
+// At a run reset: the requested check of the used tools, as errors (tile mode); then the
+// used-tool lists start empty.
+void wrkCheckUsedToolsAtReset();

@@ -24,6 +24,7 @@
 #include "tx_format.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_stock.h"
+#include "work/work_attach.h"
 #include "work/work_cut.h"
 #include "work/work_placement.h"
 #include "work/work_shape.h"
@@ -374,7 +375,7 @@ long wrkBuildWorks(int32_t id, int16_t fallback)
     return work ? wrkBuildWork(unit, work, fallback) : kEngFailed;
 }
 
-long wrkBuildJigChuck(int32_t, int32_t kind, WorkItem* item)
+long wrkBuildJigChuck(int32_t unit, int32_t kind, WorkItem* item)
 {
     if (!item || item->shape.code == kShapeNone)
         return 0;
@@ -390,8 +391,9 @@ long wrkBuildJigChuck(int32_t, int32_t kind, WorkItem* item)
         if (kind == kWrkKindChuck && item->jaw.code != kShapeNone)
             addJaws(item);
         last = finishItemFacets(item);
-        updatePlacementMatrix(item);
     }
+    if (const long attached = wrkAttachJigChuck(unit, kind, item))
+        last = attached;
     item->state = 0;
     return last;
 }
@@ -432,7 +434,7 @@ long wrkSetUnitChuckClamp(int32_t unitNo, int16_t clampState)
     return last;
 }
 
-long wrkPlaceAndAttachWork(int32_t, WorkItem* work)
+long wrkPlaceAndAttachWork(int32_t unit, WorkItem* work)
 {
     if (!work)
         return kEngFailed;
@@ -440,7 +442,11 @@ long wrkPlaceAndAttachWork(int32_t, WorkItem* work)
     wrkToMachinePos(&machine);
     wrkSetStockSettingPos(work->id, machine);
     updatePlacementMatrix(work);
-    return 0;
+    // the machine model must hold the stock just built, not the one this build replaced
+    const long attached = wrkAttachItem(unit, kWrkKindWork, work);
+    if (attached != 0)
+        report(kMsgAttachFailed, attached, 13, work->name);
+    return attached;
 }
 
 long wrkLoadWorkFile(int32_t id, const wchar_t* path)

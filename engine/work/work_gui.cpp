@@ -23,6 +23,7 @@
 #include "kinematics/kin_path_record.h"
 #include "sl_box.h"
 #include "sl_matrix.h"
+#include "txl_stock.h"
 #include "work/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_file.h"
@@ -44,11 +45,18 @@ constexpr int32_t kGridProgressOperation = 3;
 constexpr int32_t kTurnProgressOperation = 1;
 
 constexpr long kMsgModelInfoFailed = -1990;
+constexpr long kMsgNotRevolvedStock = -1706;
 constexpr int32_t kFnLoadModelInfo = 310;
 constexpr int kGridCellBytes = 6;
 constexpr int kBoxTail = 2; // head[6]: two points in the tail
 
 bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
+
+// The middle of the box in X and Y, at its top (top 1) or its bottom.
+txpos boxCentre(const txpos& min, const txpos& max, long top)
+{
+    return {(min.x + max.x) / 2, (min.y + max.y) / 2, top == 1 ? max.z : min.z};
+}
 
 double atLeastTiny(double extent) { return extent < kTinyExtent ? 1.0 : extent; }
 
@@ -267,7 +275,7 @@ txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
         min = {box.minx, box.miny, box.minz};
         max = {box.maxx, box.maxy, box.maxz};
     }
-    txpos centre{(min.x + max.x) / 2, (min.y + max.y) / 2, top == 1 ? max.z : min.z};
+    txpos centre = boxCentre(min, max, top);
     if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
         tagSLm4x4s stock;
         wrkGetStockMatrix(&stock, &rotation);
@@ -278,4 +286,27 @@ txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top)
     return centre;
 }
 
+txpos guiCalcCenterDiffWork(long id, long top)
+{
+    // the tile stock keeps its box in body axes, before the work's rotation: that box is
+    // the unrotated one the placement dialog centres on
+    txpos min{}, max{};
+    wrkGetWorkMinMax(&max, 0, 0, 0, static_cast<int32_t>(id), &min);
+    return boxCentre(min, max, top);
+}
+
 void guiOutputWorkProperty(long bits) { wrkReportStockInfo(bits); }
+
+long guiCheckRvlStock(const wchar_t* path)
+{
+    if (mchDef().machine.latheMode == 0 || !(engState().modeFlags & kModeTileStock) || !path || !*path)
+        return 0;
+    TXLstock* stock = txlCreateStock();
+    const bool revolved = stock && wrkTileReadStockLight(stock, path) == 0 && stock->profile;
+    txlDestroyStock(stock);
+    if (revolved)
+        return 0;
+    ncSetErrorText(path);
+    msgReport(kMsgNotRevolvedStock, 0, msgLocation(kFnLoadModelInfo, 1), 0, path);
+    return -1;
+}

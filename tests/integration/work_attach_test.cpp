@@ -11,15 +11,20 @@
 #include "gui_vm.h"
 #include "gui_work.h"
 #include "integration/job_session.h"
+#include "core/message_list.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
 #include "plat_text.h"
 #include "support/scratch_folder.h"
 #include "vml_machine.h"
+#include "sl_rvl.h"
+#include "txl_stock.h"
 #include "work/tile_stock.h"
 #include "work/work_attach.h"
+#include "work/work_build.h"
 #include "work/work_placement.h"
+#include "work/work_shape.h"
 #include "work/work_units.h"
 
 namespace {
@@ -133,6 +138,35 @@ TEST_F(WorkAttach, ARunStartsWithTheStockBuiltSinceTheAttach)
     EXPECT_EQ(work.shape->stock, rebuilt);
 }
 
+// A build hands the machine model the new stock and jig at once: a cut or a collision
+// check before the next run start must not meet the stock the build replaced.
+TEST_F(WorkAttach, ABuildHangsTheNewStockAndJigOnTheMachineAtOnce)
+{
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    const txpos before = specPosition(kVmSpecWork);
+    // the work moved 10 mm along X and built again: its component follows without a reset
+    tagWrkJigInterface moved{};
+    moved.id = 0;
+    ASSERT_EQ(guiGetWorkParam(&moved), 0);
+    moved.pos.x += 10;
+    ASSERT_EQ(wrkSetWorkParam(0, &moved), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 0), 0);
+    const txpos after = specPosition(kVmSpecWork);
+    EXPECT_NEAR(after.x - before.x, 10, 1e-9);
+    EXPECT_NEAR(after.y - before.y, 0, 1e-9);
+    const tagVmComponents work = component(kVmSpecWork);
+    ASSERT_NE(work.shape, nullptr);
+    EXPECT_EQ(work.shape->stock, wrkTileBassOf(0));
+
+    addJig(7, 30);
+    const long jigId = wrkSpecCompId(kWrkKindJig, 7);
+    ASSERT_LE(vmlGetSpecCompID(vmModelNumber(), jigId), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const tagVmComponents jig = component(jigId);
+    EXPECT_EQ(jig.shapeKind, 1);
+    EXPECT_FALSE(isIdentity(jig.orientation));
+}
+
 TEST_F(WorkAttach, ALatheWorkHangsAtItsRadiusPlusTheOriginOffset)
 {
     mchDef().machine.latheMode = 1;
@@ -231,6 +265,15 @@ TEST_F(WorkAttach, TheStockBoxOfAWorkForThePlacementDialog)
     txpos none{}, noneMax{};
     EXPECT_EQ(guiGetMinMaxWork(7, &none, &noneMax, txpos{}), 0);
     EXPECT_EQ(noneMax.x, 0);
+
+    // the centre the dialog places by: the stock's own box, at its top or bottom
+    ASSERT_EQ(guiGetMinMaxWork(0, &min, &max, txpos{0, 0, 0}), 0);
+    txpos at = guiCalcCenterDiffWork(0, 1);
+    EXPECT_NEAR(at.x, (min.x + max.x) / 2 - kinEngine().origin.x, 1e-9);
+    EXPECT_NEAR(at.y, (min.y + max.y) / 2 - kinEngine().origin.y, 1e-9);
+    EXPECT_NEAR(at.z, max.z - kinEngine().origin.z, 1e-9);
+    at = guiCalcCenterDiffWork(0, 0);
+    EXPECT_NEAR(at.z, min.z - kinEngine().origin.z, 1e-9);
 }
 
 TEST(WorkAttachWithoutModel, EveryCallIsANoOp)
@@ -239,6 +282,47 @@ TEST(WorkAttachWithoutModel, EveryCallIsANoOp)
     EXPECT_EQ(wrkAttachItem(0, kWrkKindWork, &item), 0);
     EXPECT_EQ(wrkApplyShowSetting(kWrkKindJig), 0);
     EXPECT_EQ(guiVmAttachWJ(0), 0);
+}
+
+// A lathe work's file must hold a revolved stock; a milled block's, or none, is refused
+// with its path.
+TEST_F(WorkAttach, ALatheWorkFileMustHoldARevolvedStock)
+{
+    const std::wstring block = scratch_.file(L"block.wrk");
+    const std::wstring bar = scratch_.file(L"bar.wrk");
+    ASSERT_EQ(wrkTileSaveStock(0, block.c_str()), 0);
+    TXLstock* stock = wrkTileStock(0);
+    ASSERT_NE(stock, nullptr);
+    WorkShapeDef shape{};
+    shape.code = kShapeCylinder;
+    shape.dims[1] = 40;
+    shape.dims[5] = 50;
+    ASSERT_EQ(wrkBuildShapeRvl(&shape), 0);
+    stock->profile = slCreateRvl();
+    ASSERT_EQ(slCopyRvl(stock->profile, shape.rvl), 0);
+    wrkFreeShapeObjects(&shape);
+    ASSERT_EQ(wrkTileSaveStock(0, bar.c_str()), 0);
+
+    EXPECT_EQ(guiCheckRvlStock(block.c_str()), 0); // a milling set-up takes any stock
+    mchDef().machine.latheMode = 1;
+    const struct {
+        std::wstring path;
+        long result;
+    } cases[] = {{bar, 0}, {L"", 0}, {block, -1}, {scratch_.file(L"none.wrk"), -1}};
+    for (const auto& c : cases) {
+        msgResetList(0);
+        EXPECT_EQ(guiCheckRvlStock(c.path.c_str()), c.result) << platToUtf8(c.path);
+        const MessageNode* n = msgList() ? msgList()->first : nullptr;
+        if (c.result == 0) {
+            EXPECT_EQ(n, nullptr);
+        } else {
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(n->msg.code, -1706);
+            const std::wstring shown = std::wstring(n->msg.text) + L"|" + n->msg.detail;
+            EXPECT_NE(shown.find(c.path), std::wstring::npos) << platToUtf8(shown);
+        }
+    }
+    mchDef().machine.latheMode = 0;
 }
 
 } // namespace

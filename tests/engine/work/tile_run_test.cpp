@@ -287,4 +287,32 @@ TEST_F(TileRunAccounting, AToolFinerThanTheStocksTilesIsReportedAtItsLoad)
     EXPECT_EQ(newFailures(), (std::vector<long>{kMsgToolFinerThanStock, kMsgEdgeShorterThanStock}));
 }
 
+// Asked by the set-up, the next reset checks the tools the last run used against the works
+// as they are then: errors, once.
+TEST_F(TileRunAccounting, TheResetChecksTheToolsOfTheLastRunWhenAsked)
+{
+    buildBox(0, 40, 30, 20, 1);
+    const double resolution = slGetBassTileSize(wrkTileBassOf(0)) * 1.4142135623730951 * 1.2;
+    auto loadT9 = [&](double diameter) {
+        wchar_t tools[128];
+        std::swprintf(tools, 128, L"/1 STD_HOLDER 40 60\nT9 FLAT %.4f 50 %.4f 1 /1\n", diameter, resolution * 2);
+        ASSERT_EQ(toolLoadTolFile(0, writeFile(platToUtf8(tools), L"tol-").c_str(), 0), 0);
+    };
+    loadT9(resolution * 2);
+    run("T9M6\nM30\n");
+    EXPECT_EQ(newFailures(), std::vector<long>{});
+    loadT9(resolution / 2); // T9 is now finer than the tiles
+    treset_sw(0);
+    EXPECT_EQ(newFailures(), std::vector<long>{}) << "not asked";
+
+    run("T9M6\nM30\n");
+    newFailures(); // the load's own warning
+    guiSetMinToolDia();
+    treset_sw(0);
+    EXPECT_EQ(newFailures(), std::vector<long>{kMsgToolFinerThanStock});
+    guiSetMinToolDia();
+    treset_sw(0);
+    EXPECT_EQ(newFailures(), std::vector<long>{}) << "the reset before emptied the used tools";
+}
+
 } // namespace

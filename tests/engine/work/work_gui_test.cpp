@@ -5,16 +5,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "core/cut_colors.h"
+#include "core/path_registry.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gridstock/grid_work_file.h"
 #include "gui_engine.h"
 #include "gui_work.h"
 #include "plat_text.h"
 #include "sl_color.h"
+#include "support/scratch_folder.h"
 #include "work/cut_shades.h"
 #include "work/work_gui.h"
 
@@ -279,3 +282,71 @@ TEST_F(WorkGui, BoxCentresForThePlacementDialogs)
 }
 
 } // namespace
+
+// The sample library beside the machine definition: walked by shape code, a definition's
+// values in the dialog's slots, a file shape by its path; no file, an empty library.
+TEST_F(WorkGui, SampleLibraryBesideTheMachineDefinition)
+{
+    const TempFolder folder{"work-samples-"};
+    {
+        std::ofstream out(platToUtf8(folder.file(L"mill.cwj")));
+        out << "STOCK 0001 \"Plate 100x80x30\" BOX\r\n<  100.000 80.000 30.000\r\n"
+               "STOCK 0002 Bar CYLINDER\r\n<  60.000 120.000\r\n"
+               "STOCK 0003 Block BOX\r\n<  20.000 10.000 5.000\r\n"
+               "STOCK 0004 Casting STL\r\n< models/casting.stl\r\n"
+               "JIG 0001 Vice STL\r\n< models/vice.stl\r\n";
+    }
+    pathSetName(kPathMachineDefinition, 0, folder.file(L"mill.mch").c_str(), kPathSetPath);
+    ASSERT_EQ(guiInitSampleWJ(), 0);
+
+    tagGUIPackParams p{};
+    guiResetSampleWJ(1);
+    std::vector<std::wstring> boxes;
+    while (guiGetNextSampleWJ(8451, &p) == 1) {
+        EXPECT_EQ(p.leadInts[3], 2);
+        boxes.push_back(std::wstring(p.texts[0]) + L"|" + p.texts[1]);
+    }
+    // in the library's list order: a definition read later stands in front
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"0003|Block", L"0001|Plate 100x80x30"}));
+    EXPECT_EQ(p.leadInts[3], 0);
+    guiResetSampleWJ(1);
+    int stocks = 0;
+    while (guiGetNextSampleWJ(-1, &p) == 1)
+        ++stocks;
+    EXPECT_EQ(stocks, 4);
+    guiResetSampleWJ(2);
+    ASSERT_EQ(guiGetNextSampleWJ(-1, &p), 1);
+    EXPECT_STREQ(p.texts[1], L"Vice");
+    EXPECT_EQ(guiGetNextSampleWJ(-1, &p), 0);
+
+    ASSERT_EQ(guiGetSampleWJ(1, L"0001", 15, &p), 1);
+    EXPECT_EQ(p.ints[0], 8451);
+    EXPECT_EQ(p.leadInts[2], 13);
+    EXPECT_DOUBLE_EQ(p.dbls[0], 100); // box: length, width and height in slots 0, 1 and 4
+    EXPECT_DOUBLE_EQ(p.dbls[1], 80);
+    EXPECT_DOUBLE_EQ(p.dbls[4], 30);
+    ASSERT_EQ(guiGetSampleWJ(1, L"0004", 15, &p), 1);
+    EXPECT_EQ(p.leadInts[4], 1);
+    EXPECT_STREQ(p.paths[0], L"models/casting.stl");
+    EXPECT_EQ(p.leadInts[2], 0);
+    EXPECT_EQ(guiGetSampleWJ(3, L"0001", 15, &p), 0); // no chucks
+    EXPECT_EQ(guiGetSampleWJ(1, L"0009", 15, &p), 0);
+    EXPECT_EQ(guiGetSampleWJ(1, L"0001", 15, nullptr), 1);
+
+    // a broken file is reported; what was read before the fault stays offered
+    {
+        std::ofstream out(platToUtf8(folder.file(L"mill.cwj")));
+        out << "STOCK 0001 Plate BOX\r\n<  10.000 10.000 10.000\r\nSTOCK 0002 Odd TEAPOT\r\n";
+    }
+    EXPECT_EQ(guiInitSampleWJ(), -1600);
+    ASSERT_EQ(guiGetSampleWJ(1, L"0001", 15, &p), 1);
+
+    pathSetName(kPathMachineDefinition, 0, folder.file(L"lathe.mch").c_str(), kPathSetPath);
+    EXPECT_EQ(guiInitSampleWJ(), 0);
+    guiResetSampleWJ(1);
+    EXPECT_EQ(guiGetNextSampleWJ(-1, &p), 0);
+    guiTermSampleWJ();
+    guiResetSampleWJ(1);
+    EXPECT_EQ(guiGetNextSampleWJ(-1, &p), 0);
+    EXPECT_EQ(guiGetSampleWJ(1, L"0001", 15, &p), 0);
+}
