@@ -16,6 +16,7 @@
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "handlers/tool_change.h"
+#include "handlers/machine_functions.h"
 #include "handlers/turret_formats.h"
 #include "core/nc_word_defs.h"
 #include "engine/ncdata/block_word_values.h"
@@ -695,6 +696,24 @@ TEST_F(FanucTLatheRun, TheCurrentToolOffsetFollowsTheTWord)
         EXPECT_NEAR(variable(101).value, c.z, 1e-12);
         EXPECT_EQ(variable(100).kind, 1);
         EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "the rows are read only";
+    }
+}
+
+// M08 calls O9001, whose own M08 the nesting rule refuses: the dialects that mark the
+// code's other definitions then switch the coolant on, the others leave it off.
+TEST_F(FanucVariantRun, ARefusedCodeRunsItsOrdinaryFunctionWhereTheDialectMarksIt)
+{
+    struct Case {
+        const char* controller;
+        int16_t coolant;
+    } cases[] = {{"FANUC_16M", 1}, {"FANUC_0M", 1}, {"YASNAC", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "CALLP9001  M08\n");
+        ncMachineFunctions().coolantState = 0;
+        runWhole("O1\nM08\nM30\nO9001\nM08\nM99\n");
+        EXPECT_EQ(ncMachineFunctions().coolantState, c.coolant);
+        EXPECT_TRUE(reported().empty());
     }
 }
 
