@@ -28,6 +28,7 @@ FanucDialect fanuc16MDialect()
     d.m98hSequenceOnly = true;
     d.callByCodeMarks = kMarksEvery;
     d.repeatDigitOptions = false;
+    d.fiveDigitListNames = true;
     return d;
 }
 
@@ -46,6 +47,7 @@ FanucDialect fanucTDialect()
     d.entoolForm = kEntoolShort;
     d.messageFunction = kTMessageFunction;
     d.latheWideVariables = true;
+    d.latheToolOffsetRows = true;
     d.callByCodeMarks = kMarksDone;
     d.localReportLineBreaks = 1;
     d.maskEveryBlockArgs = false;

@@ -38,6 +38,10 @@ FanucDialect yasnacDialect()
     d.everyBlockCalls = true;
     d.classicListThousands = 0;
     d.bracketKeepsForm = true;
+    // a code refused inside its own macro marks nothing and holds no move back; O9028 and
+    // O9029 take the B and the S value whatever letter called them
+    d.callByCodeMarks = kMarksNone;
+    d.fixedAuxiliaryCalls = true;
     return d;
 }
 

@@ -152,6 +152,8 @@ struct FanucDialect {
     bool bracketKeepsForm = false;
     uint32_t localFirst = 1, localCount = 99;                // #1-#99 on local records 0-98
     uint32_t volatileCommonFirst = 100, volatileCommonCount = 100; // #100-#199
+    bool latheToolOffsetRows = false; // #5081 and #5082: X and Z of the turning offset in force
+    bool fiveDigitListNames = false;  // the debugger lists system variables as #02001, not #002001
 };
 
 constexpr int32_t kNoSecondOffset = -2;

@@ -269,6 +269,8 @@ void CNCFanucBase::CreateVariableTables()
     s.namesUnderF6W = dialect_.f6wXyzOnly;
     s.workOffsetAxes = dialect_.workOffsetAxes;
     s.clockRowsTakeStores = dialect_.clockRowsTakeStores;
+    s.latheToolOffsetRows = dialect_.latheToolOffsetRows;
+    s.fiveDigitListNames = dialect_.fiveDigitListNames;
     if (controllerId_ == 27)
         system_ = ncBuildVariableTable<CNcFanuc30iSystemVariables>(s);
     else if (f6w_)

@@ -10,6 +10,7 @@
 #include "core/modal_state.h"
 #include "handlers/length_comp.h"
 #include "handlers/tool_change.h"
+#include "handlers/turret_formats.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_variable_tables.h"
 #include "macro/macro_engine_values.h"
@@ -293,6 +294,13 @@ void CNcFanucSystemVariables::BuildModalVariables()
 
 void CNcFanucSystemVariables::BuildPositionVariables()
 {
+    if (settings_.latheToolOffsetRows) {
+        // ahead of the length-compensation rows of the same numbers, so these answer
+        AddRange(5081, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncTurretOffsets().toolOffsetVector.x; }, L'X'),
+                 false);
+        AddRange(5082, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncTurretOffsets().toolOffsetVector.z; }, L'Z'),
+                 false);
+    }
     for (const EngineValueRow& row : kPositionRows)
         AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate, row.diameterAxis), row.writable);
     if (settings_.latheWideVariables)

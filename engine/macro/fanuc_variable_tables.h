@@ -80,12 +80,14 @@ struct FanucSystemSettings {
     uint32_t workOffsetAxes = 15;  // numbers of a work record's row (#5201 on)
     uint8_t clockRowsTakeStores = 0;
     const YasnacOffsetOption* yasnacOffsets = nullptr; // the J-set scheme's tables
+    uint8_t latheToolOffsetRows = 0;
+    uint8_t fiveDigitListNames = 0;
 };
 
 class CNcFanucSystemVariables : public CNCSystemVariablesByNumber {
 public:
     explicit CNcFanucSystemVariables(const FanucSystemSettings& settings) : settings_(settings) {}
-    std::wstring GetNameFormat() const override { return L"%ls%0.6ld"; }
+    std::wstring GetNameFormat() const override { return settings_.fiveDigitListNames ? L"%ls%0.5ld" : L"%ls%0.6ld"; }
     void Build() override;
     void AfterBuild() override;
     // Names the 316 work-coordinate records and clears the G54.2 fixture data.

@@ -1,20 +1,28 @@
 // The FANUC-family dialects through the run driver: the same program reads and writes the
 // numbers of the dialect its machine definition names.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "controllers/fanuc_variants.h"
+#include "engine/handlers/lathe_run_fixture.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "handlers/tool_change.h"
+#include "handlers/machine_functions.h"
+#include "handlers/turret_formats.h"
 #include "core/nc_word_defs.h"
 #include "engine/ncdata/block_word_values.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
+#include "macro/macro_debug_requests.h"
 #include "macro/macro_engine_values.h"
 #include "macro/macro_values.h"
 #include "macro/program_flow.h"
@@ -614,6 +622,98 @@ TEST_F(FanucVariantRun, YasnacBracketsKeepTheFormOfTheirNumber)
         loadController(c.controller);
         runWhole(std::string("O1\nG90 G00 ") + c.word + "\nM30\n");
         EXPECT_NEAR(ncModal().machinePos.x, c.x, 1e-9);
+    }
+}
+
+// The debugger's system-variable list names each number as the dialect writes it.
+std::vector<std::wstring> g_listedNames;
+std::vector<int32_t> g_listedNumbers;
+long collectName(int16_t*, void*, int16_t*, const wchar_t* name, int32_t* number, double*)
+{
+    g_listedNames.emplace_back(name);
+    g_listedNumbers.push_back(*number);
+    return 0;
+}
+
+TEST_F(FanucVariantRun, TheSystemListNamesNumbersWithTheDialectsDigits)
+{
+    struct Case {
+        const char* controller;
+        const wchar_t* name2001;
+    } cases[] = {{"FANUC_CNC", L"#002001"}, {"FANUC_T", L"#002001"}, {"FANUC_16M", L"#02001"},
+                 {"FANUC_0M", L"#02001"},   {"YASNAC", L"#02001"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        cncSelection().preferHook = true; // the list the debugger asks the hook for
+        loadController(c.controller);
+        runWhole("O1\n#2001=1.5\n");
+        ASSERT_NE(cncSelection().hook, nullptr);
+        g_listedNames.clear();
+        g_listedNumbers.clear();
+        cncSelection().hook(kCncListSystemVariables, nullptr, nullptr, 0, nullptr, nullptr,
+                            static_cast<long>(reinterpret_cast<intptr_t>(&collectName)));
+        const auto at = std::find(g_listedNumbers.begin(), g_listedNumbers.end(), 2001);
+        ASSERT_NE(at, g_listedNumbers.end());
+        EXPECT_EQ(g_listedNames[static_cast<size_t>(at - g_listedNumbers.begin())], c.name2001);
+    }
+}
+
+// The turning lathe (diameter X) under the lathe dialect: #5081 and #5082 follow the
+// turning offset the T word selects.
+class FanucTLatheRun : public LatheRun {
+protected:
+    void loadLathe(const char* controller)
+    {
+        std::ifstream in(std::string(TX_TEST_DATA_DIR) + "/fanuc_lathe.mch", std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string from = "MACRO       FANUC_CNC";
+        bytes.replace(bytes.find(from), from.size(), std::string("MACRO       ") + controller);
+        ASSERT_EQ(guiFileOpenMch(writeFile(bytes, L"mch-").c_str()), 0);
+    }
+    static vardats variable(long number)
+    {
+        vardats v;
+        cncReadVariable(&v, number);
+        return v;
+    }
+};
+
+TEST_F(FanucTLatheRun, TheCurrentToolOffsetFollowsTheTWord)
+{
+    struct Case {
+        const char* tWord;
+        double x, z; // #5081 (diameter), #5082
+    } cases[] = {{"T0203", 2.0, -5.0}, {"T0201", 0.5, 1.25}, {"T0200", 0.0, 0.0}, {"T0299", 0.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tWord);
+        loadLathe("FANUC_T");
+        ToolOffsetTable::set(3, TurningColumn::X, 2.0);
+        ToolOffsetTable::set(3, TurningColumn::Z, -5.0);
+        ToolOffsetTable::set(1, TurningColumn::X, 0.5);
+        ToolOffsetTable::set(1, TurningColumn::Z, 1.25);
+        runWhole(std::string("O1\nG00X20.Z5.\nT0203\n") + c.tWord + "\n#100=#5081\n#101=#5082\n#5081=1.\nM30\n");
+        EXPECT_NEAR(variable(100).value, c.x, 1e-12);
+        EXPECT_NEAR(variable(101).value, c.z, 1e-12);
+        EXPECT_EQ(variable(100).kind, 1);
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "the rows are read only";
+    }
+}
+
+// M08 calls O9001, whose own M08 the nesting rule refuses: the dialects that mark the
+// code's other definitions then switch the coolant on, the others leave it off.
+TEST_F(FanucVariantRun, ARefusedCodeRunsItsOrdinaryFunctionWhereTheDialectMarksIt)
+{
+    struct Case {
+        const char* controller;
+        int16_t coolant;
+    } cases[] = {{"FANUC_16M", 1}, {"FANUC_0M", 1}, {"YASNAC", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "CALLP9001  M08\n");
+        ncMachineFunctions().coolantState = 0;
+        runWhole("O1\nM08\nM30\nO9001\nM08\nM99\n");
+        EXPECT_EQ(ncMachineFunctions().coolantState, c.coolant);
+        EXPECT_TRUE(reported().empty());
     }
 }
 
