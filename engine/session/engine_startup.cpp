@@ -38,6 +38,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
+#include "session/safe_monitor.h"
 #include "session/vm_jig_check.h"
 #include "plat_files.h"
 #include "session/block_records.h"
@@ -276,6 +277,9 @@ void guiTermDll()
         slDestroyColorMap(engState().colorMap);
         engState().colorMap = nullptr;
     }
+    // The monitor's records are kept when a project is saved or another loaded; a session
+    // that ends without either (every batch) keeps them here, or they go with the engine.
+    smonClose(0);
     setDateToday();
     vmUnloadModel(); // a model left loaded would move and check the next engine's runs
     viewCreateSlotTable();

@@ -8,10 +8,14 @@
 #include <filesystem>
 
 #include "engine/session/grid_session_fixture.h"
+#include "gui_files.h"
 #include "gui_safemon.h"
 #include "gui_work_recorder.h"
 #include "session/safe_monitor.h"
 #include "session/work_recorder.h"
+#include "shell/app/app_env.h"
+#include "support/example_files.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -80,6 +84,76 @@ TEST_F(GridJobRecords, TheJobLeavesThreeRecordedStocksAndAMonitorWindowEvery50Bl
         windows.push_back(ibn);
     EXPECT_EQ(ibns, windows);
     EXPECT_EQ(*guiSafeMon_GetListCount(), 0); // no error record
+}
+
+// The example batch of the monitor run by txshell (the job with the collision check on):
+// when the program ends, the index beside the project keeps the job's two collisions and the
+// window records whose stocks they are restored from; the monitor's own restore (load a
+// record's files, replay up to its block, run on) reads them, and from the uncut box it gives
+// the stock of the whole run.
+TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
+{
+    const TempFolder folder{"grid-safemon-"}, runtime{"grid-safemon-runtime-"}, data{"grid-safemon-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(folder, {"job.mch", "job.tol", "job.nc", "grid_safemon.txb", "grid_safemon.prjx"});
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "grid_safemon.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::wstring monitor = folder.file(L"grid_safemon");
+    const std::wstring index = monitor + L"/grid_safemon.safemon";
+    ASSERT_TRUE(platPathExists(index.c_str())) << outcome.output;
+
+    // as the project load of the shell: the project's monitor reads its index
+    ASSERT_EQ(guiFileOpenMch(folder.file(L"job.mch").c_str()), 0);
+    loadTools(readBytes(folder.file(L"job.tol")));
+    runOptions().simSwitches |= 0x40; // the batch's COLLISIONCHECK ON
+    smonClose(1);
+    guiSetSafeMonPath(index);
+    ASSERT_EQ(smonInit(folder.file(L""), L"grid_safemon"), 0);
+    std::vector<safemoninfo*> records;
+    for (safemoninfo* r = guiSafeMon_GetInfo(); r; r = r->next)
+        records.push_back(r);
+    // the first rapid runs through the stock (block 7), the drill's shank enters it (59); the
+    // third window's record was needed by neither and went with its files
+    const struct {
+        int32_t fileno, ibn, errorno;
+        const wchar_t* block;
+    } expected[] = {{1, 1, 0, L"O1000"}, {0, 7, -5001, L"G00 X-10. Y0."}, {2, 51, 0, nullptr}, {0, 60, -5000, L"G01 Z#26 F#9"}};
+    ASSERT_EQ(records.size(), std::size(expected));
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i]->fileno, expected[i].fileno) << i;
+        EXPECT_EQ(records[i]->ibn, expected[i].ibn) << i;
+        EXPECT_EQ(records[i]->errorno, expected[i].errorno) << i;
+        if (expected[i].block) {
+            EXPECT_EQ(std::wstring(records[i]->block), expected[i].block) << i;
+        }
+    }
+    EXPECT_EQ(*guiSafeMon_GetListCount(), 2);
+    for (const wchar_t* gone : {L"/job/A0000000003.wrk", L"/job/B0000000003.wrk"})
+        EXPECT_FALSE(platPathExists((monitor + gone).c_str())) << platToUtf8(gone);
+
+    // restored, the replay stops before the record's block, and the run goes on to the end
+    auto restore = [&](safemoninfo* record) {
+        EXPECT_EQ(guiSafeMon_LoadFiles(record), 0) << record->ibn;
+        std::vector<std::wstring> copies;
+        guiSafeMon_GetNCforReplay(copies);
+        EXPECT_EQ(copies.size(), 1u);
+        EXPECT_EQ(guiFileOpenNc(0, 0, copies.at(0).c_str()), 0);
+        guiSafeMon_Replay();
+        EXPECT_EQ(runState().blockIndex, record->ibn - 1);
+        contexec();
+        return gridStockBytes();
+    };
+    // the second collision replays from the batch's own stock at block 50
+    restore(records[3]);
+    // the first collision's base is the uncut box: its restore cuts as the whole run here does
+    const std::string fromFirst = restore(records[1]);
+    ASSERT_EQ(guiSafeMon_LoadFiles(records[0]), 0);
+    treset_sw(0);
+    contexec();
+    EXPECT_TRUE(fromFirst == gridStockBytes()) << "restored at block " << records[1]->ibn;
+    guiSafeMon_RestoreWrk();
 }
 
 } // namespace

@@ -8,6 +8,17 @@
 
 #include "engine/gridstock/grid_run_fixture.h"
 #include "engine/gridstock/grid_shapes.h"
+#include "gridstock/grid_work_file.h"
+
+// The 3-axis grid model as bytes: its header record (without a date) and its cells.
+inline std::string gridStockBytes()
+{
+    const GridStock& g = grdModel();
+    const GridHeaderBytes header = grdSerialiseHeader(g, "");
+    std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
+    bytes.append(reinterpret_cast<const char*>(g.cells.data()), g.cells.size() * sizeof(GridCell3));
+    return bytes;
+}
 
 class GridSession : public GridRunFixture {
 protected:

@@ -27,15 +27,7 @@ constexpr uint32_t kStockCollisionCheck = 0x40;
 
 std::string exampleBytes(const char* name) { return readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name)); }
 
-// The grid model as bytes: its header record (without a date) and its cells.
-std::string gridBytes()
-{
-    const GridStock& g = grdModel();
-    const GridHeaderBytes header = grdSerialiseHeader(g, "");
-    std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
-    bytes.append(reinterpret_cast<const char*>(g.cells.data()), g.cells.size() * sizeof(GridCell3));
-    return bytes;
-}
+std::string gridBytes() { return gridStockBytes(); }
 
 std::vector<const safemoninfo*> recordList()
 {

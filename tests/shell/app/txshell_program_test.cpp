@@ -265,24 +265,39 @@ TEST_F(TxshellProgram, ProjectOpensAndTheNextStartReopensIt)
 
 namespace {
 
-// The grid example watched by the safe monitor: a record opens each window of 50 blocks of
-// the job's 117, each with the stock before and after its first block, beside the project;
-// in the 3-axis and in the 5-axis grid edition, each pair in its edition's body.
-TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsAPairPerWindow)
+// The grid example watched by the safe monitor with the collision check on: a record opens
+// each window of 50 blocks of the job's 117, each with the stock before and after its first
+// block; a collision inside a window is recorded against that window's pair. When the
+// program ends, the index beside the project keeps the collisions and those pairs; the pairs
+// no record needs go. The 3-axis grid edition sees the first rapid through the stock and the
+// drill's shank in the stock (first and second window), the 5-axis grid edition the holder
+// near the stock in that rapid; each pair in its edition's body.
+TEST_F(TxshellProgram, GridBatchWatchedByTheSafeMonitorKeepsItsCollisionsAtExit)
 {
     copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "grid_safemon.txb", "grid_safemon.prjx"});
-    for (const auto& [edition, body] : {std::pair{"-brenmo_%_", "SOLID3"}, std::pair{"-kestal_%_", "SOLID5"}}) {
+    const struct {
+        const char *edition, *body;
+        std::vector<const char*> kept, gone;
+    } editions[] = {{"-brenmo_%_", "SOLID3", {"1", "2"}, {"3"}}, {"-kestal_%_", "SOLID5", {"1"}, {"2", "3"}}};
+    for (const auto& e : editions) {
         fs::remove_all(workFile("grid_safemon"));
-        const ProgramOutcome outcome = run({edition, "-batchmode", "-batch", "grid_safemon.txb"});
+        const ProgramOutcome outcome = run({e.edition, "-batchmode", "-batch", "grid_safemon.txb"});
         EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
         EXPECT_NE(outcome.output.find("Connected to RavuRaz"), std::string::npos) << outcome.output;
-        EXPECT_EQ(outcome.output.find("error"), std::string::npos) << outcome.output;
+        const std::string index = readBytes(platFromUtf8(workFile("grid_safemon/grid_safemon.safemon")));
+        EXPECT_NE(index.find("<batch>"), std::string::npos) << e.edition << "\n" << index;
+        EXPECT_NE(index.find("<fileno>0</fileno>"), std::string::npos) << e.edition << "\n" << index;
+        EXPECT_NE(index.find("<block>G00 X-10. Y0.</block>"), std::string::npos) << e.edition << "\n" << index;
         const std::string folder = workFile("grid_safemon/job/");
-        for (const char* name : {"A0000000001.wrk", "B0000000001.wrk", "A0000000003.wrk", "B0000000003.wrk", "job.nc"})
-            EXPECT_TRUE(fs::exists(folder + name)) << edition << " " << name;
-        EXPECT_FALSE(fs::exists(folder + "A0000000004.wrk"));
-        for (const char* name : {"A0000000002.wrk", "B0000000002.wrk"})
-            EXPECT_NE(readBytes(platFromUtf8(folder + name)).find(body), std::string::npos) << edition << " " << name;
+        EXPECT_TRUE(fs::exists(folder + "job.nc")) << e.edition;
+        for (const char* n : e.kept)
+            for (const char* letter : {"A", "B"}) {
+                const std::string file = folder + letter + "000000000" + n + ".wrk";
+                EXPECT_NE(readBytes(platFromUtf8(file)).find(e.body), std::string::npos) << e.edition << " " << file;
+            }
+        for (const char* n : e.gone)
+            for (const char* letter : {"A", "B"})
+                EXPECT_FALSE(fs::exists(folder + letter + "000000000" + n + ".wrk")) << e.edition << " " << letter << n;
     }
 }
 
