@@ -1,12 +1,15 @@
 // Drawing the overlay: each layer's segments and points from its prepared arrays under the
 // layer's matrix, in the entry's colour (the layer's own DXF colour for the automatic
-// colour), the current layer highlighted.
+// colour), the current layer highlighted, and while switched on each layer's axes.
 #include "dxf/dxf_overlay_draw.h"
 
 #include "dxf/dxf_overlay.h"
 #include "dxf/dxf_three_views.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,6 +53,37 @@ void drawLayer(const DxfLayer& layer, const DxfMatrix& matrix, const uint8_t rgb
     glPopMatrix();
 }
 
+// How far the layer reaches from its origin along X or Y (at least 1 mm), so that its axes
+// run out to the drawing wherever it lies on the layer.
+double layerReach(const DxfLayer& layer)
+{
+    double reach = 1;
+    for (const std::vector<txpos>* list : {&layer.segments, &layer.points})
+        for (const txpos& p : *list)
+            reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
+    for (const DxfCircle& c : layer.circles)
+        reach = std::max({reach, std::fabs(c.centre.x) + c.radius, std::fabs(c.centre.y) + c.radius});
+    return reach;
+}
+
+// The layer's X, Y and Z axes from its origin under its matrix: red, green and blue.
+void drawLayerAxes(const DxfLayer& layer, const DxfMatrix& matrix)
+{
+    const double reach = layerReach(layer);
+    glPushMatrix();
+    glMultMatrixd(matrix.data());
+    glBegin(GL_LINES);
+    for (int axis = 0; axis < 3; ++axis) {
+        double end[3] = {0, 0, 0};
+        end[axis] = reach;
+        glColor3ub(axis == 0 ? 255 : 0, axis == 1 ? 255 : 0, axis == 2 ? 255 : 0);
+        glVertex3d(0, 0, 0);
+        glVertex3dv(end);
+    }
+    glEnd();
+    glPopMatrix();
+}
+
 // The matrix of an entry: its plane's in display mode 2 when it stands in a shown plane.
 bool entryMatrix(const DxfOverlay& o, size_t entry, DxfMatrix* matrix)
 {
@@ -83,6 +117,7 @@ void dxfDrawOverlayLayer(postures&, uint32_t)
     glPointSize(static_cast<GLfloat>(o.lineWidth + 2));
     glEnableClientState(GL_VERTEX_ARRAY);
     glMatrixMode(GL_MODELVIEW);
+    const bool axes = dxfLayerAxesShown();
     for (size_t i = 0; i < o.table.size(); ++i) {
         DxfMatrix matrix;
         if (!o.table[i].visible || !entryMatrix(o, i, &matrix))
@@ -90,6 +125,8 @@ void dxfDrawOverlayLayer(postures&, uint32_t)
         uint8_t rgb[3];
         entryColour(o.table[i], *o.entryLayers[i], static_cast<long>(i) == o.current, rgb);
         drawLayer(*o.entryLayers[i], matrix, rgb);
+        if (axes)
+            drawLayerAxes(*o.entryLayers[i], matrix);
     }
     glPopClientAttrib();
     glPopAttrib();

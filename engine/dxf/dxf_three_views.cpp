@@ -160,6 +160,8 @@ long guiGetDxf3ViewTransRot(long layer, txpos* translation, txpos* rotation)
     return 0;
 }
 
+bool dxfLayerAxesShown() { return threeViews().drawAxes; }
+
 void guiEnableDxfLayerDrawAxis(long on)
 {
     CEngineLockGuard lock;

@@ -7,3 +7,5 @@
 DxfMatrix dxfPlaneMatrix(const txDxf3ViewDraw& draw, long plane);
 // The three-view drawing, or null; read under the engine lock.
 const txDxf3ViewDraw* dxfThreeViews();
+// Whether the layers' axes are drawn with the overlay; read under the engine lock.
+bool dxfLayerAxesShown();

@@ -69,6 +69,53 @@ TEST_F(DxfViewTest, OverlayLineShowsAtItsProjectedEndPoints)
     EXPECT_FALSE(shown.near(moved[0], moved[1], kOverlayColour));
 }
 
+// Switched on, every shown layer draws its X, Y and Z axes from its origin under its own
+// placement, out to the drawing's reach (90 here); switched off, they go. The layer is
+// lifted above the job's stock, which would hide it.
+TEST_F(DxfViewTest, LayerAxesFollowTheLayerPlacementWhileSwitchedOn)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiLoadDxfDisplay(lineDrawing().c_str(), 1), 0);
+    colourEntry();
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    struct Case {
+        txpos translation, rotation;
+        txpos at;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {{20, 20, 60}, {0, 0, 0}, {60, 20, 60}, red},
+        {{20, 20, 60}, {0, 0, 0}, {20, 60, 60}, green},
+        {{20, 20, 60}, {0, 0, 0}, {105, 20, 60}, red},   // near the reach
+        {{20, 100, 60}, {90, 0, 0}, {60, 100, 60}, red},  // X stays
+        {{20, 100, 60}, {90, 0, 0}, {20, 50, 60}, blue},  // Z turned onto -Y
+    };
+    for (const Case& c : cases) {
+        {
+            CEngineLockGuard lock;
+            txDxfLayerDraw& entry = guiGetDxfLayerDraw()->front();
+            entry.translation = c.translation;
+            entry.rotation = c.rotation;
+        }
+        guiUpdateDxfLayerDrawDL();
+        guiEnableDxfLayerDrawAxis(1);
+        ASSERT_EQ(guiDrawTxView(view), 0);
+        const auto at = shownAt(view, c.at);
+        EXPECT_TRUE(surfacePixels().near(at[0], at[1], c.colour)) << c.at.x << "," << c.at.y;
+        guiEnableDxfLayerDrawAxis(0);
+        ASSERT_EQ(guiDrawTxView(view), 0);
+        EXPECT_FALSE(surfacePixels().near(at[0], at[1], c.colour)) << c.at.x << "," << c.at.y;
+    }
+    // beyond the reach nothing is drawn
+    guiEnableDxfLayerDrawAxis(1);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const auto past = shownAt(view, {20, 100 - 95, 60});
+    EXPECT_FALSE(surfacePixels().near(past[0], past[1], blue));
+    guiEnableDxfLayerDrawAxis(0);
+}
+
 // Loading runs as a worker job while the view draws: both go through the engine lock.
 TEST_F(DxfViewTest, LoadingOnOneThreadWhileAnotherDraws)
 {
