@@ -225,7 +225,8 @@ namespace {
 // round insert (D10, outermost at radius 24) takes 19 + the rounded flank
 // A = integral over 0..3 of (sqrt(25 - u^2) - 4) = 6 + 12.5 asin 0.6 - 12 across a pass 1 mm
 // deep; the three passes of the facing program remove the whole top millimetre. A chamfer
-// with a tip of 4 at 45 degrees ploughs a trapezoid (4 + 10) / 2 x 3 deep.
+// with a tip of 4 at 45 degrees ploughs a trapezoid (4 + 10) / 2 x 3 deep, one without a
+// tip the triangle of its point, 6 wide at 3 deep.
 TEST_F(GridRun, SectionBasedToolsCutWithTheirOutline)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
@@ -241,6 +242,8 @@ TEST_F(GridRun, SectionBasedToolsCutWithTheirOutline)
         {"face mill, facing program", exampleFile("facemill.tol"), facing, 8000},
         {"tipped chamfer", "T1 CHAMFER 20 50 45 4 1\n",
          "T1 M06\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 21 * 100},
+        {"chamfer without a tip", "T1 CHAMFER 20 50 45 0 1\n",
+         "T1 M06\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 9 * 100},
     };
     for (const auto& c : cases) {
         loadTools(c.tools);
