@@ -163,12 +163,39 @@ long ClearanceChecks::CheckEdge(SLbass* bass, const tagToolList& tool, const Mil
         return 0;
     if (!shape)
         return kTxlStockErrCall;
+    if (SectionBased(tool) && tool.edgeShapeEx)
+        return CheckSectionEdge(bass, tool, move);
     if (!RimsMeetStock(bass, *shape, 0, shape->edgering, move, edgeStart_))
         return 0;
     if (!shape->edgepieces)
         return SweepAndPush(bass, kEdge, *shape, tool.edgeLength, edgeStart_, move);
     for (const tagToolShape* piece = shape->edgepieces; piece; piece = piece->nextpiece)
         SweepAndPush(bass, kEdge, *piece, tool.edgeLength, edgeStart_, move);
+    return 0;
+}
+
+// A section-based tool's edge is its own solid: its box over the move first, then one job
+// per swept volume of the solid (already in the stock frame).
+long ClearanceChecks::CheckSectionEdge(SLbass* bass, const tagToolList& tool, const MillMove& move)
+{
+    const tagMinMax3 edge = tool.GetEdgeMinMax();
+    Box box;
+    for (int c = 0; c < 8; ++c) {
+        const txpos corner{c & 1 ? edge.maxx : edge.minx, c & 2 ? edge.maxy : edge.miny,
+                           c & 4 ? edge.maxz : edge.minz};
+        const txpos r = slMultiM3x3(corner, move.posture);
+        box.Add(slvec::Add(r, edgeStart_));
+        box.Add(slvec::Add(r, move.to));
+    }
+    if (!StockMeets(bass, box, tolerance_))
+        return 0;
+    std::vector<tagfacets*> volumes;
+    // the solid keeps the move it was last given; the volumes handed out are copies
+    const_cast<tagToolList&>(tool).BuildEdgeVolumeEx(volumes, edgeStart_, move.to, *move.posture, kCheckColour);
+    tagSLm4x4s placement;
+    slM4x4pReset(&placement);
+    for (tagfacets* volume : volumes)
+        PushVolume(bass, kEdge, volume, placement);
     return 0;
 }
 
@@ -256,6 +283,12 @@ long ClearanceChecks::SweepAndPush(SLbass* bass, long kind, const tagToolShape& 
         status_ = kTxlStockErrMemory;
         return 0;
     }
+    PushVolume(bass, kind, volume, placement);
+    return 0;
+}
+
+void ClearanceChecks::PushVolume(SLbass* bass, long kind, tagfacets* volume, const tagSLm4x4s& placement)
+{
     Box box;
     txpos lo, hi;
     if (slGetFacetsCount(volume) > 0 && slGetMinMaxFacets(&lo, &hi, volume) == 0) {
@@ -264,8 +297,7 @@ long ClearanceChecks::SweepAndPush(SLbass* bass, long kind, const tagToolShape& 
     }
     if (box.min.x > box.max.x || !StockMeets(bass, box, tolerance_)) {
         slDestroyFacets(volume);
-        return 0;
+        return;
     }
     jobs_.emplace_back(kind, slBassCollisionPush(bass, &volume, &placement, tolerance_));
-    return 0;
 }

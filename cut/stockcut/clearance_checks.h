@@ -10,6 +10,7 @@
 
 struct SLbass;
 struct BassCollision;
+struct tagfacets;
 class tagToolList;
 class tagToolShape;
 
@@ -72,6 +73,10 @@ public:
 private:
     long SweepAndPush(SLbass* bass, long kind, const tagToolShape& part, double edgeLength, txpos start,
                       const MillMove& move);
+    long CheckSectionEdge(SLbass* bass, const tagToolList& tool, const MillMove& move);
+    // Hands the volume to a collision job when its box comes within the tolerance of the
+    // stock; otherwise destroys it.
+    void PushVolume(SLbass* bass, long kind, tagfacets* volume, const tagSLm4x4s& placement);
     bool RimsMeetStock(SLbass* bass, const tagToolShape& shape, int first, int last, const MillMove& move,
                        txpos start) const;
 

@@ -218,3 +218,51 @@ TEST_F(GridRun, DrillMovedSidewaysIsReportedEvenAboveTheStock)
 }
 
 } // namespace
+
+namespace {
+
+// Section-based tools cut the grid with the outline of their solids. The example face mill's
+// round insert (D10, outermost at radius 24) takes 19 + the rounded flank
+// A = integral over 0..3 of (sqrt(25 - u^2) - 4) = 6 + 12.5 asin 0.6 - 12 across a pass 1 mm
+// deep; the three passes of the facing program remove the whole top millimetre. A chamfer
+// with a tip of 4 at 45 degrees ploughs a trapezoid (4 + 10) / 2 x 3 deep, one without a
+// tip the triangle of its point, 6 wide at 3 deep.
+TEST_F(GridRun, SectionBasedToolsCutWithTheirOutline)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
+    const double flank = 6 + 12.5 * std::asin(0.6) - 12;
+    const std::string facing = exampleFile("facemill.nc");
+    const struct {
+        const char* name;
+        std::string tools, program;
+        double exact;
+    } cases[] = {
+        {"face mill, one pass", exampleFile("facemill.tol"),
+         "T7 M06\nG00 X-30. Y0. Z40.\nG01 Z29. F1000\nX130.\nG00 Z50.\nM30\n", 100 * (19 + flank)},
+        {"face mill, facing program", exampleFile("facemill.tol"), facing, 8000},
+        {"tipped chamfer", "T1 CHAMFER 20 50 45 4 1\n",
+         "T1 M06\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 21 * 100},
+        {"chamfer without a tip", "T1 CHAMFER 20 50 45 0 1\n",
+         "T1 M06\nG00 X-15. Y40.1 Z35.\nG01 Z27. F500\nX115.\nG00 Z50.\nM30\n", 9 * 100},
+    };
+    for (const auto& c : cases) {
+        loadTools(c.tools);
+        tagWrkJigInterface r = boxRecord(0, 100, 80, 30);
+        r.prec = 0.2;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        const double before = gridVolume();
+        const size_t seen = messageCodes().size();
+        run(c.program);
+        const double removed = before - gridVolume();
+        std::printf("%s: removed %.3f mm3, exact %.3f, error %+.3f %%\n", c.name, removed, c.exact,
+                    100 * (removed - c.exact) / c.exact);
+        // the lattice adds a little at the box's edges
+        EXPECT_NEAR(removed, c.exact, c.exact * 0.01) << c.name;
+        const std::vector<long> codes = messageCodes();
+        for (size_t i = seen; i < codes.size(); ++i)
+            EXPECT_GE(codes[i], 0) << c.name << " message " << i;
+    }
+}
+
+} // namespace

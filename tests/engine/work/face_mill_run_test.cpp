@@ -11,7 +11,11 @@
 #include "support/scratch_folder.h"
 #include "gui_files.h"
 #include "tools/tool_files.h"
+#include "sl_bass_pool.h"
+#include "tools/channel_tools.h"
 #include "txl_types.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_cut_move.h"
 #include "work/tile_cut_warnings.h"
 
 namespace {
@@ -82,6 +86,33 @@ TEST_F(FaceMillRun, ARampSteeperThanTheToolAllowsIsReported)
     const double removed = run(kRampProgram, codes);
     EXPECT_GT(removed, 0);
     EXPECT_TRUE(Has(codes, kMsgSteepFaceMillRamp));
+}
+
+// Rapids past the box through the cut slot: the insert reaches 4 beyond the shank and 5
+// below it, so these moves meet the stock where only the insert does.
+TEST_F(FaceMillRun, RapidsMeetTheStockWithTheInsert)
+{
+    constexpr uint32_t kStockCollisionChecks = 0x40;
+    constexpr int16_t kRapid = 5;
+    runOptions().simSwitches |= kStockCollisionChecks;
+    ASSERT_EQ(toolSetCurrentStation(0, 7), 0);
+    ASSERT_NE(tileCurrentTool(), nullptr);
+    const struct {
+        const char* name;
+        txpos from, to;
+        bool collides;
+    } cases[] = {
+        {"insert beside the box", {-30, -22, 20}, {130, -22, 20}, true},
+        {"clear of the insert", {-30, -25, 20}, {130, -25, 20}, false},
+        {"insert under the top", {-30, 40, 29}, {130, 40, 29}, true},
+        {"insert above the top", {-30, 40, 30.5}, {130, 40, 30.5}, false},
+    };
+    for (const auto& c : cases) {
+        wrkCutWarnings().rows[kWarnRapidCollision][0] = kWarnNone;
+        wrkTileCutMove(0, c.from, c.to, kRapid);
+        slBassThreadPoolWait();
+        EXPECT_EQ(wrkCutWarnings().rows[kWarnRapidCollision][0] == kWarnRaised, c.collides) << c.name;
+    }
 }
 
 } // namespace
