@@ -346,7 +346,7 @@ TEST_F(HeidenhainRun, TheWorkingPlaneCycleTiltsWithoutTurningTheHead)
     runProgram("L X+0 Y+0 Z+0 FMAX\nCYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 A+0 B+45 C+0\nL X+10 FMAX\n");
     std::vector<double> tilts;
     for (const auto& [angle, kind] : rotations())
-        if (kind == kRotationSpatial)
+        if (kind == static_cast<double>(kRotationSpatial))
             tilts.push_back(-angle);
     EXPECT_EQ(tilts, (std::vector<double>{0, 45})) << "19.0 tilts by nothing, 19.1 by B 45";
     EXPECT_EQ(calcGetVariable(121), 45.0);
@@ -556,7 +556,7 @@ TEST_F(HeidenhainRun, CycleCallAtAPositionMovesAlongTheToolAxisFirstFromBelowThe
         ASSERT_GT(moves.size(), 3u) << c.start;
         EXPECT_EQ(std::vector<std::vector<double>>(moves.begin() + 1, moves.begin() + 3), c.firstMoves) << c.start;
         EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [](const std::vector<double>& m) {
-            return m[1] == kMotionTypeCutting && m[2] == 10 && m[3] == 10 && m[4] == -5;
+            return m[1] == static_cast<double>(kMotionTypeCutting) && m[2] == 10 && m[3] == 10 && m[4] == -5;
         })) << c.start << ": the hole is drilled there";
     }
 }
