@@ -265,7 +265,7 @@ TEST_F(BrepMillCutRun, RasterMovesStayClosedAndAgreeWithTheTileStock)
     const RunFigures f = RunMoves(80);
     EXPECT_EQ(f.moves, 80);
     EXPECT_EQ(f.failures, 0);
-    EXPECT_NEAR(240000 - f.brepVolume, 240000 - f.tileVolume, (240000 - f.tileVolume) * 0.03);
+    EXPECT_NEAR(240000 - f.brepVolume, 240000 - f.tileVolume, (240000 - f.tileVolume) * 0.01);
 }
 
 // The whole thousand moves: run by hand (minutes); the stock grows past 1e5 facets.
