@@ -59,6 +59,15 @@ struct Steps {
     std::vector<txpos> at;     // tool tip in (U, V, W)
     std::vector<double> angle;
     bool ccw = true;
+    double centreU = 0, centreV = 0, radius = 0;
+};
+
+// One point of the inner profile in the tool's turned frame: either a point of the tool or
+// a point on the arc axis, which is the same at every step of a flat arc.
+struct ProfilePoint {
+    txpos p;
+    txpos above, below;
+    bool onAxis;
 };
 
 // The tool grid placed at one step: turned by the step angle about W, moved to the step.
@@ -68,6 +77,10 @@ public:
     txpos Point(int i, int ring, int sector) const { return Place(i, g_.Point(ring, sector), true); }
     txpos Axis(int i, double h) const { return Place(i, {0, 0, h}, true); }
     txpos Normal(int i, txpos n) const { return Place(i, n, false); }
+    txpos At(int i, const ProfilePoint& q) const
+    {
+        return q.onAxis ? plane_.ToStock(steps_.centreU, steps_.centreV, q.p.z + steps_.at[i].z) : Place(i, q.p, true);
+    }
 
 private:
     txpos Place(int i, txpos p, bool point) const
@@ -116,12 +129,14 @@ void HalfCap(SLfacet* mesh, const ToolGrid& g, const Placed& t, int i, int s0, i
 
 // The meridians at sectors 18 (towards the centre) and 0 (away from it) swept from step i0
 // to step i1, with the top strips between each and the axis.
-void Sweep(SLfacet* mesh, const ToolGrid& g, const Placed& t, int i0, int i1)
+void Sweep(SLfacet* mesh, const ToolGrid& g, const Placed& t, int i0, int i1, bool inner = true)
 {
     const int n = g.Rings();
     const long colour = g.Colour();
     for (int r = i0; r < i1; ++r)
         for (int sector : {18, 0}) {
+            if (sector == 18 && !inner)
+                continue;
             for (int k = 0; k < n; ++k) {
                 const txpos out = t.Normal(r, slvec::Add(g.Above(k, sector), g.Below(k + 1, sector)));
                 AddQuad(mesh, t.Point(r, k, sector), t.Point(r + 1, k, sector), t.Point(r + 1, k + 1, sector),
@@ -130,6 +145,107 @@ void Sweep(SLfacet* mesh, const ToolGrid& g, const Placed& t, int i0, int i1)
             AddQuad(mesh, t.Point(r, n, sector), t.Point(r + 1, n, sector), t.Axis(r + 1, g.H(n)), t.Axis(r, g.H(n)),
                     t.Normal(r, {0, 0, 1}), colour);
         }
+}
+
+// The inner side of a tool that reaches over the arc centre, cut off at the arc axis: from
+// the tip up the sector-18 meridian, every part beyond the axis replaced by the axis, closed
+// by the top at the tool axis.
+std::vector<ProfilePoint> ClipInnerProfile(const ToolGrid& g, double radius)
+{
+    const int n = g.Rings();
+    const double b = g.Point(1, 18).x < 0 ? -1 : 1;
+    const double e = b * radius, d = radius + 0.01;
+    std::vector<ProfilePoint> out;
+    out.reserve(2 * static_cast<size_t>(n) + 4);
+    out.push_back({g.Point(0, 18), g.Above(0, 18), g.Below(0, 18), false});
+    for (int i = 1; i <= n; ++i) {
+        const txpos q = g.Point(i, 18), q0 = g.Point(i - 1, 18);
+        const double x = q.x, x0 = q0.x;
+        const txpos na = g.Above(i, 18), nb = g.Below(i, 18);
+        auto crossing = [&] { return txpos{e, 0, q0.z + (q.z - q0.z) * (e - x0) / (x - x0)}; };
+        if (b * x <= d) {
+            if (b * x0 > d)
+                out.push_back({crossing(), na, nb, true});
+            if (b * x >= radius - 0.01)
+                out.push_back({{e, 0, q.z}, na, nb, true});
+            else
+                out.push_back({q, na, nb, false});
+        } else if (b * x0 <= d) {
+            out.push_back({crossing(), na, nb, true});
+        }
+    }
+    const txpos up{0, 0, 1};
+    if (b * g.Point(n, 18).x > d)
+        out.push_back({{e, 0, g.H(n)}, up, up, true});
+    out.push_back({{0, 0, g.H(n)}, up, up, false});
+    return out;
+}
+
+// The clipped inner side swept from step i0 to i1: a quad per profile pair and step pair,
+// which degenerates into a triangle where one end stays on the arc axis.
+void SweepClipped(SLfacet* mesh, const ToolGrid& g, const Placed& t, const std::vector<ProfilePoint>& profile, int i0,
+                  int i1)
+{
+    for (int r = i0; r < i1; ++r)
+        for (size_t j = 0; j + 1 < profile.size(); ++j) {
+            const ProfilePoint &a = profile[j], &b = profile[j + 1];
+            AddQuad(mesh, t.At(r, a), t.At(r + 1, a), t.At(r + 1, b), t.At(r, b),
+                    t.Normal(r, slvec::Add(a.above, b.below)), g.Colour());
+        }
+}
+
+// The plane face closing the clipped sweep at step i: the inner profile, then the outer
+// meridian from the top ring down to ring 1, clipped into triangles by ears in the
+// profile's (x, z) plane.
+void EndFace(SLfacet* mesh, const ToolGrid& g, const Placed& t, const std::vector<ProfilePoint>& profile, int i,
+             txpos outward)
+{
+    std::vector<ProfilePoint> poly(profile);
+    for (int k = g.Rings(); k >= 1; --k)
+        poly.push_back({g.Point(k, 0), outward, outward, false});
+    auto cross = [&](size_t a, size_t b, size_t c) {
+        const txpos p = poly[a].p, q = poly[b].p, r = poly[c].p;
+        return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x);
+    };
+    std::vector<size_t> idx(poly.size());
+    for (size_t k = 0; k < idx.size(); ++k)
+        idx[k] = k;
+    double area = 0;
+    for (size_t k = 0; k < idx.size(); ++k)
+        area += poly[k].p.x * poly[(k + 1) % idx.size()].p.z - poly[(k + 1) % idx.size()].p.x * poly[k].p.z;
+    const double turn = area < 0 ? -1 : 1;
+    const txpos n = t.Normal(i, outward);
+    while (idx.size() >= 3) {
+        const size_t m = idx.size();
+        // A straight corner (a point on the edge of the face shared with the sweep) is
+        // clipped only when no proper ear is left, so that it stays a corner of a triangle.
+        size_t best = m, straight = m;
+        for (size_t k = 0; k < m && best == m; ++k) {
+            const size_t a = idx[(k + m - 1) % m], b = idx[k], c = idx[(k + 1) % m];
+            const double c0 = turn * cross(a, b, c);
+            if (c0 < 0)
+                continue;
+            if (c0 == 0) {
+                straight = straight == m ? k : straight;
+                continue;
+            }
+            bool empty = true;
+            for (size_t o = 0; o < m && empty; ++o) {
+                const size_t v = idx[o];
+                if (v == a || v == b || v == c)
+                    continue;
+                empty = !(turn * cross(a, b, v) > 0 && turn * cross(b, c, v) > 0 && turn * cross(c, a, v) > 0);
+            }
+            if (empty)
+                best = k;
+        }
+        best = best == m ? straight : best;
+        if (best == m)
+            break; // not a simple polygon: the conversion refuses the open mesh
+        const size_t a = idx[(best + m - 1) % m], b = idx[best], c = idx[(best + 1) % m];
+        AddFacing(mesh, t.At(i, poly[a]), t.At(i, poly[b]), t.At(i, poly[c]), n, g.Colour());
+        idx.erase(idx.begin() + static_cast<long>(best));
+    }
 }
 
 Steps MakeSteps(txpos start, txpos end, txpos centre, const Plane& plane, bool ccw, bool* full)
@@ -151,6 +267,9 @@ Steps MakeSteps(txpos start, txpos end, txpos centre, const Plane& plane, bool c
     const double pitch = std::fabs(sweep) > 1e-10 ? dW / sweep : 0;
     Steps steps;
     steps.ccw = ccw;
+    steps.centreU = U(centre);
+    steps.centreV = V(centre);
+    steps.radius = radius;
     auto add = [&](double a, double w) {
         steps.at.push_back({radius * std::cos(a) + U(centre), radius * std::sin(a) + V(centre), w});
         steps.angle.push_back(a);
@@ -192,10 +311,14 @@ TXL_API long txlMillArcBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
     double maxToolRadius = 0;
     for (int k = 0; k < tool->millShape->toolring && k < kRingCapacity; ++k)
         maxToolRadius = std::max(maxToolRadius, std::fabs(g.Point(k, 0).x));
-    const double radius = std::hypot(steps.at[0].x - Plane::Get(centrePos, plane.u), steps.at[0].y - Plane::Get(centrePos, plane.v));
-    if (radius <= maxToolRadius + 0.01)
-        return kTxlBrepErrToolKind; // the tool reaches over the arc centre: not built
+    const double radius = steps.radius;
+    const bool clipped = radius <= maxToolRadius + 0.01;
+    const bool helix = std::fabs(steps.at.back().z - steps.at.front().z) > 1e-10;
+    if (clipped && (helix || radius < 1e-6))
+        return kTxlBrepErrToolKind; // over the centre of a helix (or on it): the clipped side would not close
     const Placed placed(g, plane, steps);
+    const std::vector<ProfilePoint> profile = clipped ? ClipInnerProfile(g, radius) : std::vector<ProfilePoint>{};
+    const double sign = ccw ? 1 : -1;
     std::unique_ptr<tagBreps, decltype(&slDestroyBrep)> volume(slCreateBrep(), &slDestroyBrep);
     MeshPtr mesh(slCreateFacet());
     if (!volume || !mesh)
@@ -205,20 +328,33 @@ TXL_API long txlMillArcBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
     long changed = 0;
     for (int p = 0; p < pieces; ++p, acc += stride) {
         const int last = p == pieces - 1 || acc / 10 >= count ? count - 1 : acc / 10;
-        slResetFacet(mesh.get());
-        HalfCap(mesh.get(), g, placed, first, ccw ? 18 : 0, ccw ? 36 : 18);
-        Sweep(mesh.get(), g, placed, first, last);
-        HalfCap(mesh.get(), g, placed, last, ccw ? 36 : 18, ccw ? 54 : 36);
-        if (meshTransform != nullptr)
-            slMultiM4x4Facet(mesh.get(), meshTransform);
-        if (long r = slCnvFacetToBrep(volume.get(), mesh.get()); r < 0)
-            return r;
-        brSetMinMax(volume.get());
-        txpos unused{};
-        const long r = slBooleanBrepDrift(stock, volume.get(), kBrepDifference, &unused, 63, 0.08);
-        if (r < 0)
-            return r;
-        changed |= r;
+        // Clear of the centre: one mesh, the trailing half of the tool, the sweep, the
+        // leading half. Over it: the whole tool at both ends and the clipped sweep between.
+        for (int part = 0; part < (clipped ? 3 : 1); ++part) {
+            slResetFacet(mesh.get());
+            if (!clipped) {
+                HalfCap(mesh.get(), g, placed, first, ccw ? 18 : 0, ccw ? 36 : 18);
+                Sweep(mesh.get(), g, placed, first, last);
+                HalfCap(mesh.get(), g, placed, last, ccw ? 36 : 18, ccw ? 54 : 36);
+            } else if (part != 1) {
+                HalfCap(mesh.get(), g, placed, part == 0 ? first : last, 0, kSectors);
+            } else {
+                SweepClipped(mesh.get(), g, placed, profile, first, last);
+                Sweep(mesh.get(), g, placed, first, last, false);
+                EndFace(mesh.get(), g, placed, profile, first, {0, -sign, 0});
+                EndFace(mesh.get(), g, placed, profile, last, {0, sign, 0});
+            }
+            if (meshTransform != nullptr)
+                slMultiM4x4Facet(mesh.get(), meshTransform);
+            if (long r = slCnvFacetToBrep(volume.get(), mesh.get()); r < 0)
+                return r;
+            brSetMinMax(volume.get());
+            txpos unused{};
+            const long r = slBooleanBrepDrift(stock, volume.get(), kBrepDifference, &unused, 63, 0.08);
+            if (r < 0)
+                return r;
+            changed |= r;
+        }
         first = last;
     }
     return changed;

@@ -3,6 +3,7 @@
 // agreeing with the tile stock cut by the same moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -245,6 +246,9 @@ RunFigures RunMoves(long count)
                             nullptr, nullptr);
         }
     }
+    // The tile cuts run on the worker pool: they must all have landed before the stock is
+    // measured, and none may still be running when it is destroyed.
+    slBassThreadPoolWait();
     f.drifted = slBooleanBrepDriftCount() - driftedBefore;
     f.brepVolume = slVolumeBrep(brep.get());
     f.tileVolume = slVolumeBass(tiles->bass);
@@ -261,7 +265,7 @@ TEST_F(BrepMillCutRun, RasterMovesStayClosedAndAgreeWithTheTileStock)
     const RunFigures f = RunMoves(80);
     EXPECT_EQ(f.moves, 80);
     EXPECT_EQ(f.failures, 0);
-    EXPECT_NEAR(240000 - f.brepVolume, 240000 - f.tileVolume, (240000 - f.tileVolume) * 0.03);
+    EXPECT_NEAR(240000 - f.brepVolume, 240000 - f.tileVolume, (240000 - f.tileVolume) * 0.01);
 }
 
 // The whole thousand moves: run by hand (minutes); the stock grows past 1e5 facets.
@@ -305,7 +309,7 @@ TEST(BrepArcCut, QuarterAndFullCircles)
     }
 }
 
-TEST(BrepArcCut, ArcsWithoutDirectionOrOverTheCentre)
+TEST(BrepArcCut, ArcsWithoutDirectionOrOverAHelixCentreCutNothing)
 {
     tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
     BrepPtr stock(slCreateBrep());
@@ -313,10 +317,71 @@ TEST(BrepArcCut, ArcsWithoutDirectionOrOverTheCentre)
     EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut, {70, 40, 25}, {50, 60, 25}, {50, 40, 25}, 0, 0, nullptr,
                              nullptr),
               0);
-    EXPECT_LT(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut | kTxlBrepArcCw, {54, 40, 25}, {50, 44, 25}, {50, 40, 25},
-                             0, 0, nullptr, nullptr),
-              0);
+    EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut | kTxlBrepArcCw, {54, 40, 25}, {50, 44, 22},
+                             {50, 40, 25}, 0, 0, nullptr, nullptr),
+              kTxlBrepErrToolKind);
     EXPECT_NEAR(slVolumeBrep(stock.get()), 240000, 1e-6);
+}
+
+// The area within `reach` of the arc of radius r about the origin from a0 to a1 (radians,
+// a0 < a1), counted on a fine grid.
+double GrooveArea(double r, double a0, double a1, double reach)
+{
+    const double h = 0.02, span = r + reach + 1;
+    long inside = 0;
+    for (double x = -span; x <= span; x += h)
+        for (double y = -span; y <= span; y += h) {
+            double a = std::atan2(y, x);
+            while (a < a0)
+                a += 2 * kPi;
+            double d;
+            if (a <= a1)
+                d = std::fabs(std::hypot(x, y) - r);
+            else
+                d = std::min(std::hypot(x - r * std::cos(a0), y - r * std::sin(a0)),
+                             std::hypot(x - r * std::cos(a1), y - r * std::sin(a1)));
+            inside += d <= reach;
+        }
+    return inside * h * h;
+}
+
+// A tool of radius 5 on arcs of radius 4 and 2 reaches over the centre: each piece is cut
+// as the whole tool at both ends and the sweep between, its inner side cut off at the arc
+// axis; the stock stays closed and loses the groove the tool covers.
+TEST(BrepArcCut, ToolsReachingOverTheCentre)
+{
+    struct Case {
+        long kind;
+        long direction;
+        txpos start, end;
+        double a0, a1;
+    };
+    const Case cases[] = {
+        {kToolFlat, kTxlBrepArcCcw, {54, 40, 25}, {50, 44, 25}, 0, kPi / 2},
+        {kToolFlat, kTxlBrepArcCw, {50, 44, 25}, {54, 40, 25}, 0, kPi / 2},
+        {kToolFlat, kTxlBrepArcCcw, {52, 40, 25}, {52, 40, 25}, 0, 2 * kPi},
+        {kToolBall, kTxlBrepArcCcw, {54, 40, 25}, {46, 40, 25}, 0, kPi},
+    };
+    for (const Case& c : cases) {
+        tagToolList tool = BuiltTool(c.kind, 10, 50, 20);
+        BrepPtr stock(slCreateBrep());
+        slBuildBrepBox(stock.get(), 100, 80, 30, 2, {50, 40, 15});
+        const long r = txlMillArcBrep(stock.get(), &tool, kTxlBrepCut | c.direction | kTxlBrepArcXY, c.start, c.end,
+                                      {50, 40, 25}, 0, 0, nullptr, nullptr);
+        const double radius = std::hypot(c.start.x - 50, c.start.y - 40);
+        EXPECT_EQ(r, 1) << c.kind << " " << radius;
+        EXPECT_EQ(brCHECKtopology(stock.get()), nullptr);
+        const double removed = 240000 - slVolumeBrep(stock.get());
+        if (c.kind == kToolFlat) {
+            const double groove = GrooveArea(radius, c.a0, c.a1, 5) * 5;
+            EXPECT_NEAR(removed, groove, groove * 0.03) << radius << " " << c.a1;
+        } else {
+            // A ball of radius 5 five deep: less than the flat tool's groove, more than the
+            // groove of the ball's radius at half depth.
+            EXPECT_LT(removed, GrooveArea(radius, c.a0, c.a1, 5) * 5);
+            EXPECT_GT(removed, GrooveArea(radius, c.a0, c.a1, 5 * std::sqrt(0.75)) * 2.5);
+        }
+    }
 }
 
 } // namespace
