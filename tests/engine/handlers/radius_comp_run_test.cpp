@@ -546,7 +546,8 @@ protected:
             started = started || r.lineKind == kLineKindCompensated;
             const int16_t type = r.header.motionType;
             const bool toolMove = type == kMotionTypeCutting || type == kMotionTypeRapid;
-            if (!started || r.lineKind == kLineKindCompensated || !toolMove)
+            const bool lineOrArc = r.code == 403 || r.code == 612 || r.code == 1012;
+            if (!started || r.lineKind == kLineKindCompensated || !toolMove || !lineOrArc)
                 continue;
             if (r.code == 403)
                 out.push_back({r.code, r.values[2], r.values[0]});
