@@ -8,6 +8,7 @@
 
 #include "analysis/report_state.h"
 #include "core/axis_table.h"
+#include "core/controller_status.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int32_t kControllerHeidenhain = 25;
 constexpr int32_t kStatusToolNumber = 9;
 constexpr int32_t kStatusLength = 13;
 constexpr long kLocationToolChange = 289;
@@ -164,7 +164,7 @@ long ncExecToolChange(AddressDefinition*, KeywordDefinition* def)
         return 0;
     ToolState& t = ncToolState();
     // a HEIDENHAIN program changes tools through its TOOL CALL, which it carries out itself
-    if (ncControllerTypeId() == kControllerHeidenhain && !defMatchName(def, L"incall")) {
+    if (ncControllerTypeId() == kControllerTypeHeidenhain && !defMatchName(def, L"incall")) {
         t.toolCallPending = 1;
         return 0;
     }

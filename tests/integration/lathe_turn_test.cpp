@@ -173,13 +173,18 @@ protected:
     std::wstring program() const override { return example("osp_lathe_bar.nc"); }
 };
 
+// What turning the bar down to radius r1 over l1 and r2 over l2 removes: the insert's nose
+// radius 0.8 leaves a fillet in each of the two inside corners.
+double twoShoulderVolume(double r1, double l1, double r2, double l2)
+{
+    const double nose = 0.8, fillet = (1 - kPi / 4) * nose * nose;
+    return kPi * ((kBarRadius * kBarRadius - r1 * r1) * l1 + (kBarRadius * kBarRadius - r2 * r2) * l2) -
+           2 * kPi * fillet * (r1 + r2);
+}
+
 TEST_F(OspLatheBarRun, RoughingAndFinishingLeaveTheShoulders)
 {
-    const double first = kPi * (kBarRadius * kBarRadius - 20.0 * 20.0) * 30;
-    const double second = kPi * (kBarRadius * kBarRadius - 25.0 * 25.0) * 20;
-    // the insert's nose radius 0.8 leaves a fillet in each inside corner, at radii 20 and 25
-    const double nose = 0.8, fillet = (1 - kPi / 4) * nose * nose;
-    const double expected = first + second - 2 * kPi * fillet * (20 + 25);
+    const double expected = twoShoulderVolume(20, 30, 25, 20);
     EXPECT_EQ(reportedErrors(), "");
     EXPECT_NEAR(before_ - after_, expected, expected * 0.001);
 }
@@ -206,10 +211,7 @@ protected:
 TEST_F(OspLatheBarRoughing, LevelsLeaveTheAllowancesOnly)
 {
     // the contour moved by the allowances: radius 20.2 to Z-129.8, radius 25.2 to Z-149.8
-    const double first = kPi * (kBarRadius * kBarRadius - 20.2 * 20.2) * 29.8;
-    const double second = kPi * (kBarRadius * kBarRadius - 25.2 * 25.2) * 20;
-    const double nose = 0.8, fillet = (1 - kPi / 4) * nose * nose;
-    const double expected = first + second - 2 * kPi * fillet * (20.2 + 25.2);
+    const double expected = twoShoulderVolume(20.2, 29.8, 25.2, 20);
     EXPECT_EQ(reportedErrors(), "");
     EXPECT_NEAR(before_ - after_, expected, expected * 0.001);
 }

@@ -10,23 +10,11 @@ import sys
 import tempfile
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from rs274_programs import programs  # noqa: E402
+
 LINE = re.compile(r"STRAIGHT_(?:FEED|TRAVERSE)\(([^,]+), ([^,]+), ([^,]+),")
 ARC = re.compile(r"ARC_FEED\(([^,]+), ([^,]+), ([^,]+), ([^,]+),")
-
-
-def programs(path):
-    name, lines = None, []
-    for line in Path(path).read_text().splitlines() + [""]:
-        if line.startswith("#"):
-            continue
-        if not line.strip():
-            if name:
-                yield name, lines
-            name, lines = None, []
-        elif name is None:
-            name = line.strip()
-        else:
-            lines.append(line)
 
 
 def main():

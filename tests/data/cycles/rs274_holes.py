@@ -8,22 +8,10 @@ import sys
 import tempfile
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from rs274_programs import programs  # noqa: E402
+
 MOVE = re.compile(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\(([^,]+), ([^,]+), ([^,]+),")
-
-
-def programs(path):
-    name, lines = None, []
-    for line in Path(path).read_text().splitlines() + [""]:
-        if line.startswith("#"):
-            continue
-        if not line.strip():
-            if name:
-                yield name, lines
-            name, lines = None, []
-        elif name is None:
-            name = line.strip()
-        else:
-            lines.append(line)
 
 
 def holes(moves):

@@ -40,6 +40,14 @@ protected:
         treset_sw(0);
         contexec();
     }
+    // The example job's 100 x 80 x 30 box as work 0, at pitch 0.2.
+    void buildExampleBox()
+    {
+        tagWrkJigInterface r = boxRecord(0, 100, 80, 30);
+        r.prec = 0.2;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    }
     std::vector<long> messageCodes()
     {
         std::vector<long> codes;
@@ -134,10 +142,7 @@ TEST_F(GridRun, ExampleJobRunsWithoutErrors)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleFile("job.mch"), L"mch-").c_str()), 0);
     loadTools(exampleFile("job.tol"));
-    tagWrkJigInterface r = boxRecord(0, 100, 80, 30);
-    r.prec = 0.2;
-    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
-    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    ASSERT_NO_FATAL_FAILURE(buildExampleBox());
     const double before = gridVolume();
     const size_t seen = messageCodes().size();
     run(exampleFile("job.nc"));
@@ -247,10 +252,7 @@ TEST_F(GridRun, SectionBasedToolsCutWithTheirOutline)
     };
     for (const auto& c : cases) {
         loadTools(c.tools);
-        tagWrkJigInterface r = boxRecord(0, 100, 80, 30);
-        r.prec = 0.2;
-        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
-        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        ASSERT_NO_FATAL_FAILURE(buildExampleBox());
         const double before = gridVolume();
         const size_t seen = messageCodes().size();
         run(c.program);
