@@ -87,8 +87,9 @@ void applySolidAngle(bool additive)
     planeAxes(axes);
     bool any = false;
     double values[3];
+    // The record turns the other way round from ROT's: one angle alone turns as ROT does.
     for (int k = 0; k < 3; ++k)
-        values[k] = takeWord(axes[k], &any);
+        values[k] = -takeWord(axes[k], &any);
     if (!any)
         cancelFrame();
     else
