@@ -165,9 +165,9 @@ void setPattern(int32_t code, const std::vector<std::wstring>& args)
 
 wchar_t planeAxis(int index)
 {
-    const int32_t plane = ncModal().planeCode;
-    static constexpr wchar_t kAxes[3][3] = {{L'X', L'Y', L'Z'}, {L'Z', L'X', L'Y'}, {L'Y', L'Z', L'X'}};
-    return kAxes[plane == kPlaneZX ? 1 : plane == kPlaneYZ ? 2 : 0][index];
+    wchar_t axes[3];
+    siemensPlaneAxes(axes);
+    return axes[index];
 }
 
 // The held cycle text of an MCALL, parsed again and run at the current position.

@@ -92,16 +92,6 @@ struct Turns {
     double angles[3];
 };
 
-// The working plane's two axes and its normal.
-void planeAxes(int axes[3])
-{
-    const int32_t plane = ncModal().planeCode;
-    const int xy[3] = {1, 2, 3}, zx[3] = {3, 1, 2}, yz[3] = {2, 3, 1};
-    const int* order = plane == kPlaneZX ? zx : plane == kPlaneYZ ? yz : xy;
-    for (int k = 0; k < 3; ++k)
-        axes[k] = order[k];
-}
-
 // Projection angles: the turned plane holds the plane's first axis turned by b about the
 // second, and the second axis turned by a about the first; the first of these is the
 // frame's first axis, and c then turns the frame about the plane's normal. Given back as
@@ -120,8 +110,9 @@ void projectionTurns(double a, double b, double c, double out[3])
 bool turnsOf(const SiemensSwivel& w, Turns* t)
 {
     const double* angles = &w.d[3];
-    int plane[3];
-    planeAxes(plane);
+    wchar_t letters[3];
+    siemensPlaneAxes(letters);
+    const int plane[3] = {letters[0] - L'W', letters[1] - L'W', letters[2] - L'W'}; // 1 X, 2 Y, 3 Z
     switch (w.mode & kModeKindMask) {
     case kModeAxisByAxis:
         std::copy(angles, angles + 3, t->angles);
