@@ -24,6 +24,7 @@
 #include "mchdef/mch_definition.h"
 #include "core/axis_table.h"
 #include "core/modal_state.h"
+#include "handlers/arc_geometry.h"
 #include "handlers/pos_math.h"
 #include "handlers/length_comp.h"
 #include "plat_text.h"
@@ -87,6 +88,44 @@ TEST_F(SiemensRun, DiameterProgrammingHalvesTheXWords)
     runBody("DIAMON\n");
     runBody("G01 X40. F100\n");
     EXPECT_EQ(xs(), std::vector<double>{40}) << "the next run starts without it";
+}
+
+// The corner words of a block shape its corner with the next move and are gone after it;
+// CR= is the arc's radius, TURN= its extra full turns.
+TEST_F(SiemensRun, CornerAndArcWordsShapeTheMoves)
+{
+    constexpr int kLine = 403, kArcCw = 512, kArcCcw = 912;
+    const auto count = [](int code) { return recordsWithCode(code).size(); };
+    struct Case {
+        const char* body;
+        size_t lines, arcs;
+    } cases[] = {
+        {"G01 X10. Y0. F100 RND=2.\nG01 X10. Y10.\nG01 X0. Y10.\n", 3, 1}, // the second corner stays sharp
+        {"G01 X10. Y0. F100 CHF=2.\nG01 X10. Y10.\nG01 X0. Y10.\n", 4, 0},
+        {"G01 X10. Y0. F100 RND=0\nG01 X10. Y10.\nG01 X0. Y10.\n", 3, 0},
+    };
+    for (const Case& c : cases) {
+        runBody(std::string("G90 G00 X0. Y0. Z0.\n") + c.body);
+        EXPECT_EQ(count(kLine) - 1, c.lines) << c.body;
+        EXPECT_EQ(count(kArcCw) + count(kArcCcw), c.arcs) << c.body;
+        EXPECT_EQ(reported(), std::vector<long>{}) << c.body;
+    }
+    const auto arcsOf = [this](const std::string& blocks, size_t n) {
+        runBody("G90 G00 X0. Y0. Z0.\n" + blocks);
+        std::vector<std::vector<double>> out;
+        for (const MofRecord& r : recordsWithCode(kArcCw))
+            out.emplace_back(r.values.begin(), r.values.begin() + 6);
+        EXPECT_EQ(out.size(), n) << blocks;
+        EXPECT_EQ(reported(), std::vector<long>{}) << blocks;
+        out.resize(n, std::vector<double>(6, 0.0));
+        return out;
+    };
+    const auto byRadius = arcsOf("G02 X10. Y0. CR=5. F100\n", 1);
+    EXPECT_NEAR(byRadius[0][kArcCentreU], 5.0, 1e-9) << "the centre halfway along the chord";
+    EXPECT_NEAR(byRadius[0][kArcCentreV], 0.0, 1e-9);
+    const auto turns = arcsOf("G02 X10. Y0. I5. J0. TURN=2 F100\nG02 X0. Y0. I-5. J0.\n", 2);
+    EXPECT_EQ(turns[0][kArcTurns], 3.0);
+    EXPECT_EQ(turns[1][kArcTurns], 1.0) << "the turns went with their block";
 }
 
 TEST_F(SiemensRun, IfElseAndJumps)
