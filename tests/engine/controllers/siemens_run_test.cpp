@@ -187,6 +187,11 @@ TEST_F(SiemensRun, ProgramsAreCalledByName)
     EXPECT_EQ(variable(2), 7.0);
     EXPECT_EQ(xs(), (std::vector<double>{1, 2}));
     EXPECT_EQ(reported(), std::vector<long>{});
+    // a machine whose programs are headed by another program-number character
+    loadDataMachine("siemens_840d.mch", {{"PROGRAM_NUMBER    O", "PROGRAM_NUMBER    E"}});
+    runWhole("R1=0\nL10 P2\nM30\nEL10\nR1=R1+1\nM17\n");
+    EXPECT_EQ(variable(1), 2.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
 }
 
 // The program-number block names the running program, by the text of its word: the main
