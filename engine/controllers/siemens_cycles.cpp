@@ -165,9 +165,9 @@ void setPattern(int32_t code, const std::vector<std::wstring>& args)
 
 wchar_t planeAxis(int index)
 {
-    const int32_t plane = ncModal().planeCode;
-    static constexpr wchar_t kAxes[3][3] = {{L'X', L'Y', L'Z'}, {L'Z', L'X', L'Y'}, {L'Y', L'Z', L'X'}};
-    return kAxes[plane == kPlaneZX ? 1 : plane == kPlaneYZ ? 2 : 0][index];
+    wchar_t axes[3];
+    siemensPlaneAxes(axes);
+    return axes[index];
 }
 
 // The held cycle text of an MCALL, parsed again and run at the current position.
@@ -303,21 +303,23 @@ void siemensDrillCycle()
     r.depth = depthMode == 1 ? -d[4] : depthMode == 2 ? d[3] - d[1] : std::fabs(d[4]) > kZero ? -d[4] : d[3] - d[1];
     r.dwellSeconds = dwellOf(d[5], digit(i[2], 1));
     r.planeCode = planeOfDigit(digit(i[1], 0));
-    if (c.cycle == 85) {
-        BlockWord* f = ncWord(L'F');
-        f->present = 1;
-        f->value = d[20];
-        cycApplyFeedWord();
-    }
     // the hole ends at the retract plane d0, whatever return mode the program chose
     HoleCycleState& state = cycHoleCycleState();
     const uint16_t keptMode = state.returnMode;
-    const double keptLevel = state.secondReturnLevel;
+    const double keptLevel = state.secondReturnLevel, keptRate = state.returnRate;
+    if (c.cycle == 85) { // bored in at d19, drawn back at d20; an empty feed keeps the modal one
+        if (d[19] > kZero) {
+            heidSetWordValue(L'F', d[19]);
+            cycApplyFeedWord();
+        }
+        state.returnRate = d[20];
+    }
     state.returnMode = kReturnToSecondLevel;
     state.secondReturnLevel = d[0];
     cycRunHoleCycle(r);
     state.returnMode = keptMode;
     state.secondReturnLevel = keptLevel;
+    state.returnRate = keptRate;
     if (c.cycle == 83) {
         const int firstMode = digit(i[2], 4);
         const double first = firstMode == 1 ? d[7] : firstMode == 2 ? d[1] - d[6] : std::fabs(d[7]) > kZero ? d[7] : d[1] - d[6];

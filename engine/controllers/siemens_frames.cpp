@@ -60,15 +60,6 @@ void putRotation(bool additive, const wchar_t axes[3], int32_t mode, const doubl
     ncTakeProgramTransformAndMark();
 }
 
-// The axes of the working plane, then its normal.
-void planeAxes(wchar_t axes[3])
-{
-    const int32_t plane = ncModal().planeCode;
-    const wchar_t* order = plane == kPlaneZX ? L"ZXY" : plane == kPlaneYZ ? L"YZX" : L"XYZ";
-    for (int k = 0; k < 3; ++k)
-        axes[k] = order[k];
-}
-
 void applyTranslation(bool additive)
 {
     bool any = false;
@@ -84,11 +75,12 @@ void applyTranslation(bool additive)
 void applySolidAngle(bool additive)
 {
     wchar_t axes[3];
-    planeAxes(axes);
+    siemensPlaneAxes(axes);
     bool any = false;
     double values[3];
+    // The record turns the other way round from ROT's: one angle alone turns as ROT does.
     for (int k = 0; k < 3; ++k)
-        values[k] = takeWord(axes[k], &any);
+        values[k] = -takeWord(axes[k], &any);
     if (!any)
         cancelFrame();
     else
@@ -153,6 +145,14 @@ bool rewrite(std::wstring& block, wchar_t digit)
 }
 
 } // namespace
+
+void siemensPlaneAxes(wchar_t axes[3])
+{
+    const int32_t plane = ncModal().planeCode;
+    const wchar_t* order = plane == kPlaneZX ? L"ZXY" : plane == kPlaneYZ ? L"YZX" : L"XYZ";
+    for (int k = 0; k < 3; ++k)
+        axes[k] = order[k];
+}
 
 void siemensPutCurrentPosition() { mofPutSetPosition(motRecordPoint(ncModal().programPos)); }
 

@@ -161,6 +161,8 @@ double siemensArgumentValue(const std::wstring& text);
 std::wstring siemensArgumentText(const std::wstring& text);
 // -2004 at function 436 with the call as detail, except in the search run.
 void siemensReportUndefined(int32_t site, const std::wstring& call);
+// The working plane's two axes, then its normal (X, Y, Z in G17; Z, X, Y in G18; Y, Z, X in G19).
+void siemensPlaneAxes(wchar_t axes[3]);
 // Where the tool stands, as a set-position record (around a length-compensation switch).
 void siemensPutCurrentPosition();
 // CYCLE800's arguments: the swivel waits for the end of the block.

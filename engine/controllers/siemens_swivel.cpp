@@ -1,7 +1,8 @@
 // CYCLE800, the swivelled working plane: the call's arguments wait for the end of the block,
 // which retracts the tool as the call asks, tilts the coordinate frame about the reference
-// point by the angles, axis by axis, and turns the rotary axes so that the tool stands
-// normal to the new plane.
+// point by the angles (axis by axis, as solid angles or as projection angles), and turns
+// the rotary axes so that the tool stands normal to the new plane.
+#include <algorithm>
 #include <cmath>
 
 #include "controllers/heid_state.h"
@@ -21,7 +22,9 @@
 namespace {
 
 constexpr int32_t kSiteSwivel = 3;
-constexpr int32_t kModeKindMask = 0xC0; // 0: axis by axis; solid, projection and direct angles
+// The mode's two high bits say how the three angles give the frame.
+constexpr int32_t kModeKindMask = 0xC0;
+constexpr int32_t kModeAxisByAxis = 0x00, kModeSolidAngle = 0x40, kModeProjection = 0x80;
 constexpr wchar_t kCentreLetters[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kAngleLetters[3] = {L'I', L'J', L'K'}; // the rotation handler's angles about X, Y, Z
 constexpr wchar_t kUsedLetters[] = {L'X', L'Y', L'Z', L'I', L'J', L'K', L'P', L'Q'};
@@ -82,12 +85,61 @@ void clearUsedWords()
         ncWord(letter)->present = 0;
 }
 
-// Each rotation turns about the axis the rotations before it left; the rotation handler's
-// ordered form takes the axes in the order they act on a point, the last rotation first.
+// The frame's turn as rotations about machine axes (1 X, 2 Y, 3 Z), each about the axis the
+// ones before it left, with their angles.
+struct Turns {
+    int axes[3];
+    double angles[3];
+};
+
+// Projection angles: the turned plane holds the plane's first axis turned by b about the
+// second, and the second axis turned by a about the first; the first of these is the
+// frame's first axis, and c then turns the frame about the plane's normal. Given back as
+// turns about the first axis, the turned second and the twice turned normal.
+void projectionTurns(double a, double b, double c, double out[3])
+{
+    constexpr double kDeg = M_PI / 180.0;
+    const double sa = std::sin(a * kDeg), ca = std::cos(a * kDeg), sb = std::sin(b * kDeg), cb = std::cos(b * kDeg);
+    const double length = std::hypot(sb * ca, cb);
+    out[0] = std::atan2(cb * sa, ca * cb) / kDeg;
+    out[1] = std::asin(std::clamp(sb * ca / length, -1.0, 1.0)) / kDeg;
+    out[2] = c + std::atan2(-sa * sb, length) / kDeg;
+}
+
+// False when the mode names no frame this swivel can turn to.
+bool turnsOf(const SiemensSwivel& w, Turns* t)
+{
+    const double* angles = &w.d[3];
+    wchar_t letters[3];
+    siemensPlaneAxes(letters);
+    const int plane[3] = {letters[0] - L'W', letters[1] - L'W', letters[2] - L'W'}; // 1 X, 2 Y, 3 Z
+    switch (w.mode & kModeKindMask) {
+    case kModeAxisByAxis:
+        std::copy(angles, angles + 3, t->angles);
+        return axisOrder(w.mode, t->axes);
+    case kModeSolidAngle: // about the plane's normal, then about its turned second axis
+        t->axes[0] = plane[2];
+        t->axes[1] = plane[1];
+        t->axes[2] = plane[0];
+        t->angles[0] = angles[0];
+        t->angles[1] = angles[1];
+        t->angles[2] = 0.0;
+        return true;
+    case kModeProjection:
+        std::copy(plane, plane + 3, t->axes);
+        projectionTurns(angles[0], angles[1], angles[2], t->angles);
+        return true;
+    default: // the rotary axes' own positions: no frame is derived from them here
+        return false;
+    }
+}
+
+// The rotation handler's ordered form takes the axes in the order they act on a point, the
+// last rotation first.
 void swivel(SiemensSwivel& w)
 {
-    int axes[3];
-    if ((w.mode & kModeKindMask) != 0 || !axisOrder(w.mode, axes)) {
+    Turns t{};
+    if (!turnsOf(w, &t)) {
         siemensReportUndefined(kSiteSwivel, L"CYCLE800");
         return;
     }
@@ -97,10 +149,10 @@ void swivel(SiemensSwivel& w)
     clearUsedWords();
     for (int k = 0; k < 3; ++k) {
         heidSetWordValue(kCentreLetters[k], w.d[static_cast<size_t>(k)]);
-        heidSetWordValue(kAngleLetters[axes[k] - 1], w.d[static_cast<size_t>(3 + k)]);
+        heidSetWordValue(kAngleLetters[t.axes[k] - 1], t.angles[k]);
     }
     heidSetWordValue(L'P', 1.0);
-    heidSetWordValue(L'Q', axes[2] * 100 + axes[1] * 10 + axes[0]);
+    heidSetWordValue(L'Q', t.axes[2] * 100 + t.axes[1] * 10 + t.axes[0]);
     heidCallKeyword(L"ROTATE_ON", L'G', 68.2, L"feature");
     clearUsedWords();
     shiftZeroPoint(w);

@@ -12,6 +12,7 @@
 #include "macro/macro_recorder.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/program_index.h"
 
 namespace {
@@ -80,8 +81,15 @@ const ProgramIndexEntry* findProgram(double program)
     return entry;
 }
 
-// The header of the program named "O" + name: a block that opens with it, the name ended by
-// a blank, "(" or the block end. Null after reporting when there is none.
+// A named program's header opens with "O" or with a program-number character the machine
+// binds.
+bool opensNamedProgram(wchar_t c)
+{
+    return c == L'O' || (c != 0 && mchDef().words.programNumberLetters.find(c) != std::wstring::npos);
+}
+
+// The header of the program named name after its program character: a block that opens with
+// it, the name ended by a blank, "(" or the block end. Null after reporting when there is none.
 const ProgramIndexEntry* findNamedProgram(const std::wstring& name)
 {
     static thread_local ProgramIndexEntry found;
@@ -90,7 +98,7 @@ const ProgramIndexEntry* findNamedProgram(const std::wstring& name)
         const wchar_t* p = prgAt(start);
         while (*p == L' ' || *p == L'\t')
             ++p;
-        if (*p == L'O' && ncReadLabel(p + 1, name.size() + 1) == name) {
+        if (opensNamedProgram(*p) && ncReadLabel(p + 1, name.size() + 1) == name) {
             found.header = start;
             found.name = name;
             found.library = 0;

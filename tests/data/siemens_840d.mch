@@ -1,14 +1,15 @@
 # SIEMENS 840D 3-axis machining centre
 # Machine-definition fixture of the SIEMENS tests: programs are headed "O" and a name
-# ("OL10", "OSUB_A"), M17 returns from a program called by name, G31 is the skip move and
-# CYCLE999 is ignored; X, Y and Z take seven integer digits (a counting loop may run far).
+# ("OL10", "OSUB_A"), R is the arc radius that CR= gives, M17 returns from a program
+# called by name, G31 is the skip move and CYCLE999 is ignored; X, Y and Z take seven
+# integer digits (a counting loop may run far).
 # Swap the option word 840D for 828D for the other work-offset names.
 
 MACHINE     VMC-SIEMENS
 MACRO       SIEMENS  840D
 DIMENSION   0.001  1.0
 
-ADDRESS     GM/N6O4P5Q5.3S5T4D3H4L5.3E5.3F5.3X7.3Y7.3Z7.3I5.3J5.3K5.3A5.3B5.3C5.3
+ADDRESS     GM/N6O4P5Q5.3R5.3S5T4D3H4L5.3E5.3F5.3X7.3Y7.3Z7.3I5.3J5.3K5.3A5.3B5.3C5.3
 
 MODAL_GROUP   1  G00 G01 G02 G03
 MODAL_GROUP   2  G17 G18 G19

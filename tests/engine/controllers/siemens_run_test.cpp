@@ -1,6 +1,8 @@
 // SIEMENS programs through the run driver on the 840D fixture: R parameters and "$" variables
 // through the calculator, the structured control flow with its faults, calls by name and the
 // work-offset names of the two flavours.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -11,6 +13,7 @@
 #include "core/run_state.h"
 #include "core/tool_state.h"
 #include "core/work_offset_state.h"
+#include "cycles/hole_cycles.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calculator.h"
 #include "gui_vm.h"
@@ -21,6 +24,7 @@
 #include "mchdef/mch_definition.h"
 #include "core/axis_table.h"
 #include "core/modal_state.h"
+#include "handlers/arc_geometry.h"
 #include "handlers/pos_math.h"
 #include "handlers/length_comp.h"
 #include "plat_text.h"
@@ -86,6 +90,44 @@ TEST_F(SiemensRun, DiameterProgrammingHalvesTheXWords)
     EXPECT_EQ(xs(), std::vector<double>{40}) << "the next run starts without it";
 }
 
+// The corner words of a block shape its corner with the next move and are gone after it;
+// CR= is the arc's radius, TURN= its extra full turns.
+TEST_F(SiemensRun, CornerAndArcWordsShapeTheMoves)
+{
+    constexpr int kLine = 403, kArcCw = 512, kArcCcw = 912;
+    const auto count = [](int code) { return recordsWithCode(code).size(); };
+    struct Case {
+        const char* body;
+        size_t lines, arcs;
+    } cases[] = {
+        {"G01 X10. Y0. F100 RND=2.\nG01 X10. Y10.\nG01 X0. Y10.\n", 3, 1}, // the second corner stays sharp
+        {"G01 X10. Y0. F100 CHF=2.\nG01 X10. Y10.\nG01 X0. Y10.\n", 4, 0},
+        {"G01 X10. Y0. F100 RND=0\nG01 X10. Y10.\nG01 X0. Y10.\n", 3, 0},
+    };
+    for (const Case& c : cases) {
+        runBody(std::string("G90 G00 X0. Y0. Z0.\n") + c.body);
+        EXPECT_EQ(count(kLine) - 1, c.lines) << c.body;
+        EXPECT_EQ(count(kArcCw) + count(kArcCcw), c.arcs) << c.body;
+        EXPECT_EQ(reported(), std::vector<long>{}) << c.body;
+    }
+    const auto arcsOf = [this](const std::string& blocks, size_t n) {
+        runBody("G90 G00 X0. Y0. Z0.\n" + blocks);
+        std::vector<std::vector<double>> out;
+        for (const MofRecord& r : recordsWithCode(kArcCw))
+            out.emplace_back(r.values.begin(), r.values.begin() + 6);
+        EXPECT_EQ(out.size(), n) << blocks;
+        EXPECT_EQ(reported(), std::vector<long>{}) << blocks;
+        out.resize(n, std::vector<double>(6, 0.0));
+        return out;
+    };
+    const auto byRadius = arcsOf("G02 X10. Y0. CR=5. F100\n", 1);
+    EXPECT_NEAR(byRadius[0][kArcCentreU], 5.0, 1e-9) << "the centre halfway along the chord";
+    EXPECT_NEAR(byRadius[0][kArcCentreV], 0.0, 1e-9);
+    const auto turns = arcsOf("G02 X10. Y0. I5. J0. TURN=2 F100\nG02 X0. Y0. I-5. J0.\n", 2);
+    EXPECT_EQ(turns[0][kArcTurns], 3.0);
+    EXPECT_EQ(turns[1][kArcTurns], 1.0) << "the turns went with their block";
+}
+
 TEST_F(SiemensRun, IfElseAndJumps)
 {
     runBody("R1=2\nIF R1==1\nR2=1\nELSE\nR2=2\nENDIF\nIF R1>5\nR3=1\nENDIF\nR4=1\n"
@@ -144,6 +186,11 @@ TEST_F(SiemensRun, ProgramsAreCalledByName)
     EXPECT_EQ(variable(1), 2.0);
     EXPECT_EQ(variable(2), 7.0);
     EXPECT_EQ(xs(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(reported(), std::vector<long>{});
+    // a machine whose programs are headed by another program-number character
+    loadDataMachine("siemens_840d.mch", {{"PROGRAM_NUMBER    O", "PROGRAM_NUMBER    E"}});
+    runWhole("R1=0\nL10 P2\nM30\nEL10\nR1=R1+1\nM17\n");
+    EXPECT_EQ(variable(1), 2.0);
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
@@ -322,6 +369,19 @@ TEST_F(SiemensCycles, CallsParseIntoTheirLayout)
     EXPECT_EQ(bottom, -20.0) << "depth d3 - d1";
 }
 
+// CYCLE85 bores in at its feed and draws back at its retract feed, not the other way round.
+TEST_F(SiemensCycles, BoringFeedsInAndOutAtItsTwoFeeds)
+{
+    runLastBlock("G90 G00 X0 Y0 Z10\nG01 F300\n", "CYCLE85(10,0,2,-20,0,0,100,500)");
+    EXPECT_EQ(ncModal().feedModal, 100.0) << "the feed into the hole";
+    EXPECT_EQ(cycHoleCycleState().returnRate, 0.0) << "the retract feed holds for the cycle only";
+    double bottom = 10.0;
+    for (const auto& m : moves())
+        bottom = std::min(bottom, m[3]);
+    EXPECT_EQ(bottom, -20.0);
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
 TEST_F(SiemensCycles, IgnoredAndUndefinedCycles)
 {
     runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE999(1,2,3)");
@@ -413,6 +473,40 @@ TEST_F(SiemensRun, FramesMoveTheProgramsPoints)
     runBody("G01 X1. F100\n");
     EXPECT_NEAR(motPathMotion().lastPosition.x, 1.0, 1e-9) << "the next run starts without the frame";
     EXPECT_NEAR(motPathMotion().lastPosition.y, 0.0, 1e-9);
+}
+
+// A solid-angle rotation with one angle turns as the rotation about that axis does; the
+// two angles turn about the plane's first axis, then its turned second one.
+TEST_F(SiemensRun, SolidAnglesTurnAsRotationsDo)
+{
+    const auto endsOf = [this](const std::string& frame) {
+        open("G90 G00 X0. Y0. Z0.\n" + frame + "\nG01 X10. Y0. Z0. F100\nG01 X0. Y10. Z0.\nG01 X0. Y0. Z10.\nM30\n");
+        step(2 + static_cast<int>(std::count(frame.begin(), frame.end(), '\n')));
+        std::vector<double> ends;
+        for (int k = 0; k < 3; ++k) {
+            step();
+            const txpos at = motPathMotion().lastPosition;
+            ends.insert(ends.end(), {at.x, at.y, at.z});
+        }
+        EXPECT_EQ(reported(), std::vector<long>{}) << frame;
+        return ends;
+    };
+    struct Case {
+        const char* solid;
+        const char* same;
+    } cases[] = {
+        {"ROTS X30.", "ROT X30."},
+        {"ROTS Y30.", "ROT Y30."},
+        {"ROTS X30. Y20.", "ROT X30.\nAROT Y20."},
+        {"TRANS X5.\nAROTS Y20.", "TRANS X5.\nAROT Y20."},
+        {"G18\nROTS Z30.", "G18\nROT Z30."},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> solid = endsOf(c.solid), same = endsOf(c.same);
+        ASSERT_EQ(solid.size(), same.size());
+        for (size_t k = 0; k < solid.size(); ++k)
+            EXPECT_NEAR(solid[k], same[k], 1e-9) << c.solid << " value " << k;
+    }
 }
 
 TEST_F(SiemensRun, TraoriAppliesItsTypeOnceAndRefusesMixedOrientationWords)
@@ -677,6 +771,50 @@ TEST_F(SiemensSwivelRun, AnglesActAxisByAxis)
     EXPECT_EQ(reported(), std::vector<long>{});
     runBody("CYCLE800(0,\"TC1\",0,192,0,0,0,0,45,0,0,0,0,-1,0)\n");
     EXPECT_EQ(reported(), std::vector<long>{kMsgSiemensUndefined}) << "rotary positions given directly are not run";
+}
+
+// Solid and projection angles name the plane another way; each gives the frame that the
+// equivalent turns axis by axis give, so the two are compared axis by axis of the frame.
+TEST_F(SiemensSwivelRun, SolidAndProjectionAnglesGiveTheirPlanes)
+{
+    constexpr int kSolid = 0x40, kProjection = 0x80, kXYZ = 57, kZYX = 27, kZXY = 39;
+    const auto call = [](int mode, double a, double b, double c) {
+        return "CYCLE800(0,\"TC1\",0," + std::to_string(mode) + ",0,0,0," + std::to_string(a) + "," + std::to_string(b) +
+               "," + std::to_string(c) + ",0,0,0,0,0)\n";
+    };
+    using Frame = std::array<txpos, 3>;
+    const auto frameOf = [&](const std::string& plane, int mode, double a, double b, double c) {
+        runBody(plane + call(mode, a, b, c));
+        EXPECT_EQ(reported(), std::vector<long>{}) << mode;
+        return Frame{axisOfFrame({1, 0, 0}), axisOfFrame({0, 1, 0}), axisOfFrame({0, 0, 1})};
+    };
+    const auto expectAxis = [](const txpos& got, const txpos& want, const std::string& what) {
+        EXPECT_NEAR(got.x, want.x, 1e-9) << what;
+        EXPECT_NEAR(got.y, want.y, 1e-9) << what;
+        EXPECT_NEAR(got.z, want.z, 1e-9) << what;
+    };
+    const auto expectSame = [&](const Frame& got, const Frame& want, const char* what) {
+        for (size_t k = 0; k < 3; ++k)
+            expectAxis(got[k], want[k], std::string(what) + ", axis " + std::to_string(k));
+    };
+    expectSame(frameOf("", kSolid, 30, 40, 0), frameOf("", kZYX, 30, 40, 0), "solid: about Z, then the turned Y");
+    expectSame(frameOf("", kProjection, 30, 0, 0), frameOf("", kXYZ, 30, 0, 0), "one projection angle");
+    expectSame(frameOf("G18\n", kProjection, 25, 0, 0), frameOf("G18\n", kZXY, 25, 0, 0), "in the ZX plane about Z");
+
+    // With both angles the plane holds X turned as Y alone would turn it, and Y turned as X
+    // alone would turn it: the turned X is the first, the normal is square to both.
+    const auto dot = [](const txpos& a, const txpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    const Frame both = frameOf("", kProjection, 30, 20, 0);
+    const Frame aboutY = frameOf("", kXYZ, 0, 20, 0), aboutX = frameOf("", kXYZ, 30, 0, 0);
+    expectAxis(both[0], aboutY[0], "the turned X");
+    EXPECT_NEAR(dot(both[2], aboutY[0]), 0.0, 1e-9);
+    EXPECT_NEAR(dot(both[2], aboutX[1]), 0.0, 1e-9);
+    EXPECT_GT(std::fabs(both[2].x), 0.1);
+    EXPECT_GT(std::fabs(both[2].y), 0.1);
+    // The third angle turns that plane about its normal.
+    const Frame turned = frameOf("", kProjection, 30, 20, 15);
+    expectAxis(turned[2], both[2], "the normal stays");
+    EXPECT_NEAR(dot(turned[0], both[0]), std::cos(15 * std::acos(-1.0) / 180), 1e-9);
 }
 
 TEST_F(SiemensRun, AToolIsSelectedByItsName)
