@@ -19,7 +19,10 @@
 #include "handlers/coordinate_transforms.h"
 #include "handlers/radius_comp.h"
 #include "handlers/xyz_cancel.h"
+#include "motion/axis_values.h"
+#include "motion/motion_state.h"
 #include "motion/rotary_step.h"
+#include "gui_optimize.h"
 #include "tools/offset_memory.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calc_heidenhain.h"
@@ -379,6 +382,26 @@ TEST_F(HeidenhainRun, PlaneTurnAndMoveTurnTheHeadWhileStayOnlyComputes)
         EXPECT_EQ(calcGetVariable(120), 0.0) << c.plane;
         EXPECT_EQ(rotaryMoves(), c.moves) << c.plane;
         EXPECT_EQ(reported(), std::vector<long>{}) << c.plane;
+    }
+}
+
+// STAY tilts the plane and records the rotary positions of the tilt without turning the axes,
+// so positioning them afterwards to Q120 to Q122 ends where TURN does, on a head and on a
+// table (the table carries the work: without the record the later moves missed the tilt).
+TEST_F(HeidenhainRun, StayThenPositioningEndsWhereTurnDoes)
+{
+    const char* planes[] = {"PLANE SPATIAL SPA+0 SPB+30 SPC+0 TURN\n",
+                            "PLANE SPATIAL SPA+0 SPB+30 SPC+0 STAY\nL B+Q121 C+Q122 FMAX\n"};
+    for (const char* kinematics : {"SPN_B", "TABLE_ConB"}) {
+        loadDataMachine("heidenhain_mill.mch", {{"MULTIAXIS   SPN_B", std::string("MULTIAXIS   ") + kinematics}});
+        std::vector<std::vector<double>> ends;
+        for (const char* plane : planes) {
+            runProgram(std::string("TOOL CALL 1 Z\nL X+0 Y+0 Z+50 FMAX\n") + plane + "L X+10 Y+5 Z+20 FMAX\n");
+            const auto& axes = axisValues().current;
+            ends.push_back({rounded(axes[0]), rounded(axes[1]), rounded(axes[2]), rounded(axes[3])});
+            EXPECT_EQ(reported(), std::vector<long>{}) << kinematics << " " << plane;
+        }
+        EXPECT_EQ(ends[1], ends[0]) << kinematics;
     }
 }
 
