@@ -621,6 +621,30 @@ TEST_F(HeidenhainRun, XyzCancelPutsNoScalingRecordInTheLookAheadPass)
     EXPECT_EQ(recordsWithCode(6408).size(), 1u);
 }
 
+// A rapid turn of the head keeps its record's step unless the start-up block asks for rapid
+// rotary division and the batch optimises: then the user's rotary step divides it.
+TEST_F(HeidenhainRun, RapidTurnsTakeTheUserStepOnlyWhenDividedAndOptimising)
+{
+    struct Case {
+        bool divide;
+        int16_t optimise;
+        int steps;
+    } cases[] = {{false, 0, 3}, {false, 1, 3}, {true, 0, 3}, {true, 1, 18}};
+    tagGUIPackParams params{};
+    params.dbls[0] = 2.5; // "RotateDivideAngle"
+    guiSetTempEnvSetting(&params);
+    for (const Case& c : cases) {
+        motRotaryStepSettings().divideRapid = c.divide;
+        guiBatchSetOptimize(c.optimise);
+        runProgram("TOOL CALL 1 Z\nL Z+20 FMAX\nPLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\n");
+        EXPECT_EQ(rotaryMoves(), std::vector<double>{45});
+        EXPECT_EQ(motCurrentMove().stepCount, c.steps) << "divide " << c.divide << " optimise " << c.optimise;
+    }
+    motRotaryStepSettings().divideRapid = false;
+    guiBatchSetOptimize(0);
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
+}
+
 TEST_F(HeidenhainRun, RotaryStepAngles)
 {
     struct Case {
