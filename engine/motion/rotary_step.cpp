@@ -14,7 +14,7 @@ constexpr double kSmallestStep = 0.1;
 constexpr double kWholeTurn = 360.0;
 constexpr int kDivideAngleSetting = 0; // of the temporary environment settings' doubles
 constexpr double kReplayCoarseFactor = 5.0;
-constexpr int32_t kModesKeepingTheReplayStep = 0x30;
+constexpr int32_t kModesKeepingTheReplayStep = 0x30; // the tile-stock modes
 
 bool turnsAboutTheTip(int32_t code) { return code == 1517 || code == 1518 || code == 1519 || code == 1522; }
 

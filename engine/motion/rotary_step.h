@@ -17,6 +17,6 @@ RotaryStepSettings& motRotaryStepSettings();
 
 // Settles *step (degrees) for a move of the motion type under the five-axis mode code: 360
 // or more stays, 0 becomes 360 (one step), the tip-turning modes take the configured step.
-// A replayed cutting move takes the configured step, five times it on the grid and turning
-// stocks once a tool change was replayed.
+// A replayed cutting move takes the configured step, five times it outside the tile-stock
+// modes once a tool change was replayed.
 long motRotaryStepAngle(double* step, int16_t motionType, int32_t code);

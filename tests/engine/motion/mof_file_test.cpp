@@ -215,7 +215,7 @@ TEST_F(MofFile, AReplayToABlockStopsAfterItAndGivesItsMove)
 }
 
 // A replayed cutting move of the rotary axes is divided by the user's rotary step whatever
-// step its record carries; on the grid and turning stocks by five times it once the replay
+// step its record carries; outside the tile-stock modes by five times it once the replay
 // has met a tool change. A live run keeps the record's step (FiveAxisMoves).
 TEST_F(MofFile, AReplayDividesRotaryCutsByTheUserStep)
 {
