@@ -10,6 +10,7 @@
 #include "core/run_options.h"
 #include "gui_optimize.h"
 #include "mchdef/mch_definition.h"
+#include "motion/rotary_step.h"
 
 namespace {
 
@@ -292,7 +293,11 @@ int16_t guiGetOptAutoMode()
     return tile && optOutputOn(kOptT) && !optOutputOn(kOptNoAutoVerify) ? 1 : 0;
 }
 
-void guiBatchSetOptimize(int16_t any) { s().anyChosen = any ? 1 : 0; }
+void guiBatchSetOptimize(int16_t any)
+{
+    s().anyChosen = any ? 1 : 0;
+    motRotaryStepSettings().batchOptimize = any != 0; // rapid rotary moves then take the configured step
+}
 
 int16_t guiBatchSetOptimizeFMT(long list)
 {

@@ -5,6 +5,7 @@
 
 #include "controllers/heid_state.h"
 #include "core/modal_state.h"
+#include "handlers/coordinate_transforms.h"
 #include "handlers/handler_support.h"
 #include "kinematics/kin_path_record.h"
 #include "macro/calc_variables.h"
@@ -83,7 +84,8 @@ PlaneWords readPlaneWords(int32_t kindItem)
     return w;
 }
 
-// The rotary-axis changes the tilt needs, added to where the axes stand, without moving them.
+// The rotary-axis changes the tilt needs, added to where the axes stand, recorded as the
+// rotary positions of the tilt without moving the axes.
 void stayOnPlane(const PlaneWords& w, double q[3])
 {
     rotaryPositions(q);
@@ -94,6 +96,7 @@ void stayOnPlane(const PlaneWords& w, double q[3])
         q[1] += change.y;
         q[2] += change.z;
     }
+    rotPutRotaryMotion({q[0], q[1], q[2]});
     mofPutSetPosition(ncModal().programPos);
     if ((w.flags & kFlagTable) && ncWordPresent(L'C'))
         q[2] += ncWord(L'C')->value;

@@ -402,8 +402,7 @@ bool anyTurn(const txpos& change)
     return std::fabs(change.x) >= kNoTurn || std::fabs(change.y) >= kNoTurn || std::fabs(change.z) >= kNoTurn;
 }
 
-// The tool-feature rotation record for the rotary positions, and the program position
-// expressed again through the frame it gives.
+// The tool-feature rotation record for the rotary positions.
 void putToolFeatureRotation(const txpos& rotary)
 {
     const auto& params = kinParams();
@@ -433,6 +432,12 @@ void putFeatureRotaryMove(const txpos& point, const txpos& change, double tableA
 
 } // namespace
 
+void rotPutRotaryMotion(const txpos& rotary)
+{
+    putToolFeatureRotation(rotary);
+    ncTakeProgramTransform();
+}
+
 // Tilts the tool onto the feature plane: the kinematics solve the rotary change, the frame
 // follows the new rotary positions and the axes turn there in one multi-axis move.
 long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
@@ -450,8 +455,7 @@ long kwRottoolFeature(AddressDefinition*, KeywordDefinition* def)
     const double table = tableTurn(def);
     change.z += table;
     if (!anyTurn(change)) {
-        putToolFeatureRotation(m.programRotary);
-        ncTakeProgramTransform();
+        rotPutRotaryMotion(m.programRotary);
         return 0;
     }
     const txpos target = m.programRotary + change;

@@ -64,6 +64,9 @@ void ncTakeProgramFrame();
 void ncTakeProgramTransform();
 // The same, followed by the set-position record of the new program position.
 void ncTakeProgramTransformAndMark();
+// Records the rotary-axis positions as the tool-orientation rotation (each through its
+// axis direction factor) and takes the program transform they give; the axes do not move.
+void rotPutRotaryMotion(const txpos& rotary);
 
 // A word value the keyword cannot use (a zero scale factor, a row or a T value out of range).
 constexpr long kMsgBadWordValue = -2004;

@@ -5,6 +5,7 @@
 
 #include "motion/mof_file.h"
 #include "motion/motion_buffer.h"
+#include "motion/rotary_step.h"
 #include "core/run_state.h"
 #include "motion/run_reset.h"
 #include "view/tool_path.h"
@@ -59,8 +60,10 @@ long replayFile(Each each)
     mof_records record;
     double values[kMofMaxValues];
     long executed = 0;
+    motRotaryStepSettings().replaying = true;
     while (mofin_get(&record, values) == 1 && each(record, values))
         ++executed;
+    motRotaryStepSettings().replaying = false;
     mofBuffer() = saved;
     mofin_init();
     return executed;

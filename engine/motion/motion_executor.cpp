@@ -17,6 +17,7 @@
 #include "motion/motion_sinks.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
+#include "motion/rotary_step.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ void executeToolRecord(MotionRecordKind kind)
         path.sequenceNumber = mofReadValue();
         if (const auto setup = motSinks().setupCutTool)
             setup(true);
+        motRotaryStepSettings().toolChangeMark = true;
         break;
     case MotionRecordKind::ToolStation:
         path.toolStation = static_cast<int32_t>(mofReadValue());

@@ -3,6 +3,7 @@
 // (and for rapids when the start-up flag asks for it).
 #include "motion/rotary_step.h"
 
+#include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
 
@@ -12,6 +13,8 @@ constexpr double kFallbackStep = 1.2;
 constexpr double kSmallestStep = 0.1;
 constexpr double kWholeTurn = 360.0;
 constexpr int kDivideAngleSetting = 0; // of the temporary environment settings' doubles
+constexpr double kReplayCoarseFactor = 5.0;
+constexpr int32_t kModesKeepingTheReplayStep = 0x30; // the tile-stock modes
 
 bool turnsAboutTheTip(int32_t code) { return code == 1517 || code == 1518 || code == 1519 || code == 1522; }
 
@@ -37,6 +40,9 @@ long motRotaryStepAngle(double* step, int16_t motionType, int32_t code)
     if (settings.divideRapid && motionType == kMotionTypeRapid) {
         if (settings.batchOptimize || turnsAboutTheTip(code))
             *step = configured;
+    } else if (motionType == kMotionTypeCutting && settings.replaying) {
+        const bool otherModes = (engState().modeFlags & ~kModesKeepingTheReplayStep) != 0;
+        *step = otherModes && settings.toolChangeMark ? kReplayCoarseFactor * configured : configured;
     } else if (turnsAboutTheTip(code)) {
         *step = configured;
     }

@@ -9,6 +9,7 @@
 #include "motion/motion_buffer.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
+#include "motion/rotary_step.h"
 #include "motion/vm_link.h"
 
 void motResetRunState()
@@ -20,6 +21,7 @@ void motResetRunState()
         p.lastPosition = p.lastStepPoint = p.toolPosition = start;
     }
     motRunTotals() = RunTotals{};
+    motRotaryStepSettings().toolChangeMark = false;
     motClearToolCutLengths();
     motStepState() = StepState{};
     axisValuesReset();

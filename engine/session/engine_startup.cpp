@@ -38,6 +38,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_file.h"
 #include "motion/motion_sinks.h"
+#include "motion/rotary_step.h"
 #include "session/safe_monitor.h"
 #include "session/vm_jig_check.h"
 #include "plat_files.h"
@@ -131,8 +132,14 @@ int engineGlobalInit()
     msgSwitches().noErrorQueue = engStartup().flag(kFlagNoErrorQueue);
     msgSwitches().kindPrefixes = engStartup().flag(kFlagBatchMode);
     msgSwitches().warningsOffAtStartup = engStartup().flag(kFlagWarningsOff);
+    // The temporary environment settings come from the user's settings file, read before
+    // the engine starts: only the simulation settings start afresh.
+    const CTxDebugSettings userSettings = runOptions().debug;
     runOptions() = RunOptions{};
+    runOptions().debug = userSettings;
     optSettings() = OptSettings{};
+    motRotaryStepSettings() = RotaryStepSettings{};
+    motRotaryStepSettings().divideRapid = engStartup().flag(kFlagDivideRapidRotary);
     optCloseOutputFile();
     loadState() = LoadState{}; // the analyses of a former start leave nothing behind
     loadApplySettings();

@@ -209,7 +209,9 @@ void resetEngineSwitches()
 {
     RunOptions& o = runOptions();
     o.files.viewSelection = ProjectFiles{}.viewSelection;
-    o.debug.Initialise();
+    // Only the debugging switches start afresh: the temporary environment settings come
+    // from the user's settings file and hold outside any project.
+    o.debug.switches[0] = o.debug.switches[1] = 0;
 }
 
 // Without a stock engine nothing can be cut, and master models have no stock to become.

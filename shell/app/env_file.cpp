@@ -1,5 +1,6 @@
 #include "app/env_file.h"
 
+#include <clocale>
 #include <cwchar>
 #include <iterator>
 #include <utility>
@@ -44,6 +45,14 @@ bool carryOver(const std::wstring& older, const std::wstring& path)
         return false;
     platReplaceFile(older.c_str(), path.c_str()); // a failed copy is left unreported
     return true;
+}
+
+// A decimal value of the file, read in the C locale whatever the user's; text that is no
+// number reads as 0.
+double decimalValue(const std::wstring& text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return cLocale ? wcstod_l(text.c_str(), nullptr, cLocale) : std::wcstod(text.c_str(), nullptr);
 }
 
 } // namespace
@@ -165,6 +174,7 @@ bool CEnvFile::Load(long /*language: the language-dependent groups are not read 
     if (xml.GetInt(L"System", L"RunTwo", 0) == 1)
         m_systemFlags |= kSystemRunTwo;
     ReadGeneralSwitches(xml);
+    ReadEngineOptions(xml);
     return true;
 }
 
@@ -191,4 +201,37 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
     m_addInFolder = xml.GetString(L"Common", L"AddInsPath", L"");
     for (int k = 0; k < kAddInKinds; ++k)
         m_addInNames[k] = xml.GetString(L"Common", kAddInKeys[k], L"");
+}
+
+void CEnvFile::ReadEngineOptions(CTxGuiXML& xml)
+{
+    struct Switch {
+        const wchar_t* key;
+        int flag;
+        int32_t defaultValue;
+        bool onlyOne; // on only for exactly 1, else for anything but 0
+    };
+    static constexpr Switch kSwitches[] = {
+        {L"EnableClassicNC", 1, 0, false},  {L"EnableCheckHHCycle", 2, 0, false}, {L"OspPrgNumVariable", 4, 1, false},
+        {L"VmAxisLimitCheck", 6, 0, false}, {L"MacroRecorder", 7, 0, true},       {L"CheckDecimal", 8, 0, false},
+        {L"ApplyMillCut", 9, 0, true},      {L"RotAxisUseIK", 10, 0, false},
+    };
+    tagGUIPackParams& block = *m_engineOptions;
+    block = tagGUIPackParams{};
+    block.flags[0] = m_editionSection.empty() || xml.GetInt(m_editionSection.c_str(), L"OptimToolJig", 1) != 0;
+    for (const Switch& s : kSwitches) {
+        const int32_t value = xml.GetInt(L"Common", s.key, s.defaultValue);
+        block.flags[s.flag] = s.onlyOne ? value == 1 : value != 0;
+    }
+    block.ints[0] = xml.GetInt(L"Common", L"ToolHolderArc", 0);
+    const auto decimal = [&xml](const wchar_t* key, double whenEmpty) {
+        const std::wstring text = xml.GetString(L"Common", key, L"");
+        return text.empty() ? whenEmpty : decimalValue(text);
+    };
+    block.dbls[0] = decimal(L"RotateDivideAngle", 0.0);
+    block.dbls[1] = decimal(L"RotateAxisTolerance", -1.0);
+    if (block.dbls[1] < 0.0)
+        block.dbls[1] = 1e-7;
+    block.dbls[2] = decimal(L"RotatePlaneTolerance", -1.0);
+    guiSetTempEnvSetting(&block);
 }

@@ -4,13 +4,16 @@
 // is written as a whole through SaveGroup, every key it writes standing once at the end of
 // its section. The same object reads and writes the key and mouse profiles under another
 // root element and path.
-// The groups read so far: the "System" section (the second-instance switch) and the general
-// switches of "Common" (the environment flag word).
+// The groups read so far: the "System" section (the second-instance switch), the general
+// switches of "Common" (the environment flag word) and the engine option block, which the
+// load hands to the engine's temporary environment settings.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "gui_types.h"
 #include "win_types.h"
 
 class CTxXML;
@@ -81,6 +84,8 @@ public:
     const std::wstring& AddInFolder() const { return m_addInFolder; }
     const std::wstring& AddInName(int kind) const { return m_addInNames[kind]; }
     long ViewBindingsAreDefaults() const { return m_viewBindingsAreDefaults; }
+    // The engine option block of the last load (zeroed before it was filled).
+    const tagGUIPackParams& EngineOptions() const { return *m_engineOptions; }
 
 private:
     // A new document under the root element name, loaded from the path.
@@ -89,6 +94,8 @@ private:
     // folder named after the maker's former name.
     void CarryOverOldestRelease();
     void ReadGeneralSwitches(class CTxGuiXML& xml);
+    // Fills the engine option block and hands it to the engine.
+    void ReadEngineOptions(class CTxGuiXML& xml);
 
     long m_majorVersion;
     std::wstring m_rootName;
@@ -101,4 +108,5 @@ private:
     DWORD m_envFlags = kDefaultEnvFlags;
     std::wstring m_addInFolder;
     std::wstring m_addInNames[kAddInKinds];
+    std::unique_ptr<tagGUIPackParams> m_engineOptions = std::make_unique<tagGUIPackParams>();
 };

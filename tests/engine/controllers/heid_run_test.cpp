@@ -19,7 +19,10 @@
 #include "handlers/coordinate_transforms.h"
 #include "handlers/radius_comp.h"
 #include "handlers/xyz_cancel.h"
+#include "motion/axis_values.h"
+#include "motion/motion_state.h"
 #include "motion/rotary_step.h"
+#include "gui_optimize.h"
 #include "tools/offset_memory.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calc_heidenhain.h"
@@ -382,6 +385,26 @@ TEST_F(HeidenhainRun, PlaneTurnAndMoveTurnTheHeadWhileStayOnlyComputes)
     }
 }
 
+// STAY tilts the plane and records the rotary positions of the tilt without turning the axes,
+// so positioning them afterwards to Q120 to Q122 ends where TURN does, on a head and on a
+// table (the table carries the work: without the record the later moves missed the tilt).
+TEST_F(HeidenhainRun, StayThenPositioningEndsWhereTurnDoes)
+{
+    const char* planes[] = {"PLANE SPATIAL SPA+0 SPB+30 SPC+0 TURN\n",
+                            "PLANE SPATIAL SPA+0 SPB+30 SPC+0 STAY\nL B+Q121 C+Q122 FMAX\n"};
+    for (const char* kinematics : {"SPN_B", "TABLE_ConB"}) {
+        loadDataMachine("heidenhain_mill.mch", {{"MULTIAXIS   SPN_B", std::string("MULTIAXIS   ") + kinematics}});
+        std::vector<std::vector<double>> ends;
+        for (const char* plane : planes) {
+            runProgram(std::string("TOOL CALL 1 Z\nL X+0 Y+0 Z+50 FMAX\n") + plane + "L X+10 Y+5 Z+20 FMAX\n");
+            const auto& axes = axisValues().current;
+            ends.push_back({rounded(axes[0]), rounded(axes[1]), rounded(axes[2]), rounded(axes[3])});
+            EXPECT_EQ(reported(), std::vector<long>{}) << kinematics << " " << plane;
+        }
+        EXPECT_EQ(ends[1], ends[0]) << kinematics;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -596,6 +619,30 @@ TEST_F(HeidenhainRun, XyzCancelPutsNoScalingRecordInTheLookAheadPass)
     EXPECT_EQ(recordsWithCode(6512)[0].values[4], 112.0);
     EXPECT_EQ(recordsWithCode(6512)[0].values[8], 58.0);
     EXPECT_EQ(recordsWithCode(6408).size(), 1u);
+}
+
+// A rapid turn of the head keeps its record's step unless the start-up block asks for rapid
+// rotary division and the batch optimises: then the user's rotary step divides it.
+TEST_F(HeidenhainRun, RapidTurnsTakeTheUserStepOnlyWhenDividedAndOptimising)
+{
+    struct Case {
+        bool divide;
+        int16_t optimise;
+        int steps;
+    } cases[] = {{false, 0, 3}, {false, 1, 3}, {true, 0, 3}, {true, 1, 18}};
+    tagGUIPackParams params{};
+    params.dbls[0] = 2.5; // "RotateDivideAngle"
+    guiSetTempEnvSetting(&params);
+    for (const Case& c : cases) {
+        motRotaryStepSettings().divideRapid = c.divide;
+        guiBatchSetOptimize(c.optimise);
+        runProgram("TOOL CALL 1 Z\nL Z+20 FMAX\nPLANE SPATIAL SPA+0 SPB+45 SPC+0 TURN\n");
+        EXPECT_EQ(rotaryMoves(), std::vector<double>{45});
+        EXPECT_EQ(motCurrentMove().stepCount, c.steps) << "divide " << c.divide << " optimise " << c.optimise;
+    }
+    motRotaryStepSettings().divideRapid = false;
+    guiBatchSetOptimize(0);
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
 }
 
 TEST_F(HeidenhainRun, RotaryStepAngles)

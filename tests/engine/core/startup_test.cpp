@@ -3,6 +3,7 @@
 
 #include "core/message_list.h"
 #include "core/status_items.h"
+#include "motion/rotary_step.h"
 #include "engine/core/engine_fixture.h"
 
 namespace {
@@ -104,6 +105,19 @@ TEST(EngineStartup, WorkDirectoryAndSubstitutionsComeFromTheStartupBlock)
     ASSERT_EQ(guiInitDll(1), 0);
     EXPECT_EQ(engState().workDirectory, L"/work/base/_TXwrk_");
     guiTermDll();
+}
+
+TEST(EngineStartup, RapidRotaryDivisionFollowsItsStartupFlag)
+{
+    for (const int16_t flag : {1, 0}) {
+        tagGUIPackParams params{};
+        params.flags[kFlagQor] = 1;
+        params.flags[kFlagDivideRapidRotary] = flag;
+        ASSERT_EQ(guiInitParamFields(params), 0);
+        ASSERT_EQ(guiInitDll(1), 0);
+        EXPECT_EQ(motRotaryStepSettings().divideRapid, flag != 0);
+        guiTermDll();
+    }
 }
 
 TEST(EngineStartup, ParameterFieldsReadBackOnlyTheReturnedFlagsAndText1)

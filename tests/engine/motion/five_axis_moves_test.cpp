@@ -143,6 +143,8 @@ TEST(RotaryStepAngle, TheStepIsSettledByTypeAndMode)
         {12, kMotionTypeRapid, 1510, 2.0, {true, false}, 12},       // rapids only when optimising
         {12, kMotionTypeRapid, 1510, 2.0, {true, true}, 2.0},
         {12, kMotionTypeRapid, 1519, 2.0, {true, false}, 2.0},
+        {12, kMotionTypeCutting, 1510, 2.0, {false, false, true, false}, 2.0}, // a replayed cut
+        {12, kMotionTypeRapid, 1510, 2.0, {false, false, true, true}, 12},     // replayed rapids keep theirs
     };
     for (const Case& c : cases) {
         runOptions().debug.doubles[0] = c.divide;

@@ -4,13 +4,16 @@
 #include <cstring>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "core/program_text.h"
+#include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_files.h"
 #include "motion/mof_file.h"
 #include "motion/motion_state.h"
 #include "motion/motion_sinks.h"
+#include "motion/rotary_step.h"
 
 namespace {
 
@@ -209,6 +212,44 @@ TEST_F(MofFile, AReplayToABlockStopsAfterItAndGivesItsMove)
         EXPECT_EQ(mofReplayPath(1, position, &out), 0) << position;
         EXPECT_EQ(out.kind, 0) << position;
     }
+}
+
+// A replayed cutting move of the rotary axes is divided by the user's rotary step whatever
+// step its record carries; outside the tile-stock modes by five times it once the replay
+// has met a tool change. A live run keeps the record's step (FiveAxisMoves).
+TEST_F(MofFile, AReplayDividesRotaryCutsByTheUserStep)
+{
+    struct Case {
+        int32_t modes;
+        bool toolChange;
+        int steps;
+    } cases[] = {
+        {0x10, false, 15}, {0x10, true, 15}, {0x30, true, 15}, {0x1, false, 15}, {0x1, true, 3}, {0x8, true, 3},
+    };
+    const int32_t keptModes = engState().modeFlags;
+    runOptions().debug.doubles[0] = 2.0; // "RotateDivideAngle"
+    for (const Case& c : cases) {
+        mofout_term();
+        mofout_reset();
+        engState().modeFlags = c.modes;
+        if (c.toolChange) {
+            const double tool[15] = {};
+            mof_records h = Header(50);
+            h.motionType = 2;
+            ASSERT_EQ(mofout_putValues(&h, tool, 15), 1);
+        }
+        double move[21] = {};
+        move[5] = 30.0; // C turns 30 degrees
+        move[6] = 5.0;  // in steps of 5 live
+        move[10] = 1510;
+        const mof_records h = Header(16);
+        ASSERT_EQ(mofout_putValues(&h, move, 21), 1);
+        EXPECT_GT(mofReplayPath(2, 0, nullptr), 0);
+        EXPECT_EQ(motCurrentMove().stepCount, c.steps) << "modes " << c.modes << " tool change " << c.toolChange;
+        EXPECT_FALSE(motRotaryStepSettings().replaying) << "only while the replay runs";
+    }
+    engState().modeFlags = keptModes;
+    runOptions().debug.doubles[0] = 0.0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the job reset before a load, and the settings, logs and folder settled after it.
 #include <cstring>
 #include <cwchar>
+#include <memory>
 
 #include "core/axis_table.h"
 #include "core/message_list.h"
@@ -10,6 +11,7 @@
 #include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_batch.h"
+#include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
 #include "session/file_api.h"
@@ -226,6 +228,10 @@ TEST_F(ProjectHooks, ALoadStartsFromAnEmptyJob)
     guiSetSimSetting(kFileSettings, &masters, false);
     ncProcessSettings().settingOrigin = {1, 2, 3};
     runOptions().debug.switches[0] = 1;
+    tagGUIPackParams userSettings{};
+    userSettings.flags[2] = 1; // "EnableCheckHHCycle"
+    userSettings.dbls[0] = 2.5; // "RotateDivideAngle"
+    guiSetTempEnvSetting(&userSettings);
 
     EXPECT_EQ(guiInitLoadPrj(), 0);
 
@@ -247,6 +253,11 @@ TEST_F(ProjectHooks, ALoadStartsFromAnEmptyJob)
     EXPECT_EQ(static_cast<uint32_t>(files.ints[0]) & 0x100, 0u);
     EXPECT_EQ(ncProcessSettings().settingOrigin.x, 0.0);
     EXPECT_EQ(runOptions().debug.switches[0], 0);
+    tagGUIPackParams kept{};
+    guiGetTempEnvSetting(&kept);
+    EXPECT_EQ(kept.dbls[0], 2.5) << "the user's settings hold outside any project";
+    EXPECT_EQ(runOptions().debug.switches[4], 1);
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
 }
 
 TEST_F(ProjectHooks, TheEndOfALoadDropsOptionsThatNeedCutting)
