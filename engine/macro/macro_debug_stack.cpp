@@ -208,7 +208,7 @@ void collectCurrentBlock()
     mdbgCollectBlockVars(block.c_str());
 }
 
-// The output writer of the blocks' output texts: while trace is on, the part-trace file.
+// The rewritten-program writer's lines go to the part-trace file while trace is on.
 void writeOutputLine(const std::wstring& line) { mdbgPartTraceWrite(line + L"\n"); }
 
 const bool g_outputWriterInstalled = (optSetPartTraceWriter(writeOutputLine), ncSetOutputCallLevel(ncCallLevel), true);
