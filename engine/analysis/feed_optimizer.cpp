@@ -15,6 +15,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "motion/motion_state.h"
+#include "ncdata/nc_output_block.h"
 #include "plat_text.h"
 #include "sl_bass_pool.h"
 #include "tx_file.h"
@@ -41,11 +42,12 @@ struct QueuedMove {
 };
 
 struct QueuedBlock {
-    std::wstring line;
+    std::wstring line; // as the block scanner wrote it, empty when the block wrote none
     std::vector<size_t> moves;
     // Under cutter radius compensation a block's move runs while a later block is read, so
     // the moves cannot be told to their blocks: such blocks keep the program's feed.
     bool keepFeed = false;
+    bool lineTaken = false;
 };
 
 struct Optimiser {
@@ -56,9 +58,10 @@ struct Optimiser {
     bool accounting = false, forRun = false, rapidSince = false;
     double cutLengthBefore = 0.0;
     QueuedMove pending;
-    // the program written so far
+    // the program written so far: its path, and the file while lines are appended
     std::wstring path;
-    std::vector<std::wstring> written;
+    std::unique_ptr<CTxFile> file;
+    bool started = false; // the file was begun in this run: later lines are appended to it
     bool refused = false;
     std::vector<double> lastFeeds;
     std::vector<double> moveFeeds; // the chosen feed of each queued move
@@ -222,18 +225,37 @@ bool outputReady()
     return true;
 }
 
-void writeProgram()
+// The line list's lines since the last take belong to the block opened last; a block
+// that wrote no line keeps an empty one (its moves still count for the tool's target).
+void takeParserLines()
+{
+    std::vector<std::wstring> lines;
+    for (auto r = ncTakeOutputLines(); r; r = std::move(r->next))
+        lines.push_back(std::move(r->text));
+    std::vector<QueuedBlock>& blocks = opt().blocks;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (!blocks.empty() && !blocks.back().lineTaken) {
+            blocks.back().line = std::move(*line);
+            blocks.back().lineTaken = true;
+        } else {
+            blocks.push_back({std::move(*line), {}, false, true});
+        }
+    }
+}
+
+// Ends what the flush appended: the file on disk holds the program written so far.
+void commitOutputFile()
 {
     Optimiser& o = opt();
-    CTxFile file(kProgramCodePage);
-    bool written = file.OpenWrite(o.path.c_str());
-    for (const std::wstring& line : o.written)
-        if (written)
-            file.WriteTextStr(line + L"\n");
-    written = file.Close() && written;
-    if (!written)
+    if (o.file && !o.file->Close())
         reportNotWritten(o.path, 2);
+    o.file.reset();
 }
+
+OutputLineWriter g_partTraceWriter = nullptr;
+
+// The blocks' output texts that are not queued go to the writer as well.
+const bool g_writerInstalled = (ncSetOutputLineWriter([](const std::wstring& line) { optOpenOutputFile(line); }), true);
 
 } // namespace
 
@@ -244,14 +266,16 @@ bool optFeedActive()
            (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock);
 }
 
-void optQueueBlock(const std::wstring& line)
+void optQueueBlock()
 {
+    (void)g_writerInstalled;
+    takeParserLines();
     std::vector<QueuedBlock>& blocks = opt().blocks;
     const bool compensating = ncModal().radiusCompMode != kRadiusCompCancelled;
     // the block that started the compensation has its move run during this one
     if (compensating && !blocks.empty())
         blocks.back().keepFeed = true;
-    blocks.push_back({line, {}, compensating});
+    blocks.push_back({{}, {}, compensating, false});
 }
 
 bool optBeginMoveCutVolume(int16_t motionType)
@@ -300,7 +324,8 @@ void optFlushBlockQueue()
 {
     Optimiser& o = opt();
     if (o.blocks.empty())
-        return;
+        return; // the optimisation queued nothing: the lines are not its own
+    takeParserLines();
     slBassThreadPoolWait();
     std::map<int32_t, double> targets;
     for (const QueuedBlock& b : o.blocks)
@@ -309,23 +334,49 @@ void optFlushBlockQueue()
                 targets[m.tool] = std::max(targets[m.tool], rateOf(m));
     o.lastFeeds.clear();
     chooseMoveFeeds(targets);
-    const bool ready = outputReady();
     for (const QueuedBlock& b : o.blocks) {
         const std::wstring line = optimisedLine(b);
-        if (ready && !line.empty())
-            o.written.push_back(line);
+        if (!line.empty())
+            optOpenOutputFile(line);
     }
     clearQueue();
-    if (ready)
-        writeProgram();
+    commitOutputFile();
 }
+
+bool optOpenOutputFile(const std::wstring& line)
+{
+    if (g_partTraceWriter)
+        g_partTraceWriter(line);
+    Optimiser& o = opt();
+    if (!ncRewrittenOutputActive())
+        return false; // a trace of the debugger's alone names no program
+    if (!o.file) {
+        if (!outputReady())
+            return false;
+        auto file = std::make_unique<CTxFile>(kProgramCodePage);
+        const bool opened = o.started ? file->Open(o.path.c_str(), std::ios_base::out | std::ios_base::app)
+                                      : file->OpenWrite(o.path.c_str());
+        if (!opened) {
+            o.refused = true;
+            reportNotWritten(o.path, 2);
+            return false;
+        }
+        o.started = true;
+        o.file = std::move(file);
+    }
+    o.file->WriteTextStr(line + L"\n");
+    return true;
+}
+
+void optSetPartTraceWriter(OutputLineWriter writer) { g_partTraceWriter = writer; }
 
 void optCloseOutputFile()
 {
     clearQueue();
+    commitOutputFile();
     Optimiser& o = opt();
     o.path.clear();
-    o.written.clear();
+    o.started = false;
     o.refused = false;
     o.rapidSince = false;
 }

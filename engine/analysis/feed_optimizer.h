@@ -18,18 +18,28 @@
 #include <string>
 #include <vector>
 
+#include "ncdata/nc_output_block.h"
+
 // The run queues blocks and accounts moves for the optimisation.
 bool optFeedActive();
-// The line the next block writes (empty: the block writes nothing); its moves follow.
-void optQueueBlock(const std::wstring& line);
+// Opens the queue's entry of the block about to run: its moves follow, and its line is the
+// one the block scanner queues for it (none when the block writes nothing).
+void optQueueBlock();
 // Motion sinks around each executed move: they take the move's removed volume for the
 // optimisation and keep the run's cut-volume accounting.
 bool optBeginMoveCutVolume(int16_t motionType);
 void optEndMoveCutVolume();
 // Computes the feeds of the queued blocks and appends their lines to the optimised program.
 void optFlushBlockQueue();
-// Ends the optimised program: the next flush starts a new one.
+// The rewritten program's writer: the file opens on the first line after it was closed
+// (truncated) and each line is appended with a line feed; each flush leaves the file whole on
+// disk. While the debugger's trace is on the line goes to the part trace as well. False when
+// the line reached no program (no rewritten-program output, no path, a refused file).
+bool optOpenOutputFile(const std::wstring& line);
+// Ends the optimised program: the next line starts a new one.
 void optCloseOutputFile();
+// Where the lines go while the debugger's trace is on (set by the debugger).
+void optSetPartTraceWriter(OutputLineWriter writer);
 
 // Where the optimised program of an NC program goes: "<program>.opt", or "tapeout.nc" in
 // its folder.

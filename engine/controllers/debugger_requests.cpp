@@ -115,7 +115,7 @@ void fanucReadCommonFile(CNCFanucBase& cnc, const wchar_t* path)
     std::fclose(file);
 }
 
-bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, long extra)
+bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* value, long number, long extra)
 {
     static_assert(sizeof(long) >= sizeof(void*), "the callback travels in the extra argument");
     const auto callback = reinterpret_cast<FanucVariableCallback>(extra);
@@ -137,6 +137,10 @@ bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, l
     case kCncListSystemVariables:
         if (callback)
             listSystemVariables(cnc, callback);
+        return true;
+    case kCncWriteVariableForView:
+        if (value)
+            cnc.WriteVariable(*static_cast<const vardats*>(value), number);
         return true;
     case kCncWriteCommonFile:
         if (cnc.dialect().commonVariableFiles)

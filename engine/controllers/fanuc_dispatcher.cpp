@@ -117,7 +117,7 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
             cncRouteCallRequest(cnc, request, word, definition);
         return 0;
     default:
-        if (!fanucServeDebuggerRequest(cnc, request, text, extra))
+        if (!fanucServeDebuggerRequest(cnc, request, text, value, number, extra))
             cncRouteCallRequest(cnc, request, word, definition);
         return 0;
     }

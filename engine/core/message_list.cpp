@@ -213,6 +213,9 @@ std::wstring sequenceLabel()
     return buffer;
 }
 
+// Where the GUI finds the calling block of the running call level (0 at level 0).
+int32_t callerOffset() { return g_context.callNesting > 0 ? g_context.callerResumeIndex - 2 : 0; }
+
 void fillRecord(MessageNode* node, long code, long location, int32_t kind, int32_t category,
                 int32_t attrFlags, long flags)
 {
@@ -220,7 +223,7 @@ void fillRecord(MessageNode* node, long code, long location, int32_t kind, int32
     const int32_t blockPosition = (flags & kMsgNoBlockPosition) ? 0 : prgCurrentBlockOffset();
     if (blockPosition >= 1) {
         m.blockPosition = blockPosition;
-        m.callerPosition = g_context.callNesting > 0 ? g_context.callerResumeIndex - 2 : 0;
+        m.callerPosition = callerOffset();
         m.ibn = runState().blockIndex;
     } else {
         m.ibn = -1;
@@ -506,6 +509,16 @@ long msgSetPosition(long serial, const txpos* position, long positionKind)
     n->msg.hasPosition = 1;
     n->msg.position = *position;
     n->msg.positionKind = static_cast<int32_t>(positionKind);
+    return 0;
+}
+
+long msgSetBlockOffset(long serial, int32_t blockOffset)
+{
+    MessageNode* n = serial < 1 ? nullptr : recordOfSerial(serial);
+    if (!n)
+        return -1;
+    n->msg.blockPosition = blockOffset;
+    n->msg.callerPosition = callerOffset();
     return 0;
 }
 

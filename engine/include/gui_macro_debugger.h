@@ -43,6 +43,9 @@ struct tagMDBGVarItem {
     uint8_t groupSeparator = 0; // first row of a group that follows a group of two or more rows
     int16_t shownKind = 0;
     double shownValue = 0.0;
+    // The variable's value now: through the direct access when there is one, else read from
+    // the current controller; false when it is vacant or cannot be read.
+    GUI_API bool get_value(double& value) const;
 };
 
 // One variable list: 0 local, 1 common, 2 system (3 to 5 stay empty).

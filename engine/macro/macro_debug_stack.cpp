@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/feed_optimizer.h"
+#include "controllers/siemens_state.h"
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
@@ -103,21 +105,43 @@ void rebuildHeidenhainStack(StackState& s)
     }
 }
 
+// The blocks that opened the level's loops, innermost first. SIEMENS keeps its open levels
+// (IF, WHILE and the label calls of REPEAT) in its own record: a REPEAT shows its own block,
+// the one before the block it returns to.
+std::vector<int64_t> openLoopBlocks(int32_t level)
+{
+    std::vector<int64_t> blocks;
+    if (cncSelection().controllerId == kControllerSiemens) {
+        if (level < 0 || level >= kFlowLevels)
+            return blocks;
+        const std::vector<SiemensLevel>& levels = siemensState().levels[static_cast<size_t>(level)];
+        for (auto l = levels.rbegin(); l != levels.rend(); ++l)
+            blocks.push_back(l->code == kFlowRepeat ? siemensPreviousBlock(l->returnPosition) : l->start);
+        return blocks;
+    }
+    const FlowLevel& flow = ncFlowLevelAt(level);
+    for (int32_t k = flow.openLoops - 1; k >= 0; --k)
+        blocks.push_back(flow.loops[k].whileStart);
+    return blocks;
+}
+
 void rebuildMacroStack(StackState& s)
 {
     const int32_t current = ncCallLevel();
+    std::vector<std::vector<int64_t>> loops;
     size_t count = 0;
-    for (int32_t level = current; level >= 0; --level)
-        count += 1 + static_cast<size_t>(std::max(ncFlowLevelAt(level).openLoops, 0));
+    for (int32_t level = current; level >= 0; --level) {
+        loops.push_back(openLoopBlocks(level));
+        count += 1 + loops.back().size();
+    }
     s.entries.clear();
     s.entries.reserve(count);
     const ProgramText& t = prgText();
     for (int32_t level = current; level >= 0; --level) {
         const int64_t block = level == current ? t.currentBlock.start : ncFlowLevelAt(level).callingBlock;
         addEntry(s, level, block);
-        const FlowLevel& flow = ncFlowLevelAt(level);
-        for (int32_t k = flow.openLoops - 1; k >= 0; --k)
-            addEntry(s, level, flow.loops[k].whileStart);
+        for (int64_t loop : loops[static_cast<size_t>(current - level)])
+            addEntry(s, level, loop);
     }
 }
 
@@ -184,10 +208,10 @@ void collectCurrentBlock()
     mdbgCollectBlockVars(block.c_str());
 }
 
-// The output writer of the blocks' output texts: while trace is on, the part-trace file.
+// The rewritten-program writer's lines go to the part-trace file while trace is on.
 void writeOutputLine(const std::wstring& line) { mdbgPartTraceWrite(line + L"\n"); }
 
-const bool g_outputWriterInstalled = (ncSetOutputLineWriter(writeOutputLine), ncSetOutputCallLevel(ncCallLevel), true);
+const bool g_outputWriterInstalled = (optSetPartTraceWriter(writeOutputLine), ncSetOutputCallLevel(ncCallLevel), true);
 
 // Callbacks of the hooks' debugger requests carry the callback in the last argument.
 long sendHookRequest(long request, const wchar_t* text)

@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <memory>
 
+#include "controllers/siemens_state.h"
+#include "controllers/tosnuc_variables.h"
 #include "core/controller_select.h"
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -74,30 +76,10 @@ bool differs(int16_t kindA, double a, int16_t kindB, double b)
     return kindA != kindB || (kindA != 0 && std::fabs(a - b) > kSameValue);
 }
 
-// The row's variable as the controller has it now; false when vacant or unreadable.
-bool readRow(const tagMDBGVarItem& row, double& value)
-{
-    if (row.liveValue) {
-        value = *row.liveValue;
-        return row.liveKind && *row.liveKind != 0;
-    }
-    vardats v;
-    if (cncSelection().hook) {
-        // a hook's rows hold no storage of their own: it answers the read request
-        cncReadVariable(&v, row.number);
-    } else {
-        CNCFanucBase* object = fanucObject();
-        if (!object || !object->ReadVariable(v, row.number))
-            return false;
-    }
-    value = v.value;
-    return v.kind != 0;
-}
-
 void refreshRow(tagMDBGVarItem& row, bool markChanges)
 {
     double value = 0.0;
-    const int16_t kind = readRow(row, value) ? 1 : 0;
+    const int16_t kind = row.get_value(value) ? 1 : 0;
     row.flags = static_cast<int16_t>(row.flags & ~kMdbgRowChanged);
     if (markChanges && differs(kind, value, row.shownKind, row.shownValue))
         row.flags = static_cast<int16_t>(row.flags | kMdbgRowChanged);
@@ -167,7 +149,6 @@ bool fillList(int type, tagMDBGVar& list)
 }
 
 // The dialects whose expressions are the calculator's, not the macro evaluator's.
-constexpr int32_t kControllerSiemens = 28;
 bool usesCalculator()
 {
     const int32_t id = cncSelection().controllerId;
@@ -203,7 +184,7 @@ void evaluateWatch(tagMDBGWatchRow& row)
     if (single >= 0) {
         tagMDBGVarItem probe;
         probe.number = single;
-        defined = readRow(probe, value) ? 1 : 0;
+        defined = probe.get_value(value) ? 1 : 0;
     }
     if (differs(defined, value, row.defined, row.value))
         row.flags = static_cast<int16_t>(row.flags | kMdbgRowChanged);
@@ -252,8 +233,9 @@ void setRowValue(tagMDBGVarItem& row, double value, int vacant)
         if (row.liveKind && *row.liveKind != kind)
             *row.liveKind = kind;
         *row.liveValue = value;
-    } else if (cncSelection().hook) {
-        return; // a hook takes no writes from the pane
+    } else if (const CncHook hook = cncSelection().hook) {
+        vardats v = vacant ? vardats{} : vardatsNumber(value);
+        hook(kCncWriteVariableForView, nullptr, &v, row.number, nullptr, nullptr, 0);
     } else if (CNCFanucBase* object = fanucObject()) {
         vardats v = vacant ? vardats{} : vardatsNumber(value);
         object->WriteVariable(v, row.number);
@@ -263,6 +245,25 @@ void setRowValue(tagMDBGVarItem& row, double value, int vacant)
 }
 
 } // namespace
+
+bool tagMDBGVarItem::get_value(double& value) const
+{
+    if (liveValue) {
+        value = *liveValue;
+        return liveKind && *liveKind != 0;
+    }
+    vardats v;
+    if (cncSelection().hook) {
+        // a hook's rows hold no storage of their own: it answers the read request
+        cncReadVariable(&v, number);
+    } else {
+        CNCFanucBase* object = fanucObject();
+        if (!object || !object->ReadVariable(v, number))
+            return false;
+    }
+    value = v.value;
+    return v.kind != 0;
+}
 
 tagMDBGVar* guiGetMacroLocal()
 {
@@ -457,6 +458,7 @@ void mdbgResetView(bool post)
         for (tagMDBGVarItem& row : list.rows)
             refreshRow(row, false);
     refreshWatches(false);
+    tosnucVarName(L'I', L"", L""); // the names a TOSNUC program bound are the last run's
     if (post)
         postRefresh();
 }

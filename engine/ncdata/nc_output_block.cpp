@@ -241,5 +241,7 @@ void ncFreeOutputLines()
         g_lines = std::move(g_lines->next);
 }
 
+std::unique_ptr<OutputLineRecord> ncTakeOutputLines() { return std::move(g_lines); }
+
 OutputLineWriter ncSetOutputLineWriter(OutputLineWriter writer) { return std::exchange(g_writer, writer); }
 void ncSetOutputCallLevel(OutputCallLevel level) { g_callLevel = level; }

@@ -43,6 +43,8 @@ struct OutputLineRecord {
 };
 const OutputLineRecord* ncOutputLines();
 void ncFreeOutputLines();
+// Detaches the lines queued so far (newest first): the optimiser takes them block by block.
+std::unique_ptr<OutputLineRecord> ncTakeOutputLines();
 
 // The output writer's line (without its line feed) and the call level, given by the layers
 // that own them.

@@ -77,14 +77,6 @@ bool readsProgramNumber(int64_t i, bool header = false)
     return numberRead();
 }
 
-void reportOpenComment(int64_t blockStart)
-{
-    std::wstring detail;
-    for (int64_t i = blockStart; !isBlockEnd(at(i)) && detail.size() < kBlockDetailChars; ++i)
-        detail += at(i);
-    ncSetErrorText(detail.c_str());
-    msgReport(kMsgOpenComment, 0, 0, kMsgNoBlockPosition);
-}
 
 bool skipSwitchAllows(int level)
 {
@@ -277,6 +269,16 @@ int64_t findByStops(const AddressTarget& target, int64_t start, int64_t end, int
 
 } // namespace
 
+void ncReportOpenComment(int64_t blockStart)
+{
+    std::wstring detail;
+    for (int64_t i = blockStart; !isBlockEnd(at(i)) && detail.size() < kBlockDetailChars; ++i)
+        detail += at(i);
+    ncSetErrorText(detail.c_str());
+    const long serial = msgReport(kMsgOpenComment, 0, 0, kMsgNoBlockPosition);
+    msgSetBlockOffset(serial, static_cast<int32_t>(blockStart - text().bufferStart - 1));
+}
+
 int64_t ncProgramBoundaryBefore(wchar_t letter, int64_t position)
 {
     if (isProgramAddress(letter) || position < 0)
@@ -315,7 +317,7 @@ int64_t prgNextProgramHeader(int64_t position)
                 continue; // past the block's start only comments and its end matter
             if (depth > 0) {
                 if (blockEnd(c)) {
-                    reportOpenComment(blockStart);
+                    ncReportOpenComment(blockStart);
                     return -1;
                 }
                 depth += c == x.commentStart ? 1 : c == x.commentEnd ? -1 : 0;
@@ -333,7 +335,7 @@ int64_t prgNextProgramHeader(int64_t position)
             onlySkipMarks = onlySkipMarks && (isBlank(c) || c == L'/' || skipLevel);
         }
         if (depth > 0) {
-            reportOpenComment(blockStart);
+            ncReportOpenComment(blockStart);
             return -1;
         }
         blockStart = i + 1;

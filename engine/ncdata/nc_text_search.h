@@ -6,6 +6,9 @@
 
 constexpr long kMsgOpenComment = -2034;
 
+// Reports a comment still open at the end of the block that starts at the position, with the
+// block as detail and the block's place in the message record for the GUI.
+void ncReportOpenComment(int64_t blockStart);
 // 1 when only blanks stand between the position and the start of its block.
 int ncAtBlockStart(int64_t position);
 // The next block from the position on that starts a program, or -1 (also after a comment

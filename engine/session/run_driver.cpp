@@ -6,7 +6,6 @@
 
 #include "analysis/feed_optimizer.h"
 #include "analysis/hole_check.h"
-#include "analysis/opt_block_text.h"
 #include "analysis/opt_settings.h"
 #include "core/engine_status.h"
 #include "core/modal_state.h"
@@ -57,8 +56,6 @@ constexpr int32_t kFnContexec = 133;
 constexpr int32_t kFnTreset = 111;
 constexpr int32_t kFnExtremes = 333;
 constexpr long kMsgRunBlocked = -3930;
-constexpr int32_t kFnRunOneBlock = 0x1E5;
-constexpr long kMsgOptimisedExpression = -1997;
 constexpr long kMsgRewindStopReached = -3932;
 constexpr long kMsgNoDefinition = -1004;
 constexpr long kExtremesFlags = 33;
@@ -67,7 +64,9 @@ constexpr auto kStatusInterval = std::chrono::milliseconds(100);
 // Blocks of a continuous run between two waits for the tile stock's pool, so the height
 // maps the views and comparisons read never fall far behind the cutting.
 constexpr int32_t kZMapSyncBlocks = 1024;
-constexpr int16_t kForcedTraceMode = 3;
+// The rewritten program's values: with a decimal point, or as counts of the least increment
+// when the optimised program is written without the dot.
+constexpr int16_t kTraceWithPoint = 3, kTraceInIncrements = 4;
 // Optimisation outputs T, Z and F, whose writers need the full block trace.
 constexpr uint32_t kTracedOptOutputs = 0x2 | 0x4 | 0x8;
 
@@ -145,7 +144,7 @@ void saveAndForceTraceMode()
     RunState& run = runState();
     g_savedTraceMode = run.traceMode;
     if (runOptions().optOutputs & kTracedOptOutputs)
-        run.traceMode = kForcedTraceMode;
+        run.traceMode = optOutputOn(kOptF) && !optOutputOn(kOptPeriodout) ? kTraceInIncrements : kTraceWithPoint;
 }
 
 void restoreTraceMode() { runState().traceMode = g_savedTraceMode; }
@@ -258,51 +257,12 @@ long ncResetBlockState()
     return 1;
 }
 
-namespace {
-
-// The block as the optimised program writes it, with the variables and bracketed
-// expressions it names at their values before it runs; an expression it cannot write is
-// reported once per run.
-void queueOptimisedBlock(const wchar_t* text)
-{
-    static bool reportedUnresolved = false;
-    if (runState().blockCounter <= 1)
-        reportedUnresolved = false;
-    OptTextForm form;
-    form.keepCalls = optOutputOn(kOptNoCallMacro);
-    form.withDot = optOutputOn(kOptPeriodout);
-    form.leastIncrement = ncParserSettings().leastIncrement;
-    form.evaluate = [](const std::wstring& expression, double* value) {
-        tagMacroEvalResult r;
-        macroEvaluate(expression.c_str(), static_cast<long>(expression.size()), 1.0, &r, 0);
-        const bool whole = r.endOfText == expression.c_str() + expression.size();
-        *value = r.value;
-        return r.errorCode == 0 && r.complete && r.defined && whole;
-    };
-    const auto read = [](long number, double* value) {
-        vardats v;
-        cncReadVariable(&v, number);
-        *value = v.value;
-        return v.kind == 1;
-    };
-    bool unresolved = false;
-    const std::wstring line = optBlockOutputText(text, ncCallLevel(), form, read, &unresolved);
-    if (unresolved && !reportedUnresolved) {
-        reportedUnresolved = true;
-        ncSetErrorText((L"the optimised program keeps an expression as written: " + line).c_str());
-        msgReport(kMsgOptimisedExpression, 0, msgLocation(kFnRunOneBlock, 1), kMsgAsInformation);
-    }
-    optQueueBlock(line);
-}
-
-} // namespace
-
 void runOneBlock(const wchar_t* text)
 {
     if (!text || text[0] == 0)
         return;
     if (optFeedActive())
-        queueOptimisedBlock(text);
+        optQueueBlock();
     RunState& run = runState();
     std::wstring& followOnText = ncInsertedBlock();
     followOnText.clear();

@@ -10,12 +10,14 @@
 
 #include "controllers/siemens_hook.h"
 #include "controllers/siemens_state.h"
+#include "core/program_text.h"
 #include "core/run_state.h"
 #include "core/tool_state.h"
 #include "core/work_offset_state.h"
 #include "cycles/hole_cycles.h"
 #include "engine/controllers/data_machine_run.h"
 #include "macro/calculator.h"
+#include "gui_macro_debugger.h"
 #include "gui_vm.h"
 #include "motion/vm_link.h"
 #include "macro/program_flow.h"
@@ -148,6 +150,33 @@ TEST_F(SiemensRun, RepeatRunsItsSection)
     runBody("R1=0\nREPEAT START P2\nR9=1\nSTART: R1=R1+1\nENDLABEL:\nR2=R1\n");
     EXPECT_EQ(variable(2), 3.0) << "START to ENDLABEL twice, then once more after the REPEAT block";
     EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+// The debugger's call stack lists the open levels of the running program, innermost first:
+// a REPEAT with its own block, the WHILE with the block that opened it.
+TEST_F(SiemensRun, DebuggerStackListsTheOpenLevels)
+{
+    open("R1=0\nWHILE R1<1\nLAB1: R2=R2+1\nG01 X=R2 F100\nREPEAT LAB1 P1\nR1=1\nENDWHILE\nM30\n");
+    const auto blocks = [] {
+        guiSetMacroStacks();
+        std::vector<std::wstring> out;
+        for (int32_t i = 0; i < guiGetMacroStacks()->count; ++i) {
+            const std::wstring line = guiGetMacroStacks()->entries[i].text;
+            out.push_back(line.substr(line.find(L'>') + 1));
+        }
+        return out;
+    };
+    std::vector<std::vector<std::wstring>> seen;
+    for (int i = 0; i < 12 && !runState().mainProgramEnded; ++i) {
+        if (prgBlockTextAt(prgText().currentBlock.start, 20) == L"G01 X=R2 F100")
+            seen.push_back(blocks());
+        step();
+    }
+    const std::vector<std::vector<std::wstring>> expected = {
+        {L"G01 X=R2 F100", L"WHILE R1<1"},
+        {L"G01 X=R2 F100", L"REPEAT LAB1 P1", L"WHILE R1<1"},
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(SiemensRun, SixteenLevelsOpenAndTheSeventeenthIsRefused)

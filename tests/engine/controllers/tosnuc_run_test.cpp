@@ -67,6 +67,14 @@ TEST_F(TosnucRun, VariablesByNumberLetterAndName)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+TEST_F(TosnucRun, TheInterpreterResetForgetsTheBoundNames)
+{
+    runBody("DS,ABC=12\n,ABC=3\n");
+    EXPECT_EQ(tosnucFindVarName(L"ABC"), 12) << "the run bound the name";
+    treset_sw(0);
+    EXPECT_EQ(tosnucFindVarName(L"ABC"), -1);
+}
+
 TEST_F(TosnucRun, TheAlarmVariableReportsItsValueOnce)
 {
     runBody(",V700=3\n,V1=V700\n");

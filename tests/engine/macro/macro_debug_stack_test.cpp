@@ -248,11 +248,20 @@ TEST_F(HookDebugStackTest, TheHookServesTheDebuggersRequests)
     EXPECT_DOUBLE_EQ(locals->rows[0].shownValue, 15.0);
     EXPECT_EQ(locals->lowest, 1);
     EXPECT_EQ(locals->highest, 99);
+    // the pane's edits reach the hook's variables
+    guiSetValueMacroLocal(0, 7.0, 0);
+    EXPECT_EQ(variable(1), 7.0);
+    guiSetValueMacroLocal(2, 5.0, 0);
+    EXPECT_EQ(variable(3), 5.0);
+    guiSetValueMacroLocal(2, 0.0, 1);
+    EXPECT_EQ(variable(3), -1.0) << "vacant";
+    EXPECT_DOUBLE_EQ(guiGetMacroLocal()->rows[0].shownValue, 7.0);
 
     blockexec(); // O9010: the assignment is next
     EXPECT_EQ(stackVars(), (std::vector<ShownVar>{{L"#100", false}, {L"#1", false}, {L"#2", false}}));
     blockexec();
     EXPECT_EQ(stackVars().front(), (ShownVar{L"#100", true}));
+    EXPECT_EQ(variable(100), 9.0) << "the run read the edited #1";
 
     ASSERT_NE(guiInitMacroVar(2), nullptr);
     std::vector<std::wstring> filters;

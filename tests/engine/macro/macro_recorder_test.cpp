@@ -1,6 +1,8 @@
 // The macro recorder on a real run: the bolt-circle macro of the example job run through
 // the run driver records its calls, the variables each block read and stored, and writes
 // the four report files; the CSV stays one column per field whatever the block text holds.
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +38,29 @@ protected:
         std::string text(std::istreambuf_iterator<char>(in), {});
         std::erase(text, '\r'); // the text file class ends lines with CR LF
         return text;
+    }
+    // The rows of a written CSV file as Python's csv module reads them.
+    std::vector<std::vector<std::string>> PythonCsvRows(const std::string& name) const
+    {
+        const std::string command = std::string(TX_SYSTEM_PYTHON) + " " TX_SOURCE_DIR "/csv_rows.py '" +
+                                    platToUtf8(Path(name)) + "' 2>/dev/null";
+        std::vector<std::vector<std::string>> rows;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return rows;
+        char line[1024];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::vector<std::string> fields;
+            std::istringstream in(std::string(line).substr(0, std::strcspn(line, "\n")));
+            for (std::string field; std::getline(in, field, '\t');)
+                fields.push_back(field);
+            const size_t count = fields.empty() ? 0 : std::stoul(fields[0]);
+            fields.erase(fields.begin());
+            fields.resize(count); // a last field that is empty
+            rows.push_back(fields);
+        }
+        pclose(pipe);
+        return rows;
     }
     static std::vector<double> Values(const MDBGRecords::VarRecords& map, const std::wstring& name)
     {
@@ -93,6 +118,20 @@ TEST_F(MacroRecorderTest, BoltCircleRunRecordsStoresReadsAndCalls)
     EXPECT_EQ(stores.rfind("output stores\nvar name,ibn,nest,value,block\n", 0), 0u);
     EXPECT_NE(stores.find(",0,1.000000,\"#100=#100+1 (STORE, \"\"QUOTED\"\")\"\n"), std::string::npos) << stores;
     EXPECT_NE(stores.find(",1,0.000000,\"#30=0\"\n"), std::string::npos) << stores;
+
+    // Python's csv module reads five columns on every record line, the comma and the quotes
+    // of the block text inside its field
+    const std::vector<std::vector<std::string>> rows = PythonCsvRows("mdbg-storevar.csv");
+    ASSERT_GT(rows.size(), 2u) << "python3 " TX_SYSTEM_PYTHON;
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"var name", "ibn", "nest", "value", "block"}));
+    bool quotedSeen = false;
+    for (size_t i = 2; i < rows.size(); ++i) {
+        if (rows[i].empty())
+            continue; // the line after each name's records
+        ASSERT_EQ(rows[i].size(), 5u) << i;
+        quotedSeen = quotedSeen || rows[i][4] == "#100=#100+1 (STORE, \"QUOTED\")";
+    }
+    EXPECT_TRUE(quotedSeen);
 }
 
 TEST_F(MacroRecorderTest, ResetLeavesOnlyTheMainCallAndSelectionFollowsRecordedBlocks)

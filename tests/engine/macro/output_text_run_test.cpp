@@ -73,6 +73,45 @@ TEST_F(OutputTextRun, KeptCallsQueueTheMainProgramWhole)
     EXPECT_EQ(queued, expected);
 }
 
+// The rewritten program a run queues for the optimiser is flat: no call words, no program
+// numbers, none of the program's own statements, every variable and expression at its value.
+TEST_F(OutputTextRun, TheRewrittenProgramIsFlat)
+{
+    const char program[] =
+        "O1000\n"
+        "#24=78.97809\n"
+        "#25=47.765\n"
+        "#9=150.\n"
+        "N10 #1=2\n"
+        "G01 X110. F1200. (FACE)\n"
+        "G00 X#24 Y-#25\n"
+        "G01 Z[#9/10.] F#9\n"
+        "G01 X[#24+SIN[0]] Y-[2.5]\n"
+        "WHILE[#1GT0]DO1\n"
+        "#1=#1-1\n"
+        "END1\n"
+        "G00 X10. M98 P9020\n"
+        "G65 P9010 X1.\n"
+        "M30\n"
+        "O9010 (BOLT CIRCLE)\n"
+        "G00 X#24\n"
+        "M99\n"
+        "O9020\n"
+        "G00 Z1.\n"
+        "M99\n";
+    runOptions().optOutputs = kOptZ;
+    run(program);
+    std::vector<std::wstring> queued;
+    for (const OutputLineRecord* r = ncOutputLines(); r; r = r->next.get())
+        queued.insert(queued.begin(), r->text);
+    // a block of statements alone, and a header entered by a call, write nothing; the
+    // words a call removes leave their blanks
+    const std::vector<std::wstring> expected = {
+        L"G01 X110. F1200. (FACE)", L"G00 X78.978 Y-47.765", L"G01 Z15. F150.", L"G01 X78.978 Y-2.5",
+        L"G00 X10. ",               L"G00 Z1.",              L"G00 X1.",         L"M30"};
+    EXPECT_EQ(queued, expected);
+}
+
 TEST_F(OutputTextRun, APartTraceWithoutAPathIsRefused)
 {
     pathSetName(kPathText, 0, L"", kPathEmptyPath);

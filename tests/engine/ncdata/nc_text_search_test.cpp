@@ -1,7 +1,9 @@
 // Program text searches on a loaded program with the FANUC dialect reading program
 // numbers: program headers behind skip marks, jump targets behind switched skips,
 // integer and exact number matches, and sequence names that must not run on.
+#include "core/message_list.h"
 #include "core/program_text.h"
+#include "gui_messages.h"
 #include "core/run_options.h"
 #include "engine/macro/call_fixture.h"
 #include "ncdata/nc_text_search.h"
@@ -38,6 +40,22 @@ TEST_F(NcTextSearch, ProgramHeadersStandAtTheStartOfTheirBlock)
     loadProgram("G0\n(OPEN\nO100\n");
     EXPECT_EQ(prgNextProgramHeader(1), -1);
     EXPECT_TRUE(reported(kMsgOpenComment));
+}
+
+// A call makes the run index its programs; the comment left open on the way is reported
+// with its block, so the message leads the GUI to it.
+TEST_F(NcTextSearch, AnOpenCommentsMessagePointsAtItsBlock)
+{
+    run("M98 P100\nM30\nG0 (OPEN\nO100\nM99\n");
+    const MessageNode* found = nullptr;
+    for (const MessageNode* n = msgList()->first; n; n = n->next)
+        if (n->msg.code == kMsgOpenComment)
+            found = n;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->msg.callerPosition, 0) << "the call was made at level 0";
+    ASSERT_EQ(guiSetMessageObj(0, found->displayNo), 0);
+    int32_t kind = 0;
+    EXPECT_EQ(std::wstring(guiGetMessageObj(&kind), 8), L"G0 (OPEN");
 }
 
 TEST_F(NcTextSearch, TargetsFollowSkipSwitchesNumbersAndNames)
