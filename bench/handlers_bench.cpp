@@ -20,6 +20,7 @@
 #include "engine/handlers/block_runs.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_tools.h"
 #include "handlers/index_heads.h"
 #include "motion/mof_records.h"
 #include "plat_text.h"
@@ -133,8 +134,9 @@ bool startEngineWithHeads(const TempFolder& data)
         {{"G00 G01 G02 G03", "G00 G01 G02 G03 G06.2"}, {"J5.3K5.3", "J5.3K5.3C5.3"}},
         "NURBS_MOVE  G06.2\nC_AXIS_INDEXHEAD  C\nCHANGE_INDEXHEAD  M60  IDX0\n");
     const std::wstring path = writeTempFile(data.folder(), L"bench-mch-", mch);
-    ncChannelAttachments(0) = {AttachmentEntry{kAttachStandardHead1, {}}};
-    return guiFileOpenMch(path.c_str()) == 0;
+    const std::wstring heads =
+        writeTempFile(data.folder(), L"bench-idx-", "IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    return guiFileOpenMch(path.c_str()) == 0 && guiLoadIdxFile(heads.c_str()) == 0;
 }
 
 void runRecordsPerSecond(benchmark::State& state, const std::vector<std::wstring>& blocks)
@@ -150,7 +152,6 @@ void runRecordsPerSecond(benchmark::State& state, const std::vector<std::wstring
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
     state.counters["records"] = static_cast<double>(records / state.iterations());
     runState().runKind = kRunIdle;
-    ncChannelAttachments(0).clear();
     guiTermDll();
 }
 

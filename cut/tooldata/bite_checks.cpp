@@ -135,7 +135,9 @@ long CheckOuterCut(const tagToolList* record, bool* done)
     *done = true;
     if (record->hand != kHandLeft && record->hand != kHandRight)
         return kTxlOk;
-    if (!txl::Above(A(record, 1), A(record, 2)) || !Inside(A(record, 0), 0.0, 180.0))
+    // The shank's back end (a1) may lie before or behind the end of its lower side (a2):
+    // both give a simple outline, and the outline test below refuses any that crosses.
+    if (!Inside(A(record, 0), 0.0, 180.0))
         return kTxlChkBiteGeometry;
     double inclination;
     switch (record->biteSideLetter) {

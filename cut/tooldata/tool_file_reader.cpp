@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -198,7 +199,20 @@ bool ReadKindValues(tagToolList& r, const ValueItems& v, long* colour)
     }
 }
 
-// Items 4 on of a USERDEFTOOL line become its packed profile; false when too many.
+// One item of a user outline: a letter and its value, or a plain number (letter 0); false
+// for a value beyond the single-precision range the packed outline keeps.
+bool ProfileItem(const wchar_t* text, udefps* item)
+{
+    const bool lettered = text[0] >= L'A' && text[0] <= L'Z';
+    const double value = ItemReal(lettered ? text + 1 : text);
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return false;
+    *item = udefps{lettered ? text[0] : 0, static_cast<float>(value)};
+    return true;
+}
+
+// Items 4 on of a USERDEFTOOL line become its packed profile; false when too many or one
+// cannot be kept.
 bool ReadUserProfile(tagToolList& r, const ValueItems& v)
 {
     const int n = v.Count();
@@ -212,11 +226,10 @@ bool ReadUserProfile(tagToolList& r, const ValueItems& v)
     int pendingX = -1; // index of an x item waiting for its z
     for (int k = 4; k < n; ++k) {
         const wchar_t* text = v.items[k];
-        if (text[0] >= L'A' && text[0] <= L'Z') {
-            items[count++] = udefps{text[0], static_cast<float>(ItemReal(text + 1))};
+        if (!ProfileItem(text, &items[count]))
+            return false;
+        if (items[count++].letter != 0)
             continue;
-        }
-        items[count++] = udefps{0, static_cast<float>(ItemReal(text))};
         if (pendingX < 0) {
             pendingX = count - 1;
             continue;
@@ -397,9 +410,8 @@ bool ReadUserInsert(tagToolList& r, const LineItems& line)
         item = udefps{-1, 0.0f};
     int count = 0;
     for (int i = 5; i < line.n; ++i) {
-        const wchar_t* text = line.Item(i);
-        const bool lettered = text[0] >= L'A' && text[0] <= L'Z';
-        items[count++] = udefps{lettered ? text[0] : 0, static_cast<float>(ItemReal(lettered ? text + 1 : text))};
+        if (!ProfileItem(line.Item(i), &items[count++]))
+            return false;
     }
     if (count > 4 && items[2].letter == 'L') {
         const udefps lengthItem = items[2];

@@ -24,6 +24,9 @@
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "plat_text.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_attach.h"
 
 namespace {
 
@@ -147,21 +150,23 @@ void checkMachineFunctionsAtChange(int32_t coolantSite, int32_t spindleSite)
         ncReportBlockMessage(kMsgHeadChangeSpindleOn, kLocationIndexHead, spindleSite);
 }
 
-// The attachment of that index, reported when it is missing or one of its component files is.
-const AttachmentEntry* findAttachment(int32_t index)
+// The record of that index in the current channel's attachment list, reported when it is
+// missing or one of its component files is.
+const tagAttachParam* findAttachment(int32_t index)
 {
-    std::vector<AttachmentEntry>& list = ncChannelAttachments(ncCurrentPath());
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+    ChannelToolRecord& channel = toolChannelRecord(toolChannelOfPath(ncCurrentPath()));
+    const tagAttachList* entry = index < 0 ? nullptr : txlGetAttachList(&channel.attachList, index);
+    const tagAttachParam* record = entry && entry->attachment ? entry->attachment->param : nullptr;
+    if (!record) {
         reportWithDetail(kMsgAttachmentMissing, kCauseNoSuchAttachment, 8, std::to_wstring(index));
         return nullptr;
     }
-    const AttachmentEntry& entry = list[static_cast<size_t>(index)];
-    for (const std::wstring& file : entry.componentFiles) {
+    for (const wchar_t* file : record->paths) {
         std::error_code ec;
-        if (!file.empty() && !std::filesystem::exists(platToUtf8(file), ec))
+        if (file[0] && !std::filesystem::exists(platToUtf8(file), ec))
             reportWithDetail(kMsgAttachmentMissing, kCauseFileMissing, 3, file);
     }
-    return &entry;
+    return record;
 }
 
 void zeroHead()
@@ -275,12 +280,6 @@ IndexHeadState& ncIndexHeadState()
     return state;
 }
 
-std::vector<AttachmentEntry>& ncChannelAttachments(int channel)
-{
-    static std::array<std::vector<AttachmentEntry>, kMaxChannels> lists;
-    return lists[static_cast<size_t>(std::clamp(channel, 0, kMaxChannels - 1))];
-}
-
 void ncResetIndexHeads() { ncIndexHeadState() = IndexHeadState{}; }
 
 // Mounts attachment index (-1: none) and turns the head to 0; a tool text loads that tool.
@@ -290,7 +289,7 @@ long ncIndexHeadCommand(int32_t index, const std::wstring& toolText)
     if (index == -1)
         return 0;
     IndexHeadState& s = ncIndexHeadState();
-    const AttachmentEntry* entry = findAttachment(index);
+    const tagAttachParam* entry = findAttachment(index);
     putAttachmentRecord(index);
     s.mountedIndex = entry ? index : -1;
     s.mountedKind = entry ? entry->kind : 0;

@@ -192,6 +192,8 @@ void executeToolRecord(MotionRecordKind kind)
     case MotionRecordKind::Attachment: {
         const int32_t attachment = static_cast<int32_t>(mofReadValue());
         path.attachment = attachment < 0 ? 0 : attachment;
+        if (const auto mount = motSinks().setCurrentAttachment)
+            mount(attachment);
         break;
     }
     default: { // the profile rows

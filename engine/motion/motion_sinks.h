@@ -1,6 +1,6 @@
 // Where executed records go beyond motion: the work layer cuts each step into the works and
 // accounts the volume a move removes; the tools set up the cutting tool a tool-definition
-// record names. Those layers sit above motion, so the engine's start-up hands their entry
+// record names and mount the attachment an attachment record names. Those layers sit above motion, so the engine's start-up hands their entry
 // points in here; an empty entry does nothing.
 #pragma once
 #include <cstdint>
@@ -20,5 +20,7 @@ struct MotionSinks {
     void (*toolView)(const txpos& point, int stepType) = nullptr;
     // The tool and holder against the jigs and chucks over a step; the hits reported.
     long (*checkToolAgainstJigs)(const txpos& start, const txpos& end) = nullptr;
+    // An attachment record: that attachment of the path's channel mounted, -1 taken off.
+    long (*setCurrentAttachment)(long number) = nullptr;
 };
 MotionSinks& motSinks();

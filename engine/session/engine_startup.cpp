@@ -173,6 +173,7 @@ void engConnectMotionSinks()
     // the feed optimisation takes each move's removed volume and keeps the run's accounting
     motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool, holRecordHole};
     motSinks().checkToolAgainstJigs = vmCheckToolAgainstJigs;
+    motSinks().setCurrentAttachment = toolSetPathAttachment;
 }
 
 

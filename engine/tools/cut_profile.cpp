@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/engine_state.h"
+#include "core/message_list.h"
+#include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile_sections.h"
@@ -32,6 +34,10 @@ constexpr int32_t kArcLetter = 'R';
 constexpr int kUserOutlineMostLevels = 47;
 // The bull-nose rule with a neck as wide as the tool (tapered tools cut as bull-noses).
 constexpr int32_t kToolBullnoseNeckless = -kToolBullnose;
+constexpr long kMsgLengthBelowProfile = -7908;
+constexpr long kMsgToolExtended = 9410;
+constexpr int32_t kToolExtendedFunction = 141;
+constexpr int32_t kLengthTableFunction = 142;
 
 struct Level {
     double r, z, above, below; // radius, height, normal angles in degrees
@@ -61,26 +67,33 @@ struct Builder {
             if (hz == p.hexZ[i - 1])
                 hz += kGuard;
         }
-        const double ca = std::cos(l.above * kDeg), cb = std::cos(l.below * kDeg);
-        for (int k = 0; k < kProfileRing; ++k) {
-            const double c = std::cos(15.0 * k * kDeg), s = std::sin(15.0 * k * kDeg);
-            p.ring[i][k] = l.r * c, p.ring[i][kProfileRing + k] = l.r * s;
-            p.ringNormalAbove[i][k] = c * ca, p.ringNormalAbove[i][kProfileRing + k] = s * ca;
-            p.ringNormalBelow[i][k] = c * cb, p.ringNormalBelow[i][kProfileRing + k] = s * cb;
-        }
-        for (int k = 0; k < kProfileHex; ++k) {
-            const double c = std::cos(60.0 * k * kDeg), s = std::sin(60.0 * k * kDeg);
-            p.hexRing[i][k] = h * c, p.hexRing[i][kProfileHex + k] = h * s;
-            p.hexNormalAbove[i][k] = c * ca, p.hexNormalAbove[i][kProfileHex + k] = s * ca;
-            p.hexNormalBelow[i][k] = c * cb, p.hexNormalBelow[i][kProfileHex + k] = s * cb;
-        }
+        const double cb = std::cos(l.below * kDeg);
+        Ring(p.ring[i], kProfileRing, l.r);
+        Ring(p.ringNormalBelow[i], kProfileRing, cb);
+        Ring(p.hexRing[i], kProfileHex, h);
+        Ring(p.hexNormalBelow[i], kProfileHex, cb);
         p.z[i] = z, p.hexZ[i] = hz;
-        p.sinAbove[i] = std::sin(l.above * kDeg);
         p.sinBelow[i] = std::sin(l.below * kDeg);
-        p.hexSinAbove[i] = l.hexAbove < kSame ? std::sin(l.hexAbove * kDeg) : p.sinAbove[i];
         p.hexSinBelow[i] = l.hexBelow < kSame ? std::sin(l.hexBelow * kDeg) : p.sinBelow[i];
+        SetAbove(i, l.above, l.hexAbove);
         p.levelKind[i] = l.kind;
         count = std::max(count, i + 1);
+    }
+    // The normal above level i (degrees); the hexagon's sine may differ (kSame: the same).
+    void SetAbove(int i, double above, double hexAbove = kSame)
+    {
+        const double ca = std::cos(above * kDeg);
+        Ring(p.ringNormalAbove[i], kProfileRing, ca);
+        Ring(p.hexNormalAbove[i], kProfileHex, ca);
+        p.sinAbove[i] = std::sin(above * kDeg);
+        p.hexSinAbove[i] = hexAbove < kSame ? std::sin(hexAbove * kDeg) : p.sinAbove[i];
+    }
+    // n points of radius r evenly round the axis: x values first, then y values.
+    static void Ring(double* ring, int n, double r)
+    {
+        const double step = 360.0 / n;
+        for (int k = 0; k < n; ++k)
+            ring[k] = r * std::cos(step * k * kDeg), ring[n + k] = r * std::sin(step * k * kDeg);
     }
     // Appends a level; past the last level nothing is written and the last index returned.
     int Add(const Level& l, bool guarded = true)
@@ -721,5 +734,37 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     p.levelCount = std::min(b.count, kProfileLevels);
     if (multiAxisGrid && holder->kind >= kHolderStep && holder->kind <= kHolderCombine)
         profileSplitHolderSections(p);
+    if (toolLengthTableSwitch() == 1)
+        toolExtendByLengthTable(channel);
     return 0;
+}
+
+int16_t toolLengthTableSwitch() { return mchDef().keywords.holderLengthSwitch; }
+
+void toolExtendByLengthTable(int32_t channel)
+{
+    CutToolProfile& p = toolCutProfile();
+    const CuttingData& c = motPathMotion().cutting;
+    const long number = static_cast<long>(c.toolValue - KindOf(c) * kKindFactor);
+    tagToolMagazine* magazine = toolChannelRecord(channel).magazine;
+    const tagToolList* entry = txlExistToolList(magazine, number, L'H');
+    const double length = entry ? entry->lengthOffset : 0.0;
+    if (length == 0.0 || !std::isfinite(length) || p.levelCount < 1)
+        return;
+    const int top = p.levelCount - 1;
+    if (length < p.z[top]) {
+        msgReport(kMsgLengthBelowProfile, -1, msgLocation(kLengthTableFunction, 1), 0);
+        return;
+    }
+    if (p.levelCount >= kProfileLevels)
+        return;
+    // The top ring goes straight up to the registered length: the old top's face above
+    // becomes the wall between the two, the new top is open upward.
+    Builder b{p, 0.0, 0.0};
+    b.count = p.levelCount;
+    const double r = b.Radius(top), h = b.HexRadius(top);
+    b.SetAbove(top, 0.0);
+    b.Add({r, length, 90, 0, p.levelKind[top], h});
+    p.levelCount = b.count;
+    msgReport(kMsgToolExtended, -1, msgLocation(kToolExtendedFunction, 0), 0);
 }

@@ -52,6 +52,15 @@ CutToolProfile& toolCutProfile();
 // when the tool has no holder record (tool levels only) or its kind has no profile.
 long toolBuildCutProfile(int32_t channel, int32_t motionIndex);
 
+// The machine definition's tool-length switch (CHANGE_TOOL with "OSG_HOLDER_LEN"): 1 when
+// every milling tool reaches up to the length its H entry registers.
+int16_t toolLengthTableSwitch();
+
+// Extends the profile from its top level straight up to the length registered for the
+// channel's current tool (the H entry of its tool number): -7908 when that length lies
+// below the top, information 9410 when the tool was extended, nothing without a length.
+void toolExtendByLengthTable(int32_t channel);
+
 // A point of a user-defined tool's outline: radius x, height z and the signed radius of the
 // arc that ends at it (0: a straight segment).
 struct ProfilePoint {

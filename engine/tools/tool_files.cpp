@@ -100,6 +100,11 @@ long toolChannelOfPath(long pathIndex)
     return channel >= 0 && channel < kToolChannels ? channel : 0;
 }
 
+long toolSetPathAttachment(long number)
+{
+    return toolSetCurrentAttachment(toolChannelOfPath(ncCurrentPath()), number);
+}
+
 long toolCreateMagazine(long channel)
 {
     ChannelToolRecord& r = toolChannelRecord(channel);

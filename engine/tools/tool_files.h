@@ -42,3 +42,5 @@ bool toolIsProfileHolder(long holderKind);
 void toolResetUsageCounters(long channel);
 // The tool channel that a path's tool records come from.
 long toolChannelOfPath(long pathIndex);
+// Mounts attachment `number` of the current path's channel (-1 takes it off with the tool).
+long toolSetPathAttachment(long number);

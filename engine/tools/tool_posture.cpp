@@ -10,12 +10,14 @@
 #include "core/modal_state.h"
 #include "core/nc_word_defs.h"
 #include "core/work_offset_state.h"
+#include "kinematics/kin_matrix.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "txl_attach.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
@@ -88,6 +90,13 @@ bool turningToolPoint(const tagToolList* tool, txpos* point)
     return true;
 }
 
+// The mounted attachment's pose, or null.
+const tagAttachPose* mountedPose(const StationState& station)
+{
+    const tagAttachment* a = station.attachment ? station.attachment->attachment : nullptr;
+    return a ? a->pose : nullptr;
+}
+
 void setAll(ToolPosture& p, const txpos& v)
 {
     p.toolTipOffset = v;
@@ -101,8 +110,11 @@ void turningPosture(ToolPosture& p, long channel, const tagToolList* tool, const
 {
     txpos v{0, 0, 0};
     txpos point{};
-    if (turningToolPoint(tool, &point))
+    if (turningToolPoint(tool, &point)) {
         v = rotateBySetting(negated(point), s);
+        if (const tagAttachPose* pose = mountedPose(toolChannelRecord(channel).station))
+            v = slMultiM3x3(v, &pose->curMatrix);
+    }
     p.toolTipOffset = unrotateBySetting(v, s);
     p.pathTipVector[currentPathSlot()] = throughHead(v);
     if (machineModelLoaded())
@@ -113,6 +125,8 @@ void turningPosture(ToolPosture& p, long channel, const tagToolList* tool, const
 void millingPosture(ToolPosture& p, long channel, const StationState& station, const ChannelSetting& s)
 {
     txpos v{0, 0, -(station.tool->length + holderLength(station.holder))};
+    if (const tagAttachPose* pose = mountedPose(station))
+        v = slMultiM4x4(v, &pose->curMatrix) + pose->curPoint;
     v = rotateBySetting(v, s);
     if (machineModelLoaded()) {
         // The compensation vector is zero while no length compensation applies.
@@ -148,8 +162,8 @@ void toolStationMatrices(long channel)
         return;
     }
     if (!station.tool) {
-        // An attachment's own tool-point offset is carried by its entry once index heads load.
-        setAll(p, rotateBySetting({0, 0, 0}, s) - s.controlPointDiff);
+        const tagAttachPose* pose = mountedPose(station);
+        setAll(p, rotateBySetting(pose ? pose->curPoint : txpos{0, 0, 0}, s) - s.controlPointDiff);
         return;
     }
     if (txlIsTurnTool(station.tool))
@@ -164,19 +178,38 @@ txpos* toolGetTipOffset(long channel, long /*stateIndex*/, txpos* out)
     const StationState& station = toolChannelRecord(channel).station;
     if (!station.tool)
         return out;
-    if (txlIsTurnTool(station.tool)) {
-        txpos point{};
-        if (turningToolPoint(station.tool, &point))
-            *out = negated(point);
-        return out;
-    }
-    out->z = -(holderLength(station.holder) + station.tool->length);
+    txpos point{};
+    if (!txlIsTurnTool(station.tool))
+        out->z = -(holderLength(station.holder) + station.tool->length);
+    else if (turningToolPoint(station.tool, &point))
+        *out = negated(point);
+    if (const tagAttachPose* pose = mountedPose(station))
+        *out = slMultiM3x3(*out, &pose->curMatrix);
     return out;
 }
 
-// The placement of attachment parts on the machine is not built: no part is placed, though
-// mounted attachments carry their solids.
-long toolGetAttachmentPartMatrix(tagSLm4x4s*, long, long, long, double, double, double) { return -1; }
+long toolGetAttachmentPartMatrix(tagSLm4x4s* out, long channel, long stateIndex, long part, double x, double y,
+                                 double z)
+{
+    const StationState& station = toolChannelRecord(channel).station;
+    const tagAttachment* a = station.attachment ? station.attachment->attachment : nullptr;
+    if (!out || part < 0 || part >= kTxlAttachParts || !a || !a->pose || !a->facets[part])
+        return -1;
+    txpos p = txpos{x, y, z} + a->pose->curPoint;
+    const ChannelSetting s = channelSetting(channel);
+    txpos point{};
+    const bool turning = a->param && (a->param->kind & kAttachPlainBit) != 0;
+    if (turning && station.tool && turningToolPoint(station.tool, &point) && s.toolAngle)
+        p = p - rotateBySetting(s.controlPointDiff, s);
+    // The part's own transform, then back from the tip to the spindle, then the spindle's
+    // placement on the machine.
+    tagSLm4x4s back{};
+    slM4x4pTransPosi(&back, &p);
+    const size_t state = stateIndex >= 0 && stateIndex < kKinPaths ? static_cast<size_t>(stateIndex) : 0;
+    const tagSLm4x4s spindle = kinToSL(kinPathRecords()[state].spindleFrame);
+    *out = slM4x4Concate(slM4x4Concate(a->pose->partTransform[part], back), spindle);
+    return 0;
+}
 
 long toolRebuildShape(tagToolList* tool)
 {

@@ -4,8 +4,10 @@
 // material was removed asks for the cut result, which waits for that move's subtraction.
 #include "work/tile_cut_move.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/axis_table.h"
 #include "core/engine_state.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
@@ -22,6 +24,11 @@
 #include "txl_tool.h"
 #include "txl_turning.h"
 #include "sl_bass_analysis.h"
+#include "sl_matrix.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
+#include "txl_attach.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_feature_pick.h"
 #include "work/tile_mill_turn.h"
@@ -228,6 +235,38 @@ long wrkTileMillMove(TileCutRequest& r)
     return result;
 }
 
+namespace {
+
+// The mounted attachment's parts swept over the move against the stock: a part that meets
+// it raises the work's attachment warning, reported once (report bit 4). False when a
+// query failed: the slot ends there.
+bool attachmentPartsClear(TileCutRequest& r)
+{
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    const tagAttachList* entry = toolChannelRecord(channel).station.attachment;
+    const tagAttachment* attachment = entry ? entry->attachment : nullptr;
+    if (!attachment || !r.stock)
+        return true;
+    txpos tip{};
+    toolGetTipOffset(channel, ncCurrentPath(), &tip);
+    const double margin = std::max(runOptions().simDoubles[1], kCheckTolerance);
+    for (long part = 0; part < kTxlAttachParts; ++part) {
+        if (!attachment->facets[part])
+            continue;
+        tagSLm4x4s placement{};
+        slM4x4pReset(&placement);
+        toolGetAttachmentPartMatrix(&placement, channel, ncCurrentPath(), part, tip.x, tip.y, tip.z);
+        const long hit = txlLinColStockXFacets(r.stock, attachment->facets[part], r.start, r.end, &placement, 0, margin);
+        if (hit < 0)
+            return false;
+        if (hit > 0 && wrkRaiseWorkWarning(kWarnAttachment, r.work))
+            r.reportBits |= 4;
+    }
+    return true;
+}
+
+} // namespace
+
 int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
 {
     if (work < 0 || work >= kWrkWorkTableSize)
@@ -254,6 +293,8 @@ int32_t wrkTileCutMove(int32_t work, const txpos& start, const txpos& end, int16
         if (r.tool && r.stock && !feature && wrkRevolvedUpdateOn())
             txlRequestApplyMillCutStockRvl(r.stock);
     }
+    if (stockCollisionCheckOn() && !attachmentPartsClear(r))
+        return static_cast<int32_t>(result);
     if (feature) {
         wrkSetFeatureLastMove(start, end);
         wrkTileFeaturePick(r.stock);

@@ -201,7 +201,9 @@ TEST(BiteChecks, InsertMustFitItsHolder)
          Insert(kBiteInnerProfile, kHandRight, {60, 10, 4, 16, 10, 2, 5, 150, 8, 8}, L'S', {9.525, 0.4}),
          kTxlChkBiteGeometry},
         {"outer cut, shank back end before its step",
-         Insert(kBiteOuterCut, kHandRight, {95, 20, 25, 20, 16, 5}, L'S', {12.7, 0.8}), kTxlChkBiteGeometry},
+         Insert(kBiteOuterCut, kHandRight, {95, 20, 25, 20, 16, 5}, L'S', {12.7, 0.8}), 0},
+        {"outer cut, approach angle out of range",
+         Insert(kBiteOuterCut, kHandRight, {180, 25, 20, 20, 16, 5}, L'S', {12.7, 0.8}), kTxlChkBiteGeometry},
         {"outer cut", Insert(kBiteOuterCut, kHandRight, {95, 25, 20, 20, 16, 5}, L'S', {12.7, 0.8}), 0},
     };
     for (const auto& c : cases) {

@@ -90,6 +90,9 @@ const LineCase kLineCases[] = {
          EXPECT_DOUBLE_EQ(t->length, 20);
          EXPECT_DOUBLE_EQ(t->dia, 10);
      }},
+    // An outline value beyond single precision would be kept as infinity: the line is refused.
+    {"T1 USERDEFTOOL 20 0 0 0 5 0 5 1e39 0 30", 1, kTxlErrArgument, ExpectNoRecords},
+    {"T6 0 1 0 USERDEFBITE 1e39 2 L3 4 5", 6, kTxlErrArgument, ExpectNoRecords},
     {"T5 95 2 LEFTBITE OUTERCUT 3 95 20 10 25 30 40 S 12.7 0.8", 0, 0,
      [](tagToolMagazine* m) {
          const tagToolList* t = m->toolList;

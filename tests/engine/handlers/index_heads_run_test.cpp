@@ -10,7 +10,10 @@
 #include "core/modal_state.h"
 #include "core/tool_state.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "gui_tools.h"
 #include "handlers/index_heads.h"
+#include "tools/channel_tools.h"
+#include "txl_attach.h"
 #include "motion/mof_records.h"
 
 namespace {
@@ -31,12 +34,14 @@ protected:
                                    "ROTATE_INDEXHEAD_BC  M67  30  K\nINPUT_C_INDEXHEAD  M68  10\nB_AXIS_INDEXHEAD  B\n"
                                    "IGNORE_ADDRESS  Y\n");
         ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionWith({{"J5.3K5.3", "J5.3K5.3B5.3C9.3"}}, bindings), L"mch-").c_str()), 0);
-        ncChannelAttachments(0) = {AttachmentEntry{kAttachStandardHead1, {}}};
+        // the channel's attachment list: one right-angle head, number 0
+        ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
     }
-    void TearDown() override
+    // The number of the attachment the channel's station carries, -1 none.
+    static long stationAttachment()
     {
-        ncChannelAttachments(0).clear();
-        ProgramRun::TearDown();
+        const tagAttachList* a = toolChannelRecord(0).station.attachment;
+        return a ? a->number : -1;
     }
     static std::vector<MofRecord> recordsOf(int code)
     {
@@ -119,6 +124,7 @@ TEST_F(IndexHeadRun, MountAndDismount)
         std::vector<long> messages;
         int mounted;
     };
+    // each attachment record also mounts (or takes off) the station's attachment
     const Case cases[] = {
         {"", "M60", 0.0, {}, 0},
         {"", "M61", 1.0, {-1153}, -1}, // no such attachment: reported, the head still goes to 0
@@ -138,6 +144,7 @@ TEST_F(IndexHeadRun, MountAndDismount)
             EXPECT_EQ(std::vector<double>(r.values.begin() + 3, r.values.begin() + 9), std::vector<double>(6, 0.0));
         EXPECT_EQ(reported(), c.messages);
         EXPECT_EQ(ncIndexHeadState().mountedIndex, c.mounted);
+        EXPECT_EQ(stationAttachment(), c.mounted);
         EXPECT_EQ(ncIndexHeadState().headAngles.z, 0.0);
     }
 }

@@ -9,7 +9,9 @@
 #include "gui_tools.h"
 #include "support/scratch_folder.h"
 #include "tools/channel_tools.h"
+#include "sl_matrix.h"
 #include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "txl_attach.h"
 #include "txl_tool.h"
 
@@ -61,6 +63,30 @@ TEST_F(AttachStation, LoadedHeadIsBuiltWhenMountedAndStaysThroughAToolChange)
     ASSERT_EQ(toolSetCurrentAttachment(0, 3), kToolOk);
     ASSERT_NE(station().attachment, nullptr);
     EXPECT_EQ(station().attachment->attachment->facets[0], nullptr);
+}
+
+// The right-angle head turns the tool onto +X and carries its tool point 100 out and 50
+// down: the tip lies that far beyond the tool and holder (50 + 60) along the head's axis.
+TEST_F(AttachStation, MountedHeadPlacesTheTipAndItsParts)
+{
+    ASSERT_EQ(guiLoadIdxFile(heads_.c_str()), 0);
+    auto expectNear = [](const txpos& a, const txpos& b) {
+        EXPECT_NEAR(a.x, b.x, 1e-9);
+        EXPECT_NEAR(a.y, b.y, 1e-9);
+        EXPECT_NEAR(a.z, b.z, 1e-9);
+    };
+    ASSERT_EQ(toolSetCurrentAttachment(0, 1), kToolOk);
+    expectNear(toolPosture().toolTipOffset, {100, 0, -50}); // the head alone
+    ASSERT_EQ(toolSetCurrentStation(0, 1), kToolOk);
+    expectNear(toolPosture().toolTipOffset, {210, 0, -50});
+    txpos tip{};
+    expectNear(*toolGetTipOffset(0, 0, &tip), {110, 0, 0});
+
+    // part 0 goes from the tip back to the spindle: its origin lands at -(tip + tool point)
+    tagSLm4x4s m{};
+    ASSERT_EQ(toolGetAttachmentPartMatrix(&m, 0, 0, 0, tip.x, tip.y, tip.z), 0);
+    expectNear(slMultiM4x4(txpos{0, 0, 0}, &m), {-210, 0, 50});
+    EXPECT_EQ(toolGetAttachmentPartMatrix(&m, 0, 0, 2, tip.x, tip.y, tip.z), -1) << "no fixed part";
 }
 
 TEST_F(AttachStation, TurningHeadsNeedTheTileStockAndAMatchingTool)

@@ -5,6 +5,7 @@
 
 #include "core/engine_state.h"
 #include "engine/handlers/handler_fixture.h"
+#include "engine/handlers/program_run_fixture.h"
 #include "motion/motion_state.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
@@ -302,6 +303,58 @@ TEST(ProfilePointReader, StopsAtAMalformedEntryAndSkipsNarrowPoints)
     // an 'H' where a coordinate belongs ends the outline
     EXPECT_EQ(profileReadNextPoint(list, 7, 9, 0, false, point), 9);
     EXPECT_FALSE(point.found);
+}
+
+// A definition whose tool change carries "OSG_HOLDER_LEN" extends each milling tool up to the
+// length its H entry registers for its tool number.
+class LengthTableRun : public ProgramRun {
+protected:
+    void load(bool switchOn, const std::string& tools)
+    {
+        loadMachine("", {{"CHANGE_TOOL         M06", switchOn ? "CHANGE_TOOL         M06 OSG_HOLDER_LEN"
+                                                               : "CHANGE_TOOL         M06"}});
+        ASSERT_EQ(toolLoadTolFile(0, writeFile("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n" + tools, L"tol-").c_str(), 0),
+                  kToolOk);
+        toolCutProfile().levelCount = 0;
+        runWhole("T1 M06\nM30\n");
+    }
+    void TearDown() override
+    {
+        toolCutState() = CutToolState{};
+        ProgramRun::TearDown();
+    }
+};
+
+TEST_F(LengthTableRun, ToolReachesUpToItsRegisteredLength)
+{
+    const std::vector<LevelCase> sixLevels = {{0, 0, -1, -1}, {5, 0, 0, -1},         {5, 20, 0, 0},
+                                              {5, 50, -1, 0}, {20, 50.00001, 0, -1}, {20, 110, 1, 0}};
+    std::vector<LevelCase> extended = sixLevels;
+    extended.back().sinAbove = 0; // the old top is now the wall below the new one
+    extended.push_back({20, 150, 1, 0});
+    std::vector<LevelCase> atTheTop = sixLevels;
+    atTheTop.back().sinAbove = 0;
+    atTheTop.push_back({20, 110.00001, 1, 0});
+    const struct {
+        const char* name;
+        bool switchOn;
+        std::string tools;
+        std::vector<LevelCase> levels;
+        long message; // 0: neither -7908 nor 9410
+    } cases[] = {
+        {"registered above the holder", true, "H1 150\n", extended, 9410},
+        {"registered at the holder's top", true, "H1 110\n", atTheTop, 9410},
+        {"registered below the holder's top", true, "H1 100\n", sixLevels, -7908},
+        {"another tool's entry", true, "H2 150\n", sixLevels, 0},
+        {"switch off", false, "H1 150\n", sixLevels, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.switchOn, c.tools);
+        ExpectLevels(toolCutProfile(), c.levels);
+        EXPECT_EQ(timesReported(9410), c.message == 9410 ? 1 : 0);
+        EXPECT_EQ(timesReported(-7908), c.message == -7908 ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -30,6 +30,8 @@ protected:
     }
 };
 
+constexpr int kInsertTools = 22;
+
 long ChordCount(const tagRvlForms* f)
 {
     long chords = 0;
@@ -41,7 +43,7 @@ long ChordCount(const tagRvlForms* f)
 TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
 {
     std::string program = "G00 X100. Z50.\n";
-    for (int t = 1; t <= 21; ++t) {
+    for (int t = 1; t <= kInsertTools; ++t) {
         char block[32];
         std::snprintf(block, sizeof block, "T%02d%02d\nG00 X100. Z50.\n", t, t);
         program += block;
@@ -49,7 +51,7 @@ TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
     runWhole(program + "M30\n");
     EXPECT_EQ(timesReported(kMsgInsertShapeFailed), 0);
     ASSERT_NE(toolGetCurrentToolList(0), nullptr);
-    EXPECT_EQ(toolGetCurrentToolList(0)->number, 21);
+    EXPECT_EQ(toolGetCurrentToolList(0)->number, kInsertTools);
     const tagToolMagazine* magazine = toolChannelRecord(0).magazine;
     ASSERT_NE(magazine, nullptr);
     int built = 0;
@@ -71,7 +73,30 @@ TEST_F(InsertToolRun, EveryInsertOfTheToolFileIsBuiltWhenMounted)
         const bool revolved = s->kindFamily == 2;
         EXPECT_EQ(ChordCount(s->rvlBite), revolved ? 0 : 1) << "the cutting part closed by one chord";
     }
-    EXPECT_EQ(built, 21);
+    EXPECT_EQ(built, kInsertTools);
+}
+
+// T22 is a square insert (tip direction 0) on an outer holder whose shank ends (p1 20)
+// before the end of its lower side (p2 25): the tool file keeps it and the run builds its
+// holder as given.
+TEST_F(InsertToolRun, OuterHolderWithTheLowerSideReachingBehindTheShank)
+{
+    runWhole("G00 X100. Z50.\nT2222\nG00 X90.\nM30\n");
+    EXPECT_EQ(timesReported(kMsgInsertShapeFailed), 0);
+    const tagToolList* record = toolGetCurrentToolList(0);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->biteShape, nullptr);
+    const tagBiteShape& s = *record->biteShape;
+    ASSERT_NE(s.biteStart, nullptr);
+    const double expected[][2] = {{1.6907, 20}, {-20, 20}, {-20, 4}, {-25, 4}, {-11.9244, 0.2402}};
+    const tagBiteForms* n = s.biteStart->next;
+    for (const auto& e : expected) {
+        ASSERT_NE(n, nullptr);
+        EXPECT_NEAR(n->point.x, e[0], 1e-4);
+        EXPECT_NEAR(n->point.z, e[1], 1e-4);
+        n = n->next;
+    }
+    EXPECT_EQ(s.crossCount, 0);
 }
 
 } // namespace

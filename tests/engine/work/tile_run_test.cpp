@@ -1,6 +1,7 @@
 // Cutting through the run driver: what a run leaves when it ends (the subtraction results
 // collected, the work marked changed, failures reported, the run's cut volume for the host)
 // and the tool of a tilted spindle head sweeping the stock at its tilt.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/work/tile_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_tools.h"
 #include "kinematics/kin_path_record.h"
 #include "sl_bass.h"
 #include "sl_bass_pool.h"
@@ -313,6 +315,44 @@ TEST_F(TileRunAccounting, TheResetChecksTheToolsOfTheLastRunWhenAsked)
     guiSetMinToolDia();
     treset_sw(0);
     EXPECT_EQ(newFailures(), std::vector<long>{}) << "the reset before emptied the used tools";
+}
+
+} // namespace
+
+namespace {
+
+// A right-angle head mounted by an index-head command sweeps with the move: with the stock
+// collision check on, its parts that meet the stock are reported once per work.
+class TileRunAttachment : public TileRunTest {
+protected:
+    void SetUp() override
+    {
+        TileRunTest::SetUp();
+        openDefinition(fixtureDefinitionWith({}, "CHANGE_INDEXHEAD  M60  IDX0\nCANCEL_INDEXHEAD  M62\n"));
+        ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
+        runOptions().simSwitches |= kSimStockCollisionCheck;
+    }
+    static constexpr uint32_t kSimStockCollisionCheck = 0x40;
+};
+
+TEST_F(TileRunAttachment, HeadMeetingTheStockIsReported)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        bool collides;
+    } cases[] = {
+        // the head goes on (and off) beside the stock, then the move passes the stock
+        {"through the stock", "G90G00Z300.\nX-300.Y15.\nZ10.\nM60\nX300.\nM30\n", true},
+        {"far above it", "G90G00Z300.\nX-300.Y15.\nM60\nX300.\nM30\n", false},
+        {"head taken off first", "G90G00Z300.\nX-300.Y15.\nZ10.\nM60\nM62\nX300.\nM30\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.program);
+        const std::vector<long> failures = newFailures();
+        EXPECT_EQ(std::count(failures.begin(), failures.end(), kMsgAttachmentCollision), c.collides ? 1 : 0);
+    }
 }
 
 } // namespace
