@@ -192,19 +192,35 @@ bool wordsBefore()
     return false;
 }
 
-// ",V1=2,V2=V1*3": each assignment in turn; a "GO" after them continues there.
-const wchar_t* runAssignments(const wchar_t* text, const std::wstring& s, size_t from)
+// The assignments of s from `from` on, in turn; the index of a "GO" that ends the list, else
+// npos.
+size_t assignList(const std::wstring& s, size_t from, bool deferred)
 {
-    const bool deferred = tosnucHasDeferredCall();
     for (size_t i = from; i < s.size();) {
         const size_t start = skipBlanks(s, i);
         if (s.compare(start, 2, L"GO") == 0)
-            return continueAt(text, start);
+            return start;
         const size_t end = nextComma(s, start);
         if (!assign(s.substr(start, end - start), deferred))
             break;
         i = end + 1;
     }
+    return std::wstring::npos;
+}
+
+// The 600 runs the assignments of its last G74 block again into every modal call's
+// arguments, until G67; the block's words are known once it ends.
+std::wstring g_g74Assignments;
+std::wstring g_blockAssignments; // the last list of the running block
+
+// ",V1=2,V2=V1*3": each assignment in turn; a "GO" after them continues there.
+const wchar_t* runAssignments(const wchar_t* text, const std::wstring& s, size_t from)
+{
+    if (tosnucProfile() == TosnucProfile::T600)
+        g_blockAssignments = s.substr(from);
+    const size_t go = assignList(s, from, tosnucHasDeferredCall());
+    if (go != std::wstring::npos)
+        return continueAt(text, go);
     // the list ends the block's text, but not the words before it: "G01 X10. ,V1=5." still
     // moves, while a block of assignments alone stays a statement block
     if (!wordsBefore())
@@ -427,8 +443,24 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     return text;
 }
 
+void tosnucRunG74Assignments()
+{
+    if (!g_g74Assignments.empty())
+        assignList(g_g74Assignments, 0, false);
+}
+
+void tosnucClearG74Assignments() { g_g74Assignments.clear(); }
+
+void tosnucStatementsEndOfBlock()
+{
+    if (tosnucProfile() == TosnucProfile::T600 && !g_blockAssignments.empty() && tosnucBlockHasG(74.0))
+        g_g74Assignments = g_blockAssignments;
+    tosnucStatementsNewBlock();
+}
+
 void tosnucStatementsNewBlock()
 {
+    g_blockAssignments.clear();
     g_blockStart = true;
     g_nameAt = nullptr;
 }

@@ -72,9 +72,10 @@ TEST_F(SeicosRun, TheStoreHasTheSeicosNumbers)
     EXPECT_EQ(workOffsetX(56), 0.0) << "no P49";
     EXPECT_FALSE(defined(101)) << "no date variable";
     EXPECT_TRUE(defined(100));
+    EXPECT_EQ(variable(9000), 2.0);
     runWhole("O1\nM30\n");
     EXPECT_FALSE(defined(100)) << "a full reset clears #100";
-    EXPECT_EQ(variable(9000), 0.0) << "and #9000, a store of plain numbers";
+    EXPECT_FALSE(defined(9000)) << "and #9000";
     EXPECT_EQ(variable(500), 3.0) << "but keeps #500";
 
     runWhole("O1\n#3007=1\nM30\n");
