@@ -182,9 +182,12 @@ bool assign(const std::wstring& piece, bool deferred)
     return true;
 }
 
-// Whether the block holds words other than its sequence number before the statement.
+// Whether the block holds words other than its sequence number before the statement (the
+// one the parser is still reading counts).
 bool wordsBefore()
 {
+    if (ncStatement().readingLetter && ncStatement().readingLetter != L'N')
+        return true;
     const BlockWordTable& words = ncBlockWords();
     for (size_t i = 0; i < std::size(words.words); ++i)
         if (words.words[i].present && static_cast<wchar_t>(32 + i) != L'N')

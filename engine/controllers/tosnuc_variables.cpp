@@ -351,6 +351,9 @@ bool isLocal(int64_t number)
 
 bool tosnucBlockHasG(double code)
 {
+    const StatementExchange& reading = ncStatement();
+    if (reading.readingLetter == L'G' && std::fabs(reading.readingValue - code) < 1e-10)
+        return true;
     for (const BlockWord* g = &ncBlockWords().at(L'G'); g; g = g->next)
         if (g->present && std::fabs(g->value - code) < 1e-10)
             return true;
@@ -366,6 +369,10 @@ bool tosnucHasDeferredCall()
     BlockWordTable& words = ncBlockWords();
     const ModalCalls& calls = ncModalCalls();
     const bool modalOpen = calls.levels[calls.current].count > 0;
+    // the word just before the statement is still being read
+    const StatementExchange& reading = ncStatement();
+    if (reading.readingLetter && (modalOpen || ncFindCallByCode(reading.readingLetter, reading.readingValue) >= 0))
+        return true;
     for (const BlockWord& first : words.words)
         for (const BlockWord* w = &first; w; w = w->next) {
             if (!w->present)

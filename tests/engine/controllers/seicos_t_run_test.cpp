@@ -52,6 +52,8 @@ TEST_F(SeicosRun, IfTakesItsThenOrItsElsePart)
         {"IF[#1>=2]#2=7\n", 0, 7},            // no THEN needed
         {"IF[#1LT2]THEN#2=5\n", 5, 0},        // a false IF without ELSE drops the block
         {"IF[#1EQ2]GOTO10 (ELSE) #2=1\n", 0, 0}, // an ELSE in a comment is none
+        {"IF[#1EQ1]GOTO10 ELSE #2=6\n", 0, 6},   // a jump or the ELSE part
+        {"WHILE[#1<2]DO1\n#2=#1\n#1=#1+1\nEND1\n", 1, 0}, // a symbol relation loops, or never enters
     };
     for (const Case& c : cases) {
         for (int one = 1; one <= 2; ++one) {

@@ -374,6 +374,17 @@ TEST_F(TosnucRun, AssignmentsOfABlockThatCallsGoToTheCalledProgram)
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
+TEST_F(TosnucRun, AListAfterACallingCodeIsTheCalledProgramsWhereverTheCodeStands)
+{
+    loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "TOOL_NUMBER       T\nCALLBYGM          M100  O9100"}});
+    runWhole("O1\nM100 ,V1=5.\nM100 A1. ,V2=6.\nM30\nO9100\n,V101=V101+V1\n,V102=V102+V2\nM99\n");
+    EXPECT_EQ(variable(101), 5.0) << "the code just before the comma";
+    EXPECT_EQ(variable(102), 6.0) << "a word between them";
+    EXPECT_FALSE(defined(1)) << "the caller's own V1 was never written";
+    EXPECT_FALSE(defined(2));
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
 TEST_F(TosnucRun, ProgramsNamedByLettersAreCalledByTheirNames)
 {
     runWhole("O1\nG65 OSUB1 A2.\nM98 ODRILL L2\nG65 P100\nM30\nOSUB1\n,V100=VA\nM99\nODRILL\n,V101=V101+1\nM99\n"
