@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
-#include <string>
 #include <vector>
 
 #include "controllers/tosnuc_calls.h"
@@ -419,17 +418,13 @@ void addressNumericText(const wchar_t* text)
 {
     if (!startsBlock(text) || !isDigit(text[1]))
         return;
-    if (g_profile == TosnucProfile::T520) {
-        const double n = scanReadNumberAt(text + 1);
-        if (n <= 98)
-            cncSelection().addressNumericValue = n;
-        return;
-    }
-    std::wstring name;
-    for (const wchar_t* p = text + 1; *p && name.size() < 8 && !std::wcschr(L" \t,(\r", *p) && !prgIsBlockEnd(*p); ++p)
-        name += *p;
-    if (std::all_of(name.begin(), name.end(), isDigit))
-        cncSelection().addressNumericValue = std::wcstod(name.c_str(), nullptr);
+    const wchar_t* end = text + 1;
+    while (isDigit(*end))
+        ++end;
+    const bool nameEnds = !*end || std::wcschr(L" \t,(\r", *end) || prgIsBlockEnd(*end);
+    const double n = scanReadNumberAt(text + 1);
+    if (g_profile == TosnucProfile::T520 ? n <= 98 : nameEnds)
+        cncSelection().addressNumericValue = n;
 }
 
 void readVariable(void* value, long number)
