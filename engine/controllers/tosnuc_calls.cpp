@@ -12,11 +12,13 @@
 #include "core/message_list.h"
 #include "core/run_state.h"
 #include "core/program_text.h"
+#include "cycles/tosnuc_patterns.h"
 #include "macro/cnc_controller.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_call_args.h"
 #include "macro/call_rules.h"
 #include "macro/modal_calls.h"
+#include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 
 namespace {
@@ -59,7 +61,10 @@ double programOfDefinition(const KeywordDefinition* def)
 // The FANUC-family skeleton with the TOSNUC call by T code.
 class CNCTosnucCalls : public CNCFanucBase {
 public:
-    CNCTosnucCalls() : CNCFanucBase(kCncTosnucSkeletonId, L"TOSNUC", 0, 0, dialect()) {}
+    explicit CNCTosnucCalls(int32_t messageFunction)
+        : CNCFanucBase(kCncTosnucSkeletonId, L"TOSNUC", 0, 0, dialect(messageFunction))
+    {
+    }
 
     // A G or M code of the machine's call table calls its program; inside a called level only
     // while no open level was called by the same code.
@@ -112,6 +117,24 @@ public:
         t.present = 0;
     }
 
+    // The call after a move. TOSNUC_M: at a point of a pattern with points left (or its way
+    // back to the start), the return runs the pattern block again for the next point. The
+    // 600: the last G74 block's assignments land in the arguments again.
+    void CallModalAfterMove() override
+    {
+        const int32_t caller = ncCallLevel();
+        CNCFanucBase::CallModalAfterMove();
+        if (ncCallLevel() == caller)
+            return;
+        if (tosnucProfile() == TosnucProfile::T600) {
+            tosnucRunG74Assignments();
+            return;
+        }
+        const TosnucPatternVars& v = tosnucPatternVars();
+        if (v.code != 0 && v.count > 0 && v.index >= 0 && (v.index < v.count || tosnucPatternReturnsToStart()))
+            ncFlowLevelAt(caller).returnPosition = ncRunningBlockStart();
+    }
+
 private:
     static void CallByCode(int16_t mode)
     {
@@ -141,10 +164,12 @@ private:
                 return;
             }
     }
-    static FanucDialect dialect()
+    static FanucDialect dialect(int32_t messageFunction)
     {
         FanucDialect d;
         d.tosnucArguments = true;
+        d.messageFunction = messageFunction;
+        d.returnMessageOwn = true;
         return d;
     }
     // A target the O word names by letters ("OSUB1") is called by that name; false when the
@@ -175,10 +200,15 @@ private:
     }
 };
 
+// The skeleton of the current hook: its messages carry the hook's function number.
 CNCTosnucCalls& callSkeleton()
 {
-    static CNCTosnucCalls skeleton;
-    return skeleton;
+    static CNCTosnucCalls tosnucM(44), tosnuc520(42), tosnuc600(43);
+    switch (tosnucFunctionNumber()) {
+    case 42: return tosnuc520;
+    case 43: return tosnuc600;
+    default: return tosnucM;
+    }
 }
 
 // The word of the letter stands for P where the block has no P.
@@ -254,6 +284,16 @@ bool modalNowAllowed()
     return true;
 }
 
+// M99 in the main program ends it: nothing after it runs. TOSNUC_M and the 600 report that
+// always, the 520 only when the program running is not the main program.
+void endMainProgram(TosnucProfile profile)
+{
+    if (ncReturnFromSubprogram(tosnucFunctionNumber()) == 0 && profile != TosnucProfile::T520)
+        report(kMsgReturnOutsideMain, 0);
+    if (ncInDisplayingRun())
+        runState().mainProgramEnded = 1;
+}
+
 } // namespace
 
 void tosnucInstallCallArguments(TosnucProfile profile)
@@ -286,6 +326,12 @@ long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, voi
         return 0;
     if (request == kCncSetModalCallG661 && !modalNowAllowed())
         return 0;
+    if (request == kCncCancelModalCall && profile == TosnucProfile::T600)
+        tosnucClearG74Assignments();
+    if (request == kCncReturnFromCall && ncCallLevel() == 0) {
+        endMainProgram(profile);
+        return 0;
+    }
     const int32_t level = ncCallLevel();
     cncRouteCallRequest(callSkeleton(), request, word, definition);
     if (ncCallLevel() > level)

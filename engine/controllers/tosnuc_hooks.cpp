@@ -7,12 +7,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
+#include <vector>
 
 #include "controllers/tosnuc_calls.h"
 #include "core/axis_table.h"
 #include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/program_text.h"
+#include "core/text_scan.h"
 #include "core/work_offset_state.h"
 #include "cycles/tosnuc_patterns.h"
 #include "handlers/handler_support.h"
@@ -21,6 +24,7 @@
 #include "handlers/work_offsets.h"
 #include "macro/macro_engine_values.h"
 #include "macro/macro_syntax.h"
+#include "macro/modal_calls.h"
 #include "macro/program_flow.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
@@ -131,9 +135,10 @@ void fullReset()
     g_suspended = {};
     tosnucG57hNumber() = 0.0;
     tosnucStatementsNewBlock();
+    tosnucClearG74Assignments();
     if (g_profile != TosnucProfile::T520) {
         tosnucPatternReset();
-        tosnucPatternVars().code = 0;
+        tosnucPatternVars().pending = 0;
         tosnucClearVariables();
         tosnucDropPendingWrites();
     }
@@ -141,14 +146,43 @@ void fullReset()
     ncResetProgramFlow();
 }
 
-// The pattern a pattern keyword defined in this block: its holes are drilled now.
+bool modalCallOpen()
+{
+    const ModalCalls& calls = ncModalCalls();
+    return calls.levels[calls.current].count > 0;
+}
+
+// Under an open modal call each hole is one point's move followed by the call; the call's
+// return runs the pattern block again for the next point. A point whose move opened no
+// call (a hole left out, a move of no length) goes on to the next one at once.
+void runPatternPointByPoint()
+{
+    TosnucPatternVars& v = tosnucPatternVars();
+    const int32_t level = ncCallLevel();
+    for (int32_t guard = 0; v.code != 0 && guard <= v.count + 2; ++guard) {
+        tosnucPatternPoints(1);
+        if (ncCallLevel() == level)
+            continue;
+        // the last point's call: the pattern ends now unless it still moves back to its start
+        if (v.code != 0 && (v.index < 0 || v.index >= v.count) && !tosnucPatternReturnsToStart())
+            tosnucPatternPoints(1);
+        return;
+    }
+}
+
+// The pattern a pattern keyword of this block defined (or, run again, continues).
 void runPendingPattern()
 {
-    const TosnucPatternVars& v = tosnucPatternVars();
-    if (v.code == 0 || v.count <= 0 || v.index != 0)
+    TosnucPatternVars& v = tosnucPatternVars();
+    if (!v.pending)
         return;
-    tosnucPatternPoints(0);
-    tosnucPatternPoints(0);
+    v.pending = 0;
+    if (modalCallOpen()) {
+        runPatternPointByPoint();
+    } else {
+        tosnucPatternPoints(0);
+        tosnucPatternPoints(0);
+    }
 }
 
 void endOfBlock()
@@ -158,7 +192,7 @@ void endOfBlock()
         runPendingPattern();
         tosnucFlushPendingWrites();
     }
-    tosnucStatementsNewBlock();
+    tosnucStatementsEndOfBlock();
 }
 
 double wordValue(wchar_t letter, bool* present)
@@ -367,6 +401,32 @@ void toolOffsetValue(const AddressDefinition* address, vardats* value)
     value->value = geometry + wear;
 }
 
+// Whether the text lies in the program text at the start of a block.
+bool startsBlock(const wchar_t* text)
+{
+    const std::vector<wchar_t>& storage = prgText().storage;
+    if (!text || storage.empty() || text < storage.data() || text >= storage.data() + storage.size())
+        return false;
+    return text == storage.data() || prgIsBlockEnd(text[-1]) || text[-1] == L'\r';
+}
+
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// A program letter at the start of a block heads a program; a name of digits after it is
+// its number (the 520 reads numbers up to 98), so that searches stop at other programs.
+void addressNumericText(const wchar_t* text)
+{
+    if (!startsBlock(text) || !isDigit(text[1]))
+        return;
+    const wchar_t* end = text + 1;
+    while (isDigit(*end))
+        ++end;
+    const bool nameEnds = !*end || std::wcschr(L" \t,(\r", *end) || prgIsBlockEnd(*end);
+    const double n = scanReadNumberAt(text + 1);
+    if (g_profile == TosnucProfile::T520 ? n <= 98 : nameEnds)
+        cncSelection().addressNumericValue = n;
+}
+
 void readVariable(void* value, long number)
 {
     if (!value || g_profile == TosnucProfile::T520)
@@ -407,6 +467,9 @@ long serve(TosnucProfile profile, long request, wchar_t* text, void* value, long
         return 0;
     case kCncEndOfWords:
         msgTraceBlock();
+        return 0;
+    case kCncAddressNumericText:
+        addressNumericText(text);
         return 0;
     case kCncSetDataByG10:
         setData(static_cast<const KeywordDefinition*>(definition));

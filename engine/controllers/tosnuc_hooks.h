@@ -19,5 +19,11 @@ int32_t tosnucFunctionNumber();
 const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* value, long count);
 // The program name the last "O" or "$" word gave.
 const std::wstring& tosnucProgramName();
+// The 600: the assignments of the last G74 block, run again into the arguments of a modal
+// call just made; G67 and a full reset forget them.
+void tosnucRunG74Assignments();
+void tosnucClearG74Assignments();
+// The end of a block: the 600 keeps the assignments of a G74 block.
+void tosnucStatementsEndOfBlock();
 // The next statement request is the first of a block.
 void tosnucStatementsNewBlock();

@@ -182,9 +182,12 @@ bool assign(const std::wstring& piece, bool deferred)
     return true;
 }
 
-// Whether the block holds words other than its sequence number before the statement.
+// Whether the block holds words other than its sequence number before the statement (the
+// one the parser is still reading counts).
 bool wordsBefore()
 {
+    if (ncStatement().readingLetter && ncStatement().readingLetter != L'N')
+        return true;
     const BlockWordTable& words = ncBlockWords();
     for (size_t i = 0; i < std::size(words.words); ++i)
         if (words.words[i].present && static_cast<wchar_t>(32 + i) != L'N')
@@ -192,19 +195,35 @@ bool wordsBefore()
     return false;
 }
 
-// ",V1=2,V2=V1*3": each assignment in turn; a "GO" after them continues there.
-const wchar_t* runAssignments(const wchar_t* text, const std::wstring& s, size_t from)
+// The assignments of s from `from` on, in turn; the index of a "GO" that ends the list, else
+// npos.
+size_t assignList(const std::wstring& s, size_t from, bool deferred)
 {
-    const bool deferred = tosnucHasDeferredCall();
     for (size_t i = from; i < s.size();) {
         const size_t start = skipBlanks(s, i);
         if (s.compare(start, 2, L"GO") == 0)
-            return continueAt(text, start);
+            return start;
         const size_t end = nextComma(s, start);
         if (!assign(s.substr(start, end - start), deferred))
             break;
         i = end + 1;
     }
+    return std::wstring::npos;
+}
+
+// The 600 runs the assignments of its last G74 block again into every modal call's
+// arguments, until G67; the block's words are known once it ends.
+std::wstring g_g74Assignments;
+std::wstring g_blockAssignments; // the last list of the running block
+
+// ",V1=2,V2=V1*3": each assignment in turn; a "GO" after them continues there.
+const wchar_t* runAssignments(const wchar_t* text, const std::wstring& s, size_t from)
+{
+    if (tosnucProfile() == TosnucProfile::T600)
+        g_blockAssignments = s.substr(from);
+    const size_t go = assignList(s, from, tosnucHasDeferredCall());
+    if (go != std::wstring::npos)
+        return continueAt(text, go);
     // the list ends the block's text, but not the words before it: "G01 X10. ,V1=5." still
     // moves, while a block of assignments alone stays a statement block
     if (!wordsBefore())
@@ -427,8 +446,24 @@ const wchar_t* tosnucExecuteStatement(const wchar_t* text, void* data, long coun
     return text;
 }
 
+void tosnucRunG74Assignments()
+{
+    if (!g_g74Assignments.empty())
+        assignList(g_g74Assignments, 0, false);
+}
+
+void tosnucClearG74Assignments() { g_g74Assignments.clear(); }
+
+void tosnucStatementsEndOfBlock()
+{
+    if (tosnucProfile() == TosnucProfile::T600 && !g_blockAssignments.empty() && tosnucBlockHasG(74.0))
+        g_g74Assignments = g_blockAssignments;
+    tosnucStatementsNewBlock();
+}
+
 void tosnucStatementsNewBlock()
 {
+    g_blockAssignments.clear();
     g_blockStart = true;
     g_nameAt = nullptr;
 }

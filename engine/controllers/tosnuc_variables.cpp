@@ -25,6 +25,7 @@
 #include "macro/variable_tables.h"
 #include "macro/call_rules.h"
 #include "macro/modal_calls.h"
+#include "macro/program_flow.h"
 #include "motion/motion_state.h"
 #include "ncdata/block_words.h"
 
@@ -327,18 +328,15 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
 namespace {
 
 // The 600: a block with G72, G74 or G75, or any block while a modal call is open, assigns its
-// locals to the arguments of the next call.
+// locals to the arguments of the next call; the program the modal call runs keeps its own.
 bool writesCallArguments600()
 {
     const ModalCalls& calls = ncModalCalls();
-    if (calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0))
+    const bool modalOpen = calls.levels[calls.current].count > 0 || (calls.everyBlockOn && calls.everyBlockCount > 0);
+    const bool calledByIt = ncCallLevel() > 0 && ncFlowLevelAt(ncCallLevel() - 1).modalKind != 0;
+    if (modalOpen && !calledByIt)
         return true;
-    for (const BlockWord* g = &ncBlockWords().at(L'G'); g; g = g->next)
-        if (g->present)
-            for (double code : {72.0, 74.0, 75.0})
-                if (std::fabs(g->value - code) < 1e-10)
-                    return true;
-    return false;
+    return tosnucBlockHasG(72.0) || tosnucBlockHasG(74.0) || tosnucBlockHasG(75.0);
 }
 
 bool isLocal(int64_t number)
@@ -351,6 +349,17 @@ bool isLocal(int64_t number)
 
 } // namespace
 
+bool tosnucBlockHasG(double code)
+{
+    const StatementExchange& reading = ncStatement();
+    if (reading.readingLetter == L'G' && std::fabs(reading.readingValue - code) < 1e-10)
+        return true;
+    for (const BlockWord* g = &ncBlockWords().at(L'G'); g; g = g->next)
+        if (g->present && std::fabs(g->value - code) < 1e-10)
+            return true;
+    return false;
+}
+
 bool tosnucHasDeferredCall()
 {
     if (store().profile == TosnucProfile::T600)
@@ -360,6 +369,10 @@ bool tosnucHasDeferredCall()
     BlockWordTable& words = ncBlockWords();
     const ModalCalls& calls = ncModalCalls();
     const bool modalOpen = calls.levels[calls.current].count > 0;
+    // the word just before the statement is still being read
+    const StatementExchange& reading = ncStatement();
+    if (reading.readingLetter && (modalOpen || ncFindCallByCode(reading.readingLetter, reading.readingValue) >= 0))
+        return true;
     for (const BlockWord& first : words.words)
         for (const BlockWord* w = &first; w; w = w->next) {
             if (!w->present)

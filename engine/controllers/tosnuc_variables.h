@@ -33,6 +33,8 @@ bool tosnucWriteVariable(int64_t number, const vardats& value);
 // moves is open and the block holds words; on the 600 its locals become the next call's
 // arguments in a block with G72, G74 or G75 or while a modal call is open.
 bool tosnucHasDeferredCall();
+// Whether the block holds the G code.
+bool tosnucBlockHasG(double code);
 // A deferred write: locals and commons wait in the pending copy (which the block's reads see);
 // system rows and created variables are written at once.
 void tosnucMVarWritePending(int64_t number, const vardats& value);

@@ -212,6 +212,7 @@ long definePattern(AddressDefinition* address, KeywordDefinition* def, const Pat
     TosnucPatternVars& v = tosnucPatternVars();
     if (p.state != 0) {
         v.code = kind.code;
+        v.pending = 1;
         for (wchar_t letter : p.taken)
             for (BlockWord* w = ncWord(letter); w; w = w->next)
                 w->present = 0;
@@ -233,6 +234,7 @@ long definePattern(AddressDefinition* address, KeywordDefinition* def, const Pat
     v.code = kind.code;
     v.count = static_cast<int32_t>(p.points.size());
     v.index = 0;
+    v.pending = 1;
     return 0;
 }
 
@@ -445,6 +447,12 @@ void tosnucPatternReset()
     TosnucPatternVars& v = tosnucPatternVars();
     v.code = 0;
     v.count = v.index = -1;
+}
+
+bool tosnucPatternReturnsToStart()
+{
+    const TosnucPattern& p = pattern();
+    return p.state != 0 && !p.baseGiven && tosnucPatternVars().noReturn == 0;
 }
 
 void tosnucReportWord(const wchar_t* detail, long location, long site)

@@ -18,6 +18,8 @@ struct TosnucPatternVars {
     int32_t count = -1;
     int32_t index = -1;
     int16_t noReturn = 0;
+    // Set by a pattern keyword of the block: the controller's end of block runs the pattern.
+    int16_t pending = 0;
 };
 TosnucPatternVars& tosnucPatternVars();
 
@@ -26,6 +28,9 @@ constexpr long kPatternHoleMade = 1, kPatternRunEnded = 2, kPatternLastPassed = 
 // Mode 0 makes every remaining hole, mode 1 at most one per call.
 long tosnucPatternPoints(int mode);
 void tosnucPatternReset();
+// Whether the end of the active pattern moves back to where it began (the block placed no
+// base point and no TOSNUC_PATTERN_NORETURN is in force).
+bool tosnucPatternReturnsToStart();
 
 // Shared with the milling patterns.
 // -2531 with the detail text in place of the block text.

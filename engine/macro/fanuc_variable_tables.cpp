@@ -26,7 +26,12 @@ void CNcFanucCommonVariables::Build()
     AddRange(volatileFirst_, volatileCount_, std::make_unique<CNcCommonVolatileVariable>(), true);
     AddRange(nonVolatileFirst_, nonVolatileLast_ + 1 - nonVolatileFirst_,
              std::make_unique<CNcCommonNonVolatileVariable>(), true);
-    AddCustomRange();
+    // further commons (#9000-#9299 of SEICOS_T) are records as the others: undefined until
+    // written, and again after a full reset
+    if (customFirst > 0 && customLast >= customFirst) {
+        const auto count = static_cast<uint32_t>(customLast - customFirst + 1);
+        AddRange(static_cast<uint32_t>(customFirst), count, std::make_unique<CTxVarCustomVardats>(count, true), true);
+    }
     for (uint32_t first = 100; first < 1000; first += 100)
         AddRangeFilter(first, first + 99);
 }

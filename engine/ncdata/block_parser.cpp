@@ -380,8 +380,12 @@ long BlockScanner::OfferStatement(const wchar_t*& p, bool& handled)
     StatementExchange& st = ncStatement();
     st.result = kStmtNothing;
     const bool pending = Pending() && !m_word.anyDigit && !m_word.fraction;
+    const bool reading = Pending() && m_word.anyDigit;
+    st.readingLetter = reading ? m_word.letter : 0;
+    st.readingValue = reading ? (m_word.sign < 0 ? -m_word.Number() : m_word.Number()) : 0.0;
     auto* next = static_cast<const wchar_t*>(
         cncExecuteStatement(const_cast<wchar_t*>(p), &st.value, pending ? 1 : 0));
+    st.readingLetter = 0;
     if (!next || st.result == kStmtNothing)
         return 0;
     handled = true;

@@ -60,6 +60,10 @@ struct StatementExchange {
     int32_t result = 0;
     StatementValue value;
     wchar_t text[kWordTextChars] = {};
+    // The word with digits the parser is still reading while it offers the statement (letter
+    // 0: none), such as the M100 of "M100 ,V1=5."; set for the request only.
+    wchar_t readingLetter = 0;
+    double readingValue = 0.0;
 };
 
 // Statement results.

@@ -52,6 +52,8 @@ TEST_F(SeicosRun, IfTakesItsThenOrItsElsePart)
         {"IF[#1>=2]#2=7\n", 0, 7},            // no THEN needed
         {"IF[#1LT2]THEN#2=5\n", 5, 0},        // a false IF without ELSE drops the block
         {"IF[#1EQ2]GOTO10 (ELSE) #2=1\n", 0, 0}, // an ELSE in a comment is none
+        {"IF[#1EQ1]GOTO10 ELSE #2=6\n", 0, 6},   // a jump or the ELSE part
+        {"WHILE[#1<2]DO1\n#2=#1\n#1=#1+1\nEND1\n", 1, 0}, // a symbol relation loops, or never enters
     };
     for (const Case& c : cases) {
         for (int one = 1; one <= 2; ++one) {
@@ -72,9 +74,10 @@ TEST_F(SeicosRun, TheStoreHasTheSeicosNumbers)
     EXPECT_EQ(workOffsetX(56), 0.0) << "no P49";
     EXPECT_FALSE(defined(101)) << "no date variable";
     EXPECT_TRUE(defined(100));
+    EXPECT_EQ(variable(9000), 2.0);
     runWhole("O1\nM30\n");
     EXPECT_FALSE(defined(100)) << "a full reset clears #100";
-    EXPECT_EQ(variable(9000), 0.0) << "and #9000, a store of plain numbers";
+    EXPECT_FALSE(defined(9000)) << "and #9000";
     EXPECT_EQ(variable(500), 3.0) << "but keeps #500";
 
     runWhole("O1\n#3007=1\nM30\n");

@@ -40,6 +40,16 @@ protected:
     void runBody(const std::string& body) { runWhole("O1\n" + body + "M30\n"); }
 };
 
+// The holes (X, Y) of the feed moves that reach Z-10.
+std::vector<std::pair<double, double>> holesAtDepth(const std::vector<std::vector<double>>& moves)
+{
+    std::vector<std::pair<double, double>> holes;
+    for (const std::vector<double>& m : moves)
+        if (m[0] == 3 && std::abs(m[3] + 10.0) < 1e-9)
+            holes.emplace_back(m[1], m[2]);
+    return holes;
+}
+
 TEST_F(TosnucRun, AVariableLoopMovesUntilItsConditionFails)
 {
     runBody("G90 G00 X0 Y0 Z0\n,V1=10.\nN5 G01 X[V1] Y0 F500\n,V1=V1+10.\nIF [V1 .LT. 40.] GO 5\n");
@@ -79,6 +89,11 @@ TEST_F(TosnucRun, TheAlarmVariableReportsItsValueOnce)
 {
     runBody(",V700=3\n,V1=V700\n");
     EXPECT_EQ(timesReported(kMsgTosnucAlarm), 1);
+    std::wstring detail;
+    for (const MessageNode* n = msgList()->first; n; n = n->next)
+        if (n->msg.code == kMsgTosnucAlarm)
+            detail = n->msg.detail;
+    EXPECT_EQ(detail, L",V700=3:V700=3.000000") << "the block with the alarm's value";
     EXPECT_EQ(variable(1), 0.0) << "cleared after the report";
 }
 
@@ -303,12 +318,30 @@ TEST_F(TosnucRun, ACannedCycleGivesItsSetUpToTheModalCallOnlyInsideIt)
 TEST_F(TosnucRun, APatternBlockDrillsItsHolesAtTheEndOfTheBlock)
 {
     runBody("G90 G00 X0 Y0 Z50.\nG99 G81 R2. Z-10. L0 F100.\nG501 X0 Y0 P3 K2 I40. J10.\nG80\n");
-    std::vector<std::pair<double, double>> holes;
-    for (const std::vector<double>& m : moves())
-        if (m[0] == 3 && std::abs(m[3] + 10.0) < 1e-9)
-            holes.emplace_back(m[1], m[2]);
     const std::vector<std::pair<double, double>> expected = {{0, 0}, {20, 0}, {40, 0}, {40, 10}, {20, 10}, {0, 10}};
-    EXPECT_EQ(holes, expected);
+    EXPECT_EQ(holesAtDepth(moves()), expected);
+}
+
+TEST_F(TosnucRun, UnderAModalCallEachPatternPointCallsTheProgram)
+{
+    const std::string drill = "O100\nG01 Z-10. F100.\nG00 Z50.\nM99\n";
+    runWhole("O1\nG90 G00 X0 Y0 Z50.\nG66 P100\nG501 X0 Y0 P3 K2 I40. J10. ,V100=V100+1\nG67\nG00 X70.\nM30\n" + drill);
+    const std::vector<std::pair<double, double>> grid = {{0, 0}, {20, 0}, {40, 0}, {40, 10}, {20, 10}, {0, 10}};
+    EXPECT_EQ(holesAtDepth(moves()), grid) << "the base point and five steps, one call each";
+    EXPECT_EQ(variable(100), 6.0) << "the pattern block ran once per point";
+    EXPECT_EQ(moves().back(), (std::vector<double>{5, 70, 10, 50})) << "after G67 a move calls nothing";
+    EXPECT_EQ(reported(), std::vector<long>{});
+
+    // begun where the tool stands: no base hole, and the way back follows the last call
+    runWhole("O1\nG90 G00 X5. Y5. Z50.\nG66 P100\nG501 P3 K2 I40. J10.\nG67\nM30\n" + drill);
+    const std::vector<std::pair<double, double>> steps = {{22.5, 5}, {40, 5}, {40, 10}, {22.5, 10}, {5, 10}};
+    const std::vector<std::vector<double>> all = moves();
+    EXPECT_EQ(holesAtDepth(all), steps);
+    ASSERT_GE(all.size(), 3u);
+    const std::vector<std::vector<double>> tail(all.end() - 3, all.end());
+    const std::vector<std::vector<double>> expected = {{3, 5, 10, -10}, {5, 5, 10, 50}, {5, 5, 5, 50}};
+    EXPECT_EQ(tail, expected) << "the last hole, its retract, then back to the start";
+    EXPECT_EQ(reported(), std::vector<long>{});
 }
 
 TEST_F(TosnucRun, MacroCallsPassLetterVariablesAndReturnToTheOBlock)
@@ -346,6 +379,17 @@ TEST_F(TosnucRun, AssignmentsOfABlockThatCallsGoToTheCalledProgram)
     EXPECT_EQ(variable(101), 3.0) << "VA of the called program";
     EXPECT_FALSE(defined(2)) << "not the caller's";
     EXPECT_EQ(variable(100), 1.0) << "commons are written at once";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, AListAfterACallingCodeIsTheCalledProgramsWhereverTheCodeStands)
+{
+    loadDataMachine("tosnuc_m.mch", {{"TOOL_NUMBER       T", "TOOL_NUMBER       T\nCALLBYGM          M100  O9100"}});
+    runWhole("O1\nM100 ,V1=5.\nM100 A1. ,V2=6.\nM30\nO9100\n,V101=V101+V1\n,V102=V102+V2\nM99\n");
+    EXPECT_EQ(variable(101), 5.0) << "the code just before the comma";
+    EXPECT_EQ(variable(102), 6.0) << "a word between them";
+    EXPECT_FALSE(defined(1)) << "the caller's own V1 was never written";
+    EXPECT_FALSE(defined(2));
     EXPECT_EQ(reported(), std::vector<long>{});
 }
 
@@ -402,6 +446,49 @@ TEST_F(TosnucRun, ASecondModalCallReplacesTheFirstOnlyOnTosnucM)
         EXPECT_EQ(reported(), std::vector<long>{kMsgModalCallRegistered});
         EXPECT_TRUE(defined(c.calledProgram));
         EXPECT_FALSE(defined(c.calledProgram == 100 ? 101 : 100));
+    }
+}
+
+TEST_F(TosnucRun, The600GivesEveryModalCallTheAssignmentsOfItsG74Block)
+{
+    // G74 as a word of no motion: only its assignments matter here
+    loadDataMachine("tosnuc_m.mch", {{"MACRO       TOSNUC_M", "MACRO       TOSNUC600"},
+                                     {"SELECT_ABS          G90", "SELECT_ABS          G90\nSELECT_ABS          G74"}});
+    const std::string program = "O1\nG90 G00 X0 Y0 Z0\nG66 P100\nG74 ,VA=3.\nG01 X10. F100.\nX20.\nG67\n%sX30.\nM30\n"
+                                "O100\n,V1=VA\n,V100=V100+V1\n,VA=0\nM99\n";
+    std::string once = program, twice = program;
+    once.replace(once.find("%s"), 2, "");
+    twice.replace(twice.find("%s"), 2, "G66 P100\nX40.\nG67\n");
+    runWhole(once);
+    EXPECT_EQ(variable(100), 6.0) << "VA is 3 in both calls, and the called program's V1 its own";
+    runWhole(twice);
+    EXPECT_EQ(variable(100), 6.0) << "G67 forgot the assignments: the third call has no VA";
+    EXPECT_EQ(reported(), std::vector<long>{});
+}
+
+TEST_F(TosnucRun, AJumpStaysInsideItsProgram)
+{
+    runWhole("O1\nGO 100\n,V1=1\nM30\nO200\nN100 ,V2=1\nM99\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgMacroNoSequence}) << "N100 belongs to O200";
+    EXPECT_FALSE(defined(2));
+    runWhole("O1\nGO 100\n,V1=1\nN100 ,V2=1\nM30\nO200\nN100 ,V3=1\nM99\n");
+    EXPECT_TRUE(defined(2));
+    EXPECT_FALSE(defined(1));
+    EXPECT_FALSE(defined(3));
+}
+
+TEST_F(TosnucRun, M99InTheMainProgramEndsItWithAMessageOutsideThe520)
+{
+    struct Case {
+        const char* controller;
+        std::vector<long> messages;
+    } cases[] = {{"TOSNUC_M", {kMsgReturnOutsideMain}}, {"TOSNUC600", {kMsgReturnOutsideMain}}, {"TOSNUC520", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadTosnuc(c.controller);
+        runWhole("O1\nG90 G00 X0 Y0 Z0\nM99\nG00 X10.\nM30\n");
+        EXPECT_EQ(reported(), c.messages);
+        EXPECT_EQ(moves().back()[1], 0.0) << "nothing after the M99 runs";
     }
 }
 
