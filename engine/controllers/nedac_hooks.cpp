@@ -16,6 +16,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
+#include "macro/macro_debug_requests.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
@@ -43,6 +44,8 @@ FanucDialect nedacDialect()
     d.messageFunction = kNedacMessageFunction;
     d.wideOffsetWindows = true;
     d.returnMessageOwn = true;
+    d.repeatUnderReturnCode = true;
+    d.g10WorkAsWritten = true;
     d.m98nOption = true;
     d.firstOccurrenceArgs = false;
     d.classicRecognition = false; // any two capitals may start a statement
@@ -91,6 +94,7 @@ public:
     void SetModalCallG661(void*, void*) override {}
     void CallModalAfterMove() override {}
     void EndOfMacro() override {}
+    void CancelModalCall() override {}
     void CallMacroByCode(long, void*, void*) override {}
     void CallMacroByGMCode(void*, void*) override {}
 
@@ -186,5 +190,8 @@ long hookNedacM(long request, wchar_t* text, void* value, long number, void* wor
             vardatsClear(*static_cast<vardats*>(value));
         return 0;
     }
+    // no block trace and nothing for the debugger to list
+    if (request == kCncTraceBlock || (request >= kCncCollectBlockVariables && request <= kCncListSystemVariables))
+        return 0;
     return fanucServeRequest(cnc, request, text, value, number, word, definition, extra);
 }

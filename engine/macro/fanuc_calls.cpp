@@ -15,6 +15,7 @@
 #include "macro/macro_call_args.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
 
@@ -159,6 +160,15 @@ double callByCodeProgram(long request, const KeywordDefinition* def)
     return 0.0;
 }
 
+// An A word counts in the value scale of the path that owns the block's axes: the program
+// number is its value divided by that scale again (none or 0: the value as it stands).
+double programNumberFromA(double value)
+{
+    const int path = pathFindByAxisSet();
+    const double scale = path < 0 ? 0.0 : std::fabs(mchDef().machine.paths[static_cast<size_t>(path)].valueScale);
+    return scale == 0.0 ? value : value / scale;
+}
+
 } // namespace
 
 CallCode ncCallCodeOf(void* word, void* definition, uint16_t flags)
@@ -217,6 +227,8 @@ void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
     BlockWord program;
     if (letter) {
         program = words.at(letter);
+        if (letter == L'A')
+            program.value = programNumberFromA(program.value);
     } else {
         program.present = 1;
         program.value = ncFlowLevel().programNumber;
@@ -344,6 +356,11 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
     if (caller.repeatCount <= 0) {
         FinishReturn(returnSequence);
         return;
+    }
+    if (dialect_.repeatUnderReturnCode) {
+        const CallCode returnCode = ncCallCodeOf(word, definition);
+        caller.callCode.value = returnCode.value;
+        caller.callCode.letter = returnCode.letter;
     }
     CallRequest again;
     again.kind = kCallRepeat;

@@ -12,10 +12,12 @@
 #include "macro/program_flow.h"
 #include "core/work_offset_state.h"
 #include "data_machine_run.h"
+#include "gui_macro_debugger.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_engine_values.h"
 #include "macro/modal_calls.h"
+#include "mchdef/mch_definition.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -180,12 +182,49 @@ TEST_F(MeldasRun, CallsByCodeFollowTheMeldasRules)
     }
 }
 
+// O9011 counts its passes and writes the code that called it: refused while its own code
+// opened the level, a call once the level repeats under the M99's code.
+TEST_F(MeldasRun, ARepeatedLevelRunsUnderTheCodeOfItsReturn)
+{
+    struct Case {
+        const char* machine;
+        const char* call;
+        double passes;
+    };
+    const Case cases[] = {
+        {"MELDAS_M", "G101 P2", 3.0}, // the second pass calls O9011 once more
+        {"NEDAC", "G101 L2", 3.0},
+        {"FANUC_0M", "G101 L2", 2.0}, // the level keeps G101: both inner calls are refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        loadDataMachine("meldas_m.mch", {{"MACRO       MELDAS_M", std::string("MACRO       ") + c.machine},
+                                         {"CALL_SUBPRO_G65     G65", "CALL_SUBPRO_G65     G65\nCALLP9011  G101\nNC_PARAM  GMP  1"}});
+        runWhole(std::string("O1\n#100=0\n") + c.call + "\nM30\nO9011\n#100=#100+1\nG101\nM99\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(variable(100), c.passes);
+    }
+}
+
+// The A word counts in the path's value scale (0: as written); M98 divides it back.
 TEST_F(MeldasRun, M98TakesItsProgramFromAWithPRepeats)
 {
-    loadMeldas();
-    runWhole("O1\nG91\nM98 A200 P2\nM30\nO200\nG01 X1. F100\nM99\n");
-    EXPECT_EQ(moves().size(), 2u);
-    EXPECT_TRUE(reported().empty());
+    struct Case {
+        double valueScale;
+        const char* call;
+        size_t moves;
+    };
+    const Case cases[] = {{0.0, "M98 A200 P2", 2}, {0.001, "M98 A0.2 P2", 2}, {-0.001, "M98 A0.2", 1},
+                          {0.001, "M98 A200", 0}, {0.001, "M98 L200", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        loadMeldas();
+        ASSERT_EQ(pathFindByAxisSet(), 0);
+        mchDef().machine.paths[0].valueScale = c.valueScale;
+        runWhole(std::string("O1\nG91\n") + c.call + "\nM30\nO200\nG01 X1. F100\nM99\n");
+        EXPECT_EQ(moves().size(), c.moves);
+        EXPECT_EQ(reported().empty(), c.moves > 0) << "O200000 does not exist";
+    }
 }
 
 TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
@@ -218,6 +257,36 @@ TEST_F(MeldasRun, M99HReturnsToTheSequenceAndLSetsNoCount)
     ASSERT_EQ(m.size(), 3u) << "two runs of O200, then N30 (the Y block is jumped over)";
     EXPECT_DOUBLE_EQ(m[2][3], m[1][3] - 1.0);
     EXPECT_DOUBLE_EQ(m[2][2], 0.0);
+}
+
+// The debugger lists each dialect's own locals and commons, named by its variable character.
+TEST_F(MeldasRun, TheDebuggerListsTheDialectsVariablesByItsVariableCharacter)
+{
+    struct Case {
+        const char* machine;
+        int32_t firstLocal, lastLocal, firstCommon, lastCommon;
+        const wchar_t* localName;
+    };
+    const Case cases[] = {{"MELDAS_M", 1, 99, 100, 999, L"#00001"},
+                          {"MELDAS_M D", 1, 99, 100, 999, L"D00001"},
+                          {"MELDAS_M2A D2", 101, 132, 1, 999, L"D00101"},
+                          {"NEDAC", 1, 99, 100, 1140, L"#00001"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        loadMeldas(c.machine);
+        open("O1\nM30\n");
+        const tagMDBGVar* locals = guiGetMacroLocal();
+        ASSERT_FALSE(locals->rows.empty());
+        EXPECT_EQ(locals->rows.front().number, c.firstLocal);
+        EXPECT_EQ(locals->rows.back().number, c.lastLocal);
+        EXPECT_EQ(locals->rows.front().name, c.localName);
+        const tagMDBGVar* commons = guiInitMacroVar(1);
+        EXPECT_EQ(commons->lowest, c.firstCommon);
+        EXPECT_EQ(commons->highest, c.lastCommon);
+    }
+    loadMeldas("NEDAC_M");
+    open("O1\nM30\n");
+    EXPECT_TRUE(guiGetMacroLocal()->rows.empty()) << "NEDAC_M has no macro variables";
 }
 
 TEST_F(MeldasRun, Type1NumbersTheOffsetsOnTheHTable)
@@ -417,6 +486,27 @@ TEST_F(MeldasRun, NedacKeepsTheExternalOffsetAndWideOffsetWindows)
     EXPECT_EQ(workOffset(7, 2), 2.0) << "#2706 is G59's Z";
     EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 2) << "neither #5221 nor a fourth axis at #2801 under F6W";
     EXPECT_EQ(std::wstring(ncWorkOffsets().rows[8].name.data()), L"G54.1P01");
+}
+
+// NEDAC writes G54 as given even under G91 and the move after it keeps the old offset until
+// G54 is selected again; the classic 0M adds in G91 and puts the offset in force at once.
+TEST_F(MeldasRun, NedacG10SetsTheWorkSystemForItsNextSelection)
+{
+    struct Case {
+        const char* machine;
+        double stored, machineXAfterG10, machineXAfterSelection;
+    };
+    const Case cases[] = {{"NEDAC", 10.0, 0.0, 10.0}, {"FANUC_0M", 20.0, 20.0, 20.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        loadMeldas(c.machine);
+        runWhole("O1\nG54 G90 G01 X0 Y0 F500.\nG91 G10 L2 P1 X10.\nG10 L2 P1 X10.\nG90 G01 X0 Y1.\n#101=#5021\n"
+                 "G54\nG01 X0 Y2.\n#102=#5021\nM30\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(workOffset(2), c.stored) << "G54's X";
+        EXPECT_DOUBLE_EQ(variable(101), c.machineXAfterG10);
+        EXPECT_DOUBLE_EQ(variable(102), c.machineXAfterSelection);
+    }
 }
 
 TEST_F(MeldasRun, NedacCallsForEveryBlock)
