@@ -62,6 +62,7 @@ FanucDialect nedacMDialect()
 {
     FanucDialect d = nedacDialect();
     d.messageFunction = kNedacMMessageFunction;
+    d.programNumberWithoutG = true;
     return d;
 }
 

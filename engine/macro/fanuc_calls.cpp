@@ -213,7 +213,7 @@ void CNCFanucBase::CallMacroG65(void* word, void* definition)
 }
 
 // M98 of the MELDAS words: program A, else L (lathe: P), else the running program; P times
-// (lathe: L times); from sequence H.
+// (lathe: L times); from sequence H; with locals of its own.
 void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
 {
     traceCall();
@@ -235,8 +235,10 @@ void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
     }
     const BlockWord sequence = words.at(L'H');
     const CallCode code = ncCallCodeOf(word, definition, kCallFlagM98HForm | kCallFlagProgramFromL);
-    if (ncCallSubprogram(requestFor(code, program, words.at(repeatLetter), kCallSubprogram, 1)) != 0)
+    // a macro-kind call: the subprogram starts with locals of its own, each repeat too
+    if (ncCallSubprogram(requestFor(code, program, words.at(repeatLetter), kCallMacro, 1)) != 0)
         return;
+    ncKeepCallArguments();
     if (letter)
         words.at(letter).present = 0;
     words.at(repeatLetter).present = 0;

@@ -607,6 +607,22 @@ TEST_F(MeldasRun, AProgramEndOutsideTheMainProgramIsReportedAtTheDialectsLocatio
     }
 }
 
+// A block with a G word names no program on MELDAS and NEDAC_M; NEDAC takes its O.
+TEST_F(MeldasRun, AProgramNumberWithAGWordInItsBlock)
+{
+    struct Case {
+        const char* machine;
+        double number;
+    };
+    for (const Case& c : {Case{"MELDAS_M", 1}, Case{"NEDAC_M", 1}, Case{"NEDAC", 5}}) {
+        SCOPED_TRACE(c.machine);
+        loadMeldas(c.machine);
+        open("O1\nO5 G90\nM30\n");
+        step(2);
+        EXPECT_EQ(ncFlowLevel().programNumber, c.number);
+    }
+}
+
 class Meldas500LRun : public MeldasRun {
 protected:
     void SetUp() override
@@ -674,6 +690,24 @@ TEST_F(Meldas500LRun, M98CallsPLTimesFromSequenceH)
     EXPECT_EQ(moves().size(), 4u) << "three runs of O200 from N5, one of O1 from N7";
     runWhole("O1\nG98 S500 M03\nG65 P100 L2\nM30\nO100\nG01 W-1. F100.\nM99\n");
     EXPECT_EQ(moves().size(), 2u);
+}
+
+// The called program starts with locals of its own on every pass; the caller's come back.
+TEST_F(Meldas500LRun, M98GivesTheSubprogramLocalsOfItsOwn)
+{
+    struct Case {
+        const char* machine;
+        const char* call;
+    };
+    for (const Case& c : {Case{"meldas_500l.mch", "M98 P200 L2"}, Case{"meldas_m.mch", "M98 A200 P2"}}) {
+        SCOPED_TRACE(c.machine);
+        loadDataMachine(c.machine);
+        runWhole(std::string("O1\n#1=5.\n#100=0\n") + c.call +
+                 "\n#101=#1\nM30\nO200\nIF[#1EQ#0]THEN #100=#100+1\n#1=7.\nM99\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(variable(100), 2.0) << "#1 is vacant at the start of both passes";
+        EXPECT_EQ(variable(101), 5.0);
+    }
 }
 
 TEST_F(Meldas500LRun, AModalCallByCodeRunsItsProgramAfterEachMove)
