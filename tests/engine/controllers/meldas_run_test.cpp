@@ -266,11 +266,12 @@ TEST_F(MeldasRun, TheDebuggerListsTheDialectsVariablesByItsVariableCharacter)
         const char* machine;
         int32_t firstLocal, lastLocal, firstCommon, lastCommon;
         const wchar_t* localName;
+        std::vector<std::wstring> commonFilters; // the first two of six
     };
-    const Case cases[] = {{"MELDAS_M", 1, 99, 100, 999, L"#00001"},
-                          {"MELDAS_M D", 1, 99, 100, 999, L"D00001"},
-                          {"MELDAS_M2A D2", 101, 132, 1, 999, L"D00101"},
-                          {"NEDAC", 1, 99, 100, 1140, L"#00001"}};
+    const Case cases[] = {{"MELDAS_M", 1, 99, 100, 999, L"#00001", {L"#00100 - #00199", L"#00500 - #00599"}},
+                          {"MELDAS_M D", 1, 99, 100, 999, L"D00001", {L"#00100 - #00199", L"#00500 - #00599"}},
+                          {"MELDAS_M2A D2", 101, 132, 1, 999, L"D00101", {L"#00001 - #00099", L"#00500 - #00599"}},
+                          {"NEDAC", 1, 99, 100, 1140, L"#00001", {L"#00100 - #00199", L"#00500 - #00599"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machine);
         loadMeldas(c.machine);
@@ -283,6 +284,10 @@ TEST_F(MeldasRun, TheDebuggerListsTheDialectsVariablesByItsVariableCharacter)
         const tagMDBGVar* commons = guiInitMacroVar(1);
         EXPECT_EQ(commons->lowest, c.firstCommon);
         EXPECT_EQ(commons->highest, c.lastCommon);
+        std::vector<std::wstring> filters;
+        ASSERT_TRUE(guiGetMacroVarFilter(1, filters));
+        ASSERT_EQ(filters.size(), 6u);
+        EXPECT_EQ(std::vector<std::wstring>(filters.begin(), filters.begin() + 2), c.commonFilters);
     }
     loadMeldas("NEDAC_M");
     open("O1\nM30\n");
