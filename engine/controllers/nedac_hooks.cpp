@@ -10,8 +10,10 @@
 
 #include "controllers/fanuc_dispatcher.h"
 #include "controllers/fanuc_variants.h"
+#include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "core/text_scan.h"
 #include "core/work_offset_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/work_offsets.h"
@@ -86,6 +88,15 @@ public:
         CNCFanucBase::FullReset();
     }
     void* ExecuteStatement(wchar_t* text, void* data, long) override;
+    // The whole part of the number after the address, wherever it stands; none below 0.
+    void AddressNumericText(wchar_t* text) override
+    {
+        if (!text || !text[0] || !(isDigit(text[1]) || text[1] == L'+' || text[1] == L'-'))
+            return;
+        const double number = std::trunc(scanReadNumberAt(text + 1));
+        if (number >= 0.0)
+            cncSelection().addressNumericValue = number;
+    }
     void CallSubprogramM98(void* word, void* definition) override;
     void SelectWorkCoordinate(void*, void*) override;
     void SetDataByG10(void*, void*) override;

@@ -628,6 +628,18 @@ TEST_F(MeldasRun, AProgramNumberWithAGWordInItsBlock)
     }
 }
 
+// NEDAC_M indexes a program by the whole part of its O: M123 finds "O123.7".
+TEST_F(MeldasRun, NedacMIndexesProgramsByWholeNumbers)
+{
+    for (const char* header : {"O123.7", "O123"}) {
+        SCOPED_TRACE(header);
+        loadMeldas("NEDAC_M");
+        runWhole(std::string("O1\nG91\nM123\nM30\n") + header + "\nG01 X1. F100\nM99\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(moves().size(), 1u);
+    }
+}
+
 class Meldas500LRun : public MeldasRun {
 protected:
     void SetUp() override
