@@ -65,6 +65,7 @@ FanucDialect nedacMDialect()
     FanucDialect d = nedacDialect();
     d.messageFunction = kNedacMMessageFunction;
     d.programNumberWithoutG = true;
+    d.returnReadsWords = false; // M99 only ends the level or repeats it
     return d;
 }
 

@@ -349,12 +349,14 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
     }
     const bool countFromP = level > 0 && M98HCountFromP(ncFlowLevelAt(level - 1));
     const bool meldas = dialect_.callWords != kCallWordsFanuc; // M99 H returns, and no word sets the count
-    const BlockWord returnSequence = ncBlockWords().at(countFromP || meldas ? L'H' : L'P');
+    const BlockWord returnSequence =
+        dialect_.returnReadsWords ? ncBlockWords().at(countFromP || meldas ? L'H' : L'P') : BlockWord{};
     if (ncReturnFromSubprogram(dialect_.returnMessageOwn ? dialect_.messageFunction : 0) != 0 || level == 0)
         return;
     FlowLevel& caller = ncFlowLevel();
     const BlockWord& count = ncBlockWords().at(countFromP ? L'P' : L'L');
-    caller.repeatCount = count.present && !meldas ? static_cast<int32_t>(std::trunc(count.value)) : caller.repeatCount - 1;
+    caller.repeatCount = count.present && !meldas && dialect_.returnReadsWords ? static_cast<int32_t>(std::trunc(count.value))
+                                                                                 : caller.repeatCount - 1;
     if (caller.repeatCount <= 0) {
         FinishReturn(returnSequence);
         return;

@@ -109,6 +109,7 @@ struct FanucDialect {
     // A level repeated by its M99 runs on under the M99's code, so that inside the repeat the
     // code that opened the level may call again (otherwise the level keeps its opening code).
     bool repeatUnderReturnCode = false;
+    bool returnReadsWords = true;     // M99 takes a return sequence and a repeat count from its block
     int32_t modalGroupVariables = 30; // #4001 on: the modal codes of this many G-code groups
     bool stopAndMirrorRows = true;    // #3006 (the stop message) and #3007 (mirror image)
     bool alarmValueDetail = false;    // the #3000 alarm's detail ends ":#3000=" and the value

@@ -544,6 +544,29 @@ TEST_F(MeldasRun, NedacMCallsAndEndsSubprogramsByThreeDigitMCodes)
     EXPECT_EQ(std::wstring(ncWorkOffsets().rows[9].name.data()), L"G61");
 }
 
+// A NEDAC_M M99 reads neither a count (L) nor a return sequence (P); NEDAC takes both.
+TEST_F(MeldasRun, NedacMReturnsReadNoWords)
+{
+    struct Case {
+        const char* machine;
+        const char* program;
+        size_t moves;
+    };
+    const Case cases[] = {
+        {"NEDAC_M", "M123 L3\nM30\nO123\nG01 X1. F100\nM99 L0\n", 3},
+        {"NEDAC", "M98 P123 L3\nM30\nO123\nG01 X1. F100\nM99 L0\n", 1},
+        {"NEDAC_M", "M123\nG01 Y1.\nN50 G01 Z-1.\nM30\nO123\nG01 X1. F100\nM99 P50\n", 3},
+        {"NEDAC", "M98 P123\nG01 Y1.\nN50 G01 Z-1.\nM30\nO123\nG01 X1. F100\nM99 P50\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + ": " + c.program);
+        loadMeldas(c.machine);
+        runWhole(std::string("O1\nG91\n") + c.program);
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(moves().size(), c.moves);
+    }
+}
+
 TEST_F(MeldasRun, NedacM98NEntersThePOrRunningProgramAtSequenceN)
 {
     struct Case {
