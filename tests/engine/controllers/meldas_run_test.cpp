@@ -182,8 +182,8 @@ TEST_F(MeldasRun, CallsByCodeFollowTheMeldasRules)
     }
 }
 
-// O9011 counts its passes and writes the code that called it: refused while its own code
-// opened the level, a call once the level repeats under the M99's code.
+// O9011 counts its passes and writes G101 itself: refused while G101 opened the level, a call
+// once the level repeats under the M99's code (GMP lets a G code call inside an M-code level).
 TEST_F(MeldasRun, ARepeatedLevelRunsUnderTheCodeOfItsReturn)
 {
     struct Case {
