@@ -25,7 +25,7 @@ bool listRange(CNCFanucBase& cnc, FanucVariableCallback callback, int32_t first,
         vardats v;
         cnc.ReadVariable(v, n);
         wchar_t name[16];
-        std::swprintf(name, 16, L"#%0.5ld", static_cast<long>(n));
+        std::swprintf(name, 16, L"%lc%0.5ld", static_cast<wint_t>(cnc.variableChar()), static_cast<long>(n));
         int16_t defined = v.kind != 0 ? 1 : 0, kind = kListedKind;
         int32_t number = n;
         double value = v.value;
@@ -50,6 +50,8 @@ bool listSystemVariables(CNCFanucBase& cnc, FanucVariableCallback callback)
     }
     return true;
 }
+
+int32_t firstLocal(const CNCFanucBase& cnc) { return static_cast<int32_t>(cnc.dialect().localFirst); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -122,12 +124,14 @@ bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, v
     switch (request) {
     case kCncListLocalVariables:
         if (callback)
-            listRange(cnc, callback, 1, 99);
+            listRange(cnc, callback, firstLocal(cnc), firstLocal(cnc) + static_cast<int32_t>(cnc.dialect().localCount) - 1);
         return true;
     case kCncListCommonVariables:
         if (callback) {
-            listRange(cnc, callback, 100, 199);
-            listRange(cnc, callback, static_cast<int32_t>(cnc.dialect().nonVolatileFirst), 1140);
+            const int32_t first = static_cast<int32_t>(cnc.dialect().volatileCommonFirst);
+            listRange(cnc, callback, first, first + static_cast<int32_t>(cnc.dialect().volatileCommonCount) - 1);
+            listRange(cnc, callback, static_cast<int32_t>(cnc.dialect().nonVolatileFirst),
+                      static_cast<int32_t>(cnc.dialect().nonVolatileLast));
         }
         return true;
     case kCncCollectBlockVariables:

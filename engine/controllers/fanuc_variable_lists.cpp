@@ -47,10 +47,15 @@ void addFilter(VariableRangeFilters& filters, const wchar_t* format, uint32_t fi
 bool fanucCommonRangeFilters(VariableRangeFilters& filters)
 {
     filters.clear();
-    // The #100 block and the non-volatile block (to #1140) overlap every hundred.
-    const uint32_t nonVolatileFirst = fanucListedState().dialect().nonVolatileFirst;
+    // Each hundred the volatile block (#100-#199, or #1-#80 below the first hundred) or the
+    // non-volatile block overlaps.
+    const FanucDialect& d = fanucListedState().dialect();
+    const uint32_t volatileLast = d.volatileCommonFirst + d.volatileCommonCount - 1;
+    if (d.volatileCommonFirst < 100)
+        addFilter(filters, L"#%0.5ld - #%0.5ld", 1, 99);
     for (uint32_t first = 100; first < 1000; first += 100)
-        if ((first <= 199) || (first + 99 >= nonVolatileFirst && first <= 1140))
+        if ((first <= volatileLast && first + 99 >= d.volatileCommonFirst) ||
+            (first + 99 >= d.nonVolatileFirst && first <= d.nonVolatileLast))
             addFilter(filters, L"#%0.5ld - #%0.5ld", first, first + 99);
     return true;
 }

@@ -30,6 +30,7 @@ public:
         lastWorkRow_ = kMacturnWorkRows;
         workRowFormat_ = L"G15H%02d";
         latheConverters_ = true;
+        callMessageFunction_ = kMacturnMessageFunction;
     }
     // CHFC: the corner at the end of this block's move becomes a chamfer of the block's L; the
     // rest of the block is read as words.

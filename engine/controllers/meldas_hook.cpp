@@ -34,6 +34,7 @@ FanucDialect meldasDialect()
     d.programNumberWithoutG = true;
     d.addressNumberAtBlockStart = true;
     d.returnMessageOwn = true;
+    d.repeatUnderReturnCode = true;
     d.callByCodeMarks = kMarksGCodesOnly;
     d.fixedAuxiliaryCalls = true;
     return d;

@@ -278,7 +278,7 @@ void CNCMeldasM2A::Store(const Setting& s)
 {
     if (!s.complete())
         return;
-    if (!WriteVariable(vardatsNumber(s.sign * s.number), static_cast<int64_t>(s.variable)) &&
+    if (meldasM2AWriteVariable(1, s.sign * s.number, static_cast<long>(s.variable)) < 0 &&
         runState().runKind != kRunPreScan)
         msgReport(kMsgMacroWriteRefused, 0, msgLocation(kM2AMessageFunction, 0), 0);
 }
@@ -293,6 +293,14 @@ CNCFanucBase& meldasM2AState()
 {
     static CNCMeldasM2A cnc;
     return cnc;
+}
+
+long meldasM2AWriteVariable(int16_t defined, double value, long number)
+{
+    vardats v = vardatsNumber(value);
+    if (!defined)
+        v.kind = 0;
+    return meldasM2AState().WriteVariable(v, number) ? number : -1;
 }
 
 long hookMeldasM2A(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)

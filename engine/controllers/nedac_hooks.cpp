@@ -10,12 +10,15 @@
 
 #include "controllers/fanuc_dispatcher.h"
 #include "controllers/fanuc_variants.h"
+#include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/run_state.h"
+#include "core/text_scan.h"
 #include "core/work_offset_state.h"
 #include "handlers/handler_support.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
+#include "macro/macro_debug_requests.h"
 #include "macro/program_flow.h"
 #include "ncdata/block_words.h"
 #include "tools/offset_memory.h"
@@ -43,6 +46,8 @@ FanucDialect nedacDialect()
     d.messageFunction = kNedacMessageFunction;
     d.wideOffsetWindows = true;
     d.returnMessageOwn = true;
+    d.repeatUnderReturnCode = true;
+    d.g10WorkAsWritten = true;
     d.m98nOption = true;
     d.firstOccurrenceArgs = false;
     d.classicRecognition = false; // any two capitals may start a statement
@@ -59,6 +64,8 @@ FanucDialect nedacMDialect()
 {
     FanucDialect d = nedacDialect();
     d.messageFunction = kNedacMMessageFunction;
+    d.programNumberWithoutG = true;
+    d.returnReadsWords = false; // M99 only ends the level or repeats it
     return d;
 }
 
@@ -82,6 +89,15 @@ public:
         CNCFanucBase::FullReset();
     }
     void* ExecuteStatement(wchar_t* text, void* data, long) override;
+    // The whole part of the number after the address, wherever it stands; none below 0.
+    void AddressNumericText(wchar_t* text) override
+    {
+        if (!text || !text[0] || !(isDigit(text[1]) || text[1] == L'+' || text[1] == L'-'))
+            return;
+        const double number = std::trunc(scanReadNumberAt(text + 1));
+        if (number >= 0.0)
+            cncSelection().addressNumericValue = number;
+    }
     void CallSubprogramM98(void* word, void* definition) override;
     void SelectWorkCoordinate(void*, void*) override;
     void SetDataByG10(void*, void*) override;
@@ -91,6 +107,7 @@ public:
     void SetModalCallG661(void*, void*) override {}
     void CallModalAfterMove() override {}
     void EndOfMacro() override {}
+    void CancelModalCall() override {}
     void CallMacroByCode(long, void*, void*) override {}
     void CallMacroByGMCode(void*, void*) override {}
 
@@ -186,5 +203,8 @@ long hookNedacM(long request, wchar_t* text, void* value, long number, void* wor
             vardatsClear(*static_cast<vardats*>(value));
         return 0;
     }
+    // no block trace and nothing for the debugger to list
+    if (request == kCncTraceBlock || (request >= kCncCollectBlockVariables && request <= kCncListSystemVariables))
+        return 0;
     return fanucServeRequest(cnc, request, text, value, number, word, definition, extra);
 }

@@ -60,10 +60,10 @@ void traceCall()
         msgTraceBlock();
 }
 
-void report(long code, int32_t site)
+void report(long code, int32_t site, int32_t function = kFnOspStatements)
 {
     ncSetErrorBlockText(prgAt(ncRunningBlockStart()));
-    msgReport(code, 0, msgLocation(kFnOspStatements, site), 0);
+    msgReport(code, 0, msgLocation(function, site), 0);
 }
 
 CallCode callCodeOf(wchar_t letter, double value)
@@ -241,7 +241,8 @@ void CNCOspBase::RegisterModalCall(const CallCode& code)
 {
     ncSuppressModalMotion();
     const BlockWord& program = ncBlockWords().at(L'O');
-    if (ncRegisterModalCall(code, 5, program, program.text) != 0)
+    const int32_t function = callMessageFunction_ ? callMessageFunction_ : kFnModalCalls;
+    if (ncRegisterModalCall(code, 5, program, program.text, function) != 0)
         return;
     ModalCalls& calls = ncModalCalls();
     ModalCallLevel& level = calls.levels[calls.current];
@@ -318,7 +319,7 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
         // RTS in the main program ends it: nothing after it runs
         if (ncInDisplayingRun())
             runState().mainProgramEnded = 1;
-        report(kMsgReturnOutsideMain, 0);
+        report(kMsgReturnOutsideMain, 0, callMessageFunction_ ? callMessageFunction_ : kFnOspStatements);
         return;
     }
     FlowLevel& caller = ncFlowLevel();

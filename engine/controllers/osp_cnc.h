@@ -126,6 +126,9 @@ protected:
     int32_t lastWorkRow_ = kOspWorkRows;
     const wchar_t* workRowFormat_ = L"G15H%03d";
     bool latheConverters_ = false;
+    // Where the call messages (-2510, -2031) are reported; 0: the OSP statements' and modal
+    // calls' own locations.
+    int32_t callMessageFunction_ = 0;
 
 private:
     // The common number a name addresses (the index for the bare prefix), or -1.

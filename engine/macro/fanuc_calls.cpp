@@ -15,6 +15,7 @@
 #include "macro/macro_call_args.h"
 #include "macro/modal_calls.h"
 #include "macro/program_flow.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "ncdata/parser_context.h"
 
@@ -159,6 +160,15 @@ double callByCodeProgram(long request, const KeywordDefinition* def)
     return 0.0;
 }
 
+// An A word counts in the value scale of the path that owns the block's axes: the program
+// number is its value divided by that scale again (none or 0: the value as it stands).
+double programNumberFromA(double value)
+{
+    const int path = pathFindByAxisSet();
+    const double scale = path < 0 ? 0.0 : std::fabs(mchDef().machine.paths[static_cast<size_t>(path)].valueScale);
+    return scale == 0.0 ? value : value / scale;
+}
+
 } // namespace
 
 CallCode ncCallCodeOf(void* word, void* definition, uint16_t flags)
@@ -203,7 +213,7 @@ void CNCFanucBase::CallMacroG65(void* word, void* definition)
 }
 
 // M98 of the MELDAS words: program A, else L (lathe: P), else the running program; P times
-// (lathe: L times); from sequence H.
+// (lathe: L times); from sequence H; with locals of its own.
 void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
 {
     traceCall();
@@ -217,14 +227,18 @@ void CNCFanucBase::CallSubprogramMeldas(void* word, void* definition)
     BlockWord program;
     if (letter) {
         program = words.at(letter);
+        if (letter == L'A')
+            program.value = programNumberFromA(program.value);
     } else {
         program.present = 1;
         program.value = ncFlowLevel().programNumber;
     }
     const BlockWord sequence = words.at(L'H');
     const CallCode code = ncCallCodeOf(word, definition, kCallFlagM98HForm | kCallFlagProgramFromL);
-    if (ncCallSubprogram(requestFor(code, program, words.at(repeatLetter), kCallSubprogram, 1)) != 0)
+    // a macro-kind call: the subprogram starts with locals of its own, each repeat too
+    if (ncCallSubprogram(requestFor(code, program, words.at(repeatLetter), kCallMacro, 1)) != 0)
         return;
+    ncKeepCallArguments();
     if (letter)
         words.at(letter).present = 0;
     words.at(repeatLetter).present = 0;
@@ -335,15 +349,22 @@ void CNCFanucBase::EndOfCallLevel(void* word, void* definition)
     }
     const bool countFromP = level > 0 && M98HCountFromP(ncFlowLevelAt(level - 1));
     const bool meldas = dialect_.callWords != kCallWordsFanuc; // M99 H returns, and no word sets the count
-    const BlockWord returnSequence = ncBlockWords().at(countFromP || meldas ? L'H' : L'P');
+    const BlockWord returnSequence =
+        dialect_.returnReadsWords ? ncBlockWords().at(countFromP || meldas ? L'H' : L'P') : BlockWord{};
     if (ncReturnFromSubprogram(dialect_.returnMessageOwn ? dialect_.messageFunction : 0) != 0 || level == 0)
         return;
     FlowLevel& caller = ncFlowLevel();
     const BlockWord& count = ncBlockWords().at(countFromP ? L'P' : L'L');
-    caller.repeatCount = count.present && !meldas ? static_cast<int32_t>(std::trunc(count.value)) : caller.repeatCount - 1;
+    caller.repeatCount = count.present && !meldas && dialect_.returnReadsWords ? static_cast<int32_t>(std::trunc(count.value))
+                                                                                 : caller.repeatCount - 1;
     if (caller.repeatCount <= 0) {
         FinishReturn(returnSequence);
         return;
+    }
+    if (dialect_.repeatUnderReturnCode) {
+        const CallCode returnCode = ncCallCodeOf(word, definition);
+        caller.callCode.value = returnCode.value;
+        caller.callCode.letter = returnCode.letter;
     }
     CallRequest again;
     again.kind = kCallRepeat;

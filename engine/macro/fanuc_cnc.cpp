@@ -30,6 +30,11 @@ void CNCFanuc30i::CreatePcodeVariables() { pcode_ = ncBuildVariableTable<CNcFanu
 void CNCFanucBase::Initialise()
 {
     CreateVariableTables();
+    for (CNCSystemVariables* table : {static_cast<CNCSystemVariables*>(local_.get()),
+                                      static_cast<CNCSystemVariables*>(common_.get()),
+                                      static_cast<CNCSystemVariables*>(system_.get())})
+        if (table)
+            table->prefix = std::wstring(1, variableChar_); // the debugger's names: D05201 under "D"
     macroInstallDefaultSyntax();
     macroSyntax().variablePrefix = variableChar_;
     macroSyntax().prefixText[0] = variableChar_;

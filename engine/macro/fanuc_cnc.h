@@ -106,6 +106,10 @@ struct FanucDialect {
     bool wideOffsetWindows = false;   // the classic H and D tables also at #10001-#10999 and #12001-#12999
     bool returnMessageOwn = false;    // -2510 (a program end outside the main program) at messageFunction
     bool m98nOption = false;          // the option word M98N: M98 enters P (or the running program) at N
+    // A level repeated by its M99 runs on under the M99's code, so that inside the repeat the
+    // code that opened the level may call again (otherwise the level keeps its opening code).
+    bool repeatUnderReturnCode = false;
+    bool returnReadsWords = true;     // M99 takes a return sequence and a repeat count from its block
     int32_t modalGroupVariables = 30; // #4001 on: the modal codes of this many G-code groups
     bool stopAndMirrorRows = true;    // #3006 (the stop message) and #3007 (mirror image)
     bool alarmValueDetail = false;    // the #3000 alarm's detail ends ":#3000=" and the value
@@ -146,6 +150,9 @@ struct FanucDialect {
     bool fixedAuxiliaryCalls = false;
     // G10 reads L forms (else without L: the current work system, or the H table by P and R).
     bool g10LForms = true;
+    // G10 L2 and L20 write X-C as given in either mode and leave the work offset in force as it
+    // was until the next selection (else all axes, added in incremental mode, in force at once).
+    bool g10WorkAsWritten = false;
     bool clockRowsTakeStores = false; // #3011 and #3012 take a store (kept until the next read)
     // A word value in brackets keeps the form of its expression (a whole number written
     // without a point counts least increments), as a variable does; otherwise it has a point.

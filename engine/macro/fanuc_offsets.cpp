@@ -122,15 +122,18 @@ void setFixtureOffset(int row)
 // L2, L20, L21 with a P in range of the dialect; false when the block is for the tool offsets.
 bool setWorkData(const FanucDialect& dialect, long l, double p)
 {
+    const bool asWritten = dialect.g10WorkAsWritten;
+    const uint32_t axes = asWritten ? kCurrentSystemAxes : kWorkOffsetAxes;
     if (l == 2 && p >= 0 && p <= 6)
-        setWorkOffsetRecord(static_cast<int>(p) + 1);
+        setWorkOffsetRecord(static_cast<int>(p) + 1, axes, asWritten);
     else if (l == 20 && p >= 1 && p <= dialect.extendedWorkCount)
-        setWorkOffsetRecord(static_cast<int>(p) + 7);
+        setWorkOffsetRecord(static_cast<int>(p) + 7, axes, asWritten);
     else if (l == 21 && dialect.fullWorkSystems && p >= 1 && p <= kFixtureRows)
         setFixtureOffset(static_cast<int>(p) - 1);
     else
         return false;
-    reapplyWorkOffset();
+    if (!asWritten)
+        reapplyWorkOffset();
     return true;
 }
 

@@ -311,6 +311,23 @@ void mchCreatePath(const int32_t* secondAxes, const int32_t* axes)
     m.highestPath = std::max(m.highestPath, index);
 }
 
+int pathFindByAxisSet()
+{
+    constexpr int kAxisAddresses = 9; // X Y Z A B C U V W of the index table
+    const MachineDefinition& d = mchDef();
+    const auto& bound = d.axes.indexTable;
+    auto isBound = [&bound](int32_t axis) {
+        return std::find(bound.begin(), bound.begin() + kAxisAddresses, axis - 1) != bound.begin() + kAxisAddresses;
+    };
+    for (int p = 0; p <= d.machine.highestPath && p < kMchMachinePaths; ++p) {
+        const auto& axes = d.machine.paths[static_cast<size_t>(p)].axes;
+        const auto end = std::find_if(axes.begin(), axes.end(), [](int32_t n) { return n < 1; });
+        if (end != axes.begin() && std::all_of(axes.begin(), end, isBound))
+            return p;
+    }
+    return -1;
+}
+
 void mchResetPaths()
 {
     MchMachine& m = machine();
@@ -331,6 +348,7 @@ void mchResetMachinePaths()
     for (MachinePath& p : m.paths) {
         p.machineType = tableAbc;
         p.typeParams.fill(0.0);
+        p.valueScale = 0.0;
     }
     for (int i = 0; i < kMchToolStations; ++i) {
         m.pivotLengths[i] = kNcValueNotSet;

@@ -250,6 +250,9 @@ struct MachinePath {
     int32_t station = 0, workUnit = 0, pathIndex = 0;
     int32_t machineType = -1; // row of the machine-type table that gives its kinematics
     std::array<double, 10> typeParams{};
+    // Numbers written without a decimal point on this path count this much each (0: the least
+    // input increment); M98 A divides its program number by it again.
+    double valueScale = 0.0;
 };
 
 struct ToolAngleEntry {
@@ -303,6 +306,10 @@ struct MachineDefinition {
 };
 
 MachineDefinition& mchDef();
+
+// The first path with axes that are all bound to the addresses X, Y, Z, A, B, C, U, V, W;
+// -1 when none.
+int pathFindByAxisSet();
 
 // The reader (mch_reader.cpp); the session reads a file with it (session/definition_load.h).
 void mchClearDefinition();

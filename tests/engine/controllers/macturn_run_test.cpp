@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "core/work_offset_state.h"
 #include "macro/modal_calls.h"
+#include "macro/program_flow.h"
 #include "osp_run_fixture.h"
 #include "session/run_driver.h"
 
@@ -77,6 +78,25 @@ TEST_F(MacturnRun, ASixthModalCallOnALevelIsRefused)
     msgSwitches().noErrorQueue = false;
     EXPECT_EQ(timesReported(kMsgTooManyModalCalls), 1);
     EXPECT_EQ(locationOf(kMsgTooManyModalCalls), msgLocation(33, 1));
+}
+
+// The call messages are MACTURN's own: a program called modally twice, RTS in the main program.
+TEST_F(MacturnRun, CallMessagesCarryTheMacturnLocation)
+{
+    struct Case {
+        const char* program;
+        long code;
+    };
+    const Case cases[] = {{"MODIN OSUB\nMODIN OSUB\nM30\nOSUB\nRTS\n", kMsgModalCallRegistered},
+                          {"G01 X1. F100\nRTS\n", kMsgReturnOutsideMain}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        msgSwitches().noErrorQueue = true;
+        runWhole(c.program);
+        msgSwitches().noErrorQueue = false;
+        EXPECT_EQ(timesReported(c.code), 1);
+        EXPECT_EQ(locationOf(c.code), msgLocation(33, 0));
+    }
 }
 
 TEST_F(MacturnRun, CHFCChamfersTheCornerAtTheEndOfItsBlock)

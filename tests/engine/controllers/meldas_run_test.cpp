@@ -12,10 +12,12 @@
 #include "macro/program_flow.h"
 #include "core/work_offset_state.h"
 #include "data_machine_run.h"
+#include "gui_macro_debugger.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
 #include "macro/macro_engine_values.h"
 #include "macro/modal_calls.h"
+#include "mchdef/mch_definition.h"
 #include "tools/offset_memory.h"
 
 namespace {
@@ -180,12 +182,49 @@ TEST_F(MeldasRun, CallsByCodeFollowTheMeldasRules)
     }
 }
 
+// O9011 counts its passes and writes G101 itself: refused while G101 opened the level, a call
+// once the level repeats under the M99's code (GMP lets a G code call inside an M-code level).
+TEST_F(MeldasRun, ARepeatedLevelRunsUnderTheCodeOfItsReturn)
+{
+    struct Case {
+        const char* machine;
+        const char* call;
+        double passes;
+    };
+    const Case cases[] = {
+        {"MELDAS_M", "G101 P2", 3.0}, // the second pass calls O9011 once more
+        {"NEDAC", "G101 L2", 3.0},
+        {"FANUC_0M", "G101 L2", 2.0}, // the level keeps G101: both inner calls are refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        loadDataMachine("meldas_m.mch", {{"MACRO       MELDAS_M", std::string("MACRO       ") + c.machine},
+                                         {"CALL_SUBPRO_G65     G65", "CALL_SUBPRO_G65     G65\nCALLP9011  G101\nNC_PARAM  GMP  1"}});
+        runWhole(std::string("O1\n#100=0\n") + c.call + "\nM30\nO9011\n#100=#100+1\nG101\nM99\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(variable(100), c.passes);
+    }
+}
+
+// The A word counts in the path's value scale (0: as written); M98 divides it back.
 TEST_F(MeldasRun, M98TakesItsProgramFromAWithPRepeats)
 {
-    loadMeldas();
-    runWhole("O1\nG91\nM98 A200 P2\nM30\nO200\nG01 X1. F100\nM99\n");
-    EXPECT_EQ(moves().size(), 2u);
-    EXPECT_TRUE(reported().empty());
+    struct Case {
+        double valueScale;
+        const char* call;
+        size_t moves;
+    };
+    const Case cases[] = {{0.0, "M98 A200 P2", 2}, {0.001, "M98 A0.2 P2", 2}, {-0.001, "M98 A0.2", 1},
+                          {0.001, "M98 A200", 0}, {0.001, "M98 L200", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        loadMeldas();
+        ASSERT_EQ(pathFindByAxisSet(), 0);
+        mchDef().machine.paths[0].valueScale = c.valueScale;
+        runWhole(std::string("O1\nG91\n") + c.call + "\nM30\nO200\nG01 X1. F100\nM99\n");
+        EXPECT_EQ(moves().size(), c.moves);
+        EXPECT_EQ(reported().empty(), c.moves > 0) << "O200000 does not exist";
+    }
 }
 
 TEST_F(MeldasRun, M98HRerunsTheRunningProgramFromTheSequence)
@@ -218,6 +257,41 @@ TEST_F(MeldasRun, M99HReturnsToTheSequenceAndLSetsNoCount)
     ASSERT_EQ(m.size(), 3u) << "two runs of O200, then N30 (the Y block is jumped over)";
     EXPECT_DOUBLE_EQ(m[2][3], m[1][3] - 1.0);
     EXPECT_DOUBLE_EQ(m[2][2], 0.0);
+}
+
+// The debugger lists each dialect's own locals and commons, named by its variable character.
+TEST_F(MeldasRun, TheDebuggerListsTheDialectsVariablesByItsVariableCharacter)
+{
+    struct Case {
+        const char* machine;
+        int32_t firstLocal, lastLocal, firstCommon, lastCommon;
+        const wchar_t* localName;
+        std::vector<std::wstring> commonFilters; // the first two of six
+    };
+    const Case cases[] = {{"MELDAS_M", 1, 99, 100, 999, L"#00001", {L"#00100 - #00199", L"#00500 - #00599"}},
+                          {"MELDAS_M D", 1, 99, 100, 999, L"D00001", {L"#00100 - #00199", L"#00500 - #00599"}},
+                          {"MELDAS_M2A D2", 101, 132, 1, 999, L"D00101", {L"#00001 - #00099", L"#00500 - #00599"}},
+                          {"NEDAC", 1, 99, 100, 1140, L"#00001", {L"#00100 - #00199", L"#00500 - #00599"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        loadMeldas(c.machine);
+        open("O1\nM30\n");
+        const tagMDBGVar* locals = guiGetMacroLocal();
+        ASSERT_FALSE(locals->rows.empty());
+        EXPECT_EQ(locals->rows.front().number, c.firstLocal);
+        EXPECT_EQ(locals->rows.back().number, c.lastLocal);
+        EXPECT_EQ(locals->rows.front().name, c.localName);
+        const tagMDBGVar* commons = guiInitMacroVar(1);
+        EXPECT_EQ(commons->lowest, c.firstCommon);
+        EXPECT_EQ(commons->highest, c.lastCommon);
+        std::vector<std::wstring> filters;
+        ASSERT_TRUE(guiGetMacroVarFilter(1, filters));
+        ASSERT_EQ(filters.size(), 6u);
+        EXPECT_EQ(std::vector<std::wstring>(filters.begin(), filters.begin() + 2), c.commonFilters);
+    }
+    loadMeldas("NEDAC_M");
+    open("O1\nM30\n");
+    EXPECT_TRUE(guiGetMacroLocal()->rows.empty()) << "NEDAC_M has no macro variables";
 }
 
 TEST_F(MeldasRun, Type1NumbersTheOffsetsOnTheHTable)
@@ -419,6 +493,27 @@ TEST_F(MeldasRun, NedacKeepsTheExternalOffsetAndWideOffsetWindows)
     EXPECT_EQ(std::wstring(ncWorkOffsets().rows[8].name.data()), L"G54.1P01");
 }
 
+// NEDAC writes G54 as given even under G91 and the move after it keeps the old offset until
+// G54 is selected again; the classic 0M adds in G91 and puts the offset in force at once.
+TEST_F(MeldasRun, NedacG10SetsTheWorkSystemForItsNextSelection)
+{
+    struct Case {
+        const char* machine;
+        double stored, machineXAfterG10, machineXAfterSelection;
+    };
+    const Case cases[] = {{"NEDAC", 10.0, 0.0, 10.0}, {"FANUC_0M", 20.0, 20.0, 20.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        loadMeldas(c.machine);
+        runWhole("O1\nG54 G90 G01 X0 Y0 F500.\nG91 G10 L2 P1 X10.\nG10 L2 P1 X10.\nG90 G01 X0 Y1.\n#101=#5021\n"
+                 "G54\nG01 X0 Y2.\n#102=#5021\nM30\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(workOffset(2), c.stored) << "G54's X";
+        EXPECT_DOUBLE_EQ(variable(101), c.machineXAfterG10);
+        EXPECT_DOUBLE_EQ(variable(102), c.machineXAfterSelection);
+    }
+}
+
 TEST_F(MeldasRun, NedacCallsForEveryBlock)
 {
     loadDataMachine("meldas_m.mch", {{"MACRO       MELDAS_M", "MACRO       NEDAC"},
@@ -447,6 +542,29 @@ TEST_F(MeldasRun, NedacMCallsAndEndsSubprogramsByThreeDigitMCodes)
         EXPECT_EQ(ncWorkOffsets().currentWorkOffsetNumber, c.record) << c.g;
     }
     EXPECT_EQ(std::wstring(ncWorkOffsets().rows[9].name.data()), L"G61");
+}
+
+// A NEDAC_M M99 reads neither a count (L) nor a return sequence (P); NEDAC takes both.
+TEST_F(MeldasRun, NedacMReturnsReadNoWords)
+{
+    struct Case {
+        const char* machine;
+        const char* program;
+        size_t moves;
+    };
+    const Case cases[] = {
+        {"NEDAC_M", "M123 L3\nM30\nO123\nG01 X1. F100\nM99 L0\n", 3},
+        {"NEDAC", "M98 P123 L3\nM30\nO123\nG01 X1. F100\nM99 L0\n", 1},
+        {"NEDAC_M", "M123\nG01 Y1.\nN50 G01 Z-1.\nM30\nO123\nG01 X1. F100\nM99 P50\n", 3},
+        {"NEDAC", "M98 P123\nG01 Y1.\nN50 G01 Z-1.\nM30\nO123\nG01 X1. F100\nM99 P50\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + ": " + c.program);
+        loadMeldas(c.machine);
+        runWhole(std::string("O1\nG91\n") + c.program);
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(moves().size(), c.moves);
+    }
 }
 
 TEST_F(MeldasRun, NedacM98NEntersThePOrRunningProgramAtSequenceN)
@@ -517,6 +635,34 @@ TEST_F(MeldasRun, AProgramEndOutsideTheMainProgramIsReportedAtTheDialectsLocatio
     }
 }
 
+// A block with a G word names no program on MELDAS and NEDAC_M; NEDAC takes its O.
+TEST_F(MeldasRun, AProgramNumberWithAGWordInItsBlock)
+{
+    struct Case {
+        const char* machine;
+        double number;
+    };
+    for (const Case& c : {Case{"MELDAS_M", 1}, Case{"NEDAC_M", 1}, Case{"NEDAC", 5}}) {
+        SCOPED_TRACE(c.machine);
+        loadMeldas(c.machine);
+        open("O1\nO5 G90\nM30\n");
+        step(2);
+        EXPECT_EQ(ncFlowLevel().programNumber, c.number);
+    }
+}
+
+// NEDAC_M indexes a program by the whole part of its O: M123 finds "O123.7".
+TEST_F(MeldasRun, NedacMIndexesProgramsByWholeNumbers)
+{
+    for (const char* header : {"O123.7", "O123"}) {
+        SCOPED_TRACE(header);
+        loadMeldas("NEDAC_M");
+        runWhole(std::string("O1\nG91\nM123\nM30\n") + header + "\nG01 X1. F100\nM99\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(moves().size(), 1u);
+    }
+}
+
 class Meldas500LRun : public MeldasRun {
 protected:
     void SetUp() override
@@ -584,6 +730,24 @@ TEST_F(Meldas500LRun, M98CallsPLTimesFromSequenceH)
     EXPECT_EQ(moves().size(), 4u) << "three runs of O200 from N5, one of O1 from N7";
     runWhole("O1\nG98 S500 M03\nG65 P100 L2\nM30\nO100\nG01 W-1. F100.\nM99\n");
     EXPECT_EQ(moves().size(), 2u);
+}
+
+// The called program starts with locals of its own on every pass; the caller's come back.
+TEST_F(Meldas500LRun, M98GivesTheSubprogramLocalsOfItsOwn)
+{
+    struct Case {
+        const char* machine;
+        const char* call;
+    };
+    for (const Case& c : {Case{"meldas_500l.mch", "M98 P200 L2"}, Case{"meldas_m.mch", "M98 A200 P2"}}) {
+        SCOPED_TRACE(c.machine);
+        loadDataMachine(c.machine);
+        runWhole(std::string("O1\n#1=5.\n#100=0\n") + c.call +
+                 "\n#101=#1\nM30\nO200\nIF[#1EQ#0]THEN #100=#100+1\n#1=7.\nM99\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(variable(100), 2.0) << "#1 is vacant at the start of both passes";
+        EXPECT_EQ(variable(101), 5.0);
+    }
 }
 
 TEST_F(Meldas500LRun, AModalCallByCodeRunsItsProgramAfterEachMove)

@@ -233,6 +233,11 @@ TEST_F(HandlerRules, PlaneCodeUnderCompensationWarnsAndStillSelects)
     ncSelectPlaneByCode(kPlaneCodeXY);
     runState().runKind = kRunContinuous;
     EXPECT_EQ(ncModal().planeCode, kPlaneYZ); // the look-ahead scan selects nothing
+    ncSelectPlaneByCode(kPlaneCodeXY);
+    runState().runKind = kRunLookAheadScan;
+    ncSelectPlaneByCode(kPlaneCodeYZ);
+    runState().runKind = kRunContinuous;
+    EXPECT_EQ(ncModal().planeCode, kPlaneXY) << "nor YZ";
 }
 
 TEST_F(HandlerRules, RapidIn45DegreePieces)
