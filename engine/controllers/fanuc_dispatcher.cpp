@@ -116,6 +116,10 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
         if (cnc.dialect().everyBlockCalls) // the classic store has no call for every block
             cncRouteCallRequest(cnc, request, word, definition);
         return 0;
+    case kCncCallByGMCode:
+        if (cnc.dialect().codeCallTable)
+            cncRouteCallRequest(cnc, request, word, definition);
+        return 0;
     default:
         if (!fanucServeDebuggerRequest(cnc, request, text, extra))
             cncRouteCallRequest(cnc, request, word, definition);

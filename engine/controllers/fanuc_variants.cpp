@@ -29,6 +29,7 @@ FanucDialect fanuc16MDialect()
     d.callByCodeMarks = kMarksEvery;
     d.repeatDigitOptions = false;
     d.fiveDigitListNames = true;
+    d.codeCallTable = false;
     return d;
 }
 
@@ -52,6 +53,7 @@ FanucDialect fanucTDialect()
     d.localReportLineBreaks = 1;
     d.maskEveryBlockArgs = false;
     d.repeatDigitOptions = false;
+    d.codeCallTable = false;
     return d;
 }
 

@@ -37,6 +37,8 @@ void CNCFanucBase::Initialise()
         macroSyntax().statements = macroLongStatementKeywords();
     if (dialect_.statements)
         macroSyntax().statements = dialect_.statements;
+    if (dialect_.functions)
+        macroSyntax().functions = dialect_.functions;
     if (!pcode_)
         CreatePcodeVariables();
 }

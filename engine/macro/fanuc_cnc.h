@@ -133,10 +133,12 @@ struct FanucDialect {
     // starts only with the variable character, "[" or one of the pairs IF WH GO TH DO EN (else
     // any two capitals may start one).
     const MacroKeywordRow* statements = nullptr;
+    const MacroKeywordRow* functions = nullptr; // the dialect's own functions (null: the default)
     bool classicRecognition = false;
     int32_t callByCodePrograms = 30; // CALLP9000 on name programs 9000 up to this many
     uint32_t workOffsetAxes = 15;    // axes of a work record the #5201 rows show
     bool everyBlockCalls = true;     // G66.1 (requests 6024 and 6025)
+    bool codeCallTable = true;       // CALLBYGM: the machine's table of programs by code (request 6062)
     // The debugger's system groups are the thousands from #2001 on, this many of them (0: the
     // newer store's groups).
     int32_t classicListThousands = 0;

@@ -1,6 +1,7 @@
 // The FANUC-family dialects through the run driver: the same program reads and writes the
 // numbers of the dialect its machine definition names.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "handlers/machine_functions.h"
 #include "handlers/turret_formats.h"
 #include "core/nc_word_defs.h"
+#include "core/run_state.h"
+#include "gridstock/first_contact.h"
 #include "engine/ncdata/block_word_values.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
@@ -714,6 +717,96 @@ TEST_F(FanucVariantRun, ARefusedCodeRunsItsOrdinaryFunctionWhereTheDialectMarksI
         runWhole("O1\nM08\nM30\nO9001\nM08\nM99\n");
         EXPECT_EQ(ncMachineFunctions().coolantState, c.coolant);
         EXPECT_TRUE(reported().empty());
+    }
+}
+
+// #5061-#5063 give where the last skip move ended (work), #5076-#5078 the grid stock's last
+// touch point; the lathe dialect has no touch rows. All of them are read only.
+TEST_F(FanucVariantRun, ThePositionTriplesShowTheSkipEndAndTheTouchPoint)
+{
+    struct Case {
+        const char* controller;
+        bool touchRows;
+    } cases[] = {{"FANUC_CNC", true}, {"FANUC_16M", true}, {"FANUC_0M", true}, {"YASNAC", true}, {"FANUC_T", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "SKIP_MOVE   G31\n");
+        zmapContactState().touchPoint = {1.5, -2.5, 3.5};
+        runWhole("O1\nG90 G00 X0 Y0 Z10.\nG31 X12. Y-3. Z4. F100.\n#101=#5061\n#102=#5062\n#103=#5063\n"
+                 "#104=#5076\n#105=#5077\n#106=#5078\n#5061=1.\n#5076=1.\nM30\n");
+        EXPECT_NEAR(variable(101), 12.0, 1e-9);
+        EXPECT_NEAR(variable(102), -3.0, 1e-9);
+        EXPECT_NEAR(variable(103), 4.0, 1e-9);
+        EXPECT_EQ(defined(104), c.touchRows);
+        if (c.touchRows) {
+            EXPECT_EQ(variable(104), 1.5);
+            EXPECT_EQ(variable(105), -2.5);
+            EXPECT_EQ(variable(106), 3.5);
+        }
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 2);
+    }
+}
+
+// YASNAC's ATAN takes its arguments inside its bracket: ATAN[a/b] is the angle of (b, a).
+TEST_F(FanucVariantRun, YasnacAtanTakesItsQuotientInsideTheBracket)
+{
+    struct Case {
+        const char* controller;
+        const char* expression;
+        double value; // NAN: the expression fails with -2514
+    } cases[] = {
+        {"YASNAC", "ATAN[1/1]", 45.0},        {"YASNAC", "ATAN[-1/-1]", -135.0},
+        {"YASNAC", "ATAN[#110/-1]", 135.0},   {"YASNAC", "ATAN[1]", 45.0},
+        {"YASNAC", "ATAN[-1]/[-1]", 45.0},    {"YASNAC", "ATAN[1,1]", NAN},
+        {"YASNAC", "ATAN[1+1]", NAN},         {"YASNAC", "ATAN[[1]/1]", NAN},
+        {"FANUC_CNC", "ATAN[-1]/[-1]", -135.0}, {"FANUC_CNC", "ATAN[[-1]/[-1]]", 45.0},
+        {"FANUC_0M", "ATAN[1,1]", 45.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.expression);
+        loadController(c.controller);
+        runWhole(std::string("O1\n#110=1.\n#100=") + c.expression + "\nM30\n");
+        if (std::isnan(c.value)) {
+            EXPECT_FALSE(defined(100));
+            EXPECT_EQ(timesReported(kMsgMacroAtanForm), 1);
+            continue;
+        }
+        EXPECT_NEAR(variable(100), c.value, 1e-9);
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+// A #3000 alarm in the reset's search run ends that run at the alarm block, as the run
+// itself would stop there: the later block's store never happens in it.
+TEST_F(FanucVariantRun, AMacroAlarmEndsTheSearchRun)
+{
+    struct Case {
+        const char* controller;
+        int recordOf500;
+    } cases[] = {{"FANUC_CNC", 300}, {"FANUC_16M", 0}, {"FANUC_0M", 0}, {"YASNAC", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        ncMacroStore().nonVolatileCommons[static_cast<size_t>(c.recordOf500)] = {};
+        open("O1\n#500=1.\n#3000=5\n#500=2.\nM30\n");
+        EXPECT_EQ(ncMacroStore().nonVolatileCommons[static_cast<size_t>(c.recordOf500)].value, 1.0);
+        EXPECT_EQ(runState().preScanAlarm, 0) << "cleared once the search run is over";
+    }
+}
+
+// Only the dialects with the machine's table of programs by code call from it (CALLBYGM).
+TEST_F(FanucVariantRun, TheCodeCallTableCallsWhereTheDialectHasIt)
+{
+    struct Case {
+        const char* controller;
+        bool calls;
+    } cases[] = {{"FANUC_CNC", true}, {"FANUC30i", true}, {"YASNAC", true},
+                 {"FANUC_16M", false}, {"FANUC_T", false}, {"FANUC_0M", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "CALLBYGM  G120  O9500\n");
+        runWhole("O1\n#100=0\nG120 C2.\nM30\nO9500\n#100=#3\nM99\n");
+        EXPECT_EQ(variable(100), c.calls ? 2.0 : 0.0);
     }
 }
 
