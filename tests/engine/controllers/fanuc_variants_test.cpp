@@ -810,4 +810,20 @@ TEST_F(FanucVariantRun, TheCodeCallTableCallsWhereTheDialectHasIt)
     }
 }
 
+// A modal-called program's M99 returns once the rest of its block has run: the block's move
+// is made inside the macro, and the caller goes on after its own move.
+TEST_F(FanucVariantRun, AModalCallReturnsAfterTheRestOfItsM99Block)
+{
+    for (const char* controller : {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "YASNAC"}) {
+        SCOPED_TRACE(controller);
+        loadController(controller);
+        runWhole("O1\nG90 G01 X0 Y0 Z0 F100.\n#100=0\nG66 P9100\nX10.\nX20.\nG67\nG90 X30.\nM30\n"
+                 "O9100\n#100=#100+1\nG91 Y1. M99\n");
+        EXPECT_EQ(variable(100), 2.0) << "one call after each of the two moves";
+        EXPECT_NEAR(ncModal().programPos.x, 30.0, 1e-9);
+        EXPECT_NEAR(ncModal().programPos.y, 2.0, 1e-9) << "each M99 block's move ran in its macro";
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
 } // namespace
