@@ -30,6 +30,7 @@ FanucDialect fanuc16MDialect()
     d.repeatDigitOptions = false;
     d.fiveDigitListNames = true;
     d.codeCallTable = false;
+    d.faceAndLaterCodeCalls = false;
     return d;
 }
 
@@ -54,6 +55,7 @@ FanucDialect fanucTDialect()
     d.maskEveryBlockArgs = false;
     d.repeatDigitOptions = false;
     d.codeCallTable = false;
+    d.faceAndLaterCodeCalls = false;
     return d;
 }
 

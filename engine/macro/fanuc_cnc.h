@@ -139,6 +139,7 @@ struct FanucDialect {
     uint32_t workOffsetAxes = 15;    // axes of a work record the #5201 rows show
     bool everyBlockCalls = true;     // G66.1 (requests 6024 and 6025)
     bool codeCallTable = true;       // CALLBYGM: the machine's table of programs by code (request 6062)
+    bool faceAndLaterCodeCalls = true; // the face calls and CALLP9040-CALLP9049 (6067-6072, 6140-6149)
     // The debugger's system groups are the thousands from #2001 on, this many of them (0: the
     // newer store's groups).
     int32_t classicListThousands = 0;

@@ -794,19 +794,23 @@ TEST_F(FanucVariantRun, AMacroAlarmEndsTheSearchRun)
     }
 }
 
-// Only the dialects with the machine's table of programs by code call from it (CALLBYGM).
-TEST_F(FanucVariantRun, TheCodeCallTableCallsWhereTheDialectHasIt)
+// Only the newer stores have the face calls and the programs from O9040 on; YASNAC keeps the
+// machine's table of programs by code (CALLBYGM), the small and classic stores have neither.
+TEST_F(FanucVariantRun, TheLaterCallsByCodeRunWhereTheDialectHasThem)
 {
     struct Case {
         const char* controller;
-        bool calls;
-    } cases[] = {{"FANUC_CNC", true}, {"FANUC30i", true}, {"YASNAC", true},
-                 {"FANUC_16M", false}, {"FANUC_T", false}, {"FANUC_0M", false}};
+        bool table, later;
+    } cases[] = {{"FANUC_CNC", true, true}, {"FANUC30i", true, true}, {"YASNAC", true, false},
+                 {"FANUC_16M", false, false}, {"FANUC_T", false, false}, {"FANUC_0M", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);
-        loadController(c.controller, "", "CALLBYGM  G120  O9500\n");
-        runWhole("O1\n#100=0\nG120 C2.\nM30\nO9500\n#100=#3\nM99\n");
-        EXPECT_EQ(variable(100), c.calls ? 2.0 : 0.0);
+        loadController(c.controller, "", "CALLBYGM  G120  O9500\nCALL_FACE_XP  G130  9600\nCALLP9040  M60\n");
+        runWhole("O1\n#100=0\n#101=0\n#102=0\nG120 C2.\nG130 C3.\nM60\nM30\nO9500\n#100=#3\nM99\n"
+                 "O9600\n#101=#3\nM99\nO9040\n#102=1\nM99\n");
+        EXPECT_EQ(variable(100), c.table ? 2.0 : 0.0) << "the table's O9500";
+        EXPECT_EQ(variable(101), c.later ? 3.0 : 0.0) << "the face call's O9600";
+        EXPECT_EQ(variable(102), c.later ? 1.0 : 0.0) << "O9040";
     }
 }
 
@@ -824,6 +828,16 @@ TEST_F(FanucVariantRun, AModalCallReturnsAfterTheRestOfItsM99Block)
         EXPECT_NEAR(ncModal().programPos.y, 2.0, 1e-9) << "each M99 block's move ran in its macro";
         EXPECT_TRUE(reported().empty());
     }
+}
+
+// The J-set scheme reads its own option words only: under F6W #5221 stays the X of G54 in set
+// 1 and #2501 no work offset.
+TEST_F(FanucVariantRun, YasnacIgnoresTheNewerStoresOptionWords)
+{
+    loadController("YASNAC", "F6W");
+    runWhole("O1\nG10 L2 P1 X7.\n#100=#5221\n#101=#2501\nM30\n");
+    EXPECT_EQ(variable(100), 7.0);
+    EXPECT_FALSE(defined(101));
 }
 
 } // namespace
