@@ -893,6 +893,15 @@ tagMacroToken* matchBracket(tagMacroToken* open, int& commas, tagMacroToken*& co
     return nullptr;
 }
 
+// Links token into the chain right in front of at, which follows first.
+void insertBefore(tagMacroToken* first, tagMacroToken* at, tagMacroToken* token)
+{
+    while (first->next != at)
+        first = first->next;
+    first->next = token;
+    token->next = at;
+}
+
 // Form of one ATAN; ATAN[a,b] is rewritten to ATAN[a]/[b].
 int32_t atanForm(tagMacroToken* atan)
 {
@@ -911,12 +920,8 @@ int32_t atanForm(tagMacroToken* atan)
     tagMacroToken* divide = allocToken(kTokMultiplicative, kOpDivide, comma->position);
     if (!closeFirst || !divide)
         return kAtanBad;
-    tagMacroToken* before = open;
-    while (before->next != comma)
-        before = before->next;
-    before->next = closeFirst;
-    closeFirst->next = divide;
-    divide->next = comma;
+    insertBefore(open, comma, closeFirst);
+    insertBefore(closeFirst, comma, divide);
     comma->kind = kTokBracket;
     comma->subcode = kBracketOpen;
     return kAtanTwo;
@@ -961,13 +966,8 @@ int32_t atanInBracketForm(tagMacroToken* atan)
     tagMacroToken* openSecond = allocToken(kTokBracket, kBracketOpen, afterA->position);
     if (!closeFirst || !openSecond)
         return kAtanBad;
-    tagMacroToken* before = open;
-    while (before->next != afterA)
-        before = before->next;
-    before->next = closeFirst;
-    closeFirst->next = afterA;
-    openSecond->next = afterA->next;
-    afterA->next = openSecond;
+    insertBefore(open, afterA, closeFirst);
+    insertBefore(afterA, afterA->next, openSecond);
     return kAtanTwo;
 }
 
