@@ -95,6 +95,8 @@ FanucDialect fanucCncExDialect()
 {
     FanucDialect d;
     d.entoolForm = kEntoolIgnored;
+    d.messageFunction = kCncExMessageFunction;
+    d.m98hJumpKeepsProgram = true;
     return d;
 }
 

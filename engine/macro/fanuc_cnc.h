@@ -128,6 +128,9 @@ struct FanucDialect {
     // The option word M98H gives M98 its start sequence in H alone (no Q, no A program) and
     // leaves the variable tables as they are.
     bool m98hSequenceOnly = false;
+    // An M98H start-sequence jump into another program leaves the caller's number current
+    // (until the called program's own header).
+    bool m98hJumpKeepsProgram = false;
     bool repeatDigitOptions = true;   // M98's options l3p4 and l4p4 split P into count and program
     // The dialect's own statement keywords (null: the default table), and whether a statement
     // starts only with the variable character, "[" or one of the pairs IF WH GO TH DO EN (else
@@ -303,7 +306,9 @@ protected:
     void CreatePcodeVariables() override;
 };
 
-// The CNCEX dialect (class and hook alike): the store reaches #8000-#9999, ENTOOL defines nothing.
+// The CNCEX dialect (class and hook alike): the store reaches #8000-#9999, ENTOOL defines
+// nothing, messages carry their own location and an M98H jump keeps the caller current.
+constexpr int32_t kCncExMessageFunction = 30;
 FanucDialect fanucCncExDialect();
 
 // Makes the object of a controller id, or none when the id runs through its hook.

@@ -314,15 +314,18 @@ TEST_F(FanucVariantRun, EachDialectReportsAtItsOwnLocation)
         const char* controller;
         int32_t function;
         bool valueInAlarmDetail; // the #3000 alarm's detail ends with the value
+        bool entoolReports = true; // a short ENTOOL is refused (the CNCEX dialect skips it)
     } cases[] = {
         {"FANUC_CNC", 29, false}, {"FANUC_16M", 26, true}, {"FANUC_18M", 26, true},
         {"FANUC_T", 31, false},   {"FANUC_0M", 28, true},  {"YASNAC", 45, true},
+        {"FANUC_CNCEX", 30, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);
         loadController(c.controller);
         runWhole("O1\n#3000=12\nGOTO99\nENTOOL FLAT 10\nM30\n");
-        for (long code : {kMsgMacroAlarm, kMsgMacroNoSequence, kNcDataBadArgument}) {
+        EXPECT_EQ(message(kNcDataBadArgument) != nullptr, c.entoolReports);
+        for (long code : {kMsgMacroAlarm, kMsgMacroNoSequence, c.entoolReports ? kNcDataBadArgument : kMsgMacroAlarm}) {
             const tagMessage* m = message(code);
             ASSERT_NE(m, nullptr) << code;
             EXPECT_EQ(m->location & 0xFFFFFF, c.function) << code;
@@ -838,6 +841,24 @@ TEST_F(FanucVariantRun, YasnacIgnoresTheNewerStoresOptionWords)
     runWhole("O1\nG10 L2 P1 X7.\n#100=#5221\n#101=#2501\nM30\n");
     EXPECT_EQ(variable(100), 7.0);
     EXPECT_FALSE(defined(101));
+}
+
+// Under M98H a call that starts at a sequence number of another program makes that program
+// current in the newer store; the CNCEX dialect keeps the caller's number.
+TEST_F(FanucVariantRun, AnM98HJumpMakesTheCalledProgramCurrentWhereTheDialectSays)
+{
+    struct Case {
+        const char* controller;
+        double current;
+    } cases[] = {{"FANUC_CNC", 200}, {"FANUC_CNCEX", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "M98H");
+        runWhole("O1\nM98 P200 H20\n#100=#4115\nM30\nO200\nN10 #101=1\nN20 #102=#4115\nM99\n");
+        EXPECT_EQ(variable(102), c.current);
+        EXPECT_EQ(variable(100), 1.0) << "back in the caller";
+        EXPECT_FALSE(defined(101)) << "the call started at N20";
+    }
 }
 
 } // namespace
