@@ -126,8 +126,11 @@ bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, l
         return true;
     case kCncListCommonVariables:
         if (callback) {
+            const FanucDialect& d = cnc.dialect();
             listRange(cnc, callback, 100, 199);
-            listRange(cnc, callback, static_cast<int32_t>(cnc.dialect().nonVolatileFirst), 1140);
+            listRange(cnc, callback, static_cast<int32_t>(d.nonVolatileFirst), static_cast<int32_t>(d.nonVolatileLast));
+            if (d.listsExtraCommons)
+                listRange(cnc, callback, cnc.extraCommonFirst(), cnc.extraCommonLast());
         }
         return true;
     case kCncCollectBlockVariables:

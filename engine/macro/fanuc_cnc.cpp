@@ -97,6 +97,7 @@ FanucDialect fanucCncExDialect()
     d.entoolForm = kEntoolIgnored;
     d.messageFunction = kCncExMessageFunction;
     d.m98hJumpKeepsProgram = true;
+    d.listsExtraCommons = true;
     return d;
 }
 

@@ -131,6 +131,7 @@ struct FanucDialect {
     // An M98H start-sequence jump into another program leaves the caller's number current
     // (until the called program's own header).
     bool m98hJumpKeepsProgram = false;
+    bool listsExtraCommons = false; // the debugger's common list ends with the block past #1140
     bool repeatDigitOptions = true;   // M98's options l3p4 and l4p4 split P into count and program
     // The dialect's own statement keywords (null: the default table), and whether a statement
     // starts only with the variable character, "[" or one of the pairs IF WH GO TH DO EN (else
@@ -223,6 +224,9 @@ public:
     void ResetVariableTables();
 
     long controllerId() const { return controllerId_; }
+    // The block of value records past the non-volatile one (#9000-#9299, CNCEX #8000-#9999).
+    int32_t extraCommonFirst() const { return extraCommonFirst_; }
+    int32_t extraCommonLast() const { return extraCommonLast_; }
     const FanucDialect& dialect() const { return dialect_; }
     const std::wstring& controllerName() const { return name_; }
     // "#", or the dialect's other character when the machine gives its option word.

@@ -664,6 +664,35 @@ TEST_F(FanucVariantRun, TheSystemListNamesNumbersWithTheDialectsDigits)
     }
 }
 
+// The debugger's common list: #100-#199, then the dialect's non-volatile block, and under
+// CNCEX its #8000-#9999 block as well.
+TEST_F(FanucVariantRun, TheCommonListShowsTheDialectsBlocks)
+{
+    struct Case {
+        const char* controller;
+        int32_t nonVolatileFirst, nonVolatileLast;
+        bool extraBlock;
+    } cases[] = {{"FANUC_CNC", 200, 1140, false}, {"FANUC_16M", 500, 1140, false}, {"FANUC_0M", 500, 999, false},
+                 {"YASNAC", 500, 1140, false},    {"FANUC_CNCEX", 200, 1140, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        cncSelection().preferHook = true;
+        loadController(c.controller);
+        runWhole("O1\nM30\n");
+        g_listedNumbers.clear();
+        cncSelection().hook(kCncListCommonVariables, nullptr, nullptr, 0, nullptr, nullptr,
+                            static_cast<long>(reinterpret_cast<intptr_t>(&collectName)));
+        std::vector<int32_t> expected;
+        for (int32_t n = 100; n <= 199; ++n)
+            expected.push_back(n);
+        for (int32_t n = c.nonVolatileFirst; n <= c.nonVolatileLast; ++n)
+            expected.push_back(n);
+        for (int32_t n = 8000; c.extraBlock && n <= 9999; ++n)
+            expected.push_back(n);
+        EXPECT_EQ(g_listedNumbers, expected);
+    }
+}
+
 // The turning lathe (diameter X) under the lathe dialect: #5081 and #5082 follow the
 // turning offset the T word selects.
 class FanucTLatheRun : public LatheRun {
