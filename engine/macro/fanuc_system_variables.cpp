@@ -299,7 +299,10 @@ void CNcFanucSystemVariables::BuildModalVariables()
         AddRange(3011, 1, std::make_unique<CTxVarDate>(), stores, 0);
         AddRange(3012, 1, std::make_unique<CTxVarTime>(), stores, 0);
     }
-    if (customVariableNumber != 0)
+    if (customVariableNumber != 0 && customStoreCount != 0)
+        AddRange(static_cast<uint32_t>(customStoreFirst), customStoreCount,
+                 std::make_unique<CTxVarCustomVariable>(customStoreCount, true), true);
+    else if (customVariableNumber != 0)
         AddRange(static_cast<uint32_t>(customVariableNumber), 1, std::make_unique<CTxVarCustomVariable>(1, false),
                  true);
 }

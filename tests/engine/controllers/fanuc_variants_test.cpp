@@ -890,4 +890,26 @@ TEST_F(FanucVariantRun, AnM98HJumpMakesTheCalledProgramCurrentWhereTheDialectSay
     }
 }
 
+// The 30i's #8000-#8999 hold doubles, 0 (never null) until written; a full reset zeroes them,
+// #8570 too, so the next program reads #10001 as the tool offset again.
+TEST_F(FanucVariantRun, ThirtyIKeepsItsEightThousandsUntilAFullReset)
+{
+    for (bool preferHook : {false, true}) {
+        SCOPED_TRACE(preferHook ? "hook" : "class");
+        cncSelection().preferHook = preferHook;
+        loadController("FANUC30i");
+        toolOffsetMemory() = OffsetMemory{};
+        runWhole("O1\n#10001=2.5\n#100=#8001\n#8001=3.\n#101=#8001\n#8570=1\n#10001=4.\n#102=#10001\nM30\n");
+        EXPECT_TRUE(defined(100));
+        EXPECT_EQ(variable(100), 0.0);
+        EXPECT_EQ(variable(101), 3.0);
+        EXPECT_EQ(variable(102), 4.0);
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 0);
+        runWhole("O2\n#103=#8001\n#104=#8570\n#105=#10001\nM30\n"); // a new program: a full reset
+        EXPECT_EQ(variable(103), 0.0);
+        EXPECT_EQ(variable(104), 0.0);
+        EXPECT_EQ(variable(105), 2.5) << "the switch is off again";
+    }
+}
+
 } // namespace
