@@ -18,14 +18,17 @@ constexpr size_t kLineChars = 1024;
 constexpr int16_t kListedKind = 2;
 const char kNullText[] = "<null>";
 
+constexpr int32_t kExtendedFirst = 10000, kExtendedLast = 29999;
+
 // Calls back for first..last; false when the callback asked to stop.
-bool listRange(CNCFanucBase& cnc, FanucVariableCallback callback, int32_t first, int32_t last)
+bool listRange(CNCFanucBase& cnc, FanucVariableCallback callback, int32_t first, int32_t last,
+               const wchar_t* nameFormat = L"#%0.5ld")
 {
     for (int32_t n = first; n <= last; ++n) {
         vardats v;
         cnc.ReadVariable(v, n);
         wchar_t name[16];
-        std::swprintf(name, 16, L"#%0.5ld", static_cast<long>(n));
+        std::swprintf(name, 16, nameFormat, static_cast<long>(n));
         int16_t defined = v.kind != 0 ? 1 : 0, kind = kListedKind;
         int32_t number = n;
         double value = v.value;
@@ -138,6 +141,8 @@ bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, l
             cnc.CollectBlockVariables(text);
         return true;
     case kCncListSystemVariables:
+        if (callback && cnc.ExtendedStoreActive()) // the store that answers first is listed first
+            listRange(cnc, callback, kExtendedFirst, kExtendedLast, L"#%0.6ld");
         if (callback)
             listSystemVariables(cnc, callback);
         return true;

@@ -217,6 +217,8 @@ public:
     bool GetCommonVariableFilter(std::vector<std::wstring>& names) const;
     bool GetSystemVariableFilter(std::vector<std::wstring>& names) const;
     const CNcFanucSystemVariables* systemVariables() const { return system_.get(); }
+    // True while #10000-#29999 address the extended store (the 30i with #8570 set).
+    bool ExtendedStoreActive() const { return pcode_ && system_ && system_->IsCustomVariableSet(); }
     int32_t memoryType() const { return memoryType_; }
 
     bool ReadVariable(vardats& value, int64_t number);

@@ -693,6 +693,28 @@ TEST_F(FanucVariantRun, TheCommonListShowsTheDialectsBlocks)
     }
 }
 
+// While #8570 is set the 30i's system list starts with the 20000 numbers of its extended store.
+TEST_F(FanucVariantRun, TheThirtyISystemListLeadsWithTheExtendedStoreWhileSwitchedOn)
+{
+    for (const char* program : {"O1\n#8570=1\n#10001=5.\n", "O1\n#8570=0\n"}) {
+        const bool on = program[9] == '1';
+        SCOPED_TRACE(on ? "on" : "off");
+        cncSelection().preferHook = true;
+        loadController("FANUC30i");
+        runWhole(program);
+        g_listedNames.clear();
+        g_listedNumbers.clear();
+        cncSelection().hook(kCncListSystemVariables, nullptr, nullptr, 0, nullptr, nullptr,
+                            static_cast<long>(reinterpret_cast<intptr_t>(&collectName)));
+        ASSERT_GT(g_listedNumbers.size(), on ? 20000u : 0u);
+        EXPECT_EQ(g_listedNumbers.front() == 10000, on);
+        if (on) {
+            EXPECT_EQ(g_listedNumbers[19999], 29999);
+            EXPECT_EQ(g_listedNames[1], L"#010001");
+        }
+    }
+}
+
 // The turning lathe (diameter X) under the lathe dialect: #5081 and #5082 follow the
 // turning offset the T word selects.
 class FanucTLatheRun : public LatheRun {
