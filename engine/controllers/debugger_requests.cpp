@@ -18,14 +18,17 @@ constexpr size_t kLineChars = 1024;
 constexpr int16_t kListedKind = 2;
 const char kNullText[] = "<null>";
 
+constexpr int32_t kExtendedFirst = 10000, kExtendedLast = 29999;
+
 // Calls back for first..last; false when the callback asked to stop.
-bool listRange(CNCFanucBase& cnc, FanucVariableCallback callback, int32_t first, int32_t last)
+bool listRange(CNCFanucBase& cnc, FanucVariableCallback callback, int32_t first, int32_t last,
+               int digits = 5)
 {
     for (int32_t n = first; n <= last; ++n) {
         vardats v;
         cnc.ReadVariable(v, n);
         wchar_t name[16];
-        std::swprintf(name, 16, L"%lc%0.5ld", static_cast<wint_t>(cnc.variableChar()), static_cast<long>(n));
+        std::swprintf(name, 16, L"%lc%0.*ld", static_cast<wint_t>(cnc.variableChar()), digits, static_cast<long>(n));
         int16_t defined = v.kind != 0 ? 1 : 0, kind = kListedKind;
         int32_t number = n;
         double value = v.value;
@@ -128,10 +131,12 @@ bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, v
         return true;
     case kCncListCommonVariables:
         if (callback) {
-            const int32_t first = static_cast<int32_t>(cnc.dialect().volatileCommonFirst);
-            listRange(cnc, callback, first, first + static_cast<int32_t>(cnc.dialect().volatileCommonCount) - 1);
-            listRange(cnc, callback, static_cast<int32_t>(cnc.dialect().nonVolatileFirst),
-                      static_cast<int32_t>(cnc.dialect().nonVolatileLast));
+            const FanucDialect& d = cnc.dialect();
+            const int32_t first = static_cast<int32_t>(d.volatileCommonFirst);
+            listRange(cnc, callback, first, first + static_cast<int32_t>(d.volatileCommonCount) - 1);
+            listRange(cnc, callback, static_cast<int32_t>(d.nonVolatileFirst), static_cast<int32_t>(d.nonVolatileLast));
+            if (d.listsExtraCommons)
+                listRange(cnc, callback, cnc.extraCommonFirst(), cnc.extraCommonLast());
         }
         return true;
     case kCncCollectBlockVariables:
@@ -139,6 +144,8 @@ bool fanucServeDebuggerRequest(CNCFanucBase& cnc, long request, wchar_t* text, v
             cnc.CollectBlockVariables(text);
         return true;
     case kCncListSystemVariables:
+        if (callback && cnc.ExtendedStoreActive()) // the store that answers first is listed first
+            listRange(cnc, callback, kExtendedFirst, kExtendedLast, 6);
         if (callback)
             listSystemVariables(cnc, callback);
         return true;

@@ -45,6 +45,17 @@ void reportProgramEntry(const CNCFanucBase& cnc)
 
 } // namespace
 
+namespace {
+
+// The small and classic stores have neither the face calls nor the programs from O9040 on.
+bool servesCall(const FanucDialect& dialect, long request)
+{
+    const bool later = (request >= 6067 && request <= 6072) || (request >= 6140 && request <= 6149);
+    return dialect.faceAndLaterCodeCalls || !later;
+}
+
+} // namespace
+
 CNCFanucBase& fanucListedState() { return g_listed ? *g_listed : fanucDispatcherState(); }
 
 long hookFanucCnc(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
@@ -116,8 +127,12 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
         if (cnc.dialect().everyBlockCalls) // the classic store has no call for every block
             cncRouteCallRequest(cnc, request, word, definition);
         return 0;
+    case kCncCallByGMCode:
+        if (cnc.dialect().codeCallTable)
+            cncRouteCallRequest(cnc, request, word, definition);
+        return 0;
     default:
-        if (!fanucServeDebuggerRequest(cnc, request, text, value, number, extra))
+        if (!fanucServeDebuggerRequest(cnc, request, text, value, number, extra) && servesCall(cnc.dialect(), request))
             cncRouteCallRequest(cnc, request, word, definition);
         return 0;
     }

@@ -29,6 +29,8 @@ FanucDialect fanuc16MDialect()
     d.callByCodeMarks = kMarksEvery;
     d.repeatDigitOptions = false;
     d.fiveDigitListNames = true;
+    d.codeCallTable = false;
+    d.faceAndLaterCodeCalls = false;
     return d;
 }
 
@@ -52,6 +54,8 @@ FanucDialect fanucTDialect()
     d.localReportLineBreaks = 1;
     d.maskEveryBlockArgs = false;
     d.repeatDigitOptions = false;
+    d.codeCallTable = false;
+    d.faceAndLaterCodeCalls = false;
     return d;
 }
 

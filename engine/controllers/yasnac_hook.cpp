@@ -19,6 +19,16 @@ const MacroKeywordRow kYasnacStatements[] = {
     ROW(L"GOF", kStmtGof),           ROW(L"HON", kStmtHon),         ROW(L"HOF", kStmtHof),
     ROW(L"ENTOOLSET", kStmtEntoolset), ROW(L"ENTOOL", kStmtEntool), ROW(L"ENWORK", kStmtEnwork),
     ROW(L"ENPRINT", kStmtEnprint),   ROW(L"ENWARNING", kStmtEnwarning), {nullptr, 0, 0, 0}};
+
+constexpr int32_t function(MacroFunction fn) { return macroCode(kTokOperand, fn); }
+// The default functions, ATAN taking its arguments inside its bracket (ATAN[a/b]).
+const MacroKeywordRow kYasnacFunctions[] = {
+    ROW(L"SIN", function(kMacroFnSin)),   ROW(L"COS", function(kMacroFnCos)),   ROW(L"TAN", function(kMacroFnTan)),
+    ROW(L"SQRT", function(kMacroFnSqrt)), ROW(L"ABS", function(kMacroFnAbs)),   ROW(L"BIN", function(kMacroFnBin)),
+    ROW(L"BCD", function(kMacroFnBcd)),   ROW(L"ROUND", function(kMacroFnRound)), ROW(L"FIX", function(kMacroFnFix)),
+    ROW(L"FUP", function(kMacroFnFup)),   ROW(L"ASIN", function(kMacroFnAsin)), ROW(L"ACOS", function(kMacroFnAcos)),
+    ROW(L"LN", function(kMacroFnLn)),     ROW(L"EXP", function(kMacroFnExp)),   ROW(L"ADP", function(kMacroFnAdp)),
+    ROW(L"ATAN", function(kMacroFnAtanInBracket)), {nullptr, 0, 0, 0}};
 #undef ROW
 
 FanucDialect yasnacDialect()
@@ -33,9 +43,11 @@ FanucDialect yasnacDialect()
     d.ifNeedsFollower = false;
     d.firstOccurrenceArgs = false; // G65 and G66 take every occurrence of a letter
     d.statements = kYasnacStatements;
+    d.functions = kYasnacFunctions;
     d.classicRecognition = false;  // any two capitals may start a statement
     d.callByCodePrograms = 10;     // CALLP9000-CALLP9009
     d.everyBlockCalls = true;
+    d.codeCallTable = true;
     d.classicListThousands = 0;
     d.bracketKeepsForm = true;
     // a code refused inside its own macro marks nothing and holds no move back; O9028 and

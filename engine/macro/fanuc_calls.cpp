@@ -311,8 +311,11 @@ void CNCFanucBase::CallSubprogramM98(void* word, void* definition)
     if (ncCallSubprogram(requestFor(code, program, repeat, kCallSubprogram, 1)) != 0)
         return;
     words.at(L'P').present = 0;
-    if (startAtSequence(sequence, dialect_.messageFunction))
-        words.at(L'Q').present = words.at(L'H').present = 0;
+    if (!startAtSequence(sequence, dialect_.messageFunction))
+        return;
+    words.at(L'Q').present = words.at(L'H').present = 0;
+    if (dialect_.m98hJumpKeepsProgram)
+        ncFlowLevel().programNumber = ncFlowLevelAt(ncCallLevel() - 1).programNumber;
 }
 
 bool CNCFanucBase::M98HCountFromP(const FlowLevel& caller) const

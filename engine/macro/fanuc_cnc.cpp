@@ -42,6 +42,8 @@ void CNCFanucBase::Initialise()
         macroSyntax().statements = macroLongStatementKeywords();
     if (dialect_.statements)
         macroSyntax().statements = dialect_.statements;
+    if (dialect_.functions)
+        macroSyntax().functions = dialect_.functions;
     if (!pcode_)
         CreatePcodeVariables();
 }
@@ -98,6 +100,9 @@ FanucDialect fanucCncExDialect()
 {
     FanucDialect d;
     d.entoolForm = kEntoolIgnored;
+    d.messageFunction = kCncExMessageFunction;
+    d.m98hJumpKeepsProgram = true;
+    d.listsExtraCommons = true;
     return d;
 }
 

@@ -132,15 +132,22 @@ struct FanucDialect {
     // The option word M98H gives M98 its start sequence in H alone (no Q, no A program) and
     // leaves the variable tables as they are.
     bool m98hSequenceOnly = false;
+    // An M98H start-sequence jump into another program leaves the caller's number current
+    // (until the called program's own header).
+    bool m98hJumpKeepsProgram = false;
+    bool listsExtraCommons = false; // the debugger's common list ends with the block past #1140
     bool repeatDigitOptions = true;   // M98's options l3p4 and l4p4 split P into count and program
     // The dialect's own statement keywords (null: the default table), and whether a statement
     // starts only with the variable character, "[" or one of the pairs IF WH GO TH DO EN (else
     // any two capitals may start one).
     const MacroKeywordRow* statements = nullptr;
+    const MacroKeywordRow* functions = nullptr; // the dialect's own functions (null: the default)
     bool classicRecognition = false;
     int32_t callByCodePrograms = 30; // CALLP9000 on name programs 9000 up to this many
     uint32_t workOffsetAxes = 15;    // axes of a work record the #5201 rows show
     bool everyBlockCalls = true;     // G66.1 (requests 6024 and 6025)
+    bool codeCallTable = true;       // CALLBYGM: the machine's table of programs by code (request 6062)
+    bool faceAndLaterCodeCalls = true; // the face calls and CALLP9040-CALLP9049 (6067-6072, 6140-6149)
     // The debugger's system groups are the thousands from #2001 on, this many of them (0: the
     // newer store's groups).
     int32_t classicListThousands = 0;
@@ -217,6 +224,8 @@ public:
     bool GetCommonVariableFilter(std::vector<std::wstring>& names) const;
     bool GetSystemVariableFilter(std::vector<std::wstring>& names) const;
     const CNcFanucSystemVariables* systemVariables() const { return system_.get(); }
+    // True while #10000-#29999 address the extended store (the 30i with #8570 set).
+    bool ExtendedStoreActive() const { return pcode_ && system_ && system_->IsCustomVariableSet(); }
     int32_t memoryType() const { return memoryType_; }
 
     bool ReadVariable(vardats& value, int64_t number);
@@ -224,6 +233,9 @@ public:
     void ResetVariableTables();
 
     long controllerId() const { return controllerId_; }
+    // The block of value records past the non-volatile one (#9000-#9299, CNCEX #8000-#9999).
+    int32_t extraCommonFirst() const { return extraCommonFirst_; }
+    int32_t extraCommonLast() const { return extraCommonLast_; }
     const FanucDialect& dialect() const { return dialect_; }
     const std::wstring& controllerName() const { return name_; }
     // "#", or the dialect's other character when the machine gives its option word.
@@ -307,7 +319,9 @@ protected:
     void CreatePcodeVariables() override;
 };
 
-// The CNCEX dialect (class and hook alike): the store reaches #8000-#9999, ENTOOL defines nothing.
+// The CNCEX dialect (class and hook alike): the store reaches #8000-#9999, ENTOOL defines
+// nothing, messages carry their own location and an M98H jump keeps the caller current.
+constexpr int32_t kCncExMessageFunction = 30;
 FanucDialect fanucCncExDialect();
 
 // Makes the object of a controller id, or none when the id runs through its hook.

@@ -213,15 +213,17 @@ void CNCFanucBase::ApplyOptions(const std::vector<std::wstring>& options)
         memoryType_ = kMemoryC16;
     else
         memoryType_ = 0;
-    if (dialect_.yasnacWorkSets) {
-        yasnacOption_ = &yasnacOffsetOption(options);
-        memoryType_ = yasnacOption_->dCount ? 0 : kMemoryB; // one table unless D is separate
-    }
     m98h_ = (!dialect_.memoryAOrBOnly || dialect_.m98hSequenceOnly) && hasOption(options, L"M98H");
     f6w_ = !m98h_ && hasOption(options, L"F6W") ? 1 : 0;
     m98n_ = dialect_.m98nOption && hasOptionIgnoringCase(options, L"M98N") ? 1 : 0;
     if (!dialect_.memoryOptionWords)
         memoryType_ = m98h_ = f6w_ = 0;
+    if (dialect_.yasnacWorkSets) {
+        // the J-set scheme reads its own option words only
+        yasnacOption_ = &yasnacOffsetOption(options);
+        memoryType_ = yasnacOption_->dCount ? 0 : kMemoryB; // one table unless D is separate
+        m98h_ = f6w_ = 0;
+    }
     type1_ = dialect_.type1OffsetWords && hasOption(options, L"TYPE1") ? 1 : 0;
     if (type1_)
         memoryType_ = kMemoryB; // H and D share the H table

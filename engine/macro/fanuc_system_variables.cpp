@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "core/modal_state.h"
+#include "gridstock/first_contact.h"
 #include "handlers/length_comp.h"
+#include "handlers/skip_move.h"
 #include "handlers/tool_change.h"
 #include "handlers/turret_formats.h"
 #include "handlers/work_offsets.h"
@@ -98,8 +100,8 @@ const EngineValueRow kModalRows[] = {
     {4400, [] { return &ncToolState().currentToolValue; }, true, 0},
 };
 
-// End position (program), current position (machine and work) and the tool length
-// compensation amount; X, Y, Z each.
+// End position (program), current position (machine and work), the last skip position (work)
+// and the tool length compensation amount; X, Y, Z each.
 const EngineValueRow kPositionRows[] = {
     {5001, [] { return &ncModal().programPos.x; }, false, L'X'},
     {5002, [] { return &ncModal().programPos.y; }, false, L'Y'},
@@ -110,9 +112,19 @@ const EngineValueRow kPositionRows[] = {
     {5041, [] { return &ncModal().workPos.x; }, false, L'X'},
     {5042, [] { return &ncModal().workPos.y; }, false, L'Y'},
     {5043, [] { return &ncModal().workPos.z; }, false, L'Z'},
+    {5061, [] { return &ncSkipPosition().absolute.x; }, false, L'X'},
+    {5062, [] { return &ncSkipPosition().absolute.y; }, false, L'Y'},
+    {5063, [] { return &ncSkipPosition().absolute.z; }, false, L'Z'},
     {5081, [] { return &ncModal().toolLengthCompValue.x; }, false, L'X'},
     {5082, [] { return &ncModal().toolLengthCompValue.y; }, false, L'Y'},
     {5083, [] { return &ncModal().toolLengthCompValue.z; }, false, L'Z'},
+};
+
+// Where the grid stock's last contact probe met the material.
+const EngineValueRow kTouchRows[] = {
+    {5076, [] { return &zmapContactState().touchPoint.x; }, false, L'X'},
+    {5077, [] { return &zmapContactState().touchPoint.y; }, false, L'Y'},
+    {5078, [] { return &zmapContactState().touchPoint.z; }, false, L'Z'},
 };
 
 // One of the lathe offset tables by offset number (value n - 1 of number n).
@@ -287,13 +299,20 @@ void CNcFanucSystemVariables::BuildModalVariables()
         AddRange(3011, 1, std::make_unique<CTxVarDate>(), stores, 0);
         AddRange(3012, 1, std::make_unique<CTxVarTime>(), stores, 0);
     }
-    if (customVariableNumber != 0)
+    if (customVariableNumber != 0 && customStoreCount != 0)
+        AddRange(static_cast<uint32_t>(customStoreFirst), customStoreCount,
+                 std::make_unique<CTxVarCustomVariable>(customStoreCount, true), true);
+    else if (customVariableNumber != 0)
         AddRange(static_cast<uint32_t>(customVariableNumber), 1, std::make_unique<CTxVarCustomVariable>(1, false),
                  true);
 }
 
 void CNcFanucSystemVariables::BuildPositionVariables()
 {
+    // a lathe's table shows the turning offset in force where the others show the touch point
+    if (!settings_.latheToolOffsetRows)
+        for (const EngineValueRow& row : kTouchRows)
+            AddRange(row.number, 1, std::make_unique<CTxVarEngineDouble>(row.locate, row.diameterAxis), false);
     if (settings_.latheToolOffsetRows) {
         // ahead of the length-compensation rows of the same numbers, so these answer
         AddRange(5081, 1, std::make_unique<CTxVarEngineDouble>([] { return &ncTurretOffsets().toolOffsetVector.x; }, L'X'),

@@ -98,6 +98,9 @@ public:
 
     int32_t mirrorImageNumber = 3007;
     int32_t customVariableNumber = 0;
+    // The store of doubles the custom variable lies in (its number alone when the count is 0).
+    int32_t customStoreFirst = 0;
+    uint32_t customStoreCount = 0;
     int32_t customEntryIndex = -1;
 
 protected:
@@ -130,7 +133,13 @@ protected:
 class CNcFanuc30iSystemVariables : public CNcFanucSystemVariables {
 public:
     using CNcFanucSystemVariables::CNcFanucSystemVariables;
-    void Configure() override { customVariableNumber = 8570; }
+    // #8000-#8999, zero after a full reset; #8570 among them switches the #10000 store
+    void Configure() override
+    {
+        customVariableNumber = 8570;
+        customStoreFirst = 8000;
+        customStoreCount = 1000;
+    }
 };
 
 class CNcFanucPcodeVariables : public CNCSystemVariablesByNumber {

@@ -509,7 +509,7 @@ public:
 private:
     bool shift(tagMacroEvalResult& result);
     bool applyFunction(tagMacroToken* function, tagMacroEvalResult& result);
-    bool atanArguments(double& a, double& b, int32_t& form);
+    bool atanArguments(double& a, double& b, int32_t& form, int32_t badFormSite);
     Value binary(const Operator& op, const Value& a, const Value& b, tagMacroEvalResult& result);
     std::string state() const;
     tagMacroToken* take()
@@ -578,13 +578,14 @@ Value ChainEvaluator::binary(const Operator& op, const Value& a, const Value& b,
     return r;
 }
 
-// The values of an ATAN after its form: "a" alone or "a / b".
-bool ChainEvaluator::atanArguments(double& a, double& b, int32_t& form)
+// The values of an ATAN after its form: "a" alone or "a / b". badFormSite: where a form the
+// bracket pass refused is reported.
+bool ChainEvaluator::atanArguments(double& a, double& b, int32_t& form, int32_t badFormSite)
 {
     form = g_state.atanNext < g_state.atanCount ? g_state.atanForms[g_state.atanNext++] : 0;
     tagMacroToken* first = input_;
     if (form != kAtanOne && form != kAtanTwo) {
-        report(kMsgMacroAtanForm, kFnChain, form == 0 ? 2 : 6);
+        report(kMsgMacroAtanForm, kFnChain, form == 0 ? 2 : badFormSite);
         return false;
     }
     if (!first || !isValue(first)) {
@@ -613,14 +614,17 @@ bool ChainEvaluator::applyFunction(tagMacroToken* function, tagMacroEvalResult& 
     Value r;
     double a = 0.0, b = 0.0;
     const int code = function->subcode;
-    if (code == kMacroFnAtan) {
+    if (code == kMacroFnAtan || code == kMacroFnAtanInBracket) {
+        const bool inBracket = code == kMacroFnAtanInBracket;
         int32_t form = 0;
-        if (!atanArguments(a, b, form)) {
+        if (!atanArguments(a, b, form, inBracket ? 18 : 6)) {
             result.errorCode = kMacroOperationFailed;
             return false;
         }
-        r.value = form == kAtanTwo ? keepPositive(std::atan2(a, b) * kDegrees, s.atanPositive)
-                                   : std::atan(a) * kDegrees;
+        if (form == kAtanOne)
+            r.value = std::atan(a) * kDegrees;
+        else
+            r.value = inBracket ? std::atan2(a, b) * kDegrees : keepPositive(std::atan2(a, b) * kDegrees, s.atanPositive);
     } else {
         if (!isValue(input_)) {
             report(kMsgMacroFunctionArgument, kFnChain, 0);
@@ -889,6 +893,15 @@ tagMacroToken* matchBracket(tagMacroToken* open, int& commas, tagMacroToken*& co
     return nullptr;
 }
 
+// Links token into the chain right in front of at, which follows first.
+void insertBefore(tagMacroToken* first, tagMacroToken* at, tagMacroToken* token)
+{
+    while (first->next != at)
+        first = first->next;
+    first->next = token;
+    token->next = at;
+}
+
 // Form of one ATAN; ATAN[a,b] is rewritten to ATAN[a]/[b].
 int32_t atanForm(tagMacroToken* atan)
 {
@@ -907,23 +920,64 @@ int32_t atanForm(tagMacroToken* atan)
     tagMacroToken* divide = allocToken(kTokMultiplicative, kOpDivide, comma->position);
     if (!closeFirst || !divide)
         return kAtanBad;
-    tagMacroToken* before = open;
-    while (before->next != comma)
-        before = before->next;
-    before->next = closeFirst;
-    closeFirst->next = divide;
-    divide->next = comma;
+    insertBefore(open, comma, closeFirst);
+    insertBefore(closeFirst, comma, divide);
     comma->kind = kTokBracket;
     comma->subcode = kBracketOpen;
+    return kAtanTwo;
+}
+
+// A single value with an optional sign from t on; the token after it, or null.
+tagMacroToken* skipSignedValue(tagMacroToken* t)
+{
+    if (t && t->kind == kTokAdditive && (t->subcode == kOpAdd || t->subcode == kOpSubtract))
+        t = t->next;
+    return isValue(t) ? t->next : nullptr;
+}
+
+// A malformed ATAN of the in-bracket form fails on its own form: its bracket is taken out of
+// the chain, so nothing inside it is evaluated first.
+int32_t dropAtanBracket(tagMacroToken* atan)
+{
+    int commas = 0;
+    bool nested = false;
+    tagMacroToken* comma = nullptr;
+    if (tagMacroToken* close = matchBracket(atan->next, commas, comma, nested))
+        atan->next = close->next;
+    return kAtanBad;
+}
+
+// Form of an ATAN whose arguments stand inside its own bracket: ATAN[a] or ATAN[a/b];
+// ATAN[a/b] is rewritten to ATAN[a]/[b].
+int32_t atanInBracketForm(tagMacroToken* atan)
+{
+    tagMacroToken* open = atan->next;
+    if (!isToken(open, kTokBracket, kBracketOpen))
+        return kAtanBad;
+    tagMacroToken* afterA = skipSignedValue(open->next);
+    if (isToken(afterA, kTokBracket, kBracketClose))
+        return kAtanOne;
+    if (!isToken(afterA, kTokMultiplicative, kOpDivide))
+        return dropAtanBracket(atan);
+    tagMacroToken* afterB = skipSignedValue(afterA->next);
+    if (!isToken(afterB, kTokBracket, kBracketClose))
+        return dropAtanBracket(atan);
+    tagMacroToken* closeFirst = allocToken(kTokBracket, kBracketClose, afterA->position);
+    tagMacroToken* openSecond = allocToken(kTokBracket, kBracketOpen, afterA->position);
+    if (!closeFirst || !openSecond)
+        return kAtanBad;
+    insertBefore(open, afterA, closeFirst);
+    insertBefore(afterA, afterA->next, openSecond);
     return kAtanTwo;
 }
 
 void recordAtanForms(tagMacroToken* first)
 {
     for (tagMacroToken* t = first; t; t = t->next) {
-        if (!isToken(t, kTokOperand, kMacroFnAtan))
+        const bool inBracket = isToken(t, kTokOperand, kMacroFnAtanInBracket);
+        if (!inBracket && !isToken(t, kTokOperand, kMacroFnAtan))
             continue;
-        const int32_t form = atanForm(t);
+        const int32_t form = inBracket ? atanInBracketForm(t) : atanForm(t);
         if (g_state.atanCount < kMacroAtanForms)
             g_state.atanForms[g_state.atanCount++] = form;
     }

@@ -49,6 +49,7 @@ enum MacroFunction : int16_t {
     kMacroFnRoundMilli = 20,   // ROUND, FIX and FUP to a thousandth
     kMacroFnFixMilli = 21,
     kMacroFnFupMilli = 22,
+    kMacroFnAtanInBracket = 25, // ATAN[a] or ATAN[a/b], a and b single values
 };
 
 // Subcodes of the operator tokens.

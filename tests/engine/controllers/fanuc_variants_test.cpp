@@ -1,6 +1,7 @@
 // The FANUC-family dialects through the run driver: the same program reads and writes the
 // numbers of the dialect its machine definition names.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "handlers/machine_functions.h"
 #include "handlers/turret_formats.h"
 #include "core/nc_word_defs.h"
+#include "core/run_state.h"
+#include "gridstock/first_contact.h"
 #include "engine/ncdata/block_word_values.h"
 #include "handlers/work_offsets.h"
 #include "macro/fanuc_cnc.h"
@@ -311,15 +314,18 @@ TEST_F(FanucVariantRun, EachDialectReportsAtItsOwnLocation)
         const char* controller;
         int32_t function;
         bool valueInAlarmDetail; // the #3000 alarm's detail ends with the value
+        bool entoolReports = true; // a short ENTOOL is refused (the CNCEX dialect skips it)
     } cases[] = {
         {"FANUC_CNC", 29, false}, {"FANUC_16M", 26, true}, {"FANUC_18M", 26, true},
         {"FANUC_T", 31, false},   {"FANUC_0M", 28, true},  {"YASNAC", 45, true},
+        {"FANUC_CNCEX", 30, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);
         loadController(c.controller);
         runWhole("O1\n#3000=12\nGOTO99\nENTOOL FLAT 10\nM30\n");
-        for (long code : {kMsgMacroAlarm, kMsgMacroNoSequence, kNcDataBadArgument}) {
+        EXPECT_EQ(message(kNcDataBadArgument) != nullptr, c.entoolReports);
+        for (long code : {kMsgMacroAlarm, kMsgMacroNoSequence, c.entoolReports ? kNcDataBadArgument : kMsgMacroAlarm}) {
             const tagMessage* m = message(code);
             ASSERT_NE(m, nullptr) << code;
             EXPECT_EQ(m->location & 0xFFFFFF, c.function) << code;
@@ -658,6 +664,57 @@ TEST_F(FanucVariantRun, TheSystemListNamesNumbersWithTheDialectsDigits)
     }
 }
 
+// The debugger's common list: #100-#199, then the dialect's non-volatile block, and under
+// CNCEX its #8000-#9999 block as well.
+TEST_F(FanucVariantRun, TheCommonListShowsTheDialectsBlocks)
+{
+    struct Case {
+        const char* controller;
+        int32_t nonVolatileFirst, nonVolatileLast;
+        bool extraBlock;
+    } cases[] = {{"FANUC_CNC", 200, 1140, false}, {"FANUC_16M", 500, 1140, false}, {"FANUC_0M", 500, 999, false},
+                 {"YASNAC", 500, 1140, false},    {"FANUC_CNCEX", 200, 1140, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        cncSelection().preferHook = true;
+        loadController(c.controller);
+        runWhole("O1\nM30\n");
+        g_listedNumbers.clear();
+        cncSelection().hook(kCncListCommonVariables, nullptr, nullptr, 0, nullptr, nullptr,
+                            static_cast<long>(reinterpret_cast<intptr_t>(&collectName)));
+        std::vector<int32_t> expected;
+        for (int32_t n = 100; n <= 199; ++n)
+            expected.push_back(n);
+        for (int32_t n = c.nonVolatileFirst; n <= c.nonVolatileLast; ++n)
+            expected.push_back(n);
+        for (int32_t n = 8000; c.extraBlock && n <= 9999; ++n)
+            expected.push_back(n);
+        EXPECT_EQ(g_listedNumbers, expected);
+    }
+}
+
+// While #8570 is set the 30i's system list starts with the 20000 numbers of its extended store.
+TEST_F(FanucVariantRun, TheThirtyISystemListLeadsWithTheExtendedStoreWhileSwitchedOn)
+{
+    for (const char* program : {"O1\n#8570=1\n#10001=5.\n", "O1\n#8570=0\n"}) {
+        const bool on = program[9] == '1';
+        SCOPED_TRACE(on ? "on" : "off");
+        cncSelection().preferHook = true;
+        loadController("FANUC30i");
+        runWhole(program);
+        g_listedNames.clear();
+        g_listedNumbers.clear();
+        cncSelection().hook(kCncListSystemVariables, nullptr, nullptr, 0, nullptr, nullptr,
+                            static_cast<long>(reinterpret_cast<intptr_t>(&collectName)));
+        ASSERT_GT(g_listedNumbers.size(), on ? 20000u : 0u);
+        EXPECT_EQ(g_listedNumbers.front() == 10000, on);
+        if (on) {
+            EXPECT_EQ(g_listedNumbers[19999], 29999);
+            EXPECT_EQ(g_listedNames[1], L"#010001");
+        }
+    }
+}
+
 // The turning lathe (diameter X) under the lathe dialect: #5081 and #5082 follow the
 // turning offset the T word selects.
 class FanucTLatheRun : public LatheRun {
@@ -714,6 +771,166 @@ TEST_F(FanucVariantRun, ARefusedCodeRunsItsOrdinaryFunctionWhereTheDialectMarksI
         runWhole("O1\nM08\nM30\nO9001\nM08\nM99\n");
         EXPECT_EQ(ncMachineFunctions().coolantState, c.coolant);
         EXPECT_TRUE(reported().empty());
+    }
+}
+
+// #5061-#5063 give where the last skip move ended (work), #5076-#5078 the grid stock's last
+// touch point; the lathe dialect has no touch rows. All of them are read only.
+TEST_F(FanucVariantRun, ThePositionTriplesShowTheSkipEndAndTheTouchPoint)
+{
+    struct Case {
+        const char* controller;
+        bool touchRows;
+    } cases[] = {{"FANUC_CNC", true}, {"FANUC_16M", true}, {"FANUC_0M", true}, {"YASNAC", true}, {"FANUC_T", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "SKIP_MOVE   G31\n");
+        zmapContactState().touchPoint = {1.5, -2.5, 3.5};
+        runWhole("O1\nG90 G00 X0 Y0 Z10.\nG31 X12. Y-3. Z4. F100.\n#101=#5061\n#102=#5062\n#103=#5063\n"
+                 "#104=#5076\n#105=#5077\n#106=#5078\n#5061=1.\n#5076=1.\nM30\n");
+        EXPECT_NEAR(variable(101), 12.0, 1e-9);
+        EXPECT_NEAR(variable(102), -3.0, 1e-9);
+        EXPECT_NEAR(variable(103), 4.0, 1e-9);
+        EXPECT_EQ(defined(104), c.touchRows);
+        if (c.touchRows) {
+            EXPECT_EQ(variable(104), 1.5);
+            EXPECT_EQ(variable(105), -2.5);
+            EXPECT_EQ(variable(106), 3.5);
+        }
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 2);
+    }
+}
+
+// YASNAC's ATAN takes its arguments inside its bracket: ATAN[a/b] is the angle of (b, a).
+TEST_F(FanucVariantRun, YasnacAtanTakesItsQuotientInsideTheBracket)
+{
+    struct Case {
+        const char* controller;
+        const char* expression;
+        double value; // NAN: the expression fails with -2514
+    } cases[] = {
+        {"YASNAC", "ATAN[1/1]", 45.0},        {"YASNAC", "ATAN[-1/-1]", -135.0},
+        {"YASNAC", "ATAN[#110/-1]", 135.0},   {"YASNAC", "ATAN[1]", 45.0},
+        {"YASNAC", "ATAN[-1]/[-1]", 45.0},    {"YASNAC", "ATAN[1,1]", NAN},
+        {"YASNAC", "ATAN[1+1]", NAN},         {"YASNAC", "ATAN[[1]/1]", NAN},
+        {"FANUC_CNC", "ATAN[-1]/[-1]", -135.0}, {"FANUC_CNC", "ATAN[[-1]/[-1]]", 45.0},
+        {"FANUC_0M", "ATAN[1,1]", 45.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + " " + c.expression);
+        loadController(c.controller);
+        runWhole(std::string("O1\n#110=1.\n#100=") + c.expression + "\nM30\n");
+        if (std::isnan(c.value)) {
+            EXPECT_FALSE(defined(100));
+            EXPECT_EQ(timesReported(kMsgMacroAtanForm), 1);
+            continue;
+        }
+        EXPECT_NEAR(variable(100), c.value, 1e-9);
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+// A #3000 alarm in the reset's search run ends that run at the alarm block, as the run
+// itself would stop there: the later block's store never happens in it.
+TEST_F(FanucVariantRun, AMacroAlarmEndsTheSearchRun)
+{
+    struct Case {
+        const char* controller;
+        int recordOf500;
+    } cases[] = {{"FANUC_CNC", 300}, {"FANUC_16M", 0}, {"FANUC_0M", 0}, {"YASNAC", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        ncMacroStore().nonVolatileCommons[static_cast<size_t>(c.recordOf500)] = {};
+        open("O1\n#500=1.\n#3000=5\n#500=2.\nM30\n");
+        EXPECT_EQ(ncMacroStore().nonVolatileCommons[static_cast<size_t>(c.recordOf500)].value, 1.0);
+        EXPECT_EQ(runState().preScanAlarm, 0) << "cleared once the search run is over";
+    }
+}
+
+// Only the newer stores have the face calls and the programs from O9040 on; YASNAC keeps the
+// machine's table of programs by code (CALLBYGM), the small and classic stores have neither.
+TEST_F(FanucVariantRun, TheLaterCallsByCodeRunWhereTheDialectHasThem)
+{
+    struct Case {
+        const char* controller;
+        bool table, later;
+    } cases[] = {{"FANUC_CNC", true, true}, {"FANUC30i", true, true}, {"YASNAC", true, false},
+                 {"FANUC_16M", false, false}, {"FANUC_T", false, false}, {"FANUC_0M", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "", "CALLBYGM  G120  O9500\nCALL_FACE_XP  G130  9600\nCALLP9040  M60\n");
+        runWhole("O1\n#100=0\n#101=0\n#102=0\nG120 C2.\nG130 C3.\nM60\nM30\nO9500\n#100=#3\nM99\n"
+                 "O9600\n#101=#3\nM99\nO9040\n#102=1\nM99\n");
+        EXPECT_EQ(variable(100), c.table ? 2.0 : 0.0) << "the table's O9500";
+        EXPECT_EQ(variable(101), c.later ? 3.0 : 0.0) << "the face call's O9600";
+        EXPECT_EQ(variable(102), c.later ? 1.0 : 0.0) << "O9040";
+    }
+}
+
+// A modal-called program's M99 returns once the rest of its block has run: the block's move
+// is made inside the macro, and the caller goes on after its own move.
+TEST_F(FanucVariantRun, AModalCallReturnsAfterTheRestOfItsM99Block)
+{
+    for (const char* controller : {"FANUC_CNC", "FANUC_16M", "FANUC_0M", "YASNAC"}) {
+        SCOPED_TRACE(controller);
+        loadController(controller);
+        runWhole("O1\nG90 G01 X0 Y0 Z0 F100.\n#100=0\nG66 P9100\nX10.\nX20.\nG67\nG90 X30.\nM30\n"
+                 "O9100\n#100=#100+1\nG91 Y1. M99\n");
+        EXPECT_EQ(variable(100), 2.0) << "one call after each of the two moves";
+        EXPECT_NEAR(ncModal().programPos.x, 30.0, 1e-9);
+        EXPECT_NEAR(ncModal().programPos.y, 2.0, 1e-9) << "each M99 block's move ran in its macro";
+        EXPECT_TRUE(reported().empty());
+    }
+}
+
+// The J-set scheme reads its own option words only: under F6W #5221 stays the X of G54 in set
+// 1 and #2501 no work offset.
+TEST_F(FanucVariantRun, YasnacIgnoresTheNewerStoresOptionWords)
+{
+    loadController("YASNAC", "F6W");
+    runWhole("O1\nG10 L2 P1 X7.\n#100=#5221\n#101=#2501\nM30\n");
+    EXPECT_EQ(variable(100), 7.0);
+    EXPECT_FALSE(defined(101));
+}
+
+// Under M98H a call that starts at a sequence number of another program makes that program
+// current in the newer store; the CNCEX dialect keeps the caller's number.
+TEST_F(FanucVariantRun, AnM98HJumpMakesTheCalledProgramCurrentWhereTheDialectSays)
+{
+    struct Case {
+        const char* controller;
+        double current;
+    } cases[] = {{"FANUC_CNC", 200}, {"FANUC_CNCEX", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller, "M98H");
+        runWhole("O1\nM98 P200 H20\n#100=#4115\nM30\nO200\nN10 #101=1\nN20 #102=#4115\nM99\n");
+        EXPECT_EQ(variable(102), c.current);
+        EXPECT_EQ(variable(100), 1.0) << "back in the caller";
+        EXPECT_FALSE(defined(101)) << "the call started at N20";
+    }
+}
+
+// The 30i's #8000-#8999 hold doubles, 0 (never null) until written; a full reset zeroes them,
+// #8570 too, so the next program reads #10001 as the tool offset again.
+TEST_F(FanucVariantRun, ThirtyIKeepsItsEightThousandsUntilAFullReset)
+{
+    for (bool preferHook : {false, true}) {
+        SCOPED_TRACE(preferHook ? "hook" : "class");
+        cncSelection().preferHook = preferHook;
+        loadController("FANUC30i");
+        toolOffsetMemory() = OffsetMemory{};
+        runWhole("O1\n#10001=2.5\n#100=#8001\n#8001=3.\n#101=#8001\n#8570=1\n#10001=4.\n#102=#10001\nM30\n");
+        EXPECT_TRUE(defined(100));
+        EXPECT_EQ(variable(100), 0.0);
+        EXPECT_EQ(variable(101), 3.0);
+        EXPECT_EQ(variable(102), 4.0);
+        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 0);
+        runWhole("O2\n#103=#8001\n#104=#8570\n#105=#10001\nM30\n"); // a new program: a full reset
+        EXPECT_EQ(variable(103), 0.0);
+        EXPECT_EQ(variable(104), 0.0);
+        EXPECT_EQ(variable(105), 2.5) << "the switch is off again";
     }
 }
 
