@@ -148,7 +148,7 @@ void restoreXAddressMode()
 // negatively), and the rotation keeps no part about Z.
 void centreOnTurnedTable(RotationRecord& r)
 {
-    constexpr size_t kParamCDirection = 6;
+    constexpr size_t kParamCDirection = 5; // the sixth multi-axis value
     constexpr int kTableC = 2;
     const MchMachine& machine = mchDef().machine;
     const int path = std::clamp<int>(ncCurrentPath(), 0, static_cast<int>(machine.paths.size()) - 1);

@@ -48,9 +48,10 @@ constexpr double kDegreesPerTurn = 360.0;
 // A turn of the second angle is told in steps of about one degree, at most this many: a
 // value of many turns makes the steps longer instead of the run endless.
 constexpr int kMaxHeadSteps = 360;
-// Multi-axis parameters of the path that the axis-word heads read.
-constexpr size_t kParamBIncrement = 2, kParamCIncrement = 3, kParamBDirection = 5, kParamCDirection = 6;
-constexpr size_t kParamCTurnMode = 7;
+// Multi-axis parameters of the path that the axis-word heads read (indices of the ten values
+// after the structure's name: the A, B, C increments, the A, B, C directions, the C turning mode).
+constexpr size_t kParamBIncrement = 1, kParamCIncrement = 2, kParamBDirection = 4, kParamCDirection = 5;
+constexpr size_t kParamCTurnMode = 6;
 constexpr wchar_t kLastAddressLetter = L'Z';
 
 enum HeadSlot { kSlotSecond = 0, kSlotFirst = 1 };

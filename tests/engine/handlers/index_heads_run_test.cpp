@@ -115,6 +115,20 @@ TEST_F(IndexHeadRun, WithoutAHeadTheWordOnlySetsTheSlot)
     EXPECT_DOUBLE_EQ(ncIndexHeadState().headAngles.z, 0.0);
 }
 
+// The head words read their path's own multi-axis values: B's increment and direction, C's
+// direction (the values after the structure's name: A, B, C increments, A, B, C directions).
+TEST_F(IndexHeadRun, HeadWordsTakeTheirPathsIncrementAndDirection)
+{
+    const std::string bindings("C_AXIS_INDEXHEAD  C\nB_AXIS_INDEXHEAD  B\nCHANGE_INDEXHEAD  M60  IDX0\n"
+                               "MULTIAXIS  IGNORE_ABC  0 0.5 0 0 -1 -1 0\n");
+    ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionWith({{"J5.3K5.3", "J5.3K5.3B5C9.3"}}, bindings), L"mch-").c_str()), 0);
+    ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
+    runLastBlock("G90G00X0Y0Z0\n", "B90");
+    EXPECT_DOUBLE_EQ(ncIndexHeadState().slots[1].target, -45.0) << "90 increments of 0.5, turning the other way";
+    runLastBlock("G90G00X0Y0Z0\n", "C30.");
+    EXPECT_DOUBLE_EQ(ncIndexHeadState().slots[0].target, -30.0) << "C turns the other way";
+}
+
 TEST_F(IndexHeadRun, MountAndDismount)
 {
     struct Case {

@@ -336,17 +336,21 @@ TEST_F(ProgramTransforms, RadiusXRotationSwitchesXAndUToRadiusUntilItsCancel)
 // turned by C and keeps no turn about Z; without the option the centre stays at zero.
 TEST_F(ProgramTransforms, PlaneTableRotationCentresOnTheTurnedTable)
 {
+    // a path whose C turns negatively (its sixth multi-axis value) turns the centre the other way
+    const char* const negativeC = "MULTIAXIS  IGNORE_ABC  0 0 0 0 0 -1 0\n";
     struct Case {
         const char* block;
+        const char* structure;
         double cx, cy, k;
     } cases[] = {
-        {"G68.5 A0 B0 C90.", 0.0, 10.0, 0.0},
-        {"G68.5 A0 B0 C180.", -10.0, 0.0, 0.0},
-        {"G68.1 A0 B0 C90.", 0.0, 0.0, -90.0},
+        {"G68.5 A0 B0 C90.", "", 0.0, 10.0, 0.0},
+        {"G68.5 A0 B0 C180.", "", -10.0, 0.0, 0.0},
+        {"G68.1 A0 B0 C90.", "", 0.0, 0.0, -90.0},
+        {"G68.5 A0 B0 C90.", negativeC, 0.0, -10.0, 0.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.block);
-        loadMachine(std::string(kBindings) + "ROTATE_ON G68.5 spatial plane_table\nC_AXIS_ORIGIN 10. 0.\n",
+        SCOPED_TRACE(std::string(c.block) + " " + c.structure);
+        loadMachine(std::string(kBindings) + "ROTATE_ON G68.5 spatial plane_table\nC_AXIS_ORIGIN 10. 0.\n" + c.structure,
                     {{"ADDRESS     GM/", "ADDRESS     GM/E5.3A5.3B5.3"}});
         runWhole(std::string(c.block) + "\nM30\n");
         const auto rotation = recordsWithCode(4314);
