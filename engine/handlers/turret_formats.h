@@ -20,9 +20,15 @@ public:
     static void set(int n, TurningColumn column, double value);
 };
 
+// Groove offset in force: none, or the insert's width along X or Z.
+enum GrooveOffsetMode : int32_t { kGrooveOffsetNone = 1630, kGrooveOffsetX = 1631, kGrooveOffsetZ = 1632 };
+
 struct TurretOffsets {
     txpos toolOffsetVector{0, 0, 0}; // of the turning offset in force
     txpos noseCentreVector{0, 0, 0}; // from the virtual tool tip to the nose centre
+    int32_t grooveOffsetMode = kGrooveOffsetNone;
+    // The offsets as they were before the groove offset in force.
+    txpos grooveSavedToolOffset{0, 0, 0}, grooveSavedNoseCentre{0, 0, 0}, grooveSavedPathOffset{0, 0, 0};
 };
 TurretOffsets& ncTurretOffsets();
 
