@@ -43,6 +43,8 @@ long ncApplyTurretTWord(const AddressDefinition* address, const KeywordDefinitio
 // the nose radius of row radiusNumber (or of row offset for -1); *radiusFlag becomes 1 when
 // a radius-offset number was given.
 void ncApplyToolOffsetNumber(int* radiusFlag, bool addStation, double factor, int32_t offset, int32_t radiusNumber);
+// On a lathe an axis address written as a diameter (its offset rows hold diameters).
+bool ncDiameterAddress(wchar_t letter);
 // The B angle the first two decimals of a T value select (90, 180 or 0 degrees).
 double ncTurretBAngle(double tValue);
 // The nose-centre vector of the radius-offset row for the nose direction (-1: the row's).
