@@ -20,5 +20,8 @@ struct MotionSinks {
     void (*toolView)(const txpos& point, int stepType) = nullptr;
     // The tool and holder against the jigs and chucks over a step; the hits reported.
     long (*checkToolAgainstJigs)(const txpos& start, const txpos& end) = nullptr;
+    // The axes about to move from their current values to their targets (count of each):
+    // a clamped axis that moves is reported.
+    void (*axisFollowCheck)(const double* current, const double* target, int count) = nullptr;
 };
 MotionSinks& motSinks();
