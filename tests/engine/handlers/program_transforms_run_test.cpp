@@ -409,4 +409,17 @@ TEST_F(ToolFeatureTilt, TheHeadTurnsOntoTheRotatedPlane)
     }
 }
 
+// With "plane_table" the block's C turns the table on top of the solved change.
+TEST_F(ToolFeatureTilt, PlaneTableTurnsTheTableByC)
+{
+    loadHead("ROTTOOL_FEATURE G53.2  plane_table\n");
+    runLastBlock("G90G00X10.Y0Z0\nG68.1X0Y0Z0A0B30.C0\n", "G53.2C30.");
+    EXPECT_DOUBLE_EQ(ncModal().programRotary.y, 30.0);
+    EXPECT_DOUBLE_EQ(ncModal().programRotary.z, 30.0);
+    const auto turn = recordsWithCode(1621);
+    ASSERT_FALSE(turn.empty());
+    EXPECT_DOUBLE_EQ(turn.front().values[19], -30.0) << "the table angle, by the C direction parameter";
+    EXPECT_DOUBLE_EQ(turn.front().values[5], 30.0) << "C turns with the change";
+}
+
 } // namespace
