@@ -2,14 +2,14 @@
 // insert along X or Z, so that the program names the insert's other corner, and the nose tip
 // follows. A groove offset never adds to another: the next one, or the cancel, first puts
 // the offsets back as they were.
-#include "core/modal_state.h"
 #include "core/axis_table.h"
+#include "core/modal_state.h"
+#include "gui_tools.h"
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
 #include "handlers/turret_formats.h"
-#include "gui_tools.h"
 #include "motion/mof_records.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"

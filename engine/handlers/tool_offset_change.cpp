@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "core/axis_table.h"
+#include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/status_items.h"
 #include "core/tool_state.h"
@@ -18,6 +19,7 @@
 #include "handlers/axis_paths.h"
 #include "handlers/coordinate_transforms.h"
 #include "handlers/handler_support.h"
+#include "handlers/index_heads.h"
 #include "handlers/length_comp.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
@@ -222,8 +224,12 @@ long kwChangeToolOffset(AddressDefinition* address, KeywordDefinition* def)
     const long channel = toolChannelOfPath(ncCurrentPath());
     if (channel >= 0 && channel < static_cast<long>(changePositions.size()) && changePositions[static_cast<size_t>(channel)].set)
         rapidTo(changePositions[static_cast<size_t>(channel)].point);
-    if (parts.tool != 0)
+    if (parts.tool != 0) {
+        // The head mounted for the old tool goes with it.
+        if (engState().modeFlags > 1 && ncIndexHeadState().mountedIndex >= 0)
+            ncIndexHeadCancel(nullptr, nullptr);
         changeTool(letter, parts.tool);
+    }
     ToolState& t = ncToolState();
     t.tWordValue = static_cast<double>(parts.tool);
     t.toolAddressLetter = letter;
