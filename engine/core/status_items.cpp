@@ -227,10 +227,12 @@ std::wstring statFormatAddressInt(wchar_t letter, long value, int width)
     return cutText(text);
 }
 
-std::wstring statFormatAddressValue(wchar_t letter, double value, bool keepZeros)
+void fmtFeedrateText(int16_t keepZeros, wchar_t* destination, double value)
 {
+    // wide enough for the largest double written out in full
     wchar_t buffer[400];
-    std::swprintf(buffer, 400, L"%lc%.4f", static_cast<wint_t>(letter), value);
+    if (std::swprintf(buffer, 400, L"%.4f", value) < 0)
+        buffer[0] = 0;
     std::wstring text(buffer);
     if (!keepZeros && text.find(L'.') != std::wstring::npos) {
         while (text.back() == L'0')
@@ -238,7 +240,16 @@ std::wstring statFormatAddressValue(wchar_t letter, double value, bool keepZeros
         if (text.back() == L'.')
             text.pop_back();
     }
-    return cutText(text);
+    text = cutText(text);
+    std::copy(text.begin(), text.end(), destination);
+    destination[text.size()] = 0;
+}
+
+std::wstring statFormatAddressValue(wchar_t letter, double value, bool keepZeros)
+{
+    wchar_t text[kFeedrateTextChars];
+    fmtFeedrateText(keepZeros ? 1 : 0, text, value);
+    return cutText(std::wstring(1, letter) + text);
 }
 
 std::wstring statFormatAddressText(wchar_t letter, const wchar_t* text)

@@ -65,6 +65,10 @@ void statApplyProjectItems(bool useProjectList);
 void statRefresh();
 
 std::wstring statFormatAddressInt(wchar_t letter, long value, int width);
+constexpr size_t kFeedrateTextChars = 256;
+// The value as "%.4lf" into destination (256 wide characters, cut to fit); unless keepZeros
+// is set, trailing zeros and then a trailing point are dropped (1500, 2.5, 0).
+void fmtFeedrateText(int16_t keepZeros, wchar_t* destination, double value);
 std::wstring statFormatAddressValue(wchar_t letter, double value, bool keepZeros);
 std::wstring statFormatAddressText(wchar_t letter, const wchar_t* text);
 std::wstring statFormatAddressWithFmt(const wchar_t* format, wchar_t letter, long value);

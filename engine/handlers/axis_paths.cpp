@@ -150,14 +150,21 @@ void bookkeeping(int number)
 }
 
 // A clamped axis that the block moves is reported once a run; the move still happens.
-void checkClampedMove(int number)
+bool followCheckAxis(size_t k, double from, double to)
 {
     AxisValues& v = ncAxisValues();
-    const size_t k = static_cast<size_t>(number - 1);
-    if ((v.records[k].warnOnMove & 1) == 0 || v.moveWarningGiven || std::fabs(v.previous[k] - v.current[k]) < kClampedMoveLimit)
-        return;
+    if ((v.records[k].warnOnMove & 1) == 0 || v.moveWarningGiven || std::fabs(to - from) < kClampedMoveLimit)
+        return false;
     ncReportBlockMessage(kMsgClampedAxisMoved, kLocationClampedAxisMoved);
     v.moveWarningGiven = 1;
+    return true;
+}
+
+void checkClampedMove(int number)
+{
+    const AxisValues& v = ncAxisValues();
+    const size_t k = static_cast<size_t>(number - 1);
+    followCheckAxis(k, v.previous[k], v.current[k]);
 }
 
 void addParallelShift(int number)
@@ -254,6 +261,15 @@ AxisValues& ncAxisValues()
 {
     static AxisValues values;
     return values;
+}
+
+void ncAxisFollowCheck(const double* current, const double* target, int count)
+{
+    if (ncAxisValues().moveWarningGiven)
+        return;
+    for (int k = 0; k < std::min(count, kAxisCount); ++k)
+        if (followCheckAxis(static_cast<size_t>(k), current[k], target[k]))
+            return;
 }
 
 void ncResetAxisValues()

@@ -35,6 +35,9 @@ struct AxisValues {
     int16_t moveWarningGiven = 0; // a clamped axis moved in this run
 };
 AxisValues& ncAxisValues();
+// Axes 0 to count - 1 moving from current to target: the first move of 0.001 or more of a
+// clamped axis in a run is reported (the move still happens).
+void ncAxisFollowCheck(const double* current, const double* target, int count);
 
 // Lookups; an index is the axis number minus 1.
 int ncAxisCount();

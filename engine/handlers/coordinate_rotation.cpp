@@ -385,6 +385,12 @@ txpos featureRotaryChange(const KeywordDefinition* def)
     double a = now.x, b = now.y, c = now.z;
     txpos change{0, 0, 0};
     kinCallHandler(change, command, &a, &b, &c, nullptr);
+    constexpr long kRefineChange = 53; // a head with no tilt has no turn of its table axis
+    if (mchDef().params.flags[kFlagToolrotFeatureInit] != 0) {
+        double tiltA = change.x, tiltB = change.y, tiltC = change.z;
+        txpos ignored{0, 0, 0};
+        kinCallHandler(ignored, kRefineChange, &tiltA, &tiltB, &tiltC, &change);
+    }
     return change;
 }
 

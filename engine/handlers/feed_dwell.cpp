@@ -11,6 +11,7 @@
 #include "handlers/nc_handlers.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/nc_status_items.h"
 
 namespace {
 
@@ -40,6 +41,20 @@ double spindleSpeedFor(long location)
         return ncFeedSettings().lastSpindleSpeed = m.spindleSpeedModal;
     msgReport(kMsgNoSpindleSpeed, 0, location, 0);
     return ncFeedSettings().lastSpindleSpeed;
+}
+
+// The F status: the word's value, or for a one-digit feed the digit and the table's feed.
+void showFeed(wchar_t letter, double value, long tableDigit)
+{
+    if (tableDigit < 0) {
+        ncStatusInputs().feed = statFormatAddressValue(letter, value, true);
+    } else {
+        wchar_t feed[kFeedrateTextChars], text[kFeedrateTextChars + 16];
+        fmtFeedrateText(1, feed, ncModal().feedModal);
+        std::swprintf(text, kFeedrateTextChars + 16, L"%ld/%ls", tableDigit, feed);
+        ncStatusInputs().feed = statFormatAddressText(letter, text);
+    }
+    statTouchItem(kStatusFeed);
 }
 
 } // namespace
@@ -76,6 +91,7 @@ long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
             factor = 1.0;
     }
     const double value = factor * w->value;
+    long tableDigit = -1;
     if (m.feedPerRevMode & 1) {
         m.feedPerRev = value;
         const double speed = spindleSpeedFor(kLocationFeed);
@@ -85,9 +101,10 @@ long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
         const double integerPart = std::trunc(value);
         const FeedSettings& settings = ncFeedSettings();
         if (integerPart == value && integerPart >= 0 && integerPart <= 9 && factor == 1.0 &&
-            settings.f1DigitFeeds[static_cast<int>(integerPart)] > 0)
-            m.feedModal = settings.f1DigitFeeds[static_cast<int>(integerPart)];
-        else
+            settings.f1DigitFeeds[static_cast<int>(integerPart)] > 0) {
+            tableDigit = static_cast<long>(integerPart);
+            m.feedModal = settings.f1DigitFeeds[static_cast<size_t>(tableDigit)];
+        } else
             m.feedModal = value;
         m.feedPerRev = m.spindleSpeedModal > 0 ? m.feedModal / m.spindleSpeedModal : 0.0;
     }
@@ -97,7 +114,7 @@ long kwFeedrate(AddressDefinition* address, KeywordDefinition* def)
     if (m.feedModal <= 0)
         ncReportBlockMessage(kMsgZeroFeed, kLocationFeed);
     mofPutFeedChange(m.feedModal);
-    statTouchItem(kStatusFeed);
+    showFeed(cache.letter, value, tableDigit);
     m.feedMax = std::fmax(m.feedMax, m.feedModal);
     m.feedMin = std::fmin(m.feedMin, m.feedModal);
     return 0;
@@ -110,19 +127,22 @@ void ncRecordFeedChange()
     mofPutFeedChange(m.feedModal);
 }
 
-static long selectFeedMode(KeywordDefinition* def, int16_t perRevolution)
+static long selectFeedMode(const AddressDefinition* address, KeywordDefinition* def, int16_t perRevolution)
 {
     if (ncInPreScan())
         return -1;
     ncModal().feedPerRevMode = perRevolution;
+    constexpr double kUnnamedCode = 8;
+    constexpr int kCodeDigits = 10;
+    ncStatusInputs().feedMode = statFormatAddressInt(address ? address->letter : L'G',
+                                                     static_cast<long>(ncDefCodeValue(def, kUnnamedCode)), kCodeDigits);
     statTouchItem(kStatusFeed);
-    (void)def;
     kwFeedrate(nullptr, nullptr);
     return 0;
 }
 
-long kwSelectMpm(AddressDefinition*, KeywordDefinition* def) { return selectFeedMode(def, 0); }
-long kwSelectMpr(AddressDefinition*, KeywordDefinition* def) { return selectFeedMode(def, 1); }
+long kwSelectMpm(AddressDefinition* address, KeywordDefinition* def) { return selectFeedMode(address, def, 0); }
+long kwSelectMpr(AddressDefinition* address, KeywordDefinition* def) { return selectFeedMode(address, def, 1); }
 
 double dwellRevolutionsToSeconds(double value)
 {

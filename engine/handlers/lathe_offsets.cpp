@@ -14,7 +14,9 @@
 #include "handlers/handler_support.h"
 #include "handlers/length_comp.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
 #include "handlers/radius_comp.h"
+#include "handlers/tool_offset_change.h"
 #include "handlers/tool_tip_offset.h"
 #include "handlers/turret_formats.h"
 #include "kinematics/kin_matrix.h"
@@ -54,7 +56,6 @@ void writeEntry(int n, const TableEntry& e)
         ToolOffsetTable::set(n, kColumns[i], e[i]);
 }
 
-bool diameterAddress(wchar_t letter) { return ncTurningMachine() && (ncWord(letter)->diameterMode & 1); }
 
 // The tip direction of a turning tool turned with the B angle by a quarter turn either way;
 // false for an angle beyond the limits.
@@ -71,40 +72,28 @@ bool turnedTip(int tip, double angle, int* out)
     return true;
 }
 
-// (x, y, z) turned about Y by a: (x cos a - z sin a, y, x sin a + z cos a).
-txpos turnAboutY(const txpos& v, double a)
-{
-    const double c = std::cos(a), s = std::sin(a);
-    return {v.x * c - v.z * s, v.y, v.x * s + v.z * c};
-}
-
 // "auto": the entry from the tool's geometry; nothing when the tip cannot be computed.
 void entryFromTool(int n, tagToolList* tool)
 {
     txpos tip{0, 0, 0};
     double radius = 0.0;
     int direction = 0;
-    if (toolTipOffsetAndRadius(tool, &tip, &radius, &direction) != 0)
-        return;
-    ToolOffsetTable::set(n, TurningColumn::X, -tip.x * (diameterAddress(L'X') ? 2.0 : 1.0));
-    ToolOffsetTable::set(n, TurningColumn::Y, -tip.y * (diameterAddress(L'Y') ? 2.0 : 1.0));
-    ToolOffsetTable::set(n, TurningColumn::Z, -tip.z);
-    ToolOffsetTable::set(n, TurningColumn::NoseRadius, radius);
-    ToolOffsetTable::set(n, TurningColumn::NoseDirection, direction);
+    if (toolTipOffsetAndRadius(tool, &tip, &radius, &direction) == 0)
+        ncSetLatheEntryFromTip(n, n, tip, radius, direction);
 }
 
 // Entry n becomes the station point and the tool vector turned by the angle.
 void computeEntry(int n, double angle, bool turning, bool turnTool, int tip)
 {
-    const double dx = diameterAddress(L'X') ? 2.0 : 1.0;
+    const double dx = ncDiameterAddress(L'X') ? 2.0 : 1.0;
     const txpos tool = turning ? txpos{ToolOffsetTable::get(n, TurningColumn::X) / dx, 0,
                                        ToolOffsetTable::get(n, TurningColumn::Z)}
                                : txpos{ToolOffsetTable::get(n, TurningColumn::Z), 0, 0};
     const double a = -angle * kDegToRad;
     const size_t station = static_cast<size_t>(std::clamp<int>(ncCurrentPath(), 0, kMchToolStations - 1));
     const txpos p = mchDef().machine.pivots[station];
-    const txpos q = turnAboutY(p, a);
-    const txpos t = turnTool ? turnAboutY(tool, a) : tool;
+    const txpos q = posTurnedAboutY(p, a);
+    const txpos t = turnTool ? posTurnedAboutY(tool, a) : tool;
     ToolOffsetTable::set(n, TurningColumn::X, (q.x + t.x - p.x) * dx);
     ToolOffsetTable::set(n, TurningColumn::Z, q.z + t.z - p.z);
     ToolOffsetTable::set(n, TurningColumn::Y, 0.0);

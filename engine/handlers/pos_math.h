@@ -11,6 +11,9 @@ inline txpos operator*(const txpos& a, double s) { return {a.x * s, a.y * s, a.z
 inline double& posAt(txpos& p, int i) { return i == 0 ? p.x : (i == 1 ? p.y : p.z); }
 inline double posAt(const txpos& p, int i) { return i == 0 ? p.x : (i == 1 ? p.y : p.z); }
 
+// (x, y, z) turned about Y by a radians: (x cos a - z sin a, y, x sin a + z cos a).
+txpos posTurnedAboutY(const txpos& v, double a);
+
 // p' = R p + t.
 txpos affineApply(const Affine4& m, const txpos& p);
 // The rotation part alone.

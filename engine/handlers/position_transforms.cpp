@@ -10,6 +10,12 @@
 #include "handlers/pos_math.h"
 #include "handlers/work_offsets.h"
 
+txpos posTurnedAboutY(const txpos& v, double a)
+{
+    const double c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.z * s, v.y, v.x * s + v.z * c};
+}
+
 txpos affineApply(const Affine4& m, const txpos& p)
 {
     return {m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3], m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "core/axis_table.h"
+#include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/status_items.h"
 #include "core/tool_state.h"
@@ -18,18 +19,23 @@
 #include "handlers/axis_paths.h"
 #include "handlers/coordinate_transforms.h"
 #include "handlers/handler_support.h"
+#include "handlers/index_heads.h"
 #include "handlers/length_comp.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
+#include "handlers/pos_math.h"
+#include "handlers/tool_tip_offset.h"
 #include "handlers/turret_formats.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
+#include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "txl_tool.h"
 
 namespace {
 
@@ -37,9 +43,12 @@ constexpr long kLocationToolOffsetChange = 141;
 constexpr int32_t kStatusToolNumber = 9;
 constexpr int32_t kStatusLength = 13;
 constexpr int32_t kControlPointMachineZero = 1;
+// The offset and nose row of "OMIT" when the block has no H word.
+constexpr int kOmittedOffsetNumber = 99;
 
 struct TValueParts {
     long tool = 0, offset = 0, station = 0;
+    bool hasStation = false;
     double angle = 0.0;
 };
 
@@ -105,6 +114,7 @@ TValueParts splitTValue(const KeywordDefinition* def, long v, double value)
         parts.tool = digitsOf(v, f.toolDiv, f.toolMod);
         parts.offset = digitsOf(v, f.offsetDiv, f.offsetMod);
         parts.station = digitsOf(v, f.stationDiv, f.stationMod);
+        parts.hasStation = f.stationMod != 0;
         if (f.angle == AngleSource::Decimals)
             parts.angle = ncTurretBAngle(value);
         else if (f.angle == AngleSource::BWord && ncWordPresent(L'B'))
@@ -116,11 +126,45 @@ TValueParts splitTValue(const KeywordDefinition* def, long v, double value)
     parts.tool = digitsByRange(v, t, width);
     parts.offset = digitsByRange(v, h, width);
     parts.station = digitsByRange(v, n, width);
+    parts.hasStation = n.last > 0;
     return parts;
 }
 
 // A rapid to the point in program coordinates, as a cycle's move.
 void rapidTo(const txpos& p) { ncOutputCycleMove(0, p.x, p.y, p.z, 0, 0, 0); }
+
+bool stationMachine()
+{
+    return mchDef().rates.controlPoint == kControlPointMachineZero && ncLengthComp().simOptToolComp;
+}
+
+// The pivot of the path's tool station, from which the station's control point is reached.
+txpos stationPivot()
+{
+    const size_t path = static_cast<size_t>(std::clamp<int>(ncCurrentPath(), 0, kMchToolStations - 1));
+    return mchDef().machine.pivots[path];
+}
+
+
+// The station offset along the tool turned by the tool angle: the station's control point
+// with the tool offset turns about Y, then the pivot is taken off again.
+txpos turnedStationOffset(const txpos& toolOffset, double angle)
+{
+    const txpos pivot = stationPivot();
+    const double a = -angle * kDegToRad;
+    txpos v = posTurnedAboutY(pivot + toolOffset, a);
+    if (ncCoordTransforms().flags & kTransformRotation)
+        v = affineRotate(ncPathToolState().frameMatrix, v);
+    return v - pivot;
+}
+
+// A station machine takes the length offset out before the change, without a move.
+void cancelStationLengthOffset()
+{
+    ncApplyLengthVector({0, 0, 0});
+    ncModal().lengthCompMode = kLengthCancelled;
+    rapidTo(ncModal().programPos);
+}
 
 // The tool-change record: position, rotary values of the angle, offsets and frame.
 void putToolChangeRecord(double angle)
@@ -174,27 +218,83 @@ long kwChangeToolOffset(AddressDefinition* address, KeywordDefinition* def)
         return 0;
     }
     const TValueParts parts = splitTValue(def, static_cast<long>(std::trunc(std::fabs(w->value))), w->value);
-    const bool stationMachine =
-        mchDef().rates.controlPoint == kControlPointMachineZero && ncLengthComp().simOptToolComp;
-    if (stationMachine)
-        ncFeatureNotBuilt(L"tool offset of a tool station");
+    if (stationMachine())
+        cancelStationLengthOffset();
     const auto& changePositions = mchDef().rates.toolChangePositions;
     const long channel = toolChannelOfPath(ncCurrentPath());
     if (channel >= 0 && channel < static_cast<long>(changePositions.size()) && changePositions[static_cast<size_t>(channel)].set)
         rapidTo(changePositions[static_cast<size_t>(channel)].point);
-    if (parts.tool != 0)
+    if (parts.tool != 0) {
+        // The head mounted for the old tool goes with it.
+        if (engState().modeFlags > 1 && ncIndexHeadState().mountedIndex >= 0)
+            ncIndexHeadCancel(nullptr, nullptr);
         changeTool(letter, parts.tool);
+    }
     ToolState& t = ncToolState();
     t.tWordValue = static_cast<double>(parts.tool);
     t.toolAddressLetter = letter;
     ncRadiusComp().offsetNumber = static_cast<int32_t>(parts.offset);
     putToolChangeRecord(parts.angle);
-    const ModalState& m = ncModal();
+    ModalState& m = ncModal();
     ncSetPositionFromProgram(m.programPos.x, m.programPos.y, m.programPos.z);
+    int noseGiven = 0;
+    const int nose = parts.hasStation ? static_cast<int>(parts.station) : -1;
+    stationToolOffset(def, toolGetCurrentToolList(channel), static_cast<int>(parts.offset), nose, &noseGiven,
+                      parts.angle, 1.0);
+    if (stationMachine())
+        rapidTo(m.programPos + m.toolLengthOffset);
     wchar_t text[32];
-    std::swprintf(text, 32, L"P%04ld", parts.offset);
+    if (noseGiven)
+        std::swprintf(text, 32, L"P%03ld/R%03d", parts.offset, nose);
+    else
+        std::swprintf(text, 32, L"P%04ld", parts.offset);
     ncStatusInputs().lengthComp = text;
     statTouchItem(kStatusLength);
     t.toolLoadedInBlock = 1;
     return 0;
+}
+
+void ncSetLatheEntryFromTip(int offset, int nose, const txpos& tip, double radius, int direction)
+{
+    if (offset >= 1) {
+        ToolOffsetTable::set(offset, TurningColumn::X, -tip.x * (ncDiameterAddress(L'X') ? 2.0 : 1.0));
+        ToolOffsetTable::set(offset, TurningColumn::Y, -tip.y * (ncDiameterAddress(L'Y') ? 2.0 : 1.0));
+        ToolOffsetTable::set(offset, TurningColumn::Z, -tip.z);
+        ToolOffsetTable::set(offset, TurningColumn::NoseDirection, direction);
+    }
+    if (nose >= 1)
+        ToolOffsetTable::set(nose, TurningColumn::NoseRadius, radius);
+}
+
+void stationOffsetFromTool(tagToolList* tool, int offset, int nose)
+{
+    txpos tip{0, 0, 0};
+    double radius = 0.0;
+    int direction = 0;
+    if (toolTipOffsetAndRadius(tool, &tip, &radius, &direction) != 0)
+        return;
+    ncSetLatheEntryFromTip(offset, nose, tip, radius, direction);
+}
+
+void stationToolOffset(const KeywordDefinition* def, tagToolList* tool, int offset, int nose, int* noseGiven,
+                       double angle, double factor)
+{
+    if (!stationMachine())
+        return;
+    const bool omitted = hasOptionIgnoringCase(def, L"OMIT") && !ncWordPresent(L'H');
+    if (omitted)
+        offset = nose = kOmittedOffsetNumber;
+    const bool fromTool = omitted || hasOptionIgnoringCase(def, L"AUTO");
+    if (fromTool)
+        stationOffsetFromTool(tool, offset, nose);
+    const bool addStation = !fromTool && hasOptionIgnoringCase(def, L"+PIVOT");
+    ncApplyToolOffsetNumber(noseGiven, addStation, factor, offset, nose);
+    ModalState& m = ncModal();
+    m.lengthCompMode = hasOptionIgnoringCase(def, L"TOOL_AXIS") ? kLengthCompToolAxis : kLengthCompAxis;
+    const bool turningTool = tool && !tool->IsMillTool();
+    const bool rotationOn = (ncCoordTransforms().flags & kTransformRotation) != 0;
+    const bool turns = hasOptionIgnoringCase(def, L"ROT") ||
+                       (hasOptionIgnoringCase(def, L"ROTCD") && (turningTool || rotationOn));
+    const txpos& toolOffset = ncTurretOffsets().toolOffsetVector;
+    ncApplyLengthVector(turns ? turnedStationOffset(toolOffset, angle) : toolOffset);
 }

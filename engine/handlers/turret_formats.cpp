@@ -46,8 +46,6 @@ struct TurretForm {
     int32_t firstSite;  // of the coolant message; the spindle message has the next one
 };
 
-// On a lathe an axis address written as a diameter gives half its offset row.
-bool isDiameterAddress(wchar_t letter) { return ncTurningMachine() && (ncWord(letter)->diameterMode & 1); }
 
 void checkMachineFunctions(const TurretForm& form)
 {
@@ -151,6 +149,8 @@ long turretWordB(AddressDefinition* address, KeywordDefinition* def, long tool, 
 
 double ncTurretBAngle(double tValue) { return bAngleOf(tValue); }
 
+bool ncDiameterAddress(wchar_t letter) { return ncTurningMachine() && (ncWord(letter)->diameterMode & 1); }
+
 double ToolOffsetTable::get(int n, TurningColumn column)
 {
     if (!hasRow(n))
@@ -208,8 +208,8 @@ void ncApplyToolOffsetNumber(int* radiusFlag, bool addStation, double factor, in
     if (!mchDef().machine.toolEye) {
         v = {0, 0, 0};
         if (ToolOffsetTable::hasRow(offset)) {
-            v.x = ToolOffsetTable::get(offset, TurningColumn::X) * factor * (isDiameterAddress(L'X') ? 0.5 : 1.0);
-            v.y = ToolOffsetTable::get(offset, TurningColumn::Y) * factor * (isDiameterAddress(L'Y') ? 0.5 : 1.0);
+            v.x = ToolOffsetTable::get(offset, TurningColumn::X) * factor * (ncDiameterAddress(L'X') ? 0.5 : 1.0);
+            v.y = ToolOffsetTable::get(offset, TurningColumn::Y) * factor * (ncDiameterAddress(L'Y') ? 0.5 : 1.0);
             v.z = ToolOffsetTable::get(offset, TurningColumn::Z) * factor;
         }
         if (addStation) {
@@ -354,7 +354,7 @@ long kwLatheOffset(AddressDefinition*, KeywordDefinition* def)
     double saved[5];
     for (int i = 0; i < 5; ++i)
         saved[i] = ToolOffsetTable::get(n, kept[i]);
-    const bool diameter = isDiameterAddress(L'X');
+    const bool diameter = ncDiameterAddress(L'X');
     const double b = ncDefOptionIs(def, 0, L"plane") ? saved[3] : (diameter ? saved[0] / 2 : saved[0]);
     const bool alongY = m.planeCode == kPlaneYZ;
     ToolOffsetTable::set(n, TurningColumn::X, alongY ? 0.0 : (diameter ? 2 * b : b));

@@ -20,9 +20,15 @@ public:
     static void set(int n, TurningColumn column, double value);
 };
 
+// Groove offset in force: none, or the insert's width along X or Z.
+enum GrooveOffsetMode : int32_t { kGrooveOffsetNone = 1630, kGrooveOffsetX = 1631, kGrooveOffsetZ = 1632 };
+
 struct TurretOffsets {
     txpos toolOffsetVector{0, 0, 0}; // of the turning offset in force
     txpos noseCentreVector{0, 0, 0}; // from the virtual tool tip to the nose centre
+    int32_t grooveOffsetMode = kGrooveOffsetNone;
+    // The offsets as they were before the groove offset in force.
+    txpos grooveSavedToolOffset{0, 0, 0}, grooveSavedNoseCentre{0, 0, 0}, grooveSavedPathOffset{0, 0, 0};
 };
 TurretOffsets& ncTurretOffsets();
 
@@ -37,6 +43,8 @@ long ncApplyTurretTWord(const AddressDefinition* address, const KeywordDefinitio
 // the nose radius of row radiusNumber (or of row offset for -1); *radiusFlag becomes 1 when
 // a radius-offset number was given.
 void ncApplyToolOffsetNumber(int* radiusFlag, bool addStation, double factor, int32_t offset, int32_t radiusNumber);
+// On a lathe an axis address written as a diameter (its offset rows hold diameters).
+bool ncDiameterAddress(wchar_t letter);
 // The B angle the first two decimals of a T value select (90, 180 or 0 degrees).
 double ncTurretBAngle(double tValue);
 // The nose-centre vector of the radius-offset row for the nose direction (-1: the row's).

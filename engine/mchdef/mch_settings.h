@@ -104,7 +104,7 @@ enum NcFlagIndex : int {
     kFlagLc5Cp = 36, kFlagLc5Tblz = 37, kFlagLc5Cdoff = 38, kFlagLc5Coordoff = 39,
     kFlagLc5Pivot = 40, kFlagLc6Cp = 41, kFlagLc6Euler = 42, kFlagLc6Pivot = 43,
     kFlagRtfCheckAxis = 44, kFlagSetdWear = 45, kFlagSetpWear = 46, kFlagLc5Rotshort = 47,
-    kFlagSkipDotouch = 48, kFlagTcRoughSkipToEnd = 50, kFlagLc6Rotdef = 51,
+    kFlagSkipDotouch = 48, kFlagTcRoughSkipToEnd = 50, kFlagLc6Rotdef = 51, kFlagToolrotFeatureInit = 53,
     kFlagLc6Cdoff = 55, kFlagLc6Vec = 56,
 };
 enum NcIntegerIndex : int {

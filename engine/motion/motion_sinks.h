@@ -22,5 +22,8 @@ struct MotionSinks {
     long (*checkToolAgainstJigs)(const txpos& start, const txpos& end) = nullptr;
     // An attachment record: that attachment of the path's channel mounted, -1 taken off.
     long (*setCurrentAttachment)(long number) = nullptr;
+    // The axes about to move from their current values to their targets (count of each):
+    // a clamped axis that moves is reported.
+    void (*axisFollowCheck)(const double* current, const double* target, int count) = nullptr;
 };
 MotionSinks& motSinks();

@@ -205,6 +205,8 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
         path.lastStepWorkPointOf = q;
         path.lastStepWorkPointKnown = known;
     }
+    if (running && motSinks().axisFollowCheck)
+        motSinks().axisFollowCheck(axisValues().current.data(), axisValues().target.data(), kMachineAxes);
     if (running)
         vmCheckCollisionNow();
     axisValuesCommit();

@@ -32,6 +32,7 @@
 #include "core/status_items.h"
 #include "dxf/dxf_overlay.h"
 #include "gui_engine.h"
+#include "handlers/axis_paths.h"
 #include "handlers/nc_handlers.h"
 #include "kinematics/kin_types.h"
 #include "motion/vm_link.h"
@@ -174,6 +175,7 @@ void engConnectMotionSinks()
     motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool, holRecordHole};
     motSinks().checkToolAgainstJigs = vmCheckToolAgainstJigs;
     motSinks().setCurrentAttachment = toolSetPathAttachment;
+    motSinks().axisFollowCheck = ncAxisFollowCheck;
 }
 
 

@@ -79,6 +79,6 @@ TEST(NcKeywordTable, CallClassesMarkCallsNeutralWordsAndEnds)
 TEST(NcKeywordTable, HandlerWithoutBodyReportsOnlyWhenABlockRunsIt)
 {
     const NcKeywordRow* t = ncKeywordTable();
-    KeywordHandler skip = t[mchFindKeyword(t, L"GROOVEOFFSET_CANCEL")].handler;
+    KeywordHandler skip = t[mchFindKeyword(t, L"AUTOCOMP_INDEXHEAD")].handler;
     EXPECT_EQ(skip(nullptr, nullptr), kEngOperationFailed);
 }

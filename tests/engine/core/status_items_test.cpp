@@ -1,4 +1,7 @@
 #include "core/status_items.h"
+
+#include <cwchar>
+
 #include "engine/core/engine_fixture.h"
 
 namespace {
@@ -90,6 +93,26 @@ TEST(StatusFormat, AddressTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(StatusFormat, FeedrateTexts)
+{
+    const struct {
+        int16_t keepZeros;
+        double value;
+        const wchar_t* expected;
+    } cases[] = {
+        {1, 1500.0, L"1500.0000"}, {0, 1500.0, L"1500"}, {0, 2.5, L"2.5"}, {0, 0.0, L"0"}, {0, -0.25, L"-0.25"},
+    };
+    for (const auto& c : cases) {
+        wchar_t text[kFeedrateTextChars];
+        fmtFeedrateText(c.keepZeros, text, c.value);
+        EXPECT_STREQ(text, c.expected) << c.value;
+    }
+    // A value with more digits than the text holds is cut to it, never written past it.
+    wchar_t text[kFeedrateTextChars];
+    fmtFeedrateText(1, text, 1e300);
+    EXPECT_EQ(std::wcslen(text), kFeedrateTextChars - 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/tool_state.h"
 #include "engine/handlers/program_run_fixture.h"
@@ -161,6 +162,30 @@ TEST_F(IndexHeadRun, MountAndDismount)
         EXPECT_EQ(stationAttachment(), c.mounted);
         EXPECT_EQ(ncIndexHeadState().headAngles.z, 0.0);
     }
+}
+
+// A T word that changes the tool takes the mounted head off first (in the editions that
+// keep heads); an offset alone keeps it.
+TEST_F(IndexHeadRun, ToolChangeByOffsetWordTakesTheHeadOff)
+{
+    ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionWith({{"J5.3K5.3", "J5.3K5.3B5.3C9.3"},
+                                                              {"TOOL_NUMBER       T", "CHANGE_TOOL_OFFSET  T  tthh"}},
+                                                             "CHANGE_INDEXHEAD  M60  IDX0\n"),
+                                       L"mch-")
+                                 .c_str()),
+              0);
+    const int32_t keptFlags = engState().modeFlags;
+    engState().modeFlags = 2;
+    for (const char* block : {"T0201", "T0002"}) {
+        runLastBlock("G90G00X0Y0Z0\nM60\n", block);
+        const bool changed = std::string(block) == "T0201";
+        const std::vector<MofRecord> attachment = recordsOf(kAttachmentRecord);
+        ASSERT_EQ(attachment.size(), changed ? 1u : 0u) << block;
+        if (changed)
+            EXPECT_EQ(attachment[0].values[0], -1.0);
+        EXPECT_EQ(ncIndexHeadState().mountedIndex, changed ? -1 : 0) << block;
+    }
+    engState().modeFlags = keptFlags;
 }
 
 TEST_F(IndexHeadRun, IndexHeadLoadsItsToolBeforeTurning)

@@ -142,3 +142,89 @@ TEST_F(ComputedLatheOffset, RefusedBlocks)
 }
 
 } // namespace
+
+#include "handlers/pos_math.h"
+#include "mchdef/mch_definition.h"
+#include "motion/motion_state.h"
+
+namespace {
+
+// The T word on a station lathe (control point at the machine zero): the station's tool
+// offset goes into force as the length offset and the turret moves the tool onto it.
+class StationToolOffset : public LatheRun {
+protected:
+    void loadStation(const std::string& options)
+    {
+        load("CHANGE_TOOL_OFFSET  T  " + options, "T6.2", "CTRL_POINT  MACHINE_ZEROPT\n");
+        const std::pair<int, txpos> rows[] = {{1, {10, 0, -5}}, {99, {4, 0, -2}}, {5, {0, 0, 0}}};
+        for (const auto& [row, v] : rows) {
+            ToolOffsetTable::set(row, TurningColumn::X, v.x); // a diameter
+            ToolOffsetTable::set(row, TurningColumn::Z, v.z);
+        }
+        ToolOffsetTable::set(5, TurningColumn::NoseRadius, 0.8);
+    }
+    void TearDown() override
+    {
+        mchDef().machine.pivots[0] = {0, 0, 0};
+        LatheRun::TearDown();
+    }
+};
+
+TEST_F(StationToolOffset, OptionsChooseTheOffsetAndItsTurn)
+{
+    struct Case {
+        const char* options;
+        const char* block;
+        txpos pivot;
+        txpos offset;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {"tthh", "T0101", {0, 0, 0}, {5, 0, -5}, kLengthCompAxis},
+        {"tthh  TOOL_AXIS", "T0101", {0, 0, 0}, {5, 0, -5}, kLengthCompToolAxis},
+        {"tthh  +PIVOT", "T0101", {1, 0, 2}, {7, 0, -3}, kLengthCompAxis},
+        {"tthhB  ROT", "T0101.11", {0, 0, 0}, {-5, 0, 5}, kLengthCompAxis},
+        {"tthhB  ROT", "T0101.11", {1, 0, 2}, {-7, 0, 1}, kLengthCompAxis},
+        {"tthhB", "T0101.11", {0, 0, 0}, {5, 0, -5}, kLengthCompAxis},
+        {"tthh  OMIT", "T0101", {0, 0, 0}, {2, 0, -2}, kLengthCompAxis},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.options) + " " + c.block;
+        loadStation(c.options);
+        mchDef().machine.pivots[0] = c.pivot;
+        runLastBlock("G00X40.Z10.\n", c.block);
+        const txpos v = ncModal().toolLengthOffset;
+        EXPECT_NEAR(v.x, c.offset.x, 1e-12) << what;
+        EXPECT_NEAR(v.z, c.offset.z, 1e-12) << what;
+        EXPECT_EQ(ncModal().lengthCompMode, c.mode) << what;
+        // The turret moves by the new offset, so the tip stays on the programmed point.
+        const txpos tip = motPathMotion().lastPosition, p = ncModal().programPos;
+        EXPECT_NEAR(tip.x, 20.0, 1e-9) << what;
+        EXPECT_NEAR(tip.z, 10.0, 1e-9) << what;
+        EXPECT_NEAR(p.x, 20.0, 1e-9) << what;
+        EXPECT_NEAR(p.z, 10.0, 1e-9) << what;
+    }
+}
+
+TEST_F(StationToolOffset, AStationNumberNamesTheNoseRow)
+{
+    loadStation("nntthh");
+    runLastBlock("G00X40.Z10.\n", "T050101");
+    EXPECT_EQ(ncStatusInputs().lengthComp, L"P001/R005");
+    EXPECT_DOUBLE_EQ(ncModal().radiusCompRadius, 0.8);
+    loadStation("tthh");
+    runLastBlock("G00X40.Z10.\n", "T0101");
+    EXPECT_EQ(ncStatusInputs().lengthComp, L"P0001") << "no station digits, no nose row";
+}
+
+// Before the change the length offset goes out without a move.
+TEST_F(StationToolOffset, TheOldOffsetIsTakenOutFirst)
+{
+    loadStation("tthh");
+    runLastBlock("G00X40.Z10.\nT0101\n", "T0199");
+    const txpos v = ncModal().toolLengthOffset;
+    EXPECT_NEAR(v.x, 2.0, 1e-12) << "row 99 alone, not added to row 1";
+    EXPECT_NEAR(v.z, -2.0, 1e-12);
+}
+
+} // namespace

@@ -364,3 +364,66 @@ TEST_F(ProgramTransforms, PlaneTableRotationCentresOnTheTurnedTable)
 }
 
 } // namespace
+
+namespace {
+
+// The tool tilted onto the plane of a spatial rotation on a B-on-C spindle head.
+class ToolFeatureTilt : public ProgramRun {
+protected:
+    void loadHead(const std::string& extra)
+    {
+        loadMachine(std::string(kBindings) + "B_AXIS  B  5  +GB\nMULTIAXIS  SPN_BonC  0 0 0 1 1 1 0\n" + extra,
+                    {{"ADDRESS     GM/", "ADDRESS     GM/A5.3B5.3"}});
+    }
+};
+
+// The head turns by the solved change at the point the tool keeps; a plane that is not
+// tilted needs no turn and gets only the tool-feature frame. The definition's refinement
+// keeps a change that tilts the head.
+TEST_F(ToolFeatureTilt, TheHeadTurnsOntoTheRotatedPlane)
+{
+    struct Case {
+        const char* extra;
+        const char* rotation;
+        double b;
+    };
+    const Case cases[] = {{"", "G68.1X0Y0Z0A0B30.C0", 30.0},
+                          {"NC_PARAM  TOOLROT_FEATURE_INIT  1\n", "G68.1X0Y0Z0A0B30.C0", 30.0},
+                          {"", "G68.1X0Y0Z0A0B0C30.", 0.0}};
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.extra) + c.rotation;
+        loadHead(c.extra);
+        runLastBlock(std::string("G90G00X10.Y0Z0\n") + c.rotation + "\n", "G53.1");
+        const auto frame = recordsWithCode(4314);
+        ASSERT_EQ(frame.size(), 1u) << what;
+        EXPECT_EQ(frame[0].values[8], kRotationToolFeature) << what;
+        EXPECT_DOUBLE_EQ(frame[0].values[5], c.b) << what;
+        EXPECT_DOUBLE_EQ(ncModal().programRotary.y, c.b) << what;
+        EXPECT_EQ(ncCoordTransforms().toolFeatureRotationActive, 1) << what;
+        const auto turn = recordsWithCode(1621);
+        if (c.b == 0.0) {
+            EXPECT_TRUE(turn.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(turn.size(), 1u) << what;
+        const std::vector<double>& v = turn[0].values;
+        EXPECT_NEAR(v[0], 10 * std::cos(M_PI / 6), kTol) << what << ": X10 of the rotated frame";
+        EXPECT_NEAR(v[2], 10 * std::sin(M_PI / 6), kTol) << what;
+        EXPECT_DOUBLE_EQ(v[4], c.b) << what;
+    }
+}
+
+// With "plane_table" the block's C turns the table on top of the solved change.
+TEST_F(ToolFeatureTilt, PlaneTableTurnsTheTableByC)
+{
+    loadHead("ROTTOOL_FEATURE G53.2  plane_table\n");
+    runLastBlock("G90G00X10.Y0Z0\nG68.1X0Y0Z0A0B30.C0\n", "G53.2C30.");
+    EXPECT_DOUBLE_EQ(ncModal().programRotary.y, 30.0);
+    EXPECT_DOUBLE_EQ(ncModal().programRotary.z, 30.0);
+    const auto turn = recordsWithCode(1621);
+    ASSERT_FALSE(turn.empty());
+    EXPECT_DOUBLE_EQ(turn.front().values[19], -30.0) << "the table angle, by the C direction parameter";
+    EXPECT_DOUBLE_EQ(turn.front().values[5], 30.0) << "C turns with the change";
+}
+
+} // namespace

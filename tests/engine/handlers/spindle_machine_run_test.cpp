@@ -203,6 +203,11 @@ TEST_F(MachineFunctionRun, ClampedAxisReportsItsFirstMove)
         {"CLAMP_ON M50 5 INITIAL\n", "G01 W10. F100.\nM30\n", 1},
         {"CLAMP_OFF M51 5\nCLAMP_ON M50 5 INITIAL\n", "M51\nG01 W10. F100.\nM30\n", 0},
         {"CLAMP_ON M50 5\n", "M50\nG01 W0. F100.\nM30\n", 0},
+        // the machine's own axes are watched where the executor moves them
+        {"CLAMP_ON M50 1\n", "M50\nG01 X10. F100.\nX20.\nM30\n", 1},
+        {"CLAMP_ON M50 1\nCLAMP_OFF M51 1\n", "M50\nM51\nG01 X10. F100.\nM30\n", 0},
+        {"CLAMP_ON M50 2\n", "M50\nG01 X10. F100.\nM30\n", 0},
+        {"CLAMP_ON M50 5\nCLAMP_ON M52 1\n", "M50\nM52\nG01 X10. W10. F100.\nM30\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.clampLines) + c.program);
