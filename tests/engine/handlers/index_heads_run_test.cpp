@@ -181,8 +181,9 @@ TEST_F(IndexHeadRun, ToolChangeByOffsetWordTakesTheHeadOff)
         const bool changed = std::string(block) == "T0201";
         const std::vector<MofRecord> attachment = recordsOf(kAttachmentRecord);
         ASSERT_EQ(attachment.size(), changed ? 1u : 0u) << block;
-        if (changed)
+        if (changed) {
             EXPECT_EQ(attachment[0].values[0], -1.0);
+        }
         EXPECT_EQ(ncIndexHeadState().mountedIndex, changed ? -1 : 0) << block;
     }
     engState().modeFlags = keptFlags;
