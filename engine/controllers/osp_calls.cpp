@@ -7,9 +7,11 @@
 
 #include "controllers/osp_cnc.h"
 #include "controllers/osp_hooks.h"
+#include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "core/text_scan.h"
 #include "cycles/osp_patterns.h"
 #include "macro/call_rules.h"
 #include "macro/modal_calls.h"
@@ -19,6 +21,8 @@
 #include "ncdata/parser_context.h"
 
 namespace {
+
+constexpr ptrdiff_t kBlockPrefixChars = 255;
 
 // Scans ahead of the run make no call.
 bool callsSuppressed()
@@ -345,8 +349,56 @@ void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
         return;
     const auto* address = static_cast<const AddressDefinition*>(word);
     const BlockWord& header = ncBlockWords().at(address ? address->letter : L'O');
-    ncSetProgramNumber(header.present ? header.value : 0.0);
+    ncSetProgramNumber(header.present ? header.value : 0.0, header.present ? header.text : L"");
     traceCall();
+}
+
+namespace {
+
+// Only blanks, tabs, comments and "/1" to "/9" skip marks stand between the block's start
+// and the letter.
+bool opensItsBlock(const wchar_t* letter)
+{
+    const ProgramText& t = prgText();
+    const wchar_t* base = t.storage.data();
+    const bool inText = !t.storage.empty() && letter >= base && letter < base + t.storage.size();
+    const wchar_t* start = letter;
+    while (inText && start > base && !prgIsBlockEnd(start[-1]) && letter - start < kBlockPrefixChars)
+        --start;
+    if (inText && start > base && !prgIsBlockEnd(start[-1]))
+        return false; // more before it than a block's prefix holds
+    for (int depth = 0; start < letter; ++start) {
+        const wchar_t c = *start;
+        if (c == t.syntax.commentStart && c != 0)
+            ++depth;
+        else if (depth > 0)
+            depth -= c == t.syntax.commentEnd ? 1 : 0;
+        else if (c == L'/' && start + 1 < letter && start[1] >= L'1' && start[1] <= L'9')
+            ++start;
+        else if (c != L' ' && c != L'\t')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CNCOspBase::AddressNumericText(wchar_t* text)
+{
+    if (!text || !text[0] || !opensItsBlock(text))
+        return;
+    const wchar_t next = text[1];
+    if ((next >= L'0' && next <= L'9') || next == L'+' || next == L'-' || next == L'.') {
+        cncSelection().addressNumericValue = scanReadNumberAt(text + 1);
+        return;
+    }
+    std::wstring name;
+    for (const wchar_t* p = text + 1; name.size() < 4 && *p && *p != L' ' && *p != L'(' && *p != L'\r' &&
+                                      !prgIsBlockEnd(*p);
+         ++p)
+        name += *p;
+    if (!name.empty() && name != L"MIT")
+        cncSelection().addressNumericValue = 0.0;
 }
 
 void CNCOspBase::AppendOffsetLine(const OspRepetition* record)
