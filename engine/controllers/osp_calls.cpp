@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "controllers/osp_cnc.h"
+#include "controllers/local_variable_report.h"
 #include "controllers/osp_hooks.h"
 #include "core/controller_select.h"
 #include "core/message_list.h"
@@ -341,18 +342,6 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
     ncModalCallReturned(modalKind);
 }
 
-void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
-{
-    ncSuppressModalMotion();
-    const int32_t kind = runState().runKind;
-    if (kind != kRunContinuous && kind != kRunSingleBlock)
-        return;
-    const auto* address = static_cast<const AddressDefinition*>(word);
-    const BlockWord& header = ncBlockWords().at(address ? address->letter : L'O');
-    ncSetProgramNumber(header.present ? header.value : 0.0, header.present ? header.text : L"");
-    traceCall();
-}
-
 namespace {
 
 // Only blanks, tabs, comments and "/1" to "/9" skip marks stand between the block's start
@@ -360,8 +349,8 @@ namespace {
 bool opensItsBlock(const wchar_t* letter)
 {
     const ProgramText& t = prgText();
-    const wchar_t* base = t.storage.data();
-    const bool inText = !t.storage.empty() && letter >= base && letter < base + t.storage.size();
+    const wchar_t* base = t.storage.data() + std::max<int64_t>(t.bufferStart + 1, 0); // the text's first character
+    const bool inText = !t.storage.empty() && letter >= base && letter < t.storage.data() + t.storage.size();
     const wchar_t* start = letter;
     while (inText && start > base && !prgIsBlockEnd(start[-1]) && letter - start < kBlockPrefixChars)
         --start;
@@ -381,7 +370,57 @@ bool opensItsBlock(const wchar_t* letter)
     return true;
 }
 
+// Whether the running block is a program header: its first letter word (comments passed
+// over) is the letter and opens the block. The O word of a CALL names a program to call.
+bool runningBlockIsHeader(wchar_t letter)
+{
+    const ProgramText& t = prgText();
+    const wchar_t* p = prgAt(ncRunningBlockStart());
+    for (int depth = 0; p && *p && !prgIsBlockEnd(*p); ++p) {
+        if (*p == t.syntax.commentStart && *p != 0)
+            ++depth;
+        else if (depth > 0)
+            depth -= *p == t.syntax.commentEnd ? 1 : 0;
+        else if (*p >= L'A' && *p <= L'Z')
+            return *p == letter && opensItsBlock(p);
+    }
+    return false;
+}
+
 } // namespace
+
+void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
+{
+    ncSuppressModalMotion();
+    const int32_t kind = runState().runKind;
+    if (kind != kRunContinuous && kind != kRunSingleBlock)
+        return;
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    const wchar_t letter = address ? address->letter : L'O';
+    if (!runningBlockIsHeader(letter))
+        return;
+    const BlockWord& header = ncBlockWords().at(letter);
+    ncSetProgramNumber(header.present ? header.value : 0.0, header.present ? header.text : L"");
+    traceCall();
+    if (runState().traceMode == 1 || runState().traceMode == 2)
+        ReportLocalValues();
+}
+
+void CNCOspBase::ReportLocalValues() const
+{
+    std::vector<std::wstring> items;
+    for (const vardats& v : locals_) {
+        if (!v.name[0])
+            break;
+        wchar_t text[kVardatsNameChars + 40];
+        if (v.kind)
+            std::swprintf(text, sizeof text / sizeof *text, L"%ls=%1.3lf", v.name, v.value);
+        else
+            std::swprintf(text, sizeof text / sizeof *text, L"%ls=null", v.name);
+        items.emplace_back(text);
+    }
+    hookPrintVariableItems(items);
+}
 
 void CNCOspBase::AddressNumericText(wchar_t* text)
 {

@@ -100,6 +100,8 @@ public:
     // block (blanks, comments and "/n" skip marks before it). A number after it is the
     // program's number; a name answers 0 (a named program), except the O of OMIT.
     void AddressNumericText(wchar_t* text) override;
+    // The named locals of the running level as trace lines ("AA=5.000"), seven a line.
+    void ReportLocalValues() const;
 
     // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
     // then (unless noArguments) the locals of the running level. False when none knows it.

@@ -1,5 +1,6 @@
 // OSP statements through the run driver: named variables, N-label jumps, WHILE loops,
 // values written as expressions or "#" constants, and the controller rows of the factory.
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -218,6 +219,24 @@ TEST_F(OspRun, TheCallStackNamesTheProgramsByTheirHeaders)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, 11), L"[CH1] OSUB>");
     EXPECT_EQ(lines[1], L"[CH1] OMAIN>CALL OSUB");
+}
+
+TEST_F(OspRun, UnderTheMacroTraceAProgramHeaderListsTheNamedLocalsItWasEnteredWith)
+{
+    for (const int16_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        runState().traceMode = mode;
+        runWhole("AA=5\nCALL OSUB BB=2 CC=EMPTY\nM30\nOSUB\nRTS\n");
+        runState().traceMode = 0;
+        std::vector<std::wstring> locals, traced;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == 0)
+                (n->msg.text[0] == L' ' ? locals : traced).emplace_back(n->msg.text);
+        // the CALL block's O word names the program it calls: no header, no second trace
+        const std::wstring expected = L"    BB=2.000        CC=null         \n";
+        EXPECT_EQ(locals, mode == 0 ? std::vector<std::wstring>{} : std::vector<std::wstring>{expected});
+        EXPECT_EQ(std::count(traced.begin(), traced.end(), L"0> CALL OSUB BB=2 CC=EMPTY\n"), mode == 2 ? 1 : 0);
+    }
 }
 
 TEST_F(OspRun, RtsInTheMainProgramIsReportedAndEndsTheRun)
