@@ -60,6 +60,9 @@ public:
     ~CNCOspBase() override;
 
     bool IsOsp() override { return true; }
+    // What the macro debugger shows: the controller's name and the vacant value's ("EMPTY").
+    const wchar_t* Name() const override { return name_.c_str(); }
+    const wchar_t* VacantText() const override { return L"EMPTY"; }
     void Initialise() override;
     // The reset ends the lathe cycle a run left open; the full reset as well.
     void Reset() override;

@@ -49,6 +49,8 @@ TEST_F(OspRun, TheFactoryMakesTheClassOfEachOspRow)
         EXPECT_EQ(object_->variablePrefix(), c.prefix);
         EXPECT_EQ(object_->classicTables(), c.classic);
         EXPECT_TRUE(cncIsOspController());
+        EXPECT_EQ(std::wstring(guiGetMacroName()), c.name) << "as the macro debugger shows it";
+        EXPECT_EQ(std::wstring(guiGetMacroVarNullString()), L"EMPTY");
     }
     loadController("MACTURN");
     EXPECT_EQ(object_, nullptr) << "MACTURN runs through its hook alone";
