@@ -436,7 +436,12 @@ void CNCOspBase::AddressNumericText(wchar_t* text)
                                       !prgIsBlockEnd(*p);
          ++p)
         name += *p;
-    if (!name.empty() && name != L"MIT")
+    // the O of OMIT, and an OG assignment (the offset group), head no program
+    const wchar_t* afterG = text + 2;
+    while (text[1] == L'G' && (*afterG == L' ' || *afterG == L'\t'))
+        ++afterG;
+    const bool offsetGroup = text[1] == L'G' && *afterG == L'=';
+    if (!name.empty() && name != L"MIT" && !offsetGroup)
         cncSelection().addressNumericValue = 0.0;
 }
 

@@ -95,6 +95,13 @@ std::wstring leadingName(const std::wstring& t)
     return t.substr(0, n);
 }
 
+const wchar_t* skipBlanks(const wchar_t* p)
+{
+    while (*p == L' ' || *p == L'\t')
+        ++p;
+    return p;
+}
+
 size_t skipBlanks(const std::wstring& t, size_t i)
 {
     while (i < t.size() && (t[i] == L' ' || t[i] == L'\t'))
@@ -156,8 +163,8 @@ void* CNCOspBase::ExecuteStatement(wchar_t* text, void* data, long flag)
 
 const wchar_t* CNCOspBase::Scan(const wchar_t* p, vardats& v, bool rounded)
 {
-    if (pendingLetter_ == L'O' && programNumberExpressions())
-        return ScanProgramNumberExpression(p, v, rounded ? kLeastInputUnit : 1.0);
+    if (pendingLetter_ == L'O' && programNumberExpressions() && *skipBlanks(p) == L'=')
+        return ScanProgramNumberExpression(skipBlanks(p), v, rounded ? kLeastInputUnit : 1.0);
     if (pendingLetter_ != 0) {
         if (const wchar_t* after = ScanPendingLabel(p, v))
             return after;
@@ -194,41 +201,29 @@ const wchar_t* CNCOspBase::ScanPendingLabel(const wchar_t* p, vardats& v)
 
 // With the switch on, O=expression names the program by the expression's value written with
 // the program-number width ("O=VC1+5" with VC1 = 100 names O0105); a value outside the
-// program numbers names none.
+// program numbers names none. p is at the "=".
 const wchar_t* CNCOspBase::ScanProgramNumberExpression(const wchar_t* p, vardats& v, double unit)
 {
     pendingLetter_ = 0;
-    const wchar_t* q = p;
-    while (*q == L' ' || *q == L'\t')
-        ++q;
+    const std::wstring t = tokenText(p);
+    const tagMacroEvalResult r = evaluate(t, 1, unit, 1);
+    if (!evaluated(r))
+        return p;
+    const double number = std::round(r.value);
     std::wstring name;
-    const wchar_t* last = q;
-    if (*q == L'=') {
-        const std::wstring t = tokenText(q);
-        const tagMacroEvalResult r = evaluate(t, 1, unit, 1);
-        if (!evaluated(r))
-            return p;
-        const double number = std::round(r.value);
-        if (number >= kOspLowestProgram && number <= kOspHighestProgram) {
-            wchar_t digits[32];
-            std::swprintf(digits, 32, L"%0*ld", kOspProgramNumberWidth, static_cast<long>(number));
-            name.assign(digits, std::min<size_t>(std::wcslen(digits), 4));
-        }
-        v.value = number;
-        last = q + offsetIn(t, r.endOfText) - 1;
-    } else {
-        name = ncReadLabel(q, 4);
-        name = name.substr(0, name.find_first_of(L"=["));
-        v.value = !name.empty() && isDigit(name[0]) ? static_cast<double>(std::wcstol(name.c_str(), nullptr, 10)) : 0.0;
-        last = name.empty() ? q : q + name.size() - 1;
+    if (number >= kOspLowestProgram && number <= kOspHighestProgram) {
+        wchar_t digits[32];
+        std::swprintf(digits, 32, L"%0*ld", kOspProgramNumberWidth, static_cast<long>(number));
+        name.assign(digits, std::min<size_t>(std::wcslen(digits), 4));
     }
     StatementExchange& st = ncStatement();
     std::wcsncpy(st.text, name.c_str(), kNameBufferChars);
     st.text[kNameBufferChars] = 0;
     v.kind = 1;
+    v.value = number;
     v.integerForm = 1;
     SetOutcome(kOspOutcomeLabel);
-    return last;
+    return p + offsetIn(t, r.endOfText) - 1;
 }
 
 const wchar_t* CNCOspBase::ScanSingleCharacter(const wchar_t* p, vardats& v, bool rounded)

@@ -152,8 +152,9 @@ TEST_F(OspRun, ACallRunsTheNamedProgramItsCountOfTimesWithItsArguments)
 
 TEST_F(OspRun, AProgramNamedInItsHeaderIsFoundByItsNameWhereTheRunStarts)
 {
-    // OMIT opening a block and a name after another word head no program
-    const std::string program = "G01 X1. Y0. F500.\nM30\nOMIT R2\nG01 X7.\nG01 X9. OABC\nM30\n"
+    // OMIT or an OG assignment opening a block, and a name after another word, head no program
+    // (two OG blocks would be two programs of one name)
+    const std::string program = "G01 X1. Y0. F500.\nM30\nOMIT R2\nG01 X7.\nG01 X9. OABC\nOG=3\nOG=3\nM30\n"
                                 "OSUB\nG01 X5. Y0. F500.\nM30\nO0100\nG01 X6. Y0. F500.\nM30\nOSUC\nM30\n";
     struct Case {
         const wchar_t* start;
