@@ -349,8 +349,10 @@ namespace {
 bool opensItsBlock(const wchar_t* letter)
 {
     const ProgramText& t = prgText();
-    const wchar_t* base = t.storage.data() + std::max<int64_t>(t.bufferStart + 1, 0); // the text's first character
-    const bool inText = !t.storage.empty() && letter >= base && letter < t.storage.data() + t.storage.size();
+    const size_t first = static_cast<size_t>(std::max<int64_t>(t.bufferStart + 1, 0)); // the text's first character
+    const bool inText = first < t.storage.size() && letter >= t.storage.data() + first &&
+                        letter < t.storage.data() + t.storage.size();
+    const wchar_t* base = inText ? t.storage.data() + first : letter;
     const wchar_t* start = letter;
     while (inText && start > base && !prgIsBlockEnd(start[-1]) && letter - start < kBlockPrefixChars)
         --start;

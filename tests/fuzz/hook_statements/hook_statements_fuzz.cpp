@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // bit 6: program numbers may be written as expressions (the OSP scanner's switch)
     runOptions().debug.switches[5] = (data[0] & 0x40) != 0;
     std::wstring text(data + 1, data + size);
-    if (data[0] & 8) // the MULTUS objects also ask whether the text's first letter heads a program
+    if (hook == hookMultus || hook == hookMultusL) // whether the text's first letter heads a program
         hook(kCncAddressNumericText, text.data(), nullptr, 0, nullptr, nullptr, 0);
     StatementValue value;
     const auto next = reinterpret_cast<wchar_t*>(hook(kCncExecuteStatement, text.data(), &value, count, nullptr, nullptr, 0));
