@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kReportedLocals = 33;
-constexpr int kItemsPerLine = 7;
+constexpr size_t kItemsPerLine = 7;
 constexpr size_t kItemChars = 16;
 
 std::wstring item(int number, wchar_t variableChar)
@@ -34,14 +34,22 @@ std::wstring item(int number, wchar_t variableChar)
 
 void hookPrintLocalVariables(int finalLineBreaks, wchar_t variableChar)
 {
+    std::vector<std::wstring> items;
+    for (int n = 1; n <= kReportedLocals; ++n)
+        items.push_back(item(n, variableChar));
+    hookPrintVariableItems(items, finalLineBreaks);
+}
+
+void hookPrintVariableItems(const std::vector<std::wstring>& items, int finalLineBreaks)
+{
     if (runState().runKind == kRunPreScan)
         return;
     const std::wstring prefix(3 + static_cast<size_t>(std::max(ncCallLevel(), 0)), L' ');
     std::wstring line;
-    for (int n = 1; n <= kReportedLocals; ++n) {
+    for (size_t n = 1; n <= items.size(); ++n) {
         if (n % kItemsPerLine == 1)
             line = prefix;
-        std::wstring text = item(n, variableChar);
+        std::wstring text = items[n - 1];
         if (n % kItemsPerLine != 0) {
             text.resize(kItemChars, L' ');
             line += text;

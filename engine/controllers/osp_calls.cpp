@@ -6,10 +6,13 @@
 #include <cwchar>
 
 #include "controllers/osp_cnc.h"
+#include "controllers/local_variable_report.h"
 #include "controllers/osp_hooks.h"
+#include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "core/text_scan.h"
 #include "cycles/osp_patterns.h"
 #include "macro/call_rules.h"
 #include "macro/modal_calls.h"
@@ -19,6 +22,8 @@
 #include "ncdata/parser_context.h"
 
 namespace {
+
+constexpr ptrdiff_t kBlockPrefixChars = 255;
 
 // Scans ahead of the run make no call.
 bool callsSuppressed()
@@ -338,6 +343,55 @@ void CNCOspBase::EndOfCallLevel(void* word, void* definition)
     ncModalCallReturned(modalKind);
 }
 
+namespace {
+
+// Only blanks, tabs, comments and "/1" to "/9" skip marks stand between the block's start
+// and the letter.
+bool opensItsBlock(const wchar_t* letter)
+{
+    const ProgramText& t = prgText();
+    const size_t first = static_cast<size_t>(std::max<int64_t>(t.bufferStart + 1, 0)); // the text's first character
+    const bool inText = first < t.storage.size() && letter >= t.storage.data() + first &&
+                        letter < t.storage.data() + t.storage.size();
+    const wchar_t* base = inText ? t.storage.data() + first : letter;
+    const wchar_t* start = letter;
+    while (inText && start > base && !prgIsBlockEnd(start[-1]) && letter - start < kBlockPrefixChars)
+        --start;
+    if (inText && start > base && !prgIsBlockEnd(start[-1]))
+        return false; // more before it than a block's prefix holds
+    for (int depth = 0; start < letter; ++start) {
+        const wchar_t c = *start;
+        if (c == t.syntax.commentStart && c != 0)
+            ++depth;
+        else if (depth > 0)
+            depth -= c == t.syntax.commentEnd ? 1 : 0;
+        else if (c == L'/' && start + 1 < letter && start[1] >= L'1' && start[1] <= L'9')
+            ++start;
+        else if (c != L' ' && c != L'\t')
+            return false;
+    }
+    return true;
+}
+
+// Whether the running block is a program header: its first letter word (comments passed
+// over) is the letter and opens the block. The O word of a CALL names a program to call.
+bool runningBlockIsHeader(wchar_t letter)
+{
+    const ProgramText& t = prgText();
+    const wchar_t* p = prgAt(ncRunningBlockStart());
+    for (int depth = 0; p && *p && !prgIsBlockEnd(*p); ++p) {
+        if (*p == t.syntax.commentStart && *p != 0)
+            ++depth;
+        else if (depth > 0)
+            depth -= *p == t.syntax.commentEnd ? 1 : 0;
+        else if (*p >= L'A' && *p <= L'Z')
+            return *p == letter && opensItsBlock(p);
+    }
+    return false;
+}
+
+} // namespace
+
 void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
 {
     ncSuppressModalMotion();
@@ -345,9 +399,53 @@ void CNCOspBase::SetProgramNumber(void* word, void* /*definition*/)
     if (kind != kRunContinuous && kind != kRunSingleBlock)
         return;
     const auto* address = static_cast<const AddressDefinition*>(word);
-    const BlockWord& header = ncBlockWords().at(address ? address->letter : L'O');
-    ncSetProgramNumber(header.present ? header.value : 0.0);
+    const wchar_t letter = address ? address->letter : L'O';
+    if (!runningBlockIsHeader(letter))
+        return;
+    const BlockWord& header = ncBlockWords().at(letter);
+    ncSetProgramNumber(header.present ? header.value : 0.0, header.present ? header.text : L"");
     traceCall();
+    if (runState().traceMode == 1 || runState().traceMode == 2)
+        ReportLocalValues();
+}
+
+void CNCOspBase::ReportLocalValues() const
+{
+    std::vector<std::wstring> items;
+    for (const vardats& v : locals_) {
+        if (!v.name[0])
+            break;
+        wchar_t text[kVardatsNameChars + 40];
+        if (v.kind)
+            std::swprintf(text, sizeof text / sizeof *text, L"%ls=%1.3lf", v.name, v.value);
+        else
+            std::swprintf(text, sizeof text / sizeof *text, L"%ls=null", v.name);
+        items.emplace_back(text);
+    }
+    hookPrintVariableItems(items);
+}
+
+void CNCOspBase::AddressNumericText(wchar_t* text)
+{
+    if (!text || !text[0] || !opensItsBlock(text))
+        return;
+    const wchar_t next = text[1];
+    if ((next >= L'0' && next <= L'9') || next == L'+' || next == L'-' || next == L'.') {
+        cncSelection().addressNumericValue = scanReadNumberAt(text + 1);
+        return;
+    }
+    std::wstring name;
+    for (const wchar_t* p = text + 1; name.size() < 4 && *p && *p != L' ' && *p != L'(' && *p != L'\r' &&
+                                      !prgIsBlockEnd(*p);
+         ++p)
+        name += *p;
+    // the O of OMIT, and an OG assignment (the offset group), head no program
+    const wchar_t* afterG = text + 2;
+    while (text[1] == L'G' && (*afterG == L' ' || *afterG == L'\t'))
+        ++afterG;
+    const bool offsetGroup = text[1] == L'G' && *afterG == L'=';
+    if (!name.empty() && name != L"MIT" && !offsetGroup)
+        cncSelection().addressNumericValue = 0.0;
 }
 
 void CNCOspBase::AppendOffsetLine(const OspRepetition* record)

@@ -60,6 +60,9 @@ public:
     ~CNCOspBase() override;
 
     bool IsOsp() override { return true; }
+    // What the macro debugger shows: the controller's name and the vacant value's ("EMPTY").
+    const wchar_t* Name() const override { return name_.c_str(); }
+    const wchar_t* VacantText() const override { return L"EMPTY"; }
     void Initialise() override;
     // The reset ends the lathe cycle a run left open; the full reset as well.
     void Reset() override;
@@ -72,6 +75,8 @@ public:
     // G15 H (or, for the fixture offset, P) names the work-offset row; no common row adds.
     void SelectWorkCoordinate(void* word, void* definition) override;
     void SetWorkCoordIndex() override;
+    // The H or D offset the word's number (1 to 9999) names, from the H or D table.
+    void GetToolOffsetValue(void* word, void* definition, void* result) override;
     bool WriteLocalVariable(const void* record, long number) override;
     // An arc of the working plane needs both axis words of the plane (when the machine
     // definition asks the controller); a block without one is reported and not moved.
@@ -94,6 +99,12 @@ public:
     // A program header (O and a number or a name): the number becomes the running
     // program's (a named program's is 0); the header block moves nothing.
     void SetProgramNumber(void* word, void* definition) override;
+    // Whether the address letter in the program text heads a program: only when it opens its
+    // block (blanks, comments and "/n" skip marks before it). A number after it is the
+    // program's number; a name answers 0 (a named program), except the O of OMIT.
+    void AddressNumericText(wchar_t* text) override;
+    // The named locals of the running level as trace lines ("AA=5.000"), seven a line.
+    void ReportLocalValues() const;
 
     // Reads a variable by the name in the record: the commons, "EMPTY", the declared names,
     // then (unless noArguments) the locals of the running level. False when none knows it.
@@ -136,6 +147,7 @@ private:
     void SetOutcome(int32_t outcome);
     const wchar_t* Scan(const wchar_t* p, vardats& v, bool rounded);
     const wchar_t* ScanPendingLabel(const wchar_t* p, vardats& v);
+    const wchar_t* ScanProgramNumberExpression(const wchar_t* p, vardats& v, double unit);
     const wchar_t* ScanSingleCharacter(const wchar_t* p, vardats& v, bool rounded);
     const wchar_t* ScanToken(const wchar_t* p, vardats& v, double unit);
     const wchar_t* RunKeyword(int32_t code, size_t length, const wchar_t* p, const std::wstring& t);

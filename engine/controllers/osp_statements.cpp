@@ -3,6 +3,7 @@
 // constant, an arithmetic continuation, an assignment to a named variable or a statement
 // (IF, GOTO, WHILE/DO/END and the others), runs what it can and tells the parser how to go on.
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "controllers/osp_converters.h"
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "core/run_options.h"
 #include "core/run_state.h"
 #include "cycles/hole_cycles.h"
 #include "cycles/osp_patterns.h"
@@ -93,6 +95,13 @@ std::wstring leadingName(const std::wstring& t)
     return t.substr(0, n);
 }
 
+const wchar_t* skipBlanks(const wchar_t* p)
+{
+    while (*p == L' ' || *p == L'\t')
+        ++p;
+    return p;
+}
+
 size_t skipBlanks(const std::wstring& t, size_t i)
 {
     while (i < t.size() && (t[i] == L' ' || t[i] == L'\t'))
@@ -109,6 +118,13 @@ tagMacroEvalResult evaluate(const std::wstring& text, size_t from, double unit, 
         macroEvaluate(text.c_str() + from, static_cast<long>(text.size() - from), unit, &r, strict);
     return r;
 }
+
+// The temporary-environment switch that lets a program number be written as an expression.
+constexpr int kSwitchProgramNumberExpression = 6;
+constexpr int kOspProgramNumberWidth = 4;
+constexpr double kOspLowestProgram = 0.0, kOspHighestProgram = 9999.0;
+
+bool programNumberExpressions() { return runOptions().debug.switches[kSwitchProgramNumberExpression - 1] != 0; }
 
 bool evaluated(const tagMacroEvalResult& r) { return r.errorCode == 0 && r.complete; }
 
@@ -147,6 +163,8 @@ void* CNCOspBase::ExecuteStatement(wchar_t* text, void* data, long flag)
 
 const wchar_t* CNCOspBase::Scan(const wchar_t* p, vardats& v, bool rounded)
 {
+    if (pendingLetter_ == L'O' && programNumberExpressions() && *skipBlanks(p) == L'=')
+        return ScanProgramNumberExpression(skipBlanks(p), v, rounded ? kLeastInputUnit : 1.0);
     if (pendingLetter_ != 0) {
         if (const wchar_t* after = ScanPendingLabel(p, v))
             return after;
@@ -179,6 +197,33 @@ const wchar_t* CNCOspBase::ScanPendingLabel(const wchar_t* p, vardats& v)
     v.integerForm = 1;
     SetOutcome(kOspOutcomeLabel);
     return p + label.size() - 1;
+}
+
+// With the switch on, O=expression names the program by the expression's value written with
+// the program-number width ("O=VC1+5" with VC1 = 100 names O0105); a value outside the
+// program numbers names none. p is at the "=".
+const wchar_t* CNCOspBase::ScanProgramNumberExpression(const wchar_t* p, vardats& v, double unit)
+{
+    pendingLetter_ = 0;
+    const std::wstring t = tokenText(p);
+    const tagMacroEvalResult r = evaluate(t, 1, unit, 1);
+    if (!evaluated(r))
+        return p;
+    const double number = std::round(r.value);
+    std::wstring name;
+    if (number >= kOspLowestProgram && number <= kOspHighestProgram) {
+        wchar_t digits[32];
+        std::swprintf(digits, 32, L"%0*ld", kOspProgramNumberWidth, static_cast<long>(number));
+        name.assign(digits, std::min<size_t>(std::wcslen(digits), 4));
+    }
+    StatementExchange& st = ncStatement();
+    std::wcsncpy(st.text, name.c_str(), kNameBufferChars);
+    st.text[kNameBufferChars] = 0;
+    v.kind = 1;
+    v.value = number;
+    v.integerForm = 1;
+    SetOutcome(kOspOutcomeLabel);
+    return p + offsetIn(t, r.endOfText) - 1;
 }
 
 const wchar_t* CNCOspBase::ScanSingleCharacter(const wchar_t* p, vardats& v, bool rounded)

@@ -14,6 +14,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/nc_handlers.h"
 #include "ncdata/block_words.h"
+#include "tools/offset_memory.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ double namedRow(wchar_t letter, int lastRow)
         return -1.0;
     return value;
 }
+
+constexpr double kOspOffsetNumbers = 9999.0;
 
 bool selectsByH(double g) { return g == 15.0 || g == 16.0; }
 
@@ -84,3 +87,19 @@ void CNCOspBase::ApplyCurrentToolOffset(wchar_t letter)
 
 // No common row is added to an OSP work offset.
 void CNCOspBase::SetWorkCoordIndex() { ncWorkOffsets().currentWorkOffsetNumber = -1.0; }
+
+void CNCOspBase::GetToolOffsetValue(void* word, void*, void* result)
+{
+    const auto* address = static_cast<const AddressDefinition*>(word);
+    auto* answer = static_cast<vardats*>(result);
+    if (!address || !answer || (address->letter != L'H' && address->letter != L'D'))
+        return;
+    const double n = std::trunc(ncBlockWords().at(address->letter).value);
+    double value = 0.0;
+    if (n < 1.0 || n > kOspOffsetNumbers ||
+        !toolGetOffset(address->letter == L'D' ? OffsetTable::Radius : OffsetTable::Length, static_cast<int>(n),
+                       false, &value))
+        return;
+    answer->kind = 1;
+    answer->value = value;
+}

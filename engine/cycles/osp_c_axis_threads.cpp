@@ -97,6 +97,9 @@ bool planRun(const ThreadVariant& v, const ThreadCutState& s, SyncRun& run)
     return true;
 }
 
+// The chained cut along X leaves the rotary axis's value out of its records (0).
+bool recordsC(const ThreadVariant& v) { return !(v.alongX && v.chained); }
+
 void synchronisedRun(const ThreadVariant& v, const SyncRun& run)
 {
     const txpos from = ncModal().programPos;
@@ -107,7 +110,7 @@ void synchronisedRun(const ThreadVariant& v, const SyncRun& run)
         txpos p = from;
         posAt(p, along) = posAt(from, along) + run.travel * f;
         posAt(p, other) = posAt(from, other) + run.across * f;
-        ospPutRotaryRecord(p + cycOffsets(), c0 + run.turn * f, kMotionTypeCutting, kSynchronisedTag);
+        ospPutRotaryRecord(p + cycOffsets(), c0 + run.turn * f, kMotionTypeCutting, kSynchronisedTag, recordsC(v));
     }
 }
 
@@ -116,7 +119,7 @@ void approach(const ThreadVariant& v, const ThreadCutState& s)
     txpos p = ncModal().programPos;
     p.x = v.alongX ? threadStart(v, s) : s.targetX;
     p.z = v.alongX ? s.targetZ : threadStart(v, s);
-    ospPutRotaryRecord(p + cycOffsets(), s.startC, kMotionTypeRapid, kPositioningTag);
+    ospPutRotaryRecord(p + cycOffsets(), s.startC, kMotionTypeRapid, kPositioningTag, recordsC(v));
 }
 
 // The rapids back to the start X, then the start Z.

@@ -17,10 +17,12 @@
 #include "cycles/osp_contour.h"
 #include "handlers/comp_path.h"
 #include "handlers/handler_support.h"
+#include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "macro/macro_value_record.h"
 #include "motion/motion_buffer.h"
 #include "ncdata/block_words.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 
@@ -396,9 +398,34 @@ void closeAreas(tagLatheCycle* r)
         slPutAreaPrim(a1, kSlPrimFeed, last, {last.u, first.v}, {0, 0}, kOspClosingElement);
 }
 
+// A cancel the definition left pending (G40 in a block without a move) ends on the
+// contour: the modal move to the last programmed point of the plane runs, absolute, while
+// the capture still records it.
+void finishPendingCancel()
+{
+    ModalState& m = ncModal();
+    const ParserDefinitions& d = ncParserDefinitions();
+    const ModalGroup* motion = d.groupsG ? &d.groupsG[d.interpolationGroup] : nullptr;
+    if (m.radiusCompMode != kRadiusCompCancelPending || !motion || !motion->handler)
+        return;
+    const int plane[2] = {m.planeCode == kPlaneYZ ? 1 : 0, m.planeCode == kPlaneXY ? 1 : 2};
+    for (const int axis : plane) {
+        BlockWord* w = ncWord(L"XYZ"[axis]);
+        w->present = w->hasPoint = 1;
+        w->value = posAt(m.programPos, axis);
+        w->negative = w->value < 0.0;
+    }
+    const int16_t incremental = m.incrementalMode;
+    m.incrementalMode = 0;
+    motion->handler(motion->address, motion->def);
+    m.incrementalMode = incremental;
+}
+
 void endContour()
 {
     tagLatheCycle* r = record();
+    if (r->tracking != kPassOver)
+        finishPendingCancel();
     dropHook();
     if (r->tracking == kPassOver) {
         ncSetPositionFromProgram(r->slots[kSlotStartX], r->slots[kSlotStartY], r->slots[kSlotStartZ]);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/controller_select.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "cycles/osp_patterns.h"
@@ -14,7 +15,8 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
-#include "tools/offset_memory.h"
+#include "macro/macro_value_record.h"
+#include "ncdata/parser_context.h"
 
 namespace {
 
@@ -55,6 +57,20 @@ bool refuse(long code)
     return false;
 }
 
+// The tool radius: the offset the controller gives for the block's D word.
+bool offsetOfD(double& radius)
+{
+    AddressDefinition* d = nullptr;
+    for (AddressDefinition* a = ncParserDefinitions().addresses; a && !d; a = a->next)
+        d = a->letter == L'D' ? a : nullptr;
+    vardats answer;
+    answer.kind = 0;
+    ncBlockWords().at(L'D').value = written(L'D').value;
+    cncGetToolOffsetValue(&answer, d, nullptr);
+    radius = answer.value;
+    return d && answer.kind == 1;
+}
+
 int thirdAxisIndex(wchar_t letter) { return letter == L'X' ? 0 : (letter == L'Y' ? 1 : 2); }
 
 } // namespace
@@ -81,7 +97,7 @@ int ospReadMillParams()
     if (m.p <= 0.0 || m.p > 100.0 || d < 1.0)
         return refuse(kMsgOspPatternWord);
     // a tool without a radius would step over by nothing: the passes would never end
-    if (!toolGetOffset(OffsetTable::Radius, static_cast<int>(d), false, &m.radius) || !(m.step() > kTiny))
+    if (!offsetOfD(m.radius) || !(m.step() > kTiny))
         return refuse(kMsgOspPatternWord);
     m.s1 = m.i >= 0 ? 1.0 : -1.0;
     m.s2 = m.j >= 0 ? 1.0 : -1.0;

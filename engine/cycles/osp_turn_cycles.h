@@ -25,9 +25,9 @@ void ospHalveWord(wchar_t letter, bool halve);
 // X words are diameters the cycles halve: a diameter lathe with X in diameter setting.
 bool ospXIsDiameter();
 // A positioning or synchronised record (code 1621) to p with C at c: the rotary values of the
-// path's kinematics, the interpolation tag, C as its last value; the program position and C
-// follow it.
-void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag);
+// path's kinematics, the interpolation tag, C as its last value (0 with withC false); the
+// program position and C follow it.
+void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC = true);
 double ospProgramC();
 // The holes of a block at equal C angles: Q's integer part (0 counts 1), step 360 / n; false
 // after reporting a count beyond the bound.

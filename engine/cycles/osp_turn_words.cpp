@@ -42,7 +42,7 @@ bool ospXIsDiameter() { return mchDef().machine.latheMode == 1 && ncWord(L'X')->
 
 double ospProgramC() { return posAt(ncModal().programRotary, kAxisC); }
 
-void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag)
+void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bool withC)
 {
     ModalState& m = ncModal();
     MultiAxisRecordValues values{};
@@ -56,7 +56,7 @@ void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag)
     values[11] = m.toolLengthOffset.x, values[12] = m.toolLengthOffset.y, values[13] = m.toolLengthOffset.z;
     const txpos off = ncCoordinateOffsetXYZ();
     values[16] = off.x, values[17] = off.y, values[18] = off.z;
-    values[values.size() - 1] = c;
+    values[values.size() - 1] = withC ? c : 0.0;
     mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindRapid);
     m.moveEndPos = m.lastOutputPos = p;
     posAt(m.programRotary, kAxisC) = c;

@@ -263,6 +263,10 @@ long kwRotateOn(AddressDefinition*, KeywordDefinition* def)
     RotationRecord r{};
     if (ncDefOptionIs(def, 0, L"osp")) {
         ospRotation(r, def);
+        // "replace": the block's shift and angle take the place of the last one instead of
+        // adding a step on top of it (a repeated range shifted by k steps each time)
+        if (optionAnywhere(def, L"replace") && (s.flags & kTransformRotateOn))
+            ncPutRotationRecord(RotationRecord{});
     } else if (ncDefOptionIs(def, 0, L"spatial") || ncDefOptionIs(def, 0, L"euler")) {
         r[7] = kFormSpatial;
         r[8] = ncDefOptionIs(def, 0, L"spatial") ? kRotationSpatial : kRotationEuler;

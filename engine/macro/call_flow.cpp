@@ -173,9 +173,10 @@ void ncResetProgramFlow()
     ncResetModalCalls();
 }
 
-void ncSetProgramNumber(double number)
+void ncSetProgramNumber(double number, const std::wstring& name)
 {
     ncFlowLevel().programNumber = number;
+    ncFlowLevel().programName = name;
     if (ncCallLevel() == 0) {
         g_depths.mainProgram = number;
         g_depths.mainProgramKnown = true;
@@ -219,6 +220,7 @@ long ncCallSubprogram(const CallRequest& call)
     FlowLevel& called = ncFlowLevel();
     called.openLoops = 0;
     called.programNumber = program;
+    called.programName = name;
     called.returnDeferred = called.rerunReturn = false;
     called.callId = ++g_callSerial;
     mdbgRecordCall(1);

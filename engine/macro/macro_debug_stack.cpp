@@ -78,7 +78,7 @@ void addEntry(StackState& s, int32_t level, int64_t position)
     entry.position = position;
     const std::wstring block = prgBlockTextAt(position, kMdbgStackBlockChars);
     const FlowLevel& flow = ncFlowLevelAt(level);
-    const std::wstring& name = level > 0 ? ncFlowLevelAt(level - 1).calledName : std::wstring();
+    const std::wstring& name = level > 0 ? ncFlowLevelAt(level - 1).calledName : flow.programName;
     if (ncProgramNameSettings().mode == 1 && !name.empty())
         std::swprintf(entry.text, kMdbgStackLineChars, L"[CH%ld] %lc%ls>%ls", 1L, static_cast<wint_t>(programLetter()),
                       name.c_str(), block.c_str());

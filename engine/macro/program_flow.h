@@ -51,6 +51,7 @@ struct FlowLevel {
     int32_t openLoops = 0;
     LoopRecord loops[kMaxOpenLoops];
     double programNumber = 0.0;    // the program running at this level
+    std::wstring programName;      // its name, when a header or a call by name named it
     // The call made from this level.
     int16_t callKind = kCallSubprogram;
     int32_t repeatCount = 0;
@@ -96,7 +97,7 @@ bool ncEndOfProgramReached();
 // Empties every call level, loop and depth counter.
 void ncResetProgramFlow();
 // The main program's number and the running program's, as the program-number word sets them.
-void ncSetProgramNumber(double number);
+void ncSetProgramNumber(double number, const std::wstring& name = {});
 double ncMainProgramNumber();
 
 // Puts a call (stopMark2) or loop (stopMark3) stop mark on the end of the block the driver

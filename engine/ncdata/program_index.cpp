@@ -54,10 +54,17 @@ void readHeader(int64_t start, wchar_t& letter, ProgramIndexEntry& entry)
     letter = *p;
     entry.header = start;
     entry.number = cncSelection().addressNumericValue;
-    const wchar_t* end = *p ? p + 1 : p;
+    const wchar_t* first = *p ? p + 1 : p;
+    const wchar_t* end = first;
     while (*end >= L'0' && *end <= L'9')
         ++end;
-    entry.name.assign(*p ? p + 1 : p, end);
+    // a header the dialect read as a name: the name runs to a blank, a comment or the end
+    entry.named = end == first && *first && *first != L'+' && *first != L'-' && *first != L'.';
+    if (entry.named)
+        while (*end && *end != L' ' && *end != L'\t' && *end != L'\r' && *end != t.syntax.commentStart &&
+               !prgIsBlockEnd(*end))
+            ++end;
+    entry.name.assign(first, end);
 }
 
 int16_t libraryFlagAt(int64_t position)
@@ -75,13 +82,21 @@ bool textChangedSinceBuild()
     return !s.built || s.loadSerial != t.loadSerial || s.endOfText != t.endOfText;
 }
 
-void appendDuplicate(std::wstring& list, wchar_t letter, double number)
+void appendDuplicate(std::wstring& list, wchar_t letter, const ProgramIndexEntry& entry)
 {
     wchar_t item[40];
-    std::swprintf(item, 40, L"%lc%ld", static_cast<wint_t>(letter), static_cast<long>(number));
+    if (entry.named)
+        std::swprintf(item, 40, L"%lc%.32ls", static_cast<wint_t>(letter), entry.name.c_str());
+    else
+        std::swprintf(item, 40, L"%lc%ld", static_cast<wint_t>(letter), static_cast<long>(entry.number));
     if (!list.empty())
         list += L',';
     list += item;
+}
+
+bool sameProgram(const ProgramIndexEntry& a, const ProgramIndexEntry& b)
+{
+    return a.named == b.named && (a.named ? a.name == b.name : std::fabs(a.number - b.number) < kSameNumber);
 }
 
 } // namespace
@@ -101,8 +116,11 @@ long ncBuildProgramIndex()
         readHeader(start, letter, entry);
         auto at = std::lower_bound(s.entries.begin(), s.entries.end(), entry.number,
                                    [](const ProgramIndexEntry& e, double n) { return e.number < n - kSameNumber; });
-        if (at != s.entries.end() && std::fabs(at->number - entry.number) < kSameNumber) {
-            appendDuplicate(duplicates, letter, entry.number);
+        bool duplicate = false;
+        for (auto e = at; e != s.entries.end() && e->number < entry.number + kSameNumber && !duplicate; ++e)
+            duplicate = sameProgram(*e, entry);
+        if (duplicate) {
+            appendDuplicate(duplicates, letter, entry);
             continue;
         }
         entry.library = libraryFlagAt(start);
@@ -134,7 +152,7 @@ const ProgramIndexEntry* ncFindIndexedProgram(double number)
     if (textChangedSinceBuild() && ncBuildProgramIndex() != 0)
         return nullptr;
     for (const ProgramIndexEntry& e : state().entries)
-        if (std::fabs(e.number - number) < kSameNumber)
+        if (!e.named && std::fabs(e.number - number) < kSameNumber)
             return &e;
     return nullptr;
 }

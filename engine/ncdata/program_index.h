@@ -1,6 +1,6 @@
 // Program index: the programs of the loaded text (main program and macro libraries) sorted
 // by number, with their header positions. It is rebuilt when the text has changed since the
-// last build; a number that heads two programs makes the build fail.
+// last build; a number (or a name) that heads two programs makes the build fail.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +14,7 @@ struct ProgramIndexEntry {
     int64_t header = 0; // position of the program's header block
     double number = 0.0;
     std::wstring name;  // the header's text after its program letter
+    bool named = false; // headed by a name (OSUB): found by its name, never by a number
     int16_t library = 0; // 1 for a program of a macro library
 };
 

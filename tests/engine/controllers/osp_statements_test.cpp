@@ -1,7 +1,9 @@
 // OSP statements through the run driver: named variables, N-label jumps, WHILE loops,
 // values written as expressions or "#" constants, and the controller rows of the factory.
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <memory>
 #include <ostream>
 
 #include "controllers/osp_cnc.h"
@@ -11,7 +13,13 @@
 #include "core/tool_state.h"
 #include "macro/modal_calls.h"
 #include "motion/motion_record_kinds.h"
+#include "motion/motion_state.h"
 #include "ncdata/block_words.h"
+#include "ncdata/exec_start.h"
+#include "ncdata/nc_program_list.h"
+#include "gui_macro_debugger.h"
+#include "macro/program_flow.h"
+#include "gui_engine.h"
 #include "ncdata/nc_output_block.h"
 
 namespace {
@@ -41,6 +49,8 @@ TEST_F(OspRun, TheFactoryMakesTheClassOfEachOspRow)
         EXPECT_EQ(object_->variablePrefix(), c.prefix);
         EXPECT_EQ(object_->classicTables(), c.classic);
         EXPECT_TRUE(cncIsOspController());
+        EXPECT_EQ(std::wstring(guiGetMacroName()), c.name) << "as the macro debugger shows it";
+        EXPECT_EQ(std::wstring(guiGetMacroVarNullString()), L"EMPTY");
     }
     loadController("MACTURN");
     EXPECT_EQ(object_, nullptr) << "MACTURN runs through its hook alone";
@@ -140,6 +150,98 @@ TEST_F(OspRun, ACallRunsTheNamedProgramItsCountOfTimesWithItsArguments)
     EXPECT_TRUE(allMessageCodes().empty());
 }
 
+TEST_F(OspRun, AProgramNamedInItsHeaderIsFoundByItsNameWhereTheRunStarts)
+{
+    // OMIT or an OG assignment opening a block, and a name after another word, head no program
+    // (two OG blocks would be two programs of one name)
+    const std::string program = "G01 X1. Y0. F500.\nM30\nOMIT R2\nG01 X7.\nG01 X9. OABC\nOG=3\nOG=3\nM30\n"
+                                "OSUB\nG01 X5. Y0. F500.\nM30\nO0100\nG01 X6. Y0. F500.\nM30\nOSUC\nM30\n";
+    struct Case {
+        const wchar_t* start;
+        int selector;
+        double number;
+        double firstX;
+    };
+    const Case cases[] = {
+        {L"SUB", 1, 0.0, 5.0}, {L"MIT", 1, 0.0, 1.0}, {L"ABC", 1, 0.0, 1.0},
+        {L"", 0, 100.0, 6.0},  {L"", 0, 0.0, 1.0}, // a named header has no number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        runExecStart().selector = c.selector;
+        runExecStart().programName = c.start;
+        runExecStart().sequenceNumber = c.number;
+        runWhole(program);
+        ASSERT_FALSE(movesX().empty()) << std::wstring(c.start).size();
+        EXPECT_EQ(movesX().front(), c.firstX);
+    }
+    runExecStart() = ExecStart{};
+}
+
+TEST_F(OspRun, WithItsSwitchOnAProgramNumberIsWrittenAsAnExpression)
+{
+    // with the switch the value names the program in four digits; without it, it numbers it
+    struct Case {
+        const char* header;
+        bool on, found;
+    };
+    for (const Case& c : {Case{"O0105", true, true}, Case{"O105", true, false}, Case{"O105", false, true}}) {
+        SCOPED_TRACE(std::string(c.header) + (c.on ? " on" : " off"));
+        tagGUIPackParams params{};
+        params.flags[4] = c.on ? 1 : 0; // switch 6
+        guiSetTempEnvSetting(&params);
+        msgSwitches().noErrorQueue = true;
+        runWhole(std::string("VC1=100\nCALL O=VC1+5\nG01 X1. Y0. F500.\nM30\n") + c.header +
+                 "\nG01 X5. Y0. F500.\nRTS\n");
+        msgSwitches().noErrorQueue = false;
+        const std::vector<double> moves = c.found ? std::vector<double>{5.0, 1.0} : std::vector<double>{1.0};
+        EXPECT_EQ(movesX(), moves);
+        EXPECT_EQ(timesReported(kMsgCallProgramNotFound), c.found ? 0 : 1);
+    }
+    tagGUIPackParams on{};
+    on.flags[4] = 1;
+    guiSetTempEnvSetting(&on);
+    runWhole("CALL O=20000\nM30\nO0105\nRTS\n"); // beyond the program numbers: no name
+    EXPECT_EQ(timesReported(kMsgCallProgramNotFound), 1);
+    guiSetTempEnvSetting(std::make_unique<tagGUIPackParams>().get());
+}
+
+TEST_F(OspRun, TheCallStackNamesTheProgramsByTheirHeaders)
+{
+    ncProgramNameSettings().mode = 1; // programs listed by name
+    ASSERT_EQ(prgOpenProgram(writeFile("OMAIN\nG01 X1. Y0. F500.\nCALL OSUB\nM30\nOSUB\nG01 X2.\nRTS\n").c_str()), 0);
+    treset_sw(0);
+    for (int i = 0; i < 20 && ncCallLevel() != 1; ++i)
+        blockexec();
+    ASSERT_EQ(ncCallLevel(), 1);
+    guiSetMacroStacks();
+    std::vector<std::wstring> lines;
+    for (int32_t i = 0; i < guiGetMacroStacks()->count; ++i)
+        lines.emplace_back(guiGetMacroStacks()->entries[i].text);
+    ncProgramNameSettings().mode = 0;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 11), L"[CH1] OSUB>");
+    EXPECT_EQ(lines[1], L"[CH1] OMAIN>CALL OSUB");
+}
+
+TEST_F(OspRun, UnderTheMacroTraceAProgramHeaderListsTheNamedLocalsItWasEnteredWith)
+{
+    for (const int16_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        runState().traceMode = mode;
+        runWhole("AA=5\nCALL OSUB BB=2 CC=EMPTY\nM30\nOSUB\nRTS\n");
+        runState().traceMode = 0;
+        std::vector<std::wstring> locals, traced;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == 0)
+                (n->msg.text[0] == L' ' ? locals : traced).emplace_back(n->msg.text);
+        // the CALL block's O word names the program it calls: no header, no second trace
+        const std::wstring expected = L"    BB=2.000        CC=null         \n";
+        EXPECT_EQ(locals, mode == 0 ? std::vector<std::wstring>{} : std::vector<std::wstring>{expected});
+        EXPECT_EQ(std::count(traced.begin(), traced.end(), L"0> CALL OSUB BB=2 CC=EMPTY\n"), mode == 2 ? 1 : 0);
+    }
+}
+
 TEST_F(OspRun, RtsInTheMainProgramIsReportedAndEndsTheRun)
 {
     msgSwitches().noErrorQueue = true;
@@ -218,6 +320,43 @@ TEST_F(OspRun, ACopyRangeRunsItsCountOfTimesWithAStepShiftEach)
         std::vector<double> moves(c.runs, 1.0);
         moves.push_back(99.0);
         EXPECT_EQ(movesX(), moves);
+    }
+}
+
+TEST_F(OspRun, ACopyRangeIsShiftedByItsStepTimesTheRepeatAndTheCancelEndsTheShift)
+{
+    // the shift texts carry six decimals and two P words
+    const std::vector<std::pair<std::string, std::string>> addresses = {
+        {"P5Q5.3", "P5.6Q5.3"}, {"X5.3Y5.3Z5.3", "X5.6Y5.6Z5.6"}};
+    struct Case {
+        const char* binding;
+        std::vector<double> moves;
+    };
+    const Case cases[] = {
+        {"ROTATE_ON  G11  osp  1  replace\n", {1.0, 11.0, 21.0, 99.0}},
+        // each shift a step on the last, and the cancel takes back only the last step
+        {"ROTATE_ON  G11  osp\n", {1.0, 11.0, 31.0, 109.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binding);
+        loadController("OSP_M", "osp_m.mch", addresses, std::string(c.binding) + "ROTATE_CANCEL  G10\n");
+        ASSERT_EQ(prgOpenProgram(writeFile("N10 COPY Q3 X0\nG01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X99.\nM30\n").c_str()),
+                  0);
+        treset_sw(0);
+        mofClearRecordedMotions();
+        msgResetList(0);
+        // where the tool stands after each block that moved it
+        std::vector<double> reached;
+        for (size_t i = 0, moves = 0; i < 40 && !runState().mainProgramEnded; ++i) {
+            blockexec();
+            if (movesX().size() > moves)
+                reached.push_back(motPathMotion().lastPosition.x);
+            moves = movesX().size();
+        }
+        EXPECT_EQ(allMessageCodes(), std::vector<long>{});
+        ASSERT_EQ(reached.size(), c.moves.size());
+        for (size_t i = 0; i < c.moves.size(); ++i)
+            EXPECT_NEAR(reached[i], c.moves[i], 1e-9) << i;
     }
 }
 

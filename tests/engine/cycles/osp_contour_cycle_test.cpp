@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/modal_state.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
+#include "tools/offset_memory.h"
 
 namespace {
 
@@ -43,6 +45,21 @@ TEST_F(OspContourRun, FinishingMovesTheContourByTheAllowances)
                                           {kCut, 30.4, -9.8}, {kCut, 30.4, -19.8}, {kCut, 50.4, -19.8},
                                           {kRapid, 60, -19.8}};
     EXPECT_EQ(moves(), expected);
+}
+
+TEST_F(OspContourRun, ACancelLeftPendingEndsTheContourAtItsLastProgrammedPoint)
+{
+    // nose radius 1: the compensated contour runs 2 outside in X (diameter) and 1 short in Z;
+    // the G40 without a move leaves the cancel to G80, which moves back onto X50 Z-20
+    loadLathe({}, "SET_CUTTER_DIAMETER_OFFSET  D  set_radius\n", "osp_l.mch");
+    toolSetOffset(OffsetTable::Radius, 1, false, 1.0);
+    runLathe("G00 X50. Z5.\nG87 N200\nG00 X70.\nM30\n"
+             "N200 G81\nG42 D1 G01 X20. Z2. F0.2\nZ-10.\nX30.\nZ-20.\nX50.\nG40\nG80\n");
+    const std::vector<LatheMove> expected{{kRapid, 50, 5},   {kCut, 22, 2},   {kCut, 22, -9},
+                                          {kCut, 32, -9},    {kCut, 32, -19}, {kCut, 50, -19},
+                                          {kCut, 50, -20},   {kRapid, 70, -20}};
+    EXPECT_EQ(moves(), expected);
+    EXPECT_EQ(ncModal().radiusCompMode, kRadiusCompCancelled);
 }
 
 TEST_F(OspContourRun, CopiesApproachAlongTheLineFromTheStart)
@@ -263,3 +280,4 @@ TEST_F(OspContourRun, DefinitionMetWithoutACycleIsPassedOver)
 }
 
 } // namespace
+

@@ -167,6 +167,28 @@ TEST_F(OspTurnRun, ChainedThreadReturnsAtTheCancel)
     EXPECT_EQ(all.back(), (TurnRecord{kLineRecord, kRapid, 20, 5, 0}));
 }
 
+TEST_F(OspTurnRun, ChainedThreadAlongXLeavesTheRotaryValueOutOfItsRecords)
+{
+    loadLathe({{"LATHE       DIA", "LATHE       RADIUS"}, {"DIA_X_AXIS  X", "X_AXIS      X"}}, {}, "osp_l.mch");
+    struct Case {
+        const char* block;
+        bool recordsC;
+    };
+    for (const Case& c : {Case{"G188 X10. Z0. F2.\n", false}, Case{"G186 X10. Z0. F2.\n", true}}) {
+        SCOPED_TRACE(c.block);
+        runLathe(std::string("G00 X20. Z0.\n") + c.block + "G180\n");
+        EXPECT_TRUE(reported().empty());
+        int rotary = 0, withC = 0;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == kRotaryRecord) {
+                ++rotary;
+                withC += r.values[motRecordValueCount(MotionRecordKind::MultiAxisMove) - 1] != 0.0;
+            }
+        EXPECT_GT(rotary, 2);
+        EXPECT_EQ(withC, c.recordsC ? rotary - 1 : 0) << "C turns from 0 in every record after the approach";
+    }
+}
+
 TEST_F(OspTurnRun, ConversionFormsWithoutAConversionRunPlainOrNotAtAll)
 {
     // the line form without X and C is a plain cutting move; the arc form makes no move

@@ -2,7 +2,8 @@
 // 7M R statements, SEICOS_T IF/ELSE, the TOSNUC comma statements, V variables and DS names,
 // the OSP statements and named variables of the MULTUS hooks' objects, the classic 0M and
 // YASNAC statements),
-// on any text; the first byte chooses the hook and whether a value is asked for. The position
+// on any text; the first byte chooses the hook, whether a value is asked for and the OSP
+// program-number switch. The position
 // handed back stays inside the text.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "controllers/seicos_t_hook.h"
 #include "controllers/tosnuc_hooks.h"
 #include "core/controller_select.h"
+#include "core/run_options.h"
 #include "ncdata/block_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -35,7 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             h(kCncInitialise, nullptr, nullptr, 0, nullptr, nullptr, 0);
         initialised = true;
     }
+    // bit 6: program numbers may be written as expressions (the OSP scanner's switch)
+    runOptions().debug.switches[5] = (data[0] & 0x40) != 0;
     std::wstring text(data + 1, data + size);
+    if (hook == hookMultus || hook == hookMultusL) // whether the text's first letter heads a program
+        hook(kCncAddressNumericText, text.data(), nullptr, 0, nullptr, nullptr, 0);
     StatementValue value;
     const auto next = reinterpret_cast<wchar_t*>(hook(kCncExecuteStatement, text.data(), &value, count, nullptr, nullptr, 0));
     if (next < text.data() || next > text.data() + text.size())
