@@ -197,7 +197,8 @@ double degrees(double radians) { return radians / kDegToRad; }
 
 // The B head over the C table in closed form: B tilts the tool in XZ, C turns the table so
 // that the tilt points along the direction. B and C within one turn, then the choice
-// between the solution and its second one.
+// between the solution and its second one; the head sits a quarter turn (B 90) on its
+// mount, so B is counted from there.
 txpos solveB90TblC(const txpos& d, bool flag, long command)
 {
     double r = std::sqrt(d.x * d.x + d.y * d.y), c = 0.0;
@@ -218,10 +219,11 @@ txpos solveB90TblC(const txpos& d, bool flag, long command)
         b += 360.0;
     if (c < 0)
         c += 360.0;
+    const KinSolutionOffsets mount{0.0, 90.0 * kinParams()[4]};
     if (command == KIN_CMD_SOLVE_PLUS || command == KIN_CMD_SOLVE_MINUS)
-        kinRotarySolutionStepShort(&c, &b, kAxisCodeRotC, kAxisCodeRotB, command);
+        kinRotarySolutionStepShort(&c, &b, kAxisCodeRotC, kAxisCodeRotB, command, mount);
     else
-        kinRotarySolutionStep(kAxisCodeRotC, kAxisCodeRotB, flag, 0, command == KIN_CMD_DIRECTION, &c, &b);
+        kinRotarySolutionStep(kAxisCodeRotC, kAxisCodeRotB, flag, 0, command == KIN_CMD_DIRECTION, &c, &b, mount);
     return {0, b, c};
 }
 

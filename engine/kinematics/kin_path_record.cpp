@@ -82,6 +82,13 @@ bool kinCallHandler(txpos& out, long command, double* a, double* b, double* c, t
     return true;
 }
 
+KinM4 kinStationToolSetting()
+{
+    KinM4 w;
+    const KinM4* setting = toolSetting(w);
+    return setting ? *setting : kKinIdentity;
+}
+
 KinM4 kinBuildForwardMatrix(const KinM4* m1, const KinM4* m2, const KinM4* m3)
 {
     KinPathRecord& r = kinCurrentRecord();

@@ -121,6 +121,10 @@ KinHandler kinCurrentHandler();
 // Calls the current channel's handler; false (and out untouched) when it has none.
 bool kinCallHandler(txpos& out, long command, double* a, double* b, double* c, txpos* p);
 
+// The tool-setting transform of the current channel's tool station (the mount a head is
+// fixed on); the identity when none is set.
+KinM4 kinStationToolSetting();
+
 // Composites of the current path; M1..M3 may be null. The inverse composite marks
 // inverseSingular when one of its inverted factors was singular.
 KinM4 kinBuildForwardMatrix(const KinM4* m1, const KinM4* m2, const KinM4* m3);

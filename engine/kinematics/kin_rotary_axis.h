@@ -131,8 +131,13 @@ double kinWrap180(double x);
 
 // Picks between a two-axis solution (angle1, angle2 in degrees) and its second solution by
 // the axes' codes (33 A, 34 B, 35 C; 85, 86, 87 the same with the reversed second
-// solution): the chosen moves with flag set, else the chosen angles, each in place.
+// solution): the chosen moves with flag set, else the chosen angles, each in place. The
+// offsets lower both candidates of their axis (an axis whose zero sits turned on its mount).
+struct KinSolutionOffsets {
+    double first = 0.0, second = 0.0;
+};
 void kinRotarySolutionStep(int32_t firstCode, int32_t secondCode, bool flag, int32_t crCode, bool useTriples,
-                           double* angle1, double* angle2);
+                           double* angle1, double* angle2, KinSolutionOffsets offsets = {});
 // The same for the plus (50) and minus (51) solve commands.
-void kinRotarySolutionStepShort(double* angle1, double* angle2, int32_t firstCode, int32_t secondCode, long command);
+void kinRotarySolutionStepShort(double* angle1, double* angle2, int32_t firstCode, int32_t secondCode, long command,
+                                KinSolutionOffsets offsets = {});

@@ -67,6 +67,14 @@ KinRotaryCandidates candidates(int32_t code, double c1, double c2, double shift)
     return fromAngles(plainCode(code) - kAxisCodeRotA, c1 + shift, c2 + shift);
 }
 
+// Both candidates of an axis lowered by its offset, a negative one back into the turn.
+void lower(double* c1, double* c2, double offset)
+{
+    for (double* c : {c1, c2})
+        if ((*c -= offset) < 0.0)
+            *c += 360.0;
+}
+
 double shiftOf(int32_t code, bool useTriples)
 {
     const int axis = plainCode(code) - kAxisCodeRotA;
@@ -94,11 +102,12 @@ int kinPreferSolution(const KinRotaryCandidates& r1, const KinRotaryCandidates& 
 }
 
 void kinRotarySolutionStep(int32_t firstCode, int32_t secondCode, bool flag, int32_t crCode, bool useTriples,
-                           double* angle1, double* angle2)
+                           double* angle1, double* angle2, KinSolutionOffsets offsets)
 {
-    const double d = *angle1, e = *angle2;
-    double h = 0.0, f = 0.0;
+    double d = *angle1, e = *angle2, h = 0.0, f = 0.0;
     secondSolutions(firstCode, secondCode, d, e, &h, &f);
+    lower(&d, &h, offsets.first);
+    lower(&e, &f, offsets.second);
     const double shift1 = shiftOf(firstCode, useTriples), shift2 = shiftOf(secondCode, useTriples);
     const KinRotaryCandidates r1 = candidates(firstCode, d, h, shift1);
     const KinRotaryCandidates r2 = candidates(secondCode, e, f, shift2);
@@ -107,7 +116,8 @@ void kinRotarySolutionStep(int32_t firstCode, int32_t secondCode, bool flag, int
     *angle2 = (flag ? r2.move[pick] : r2.angle[pick]) - shift2;
 }
 
-void kinRotarySolutionStepShort(double* angle1, double* angle2, int32_t firstCode, int32_t secondCode, long command)
+void kinRotarySolutionStepShort(double* angle1, double* angle2, int32_t firstCode, int32_t secondCode, long command,
+                                KinSolutionOffsets offsets)
 {
     KinEngineValues& e = kinEngine();
     int32_t crCode = 0;
@@ -117,7 +127,7 @@ void kinRotarySolutionStepShort(double* angle1, double* angle2, int32_t firstCod
         crCode = reference == kRefA || reference == kRefB ? reference : kRefC;
         e.directionMode = command == KIN_CMD_SOLVE_PLUS ? 3 : 4;
     }
-    kinRotarySolutionStep(firstCode, secondCode, true, crCode, true, angle1, angle2);
+    kinRotarySolutionStep(firstCode, secondCode, true, crCode, true, angle1, angle2, offsets);
 }
 
 KinRotaryCandidates kinFillCandidate(int32_t code, double angle1, double angle2)

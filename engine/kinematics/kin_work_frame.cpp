@@ -164,6 +164,8 @@ KinM4 kinToolToWork(bool throughTables)
     // a head mounted turned is turned by its mount first
     if (h == kinSpnB90)
         toWork = kinM4x4Multiply(kinCurrentRecord().tiltRotation, toWork);
+    else if (h == kinSpnB90TblC)
+        toWork = kinM4x4Multiply(kinStationToolSetting(), toWork);
     const TypeTables* t = throughTables ? tablesOf(h) : nullptr;
     if (!t)
         return toWork;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/engine_state.h"
 #include "core/message_list.h"
+#include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "mchdef/mch_definition.h"
@@ -21,7 +23,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 struct ArcPlaneAxes {
     int first, second, normal; // 0 X, 1 Y, 2 Z
 };
-constexpr ArcPlaneAxes kPlaneXY{0, 1, 2}, kPlaneYZ{1, 2, 0}, kPlaneZX{2, 0, 1};
+constexpr ArcPlaneAxes kArcPlaneXY{0, 1, 2}, kArcPlaneYZ{1, 2, 0}, kArcPlaneZX{2, 0, 1};
 
 double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 double coord(const txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
@@ -170,12 +172,12 @@ long executeArc(const ArcRequest& a)
         return executeArc({axes, clockwise, location, arcMode, motionType, pathClass, end1, end2, centre1, \
                            centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn});                  \
     }
-TX_DEFINE_ARC(motionExecArcCcwXY, kPlaneXY, false, 123)
-TX_DEFINE_ARC(motionExecArcCcwYZ, kPlaneYZ, false, 124)
-TX_DEFINE_ARC(motionExecArcCcwZX, kPlaneZX, false, 125)
-TX_DEFINE_ARC(motionExecArcCwXY, kPlaneXY, true, 128)
-TX_DEFINE_ARC(motionExecArcCwYZ, kPlaneYZ, true, 129)
-TX_DEFINE_ARC(motionExecArcCwZX, kPlaneZX, true, 130)
+TX_DEFINE_ARC(motionExecArcCcwXY, kArcPlaneXY, false, 123)
+TX_DEFINE_ARC(motionExecArcCcwYZ, kArcPlaneYZ, false, 124)
+TX_DEFINE_ARC(motionExecArcCcwZX, kArcPlaneZX, false, 125)
+TX_DEFINE_ARC(motionExecArcCwXY, kArcPlaneXY, true, 128)
+TX_DEFINE_ARC(motionExecArcCwYZ, kArcPlaneYZ, true, 129)
+TX_DEFINE_ARC(motionExecArcCwZX, kArcPlaneZX, true, 130)
 #undef TX_DEFINE_ARC
 
 ArcSettings& motArcSettings()
@@ -196,12 +198,31 @@ int32_t ncGetArcChordDivision(double radius)
     return static_cast<int32_t>(std::trunc(kTwoPi / (2.0 * std::acos(1.0 - g))));
 }
 
+namespace {
+
+// A lathe's arcs take the reset's fixed counts: one outside an analysis run, one while it
+// turns, a coarse one while it mills; milling on the tile stock divides by the chord rule.
+int32_t latheArcDivision(const ArcSettings& s, double radius)
+{
+    const auto& [milling, outside, turning] = s.segmentCounts;
+    if (!s.analysisRun)
+        return outside;
+    if (ncModal().turnMillMode == 0)
+        return turning;
+    if ((engState().modeFlags & kModeMaskTileStock) == 0)
+        return milling;
+    return ncGetArcChordDivision(radius);
+}
+
+} // namespace
+
 int32_t ncGetArcDivision(double radius)
 {
     const ArcSettings& s = motArcSettings();
     int32_t n = 360;
-    // A lathe without turn-milling keeps its fixed count even in an analysis run.
-    if (s.analysisRun && mchDef().machine.latheMode == 0)
+    if (mchDef().machine.latheMode != 0)
+        n = latheArcDivision(s, radius);
+    else if (s.analysisRun)
         n = ncGetArcChordDivision(radius);
     return std::max(1, std::min(n, s.bufferCapacity - 10));
 }

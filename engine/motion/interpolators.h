@@ -43,6 +43,6 @@ struct ArcSettings {
     double largeArcFactor = 0.0;
     bool analysisRun = false;
     int32_t bufferCapacity = 10000;
-    std::array<int32_t, 3> segmentCounts{36, 360, 360}; // full-circle segments of the three fast drawing modes
+    std::array<int32_t, 3> segmentCounts{36, 360, 360}; // a lathe's full circle: milling, outside an analysis run, turning
 };
 ArcSettings& motArcSettings();

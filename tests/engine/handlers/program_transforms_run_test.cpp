@@ -9,6 +9,8 @@
 #include "handlers/coordinate_transforms.h"
 #include "handlers/handler_support.h"
 #include "handlers/radius_comp.h"
+#include "kinematics/kin_path_record.h"
+#include "kinematics/kin_work_frame.h"
 #include "motion/motion_state.h"
 #include "tools/offset_memory.h"
 
@@ -424,6 +426,31 @@ TEST_F(ToolFeatureTilt, PlaneTableTurnsTheTableByC)
     ASSERT_FALSE(turn.empty());
     EXPECT_DOUBLE_EQ(turn.front().values[19], -30.0) << "the table angle, by the C direction parameter";
     EXPECT_DOUBLE_EQ(turn.front().values[5], 30.0) << "C turns with the change";
+}
+
+// A tilted feature plane through the run: the tool turned by ROTTOOL_FEATURE stands along the
+// plane's normal on the work, whatever carries the turn (a head, tables, or a head a quarter
+// turn on its mount over a table).
+TEST_F(ProgramTransforms, TheToolTurnedToAFeaturePlaneStandsAlongItsNormalOnTheWork)
+{
+    for (const char* type : {"SPN_BonC", "TABLE_ConB", "SPN_B90_TBL_C"}) {
+        SCOPED_TRACE(type);
+        loadMachine(std::string(kBindings) + "B_AXIS  B  5  +GB\nC_AXIS  C  6  +GC\nMULTIAXIS  " + type +
+                        "  0 0 0 1 1 1 0\n",
+                    {{"ADDRESS     GM/", "ADDRESS     GM/E5.3B5.3C5.3"}});
+        runWhole("G90G00X0Y0Z100.B0C0\nG68.2X0Y0Z0I30.J45.K0\nG53.1\nM30\n");
+        const auto& v = kinCurrentRecord().toolVector;
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        ASSERT_GT(length, 0.5);
+        EXPECT_LT(v[2] / length, 0.8) << "the plane is tilted";
+        const txpos onWork = kinApplyPoint(kinToolToWork(), {0, 0, 1});
+        expectAt(onWork, v[0] / length, v[1] / length, v[2] / length, "tool on the work");
+        // the machine's composite tilts the tool from the upright as far (a table's turn about
+        // Z leaves that alone; a mounted head's quarter turn is part of it)
+        const KinM4& forward = kinCurrentRecord().forwardMatrix;
+        const double tilt = kinApplyPoint(forward, {0, 0, 1}).z - kinApplyPoint(forward, {0, 0, 0}).z;
+        EXPECT_NEAR(tilt, v[2] / length, kTol);
+    }
 }
 
 } // namespace

@@ -452,8 +452,8 @@ TEST_F(MachineReset, TableConBUprightNeedsNoTurnAndAMissingAxisIsReported)
 namespace {
 
 // Every solving type, solved from zero and turned to its solution, brings the tool onto the
-// direction as the work sees it: through the head's own turn, then back through the base
-// table and the carried one.
+// direction as the work sees it: through its mount and the head's own turn, then back
+// through the base table and the carried one.
 TEST_F(MachineReset, SolvedTurnsBringTheToolOntoTheDirection)
 {
     const std::string a = "A_AXIS      A  4  +GA\r\n", b = "B_AXIS      B  5  +GB\r\n", c = "C_AXIS      C  6  +GC\r\n";
@@ -484,10 +484,12 @@ TEST_F(MachineReset, SolvedTurnsBringTheToolOntoTheDirection)
             ASSERT_TRUE(kinCallHandler(turns, KIN_CMD_SOLVE, nullptr, nullptr, nullptr, nullptr));
             double angles[3] = {turns.x, turns.y, turns.z};
             kinTurnTo(angles[0], angles[1], angles[2]);
-            double zero = 0, one = 1;
+            // the tool's own axis: Z, or where the station's mount turns it
+            txpos axis = kinApplyPoint(kinStationToolSetting(), {0, 0, 1});
+            double zero = 0;
             txpos origin{}, tool{};
             kinCallHandler(origin, KIN_CMD_HEAD_POINT, &zero, &zero, &zero, nullptr);
-            kinCallHandler(tool, KIN_CMD_HEAD_POINT, &zero, &zero, &one, nullptr);
+            kinCallHandler(tool, KIN_CMD_HEAD_POINT, &axis.x, &axis.y, &axis.z, nullptr);
             tool = {tool.x - origin.x, tool.y - origin.y, tool.z - origin.z};
             for (int axis : k.tables) {
                 if (axis < 0)
@@ -663,7 +665,7 @@ TEST_F(MachineReset, SolvedValuesAtNamedPoses)
         {"TABLE_ConB43", {0.3, -0.4, 0.5}, -63.101, 104.148, 0},
         {"TABLE_ConB43", {std::sqrt(1 - low * low), 0, low}, -169.04, 0, 1},
         {"TABLE_ConB43", {std::sqrt(1 - lower * lower), 0, lower}, 0, 0, 1}, // folded: no turn
-        {"SPN_B90_TBL_C", {0, 1, 0}, -90, -90, 0}, // (90, 90) or its second solution, the shorter
+        {"SPN_B90_TBL_C", {0, 1, 0}, 0, 90, 0}, // B counted from the head's quarter turn on its mount
     };
     for (const Case& k : cases) {
         reset(std::string(k.type) + " 0 0 0 1 1 1 0", b + c);
@@ -679,6 +681,40 @@ TEST_F(MachineReset, SolvedValuesAtNamedPoses)
         EXPECT_EQ(reported(-2095), k.tiltReports) << k.type;
         EXPECT_EQ(reported(kMsgRotarySolveFailed), 0) << k.type;
     }
+}
+
+// The B head sits a quarter turn on its mount: the solved B counts from there, so the upright
+// tool is B -90 and a level one B 0, and every solved pose, by each solve command, stands the
+// tool along the direction on the turned table.
+TEST_F(MachineReset, TheMountedHeadOverATableStandsTheToolAlongTheDirection)
+{
+    reset("SPN_B90_TBL_C 0 0 0 1 1 1 0", "B_AXIS      B  5  +GB\r\nC_AXIS      C  6  +GC\r\n");
+    struct Case {
+        txpos direction;
+        double b; // NAN: only the direction on the work is checked
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, -90},       {{1, 0, 0}, 0},      {{0, 1, 0}, 0},          {{0, -1, 0}, 0},
+        {{0.6, 0, 0.8}, NAN},   {{0, 0.6, 0.8}, NAN}, {{-0.6, 0, 0.8}, NAN}, {{0.48, 0.36, 0.8}, NAN},
+    };
+    for (const Case& k : cases)
+        for (long command : {KIN_CMD_SOLVE, KIN_CMD_SOLVE_PLUS, KIN_CMD_SOLVE_MINUS}) {
+            SCOPED_TRACE(testing::Message() << k.direction.x << " " << k.direction.y << " " << k.direction.z << " #"
+                                            << command);
+            kinRotaryState().lastMachine = {0, 0, 0};
+            kinTurnTo(0, 0, 0);
+            kinCurrentRecord().toolVector = {k.direction.x, k.direction.y, k.direction.z};
+            txpos turns{};
+            ASSERT_TRUE(kinCallHandler(turns, command, nullptr, nullptr, nullptr, nullptr));
+            if (!std::isnan(k.b)) {
+                EXPECT_NEAR(turns.y, k.b, 1e-9);
+            }
+            kinTurnTo(0, turns.y, turns.z);
+            const txpos onWork = kinApplyPoint(kinToolToWork(), {0, 0, 1});
+            EXPECT_NEAR(onWork.x, k.direction.x, 1e-9);
+            EXPECT_NEAR(onWork.y, k.direction.y, 1e-9);
+            EXPECT_NEAR(onWork.z, k.direction.z, 1e-9);
+        }
 }
 
 // The inclined head reaches no direction whose vertical part its swivel cannot give: reported,
@@ -753,10 +789,12 @@ TEST_F(MachineReset, InclinedHeadTurnsTheToolOntoTheDirection)
             double angles[3] = {0, standing * 180.0 + turns.y, standing * 180.0 + turns.z};
             chosen[standing] = {0, kinNormaliseAngle(angles[1], 0), kinNormaliseAngle(angles[2], 0)};
             kinCallHandler(turns, KIN_CMD_SET_ANGLES, &angles[0], &angles[1], &angles[2], nullptr);
-            double zero = 0, one = 1;
+            // the tool's own axis: Z, or where the station's mount turns it
+            txpos axis = kinApplyPoint(kinStationToolSetting(), {0, 0, 1});
+            double zero = 0;
             txpos origin{}, tool{};
             kinCallHandler(origin, KIN_CMD_HEAD_POINT, &zero, &zero, &zero, nullptr);
-            kinCallHandler(tool, KIN_CMD_HEAD_POINT, &zero, &zero, &one, nullptr);
+            kinCallHandler(tool, KIN_CMD_HEAD_POINT, &axis.x, &axis.y, &axis.z, nullptr);
             const std::string what = "standing " + std::to_string(standing * 180) + " for " + std::to_string(d.x) +
                                      " " + std::to_string(d.y) + " " + std::to_string(d.z);
             EXPECT_NEAR(tool.x - origin.x, d.x, 1e-9) << what;

@@ -1,8 +1,10 @@
 // The simulation reset sets how finely arcs are divided: the cutting tolerance from the
 // works' tolerances (tile stock: a share of the finest one) and the segment counts from the
 // second precision setting.
+#include "core/modal_state.h"
 #include "engine/work/work_fixture.h"
 #include "macro/arc_resolution.h"
+#include "mchdef/mch_definition.h"
 #include "motion/interpolators.h"
 #include "session/sim_reset.h"
 
@@ -66,6 +68,36 @@ TEST_F(ArcResolution, SegmentCountsFollowTheSecondPrecision)
         simReset();
         EXPECT_EQ(motArcSettings().segmentCounts, c.counts) << c.second;
     }
+}
+
+// A lathe divides its arcs by the reset's counts: outside an analysis run, turning, and a
+// coarse count while it mills; milling on the tile stock by the chord rule, as a mill does in
+// an analysis run.
+TEST_F(ArcResolution, ALatheDividesItsArcsByTheResetsCounts)
+{
+    struct Case {
+        int32_t lathe;
+        bool tileStock, analysis, milling;
+        int32_t divisions; // 0: the chord rule's
+    };
+    const Case cases[] = {
+        {1, true, false, false, 720}, {1, true, true, false, 720}, {1, false, true, true, 36},
+        {1, true, true, true, 0},     {0, true, false, true, 360}, {0, false, true, false, 0},
+    };
+    const int32_t savedLathe = mchDef().machine.latheMode;
+    const double radius = 25.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lathe << c.tileStock << c.analysis << c.milling);
+        engState().modeFlags = c.tileStock ? kModeMaskTileStock : 0;
+        ncPrecisionSettings().second = 2;
+        mchDef().machine.latheMode = c.lathe;
+        simReset();
+        motArcSettings().analysisRun = c.analysis;
+        ncModal().turnMillMode = c.milling ? 1 : 0;
+        EXPECT_EQ(ncGetArcDivision(radius), c.divisions ? c.divisions : ncGetArcChordDivision(radius));
+    }
+    mchDef().machine.latheMode = savedLathe;
+    ncModal().turnMillMode = 0;
 }
 
 } // namespace
