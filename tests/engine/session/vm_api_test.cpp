@@ -461,4 +461,68 @@ TEST_F(VmApi, TheReplayOfARunStepsThroughItsBlocksAndMovesTheModel)
     EXPECT_EQ(guiStartVmMotionReplay(), 0);
 }
 
+using VmSpecPoints = VmApi;
+
+// The set-up pages clear every group, send the groups again and close: the model holds the
+// groups as sent, stations switched off left out, and the carriers are found by kind again.
+TEST_F(VmSpecPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
+{
+    constexpr long kHead = 5, kTable = 3;
+    const long model = vmModelNumber();
+    guiInitSetSpecInfo();
+    EXPECT_EQ(vmlGetCompSetSpec(model, kHead, 0x30000000), 0) << "cleared";
+    EXPECT_EQ(vmlGetCompSetSpec(model, kTable, 0x30000000), 0) << "cleared";
+
+    tagGUIVmSetSpecInfo tool{};
+    tool.componentId = kHead;
+    tool.pointCount = 3;
+    tool.baseIndex = 0;
+    tool.workUnit = 0;
+    tool.form = 1;
+    tool.rotationAxis = 11;
+    tool.points[0] = {10, 0, 0};
+    tool.used[0] = 1;
+    tool.points[1] = {0, 10, 0}; // switched off: the model leaves the station out
+    tool.angles[2] = 180;
+    tool.used[2] = 1;
+    tagGUIVmSetSpecInfo work{};
+    work.componentId = kTable;
+    work.pointCount = 1;
+    work.workUnit = 1;
+    work.unitIndex = 0;
+    work.points[0] = {1, 2, 3};
+    work.used[0] = 1;
+    ASSERT_EQ(guiSetSpecInfo(&tool), 0);
+    ASSERT_EQ(guiSetSpecInfo(&work), 0);
+    EXPECT_EQ(guiSetSpecInfo(nullptr), -1);
+    EXPECT_EQ(guiTermSetSpecInfo(), 0);
+
+    const struct {
+        long kind, carrier, type;
+    } groups[] = {{kVmTypeTool, kHead, kVmTypeTool | kVmTypeRotStation}, {kVmTypeWork, kTable, kVmTypeWork}};
+    for (const auto& g : groups) {
+        long type = 0;
+        ASSERT_EQ(vmlGetSetSpecType(model, g.kind, 0, &type), 0) << g.carrier;
+        EXPECT_EQ(type, g.type) << g.carrier;
+        EXPECT_EQ(guiGetVmGroupEntryCompID(g.kind, 0), g.carrier);
+    }
+    txpos point{};
+    ASSERT_EQ(vmlGetCompSetSpecPoint(model, kHead, 0, &point, nullptr), 0);
+    EXPECT_NEAR(point.x, 10.0, 1e-9);
+    EXPECT_NE(vmlGetCompSetSpecPoint(model, kHead, 1, &point, nullptr), 0) << "switched off";
+    ASSERT_EQ(vmlGetCompSetSpecPoint(model, kHead, 2, &point, nullptr), 0);
+    EXPECT_NEAR(point.x, -10.0, 1e-9) << "the base station turned 180 degrees about Z";
+    ASSERT_EQ(vmlGetCompSetSpecPoint(model, kTable, 0, &point, nullptr), 0);
+    EXPECT_NEAR(point.z, 3.0, 1e-9);
+}
+
+TEST_F(VmSpecPoints, WithoutAModelNothingIsSent)
+{
+    vmUnloadModel();
+    tagGUIVmSetSpecInfo info{};
+    guiInitSetSpecInfo();
+    EXPECT_EQ(guiSetSpecInfo(&info), -1);
+    EXPECT_EQ(guiTermSetSpecInfo(), 0);
+}
+
 } // namespace
