@@ -146,6 +146,35 @@ struct tagGUIVmSameGrpCol {
     int32_t counts[kGuiVmSameGroupEntries]; // numbers in use in each entry; 0: no group
 };
 
+// One set-up group (spec point) of a work unit or a tool unit as the set-up pages edit it:
+// the carrier component and its stations (a point, a second triple and an angle each, used
+// when their switch is 1), the base station, the unit and the form of the set.
+constexpr int kGuiVmSpecStations = 64;
+struct tagGUIVmSetSpecInfo {
+    int32_t group;
+    int32_t componentId;
+    txpos points[kGuiVmSpecStations];
+    txpos seconds[kGuiVmSpecStations];
+    double angles[kGuiVmSpecStations];
+    int16_t used[kGuiVmSpecStations];
+    int32_t pointCount;
+    int32_t baseIndex;
+    int32_t workUnit; // 1 a work unit, 0 a tool unit
+    int16_t unitIndex;
+    int32_t form;         // 0 one point, 1 a rotation set, 2 the third form
+    int32_t rotationAxis; // 7 to 12
+    txpos tilt;
+    txpos centre;
+};
+// Before the set-up groups are sent again: the units' parts come off the model (unless the
+// engine runs as the model manager) and every group is cleared.
+GUI_API void guiInitSetSpecInfo();
+// One group to the model; -1 for a null record or without a model, else the model's result.
+GUI_API long guiSetSpecInfo(tagGUIVmSetSpecInfo* info);
+// After the groups were sent: the component tree is regrouped and the tools of every
+// station and the works of every unit hang on their new groups again. 0.
+GUI_API long guiTermSetSpecInfo();
+
 // Shape code in integer 0, its values in doubles 0 to 12, its file in path 0. -1 for a null
 // block, else the model's result; a failure leaves the component's number as detail text.
 GUI_API long guiSetVmCompShape(long component, tagGUIPackParams* params);

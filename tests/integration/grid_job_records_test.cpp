@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/session/grid_session_fixture.h"
 #include "gui_files.h"
 #include "gui_safemon.h"
+#include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
 #include "gui_work_recorder.h"
 #include "session/safe_monitor.h"
 #include "session/work_recorder.h"
@@ -18,6 +21,11 @@
 #include "support/program_run.h"
 
 namespace {
+
+bool sameCells(const std::vector<GridCell3>& a, const std::vector<GridCell3>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(GridCell3)) == 0;
+}
 
 std::string exampleBytes(const char* name) { return readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/" + name)); }
 
@@ -89,8 +97,8 @@ TEST_F(GridJobRecords, TheJobLeavesThreeRecordedStocksAndAMonitorWindowEvery50Bl
 // The example batch of the monitor run by txshell (the job with the collision check on):
 // when the program ends, the index beside the project keeps the job's two collisions and the
 // window records whose stocks they are restored from; the monitor's own restore (load a
-// record's files, replay up to its block, run on) reads them, and from the uncut box it gives
-// the stock of the whole run.
+// record's files, replay up to its block, run on) reads them, and each restore ends with the
+// very cells of the work file the batch saved.
 TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
 {
     const TempFolder folder{"grid-safemon-"}, runtime{"grid-safemon-runtime-"}, data{"grid-safemon-data-"};
@@ -133,6 +141,14 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
     for (const wchar_t* gone : {L"/job/A0000000003.wrk", L"/job/B0000000003.wrk"})
         EXPECT_FALSE(platPathExists((monitor + gone).c_str())) << platToUtf8(gone);
 
+    // An in-process run stops at each collision (a batch reports them and runs on): go on
+    // from each stop, as the user does, until the program ends.
+    auto runToTheEnd = [] {
+        for (int stops = 0; stops < 5 && !runState().mainProgramEnded; ++stops)
+            contexec();
+        EXPECT_TRUE(runState().mainProgramEnded);
+        return grdModel().cells;
+    };
     // restored, the replay stops before the record's block, and the run goes on to the end
     auto restore = [&](safemoninfo* record) {
         EXPECT_EQ(guiSafeMon_LoadFiles(record), 0) << record->ibn;
@@ -142,17 +158,20 @@ TEST_F(GridJobRecords, TheBatchLeavesAnIndexThatRestoresItsCollisions)
         EXPECT_EQ(guiFileOpenNc(0, 0, copies.at(0).c_str()), 0);
         guiSafeMon_Replay();
         EXPECT_EQ(runState().blockIndex, record->ibn - 1);
-        contexec();
-        return gridStockBytes();
+        return runToTheEnd();
     };
-    // the second collision replays from the batch's own stock at block 50
-    restore(records[3]);
-    // the first collision's base is the uncut box: its restore cuts as the whole run here does
-    const std::string fromFirst = restore(records[1]);
+    // the second collision replays from the batch's own stock at block 50, the first from the
+    // uncut box; both end with the stock the batch saved, as does a whole run here
+    const std::vector<GridCell3> fromSecond = restore(records[3]);
+    const std::vector<GridCell3> fromFirst = restore(records[1]);
     ASSERT_EQ(guiSafeMon_LoadFiles(records[0]), 0);
     treset_sw(0);
-    contexec();
-    EXPECT_TRUE(fromFirst == gridStockBytes()) << "restored at block " << records[1]->ibn;
+    const std::vector<GridCell3> whole = runToTheEnd();
+    ASSERT_EQ(wrkLoadGridWork(0, folder.file(L"grid_safemon.wrk").c_str(), nullptr, nullptr), 0);
+    const std::vector<GridCell3>& saved = grdModel().cells;
+    EXPECT_TRUE(sameCells(fromSecond, saved)) << "restored at block " << records[3]->ibn;
+    EXPECT_TRUE(sameCells(fromFirst, saved)) << "restored at block " << records[1]->ibn;
+    EXPECT_TRUE(sameCells(whole, saved)) << "the whole run";
     guiSafeMon_RestoreWrk();
 }
 

@@ -16,6 +16,7 @@
 #include "gui_vm.h"
 #include "motion/vm_history.h"
 #include "motion/vm_link.h"
+#include "tools/tool_files.h"
 #include "vml_machine.h"
 
 namespace {
@@ -459,6 +460,108 @@ TEST_F(VmApi, TheReplayOfARunStepsThroughItsBlocksAndMovesTheModel)
     vmUnloadModel();
     EXPECT_EQ(guiSetVmMotionReplayPos(0), -1);
     EXPECT_EQ(guiStartVmMotionReplay(), 0);
+}
+
+using VmSpecPoints = VmApi;
+
+// The set-up pages clear every group, send the groups again and close: the model holds the
+// groups as sent, stations switched off left out, and the carriers are found by kind again.
+TEST_F(VmSpecPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
+{
+    constexpr long kHead = 5, kTable = 3;
+    const long model = vmModelNumber();
+    guiInitSetSpecInfo();
+    EXPECT_EQ(vmlGetCompSetSpec(model, kHead, 0x30000000), 0) << "cleared";
+    EXPECT_EQ(vmlGetCompSetSpec(model, kTable, 0x30000000), 0) << "cleared";
+
+    tagGUIVmSetSpecInfo tool{};
+    tool.componentId = kHead;
+    tool.pointCount = 3;
+    tool.baseIndex = 0;
+    tool.workUnit = 0;
+    tool.form = 1;
+    tool.rotationAxis = 11;
+    tool.points[0] = {10, 0, 0};
+    tool.used[0] = 1;
+    tool.points[1] = {0, 10, 0}; // switched off: the model leaves the station out
+    tool.angles[2] = 180;
+    tool.used[2] = 1;
+    tagGUIVmSetSpecInfo work{};
+    work.componentId = kTable;
+    work.pointCount = 1;
+    work.workUnit = 1;
+    work.unitIndex = 0;
+    work.points[0] = {1, 2, 3};
+    work.used[0] = 1;
+    ASSERT_EQ(guiSetSpecInfo(&tool), 0);
+    ASSERT_EQ(guiSetSpecInfo(&work), 0);
+    EXPECT_EQ(guiSetSpecInfo(nullptr), -1);
+    EXPECT_EQ(guiTermSetSpecInfo(), 0);
+
+    const struct {
+        long kind, carrier, type;
+    } groups[] = {{kVmTypeTool, kHead, kVmTypeTool | kVmTypeRotStation}, {kVmTypeWork, kTable, kVmTypeWork}};
+    for (const auto& g : groups) {
+        long type = 0;
+        ASSERT_EQ(vmlGetSetSpecType(model, g.kind, 0, &type), 0) << g.carrier;
+        EXPECT_EQ(type, g.type) << g.carrier;
+        EXPECT_EQ(guiGetVmGroupEntryCompID(g.kind, 0), g.carrier);
+    }
+    txpos point{};
+    ASSERT_EQ(vmlGetCompSetSpecPoint(model, kHead, 0, &point, nullptr), 0);
+    EXPECT_NEAR(point.x, 10.0, 1e-9);
+    EXPECT_NE(vmlGetCompSetSpecPoint(model, kHead, 1, &point, nullptr), 0) << "switched off";
+    ASSERT_EQ(vmlGetCompSetSpecPoint(model, kHead, 2, &point, nullptr), 0);
+    EXPECT_NEAR(point.x, -10.0, 1e-9) << "the base station turned 180 degrees about Z";
+    ASSERT_EQ(vmlGetCompSetSpecPoint(model, kTable, 0, &point, nullptr), 0);
+    EXPECT_NEAR(point.z, 3.0, 1e-9);
+}
+
+// A tool mounted before the set-up pages resend the head's group comes off with the old
+// group and hangs under the head again when the pages close.
+TEST_F(VmSpecPoints, TheMountedToolHangsOnTheResentToolGroup)
+{
+    constexpr long kToolPart = 0x08000000; // channel 0, set index 0
+    ASSERT_EQ(guiFileOpenMch(examplePath("mill3.mch").c_str()), 0);
+    ASSERT_EQ(toolLoadTolFile(0, writeFile("/3 STD_HOLDER 40 60\nT1 FLAT 10 60 25 1 /3\n", L"tol-").c_str(), 0), 0);
+    ASSERT_EQ(prgOpenProgram(writeFile("G90 G00 X0 Y0 Z0\nT1 M06\n").c_str()), 0);
+    treset_sw(0);
+    blockexec();
+    blockexec();
+    const long model = vmModelNumber();
+    const long head = vmlGetVmSetSpecCompID(model, kVmTypeTool, 0);
+    ASSERT_GT(head, 0);
+    ASSERT_GT(vmlGetSpecCompID(model, kToolPart), 0);
+    tagSetSpecInterfaces old{};
+    ASSERT_EQ(vmlGetSetSpecInfoGroup(model, vmlGetCompGroupNo(model, head), &old), kVmTypeTool);
+
+    tagGUIVmSetSpecInfo group{};
+    group.componentId = head;
+    group.pointCount = old.slotCount;
+    group.baseIndex = old.baseSlot;
+    group.workUnit = 0;
+    for (long i = 0; i < old.slotCount; ++i) {
+        group.points[i] = old.slots[i].point;
+        group.used[i] = old.slotPresent[i];
+    }
+    guiInitSetSpecInfo();
+    EXPECT_EQ(vmlGetSpecCompID(model, kToolPart), kVmlErrNoComp) << "off with the old group";
+    ASSERT_EQ(guiSetSpecInfo(&group), 0);
+    ASSERT_EQ(guiTermSetSpecInfo(), 0);
+    const long tool = vmlGetSpecCompID(model, kToolPart);
+    ASSERT_GT(tool, 0);
+    const long holder = vmlGetSpecChildCompID(model, head, 0, 0);
+    ASSERT_GT(holder, 0);
+    EXPECT_EQ(vmlGetChildCompID(model, holder, 0), tool);
+}
+
+TEST_F(VmSpecPoints, WithoutAModelNothingIsSent)
+{
+    vmUnloadModel();
+    tagGUIVmSetSpecInfo info{};
+    guiInitSetSpecInfo();
+    EXPECT_EQ(guiSetSpecInfo(&info), -1);
+    EXPECT_EQ(guiTermSetSpecInfo(), 0);
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+// The set-up pages' spec points: the groups of the machine model that carry the work units
+// and the tool units. The pages clear them all, send each group again and then have the
+// engine hang the stations' tools and the units' works on the new groups.
+#include <cstdint>
+
+#include "core/engine_state.h"
+#include "gui_vm.h"
+#include "gui_work.h"
+#include "motion/vm_link.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_vm_components.h"
+#include "vml_machine.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr long kWorkUnitSide = 0x10000000, kToolUnitSide = 0x20000000;
+constexpr long kRotationSet = 0x2000000, kThirdForm = 0x1000000;
+constexpr long kStationSetBits = 0x0F000000; // a tool set holding every station at once
+constexpr int kWorkSpecPoints = 4, kToolSpecPoints = 12;
+constexpr long kClearLimit = 4096; // more groups than any model holds
+
+bool managerMode() { return engState().machineModelManagerMode == 1; }
+
+long typeWordOf(const tagGUIVmSetSpecInfo& info)
+{
+    long word = info.workUnit == 1 ? kWorkUnitSide : info.workUnit == 0 ? kToolUnitSide : 0;
+    if (info.form == 1)
+        word += kRotationSet;
+    else if (info.form == 2)
+        word += kThirdForm;
+    return word + static_cast<uint16_t>(info.unitIndex);
+}
+
+// The machine model's record of a group: only the stations switched on are filled.
+tagSetSpecInterfaces modelRecord(const tagGUIVmSetSpecInfo& info)
+{
+    tagSetSpecInterfaces r{};
+    r.compId = info.componentId;
+    r.slotCount = info.pointCount;
+    r.baseSlot = info.baseIndex;
+    r.typeWord = typeWordOf(info);
+    r.stationDirection = info.rotationAxis;
+    r.stationAngles = info.tilt;
+    r.stationPivot = info.centre;
+    for (int i = 0; i < info.pointCount && i < kGuiVmSpecStations; ++i) {
+        if (info.used[i] != 1)
+            continue;
+        r.slots[i].point = info.points[i];
+        r.slots[i].angles = info.seconds[i];
+        r.slots[i].difference = info.angles[i];
+        r.slotPresent[i] = 1;
+    }
+    return r;
+}
+
+// The station's tools on the tool group of its channel: a set of every station rebuilds
+// the channel's attachments, another set takes the mounted station again.
+void rehangStation(long model, long channel)
+{
+    long type = 0;
+    if (vmlGetSetSpecType(model, kToolUnitSide, channel, &type) != 0 || type < 1)
+        return;
+    if (type & kStationSetBits) {
+        toolRebuildAttachments(channel);
+        return;
+    }
+    toolAttachVmComponents(channel, 0, &toolChannelRecord(channel).station, 0, kToolUnitSide);
+}
+
+} // namespace
+
+void guiInitSetSpecInfo()
+{
+    const long model = vmModelNumber();
+    if (model < 0)
+        return;
+    if (!managerMode()) {
+        for (int i = 0; i < kWorkSpecPoints; ++i)
+            vmlDettachAllSpecComponet(model, kWorkUnitSide, i);
+        for (int i = 0; i < kToolSpecPoints; ++i)
+            vmlDettachAllSpecComponet(model, kToolUnitSide, i);
+    }
+    for (long group = 0; group < kClearLimit && vmlClearSetSpecInfo(model, group) >= 0; ++group) {
+    }
+}
+
+long guiSetSpecInfo(tagGUIVmSetSpecInfo* info)
+{
+    const long model = vmModelNumber();
+    if (!info || model < 0)
+        return -1;
+    tagSetSpecInterfaces record = modelRecord(*info);
+    return vmlSetSetSpecInfo(model, &record);
+}
+
+long guiTermSetSpecInfo()
+{
+    const long model = vmModelNumber();
+    if (model < 0)
+        return 0;
+    vmlRebuildVmCompTreeGroup(model);
+    if (managerMode())
+        return 0;
+    for (long channel = 0; channel < toolGetMagazineCount() && channel < kToolChannels; ++channel)
+        rehangStation(model, channel);
+    for (long unit = 0; unit < kWrkUnitCount; ++unit)
+        guiVmAttachWJ(unit);
+    return 0;
+}
