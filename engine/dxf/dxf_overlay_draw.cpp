@@ -3,6 +3,7 @@
 // colour), the current layer highlighted, and while switched on each layer's axes.
 #include "dxf/dxf_overlay_draw.h"
 
+#include "core/engine_state.h"
 #include "dxf/dxf_overlay.h"
 #include "dxf/dxf_three_views.h"
 
@@ -102,7 +103,11 @@ bool entryMatrix(const DxfOverlay& o, size_t entry, DxfMatrix* matrix)
 
 } // namespace
 
-bool dxfOverlayHidden(const postures&) { return !dxfOverlay().shown || dxfOverlay().table.empty(); }
+// In the turning mode the stock's drawing lays the overlay in the turning plane instead.
+bool dxfOverlayHidden(const postures&)
+{
+    return !dxfOverlay().shown || dxfOverlay().table.empty() || engState().turning;
+}
 
 void dxfDrawOverlayLayer(postures&, uint32_t)
 {

@@ -11,6 +11,7 @@
 #include "core/engine_state.h"
 #include "cutting/turn_centre_cut.h"
 #include "engine/core/engine_start.h"
+#include "gui_dxf.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -24,7 +25,9 @@
 #include "sl_wireframe.h"
 #include "support/scratch_folder.h"
 #include "txl_tcstock.h"
+#include "txl_turn_compare.h"
 #include "work/tile_stock.h"
+#include "work/turn_compare.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 
@@ -296,6 +299,11 @@ protected:
     {
         ASSERT_FALSE(scratch_.folder().empty());
         ASSERT_EQ(startEngineIn(scratch_.folder(), false, kFlagDravik), 0);
+        compTurnSettings() = TurnCompareSettings{}; // an earlier test's folder is gone
+        ASSERT_EQ(buildBar(), 0);
+    }
+    static long buildBar()
+    {
         tagWrkJigInterface work{};
         work.id = 0;
         wrkDefaultWorkParam(&work);
@@ -303,8 +311,9 @@ protected:
         work.dims[1] = 60;
         work.dims[5] = 100;
         work.pos = txpos{0, 0, -150};
-        ASSERT_EQ(wrkSetWorkParam(0, &work), 0);
-        ASSERT_EQ(wrkBuildWorks(0, 0), 0);
+        if (const long r = wrkSetWorkParam(0, &work))
+            return r;
+        return wrkBuildWorks(0, 0);
     }
     void TearDown() override { guiTermDll(); }
 
@@ -340,6 +349,35 @@ TEST_F(TurnModelComp, TheBarAgainstItsOwnDrawing)
     // the tile-stock results are not this edition's
     long gouge = 7, uncut = 7;
     EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0);
+}
+
+// The drawing is compared where the overlay lays it: moved along the spindle or out in
+// radius by more than the tolerances, the bar's own drawing no longer matches it.
+TEST_F(TurnModelComp, TheDrawingIsComparedWhereTheOverlayIsPlaced)
+{
+    tagWireframe* drawing = slCreateWireFrame();
+    ASSERT_EQ(slCnvRvlToWireFrame(cutTurnCentreStock()->turnRvl, drawing), 0);
+    const std::wstring dxf = scratch_.file(L"target.dxf");
+    ASSERT_EQ(slWriteWireFrameToDXF(dxf.c_str(), drawing, 0), 0);
+    slDestroyWireFrame(drawing);
+    const struct {
+        txpos shift;
+        bool marked;
+    } cases[] = {{{0, 0, 3}, true}, {{1, 0, 0}, true}, {{0, 0, 0}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shift.x << "," << c.shift.y << "," << c.shift.z);
+        ASSERT_EQ(buildBar(), 0);
+        ASSERT_EQ(setDesign(dxf), 0);
+        tagGUIPackParams tolerances{};
+        tolerances.dbls[0] = tolerances.dbls[3] = 0.05;
+        guiSetTolModelComp(&tolerances);
+        guiBuildMcDxfDisplay(c.shift, txpos{0, 0, 0});
+        ASSERT_EQ(guiDoModelComp(), 0);
+        bool marked = false;
+        for (const tagRvlForms* f = cutTurnCentreStock()->turnRvl->forms; f; f = f->next)
+            marked = marked || f->color != kTurnCompareNone;
+        EXPECT_EQ(marked, c.marked);
+    }
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "engine/view/view_fixture.h"
 
 #include "gui_dxf.h"
+#include "core/engine_state.h"
+#include "work/work_units.h"
+#include "work/work_build.h"
+#include "engine/core/engine_start.h"
 
 #include <atomic>
 #include <cmath>
@@ -170,6 +174,107 @@ TEST_F(DxfViewTest, VerticalViewLooksAlongTheLayerNormal)
     guiSetDxfLayerVerticalView(view, 5); // outside the table: nothing
     guiFitDxfLayerView(view, 0);
     guiFitDxfLayerView(9, 0);
+}
+
+// In the turning mode the overlay lies in the turning plane over the bar: drawing X along
+// the spindle, drawing Y as the radius, from the stock's setting position moved by the
+// overlay's translation.
+class DxfTurnViewTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 400, kHeight = 300;
+
+    void SetUp() override
+    {
+        std::string error;
+        surface_ = platCreatePbufferSurface(kWidth, kHeight, &error);
+        if (!surface_)
+            GTEST_SKIP() << "no headless GL context here: " << error;
+        ASSERT_EQ(startEngineIn(scratch_.folder(), false, kFlagDravik), 0);
+        tagWrkJigInterface work{};
+        work.id = 0;
+        wrkDefaultWorkParam(&work);
+        work.shape = kShapeCylinder;
+        work.dims[1] = 60;
+        work.dims[5] = 100;
+        work.pos = kSetting;
+        ASSERT_EQ(wrkSetWorkParam(0, &work), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 0), 0);
+    }
+    void TearDown() override
+    {
+        if (!surface_)
+            return;
+        guiAllUnloadDxfDisplay();
+        guiTermDll();
+    }
+
+    Picture shown()
+    {
+        Picture picture{kWidth, kHeight, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
+        std::vector<uint8_t> bottomUp(picture.rgba.size());
+        CEngineLockGuard lock;
+        EXPECT_TRUE(surface_->MakeCurrent());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        surface_->Done();
+        const size_t stride = size_t{kWidth} * 4;
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(bottomUp.data() + stride * static_cast<size_t>(kHeight - 1 - y), stride,
+                        picture.rgba.data() + stride * static_cast<size_t>(y));
+        return picture;
+    }
+
+    // The front view fitted to a box round the bar (the works' box leaves the turning
+    // stock out).
+    void fitAroundTheBar(long view)
+    {
+        wchar_t text[512];
+        ASSERT_GT(guiGetPostureTxView(view, text, 512), 0);
+        std::wstring posture(text);
+        size_t box = 0;
+        for (int field = 0; field < 4; ++field)
+            box = posture.find(L';', box) + 1;
+        const size_t end = posture.find(L';', box);
+        posture.replace(box, end - box, L"60,60,-40,-60,-60,-160");
+        ASSERT_EQ(guiSetPostureTxView(view, posture.c_str()), 0) << platToUtf8(posture);
+    }
+
+    static constexpr txpos kSetting{0, 0, -150};
+    const TempFolder scratch_{"tx-dxf-turn-view-"};
+    std::unique_ptr<PlatDrawSurface> surface_;
+};
+
+TEST_F(DxfTurnViewTest, OverlayLiesInTheTurningPlaneOverTheBar)
+{
+    const long view = guiInitTxView(nullptr, surface_.get(), kWidth, kHeight, nullptr);
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 1), 0);
+    fitAroundTheBar(view);
+    const std::wstring path = scratch_.file(L"profile.dxf");
+    // from (10, 20) to (70, 20) on the drawing: 20 above the axis, 10 to 70 along it
+    std::ofstream(platToUtf8(path)) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nP\n10\n10\n20\n20\n30\n0\n11\n70\n"
+                                       "21\n20\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(guiLoadDxfDisplay(path.c_str(), 1), 0);
+    const Rgb kColour10{173, 132, 118}; // the colour map's entry 10
+    for (const txpos& t : {txpos{0, 0, 0}, txpos{5, 0, -20}}) {
+        SCOPED_TRACE(testing::Message() << t.x << "," << t.z);
+        guiBuildMcDxfDisplay(t, txpos{0, 0, 0});
+        for (const bool on : {true, false}) {
+            tagGUIPackParams display{};
+            display.flags[0] = on;
+            guiSetDxfDisplaySetting(1, &display);
+            ASSERT_EQ(guiDrawTxView(view), 0);
+            const Picture picture = shown();
+            // points along the drawing's X from 25 to 55 at its Y of 20
+            for (const double along : {25.0, 40.0, 55.0}) {
+                double window[3] = {};
+                const txpos world{kSetting.x + t.x + 20, 0, kSetting.z + t.z + along};
+                ASSERT_EQ(viewProjectPoint(view, world, window), 0);
+                const int x = static_cast<int>(window[0]), y = kHeight - 1 - static_cast<int>(window[1]);
+                EXPECT_EQ(picture.near(x, y, kColour10), on) << along << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 } // namespace
