@@ -85,9 +85,11 @@ void drawLayerAxes(const DxfLayer& layer, const DxfMatrix& matrix)
     glPopMatrix();
 }
 
-// The matrix of an entry: its plane's in display mode 2 when it stands in a shown plane.
-bool entryMatrix(const DxfOverlay& o, size_t entry, DxfMatrix* matrix)
+} // namespace
+
+bool dxfDrawnEntryMatrix(size_t entry, DxfMatrix* matrix)
 {
+    const DxfOverlay& o = dxfOverlay();
     const txDxf3ViewDraw* views = o.mode == 2 ? dxfThreeViews() : nullptr;
     if (!views) {
         *matrix = o.entryMatrices[entry];
@@ -100,8 +102,6 @@ bool entryMatrix(const DxfOverlay& o, size_t entry, DxfMatrix* matrix)
         }
     return false;
 }
-
-} // namespace
 
 // In the turning mode the stock's drawing lays the overlay in the turning plane instead.
 bool dxfOverlayHidden(const postures&)
@@ -125,7 +125,7 @@ void dxfDrawOverlayLayer(postures&, uint32_t)
     const bool axes = dxfLayerAxesShown();
     for (size_t i = 0; i < o.table.size(); ++i) {
         DxfMatrix matrix;
-        if (!o.table[i].visible || !entryMatrix(o, i, &matrix))
+        if (!o.table[i].visible || !dxfDrawnEntryMatrix(i, &matrix))
             continue;
         uint8_t rgb[3];
         entryColour(o.table[i], *o.entryLayers[i], static_cast<long>(i) == o.current, rgb);

@@ -3,6 +3,8 @@
 #include "engine/view/view_fixture.h"
 
 #include "gui_dxf.h"
+#include "dxf/dxf_overlay.h"
+#include "view/view_measure.h"
 #include "core/engine_state.h"
 #include "work/work_units.h"
 #include "work/work_build.h"
@@ -174,6 +176,61 @@ TEST_F(DxfViewTest, VerticalViewLooksAlongTheLayerNormal)
     guiSetDxfLayerVerticalView(view, 5); // outside the table: nothing
     guiFitDxfLayerView(view, 0);
     guiFitDxfLayerView(9, 0);
+}
+
+// A pick on the overlay's line gives the adjust dialog its base point in the overlay's own
+// coordinates (the overall placement taken back) and the layer; a pick on the stock only
+// serves as a target, and a refused pick clears what was picked.
+TEST_F(DxfViewTest, PickedPointsBecomeTheAdjustMarkers)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiLoadDxfDisplay(lineDrawing().c_str(), 1), 0);
+    const auto origin = shownAt(view, {0, 0, 40}), unit = shownAt(view, {10, 0, 40});
+    const double mmPerPixel = 10.0 / std::hypot(unit[0] - origin[0], unit[1] - origin[1]);
+    constexpr long kPick = 0x10000;
+    const struct {
+        txpos translation, rotation;
+    } placements[] = {{{0, 0, 0}, {0, 0, 0}}, {{4, -3, 10}, {0, 0, 10}}};
+    const txpos onLine{50, 40, 40}; // the line's middle on the drawing
+    for (const auto& c : placements) {
+        SCOPED_TRACE(testing::Message() << c.translation.x << "," << c.rotation.z);
+        guiBuildMcDxfDisplay(c.translation, c.rotation);
+        ASSERT_EQ(guiDrawTxView(view), 0);
+        txpos world{};
+        {
+            CEngineLockGuard lock;
+            world = dxfApply(dxfOverlay().entryMatrices.front(), onLine);
+        }
+        const auto at = shownAt(view, world);
+        guiPickTxView(view, kPick, at[0], at[1]);
+        tagGUIPackParams base{};
+        ASSERT_EQ(guiGetDxfAdjustInfo(&base), 0);
+        EXPECT_EQ(base.ints[0], 0);
+        // the picked point lies on the line within the pick's pixel
+        const double along = (base.trailDbls[0] - 10) / 80;
+        EXPECT_NEAR(base.trailDbls[1], 10 + 60 * along, 2 * mmPerPixel);
+        EXPECT_NEAR(base.trailDbls[0], onLine.x, 2 * mmPerPixel);
+        EXPECT_NEAR(base.trailDbls[2], 40, 1e-9);
+    }
+    guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
+    ASSERT_EQ(guiDrawTxView(view), 0);
+
+    // the stock well away from the line
+    const auto stock = shownAt(view, {70, 15, 0});
+    ASSERT_EQ(guiPickTxView(view, kPick, stock[0], stock[1]), 1);
+    tagGUIPackParams target{};
+    target.flags[0] = 1;
+    ASSERT_EQ(guiGetDxfAdjustInfo(&target), 0);
+    EXPECT_EQ(target.ints[0], -1);
+    const txpos hit = viewLastPick().point; // the stock's own pick point
+    EXPECT_EQ(target.trailDbls[0], hit.x);
+    EXPECT_EQ(target.trailDbls[1], hit.y);
+    EXPECT_EQ(target.trailDbls[2], hit.z);
+    tagGUIPackParams base{};
+    EXPECT_EQ(guiGetDxfAdjustInfo(&base), -1);
+    EXPECT_EQ(guiGetDxfAdjustInfo(&target), -1) << "the refused pick was cleared";
 }
 
 // In the turning mode the overlay lies in the turning plane over the bar: drawing X along
