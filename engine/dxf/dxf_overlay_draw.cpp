@@ -43,14 +43,7 @@ void drawLayer(const DxfLayer& layer, const DxfMatrix& matrix, const uint8_t rgb
     glPushMatrix();
     glMultMatrixd(matrix.data());
     glColor3ub(rgb[0], rgb[1], rgb[2]);
-    if (!layer.segments.empty()) {
-        glVertexPointer(3, GL_DOUBLE, 0, layer.segments.data());
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(layer.segments.size()));
-    }
-    if (!layer.points.empty()) {
-        glVertexPointer(3, GL_DOUBLE, 0, layer.points.data());
-        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(layer.points.size()));
-    }
+    dxfDrawLayerEntities(layer);
     glPopMatrix();
 }
 
@@ -86,6 +79,18 @@ void drawLayerAxes(const DxfLayer& layer, const DxfMatrix& matrix)
 }
 
 } // namespace
+
+void dxfDrawLayerEntities(const DxfLayer& layer)
+{
+    if (!layer.segments.empty()) {
+        glVertexPointer(3, GL_DOUBLE, 0, layer.segments.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(layer.segments.size()));
+    }
+    if (!layer.points.empty()) {
+        glVertexPointer(3, GL_DOUBLE, 0, layer.points.data());
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(layer.points.size()));
+    }
+}
 
 bool dxfDrawnEntryMatrix(size_t entry, DxfMatrix* matrix)
 {

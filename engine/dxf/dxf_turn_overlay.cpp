@@ -4,23 +4,12 @@
 
 #include <GL/gl.h>
 
+#include "dxf/dxf_overlay_draw.h"
 #include "sl_color.h"
 
 namespace {
 
 constexpr int kTurnOverlayColour = 10;
-
-void drawObject(const DxfLayer& layer)
-{
-    if (!layer.segments.empty()) {
-        glVertexPointer(3, GL_DOUBLE, 0, layer.segments.data());
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(layer.segments.size()));
-    }
-    if (!layer.points.empty()) {
-        glVertexPointer(3, GL_DOUBLE, 0, layer.points.data());
-        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(layer.points.size()));
-    }
-}
 
 } // namespace
 
@@ -59,7 +48,7 @@ void dxfDrawTurnOverlay(const dxfTurnOverlay& overlay)
     for (const DxfLayer* object : overlay.objects) {
         glPushMatrix();
         glMultMatrixd(overlay.matrix.data());
-        drawObject(*object);
+        dxfDrawLayerEntities(*object);
         glPopMatrix();
     }
     glPopMatrix();

@@ -28,6 +28,7 @@
 #include "txl_turn_compare.h"
 #include "work/tile_stock.h"
 #include "work/turn_compare.h"
+#include "engine/work/turning_bar.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 
@@ -300,33 +301,27 @@ protected:
         ASSERT_FALSE(scratch_.folder().empty());
         ASSERT_EQ(startEngineIn(scratch_.folder(), false, kFlagDravik), 0);
         compTurnSettings() = TurnCompareSettings{}; // an earlier test's folder is gone
-        ASSERT_EQ(buildBar(), 0);
-    }
-    static long buildBar()
-    {
-        tagWrkJigInterface work{};
-        work.id = 0;
-        wrkDefaultWorkParam(&work);
-        work.shape = kShapeCylinder;
-        work.dims[1] = 60;
-        work.dims[5] = 100;
-        work.pos = txpos{0, 0, -150};
-        if (const long r = wrkSetWorkParam(0, &work))
-            return r;
-        return wrkBuildWorks(0, 0);
+        ASSERT_EQ(buildTurningBar(), 0);
     }
     void TearDown() override { guiTermDll(); }
+
+    // The bar's own profile as a drawing.
+    std::wstring writeBarDrawing() const
+    {
+        const std::wstring dxf = scratch_.file(L"target.dxf");
+        tagWireframe* drawing = slCreateWireFrame();
+        EXPECT_EQ(slCnvRvlToWireFrame(cutTurnCentreStock()->turnRvl, drawing), 0);
+        EXPECT_EQ(slWriteWireFrameToDXF(dxf.c_str(), drawing, 0), 0);
+        slDestroyWireFrame(drawing);
+        return dxf;
+    }
 
     const TempFolder scratch_{"turn-model-comp-"};
 };
 
 TEST_F(TurnModelComp, TheBarAgainstItsOwnDrawing)
 {
-    tagWireframe* drawing = slCreateWireFrame();
-    ASSERT_EQ(slCnvRvlToWireFrame(cutTurnCentreStock()->turnRvl, drawing), 0);
-    const std::wstring dxf = scratch_.file(L"target.dxf");
-    ASSERT_EQ(slWriteWireFrameToDXF(dxf.c_str(), drawing, 0), 0);
-    slDestroyWireFrame(drawing);
+    const std::wstring dxf = writeBarDrawing();
 
     EXPECT_EQ(setDesign(scratch_.file(L"missing.dxf")), -1);
     EXPECT_EQ(lastMessage()->code, -7);
@@ -355,18 +350,14 @@ TEST_F(TurnModelComp, TheBarAgainstItsOwnDrawing)
 // radius by more than the tolerances, the bar's own drawing no longer matches it.
 TEST_F(TurnModelComp, TheDrawingIsComparedWhereTheOverlayIsPlaced)
 {
-    tagWireframe* drawing = slCreateWireFrame();
-    ASSERT_EQ(slCnvRvlToWireFrame(cutTurnCentreStock()->turnRvl, drawing), 0);
-    const std::wstring dxf = scratch_.file(L"target.dxf");
-    ASSERT_EQ(slWriteWireFrameToDXF(dxf.c_str(), drawing, 0), 0);
-    slDestroyWireFrame(drawing);
+    const std::wstring dxf = writeBarDrawing();
     const struct {
         txpos shift;
         bool marked;
     } cases[] = {{{0, 0, 3}, true}, {{1, 0, 0}, true}, {{0, 0, 0}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shift.x << "," << c.shift.y << "," << c.shift.z);
-        ASSERT_EQ(buildBar(), 0);
+        ASSERT_EQ(buildTurningBar(), 0);
         ASSERT_EQ(setDesign(dxf), 0);
         tagGUIPackParams tolerances{};
         tolerances.dbls[0] = tolerances.dbls[3] = 0.05;

@@ -1,14 +1,14 @@
 // The overlay drawn as a layer of a 3D view on a headless surface: a layer's line shows at
-// its projected end points, moves with the layer's placement and goes with the shown switch.
+// its projected end points, moves with the layer's placement and goes with the shown switch;
+// a pick on it gives the adjust markers; in the turning mode it lies in the turning plane.
 #include "engine/view/view_fixture.h"
 
-#include "gui_dxf.h"
-#include "dxf/dxf_overlay.h"
-#include "view/view_measure.h"
 #include "core/engine_state.h"
-#include "work/work_units.h"
-#include "work/work_build.h"
+#include "dxf/dxf_overlay.h"
 #include "engine/core/engine_start.h"
+#include "engine/work/turning_bar.h"
+#include "gui_dxf.h"
+#include "view/view_measure.h"
 
 #include <atomic>
 #include <cmath>
@@ -236,10 +236,9 @@ TEST_F(DxfViewTest, PickedPointsBecomeTheAdjustMarkers)
 // In the turning mode the overlay lies in the turning plane over the bar: drawing X along
 // the spindle, drawing Y as the radius, from the stock's setting position moved by the
 // overlay's translation.
-class DxfTurnViewTest : public ::testing::Test {
+class DxfTurnViewTest : public ViewJobTest {
 protected:
-    static constexpr int kWidth = 400, kHeight = 300;
-
+    // A turning engine with the bar instead of the example job.
     void SetUp() override
     {
         std::string error;
@@ -247,38 +246,13 @@ protected:
         if (!surface_)
             GTEST_SKIP() << "no headless GL context here: " << error;
         ASSERT_EQ(startEngineIn(scratch_.folder(), false, kFlagDravik), 0);
-        tagWrkJigInterface work{};
-        work.id = 0;
-        wrkDefaultWorkParam(&work);
-        work.shape = kShapeCylinder;
-        work.dims[1] = 60;
-        work.dims[5] = 100;
-        work.pos = kSetting;
-        ASSERT_EQ(wrkSetWorkParam(0, &work), 0);
-        ASSERT_EQ(wrkBuildWorks(0, 0), 0);
+        ASSERT_EQ(buildTurningBar(), 0);
     }
     void TearDown() override
     {
-        if (!surface_)
-            return;
-        guiAllUnloadDxfDisplay();
-        guiTermDll();
-    }
-
-    Picture shown()
-    {
-        Picture picture{kWidth, kHeight, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
-        std::vector<uint8_t> bottomUp(picture.rgba.size());
-        CEngineLockGuard lock;
-        EXPECT_TRUE(surface_->MakeCurrent());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        surface_->Done();
-        const size_t stride = size_t{kWidth} * 4;
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(bottomUp.data() + stride * static_cast<size_t>(kHeight - 1 - y), stride,
-                        picture.rgba.data() + stride * static_cast<size_t>(y));
-        return picture;
+        if (surface_)
+            guiAllUnloadDxfDisplay();
+        ViewJobTest::TearDown();
     }
 
     // The front view fitted to a box round the bar (the works' box leaves the turning
@@ -296,14 +270,12 @@ protected:
         ASSERT_EQ(guiSetPostureTxView(view, posture.c_str()), 0) << platToUtf8(posture);
     }
 
-    static constexpr txpos kSetting{0, 0, -150};
-    const TempFolder scratch_{"tx-dxf-turn-view-"};
-    std::unique_ptr<PlatDrawSurface> surface_;
+    static constexpr txpos kSetting = kTurningBarSetting;
 };
 
 TEST_F(DxfTurnViewTest, OverlayLiesInTheTurningPlaneOverTheBar)
 {
-    const long view = guiInitTxView(nullptr, surface_.get(), kWidth, kHeight, nullptr);
+    const long view = openView();
     ASSERT_EQ(view, 0);
     ASSERT_EQ(guiSetPlaneTxView(view, 1), 0);
     fitAroundTheBar(view);
@@ -321,14 +293,11 @@ TEST_F(DxfTurnViewTest, OverlayLiesInTheTurningPlaneOverTheBar)
             display.flags[0] = on;
             guiSetDxfDisplaySetting(1, &display);
             ASSERT_EQ(guiDrawTxView(view), 0);
-            const Picture picture = shown();
+            const Picture picture = surfacePixels();
             // points along the drawing's X from 25 to 55 at its Y of 20
             for (const double along : {25.0, 40.0, 55.0}) {
-                double window[3] = {};
-                const txpos world{kSetting.x + t.x + 20, 0, kSetting.z + t.z + along};
-                ASSERT_EQ(viewProjectPoint(view, world, window), 0);
-                const int x = static_cast<int>(window[0]), y = kHeight - 1 - static_cast<int>(window[1]);
-                EXPECT_EQ(picture.near(x, y, kColour10), on) << along << " at " << x << "," << y;
+                const auto at = shownAt(view, {kSetting.x + t.x + 20, 0, kSetting.z + t.z + along});
+                EXPECT_EQ(picture.near(at[0], at[1], kColour10), on) << along << " at " << at[0] << "," << at[1];
             }
         }
     }
