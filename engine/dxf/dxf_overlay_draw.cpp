@@ -3,6 +3,7 @@
 // colour), the current layer highlighted, and while switched on each layer's axes.
 #include "dxf/dxf_overlay_draw.h"
 
+#include "core/engine_state.h"
 #include "dxf/dxf_overlay.h"
 #include "dxf/dxf_three_views.h"
 
@@ -42,14 +43,7 @@ void drawLayer(const DxfLayer& layer, const DxfMatrix& matrix, const uint8_t rgb
     glPushMatrix();
     glMultMatrixd(matrix.data());
     glColor3ub(rgb[0], rgb[1], rgb[2]);
-    if (!layer.segments.empty()) {
-        glVertexPointer(3, GL_DOUBLE, 0, layer.segments.data());
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(layer.segments.size()));
-    }
-    if (!layer.points.empty()) {
-        glVertexPointer(3, GL_DOUBLE, 0, layer.points.data());
-        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(layer.points.size()));
-    }
+    dxfDrawLayerEntities(layer);
     glPopMatrix();
 }
 
@@ -84,9 +78,23 @@ void drawLayerAxes(const DxfLayer& layer, const DxfMatrix& matrix)
     glPopMatrix();
 }
 
-// The matrix of an entry: its plane's in display mode 2 when it stands in a shown plane.
-bool entryMatrix(const DxfOverlay& o, size_t entry, DxfMatrix* matrix)
+} // namespace
+
+void dxfDrawLayerEntities(const DxfLayer& layer)
 {
+    if (!layer.segments.empty()) {
+        glVertexPointer(3, GL_DOUBLE, 0, layer.segments.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(layer.segments.size()));
+    }
+    if (!layer.points.empty()) {
+        glVertexPointer(3, GL_DOUBLE, 0, layer.points.data());
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(layer.points.size()));
+    }
+}
+
+bool dxfDrawnEntryMatrix(size_t entry, DxfMatrix* matrix)
+{
+    const DxfOverlay& o = dxfOverlay();
     const txDxf3ViewDraw* views = o.mode == 2 ? dxfThreeViews() : nullptr;
     if (!views) {
         *matrix = o.entryMatrices[entry];
@@ -100,9 +108,11 @@ bool entryMatrix(const DxfOverlay& o, size_t entry, DxfMatrix* matrix)
     return false;
 }
 
-} // namespace
-
-bool dxfOverlayHidden(const postures&) { return !dxfOverlay().shown || dxfOverlay().table.empty(); }
+// In the turning mode the stock's drawing lays the overlay in the turning plane instead.
+bool dxfOverlayHidden(const postures&)
+{
+    return !dxfOverlay().shown || dxfOverlay().table.empty() || engState().turning;
+}
 
 void dxfDrawOverlayLayer(postures&, uint32_t)
 {
@@ -120,7 +130,7 @@ void dxfDrawOverlayLayer(postures&, uint32_t)
     const bool axes = dxfLayerAxesShown();
     for (size_t i = 0; i < o.table.size(); ++i) {
         DxfMatrix matrix;
-        if (!o.table[i].visible || !entryMatrix(o, i, &matrix))
+        if (!o.table[i].visible || !dxfDrawnEntryMatrix(i, &matrix))
             continue;
         uint8_t rgb[3];
         entryColour(o.table[i], *o.entryLayers[i], static_cast<long>(i) == o.current, rgb);

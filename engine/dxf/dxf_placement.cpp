@@ -4,6 +4,9 @@
 
 #include "core/engine_lock.h"
 #include "dxf/dxf_overlay.h"
+#include "dxf/dxf_pick.h"
+
+#include <cmath>
 
 namespace {
 
@@ -123,12 +126,35 @@ namespace {
 
 struct AdjustMarkers {
     txpos base{0, 0, 0}, target{0, 0, 0}, translation{0, 0, 0};
+    long layer = -1; // the layer the base point was picked on
 };
 
 AdjustMarkers& adjustMarkers()
 {
     static AdjustMarkers markers;
     return markers;
+}
+
+void placeMarker(bool target, const txpos& at)
+{
+    AdjustMarkers& m = adjustMarkers();
+    (target ? m.target : m.base) = at;
+    m.translation = turned(dxfOverlay().rotation, {m.target.x - m.base.x, m.target.y - m.base.y, m.target.z - m.base.z});
+}
+
+// A world point in the overlay's coordinates: through the inverse of its overall matrix.
+txpos inOverlay(const txpos& world)
+{
+    const DxfMatrix& m = dxfOverlay().matrix;
+    const double d[3] = {world.x - m[12], world.y - m[13], world.z - m[14]};
+    // the inverse of the 3x3 part by its adjugate
+    const double a = m[0], b = m[4], c = m[8], e = m[1], f = m[5], g = m[9], h = m[2], i = m[6], k = m[10];
+    const double det = a * (f * k - g * i) - b * (e * k - g * h) + c * (e * i - f * h);
+    if (std::fabs(det) < 1e-12)
+        return world;
+    return {((f * k - g * i) * d[0] - (b * k - c * i) * d[1] + (b * g - c * f) * d[2]) / det,
+            (-(e * k - g * h) * d[0] + (a * k - c * h) * d[1] - (a * g - c * e) * d[2]) / det,
+            ((e * i - f * h) * d[0] - (a * i - b * h) * d[1] + (a * f - b * e) * d[2]) / det};
 }
 
 } // namespace
@@ -138,10 +164,27 @@ long guiSetDxfAdjustInfo(const tagGUIPackParams* params)
     if (!params)
         return -1;
     CEngineLockGuard lock;
-    AdjustMarkers& m = adjustMarkers();
-    const txpos at{params->trailDbls[0], params->trailDbls[1], params->trailDbls[2]};
-    (params->flags[0] == 0 ? m.base : m.target) = at;
-    m.translation = turned(dxfOverlay().rotation, {m.target.x - m.base.x, m.target.y - m.base.y, m.target.z - m.base.z});
+    placeMarker(params->flags[0] != 0, {params->trailDbls[0], params->trailDbls[1], params->trailDbls[2]});
+    return 0;
+}
+
+long guiGetDxfAdjustInfo(tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    CEngineLockGuard lock;
+    const bool target = params->flags[0] != 0;
+    const DxfPick& pick = dxfLastPick();
+    if (!pick.dxf && !(target && pick.stock)) {
+        dxfLastPick() = DxfPick{};
+        return -1;
+    }
+    const txpos at = inOverlay(pick.world);
+    params->trailDbls[0] = at.x, params->trailDbls[1] = at.y, params->trailDbls[2] = at.z;
+    params->ints[0] = pick.dxf ? static_cast<int32_t>(pick.entry) : -1;
+    placeMarker(target, at);
+    if (!target)
+        adjustMarkers().layer = params->ints[0];
     return 0;
 }
 
@@ -157,5 +200,6 @@ long guiDxfClearPickInfo()
 {
     CEngineLockGuard lock;
     adjustMarkers() = AdjustMarkers{};
+    dxfLastPick() = DxfPick{};
     return 0;
 }

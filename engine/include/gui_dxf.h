@@ -167,8 +167,13 @@ GUI_API void guiEnableDxfLayerDrawAxis(long on);
 // flags[0] 0 places the base marker, 1 the target marker at trailDbls[0..2]; the adjust
 // translation becomes target minus base turned by the overlay's rotation. 0.
 GUI_API long guiSetDxfAdjustInfo(const tagGUIPackParams* params);
+// The last view pick as a marker: flags[0] 0 for the base point (only a pick on an overlay
+// entity counts), 1 for the target (a stock hit counts too). 0 with trailDbls[0..2] the
+// point in the overlay's coordinates and ints[0] the entity's layer entry (-1 off the
+// overlay), the marker placed; -1 with the pick cleared when the pick holds nothing fit.
+GUI_API long guiGetDxfAdjustInfo(tagGUIPackParams* params);
 GUI_API long guiGetDxfAdjustTrans(txpos* translation);
-// Clears the markers and the adjust translation. 0.
+// Clears the markers, the adjust translation and the last pick. 0.
 GUI_API long guiDxfClearPickInfo();
 
 // ---- Views of a layer -----------------------------------------------------------------------------

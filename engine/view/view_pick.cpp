@@ -1,6 +1,8 @@
-// Picking in a view: the stock pick pass of every work at the window point.
+// Picking in a view: the stock pick pass of every work at the window point, and the DXF
+// overlay's entity there.
 #include "core/engine_lock.h"
 #include "core/message_list.h"
+#include "dxf/dxf_pick.h"
 #include "gui_view.h"
 #include "sl_view.h"
 #include "view/view_measure.h"
@@ -39,6 +41,7 @@ long guiPickTxView(long number, long flags, long x, long y)
             viewRecordPick(work); // for the measuring tools
             hit = 1;
         }
+    dxfRecordPick(*slot, slot->view->pickX, slot->view->pickY, hit ? &viewLastPick().point : nullptr);
     slEndDraw(slot->view, 0);
     return hit;
 }

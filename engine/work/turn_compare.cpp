@@ -12,6 +12,7 @@
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "cutting/turn_centre_cut.h"
+#include "dxf/dxf_turn_overlay.h"
 #include "plat_text.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
@@ -65,6 +66,11 @@ long readTarget(const TXLtcstock* s, tagWireframe* target)
     compFindProfileStart(target, &start, 0);
     if (slSetWirefarmeBegin(target, start) != 0)
         return failAt(0x7000035, kEngOperationFailed);
+    // the target lies where the overlay shows it: the wireframe's x runs along Z, y is X
+    dxfTurnOverlay overlay;
+    dxfGetTurnOverlay(s->settingPos, &overlay);
+    slTransWireFrame(target, txpos{overlay.placement.z - s->settingPos.z, overlay.placement.x - s->settingPos.x,
+                                   overlay.placement.y - s->settingPos.y});
     return 0;
 }
 

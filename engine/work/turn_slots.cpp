@@ -13,6 +13,7 @@
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "cutting/turn_centre_cut.h"
+#include "dxf/dxf_turn_overlay.h"
 #include "mchdef/mch_definition.h"
 #include "sl_brep.h"
 #include "sl_rvl.h"
@@ -228,7 +229,20 @@ long wrkTurnBuildStock(int32_t work, WorkItem* item)
     return 0;
 }
 
-void wrkTurnDraw(int32_t /*work*/, postures* view, uint32_t flags)
+namespace {
+
+// The DXF overlay in the turning plane over the stock; a pick pass leaves it out, it
+// names nothing to pick.
+void drawTurnOverlay(const TXLtcstock& s, uint32_t flags)
+{
+    dxfTurnOverlay overlay;
+    if (!(flags & kPickPassBits) && dxfGetTurnOverlay(s.settingPos, &overlay))
+        dxfDrawTurnOverlay(overlay);
+}
+
+} // namespace
+
+void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
 {
     TXLtcstock* s = stock();
     if (!view || !s || !s->turnRvl || !s->turnRvl->forms)
@@ -238,6 +252,9 @@ void wrkTurnDraw(int32_t /*work*/, postures* view, uint32_t flags)
     glTranslated(s->settingPos.x, s->settingPos.y, s->settingPos.z);
     slShowRvl(mode, s->turnRvl, 0, 0, 0, 0);
     glPopMatrix();
+    // the one turning stock is drawn for every work; its overlay once
+    if (work == 0)
+        drawTurnOverlay(*s, flags);
 }
 
 void wrkTurnShow(int32_t work, postures* view, uint32_t flags)
@@ -256,6 +273,7 @@ void wrkTurnShow(int32_t work, postures* view, uint32_t flags)
     glPopMatrix();
     if (pick)
         glPopName();
+    drawTurnOverlay(*s, flags);
 }
 
 long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)

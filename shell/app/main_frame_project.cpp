@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_batch.h"
+#include "gui_dxf.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 
@@ -56,6 +57,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
         LoadProjectToolFiles();
         if (!app.m_dwBatchMode)
             OpenProjectNcFiles();
+        guiApplyPrjInterface(); // the project's DXF overlays
     }
     int16_t selection = 0;
     if (guiGetStdBreakPoint(&selection) == 0 && !(app.UiBusyFlags & kBusyOneBlock)) {

@@ -1,6 +1,9 @@
 #include "project/prj_sr_dxf.h"
 
+#include "gui_dxf.h"
 #include "tx_format.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -98,13 +101,77 @@ void CTxPrjSrDxf::RegisterOverlays()
     }
 }
 
-// The drawing switch and the overlays stay as the file had them until the engine's DXF
-// display keeps them.
+namespace {
+
+txpos point(const double (&p)[3]) { return {p[0], p[1], p[2]}; }
+void setPoint(double (&to)[3], const txpos& p) { to[0] = p.x, to[1] = p.y, to[2] = p.z; }
+
+} // namespace
+
+void CTxPrjSrDxf::ToInterface(txDxfInterface& prj) const
+{
+    prj.files = m_overlays.files;
+    prj.layers.clear();
+    for (const Layer& l : m_overlays.layers) {
+        txDxfLayerDraw e;
+        e.rotation = point(l.rotation);
+        e.translation = point(l.position);
+        e.visible = l.show;
+        e.red = l.colour[0], e.green = l.colour[1], e.blue = l.colour[2];
+        e.drawing = l.number;
+        prj.layers.push_back(e);
+    }
+    prj.translation = point(m_overlays.translation);
+    prj.rotation = point(m_overlays.rotation);
+    if (m_overlays.lineWidth > 0)
+        prj.lineWidth = m_overlays.lineWidth;
+    std::copy_n(m_overlays.colour, 3, prj.colour);
+}
+
+void CTxPrjSrDxf::FromInterface(const txDxfInterface& prj)
+{
+    m_overlays.files = prj.files;
+    m_overlays.layers.clear();
+    for (const txDxfLayerDraw& e : prj.layers) {
+        Layer l;
+        setPoint(l.rotation, e.rotation);
+        setPoint(l.position, e.translation);
+        l.show = e.visible;
+        l.colour[0] = e.red, l.colour[1] = e.green, l.colour[2] = e.blue;
+        l.number = e.drawing;
+        m_overlays.layers.push_back(l);
+    }
+    setPoint(m_overlays.translation, prj.translation);
+    setPoint(m_overlays.rotation, prj.rotation);
+    m_overlays.lineWidth = prj.lineWidth;
+    std::copy_n(prj.colour, 3, m_overlays.colour);
+}
+
+// The overlays come from the engine's DXF display while it holds drawings; without any
+// (none loaded, or their files missing at the moment) the file's own list is kept, so a
+// save never drops a project's drawings.
 void CTxPrjSrDxf::GetFromEngine()
 {
     if (const auto files = PrjGetEngineSetting(kFileSetting))
         m_show = (static_cast<uint32_t>(files->ints[0]) & kInitialDxfShowBit) ? 1 : 0;
     m_currentLayer = -1;
+    auto display = std::make_unique<tagGUIPackParams>();
+    guiGetDxfDisplaySetting(1, display.get());
+    m_drawing = display->flags[0] ? 1 : 0;
+    txDxfInterface prj;
+    guiGetDxfPrjInterface(prj);
+    if (prj.files.empty())
+        return;
+    FromInterface(prj);
+    m_singleFile = prj.files.front();
+    txpos translation{}, rotation{};
+    prj.ConvertFromTransRot(&translation, &rotation);
+    setPoint(m_translationPoint, translation);
+    setPoint(m_rotationPoint, rotation);
+    if (!prj.layers.empty()) {
+        const txDxfLayerDraw& first = prj.layers.front();
+        m_planes[0].colour[0] = first.red, m_planes[0].colour[1] = first.green, m_planes[0].colour[2] = first.blue;
+    }
 }
 
 void CTxPrjSrDxf::SetToEngine()
@@ -113,6 +180,20 @@ void CTxPrjSrDxf::SetToEngine()
     files->ints[0] = m_show ? static_cast<int32_t>(kInitialDxfShowBit) : 0;
     files->ints[1] = static_cast<int32_t>(kInitialDxfShowBit);
     guiSetSimSetting(kFileSetting, files.get(), false);
+    auto display = std::make_unique<tagGUIPackParams>();
+    display->flags[0] = m_drawing ? 1 : 0;
+    guiSetDxfDisplaySetting(1, display.get());
+    txDxfInterface prj;
+    ToInterface(prj);
+    if (m_overlays.files.empty()) {
+        prj.files.clear();
+        if (!m_singleFile.empty()) {
+            prj.files.push_back(m_singleFile);
+            prj.ConvertToTransRot(point(m_translationPoint), point(m_rotationPoint));
+            std::copy_n(m_planes[0].colour, 3, prj.colour);
+        }
+    }
+    guiSetDxfPrjInterface(prj);
 }
 
 int32_t CTxPrjSrDxf::GetItemCount(int32_t id)

@@ -3,6 +3,7 @@
 // layout. The show switch goes through the engine's file settings; the overlays keep what
 // a file held until the engine's DXF display takes them, so that a save writes them back.
 #pragma once
+#include "gui_dxf.h"
 #include "project/prj_sr_forms.h"
 
 #include <string>
@@ -45,6 +46,9 @@ public:
     bool IsWriteItem(int32_t id) override;
 
 private:
+    // The overlays as the engine's project interface holds them, and back.
+    void ToInterface(txDxfInterface& prj) const;
+    void FromInterface(const txDxfInterface& prj);
     void RegisterSingleOverlay();
     void RegisterPlanes();
     void RegisterOverlays();

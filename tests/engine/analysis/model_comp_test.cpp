@@ -11,6 +11,7 @@
 #include "core/engine_state.h"
 #include "cutting/turn_centre_cut.h"
 #include "engine/core/engine_start.h"
+#include "gui_dxf.h"
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_messages.h"
@@ -24,7 +25,10 @@
 #include "sl_wireframe.h"
 #include "support/scratch_folder.h"
 #include "txl_tcstock.h"
+#include "txl_turn_compare.h"
 #include "work/tile_stock.h"
+#include "work/turn_compare.h"
+#include "engine/work/turning_bar.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 
@@ -296,28 +300,28 @@ protected:
     {
         ASSERT_FALSE(scratch_.folder().empty());
         ASSERT_EQ(startEngineIn(scratch_.folder(), false, kFlagDravik), 0);
-        tagWrkJigInterface work{};
-        work.id = 0;
-        wrkDefaultWorkParam(&work);
-        work.shape = kShapeCylinder;
-        work.dims[1] = 60;
-        work.dims[5] = 100;
-        work.pos = txpos{0, 0, -150};
-        ASSERT_EQ(wrkSetWorkParam(0, &work), 0);
-        ASSERT_EQ(wrkBuildWorks(0, 0), 0);
+        compTurnSettings() = TurnCompareSettings{}; // an earlier test's folder is gone
+        ASSERT_EQ(buildTurningBar(), 0);
     }
     void TearDown() override { guiTermDll(); }
+
+    // The bar's own profile as a drawing.
+    std::wstring writeBarDrawing() const
+    {
+        const std::wstring dxf = scratch_.file(L"target.dxf");
+        tagWireframe* drawing = slCreateWireFrame();
+        EXPECT_EQ(slCnvRvlToWireFrame(cutTurnCentreStock()->turnRvl, drawing), 0);
+        EXPECT_EQ(slWriteWireFrameToDXF(dxf.c_str(), drawing, 0), 0);
+        slDestroyWireFrame(drawing);
+        return dxf;
+    }
 
     const TempFolder scratch_{"turn-model-comp-"};
 };
 
 TEST_F(TurnModelComp, TheBarAgainstItsOwnDrawing)
 {
-    tagWireframe* drawing = slCreateWireFrame();
-    ASSERT_EQ(slCnvRvlToWireFrame(cutTurnCentreStock()->turnRvl, drawing), 0);
-    const std::wstring dxf = scratch_.file(L"target.dxf");
-    ASSERT_EQ(slWriteWireFrameToDXF(dxf.c_str(), drawing, 0), 0);
-    slDestroyWireFrame(drawing);
+    const std::wstring dxf = writeBarDrawing();
 
     EXPECT_EQ(setDesign(scratch_.file(L"missing.dxf")), -1);
     EXPECT_EQ(lastMessage()->code, -7);
@@ -340,6 +344,31 @@ TEST_F(TurnModelComp, TheBarAgainstItsOwnDrawing)
     // the tile-stock results are not this edition's
     long gouge = 7, uncut = 7;
     EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0);
+}
+
+// The drawing is compared where the overlay lays it: moved along the spindle or out in
+// radius by more than the tolerances, the bar's own drawing no longer matches it.
+TEST_F(TurnModelComp, TheDrawingIsComparedWhereTheOverlayIsPlaced)
+{
+    const std::wstring dxf = writeBarDrawing();
+    const struct {
+        txpos shift;
+        bool marked;
+    } cases[] = {{{0, 0, 3}, true}, {{1, 0, 0}, true}, {{0, 0, 0}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shift.x << "," << c.shift.y << "," << c.shift.z);
+        ASSERT_EQ(buildTurningBar(), 0);
+        ASSERT_EQ(setDesign(dxf), 0);
+        tagGUIPackParams tolerances{};
+        tolerances.dbls[0] = tolerances.dbls[3] = 0.05;
+        guiSetTolModelComp(&tolerances);
+        guiBuildMcDxfDisplay(c.shift, txpos{0, 0, 0});
+        ASSERT_EQ(guiDoModelComp(), 0);
+        bool marked = false;
+        for (const tagRvlForms* f = cutTurnCentreStock()->turnRvl->forms; f; f = f->next)
+            marked = marked || f->color != kTurnCompareNone;
+        EXPECT_EQ(marked, c.marked);
+    }
 }
 
 } // namespace

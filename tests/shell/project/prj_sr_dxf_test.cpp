@@ -6,6 +6,11 @@
 
 #include "shell/project/prj_section_fixture.h"
 
+#include <fstream>
+
+#include "gui_dxf.h"
+#include "plat_text.h"
+
 namespace {
 
 constexpr long kFileSettings = 17;
@@ -100,6 +105,40 @@ TEST_F(PrjDxfSectionTest, OverlayLineWithoutItsValuesIsRefused)
     EXPECT_EQ(load(kHeader21, {".dxffile \"a.dxf\""}), -1);
     EXPECT_EQ(load(kHeader21, {".dxflayer 0 3"}), -1);
     EXPECT_EQ(load(kHeader21, {".dxflayerpos 1 2 3"}), -1) << "a layer part before any layer";
+}
+
+// A project's overlays reach the engine's DXF display: applied after the load, the drawing
+// is loaded with its layer placed and the overlay moved; a save takes them back from the
+// engine, moved since.
+TEST_F(PrjDxfSectionTest, OverlaysReachTheEngineAndComeBackFromIt)
+{
+    const std::wstring drawing = folder.file(L"line.dxf");
+    std::ofstream(platToUtf8(drawing)) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nTOP\n10\n0\n20\n0\n30\n0\n11\n9\n"
+                                          "21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    const std::string file = ".dxffile \"" + platToUtf8(drawing) + "\" 0";
+    ASSERT_EQ(load(kHeader21, {".option.dxfdrawing_show OFF", ".setting.InitDxfShow ON", file, ".dxflayer 0 0 1",
+                               ".dxflayerpos 1.000000 2.000000 3.000000", ".dxflayercolor 10 20 30", ".dxftrans.x 5.000000"}),
+              0);
+    guiApplyPrjInterface();
+    ASSERT_EQ(guiGetDxfLayerDraw()->size(), 1u);
+    const txDxfLayerDraw& layer = guiGetDxfLayerDraw()->front();
+    EXPECT_EQ(layer.translation.y, 2);
+    EXPECT_EQ(layer.red, 10);
+    EXPECT_EQ(guiGetDxfDisplayTrans().x, 5);
+    tagGUIPackParams display{};
+    guiGetDxfDisplaySetting(1, &display);
+    EXPECT_EQ(display.flags[0], 0) << "the drawing switch";
+
+    guiBuildMcDxfDisplay({7, 0, 0}, {0, 0, 0});
+    const std::string text = savedText();
+    EXPECT_TRUE(hasLine(text, ".dxffile \"line.dxf\" 0")) << text; // beside the project
+    EXPECT_TRUE(hasLine(text, ".dxflayerpos 1.000000 2.000000 3.000000")) << text;
+    EXPECT_TRUE(hasLine(text, ".dxftrans.x 7.000000")) << text;
+    EXPECT_TRUE(hasLine(text, ".option.dxfdrawing_show OFF")) << text;
+    guiAllUnloadDxfDisplay();
+    tagGUIPackParams shown{};
+    shown.flags[0] = 1;
+    guiSetDxfDisplaySetting(1, &shown);
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+// The turning tests' stock: work 0 as a bar of diameter 60 and length 100 set at Z -150,
+// built on the turn-centre stock of a turning engine.
+#pragma once
+#include "work/work_build.h"
+#include "work/work_units.h"
+
+constexpr txpos kTurningBarSetting{0, 0, -150};
+
+// Sets work 0 to the bar and builds it; 0, or the first failure.
+inline long buildTurningBar()
+{
+    tagWrkJigInterface work{};
+    work.id = 0;
+    wrkDefaultWorkParam(&work);
+    work.shape = kShapeCylinder;
+    work.dims[1] = 60;
+    work.dims[5] = 100;
+    work.pos = kTurningBarSetting;
+    if (const long r = wrkSetWorkParam(0, &work))
+        return r;
+    return wrkBuildWorks(0, 0);
+}
