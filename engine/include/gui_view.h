@@ -45,6 +45,26 @@ GUI_API long guiSetPostureValue(long show, const std::vector<int32_t>* values, l
 // Resets the filter of a view, or of all views for -1.
 GUI_API void guiClearPostureValue(long number);
 
+// Cut colours: the 120 colours of colour-map entries 136 onwards, in the block's colour
+// table with their count in leadInts[7]. Get and set give 0, or -1 for a missing block;
+// set rebuilds the colours' shades.
+GUI_API long guiGetCutColor(tagGUIPackParams* params);
+GUI_API long guiSetCutColor(const tagGUIPackParams* params);
+GUI_API long guiGetDefaultCutColor(tagGUIPackParams* params);
+// The cut-colour-by-feed table: rows 0-19 in ints (colour number 0-119), dbls (feed) and
+// flags (in force), the rest in ints[20] and flags[20]. Get gives -1 before a table was set;
+// set sorts the rows by feed, largest first (equal feeds: smaller colour first), and refuses
+// (-1, the table unchanged) a non-finite feed.
+GUI_API long guiGetCutColor_F(tagGUIPackParams* params);
+GUI_API long guiSetCutColor_F(const tagGUIPackParams* params);
+// The same table as texts: texts[0] the 21 colour numbers, texts[1] the 20 feeds ("%.4lf")
+// and texts[2] the 21 switches, each followed by ':'. Get gives 1, or 0 before a table was
+// set; set gives 0, or -1 with the table unchanged for a text that does not read.
+GUI_API long guiGetCutColor_FEnv(tagGUIPackParams* params);
+GUI_API long guiSetCutColor_FEnv(const tagGUIPackParams* params);
+// The default colour numbers: rows 1-20, the rest 0.
+GUI_API void guiSetDefault_CutColor_F(tagGUIPackParams* params);
+
 // Window coordinates (x, y from the bottom left, depth 0..1) of a world point in the view;
 // 0, or -1 for a missing view.
 GUI_API long viewProjectPoint(long number, const txpos& world, double window[3]);
