@@ -11,12 +11,14 @@
 #include "work/cut_shades.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
+#include <clocale>
+#include <cstdio>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,15 +123,18 @@ bool parseFlag(const std::wstring& s, int16_t* v)
     return ok;
 }
 
+// Feeds are written and read with the C locale's decimal point whatever the process locale.
+locale_t cLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
 bool parseDouble(const std::wstring& s, double* v)
 {
-    // the C locale's decimal point whatever the process locale
     const std::string narrow(s.begin(), s.end());
-    const char* text = narrow.c_str();
     char* end = nullptr;
-    std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&freelocale)> c(newlocale(LC_ALL_MASK, "C", nullptr),
-                                                                                &freelocale);
-    *v = strtod_l(text, &end, c.get());
+    *v = strtod_l(narrow.c_str(), &end, cLocale());
     return end && *end == 0 && std::isfinite(*v);
 }
 
@@ -243,11 +248,8 @@ long guiGetCutColor_FEnv(tagGUIPackParams* params)
         appendField(params->texts[2], field);
         if (k == kFeedColourRows)
             break;
-        // written in the C locale's form, read back by guiSetCutColor_FEnv
         char number[64];
-        std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&freelocale)> c(
-            newlocale(LC_ALL_MASK, "C", nullptr), &freelocale);
-        const locale_t previous = uselocale(c.get());
+        const locale_t previous = uselocale(cLocale());
         std::snprintf(number, sizeof number, "%.4lf", table.dbls[k]);
         uselocale(previous);
         std::swprintf(field, 64, L"%s", number);
