@@ -12,6 +12,7 @@
 #include "plat_text.h"
 #include "sl_wireframe.h"
 #include "view/tool_path.h"
+#include "view/tool_path_filter.h"
 
 #include <cmath>
 #include <filesystem>
@@ -107,9 +108,11 @@ private:
     bool m_ok = true;
 };
 
-// The chain's steps as elements: consecutive steps of one arc move make one arc.
+// The chain's steps as elements: consecutive steps of one arc move make one arc. Steps the
+// current view's display filter hides are left out.
 void collectElements(PathElements& out, bool skipRapids)
 {
+    const ToolPathDisplayFilter* filter = viewCurrentToolPathFilter();
     const std::vector<ToolPathArc>& arcs = viewToolPathArcs();
     std::vector<txpos> run;
     for (const ToolPathBlock& block : viewPathDisplayChain()) {
@@ -117,7 +120,8 @@ void collectElements(PathElements& out, bool skipRapids)
         for (size_t i = 1; i < pts.size();) {
             const ToolPathPoint& to = pts[i];
             const int32_t colour = to.stepType == kRapidStep ? kRapidColour : kCuttingColour;
-            const bool skip = skipRapids && to.stepType == kRapidStep;
+            const bool skip =
+                (skipRapids && to.stepType == kRapidStep) || (filter && !toolPathFilterShows(*filter, to));
             if (to.arc < 0 || static_cast<size_t>(to.arc) >= arcs.size()) {
                 if (!skip)
                     out.line(out.place(pts[i - 1].point), out.place(to.point), colour);

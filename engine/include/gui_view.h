@@ -6,6 +6,9 @@
 #include "plat_window.h"
 #include "sl_types.h"
 
+#include <cstdint>
+#include <vector>
+
 class PlatDrawSurface;
 class PlatImageSink;
 
@@ -28,6 +31,39 @@ GUI_API void guiSetRedraw(long on);
 // Shows (flags bit 0x4) or hides the machine model in the view and fits the view again to
 // what it holds, keeping its turn; 0, or -1 for a missing view.
 GUI_API long guiSetVmShowMode(long number, long flags);
+
+// The tool-path display filter of the current view. Lists, in category order 1, 2, 4, 8, 16,
+// 32: hidden tool numbers, work-coordinate numbers, and bits 1 << value of the arc plane
+// (0 XY, 1 ZX, 2 YZ), the motion kind (0 rapid, 1 feed, 2 clockwise arc, 3 counter-
+// clockwise arc) and two attribute groups. Get fills the six lists, the display flags (0x40
+// the path is drawn, 0x20 rapids are drawn) and the view's first display word; 0, or -1
+// without a current view (nothing changed).
+GUI_API long guiGetPostureValue(std::vector<int32_t> lists[6], long* flags, long* state);
+// show 1 shows everything; show 0 hides the category's values (the list replaced) and puts
+// the filter in force. 0, or -1 without a current view.
+GUI_API long guiSetPostureValue(long show, const std::vector<int32_t>* values, long category);
+// Resets the filter of a view, or of all views for -1.
+GUI_API void guiClearPostureValue(long number);
+
+// Cut colours: the 120 colours of colour-map entries 136 onwards, in the block's colour
+// table with their count in leadInts[7]. Get and set give 0, or -1 for a missing block;
+// set rebuilds the colours' shades.
+GUI_API long guiGetCutColor(tagGUIPackParams* params);
+GUI_API long guiSetCutColor(const tagGUIPackParams* params);
+GUI_API long guiGetDefaultCutColor(tagGUIPackParams* params);
+// The cut-colour-by-feed table: rows 0-19 in ints (colour number 0-119), dbls (feed) and
+// flags (in force), the rest in ints[20] and flags[20]. Get gives -1 before a table was set;
+// set sorts the rows by feed, largest first (equal feeds: smaller colour first), and refuses
+// (-1, the table unchanged) a non-finite feed.
+GUI_API long guiGetCutColor_F(tagGUIPackParams* params);
+GUI_API long guiSetCutColor_F(const tagGUIPackParams* params);
+// The same table as texts: texts[0] the 21 colour numbers, texts[1] the 20 feeds ("%.4lf")
+// and texts[2] the 21 switches, each followed by ':'. Get gives 1, or 0 before a table was
+// set; set gives 0, or -1 with the table unchanged for a text that does not read.
+GUI_API long guiGetCutColor_FEnv(tagGUIPackParams* params);
+GUI_API long guiSetCutColor_FEnv(const tagGUIPackParams* params);
+// The default colour numbers: rows 1-20, the rest 0.
+GUI_API void guiSetDefault_CutColor_F(tagGUIPackParams* params);
 
 // Window coordinates (x, y from the bottom left, depth 0..1) of a world point in the view;
 // 0, or -1 for a missing view.

@@ -56,6 +56,7 @@
 #include "work/custom_cam.h"
 #include "work/stock_engine_slots.h"
 #include "work/tile_cut_volume.h"
+#include "view/cut_colours.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
 #include "work/tile_stock.h"
@@ -293,6 +294,7 @@ void guiTermDll()
     setDateToday();
     vmUnloadModel(); // a model left loaded would move and check the next engine's runs
     viewCreateSlotTable();
+    cutColourResetFeedTable();
     cncReset();
     graphFreeData(); // before the stocks: the pool's tasks may still write its volumes
     reportClearEntries();

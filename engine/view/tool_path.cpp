@@ -29,9 +29,9 @@ void viewResetToolPath()
     arcs().clear();
 }
 
-void viewAddToolPathPoint(const txpos& point, int stepType, const ToolPathArc* arc, bool startsArc)
+void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool startsArc)
 {
-    if (stepType != kCuttingStep && stepType != kRapidStep)
+    if (step.stepType != kCuttingStep && step.stepType != kRapidStep)
         return;
     std::vector<ToolPathBlock>& blocks = chain();
     if (blocks.back().points.size() >= kToolPathBlockPoints) {
@@ -46,6 +46,6 @@ void viewAddToolPathPoint(const txpos& point, int stepType, const ToolPathArc* a
     }
     if (arc && startsArc)
         arcs().push_back(*arc);
-    const int32_t arcIndex = arc && !arcs().empty() ? static_cast<int32_t>(arcs().size() - 1) : -1;
-    blocks.back().points.push_back({point, static_cast<int16_t>(stepType), arcIndex});
+    step.arc = arc && !arcs().empty() ? static_cast<int32_t>(arcs().size() - 1) : -1;
+    blocks.back().points.push_back(step);
 }

@@ -14,6 +14,12 @@ struct ToolPathPoint {
     txpos point;
     int16_t stepType; // 3 cutting, 5 rapid
     int32_t arc = -1; // the arc move the step belongs to (viewToolPathArcs), -1 for none
+    // What the display filter tells steps apart by: the tool number, the work-coordinate
+    // number, the arc's plane (-1 for other moves) and the motion-kind bits (1 << kind).
+    int32_t tool = 0;
+    int32_t workCoord = -1;
+    int8_t plane = -1;
+    uint16_t motionBits = 0;
 };
 
 // An arc move of the path: its centre and the plane it turns in (0 XY, 1 ZX, 2 YZ).
@@ -32,5 +38,5 @@ const std::vector<ToolPathBlock>& viewPathDisplayChain();
 void viewResetToolPath();
 // Adds the tool position of a cutting or rapid step; other step types are not drawn.
 // A step of an arc move names the move's arc; its first step (startsArc) adds it.
-void viewAddToolPathPoint(const txpos& point, int stepType, const ToolPathArc* arc = nullptr, bool startsArc = false);
+void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc = nullptr, bool startsArc = false);
 const std::vector<ToolPathArc>& viewToolPathArcs();

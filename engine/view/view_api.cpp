@@ -10,6 +10,7 @@
 #include "motion/motion_state.h"
 #include "sl_view.h"
 #include "view/tool_path.h"
+#include "view/tool_path_filter.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
 #include "work/tile_stock.h"
@@ -22,12 +23,6 @@
 #include <chrono>
 
 namespace {
-
-long& activeView()
-{
-    static long number = 0;
-    return number;
-}
 
 bool validSize(long width, long height) { return width > 0 && height > 0 && width < 32768 && height < 32768; }
 
@@ -79,23 +74,49 @@ bool currentArc(ToolPathArc* arc)
 bool anyRedrawnViewOpen(int32_t kind)
 {
     if (kind != kRunSingleBlock)
-        return viewSlot(activeView()) != nullptr;
+        return viewSlot(viewActiveNumber()) != nullptr;
     for (long number = 0; number <= kViewLastNumber; ++number)
         if (viewSlot(number))
             return true;
     return false;
 }
 
+constexpr int kRapidStepType = 5;
+
+bool clockwiseArc(MotionRecordKind kind)
+{
+    return kind == MotionRecordKind::ArcCwXY || kind == MotionRecordKind::ArcCwZX || kind == MotionRecordKind::ArcCwYZ;
+}
+
+// The step as the tool path keeps it, with what the display filter tells steps apart by.
+ToolPathPoint pathStep(const txpos& point, int stepType, const ToolPathArc* arc)
+{
+    ToolPathPoint step{point, static_cast<int16_t>(stepType)};
+    const PathMotion& path = motPathMotion();
+    step.tool = static_cast<int32_t>(path.cutting.toolNumber);
+    step.workCoord = static_cast<int32_t>(path.workOffsetNumber);
+    int kind = kPathFeed;
+    if (stepType == kRapidStepType)
+        kind = kPathRapid;
+    else if (arc)
+        kind = clockwiseArc(motCurrentMove().kind) ? kPathArcCw : kPathArcCcw;
+    if (arc)
+        step.plane = static_cast<int8_t>(arc->plane);
+    step.motionBits = static_cast<uint16_t>(1u << kind);
+    return step;
+}
+
 void followTool(const txpos& point, int stepType)
 {
     ToolPathArc arc{};
     const bool onArc = currentArc(&arc);
-    viewAddToolPathPoint(point, stepType, onArc ? &arc : nullptr, onArc && motCurrentMove().stepIndex == 0);
+    viewAddToolPathPoint(pathStep(point, stepType, onArc ? &arc : nullptr), onArc ? &arc : nullptr,
+                         onArc && motCurrentMove().stepIndex == 0);
     const int32_t kind = runState().runKind;
     if ((kind != kRunContinuous && kind != kRunSingleBlock) || !anyRedrawnViewOpen(kind) || !redrawDue())
         return;
     for (long number = 0; number <= kViewLastNumber; ++number)
-        if (kind == kRunSingleBlock || number == activeView())
+        if (kind == kRunSingleBlock || number == viewActiveNumber())
             viewRedraw(number, kViewDrawTileMode);
 }
 
@@ -145,7 +166,7 @@ long guiSetActiveTxView(long number)
     CEngineLockGuard lock;
     if (!viewSlot(number))
         return -1;
-    activeView() = number;
+    viewActiveNumber() = number;
     return 0;
 }
 

@@ -25,6 +25,12 @@ std::array<postures, kViewSlots>& viewSlotTable()
     return table;
 }
 
+long& viewActiveNumber()
+{
+    static long number = 0;
+    return number;
+}
+
 postures* viewSlot(long number)
 {
     if (number < 0 || number > kViewLastNumber)

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "view/tool_path_filter.h"
+
 struct SLview;
 class PlatDrawSurface;
 
@@ -38,6 +40,7 @@ struct postures {
     int32_t pickWork = -1;
     int32_t pickTile[2] = {0, 0};
     double pickZ = 0;
+    ToolPathDisplayFilter toolPathFilter;
 };
 
 // The slot record of a view number; null for numbers outside 0-8 or free slots.
@@ -45,6 +48,8 @@ postures* viewSlot(long number);
 std::array<postures, kViewSlots>& viewSlotTable();
 // Frees every slot's view; the slots become free.
 void viewCreateSlotTable();
+// The number of the current view (the one a run redraws and the tool-path filter calls use).
+long& viewActiveNumber();
 
 // One layer of the view: drawn in table order, picked in reverse.
 struct ViewLayer {

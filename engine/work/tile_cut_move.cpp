@@ -28,6 +28,7 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
+#include "view/cut_colours.h"
 #include "txl_attach.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_feature_pick.h"
@@ -88,11 +89,14 @@ double checkTolerance(const TileCutRequest& r)
     return kCheckTolerance;
 }
 
+// The tool's cut colour, or the colour the cut-colour-by-feed table gives the move's feed.
 long colourIndex(const tagToolList* tool)
 {
     if (!tool || !tool->millShape)
         return 0;
-    return tool->cutColor;
+    long index = tool->cutColor;
+    GetCutColor_F(motPathMotion().feedRate, &index);
+    return index;
 }
 
 // The block's modal motion says what kind of move this is (the record kind does not).

@@ -8,7 +8,9 @@
 #include <numbers>
 #include <sstream>
 
+#include "gui_view.h"
 #include "gui_work.h"
+#include "plat_draw_surface.h"
 #include "integration/example_job.h"
 
 namespace {
@@ -183,6 +185,41 @@ TEST_F(DxfToolPathTest, RefusesTheOpenProgramAndReportsThroughTheGuiEntry)
     EXPECT_EQ(guiToolpathDxfOut(scratch_.file(L"no_plane.dxf").c_str(), 7, 0), -1);
     EXPECT_LT(guiToolpathDxfOut(L"/no/such/folder/path.dxf", 1, 0), 0);
     EXPECT_EQ(guiToolpathDxfOut(scratch_.file(L"ok.dxf").c_str(), 1, 0), 0);
+}
+
+// The current view's display filter decides which steps the file holds as well.
+TEST_F(DxfToolPathTest, TheViewsDisplayFilterLeavesItsHiddenStepsOut)
+{
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(64, 48, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const long view = guiInitTxView(nullptr, surface.get(), 64, 48, nullptr);
+    ASSERT_EQ(view, 0);
+    ASSERT_EQ(guiSetActiveTxView(view), 0);
+    const size_t all = written(1, 0).size();
+    const size_t feedsOnly = written(1 | kDxfSkipRapids, 0).size();
+    ASSERT_GT(all, feedsOnly);
+
+    auto hide = [](long category, std::vector<int32_t> values) {
+        ASSERT_EQ(guiSetPostureValue(0, &values, category), 0);
+    };
+    hide(8, {0}); // rapid moves
+    EXPECT_EQ(written(1, 0).size(), feedsOnly);
+    hide(4, {0}); // arcs in XY
+    size_t arcs = 0;
+    for (const Entity& e : written(1, 0))
+        arcs += e.kind == 'A';
+    EXPECT_EQ(arcs, 0u);
+    guiClearPostureValue(-1);
+    hide(1, {1}); // the facing tool: the pocket and the drilling remain, and their arcs
+    const std::vector<Entity> withoutFacing = written(1 | kDxfSkipRapids, 0);
+    EXPECT_LT(withoutFacing.size(), feedsOnly);
+    for (const Entity& e : withoutFacing)
+        EXPECT_TRUE(e.kind != 'L' || e.v[2] != 29 || e.v[5] != 29) << "a facing pass at Z29";
+    guiClearPostureValue(-1);
+    EXPECT_EQ(written(1, 0).size(), all);
+    EXPECT_EQ(guiTermTxView(view), 0);
 }
 
 } // namespace
