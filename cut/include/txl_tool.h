@@ -220,6 +220,13 @@ public:
     // steeply, else 0; 0 for every move while ramping is not checked.
     long CheckRampingAngle1(const txpos& v, const tagSLm4x4s& posture) const;
     long CheckRampingAngle2(const txpos& v, const tagSLm4x4s& posture) const;
+    // Drawing the section-based solids into the current GL context (flags as txlShowToolEx;
+    // the holder comes from millShape). The outline is components 0 and 18 of the edge
+    // solid, in colour 6 when its lines could not be joined, and of the shank solid, then
+    // the points (0, 0, 0), (tipPosX, 0, 0) and (0, 0, shankPosZ). Nothing without an edge
+    // solid.
+    void Draw(long flags, long edgeColour, long shankColour, long holderColour) const;
+    void DrawOutline(long edgeColour, long shankColour) const;
 
     std::vector<udefps> tipLine;
     std::vector<udefps> shankLine;
@@ -240,3 +247,6 @@ public:
 // number. A face mill or tipped chamfer draws its section-based solids; a record without a
 // built solid draws nothing. Always 0.
 TXL_API long txlShowToolEx(long flags, tagToolList* record, long edgeColour, long shankColour, long holderColour);
+// Draws the outline of a face mill or tipped chamfer in flat lines (DrawOutline); nothing
+// for other records.
+TXL_API void txlShowToolOutlineEx(tagToolList* record, long edgeColour, long shankColour);

@@ -163,6 +163,11 @@ public:
     bool DumpInBuildVolume(const std::wstring& path);
     static std::string ComponentLine(const ToolVertex& v);
 
+    // Drawing into the current GL context, in the current colour: the mesh shaded or in
+    // lines, and component k (0 .. 35, else std::out_of_range) as a closed line loop.
+    void DrawFacet(bool shaded) const;
+    void DrawSection(unsigned long k) const;
+
     // Sections (public for inspection).
     void BuildSectionArrayX(std::vector<double>& xs) const;
     void BuildSectionYZ(double x, std::vector<ToolVertex>& out) const;
@@ -170,6 +175,7 @@ public:
     static txpos GetSectionX(const txpos& a, const txpos& b, double x);
 
 private:
+    const CTxlToolShapeEx& ShownShape() const;
     void UpdateSortSectionParam();
     void ClearFacet();
     void CopyMeshes(const CTxlToolShapeEx& other);

@@ -10,37 +10,86 @@ namespace {
 
 constexpr long kShowTool = 0x1;
 constexpr long kShowHolder = 0x2;
+constexpr long kUnjoinedOutlineColour = 6;
+constexpr long kRenderFlatLines = 2;
+constexpr float kOutlinePointSize = 5;
 
-const tagfacets* SectionFacets(const CTxlToolShapeEx* solid)
+void ShowSolidInColour(const CTxlToolShapeEx* solid, long colour, long flags)
 {
-    return solid ? solid->GetFacet() : nullptr;
+    if (!solid)
+        return;
+    slSetColor(static_cast<int>(colour));
+    solid->DrawFacet(flags & txl_draw::kShowShaded);
+}
+
+// The solid's profile on both sides of the axis.
+void ShowOutlineInColour(const CTxlToolShapeEx* solid, long colour)
+{
+    if (!solid)
+        return;
+    slSetColor(static_cast<int>(colour));
+    solid->DrawSection(0);
+    solid->DrawSection(CTxlToolShapeEx::CIRCLEDIVIDEHALF);
 }
 
 } // namespace
+
+void tagToolList::Draw(long flags, long edgeColour, long shankColour, long holderColour) const
+{
+    const long mode = txl_draw::SelectRenderMode(flags);
+    txl_draw::BeginTranslucent(flags);
+    if (flags & kShowTool) {
+        ShowSolidInColour(edgeShapeEx, edgeColour, flags);
+        ShowSolidInColour(shankShapeEx, shankColour, flags);
+    }
+    if ((flags & kShowHolder) && millShape)
+        txl_draw::ShowInColour(millShape->holderfacet, holderColour, mode);
+    txl_draw::EndTranslucent(flags);
+}
+
+void tagToolList::DrawOutline(long edgeColour, long shankColour) const
+{
+    if (!edgeShapeEx)
+        return;
+    ShowOutlineInColour(edgeShapeEx, reshapedTipLine.empty() ? kUnjoinedOutlineColour : edgeColour);
+    ShowOutlineInColour(shankShapeEx, shankColour);
+    glPointSize(kOutlinePointSize);
+    glBegin(GL_POINTS);
+    glVertex3d(0, 0, 0);
+    glVertex3d(tipPosX, 0, 0);
+    glVertex3d(0, 0, shankPosZ);
+    glEnd();
+}
 
 long txlShowToolEx(long flags, tagToolList* record, long edgeColour, long shankColour, long holderColour)
 {
     if (!record)
         return kTxlOk;
+    if (record->IsUserDefToolEx()) {
+        record->Draw(flags, edgeColour, shankColour, holderColour);
+        return kTxlOk;
+    }
     const tagToolShape* shape = record->millShape;
-    const bool sectioned = record->IsUserDefToolEx();
-    if (!sectioned && !shape)
+    if (!shape)
         return kTxlOk;
     const long mode = txl_draw::SelectRenderMode(flags);
     txl_draw::BeginTranslucent(flags);
     if (flags & kShowTool) {
-        if (sectioned) {
-            txl_draw::ShowInColour(SectionFacets(record->edgeShapeEx), edgeColour, mode);
-            txl_draw::ShowInColour(SectionFacets(record->shankShapeEx), shankColour, mode);
-        } else {
-            txl_draw::ShowInColour(shape->edgefacet, edgeColour, mode);
-            txl_draw::ShowInColour(shape->shankfacet, shankColour, mode);
-        }
+        txl_draw::ShowInColour(shape->edgefacet, edgeColour, mode);
+        txl_draw::ShowInColour(shape->shankfacet, shankColour, mode);
     }
-    if ((flags & kShowHolder) && shape)
+    if (flags & kShowHolder)
         txl_draw::ShowInColour(shape->holderfacet, holderColour, mode);
     txl_draw::EndTranslucent(flags);
     return kTxlOk;
+}
+
+void txlShowToolOutlineEx(tagToolList* record, long edgeColour, long shankColour)
+{
+    if (!record)
+        return;
+    slRender(kRenderFlatLines);
+    record->DrawOutline(edgeColour, shankColour);
 }
 
 long txlShowBite(long flags, tagBiteShape* solid, long colour1, long colour2)

@@ -40,7 +40,7 @@ long toolBuildPreviewShape(const tagToolList& tool)
 namespace {
 
 constexpr long kPreviewMill = 64, kPreviewInsert = 128, kPreviewHolder = 256;
-constexpr long kEdgeColour = 2, kShankColour = 3, kHolderColour = 4;
+constexpr long kEdgeColour = 2, kShankColour = 3, kHolderColour = 4, kOutlineColour = 7;
 
 // The preview solid's holder: the one its tool names among the last tool channel's.
 tagHolderList* previewToolHolder(const tagToolList& tool)
@@ -56,8 +56,14 @@ void toolDrawPreview(long kind)
     if (kind != kPreviewMill && kind != kPreviewInsert && kind != kPreviewHolder)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
-    if (kind == kPreviewMill)
-        txlShowToolEx(0x1 | 0x2 | 0x10, &toolPreviewShapeTool(), kEdgeColour, kShankColour, kHolderColour);
+    if (kind == kPreviewMill) {
+        tagToolList& tool = toolPreviewShapeTool();
+        txlShowToolEx(0x1 | 0x2 | 0x10, &tool, kEdgeColour, kShankColour, kHolderColour);
+        // a face mill's or tipped chamfer's profile with the points its insert and shank are
+        // placed by, drawn over the solid
+        if (tool.IsUserDefToolEx())
+            txlShowToolOutlineEx(&tool, kOutlineColour, kOutlineColour);
+    }
     else if (kind == kPreviewInsert)
         txlShowBite(0x1 | 0x2 | 0x10, toolPreviewInsert().biteShape, kEdgeColour, kHolderColour);
     else

@@ -601,7 +601,7 @@ std::vector<HolderPoint> SectionOutline(const tagToolList& tool)
 }
 
 // The levels of a section-based tool (face mill, tipped chamfer) from its solids.
-bool SectionToolLevels(Builder& b, const CuttingData& c, const tagToolList* tool, bool grid3, double& L)
+bool SectionToolLevels(Builder& b, const CuttingData& c, const tagToolList* tool, bool grid3, bool grid5, double& L)
 {
     if (!tool || !tool->IsUserDefToolEx())
         return false;
@@ -611,7 +611,7 @@ bool SectionToolLevels(Builder& b, const CuttingData& c, const tagToolList* tool
     b.count = 1;
     b.p.edgeLevel = 0;
     OutlineLevels(b, points, {0.0, 0.0, c.edgeLength, -90.0, true});
-    return FinishOutlineLevels(b, c, b.count - 1, grid3, false, L);
+    return FinishOutlineLevels(b, c, b.count - 1, grid3, grid5, L);
 }
 
 } // namespace
@@ -685,9 +685,6 @@ long toolBuildCutProfile(int32_t channel, int32_t)
     Reset(b);
     const bool gridMode = (engState().modeFlags & kModeGrid3Axis) != 0;
     const bool multiAxisGrid = (engState().modeFlags & kModeGridMultiAxis) != 0;
-    // The multi-axis grid cuts these kinds along their axis without a profile.
-    if ((kind == kToolFaceMill || kind == kToolChamfer) && multiAxisGrid)
-        return 0;
     if (gridMode)
         kind = GridKind(kind, c, b.R);
     double E = c.edgeLength, L = c.toolLength;
@@ -696,7 +693,7 @@ long toolBuildCutProfile(int32_t channel, int32_t)
         sectioned = nullptr; // a chamfer without a tip cuts as the cone of its point
     if (sectioned) {
         // without its solids the tool keeps an empty profile, as before they were built
-        if (!SectionToolLevels(b, c, sectioned, gridMode, L)) {
+        if (!SectionToolLevels(b, c, sectioned, gridMode, multiAxisGrid, L)) {
             Reset(b);
             return 0;
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,16 @@ protected:
     std::vector<bool> Draw(long flags) { return Draw(flags, &tool_); }
     std::vector<bool> Draw(long flags, tagToolList* tool)
     {
+        const std::vector<unsigned char> rgba = Render([&] { EXPECT_EQ(txlShowToolEx(flags, tool, 4, 5, 6), 0); });
+        std::vector<bool> drawn(kSize * kSize);
+        for (int i = 0; i < kSize * kSize; ++i)
+            drawn[i] = rgba[4 * i] | rgba[4 * i + 1] | rgba[4 * i + 2];
+        return drawn;
+    }
+
+    // The RGBA pixels of what draw puts into the side view.
+    std::vector<unsigned char> Render(const std::function<void()>& draw)
+    {
         glViewport(0, 0, kSize, kSize);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -78,14 +89,11 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glRotated(-90, 1, 0, 0);
-        EXPECT_EQ(txlShowToolEx(flags, tool, 4, 5, 6), 0);
+        draw();
         glFinish();
         std::vector<unsigned char> rgba(4 * kSize * kSize);
         glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        std::vector<bool> drawn(kSize * kSize);
-        for (int i = 0; i < kSize * kSize; ++i)
-            drawn[i] = rgba[4 * i] | rgba[4 * i + 1] | rgba[4 * i + 2];
-        return drawn;
+        return rgba;
     }
 
     // Pixels drawn outside the silhouette grown by a pixel, and pixels left empty inside it
@@ -166,6 +174,79 @@ TEST_F(ToolDisplay, FaceMillDrawsItsInsertRingAndShank)
     EXPECT_EQ(outside, 0);
     const std::vector<bool> holderOnly = Draw(0x12, mill);
     EXPECT_EQ(std::count(holderOnly.begin(), holderOnly.end(), true), 0) << "no holder built";
+}
+
+// The outline of a face mill: the profile on both sides of the axis, the insert in the edge
+// colour (colour 6 when its lines do not join the shank's) and the shank in the shank
+// colour, with the three reference points in the shank colour over it.
+TEST_F(ToolDisplay, FaceMillOutlineShowsBothSidesOfItsProfile)
+{
+    enum Colour { kNone, kRed, kGreen, kBlue, kOther };
+    const auto colourAt = [](const std::vector<unsigned char>& rgba, int col, int row) {
+        const unsigned char* p = &rgba[4 * (row * kSize + col)];
+        if (!(p[0] | p[1] | p[2]))
+            return kNone;
+        if (p[0] == 255 && !p[1] && !p[2])
+            return kRed;
+        if (!p[0] && p[1] == 255 && !p[2])
+            return kGreen;
+        return !p[0] && !p[1] && p[2] == 255 ? kBlue : kOther;
+    };
+    // whether the colour is drawn within a pixel of the world point (x, z)
+    const auto near = [&](const std::vector<unsigned char>& rgba, double x, double z, Colour c) {
+        const int col = static_cast<int>(std::floor(x - kLeft)), row = static_cast<int>(std::floor(z - kBottom));
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc)
+                if (colourAt(rgba, col + dc, row + dr) == c)
+                    return true;
+        return false;
+    };
+    const struct {
+        const char* name;
+        double tipPosX;
+        Colour tipColour;
+    } cases[] = {
+        {"joined", 24, kRed},
+        {"the insert beyond the shank's reach: not joined", 30, kBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolFileFixture file;
+        const std::string text = "T15 FACEMILL CIRCLE 10\n<    FACEMILLSHANKTYPE_1 40 50\n<    FACEMILLSHANK_POSZ 5\n"
+                                 "<    FACEMILLTIP_POSX " + std::to_string(c.tipPosX) + "\n";
+        ASSERT_EQ(file.Read(text), 0);
+        tagToolList* mill = file.magazine()->toolList;
+        ASSERT_NE(mill, nullptr);
+        ASSERT_EQ(mill->BuildShapeEx(), 0);
+        const std::vector<unsigned char> rgba = Render([&] { txlShowToolOutlineEx(mill, 4, 5); });
+        EXPECT_TRUE(near(rgba, -c.tipPosX, 5, c.tipColour)) << "the insert's outermost point left of the axis";
+        EXPECT_TRUE(near(rgba, 20, 30, kGreen)) << "the shank's side right of the axis";
+        EXPECT_TRUE(near(rgba, -20, 30, kGreen)) << "the shank's side left of the axis";
+        EXPECT_TRUE(near(rgba, -10, 55, kGreen)) << "the shank's top";
+        EXPECT_TRUE(near(rgba, c.tipPosX, 0, kGreen)) << "the point at the insert's reach";
+        EXPECT_FALSE(near(rgba, 10, 30, kGreen) || near(rgba, -10, 30, kGreen)) << "inside the shank: lines only";
+        int outside = 0, others = 0, wrongTip = 0;
+        for (int row = 0; row < kSize; ++row)
+            for (int col = 0; col < kSize; ++col) {
+                const double x = kLeft + col + 0.5, z = kBottom + row + 0.5;
+                const Colour at = colourAt(rgba, col, row);
+                outside += at != kNone && (std::fabs(x) > c.tipPosX + 3 || z < -4 || z > 57);
+                others += at == kOther;
+                wrongTip += at == (c.tipColour == kRed ? kBlue : kRed);
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(others, 0);
+        EXPECT_EQ(wrongTip, 0);
+    }
+    const auto drawsNothing = [&](tagToolList* record) {
+        const std::vector<unsigned char> rgba = Render([&] { txlShowToolOutlineEx(record, 4, 5); });
+        for (int i = 0; i < kSize * kSize; ++i)
+            if (rgba[4 * i] | rgba[4 * i + 1] | rgba[4 * i + 2])
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(drawsNothing(&tool_)) << "a classic tool has no outline";
+    EXPECT_TRUE(drawsNothing(nullptr));
 }
 
 TEST_F(ToolDisplay, ToolsWithoutASolidAndNullInsertsDrawNothing)

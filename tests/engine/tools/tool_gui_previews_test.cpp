@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/tool_preview.h"
 #include "core/engine_lock.h"
 #include "engine/tools/tool_gui_fixture.h"
 #include "gui_view.h"
@@ -340,6 +341,26 @@ TEST_F(ToolTables, SmallQueriesOfTheDialogs)
 
 namespace {
 
+// The tool dialog's preview window (kind 64) of the preview tool, seen along -Y: its
+// number and pixels (RGBA, rows from the bottom); 0 when it could not be made.
+long renderMillPreview(PlatDrawSurface& surface, int size, std::vector<uint8_t>& rgba)
+{
+    const long p = guiInitPreview(nullptr, &surface, 64, size, size, nullptr);
+    if (p != 6)
+        return 0;
+    guiSetPlaneTxView(p, 1);
+    if (guiSetMinMaxPreview(p, 0, 64, 1) != 0)
+        return 0;
+    rgba.assign(size_t(size) * size * 4, 0);
+    CEngineLockGuard lock;
+    if (!surface.MakeCurrent())
+        return 0;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    surface.Done();
+    return p;
+}
+
 // The tool dialog's preview window (kind 64) shows the preview tool on its holder.
 TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
 {
@@ -356,18 +377,9 @@ TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
     guiSetPreviewToolParam((1u << 1) | (1u << 4) | (1u << 8), &block, nullptr, nullptr, nullptr);
     ASSERT_EQ(guiSetPreviewTool(), 0);
 
-    const long p = guiInitPreview(nullptr, surface.get(), 64, kSize, kSize, nullptr);
+    std::vector<uint8_t> rgba;
+    const long p = renderMillPreview(*surface, kSize, rgba);
     ASSERT_EQ(p, 6);
-    guiSetPlaneTxView(p, 1); // along -Y
-    ASSERT_EQ(guiSetMinMaxPreview(p, 0, 64, 1), 0);
-    std::vector<uint8_t> rgba(size_t{kSize} * kSize * 4);
-    {
-        CEngineLockGuard lock;
-        ASSERT_TRUE(surface->MakeCurrent());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        surface->Done();
-    }
     // pixels of the row at height z (rows from the bottom) that differ from the background
     auto widthAt = [&](double z, double* pxPerMm) {
         double centre[3] = {}, side[3] = {};
@@ -388,6 +400,49 @@ TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
     EXPECT_NEAR(tool, 10.0 * scale, 1.5) << "the tool's diameter";
     const int holder = widthAt(80.0, &scale);
     EXPECT_NEAR(holder, 40.0 * scale, 1.5) << "the holder's diameter";
+    EXPECT_EQ(guiTermPreview(p, 64), 0);
+}
+
+// A face mill taken from its tool file into the dialog and the preview: its solid, with the
+// outline's reference points drawn over it; the point at the insert's reach (24, 0) lies
+// beside the round insert, where nothing else is drawn.
+TEST_F(ToolPreviews, FaceMillPreviewShowsItsOutlinePoints)
+{
+    constexpr int kSize = 200;
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSize, kSize, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/facemill.tol");
+    ASSERT_GE(guiLoadTolFile(0, tools.c_str(), 0, 0), -1);
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 7, nullptr), 0);
+    const uint32_t all = 0xFFFFFFFFu;
+    tagGUIPackParams block{};
+    std::vector<double> tip, shank;
+    ASSERT_EQ(guiGetCurToollistData(all, &block, nullptr, &tip, &shank), 0);
+    ASSERT_EQ(guiInitPreviewToolData(), 0);
+    guiSetPreviewToolParam(all, &block, nullptr, &tip, &shank);
+    ASSERT_EQ(guiSetPreviewTool(), 0);
+    ASSERT_NE(toolPreviewShapeTool().edgeShapeEx, nullptr);
+
+    std::vector<uint8_t> rgba;
+    const long p = renderMillPreview(*surface, kSize, rgba);
+    ASSERT_EQ(p, 6);
+    // whether anything but the background is drawn within a pixel of (x, 0, z)
+    const auto drawnNear = [&](double x, double z) {
+        double at[3] = {};
+        EXPECT_EQ(viewProjectPoint(p, txpos{x, 0, z}, at), 0);
+        const int col = static_cast<int>(at[0]), row = static_cast<int>(at[1]);
+        for (int r = row - 1; r <= row + 1; ++r)
+            for (int c = col - 1; c <= col + 1; ++c)
+                if (r >= 0 && r < kSize && c >= 0 && c < kSize &&
+                    std::memcmp(rgba.data() + (size_t(r) * kSize + c) * 4, rgba.data(), 3) != 0)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(drawnNear(24, 0)) << "the insert's reach";
+    EXPECT_TRUE(drawnNear(22, 5)) << "the insert";
+    EXPECT_FALSE(drawnNear(26, 10)) << "beside the tool";
     EXPECT_EQ(guiTermPreview(p, 64), 0);
 }
 
