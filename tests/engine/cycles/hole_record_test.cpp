@@ -299,10 +299,9 @@ TEST_F(HoleRecords, TheCurrentHoleListsItsProcesses)
     EXPECT_EQ(guiGetHoleProcessCount(nullptr), -1);
 }
 
-// The hole filters over one run: a drill makes two holes, going into one of them a second
-// time, and a tap then threads a hole nothing drilled; the hole check flags the second
-// pass of the same tool and the tap.
-class HoleFilters : public HoleRecords {
+// Runs with the tools of the tool file, T1 made a tap: each pass is checked against the
+// tool's hole rules.
+class CheckedHoles : public HoleRecords {
 protected:
     void SetUp() override
     {
@@ -327,6 +326,8 @@ protected:
     }
 };
 
+// A drill makes two holes, going into one of them a second time, and a tap then threads a
+// hole nothing drilled; the hole check flags the second pass of the same tool and the tap.
 const std::string kDrilledAndTapped = "T4M06\n"
                                       "G90 G00 X0 Y0 Z50. F200.\n"
                                       "G99 G81 X10. Y5. R2. Z-3.\n"
@@ -338,7 +339,7 @@ const std::string kDrilledAndTapped = "T4M06\n"
                                       "G80\n"
                                       "M30\n";
 
-TEST_F(HoleFilters, EachFilterListsItsHolesInTheListsOrder)
+TEST_F(CheckedHoles, EachFilterListsItsHolesInTheListsOrder)
 {
     msgResetList(0);
     runProgram(kDrilledAndTapped, true);
@@ -361,9 +362,39 @@ TEST_F(HoleFilters, EachFilterListsItsHolesInTheListsOrder)
     EXPECT_NE(csv.find("70.0000"), std::string::npos) << csv;
 }
 
+// A tap's thread needs the drilled hole to reach its allowance (pitch 1.5 × 2) below the
+// thread: a hole drilled to Z-30 with a drill of edge 3 takes a thread to Z-24, is too
+// short for one to Z-26 and too deep for one to Z-20.
+TEST_F(CheckedHoles, TheTapsThreadAllowanceIsCheckedAgainstTheDrilledHole)
+{
+    tagToolList* drill = txlGetToolAttr(toolChannelRecord(0).magazine, 4);
+    tagToolList* tap = txlGetToolAttr(toolChannelRecord(0).magazine, 1);
+    ASSERT_NE(drill, nullptr);
+    drill->dia = 8.5;
+    drill->edgeLength = 3;
+    tap->param3 = 1.5;
+    tap->param5 = 2;
+    struct Case {
+        const char* tapZ;
+        long message; // 0: none
+    };
+    for (const Case& c : {Case{"-24.", 0}, Case{"-26.", -5044}, Case{"-20.", -5140}}) {
+        msgResetList(0);
+        runProgram(std::string("T4M06\nG90 G00 X0 Y0 Z50. F200.\nG99 G81 X10. Y10. R2. Z-30.\nG80\n"
+                               "T1M06\nG99 G81 X10. Y10. R2. Z") +
+                       c.tapZ + "\nG80\nM30\n",
+                   true);
+        for (const long code : {-5044L, -5140L})
+            EXPECT_EQ(timesReported(code), code == c.message ? 1 : 0) << c.tapZ << " " << code;
+        long flagged = -1;
+        ASSERT_EQ(guiGetHoleCount(kHoleFilterFlagged, &flagged), 0);
+        EXPECT_EQ(flagged, c.message ? 1 : 0) << c.tapZ;
+    }
+}
+
 // The current hole is found again in every filter that holds it; the filters' marks land on
 // the holes they list.
-TEST_F(HoleFilters, TheCurrentHoleAndTheMarksFollowTheFilter)
+TEST_F(CheckedHoles, TheCurrentHoleAndTheMarksFollowTheFilter)
 {
     runProgram(kDrilledAndTapped, true);
     ASSERT_EQ(guiSetCurHole(1, kHoleFilterFlagged), 0); // the tapped hole
