@@ -13,10 +13,6 @@
 #include "gui_hole.h"
 #include "gui_report.h"
 #include "support/scratch_folder.h"
-#include "tools/channel_tools.h"
-#include "tools/tool_files.h"
-#include "txl_magazine.h"
-#include "txl_tool.h"
 
 namespace {
 
@@ -306,11 +302,7 @@ protected:
     void SetUp() override
     {
         HoleRecords::SetUp();
-        const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
-        ASSERT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
-        tagToolList* tap = txlGetToolAttr(toolChannelRecord(0).magazine, 1);
-        ASSERT_NE(tap, nullptr);
-        tap->kind = kToolTap;
+        ASSERT_NE(loadToolOfKind(1, kToolTap), nullptr);
     }
     // The entrance X of each hole of the filter, read through the hole data.
     static std::vector<double> entrancesOf(long filter)
