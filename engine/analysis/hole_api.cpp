@@ -23,10 +23,15 @@ void copyText(wchar_t* to, const std::wstring& text)
     to[kGuiTextChars - 1] = 0;
 }
 
-// The holes of a filter, or null for a filter the report does not know.
-const std::vector<HoleRecord>* holesOf(long filter)
+// Hole index of the filter as an index into the hole list; false when the filter is
+// unknown or has no such hole.
+bool holeOfFilter(long index, long filter, size_t* hole)
 {
-    return filter == kHoleFilterAll ? &holHoleList().Holes() : nullptr;
+    std::vector<size_t> indices;
+    if (!holeFilterIndices(filter, &indices) || index < 0 || static_cast<size_t>(index) >= indices.size())
+        return false;
+    *hole = indices[index];
+    return true;
 }
 
 } // namespace
@@ -73,10 +78,10 @@ int guiGetHoleCount(long filter, long* count)
     if (!count)
         return -1;
     CEngineLockGuard guard;
-    const std::vector<HoleRecord>* holes = holesOf(filter);
-    if (!holes)
+    std::vector<size_t> indices;
+    if (!holeFilterIndices(filter, &indices))
         return -1;
-    *count = static_cast<long>(holes->size());
+    *count = static_cast<long>(indices.size());
     return 0;
 }
 
@@ -85,10 +90,10 @@ int guiGetHoleData(long index, long filter, tagGUIPackParams* block)
     if (!block)
         return -1;
     CEngineLockGuard guard;
-    const std::vector<HoleRecord>* holes = holesOf(filter);
-    if (!holes || index < 0 || static_cast<size_t>(index) >= holes->size())
+    size_t at = 0;
+    if (!holeOfFilter(index, filter, &at))
         return -1;
-    const HoleRecord& hole = (*holes)[index];
+    const HoleRecord& hole = holHoleList().Holes()[at];
     const txpos top = HoleList::WorkEntrance(hole);
     const double values[6] = {top.x, top.y, top.z, hole.direction.x, hole.direction.y, hole.direction.z};
     std::copy(values, values + 6, block->dbls);
@@ -103,10 +108,27 @@ int guiGetHoleData(long index, long filter, tagGUIPackParams* block)
 int guiSetCurHole(long index, long filter)
 {
     CEngineLockGuard guard;
-    const std::vector<HoleRecord>* holes = holesOf(filter);
-    const bool known = holes && index >= 0 && static_cast<size_t>(index) < holes->size();
-    holHoleList().SetCurrent(known ? static_cast<size_t>(index) : SIZE_MAX); // SIZE_MAX: none
+    size_t at = SIZE_MAX; // none
+    const bool known = holeOfFilter(index, filter, &at);
+    holHoleList().SetCurrent(known ? at : SIZE_MAX);
     return known ? 0 : -1;
+}
+
+int guiGetCurHoleIndex(long* index, long filter)
+{
+    if (!index)
+        return -1;
+    CEngineLockGuard guard;
+    const HoleRecord* current = holHoleList().Current();
+    std::vector<size_t> indices;
+    if (!current || !holeFilterIndices(filter, &indices))
+        return -1;
+    const size_t at = static_cast<size_t>(current - holHoleList().Holes().data());
+    const auto found = std::find(indices.begin(), indices.end(), at);
+    if (found == indices.end())
+        return -1;
+    *index = static_cast<long>(found - indices.begin());
+    return 0;
 }
 
 int guiGetHoleProcessCount(long* count)

@@ -76,11 +76,33 @@ void holRecordHole(const txpos& start, const txpos& end)
 
 void holResetHoles() { holHoleList().Reset(); }
 
+bool holeFilterIndices(long filter, std::vector<size_t>* indices)
+{
+    bool (*keeps)(const HoleRecord&) = nullptr;
+    switch (filter) {
+    case kHoleFilterAll: keeps = [](const HoleRecord&) { return true; }; break;
+    case kHoleFilterOneProcess: keeps = [](const HoleRecord& h) { return h.processes.size() == 1; }; break;
+    case kHoleFilterSeveralProcesses: keeps = [](const HoleRecord& h) { return h.processes.size() > 1; }; break;
+    case kHoleFilterFlagged: keeps = [](const HoleRecord& h) { return h.checkFlags > 0; }; break;
+    default: return false;
+    }
+    const std::vector<HoleRecord>& holes = holHoleList().Holes();
+    indices->clear();
+    for (size_t i = 0; i < holes.size(); ++i)
+        if (keeps(holes[i]))
+            indices->push_back(i);
+    return true;
+}
+
 bool holeReportOf(long filter, std::vector<CsvRow>* rows)
 {
-    if (filter != kHoleFilterAll)
+    std::vector<size_t> indices;
+    if (!holeFilterIndices(filter, &indices))
         return false;
-    *rows = holeReportRows(holHoleList().Holes());
+    std::vector<HoleRecord> holes;
+    for (const size_t i : indices)
+        holes.push_back(holHoleList().Holes()[i]);
+    *rows = holeReportRows(holes);
     return true;
 }
 

@@ -12,8 +12,15 @@
 void holRecordHole(const txpos& start, const txpos& end);
 // Empties the hole list; every run starts without holes.
 void holResetHoles();
-// The report's rows, the heading row first. filter 0 lists every hole.
+// The hole filters of the report and the hole data: every hole, the holes made in one
+// process, the holes made in several, and the holes a hole check flagged.
 constexpr long kHoleFilterAll = 0;
+constexpr long kHoleFilterOneProcess = 1;
+constexpr long kHoleFilterSeveralProcesses = 2;
+constexpr long kHoleFilterFlagged = 3;
+// The filter's holes as indices into the hole list, in the list's order; false for a
+// filter it does not know.
+bool holeFilterIndices(long filter, std::vector<size_t>* indices);
 // The report's heading row and its rows for the filter; false for a filter it does not know.
 bool holeReportOf(long filter, std::vector<CsvRow>* rows);
 // Writes the hole-check report as CSV: 0, or a csv_writer code (-1 for an unknown filter).

@@ -58,10 +58,11 @@ int guiSetHoleState(long index, long filter, int16_t on)
 {
     CEngineLockGuard lock;
     std::vector<long>& states = holeDisplayStates();
-    if (filter != kHoleFilterAll || index < 0 || static_cast<size_t>(index) >= states.size())
+    std::vector<size_t> indices;
+    if (!holeFilterIndices(filter, &indices) || index < 0 || static_cast<size_t>(index) >= indices.size())
         return -1;
     if (on == 1)
-        states[index] |= kStateMarkBit;
+        states[indices[index]] |= kStateMarkBit;
     return 0;
 }
 

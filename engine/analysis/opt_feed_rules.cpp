@@ -40,6 +40,35 @@ double materialFactor()
 // A move of the corner's run: cutting with the same tool and not after a rapid in between.
 bool joined(const OptRuleMove& a, const OptRuleMove& b) { return a.cuts && b.cuts && a.tool == b.tool && !b.afterRapid; }
 
+// Slows the joined cuts from first on, every one some part of which lies within the
+// distance of first's start.
+void slowAhead(const std::vector<OptRuleMove>& moves, std::vector<double>& feeds, size_t first, double distance,
+               double slow)
+{
+    double covered = 0.0;
+    for (size_t j = first; j < moves.size() && covered < distance; ++j) {
+        feeds[j] = std::min(feeds[j], ruleFeed(slow, moves[j]));
+        covered += moves[j].length;
+        if (j + 1 == moves.size() || !joined(moves[j], moves[j + 1]))
+            break;
+    }
+}
+
+// A cut entering the stock is slowed, and so are the cuts joined to it that start within
+// the approach distance of where it began.
+void approachTheStock(const std::vector<OptRuleMove>& moves, std::vector<double>& feeds)
+{
+    const OptSettings& s = optSettings();
+    const double slow = feedsGiven() ? s.approachFeed : s.approachRate * 0.01;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (!moves[i].cuts || (i > 0 && joined(moves[i - 1], moves[i])))
+            continue;
+        feeds[i] = std::min(feeds[i], ruleFeed(slow, moves[i]));
+        if (i + 1 < moves.size() && joined(moves[i], moves[i + 1]))
+            slowAhead(moves, feeds, i + 1, s.approachDistance - moves[i].length, slow);
+    }
+}
+
 void slowCorner(const std::vector<OptRuleMove>& moves, std::vector<double>& feeds, size_t before, double slow)
 {
     const OptSettings& s = optSettings();
@@ -51,13 +80,7 @@ void slowCorner(const std::vector<OptRuleMove>& moves, std::vector<double>& feed
         if (j == 0 || !joined(moves[j - 1], moves[j]))
             break;
     }
-    covered = 0.0;
-    for (size_t j = before + 1; j < moves.size() && covered < s.cornerAfter; ++j) {
-        feeds[j] = std::min(feeds[j], ruleFeed(slow, moves[j]));
-        covered += moves[j].length;
-        if (j + 1 == moves.size() || !joined(moves[j], moves[j + 1]))
-            break;
-    }
+    slowAhead(moves, feeds, before + 1, s.cornerAfter, slow);
 }
 
 // Moves that follow each other without a rapid, with one tool.
@@ -152,19 +175,13 @@ void optApplyFeedRules(const std::vector<OptRuleMove>& moves, std::vector<double
 {
     const OptSettings& s = optSettings();
     nearTheStock(moves, feeds);
-    for (size_t i = 0; i < moves.size(); ++i) {
-        const OptRuleMove& m = moves[i];
-        if (!m.cuts)
-            continue;
-        if (s.zAngle) {
-            const int slot = optZAngleSlot(m.in);
-            if (slot >= 0)
-                feeds[i] = zAngleFeed(slot, m);
-        }
-        const bool entering = i == 0 || !joined(moves[i - 1], m);
-        if (s.approach && entering)
-            feeds[i] = std::min(feeds[i], ruleFeed(feedsGiven() ? s.approachFeed : s.approachRate * 0.01, m));
+    for (size_t i = 0; i < moves.size() && s.zAngle; ++i) {
+        const int slot = moves[i].cuts ? optZAngleSlot(moves[i].in) : -1;
+        if (slot >= 0)
+            feeds[i] = zAngleFeed(slot, moves[i]);
     }
+    if (s.approach)
+        approachTheStock(moves, feeds);
     if (s.corner) {
         const OptCornerTable table = optBuildCornerTable();
         const int limit = static_cast<int>(std::lround(s.cornerAngle));

@@ -1,9 +1,10 @@
 // The rules that shape an optimised feed after the removal-rate feed of each move: the
 // near feed of moves that cut nothing close to a cut, the Z-angle rule for moves going down
-// or up, the approach slow-down of a move that enters the stock, the corner slow-down on
-// both sides of a sharp change of direction, and the material override. Values given in "%" are taken of the move's default feed (the
-// program's, or the specified default in the specified-feed mode); in the specified-feed
-// mode the "mm/min" values are the feeds themselves.
+// or up, the approach slow-down of a move that enters the stock and of the cuts within the
+// approach distance after it, the corner slow-down on both sides of a sharp change of
+// direction, and the material override. Values given in "%" are taken of the move's default
+// feed (the program's, or the specified default in the specified-feed mode); in the
+// specified-feed mode the "mm/min" values are the feeds themselves.
 #pragma once
 #include <array>
 #include <vector>

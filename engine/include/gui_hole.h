@@ -25,7 +25,8 @@ GUI_API long guiBatchHoleCheckReport(const wchar_t* path);
 GUI_API long guiGetHoleReportItem(tagGUIPackParams* items);
 GUI_API long guiSetHoleReportItem(tagGUIPackParams* items);
 
-// Hole filter 0 lists every hole of the last run; other filters give -1.
+// The hole filters over the holes of the last run: 0 every hole, 1 the holes made in one
+// process, 2 those made in several, 3 those a hole check flagged; other filters give -1.
 GUI_API int guiGetHoleCount(long filter, long* count);
 // One hole of the filter: ints[0] its work coordinate (-1 none); dbls[0..2] its entrance in
 // work coordinates, dbls[3..5] its direction; leadInts[3] the number of processes and
@@ -34,6 +35,9 @@ GUI_API int guiGetHoleData(long index, long filter, tagGUIPackParams* block);
 // Makes hole index of the filter the current one: 0, or -1 (no current hole then) when the
 // filter has no such hole. A new run starts without a current hole.
 GUI_API int guiSetCurHole(long index, long filter);
+// The current hole's index in the filter: 0, or -1 when there is none, it is not in the
+// filter or the pointer is null.
+GUI_API int guiGetCurHoleIndex(long* index, long filter);
 // The processes of the current hole: 0 and the count (0 without a current hole), -1 for a
 // null pointer.
 GUI_API int guiGetHoleProcessCount(long* count);

@@ -176,6 +176,26 @@ TEST_F(FeedRules, AMoveEnteringTheStockTakesTheApproachFeed)
     }
 }
 
+// After the entering cut the approach feed holds for every cut joined to it that starts
+// within the approach distance of where the entering cut began (the 12 mm plunge, then
+// 2 mm steps); the entering cut itself is slowed whatever the distance.
+TEST_F(FeedRules, TheApproachFeedHoldsOverTheApproachDistance)
+{
+    guiSetOptfsFs(2);
+    guiSetOptapsApproach(1);
+    guiSetOptapsRate2(30.0, 1);
+    const char* program = "G00 X5. Y20. Z40.\nG01 Z28. F500.\nG01 X7.\nG01 X9.\nG01 X30.\n";
+    struct Case {
+        double distance;
+        double x7, x9; // -1: not slowed
+    };
+    for (const Case& c : {Case{0.0, -1, -1}, Case{13.0, 150.0, -1}, Case{14.5, 150.0, 150.0}}) {
+        SCOPED_TRACE(c.distance);
+        guiSetOptapsDist(c.distance);
+        expectFeeds(program, 500.0, {{"G01 Z28.", 150.0}, {"G01 X7.", c.x7}, {"G01 X9.", c.x9}, {"G01 X30.", -1}});
+    }
+}
+
 // Moves that cut nothing run at the air-cut feed, those some part of which lies within the
 // near distance before or after a cut at the near feed.
 TEST_F(FeedRules, AirMovesNearACutTakeTheNearFeed)

@@ -204,7 +204,7 @@ TEST_F(HoleCompare, DisplayStatesAndCoordinateChoice)
     EXPECT_EQ(guiSetHoleState(4, 0, 1), 0);
     EXPECT_EQ(guiGetHoleState(4), 1);
     EXPECT_EQ(guiSetHoleState(5, 0, 1), -1);
-    EXPECT_EQ(guiSetHoleState(0, 1, 1), -1);
+    EXPECT_EQ(guiSetHoleState(0, 4, 1), -1);
     EXPECT_EQ(guiGetHoleState(5), -1);
     const struct {
         long given, kept;

@@ -8,6 +8,10 @@
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "motion/mof_records.h"
+#include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
 
 // One put line record: its motion type, line kind and end point (rounded to 1e-6).
 struct CycleMove {
@@ -71,4 +75,16 @@ protected:
         step(testedBlocks);
     }
     static double programZ() { return ncModal().programPos.z; }
+    // Loads the fixture's tool file and makes tool `number` of the given kind; null when
+    // the file or the tool is missing.
+    static tagToolList* loadToolOfKind(int32_t number, int32_t kind)
+    {
+        const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
+        if (toolLoadTolFile(0, path.c_str(), 0) != kToolOk)
+            return nullptr;
+        tagToolList* tool = txlGetToolAttr(toolChannelRecord(0).magazine, number);
+        if (tool)
+            tool->kind = kind;
+        return tool;
+    }
 };

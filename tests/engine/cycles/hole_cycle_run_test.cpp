@@ -279,11 +279,8 @@ protected:
     void SetUp() override
     {
         HoleCycleRun::SetUp();
-        const std::wstring path = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/milling_tools.tol");
-        ASSERT_EQ(toolLoadTolFile(0, path.c_str(), 0), kToolOk);
-        tagToolList* drill = txlGetToolAttr(toolChannelRecord(0).magazine, 1);
+        tagToolList* drill = loadToolOfKind(1, kToolDrill);
         ASSERT_NE(drill, nullptr);
-        drill->kind = kToolDrill;
         drill->cutDepthQ = 1.5;
     }
 };

@@ -154,13 +154,13 @@ TEST_F(HoleRecords, TheReportDialogShowsAndSavesTheSameRows)
     EXPECT_EQ(shown, readBytes(batch));
 
     msgResetList(0);
-    const std::wstring unknown = folder.file(L"filter1.csv");
-    EXPECT_LT(guiFileSaveCsvReport(2, 1, unknown.c_str()), 0);
+    const std::wstring unknown = folder.file(L"filter4.csv");
+    EXPECT_LT(guiFileSaveCsvReport(2, 4, unknown.c_str()), 0);
     EXPECT_EQ(timesReported(-1962), 1);
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(unknown)));
     block = {};
     block.ints[0] = 2;
-    block.ints[1] = 1;
+    block.ints[1] = 4;
     EXPECT_EQ(guiGetReportListCnt(&block), 0);
 }
 
@@ -261,10 +261,10 @@ TEST_F(HoleRecords, TheHolesAreReadOneByOne)
     struct Bad {
         long index, filter;
     };
-    for (const Bad& b : {Bad{3, kHoleFilterAll}, Bad{-1, kHoleFilterAll}, Bad{0, 1}})
+    for (const Bad& b : {Bad{3, kHoleFilterAll}, Bad{-1, kHoleFilterAll}, Bad{0, 4}, Bad{1, kHoleFilterOneProcess}})
         EXPECT_NE(guiGetHoleData(b.index, b.filter, block.get()), 0) << b.index << " " << b.filter;
     EXPECT_NE(guiGetHoleData(0, kHoleFilterAll, nullptr), 0);
-    EXPECT_NE(guiGetHoleCount(1, &count), 0);
+    EXPECT_NE(guiGetHoleCount(4, &count), 0);
     EXPECT_NE(guiGetHoleCount(kHoleFilterAll, nullptr), 0);
 }
 
@@ -285,7 +285,7 @@ TEST_F(HoleRecords, TheCurrentHoleListsItsProcesses)
     EXPECT_NE(guiSetCurHole(3, kHoleFilterAll), 0); // a missing hole leaves none current
     EXPECT_NE(guiGetHoleProcessData(0, block.get()), 0);
     ASSERT_EQ(guiSetCurHole(2, kHoleFilterAll), 0);
-    EXPECT_NE(guiSetCurHole(0, 1), 0);
+    EXPECT_NE(guiSetCurHole(1, kHoleFilterOneProcess), 0);
     ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
     EXPECT_EQ(count, 0);
     ASSERT_EQ(guiSetCurHole(2, kHoleFilterAll), 0);
@@ -293,6 +293,127 @@ TEST_F(HoleRecords, TheCurrentHoleListsItsProcesses)
     ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(guiGetHoleProcessCount(nullptr), -1);
+}
+
+// Runs with the tools of the tool file, T1 made a tap: each pass is checked against the
+// tool's hole rules.
+class CheckedHoles : public HoleRecords {
+protected:
+    void SetUp() override
+    {
+        HoleRecords::SetUp();
+        ASSERT_NE(loadToolOfKind(1, kToolTap), nullptr);
+    }
+    // The entrance X of each hole of the filter, read through the hole data.
+    static std::vector<double> entrancesOf(long filter)
+    {
+        long count = -1;
+        std::vector<double> xs;
+        if (guiGetHoleCount(filter, &count) != 0)
+            return {-1};
+        auto block = std::make_unique<tagGUIPackParams>();
+        for (long i = 0; i < count; ++i)
+            xs.push_back(guiGetHoleData(i, filter, block.get()) == 0 ? round6(block->dbls[0]) : -1);
+        return xs;
+    }
+};
+
+// A drill makes two holes, going into one of them a second time, and a tap then threads a
+// hole nothing drilled; the hole check flags the second pass of the same tool and the tap.
+const std::string kDrilledAndTapped = "T4M06\n"
+                                      "G90 G00 X0 Y0 Z50. F200.\n"
+                                      "G99 G81 X10. Y5. R2. Z-3.\n"
+                                      "X30.\n"
+                                      "X10. Z-12.\n"
+                                      "G80\n"
+                                      "T1M06\n"
+                                      "G99 G81 X70. Y5. R2. Z-5.\n"
+                                      "G80\n"
+                                      "M30\n";
+
+TEST_F(CheckedHoles, EachFilterListsItsHolesInTheListsOrder)
+{
+    msgResetList(0);
+    runProgram(kDrilledAndTapped, true);
+    EXPECT_EQ(timesReported(-5042), 1); // the drill went in again
+    EXPECT_EQ(timesReported(-5040), 1); // the tap found no hole
+    struct Case {
+        long filter;
+        std::vector<double> xs;
+    };
+    for (const Case& c : {Case{kHoleFilterAll, {10, 30, 70}}, Case{kHoleFilterOneProcess, {30, 70}},
+                          Case{kHoleFilterSeveralProcesses, {10}}, Case{kHoleFilterFlagged, {10, 70}}})
+        EXPECT_EQ(entrancesOf(c.filter), c.xs) << c.filter;
+
+    TempFolder folder;
+    const std::wstring flagged = folder.file(L"flagged.csv");
+    ASSERT_EQ(guiFileSaveCsvReport(2, kHoleFilterFlagged, flagged.c_str()), 0);
+    const std::string csv = readBytes(flagged);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv; // the heading, two drill rows, the tap's
+    EXPECT_EQ(csv.find("30.0000"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("70.0000"), std::string::npos) << csv;
+}
+
+// A tap's thread needs the drilled hole to reach its allowance (pitch 1.5 × 2) below the
+// thread: a hole drilled to Z-30 with a drill of edge 3 takes a thread to Z-24, is too
+// short for one to Z-26 and too deep for one to Z-20.
+TEST_F(CheckedHoles, TheTapsThreadAllowanceIsCheckedAgainstTheDrilledHole)
+{
+    tagToolList* drill = txlGetToolAttr(toolChannelRecord(0).magazine, 4);
+    tagToolList* tap = txlGetToolAttr(toolChannelRecord(0).magazine, 1);
+    ASSERT_NE(drill, nullptr);
+    drill->dia = 8.5;
+    drill->edgeLength = 3;
+    tap->param3 = 1.5;
+    tap->param5 = 2;
+    struct Case {
+        const char* tapZ;
+        long message; // 0: none
+    };
+    for (const Case& c : {Case{"-24.", 0}, Case{"-26.", -5044}, Case{"-20.", -5140}}) {
+        msgResetList(0);
+        runProgram(std::string("T4M06\nG90 G00 X0 Y0 Z50. F200.\nG99 G81 X10. Y10. R2. Z-30.\nG80\n"
+                               "T1M06\nG99 G81 X10. Y10. R2. Z") +
+                       c.tapZ + "\nG80\nM30\n",
+                   true);
+        for (const long code : {-5044L, -5140L})
+            EXPECT_EQ(timesReported(code), code == c.message ? 1 : 0) << c.tapZ << " " << code;
+        long flagged = -1;
+        ASSERT_EQ(guiGetHoleCount(kHoleFilterFlagged, &flagged), 0);
+        EXPECT_EQ(flagged, c.message ? 1 : 0) << c.tapZ;
+    }
+}
+
+// The current hole is found again in every filter that holds it; the filters' marks land on
+// the holes they list.
+TEST_F(CheckedHoles, TheCurrentHoleAndTheMarksFollowTheFilter)
+{
+    runProgram(kDrilledAndTapped, true);
+    ASSERT_EQ(guiSetCurHole(1, kHoleFilterFlagged), 0); // the tapped hole
+    struct Case {
+        long filter;
+        int result;
+        long index;
+    };
+    for (const Case& c : {Case{kHoleFilterAll, 0, 2}, Case{kHoleFilterOneProcess, 0, 1}, Case{kHoleFilterFlagged, 0, 1},
+                          Case{kHoleFilterSeveralProcesses, -1, -7}, Case{4, -1, -7}}) {
+        long index = -7;
+        EXPECT_EQ(guiGetCurHoleIndex(&index, c.filter), c.result) << c.filter;
+        EXPECT_EQ(index, c.index) << c.filter;
+    }
+    EXPECT_EQ(guiGetCurHoleIndex(nullptr, kHoleFilterAll), -1);
+    long count = -1;
+    ASSERT_EQ(guiGetHoleProcessCount(&count), 0);
+    EXPECT_EQ(count, 1);
+
+    ASSERT_EQ(guiInitHoleState(0), 0);
+    EXPECT_EQ(guiSetHoleState(0, kHoleFilterSeveralProcesses, 1), 0);
+    EXPECT_EQ(guiSetHoleState(1, kHoleFilterSeveralProcesses, 1), -1);
+    EXPECT_EQ(std::vector<long>({guiGetHoleState(0), guiGetHoleState(1), guiGetHoleState(2)}),
+              std::vector<long>({1, 0, 0}));
+    runProgram(kDrilledAndTapped, true); // a new run has no current hole in any filter
+    long index = -7;
+    EXPECT_EQ(guiGetCurHoleIndex(&index, kHoleFilterAll), -1);
 }
 
 // The moves of a cycle's return carry its mark: the retract to the R level and, with G98,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -232,6 +233,35 @@ TEST(OptimizeProgram, TheRulesShapeTheFeedsOfTheOptimisedProgram)
              Case{"G01 Z19.", 60, "each drilling enters the stock: 40 % of F150"},
          })
         EXPECT_EQ(firstFeed(opt, c.line), c.feed) << c.why << "\n" << opt;
+}
+
+// The approach distance of the example batch's APROACH line: at 2 mm only the pocket's
+// 7 mm plunge is slowed; at 30 mm the slot's 20 and 5 mm cuts after it are too (40 % of
+// F600), and the cut beyond the distance keeps its feed.
+TEST(OptimizeProgram, TheApproachDistanceReachesTheCutsAfterTheEntry)
+{
+    const ProgramScratch s;
+    std::string batch = readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/optimize_rules.txb"));
+    const size_t approach = batch.find("APROACH on 2 40");
+    ASSERT_NE(approach, std::string::npos);
+    std::map<std::string, std::string> optimised;
+    for (const char* line : {"APROACH on 2 40", "APROACH on 30 40"}) {
+        batch.replace(approach, batch.find('\n', approach) - approach, line);
+        writeBytes(s.folder.file(L"rules.txb"), batch);
+        const ProgramOutcome outcome =
+            runProgram(TXSHELL_PROGRAM, s.folder.path().string(), {"-qor_%_", "-batchmode", "-batch", "rules.txb"});
+        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        optimised[line] = s.file("job.nc.opt");
+    }
+    const std::string& near = optimised["APROACH on 2 40"];
+    const std::string& far = optimised["APROACH on 30 40"];
+    EXPECT_EQ(firstFeed(near, "G01 Z24."), 120) << near;
+    EXPECT_EQ(firstFeed(far, "G01 Z24."), 120) << far;
+    for (const char* line : {"G01 X60.", "G01 X65."}) {
+        EXPECT_EQ(firstFeed(near, line), 300) << line << "\n" << near;
+        EXPECT_EQ(firstFeed(far, line), 240) << line << "\n" << far;
+    }
+    EXPECT_EQ(firstFeed(far, "G01 Y47."), firstFeed(near, "G01 Y47.")) << far;
 }
 
 TEST(OptimizeProgram, TheNcProgramNamedTapeoutIsNeverWrittenOver)
