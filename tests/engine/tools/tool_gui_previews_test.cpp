@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -340,14 +342,50 @@ TEST_F(ToolTables, SmallQueriesOfTheDialogs)
 
 namespace {
 
+constexpr int kSize = 200;
+
+// A preview window of the kind drawn into a 200 x 200 headless surface, along -Y and fitted
+// to its record: the preview's number and its pixels (rows from the bottom).
+struct DrawnPreview {
+    std::unique_ptr<PlatDrawSurface> surface;
+    long number = -1;
+    std::vector<uint8_t> rgba;
+
+    bool Draw(long kind)
+    {
+        std::string error;
+        surface = platCreatePbufferSurface(kSize, kSize, &error);
+        if (!surface)
+            return false;
+        number = guiInitPreview(nullptr, surface.get(), kind, kSize, kSize, nullptr);
+        EXPECT_EQ(number, 6);
+        guiSetPlaneTxView(number, 1); // along -Y
+        EXPECT_EQ(guiSetMinMaxPreview(number, 0, kind, 1), 0);
+        rgba.resize(size_t{kSize} * kSize * 4);
+        CEngineLockGuard lock;
+        EXPECT_TRUE(surface->MakeCurrent());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        surface->Done();
+        return true;
+    }
+    // A pixel that differs from the background (the corner pixel).
+    bool Coloured(int x, int row) const
+    {
+        return std::memcmp(rgba.data() + (size_t(row) * kSize + x) * 4, rgba.data(), 3) != 0;
+    }
+    // The window position of a model point.
+    std::array<double, 2> At(const txpos& p) const
+    {
+        double window[3] = {};
+        EXPECT_EQ(viewProjectPoint(number, p, window), 0);
+        return {window[0], window[1]};
+    }
+};
+
 // The tool dialog's preview window (kind 64) shows the preview tool on its holder.
 TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
 {
-    constexpr int kSize = 200;
-    std::string error;
-    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSize, kSize, &error);
-    if (!surface)
-        GTEST_SKIP() << "no headless GL context here: " << error;
     ASSERT_EQ(guiInitPreviewToolData(), 0);
     tagGUIPackParams block{};
     block.ints[2] = block.ints[4] = kToolFlat;
@@ -356,30 +394,17 @@ TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
     guiSetPreviewToolParam((1u << 1) | (1u << 4) | (1u << 8), &block, nullptr, nullptr, nullptr);
     ASSERT_EQ(guiSetPreviewTool(), 0);
 
-    const long p = guiInitPreview(nullptr, surface.get(), 64, kSize, kSize, nullptr);
-    ASSERT_EQ(p, 6);
-    guiSetPlaneTxView(p, 1); // along -Y
-    ASSERT_EQ(guiSetMinMaxPreview(p, 0, 64, 1), 0);
-    std::vector<uint8_t> rgba(size_t{kSize} * kSize * 4);
-    {
-        CEngineLockGuard lock;
-        ASSERT_TRUE(surface->MakeCurrent());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        surface->Done();
-    }
-    // pixels of the row at height z (rows from the bottom) that differ from the background
+    DrawnPreview drawn;
+    if (!drawn.Draw(64))
+        GTEST_SKIP() << "no headless GL context here";
+    // pixels of the row at height z that differ from the background
     auto widthAt = [&](double z, double* pxPerMm) {
-        double centre[3] = {}, side[3] = {};
-        EXPECT_EQ(viewProjectPoint(p, txpos{0, 0, z}, centre), 0);
-        EXPECT_EQ(viewProjectPoint(p, txpos{10, 0, z}, side), 0);
+        const auto centre = drawn.At(txpos{0, 0, z}), side = drawn.At(txpos{10, 0, z});
         *pxPerMm = std::fabs(side[0] - centre[0]) / 10.0;
         const int row = static_cast<int>(centre[1]);
-        const uint8_t* background = rgba.data();
         int count = 0;
         for (int x = 0; x < kSize; ++x)
-            if (std::memcmp(rgba.data() + (size_t(row) * kSize + x) * 4, background, 3) != 0)
-                ++count;
+            count += drawn.Coloured(x, row) ? 1 : 0;
         return count;
     };
     double scale = 0.0;
@@ -388,7 +413,86 @@ TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
     EXPECT_NEAR(tool, 10.0 * scale, 1.5) << "the tool's diameter";
     const int holder = widthAt(80.0, &scale);
     EXPECT_NEAR(holder, 40.0 * scale, 1.5) << "the holder's diameter";
-    EXPECT_EQ(guiTermPreview(p, 64), 0);
+    EXPECT_EQ(guiTermPreview(drawn.number, 64), 0);
+}
+
+using WindowPolygon = std::vector<std::array<double, 2>>;
+
+bool inside(const WindowPolygon& polygon, double x, double y)
+{
+    bool in = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const auto &a = polygon[i], &b = polygon[j];
+        if ((a[1] > y) != (b[1] > y) && x < a[0] + (y - a[1]) * (b[0] - a[0]) / (b[1] - a[1]))
+            in = !in;
+    }
+    return in;
+}
+
+double distanceToEdges(const WindowPolygon& polygon, double x, double y)
+{
+    double best = 1e300;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const auto &a = polygon[i], &b = polygon[j];
+        const double dx = b[0] - a[0], dy = b[1] - a[1], length2 = dx * dx + dy * dy;
+        const double t = length2 > 0 ? std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / length2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x - a[0] - t * dx, y - a[1] - t * dy));
+    }
+    return best;
+}
+
+// The insert preview (kind 128) of a CNMG 120408 with its holder, seen along -Y: every
+// coloured pixel lies within a pixel of the placed outlines (insert and holder), and every
+// pixel more than a pixel inside one of them is coloured.
+TEST_F(ToolPreviews, InsertPreviewColoursItsPlacedOutline)
+{
+    const std::wstring inserts = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+    ASSERT_GE(guiLoadTolFile(0, inserts.c_str(), 0, 0), -1);
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
+    tagGUIPackParams block{};
+    block.ints[4] = kBiteOuterCut;
+    block.ints[15] = 'Q';
+    const uint32_t insertGroups = (1u << 0) | (1u << 1) | (1u << 4) | (1u << 13) | (1u << 14) | (1u << 15) |
+                                  (1u << 16) | (1u << 17) | (1u << 8);
+    ASSERT_EQ(guiGetCurToollistData(insertGroups, &block, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(guiInitPreviewToolData(), 0);
+    guiSetPreviewToolParam(insertGroups, &block, nullptr, nullptr, nullptr);
+    ASSERT_EQ(guiSetPreviewBite(), 0);
+
+    DrawnPreview drawn;
+    if (!drawn.Draw(128))
+        GTEST_SKIP() << "no headless GL context here";
+    const tagBiteShape& shape = *toolPreviewInsert().biteShape;
+    std::vector<WindowPolygon> outlines;
+    for (const tagBiteViews* line : {shape.viewInsertPlaced, shape.viewOffsetPlaced}) {
+        WindowPolygon polygon;
+        for (const tagBiteViews* v = line; v; v = v->next)
+            polygon.push_back(drawn.At(v->point));
+        if (polygon.size() >= 3)
+            outlines.push_back(polygon);
+    }
+    ASSERT_FALSE(outlines.empty());
+
+    int coloured = 0, strayed = 0, uncovered = 0;
+    for (int row = 0; row < kSize; ++row)
+        for (int x = 0; x < kSize; ++x) {
+            const double cx = x + 0.5, cy = row + 0.5;
+            bool near = false, deep = false;
+            for (const WindowPolygon& polygon : outlines) {
+                const bool in = inside(polygon, cx, cy);
+                const double d = distanceToEdges(polygon, cx, cy);
+                near = near || in || d <= 1.0;
+                deep = deep || (in && d > 1.0);
+            }
+            const bool on = drawn.Coloured(x, row);
+            coloured += on ? 1 : 0;
+            strayed += on && !near ? 1 : 0;
+            uncovered += deep && !on ? 1 : 0;
+        }
+    EXPECT_GT(coloured, kSize * kSize / 20) << "the fit makes the insert fill the window";
+    EXPECT_EQ(strayed, 0) << "pixels outside the outlines";
+    EXPECT_EQ(uncovered, 0) << "pixels inside the outlines left blank";
+    EXPECT_EQ(guiTermPreview(drawn.number, 128), 0);
 }
 
 } // namespace
