@@ -410,9 +410,9 @@ TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
     double scale = 0.0;
     const int tool = widthAt(25.0, &scale);
     ASSERT_GT(scale, 0.5);
-    EXPECT_NEAR(tool, 10.0 * scale, 1.5) << "the tool's diameter";
+    EXPECT_NEAR(tool, 10.0 * scale, 1.0) << "the tool's diameter";
     const int holder = widthAt(80.0, &scale);
-    EXPECT_NEAR(holder, 40.0 * scale, 1.5) << "the holder's diameter";
+    EXPECT_NEAR(holder, 40.0 * scale, 1.0) << "the holder's diameter";
     EXPECT_EQ(guiTermPreview(drawn.number, 64), 0);
 }
 
