@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/report_state.h"
 #include "engine/tools/tool_gui_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -80,6 +81,12 @@ TEST_F(ToolReport, AfterTheJobListsEachLoadedToolWhoseLengthsAddUpToTheRun)
     EXPECT_GT(cutT1, 0.0);
     EXPECT_GT(cutT3, 0.0);
     EXPECT_NEAR(cutT1 + cutT3, run.cutLength, 2e-4); // two figures rounded to 4 decimals
+    // unrounded, the entries the two sections sum make up the run's cutting length
+    std::vector<ReportEntry> ofT1AndT3;
+    for (const ReportEntry& e : reportSettledEntries())
+        if (!e.tools.empty() && (e.tools.front() == 1 || e.tools.front() == 3))
+            ofT1AndT3.push_back(e);
+    EXPECT_NEAR(reportSum(ofT1AndT3).cutLength, run.cutLength, 1e-6);
     // tool optimisation is off: the optimised length is written as 0
     EXPECT_EQ(text[t1 + 7].rfind("Optimised tool length", 0), 0u);
     EXPECT_EQ(trailingNumber(text[t1 + 7]), 0.0);
