@@ -40,6 +40,19 @@ protected:
         block.dbls[0] = dia, block.dbls[1] = length, block.dbls[2] = edge, block.dbls[6] = edge;
         guiSetPreviewToolParam((1u << 1) | (1u << 4), &block, const_cast<double*>(points), nullptr, nullptr);
     }
+
+    static constexpr uint32_t kInsertGroups = (1u << 0) | (1u << 1) | (1u << 4) | (1u << 13) | (1u << 14) |
+                                              (1u << 15) | (1u << 16) | (1u << 17) | (1u << 8);
+    // The insert dialog's groups of a loaded CNMG 120408 (80 degree rhombus, 12.7, r 0.8).
+    static void readLoadedCnmg(tagGUIPackParams& block)
+    {
+        const std::wstring inserts = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+        ASSERT_GE(guiLoadTolFile(0, inserts.c_str(), 0, 0), -1);
+        ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
+        block.ints[4] = kBiteOuterCut;
+        block.ints[15] = 'Q';
+        ASSERT_EQ(guiGetCurToollistData(kInsertGroups, &block, nullptr, nullptr, nullptr), 0);
+    }
 };
 
 TEST_F(ToolPreviews, RejectedMillingToolsAreReportedWithTheirCause)
@@ -96,20 +109,13 @@ TEST_F(ToolPreviews, InsertPreviewNeedsAnAcceptedInsert)
 // sends it to the preview and gets its insert shape built.
 TEST_F(ToolPreviews, LoadedInsertGoesThroughTheDialogIntoThePreview)
 {
-    const std::wstring inserts = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
-    ASSERT_GE(guiLoadTolFile(0, inserts.c_str(), 0, 0), -1);
-    ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
     tagGUIPackParams block{};
-    block.ints[4] = kBiteOuterCut;
-    const uint32_t insertGroups = (1u << 0) | (1u << 1) | (1u << 4) | (1u << 13) | (1u << 14) | (1u << 15) |
-                                  (1u << 16) | (1u << 17) | (1u << 8);
-    block.ints[15] = 'Q';
-    ASSERT_EQ(guiGetCurToollistData(insertGroups, &block, nullptr, nullptr, nullptr), 0);
+    ASSERT_NO_FATAL_FAILURE(readLoadedCnmg(block));
     EXPECT_EQ(block.ints[2], kBiteOuterCut);
     EXPECT_EQ(block.ints[13], 'Q');
     EXPECT_EQ(block.dbls[26], 0.8) << "the nose radius";
     ASSERT_EQ(guiInitPreviewToolData(), 0);
-    guiSetPreviewToolParam(insertGroups, &block, nullptr, nullptr, nullptr);
+    guiSetPreviewToolParam(kInsertGroups, &block, nullptr, nullptr, nullptr);
     EXPECT_EQ(guiCheckBiteParams(), 0);
     EXPECT_EQ(guiSetPreviewBite(), 0);
     ASSERT_NE(toolPreviewInsert().biteShape, nullptr);
@@ -446,17 +452,10 @@ double distanceToEdges(const WindowPolygon& polygon, double x, double y)
 // pixel more than a pixel inside one of them is coloured.
 TEST_F(ToolPreviews, InsertPreviewColoursItsPlacedOutline)
 {
-    const std::wstring inserts = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
-    ASSERT_GE(guiLoadTolFile(0, inserts.c_str(), 0, 0), -1);
-    ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
     tagGUIPackParams block{};
-    block.ints[4] = kBiteOuterCut;
-    block.ints[15] = 'Q';
-    const uint32_t insertGroups = (1u << 0) | (1u << 1) | (1u << 4) | (1u << 13) | (1u << 14) | (1u << 15) |
-                                  (1u << 16) | (1u << 17) | (1u << 8);
-    ASSERT_EQ(guiGetCurToollistData(insertGroups, &block, nullptr, nullptr, nullptr), 0);
+    ASSERT_NO_FATAL_FAILURE(readLoadedCnmg(block));
     ASSERT_EQ(guiInitPreviewToolData(), 0);
-    guiSetPreviewToolParam(insertGroups, &block, nullptr, nullptr, nullptr);
+    guiSetPreviewToolParam(kInsertGroups, &block, nullptr, nullptr, nullptr);
     ASSERT_EQ(guiSetPreviewBite(), 0);
 
     DrawnPreview drawn;
