@@ -71,6 +71,21 @@ void toolDrawPreview(long kind)
     glPopAttrib();
 }
 
+namespace {
+
+// The placed outline's box of the built preview insert.
+bool insertBox(txpos* lo, txpos* hi)
+{
+    const tagBiteShape* shape = toolPreviewInsert().biteShape;
+    if (!shape || shape->buildState != 0 || !(shape->box[3] > shape->box[0]) || !(shape->box[5] > shape->box[2]))
+        return false;
+    *lo = {shape->box[0], shape->box[1], shape->box[2]};
+    *hi = {shape->box[3], shape->box[4], shape->box[5]};
+    return true;
+}
+
+} // namespace
+
 bool toolPreviewBox(long kind, txpos* lo, txpos* hi)
 {
     double radius = 0.0, height = 0.0;
@@ -88,6 +103,8 @@ bool toolPreviewBox(long kind, txpos* lo, txpos* hi)
         const tagHolderList& holder = toolPreviewHolder();
         radius = holder.maxDia / 2.0;
         height = holder.length;
+    } else if (kind == kPreviewInsert) {
+        return insertBox(lo, hi);
     } else {
         return false;
     }

@@ -54,6 +54,7 @@ enum StartupFlag : int {
     kFlagInitProgram = 38,
     kFlagNoBackgroundImage = 50,
     kFlagSingleWorker = 51,
+    kFlagCutterPosition = 63, // the tool lists exchange a tool's explicit cutter position
     kFlagArcDivisionOne = 70,
     kFlagNoErrorQueue = 71,
     kFlagTestLog = 73,

@@ -13,9 +13,11 @@
 #include "core/path_registry.h"
 #include "core/run_options.h"
 #include "gui_tools.h"
+#include "motion/move_accounting.h"
 #include "session/run_report.h"
 #include "time_convert.h"
 #include "tools/channel_tools.h"
+#include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
 #include "tx_format.h"
 #include "txl_magazine.h"
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr const wchar_t* kNumberFormat = L"%16.4lf";
+// simulation switch (settings type 1) that adds each tool's tool-life use to the report
+constexpr uint32_t kSimToolLifeReport = 0x8000000;
 
 // Writes the report's lines; after a failed line it writes nothing more.
 struct LineWriter {
@@ -110,6 +114,16 @@ double optimisedEdgeLength(const tagToolList& tool)
     return (o.optOutputs & kOptT) && !tileStockMode() ? tool.edgeAllowance + o.optValues[kOptEdge] : 0.0;
 }
 
+// The share of its tool life the tool has cut, or nothing when the report leaves it out.
+bool toolLifeUsed(const tagToolList& tool, double& used)
+{
+    const double life = tool.cutConditionValues[kToolLifeCondition];
+    if (!(runOptions().simSwitches & kSimToolLifeReport) || std::fabs(life) <= 1e-10)
+        return false;
+    used = motToolCutLength(tool.number) / life;
+    return true;
+}
+
 bool writeTool(LineWriter& out, const tagToolList& tool, const std::vector<ReportEntry>& entries)
 {
     const ReportFigures f = toolFigures(entries, tool.number);
@@ -118,6 +132,9 @@ bool writeTool(LineWriter& out, const tagToolList& tool, const std::vector<Repor
           out.Write(label(736) + L"      " + time(f.cutTime)) && out.Write(label(9122) + L"    " + time(f.rapidTime)) &&
           out.Write(label(734) + L"      " + length(f.cutLength)) &&
           out.Write(label(9124) + L"    " + length(f.rapidLength))))
+        return false;
+    double used = 0.0;
+    if (toolLifeUsed(tool, used) && !out.Write(label(753) + L"    " + length(used)))
         return false;
     if (!tileStockMode() && !out.Write(label(727) + L"      " + length(optimisedEdgeLength(tool))))
         return false;

@@ -29,8 +29,6 @@ constexpr int32_t kFirstMillKindCode = 90000;
 constexpr int32_t kLowestCutColour = 136;
 constexpr int32_t kHighestCutColour = 255;
 constexpr double kHolderNumberLimit = 100000000.0;
-// The last of the cutting-condition values of a tool record: its tool-life cut length.
-constexpr int kToolLifeCondition = 6;
 
 int32_t commandedTNumber() { return ncToolState().currentToolNumber; }
 

@@ -15,6 +15,8 @@ constexpr long kMsgToolChangeInsert = 9074;
 constexpr long kMsgToolChangeMill = 9075;
 constexpr long kToolSetupReportFlags = 141;
 constexpr int kToolChangeTextChars = 128;
+// The last of the cutting-condition values of a tool record: its tool-life cut length.
+constexpr int kToolLifeCondition = 6;
 
 struct CutToolState {
     int32_t kind = -1;  // tool kind code of the current tool; -1 none

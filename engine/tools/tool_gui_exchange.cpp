@@ -428,8 +428,21 @@ const Group kGroups[] = {
          e.p.ints[13] = e.r.biteSideLetter;
          ++e.p.leadInts[kCountInts];
      }},
-    // bit 26 (the explicit cutter position) travels only while the start-up option that
-    // enables it is on; this engine has no such option, so the group is ignored both ways
+    // the explicit cutter position travels only while the host's start-up option is on
+    {26,
+     [](Exchange& e) {
+         if (!engStartup().flag(kFlagCutterPosition))
+             return;
+         e.r.hasCutterXyz = e.p.flags[6];
+         std::copy(e.p.trailDbls, e.p.trailDbls + 3, e.r.cutterXyz);
+     },
+     [](Exchange& e) {
+         if (!engStartup().flag(kFlagCutterPosition))
+             return;
+         e.p.flags[6] = e.r.hasCutterXyz;
+         std::copy(e.r.cutterXyz, e.r.cutterXyz + 3, e.p.trailDbls);
+         ++e.p.leadInts[kCountTail];
+     }},
     {16, [](Exchange& e) { e.r.hand = e.p.ints[14]; },
      [](Exchange& e) {
          e.p.ints[14] = e.r.hand;

@@ -2,10 +2,12 @@
 // stores the getter gives back in the same slots, except where the stored form differs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/tools/tool_gui_fixture.h"
+#include "core/engine_state.h"
 #include "gui_tools.h"
 #include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
@@ -261,6 +263,39 @@ TEST_F(ToolExchange, CutVolumePercentageIsTruncatedToHundredths)
         ASSERT_EQ(get(1u << 19, block), 0);
         EXPECT_EQ(block.ints[16], static_cast<int>(stored == 12.345 ? 1234 : stored == 0.29 ? 29 : 1250)) << stored;
     }
+}
+
+// The explicit cutter position travels only under the host's start-up option; with it the
+// position reaches the tool file.
+TEST_F(ToolExchange, CutterPositionTravelsOnlyUnderItsStartupOption)
+{
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0); // T1: a tool the file keeps
+    for (const bool option : {false, true}) {
+        SCOPED_TRACE(option ? "option on" : "option off");
+        engStartup().flags[kFlagCutterPosition] = option ? 1 : 0;
+        tagToolList& entry = *toolCurrentEntry();
+        entry.hasCutterXyz = 0;
+        std::fill(entry.cutterXyz, entry.cutterXyz + 3, 0.0);
+        tagGUIPackParams sent{};
+        sent.flags[6] = 1;
+        sent.trailDbls[0] = 1.5, sent.trailDbls[1] = -2.0, sent.trailDbls[2] = 30.0;
+        ASSERT_EQ(set(1u << 26, sent), 0);
+        EXPECT_EQ(entry.hasCutterXyz, option ? 1 : 0);
+        EXPECT_EQ(entry.cutterXyz[2], option ? 30.0 : 0.0);
+
+        entry.hasCutterXyz = 1;
+        entry.cutterXyz[0] = 4.0;
+        tagGUIPackParams back{};
+        back.leadInts[6] = 2; // only ever raised
+        ASSERT_EQ(get(1u << 26, back), 0);
+        EXPECT_EQ(back.flags[6], option ? 1 : 0);
+        EXPECT_EQ(back.trailDbls[0], option ? 4.0 : 0.0);
+        EXPECT_EQ(back.leadInts[6], option ? 3 : 2);
+    }
+    const std::wstring saved = scratch_.file(L"cutter.tol");
+    ASSERT_EQ(guiSaveTolFile(0, saved.c_str()), 0);
+    EXPECT_NE(readBytes(saved).find("CUTTER_XYZ"), std::string::npos) << readBytes(saved);
+    engStartup().flags[kFlagCutterPosition] = 0;
 }
 
 TEST_F(ToolExchange, NoCurrentEntryOrBlockChangesNothing)

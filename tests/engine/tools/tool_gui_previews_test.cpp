@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -38,6 +40,19 @@ protected:
         block.ints[2] = block.ints[4] = kind;
         block.dbls[0] = dia, block.dbls[1] = length, block.dbls[2] = edge, block.dbls[6] = edge;
         guiSetPreviewToolParam((1u << 1) | (1u << 4), &block, const_cast<double*>(points), nullptr, nullptr);
+    }
+
+    static constexpr uint32_t kInsertGroups = (1u << 0) | (1u << 1) | (1u << 4) | (1u << 13) | (1u << 14) |
+                                              (1u << 15) | (1u << 16) | (1u << 17) | (1u << 8);
+    // The insert dialog's groups of a loaded CNMG 120408 (80 degree rhombus, 12.7, r 0.8).
+    static void readLoadedCnmg(tagGUIPackParams& block)
+    {
+        const std::wstring inserts = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+        ASSERT_GE(guiLoadTolFile(0, inserts.c_str(), 0, 0), -1);
+        ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
+        block.ints[4] = kBiteOuterCut;
+        block.ints[15] = 'Q';
+        ASSERT_EQ(guiGetCurToollistData(kInsertGroups, &block, nullptr, nullptr, nullptr), 0);
     }
 };
 
@@ -95,20 +110,13 @@ TEST_F(ToolPreviews, InsertPreviewNeedsAnAcceptedInsert)
 // sends it to the preview and gets its insert shape built.
 TEST_F(ToolPreviews, LoadedInsertGoesThroughTheDialogIntoThePreview)
 {
-    const std::wstring inserts = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
-    ASSERT_GE(guiLoadTolFile(0, inserts.c_str(), 0, 0), -1);
-    ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
     tagGUIPackParams block{};
-    block.ints[4] = kBiteOuterCut;
-    const uint32_t insertGroups = (1u << 0) | (1u << 1) | (1u << 4) | (1u << 13) | (1u << 14) | (1u << 15) |
-                                  (1u << 16) | (1u << 17) | (1u << 8);
-    block.ints[15] = 'Q';
-    ASSERT_EQ(guiGetCurToollistData(insertGroups, &block, nullptr, nullptr, nullptr), 0);
+    ASSERT_NO_FATAL_FAILURE(readLoadedCnmg(block));
     EXPECT_EQ(block.ints[2], kBiteOuterCut);
     EXPECT_EQ(block.ints[13], 'Q');
     EXPECT_EQ(block.dbls[26], 0.8) << "the nose radius";
     ASSERT_EQ(guiInitPreviewToolData(), 0);
-    guiSetPreviewToolParam(insertGroups, &block, nullptr, nullptr, nullptr);
+    guiSetPreviewToolParam(kInsertGroups, &block, nullptr, nullptr, nullptr);
     EXPECT_EQ(guiCheckBiteParams(), 0);
     EXPECT_EQ(guiSetPreviewBite(), 0);
     ASSERT_NE(toolPreviewInsert().biteShape, nullptr);
@@ -341,34 +349,50 @@ TEST_F(ToolTables, SmallQueriesOfTheDialogs)
 
 namespace {
 
-// The tool dialog's preview window (kind 64) of the preview tool, seen along -Y: its
-// number and pixels (RGBA, rows from the bottom); 0 when it could not be made.
-long renderMillPreview(PlatDrawSurface& surface, int size, std::vector<uint8_t>& rgba)
-{
-    const long p = guiInitPreview(nullptr, &surface, 64, size, size, nullptr);
-    if (p != 6)
-        return 0;
-    guiSetPlaneTxView(p, 1);
-    if (guiSetMinMaxPreview(p, 0, 64, 1) != 0)
-        return 0;
-    rgba.assign(size_t(size) * size * 4, 0);
-    CEngineLockGuard lock;
-    if (!surface.MakeCurrent())
-        return 0;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    surface.Done();
-    return p;
-}
+constexpr int kSize = 200;
+
+// A preview window of the kind drawn into a 200 x 200 headless surface, along -Y and fitted
+// to its record: the preview's number and its pixels (rows from the bottom).
+struct DrawnPreview {
+    std::unique_ptr<PlatDrawSurface> surface;
+    long number = -1;
+    std::vector<uint8_t> rgba;
+
+    bool Draw(long kind)
+    {
+        std::string error;
+        surface = platCreatePbufferSurface(kSize, kSize, &error);
+        if (!surface)
+            return false;
+        number = guiInitPreview(nullptr, surface.get(), kind, kSize, kSize, nullptr);
+        EXPECT_EQ(number, 6);
+        guiSetPlaneTxView(number, 1); // along -Y
+        EXPECT_EQ(guiSetMinMaxPreview(number, 0, kind, 1), 0);
+        rgba.resize(size_t{kSize} * kSize * 4);
+        CEngineLockGuard lock;
+        EXPECT_TRUE(surface->MakeCurrent());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        surface->Done();
+        return true;
+    }
+    // A pixel that differs from the background (the corner pixel).
+    bool Coloured(int x, int row) const
+    {
+        return std::memcmp(rgba.data() + (size_t(row) * kSize + x) * 4, rgba.data(), 3) != 0;
+    }
+    // The window position of a model point.
+    std::array<double, 2> At(const txpos& p) const
+    {
+        double window[3] = {};
+        EXPECT_EQ(viewProjectPoint(number, p, window), 0);
+        return {window[0], window[1]};
+    }
+};
 
 // The tool dialog's preview window (kind 64) shows the preview tool on its holder.
 TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
 {
-    constexpr int kSize = 200;
-    std::string error;
-    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSize, kSize, &error);
-    if (!surface)
-        GTEST_SKIP() << "no headless GL context here: " << error;
     ASSERT_EQ(guiInitPreviewToolData(), 0);
     tagGUIPackParams block{};
     block.ints[2] = block.ints[4] = kToolFlat;
@@ -377,30 +401,98 @@ TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
     guiSetPreviewToolParam((1u << 1) | (1u << 4) | (1u << 8), &block, nullptr, nullptr, nullptr);
     ASSERT_EQ(guiSetPreviewTool(), 0);
 
-    std::vector<uint8_t> rgba;
-    const long p = renderMillPreview(*surface, kSize, rgba);
-    ASSERT_EQ(p, 6);
-    // pixels of the row at height z (rows from the bottom) that differ from the background
+    DrawnPreview drawn;
+    if (!drawn.Draw(64))
+        GTEST_SKIP() << "no headless GL context here";
+    // pixels of the row at height z that differ from the background
     auto widthAt = [&](double z, double* pxPerMm) {
-        double centre[3] = {}, side[3] = {};
-        EXPECT_EQ(viewProjectPoint(p, txpos{0, 0, z}, centre), 0);
-        EXPECT_EQ(viewProjectPoint(p, txpos{10, 0, z}, side), 0);
+        const auto centre = drawn.At(txpos{0, 0, z}), side = drawn.At(txpos{10, 0, z});
         *pxPerMm = std::fabs(side[0] - centre[0]) / 10.0;
         const int row = static_cast<int>(centre[1]);
-        const uint8_t* background = rgba.data();
         int count = 0;
         for (int x = 0; x < kSize; ++x)
-            if (std::memcmp(rgba.data() + (size_t(row) * kSize + x) * 4, background, 3) != 0)
-                ++count;
+            count += drawn.Coloured(x, row) ? 1 : 0;
         return count;
     };
     double scale = 0.0;
     const int tool = widthAt(25.0, &scale);
     ASSERT_GT(scale, 0.5);
-    EXPECT_NEAR(tool, 10.0 * scale, 1.5) << "the tool's diameter";
+    EXPECT_NEAR(tool, 10.0 * scale, 1.0) << "the tool's diameter";
     const int holder = widthAt(80.0, &scale);
-    EXPECT_NEAR(holder, 40.0 * scale, 1.5) << "the holder's diameter";
-    EXPECT_EQ(guiTermPreview(p, 64), 0);
+    EXPECT_NEAR(holder, 40.0 * scale, 1.0) << "the holder's diameter";
+    EXPECT_EQ(guiTermPreview(drawn.number, 64), 0);
+}
+
+using WindowPolygon = std::vector<std::array<double, 2>>;
+
+bool inside(const WindowPolygon& polygon, double x, double y)
+{
+    bool in = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const auto &a = polygon[i], &b = polygon[j];
+        if ((a[1] > y) != (b[1] > y) && x < a[0] + (y - a[1]) * (b[0] - a[0]) / (b[1] - a[1]))
+            in = !in;
+    }
+    return in;
+}
+
+double distanceToEdges(const WindowPolygon& polygon, double x, double y)
+{
+    double best = 1e300;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const auto &a = polygon[i], &b = polygon[j];
+        const double dx = b[0] - a[0], dy = b[1] - a[1], length2 = dx * dx + dy * dy;
+        const double t = length2 > 0 ? std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / length2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x - a[0] - t * dx, y - a[1] - t * dy));
+    }
+    return best;
+}
+
+// The insert preview (kind 128) of a CNMG 120408 with its holder, seen along -Y: every
+// coloured pixel lies within a pixel of the placed outlines (insert and holder), and every
+// pixel more than a pixel inside one of them is coloured.
+TEST_F(ToolPreviews, InsertPreviewColoursItsPlacedOutline)
+{
+    tagGUIPackParams block{};
+    ASSERT_NO_FATAL_FAILURE(readLoadedCnmg(block));
+    ASSERT_EQ(guiInitPreviewToolData(), 0);
+    guiSetPreviewToolParam(kInsertGroups, &block, nullptr, nullptr, nullptr);
+    ASSERT_EQ(guiSetPreviewBite(), 0);
+
+    DrawnPreview drawn;
+    if (!drawn.Draw(128))
+        GTEST_SKIP() << "no headless GL context here";
+    const tagBiteShape& shape = *toolPreviewInsert().biteShape;
+    std::vector<WindowPolygon> outlines;
+    for (const tagBiteViews* line : {shape.viewInsertPlaced, shape.viewOffsetPlaced}) {
+        WindowPolygon polygon;
+        for (const tagBiteViews* v = line; v; v = v->next)
+            polygon.push_back(drawn.At(v->point));
+        if (polygon.size() >= 3)
+            outlines.push_back(polygon);
+    }
+    ASSERT_FALSE(outlines.empty());
+
+    int coloured = 0, strayed = 0, uncovered = 0;
+    for (int row = 0; row < kSize; ++row)
+        for (int x = 0; x < kSize; ++x) {
+            const double cx = x + 0.5, cy = row + 0.5;
+            bool near = false, deep = false;
+            for (const WindowPolygon& polygon : outlines) {
+                const bool in = inside(polygon, cx, cy);
+                const double d = distanceToEdges(polygon, cx, cy);
+                near = near || in || d <= 1.0;
+                deep = deep || (in && d > 1.0);
+            }
+            const bool on = drawn.Coloured(x, row);
+            coloured += on ? 1 : 0;
+            strayed += on && !near ? 1 : 0;
+            uncovered += deep && !on ? 1 : 0;
+        }
+    EXPECT_GT(coloured, kSize * kSize / 20) << "the fit makes the insert fill the window";
+    EXPECT_EQ(strayed, 0) << "pixels outside the outlines";
+    EXPECT_EQ(uncovered, 0) << "pixels inside the outlines left blank";
+    EXPECT_EQ(guiTermPreview(drawn.number, 128), 0);
 }
 
 // A face mill taken from its tool file into the dialog and the preview: its solid, with the
@@ -408,11 +500,6 @@ TEST_F(ToolPreviews, PreviewWindowShowsTheToolOnItsHolder)
 // beside the round insert, where nothing else is drawn.
 TEST_F(ToolPreviews, FaceMillPreviewShowsItsOutlinePoints)
 {
-    constexpr int kSize = 200;
-    std::string error;
-    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kSize, kSize, &error);
-    if (!surface)
-        GTEST_SKIP() << "no headless GL context here: " << error;
     const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/facemill.tol");
     ASSERT_GE(guiLoadTolFile(0, tools.c_str(), 0, 0), -1);
     ASSERT_EQ(guiSetNextToolItem(0, 3, 7, nullptr), 0);
@@ -425,25 +512,23 @@ TEST_F(ToolPreviews, FaceMillPreviewShowsItsOutlinePoints)
     ASSERT_EQ(guiSetPreviewTool(), 0);
     ASSERT_NE(toolPreviewShapeTool().edgeShapeEx, nullptr);
 
-    std::vector<uint8_t> rgba;
-    const long p = renderMillPreview(*surface, kSize, rgba);
-    ASSERT_EQ(p, 6);
+    DrawnPreview drawn;
+    if (!drawn.Draw(64))
+        GTEST_SKIP() << "no headless GL context here";
     // whether anything but the background is drawn within a pixel of (x, 0, z)
     const auto drawnNear = [&](double x, double z) {
-        double at[3] = {};
-        EXPECT_EQ(viewProjectPoint(p, txpos{x, 0, z}, at), 0);
+        const auto at = drawn.At(txpos{x, 0, z});
         const int col = static_cast<int>(at[0]), row = static_cast<int>(at[1]);
         for (int r = row - 1; r <= row + 1; ++r)
             for (int c = col - 1; c <= col + 1; ++c)
-                if (r >= 0 && r < kSize && c >= 0 && c < kSize &&
-                    std::memcmp(rgba.data() + (size_t(r) * kSize + c) * 4, rgba.data(), 3) != 0)
+                if (r >= 0 && r < kSize && c >= 0 && c < kSize && drawn.Coloured(c, r))
                     return true;
         return false;
     };
     EXPECT_TRUE(drawnNear(24, 0)) << "the insert's reach";
     EXPECT_TRUE(drawnNear(22, 5)) << "the insert";
     EXPECT_FALSE(drawnNear(26, 10)) << "beside the tool";
-    EXPECT_EQ(guiTermPreview(p, 64), 0);
+    EXPECT_EQ(guiTermPreview(drawn.number, 64), 0);
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 // the run, then one section per tool the run loaded, appended to the run report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/report_state.h"
 #include "engine/tools/tool_gui_fixture.h"
+#include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_report.h"
 #include "gui_tools.h"
 #include "motion/motion_state.h"
 #include "session/run_report.h"
@@ -77,9 +81,74 @@ TEST_F(ToolReport, AfterTheJobListsEachLoadedToolWhoseLengthsAddUpToTheRun)
     EXPECT_GT(cutT1, 0.0);
     EXPECT_GT(cutT3, 0.0);
     EXPECT_NEAR(cutT1 + cutT3, run.cutLength, 2e-4); // two figures rounded to 4 decimals
+    // unrounded, the entries the two sections sum make up the run's cutting length
+    std::vector<ReportEntry> ofT1AndT3;
+    for (const ReportEntry& e : reportSettledEntries())
+        if (!e.tools.empty() && (e.tools.front() == 1 || e.tools.front() == 3))
+            ofT1AndT3.push_back(e);
+    EXPECT_NEAR(reportSum(ofT1AndT3).cutLength, run.cutLength, 1e-6);
     // tool optimisation is off: the optimised length is written as 0
     EXPECT_EQ(text[t1 + 7].rfind("Optimised tool length", 0), 0u);
     EXPECT_EQ(trailingNumber(text[t1 + 7]), 0.0);
+}
+
+// T1's tool-life cut length as the tool dialog stores it (cutting-condition group).
+void setToolLife(double length)
+{
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 1, nullptr), 0);
+    tagGUIPackParams block{};
+    ASSERT_EQ(guiGetCurToollistData(1u << 6, &block, nullptr, nullptr, nullptr), 0);
+    block.dbls[49] = length;
+    ASSERT_EQ(guiSetCurToollistData(1u << 6, &block, nullptr, nullptr, nullptr), 0);
+}
+
+void setToolLifeReport(bool on)
+{
+    constexpr int32_t kToolLifeReport = 0x8000000;
+    tagGUIPackParams block{};
+    block.ints[0] = on ? kToolLifeReport : 0;
+    block.ints[1] = kToolLifeReport;
+    ASSERT_EQ(guiSetSimSetting(1, &block, false), 0);
+}
+
+// The tool-life line follows the run's cutting length of the tool; it needs the switch and
+// a tool-life length (above what T1 cuts: exceeding it stops the run), and T3 (no tool-life
+// length) never gets it.
+TEST_F(ToolReport, TheToolLifeLineNeedsTheSwitchAndALifeLength)
+{
+    struct Case {
+        bool switchOn;
+        double life;
+        bool lineWritten;
+    };
+    const std::wstring program = jobExampleFiles().nc;
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.c_str()), 0);
+    for (const Case c : {Case{true, 0.0, false}, Case{true, 2000.0, true},
+                         Case{false, 2000.0, false}}) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.switchOn << ", life " << c.life);
+        runlogSetReportPath(L"");
+        std::filesystem::remove(std::filesystem::path(log_));
+        runlogSetReportPath(log_.c_str());
+        setToolLife(c.life);
+        setToolLifeReport(c.switchOn);
+        guiClearReport(); // the tool sections sum every run since the last clear
+        ASSERT_EQ(jobRun(program), 0);
+        ASSERT_EQ(guiToolReport(), 0);
+
+        const std::vector<std::string> text = lines(log_);
+        const size_t t1 = kHeaderLines, lifeLines = c.lineWritten ? 1 : 0;
+        ASSERT_EQ(text.size(), kHeaderLines + 2 * kToolSectionLines + lifeLines) << readBytes(log_);
+        const size_t t3 = t1 + kToolSectionLines + lifeLines;
+        EXPECT_EQ(text[t3], ":::::");
+        if (!c.lineWritten) {
+            EXPECT_EQ(text[t1 + 7].rfind("Optimised tool length", 0), 0u) << text[t1 + 7];
+            continue;
+        }
+        EXPECT_EQ(text[t1 + 7].rfind("Tool life used", 0), 0u) << text[t1 + 7];
+        const double cutT1 = trailingNumber(text[t1 + 5]);
+        EXPECT_GT(cutT1, 0.0);
+        EXPECT_NEAR(trailingNumber(text[t1 + 7]), cutT1 / c.life, 1e-4);
+    }
 }
 
 TEST_F(ToolReport, WithoutARunOnlyTheSummaryIsWrittenAndEachReportAppends)
