@@ -11,6 +11,7 @@
 #include "motion/vm_link.h"
 #include "sl_view.h"
 #include "view/tool_path.h"
+#include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "vml_machine.h"
 
@@ -192,6 +193,51 @@ TEST_F(VmViewTest, ANewArcSegmentationRebuildsTheToolPathFromTheRecordFile)
         EXPECT_EQ(rebuilt[i].stepType, run[i].stepType) << i;
     }
     EXPECT_DOUBLE_EQ(jobStockVolume(), volume);
+}
+
+// A click on the machine in a view that shows it: the nearest component under the cursor
+// (the head, not the base behind it) is picked and its surface point becomes the view's
+// pick; nothing is picked off the model or while the view hides the machine.
+TEST_F(VmViewTest, APickInTheViewFindsTheNearestComponentAndItsSurfacePoint)
+{
+    constexpr long kPickKind = 0x10000, kHead = 5;
+    const long view = openView();
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
+    ASSERT_GE(loadMill(), 0);
+    tagVmComponents head{};
+    ASSERT_EQ(vmlGetVmComp(vmModelNumber(), kHead, &head), 0);
+    const txpos lo{head.origin.x + head.localBox.minx, head.origin.y + head.localBox.miny,
+                   head.origin.z + head.localBox.minz};
+    const txpos hi{head.origin.x + head.localBox.maxx, head.origin.y + head.localBox.maxy,
+                   head.origin.z + head.localBox.maxz};
+    const auto at = shownAt(view, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2});
+
+    ASSERT_EQ(guiPickTxView(view, kPickKind, at[0], at[1]), 1);
+    EXPECT_EQ(guiGetVmPickedCompID(), kHead);
+    const ViewPickPoint& pick = viewLastPick();
+    ASSERT_TRUE(pick.valid);
+    EXPECT_EQ(pick.work, -1) << "not a stock pick";
+    const double p[3] = {pick.point.x, pick.point.y, pick.point.z};
+    const double min[3] = {lo.x, lo.y, lo.z}, max[3] = {hi.x, hi.y, hi.z};
+    int onFace = 0;
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_GE(p[a], min[a] - 1e-6);
+        EXPECT_LE(p[a], max[a] + 1e-6);
+        onFace += std::fabs(p[a] - min[a]) < 1e-6 || std::fabs(p[a] - max[a]) < 1e-6;
+    }
+    EXPECT_GE(onFace, 1) << "the point lies on the head's surface";
+    const double n = std::sqrt(pick.normal.x * pick.normal.x + pick.normal.y * pick.normal.y +
+                               pick.normal.z * pick.normal.z);
+    EXPECT_NEAR(n, 1, 1e-9);
+    const auto shown = shownAt(view, pick.point);
+    EXPECT_LE(std::abs(shown[0] - at[0]) + std::abs(shown[1] - at[1]), 2) << "the point is under the cursor";
+
+    EXPECT_EQ(guiPickTxView(view, kPickKind, 2, 2), 0) << "the corner shows no component";
+    EXPECT_EQ(guiGetVmPickedCompID(), 0);
+    ASSERT_EQ(guiSetVmShowMode(view, 0), 0);
+    guiPickTxView(view, kPickKind, at[0], at[1]); // the refitted view may show a stock there
+    EXPECT_EQ(guiGetVmPickedCompID(), 0) << "a hidden machine is not picked";
 }
 
 } // namespace
