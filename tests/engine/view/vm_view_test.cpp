@@ -240,4 +240,53 @@ TEST_F(VmViewTest, APickInTheViewFindsTheNearestComponentAndItsSurfacePoint)
     EXPECT_EQ(guiGetVmPickedCompID(), 0) << "a hidden machine is not picked";
 }
 
+// The option word's overlays, drawn with the model in a view that shows it: each one adds
+// pixels of its own colour that the plain model does not have, and taking it away again
+// gives back the plain frame.
+TEST_F(VmViewTest, EachOverlayOfTheOptionWordDrawsInItsColour)
+{
+    const long view = openView();
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
+    ASSERT_GE(loadMill(), 0);
+    ASSERT_EQ(guiSetCurVmCompID(3), 0); // the table: the X axis moves it, it holds the work's set-up point
+    ASSERT_EQ(guiSetHiLightVmComp(), 0);
+    ASSERT_EQ(guiSetShowMoveAxis(0), 0);
+    txpos from{0, -300, 200}, to{0, -300, 320};
+    ASSERT_EQ(guiSetVmArrowPosition(5, &from, &to), 0);
+    const auto count = [](const Picture& picture, const Rgb& colour) {
+        int n = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const Rgb c = picture.at(x, y);
+                n += std::abs(c[0] - colour[0]) <= 2 && std::abs(c[1] - colour[1]) <= 2 && std::abs(c[2] - colour[2]) <= 2;
+            }
+        return n;
+    };
+    guiSetVmOptionRender(0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const Picture plain = surfacePixels();
+
+    const struct {
+        long option;
+        Rgb colour;
+        const char* what;
+    } overlays[] = {
+        {0x2, {255, 0, 0}, "the highlighted component's axes"},
+        {0x4, {255, 128, 0}, "the markers of the shown axis"},
+        {0x8, {255, 255, 255}, "the machine axes"},
+        {0x10, {204, 51, 51}, "the world axes"},
+        {0x20, {255, 0, 0}, "the set-up point labels"},
+        {0x40, {255, 255, 0}, "the arrow"},
+    };
+    for (const auto& overlay : overlays) {
+        guiSetVmOptionRender(overlay.option);
+        ASSERT_EQ(guiDrawTxView(view), 0);
+        EXPECT_GT(count(surfacePixels(), overlay.colour), count(plain, overlay.colour) + 10) << overlay.what;
+    }
+    guiSetVmOptionRender(0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_EQ(surfacePixels().rgba, plain.rgba) << "the arrow preview put the head back";
+}
+
 } // namespace
