@@ -289,4 +289,22 @@ TEST_F(VmViewTest, EachOverlayOfTheOptionWordDrawsInItsColour)
     EXPECT_EQ(surfacePixels().rgba, plain.rgba) << "the arrow preview put the head back";
 }
 
+// The job's tile stock hung on the machine carries the stock's box as its component's box
+// (the model's boxes, highlight and fit read it), not an empty one.
+TEST_F(VmViewTest, TheAttachedTileStockTakesTheStocksBox)
+{
+    ASSERT_GE(loadMill(), 0);
+    tagVmComponents work{};
+    bool found = false;
+    for (long id = 1000; id < 1100 && !found; ++id)
+        found = vmlGetVmComp(vmModelNumber(), id, &work) == 0 && work.shapeKind == 2;
+    ASSERT_TRUE(found) << "the job's tile stock hangs on the machine";
+    const double got[6] = {work.localBox.minx, work.localBox.miny, work.localBox.minz,
+                           work.localBox.maxx, work.localBox.maxy, work.localBox.maxz};
+    const double want[6] = {0, 0, 0, job_.stockX, job_.stockY, job_.stockZ};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(got[i], want[i], 0.5) << i;
+    EXPECT_NEAR(work.localCentre.z, job_.stockZ / 2, 0.5);
+}
+
 } // namespace
