@@ -11,6 +11,7 @@
 #include "sl_rvl_ops.h"
 #include "sl_view.h"
 #include "sl_view_bass.h"
+#include "sl_view_overlay.h"
 #include "vm_internal.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr long kDrawStockOutline = 0x20000;
 constexpr long kDrawPick = 0x10000000;
 constexpr long kDrawTileMode = 0x40000000;
 constexpr long kOptionHighlightBox = 0x1;
+constexpr long kOptionArrowPreview = 0x40;
 constexpr long kDrawFilterShown = 0, kDrawFilterChecked = 2;
 
 struct DrawColours {
@@ -226,6 +228,27 @@ void endBlend()
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// The arrow component drawn see-through where the arrow would take it, then the arrow.
+// Walks from a node other than the root also re-place and draw its later siblings.
+void DrawArrowPreview(tagVmMchStructures* vm)
+{
+    tagVmCompNode* node = vm->arrowLength > 1e-10 ? vmFindComp(vm->compList, vm->arrowComp) : nullptr;
+    if (node == nullptr || node->comp == nullptr)
+        return;
+    const txpos offset = node->comp->offset;
+    node->comp->offset = {offset.x + vm->arrowVector.x, offset.y + vm->arrowVector.y, offset.z + vm->arrowVector.z};
+    vmWalkCompTree(kWalkPlaceFromParent, vm, node);
+    beginBlend();
+    vmWalkCompTree(kWalkDrawPreview, vm, node);
+    endBlend();
+    node->comp->offset = offset;
+    vmWalkCompTree(kWalkPlaceFromParent, vm, node);
+    slRender(2);
+    const float* c = colours().arrow;
+    slSetColorRGBA(c[0], c[1], c[2], c[3]);
+    slDrawArrowGL(vm->arrowStart, vm->arrowVector, vm->arrowLength, 3);
+}
+
 tagVmCompNode* nodeOf(tagVmMchStructures* vm, long id, long* status)
 {
     tagVmCompNode* node = id != 0 ? vmFindComp(vm->compList, id) : nullptr;
@@ -344,10 +367,13 @@ VML_API void vmlDrawVM(long handle, SLview* view, long flags, long stockDrawMode
         endBlend();
         vm->redrawNeeded = 0;
     }
+    if (optionWord() & kOptionArrowPreview)
+        DrawArrowPreview(vm);
     if ((optionWord() & kOptionHighlightBox) && vm->highlighted != nullptr) {
         slRender(2);
         DrawHighlightBox(vm);
     }
+    vmDrawOverlays(vm, view, optionWord());
     glLineWidth(width);
 }
 

@@ -151,6 +151,7 @@ VML_API long vmlDestroyVM(long handle)
     if (vm == nullptr)
         return kVmlOk;
     FreeAllNodes(vm);
+    vmDestroyAxisWidgets(vm);
     slDestroyBitMem(vm->idSet);
     slDestroyBitMem(vm->specIdSet);
     FreeSameGroupLists(vm);
@@ -217,6 +218,7 @@ VML_API long vmlCreateVM(long handle)
     }
     slM4x4pReset(&vm->machineAxisMatrix);
     slM4x4pReset(&vm->machineAxisInverse);
+    vmCreateAxisWidgets(vm); // a widget that could not be made is not drawn
     vmlSetDecimalVM(handle, 4);
     return handle;
 }

@@ -129,3 +129,11 @@ long vmPrimitiveValueCount(long code);
 double vmReadReal(const wchar_t* text);
 long vmReadWhole(const wchar_t* text);
 void vmCopyText(wchar_t* out, const wchar_t* text, size_t capacity);
+
+// --- drawing ------------------------------------------------------------------------------
+// The instance's three axis widgets: false when one could not be made.
+bool vmCreateAxisWidgets(tagVmMchStructures* vm);
+void vmDestroyAxisWidgets(tagVmMchStructures* vm);
+// Draws the overlays the option word selects after the components (all but the highlight
+// box and the arrow preview).
+void vmDrawOverlays(tagVmMchStructures* vm, SLview* view, long option);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "sl_bass.h"
 #include "sl_box.h"
 #include "sl_containers.h"
 #include "sl_facets.h"
@@ -514,6 +515,30 @@ void vmFreeShape(tagVmShape* shape)
     std::free(shape);
 }
 
+namespace {
+
+// The tile stock's box turned by the stock's posture; false for a stock without material.
+bool StockBox(const SLbass* stock, tagMinMax3* box)
+{
+    txpos lo{}, hi{};
+    SLbassPlacementState state{};
+    if (slMinMaxBass(&lo, &hi, stock) != 0 || slGetBassPlacementState(stock, &state) != 0)
+        return false;
+    bool first = true;
+    for (int corner = 0; corner < 8; ++corner) {
+        const txpos p = slMultiM3x3({(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z},
+                                    &state.posture);
+        if (first)
+            *box = {p.x, p.y, p.z, p.x, p.y, p.z};
+        first = false;
+        box->minx = std::min(box->minx, p.x), box->miny = std::min(box->miny, p.y), box->minz = std::min(box->minz, p.z);
+        box->maxx = std::max(box->maxx, p.x), box->maxy = std::max(box->maxy, p.y), box->maxz = std::max(box->maxz, p.z);
+    }
+    return true;
+}
+
+} // namespace
+
 long vmCompLocalBox(tagVmComponents* comp)
 {
     if (comp == nullptr)
@@ -527,6 +552,8 @@ long vmCompLocalBox(tagVmComponents* comp)
     if (mesh != nullptr)
         comp->localBox = {mesh->boxMin.x, mesh->boxMin.y, mesh->boxMin.z,
                           mesh->boxMax.x, mesh->boxMax.y, mesh->boxMax.z};
+    else if (shape != nullptr && comp->shapeKind == 2 && shape->stock != nullptr)
+        StockBox(shape->stock, &comp->localBox);
     const tagMinMax3& b = comp->localBox;
     comp->localCentre = {(b.minx + b.maxx) / 2, (b.miny + b.maxy) / 2, (b.minz + b.maxz) / 2};
     return kVmlOk;

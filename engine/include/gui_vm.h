@@ -47,6 +47,9 @@ GUI_API long guiGetVmCompName(long id, wchar_t* text /* 64 */);
 GUI_API long guiGetVmChildCompID(long id, long index);
 GUI_API long guiGetCompGroupNo(long id);
 GUI_API void guiSetVmOptionRender(long mode);
+// The arrow the option word's 0x40 shows, and the component previewed at its end (id 0
+// clears it).
+GUI_API long guiSetVmArrowPosition(long id, txpos* from, txpos* to);
 // The drawing settings: integer 0 the option word, integer 1 its error-highlight bit (0 or
 // 1; the set call takes it over bit 0 of integer 0), flags 0-2 and 3-5 the collision and
 // stroke colours as 0-255 (set with alpha 0.4). 0, -1 for a null block, or the model's

@@ -220,6 +220,8 @@ long vmPickModel(SLview* view, int x, int y)
     return g_picked;
 }
 
+void vmSetPickedComp(long comp) { g_picked = comp; }
+
 long vmTakePickedComp()
 {
     const long picked = g_picked;

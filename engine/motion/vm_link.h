@@ -52,3 +52,4 @@ void vmDrawModel(SLview* view, long flags);
 long vmPickModel(SLview* view, int x, int y);
 // The component the last pick found, cleared by the read.
 long vmTakePickedComp();
+void vmSetPickedComp(long comp);

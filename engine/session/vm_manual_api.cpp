@@ -167,6 +167,11 @@ long guiGetCompGroupNo(long id) { return vmlGetCompGroupNo(vmModelNumber(), id);
 
 void guiSetVmOptionRender(long mode) { vmlSetOptionRenderMode(mode); }
 
+long guiSetVmArrowPosition(long id, txpos* from, txpos* to)
+{
+    return vmlSetArrowPosition(vmModelNumber(), id, from, to);
+}
+
 void guiSetVmActAxis(int16_t on) { g_activeAxisDisplay = on != 0; }
 
 uint8_t guiIsVmActAxis() { return g_activeAxisDisplay ? 1 : 0; }

@@ -19,3 +19,7 @@ bool vmViewModelBox(const postures& view, txpos& min, txpos& max);
 void vmFitSlotDepth(postures& view);
 // Fits every view that shows the machine model to its boxes again, keeping its turn.
 void vmFitShowingViews();
+// Picks a point on the shown model at the view's pick point while the view's context is
+// current: the nearest component the pick ray meets becomes the picked component and its
+// point and facing normal the engine's pick. 1 on a hit, 0 otherwise.
+long vmPickViewPoint(postures& view);

@@ -4,6 +4,7 @@
 #include "core/message_list.h"
 #include "dxf/dxf_pick.h"
 #include "gui_view.h"
+#include "session/vm_view.h"
 #include "sl_view.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
@@ -41,6 +42,8 @@ long guiPickTxView(long number, long flags, long x, long y)
             viewRecordPick(work); // for the measuring tools
             hit = 1;
         }
+    if (!hit)
+        hit = vmPickViewPoint(*slot);
     dxfRecordPick(*slot, slot->view->pickX, slot->view->pickY, hit ? &viewLastPick().point : nullptr);
     slEndDraw(slot->view, 0);
     return hit;

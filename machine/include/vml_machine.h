@@ -574,7 +574,10 @@ VML_API long vmlSetHiLightComp(long handle, long id);
 // Status 2: the collision colour; else 4: the over-stroke colour; else nothing.
 VML_API long vmlSetCompStatusColor(wchar_t status, const float* rgba);
 VML_API long vmlGetCompStatusColor(wchar_t status, float* rgba);
-// Option word (library-wide): 0x1 box around the highlighted component.
+// Option word (library-wide): 0x1 box around the highlighted component, 0x2 its axes
+// widget, 0x4 markers of the shown axis on the components it moves, 0x8 the machine axes
+// and 0x10 the world axes at the origin, 0x20 labels "SPn" at the highlighted component's
+// set-up points, 0x40 the arrow component previewed at the arrow's end, with the arrow.
 VML_API void vmlSetOptionRenderMode(long word);
 VML_API void vmlChangeOptionRenderMode(long bits);
 VML_API long vmlGetOptionRenderMode();
@@ -582,3 +585,6 @@ VML_API long vmlSetShowAxisNo(long handle, long axis);
 VML_API long vmlGetWorldMinMax(long handle, txpos* min, txpos* max, txpos* centre, double* radius);
 // Fits the view's box, rotation centre and extent to the model's world box.
 VML_API long vmlSetViewMinMax(long handle, SLview* view);
+// Copies the machine axes widget (which & 0x8) or else the world axes widget (which & 0x10);
+// -1 when neither bit is set.
+VML_API long vmlGetVmAxis(long handle, long which, SLglaxis* out);

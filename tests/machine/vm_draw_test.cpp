@@ -9,6 +9,7 @@
 
 #include "plat_text.h"
 #include "solid/glview/view_fixture.h"
+#include "sl_view.h"
 #include "vml_machine.h"
 
 namespace {
@@ -180,6 +181,28 @@ TEST_F(VmDraw, StatusColoursOptionWordAndHighlightFollowTheirCalls)
     // A null view or an empty slot draws nothing and does not fail.
     vmlDrawVM(model_, nullptr, kWire, 0, -1, nullptr);
     vmlDrawVM(3, view_, kWire, 0, -1, nullptr);
+}
+
+// The engine takes copies of the instance's axis widgets: the machine axes win when both
+// bits are given; without either bit nothing is copied.
+TEST_F(VmDraw, TheAxisWidgetsAreCopiedByTheirBits)
+{
+    const struct {
+        long which;
+        long result;
+        const wchar_t* firstLetter;
+        int red;
+    } cases[] = {{0x8, 0, L"mchX", 255}, {0x10, 0, L"GX", 204}, {24, 0, L"mchX", 255}, {0x4, -1, L"", 0}};
+    for (const auto& c : cases) {
+        SLglaxis widget{};
+        EXPECT_EQ(vmlGetVmAxis(model_, c.which, &widget), c.result) << c.which;
+        EXPECT_STREQ(widget.letter[0], c.firstLetter) << c.which;
+        EXPECT_EQ(widget.lineColor[0][0], c.red) << c.which;
+    }
+    SLglaxis widget{};
+    EXPECT_EQ(vmlGetVmAxis(model_, 0x8, nullptr), kVmlErrArgument);
+    EXPECT_EQ(vmlGetVmAxis(4, 0x8, &widget), kVmlErrArgument);
+    EXPECT_EQ(vmlGetVmAxis(3, 0x8, &widget), kVmlErrNoInstance);
 }
 
 } // namespace

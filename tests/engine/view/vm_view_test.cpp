@@ -11,6 +11,7 @@
 #include "motion/vm_link.h"
 #include "sl_view.h"
 #include "view/tool_path.h"
+#include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "vml_machine.h"
 
@@ -192,6 +193,118 @@ TEST_F(VmViewTest, ANewArcSegmentationRebuildsTheToolPathFromTheRecordFile)
         EXPECT_EQ(rebuilt[i].stepType, run[i].stepType) << i;
     }
     EXPECT_DOUBLE_EQ(jobStockVolume(), volume);
+}
+
+// A click on the machine in a view that shows it: the nearest component under the cursor
+// (the head, not the base behind it) is picked and its surface point becomes the view's
+// pick; nothing is picked off the model or while the view hides the machine.
+TEST_F(VmViewTest, APickInTheViewFindsTheNearestComponentAndItsSurfacePoint)
+{
+    constexpr long kPickKind = 0x10000, kHead = 5;
+    const long view = openView();
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
+    ASSERT_GE(loadMill(), 0);
+    tagVmComponents head{};
+    ASSERT_EQ(vmlGetVmComp(vmModelNumber(), kHead, &head), 0);
+    const txpos lo{head.origin.x + head.localBox.minx, head.origin.y + head.localBox.miny,
+                   head.origin.z + head.localBox.minz};
+    const txpos hi{head.origin.x + head.localBox.maxx, head.origin.y + head.localBox.maxy,
+                   head.origin.z + head.localBox.maxz};
+    const auto at = shownAt(view, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2});
+
+    ASSERT_EQ(guiPickTxView(view, kPickKind, at[0], at[1]), 1);
+    EXPECT_EQ(guiGetVmPickedCompID(), kHead);
+    const ViewPickPoint& pick = viewLastPick();
+    ASSERT_TRUE(pick.valid);
+    EXPECT_EQ(pick.work, -1) << "not a stock pick";
+    const double p[3] = {pick.point.x, pick.point.y, pick.point.z};
+    const double min[3] = {lo.x, lo.y, lo.z}, max[3] = {hi.x, hi.y, hi.z};
+    int onFace = 0;
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_GE(p[a], min[a] - 1e-6);
+        EXPECT_LE(p[a], max[a] + 1e-6);
+        onFace += std::fabs(p[a] - min[a]) < 1e-6 || std::fabs(p[a] - max[a]) < 1e-6;
+    }
+    EXPECT_GE(onFace, 1) << "the point lies on the head's surface";
+    const double n = std::sqrt(pick.normal.x * pick.normal.x + pick.normal.y * pick.normal.y +
+                               pick.normal.z * pick.normal.z);
+    EXPECT_NEAR(n, 1, 1e-9);
+    const auto shown = shownAt(view, pick.point);
+    EXPECT_LE(std::abs(shown[0] - at[0]) + std::abs(shown[1] - at[1]), 2) << "the point is under the cursor";
+
+    EXPECT_EQ(guiPickTxView(view, kPickKind, 2, 2), 0) << "the corner shows no component";
+    EXPECT_EQ(guiGetVmPickedCompID(), 0);
+    ASSERT_EQ(guiSetVmShowMode(view, 0), 0);
+    guiPickTxView(view, kPickKind, at[0], at[1]); // the refitted view may show a stock there
+    EXPECT_EQ(guiGetVmPickedCompID(), 0) << "a hidden machine is not picked";
+}
+
+// The option word's overlays, drawn with the model in a view that shows it: each one adds
+// pixels of its own colour that the plain model does not have, and taking it away again
+// gives back the plain frame.
+TEST_F(VmViewTest, EachOverlayOfTheOptionWordDrawsInItsColour)
+{
+    const long view = openView();
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
+    ASSERT_GE(loadMill(), 0);
+    ASSERT_EQ(guiSetCurVmCompID(3), 0); // the table: the X axis moves it, it holds the work's set-up point
+    ASSERT_EQ(guiSetHiLightVmComp(), 0);
+    ASSERT_EQ(guiSetShowMoveAxis(0), 0);
+    txpos from{0, -300, 200}, to{0, -300, 320};
+    ASSERT_EQ(guiSetVmArrowPosition(5, &from, &to), 0);
+    const auto count = [](const Picture& picture, const Rgb& colour) {
+        int n = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const Rgb c = picture.at(x, y);
+                n += std::abs(c[0] - colour[0]) <= 2 && std::abs(c[1] - colour[1]) <= 2 && std::abs(c[2] - colour[2]) <= 2;
+            }
+        return n;
+    };
+    guiSetVmOptionRender(0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    const Picture plain = surfacePixels();
+
+    const struct {
+        long option;
+        Rgb colour;
+        const char* what;
+    } overlays[] = {
+        {0x2, {255, 0, 0}, "the highlighted component's axes"},
+        {0x4, {255, 128, 0}, "the markers of the shown axis"},
+        {0x8, {255, 255, 255}, "the machine axes"},
+        {0x10, {204, 51, 51}, "the world axes"},
+        {0x20, {255, 0, 0}, "the set-up point labels"},
+        {0x40, {255, 255, 0}, "the arrow"},
+    };
+    for (const auto& overlay : overlays) {
+        guiSetVmOptionRender(overlay.option);
+        ASSERT_EQ(guiDrawTxView(view), 0);
+        EXPECT_GT(count(surfacePixels(), overlay.colour), count(plain, overlay.colour) + 10) << overlay.what;
+    }
+    guiSetVmOptionRender(0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_EQ(surfacePixels().rgba, plain.rgba) << "the arrow preview put the head back";
+}
+
+// The job's tile stock hung on the machine carries the stock's box as its component's box
+// (the model's boxes, highlight and fit read it), not an empty one.
+TEST_F(VmViewTest, TheAttachedTileStockTakesTheStocksBox)
+{
+    ASSERT_GE(loadMill(), 0);
+    tagVmComponents work{};
+    bool found = false;
+    for (long id = 1000; id < 1100 && !found; ++id)
+        found = vmlGetVmComp(vmModelNumber(), id, &work) == 0 && work.shapeKind == 2;
+    ASSERT_TRUE(found) << "the job's tile stock hangs on the machine";
+    const double got[6] = {work.localBox.minx, work.localBox.miny, work.localBox.minz,
+                           work.localBox.maxx, work.localBox.maxy, work.localBox.maxz};
+    const double want[6] = {0, 0, 0, job_.stockX, job_.stockY, job_.stockZ};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(got[i], want[i], 0.5) << i;
+    EXPECT_NEAR(work.localCentre.z, job_.stockZ / 2, 0.5);
 }
 
 } // namespace
