@@ -257,10 +257,16 @@ protected:
     void SetUp() override
     {
         LatheRun::SetUp();
-        load("TURRET_Ttthh      T");
+        prepare("TURRET_Ttthh      T", false);
+    }
+    // The fixture with the T binding, the turret's tools and the model.
+    void prepare(const std::string& binding, bool guard)
+    {
+        vmUnloadModel();
+        load(binding);
         const std::wstring tools = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
         ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
-        loadTurret(false);
+        loadTurret(guard);
     }
     void TearDown() override
     {
@@ -318,10 +324,17 @@ TEST_F(TurretStations, AStationChangeTurnsTheTurretAndActivatesTheStationsSet)
     }
 }
 
+TEST_F(TurretStations, TheToolOffsetChangeTurnsTheTurretToo)
+{
+    prepare("CHANGE_TOOL_OFFSET  T  tthh", false);
+    runWhole("T0303\nM30\n");
+    EXPECT_DOUBLE_EQ(ncIndexHeadState().turrets[0].current, -60.0);
+    EXPECT_EQ(activeStationSet(), 2);
+}
+
 TEST_F(TurretStations, ATurnThroughAComponentIsReportedAndTheChangeGoesOn)
 {
-    vmUnloadModel();
-    loadTurret(true);
+    prepare("TURRET_Ttthh      T", true);
     runWhole("T0202\nM30\n");
     const std::vector<std::wstring> found = turnCollisions();
     ASSERT_FALSE(found.empty());
