@@ -42,8 +42,6 @@ constexpr int32_t kLocationIndexHead = 165;
 constexpr int32_t kLocationHispeed = 162;
 constexpr int32_t kLocationIgnoreAddress = 169;
 constexpr double kHeadRecordTag = 12.0;
-// Two head angles differing by less than this are the same position.
-constexpr double kHeadAngleTolerance = 1e-6;
 constexpr double kDegreesPerTurn = 360.0;
 // A turn of the second angle is told in steps of about one degree, at most this many: a
 // value of many turns makes the steps longer instead of the run endless.

@@ -8,7 +8,11 @@
 
 #include "sl_types.h"
 
-// A rotary axis of the head (slot 1 the first angle, slot 0 the second).
+// Two angles closer than this are the same head or turret position.
+constexpr double kHeadAngleTolerance = 1e-6;
+constexpr int kTurretChannels = 12;
+
+// A rotary axis of the head (slot 1 the first angle, slot 0 the second) or of a turret.
 struct HeadAxisSlot {
     double current = 0.0, previous = 0.0, target = 0.0;
     int16_t moved = 0;
@@ -18,6 +22,7 @@ struct IndexHeadState {
     txpos headAngles{0, 0, 0};  // a, b, c: a is 0 after every head command
     txpos tableAngles{0, 0, 0}; // A, B, C of the index table
     std::array<HeadAxisSlot, 2> slots{};
+    std::array<HeadAxisSlot, kTurretChannels> turrets{}; // each channel's turret angle; moved = rotated
     int32_t mountedIndex = -1; // the channel's attachment, -1 none
     int32_t mountedKind = 0;
 };

@@ -182,6 +182,7 @@ void changeTool(wchar_t letter, long tool)
     std::swprintf(text, 32, L"%lc%04ld", letter, tool);
     ncStatusInputs().tool = text;
     statTouchItem(kStatusToolNumber);
+    turretActivateStation(toolChannelOfPath(ncCurrentPath()));
 }
 
 } // namespace

@@ -11,10 +11,12 @@
 #include <string>
 
 #include "core/axis_table.h"
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/status_items.h"
 #include "core/tool_state.h"
 #include "handlers/handler_support.h"
+#include "handlers/index_heads.h"
 #include "handlers/length_comp.h"
 #include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
@@ -25,9 +27,15 @@
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
+#include "motion/axis_values.h"
+#include "motion/vm_link.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
+#include "tools/channel_tools.h"
 #include "tools/offset_memory.h"
+#include "tools/tool_files.h"
+#include "tools/tool_vm_components.h"
+#include "vml_machine.h"
 
 namespace {
 
@@ -37,6 +45,9 @@ constexpr long kMsgValueOutOfRange = -2004;
 constexpr int32_t kStatusToolNumber = 9;
 constexpr int32_t kStatusLength = 13;
 constexpr double kBAngleRecordTag = 90.0;
+constexpr int32_t kLocationTurretTurn = msgLocation(42, 3);
+// The model turns channel n's turret by its further axis 2 + n.
+constexpr int kTurretAxisSlot = 2;
 
 // Lathe table of each turning column (the tables keep the tool file's P record order).
 constexpr size_t kLatheTableOf[] = {1, 4, 3, 2, 0, 5, 6, 7, 8};
@@ -181,6 +192,32 @@ void ncMountTool(int32_t number)
     statTouchItem(kStatusToolNumber);
 }
 
+void turretActivateStation(long channel)
+{
+    // The search pass mounts no tools, so it turns no turret either.
+    const long model = vmModelNumber();
+    if (channel < 0 || channel >= kTurretChannels || model < 0 || ncInSearchRun())
+        return;
+    // The mounted station's 1-based set in the channel's tool group; 0 when none is hung.
+    const long set = toolChannelRecord(channel).station.componentSet - 1;
+    double difference = 0.0;
+    long type = 0;
+    if (set < 0 || vmlGetSetSpecDiff(model, kToolSetType, channel, set, &difference) != 0 ||
+        vmlGetSetSpecType(model, kToolSetType, channel, &type) != 0)
+        return;
+    HeadAxisSlot& turret = ncIndexHeadState().turrets[static_cast<size_t>(channel)];
+    turret.previous = turret.current;
+    turret.current = turret.target = -difference;
+    turret.moved = std::fabs(turret.previous + difference) >= kHeadAngleTolerance;
+    vmlSetActiveSetSpec(model, kToolSetType, channel, -1);
+    // Only a station carrier turns on the model's axis of its channel; another tool set
+    // is checked where it stands.
+    const int axis = kTurretAxisSlot + static_cast<int>(channel);
+    vmTurnFurtherAxis(axis, (type & kVmTypeStationBits) ? turret.current : axisValues().furtherCurrent[axis],
+                      kLocationTurretTurn);
+    vmlSetActiveSetSpec(model, kToolSetType, channel, set);
+}
+
 void toolNoseCentreVector(bool hasTool, int direction)
 {
     txpos& v = ncTurretOffsets().noseCentreVector;
@@ -244,6 +281,7 @@ long ncApplyTurretTWord(const AddressDefinition* address, const KeywordDefinitio
         wchar_t text[32];
         std::swprintf(text, 32, L"%lc%04d", letter, tool);
         ncStatusInputs().tool = text;
+        turretActivateStation(toolChannelOfPath(ncCurrentPath()));
     }
     t.tWordValue = tool;
     t.toolAddressLetter = letter;

@@ -35,6 +35,12 @@ TurretOffsets& ncTurretOffsets();
 // Makes tool number current and loads it (the old one is unloaded first).
 void ncMountTool(int32_t number);
 
+// Turns the channel's turret in the machine model to the mounted station: the turret angle
+// becomes the station's, the model is checked standing with no station active (collisions
+// reported, the change goes on) and the station's set becomes the active one. Nothing
+// without a model or a station set.
+void turretActivateStation(long channel);
+
 // Changes to tool (0 keeps the tool on the spindle), applies offset and the radius-offset
 // number (-1: the offset's own row) and updates the tool and offset status texts.
 long ncApplyTurretTWord(const AddressDefinition* address, const KeywordDefinition* def, int32_t tool, int32_t offset,

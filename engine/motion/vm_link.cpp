@@ -134,7 +134,7 @@ long vmCheckCollisionNow()
     return result;
 }
 
-void vmReportCollisions(long flags)
+void vmReportCollisions(long flags, long location)
 {
     tagVmColInterfaces pair{};
     while (vmlGetCollisionResult(g_model, &pair) == 1) {
@@ -142,8 +142,23 @@ void vmReportCollisions(long flags)
         std::swprintf(names, 160, L"%ls / %ls", pair.name1, pair.name2);
         const std::wstring detail = CurrentBlockText() + L" (" + names + L" )";
         ncSetErrorBlockText(detail.c_str());
-        msgReport(kMsgMachineCollision, 0, kLocationMachineReport, flags);
+        msgReport(kMsgMachineCollision, 0, location, flags);
     }
+}
+
+long vmTurnFurtherAxis(int slot, double value, long location)
+{
+    if (g_model < 0 || slot < 0 || slot >= kFurtherValues)
+        return 0;
+    AxisValueStore& s = axisValues();
+    std::array<double, kFurtherValues> further = s.furtherCurrent;
+    further[static_cast<size_t>(slot)] = value;
+    const long result = vmlCollisionCheck(g_model, s.current.data(), further.data(), 0, kToolAssemblyMask, false);
+    if (result > 0)
+        vmReportCollisions(0, location);
+    s.furtherCurrent[static_cast<size_t>(slot)] = s.furtherTarget[static_cast<size_t>(slot)] = value;
+    vmUpdateAxisPositions();
+    return result;
 }
 
 void vmReportStrokeResult(long flags)

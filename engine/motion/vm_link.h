@@ -23,7 +23,12 @@ void vmResetForRun();
 long vmCheckCollisionNow();
 // Moves the model's axes to the store's current values; the model's result.
 long vmUpdateAxisPositions();
-void vmReportCollisions(long flags);
+void vmReportCollisions(long flags, long location = kLocationMachineReport);
+// Turns further axis slot (a head or turret axis of the model) to value: the turn from the
+// store's current values is checked and each colliding pair reported at location, then the
+// slot's current value and target are value and the model's axes follow. The check's
+// result, 0 without a model or for a slot out of range.
+long vmTurnFurtherAxis(int slot, double value, long location);
 // At the end of a block: closes the block's segment of the collision history, keeping the
 // replay count's last blocks while the replay is on, none while it is off.
 void vmCheckCollisionSteps();

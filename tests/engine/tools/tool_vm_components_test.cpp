@@ -1,17 +1,22 @@
 // Tools in the machine model during a run: the example mill with its machine model; a T
 // load hangs the holder and tool into the head's tool set point, an unload takes them out,
 // and the tool driven into the table is reported by the run.
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "core/tool_state.h"
 #include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/handlers/lathe_run_fixture.h"
 #include "plat_text.h"
 #include "gui_files.h"
+#include "gui_tools.h"
+#include "handlers/index_heads.h"
 #include "motion/vm_link.h"
 #include "sl_color.h"
 #include "tools/channel_tools.h"
@@ -228,6 +233,114 @@ TEST_F(TurningToolVmComponents, AnInsertHangsUnderItsHolderOnABaseCarryingTheCAx
     runWhole("T0000\n");
     for (long id : {kBaseId, kHolderId, kToolId})
         EXPECT_EQ(vmlGetSpecCompID(model, id), kVmlErrNoComp) << std::hex << id;
+}
+
+// A turret of three stations turning about Z (station 1 at 0, 2 at 30, 3 at 60 degrees).
+// With the guard, a block standing beside the turret, a turn of 30 degrees either way
+// sweeps a corner of the turret through it; at 0 they stand clear.
+std::string turretModel(bool guard)
+{
+    return std::string("MSFVER 2.0\n"
+                       "COMP_START\n COMP_ID 1\n COMP_NAME bed\n PARENT_ID ROOT\n"
+                       " COMP_PRIMTYPE BOX 600 200 100\n COMP_OFFSET 0 0 -300\nCOMP_END\n") +
+           (guard ? "COMP_START\n COMP_ID 3\n COMP_NAME guard\n PARENT_ID ROOT\n"
+                    " COMP_PRIMTYPE BOX 10 40 100\n COMP_OFFSET 60 0 300\n COLLISION_CHECK YES\nCOMP_END\n"
+                  : "") +
+           "COMP_START\n COMP_ID 2\n COMP_NAME turret\n PARENT_ID ROOT\n"
+           " COMP_PRIMTYPE BOX 100 100 100\n COMP_OFFSET 0 0 300\n"
+           " COMP_ROTSTATION 0 0 300 +C_AXIS\n COMP_SETPOINT TOOL 0 0 0 -50\n"
+           " COMP_STATION 1 30\n COMP_STATION 2 60\n COLLISION_CHECK YES\nCOMP_END\n";
+}
+
+class TurretStations : public LatheRun {
+protected:
+    void SetUp() override
+    {
+        LatheRun::SetUp();
+        prepare("TURRET_Ttthh      T", false);
+    }
+    // The fixture with the T binding, the turret's tools and the model.
+    void prepare(const std::string& binding, bool guard)
+    {
+        vmUnloadModel();
+        load(binding);
+        const std::wstring tools = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+        ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+        loadTurret(guard);
+    }
+    void TearDown() override
+    {
+        vmUnloadModel();
+        LatheRun::TearDown();
+    }
+    void loadTurret(bool guard)
+    {
+        ASSERT_GE(vmLoadModel(writeFile(turretModel(guard), L"msf-").c_str()), 0);
+        guiInitStationVm(0, 0); // the set-up hangs every station's tool on the turret
+    }
+    static long activeStationSet()
+    {
+        long slot = -2;
+        vmlGetCompPropN(vmModelNumber(), vmlGetVmSetSpecCompID(vmModelNumber(), kToolSetType, 0), &slot, 19);
+        return slot;
+    }
+    static std::vector<std::wstring> turnCollisions()
+    {
+        std::vector<std::wstring> found;
+        for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+            if (m->msg.code == kMsgMachineCollision && m->msg.location == msgLocation(42, 3))
+                found.push_back(m->msg.detail);
+        return found;
+    }
+};
+
+TEST_F(TurretStations, AStationChangeTurnsTheTurretAndActivatesTheStationsSet)
+{
+    struct Case {
+        const char* program;
+        double angle, previous;
+        int16_t rotated;
+        long set;
+        int tool;
+    };
+    const Case cases[] = {
+        {"T0202\nM30\n", -30.0, 0.0, 1, 1, 2},
+        {"T0202\nT0303\nM30\n", -60.0, -30.0, 1, 2, 3},
+        {"T0303\nT0303\nM30\n", -60.0, -60.0, 0, 2, 3},
+        {"T0202\nT0101\nM30\n", 0.0, -30.0, 1, 0, 1},
+        // An offset alone leaves the turret where it is.
+        {"T0202\nT0003\nM30\n", -30.0, 0.0, 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        runWhole(c.program);
+        const HeadAxisSlot& turret = ncIndexHeadState().turrets[0];
+        EXPECT_DOUBLE_EQ(turret.current, c.angle);
+        EXPECT_DOUBLE_EQ(turret.previous, c.previous);
+        EXPECT_EQ(turret.moved, c.rotated);
+        EXPECT_EQ(activeStationSet(), c.set);
+        EXPECT_EQ(ncToolState().currentToolNumber, c.tool);
+        EXPECT_TRUE(turnCollisions().empty());
+    }
+}
+
+TEST_F(TurretStations, TheToolOffsetChangeTurnsTheTurretToo)
+{
+    prepare("CHANGE_TOOL_OFFSET  T  tthh", false);
+    runWhole("T0303\nM30\n");
+    EXPECT_DOUBLE_EQ(ncIndexHeadState().turrets[0].current, -60.0);
+    EXPECT_EQ(activeStationSet(), 2);
+}
+
+TEST_F(TurretStations, ATurnThroughAComponentIsReportedAndTheChangeGoesOn)
+{
+    prepare("TURRET_Ttthh      T", true);
+    runWhole("T0202\nM30\n");
+    const std::vector<std::wstring> found = turnCollisions();
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(found[0].find(L"guard"), std::wstring::npos) << found[0];
+    EXPECT_EQ(ncToolState().currentToolNumber, 2);
+    EXPECT_EQ(activeStationSet(), 1);
 }
 
 } // namespace
