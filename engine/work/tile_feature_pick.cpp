@@ -3,7 +3,9 @@
 // gets from the move, block and tool that cut it first.
 #include "work/tile_feature_pick.h"
 
+#include "core/engine_state.h"
 #include "core/program_text.h"
+#include "gui_work.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
@@ -114,6 +116,14 @@ void wrkSetFeaturePickMode(bool on)
         }
     }
     forEachTileStock(slSetFeatureTargetBass, on ? kBassFeatureTargetPicks : 0);
+}
+
+long guiSetFeaturePickMode(long on)
+{
+    if (!(engState().modeFlags & kModeMaskTileStock))
+        return -1;
+    wrkSetFeaturePickMode(on != 0);
+    return 0;
 }
 
 bool wrkFeaturePickMode() { return state().mode; }
