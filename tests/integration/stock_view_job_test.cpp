@@ -17,6 +17,8 @@
 #include "sl_view_bass.h"
 #include "view/view_postures.h"
 #include "vml_machine.h"
+#include "txl_toolshape.h"
+#include "work/tile_current_tool.h"
 #include "work/tile_feature_pick.h"
 #include "work/tile_stock.h"
 #include "work/work_draw.h"
@@ -119,6 +121,8 @@ TEST_F(FeaturePickJob, ARunInFeatureModeFindsTheMovesThatCutThePickedPoints)
         EXPECT_EQ(e.hit->toolNumber, 1);
         EXPECT_DOUBLE_EQ(e.hit->diameter, 10);
         EXPECT_NEAR(e.hit->distance, 0, 0.05) << "the point lies at the tool's tip";
+        EXPECT_EQ(e.hit->segment.index, 0) << "the tip's face";
+        EXPECT_EQ(e.hit->segment.kind, 0);
     }
 }
 
@@ -136,6 +140,36 @@ TEST_F(FeaturePickJob, PicksWaitForTheFeatureModeAndMissesAreNoFeatures)
     EXPECT_FALSE(wrkAllFeaturesReached());
     EXPECT_EQ(wrkTileAddFeaturePick(5), -1) << "a work without a stock";
     EXPECT_EQ(wrkPickList().size(), 1u);
+}
+
+// The profile segment of a feature hit on the D6 ball end mill the groove program mounts:
+// the ball's arc from the tip to its equator; heights past the profile and unmeasured ones.
+TEST_F(StockView, AFeatureHitNamesTheToolProfileSegmentAtItsHeight)
+{
+    const std::wstring groove = scratch_.file(L"groove.nc");
+    writeBytes(groove, "T2 M06\nG00 X-10. Y40.\nG00 Z7.\nG01 X110. F600.\nG00 Z40.\nM30\n");
+    cut(groove);
+    const tagToolList* ball = tileCurrentTool();
+    ASSERT_TRUE(ball && ball->millShape);
+    const tagToolShape* shape = ball->millShape;
+    ASSERT_EQ(shape->outlinecount, 1) << "the ball's arc from the tip to its equator";
+    struct Height {
+        double height;
+        int32_t index, kind;
+        double radius;
+    };
+    const Height heights[] = {
+        {0, 0, 1, 3}, {0.764, 0, 1, 3}, {3 + 5e-5, 0, 1, 3}, // on the arc, up to its end
+        {3.1, 1, 0, 0},                                    // above the profile: the next index
+        {-1, 0, 0, 0},                                     // not measured
+    };
+    for (const Height& h : heights) {
+        const WrkToolSegment s = wrkToolSegmentAt(shape, h.height);
+        EXPECT_EQ(s.index, h.index) << h.height;
+        EXPECT_EQ(s.kind, h.kind) << h.height;
+        EXPECT_DOUBLE_EQ(s.radius, h.radius) << h.height;
+    }
+    EXPECT_EQ(wrkToolSegmentAt(nullptr, 1).index, 0);
 }
 
 // A 100 × 80 × 10 plate slotted through by the D10 end mill along Y at X25, in the work
