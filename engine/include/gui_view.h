@@ -87,9 +87,21 @@ GUI_API long guiGetPostureTxView(long number, wchar_t* text, long size);
 // Restores a posture text; -1 with the view unchanged for a malformed text.
 GUI_API long guiSetPostureTxView(long number, const wchar_t* text);
 
+// What a pick on a tile stock does beyond recording the hit: the field 0x70000 of the pick
+// flags. A feature pick takes the hit as the next picked feature (found again by a run in
+// feature mode, guiSetFeaturePickMode); the two erases work on the work being edited
+// (guiInitWorkEdit): the part cut free that holds the picked tile, or the bars at the
+// picked height on that tile.
+constexpr long kViewPickStockAction = 0x70000;
+constexpr long kViewPickFeature = 0x20000;
+constexpr long kViewPickEraseScrap = 0x30000;
+constexpr long kViewPickEraseBoard = 0x40000;
+
 // Picks at the window point (x, y from the top left) with the pick bits in flags
 // (0x3FF0000); 1 when a stock was hit (see guiGetPickTxView), 0 for nothing, -1 for a
 // missing view or a point outside the window, -3906 (with a message) without pick bits.
+// With an erase in flags: 1 when the edited work lost the picked part (draw the view
+// again), else 0.
 GUI_API long guiPickTxView(long number, long flags, long x, long y);
 // The last hit: work, tile column and row, and its height in world units; -1 without one.
 GUI_API long guiGetPickTxView(long number, long* work, long tile[2], double* z);

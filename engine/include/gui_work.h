@@ -219,6 +219,11 @@ GUI_API void guiDeleteTmpWrkWorkEdit();
 // Whether the work's tile stock holds a part that can be removed as scrap (tile edition).
 GUI_API bool guiIsValidWorkEditScrap(long id);
 
+// Feature mode of the tile stock (on non-zero): the next runs cut nothing and find, for
+// every point picked as a feature (kViewPickFeature), the first move that cuts it; off
+// ends the search and keeps the hits. 0; -1 without a tile stock engine.
+GUI_API long guiSetFeaturePickMode(long on);
+
 // Size and resolution stored in a grid work file, from its header alone: dbls[head[2]] its
 // pitch (cut to 4 decimals) and dbls[head[2] + 1] its cell memory in MB, head[2] growing by
 // 2; trailDbls[0..5] its box, head[6] = 2. 0; -1 for an empty path, a file that is no

@@ -1,5 +1,5 @@
-// Picking in a view: the stock pick pass of every work at the window point, and the DXF
-// overlay's entity there.
+// Picking in a view: the stock pick pass of every work at the window point, the DXF
+// overlay's entity there, and what the pick does with the stock it hit.
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "dxf/dxf_pick.h"
@@ -8,12 +8,32 @@
 #include "sl_view.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
+#include "work/tile_feature_pick.h"
 #include "work/work_draw.h"
+#include "work/work_edit.h"
 #include "work/work_units.h"
 
 namespace {
 
 constexpr long kPickBits = 0x3FF0000;
+
+// The pick's action on the stock it hit (work, or -1 for none): the pick's result.
+long actOnStock(long flags, postures* slot, int32_t work)
+{
+    switch (flags & kViewPickStockAction) {
+    case kViewPickFeature:
+        if (work >= 0)
+            wrkTileAddFeaturePick(work);
+        break;
+    case kViewPickEraseScrap:
+        return wrkEditPickEraseScrap(slot);
+    case kViewPickEraseBoard:
+        return wrkEditPickEraseBoard(slot);
+    default:
+        break;
+    }
+    return work >= 0 ? 1 : 0;
+}
 
 } // namespace
 
@@ -46,7 +66,7 @@ long guiPickTxView(long number, long flags, long x, long y)
         hit = vmPickViewPoint(*slot);
     dxfRecordPick(*slot, slot->view->pickX, slot->view->pickY, hit ? &viewLastPick().point : nullptr);
     slEndDraw(slot->view, 0);
-    return hit;
+    return actOnStock(flags, slot, hit ? slot->pickWork : -1);
 }
 
 long guiGetPickTxView(long number, long* work, long tile[2], double* z)

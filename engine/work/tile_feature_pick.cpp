@@ -3,12 +3,17 @@
 // gets from the move, block and tool that cut it first.
 #include "work/tile_feature_pick.h"
 
+#include <algorithm>
+
+#include "core/engine_state.h"
 #include "core/program_text.h"
+#include "gui_work.h"
 #include "sl_bass.h"
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
 #include "txl_stock.h"
 #include "txl_tool.h"
+#include "txl_toolshape.h"
 #include "txl_magazine.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_stock.h"
@@ -58,6 +63,19 @@ void forEachTileStock(void (*apply)(SLbass*, long), long value)
             apply(bass, value);
 }
 
+// The largest radius of the milling tool's tip profile, or its cutting diameter's half
+// when it has no built profile.
+double largestRadius(const tagToolList& tool)
+{
+    const tagToolShape* shape = tool.millShape;
+    if (!shape || shape->outlinecount <= 0)
+        return tool.GetMaxEdgeDia(false) / 2;
+    double r = 0;
+    for (int32_t i = 0; i < shape->outlinecount; ++i)
+        r = std::max(r, shape->outline[i].x);
+    return r;
+}
+
 // The hit record of a feature's first cut: the move, its block and what the tool cuts with.
 std::unique_ptr<WrkFeatureHit> newHit(const txpos& first, const txpos& second, double distance)
 {
@@ -75,14 +93,32 @@ std::unique_ptr<WrkFeatureHit> newHit(const txpos& first, const txpos& second, d
         if (txlIsTurnTool(tool)) {
             hit->turning = true;
         } else if (!tool->IsUserDefToolEx()) {
-            hit->radius = tool->GetMaxEdgeDia(false) / 2;
+            hit->radius = largestRadius(*tool);
             hit->diameter = 2 * hit->radius;
+            hit->segment = wrkToolSegmentAt(tool->millShape, distance);
         }
     }
     return hit;
 }
 
 } // namespace
+
+WrkToolSegment wrkToolSegmentAt(const tagToolShape* shape, double height)
+{
+    constexpr double kRangeTolerance = 1e-4;
+    WrkToolSegment segment;
+    if (!shape || height < 0)
+        return segment;
+    double low = 0;
+    for (int32_t i = 0; i < shape->outlinecount; ++i) {
+        const OutlineElm& e = shape->outline[i];
+        if (height >= low - kRangeTolerance && height <= e.z + kRangeTolerance)
+            return {i, e.kind, e.radius};
+        low = e.z;
+    }
+    segment.index = shape->outlinecount;
+    return segment;
+}
 
 std::vector<WrkPickEntry>& wrkPickList() { return state().list; }
 
@@ -114,6 +150,14 @@ void wrkSetFeaturePickMode(bool on)
         }
     }
     forEachTileStock(slSetFeatureTargetBass, on ? kBassFeatureTargetPicks : 0);
+}
+
+long guiSetFeaturePickMode(long on)
+{
+    if (!(engState().modeFlags & kModeMaskTileStock))
+        return -1;
+    wrkSetFeaturePickMode(on != 0);
+    return 0;
 }
 
 bool wrkFeaturePickMode() { return state().mode; }

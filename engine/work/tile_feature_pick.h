@@ -15,6 +15,19 @@ struct TXLstock;
 // Flag word of a picked feature in the pick list.
 constexpr uint32_t kWrkPickFeature = 0x104;
 
+class tagToolShape;
+
+// A segment of a milling tool's tip profile (from the tip upwards): its index, kind (0 line,
+// 1 arc) and arc radius.
+struct WrkToolSegment {
+    int32_t index = 0, kind = 0;
+    double radius = 0;
+};
+// The segment whose height range above the tip holds the height (ranges meet within 1e-4);
+// above them all the segment count with kind and radius 0; all 0 for a negative height (not
+// measured) or no profile.
+WrkToolSegment wrkToolSegmentAt(const tagToolShape* shape, double height);
+
 // What the run found for a picked feature.
 struct WrkFeatureHit {
     int32_t ids[3] = {-1, -1, -1};
@@ -23,6 +36,7 @@ struct WrkFeatureHit {
     int32_t toolNumber = 0;
     double diameter = 0, radius = 0;       // the tool's largest cutting radius (0 for user-defined tools)
     double distance = -1;                  // from the move along the tool axis, -1 when not measured
+    WrkToolSegment segment;                // the profile segment at the distance
     txpos moveStart{0, 0, 0}, moveEnd{0, 0, 0};
     int64_t blockPosition = -1;            // the cutting block in the program text
     std::wstring blockText;

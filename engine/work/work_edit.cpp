@@ -71,22 +71,30 @@ EditState& edit()
 bool gridMode() { return (engState().modeFlags & kModeMaskGridStock) != 0; }
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
-// The pick the view's pass left in the edited work's tile stock erased by `erase`: 1 when
-// something was picked (the view is drawn again), else 0.
-long erasePicked(postures* view, long (*erase)(SLbass*, long, long))
+// The pick the view's pass left in the edited work's tile stock erased by `erase` (given
+// the picked tile and its height in Z units): 1 when something was picked (the view is
+// drawn again), else 0.
+long erasePicked(postures* view, long (*erase)(SLbass*, long column, long row, long zUnit))
 {
     EditState& e = edit();
-    SLbass* stock = view && tileMode() ? wrkTileBassOf(e.editedId) : nullptr;
-    long column = 0, row = 0;
-    double z = 0;
-    if (!stock || slGetBassPick(stock, &column, &row, &z) != 1) {
+    // only a pick that hit the edited work in this pass: its stock may still hold an older one
+    SLbass* stock = view && e.active && tileMode() && view->pickWork == e.editedId ? wrkTileBassOf(e.editedId)
+                                                                                 : nullptr;
+    long column = 0, row = 0, zUnit = 0;
+    if (!stock || slGetBassPickUnit(stock, &column, &row, &zUnit) != 1) {
         e.pickMode = 0;
         return 0;
     }
     e.pickMode = 1;
     slBassThreadPoolWait(); // the erase edits the bars the queued cuts write
-    erase(stock, column, row);
+    erase(stock, column, row, zUnit);
     return 1;
+}
+
+long eraseScrap(SLbass* stock, long column, long row, long) { return slEraseScrapPartBass(stock, column, row); }
+long eraseBoard(SLbass* stock, long column, long row, long zUnit)
+{
+    return slEraseBassTileBoard(stock, static_cast<int>(column), static_cast<int>(row), static_cast<int>(zUnit));
 }
 
 long reportFailure(long result)
@@ -404,9 +412,8 @@ bool guiIsValidWorkEditScrap(long id)
     return slIsValidBassScrap(stock);
 }
 
-long wrkEditPickEraseScrap(postures* view)
-{
-    return erasePicked(view, slEraseScrapPartBass);
-}
+long wrkEditPickEraseScrap(postures* view) { return erasePicked(view, eraseScrap); }
+
+long wrkEditPickEraseBoard(postures* view) { return erasePicked(view, eraseBoard); }
 
 int32_t wrkEditPickMode() { return edit().pickMode; }

@@ -17,9 +17,11 @@ long wrkEditTurnOverGrid5(int32_t code);
 const wchar_t* wrkTempWorkFilePath();
 
 struct postures;
-// Pick callback of the work edit on a tile stock, after the view's pick pass: when the
-// edited work's tile stock holds a picked tile, the part cut free that holds the tile
+// Pick callback of the work edit on a tile stock, after the view's pick pass: when an edit
+// is active and the pass hit the edited work's tile stock, the part cut free that holds the tile
 // (scrap) is erased and 1 returned (draw the view again); otherwise 0. It sets the edit's
 // pick mode (wrkEditPickMode): 1 after an erase, 0 otherwise.
 long wrkEditPickEraseScrap(postures* view);
+// The same for the chain of bars at the picked height on both boards of the picked tile.
+long wrkEditPickEraseBoard(postures* view);
 int32_t wrkEditPickMode();

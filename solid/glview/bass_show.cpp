@@ -168,7 +168,7 @@ int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, BassMdlcm
     return 0;
 }
 
-int slGetBassPick(const SLbass* stock, long* column, long* row, double* z)
+int slGetBassPickUnit(const SLbass* stock, long* column, long* row, long* zUnit)
 {
     if (!stock || !stock->pTiles)
         return -1;
@@ -178,7 +178,16 @@ int slGetBassPick(const SLbass* stock, long* column, long* row, double* z)
         *column = stock->pTiles->nPickX;
     if (row)
         *row = stock->pTiles->nPickY;
-    if (z)
-        *z = stock->BassOriginInWorld.z + stock->pTiles->dZStep * stock->pTiles->nPickZ;
+    if (zUnit)
+        *zUnit = stock->pTiles->nPickZ;
     return 1;
+}
+
+int slGetBassPick(const SLbass* stock, long* column, long* row, double* z)
+{
+    long unit = 0;
+    const int picked = slGetBassPickUnit(stock, column, row, &unit);
+    if (picked == 1 && z)
+        *z = stock->BassOriginInWorld.z + stock->pTiles->dZStep * unit;
+    return picked;
 }

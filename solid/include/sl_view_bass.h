@@ -11,6 +11,8 @@ SL_API int slShowBass_OLD(int flags, SLbass* stock, SLview* view, long index, Ba
 // The last pick pass's result: 1 with the tile column, row and world height written, 0
 // when it found no stock, -1 for a null stock.
 SL_API int slGetBassPick(const SLbass* stock, long* column, long* row, double* z);
+// The same pick with its height in the stock's Z units (what the board erase takes).
+SL_API int slGetBassPickUnit(const SLbass* stock, long* column, long* row, long* zUnit);
 
 // The display pass with the stock turned by matrix and its body at origin (either may be
 // null) for this one draw; the stock's placement is the same afterwards. Returns the pass's

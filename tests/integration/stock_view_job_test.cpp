@@ -6,14 +6,19 @@
 
 #include <cmath>
 
+#include "gui_view.h"
 #include "gui_vm.h"
 #include "gui_work.h"
 #include "motion/vm_link.h"
 #include "sl_bass.h"
+#include "sl_bass_pick.h"
 #include "sl_bass_pool.h"
 #include "sl_surface_solid.h"
+#include "sl_view_bass.h"
 #include "view/view_postures.h"
 #include "vml_machine.h"
+#include "txl_toolshape.h"
+#include "work/tile_current_tool.h"
 #include "work/tile_feature_pick.h"
 #include "work/tile_stock.h"
 #include "work/work_draw.h"
@@ -49,23 +54,22 @@ protected:
         ASSERT_EQ(jobRun(program), 0);
         ASSERT_EQ(guiDrawTxView(view_), 0);
     }
-    // Picks the stock at the world point as the view shows it: the result of the pick. The
-    // pick pass draws: the view's context is current, as in the window the user clicks.
-    long pick(const txpos& world)
+    // Picks the stock at the world point as the view shows it, with the pick's action (the
+    // plain stock pick by default): the result of the pick. The pick pass draws: the view's
+    // context is current, as in the window the user clicks.
+    long pick(const txpos& world, long action = 0x10000)
     {
         const std::array<int, 2> at = shownAt(view_, world);
         EXPECT_TRUE(surface_->MakeCurrent());
-        const long picked = guiPickTxView(view_, 0x10000, at[0], at[1]);
+        const long picked = guiPickTxView(view_, action, at[0], at[1]);
         surface_->Done();
         return picked;
     }
-    // A pick that hits the stock taken as the next picked feature: its number.
+    // A feature pick that hits the stock: the number of picked features then.
     long pickFeature(const txpos& world)
     {
-        EXPECT_EQ(pick(world), 1) << world.x << " " << world.y;
-        long work = -1;
-        EXPECT_EQ(guiGetPickTxView(view_, &work, nullptr, nullptr), 0);
-        return wrkTileAddFeaturePick(static_cast<int32_t>(work));
+        EXPECT_EQ(pick(world, kViewPickFeature), 1) << world.x << " " << world.y;
+        return static_cast<long>(wrkPickList().size());
     }
     long view_ = -1;
 };
@@ -97,9 +101,9 @@ TEST_F(FeaturePickJob, ARunInFeatureModeFindsTheMovesThatCutThePickedPoints)
         ASSERT_EQ(pickFeature(features[k].at), static_cast<long>(k + 1));
     const double cut = jobStockVolume();
 
-    wrkSetFeaturePickMode(true);
+    ASSERT_EQ(guiSetFeaturePickMode(1), 0);
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
-    wrkSetFeaturePickMode(false);
+    ASSERT_EQ(guiSetFeaturePickMode(0), 0);
     EXPECT_EQ(jobStockVolume(), cut) << "a search cuts nothing";
     EXPECT_TRUE(wrkAllFeaturesReached());
 
@@ -117,14 +121,19 @@ TEST_F(FeaturePickJob, ARunInFeatureModeFindsTheMovesThatCutThePickedPoints)
         EXPECT_EQ(e.hit->toolNumber, 1);
         EXPECT_DOUBLE_EQ(e.hit->diameter, 10);
         EXPECT_NEAR(e.hit->distance, 0, 0.05) << "the point lies at the tool's tip";
+        EXPECT_EQ(e.hit->segment.index, 0) << "the tip's face";
+        EXPECT_EQ(e.hit->segment.kind, 0);
     }
 }
 
-// Without the feature mode a run cuts again and finds nothing; a pick off the stock adds no
-// feature.
+// Without the feature mode a run cuts again and finds nothing; a pick off the stock or
+// without the feature action adds no feature.
 TEST_F(FeaturePickJob, PicksWaitForTheFeatureModeAndMissesAreNoFeatures)
 {
     ASSERT_EQ(pickFeature({52, 40, 24}), 1);
+    EXPECT_EQ(pick({-20, 40, 24}, kViewPickFeature), 0) << "beside the stock";
+    EXPECT_EQ(pick({20, 10, 29}), 1) << "a plain pick";
+    ASSERT_EQ(wrkPickList().size(), 1u);
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
     ASSERT_EQ(wrkPickList().size(), 1u);
     EXPECT_FALSE(wrkPickList()[0].isHit);
@@ -133,10 +142,41 @@ TEST_F(FeaturePickJob, PicksWaitForTheFeatureModeAndMissesAreNoFeatures)
     EXPECT_EQ(wrkPickList().size(), 1u);
 }
 
-// A 100 × 80 × 10 plate slotted through by the D10 end mill along Y at X25: the 20 wide
-// strip it cuts free, picked in the work edit, goes as scrap; a pick beside the stock
-// removes nothing.
-TEST_F(StockView, APickedPartCutFreeIsRemovedAsScrap)
+// The profile segment of a feature hit on the D6 ball end mill the groove program mounts:
+// the ball's arc from the tip to its equator; heights past the profile and unmeasured ones.
+TEST_F(StockView, AFeatureHitNamesTheToolProfileSegmentAtItsHeight)
+{
+    const std::wstring groove = scratch_.file(L"groove.nc");
+    writeBytes(groove, "T2 M06\nG00 X-10. Y40.\nG00 Z7.\nG01 X110. F600.\nG00 Z40.\nM30\n");
+    cut(groove);
+    const tagToolList* ball = tileCurrentTool();
+    ASSERT_TRUE(ball && ball->millShape);
+    const tagToolShape* shape = ball->millShape;
+    ASSERT_EQ(shape->outlinecount, 1) << "the ball's arc from the tip to its equator";
+    struct Height {
+        double height;
+        int32_t index, kind;
+        double radius;
+    };
+    const Height heights[] = {
+        {0, 0, 1, 3}, {0.764, 0, 1, 3}, {3 + 5e-5, 0, 1, 3}, // on the arc, up to its end
+        {3.1, 1, 0, 0},                                    // above the profile: the next index
+        {-1, 0, 0, 0},                                     // not measured
+    };
+    for (const Height& h : heights) {
+        const WrkToolSegment s = wrkToolSegmentAt(shape, h.height);
+        EXPECT_EQ(s.index, h.index) << h.height;
+        EXPECT_EQ(s.kind, h.kind) << h.height;
+        EXPECT_DOUBLE_EQ(s.radius, h.radius) << h.height;
+    }
+    EXPECT_EQ(wrkToolSegmentAt(nullptr, 1).index, 0);
+}
+
+// A 100 × 80 × 10 plate slotted through by the D10 end mill along Y at X25, in the work
+// edit: a pick with an erase removes, in turn, nothing beside the plate or outside an edit,
+// the bars of the picked tile (a column through the plate), and the 20 wide strip the slot
+// cut free as scrap.
+TEST_F(StockView, PicksInTheWorkEditEraseWhatTheyHit)
 {
     ExampleJob plate;
     plate.stockZ = 10;
@@ -149,19 +189,48 @@ TEST_F(StockView, APickedPartCutFreeIsRemovedAsScrap)
     EXPECT_TRUE(guiIsValidWorkEditScrap(0));
     EXPECT_FALSE(guiIsValidWorkEditScrap(3)) << "a work without a stock";
 
-    tagGUIPackParams edit{};
-    edit.ints[0] = 0;
-    guiInitWorkEdit(&edit);
-    ASSERT_EQ(pick({-20, 40, 0}), 0) << "beside the plate";
-    EXPECT_EQ(wrkEditPickEraseScrap(viewSlot(view_)), 0);
-    EXPECT_EQ(wrkEditPickMode(), 0);
-    EXPECT_EQ(jobStockVolume(), slotted);
+    SLbass* stock = wrkTileBassOf(0);
+    const double tile = slGetBassTileSize(stock);
+    const double column = tile * tile * 10;
+    struct Erase {
+        const char* what;
+        long action;
+        txpos at;
+        bool editing;
+        long result;
+        bool tileEmptied;
+        double removed, tolerance;
+    };
+    const Erase erases[] = {
+        {"scrap beside the plate", kViewPickEraseScrap, {-20, 40, 0}, true, 0, false, 0, 0},
+        {"a tile outside an edit", kViewPickEraseBoard, {60, 40, 10}, false, 0, false, 0, 0},
+        // the measure reads a tile without boards from its neighbours: at most its column goes
+        {"a tile's column", kViewPickEraseBoard, {60, 40, 10}, true, 1, true, 0, column},
+        {"the strip as scrap", kViewPickEraseScrap, {10, 40, 10}, true, 1, true, 20 * 80 * 10, 0.01 * 16000},
+    };
+    for (const Erase& e : erases) {
+        tagGUIPackParams edit{}; // the begin writes the shape code over the work id
+        edit.ints[0] = 0;
+        if (e.editing)
+            guiInitWorkEdit(&edit);
+        const double before = jobStockVolume();
+        EXPECT_EQ(pick(e.at, e.action), e.result) << e.what;
+        EXPECT_EQ(wrkEditPickMode(), e.result) << e.what;
+        EXPECT_NEAR(before - jobStockVolume(), e.removed, e.tolerance) << e.what;
+        long picked[3] = {0, 0, 0};
+        slBassDebugPickedTile(stock, picked[0], picked[1], picked[2]);
+        if (e.result == 1)
+            EXPECT_EQ(slGetTileBassSize(stock, static_cast<int>(picked[2])) == 0, e.tileEmptied) << e.what;
+        guiTermWorkEdit();
+    }
+    EXPECT_EQ(wrkEditPickEraseScrap(nullptr), 0) << "no view";
 
-    ASSERT_EQ(pick({10, 40, 10}), 1);
-    EXPECT_EQ(wrkEditPickEraseScrap(viewSlot(view_)), 1);
-    EXPECT_EQ(wrkEditPickMode(), 1);
-    EXPECT_NEAR(slotted - jobStockVolume(), 20 * 80 * 10, 0.01 * 16000) << "the strip, and only the strip";
-    guiTermWorkEdit();
+    // the board erase takes the picked height in the stock's Z units: the top of the plate
+    // is the last of them
+    ASSERT_EQ(pick({70, 40, 10}), 1);
+    long zUnit = -1;
+    ASSERT_EQ(slGetBassPickUnit(stock, nullptr, nullptr, &zUnit), 1);
+    EXPECT_NEAR(zUnit, 0x1FFFFF, 2);
 }
 
 // A drawing hands the machine model loaded after the run the outline of the stock as the
