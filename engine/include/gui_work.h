@@ -148,7 +148,8 @@ GUI_API long guiGetSampleWJ(long kind, const wchar_t* name, long selector, tagGU
 // dbls[6..8] = A.x, B.y, C.z. A null block does nothing.
 GUI_API void guiGetAxisCenter(tagGUIPackParams* params);
 GUI_API void guiSetAxisCenter(const tagGUIPackParams* params);
-// Proposes ten grid cells as the minimum wall thickness of the thickness check. 0.
+// Proposes ten grid cells as the minimum wall thickness of the thickness check. 0, or -3113
+// (reported as -3910) while the grid holds a model the check has already grown.
 GUI_API long guiEnthickModel();
 // The minimum wall thickness of the check.
 GUI_API double guiGetThickSetting();
