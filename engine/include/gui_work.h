@@ -82,6 +82,11 @@ GUI_API long guiConvShapeParamWJ(long code, double* dims /* kWrkShapeDims */, do
 GUI_API long guiGetWorkName(tagGUIPackParams* params);
 // Builds every work, jig and chuck changed since its last build; the last failure or 0.
 GUI_API long guiReBuildWJ();
+// Builds the stock of work ints[1] from another shape: ints[0] its code, dbls[0..12] its
+// dimensions, paths[0] its file. When the build fails, a work with a work file loads that
+// file again. The work's record is then put back as it was, so only its stock changes. The
+// build's result (-1 for a null block or no such work).
+GUI_API long guiConvertToWrk(tagGUIPackParams* params);
 // Hangs every work, jig and chuck of the unit on the loaded machine model under the unit's
 // base component; each failure is reported (-3201 with the item's name). The last failure
 // or 0; 0 without a machine model.

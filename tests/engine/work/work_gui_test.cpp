@@ -155,6 +155,48 @@ TEST_F(WorkGui, AutoSizeFollowsTheMovesOfTheLastRun)
     EXPECT_EQ(guiAutoCalcWorkSize(nullptr), 0);
 }
 
+// The stock takes the other shape, the work's record stays; a shape that cannot be built
+// brings the work's file back.
+TEST_F(WorkGui, ConvertingBuildsTheStockFromAnotherShape)
+{
+    const struct {
+        const char* name;
+        int32_t shape;
+        const wchar_t* path;
+        bool built;
+        double width;
+    } cases[] = {
+        {"box", kShapeBox, L"", true, 30},
+        {"missing model", kShapeStlStock, L"/nonexistent/model.stl", false, 50},
+    };
+    for (const auto& c : cases) {
+        buildBox(0.5);
+        wchar_t before[kWrkPathChars];
+        wrkGetWorkFilePath(0, before);
+        auto p = std::make_unique<tagGUIPackParams>();
+        p->ints[0] = c.shape;
+        p->ints[1] = 0;
+        p->dbls[0] = 30;
+        p->dbls[1] = 30; // at least 48 cells each way
+        p->dbls[4] = 5;
+        std::wcscpy(p->paths[0], c.path);
+        const long result = guiConvertToWrk(p.get());
+        EXPECT_EQ(result == 0, c.built) << c.name << " " << result;
+        EXPECT_NEAR(grdModel().maxx - grdModel().minx, c.width, 0.5) << c.name;
+        tagWrkJigInterface r{};
+        ASSERT_GE(wrkGetWorkParam(&r), 0);
+        EXPECT_EQ(r.shape, kShapeBox) << c.name;
+        EXPECT_DOUBLE_EQ(r.dims[0], 50) << c.name;
+        wchar_t after[kWrkPathChars];
+        wrkGetWorkFilePath(0, after);
+        EXPECT_STREQ(after, before) << c.name;
+    }
+    auto p = std::make_unique<tagGUIPackParams>();
+    p->ints[1] = 5; // no such work
+    EXPECT_EQ(guiConvertToWrk(p.get()), -1);
+    EXPECT_EQ(guiConvertToWrk(nullptr), -1);
+}
+
 TEST(WorkGuiFaces, ParallelFacesWithinATenthOfADegree)
 {
     const double kRad = 3.14159265358979323846 / 180;
