@@ -12,6 +12,7 @@
 
 constexpr int kGuiTextChars = 256;
 constexpr int kGuiPathChars = 260;
+constexpr int kGuiCutColours = 120;
 
 // General parameter block of the gui interface. Each call gives the positions its own
 // meaning; the caller zeroes the block first. Text fields are wide text of this platform
@@ -24,6 +25,7 @@ struct tagGUIPackParams {
     wchar_t paths[16][kGuiPathChars];
     int16_t flags[96];
     double trailDbls[112];
+    uint32_t cutColours[kGuiCutColours]; // the cut-colour calls: 0x00BBGGRR, leadInts[7] of them
 };
 static_assert(offsetof(tagGUIPackParams, ints) == 32);
 static_assert(offsetof(tagGUIPackParams, dbls) == 288);
@@ -33,8 +35,10 @@ static_assert(offsetof(tagGUIPackParams, flags) ==
               800 + (32 * kGuiTextChars + 16 * kGuiPathChars) * sizeof(wchar_t));
 static_assert(offsetof(tagGUIPackParams, trailDbls) ==
               992 + (32 * kGuiTextChars + 16 * kGuiPathChars) * sizeof(wchar_t));
-static_assert(sizeof(tagGUIPackParams) ==
+static_assert(offsetof(tagGUIPackParams, cutColours) ==
               1888 + (32 * kGuiTextChars + 16 * kGuiPathChars) * sizeof(wchar_t));
+static_assert(sizeof(tagGUIPackParams) ==
+              1888 + 4 * kGuiCutColours + (32 * kGuiTextChars + 16 * kGuiPathChars) * sizeof(wchar_t));
 
 // The inner failure named by a message: its text, detail, location and number.
 struct MessageCause {

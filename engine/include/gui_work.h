@@ -156,6 +156,9 @@ GUI_API void guiSetAxisCenter(const tagGUIPackParams* params);
 // Proposes ten grid cells as the minimum wall thickness of the thickness check. 0, or -3113
 // (reported as -3910) while the grid holds a model the check has already grown.
 GUI_API long guiEnthickModel();
+// The cut colours: leadInts[7] of them (at most 120) from the block's colour table become
+// colour-map entries 136 on, each with its shade row rebuilt. 0, or -1 for a null block.
+GUI_API long guiSetCutColor(const tagGUIPackParams* params);
 // The minimum wall thickness of the check.
 GUI_API double guiGetThickSetting();
 GUI_API void guiSetThickSetting(double thickness);

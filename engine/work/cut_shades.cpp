@@ -8,6 +8,7 @@
 
 #include "core/cut_colors.h"
 #include "core/engine_state.h"
+#include "gui_work.h"
 #include "sl_color.h"
 
 namespace {
@@ -20,6 +21,8 @@ constexpr double kShadeStep = 0.015;
 constexpr double kLightnessFloor = 0.1;
 constexpr double kLightnessCeiling = 0.9;
 constexpr double kGreyTolerance = 1e-10;
+// The cut colours are the colour map's entries from 136 on.
+constexpr int kFirstCutColour = 136;
 
 struct Hsl {
     double h, s, l;
@@ -90,6 +93,19 @@ long wrkBuildCutColorShades(int32_t n)
     for (int i = 0; i < kShadeSteps; ++i) {
         const double l = std::clamp(own.l + kShadeFirstOffset + kShadeStep * i, kLightnessFloor, kLightnessCeiling);
         table.entries[start + 1 + static_cast<size_t>(i)] = shadeEntry(toRgb({own.h, own.s, l}));
+    }
+    return 0;
+}
+
+long guiSetCutColor(const tagGUIPackParams* params)
+{
+    if (!params)
+        return kCutShadeErrIndex;
+    const int count = std::clamp(params->leadInts[7], 0, std::min(kGuiCutColours, kCutColorKinds - kFirstCutColour));
+    for (int i = 0; i < count; ++i) {
+        const uint32_t c = params->cutColours[i];
+        slChangeColorMap(engState().colorMap, kFirstCutColour + i, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        wrkBuildCutColorShades(kFirstCutColour + i);
     }
     return 0;
 }

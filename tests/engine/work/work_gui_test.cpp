@@ -294,6 +294,35 @@ TEST_F(CutShades, HueSurvivesAndPackingsMirror)
     EXPECT_EQ(e[0], r | g << 8 | b << 16);
 }
 
+// The GUI's cut colours become map entries 136 on, and the cut surfaces shade them.
+TEST_F(CutShades, CutColoursFromTheGuiAreShaded)
+{
+    const tagColorEntry untouched = engState().colorMap->entry[138];
+    auto p = std::make_unique<tagGUIPackParams>();
+    p->leadInts[7] = 2;
+    p->cutColours[0] = 0x808080;         // grey
+    p->cutColours[1] = 0x0000FF;         // red, as 0x00BBGGRR
+    p->cutColours[2] = 0x00FF00;         // beyond the count: not taken
+    ASSERT_EQ(guiSetCutColor(p.get()), 0);
+    const tagColorEntry& red = engState().colorMap->entry[137];
+    EXPECT_EQ(red.red, 255);
+    EXPECT_EQ(red.green, 0);
+    EXPECT_EQ(red.blue, 0);
+    EXPECT_EQ(engState().colorMap->entry[138].ref, untouched.ref);
+    // shade 16 of the grey is a grey of its lightness row; of the red a red
+    const int64_t grey = cutColorLookup(136 << 8 | 16, false);
+    EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);
+    EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF);
+    const int64_t shadedRed = cutColorLookup(137 << 8 | 16, false);
+    EXPECT_GT(shadedRed >> 16, shadedRed & 0xFF);
+
+    p->leadInts[7] = 500; // more than the map holds: the 120 cut colours
+    p->cutColours[119] = 0x00FF00;
+    ASSERT_EQ(guiSetCutColor(p.get()), 0);
+    EXPECT_EQ(engState().colorMap->entry[255].green, 255);
+    EXPECT_EQ(guiSetCutColor(nullptr), -1);
+}
+
 TEST_F(CutShades, IndexOutsideTheMapChangesNothing)
 {
     const auto before = cutColorTable().entries;
