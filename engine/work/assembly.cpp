@@ -56,6 +56,15 @@ txpos work0Position()
     return w ? w->pos : txpos{0, 0, 0};
 }
 
+// Moves the item by work 0's position, forward (sign 1) or back (-1).
+void moveByWork0(AssemblyItem* item, double sign)
+{
+    const txpos at = work0Position();
+    item->position[0] += sign * at.x;
+    item->position[1] += sign * at.y;
+    item->position[2] += sign * at.z;
+}
+
 // The base item: work 0's box or bar at its position.
 void prepareMainItem()
 {
@@ -76,7 +85,6 @@ void prepareMainItem()
 long copyJigParts(AssemblyEntries* into)
 {
     long result = 0;
-    const txpos at = work0Position();
     for (size_t i = 0; i < wrkAssemblyCount(); ++i) {
         std::unique_ptr<AssemblyEntry> e(new (std::nothrow) AssemblyEntry);
         if (!e) {
@@ -84,9 +92,7 @@ long copyJigParts(AssemblyEntries* into)
             continue;
         }
         e->item = *wrkAssemblyItemAt(i);
-        e->item.position[0] += at.x;
-        e->item.position[1] += at.y;
-        e->item.position[2] += at.z;
+        moveByWork0(&e->item, 1);
         into->push_back(std::move(e));
     }
     return result;
@@ -202,10 +208,7 @@ long assemRebuildItem(AssemblyEntry* entry)
         return failAt(kMsgNoItem, 6);
     AssemblyEntry copy;
     copy.item = entry->item;
-    const txpos at = work0Position();
-    copy.item.position[0] -= at.x;
-    copy.item.position[1] -= at.y;
-    copy.item.position[2] -= at.z;
+    moveByWork0(&copy.item, -1);
     const long result = assemBuildModels(&copy);
     entry->freeFacets();
     entry->facets = copy.facets;
@@ -252,10 +255,7 @@ long assemAddJigItem(const AssemblyEntry& entry)
 {
     // the work file keeps its jig parts relative to the work
     AssemblyItem stored = entry.item;
-    const txpos at = work0Position();
-    stored.position[0] -= at.x;
-    stored.position[1] -= at.y;
-    stored.position[2] -= at.z;
+    moveByWork0(&stored, -1);
     const long r = wrkAddAssemblyRecord(stored);
     return r == 0 ? 0 : failAt(r, 11);
 }

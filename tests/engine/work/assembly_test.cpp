@@ -12,6 +12,8 @@
 #include "work/assembly.h"
 #include "work/assembly_list.h"
 #include "work/z_match.h"
+#include "plat_text.h"
+#include "sl_facets.h"
 
 namespace {
 
@@ -206,6 +208,37 @@ TEST_F(Assembly, TheListIsReadAndEditedItemByItem)
     block_.ints[0] = 0;
     ASSERT_EQ(guiGetListAssem(&block_), 1);
     EXPECT_STREQ(block_.paths[0], L"/nonexistent/part.stl");
+}
+
+// A model part from a work file keeps its turn about Z; its sizes are the turned extents.
+TEST_F(Assembly, ATurnedModelPartTakesItsTurnedExtents)
+{
+    const std::wstring model = writeFile("solid part\n"
+                                         " facet normal 0 0 1\n  outer loop\n"
+                                         "   vertex 0 0 0\n   vertex 40 0 0\n   vertex 40 10 5\n"
+                                         "  endloop\n endfacet\n"
+                                         " facet normal 0 0 1\n  outer loop\n"
+                                         "   vertex 0 0 0\n   vertex 40 10 5\n   vertex 0 10 5\n"
+                                         "  endloop\n endfacet\n"
+                                         "endsolid part\n",
+                                         L"part-");
+    const std::string bytes = platToUtf8(model);
+    for (double turn : {0.0, 90.0}) {
+        AssemblyEntry e;
+        e.item.shape = kAssemblyShapeCad;
+        e.item.rotation = turn;
+        e.item.position = {100, 0, 0};
+        bytes.copy(e.item.path.data(), e.item.path.size() - 1);
+        ASSERT_EQ(assemBuildModels(&e), 0) << turn;
+        ASSERT_NE(e.facets, nullptr) << turn;
+        EXPECT_NEAR(e.item.sizes[0], turn == 0 ? 40 : 10, 1e-9) << turn;
+        EXPECT_NEAR(e.item.sizes[1], turn == 0 ? 10 : 40, 1e-9) << turn;
+        EXPECT_NEAR(e.item.sizes[2], 5, 1e-9) << turn;
+        txpos min, max;
+        ASSERT_EQ(slGetMinMaxFacets(&min, &max, e.facets), 0);
+        // turned by minus its rotation (a quarter turn the other way would start at 90), then moved
+        EXPECT_NEAR(min.x, 100, 1e-9) << turn;
+    }
 }
 
 TEST_F(Assembly, TheWorkAssemblyIsKeptBetweenEdits)
