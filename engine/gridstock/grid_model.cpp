@@ -252,6 +252,7 @@ void grdFreeModel()
     grdFreeSolid3();
     grdFreeSolid5();
     grdModel().mode = 0;
+    grdModel().thickness = 0;
 }
 
 namespace {

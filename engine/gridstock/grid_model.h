@@ -76,6 +76,7 @@ struct GridStock {
     double heightUnit = 0;
     uint16_t cutColour = 0; // or-ed into faces made by a cut
     int16_t jigFlag = 0;    // mode-1 writes mark the cells as protected jig surface
+    double thickness = 0;   // the wall thickness the cells were grown by; 0 for a plain model
     int32_t ownerWork = -1; // the work the model was built for (one model for the engine)
 
     // Mode 1.

@@ -96,6 +96,23 @@ bool boxOf(const std::vector<txpos>& triangles, double box[6])
 
 } // namespace
 
+long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch)
+{
+    const int32_t mode = gridModeOfEngine();
+    double box[6];
+    if (mode == 0)
+        return kEngFailed;
+    if (!boxOf(triangles, box))
+        return kMsgGridNoFacets;
+    const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
+    const long laid = grdBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
+                                          static_cast<int64_t>(memory));
+    if (laid != 0 || grdFacetsToGrid(triangles) != 0)
+        return laid < 0 ? laid : kEngFailed;
+    grdModel().ownerWork = work;
+    return 0;
+}
+
 std::vector<txpos> grdFacetTriangles(const tagfacets* set)
 {
     std::vector<txpos> triangles;
@@ -130,21 +147,12 @@ long grdBuildWorkStock(int32_t work, WorkItem* item)
     }
     if (mode == kGridMode3Axis)
         wrkResetAssemblyList(nullptr); // a built stock has no assembly
-    double box[6];
-    if (!boxOf(triangles, box)) {
-        wrkBuildFailed() = 1;
-        return noFacets(kEngOperationFailed);
-    }
-    const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
     const double pitch = shape.prec > 0 ? shape.prec : kDefaultPitch;
-    const long laid = grdBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shape.code, pitch,
-                                          static_cast<int64_t>(memory));
-    if (laid != 0 || grdFacetsToGrid(triangles) != 0) {
+    if (const long laid = grdBuildGridOverTriangles(work, triangles, shape.code, pitch); laid != 0) {
         wrkBuildFailed() = 1;
-        return laid < 0 ? laid : kEngFailed;
+        return laid == kMsgGridNoFacets ? noFacets(kEngOperationFailed) : laid;
     }
-    GridStock& g = grdModel();
-    g.ownerWork = work;
+    const GridStock& g = grdModel();
     if (g.pitch > pitch + 0.0001) {
         // the memory could not hold the requested pitch: the work's tolerance is the one used
         const wchar_t* text = langGetGuiText(kTextPitchUsed);

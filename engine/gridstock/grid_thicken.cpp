@@ -180,5 +180,6 @@ long grdThickenGrid(double t)
             th.stampBall(x, y, v, coloured[static_cast<size_t>(x + y * g.rowLength)] != 0);
         }
     }
+    g.thickness = t;
     return 0;
 }

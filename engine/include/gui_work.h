@@ -82,6 +82,11 @@ GUI_API long guiConvShapeParamWJ(long code, double* dims /* kWrkShapeDims */, do
 GUI_API long guiGetWorkName(tagGUIPackParams* params);
 // Builds every work, jig and chuck changed since its last build; the last failure or 0.
 GUI_API long guiReBuildWJ();
+// Builds the stock of work ints[1] from another shape: ints[0] its code, dbls[0..12] its
+// dimensions, paths[0] its file. When the build fails, a work with a work file loads that
+// file again. The work's record is then put back as it was, so only its stock changes. The
+// build's result (-1 for a null block or no such work).
+GUI_API long guiConvertToWrk(tagGUIPackParams* params);
 // Hangs every work, jig and chuck of the unit on the loaded machine model under the unit's
 // base component; each failure is reported (-3201 with the item's name). The last failure
 // or 0; 0 without a machine model.
@@ -148,7 +153,8 @@ GUI_API long guiGetSampleWJ(long kind, const wchar_t* name, long selector, tagGU
 // dbls[6..8] = A.x, B.y, C.z. A null block does nothing.
 GUI_API void guiGetAxisCenter(tagGUIPackParams* params);
 GUI_API void guiSetAxisCenter(const tagGUIPackParams* params);
-// Proposes ten grid cells as the minimum wall thickness of the thickness check. 0.
+// Proposes ten grid cells as the minimum wall thickness of the thickness check. 0, or -3113
+// (reported as -3910) while the grid holds a model the check has already grown.
 GUI_API long guiEnthickModel();
 // The minimum wall thickness of the check.
 GUI_API double guiGetThickSetting();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 
 #include "core/engine_lock.h"
 #include "core/engine_state.h"
@@ -18,6 +19,7 @@
 #include "work/work_attach.h"
 #include "work/work_build.h"
 #include "work/work_gui.h"
+#include "work/work_placement.h"
 #include "work/work_units.h"
 #include "work/z_match.h"
 #include "session/run_report.h"
@@ -240,6 +242,40 @@ long guiReBuildWJ()
 {
     CEngineLockGuard lock;
     return wrkRebuildAll();
+}
+
+long guiConvertToWrk(tagGUIPackParams* params)
+{
+    if (!params)
+        return kEngFailed;
+    auto first = std::make_unique<tagWrkJigInterface>();
+    first->id = params->ints[1];
+    const long unit = wrkGetWorkParam(first.get());
+    if (unit < 0)
+        return kEngFailed;
+    wchar_t remembered[kWrkPathChars];
+    wrkGetWorkFilePath(first->id, remembered);
+    auto converted = std::make_unique<tagWrkJigInterface>(*first);
+    converted->shape = params->ints[0];
+    std::memcpy(converted->dims, params->dbls, sizeof converted->dims);
+    std::wcsncpy(converted->path, params->paths[0], kWrkPathChars - 1);
+    converted->path[kWrkPathChars - 1] = 0;
+    converted->has_wrkfile = 0;
+    wrkSetWorkParam(static_cast<int32_t>(unit), converted.get());
+    long built;
+    {
+        CEngineLockGuard lock;
+        built = wrkBuildWorks(first->id, 0);
+    }
+    if (built != 0 && remembered[0]) {
+        CEngineLockGuard lock;
+        wrkLoadWorkFile(first->id, remembered);
+    }
+    // the work keeps its set-up; its stock object holds what was just built
+    wrkSetWorkParam(static_cast<int32_t>(unit), first.get());
+    if (!remembered[0] || wrkIsStdStockName(remembered))
+        pathSetName(kPathWorkFile, first->id, remembered, kPathSetPath | kPathSetFolder);
+    return built;
 }
 
 long guiZfmatchingGo()

@@ -46,17 +46,6 @@ FeedColourTable& feedTable()
     return table;
 }
 
-uint32_t blockColour(const tagGUIPackParams& p, int i)
-{
-    uint32_t c = 0;
-    std::memcpy(&c, reinterpret_cast<const char*>(&p.trailDbls[kColourTableDouble]) + i * sizeof c, sizeof c);
-    return c;
-}
-
-void setBlockColour(tagGUIPackParams& p, int i, uint32_t c)
-{
-    std::memcpy(reinterpret_cast<char*>(&p.trailDbls[kColourTableDouble]) + i * sizeof c, &c, sizeof c);
-}
 
 uint32_t colourRef(const tagColorEntry& e) { return e.red | e.green << 8 | static_cast<uint32_t>(e.blue) << 16; }
 
@@ -64,7 +53,7 @@ void copyCutColours(const tagColorMap& map, tagGUIPackParams& p)
 {
     p.leadInts[kCountSlot] = kCutColourCount;
     for (int i = 0; i < kCutColourCount; ++i)
-        setBlockColour(p, i, colourRef(map.entry[kCutColourFirstEntry + i]));
+        setCutColourOfBlock(p, i, colourRef(map.entry[kCutColourFirstEntry + i]));
 }
 
 // Applies a table of 20 rows, largest feed first (equal feeds: smaller colour first); a
@@ -146,6 +135,18 @@ void appendField(wchar_t* text, const wchar_t* field)
 
 } // namespace
 
+uint32_t cutColourOfBlock(const tagGUIPackParams& p, int i)
+{
+    uint32_t c = 0;
+    std::memcpy(&c, reinterpret_cast<const char*>(&p.trailDbls[kColourTableDouble]) + i * sizeof c, sizeof c);
+    return c;
+}
+
+void setCutColourOfBlock(tagGUIPackParams& p, int i, uint32_t colour)
+{
+    std::memcpy(reinterpret_cast<char*>(&p.trailDbls[kColourTableDouble]) + i * sizeof colour, &colour, sizeof colour);
+}
+
 int16_t GetCutColor_F(double feed, long* colourIndex)
 {
     const FeedColourTable& table = feedTable();
@@ -187,7 +188,7 @@ long guiSetCutColor(const tagGUIPackParams* params)
         return -1;
     const int count = std::clamp(params->leadInts[kCountSlot], 0, kCutColourCount);
     for (int i = 0; i < count; ++i) {
-        const uint32_t c = blockColour(*params, i);
+        const uint32_t c = cutColourOfBlock(*params, i);
         const int entry = kCutColourFirstEntry + i;
         slChangeColorMap(map, entry, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
         wrkBuildCutColorShades(entry);

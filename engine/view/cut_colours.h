@@ -11,5 +11,9 @@ constexpr int kFeedColourRows = 20;
 // first row whose feed the move reaches, else the rest when it is in force); 0 when none
 // does, the index left alone.
 int16_t GetCutColor_F(double feed, long* colourIndex);
+struct tagGUIPackParams;
+// Colour i (0x00BBGGRR) of a parameter block's cut-colour table.
+uint32_t cutColourOfBlock(const tagGUIPackParams& p, int i);
+void setCutColourOfBlock(tagGUIPackParams& p, int i, uint32_t colour);
 // Back to the empty table of a started engine.
 void cutColourResetFeedTable();

@@ -61,6 +61,12 @@ double& wrkThicknessSetting()
 
 long guiEnthickModel()
 {
+    if (grdModel().mode != 0 && grdModel().thickness > 0) {
+        // a grown model grown again would offset the offset, not the work
+        msgSetCauseLocation(msgLocation(kFnThickEntry, 1));
+        msgReport(kMsgThickFailed, kThickErrThickened, msgLocation(kFnThickReport, 1), kMsgNoBlockPosition);
+        return kThickErrThickened;
+    }
     wrkThicknessSetting() = kProposedCells * grdModel().cellSize;
     return 0;
 }

@@ -4,6 +4,7 @@
 constexpr long kThickErrNegative = -3109;
 constexpr long kThickErrBelowCell = -3111;
 constexpr long kThickErrAboveLimit = -3112;
+constexpr long kThickErrThickened = -3113; // the grid already holds a grown model
 
 // The thickness the user asked for (mm).
 double& wrkThicknessSetting();

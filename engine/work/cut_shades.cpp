@@ -8,6 +8,7 @@
 
 #include "core/cut_colors.h"
 #include "core/engine_state.h"
+#include "gui_work.h"
 #include "sl_color.h"
 
 namespace {
@@ -20,6 +21,8 @@ constexpr double kShadeStep = 0.015;
 constexpr double kLightnessFloor = 0.1;
 constexpr double kLightnessCeiling = 0.9;
 constexpr double kGreyTolerance = 1e-10;
+// The cut colours are the colour map's entries from 136 on.
+constexpr int kFirstCutColour = 136;
 
 struct Hsl {
     double h, s, l;

@@ -219,8 +219,9 @@ TEST_F(StockView, PicksInTheWorkEditEraseWhatTheyHit)
         EXPECT_NEAR(before - jobStockVolume(), e.removed, e.tolerance) << e.what;
         long picked[3] = {0, 0, 0};
         slBassDebugPickedTile(stock, picked[0], picked[1], picked[2]);
-        if (e.result == 1)
+        if (e.result == 1) {
             EXPECT_EQ(slGetTileBassSize(stock, static_cast<int>(picked[2])) == 0, e.tileEmptied) << e.what;
+        }
         guiTermWorkEdit();
     }
     EXPECT_EQ(wrkEditPickEraseScrap(nullptr), 0) << "no view";

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/axis_table.h"
+#include "core/message_list.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_engine.h"
 #include "gui_work.h"
@@ -182,6 +183,14 @@ TEST_F(WorkCoords, ThicknessCheckGrowsTheCutStockAndSavesIt)
     ASSERT_EQ(guiDoThick(out.c_str()), 0);
     EXPECT_NEAR(grdModel().maxx - grdModel().minx, width + 2.0, 1e-9);
     EXPECT_TRUE(std::filesystem::exists(platToUtf8(out)));
+
+    // the grown model is not offered for growing again; a rebuilt work is
+    EXPECT_EQ(guiEnthickModel(), kThickErrThickened);
+    ASSERT_NE(msgList()->last, nullptr);
+    EXPECT_EQ(msgList()->last->msg.code, -3910);
+    EXPECT_DOUBLE_EQ(guiGetThickSetting(), 1.0);
+    buildBox(0.5);
+    EXPECT_EQ(guiEnthickModel(), 0);
 }
 
 } // namespace

@@ -14,10 +14,12 @@
 #include "engine/work/small_grid_fixture.h"
 #include "gridstock/grid_work_file.h"
 #include "gui_engine.h"
+#include "gui_view.h"
 #include "gui_work.h"
 #include "plat_text.h"
 #include "sl_color.h"
 #include "support/scratch_folder.h"
+#include "view/cut_colours.h"
 #include "work/cut_shades.h"
 #include "work/work_gui.h"
 
@@ -155,6 +157,48 @@ TEST_F(WorkGui, AutoSizeFollowsTheMovesOfTheLastRun)
     EXPECT_EQ(guiAutoCalcWorkSize(nullptr), 0);
 }
 
+// The stock takes the other shape, the work's record stays; a shape that cannot be built
+// brings the work's file back.
+TEST_F(WorkGui, ConvertingBuildsTheStockFromAnotherShape)
+{
+    const struct {
+        const char* name;
+        int32_t shape;
+        const wchar_t* path;
+        bool built;
+        double width;
+    } cases[] = {
+        {"box", kShapeBox, L"", true, 30},
+        {"missing model", kShapeStlStock, L"/nonexistent/model.stl", false, 50},
+    };
+    for (const auto& c : cases) {
+        buildBox(0.5);
+        wchar_t before[kWrkPathChars];
+        wrkGetWorkFilePath(0, before);
+        auto p = std::make_unique<tagGUIPackParams>();
+        p->ints[0] = c.shape;
+        p->ints[1] = 0;
+        p->dbls[0] = 30;
+        p->dbls[1] = 30; // at least 48 cells each way
+        p->dbls[4] = 5;
+        std::wcscpy(p->paths[0], c.path);
+        const long result = guiConvertToWrk(p.get());
+        EXPECT_EQ(result == 0, c.built) << c.name << " " << result;
+        EXPECT_NEAR(grdModel().maxx - grdModel().minx, c.width, 0.5) << c.name;
+        tagWrkJigInterface r{};
+        ASSERT_GE(wrkGetWorkParam(&r), 0);
+        EXPECT_EQ(r.shape, kShapeBox) << c.name;
+        EXPECT_DOUBLE_EQ(r.dims[0], 50) << c.name;
+        wchar_t after[kWrkPathChars];
+        wrkGetWorkFilePath(0, after);
+        EXPECT_STREQ(after, before) << c.name;
+    }
+    auto p = std::make_unique<tagGUIPackParams>();
+    p->ints[1] = 5; // no such work
+    EXPECT_EQ(guiConvertToWrk(p.get()), -1);
+    EXPECT_EQ(guiConvertToWrk(nullptr), -1);
+}
+
 TEST(WorkGuiFaces, ParallelFacesWithinATenthOfADegree)
 {
     const double kRad = 3.14159265358979323846 / 180;
@@ -250,6 +294,35 @@ TEST_F(CutShades, HueSurvivesAndPackingsMirror)
     EXPECT_EQ(g, b);
     EXPECT_EQ(e[2], b << 16 | g << 8 | r);
     EXPECT_EQ(e[0], r | g << 8 | b << 16);
+}
+
+// The GUI's cut colours become map entries 136 on, and the cut surfaces shade them.
+TEST_F(CutShades, CutColoursFromTheGuiAreShaded)
+{
+    const tagColorEntry untouched = engState().colorMap->entry[138];
+    auto p = std::make_unique<tagGUIPackParams>();
+    p->leadInts[7] = 2;
+    setCutColourOfBlock(*p, 0, 0x808080); // grey
+    setCutColourOfBlock(*p, 1, 0x0000FF); // red, as 0x00BBGGRR
+    setCutColourOfBlock(*p, 2, 0x00FF00); // beyond the count: not taken
+    ASSERT_EQ(guiSetCutColor(p.get()), 0);
+    const tagColorEntry& red = engState().colorMap->entry[137];
+    EXPECT_EQ(red.red, 255);
+    EXPECT_EQ(red.green, 0);
+    EXPECT_EQ(red.blue, 0);
+    EXPECT_EQ(engState().colorMap->entry[138].ref, untouched.ref);
+    // shade 16 of the grey is a grey of its lightness row; of the red a red
+    const int64_t grey = cutColorLookup(136 << 8 | 16, false);
+    EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);
+    EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF);
+    const int64_t shadedRed = cutColorLookup(137 << 8 | 16, false);
+    EXPECT_GT(shadedRed >> 16, shadedRed & 0xFF);
+
+    p->leadInts[7] = 500; // more than the map holds: the 120 cut colours
+    setCutColourOfBlock(*p, 119, 0x00FF00);
+    ASSERT_EQ(guiSetCutColor(p.get()), 0);
+    EXPECT_EQ(engState().colorMap->entry[255].green, 255);
+    EXPECT_EQ(guiSetCutColor(nullptr), -1);
 }
 
 TEST_F(CutShades, IndexOutsideTheMapChangesNothing)

@@ -1,0 +1,58 @@
+// Assembling the grid stock of work 0 from parts: the base stock (work 0's own box or
+// bar), work parts that add material and jig parts that the work file keeps. The GUI edits
+// one list at a time (1 the work assembly, 2 the jig assembly); each keeps its items between
+// edits.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "sl_types.h"
+#include "work/assembly_list.h"
+
+struct tagfacets;
+
+constexpr int32_t kAssemblyListWork = 1;
+constexpr int32_t kAssemblyListJig = 2;
+
+// An item of an edited list: the stored record and the facets built from it.
+struct AssemblyEntry {
+    AssemblyItem item;
+    double scale = 1; // kept for the GUI; the facets take the STL file as it stands
+    tagfacets* facets = nullptr;
+
+    AssemblyEntry() = default;
+    AssemblyEntry(const AssemblyEntry&) = delete;
+    AssemblyEntry& operator=(const AssemblyEntry&) = delete;
+    ~AssemblyEntry();
+    void freeFacets();
+};
+using AssemblyEntries = std::vector<std::unique_ptr<AssemblyEntry>>;
+
+// The list being edited, its choice (0 while none is) and the base item.
+AssemblyEntries& assemCurrentList();
+int32_t assemCurrentChoice();
+AssemblyEntry& assemMainItem();
+
+// Makes the stored list of the choice current and gives the base item work 0's stock.
+// Choice 2 is rebuilt from the work file's jig parts, moved by work 0's position. 0, or -100
+// when an item cannot be allocated (the others are still copied).
+long assemInitList(int32_t choice);
+// Puts the current list back as the stored list of its choice and frees every facet.
+void assemTermList();
+// A box of 100 x 100 x 100 at the origin of the kind; null without memory.
+std::unique_ptr<AssemblyEntry> assemNewItem(uint8_t kind);
+// The item's facets from its shape, placed at its position (an STL model turned about Z by
+// minus its rotation first; its sizes then become the facets' extents). 0, -9999 for no
+// item, -100 when a box cannot be made, or the library's code of a failing move; a bar or
+// an STL model that cannot be made leaves the item without facets and gives 0.
+long assemBuildModels(AssemblyEntry* entry);
+// The item's facets relative to work 0 (its position less work 0's position).
+long assemRebuildItem(AssemblyEntry* entry);
+// Builds work 0's grid over the base item and the work parts of the current list (jig parts
+// add no material). 0, -3000 when the grid does not fit the model memory at the work's
+// pitch and work 0 has a work file (it is loaded again), or the build's failure.
+long assemGoAssembly();
+// The work file's jig parts: a copy of the item added (0 or -100), or emptied.
+long assemAddJigItem(const AssemblyEntry& entry);
+void assemClearJigItems();

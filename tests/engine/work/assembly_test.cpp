@@ -1,0 +1,258 @@
+// Work 0's grid assembled from parts through the assembly dialog's calls, then cut by a run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <memory>
+
+#include "core/message_list.h"
+#include "engine/work/small_grid_fixture.h"
+#include "gui_assembly.h"
+#include "gui_engine.h"
+#include "work/assembly.h"
+#include "work/assembly_list.h"
+#include "work/z_match.h"
+#include "plat_text.h"
+#include "sl_facets.h"
+
+namespace {
+
+std::vector<long> messageCodes()
+{
+    std::vector<long> codes;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        codes.push_back(n->msg.code);
+    return codes;
+}
+
+// The stock's top in program coordinates: the grid keeps heights in the frame of work 0,
+// which stands at z -10.
+double topAt(double x, double y) { return wrkStockHeightAt(x, y) - 10; }
+
+class Assembly : public SmallGridRun {
+protected:
+    void SetUp() override
+    {
+        SmallGridRun::SetUp();
+        buildBox(0.5); // 50 x 50 x 10 under the program's zero
+    }
+    void TearDown() override
+    {
+        guiTermAssem();
+        for (int type : {kAssemblyListWork, kAssemblyListJig}) {
+            block_ = {};
+            block_.ints[0] = type;
+            guiInitAssem(&block_);
+            while (!assemCurrentList().empty())
+                guiDeleteListAssem(0);
+            guiTermAssem();
+        }
+        SmallGridRun::TearDown();
+    }
+    long init(int type)
+    {
+        block_ = {};
+        block_.ints[0] = type;
+        return guiInitAssem(&block_);
+    }
+    // Appends a box of the kind with its size and position.
+    long addBox(uint8_t kind, txpos size, txpos at)
+    {
+        block_ = {};
+        block_.flags[0] = 0x01 | 0x02 | 0x04;
+        block_.ints[1] = kAssemblyShapeBox;
+        block_.ints[2] = kind;
+        block_.dbls[0] = size.x;
+        block_.dbls[1] = size.y;
+        block_.dbls[4] = size.z;
+        block_.trailDbls[0] = at.x;
+        block_.trailDbls[1] = at.y;
+        block_.trailDbls[2] = at.z;
+        return guiSetListAssem(&block_);
+    }
+    tagGUIPackParams block_{};
+};
+
+TEST_F(Assembly, AWorkPartAddsMaterialThatARunCuts)
+{
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    // a 20-wide block beside the box, 5 high from the box's bottom
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 50, 5}, {50, 0, -10}), 0);
+    ASSERT_EQ(guiGoAssem(), 0);
+    const GridStock& g = grdModel();
+    EXPECT_NEAR(g.maxx - g.minx, 70, 0.5 + 1e-9);
+    EXPECT_NEAR(topAt(25, 25), 0, 1e-2);
+    EXPECT_NEAR(topAt(60, 25), -5, 1e-2);
+
+    // the reset keeps the assembled grid: the run cuts the added block too
+    loadTools("T1 FLAT 6 50 20 1\n");
+    ASSERT_EQ(prgOpenProgram(writeFile("G90 G54 T1 M06\nG00 X60. Y-10. Z5.\nG01 Z-7. F500.\nY60.\nG00 Z5.\nM30\n")
+                                 .c_str()),
+              0);
+    treset_sw(0);
+    contexec();
+    EXPECT_NEAR(topAt(60, 25), -7, 1e-2);
+    EXPECT_NEAR(topAt(25, 25), 0, 1e-2);
+}
+
+TEST_F(Assembly, JigPartsAddNoMaterialAndGoToTheWorkFile)
+{
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 10, 10}, {60, 0, -10}), 0);
+    ASSERT_EQ(guiGoAssem(), 0);
+    EXPECT_NEAR(grdModel().maxx - grdModel().minx, 50, 0.5 + 1e-9) << "the grid lies over the base stock alone";
+    ASSERT_EQ(wrkAssemblyCount(), 1u);
+    const AssemblyItem* kept = wrkAssemblyItemAt(0);
+    EXPECT_EQ(kept->kind, kAssemblyJigPart);
+    EXPECT_DOUBLE_EQ(kept->position[0], 60); // relative to the work at (0, 0, -10)
+    EXPECT_DOUBLE_EQ(kept->position[2], 0);
+
+    // the next jig edit starts from the work file's parts, placed at the work again
+    guiTermAssem();
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    ASSERT_EQ(assemCurrentList().size(), 1u);
+    EXPECT_DOUBLE_EQ(assemCurrentList()[0]->item.position[2], -10);
+    EXPECT_NE(assemCurrentList()[0]->facets, nullptr) << "the edit builds the items' facets";
+
+    // an empty jig assembly empties the work file's list
+    guiDeleteListAssem(0);
+    EXPECT_EQ(guiGoAssem(), 0);
+    EXPECT_EQ(wrkAssemblyCount(), 0u);
+}
+
+TEST_F(Assembly, AnEmptyWorkAssemblyIsRefused)
+{
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    const size_t before = messageCodes().size();
+    EXPECT_EQ(guiGoAssem(), -9999);
+    const std::vector<long> codes = messageCodes();
+    ASSERT_EQ(codes.size(), before + 1);
+    EXPECT_EQ(codes.back(), -3912);
+    EXPECT_NEAR(grdModel().maxx - grdModel().minx, 50, 0.5 + 1e-9) << "the grid is left alone";
+}
+
+TEST_F(Assembly, TheListIsReadAndEditedItemByItem)
+{
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    // a new item alone is a default box and is not built
+    block_ = {};
+    block_.flags[0] = 0x01;
+    block_.ints[2] = kAssemblyWorkPart;
+    EXPECT_EQ(guiSetListAssem(&block_), 0);
+    EXPECT_EQ(assemCurrentList().at(0)->facets, nullptr);
+    // a bar, named, at a position
+    block_ = {};
+    block_.flags[0] = 0x01 | 0x02 | 0x04;
+    block_.ints[1] = kAssemblyShapeBar;
+    block_.ints[2] = kAssemblyWorkPart;
+    block_.dbls[1] = 30;
+    block_.dbls[5] = 12;
+    block_.trailDbls[0] = 5;
+    std::wcscpy(block_.texts[0], L"bar");
+    EXPECT_EQ(guiSetListAssem(&block_), 0);
+    EXPECT_NE(assemCurrentList().at(1)->facets, nullptr);
+
+    const struct {
+        int32_t shape;
+        double values[2]; // doubles 0 and 1 (box) or 1 and 5 (bar)
+        int32_t valueCount;
+        double x;
+        const wchar_t* name;
+    } expected[] = {{kAssemblyShapeBox, {100, 100}, 13, 0, L""}, {kAssemblyShapeBar, {30, 12}, 13, 5, L"bar"}};
+    guiResetListAssem();
+    for (const auto& e : expected) {
+        block_ = {};
+        block_.ints[0] = -1;
+        ASSERT_EQ(guiGetListAssem(&block_), 1);
+        EXPECT_EQ(block_.ints[1], e.shape);
+        const bool box = e.shape == kAssemblyShapeBox;
+        EXPECT_DOUBLE_EQ(block_.dbls[box ? 0 : 1], e.values[0]);
+        EXPECT_DOUBLE_EQ(block_.dbls[box ? 1 : 5], e.values[1]);
+        EXPECT_EQ(block_.leadInts[2], e.valueCount);
+        EXPECT_DOUBLE_EQ(block_.trailDbls[0], e.x);
+        EXPECT_STREQ(block_.texts[0], e.name);
+    }
+    block_ = {};
+    block_.ints[0] = -1;
+    const tagGUIPackParams untouched = block_;
+    EXPECT_EQ(guiGetListAssem(&block_), 0) << "past the last item";
+    EXPECT_EQ(std::memcmp(&block_, &untouched, sizeof block_), 0);
+    block_.ints[0] = 2;
+    EXPECT_EQ(guiGetListAssem(&block_), 0);
+
+    // selection follows the item, not its index
+    block_ = {};
+    block_.flags[0] = 1;
+    block_.ints[0] = 1;
+    guiSelectedListAssem(&block_);
+    guiDeleteListAssem(0);
+    guiDeleteListAssem(5); // no such item
+    block_ = {};
+    guiSelectedListAssem(&block_);
+    EXPECT_EQ(block_.ints[0], 0);
+    guiDeleteListAssem(0);
+    block_ = {};
+    guiSelectedListAssem(&block_);
+    EXPECT_EQ(block_.ints[0], 0) << "none selected: the item count";
+
+    // an STL model that cannot be read leaves the item without facets
+    block_ = {};
+    block_.flags[0] = 0x01 | 0x02;
+    block_.ints[1] = kAssemblyShapeCad;
+    block_.ints[2] = kAssemblyJigPart;
+    std::wcscpy(block_.paths[0], L"/nonexistent/part.stl");
+    EXPECT_EQ(guiSetListAssem(&block_), 0);
+    EXPECT_EQ(block_.leadInts[4], 1);
+    EXPECT_EQ(assemCurrentList().at(0)->facets, nullptr);
+    block_ = {};
+    block_.ints[0] = 0;
+    ASSERT_EQ(guiGetListAssem(&block_), 1);
+    EXPECT_STREQ(block_.paths[0], L"/nonexistent/part.stl");
+}
+
+// A model part from a work file keeps its turn about Z; its sizes are the turned extents.
+TEST_F(Assembly, ATurnedModelPartTakesItsTurnedExtents)
+{
+    const std::wstring model = writeFile("solid part\n"
+                                         " facet normal 0 0 1\n  outer loop\n"
+                                         "   vertex 0 0 0\n   vertex 40 0 0\n   vertex 40 10 5\n"
+                                         "  endloop\n endfacet\n"
+                                         " facet normal 0 0 1\n  outer loop\n"
+                                         "   vertex 0 0 0\n   vertex 40 10 5\n   vertex 0 10 5\n"
+                                         "  endloop\n endfacet\n"
+                                         "endsolid part\n",
+                                         L"part-");
+    const std::string bytes = platToUtf8(model);
+    for (double turn : {0.0, 90.0}) {
+        AssemblyEntry e;
+        e.item.shape = kAssemblyShapeCad;
+        e.item.rotation = turn;
+        e.item.position = {100, 0, 0};
+        bytes.copy(e.item.path.data(), e.item.path.size() - 1);
+        ASSERT_EQ(assemBuildModels(&e), 0) << turn;
+        ASSERT_NE(e.facets, nullptr) << turn;
+        EXPECT_NEAR(e.item.sizes[0], turn == 0 ? 40 : 10, 1e-9) << turn;
+        EXPECT_NEAR(e.item.sizes[1], turn == 0 ? 10 : 40, 1e-9) << turn;
+        EXPECT_NEAR(e.item.sizes[2], 5, 1e-9) << turn;
+        txpos min, max;
+        ASSERT_EQ(slGetMinMaxFacets(&min, &max, e.facets), 0);
+        // turned by minus its rotation (a quarter turn the other way would start at 90), then moved
+        EXPECT_NEAR(min.x, 100, 1e-9) << turn;
+    }
+}
+
+TEST_F(Assembly, TheWorkAssemblyIsKeptBetweenEdits)
+{
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {10, 10, 10}, {0, 0, 0}), 0);
+    guiTermAssem();
+    EXPECT_TRUE(assemCurrentList().empty());
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    ASSERT_EQ(assemCurrentList().size(), 1u);
+    EXPECT_NE(assemCurrentList()[0]->facets, nullptr);
+    guiTermAssem();
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    EXPECT_TRUE(assemCurrentList().empty()) << "each type keeps its own list";
+}
+
+} // namespace
