@@ -17,8 +17,9 @@ namespace {
 
 constexpr long kPickBits = 0x3FF0000;
 
-// The pick's action on the stock it hit (work, or -1 for none): the pick's result.
-long actOnStock(long flags, postures* slot, int32_t work)
+// The pick's action on the stock it hit (work, or -1 for none; hit: anything was hit, the
+// machine included): the pick's result.
+long actOnStock(long flags, postures* slot, int32_t work, long hit)
 {
     switch (flags & kViewPickStockAction) {
     case kViewPickFeature:
@@ -32,7 +33,7 @@ long actOnStock(long flags, postures* slot, int32_t work)
     default:
         break;
     }
-    return work >= 0 ? 1 : 0;
+    return hit ? 1 : 0;
 }
 
 } // namespace
@@ -57,16 +58,18 @@ long guiPickTxView(long number, long flags, long x, long y)
     if (!slBeginDraw(slot->view, 0))
         return -1;
     long hit = 0;
+    int32_t stockWork = -1;
     for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
         if (wrkTilePickStock(work, slot) == 1) {
             viewRecordPick(work); // for the measuring tools
             hit = 1;
+            stockWork = slot->pickWork;
         }
     if (!hit)
         hit = vmPickViewPoint(*slot);
     dxfRecordPick(*slot, slot->view->pickX, slot->view->pickY, hit ? &viewLastPick().point : nullptr);
     slEndDraw(slot->view, 0);
-    return actOnStock(flags, slot, hit ? slot->pickWork : -1);
+    return actOnStock(flags, slot, stockWork, hit);
 }
 
 long guiGetPickTxView(long number, long* work, long tile[2], double* z)
