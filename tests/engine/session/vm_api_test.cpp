@@ -462,11 +462,11 @@ TEST_F(VmApi, TheReplayOfARunStepsThroughItsBlocksAndMovesTheModel)
     EXPECT_EQ(guiStartVmMotionReplay(), 0);
 }
 
-using VmSpecPoints = VmApi;
+using VmSetupPoints = VmApi;
 
 // The set-up pages clear every group, send the groups again and close: the model holds the
 // groups as sent, stations switched off left out, and the carriers are found by kind again.
-TEST_F(VmSpecPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
+TEST_F(VmSetupPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
 {
     constexpr long kHead = 5, kTable = 3;
     const long model = vmModelNumber();
@@ -519,7 +519,7 @@ TEST_F(VmSpecPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
 
 // A tool mounted before the set-up pages resend the head's group comes off with the old
 // group and hangs under the head again when the pages close.
-TEST_F(VmSpecPoints, TheMountedToolHangsOnTheResentToolGroup)
+TEST_F(VmSetupPoints, TheMountedToolHangsOnTheResentToolGroup)
 {
     constexpr long kToolPart = 0x08000000; // channel 0, set index 0
     ASSERT_EQ(guiFileOpenMch(examplePath("mill3.mch").c_str()), 0);
@@ -555,7 +555,7 @@ TEST_F(VmSpecPoints, TheMountedToolHangsOnTheResentToolGroup)
     EXPECT_EQ(vmlGetChildCompID(model, holder, 0), tool);
 }
 
-TEST_F(VmSpecPoints, WithoutAModelNothingIsSent)
+TEST_F(VmSetupPoints, WithoutAModelNothingIsSent)
 {
     vmUnloadModel();
     tagGUIVmSetSpecInfo info{};

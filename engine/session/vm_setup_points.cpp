@@ -1,4 +1,4 @@
-// The set-up pages' spec points: the groups of the machine model that carry the work units
+// The set-up pages' set-up points: the groups of the machine model that carry the work units
 // and the tool units. The pages clear them all, send each group again and then have the
 // engine hang the stations' tools and the units' works on the new groups.
 #include <cstdint>
@@ -17,7 +17,7 @@ namespace {
 constexpr long kWorkUnitSide = 0x10000000, kToolUnitSide = 0x20000000;
 constexpr long kRotationSet = 0x2000000, kThirdForm = 0x1000000;
 constexpr long kStationSetBits = 0x0F000000; // a tool set holding every station at once
-constexpr int kWorkSpecPoints = 4, kToolSpecPoints = 12;
+constexpr int kWorkSetupPoints = 4, kToolSetupPoints = 12;
 constexpr long kClearLimit = 4096; // more groups than any model holds
 
 bool managerMode() { return engState().machineModelManagerMode == 1; }
@@ -76,9 +76,9 @@ void guiInitSetSpecInfo()
     if (model < 0)
         return;
     if (!managerMode()) {
-        for (int i = 0; i < kWorkSpecPoints; ++i)
+        for (int i = 0; i < kWorkSetupPoints; ++i)
             vmlDettachAllSpecComponet(model, kWorkUnitSide, i);
-        for (int i = 0; i < kToolSpecPoints; ++i)
+        for (int i = 0; i < kToolSetupPoints; ++i)
             vmlDettachAllSpecComponet(model, kToolUnitSide, i);
     }
     for (long group = 0; group < kClearLimit && vmlClearSetSpecInfo(model, group) >= 0; ++group) {
