@@ -51,6 +51,7 @@
 #include "sl_timing.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
+#include "tools/offset_memory.h"
 #include "tools/tool_files.h"
 #include "work/cut_shades.h"
 #include "work/custom_cam.h"
@@ -313,6 +314,7 @@ void guiTermDll()
         platCopyFile(report.c_str(), (engState().appDataFolder + L"last.txt").c_str());
     mchTermDefinition();
     toolFreeMagazinesFrom(0);
+    toolOffsetMemory() = OffsetMemory{}; // offsets written by programs go with the engine's tools
     mofin_init();
     mofout_term(); // the run's motion records go with the engine
     prgText().motionRecordFile.clear(); // its folder may go with the session

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "facets/facet_internal.h"
+#include "sl_brep.h"
 #include "sl_facet_ops.h"
 
 using namespace slfacet;
@@ -159,4 +160,24 @@ long slSmoothFacet(SLfacet* mesh, double angleDegrees)
         return kSlErrNoMemory;
     }
     return 0;
+}
+
+long slThickFacet(SLfacet* result, const SLfacet* source, double thickness)
+{
+    if (result == nullptr || source == nullptr)
+        return kSlFacetNull;
+    if (long status = slResetFacet(result); status != 0)
+        return status;
+    tagBreps* from = slCreateBrep();
+    tagBreps* thick = slCreateBrep();
+    long status = from && thick ? 0 : kSlErrNoMemory;
+    if (status == 0)
+        status = slCnvFacetToBrep(from, source);
+    if (status == 0)
+        status = slThickBrep(thick, from, thickness);
+    if (status == 0)
+        status = slCnvBrepToFacet(result, thick);
+    slDestroyBrep(from);
+    slDestroyBrep(thick);
+    return status;
 }

@@ -155,6 +155,33 @@ SL_API txpos slGravityBrep(const tagBreps* solid);
 SL_API long slMinMaxBrep(txpos* min, txpos* max, const tagBreps* solid);
 SL_API long slTransBrep(tagBreps* solid, txpos offset);
 SL_API long slMultMatrixBrep(tagBreps* solid, tagSLm4x4s matrix);
+SL_API long slRotateBrep(tagBreps* solid, double i, double j, double k, double angleDeg);
+// Foot of the perpendicular from (x, y, z) on the facet's plane.
+SL_API long slPerpPointBrepFacet(const tagBreps* solid, const tagBrepFacets* facet, double x, double y, double z,
+                                 double* ox, double* oy, double* oz);
+// target = source with every vertex moved by thickness along its angle-weighted normal.
+SL_API long slThickBrep(tagBreps* target, const tagBreps* source, double thickness);
+
+// --- shading normals, sharp edges and regions ---------------------------------------------
+// A sharp edge is a wel whose facets' normals are further apart than the characteristic
+// angle (process-wide, 30 degrees at start).
+using BrepWelCallback = void (*)(tagBreps* solid, long wel);
+using BrepFacetCallback = void (*)(tagBreps* solid, long facet);
+SL_API long slFlatBrep(tagBreps* solid);
+// -202 when the wels round a vertex do not ring it.
+SL_API long slSmoothBrep(tagBreps* solid, double creaseDeg);
+SL_API long slSetCharAngleBrep(double angleDeg);
+SL_API long slGetCharAngleBrep(double* angleDeg);
+// Unit normal of every facet entry, allocated with malloc (the caller frees it).
+SL_API txpos* brBuildFacetNrmTable(const tagBreps* solid);
+SL_API long slBrepCharEdgeProc(tagBreps* solid, BrepWelCallback callback);
+// Breadth-first fill across wels not blocked: marks 1 when found, 2 when visited. The
+// caller zeroes one mark per facet entry.
+SL_API long MarkFacet(long* marks, long start, long unused, const tagBreps* solid, const long* welBlocks);
+// Colours the facets 1, 2, ... 11, 0, ... by regions bounded by edges sharper than angle.
+SL_API long brIdentifyFacetGroup(tagBreps* solid, double angleDeg);
+// Calls back for every facet of the start facet's region (bounded by sharp edges).
+SL_API long slBrepSameSurfaceProc(tagBreps* solid, long start, BrepFacetCallback callback);
 
 // The moving side of the loop goes by move (positions from the reference solid, which keeps
 // the same vertex numbering) and a band closes the gap: n vertices, 3n wels and 2n facets

@@ -7,6 +7,9 @@
 // angle to the polygon's own face is below angleDegrees (points closer than 0.0001 are one
 // point). 0; -626 for a null mesh; -6 when memory runs out (the normals are then kept).
 SL_API long slSmoothFacet(SLfacet* mesh, double angleDegrees);
+// result = source thickened by thickness through the B-rep of the source (every vertex moved
+// along its angle-weighted normal). -626 when either mesh is null (the result untouched).
+SL_API long slThickFacet(SLfacet* result, const SLfacet* source, double thickness);
 
 // --- drawing into the current GL context --------------------------------------------------
 // Display flags read here (the render mode bits go to slRender).

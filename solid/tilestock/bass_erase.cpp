@@ -9,6 +9,10 @@ SL_API int slEraseBassTile(SLbass* stock, int tile)
         return static_cast<int>(kSlErrGeneral);
     for (int set = 0; set < 2; ++set)
         BassBoard(stock, set, tile)->clear();
+    if (tile > 0) {
+        BassTiles& tiles = *stock->pTiles;
+        BassMarkTileEdited(tiles, tile, (tile - 1) % tiles.nTileCntX, (tile - 1) / tiles.nTileCntX);
+    }
     return static_cast<int>(kSlOk);
 }
 
@@ -16,7 +20,7 @@ SL_API int slEraseBassTileBoard(SLbass* stock, int column, int row, int z)
 {
     if (!BassHasStore(stock))
         return static_cast<int>(kSlErrGeneral);
-    const BassTiles& tiles = *stock->pTiles;
+    BassTiles& tiles = *stock->pTiles;
     if (column < 0 || column >= tiles.nTileCntX || row < 0 || row >= tiles.nTileCntY ||
         static_cast<uint32_t>(z) > kBassZMax)
         return static_cast<int>(kSlErrGeneral);
@@ -25,5 +29,6 @@ SL_API int slEraseBassTileBoard(SLbass* stock, int column, int row, int z)
         return static_cast<int>(kSlErrGeneral);
     for (int set = 0; set < 2; ++set)
         BassEraseChainAt(*BassBoard(stock, set, tile), static_cast<uint32_t>(z));
+    BassMarkTileEdited(*stock->pTiles, tile, column, row);
     return static_cast<int>(kSlOk);
 }

@@ -90,6 +90,22 @@ bool BassHasStore(const SLbass* stock)
     return stock && stock->pTiles && stock->pTiles->pStore;
 }
 
+void BassMarkTileEdited(BassTiles& tiles, int32_t tile, int32_t column, int32_t row)
+{
+    if (tiles.pChangedTiles && tile >= 0 && tile < tiles.pChangedTiles->bitCount)
+        slSetBitmem(tiles.pChangedTiles, tile);
+    int32_t* w = tiles.DirtyWindow;
+    if (w[0] < 0) {
+        w[0] = w[2] = column;
+        w[1] = w[3] = row;
+        return;
+    }
+    w[0] = std::min(w[0], column);
+    w[1] = std::min(w[1], row);
+    w[2] = std::max(w[2], column);
+    w[3] = std::max(w[3], row);
+}
+
 BassBarVector* BassBoard(SLbass* stock, int set, int32_t tile)
 {
     if (!BassHasStore(stock))

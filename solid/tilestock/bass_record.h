@@ -207,3 +207,6 @@ BassBarVector* BassBoard(SLbass* stock, int set, int32_t tile);
 const BassBarVector* BassBoard(const SLbass* stock, int set, int32_t tile);
 // True when the stock has a formed grid with a tile store.
 bool BassHasStore(const SLbass* stock);
+// Marks a tile whose bars an edit (not a cut) changed: its changed bit and the dirty window,
+// so that views, collision trees and the next refit take the edit in.
+void BassMarkTileEdited(BassTiles& tiles, int32_t tile, int32_t column, int32_t row);

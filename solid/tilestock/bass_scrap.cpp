@@ -50,22 +50,6 @@ int FullLayers(const BassBarVector* board, double zStep, double tileSize, bool& 
     return count;
 }
 
-void MarkChanged(BassTiles& tiles, int32_t tile, int32_t column, int32_t row)
-{
-    if (tiles.pChangedTiles && tile < tiles.pChangedTiles->bitCount)
-        slSetBitmem(tiles.pChangedTiles, tile);
-    int32_t* w = tiles.DirtyWindow;
-    if (w[0] < 0) {
-        w[0] = w[2] = column;
-        w[1] = w[3] = row;
-        return;
-    }
-    w[0] = std::min(w[0], column);
-    w[1] = std::min(w[1], row);
-    w[2] = std::max(w[2], column);
-    w[3] = std::max(w[3], row);
-}
-
 bool HasMaterial(const SLbass* stock, int32_t tile)
 {
     return !BassBoard(stock, 0, tile)->empty() || !BassBoard(stock, 1, tile)->empty();
@@ -120,7 +104,7 @@ SL_API long slEraseScrapPartBass(SLbass* stock, long x, long y)
         if (HasMaterial(stock, t)) {
             BassBoard(stock, 0, t)->clear();
             BassBoard(stock, 1, t)->clear();
-            MarkChanged(tiles, t, column, row);
+            BassMarkTileEdited(tiles, t, column, row);
         }
         visited[t] = true;
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "sl_facet_io.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "txl_toolshape_ex.h"
@@ -38,26 +39,11 @@ void WriteComponents(const std::filesystem::path& path, const char* title,
     }
 }
 
+// Meshes go out through the mesh library's STL writer (text form, readable in a viewer).
 void WriteStl(const std::filesystem::path& path, const tagfacets* mesh)
 {
-    std::ofstream out(path);
-    if (!out || !mesh)
-        return;
-    out << "solid ToolShapeEx\n";
-    char line[256];
-    for (long t = 0; t < slGetFacetsCount(mesh); ++t) {
-        txpos p[3], n[3];
-        slGetFposVertexFacets(&p[0], &p[1], &p[2], mesh, t);
-        slGetFposNormalFacets(&n[0], &n[1], &n[2], mesh, t);
-        std::snprintf(line, sizeof line, " facet normal %g %g %g\n  outer loop\n", n[0].x, n[0].y, n[0].z);
-        out << line;
-        for (const txpos& q : p) {
-            std::snprintf(line, sizeof line, "   vertex %.9g %.9g %.9g\n", q.x, q.y, q.z);
-            out << line;
-        }
-        out << "  endloop\n endfacet\n";
-    }
-    out << "endsolid ToolShapeEx\n";
+    if (mesh)
+        slOutputSTLFacets(path.wstring().c_str(), 1, mesh);
 }
 
 std::vector<std::string> Items(const std::string& line)

@@ -4,6 +4,7 @@
 #include "core/message_list.h"
 #include "core/status_items.h"
 #include "motion/rotary_step.h"
+#include "tools/offset_memory.h"
 #include "engine/core/engine_fixture.h"
 
 namespace {
@@ -66,6 +67,22 @@ TEST(EngineStartup, StartsAndStopsInEveryModeRepeatedly)
         guiTermDll();
         EXPECT_EQ(msgList(), nullptr);
     }
+}
+
+// A program's offset writes (G10, #10001=…) belong to that engine session: a restarted
+// engine's tools must not take another session's lengths.
+TEST(EngineStartup, OffsetsWrittenByProgramsGoWithTheEngine)
+{
+    ASSERT_EQ(initWith({kFlagQor}), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+    ASSERT_TRUE(toolSetOffset(OffsetTable::Length, 1, false, 2.5));
+    guiTermDll();
+    ASSERT_EQ(initWith({kFlagQor}), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+    double length = -1;
+    ASSERT_TRUE(toolGetOffset(OffsetTable::Length, 1, false, &length));
+    EXPECT_EQ(length, 0.0);
+    guiTermDll();
 }
 
 TEST(EngineStartup, LookAheadStackSizeIsMultipleOfTenThousandWithinOneToTen)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "sl_matrix.h"
 #include "solid/tilestock/bass_test_util.h"
@@ -140,9 +141,16 @@ TEST(BassErase, TilesAndChains)
     const int32_t t = BassTileNumber(tiles, 1, 2);
     Fill(*BassBoard(stock.get(), 0, t), SolidColumn(0, 100));
     Fill(*BassBoard(stock.get(), 1, t), SolidColumn(200, 300, false));
+    ASSERT_NE(tiles.pChangedTiles, nullptr);
+    stock->pTiles->DirtyWindow[0] = -1;
     EXPECT_EQ(slEraseBassTileBoard(stock.get(), 1, 2, 50), 0);
     EXPECT_TRUE(BassBoard(stock.get(), 0, t)->empty());
     EXPECT_EQ(BassBoard(stock.get(), 1, t)->size(), 2u) << "air at 50 on the Y board";
+    // An erase is an edit of the stock: views and collision trees must take it in.
+    EXPECT_NE(slGetBitmem(tiles.pChangedTiles, t), 0);
+    EXPECT_EQ(slGetBitmem(tiles.pChangedTiles, t + 1), 0);
+    const int32_t* w = tiles.DirtyWindow;
+    EXPECT_EQ((std::vector<int32_t>{w[0], w[1], w[2], w[3]}), (std::vector<int32_t>{1, 2, 1, 2}));
 
     struct Bad {
         int column, row, z;
