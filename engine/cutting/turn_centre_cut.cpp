@@ -30,10 +30,8 @@
 #include "txl_tcstock.h"
 #include "txl_tool.h"
 #include "txl_turning.h"
-#include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
-#include "txl_attach.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_move.h"
 #include "work/tile_cut_volume.h"
@@ -360,24 +358,13 @@ namespace {
 // meets it raises the work's attachment warning.
 void checkAttachmentParts(const tagBreps* brep, const txpos& start, const txpos& end, int32_t work)
 {
-    const long channel = toolChannelOfPath(ncCurrentPath());
-    const tagAttachList* entry = toolChannelRecord(channel).station.attachment;
-    const tagAttachment* attachment = entry ? entry->attachment : nullptr;
-    if (!attachment)
-        return;
-    txpos tip{};
-    toolGetTipOffset(channel, ncCurrentPath(), &tip);
     const txpos move{end.x - start.x, end.y - start.y, end.z - start.z};
-    for (long part = 0; part < kTxlAttachParts; ++part) {
-        if (!attachment->facets[part])
-            continue;
-        tagSLm4x4s placement{};
-        slM4x4pReset(&placement);
-        toolGetAttachmentPartMatrix(&placement, channel, ncCurrentPath(), part, tip.x, tip.y, tip.z);
-        tagSLm4x4s toStart{};
-        slM4x4pTransn(&toStart, start.x, start.y, start.z);
-        placement = slM4x4Concate(placement, toStart);
-        SLfacet* facets = slConvFacetsToFacet(attachment->facets[part]);
+    tagSLm4x4s toStart{};
+    slM4x4pTransn(&toStart, start.x, start.y, start.z);
+    for (const AttachmentPartPlacement& part :
+         toolAttachmentPartPlacements(toolChannelOfPath(ncCurrentPath()), ncCurrentPath())) {
+        const tagSLm4x4s placement = slM4x4Concate(part.placement, toStart);
+        SLfacet* facets = slConvFacetsToFacet(part.facets);
         txpos contact{};
         const long hit = facets ? slCollisionMoveBXMoveF(brep, facets, nullptr, &placement, nullptr, &move, &contact) : 0;
         slDestroyFacet(facets);
