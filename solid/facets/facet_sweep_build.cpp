@@ -14,7 +14,7 @@
 
 namespace {
 
-// One piece of the outline with the unit normals on the right of its direction of travel.
+// One element of the outline with the unit normals on the right of its direction of travel.
 struct OutlineElement {
     double x0, y0, x1, y1;
     double nsx, nsy, nex, ney;
@@ -32,7 +32,7 @@ struct OutlineReader {
     std::vector<OutlineElement> elements;
     double zLow = 0, zHigh = 0;
     double curX = 0, curY = 0, startX = 0, startY = 0;
-    // Arc being divided: centre and sense, for the radial normals of its pieces.
+    // Arc being divided: centre and sense, for the radial normals of its chords.
     double arcCx = 0, arcCy = 0;
     bool arcClockwise = false;
 };
@@ -43,7 +43,7 @@ void AddLine(double x, double y)
     OutlineReader& r = *t_reader;
     const double dx = x - r.curX, dy = y - r.curY;
     const double length = std::hypot(dx, dy);
-    if (length > 0) { // a zero-length piece has no side
+    if (length > 0) { // a zero-length element has no side
         const double nx = dy / length, ny = -dx / length;
         r.elements.push_back({r.curX, r.curY, x, y, nx, ny, nx, ny});
     }
@@ -51,7 +51,7 @@ void AddLine(double x, double y)
     r.curY = y;
 }
 
-long AddArcPiece(double x0, double y0, double x1, double y1)
+long AddArcChord(double x0, double y0, double x1, double y1)
 {
     OutlineReader& r = *t_reader;
     const double sense = r.arcClockwise ? -1.0 : 1.0;
@@ -98,7 +98,7 @@ void OnArc(long kind, double a1, double a2, double a3, double a4)
     r.arcCx = arc.cir.cx;
     r.arcCy = arc.cir.cy;
     r.arcClockwise = clockwise;
-    slG2DivideArcToLSegAngle(&arc, 1.0, clockwise ? 1 : 0, AddArcPiece);
+    slG2DivideArcToLSegAngle(&arc, 1.0, clockwise ? 1 : 0, AddArcChord);
     r.curX = a1;
     r.curY = a2;
 }
