@@ -129,6 +129,9 @@ TXL_API long txlBuildStockDxf(TXLstock* stock, const wchar_t* path, long attribu
 TXL_API long txlBuildStockRvl(TXLstock* stock, const wchar_t* path, long attribute, txpos position, long divisions);
 TXL_API long txlBuildStockStl(TXLstock* stock, const wchar_t* path, long attribute, txpos position,
                               wchar_t withProfile);
+// The outline of a sweep definition file extruded into the tile stock; the stock keeps no
+// profile.
+TXL_API long txlBuildStockSweep(TXLstock* stock, const wchar_t* path, long attribute, txpos position);
 // Rebuilds the profile facets: 0, or -1001 without a profile or for one that gives none.
 TXL_API long txlUpdateStockRvlFacet(TXLstock* stock);
 

@@ -1,5 +1,5 @@
 // Rebuilding a stock object's tile stock (and revolved profile) from a shape file: a DXF
-// profile, a revolved-profile file or an STL file. Every build goes into a new tile stock
+// profile, a revolved-profile file, an STL file or a sweep definition file. Every build goes into a new tile stock
 // with the old one's tile settings; the stock object takes it only when the build
 // succeeded, so a failed rebuild leaves the stock as it was.
 #include <memory>
@@ -167,5 +167,19 @@ TXL_API long txlBuildStockStl(TXLstock* stock, const wchar_t* path, long attribu
     }
     TakeBass(stock, std::move(fresh));
     TakeProfile(stock, std::move(profile), std::move(facets));
+    return 0;
+}
+
+TXL_API long txlBuildStockSweep(TXLstock* stock, const wchar_t* path, long attribute, txpos position)
+{
+    if (!stock || !path)
+        return kTxlStockErrArgument;
+    Bass fresh = FreshBass(stock);
+    if (!fresh)
+        return kTxlStockErrMemory;
+    if (const long status = slBuildBassSweep(fresh.get(), path, attribute, position))
+        return status;
+    TakeBass(stock, std::move(fresh));
+    TakeProfile(stock, Profile(), Facets());
     return 0;
 }

@@ -11,7 +11,9 @@
 #include "sl_vec.h"
 #include "sl_view_bass.h"
 #include "txl_stock.h"
+#include "txl_tool.h"
 #include "txl_toolshape.h"
+#include "txl_toolshape_ex.h"
 
 namespace {
 
@@ -43,23 +45,44 @@ bool Facing(txpos normal, const tagSLm4x4s& posture, txpos dir)
     return cosine > kFacingCosine;
 }
 
-// Every rim point of the cutting part (rings from the tip to the cutting-length ring) that
-// faces the direction, placed by the posture: visit(point) returns a status, a negative
-// one ends the walk.
+// Every rim point of the cutting part that faces the direction, placed by the posture:
+// visit(point) returns a status, a negative one ends the walk. A classic solid gives its
+// rings from the tip to the cutting-length ring; a section-based tool (face mill, tipped
+// chamfer) the vertices of its edge solid in each of its directions.
 template <typename Visit>
-long ForEachFacingRimPoint(const tagToolShape& solid, const tagSLm4x4s& posture, txpos dir, Visit visit)
+long ForEachFacingRimPoint(const tagToolList& tool, const tagSLm4x4s& posture, txpos dir, Visit visit)
 {
+    const auto visitFacing = [&](txpos rim, txpos up, txpos down) -> long {
+        if (!Facing(up, posture, dir) && !Facing(down, posture, dir))
+            return 0;
+        return visit(slMultiM4x4(rim, &posture));
+    };
+    if (tool.IsUserDefToolEx() && tool.edgeShapeEx) {
+        const CTxlToolShapeEx& solid = *tool.edgeShapeEx;
+        for (unsigned long i = 0; i < solid.GetToolVertexCount(); ++i)
+            for (unsigned long k = 0; k < solid.GetDivide(); ++k) {
+                const auto normals = solid.GetToolVertexNrms(i, k);
+                if (const long status = visitFacing(solid.GetToolVertexPos(i, k), normals[0], normals[1]); status < 0)
+                    return status;
+            }
+        return 0;
+    }
+    const tagToolShape& solid = *tool.millShape;
     for (int k = 0; k <= solid.edgering && k < solid.ringcount; ++k)
         for (int i = 0; i < kRingPoints; ++i) {
             const txpos up{solid.upnrm[k][i], solid.upnrm[k][kRingPoints + i], solid.upnrmz[k]};
             const txpos down{solid.downnrm[k][i], solid.downnrm[k][kRingPoints + i], solid.downnrmz[k]};
-            if (!Facing(up, posture, dir) && !Facing(down, posture, dir))
-                continue;
             const txpos rim{solid.ringpos[k][i], solid.ringpos[k][kRingPoints + i], solid.ringz[k]};
-            if (const long status = visit(slMultiM4x4(rim, &posture)); status < 0)
+            if (const long status = visitFacing(rim, up, down); status < 0)
                 return status;
         }
     return 0;
+}
+
+// A tool the touch tests can walk: a classic solid or a section-based edge solid.
+bool HasRim(const tagToolList& tool)
+{
+    return tool.millShape || (tool.IsUserDefToolEx() && tool.edgeShapeEx);
 }
 
 } // namespace
@@ -69,7 +92,7 @@ TXL_API long txlMillTouchStock(TXLstock* stock, tagToolList* tool, txpos positio
 {
     if (!stock || !stock->bass || !tool)
         return kTxlStockErrArgument;
-    if (!tool->millShape || !distance)
+    if (!HasRim(*tool) || !distance)
         return kTxlStockErrCall;
     txpos dir{};
     if (const long status = UnitDirection(position, toward, &dir))
@@ -78,7 +101,7 @@ TXL_API long txlMillTouchStock(TXLstock* stock, tagToolList* tool, txpos positio
     slBassThreadPoolWait(); // queued cuts must be in the stock
     bool touched = false;
     double least = 0;
-    const long status = ForEachFacingRimPoint(*tool->millShape, place, dir, [&](txpos rim) {
+    const long status = ForEachFacingRimPoint(*tool, place, dir, [&](txpos rim) {
         double d = 0;
         const long found = slCalcThicknessBass(stock->bass, slvec::Add(rim, position), dir, kBassFirstSurface, &d,
                                                nullptr);
@@ -100,7 +123,7 @@ TXL_API long txlMillTouchFacets(tagfacets* facets, tagToolList* tool, txpos star
 {
     if (!facets || !tool)
         return kTxlStockErrArgument;
-    if (!tool->millShape || !value)
+    if (!HasRim(*tool) || !value)
         return kTxlStockErrCall;
     if (!facets->aabbTree)
         if (const long status = slBuildAABBTreeModelFacets(facets))
@@ -112,7 +135,7 @@ TXL_API long txlMillTouchFacets(tagfacets* facets, tagToolList* tool, txpos star
     const tagSLm4x4s facetPlace = facetPlacement ? *facetPlacement : IdentityMatrix();
     bool touched = false;
     double least = 0;
-    const long status = ForEachFacingRimPoint(*tool->millShape, place, dir, [&](txpos rim) {
+    const long status = ForEachFacingRimPoint(*tool, place, dir, [&](txpos rim) {
         const txpos p0 = slvec::Add(rim, start), p1 = slvec::Add(rim, end);
         double t = 0;
         const long found = slCollisionSegXFacets(facets, &p0, &p1, &facetPlace, &t);

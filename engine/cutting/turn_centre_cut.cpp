@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/cut_graph.h"
+#include "core/axis_table.h"
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
@@ -18,6 +19,9 @@
 #include "handlers/machine_functions.h"
 #include "motion/motion_state.h"
 #include "sl_brep.h"
+#include "sl_collision_query.h"
+#include "sl_facets.h"
+#include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "txl_biteshape.h"
@@ -26,6 +30,7 @@
 #include "txl_tcstock.h"
 #include "txl_tool.h"
 #include "txl_turning.h"
+#include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_move.h"
@@ -347,6 +352,29 @@ int32_t cutTurnAndBrepMove(int32_t work, const txpos& start, const txpos& end, i
     return turningMove(g_stock, tool, work, start, end, motionType);
 }
 
+namespace {
+
+// The mounted attachment's parts swept over the move against the B-rep stock: a part that
+// meets it raises the work's attachment warning.
+void checkAttachmentParts(const tagBreps* brep, const txpos& start, const txpos& end, int32_t work)
+{
+    const txpos move{end.x - start.x, end.y - start.y, end.z - start.z};
+    tagSLm4x4s toStart{};
+    slM4x4pTransn(&toStart, start.x, start.y, start.z);
+    for (const AttachmentPartPlacement& part :
+         toolAttachmentPartPlacements(toolChannelOfPath(ncCurrentPath()), ncCurrentPath())) {
+        const tagSLm4x4s placement = slM4x4Concate(part.placement, toStart);
+        SLfacet* facets = slConvFacetsToFacet(part.facets);
+        txpos contact{};
+        const long hit = facets ? slCollisionMoveBXMoveF(brep, facets, nullptr, &placement, nullptr, &move, &contact) : 0;
+        slDestroyFacet(facets);
+        if (hit > 0)
+            raiseOnce(kWarnAttachment, work);
+    }
+}
+
+} // namespace
+
 long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, const txpos& end, long blockOffset,
                      int32_t work)
 {
@@ -366,6 +394,8 @@ long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, con
     case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCcwXY:
     case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCcwZX:
     case MotionRecordKind::ArcCwYZ: case MotionRecordKind::ArcCcwYZ: {
+        if (check)
+            checkAttachmentParts(brep, start, end, work);
         if (m.stepIndex != 0)
             return 0;
         const long plane = m.kind == MotionRecordKind::ArcCwXY || m.kind == MotionRecordKind::ArcCcwXY   ? 0x20
@@ -391,5 +421,7 @@ long cutMillBrepMove(tagBreps* brep, int16_t motionType, const txpos& start, con
         else if (v == -1023)
             raiseOnce(kWarnHolder, work);
     }
+    if (check)
+        checkAttachmentParts(brep, start, end, work);
     return v != 0 ? 1 : 0;
 }

@@ -242,3 +242,23 @@ void toolRecordLoadPosition()
     v[18] = tool.z;
     mofPutMultiAxisMove(v, kMotionTypeRapid, kLineKindRapid);
 }
+
+std::vector<AttachmentPartPlacement> toolAttachmentPartPlacements(long channel, long stateIndex)
+{
+    std::vector<AttachmentPartPlacement> parts;
+    const tagAttachList* entry = toolChannelRecord(channel).station.attachment;
+    const tagAttachment* attachment = entry ? entry->attachment : nullptr;
+    if (!attachment)
+        return parts;
+    txpos tip{};
+    toolGetTipOffset(channel, stateIndex, &tip);
+    for (long part = 0; part < kTxlAttachParts; ++part) {
+        if (!attachment->facets[part])
+            continue;
+        AttachmentPartPlacement p{attachment->facets[part], {}};
+        slM4x4pReset(&p.placement);
+        toolGetAttachmentPartMatrix(&p.placement, channel, stateIndex, part, tip.x, tip.y, tip.z);
+        parts.push_back(p);
+    }
+    return parts;
+}

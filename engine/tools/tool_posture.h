@@ -3,6 +3,7 @@
 // cutting back-ends use, and the motion record that marks where a tool was loaded.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "sl_types.h"
 
@@ -23,6 +24,14 @@ txpos* toolGetTipOffset(long channel, long stateIndex, txpos* out);
 // Placement of one part (0 to 2) of the mounted attachment; -1 without such a part.
 long toolGetAttachmentPartMatrix(tagSLm4x4s* out, long channel, long stateIndex, long part, double x, double y,
                                  double z);
+// The facets of each part of the channel's mounted attachment with the part's placement at
+// the tool tip (part frame to the cutting frame, the tip at the origin); empty without an
+// attachment.
+struct AttachmentPartPlacement {
+    struct tagfacets* facets;
+    tagSLm4x4s placement;
+};
+std::vector<AttachmentPartPlacement> toolAttachmentPartPlacements(long channel, long stateIndex);
 // Deletes the tool's solid and builds it again; the build status when negative, else 0.
 long toolRebuildShape(class tagToolList* tool);
 // Puts the multi-axis record that marks where the tool was loaded.

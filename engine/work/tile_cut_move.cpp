@@ -246,21 +246,12 @@ namespace {
 // query failed: the slot ends there.
 bool attachmentPartsClear(TileCutRequest& r)
 {
-    const long channel = toolChannelOfPath(ncCurrentPath());
-    const tagAttachList* entry = toolChannelRecord(channel).station.attachment;
-    const tagAttachment* attachment = entry ? entry->attachment : nullptr;
-    if (!attachment || !r.stock)
+    if (!r.stock)
         return true;
-    txpos tip{};
-    toolGetTipOffset(channel, ncCurrentPath(), &tip);
     const double margin = std::max(runOptions().simDoubles[1], kCheckTolerance);
-    for (long part = 0; part < kTxlAttachParts; ++part) {
-        if (!attachment->facets[part])
-            continue;
-        tagSLm4x4s placement{};
-        slM4x4pReset(&placement);
-        toolGetAttachmentPartMatrix(&placement, channel, ncCurrentPath(), part, tip.x, tip.y, tip.z);
-        const long hit = txlLinColStockXFacets(r.stock, attachment->facets[part], r.start, r.end, &placement, 0, margin);
+    for (const AttachmentPartPlacement& part :
+         toolAttachmentPartPlacements(toolChannelOfPath(ncCurrentPath()), ncCurrentPath())) {
+        const long hit = txlLinColStockXFacets(r.stock, part.facets, r.start, r.end, &part.placement, 0, margin);
         if (hit < 0)
             return false;
         if (hit > 0 && wrkRaiseWorkWarning(kWarnAttachment, r.work))

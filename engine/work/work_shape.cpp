@@ -16,6 +16,7 @@
 #include "sl_rvl_primitives.h"
 #include "sl_scramble.h"
 #include "sl_stl.h"
+#include "sl_sweep.h"
 #include "tx_file.h"
 
 namespace {
@@ -90,6 +91,14 @@ tagfacets* revolvedFileFacets(const wchar_t* path, int32_t buildKind, long* resu
     return set;
 }
 
+// A sweep definition file extruded between its levels; a file that gives no solid is -1.
+tagfacets* sweepFacets(const wchar_t* path, long* result)
+{
+    tagfacets* set = slBuildFacetsSweep(path, 0, txpos{0, 0, 0});
+    *result = set ? 0 : kSlErrGeneral;
+    return set;
+}
+
 tagfacets* turned(tagfacets* set, int axis, double degrees)
 {
     if (set)
@@ -138,6 +147,7 @@ tagfacets* mainFacets(const WorkShapeDef* shape, long* result)
     case kShapeJawOuter:
     case kShapeJawInner:
     case kShapeJawBlock: return jawSetFacets(shape);
+    case kShapeSweepFile: return sweepFacets(shape->path, result);
     case kShapeRvlFile: return revolvedFileFacets(shape->path, kRvlBuildProfileFile, result);
     case kShapeDxfFile: return revolvedFileFacets(shape->path, kRvlBuildDxf, result);
     case kShapeStep: return stepFacets(shape->path, d[1], d[2], result);

@@ -1,9 +1,10 @@
-// Queries of a mesh B moving along one straight translation past a fixed mesh or revolved
-// solid A: first contact, count and list of touching triangles, and the smallest move
+// Queries of a mesh B moving along one straight translation past a fixed mesh, B-rep or
+// revolved solid A: first contact, count and list of touching triangles, and the smallest move
 // fraction of a contact. Pruning is by boxes only: the swept box of B, each prism's box,
 // each triangle's box of A. A is turned into placed triangles once, when a prism first
 // reaches its box.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "collision/move_prism.h"
@@ -11,6 +12,7 @@
 #include "collision/revolved_triangles.h"
 #include "collision/tri_tests.h"
 #include "sl_box.h"
+#include "sl_brep.h"
 #include "sl_collision_query.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
@@ -335,6 +337,18 @@ SL_API long slCollisionMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tag
                                    const txpos* p1, const txpos* p2, txpos* out)
 {
     return OnFixed(a, mA, [&](FixedBody& fixed) { return FirstContact(fixed, b, mA, mB, p1, p2, out); });
+}
+
+// A B-rep solid is tested as the triangles it converts to.
+SL_API long slCollisionMoveBXMoveF(const tagBreps* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                   const txpos* p1, const txpos* p2, txpos* out)
+{
+    if (!a)
+        return kFailure;
+    std::unique_ptr<SLfacet, SLfacet* (*)(SLfacet*)> mesh(slCreateFacet(), slDestroyFacet);
+    if (!mesh || slCnvBrepToFacet(mesh.get(), a) < 0)
+        return kFailure;
+    return slCollisionMoveFXMoveF(mesh.get(), b, mA, mB, p1, p2, out);
 }
 
 SL_API long slCollCountMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,

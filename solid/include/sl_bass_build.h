@@ -14,6 +14,8 @@ SL_API long slBuildSpecBassFacet(SLbass* stock, SLfacet* mesh, long colour, txpo
 SL_API long slBuildSpecBassFacets(SLbass* stock, tagfacets* set, long colour, txpos position, txpos origin,
                                   double tileSize);
 SL_API long slBuildBassStl(SLbass* stock, const wchar_t* fileName, long colour, txpos position);
+// The outline of a sweep definition file extruded between its levels.
+SL_API long slBuildBassSweep(SLbass* stock, const wchar_t* fileName, long colour, txpos position);
 SL_API long slBuildSpecBassStl(SLbass* stock, const wchar_t* fileName, long colour, txpos position, txpos origin,
                                double tileSize);
 SL_API long slBuildBassCylinder(SLbass* stock, double topDiameter, double bottomDiameter, double height, long colour,

@@ -114,6 +114,9 @@ SL_API long slColSphereXFacetList(const SLg3sphere* sphere, const tagfacetlist* 
 // away from the move (cosine with it at most -0.05) are not swept.
 SL_API long slCollisionMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                    const txpos* p1, const txpos* p2, txpos* out);
+struct tagBreps;
+SL_API long slCollisionMoveBXMoveF(const tagBreps* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                   const txpos* p1, const txpos* p2, txpos* out);
 SL_API long slCollisionMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                    const txpos* p1, const txpos* p2, txpos* out);
 // How many triangles of B touch A during the move (every triangle; mB may be null), or -1;

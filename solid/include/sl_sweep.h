@@ -21,3 +21,12 @@ using SLsweepHandler = void (*)();
 SL_API long slReadSweep(const wchar_t* path);
 // Installs handler 1..4 (null removes it); 0, or -1 for another number.
 SL_API long slSweepCallBack(int number, SLsweepHandler handler);
+
+// The outline extruded between its two levels: walls facing away from the material and
+// caps, the outline closed back to its start and split into nested loops. The mesh form
+// adds triangles to `mesh` (not reset) and returns 0, -1 for a null argument, -6 for
+// memory, or the reader's or a step's code; the set form returns null on any failure.
+struct SLfacet;
+struct tagfacets;
+SL_API long slBuildFacetSweep(SLfacet* mesh, const wchar_t* path, long colour, txpos position);
+SL_API tagfacets* slBuildFacetsSweep(const wchar_t* path, long colour, txpos position);

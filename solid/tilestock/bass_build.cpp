@@ -15,6 +15,7 @@
 #include "sl_box.h"
 #include "sl_matrix.h"
 #include "sl_stl.h"
+#include "sl_sweep.h"
 #include "sl_vec.h"
 #include "tilestock/bass_cleanup.h"
 #include "tilestock/bass_raster.h"
@@ -322,6 +323,22 @@ SL_API long slBuildBassStl(SLbass* stock, const wchar_t* fileName, long colour, 
     long status = 0;
     FacetPtr mesh = ReadStl(fileName, colour, &status);
     return mesh ? slBuildBassFacet(stock, mesh.get(), colour, position) : status;
+}
+
+// The mesh is read at the origin and built where the stock is placed. A box or grid that
+// cannot be formed is reported, not taken as a build.
+SL_API long slBuildBassSweep(SLbass* stock, const wchar_t* fileName, long colour, txpos position)
+{
+    if (!fileName)
+        return kSlErrOpenRead;
+    if (!stock)
+        return kSlErrGeneral;
+    FacetPtr mesh(slCreateFacet());
+    if (!mesh)
+        return kSlErrGeneral;
+    if (long status = slBuildFacetSweep(mesh.get(), fileName, colour, txpos{0, 0, 0}))
+        return status;
+    return slBuildBassFacet(stock, mesh.get(), colour, position);
 }
 
 SL_API long slBuildSpecBassStl(SLbass* stock, const wchar_t* fileName, long colour, txpos position, txpos origin,

@@ -11,6 +11,7 @@
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_stl.h"
+#include "sl_sweep.h"
 #include "stockcut/workjig/cwj_internal.h"
 #include "tx_file.h"
 
@@ -127,13 +128,14 @@ long BuildPrimitive(SLfacet* mesh, const tagCwjDef& d, long divisions)
     case 17024:
     case 21634:
     case 24960: return slBuildFacetSTL(mesh, d.path, 0, txpos{0, 0, 0});
+    case kCwjSweepFile: return slBuildFacetSweep(mesh, d.path, 0, txpos{0, 0, 0});
     case 12160: return RevolvedFile(mesh, kRvlFileKind, d.path, divisions);
     case 12416: return RevolvedFile(mesh, kDxfFileKind, d.path, divisions);
     case 20743:
     case 20999:
     case kCwjBlockJaw:
     case 21248: return BuildJaw(mesh, shape, p);
-    default: return kCwjErrShape; // a sweep file's builder is not part of this library yet
+    default: return kCwjErrShape;
     }
 }
 

@@ -94,6 +94,39 @@ TEST_F(StockFromFiles, RevolvedProfileFileBuildsProfileAndRevolvedTiles)
     EXPECT_EQ(stock_->profile, profile);
 }
 
+// A sweep outline (a 60 x 40 plate with a 20 x 20 window, joined by a bridge) replaces the
+// tile stock and drops the profile; a broken file keeps the stock it had.
+TEST_F(StockFromFiles, SweepFileBuildsTheOutlineExtrudedAndDropsTheProfile)
+{
+    const std::wstring rvl = scratch_.file(L"bar.rvl");
+    writeBytes(rvl, "from 10 0\nline 10 100\nline 0 100\n");
+    ASSERT_EQ(txlBuildStockRvl(stock_.get(), rvl.c_str(), 3, txpos{0, 0, 0}, 36), 0);
+    ASSERT_NE(stock_->profile, nullptr);
+
+    const std::wstring plate = scratch_.file(L"plate.swp");
+    writeBytes(plate, "xyplane 0 10\nfrom 60 20\nline 60 40\n0 40\n0 0\n60 0\n60 20\n"
+                      "40 20\n40 10\n20 10\n20 30\n40 30\n40 20\n60 20\n");
+    ASSERT_EQ(txlBuildStockSweep(stock_.get(), plate.c_str(), 3, txpos{5, 0, 0}), 0);
+    EXPECT_EQ(stock_->profile, nullptr);
+    EXPECT_EQ(stock_->profileFacets, nullptr);
+    const double volume = (60.0 * 40.0 - 20.0 * 20.0) * 10.0;
+    EXPECT_NEAR(slVolumeBass(stock_->bass), volume, volume * 0.01);
+    txpos min{}, max{};
+    ASSERT_EQ(slMinMaxBassInWorld(&min, &max, stock_->bass), 0);
+    EXPECT_NEAR(min.x, 5, TileHeight(stock_.get()));
+    EXPECT_NEAR(max.x, 65, TileHeight(stock_.get()));
+
+    SLbass* before = stock_->bass;
+    const std::wstring broken = scratch_.file(L"broken.swp");
+    writeBytes(broken, "xyplane 0 10\nfrom 0 0\nline 1 2 3\n");
+    EXPECT_EQ(txlBuildStockSweep(stock_.get(), broken.c_str(), 3, txpos{}), -1);
+    EXPECT_EQ(txlBuildStockSweep(stock_.get(), scratch_.file(L"missing.swp").c_str(), 3, txpos{}), -5);
+    EXPECT_EQ(stock_->bass, before);
+    EXPECT_NEAR(slVolumeBass(stock_->bass), volume, volume * 0.01);
+    EXPECT_EQ(txlBuildStockSweep(nullptr, plate.c_str(), 3, txpos{}), kTxlStockErrArgument);
+    EXPECT_EQ(txlBuildStockSweep(stock_.get(), nullptr, 3, txpos{}), kTxlStockErrArgument);
+}
+
 TEST(StockTouch, ToolAboveTheBoxTouchesItsTopAfterTen)
 {
     StockPtr stock(MakeBoxStock(100, 80, 30, 3));

@@ -262,6 +262,23 @@ TEST(WorkJigShapes, BuiltShapesAreClosedMeshesOfTheirVolume)
     EXPECT_EQ(unknown.facet, nullptr);
 }
 
+// A definition naming a sweep file (no keyword writes one) builds the outline extruded.
+TEST(WorkJigShapes, SweepFileDefinitionsBuildTheirOutline)
+{
+    const TempFolder scratch{"cwj-sweep-"};
+    const std::wstring path = scratch.file(L"plate.swp");
+    writeBytes(path, "xyplane 0 10\nfrom 0 0\nline 30 0\n30 20\n0 20\n");
+    tagCwjDef d = Definition(L"0001", kCwjSweepFile);
+    std::wcsncpy(d.path, path.c_str(), kCwjPathChars - 1);
+    ASSERT_EQ(txlBuildCwjShape(&d, 0), 0);
+    ASSERT_NE(d.facet, nullptr);
+    EXPECT_NEAR(slVolumeFacet(d.facet), 30 * 20 * 10, 1e-6);
+    txlResetCwjCell(&d);
+    std::wcsncpy(d.path, scratch.file(L"missing.swp").c_str(), kCwjPathChars - 1);
+    EXPECT_NE(txlBuildCwjShape(&d, 0), 0);
+    txlResetCwjCell(&d);
+}
+
 TEST(WorkJigShapes, CylindersAlongXAndY)
 {
     for (const int32_t code : {11266, 11522}) {

@@ -8,9 +8,11 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/modal_state.h"
+#include "core/run_options.h"
 #include "core/run_state.h"
 #include "cutting/turn_centre_cut.h"
 #include "gui_engine.h"
+#include "gui_tools.h"
 #include "handlers/machine_functions.h"
 #include "motion/motion_state.h"
 #include "sl_brep.h"
@@ -22,6 +24,7 @@
 #include "tools/tool_files.h"
 #include "txl_tcstock.h"
 #include "work/stock_engine_slots.h"
+#include "work/tile_cut_warnings.h"
 #include "work/work_units.h"
 
 namespace {
@@ -150,6 +153,45 @@ TEST_F(TurnCentreCut, MillingToolCutsTheBrepInTurnMillMode)
     // A slot 10 wide and 5 deep across the bar's end face, less the round ends outside it.
     EXPECT_GT(removed, 0.9 * 10 * 5 * 58);
     EXPECT_LT(removed, 10 * 5 * 60);
+}
+
+// With the interference check on, a right-angle head mounted on the milling tool is swept
+// over each milling move against the B-rep stock: a head that passes through the bar
+// raises the work's attachment warning while the tool itself stays clear of it.
+TEST_F(TurnCentreCut, AMountedHeadMeetingTheBrepStockIsReported)
+{
+    const std::wstring tools = platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/job.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), 0);
+    const std::wstring heads = scratch_.file(L"heads.idx");
+    writeBytes(heads, "IDX1 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    ASSERT_EQ(guiLoadIdxFile(heads.c_str()), 0);
+    ASSERT_EQ(toolSetCurrentStation(0, 1), 0);
+    ASSERT_EQ(toolSetCurrentAttachment(0, 1), 0);
+    ASSERT_NE(toolChannelRecord(0).station.attachment, nullptr);
+    motPathMotion().cutting.toolValue = 1.0;
+    ncModal().turnMillMode = 1;
+    runOptions().simSwitches |= 0x40; // interference check
+    move(); // the first milling move converts the stock
+    ASSERT_NE(stock_->brep, nullptr);
+    const struct {
+        const char* name;
+        txpos from, to;
+        bool meets;
+    } cases[] = {
+        // the tool points along +X, its head lies 110 to 210 behind the tip and 50 above it
+        {"head through the bar", {300, 0, 0}, {150, 0, 0}, true},
+        {"head beyond the bar's end", {300, 0, 200}, {150, 0, 200}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wrkResetCutWarnings(false);
+        const double before = slVolumeBrep(stock_->brep);
+        cutTurnAndBrepMove(0, c.from, c.to, kWrkMotionCutting);
+        EXPECT_EQ(wrkCutWarnings().rows[kWarnAttachment][0], c.meets ? kWarnRaised : kWarnNone);
+        EXPECT_NEAR(slVolumeBrep(stock_->brep), before, 1e-6 * before) << "the tool itself cuts nothing";
+    }
+    runOptions().simSwitches &= ~0x40u;
+    toolSetCurrentAttachment(0, -1);
 }
 
 } // namespace

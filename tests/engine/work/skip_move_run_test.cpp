@@ -81,6 +81,19 @@ TEST_F(SkipMoveRun, StopsWhereTheToolTouchesTheFace)
     EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](long c) { return c < 0; }), 0) << "no failure";
 }
 
+// A face mill touches with its inserts' outermost points (radius 24, half an insert above
+// the tip), which only its section-based edge solid knows.
+TEST_F(SkipMoveRun, AFaceMillTouchesWithItsInserts)
+{
+    const std::string tools = std::string(TX_TEST_DATA_DIR) + "/tool_kinds.tol";
+    ASSERT_EQ(toolLoadTolFile(0, platFromUtf8(tools).c_str(), 0), 0);
+    run("T15 M06\nG90 G00 X-80. Y15. Z5.\nG31 X50.\nM30\n");
+    const auto records = skipRecords();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_NEAR(records.back().second, -24.0, 0.5) << "the insert's widest point meets the face x = 0";
+    EXPECT_TRUE(ncSkipPosition().stored);
+}
+
 // Under a translated frame the program's points stand 20 further on: the touch is still
 // found where the machine meets the face, and the skip position is that point in the frame.
 TEST_F(SkipMoveRun, UnderAFrameTheToolStopsWhereTheMachineMeetsTheFace)

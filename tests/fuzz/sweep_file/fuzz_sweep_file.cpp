@@ -1,8 +1,9 @@
 // Fuzz target: arbitrary bytes as a sweep definition file, read with every handler
-// installed; the handlers only count their calls.
+// installed (the handlers only count their calls), then extruded into a triangle set.
 #include <cstddef>
 #include <cstdint>
 
+#include "sl_facets.h"
 #include "sl_sweep.h"
 #include "support/scratch_folder.h"
 
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     slSweepCallBack(kSweepStartHandler, reinterpret_cast<SLsweepHandler>(OnPoint));
     slSweepCallBack(kSweepLineHandler, reinterpret_cast<SLsweepHandler>(OnPoint));
     slSweepCallBack(kSweepArcHandler, reinterpret_cast<SLsweepHandler>(OnArc));
-    slReadSweep(input.Write(data, size).c_str());
+    const std::wstring path = input.Write(data, size);
+    slReadSweep(path.c_str());
+    slDestroyFacets(slBuildFacetsSweep(path.c_str(), 0, txpos{0, 0, 0}));
     return 0;
 }

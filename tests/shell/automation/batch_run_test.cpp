@@ -210,6 +210,31 @@ TEST_F(BatchRun, ShapeFilesBuildStocksAndJigsOrSayWhyNot)
     }
 }
 
+// A sweep outline of the example's box (drawn clockwise and closed by the builder) is cut by
+// the example program as the box itself is; an outline that breaks the grammar is reported.
+TEST_F(BatchRun, SweepFileStocksAreCutAsTheShapeTheyOutline)
+{
+    const auto totalOf = [&](const std::string& load) {
+        EXPECT_EQ(run("LM job.mch\nLT job.tol\n" + load + "\nCUTVOLUME\nCUT job.nc\n"), kBatchCompleted);
+        const std::string report = readBytes(scratch_.file(L"job.csv"));
+        const size_t total = report.rfind("Total,,");
+        EXPECT_NE(total, std::string::npos) << report;
+        return total == std::string::npos ? 0.0 : std::stod(report.substr(total + 7));
+    };
+    writeBytes(scratch_.file(L"box.swp"), "xyplane 0 30\nfrom 0 0\nline 0 80\n100 80\n100 0\n");
+    const double box = totalOf("LBOX 100 80 30");
+    const double swept = totalOf("LSWP box.swp");
+    EXPECT_EQ(engineMessages(), L"");
+    EXPECT_EQ(workRecord(0).shape, kShapeSweepFile);
+    EXPECT_GT(box, 16000.0);
+    EXPECT_NEAR(swept, box, box * 0.005);
+
+    writeBytes(scratch_.file(L"broken.swp"), "xyplane 0 30\nfrom 0 0\nzxplane\n");
+    ASSERT_EQ(run("LM job.mch\nLSWP broken.swp\nEXIT\n"), kBatchCompleted);
+    EXPECT_NE(engineMessages().find(L"-1990 [" + scratch_.file(L"broken.swp") + L"]"), std::wstring::npos);
+    EXPECT_EQ(workRecord(0).shape, kShapeSweepFile) << "the stock loaded before stays";
+}
+
 TEST_F(BatchRun, UnloadingEmptiesTheWorkUnits)
 {
     ASSERT_EQ(run("LM job.mch\nLBOX 10 10 10\nLBOXJIG 1 1 2 3\nULWORKJIG_ALL\n"), kBatchCompleted);
