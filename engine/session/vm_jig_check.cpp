@@ -18,6 +18,8 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "motion/motion_buffer.h"
 #include "motion/vm_link.h"
 #include "sl_aabb.h"
 #include "sl_bass.h"
@@ -45,6 +47,7 @@ constexpr wchar_t kErrorStateColliding = 2;
 enum Part : int { kPartTool = 0, kPartHolder = 1, kPartCount = 2 };
 constexpr long kPartMessages[kPartCount] = {kMsgToolHitsJig, kMsgHolderHitsJig};
 constexpr long kPartToolBits[kPartCount] = {kToolPartTool, kToolPartHolder};
+constexpr uint32_t kPartRecordFlags[kPartCount] = {kMofFlagToolTouchedJig, kMofFlagHolderTouchedJig};
 
 // The items already reported in the current block, per part: kind and identifier.
 struct HitTable {
@@ -227,6 +230,7 @@ long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
                 marked[part] = true;
                 item->collisionMarks[part] = 1;
                 toolBits |= kPartToolBits[part];
+                mofBuffer().stepFlags |= kPartRecordFlags[part];
                 ++hits;
                 reportHit(kPartMessages[part], *item);
                 if (model >= 0)

@@ -1,7 +1,7 @@
 // The tool and holder against a jig during the example job's set-up: a tall box jig beside
 // the stock; programs drive the flat end mill through it, its holder past it and the tool
 // clear of it. Each part touching the jig is reported once per block, with the tool, the
-// block and the jig's name, and the jig is marked.
+// block and the jig's name, the jig is marked, and so is the record of each move that met it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "gui_files.h"
 #include "gui_work.h"
 #include "integration/job_session.h"
+#include "motion/mof_records.h"
 #include "plat_text.h"
 #include "session/vm_jig_check.h"
 #include "sl_facets.h"
@@ -31,6 +32,15 @@ void setJigCheck(bool on)
     p.ints[0] = on ? static_cast<int32_t>(kJigCollision) : 0;
     p.ints[1] = static_cast<int32_t>(kJigCollision);
     guiSetSimSetting(1, &p, false);
+}
+
+// How many of the run's records carry the header flag.
+int recordsFlagged(uint32_t flag)
+{
+    int n = 0;
+    for (const MofRecord& r : mofRecordedMotions())
+        n += (r.header.flags & flag) != 0 ? 1 : 0;
+    return n;
 }
 
 struct Reported {
@@ -90,6 +100,7 @@ protected:
         EXPECT_EQ(prgOpenProgram(path.c_str()), 0);
         treset_sw(0);
         msgResetList(0);
+        mofClearRecordedMotions();
         // block by block: a collision stops a continuous run at its block
         for (int block = 0; block < 8; ++block)
             blockexec();
@@ -129,6 +140,9 @@ TEST_F(VmJigCheck, EachPartTouchingTheJigIsReportedOncePerBlock)
     };
     for (const Case& c : cases) {
         const std::vector<Reported> reports = passAlongY(c.x, c.z);
+        // the moves that touched it are marked in their records, by part
+        EXPECT_EQ(recordsFlagged(kMofFlagToolTouchedJig), c.code == kMsgToolHitsJig ? 2 : 0) << c.what;
+        EXPECT_EQ(recordsFlagged(kMofFlagHolderTouchedJig), c.code == kMsgHolderHitsJig ? 2 : 0) << c.what;
         if (c.code == 0) {
             EXPECT_TRUE(reports.empty()) << c.what;
             continue;
