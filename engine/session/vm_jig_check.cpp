@@ -32,6 +32,7 @@
 #include "tools/tool_posture.h"
 #include "tools/tool_vm_components.h"
 #include "txl_attach.h"
+#include "txl_biteshape.h"
 #include "txl_stock.h"
 #include "txl_toolshape.h"
 #include "vml_machine.h"
@@ -184,18 +185,27 @@ bool touchesAlongStep(const Sweep& part, tagfacets* item, const tagSLm4x4s& plac
     return false;
 }
 
-// The tool's and the holder's solids, and the mounted attachment's parts placed by their
-// transforms at the tool's tip.
-std::array<Sweep, kPartCount> partsOf(long channel, const StationState& station, const tagToolShape& solid)
+// The tool's and the holder's solids (a turning tool's insert and holder standing as they do
+// on the machine), and the mounted attachment's parts placed by their transforms at the
+// tool's tip. False without a tool solid.
+bool partsOf(long channel, const StationState& station, std::array<Sweep, kPartCount>& parts)
 {
-    std::array<Sweep, kPartCount> parts{};
     for (Sweep& s : parts)
         slM4x4pReset(&s.own);
-    parts[kPartTool].facets = solid.toolfacet;
-    parts[kPartHolder].facets = station.holder ? solid.holderfacet : nullptr;
+    if (const tagToolShape* solid = toolMillSolid(channel, station.tool)) {
+        parts[kPartTool].facets = solid->toolfacet;
+        parts[kPartHolder].facets = station.holder ? solid->holderfacet : nullptr;
+    } else if (const tagBiteShape* bite = toolTurnSolid(station.tool)) {
+        tagSLm4x4s turned;
+        const txpos p = toolTurnPlacement(channel, *station.tool, bite, &turned);
+        parts[kPartTool] = {bite->insertFacets, slM4x4Concate(turned, translation({-p.x, -p.y, -p.z})), {}};
+        parts[kPartHolder] = {bite->holderFacets, parts[kPartTool].own, {}};
+    } else {
+        return false;
+    }
     const tagAttachment* attachment = station.attachment ? station.attachment->attachment : nullptr;
     if (!attachment)
-        return parts;
+        return true;
     txpos tip{};
     toolGetTipOffset(channel, ncCurrentPath(), &tip);
     for (long part = 0; part < kTxlAttachParts; ++part) {
@@ -203,7 +213,7 @@ std::array<Sweep, kPartCount> partsOf(long channel, const StationState& station,
         if (toolGetAttachmentPartMatrix(&s.own, channel, ncCurrentPath(), part, tip.x, tip.y, tip.z) == 0)
             s.facets = attachment->facets[part];
     }
-    return parts;
+    return true;
 }
 
 void reportHit(long code, const WorkItem& item)
@@ -226,15 +236,14 @@ long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
     const int32_t path = ncCurrentPath();
     const long channel = toolChannelOfPath(path);
     StationState& station = toolChannelRecord(channel).station;
-    const tagToolShape* solid = toolMillSolid(channel, station.tool);
     const auto& paths = mchDef().machine.paths;
     const WorkUnit* unit =
         path >= 0 && static_cast<size_t>(path) < paths.size() ? wrkGetUnit(paths[static_cast<size_t>(path)].workUnit) : nullptr;
-    if (!solid || !unit || (!unit->jigs && !unit->chucks))
+    std::array<Sweep, kPartCount> parts{};
+    if (!unit || (!unit->jigs && !unit->chucks) || !partsOf(channel, station, parts))
         return 0;
     forgetHitsOfEarlierBlocks();
     const double pitch = checkPitch();
-    std::array<Sweep, kPartCount> parts = partsOf(channel, station, *solid);
     for (Sweep& part : parts) {
         if (!hasTree(part.facets)) {
             part.facets = nullptr;
