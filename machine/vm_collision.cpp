@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sl_bass_collision.h"
 #include "sl_box.h"
+#include "sl_matrix.h"
 #include "vm_collision_queries.h"
 #include "vm_internal.h"
 
@@ -310,15 +312,31 @@ const tagfacets* MeshOf(const tagVmComponents* comp)
     return comp->shapeKind == 1 ? comp->shape->mesh : (comp->shapeKind == 3 ? comp->shape->rvlMesh : nullptr);
 }
 
+// A tile stock's tree lies in its body frame, which the component's world matrix places
+// after the stock's own posture: the other mesh is carried into that frame.
+long StockTest(const tagVmComponents* stock, const tagVmComponents* other, double m)
+{
+    const tagfacets* mesh = MeshOf(other);
+    if (mesh == nullptr)
+        return 0;
+    const tagSLm4x4s into = slM4x4Concate(other->worldMatrix, slM4x4Inverse(stock->worldMatrix));
+    const long hit = slColBassXFacets(stock->shape->stock, mesh, &into, m);
+    return hit < 0 ? hit : (hit != 0 ? 1 : 0);
+}
+
 // The shapes at the current pose within clearance m: 1 contact, 0 apart, negative failure.
+// Two tile stocks and B-rep solids are never tested.
 long ShapeTest(const tagVmComponents* a, const tagVmComponents* b, double m)
 {
     if (a->shapeKind == 0)
         return 0;
     if (b->shapeKind < 1 || b->shapeKind > 4 || !HasShape(a) || !HasShape(b))
         return kVmlErrShapeKind;
-    // Tile stocks and B-rep solids are not tested against meshes here: the stock query
-    // comes with the tile-stock collision, B-reps are never tested.
+    if (a->shapeKind == 2 || b->shapeKind == 2) {
+        if (a->shapeKind == b->shapeKind)
+            return 0;
+        return a->shapeKind == 2 ? StockTest(a, b, m) : StockTest(b, a, m);
+    }
     const tagfacets* meshA = MeshOf(a);
     const tagfacets* meshB = MeshOf(b);
     if (meshA == nullptr || meshB == nullptr)

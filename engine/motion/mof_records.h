@@ -31,6 +31,8 @@ struct mof_records {
 static_assert(sizeof(mof_records) == 56);
 
 enum MofFlags : uint32_t {
+    kMofFlagToolTouchedJig = 0x00000010,   // the tool or an attachment part met a jig or chuck
+    kMofFlagHolderTouchedJig = 0x00000020, // the holder met a jig or chuck
     kMofFlagReferenceReturn = 0x00000400,
     kMofFlagReferenceFrom = 0x00000800,
     kMofFlagRadiusComp = 0x00001000,

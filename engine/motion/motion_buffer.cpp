@@ -179,7 +179,8 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     long refused = 0;
     if (!mofExecuteRecord(code, values, motionType, lineKind, &refused))
         return refused;
-    const mof_records header = recordHeader(motionType, lineKind, motRecordKindOfCode(code), count);
+    mof_records header = recordHeader(motionType, lineKind, motRecordKindOfCode(code), count);
+    header.flags |= b.stepFlags;
     logRecord(code, lineKind, header);
     // the reset deletes the pre-scan's record file as soon as the pre-scan ends
     if (run.runKind != kRunPreScan)
@@ -204,6 +205,7 @@ bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pa
         return false;
     }
     ++b.count;
+    b.stepFlags = 0;
     motStepState().newRecord = true;
     const MotionRecordKind kind = motRecordKindOfCode(code);
     if (kind == MotionRecordKind::MultiAxisMove && count > 5)

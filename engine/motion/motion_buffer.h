@@ -17,6 +17,7 @@ struct MotionBuffer {
     size_t write = 0, read = 0;
     std::vector<double> currentValues; // the record in execution, as the file writer writes it
     bool capturing = false;
+    uint32_t stepFlags = 0; // header flags the steps of the record in execution set
 };
 MotionBuffer& mofBuffer();
 // Allocates the storage once and empties the buffer (run start).

@@ -1,6 +1,7 @@
 // The tool against the jigs and chucks of the path's work unit. The tool and holder solids
 // have their tip at the origin and stand along +Z, so a step places them by translation;
-// jigs and chucks stand where their unit's table places them. A step is sampled at the
+// the mounted attachment's parts take their own transforms at the tip first. Jigs and
+// chucks stand where their unit's table places them. A step is sampled at the
 // check pitch, but only for items whose grown box meets the box the part sweeps.
 #include "session/vm_jig_check.h"
 
@@ -18,6 +19,8 @@
 #include "core/run_options.h"
 #include "core/run_state.h"
 #include "mchdef/mch_definition.h"
+#include "motion/mof_records.h"
+#include "motion/motion_buffer.h"
 #include "motion/vm_link.h"
 #include "sl_aabb.h"
 #include "sl_bass.h"
@@ -26,7 +29,10 @@
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "tools/tool_vm_components.h"
+#include "txl_attach.h"
+#include "txl_biteshape.h"
 #include "txl_stock.h"
 #include "txl_toolshape.h"
 #include "vml_machine.h"
@@ -42,9 +48,15 @@ constexpr uint32_t kSimJigCollision = 0x2000000;
 constexpr double kLeastPitch = 0.01;
 constexpr wchar_t kErrorStateColliding = 2;
 
-enum Part : int { kPartTool = 0, kPartHolder = 1, kPartCount = 2 };
-constexpr long kPartMessages[kPartCount] = {kMsgToolHitsJig, kMsgHolderHitsJig};
-constexpr long kPartToolBits[kPartCount] = {kToolPartTool, kToolPartHolder};
+// The tool, its holder and the three parts of the mounted attachment.
+enum Part : int { kPartTool = 0, kPartHolder = 1, kPartAttachment = 2, kPartCount = 2 + kTxlAttachParts };
+constexpr long kPartMessages[kPartCount] = {kMsgToolHitsJig, kMsgHolderHitsJig, kMsgAttachmentHitsJig,
+                                            kMsgAttachmentHitsJig, kMsgAttachmentHitsJig};
+constexpr long kPartToolBits[kPartCount] = {kToolPartTool, kToolPartHolder, kToolPartAttachments,
+                                            kToolPartAttachments, kToolPartAttachments};
+constexpr uint32_t kPartRecordFlags[kPartCount] = {kMofFlagToolTouchedJig, kMofFlagHolderTouchedJig,
+                                                   kMofFlagToolTouchedJig, kMofFlagToolTouchedJig,
+                                                   kMofFlagToolTouchedJig};
 
 // The items already reported in the current block, per part: kind and identifier.
 struct HitTable {
@@ -148,12 +160,17 @@ tagSLm4x4s itemPlacement(const WorkItem& item)
     return m;
 }
 
+// A part with its own transform (identity for the tool and the holder), which the step's
+// point then moves.
 struct Sweep {
-    tagfacets* facets;
+    tagfacets* facets = nullptr;
+    tagSLm4x4s own{};
     Box box; // the part's box at the step's start and end
+
+    tagSLm4x4s at(const txpos& p) const { return slM4x4Concate(own, translation(p)); }
 };
 
-bool touchesAlongStep(tagfacets* part, tagfacets* item, const tagSLm4x4s& placement, const txpos& p0,
+bool touchesAlongStep(const Sweep& part, tagfacets* item, const tagSLm4x4s& placement, const txpos& p0,
                       const txpos& q, double pitch)
 {
     const txpos d{q.x - p0.x, q.y - p0.y, q.z - p0.z};
@@ -161,11 +178,42 @@ bool touchesAlongStep(tagfacets* part, tagfacets* item, const tagSLm4x4s& placem
     const long n = static_cast<long>(std::floor(length / pitch)) + 1;
     for (long k = 0; k <= n; ++k) {
         const double f = static_cast<double>(k) / static_cast<double>(n);
-        const tagSLm4x4s at = translation({p0.x + f * d.x, p0.y + f * d.y, p0.z + f * d.z});
-        if (slCollisionFacetsXFacets(part, item, &at, &placement, pitch) == 3)
+        const tagSLm4x4s at = part.at({p0.x + f * d.x, p0.y + f * d.y, p0.z + f * d.z});
+        if (slCollisionFacetsXFacets(part.facets, item, &at, &placement, pitch) == 3)
             return true;
     }
     return false;
+}
+
+// The tool's and the holder's solids (a turning tool's insert and holder standing as they do
+// on the machine), and the mounted attachment's parts placed by their transforms at the
+// tool's tip. False without a tool solid.
+bool partsOf(long channel, const StationState& station, std::array<Sweep, kPartCount>& parts)
+{
+    for (Sweep& s : parts)
+        slM4x4pReset(&s.own);
+    if (const tagToolShape* solid = toolMillSolid(channel, station.tool)) {
+        parts[kPartTool].facets = solid->toolfacet;
+        parts[kPartHolder].facets = station.holder ? solid->holderfacet : nullptr;
+    } else if (const tagBiteShape* bite = toolTurnSolid(station.tool)) {
+        tagSLm4x4s turned;
+        const txpos p = toolTurnPlacement(channel, *station.tool, bite, &turned);
+        parts[kPartTool] = {bite->insertFacets, slM4x4Concate(turned, translation({-p.x, -p.y, -p.z})), {}};
+        parts[kPartHolder] = {bite->holderFacets, parts[kPartTool].own, {}};
+    } else {
+        return false;
+    }
+    const tagAttachment* attachment = station.attachment ? station.attachment->attachment : nullptr;
+    if (!attachment)
+        return true;
+    txpos tip{};
+    toolGetTipOffset(channel, ncCurrentPath(), &tip);
+    for (long part = 0; part < kTxlAttachParts; ++part) {
+        Sweep& s = parts[kPartAttachment + part];
+        if (toolGetAttachmentPartMatrix(&s.own, channel, ncCurrentPath(), part, tip.x, tip.y, tip.z) == 0)
+            s.facets = attachment->facets[part];
+    }
+    return true;
 }
 
 void reportHit(long code, const WorkItem& item)
@@ -188,25 +236,23 @@ long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
     const int32_t path = ncCurrentPath();
     const long channel = toolChannelOfPath(path);
     StationState& station = toolChannelRecord(channel).station;
-    const tagToolShape* solid = toolMillSolid(channel, station.tool);
     const auto& paths = mchDef().machine.paths;
     const WorkUnit* unit =
         path >= 0 && static_cast<size_t>(path) < paths.size() ? wrkGetUnit(paths[static_cast<size_t>(path)].workUnit) : nullptr;
-    if (!solid || !unit || (!unit->jigs && !unit->chucks))
+    std::array<Sweep, kPartCount> parts{};
+    if (!unit || (!unit->jigs && !unit->chucks) || !partsOf(channel, station, parts))
         return 0;
     forgetHitsOfEarlierBlocks();
     const double pitch = checkPitch();
-    std::array<Sweep, kPartCount> parts{};
-    tagfacets* const partFacets[kPartCount] = {solid->toolfacet, station.holder ? solid->holderfacet : nullptr};
-    for (int part = 0; part < kPartCount; ++part) {
-        if (!hasTree(partFacets[part]))
+    for (Sweep& part : parts) {
+        if (!hasTree(part.facets)) {
+            part.facets = nullptr;
             continue;
-        parts[part].facets = partFacets[part];
-        const tagSLm4x4s at0 = translation(start), at1 = translation(end);
-        parts[part].box = placedBox(*partFacets[part], at0, 0.0);
-        const Box box1 = placedBox(*partFacets[part], at1, 0.0);
-        parts[part].box.add(box1.lo);
-        parts[part].box.add(box1.hi);
+        }
+        part.box = placedBox(*part.facets, part.at(start), 0.0);
+        const Box box1 = placedBox(*part.facets, part.at(end), 0.0);
+        part.box.add(box1.lo);
+        part.box.add(box1.hi);
     }
     const int32_t unitIndex = paths[static_cast<size_t>(path)].workUnit;
     long hits = 0, toolBits = 0;
@@ -222,11 +268,12 @@ long vmCheckToolAgainstJigs(const txpos& start, const txpos& end)
             for (int part = 0; part < kPartCount; ++part) {
                 const Sweep& s = parts[part];
                 if (!s.facets || marked[part] || !itemBox.meets(s.box) ||
-                    !touchesAlongStep(s.facets, facets, placement, start, end, pitch))
+                    !touchesAlongStep(s, facets, placement, start, end, pitch))
                     continue;
                 marked[part] = true;
                 item->collisionMarks[part] = 1;
                 toolBits |= kPartToolBits[part];
+                mofBuffer().stepFlags |= kPartRecordFlags[part];
                 ++hits;
                 reportHit(kPartMessages[part], *item);
                 if (model >= 0)

@@ -1,5 +1,5 @@
-// The tool against the jigs and chucks during a run: every step of the current path's tool
-// and holder is swept past the jigs and chucks of the path's work unit; each item is
+// The tool against the jigs and chucks during a run: every step of the current path's tool,
+// holder and mounted attachment is swept past the jigs and chucks of the path's work unit; each item is
 // reported once per block for each part that touches it, marked in the machine model and
 // drawn red.
 #pragma once

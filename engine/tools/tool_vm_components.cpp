@@ -132,37 +132,25 @@ tagSLm4x4s transposed(const tagSLm4x4s& m)
     return t;
 }
 
-// The insert's solid, built on first use; null when the bite cannot be built.
-const tagBiteShape* biteSolid(tagToolList& tool)
+} // namespace
+
+const tagBiteShape* toolTurnSolid(tagToolList* tool)
 {
-    if (!tool.biteShape && (tool.biteShape = txlCreateBiteShape()) != nullptr &&
-        txlBuildBiteShape(tool.biteShape, 0.0, 0.0, &tool) != 0)
-        tool.biteShape = txlDestroyBiteShape(tool.biteShape);
-    return tool.biteShape;
+    if (!tool)
+        return nullptr;
+    if (!tool->biteShape && (tool->biteShape = txlCreateBiteShape()) != nullptr &&
+        txlBuildBiteShape(tool->biteShape, 0.0, 0.0, tool) != 0)
+        tool->biteShape = txlDestroyBiteShape(tool->biteShape);
+    return tool->biteShape;
 }
 
-// A turning tool hangs on a base component that carries the tool set's C axis (103),
-// its holder placed by the head matrix and the tool-setting rotation, the insert under
-// the holder. Attachments do not hang in yet, so the base always comes first.
-long attachTurnTool(long channel, long setIndex, const StationState& station, long setType)
+txpos toolTurnPlacement(long channel, const tagToolList& tool, const tagBiteShape* solid, tagSLm4x4s* rotation)
 {
-    tagToolList& tool = *station.tool;
-    const tagBiteShape* bite = biteSolid(tool);
-    tagSpecCompInterfaces holder = newRecord(channel, setIndex, setType, kToolCompHolder, kToolShowHolder);
-    tagSpecCompInterfaces insert = newRecord(channel, setIndex, setType, kToolCompTool, kToolShowTool);
-    std::swprintf(insert.name, 64, L"TOOL-%ld", static_cast<long>(tool.number));
-    std::swprintf(holder.name, 64, L"HOLDER-%ld", static_cast<long>(tool.number));
-    setColour(insert.colour, bite ? tool.cutColor : 0);
-    setColour(holder.colour, 0);
-    txpos p{0, 0, 0};
-    if (bite) {
-        insert.facets = bite->insertFacets;
-        holder.facets = bite->holderFacets;
-        p = bite->tipOffset;
-    }
+    txpos p = solid ? solid->tipOffset : txpos{0, 0, 0};
     if (tool.hasCutterXyz)
         p = {tool.cutterXyz[0], tool.cutterXyz[1], tool.cutterXyz[2]};
-    tagSLm4x4s m = transposed(kinToSL(kinCurrentRecord().headMatrix));
+    tagSLm4x4s& m = *rotation;
+    m = transposed(kinToSL(kinCurrentRecord().headMatrix));
     if (!tool.hasCutterXyz)
         p = slMultiM3x3(p, &m);
     if (const tagSLm4x4s* setting = toolSettingMatrix(channel)) {
@@ -173,6 +161,30 @@ long attachTurnTool(long channel, long setIndex, const StationState& station, lo
         const txpos d = mchDef().rates.controlPointDiff[static_cast<size_t>(channel)];
         p = {p.x - d.x, p.y - d.y, p.z - d.z};
     }
+    return p;
+}
+
+namespace {
+
+// A turning tool hangs on a base component that carries the tool set's C axis (103),
+// its holder placed by the head matrix and the tool-setting rotation, the insert under
+// the holder. Attachments do not hang in yet, so the base always comes first.
+long attachTurnTool(long channel, long setIndex, const StationState& station, long setType)
+{
+    tagToolList& tool = *station.tool;
+    const tagBiteShape* bite = toolTurnSolid(&tool);
+    tagSpecCompInterfaces holder = newRecord(channel, setIndex, setType, kToolCompHolder, kToolShowHolder);
+    tagSpecCompInterfaces insert = newRecord(channel, setIndex, setType, kToolCompTool, kToolShowTool);
+    std::swprintf(insert.name, 64, L"TOOL-%ld", static_cast<long>(tool.number));
+    std::swprintf(holder.name, 64, L"HOLDER-%ld", static_cast<long>(tool.number));
+    setColour(insert.colour, bite ? tool.cutColor : 0);
+    setColour(holder.colour, 0);
+    if (bite) {
+        insert.facets = bite->insertFacets;
+        holder.facets = bite->holderFacets;
+    }
+    tagSLm4x4s m;
+    const txpos p = toolTurnPlacement(channel, tool, bite, &m);
     holder.placement = &m;
     holder.position = {-p.x, -p.y, -p.z};
 

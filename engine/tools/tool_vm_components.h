@@ -5,9 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "sl_types.h"
+
 struct StationState;
 struct tagToolList;
 struct tagToolShape;
+struct tagBiteShape;
 
 constexpr long kToolSetType = 0x20000000;  // the channel's tool set in the machine model
 constexpr long kToolSubSetBit = 0x40000000; // the channel's sub set
@@ -19,6 +22,13 @@ constexpr long kToolPartAttachments = 4;
 // The milling tool's solid (whole tool, cutting edge, shank and holder facets, tip at the
 // origin, axis along +Z), built on first use; null for a turning tool or a failed build.
 const tagToolShape* toolMillSolid(long channel, tagToolList* tool);
+// The turning tool's insert and holder solids, built on first use; null when the insert
+// cannot be built.
+const tagBiteShape* toolTurnSolid(tagToolList* tool);
+// How the turning tool's holder and insert stand on the machine: turned by the head matrix
+// and the tool-setting rotation (into *rotation), then moved back by the returned tip
+// offset, which brings the tip to the carrier's set point.
+txpos toolTurnPlacement(long channel, const tagToolList& tool, const tagBiteShape* solid, tagSLm4x4s* rotation);
 
 // Identifier of a tool-set component: kind is one of the kToolComp* values below.
 long toolVmCompId(long channel, long setIndex, long kind, long setType);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -22,10 +23,14 @@
 #include "support/scratch_folder.h"
 #include "tools/tool_files.h"
 #include "cutting/turn_centre_cut.h"
+#include "sl_facets.h"
 #include "sl_rvl.h"
 #include "txl_tcstock.h"
 #include "work/turn_slots.h"
 #include "work/work_cut.h"
+#include "motion/mof_records.h"
+#include "session/vm_jig_check.h"
+#include "work/work_units.h"
 
 namespace {
 
@@ -85,6 +90,7 @@ protected:
             ASSERT_EQ(guiBatchSetCutVolume(1), 0);
         }
         before_ = stockVolume();
+        beforeRun();
         ASSERT_EQ(prgOpenProgram(program().c_str()), 0);
         treset_sw(0);
         contexec();
@@ -92,6 +98,7 @@ protected:
     }
     void TearDown() override { guiTermDll(); }
     virtual bool accountCutVolume() const { return false; }
+    virtual void beforeRun() {}
     virtual std::wstring machine() const { return example("lathe_turn.mch"); }
     virtual std::wstring program() const { return example("lathe_turn.nc"); }
 
@@ -214,6 +221,76 @@ TEST_F(OspLatheBarRoughing, LevelsLeaveTheAllowancesOnly)
     const double expected = twoShoulderVolume(20.2, 29.8, 25.2, 20);
     EXPECT_EQ(reportedErrors(), "");
     EXPECT_NEAR(before_ - after_, expected, expected * 0.001);
+}
+
+} // namespace
+
+namespace {
+
+// The turning tool against a jig: a 20 mm box jig in front of the bar's end face, which the
+// insert plunges through radially.
+class LatheJigCheck : public LatheTurnRun {
+protected:
+    void beforeRun() override
+    {
+        tagWrkJigInterface jig{};
+        jig.id = 0;
+        guiGetDefaultParamWJ(kGuiJigKind, &jig);
+        jig.shape = kShapeBox;
+        jig.dims[0] = jig.dims[1] = jig.dims[4] = 20;
+        jig.pos = {140, -10, -60};
+        std::swprintf(jig.name, std::size(jig.name), L"STOP-1");
+        ASSERT_EQ(guiSetJigParamsWJ(0, &jig), 0);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        WorkItem* item = wrkFindItem(kWrkKindJig, 0);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->shape.facets, nullptr);
+        tagGUIPackParams p{};
+        p.ints[0] = static_cast<int32_t>(kJigCollision | kSimCutting);
+        p.ints[1] = static_cast<int32_t>(kJigCollision | kSimCutting);
+        guiSetSimSetting(1, &p, false);
+        msgResetList(0);
+    }
+    std::wstring program() const override
+    {
+        return writeTempFile(scratch_.folder(), L"jig-", "T0101\nG99 S800 M03\nG00 X300.\nG00 Z" + z_ + "\nG01 X100. F0.2\nG00 X300.\nM30\n");
+    }
+    static constexpr uint32_t kJigCollision = 0x2000000;
+    std::string z_ = "-50.";
+};
+
+// The jig spans X 70..90 (radius), Z -60..-40; the right-hand tool's insert and holder lie
+// on the +Z side of its tip.
+TEST_F(LatheJigCheck, TheInsertAndItsHolderArePlungedThroughTheJig)
+{
+    const struct {
+        const char* z;
+        bool hits;
+    } cases[] = {{"-50.", true}, {"-35.", false}, {"-90.", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        z_ = c.z;
+        msgResetList(0);
+        mofClearRecordedMotions();
+        ASSERT_EQ(prgOpenProgram(program().c_str()), 0);
+        treset_sw(0);
+        contexec();
+        std::vector<long> codes;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == kMsgToolHitsJig || n->msg.code == kMsgHolderHitsJig) {
+                codes.push_back(n->msg.code);
+                const std::wstring detail = n->msg.detail;
+                EXPECT_NE(detail.find(L"G01 X100. F0.2 / STOP-1"), std::wstring::npos) << platToUtf8(detail);
+            }
+        const std::vector<long> expected =
+            c.hits ? std::vector<long>{kMsgToolHitsJig, kMsgHolderHitsJig} : std::vector<long>{};
+        EXPECT_EQ(codes, expected);
+        int marked = 0;
+        for (const MofRecord& r : mofRecordedMotions())
+            marked += (r.header.flags & (kMofFlagToolTouchedJig | kMofFlagHolderTouchedJig)) ==
+                      (kMofFlagToolTouchedJig | kMofFlagHolderTouchedJig);
+        EXPECT_EQ(marked, c.hits ? 1 : 0) << "the plunge's record carries both marks";
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The tool and holder against a jig during the example job's set-up: a tall box jig beside
 // the stock; programs drive the flat end mill through it, its holder past it and the tool
 // clear of it. Each part touching the jig is reported once per block, with the tool, the
-// block and the jig's name, and the jig is marked.
+// block and the jig's name, the jig is marked, and so is the record of each move that met it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@
 #include "core/program_text.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_tools.h"
 #include "gui_work.h"
 #include "integration/job_session.h"
+#include "motion/mof_records.h"
 #include "plat_text.h"
 #include "session/vm_jig_check.h"
 #include "sl_facets.h"
@@ -31,6 +35,15 @@ void setJigCheck(bool on)
     p.ints[0] = on ? static_cast<int32_t>(kJigCollision) : 0;
     p.ints[1] = static_cast<int32_t>(kJigCollision);
     guiSetSimSetting(1, &p, false);
+}
+
+// How many of the run's records carry the header flag.
+int recordsFlagged(uint32_t flag)
+{
+    int n = 0;
+    for (const MofRecord& r : mofRecordedMotions())
+        n += (r.header.flags & flag) != 0 ? 1 : 0;
+    return n;
 }
 
 struct Reported {
@@ -59,7 +72,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(jobStartEngine(scratch_.folder(), false), 0);
-        ASSERT_EQ(jobLoad(jobExampleFiles(), job_, jobCoarsestFineness()), 0);
+        ASSERT_EQ(jobLoad(files(), job_, jobCoarsestFineness()), 0);
         // A 20 x 20 x 100 box beside the stock, clear of everything the job cuts.
         tagWrkJigInterface jig{};
         jig.id = 0;
@@ -83,6 +96,7 @@ protected:
         setJigCheck(true);
     }
     void TearDown() override { guiTermDll(); }
+    virtual JobFiles files() { return jobExampleFiles(); }
 
     std::vector<Reported> runBlocks(const std::string& program)
     {
@@ -90,6 +104,7 @@ protected:
         EXPECT_EQ(prgOpenProgram(path.c_str()), 0);
         treset_sw(0);
         msgResetList(0);
+        mofClearRecordedMotions();
         // block by block: a collision stops a continuous run at its block
         for (int block = 0; block < 8; ++block)
             blockexec();
@@ -98,10 +113,10 @@ protected:
 
     // Up to the clearance, over to (x, y) in front of the jig, down to z, then along Y
     // through the jig's depth and back, each pass a block of its own.
-    std::vector<Reported> passAlongY(double x, double z)
+    std::vector<Reported> passAlongY(double x, double z, const std::string& mount = "")
     {
         const std::string y0 = f3(lo_.y - 30), y1 = f3(hi_.y + 30);
-        const std::string program = "T1 M06\nG90 G00 Z" + f3(hi_.z + 150) + "\nG00 X" + f3(x) + " Y" + y0 +
+        const std::string program = "T1 M06\n" + mount + "G90 G00 Z" + f3(hi_.z + 150) + "\nG00 X" + f3(x) + " Y" + y0 +
                                     "\nG00 Z" + f3(z) + "\nG01 Y" + y1 + " F1000.\nG01 Y" + y0 + "\nG00 Z" +
                                     f3(hi_.z + 150) + "\nM30\n";
         return runBlocks(program);
@@ -129,6 +144,9 @@ TEST_F(VmJigCheck, EachPartTouchingTheJigIsReportedOncePerBlock)
     };
     for (const Case& c : cases) {
         const std::vector<Reported> reports = passAlongY(c.x, c.z);
+        // the moves that touched it are marked in their records, by part
+        EXPECT_EQ(recordsFlagged(kMofFlagToolTouchedJig), c.code == kMsgToolHitsJig ? 2 : 0) << c.what;
+        EXPECT_EQ(recordsFlagged(kMofFlagHolderTouchedJig), c.code == kMsgHolderHitsJig ? 2 : 0) << c.what;
         if (c.code == 0) {
             EXPECT_TRUE(reports.empty()) << c.what;
             continue;
@@ -141,6 +159,54 @@ TEST_F(VmJigCheck, EachPartTouchingTheJigIsReportedOncePerBlock)
             EXPECT_NE(r.detail.find(L" / CLAMP-A"), std::wstring::npos) << c.what;
         }
         EXPECT_EQ(wrkFindItem(kWrkKindJig, 0)->collisionMarks[c.code == kMsgToolHitsJig ? 0 : 1], 1) << c.what;
+    }
+}
+
+// The job's machine with a right-angle head that M60 mounts: the tool point stands 100 out
+// along X from the head's body.
+class VmJigCheckWithHead : public VmJigCheck {
+protected:
+    JobFiles files() override
+    {
+        JobFiles f = jobExampleFiles();
+        std::ifstream in(platToUtf8(f.mch), std::ios::binary);
+        const std::string mch((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        f.mch = writeTempFile(scratch_.folder(), L"mch-", mch + "\nCHANGE_INDEXHEAD  M60  IDX0\n");
+        return f;
+    }
+    void SetUp() override
+    {
+        VmJigCheck::SetUp();
+        const std::wstring heads = writeTempFile(scratch_.folder(), L"idx-", "IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+        ASSERT_EQ(guiLoadIdxFile(heads.c_str()), 0);
+    }
+};
+
+// The head's body stands 120 to 250 behind the tool point: with the tool 120 beside the jig
+// the tool and holder pass clear and only the head meets the jig.
+TEST_F(VmJigCheckWithHead, TheMountedHeadsPartsAreCheckedToo)
+{
+    const double x = (lo_.x + hi_.x) / 2 + 120;
+    const struct {
+        const char* what;
+        const char* mount;
+        double z;
+        int reports;
+    } cases[] = {
+        {"head through the jig", "M60\n", hi_.z - 30, 2},
+        {"no head mounted", "", hi_.z - 30, 0},
+        {"head 30 above the jig", "M60\n", hi_.z + 50, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Reported> reports = passAlongY(x, c.z, c.mount);
+        ASSERT_EQ(static_cast<int>(reports.size()), c.reports);
+        for (const Reported& r : reports) {
+            EXPECT_EQ(r.code, kMsgAttachmentHitsJig);
+            EXPECT_NE(r.detail.find(L" / CLAMP-A"), std::wstring::npos);
+        }
+        EXPECT_EQ(recordsFlagged(kMofFlagToolTouchedJig), c.reports);
+        EXPECT_EQ(recordsFlagged(kMofFlagHolderTouchedJig), 0);
     }
 }
 

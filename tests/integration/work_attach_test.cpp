@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/run_options.h"
 #include "gui_engine.h"
@@ -65,6 +66,7 @@ protected:
     {
         guiVmUnload();
         guiTermDll();
+        kinEngine().origin = {0, 0, 0}; // the engine keeps it past its end
     }
 
     static tagVmComponents component(long specialId)
@@ -248,10 +250,10 @@ TEST_F(WorkAttach, AUnitNamesItsBaseComponentAndWhereItsWorkSetPointStands)
     ASSERT_EQ(guiGetWUDParamsWJ(0, &p), 0);
     EXPECT_STREQ(p.texts[0], L"table");
     EXPECT_EQ(p.leadInts[3], 1);
-    // the table's centre stands 25 above the floor, its set point 25 above that
+    // the table's centre stands 25 below the machine's origin, its set point 25 above that
     EXPECT_NEAR(p.trailDbls[0], 0, 1e-9);
     EXPECT_NEAR(p.trailDbls[1], 0, 1e-9);
-    EXPECT_NEAR(p.trailDbls[2], 50, 1e-9);
+    EXPECT_NEAR(p.trailDbls[2], 0, 1e-9);
 }
 
 // The placement dialog's box of the job's stock, moved by an offset; none for a missing work.
@@ -323,6 +325,60 @@ TEST_F(WorkAttach, ALatheWorkFileMustHoldARevolvedStock)
         }
     }
     mchDef().machine.latheMode = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The machine collisions a run reported, as their detail texts.
+std::vector<std::wstring> machineCollisions()
+{
+    std::vector<std::wstring> found;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == kMsgMachineCollision)
+            found.push_back(n->msg.detail);
+    return found;
+}
+
+// The tile stock takes part in the run's collision check: it stands on the table's top (the
+// machine's origin) and moves with it, so the head coming down onto it collides and the
+// table's own travel never reports it.
+TEST_F(WorkAttach, TheHeadComingDownOntoTheStockCollidesWithIt)
+{
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    // The 30 high stock at X 0..100, Y 0..80; the head's face stands 200 above the table's
+    // top and covers Y 100..200, so Y40 brings the stock under it.
+    const struct {
+        const char* what;
+        const char* program;
+        bool collides;
+    } cases[] = {
+        {"face 5 into the stock", "G90 G00 Y40.\nG00 Z-160.\nG01 Z-175. F500.\nG00 Z0.\nM30\n", true},
+        {"face 5 above the stock", "G90 G00 Y40.\nG00 Z-160.\nG01 Z-165. F500.\nG00 Z0.\nM30\n", false},
+        {"stock moved away with the table", "G90 G00 X-200. Y40.\nG00 Z-160.\nG01 Z-175. F500.\nG00 Z0.\nM30\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        msgResetList(0);
+        ASSERT_EQ(jobRun(writeTempFile(scratch_.folder(), L"head-", c.program)), 0);
+        const std::vector<std::wstring> reported = machineCollisions();
+        if (!c.collides) {
+            EXPECT_TRUE(reported.empty()) << platToUtf8(reported.front());
+            continue;
+        }
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find(L"G01 Z-175."), std::wstring::npos) << platToUtf8(reported[0]);
+        EXPECT_NE(reported[0].find(L"head / Work1"), std::wstring::npos) << platToUtf8(reported[0]);
+    }
+
+    // The example job: the table runs into the column at Y56, the stock meets nothing.
+    msgResetList(0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const std::vector<std::wstring> reported = machineCollisions();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find(L"table / column"), std::wstring::npos) << platToUtf8(reported[0]);
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST_F(VmCollision, TheExampleMillReportsTheHeadInTheTableAndTheLimits)
     ASSERT_EQ(vmlGetCollisionResult(0, &pair), 1);
     EXPECT_EQ(std::wstring(pair.name1) + L"/" + pair.name2, L"head/table");
     EXPECT_EQ(vmlGetCollisionResult(0, &pair), 0);
-    EXPECT_DOUBLE_EQ(Origin(5).z, 400.0);
+    EXPECT_DOUBLE_EQ(Origin(5).z, 350.0);
 
     double past[kVmMainAxes] = {320, 0, 0};
     EXPECT_EQ(vmlTranslate(0, past, nullptr, 0), 1);

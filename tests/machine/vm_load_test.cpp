@@ -79,8 +79,9 @@ TEST_F(VmLoad, TheExampleMillLoadsIntoSlotZeroAndPassesTheModelCheck)
     EXPECT_EQ(vm.axes[0].direction, 1);
     EXPECT_EQ(vm.axes[2].strokeLimitOn, 1);
     EXPECT_DOUBLE_EQ(vm.axes[2].strokeMin, -220.0);
-    // The fixture sits on the table: its world box starts at the table's top.
-    EXPECT_DOUBLE_EQ(Comp(4).sweptBox.minz, 50.0);
+    // The fixture sits on the table: its world box starts at the table's top, the
+    // machine's origin.
+    EXPECT_DOUBLE_EQ(Comp(4).sweptBox.minz, 0.0);
     EXPECT_EQ(vmlCheckModified(0), 0);
     wchar_t folder[260] = {};
     ASSERT_EQ(vmlGetMsfFilePath(0, folder), 0);

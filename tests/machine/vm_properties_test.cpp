@@ -78,7 +78,7 @@ TEST_F(VmProperties, UnknownCodesAndMissingTargetsAreRefused)
     EXPECT_EQ(vmlSetCompProperty(1, 1, L"x", 4), kVmlErrNoInstance);
     EXPECT_EQ(vmlSetCompProperty(7, 1, L"x", 4), kVmlErrArgument);
     EXPECT_EQ(vmlSetCompPropD(0, 1, 5.0, 6), 0);
-    EXPECT_EQ(Comp(1).offset.z, -100.0);
+    EXPECT_EQ(Comp(1).offset.z, -150.0);
     EXPECT_EQ(vmlSetCompPropN(0, 1000, 1, 3), kVmlErrArgument);
     long value = 0;
     EXPECT_EQ(vmlGetCompPropN(0, 4, &value, 2), 0);

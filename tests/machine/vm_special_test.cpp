@@ -57,11 +57,11 @@ TEST_F(VmSpecial, AToolHangsAtTheHeadsSetPointAndMovesWithIt)
     EXPECT_EQ(id, 1000);
     txpos origin;
     ASSERT_EQ(vmlGetVmCompGravPos(0, id, &origin, nullptr), 0);
-    EXPECT_DOUBLE_EQ(origin.z, 400.0 - 150.0 - 100.0);
+    EXPECT_DOUBLE_EQ(origin.z, 350.0 - 150.0 - 100.0);
     double main[kVmMainAxes] = {0, 0, -20};
     ASSERT_EQ(vmlTranslate(0, main, nullptr, 0), 0);
     ASSERT_EQ(vmlGetVmCompGravPos(0, id, &origin, nullptr), 0);
-    EXPECT_DOUBLE_EQ(origin.z, 130.0);
+    EXPECT_DOUBLE_EQ(origin.z, 80.0);
     // The tool reaches the table before the head does.
     ASSERT_EQ(vmlSetColCheck(0, 1), 0);
     double down[kVmMainAxes] = {0, 0, -110};
@@ -101,7 +101,7 @@ TEST_F(VmSpecial, CarriersAndSlotsAreChecked)
     ASSERT_EQ(vmlGetCompSetSpecPoint(0, 5, 0, &point, nullptr), 0);
     EXPECT_DOUBLE_EQ(point.z, -150.0);
     ASSERT_EQ(vmlGetSetSpecPointMchPos(0, kVmTypeWork, 0, 0, &point, nullptr), 0);
-    EXPECT_DOUBLE_EQ(point.z, 50.0); // the table's top in the machine
+    EXPECT_DOUBLE_EQ(point.z, 0.0); // the table's top: the machine's origin
 }
 
 TEST_F(VmSpecial, AFailedAttachLeavesNothingBehind)

@@ -131,7 +131,7 @@ TEST_F(VmApi, ThePropertyPagesReadBackTheModelAndTheCurrentComponent)
     EXPECT_EQ(std::wstring(record.name), L"head");
     EXPECT_EQ(record.second[0], 0);
     EXPECT_DOUBLE_EQ(record.offset[1], 150);
-    EXPECT_DOUBLE_EQ(record.offset[2], 400);
+    EXPECT_DOUBLE_EQ(record.offset[2], 350);
     EXPECT_EQ(record.setupKind, 2) << "the head carries the tool-side set-up point";
     EXPECT_NEAR(record.machinePosition.z - record.setupPosition.z, 150, 1e-9);
 
