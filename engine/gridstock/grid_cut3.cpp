@@ -22,6 +22,7 @@
 #include "core/tool_state.h"
 #include "gridstock/col_detail.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/holder_check.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
 #include "tools/cut_profile.h"
@@ -609,8 +610,14 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
         g.moveContact = 1;
     if (swept.protectedHits > 0)
         jigContact().add(swept);
-    // the holder over the tool, swept along the move, must stay clear of the stock
-    if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolCutProfile(), &holder)) {
+    // the holder over the tool, swept along the move, must stay clear of the stock; with the
+    // leaning-holder check on, that check records the move instead
+    const bool leaningCheck = (runOptions().optOutputs & kOptFmt) != 0;
+    if (leaningCheck) {
+        const GridTipCell from{grdCellX(g, a.x), grdCellY(g, a.y), grdHeight(g, a.z)};
+        const GridTipCell to{grdCellX(g, b.x), grdCellY(g, b.y), grdHeight(g, b.z)};
+        grdHolderCheckMove(&to, &from, 0, 0);
+    } else if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolCutProfile(), &holder)) {
         const GridSweepResult met = grdSweepCutter3(holder, a, b, false, colour);
         if (met.lowered > 0)
             wrkRaiseWorkWarning(kWarnHolder, work);
