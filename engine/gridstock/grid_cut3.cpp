@@ -545,6 +545,12 @@ GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const 
     return out;
 }
 
+double& grdRemovedVolume()
+{
+    static double removed = 0.0;
+    return removed;
+}
+
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
 {
     if (work < 0 || work >= kWrkWorkTableSize)
@@ -596,8 +602,10 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
             wrkRaiseWorkWarning(kWarnFeedShank, work);
         if (swept.lowered > 0)
             wrkCutWarnings().cutHappened = 1;
+        const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume;
+        grdRemovedVolume() += removed;
         if (wrkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)
-            motRunTotals().runCutVolume += static_cast<double>(swept.removedUnits) * g.cellVolume;
+            motRunTotals().runCutVolume += removed;
     } else if (collisionCheck) {
         // a rapid that meets the stock is cut all the same, so that the damage shows
         swept = grdSweepCutter3(cutter, a, b, false, colour);

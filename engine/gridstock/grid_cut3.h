@@ -98,3 +98,6 @@ txpos grdWorkOrigin(int32_t work);
 // swept along the move must stay clear of the stock too. With the cut-volume accounting on,
 // a cutting move adds what it removed to the run's cut volume.
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
+// What the cutting moves of the 3-axis grid removed since it was last set to 0 (mm3): the
+// feed optimisation sets it at a move's start and reads it at its end.
+double& grdRemovedVolume();
