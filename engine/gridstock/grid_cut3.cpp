@@ -14,6 +14,8 @@
 #include <cwchar>
 #include <string>
 
+#include "core/axis_table.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
 #include "core/program_text.h"
@@ -25,7 +27,9 @@
 #include "gridstock/holder_check.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
+#include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
+#include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
@@ -173,6 +177,7 @@ bool lowerCell(GridStock& g, GridCell3& cell, const CellContact& at, double cutL
     if (shank)
         ++out.shankHits;
     ++out.lowered;
+    out.engaged = std::max(out.engaged, top - at.tip);
     if (write) {
         out.removedUnits += height - target;
         cell.height = static_cast<uint16_t>((cell.height & ~kGridHeightBits) | target);
@@ -545,6 +550,36 @@ GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const 
     return out;
 }
 
+namespace {
+
+// The tool-length optimisation: the cutting length must reach the highest material a cut
+// met above the tip, and the tool must protrude past the highest stock under its holder's
+// reach along the move (and at least its cutting length).
+void updateToolLengthNeeds(tagToolList& tool, const GridSweepResult& swept, const txpos& a, const txpos& b)
+{
+    if (std::isfinite(swept.engaged))
+        tool.edgeAllowance = std::max(tool.edgeAllowance, swept.engaged);
+    if (GridCutter holder; gridHolderOfProfile(toolCutProfile(), &holder)) {
+        GridCutter reach;
+        reach.radius = holder.radius; // a flat disc at the tip: every cell above it under the holder
+        const GridSweepResult under = grdSweepCutter3(reach, a, b, false, 0, 0.0);
+        if (std::isfinite(under.engaged))
+            tool.toolAllowance = std::max(tool.toolAllowance, under.engaged);
+    }
+    tool.toolAllowance = std::max(tool.toolAllowance, tool.edgeAllowance);
+}
+
+} // namespace
+
+void grdResetToolLengthNeeds()
+{
+    if ((engState().modeFlags & kModeGrid3Axis) == 0)
+        return; // only this edition finds them
+    const tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
+    for (tagToolList* t = magazine ? magazine->toolList : nullptr; t; t = t->next)
+        t->edgeAllowance = t->toolAllowance = 0.0;
+}
+
 double& grdRemovedVolume()
 {
     static double removed = 0.0;
@@ -602,6 +637,8 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
             wrkRaiseWorkWarning(kWarnFeedShank, work);
         if (swept.lowered > 0)
             wrkCutWarnings().cutHappened = 1;
+        if ((runOptions().optOutputs & kOptT) && runState().cuttingRun)
+            updateToolLengthNeeds(*tool, swept, a, b);
         const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume;
         grdRemovedVolume() += removed;
         if (wrkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)

@@ -19,7 +19,9 @@
 #include "integration/stl_mesh_check.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
+#include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "txl_tool.h"
 #include "work/tile_cut_warnings.h"
 #include "work/work_build.h"
 
@@ -106,6 +108,40 @@ TEST_F(GridRun, TheFeedOptimisationReadsTheGridsRemovedVolume)
     ASSERT_EQ(deep, 200.0) << opt; // the tool's heaviest cut keeps the program's feed
     const double expected = (2 * (6 * 30 + 4.5 * kPi) / 30) / (1 * (6 * 31 + 4.5 * kPi) / 31);
     EXPECT_NEAR(shallow / deep, expected, 0.03 * expected) << opt;
+}
+
+// The tool-length optimisation: the cutting length must reach the deepest engagement, and the
+// protrusion keep the holder (the default holder, 40 across) above the highest stock near
+// the move. On the 50 x 50 x 10 box lowered by 5 where x < 25, a cut at Z-6 up to X15
+// engages 1 mm, and the full-height stock from X25 stands 6 mm over the tip.
+TEST_F(GridRun, TheToolLengthOptimisationFindsTheLengthsTheCutNeeds)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    const struct {
+        const char* name;
+        const char* moves;
+        double edge, protrusion;
+    } cases[] = {
+        {"beside the step", "G00 X5. Y25. Z5.\nG01 Z-6. F200.\nX15.\n", 1, 6},
+        {"air only: the last run's lengths are gone", "G00 X5. Y25. Z5.\nG01 X15. F200.\n", 0, 0},
+    };
+    guiSetOptT(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildBox(0.2);
+        GridStock& g = grdModel();
+        const auto lowered = static_cast<uint16_t>(grdHeight(g, g.maxz - 5));
+        for (int32_t iy = 0; iy <= g.ny; ++iy)
+            for (int32_t ix = 0; ix < grdCellX(g, g.minx + 25); ++ix)
+                g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height = lowered;
+        run(std::string("G90 G17 G54 T1 M06\n") + c.moves + "G00 Z50.\nM30\n");
+        const tagToolList* tool = toolGetCurrentToolList(0);
+        ASSERT_NE(tool, nullptr);
+        const double unit = 1 / g.hs;
+        EXPECT_NEAR(tool->edgeAllowance, c.edge, unit);
+        EXPECT_NEAR(tool->toolAllowance, c.protrusion, unit);
+    }
+    guiSetOptT(0);
 }
 
 TEST_F(GridRun, RoundedAndTaperedToolsCutThroughTheRun)
