@@ -154,21 +154,19 @@ Vec leaned(const HolderCheckState& c, const Vec& p)
     return w;
 }
 
-// Keeps a facet (world orientation, relative to the tip) when it faces down.
-void intake(HolderCheckState& c, FacetList list, Facet f)
+// Keeps a facet (world orientation, relative to the tip, wound about its outward normal)
+// when it faces down or stands level with the axis.
+void intake(HolderCheckState& c, FacetList list, const Facet& f)
 {
     if (!c.intakeOpen)
         return;
-    Vec n = unit(cross(f.v[1] - f.v[0], f.v[2] - f.v[0]));
-    if (n.z > kFlatNormal) { // points up or sideways: turn it over when its winding says so
-        n = n * -1;
-        std::swap(f.v[1], f.v[2]);
-    }
-    if (n.z < kDownNormal || n.z >= kFlatNormal)
+    const Vec n = unit(cross(f.v[1] - f.v[0], f.v[2] - f.v[0]));
+    if (n.z < kDownNormal || (n.z >= kFlatNormal && n.z <= 0))
         c.lists[list].push_back(f);
 }
 
-// The revolved surface of the profile's levels [from, to): sides and the bottom face.
+// The revolved surface of the profile's levels [from, to): sides and the bottom face, each
+// triangle wound about its outward normal.
 void revolveLevels(HolderCheckState& c, const CutToolProfile& p, int from, int to, FacetList list)
 {
     auto ring = [&](int level, int k) {
@@ -181,8 +179,8 @@ void revolveLevels(HolderCheckState& c, const CutToolProfile& p, int from, int t
         intake(c, list, {{leaned(c, centre), leaned(c, ring(from, k + 1)), leaned(c, ring(from, k))}});
         for (int i = from + 1; i < to; ++i) {
             const Vec a = ring(i - 1, k), b = ring(i - 1, k + 1), d = ring(i, k), e = ring(i, k + 1);
-            intake(c, list, {{leaned(c, a), leaned(c, d), leaned(c, b)}});
-            intake(c, list, {{leaned(c, b), leaned(c, d), leaned(c, e)}});
+            intake(c, list, {{leaned(c, a), leaned(c, b), leaned(c, d)}});
+            intake(c, list, {{leaned(c, b), leaned(c, e), leaned(c, d)}});
         }
     }
 }
