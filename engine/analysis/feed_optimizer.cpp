@@ -21,6 +21,7 @@
 #include "tx_file.h"
 #include "tx_format.h"
 #include "txl_tool.h"
+#include "gridstock/grid_cut3.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_volume.h"
 
@@ -74,6 +75,8 @@ Optimiser& opt()
 }
 
 bool tileMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
+// The 3-axis grid cuts at once: its removed volume is read when the move ends.
+bool gridMode() { return (engState().modeFlags & kModeGrid3Axis) != 0; }
 
 void clearQueue()
 {
@@ -262,7 +265,7 @@ const bool g_writerInstalled = (ncSetOutputLineWriter([](const std::wstring& lin
 bool optFeedActive()
 {
     const RunState& run = runState();
-    return optOutputOn(kOptF) && tileMode() && run.cuttingRun &&
+    return optOutputOn(kOptF) && (tileMode() || gridMode()) && run.cuttingRun &&
            (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock);
 }
 
@@ -287,7 +290,9 @@ bool optBeginMoveCutVolume(int16_t motionType)
     o.accounting = motionType == kMotionCutting && optFeedActive() && !o.blocks.empty();
     if (!o.accounting)
         return o.forRun;
-    if (!o.forRun)
+    if (gridMode())
+        grdRemovedVolume() = 0.0;
+    else if (!o.forRun)
         trxBassCutVolumeInit();
     o.cutLengthBefore = motRunTotals().cutLength;
     const tagToolList* tool = tileCurrentTool();
@@ -315,6 +320,8 @@ void optEndMoveCutVolume()
     }
     if (o.forRun)
         wrkEndMoveCutVolume(slot); // the run's total and its cutting graph
+    else if (slot && gridMode())
+        *slot = grdRemovedVolume();
     else
         trxBassCutVolumeTermAsync(nullptr, slot, nullptr);
     o.accounting = o.forRun = false;

@@ -1,6 +1,6 @@
 // The least feed optimisation. While the feed optimisation (F) is on in a cutting run on
-// the tile stock, the run's blocks are queued as the lines of the optimised program and
-// every cutting move is accounted with the volume the tile cut slot removed. When the
+// the tile stock or the 3-axis grid, the run's blocks are queued as the lines of the
+// optimised program and every cutting move is accounted with the volume the cut slot removed. When the
 // queue is flushed each block that cuts gets one feed:
 //   rate    = removed volume x default feed / length            (per move, mm3/min)
 //   target  = the highest rate of the move's tool in the queue

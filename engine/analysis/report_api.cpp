@@ -14,6 +14,7 @@
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "core/tool_state.h"
+#include "gridstock/holder_check.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ void guiClearReport()
 {
     CEngineLockGuard guard;
     reportClearEntries();
+    grdHolderCheckReset(); // its maxima belong to the report's run
     for (ReportCursor& c : g_cursors)
         c = ReportCursor{};
 }

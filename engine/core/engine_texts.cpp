@@ -8,6 +8,16 @@ namespace {
 
 const trxConstLanguageTag kGuiTexts[] = {
     {1, L"Engine"},
+    {343, L"Holder check of the leaning tool"},
+    {344, L"Projection lengths keeping the holder clear"},
+    {345, L"Tool "},
+    {346, L"Holder "},
+    {347, L"Attachment "},
+    {348, L"to"},
+    {349, L"Result:"},
+    {350, L"the tool body above its cutting length meets the stock"},
+    {352, L"no projection length keeps the holder clear"},
+    {356, L"clear"},
     {500, L"Work"},
     {506, L"Jig"},
     {507, L"Chuck"},

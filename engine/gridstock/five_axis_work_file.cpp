@@ -35,11 +35,40 @@ bool writeRecords(std::FILE* f, int32_t first, int64_t count)
     return true;
 }
 
-long readRecords(std::FILE* f, CellRecord* to, size_t count)
+// An older file's 12-byte record in today's form.
+CellRecord olderRecord(const uint8_t* b)
 {
-    if (std::fread(to, sizeof(CellRecord), count, f) == count)
-        return 0;
-    return std::ferror(f) ? kGridErrRead : kGridErrFormat;
+    uint32_t link;
+    uint16_t top, bottom;
+    std::memcpy(&link, b, 4);
+    std::memcpy(&top, b + 4, 2);
+    std::memcpy(&bottom, b + 6, 2);
+    CellRecord r{};
+    r.link = link;
+    r.span.top = top & kGridHeightBits;
+    r.span.bottom = bottom & kGridHeightBits;
+    r.span.topAttr = grdOldColourWord(b[8], (top & 0x8000) != 0);
+    r.span.bottomAttr = grdOldColourWord(b[9], (bottom & 0x8000) != 0);
+    r.span.sideAttr = grdOldColourWord(b[10], (top & 0x4000) != 0);
+    r.span.state = b[11];
+    return r;
+}
+
+long readRecords(std::FILE* f, CellRecord* to, size_t count, bool older)
+{
+    constexpr size_t kOlderBytes = 12;
+    if (!older) {
+        if (std::fread(to, sizeof(CellRecord), count, f) == count)
+            return 0;
+        return std::ferror(f) ? kGridErrRead : kGridErrFormat;
+    }
+    uint8_t b[kOlderBytes];
+    for (size_t i = 0; i < count; ++i) {
+        if (std::fread(b, 1, kOlderBytes, f) != kOlderBytes)
+            return std::ferror(f) ? kGridErrRead : kGridErrFormat;
+        to[i] = olderRecord(b);
+    }
+    return 0;
 }
 
 // Claims the record a link names for one chain; false when the link carries a flag bit,
@@ -107,7 +136,7 @@ void grdPutSolid5Fields(GridHeaderBytes& b, const GridStock& g)
     put<int32_t>(b, kAtRows, rows);
 }
 
-long grdParseSolid5Fields(const GridHeaderBytes& b, GridStock* out)
+long grdParseSolid5Fields(const GridHeaderBytes& b, GridStock* out, bool olderRecords)
 {
     GridStock& g = *out;
     const int32_t rows = get<int32_t>(b, kAtRows);
@@ -125,13 +154,18 @@ long grdParseSolid5Fields(const GridHeaderBytes& b, GridStock* out)
     g.freeHead = get<uint32_t>(b, kAtFreeHead);
     g.freeCount = get<int32_t>(b, kAtFreeCount);
     g.abort = static_cast<int16_t>(get<int32_t>(b, kAtState5) != 0);
+    if (olderRecords) {
+        // the pools hold the records between the primary ones and the second pool's first
+        g.poolBytes = (static_cast<int64_t>(g.firstPool2Record) - g.firstPoolRecord) * 16;
+        g.budget = 2 * g.poolBytes + (cells + 1) * 16;
+    }
     if (g.firstPoolRecord != cells + 1 || g.rowsPerBlock < 1 || g.rowsPerBlock > rows || g.poolBytes < 0 ||
         g.poolBytes % 16 != 0)
         return kGridErrFormat;
     const int64_t blockBytes = static_cast<int64_t>(g.rowsPerBlock) * g.rowLength * 16;
     const int64_t freshTotal = std::max<int64_t>(0, 2 * poolRecords(g) - 1);
     const int64_t issued = static_cast<int64_t>(g.nextFresh) - g.firstPoolRecord;
-    if (get<int32_t>(b, kAtBlockBytes) != blockBytes || get<int32_t>(b, kAtBlockCount) != blockCount(g) ||
+    if ((!olderRecords && get<int32_t>(b, kAtBlockBytes) != blockBytes) || get<int32_t>(b, kAtBlockCount) != blockCount(g) ||
         g.firstPool2Record != g.firstPoolRecord + poolRecords(g) || issued < 0 || issued > freshTotal ||
         g.freshLeft != freshTotal - issued || g.freeCount < 0 || g.freeCount > issued ||
         g.freeHead >= static_cast<uint32_t>(g.nextFresh) || get<int32_t>(b, kAtTouchedHead) != 0 ||
@@ -156,9 +190,10 @@ long grdReadSolid5Records(std::FILE* f, const GridStock& layout, std::vector<Cel
 {
     records->assign(static_cast<size_t>(layout.nextFresh), CellRecord{});
     const size_t rowLength = static_cast<size_t>(layout.rowLength);
-    if (const long e = readRecords(f, records->data() + 1, rowLength + 1); e != 0)
+    const bool older = layout.formatVersion == 0;
+    if (const long e = readRecords(f, records->data() + 1, rowLength + 1, older); e != 0)
         return e;
-    if (const long e = readRecords(f, records->data() + rowLength + 1, records->size() - rowLength - 1); e != 0)
+    if (const long e = readRecords(f, records->data() + rowLength + 1, records->size() - rowLength - 1, older); e != 0)
         return e;
     return chainsSound(layout, *records) ? 0 : kGridErrFormat;
 }

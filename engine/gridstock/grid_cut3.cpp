@@ -14,6 +14,8 @@
 #include <cwchar>
 #include <string>
 
+#include "core/axis_table.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
 #include "core/program_text.h"
@@ -22,9 +24,12 @@
 #include "core/tool_state.h"
 #include "gridstock/col_detail.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/holder_check.h"
 #include "motion/motion_state.h"
 #include "plat_text.h"
+#include "tools/channel_tools.h"
 #include "tools/cut_profile.h"
+#include "tools/tool_files.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
 #include "txl_types.h"
@@ -172,6 +177,7 @@ bool lowerCell(GridStock& g, GridCell3& cell, const CellContact& at, double cutL
     if (shank)
         ++out.shankHits;
     ++out.lowered;
+    out.engaged = std::max(out.engaged, top - at.tip);
     if (write) {
         out.removedUnits += height - target;
         cell.height = static_cast<uint16_t>((cell.height & ~kGridHeightBits) | target);
@@ -544,6 +550,42 @@ GridSweepResult grdSweepCutter3(const GridCutter& cutter, const txpos& a, const 
     return out;
 }
 
+namespace {
+
+// The tool-length optimisation: the cutting length must reach the highest material a cut
+// met above the tip, and the tool must protrude past the highest stock under its holder's
+// reach along the move (and at least its cutting length).
+void updateToolLengthNeeds(tagToolList& tool, const GridSweepResult& swept, const txpos& a, const txpos& b)
+{
+    if (std::isfinite(swept.engaged))
+        tool.edgeAllowance = std::max(tool.edgeAllowance, swept.engaged);
+    if (GridCutter holder; gridHolderOfProfile(toolCutProfile(), &holder)) {
+        GridCutter reach;
+        reach.radius = holder.radius; // a flat disc at the tip: every cell above it under the holder
+        const GridSweepResult under = grdSweepCutter3(reach, a, b, false, 0, 0.0);
+        if (std::isfinite(under.engaged))
+            tool.toolAllowance = std::max(tool.toolAllowance, under.engaged);
+    }
+    tool.toolAllowance = std::max(tool.toolAllowance, tool.edgeAllowance);
+}
+
+} // namespace
+
+void grdResetToolLengthNeeds()
+{
+    if ((engState().modeFlags & kModeGrid3Axis) == 0)
+        return; // only this edition finds them
+    const tagToolMagazine* magazine = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).magazine;
+    for (tagToolList* t = magazine ? magazine->toolList : nullptr; t; t = t->next)
+        t->edgeAllowance = t->toolAllowance = 0.0;
+}
+
+double& grdRemovedVolume()
+{
+    static double removed = 0.0;
+    return removed;
+}
+
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType)
 {
     if (work < 0 || work >= kWrkWorkTableSize)
@@ -595,8 +637,12 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
             wrkRaiseWorkWarning(kWarnFeedShank, work);
         if (swept.lowered > 0)
             wrkCutWarnings().cutHappened = 1;
+        if ((runOptions().optOutputs & kOptT) && runState().cuttingRun)
+            updateToolLengthNeeds(*tool, swept, a, b);
+        const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume;
+        grdRemovedVolume() += removed;
         if (wrkCutVolumeSwitch() && tool->cutVolumeFlag && runState().cuttingRun)
-            motRunTotals().runCutVolume += static_cast<double>(swept.removedUnits) * g.cellVolume;
+            motRunTotals().runCutVolume += removed;
     } else if (collisionCheck) {
         // a rapid that meets the stock is cut all the same, so that the damage shows
         swept = grdSweepCutter3(cutter, a, b, false, colour);
@@ -609,8 +655,14 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
         g.moveContact = 1;
     if (swept.protectedHits > 0)
         jigContact().add(swept);
-    // the holder over the tool, swept along the move, must stay clear of the stock
-    if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolCutProfile(), &holder)) {
+    // the holder over the tool, swept along the move, must stay clear of the stock; with the
+    // leaning-holder check on, that check records the move instead
+    const bool leaningCheck = (runOptions().optOutputs & kOptFmt) != 0;
+    if (leaningCheck) {
+        const GridTipCell from{grdCellX(g, a.x), grdCellY(g, a.y), grdHeight(g, a.z)};
+        const GridTipCell to{grdCellX(g, b.x), grdCellY(g, b.y), grdHeight(g, b.z)};
+        grdHolderCheckMove(&to, &from, 0, 0);
+    } else if (GridCutter holder; collisionCheck && gridHolderOfProfile(toolCutProfile(), &holder)) {
         const GridSweepResult met = grdSweepCutter3(holder, a, b, false, colour);
         if (met.lowered > 0)
             wrkRaiseWorkWarning(kWarnHolder, work);

@@ -62,6 +62,8 @@ struct GridSweepResult {
     double deepest = -std::numeric_limits<double>::infinity();
     int32_t contactX = 0, contactY = 0; // the cell of the nearest protected contact
     int64_t removedUnits = 0;            // height units the written cells lost
+    // the highest material a lowered cell held above the tool tip there (mm)
+    double engaged = -std::numeric_limits<double>::infinity();
 };
 
 // Sweeps the cutter's tip from a to b (model coordinates) through the 3-axis grid. With
@@ -98,3 +100,10 @@ txpos grdWorkOrigin(int32_t work);
 // swept along the move must stay clear of the stock too. With the cut-volume accounting on,
 // a cutting move adds what it removed to the run's cut volume.
 int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int16_t motionType);
+// At the run reset of the 3-axis grid edition: the lengths the tool-length optimisation
+// found for the channel's tools start over (the cutting length each tool needs and the protrusion that keeps its holder
+// off the stock).
+void grdResetToolLengthNeeds();
+// What the cutting moves of the 3-axis grid removed since it was last set to 0 (mm3): the
+// feed optimisation sets it at a move's start and reads it at its end.
+double& grdRemovedVolume();

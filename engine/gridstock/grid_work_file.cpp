@@ -160,21 +160,13 @@ long tooLarge(int64_t bytes)
 
 // The colour word of an older file's colour byte: its kind in the top three bits (one less,
 // moved up by 7 when the byte's flag is set, the collision kind 6 excepted).
-uint16_t oldColourWord(uint8_t byte, bool flag)
-{
-    int k = byte >> 5;
-    k = k ? k - 1 : 0;
-    if (flag && k != 6)
-        k += 7;
-    return static_cast<uint16_t>(k * 256 + (byte & 31));
-}
 
 // An older file's 4-byte cell: two colour bytes, then the height with their flags in bits 14
 // and 15.
 GridCell3 oldCell(const uint8_t* b)
 {
     const uint16_t word = static_cast<uint16_t>(b[2] | (b[3] << 8));
-    return {oldColourWord(b[0], word & 0x4000), oldColourWord(b[1], word & 0x8000),
+    return {grdOldColourWord(b[0], word & 0x4000), grdOldColourWord(b[1], word & 0x8000),
             static_cast<uint16_t>(word & kGridHeightBits)};
 }
 
@@ -283,6 +275,7 @@ long loadSolid5(std::FILE* f, GridStock&& loaded, int32_t work)
     std::vector<CellRecord> records;
     if (const long read = readRecords(f, loaded, grdSolid5Bytes(loaded), &records); read != 0)
         return read;
+    loaded.formatVersion = 1;
     if (const long installed = grdInstallSolid5(std::move(loaded), records); installed != 0)
         return installed;
     grdModel().ownerWork = work;
@@ -336,9 +329,6 @@ long loadSolid3AsRecords(std::FILE* f, GridStock&& loaded, int32_t work)
 long loadBody(std::FILE* f, const GridHeaderBytes& header, GridStock&& loaded, int32_t engineMode, int32_t work,
               const wchar_t* path)
 {
-    // the older 12-byte records of the 5-axis grid are not read
-    if (loaded.formatVersion == 0 && loaded.mode == kGridMode5Axis)
-        return kGridErrVersion;
     if (loaded.mode == engineMode)
         return engineMode == kGridMode3Axis ? loadSolid3(f, std::move(loaded), work, path)
                                             : loadSolid5(f, std::move(loaded), work);
@@ -437,7 +427,7 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
     g.pitch = pitch > 0 && std::isfinite(pitch) ? pitch : 1.0 / sx;
     g.nx = nx, g.ny = ny;
     g.budget = get<int32_t>(b, kAtBudget);
-    if (const long counts = fiveAxis ? grdParseSolid5Fields(b, &g) : parseSolid3Fields(b, &g); counts != 0)
+    if (const long counts = fiveAxis ? grdParseSolid5Fields(b, &g, oldCells) : parseSolid3Fields(b, &g); counts != 0)
         return counts;
     g.shapeCode = currentShapeCode(get<int32_t>(b, kAtShape));
     std::memcpy(g.shapeSizes, b.data() + kAtShapeSizes, sizeof g.shapeSizes);
@@ -506,4 +496,13 @@ long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*
     // The megabytes detail of a file too large and the missing reference's name stay; other
     // failures name the file.
     return read == 0 || read == kGridErrMemory || read == kGridErrNoReference ? read : fail(read, path);
+}
+
+uint16_t grdOldColourWord(uint8_t byte, bool flag)
+{
+    int k = byte >> 5;
+    k = k ? k - 1 : 0;
+    if (flag && k != 6)
+        k += 7;
+    return static_cast<uint16_t>(k * 256 + (byte & 31));
 }

@@ -27,6 +27,8 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date);
 // The model fields of a header record, checked for consistent counts and finite sizes;
 // 0, or -1700 (counts, sizes) / -1707 (format tag) with out untouched.
 long grdParseHeader(const GridHeaderBytes& bytes, GridStock* out);
+// The colour word of a colour byte of an older file ("ZP0001C") with its flag bit.
+uint16_t grdOldColourWord(uint8_t byte, bool flag);
 
 // Writes a "SOLID3" work file of the header record, stamped with the current date, and the
 // cells through a temporary file beside the target, renamed over it only when complete.

@@ -16,6 +16,8 @@
 #include "core/status_items.h"
 #include "cutting/turn_centre_cut.h"
 #include "gridstock/col_detail.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/holder_check.h"
 #include "macro/arc_resolution.h"
 #include "macro/call_levels.h"
 #include "macro/macro_debugger.h"
@@ -47,6 +49,8 @@ void simReset()
     reportCloseOpenEntry(); // the report keeps what the run spent before its totals go
     wrkResetCutWarnings(true);
     grdClearColDetails(); // the collision details belong to the run's messages
+    grdHolderCheckMove(nullptr, nullptr, 1, 0); // the leaning-holder check starts over
+    grdResetToolLengthNeeds();
     motResetRunState(); // before the definition's initial modal block runs
     wrkRefreshWorkComponents(); // the machine model cuts and draws the stocks built since
     wrkCheckUsedToolsAtReset();

@@ -12,6 +12,7 @@
 #include "core/message_texts.h"
 #include "core/path_registry.h"
 #include "core/run_options.h"
+#include "gridstock/holder_check.h"
 #include "gui_tools.h"
 #include "motion/move_accounting.h"
 #include "session/run_report.h"
@@ -155,7 +156,9 @@ long toolWriteReport()
     for (const tagToolList* tool = magazine ? magazine->toolList : nullptr; tool; tool = tool->next)
         if (reported(*tool) && !writeTool(out, *tool, entries))
             return -1;
-    // the holder check of the height grid adds its part once that stock checks holders
+    // the leaning-holder check of the 3-axis grid adds its part (it reopens the log itself)
+    if ((engState().modeFlags & kModeGrid3Axis) != 0 && grdHolderCheckPrepared())
+        return grdHolderCheckMove(nullptr, nullptr, 0, 1) == 0 ? 0 : -1;
     const long reopened = runlogReopen();
     if (reopened != 0) {
         msgReport(kMsgToolReportWrite, reopened, msgLocation(kToolReportFunction, 1), kMsgNoBlockPosition);

@@ -161,6 +161,54 @@ long loadInMode(int32_t modeBit, const std::wstring& file)
     return wrkStockEngineSlots().load(0, file.c_str(), nullptr, nullptr);
 }
 
+// An older file's 12-byte records: link, top, bottom, the three colour bytes and a flags
+// byte, a colour byte b giving the word (b >> 5, less 1 unless 0) * 256 + (b & 31). The
+// older form of a saved file loads to the saved records with their colours so converted.
+TEST_F(FiveAxisWorkFile, OlderRecordsLoadConverted)
+{
+    const std::wstring current = path(L"current.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, current.c_str()), 0);
+    const std::string bytes = bytesOf(current);
+    const double volume = gridVolume5();
+    const auto word = [](const std::string& b, size_t at) {
+        uint16_t v;
+        std::memcpy(&v, &b[at], 2);
+        return v;
+    };
+    // the colour byte of a word's kind (0 to 6) and low bits, and the word it reads back as
+    const auto colourByte = [](uint16_t w) { return static_cast<char>((((w >> 8) % 7 + 1) << 5) | (w & 31)); };
+    const auto readBack = [](uint16_t w) { return static_cast<uint16_t>(((w >> 8) % 7) * 256 + (w & 31)); };
+    std::string older = bytes.substr(0, kBody);
+    std::memcpy(&older[128], "ZP0001C", 8);
+    std::string expected = bytes;
+    for (size_t at = kBody; at + 16 <= bytes.size(); at += 16) {
+        older += bytes.substr(at, 8); // link, top, bottom
+        older += colourByte(word(bytes, at + 8));  // top
+        older += colourByte(word(bytes, at + 10)); // bottom
+        older += colourByte(word(bytes, at + 12)); // side
+        older += static_cast<char>(word(bytes, at + 14) & 0xFF);
+        for (const size_t attr : {at + 8, at + 10, at + 12}) {
+            const uint16_t w = readBack(word(bytes, attr));
+            std::memcpy(&expected[attr], &w, 2);
+        }
+        const uint16_t state = word(bytes, at + 14) & 0xFF;
+        std::memcpy(&expected[at + 14], &state, 2);
+    }
+    const std::wstring file = path(L"older.wrk");
+    std::ofstream(platToUtf8(file), std::ios::binary) << older;
+
+    buildBox(30, 20, 10, 0.4); // another grid, replaced by the load
+    ASSERT_EQ(wrkStockEngineSlots().load(0, file.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(grdModel().mode, kGridMode5Axis);
+    EXPECT_EQ(gridVolume5(), volume);
+    const std::wstring again = path(L"again.wrk");
+    ASSERT_EQ(wrkSaveGridWork(0, again.c_str()), 0);
+    const std::string saved = bytesOf(again);
+    ASSERT_EQ(saved.size(), bytes.size());
+    EXPECT_EQ(std::string(saved.c_str() + 128), "ZP0001D") << "saved in today's form";
+    EXPECT_TRUE(saved.substr(kBody) == expected.substr(kBody)) << "records as converted";
+}
+
 TEST_F(FiveAxisWorkFile, EachGridKindLoadsIntoTheOther)
 {
     const GridStock& g = grdModel();

@@ -15,10 +15,13 @@
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
 #include "gui_files.h"
+#include "gui_optimize.h"
 #include "integration/stl_mesh_check.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
+#include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "txl_tool.h"
 #include "work/tile_cut_warnings.h"
 #include "work/work_build.h"
 
@@ -74,6 +77,71 @@ TEST_F(GridRun, SmallProgramRemovesTheSweptVolume)
         EXPECT_GT(removed, kSmallCutVolume * 0.995) << c.pitch;
         EXPECT_LT(removed, kSmallCutVolume * (1 + c.bound)) << c.pitch;
     }
+}
+
+// The feed optimisation takes each move's removed volume from the grid: of two slots cut at
+// the same feed, the deeper keeps it and the one half as deep runs at about twice the feed
+// (the feeds go as the removal per millimetre, d (6 L + 9 pi / 2) / L, the plunge having
+// taken the start's half disc).
+TEST_F(GridRun, TheFeedOptimisationReadsTheGridsRemovedVolume)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    buildBox(0.2);
+    guiSetOptF(1);
+    guiSetOptmsPeriodout(1);
+    guiSetOptfsFs(2);
+    guiSetOptfsMin(10.0);
+    guiSetOptfsMax(5000.0);
+    guiSetOptfsPitch(1.0);
+    const std::wstring program = writeFile("G90 G17 G54 T1 M06\nG00 X10. Y10. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z5.\n"
+                                           "X10. Y30.\nG01 Z-1.\nX41.\nG00 Z50.\nM30\n");
+    ASSERT_EQ(prgOpenProgram(program.c_str()), 0);
+    treset_sw(0);
+    contexec();
+    guiSetOptF(0);
+    const std::string opt = readBytes(program + L".opt");
+    auto feedOf = [&](const std::string& line) {
+        const size_t at = opt.find("\n" + line + " F");
+        return at == std::string::npos ? 0.0 : std::atof(opt.c_str() + at + line.size() + 3);
+    };
+    const double deep = feedOf("X40."), shallow = feedOf("X41.");
+    ASSERT_EQ(deep, 200.0) << opt; // the tool's heaviest cut keeps the program's feed
+    const double expected = (2 * (6 * 30 + 4.5 * kPi) / 30) / (1 * (6 * 31 + 4.5 * kPi) / 31);
+    EXPECT_NEAR(shallow / deep, expected, 0.03 * expected) << opt;
+}
+
+// The tool-length optimisation: the cutting length must reach the deepest engagement, and the
+// protrusion keep the holder (the default holder, 40 across) above the highest stock near
+// the move. On the 50 x 50 x 10 box lowered by 5 where x < 25, a cut at Z-6 up to X15
+// engages 1 mm, and the full-height stock from X25 stands 6 mm over the tip.
+TEST_F(GridRun, TheToolLengthOptimisationFindsTheLengthsTheCutNeeds)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    const struct {
+        const char* name;
+        const char* moves;
+        double edge, protrusion;
+    } cases[] = {
+        {"beside the step", "G00 X5. Y25. Z5.\nG01 Z-6. F200.\nX15.\n", 1, 6},
+        {"air only: the last run's lengths are gone", "G00 X5. Y25. Z5.\nG01 X15. F200.\n", 0, 0},
+    };
+    guiSetOptT(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildBox(0.2);
+        GridStock& g = grdModel();
+        const auto lowered = static_cast<uint16_t>(grdHeight(g, g.maxz - 5));
+        for (int32_t iy = 0; iy <= g.ny; ++iy)
+            for (int32_t ix = 0; ix < grdCellX(g, g.minx + 25); ++ix)
+                g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height = lowered;
+        run(std::string("G90 G17 G54 T1 M06\n") + c.moves + "G00 Z50.\nM30\n");
+        const tagToolList* tool = toolGetCurrentToolList(0);
+        ASSERT_NE(tool, nullptr);
+        const double unit = 1 / g.hs;
+        EXPECT_NEAR(tool->edgeAllowance, c.edge, unit);
+        EXPECT_NEAR(tool->toolAllowance, c.protrusion, unit);
+    }
+    guiSetOptT(0);
 }
 
 TEST_F(GridRun, RoundedAndTaperedToolsCutThroughTheRun)
