@@ -75,8 +75,8 @@ protected:
         guiSetAppDataPath(scratch_.folder().c_str());
         ASSERT_EQ(guiInitDll(1), 0);
         tagGUIPackParams simulation{};
-        simulation.ints[0] = kSimCutting;
-        simulation.ints[1] = kSimCutting;
+        simulation.ints[0] = static_cast<int32_t>(kSimCutting | extraSwitches());
+        simulation.ints[1] = simulation.ints[0];
         ASSERT_EQ(guiSetSimSetting(1, &simulation, false), 0);
         ASSERT_EQ(guiFileOpenMch(machine().c_str()), 0);
         ASSERT_EQ(toolLoadTolFile(0, tools().c_str(), 0), 0);
@@ -95,6 +95,7 @@ protected:
     }
     void TearDown() override { guiTermDll(); }
     virtual bool accountCutVolume() const { return false; }
+    virtual uint32_t extraSwitches() const { return 0; }
     virtual std::wstring machine() const { return example("lathe_turn.mch"); }
     virtual std::wstring tools() const { return example("lathe_turn.tol"); }
     virtual std::wstring program() const { return example("lathe_turn.nc"); }
@@ -302,6 +303,36 @@ TEST_F(TurnMillRun, TheMilledSolidIsKeptInTheWorkFileAndAsAClosedStl)
         open += balance != 0;
     EXPECT_EQ(open, 0);
     EXPECT_GT(count, 1000u);
+}
+
+// With the interference check on, the slot cut 5 deep leaves the shank clear; a rapid plunge
+// of the end mill into the end face after it is reported as a rapid collision and cuts
+// nothing.
+class TurnMillInterference : public TurnMillRun {
+protected:
+    static constexpr uint32_t kInterferenceCheck = 0x40;
+    uint32_t extraSwitches() const override { return kInterferenceCheck; }
+    std::wstring program() const override
+    {
+        const std::wstring path = scratch_.folder() + L"plunge.nc";
+        std::ofstream(platToUtf8(path), std::ios::binary)
+            << "O3101\nM60\nT0404\nG98 G17 S2000\nG00 X-20. Y-15. Z-95.\nG01 Z-105. F100.\nX20.\n"
+               "G00 Z-95.\nX0. Y15.\nZ-105.\nZ-90.\nM61\nM30\n";
+        return path;
+    }
+};
+
+TEST_F(TurnMillInterference, ARapidIntoTheEndFaceIsACollision)
+{
+    std::string codes;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        codes += std::to_string(n->msg.code) + " ";
+    EXPECT_EQ(codes, "-5001 ");
+    // the rapid cut nothing: the records hold the slot only
+    EXPECT_NEAR(recordedVolume(4), kSlotVolume, 0.005 * kSlotVolume);
+    // the solid form of the bar is its 24-sided prism
+    const double bar = 12 * kBarRadius * kBarRadius * std::sin(kPi / 12) * kBarLength;
+    EXPECT_NEAR(slVolumeBrep(milled()), bar - kSlotVolume, 0.005 * kSlotVolume);
 }
 
 } // namespace

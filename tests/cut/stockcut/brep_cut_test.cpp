@@ -151,6 +151,51 @@ TEST(BrepMillCut, ShortMovesAndMissingToolsCutNothing)
     EXPECT_EQ(brCHECKtopology(stock.get()), nullptr);
 }
 
+// The check after the cut on a 100 x 80 x 30 box (top at z 30) with a flat end mill D10 of
+// cutting length 20 and length 50: 0x800 sweeps the whole tool, 0x1000 the shank; lateral
+// moves count any contact, moves along the axis only flutes going down.
+TEST(BrepMillCut, InterferenceCheckSweepsTheNonCuttingParts)
+{
+    struct Case {
+        const char* what;
+        long flags;
+        txpos from, to;
+        long status;
+        bool cuts;
+    };
+    const Case cases[] = {
+        {"rapid through the stock", 0x1802, {10, 10, 25}, {50, 10, 25}, -1020, false},
+        {"rapid over the stock", 0x1802, {10, 10, 31}, {50, 10, 31}, 0, false},
+        {"cut 5 deep, shank clear", 0x1003, {10, 10, 25}, {50, 10, 25}, 1, true},
+        {"cut 25 deep, shank rubs the new wall", 0x1003, {10, 10, 5}, {50, 10, 5}, -1020, true},
+        {"plunge 25 deep, only the shank meets", 0x1003, {10, 10, 40}, {10, 10, 5}, 1, true},
+        {"rapid plunge, flutes going down", 0x1802, {10, 10, 40}, {10, 10, 20}, -1020, false},
+        {"rapid plunge over the stock", 0x1802, {10, 10, 60}, {10, 10, 31}, 0, false},
+        {"without a check a rapid cuts nothing", 0x2, {10, 10, 25}, {50, 10, 25}, 0, false},
+    };
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const tagSLm4x4s id = Identity();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrepPtr stock(slCreateBrep());
+        slBuildBrepBox(stock.get(), 100, 80, 30, 2, {50, 40, 15});
+        EXPECT_EQ(txlMillCutBrep(stock.get(), &tool, c.flags, c.from, c.to, 0, 0, 0, &id, &id), c.status);
+        EXPECT_EQ(slVolumeBrep(stock.get()) < 240000 - 1, c.cuts);
+        EXPECT_EQ(brCHECKtopology(stock.get()), nullptr);
+    }
+}
+
+TEST(BrepMillCut, RetractingUpACutHoleIsNoInterference)
+{
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const tagSLm4x4s id = Identity();
+    BrepPtr stock(slCreateBrep());
+    slBuildBrepBox(stock.get(), 100, 80, 30, 2, {50, 40, 15});
+    ASSERT_EQ(txlMillCutBrep(stock.get(), &tool, 3, {10, 10, 40}, {10, 10, 15}, 0, 0, 0, &id, &id), 1);
+    // the flutes along the hole's wall while moving away from the tip do not count
+    EXPECT_EQ(txlMillCutBrep(stock.get(), &tool, 0x1802, {10, 10, 15}, {10, 10, 40}, 0, 0, 0, &id, &id), 0);
+}
+
 } // namespace
 
 namespace {
