@@ -13,6 +13,7 @@
 #include "sl_collision_query.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
+#include "txl_frames.h"
 #include "txl_stock_brep.h"
 
 namespace {
@@ -130,4 +131,19 @@ TXL_API long txlTurnCutBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
                             const tagSLm4x4s* toolRotInv)
 {
     return txlMillCutBrep(stock, tool, flags, startPos, endPos, faceAttr, feed, spare, toolRot, toolRotInv);
+}
+
+TXL_API long txlMillCutBrepByTmf(tagBreps* stock, tagToolList* tool, long flags, const tagTmfcb* list,
+                                 const tagTmf* frame, double feed, double spare)
+{
+    if (list == nullptr || frame == nullptr)
+        return 0;
+    return txlMillCutBrep(stock, tool, flags, frame->workStart, frame->workEnd, 0, feed, spare, &frame->rotMatrix,
+                          &frame->invRotMatrix);
+}
+
+TXL_API long txlTurnCutBrepByTmf(tagBreps* stock, tagToolList* tool, long flags, const tagTmfcb* list,
+                                 const tagTmf* frame, double feed, double spare)
+{
+    return txlMillCutBrepByTmf(stock, tool, flags, list, frame, feed, spare);
 }

@@ -15,6 +15,7 @@
 #include "sl_brep.h"
 #include "sl_brep_boolean.h"
 #include "sl_matrix.h"
+#include "txl_frames.h"
 #include "txl_stock_brep.h"
 #include "txl_toolshape.h"
 
@@ -194,6 +195,28 @@ TEST(BrepMillCut, RetractingUpACutHoleIsNoInterference)
     ASSERT_EQ(txlMillCutBrep(stock.get(), &tool, 3, {10, 10, 40}, {10, 10, 15}, 0, 0, 0, &id, &id), 1);
     // the flutes along the hole's wall while moving away from the tip do not count
     EXPECT_EQ(txlMillCutBrep(stock.get(), &tool, 0x1802, {10, 10, 15}, {10, 10, 40}, 0, 0, 0, &id, &id), 0);
+}
+
+// A motion frame cuts its own ends with its own matrices, as the linear cut would.
+TEST(BrepMillCut, FramesCutTheirEndsLikeTheLinearCut)
+{
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const tagSLm4x4s id = Identity();
+    BrepPtr direct(slCreateBrep()), framed(slCreateBrep());
+    for (tagBreps* s : {direct.get(), framed.get()})
+        slBuildBrepBox(s, 100, 80, 30, 2, {50, 40, 15});
+    ASSERT_EQ(txlMillCutBrep(direct.get(), &tool, 3, {10, 10, 25}, {50, 30, 25}, 0, 0, 0, &id, &id), 1);
+    tagTmfcb list{};
+    tagTmf frame{};
+    frame.startPos = {1000, 1000, 1000}; // machine positions are not what is cut
+    frame.workStart = {10, 10, 25};
+    frame.workEnd = {50, 30, 25};
+    frame.rotMatrix = frame.invRotMatrix = id;
+    EXPECT_EQ(txlMillCutBrepByTmf(framed.get(), &tool, 3, &list, nullptr, 0, 0), 0);
+    EXPECT_EQ(txlTurnCutBrepByTmf(framed.get(), &tool, 3, nullptr, &frame, 0, 0), 0);
+    EXPECT_EQ(framed->ftbl_sav, nullptr) << "the boolean ran";
+    EXPECT_EQ(txlTurnCutBrepByTmf(framed.get(), &tool, 3, &list, &frame, 0, 0), 1);
+    EXPECT_NEAR(slVolumeBrep(framed.get()), slVolumeBrep(direct.get()), 1e-9 * 240000);
 }
 
 } // namespace
