@@ -84,3 +84,10 @@ TXL_API long txlMillArcBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
                             txpos centrePos, double feed, double spare, const tagSLm4x4s* toolRot,
                             const tagSLm4x4s* meshTransform);
 TXL_API long txlBrepArcLastSteps(long* pieces);
+
+// Draws the B-rep stock (mode as slShowBrep takes it) whole, or with `section` and mode
+// without 0x102 cut open: the wedge from a1 counter-clockwise to a2 (degrees about the
+// vertical axis through centre, the origin when null) left out, both cut faces capped in
+// colour 0, the wedge drawn translucent with showRemoved. Always 0.
+TXL_API int txlShowBrepRvl(int mode, const tagBreps* brep, int section, double a1, double a2, int showRemoved,
+                           const txpos* centre);

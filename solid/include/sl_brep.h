@@ -220,3 +220,14 @@ SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, 
 SL_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* solid, double offset);
 SL_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double unused);
 SL_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);
+
+// Drawing into the current GL context. Flags: 0x100 vertices as points; else 1 shaded (8
+// each facet in its own colour byte, 0x10 flat, 0x40 blended); else edges (0x20 hidden lines
+// removed, 0x80 hidden ones dashed and dimmer, 0x40 only sharp and silhouette edges);
+// 0x10000000 names each facet or wel by its index and leaves the render state alone.
+// -1 for a null solid, else 0.
+SL_API long slShowBrep(long flags, const tagBreps* solid);
+// The angle (degrees, 30 at start) between facet normals above which an edge is sharp;
+// -1 for a negative angle or a null out.
+SL_API long slSetCharAngleBrep(double angle);
+SL_API long slGetCharAngleBrep(double* angle);
