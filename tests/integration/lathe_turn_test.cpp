@@ -10,6 +10,10 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <vector>
+
+#include <GL/gl.h>
 #include <string>
 
 #include "core/engine_state.h"
@@ -20,7 +24,9 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_work.h"
+#include "plat_draw_surface.h"
 #include "plat_text.h"
+#include "view/view_postures.h"
 #include "support/scratch_folder.h"
 #include "tools/tool_files.h"
 #include "cutting/turn_centre_cut.h"
@@ -303,6 +309,49 @@ TEST_F(TurnMillRun, TheMilledSolidIsKeptInTheWorkFileAndAsAClosedStl)
         open += balance != 0;
     EXPECT_EQ(open, 0);
     EXPECT_GT(count, 1000u);
+}
+
+// The turning stock's draw slot shows the milled solid when the stock is shown by its solid
+// form (start-up flag 41): its live facets, or cut open by the section wedge in two passes;
+// otherwise the turned profile.
+TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
+{
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(32, 32, &error);
+    if (!surface || !surface->MakeCurrent())
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-100, 100, -100, 100, -500, 500);
+    postures view;
+    auto polygons = [&view] {
+        std::vector<GLfloat> buffer(1 << 22);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        wrkTurnDraw(0, &view, 0);
+        const GLint used = glRenderMode(GL_RENDER);
+        int n = 0;
+        for (GLint i = 0; i < used;) {
+            const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
+            if (token != GL_POLYGON_TOKEN)
+                break;
+            ++n;
+            i += 2 + 3 * static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
+        }
+        return n;
+    };
+    const int profile = polygons();
+    int facets = 0;
+    for (int32_t i = 0; i < milled()->fcnt; ++i)
+        facets += milled()->ftbl[i].life & 1;
+    engStartup().flags[kFlagTurnStockAsBrep] = 1;
+    EXPECT_EQ(polygons(), facets);
+    EXPECT_NE(profile, facets);
+    wrkTurnEngine().sectionEnd = 90;
+    EXPECT_GT(polygons(), facets);
+    wrkTurnEngine().sectionEnd = 0;
+    engStartup().flags[kFlagTurnStockAsBrep] = 0;
+    surface->Done();
 }
 
 // With the interference check on, the slot cut 5 deep leaves the shank clear; a rapid plunge
