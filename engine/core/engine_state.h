@@ -52,7 +52,6 @@ enum StartupFlag : int {
     kFlagWarningsOff = 22,
     kFlagSimTiming = 29,
     kFlagInitProgram = 38,
-    kFlagTurnStockAsBrep = 41, // the turning stock is shown by its solid form
     kFlagNoBackgroundImage = 50,
     kFlagSingleWorker = 51,
     kFlagCutterPosition = 63, // the tool lists exchange a tool's explicit cutter position

@@ -377,8 +377,7 @@ long wrkTurnEditOp(int32_t kind)
     slMirrorXRvl(s->turnRvl);
     if (s->baseRvl)
         slMirrorXRvl(s->baseRvl);
-    const tagSLm4x4s turn{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}};
-    if (s->brep && slMultMatrixBrep(s->brep, turn) != 0) {
+    if (s->brep && slRotateBrep(s->brep, 1, 0, 0, 180) != 0) {
         msgSetCauseLocation(kEditTurn);
         return kEditFailed;
     }

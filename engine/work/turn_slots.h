@@ -12,6 +12,9 @@ struct postures;
 struct tagRvls;
 
 // The turning engine's record beside the stock.
+// The start-up flag that shows the turning stock by its solid form.
+constexpr int kFlagTurnStockAsBrep = 41;
+
 struct TurnEngineState {
     int32_t displayKind = 6;  // 6 draws the solid, other values its outline
     // The cut-away view of the solid: the wedge from sectionStart counter-clockwise to

@@ -154,6 +154,9 @@ SL_API double slSurfaceBrep(const tagBreps* solid);
 SL_API txpos slGravityBrep(const tagBreps* solid);
 SL_API long slMinMaxBrep(txpos* min, txpos* max, const tagBreps* solid);
 SL_API long slTransBrep(tagBreps* solid, txpos offset);
+// Turns the solid about the axis (i, j, k) through the origin by the angle (degrees,
+// counter-clockwise seen from the axis' tip); -1 for a null solid.
+SL_API long slRotateBrep(tagBreps* solid, double i, double j, double k, double degrees);
 SL_API long slMultMatrixBrep(tagBreps* solid, tagSLm4x4s matrix);
 
 // The moving side of the loop goes by move (positions from the reference solid, which keeps

@@ -377,7 +377,7 @@ TEST(BrepArcCut, QuarterAndFullCircles)
     }
 }
 
-TEST(BrepArcCut, ArcsWithoutDirectionOrOverAHelixCentreCutNothing)
+TEST(BrepArcCut, ArcsWithoutDirectionOrOnTheirCentreCutNothing)
 {
     tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
     BrepPtr stock(slCreateBrep());
@@ -385,10 +385,44 @@ TEST(BrepArcCut, ArcsWithoutDirectionOrOverAHelixCentreCutNothing)
     EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut, {70, 40, 25}, {50, 60, 25}, {50, 40, 25}, 0, 0, nullptr,
                              nullptr),
               0);
-    EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut | kTxlBrepArcCw, {54, 40, 25}, {50, 44, 22},
+    EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut | kTxlBrepArcCw, {50, 40, 25}, {50, 40, 22},
                              {50, 40, 25}, 0, 0, nullptr, nullptr),
               kTxlBrepErrToolKind);
     EXPECT_NEAR(slVolumeBrep(stock.get()), 240000, 1e-6);
+}
+
+// A helix whose tool reaches over its centre is cut step by step as straight moves: a flat
+// end mill of radius 5 on a radius-4 helix descending 3 over one turn, starting 2 deep,
+// bores a hole of radius 9 between 2 and 5 deep, with a ramp on its floor.
+TEST(BrepArcCut, HelixOverTheCentreIsCutStepByStep)
+{
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    struct Case {
+        const char* what;
+        long plane;
+        txpos start, end, centre;
+    };
+    // in each arc plane, the tool axis along the plane's third axis, into the face of the
+    // box that axis leaves through
+    const Case cases[] = {
+        {"XY", kTxlBrepArcXY, {54, 40, 28}, {54, 40, 25}, {50, 40, 28}},
+        {"ZX", kTxlBrepArcZX, {50, 78, 19}, {50, 75, 19}, {50, 78, 15}},
+        {"YZ", kTxlBrepArcYZ, {98, 44, 15}, {95, 44, 15}, {98, 40, 15}},
+    };
+    const double hole = kPi * 9 * 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrepPtr stock(slCreateBrep());
+        slBuildBrepBox(stock.get(), 100, 80, 30, 2, {50, 40, 15});
+        const double before = slVolumeBrep(stock.get());
+        EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut | kTxlBrepArcCcw | c.plane, c.start, c.end, c.centre,
+                                 0, 0, nullptr, nullptr),
+                  1);
+        EXPECT_EQ(brCHECKtopology(stock.get()), nullptr);
+        const double removed = before - slVolumeBrep(stock.get());
+        EXPECT_GT(removed, 0.98 * hole * 2);
+        EXPECT_LT(removed, hole * 5);
+    }
 }
 
 // The area within `reach` of the arc of radius r about the origin from a0 to a1 (radians,
