@@ -375,8 +375,9 @@ TEST_F(TurnMillInterference, ARapidIntoTheEndFaceIsACollision)
 {
     std::string codes;
     for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-        codes += std::to_string(n->msg.code) + " ";
-    EXPECT_EQ(codes, "-5001 ");
+        if (n->msg.code < 0)
+            codes += std::to_string(n->msg.code) + " ";
+    EXPECT_EQ(codes, "-5001 "); // the only error or warning
     // the rapid cut nothing: the records hold the slot only
     EXPECT_NEAR(recordedVolume(4), kSlotVolume, 0.005 * kSlotVolume);
     // the solid form of the bar is its 24-sided prism

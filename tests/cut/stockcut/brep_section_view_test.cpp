@@ -11,22 +11,16 @@ namespace {
 
 using Rgb = std::array<int, 3>;
 
-class BrepSectionView : public GlSurfaceTest {
+class BrepSectionView : public GlSceneTest {
 protected:
     void SetUp() override
     {
         GlSurfaceTest::SetUp();
         if (IsSkipped())
             return;
-        map_ = slCreateColorMap();
-        slColorMap(map_);
+        StartScene(16);
         slChangeColorMap(map_, 0, 255, 0, 0); // caps
         slChangeColorMap(map_, 2, 0, 0, 255); // the stock
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-16, 16, -16, 16, -100, 100);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
         // z upward, seen horizontally from the direction (1, 1, 0): the middle of the wedge 0..90
         glRotatef(-90, 1, 0, 0);
         glRotatef(-135, 0, 0, 1);
@@ -37,8 +31,7 @@ protected:
     void TearDown() override
     {
         slDestroyBrep(stock_);
-        slDestroyColorMap(map_);
-        GlSurfaceTest::TearDown();
+        GlSceneTest::TearDown();
     }
     // Draws and reads the pixels left and right of the axis, half the radius out.
     // Mode 9, as the engine draws the stock: shaded, each facet in its own colour.
@@ -52,7 +45,6 @@ protected:
     }
     static bool Cap(const Rgb& c) { return c[0] > 2 * c[1] + 20 && c[0] > 2 * c[2] + 20; }
     static bool Outside(const Rgb& c) { return c[2] > 2 * c[0] + 20; }
-    tagColorMap* map_ = nullptr;
     tagBreps* stock_ = nullptr;
 };
 

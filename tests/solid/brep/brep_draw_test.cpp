@@ -10,20 +10,14 @@
 
 namespace {
 
-class BrepDraw : public GlSurfaceTest {
+class BrepDraw : public GlSceneTest {
 protected:
     void SetUp() override
     {
         GlSurfaceTest::SetUp();
         if (IsSkipped())
             return;
-        map_ = slCreateColorMap();
-        slColorMap(map_);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-16, 16, -16, 16, -100, 100);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        StartScene(16);
         // turned so that no face of the box is seen edge-on
         glRotatef(30, 1, 0, 0);
         glRotatef(20, 0, 1, 0);
@@ -33,8 +27,7 @@ protected:
     void TearDown() override
     {
         slDestroyBrep(box_);
-        slDestroyColorMap(map_);
-        GlSurfaceTest::TearDown();
+        GlSceneTest::TearDown();
     }
     // Points, lines and polygons the drawing puts out.
     struct Counts {
@@ -83,7 +76,6 @@ protected:
         }
         return names;
     }
-    tagColorMap* map_ = nullptr;
     tagBreps* box_ = nullptr;
 };
 
