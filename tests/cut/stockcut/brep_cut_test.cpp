@@ -420,7 +420,8 @@ TEST(BrepArcCut, HelixOverTheCentreIsCutStepByStep)
                   1);
         EXPECT_EQ(brCHECKtopology(stock.get()), nullptr);
         const double removed = before - slVolumeBrep(stock.get());
-        EXPECT_GT(removed, 0.98 * hole * 2);
+        // at least the hole at the start depth and the last position's disc 3 deeper
+        EXPECT_GT(removed, 0.98 * (hole * 2 + kPi * 5 * 5 * 3));
         EXPECT_LT(removed, hole * 5);
     }
 }
