@@ -68,6 +68,15 @@ TXL_API long txlTurnCutBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
                             long faceAttr, double feed, double spare, const tagSLm4x4s* toolRot,
                             const tagSLm4x4s* toolRotInv);
 
+// The linear cut of one motion frame: the frame's ends relative to the stock and its
+// rotation matrices; 0 at once without a list or a frame (the list is only tested).
+struct tagTmfcb;
+struct tagTmf;
+TXL_API long txlMillCutBrepByTmf(tagBreps* stock, tagToolList* tool, long flags, const tagTmfcb* list,
+                                 const tagTmf* frame, double feed, double spare);
+TXL_API long txlTurnCutBrepByTmf(tagBreps* stock, tagToolList* tool, long flags, const tagTmfcb* list,
+                                 const tagTmf* frame, double feed, double spare);
+
 // Cuts one circular or helical move (tool axis normal to the arc plane) in 10-degree steps,
 // a full circle in two pieces: 1 when the stock changed, 0 when not, negative on failure.
 // The step count and piece count of the last call are readable for checks.
@@ -75,3 +84,10 @@ TXL_API long txlMillArcBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
                             txpos centrePos, double feed, double spare, const tagSLm4x4s* toolRot,
                             const tagSLm4x4s* meshTransform);
 TXL_API long txlBrepArcLastSteps(long* pieces);
+
+// Draws the B-rep stock (mode as slShowBrep takes it) whole, or with `section` and mode
+// without 0x102 cut open: the wedge from a1 counter-clockwise to a2 (degrees about the
+// vertical axis through centre, the origin when null) left out, both cut faces capped in
+// colour 0, the wedge drawn translucent with showRemoved. Always 0.
+TXL_API int txlShowBrepRvl(int mode, const tagBreps* brep, int section, double a1, double a2, int showRemoved,
+                           const txpos* centre);

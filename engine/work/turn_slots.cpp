@@ -20,6 +20,7 @@
 #include "sl_rvl_ops.h"
 #include "sl_wireframe.h"
 #include "txl_cwj.h"
+#include "txl_stock_brep.h"
 #include "txl_tcstock.h"
 #include "work/stock_engine_slots.h"
 #include "work/work_file.h"
@@ -42,6 +43,9 @@ constexpr int32_t kEditOriginA = 10, kEditOriginB = 11;
 constexpr int32_t kMirrorAboutX = 501;
 constexpr double kCentreLineMargin = 0.05;
 constexpr uint32_t kPickPassBits = 0x3FF0000;
+constexpr int32_t kDisplaySolid = 6;
+constexpr int kShowFacetColours = 9;         // shaded, each element in its own colour
+constexpr int kShowPickFacets = 0x10000009;  // the same, named for picking
 
 TurnEngineState g_engine;
 
@@ -247,11 +251,17 @@ void wrkTurnDraw(int32_t work, postures* view, uint32_t flags)
     TXLtcstock* s = stock();
     if (!view || !s || !s->turnRvl || !s->turnRvl->forms)
         return;
-    const int mode = (flags & kPickPassBits) ? 0x10000000 : 9;
-    glPushMatrix();
-    glTranslated(s->settingPos.x, s->settingPos.y, s->settingPos.z);
-    slShowRvl(mode, s->turnRvl, 0, 0, 0, 0);
-    glPopMatrix();
+    const bool pick = (flags & kPickPassBits) != 0;
+    const int section = g_engine.displayKind == kDisplaySolid ? 1 : 0;
+    if (engStartup().flag(kFlagTurnStockAsBrep) && s->brep) {
+        txlShowBrepRvl(pick ? kShowPickFacets : kShowFacetColours, s->brep, section, g_engine.sectionStart,
+                       g_engine.sectionEnd, g_engine.showRemoved, &s->settingPos);
+    } else {
+        glPushMatrix();
+        glTranslated(s->settingPos.x, s->settingPos.y, s->settingPos.z);
+        slShowRvl(pick ? 0x10000000 : kShowFacetColours, s->turnRvl, 0, 0, 0, 0);
+        glPopMatrix();
+    }
     // the one turning stock is drawn for every work; its overlay once
     if (work == 0)
         drawTurnOverlay(*s, flags);
@@ -367,8 +377,7 @@ long wrkTurnEditOp(int32_t kind)
     slMirrorXRvl(s->turnRvl);
     if (s->baseRvl)
         slMirrorXRvl(s->baseRvl);
-    const tagSLm4x4s turn{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}};
-    if (s->brep && slMultMatrixBrep(s->brep, turn) != 0) {
+    if (s->brep && slRotateBrep(s->brep, 1, 0, 0, 180) != 0) {
         msgSetCauseLocation(kEditTurn);
         return kEditFailed;
     }

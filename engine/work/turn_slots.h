@@ -12,8 +12,16 @@ struct postures;
 struct tagRvls;
 
 // The turning engine's record beside the stock.
+// The start-up flag that shows the turning stock by its solid form.
+constexpr int kFlagTurnStockAsBrep = 41;
+
 struct TurnEngineState {
     int32_t displayKind = 6;  // 6 draws the solid, other values its outline
+    // The cut-away view of the solid: the wedge from sectionStart counter-clockwise to
+    // sectionEnd (degrees about the stock's axis; equal angles draw it whole), shown
+    // translucent with showRemoved.
+    double sectionStart = 0.0, sectionEnd = 0.0;
+    int32_t showRemoved = 0;
     double diameter = 0.0;    // of the stock as last built, loaded or saved
     double length = 0.0;
     int32_t turnChanges = 0;  // raised by every load and build of the profile

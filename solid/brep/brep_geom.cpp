@@ -7,6 +7,7 @@
 
 #include "sl_box.h"
 #include "sl_brep.h"
+#include "sl_matrix.h"
 #include "sl_vec.h"
 
 namespace {
@@ -244,6 +245,17 @@ SL_API long slTransBrep(tagBreps* s, txpos offset)
         return -1;
     for (long i = 0; i < s->vcnt; ++i)
         s->vtbl[i].pos = slvec::Add(s->vtbl[i].pos, offset);
+    return brSetMinMax(s);
+}
+
+SL_API long slRotateBrep(tagBreps* s, double i, double j, double k, double degrees)
+{
+    if (s == nullptr)
+        return -1;
+    constexpr double kRadian = 3.14159265358979323846 / 180.0;
+    // the matrix turns row vectors by the negative of its angle
+    if (const long r = slMultMatrixBrep(s, slM4x4RotIJK(-degrees * kRadian, i, j, k)); r != 0)
+        return r;
     return brSetMinMax(s);
 }
 

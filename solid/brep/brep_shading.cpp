@@ -1,4 +1,4 @@
-// Whole-solid operations that walk the winged edges: rotation, the foot of a perpendicular on
+// Whole-solid operations that walk the winged edges: the foot of a perpendicular on
 // a facet, thickening along the vertex normals, flat and smoothed shading normals, sharp
 // edges by the characteristic angle, and the regions those edges bound. Dead entries are no
 // part of the solid: the walks skip them and never bring them back to life.
@@ -11,14 +11,19 @@
 #include "sl_box.h"
 #include "sl_brep.h"
 #include "sl_g3.h"
-#include "sl_matrix.h"
 #include "sl_vec.h"
 
 namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kShortDirection = 1e-10;
-double g_charAngleDeg = 30.0;
+
+double CharAngleCos()
+{
+    double degrees = 0;
+    slGetCharAngleBrep(&degrees);
+    return std::cos(degrees * kDegToRad);
+}
 
 bool Alive(uint16_t life)
 {
@@ -166,15 +171,6 @@ struct LifeSnapshot {
 
 } // namespace
 
-SL_API long slRotateBrep(tagBreps* s, double i, double j, double k, double angleDeg)
-{
-    if (s == nullptr)
-        return -1;
-    if (long status = slMultMatrixBrep(s, slM4x4RotIJK(angleDeg * kDegToRad, i, j, k)); status != 0)
-        return status;
-    return brSetMinMax(s);
-}
-
 SL_API long slPerpPointBrepFacet(const tagBreps* s, const tagBrepFacets* f, double x, double y, double z,
                                  double* ox, double* oy, double* oz)
 {
@@ -284,22 +280,6 @@ SL_API long slSmoothBrep(tagBreps* s, double creaseDeg)
     return 0;
 }
 
-SL_API long slSetCharAngleBrep(double angleDeg)
-{
-    if (!(angleDeg >= 0))
-        return -1;
-    g_charAngleDeg = angleDeg;
-    return 0;
-}
-
-SL_API long slGetCharAngleBrep(double* angleDeg)
-{
-    if (angleDeg == nullptr)
-        return -1;
-    *angleDeg = g_charAngleDeg;
-    return 0;
-}
-
 SL_API txpos* brBuildFacetNrmTable(const tagBreps* s)
 {
     std::vector<txpos> normals;
@@ -318,7 +298,7 @@ SL_API long slBrepCharEdgeProc(tagBreps* s, BrepWelCallback callback)
     std::vector<txpos> normals;
     if (!FacetNormals(s, normals))
         return -6;
-    const double cosLimit = std::cos(g_charAngleDeg * kDegToRad);
+    const double cosLimit = CharAngleCos();
     for (long w = 0; w < s->wcnt; ++w)
         if (Alive(s->wtbl[w].life) && SharpWel(s, normals, w, cosLimit))
             callback(s, w);
@@ -410,7 +390,7 @@ SL_API long slBrepSameSurfaceProc(tagBreps* s, long start, BrepFacetCallback cal
     if (!FacetNormals(s, normals))
         return -6;
     const LifeSnapshot before(s);
-    const double cosLimit = std::cos(g_charAngleDeg * kDegToRad);
+    const double cosLimit = CharAngleCos();
     for (long w = 0; w < s->wcnt; ++w)
         if (Alive(s->wtbl[w].life) && SharpWel(s, normals, w, cosLimit))
             s->wtbl[w].life = 2;

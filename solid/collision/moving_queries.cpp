@@ -4,7 +4,6 @@
 // each triangle's box of A. A is turned into placed triangles once, when a prism first
 // reaches its box.
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "collision/move_prism.h"
@@ -43,6 +42,8 @@ public:
         empty_ = !solid->forms;
     }
 
+    FixedBody(const tagBreps* solid, const tagSLm4x4s* mA) : brep_(solid), mA_(mA) { box_ = BrepBox(); }
+
     bool Empty() const { return empty_; }
     const PrismBox& Box() const { return box_; }
     const FixedTriangles& Triangles() const { return triangles_; }
@@ -53,7 +54,7 @@ public:
         if (prepared_)
             return status_;
         prepared_ = true;
-        status_ = solid_ ? RevolvedTriangles(*solid_, mA_, &triangles_) : MeshTriangles();
+        status_ = solid_ ? RevolvedTriangles(*solid_, mA_, &triangles_) : brep_ ? BrepTriangles() : MeshTriangles();
         return status_;
     }
 
@@ -68,30 +69,81 @@ private:
                 hi = txpos{std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
             }
         empty_ = lo.x > hi.x;
-        if (empty_)
-            return PrismBox{};
+        return empty_ ? PrismBox{} : PlacedBox(lo, hi);
+    }
+
+    long MeshTriangles()
+    {
+        for (const tagfacetlist* p = mesh_->polygons; p; p = p->next)
+            for (int i = 0; i + 2 < p->count; ++i)
+                if (!AddTriangle(p->vertices[0], p->vertices[i + 1], p->vertices[i + 2]))
+                    return kFailure;
+        return 0;
+    }
+
+    // The box of the live facets' corners (dead elements keep stale positions).
+    PrismBox BrepBox()
+    {
+        txpos lo{HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (int32_t f = 0; f < brep_->fcnt; ++f) {
+            if (!BrepFacetUsable(f))
+                continue;
+            for (int32_t v : brep_->ftbl[f].vid) {
+                const txpos& p = brep_->vtbl[v].pos;
+                lo = txpos{std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+                hi = txpos{std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+            }
+        }
+        empty_ = lo.x > hi.x;
+        return empty_ ? PrismBox{} : PlacedBox(lo, hi);
+    }
+
+    bool BrepFacetUsable(int32_t f) const
+    {
+        const tagBrepFacets& facet = brep_->ftbl[f];
+        if (!(facet.life & 1))
+            return false;
+        for (int32_t v : facet.vid)
+            if (v < 0 || v >= brep_->vcnt)
+                return false;
+        return true;
+    }
+
+    long BrepTriangles()
+    {
+        for (int32_t f = 0; f < brep_->fcnt; ++f) {
+            if (!BrepFacetUsable(f))
+                continue;
+            const int32_t* vid = brep_->ftbl[f].vid;
+            if (!AddTriangle(brep_->vtbl[vid[0]].pos, brep_->vtbl[vid[1]].pos, brep_->vtbl[vid[2]].pos))
+                return kFailure;
+        }
+        return 0;
+    }
+
+    PrismBox PlacedBox(const txpos& lo, const txpos& hi) const
+    {
         tagMinMax3 box{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
         if (mA_)
             slRotate3DMinMaxD(&box, mA_);
         return GrownBox(txpos{box.minx, box.miny, box.minz}, txpos{box.maxx, box.maxy, box.maxz});
     }
 
-    long MeshTriangles()
+    // Places one triangle of A; false for a non-finite corner.
+    bool AddTriangle(const txpos& a, const txpos& b, const txpos& c)
     {
-        for (const tagfacetlist* p = mesh_->polygons; p; p = p->next)
-            for (int i = 0; i + 2 < p->count; ++i) {
-                FixedTriangle t{{Place(p->vertices[0]), Place(p->vertices[i + 1]), Place(p->vertices[i + 2])}, {}};
-                if (!FinitePos(t.v[0]) || !FinitePos(t.v[1]) || !FinitePos(t.v[2]))
-                    return kFailure;
-                t.box = TriangleBox(t.v);
-                triangles_.push_back(t);
-            }
-        return 0;
+        FixedTriangle t{{Place(a), Place(b), Place(c)}, {}};
+        if (!FinitePos(t.v[0]) || !FinitePos(t.v[1]) || !FinitePos(t.v[2]))
+            return false;
+        t.box = TriangleBox(t.v);
+        triangles_.push_back(t);
+        return true;
     }
 
     txpos Place(const txpos& p) const { return mA_ ? slMultiM4x4(p, mA_) : p; }
 
     const SLfacet* mesh_ = nullptr;
+    const tagBreps* brep_ = nullptr;
     const tagRvls* solid_ = nullptr;
     const tagSLm4x4s* mA_;
     PrismBox box_{};
@@ -339,16 +391,10 @@ SL_API long slCollisionMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tag
     return OnFixed(a, mA, [&](FixedBody& fixed) { return FirstContact(fixed, b, mA, mB, p1, p2, out); });
 }
 
-// A B-rep solid is tested as the triangles it converts to.
 SL_API long slCollisionMoveBXMoveF(const tagBreps* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                    const txpos* p1, const txpos* p2, txpos* out)
 {
-    if (!a)
-        return kFailure;
-    std::unique_ptr<SLfacet, SLfacet* (*)(SLfacet*)> mesh(slCreateFacet(), slDestroyFacet);
-    if (!mesh || slCnvBrepToFacet(mesh.get(), a) < 0)
-        return kFailure;
-    return slCollisionMoveFXMoveF(mesh.get(), b, mA, mB, p1, p2, out);
+    return OnFixed(a, mA, [&](FixedBody& fixed) { return FirstContact(fixed, b, mA, mB, p1, p2, out); });
 }
 
 SL_API long slCollCountMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
@@ -363,7 +409,22 @@ SL_API long slCollCountMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tag
     return OnFixed(a, mA, [&](FixedBody& fixed) { return CountContacts(fixed, b, mA, mB, p1, p2); });
 }
 
+SL_API long slCollCountMoveBXMoveF(const tagBreps* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                   const txpos* p1, const txpos* p2)
+{
+    return OnFixed(a, mA, [&](FixedBody& fixed) { return CountContacts(fixed, b, mA, mB, p1, p2); });
+}
+
 SL_API long slCollListMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                  const txpos* p1, const txpos* p2, long maxCount, tagfacetlist** list,
+                                  txpos* points)
+{
+    return OnFixed(a, mA, [&](FixedBody& fixed) {
+        return ListContacts(fixed, b, mA, mB, p1, p2, maxCount, list, points);
+    });
+}
+
+SL_API long slCollListMoveBXMoveF(const tagBreps* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                   const txpos* p1, const txpos* p2, long maxCount, tagfacetlist** list,
                                   txpos* points)
 {

@@ -154,8 +154,10 @@ SL_API double slSurfaceBrep(const tagBreps* solid);
 SL_API txpos slGravityBrep(const tagBreps* solid);
 SL_API long slMinMaxBrep(txpos* min, txpos* max, const tagBreps* solid);
 SL_API long slTransBrep(tagBreps* solid, txpos offset);
+// Turns the solid about the axis (i, j, k) through the origin by the angle (degrees,
+// counter-clockwise seen from the axis' tip); -1 for a null solid.
+SL_API long slRotateBrep(tagBreps* solid, double i, double j, double k, double degrees);
 SL_API long slMultMatrixBrep(tagBreps* solid, tagSLm4x4s matrix);
-SL_API long slRotateBrep(tagBreps* solid, double i, double j, double k, double angleDeg);
 // Foot of the perpendicular from (x, y, z) on the facet's plane.
 SL_API long slPerpPointBrepFacet(const tagBreps* solid, const tagBrepFacets* facet, double x, double y, double z,
                                  double* ox, double* oy, double* oz);
@@ -164,14 +166,12 @@ SL_API long slThickBrep(tagBreps* target, const tagBreps* source, double thickne
 
 // --- shading normals, sharp edges and regions ---------------------------------------------
 // A sharp edge is a wel whose facets' normals are further apart than the characteristic
-// angle (process-wide, 30 degrees at start).
+// angle (slSetCharAngleBrep below).
 using BrepWelCallback = void (*)(tagBreps* solid, long wel);
 using BrepFacetCallback = void (*)(tagBreps* solid, long facet);
 SL_API long slFlatBrep(tagBreps* solid);
 // -202 when the wels round a vertex do not ring it.
 SL_API long slSmoothBrep(tagBreps* solid, double creaseDeg);
-SL_API long slSetCharAngleBrep(double angleDeg);
-SL_API long slGetCharAngleBrep(double* angleDeg);
 // Unit normal of every facet entry, allocated with malloc (the caller frees it).
 SL_API txpos* brBuildFacetNrmTable(const tagBreps* solid);
 SL_API long slBrepCharEdgeProc(tagBreps* solid, BrepWelCallback callback);
@@ -247,3 +247,14 @@ SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, 
 SL_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* solid, double offset);
 SL_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double unused);
 SL_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);
+
+// Drawing into the current GL context. Flags: 0x100 vertices as points; else 1 shaded (8
+// each facet in its own colour byte, 0x10 flat, 0x40 blended); else edges (0x20 hidden lines
+// removed, 0x80 hidden ones dashed and dimmer, 0x40 only sharp and silhouette edges);
+// 0x10000000 names each facet or wel by its index and leaves the render state alone.
+// -1 for a null solid, else 0.
+SL_API long slShowBrep(long flags, const tagBreps* solid);
+// The angle (degrees, 30 at start) between facet normals above which an edge is sharp;
+// -1 for a negative angle or a null out.
+SL_API long slSetCharAngleBrep(double angle);
+SL_API long slGetCharAngleBrep(double* angle);

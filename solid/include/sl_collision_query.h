@@ -13,6 +13,7 @@ struct SLfacet;
 struct tagfacets;
 struct tagfacetlist;
 struct tagRvls;
+struct tagBreps;
 
 // The distance search gave up after its step bound without finding a free placement.
 constexpr long kColErrSearchUnbounded = -620;
@@ -106,7 +107,8 @@ SL_API long slCollisionSphereXFacets(tagfacets* set, const txpos* centre, double
 SL_API long slColSphereXFacetList(const SLg3sphere* sphere, const tagfacetlist* polygon);
 
 // Mesh B, placed by mB, moves by d = p2 - p1 (d = p2 without p1, d = -p1 without p2; one
-// must be given) past the fixed A, placed by mA (may be null). Each triangle of B is swept
+// must be given) past the fixed A (a mesh, the live facets of a B-rep, or a revolved
+// solid), placed by mA (may be null). Each triangle of B is swept
 // into a prism and tested against A's triangles; a prism wholly inside a closed A counts.
 // Collision: 1 with *out the contact point in B's model coordinates (the first contacting
 // triangle's, not the earliest along the move), 0 none, -1 failure (missing A, B, mB or
@@ -114,7 +116,6 @@ SL_API long slColSphereXFacetList(const SLg3sphere* sphere, const tagfacetlist* 
 // away from the move (cosine with it at most -0.05) are not swept.
 SL_API long slCollisionMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                    const txpos* p1, const txpos* p2, txpos* out);
-struct tagBreps;
 SL_API long slCollisionMoveBXMoveF(const tagBreps* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                    const txpos* p1, const txpos* p2, txpos* out);
 SL_API long slCollisionMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
@@ -123,12 +124,17 @@ SL_API long slCollisionMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tag
 // B must be a triangle mesh.
 SL_API long slCollCountMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                    const txpos* p1, const txpos* p2);
+SL_API long slCollCountMoveBXMoveF(const tagBreps* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                   const txpos* p1, const txpos* p2);
 SL_API long slCollCountMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                    const txpos* p1, const txpos* p2);
 // The polygons of B (B's own) that touch A, with a contact point each in B's model
 // coordinates, at most maxCount, in the order the count query finds them: 0 done, -1
 // failure. mB, list and points are required.
 SL_API long slCollListMoveFXMoveF(const SLfacet* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
+                                  const txpos* p1, const txpos* p2, long maxCount, tagfacetlist** list,
+                                  txpos* points);
+SL_API long slCollListMoveBXMoveF(const tagBreps* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,
                                   const txpos* p1, const txpos* p2, long maxCount, tagfacetlist** list,
                                   txpos* points);
 SL_API long slCollListMoveRXMoveF(const tagRvls* a, const SLfacet* b, const tagSLm4x4s* mA, const tagSLm4x4s* mB,

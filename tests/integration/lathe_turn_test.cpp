@@ -4,12 +4,17 @@
 // stock's work file written, read back and written again.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <GL/gl.h>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
@@ -19,11 +24,14 @@
 #include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_work.h"
+#include "plat_draw_surface.h"
 #include "plat_text.h"
+#include "view/view_postures.h"
 #include "support/scratch_folder.h"
 #include "tools/tool_files.h"
 #include "cutting/turn_centre_cut.h"
 #include "sl_facets.h"
+#include "sl_brep.h"
 #include "sl_rvl.h"
 #include "txl_tcstock.h"
 #include "work/turn_slots.h"
@@ -77,11 +85,11 @@ protected:
         guiSetAppDataPath(scratch_.folder().c_str());
         ASSERT_EQ(guiInitDll(1), 0);
         tagGUIPackParams simulation{};
-        simulation.ints[0] = kSimCutting;
-        simulation.ints[1] = kSimCutting;
+        simulation.ints[0] = static_cast<int32_t>(kSimCutting | extraSwitches());
+        simulation.ints[1] = simulation.ints[0];
         ASSERT_EQ(guiSetSimSetting(1, &simulation, false), 0);
         ASSERT_EQ(guiFileOpenMch(machine().c_str()), 0);
-        ASSERT_EQ(toolLoadTolFile(0, example("lathe_turn.tol").c_str(), 0), 0);
+        ASSERT_EQ(toolLoadTolFile(0, tools().c_str(), 0), 0);
         ASSERT_EQ(guiBatchSetLoadBarMaterial(0, 2 * kBarRadius, kBarLength, 1, txpos{0, 0, -2 * kBarLength}, 0,
                                              txpos{}),
                   0)
@@ -99,7 +107,9 @@ protected:
     void TearDown() override { guiTermDll(); }
     virtual bool accountCutVolume() const { return false; }
     virtual void beforeRun() {}
+    virtual uint32_t extraSwitches() const { return 0; }
     virtual std::wstring machine() const { return example("lathe_turn.mch"); }
+    virtual std::wstring tools() const { return example("lathe_turn.tol"); }
     virtual std::wstring program() const { return example("lathe_turn.nc"); }
 
     const TempFolder scratch_{"lathe-turn-"};
@@ -221,6 +231,164 @@ TEST_F(OspLatheBarRoughing, LevelsLeaveTheAllowancesOnly)
     const double expected = twoShoulderVolume(20.2, 29.8, 25.2, 20);
     EXPECT_EQ(reportedErrors(), "");
     EXPECT_NEAR(before_ - after_, expected, expected * 0.001);
+}
+
+// Turn-milling (examples/turnmill.*): the bar is faced by the insert, then M60 hands the
+// flat end mill D10 the stock's solid form, which it cuts exactly with each move's swept
+// volume: a slot 5 deep from X-10 to X10 at Y-15 and a half-ring groove 2 deep of radius 15
+// (G03 in XY).
+class TurnMillRun : public LatheTurnRun {
+protected:
+    bool accountCutVolume() const override { return true; }
+    std::wstring machine() const override { return example("turnmill.mch"); }
+    std::wstring tools() const override { return example("turnmill.tol"); }
+    std::wstring program() const override { return example("turnmill.nc"); }
+
+    // What the end mill's records add up to (T4), and the insert's (T1).
+    double recordedVolume(int32_t tool) const
+    {
+        double sum = 0;
+        for (const CutGraphRecord& r : graphRecords())
+            if (r.tool == tool)
+                sum += r.volume;
+        return sum;
+    }
+    const tagBreps* milled() const { return cutTurnCentreStock()->brep; }
+};
+
+constexpr double kMillRadius = 5;
+// slot: the plunge's disc and 20 along X, 5 deep; groove: the half ring between radii 10 and
+// 20 and its two half-disc ends, 2 deep
+constexpr double kSlotVolume = 5 * (20 * 2 * kMillRadius + kPi * kMillRadius * kMillRadius);
+constexpr double kGrooveVolume = 2 * (kPi * (20 * 20 - 10 * 10) / 2 + kPi * kMillRadius * kMillRadius);
+
+TEST_F(TurnMillRun, TheEndMillCutsTheSolidFormExactly)
+{
+    EXPECT_EQ(reportedErrors(), "");
+    ASSERT_NE(milled(), nullptr);
+    // The milled volume is the slot's and the groove's; the tool's solid has 36 sides, so it
+    // removes up to 0.5 % less than the round tool would.
+    const double expected = kSlotVolume + kGrooveVolume;
+    EXPECT_NEAR(recordedVolume(4), expected * (1 - 0.0025), expected * 0.0025);
+    EXPECT_NEAR(recordedVolume(1), kPi * kBarRadius * kBarRadius * kFaceDepth, 0.01 * kPi * kBarRadius * kBarRadius);
+    // The cut solid stays one closed shell without handles: blind slot and groove.
+    EXPECT_EQ(brCHECKtopology(milled()), nullptr);
+    int32_t v = 0, e = 0, f = 0;
+    for (int32_t i = 0; i < milled()->vcnt; ++i)
+        v += milled()->vtbl[i].life & 1;
+    for (int32_t i = 0; i < milled()->wcnt; ++i)
+        e += milled()->wtbl[i].life & 1;
+    for (int32_t i = 0; i < milled()->fcnt; ++i)
+        f += milled()->ftbl[i].life & 1;
+    EXPECT_EQ(v - e + f, 2);
+}
+
+TEST_F(TurnMillRun, TheMilledSolidIsKeptInTheWorkFileAndAsAClosedStl)
+{
+    const double volume = slVolumeBrep(milled());
+    const std::wstring wrk = scratch_.folder() + L"milled.wrk", stl = scratch_.folder() + L"milled.stl";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, wrk.c_str(), 1), 0) << reportedErrors();
+    ASSERT_EQ(wrkTurnLoadStock(0, wrk.c_str(), nullptr, nullptr), 0);
+    ASSERT_NE(milled(), nullptr);
+    EXPECT_NEAR(slVolumeBrep(milled()), volume, 1e-9 * volume);
+
+    // Binary STL: closed when every edge is met once in each direction by the triangles.
+    ASSERT_EQ(slOutputStlBrep(stl.c_str(), 0, milled()), 0);
+    const std::string bytes = readBytes(stl);
+    ASSERT_GE(bytes.size(), 84u);
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 80, sizeof count);
+    ASSERT_EQ(bytes.size(), 84u + 50u * count);
+    std::map<std::array<float, 6>, int> edges;
+    for (uint32_t t = 0; t < count; ++t) {
+        float v[9];
+        std::memcpy(v, bytes.data() + 84 + 50 * t + 12, sizeof v);
+        for (int k = 0; k < 3; ++k) {
+            const float* a = v + 3 * k;
+            const float* b = v + 3 * ((k + 1) % 3);
+            ++edges[{a[0], a[1], a[2], b[0], b[1], b[2]}];
+            --edges[{b[0], b[1], b[2], a[0], a[1], a[2]}];
+        }
+    }
+    int open = 0;
+    for (const auto& [edge, balance] : edges)
+        open += balance != 0;
+    EXPECT_EQ(open, 0);
+    EXPECT_GT(count, 1000u);
+}
+
+// The turning stock's draw slot shows the milled solid when the stock is shown by its solid
+// form (start-up flag 41): its live facets, or cut open by the section wedge in two passes;
+// otherwise the turned profile.
+TEST_F(TurnMillRun, TheDrawSlotShowsTheMilledSolid)
+{
+    std::string error;
+    std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(32, 32, &error);
+    if (!surface || !surface->MakeCurrent())
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-100, 100, -100, 100, -500, 500);
+    postures view;
+    auto polygons = [&view] {
+        std::vector<GLfloat> buffer(1 << 22);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        wrkTurnDraw(0, &view, 0);
+        const GLint used = glRenderMode(GL_RENDER);
+        int n = 0;
+        for (GLint i = 0; i < used;) {
+            const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
+            if (token != GL_POLYGON_TOKEN)
+                break;
+            ++n;
+            i += 2 + 3 * static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
+        }
+        return n;
+    };
+    const int profile = polygons();
+    int facets = 0;
+    for (int32_t i = 0; i < milled()->fcnt; ++i)
+        facets += milled()->ftbl[i].life & 1;
+    engStartup().flags[kFlagTurnStockAsBrep] = 1;
+    EXPECT_EQ(polygons(), facets);
+    EXPECT_NE(profile, facets);
+    wrkTurnEngine().sectionEnd = 90;
+    EXPECT_GT(polygons(), facets);
+    wrkTurnEngine().sectionEnd = 0;
+    engStartup().flags[kFlagTurnStockAsBrep] = 0;
+    surface->Done();
+}
+
+// With the interference check on, the slot cut 5 deep leaves the shank clear; a rapid plunge
+// of the end mill into the end face after it is reported as a rapid collision and cuts
+// nothing.
+class TurnMillInterference : public TurnMillRun {
+protected:
+    static constexpr uint32_t kInterferenceCheck = 0x40;
+    uint32_t extraSwitches() const override { return kInterferenceCheck; }
+    std::wstring program() const override
+    {
+        const std::wstring path = scratch_.folder() + L"plunge.nc";
+        std::ofstream(platToUtf8(path), std::ios::binary)
+            << "O3101\nM60\nT0404\nG98 G17 S2000\nG00 X-20. Y-15. Z-95.\nG01 Z-105. F100.\nX20.\n"
+               "G00 Z-95.\nX0. Y15.\nZ-105.\nZ-90.\nM61\nM30\n";
+        return path;
+    }
+};
+
+TEST_F(TurnMillInterference, ARapidIntoTheEndFaceIsACollision)
+{
+    std::string codes;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code < 0)
+            codes += std::to_string(n->msg.code) + " ";
+    EXPECT_EQ(codes, "-5001 "); // the only error or warning
+    // the rapid cut nothing: the records hold the slot only
+    EXPECT_NEAR(recordedVolume(4), kSlotVolume, 0.005 * kSlotVolume);
+    // the solid form of the bar is its 24-sided prism
+    const double bar = 12 * kBarRadius * kBarRadius * std::sin(kPi / 12) * kBarLength;
+    EXPECT_NEAR(slVolumeBrep(milled()), bar - kSlotVolume, 0.005 * kSlotVolume);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "sl_brep.h"
 #include "sl_brep_boolean.h"
 #include "sl_facets.h"
+#include "sl_matrix.h"
 #include "sl_vec.h"
 #include "txl_stock_brep.h"
 #include "txl_toolshape.h"
@@ -283,6 +284,36 @@ Steps MakeSteps(txpos start, txpos end, txpos centre, const Plane& plane, bool c
     return steps;
 }
 
+// A helix whose tool reaches over its centre: the clipped inner side cannot close as the
+// axis points climb, so each 10-degree step is cut as a straight move of the tool, its axis
+// normal to the arc plane (the chords stay within 0.4 % of the radius of the arc).
+long CutHelixByChords(tagBreps* stock, tagToolList* tool, const Plane& plane, const Steps& steps,
+                      const tagSLm4x4s* meshTransform)
+{
+    tagSLm4x4s rot{};
+    rot.m[15] = 1;
+    const int axisOf[3] = {plane.u, plane.v, plane.w}; // tool x, y, z in stock axes
+    for (int row = 0; row < 3; ++row)
+        rot.m[row * 4 + axisOf[row]] = 1;
+    if (meshTransform != nullptr)
+        rot = slM3x3Concate(rot, *meshTransform);
+    tagSLm4x4s inv{};
+    slInvertMatrix(&inv, &rot);
+    auto place = [&](const txpos& at) {
+        const txpos p = plane.ToStock(at.x, at.y, at.z);
+        return meshTransform != nullptr ? slMultiM4x4(p, meshTransform) : p;
+    };
+    long changed = 0;
+    for (size_t i = 0; i + 1 < steps.at.size(); ++i) {
+        const long r = txlMillCutBrep(stock, tool, kTxlBrepCut, place(steps.at[i]), place(steps.at[i + 1]), 0, 0, 0,
+                                      &rot, &inv);
+        if (r < 0)
+            return r;
+        changed |= r;
+    }
+    return changed;
+}
+
 } // namespace
 
 TXL_API long txlBrepArcLastSteps(long* pieces)
@@ -314,8 +345,10 @@ TXL_API long txlMillArcBrep(tagBreps* stock, tagToolList* tool, long flags, txpo
     const double radius = steps.radius;
     const bool clipped = radius <= maxToolRadius + 0.01;
     const bool helix = std::fabs(steps.at.back().z - steps.at.front().z) > 1e-10;
-    if (clipped && (helix || radius < 1e-6))
-        return kTxlBrepErrToolKind; // over the centre of a helix (or on it): the clipped side would not close
+    if (clipped && radius < 1e-6)
+        return kTxlBrepErrToolKind; // on the centre: no direction to sweep in
+    if (clipped && helix)
+        return CutHelixByChords(stock, tool, plane, steps, meshTransform);
     const Placed placed(g, plane, steps);
     const std::vector<ProfilePoint> profile = clipped ? ClipInnerProfile(g, radius) : std::vector<ProfilePoint>{};
     const double sign = ccw ? 1 : -1;

@@ -15,6 +15,7 @@
 #include "sl_brep.h"
 #include "sl_brep_boolean.h"
 #include "sl_matrix.h"
+#include "txl_frames.h"
 #include "txl_stock_brep.h"
 #include "txl_toolshape.h"
 
@@ -149,6 +150,73 @@ TEST(BrepMillCut, ShortMovesAndMissingToolsCutNothing)
         << "null matrices act as the identity";
     EXPECT_EQ(txlTurnCutBrep(stock.get(), &tool, 3, {10, 30, 25}, {50, 30, 25}, 0, 0, 0, nullptr, nullptr), 1);
     EXPECT_EQ(brCHECKtopology(stock.get()), nullptr);
+}
+
+// The check after the cut on a 100 x 80 x 30 box (top at z 30) with a flat end mill D10 of
+// cutting length 20 and length 50: 0x800 sweeps the whole tool, 0x1000 the shank; lateral
+// moves count any contact, moves along the axis only flutes going down.
+TEST(BrepMillCut, InterferenceCheckSweepsTheNonCuttingParts)
+{
+    struct Case {
+        const char* what;
+        long flags;
+        txpos from, to;
+        long status;
+        bool cuts;
+    };
+    const Case cases[] = {
+        {"rapid through the stock", 0x1802, {10, 10, 25}, {50, 10, 25}, -1020, false},
+        {"rapid over the stock", 0x1802, {10, 10, 31}, {50, 10, 31}, 0, false},
+        {"cut 5 deep, shank clear", 0x1003, {10, 10, 25}, {50, 10, 25}, 1, true},
+        {"cut 25 deep, shank rubs the new wall", 0x1003, {10, 10, 5}, {50, 10, 5}, -1020, true},
+        {"plunge 25 deep, only the shank meets", 0x1003, {10, 10, 40}, {10, 10, 5}, 1, true},
+        {"rapid plunge, flutes going down", 0x1802, {10, 10, 40}, {10, 10, 20}, -1020, false},
+        {"rapid plunge over the stock", 0x1802, {10, 10, 60}, {10, 10, 31}, 0, false},
+        {"without a check a rapid cuts nothing", 0x2, {10, 10, 25}, {50, 10, 25}, 0, false},
+    };
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const tagSLm4x4s id = Identity();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrepPtr stock(slCreateBrep());
+        slBuildBrepBox(stock.get(), 100, 80, 30, 2, {50, 40, 15});
+        EXPECT_EQ(txlMillCutBrep(stock.get(), &tool, c.flags, c.from, c.to, 0, 0, 0, &id, &id), c.status);
+        EXPECT_EQ(slVolumeBrep(stock.get()) < 240000 - 1, c.cuts);
+        EXPECT_EQ(brCHECKtopology(stock.get()), nullptr);
+    }
+}
+
+TEST(BrepMillCut, RetractingUpACutHoleIsNoInterference)
+{
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const tagSLm4x4s id = Identity();
+    BrepPtr stock(slCreateBrep());
+    slBuildBrepBox(stock.get(), 100, 80, 30, 2, {50, 40, 15});
+    ASSERT_EQ(txlMillCutBrep(stock.get(), &tool, 3, {10, 10, 40}, {10, 10, 15}, 0, 0, 0, &id, &id), 1);
+    // the flutes along the hole's wall while moving away from the tip do not count
+    EXPECT_EQ(txlMillCutBrep(stock.get(), &tool, 0x1802, {10, 10, 15}, {10, 10, 40}, 0, 0, 0, &id, &id), 0);
+}
+
+// A motion frame cuts its own ends with its own matrices, as the linear cut would.
+TEST(BrepMillCut, FramesCutTheirEndsLikeTheLinearCut)
+{
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    const tagSLm4x4s id = Identity();
+    BrepPtr direct(slCreateBrep()), framed(slCreateBrep());
+    for (tagBreps* s : {direct.get(), framed.get()})
+        slBuildBrepBox(s, 100, 80, 30, 2, {50, 40, 15});
+    ASSERT_EQ(txlMillCutBrep(direct.get(), &tool, 3, {10, 10, 25}, {50, 30, 25}, 0, 0, 0, &id, &id), 1);
+    tagTmfcb list{};
+    tagTmf frame{};
+    frame.startPos = {1000, 1000, 1000}; // machine positions are not what is cut
+    frame.workStart = {10, 10, 25};
+    frame.workEnd = {50, 30, 25};
+    frame.rotMatrix = frame.invRotMatrix = id;
+    EXPECT_EQ(txlMillCutBrepByTmf(framed.get(), &tool, 3, &list, nullptr, 0, 0), 0);
+    EXPECT_EQ(txlTurnCutBrepByTmf(framed.get(), &tool, 3, nullptr, &frame, 0, 0), 0);
+    EXPECT_EQ(framed->ftbl_sav, nullptr) << "the boolean ran";
+    EXPECT_EQ(txlTurnCutBrepByTmf(framed.get(), &tool, 3, &list, &frame, 0, 0), 1);
+    EXPECT_NEAR(slVolumeBrep(framed.get()), slVolumeBrep(direct.get()), 1e-9 * 240000);
 }
 
 } // namespace
@@ -309,7 +377,7 @@ TEST(BrepArcCut, QuarterAndFullCircles)
     }
 }
 
-TEST(BrepArcCut, ArcsWithoutDirectionOrOverAHelixCentreCutNothing)
+TEST(BrepArcCut, ArcsWithoutDirectionOrOnTheirCentreCutNothing)
 {
     tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
     BrepPtr stock(slCreateBrep());
@@ -317,10 +385,45 @@ TEST(BrepArcCut, ArcsWithoutDirectionOrOverAHelixCentreCutNothing)
     EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut, {70, 40, 25}, {50, 60, 25}, {50, 40, 25}, 0, 0, nullptr,
                              nullptr),
               0);
-    EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut | kTxlBrepArcCw, {54, 40, 25}, {50, 44, 22},
+    EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut | kTxlBrepArcCw, {50, 40, 25}, {50, 40, 22},
                              {50, 40, 25}, 0, 0, nullptr, nullptr),
               kTxlBrepErrToolKind);
     EXPECT_NEAR(slVolumeBrep(stock.get()), 240000, 1e-6);
+}
+
+// A helix whose tool reaches over its centre is cut step by step as straight moves: a flat
+// end mill of radius 5 on a radius-4 helix descending 3 over one turn, starting 2 deep,
+// bores a hole of radius 9 between 2 and 5 deep, with a ramp on its floor.
+TEST(BrepArcCut, HelixOverTheCentreIsCutStepByStep)
+{
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+    struct Case {
+        const char* what;
+        long plane;
+        txpos start, end, centre;
+    };
+    // in each arc plane, the tool axis along the plane's third axis, into the face of the
+    // box that axis leaves through
+    const Case cases[] = {
+        {"XY", kTxlBrepArcXY, {54, 40, 28}, {54, 40, 25}, {50, 40, 28}},
+        {"ZX", kTxlBrepArcZX, {50, 78, 19}, {50, 75, 19}, {50, 78, 15}},
+        {"YZ", kTxlBrepArcYZ, {98, 44, 15}, {95, 44, 15}, {98, 40, 15}},
+    };
+    const double hole = kPi * 9 * 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrepPtr stock(slCreateBrep());
+        slBuildBrepBox(stock.get(), 100, 80, 30, 2, {50, 40, 15});
+        const double before = slVolumeBrep(stock.get());
+        EXPECT_EQ(txlMillArcBrep(stock.get(), &tool, kTxlBrepCut | kTxlBrepArcCcw | c.plane, c.start, c.end, c.centre,
+                                 0, 0, nullptr, nullptr),
+                  1);
+        EXPECT_EQ(brCHECKtopology(stock.get()), nullptr);
+        const double removed = before - slVolumeBrep(stock.get());
+        // at least the hole at the start depth and the last position's disc 3 deeper
+        EXPECT_GT(removed, 0.98 * (hole * 2 + kPi * 5 * 5 * 3));
+        EXPECT_LT(removed, hole * 5);
+    }
 }
 
 // The area within `reach` of the arc of radius r about the origin from a0 to a1 (radians,

@@ -92,6 +92,39 @@ TEST(BrepTransforms, MoveAndMatrixKeepMeasures)
     EXPECT_EQ(brIsValidPlaneFacetNrm(box.get(), 0), 1);
 }
 
+// Rotations about an axis through the origin turn positively seen from the axis' tip, with
+// the facet planes, the shading normals and the box.
+TEST(BrepTransforms, RotationsTurnVerticesNormalsAndBox)
+{
+    struct Case {
+        double i, j, k, degrees;
+        txpos vertex0; // the box's vertex 0 starts at (2, 1, 1)
+        txpos normal0; // facet 0's plane normal starts at (1, 0, 0)
+    };
+    const Case cases[] = {
+        {0, 0, 1, 90, {-1, 2, 1}, {0, 1, 0}},
+        {1, 0, 0, 180, {2, -1, -1}, {1, 0, 0}},
+        {0, 1, 0, 90, {1, 1, -2}, {0, 0, -1}},
+        {0, 0, 1, 0, {2, 1, 1}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        BrepPtr box = ReferenceBox();
+        ASSERT_EQ(slRotateBrep(box.get(), c.i, c.j, c.k, c.degrees), 0);
+        const txpos& v = box->vtbl[0].pos;
+        EXPECT_NEAR(v.x, c.vertex0.x, 1e-12);
+        EXPECT_NEAR(v.y, c.vertex0.y, 1e-12);
+        EXPECT_NEAR(v.z, c.vertex0.z, 1e-12);
+        EXPECT_NEAR(box->ftbl[0].pnrm.x, c.normal0.x, 1e-12);
+        EXPECT_NEAR(box->ftbl[0].pnrm.y, c.normal0.y, 1e-12);
+        EXPECT_NEAR(box->ftbl[0].pnrm.z, c.normal0.z, 1e-12);
+        EXPECT_EQ(box->ftbl[0].nrm[0].x, static_cast<int8_t>(127 * c.normal0.x));
+        EXPECT_NEAR(slVolumeBrep(box.get()), 48, 1e-9);
+        EXPECT_LE(box->minmax.minx, std::fmin(v.x, box->vtbl[1].pos.x));
+    }
+    EXPECT_EQ(slRotateBrep(nullptr, 0, 0, 1, 90), -1);
+}
+
 TEST(BrepMeshBuilders, DividedBoxAndStlBuildClosedSolids)
 {
     BrepPtr s = NewBrep();

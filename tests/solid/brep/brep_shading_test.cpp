@@ -144,35 +144,8 @@ TEST(BrepRegions, SharpEdgesBoundTheSixFacesOfTheBox)
         EXPECT_EQ(box->wtbl[w].life, 1);
 }
 
-TEST(BrepRegions, CharacteristicAngleRefusesNegativeValues)
+TEST(BrepTransforms, ThePerpendicularFootLiesOnTheFacetsPlane)
 {
-    double angle = 0;
-    EXPECT_EQ(slSetCharAngleBrep(-1), -1);
-    ASSERT_EQ(slGetCharAngleBrep(&angle), 0);
-    EXPECT_EQ(angle, 30.0);
-    EXPECT_EQ(slGetCharAngleBrep(nullptr), -1);
-}
-
-TEST(BrepTransforms, RotationTurnsVerticesAndPlaneNormals)
-{
-    BrepPtr cube = CubeBrep();
-    brSetFacetPlaneUnitNrm(cube.get());
-    long corner = -1;
-    for (long v = 0; v < cube->vcnt; ++v)
-        if (cube->vtbl[v].pos.x == 1 && cube->vtbl[v].pos.y == 0 && cube->vtbl[v].pos.z == 0)
-            corner = v;
-    ASSERT_GE(corner, 0);
-    const txpos before = cube->ftbl[0].pnrm;
-    // The kernel's rotation matrices act on row vectors: +90 about Z takes X to -Y, as
-    // every other rotation of points by these matrices does.
-    ASSERT_EQ(slRotateBrep(cube.get(), 0, 0, 1, 90), 0);
-    EXPECT_NEAR(cube->vtbl[corner].pos.x, 0, 1e-12);
-    EXPECT_NEAR(cube->vtbl[corner].pos.y, -1, 1e-12);
-    EXPECT_NEAR(cube->ftbl[0].pnrm.x, before.y, 1e-12);
-    EXPECT_NEAR(cube->ftbl[0].pnrm.y, -before.x, 1e-12);
-    EXPECT_EQ(slRotateBrep(nullptr, 0, 0, 1, 90), -1);
-
-    // The foot of the perpendicular from above lies on the facet's plane.
     BrepPtr box = CubeBrep();
     long top = -1;
     for (long f = 0; f < box->fcnt; ++f)

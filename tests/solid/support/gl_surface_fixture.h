@@ -2,6 +2,7 @@
 // Tests skip (never fail) where the environment offers no GL context.
 #pragma once
 #include "plat_draw_surface.h"
+#include "sl_color.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -43,3 +44,26 @@ protected:
 
     std::unique_ptr<PlatDrawSurface> surface_;
 };
+
+// The surface with a fresh colour map made current and a square orthographic projection of
+// half-width `half` about the origin (model-view reset), for drawing solids.
+class GlSceneTest : public GlSurfaceTest {
+protected:
+    void StartScene(double half)
+    {
+        map_ = slCreateColorMap();
+        slColorMap(map_);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-half, half, -half, half, -100, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override
+    {
+        slDestroyColorMap(map_);
+        GlSurfaceTest::TearDown();
+    }
+    tagColorMap* map_ = nullptr;
+};
+
