@@ -19,6 +19,7 @@
 #include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
 #include "handlers/turret_formats.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
@@ -26,6 +27,7 @@
 #include "plat_text.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "txl_attach.h"
 
 namespace {
@@ -271,6 +273,30 @@ long turnTable(const KeywordDefinition* def, TableAxis axis, bool incremental)
 
 bool skipsHeadBlock() { return ncInPreScan() || ncInInitialModal(); }
 
+// The integer part of the G value of the block the keyword runs for.
+long long blockGValue(const KeywordDefinition* def)
+{
+    if (def && def->value != kNcValueNotSet)
+        return static_cast<long long>(std::trunc(def->value));
+    const BlockWord* g = ncWord(L'G');
+    return g && g->present ? static_cast<long long>(std::trunc(g->value)) : 0;
+}
+
+// A head is mounted on a machine-zero-point machine and the G value changed since the
+// last compensation, which now remembers it.
+bool autocompApplies(const KeywordDefinition* def)
+{
+    const StationState& station = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).station;
+    if ((!headMounted() && !station.attachment) || mchDef().rates.controlPoint != 1)
+        return false;
+    IndexHeadState& s = ncIndexHeadState();
+    const long long g = blockGValue(def);
+    if (g == s.autocompG)
+        return false;
+    s.autocompG = g;
+    return true;
+}
+
 } // namespace
 
 IndexHeadState& ncIndexHeadState()
@@ -404,7 +430,23 @@ long kwBAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
     return 0;
 }
 
-// Without the head's component offsets (the machine model) there is nothing to cancel.
+// A machine whose control point is the machine zero point can take a mounted head's offset
+// out of the tool position: the path's tip vector becomes the tool's own vector from the
+// head's tool point. Once per change of the block's G value.
+long kwAutocompIndexHead(AddressDefinition*, KeywordDefinition* def)
+{
+    if (skipsHeadBlock() || !autocompApplies(def))
+        return 0;
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    ToolPosture& posture = toolPosture();
+    posture.pathTipVector[static_cast<size_t>(std::clamp(ncCurrentPath(), 0, kToolPosturePaths - 1))] =
+        posture.toolTipOffsetMachine - toolHeadOffsetVector(channel);
+    mofPutCurrentPos(0);
+    return 0;
+}
+
+// The cancel tests what the compensation tests and changes nothing: the next tool's
+// station matrices give the tip vector again.
 long kwAutocompCancelIndexHead(AddressDefinition*, KeywordDefinition*) { return 0; }
 
 long kwIndexTableA(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableA, false); }

@@ -18,6 +18,9 @@ struct ToolPosture {
 ToolPosture& toolPosture();
 
 void toolStationMatrices(long channel);
+// The mounted head's offset from the spindle to its tool point, turned by the channel's tool
+// setting as the tip vector is; zero without a head.
+txpos toolHeadOffsetVector(long channel);
 // Tip offset of the mounted tool in spindle coordinates, for cutting.
 txpos* toolGetTipOffset(long channel, long stateIndex, txpos* out);
 // Placement of one part (0 to 2) of the mounted attachment; -1 without such a part.
@@ -25,5 +28,7 @@ long toolGetAttachmentPartMatrix(tagSLm4x4s* out, long channel, long stateIndex,
                                  double z);
 // Deletes the tool's solid and builds it again; the build status when negative, else 0.
 long toolRebuildShape(class tagToolList* tool);
+// A turning tool's insert solid, built when missing and dropped when it cannot be built.
+struct tagBiteShape* toolInsertShape(class tagToolList* tool);
 // Puts the multi-axis record that marks where the tool was loaded.
 void toolRecordLoadPosition();
