@@ -16,6 +16,7 @@
 #include "sl_color.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
+#include "tools/tool_posture.h"
 #include "tx_file.h"
 #include "tx_format.h"
 #include "txl_attach.h"
@@ -132,14 +133,7 @@ tagSLm4x4s transposed(const tagSLm4x4s& m)
     return t;
 }
 
-// The insert's solid, built on first use; null when the bite cannot be built.
-const tagBiteShape* biteSolid(tagToolList& tool)
-{
-    if (!tool.biteShape && (tool.biteShape = txlCreateBiteShape()) != nullptr &&
-        txlBuildBiteShape(tool.biteShape, 0.0, 0.0, &tool) != 0)
-        tool.biteShape = txlDestroyBiteShape(tool.biteShape);
-    return tool.biteShape;
-}
+const tagBiteShape* biteSolid(tagToolList& tool) { return toolInsertShape(&tool); }
 
 // A turning tool hangs on a base component that carries the tool set's C axis (103),
 // its holder placed by the head matrix and the tool-setting rotation, the insert under

@@ -143,7 +143,16 @@ TEST_F(ComputedLatheOffset, RefusedBlocks)
 
 } // namespace
 
+#include <cmath>
+
+#include "gui_tools.h"
 #include "handlers/pos_math.h"
+#include "plat_text.h"
+#include "tools/channel_tools.h"
+#include "tools/cut_tool_setup.h"
+#include "tools/tool_files.h"
+#include "txl_biteshape.h"
+#include "txl_tool.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
 
@@ -215,6 +224,31 @@ TEST_F(StationToolOffset, AStationNumberNamesTheNoseRow)
     loadStation("tthh");
     runLastBlock("G00X40.Z10.\n", "T0101");
     EXPECT_EQ(ncStatusInputs().lengthComp, L"P0001") << "no station digits, no nose row";
+}
+
+// "AUTO" fills the row from the mounted tool: a turning insert's tip lies off its shank
+// reference point (X a diameter on this lathe) and the turret's nose direction, the
+// station's nose row the insert's nose radius; that row then goes into force.
+TEST_F(StationToolOffset, AutoFillsTheRowFromTheTurningInsert)
+{
+    loadStation("nntthh  AUTO");
+    ToolOffsetTable::set(5, TurningColumn::NoseRadius, 0.0);
+    const std::wstring tools = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+    runLastBlock("G00X40.Z10.\n", "T050101");
+    tagToolList* tool = toolGetCurrentToolList(0);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->biteShape, nullptr) << "built for the offset";
+    const tagBiteShape& insert = *tool->biteShape;
+    ASSERT_GT(std::fabs(insert.shankRefX) + std::fabs(insert.shankRefZ), 1.0);
+    EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::X), 2.0 * insert.shankRefX, 1e-9);
+    EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::Z), insert.shankRefZ, 1e-9);
+    EXPECT_NEAR(ToolOffsetTable::get(5, TurningColumn::NoseRadius), 0.8, 1e-9) << "the station's nose row";
+    EXPECT_EQ(ToolOffsetTable::get(1, TurningColumn::NoseDirection), guiGetToolSettingCoordNose(0, tool->biteSub));
+    const txpos v = ncModal().toolLengthOffset;
+    EXPECT_NEAR(v.x, insert.shankRefX, 1e-9);
+    EXPECT_NEAR(v.z, insert.shankRefZ, 1e-9);
+    EXPECT_EQ(reported(), std::vector<long>{kMsgToolChangeInsert}) << "only the insert's change notice";
 }
 
 // Before the change the length offset goes out without a move.
