@@ -179,6 +179,14 @@ txpos toolHeadOffsetVector(long channel)
     return pose ? rotateBySetting(pose->curPoint, channelSetting(channel)) : txpos{0, 0, 0};
 }
 
+txpos toolPointByStation(long channel, const txpos& point) { return rotateBySetting(point, channelSetting(channel)); }
+
+txpos toolPointByAttachment(long channel, const txpos& point)
+{
+    const tagAttachPose* pose = mountedPose(toolChannelRecord(channel).station);
+    return pose ? slMultiM4x4(point, &pose->curMatrix) + pose->curPoint : point;
+}
+
 txpos* toolGetTipOffset(long channel, long /*stateIndex*/, txpos* out)
 {
     *out = {0, 0, 0};
