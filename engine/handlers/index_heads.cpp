@@ -23,12 +23,15 @@
 #include "handlers/turret_formats.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
+#include "motion/vm_link.h"
 #include "ncdata/block_words.h"
 #include "plat_text.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
+#include "tools/tool_vm_components.h"
 #include "txl_attach.h"
+#include "vml_machine.h"
 
 namespace {
 
@@ -53,6 +56,7 @@ constexpr int kMaxHeadSteps = 360;
 constexpr size_t kParamBIncrement = 1, kParamCIncrement = 2, kParamBDirection = 4, kParamCDirection = 5;
 constexpr size_t kParamCTurnMode = 6;
 constexpr wchar_t kLastAddressLetter = L'Z';
+constexpr long kStationCarrierBits = 0x0f000000;
 
 enum HeadSlot { kSlotSecond = 0, kSlotFirst = 1 };
 
@@ -177,6 +181,16 @@ void zeroHead()
     moveSlot(kSlotSecond, 0.0);
     s.headAngles = {0, 0, 0};
     putHeadRecordPair(0.0, 0.0, true);
+}
+
+// The machine model's tool set of the current channel follows a head change: a set of a
+// positive type that is no station carrier.
+bool modelToolSetFollows(long channel)
+{
+    const long model = vmModelNumber();
+    long type = 0;
+    return model >= 0 && vmlGetSetSpecType(model, kToolSetType, channel, &type) == 0 && type > 0 &&
+           (type & kStationCarrierBits) == 0;
 }
 
 void putAttachmentRecord(double index)
@@ -318,6 +332,9 @@ long ncIndexHeadCommand(int32_t index, const std::wstring& toolText)
     putAttachmentRecord(index);
     s.mountedIndex = entry ? index : -1;
     s.mountedKind = entry ? entry->kind : 0;
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    if (modelToolSetFollows(channel))
+        toolHangCurrentStation(channel); // the tool goes on again, now in the head
     zeroHead();
     addTime(mchDef().rates.indexHeadChangeTime);
     loadToolOfText(toolText);
@@ -329,6 +346,10 @@ long ncIndexHeadCancel(AddressDefinition*, KeywordDefinition*)
     if (skipsHeadBlock())
         return 0;
     checkMachineFunctionsAtChange(4, 5);
+    // The model takes the tool off with the head (before the station forgets which it was).
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    if (modelToolSetFollows(channel))
+        toolTakeOffCurrentStation(channel);
     putAttachmentRecord(-1.0);
     IndexHeadState& s = ncIndexHeadState();
     s.mountedIndex = -1;

@@ -9,6 +9,7 @@
 #include "core/modal_state.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
+#include "gui_tools.h"
 #include "handlers/machine_functions.h"
 #include "motion/motion_sinks.h"
 #include "motion/vm_link.h"
@@ -127,6 +128,22 @@ TEST_F(VmActionRun, AttachWithoutStationGroupOrSetAttachesNothing)
             EXPECT_DOUBLE_EQ(ncModal().programPos.x, 5.0);
         }
     }
+}
+
+// A head change takes the model's tool set along: the tool is hung again under a mounted
+// head and taken off with the head, which leaves the station without a tool.
+TEST_F(VmActionRun, HeadChangeTakesTheModelsToolSetAlong)
+{
+    std::string mch = exampleBytes("mill3.mch");
+    mch += "\nCHANGE_INDEXHEAD M60 IDX0\nCANCEL_INDEXHEAD M62\n";
+    ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
+    ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
+    run("T1 M06\nM60\n");
+    EXPECT_TRUE(hasComponent(0, 0, kToolCompTool, kToolSetType));
+    EXPECT_TRUE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
+    run("T1 M06\nM60\nM62\n");
+    EXPECT_FALSE(hasComponent(0, 0, kToolCompTool, kToolSetType));
+    EXPECT_FALSE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
 }
 
 TEST_F(VmActionRun, StrokeCheckFollowsTheProgram)
