@@ -67,6 +67,12 @@ protected:
             exampleBytes("mill3.msf") + "\n#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP 4\nAXIS_END\n";
         ASSERT_GE(vmLoadModel(writeFile(msf, L"msf-").c_str()), 0);
     }
+    // Whether channel 0's tool and holder hang in set index 0 of the model's tool set.
+    static void expectToolAndHolderHung(bool hung)
+    {
+        EXPECT_EQ(hasComponent(0, 0, kToolCompTool, kToolSetType), hung);
+        EXPECT_EQ(hasComponent(0, 0, kToolCompHolder, kToolSetType), hung);
+    }
     static double modelU()
     {
         double value = -1.0;
@@ -85,11 +91,9 @@ protected:
 TEST_F(VmActionRun, AttachHangsTheStationIntoTheNamedSetAndDetachTakesItOut)
 {
     run("M50 X0 Y1 A0\n");
-    EXPECT_TRUE(hasComponent(0, 0, kToolCompTool, kToolSetType));
-    EXPECT_TRUE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
+    expectToolAndHolderHung(true);
     run("M50 X0 Y1 A0\nM51 A0\n");
-    EXPECT_FALSE(hasComponent(0, 0, kToolCompTool, kToolSetType));
-    EXPECT_FALSE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
+    expectToolAndHolderHung(false);
 
     // The example's tool set has one slot: a sub-index beyond it attaches nothing.
     run("M50 X0 Y1 A0 C1\n");
@@ -139,11 +143,9 @@ TEST_F(VmActionRun, HeadChangeTakesTheModelsToolSetAlong)
     ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
     ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
     run("T1 M06\nM60\n");
-    EXPECT_TRUE(hasComponent(0, 0, kToolCompTool, kToolSetType));
-    EXPECT_TRUE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
+    expectToolAndHolderHung(true);
     run("T1 M06\nM60\nM62\n");
-    EXPECT_FALSE(hasComponent(0, 0, kToolCompTool, kToolSetType));
-    EXPECT_FALSE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
+    expectToolAndHolderHung(false);
 }
 
 TEST_F(VmActionRun, StrokeCheckFollowsTheProgram)
