@@ -19,14 +19,19 @@
 #include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
+#include "handlers/pos_math.h"
 #include "handlers/turret_formats.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
+#include "motion/vm_link.h"
 #include "ncdata/block_words.h"
 #include "plat_text.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_posture.h"
+#include "tools/tool_vm_components.h"
 #include "txl_attach.h"
+#include "vml_machine.h"
 
 namespace {
 
@@ -51,6 +56,7 @@ constexpr int kMaxHeadSteps = 360;
 constexpr size_t kParamBIncrement = 1, kParamCIncrement = 2, kParamBDirection = 4, kParamCDirection = 5;
 constexpr size_t kParamCTurnMode = 6;
 constexpr wchar_t kLastAddressLetter = L'Z';
+constexpr long kStationCarrierBits = 0x0f000000;
 
 enum HeadSlot { kSlotSecond = 0, kSlotFirst = 1 };
 
@@ -177,6 +183,16 @@ void zeroHead()
     putHeadRecordPair(0.0, 0.0, true);
 }
 
+// The machine model's tool set of the current channel follows a head change: a set of a
+// positive type that is no station carrier.
+bool modelToolSetFollows(long channel)
+{
+    const long model = vmModelNumber();
+    long type = 0;
+    return model >= 0 && vmlGetSetSpecType(model, kToolSetType, channel, &type) == 0 && type > 0 &&
+           (type & kStationCarrierBits) == 0;
+}
+
 void putAttachmentRecord(double index)
 {
     mofPutRecord(MotionRecordKind::Attachment, &index, kMotionTypePosition, kLineKindNone);
@@ -271,6 +287,30 @@ long turnTable(const KeywordDefinition* def, TableAxis axis, bool incremental)
 
 bool skipsHeadBlock() { return ncInPreScan() || ncInInitialModal(); }
 
+// The integer part of the G value of the block the keyword runs for.
+long long blockGValue(const KeywordDefinition* def)
+{
+    if (def && def->value != kNcValueNotSet)
+        return static_cast<long long>(std::trunc(def->value));
+    const BlockWord* g = ncWord(L'G');
+    return g && g->present ? static_cast<long long>(std::trunc(g->value)) : 0;
+}
+
+// A head is mounted on a machine-zero-point machine and the G value changed since the
+// last compensation, which now remembers it.
+bool autocompApplies(const KeywordDefinition* def)
+{
+    const StationState& station = toolChannelRecord(toolChannelOfPath(ncCurrentPath())).station;
+    if ((!headMounted() && !station.attachment) || mchDef().rates.controlPoint != 1)
+        return false;
+    IndexHeadState& s = ncIndexHeadState();
+    const long long g = blockGValue(def);
+    if (g == s.autocompG)
+        return false;
+    s.autocompG = g;
+    return true;
+}
+
 } // namespace
 
 IndexHeadState& ncIndexHeadState()
@@ -292,6 +332,9 @@ long ncIndexHeadCommand(int32_t index, const std::wstring& toolText)
     putAttachmentRecord(index);
     s.mountedIndex = entry ? index : -1;
     s.mountedKind = entry ? entry->kind : 0;
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    if (modelToolSetFollows(channel))
+        toolHangCurrentStation(channel); // the tool goes on again, now in the head
     zeroHead();
     addTime(mchDef().rates.indexHeadChangeTime);
     loadToolOfText(toolText);
@@ -303,6 +346,10 @@ long ncIndexHeadCancel(AddressDefinition*, KeywordDefinition*)
     if (skipsHeadBlock())
         return 0;
     checkMachineFunctionsAtChange(4, 5);
+    // The model takes the tool off with the head (before the station forgets which it was).
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    if (modelToolSetFollows(channel))
+        toolTakeOffCurrentStation(channel);
     putAttachmentRecord(-1.0);
     IndexHeadState& s = ncIndexHeadState();
     s.mountedIndex = -1;
@@ -404,7 +451,23 @@ long kwBAxisIndexHead(AddressDefinition* address, KeywordDefinition*)
     return 0;
 }
 
-// Without the head's component offsets (the machine model) there is nothing to cancel.
+// A machine whose control point is the machine zero point can take a mounted head's offset
+// out of the tool position: the path's tip vector becomes the tool's own vector from the
+// head's tool point. Once per change of the block's G value.
+long kwAutocompIndexHead(AddressDefinition*, KeywordDefinition* def)
+{
+    if (skipsHeadBlock() || !autocompApplies(def))
+        return 0;
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    ToolPosture& posture = toolPosture();
+    posture.pathTipVector[static_cast<size_t>(std::clamp(ncCurrentPath(), 0, kToolPosturePaths - 1))] =
+        posture.toolTipOffsetMachine - toolHeadOffsetVector(channel);
+    mofPutCurrentPos(0);
+    return 0;
+}
+
+// The cancel tests what the compensation tests and changes nothing: the next tool's
+// station matrices give the tip vector again.
 long kwAutocompCancelIndexHead(AddressDefinition*, KeywordDefinition*) { return 0; }
 
 long kwIndexTableA(AddressDefinition*, KeywordDefinition* def) { return turnTable(def, kTableA, false); }

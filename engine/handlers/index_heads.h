@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "sl_types.h"
@@ -25,6 +26,8 @@ struct IndexHeadState {
     std::array<HeadAxisSlot, kTurretChannels> turrets{}; // each channel's turret angle; moved = rotated
     int32_t mountedIndex = -1; // the channel's attachment, -1 none
     int32_t mountedKind = 0;
+    // Integer part of the G value of the last block that compensated the head's offset.
+    long long autocompG = std::numeric_limits<long long>::min();
 };
 IndexHeadState& ncIndexHeadState();
 // A run starts with no attachment mounted and head and table at 0.

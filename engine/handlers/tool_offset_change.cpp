@@ -35,6 +35,7 @@
 #include "ncdata/nc_status_items.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "txl_tool.h"
 
 namespace {
@@ -267,6 +268,8 @@ void ncSetLatheEntryFromTip(int offset, int nose, const txpos& tip, double radiu
         ToolOffsetTable::set(nose, TurningColumn::NoseRadius, radius);
 }
 
+// The tool's point as the station carries it: a turning tool's turned by the station's tool
+// setting, a milling tool's placed by the attachment it sits in.
 void stationOffsetFromTool(tagToolList* tool, int offset, int nose)
 {
     txpos tip{0, 0, 0};
@@ -274,6 +277,8 @@ void stationOffsetFromTool(tagToolList* tool, int offset, int nose)
     int direction = 0;
     if (toolTipOffsetAndRadius(tool, &tip, &radius, &direction) != 0)
         return;
+    const long channel = toolChannelOfPath(ncCurrentPath());
+    tip = tool->IsMillTool() ? toolPointByAttachment(channel, tip) : toolPointByStation(channel, tip);
     ncSetLatheEntryFromTip(offset, nose, tip, radius, direction);
 }
 

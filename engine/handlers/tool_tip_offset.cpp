@@ -1,11 +1,15 @@
-// The tip offset and radius of a milling tool from its solid: the tip lies below the spindle
-// nose by the holder's length and the tool's length; the radius is that of its widest edge.
+// The tip offset and radius of a tool from its solid. A milling tool's tip lies below the
+// spindle nose by the holder's length and the tool's length, its radius that of its widest
+// edge; a turning insert's tip lies off its shank reference point, with the insert's nose
+// radius and the nose direction of the channel's turret.
 #include "handlers/tool_tip_offset.h"
 
 #include "core/axis_table.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
+#include "gui_tools.h"
+#include "txl_biteshape.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
@@ -23,11 +27,29 @@ double holderLength(const tagToolList& tool)
     return holder ? holder->length : 0.0;
 }
 
+long turningTipAndRadius(tagToolList& tool, txpos* tip, double* radius, int* noseDirection)
+{
+    const tagBiteShape* shape = toolInsertShape(&tool);
+    if (!shape)
+        return -1;
+    if (tip)
+        *tip = {-shape->shankRefX, 0.0, -shape->shankRefZ};
+    if (radius)
+        *radius = shape->noseRadius;
+    if (noseDirection)
+        *noseDirection = static_cast<int>(guiGetToolSettingCoordNose(toolChannelOfPath(ncCurrentPath()), tool.biteSub));
+    return 0;
+}
+
 } // namespace
 
 long toolTipOffsetAndRadius(tagToolList* tool, txpos* tip, double* radius, int* noseDirection)
 {
-    if (!tool || tool->kind <= kFirstMillKind)
+    if (!tool)
+        return -1;
+    if (!tool->IsMillTool())
+        return turningTipAndRadius(*tool, tip, radius, noseDirection);
+    if (tool->kind <= kFirstMillKind)
         return -1;
     if (!tool->millShape && toolRebuildShape(tool) < 0)
         return -1;

@@ -6,6 +6,5 @@
 class tagToolList;
 
 // 0 with the tip vector, the radius and (turning inserts) the nose direction, or -1 when
-// there is no tool record or its solid cannot be built. Turning inserts need their insert
-// solids, which are not built yet: they answer -1.
+// there is no tool record or its solid (a turning tool's insert solid) cannot be built.
 long toolTipOffsetAndRadius(tagToolList* tool, txpos* tip, double* radius, int* noseDirection);

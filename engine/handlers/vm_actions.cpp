@@ -12,6 +12,8 @@
 #include "handlers/nc_handlers.h"
 #include "mchdef/mch_definition.h"
 #include "motion/axis_values.h"
+#include "motion/motion_state.h"
+#include "motion/step_update.h"
 #include "motion/vm_link.h"
 #include "ncdata/block_words.h"
 #include "tools/channel_tools.h"
@@ -31,6 +33,8 @@ constexpr wchar_t kLastAxisLetter = L'Z';
 constexpr long kMsgAddressOutOfRange = -2004;
 constexpr long kLocationVmactAxis = 90;
 constexpr double kAxisMoveTolerance = 0.001;
+constexpr int kExtraAxisSubSteps = 10;
+constexpr int kExtraAxisStepType = 5; // drawn as a rapid step: the tool stays where it is
 
 bool g_vmactAddressChecked = false; // the bound address was checked in this run
 
@@ -79,6 +83,19 @@ void switchStrokeCheck(int16_t on)
     ncStrokeCheckOn() = on;
 }
 
+// The model moves the extra axes from where it was drawn last to their targets in
+// sub-steps, so that the views show the move rather than a jump.
+void drawExtraAxisMove()
+{
+    axisValuesIncrements(kExtraAxisSubSteps);
+    SubSteps& sub = motSubSteps();
+    sub = SubSteps{};
+    sub.count = kExtraAxisSubSteps;
+    sub.start = motPathMotion().toolPosition;
+    sub.stepType = kExtraAxisStepType;
+    motionRunSubSteps();
+}
+
 } // namespace
 
 // The value axis n (1-15) of the machine model is to take for the block: the word, from the
@@ -117,12 +134,17 @@ long ncMoveVmActAxes(int mode, int referenceSet)
         const size_t k = static_cast<size_t>(n - 1);
         const double next = vmactTarget(n, *w, mode, referenceSet);
         store.previous[k] = store.current[k];
-        store.current[k] = store.target[k] = next;
+        store.target[k] = next;
         store.moved[k] = std::fabs(store.previous[k] - next) >= kAxisMoveTolerance ? 1 : 0;
+        if (!store.moved[k])
+            store.current[k] = next; // too small to draw
         anyMoved = anyMoved || store.moved[k];
     }
-    if (anyMoved)
-        vmUpdateAxisPositions();
+    if (!anyMoved)
+        return 0;
+    drawExtraAxisMove();
+    axisValuesCommit(); // a stopped run skips the last sub-steps, not the axes' values
+    vmUpdateAxisPositions();
     return 0;
 }
 

@@ -139,6 +139,11 @@ GUI_API long guiInitPreview(HWND window, PlatDrawSurface* surface, long kind, lo
                             const wchar_t* name);
 // Frees what the preview holds and ends its view; 0, or -1 for a number that is no open preview.
 GUI_API long guiTermPreview(long number, long kind);
+// Shows the attachment the block describes (kind ints[1], values dbls[0..14], component
+// files paths[0..2]) in the open index-head preview (kind 512), fitted to it; rebuild builds
+// its part solids again. 0, -1 for a null block or a kind without a preview, else the
+// build's code.
+GUI_API int guiSetPreviewIdxhead(tagGUIPackParams* block, int rebuild);
 // Builds slot `slot` from ints[0] (shape code; 0 leaves it empty), dbls[0..12] and
 // paths[0]; 0, -1 for a bad number or slot or a file code without a path, or the builder's
 // cause (reported as -3921). Takes the engine lock: the dialog runs it as a job.

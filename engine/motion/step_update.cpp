@@ -177,6 +177,36 @@ void motUpdateToolView(const txpos& point, int stepType)
         view(point, stepType);
 }
 
+SubSteps& motSubSteps()
+{
+    static SubSteps steps;
+    return steps;
+}
+
+void motionRunSubSteps()
+{
+    SubSteps& sub = motSubSteps();
+    AxisValueStore& store = axisValues();
+    for (int i = 0; i < sub.count; ++i) {
+        const double k = i + 1.0;
+        const txpos point{sub.start.x + k * sub.increment.x, sub.start.y + k * sub.increment.y,
+                          sub.start.z + k * sub.increment.z};
+        if (i < sub.count - 1) {
+            for (int a = 0; a < kMachineAxes; ++a)
+                store.current[a] += store.increment[a];
+            for (int a = 0; a < kFurtherValues; ++a)
+                store.furtherCurrent[a] += store.furtherIncrement[a];
+        } else {
+            axisValuesCommit();
+        }
+        vmUpdateAxisPositions();
+        motUpdateToolView(point, sub.stepType);
+        if (i % 10 == 0 && runState().guiStopFlag)
+            return;
+    }
+    sub.done = true;
+}
+
 void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
 {
     const txpos q{x, y, z};

@@ -10,6 +10,19 @@ uint8_t motStepColour(int pathClass, int stepType);
 // Machine axis targets of X, Y and Z for a step ending at the tool-tip point.
 void motComputeAxisTargets(const txpos& stepPoint);
 void motUpdateToolView(const txpos& point, int stepType);
+
+// Sub-steps drawn within one move: the tool point goes from start by increment, the axis
+// value store's values by their increments, and the last sub-step takes the targets.
+struct SubSteps {
+    int count = 0;
+    bool done = false;
+    txpos start{0, 0, 0}, increment{0, 0, 0};
+    int stepType = 0;
+};
+SubSteps& motSubSteps();
+// Runs the prepared sub-steps, the machine model and the views following each; a run asked
+// to stop ends them at a tenth sub-step with done left clear.
+void motionRunSubSteps();
 // A machine point as the work had it at the last step: through the tables as they stood
 // then, on a machine whose tables carry the work.
 txpos motOnWorkAtLastStep(const txpos& machine);

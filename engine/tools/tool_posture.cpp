@@ -18,6 +18,7 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_attach.h"
+#include "txl_biteshape.h"
 #include "txl_holder.h"
 #include "txl_magazine.h"
 #include "txl_toolshape.h"
@@ -172,6 +173,20 @@ void toolStationMatrices(long channel)
         millingPosture(p, channel, station, s);
 }
 
+txpos toolHeadOffsetVector(long channel)
+{
+    const tagAttachPose* pose = mountedPose(toolChannelRecord(channel).station);
+    return pose ? rotateBySetting(pose->curPoint, channelSetting(channel)) : txpos{0, 0, 0};
+}
+
+txpos toolPointByStation(long channel, const txpos& point) { return rotateBySetting(point, channelSetting(channel)); }
+
+txpos toolPointByAttachment(long channel, const txpos& point)
+{
+    const tagAttachPose* pose = mountedPose(toolChannelRecord(channel).station);
+    return pose ? slMultiM4x4(point, &pose->curMatrix) + pose->curPoint : point;
+}
+
 txpos* toolGetTipOffset(long channel, long /*stateIndex*/, txpos* out)
 {
     *out = {0, 0, 0};
@@ -219,6 +234,14 @@ long toolRebuildShape(tagToolList* tool)
     const bool grid = (engState().modeFlags & kModeGrid3Axis) != 0;
     const long status = txlBuildToolShape(tool, holders, grid ? 0 : 1, grid ? toolGridPitch() : 0.0, kShapeDivisions);
     return status < 0 ? status : 0;
+}
+
+tagBiteShape* toolInsertShape(tagToolList* tool)
+{
+    if (!tool->biteShape && (tool->biteShape = txlCreateBiteShape()) != nullptr &&
+        txlBuildBiteShape(tool->biteShape, 0.0, 0.0, tool) != 0)
+        tool->biteShape = txlDestroyBiteShape(tool->biteShape);
+    return tool->biteShape;
 }
 
 void toolRecordLoadPosition()

@@ -19,6 +19,14 @@ struct ToolPosture {
 ToolPosture& toolPosture();
 
 void toolStationMatrices(long channel);
+// The mounted head's offset from the spindle to its tool point, turned by the channel's tool
+// setting as the tip vector is; zero without a head.
+txpos toolHeadOffsetVector(long channel);
+// A tool point of the channel: turned by its station's tool setting (a turning tool's), or
+// placed by the mounted attachment's matrix and tool point (a milling tool's); unchanged
+// without that setting or attachment.
+txpos toolPointByStation(long channel, const txpos& point);
+txpos toolPointByAttachment(long channel, const txpos& point);
 // Tip offset of the mounted tool in spindle coordinates, for cutting.
 txpos* toolGetTipOffset(long channel, long stateIndex, txpos* out);
 // Placement of one part (0 to 2) of the mounted attachment; -1 without such a part.
@@ -34,5 +42,7 @@ struct AttachmentPartPlacement {
 std::vector<AttachmentPartPlacement> toolAttachmentPartPlacements(long channel, long stateIndex);
 // Deletes the tool's solid and builds it again; the build status when negative, else 0.
 long toolRebuildShape(class tagToolList* tool);
+// A turning tool's insert solid, built when missing and dropped when it cannot be built.
+struct tagBiteShape* toolInsertShape(class tagToolList* tool);
 // Puts the multi-axis record that marks where the tool was loaded.
 void toolRecordLoadPosition();

@@ -16,6 +16,7 @@
 #include "sl_color.h"
 #include "sl_matrix.h"
 #include "tools/channel_tools.h"
+#include "tools/tool_posture.h"
 #include "tx_file.h"
 #include "tx_format.h"
 #include "txl_attach.h"
@@ -136,12 +137,7 @@ tagSLm4x4s transposed(const tagSLm4x4s& m)
 
 const tagBiteShape* toolTurnSolid(tagToolList* tool)
 {
-    if (!tool)
-        return nullptr;
-    if (!tool->biteShape && (tool->biteShape = txlCreateBiteShape()) != nullptr &&
-        txlBuildBiteShape(tool->biteShape, 0.0, 0.0, tool) != 0)
-        tool->biteShape = txlDestroyBiteShape(tool->biteShape);
-    return tool->biteShape;
+    return tool ? toolInsertShape(tool) : nullptr;
 }
 
 txpos toolTurnPlacement(long channel, const tagToolList& tool, const tagBiteShape* solid, tagSLm4x4s* rotation)

@@ -15,6 +15,7 @@
 #include "sl_facets.h"
 #include "sl_vec.h"
 #include "sl_view.h"
+#include "view/attachment_preview.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
 #include "view/view_preview.h"
@@ -190,6 +191,8 @@ void viewDrawPreviewItems(long number)
     if (!p)
         return;
     toolDrawPreview(p->kind);
+    if (p->kind == kPreviewIndexHead)
+        pvDrawAttachmentCallback();
     for (const FacetSlot& s : p->slots) {
         if (s.facets) {
             glPushMatrix();
@@ -271,6 +274,8 @@ long guiTermPreview(long number, long)
     Preview* p = preview(number);
     if (!p)
         return -1;
+    if (p->kind == kPreviewIndexHead)
+        pvFreeAttachmentPreview();
     freePreview(*p);
     postures& slot = viewSlotTable()[static_cast<size_t>(number)];
     slDestroyView(slot.view);
@@ -506,4 +511,21 @@ long guiSetMinMaxPreview(long number, long, long, int16_t)
         slot->zoom = 1;
     }
     return viewRedraw(number, 0);
+}
+
+int guiSetPreviewIdxhead(tagGUIPackParams* block, int rebuild)
+{
+    if (!block)
+        return -1;
+    CEngineLockGuard lock;
+    const wchar_t* files[3] = {block->paths[0], block->paths[1], block->paths[2]};
+    const long result = pvBuildIndexHead(block->ints[1], block->dbls, files, rebuild != 0);
+    for (long number = kFirstPreview; number <= kLastPreview; ++number) {
+        const Preview* p = preview(number);
+        if (!p || p->kind != kPreviewIndexHead)
+            continue;
+        pvFitAttachmentView(viewSlot(number)->view);
+        viewRedraw(number, 0);
+    }
+    return static_cast<int>(result);
 }

@@ -79,6 +79,6 @@ TEST(NcKeywordTable, CallClassesMarkCallsNeutralWordsAndEnds)
 TEST(NcKeywordTable, HandlerWithoutBodyReportsOnlyWhenABlockRunsIt)
 {
     const NcKeywordRow* t = ncKeywordTable();
-    KeywordHandler skip = t[mchFindKeyword(t, L"AUTOCOMP_INDEXHEAD")].handler;
+    KeywordHandler skip = t[mchFindKeyword(t, L"IGNORE")].handler;
     EXPECT_EQ(skip(nullptr, nullptr), kEngOperationFailed);
 }

@@ -14,6 +14,8 @@
 #include "gui_tools.h"
 #include "handlers/index_heads.h"
 #include "tools/channel_tools.h"
+#include "tools/tool_files.h"
+#include "tools/tool_posture.h"
 #include "txl_attach.h"
 #include "motion/mof_records.h"
 
@@ -187,6 +189,47 @@ TEST_F(IndexHeadRun, ToolChangeByOffsetWordTakesTheHeadOff)
         EXPECT_EQ(ncIndexHeadState().mountedIndex, changed ? -1 : 0) << block;
     }
     engState().modeFlags = keptFlags;
+}
+
+// With the machine zero point as control point the compensation takes the mounted head's
+// offset out of the path's tip vector: the right-angle head carries its tool point 100 out
+// and 50 down and turns the 110 of tool and holder onto +X. Once per G value; never
+// without a head or on a machine controlled at the tool's end.
+TEST_F(IndexHeadRun, AutoCompensationTakesTheHeadsOffsetOutOfTheTipVector)
+{
+    struct Case {
+        const char* controlPoint;
+        const char* before;
+        const char* block;
+        size_t positionRecords;
+        txpos tip;
+    };
+    const txpos withHead{210, 0, -50}, ownVector{110, 0, 0};
+    const Case cases[] = {
+        {"MACHINE_ZEROPT", "M60\nT1M06\n", "G170", 1, ownVector},
+        {"MACHINE_ZEROPT", "M60\nT1M06\nG170\n", "G170", 0, ownVector}, // the same G value again
+        {"MACHINE_ZEROPT", "M60\nT1M06\nG170\n", "G171", 1, ownVector},
+        {"MACHINE_ZEROPT", "M60\nT1M06\n", "G172", 0, withHead},           // the cancel changes nothing
+        {"MACHINE_ZEROPT", "M60\nM62\nT1M06\n", "G170", 0, {0, 0, -110}}, // no head
+        {"END_OF_TOOL", "M60\nT1M06\n", "G170", 0, withHead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controlPoint) + " " + c.before + c.block);
+        const std::string bindings = std::string("CTRL_POINT  ") + c.controlPoint +
+                                     "\nCHANGE_INDEXHEAD  M60  IDX0\nCANCEL_INDEXHEAD  M62\nAUTOCOMP_INDEXHEAD  G170\n"
+                                     "AUTOCOMP_INDEXHEAD  G171\nAUTOCOMPCANCEL_INDEXHEAD  G172\n";
+        ASSERT_EQ(guiFileOpenMch(writeFile(fixtureDefinitionWith({}, bindings), L"mch-").c_str()), 0);
+        ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
+        ASSERT_EQ(toolLoadTolFile(0, writeFile("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n", L"tol-").c_str(), 0),
+                  kToolOk);
+        runLastBlock(std::string("G90G00X0Y0Z0\n") + c.before, c.block);
+        EXPECT_EQ(recordsOf(4010).size(), c.positionRecords);
+        const txpos tip = toolPosture().pathTipVector[0];
+        EXPECT_NEAR(tip.x, c.tip.x, 1e-9);
+        EXPECT_NEAR(tip.y, c.tip.y, 1e-9);
+        EXPECT_NEAR(tip.z, c.tip.z, 1e-9);
+        EXPECT_TRUE(reported().empty());
+    }
 }
 
 TEST_F(IndexHeadRun, IndexHeadLoadsItsToolBeforeTurning)

@@ -143,7 +143,17 @@ TEST_F(ComputedLatheOffset, RefusedBlocks)
 
 } // namespace
 
+#include <cmath>
+
+#include "gui_tools.h"
 #include "handlers/pos_math.h"
+#include "plat_text.h"
+#include "sl_matrix.h"
+#include "tools/channel_tools.h"
+#include "tools/cut_tool_setup.h"
+#include "tools/tool_files.h"
+#include "txl_biteshape.h"
+#include "txl_tool.h"
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
 
@@ -215,6 +225,55 @@ TEST_F(StationToolOffset, AStationNumberNamesTheNoseRow)
     loadStation("tthh");
     runLastBlock("G00X40.Z10.\n", "T0101");
     EXPECT_EQ(ncStatusInputs().lengthComp, L"P0001") << "no station digits, no nose row";
+}
+
+// "AUTO" fills the row from the mounted tool: a turning insert's tip lies off its shank
+// reference point (X a diameter on this lathe) and the turret's nose direction, the
+// station's nose row the insert's nose radius; that row then goes into force.
+TEST_F(StationToolOffset, AutoFillsTheRowFromTheTurningInsert)
+{
+    loadStation("nntthh  AUTO");
+    ToolOffsetTable::set(5, TurningColumn::NoseRadius, 0.0);
+    const std::wstring tools = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+    runLastBlock("G00X40.Z10.\n", "T050101");
+    tagToolList* tool = toolGetCurrentToolList(0);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->biteShape, nullptr) << "built for the offset";
+    const tagBiteShape& insert = *tool->biteShape;
+    ASSERT_GT(std::fabs(insert.shankRefX) + std::fabs(insert.shankRefZ), 1.0);
+    EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::X), 2.0 * insert.shankRefX, 1e-9);
+    EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::Z), insert.shankRefZ, 1e-9);
+    EXPECT_NEAR(ToolOffsetTable::get(5, TurningColumn::NoseRadius), 0.8, 1e-9) << "the station's nose row";
+    EXPECT_EQ(ToolOffsetTable::get(1, TurningColumn::NoseDirection), guiGetToolSettingCoordNose(0, tool->biteSub));
+    const txpos v = ncModal().toolLengthOffset;
+    EXPECT_NEAR(v.x, insert.shankRefX, 1e-9);
+    EXPECT_NEAR(v.z, insert.shankRefZ, 1e-9);
+    EXPECT_EQ(reported(), std::vector<long>{kMsgToolChangeInsert}) << "only the insert's change notice";
+
+    // the station's tool setting turns the insert's point: half a turn about Z
+    mchDef().machine.toolAngles[0].set = 1;
+    slM4x4pRotZ(&mchDef().machine.toolAngles[0].matrix, M_PI);
+    runLastBlock("G00X40.Z10.\n", "T050101");
+    mchDef().machine.toolAngles[0] = ToolAngleEntry{};
+    EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::X), -2.0 * insert.shankRefX, 1e-9);
+    EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::Z), insert.shankRefZ, 1e-9);
+}
+
+// A milling tool in an angle head: the head turns the 110 of tool and holder onto +X and
+// carries its tool point 100 out and 50 down.
+TEST_F(StationToolOffset, AutoPlacesAMillingToolByItsHead)
+{
+    load("CHANGE_TOOL_OFFSET  T  tthh  AUTO", "T6.2", "CTRL_POINT  MACHINE_ZEROPT\nCHANGE_INDEXHEAD  M60  IDX0\n");
+    ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
+    ASSERT_EQ(toolLoadTolFile(0, writeFile("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n", L"tol-").c_str(), 0), kToolOk);
+    for (const bool head : {false, true}) {
+        SCOPED_TRACE(head ? "in the head" : "on its own");
+        // a T word that changes the tool takes the head off: the head goes on after the tool
+        runLastBlock(head ? "T0100\nM60\nG00X40.Z10.\n" : "T0100\nG00X40.Z10.\n", "T0001");
+        EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::X), head ? -420.0 : 0.0, 1e-9);
+        EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::Z), head ? 50.0 : 110.0, 1e-9);
+    }
 }
 
 // Before the change the length offset goes out without a move.

@@ -106,7 +106,7 @@ TEST_F(RunInterp, KeywordNotBuiltIsReportedOnceByItsNameAtItsBlock)
     const Case cases[] = {{"G31X5.", L"G31"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
-        loadDefinition("AUTOCOMP_INDEXHEAD  G31\n");
+        loadDefinition("IGNORE  G31\n");
         const std::string first = "G90G00X0Y0Z10.\n";
         msgResetList(0);
         open(first + c.block + "\nG00X20.\nM30\n");

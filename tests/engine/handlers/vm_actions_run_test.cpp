@@ -4,12 +4,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/modal_state.h"
 #include "engine/core/engine_fixture.h"
 #include "gui_files.h"
+#include "gui_tools.h"
 #include "handlers/machine_functions.h"
+#include "motion/motion_sinks.h"
 #include "motion/vm_link.h"
+#include "core/run_state.h"
 #include "plat_text.h"
 #include "tools/tool_files.h"
 #include "tools/tool_vm_components.h"
@@ -50,6 +54,31 @@ protected:
         ncStrokeCheckOn() = 0;
         EngineTest::TearDown();
     }
+    // A machine-model axis of its own (U, axis 4, carrying the fixture along X).
+    void loadExtraAxisU()
+    {
+        vmUnloadModel();
+        std::string mch = exampleBytes("mill3.mch");
+        const std::string address = "K5.3";
+        mch.replace(mch.find(address), address.size(), "K5.3U5.3");
+        mch += "\nVMACT_AXIS U 4\n";
+        ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
+        const std::string msf =
+            exampleBytes("mill3.msf") + "\n#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP 4\nAXIS_END\n";
+        ASSERT_GE(vmLoadModel(writeFile(msf, L"msf-").c_str()), 0);
+    }
+    // Whether channel 0's tool and holder hang in set index 0 of the model's tool set.
+    static void expectToolAndHolderHung(bool hung)
+    {
+        EXPECT_EQ(hasComponent(0, 0, kToolCompTool, kToolSetType), hung);
+        EXPECT_EQ(hasComponent(0, 0, kToolCompHolder, kToolSetType), hung);
+    }
+    static double modelU()
+    {
+        double value = -1.0;
+        EXPECT_EQ(vmlGetAxisValue(vmModelNumber(), 3, &value), 0);
+        return value;
+    }
     void run(const std::string& program)
     {
         ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
@@ -62,11 +91,9 @@ protected:
 TEST_F(VmActionRun, AttachHangsTheStationIntoTheNamedSetAndDetachTakesItOut)
 {
     run("M50 X0 Y1 A0\n");
-    EXPECT_TRUE(hasComponent(0, 0, kToolCompTool, kToolSetType));
-    EXPECT_TRUE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
+    expectToolAndHolderHung(true);
     run("M50 X0 Y1 A0\nM51 A0\n");
-    EXPECT_FALSE(hasComponent(0, 0, kToolCompTool, kToolSetType));
-    EXPECT_FALSE(hasComponent(0, 0, kToolCompHolder, kToolSetType));
+    expectToolAndHolderHung(false);
 
     // The example's tool set has one slot: a sub-index beyond it attaches nothing.
     run("M50 X0 Y1 A0 C1\n");
@@ -107,6 +134,20 @@ TEST_F(VmActionRun, AttachWithoutStationGroupOrSetAttachesNothing)
     }
 }
 
+// A head change takes the model's tool set along: the tool is hung again under a mounted
+// head and taken off with the head, which leaves the station without a tool.
+TEST_F(VmActionRun, HeadChangeTakesTheModelsToolSetAlong)
+{
+    std::string mch = exampleBytes("mill3.mch");
+    mch += "\nCHANGE_INDEXHEAD M60 IDX0\nCANCEL_INDEXHEAD M62\n";
+    ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
+    ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
+    run("T1 M06\nM60\n");
+    expectToolAndHolderHung(true);
+    run("T1 M06\nM60\nM62\n");
+    expectToolAndHolderHung(false);
+}
+
 TEST_F(VmActionRun, StrokeCheckFollowsTheProgram)
 {
     tagVmOptions options{};
@@ -124,25 +165,12 @@ TEST_F(VmActionRun, StrokeCheckFollowsTheProgram)
     EXPECT_EQ(ncStrokeCheckOn(), 1) << "the setting is kept without a model";
 }
 
-// A machine-model axis of its own (U, axis 4, carrying the fixture along X) follows the
-// program's U words: absolute, incremental, without a point in least increments, and back
-// to its reference point on a return; the XYZ axes are not disturbed.
+// The extra axis follows the program's U words: absolute, incremental, without a point in
+// least increments, and back to its reference point on a return; the XYZ axes are not
+// disturbed.
 TEST_F(VmActionRun, ExtraAxisFollowsItsWords)
 {
-    vmUnloadModel();
-    std::string mch = exampleBytes("mill3.mch");
-    const std::string address = "K5.3";
-    mch.replace(mch.find(address), address.size(), "K5.3U5.3");
-    mch += "\nVMACT_AXIS U 4\n";
-    ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
-    const std::string msf =
-        exampleBytes("mill3.msf") + "\n#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP 4\nAXIS_END\n";
-    ASSERT_GE(vmLoadModel(writeFile(msf, L"msf-").c_str()), 0);
-    auto modelU = [] {
-        double value = -1.0;
-        EXPECT_EQ(vmlGetAxisValue(vmModelNumber(), 3, &value), 0);
-        return value;
-    };
+    loadExtraAxisU();
     run("G00 U25.\n");
     EXPECT_DOUBLE_EQ(modelU(), 25.0);
     run("G00 U25.\nG91 G01 U5. F100.\n");
@@ -154,6 +182,37 @@ TEST_F(VmActionRun, ExtraAxisFollowsItsWords)
     EXPECT_DOUBLE_EQ(ncModal().programPos.x, 20.0);
     run("G00 U25.\nG28 U0\n");
     EXPECT_DOUBLE_EQ(modelU(), 0.0) << "the reference point of the first set";
+}
+
+// The model draws an extra axis's move in ten sub-steps from where it stood, the views
+// following each; a run asked to stop ends them at once and the axis still takes its value.
+TEST_F(VmActionRun, ExtraAxisMoveIsDrawnInSubSteps)
+{
+    loadExtraAxisU();
+    static std::vector<double> drawn;
+    static bool stopAtFirst = false;
+    const auto keptView = motSinks().toolView;
+    motSinks().toolView = [](const txpos&, int) {
+        drawn.push_back(modelU());
+        if (stopAtFirst)
+            runState().guiStopFlag = 1;
+    };
+    run("G00 U10.\n");
+    std::vector<double> expected;
+    for (int i = 1; i <= 10; ++i)
+        expected.push_back(i * 1.0);
+    ASSERT_GE(drawn.size(), expected.size());
+    EXPECT_EQ(std::vector<double>(drawn.begin(), drawn.begin() + 10), expected);
+
+    drawn.clear();
+    stopAtFirst = true;
+    run("G00 U20.\n");
+    stopAtFirst = false;
+    runState().guiStopFlag = 0;
+    motSinks().toolView = keptView;
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_DOUBLE_EQ(drawn[0], 2.0);
+    EXPECT_DOUBLE_EQ(modelU(), 20.0);
 }
 
 } // namespace

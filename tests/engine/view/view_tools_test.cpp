@@ -6,6 +6,8 @@
 #include "engine/core/engine_fixture.h"
 #include "engine/work/work_fixture.h"
 #include "gui_measure.h"
+#include "txl_attach.h"
+#include "view/attachment_preview.h"
 #include "work/stl_view_file.h"
 
 #include <cmath>
@@ -130,6 +132,35 @@ TEST_F(ViewToolsTest, APreviewFitsAndDrawsItsOwnFacets)
     EXPECT_GT(at[0], 100) << "red facets at the box's centre";
     EXPECT_LT(at[1], 60);
     EXPECT_EQ(guiTermPreview(p, 16), 0);
+}
+
+// The index-head dialog's preview shows the head it describes, fitted, with its tool point
+// in red: a right-angle head whose tool point lies 100 out and 50 down, the tool along +X.
+TEST_F(ViewToolsTest, TheIndexHeadPreviewShowsTheHeadAndItsToolPoint)
+{
+    const long p = guiInitPreview(nullptr, surface_.get(), kPreviewIndexHead, kWidth, kHeight, nullptr);
+    ASSERT_EQ(p, 6);
+    EXPECT_EQ(guiSetPreviewIdxhead(nullptr, 1), -1);
+    tagGUIPackParams head{};
+    head.ints[1] = kAttachStdType1;
+    const double values[] = {100, 0, 50, 20, 40, 10, 30, 0};
+    std::copy(std::begin(values), std::end(values), head.dbls);
+    ASSERT_EQ(guiSetPreviewIdxhead(&head, 1), 0);
+    const AttachmentPreviewArrow& arrow = pvAttachmentArrow();
+    EXPECT_EQ(std::vector<double>({arrow.point.x, arrow.point.y, arrow.point.z}), std::vector<double>({100, 0, -50}));
+    EXPECT_EQ(std::vector<double>({arrow.direction.x, arrow.direction.y, arrow.direction.z}), std::vector<double>({1, 0, 0}));
+    const std::array<int, 2> at = shownAt(p, arrow.point);
+    EXPECT_GE(at[0], 0);
+    EXPECT_LT(at[0], kWidth) << "fitted: the tool point is in the window";
+    EXPECT_TRUE(surfacePixels().near(at[0], at[1], Rgb{255, 0, 0}, 2)) << "the red point at P";
+
+    // the placement alone, and a kind without a preview
+    head.dbls[0] = 60;
+    ASSERT_EQ(guiSetPreviewIdxhead(&head, 0), 0);
+    EXPECT_DOUBLE_EQ(pvAttachmentArrow().point.x, 60.0);
+    head.ints[1] = 3;
+    EXPECT_EQ(guiSetPreviewIdxhead(&head, 1), -1);
+    EXPECT_EQ(guiTermPreview(p, kPreviewIndexHead), 0);
 }
 
 TEST_F(ViewToolsTest, TheRulerIsDrawnOverTheStock)
