@@ -1,6 +1,6 @@
 // The output commands: every bad argument is a syntax error when the batch is read (the
-// batch then runs and writes nothing), the lines whose engine side is not built parse and
-// say so when they run, and the example batch's report, cut-volume CSV and -convstl STL
+// batch then runs and writes nothing), the edition decides where a line is available, and
+// the example batch's report, cut-volume CSV and -convstl STL
 // hold the run's figures, in-process and through the txshell program.
 #include <gtest/gtest.h>
 
