@@ -22,8 +22,6 @@ constexpr long kTextStockVolume = 9109;
 constexpr long kTextStockSize = 9110;
 constexpr long kTextTurnStockSize = 505;
 constexpr long kTextStockCentre = 504;
-// A message position that is a point of the stock, not a block of the program.
-constexpr long kMsgPositionPoint = -33;
 
 // Facet divisions of a round shape: fine when the start-up asks for it.
 constexpr int kFlagFineDivisions = 59;

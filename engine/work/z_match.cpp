@@ -25,7 +25,6 @@ constexpr int32_t kHeightLocation = msgLocation(324, 0);
 // Start-up options that make the height query a cell diagnosis: x and y are cell numbers.
 constexpr int kFlagGrid3Diagnosis = 32, kFlagGrid5Diagnosis = 33;
 constexpr long kHeightFlags = 1, kDiagnosisHeightFlags = 5;
-constexpr long kPositionPoint = -33;
 
 bool insideGrid(const GridStock& g, int32_t ix, int32_t iy)
 {
@@ -134,7 +133,7 @@ void wrkReportStockHeight(txpos* point)
     const long serial = msgReport(kTextHeightAt, 0, kHeightLocation, diagnosis ? kDiagnosisHeightFlags : kHeightFlags,
                                   point->z, point->x, point->y);
     if (serial > 0)
-        msgSetPosition(serial, point, kPositionPoint);
+        msgSetPosition(serial, point, kMsgPositionPoint);
 }
 
 long zMatchFile(const wchar_t* path, const ZMatchLog& log)

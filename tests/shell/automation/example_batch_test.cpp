@@ -281,7 +281,7 @@ TEST(ExampleBatch, GridStockMeasuresAndHeightsReachTheMessageList)
     EXPECT_LT(cut.volume, 100 * 80 * 30.0) << "the job removed material";
     EXPECT_EQ(found[1].code, 9110);
     EXPECT_EQ(found[2].code, 504);
-    EXPECT_EQ(found[2].positionKind, -33);
+    EXPECT_EQ(found[2].positionKind, kMsgPositionPoint);
     EXPECT_NEAR(found[2].position.x, cut.centre.x, 1e-9);
     EXPECT_NEAR(found[2].position.y, cut.centre.y, 1e-9);
     EXPECT_NEAR(found[2].position.z, cut.centre.z, 1e-9);
@@ -291,7 +291,7 @@ TEST(ExampleBatch, GridStockMeasuresAndHeightsReachTheMessageList)
     for (size_t i = 0; i < 2; ++i) {
         const tagMessage& m = found[3 + i];
         EXPECT_EQ(m.code, 9429);
-        EXPECT_EQ(m.positionKind, -33);
+        EXPECT_EQ(m.positionKind, kMsgPositionPoint);
         EXPECT_EQ(m.position.x, heights[i].x);
         EXPECT_EQ(m.position.y, heights[i].y);
         EXPECT_NEAR(m.position.z, heights[i].z, 1e-9) << platToUtf8(m.text);
