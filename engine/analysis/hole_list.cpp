@@ -76,12 +76,21 @@ const HoleRecord* HoleList::Add(const HoleProcess& process, const txpos& workShi
     return &record;
 }
 
-txpos HoleList::Entrance(const HoleRecord& hole)
+namespace {
+
+// The point of the hole's axis at the depth (in the hole's frame), as a machine point.
+txpos axisPoint(const HoleRecord& hole, int64_t depth)
 {
     tagSLm4x4s back;
     slInvertMatrix(&back, &hole.frame);
-    return slMultiM4x4(txpos{hole.x / kUnits, hole.y / kUnits, hole.zMax / kUnits}, &back);
+    return slMultiM4x4(txpos{hole.x / kUnits, hole.y / kUnits, depth / kUnits}, &back);
 }
+
+} // namespace
+
+txpos HoleList::Entrance(const HoleRecord& hole) { return axisPoint(hole, hole.zMax); }
+
+txpos HoleList::Bottom(const HoleRecord& hole) { return axisPoint(hole, hole.zMin); }
 
 txpos HoleList::WorkEntrance(const HoleRecord& hole)
 {

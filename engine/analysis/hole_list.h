@@ -57,6 +57,8 @@ public:
     const std::vector<HoleRecord>& Holes() const { return holes_; }
     // The hole's entrance on its axis: the top of its depth range, as a machine point.
     static txpos Entrance(const HoleRecord& hole);
+    // The bottom of its depth range on its axis, as a machine point.
+    static txpos Bottom(const HoleRecord& hole);
     // The entrance in the work coordinates the hole was found in.
     static txpos WorkEntrance(const HoleRecord& hole);
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr long kStateMarkBit = 1;
 constexpr long kLastCoordChoice = 2;
 
 struct HoleDisplay {
@@ -44,6 +43,8 @@ int16_t guiGetShowHole()
     return display().shown;
 }
 
+bool holeDisplayShown() { return display().shown != 0; }
+
 long guiInitHoleState(long state)
 {
     CEngineLockGuard lock;
@@ -62,7 +63,7 @@ int guiSetHoleState(long index, long filter, int16_t on)
     if (!holeFilterIndices(filter, &indices) || index < 0 || static_cast<size_t>(index) >= indices.size())
         return -1;
     if (on == 1)
-        states[indices[index]] |= kStateMarkBit;
+        states[indices[index]] |= kHoleStateMarked;
     return 0;
 }
 

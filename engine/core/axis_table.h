@@ -52,6 +52,9 @@ struct ProcessSettings {
     std::array<double, kAxisCount> axisInitialValue{}; // by axis index
     std::array<std::array<double, kAxisCount>, kReferencePoints> axisReferenceValue{};
     txpos settingOrigin{0, 0, 0}; // origin of the machine set-up; added to every work offset but G53
+    // Non-zero: the path start points are machine positions from the set-up origin, not
+    // program positions from the work zero.
+    int32_t initialToolFromMachine = 0;
 };
 
 ProcessSettings& ncProcessSettings();

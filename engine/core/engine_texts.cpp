@@ -19,6 +19,8 @@ const trxConstLanguageTag kGuiTexts[] = {
     {352, L"no projection length keeps the holder clear"},
     {356, L"clear"},
     {500, L"Work"},
+    {504, L"Centre of gravity X%.3f Y%.3f Z%.3f"},
+    {505, L"Stock size diameter %.3f length %.3f"},
     {506, L"Jig"},
     {507, L"Chuck"},
     {727, L"Optimised edge length"},
@@ -51,6 +53,8 @@ const trxConstLanguageTag kGuiTexts[] = {
     {9040, L"The work file was converted to the grid kind of this engine."},
     {9074, L"Tool change T%d (%.3f, %.3f)"},
     {9075, L"Tool change T%d D%.3f L%.3f E%.3f"},
+    {9109, L"Stock volume %.3f mm3"},
+    {9110, L"Stock size X%.3f Y%.3f Z%.3f"},
     {9112, L"Tool report"},
     {9113, L"Files: "},
     {9114, L"Total time"},
@@ -66,6 +70,9 @@ const trxConstLanguageTag kGuiTexts[] = {
     {9400, L"Program formula check reached the end of the program text."},
     {9401, L"The preparation of the run ended after %ld blocks before the end of the program (does it loop for ever?)."},
     {9402, L"The preparation of the run was stopped after %ld blocks."},
+    {9429, L"Stock height Z%.3f at X%.3f Y%.3f"},
+    {9466, L"Cell segment %ld at %ld, %ld: height %ld, top colour %ld, mark colour %ld"},
+    {9467, L"Cell segment %ld at %ld, %ld: top %ld, bottom %ld, attributes %ld %ld %ld"},
 };
 
 const trxConstLanguageTag kMessageTexts[] = {

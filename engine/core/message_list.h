@@ -19,6 +19,8 @@ constexpr long kMsgQueueWarning = 0x10;
 constexpr long kMsgAsInformation = 0x20;
 constexpr long kMsgAsInformation2 = 0x40;
 constexpr long kMsgRemember = 0x80;
+// The position kind of a message that carries a point of the stock rather than a block.
+constexpr long kMsgPositionPoint = -33;
 
 constexpr int32_t kMsgShowAll = 31;
 constexpr int kMsgRecordsPerBlock = 500;

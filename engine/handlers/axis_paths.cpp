@@ -25,6 +25,7 @@ constexpr int32_t kFirstAddAxisKeyword = 151;
 constexpr int32_t kVirtualAxisKeyword = 5800;
 constexpr uint8_t kDiameterMode = 1;
 constexpr uint8_t kRadiusMode = 2;
+constexpr int kReferenceSetStart = 100; // the axes' initial values
 constexpr wchar_t kSlotCodes[kAxisSlots] = {kAxisCodeX, kAxisCodeY, kAxisCodeZ, kAxisCodeA, kAxisCodeB,
                                             kAxisCodeC, kAxisCodeU, kAxisCodeV, kAxisCodeW};
 
@@ -504,6 +505,28 @@ void ncInitAllPathPositions()
         [](int path) {
             ncInitPathAdditionalAxes(path);
             ncSyncPathAdditionalAxes(path);
+        },
+        0);
+}
+
+void ncResetAllPathsPosition()
+{
+    if (ncAxisCount() == 0)
+        return;
+    const int32_t runPath = ncCurrentPath();
+    forEveryPath(
+        [runPath](int path) {
+            ProcessSettings& settings = ncProcessSettings();
+            txpos start = ncSetAxisReferenceValues(path, settings, kReferenceSetStart);
+            if (ncTurningMachine())
+                start.x *= 0.5; // the lathe's X start is a diameter
+            if (settings.initialToolFromMachine)
+                start = start + settings.settingOrigin - ncCoordinateOffsetXYZ();
+            if (path == runPath) { // the one modal record follows the path the run starts on
+                ModalState& m = ncModal();
+                m.programPos = m.machinePos = start;
+            }
+            mofPutSetPosition(start); // the path's first move starts there, without a move
         },
         0);
 }

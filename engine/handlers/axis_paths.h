@@ -63,6 +63,10 @@ void ncInitPathAdditionalAxes(int path);
 // Refreshes every path and queues its current position; returns the last path.
 int32_t ncRefreshAllPathPositions();
 void ncInitAllPathPositions();
+// The run's start: every path's first move starts from its start point (the X, Y, Z of its
+// axes' initial values, X halved on a lathe); under the start-point switch the point is a
+// machine position from the set-up origin, less the work shift in force.
+void ncResetAllPathsPosition();
 // The refresh a move runs when its block read an additional-axis word.
 void ncRefreshAfterAdditionalAxisWord();
 // Start and reference values of a path's axes (codes 100-104 read, 200-206 write, 201

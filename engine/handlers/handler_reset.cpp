@@ -122,6 +122,7 @@ void ncResetHandlerState()
     ncParserSettings().addressChangeCross = 0;
     ncResetAxisValues();
     ncInitAllPathPositions();
+    ncResetAllPathsPosition();
     ncResetSeicosComp();
     ncResetNurbsState();
     ncResetIndexHeads();

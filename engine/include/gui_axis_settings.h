@@ -22,6 +22,10 @@ GUI_API int guiSetAxisPosSetting(long axis, tagGUIPackParams* params);
 GUI_API void guiSetInitAxis(txpos main, txpos secondary);
 // Reference position number + 1 (0 to 3) of the first path's X, Y and Z axes.
 GUI_API void guiSetReferenceAxis(long number, txpos point);
+// The start-point switch: non-zero takes the paths' start points as machine positions from
+// the set-up origin (the run's reset subtracts the work shift in force), 0 as program points.
+GUI_API long guiGetInitialToolFromM();
+GUI_API void guiSetInitialToolFromM(long on);
 // True when the letter's address word (its first character) turns an index head: the
 // machine definition binds it to the C- or B-axis index-head keyword.
 GUI_API bool guiIsIdxHeadAxis(const std::wstring& letter);

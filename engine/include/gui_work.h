@@ -195,6 +195,9 @@ GUI_API long guiSetWorkCoordOffsetOld(long entry, const tagGUIPackParams* params
 GUI_API long guiGetWorkCoordFixtureOffset(long entry, tagGUIPackParams* params);
 GUI_API long guiSetWorkCoordFixtureOffset(long entry, const tagGUIPackParams* params);
 
+// The grid stock's height at the point's x and y into its z (the stock's min z where no
+// cell lies), reported in the message list with the point attached.
+GUI_API void guiGetZheight(txpos* point);
 // Matches the Z-height matching file of the path registry against the grid stock, writing
 // one verdict line per point to the run log. 0; a failure is also reported as -3915.
 GUI_API long guiZfmatchingGo();

@@ -110,6 +110,10 @@ void guiSetReferenceAxis(long number, txpos point)
         ncSetReferenceAxisValues(point.x, point.y, point.z, kReferenceCode1 + static_cast<int>(number));
 }
 
+long guiGetInitialToolFromM() { return ncProcessSettings().initialToolFromMachine; }
+
+void guiSetInitialToolFromM(long on) { ncProcessSettings().initialToolFromMachine = static_cast<int32_t>(on); }
+
 bool guiIsIdxHeadAxis(const std::wstring& letter)
 {
     if (letter.empty() || engState().machineDefinitionState == 0)

@@ -278,6 +278,14 @@ long guiConvertToWrk(tagGUIPackParams* params)
     return built;
 }
 
+void guiGetZheight(txpos* point)
+{
+    if (!point)
+        return;
+    CEngineLockGuard lock;
+    wrkReportStockHeight(point);
+}
+
 long guiZfmatchingGo()
 {
     wchar_t path[kRegistryPathChars];

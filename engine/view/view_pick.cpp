@@ -1,5 +1,6 @@
 // Picking in a view: the stock pick pass of every work at the window point, the DXF
-// overlay's entity there, and what the pick does with the stock it hit.
+// overlay's entity there, the shown hole there, and what the pick does with the stock it hit.
+#include "analysis/hole_view.h"
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "dxf/dxf_pick.h"
@@ -68,6 +69,8 @@ long guiPickTxView(long number, long flags, long x, long y)
     if (!hit)
         hit = vmPickViewPoint(*slot);
     dxfRecordPick(*slot, slot->view->pickX, slot->view->pickY, hit ? &viewLastPick().point : nullptr);
+    if (holeRecordPick(slot->view->pickX, slot->view->pickY))
+        hit = 1;
     slEndDraw(slot->view, 0);
     return actOnStock(flags, slot, stockWork, hit);
 }

@@ -1,6 +1,7 @@
 // The view slots and the layer table.
 #include "view/view_postures.h"
 
+#include "analysis/hole_view.h"
 #include "dxf/dxf_overlay_draw.h"
 #include "session/vm_view.h"
 #include "sl_view.h"
@@ -53,7 +54,8 @@ void viewCreateLayerTable()
     layers() = {ViewLayer{"works", viewDrawWorksLayer, neverHidden},
                 ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden},
                 ViewLayer{"tool path", viewDrawToolPathLayer, toolPathHidden},
-                ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden}};
+                ViewLayer{"dxf overlay", dxfDrawOverlayLayer, dxfOverlayHidden},
+                ViewLayer{"holes", holeDrawLayer, holeLayerHidden}};
 }
 
 void viewCreateMachineLayerTable() { layers() = {ViewLayer{"machine model", vmDrawViewLayer, vmViewLayerHidden}}; }

@@ -57,9 +57,9 @@ struct ViewLayer {
     void (*draw)(postures& view, uint32_t flags);
     bool (*hidden)(const postures& view);
 };
-// The layer table of the started engine (works, machine model, tool path, DXF overlay);
-// built by guiInitDll.
-constexpr size_t kViewLayerCount = 4;
+// The layer table of the started engine (works, machine model, tool path, DXF overlay,
+// holes); built by guiInitDll.
+constexpr size_t kViewLayerCount = 5;
 void viewCreateLayerTable();
 // The machine-model manager's table: the model alone, in every view.
 void viewCreateMachineLayerTable();

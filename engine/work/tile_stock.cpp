@@ -11,6 +11,7 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "cutting/turn_centre_cut.h"
+#include "gridstock/grid_measures.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "sl_aabb.h"
@@ -260,9 +261,54 @@ long wrkGetStockBox(txpos* max, txpos* min, double ox, double oy, double oz, int
     return 0;
 }
 
+namespace {
+
+// Volume, size and centre of gravity of the grid or turning stock; false in another mode or
+// without a model.
+bool measuredStock(double* volume, txpos* size, txpos* centre)
+{
+    const int32_t mode = engState().modeFlags;
+    if (mode & kModeTurning)
+        return wrkTurnStockVolume(volume, size, centre) == 0;
+    GridMeasures m;
+    const bool model = (mode & kModeGrid3Axis) ? wrkGridVolume3(&m) : (mode & kModeGridMultiAxis) ? wrkGridVolume5(&m) : false;
+    *volume = m.volume;
+    *size = m.extent;
+    *centre = m.centre;
+    return model;
+}
+
+void reportMeasuredStock(long bits)
+{
+    double volume = 0;
+    txpos size{}, centre{};
+    if (!measuredStock(&volume, &size, &centre))
+        return;
+    if (bits & 1)
+        msgReport(kTextStockVolume, 0, kInfoLocation, 0, volume);
+    if (bits & 2) {
+        if (engState().modeFlags & kModeTurning)
+            msgReport(kTextTurnStockSize, 0, kInfoLocation, 0, size.x, size.z);
+        else
+            msgReport(kTextStockSize, 0, kInfoLocation, 0, size.x, size.y, size.z);
+    }
+    if (bits & 4) {
+        const long serial = msgReport(kTextStockCentre, 0, kInfoLocation, kMsgAsInformation | kMsgNoBlockPosition, centre.x,
+                                      centre.y, centre.z);
+        if (serial > 0)
+            msgSetPosition(serial, &centre, kMsgPositionPoint);
+    }
+}
+
+} // namespace
+
 void wrkReportStockInfo(long bits)
 {
-    SLbass* bass = tileMode() ? wrkTileBassOf(0) : nullptr;
+    if (!tileMode()) {
+        reportMeasuredStock(bits);
+        return;
+    }
+    SLbass* bass = wrkTileBassOf(0);
     txpos min{}, max{};
     if (!bass || !(bits & 2) || slMinMaxBass(&min, &max, bass) != 0)
         return;

@@ -18,7 +18,10 @@ constexpr long kTileErrTree = -1706;
 constexpr long kTileErrPlacement = -9999;
 
 constexpr long kMsgStockBuildFailed = -3909;
+constexpr long kTextStockVolume = 9109;
 constexpr long kTextStockSize = 9110;
+constexpr long kTextTurnStockSize = 505;
+constexpr long kTextStockCentre = 504;
 
 // Facet divisions of a round shape: fine when the start-up asks for it.
 constexpr int kFlagFineDivisions = 59;

@@ -10,6 +10,8 @@
 
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
 #include "tx_file.h"
 
 namespace {
@@ -17,6 +19,12 @@ namespace {
 constexpr int kCodePage = 932;
 constexpr size_t kMaxLineChars = 256;
 constexpr const wchar_t* kBlankDelimiters = L" \t";
+constexpr long kTextHeightAt = 9429;
+constexpr long kTextCell3 = 9466, kTextCell5 = 9467;
+constexpr int32_t kHeightLocation = msgLocation(324, 0);
+// Start-up options that make the height query a cell diagnosis: x and y are cell numbers.
+constexpr int kFlagGrid3Diagnosis = 32, kFlagGrid5Diagnosis = 33;
+constexpr long kHeightFlags = 1, kDiagnosisHeightFlags = 5;
 
 bool insideGrid(const GridStock& g, int32_t ix, int32_t iy)
 {
@@ -79,6 +87,53 @@ double wrkStockHeightAt(double x, double y)
     if (count <= 0)
         return g.minz;
     return spans[static_cast<size_t>(count - 1)].top / g.hs + g.minz;
+}
+
+namespace {
+
+// The cell words of the column at cell (i, j), one message a segment (none for an empty
+// or outside cell).
+void reportCellWords(const GridStock& g, int32_t i, int32_t j)
+{
+    if (!insideGrid(g, i, j))
+        return;
+    if (g.mode == kGridMode3Axis) {
+        const GridCell3& c = g.cells[static_cast<size_t>(j) * static_cast<size_t>(g.rowLength) + static_cast<size_t>(i)];
+        if (c.height & kGridHeightBits)
+            msgReport(kTextCell3, 0, kHeightLocation, 0, 0L, static_cast<long>(i), static_cast<long>(j),
+                      static_cast<long>(c.height), static_cast<long>(c.top), static_cast<long>(c.mark));
+        return;
+    }
+    static thread_local std::vector<CellSpan> spans(kMaxCellSpans);
+    CellRecord hit{};
+    const int32_t count = gridGetCellStack(i, j, spans.data(), &hit);
+    for (int32_t k = 0; k < count; ++k) {
+        const CellSpan& c = spans[static_cast<size_t>(k)];
+        msgReport(kTextCell5, 0, kHeightLocation, 0, static_cast<long>(k), static_cast<long>(i), static_cast<long>(j),
+                  static_cast<long>(c.top), static_cast<long>(c.bottom), static_cast<long>(c.topAttr),
+                  static_cast<long>(c.bottomAttr), static_cast<long>(c.sideAttr));
+    }
+}
+
+} // namespace
+
+void wrkReportStockHeight(txpos* point)
+{
+    const GridStock& g = grdModel();
+    const StartupSettings& startup = engStartup();
+    const bool diagnosis = (g.mode == kGridMode3Axis && startup.flag(kFlagGrid3Diagnosis)) ||
+                           (g.mode == kGridMode5Axis && startup.flag(kFlagGrid5Diagnosis));
+    double x = point->x, y = point->y;
+    if (diagnosis && g.sx > 0) { // cell numbers: the height at the cell's grid point
+        x = g.minx + point->x / g.sx;
+        y = g.miny + point->y / g.sx;
+        reportCellWords(g, static_cast<int32_t>(point->x), static_cast<int32_t>(point->y));
+    }
+    point->z = wrkStockHeightAt(x, y);
+    const long serial = msgReport(kTextHeightAt, 0, kHeightLocation, diagnosis ? kDiagnosisHeightFlags : kHeightFlags,
+                                  point->z, point->x, point->y);
+    if (serial > 0)
+        msgSetPosition(serial, point, kMsgPositionPoint);
 }
 
 long zMatchFile(const wchar_t* path, const ZMatchLog& log)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sl_types.h"
+
 constexpr int kZMatchDelimiterChars = 8; // seven characters and the terminator
 
 struct ZMatchSettings {
@@ -29,6 +31,10 @@ constexpr long kZMatchErrOpen = -5;
 // segment, or the stock's min z for an empty cell, a point outside the grid and any other
 // engine mode.
 double wrkStockHeightAt(double x, double y);
+// The query of one point: its z becomes the stock height at its x and y, reported as a
+// message that carries the point. Under the grid's diagnosis start-up option x and y are
+// cell numbers and each segment of that cell is reported with its cell words first.
+void wrkReportStockHeight(txpos* point);
 // Matches every line of the code-page-932 file against the stock heights and writes the
 // verdicts. 0, -5 when the file cannot be opened, or the first failure of the log.
 long zMatchFile(const wchar_t* path, const ZMatchLog& log);

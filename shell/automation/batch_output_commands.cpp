@@ -1,7 +1,6 @@
 // The output and analysis commands: text lines into the batch output, work files, the
-// machining report, the holder-optimisation result, and the analyses (sections) whose engine
-// side is not built: those parse their lines fully and, when they run, say that they are not
-// built yet.
+// machining report, the holder-optimisation result, the stock's measures and heights, and
+// the grid stock's sections.
 #include <cwchar>
 
 #include "automation/batch_command_table.h"
@@ -12,6 +11,7 @@
 #include "gui_report.h"
 #include "gui_section.h"
 #include "gui_tools.h"
+#include "gui_work.h"
 
 namespace TXBATCH {
 namespace {
@@ -21,6 +21,7 @@ using Words = std::vector<std::wstring>;
 constexpr long kMaxWorkNumber = 8;
 constexpr size_t kDateChars = 256;
 constexpr long kReportCuttingHistory = 1;
+constexpr long kStockVolumeAndSize = 3, kStockCentre = 4;
 
 // A line of batch output, whatever the echo switch says.
 class CBCOutputCommand : public CBCAppliedCommand {
@@ -29,8 +30,6 @@ public:
 
 protected:
     void Write(const std::wstring& text) const { Host().Echo(L"$  " + text); }
-    // The run step of a command whose engine side is not built.
-    int NotBuiltYet() { return Fail(kBatchSyntaxError, std::wstring(BatchLongName(commandIndex)) + L": not built yet"); }
     // Argument i must be a number above 0.
     bool ReadPositive(size_t i, double* out)
     {
@@ -117,60 +116,51 @@ public:
     }
 };
 
-// Lines whose engine side is not built: each row says where it is not available and how
-// its arguments are read; the run says "not built yet".
-enum ArgKind : char {
-    kArgNumber = 'n',
-    kArgPositive = 'p',
-    kArgInteger = 'i',
-    kArgText = 't',
-    kArgOutput = 'o',
-    kArgWork = 'w',
-};
-struct PendingRow {
-    int32_t notIn;     // mode bits in which the line is not available
-    int32_t onlyIn;    // mode bits the line needs (0: any)
-    const char* args;  // required argument kinds, in order
-    const char* extra; // optional argument kinds after them
+// PRINTVOLUME, PRINTGRAVITY: the engine reports the grid or turning stock's volume and
+// size, or its centre of gravity, in its message list.
+class CBCPrintStockProperty : public CBCOutputCommand {
+public:
+    CBCPrintStockProperty(int index, int line, const Words& words, BatchState& batch, long bits)
+        : CBCOutputCommand(index, line, words, batch), bits_(bits)
+    {
+    }
+    int ParseArgs() override { return EngineMode(kModeTileStock) ? NotAvailable() : CBCommand::ParseArgs(); }
+    int Apply() override
+    {
+        guiOutputWorkProperty(bits_);
+        return kResultDone;
+    }
+
+private:
+    long bits_;
 };
 
-class CBCPending : public CBCOutputCommand {
+// PRINTZ x y: the engine reports the stock's height at (x, y) in its message list.
+class CBCPrintZ : public CBCOutputCommand {
 public:
-    CBCPending(int index, int line, const Words& words, BatchState& batch, PendingRow row)
-        : CBCOutputCommand(index, line, words, batch), row_(row)
+    using CBCOutputCommand::CBCOutputCommand;
+    void Reset() override
     {
+        CBCommand::Reset();
+        at_ = txpos{};
     }
     int ParseArgs() override
     {
-        if ((row_.notIn && EngineMode(row_.notIn)) || (row_.onlyIn && !EngineMode(row_.onlyIn)))
+        if (EngineMode(kModeTileStock))
             return NotAvailable();
-        const std::string required = row_.args;
-        if (!NeedArgs(required.size()))
+        if (!NeedArgs(2) || !ReadNumber(0, &at_.x) || !ReadNumber(1, &at_.y))
             return kStatusSyntaxError;
-        const std::string kinds = required + row_.extra;
-        for (size_t i = 0; i < args.size() && i < kinds.size(); ++i)
-            if (!ReadArg(i, kinds[i]))
-                return kStatusSyntaxError;
         return CBCommand::ParseArgs();
     }
-    int Apply() override { return NotBuiltYet(); }
+    int Apply() override
+    {
+        txpos point{at_.x, at_.y, 0};
+        guiGetZheight(&point);
+        return kResultDone;
+    }
 
 private:
-    bool ReadArg(size_t i, char kind)
-    {
-        double number = 0.0;
-        long integer = 0;
-        std::wstring path;
-        switch (kind) {
-        case kArgNumber: return ReadNumber(i, &number);
-        case kArgPositive: return ReadPositive(i, &number);
-        case kArgInteger: return ReadInteger(i, &integer);
-        case kArgOutput: return ReadOutputPath(i, &path);
-        case kArgWork: return ReadItemNumber(i, kMaxWorkNumber, L"work", &integer);
-        default: return true;
-        }
-    }
-    PendingRow row_;
+    txpos at_{};
 };
 
 // HOLDERSIZE first [second]: the holder sizes of the holder check.
@@ -410,16 +400,10 @@ private:
     tagGUIPackParams block_{};
 };
 
-std::unique_ptr<CBCommand> pending(int index, int line, const Words& words, BatchState& batch, PendingRow row)
-{
-    return BatchMake<CBCPending>(index, line, words, batch, row);
-}
-
 } // namespace
 
 std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const Words& words, BatchState& batch)
 {
-    constexpr int32_t tile = kModeTileStock;
     switch (index) {
     case kCmdPrint: return BatchMake<CBCPrint>(index, line, words, batch);
     case kCmdPrintTime: return BatchMake<CBCPrintTime>(index, line, words, batch);
@@ -430,9 +414,9 @@ std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const W
     case kCmdSaveWorkEx: return BatchMake<CBCSaveWork>(index, line, words, batch, true);
     case kCmdReport: return BatchMake<CBCReport>(index, line, words, batch);
     case kCmdSaveOptTolFile: return BatchMake<CBCSaveOptTolFile>(index, line, words, batch);
-    case kCmdPrintVolume:
-    case kCmdPrintGravity: return pending(index, line, words, batch, {tile, 0, "", ""});
-    case kCmdPrintZ: return pending(index, line, words, batch, {tile, 0, "nn", ""});
+    case kCmdPrintVolume: return BatchMake<CBCPrintStockProperty>(index, line, words, batch, kStockVolumeAndSize);
+    case kCmdPrintGravity: return BatchMake<CBCPrintStockProperty>(index, line, words, batch, kStockCentre);
+    case kCmdPrintZ: return BatchMake<CBCPrintZ>(index, line, words, batch);
     case kCmdSaveHOpt: return BatchMake<CBCSaveHOpt>(index, line, words, batch);
     case kCmdPrintSectionZ:
     case kCmdFileSectionZ:

@@ -1,5 +1,6 @@
 #include "project/prj_sr_axis.h"
 
+#include "gui_axis_settings.h"
 #include "tx_format.h"
 
 #include <algorithm>
@@ -168,10 +169,10 @@ void CTxPrjSrAxis::RegisterWorkSystems()
     SetCommandAttributes(AddCommand(L".W5OFFSET", kIdOffsets), kPrjLevelVersion20, kPrjLevelNewest, 1, -1, 0);
 }
 
-// The engine does not carry the axis set-up yet: the section keeps what a file held and
-// writes it back, so that a load and a save lose nothing.
-void CTxPrjSrAxis::GetFromEngine() {}
-void CTxPrjSrAxis::SetToEngine() {}
+// Of the axis set-up the engine carries the start-point switch; the section keeps the rest
+// as a file held it and writes it back, so that a load and a save lose nothing.
+void CTxPrjSrAxis::GetFromEngine() { m_initialToolFromM = static_cast<int32_t>(guiGetInitialToolFromM()); }
+void CTxPrjSrAxis::SetToEngine() { guiSetInitialToolFromM(m_initialToolFromM); }
 
 int32_t CTxPrjSrAxis::GetItemCount(int32_t id)
 {

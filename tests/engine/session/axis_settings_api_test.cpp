@@ -1,10 +1,13 @@
-// The axis set-up dialog's calls on the fixture machine: the declared axes, and the initial and
-// reference positions that the run's reference-point moves take.
+// The axis set-up dialog's calls on the fixture machine: the declared axes, the initial and
+// reference positions that the run's reference-point moves take, and the start-point switch
+// the run's reset reads.
 #include <gtest/gtest.h>
 
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
 #include "gui_axis_settings.h"
+#include "gui_batch.h"
+#include "gui_engine.h"
 #include "core/axis_table.h"
 #include "handlers/axis_paths.h"
 
@@ -67,6 +70,34 @@ TEST_F(AxisSettings, PositionsReachTheRunsReferenceValues)
     EXPECT_EQ(second.z, 7.0);
     guiSetReferenceAxis(4, txpos{9, 9, 9}); // no fifth reference position
     EXPECT_EQ(ncSetAxisReferenceValues(0, settings, 104).x, 0.0);
+}
+
+// The start-point switch read by the run's reset: off, the start point is a program point;
+// on, the machine set-up origin less the work shift in force is added to it, so the first
+// incremental move starts from the point on the machine.
+TEST_F(AxisSettings, TheResetTakesTheStartPointFromTheMachineWhenSwitchedOn)
+{
+    tagGUIPackParams params{};
+    params.dbls[0] = 30.0;
+    ASSERT_EQ(guiSetAxisPosSetting(2, &params), 0); // Z starts at 30
+    ncProcessSettings().settingOrigin = {4, -2, 5};
+    loadProgram("G91 G00 Z-1.\nM30\n");
+    const struct {
+        long on;
+        txpos end;
+    } cases[] = {{0, {0, 0, 29}}, {1, {4, -2, 34}}, {0, {0, 0, 29}}};
+    for (const auto& c : cases) {
+        guiSetInitialToolFromM(c.on);
+        EXPECT_EQ(guiGetInitialToolFromM(), c.on);
+        treset_sw(0);
+        contexec();
+        txpos at{};
+        guiBatchGetCurrPos(&at);
+        EXPECT_NEAR(at.x, c.end.x, 1e-9) << c.on;
+        EXPECT_NEAR(at.y, c.end.y, 1e-9) << c.on;
+        EXPECT_NEAR(at.z, c.end.z, 1e-9) << c.on;
+    }
+    ncProcessSettings().settingOrigin = {0, 0, 0};
 }
 
 TEST_F(AxisSettings, AnAxisOutsideTheTableIsRefused)

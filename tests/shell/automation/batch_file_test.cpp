@@ -155,13 +155,14 @@ TEST_F(BatchFile, RelativePathsResolveAgainstTheBatchFolder)
                                                        L"machine " + scratch_.file(L"job.mch")}));
 }
 
-// A command whose execution is not built yet says so when it runs, and the batch goes on.
-TEST_F(BatchFile, NotBuiltCommandsReportWhenTheyRunAndTheBatchGoesOn)
+// A command that fails when it runs says so, and the batch goes on.
+TEST_F(BatchFile, FailedCommandsReportWhenTheyRunAndTheBatchGoesOn)
 {
-    host_.modeFlags = 1; // the 3-axis grid, whose Z queries are not built
-    ASSERT_TRUE(load("PRINTZ 10 10\nLM job.mch\n"));
+    host_.modeFlags = 1; // the 3-axis grid edition, with no grid stock to cut a section of
+    ASSERT_TRUE(load("CUTSECTION 0 0 10 10\nLM job.mch\n"));
     EXPECT_EQ(batch_.RunNext(), 5);
-    EXPECT_NE(std::find(host_.output.begin(), host_.output.end(), L"-1600 PRINTZ: not built yet"),
+    EXPECT_NE(std::find_if(host_.output.begin(), host_.output.end(),
+                           [](const std::wstring& line) { return line.find(L" CUTSECTION: no section") != std::wstring::npos; }),
               host_.output.end());
     EXPECT_EQ(host_.posts.back(), kPostBatchNext);
     EXPECT_EQ(batch_.RunNext(), 1);

@@ -20,6 +20,9 @@
 #include "support/program_run.h"
 #include "support/example_files.h"
 #include "work/stock_engine_slots.h"
+#include "work/z_match.h"
+#include "gridstock/grid_measures.h"
+#include "gridstock/grid_model.h"
 
 using namespace TXBATCH;
 
@@ -244,6 +247,56 @@ TEST(ExampleBatch, GridCutVolumeWritesTheLoadFileOfEachCut)
     ASSERT_NE(slot, lines.end());
     EXPECT_NE(slot->find("\t5.001\t10.000\t"), std::string::npos) << *slot;
     EXPECT_EQ(lines.size(), 395u) << "one line per cutting step, as examples/README.md says";
+}
+
+// The stock's measures and heights in the 3-axis grid edition: PRINTVOLUME, PRINTGRAVITY and
+// PRINTZ put the grid's own figures into the message list, before and after the cut, each
+// height message carrying its point.
+TEST(ExampleBatch, GridStockMeasuresAndHeightsReachTheMessageList)
+{
+    const TempFolder scratch{"example-batch-measures-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    writeBytes(scratch.file(L"m.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
+                                       "CUT job.nc ic_asw_a_ cut.wrk\nPV\nPG\nPZ 0.1 0.1\nPZ 500 40\nEXIT\n");
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    wrkSelectStockEngine();
+    EngineBatchHost host;
+    EXPECT_EQ(RunBatchFile(scratch.file(L"m.txb"), host), kBatchCompleted);
+    GridMeasures cut;
+    ASSERT_TRUE(wrkGridVolume3(&cut));
+    const double corner = wrkStockHeightAt(0.1, 0.1), bottom = grdModel().minz, heightUnit = 1.0 / grdModel().hs;
+    std::vector<tagMessage> found;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == 9109 || n->msg.code == 9110 || n->msg.code == 504 || n->msg.code == 9429)
+            found.push_back(n->msg);
+    guiTermDll();
+    EXPECT_EQ(errorLines(host), L"");
+    ASSERT_EQ(found.size(), 5u);
+    wchar_t volume[64];
+    std::swprintf(volume, std::size(volume), L"Stock volume %.3f mm3", cut.volume);
+    EXPECT_EQ(found[0].code, 9109);
+    EXPECT_EQ(std::wstring(found[0].text), volume);
+    EXPECT_LT(cut.volume, 100 * 80 * 30.0) << "the job removed material";
+    EXPECT_EQ(found[1].code, 9110);
+    EXPECT_EQ(found[2].code, 504);
+    EXPECT_EQ(found[2].positionKind, kMsgPositionPoint);
+    EXPECT_NEAR(found[2].position.x, cut.centre.x, 1e-9);
+    EXPECT_NEAR(found[2].position.y, cut.centre.y, 1e-9);
+    EXPECT_NEAR(found[2].position.z, cut.centre.z, 1e-9);
+    const struct {
+        double x, y, z;
+    } heights[] = {{0.1, 0.1, corner}, {500, 40, bottom}};
+    for (size_t i = 0; i < 2; ++i) {
+        const tagMessage& m = found[3 + i];
+        EXPECT_EQ(m.code, 9429);
+        EXPECT_EQ(m.positionKind, kMsgPositionPoint);
+        EXPECT_EQ(m.position.x, heights[i].x);
+        EXPECT_EQ(m.position.y, heights[i].y);
+        EXPECT_NEAR(m.position.z, heights[i].z, 1e-9) << platToUtf8(m.text);
+    }
+    EXPECT_NEAR(corner, 29.0, heightUnit) << "the facing pass takes 1 mm off the top";
 }
 
 } // namespace

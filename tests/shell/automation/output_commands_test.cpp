@@ -1,6 +1,6 @@
 // The output commands: every bad argument is a syntax error when the batch is read (the
-// batch then runs and writes nothing), the lines whose engine side is not built parse and
-// say so when they run, and the example batch's report, cut-volume CSV and -convstl STL
+// batch then runs and writes nothing), the edition decides where a line is available, and
+// the example batch's report, cut-volume CSV and -convstl STL
 // hold the run's figures, in-process and through the txshell program.
 #include <gtest/gtest.h>
 
@@ -215,6 +215,25 @@ TEST(ExampleBatchResults, ProgramWritesTheStlAndABadOutputLineWritesNothing)
         GTEST_SKIP() << "admesh is not installed";
     EXPECT_EQ(admesh->openEdges, 0) << admesh->output;
     EXPECT_EQ(admesh->backwardsEdges, 0) << admesh->output;
+}
+
+// FROMPOINT puts the tool where the next run starts: an incremental move goes from there.
+TEST(ExampleBatchResults, TheRunStartsAtTheFromPoint)
+{
+    const TempFolder scratch{"from-point-"}, runtime{"from-point-runtime-"}, data{"from-point-data-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "job.tol"});
+    writeBytes(scratch.file(L"down.nc"), "G91 G00 Z-5.\nM30\n");
+    writeBytes(scratch.file(L"f.txb"), "LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUT down.nc\nPPOS\n"
+                                       "FROMPOINT 10 20 50\nCUT down.nc\nPPOS\nEXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "f.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const size_t first = outcome.output.find("$  X0.0000, Y0.0000, Z-5.0000");
+    ASSERT_NE(first, std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("$  X10.0000, Y20.0000, Z45.0000", first), std::string::npos) << outcome.output;
 }
 
 // The program with an add-in folder in its settings: the add-in bound to NC loading

@@ -1,10 +1,11 @@
 // The axis section: axis positions, rotary-axis centres and work coordinate systems go
-// through a load and a save unchanged, type-1 keys land in the same systems, and lines
-// that cannot name a system are refused or ignored.
+// through a load and a save unchanged, the start-point switch through the engine, type-1
+// keys land in the same systems, and lines that cannot name a system are refused or ignored.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "gui_axis_settings.h"
 #include "gui_files.h"
 #include "plat_text.h"
 #include "project/prj_serialize_manager.h"
@@ -16,8 +17,17 @@ namespace {
 
 class PrjAxisSectionTest : public ::testing::Test {
 protected:
-    void SetUp() override { guiInitPathName(); }
-    void TearDown() override { guiInitPathName(); }
+    // the start-point switch lives in the engine for the whole process
+    void SetUp() override
+    {
+        guiInitPathName();
+        guiSetInitialToolFromM(0);
+    }
+    void TearDown() override
+    {
+        guiInitPathName();
+        guiSetInitialToolFromM(0);
+    }
 
     std::wstring writeProject(const std::string& header, const std::string& body, const wchar_t* name = L"job.prjx")
     {
@@ -86,6 +96,17 @@ TEST_F(PrjAxisSectionTest, EveryKeyComesBackFromALoadAndASave)
     const std::wstring again = folder.file(L"again.prjx");
     ASSERT_EQ(reloaded.Save(again, 2, 1, true, nullptr), 0);
     EXPECT_EQ(bodyOf(readBytes(saved)), bodyOf(readBytes(again)));
+}
+
+// The start-point switch of a loaded project is the engine's, and a save writes the engine's.
+TEST_F(PrjAxisSectionTest, TheStartPointSwitchGoesToTheEngineAndComesBackFromIt)
+{
+    ASSERT_EQ(load(kHeader21, {".setting.initial_tool_fromM 1"}), 0);
+    EXPECT_EQ(guiGetInitialToolFromM(), 1);
+    guiSetInitialToolFromM(0);
+    EXPECT_NE(savedText().find(L"\n.setting.initial_tool_fromM 0\n"), std::wstring::npos);
+    guiSetInitialToolFromM(1);
+    EXPECT_NE(savedText().find(L"\n.setting.initial_tool_fromM 1\n"), std::wstring::npos);
 }
 
 TEST_F(PrjAxisSectionTest, SystemsAreWrittenOnlyWhenTheyHoldValues)
