@@ -254,7 +254,7 @@ long ClearanceChecks::CheckSectionEdge(SLbass* bass, const tagToolList& tool, co
     return 0;
 }
 
-long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move)
+long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move, ShankPieces pieces)
 {
     const tagToolShape* shape = tool.millShape;
     if (!Has(kShank))
@@ -265,11 +265,16 @@ long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const Mi
         return 0;
     if (shape->shankpieces) {
         const tagToolShape* list = move.direction == kTxlMovePlunge ? shape->wideshankpieces : shape->shankpieces;
-        for (const tagToolShape* piece = list; piece; piece = piece->nextpiece)
+        if (list && pieces == ShankPieces::Rest)
+            list = list->nextpiece;
+        for (const tagToolShape* piece = list; piece; piece = piece->nextpiece) {
             SweepLengthened(bass, kShank, *piece, holderLengthAdd_, move);
+            if (pieces == ShankPieces::First)
+                break;
+        }
         return 0;
     }
-    if (shape->ringz[shape->edgering] >= shape->ringz[shape->toolring])
+    if (pieces == ShankPieces::Rest || shape->ringz[shape->edgering] >= shape->ringz[shape->toolring])
         return 0;
     ShapePtr part = PartialSolid(*shape, shape->edgering, shape->toolring, holderLengthAdd_);
     if (!part)

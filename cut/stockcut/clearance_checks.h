@@ -65,7 +65,11 @@ public:
 
     // Each pushes its jobs; 0, or a negative status.
     long CheckEdge(SLbass* bass, const tagToolList& tool, const MillMove& move);
-    long CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move);
+    // The shank's pieces: all, the first only, or all but the first (a solid without a
+    // piece list has one piece, its shank sections).
+    enum class ShankPieces { All, First, Rest };
+    long CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move,
+                    ShankPieces pieces = ShankPieces::All);
     // In the protrusion search the holder pushes no jobs: the tool's required protrusion is
     // raised until the holder, placed that far from the tip, clears the stock.
     long CheckHolder(SLbass* bass, tagToolList& tool, const MillMove& move);

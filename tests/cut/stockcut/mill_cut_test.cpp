@@ -290,6 +290,7 @@ TEST_F(MillCut, ProtrusionSearchRaisesTheToolsStickOutUntilTheHolderClears)
     long bits = -99;
     EXPECT_EQ(Cut(stock.get(), plain, kFeedChecked, {{5, 5, 25}, {5, 5, 12}, 1}, nullptr, &bits), 0);
     EXPECT_EQ(plain.requiredProtrusion, 0.0);
+    slBassThreadPoolWait(); // the last cuts are still queued
 }
 
 TEST(ClearanceSetup, CheckSetFollowsToolKindDirectionAndFlags)
