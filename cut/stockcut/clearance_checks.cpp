@@ -109,8 +109,7 @@ ProtrusionOffsets OffsetsFor(const tagToolList& tool)
     return {std::max(tool.length - tool.requiredProtrusion, 0.0), tool.requiredProtrusion - tool.length};
 }
 
-} // namespace
-
+// The volume's box through its placement; false for an empty or unmeasurable volume.
 bool VolumeBox(const tagfacets* volume, const tagSLm4x4s& placement, Box& box)
 {
     txpos lo, hi;
@@ -120,6 +119,8 @@ bool VolumeBox(const tagfacets* volume, const tagSLm4x4s& placement, Box& box)
         box.Add(slMultiM4x4(txpos{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z}, &placement));
     return true;
 }
+
+} // namespace
 
 bool StockMeets(SLbass* bass, const Box& box, double grow)
 {

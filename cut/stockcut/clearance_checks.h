@@ -42,8 +42,6 @@ bool StockMeets(SLbass* bass, const Box& box, double grow);
 // Classes of a move by its direction in the tool frame.
 enum class MoveClass { DescendingRamp = 0, AscendingRamp = 1, Plunge = 2, Retract = 3, Level = 4 };
 MoveClass ClassifyMillMove(const MillMove& move);
-// The volume's box through its placement; false for an empty or unmeasurable volume.
-bool VolumeBox(const tagfacets* volume, const tagSLm4x4s& placement, Box& box);
 // A stock-frame vector in the tool frame (rotation only).
 txpos ToToolFrame(const txpos& v, const tagSLm4x4s& toolFrame);
 
