@@ -108,10 +108,9 @@ TXL_API int txlLoadStock(TXLstock* stock, const wchar_t* path, wchar_t light);
 // The subtraction is queued on the worker pool under serial tickets taken here in move
 // order, so the stock comes out the same whatever the number of workers. A move with
 // kTxlCutFeature removes nothing: with the stock's feature search on it marks the picked
-// points its tool covers (sl_bass_analysis.h). Not built yet: the protrusion search
-// (kTxlCutProtrusion changes nothing: the holder is checked as without it) and the
-// section-based swept volumes of face mills and chamfer tools, which are swept with their
-// tool solid.
+// points its tool covers (sl_bass_analysis.h). With kTxlCutProtrusion the holder pushes no
+// collision job: the tool's requiredProtrusion is raised until the holder, that far from the
+// tip, clears the stock (written before the call returns).
 TXL_API long txlLinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, txpos to,
                              const tagSLm4x4s* posture, const tagSLm4x4s* toolFrame, long* direction,
                              long colour, double tolerance, long* cutResult, long* checkResult);

@@ -73,7 +73,7 @@ struct tagToolListData {
     double wValue;
     double fValue;
     double edgeAllowance;
-    double toolAllowance;
+    double toolAllowance; // the optimised length holder optimisation works out
     float optParams[6];
     int32_t shankType;
     int32_t tipType;
@@ -107,6 +107,10 @@ struct tagToolListData {
     int16_t cutVolumeFlag;
     double rampingAngle;
     wchar_t checkRamping;
+    // Holder optimisation: how far the tool must stick out of its holder for the holder to
+    // clear the stock (raised move by move), and the block offset of the last raise.
+    double requiredProtrusion;
+    int32_t protrusionBlock;
 };
 
 class TXL_API tagToolList : public tagToolListData {

@@ -139,6 +139,9 @@ public:
     double SetPrevSectionX(double x);
     double SetNextSectionX(double x);
 
+    // True when the three points share their z, or their y, or their x: a triangle in a
+    // plane parallel to a coordinate plane.
+    static bool JudgePlane(const txpos& a, const txpos& b, const txpos& c);
     // Static switches.
     static void SetPlaneNrm(bool v) { planenrm = v; }
     static void SetSweptNrm(bool v) { sweptnrm = v; }
@@ -201,6 +204,8 @@ private:
     void BuildFrontVolumeFacetEx();
     void BuildBackVolumeFacetEx();
     void BuildConvexVolumeFacet();
+    // Triangles in a plane parallel to a coordinate plane (every triangle with planenrm)
+    // take their plane's normal at all three corners.
     tagfacets* ConvertFacetElm(const std::vector<tagfacetelms>& list, long attr) const;
     static void InverseFacetNormal(tagfacets* mesh);
 

@@ -1,6 +1,8 @@
 // Clearance checks of a milling move. Each check sweeps a part of the tool solid along the
 // move and hands the volume to a collision job of the tile stock; parts whose reach misses
-// the stock's grid push nothing. The protrusion search is not part of these checks.
+// the stock's grid push nothing. In the protrusion search the holder is measured instead:
+// placed at the tool's required protrusion from the tip, it is moved back along the tool
+// axis until clear, and the protrusion grows by that distance.
 #include "stockcut/clearance_checks.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "sl_bass.h"
 #include "sl_bass_collision.h"
 #include "sl_bass_subtract.h"
+#include "sl_collision_query.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
@@ -47,8 +50,24 @@ void CopySection(tagToolShape& to, int k, const tagToolShape& from, int j)
     to.ringmark[k] = from.ringmark[j];
 }
 
-// The solid of sections a..b of a tool solid, closed on the axis at the height of a.
-ShapePtr PartialSolid(const tagToolShape& s, int a, int b)
+// Lengthens a solid by a copy of its last section placed abs(extension) higher; the ring
+// indices that named the old top name the new one.
+void AddSectionAbove(tagToolShape& s, double extension)
+{
+    const int top = s.ringcount - 1;
+    if (extension == 0 || top < 0 || s.ringcount >= kRingCapacity)
+        return;
+    CopySection(s, s.ringcount, s, top);
+    s.ringz[s.ringcount] = s.ringz[top] + std::fabs(extension);
+    for (int32_t* ring : {&s.edgering, &s.tipring, &s.toolring})
+        if (*ring == top)
+            *ring = s.ringcount;
+    ++s.ringcount;
+}
+
+// The solid of sections a..b of a tool solid, closed on the axis at the height of a and
+// lengthened by extension.
+ShapePtr PartialSolid(const tagToolShape& s, int a, int b, double extension)
 {
     ShapePtr part(txlCreateToolShape());
     if (!part)
@@ -66,7 +85,39 @@ ShapePtr PartialSolid(const tagToolShape& s, int a, int b)
         CopySection(*part, k, s, j);
     part->ringcount = k;
     part->edgering = part->tipring = part->toolring = k - 1;
+    AddSectionAbove(*part, extension);
     return part;
+}
+
+ShapePtr LengthenedCopy(const tagToolShape& piece, double extension)
+{
+    ShapePtr copy(txlCreateToolShape());
+    if (!copy)
+        return copy;
+    copy->Copy(piece);
+    AddSectionAbove(*copy, extension);
+    return copy;
+}
+
+// The search's offsets: the holder is lowered by d (the tool sticks out only its required
+// protrusion) and its volume moved by s along the tool axis.
+struct ProtrusionOffsets {
+    double d, s;
+};
+ProtrusionOffsets OffsetsFor(const tagToolList& tool)
+{
+    return {std::max(tool.length - tool.requiredProtrusion, 0.0), tool.requiredProtrusion - tool.length};
+}
+
+// The volume's box through its placement; false for an empty or unmeasurable volume.
+bool VolumeBox(const tagfacets* volume, const tagSLm4x4s& placement, Box& box)
+{
+    txpos lo, hi;
+    if (slGetFacetsCount(volume) <= 0 || slGetMinMaxFacets(&lo, &hi, volume) != 0)
+        return false;
+    for (int c = 0; c < 8; ++c)
+        box.Add(slMultiM4x4(txpos{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z}, &placement));
+    return true;
 }
 
 } // namespace
@@ -130,6 +181,11 @@ void ClearanceChecks::Setup(const tagToolList& tool, const MillMove& move, long 
     if (!(flags & kTxlCutCheckShank))
         set &= ~(kShank | kHolder);
     checkSet_ = set;
+    protrusionSearch_ = (flags & kTxlCutProtrusion) != 0;
+    const tagToolShape* shape = tool.millShape;
+    holderLengthAdd_ = Has(kShank) && protrusionSearch_ && shape && shape->ringcount > 0
+                           ? shape->ringz[shape->ringcount - 1] - shape->ringz[shape->toolring]
+                           : 0.0;
     moveClass_ = ClassifyMillMove(move);
     edgeStart_ = move.from;
     const bool advanced = SectionBased(tool) || tool.kind == kToolFaceMill || undercut;
@@ -143,13 +199,13 @@ void ClearanceChecks::Setup(const tagToolList& tool, const MillMove& move, long 
 // Whether the rim points of sections first..last, turned by the posture and placed at
 // both ends of the move, come within the tolerance of the stock's grid.
 bool ClearanceChecks::RimsMeetStock(SLbass* bass, const tagToolShape& shape, int first, int last,
-                                   const MillMove& move, txpos start) const
+                                   const MillMove& move, txpos start, double lower) const
 {
     Box box;
     for (int k = std::max(first, 0); k <= last && k < shape.ringcount; ++k)
         for (int j = 0; j < kRingPoints; ++j) {
-            const txpos r = slMultiM3x3(txpos{shape.ringpos[k][j], shape.ringpos[k][kRingPoints + j], shape.ringz[k]},
-                                        move.posture);
+            const txpos r = slMultiM3x3(
+                txpos{shape.ringpos[k][j], shape.ringpos[k][kRingPoints + j], shape.ringz[k] - lower}, move.posture);
             box.Add(slvec::Add(r, start));
             box.Add(slvec::Add(r, move.to));
         }
@@ -199,7 +255,7 @@ long ClearanceChecks::CheckSectionEdge(SLbass* bass, const tagToolList& tool, co
     return 0;
 }
 
-long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move)
+long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move, ShankPieces pieces)
 {
     const tagToolShape* shape = tool.millShape;
     if (!Has(kShank))
@@ -210,19 +266,24 @@ long ClearanceChecks::CheckShank(SLbass* bass, const tagToolList& tool, const Mi
         return 0;
     if (shape->shankpieces) {
         const tagToolShape* list = move.direction == kTxlMovePlunge ? shape->wideshankpieces : shape->shankpieces;
-        for (const tagToolShape* piece = list; piece; piece = piece->nextpiece)
-            SweepAndPush(bass, kShank, *piece, 0, move.from, move);
+        if (list && pieces == ShankPieces::Rest)
+            list = list->nextpiece;
+        for (const tagToolShape* piece = list; piece; piece = piece->nextpiece) {
+            SweepLengthened(bass, kShank, *piece, holderLengthAdd_, move);
+            if (pieces == ShankPieces::First)
+                break;
+        }
         return 0;
     }
-    if (shape->ringz[shape->edgering] >= shape->ringz[shape->toolring])
+    if (pieces == ShankPieces::Rest || shape->ringz[shape->edgering] >= shape->ringz[shape->toolring])
         return 0;
-    ShapePtr part = PartialSolid(*shape, shape->edgering, shape->toolring);
+    ShapePtr part = PartialSolid(*shape, shape->edgering, shape->toolring, holderLengthAdd_);
     if (!part)
         return kTxlStockErrMemory;
     return SweepAndPush(bass, kShank, *part, 0, move.from, move);
 }
 
-long ClearanceChecks::CheckHolder(SLbass* bass, const tagToolList& tool, const MillMove& move)
+long ClearanceChecks::CheckHolder(SLbass* bass, tagToolList& tool, const MillMove& move)
 {
     const tagToolShape* shape = tool.millShape;
     if (!Has(kHolder))
@@ -230,17 +291,56 @@ long ClearanceChecks::CheckHolder(SLbass* bass, const tagToolList& tool, const M
     if (!shape)
         return kTxlStockErrCall;
     const int last = shape->ringcount - 1;
-    if (shape->toolring >= last || !RimsMeetStock(bass, *shape, shape->toolring, last, move, move.from))
+    const double d = protrusionSearch_ ? OffsetsFor(tool).d : 0.0;
+    if (shape->toolring >= last || !RimsMeetStock(bass, *shape, shape->toolring, last, move, move.from, d))
         return 0;
     if (shape->holderpieces) {
-        for (const tagToolShape* piece = shape->holderpieces; piece; piece = piece->nextpiece)
-            SweepAndPush(bass, kHolder, *piece, 0, move.from, move);
+        for (const tagToolShape* piece = shape->holderpieces; piece; piece = piece->nextpiece) {
+            if (!protrusionSearch_)
+                SweepAndPush(bass, kHolder, *piece, 0, move.from, move);
+            else if (!RaiseProtrusion(bass, tool, *piece, OffsetsFor(tool).d, move))
+                break;
+        }
         return 0;
     }
-    ShapePtr part = PartialSolid(*shape, shape->toolring, last);
+    ShapePtr part = PartialSolid(*shape, shape->toolring, last, d);
     if (!part)
         return kTxlStockErrMemory;
+    if (protrusionSearch_) {
+        RaiseProtrusion(bass, tool, *part, 0, move);
+        return 0;
+    }
     return SweepAndPush(bass, kHolder, *part, 0, move.from, move);
+}
+
+bool ClearanceChecks::RaiseProtrusion(SLbass* bass, tagToolList& tool, const tagToolShape& part, double extension,
+                                      const MillMove& move)
+{
+    ShapePtr lengthened = LengthenedCopy(part, extension);
+    if (!lengthened)
+        return false;
+    long direction = move.direction;
+    tagSLm4x4s placement;
+    tagfacets* volume = txlMakeLineMvFacets(lengthened.get(), 0, 0, move.from, move.to, move.posture, move.toolFrame,
+                                            1, kCheckColour, 1, &direction, &placement);
+    if (!volume)
+        return false;
+    const txpos axis = slMultiM3x3(txpos{0, 0, 1}, move.posture);
+    const double s = OffsetsFor(tool).s;
+    tagSLm4x4s shift;
+    slM4x4pTransn(&shift, axis.x * s, axis.y * s, axis.z * s);
+    placement = slM4x4Concate(placement, shift);
+    Box box;
+    bool ok = VolumeBox(volume, placement, box);
+    if (ok && StockMeets(bass, box, tolerance_) && slBuildAABBTreeModelFacets(volume) >= 0) {
+        const txpos down = slMultiM3x3(txpos{0, 0, -1}, move.posture);
+        txpos escape{};
+        ok = slColDistBassXFacets(bass, volume, nullptr, &placement, &down, &escape) == 0;
+        if (ok)
+            tool.requiredProtrusion += slvec::Length(escape);
+    }
+    slDestroyFacets(volume);
+    return ok;
 }
 
 long ClearanceChecks::Resolve(SLbass* bass)
@@ -272,6 +372,17 @@ long ClearanceChecks::Resolve(SLbass* bass)
     return status_;
 }
 
+long ClearanceChecks::SweepLengthened(SLbass* bass, long kind, const tagToolShape& piece, double extension,
+                                      const MillMove& move)
+{
+    if (extension == 0)
+        return SweepAndPush(bass, kind, piece, 0, move.from, move);
+    ShapePtr copy = LengthenedCopy(piece, extension);
+    if (!copy)
+        return kTxlStockErrMemory;
+    return SweepAndPush(bass, kind, *copy, 0, move.from, move);
+}
+
 long ClearanceChecks::SweepAndPush(SLbass* bass, long kind, const tagToolShape& part, double edgeLength,
                                    txpos start, const MillMove& move)
 {
@@ -290,12 +401,7 @@ long ClearanceChecks::SweepAndPush(SLbass* bass, long kind, const tagToolShape& 
 void ClearanceChecks::PushVolume(SLbass* bass, long kind, tagfacets* volume, const tagSLm4x4s& placement)
 {
     Box box;
-    txpos lo, hi;
-    if (slGetFacetsCount(volume) > 0 && slGetMinMaxFacets(&lo, &hi, volume) == 0) {
-        for (int c = 0; c < 8; ++c)
-            box.Add(slMultiM4x4(txpos{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z}, &placement));
-    }
-    if (box.min.x > box.max.x || !StockMeets(bass, box, tolerance_)) {
+    if (!VolumeBox(volume, placement, box) || !StockMeets(bass, box, tolerance_)) {
         slDestroyFacets(volume);
         return;
     }

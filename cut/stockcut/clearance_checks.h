@@ -63,8 +63,14 @@ public:
 
     // Each pushes its jobs; 0, or a negative status.
     long CheckEdge(SLbass* bass, const tagToolList& tool, const MillMove& move);
-    long CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move);
-    long CheckHolder(SLbass* bass, const tagToolList& tool, const MillMove& move);
+    // The shank's pieces: all, the first only, or all but the first (a solid without a
+    // piece list has one piece, its shank sections).
+    enum class ShankPieces { All, First, Rest };
+    long CheckShank(SLbass* bass, const tagToolList& tool, const MillMove& move,
+                    ShankPieces pieces = ShankPieces::All);
+    // In the protrusion search the holder pushes no jobs: the tool's required protrusion is
+    // raised until the holder, placed that far from the tip, clears the stock.
+    long CheckHolder(SLbass* bass, tagToolList& tool, const MillMove& move);
 
     // Waits for every job once and returns the bit set (kTxlHit*, kTxlNear*) or a negative
     // status; later calls return the same value.
@@ -73,15 +79,23 @@ public:
 private:
     long SweepAndPush(SLbass* bass, long kind, const tagToolShape& part, double edgeLength, txpos start,
                       const MillMove& move);
+    // Sweeps a copy of the piece lengthened by extension (or the piece itself).
+    long SweepLengthened(SLbass* bass, long kind, const tagToolShape& piece, double extension, const MillMove& move);
+    // Raises the tool's required protrusion by the escape distance of the swept part;
+    // false when a query failed (the search stops there).
+    bool RaiseProtrusion(SLbass* bass, tagToolList& tool, const tagToolShape& part, double extension,
+                         const MillMove& move);
     long CheckSectionEdge(SLbass* bass, const tagToolList& tool, const MillMove& move);
     // Hands the volume to a collision job when its box comes within the tolerance of the
     // stock; otherwise destroys it.
     void PushVolume(SLbass* bass, long kind, tagfacets* volume, const tagSLm4x4s& placement);
     bool RimsMeetStock(SLbass* bass, const tagToolShape& shape, int first, int last, const MillMove& move,
-                       txpos start) const;
+                       txpos start, double lower = 0) const;
 
     double tolerance_;
     long checkSet_ = 0;
+    bool protrusionSearch_ = false;
+    double holderLengthAdd_ = 0; // shank pieces reach up over the holder in the search
     MoveClass moveClass_ = MoveClass::Level;
     txpos edgeStart_{};
     long status_ = 0;

@@ -63,20 +63,87 @@ struct SweepTask {
 };
 
 // A section-based tool's volumes are built here, on the calling thread (the solid keeps the
-// move it was last given, so it serves one move at a time), and pushed in move order: the
-// pool only subtracts them. A move of no length has no volume and cuts nothing.
-long PushSectionVolumes(SLbass* bass, tagToolList& tool, const MillMove& move, long colour,
-                        BassSubtractResult* result)
-{
-    std::vector<tagfacets*> volumes;
-    tool.BuildEdgeVolumeEx(volumes, move.from, move.to, *move.posture, colour);
-    tagSLm4x4s placement;
-    slM4x4pReset(&placement);
-    for (tagfacets* volume : volumes) {
-        const BassTicket ticket = slBassThreadPoolPushSerialTarget();
-        slBassSubtractPush(bass, ticket, volume, &placement, result);
+// move it was last given, so it serves one move at a time), and handed on in move order:
+// pushed for the pool to subtract, or, in feature mode, tested against the picked points.
+class SectionVolumes {
+public:
+    SectionVolumes(SLbass* bass, const MillMove& move, bool feature, BassSubtractResult* result)
+        : bass_(bass), move_(move), feature_(feature), result_(result)
+    {
     }
-    return kTxlStockOk;
+    SectionVolumes(const SectionVolumes&) = delete;
+    SectionVolumes& operator=(const SectionVolumes&) = delete;
+    ~SectionVolumes()
+    {
+        for (size_t k = next_; k < volumes_.size(); ++k)
+            slDestroyFacets(volumes_[k]);
+    }
+    // False when a move of some length gave no volume.
+    bool Build(tagToolList& tool, long colour)
+    {
+        tool.BuildEdgeVolumeEx(volumes_, move_.from, move_.to, *move_.posture, colour);
+        return !volumes_.empty() || !(slvec::Length(slvec::Sub(move_.to, move_.from)) > kZero);
+    }
+    // Hands on the next count volumes (all that are left for a negative count).
+    void Pass(long count = -1)
+    {
+        tagSLm4x4s placement;
+        slM4x4pReset(&placement);
+        for (; next_ < volumes_.size() && count != 0; ++next_, --count) {
+            tagfacets* volume = volumes_[next_];
+            if (!feature_) {
+                slBassSubtractPush(bass_, slBassThreadPoolPushSerialTarget(), volume, &placement, result_);
+                continue;
+            }
+            const long hits = slFeatureBass(bass_, volume, move_.from, move_.to, move_.posture, nullptr);
+            slDestroyFacets(volume);
+            if (hits < 0 || (hits > 0 && hits_ >= 0))
+                hits_ = hits < 0 ? hits : hits_ + hits;
+        }
+    }
+    long hits() const { return hits_; }
+
+private:
+    SLbass* bass_;
+    const MillMove& move_;
+    bool feature_;
+    BassSubtractResult* result_;
+    std::vector<tagfacets*> volumes_;
+    size_t next_ = 0;
+    long hits_ = 0;
+};
+
+// The cut of a section-based tool with its shank check, in the order the move's class
+// gives, so that each check sees the stock as the part of the move before it left it.
+long CutSectionsAndShank(SLbass* bass, const tagToolList& tool, ClearanceChecks& checks, const MillMove& move,
+                         SectionVolumes& volumes)
+{
+    using Pieces = ClearanceChecks::ShankPieces;
+    const auto shank = [&](Pieces pieces) { return checks.CheckShank(bass, tool, move, pieces); };
+    long status = 0;
+    switch (checks.moveClass()) {
+    case MoveClass::DescendingRamp:
+        volumes.Pass(1);
+        if ((status = shank(Pieces::First)) < 0)
+            return status;
+        volumes.Pass(1);
+        return shank(Pieces::Rest);
+    case MoveClass::AscendingRamp:
+    case MoveClass::Retract:
+        if ((status = shank(Pieces::Rest)) < 0)
+            return status;
+        volumes.Pass();
+        return 0;
+    case MoveClass::Level:
+        volumes.Pass();
+        return shank(Pieces::Rest);
+    case MoveClass::Plunge:
+        if ((status = shank(Pieces::First)) < 0)
+            return status;
+        volumes.Pass();
+        return shank(Pieces::Rest);
+    }
+    return 0;
 }
 
 // Queues one task per piece (or one for the whole solid on a level move or without pieces).
@@ -163,26 +230,37 @@ long LinMillStock(TXLstock* stock, tagToolList* tool, long flags, txpos from, tx
     long status = checks.CheckEdge(bass, *tool, move);
     if (status < 0)
         return status;
-    const bool shankFirst = checks.Has(ClearanceChecks::kShank) && ShankBeforeCut(checks.moveClass());
-    if (shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
-        return status;
     // A stock whose subtraction engine could not be made (no memory) cannot be cut: the
     // move is refused rather than left uncut without a word.
     if (cutting && !slBassSubtractReady(bass))
         return kTxlStockErrMemory;
-    if (cutting) {
-        status = tool->IsUserDefToolEx() && tool->edgeShapeEx
-                     ? PushSectionVolumes(bass, *tool, move, colour, result.get())
-                     : PushSweepTasks(bass, *tool, move, flags, colour, result.get());
-        if (status < 0)
+    const bool searching = feature && bass && slNeedSearchFeatureBass(bass, colour);
+    long featureHits = 0;
+    if (tool->IsUserDefToolEx() && tool->edgeShapeEx) {
+        if (searching)
+            slBassThreadPoolWait();
+        SectionVolumes volumes(bass, move, feature, result.get());
+        if ((cutting || searching) && !volumes.Build(*tool, colour))
+            return kTxlStockErrArgument;
+        if (checks.Has(ClearanceChecks::kShank)) {
+            if ((status = CutSectionsAndShank(bass, *tool, checks, move, volumes)) < 0)
+                return status;
+        } else {
+            volumes.Pass();
+        }
+        if ((featureHits = volumes.hits()) < 0)
+            return featureHits;
+    } else {
+        const bool shankFirst = checks.Has(ClearanceChecks::kShank) && ShankBeforeCut(checks.moveClass());
+        if (shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
+            return status;
+        if (cutting && (status = PushSweepTasks(bass, *tool, move, flags, colour, result.get())) < 0)
+            return status;
+        if (searching && (featureHits = SearchFeature(bass, *tool, move, flags, colour)) < 0)
+            return featureHits;
+        if (!shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
             return status;
     }
-    long featureHits = 0;
-    if (feature && bass && slNeedSearchFeatureBass(bass, colour) &&
-        (featureHits = SearchFeature(bass, *tool, move, flags, colour)) < 0)
-        return featureHits;
-    if (!shankFirst && (status = checks.CheckShank(bass, *tool, move)) < 0)
-        return status;
     if ((status = checks.CheckHolder(bass, *tool, move)) < 0)
         return status;
     if (!feature && bass && (status = slBassSubtractGetLastError(bass)) < 0)

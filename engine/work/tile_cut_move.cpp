@@ -14,6 +14,7 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_options.h"
+#include "gui_tools.h"
 #include "kinematics/kin_work_frame.h"
 #include "motion/motion_state.h"
 #include "sl_bass.h"
@@ -157,6 +158,20 @@ long evaluateCollisions(TileCutRequest& r, long flags, long bits)
     return 1;
 }
 
+// Holder optimisation after a move: the tool's optimised length is its length value (the
+// tool's length offset, or its own length) less the part of the tool the holder may cover,
+// and the block that last raised the protrusion is remembered.
+void updateOptimisedLength(tagToolList& tool, double protrusionBefore)
+{
+    const double margin = tool.length - tool.requiredProtrusion;
+    double lengthValue = tool.length;
+    if (!guiGetLengthOffsetValue(tool.number, &lengthValue))
+        lengthValue = tool.length;
+    tool.toolAllowance = std::max(lengthValue - margin, 0.0);
+    if (tool.requiredProtrusion > protrusionBefore)
+        tool.protrusionBlock = prgCurrentBlockOffset();
+}
+
 } // namespace
 
 long wrkClassifyMoveAxis(const txpos& start, const txpos& end, const tagSLm4x4s& m, uint8_t* oblique)
@@ -215,6 +230,7 @@ long wrkTileMillMove(TileCutRequest& r)
         return 0;
     if (!r.stock || !r.stock->bass || !r.tool)
         return 0; // nothing to cut with or into
+    const double protrusionBefore = r.tool->requiredProtrusion;
     uint8_t oblique = 0;
     long axisClass = wrkClassifyMoveAxis(r.start, r.end, orientation.second, &oblique);
     const bool wantCut = removes && checkToolKind(r, axisClass, oblique, matrixA);
@@ -234,6 +250,8 @@ long wrkTileMillMove(TileCutRequest& r)
     }
     if (bits < 0)
         result = 1;
+    if (holderOptimisationOn() && (flags & kCutFlagProtrusion))
+        updateOptimisedLength(*r.tool, protrusionBefore);
     if (stockCollisionCheckOn() || holderOptimisationOn())
         result |= evaluateCollisions(r, flags, bits);
     return result;

@@ -115,6 +115,38 @@ tagfacets* CTxlToolShapeEx::GetVolumeFacet(long k) const
     return mesh ? slCopyFacets(mesh) : nullptr;
 }
 
+bool CTxlToolShapeEx::JudgePlane(const txpos& a, const txpos& b, const txpos& c)
+{
+    const auto level = [](double p, double q, double r) { return std::fabs(p - q) < kTol && std::fabs(p - r) < kTol; };
+    return level(a.z, b.z, c.z) || level(a.y, b.y, c.y) || level(a.x, b.x, c.x);
+}
+
+namespace {
+
+txpos Corner(const tagfacetelms& e, int k)
+{
+    return {e.pos[k][0], e.pos[k][1], e.pos[k][2]};
+}
+
+// The unit normal of the triangle's plane given to all three corners (nothing for a
+// triangle without area).
+void UsePlaneNormal(tagfacetelms& e)
+{
+    const txpos a = Corner(e, 0), b = Corner(e, 1), c = Corner(e, 2);
+    const txpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+    const txpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(len > 0))
+        return;
+    for (auto& corner : e.nrm) {
+        corner[0] = static_cast<float>(n.x / len);
+        corner[1] = static_cast<float>(n.y / len);
+        corner[2] = static_cast<float>(n.z / len);
+    }
+}
+
+} // namespace
+
 tagfacets* CTxlToolShapeEx::ConvertFacetElm(const std::vector<tagfacetelms>& list, long attr) const
 {
     if (list.empty())
@@ -122,8 +154,12 @@ tagfacets* CTxlToolShapeEx::ConvertFacetElm(const std::vector<tagfacetelms>& lis
     tagfacets* mesh = slCreateFacets(static_cast<long>(list.size()));
     if (!mesh)
         return nullptr;
-    for (size_t t = 0; t < list.size(); ++t)
-        slInputArrayFacets(mesh, static_cast<long>(t), &list[t].pos[0][0], &list[t].nrm[0][0], attr, 1);
+    for (size_t t = 0; t < list.size(); ++t) {
+        tagfacetelms e = list[t];
+        if (planenrm || JudgePlane(Corner(e, 0), Corner(e, 1), Corner(e, 2)))
+            UsePlaneNormal(e);
+        slInputArrayFacets(mesh, static_cast<long>(t), &e.pos[0][0], &e.nrm[0][0], attr, 1);
+    }
     return mesh;
 }
 

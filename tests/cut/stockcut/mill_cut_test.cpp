@@ -258,6 +258,41 @@ TEST_F(MillCut, ClearanceChecksFlagThePartsThatMeetMaterial)
     }
 }
 
+// The protrusion search: the holder pushes no job, and the tool's required protrusion grows
+// to the depth the holder must clear, move after move, never shrinking.
+TEST_F(MillCut, ProtrusionSearchRaisesTheToolsStickOutUntilTheHolderClears)
+{
+    StockPtr stock(MakeBoxStock(40, 30, 20));
+    const double tile = slGetBassTileSize(stock->bass);
+    ASSERT_GT(tile, 0.0);
+    tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20, true);
+    const struct {
+        const char* name;
+        Move move;
+        double depth; // the least protrusion after the move: material above the tip
+    } steps[] = {
+        {"rapid in the air", {{-10, 15, 30}, {50, 15, 30}, 0}, 0},
+        {"slot 3 deep", {{-10, 15, 17}, {50, 15, 17}, 0}, 3},
+        {"shallower pass keeps it", {{-10, 5, 19}, {50, 5, 19}, 0}, 3},
+        {"plunge 8 deep", {{20, 25, 25}, {20, 25, 12}, 1}, 8},
+        {"retract", {{20, 25, 12}, {20, 25, 30}, -1}, 8},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        long bits = -99;
+        EXPECT_EQ(Cut(stock.get(), tool, kFeedChecked | kTxlCutProtrusion, step.move, nullptr, &bits), 0);
+        EXPECT_EQ(bits & (kTxlHitHolder | kTxlNearHolder), 0);
+        EXPECT_GE(tool.requiredProtrusion, step.depth);
+        EXPECT_LE(tool.requiredProtrusion, step.depth + tile + 0.01);
+    }
+    // without the search the same plunge with the holder at its place clears
+    tagToolList plain = BuiltTool(kToolFlat, 10, 50, 20, true);
+    long bits = -99;
+    EXPECT_EQ(Cut(stock.get(), plain, kFeedChecked, {{5, 5, 25}, {5, 5, 12}, 1}, nullptr, &bits), 0);
+    EXPECT_EQ(plain.requiredProtrusion, 0.0);
+    slBassThreadPoolWait(); // the last cuts are still queued
+}
+
 TEST(ClearanceSetup, CheckSetFollowsToolKindDirectionAndFlags)
 {
     const tagSLm4x4s m = Identity();

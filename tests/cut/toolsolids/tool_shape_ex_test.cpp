@@ -221,6 +221,61 @@ TEST(ToolShapeEx, SweptVolumesAreClosedOutwardAndMatchTheClosedForms)
     }
 }
 
+// Triangles lying in a plane parallel to a coordinate plane (caps, flat faces) carry their
+// outward plane normal at every corner; with the plane-normal switch every triangle does.
+TEST(ToolShapeEx, TrianglesInACoordinatePlaneCarryTheirPlaneNormal)
+{
+    const struct {
+        const char* name;
+        std::vector<udefparam> profile;
+        txpos move;
+    } cases[] = {
+        {"flat plunge", Flat(5, 20), {0, 0, -15}},
+        {"ball oblique", Ball(5, 20), {0, 30, -10}},
+        {"ring short sideways", {}, {30, 0, 0}},
+        {"bull-nose long sideways", BullNose(5, 2, 20), {-40, 30, 0}},
+    };
+    for (bool everyTriangle : {false, true}) {
+        CTxlToolShapeEx::SetPlaneNrm(everyTriangle);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (everyTriangle ? ", every triangle" : ""));
+            CTxlToolShapeEx shape;
+            if (!c.profile.empty())
+                shape.Set(c.profile);
+            ASSERT_GE(shape.BuildVolumeFacet({0, 0, 0}, c.move, Identity(), 3, false), 1);
+            const tagfacets* mesh = shape.GetFrontVolume();
+            long planar = 0;
+            for (long t = 0; t < slGetFacetsCount(mesh); ++t) {
+                txpos p[3], n[3];
+                slGetFposVertexFacets(&p[0], &p[1], &p[2], mesh, t);
+                slGetFposNormalFacets(&n[0], &n[1], &n[2], mesh, t);
+                if (!everyTriangle && !CTxlToolShapeEx::JudgePlane(p[0], p[1], p[2]))
+                    continue;
+                ++planar;
+                const txpos face = slvec::Unit(slvec::Cross(slvec::Sub(p[1], p[0]), slvec::Sub(p[2], p[0])));
+                for (const txpos& corner : n)
+                    ASSERT_NEAR(slvec::Dot(corner, face), 1.0, 1e-6) << "triangle " << t;
+            }
+            EXPECT_GT(planar, 0);
+        }
+    }
+    CTxlToolShapeEx::SetPlaneNrm(false);
+}
+
+TEST(ToolShapeEx, JudgePlaneNeedsOneSharedCoordinate)
+{
+    const struct {
+        txpos a, b, c;
+        bool expected;
+    } cases[] = {
+        {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, true}, {{0, 0, 5}, {1, 1, 5}, {2, 2, 5}, true},
+        {{0, 4, 0}, {1, 4, 1}, {3, 4, 7}, true}, {{2, 0, 0}, {2, 1, 1}, {2, 5, 9}, true},
+        {{0, 0, 0}, {1, 0, 1}, {0, 1, 1e-9}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CTxlToolShapeEx::JudgePlane(c.a, c.b, c.c), c.expected);
+}
+
 TEST(ToolShapeEx, BackVolumeLiesBetweenStartAndEnd)
 {
     CTxlToolShapeEx shape;

@@ -7,7 +7,9 @@
 
 #include "engine/tools/tool_gui_fixture.h"
 #include "gui_tools.h"
+#include "core/engine_state.h"
 #include "core/tool_state.h"
+#include "support/scratch_folder.h"
 #include "tools/channel_tools.h"
 #include "txl_magazine.h"
 #include "txl_tool.h"
@@ -51,6 +53,34 @@ TEST_F(ToolLists, AFailedLoadKeepsTheChannelsToolsAndFile)
     EXPECT_TRUE(reported(-1988));
     EXPECT_EQ(listed(), before);
     EXPECT_EQ(registeredToolFile(), file);
+}
+
+// A face mill needs the tile stock: in a grid or turning mode its file still loads, but the
+// load reports -1159 for it and fails.
+TEST_F(ToolLists, AFaceMillLoadedOutsideTheTileStockIsReported)
+{
+    const std::wstring file = scratch_.file(L"facemill.tol");
+    writeBytes(file, "/1 STD_HOLDER 60 40\nT7 FACEMILL CIRCLE 10 /1\n<    FACEMILLSHANKTYPE_1 40 50\n"
+                     "<    FACEMILLSHANK_POSZ 5\n<    FACEMILLTIP_POSX 24\n");
+    const int32_t tile = engState().modeFlags;
+    const struct {
+        const char* name;
+        int32_t modeFlags;
+        int expected;
+    } cases[] = {
+        {"tile stock", tile, 0},
+        {"three-axis grid", (tile & ~kModeMaskTileStock) | kModeGrid3Axis, -1},
+        {"turning", tile | kModeTurning, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        msgResetList(0);
+        engState().modeFlags = c.modeFlags;
+        EXPECT_EQ(guiLoadTolFile(0, file.c_str(), 0, 0), c.expected);
+        EXPECT_EQ(reported(-1159), c.expected != 0);
+        EXPECT_EQ(listed(), "T7");
+    }
+    engState().modeFlags = tile;
 }
 
 TEST_F(ToolLists, SavedToolFileLoadsBackWithTheSameEntries)

@@ -11,6 +11,7 @@
 #include "engine/tools/tool_gui_fixture.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_optimize.h"
 #include "gui_report.h"
 #include "gui_tools.h"
 #include "motion/motion_state.h"
@@ -90,6 +91,35 @@ TEST_F(ToolReport, AfterTheJobListsEachLoadedToolWhoseLengthsAddUpToTheRun)
     // tool optimisation is off: the optimised length is written as 0
     EXPECT_EQ(text[t1 + 7].rfind("Optimised tool length", 0), 0u);
     EXPECT_EQ(trailingNumber(text[t1 + 7]), 0.0);
+}
+
+// With the tool optimisation on, each section's optimised length is the tool margin plus
+// the stick-out the tool's holder needed: T1 starts the run with its tip at the stock's
+// lower corner (all 30 mm of stock above it), T3 drills 10 mm deep; the search stops a
+// tenth of a tile or so above the contact.
+TEST_F(ToolReport, TheOptimisedLengthIsTheMarginPlusTheMeasuredStickOut)
+{
+    const std::wstring program = jobExampleFiles().nc;
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.c_str()), 0);
+    guiSetOptT(1);
+    guiSetOptmsTool(70.0);
+    jobRun(program); // stops at the start inside the stock: a rapid collision
+    for (int stop = 0; stop < 3; ++stop)
+        contexec(); // on past the collision stops to the program's end
+    ASSERT_EQ(guiToolReport(), 0);
+    guiSetOptT(0);
+
+    const std::vector<std::string> text = lines(log_);
+    ASSERT_EQ(text.size(), kHeaderLines + 2 * kToolSectionLines) << readBytes(log_);
+    const struct {
+        size_t line;
+        double stickOut;
+    } tools[] = {{kHeaderLines + 7, 30.0}, {kHeaderLines + kToolSectionLines + 7, 10.0}};
+    for (const auto& t : tools) {
+        EXPECT_EQ(text[t.line].rfind("Optimised tool length", 0), 0u) << text[t.line];
+        EXPECT_GE(trailingNumber(text[t.line]), 70.0 + t.stickOut) << text[t.line];
+        EXPECT_LE(trailingNumber(text[t.line]), 70.0 + t.stickOut + 0.1) << text[t.line];
+    }
 }
 
 // T1's tool-life cut length as the tool dialog stores it (cutting-condition group).

@@ -88,6 +88,35 @@ TEST_F(FaceMillRun, ARampSteeperThanTheToolAllowsIsReported)
     EXPECT_TRUE(Has(codes, kMsgSteepFaceMillRamp));
 }
 
+// With the stock collision checks on, the shank is checked between the face mill's swept
+// volumes (a level pass and a descending ramp take different orders): the shank stays above
+// what the inserts cut and is never reported. The run's first move starts with the tool at
+// the box's corner, a rapid collision it goes on past.
+TEST_F(FaceMillRun, TheShankCheckedBetweenTheVolumesFindsNothingTheInsertsCut)
+{
+    constexpr uint32_t kStockCollisionChecks = 0x40;
+    runOptions().simSwitches |= kStockCollisionChecks;
+    const struct {
+        const char* name;
+        std::string program;
+    } cases[] = {{"facing", ExampleFile("facemill.nc")}, {"ramp", kRampProgram}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildBox(0, 100, 80, 30, 5);
+        std::vector<long> codes;
+        EXPECT_GT(run(c.program, codes), 0);
+        for (int stop = 0; stop < 3; ++stop) {
+            contexec(); // on past the stops to the program's end
+            const std::vector<long> more = newMessageCodes();
+            codes.insert(codes.end(), more.begin(), more.end());
+        }
+        EXPECT_TRUE(Has(codes, kMsgRapidCollision)) << "the start in the box's corner";
+        // no shank or holder contact, and no failing cut (-7905, -9001)
+        for (long code : {kMsgFeedShankCollision, kMsgUserToolShankCollision, kMsgHolderCollision, -7905L, -9001L})
+            EXPECT_FALSE(Has(codes, code)) << code;
+    }
+}
+
 // Rapids past the box through the cut slot: the insert reaches 4 beyond the shank and 5
 // below it, so these moves meet the stock where only the insert does.
 TEST_F(FaceMillRun, RapidsMeetTheStockWithTheInsert)

@@ -10,6 +10,8 @@
 #include "sl_bass_pool.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
+#include "txl_magazine.h"
+#include "txl_tool.h"
 #include "work/tile_current_tool.h"
 #include "work/tile_cut_move.h"
 #include "work/tile_cut_volume.h"
@@ -133,6 +135,36 @@ TEST_F(TileCut, FeedMoveRemovesTheSweptVolumeOfTheTool)
 
     EXPECT_EQ(cut({50, 50, 50}, {60, 50, 50}, 3), 0) << "a move in air";
     EXPECT_EQ(wrkTotalCutVolume(true), 0);
+}
+
+// Holder optimisation: the first slot 5 deep makes the tool stick out 5 (its holder placed
+// at the tip is raised until clear), a shallower one changes nothing, and the optimised
+// length is the tool's length offset less the part of the tool its holder may cover.
+TEST_F(TileCut, HolderOptimisationMeasuresTheStickOutAndTheOptimisedLength)
+{
+    const struct {
+        const char* name;
+        double lengthOffset; // of H1; the tool is 50 long
+        double allowanceOverProtrusion;
+    } cases[] = {{"offset equal to the length", 50.0, 0.0}, {"offset 5 longer", 55.0, 5.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildBox(0, 40, 30, 20);
+        mount(1);
+        tagToolList* tool = tileCurrentTool();
+        tool->requiredProtrusion = 0;
+        for (tagToolList* r = toolChannelRecord(0).magazine->toolList; r; r = r->next)
+            if (r->letter == L'H' && r->number == 1)
+                r->lengthOffset = c.lengthOffset;
+        runOptions().optOutputs |= kOptT;
+        cut({-10, 15, 15}, {50, 15, 15}, 3);
+        const double first = tool->requiredProtrusion;
+        EXPECT_GE(first, 5.0);
+        EXPECT_LE(first, 5.05);
+        cut({-10, 5, 18}, {50, 5, 18}, 3);
+        EXPECT_EQ(tool->requiredProtrusion, first);
+        EXPECT_NEAR(tool->toolAllowance, first + c.allowanceOverProtrusion, 1e-9);
+    }
 }
 
 TEST_F(TileCut, RebuildWaitsForTheCutsStillQueuedOnTheOldStock)

@@ -153,33 +153,47 @@ TEST(ExampleBatch, ABadLineRunsNothing)
         << platToUtf8(errorLines(host));
 }
 
+// The written length of a tool line ("T1  FLAT  10.0000 <length> ..."), or -1.
+double writtenLength(const std::string& file, const std::string& head)
+{
+    const size_t at = file.find(head);
+    return at == std::string::npos ? -1.0 : std::stod(file.substr(at + head.size()));
+}
+
 } // namespace
 
-// The optimised tool file of the example job: the tools the run loaded get the tool margin
-// (plus their allowance, 0 here) as their length, the unused one keeps its own, and the
-// written file is read again by a run that cuts with it.
+// The optimised tool file of the example job as txshell writes it: each tool the run used
+// gets the tool margin (70) plus the stick-out its holder needed to clear the stock, the
+// unused one keeps its own length, and a second batch cuts with the written file.
+//   T1: the run starts with the tip at the stock's lower corner, so its holder must clear
+//       the whole 30 mm of the stock before the facing takes the first millimetre off.
+//   T3: drills 10 mm deep below the faced top.
+// The search stops a few hundredths above the contact.
 TEST(ExampleBatch, OptimisedToolFileIsWrittenAndReloads)
 {
-    const TempFolder scratch{"example-batch-optim-"};
-    ASSERT_FALSE(scratch.folder().empty());
+    const TempFolder scratch{"example-batch-optim-"}, runtime{"example-optim-runtime-"}, data{"example-optim-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "optimize_tools.txb", "optimize_tools_rerun.txb"});
-    double volumes[2] = {0.0, 0.0};
-    const wchar_t* batches[2] = {L"optimize_tools.txb", L"optimize_tools_rerun.txb"};
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
-        EngineBatchHost host;
-        EXPECT_EQ(RunBatchFile(scratch.file(batches[i]), host), kBatchCompleted);
-        volumes[i] = jobStockVolume();
-        guiTermDll();
-        EXPECT_EQ(errorLines(host), L"") << i;
+    for (const char* batch : {"optimize_tools.txb", "optimize_tools_rerun.txb"}) {
+        const ProgramOutcome outcome =
+            runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", batch});
+        EXPECT_EQ(outcome.status, 0) << batch << "\n" << outcome.output;
     }
     const std::string written = readBytes(scratch.file(L"job_opt.tol"));
-    EXPECT_NE(written.find("T1  FLAT  10.0000 70.0000 25.0000 1 /1"), std::string::npos) << written;
-    EXPECT_NE(written.find("T2  BALL  6.0000 50.0000 15.0000 2 /1"), std::string::npos) << written;
-    EXPECT_NE(written.find("T3  DRILL  8.0000 70.0000 2.400000 4 /1"), std::string::npos) << written;
-    // both runs cut (a longer tool reaches deeper, so the volumes need not agree)
-    EXPECT_GT(volumes[0], 0.0);
-    EXPECT_GT(volumes[1], 0.0);
+    const struct {
+        const char* head;
+        double least, most;
+    } tools[] = {
+        {"T1  FLAT  10.0000 ", 70.0 + 30.0, 70.0 + 30.0 + 0.05},
+        {"T2  BALL  6.0000 ", 50.0, 50.0},
+        {"T3  DRILL  8.0000 ", 70.0 + 10.0, 70.0 + 10.0 + 0.05},
+    };
+    for (const auto& t : tools) {
+        const double length = writtenLength(written, t.head);
+        EXPECT_GE(length, t.least) << t.head << "\n" << written;
+        EXPECT_LE(length, t.most) << t.head << "\n" << written;
+    }
 }
 
 // A tool file that cannot be written fails the line and keeps the file that was there.
