@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ struct CubeCase {
     txpos lo, hi;
     double unite, intersect, subtract; // volumes; < 0: a negative code is allowed
 };
+
+// Printed by name: the default print dumps the struct's bytes, the name's address among
+// them, into every test's listed name.
+void PrintTo(const CubeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CubePairs : public ::testing::TestWithParam<CubeCase> {};
 
