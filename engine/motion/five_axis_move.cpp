@@ -18,6 +18,7 @@
 #include "motion/motion_sinks.h"
 #include "motion/move_accounting.h"
 #include "motion/rotary_step.h"
+#include "motion/vm_link.h"
 #include "txl_attach.h"
 
 namespace {
@@ -248,6 +249,9 @@ void rebuildFrame()
 
 namespace {
 
+// The further values of the machine model that carry a mounted attachment's angles.
+constexpr int kAttachmentSpinSlot = 0, kAttachmentSwivelSlot = 1;
+
 // The attachment on the path's station: whether there is one, and its kind word.
 bool stationAttachment(int32_t* kind)
 {
@@ -263,6 +267,11 @@ void turnStationAttachment(const std::array<double, 3>& angles, bool swivels)
     KinPathRecord& r = kinCurrentRecord();
     int32_t kind = 0;
     motSinks().turnAttachment(angles.data(), &kind);
+    // the machine model turns the head's parts by its swivel and spin
+    if (vmModelNumber() >= 0) {
+        axisValuesSetFurtherTarget(angles[1], kAttachmentSwivelSlot);
+        axisValuesSetFurtherTarget(angles[2], kAttachmentSpinSlot);
+    }
     if (swivels)
         ncGetWorkPositionXYZ(&r.pivotPoint);
     rebuildFrame();

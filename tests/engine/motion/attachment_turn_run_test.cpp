@@ -9,7 +9,10 @@
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
+#include "motion/axis_values.h"
 #include "motion/motion_sinks.h"
+#include "motion/vm_link.h"
+#include "plat_text.h"
 #include "tools/attachment_turn.h"
 #include "txl_attach.h"
 
@@ -80,6 +83,22 @@ TEST_F(AttachmentTurnRun, AUniversalHeadSwivelsInSteps)
         EXPECT_NEAR(swivels[k], k == 6 ? 90.0 : 90.0 * (k + 1) / 7, 1e-9) << k;
     const txpos tilted = toolPosture().toolTipOffset;
     EXPECT_GT(std::hypot(tilted.x, tilted.y), 1.0) << "the tool no longer hangs along the spindle";
+}
+
+// With a machine model the head's swivel and spin become the model's first two further
+// targets (spin 0, swivel 1), so the head's parts turn in the scene too.
+TEST_F(AttachmentTurnRun, TheMachineModelTakesTheHeadsAngles)
+{
+    loadHead("IDX7 IDX_UNIVERSAL 100 0 50 20 40 10 30 0 0 0 0 right\n");
+    ASSERT_GE(vmLoadModel(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/mill3.msf").c_str()), 0);
+    runLastBlock("T1M06\n", "M65");
+    const AxisValueStore& v = axisValues();
+    EXPECT_NEAR(v.furtherTarget[1], 90.0, 1e-9);
+    EXPECT_NEAR(v.furtherTarget[0], 0.0, 1e-9);
+    runLastBlock("T1M06\nM65\n", "M63");
+    EXPECT_NEAR(v.furtherTarget[1], 0.0, 1e-9);
+    EXPECT_NEAR(v.furtherTarget[0], 90.0, 1e-9);
+    vmUnloadModel();
 }
 
 } // namespace
