@@ -13,6 +13,8 @@
 #include "motion/motion_sinks.h"
 #include "motion/vm_link.h"
 #include "plat_text.h"
+#include "core/run_options.h"
+#include "work/stock_engine_slots.h"
 #include "tools/attachment_turn.h"
 #include "txl_attach.h"
 
@@ -99,6 +101,25 @@ TEST_F(AttachmentTurnRun, TheMachineModelTakesTheHeadsAngles)
     EXPECT_NEAR(v.furtherTarget[1], 0.0, 1e-9);
     EXPECT_NEAR(v.furtherTarget[0], 90.0, 1e-9);
     vmUnloadModel();
+}
+
+// The head turns the tool where its point stays: the cut slot still gets the turn, so the
+// turned tool cuts the work it now reaches.
+TEST_F(AttachmentTurnRun, ATurnInPlaceReachesTheCut)
+{
+    loadHead("IDX7 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    static int cuts;
+    cuts = 0;
+    const uint32_t switches = runOptions().simSwitches;
+    runOptions().simSwitches |= kSimCutting;
+    wrkStockEngineSlots().cut = [](int32_t, const txpos&, const txpos&, int16_t) {
+        ++cuts;
+        return int32_t{0};
+    };
+    runLastBlock("T1M06\n", "M63");
+    wrkStockEngineSlots().cut = nullptr;
+    runOptions().simSwitches = switches;
+    EXPECT_GT(cuts, 0);
 }
 
 } // namespace
