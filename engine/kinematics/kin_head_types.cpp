@@ -2,6 +2,7 @@
 // head frame builder the spindle-head types share.
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_rotary_axis.h"
+#include "kinematics/kin_type_parts.h"
 #include "kinematics/kin_types.h"
 
 namespace {
@@ -102,8 +103,9 @@ txpos* kinSpnB90(txpos* out, long command, double* a, double* b, double* c, txpo
         r.progToMachine = kKinIdentity;
         kinBuildHeadFrame();
     } else if (command == KIN_CMD_HEAD_POINT) {
-        // No tool station carries a placement yet, so the point goes through the head only.
-        const txpos q{valueOf(a), valueOf(b), valueOf(c)};
+        // The head stands on its mount: the point turns by the station's placement first
+        // (the identity when the station has none), then goes through the head.
+        const txpos q = kinTurnVector(kinStationToolSetting(), {valueOf(a), valueOf(b), valueOf(c)});
         *out = kinApplyPoint(r.headMatrix, q);
     } else if (command != KIN_CMD_UNROTATE_POINT) {
         spnBCommon(out, command, a, b, c);

@@ -82,9 +82,9 @@ txpos* kinSpnIndexTblYonC(txpos* out, long command, double* a, double* b, double
     case KIN_CMD_SET_ANGLES: yonCSetAngles(r, kinValueOf(b), kinValueOf(c)); break;
     case KIN_CMD_AXIS_VALUES: out->z = kinRotaryAxisValue(kAxisCodeRotC, c); break;
     case KIN_CMD_HEAD_POINT:
-        *out = {kinValueOf(a), kinValueOf(b), kinValueOf(c)};
-        if (r.indexMode != 0)
-            *out = kinApplyPoint(r.headMatrix, *out);
+        // the indexed head turns the point; outside index mode the station's placement does
+        *out = kinApplyPoint(r.indexMode != 0 ? r.headMatrix : kinStationToolSetting(),
+                             {kinValueOf(a), kinValueOf(b), kinValueOf(c)});
         break;
     case KIN_CMD_REBUILD:
         if (r.indexMode == 0 || r.indexMode == 1)

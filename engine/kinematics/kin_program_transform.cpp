@@ -47,15 +47,17 @@ KinM4 stackedSteps(const KinPathRecord& r)
 
 double radians(double degrees) { return degrees * kDegToRad; }
 
-// tableTransform := T(point)·m, then the table types' further turn by the record's angles
-// (entries 4..6), its inverse and the tool axis it now points along.
+// tableTransform := T(point)·m, then the table types' further turn, its inverse and the tool
+// axis it now points along. The record's entries 4..6 are the rotation's own angles (Euler or
+// fixed-axis), not table positions: turning the tables by them would tilt the tool axis the
+// angle solvers read a second time, so the further turn is asked with no angles, as for the
+// frame records.
 void transformFrom(const double* block, const KinM4& m)
 {
     KinPathRecord& r = kinCurrentRecord();
     r.tableTransform = shifted(block, m);
-    double a = block[4], b = block[5], c = block[6];
     txpos out;
-    kinCallHandler(out, 48, &a, &b, &c, nullptr);
+    kinCallHandler(out, 48, nullptr, nullptr, nullptr, nullptr);
     r.tableTransformInverse = r.tableTransformInverse2 = inverse(r.tableTransform);
     takeToolAxis(r, block[0]);
     r.transformFlag = r.spatialRotationFlag = 1;

@@ -161,10 +161,8 @@ KinM4 kinToolToWork(bool throughTables)
     if (!h)
         return kKinIdentity;
     KinM4 toWork = columnsOf(h, KIN_CMD_HEAD_POINT, {});
-    // a head mounted turned is turned by its mount first
-    if (h == kinSpnB90)
-        toWork = kinM4x4Multiply(kinCurrentRecord().tiltRotation, toWork);
-    else if (h == kinSpnB90TblC)
+    // a head mounted turned is turned by its mount first (SPN_B90's head point already is)
+    if (h == kinSpnB90TblC)
         toWork = kinM4x4Multiply(kinStationToolSetting(), toWork);
     const TypeTables* t = throughTables ? tablesOf(h) : nullptr;
     if (!t)

@@ -86,6 +86,17 @@ void axisValuesSetTarget(double value, int index)
         setTarget(index, value);
 }
 
+void axisValuesSetFurtherTarget(double value, int slot)
+{
+    if (slot < 0 || slot >= kFurtherValues)
+        return;
+    AxisValueStore& s = axisValues();
+    const size_t k = static_cast<size_t>(slot);
+    s.furtherPrevious[k] = s.furtherTarget[k];
+    s.furtherTarget[k] = value;
+    s.moved[kMachineAxes + k] = std::fabs(s.furtherPrevious[k] - value) >= s.minimumMovement;
+}
+
 void axisValuesCommit()
 {
     AxisValueStore& s = axisValues();

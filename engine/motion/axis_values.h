@@ -21,6 +21,7 @@ void axisValuesReset();                 // everything but the minimum movement
 void axisValuesIncrements(int n);       // (target - current) / n
 void axisValuesAddTarget(double delta, int index);
 void axisValuesSetTarget(double value, int index);
+void axisValuesSetFurtherTarget(double value, int slot); // with its previous value and moved flag
 void axisValuesCommit();                // current := target
 
 // Over-travel marks of the 15 axes (cleared at the run reset).

@@ -15,8 +15,11 @@
 #include "motion/motion_buffer.h"
 #include "motion/motion_executor.h"
 #include "motion/motion_state.h"
+#include "motion/motion_sinks.h"
 #include "motion/move_accounting.h"
 #include "motion/rotary_step.h"
+#include "motion/vm_link.h"
+#include "txl_attach.h"
 
 namespace {
 
@@ -244,14 +247,52 @@ void rebuildFrame()
 
 } // namespace
 
+namespace {
+
+// The further values of the machine model that carry a mounted attachment's angles.
+constexpr int kAttachmentSpinSlot = 0, kAttachmentSwivelSlot = 1;
+
+// The attachment on the path's station: whether there is one, and its kind word.
+bool stationAttachment(int32_t* kind)
+{
+    const auto turn = motSinks().turnAttachment;
+    return turn && turn(nullptr, kind);
+}
+
+// One step of an attachment turn: the attachment takes the angles and the tool is set up
+// on it again, the frame is rebuilt about the work position when the attachment swivels,
+// and the tables stay where they stand.
+void turnStationAttachment(const std::array<double, 3>& angles, bool swivels)
+{
+    KinPathRecord& r = kinCurrentRecord();
+    int32_t kind = 0;
+    motSinks().turnAttachment(angles.data(), &kind);
+    // the machine model turns the head's parts by its swivel and spin
+    if (vmModelNumber() >= 0) {
+        axisValuesSetFurtherTarget(angles[1], kAttachmentSwivelSlot);
+        axisValuesSetFurtherTarget(angles[2], kAttachmentSpinSlot);
+    }
+    if (swivels)
+        ncGetWorkPositionXYZ(&r.pivotPoint);
+    rebuildFrame();
+    r.indexMode = 0;
+    setAngles(r.angleCache);
+    r.indexMode = 1;
+}
+
+} // namespace
+
 long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
 {
     const FiveAxisMove& block = motFiveAxisMove();
     KinPathRecord& r = kinCurrentRecord();
     TurningMove t = turningMove(block);
     const bool orientationKind = block[kAttachmentKind] == 1.0;
-    // No tool station carries an attachment yet: only the orientation kind is divided.
-    if (orientationKind && block[kSingleStep] != 1.0) {
+    int32_t attachmentKind = 0;
+    const bool attached = stationAttachment(&attachmentKind);
+    const bool swivels = attached && ((attachmentKind & kAttachUniversalBit) != 0 || orientationKind);
+    // an attachment that swivels, or the orientation kind, turns in steps
+    if ((swivels || orientationKind) && block[kSingleStep] != 1.0 && !ncInSearchRun()) {
         double step = block[kTurnStepAngle];
         motRotaryStepAngle(&step, motionType, 0);
         t.steps = stepCount(step, t.delta.largest());
@@ -261,7 +302,9 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
     for (int k = 1; k <= t.steps; ++k) {
         const std::array<double, 3> turned = t.anglesAt(k);
         r.indexMode = 0;
-        if (orientationKind) {
+        if (attached) {
+            turnStationAttachment(turned, swivels);
+        } else if (orientationKind) {
             ncGetWorkPositionXYZ(&r.pivotPoint);
             rebuildFrame();
             setAngles(r.angleCache);

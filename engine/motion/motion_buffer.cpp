@@ -208,7 +208,9 @@ bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pa
     b.stepFlags = 0;
     motStepState().newRecord = true;
     const MotionRecordKind kind = motRecordKindOfCode(code);
-    if (kind == MotionRecordKind::MultiAxisMove && count > 5)
+    // a turn of the rotary axes or of an attachment moves the tool even where its point stays
+    const bool turns = kind == MotionRecordKind::MultiAxisMove || kind == MotionRecordKind::AttachmentRotationMove;
+    if (turns && count > 5)
         motStepState().rotaryMove = std::fabs(values[3]) >= 0.001 || std::fabs(values[4]) >= 0.001 ||
                                     std::fabs(values[5]) >= 0.001;
     else

@@ -156,6 +156,12 @@ void motComputeAxisTargets(const txpos& stepPoint)
     } else {
         machinePoint = kinApplyPoint(r.inverseMatrix, spindle);
     }
+    // The inverse chain turns about the origin; tables turn about their own lines, as the
+    // cut has them, which shifts the point by where the tables carry the origin.
+    if (stepOnTables()) {
+        const txpos shift = kinWorkPoint({0, 0, 0});
+        machinePoint = {machinePoint.x + shift.x, machinePoint.y + shift.y, machinePoint.z + shift.z};
+    }
     const double values[3] = {machinePoint.x, machinePoint.y, machinePoint.z};
     const int32_t refs[3] = {kRefX, kRefY, kRefZ};
     for (int i = 0; i < 3; ++i)

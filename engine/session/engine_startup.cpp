@@ -49,6 +49,7 @@
 #include "session/sim_reset.h"
 #include "sl_color.h"
 #include "sl_timing.h"
+#include "tools/attachment_turn.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
 #include "tools/offset_memory.h"
@@ -177,6 +178,7 @@ void engConnectMotionSinks()
     motSinks() = {wrkCutAllWorks, optBeginMoveCutVolume, optEndMoveCutVolume, toolSetupCurrentCutTool, holRecordHole};
     motSinks().checkToolAgainstJigs = vmCheckToolAgainstJigs;
     motSinks().setCurrentAttachment = toolSetPathAttachment;
+    motSinks().turnAttachment = toolTurnPathAttachment;
     motSinks().axisFollowCheck = ncAxisFollowCheck;
 }
 

@@ -445,6 +445,9 @@ TEST_F(ProgramTransforms, TheToolTurnedToAFeaturePlaneStandsAlongItsNormalOnTheW
         EXPECT_LT(v[2] / length, 0.8) << "the plane is tilted";
         const txpos onWork = kinApplyPoint(kinToolToWork(), {0, 0, 1});
         expectAt(onWork, v[0] / length, v[1] / length, v[2] / length, "tool on the work");
+        // the normal of the plane turned by 30 degrees about Z after 45 about X, by hand
+        const double s45 = std::sin(M_PI / 4);
+        expectAt(onWork, s45 * 0.5, -s45 * std::cos(M_PI / 6), s45, "the plane's normal");
         // the machine's composite tilts the tool from the upright as far (a table's turn about
         // Z leaves that alone; a mounted head's quarter turn is part of it)
         const KinM4& forward = kinCurrentRecord().forwardMatrix;

@@ -717,6 +717,26 @@ TEST_F(MachineReset, TheMountedHeadOverATableStandsTheToolAlongTheDirection)
         }
 }
 
+// A tool angle laid down by the definition (TOOLANGLE: the first station's tool lying along
+// X) turns the tool on the work as it turns the machine's composite; the table's turn then
+// swings the lying tool round on the work.
+TEST_F(MachineReset, AToolAngleTurnsTheToolOnTheWorkAsTheComposite)
+{
+    reset("SPN_INDEX_TBL_YonC 0 0 0 1 1 1 0", "B_AXIS      B  5  +GB\r\nC_AXIS      C  6  +GC\r\nTOOLANGLE  1  -X\r\n");
+    const KinM4& forward = kinCurrentRecord().forwardMatrix;
+    const txpos o = kinApplyPoint(forward, {0, 0, 0}), z = kinApplyPoint(forward, {0, 0, 1});
+    const txpos mounted = kinApplyPoint(kinToolToWork(), {0, 0, 1});
+    EXPECT_NEAR(std::fabs(mounted.x), 1.0, 1e-9) << "the tool lies along X";
+    EXPECT_NEAR(mounted.x, z.x - o.x, 1e-9);
+    EXPECT_NEAR(mounted.y, z.y - o.y, 1e-9);
+    EXPECT_NEAR(mounted.z, z.z - o.z, 1e-9);
+    kinTurnTo(0, 0, 30);
+    const txpos turned = kinApplyPoint(kinToolToWork(), {0, 0, 1});
+    EXPECT_NEAR(std::fabs(turned.x), std::cos(M_PI / 6), 1e-9);
+    EXPECT_NEAR(std::fabs(turned.y), 0.5, 1e-9);
+    EXPECT_NEAR(turned.z, 0.0, 1e-9);
+}
+
 // The inclined head reaches no direction whose vertical part its swivel cannot give: reported,
 // and no turn.
 TEST_F(MachineReset, InclinedHeadReportsAnUnreachableDirection)

@@ -89,12 +89,12 @@ protected:
     }
 
     // The fixture with a C table at the origin, direction factors 1.
-    void openTableMachine(const char* type = "TABLE_C 0 0 0 1 1 1 0")
+    void openTableMachine(const char* type = "TABLE_C 0 0 0 1 1 1 0", const std::string& extra = "")
     {
         const std::string definition = fixtureDefinitionWith(
             {{"X5.3Y5.3Z5.3", "X5.3Y5.3Z5.3B5.3C5.3"},
-             {"Z_AXIS      Z  3  +GZ", std::string("Z_AXIS      Z  3  +GZ\r\nC_AXIS      C  4  +GC\r\nB_AXIS      B  5  +GB\r\nMULTIAXIS   ") +
-                                          type}});
+             {"Z_AXIS      Z  3  +GZ", std::string("Z_AXIS      Z  3  +GZ\r\nC_AXIS      C  4  +GC\r\nB_AXIS      B  5  +GB\r\n") +
+                                          extra + "MULTIAXIS   " + type}});
         ASSERT_EQ(guiFileOpenMch(writeFile(definition, L"mch-").c_str()), 0);
     }
 
@@ -166,6 +166,33 @@ TEST_F(FiveAxisRun, TheFiveAxisFixtureRunsTheTableTurn)
     seenSteps().clear();
     blockexec();
     expectSteppedTableTurn();
+}
+
+// A table whose C line stands off the origin turns the work about that line: the cut and the
+// linear axes both carry step k's tool point turned by 5k degrees about the centre.
+TEST_F(FiveAxisRun, TheLinearAxesCarryThePointTurnedAboutTheTablesCentre)
+{
+    const txpos centre{10, 5, 0};
+    for (const char* type : {"TABLE_C 0 0 0 1 1 1 0", "TABLE_ConB 0 0 0 1 1 1 0", "SPN_B_TBL_C 0 0 0 1 1 1 0"}) {
+        SCOPED_TRACE(type);
+        openTableMachine(type, "C_AXIS_ORIGIN  10.  5.\r\n");
+        open(kTableTurnProgram);
+        blockexec();
+        seenSteps().clear();
+        blockexec();
+        ASSERT_EQ(seenSteps().size(), 18u);
+        for (int k = 1; k <= 18; ++k) {
+            SCOPED_TRACE(k);
+            const SeenStep& s = seenSteps()[k - 1];
+            const double turn = 5.0 * k * M_PI / 180, dx = s.point.x - centre.x, dy = s.point.y - centre.y;
+            const txpos turned{centre.x + dx * std::cos(turn) - dy * std::sin(turn),
+                               centre.y + dx * std::sin(turn) + dy * std::cos(turn), s.point.z};
+            EXPECT_NEAR(s.cutEnd.x, turned.x, 1e-9);
+            EXPECT_NEAR(s.cutEnd.y, turned.y, 1e-9);
+            EXPECT_NEAR(s.axisX, turned.x, 1e-9);
+            EXPECT_NEAR(s.axisY, turned.y, 1e-9);
+        }
+    }
 }
 
 // Every type with a C table cuts the C turn on the turned work: step k's cut ends at the
