@@ -218,7 +218,7 @@ long customCamWriteTools(const wchar_t* input, const wchar_t* toolFile)
     return file.Close() ? 0 : -1;
 }
 
-long customCamReadStock(const wchar_t* input, CustomCamStock& out)
+long customCamReadContour(const wchar_t* input, CustomCamStock& out)
 {
     bool opened = false;
     const std::vector<Words> lines = readLines(input, opened);
@@ -241,7 +241,7 @@ long customCamReadStock(const wchar_t* input, CustomCamStock& out)
     }
     if (!readLevel(lines, i, out.levelA) || !readLevel(lines, i, out.levelB) || i >= lines.size())
         return -1; // a further line must follow level B
-    return 0;
+    return static_cast<long>(out.points.size());
 }
 
 long customCamBox(tagWrkJigInterface& record, const CustomCamStock& stock)
@@ -321,7 +321,7 @@ void trxParseCustom()
     if (customCamWriteTools(input.c_str(), toolFile.c_str()) != 0)
         return;
     CustomCamStock stock;
-    if (customCamReadStock(input.c_str(), stock) != 0)
+    if (customCamReadContour(input.c_str(), stock) < 0)
         return;
     tagWrkJigInterface record{};
     record.id = 0;

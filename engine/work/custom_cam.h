@@ -24,8 +24,9 @@ struct CustomCamStock {
     std::vector<txpos> points;
     double levelA = 0, levelB = 0;
 };
-// 0, or -1 when the file is not a custom CAM file or its contour or levels are incomplete.
-long customCamReadStock(const wchar_t* input, CustomCamStock& out);
+// The number of contour points, or -1 when the file is not a custom CAM file or its contour
+// or levels are incomplete.
+long customCamReadContour(const wchar_t* input, CustomCamStock& out);
 // Sets the record's shape, dimensions and position from the stock. 0 or -1.
 long customCamBox(tagWrkJigInterface& record, const CustomCamStock& stock);
 long customCamBar(tagWrkJigInterface& record, const CustomCamStock& stock);

@@ -142,7 +142,7 @@ void putPoint(std::FILE* f, const wchar_t* format, const double p[3])
     putText(f, TxFormatString(format, cleaned(p[0]), cleaned(p[1]), cleaned(p[2])));
 }
 
-void writeTriangle(Output& o, bool binary, const double n[3], const double* v0, const double* v1, const double* v2)
+void stlOutWriteFacet(Output& o, bool binary, const double n[3], const double* v0, const double* v1, const double* v2)
 {
     ++o.count;
     if (binary) {
@@ -164,7 +164,7 @@ int axisIndex(int32_t code) { return code - kStlSplitX; }
 
 // One facet cut by the split plane; each piece goes to the side it lies on (file 1 at or
 // below the position). A triangle through a vertex of the plane is cut there too.
-void splitFacet(StlReader& r, const double n[3], const double* const v[3])
+void stlOutSplitFacet(StlReader& r, const double n[3], const double* const v[3])
 {
     const int axis = axisIndex(r.settings->splitAxis);
     const double pos = r.settings->splitPosition;
@@ -178,7 +178,7 @@ void splitFacet(StlReader& r, const double n[3], const double* const v[3])
     }
     auto sideOf = [&](int i) -> Output& { return r.out[d[i] <= 0 ? 0 : 1]; };
     if (above == 0 || below == 0) {
-        writeTriangle(r.out[above == 0 ? 0 : 1], binary, n, v[0], v[1], v[2]);
+        stlOutWriteFacet(r.out[above == 0 ? 0 : 1], binary, n, v[0], v[1], v[2]);
         return;
     }
     auto hit = [&](int a, int b, double out[3]) {
@@ -193,8 +193,8 @@ void splitFacet(StlReader& r, const double n[3], const double* const v[3])
         const int a = (u + 1) % 3, b = (u + 2) % 3;
         double x[3];
         hit(a, b, x);
-        writeTriangle(sideOf(a), binary, n, v[u], v[a], x);
-        writeTriangle(sideOf(b), binary, n, v[u], x, v[b]);
+        stlOutWriteFacet(sideOf(a), binary, n, v[u], v[a], x);
+        stlOutWriteFacet(sideOf(b), binary, n, v[u], x, v[b]);
         return;
     }
     // U alone on its side, V and W the next two in order
@@ -206,18 +206,18 @@ void splitFacet(StlReader& r, const double n[3], const double* const v[3])
     double q[3], p[3];
     hit(u, vv, q);
     hit(w, u, p);
-    writeTriangle(sideOf(u), binary, n, v[u], q, p);
-    writeTriangle(sideOf(vv), binary, n, v[vv], v[w], p);
-    writeTriangle(sideOf(vv), binary, n, p, q, v[vv]);
+    stlOutWriteFacet(sideOf(u), binary, n, v[u], q, p);
+    stlOutWriteFacet(sideOf(vv), binary, n, v[vv], v[w], p);
+    stlOutWriteFacet(sideOf(vv), binary, n, p, q, v[vv]);
 }
 
-void outFacet(StlReader& r)
+void stlOutFacet(StlReader& r)
 {
     const double* const v[3] = {r.vertex[0], r.vertex[1], r.vertex[2]};
     if (splitting(r))
-        splitFacet(r, r.normal, v);
+        stlOutSplitFacet(r, r.normal, v);
     else
-        writeTriangle(r.out[0], binaryOutput(r), r.normal, v[0], v[1], v[2]);
+        stlOutWriteFacet(r.out[0], binaryOutput(r), r.normal, v[0], v[1], v[2]);
 }
 
 void closeOutputs(StlReader& r, bool keep)
@@ -241,7 +241,7 @@ void closeOutputs(StlReader& r, bool keep)
     }
 }
 
-long openOutputs(StlReader& r)
+long stlOutOpen(StlReader& r)
 {
     std::wstring paths[2];
     stlViewOutputPaths(*r.settings, r.path.c_str(), paths[0], paths[1]);
@@ -271,7 +271,7 @@ long openOutputs(StlReader& r)
     return 0;
 }
 
-void storeFacet(StlReader& r)
+void stlViewStoreFacet(StlReader& r)
 {
     if (r.pass != Pass::Store || r.counter >= r.model->count)
         return;
@@ -391,10 +391,10 @@ long readBinary(StlReader& r)
         uint8_t attribute[2];
         if (!whole)
             break;
-        storeFacet(r);
+        stlViewStoreFacet(r);
         ++r.counter;
         if (r.exporting)
-            outFacet(r);
+            stlOutFacet(r);
         if (std::fread(attribute, 1, 2, f) != 2)
             break;
     }
@@ -476,11 +476,11 @@ bool asciiLine(StlReader& r, const std::wstring& line)
         return takeVertex(r, p, line, 13);
     }
     case kEndLoop:
-        storeFacet(r);
+        stlViewStoreFacet(r);
         return true;
     case kEndFacet:
         if (r.exporting)
-            outFacet(r);
+            stlOutFacet(r);
         r.normal[0] = r.normal[1] = 0;
         r.normal[2] = 1;
         ++r.counter;
@@ -510,14 +510,14 @@ long readAscii(StlReader& r)
     return 0;
 }
 
-long readPass(StlReader& r, Pass pass)
+long stlReadPass(StlReader& r, Pass pass)
 {
     r.pass = pass;
     r.step = pass == Pass::Store ? std::max<int64_t>(r.total / 20, 1) : 1;
     r.units = 0;
     r.vertexIndex = 0;
     r.exporting = pass == Pass::Measure && r.settings->exportOn != 0;
-    if (r.exporting && openOutputs(r) != 0)
+    if (r.exporting && stlOutOpen(r) != 0)
         return r.result;
     bool binary = true;
     if (!engStartup().flag(kFlagForceBinary))
@@ -574,7 +574,7 @@ long stlViewLoadFacets(StlViewModel& model, txpos offset, const wchar_t* path)
         r.settings->splitAxis = kStlSplitNone;
     // the export belongs to the first pass, whatever it met: a failed load never leaves
     // the next one exporting
-    const long measured = readPass(r, Pass::Measure);
+    const long measured = stlReadPass(r, Pass::Measure);
     r.settings->exportOn = 0;
     if (measured != 0)
         return measured;
@@ -592,5 +592,5 @@ long stlViewLoadFacets(StlViewModel& model, txpos offset, const wchar_t* path)
         return -1;
     }
     r.counter = 0;
-    return readPass(r, Pass::Store);
+    return stlReadPass(r, Pass::Store);
 }

@@ -57,6 +57,18 @@ bool wrkIsStdStockName(const wchar_t* path)
            std::wcslen(name) >= kWrkStdStockNameChars;
 }
 
+void TxStripExtension(const wchar_t* name, wchar_t* out, size_t size)
+{
+    if (size == 0)
+        return;
+    std::wstring text = name;
+    const size_t dot = text.rfind(L'.');
+    if (dot != std::wstring::npos && text.find_first_of(L"/\\", dot) == std::wstring::npos)
+        text.erase(dot);
+    std::wcsncpy(out, text.c_str(), size - 1);
+    out[size - 1] = 0;
+}
+
 const wchar_t* pathGetFileName(wchar_t* dst, size_t size, const wchar_t* path)
 {
     const wchar_t* end = path + std::wcslen(path);

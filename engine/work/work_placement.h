@@ -22,6 +22,9 @@ WorkPlacementState& wrkPlacement();
 bool wrkIsStdStockName(const wchar_t* path);
 // Writes the file name of path into dst (size characters) and returns where it starts in path.
 const wchar_t* pathGetFileName(wchar_t* dst, size_t size, const wchar_t* path);
+// Writes name into out (size characters) without its extension: the text from its last point
+// on, unless a "/" or "\\" follows that point.
+void TxStripExtension(const wchar_t* name, wchar_t* out, size_t size);
 void wrkM4x4Transpose(const tagSLm4x4s* m, tagSLm4x4s* out);
 // The placement matrix of a work rotated by angles (degrees about X, Y, Z).
 void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles);

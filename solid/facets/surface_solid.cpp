@@ -83,7 +83,7 @@ txpos SideNormal(double angle)
 
 // A regular frustum of n sides: top polygon of radius rt at origin z + height, bottom of
 // radius rb at origin z; every face counter-clockwise seen from outside.
-long BuildFrustum(tagSolid* solid, double rt, double rb, double height, long n, double turn, long colour,
+long SolidBuildFrustum(tagSolid* solid, double rt, double rb, double height, long n, double turn, long colour,
                   txpos o)
 {
     if (!Usable(solid) || n < 3)
@@ -189,7 +189,7 @@ long slBuildSolidBar(tagSolid* solid, double diameter, double height, long colou
 {
     if (!solid)
         return -1;
-    return BuildFrustum(solid, diameter / 2.0, diameter / 2.0, height, solid->divideCount, 0, colour, origin);
+    return SolidBuildFrustum(solid, diameter / 2.0, diameter / 2.0, height, solid->divideCount, 0, colour, origin);
 }
 
 long slBuildSolidCone(tagSolid* solid, double topDiameter, double bottomDiameter, double height, long colour,
@@ -197,19 +197,19 @@ long slBuildSolidCone(tagSolid* solid, double topDiameter, double bottomDiameter
 {
     if (!solid)
         return -1;
-    return BuildFrustum(solid, topDiameter / 2.0, bottomDiameter / 2.0, height, solid->divideCount, 0, colour, origin);
+    return SolidBuildFrustum(solid, topDiameter / 2.0, bottomDiameter / 2.0, height, solid->divideCount, 0, colour, origin);
 }
 
 long slBuildSolidPrism(tagSolid* solid, double diameter, double height, long sides, double turnAngle, long colour,
                        txpos origin)
 {
-    return BuildFrustum(solid, diameter / 2.0, diameter / 2.0, height, sides, turnAngle, colour, origin);
+    return SolidBuildFrustum(solid, diameter / 2.0, diameter / 2.0, height, sides, turnAngle, colour, origin);
 }
 
 long slBuildSolidPyramid(tagSolid* solid, double topDiameter, double bottomDiameter, double height, long sides,
                          double turnAngle, long colour, txpos origin)
 {
-    return BuildFrustum(solid, topDiameter / 2.0, bottomDiameter / 2.0, height, sides, turnAngle, colour, origin);
+    return SolidBuildFrustum(solid, topDiameter / 2.0, bottomDiameter / 2.0, height, sides, turnAngle, colour, origin);
 }
 
 long slMultiM4x4Solid(tagSolid* solid, const tagSLm4x4s* matrix)

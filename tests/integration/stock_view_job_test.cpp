@@ -15,6 +15,8 @@
 #include "sl_bass_pool.h"
 #include "sl_surface_solid.h"
 #include "sl_view_bass.h"
+#include "tilestock/bass_record.h"
+#include "view/view_measure.h"
 #include "view/view_postures.h"
 #include "vml_machine.h"
 #include "txl_toolshape.h"
@@ -140,6 +142,23 @@ TEST_F(FeaturePickJob, PicksWaitForTheFeatureModeAndMissesAreNoFeatures)
     EXPECT_FALSE(wrkAllFeaturesReached());
     EXPECT_EQ(wrkTileAddFeaturePick(5), -1) << "a work without a stock";
     EXPECT_EQ(wrkPickList().size(), 1u);
+}
+
+// A click on the pocket floor gives the measuring tools the floor's height and an upward
+// normal.
+TEST_F(FeaturePickJob, AClickOnThePocketFloorGivesItsPointAndNormal)
+{
+    ASSERT_EQ(pick({52, 40, 24}), 1);
+    const ViewPickPoint& hit = viewLastPick();
+    ASSERT_TRUE(hit.valid);
+    EXPECT_EQ(hit.work, 0);
+    const double tile = slGetBassTileSize(wrkTileBassOf(0));
+    EXPECT_NEAR(hit.point.z, 24, wrkTileBassOf(0)->pTiles->dZStep);
+    EXPECT_NEAR(hit.point.x, 52, 2 * tile);
+    EXPECT_NEAR(hit.point.y, 40, 2 * tile);
+    EXPECT_EQ(hit.normal.x, 0);
+    EXPECT_EQ(hit.normal.y, 0);
+    EXPECT_NEAR(hit.normal.z, 1, 1e-9);
 }
 
 // The profile segment of a feature hit on the D6 ball end mill the groove program mounts:

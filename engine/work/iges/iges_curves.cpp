@@ -100,7 +100,7 @@ void tessParabola(const IgesConic& c, long steps, IgesPointList& out, const doub
     });
 }
 
-bool appendComposite(IgesReader& reader, const IgesEntry& entry, long steps, IgesPointList& out,
+bool igesTessComposite(IgesReader& reader, const IgesEntry& entry, long steps, IgesPointList& out,
                      std::vector<long>& chain);
 
 bool appendEntry(IgesReader& reader, long pointer, const IgesEntry& entry, long steps, IgesPointList& out,
@@ -122,7 +122,7 @@ bool appendEntry(IgesReader& reader, long pointer, const IgesEntry& entry, long 
             return false;
         }
         chain.push_back(pointer);
-        if (!appendComposite(reader, entry, steps, out, chain))
+        if (!igesTessComposite(reader, entry, steps, out, chain))
             return false;
         chain.pop_back();
         break;
@@ -173,7 +173,7 @@ bool appendEntry(IgesReader& reader, long pointer, const IgesEntry& entry, long 
     return reader.result == 0;
 }
 
-bool appendComposite(IgesReader& reader, const IgesEntry& entry, long steps, IgesPointList& out,
+bool igesTessComposite(IgesReader& reader, const IgesEntry& entry, long steps, IgesPointList& out,
                      std::vector<long>& chain)
 {
     std::vector<long> members;
@@ -182,7 +182,7 @@ bool appendComposite(IgesReader& reader, const IgesEntry& entry, long steps, Ige
     const size_t start = out.size();
     for (size_t i = 0; i < members.size(); ++i) {
         IgesEntry member;
-        if (!igesReadEntry(reader, members[i], member) ||
+        if (!igesReadDirectory(reader, members[i], member) ||
             !appendEntry(reader, members[i], member, steps, out, true, chain))
             return false;
         // the next member's first point stands in the joint once
@@ -362,7 +362,7 @@ bool igesAppendCurve(IgesReader& reader, long pointer, long steps, IgesPointList
 {
     IgesEntry entry;
     std::vector<long> chain;
-    return igesReadEntry(reader, pointer, entry) && appendEntry(reader, pointer, entry, steps, out, withLines, chain);
+    return igesReadDirectory(reader, pointer, entry) && appendEntry(reader, pointer, entry, steps, out, withLines, chain);
 }
 
 bool igesLoadTrimLoop(IgesReader& reader, long pointer, long steps, bool modelSpace, IgesPointList& out, bool& missing)
@@ -370,11 +370,11 @@ bool igesLoadTrimLoop(IgesReader& reader, long pointer, long steps, bool modelSp
     IgesEntry entry;
     IgesCurveOnSurface cos;
     out = IgesPointList();
-    if (!igesReadEntry(reader, pointer, entry) || !igesReadCurveOnSurface(reader, entry, cos))
+    if (!igesReadDirectory(reader, pointer, entry) || !igesReadCurveOnSurface(reader, entry, cos))
         return false;
     const long curve = (cos.bptr == 0 || modelSpace) ? cos.cptr : cos.bptr;
     IgesEntry curveEntry;
-    if (curve != 0 && !igesReadEntry(reader, curve, curveEntry))
+    if (curve != 0 && !igesReadDirectory(reader, curve, curveEntry))
         return false;
     if (curve == 0 || curveEntry.type == 0 || curveEntry.params == 0) {
         missing = true;

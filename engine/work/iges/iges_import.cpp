@@ -76,21 +76,21 @@ struct ImportState final : IgesSurfaceSink {
             g_observer(percent);
         return zmapCancelRequest().exchange(0) != 0;
     }
-    void emit(const txpos c[3]);
     void measure(const txpos c[3]);
     void raster(const txpos c[3]);
 };
 
 bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-void ImportState::emit(const txpos c[3])
+// The triangle sink: pass 2 measures, pass 3 rasterises.
+void igesEmitTriangle(ImportState& s, const txpos c[3])
 {
     if (!finite(c[0]) || !finite(c[1]) || !finite(c[2]))
         return;
-    if (reader.pass == 2)
-        measure(c);
-    else if (reader.pass == 3)
-        raster(c);
+    if (s.reader.pass == 2)
+        s.measure(c);
+    else if (s.reader.pass == 3)
+        s.raster(c);
 }
 
 void ImportState::measure(const txpos c[3])
@@ -304,9 +304,8 @@ std::wstring workFilePathFor(const wchar_t* path)
         out += L'/';
     wchar_t name[kRegistryPathChars] = {};
     pathGetFileName(name, kRegistryPathChars, path);
-    std::wstring base = name;
-    if (const size_t dot = base.rfind(L'.'); dot != std::wstring::npos)
-        base.erase(dot);
+    wchar_t base[kRegistryPathChars] = {};
+    TxStripExtension(name, base, kRegistryPathChars);
     return out + base + L".wrk";
 }
 
@@ -330,7 +329,7 @@ long igesImportToGrid(const wchar_t* path, double tolerance)
     g_counts.resolution = state.sampling.resolution;
     state.sampling.curveSteps = static_cast<long>(1.5 * static_cast<double>(state.sampling.resolution));
     state.sampling.tolerance = tolerance;
-    state.sampling.emit = [&state](const txpos c[3]) { state.emit(c); };
+    state.sampling.emit = [&state](const txpos c[3]) { igesEmitTriangle(state, c); };
     state.reader.sink = &state;
     g_current = &state;
     const long result = state.gridMode == 0 ? 0 : runPasses(state, path, tolerance);

@@ -37,13 +37,9 @@ bool recordWhole(const IgesReader& reader, long offset)
     return offset >= 0 && static_cast<size_t>(offset) + kDataColumns <= reader.bytes.size();
 }
 
-// A directory field as a number: blanks removed, optional sign, leading digits.
-long fieldNumber(const char* text, long width)
+// A field's text as a number: optional sign, leading digits.
+long fieldNumber(const std::string& s)
 {
-    std::string s;
-    for (long i = 0; i < width; ++i)
-        if (text[i] != ' ')
-            s += text[i];
     size_t i = 0;
     const bool negative = !s.empty() && s[0] == '-';
     if (!s.empty() && (s[0] == '-' || s[0] == '+'))
@@ -52,6 +48,15 @@ long fieldNumber(const char* text, long width)
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
         value = std::min(value * 10 + (s[i] - '0'), 99999999L);
     return negative ? -value : value;
+}
+
+std::string withoutBlanks(const char* text, long width)
+{
+    std::string s;
+    for (long i = 0; i < width; ++i)
+        if (text[i] != ' ')
+            s += text[i];
+    return s;
 }
 
 bool readWholeFile(IgesReader& reader)
@@ -171,7 +176,7 @@ void walkDirectory(IgesReader& reader)
 {
     for (long s = 1; s + 1 <= reader.dirRecords && reader.result == 0 && !reader.cancelled; s += 2) {
         IgesEntry entry;
-        if (!igesReadEntry(reader, s, entry))
+        if (!igesReadDirectory(reader, s, entry))
             break;
         const bool surface = entry.type == 114 || entry.type == 128;
         const bool trimmed = entry.type == 144;
@@ -311,7 +316,7 @@ double igesRealToken(IgesReader& reader)
 long igesIntToken(IgesReader& reader)
 {
     const std::string token = igesNextToken(reader);
-    return reader.result != 0 ? 0 : fieldNumber(token.c_str(), static_cast<long>(token.size()));
+    return reader.result != 0 ? 0 : fieldNumber(withoutBlanks(token.c_str(), static_cast<long>(token.size())));
 }
 
 bool igesSeekParams(IgesReader& reader, long pointer)
@@ -325,22 +330,31 @@ bool igesSeekParams(IgesReader& reader, long pointer)
     return reader.result == 0;
 }
 
-bool igesReadEntry(IgesReader& reader, long pointer, IgesEntry& out)
+bool igesReadDirectory(IgesReader& reader, long pointer, IgesEntry& out)
 {
     if (pointer < 1 || pointer % 2 == 0 || pointer + 1 > reader.dirRecords)
         return fail(reader, kIgesErrRead);
-    const char* first = recordAt(reader, reader.dirStart + (pointer - 1) * reader.recordLength);
-    const char* second = first + reader.recordLength;
-    out.type = fieldNumber(first, 8);
-    out.params = fieldNumber(first + 8, 8);
-    out.matrix = fieldNumber(first + 48, 8);
-    out.dependent = first[67] == '1';
-    out.lineCount = fieldNumber(second + 24, 8);
-    out.form = fieldNumber(second + 32, 8);
+    reader.dirOffset = reader.dirStart + (pointer - 1) * reader.recordLength;
+    out.type = fieldNumber(igesDirField(reader, 1));
+    out.params = fieldNumber(igesDirField(reader, 2));
+    out.matrix = fieldNumber(igesDirField(reader, 7));
+    out.dependent = recordAt(reader, reader.dirOffset)[67] == '1';
+    out.lineCount = fieldNumber(igesDirField(reader, 14));
+    out.form = fieldNumber(igesDirField(reader, 15));
     if (out.type != 0 && out.params != 0 &&
         (out.params < 1 || out.lineCount < 0 || out.params + std::max(out.lineCount, 1L) - 1 > reader.parRecords))
         return fail(reader, kIgesErrRead);
     return true;
+}
+
+std::string igesDirField(const IgesReader& reader, int n)
+{
+    if (reader.dirOffset < 0 || n < 1 || n > 20)
+        return {};
+    const char* line = recordAt(reader, reader.dirOffset + (n > 10 ? reader.recordLength : 0));
+    const int field = (n - 1) % 10;
+    // the tenth field is the sequence number after the section letter
+    return field == 9 ? withoutBlanks(line + 73, 7) : withoutBlanks(line + field * 8, 8);
 }
 
 bool igesCheckCount(IgesReader& reader, int64_t count)
@@ -543,26 +557,35 @@ bool igesReadTrimmedSurface(IgesReader& reader, const IgesEntry& entry, IgesTrim
     return reader.result == 0;
 }
 
+bool igesReadMatrix(IgesReader& reader, long pointer, IgesMatrix& out, long& parent)
+{
+    IgesEntry entry;
+    if (!igesReadDirectory(reader, pointer, entry) || !seekEntity(reader, entry, 124))
+        return false;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col)
+            out.r[row * 3 + col] = igesRealToken(reader);
+        out.t[row] = igesRealToken(reader);
+    }
+    parent = entry.matrix;
+    return reader.result == 0;
+}
+
 IgesMatrix igesComposeMatrix(IgesReader& reader, long pointer)
 {
     IgesMatrix acc;
     std::vector<long> seen;
     for (long p = pointer; p != 0 && reader.result == 0;) {
-        IgesEntry entry;
         if (static_cast<long>(seen.size()) >= kIgesMaxChainDepth ||
             std::find(seen.begin(), seen.end(), p) != seen.end()) {
             fail(reader, kIgesErrRead);
             break;
         }
         seen.push_back(p);
-        if (!igesReadEntry(reader, p, entry) || !seekEntity(reader, entry, 124))
-            break;
         IgesMatrix m;
-        for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < 3; ++col)
-                m.r[row * 3 + col] = igesRealToken(reader);
-            m.t[row] = igesRealToken(reader);
-        }
+        long parent = 0;
+        if (!igesReadMatrix(reader, p, m, parent))
+            break;
         // the parent applies after what was composed so far: R' = Rp R, T' = Rp T + Tp
         IgesMatrix next;
         for (int row = 0; row < 3; ++row) {
@@ -575,7 +598,7 @@ IgesMatrix igesComposeMatrix(IgesReader& reader, long pointer)
             }
         }
         acc = next;
-        p = entry.matrix;
+        p = parent;
     }
     return acc;
 }

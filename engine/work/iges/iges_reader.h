@@ -89,6 +89,7 @@ struct IgesReader {
     long dirRecords = 0, parRecords = 0; // complete records of D and P
     std::string paramDelim = ",", recordDelim = ";";
     long recordOffset = -1; // byte offset of the current record
+    long dirOffset = -1;    // byte offset of the first line of the directory entry last read
     long readPos = 0;       // column (from 0) of the read position in it
     long dataColumns = 64;  // columns of the current record that hold data
     long result = 0;
@@ -127,7 +128,10 @@ long igesIntToken(IgesReader& reader);
 bool igesSeekParams(IgesReader& reader, long pointer);
 // The entry at directory pointer (checked to name the first line of an entry in D, with
 // its parameter records inside P). False (result -9003) when it does not.
-bool igesReadEntry(IgesReader& reader, long pointer, IgesEntry& out);
+bool igesReadDirectory(IgesReader& reader, long pointer, IgesEntry& out);
+// Field n of the directory entry last read, blanks removed: 1 to 10 on its first line,
+// 11 to 20 on its second (10 and 20 are the sequence numbers). Empty before any entry.
+std::string igesDirField(const IgesReader& reader, int n);
 // Checks a count read from the file against the cap and the values its parameter records
 // can still hold; false with result -100 or -9003.
 bool igesCheckCount(IgesReader& reader, int64_t count);
@@ -145,6 +149,9 @@ bool igesReadSplineSurface(IgesReader& reader, const IgesEntry& entry, IgesSplin
 bool igesReadNurbsSurface(IgesReader& reader, const IgesEntry& entry, IgesNurbsSurface& out);
 bool igesReadCurveOnSurface(IgesReader& reader, const IgesEntry& entry, IgesCurveOnSurface& out);
 bool igesReadTrimmedSurface(IgesReader& reader, const IgesEntry& entry, IgesTrimmedSurface& out);
+// The 124 entity at directory pointer, and the matrix pointer of its own entry (the next
+// link of its chain).
+bool igesReadMatrix(IgesReader& reader, long pointer, IgesMatrix& out, long& parent);
 // The composed matrix of the 124 chain at pointer (0: identity). A repeat or a chain
 // deeper than kIgesMaxChainDepth sets -9003.
 IgesMatrix igesComposeMatrix(IgesReader& reader, long pointer);

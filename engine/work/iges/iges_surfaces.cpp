@@ -119,7 +119,7 @@ void sampleRange(IgesReader& reader, IgesSampling& sampling, const double range[
     sampleGrid(reader, sampling, grid, loops ? &table : nullptr, eval);
 }
 
-void sampleSpline(IgesReader& reader, IgesSampling& sampling, const IgesEntry& entry, const Loops* loops)
+void igesSampleSplineSurface(IgesReader& reader, IgesSampling& sampling, const IgesEntry& entry, const Loops* loops)
 {
     IgesSplineSurface s;
     if (!igesReadSplineSurface(reader, entry, s))
@@ -161,7 +161,7 @@ void adjustForRatio(double q, double& du, double& dv)
         }
 }
 
-void sampleNurbs(IgesReader& reader, IgesSampling& sampling, const IgesEntry& entry, const Loops* loops)
+void igesSampleNurbsSurface(IgesReader& reader, IgesSampling& sampling, const IgesEntry& entry, const Loops* loops)
 {
     IgesNurbsSurface s;
     if (!igesReadNurbsSurface(reader, entry, s))
@@ -201,7 +201,7 @@ void sampleNurbs(IgesReader& reader, IgesSampling& sampling, const IgesEntry& en
     sampleRange(reader, sampling, range, du, dv, true, true, loops, eval);
 }
 
-void samplePlane(IgesReader& reader, IgesSampling& sampling, const IgesEntry& entry, const Loops& loops)
+void igesSamplePlane(IgesReader& reader, IgesSampling& sampling, const IgesEntry& entry, const Loops& loops)
 {
     IgesPlane plane;
     if (!igesReadPlane(reader, entry, plane))
@@ -233,11 +233,11 @@ bool loadLoop(IgesReader& reader, IgesSampling& sampling, long pointer, bool mod
     return !missing;
 }
 
-void sampleTrimmed(IgesReader& reader, IgesSampling& sampling, const IgesEntry& entry)
+void igesTrimmedSurface(IgesReader& reader, IgesSampling& sampling, const IgesEntry& entry)
 {
     IgesTrimmedSurface trimmed;
     IgesEntry base;
-    if (!igesReadTrimmedSurface(reader, entry, trimmed) || !igesReadEntry(reader, trimmed.pts, base))
+    if (!igesReadTrimmedSurface(reader, entry, trimmed) || !igesReadDirectory(reader, trimmed.pts, base))
         return;
     if (base.type != 108 && base.type != 114 && base.type != 128)
         return;
@@ -260,11 +260,11 @@ void sampleTrimmed(IgesReader& reader, IgesSampling& sampling, const IgesEntry& 
         }
     sampling.loopMissing = false;
     if (base.type == 108)
-        samplePlane(reader, sampling, base, loops);
+        igesSamplePlane(reader, sampling, base, loops);
     else if (base.type == 114)
-        sampleSpline(reader, sampling, base, &loops);
+        igesSampleSplineSurface(reader, sampling, base, &loops);
     else
-        sampleNurbs(reader, sampling, base, &loops);
+        igesSampleNurbsSurface(reader, sampling, base, &loops);
     if (sampling.loopMissing && reader.result == 0)
         ++sampling.skipped;
 }
@@ -341,9 +341,9 @@ void igesSampleSurfaceEntry(IgesReader& reader, IgesSampling& sampling, long, co
     if (stopped(reader))
         return;
     if (entry.type == 114)
-        sampleSpline(reader, sampling, entry, nullptr);
+        igesSampleSplineSurface(reader, sampling, entry, nullptr);
     else if (entry.type == 128)
-        sampleNurbs(reader, sampling, entry, nullptr);
+        igesSampleNurbsSurface(reader, sampling, entry, nullptr);
     else if (entry.type == 144)
-        sampleTrimmed(reader, sampling, entry);
+        igesTrimmedSurface(reader, sampling, entry);
 }

@@ -134,6 +134,11 @@ TEST_F(CustomCamTest, BrokenFilesLeaveTheSetUp)
         EXPECT_EQ(work0().shape, before.shape);
         EXPECT_FALSE(inMagazine(3));
     }
+    CustomCamStock stock;
+    EXPECT_EQ(customCamReadContour(camFile(cases[1]).c_str(), stock), -1);
+    EXPECT_EQ(customCamReadContour(camFile(cases[2]).c_str(), stock), -1);
+    // a complete file gives its point count
+    EXPECT_EQ(customCamReadContour(camFile(std::string("EUKLID.JAPAN.TO.TARVEX=BOX+TOOL\n") + kBoxContour).c_str(), stock), 5);
 }
 
 TEST_F(CustomCamTest, BarCentreSnapsToTheHundredth)

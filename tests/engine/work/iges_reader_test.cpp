@@ -238,6 +238,36 @@ TEST_F(IgesReaderTest, MatrixChainsComposeParentLast)
     igesTransformPoint(m, p);
     EXPECT_NEAR(p[0], 0, 1e-12);
     EXPECT_NEAR(p[1], 2, 1e-12);
+
+    // one link alone: its own values and the pointer to the next link
+    IgesMatrix first;
+    long parent = -1;
+    ASSERT_TRUE(igesReadMatrix(reader, 3, first, parent));
+    EXPECT_EQ(parent, 5);
+    EXPECT_DOUBLE_EQ(first.t[0], 1);
+    EXPECT_FALSE(igesReadMatrix(reader, 1, first, parent)); // a line is no matrix
+    EXPECT_EQ(reader.result, kIgesErrRead);
+}
+
+TEST_F(IgesReaderTest, DirectoryFieldsComeWithoutBlanks)
+{
+    std::vector<IgesTestEntity> e{igesTestEntity(110, {0, 0, 0, 1, 0, 0}), igesTestEntity(104, {1, 1, 0, 0, 0, -1, 0, 1, 0, 0, 1})};
+    e[1].form = 1;
+    e[1].matrix = 1;
+    IgesReader reader;
+    reader.path = writeFile(igesTestFile(e), L"igs-");
+    ASSERT_EQ(igesOpenFile(reader), 0);
+    EXPECT_EQ(igesDirField(reader, 1), ""); // nothing read yet
+    IgesEntry entry;
+    ASSERT_TRUE(igesReadDirectory(reader, 3, entry));
+    const struct {
+        int field;
+        const char* text;
+    } cases[] = {{1, "104"}, {2, "2"}, {7, "1"}, {10, "3"}, {11, "104"}, {15, "1"}, {20, "4"}, {0, ""}, {21, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(igesDirField(reader, c.field), c.text) << "field " << c.field;
+    EXPECT_EQ(entry.form, 1);
+    EXPECT_EQ(entry.matrix, 1);
 }
 
 } // namespace

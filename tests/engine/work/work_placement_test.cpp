@@ -38,6 +38,23 @@ TEST_F(WorkPlacementTest, FileNameOfAPath)
     EXPECT_STREQ(name, L"");
 }
 
+TEST_F(WorkPlacementTest, NameWithoutItsExtension)
+{
+    const struct {
+        const wchar_t* in;
+        const wchar_t* out;
+    } cases[] = {{L"part1.igs", L"part1"}, {L"a.b.igs", L"a.b"}, {L"noext", L"noext"},
+                 {L"dir.v2/part", L"dir.v2/part"}, {L"dir.v2\\part", L"dir.v2\\part"}, {L".igs", L""}};
+    for (const auto& c : cases) {
+        wchar_t out[260] = L"junk";
+        TxStripExtension(c.in, out, 260);
+        EXPECT_STREQ(out, c.out) << c.in;
+    }
+    wchar_t small[4];
+    TxStripExtension(L"longname.igs", small, 4); // cut to the room given
+    EXPECT_STREQ(small, L"lon");
+}
+
 TEST_F(WorkPlacementTest, MachinePositionOfAWorkPoint)
 {
     txpos p{100, 10, 5};

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::wstring& path = scratch.Write(data, size);
     customCamWriteTools(path.c_str(), folder.file(L"Euklid.tol").c_str());
     CustomCamStock stock;
-    if (customCamReadStock(path.c_str(), stock) != 0)
+    if (customCamReadContour(path.c_str(), stock) < 0)
         return 0;
     if (stock.points.size() > static_cast<size_t>(kCustomCamMaxPoints))
         std::abort();
