@@ -60,6 +60,7 @@ long guiPickTxView(long number, long flags, long x, long y)
         return -1;
     long hit = 0;
     int32_t stockWork = -1;
+    viewLastPick() = ViewPickPoint{}; // a click that hits nothing leaves the measuring tools no point
     for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
         if (wrkTilePickStock(work, slot) == 1) {
             viewRecordPick(work); // for the measuring tools

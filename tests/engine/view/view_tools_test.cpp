@@ -220,6 +220,11 @@ TEST_F(ViewToolsTest, ThicknessFromAboveAtThePocketFloor)
     zero.flags[1] = 1;
     EXPECT_EQ(guiPickMeasureThick(&zero), 3);
     EXPECT_EQ(guiPickMeasureThick(nullptr), -1);
+
+    // a click beside the stock measures nothing: the floor picked before is no longer the pick
+    ASSERT_EQ(guiPickTxView(view, 0x100000, 1, 1), 0);
+    tagGUIPackParams after{};
+    EXPECT_EQ(guiPickMeasureThick(&after), 0);
 }
 
 } // namespace
