@@ -40,6 +40,19 @@ bool postureInForce(const tagBassView* r)
     return r->postureOn[0] || r->postureOn[1] || r->postureOn[2];
 }
 
+// The box a pass draws: with comparison the target's box too, since the target is drawn
+// into the same images first.
+StockBox passBox(const SLbass* stock, const tagBassView* r)
+{
+    StockBox b = stockBox(stock);
+    const bool comparing = r->flags & (kBassShowGouge | kBassShowUncut);
+    if (!comparing || !r->compareView || !r->compareView->target || !r->compareView->target->pTiles)
+        return b;
+    const StockBox t = stockBox(r->compareView->target);
+    return {std::min(b.x0, t.x0), std::min(b.y0, t.y0), std::max(b.x1, t.x1),
+            std::max(b.y1, t.y1), std::min(b.zLow, t.zLow), std::max(b.zHigh, t.zHigh)};
+}
+
 // A window point turned by minus the image angle about the screen centre.
 txpos turnedIntoImage(const txpos& w, const tagBassView* r)
 {
@@ -62,13 +75,13 @@ long tilesCovering(double extent, double tile)
 }
 
 // A comparison walks the tiles covering both the stock and its target.
-void compareTileCounts(const SLbass* stock, const SLbass* target, tagBassView* r)
+void compareTileCounts(const SLbass* stock, tagBassView* r)
 {
-    if (!target->pTiles || !(stock->dTileSize > kTiny))
+    if (!(stock->dTileSize > kTiny))
         return;
-    const StockBox a = stockBox(stock), b = stockBox(target);
-    r->compareTiles[0] = tilesCovering(std::max(a.x1, b.x1) - std::min(a.x0, b.x0), stock->dTileSize);
-    r->compareTiles[1] = tilesCovering(std::max(a.y1, b.y1) - std::min(a.y0, b.y0), stock->dTileSize);
+    const StockBox b = passBox(stock, r);
+    r->compareTiles[0] = tilesCovering(b.x1 - b.x0, stock->dTileSize);
+    r->compareTiles[1] = tilesCovering(b.y1 - b.y0, stock->dTileSize);
     r->walkCapacity = 2 * std::max(r->compareTiles[0], r->compareTiles[1]);
 }
 
@@ -127,7 +140,7 @@ void chooseNearCorner(tagBassView* r, const txpos corners[8])
 // Projects the box's eight corners and decides orientation and near corner.
 void projectStock(const SLbass* stock, tagBassView* r, txpos corners[8])
 {
-    const StockBox b = stockBox(stock);
+    const StockBox b = passBox(stock, r);
     const double xs[4] = {b.x0, b.x1, b.x1, b.x0}, ys[4] = {b.y0, b.y0, b.y1, b.y1};
     r->rawMin = {DBL_MAX, DBL_MAX, DBL_MAX};
     r->rawMax = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
@@ -291,7 +304,7 @@ bool boardColumns(const SLbass* stock, tagBassView* r)
 
 void tileColumns(const SLbass* stock, tagBassView* r)
 {
-    const StockBox b = stockBox(stock);
+    const StockBox b = passBox(stock, r);
     const double xs[4] = {b.x0, b.x1, b.x1, b.x0}, ys[4] = {b.y0, b.y0, b.y1, b.y1};
     r->nearCorner = BassInRenderImage(BassProjectPlaced({xs[r->quadrant], ys[r->quadrant], b.zLow}, r), r);
     const long c = static_cast<long>(r->nearCorner.x + 0.5);
@@ -409,7 +422,7 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
         r->modelResolution = std::max(stock->dTileSize / 1024, stock->pTiles->dZStep);
     r->walkCapacity = 2 * std::max(stock->pTiles->nTileCntX, stock->pTiles->nTileCntY);
     if (comparing)
-        compareTileCounts(stock, compare->target, r);
+        compareTileCounts(stock, r);
     roundPosture(stock, r);
 
     txpos corners[8];

@@ -331,4 +331,30 @@ TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
     EXPECT_EQ(slShowBass_OLD(static_cast<int>(flags), stock_.get(), view_, 0, &compare), 0);
 }
 
+TEST_F(MakeBufferTest, TargetReachingPastTheStockIsDrawnWhole)
+{
+    BassPtr target(slCreateBass());
+    FacetsPtr box(slBoxFacets(140, 80, 30));
+    ASSERT_EQ(slBuildBassFacets(target.get(), box.get(), 1, txpos{-20, 0, 0}), 0);
+    look(0);
+    view_->mdlCmpOn = 1;
+    ASSERT_EQ(slBuildBassViewMdlCmpBuf(view_), 0);
+    BassMdlcmpView compare{};
+    compare.target = target.get();
+    const SLbassViewBuf* set = view_->bassViewBuf[0];
+    RecordPtr r(BassViewSetUp(stock_.get(), view_, kBassShowGouge,
+                              {set->color, set->colorRot, set->depth, set->depthRot, view_->mdlCmpBuf, view_->mdlCmpRotBuf},
+                              &compare));
+    ASSERT_TRUE(r);
+    EXPECT_GE(r->compareTiles[0] * stock_->dTileSize, 140 - 1e-9);
+    r->compareSide = 1;
+    ASSERT_EQ(MakeBuffer(target.get(), r.get(), r->firstColumn, r->lastColumn, nearColumn(r.get())), 0);
+    // A point of the target's top left of the stock is inside the images and marked.
+    const txpos w = BassProjectWorldPoint({-10, 40, 30}, r.get());
+    const long column = static_cast<long>(w.x) - static_cast<long>(r->renderMin.x);
+    const long row = static_cast<long>(w.y) - static_cast<long>(r->renderMin.y);
+    ASSERT_TRUE(column >= 0 && column < r->renderWidth && row >= 0 && row < r->renderHeight) << column << ", " << row;
+    EXPECT_EQ(r->images.color[row * r->renderWidth + column] & 0xFF, 1u);
+}
+
 } // namespace
