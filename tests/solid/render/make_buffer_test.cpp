@@ -6,6 +6,7 @@
 #include "sl_bass_build.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
+#include "sl_color.h"
 #include "sl_view_bass.h"
 #include "solid/glview/view_fixture.h"
 #include "solid/tilestock/subtract_test_util.h"
@@ -95,19 +96,30 @@ protected:
         return r;
     }
 
-    // The window's depth after drawing the stock's closed surface with GL.
-    std::vector<float> referenceDepth()
+    // The window's depth after drawing the stock's closed surface with GL, and its colours
+    // when `colour` is given (faces lit with their own normals in colour entry `shade`).
+    std::vector<float> referenceDepth(std::vector<uint32_t>* colour = nullptr, int shade = 0)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         BassClosedSurface mesh;
         EXPECT_TRUE(BassBuildClosedSurface(stock_.get(), mesh));
+        if (colour)
+            slSetGlShadeColor(shade, 100);
         glBegin(GL_TRIANGLES);
-        for (const auto& t : mesh.triangles)
-            for (uint32_t v : t)
-                glVertex3d(mesh.points[v].x, mesh.points[v].y, mesh.points[v].z);
+        for (const auto& t : mesh.triangles) {
+            const txpos &a = mesh.points[t[0]], &b = mesh.points[t[1]], &c = mesh.points[t[2]];
+            const txpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+            glNormal3d(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+            for (uint32_t k : t)
+                glVertex3d(mesh.points[k].x, mesh.points[k].y, mesh.points[k].z);
+        }
         glEnd();
         std::vector<float> depth(kSurfaceSide * kSurfaceSide);
         glReadPixels(0, 0, kSurfaceSide, kSurfaceSide, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        if (colour) {
+            colour->resize(depth.size());
+            glReadPixels(0, 0, kSurfaceSide, kSurfaceSide, GL_RGBA, GL_UNSIGNED_BYTE, colour->data());
+        }
         return depth;
     }
 
@@ -212,6 +224,63 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         // them onto the boards' outline: at 2.5 pixels a tile some silhouette pixels differ.
         EXPECT_GE(a.Coverage(), 0.95) << a.coverageAgrees << " of " << a.pixels;
         EXPECT_GE(a.Depth(), 0.95) << a.depthAgrees << " of " << a.bothCover;
+    }
+}
+
+TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
+{
+    const struct {
+        const char* name;
+        long plane;
+        double turn, roll;
+    } views[] = {{"isometric", 3, 0, 0}, {"front", 1, 0, 0}, {"quadrant 2", 3, 180, 0}, {"rolled", 3, 0, 30}};
+    const BassBarVector* board = BassBoard(stock_.get(), 0, BassTileNumber(*stock_->pTiles, 5, 5));
+    ASSERT_TRUE(board && !board->empty());
+    const int shade = (*board)[0].CU; // the box has one colour
+    struct MapGuard {
+        tagColorMap* map = slCreateColorMap();
+        ~MapGuard() { slDestroyColorMap(map); }
+    } colours;
+    ASSERT_TRUE(colours.map);
+    slSetDefaultColorMap(colours.map);
+    slChangeColorMap(colours.map, shade, 200, 150, 90);
+    slColorMap(colours.map);
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        look(v.plane, v.turn, v.roll);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_LIGHT1);
+        glEnable(GL_NORMALIZE);
+        // The software copy takes highlights about the light's direction where GL takes them
+        // about the half vector; without a specular material both light alike.
+        const GLfloat black[4] = {0, 0, 0, 1};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+        RecordPtr r = render();
+        ASSERT_TRUE(r);
+        std::vector<uint32_t> reference;
+        const std::vector<float> depth = referenceDepth(&reference, shade);
+        BassRenderFrame frame;
+        ASSERT_TRUE(BassBuildRenderFrame(r.get(), stock_.get(), nullptr, frame));
+        long both = 0, close = 0;
+        for (long row = 0; row < r->renderHeight; ++row)
+            for (long column = 0; column < r->renderWidth; ++column) {
+                double wx, wy;
+                BassImagePixelToWindow(frame, column, row, wx, wy);
+                const long x = static_cast<long>(std::floor(wx)), y = static_cast<long>(std::floor(wy));
+                const long pixel = row * r->renderWidth + column;
+                if (x < 0 || y < 0 || x >= kSurfaceSide || y >= kSurfaceSide || !(r->images.depth[pixel] < 1) ||
+                    !(depth[y * kSurfaceSide + x] < 1))
+                    continue;
+                ++both;
+                const uint32_t ours = r->images.color[pixel], theirs = reference[y * kSurfaceSide + x];
+                bool near = true;
+                for (int ch = 0; ch < 3; ++ch)
+                    near = near && std::abs(static_cast<int>((ours >> 8 * ch) & 0xFF) - static_cast<int>((theirs >> 8 * ch) & 0xFF)) <= 8;
+                close += near;
+            }
+        EXPECT_GT(both, 1000);
+        EXPECT_GE(static_cast<double>(close) / both, 0.95) << close << " of " << both;
     }
 }
 
