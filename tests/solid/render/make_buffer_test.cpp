@@ -354,6 +354,73 @@ TEST_F(MakeBufferTest, PickFindsThePocketFloorAndTheTopAndNothingBesideTheStock)
     EXPECT_EQ(t.bPicked, 0);
 }
 
+// The nearest point where the segment a..b meets the mesh, or false.
+bool FirstMeshHit(const BassClosedSurface& mesh, const txpos& a, const txpos& b, txpos& hit)
+{
+    const txpos d{b.x - a.x, b.y - a.y, b.z - a.z};
+    double best = 2;
+    for (const auto& t : mesh.triangles) {
+        const txpos &p0 = mesh.points[t[0]], &p1 = mesh.points[t[1]], &p2 = mesh.points[t[2]];
+        const txpos e1{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, e2{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+        const txpos p{d.y * e2.z - d.z * e2.y, d.z * e2.x - d.x * e2.z, d.x * e2.y - d.y * e2.x};
+        const double det = e1.x * p.x + e1.y * p.y + e1.z * p.z;
+        if (std::fabs(det) < 1e-14)
+            continue;
+        const txpos s0{a.x - p0.x, a.y - p0.y, a.z - p0.z};
+        const double u = (s0.x * p.x + s0.y * p.y + s0.z * p.z) / det;
+        const txpos q{s0.y * e1.z - s0.z * e1.y, s0.z * e1.x - s0.x * e1.z, s0.x * e1.y - s0.y * e1.x};
+        const double v = (d.x * q.x + d.y * q.y + d.z * q.z) / det;
+        const double tt = (e2.x * q.x + e2.y * q.y + e2.z * q.z) / det;
+        if (u >= 0 && v >= 0 && u + v <= 1 && tt >= 0 && tt < best)
+            best = tt;
+    }
+    if (best > 1)
+        return false;
+    hit = {a.x + best * d.x, a.y + best * d.y, a.z + best * d.z};
+    return true;
+}
+
+TEST_F(MakeBufferTest, PickAgreesWithTheSurfaceUnderThePickPoint)
+{
+    cutPocket();
+    look(3);
+    BassClosedSurface mesh;
+    ASSERT_TRUE(BassBuildClosedSurface(stock_.get(), mesh));
+    const BassTiles& t = *stock_->pTiles;
+    const txpos& o = stock_->BassOriginInWorld;
+    // Pocket floor, its walls and the top around it.
+    const txpos points[] = {{35, 25, 20}, {50, 35, 20}, {65, 45, 20}, {40, 45, 20}, {60, 25, 20}, {45, 30, 20},
+                            {30, 35, 25}, {70, 35, 25}, {50, 20, 25}, {50, 50, 25}, {30, 25, 28}, {50, 50, 22},
+                            {10, 10, 30}, {90, 70, 30}, {80, 35, 30}, {20, 60, 30}, {50, 10, 30}, {50, 65, 30},
+                            {85, 15, 30}, {15, 75, 30}};
+    for (const txpos& c : points) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.z);
+        RecordPtr r = setUp(0);
+        ASSERT_TRUE(r);
+        const txpos w = BassProjectWorldPoint(c, r.get());
+        view_->pickX = static_cast<long>(w.x);
+        view_->pickY = static_cast<long>(w.y);
+        txpos hit;
+        const txpos a = BassUnprojectWindowPoint(view_, view_->pickX + 0.5, view_->pickY + 0.5, 0);
+        const txpos b = BassUnprojectWindowPoint(view_, view_->pickX + 0.5, view_->pickY + 0.5, 1);
+        ASSERT_TRUE(FirstMeshHit(mesh, a, b, hit));
+        ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+        ASSERT_EQ(t.bPicked, 1);
+        EXPECT_NEAR(t.nPickX, std::floor((hit.x - o.x) / stock_->dTileSize), 1.0);
+        EXPECT_NEAR(t.nPickY, std::floor((hit.y - o.y) / stock_->dTileSize), 1.0);
+        const double z = (hit.z - o.z) / t.dZStep;
+        const bool wall = c.z != 20 && c.z != 30;
+        if (!wall) {
+            EXPECT_NEAR(t.nPickZ, z, 1.0);
+            continue;
+        }
+        // Walls stand on tile-centre lines, where the surface pulls them onto the outline:
+        // the hit moves by up to a tile's diagonal along the line of sight.
+        const double slope = std::fabs(b.z - a.z) / std::hypot(b.x - a.x, b.y - a.y);
+        EXPECT_NEAR(t.nPickZ, z, slope * stock_->dTileSize * std::sqrt(2.0) / t.dZStep);
+    }
+}
+
 TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
 {
     cutPocket();
