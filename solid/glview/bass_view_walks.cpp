@@ -5,6 +5,7 @@
 #include "glview/bass_view.h"
 
 #include "sl_g2.h"
+#include "sl_matrix.h"
 #include "tilestock/bass_record.h"
 
 #include <algorithm>
@@ -56,14 +57,17 @@ BassWalkPos walkPos(double x, double y)
 
 // The horizontal direction away from the viewer in the grid plane; from the screen's up
 // direction when the view looks straight down or up the stock's vertical axis.
-void awayDirection(const tagBassView* r, double& hx, double& hy)
+void awayDirection(const SLbass* stock, const tagBassView* r, double& hx, double& hy)
 {
     hx = r->bodyViewDir.x;
     hy = r->bodyViewDir.y;
     if (r->axialView || (std::fabs(hx) < kTiny && std::fabs(hy) < kTiny)) {
         const double* m = r->glModelview;
-        hx = m[1];
-        hy = m[5];
+        txpos up = {m[1], m[5], m[9]}; // the world direction the screen's up shows
+        if (r->postureOn[0] || r->postureOn[1] || r->postureOn[2])
+            up = slMultiM4x4(up, &stock->MatPostureInv);
+        hx = up.x;
+        hy = up.y;
     }
     const double length = std::hypot(hx, hy);
     if (length < kTiny) {
@@ -82,7 +86,7 @@ void awayDirection(const tagBassView* r, double& hx, double& hy)
 bool BassWalkEnds(const SLbass* stock, tagBassView* r)
 {
     double hx, hy;
-    awayDirection(r, hx, hy);
+    awayDirection(stock, r, hx, hy);
     const double rx = hy, ry = -hx; // screen right in the grid plane
     double qx, qy, ax, ay, bx, by, fx, fy;
     gridCorner(stock, r->quadrant, qx, qy);
