@@ -8,9 +8,11 @@
 
 struct tagSLnrmtable;
 
+// A board-mode walk end in the grid plane: the point in tiles from the grid's origin and the
+// tile it falls in (floored), with the walk's third value.
 struct BassWalkPos {
-    double value;
-    long tile;
+    double x, y;
+    long column, row, third;
 };
 
 // The images a pass renders into, as chosen by the display pass.
@@ -63,7 +65,8 @@ struct tagBassView {
     long (*startTable)[3];
     long (*walkTable)[3];
     long startCount, walkCount;
-    txpos pickColumnOffset;
+    txpos pickColumnOffset; // board mode: the pick's window column less this is its image column
+    txpos walkOriginCorner; // board mode: render-image point of the walk origin's near corner
     long walkExtentA, walkExtentB;
     long quadrant; // grid corner nearest the viewer: 0 origin, 1 +X, 2 +X+Y, 3 +Y
     txpos nearCorner;
@@ -113,6 +116,21 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
                            BassMdlcmpView* compare);
 void BassViewFree(tagBassView* record);
 void BassCompleteDepthScale(SLbass* stock, tagBassView* record);
+// A world point through the stock's posture (when one is in force), projected to the window.
+txpos BassProjectPlaced(const txpos& p, const tagBassView* record);
+// A window point in render-image pixels: turned and shifted by the render origin in a turned pass.
+txpos BassInRenderImage(const txpos& w, const tagBassView* record);
+// A four-connected walk of tiles from `from` to `to` (column, row, third value) as steps;
+// entry 0 is (0, 0, 0). Returns the entries written, at most `capacity`.
+long BassTileWalk(const long from[3], const long to[3], long (*table)[3], long capacity);
+// The board-mode walk ends (also the ends of the tile mode's column line), in tiles.
+bool BassWalkEnds(const SLbass* stock, tagBassView* record);
+// Board mode: the walk ends and the two walk tables, the near-corner sums and a tile's span.
+bool BassBoardWalkSetUp(const SLbass* stock, tagBassView* record);
+// Tile mode: the slice angle, the column width and the walk vectors by quadrant.
+void BassTileSliceSetUp(const SLbass* stock, tagBassView* record);
+// Comparison: the depth per board unit and the view's tilt and heading.
+void BassCompareSetUp(tagBassView* record);
 // Window x, y and depth of a world point under the pass's matrices.
 txpos BassProjectWorldPoint(const txpos& p, const tagBassView* record);
 // Clips a window rectangle to the view: 0 inside (clipped), 1 outside, -1 without a view.

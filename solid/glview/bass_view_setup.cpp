@@ -40,12 +40,17 @@ bool postureInForce(const tagBassView* r)
     return r->postureOn[0] || r->postureOn[1] || r->postureOn[2];
 }
 
-// A world point through the stock's posture, projected to the window.
-txpos projectPlaced(const txpos& p, const tagBassView* r)
+// The box a pass draws: with comparison the target's box too, since the target is drawn
+// into the same images first.
+StockBox passBox(const SLbass* stock, const tagBassView* r)
 {
-    tagSLm4x4s place;
-    std::copy(r->placeCopy, r->placeCopy + 16, place.m);
-    return BassProjectWorldPoint(postureInForce(r) ? slMultiM4x4(p, &place) : p, r);
+    StockBox b = stockBox(stock);
+    const bool comparing = r->flags & (kBassShowGouge | kBassShowUncut);
+    if (!comparing || !r->compareView || !r->compareView->target || !r->compareView->target->pTiles)
+        return b;
+    const StockBox t = stockBox(r->compareView->target);
+    return {std::min(b.x0, t.x0), std::min(b.y0, t.y0), std::max(b.x1, t.x1),
+            std::max(b.y1, t.y1), std::min(b.zLow, t.zLow), std::max(b.zHigh, t.zHigh)};
 }
 
 // A window point turned by minus the image angle about the screen centre.
@@ -58,18 +63,26 @@ txpos turnedIntoImage(const txpos& w, const tagBassView* r)
     return {r->screenCentre.x + dx * c - dy * s, r->screenCentre.y + dx * s + dy * c, w.z};
 }
 
-// A point in render-image pixels: turned and shifted by the render origin in a turned pass.
-txpos inRenderImage(const txpos& w, const tagBassView* r)
-{
-    if (r->imageAngle == 0)
-        return w;
-    const txpos t = turnedIntoImage(w, r);
-    return {t.x - r->rotOrigin.x, t.y - r->rotOrigin.y, t.z};
-}
-
 txpos minus(const txpos& a, const txpos& b)
 {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+long tilesCovering(double extent, double tile)
+{
+    const double n = extent / tile;
+    return static_cast<long>(std::fabs(n - std::round(n)) < kTiny ? std::round(n) : std::ceil(n));
+}
+
+// A comparison walks the tiles covering both the stock and its target.
+void compareTileCounts(const SLbass* stock, tagBassView* r)
+{
+    if (!(stock->dTileSize > kTiny))
+        return;
+    const StockBox b = passBox(stock, r);
+    r->compareTiles[0] = tilesCovering(b.x1 - b.x0, stock->dTileSize);
+    r->compareTiles[1] = tilesCovering(b.y1 - b.y0, stock->dTileSize);
+    r->walkCapacity = 2 * std::max(r->compareTiles[0], r->compareTiles[1]);
 }
 
 void roundPosture(const SLbass* stock, tagBassView* r)
@@ -127,19 +140,19 @@ void chooseNearCorner(tagBassView* r, const txpos corners[8])
 // Projects the box's eight corners and decides orientation and near corner.
 void projectStock(const SLbass* stock, tagBassView* r, txpos corners[8])
 {
-    const StockBox b = stockBox(stock);
+    const StockBox b = passBox(stock, r);
     const double xs[4] = {b.x0, b.x1, b.x1, b.x0}, ys[4] = {b.y0, b.y0, b.y1, b.y1};
     r->rawMin = {DBL_MAX, DBL_MAX, DBL_MAX};
     r->rawMax = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
     for (int k = 0; k < 8; ++k) {
-        corners[k] = projectPlaced({xs[k % 4], ys[k % 4], k < 4 ? b.zLow : b.zHigh}, r);
+        corners[k] = BassProjectPlaced({xs[k % 4], ys[k % 4], k < 4 ? b.zLow : b.zHigh}, r);
         r->rawMin = {std::min(r->rawMin.x, corners[k].x), std::min(r->rawMin.y, corners[k].y),
                      std::min(r->rawMin.z, corners[k].z)};
         r->rawMax = {std::max(r->rawMax.x, corners[k].x), std::max(r->rawMax.y, corners[k].y),
                      std::max(r->rawMax.z, corners[k].z)};
     }
     const double height = b.zHigh - b.zLow, across = std::max(b.x1 - b.x0, b.y1 - b.y0);
-    const txpos raised = across > height ? projectPlaced({b.x0, b.y0, b.zLow + across}, r) : corners[4];
+    const txpos raised = across > height ? BassProjectPlaced({b.x0, b.y0, b.zLow + across}, r) : corners[4];
     chooseImageAngle(r, corners[0], raised);
     const double dx = raised.x - corners[0].x, dy = raised.y - corners[0].y;
     if (std::fabs(dx) < 1 && std::fabs(dy) < 1)
@@ -231,9 +244,9 @@ void tilesPerColumn(const SLbass* stock, tagBassView* r)
     const BassTiles& t = *stock->pTiles;
     const txpos& o = stock->BassOriginInWorld;
     const double d = stock->dTileSize;
-    const txpos p0 = turnedIntoImage(projectPlaced(o, r), r);
-    const txpos px = turnedIntoImage(projectPlaced({o.x + (t.nTileCntX - 1) * d, o.y, o.z}, r), r);
-    const txpos py = turnedIntoImage(projectPlaced({o.x, o.y + (t.nTileCntY - 1) * d, o.z}, r), r);
+    const txpos p0 = turnedIntoImage(BassProjectPlaced(o, r), r);
+    const txpos px = turnedIntoImage(BassProjectPlaced({o.x + (t.nTileCntX - 1) * d, o.y, o.z}, r), r);
+    const txpos py = turnedIntoImage(BassProjectPlaced({o.x, o.y + (t.nTileCntY - 1) * d, o.z}, r), r);
     const double wx = std::fabs(px.x - p0.x), wy = std::fabs(py.x - p0.x);
     if (wy < 0.01)
         r->tilesPerColumn = wx > 0 ? t.nTileCntX / wx : 0;
@@ -247,10 +260,10 @@ void tileSteps(const SLbass* stock, tagBassView* r)
 {
     const txpos& o = stock->BassOriginInWorld;
     const double d = stock->dTileSize;
-    const txpos po = inRenderImage(projectPlaced(o, r), r);
-    const txpos px = inRenderImage(projectPlaced({o.x + d, o.y, o.z}, r), r);
-    const txpos pxy = inRenderImage(projectPlaced({o.x + d, o.y + d, o.z}, r), r);
-    const txpos py = inRenderImage(projectPlaced({o.x, o.y + d, o.z}, r), r);
+    const txpos po = BassInRenderImage(BassProjectPlaced(o, r), r);
+    const txpos px = BassInRenderImage(BassProjectPlaced({o.x + d, o.y, o.z}, r), r);
+    const txpos pxy = BassInRenderImage(BassProjectPlaced({o.x + d, o.y + d, o.z}, r), r);
+    const txpos py = BassInRenderImage(BassProjectPlaced({o.x, o.y + d, o.z}, r), r);
     r->stepX = minus(px, po);
     r->stepY = minus(py, po);
     r->stepXY = minus(pxy, po);
@@ -278,7 +291,7 @@ bool boardColumns(const SLbass* stock, tagBassView* r)
     for (int k = 0; k < 8; ++k) {
         const double x = b.x0 + (k & 1 ? changed[2] + 1 : changed[0]) * d;
         const double y = b.y0 + (k & 2 ? changed[3] + 1 : changed[1]) * d;
-        const txpos w = inRenderImage(projectPlaced({x, y, k & 4 ? b.zHigh : b.zLow}, r), r);
+        const txpos w = BassInRenderImage(BassProjectPlaced({x, y, k & 4 ? b.zHigh : b.zLow}, r), r);
         if (!std::isfinite(w.x))
             return false;
         lo = std::min(lo, w.x);
@@ -291,9 +304,9 @@ bool boardColumns(const SLbass* stock, tagBassView* r)
 
 void tileColumns(const SLbass* stock, tagBassView* r)
 {
-    const StockBox b = stockBox(stock);
+    const StockBox b = passBox(stock, r);
     const double xs[4] = {b.x0, b.x1, b.x1, b.x0}, ys[4] = {b.y0, b.y0, b.y1, b.y1};
-    r->nearCorner = inRenderImage(projectPlaced({xs[r->quadrant], ys[r->quadrant], b.zLow}, r), r);
+    r->nearCorner = BassInRenderImage(BassProjectPlaced({xs[r->quadrant], ys[r->quadrant], b.zLow}, r), r);
     const long c = static_cast<long>(r->nearCorner.x + 0.5);
     if (r->imageAngle == 0) {
         r->firstColumn = std::max(static_cast<long>(r->rawMin.x), static_cast<long>(r->renderMin.x)) - c;
@@ -318,6 +331,21 @@ void sectionPlane(const SLbass* stock, tagBassView* r)
 }
 
 } // namespace
+
+txpos BassProjectPlaced(const txpos& p, const tagBassView* r)
+{
+    tagSLm4x4s place;
+    std::copy(r->placeCopy, r->placeCopy + 16, place.m);
+    return BassProjectWorldPoint(postureInForce(r) ? slMultiM4x4(p, &place) : p, r);
+}
+
+txpos BassInRenderImage(const txpos& w, const tagBassView* r)
+{
+    if (r->imageAngle == 0)
+        return w;
+    const txpos t = turnedIntoImage(w, r);
+    return {t.x - r->rotOrigin.x, t.y - r->rotOrigin.y, t.z};
+}
 
 txpos BassProjectWorldPoint(const txpos& p, const tagBassView* r)
 {
@@ -393,6 +421,8 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
     if (comparing)
         r->modelResolution = std::max(stock->dTileSize / 1024, stock->pTiles->dZStep);
     r->walkCapacity = 2 * std::max(stock->pTiles->nTileCntX, stock->pTiles->nTileCntY);
+    if (comparing)
+        compareTileCounts(stock, r);
     roundPosture(stock, r);
 
     txpos corners[8];
@@ -423,10 +453,16 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
     else
         r->mode = kBassBoardMode;
 
+    r->boardCode = std::fabs(r->bodyViewDir.x) > std::fabs(r->bodyViewDir.y) ? 1 : 16;
     tileSteps(stock, r);
-    if (r->mode == kBassTileMode)
+    if (!BassWalkEnds(stock, r)) {
+        BassViewFree(r);
+        return nullptr;
+    }
+    if (r->mode == kBassTileMode) {
         tileColumns(stock, r);
-    else if (!boardColumns(stock, r)) {
+        BassTileSliceSetUp(stock, r);
+    } else if (!boardColumns(stock, r) || !BassBoardWalkSetUp(stock, r)) {
         BassViewFree(r);
         return nullptr;
     }
@@ -434,7 +470,8 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
     if (r->mode == kBassBoardMode && r->imageAngle == 0)
         r->pickColumnOffset.x = static_cast<long>(r->renderMin.x);
     r->boardUnit = 1.0 / 1024;
-    r->boardCode = std::fabs(r->bodyViewDir.x) > std::fabs(r->bodyViewDir.y) ? 1 : 16;
+    if (comparing)
+        BassCompareSetUp(r);
     sectionPlane(stock, r);
     return r;
 }
@@ -442,8 +479,8 @@ tagBassView* BassViewSetUp(SLbass* stock, SLview* view, uint32_t flags, const Ba
 void BassCompleteDepthScale(SLbass* stock, tagBassView* r)
 {
     const double base = stock->BassOriginInWorld.z, top = base + stock->pTiles->dZStep * kZTop;
-    const txpos a = projectPlaced({0, 0, base}, r), b = projectPlaced({0, 0, top}, r);
-    const txpos zero = projectPlaced({0, 0, 0}, r);
+    const txpos a = BassProjectPlaced({0, 0, base}, r), b = BassProjectPlaced({0, 0, top}, r);
+    const txpos zero = BassProjectPlaced({0, 0, 0}, r);
     const double j = std::hypot(b.x - a.x, b.y - a.y), dz = b.z - a.z;
     const double l = std::hypot(b.x - zero.x, b.y - zero.y);
     // Along the viewing axis both distances vanish: no row holds a height then.

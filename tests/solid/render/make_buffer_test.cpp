@@ -6,6 +6,7 @@
 #include "sl_bass_build.h"
 #include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
+#include "sl_color.h"
 #include "sl_view_bass.h"
 #include "solid/glview/view_fixture.h"
 #include "solid/tilestock/subtract_test_util.h"
@@ -95,19 +96,30 @@ protected:
         return r;
     }
 
-    // The window's depth after drawing the stock's closed surface with GL.
-    std::vector<float> referenceDepth()
+    // The window's depth after drawing the stock's closed surface with GL, and its colours
+    // when `colour` is given (faces lit with their own normals in colour entry `shade`).
+    std::vector<float> referenceDepth(std::vector<uint32_t>* colour = nullptr, int shade = 0)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         BassClosedSurface mesh;
         EXPECT_TRUE(BassBuildClosedSurface(stock_.get(), mesh));
+        if (colour)
+            slSetGlShadeColor(shade, 100);
         glBegin(GL_TRIANGLES);
-        for (const auto& t : mesh.triangles)
-            for (uint32_t v : t)
-                glVertex3d(mesh.points[v].x, mesh.points[v].y, mesh.points[v].z);
+        for (const auto& t : mesh.triangles) {
+            const txpos &a = mesh.points[t[0]], &b = mesh.points[t[1]], &c = mesh.points[t[2]];
+            const txpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+            glNormal3d(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+            for (uint32_t k : t)
+                glVertex3d(mesh.points[k].x, mesh.points[k].y, mesh.points[k].z);
+        }
         glEnd();
         std::vector<float> depth(kSurfaceSide * kSurfaceSide);
         glReadPixels(0, 0, kSurfaceSide, kSurfaceSide, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        if (colour) {
+            colour->resize(depth.size());
+            glReadPixels(0, 0, kSurfaceSide, kSurfaceSide, GL_RGBA, GL_UNSIGNED_BYTE, colour->data());
+        }
         return depth;
     }
 
@@ -215,6 +227,63 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
     }
 }
 
+TEST_F(MakeBufferTest, BoxColoursAgreeWithTheSurfaceLitByGl)
+{
+    const struct {
+        const char* name;
+        long plane;
+        double turn, roll;
+    } views[] = {{"isometric", 3, 0, 0}, {"front", 1, 0, 0}, {"quadrant 2", 3, 180, 0}, {"rolled", 3, 0, 30}};
+    const BassBarVector* board = BassBoard(stock_.get(), 0, BassTileNumber(*stock_->pTiles, 5, 5));
+    ASSERT_TRUE(board && !board->empty());
+    const int shade = (*board)[0].CU; // the box has one colour
+    struct MapGuard {
+        tagColorMap* map = slCreateColorMap();
+        ~MapGuard() { slDestroyColorMap(map); }
+    } colours;
+    ASSERT_TRUE(colours.map);
+    slSetDefaultColorMap(colours.map);
+    slChangeColorMap(colours.map, shade, 200, 150, 90);
+    slColorMap(colours.map);
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        look(v.plane, v.turn, v.roll);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_LIGHT1);
+        glEnable(GL_NORMALIZE);
+        // The software copy takes highlights about the light's direction where GL takes them
+        // about the half vector; without a specular material both light alike.
+        const GLfloat black[4] = {0, 0, 0, 1};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+        RecordPtr r = render();
+        ASSERT_TRUE(r);
+        std::vector<uint32_t> reference;
+        const std::vector<float> depth = referenceDepth(&reference, shade);
+        BassRenderFrame frame;
+        ASSERT_TRUE(BassBuildRenderFrame(r.get(), stock_.get(), nullptr, frame));
+        long both = 0, close = 0;
+        for (long row = 0; row < r->renderHeight; ++row)
+            for (long column = 0; column < r->renderWidth; ++column) {
+                double wx, wy;
+                BassImagePixelToWindow(frame, column, row, wx, wy);
+                const long x = static_cast<long>(std::floor(wx)), y = static_cast<long>(std::floor(wy));
+                const long pixel = row * r->renderWidth + column;
+                if (x < 0 || y < 0 || x >= kSurfaceSide || y >= kSurfaceSide || !(r->images.depth[pixel] < 1) ||
+                    !(depth[y * kSurfaceSide + x] < 1))
+                    continue;
+                ++both;
+                const uint32_t ours = r->images.color[pixel], theirs = reference[y * kSurfaceSide + x];
+                bool near = true;
+                for (int ch = 0; ch < 3; ++ch)
+                    near = near && std::abs(static_cast<int>((ours >> 8 * ch) & 0xFF) - static_cast<int>((theirs >> 8 * ch) & 0xFF)) <= 8;
+                close += near;
+            }
+        EXPECT_GT(both, 1000);
+        EXPECT_GE(static_cast<double>(close) / both, 0.95) << close << " of " << both;
+    }
+}
+
 TEST_F(MakeBufferTest, ImagesAreTheSameForAnyNumberOfWorkers)
 {
     cutPocket();
@@ -285,6 +354,73 @@ TEST_F(MakeBufferTest, PickFindsThePocketFloorAndTheTopAndNothingBesideTheStock)
     EXPECT_EQ(t.bPicked, 0);
 }
 
+// The nearest point where the segment a..b meets the mesh, or false.
+bool FirstMeshHit(const BassClosedSurface& mesh, const txpos& a, const txpos& b, txpos& hit)
+{
+    const txpos d{b.x - a.x, b.y - a.y, b.z - a.z};
+    double best = 2;
+    for (const auto& t : mesh.triangles) {
+        const txpos &p0 = mesh.points[t[0]], &p1 = mesh.points[t[1]], &p2 = mesh.points[t[2]];
+        const txpos e1{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, e2{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+        const txpos p{d.y * e2.z - d.z * e2.y, d.z * e2.x - d.x * e2.z, d.x * e2.y - d.y * e2.x};
+        const double det = e1.x * p.x + e1.y * p.y + e1.z * p.z;
+        if (std::fabs(det) < 1e-14)
+            continue;
+        const txpos s0{a.x - p0.x, a.y - p0.y, a.z - p0.z};
+        const double u = (s0.x * p.x + s0.y * p.y + s0.z * p.z) / det;
+        const txpos q{s0.y * e1.z - s0.z * e1.y, s0.z * e1.x - s0.x * e1.z, s0.x * e1.y - s0.y * e1.x};
+        const double v = (d.x * q.x + d.y * q.y + d.z * q.z) / det;
+        const double tt = (e2.x * q.x + e2.y * q.y + e2.z * q.z) / det;
+        if (u >= 0 && v >= 0 && u + v <= 1 && tt >= 0 && tt < best)
+            best = tt;
+    }
+    if (best > 1)
+        return false;
+    hit = {a.x + best * d.x, a.y + best * d.y, a.z + best * d.z};
+    return true;
+}
+
+TEST_F(MakeBufferTest, PickAgreesWithTheSurfaceUnderThePickPoint)
+{
+    cutPocket();
+    look(3);
+    BassClosedSurface mesh;
+    ASSERT_TRUE(BassBuildClosedSurface(stock_.get(), mesh));
+    const BassTiles& t = *stock_->pTiles;
+    const txpos& o = stock_->BassOriginInWorld;
+    // Pocket floor, its walls and the top around it.
+    const txpos points[] = {{35, 25, 20}, {50, 35, 20}, {65, 45, 20}, {40, 45, 20}, {60, 25, 20}, {45, 30, 20},
+                            {30, 35, 25}, {70, 35, 25}, {50, 20, 25}, {50, 50, 25}, {30, 25, 28}, {50, 50, 22},
+                            {10, 10, 30}, {90, 70, 30}, {80, 35, 30}, {20, 60, 30}, {50, 10, 30}, {50, 65, 30},
+                            {85, 15, 30}, {15, 75, 30}};
+    for (const txpos& c : points) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.z);
+        RecordPtr r = setUp(0);
+        ASSERT_TRUE(r);
+        const txpos w = BassProjectWorldPoint(c, r.get());
+        view_->pickX = static_cast<long>(w.x);
+        view_->pickY = static_cast<long>(w.y);
+        txpos hit;
+        const txpos a = BassUnprojectWindowPoint(view_, view_->pickX + 0.5, view_->pickY + 0.5, 0);
+        const txpos b = BassUnprojectWindowPoint(view_, view_->pickX + 0.5, view_->pickY + 0.5, 1);
+        ASSERT_TRUE(FirstMeshHit(mesh, a, b, hit));
+        ASSERT_EQ(slShowBass_OLD(kBassShowPick, stock_.get(), view_, 0, nullptr), 0);
+        ASSERT_EQ(t.bPicked, 1);
+        EXPECT_NEAR(t.nPickX, std::floor((hit.x - o.x) / stock_->dTileSize), 1.0);
+        EXPECT_NEAR(t.nPickY, std::floor((hit.y - o.y) / stock_->dTileSize), 1.0);
+        const double z = (hit.z - o.z) / t.dZStep;
+        const bool wall = c.z != 20 && c.z != 30;
+        if (!wall) {
+            EXPECT_NEAR(t.nPickZ, z, 1.0);
+            continue;
+        }
+        // Walls stand on tile-centre lines, where the surface pulls them onto the outline:
+        // the hit moves by up to a tile's diagonal along the line of sight.
+        const double slope = std::fabs(b.z - a.z) / std::hypot(b.x - a.x, b.y - a.y);
+        EXPECT_NEAR(t.nPickZ, z, slope * stock_->dTileSize * std::sqrt(2.0) / t.dZStep);
+    }
+}
+
 TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
 {
     cutPocket();
@@ -329,6 +465,32 @@ TEST_F(MakeBufferTest, StockComparedWithItselfIsNeutralWhereverItIsDrawn)
     EXPECT_EQ(covered, marked);
     // The whole pass with comparison succeeds as well.
     EXPECT_EQ(slShowBass_OLD(static_cast<int>(flags), stock_.get(), view_, 0, &compare), 0);
+}
+
+TEST_F(MakeBufferTest, TargetReachingPastTheStockIsDrawnWhole)
+{
+    BassPtr target(slCreateBass());
+    FacetsPtr box(slBoxFacets(140, 80, 30));
+    ASSERT_EQ(slBuildBassFacets(target.get(), box.get(), 1, txpos{-20, 0, 0}), 0);
+    look(0);
+    view_->mdlCmpOn = 1;
+    ASSERT_EQ(slBuildBassViewMdlCmpBuf(view_), 0);
+    BassMdlcmpView compare{};
+    compare.target = target.get();
+    const SLbassViewBuf* set = view_->bassViewBuf[0];
+    RecordPtr r(BassViewSetUp(stock_.get(), view_, kBassShowGouge,
+                              {set->color, set->colorRot, set->depth, set->depthRot, view_->mdlCmpBuf, view_->mdlCmpRotBuf},
+                              &compare));
+    ASSERT_TRUE(r);
+    EXPECT_GE(r->compareTiles[0] * stock_->dTileSize, 140 - 1e-9);
+    r->compareSide = 1;
+    ASSERT_EQ(MakeBuffer(target.get(), r.get(), r->firstColumn, r->lastColumn, nearColumn(r.get())), 0);
+    // A point of the target's top left of the stock is inside the images and marked.
+    const txpos w = BassProjectWorldPoint({-10, 40, 30}, r.get());
+    const long column = static_cast<long>(w.x) - static_cast<long>(r->renderMin.x);
+    const long row = static_cast<long>(w.y) - static_cast<long>(r->renderMin.y);
+    ASSERT_TRUE(column >= 0 && column < r->renderWidth && row >= 0 && row < r->renderHeight) << column << ", " << row;
+    EXPECT_EQ(r->images.color[row * r->renderWidth + column] & 0xFF, 1u);
 }
 
 } // namespace
