@@ -1,0 +1,36 @@
+// Where an arc move's interpolation steps lie. The stepping loop and whoever needs a step
+// again later (the view's tool path keeps arcs as arcs) compute it with this one function,
+// so a step recomputed from the record is the step the run made, to the bit.
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+struct ArcStepping {
+    int first = 0, second = 1, normal = 2; // the plane's axes and its normal (0 X, 1 Y, 2 Z)
+    double centre1 = 0.0, centre2 = 0.0;
+    double startAngle = 0.0, stepAngle = 0.0, direction = 1.0; // direction -1 turns clockwise
+    double startRadius = 0.0, growPerRadian = 0.0;
+    double startNormal = 0.0, risePerRadian = 0.0;
+    bool helical = false;
+    int32_t stepCount = 1;
+    txpos end{0, 0, 0}; // the last step lands here exactly
+    uint64_t serial = 0; // tells one arc move's stepping from the next
+};
+
+// The step the stepping loop made last: whoever is handed a step point while it runs can
+// tell, without computing it again, that motArcStepPoint(stepping, step) gives that point.
+struct ArcStepMade {
+    uint64_t serial = 0;
+    int32_t step = 0;
+    txpos point{0, 0, 0};
+};
+
+inline double& arcCoord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+// The stepping of the arc move in execution (or the last one).
+ArcStepping& motArcStepping();
+const ArcStepMade& motLastArcStep();
+
+// Step k (1 .. stepCount) of the arc; stepCount is the end point.
+txpos motArcStepPoint(const ArcStepping& a, int32_t k);
