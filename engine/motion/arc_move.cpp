@@ -144,8 +144,22 @@ long executeArc(const ArcRequest& a)
 
     m.stepCount = stepCountOf(sweep, stepAngle);
     ArcStepping& st = motArcStepping();
-    st = {ax.first, ax.second, ax.normal, a.centre1, a.centre2, a0, stepAngle, a.clockwise ? -1.0 : 1.0,
-          r1, growPerRadian, sn, risePerRadian, helical, m.stepCount, m.stepPoint, st.serial + 1};
+    st = {.first = static_cast<int8_t>(ax.first),
+          .second = static_cast<int8_t>(ax.second),
+          .normal = static_cast<int8_t>(ax.normal),
+          .direction = static_cast<int8_t>(a.clockwise ? -1 : 1),
+          .helical = helical,
+          .stepCount = m.stepCount,
+          .serial = st.serial + 1,
+          .centre1 = a.centre1,
+          .centre2 = a.centre2,
+          .startAngle = a0,
+          .stepAngle = stepAngle,
+          .startRadius = r1,
+          .growPerRadian = growPerRadian,
+          .startNormal = sn,
+          .risePerRadian = risePerRadian,
+          .end = m.stepPoint};
     if (helical)
         coord(st.end, ax.normal) = sn + dz;
     ArcStepMade& made = lastArcStep();
@@ -192,7 +206,7 @@ txpos motArcStepPoint(const ArcStepping& a, int32_t k)
     if (k >= a.stepCount)
         return a.end;
     txpos p = a.end;
-    const double turned = a.direction * k * a.stepAngle;
+    const double turned = static_cast<double>(a.direction) * k * a.stepAngle;
     const double theta = a.startAngle + turned;
     arcCoord(p, a.normal) = a.helical ? a.startNormal + turned * a.risePerRadian : a.startNormal;
     const double r = a.startRadius + turned * a.growPerRadian;

@@ -7,21 +7,22 @@
 #include "sl_types.h"
 
 struct ArcStepping {
-    int first = 0, second = 1, normal = 2; // the plane's axes and its normal (0 X, 1 Y, 2 Z)
-    double centre1 = 0.0, centre2 = 0.0;
-    double startAngle = 0.0, stepAngle = 0.0, direction = 1.0; // direction -1 turns clockwise
-    double startRadius = 0.0, growPerRadian = 0.0;
-    double startNormal = 0.0, risePerRadian = 0.0;
+    int8_t first = 0, second = 1, normal = 2; // the plane's axes and its normal (0 X, 1 Y, 2 Z)
+    int8_t direction = 1;                     // -1 turns clockwise
     bool helical = false;
     int32_t stepCount = 1;
+    uint32_t serial = 0; // tells one arc move's stepping from the next
+    double centre1 = 0.0, centre2 = 0.0;
+    double startAngle = 0.0, stepAngle = 0.0;
+    double startRadius = 0.0, growPerRadian = 0.0;
+    double startNormal = 0.0, risePerRadian = 0.0;
     txpos end{0, 0, 0}; // the last step lands here exactly
-    uint64_t serial = 0; // tells one arc move's stepping from the next
 };
 
 // The step the stepping loop made last: whoever is handed a step point while it runs can
 // tell, without computing it again, that motArcStepPoint(stepping, step) gives that point.
 struct ArcStepMade {
-    uint64_t serial = 0;
+    uint32_t serial = 0;
     int32_t step = 0;
     txpos point{0, 0, 0};
 };

@@ -1,7 +1,7 @@
-// The tool-path chain, kept as a list of entries: a step, or a run of consecutive steps of
-// one arc move made again from the arc's stepping. A step joins a run only when the point
-// the stepping gives is the step's own to the bit, so the walked chain is the one the run
-// made.
+// The tool-path chain, kept as a list of entries, each a run of steps that share their arc
+// and look: either steps whose points are kept in order, or consecutive steps of one arc move
+// made again from the arc's stepping. A step joins an arc run only when the stepping made
+// that very point, so the walked chain is the one the run made, to the bit.
 #include "view/tool_path.h"
 
 #include <algorithm>
@@ -22,19 +22,19 @@ struct StepLook {
 };
 
 struct PathEntry {
-    txpos point;        // an explicit step's point (unused for a run)
-    int32_t arc;        // the step's arc, -1 for none
-    uint32_t look;      // index into the looks
-    int32_t firstStep;  // a run's first step number in its arc; 0 for an explicit step
-    uint32_t count;     // steps in the run; 1 for an explicit step
+    int32_t arc;       // the steps' arc, -1 for none
+    uint32_t look;     // index into the looks
+    int32_t firstStep; // an arc run's first step number in its arc; 0: the points are kept
+    uint32_t count;    // steps in the run
 };
 
 // Deques: a long run's path grows in chunks instead of doubling (and copying) at once.
 struct ToolPath {
     std::deque<PathEntry> entries;
+    std::deque<txpos> points; // the kept points, entry after entry
     std::vector<StepLook> looks;
     std::deque<ToolPathArc> arcs;
-    size_t points = 0;
+    size_t steps = 0;
 };
 
 ToolPath& path()
@@ -68,13 +68,12 @@ bool madeByArc(const ToolPath& p, const ToolPathPoint& step, const ArcStepMade* 
            p.arcs[static_cast<size_t>(step.arc)].stepping.serial == made->serial && samePoint(made->point, step.point);
 }
 
-ToolPathPoint pointOf(const ToolPath& p, const PathEntry& e, uint32_t i)
+// The entry the step extends: same arc and look, and for an arc run the next step number.
+bool extends(const PathEntry& e, int32_t arc, uint32_t look, int32_t arcStep)
 {
-    const StepLook& l = p.looks[e.look];
-    const txpos at = e.firstStep > 0
-                         ? motArcStepPoint(p.arcs[static_cast<size_t>(e.arc)].stepping, e.firstStep + static_cast<int32_t>(i))
-                         : e.point;
-    return {at, l.stepType, e.arc, l.tool, l.workCoord, l.plane, l.motionBits};
+    if (e.arc != arc || e.look != look)
+        return false;
+    return arcStep > 0 ? e.firstStep > 0 && e.firstStep + static_cast<int32_t>(e.count) == arcStep : e.firstStep == 0;
 }
 
 } // namespace
@@ -85,9 +84,10 @@ void viewResetToolPath()
 {
     ToolPath& p = path();
     p.entries = {};
+    p.points = {};
     p.looks.clear();
     p.arcs = {};
-    p.points = 0;
+    p.steps = 0;
 }
 
 void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool startsArc, const ArcStepMade* made)
@@ -99,34 +99,32 @@ void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool start
         p.arcs.push_back(*arc);
     step.arc = arc && !p.arcs.empty() ? static_cast<int32_t>(p.arcs.size() - 1) : -1;
     const uint32_t look = lookIndex(p.looks, lookOf(step), p.entries.empty() ? 0 : p.entries.back().look);
-    ++p.points;
-    if (madeByArc(p, step, made)) {
-        const int32_t arcStep = made->step;
-        if (!p.entries.empty()) {
-            PathEntry& last = p.entries.back();
-            if (last.firstStep > 0 && last.arc == step.arc && last.look == look &&
-                last.firstStep + static_cast<int32_t>(last.count) == arcStep) {
-                ++last.count;
-                return;
-            }
-        }
-        p.entries.push_back({{0, 0, 0}, step.arc, look, arcStep, 1});
-        return;
-    }
-    p.entries.push_back({step.point, step.arc, look, 0, 1});
+    const int32_t arcStep = madeByArc(p, step, made) ? made->step : 0;
+    ++p.steps;
+    if (arcStep == 0)
+        p.points.push_back(step.point);
+    if (!p.entries.empty() && extends(p.entries.back(), step.arc, look, arcStep))
+        ++p.entries.back().count;
+    else
+        p.entries.push_back({step.arc, look, arcStep, 1});
 }
 
 void viewForEachToolPathBlock(const std::function<void(const ToolPathBlock&)>& visit)
 {
     const ToolPath& p = path();
     ToolPathBlock block;
-    block.points.reserve(std::min(p.points, kToolPathBlockPoints));
-    if (p.points > 0)
+    block.points.reserve(std::min(p.steps, kToolPathBlockPoints));
+    if (p.steps > 0)
         block.number = 0;
-    size_t left = p.points;
-    for (const PathEntry& e : p.entries)
+    size_t left = p.steps;
+    auto kept = p.points.begin();
+    for (const PathEntry& e : p.entries) {
+        const StepLook& l = p.looks[e.look];
         for (uint32_t i = 0; i < e.count; ++i, --left) {
-            block.points.push_back(pointOf(p, e, i));
+            const txpos at = e.firstStep > 0 ? motArcStepPoint(p.arcs[static_cast<size_t>(e.arc)].stepping,
+                                                                e.firstStep + static_cast<int32_t>(i))
+                                             : *kept++;
+            block.points.push_back({at, l.stepType, e.arc, l.tool, l.workCoord, l.plane, l.motionBits});
             if (block.points.size() == kToolPathBlockPoints && left > 1) {
                 visit(block);
                 const ToolPathPoint joint = block.points.back();
@@ -134,6 +132,7 @@ void viewForEachToolPathBlock(const std::function<void(const ToolPathBlock&)>& v
                 ++block.number;
             }
         }
+    }
     visit(block);
 }
 

@@ -32,8 +32,8 @@ struct ToolPathPoint {
 // its steps lie.
 struct ToolPathArc {
     txpos centre;
-    int32_t plane;
     ArcStepping stepping;
+    int32_t plane;
 };
 
 struct ToolPathBlock {

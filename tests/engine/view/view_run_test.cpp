@@ -134,8 +134,9 @@ TEST_F(ViewJobTest, TheWalkedToolPathHoldsEveryStepTheRunMade)
     std::vector<ToolPathPoint> walked;
     for (size_t b = 0; b < chain.size(); ++b) {
         EXPECT_EQ(chain[b].number, static_cast<int32_t>(b));
-        if (b + 1 < chain.size())
+        if (b + 1 < chain.size()) {
             EXPECT_EQ(chain[b].points.size(), kToolPathBlockPoints);
+        }
         if (b > 0) {
             EXPECT_EQ(std::memcmp(&chain[b].points.front().point, &chain[b - 1].points.back().point, sizeof(txpos)), 0)
                 << "block " << b << " starts where the last one ended";
