@@ -208,10 +208,10 @@ txpos motArcStepPoint(const ArcStepping& a, int32_t k)
     txpos p = a.end;
     const double turned = static_cast<double>(a.direction) * k * a.stepAngle;
     const double theta = a.startAngle + turned;
-    arcCoord(p, a.normal) = a.helical ? a.startNormal + turned * a.risePerRadian : a.startNormal;
+    coord(p, a.normal) = a.helical ? a.startNormal + turned * a.risePerRadian : a.startNormal;
     const double r = a.startRadius + turned * a.growPerRadian;
-    arcCoord(p, a.first) = a.centre1 + r * std::cos(theta);
-    arcCoord(p, a.second) = a.centre2 + r * std::sin(theta);
+    coord(p, a.first) = a.centre1 + r * std::cos(theta);
+    coord(p, a.second) = a.centre2 + r * std::sin(theta);
     return p;
 }
 

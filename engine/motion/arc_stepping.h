@@ -27,8 +27,6 @@ struct ArcStepMade {
     txpos point{0, 0, 0};
 };
 
-inline double& arcCoord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
-
 // The stepping of the arc move in execution (or the last one).
 ArcStepping& motArcStepping();
 const ArcStepMade& motLastArcStep();
