@@ -113,9 +113,9 @@ private:
 void collectElements(PathElements& out, bool skipRapids)
 {
     const ToolPathDisplayFilter* filter = viewCurrentToolPathFilter();
-    const std::vector<ToolPathArc>& arcs = viewToolPathArcs();
+    const std::deque<ToolPathArc>& arcs = viewToolPathArcs();
     std::vector<txpos> run;
-    for (const ToolPathBlock& block : viewPathDisplayChain()) {
+    viewForEachToolPathBlock([&](const ToolPathBlock& block) {
         const std::vector<ToolPathPoint>& pts = block.points;
         for (size_t i = 1; i < pts.size();) {
             const ToolPathPoint& to = pts[i];
@@ -136,7 +136,7 @@ void collectElements(PathElements& out, bool skipRapids)
                 out.arc(run, out.place(arcs[static_cast<size_t>(to.arc)].centre), colour);
             i = j;
         }
-    }
+    });
 }
 
 std::filesystem::path normalised(const std::wstring& path)

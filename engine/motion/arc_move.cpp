@@ -11,6 +11,7 @@
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "mchdef/mch_definition.h"
+#include "motion/arc_stepping.h"
 #include "motion/interpolators.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
@@ -92,6 +93,12 @@ int32_t stepCountOf(double sweep, double stepAngle)
 // after it clears the step list and the box the steps extend; only the last two steps
 // leave state behind (the axis values keep the step before the end as their previous
 // position), so the pre-scan starts stepping there.
+ArcStepMade& lastArcStep()
+{
+    static ArcStepMade made;
+    return made;
+}
+
 int32_t firstNeededStep(int32_t stepCount)
 {
     const RunState& run = runState();
@@ -136,19 +143,39 @@ long executeArc(const ArcRequest& a)
     motAccountMove(a.motionType, a.pathClass, sweep * r1, 0.0, dz, 0.0, 0.0, 0.0);
 
     m.stepCount = stepCountOf(sweep, stepAngle);
+    ArcStepping& st = motArcStepping();
+    st = {.first = static_cast<int8_t>(ax.first),
+          .second = static_cast<int8_t>(ax.second),
+          .normal = static_cast<int8_t>(ax.normal),
+          .direction = static_cast<int8_t>(a.clockwise ? -1 : 1),
+          .helical = helical,
+          .stepCount = m.stepCount,
+          .serial = st.serial + 1,
+          .centre1 = a.centre1,
+          .centre2 = a.centre2,
+          .startAngle = a0,
+          .stepAngle = stepAngle,
+          .startRadius = r1,
+          .growPerRadian = growPerRadian,
+          .startNormal = sn,
+          .risePerRadian = risePerRadian,
+          .end = m.stepPoint};
+    if (helical)
+        coord(st.end, ax.normal) = sn + dz;
+    ArcStepMade& made = lastArcStep();
+    made.serial = st.serial;
     const int32_t firstStep = firstNeededStep(m.stepCount);
     m.stepIndex = firstStep - 1;
     StepState& s = motStepState();
-    const double direction = a.clockwise ? -1.0 : 1.0;
     for (int32_t k = firstStep; k < m.stepCount; ++k) {
         s.flagWord = 0;
-        const double turned = direction * k * stepAngle;
-        const double theta = a0 + turned;
+        const txpos p = motArcStepPoint(st, k);
         if (helical)
-            coord(m.stepPoint, ax.normal) = sn + turned * risePerRadian;
-        const double r = r1 + turned * growPerRadian;
-        coord(m.stepPoint, ax.first) = a.centre1 + r * std::cos(theta);
-        coord(m.stepPoint, ax.second) = a.centre2 + r * std::sin(theta);
+            coord(m.stepPoint, ax.normal) = coord(p, ax.normal);
+        coord(m.stepPoint, ax.first) = coord(p, ax.first);
+        coord(m.stepPoint, ax.second) = coord(p, ax.second);
+        made.step = k;
+        made.point = p;
         motStepUpdate(a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
         ++m.stepIndex;
     }
@@ -157,11 +184,36 @@ long executeArc(const ArcRequest& a)
     coord(m.stepPoint, ax.second) = a.end2;
     if (helical)
         coord(m.stepPoint, ax.normal) = sn + dz;
+    made.step = m.stepCount;
+    made.point = st.end;
     motStepUpdate(a.motionType, a.pathClass, m.stepPoint.x, m.stepPoint.y, m.stepPoint.z);
+    made.step = 0;
     return 0;
 }
 
 } // namespace
+
+ArcStepping& motArcStepping()
+{
+    static ArcStepping stepping;
+    return stepping;
+}
+
+const ArcStepMade& motLastArcStep() { return lastArcStep(); }
+
+txpos motArcStepPoint(const ArcStepping& a, int32_t k)
+{
+    if (k >= a.stepCount)
+        return a.end;
+    txpos p = a.end;
+    const double turned = static_cast<double>(a.direction) * k * a.stepAngle;
+    const double theta = a.startAngle + turned;
+    coord(p, a.normal) = a.helical ? a.startNormal + turned * a.risePerRadian : a.startNormal;
+    const double r = a.startRadius + turned * a.growPerRadian;
+    coord(p, a.first) = a.centre1 + r * std::cos(theta);
+    coord(p, a.second) = a.centre2 + r * std::sin(theta);
+    return p;
+}
 
 // Each interpolator is the shared routine with its plane, direction and location code.
 #define TX_DEFINE_ARC(name, axes, clockwise, location)                                                     \

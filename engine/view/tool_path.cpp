@@ -1,51 +1,144 @@
-// The tool-path chain.
+// The tool-path chain, kept as a list of entries, each a run of steps that share their arc
+// and look: either steps whose points are kept in order, or consecutive steps of one arc move
+// made again from the arc's stepping. A step joins an arc run only when the stepping made
+// that very point, so the walked chain is the one the run made, to the bit.
 #include "view/tool_path.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
 
 namespace {
 
 constexpr int kCuttingStep = 3, kRapidStep = 5;
 
-std::vector<ToolPathBlock>& chain()
+// What a step carries besides its point; few differ in a run, so entries share them.
+struct StepLook {
+    int16_t stepType;
+    int32_t tool, workCoord;
+    int8_t plane;
+    uint16_t motionBits;
+    bool operator==(const StepLook&) const = default;
+};
+
+struct PathEntry {
+    int32_t arc;       // the steps' arc, -1 for none
+    uint32_t look;     // index into the looks
+    int32_t firstStep; // an arc run's first step number in its arc; 0: the points are kept
+    uint32_t count;    // steps in the run
+};
+
+// Deques: a long run's path grows in chunks instead of doubling (and copying) at once.
+struct ToolPath {
+    std::deque<PathEntry> entries;
+    std::deque<txpos> points; // the kept points, entry after entry
+    std::vector<StepLook> looks;
+    std::deque<ToolPathArc> arcs;
+    size_t steps = 0;
+};
+
+ToolPath& path()
 {
-    static std::vector<ToolPathBlock> blocks(1);
-    return blocks;
+    static ToolPath p;
+    return p;
 }
 
-std::vector<ToolPathArc>& arcs()
+StepLook lookOf(const ToolPathPoint& s) { return {s.stepType, s.tool, s.workCoord, s.plane, s.motionBits}; }
+
+uint32_t lookIndex(std::vector<StepLook>& looks, const StepLook& look, uint32_t lastUsed)
 {
-    static std::vector<ToolPathArc> list;
-    return list;
+    if (lastUsed < looks.size() && looks[lastUsed] == look)
+        return lastUsed;
+    // runs alternate between a few looks (rapid, feed, arc): a short look back finds them
+    constexpr size_t kLookBack = 16;
+    const size_t from = looks.size() > kLookBack ? looks.size() - kLookBack : 0;
+    for (size_t i = looks.size(); i > from; --i)
+        if (looks[i - 1] == look)
+            return static_cast<uint32_t>(i - 1);
+    looks.push_back(look);
+    return static_cast<uint32_t>(looks.size() - 1);
+}
+
+bool samePoint(const txpos& a, const txpos& b) { return std::memcmp(&a, &b, sizeof(txpos)) == 0; }
+
+// Whether the arc's stepping made the step, so that walking the path can make it again.
+bool madeByArc(const ToolPath& p, const ToolPathPoint& step, const ArcStepMade* made)
+{
+    return made && step.arc >= 0 && made->step > 0 &&
+           p.arcs[static_cast<size_t>(step.arc)].stepping.serial == made->serial && samePoint(made->point, step.point);
+}
+
+// The entry the step extends: same arc and look, and for an arc run the next step number.
+bool extends(const PathEntry& e, int32_t arc, uint32_t look, int32_t arcStep)
+{
+    if (e.arc != arc || e.look != look)
+        return false;
+    return arcStep > 0 ? e.firstStep > 0 && e.firstStep + static_cast<int32_t>(e.count) == arcStep : e.firstStep == 0;
 }
 
 } // namespace
 
-const std::vector<ToolPathBlock>& viewPathDisplayChain() { return chain(); }
-
-const std::vector<ToolPathArc>& viewToolPathArcs() { return arcs(); }
+const std::deque<ToolPathArc>& viewToolPathArcs() { return path().arcs; }
 
 void viewResetToolPath()
 {
-    chain().assign(1, ToolPathBlock{});
-    arcs().clear();
+    ToolPath& p = path();
+    p.entries = {};
+    p.points = {};
+    p.looks.clear();
+    p.arcs = {};
+    p.steps = 0;
 }
 
-void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool startsArc)
+void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool startsArc, const ArcStepMade* made)
 {
     if (step.stepType != kCuttingStep && step.stepType != kRapidStep)
         return;
-    std::vector<ToolPathBlock>& blocks = chain();
-    if (blocks.back().points.size() >= kToolPathBlockPoints) {
-        // the next block starts at the last point so the drawn line stays joined
-        ToolPathBlock next;
-        next.number = static_cast<int32_t>(blocks.size());
-        next.points.reserve(kToolPathBlockPoints); // every block but the last fills up
-        next.points.push_back(blocks.back().points.back());
-        blocks.push_back(std::move(next));
-    } else if (blocks.size() == 1 && blocks[0].points.empty()) {
-        blocks[0].number = 0;
-    }
+    ToolPath& p = path();
     if (arc && startsArc)
-        arcs().push_back(*arc);
-    step.arc = arc && !arcs().empty() ? static_cast<int32_t>(arcs().size() - 1) : -1;
-    blocks.back().points.push_back(step);
+        p.arcs.push_back(*arc);
+    step.arc = arc && !p.arcs.empty() ? static_cast<int32_t>(p.arcs.size() - 1) : -1;
+    const uint32_t look = lookIndex(p.looks, lookOf(step), p.entries.empty() ? 0 : p.entries.back().look);
+    const int32_t arcStep = madeByArc(p, step, made) ? made->step : 0;
+    ++p.steps;
+    if (arcStep == 0)
+        p.points.push_back(step.point);
+    if (!p.entries.empty() && extends(p.entries.back(), step.arc, look, arcStep))
+        ++p.entries.back().count;
+    else
+        p.entries.push_back({step.arc, look, arcStep, 1});
+}
+
+void viewForEachToolPathBlock(const std::function<void(const ToolPathBlock&)>& visit)
+{
+    const ToolPath& p = path();
+    ToolPathBlock block;
+    block.points.reserve(std::min(p.steps, kToolPathBlockPoints));
+    if (p.steps > 0)
+        block.number = 0;
+    size_t left = p.steps;
+    auto kept = p.points.begin();
+    for (const PathEntry& e : p.entries) {
+        const StepLook& l = p.looks[e.look];
+        for (uint32_t i = 0; i < e.count; ++i, --left) {
+            const txpos at = e.firstStep > 0 ? motArcStepPoint(p.arcs[static_cast<size_t>(e.arc)].stepping,
+                                                                e.firstStep + static_cast<int32_t>(i))
+                                             : *kept++;
+            block.points.push_back({at, l.stepType, e.arc, l.tool, l.workCoord, l.plane, l.motionBits});
+            if (block.points.size() == kToolPathBlockPoints && left > 1) {
+                visit(block);
+                const ToolPathPoint joint = block.points.back();
+                block.points.assign(1, joint);
+                ++block.number;
+            }
+        }
+    }
+    visit(block);
+}
+
+std::vector<ToolPathBlock> viewPathDisplayChain()
+{
+    std::vector<ToolPathBlock> chain;
+    viewForEachToolPathBlock([&chain](const ToolPathBlock& block) { chain.push_back(block); });
+    return chain;
 }

@@ -1,10 +1,16 @@
 // The tool path the views draw: a chain of blocks of the run's tool positions, each block
 // numbered. A reset leaves one empty block numbered 9999.
+//
+// The path keeps the steps of an arc move as the arc's stepping and a step count, and hands
+// out the steps again when it is walked: an arc program's steps would otherwise cost gigabytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <vector>
 
+#include "motion/arc_stepping.h"
 #include "sl_types.h"
 
 constexpr int32_t kToolPathResetBlock = 9999;
@@ -22,9 +28,11 @@ struct ToolPathPoint {
     uint16_t motionBits = 0;
 };
 
-// An arc move of the path: its centre and the plane it turns in (0 XY, 1 ZX, 2 YZ).
+// An arc move of the path: its centre, the plane it turns in (0 XY, 1 ZX, 2 YZ) and where
+// its steps lie.
 struct ToolPathArc {
     txpos centre;
+    ArcStepping stepping;
     int32_t plane;
 };
 
@@ -33,10 +41,16 @@ struct ToolPathBlock {
     std::vector<ToolPathPoint> points;
 };
 
-// The chain; never empty once reset.
-const std::vector<ToolPathBlock>& viewPathDisplayChain();
+// Walks the chain block by block (never empty once reset); the block handed over is only
+// valid during the call. The next block starts at the last point so the drawn line stays
+// joined.
+void viewForEachToolPathBlock(const std::function<void(const ToolPathBlock&)>& visit);
+// The whole chain as blocks of points; for small paths (every point is made at once).
+std::vector<ToolPathBlock> viewPathDisplayChain();
 void viewResetToolPath();
 // Adds the tool position of a cutting or rapid step; other step types are not drawn.
 // A step of an arc move names the move's arc; its first step (startsArc) adds it.
-void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc = nullptr, bool startsArc = false);
-const std::vector<ToolPathArc>& viewToolPathArcs();
+// made is the arc stepping's last made step when the step may be it.
+void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc = nullptr, bool startsArc = false,
+                          const ArcStepMade* made = nullptr);
+const std::deque<ToolPathArc>& viewToolPathArcs();

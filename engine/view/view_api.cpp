@@ -66,6 +66,7 @@ bool currentArc(ToolPathArc* arc)
     default: return false;
     }
     arc->centre = m.centre;
+    arc->stepping = motArcStepping();
     return true;
 }
 
@@ -111,7 +112,7 @@ void followTool(const txpos& point, int stepType)
     ToolPathArc arc{};
     const bool onArc = currentArc(&arc);
     viewAddToolPathPoint(pathStep(point, stepType, onArc ? &arc : nullptr), onArc ? &arc : nullptr,
-                         onArc && motCurrentMove().stepIndex == 0);
+                         onArc && motCurrentMove().stepIndex == 0, onArc ? &motLastArcStep() : nullptr);
     const int32_t kind = runState().runKind;
     if ((kind != kRunContinuous && kind != kRunSingleBlock) || !anyRedrawnViewOpen(kind) || !redrawDue())
         return;

@@ -33,9 +33,9 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
-    for (const ToolPathBlock& block : viewPathDisplayChain()) {
+    viewForEachToolPathBlock([&](const ToolPathBlock& block) {
         if (block.points.size() < 2)
-            continue;
+            return;
         glBegin(GL_LINES);
         for (size_t i = 1; i < block.points.size(); ++i) {
             const ToolPathPoint& from = block.points[i - 1];
@@ -47,6 +47,6 @@ void viewDrawToolPathLayer(postures& view, uint32_t)
             glVertex3d(to.point.x, to.point.y, to.point.z);
         }
         glEnd();
-    }
+    });
     glPopAttrib();
 }

@@ -5,9 +5,12 @@
 #include "core/message_list.h"
 #include "core/program_text.h"
 #include "engine/core/engine_fixture.h"
+#include "motion/motion_sinks.h"
 #include "view/tool_path.h"
 
 #include <atomic>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <thread>
 
@@ -77,6 +80,82 @@ TEST_F(ViewJobTest, TheRunsToolPathIsChainedAndAResetLeavesOneBlock)
     ASSERT_EQ(viewPathDisplayChain().size(), 1u);
     EXPECT_EQ(viewPathDisplayChain()[0].number, 9999);
     EXPECT_TRUE(viewPathDisplayChain()[0].points.empty());
+}
+
+// Every step the run hands the view, as the view was handed it.
+struct HandedStep {
+    txpos point;
+    int stepType;
+};
+std::vector<HandedStep>& handedSteps()
+{
+    static std::vector<HandedStep> steps;
+    return steps;
+}
+void (*g_viewSink)(const txpos&, int) = nullptr;
+void recordHandedStep(const txpos& point, int stepType)
+{
+    if (stepType == 3 || stepType == 5)
+        handedSteps().push_back({point, stepType});
+    g_viewSink(point, stepType);
+}
+
+// The path keeps arcs as arcs and makes their steps again when walked: the walked chain must
+// be the steps the run made, bit for bit, in blocks of 1024 joined by a repeated point.
+TEST_F(ViewJobTest, TheWalkedToolPathHoldsEveryStepTheRunMade)
+{
+    const std::wstring program = scratch_.folder() + L"/arcs.nc";
+    std::ofstream(platToUtf8(program)) << "G90 G17 G00 X0. Y0. Z60.\n"
+                                          "G01 X10. F1000.\n"
+                                          "G03 X10. Y0. I-10. J0.\n"          // a full circle
+                                          "G02 X30. Y0. Z55. I10. J0.\n"      // a helical half
+                                          "G03 X30. Y0. Z50. I-10. J0.\n"     // a helical full turn
+                                          "G00 X0. Y0.\n"
+                                          "G03 X0. Y0. I5. J0.\n"
+                                          "G18 G02 X20. Z50. I10. K0.\n"      // ZX plane
+                                          "G19 G03 Y20. Z50. J10. K0.\n"      // YZ plane
+                                          "G17 G02 X20. Y0. I0. J-10.\n"
+                                          "G01 X25.\n"
+                                          "G03 X25. Y0. I-12.5 J0.\n"
+                                          "G03 X25. Y0. I-12.5 J0.\n"
+                                          "G00 Z60.\n"
+                                          "M30\n";
+    handedSteps().clear();
+    g_viewSink = motSinks().toolView;
+    ASSERT_NE(g_viewSink, nullptr);
+    motSinks().toolView = recordHandedStep;
+    const long rc = jobRun(program);
+    motSinks().toolView = g_viewSink;
+    ASSERT_EQ(rc, 0);
+
+    const std::vector<ToolPathBlock> chain = viewPathDisplayChain();
+    const std::vector<HandedStep>& handed = handedSteps();
+    ASSERT_GT(handed.size(), 2 * kToolPathBlockPoints) << "the path spans several blocks";
+    std::vector<ToolPathPoint> walked;
+    for (size_t b = 0; b < chain.size(); ++b) {
+        EXPECT_EQ(chain[b].number, static_cast<int32_t>(b));
+        if (b + 1 < chain.size()) {
+            EXPECT_EQ(chain[b].points.size(), kToolPathBlockPoints);
+        }
+        if (b > 0) {
+            EXPECT_EQ(std::memcmp(&chain[b].points.front().point, &chain[b - 1].points.back().point, sizeof(txpos)), 0)
+                << "block " << b << " starts where the last one ended";
+        }
+        walked.insert(walked.end(), chain[b].points.begin() + (b > 0 ? 1 : 0), chain[b].points.end());
+    }
+    ASSERT_EQ(walked.size(), handed.size());
+    size_t arcSteps = 0;
+    for (size_t i = 0; i < handed.size(); ++i) {
+        ASSERT_EQ(std::memcmp(&walked[i].point, &handed[i].point, sizeof(txpos)), 0)
+            << "step " << i << " at " << handed[i].point.x << "," << handed[i].point.y << "," << handed[i].point.z;
+        ASSERT_EQ(walked[i].stepType, handed[i].stepType) << i;
+        arcSteps += walked[i].arc >= 0;
+    }
+    EXPECT_GT(arcSteps, handed.size() / 2);
+    const std::deque<ToolPathArc>& arcs = viewToolPathArcs();
+    ASSERT_EQ(arcs.size(), 9u) << "each arc block one arc";
+    EXPECT_EQ(arcs[4].plane, 1);
+    EXPECT_EQ(arcs[5].plane, 2);
 }
 
 TEST_F(ViewJobTest, ARunDrawsItsToolPathIntoTheView)
