@@ -9,12 +9,15 @@
 
 #include "automation/engine_batch_host.h"
 #include "automation/tx_batch.h"
+#include "core/engine_state.h"
+#include "gridstock/grid_model.h"
 #include "gui_engine.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
 #include "shell/app/app_env.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
+#include "work/stock_engine_slots.h"
 
 using namespace TXBATCH;
 
@@ -59,9 +62,11 @@ TEST(ModelCompBatch, ComparisonLinesRunAgainstTheCutStock)
 
 TEST(ModelCompBatch, ProgramRunsTheComparisonsAndTheThickness)
 {
-    const TempFolder scratch{"model-comp-program-"}, runtime{"model-comp-runtime-"}, data{"model-comp-data-"};
+    const TempFolder scratch{"model-comp-program-"}, runtime{"model-comp-runtime-"}, data{"model-comp-data-"},
+        temp{"model-comp-temp-"};
     ASSERT_FALSE(scratch.folder().empty());
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv tempEnv{"TMPDIR", temp.path().string()};
     const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "job.txb"});
     writeBytes(scratch.file(L"job.txb"), exampleBatchWith(scratch, kComparisons, true));
@@ -82,6 +87,53 @@ TEST(ModelCompBatch, ProgramRunsTheComparisonsAndTheThickness)
     ASSERT_TRUE(std::filesystem::exists(platToUtf8(scratch.file(L"thick.wrk"))));
     EXPECT_NE(readBytes(scratch.file(L"thick.wrk")), readBytes(scratch.file(L"g.wrk")));
     EXPECT_GT(size(L"thick.wrk"), 0u);
+    // the frame removed the grown stocks' temporary files when it closed
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+        EXPECT_EQ(entry.path().filename().string().find("_tx$thickenstock"), std::string::npos) << entry.path();
+}
+
+// The thickness job's own record of where the grown stock went and whether it was there.
+class ThickJobHost : public EngineBatchHost {
+public:
+    bool StartThickJob(double thickness, const std::wstring& path) override
+    {
+        thicknesses.push_back(thickness);
+        paths.push_back(path);
+        const bool started = EngineBatchHost::StartThickJob(thickness, path);
+        written.push_back(std::filesystem::exists(platToUtf8(path)));
+        return started;
+    }
+    std::vector<double> thicknesses;
+    std::vector<std::wstring> paths;
+    std::vector<bool> written;
+};
+
+// ENTHICK without a thickness grows the grid by ten cells; the grown stock goes to the
+// run's temporary work file, which is gone once the batch has ended.
+TEST(ModelCompBatch, ThicknessWritesItsTemporaryStockUntilTheBatchEnds)
+{
+    const TempFolder scratch{"thick-batch-"}, temp{"thick-batch-temp-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const ScopedEnv tempEnv{"TMPDIR", temp.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    const std::wstring batchFile = scratch.file(L"t.txb");
+    writeBytes(batchFile, "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUT job.nc\n"
+                          "ENTHICK\nEXIT\n");
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | ::kModeGrid3Axis;
+    wrkSelectStockEngine();
+    ThickJobHost host;
+    EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
+    ASSERT_EQ(host.paths.size(), 1u);
+    EXPECT_NEAR(host.thicknesses[0], 10 * grdModel().cellSize, 1e-12);
+    EXPECT_GT(host.thicknesses[0], 0);
+    EXPECT_EQ(host.paths[0], temp.file(L"_tx$thickenstock00__"));
+    EXPECT_TRUE(host.written[0]);
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(host.paths[0])));
+    EXPECT_EQ(std::count(host.FrameCalls().begin(), host.FrameCalls().end(),
+                         L"thickness " + TxFormatString(L"%.4f", host.thicknesses[0]) + L" 0 " + host.paths[0]),
+              1);
+    guiTermDll();
 }
 
 } // namespace
