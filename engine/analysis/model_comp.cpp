@@ -330,13 +330,14 @@ void guiTermModelComp()
         compTurnSettings().dxfPath.clear();
 }
 
-long guiBuildWorkModelComp(const wchar_t*, const wchar_t*)
+long guiBuildWorkModelComp(const wchar_t* shapePath, const wchar_t* workPath)
 {
     CEngineLockGuard lock;
-    // only the solid edition builds design works; it has no comparison yet
-    if (!(engState().modeFlags & kModeMaskGridStock))
-        return 0;
-    return refuse(kMsgModelCompFailed, 13);
+    if (!compGridEdition())
+        return (engState().modeFlags & kModeMaskGridStock) ? refuse(kMsgModelCompFailed, 13) : 0;
+    if (!shapePath || !workPath || !*workPath)
+        return refuse(kMsgModelCompBadValue, 18);
+    return compGridBuildDesignWork(shapePath, workPath);
 }
 
 void guiGetModelComp(tagGUIPackParams* p)

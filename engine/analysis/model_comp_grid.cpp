@@ -11,6 +11,7 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_stock_slots.h"
 #include "gridstock/grid_work_file.h"
 #include "gui_modelcomp.h"
 #include "plat_text.h"
@@ -163,6 +164,28 @@ long compGridCompare()
     s.usedUncut = uncut;
     compareCells(g, design, &s);
     s.present = true;
+    return 0;
+}
+
+long compGridBuildDesignWork(const std::wstring& shapePath, const std::wstring& workPath)
+{
+    if (compDesignKind(shapePath) != DesignKind::kStl)
+        return refuse(kMsgReadFailed, 6, shapePath);
+    const FacetsPtr shape = compReadDesign(shapePath, DesignKind::kStl);
+    if (!shape)
+        return refuse(kMsgReadFailed, 7, shapePath);
+    const std::vector<txpos> triangles = grdFacetTriangles(shape.get());
+    // the engine holds one grid: the stock steps aside while the design's grid is laid
+    GridStock stock = std::move(grdModel());
+    grdModel() = GridStock{};
+    long result = grdBuildGridOverTriangles(-1, triangles, kGridShapeBox, stock.pitch);
+    if (result == 0)
+        result = grdWriteWorkFile(workPath.c_str(), grdSerialiseHeader(grdModel(), ""), grdModel().cells.data(),
+                                  grdModel().cellCount);
+    grdFreeModel();
+    grdModel() = std::move(stock);
+    if (result != 0)
+        return refuse(kMsgModelCompFailed, 8, workPath);
     return 0;
 }
 

@@ -29,3 +29,6 @@ long compGridSetDesign(const std::wstring& path);
 // design) or the design's read failure.
 long compGridCompare();
 void compGridDiscard();
+// The design work of a shape (STL) file: a 3-axis grid over it at the stock's pitch, written
+// to workPath; the stock is left as it was. 0, or -1 after -7 (the shape) or -3912.
+long compGridBuildDesignWork(const std::wstring& shapePath, const std::wstring& workPath);

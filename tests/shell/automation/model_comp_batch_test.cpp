@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "automation/engine_batch_host.h"
@@ -14,6 +15,7 @@
 #include "core/message_list.h"
 #include "gridstock/grid_model.h"
 #include "gui_engine.h"
+#include "gui_files.h"
 #include "gui_modelcomp.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
@@ -188,7 +190,36 @@ TEST(ModelCompBatch, GridEditionComparesTheCutGridWithADesignWork)
         EXPECT_TRUE(messageReported(c.message)) << c.message;
         EXPECT_FALSE(compGridState().present);
     }
+
+    // the design work the dialog builds from a shape file: the cut stock's own surface gives
+    // back the stock but along its walls, and the stock stays as it was
+    const std::vector<GridCell3> cells = grdModel().cells;
+    const std::wstring surface = scratch.file(L"g.stl"), built = scratch.file(L"design.wrk");
+    ASSERT_GE(guiFileSaveWrkToStl(0, surface.c_str()), 0);
+    EXPECT_EQ(guiBuildWorkModelComp(scratch.file(L"g.obj").c_str(), built.c_str()), -1);
+    ASSERT_EQ(guiBuildWorkModelComp(surface.c_str(), built.c_str()), 0);
+    ASSERT_EQ(grdModel().cells.size(), cells.size());
+    EXPECT_EQ(std::memcmp(grdModel().cells.data(), cells.data(), cells.size() * sizeof(GridCell3)), 0);
+    guiTermModelComp();
+    tagGUIPackParams named{};
+    built.copy(named.paths[0], kGuiPathChars - 1);
+    ASSERT_EQ(guiSetDesignModelComp(&named), 0);
+    tagGUIPackParams defaults{};
+    defaults.dbls[0] = 0.2 * p;
+    defaults.dbls[3] = 2 * p;
+    guiSetTolModelComp(&defaults);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    const long all = static_cast<long>(cells.size());
+    // a cell the surface's wall crosses takes the wall's top in the design (about 2.7 % of
+    // them here: the pocket's, the holes' and the faced top's edges); nothing stands above it
+    EXPECT_LT(compGridState().gougeCells, all / 25) << compGridState().gougeMax;
+    EXPECT_EQ(compGridState().uncutCells, 0) << compGridState().uncutMax;
+
     tagGUIPackParams block{};
+    guiGetModelComp(&block);
+    EXPECT_EQ(block.flags[2], 1);
+    EXPECT_NEAR(block.dbls[9], 0.2 * p, 1e-12);
+    guiTermModelComp();
     guiGetModelComp(&block);
     EXPECT_NEAR(block.dbls[6], 5 * p, 1e-12);
     EXPECT_NEAR(block.dbls[7], 0.5 * p, 1e-12);
