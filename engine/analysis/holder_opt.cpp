@@ -51,10 +51,17 @@ tagToolMagazine* channelMagazine()
 }
 
 // The highest stock within radius of (x, y) above z, as a height over z; 0 when none.
-double stockAbove(const GridStock& g, double x, double y, double z, double radius)
+// The highest stock over the tip within a radius of the tool's axis, and how far from the axis
+// the nearest cell of that height lies.
+struct StockAbove {
+    double height = 0;
+    double radial = 0;
+};
+
+StockAbove stockAbove(const GridStock& g, double x, double y, double z, double radius)
 {
     if (g.mode != kGridMode3Axis || g.cells.empty() || !(g.sx > 0) || !(radius > 0))
-        return 0;
+        return {};
     const auto clampIndex = [](double v, int32_t last) {
         return static_cast<int32_t>(std::clamp(v, 0.0, static_cast<double>(last)));
     };
@@ -63,19 +70,26 @@ double stockAbove(const GridStock& g, double x, double y, double z, double radiu
     const int32_t y0 = clampIndex(std::ceil((y - radius - g.miny) * g.sx), g.ny);
     const int32_t y1 = clampIndex(std::floor((y + radius - g.miny) * g.sx), g.ny);
     int32_t highest = -1;
+    double nearest2 = 0;
     for (int32_t iy = y0; iy <= y1; ++iy) {
         const double dy = g.miny + iy / g.sx - y;
         for (int32_t ix = x0; ix <= x1; ++ix) {
             const double dx = g.minx + ix / g.sx - x;
-            if (dx * dx + dy * dy > radius * radius)
+            const double d2 = dx * dx + dy * dy;
+            if (d2 > radius * radius)
                 continue;
-            highest = std::max(highest, static_cast<int32_t>(g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height &
-                                                              kGridHeightBits));
+            const auto h = static_cast<int32_t>(g.cells[static_cast<size_t>(iy) * g.rowLength + ix].height &
+                                                kGridHeightBits);
+            if (h > highest || (h == highest && d2 < nearest2)) {
+                highest = h;
+                nearest2 = d2;
+            }
         }
     }
-    if (highest < 0)
-        return 0;
-    return std::max(0.0, g.minz + highest / g.hs - z);
+    const double height = highest < 0 ? 0.0 : g.minz + highest / g.hs - z;
+    if (!(height > 0))
+        return {};
+    return {height, std::sqrt(nearest2)};
 }
 
 double requiredOf(const HolderCandidate& c) { return c.clearance > 0 ? c.clearance + s().marginZ : 0.0; }
@@ -86,7 +100,11 @@ void probe(HolderTool& tool, const txpos& tip)
 {
     const GridStock& g = grdModel();
     for (HolderCandidate& c : tool.candidates) {
-        c.clearance = std::max(c.clearance, stockAbove(g, tip.x, tip.y, tip.z, c.radius));
+        const StockAbove above = stockAbove(g, tip.x, tip.y, tip.z, c.radius);
+        if (above.height > c.clearance) {
+            c.clearance = above.height;
+            c.nearRadial = above.radial;
+        }
         c.required = requiredOf(c);
     }
 }
@@ -445,6 +463,22 @@ int guiGetCurHolderCmpData(tagGUIPackParams* block)
     std::wcsncpy(block->texts[0], c.name.c_str(), kGuiTextChars - 1);
     block->texts[0][kGuiTextChars - 1] = 0;
     return 0;
+}
+
+long guiGetOptHolderNearPoint(long holder, long toolIndex, double length, double* value, double* x, double* y)
+{
+    CEngineLockGuard lock;
+    const HolderTool* t = toolAt(toolIndex);
+    if (!t || !value || !x || !y || !std::isfinite(length))
+        return -1;
+    for (const HolderCandidate& c : t->candidates)
+        if (c.holder == holder) {
+            *value = length - c.clearance;
+            *x = c.nearRadial;
+            *y = c.clearance;
+            return 0;
+        }
+    return -1;
 }
 
 long guiGetOptHolderReportItem(tagGUIPackParams* block)

@@ -14,6 +14,7 @@ struct HolderCandidate {
     std::wstring name;
     double radius = 0;     // of the holder's widest part
     double clearance = 0;  // the highest stock over the tip within the radius, over the run
+    double nearRadial = 0; // how far from the tool's axis that stock stood (the nearest point)
     double required = 0;   // clearance plus the margin; 0 when the holder never nears the stock
     double ownLength = 0;  // the tool's own stick-out
     double listLength = 0; // the holder's length in its list entry

@@ -1,8 +1,10 @@
 // The model comparison's exports. Tile stock: the design is read when it is named, placed
 // when the reference or rotation changes, and at each run rasterised on the grid of a
 // private copy of the target work's stock, which the comparison grades and colours. Turning:
-// the settings go to the turning comparison, which works on the turned profile itself.
+// the settings go to the turning comparison, which works on the turned profile itself. The
+// 3-axis grid compares its cells with a design grid (model_comp_grid).
 #include "analysis/model_comp.h"
+#include "analysis/model_comp_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,6 +278,7 @@ void compResetModelComp()
     ModelCompState& s = compState();
     s.settings = ModelCompSettings{};
     defaults(s);
+    compGridState() = GridCompareState{};
 }
 
 long compGetResultCounts(long gouge[kCompClasses], long uncut[kCompClasses])
@@ -311,8 +314,10 @@ long guiDoModelComp()
         compState().result = r == 0;
         return r < 0 ? kEngFailed : r;
     }
+    if (compGridEdition())
+        return compGridCompare();
     if (!tileMode())
-        return refuse(kMsgModelCompFailed, 12); // the grid stocks have no comparison yet
+        return refuse(kMsgModelCompFailed, 12); // the 5-axis grid has no comparison
     return runTile(compState());
 }
 
@@ -320,17 +325,19 @@ void guiTermModelComp()
 {
     CEngineLockGuard lock;
     compFreeModelComp();
+    compGridDiscard();
     if (turningMode())
         compTurnSettings().dxfPath.clear();
 }
 
-long guiBuildWorkModelComp(const wchar_t*, const wchar_t*)
+long guiBuildWorkModelComp(const wchar_t* shapePath, const wchar_t* workPath)
 {
     CEngineLockGuard lock;
-    // only the solid edition builds design works; it has no comparison yet
-    if (!(engState().modeFlags & kModeMaskGridStock))
-        return 0;
-    return refuse(kMsgModelCompFailed, 13);
+    if (!compGridEdition())
+        return (engState().modeFlags & kModeMaskGridStock) ? refuse(kMsgModelCompFailed, 13) : 0;
+    if (!shapePath || !workPath || !*workPath)
+        return refuse(kMsgModelCompBadValue, 18);
+    return compGridBuildDesignWork(shapePath, workPath);
 }
 
 void guiGetModelComp(tagGUIPackParams* p)
@@ -341,6 +348,10 @@ void guiGetModelComp(tagGUIPackParams* p)
     const ModelCompState& state = compState();
     const ModelCompSettings& s = state.settings;
     copyPath(p->paths[0], s.designPath);
+    if (compGridEdition()) {
+        compGridGetSettings(p);
+        return;
+    }
     if (turningMode()) {
         const TurnCompareSettings& turn = compTurnSettings();
         copyPath(p->paths[0], turn.dxfPath);
@@ -377,6 +388,8 @@ long guiSetDesignModelComp(tagGUIPackParams* p)
     compDiscardResult();
     if (turningMode())
         return setDesignTurning(*p);
+    if (compGridEdition())
+        return compGridSetDesign(std::wstring(p->paths[0], wcsnlen(p->paths[0], kGuiPathChars)));
     return setDesignTile(compState(), *p, p);
 }
 
@@ -394,6 +407,11 @@ void guiSetTolModelComp(tagGUIPackParams* p)
         compDiscardResult();
         compTurnSettings().toleranceA = p->dbls[0];
         compTurnSettings().toleranceB = p->dbls[3];
+        return;
+    }
+    if (compGridEdition()) {
+        if (!compGridSetTolerances(*p))
+            refuse(kMsgModelCompBadValue, 17);
         return;
     }
     bool coloursValid = true;

@@ -16,6 +16,10 @@ GUI_API void guiBatchSetDetailString(const wchar_t* text);
 // chose them.
 GUI_API int32_t guiBatchGetModeFlags();
 
+// The grid stock's thickening unit (its cell size): a batch ENTHICK without a thickness
+// grows the stock by ten of these, as the thickness dialog proposes.
+GUI_API double guiBatchGetEnthick();
+
 // Batch prompting: while set, the engine keeps a batch run's errors for display instead of
 // stopping on them.
 GUI_API void guiBatchPrompt(int32_t on);

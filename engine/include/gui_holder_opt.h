@@ -25,6 +25,12 @@ GUI_API long guiCheckOptHolder(long toolIndex);
 // own stick-out, dbls[2] the holder's length from its list entry, texts[0] its name; -1
 // without a current candidate.
 GUI_API int guiGetCurHolderCmpData(tagGUIPackParams* block);
+// The nearest point of the tool's stock to a holder of its candidates held at a stick-out
+// length: value the gap left under the holder's face (negative: it would touch), x how far
+// from the tool's axis and y how high over the tip that stock stood. 0, or -1 for a tool
+// index or holder that is no candidate (outputs unchanged). A result read from a file
+// carries no distance from the axis (x 0).
+GUI_API long guiGetOptHolderNearPoint(long holder, long toolIndex, double length, double* value, double* x, double* y);
 // The nine report items: texts[k] the name, ints[k] the order (-1 not reported), flags[k] 1.
 GUI_API long guiGetOptHolderReportItem(tagGUIPackParams* block);
 // Item k is reported when ints[k] >= 0, in that order.

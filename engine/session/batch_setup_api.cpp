@@ -11,6 +11,7 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/run_options.h"
+#include "gridstock/grid_model.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -181,6 +182,8 @@ int bassStep(int which)
 } // namespace
 
 int32_t guiBatchGetModeFlags() { return engState().modeFlags; }
+
+double guiBatchGetEnthick() { return grdModel().cellSize; }
 
 void guiBatchPrompt(int32_t on) { msgSwitches().batchPrompting = on != 0; }
 

@@ -9,6 +9,7 @@
 #include "app/sim_jobs.h"
 #include "app/txshell_app.h"
 #include "app/user_messages.h"
+#include "automation/batch_commands.h"
 #include "automation/tx_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -503,6 +504,8 @@ void CMainFrame::OnClose()
         if (app.m_nRunResult == kRunResultCompleted)
             WriteConvertStl(app.m_strConvertStl);
     }
+    if (m_pBatch)
+        TXBATCH::BatchRemoveTempFiles(m_pBatch->State(), app.m_nRunNo);
     if (!app.m_dwBatchMode)
         SaveLastState();
     ChangeBusyFlags(0, 0x80000000 | kBusyClosing);

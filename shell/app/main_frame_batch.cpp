@@ -42,11 +42,12 @@ public:
     {
         return frame_.StartJob(std::make_unique<CTxThreadModelComp>(&frame_), CTxThreadModelCompProc::RuntimeClass());
     }
-    bool StartThickJob(double thickness) override
+    bool StartThickJob(double thickness, const std::wstring& path) override
     {
-        return frame_.StartJob(std::make_unique<CTxThreadThick>(&frame_, thickness),
+        return frame_.StartJob(std::make_unique<CTxThreadThick>(&frame_, thickness, path),
                                CTxThreadThickProc::RuntimeClass());
     }
+    long RunNumber() override { return frame_.App().m_nRunNo; }
     // The countdown's end posts the next step.
     void StartWaitCountdown(long seconds) override { frame_.SetBatchCountdown(TRUE, seconds); }
     // Programs and machine definitions go through the add-in bound to their kind when there

@@ -188,11 +188,12 @@ BOOL CTxThreadModelComp::End()
 void CTxThreadThickProc::Run()
 {
     guiSetThickSetting(m_dThickness);
-    m_nResult = static_cast<int>(guiDoThick(nullptr));
+    m_nResult = static_cast<int>(guiDoThick(m_strPath.c_str()));
 }
 
-CTxThreadThick::CTxThreadThick(CWnd* owner, double thickness)
-    : CTxThreadAction(owner, kBusyThickness, TRUE, 1, IDS_JOB_THICKNESS), m_dThickness(thickness)
+CTxThreadThick::CTxThreadThick(CWnd* owner, double thickness, std::wstring path)
+    : CTxThreadAction(owner, kBusyThickness, TRUE, 1, IDS_JOB_THICKNESS), m_dThickness(thickness),
+      m_strPath(std::move(path))
 {
 }
 
@@ -200,6 +201,8 @@ BOOL CTxThreadThick::Start()
 {
     if (!m_pProc)
         return FALSE;
-    static_cast<CTxThreadThickProc&>(*m_pProc).m_dThickness = m_dThickness;
+    auto& proc = static_cast<CTxThreadThickProc&>(*m_pProc);
+    proc.m_dThickness = m_dThickness;
+    proc.m_strPath = m_strPath;
     return CTxThreadAction::Start();
 }

@@ -77,12 +77,14 @@ class CTxThreadThickProc : public TxDynamic<CTxThreadThickProc, CTxThreadProc, "
 public:
     void Run() override;
     double m_dThickness = 0.0;
+    std::wstring m_strPath; // the grown work's file
 };
 
 class CTxThreadThick : public CTxThreadAction {
 public:
-    CTxThreadThick(CWnd* owner, double thickness);
+    CTxThreadThick(CWnd* owner, double thickness, std::wstring path);
     BOOL Start() override;
 
     double m_dThickness;
+    std::wstring m_strPath;
 };

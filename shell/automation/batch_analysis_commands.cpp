@@ -7,8 +7,11 @@
 
 #include "automation/batch_command_table.h"
 #include "automation/batch_commands.h"
+#include "gui_batch.h"
 #include "gui_modelcomp.h"
 #include "gui_work.h"
+#include "plat_files.h"
+#include "tx_format.h"
 
 namespace TXBATCH {
 namespace {
@@ -19,6 +22,8 @@ constexpr long kMaxWorkNumber = 8;
 constexpr double kUsed = 1e-10;
 constexpr int kClasses = 3;
 constexpr int kReferenceAtPoint = 2;
+constexpr double kProposedThickCells = 10;
+constexpr int kThickenedStockSlots = 8;
 
 // MODELCOMP design [first [second [x y z]]] / MODELCOMPEX work design [first second [x y z]].
 class CBCModelComp : public CBCommand {
@@ -160,7 +165,8 @@ private:
 };
 
 // ENTHICK [thickness]: work 0's 3-axis grid grown by the thickness (ten grid cells when
-// the line gives none).
+// the line gives none); the grown stock is also written to a temporary work file, removed
+// at shutdown.
 class CBCEnthick : public CBCommand {
 public:
     using CBCommand::CBCommand;
@@ -186,15 +192,18 @@ public:
         if (status != kStatusReady)
             return FinishAsBase();
         displayStatus = kStatusRunning;
-        if (!given_) {
-            guiEnthickModel();
-            thickness_ = guiGetThickSetting();
-        }
+        if (!given_)
+            thickness_ = guiBatchGetEnthick() * kProposedThickCells;
         if (!(thickness_ > 0) || !std::isfinite(thickness_))
             return Fail(kBatchSyntaxError, L"no thickness to grow the stock by");
         return kResultAsyncFirst;
     }
-    void StartAsync() override { Host().StartThickJob(thickness_); }
+    void StartAsync() override
+    {
+        const std::wstring path = BatchThickenedStockPath(Host().RunNumber(), 0);
+        batch_.tempFiles |= kBatchTempThickened;
+        Host().StartThickJob(thickness_, path);
+    }
 
 private:
     double thickness_ = 0;
@@ -202,6 +211,27 @@ private:
 };
 
 } // namespace
+
+std::wstring BatchThickenedStockPath(long runNo, int slot)
+{
+    std::wstring folder;
+    if (!platTempFolder(&folder) || folder.empty())
+        return {};
+    if (folder.back() != L'/')
+        folder += L'/';
+    return TxFormatString(L"%ls%ls%ld%ld__", folder.c_str(), L"_tx$thickenstock", runNo, static_cast<long>(slot));
+}
+
+void BatchRemoveTempFiles(BatchState& batch, long runNo)
+{
+    if (batch.tempFiles & kBatchTempThickened)
+        for (int slot = 0; slot < kThickenedStockSlots; ++slot) {
+            const std::wstring path = BatchThickenedStockPath(runNo, slot);
+            if (!path.empty())
+                platRemoveFile(path.c_str());
+        }
+    batch.tempFiles = 0;
+}
 
 std::unique_ptr<CBCommand> BatchCreateAnalysisCommand(int index, int line, const Words& words, BatchState& batch)
 {

@@ -51,6 +51,9 @@ constexpr uint32_t kBatchFlagColourTool = 0x2;   // SETTOOL chose a tool to colo
 constexpr uint32_t kBatchFlagCutVolume = 0x4;    // CUTVOLUME on: report after each CUT
 constexpr uint32_t kBatchFlagSafeMonitor = 0x20; // SAFEMONITOR linked the runs
 
+// BatchState::tempFiles bits: temporary files the batch made, removed at shutdown.
+constexpr uint32_t kBatchTempThickened = 0x10; // ENTHICK's grown stock
+
 // Edition mode bits some commands depend on.
 constexpr int32_t kModeGrid3Axis = 0x1;
 constexpr int32_t kModeGridMultiAxis = 0x2;
@@ -67,6 +70,7 @@ struct BatchState {
     int safeMonitorMode = 0;    // SAFEMONITOR's link for the next CUT
     long safeMonitorValue = 0;
     int promptState = 0;        // PROMPT was run
+    uint32_t tempFiles = 0;     // kBatchTemp* bits
     // Work files the batch writes itself; a later LOADWORK may name them before they exist.
     std::vector<std::wstring> savedWorks;
 };

@@ -30,6 +30,11 @@ std::unique_ptr<CBCommand> BatchCreateOutputCommand(int index, int line, const s
 // The analyses started as background jobs (model comparison, thickness); null otherwise.
 std::unique_ptr<CBCommand> BatchCreateAnalysisCommand(int index, int line, const std::vector<std::wstring>& words,
                                                       BatchState& batch);
+// ENTHICK's temporary work file of run runNo, slot 0 to 7, in the temporary folder; empty
+// when there is no temporary folder.
+std::wstring BatchThickenedStockPath(long runNo, int slot);
+// Removes the temporary files the batch made (at shutdown) and clears their marks.
+void BatchRemoveTempFiles(BatchState& batch, long runNo);
 std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const std::vector<std::wstring>& words,
                                                  BatchState& batch);
 // The hole check and the feed-optimisation commands; null for any other index.

@@ -69,13 +69,17 @@ public:
     // The analyses that run as background jobs. Each starts unless another job runs (then
     // nothing is started or posted and the batch waits); when it ends, kPostBatchNext is
     // posted. The model comparison (guiDoModelComp) is released with guiTermModelComp when
-    // it ends; the thickness job grows work 0 by the thickness (guiDoThick).
+    // it ends; the thickness job grows work 0 by the thickness and writes it to the work
+    // file at path (guiDoThick).
     virtual bool StartModelCompJob() = 0;
-    virtual bool StartThickJob(double thickness) = 0;
+    virtual bool StartThickJob(double thickness, const std::wstring& path) = 0;
     // The link to the safety monitor for the next run: mode 0 (none) to 5 and its value.
     virtual void SetSafeMonitorLink(int mode, long value) = 0;
     // The engine's edition mode bits (tile stock 16 or 32, turning 8, ...).
     virtual int32_t EngineModeFlags() = 0;
+    // This instance's run number (0 or 1): it tells two running instances' temporary files
+    // apart.
+    virtual long RunNumber() { return 0; }
     // A length in the program's number format.
     virtual std::wstring FormatNumber(double value) { return TxFormatString(L"%.4f", value); }
     // The file a work save of the batch writes: the path, or the file an add-in that took

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "automation/batch_commands.h"
 #include "automation/tx_batch.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
@@ -119,14 +120,15 @@ bool EngineBatchHost::StartModelCompJob()
     return true;
 }
 
-bool EngineBatchHost::StartThickJob(double thickness)
+bool EngineBatchHost::StartThickJob(double thickness, const std::wstring& path)
 {
     long result = 0;
-    std::thread([thickness, &result] {
+    std::thread([thickness, &path, &result] {
         guiSetThickSetting(thickness);
-        result = guiDoThick(nullptr);
+        result = guiDoThick(path.c_str());
     }).join();
-    frameCalls_.push_back(L"thickness " + TxFormatString(L"%.4f", thickness) + L" " + std::to_wstring(result));
+    frameCalls_.push_back(L"thickness " + TxFormatString(L"%.4f", thickness) + L" " + std::to_wstring(result) + L" " +
+                          path);
     Post(kPostBatchNext, 0);
     return true;
 }
@@ -198,10 +200,11 @@ int RunBatchFile(const std::wstring& path, EngineBatchHost& host)
                 host.Post(kPostBatchNext, 0);
             break;
         }
-        case kPostClose: return kBatchCompleted;
+        case kPostClose: BatchRemoveTempFiles(batch.State(), host.RunNumber()); return kBatchCompleted;
         default: break; // the message-list refresh has no pane to refresh here
         }
     }
+    BatchRemoveTempFiles(batch.State(), host.RunNumber());
     return kBatchCompleted;
 }
 

@@ -39,7 +39,7 @@ public:
     // The analyses run on a worker thread that the caller waits for; each leaves a frame
     // call with the engine's result ("model comparison 0").
     bool StartModelCompJob() override;
-    bool StartThickJob(double thickness) override;
+    bool StartThickJob(double thickness, const std::wstring& path) override;
     void SetSafeMonitorLink(int mode, long value) override;
     int32_t EngineModeFlags() override;
 

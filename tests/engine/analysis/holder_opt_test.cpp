@@ -76,6 +76,29 @@ TEST_F(HolderGrid, EachHolderNeedsTheDepthItReachesBesideTheStock)
     EXPECT_NEAR(s.tools[0].candidates[0].required, 9.5, 1e-3) << "a new margin applies to the run's clearances";
     EXPECT_EQ(s.tools[2].candidates[0].required, 0) << "a holder that never neared the stock needs nothing";
 
+    // the nearest point the dialog shows for each level: T1's first step plunged at the
+    // pocket's middle, so the nearest full-height stock is just outside the tool's radius
+    struct NearCase {
+        long holder, tool;
+        double length;
+        long result;
+        double value, x, y;
+    };
+    const NearCase nears[] = {
+        {1, 0, 9.5, 0, 1.5, 5.0, 8.0},  // at the required length: the margin is left
+        {2, 0, 6.0, 0, -2.0, 5.0, 8.0}, // too short: the holder would sink 2 mm into the stock
+        {1, 2, 4.0, 0, 4.0, 0.0, 0.0},  // T3 never neared the stock
+        {3, 0, 9.5, -1, 7, 7, 7},        // no such candidate
+        {1, 3, 9.5, -1, 7, 7, 7},        // no such tool
+    };
+    for (const NearCase& n : nears) {
+        double value = 7, x = 7, y = 7;
+        EXPECT_EQ(guiGetOptHolderNearPoint(n.holder, n.tool, n.length, &value, &x, &y), n.result) << n.holder;
+        EXPECT_NEAR(value, n.value, 1e-3) << n.holder << " " << n.tool;
+        EXPECT_NEAR(x, n.x, 0.25) << n.holder << " " << n.tool;
+        EXPECT_NEAR(y, n.y, 1e-3) << n.holder << " " << n.tool;
+    }
+
     tagGUIPackParams block{};
     ASSERT_EQ(guiGetSafeHolderData(0, &block), 0);
     EXPECT_EQ(block.ints[0], 1);

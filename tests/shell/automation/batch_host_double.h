@@ -43,9 +43,9 @@ public:
         Post(TXBATCH::kPostBatchNext, 0);
         return true;
     }
-    bool StartThickJob(double thickness) override
+    bool StartThickJob(double thickness, const std::wstring& path) override
     {
-        frame(L"thickness " + std::to_wstring(thickness));
+        frame(L"thickness " + std::to_wstring(thickness) + L" " + path);
         Post(TXBATCH::kPostBatchNext, 0);
         return true;
     }

@@ -5,16 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "automation/engine_batch_host.h"
+#include "analysis/model_comp_grid.h"
 #include "automation/tx_batch.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
+#include "gridstock/grid_model.h"
 #include "gui_engine.h"
+#include "gui_files.h"
+#include "gui_modelcomp.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
 #include "shell/app/app_env.h"
 #include "support/example_files.h"
 #include "support/program_run.h"
+#include "work/stock_engine_slots.h"
 
 using namespace TXBATCH;
 
@@ -59,9 +67,11 @@ TEST(ModelCompBatch, ComparisonLinesRunAgainstTheCutStock)
 
 TEST(ModelCompBatch, ProgramRunsTheComparisonsAndTheThickness)
 {
-    const TempFolder scratch{"model-comp-program-"}, runtime{"model-comp-runtime-"}, data{"model-comp-data-"};
+    const TempFolder scratch{"model-comp-program-"}, runtime{"model-comp-runtime-"}, data{"model-comp-data-"},
+        temp{"model-comp-temp-"};
     ASSERT_FALSE(scratch.folder().empty());
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv tempEnv{"TMPDIR", temp.path().string()};
     const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "job.txb"});
     writeBytes(scratch.file(L"job.txb"), exampleBatchWith(scratch, kComparisons, true));
@@ -74,14 +84,191 @@ TEST(ModelCompBatch, ProgramRunsTheComparisonsAndTheThickness)
 
     // the grid edition: ENTHICK grows the cut grid, and the saved stock holds more
     writeBytes(scratch.file(L"g.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n"
-                                       "CUT job.nc ic_asw_a_ g.wrk\nENTHICK 0.6\nSW thick.wrk\nENTHICK\nEXIT\n");
+                                       "CUT job.nc ic_asw_a_ g.wrk\nMODELCOMP g.wrk\nENTHICK 0.6\nSW thick.wrk\nENTHICK\n"
+                                       "EXIT\n");
     outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "g.txb"});
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("not built yet"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("error"), std::string::npos) << outcome.output;
     const auto size = [&](const wchar_t* name) { return std::filesystem::file_size(platToUtf8(scratch.file(name))); };
     ASSERT_TRUE(std::filesystem::exists(platToUtf8(scratch.file(L"thick.wrk"))));
     EXPECT_NE(readBytes(scratch.file(L"thick.wrk")), readBytes(scratch.file(L"g.wrk")));
     EXPECT_GT(size(L"thick.wrk"), 0u);
+    // the frame removed the grown stocks' temporary files when it closed
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+        EXPECT_EQ(entry.path().filename().string().find("_tx$thickenstock"), std::string::npos) << entry.path();
+}
+
+// Starts the grid edition on the example's machine and tools.
+void startGridEdition(const TempFolder& scratch)
+{
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | ::kModeGrid3Axis;
+    wrkSelectStockEngine();
+}
+
+bool messageReported(long code)
+{
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == code)
+            return true;
+    return false;
+}
+
+// Each comparison's result as the job left it, before the batch ends the comparison.
+class GridCompareHost : public EngineBatchHost {
+public:
+    bool StartModelCompJob() override
+    {
+        results.push_back(guiDoModelComp());
+        states.push_back(compGridState());
+        guiTermModelComp();
+        Post(kPostBatchNext, 0);
+        return true;
+    }
+    std::vector<long> results;
+    std::vector<GridCompareState> states;
+};
+
+// In the 3-axis grid edition MODELCOMP compares the cut grid with a design grid work: its
+// own saved cut matches, the uncut box lies above every cut cell; the tolerances are bound to
+// the grid's precision.
+TEST(ModelCompBatch, GridEditionComparesTheCutGridWithADesignWork)
+{
+    const TempFolder scratch{"grid-comp-batch-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    const std::wstring batchFile = scratch.file(L"c.txb");
+    writeBytes(batchFile, "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nSW box.wrk\n"
+                          "CUT job.nc ic_asw_a_ g.wrk\nMODELCOMP g.wrk\nMODELCOMP box.wrk\nMODELCOMP job.nc\n"
+                          "MODELCOMP g.wrk 5 5\nEXIT\n");
+    startGridEdition(scratch);
+    GridCompareHost host;
+    EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
+    const double p = grdModel().cellSize;
+    ASSERT_GT(p, 0);
+    ASSERT_EQ(host.results.size(), 2u) << "the foreign design and the large tolerances start nothing";
+    EXPECT_EQ(host.results[0], 0);
+    EXPECT_TRUE(host.states[0].present);
+    EXPECT_EQ(host.states[0].gougeCells, 0);
+    EXPECT_EQ(host.states[0].uncutCells, 0);
+    EXPECT_NEAR(host.states[0].usedGouge, 0.2 * p, 1e-12);
+    EXPECT_NEAR(host.states[0].usedUncut, 2 * p, 1e-12);
+    // against the uncut box every cut cell is a gouge, the deepest the pocket's floor
+    EXPECT_EQ(host.results[1], 0);
+    EXPECT_EQ(host.states[1].gougeCells, (grdModel().nx + 1L) * (grdModel().ny + 1L)) << "the facing lowered all";
+    EXPECT_EQ(host.states[1].uncutCells, 0);
+    EXPECT_GT(host.states[1].gougeMax, 5.0);
+    EXPECT_LE(host.states[1].gougeMax, 30.0);
+    std::wstring errors;
+    for (const std::wstring& line : host.Output())
+        if (line.rfind(L"error", 0) == 0)
+            errors += line + L"\n";
+    EXPECT_NE(errors.find(L"design model not loaded"), std::wstring::npos) << platToUtf8(errors);
+    EXPECT_NE(errors.find(L"the tolerances do not fit"), std::wstring::npos) << platToUtf8(errors);
+
+    // the engine's own limits, as a dialog's settings reach them
+    struct LimitCase {
+        double gouge, uncut;
+        const wchar_t* design;
+        long message;
+    };
+    const std::wstring design = scratch.file(L"g.wrk");
+    const LimitCase limits[] = {
+        {0.6 * p, 2 * p, design.c_str(), -3105},
+        {0.2 * p, 5.5 * p, design.c_str(), -3104},
+        {0.2 * p, 2 * p, nullptr, -3108},
+    };
+    for (const LimitCase& c : limits) {
+        guiTermModelComp();
+        compGridState().designPath = c.design ? c.design : L"";
+        tagGUIPackParams block{};
+        block.dbls[0] = c.gouge;
+        block.dbls[3] = c.uncut;
+        guiSetTolModelComp(&block);
+        EXPECT_EQ(guiDoModelComp(), -1) << c.message;
+        EXPECT_TRUE(messageReported(c.message)) << c.message;
+        EXPECT_FALSE(compGridState().present);
+    }
+
+    // the design work the dialog builds from a shape file: the cut stock's own surface gives
+    // back the stock but along its walls, and the stock stays as it was
+    const std::vector<GridCell3> cells = grdModel().cells;
+    const std::wstring surface = scratch.file(L"g.stl"), built = scratch.file(L"design.wrk");
+    ASSERT_GE(guiFileSaveWrkToStl(0, surface.c_str()), 0);
+    EXPECT_EQ(guiBuildWorkModelComp(scratch.file(L"g.obj").c_str(), built.c_str()), -1);
+    ASSERT_EQ(guiBuildWorkModelComp(surface.c_str(), built.c_str()), 0);
+    ASSERT_EQ(grdModel().cells.size(), cells.size());
+    EXPECT_EQ(std::memcmp(grdModel().cells.data(), cells.data(), cells.size() * sizeof(GridCell3)), 0);
+    guiTermModelComp();
+    tagGUIPackParams named{};
+    built.copy(named.paths[0], kGuiPathChars - 1);
+    ASSERT_EQ(guiSetDesignModelComp(&named), 0);
+    tagGUIPackParams defaults{};
+    defaults.dbls[0] = 0.2 * p;
+    defaults.dbls[3] = 2 * p;
+    guiSetTolModelComp(&defaults);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    const long all = static_cast<long>(cells.size());
+    // a cell the surface's wall crosses takes the wall's top in the design (about 2.7 % of
+    // them here: the pocket's, the holes' and the faced top's edges); nothing stands above it
+    EXPECT_LT(compGridState().gougeCells, all / 25) << compGridState().gougeMax;
+    EXPECT_EQ(compGridState().uncutCells, 0) << compGridState().uncutMax;
+
+    tagGUIPackParams block{};
+    guiGetModelComp(&block);
+    EXPECT_EQ(block.flags[2], 1);
+    EXPECT_NEAR(block.dbls[9], 0.2 * p, 1e-12);
+    guiTermModelComp();
+    guiGetModelComp(&block);
+    EXPECT_NEAR(block.dbls[6], 5 * p, 1e-12);
+    EXPECT_NEAR(block.dbls[7], 0.5 * p, 1e-12);
+    EXPECT_EQ(block.flags[2], 0);
+    guiTermDll();
+}
+
+// The thickness job's own record of where the grown stock went and whether it was there.
+class ThickJobHost : public EngineBatchHost {
+public:
+    bool StartThickJob(double thickness, const std::wstring& path) override
+    {
+        thicknesses.push_back(thickness);
+        paths.push_back(path);
+        const bool started = EngineBatchHost::StartThickJob(thickness, path);
+        written.push_back(std::filesystem::exists(platToUtf8(path)));
+        return started;
+    }
+    std::vector<double> thicknesses;
+    std::vector<std::wstring> paths;
+    std::vector<bool> written;
+};
+
+// ENTHICK without a thickness grows the grid by ten cells; the grown stock goes to the
+// run's temporary work file, which is gone once the batch has ended.
+TEST(ModelCompBatch, ThicknessWritesItsTemporaryStockUntilTheBatchEnds)
+{
+    const TempFolder scratch{"thick-batch-"}, temp{"thick-batch-temp-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const ScopedEnv tempEnv{"TMPDIR", temp.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    const std::wstring batchFile = scratch.file(L"t.txb");
+    writeBytes(batchFile, "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nCUT job.nc\n"
+                          "ENTHICK\nEXIT\n");
+    ASSERT_EQ(jobStartEngine(scratch.folder(), false), 0);
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | ::kModeGrid3Axis;
+    wrkSelectStockEngine();
+    ThickJobHost host;
+    EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
+    ASSERT_EQ(host.paths.size(), 1u);
+    EXPECT_NEAR(host.thicknesses[0], 10 * grdModel().cellSize, 1e-12);
+    EXPECT_GT(host.thicknesses[0], 0);
+    EXPECT_EQ(host.paths[0], temp.file(L"_tx$thickenstock00__"));
+    EXPECT_TRUE(host.written[0]);
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(host.paths[0])));
+    EXPECT_EQ(std::count(host.FrameCalls().begin(), host.FrameCalls().end(),
+                         L"thickness " + TxFormatString(L"%.4f", host.thicknesses[0]) + L" 0 " + host.paths[0]),
+              1);
+    guiTermDll();
 }
 
 } // namespace
