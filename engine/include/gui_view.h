@@ -7,6 +7,7 @@
 #include "sl_types.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class PlatDrawSurface;
@@ -20,7 +21,9 @@ GUI_API long guiTermTxView(long number);
 GUI_API long guiSetActiveTxView(long number);
 // 0, or -1 for a missing view or a zero size (the view is unchanged).
 GUI_API long guiSetSizeTxView(long number, long width, long height);
-// Standard planes 0-3 and 5-9 fit the view to the works; 0, or -1.
+// Standard planes 0-3 and 5-9 fit the view to the works; 14-113 turn it to user view
+// 0-99 and 114-119 to the last posture a project kept for main view 0-5 (guiSetPstInfo);
+// 0, or -1 with the view unchanged for a missing view or saved posture.
 GUI_API long guiSetPlaneTxView(long number, long plane);
 GUI_API long guiDrawTxView(long number);
 // Draws the view at width x height into an off-screen surface of its own and hands the
@@ -86,6 +89,41 @@ GUI_API long guiScrollKeyTxView(long number, long dx, long dy);
 GUI_API long guiGetPostureTxView(long number, wchar_t* text, long size);
 // Restores a posture text; -1 with the view unchanged for a malformed text.
 GUI_API long guiSetPostureTxView(long number, const wchar_t* text);
+
+// Saved viewpoints. Entry flags: bit 31 capture the view's posture into the slot, bit 30
+// in use, bits 0-27 the display order.
+struct tagGUIPstInfoNames {
+    struct Entry {
+        int32_t flags;
+        wchar_t name[128];
+    } entries[100];
+};
+struct tagGUIPstInfos {
+    tagGUIPstInfoNames::Entry entries[100];
+    wchar_t texts[100][256]; // posture texts
+};
+// Fills the 100 entries (used: order | bit 30 and the name; free: 0 and empty); the number
+// in use, or -1 for a null block.
+GUI_API long guiGetPstInfoName(tagGUIPstInfoNames* names);
+// For each slot in use or marked new: new captures the view's posture under the entry's
+// name ("UserView_<slot>" when empty, at most 127 characters) and order, in use renames
+// and reorders, 0 frees. 0, -1 for a null block or when a capture found no view.
+GUI_API long guiSetPstInfoName(long number, const tagGUIPstInfoNames* names);
+// The 100 entries with their posture texts; 0, or -1 for a null block.
+GUI_API long guiGetPstInfo(tagGUIPstInfos* infos);
+// Stores user view index (0-99) from the settings file; 0, or -1 for a bad index or text.
+GUI_API long guiSetPstInfo(long index, const wchar_t* name, const wchar_t* text);
+// The last postures of main views 0-5 from a project, kept as they are (a text that does
+// not read is refused when a view is turned to it).
+GUI_API long guiSetPstInfo(const std::vector<std::wstring>& postures);
+// The number of views the last guiSetPstInfo of a project handed over; asking resets it.
+GUI_API long guiGetLastViewCnt();
+// Keeps main view 0-5's current posture as its last posture; without the view the posture
+// kept before stays. 0, or -1 when there is none.
+GUI_API long guiSaveLastViewInfo(long number);
+// The kept last posture of main view 0-5 into record->texts[0]: its length, 0 without one,
+// -1 for a null record or a bad number.
+GUI_API long guiGetLastPstInfo(tagGUIPackParams* record, long number);
 
 // What a pick on a tile stock does beyond recording the hit: the field 0x70000 of the pick
 // flags. A feature pick takes the hit as the next picked feature (found again by a run in

@@ -43,6 +43,9 @@ struct postures {
     ToolPathDisplayFilter toolPathFilter;
 };
 
+// True for a posture text guiSetPostureTxView accepts.
+bool viewPostureTextValid(const wchar_t* text);
+
 // The slot record of a view number; null for numbers outside 0-8 or free slots.
 postures* viewSlot(long number);
 std::array<postures, kViewSlots>& viewSlotTable();
