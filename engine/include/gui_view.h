@@ -125,6 +125,18 @@ GUI_API long guiSaveLastViewInfo(long number);
 // -1 for a null record or a bad number.
 GUI_API long guiGetLastPstInfo(tagGUIPackParams* record, long number);
 
+// Collision details by the serial a collision message links to. Get fills ints[0] the tool
+// number and dbls[0-3] the nearest distance from the tool axis, the depth, the feed and the
+// spindle speed; 0 (also for a null block), or -1 for an unknown serial.
+GUI_API long guiGetColDetail(long serial, tagGUIPackParams* params);
+// Saves the current channel's tool number and tool position and puts the collision's in
+// their place until guiClearColDetailTool; 0, or -1 for an unknown serial (nothing changed).
+GUI_API long guiSetColDetailTool(long serial);
+// Puts the saved tool and position back, once.
+GUI_API void guiClearColDetailTool();
+// Forgets a saved tool posture without putting it back.
+GUI_API void guiInitColDetailTool();
+
 // What a pick on a tile stock does beyond recording the hit: the field 0x70000 of the pick
 // flags. A feature pick takes the hit as the next picked feature (found again by a run in
 // feature mode, guiSetFeaturePickMode); the two erases work on the work being edited
