@@ -81,6 +81,9 @@ GUI_API long guiScrollTxView(long number, long phase, long dx, long dy);
 // Zoom drag: dy pixels up enlarge by 1 + dy / height.
 GUI_API long guiZoomTxView(long number, long phase, long dx, long dy);
 GUI_API long guiRotateKeyTxView(long number, double a, double b);
+// Key 0 fits the view to what it shows; key k scales the visible extent by k * 0.1, at
+// least 0.3. 0, or -1 for a missing view.
+GUI_API long guiZoomKeyTxView(long number, long key);
 // Pans by dx tenths of the view width, or when dx is 0 by dy tenths of its height.
 GUI_API long guiScrollKeyTxView(long number, long dx, long dy);
 
@@ -102,6 +105,11 @@ struct tagGUIPstInfos {
     tagGUIPstInfoNames::Entry entries[100];
     wchar_t texts[100][256]; // posture texts
 };
+// Turns the view to the next (backward 0) or previous (1) viewpoint of the cycle: planes
+// 0-3, then the user views in use in slot order (planes 14-113), round again. From a plane
+// outside the cycle it starts at its first (last) viewpoint. The new plane, or -1 for a
+// missing view.
+GUI_API long guiSwitchTxView(long number, long backward);
 // Fills the 100 entries (used: order | bit 30 and the name; free: 0 and empty); the number
 // in use, or -1 for a null block.
 GUI_API long guiGetPstInfoName(tagGUIPstInfoNames* names);

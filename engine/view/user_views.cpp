@@ -202,3 +202,22 @@ long guiGetLastPstInfo(tagGUIPackParams* record, long number)
     copyText(record->texts[0], text);
     return static_cast<long>(text.size());
 }
+
+long guiSwitchTxView(long number, long backward)
+{
+    CEngineLockGuard lock;
+    const postures* slot = viewSlot(number);
+    if (!slot)
+        return -1;
+    std::vector<long> cycle = {0, 1, 2, 3};
+    for (long i = 0; i < kUserViewCount; ++i)
+        if (userViewTable()[static_cast<size_t>(i)].used)
+            cycle.push_back(kUserViewFirstPlane + i);
+    const long n = static_cast<long>(cycle.size());
+    const auto at = std::find(cycle.begin(), cycle.end(), static_cast<long>(slot->viewpoint));
+    long next = backward ? n - 1 : 0;
+    if (at != cycle.end())
+        next = (at - cycle.begin() + (backward ? n - 1 : 1)) % n;
+    const long plane = cycle[static_cast<size_t>(next)];
+    return guiSetPlaneTxView(number, plane) == 0 ? plane : -1;
+}

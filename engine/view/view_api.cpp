@@ -196,6 +196,7 @@ long guiSetPlaneTxView(long number, long plane)
     } else {
         viewApplyPlane(*slot, static_cast<int32_t>(plane));
     }
+    slot->viewpoint = static_cast<int32_t>(plane);
     viewRedraw(number, 0);
     return 0;
 }

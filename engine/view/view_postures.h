@@ -32,6 +32,7 @@ struct postures {
     PlatDrawSurface* surface = nullptr; // the window's, kept
     int32_t width = 0, height = 0;
     int32_t plane = 3;
+    int32_t viewpoint = 3; // the plane or saved viewpoint (14 and above) last set
     uint32_t display[2] = {0, 0};
     bool dragging = false; // a drag is under way: draw fast
     long bufferSets = 0;   // stock image sets built for the current size

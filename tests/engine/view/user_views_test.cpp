@@ -2,6 +2,7 @@
 // freed and restored as planes 14 and above, exactly as they were captured.
 #include "engine/view/view_fixture.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -158,6 +159,55 @@ TEST_F(UserViewsTest, TheLastPostureOfAViewIsKeptAndHandedBackOnce)
     expectShownAs(standard);
     ASSERT_EQ(guiSetPlaneTxView(view_, 114), 0);
     expectShownAs(shown);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UserViewsTest, SwitchingRunsThroughThePlanesAndTheUserViewsInUse)
+{
+    moveView(20);
+    names_->entries[4].flags = kNew;
+    names_->entries[1].flags = kNew;
+    ASSERT_EQ(guiSetPstInfoName(view_, names_.get()), 0);
+    const auto captured = projected();
+    ASSERT_EQ(guiSetPlaneTxView(view_, 2), 0);
+
+    std::vector<long> forward;
+    for (int i = 0; i < 7; ++i)
+        forward.push_back(guiSwitchTxView(view_, 0));
+    EXPECT_EQ(forward, (std::vector<long>{3, 15, 18, 0, 1, 2, 3}));
+    std::vector<long> backward;
+    for (int i = 0; i < 3; ++i)
+        backward.push_back(guiSwitchTxView(view_, 1));
+    EXPECT_EQ(backward, (std::vector<long>{2, 1, 0}));
+    EXPECT_EQ(guiSwitchTxView(view_, 1), 18);
+    expectShownAs(captured);
+    ASSERT_EQ(guiSetPlaneTxView(view_, 7), 0);
+    EXPECT_EQ(guiSwitchTxView(view_, 0), 0) << "a plane outside the cycle starts it";
+    EXPECT_EQ(guiSwitchTxView(3, 0), -1);
+}
+
+TEST_F(UserViewsTest, KeyZoomsScaleTheVisibleExtentAndKeyZeroFitsAgain)
+{
+    const auto fitted = projected();
+    const auto span = [](const std::vector<std::array<double, 3>>& p) { return std::hypot(p[1][0] - p[0][0], p[1][1] - p[0][1]); };
+    struct Case {
+        long key;
+        double extent; // the visible extent's factor
+    };
+    for (const Case c : {Case{2, 0.3}, Case{12, 1.2}, Case{8, 0.8}, Case{1, 0.3}, Case{-4, 0.3}}) {
+        ASSERT_EQ(guiZoomKeyTxView(view_, 0), 0);
+        ASSERT_EQ(guiZoomKeyTxView(view_, c.key), 0);
+        EXPECT_NEAR(span(projected()), span(fitted) / c.extent, span(fitted) * 1e-6) << "key " << c.key;
+    }
+    moveView(0);
+    ASSERT_EQ(guiSetPlaneTxView(view_, 3), 0);
+    ASSERT_EQ(guiZoomKeyTxView(view_, 12), 0);
+    ASSERT_EQ(guiZoomKeyTxView(view_, 0), 0);
+    expectShownAs(fitted);
+    EXPECT_EQ(guiZoomKeyTxView(9, 0), -1);
 }
 
 } // namespace
