@@ -29,6 +29,11 @@ GUI_API long guiDrawTxView(long number);
 // Draws the view at width x height into an off-screen surface of its own and hands the
 // RGBA rows to the sink; 0, or -1 (with a message).
 GUI_API long guiPrintTxView(long number, PlatImageSink* sink, long mode, long width, long height);
+// While a dump folder is set (at most 259 characters), every drawing of the view is also
+// written there as frame_0001.png, frame_0002.png, ...; 0, or -1 for a missing view or an
+// empty folder. Close stops it.
+GUI_API long guiOpenGraphicDump(long number, const wchar_t* folder);
+GUI_API long guiCloseGraphicDump(long number);
 // Counts redraw switch-offs (0) and switch-ons (1); views draw while no switch-off is open.
 GUI_API void guiSetRedraw(long on);
 // Shows (flags bit 0x4) or hides the machine model in the view and fits the view again to

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "view/tool_path_filter.h"
 
@@ -42,6 +43,9 @@ struct postures {
     int32_t pickTile[2] = {0, 0};
     double pickZ = 0;
     ToolPathDisplayFilter toolPathFilter;
+    // While set, every drawing of the view is also written there (guiOpenGraphicDump).
+    std::wstring dumpFolder;
+    long dumpFrames = 0;
 };
 
 // True for a posture text guiSetPostureTxView accepts.
