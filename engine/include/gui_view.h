@@ -59,6 +59,9 @@ GUI_API void guiClearPostureValue(long number);
 GUI_API long guiGetCutColor(tagGUIPackParams* params);
 GUI_API long guiSetCutColor(const tagGUIPackParams* params);
 GUI_API long guiGetDefaultCutColor(tagGUIPackParams* params);
+// The first leadInts[7] colours of the colour map (cut to 128, the count written back) into
+// the block's colour table; nothing for a count below 1.
+GUI_API void guiGetColor(tagGUIPackParams* params);
 // The cut-colour-by-feed table: rows 0-19 in ints (colour number 0-119), dbls (feed) and
 // flags (in force), the rest in ints[20] and flags[20]. Get gives -1 before a table was set;
 // set sorts the rows by feed, largest first (equal feeds: smaller colour first), and refuses
