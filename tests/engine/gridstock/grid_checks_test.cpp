@@ -16,6 +16,7 @@
 #include "gridstock/grid_setup.h"
 #include "core/tool_state.h"
 #include "gui_engine.h"
+#include "gui_messages.h"
 #include "gui_view.h"
 #include "motion/motion_state.h"
 #include "session/sim_reset.h"
@@ -296,7 +297,6 @@ TEST_F(GridChecks, ACollisionsDetailAndToolAreShownByItsMessagesLink)
     buildBox(0.2);
     protect(22, 22, 28, 28);
     run("G90 G17 G54 T1 M06\nS1500\nG00 X10. Y25. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z50.\nT2 M06\nG00 X0. Y0.\nM30\n");
-    msgSwitches().noErrorQueue = savedQueue;
     const std::vector<const MessageNode*> found = reported(kMsgGridProtectedCut);
     ASSERT_EQ(found.size(), 1u);
     const long serial = found[0]->msg.linkedRecord;
@@ -331,14 +331,29 @@ TEST_F(GridChecks, ACollisionsDetailAndToolAreShownByItsMessagesLink)
     guiInitColDetailTool();
     guiClearColDetailTool();
     EXPECT_EQ(ncToolState().currentToolNumber, 1) << "a forgotten posture is not put back";
+    // A full message reset takes the details with the messages and puts the tool back.
     ncToolState().currentToolNumber = tool;
     ASSERT_EQ(guiSetColDetailTool(serial), 0);
+    guiResetMessage(1);
+    EXPECT_EQ(guiGetColDetail(serial, params.get()), 0) << "a reset of some kinds keeps them";
+    guiResetMessage(0);
+    EXPECT_EQ(guiGetColDetail(serial, params.get()), -1);
+    EXPECT_EQ(ncToolState().currentToolNumber, tool);
+    ASSERT_EQ(guiSetColDetailTool(serial), -1);
+
+    run("G90 G17 G54 T1 M06\nS1500\nG00 X10. Y25. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z50.\nM30\n");
+    const std::vector<const MessageNode*> again = reported(kMsgGridProtectedCut);
+    ASSERT_FALSE(again.empty());
+    const long rerun = again.back()->msg.linkedRecord;
+    ncToolState().currentToolNumber = tool;
+    ASSERT_EQ(guiSetColDetailTool(rerun), 0);
     simReset();
-    EXPECT_EQ(guiGetColDetail(serial, params.get()), -1) << "the details belong to the run";
+    EXPECT_EQ(guiGetColDetail(rerun, params.get()), -1) << "the details belong to the run";
     const int32_t afterReset = ncToolState().currentToolNumber;
     EXPECT_NE(afterReset, 1) << "the reset put the shown collision's tool away";
     guiClearColDetailTool();
     EXPECT_EQ(ncToolState().currentToolNumber, afterReset) << "nothing is left to put back";
+    msgSwitches().noErrorQueue = savedQueue;
 }
 
 TEST_F(GridChecks, TheHolderBesideAWallIsReportedWithTheCheckOn)
