@@ -19,7 +19,8 @@ ColDetailList& list()
 
 } // namespace
 
-ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, double depth, double feed)
+ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, double depth, double feed,
+                                 const txpos& toolPosition)
 {
     ColDetailList& l = list();
     auto* r = new (std::nothrow) ColDetailRecord{};
@@ -32,6 +33,7 @@ ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, d
     r->feed = feed;
     r->spindle = spindle;
     r->toolVector = {0, 0, 1}; // the 3-axis grid's tool always points along Z
+    r->toolPosition = toolPosition;
     r->next = l.head;
     l.head = r;
     return r;

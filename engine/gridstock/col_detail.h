@@ -13,11 +13,13 @@ struct ColDetailRecord {
     double feed;
     double spindle;
     txpos toolVector; // the tool axis at the collision
+    txpos toolPosition; // the path's tool position when it was reported
     ColDetailRecord* next;
 };
 
 // A new record with the next serial number at the head of the list; null without memory.
-ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, double depth, double feed);
+ColDetailRecord* grdNewColDetail(double spindle, int32_t tool, double nearest, double depth, double feed,
+                                 const txpos& toolPosition);
 // The record of a serial number, or null.
 const ColDetailRecord* grdFindColDetail(int32_t serial);
 // The newest record, or null.

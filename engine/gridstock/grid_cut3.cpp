@@ -428,7 +428,8 @@ void reportJigContact()
         return;
     const PathMotion& path = motPathMotion();
     if (const ColDetailRecord* r = grdNewColDetail(path.spindleSpeed, ncToolState().currentToolNumber,
-                                                   contact.nearest, std::max(contact.deepest, 0.0), path.feedRate))
+                                                   contact.nearest, std::max(contact.deepest, 0.0), path.feedRate,
+                                                   path.toolPosition))
         msgSetLinkedRecord(serial, r->serial);
 }
 

@@ -7,6 +7,7 @@
 #include "sl_types.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class PlatDrawSurface;
@@ -20,12 +21,19 @@ GUI_API long guiTermTxView(long number);
 GUI_API long guiSetActiveTxView(long number);
 // 0, or -1 for a missing view or a zero size (the view is unchanged).
 GUI_API long guiSetSizeTxView(long number, long width, long height);
-// Standard planes 0-3 and 5-9 fit the view to the works; 0, or -1.
+// Standard planes 0-3 and 5-9 fit the view to the works; 14-113 turn it to user view
+// 0-99 and 114-119 to the last posture a project kept for main view 0-5 (guiSetPstInfo);
+// 0, or -1 with the view unchanged for a missing view or saved posture.
 GUI_API long guiSetPlaneTxView(long number, long plane);
 GUI_API long guiDrawTxView(long number);
 // Draws the view at width x height into an off-screen surface of its own and hands the
 // RGBA rows to the sink; 0, or -1 (with a message).
 GUI_API long guiPrintTxView(long number, PlatImageSink* sink, long mode, long width, long height);
+// While a dump folder is set (at most 259 characters), every drawing of the view is also
+// written there as frame_0001.png, frame_0002.png, ...; 0, or -1 for a missing view or an
+// empty folder. Close stops it.
+GUI_API long guiOpenGraphicDump(long number, const wchar_t* folder);
+GUI_API long guiCloseGraphicDump(long number);
 // Counts redraw switch-offs (0) and switch-ons (1); views draw while no switch-off is open.
 GUI_API void guiSetRedraw(long on);
 // Shows (flags bit 0x4) or hides the machine model in the view and fits the view again to
@@ -51,6 +59,9 @@ GUI_API void guiClearPostureValue(long number);
 GUI_API long guiGetCutColor(tagGUIPackParams* params);
 GUI_API long guiSetCutColor(const tagGUIPackParams* params);
 GUI_API long guiGetDefaultCutColor(tagGUIPackParams* params);
+// The first leadInts[7] colours of the colour map (cut to 128, the count written back) into
+// the block's colour table; nothing for a count below 1.
+GUI_API void guiGetColor(tagGUIPackParams* params);
 // The cut-colour-by-feed table: rows 0-19 in ints (colour number 0-119), dbls (feed) and
 // flags (in force), the rest in ints[20] and flags[20]. Get gives -1 before a table was set;
 // set sorts the rows by feed, largest first (equal feeds: smaller colour first), and refuses
@@ -78,6 +89,9 @@ GUI_API long guiScrollTxView(long number, long phase, long dx, long dy);
 // Zoom drag: dy pixels up enlarge by 1 + dy / height.
 GUI_API long guiZoomTxView(long number, long phase, long dx, long dy);
 GUI_API long guiRotateKeyTxView(long number, double a, double b);
+// Key 0 fits the view to what it shows; key k scales the visible extent by k * 0.1, at
+// least 0.3. 0, or -1 for a missing view.
+GUI_API long guiZoomKeyTxView(long number, long key);
 // Pans by dx tenths of the view width, or when dx is 0 by dy tenths of its height.
 GUI_API long guiScrollKeyTxView(long number, long dx, long dy);
 
@@ -86,6 +100,58 @@ GUI_API long guiScrollKeyTxView(long number, long dx, long dy);
 GUI_API long guiGetPostureTxView(long number, wchar_t* text, long size);
 // Restores a posture text; -1 with the view unchanged for a malformed text.
 GUI_API long guiSetPostureTxView(long number, const wchar_t* text);
+
+// Saved viewpoints. Entry flags: bit 31 capture the view's posture into the slot, bit 30
+// in use, bits 0-27 the display order.
+struct tagGUIPstInfoNames {
+    struct Entry {
+        int32_t flags;
+        wchar_t name[128];
+    } entries[100];
+};
+struct tagGUIPstInfos {
+    tagGUIPstInfoNames::Entry entries[100];
+    wchar_t texts[100][256]; // posture texts
+};
+// Turns the view to the next (backward 0) or previous (1) viewpoint of the cycle: planes
+// 0-3, then the user views in use in slot order (planes 14-113), round again. From a plane
+// outside the cycle it starts at its first (last) viewpoint. The new plane, or -1 for a
+// missing view.
+GUI_API long guiSwitchTxView(long number, long backward);
+// Fills the 100 entries (used: order | bit 30 and the name; free: 0 and empty); the number
+// in use, or -1 for a null block.
+GUI_API long guiGetPstInfoName(tagGUIPstInfoNames* names);
+// For each slot in use or marked new: new captures the view's posture under the entry's
+// name ("UserView_<slot>" when empty, at most 127 characters) and order, in use renames
+// and reorders, 0 frees. 0, -1 for a null block or when a capture found no view.
+GUI_API long guiSetPstInfoName(long number, const tagGUIPstInfoNames* names);
+// The 100 entries with their posture texts; 0, or -1 for a null block.
+GUI_API long guiGetPstInfo(tagGUIPstInfos* infos);
+// Stores user view index (0-99) from the settings file; 0, or -1 for a bad index or text.
+GUI_API long guiSetPstInfo(long index, const wchar_t* name, const wchar_t* text);
+// The last postures of main views 0-5 from a project, kept as they are (a text that does
+// not read is refused when a view is turned to it).
+GUI_API long guiSetPstInfo(const std::vector<std::wstring>& postures);
+// The number of views the last guiSetPstInfo of a project handed over; asking resets it.
+GUI_API long guiGetLastViewCnt();
+// Keeps main view 0-5's current posture as its last posture; without the view the posture
+// kept before stays. 0, or -1 when there is none.
+GUI_API long guiSaveLastViewInfo(long number);
+// The kept last posture of main view 0-5 into record->texts[0]: its length, 0 without one,
+// -1 for a null record or a bad number.
+GUI_API long guiGetLastPstInfo(tagGUIPackParams* record, long number);
+
+// Collision details by the serial a collision message links to. Get fills ints[0] the tool
+// number and dbls[0-3] the nearest distance from the tool axis, the depth, the feed and the
+// spindle speed; 0 (also for a null block), or -1 for an unknown serial.
+GUI_API long guiGetColDetail(long serial, tagGUIPackParams* params);
+// Saves the current channel's tool number and tool position and puts the collision's in
+// their place until guiClearColDetailTool; 0, or -1 for an unknown serial (nothing changed).
+GUI_API long guiSetColDetailTool(long serial);
+// Puts the saved tool and position back, once.
+GUI_API void guiClearColDetailTool();
+// Forgets a saved tool posture without putting it back.
+GUI_API void guiInitColDetailTool();
 
 // What a pick on a tile stock does beyond recording the hit: the field 0x70000 of the pick
 // flags. A feature pick takes the hit as the next picked feature (found again by a run in

@@ -10,7 +10,9 @@
 #include "core/message_texts.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "gridstock/col_detail.h"
 #include "gui_messages.h"
+#include "view/col_detail_tool.h"
 
 namespace {
 
@@ -67,6 +69,10 @@ long guiGetMessageTotalCount()
 long guiResetMessage(long kindMask)
 {
     CEngineLockGuard lock;
+    if (kindMask == 0) { // every message goes, and with them the collision details they link to
+        viewRestoreColDetailTool();
+        grdClearColDetails();
+    }
     return msgResetList(kindMask);
 }
 

@@ -1,6 +1,7 @@
 // Simulation and interpreter reset. Each step resets the state this library owns so
 // far; the machine model, tools, works and modal groups join as their owners arrive.
 #include "session/sim_reset.h"
+#include "view/col_detail_tool.h"
 
 #include "core/modal_state.h"
 
@@ -48,7 +49,8 @@ void simReset()
     graphFreeData();        // the cutting graph is the run's, like its cut volume
     reportCloseOpenEntry(); // the report keeps what the run spent before its totals go
     wrkResetCutWarnings(true);
-    grdClearColDetails(); // the collision details belong to the run's messages
+    viewRestoreColDetailTool(); // a collision's tool shown must not start the run
+    grdClearColDetails();       // the collision details belong to the run's messages
     grdHolderCheckMove(nullptr, nullptr, 1, 0); // the leaning-holder check starts over
     grdResetToolLengthNeeds();
     motResetRunState(); // before the definition's initial modal block runs

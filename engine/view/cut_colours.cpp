@@ -196,6 +196,17 @@ long guiSetCutColor(const tagGUIPackParams* params)
     return 0;
 }
 
+void guiGetColor(tagGUIPackParams* params)
+{
+    constexpr int32_t kMostColours = 128; // as many as the block's colour table holds
+    CEngineLockGuard lock;
+    if (!params || params->leadInts[kCountSlot] < 1 || !engState().colorMap)
+        return;
+    params->leadInts[kCountSlot] = std::min(params->leadInts[kCountSlot], kMostColours);
+    for (int i = 0; i < params->leadInts[kCountSlot]; ++i)
+        setCutColourOfBlock(*params, i, colourRef(engState().colorMap->entry[i]));
+}
+
 long guiGetDefaultCutColor(tagGUIPackParams* params)
 {
     if (!params)

@@ -11,6 +11,7 @@
 #include "sl_view.h"
 #include "view/tool_path.h"
 #include "view/tool_path_filter.h"
+#include "view/user_views.h"
 #include "view/view_draw.h"
 #include "view/view_postures.h"
 #include "work/tile_stock.h"
@@ -187,9 +188,16 @@ long guiSetPlaneTxView(long number, long plane)
 {
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
-    if (!slot || plane < 0 || plane == 4 || plane > 9)
+    if (!slot || plane < 0 || plane == 4 || (plane > 9 && plane < kUserViewFirstPlane))
         return -1;
-    viewApplyPlane(*slot, static_cast<int32_t>(plane));
+    if (plane >= kUserViewFirstPlane) {
+        const std::wstring* posture = viewSavedPosture(plane);
+        if (!posture || guiSetPostureTxView(number, posture->c_str()) != 0)
+            return -1;
+    } else {
+        viewApplyPlane(*slot, static_cast<int32_t>(plane));
+    }
+    slot->viewpoint = static_cast<int32_t>(plane);
     viewRedraw(number, 0);
     return 0;
 }

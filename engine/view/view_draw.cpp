@@ -109,5 +109,8 @@ long viewRedraw(long number, uint32_t flags)
         return -1;
     if (viewRedrawOffCount() > 0)
         return 0;
-    return viewDrawFrame(*slot, flags);
+    const long result = viewDrawFrame(*slot, flags);
+    if (result == 0 && !slot->dumpFolder.empty())
+        viewWriteDump(*slot);
+    return result;
 }

@@ -20,3 +20,7 @@ long viewRedraw(long number, uint32_t flags);
 long& viewRedrawOffCount();
 // Installs the motion hook by which a run feeds the tool path and redraws the views.
 void viewConnectMotion();
+
+// Writes the frame just drawn as the next numbered PNG file of the view's dump folder; a
+// file that cannot be written is left out (the drawing goes on).
+void viewWriteDump(postures& slot);

@@ -7,6 +7,7 @@
 #include "view/view_navigation.h"
 #include "view/view_postures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -102,6 +103,22 @@ long guiRotateKeyTxView(long number, double a, double b)
     if (!slot || !std::isfinite(a) || !std::isfinite(b))
         return -1;
     viewTurn(*slot, a, b);
+    return viewRedraw(number, 0);
+}
+
+long guiZoomKeyTxView(long number, long key)
+{
+    constexpr double kSmallestExtent = 0.3;
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot)
+        return -1;
+    if (key == 0) {
+        slot->zoom = 1;
+        viewRefit(*slot);
+    } else {
+        viewZoom(*slot, 1 / std::max(kSmallestExtent, static_cast<double>(key) * 0.1));
+    }
     return viewRedraw(number, 0);
 }
 

@@ -87,24 +87,41 @@ long guiGetPostureTxView(long number, wchar_t* text, long size)
     return static_cast<long>(out.size());
 }
 
+namespace {
+
+// The text's fields, checked: a standard plane, a positive zoom and an ordered range.
+bool readPosture(const wchar_t* text, std::vector<std::vector<double>>& f)
+{
+    if (!text)
+        return false;
+    std::string narrow;
+    for (const wchar_t* p = text; *p; ++p) {
+        if (*p > 0x7F)
+            return false;
+        narrow += static_cast<char>(*p);
+    }
+    if (!parse(narrow, f) || !validPlane(f[0][0]) || !(f[4][0] > 0))
+        return false;
+    const std::vector<double>& r = f[3];
+    return r[0] >= r[3] && r[1] >= r[4] && r[2] >= r[5];
+}
+
+} // namespace
+
+bool viewPostureTextValid(const wchar_t* text)
+{
+    std::vector<std::vector<double>> f;
+    return readPosture(text, f);
+}
+
 long guiSetPostureTxView(long number, const wchar_t* text)
 {
     CEngineLockGuard lock;
     postures* slot = viewSlot(number);
-    if (!slot || !text)
-        return -1;
-    std::string narrow;
-    for (const wchar_t* p = text; *p; ++p) {
-        if (*p > 0x7F)
-            return -1;
-        narrow += static_cast<char>(*p);
-    }
     std::vector<std::vector<double>> f;
-    if (!parse(narrow, f) || !validPlane(f[0][0]) || !(f[4][0] > 0))
+    if (!slot || !readPosture(text, f))
         return -1;
     const std::vector<double>& r = f[3];
-    if (r[0] < r[3] || r[1] < r[4] || r[2] < r[5])
-        return -1;
     slSetViewPlane(slot->view, static_cast<long>(f[0][0]));
     slot->plane = static_cast<int32_t>(f[0][0]);
     slSetViewAngle(slot->view, f[1][0], f[1][1], f[1][2]);

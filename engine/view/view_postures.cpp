@@ -1,5 +1,6 @@
 // The view slots and the layer table.
 #include "view/view_postures.h"
+#include "view/user_views.h"
 
 #include "analysis/hole_view.h"
 #include "dxf/dxf_overlay_draw.h"
@@ -42,6 +43,7 @@ postures* viewSlot(long number)
 
 void viewCreateSlotTable()
 {
+    userViewsClear();
     for (postures& slot : viewSlotTable()) {
         if (slot.view)
             slDestroyView(slot.view);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "view/tool_path_filter.h"
 
@@ -32,6 +33,7 @@ struct postures {
     PlatDrawSurface* surface = nullptr; // the window's, kept
     int32_t width = 0, height = 0;
     int32_t plane = 3;
+    int32_t viewpoint = 3; // the plane or saved viewpoint (14 and above) last set
     uint32_t display[2] = {0, 0};
     bool dragging = false; // a drag is under way: draw fast
     long bufferSets = 0;   // stock image sets built for the current size
@@ -41,7 +43,13 @@ struct postures {
     int32_t pickTile[2] = {0, 0};
     double pickZ = 0;
     ToolPathDisplayFilter toolPathFilter;
+    // While set, every drawing of the view is also written there (guiOpenGraphicDump).
+    std::wstring dumpFolder;
+    long dumpFrames = 0;
 };
+
+// True for a posture text guiSetPostureTxView accepts.
+bool viewPostureTextValid(const wchar_t* text);
 
 // The slot record of a view number; null for numbers outside 0-8 or free slots.
 postures* viewSlot(long number);

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -91,6 +93,13 @@ long printFailed(long code, const std::string& reason)
     return -1;
 }
 
+// The view drawn at the size into its own surface, rows from the top; false without one.
+bool drawPicture(const postures& shown, int32_t width, int32_t height, std::vector<uint8_t>& rgba)
+{
+    PrintView print;
+    return print.build(shown, width, height) && viewDrawFrame(print.slot, 0) == 0 && print.readBack(rgba);
+}
+
 } // namespace
 
 long guiPrintTxView(long number, PlatImageSink* sink, long, long width, long height)
@@ -99,12 +108,46 @@ long guiPrintTxView(long number, PlatImageSink* sink, long, long width, long hei
     const postures* shown = viewSlot(number);
     if (!shown || !sink || width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return -1;
-    PrintView print;
     std::vector<uint8_t> rgba;
-    if (!print.build(*shown, static_cast<int32_t>(width), static_cast<int32_t>(height)) ||
-        viewDrawFrame(print.slot, 0) != 0 || !print.readBack(rgba))
+    if (!drawPicture(*shown, static_cast<int32_t>(width), static_cast<int32_t>(height), rgba))
         return printFailed(kViewErrNoSlot, "no off-screen surface for the picture");
     if (!sink->Write(static_cast<int>(width), static_cast<int>(height), rgba.data()))
         return printFailed(kEngErrNoFile, sink->Error());
+    return 0;
+}
+
+void viewWriteDump(postures& slot)
+{
+    std::vector<uint8_t> rgba;
+    if (!drawPicture(slot, slot.width, slot.height, rgba))
+        return;
+    wchar_t name[32];
+    std::swprintf(name, 32, L"frame_%04ld.png", ++slot.dumpFrames);
+    std::wstring path = slot.dumpFolder;
+    if (path.back() != L'/')
+        path += L'/';
+    if (const std::unique_ptr<PlatImageSink> sink = platCreatePngFileSink(path + name))
+        sink->Write(slot.width, slot.height, rgba.data());
+}
+
+long guiOpenGraphicDump(long number, const wchar_t* folder)
+{
+    constexpr size_t kFolderChars = 259;
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot || !folder || !*folder)
+        return -1;
+    slot->dumpFolder.assign(folder, std::min(std::wcslen(folder), kFolderChars));
+    slot->dumpFrames = 0;
+    return 0;
+}
+
+long guiCloseGraphicDump(long number)
+{
+    CEngineLockGuard lock;
+    postures* slot = viewSlot(number);
+    if (!slot)
+        return -1;
+    slot->dumpFolder.clear();
     return 0;
 }

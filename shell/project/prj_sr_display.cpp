@@ -1,8 +1,10 @@
 #include "project/prj_sr_display.h"
 
+#include "gui_view.h"
 #include "tx_format.h"
 
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -207,9 +209,27 @@ void CTxPrjSrView::GetFromEngine()
         CollectPostures();
 }
 
-// Once in the life of the section, so that saving twice writes the same lines. Until the
-// 3D view keeps posture records, the postures are those the project was loaded with.
-void CTxPrjSrView::CollectPostures() { m_collected = true; }
+// Once in the life of the section, so that saving twice writes the same lines: the
+// postures of the main views, one entry per view.
+void CTxPrjSrView::CollectPostures()
+{
+    if (m_collected)
+        return;
+    m_collected = true;
+    m_postures.clear();
+    if (guiGetLastViewCnt() < 0)
+        return;
+    bool saved = false;
+    for (long view = 0; view < kMainViews; ++view)
+        saved = guiSaveLastViewInfo(view) == 0 || saved;
+    if (!saved)
+        return;
+    auto record = std::make_unique<tagGUIPackParams>();
+    for (long view = 0; view < kMainViews; ++view)
+        m_postures.push_back(guiGetLastPstInfo(record.get(), view) > 0 ? std::wstring(record->texts[0]) : std::wstring());
+}
+
+void CTxPrjSrView::SetToEngine() { guiSetPstInfo(m_postures); }
 
 int32_t CTxPrjSrView::GetItemCount(int32_t id)
 {

@@ -47,10 +47,11 @@ class CTxPrjSrView : public CTxPrjSrForms {
 public:
     static constexpr int kType1Views = 4;
     static constexpr int kPostureValues = 10;
+    static constexpr long kMainViews = 6;
 
     void RegisterItems() override;
     void GetFromEngine() override;
-    void SetToEngine() override {}
+    void SetToEngine() override;
     int32_t GetItemCount(int32_t id) override;
     long WriteItem(int32_t id) override;
     long ReadItem(int32_t id) override;

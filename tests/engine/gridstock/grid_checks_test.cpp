@@ -14,7 +14,12 @@
 #include "gridstock/col_detail.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_setup.h"
+#include "core/tool_state.h"
 #include "gui_engine.h"
+#include "gui_messages.h"
+#include "gui_view.h"
+#include "motion/motion_state.h"
+#include "session/sim_reset.h"
 #include "work/tile_cut_warnings.h"
 
 namespace {
@@ -280,6 +285,75 @@ TEST_F(GridChecks, ProtectedCellsGiveOneReportPerMotionWithItsDetailRecord)
     msgSwitches().noErrorQueue = savedQueue;
     ASSERT_EQ(twice.size(), 2u);
     EXPECT_NE(twice[0]->msg.linkedRecord, twice[1]->msg.linkedRecord);
+}
+
+// What the GUI shows of a collision: its detail record by the message's link, and its
+// tool put in place of the current one until cleared; a run reset puts the current back.
+TEST_F(GridChecks, ACollisionsDetailAndToolAreShownByItsMessagesLink)
+{
+    const bool savedQueue = msgSwitches().noErrorQueue;
+    msgSwitches().noErrorQueue = true;
+    loadTools("T1 FLAT 6 50 20 1\nT2 FLAT 4 50 20 2\n");
+    buildBox(0.2);
+    protect(22, 22, 28, 28);
+    run("G90 G17 G54 T1 M06\nS1500\nG00 X10. Y25. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z50.\nT2 M06\nG00 X0. Y0.\nM30\n");
+    const std::vector<const MessageNode*> found = reported(kMsgGridProtectedCut);
+    ASSERT_EQ(found.size(), 1u);
+    const long serial = found[0]->msg.linkedRecord;
+
+    auto params = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiGetColDetail(serial, params.get()), 0);
+    EXPECT_EQ(params->ints[0], 1);
+    EXPECT_NEAR(params->dbls[0], 3, 0.2);
+    EXPECT_NEAR(params->dbls[1], 2, 0.01);
+    EXPECT_DOUBLE_EQ(params->dbls[2], 200);
+    EXPECT_DOUBLE_EQ(params->dbls[3], 1500);
+    EXPECT_EQ(guiGetColDetail(serial, nullptr), 0);
+    EXPECT_EQ(guiGetColDetail(serial + 1, params.get()), -1);
+
+    const int32_t tool = ncToolState().currentToolNumber;
+    const txpos at = motPathMotion().toolPosition;
+    ASSERT_EQ(tool, 2);
+    EXPECT_EQ(guiSetColDetailTool(serial + 1), -1);
+    EXPECT_EQ(ncToolState().currentToolNumber, tool);
+    ASSERT_EQ(guiSetColDetailTool(serial), 0);
+    EXPECT_EQ(ncToolState().currentToolNumber, 1);
+    const txpos shown = motPathMotion().toolPosition;
+    EXPECT_NEAR(shown.z, -2, 1e-9) << "the tool stands where it ran into the jig";
+    ASSERT_EQ(guiSetColDetailTool(serial), 0);
+    guiClearColDetailTool();
+    EXPECT_EQ(ncToolState().currentToolNumber, tool) << "the first saved posture comes back";
+    EXPECT_DOUBLE_EQ(motPathMotion().toolPosition.x, at.x);
+    guiClearColDetailTool();
+    EXPECT_EQ(ncToolState().currentToolNumber, tool);
+
+    ASSERT_EQ(guiSetColDetailTool(serial), 0);
+    guiInitColDetailTool();
+    guiClearColDetailTool();
+    EXPECT_EQ(ncToolState().currentToolNumber, 1) << "a forgotten posture is not put back";
+    // A full message reset takes the details with the messages and puts the tool back.
+    ncToolState().currentToolNumber = tool;
+    ASSERT_EQ(guiSetColDetailTool(serial), 0);
+    guiResetMessage(1);
+    EXPECT_EQ(guiGetColDetail(serial, params.get()), 0) << "a reset of some kinds keeps them";
+    guiResetMessage(0);
+    EXPECT_EQ(guiGetColDetail(serial, params.get()), -1);
+    EXPECT_EQ(ncToolState().currentToolNumber, tool);
+    ASSERT_EQ(guiSetColDetailTool(serial), -1);
+
+    run("G90 G17 G54 T1 M06\nS1500\nG00 X10. Y25. Z5.\nG01 Z-2. F200.\nX40.\nG00 Z50.\nM30\n");
+    const std::vector<const MessageNode*> again = reported(kMsgGridProtectedCut);
+    ASSERT_FALSE(again.empty());
+    const long rerun = again.back()->msg.linkedRecord;
+    ncToolState().currentToolNumber = tool;
+    ASSERT_EQ(guiSetColDetailTool(rerun), 0);
+    simReset();
+    EXPECT_EQ(guiGetColDetail(rerun, params.get()), -1) << "the details belong to the run";
+    const int32_t afterReset = ncToolState().currentToolNumber;
+    EXPECT_NE(afterReset, 1) << "the reset put the shown collision's tool away";
+    guiClearColDetailTool();
+    EXPECT_EQ(ncToolState().currentToolNumber, afterReset) << "nothing is left to put back";
+    msgSwitches().noErrorQueue = savedQueue;
 }
 
 TEST_F(GridChecks, TheHolderBesideAWallIsReportedWithTheCheckOn)

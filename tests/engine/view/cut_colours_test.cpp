@@ -8,7 +8,9 @@
 #include <limits>
 #include <set>
 
+#include "core/engine_state.h"
 #include "sl_bass_pool.h"
+#include "sl_color.h"
 #include "tilestock/bass_record.h"
 #include "txl_stock.h"
 #include "work/work_units.h"
@@ -131,6 +133,41 @@ TEST_F(CutColourTest, CutColoursRoundTripAndTheDefaultsStay)
     EXPECT_EQ(guiGetCutColor(nullptr), -1);
     EXPECT_EQ(guiSetCutColor(nullptr), -1);
     EXPECT_EQ(guiGetDefaultCutColor(nullptr), -1);
+}
+
+TEST_F(CutColourTest, TheColourMapsFirstColoursComeAsAskedFor)
+{
+    struct Case {
+        int32_t asked, written;
+    };
+    for (const Case c : {Case{13, 13}, Case{128, 128}, Case{500, 128}, Case{0, 0}, Case{-3, 0}}) {
+        tagGUIPackParams p{};
+        const uint32_t unset = 0xA5A5A5A5u;
+        for (int i = 0; i < 128; ++i)
+            setBlockColour(p, i, unset);
+        p.leadInts[7] = c.asked;
+        guiGetColor(&p);
+        EXPECT_EQ(p.leadInts[7], c.written > 0 ? c.written : c.asked) << c.asked;
+        for (int i = 0; i < 128; ++i) {
+            uint32_t word = 0;
+            std::memcpy(&word, reinterpret_cast<const char*>(&p.trailDbls[48]) + static_cast<size_t>(i) * sizeof word,
+                        sizeof word);
+            EXPECT_EQ(word == unset, i >= c.written) << c.asked << " colour " << i;
+        }
+    }
+    // Colour i is the map's entry i as 0x00BBGGRR.
+    tagGUIPackParams p{};
+    p.leadInts[7] = 13;
+    guiGetColor(&p);
+    const tagColorMap& map = *engState().colorMap;
+    for (int i = 0; i < 13; ++i) {
+        uint32_t word = 0;
+        std::memcpy(&word, reinterpret_cast<const char*>(&p.trailDbls[48]) + static_cast<size_t>(i) * sizeof word,
+                    sizeof word);
+        const tagColorEntry& e = map.entry[i];
+        EXPECT_EQ(word, e.red | e.green << 8 | static_cast<uint32_t>(e.blue) << 16) << i;
+    }
+    guiGetColor(nullptr);
 }
 
 // The colour codes of the example's stock top faces, as its cut left them.

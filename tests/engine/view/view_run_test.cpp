@@ -209,6 +209,35 @@ TEST_F(ViewJobTest, AScreenshotIsAPngOfTheViewAtTheAskedSize)
     EXPECT_FALSE(std::filesystem::exists(platToUtf8(path) + ".tmp"));
 }
 
+TEST_F(ViewJobTest, AGraphicDumpWritesEveryDrawingOfTheViewUntilClosed)
+{
+    const long view = openView();
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    const std::wstring folder = scratch_.file(L"dump");
+    std::filesystem::create_directory(platToUtf8(folder));
+    const auto frame = [&](int n) { return folder + L"/frame_000" + std::to_wstring(n) + L".png"; };
+    EXPECT_EQ(guiOpenGraphicDump(view, L""), -1);
+    EXPECT_EQ(guiOpenGraphicDump(9, folder.c_str()), -1);
+    ASSERT_EQ(guiOpenGraphicDump(view, folder.c_str()), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    ASSERT_EQ(guiRotateKeyTxView(view, 30, 0), 0);
+    const Picture shown = surfacePixels();
+    const Picture first = readPng(frame(1)), second = readPng(frame(2));
+    ASSERT_EQ(second.width, kWidth);
+    ASSERT_EQ(second.height, kHeight);
+    EXPECT_EQ(second.rgba, shown.rgba) << "the dump holds what the view shows";
+    EXPECT_NE(first.rgba, second.rgba);
+    ASSERT_EQ(guiCloseGraphicDump(view), 0);
+    ASSERT_EQ(guiDrawTxView(view), 0);
+    EXPECT_FALSE(std::filesystem::exists(platToUtf8(frame(3))));
+
+    // A folder that cannot take the files costs the dump, not the drawing.
+    ASSERT_EQ(guiOpenGraphicDump(view, scratch_.file(L"missing/dump").c_str()), 0);
+    EXPECT_EQ(guiDrawTxView(view), 0);
+    EXPECT_EQ(guiCloseGraphicDump(view), 0);
+}
+
 TEST_F(ViewJobTest, AScreenshotToAnUnwritablePathFailsWithoutAFile)
 {
     const long view = openView();
