@@ -1,6 +1,8 @@
 // Work 0's grid assembled from parts through the assembly dialog's calls, then cut by a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -11,6 +13,8 @@
 #include "gui_engine.h"
 #include "work/assembly.h"
 #include "work/assembly_list.h"
+#include "work/work_build.h"
+#include "work/work_cut.h"
 #include "work/z_match.h"
 #include "plat_text.h"
 #include "sl_facets.h"
@@ -95,6 +99,79 @@ TEST_F(Assembly, AWorkPartAddsMaterialThatARunCuts)
     EXPECT_NEAR(topAt(25, 25), 0, 1e-2);
 }
 
+// A work loaded from its file keeps its cut cells through the assembly: the file is merged
+// into the grid laid over the parts, its heights taken into the new height units; a file
+// cell below an assembled one leaves the part's cell.
+TEST_F(Assembly, AWorkFromItsFileKeepsItsCutCells)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    ASSERT_EQ(prgOpenProgram(writeFile("G90 G54 T1 M06\nG00 X25. Y-10. Z5.\nG01 Z-3. F500.\nY60.\nG00 Z5.\nM30\n")
+                                 .c_str()),
+              0);
+    treset_sw(0);
+    contexec();
+    ASSERT_NEAR(topAt(25, 25), -3, 1e-2);
+    const std::wstring file = tempFolder_ + L"slotted.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    ASSERT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
+
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 50, 5}, {50, 0, -10}), 0); // beside the work
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {10, 50, 15}, {35, 0, -10}), 0); // over it, 5 above its top
+    ASSERT_EQ(guiGoAssem(), 0);
+    EXPECT_NEAR(grdModel().maxz - grdModel().minz, 15, 1e-9);
+    EXPECT_NEAR(topAt(25, 25), -3, 1e-2) << "the slot the file holds";
+    EXPECT_NEAR(topAt(10, 25), 0, 1e-2);
+    EXPECT_NEAR(topAt(60, 25), -5, 1e-2);
+    EXPECT_NEAR(topAt(40, 25), 5, 1e-2) << "the part stands above the file's cells";
+}
+
+// A work file that can no longer be merged fails the assembly with its code.
+TEST_F(Assembly, AWorkFileThatCannotBeMergedFailsTheAssembly)
+{
+    const std::wstring file = tempFolder_ + L"whole.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    std::string bytes;
+    {
+        std::FILE* f = std::fopen(platToUtf8(file).c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    const struct {
+        const char* name;
+        size_t keep;
+        long code;
+    } cases[] = {
+        {"header only", 128 + 1120, -1700},
+        {"half the cells", 128 + 1120 + (bytes.size() - 128 - 1120) / 2, -1700},
+        {"empty", 0, -1700},
+    };
+    const auto rewrite = [&](size_t keep) {
+        std::FILE* f = std::fopen(platToUtf8(file).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, keep, f);
+        std::fclose(f);
+    };
+    for (const auto& c : cases) {
+        rewrite(bytes.size());
+        ASSERT_EQ(wrkLoadWorkFile(0, file.c_str()), 0) << c.name;
+        rewrite(c.keep);
+        ASSERT_EQ(init(kAssemblyListWork), 0) << c.name;
+        ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 50, 5}, {50, 0, -10}), 0) << c.name;
+        EXPECT_EQ(guiGoAssem(), c.code) << c.name;
+        const std::vector<long> codes = messageCodes();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), -3912), codes.end()) << c.name;
+        guiTermAssem();
+        ASSERT_EQ(init(kAssemblyListWork), 0);
+        while (!assemCurrentList().empty())
+            guiDeleteListAssem(0);
+        guiTermAssem();
+    }
+}
+
 TEST_F(Assembly, JigPartsAddNoMaterialAndGoToTheWorkFile)
 {
     ASSERT_EQ(init(kAssemblyListJig), 0);
@@ -118,6 +195,39 @@ TEST_F(Assembly, JigPartsAddNoMaterialAndGoToTheWorkFile)
     guiDeleteListAssem(0);
     EXPECT_EQ(guiGoAssem(), 0);
     EXPECT_EQ(wrkAssemblyCount(), 0u);
+}
+
+// Loading a work file that keeps jig parts lays the grid over the work and its jigs again,
+// the jigs as protected cells; saving it keeps only the work's own cells, so a load of the
+// saved file gives the same grid.
+TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
+{
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 50, 12}, {60, 0, -10}), 0);
+    ASSERT_EQ(guiGoAssem(), 0);
+    guiTermAssem();
+    const std::wstring file = tempFolder_ + L"jigged.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+
+    const auto cellAt = [](double x, double y) {
+        const GridStock& g = grdModel();
+        return g.cells[static_cast<size_t>(grdCellY(g, y)) * g.rowLength + grdCellX(g, x)];
+    };
+    double width = 0;
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_EQ(wrkLoadWorkFile(0, file.c_str()), 0) << load;
+        const GridStock& g = grdModel();
+        EXPECT_NEAR(g.maxx - g.minx, 70, 0.5 + 1e-9) << load;
+        EXPECT_NEAR(topAt(25, 25), 0, 1e-2) << load;
+        EXPECT_NEAR(topAt(65, 25), 2, 1e-2) << load;
+        EXPECT_TRUE(cellAt(65, 25).height & kGridProtectedBit) << load;
+        EXPECT_FALSE(cellAt(25, 25).height & kGridProtectedBit) << load;
+        if (load == 0)
+            width = g.maxx - g.minx;
+        EXPECT_DOUBLE_EQ(g.maxx - g.minx, width) << load;
+        // the save writes the work's own rectangle back under its header, with the parts
+        ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0) << load;
+    }
 }
 
 TEST_F(Assembly, AnEmptyWorkAssemblyIsRefused)
