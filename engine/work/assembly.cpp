@@ -353,6 +353,11 @@ long assemRebuildFromWorkFile(const wchar_t* workFile)
         return failAt(merged, 17);
     const GridStock& g = grdModel();
     wrkSetAssemblyCrop(grdRound((oldMinX - g.minx) * g.sx), grdRound((oldMinY - g.miny) * g.sx));
+    for (size_t i = 0; i < items.size(); ++i) {
+        txpos min, max;
+        if (items[i]->facets && slGetMinMaxFacets(&min, &max, items[i]->facets) == 0)
+            wrkSetAssemblyCellBox(i, {grdCellX(g, min.x), grdCellY(g, min.y), grdCellX(g, max.x), grdCellY(g, max.y)});
+    }
     return 0;
 }
 

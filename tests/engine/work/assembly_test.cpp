@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/message_list.h"
+#include "gridstock/grid_cut3.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_assembly.h"
 #include "gui_engine.h"
@@ -60,9 +61,10 @@ protected:
         return guiInitAssem(&block_);
     }
     // Appends a box of the kind with its size and position.
-    long addBox(uint8_t kind, txpos size, txpos at)
+    long addBox(uint8_t kind, txpos size, txpos at, const wchar_t* name = L"")
     {
         block_ = {};
+        std::wcsncpy(block_.texts[0], name, kGuiTextChars - 1);
         block_.flags[0] = 0x01 | 0x02 | 0x04;
         block_.ints[1] = kAssemblyShapeBox;
         block_.ints[2] = kind;
@@ -203,7 +205,7 @@ TEST_F(Assembly, JigPartsAddNoMaterialAndGoToTheWorkFile)
 TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
 {
     ASSERT_EQ(init(kAssemblyListJig), 0);
-    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 50, 12}, {60, 0, -10}), 0);
+    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 50, 12}, {60, 0, -10}, L"clamp"), 0);
     ASSERT_EQ(guiGoAssem(), 0);
     guiTermAssem();
     const std::wstring file = tempFolder_ + L"jigged.wrk";
@@ -228,6 +230,23 @@ TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
         // the save writes the work's own rectangle back under its header, with the parts
         ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0) << load;
     }
+
+    // a run into the jig is a collision that names it; the jig keeps its cells
+    const bool savedQueue = msgSwitches().noErrorQueue;
+    msgSwitches().noErrorQueue = true;
+    loadTools("T1 FLAT 6 50 20 1\n");
+    ASSERT_EQ(prgOpenProgram(writeFile("G90 G54 T1 M06\nG00 X65. Y25. Z5.\nG01 Z-1. F500.\nG00 Z5.\nM30\n").c_str()),
+              0);
+    treset_sw(0);
+    contexec();
+    msgSwitches().noErrorQueue = savedQueue;
+    std::vector<std::wstring> details;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == kMsgGridProtectedCut)
+            details.push_back(n->msg.detail);
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_NE(details[0].find(L"clamp"), std::wstring::npos) << platToUtf8(details[0]);
+    EXPECT_NEAR(topAt(65, 25), 2, 1e-2);
 }
 
 TEST_F(Assembly, AnEmptyWorkAssemblyIsRefused)
