@@ -76,6 +76,13 @@ protected:
         block_.trailDbls[2] = at.z;
         return guiSetListAssem(&block_);
     }
+    // The program through the run driver, from its reset.
+    void runProgram(const std::string& text)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(text).c_str()), 0);
+        treset_sw(0);
+        contexec();
+    }
     tagGUIPackParams block_{};
 };
 
@@ -92,11 +99,7 @@ TEST_F(Assembly, AWorkPartAddsMaterialThatARunCuts)
 
     // the reset keeps the assembled grid: the run cuts the added block too
     loadTools("T1 FLAT 6 50 20 1\n");
-    ASSERT_EQ(prgOpenProgram(writeFile("G90 G54 T1 M06\nG00 X60. Y-10. Z5.\nG01 Z-7. F500.\nY60.\nG00 Z5.\nM30\n")
-                                 .c_str()),
-              0);
-    treset_sw(0);
-    contexec();
+    runProgram("G90 G54 T1 M06\nG00 X60. Y-10. Z5.\nG01 Z-7. F500.\nY60.\nG00 Z5.\nM30\n");
     EXPECT_NEAR(topAt(60, 25), -7, 1e-2);
     EXPECT_NEAR(topAt(25, 25), 0, 1e-2);
 }
@@ -107,11 +110,7 @@ TEST_F(Assembly, AWorkPartAddsMaterialThatARunCuts)
 TEST_F(Assembly, AWorkFromItsFileKeepsItsCutCells)
 {
     loadTools("T1 FLAT 6 50 20 1\n");
-    ASSERT_EQ(prgOpenProgram(writeFile("G90 G54 T1 M06\nG00 X25. Y-10. Z5.\nG01 Z-3. F500.\nY60.\nG00 Z5.\nM30\n")
-                                 .c_str()),
-              0);
-    treset_sw(0);
-    contexec();
+    runProgram("G90 G54 T1 M06\nG00 X25. Y-10. Z5.\nG01 Z-3. F500.\nY60.\nG00 Z5.\nM30\n");
     ASSERT_NEAR(topAt(25, 25), -3, 1e-2);
     const std::wstring file = tempFolder_ + L"slotted.wrk";
     ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
@@ -235,10 +234,7 @@ TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
     const bool savedQueue = msgSwitches().noErrorQueue;
     msgSwitches().noErrorQueue = true;
     loadTools("T1 FLAT 6 50 20 1\n");
-    ASSERT_EQ(prgOpenProgram(writeFile("G90 G54 T1 M06\nG00 X65. Y25. Z5.\nG01 Z-1. F500.\nG00 Z5.\nM30\n").c_str()),
-              0);
-    treset_sw(0);
-    contexec();
+    runProgram("G90 G54 T1 M06\nG00 X65. Y25. Z5.\nG01 Z-1. F500.\nG00 Z5.\nM30\n");
     msgSwitches().noErrorQueue = savedQueue;
     std::vector<std::wstring> details;
     for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
