@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "gridstock/grid_header_fields.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_work_file.h"
 #include "plat_files.h"
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr const wchar_t* kTempPrefix = L".txcrop-";
+constexpr char kCurrentFormatTag[] = "ZP0001D";
 
 long fail(long code, const std::wstring& path)
 {
@@ -51,8 +54,11 @@ long writeCrop(std::FILE* out, GridFileReader& base)
     wrkAssemblyCrop(&column, &row);
     char form[kWrkHeaderBytes];
     wrkComposeGridHeader(engState().modeFlags, form);
+    GridHeaderBytes record = base.record;
+    if (base.model.formatVersion == 0) // an older base: its cells go out in the current form
+        std::memcpy(record.data() + grid_header::kAtTag, kCurrentFormatTag, sizeof kCurrentFormatTag);
     if (std::fwrite(form, 1, sizeof form, out) != sizeof form ||
-        std::fwrite(base.record.data(), 1, base.record.size(), out) != base.record.size())
+        std::fwrite(record.data(), 1, record.size(), out) != record.size())
         return kGridErrWrite;
     const GridStock& baseModel = base.model;
     const double factor = baseModel.hs / g.hs;
