@@ -9,6 +9,7 @@
 
 #include "core/message_list.h"
 #include "gridstock/grid_cut3.h"
+#include "gridstock/grid_work_file.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_assembly.h"
 #include "gui_engine.h"
@@ -243,6 +244,26 @@ TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
     ASSERT_EQ(details.size(), 1u);
     EXPECT_NE(details[0].find(L"clamp"), std::wstring::npos) << platToUtf8(details[0]);
     EXPECT_NEAR(topAt(65, 25), 2, 1e-2);
+}
+
+// A stored jig so far away that the grid over the work and the jig would need more than the
+// model memory at the work's pitch: the load fails and the work loses its file.
+TEST_F(Assembly, AJigTooFarForTheModelMemoryDropsTheWorkFile)
+{
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 10, 10}, {3000, 3000, -10}), 0);
+    ASSERT_EQ(guiGoAssem(), 0);
+    guiTermAssem();
+    const std::wstring file = tempFolder_ + L"far.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    EXPECT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), kGridErrMemory);
+    // the build falls back to the work's shape, as for any work file that cannot be loaded
+    EXPECT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
+    EXPECT_EQ(messageCodes(), std::vector<long>{-3909});
+    wchar_t kept[kWrkPathChars] = {};
+    wrkGetWorkFilePath(0, kept);
+    EXPECT_NE(std::wstring(kept), file);
+    EXPECT_EQ(wrkAssemblyCount(), 0u);
 }
 
 TEST_F(Assembly, AnEmptyWorkAssemblyIsRefused)
