@@ -96,7 +96,8 @@ bool boxOf(const std::vector<txpos>& triangles, double box[6])
 
 } // namespace
 
-long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch)
+long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch,
+                               const std::vector<txpos>* layout)
 {
     const int32_t mode = gridModeOfEngine();
     double box[6];
@@ -104,6 +105,12 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
         return kEngFailed;
     if (!boxOf(triangles, box))
         return kMsgGridNoFacets;
+    double more[6];
+    if (layout && boxOf(*layout, more))
+        for (int i = 0; i < 3; ++i) {
+            box[i] = std::min(box[i], more[i]);
+            box[i + 3] = std::max(box[i + 3], more[i + 3]);
+        }
     const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
     const long laid = grdBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
                                           static_cast<int64_t>(memory));

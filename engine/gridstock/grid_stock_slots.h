@@ -15,6 +15,8 @@ long grdBuildWorkStock(int32_t work, WorkItem* item);
 // Lays the grid of the engine's mode out over the triangles' box at the pitch (growing it
 // until the grid fits the model memory) and fills it from them; the model then belongs to
 // the work. 0, -3909 without a finite corner, or the layout's or the fill's failure.
-long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch);
+// With layout, the grid is laid over the box of both lists and filled from triangles alone.
+long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch,
+                               const std::vector<txpos>* layout = nullptr);
 // The triangles of a facet set, three corners each.
 std::vector<txpos> grdFacetTriangles(const tagfacets* set);

@@ -22,6 +22,7 @@
 #include "plat_text.h"
 #include "sl_timing.h"
 #include "core/path_registry.h"
+#include "work/assembly.h"
 #include "work/assembly_list.h"
 #include "work/crop_save.h"
 #include "work/stock_engine_slots.h"
@@ -158,18 +159,6 @@ long tooLarge(int64_t bytes)
     return kGridErrMemory;
 }
 
-// The colour word of an older file's colour byte: its kind in the top three bits (one less,
-// moved up by 7 when the byte's flag is set, the collision kind 6 excepted).
-
-// An older file's 4-byte cell: two colour bytes, then the height with their flags in bits 14
-// and 15.
-GridCell3 oldCell(const uint8_t* b)
-{
-    const uint16_t word = static_cast<uint16_t>(b[2] | (b[3] << 8));
-    return {grdOldColourWord(b[0], word & 0x4000), grdOldColourWord(b[1], word & 0x8000),
-            static_cast<uint16_t>(word & kGridHeightBits)};
-}
-
 long readCells(std::FILE* f, const GridStock& loaded, std::vector<GridCell3>* cells, int64_t budget)
 {
     const int64_t bytes = static_cast<int64_t>(loaded.cellCount) * static_cast<int64_t>(sizeof(GridCell3));
@@ -188,7 +177,7 @@ long readCells(std::FILE* f, const GridStock& loaded, std::vector<GridCell3>* ce
         if (!readAll(f, row.data(), row.size()))
             return failed();
         for (size_t i = 0; i < static_cast<size_t>(loaded.rowLength); ++i)
-            (*cells)[at + i] = oldCell(row.data() + 4 * i);
+            (*cells)[at + i] = grdOldCell(row.data() + 4 * i);
     }
     return 0;
 }
@@ -253,7 +242,9 @@ long loadSolid3(std::FILE* f, GridStock&& loaded, int32_t work, const wchar_t* p
         if (const long reference = checkReferenceWork(loaded); reference != 0)
             return reference;
     loaded.formatVersion = 1;
-    return installCells(std::move(loaded), cells, budget, work);
+    installCells(std::move(loaded), cells, budget, work);
+    // work 0's parts (its jigs) go back into the grid around it
+    return work == 0 ? assemRebuildFromWorkFile(path) : 0;
 }
 
 // The records of a "SOLID5" body, once the memory they go to (bytes) fits the engine's.
@@ -496,6 +487,15 @@ long wrkLoadGridWork(int32_t work, const wchar_t* path, const txpos* /*position*
     // The megabytes detail of a file too large and the missing reference's name stay; other
     // failures name the file.
     return read == 0 || read == kGridErrMemory || read == kGridErrNoReference ? read : fail(read, path);
+}
+
+// An older file's 4-byte cell: two colour bytes, then the height with their flags in bits 14
+// and 15.
+GridCell3 grdOldCell(const uint8_t* b)
+{
+    const uint16_t word = static_cast<uint16_t>(b[2] | (b[3] << 8));
+    return {grdOldColourWord(b[0], word & 0x4000), grdOldColourWord(b[1], word & 0x8000),
+            static_cast<uint16_t>(word & kGridHeightBits)};
 }
 
 uint16_t grdOldColourWord(uint8_t byte, bool flag)

@@ -29,6 +29,8 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date);
 long grdParseHeader(const GridHeaderBytes& bytes, GridStock* out);
 // The colour word of a colour byte of an older file ("ZP0001C") with its flag bit.
 uint16_t grdOldColourWord(uint8_t byte, bool flag);
+// A 4-byte cell of an older file as a cell of the model.
+GridCell3 grdOldCell(const uint8_t* bytes);
 
 // Writes a "SOLID3" work file of the header record, stamped with the current date, and the
 // cells through a temporary file beside the target, renamed over it only when complete.
@@ -44,7 +46,8 @@ long wrkSaveGridWork(int32_t work, const wchar_t* path);
 // The load slot: reads a work file into the model; a body of the other grid kind is
 // converted (conversion warning 1: "SOLID3" into the 5-axis grid, 2: "SOLID5" into the
 // 3-axis grid, which keeps each cell's top), the older 4-byte cells of "SOLID3" too. The
-// assembly records after the cells become the assembly list; a comparison result loads only
+// assembly records after the cells become the assembly list (work 0 is then laid out
+// again with its parts, the jigs as protected cells); a comparison result loads only
 // while its reference work still carries the stamp. A refused or truncated file leaves the
 // model as it was. 0, -3, -5, -7, -10, -1700, -1701, -1707, -3000 (the detail names the
 // megabytes the file needs), -3102 (the reference is missing; the detail names it), -3103

@@ -148,6 +148,12 @@ const AssemblyItem* wrkAssemblyItemAt(size_t index)
     return index < list().items.size() ? &list().items[index] : nullptr;
 }
 
+void wrkSetAssemblyCellBox(size_t index, const std::array<int32_t, 4>& box)
+{
+    if (index < list().items.size())
+        list().items[index].cellBox = box;
+}
+
 const std::wstring& wrkAssemblyBasePath() { return list().basePath; }
 
 void wrkSetAssemblyCrop(int32_t column, int32_t row)

@@ -49,6 +49,8 @@ long wrkAddAssemblyRecord(const AssemblyItem& item);
 // The items from the front.
 size_t wrkAssemblyCount();
 const AssemblyItem* wrkAssemblyItemAt(size_t index);
+// Where the item lies in the grid (cells x0, y0, x1, y1): a contact names the item by it.
+void wrkSetAssemblyCellBox(size_t index, const std::array<int32_t, 4>& box);
 const std::wstring& wrkAssemblyBasePath();
 // Where the base work's cell (0, 0) lies in the assembled grid; setting it arms the crop
 // save. The crop is disarmed by a reset.

@@ -6,55 +6,30 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/engine_state.h"
 #include "core/message_list.h"
+#include "gridstock/grid_header_fields.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_work_file.h"
 #include "plat_files.h"
 #include "plat_text.h"
 #include "work/assembly_list.h"
+#include "work/grid_file_reader.h"
 #include "work/work_file.h"
 
 namespace {
 
 constexpr const wchar_t* kTempPrefix = L".txcrop-";
-
-struct File {
-    std::FILE* f = nullptr;
-    ~File()
-    {
-        if (f)
-            std::fclose(f);
-    }
-};
+constexpr char kCurrentFormatTag[] = "ZP0001D";
 
 long fail(long code, const std::wstring& path)
 {
     ncSetErrorText(path.c_str());
     return code;
-}
-
-// The base file's header record, its model fields and the file positioned at its cells.
-long openBase(const std::wstring& path, File* base, GridHeaderBytes* record, GridStock* model)
-{
-    base->f = std::fopen(platToUtf8(path).c_str(), "rb");
-    if (!base->f)
-        return fail(kGridErrOpen, path);
-    const long header = wrkCheckFileHeader(base->f, 0);
-    if (header < 0)
-        return fail(header, path);
-    if (header == 0 && std::fseek(base->f, 0, SEEK_SET) != 0)
-        return fail(kGridErrRead, path);
-    const size_t got = std::fread(record->data(), 1, record->size(), base->f);
-    if (got == 0)
-        return fail(kGridErrFormat, path);
-    if (got != record->size())
-        return fail(std::ferror(base->f) ? kGridErrRead : kGridErrFormat, path);
-    const long parsed = grdParseHeader(*record, model);
-    return parsed ? fail(parsed, path) : 0;
 }
 
 // The crop cell for base cell (i, j): the base cell where the grid holds a jig (or has no
@@ -72,22 +47,26 @@ GridCell3 cropCell(const GridStock& g, const GridCell3& baseCell, int32_t column
     return out;
 }
 
-long writeCrop(std::FILE* out, File& base, const GridHeaderBytes& record, const GridStock& baseModel)
+long writeCrop(std::FILE* out, GridFileReader& base)
 {
     const GridStock& g = grdModel();
     int32_t column = 0, row = 0;
     wrkAssemblyCrop(&column, &row);
     char form[kWrkHeaderBytes];
     wrkComposeGridHeader(engState().modeFlags, form);
+    GridHeaderBytes record = base.record;
+    if (base.model.formatVersion == 0) // an older base: its cells go out in the current form
+        std::memcpy(record.data() + grid_header::kAtTag, kCurrentFormatTag, sizeof kCurrentFormatTag);
     if (std::fwrite(form, 1, sizeof form, out) != sizeof form ||
         std::fwrite(record.data(), 1, record.size(), out) != record.size())
         return kGridErrWrite;
+    const GridStock& baseModel = base.model;
     const double factor = baseModel.hs / g.hs;
     std::vector<GridCell3> rowCells(static_cast<size_t>(baseModel.rowLength));
     const int32_t rows = baseModel.cellCount / baseModel.rowLength;
     for (int32_t j = 0; j < rows; ++j) {
-        if (std::fread(rowCells.data(), sizeof(GridCell3), rowCells.size(), base.f) != rowCells.size())
-            return std::ferror(base.f) ? kGridErrRead : kGridErrFormat;
+        if (const long read = base.readRow(rowCells.data()); read != 0)
+            return read;
         for (int32_t i = 0; i < baseModel.rowLength; ++i)
             rowCells[static_cast<size_t>(i)] = cropCell(g, rowCells[static_cast<size_t>(i)], column + i, row + j, factor);
         if (std::fwrite(rowCells.data(), sizeof(GridCell3), rowCells.size(), out) != rowCells.size())
@@ -104,23 +83,16 @@ long wrkCropSaveGrid(const wchar_t* path)
     const std::wstring& basePath = wrkAssemblyBasePath();
     if (!path || g.mode != kGridMode3Axis || basePath.empty() || !(g.hs > 0))
         return kEngFailed;
-    File base;
-    GridHeaderBytes record{};
-    GridStock baseModel;
-    if (const long r = openBase(basePath, &base, &record, &baseModel))
+    GridFileReader base;
+    if (const long r = base.open(basePath, 0))
         return r;
     std::wstring temp;
     if (!platMakeTempFile(platFolderOf(path), kTempPrefix, &temp))
         return fail(kGridErrOpen, path);
-    File out;
-    out.f = std::fopen(platToUtf8(temp).c_str(), "wb");
-    long result = out.f ? writeCrop(out.f, base, record, baseModel) : kGridErrOpen;
-    if (out.f) {
-        const bool closed = std::fclose(out.f) == 0;
-        out.f = nullptr;
-        if (result == 0 && !closed)
-            result = kGridErrWrite;
-    }
+    std::FILE* out = std::fopen(platToUtf8(temp).c_str(), "wb");
+    long result = out ? writeCrop(out, base) : kGridErrOpen;
+    if (out && std::fclose(out) != 0 && result == 0)
+        result = kGridErrWrite;
     if (result == 0 && !platMoveFileOver(temp.c_str(), path))
         result = kGridErrWrite;
     if (result != 0) {

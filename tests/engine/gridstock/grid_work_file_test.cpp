@@ -263,7 +263,14 @@ TEST_F(GridWorkFile, AssemblyRecordsFollowTheCellsBothWays)
     const std::wstring again = path(L"again.wrk");
     ASSERT_EQ(wrkSaveGridWork(0, again.c_str()), 0);
     EXPECT_EQ(bytesOf(again).size(), bytes.size());
-    EXPECT_EQ(bytesOf(again).substr(bytes.size() - record.size()), bytes.substr(bytes.size() - record.size()));
+    // the load lays the grid over the part again and stores where its cells lie
+    const GridStock& g = grdModel();
+    AssemblyItem placed = clamp;
+    placed.cellBox = {grdCellX(g, 0), grdCellY(g, 0), grdCellX(g, 100), grdCellY(g, 100)};
+    EXPECT_EQ(wrkAssemblyItemAt(0)->cellBox, placed.cellBox);
+    const AssemblyRecord placedRecord = wrkSerialiseAssemblyItem(placed);
+    EXPECT_EQ(bytesOf(again).substr(bytes.size() - record.size()),
+              std::string(reinterpret_cast<const char*>(placedRecord.data()), placedRecord.size()));
     // a file without records empties the list
     ASSERT_EQ(wrkLoadGridWork(0, plain.c_str(), nullptr, nullptr), 0);
     EXPECT_EQ(wrkAssemblyCount(), 0u);

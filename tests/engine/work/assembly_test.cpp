@@ -1,16 +1,22 @@
 // Work 0's grid assembled from parts through the assembly dialog's calls, then cut by a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <memory>
 
 #include "core/message_list.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_work_file.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_assembly.h"
 #include "gui_engine.h"
 #include "work/assembly.h"
 #include "work/assembly_list.h"
+#include "work/work_build.h"
+#include "work/work_cut.h"
 #include "work/z_match.h"
 #include "plat_text.h"
 #include "sl_facets.h"
@@ -56,9 +62,10 @@ protected:
         return guiInitAssem(&block_);
     }
     // Appends a box of the kind with its size and position.
-    long addBox(uint8_t kind, txpos size, txpos at)
+    long addBox(uint8_t kind, txpos size, txpos at, const wchar_t* name = L"")
     {
         block_ = {};
+        std::wcsncpy(block_.texts[0], name, kGuiTextChars - 1);
         block_.flags[0] = 0x01 | 0x02 | 0x04;
         block_.ints[1] = kAssemblyShapeBox;
         block_.ints[2] = kind;
@@ -69,6 +76,13 @@ protected:
         block_.trailDbls[1] = at.y;
         block_.trailDbls[2] = at.z;
         return guiSetListAssem(&block_);
+    }
+    // The program through the run driver, from its reset.
+    void runProgram(const std::string& text)
+    {
+        ASSERT_EQ(prgOpenProgram(writeFile(text).c_str()), 0);
+        treset_sw(0);
+        contexec();
     }
     tagGUIPackParams block_{};
 };
@@ -86,13 +100,78 @@ TEST_F(Assembly, AWorkPartAddsMaterialThatARunCuts)
 
     // the reset keeps the assembled grid: the run cuts the added block too
     loadTools("T1 FLAT 6 50 20 1\n");
-    ASSERT_EQ(prgOpenProgram(writeFile("G90 G54 T1 M06\nG00 X60. Y-10. Z5.\nG01 Z-7. F500.\nY60.\nG00 Z5.\nM30\n")
-                                 .c_str()),
-              0);
-    treset_sw(0);
-    contexec();
+    runProgram("G90 G54 T1 M06\nG00 X60. Y-10. Z5.\nG01 Z-7. F500.\nY60.\nG00 Z5.\nM30\n");
     EXPECT_NEAR(topAt(60, 25), -7, 1e-2);
     EXPECT_NEAR(topAt(25, 25), 0, 1e-2);
+}
+
+// A work loaded from its file keeps its cut cells through the assembly: the file is merged
+// into the grid laid over the parts, its heights taken into the new height units; a file
+// cell below an assembled one leaves the part's cell.
+TEST_F(Assembly, AWorkFromItsFileKeepsItsCutCells)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    runProgram("G90 G54 T1 M06\nG00 X25. Y-10. Z5.\nG01 Z-3. F500.\nY60.\nG00 Z5.\nM30\n");
+    ASSERT_NEAR(topAt(25, 25), -3, 1e-2);
+    const std::wstring file = tempFolder_ + L"slotted.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    ASSERT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
+
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 50, 5}, {50, 0, -10}), 0); // beside the work
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {10, 50, 15}, {35, 0, -10}), 0); // over it, 5 above its top
+    ASSERT_EQ(guiGoAssem(), 0);
+    EXPECT_NEAR(grdModel().maxz - grdModel().minz, 15, 1e-9);
+    EXPECT_NEAR(topAt(25, 25), -3, 1e-2) << "the slot the file holds";
+    EXPECT_NEAR(topAt(10, 25), 0, 1e-2);
+    EXPECT_NEAR(topAt(60, 25), -5, 1e-2);
+    EXPECT_NEAR(topAt(40, 25), 5, 1e-2) << "the part stands above the file's cells";
+}
+
+// A work file that can no longer be merged fails the assembly with its code.
+TEST_F(Assembly, AWorkFileThatCannotBeMergedFailsTheAssembly)
+{
+    const std::wstring file = tempFolder_ + L"whole.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    std::string bytes;
+    {
+        std::FILE* f = std::fopen(platToUtf8(file).c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    const struct {
+        const char* name;
+        size_t keep;
+        long code;
+    } cases[] = {
+        {"header only", 128 + 1120, -1700},
+        {"half the cells", 128 + 1120 + (bytes.size() - 128 - 1120) / 2, -1700},
+        {"empty", 0, -1700},
+    };
+    const auto rewrite = [&](size_t keep) {
+        std::FILE* f = std::fopen(platToUtf8(file).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, keep, f);
+        std::fclose(f);
+    };
+    for (const auto& c : cases) {
+        rewrite(bytes.size());
+        ASSERT_EQ(wrkLoadWorkFile(0, file.c_str()), 0) << c.name;
+        rewrite(c.keep);
+        ASSERT_EQ(init(kAssemblyListWork), 0) << c.name;
+        ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 50, 5}, {50, 0, -10}), 0) << c.name;
+        EXPECT_EQ(guiGoAssem(), c.code) << c.name;
+        const std::vector<long> codes = messageCodes();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), -3912), codes.end()) << c.name;
+        guiTermAssem();
+        ASSERT_EQ(init(kAssemblyListWork), 0);
+        while (!assemCurrentList().empty())
+            guiDeleteListAssem(0);
+        guiTermAssem();
+    }
 }
 
 TEST_F(Assembly, JigPartsAddNoMaterialAndGoToTheWorkFile)
@@ -117,6 +196,73 @@ TEST_F(Assembly, JigPartsAddNoMaterialAndGoToTheWorkFile)
     // an empty jig assembly empties the work file's list
     guiDeleteListAssem(0);
     EXPECT_EQ(guiGoAssem(), 0);
+    EXPECT_EQ(wrkAssemblyCount(), 0u);
+}
+
+// Loading a work file that keeps jig parts lays the grid over the work and its jigs again,
+// the jigs as protected cells; saving it keeps only the work's own cells, so a load of the
+// saved file gives the same grid.
+TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
+{
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 50, 12}, {60, 0, -10}, L"clamp"), 0);
+    ASSERT_EQ(guiGoAssem(), 0);
+    guiTermAssem();
+    const std::wstring file = tempFolder_ + L"jigged.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+
+    const auto cellAt = [](double x, double y) {
+        const GridStock& g = grdModel();
+        return g.cells[static_cast<size_t>(grdCellY(g, y)) * g.rowLength + grdCellX(g, x)];
+    };
+    double width = 0;
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_EQ(wrkLoadWorkFile(0, file.c_str()), 0) << load;
+        const GridStock& g = grdModel();
+        EXPECT_NEAR(g.maxx - g.minx, 70, 0.5 + 1e-9) << load;
+        EXPECT_NEAR(topAt(25, 25), 0, 1e-2) << load;
+        EXPECT_NEAR(topAt(65, 25), 2, 1e-2) << load;
+        EXPECT_TRUE(cellAt(65, 25).height & kGridProtectedBit) << load;
+        EXPECT_FALSE(cellAt(25, 25).height & kGridProtectedBit) << load;
+        if (load == 0)
+            width = g.maxx - g.minx;
+        EXPECT_DOUBLE_EQ(g.maxx - g.minx, width) << load;
+        // the save writes the work's own rectangle back under its header, with the parts
+        ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0) << load;
+    }
+
+    // a run into the jig is a collision that names it; the jig keeps its cells
+    const bool savedQueue = msgSwitches().noErrorQueue;
+    msgSwitches().noErrorQueue = true;
+    loadTools("T1 FLAT 6 50 20 1\n");
+    runProgram("G90 G54 T1 M06\nG00 X65. Y25. Z5.\nG01 Z-1. F500.\nG00 Z5.\nM30\n");
+    msgSwitches().noErrorQueue = savedQueue;
+    std::vector<std::wstring> details;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == kMsgGridProtectedCut)
+            details.push_back(n->msg.detail);
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_NE(details[0].find(L"clamp"), std::wstring::npos) << platToUtf8(details[0]);
+    EXPECT_NEAR(topAt(65, 25), 2, 1e-2);
+}
+
+// A stored jig so far away that the grid over the work and the jig would need more than the
+// model memory at the work's pitch: the load fails and the work loses its file.
+TEST_F(Assembly, AJigTooFarForTheModelMemoryDropsTheWorkFile)
+{
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 10, 10}, {3000, 3000, -10}), 0);
+    ASSERT_EQ(guiGoAssem(), 0);
+    guiTermAssem();
+    const std::wstring file = tempFolder_ + L"far.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    EXPECT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), kGridErrMemory);
+    // the build falls back to the work's shape, as for any work file that cannot be loaded
+    EXPECT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
+    EXPECT_EQ(messageCodes(), std::vector<long>{-3909});
+    wchar_t kept[kWrkPathChars] = {};
+    wrkGetWorkFilePath(0, kept);
+    EXPECT_NE(std::wstring(kept), file);
     EXPECT_EQ(wrkAssemblyCount(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine_state.h"
+#include "gridstock/grid_header_fields.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_work_file.h"
 #include "plat_text.h"
@@ -131,6 +132,45 @@ TEST_F(CropSave, RectangleReachingPastTheGridKeepsTheBaseCells)
     EXPECT_EQ(crop.cells[0].height, baseCells[0].height);             // (80, -10): outside
     EXPECT_EQ(crop.cells[49].height, baseCells[49].height);           // (129, -10): outside
     EXPECT_EQ(crop.cells[10 * 50].height, grdModel().cells[80].height); // (80, 0): inside
+}
+
+// A base file of the older 4-byte cells: the cells taken back from it are read in their own
+// form and the crop goes out in the current cell form under the current format tag.
+TEST_F(CropSave, AnOlderBaseFileGivesACropInTheCurrentForm)
+{
+    buildGrid(4.9, 3.9, 50, 40, 1);
+    GridHeaderBytes record = grdSerialiseHeader(grdModel(), "");
+    std::memcpy(record.data() + grid_header::kAtTag, "ZP0001C", 8);
+    const std::wstring basePath = folder_.file(L"old.wrk");
+    {
+        std::FILE* f = std::fopen(platToUtf8(basePath).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        char form[kWrkHeaderBytes];
+        wrkComposeGridHeader(engState().modeFlags, form);
+        std::fwrite(form, 1, sizeof form, f);
+        std::fwrite(record.data(), 1, record.size(), f);
+        for (int32_t i = 0; i < 2000; ++i) {
+            // colour bytes 0x21 and 0x42, the height i, the top colour's flag on cell 0
+            const uint16_t word = static_cast<uint16_t>(i | (i == 0 ? 0x8000 : 0));
+            const uint8_t cell[4] = {0x21, 0x42, static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
+            std::fwrite(cell, 1, sizeof cell, f);
+        }
+        std::fclose(f);
+    }
+    buildGrid(9.9, 7.9, 100, 80, 2);
+    GridStock& g = grdModel();
+    g.cells[5 * 100 + 10].height |= kGridProtectedBit; // over base cell (0, 0)
+    wrkResetAssemblyList(basePath.c_str());
+    wrkSetAssemblyCrop(10, 5);
+    const std::wstring target = folder_.file(L"crop.wrk");
+    ASSERT_EQ(wrkCropSaveGrid(target.c_str()), 0);
+    const CropFile crop = readCrop(target, 2000);
+    GridStock parsed;
+    ASSERT_EQ(grdParseHeader(crop.record, &parsed), 0);
+    EXPECT_EQ(parsed.formatVersion, 1);
+    EXPECT_EQ(crop.cells[0].height, 0) << "the base's cell under the jig";
+    EXPECT_EQ(crop.cells[0].top, grdOldColourWord(0x42, true));
+    EXPECT_EQ(crop.cells[1].height, g.cells[5 * 100 + 11].height);
 }
 
 TEST_F(CropSave, BrokenBaseFilesLeaveTheTargetAlone)

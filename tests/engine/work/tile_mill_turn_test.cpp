@@ -19,6 +19,7 @@
 #include "tools/tool_files.h"
 #include "txl_stock.h"
 #include "work/tile_cut_warnings.h"
+#include "work/tile_mill_turn.h"
 #include "work/tile_stock.h"
 #include <vector>
 
@@ -138,6 +139,17 @@ TEST_F(TileMillTurn, ATurningMoveSeesTheMillingBeforeIt)
         EXPECT_EQ(errors(), on ? std::vector<long>{} : std::vector<long>{kMsgRapidCollision})
             << (on ? "with" : "without") << " the update";
     }
+}
+
+// A hole milled through the bar on its axis takes away the point the profile starts from
+// (on the axis at the far end): the update cannot follow, the run reports it and the
+// profile stays as it was.
+TEST_F(TileMillTurn, AProfileTheMillingCannotFollowIsReportedAndKept)
+{
+    setRevolvedUpdate(true);
+    const double before = runOnNewBar("T0202\nG98 S1000 M03\nG00 X0. Y0. Z5.\nG01 Z-52. F500.\nG00 Z5.\n");
+    EXPECT_EQ(errors(), std::vector<long>{kMsgRevolvedUpdateFailed});
+    EXPECT_EQ(profileVolume(), before);
 }
 
 } // namespace
