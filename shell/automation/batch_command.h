@@ -49,6 +49,7 @@ constexpr long kBatchNotAvailable = -3990;
 constexpr uint32_t kBatchFlagEcho = 0x1;
 constexpr uint32_t kBatchFlagColourTool = 0x2;   // SETTOOL chose a tool to colour
 constexpr uint32_t kBatchFlagCutVolume = 0x4;    // CUTVOLUME on: report after each CUT
+constexpr uint32_t kBatchFlagResultFile = 0x8;   // VANDORDE_BCOM: each CUT writes its result file
 constexpr uint32_t kBatchFlagSafeMonitor = 0x20; // SAFEMONITOR linked the runs
 
 // BatchState::tempFiles bits: temporary files the batch made, removed at shutdown.

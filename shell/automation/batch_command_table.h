@@ -101,6 +101,7 @@ enum BatchCommandIndex : int {
     kCmdCutVolume = 86,
     kCmdHolderSize = 87,
     kCmdCutComp = 88,
+    kCmdVandorDEBCom = 89,
     kCmdLoadBarJig = 90,
     kCmdLoadBoxJig = 91,
     kCmdLoadStlJig = 92,

@@ -8,6 +8,7 @@
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_load.h"
+#include "gui_work.h"
 #include "nc_data.h"
 #include "plat_text.h"
 
@@ -95,6 +96,8 @@ public:
         if (!startProgram_.empty() && !CNcDataManager::GetInstance().SetStartPrgName(0, startProgram_))
             Host().ReportError(kBatchSyntaxError, L"start program not found, the run starts at the top: " +
                                                       startProgram_);
+        if (batch_.flags & kBatchFlagResultFile)
+            guiBatchCutVandorDEBCom(1);
         return kResultCut;
     }
     void BeforeRun() override
@@ -118,6 +121,8 @@ public:
             if (EngineMode(kModeGrid3Axis))
                 SaveCuttingLoad();
         }
+        if (batch_.flags & kBatchFlagResultFile)
+            guiBatchCutVandorDEBCom(0);
         guiBatchWrkBackup();
     }
 
@@ -320,6 +325,29 @@ void applyShowWire(BatchHost& host, BatchState&, bool on)
 void applyShowVm(BatchHost& host, BatchState&, bool on) { host.ShowVm(on); }
 
 // CUTVOLUME: a failing switch fails the line instead of echoing.
+// VANDORDE_BCOM: the result file's extension, the text written when a run reports no error,
+// and the second extension; from here on each CUT writes the run's errors beside its program.
+class CBCVandorDEBCom : public CBCAppliedCommand {
+public:
+    using CBCAppliedCommand::CBCAppliedCommand;
+    int ParseArgs() override
+    {
+        if (!NeedArgs(3))
+            return kStatusSyntaxError;
+        for (size_t i = 0; i < 3; ++i)
+            if (args[i].empty())
+                return SyntaxError(std::wstring(BatchLongName(commandIndex)) + L": text " + std::to_wstring(i + 1) +
+                                   L" is empty");
+        return CBCommand::ParseArgs();
+    }
+    int Apply() override
+    {
+        batch_.flags |= kBatchFlagResultFile;
+        guiBatchSetVandorDEBCom(args[0].c_str(), args[1].c_str(), args[2].c_str());
+        return kResultDone;
+    }
+};
+
 class CBCCutVolume : public CBOnOffCommand {
 public:
     using CBOnOffCommand::CBOnOffCommand;
@@ -392,6 +420,7 @@ std::unique_ptr<CBCommand> BatchCreateRunCommand(int index, int line, const Word
     case kCmdShowWire: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowWire);
     case kCmdShowVm: return BatchMake<CBCSwitch>(index, line, words, batch, applyShowVm);
     case kCmdCutVolume: return BatchMake<CBCCutVolume>(index, line, words, batch);
+    case kCmdVandorDEBCom: return BatchMake<CBCVandorDEBCom>(index, line, words, batch);
     case kCmdShowToolPath: return BatchMake<CBCShowToolPath>(index, line, words, batch);
     default: return nullptr;
     }

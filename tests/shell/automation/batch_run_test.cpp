@@ -235,6 +235,26 @@ TEST_F(BatchRun, SweepFileStocksAreCutAsTheShapeTheyOutline)
     EXPECT_EQ(workRecord(0).shape, kShapeSweepFile) << "the stock loaded before stays";
 }
 
+// VANDORDE_BCOM makes each later CUT write the run's errors beside its program, or the given
+// text when the run reported none; without it no such file is written.
+TEST_F(BatchRun, AResultFileSetUpWritesEachCutsErrorsBesideItsProgram)
+{
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nCUT job.nc\n"), kBatchCompleted);
+    EXPECT_FALSE(exists(L"job.res"));
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nVANDORDE_BCOM res NO_ERRORS sec\nCUT job.nc\n"),
+              kBatchCompleted);
+    ASSERT_TRUE(exists(L"job.res"));
+    EXPECT_EQ(readBytes(scratch_.file(L"job.res")).rfind("NO_ERRORS", 0), 0u);
+
+    // a run that reports an error writes its line instead
+    writeBytes(scratch_.file(L"bad.nc"), "G21 G17 G90\nT1 M06\nG00 X10. Y10. Z50.\nG04 Q\nM30\n");
+    ASSERT_EQ(run("LM job.mch\nLT job.tol\nLBOX 100 80 30\nVANDORDE_BCOM res NO_ERRORS sec\nCUT bad.nc\n"),
+              kBatchCompleted);
+    const std::string errors = readBytes(scratch_.file(L"bad.res"));
+    EXPECT_EQ(errors.find("NO_ERRORS"), std::string::npos) << errors;
+    EXPECT_FALSE(errors.empty());
+}
+
 TEST_F(BatchRun, UnloadingEmptiesTheWorkUnits)
 {
     ASSERT_EQ(run("LM job.mch\nLBOX 10 10 10\nLBOXJIG 1 1 2 3\nULWORKJIG_ALL\n"), kBatchCompleted);
