@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include "analysis/model_comp.h"
 #include "core/engine_state.h"
@@ -103,6 +104,7 @@ protected:
     static void SetUpTestSuite() { CutTheExample(jobCoarsestFineness()); }
     static void CutTheExample(int fineness)
     {
+        scratch_ = std::make_unique<TempFolder>("model-comp-api-");
         ASSERT_FALSE(scratch_->folder().empty());
         ASSERT_EQ(jobStartEngine(scratch_->folder(), false), 0);
         ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob{}, fineness), 0);
@@ -111,7 +113,13 @@ protected:
         ASSERT_EQ(slSaveBassToStl(wrkTileBassOf(0), scratch_->file(L"cut.STL").c_str(), 1), 0);
         ASSERT_EQ(guiFileSaveWrk(0, 0, scratch_->file(L"cut.wrk").c_str()), 0);
     }
-    static void TearDownTestSuite() { guiTermDll(); }
+    // Every test runs in a process of its own, so the folder (the cut example's files)
+    // goes with the suite, not at exit.
+    static void TearDownTestSuite()
+    {
+        guiTermDll();
+        scratch_.reset();
+    }
     void SetUp() override
     {
         compResetModelComp();
@@ -119,7 +127,7 @@ protected:
     }
 
     static std::wstring file(const wchar_t* name) { return scratch_->file(name); }
-    static inline const TempFolder* scratch_ = new TempFolder("model-comp-api-");
+    static inline std::unique_ptr<TempFolder> scratch_;
 };
 
 TEST_F(ModelComp, TheStockAgainstItsOwnSurfaceDoesNotDeviate)

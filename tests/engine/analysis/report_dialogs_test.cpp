@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <cwchar>
+#include <memory>
 #include <regex>
 
 #include "analysis/graph_window.h"
@@ -33,6 +34,7 @@ class ReportDialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        scratch_ = std::make_unique<TempFolder>("report-dialogs-");
         ASSERT_FALSE(scratch_->folder().empty());
         ASSERT_EQ(jobStartEngine(scratch_->folder(), false), 0);
         ASSERT_EQ(jobLoad(jobExampleFiles(), ExampleJob{}, jobTestFineness()), 0);
@@ -45,6 +47,7 @@ protected:
     {
         guiBatchSetCutVolume(0);
         guiTermDll();
+        scratch_.reset();
     }
     void TearDown() override
     {
@@ -52,7 +55,7 @@ protected:
         guisetPrsheetCustom(0);
     }
 
-    static inline const TempFolder* scratch_ = new TempFolder("report-dialogs-");
+    static inline std::unique_ptr<TempFolder> scratch_;
     static inline double removed_ = 0;
 };
 
