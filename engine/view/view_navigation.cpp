@@ -45,7 +45,12 @@ void turn(postures& slot, double dx, double dy)
 
 void pan(postures& slot, double dx, double dy) { viewPan(slot, dx / slot.width, dy / slot.height); }
 
-void zoom(postures& slot, double, double dy) { viewZoom(slot, 1 + dy / slot.height); }
+// A drag of d pixels scales the visible extent by 1 - d / 100, never below 0.3 of it.
+void zoom(postures& slot, double, double dy)
+{
+    constexpr double kSmallestExtent = 0.3;
+    viewZoom(slot, 1 / std::max(kSmallestExtent, 1 - dy * 0.01));
+}
 
 } // namespace
 

@@ -96,6 +96,19 @@ TEST_F(ViewNavigationTest, DragsTurnByTheirDeltasAndALostEndDoesNotBlockARun)
     EXPECT_NEAR(std::fabs(a2 - a1) * 180 / M_PI, 4.5, 1e-6);
 }
 
+TEST_F(ViewNavigationTest, AZoomDragScalesTheVisibleExtentByItsDelta)
+{
+    // {vertical delta, how much larger the box looks}: 1 - d / 100 of the extent, at least 0.3
+    const std::array<double, 2> cases[] = {{40, 1 / 0.6}, {-50, 1 / 1.5}, {90, 1 / 0.3}, {500, 1 / 0.3}};
+    for (const auto& [delta, magnified] : cases) {
+        ASSERT_EQ(guiSetPlaneTxView(view_, 0), 0);
+        const auto width = [&] { return projected(kCorners[1])[0] - projected(kCorners[0])[0]; };
+        const double before = width();
+        ASSERT_EQ(guiZoomTxView(view_, 0, 0, static_cast<long>(delta)), 0);
+        EXPECT_NEAR(width() / before, magnified, 1e-6) << delta; // the view keeps floats
+    }
+}
+
 TEST_F(ViewNavigationTest, PicksNeedPickBitsAndAPointInTheWindow)
 {
     ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
