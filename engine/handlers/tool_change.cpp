@@ -14,10 +14,12 @@
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "handlers/handler_support.h"
+#include "handlers/index_heads.h"
 #include "handlers/length_comp.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
+#include "kinematics/kin_orientation.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "tools/channel_tools.h"
@@ -109,6 +111,8 @@ void ncUnloadTool()
     if (ncInSearchRun())
         return;
     const long channel = toolChannelOfPath(ncCurrentPath());
+    if (ncModelToolSetFollows(channel))
+        kinZeroOrientation(); // the tool leaves the model with its turn
     toolTakeOffCurrentStation(channel);
     toolSetCurrentStation(channel, 0);
     mofPutToolStation(static_cast<double>(ncCurrentPath()), 0.0);
@@ -122,6 +126,7 @@ void ncLoadTool(bool)
     t.toolChangeCountInt += 1;
     t.toolChangeTimeTotal += t.toolChangeTime;
     const int channel = ncCurrentPath();
+    kinZeroOrientation(); // a new tool starts unturned
     if (!ncInSearchRun()) {
         const tagToolList* record = mountTool(t.currentToolNumber);
         if (record)
