@@ -19,6 +19,7 @@
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
+#include "handlers/tool_orientation.h"
 #include "kinematics/kin_orientation.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
@@ -96,6 +97,13 @@ void rememberRequestedTool(const BlockWord& word, wchar_t letter)
     ncRequestTool(static_cast<int>(std::trunc(word.value)), letter);
 }
 
+// A milling tool in an attachment starts with the tool-direction orientation at its base.
+void startOrientationOnAttachment()
+{
+    ncToolOrientationAngles() = {};
+    ncPutToolOrientation(true, 0.0);
+}
+
 void finishChange()
 {
     statTouchItem(kStatusToolNumber);
@@ -134,6 +142,8 @@ void ncLoadTool(bool)
         else
             putNoToolDefinition(t.currentToolNumber, channel);
         mofPutCurrentPos(0);
+        if (record && record->IsMillTool() && toolChannelRecord(toolChannelOfPath(channel)).station.attachment)
+            startOrientationOnAttachment();
     }
     ncTravelRange().toolLowestZ = ncProcessSettings().pathStartXYZ[channel >= 0 && channel < kMaxChannels ? channel : 0].z;
     ncLengthComp().loadedToolLength = 0.0;

@@ -14,7 +14,7 @@ std::unique_ptr<COrientation>& current()
 
 KinM4 CCdirOrientation::rotation() const { return kinM4x4RotZ(total() * kDegToRad); }
 
-KinM4 CCdirOrientation::extraRotation() const { return kinM4x4RotZ(extraAngle * kDegToRad); }
+KinM4 CCdirOrientation::inverseRotation() const { return kinM4x4RotZ(-total() * kDegToRad); }
 
 COrientation* kinOrientation() { return current().get(); }
 

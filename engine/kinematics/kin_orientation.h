@@ -7,9 +7,11 @@
 class COrientation {
 public:
     virtual ~COrientation() = default;
-    // The tool frame's turn (base + extra) and the extra part alone; none for the base class.
+    // The tool frame's turn (base + extra) and its inverse; none for the base class.
     virtual KinM4 rotation() const { return kKinIdentity; }
-    virtual KinM4 extraRotation() const { return kKinIdentity; }
+    virtual KinM4 inverseRotation() const { return kKinIdentity; }
+    // Whether the tool frame stands turned at all (an unturned one leaves the composites alone).
+    bool turned() const { return total() != 0.0; }
     double total() const { return baseAngle + extraAngle; }
     void zero() { baseAngle = extraAngle = 0.0; }
 
@@ -20,7 +22,7 @@ public:
 class CCdirOrientation : public COrientation {
 public:
     KinM4 rotation() const override;
-    KinM4 extraRotation() const override;
+    KinM4 inverseRotation() const override;
 };
 
 // The machine's orientation, null when it has none.

@@ -104,7 +104,7 @@ KinM4 kinBuildForwardMatrix(const KinM4* m1, const KinM4* m2, const KinM4* m3)
         f = kinM4x4Multiply(f, r.setupRotation);
     // the machine model turns the tool's own frame itself: its matrix leaves the orientation out
     r.forwardMatrixSL = kinToSL(f);
-    if (const COrientation* o = kinOrientation())
+    if (const COrientation* o = kinOrientation(); o && o->turned())
         f = kinM4x4Multiply(o->rotation(), f);
     r.bCopySlot = kinM4x4RotY(compositeTilt(f));
     return f;
@@ -125,8 +125,8 @@ KinM4 kinBuildInverseMatrix(const KinM4* m1, const KinM4* m2, const KinM4* m3)
         r.inverseSingular = singular;
     }
     // the tool frame's turn comes off last, so that the composite inverts the forward one
-    if (const COrientation* o = kinOrientation())
-        g = kinM4x4Multiply(g, kinM4x4Inverse(o->rotation()));
+    if (const COrientation* o = kinOrientation(); o && o->turned())
+        g = kinM4x4Multiply(g, o->inverseRotation());
     return g;
 }
 
