@@ -57,8 +57,9 @@ protected:
         ncStrokeCheckOn() = 0;
         EngineTest::TearDown();
     }
-    // A machine-model axis of its own (U, axis 4, carrying the fixture along X).
-    void loadExtraAxisU()
+    // A machine-model axis of its own (U, axis 4, carrying the given component along X; the
+    // fixture unless the model's added lines give another).
+    void loadExtraAxisU(const std::string& addedComponents = {}, int component = 4)
     {
         vmUnloadModel();
         std::string mch = exampleBytes("mill3.mch");
@@ -66,8 +67,9 @@ protected:
         mch.replace(mch.find(address), address.size(), "K5.3U5.3");
         mch += "\nVMACT_AXIS U 4\n";
         ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
-        const std::string msf =
-            exampleBytes("mill3.msf") + "\n#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP 4\nAXIS_END\n";
+        const std::string msf = exampleBytes("mill3.msf") + addedComponents +
+                                "\n#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP " +
+                                std::to_string(component) + "\nAXIS_END\n";
         ASSERT_GE(vmLoadModel(writeFile(msf, L"msf-").c_str()), 0);
     }
     // Whether channel 0's tool and holder hang in set index 0 of the model's tool set.
@@ -235,17 +237,10 @@ TEST_F(VmActionRun, ToolOrientationTurnsTheModelsOrientationValue)
 // check is on, the move of the extra axis is checked where it ends; off, it is not.
 TEST_F(VmActionRun, ExtraAxisMoveIsCheckedForCollisionsWhileTheModelCheckIsOn)
 {
-    vmUnloadModel();
-    std::string mch = exampleBytes("mill3.mch");
-    const std::string address = "K5.3";
-    mch.replace(mch.find(address), address.size(), "K5.3U5.3");
-    mch += "\nVMACT_AXIS U 4\n";
-    ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
-    const std::string slide = "\n#\nCOMP_START\n   COMP_ID 6\n   COMP_NAME slide\n   PARENT_ID ROOT\n"
-                              "   COMP_PRIMTYPE BOX 50.0 50.0 50.0\n   COMP_OFFSET -400.0 300.0 350.0\n"
-                              "   COLLISION_CHECK YES\n   COMP_SHOW YES\nCOMP_END\n"
-                              "#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP 6\nAXIS_END\n";
-    ASSERT_GE(vmLoadModel(writeFile(exampleBytes("mill3.msf") + slide, L"msf-").c_str()), 0);
+    loadExtraAxisU("\n#\nCOMP_START\n   COMP_ID 6\n   COMP_NAME slide\n   PARENT_ID ROOT\n"
+                   "   COMP_PRIMTYPE BOX 50.0 50.0 50.0\n   COMP_OFFSET -400.0 300.0 350.0\n"
+                   "   COLLISION_CHECK YES\n   COMP_SHOW YES\nCOMP_END\n",
+                   6);
     for (const bool on : {true, false}) {
         tagGUIPackParams p{};
         p.ints[0] = on ? static_cast<int32_t>(kSimMachineCollision) : 0;
