@@ -270,6 +270,16 @@ void followOrientation(double third, bool fromLoad)
     }
 }
 
+// The station's tool posture set up again after a turn of the orientation without an
+// attachment: a turning tool's point turns with the orientation.
+void followStationPosture()
+{
+    if (const auto turn = motSinks().turnAttachment) {
+        const double none[3] = {0, 0, 0};
+        turn(none, nullptr);
+    }
+}
+
 // The machine model turns the tool by the orientation's whole turn.
 void moveOrientationTarget()
 {
@@ -334,6 +344,7 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
         if (attached) {
             turnStationAttachment(turned, swivels, orientationKind);
         } else if (orientationKind) {
+            followStationPosture();
             ncGetWorkPositionXYZ(&r.pivotPoint);
             rebuildFrame();
             moveOrientationTarget();

@@ -277,6 +277,32 @@ TEST_F(StationToolOffset, AutoPlacesAMillingToolByItsHead)
     }
 }
 
+// A turning tool that gives its own point turns with the machine's tool-direction
+// orientation: a quarter turn about Z carries its tip from -X onto -Y, and back.
+TEST_F(StationToolOffset, ATurningToolsOwnPointTurnsWithTheOrientation)
+{
+    load("CHANGE_TOOL_OFFSET  T  nntthh", "T6.2", "CTRL_POINT  MACHINE_ZEROPT\nTOOL_ORIENTATION  M19  r\n");
+    const std::wstring tools = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+    runLastBlock("G00X40.Z10.\n", "T050101");
+    tagToolList* tool = toolGetCurrentToolList(0);
+    ASSERT_NE(tool, nullptr);
+    tool->hasCutterXyz = 1;
+    tool->cutterXyz[0] = 10.0, tool->cutterXyz[1] = 0.0, tool->cutterXyz[2] = 5.0;
+    struct Case {
+        const char* block;
+        txpos tip;
+    };
+    const Case cases[] = {{"M19R90.", {0, -10, -5}}, {"M19R0", {-10, 0, -5}}};
+    for (const Case& c : cases) {
+        runLastBlock("G00X40.Z10.\nT050101\nM19R90.\n", c.block);
+        const txpos v = toolPosture().toolTipOffsetMachine;
+        EXPECT_NEAR(v.x, c.tip.x, 1e-9) << c.block;
+        EXPECT_NEAR(v.y, c.tip.y, 1e-9) << c.block;
+        EXPECT_NEAR(v.z, c.tip.z, 1e-9) << c.block;
+    }
+}
+
 // The channel's control-point difference comes off the point in the head, and the channel's
 // tool setting turns it after the head: the entry is the tip the tool posture places.
 TEST_F(StationToolOffset, TheHeadsPointTakesTheChannelsSettingAndControlPointDifference)
