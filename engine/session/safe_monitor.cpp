@@ -75,7 +75,7 @@ void captureEvents()
     }
 }
 
-void takeCheckpoint()
+void smonCheckpoint()
 {
     SafeMonState& s = smon();
     if (!s.store.Take(grdModel()))
@@ -83,7 +83,7 @@ void takeCheckpoint()
 }
 
 // Saves the A/B pair and adds the record; the pair's number, or 0 without a pair.
-int32_t snapshot()
+int32_t smonSnapshot()
 {
     SafeMonState& s = smon();
     if (s.fileCounter == -1)
@@ -123,7 +123,7 @@ int32_t snapshot()
     return s.fileCounter;
 }
 
-void checkpointStep()
+void smonCheckpointStep()
 {
     SafeMonState& s = smon();
     if (!s.store.IsOpen())
@@ -138,7 +138,7 @@ void checkpointStep()
             s.armed = false;
             s.stop = false;
             s.force = true;
-            takeCheckpoint();
+            smonCheckpoint();
             return;
         }
     } else if (s.armed && s.mode == kSafeMonWindowByBlocks) {
@@ -146,12 +146,12 @@ void checkpointStep()
             s.armed = false;
             s.windowCount = 0;
             s.stop = false;
-            takeCheckpoint();
+            smonCheckpoint();
             return;
         }
     }
     if (!s.stop)
-        takeCheckpoint();
+        smonCheckpoint();
 }
 
 struct ProgramCopy {
@@ -267,7 +267,7 @@ int startRecording(const std::wstring& programPath)
         return 1;
     }
     copyPrograms();
-    checkpointStep();
+    smonCheckpointStep();
     if (s.mode == kSafeMonWindowByIbn)
         s.force = true;
     return 0;
@@ -357,12 +357,12 @@ void smonAfterBlock()
             s.capturedCode = 0;
         }
         if (s.eventCount != 0 || s.force) {
-            s.lastSnapshot = snapshot();
+            s.lastSnapshot = smonSnapshot();
             if (s.lastSnapshot == 0)
                 s.stop = true;
             s.force = false;
         }
-        checkpointStep();
+        smonCheckpointStep();
     }
     s.eventCount = 0;
 }
