@@ -162,7 +162,7 @@ struct ProgramCopy {
 
 // The programs of the run: those of path 0 in the program store when the run executes one of
 // them, else the run's own program.
-std::vector<ProgramCopy> runPrograms()
+std::vector<ProgramCopy> smonCollectProgramNames()
 {
     std::vector<ProgramCopy> copies;
     CNcDataManager& store = CNcDataManager::GetInstance();
@@ -211,12 +211,12 @@ bool copyProgram(const ProgramCopy& copy, const std::wstring& target)
 }
 
 // The NC copies of the run, each under its file name in the NC folder.
-void copyPrograms()
+void smonCopyPrograms()
 {
     SafeMonState& s = smon();
     s.ncCopyNames.clear();
     s.ncCopySources.clear();
-    std::vector<ProgramCopy> copies = runPrograms();
+    std::vector<ProgramCopy> copies = smonCollectProgramNames();
     qualifyClashes(copies);
     for (const ProgramCopy& copy : copies) {
         const std::wstring target = pathInFolder(s.ncFolder, copy.name);
@@ -238,7 +238,7 @@ void resetRecording()
     s.capturedMessage.clear();
 }
 
-int startRecording(const std::wstring& programPath)
+int smonStart(const std::wstring& programPath)
 {
     SafeMonState& s = smon();
     resetRecording();
@@ -266,7 +266,7 @@ int startRecording(const std::wstring& programPath)
         guiSafeMon_UnLink();
         return 1;
     }
-    copyPrograms();
+    smonCopyPrograms();
     smonCheckpointStep();
     if (s.mode == kSafeMonWindowByIbn)
         s.force = true;
@@ -314,7 +314,7 @@ long guiSafeMon_Record(long mode, unsigned long blocks)
         return 1;
     wchar_t path[kRegistryPathChars];
     pathGetName(kPathNcProgram, 0, path);
-    return startRecording(path);
+    return smonStart(path);
 }
 
 void guiSafeMon_UnLink() { stopMonitor(); }
