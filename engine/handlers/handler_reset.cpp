@@ -22,8 +22,10 @@
 #include "handlers/run_control.h"
 #include "handlers/seicos_compensation_modes.h"
 #include "handlers/tool_change.h"
+#include "handlers/tool_orientation.h"
 #include "handlers/turret_formats.h"
 #include "handlers/work_offsets.h"
+#include "kinematics/kin_orientation.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
@@ -126,6 +128,8 @@ void ncResetHandlerState()
     ncResetSeicosComp();
     ncResetNurbsState();
     ncResetIndexHeads();
+    ncToolOrientationAngles() = {};
+    kinZeroOrientation(); // a run starts with the tool frame unturned
     ncResetVmActions();
     ncResetPolarConversions();
     axisLimitCreateChecker(mchDef().axes.strokeLimitType); // a fresh checker: nothing pending

@@ -21,6 +21,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "handlers/turret_formats.h"
+#include "kinematics/kin_orientation.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "motion/vm_link.h"
@@ -183,16 +184,6 @@ void zeroHead()
     putHeadRecordPair(0.0, 0.0, true);
 }
 
-// The machine model's tool set of the current channel follows a head change: a set of a
-// positive type that is no station carrier.
-bool modelToolSetFollows(long channel)
-{
-    const long model = vmModelNumber();
-    long type = 0;
-    return model >= 0 && vmlGetSetSpecType(model, kToolSetType, channel, &type) == 0 && type > 0 &&
-           (type & kStationCarrierBits) == 0;
-}
-
 void putAttachmentRecord(double index)
 {
     mofPutRecord(MotionRecordKind::Attachment, &index, kMotionTypePosition, kLineKindNone);
@@ -313,6 +304,14 @@ bool autocompApplies(const KeywordDefinition* def)
 
 } // namespace
 
+bool ncModelToolSetFollows(long channel)
+{
+    const long model = vmModelNumber();
+    long type = 0;
+    return model >= 0 && vmlGetSetSpecType(model, kToolSetType, channel, &type) == 0 && type > 0 &&
+           (type & kStationCarrierBits) == 0;
+}
+
 IndexHeadState& ncIndexHeadState()
 {
     static IndexHeadState state;
@@ -333,8 +332,10 @@ long ncIndexHeadCommand(int32_t index, const std::wstring& toolText)
     s.mountedIndex = entry ? index : -1;
     s.mountedKind = entry ? entry->kind : 0;
     const long channel = toolChannelOfPath(ncCurrentPath());
-    if (modelToolSetFollows(channel))
+    if (ncModelToolSetFollows(channel)) {
+        kinZeroOrientation();
         toolHangCurrentStation(channel); // the tool goes on again, now in the head
+    }
     zeroHead();
     addTime(mchDef().rates.indexHeadChangeTime);
     loadToolOfText(toolText);
@@ -348,8 +349,10 @@ long ncIndexHeadCancel(AddressDefinition*, KeywordDefinition*)
     checkMachineFunctionsAtChange(4, 5);
     // The model takes the tool off with the head (before the station forgets which it was).
     const long channel = toolChannelOfPath(ncCurrentPath());
-    if (modelToolSetFollows(channel))
+    if (ncModelToolSetFollows(channel)) {
+        kinZeroOrientation();
         toolTakeOffCurrentStation(channel);
+    }
     putAttachmentRecord(-1.0);
     IndexHeadState& s = ncIndexHeadState();
     s.mountedIndex = -1;

@@ -32,6 +32,9 @@ struct IndexHeadState {
 IndexHeadState& ncIndexHeadState();
 // A run starts with no attachment mounted and head and table at 0.
 void ncResetIndexHeads();
+// Whether the machine model's tool set of the channel follows tool and head changes: a set
+// of a positive type that is no station carrier.
+bool ncModelToolSetFollows(long channel);
 // Mounts attachment index (-1: none) with the head at 0; a tool text such as "T5" then
 // loads that tool. A missing attachment is reported and still zeroes the head.
 long ncIndexHeadCommand(int32_t index, const std::wstring& toolText);

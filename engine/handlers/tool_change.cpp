@@ -14,10 +14,13 @@
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "handlers/handler_support.h"
+#include "handlers/index_heads.h"
 #include "handlers/length_comp.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
 #include "handlers/position_transforms.h"
+#include "handlers/tool_orientation.h"
+#include "kinematics/kin_orientation.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
 #include "tools/channel_tools.h"
@@ -94,6 +97,13 @@ void rememberRequestedTool(const BlockWord& word, wchar_t letter)
     ncRequestTool(static_cast<int>(std::trunc(word.value)), letter);
 }
 
+// A milling tool in an attachment starts with the tool-direction orientation at its base.
+void startOrientationOnAttachment()
+{
+    ncToolOrientationAngles() = {};
+    ncPutToolOrientation(true, 0.0);
+}
+
 void finishChange()
 {
     statTouchItem(kStatusToolNumber);
@@ -109,6 +119,8 @@ void ncUnloadTool()
     if (ncInSearchRun())
         return;
     const long channel = toolChannelOfPath(ncCurrentPath());
+    if (ncModelToolSetFollows(channel))
+        kinZeroOrientation(); // the tool leaves the model with its turn
     toolTakeOffCurrentStation(channel);
     toolSetCurrentStation(channel, 0);
     mofPutToolStation(static_cast<double>(ncCurrentPath()), 0.0);
@@ -122,6 +134,7 @@ void ncLoadTool(bool)
     t.toolChangeCountInt += 1;
     t.toolChangeTimeTotal += t.toolChangeTime;
     const int channel = ncCurrentPath();
+    kinZeroOrientation(); // a new tool starts unturned
     if (!ncInSearchRun()) {
         const tagToolList* record = mountTool(t.currentToolNumber);
         if (record)
@@ -129,6 +142,8 @@ void ncLoadTool(bool)
         else
             putNoToolDefinition(t.currentToolNumber, channel);
         mofPutCurrentPos(0);
+        if (record && record->IsMillTool() && toolChannelRecord(toolChannelOfPath(channel)).station.attachment)
+            startOrientationOnAttachment();
     }
     ncTravelRange().toolLowestZ = ncProcessSettings().pathStartXYZ[channel >= 0 && channel < kMaxChannels ? channel : 0].z;
     ncLengthComp().loadedToolLength = 0.0;

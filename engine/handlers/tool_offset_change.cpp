@@ -268,8 +268,9 @@ void ncSetLatheEntryFromTip(int offset, int nose, const txpos& tip, double radiu
         ToolOffsetTable::set(nose, TurningColumn::NoseRadius, radius);
 }
 
-// The tool's point as the station carries it: a turning tool's turned by the station's tool
-// setting, a milling tool's placed by the attachment it sits in.
+// The tool's point as the station carries it: a milling tool's placed by the attachment it
+// sits in, then either turned by the channel's tool setting; the channel's control-point
+// difference comes off unless the tool gives its own point.
 void stationOffsetFromTool(tagToolList* tool, int offset, int nose)
 {
     txpos tip{0, 0, 0};
@@ -278,7 +279,10 @@ void stationOffsetFromTool(tagToolList* tool, int offset, int nose)
     if (toolTipOffsetAndRadius(tool, &tip, &radius, &direction) != 0)
         return;
     const long channel = toolChannelOfPath(ncCurrentPath());
-    tip = tool->IsMillTool() ? toolPointByAttachment(channel, tip) : toolPointByStation(channel, tip);
+    tip = toolPointByStation(channel, tool->IsMillTool() ? toolPointByAttachment(channel, tip) : tip);
+    const auto& differences = mchDef().rates.controlPointDiff;
+    if (tool->hasCutterXyz != 1 && channel >= 0 && channel < static_cast<long>(differences.size()))
+        tip = tip - differences[static_cast<size_t>(channel)];
     ncSetLatheEntryFromTip(offset, nose, tip, radius, direction);
 }
 

@@ -6,7 +6,9 @@
 
 #include "core/axis_table.h"
 #include "core/modal_state.h"
+#include "core/run_options.h"
 #include "core/work_offset_state.h"
+#include "gui_engine.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/nc_handlers.h"
@@ -96,6 +98,10 @@ void drawExtraAxisMove()
     motionRunSubSteps();
 }
 
+// Moves of the extra axes are checked for collisions while the machine-model collision
+// check is switched on.
+bool extraAxisCollisionCheck() { return (runOptions().simSwitches & kSimMachineCollision) != 0; }
+
 } // namespace
 
 // The value axis n (1-15) of the machine model is to take for the block: the word, from the
@@ -142,6 +148,8 @@ long ncMoveVmActAxes(int mode, int referenceSet)
     }
     if (!anyMoved)
         return 0;
+    if (extraAxisCollisionCheck())
+        vmCheckCollisionNow(); // the model at the axes' new values
     drawExtraAxisMove();
     axisValuesCommit(); // a stopped run skips the last sub-steps, not the axes' values
     vmUpdateAxisPositions();

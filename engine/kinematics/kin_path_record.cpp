@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/axis_table.h"
+#include "kinematics/kin_orientation.h"
 #include "mchdef/mch_definition.h"
 
 namespace {
@@ -93,7 +94,7 @@ KinM4 kinBuildForwardMatrix(const KinM4* m1, const KinM4* m2, const KinM4* m3)
 {
     KinPathRecord& r = kinCurrentRecord();
     KinM4 w;
-    KinM4 f = kKinIdentity; // no tool station placement or orientation object is kept yet
+    KinM4 f = kKinIdentity; // no tool station placement is kept yet
     if (const KinM4* setting = toolSetting(w))
         f = kinM4x4Multiply(f, *setting);
     for (const KinM4* m : {m1, m2, m3})
@@ -101,7 +102,10 @@ KinM4 kinBuildForwardMatrix(const KinM4* m1, const KinM4* m2, const KinM4* m3)
             f = kinM4x4Multiply(f, *m);
     if (kinEngine().machinePlane != kMachinePlaneXY)
         f = kinM4x4Multiply(f, r.setupRotation);
+    // the machine model turns the tool's own frame itself: its matrix leaves the orientation out
     r.forwardMatrixSL = kinToSL(f);
+    if (const COrientation* o = kinOrientation(); o && o->turned())
+        f = kinM4x4Multiply(o->rotation(), f);
     r.bCopySlot = kinM4x4RotY(compositeTilt(f));
     return f;
 }
@@ -120,6 +124,9 @@ KinM4 kinBuildInverseMatrix(const KinM4* m1, const KinM4* m2, const KinM4* m3)
         g = kinM4x4Multiply(g, kinM4x4Inverse(*setting, &singular));
         r.inverseSingular = singular;
     }
+    // the tool frame's turn comes off last, so that the composite inverts the forward one
+    if (const COrientation* o = kinOrientation(); o && o->turned())
+        g = kinM4x4Multiply(g, o->inverseRotation());
     return g;
 }
 

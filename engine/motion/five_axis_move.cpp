@@ -7,6 +7,7 @@
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "kinematics/kin_axis_values.h"
+#include "kinematics/kin_orientation.h"
 #include "kinematics/kin_path_record.h"
 #include "kinematics/kin_work_frame.h"
 #include "mchdef/mch_definition.h"
@@ -249,8 +250,42 @@ void rebuildFrame()
 
 namespace {
 
-// The further values of the machine model that carry a mounted attachment's angles.
-constexpr int kAttachmentSpinSlot = 0, kAttachmentSwivelSlot = 1;
+// The further values of the machine model that carry a mounted attachment's angles and the
+// turn of the tool-direction orientation.
+constexpr int kAttachmentSpinSlot = 0, kAttachmentSwivelSlot = 1, kOrientationSlot = 3;
+
+// The machine's tool-direction orientation follows a turn of the orientation kind: the
+// record a tool load puts sets its base, the others its extra angle, so that base + extra
+// is the step's third angle.
+void followOrientation(double third, bool fromLoad)
+{
+    COrientation* o = kinOrientation();
+    if (!o)
+        return;
+    if (fromLoad) {
+        o->baseAngle = third;
+        o->extraAngle = 0.0;
+    } else {
+        o->extraAngle = third - o->baseAngle;
+    }
+}
+
+// The station's tool posture set up again after a turn of the orientation without an
+// attachment: a turning tool's point turns with the orientation.
+void followStationPosture()
+{
+    if (const auto turn = motSinks().turnAttachment) {
+        const double none[3] = {0, 0, 0};
+        turn(none, nullptr);
+    }
+}
+
+// The machine model turns the tool by the orientation's whole turn.
+void moveOrientationTarget()
+{
+    if (const COrientation* o = kinOrientation(); o && vmModelNumber() >= 0)
+        axisValuesSetFurtherTarget(o->total(), kOrientationSlot);
+}
 
 // The attachment on the path's station: whether there is one, and its kind word.
 bool stationAttachment(int32_t* kind)
@@ -262,13 +297,15 @@ bool stationAttachment(int32_t* kind)
 // One step of an attachment turn: the attachment takes the angles and the tool is set up
 // on it again, the frame is rebuilt about the work position when the attachment swivels,
 // and the tables stay where they stand.
-void turnStationAttachment(const std::array<double, 3>& angles, bool swivels)
+void turnStationAttachment(const std::array<double, 3>& angles, bool swivels, bool orientationKind)
 {
     KinPathRecord& r = kinCurrentRecord();
     int32_t kind = 0;
     motSinks().turnAttachment(angles.data(), &kind);
     // the machine model turns the head's parts by its swivel and spin
-    if (vmModelNumber() >= 0) {
+    if (orientationKind) {
+        moveOrientationTarget();
+    } else if (vmModelNumber() >= 0) {
         axisValuesSetFurtherTarget(angles[1], kAttachmentSwivelSlot);
         axisValuesSetFurtherTarget(angles[2], kAttachmentSpinSlot);
     }
@@ -301,12 +338,16 @@ long motionExecAttachmentRotation(int16_t motionType, int32_t pathClass)
     motCurrentMove().stepIndex = 0;
     for (int k = 1; k <= t.steps; ++k) {
         const std::array<double, 3> turned = t.anglesAt(k);
+        if (orientationKind)
+            followOrientation(turned[2], block[kSingleStep] == 1.0);
         r.indexMode = 0;
         if (attached) {
-            turnStationAttachment(turned, swivels);
+            turnStationAttachment(turned, swivels, orientationKind);
         } else if (orientationKind) {
+            followStationPosture();
             ncGetWorkPositionXYZ(&r.pivotPoint);
             rebuildFrame();
+            moveOrientationTarget();
             setAngles(r.angleCache);
         } else {
             // the attachment turns the tool, not the tables: the work stays as the tables left it

@@ -22,8 +22,9 @@ struct MotionSinks {
     long (*checkToolAgainstJigs)(const txpos& start, const txpos& end) = nullptr;
     // An attachment record: that attachment of the path's channel mounted, -1 taken off.
     long (*setCurrentAttachment)(long number) = nullptr;
-    // Turns the attachment on the path's station to three angles (null: only asks); false
-    // without one, else kind receives the attachment's kind word.
+    // Turns the attachment on the path's station to three angles (null: only asks) and sets
+    // the station's tool posture again; false without one, else kind receives the
+    // attachment's kind word.
     bool (*turnAttachment)(const double angles[3], int32_t* kind) = nullptr;
     // The axes about to move from their current values to their targets (count of each):
     // a clamped axis that moves is reported.

@@ -13,6 +13,7 @@
 #include "core/path_registry.h"
 #include "core/program_text.h"
 #include "dxf/dxf_overlay.h"
+#include "kinematics/kin_orientation.h"
 #include "macro/macro_call_args.h"
 #include "macro/program_flow.h"
 #include "mchdef/mch_settings.h"
@@ -111,6 +112,7 @@ void mchResetState()
         plane(nullptr, nullptr);
     pathSetName(kPathAttachmentList, 0, nullptr, kPathEmptyPath);
     statSelectControllerStatus(d.machine.controllerId);
+    kinDestroyOrientation();
 }
 
 void mchTermDefinition()
@@ -176,6 +178,7 @@ long mchReadFile(const wchar_t* path)
         mchSelectDefaultController();
         return rc;
     }
+    kinCreateOrientation(); // every machine read has its tool-direction orientation
     int32_t& state = engState().machineDefinitionState;
     state = state == 0 ? kMchDefinitionFirstState : state + 1;
     r.lineNumber = 0;

@@ -75,7 +75,7 @@ void captureEvents()
     }
 }
 
-void takeCheckpoint()
+void smonCheckpoint()
 {
     SafeMonState& s = smon();
     if (!s.store.Take(grdModel()))
@@ -83,7 +83,7 @@ void takeCheckpoint()
 }
 
 // Saves the A/B pair and adds the record; the pair's number, or 0 without a pair.
-int32_t snapshot()
+int32_t smonSnapshot()
 {
     SafeMonState& s = smon();
     if (s.fileCounter == -1)
@@ -123,7 +123,7 @@ int32_t snapshot()
     return s.fileCounter;
 }
 
-void checkpointStep()
+void smonCheckpointStep()
 {
     SafeMonState& s = smon();
     if (!s.store.IsOpen())
@@ -138,7 +138,7 @@ void checkpointStep()
             s.armed = false;
             s.stop = false;
             s.force = true;
-            takeCheckpoint();
+            smonCheckpoint();
             return;
         }
     } else if (s.armed && s.mode == kSafeMonWindowByBlocks) {
@@ -146,12 +146,12 @@ void checkpointStep()
             s.armed = false;
             s.windowCount = 0;
             s.stop = false;
-            takeCheckpoint();
+            smonCheckpoint();
             return;
         }
     }
     if (!s.stop)
-        takeCheckpoint();
+        smonCheckpoint();
 }
 
 struct ProgramCopy {
@@ -162,7 +162,7 @@ struct ProgramCopy {
 
 // The programs of the run: those of path 0 in the program store when the run executes one of
 // them, else the run's own program.
-std::vector<ProgramCopy> runPrograms()
+std::vector<ProgramCopy> smonCollectProgramNames()
 {
     std::vector<ProgramCopy> copies;
     CNcDataManager& store = CNcDataManager::GetInstance();
@@ -211,12 +211,12 @@ bool copyProgram(const ProgramCopy& copy, const std::wstring& target)
 }
 
 // The NC copies of the run, each under its file name in the NC folder.
-void copyPrograms()
+void smonCopyPrograms()
 {
     SafeMonState& s = smon();
     s.ncCopyNames.clear();
     s.ncCopySources.clear();
-    std::vector<ProgramCopy> copies = runPrograms();
+    std::vector<ProgramCopy> copies = smonCollectProgramNames();
     qualifyClashes(copies);
     for (const ProgramCopy& copy : copies) {
         const std::wstring target = pathInFolder(s.ncFolder, copy.name);
@@ -238,7 +238,7 @@ void resetRecording()
     s.capturedMessage.clear();
 }
 
-int startRecording(const std::wstring& programPath)
+int smonStart(const std::wstring& programPath)
 {
     SafeMonState& s = smon();
     resetRecording();
@@ -266,8 +266,8 @@ int startRecording(const std::wstring& programPath)
         guiSafeMon_UnLink();
         return 1;
     }
-    copyPrograms();
-    checkpointStep();
+    smonCopyPrograms();
+    smonCheckpointStep();
     if (s.mode == kSafeMonWindowByIbn)
         s.force = true;
     return 0;
@@ -314,7 +314,7 @@ long guiSafeMon_Record(long mode, unsigned long blocks)
         return 1;
     wchar_t path[kRegistryPathChars];
     pathGetName(kPathNcProgram, 0, path);
-    return startRecording(path);
+    return smonStart(path);
 }
 
 void guiSafeMon_UnLink() { stopMonitor(); }
@@ -357,12 +357,12 @@ void smonAfterBlock()
             s.capturedCode = 0;
         }
         if (s.eventCount != 0 || s.force) {
-            s.lastSnapshot = snapshot();
+            s.lastSnapshot = smonSnapshot();
             if (s.lastSnapshot == 0)
                 s.stop = true;
             s.force = false;
         }
-        checkpointStep();
+        smonCheckpointStep();
     }
     s.eventCount = 0;
 }

@@ -31,7 +31,7 @@ void reportFile(long code, const std::wstring& path)
     msgReport(code, 0, msgLocation(kFnSafeMonFile, 1), kMsgNoBlockPosition);
 }
 
-safemoninfo* newRecord()
+safemoninfo* smonNewRecord()
 {
     safemoninfo* r = new (std::nothrow) safemoninfo{};
     if (r) {
@@ -74,7 +74,7 @@ bool readGroups(const tinyxml2::XMLElement* root, safemoninfo** last)
             continue;
         }
         for (const tinyxml2::XMLElement* b = group->FirstChildElement("blockdata"); b; b = b->NextSiblingElement("blockdata")) {
-            safemoninfo* r = newRecord();
+            safemoninfo* r = smonNewRecord();
             if (!r)
                 return !refused;
             smonCopyField(r->nc, kSafeMonNameChars, nc);
@@ -123,7 +123,7 @@ std::wstring smonPairFile(const safemoninfo& record, wchar_t letter, int32_t fil
 bool smonAddRecord(int32_t fileNumber)
 {
     SafeMonState& s = smon();
-    safemoninfo* r = newRecord();
+    safemoninfo* r = smonNewRecord();
     if (!r)
         return false;
     smonCopyField(r->block, kSafeMonTextChars, s.capturedBlock);

@@ -91,7 +91,7 @@ std::vector<WorkItem*> recordedWorks()
 std::wstring indexPath(const WorkRecordStore& store) { return pathCombine(store.folder, kIndexName); }
 
 // The name of one work's file of a record; the work is named only when there are several.
-std::wstring workFileName(const std::wstring& name, const WorkItem* work)
+std::wstring wrecWorkFileName(const std::wstring& name, const WorkItem* work)
 {
     std::wstring file = name;
     if (work)
@@ -121,7 +121,7 @@ void reportFileFailure(long code, const std::wstring& path, int32_t site)
 
 // Writes the index through a copy that replaces it only when complete: a failed write keeps
 // the index that was there and says so. Without records no index remains.
-void saveIndex(const WorkRecordStore& store)
+void wrecSaveIndex(const WorkRecordStore& store)
 {
     const std::wstring path = indexPath(store);
     if (store.records.empty()) {
@@ -149,7 +149,7 @@ void saveIndex(const WorkRecordStore& store)
 }
 
 // Reads the index; a record naming a file outside the data folder is left out and reported.
-void loadIndex(WorkRecordStore& store)
+void wrecLoadIndex(WorkRecordStore& store)
 {
     store.records.clear();
     CTxXML document;
@@ -173,33 +173,35 @@ void loadIndex(WorkRecordStore& store)
     document.m_modified = 0;
 }
 
-WorkRecordStore::~WorkRecordStore() { saveIndex(*this); }
+WorkRecordStore::~WorkRecordStore() { wrecSaveIndex(*this); }
 
-bool nameIsFree(const WorkRecordStore& store, const std::wstring& name)
+bool wrecNameIsFree(const WorkRecordStore& store, const std::wstring& name)
 {
     const std::vector<WorkItem*> works = recordedWorks();
-    for (const WorkItem* work : works)
-        if (platPathExists(pathCombine(store.folder, workFileName(name, works.size() >= 2 ? work : nullptr)).c_str()))
+    for (const WorkItem* work : works) {
+        const std::wstring file = wrecWorkFileName(name, works.size() >= 2 ? work : nullptr);
+        if (platPathExists(pathCombine(store.folder, file).c_str()))
             return false;
+    }
     return true;
 }
 
-std::wstring uniqueName(const WorkRecordStore& store, const std::wstring& base)
+std::wstring wrecUniqueName(const WorkRecordStore& store, const std::wstring& base)
 {
     std::wstring name = base;
-    for (int n = 1; !nameIsFree(store, name); ++n)
+    for (int n = 1; !wrecNameIsFree(store, name); ++n)
         name = base + L"(" + std::to_wstring(n) + L")";
     return name;
 }
 
-long saveWorks(WorkRecordStore& store, const std::wstring& name, long pos)
+long wrecSaveWorks(WorkRecordStore& store, const std::wstring& name, long pos)
 {
     wrkCollectSubtractResults();
     const std::vector<WorkItem*> works = recordedWorks();
     std::wstring joined;
     long result = 0;
     for (const WorkItem* work : works) {
-        const std::wstring file = workFileName(name, works.size() >= 2 ? work : nullptr);
+        const std::wstring file = wrecWorkFileName(name, works.size() >= 2 ? work : nullptr);
         result = guiFileSaveWrk(work->id, 0, pathCombine(store.folder, file).c_str());
         if (result < 0)
             return result;
@@ -211,7 +213,7 @@ long saveWorks(WorkRecordStore& store, const std::wstring& name, long pos)
 
 // A work's file size stands for the room one record takes: its registered work file, or,
 // for a stock built from a shape, its file in the last record saved.
-long countMax(const WorkRecordStore& store)
+long wrecCountMax(const WorkRecordStore& store)
 {
     uint64_t freeBytes = 0;
     if (!diskFreeBytes(store.folder, &freeBytes))
@@ -292,7 +294,7 @@ void noteCall(WorkRecorderState& s)
     s.callingBlocks[static_cast<size_t>(level - 1)] = s.blockBefore;
 }
 
-void takeRecord()
+void wrecTakeRecord()
 {
     WorkRecorderState& s = recorder();
     if (!s.pending || s.runFlag == 2 || !s.store)
@@ -301,15 +303,15 @@ void takeRecord()
     const long pos = s.position > 0 ? s.position : static_cast<long>(runState().fetchedBlock);
     // a called program's name is the program's own text: it must not lead out of the folder
     const std::wstring name =
-        uniqueName(store, plainFileNameOf(wrecRecordBaseName(s.recordCounter, s.programName, triggerText(s))));
-    saveWorks(store, name, pos);
+        wrecUniqueName(store, plainFileNameOf(wrecRecordBaseName(s.recordCounter, s.programName, triggerText(s))));
+    wrecSaveWorks(store, name, pos);
     ++s.recordCounter;
     s.pending = 0;
     s.toolNumber = 0;
     s.position = 0;
     s.subProgramName.clear();
     if (store.maxCount < 0)
-        store.maxCount = std::min(countMax(store), kMaxRecords);
+        store.maxCount = std::min(wrecCountMax(store), kMaxRecords);
     long full = 0;
     if (static_cast<long>(store.records.size()) >= store.maxCount) {
         ncSetErrorText(prgBlockTextAt(runState().fetchedBlock, std::wstring::npos).c_str());
@@ -320,7 +322,7 @@ void takeRecord()
     engPostToFrame(kWmWorkRecorded, 0, full);
 }
 
-bool inUse(const WorkRecordStore& store, const TxWorkRecord& record)
+bool wrecRecordInUse(const WorkRecordStore& store, const TxWorkRecord& record)
 {
     const std::vector<WorkItem*> works = recordedWorks();
     for (const std::wstring& name : splitNames(record.WorkFile)) {
@@ -335,7 +337,7 @@ bool inUse(const WorkRecordStore& store, const TxWorkRecord& record)
     return false;
 }
 
-void deleteRecord(WorkRecordStore& store, size_t index)
+void wrecDeleteRecord(WorkRecordStore& store, size_t index)
 {
     WorkRecorderState& s = recorder();
     for (const std::wstring& name : splitNames(store.records[index].WorkFile)) {
@@ -350,7 +352,14 @@ void deleteRecord(WorkRecordStore& store, size_t index)
         --s.loadedRecord;
 }
 
-long loadRecord(const WorkRecordStore& store, const TxWorkRecord& record, bool keep)
+// A record goes only while none of its files is a loaded work.
+void wrecDeleteRecordChecked(WorkRecordStore& store, size_t index)
+{
+    if (index < store.records.size() && !wrecRecordInUse(store, store.records[index]))
+        wrecDeleteRecord(store, index);
+}
+
+long wrecLoadRecord(const WorkRecordStore& store, const TxWorkRecord& record, bool keep)
 {
     CEngineLockGuard guard;
     long count = 0;
@@ -427,7 +436,7 @@ void wrecAfterBlock()
         s.pending |= kWrecTriggerStop;
     markSubProgramReturn(s);
     noteCall(s);
-    takeRecord();
+    wrecTakeRecord();
     s.runFlag = 0;
 }
 
@@ -472,7 +481,7 @@ void guiSetWorkRecorderDataPath(const std::wstring& path)
     s.store.reset();
     s.store = std::make_unique<WorkRecordStore>();
     s.store->folder = path;
-    loadIndex(*s.store);
+    wrecLoadIndex(*s.store);
 }
 
 std::wstring guiGetWorkRecorderDataPath() { return recorder().store ? recorder().store->folder : std::wstring(); }
@@ -512,7 +521,7 @@ long guiWorkRecorderLoadWork(long index, bool keep)
         return -1;
     if (index < 0 || index >= static_cast<long>(s.store->records.size()))
         return kEngFailed;
-    const long result = loadRecord(*s.store, s.store->records[static_cast<size_t>(index)], keep);
+    const long result = wrecLoadRecord(*s.store, s.store->records[static_cast<size_t>(index)], keep);
     if (result > 0)
         s.loadedRecord = index;
     return result;
@@ -538,7 +547,7 @@ long guiGetWorkRecorderCountMax()
     if (!s.store)
         return -1;
     if (s.store->maxCount < 0)
-        s.store->maxCount = std::min(countMax(*s.store), kMaxRecords);
+        s.store->maxCount = std::min(wrecCountMax(*s.store), kMaxRecords);
     return s.store->maxCount;
 }
 
@@ -549,17 +558,16 @@ void guiWorkRecorderDeleteRecord(long index)
         return;
     WorkRecordStore& store = *s.store;
     if (index >= 0) {
-        if (index < static_cast<long>(store.records.size()) && !inUse(store, store.records[static_cast<size_t>(index)]))
-            deleteRecord(store, static_cast<size_t>(index));
+        wrecDeleteRecordChecked(store, static_cast<size_t>(index));
         return;
     }
     bool passedOver = false;
     for (size_t i = 0; i < store.records.size();) {
-        if (inUse(store, store.records[i])) {
+        if (wrecRecordInUse(store, store.records[i])) {
             passedOver = true;
             ++i;
         } else {
-            deleteRecord(store, i);
+            wrecDeleteRecord(store, i);
         }
     }
     if (!passedOver)

@@ -11,8 +11,11 @@ bool toolTurnPathAttachment(const double angles[3], int32_t* kind)
     const long channel = toolChannelOfPath(ncCurrentPath());
     const StationState& station = toolChannelRecord(channel).station;
     tagAttachment* a = station.attachment ? station.attachment->attachment : nullptr;
-    if (!a || !a->pose || !a->param)
+    if (!a || !a->pose || !a->param) {
+        if (angles)
+            toolStationMatrices(channel); // the tool's posture follows the turn all the same
         return false;
+    }
     if (angles) {
         const txpos rotation{angles[0], angles[1], angles[2]};
         txlRotateAttachment(a, &rotation);

@@ -11,6 +11,7 @@
 #include "core/nc_word_defs.h"
 #include "core/work_offset_state.h"
 #include "kinematics/kin_matrix.h"
+#include "kinematics/kin_orientation.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
@@ -105,6 +106,16 @@ void setAll(ToolPosture& p, const txpos& v)
     p.pathTipVector[currentPathSlot()] = v;
 }
 
+// Turned about Z by the machine's tool-direction orientation, when it has one.
+txpos byOrientation(const txpos& v)
+{
+    const COrientation* o = kinOrientation();
+    if (!o || !o->turned())
+        return v;
+    const double phi = o->total() * kDegToRad, c = std::cos(phi), s = std::sin(phi);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
 // Turning tools: a given tool point places the tip (without the control-point
 // difference); the insert's own nose offset is not carried by the insert solid yet.
 void turningPosture(ToolPosture& p, long channel, const tagToolList* tool, const ChannelSetting& s)
@@ -112,7 +123,7 @@ void turningPosture(ToolPosture& p, long channel, const tagToolList* tool, const
     txpos v{0, 0, 0};
     txpos point{};
     if (turningToolPoint(tool, &point)) {
-        v = rotateBySetting(negated(point), s);
+        v = rotateBySetting(byOrientation(negated(point)), s);
         if (const tagAttachPose* pose = mountedPose(toolChannelRecord(channel).station))
             v = slMultiM3x3(v, &pose->curMatrix);
     }

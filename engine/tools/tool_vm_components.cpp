@@ -10,6 +10,7 @@
 #include "core/message_list.h"
 #include "core/run_options.h"
 #include "kinematics/kin_matrix.h"
+#include "kinematics/kin_orientation.h"
 #include "kinematics/kin_path_record.h"
 #include "mchdef/mch_definition.h"
 #include "motion/vm_link.h"
@@ -363,6 +364,7 @@ long toolRebuildAttachments(long channel)
             msgReport(kMsgAttachmentMissing, -1106, msgLocation(kRebuildFunction, 5), 0);
             result = -1;
         }
+        kinZeroOrientation(); // each station hangs in unturned
         StationState station;
         station.number = s->number;
         station.tool = s->tool;

@@ -149,6 +149,7 @@ TEST_F(ComputedLatheOffset, RefusedBlocks)
 #include "handlers/pos_math.h"
 #include "plat_text.h"
 #include "sl_matrix.h"
+#include "tools/tool_posture.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
 #include "tools/tool_files.h"
@@ -273,6 +274,63 @@ TEST_F(StationToolOffset, AutoPlacesAMillingToolByItsHead)
         runLastBlock(head ? "T0100\nM60\nG00X40.Z10.\n" : "T0100\nG00X40.Z10.\n", "T0001");
         EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::X), head ? -420.0 : 0.0, 1e-9);
         EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::Z), head ? 50.0 : 110.0, 1e-9);
+    }
+}
+
+// A turning tool that gives its own point turns with the machine's tool-direction
+// orientation: a quarter turn about Z carries its tip from -X onto -Y, and back.
+TEST_F(StationToolOffset, ATurningToolsOwnPointTurnsWithTheOrientation)
+{
+    load("CHANGE_TOOL_OFFSET  T  nntthh", "T6.2", "CTRL_POINT  MACHINE_ZEROPT\nTOOL_ORIENTATION  M19  r\n");
+    const std::wstring tools = platFromUtf8(std::string(TX_TEST_DATA_DIR) + "/lathe_inserts.tol");
+    ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
+    runLastBlock("G00X40.Z10.\n", "T050101");
+    tagToolList* tool = toolGetCurrentToolList(0);
+    ASSERT_NE(tool, nullptr);
+    tool->hasCutterXyz = 1;
+    tool->cutterXyz[0] = 10.0, tool->cutterXyz[1] = 0.0, tool->cutterXyz[2] = 5.0;
+    struct Case {
+        const char* block;
+        txpos tip;
+    };
+    const Case cases[] = {{"M19R90.", {0, -10, -5}}, {"M19R0", {-10, 0, -5}}};
+    for (const Case& c : cases) {
+        runLastBlock("G00X40.Z10.\nT050101\nM19R90.\n", c.block);
+        const txpos v = toolPosture().toolTipOffsetMachine;
+        EXPECT_NEAR(v.x, c.tip.x, 1e-9) << c.block;
+        EXPECT_NEAR(v.y, c.tip.y, 1e-9) << c.block;
+        EXPECT_NEAR(v.z, c.tip.z, 1e-9) << c.block;
+    }
+}
+
+// The channel's control-point difference comes off the point in the head, and the channel's
+// tool setting turns it after the head: the entry is the tip the tool posture places.
+TEST_F(StationToolOffset, TheHeadsPointTakesTheChannelsSettingAndControlPointDifference)
+{
+    struct Case {
+        const char* lines;
+        double x, z; // the entry's X (a diameter) and Z; NAN: only as the posture has it
+    };
+    const Case cases[] = {
+        {"", -420.0, 50.0},
+        {"CTRL_POINT_DIFF  5  0  7\n", -410.0, 57.0},
+        {"TOOLANGLE  1  -X\n", NAN, NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        load("CHANGE_TOOL_OFFSET  T  tthh  AUTO", "T6.2",
+             std::string("CTRL_POINT  MACHINE_ZEROPT\nCHANGE_INDEXHEAD  M60  IDX0\n") + c.lines);
+        ASSERT_EQ(guiLoadIdxFile(writeFile("IDX0 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n", L"idx-").c_str()), 0);
+        ASSERT_EQ(toolLoadTolFile(0, writeFile("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n", L"tol-").c_str(), 0),
+                  kToolOk);
+        runLastBlock("T0100\nM60\nG00X40.Z10.\n", "T0001");
+        const txpos placed = toolPosture().toolTipOffsetMachine;
+        EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::X), -2.0 * placed.x, 1e-9);
+        EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::Z), -placed.z, 1e-9);
+        if (!std::isnan(c.x)) {
+            EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::X), c.x, 1e-9);
+            EXPECT_NEAR(ToolOffsetTable::get(1, TurningColumn::Z), c.z, 1e-9);
+        }
     }
 }
 

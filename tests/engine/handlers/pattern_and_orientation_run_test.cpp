@@ -1,10 +1,15 @@
 // The arc pattern (ARC_YASNAC) and the tool orientation keyword in programs run by the run
-// driver: the points the modal move visits, refused pattern words, the head rotation time.
+// driver: the points the modal move visits, refused pattern words, the head rotation time,
+// the orientation record and the machine's tool-direction orientation it turns.
 #include <cmath>
 
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/machine_functions.h"
+#include "handlers/tool_orientation.h"
+#include "kinematics/kin_orientation.h"
+#include "kinematics/kin_path_record.h"
+#include "motion/motion_state.h"
 #include "motion/mof_records.h"
 
 namespace {
@@ -77,6 +82,70 @@ TEST_F(ArcPatternRun, ToolOrientationCountsTheHeadRotation)
     const double before = ncMachineFunctions().auxTimeTotal;
     step(2);
     EXPECT_NEAR(ncMachineFunctions().auxTimeTotal - before, 2 * 6.0 / 60.0, 1e-12);
+}
+
+constexpr int kOrientationRecord = 1416;
+
+// Each turn is one orientation record from the angles the last one left, stepped at 12
+// degrees; the machine's orientation ends at the programmed angle and the composite turns
+// the tool's own frame by it, its inverse undoing the turn.
+TEST_F(ArcPatternRun, ToolOrientationTurnsTheMachinesToolDirectionInSteps)
+{
+    struct Case {
+        const char* before;
+        const char* block;
+        double delta, start, total;
+        int steps;
+    };
+    const Case cases[] = {
+        {"G00X10.Y5.Z50.\n", "M19R90.", 90.0, 0.0, 90.0, 7},
+        {"M19R90.\n", "M19R30.", -60.0, 90.0, 30.0, 5},
+        {"M19R90.\n", "M19", -90.0, 90.0, 0.0, 7},
+    };
+    for (const Case& c : cases) {
+        runLastBlock(c.before, c.block);
+        const std::vector<MofRecord> records = recordsWithCode(kOrientationRecord);
+        ASSERT_EQ(records.size(), 1u) << c.block;
+        const std::vector<double>& v = records[0].values;
+        EXPECT_DOUBLE_EQ(v[5], c.delta) << c.block;
+        EXPECT_DOUBLE_EQ(v[8], c.start) << c.block;
+        EXPECT_EQ(v[9], 12.0);
+        EXPECT_EQ(v[14], 1.0) << "the orientation kind";
+        EXPECT_EQ(v[15], 0.0) << "not put by a tool load";
+        EXPECT_EQ(records[0].header.motionType, kMotionTypeRapid);
+        EXPECT_EQ(motCurrentMove().stepCount, c.steps) << c.block;
+        ASSERT_NE(kinOrientation(), nullptr);
+        EXPECT_NEAR(kinOrientation()->total(), c.total, 1e-12) << c.block;
+        EXPECT_NEAR(ncToolOrientationAngles()[2], c.total, 1e-12) << c.block;
+    }
+    runLastBlock("", "M19R90.");
+    const KinM4 f = kinBuildForwardMatrix(nullptr, nullptr, nullptr);
+    const txpos x = kinApplyPoint(f, {1, 0, 0});
+    EXPECT_NEAR(x.x, 0.0, 1e-12);
+    EXPECT_NEAR(std::fabs(x.y), 1.0, 1e-12) << "the tool's own X turned a quarter about Z";
+    const txpos back = kinApplyPoint(kinBuildInverseMatrix(nullptr, nullptr, nullptr), x);
+    EXPECT_NEAR(back.x, 1.0, 1e-12);
+    EXPECT_NEAR(back.y, 0.0, 1e-12);
+}
+
+// A tool change and a new run start the tool unturned; a machine without an orientation
+// puts no record and still counts the rotation time.
+TEST_F(ArcPatternRun, ToolOrientationStartsUnturnedAndNeedsTheMachinesOrientation)
+{
+    runLastBlock("", "M19R45.");
+    ASSERT_EQ(kinOrientation()->total(), 45.0);
+    open("M30\n");
+    EXPECT_EQ(kinOrientation()->total(), 0.0) << "the reset";
+    runLastBlock("M19R45.\n", "T1M06");
+    EXPECT_EQ(kinOrientation()->total(), 0.0) << "the tool change";
+
+    kinDestroyOrientation();
+    open("M19R45.\nM30\n");
+    mofClearRecordedMotions();
+    const double before = ncMachineFunctions().auxTimeTotal;
+    step();
+    EXPECT_TRUE(recordsWithCode(kOrientationRecord).empty());
+    EXPECT_NEAR(ncMachineFunctions().auxTimeTotal - before, 6.0 / 60.0, 1e-12);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Machine-model actions of a program on the example mill with its machine model: M codes
 // bound to the attach, detach and stroke-check keywords hang a station's tool and holder into
 // a tool set, take them out and switch the model's stroke check.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -8,9 +9,11 @@
 
 #include "core/modal_state.h"
 #include "engine/core/engine_fixture.h"
+#include "gui_engine.h"
 #include "gui_files.h"
 #include "gui_tools.h"
 #include "handlers/machine_functions.h"
+#include "motion/axis_values.h"
 #include "motion/motion_sinks.h"
 #include "motion/vm_link.h"
 #include "core/run_state.h"
@@ -54,8 +57,9 @@ protected:
         ncStrokeCheckOn() = 0;
         EngineTest::TearDown();
     }
-    // A machine-model axis of its own (U, axis 4, carrying the fixture along X).
-    void loadExtraAxisU()
+    // A machine-model axis of its own (U, axis 4, carrying the given component along X; the
+    // fixture unless the model's added lines give another).
+    void loadExtraAxisU(const std::string& addedComponents = {}, int component = 4)
     {
         vmUnloadModel();
         std::string mch = exampleBytes("mill3.mch");
@@ -63,8 +67,9 @@ protected:
         mch.replace(mch.find(address), address.size(), "K5.3U5.3");
         mch += "\nVMACT_AXIS U 4\n";
         ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
-        const std::string msf =
-            exampleBytes("mill3.msf") + "\n#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP 4\nAXIS_END\n";
+        const std::string msf = exampleBytes("mill3.msf") + addedComponents +
+                                "\n#\nAXIS_START 4\n   AXIS_NAME \"U\"\n   AXIS_MOVE +X_AXIS\n   AXIS_COMP " +
+                                std::to_string(component) + "\nAXIS_END\n";
         ASSERT_GE(vmLoadModel(writeFile(msf, L"msf-").c_str()), 0);
     }
     // Whether channel 0's tool and holder hang in set index 0 of the model's tool set.
@@ -213,6 +218,40 @@ TEST_F(VmActionRun, ExtraAxisMoveIsDrawnInSubSteps)
     ASSERT_FALSE(drawn.empty());
     EXPECT_DOUBLE_EQ(drawn[0], 2.0);
     EXPECT_DOUBLE_EQ(modelU(), 20.0);
+}
+
+// With the model loaded the tool-direction orientation's turn is the model's further
+// value 3; the model stands at the programmed angle after the turn.
+TEST_F(VmActionRun, ToolOrientationTurnsTheModelsOrientationValue)
+{
+    std::string mch = exampleBytes("mill3.mch");
+    mch += "\nTOOL_ORIENTATION M19 r\n";
+    ASSERT_EQ(guiFileOpenMch(writeFile(mch, L"mch-").c_str()), 0);
+    run("M19R60.\n");
+    EXPECT_DOUBLE_EQ(axisValues().furtherCurrent[3], 60.0);
+    run("M19R60.\nM19R15.\n");
+    EXPECT_DOUBLE_EQ(axisValues().furtherCurrent[3], 15.0);
+}
+
+// A slide of its own (axis U) that runs into the column: while the machine-model collision
+// check is on, the move of the extra axis is checked where it ends; off, it is not.
+TEST_F(VmActionRun, ExtraAxisMoveIsCheckedForCollisionsWhileTheModelCheckIsOn)
+{
+    loadExtraAxisU("\n#\nCOMP_START\n   COMP_ID 6\n   COMP_NAME slide\n   PARENT_ID ROOT\n"
+                   "   COMP_PRIMTYPE BOX 50.0 50.0 50.0\n   COMP_OFFSET -400.0 300.0 350.0\n"
+                   "   COLLISION_CHECK YES\n   COMP_SHOW YES\nCOMP_END\n",
+                   6);
+    for (const bool on : {true, false}) {
+        tagGUIPackParams p{};
+        p.ints[0] = on ? static_cast<int32_t>(kSimMachineCollision) : 0;
+        p.ints[1] = static_cast<int32_t>(kSimMachineCollision);
+        guiSetSimSetting(1, &p, false);
+        msgResetList(0);
+        run("G00 U400.\n");
+        EXPECT_DOUBLE_EQ(modelU(), 400.0);
+        const std::vector<long> codes = allMessageCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgMachineCollision) > 0, on) << on;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/handlers/program_run_fixture.h"
 #include "gui_tools.h"
+#include "kinematics/kin_orientation.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
@@ -25,7 +26,8 @@ protected:
     void SetUp() override
     {
         ProgramRun::SetUp();
-        loadMachine("C_AXIS_INDEXHEAD  C\nB_AXIS_INDEXHEAD  B\nINDEXHEAD  M63  0  90\nINDEXHEAD  M64  0  0\nINDEXHEAD  M65  90  0\n");
+        loadMachine("C_AXIS_INDEXHEAD  C\nB_AXIS_INDEXHEAD  B\nINDEXHEAD  M63  0  90\nINDEXHEAD  M64  0  0\nINDEXHEAD  M65  90  0\n"
+                    "TOOL_ORIENTATION  M19  r\n");
         const std::wstring tools = writeFile("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n<    WITH_IDX_NO 7\n", L"tol-");
         ASSERT_EQ(toolLoadTolFile(0, tools.c_str(), 0), kToolOk);
     }
@@ -79,10 +81,12 @@ TEST_F(AttachmentTurnRun, AUniversalHeadSwivelsInSteps)
     ASSERT_NE(pose(), nullptr);
     EXPECT_NEAR(pose()->rotation.y, 90.0, 1e-9);
     EXPECT_NEAR(pose()->rotation.z, 0.0, 1e-9);
-    // the record goes as a position and as a rapid, each turning from the start
-    ASSERT_EQ(swivels.size(), 14u);
+    // the load's orientation record sets the head to its start once; the turn record goes as
+    // a position and as a rapid, each turning from the start
+    ASSERT_EQ(swivels.size(), 15u);
+    EXPECT_EQ(swivels[0], 0.0);
     for (size_t k = 0; k < 7; ++k)
-        EXPECT_NEAR(swivels[k], k == 6 ? 90.0 : 90.0 * (k + 1) / 7, 1e-9) << k;
+        EXPECT_NEAR(swivels[k + 1], k == 6 ? 90.0 : 90.0 * (k + 1) / 7, 1e-9) << k;
     const txpos tilted = toolPosture().toolTipOffset;
     EXPECT_GT(std::hypot(tilted.x, tilted.y), 1.0) << "the tool no longer hangs along the spindle";
 }
@@ -120,6 +124,29 @@ TEST_F(AttachmentTurnRun, ATurnInPlaceReachesTheCut)
     wrkStockEngineSlots().cut = nullptr;
     runOptions().simSwitches = switches;
     EXPECT_GT(cuts, 0);
+}
+
+// A milling tool loaded in a head starts the tool-direction orientation at its base with
+// an orientation record of the load; a programmed orientation then turns the head's spin
+// and the orientation together.
+TEST_F(AttachmentTurnRun, AToolLoadedInAHeadStartsTheOrientationThatTurnsTheHead)
+{
+    constexpr int kOrientationRecord = 1416;
+    loadHead("IDX7 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
+    runLastBlock("M19R45.\n", "T1M06");
+    const std::vector<MofRecord> records = recordsWithCode(kOrientationRecord);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].values[15], 1.0) << "put by the load";
+    EXPECT_EQ(records[0].values[5], 0.0);
+    EXPECT_EQ(records[0].values[8], 0.0) << "the load clears the programmed turn";
+    EXPECT_EQ(records[0].header.motionType, kMotionTypePosition);
+    ASSERT_NE(kinOrientation(), nullptr);
+    EXPECT_EQ(kinOrientation()->total(), 0.0);
+
+    runLastBlock("T1M06\n", "M19R30.");
+    EXPECT_NEAR(kinOrientation()->total(), 30.0, 1e-12);
+    ASSERT_NE(pose(), nullptr);
+    EXPECT_NEAR(pose()->rotation.z, 30.0, 1e-9) << "the head's spin";
 }
 
 } // namespace
