@@ -14,6 +14,7 @@
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_setup.h"
 #include "gridstock/grid_work_file.h"
+#include "gridstock/stock_outline.h"
 #include "sl_facets.h"
 #include "work/assembly_list.h"
 #include "work/stock_engine_slots.h"
@@ -28,6 +29,17 @@ constexpr long kTextPitchUsed = 510;
 constexpr int32_t kBuildFunction = 0x312;
 constexpr long kMsgGridNoFacets = -3909;
 
+// The grid's outline for the work it was built for.
+long gridOutlineSlot(int32_t work, tagSLpolygon4* set)
+{
+    const GridStock& g = grdModel();
+    if (work != g.ownerWork)
+        return -1;
+    if (g.mode == kGridMode3Axis)
+        return zmapBuildStockPolygonA(set);
+    return g.mode == kGridMode5Axis ? zmapBuildStockPolygonB(set) : -1;
+}
+
 // Both grid modes build, load and save through the same slots; the file's solid kind and
 // the engine's mode choose the body.
 void installSlots(StockEngineSlots& slots)
@@ -35,6 +47,7 @@ void installSlots(StockEngineSlots& slots)
     slots.build = grdBuildWorkStock;
     slots.load = wrkLoadGridWork;
     slots.save = wrkSaveGridWork;
+    slots.outline = gridOutlineSlot;
 }
 
 void install3AxisSlots(StockEngineSlots& slots)

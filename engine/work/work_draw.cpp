@@ -24,6 +24,25 @@ std::array<tagSLpolygon4*, kWrkWorkTableSize> g_outlines{};
 
 long outlineComponent(int32_t work) { return static_cast<long>(static_cast<uint32_t>(work) | kVmSpecWork); }
 
+// The outline of a stock the engine keeps in its own form (a height grid).
+void updateEngineOutline(int32_t work)
+{
+    const WrkOutlineSlot build = wrkStockEngineSlots().outline;
+    if (!build)
+        return;
+    tagSLpolygon4*& outline = g_outlines[static_cast<size_t>(work)];
+    const bool fresh = !outline;
+    if (fresh && !(outline = slCreatePolygon4()))
+        return;
+    if (build(work, outline) != 0) {
+        if (fresh)
+            outline = slDestroyPolygon4(outline);
+        return;
+    }
+    if (vmModelNumber() >= 0)
+        vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
+}
+
 } // namespace
 
 long wrkUpdateStockPolygons(postures* view)
@@ -33,8 +52,10 @@ long wrkUpdateStockPolygons(postures* view)
     bool settled = false;
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
         SLbass* stock = wrkTileBassOf(work);
-        if (!stock)
+        if (!stock) {
+            updateEngineOutline(work);
             continue;
+        }
         if (!settled) {
             slBassThreadPoolWait(); // the outline is of the stock as every queued cut leaves it
             settled = true;

@@ -1,0 +1,64 @@
+// Facet models into the grid stocks: a sphere of about a million triangles (1000 slices by
+// 500 stacks, radius 74.9) into 1,500 x 1,500 cells of the 5-axis grid and of the 3-axis grid
+// (a 149.9 mm box at a pitch of 0.1), time per build and the process's peak memory.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "gridstock/facet_to_grid.h"
+#include "gridstock/grid_model.h"
+
+namespace {
+
+constexpr int64_t kBudget = int64_t{1} << 30;
+
+std::vector<txpos> sphere(double r, int slices, int stacks)
+{
+    std::vector<txpos> t;
+    t.reserve(static_cast<size_t>(6) * slices * stacks);
+    const auto at = [&](int i, int j) {
+        const double phi = M_PI * j / stacks, theta = 2 * M_PI * i / slices;
+        return txpos{75 + r * std::sin(phi) * std::cos(theta), 75 + r * std::sin(phi) * std::sin(theta),
+                     75 + r * std::cos(phi)};
+    };
+    for (int j = 0; j < stacks; ++j)
+        for (int i = 0; i < slices; ++i) {
+            const txpos a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), d = at(i + 1, j);
+            if (j != 0)
+                t.insert(t.end(), {a, b, d});
+            if (j != stacks - 1)
+                t.insert(t.end(), {b, c, d});
+        }
+    return t;
+}
+
+const std::vector<txpos>& model()
+{
+    static const std::vector<txpos> t = sphere(74.9, 1000, 500);
+    return t;
+}
+
+void BuildFromFacets(benchmark::State& state)
+{
+    const auto mode = static_cast<int32_t>(state.range(0));
+    const std::vector<txpos>& t = model();
+    const double box[6] = {0, 0, 0, 149.9, 149.9, 150};
+    for (auto _ : state) {
+        if (grdBuildGrid(mode, box, 0.1, kBudget) != 0 || grdFacetsToGrid(t) != 0)
+            std::abort();
+    }
+    const GridStock& g = grdModel();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["triangles"] = static_cast<double>(t.size() / 3);
+    state.counters["cells"] = static_cast<double>(g.nx + 1) * (g.ny + 1);
+    state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    grdFreeModel();
+}
+BENCHMARK(BuildFromFacets)->Arg(kGridMode5Axis)->Arg(kGridMode3Axis)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
