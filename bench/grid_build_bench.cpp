@@ -1,6 +1,7 @@
 // Facet models into the grid stocks: a sphere of about a million triangles (1000 slices by
 // 500 stacks, radius 74.9) into 1,500 x 1,500 cells of the 5-axis grid and of the 3-axis grid
-// (a 149.9 mm box at a pitch of 0.1), time per build and the process's peak memory.
+// (a 149.9 mm box at a pitch of 0.1), time per build and the process's peak memory; run one
+// mode per process (--benchmark_filter=BuildFromFacets/2) for the peak of that mode alone.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int64_t kBudget = int64_t{1} << 30;
+constexpr int64_t kBudget = int64_t{256} << 20; // the engine's default model memory
 
 std::vector<txpos> sphere(double r, int slices, int stacks)
 {

@@ -688,7 +688,7 @@ void zmapWallPass()
                 rebuildWallCell(ix, iy);
 }
 
-long grdFacetsToGrid(const std::vector<txpos>& triangles)
+long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar)
 {
     GridStock& g = grdModel();
     const bool fiveAxis = g.mode == kGridMode5Axis;
@@ -721,17 +721,20 @@ long grdFacetsToGrid(const std::vector<txpos>& triangles)
         }
         if (std::fabs(n.z) < kWallLimit)
             walls.facets.push_back({n, {c[0], c[1], c[2]}});
-        zmapFacetCallback(3, zmapClassifyFacet(n.z), c, shades, zmapRasterSpanCallback);
+        zmapFacetCallback(3, zmapClassifyFacet(n.z), c, shades,
+                          boxOrBar ? zmapRasterSpanCallbackB : zmapRasterSpanCallback);
     }
     if (!fiveAxis)
         return g.abort ? -1 : 0;
+    // a box or a bar has no walls that a column could miss: the plain pair, no wall pass
+    const CellFinisher finisher = boxOrBar ? zmapRasterFinishCallbackB : zmapRasterFinishCallback;
     if (g.abort) {
-        zmapRasterFinishCallback(0, 1); // frees without the wall pass
+        finisher(0, 1); // frees without the wall pass
         return -1;
     }
     zmapBucketWallFacets(std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(walls.facets.size()))), 1, 64));
     g.finishMode = 1;
-    const long result = zmapRunWithProgress(zmapRasterFinishCallback);
+    const long result = zmapRunWithProgress(finisher);
     walls.facets.clear();
     walls.bucketFacets.clear();
     walls.buckets = 0;

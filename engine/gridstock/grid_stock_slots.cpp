@@ -127,7 +127,8 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
     const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
     const long laid = grdBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
                                           static_cast<int64_t>(memory));
-    if (laid != 0 || grdFacetsToGrid(triangles) != 0)
+    const bool boxOrBar = shapeCode == kShapeBox || shapeCode == kShapeCylinder;
+    if (laid != 0 || grdFacetsToGrid(triangles, boxOrBar) != 0)
         return laid < 0 ? laid : kEngFailed;
     grdModel().ownerWork = work;
     return 0;

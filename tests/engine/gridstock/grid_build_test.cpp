@@ -78,6 +78,34 @@ TEST_F(GridBuild, BoxWorkBuildsTheFiveAxisGrid)
     EXPECT_FALSE(wrkGridVolume3(&m));
 }
 
+// A cylinder is built with the plain pair: its upright side only names the spans' side, each
+// covered cell holds one span from the floor to the top.
+TEST_F(GridBuild, CylinderWorkBuildsOneSpanPerCoveredCell)
+{
+    selectMode(kModeGridMultiAxis);
+    tagWrkJigInterface r = boxRecord(0, 0, 0, 0);
+    r.shape = kShapeCylinder;
+    r.dims[1] = 40;
+    r.dims[5] = 25;
+    r.prec = 0.5;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    const GridStock& g = grdModel();
+    ASSERT_EQ(g.mode, kGridMode5Axis);
+    for (int32_t iy = 0; iy <= g.ny; ++iy)
+        for (int32_t ix = 0; ix <= g.nx; ++ix) {
+            const std::vector<CellSpan> stack = cellStack(ix, iy);
+            ASSERT_LE(stack.size(), 1u) << ix << "," << iy;
+            if (!stack.empty() && stack[0].top != 0) {
+                ASSERT_EQ(stack[0].bottom, 0);
+                ASSERT_EQ(stack[0].top, kGridMaxHeight5);
+            }
+        }
+    // each cell the facets reach counts whole, half a cell past the rim (as the box's 40.5 x 30.5)
+    const double reached = std::acos(-1.0) * 20.25 * 20.25 * 25;
+    EXPECT_NEAR(gridVolume(), reached, reached * 0.002);
+}
+
 TEST_F(GridBuild, StlSphereVolumesThroughTheBuildSlot)
 {
     const std::vector<txpos> sphere = sphereFacets(20, 100, 100);
@@ -87,10 +115,13 @@ TEST_F(GridBuild, StlSphereVolumesThroughTheBuildSlot)
     buildStl(path, 0.2);
     EXPECT_NEAR(grdModel().pitch, 0.2, 1e-9);
     EXPECT_NEAR(gridVolume(), exact, exact * 0.005);
+    std::printf("5-axis: %.1f mm3 against %.1f (%+.2f %%)\n", gridVolume(), exact, 100 * (gridVolume() / exact - 1));
     selectMode(kModeGrid3Axis);
     buildStl(path, 0.2);
     const double underTop = 5.0 / 3.0 * std::acos(-1.0) * 8000;
     EXPECT_NEAR(gridVolume(), underTop, underTop * 0.005);
+    std::printf("3-axis: %.1f mm3 against %.1f (%+.2f %%)\n", gridVolume(), underTop,
+                100 * (gridVolume() / underTop - 1));
 }
 
 TEST_F(GridBuild, CancelledBuildFails)
