@@ -114,10 +114,12 @@ void InterferencePerMove(benchmark::State& state)
     buildBlock();
     tilt(30);
     const double z = state.range(0) ? 40 : 60;
+    uint16_t word = 0;
     for (auto _ : state) {
         grdPrepareMove5Axis({20, 50, z}, {80, 50, z});
-        benchmark::DoNotOptimize(grdSweepCheckToolHolder(5, flatProfile()));
+        benchmark::DoNotOptimize(word = grdSweepCheckToolHolder(5, flatProfile()));
     }
+    state.counters["result_word"] = word;
     grdFreeModel();
 }
 BENCHMARK(InterferencePerMove)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
