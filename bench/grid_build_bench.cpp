@@ -6,10 +6,10 @@
 
 #include <sys/resource.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "engine/gridstock/grid_shapes.h"
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/grid_model.h"
 
@@ -17,29 +17,14 @@ namespace {
 
 constexpr int64_t kBudget = int64_t{256} << 20; // the engine's default model memory
 
-std::vector<txpos> sphere(double r, int slices, int stacks)
-{
-    std::vector<txpos> t;
-    t.reserve(static_cast<size_t>(6) * slices * stacks);
-    const auto at = [&](int i, int j) {
-        const double phi = M_PI * j / stacks, theta = 2 * M_PI * i / slices;
-        return txpos{75 + r * std::sin(phi) * std::cos(theta), 75 + r * std::sin(phi) * std::sin(theta),
-                     75 + r * std::cos(phi)};
-    };
-    for (int j = 0; j < stacks; ++j)
-        for (int i = 0; i < slices; ++i) {
-            const txpos a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), d = at(i + 1, j);
-            if (j != 0)
-                t.insert(t.end(), {a, b, d});
-            if (j != stacks - 1)
-                t.insert(t.end(), {b, c, d});
-        }
-    return t;
-}
-
 const std::vector<txpos>& model()
 {
-    static const std::vector<txpos> t = sphere(74.9, 1000, 500);
+    static const std::vector<txpos> t = [] {
+        std::vector<txpos> sphere = sphereFacets(74.9, 1000, 500);
+        for (txpos& p : sphere)
+            p = {p.x + 75, p.y + 75, p.z + 75};
+        return sphere;
+    }();
     return t;
 }
 
