@@ -35,15 +35,21 @@ void storeOrSweep(const Face& f, const SweepRingStack& stack, SweepBuilder& b)
     txpos n;
     if (sweepTriangleNormal(&n, f.p[0], f.p[1], f.p[2]) != 0)
         return;
-    if (!moves(b)) {
+    const auto store = [&] {
         sweepAddElement(f.p[0], f.p[1], f.p[2], n, b);
         if (f.corners == 4)
             sweepAddElement(f.p[0], f.p[2], f.p[3], n, b);
+    };
+    if (!moves(b)) {
+        store();
         return;
     }
     const double ahead = dot(n, b.direction);
-    if (stack.exact ? ahead < -kSweepForwardLimit : ahead <= kSweepForwardLimit)
+    if (stack.exact ? ahead < -kSweepForwardLimit : ahead <= kSweepForwardLimit) {
+        if (stack.keepStartPose)
+            store();
         return;
+    }
     if (f.corners == 3)
         sweepAddTrianglePrism(f.p[0], f.p[1], f.p[2], n, b);
     else
@@ -157,6 +163,7 @@ SweepRingStack hexagonStack(const SweepBuilder& b, bool tipClosure)
         stack.rings[static_cast<size_t>(n)].assign(std::begin(b.rings[n]), std::end(b.rings[n]));
     stack.bottomCentre = b.bottomCentre, stack.topCentre = b.topCentre;
     stack.tipClosure = tipClosure && b.firstLevel == 0;
+    stack.keepStartPose = true;
     return stack;
 }
 

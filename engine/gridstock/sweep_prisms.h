@@ -28,12 +28,16 @@ struct SweepRingStack {
     txpos bottomCentre{}, topCentre{};
     bool tipClosure = false; // the first ring lies on the tip: the bottom fans to its corner 0
     bool exact = false;      // faces exactly perpendicular to the motion are swept too
+    // The faces that are not swept are kept where they stand at the move's start, so that the
+    // surface holds the part at the start pose as well (the screening in front of a test of
+    // the whole swept hull).
+    bool keepStartPose = false;
 };
 // The stack's faces (bottom fan, bands, top fan), each stored or swept by the builder's move.
 void sweepAddRingStackFaces(const SweepRingStack& stack, SweepBuilder& b);
 
 // The coarse swept surface of a tool stage (tip closure) or a holder stage (bottom centre)
-// from the builder's hexagon rings, then rasterised into the blocks: the tool range for both
-// tool kinds, the holder range for the holder.
+// from the builder's hexagon rings, the part at the move's start included, then rasterised
+// into the blocks: the tool range for both tool kinds, the holder range for the holder.
 void sweepBuildElementListA(SweepBuilder& b);
 void sweepBuildElementListB(SweepBuilder& b);

@@ -53,6 +53,18 @@ CutToolProfile column(int32_t levels, double r)
     return p;
 }
 
+// The builder's placed rings as a stack of hexagon rings.
+SweepRingStack stackOf(const SweepBuilder& b, bool tipClosure, bool keepStartPose)
+{
+    SweepRingStack stack;
+    for (int32_t n = 0; n < b.ringCount; ++n)
+        stack.rings.emplace_back(std::begin(b.rings[n]), std::end(b.rings[n]));
+    stack.bottomCentre = b.bottomCentre, stack.topCentre = b.topCentre;
+    stack.tipClosure = tipClosure && b.firstLevel == 0;
+    stack.keepStartPose = keepStartPose;
+    return stack;
+}
+
 class SweepPrisms : public GridFixture {
 protected:
     void SetUp() override { build(kGridMode5Axis, 1.0, 16 << 20); }
@@ -88,12 +100,7 @@ TEST_F(SweepPrisms, AStillPartStoresItsSurfaceOnce)
     };
     for (const Case& c : cases) {
         SweepBuilder& b = place(p, c.first, 4, {50, 50, 10}, {50, 50, 10});
-        SweepRingStack stack;
-        for (int32_t n = 0; n < b.ringCount; ++n)
-            stack.rings.emplace_back(std::begin(b.rings[n]), std::end(b.rings[n]));
-        stack.bottomCentre = b.bottomCentre, stack.topCentre = b.topCentre;
-        stack.tipClosure = c.tip && b.firstLevel == 0;
-        sweepAddRingStackFaces(stack, b);
+        sweepAddRingStackFaces(stackOf(b, c.tip, false), b);
         const std::vector<Element> e = elements(b);
         EXPECT_EQ(e.size(), c.triangles) << c.name;
         // every face points out of the part: away from the axis or along it at the caps
@@ -110,15 +117,19 @@ TEST_F(SweepPrisms, OnlyFacesLookingForwardAreSwept)
 {
     // a tool stage moving down its axis, tip first: the tip cone looks forward and each of its
     // six triangles gives its end and start face (the sides stand upright); the bands stand
-    // upright along the move and the top fan looks back
+    // upright along the move and the top fan looks back: they are swept nowhere, and the
+    // screening keeps them at the start
     const CutToolProfile p = column(4, 3);
-    SweepBuilder& b = place(p, 0, 4, {50, 50, 10}, {50, 50, 5});
-    sweepBuildElementListA(b);
-    const std::vector<Element> e = elements(b);
-    EXPECT_EQ(e.size(), 12u);
-    for (const Element& t : e)
-        for (const txpos& v : t.v)
-            EXPECT_LE(v.z, 11 + 1e-9) << "only the cone between the tip and the first ring";
+    for (bool keep : {false, true}) {
+        SweepBuilder& b = place(p, 0, 4, {50, 50, 10}, {50, 50, 5});
+        sweepAddRingStackFaces(stackOf(b, true, keep), b);
+        const std::vector<Element> e = elements(b);
+        EXPECT_EQ(e.size(), keep ? 12u + 2 * 12 + 6 : 12u) << keep;
+        for (const Element& t : e)
+            for (const txpos& v : t.v)
+                EXPECT_LE(v.z, keep ? 13 + 1e-9 : 11 + 1e-9) << "the cone swept, the rest at its start";
+    }
+    SweepBuilder& b = sweepBuilder();
     // a triangle in an upright plane moving across it: no end or start face; its flat lower
     // edge and its sloping edge sweep into faces that carry heights, its upright edge into
     // an upright face that is left out
@@ -175,24 +186,24 @@ TEST_F(SweepPrisms, StagesScreenTheBlocksOfTheirSweptHexagons)
     // 89 levels 1 apart: a stage of them all is screened in two parts of at most 48 rings
     const CutToolProfile p = column(kProfileLevels, 3);
     const GridStock& g = grid();
-    const auto spanAt = [&](double z0, double z1) {
-        const CellSpan s{static_cast<uint16_t>(grdHeight(g, z1)), static_cast<uint16_t>(grdHeight(g, z0)), 1, 1, 0, 0};
-        ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(g, 55, 50), 1, &s), 0);
-    };
     const txpos from{50, 50, 5}, to{55, 50, 5};
     struct Case {
         const char* name;
+        int32_t column;
         double z0, z1;
         bool flagged;
     };
     const Case cases[] = {
-        {"material at the top levels, above the 48th ring", 85, 90, true},
-        {"material in the middle", 30, 31, true},
-        {"material more than a cell above the top", 95, 99, false},
-        {"material more than a cell below the tip", 0, 3, false},
+        {"material at the top levels, above the 48th ring", 55, 85, 90, true},
+        {"material in the middle", 55, 30, 31, true},
+        {"material behind the start, in the part as it stands there", 48, 30, 31, true},
+        {"material more than a cell above the top", 55, 95, 99, false},
+        {"material more than a cell below the tip", 55, 0, 3, false},
     };
     for (const Case& c : cases) {
-        spanAt(c.z0, c.z1);
+        grid5AxisResetCells(0);
+        const CellSpan s{static_cast<uint16_t>(grdHeight(g, c.z1)), static_cast<uint16_t>(grdHeight(g, c.z0)), 1, 1, 0, 0};
+        ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(g, c.column, 50), 1, &s), 0);
         EXPECT_EQ(sweepScreenStage(kSweepTool, 0, kProfileLevels - 1, p, from, to, kIdentity) > 0, c.flagged)
             << c.name;
         EXPECT_EQ(sweepBuilder().firstList, nullptr) << "the coarse surface is freed after the stage";
