@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "core/engine_state.h"
 #include "core/engine_status.h"
@@ -107,6 +108,20 @@ bool boxOf(const std::vector<txpos>& triangles, double box[6])
     return any;
 }
 
+// A stored normal at a cosine of -0.05 or less against the winding's normal; a stored normal
+// of no length says nothing.
+bool windingOpposes(const txpos* v, const txpos& stored)
+{
+    const txpos a{v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z};
+    const txpos b{v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z};
+    const txpos w{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    const double lw = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+    const double ls = std::sqrt(stored.x * stored.x + stored.y * stored.y + stored.z * stored.z);
+    if (!(lw > 1e-20) || !(ls > 1e-10))
+        return false;
+    return (w.x * stored.x + w.y * stored.y + w.z * stored.z) / (lw * ls) <= -0.05;
+}
+
 } // namespace
 
 long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch,
@@ -140,9 +155,14 @@ std::vector<txpos> grdFacetTriangles(const tagfacets* set)
     const long count = set ? slGetFacetsCount(set) : 0;
     triangles.reserve(static_cast<size_t>(std::max(count, 0L)) * 3);
     for (long t = 0; t < count; ++t) {
-        txpos v[3];
-        if (slGetFposVertexFacets(&v[0], &v[1], &v[2], set, t) == 0)
-            triangles.insert(triangles.end(), v, v + 3);
+        txpos v[3], n{};
+        if (slGetFposVertexFacets(&v[0], &v[1], &v[2], set, t) != 0)
+            continue;
+        // a facet wound against its stored normal is turned: the stored normal says which
+        // side is the material's outside, and the grid reads that side from the winding
+        if (slGetFposNormalFacets(&n, nullptr, nullptr, set, t) == 0 && windingOpposes(v, n))
+            std::swap(v[1], v[2]);
+        triangles.insert(triangles.end(), v, v + 3);
     }
     return triangles;
 }

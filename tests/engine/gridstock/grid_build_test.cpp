@@ -27,8 +27,9 @@ protected:
         wrkSelectStockEngine();
         ASSERT_NE(wrkStockEngineSlots().build, nullptr);
     }
-    // An ASCII STL of the triangles in the test folder.
-    std::wstring writeStl(const std::vector<txpos>& t)
+    // An ASCII STL of the triangles in the test folder; turned: each wound the other way round,
+    // its normal pointing away from the origin.
+    std::wstring writeStl(const std::vector<txpos>& t, bool turned = false)
     {
         const std::wstring path = tempFolder_ + L"shape.stl";
         files_.push_back(path);
@@ -36,8 +37,14 @@ protected:
         EXPECT_NE(f, nullptr);
         std::fprintf(f, "solid s\n");
         for (size_t i = 0; i + 2 < t.size(); i += 3) {
-            std::fprintf(f, "facet normal 0 0 0\nouter loop\n");
-            for (int k = 0; k < 3; ++k)
+            const txpos c{t[i].x + t[i + 1].x + t[i + 2].x, t[i].y + t[i + 1].y + t[i + 2].y,
+                          t[i].z + t[i + 1].z + t[i + 2].z};
+            if (turned)
+                std::fprintf(f, "facet normal %.9g %.9g %.9g\nouter loop\n", c.x, c.y, c.z);
+            else
+                std::fprintf(f, "facet normal 0 0 0\nouter loop\n");
+            static constexpr int kOrder[2][3] = {{0, 1, 2}, {0, 2, 1}};
+            for (int k : kOrder[turned])
                 std::fprintf(f, "vertex %.9g %.9g %.9g\n", t[i + k].x, t[i + k].y, t[i + k].z);
             std::fprintf(f, "endloop\nendfacet\n");
         }
@@ -122,6 +129,22 @@ TEST_F(GridBuild, StlSphereVolumesThroughTheBuildSlot)
     EXPECT_NEAR(gridVolume(), underTop, underTop * 0.005);
     std::printf("3-axis: %.1f mm3 against %.1f (%+.2f %%)\n", gridVolume(), underTop,
                 100 * (gridVolume() / underTop - 1));
+}
+
+// An STL whose facets are wound inwards while their normals point out builds the same solid:
+// the stored normals say where the outside is.
+TEST_F(GridBuild, FacetsWoundAgainstTheirNormalsBuildTheSameSolid)
+{
+    const std::wstring path = writeStl(sphereFacets(20, 60, 60), true);
+    const double exact = 4.0 / 3.0 * std::acos(-1.0) * 8000;
+    selectMode(kModeGridMultiAxis);
+    buildStl(path, 0.5);
+    EXPECT_NEAR(gridVolume(), exact, exact * 0.02);
+    const GridStock& g = grdModel();
+    const std::vector<CellSpan> centre = cellStack(g.nx / 2, g.ny / 2);
+    ASSERT_EQ(centre.size(), 1u);
+    EXPECT_EQ(centre[0].bottom, 0);
+    EXPECT_EQ(centre[0].top, kGridMaxHeight5);
 }
 
 TEST_F(GridBuild, CancelledBuildFails)
