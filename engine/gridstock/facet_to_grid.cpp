@@ -696,11 +696,14 @@ long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar)
     walls.facets.clear();
     if (fiveAxis)
         zmapFacetCallback(1, 0, nullptr, nullptr, nullptr);
-    const size_t count = triangles.size() / 3, stride = count / 20 + 1;
+    const size_t count = triangles.size() / 3, stride = std::max<size_t>(1, count / 20);
     for (size_t t = 0; t < count && !g.abort; ++t) {
-        if (t % stride == 0 && zmapCancelRequest().exchange(0) != 0) {
-            g.abort = 1;
-            break;
+        if (t % stride == 0) {
+            engPostToFrame(kMsgProgress, static_cast<WPARAM>(t * 100 / count), 0);
+            if (zmapCancelRequest().exchange(0) != 0) {
+                g.abort = 1;
+                break;
+            }
         }
         const txpos* c = &triangles[3 * t];
         if (!std::all_of(c, c + 3, [](const txpos& p) {

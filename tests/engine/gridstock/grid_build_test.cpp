@@ -10,6 +10,7 @@
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/grid_measures.h"
 #include "plat_text.h"
+#include "plat_window.h"
 #include "work/work_build.h"
 
 namespace {
@@ -145,6 +146,39 @@ TEST_F(GridBuild, FacetsWoundAgainstTheirNormalsBuildTheSameSolid)
     ASSERT_EQ(centre.size(), 1u);
     EXPECT_EQ(centre[0].bottom, 0);
     EXPECT_EQ(centre[0].top, kGridMaxHeight5);
+}
+
+// The build posts its progress to the frame: twenty times over the facets, then ten times
+// over the cells it finishes, each pass from 0 upward.
+TEST_F(GridBuild, ProgressGoesToTheFrameInBothPasses)
+{
+    std::vector<WPARAM> progress;
+    const HWND frame = platCreateWindow([&](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
+        if (m == 1527)
+            progress.push_back(w);
+        return 0;
+    });
+    const HWND saved = engState().frame;
+    engState().frame = frame;
+    const std::wstring path = writeStl(sphereFacets(20, 40, 40));
+    selectMode(kModeGridMultiAxis);
+    buildStl(path, 0.5);
+    platPumpMessages(frame);
+    engState().frame = saved;
+    DestroyWindow(frame);
+    ASSERT_GE(progress.size(), 2u);
+    // the finishing pass starts where the percentage falls back
+    size_t split = 1;
+    while (split < progress.size() && progress[split] >= progress[split - 1])
+        ++split;
+    const std::vector<WPARAM> facetPass(progress.begin(), progress.begin() + static_cast<ptrdiff_t>(split));
+    const std::vector<WPARAM> finishPass(progress.begin() + static_cast<ptrdiff_t>(split), progress.end());
+    ASSERT_EQ(facetPass.size(), 20u);
+    EXPECT_EQ(facetPass.front(), 0u);
+    EXPECT_EQ(facetPass.back(), 95u);
+    ASSERT_FALSE(finishPass.empty());
+    EXPECT_EQ(finishPass.front(), 0u);
+    EXPECT_LE(finishPass.back(), 100u);
 }
 
 TEST_F(GridBuild, CancelledBuildFails)
