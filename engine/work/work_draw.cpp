@@ -35,8 +35,11 @@ void updateEngineOutline(int32_t work)
     if (fresh && !(outline = slCreatePolygon4()))
         return;
     if (build(work, outline) != 0) {
+        // no stock for the work (any more): the machine model keeps no outline of it
         if (fresh)
             outline = slDestroyPolygon4(outline);
+        else
+            wrkFreeStockPolygons(work);
         return;
     }
     if (vmModelNumber() >= 0)

@@ -286,8 +286,8 @@ TEST_F(GridRun, TheOutlineOfTheWorkFollowsTheCutGrid)
     wrkFreeStockPolygons(0);
     EXPECT_EQ(wrkStockPolygon(0), nullptr);
     wrkUpdateStockPolygons(&view);
+    EXPECT_NE(wrkStockPolygon(0), nullptr);
     grdFreeModel();
-    wrkFreeStockPolygons(0);
     wrkUpdateStockPolygons(&view);
     EXPECT_EQ(wrkStockPolygon(0), nullptr) << "no grid, no outline";
 }
