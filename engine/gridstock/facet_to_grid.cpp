@@ -9,6 +9,7 @@ namespace {
 
 constexpr double kSteepLimit = 0.08715574274766; // cos 85 degrees
 constexpr double kWallLimit = 0.14;
+constexpr double kUprightLimit3 = 0.001;
 constexpr UINT kMsgProgress = 1527;
 
 struct HitNode {
@@ -716,10 +717,18 @@ long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar)
         const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         if (len > 1e-10)
             n = {n.x / len, n.y / len, n.z / len};
+        if (!fiveAxis) {
+            // the highest surface is all the 3-axis grid keeps: every facet faces up, and one
+            // standing all but upright only colours its cells
+            if (std::fabs(n.z) < kUprightLimit3)
+                n.z = 0;
+            if (n.z < 0)
+                n = {-n.x, -n.y, -n.z};
+        }
         const double shade = shadeFromNormal(n.x, n.y, n.z);
         const double shades[3] = {shade, shade, shade};
         if (!fiveAxis) {
-            gridRasterFacet(n.z < 0 ? kFacetDown : (n.z > 0 ? kFacetUp : kFacetVertical), c, shades);
+            gridRasterFacet(n.z > 0 ? kFacetUp : kFacetVertical, c, shades);
             continue;
         }
         if (std::fabs(n.z) < kWallLimit)
