@@ -43,7 +43,12 @@ const CutToolProfile& flatProfile()
                 q.ring[l][k] = levels[l][0] * std::cos(k * M_PI / 12);
                 q.ring[l][kProfileRing + k] = levels[l][0] * std::sin(k * M_PI / 12);
             }
-            q.z[l] = levels[l][1];
+            // the enclosing hexagon the interference check screens with
+            for (int k = 0; k < kProfileHex; ++k) {
+                q.hexRing[l][k] = levels[l][0] / std::cos(M_PI / 6) * std::cos(k * M_PI / 3);
+                q.hexRing[l][kProfileHex + k] = levels[l][0] / std::cos(M_PI / 6) * std::sin(k * M_PI / 3);
+            }
+            q.z[l] = q.hexZ[l] = levels[l][1];
         }
         q.levelCount = 6, q.edgeLevel = 2, q.tipEnd = 1, q.holderStart = 4;
         return q;
@@ -109,10 +114,12 @@ void InterferencePerMove(benchmark::State& state)
     buildBlock();
     tilt(30);
     const double z = state.range(0) ? 40 : 60;
+    uint16_t word = 0;
     for (auto _ : state) {
         grdPrepareMove5Axis({20, 50, z}, {80, 50, z});
-        benchmark::DoNotOptimize(grdSweepCheckToolHolder(5, flatProfile()));
+        benchmark::DoNotOptimize(word = grdSweepCheckToolHolder(5, flatProfile()));
     }
+    state.counters["result_word"] = word;
     grdFreeModel();
 }
 BENCHMARK(InterferencePerMove)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

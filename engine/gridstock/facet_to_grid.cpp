@@ -9,6 +9,7 @@ namespace {
 
 constexpr double kSteepLimit = 0.08715574274766; // cos 85 degrees
 constexpr double kWallLimit = 0.14;
+constexpr double kUprightLimit3 = 0.001;
 constexpr UINT kMsgProgress = 1527;
 
 struct HitNode {
@@ -688,7 +689,7 @@ void zmapWallPass()
                 rebuildWallCell(ix, iy);
 }
 
-long grdFacetsToGrid(const std::vector<txpos>& triangles)
+long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar)
 {
     GridStock& g = grdModel();
     const bool fiveAxis = g.mode == kGridMode5Axis;
@@ -696,11 +697,14 @@ long grdFacetsToGrid(const std::vector<txpos>& triangles)
     walls.facets.clear();
     if (fiveAxis)
         zmapFacetCallback(1, 0, nullptr, nullptr, nullptr);
-    const size_t count = triangles.size() / 3, stride = count / 20 + 1;
+    const size_t count = triangles.size() / 3, stride = std::max<size_t>(1, count / 20);
     for (size_t t = 0; t < count && !g.abort; ++t) {
-        if (t % stride == 0 && zmapCancelRequest().exchange(0) != 0) {
-            g.abort = 1;
-            break;
+        if (t % stride == 0) {
+            engPostToFrame(kMsgProgress, static_cast<WPARAM>(t * 100 / count), 0);
+            if (zmapCancelRequest().exchange(0) != 0) {
+                g.abort = 1;
+                break;
+            }
         }
         const txpos* c = &triangles[3 * t];
         if (!std::all_of(c, c + 3, [](const txpos& p) {
@@ -713,25 +717,36 @@ long grdFacetsToGrid(const std::vector<txpos>& triangles)
         const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         if (len > 1e-10)
             n = {n.x / len, n.y / len, n.z / len};
+        if (!fiveAxis) {
+            // the highest surface is all the 3-axis grid keeps: every facet faces up, and one
+            // standing all but upright only colours its cells
+            if (std::fabs(n.z) < kUprightLimit3)
+                n.z = 0;
+            if (n.z < 0)
+                n = {-n.x, -n.y, -n.z};
+        }
         const double shade = shadeFromNormal(n.x, n.y, n.z);
         const double shades[3] = {shade, shade, shade};
         if (!fiveAxis) {
-            gridRasterFacet(n.z < 0 ? kFacetDown : (n.z > 0 ? kFacetUp : kFacetVertical), c, shades);
+            gridRasterFacet(n.z > 0 ? kFacetUp : kFacetVertical, c, shades);
             continue;
         }
         if (std::fabs(n.z) < kWallLimit)
             walls.facets.push_back({n, {c[0], c[1], c[2]}});
-        zmapFacetCallback(3, zmapClassifyFacet(n.z), c, shades, zmapRasterSpanCallback);
+        zmapFacetCallback(3, zmapClassifyFacet(n.z), c, shades,
+                          boxOrBar ? zmapRasterSpanCallbackB : zmapRasterSpanCallback);
     }
     if (!fiveAxis)
         return g.abort ? -1 : 0;
+    // a box or a bar has no walls that a column could miss: the plain pair, no wall pass
+    const CellFinisher finisher = boxOrBar ? zmapRasterFinishCallbackB : zmapRasterFinishCallback;
     if (g.abort) {
-        zmapRasterFinishCallback(0, 1); // frees without the wall pass
+        finisher(0, 1); // frees without the wall pass
         return -1;
     }
     zmapBucketWallFacets(std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(walls.facets.size()))), 1, 64));
     g.finishMode = 1;
-    const long result = zmapRunWithProgress(zmapRasterFinishCallback);
+    const long result = zmapRunWithProgress(finisher);
     walls.facets.clear();
     walls.bucketFacets.clear();
     walls.buckets = 0;

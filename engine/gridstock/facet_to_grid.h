@@ -71,6 +71,7 @@ void zmapJoinWallSegments(std::vector<WallSegment>& list);
 void zmapWallPass();
 
 // The facet-to-grid driver of a build: every facet of the triangle list (three corners per
-// triangle) into the current grid, then the finishing pass. 0, or -1 on cancel or when the
-// record pool ran out.
-long grdFacetsToGrid(const std::vector<txpos>& triangles);
+// triangle) into the current grid, then the finishing pass: the plain collector and finisher
+// for a box or a bar, the full pair with its wall pass for any other shape. 0, or -1 on cancel
+// or when the record pool ran out.
+long grdFacetsToGrid(const std::vector<txpos>& triangles, bool boxOrBar = false);

@@ -5,6 +5,7 @@
 
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/sweep_blocks.h"
 #include "tools/cut_profile.h"
 #include "txl_types.h"
 
@@ -70,6 +71,10 @@ int32_t runStage(const InterferenceStage& stage, const CutToolProfile& p)
     // a tool stage ends at the holder's first level, whose ring is the holder's: the tool's
     // part of the stage is the solid up to the level below it
     const int32_t last = stage.kind == kStageHolder ? stage.last : std::min(stage.last, p.holderStart - 1);
+    // the swept hexagons in blocks first: a stage whose blocks meet no material within a cell
+    // can neither hit nor come near
+    if (sweepScreenStage(stage.kind, stage.first, last, p, s.start, s.end, s.posture) == 0)
+        return 0;
     if (!grdInstallRingTable(p, stage.first, last))
         return 0;
     probeColumns().clear();

@@ -32,6 +32,7 @@ enum : size_t {
     kAtShape = 704,
     kAtShapeSizes = 712,
     kAtPitch = 752,
+    kAtColourKind = 836,
     kAtColour = 838,
     kAtFreeHead = 844, // engine-held: the 5-axis free record list and its length
     kAtFreeCount = 848,

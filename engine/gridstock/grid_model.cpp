@@ -168,16 +168,28 @@ namespace {
 
 void resetSolid3(GridStock& g, int32_t fill)
 {
+    const bool recolour = fill != 0 && g.recolourRequest == 1;
+    const auto kind = static_cast<uint16_t>(static_cast<uint16_t>(g.colourKind) << 8);
     for (int32_t i = 0; i < g.cellCount; ++i) {
         GridCell3& c = g.cells[i];
         if (fill == 0) {
             c = GridCell3{};
             continue;
         }
-        c.mark &= 0x1F;
-        c.top &= 0x1F;
+        if (recolour) {
+            // a plain shade of the facet conversion stays; codes with a kind take the new one
+            if (c.top == 0 || c.top > 31)
+                c.top = kind | (c.top & 0x1F);
+            if (c.mark != 0 && (c.mark & 0xFF00))
+                c.mark = kind | (c.mark & 0x1F);
+        } else {
+            c.mark &= 0x1F;
+            c.top &= 0x1F;
+        }
         c.height &= kGridHeightBits;
     }
+    if (recolour)
+        g.recolourRequest = 0;
 }
 
 uint16_t stripColour(uint16_t code) { return code > 255 ? code & 0x1F : code; }

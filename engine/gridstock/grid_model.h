@@ -75,6 +75,10 @@ struct GridStock {
     double cellSize = 0;
     double heightUnit = 0;
     uint16_t cutColour = 0; // or-ed into faces made by a cut
+    // A recolour request stamps the colour kind into the kind byte of the 3-axis cells'
+    // colour codes at the next mark reset, which clears the request.
+    int16_t colourKind = 0;
+    int32_t recolourRequest = 0;
     int16_t jigFlag = 0;    // mode-1 writes mark the cells as protected jig surface
     double thickness = 0;   // the wall thickness the cells were grown by; 0 for a plain model
     int32_t ownerWork = -1; // the work the model was built for (one model for the engine)

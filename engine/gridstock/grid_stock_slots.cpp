@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "core/engine_state.h"
 #include "core/engine_status.h"
@@ -14,6 +15,7 @@
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_setup.h"
 #include "gridstock/grid_work_file.h"
+#include "gridstock/stock_outline.h"
 #include "sl_facets.h"
 #include "work/assembly_list.h"
 #include "work/stock_engine_slots.h"
@@ -28,6 +30,17 @@ constexpr long kTextPitchUsed = 510;
 constexpr int32_t kBuildFunction = 0x312;
 constexpr long kMsgGridNoFacets = -3909;
 
+// The grid's outline for the work it was built for.
+long gridOutlineSlot(int32_t work, tagSLpolygon4* set)
+{
+    const GridStock& g = grdModel();
+    if (work != g.ownerWork)
+        return -1;
+    if (g.mode == kGridMode3Axis)
+        return zmapBuildStockPolygonA(set);
+    return g.mode == kGridMode5Axis ? zmapBuildStockPolygonB(set) : -1;
+}
+
 // Both grid modes build, load and save through the same slots; the file's solid kind and
 // the engine's mode choose the body.
 void installSlots(StockEngineSlots& slots)
@@ -35,6 +48,7 @@ void installSlots(StockEngineSlots& slots)
     slots.build = grdBuildWorkStock;
     slots.load = wrkLoadGridWork;
     slots.save = wrkSaveGridWork;
+    slots.outline = gridOutlineSlot;
 }
 
 void install3AxisSlots(StockEngineSlots& slots)
@@ -94,6 +108,20 @@ bool boxOf(const std::vector<txpos>& triangles, double box[6])
     return any;
 }
 
+// A stored normal at a cosine of -0.05 or less against the winding's normal; a stored normal
+// of no length says nothing.
+bool windingOpposes(const txpos* v, const txpos& stored)
+{
+    const txpos a{v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z};
+    const txpos b{v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z};
+    const txpos w{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    const double lw = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+    const double ls = std::sqrt(stored.x * stored.x + stored.y * stored.y + stored.z * stored.z);
+    if (!(lw > 1e-20) || !(ls > 1e-10))
+        return false;
+    return (w.x * stored.x + w.y * stored.y + w.z * stored.z) / (lw * ls) <= -0.05;
+}
+
 } // namespace
 
 long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch,
@@ -114,7 +142,8 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
     const uint64_t memory = engState().modelMemoryBytes ? engState().modelMemoryBytes : kDefaultModelMemory;
     const long laid = grdBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
                                           static_cast<int64_t>(memory));
-    if (laid != 0 || grdFacetsToGrid(triangles) != 0)
+    const bool boxOrBar = shapeCode == kShapeBox || shapeCode == kShapeCylinder;
+    if (laid != 0 || grdFacetsToGrid(triangles, boxOrBar) != 0)
         return laid < 0 ? laid : kEngFailed;
     grdModel().ownerWork = work;
     return 0;
@@ -126,9 +155,14 @@ std::vector<txpos> grdFacetTriangles(const tagfacets* set)
     const long count = set ? slGetFacetsCount(set) : 0;
     triangles.reserve(static_cast<size_t>(std::max(count, 0L)) * 3);
     for (long t = 0; t < count; ++t) {
-        txpos v[3];
-        if (slGetFposVertexFacets(&v[0], &v[1], &v[2], set, t) == 0)
-            triangles.insert(triangles.end(), v, v + 3);
+        txpos v[3], n{};
+        if (slGetFposVertexFacets(&v[0], &v[1], &v[2], set, t) != 0)
+            continue;
+        // a facet wound against its stored normal is turned: the stored normal says which
+        // side is the material's outside, and the grid reads that side from the winding
+        if (slGetFposNormalFacets(&n, nullptr, nullptr, set, t) == 0 && windingOpposes(v, n))
+            std::swap(v[1], v[2]);
+        triangles.insert(triangles.end(), v, v + 3);
     }
     return triangles;
 }

@@ -1,9 +1,9 @@
 #include "gridstock/stock_outline.h"
 
 #include <cmath>
-#include <new>
 
 #include "gridstock/grid_model.h"
+#include "sl_surface_solid.h"
 
 namespace {
 
@@ -75,34 +75,34 @@ Corner cornerAt(int32_t x, int32_t y, TopOf topOf)
             static_cast<float>(t.height / g.hs + g.minz), t.height != 0};
 }
 
-void addPolygon(GridPolygonSet& set, const Corner* c[4], const bool floor[4], float nx, float ny, uint8_t colour)
-{
-    GridPolygon4 p{};
-    const float base = static_cast<float>(grdModel().minz);
-    for (int i = 0; i < 4; ++i) {
-        p.corners[i][0] = c[i]->x;
-        p.corners[i][1] = c[i]->y;
-        p.corners[i][2] = floor[i] ? base : c[i]->z;
+// Fills the set entry by entry; the set computes each polygon's normal from its corners.
+struct OutlineWriter {
+    tagSLpolygon4* set;
+    long next = 0;
+    void add(const Corner* c[4], const bool floor[4], uint8_t colour)
+    {
+        tagSLpoly4form form{};
+        const float base = static_cast<float>(grdModel().minz);
+        for (int i = 0; i < 4; ++i) {
+            form.corners[i][0] = c[i]->x;
+            form.corners[i][1] = c[i]->y;
+            form.corners[i][2] = floor[i] ? base : c[i]->z;
+        }
+        if (slSetFormPolygon4(set, next, &form, colour, 0) == 0)
+            ++next;
     }
-    p.normal[0] = nx, p.normal[1] = ny, p.normal[2] = 0;
-    p.colour = colour;
-    set.polygons.push_back(p);
-}
+};
 
-long buildOutline(GridPolygonSet& set, int64_t total, TopOf topOf)
+long buildOutline(tagSLpolygon4* set, int64_t total, TopOf topOf)
 {
     const GridStock& g = grdModel();
     const int32_t L = g.rowLength, Y = static_cast<int32_t>(total / L);
     BlockLayout layout;
-    if (!blockLayout(total, L, layout))
+    if (!set || L <= 0 || !blockLayout(total, L, layout))
         return -1;
-    try {
-        set.polygons.clear();
-        set.polygons.reserve(layout.capacity);
-        set.capacity = layout.capacity;
-    } catch (const std::bad_alloc&) {
-        return -100;
-    }
+    if (const long status = slResetPolygon4(set, static_cast<long>(layout.capacity)); status != 0)
+        return status;
+    OutlineWriter out{set};
     const bool top[4] = {false, false, false, false};
     for (int32_t x0 = 0; x0 < L; x0 += layout.sx)
         for (int32_t y0 = 0; y0 < Y; y0 += layout.sy) {
@@ -111,12 +111,12 @@ long buildOutline(GridPolygonSet& set, int64_t total, TopOf topOf)
             const Corner p2 = cornerAt(x1, y1, topOf), p3 = cornerAt(x0, y1, topOf);
             if (p0.solid || p2.solid || p3.solid) {
                 const Corner* q[4] = {&p0, &p1, &p2, &p3};
-                addPolygon(set, q, top, 0, 0, topOf(x0, y0).colour);
+                out.add(q, top, topOf(x0, y0).colour);
             }
             if (x0 == 0 && p0.solid && p3.solid) {
                 const Corner* q[4] = {&p0, &p3, &p3, &p0};
                 const bool f[4] = {false, false, true, true};
-                addPolygon(set, q, f, -1, 0, 0);
+                out.add(q, f, 0);
             }
             // The last column and row of blocks: the one whose blocks reach past the grid's
             // end, so that a narrowed block before it adds no second wall.
@@ -125,19 +125,20 @@ long buildOutline(GridPolygonSet& set, int64_t total, TopOf topOf)
             if (lastColumn && p1.solid && p2.solid) {
                 const Corner* q[4] = {&p1, &p1, &p2, &p2};
                 const bool f[4] = {false, true, true, false};
-                addPolygon(set, q, f, 1, 0, 0);
+                out.add(q, f, 0);
             }
             if (y0 == 0 && p0.solid && p1.solid) {
                 const Corner* q[4] = {&p0, &p0, &p1, &p1};
                 const bool f[4] = {false, true, true, false};
-                addPolygon(set, q, f, 0, -1, 0);
+                out.add(q, f, 0);
             }
             if (lastRow && p2.solid && p3.solid) {
                 const Corner* q[4] = {&p3, &p2, &p2, &p3};
                 const bool f[4] = {false, false, true, true};
-                addPolygon(set, q, f, 0, 1, 0);
+                out.add(q, f, 0);
             }
         }
+    set->count = static_cast<int32_t>(out.next); // the entries past the last polygon stay unused
     return 0;
 }
 
@@ -152,7 +153,7 @@ const CellRecord* zmapTopSpanRecord(int32_t column, int32_t row)
     return r;
 }
 
-long zmapBuildStockPolygonA(GridPolygonSet& set)
+long zmapBuildStockPolygonA(tagSLpolygon4* set)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode3Axis)
@@ -160,7 +161,7 @@ long zmapBuildStockPolygonA(GridPolygonSet& set)
     return buildOutline(set, g.cellCount, top3);
 }
 
-long zmapBuildStockPolygonB(GridPolygonSet& set)
+long zmapBuildStockPolygonB(tagSLpolygon4* set)
 {
     const GridStock& g = grdModel();
     if (g.mode != kGridMode5Axis)

@@ -3,29 +3,19 @@
 // borders, about 3000 polygons at most whatever the grid's size. And the colour mark of a
 // 3-axis cell.
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "gridstock/grid_model.h"
 
-// One polygon: four corners and a normal (floats) with a colour byte.
-struct GridPolygon4 {
-    float corners[4][3];
-    float normal[3];
-    uint8_t colour;
-};
-
-struct GridPolygonSet {
-    size_t capacity = 0;
-    std::vector<GridPolygon4> polygons;
-};
+struct tagSLpolygon4;
 
 constexpr int32_t kGridOutlineLimit = 3000;
 
-// 0, or -1 when no block layout fits the limit. The 3-axis and the 5-axis grid.
-long zmapBuildStockPolygonA(GridPolygonSet& set);
-long zmapBuildStockPolygonB(GridPolygonSet& set);
+// The set is reset to the layout's capacity and filled from entry 0; its count is then the
+// number of polygons written. 0, the reset's error, or -1 when no block layout fits the limit
+// or the grid is of the other mode. The 3-axis and the 5-axis grid.
+long zmapBuildStockPolygonA(tagSLpolygon4* set);
+long zmapBuildStockPolygonB(tagSLpolygon4* set);
 // The last span record of a 5-axis cell's chain.
 const CellRecord* zmapTopSpanRecord(int32_t column, int32_t row);
 void gridMarkCellColor(uint16_t code, int16_t mode, int32_t column, int32_t row, int32_t height);

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "gridstock/grid_model.h"
+#include "gridstock/sweep_prisms.h"
+#include "sl_facets.h"
+#include "tools/cut_profile.h"
 
 namespace {
 
@@ -101,6 +105,22 @@ std::vector<double> heightsOver(const txpos* t, const txpos& n, double u0, doubl
     return h;
 }
 
+txpos placed(const SweepBuilder& b, const txpos& v)
+{
+    const auto& m = b.posture;
+    return {b.start.x + v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0],
+            b.start.y + v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
+            b.start.z + v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]};
+}
+
+double tidy(double v) { return std::fabs(v) < 1e-10 ? 0.0 : v; }
+
+// A position of the grid's model frame in grid units.
+txpos toGridUnits(const GridStock& g, const double* v)
+{
+    return {(v[0] - g.minx) * g.sx, (v[1] - g.miny) * g.sx, (v[2] - g.minz) * g.hs};
+}
+
 } // namespace
 
 SweepBuilder& sweepBuilder()
@@ -113,6 +133,126 @@ int16_t& sweepTouchFlag()
 {
     static int16_t flag = 0;
     return flag;
+}
+
+int32_t* sweepStageBox()
+{
+    static int32_t box[6] = {};
+    return box;
+}
+
+void sweepSetMove(SweepBuilder& b, const txpos& start, const txpos& end, const double posture[3][3])
+{
+    b.start = start;
+    b.displacement = {tidy(end.x - start.x), tidy(end.y - start.y), tidy(end.z - start.z)};
+    const double len = std::sqrt(dot(b.displacement, b.displacement));
+    b.direction = len > 0 ? txpos{b.displacement.x / len, b.displacement.y / len, b.displacement.z / len}
+                          : txpos{0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            b.posture[i][j] = posture[i][j];
+}
+
+void sweepBuildPartRings(SweepBuilder& b, const CutToolProfile& p)
+{
+    const GridStock& g = grdModel();
+    b.firstLevel = std::max(b.firstLevel, 0);
+    b.endLevel = std::min({b.endLevel, p.levelCount, kProfileLevels, b.firstLevel + kSweepRingSlots});
+    b.ringCount = std::max(b.endLevel - b.firstLevel, 0);
+    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    const auto widen = [&](const txpos& q) {
+        const double v[3] = {q.x, q.y, q.z};
+        for (int i = 0; i < 3; ++i)
+            lo[i] = std::min(lo[i], v[i]), hi[i] = std::max(hi[i], v[i]);
+    };
+    for (int32_t n = 0; n < b.ringCount; ++n) {
+        const int32_t level = b.firstLevel + n;
+        for (int32_t k = 0; k < kSweepHexCorners; ++k) {
+            const txpos c = placed(b, {p.hexRing[level][k], p.hexRing[level][kProfileHex + k], p.hexZ[level]});
+            b.rings[n][k] = c;
+            widen(c);
+            widen({c.x + b.displacement.x, c.y + b.displacement.y, c.z + b.displacement.z});
+        }
+    }
+    int32_t* box = sweepStageBox();
+    if (b.ringCount == 0) {
+        std::fill(box, box + 6, 0);
+        box[3] = box[4] = box[5] = -1; // an empty box misses the grid
+        return;
+    }
+    const double mn[3] = {lo[0], lo[1], lo[2] - g.cellSize}, mx[3] = {hi[0], hi[1], hi[2] + g.cellSize};
+    const txpos a = toGridUnits(g, mn), z = toGridUnits(g, mx);
+    box[0] = grdRound(a.x), box[1] = grdRound(a.y), box[2] = grdRound(a.z);
+    box[3] = grdRound(z.x), box[4] = grdRound(z.y), box[5] = grdRound(z.z);
+}
+
+bool sweepStageBoxMeetsGrid(const int32_t* box)
+{
+    const GridStock& g = grdModel();
+    return !(box[3] < 0 || box[0] > g.nx || box[4] < 0 || box[1] > g.ny || box[5] < 0 || box[2] > kGridHeightBits);
+}
+
+void sweepFreeElementLists(SweepBuilder& b)
+{
+    for (tagfacetelmlists* list = b.firstList; list;) {
+        tagfacetelmlists* next = list->nextBlock;
+        std::free(list);
+        list = next;
+    }
+    b.firstList = b.currentList = nullptr;
+}
+
+void sweepInitFacetElmLists(SweepBuilder& b, const int32_t* box, const CutToolProfile& p)
+{
+    sweepLayoutBlocks(b, box);
+    sweepFreeElementLists(b);
+    b.firstList = b.currentList = slCreateFacetElmList();
+    if (b.ringCount == 0)
+        return;
+    if (b.firstLevel != 0)
+        b.bottomCentre = placed(b, {0, 0, p.z[b.firstLevel]});
+    b.topCentre = placed(b, {0, 0, p.z[b.endLevel - 1]});
+}
+
+void sweepRasterElementsToBlocks(SweepBuilder& b, uint16_t kind)
+{
+    const GridStock& g = grdModel();
+    const double x0 = b.cellBox[0], y0 = b.cellBox[1], x1 = b.cellBox[2], y1 = b.cellBox[3];
+    for (const tagfacetelmlists* list = b.firstList; list; list = list->nextBlock)
+        for (int32_t i = 0; i < list->elementCount; ++i) {
+            const double* v = list->elements[i].vertices;
+            const txpos t[3] = {toGridUnits(g, v), toGridUnits(g, v + 3), toGridUnits(g, v + 6)};
+            const auto all = [&](auto&& test) { return test(t[0]) && test(t[1]) && test(t[2]); };
+            if (all([&](const txpos& q) { return q.y > y1; }) || all([&](const txpos& q) { return q.y < y0; }) ||
+                all([&](const txpos& q) { return q.x > x1; }) || all([&](const txpos& q) { return q.x < x0; }))
+                continue;
+            sweepRasterTriangleToBlocks(b, t, kind);
+        }
+}
+
+int32_t sweepScreenStage(uint16_t kind, int32_t first, int32_t last, const CutToolProfile& p, const txpos& start,
+                         const txpos& end, const double posture[3][3])
+{
+    SweepBuilder& b = sweepBuilder();
+    sweepSetMove(b, start, end, posture);
+    b.kind = kind;
+    int32_t flagged = 0;
+    // consecutive parts share their boundary level, so the band between them is swept too
+    for (int32_t lo = std::max(first, 0); lo < last; lo += kSweepRingSlots - 1) {
+        b.firstLevel = lo, b.endLevel = std::min(last, lo + kSweepRingSlots - 1) + 1;
+        sweepBuildPartRings(b, p);
+        if (b.ringCount < 2 || !sweepStageBoxMeetsGrid(sweepStageBox()))
+            continue;
+        sweepInitFacetElmLists(b, sweepStageBox(), p);
+        if (kind == kSweepHolder)
+            sweepBuildElementListB(b);
+        else
+            sweepBuildElementListA(b);
+        sweepScreenBlocks(b);
+        flagged += b.flaggedCount;
+    }
+    sweepFreeElementLists(b); // the exact test builds its own surface
+    return flagged;
 }
 
 void sweepLayoutBlocks(SweepBuilder& b, const int32_t* box)

@@ -8,6 +8,7 @@
 
 struct WorkItem;
 struct postures; // a view record of the 3D view
+struct tagSLpolygon4;
 
 // Motion types a cut slot receives.
 constexpr int16_t kWrkMotionCutting = 3;
@@ -22,6 +23,9 @@ using WrkSaveSlot = long (*)(int32_t work, const wchar_t* path);
 using WrkBuildSlot = long (*)(int32_t work, WorkItem* item);
 using WrkDrawSlot = void (*)(int32_t work, postures* view, uint32_t flags);
 using WrkGridCallback = long (*)(void* cell);
+// Fills the polygon set with the coarse outline of the work's stock: 0, or non-zero when the
+// engine holds no stock for the work (the set is then left alone).
+using WrkOutlineSlot = long (*)(int32_t work, tagSLpolygon4* set);
 
 struct StockEngineSlots {
     WrkCutSlot cut = nullptr;
@@ -34,6 +38,7 @@ struct StockEngineSlots {
     WrkDrawSlot drawVariant2 = nullptr; // draw flags with bit 0x40000000
     WrkGridCallback gridCell = nullptr;
     WrkGridCallback gridCell2 = nullptr; // installed by the simulation reset in 5-axis grid mode
+    WrkOutlineSlot outline = nullptr;    // engines whose stock is no tile stock
 };
 
 StockEngineSlots& wrkStockEngineSlots();

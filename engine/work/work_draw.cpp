@@ -24,6 +24,28 @@ std::array<tagSLpolygon4*, kWrkWorkTableSize> g_outlines{};
 
 long outlineComponent(int32_t work) { return static_cast<long>(static_cast<uint32_t>(work) | kVmSpecWork); }
 
+// The outline of a stock the engine keeps in its own form (a height grid).
+void updateEngineOutline(int32_t work)
+{
+    const WrkOutlineSlot build = wrkStockEngineSlots().outline;
+    if (!build)
+        return;
+    tagSLpolygon4*& outline = g_outlines[static_cast<size_t>(work)];
+    const bool fresh = !outline;
+    if (fresh && !(outline = slCreatePolygon4()))
+        return;
+    if (build(work, outline) != 0) {
+        // no stock for the work (any more): the machine model keeps no outline of it
+        if (fresh)
+            outline = slDestroyPolygon4(outline);
+        else
+            wrkFreeStockPolygons(work);
+        return;
+    }
+    if (vmModelNumber() >= 0)
+        vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
+}
+
 } // namespace
 
 long wrkUpdateStockPolygons(postures* view)
@@ -33,8 +55,10 @@ long wrkUpdateStockPolygons(postures* view)
     bool settled = false;
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
         SLbass* stock = wrkTileBassOf(work);
-        if (!stock)
+        if (!stock) {
+            updateEngineOutline(work);
             continue;
+        }
         if (!settled) {
             slBassThreadPoolWait(); // the outline is of the stock as every queued cut leaves it
             settled = true;

@@ -253,6 +253,8 @@ long recolour(long colour)
         return kEditErrColour;
     GridStock& g = grdModel();
     g.cutColour = static_cast<uint16_t>(colour << 8);
+    g.colourKind = static_cast<int16_t>(colour);
+    g.recolourRequest = 1;
     grid5AxisResetCells(kGridHeightBits);
     return 0;
 }

@@ -215,6 +215,25 @@ TEST_F(CellSpans, ReadingAFullStackAnswersMinusOne)
     EXPECT_EQ(gridGetCellStack(2, 3, buffer.data(), &hit), -1);
 }
 
+TEST_F(CellSpans, AMergeThatWouldPassTheSpanLimitKeepsTheOldSpans)
+{
+    // 8,192 spans: a thick one at the floor, then touching unit spans whose side attributes
+    // alternate so that none joins; cutting the band 2..5 out of the floor span would make 8,193
+    std::vector<CellSpan> full{span(0, 10)};
+    for (int i = 0; full.size() < size_t(kMaxCellSpans); ++i)
+        full.push_back(span(10 + i, 11 + i, 1, 2, static_cast<uint16_t>(1 + i % 2)));
+    const auto got = merge(full, {2, 2}, {5, 5});
+    ASSERT_EQ(got.size(), size_t(kMaxCellSpans));
+    EXPECT_EQ(got[0].bottom, 0);
+    EXPECT_EQ(got[0].top, 10);
+    EXPECT_EQ(got.back().top, 10 + kMaxCellSpans - 1);
+    // the pair behind the spans is gone: the merge consumed it
+    std::vector<CellSpan> buffer(kMaxCellSpans);
+    CellRecord hit{};
+    gridGetCellStack(2, 3, buffer.data(), &hit);
+    EXPECT_EQ(hit.link, 0u);
+}
+
 TEST_F(CellSpans, HitRecordShowsThroughTheHitOutput)
 {
     const CellSpan one = span(0, 100);

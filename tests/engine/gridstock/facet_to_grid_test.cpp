@@ -107,6 +107,30 @@ TEST_F(FacetToGrid, NonFiniteAndFarCornersAreSkippedOrClipped)
     EXPECT_EQ(cellStack(30, 30).size(), 1u);
 }
 
+// The 3-axis grid keeps the highest surface whichever way a facet faces; a facet standing all
+// but upright only colours the cells of its foot.
+TEST_F(FacetToGrid, ThreeAxisFacetsFaceUpAndUprightOnesOnlyColour)
+{
+    struct Case {
+        const char* name;
+        std::vector<txpos> quad; // two triangles
+        int32_t height;          // of cell (30, 30)
+    };
+    const Case cases[] = {
+        {"a sheet looking up", {{20, 20, 50}, {40, 20, 50}, {40, 40, 50}, {20, 20, 50}, {40, 40, 50}, {20, 40, 50}}, 50},
+        {"a sheet looking down", {{20, 20, 50}, {40, 40, 50}, {40, 20, 50}, {20, 20, 50}, {20, 40, 50}, {40, 40, 50}}, 50},
+        // leaning 0.0005 from upright over a foot 0.02 wide: no height, a colour
+        {"all but upright", {{30, 20, 0}, {30, 40, 0}, {30.02, 40, 40}, {30, 20, 0}, {30.02, 40, 40}, {30.02, 20, 40}}, 0},
+    };
+    for (const Case& c : cases) {
+        build(kGridMode3Axis, 1.0);
+        ASSERT_EQ(grdFacetsToGrid(c.quad), 0) << c.name;
+        const GridCell3& cell = grid().cells[static_cast<size_t>(30 + 30 * grid().rowLength)];
+        EXPECT_NEAR(cell.height & kGridHeightBits, grdHeight(grid(), c.height), 1) << c.name;
+        EXPECT_NE(c.height == 0 ? cell.mark : cell.top, 0) << c.name << ": its shade";
+    }
+}
+
 struct WallCase {
     const char* label;
     std::vector<CellSpan> spans;

@@ -10,6 +10,7 @@
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/grid_measures.h"
 #include "plat_text.h"
+#include "plat_window.h"
 #include "work/work_build.h"
 
 namespace {
@@ -27,8 +28,9 @@ protected:
         wrkSelectStockEngine();
         ASSERT_NE(wrkStockEngineSlots().build, nullptr);
     }
-    // An ASCII STL of the triangles in the test folder.
-    std::wstring writeStl(const std::vector<txpos>& t)
+    // An ASCII STL of the triangles in the test folder; turned: each wound the other way round,
+    // its normal pointing away from the origin.
+    std::wstring writeStl(const std::vector<txpos>& t, bool turned = false)
     {
         const std::wstring path = tempFolder_ + L"shape.stl";
         files_.push_back(path);
@@ -36,8 +38,14 @@ protected:
         EXPECT_NE(f, nullptr);
         std::fprintf(f, "solid s\n");
         for (size_t i = 0; i + 2 < t.size(); i += 3) {
-            std::fprintf(f, "facet normal 0 0 0\nouter loop\n");
-            for (int k = 0; k < 3; ++k)
+            const txpos c{t[i].x + t[i + 1].x + t[i + 2].x, t[i].y + t[i + 1].y + t[i + 2].y,
+                          t[i].z + t[i + 1].z + t[i + 2].z};
+            if (turned)
+                std::fprintf(f, "facet normal %.9g %.9g %.9g\nouter loop\n", c.x, c.y, c.z);
+            else
+                std::fprintf(f, "facet normal 0 0 0\nouter loop\n");
+            static constexpr int kOrder[2][3] = {{0, 1, 2}, {0, 2, 1}};
+            for (int k : kOrder[turned])
                 std::fprintf(f, "vertex %.9g %.9g %.9g\n", t[i + k].x, t[i + k].y, t[i + k].z);
             std::fprintf(f, "endloop\nendfacet\n");
         }
@@ -78,6 +86,34 @@ TEST_F(GridBuild, BoxWorkBuildsTheFiveAxisGrid)
     EXPECT_FALSE(wrkGridVolume3(&m));
 }
 
+// A cylinder is built with the plain pair: its upright side only names the spans' side, each
+// covered cell holds one span from the floor to the top.
+TEST_F(GridBuild, CylinderWorkBuildsOneSpanPerCoveredCell)
+{
+    selectMode(kModeGridMultiAxis);
+    tagWrkJigInterface r = boxRecord(0, 0, 0, 0);
+    r.shape = kShapeCylinder;
+    r.dims[1] = 40;
+    r.dims[5] = 25;
+    r.prec = 0.5;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    const GridStock& g = grdModel();
+    ASSERT_EQ(g.mode, kGridMode5Axis);
+    for (int32_t iy = 0; iy <= g.ny; ++iy)
+        for (int32_t ix = 0; ix <= g.nx; ++ix) {
+            const std::vector<CellSpan> stack = cellStack(ix, iy);
+            ASSERT_LE(stack.size(), 1u) << ix << "," << iy;
+            if (!stack.empty() && stack[0].top != 0) {
+                ASSERT_EQ(stack[0].bottom, 0);
+                ASSERT_EQ(stack[0].top, kGridMaxHeight5);
+            }
+        }
+    // each cell the facets reach counts whole, half a cell past the rim (as the box's 40.5 x 30.5)
+    const double reached = std::acos(-1.0) * 20.25 * 20.25 * 25;
+    EXPECT_NEAR(gridVolume(), reached, reached * 0.002);
+}
+
 TEST_F(GridBuild, StlSphereVolumesThroughTheBuildSlot)
 {
     const std::vector<txpos> sphere = sphereFacets(20, 100, 100);
@@ -87,10 +123,62 @@ TEST_F(GridBuild, StlSphereVolumesThroughTheBuildSlot)
     buildStl(path, 0.2);
     EXPECT_NEAR(grdModel().pitch, 0.2, 1e-9);
     EXPECT_NEAR(gridVolume(), exact, exact * 0.005);
+    std::printf("5-axis: %.1f mm3 against %.1f (%+.2f %%)\n", gridVolume(), exact, 100 * (gridVolume() / exact - 1));
     selectMode(kModeGrid3Axis);
     buildStl(path, 0.2);
     const double underTop = 5.0 / 3.0 * std::acos(-1.0) * 8000;
     EXPECT_NEAR(gridVolume(), underTop, underTop * 0.005);
+    std::printf("3-axis: %.1f mm3 against %.1f (%+.2f %%)\n", gridVolume(), underTop,
+                100 * (gridVolume() / underTop - 1));
+}
+
+// An STL whose facets are wound inwards while their normals point out builds the same solid:
+// the stored normals say where the outside is.
+TEST_F(GridBuild, FacetsWoundAgainstTheirNormalsBuildTheSameSolid)
+{
+    const std::wstring path = writeStl(sphereFacets(20, 60, 60), true);
+    const double exact = 4.0 / 3.0 * std::acos(-1.0) * 8000;
+    selectMode(kModeGridMultiAxis);
+    buildStl(path, 0.5);
+    EXPECT_NEAR(gridVolume(), exact, exact * 0.02);
+    const GridStock& g = grdModel();
+    const std::vector<CellSpan> centre = cellStack(g.nx / 2, g.ny / 2);
+    ASSERT_EQ(centre.size(), 1u);
+    EXPECT_EQ(centre[0].bottom, 0);
+    EXPECT_EQ(centre[0].top, kGridMaxHeight5);
+}
+
+// The build posts its progress to the frame: twenty times over the facets, then ten times
+// over the cells it finishes, each pass from 0 upward.
+TEST_F(GridBuild, ProgressGoesToTheFrameInBothPasses)
+{
+    std::vector<WPARAM> progress;
+    const HWND frame = platCreateWindow([&](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
+        if (m == 1527)
+            progress.push_back(w);
+        return 0;
+    });
+    const HWND saved = engState().frame;
+    engState().frame = frame;
+    const std::wstring path = writeStl(sphereFacets(20, 40, 40));
+    selectMode(kModeGridMultiAxis);
+    buildStl(path, 0.5);
+    platPumpMessages(frame);
+    engState().frame = saved;
+    DestroyWindow(frame);
+    ASSERT_GE(progress.size(), 2u);
+    // the finishing pass starts where the percentage falls back
+    size_t split = 1;
+    while (split < progress.size() && progress[split] >= progress[split - 1])
+        ++split;
+    const std::vector<WPARAM> facetPass(progress.begin(), progress.begin() + static_cast<ptrdiff_t>(split));
+    const std::vector<WPARAM> finishPass(progress.begin() + static_cast<ptrdiff_t>(split), progress.end());
+    ASSERT_EQ(facetPass.size(), 20u);
+    EXPECT_EQ(facetPass.front(), 0u);
+    EXPECT_EQ(facetPass.back(), 95u);
+    ASSERT_FALSE(finishPass.empty());
+    EXPECT_EQ(finishPass.front(), 0u);
+    EXPECT_LE(finishPass.back(), 100u);
 }
 
 TEST_F(GridBuild, CancelledBuildFails)

@@ -24,6 +24,9 @@
 #include "txl_tool.h"
 #include "work/tile_cut_warnings.h"
 #include "work/work_build.h"
+#include "work/work_draw.h"
+#include "sl_surface_solid.h"
+#include "view/view_postures.h"
 
 namespace {
 
@@ -259,6 +262,35 @@ TEST_F(GridRun, CutStockExportsAsAClosedStl)
 } // namespace
 
 namespace {
+
+// The outline the machine model draws and checks for the work follows the cut grid: at pitch
+// 1 every cell is a top quad, with walls along the four borders, the pocket floor among them.
+TEST_F(GridRun, TheOutlineOfTheWorkFollowsTheCutGrid)
+{
+    loadTools("T1 FLAT 6 50 20 1\n");
+    buildBox(1.0);
+    run(kSmallCut);
+    postures view;
+    wrkUpdateStockPolygons(&view);
+    const tagSLpolygon4* outline = wrkStockPolygon(0);
+    ASSERT_NE(outline, nullptr);
+    const GridStock& g = grdModel();
+    EXPECT_EQ(outline->count, g.cellCount + 4 * g.rowLength);
+    bool floor = false, top = false;
+    for (int32_t q = 0; q < outline->count; ++q)
+        for (const auto& c : outline->quads[q].corners) {
+            floor = floor || std::fabs(c[2] - (g.maxz - 3)) < 0.01;
+            top = top || std::fabs(c[2] - g.maxz) < 0.01;
+        }
+    EXPECT_TRUE(floor && top);
+    wrkFreeStockPolygons(0);
+    EXPECT_EQ(wrkStockPolygon(0), nullptr);
+    wrkUpdateStockPolygons(&view);
+    EXPECT_NE(wrkStockPolygon(0), nullptr);
+    grdFreeModel();
+    wrkUpdateStockPolygons(&view);
+    EXPECT_EQ(wrkStockPolygon(0), nullptr) << "no grid, no outline";
+}
 
 TEST_F(GridRun, DrillMovedSidewaysIsReportedEvenAboveTheStock)
 {

@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/gridstock/grid_fixture.h"
 #include "gridstock/cell_spans.h"
+#include "sl_surface_solid.h"
 
 namespace {
 
 using StockOutline = GridFixture;
 
-size_t countWalls(const GridPolygonSet& set)
+using PolygonSet = std::unique_ptr<tagSLpolygon4, tagSLpolygon4* (*)(tagSLpolygon4*)>;
+PolygonSet newSet() { return {slCreatePolygon4(), slDestroyPolygon4}; }
+
+// Walls reach down to the grid's floor (the tests' tops stand above it).
+size_t countWalls(const tagSLpolygon4* set)
 {
     size_t n = 0;
-    for (const GridPolygon4& p : set.polygons)
-        n += p.normal[0] != 0 || p.normal[1] != 0;
+    for (int32_t i = 0; i < set->count; ++i)
+        n += set->quads[i].corners[2][2] == static_cast<float>(grdModel().minz);
     return n;
 }
 
@@ -23,18 +30,17 @@ TEST_F(StockOutline, SmallGridGetsAQuadPerCellAndBorderWalls)
     ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, 1.0, 1 << 20), 0);
     GridStock& g = grid();
     ASSERT_EQ(g.cellCount, 2500);
-    GridPolygonSet set;
-    ASSERT_EQ(zmapBuildStockPolygonA(set), 0);
-    EXPECT_TRUE(set.polygons.empty());
+    const PolygonSet set = newSet();
+    ASSERT_EQ(zmapBuildStockPolygonA(set.get()), 0);
+    EXPECT_EQ(set->count, 0);
     for (GridCell3& c : g.cells)
         c.height = 1000;
-    ASSERT_EQ(zmapBuildStockPolygonA(set), 0);
-    EXPECT_EQ(set.polygons.size() - countWalls(set), 2500u);
-    EXPECT_EQ(countWalls(set), 4u * 50u);
-    EXPECT_LE(set.polygons.size(), set.capacity);
+    ASSERT_EQ(zmapBuildStockPolygonA(set.get()), 0);
+    EXPECT_EQ(set->count - countWalls(set.get()), 2500u);
+    EXPECT_EQ(countWalls(set.get()), 4u * 50u);
     // A wall runs from the top down to the grid's floor.
-    for (const GridPolygon4& p : set.polygons)
-        if (p.normal[0] == -1) {
+    for (int32_t i = 0; i < set->count; ++i)
+        if (const tagSLpoly4& p = set->quads[i]; p.normal[0] == -1) {
             EXPECT_FLOAT_EQ(p.corners[0][0], 0.0f);
             EXPECT_FLOAT_EQ(p.corners[2][2], 0.0f);
             EXPECT_NEAR(p.corners[0][2], 1000 / g.hs, 1e-4);
@@ -48,11 +54,10 @@ TEST_F(StockOutline, LargeGridsStayWithinTheLimit)
         ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, pitch, 64 << 20), 0);
         for (GridCell3& c : grid().cells)
             c.height = 5;
-        GridPolygonSet set;
-        ASSERT_EQ(zmapBuildStockPolygonA(set), 0);
-        EXPECT_LE(set.polygons.size(), 3010u) << pitch;
-        EXPECT_LE(set.polygons.size(), set.capacity) << pitch;
-        EXPECT_GT(set.polygons.size(), 1000u) << pitch;
+        const PolygonSet set = newSet();
+        ASSERT_EQ(zmapBuildStockPolygonA(set.get()), 0);
+        EXPECT_LE(set->count, 3010) << pitch;
+        EXPECT_GT(set->count, 1000) << pitch;
     }
 }
 
@@ -62,11 +67,12 @@ TEST_F(StockOutline, FiveAxisOutlineTakesTheHighestSpan)
     const CellSpan spans[] = {{300, 100, 0x105, 1, 0, 0}, {900, 600, 0x207, 1, 0, 0}};
     ASSERT_EQ(zmapStoreCellSpans(grdHeadRecord(grid(), 0, 0), 2, spans), 0);
     EXPECT_EQ(zmapTopSpanRecord(0, 0)->span.top, 900);
-    GridPolygonSet set;
-    ASSERT_EQ(zmapBuildStockPolygonB(set), 0);
-    ASSERT_FALSE(set.polygons.empty());
-    EXPECT_EQ(set.polygons[0].colour, 2);
-    EXPECT_NEAR(set.polygons[0].corners[0][2], 900 / grid().hs, 1e-4);
+    const PolygonSet set = newSet();
+    ASSERT_EQ(zmapBuildStockPolygonB(set.get()), 0);
+    ASSERT_GT(set->count, 0);
+    EXPECT_EQ(set->quads[0].colour, 2);
+    EXPECT_NEAR(set->quads[0].corners[0][2], 900 / grid().hs, 1e-4);
+    EXPECT_EQ(zmapBuildStockPolygonA(set.get()), -1) << "the other mode's builder";
 }
 
 TEST_F(StockOutline, CellColourMarks)

@@ -123,6 +123,38 @@ TEST_F(WorkEdit, RecolourRules)
     EXPECT_EQ(guiWorkEdit(4, 0, 6 - 136, nullptr, nullptr), kEditErrColour);
 }
 
+// Recolouring a 3-axis grid stamps the new colour kind into every code that carries a kind,
+// keeps the facet conversion's plain shades, and strips the protected bit.
+TEST_F(WorkEdit, RecolourStampsTheColourKindIntoTheCells)
+{
+    buildMarkedGrid();
+    GridStock& g = grdModel();
+    struct Case {
+        const char* name;
+        GridCell3 before, after;
+    };
+    const Case cases[] = {
+        {"no colour: the kind with colour number 0", {0, 0, 500}, {0, 0x0300, 500}},
+        {"a plain shade stays", {7, 9, 500}, {7, 9, 500}},
+        {"a cut face takes the kind", {0, 0x0605, 500}, {0, 0x0305, 500}},
+        {"a mark with a kind takes it", {0x0412, 0x0105, 0x8000 | 500}, {0x0312, 0x0305, 500}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        g.cells[i] = cases[i].before;
+    ASSERT_EQ(guiWorkEdit(4, 0, 3 - 136, nullptr, nullptr), 0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const GridCell3& c = g.cells[i];
+        EXPECT_EQ(c.mark, cases[i].after.mark) << cases[i].name;
+        EXPECT_EQ(c.top, cases[i].after.top) << cases[i].name;
+        EXPECT_EQ(c.height, cases[i].after.height) << cases[i].name;
+    }
+    EXPECT_EQ(g.recolourRequest, 0) << "the request is done";
+    // a later mark reset without a request strips the kinds again
+    grid5AxisResetCells(kGridHeightBits);
+    EXPECT_EQ(g.cells[0].top, 0);
+    EXPECT_EQ(g.cells[2].top, 5);
+}
+
 TEST_F(WorkEdit, OneTemporaryFileInTheWorkFolder)
 {
     buildMarkedGrid();
