@@ -239,6 +239,13 @@ SL_API long slCnvRvlPrimToBrep(tagBreps* solid, const tagRvls* rvl, long divisio
 // Any profile: a ring directly, others through slCnvRvlPrimToBrep.
 SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, txpos position,
                            const tagSLm4x4s* matrix);
+// The profile turned from angle a to b (degrees; b < a turns clockwise) in the given sectors,
+// closed by its area at both ends, into the set (its content replaced). With the helix flag
+// the profile advances by pitch every full turn, |angle| / 360 of it at each angle. outward 0
+// reverses every normal (the triangles' winding stays). -6 without elements, -1 for fewer
+// than three or a profile lying on the axis, the tessellator's code when the area fails.
+SL_API long slCnvRvlToDivFacets(tagfacets* set, const tagRvls* rvl, double a, double b, long sectors, long outward,
+                                long helix, txpos pitch);
 
 // --- turning profiles of B-reps and meshes -----------------------------------------------
 // The outline the shape sweeps turning about the line x = 0, y = -offset (B-rep) or the Z
