@@ -239,6 +239,9 @@ SL_API long slCnvRvlPrimToBrep(tagBreps* solid, const tagRvls* rvl, long divisio
 // Any profile: a ring directly, others through slCnvRvlPrimToBrep.
 SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, txpos position,
                            const tagSLm4x4s* matrix);
+// The profile's full turn in the solid's steps, the z shift added, into the set (its content
+// replaced; no steps: empty, 0). -1 for a null set or solid or one without elements.
+SL_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double zShift);
 // The profile turned from angle a to b (degrees; b < a turns clockwise) in the given sectors,
 // closed by its area at both ends, into the set (its content replaced). With the helix flag
 // the profile advances by pitch every full turn, |angle| / 360 of it at each angle. outward 0

@@ -1,6 +1,8 @@
-// A revolved profile turned from one angle to another in equal sectors, closed by the
-// profile's area at both ends, optionally advancing along a helix: the closed triangle
-// surface the turning cuts subtract from their stocks.
+// Revolved profiles as triangle sets: the full turn in the solid's own steps, and a turn
+// from one angle to another in equal sectors, closed by the profile's area at both ends,
+// optionally advancing along a helix (the closed surface the turning cuts subtract from
+// their stocks). Between neighbouring turned copies each element makes one band; every
+// vertex keeps the normal of its own profile point.
 #include <cmath>
 #include <vector>
 
@@ -203,6 +205,25 @@ long CopyIntoSet(tagfacets* set, const std::vector<Triangle>& triangles)
 }
 
 } // namespace
+
+SL_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* solid, double zShift)
+{
+    if (!set || !solid || !solid->forms)
+        return kSlErrGeneral;
+    std::vector<Element> elements;
+    for (const tagRvlForms* f = solid->forms; f; f = f->next) {
+        const txpos shift{0, 0, zShift};
+        elements.push_back({Plus(f->start, shift), Plus(f->end, shift), f->startNormal, f->endNormal, solid->color});
+    }
+    DivFacetBuilder builder(0, 360, true, false, {0, 0, 0}, true);
+    if (solid->stepCount > 0)
+        builder.Side(elements, solid->stepCount);
+    if (builder.Triangles().empty()) {
+        slReleaseFacets(set);
+        return 0;
+    }
+    return CopyIntoSet(set, builder.Triangles());
+}
 
 SL_API long slCnvRvlToDivFacets(tagfacets* set, const tagRvls* solid, double a, double b, long sectors, long outward,
                                 long helix, txpos pitch)

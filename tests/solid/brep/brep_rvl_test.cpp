@@ -194,6 +194,27 @@ TEST(RvlToDivFacets, ProfileOnTheAxisClosesWithoutDegenerateBands)
     EXPECT_NEAR(ClosedVolume(set.get()), v, v * 1e-9);
 }
 
+// The full turn in the solid's steps: a turned part's end elements close on the axis in one
+// triangle per step, its element along the axis makes none; a new conversion replaces the
+// set's content, and a solid without steps leaves the set empty.
+TEST(RvlToFacets, FullTurnsCloseOnTheAxis)
+{
+    RvlPtr part = Polygon({{0, 0}, {10, 0}, {10, 5}, {0, 5}});
+    FacetsPtr set(slCreateFacets(0));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(slCnvRvlToFacets(set.get(), part.get(), 2.0), 0);
+        EXPECT_EQ(slGetFacetsCount(set.get()), 72 * (1 + 2 + 1)) << round;
+    }
+    const double v = SectorVolume(0, 10, 5, 72, 5);
+    EXPECT_NEAR(ClosedVolume(set.get()), v, v * 1e-9);
+    EXPECT_NEAR(set->boxMax.z, 7.0, 1e-12) << "shifted by 2";
+    part->stepCount = 0;
+    EXPECT_EQ(slCnvRvlToFacets(set.get(), part.get(), 0), 0);
+    EXPECT_EQ(slGetFacetsCount(set.get()), 0);
+    RvlPtr none(slCreateRvl());
+    EXPECT_EQ(slCnvRvlToFacets(set.get(), none.get(), 0), -1);
+}
+
 TEST(RvlToDivFacets, ProfilesTooSmallAreRefused)
 {
     FacetsPtr set(slCreateFacets(0));
