@@ -6,6 +6,7 @@
 #include "brep/brep_internal.h"
 #include "sl_box.h"
 #include "sl_brep.h"
+#include "sl_sweep.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_stl.h"
@@ -131,6 +132,18 @@ SL_API long slBuildBrepStl(tagBreps* s, const wchar_t* path, long colour, txpos 
     if (long read = slBuildFacetSTL(mesh, path, colour, position); read != 0) {
         slDestroyFacet(mesh);
         return read;
+    }
+    return ConvertMesh(s, mesh);
+}
+
+SL_API long slBuildBrepSweep(tagBreps* s, const wchar_t* path, long colour, txpos position)
+{
+    SLfacet* mesh = slCreateFacet();
+    if (mesh == nullptr)
+        return -6;
+    if (long built = slBuildFacetSweep(mesh, path, colour, position); built != 0) {
+        slDestroyFacet(mesh);
+        return built;
     }
     return ConvertMesh(s, mesh);
 }

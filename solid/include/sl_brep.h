@@ -202,6 +202,8 @@ SL_API long slBuildBrepRvl(tagBreps* solid, const wchar_t* path, long divisions,
 SL_API long slBuildBrepDividedBox(tagBreps* solid, double dx, double dy, double dz, long nx, long ny,
                                   long nz, long colour, txpos centre);
 SL_API long slBuildBrepStl(tagBreps* solid, const wchar_t* path, long colour, txpos position);
+// The outline of a sweep definition file extruded between its levels.
+SL_API long slBuildBrepSweep(tagBreps* solid, const wchar_t* path, long colour, txpos position);
 
 // --- files -------------------------------------------------------------------------------
 // The solid record as files store it (176 bytes, little-endian, table references 0).
