@@ -266,6 +266,24 @@ SL_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);
 // 0x10000000 names each facet or wel by its index and leaves the render state alone.
 // -1 for a null solid, else 0.
 SL_API long slShowBrep(long flags, const tagBreps* solid);
+
+// Shells: a list of solids drawn together; the nodes do not own their solids.
+struct tagBrepLists {
+    tagBreps* brep;
+    tagBrepLists* next;
+};
+// A zeroed node; null when memory is short.
+SL_API tagBrepLists* slCreateBrepList();
+// Splits the solid into its connected shells, each a new solid the caller destroys: the head
+// gets the last shell, the nodes after it the others from the last to the first. 0; -1 for a
+// null argument or a wel or vertex shared by two shells; -6 for memory (nothing is kept).
+SL_API long slBuildBrepList(tagBrepLists* head, const tagBreps* solid);
+// Draws every solid of the list as slShowBrep does; 0.
+SL_API long slShowBrepList(long flags, const tagBrepLists* list);
+SL_API long slCountBrepList(const tagBrepLists* list);
+// Frees the nodes, not their solids; null.
+SL_API tagBrepLists* slDestroyBrepList(tagBrepLists* list);
+
 // The angle (degrees, 30 at start) between facet normals above which an edge is sharp;
 // -1 for a negative angle or a null out.
 SL_API long slSetCharAngleBrep(double angle);
