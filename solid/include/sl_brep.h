@@ -266,6 +266,15 @@ SL_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);
 // 0x10000000 names each facet or wel by its index and leaves the render state alone.
 // -1 for a null solid, else 0.
 SL_API long slShowBrep(long flags, const tagBreps* solid);
+// The solid clipped by the plane through point (what the normal points to is cut away),
+// the cut face filled in the colour when it is 0 or more; slShowBrep's status, else 0.
+SL_API long slShowBrepSection(const tagBreps* solid, long colour, txpos point, txpos normal);
+// The point under the screen point (top-left origin) on the facet's plane and the facet's
+// normal (turned round when its shading normal faces the other way): 1 when the pick ray
+// meets the plane from the front, else 0 with nothing written.
+struct tagSLintpos;
+SL_API long slGetBrepPickResult(const tagBreps* solid, const tagBrepFacets* facet, tagSLintpos screen, txpos* point,
+                                txpos* normal);
 
 // Shells: a list of solids drawn together; the nodes do not own their solids.
 struct tagBrepLists {
