@@ -251,6 +251,9 @@ SL_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double zShift);
 // than three or a profile lying on the axis, the tessellator's code when the area fails.
 SL_API long slCnvRvlToDivFacets(tagfacets* set, const tagRvls* rvl, double a, double b, long sectors, long outward,
                                 long helix, txpos pitch);
+// The same triangles added to the mesh (-1 without elements or for a null mesh).
+SL_API long slCnvRvlToDivFacet(SLfacet* mesh, const tagRvls* rvl, double a, double b, long sectors, long outward,
+                               long helix, txpos pitch);
 
 // --- turning profiles of B-reps and meshes -----------------------------------------------
 // The outline the shape sweeps turning about the line x = 0, y = -offset (B-rep) or the Z

@@ -225,11 +225,14 @@ SL_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* solid, double zShift
     return CopyIntoSet(set, builder.Triangles());
 }
 
-SL_API long slCnvRvlToDivFacets(tagfacets* set, const tagRvls* solid, double a, double b, long sectors, long outward,
-                                long helix, txpos pitch)
+namespace {
+
+// The triangles of the divided revolution; 0, or the status that refuses the profile.
+long DivFacetTriangles(const tagRvls* solid, double a, double b, long sectors, long outward, long helix, txpos pitch,
+                       long emptyStatus, std::vector<Triangle>* out)
 {
     if (!solid || !solid->forms)
-        return kSlErrNoMemory;
+        return emptyStatus;
     std::vector<Element> elements;
     for (const tagRvlForms* f = solid->forms; f; f = f->next)
         elements.push_back({f->start, f->end, f->startNormal, f->endNormal, f->color});
@@ -246,5 +249,32 @@ SL_API long slCnvRvlToDivFacets(tagfacets* set, const tagRvls* solid, double a, 
     builder.Caps(elements, caps);
     if (sectors > 0)
         builder.Side(elements, sectors);
-    return CopyIntoSet(set, builder.Triangles());
+    *out = builder.Triangles();
+    return 0;
+}
+
+} // namespace
+
+SL_API long slCnvRvlToDivFacets(tagfacets* set, const tagRvls* solid, double a, double b, long sectors, long outward,
+                                long helix, txpos pitch)
+{
+    std::vector<Triangle> triangles;
+    if (const long status =
+            DivFacetTriangles(solid, a, b, sectors, outward, helix, pitch, kSlErrNoMemory, &triangles);
+        status != 0)
+        return status;
+    return CopyIntoSet(set, triangles);
+}
+
+SL_API long slCnvRvlToDivFacet(SLfacet* mesh, const tagRvls* solid, double a, double b, long sectors, long outward,
+                               long helix, txpos pitch)
+{
+    std::vector<Triangle> triangles;
+    if (const long status = DivFacetTriangles(solid, a, b, sectors, outward, helix, pitch, kSlErrGeneral, &triangles);
+        status != 0)
+        return status;
+    for (const Triangle& t : triangles)
+        if (const long status = slAddFacet(mesh, t.v, t.n, 3, t.attribute, 1); status != 0)
+            return status;
+    return slSetMinMaxFacet(mesh);
 }

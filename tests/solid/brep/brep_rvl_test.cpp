@@ -215,6 +215,21 @@ TEST(RvlToFacets, FullTurnsCloseOnTheAxis)
     EXPECT_EQ(slCnvRvlToFacets(set.get(), none.get(), 0), -1);
 }
 
+// The mesh form holds the same closed surface; it refuses a profile without elements with -1.
+TEST(RvlToDivFacets, MeshFormHoldsTheSameSurface)
+{
+    RvlPtr ring = Polygon({{10, 0}, {20, 0}, {20, 5}, {10, 5}});
+    std::unique_ptr<SLfacet, decltype(&slDestroyFacet)> mesh(slCreateFacet(), slDestroyFacet);
+    ASSERT_EQ(slCnvRvlToDivFacet(mesh.get(), ring.get(), 0, 90, 18, 1, 0, {0, 0, 0}), 0);
+    BrepPtr s = NewBrep();
+    ASSERT_EQ(slCnvFacetToBrep(s.get(), mesh.get()), 0);
+    EXPECT_EQ(brCHECKtopology(s.get()), nullptr);
+    const double v = SectorVolume(10, 20, 5, 18, 5);
+    EXPECT_NEAR(slVolumeBrep(s.get()), v, v * 1e-9);
+    RvlPtr none(slCreateRvl());
+    EXPECT_EQ(slCnvRvlToDivFacet(mesh.get(), none.get(), 0, 90, 18, 1, 0, {0, 0, 0}), -1);
+}
+
 TEST(RvlToDivFacets, ProfilesTooSmallAreRefused)
 {
     FacetsPtr set(slCreateFacets(0));
