@@ -104,17 +104,26 @@ static long ConvertMesh(tagBreps* s, SLfacet* mesh)
     return brSetFacetPlaneUnitNrm(s);
 }
 
-SL_API long slBuildBrepDividedBox(tagBreps* s, double dx, double dy, double dz, long nx, long ny, long nz,
-                                  long colour, txpos centre)
+// A mesh made by `build` converted into the solid; -6 when the mesh cannot be made.
+template <typename Build>
+static long BuildFromMesh(tagBreps* s, Build build)
 {
     SLfacet* mesh = slCreateFacet();
     if (mesh == nullptr)
         return -6;
-    if (long built = slBuildFacetDividedBox(mesh, dx, dy, dz, nx, ny, nz, colour, centre); built != 0) {
+    if (long built = build(mesh); built != 0) {
         slDestroyFacet(mesh);
         return built;
     }
-    if (long status = ConvertMesh(s, mesh); status != 0)
+    return ConvertMesh(s, mesh);
+}
+
+SL_API long slBuildBrepDividedBox(tagBreps* s, double dx, double dy, double dz, long nx, long ny, long nz,
+                                  long colour, txpos centre)
+{
+    const long status = BuildFromMesh(
+        s, [&](SLfacet* mesh) { return slBuildFacetDividedBox(mesh, dx, dy, dz, nx, ny, nz, colour, centre); });
+    if (status != 0)
         return status;
     long wrong = -1;
     if (brIsRightVrtxFacet(s, &wrong) != 1 || brIsRightWelFacet(s, &wrong) != 1)
@@ -126,26 +135,12 @@ SL_API long slBuildBrepStl(tagBreps* s, const wchar_t* path, long colour, txpos 
 {
     if (path == nullptr)
         return -5;
-    SLfacet* mesh = slCreateFacet();
-    if (mesh == nullptr)
-        return -6;
-    if (long read = slBuildFacetSTL(mesh, path, colour, position); read != 0) {
-        slDestroyFacet(mesh);
-        return read;
-    }
-    return ConvertMesh(s, mesh);
+    return BuildFromMesh(s, [&](SLfacet* mesh) { return slBuildFacetSTL(mesh, path, colour, position); });
 }
 
 SL_API long slBuildBrepSweep(tagBreps* s, const wchar_t* path, long colour, txpos position)
 {
-    SLfacet* mesh = slCreateFacet();
-    if (mesh == nullptr)
-        return -6;
-    if (long built = slBuildFacetSweep(mesh, path, colour, position); built != 0) {
-        slDestroyFacet(mesh);
-        return built;
-    }
-    return ConvertMesh(s, mesh);
+    return BuildFromMesh(s, [&](SLfacet* mesh) { return slBuildFacetSweep(mesh, path, colour, position); });
 }
 
 namespace {
