@@ -9,6 +9,9 @@
 #include "txl_types.h"
 
 struct tagfacets;
+struct SLg2arc;
+struct SLg2lseg;
+struct SLg2sol;
 class tagToolShape;
 struct tagBiteShape;
 class CTxlToolShapeEx;
@@ -177,6 +180,12 @@ public:
     // 0 when the tip line meets shank segments 0 and 1 once each; else -1, both reshaped
     // lines empty.
     long ReshapeLine();
+    // The tip segment from a to b (an arc with b's radius when b is one) met with a shank
+    // segment: the points inside both go into the solution with its status; always 0.
+    static long IntersectionShapeParams(SLg2sol* solution, const SLg2arc& shankArc, const udefparam& a,
+                                        const udefparam& b);
+    static long IntersectionShapeParams(SLg2sol* solution, const SLg2lseg& shankLine, const udefparam& a,
+                                        const udefparam& b);
     // The reshaped shank line as items, without its last element when dropLast is set.
     void GetReshapeShankLine(std::vector<udefps>& items, bool dropLast) const;
 

@@ -8,6 +8,7 @@
 #include "sl_bass.h"
 #include "sl_bass_build.h"
 #include "sl_bass_subtract.h"
+#include "sl_brep.h"
 #include "sl_facets.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
@@ -68,13 +69,12 @@ long ProfileFacets(const tagRvls* profile, Facets* out)
 {
     if (!profile || !profile->forms)
         return kTxlStockErrArgument;
-    std::unique_ptr<SLfacet, decltype(&slDestroyFacet)> mesh(slCreateFacet(), slDestroyFacet);
-    if (!mesh)
+    Facets facets(slCreateFacets(0));
+    if (!facets)
         return kTxlStockErrMemory;
-    if (const long status = slCnvRvlToFacet(mesh.get(), profile, 0))
+    if (const long status = slCnvRvlToFacets(facets.get(), profile, 0))
         return status;
-    Facets facets(slConvFacetToFacets(mesh.get()));
-    if (!facets || facets->triangleCount <= 0)
+    if (facets->triangleCount <= 0)
         return kTxlStockErrArgument;
     *out = std::move(facets);
     return 0;

@@ -54,20 +54,6 @@ Segment SegmentOf(const udefparam& from, const udefparam& to)
     return s;
 }
 
-SLg2sol Intersect(const Segment& a, const Segment& b)
-{
-    SLg2sol sol{};
-    if (a.arc && b.arc)
-        slG2SolArcXArc(&a.arcShape, &b.arcShape, &sol);
-    else if (a.arc)
-        slG2SolArcXLSeg(&a.arcShape, &b.line, &sol, kBoundedSegments);
-    else if (b.arc)
-        slG2SolArcXLSeg(&b.arcShape, &a.line, &sol, kBoundedSegments);
-    else
-        slG2SolLSegXLSeg(&a.line, &b.line, &sol, kBoundedSegments);
-    return sol;
-}
-
 struct Crossing {
     double x, z;
     long tipIndex;
@@ -91,7 +77,11 @@ std::vector<Crossing> Crossings(const std::vector<udefparam>& tip, const std::ve
     for (size_t j = 0; j < n; ++j) {
         const Segment shankSegment = SegmentOf(shank[j], shank[(j + 1) % n]);
         for (size_t k = 0; k < m; ++k) {
-            const SLg2sol sol = Intersect(shankSegment, SegmentOf(tip[k], tip[(k + 1) % m]));
+            SLg2sol sol{};
+            if (shankSegment.arc)
+                tagToolList::IntersectionShapeParams(&sol, shankSegment.arcShape, tip[k], tip[(k + 1) % m]);
+            else
+                tagToolList::IntersectionShapeParams(&sol, shankSegment.line, tip[k], tip[(k + 1) % m]);
             if (sol.code != kSlG2Found)
                 continue;
             for (int i = 0; i < sol.count && i < 2; ++i)
@@ -103,6 +93,28 @@ std::vector<Crossing> Crossings(const std::vector<udefparam>& tip, const std::ve
 }
 
 } // namespace
+
+long tagToolList::IntersectionShapeParams(SLg2sol* solution, const SLg2arc& shankArc, const udefparam& a,
+                                          const udefparam& b)
+{
+    const Segment tip = SegmentOf(a, b);
+    if (tip.arc)
+        slG2SolArcXArc(&shankArc, &tip.arcShape, solution);
+    else
+        slG2SolArcXLSeg(&shankArc, &tip.line, solution, kBoundedSegments);
+    return 0;
+}
+
+long tagToolList::IntersectionShapeParams(SLg2sol* solution, const SLg2lseg& shankLine, const udefparam& a,
+                                          const udefparam& b)
+{
+    const Segment tip = SegmentOf(a, b);
+    if (tip.arc)
+        slG2SolArcXLSeg(&tip.arcShape, &shankLine, solution, kBoundedSegments);
+    else
+        slG2SolLSegXLSeg(&shankLine, &tip.line, solution, kBoundedSegments);
+    return 0;
+}
 
 std::vector<udefparam> ConvertUdefps(const std::vector<udefps>& items)
 {

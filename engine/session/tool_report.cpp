@@ -103,13 +103,13 @@ ReportFigures toolFigures(const std::vector<ReportEntry>& entries, int32_t numbe
 
 bool tileStockMode() { return (engState().modeFlags & kModeMaskTileStock) != 0; }
 
-double optimisedLength(const tagToolList& tool)
+double toolOptimLength(const tagToolList& tool)
 {
     const RunOptions& o = runOptions();
     return (o.optOutputs & kOptT) ? tool.toolAllowance + o.optValues[kOptToolMargin] : 0.0;
 }
 
-double optimisedEdgeLength(const tagToolList& tool)
+double toolOptimEdgeLength(const tagToolList& tool)
 {
     const RunOptions& o = runOptions();
     return (o.optOutputs & kOptT) && !tileStockMode() ? tool.edgeAllowance + o.optValues[kOptEdge] : 0.0;
@@ -137,9 +137,9 @@ bool writeTool(LineWriter& out, const tagToolList& tool, const std::vector<Repor
     double used = 0.0;
     if (toolLifeUsed(tool, used) && !out.Write(label(753) + L"    " + length(used)))
         return false;
-    if (!tileStockMode() && !out.Write(label(727) + L"      " + length(optimisedEdgeLength(tool))))
+    if (!tileStockMode() && !out.Write(label(727) + L"      " + length(toolOptimEdgeLength(tool))))
         return false;
-    return out.Write(label(728) + L"    " + length(optimisedLength(tool)));
+    return out.Write(label(728) + L"    " + length(toolOptimLength(tool)));
 }
 
 bool reported(const tagToolList& tool) { return tool.letter == L'T' && tool.inUse != 0 && tool.number != -1; }

@@ -6,6 +6,7 @@
 #include "brep/brep_internal.h"
 #include "sl_box.h"
 #include "sl_brep.h"
+#include "sl_sweep.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "sl_stl.h"
@@ -103,17 +104,26 @@ static long ConvertMesh(tagBreps* s, SLfacet* mesh)
     return brSetFacetPlaneUnitNrm(s);
 }
 
-SL_API long slBuildBrepDividedBox(tagBreps* s, double dx, double dy, double dz, long nx, long ny, long nz,
-                                  long colour, txpos centre)
+// A mesh made by `build` converted into the solid; -6 when the mesh cannot be made.
+template <typename Build>
+static long BuildFromMesh(tagBreps* s, Build build)
 {
     SLfacet* mesh = slCreateFacet();
     if (mesh == nullptr)
         return -6;
-    if (long built = slBuildFacetDividedBox(mesh, dx, dy, dz, nx, ny, nz, colour, centre); built != 0) {
+    if (long built = build(mesh); built != 0) {
         slDestroyFacet(mesh);
         return built;
     }
-    if (long status = ConvertMesh(s, mesh); status != 0)
+    return ConvertMesh(s, mesh);
+}
+
+SL_API long slBuildBrepDividedBox(tagBreps* s, double dx, double dy, double dz, long nx, long ny, long nz,
+                                  long colour, txpos centre)
+{
+    const long status = BuildFromMesh(
+        s, [&](SLfacet* mesh) { return slBuildFacetDividedBox(mesh, dx, dy, dz, nx, ny, nz, colour, centre); });
+    if (status != 0)
         return status;
     long wrong = -1;
     if (brIsRightVrtxFacet(s, &wrong) != 1 || brIsRightWelFacet(s, &wrong) != 1)
@@ -125,14 +135,12 @@ SL_API long slBuildBrepStl(tagBreps* s, const wchar_t* path, long colour, txpos 
 {
     if (path == nullptr)
         return -5;
-    SLfacet* mesh = slCreateFacet();
-    if (mesh == nullptr)
-        return -6;
-    if (long read = slBuildFacetSTL(mesh, path, colour, position); read != 0) {
-        slDestroyFacet(mesh);
-        return read;
-    }
-    return ConvertMesh(s, mesh);
+    return BuildFromMesh(s, [&](SLfacet* mesh) { return slBuildFacetSTL(mesh, path, colour, position); });
+}
+
+SL_API long slBuildBrepSweep(tagBreps* s, const wchar_t* path, long colour, txpos position)
+{
+    return BuildFromMesh(s, [&](SLfacet* mesh) { return slBuildFacetSweep(mesh, path, colour, position); });
 }
 
 namespace {

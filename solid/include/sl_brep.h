@@ -202,6 +202,8 @@ SL_API long slBuildBrepRvl(tagBreps* solid, const wchar_t* path, long divisions,
 SL_API long slBuildBrepDividedBox(tagBreps* solid, double dx, double dy, double dz, long nx, long ny,
                                   long nz, long colour, txpos centre);
 SL_API long slBuildBrepStl(tagBreps* solid, const wchar_t* path, long colour, txpos position);
+// The outline of a sweep definition file extruded between its levels.
+SL_API long slBuildBrepSweep(tagBreps* solid, const wchar_t* path, long colour, txpos position);
 
 // --- files -------------------------------------------------------------------------------
 // The solid record as files store it (176 bytes, little-endian, table references 0).
@@ -239,6 +241,19 @@ SL_API long slCnvRvlPrimToBrep(tagBreps* solid, const tagRvls* rvl, long divisio
 // Any profile: a ring directly, others through slCnvRvlPrimToBrep.
 SL_API long slCnvRvlToBrep(tagBreps* solid, const tagRvls* rvl, long divisions, txpos position,
                            const tagSLm4x4s* matrix);
+// The profile's full turn in the solid's steps, the z shift added, into the set (its content
+// replaced; no steps: empty, 0). -1 for a null set or solid or one without elements.
+SL_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double zShift);
+// The profile turned from angle a to b (degrees; b < a turns clockwise) in the given sectors,
+// closed by its area at both ends, into the set (its content replaced). With the helix flag
+// the profile advances by pitch every full turn, |angle| / 360 of it at each angle. outward 0
+// reverses every normal (the triangles' winding stays). -6 without elements, -1 for fewer
+// than three or a profile lying on the axis, the tessellator's code when the area fails.
+SL_API long slCnvRvlToDivFacets(tagfacets* set, const tagRvls* rvl, double a, double b, long sectors, long outward,
+                                long helix, txpos pitch);
+// The same triangles added to the mesh (-1 without elements or for a null mesh).
+SL_API long slCnvRvlToDivFacet(SLfacet* mesh, const tagRvls* rvl, double a, double b, long sectors, long outward,
+                               long helix, txpos pitch);
 
 // --- turning profiles of B-reps and meshes -----------------------------------------------
 // The outline the shape sweeps turning about the line x = 0, y = -offset (B-rep) or the Z
@@ -254,6 +269,33 @@ SL_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);
 // 0x10000000 names each facet or wel by its index and leaves the render state alone.
 // -1 for a null solid, else 0.
 SL_API long slShowBrep(long flags, const tagBreps* solid);
+// The solid clipped by the plane through point (what the normal points to is cut away),
+// the cut face filled in the colour when it is 0 or more; slShowBrep's status, else 0.
+SL_API long slShowBrepSection(const tagBreps* solid, long colour, txpos point, txpos normal);
+// The point under the screen point (top-left origin) on the facet's plane and the facet's
+// normal (turned round when its shading normal faces the other way): 1 when the pick ray
+// meets the plane from the front, else 0 with nothing written.
+struct tagSLintpos;
+SL_API long slGetBrepPickResult(const tagBreps* solid, const tagBrepFacets* facet, tagSLintpos screen, txpos* point,
+                                txpos* normal);
+
+// Shells: a list of solids drawn together; the nodes do not own their solids.
+struct tagBrepLists {
+    tagBreps* brep;
+    tagBrepLists* next;
+};
+// A zeroed node; null when memory is short.
+SL_API tagBrepLists* slCreateBrepList();
+// Splits the solid into its connected shells, each a new solid the caller destroys: the head
+// gets the last shell, the nodes after it the others from the last to the first. 0; -1 for a
+// null argument or a wel or vertex shared by two shells; -6 for memory (nothing is kept).
+SL_API long slBuildBrepList(tagBrepLists* head, const tagBreps* solid);
+// Draws every solid of the list as slShowBrep does; 0.
+SL_API long slShowBrepList(long flags, const tagBrepLists* list);
+SL_API long slCountBrepList(const tagBrepLists* list);
+// Frees the nodes, not their solids; null.
+SL_API tagBrepLists* slDestroyBrepList(tagBrepLists* list);
+
 // The angle (degrees, 30 at start) between facet normals above which an edge is sharp;
 // -1 for a negative angle or a null out.
 SL_API long slSetCharAngleBrep(double angle);

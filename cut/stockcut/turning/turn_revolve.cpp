@@ -1,77 +1,25 @@
-// Polygon services of the tile-stock turning and the solid a convex polygon sweeps as it
-// turns about the axis: side faces between consecutive angles, and two fan-triangulated
-// caps where the revolve starts and ends.
+// Polygon services of the tile-stock turning and the solid a polygon sweeps as it turns
+// about the axis.
 #include "stockcut/turning/turn_revolve.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "sl_brep.h"
 #include "sl_facets.h"
+#include "sl_matrix.h"
+#include "sl_rvl.h"
+#include "sl_rvl_ops.h"
 
 namespace turncut {
 namespace {
 
 constexpr double kDegree = M_PI / 180.0;
-constexpr double kTinyArea2 = 1e-24;
 constexpr double kCollinear = 1e-12;
 
 double Cross(const ZX& o, const ZX& a, const ZX& b)
 {
     return (a.z - o.z) * (b.x - o.x) - (a.x - o.x) * (b.z - o.z);
-}
-
-txpos Sub(const txpos& a, const txpos& b)
-{
-    return txpos{a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-txpos CrossV(const txpos& a, const txpos& b)
-{
-    return txpos{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-double Dot(const txpos& a, const txpos& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-struct Triangle {
-    txpos v[3];
-    txpos n;
-};
-
-// The triangle wound so that its normal agrees with outward; nothing for a sliver.
-void AddTriangle(std::vector<Triangle>* out, txpos a, txpos b, txpos c, const txpos& outward)
-{
-    txpos n = CrossV(Sub(b, a), Sub(c, a));
-    const double area2 = Dot(n, n);
-    if (area2 < kTinyArea2)
-        return;
-    if (Dot(n, outward) < 0) {
-        std::swap(b, c);
-        n = txpos{-n.x, -n.y, -n.z};
-    }
-    const double length = std::sqrt(area2);
-    out->push_back({{a, b, c}, txpos{n.x / length, n.y / length, n.z / length}});
-}
-
-// A polygon point turned to the angle and moved on by the helix.
-txpos Turned(const ZX& p, double degrees, const Revolve& r)
-{
-    const double f = degrees / 360.0;
-    const double radius = p.x + f * r.advanceX;
-    const double angle = (degrees + r.turn) * kDegree;
-    return txpos{radius * std::cos(angle), radius * std::sin(angle), p.z + f * r.advanceZ};
-}
-
-void AddCap(std::vector<Triangle>* out, const Polygon& p, double degrees, const Revolve& r, double side)
-{
-    // Out of the solid at this end: against the turning direction at the start, along it at the end.
-    const double angle = (degrees + r.turn) * kDegree;
-    const txpos outward{side * std::sin(angle), side * -std::cos(angle), 0};
-    const txpos first = Turned(p[0], degrees, r);
-    for (size_t i = 1; i + 1 < p.size(); ++i)
-        AddTriangle(out, first, Turned(p[i], degrees, r), Turned(p[i + 1], degrees, r), outward);
 }
 
 } // namespace
@@ -188,34 +136,28 @@ std::vector<Polygon> Triangulate(Polygon p)
     return triangles;
 }
 
-tagfacets* RevolveConvex(const Polygon& p, const Revolve& r, long colour)
+tagfacets* RevolvePolygon(const Polygon& p, const Revolve& r, long colour)
 {
-    std::vector<Triangle> triangles;
-    const long steps = std::max(1L, r.steps);
-    const double step = (r.a1 - r.a0) / static_cast<double>(steps);
-    const size_t n = p.size();
-    for (long k = 0; k < steps; ++k) {
-        const double t0 = r.a0 + k * step, t1 = k + 1 == steps ? r.a1 : r.a0 + (k + 1) * step;
-        const double tm = (0.5 * (t0 + t1) + r.turn) * kDegree;
-        for (size_t i = 0; i < n; ++i) {
-            const ZX& a = p[i];
-            const ZX& b = p[(i + 1) % n];
-            // Clockwise polygon: the outside of edge a-b lies to its left, (dz, -dx) turned.
-            const double dz = b.z - a.z, dx = b.x - a.x;
-            const txpos outward{dz * std::cos(tm), dz * std::sin(tm), -dx};
-            const txpos a0 = Turned(a, t0, r), a1 = Turned(a, t1, r), b0 = Turned(b, t0, r), b1 = Turned(b, t1, r);
-            AddTriangle(&triangles, a0, a1, b1, outward);
-            AddTriangle(&triangles, a0, b1, b0, outward);
-        }
-    }
-    AddCap(&triangles, p, r.a0, r, 1.0);
-    AddCap(&triangles, p, r.a1, r, -1.0);
-    tagfacets* set = slCreateFacets(static_cast<long>(triangles.size()));
-    if (!set)
+    tagRvls* profile = slCreateRvl();
+    if (!profile)
         return nullptr;
-    for (size_t t = 0; t < triangles.size(); ++t) {
-        const Triangle& tr = triangles[t];
-        slInputFposFacets(set, static_cast<long>(t), tr.v[0], tr.v[1], tr.v[2], tr.n, tr.n, tr.n, colour, 0);
+    long status = 0;
+    for (size_t i = 0; i < p.size() && status == 0; ++i) {
+        const ZX& a = p[i];
+        const ZX& b = p[(i + 1) % p.size()];
+        status = slPutRvlForm(&profile->forms, kRvlLine, {a.x, 0, a.z}, {b.x, 0, b.z}, {}, colour, 0, tagRvlAux{}, 1);
+    }
+    // the cut's normals face out of what stays: away from the revolved solid
+    const txpos advance{r.advanceX, 0, r.advanceZ};
+    const bool helix = r.advanceX != 0 || r.advanceZ != 0;
+    tagfacets* set = status == 0 ? slCreateFacets(0) : nullptr;
+    if (set && slCnvRvlToDivFacets(set, profile, r.a0, r.a1, std::max(1L, r.steps), 0, helix ? 1 : 0, advance) != 0)
+        set = slDestroyFacets(set);
+    slDestroyRvl(profile);
+    if (set && r.turn != 0) {
+        tagSLm4x4s turn;
+        slM4x4pRotZ(&turn, (360.0 - r.turn) * kDegree);
+        slMultiM4x4Facets(set, &turn);
     }
     return set;
 }

@@ -24,17 +24,17 @@ std::vector<Polygon> Triangulate(Polygon p);
 // Whether two edges of the closed polygon cross (neighbours sharing their corner aside).
 bool SelfCrossing(const Polygon& p);
 
-// One revolve of a convex polygon about the Z axis from angle a0 to a1 (degrees) in the
-// given steps, closed by the polygon at both ends; with a helical advance (dz, dx per full
-// turn, measured from angle 0) the polygon moves on as it turns; the whole solid is then
-// turned about Z by `turn` degrees. Null when there is no memory; the triangles face out
-// of the solid.
+// One revolve of a polygon of the turning plane (clockwise, z right, x up) about the Z axis
+// from angle a0 to a1 (degrees) in the given steps, closed by the polygon at both ends; with
+// a helical advance (dz, dx per full turn, measured from angle 0) the polygon moves on as it
+// turns; the whole solid is then turned about Z by `turn` degrees. Its normals face away
+// from the solid, out of the stock the revolve is cut from. Null when it cannot be made.
 struct Revolve {
     double a0, a1;
     long steps;
     double advanceZ = 0, advanceX = 0;
     double turn = 0;
 };
-tagfacets* RevolveConvex(const Polygon& p, const Revolve& r, long colour);
+tagfacets* RevolvePolygon(const Polygon& p, const Revolve& r, long colour);
 
 } // namespace turncut

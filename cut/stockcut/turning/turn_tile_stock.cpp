@@ -166,7 +166,7 @@ struct RevolveTarget {
 // Hands one revolve to the subtraction (the facets are copied there) or the feature search.
 long Subtract(RevolveTarget& target, const Polygon& profile, const Revolve& r, long colour)
 {
-    FacetsPtr set(turncut::RevolveConvex(profile, r, colour));
+    FacetsPtr set(turncut::RevolvePolygon(profile, r, colour));
     if (!set)
         return kTxlStockErrMemory;
     if (target.feature) {

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "cut/tooldata/tool_file_test_util.h"
+#include "sl_g2.h"
 #include "txl_profile_lines.h"
+#include "txl_tool.h"
 
 namespace {
 
@@ -63,6 +65,39 @@ TEST(ProfileLines, StartsAtTheLowestPointNearestTheAxis)
     EXPECT_DOUBLE_EQ(out[0].y, 1);
     EXPECT_DOUBLE_EQ(out[1].x, 3);
     EXPECT_DOUBLE_EQ(out[2].y, 2);
+}
+
+// A tip segment met with a shank segment, both as lines or the tip as an arc: only points
+// inside both segments count, and a line along the shank says so.
+TEST(ProfileLines, TipSegmentsMeetShankSegmentsInsideBoth)
+{
+    SLg2lseg shank{};
+    slG2BuildLSeg2Vrtx(&shank, 10, -20, 10, 20); // the shank's side at radius 10
+    const udefparam low{0, 5, 0, false}, across{20, 5, 0, false}, short_{5, 5, 0, false};
+    const udefparam arcEnd{20, 5, 10, true}; // a half circle of radius 10 about (10, 5)
+    const struct {
+        const char* name;
+        udefparam a, b;
+        int32_t code;
+        int count;
+    } cases[] = {
+        {"line across", low, across, kSlG2Found, 1},
+        {"line short of the shank", low, short_, kSlG2NoPoint, 0},
+        {"line along the shank", {10, 5, 0, false}, {10, 30, 0, false}, kSlG2SameLine, 0},
+        {"arc over the shank", low, arcEnd, kSlG2Found, 1},
+    };
+    for (const auto& c : cases) {
+        SLg2sol sol{};
+        EXPECT_EQ(tagToolList::IntersectionShapeParams(&sol, shank, c.a, c.b), 0) << c.name;
+        EXPECT_EQ(sol.code, c.code) << c.name;
+        if (c.code == kSlG2Found)
+            EXPECT_EQ(sol.count, c.count) << c.name;
+    }
+    SLg2arc rim{};
+    ASSERT_EQ(slG2BuildArc2Vrtx1Radius(&rim, 0, 0, 20, 0, 10), 0);
+    SLg2sol sol{};
+    EXPECT_EQ(tagToolList::IntersectionShapeParams(&sol, rim, {10, -20, 0, false}, {10, 20, 0, false}), 0);
+    EXPECT_EQ(sol.code, kSlG2Found) << "a line through the shank's arc";
 }
 
 TEST(FaceMillForms, ChamferWithATipDiameterBecomesATriangleOnTwoCylinders)

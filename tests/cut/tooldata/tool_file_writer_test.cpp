@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
@@ -64,11 +67,33 @@ TEST(ToolFileWriter, WrittenFilesReadBackAndWriteTheSameBytes)
         ExpectStableRoundTrip(DataFile(file[0], file[1]));
 }
 
+// Sets a decimal-comma locale for the numbers: the installed one, or, on a system without
+// it, one compiled from the system's locale sources into the folder (found through LOCPATH).
+bool UseDecimalCommaLocale(const TempFolder& folder)
+{
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        return true;
+    const std::string where = folder.path().string();
+    if (folder.folder().empty() || !std::filesystem::exists("/usr/share/i18n/locales/de_DE"))
+        return false;
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + where + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0)
+        return false;
+    setenv("LOCPATH", where.c_str(), 1);
+    const bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    return set;
+}
+
 TEST(ToolFileWriter, NumbersIgnoreADecimalCommaLocale)
 {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
+    const TempFolder locales{"txl-locale-"};
+    if (!UseDecimalCommaLocale(locales))
+        GTEST_SKIP() << "no decimal-comma locale installed or buildable";
+    char formatted[16];
+    std::snprintf(formatted, sizeof formatted, "%.1f", 1.5);
+    ASSERT_STREQ(formatted, "1,5") << "the locale writes decimal commas";
     ToolFileFixture file;
     ASSERT_EQ(file.Read("T1 FLAT 10.5 50 5 3\n"), 0);
     const std::string text = WriteToText(file.magazine(), file.Write("out.tol", ""));

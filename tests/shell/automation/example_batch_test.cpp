@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "automation/engine_batch_host.h"
@@ -153,6 +155,13 @@ TEST(ExampleBatch, ABadLineRunsNothing)
         << platToUtf8(errorLines(host));
 }
 
+// The volume cell of CUTVOLUME's totals line ("Total,,<volume>,..."), or -1.
+double totalCutVolume(const std::string& report)
+{
+    const size_t total = report.rfind("Total,,");
+    return total == std::string::npos ? -1.0 : std::atof(report.c_str() + total + 7);
+}
+
 // The written length of a tool line ("T1  FLAT  10.0000 <length> ..."), or -1.
 double writtenLength(const std::string& file, const std::string& head)
 {
@@ -168,18 +177,26 @@ double writtenLength(const std::string& file, const std::string& head)
 //   T1: the run starts with the tip at the stock's lower corner, so its holder must clear
 //       the whole 30 mm of the stock before the facing takes the first millimetre off.
 //   T3: drills 10 mm deep below the faced top.
-// The search stops a few hundredths above the contact.
+// The search stops a few hundredths above the contact. The longer tools only move their
+// holders away from the work: the job cut with the written file removes what the example
+// job removes with its own tool file.
 TEST(ExampleBatch, OptimisedToolFileIsWrittenAndReloads)
 {
     const TempFolder scratch{"example-batch-optim-"}, runtime{"example-optim-runtime-"}, data{"example-optim-data-"};
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
     const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
-    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc", "optimize_tools.txb", "optimize_tools_rerun.txb"});
-    for (const char* batch : {"optimize_tools.txb", "optimize_tools_rerun.txb"}) {
+    copyExampleFiles(scratch,
+                     {"job.mch", "job.tol", "job.nc", "job.txb", "optimize_tools.txb", "optimize_tools_rerun.txb"});
+    std::map<std::string, double> cutVolume;
+    for (const char* batch : {"job.txb", "optimize_tools.txb", "optimize_tools_rerun.txb"}) {
         const ProgramOutcome outcome =
             runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", batch});
         EXPECT_EQ(outcome.status, 0) << batch << "\n" << outcome.output;
+        cutVolume[batch] = totalCutVolume(readBytes(scratch.file(L"job.csv")));
+        std::filesystem::remove(platToUtf8(scratch.file(L"job.csv")));
     }
+    EXPECT_GT(cutVolume["job.txb"], 16000.0);
+    EXPECT_NEAR(cutVolume["optimize_tools_rerun.txb"], cutVolume["job.txb"], 1e-3);
     const std::string written = readBytes(scratch.file(L"job_opt.tol"));
     const struct {
         const char* head;

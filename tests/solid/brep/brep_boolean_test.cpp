@@ -186,6 +186,40 @@ TEST(BooleanBrep, CallNumberCountsEveryCall)
     EXPECT_EQ(slBooleanBrepCallId(), before + 1);
 }
 
+// The disjoint union holds two shells; the shell list splits them into two closed solids,
+// the box of the higher facet numbers first, and leaves the union as it was.
+TEST(BrepShells, DisjointShellsBecomeSolidsOfTheirOwn)
+{
+    BrepPtr a = Box({0, 0, 0}, {10, 10, 10});
+    BrepPtr b = Box({20, 0, 0}, {30, 10, 10});
+    const BrepPtr lone = Box({0, 0, 0}, {10, 10, 10});
+    ASSERT_EQ(slBooleanBrep(a.get(), b.get(), kBrepUnion, nullptr), 1);
+    TempFolder scratch{"tx-shells-"};
+    const std::string before = FileOf(a.get(), scratch.file(L"before.brp"));
+    tagBrepLists* list = slCreateBrepList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(slCountBrepList(list), 1);
+    ASSERT_EQ(slBuildBrepList(list, a.get()), 0);
+    ASSERT_EQ(slCountBrepList(list), 2);
+    double lowest[2] = {};
+    int k = 0;
+    for (tagBrepLists* node = list; node; node = node->next, ++k) {
+        SCOPED_TRACE(k);
+        ExpectClosed(node->brep);
+        EXPECT_EQ(node->brep->vcnt, lone->vcnt);
+        EXPECT_EQ(node->brep->wcnt, lone->wcnt);
+        EXPECT_EQ(node->brep->fcnt, lone->fcnt);
+        EXPECT_NEAR(slVolumeBrep(node->brep), 1000, 1e-9);
+        lowest[k] = node->brep->minmax.minx;
+    }
+    EXPECT_GT(lowest[0], lowest[1]) << "the shell made second comes first";
+    EXPECT_EQ(FileOf(a.get(), scratch.file(L"after.brp")), before);
+    for (tagBrepLists* node = list; node; node = node->next)
+        slDestroyBrep(node->brep);
+    EXPECT_EQ(slDestroyBrepList(list), nullptr);
+    EXPECT_EQ(slBuildBrepList(nullptr, a.get()), -1);
+}
+
 TEST(BooleanBrep, DebugRetriangulationFillsTheFacet)
 {
     EXPECT_EQ(brDebug(), 0);

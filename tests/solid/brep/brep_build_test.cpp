@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "solid/brep/brep_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -133,6 +134,24 @@ TEST(BrepMeshBuilders, DividedBoxAndStlBuildClosedSolids)
     EXPECT_NEAR(slVolumeBrep(s.get()), 6000, 6000 * 1e-12);
     EXPECT_NEAR(slSurfaceBrep(s.get()), 2200, 2200 * 1e-12);
     EXPECT_EQ(slBuildBrepStl(s.get(), nullptr, 0, {}), -5);
+}
+
+// A sweep definition's outline extruded into a closed solid at the position; a file that
+// breaks the grammar builds nothing.
+TEST(BrepMeshBuilders, SweepFileBuildsTheExtrudedOutline)
+{
+    const TempFolder folder{"brep-sweep-"};
+    ASSERT_FALSE(folder.folder().empty());
+    writeBytes(folder.file(L"box.swp"), "xyplane 0 30\nfrom 0 0\nline 0 80\n100 80\n100 0\n");
+    writeBytes(folder.file(L"broken.swp"), "xyplane 0 30\nfrom 0 0\nzxplane\n");
+    BrepPtr s = NewBrep();
+    ASSERT_EQ(slBuildBrepSweep(s.get(), folder.file(L"box.swp").c_str(), 3, {5, 0, 0}), 0);
+    ExpectClosedSolid(s.get());
+    EXPECT_NEAR(slVolumeBrep(s.get()), 100 * 80 * 30, 1e-6);
+    EXPECT_NEAR(s->minmax.minx, 5, 0.02);
+    BrepPtr broken = NewBrep();
+    EXPECT_NE(slBuildBrepSweep(broken.get(), folder.file(L"broken.swp").c_str(), 3, {}), 0);
+    EXPECT_NE(slBuildBrepSweep(broken.get(), folder.file(L"missing.swp").c_str(), 3, {}), 0);
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 // through GL feedback and selection), and the characteristic angle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "sl_brep.h"
 #include "sl_color.h"
+#include "sl_view.h"
 #include "solid/support/gl_surface_fixture.h"
 
 namespace {
@@ -130,6 +133,75 @@ TEST_F(BrepDraw, SelectionNamesFacetsOrWelsByIndex)
         EXPECT_EQ(facets[i], i);
     for (GLuint i = 0; i < 24; ++i)
         EXPECT_EQ(wels[i], i);
+}
+
+// Cut open by the plane x = 0 (the +x half cut away): nothing drawn lies beyond the plane,
+// and only a colour of 0 or more fills the cut face (what feedback gives in the plane).
+TEST_F(BrepDraw, SectionKeepsTheNearSideAndFillsTheCutFace)
+{
+    glLoadIdentity(); // window x = world x + 16
+    struct Drawn {
+        int inPlane = 0;      // polygons with every corner on the cutting plane
+        float largestX = -1e9f;
+    };
+    const auto section = [this](long colour) {
+        std::vector<GLfloat> buffer(1 << 16);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        EXPECT_EQ(slShowBrepSection(box_, colour, {0, 0, 0}, {1, 0, 0}), 0);
+        const GLint used = glRenderMode(GL_RENDER);
+        Drawn d;
+        for (GLint i = 0; i < used;) {
+            if (static_cast<GLint>(buffer[static_cast<size_t>(i)]) != GL_POLYGON_TOKEN) {
+                ++i;
+                continue;
+            }
+            const auto n = static_cast<GLint>(buffer[static_cast<size_t>(i) + 1]);
+            bool flat = true;
+            for (GLint k = 0; k < n; ++k) {
+                const float x = buffer[static_cast<size_t>(i + 2 + 3 * k)];
+                d.largestX = std::max(d.largestX, x);
+                flat = flat && std::fabs(x - 16.0f) < 1e-3f;
+            }
+            d.inPlane += flat ? 1 : 0;
+            i += 2 + 3 * n;
+        }
+        return d;
+    };
+    const Drawn capped = section(0), open = section(-1);
+    EXPECT_GT(capped.inPlane, 0);
+    EXPECT_EQ(open.inPlane, 0);
+    EXPECT_LE(open.largestX, 16.0f + 1e-3f);
+    EXPECT_LE(capped.largestX, 16.0f + 1e-3f);
+    EXPECT_GT(open.largestX, 15.0f) << "the solid is drawn up to the plane";
+    EXPECT_EQ(slShowBrepSection(nullptr, 0, {0, 0, 0}, {1, 0, 0}), -1);
+}
+
+// Looking down -z at the middle of the view: the top face's facet gives the point on it and
+// its outward normal; the bottom face, seen from behind, gives nothing.
+TEST_F(BrepDraw, PickOnAFacetFacingTheViewerGivesThePointUnderTheCursor)
+{
+    glLoadIdentity();
+    const tagBrepFacets* top = nullptr;
+    const tagBrepFacets* bottom = nullptr;
+    for (int32_t i = 0; i < box_->fcnt; ++i) {
+        if (box_->ftbl[i].pnrm.z > 0.9)
+            top = &box_->ftbl[i];
+        if (box_->ftbl[i].pnrm.z < -0.9)
+            bottom = &box_->ftbl[i];
+    }
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    txpos point{}, normal{};
+    ASSERT_EQ(slGetBrepPickResult(box_, top, tagSLintpos{16, 16}, &point, &normal), 1);
+    EXPECT_NEAR(point.x, 0, 1e-6);
+    EXPECT_NEAR(point.y, 0, 1e-6);
+    EXPECT_NEAR(point.z, 5, 1e-6);
+    EXPECT_GT(normal.z, 0);
+    EXPECT_NEAR(normal.x, 0, 1e-9);
+    txpos untouched{7, 7, 7};
+    EXPECT_EQ(slGetBrepPickResult(box_, bottom, tagSLintpos{16, 16}, &untouched, nullptr), 0);
+    EXPECT_EQ(untouched.x, 7);
 }
 
 } // namespace
