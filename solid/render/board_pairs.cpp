@@ -46,17 +46,19 @@ void placeRow(const SLbass* stock, const tagBassView* r, BassVertex& v, BassVert
         const double bias = r->sumStep.y;
         if (biased && std::fabs(bias) > kTiny) {
             const double moved = d + bias;
-            if (std::trunc(moved) != std::trunc(d) || (moved < 0) != (d < 0)) {
+            if (std::floor(moved - 0.5) != std::floor(d - 0.5)) {
                 pair.fold = 1;
-                pair.foldRow = static_cast<int32_t>(d);
-                pair.foldFraction = d - pair.foldRow;
+                pair.foldRow = static_cast<int32_t>(std::floor(d - 0.5));
+                pair.foldFraction = d - 0.5 - pair.foldRow;
             }
             d = moved;
         }
     }
-    v.row = static_cast<int32_t>(d);
-    v.rowFraction = d - v.row;
     v.screen.y = d;
+    // Rows are sampled at their pixel centres: row k holds the exact rows from k to k + 1.
+    d -= 0.5;
+    v.row = static_cast<int32_t>(std::floor(d));
+    v.rowFraction = d - v.row;
     v.screen.z = pair.screenBase.z + z * r->zDepthStep;
     v.z = static_cast<int32_t>(z);
 }

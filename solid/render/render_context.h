@@ -13,6 +13,7 @@ using BassBarList = std::vector<const BassBar*>;
 struct BassRenderContext {
     const SLbass* stock = nullptr;
     tagBassView* view = nullptr;
+    const uint8_t* malformed = nullptr; // per tile: bit 0 X board, bit 1 Y board broke the chain rules
     BassBarList lists[6];
 
     BassRenderContext()

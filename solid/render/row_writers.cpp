@@ -21,7 +21,7 @@ long pixelOf(const tagBassView* r, const BassVertexPair& p, int32_t row)
 {
     if (p.pixelColumn < 0 || p.pixelColumn >= r->renderWidth)
         return -1;
-    const long index = (row - static_cast<long>(r->renderMin.y)) * r->renderWidth + p.pixelColumn;
+    const long index = (row - BassImageFirstRow(r)) * r->renderWidth + p.pixelColumn;
     return index >= 0 && index < r->renderPixels ? index : -1;
 }
 
@@ -81,20 +81,30 @@ unsigned long boardColour(const tagBassView* r, const BassVertexPair& p, int32_t
     return slBassCompGlColor(&rgb, &normal);
 }
 
-float boardDepth(const tagBassView* r, const BassVertexPair& p, int32_t s, int32_t row, float d0)
+// The window depth of a board run at a row, taken at the pixel's centre and the exact fold:
+// along the wall by the depth per row, across the flat face beyond the fold by the tile
+// diagonal's depth per row. Whole rows there would shift the depth by up to a wall row, many
+// times a tile step's depth in a steep view.
+float boardDepth(const tagBassView* r, const BassVertexPair& p, int32_t row)
 {
-    const float step = r->rowDepthStep;
-    const float ratio = std::fabs(r->sumStep.y) > kTiny ? static_cast<float>(r->sumStep.z / r->sumStep.y) : 0.0f;
     if (r->axialView)
         return static_cast<float>((r->lowNear ? p.first.z : p.second.z) * r->zDepthStep + p.screenBase.z);
-    if (!p.fold)
-        return (row - s) * step + d0;
-    const int32_t fold = p.foldRow;
-    if (r->lowNear)
-        return row <= fold ? (fold - row) * ratio + d0 : (row - fold) * step + d0;
-    if (row < fold)
-        return (row - s) * step + d0;
-    return s > fold ? (row - fold) * ratio + d0 : (row - fold) * ratio + (fold - s) * step + d0;
+    const double step = r->rowDepthStep;
+    const double ratio = std::fabs(r->sumStep.y) > kTiny ? r->sumStep.z / r->sumStep.y : 0;
+    // Exact rows less half a row: row k's centre is k here, as the vertices' rows are counted.
+    const double base = p.screenBase.z, baseRow = p.screenBase.y - 0.5, y = row;
+    double depth;
+    if (!p.fold) {
+        depth = base + (y - baseRow) * step;
+    } else {
+        const double fold = p.foldRow + p.foldFraction;
+        const double atFold = base + (fold - baseRow) * (r->lowNear && baseRow > fold ? ratio : step);
+        if (r->lowNear)
+            depth = y <= fold ? atFold + (fold - y) * ratio : atFold + (y - fold) * step;
+        else
+            depth = y < fold ? base + (y - baseRow) * step : atFold + (y - fold) * ratio;
+    }
+    return static_cast<float>(std::max(depth, r->renderMin.z));
 }
 
 } // namespace
@@ -103,23 +113,13 @@ void BassWriteBoardRows(tagBassView* r, const BassVertexPair& p, int32_t s, int3
 {
     if (r->compareSide == 1)
         return;
-    float d0 = static_cast<float>(p.screenBase.z);
-    if (!r->axialView) {
-        const double baseRow = p.screenBase.y;
-        double c = (s - baseRow) * r->rowDepthStep;
-        if (p.fold && (r->lowNear || s > p.foldRow)) {
-            const double ratio = std::fabs(r->sumStep.y) > kTiny ? r->sumStep.z / r->sumStep.y : 0;
-            c = (p.foldRow - baseRow) * (baseRow > p.foldRow ? ratio : r->rowDepthStep);
-        }
-        d0 = static_cast<float>(std::max(r->renderMin.z, p.screenBase.z + c));
-    }
     unsigned long rgb = 0;
     bool haveColour = false;
     for (int32_t row = s; row <= t; ++row) {
         const long pixel = pixelOf(r, p, row);
         if (pixel < 0)
             continue;
-        r->images.depth[pixel] = boardDepth(r, p, s, row, d0);
+        r->images.depth[pixel] = boardDepth(r, p, row);
         if ((r->flags & kBassShowPick) && row == r->pickRow)
             BassRecordPickHit(r, p);
         if (!haveColour || p.fold) {

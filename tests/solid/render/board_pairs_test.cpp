@@ -27,7 +27,8 @@ BassBarVector board(std::initializer_list<BassBar> bars)
     return v;
 }
 
-// A stock of unit Z steps and a one-column pass where a bar's Z is its screen row.
+// A stock of unit Z steps and a one-column pass where a bar at height Z has its pixel centre
+// on row Z (bases half a row up).
 class BoardPairs : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,6 +70,7 @@ TEST_F(BoardPairs, AChainOfThreeBarsGivesTwoPairsInBothDirections)
         pass_.r.lowNear = lowNear;
         pass_.r.flags = kBassShowPick;
         BassVertexPair pair{};
+        pair.screenBase.y = 0.5;
         for (auto [pickRow, z] : {std::pair{15L, 15L}, std::pair{25L, 25L}}) {
             pass_.r.pickRow = pickRow;
             pass_.r.pickFound = 0;
@@ -135,7 +137,7 @@ TEST_F(BoardPairs, ABiasAcrossARowBoundaryFoldsThePair)
         pass_.r.sumStep = {0, c.bias, 0};
         const BassBar low = bar(0x20, 10), high = bar(0x10, 20);
         BassVertexPair pair{};
-        pair.screenBase = {0, 0.5, 0};
+        pair.screenBase = {0, 1, 0};
         pair.first.bar = &low;
         pair.second.bar = &high;
         ASSERT_EQ(BassMakePairVertices(&stock_, &pass_.r, pair), 0);
@@ -168,7 +170,14 @@ protected:
     }
     BassBoardDrawers drawers() { return {{&pairs_[0], &pairs_[1], &pairs_[2]}}; }
 
-    BassVertexPair pairs_[3]{};
+    static BassVertexPair centred()
+    {
+        BassVertexPair p{};
+        p.screenBase.y = 0.5;
+        return p;
+    }
+
+    BassVertexPair pairs_[3] = {centred(), centred(), centred()};
     // Boards at distinct heights, so the rows written tell which was drawn.
     const BassBarVector first_ = board({bar(0x20, 10), bar(0x10, 14)});
     const BassBarVector second_ = board({bar(0x20, 20), bar(0x10, 24)});
@@ -201,7 +210,7 @@ TEST_F(TileBoards, OneBoardIsDrawnOnlyWhenTwoHoldBarsInTheQuadrantsOrder)
         pass_.depth.assign(100, 1.0f);
         BassInitFreeRows(rows_, 0, 99);
         for (BassVertexPair& p : pairs_)
-            p = {};
+            p = centred();
         pass_.r.quadrant = c.quadrant;
         pass_.r.boardCode = c.boardCode;
         const BassBarVector* lists[4] = {c.l1, c.l2, c.l3, c.l4};
