@@ -67,8 +67,10 @@ long imageColumn(const tagBassView* r, long column, long c)
     return column + c - (r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.x));
 }
 
-// Board-mode passes that draw the stock's colours go through the board rasteriser; views
-// along the vertical axis, pick and comparison passes and tile mode are ray cast.
+// Board-mode passes that draw the stock's colours go through the board rasteriser. Ray cast:
+// views along the vertical axis, comparison passes, tile mode, and pick passes: a board-mode
+// tile is smaller than a pixel, and the pick names the tile under the pixel's centre, which
+// the first board met at the pick row is not (up to a pixel's worth of tiles off).
 bool rasterised(const tagBassView* r)
 {
     return r->mode == kBassBoardMode && !r->axialView && !(r->flags & (kBassShowPick | kBassShowGouge | kBassShowUncut)) &&
