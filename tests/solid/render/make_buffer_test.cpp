@@ -308,17 +308,24 @@ TEST_F(MakeBufferTest, ImagesAreTheSameForAnyNumberOfWorkers)
 
 TEST_F(MakeBufferTest, MalformedBoardIsDrawnEmptyAndCountedAndBadModeFails)
 {
-    look(0);
     const BassTiles& t = *stock_->pTiles;
     const int32_t tile = BassTileNumber(t, t.nTileCntX / 2, t.nTileCntY / 2);
     // A board whose first bar closes a run instead of opening one.
     Fill(*BassBoard(stock_.get(), 0, tile),
          {Bar(1024, 100, kBarXBoard | kBarLowerSolid | kBarSign), Bar(1024, 200, kBarXBoard | kBarLowerSolid | kBarSign)});
-    RecordPtr r = render();
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->malformedBoards, 1);
-    const long centre = (r->renderHeight / 4) * r->renderWidth + r->renderWidth / 4;
-    EXPECT_LT(r->images.depth[centre], 1.0f) << "the other columns are drawn";
+    RecordPtr r;
+    // From the top and isometrically: ray cast and drawn board by board.
+    for (long plane : {0L, 3L}) {
+        SCOPED_TRACE(plane);
+        look(plane);
+        r = render();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->malformedBoards, 1);
+        const txpos w = BassProjectWorldPoint({20, 20, 30}, r.get());
+        const long pixel = (static_cast<long>(w.y) - static_cast<long>(r->renderMin.y)) * r->renderWidth +
+                           static_cast<long>(w.x) - static_cast<long>(r->renderMin.x);
+        EXPECT_LT(r->images.depth[pixel], 1.0f) << "the other columns are drawn";
+    }
 
     r->mode = 7;
     EXPECT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, 0), -1);
