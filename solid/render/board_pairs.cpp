@@ -37,30 +37,31 @@ void placeRow(const SLbass* stock, const tagBassView* r, BassVertex& v, BassVert
 {
     const double zStep = stock->pTiles->dZStep;
     v.world.z = z * zStep + stock->BassOriginInWorld.z;
-    double d;
+    v.z = static_cast<int32_t>(z);
+    v.screen.z = pair.screenBase.z + z * r->zDepthStep;
     if (pair.presetRows) {
-        d = v.screen.y;
-    } else {
-        const double rowsPerLength = zStep > kTiny ? r->rowsPerZ / zStep : 0;
-        d = (v.world.z - pair.worldBase.z) * rowsPerLength + pair.screenBase.y;
-        const double bias = r->sumStep.y;
-        if (biased && std::fabs(bias) > kTiny) {
-            const double moved = d + bias;
-            if (std::floor(moved - 0.5) != std::floor(d - 0.5)) {
-                pair.fold = 1;
-                pair.foldRow = static_cast<int32_t>(std::floor(d - 0.5));
-                pair.foldFraction = d - 0.5 - pair.foldRow;
-            }
-            d = moved;
+        // Seen along the vertical axis every height of the board falls on the walked row.
+        v.screen.y = v.row = pair.presetRow;
+        v.rowFraction = 0;
+        return;
+    }
+    const double rowsPerLength = zStep > kTiny ? r->rowsPerZ / zStep : 0;
+    double d = (v.world.z - pair.worldBase.z) * rowsPerLength + pair.screenBase.y;
+    const double bias = r->sumStep.y;
+    if (biased && std::fabs(bias) > kTiny) {
+        const double moved = d + bias;
+        if (std::floor(moved - 0.5) != std::floor(d - 0.5)) {
+            pair.fold = 1;
+            pair.foldRow = static_cast<int32_t>(std::floor(d - 0.5));
+            pair.foldFraction = d - 0.5 - pair.foldRow;
         }
+        d = moved;
     }
     v.screen.y = d;
     // Rows are sampled at their pixel centres: row k holds the exact rows from k to k + 1.
     d -= 0.5;
     v.row = static_cast<int32_t>(std::floor(d));
     v.rowFraction = d - v.row;
-    v.screen.z = pair.screenBase.z + z * r->zDepthStep;
-    v.z = static_cast<int32_t>(z);
 }
 
 // The bar closing its run on the walk's side carries the flat face across the board.

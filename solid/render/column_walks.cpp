@@ -207,15 +207,110 @@ long BassCheckSectionTile(const BassRenderContext& c, long column, long row, int
     return 0 <= a && a < d ? 0 : -1;
 }
 
-long BassWalkColumnBoards(BassRenderContext& c, long column, BassFreeRowList& rows)
+namespace {
+
+// Every row of the column free, and the column cleared first in an incremental pass. False
+// without a stock or walk tables.
+bool beginColumn(BassRenderContext& c, long column, BassFreeRowList& rows)
 {
-    tagBassView* r = c.view;
-    if (!r || !c.stock || !r->startTable || !r->walkTable)
-        return -1;
+    const tagBassView* r = c.view;
+    if (!r || !c.stock || !r->startTable || !r->walkTable || r->startCount < 1 || r->walkCount < 1)
+        return false;
     const long firstRow = BassImageFirstRow(r);
     BassInitFreeRows(rows, static_cast<int32_t>(firstRow), static_cast<int32_t>(firstRow + r->renderHeight - 1));
     if (r->flags & kBassShowIncremental)
         clearColumn(c, column);
+    return true;
+}
+
+// Seen along the vertical axis: the start entry whose tile spans the column's pixel centre
+// across the image, or -1 when the centre lies beside every one (the column misses the grid).
+long axialStartEntry(const tagBassView* r, long column)
+{
+    const long last = r->startCount - 1;
+    const double x = BassImageFirstColumn(r) + column + 0.5;
+    auto low = [&](long e) {
+        const long c = r->walkOrigin.column + r->startTable[e][0], w = r->walkOrigin.row + r->startTable[e][1];
+        return r->baseCorner.x + c * r->stepX.x + w * r->stepY.x + std::min(0.0, r->stepX.x) + std::min(0.0, r->stepY.x);
+    };
+    const double width = std::fabs(r->stepX.x) + std::fabs(r->stepY.x);
+    long k = std::min(last, static_cast<long>(last * (column + 0.5) / std::max(1L, r->renderWidth)));
+    // The table runs across the image one tile a step, so the spans move monotonically.
+    const bool rising = last < 1 || low(last) >= low(0);
+    auto before = [&](long e) { return rising ? low(e) + width <= x : low(e) > x; };
+    auto after = [&](long e) { return rising ? low(e) > x : low(e) + width <= x; };
+    while (k < last && before(k))
+        ++k;
+    while (k > 0 && after(k))
+        --k;
+    return x >= low(k) && x < low(k) + width ? k : -1;
+}
+
+// A row-walk drawer at the tile corner (column, row): the screen base at height 0 there.
+BassVertexPair cornerTemplate(const BassRenderContext& c, long imageColumn, long tileColumn, long tileRow, long column,
+                              long row, long imageRow, const BassFreeRowList& rows)
+{
+    const tagBassView* r = c.view;
+    BassVertexPair p = templateFor(c, imageColumn, tileColumn, tileRow, rows);
+    const double t = c.stock->dTileSize;
+    p.worldBase = {t * column, t * row, c.stock->BassOriginInWorld.z};
+    p.screenBase = {0, r->baseCorner.y + column * r->stepX.y + row * r->stepY.y,
+                    r->baseCorner.z + column * r->stepX.z + row * r->stepY.z};
+    p.absColumn = static_cast<int32_t>(column);
+    p.absRow = static_cast<int32_t>(row);
+    p.presetRows = 1;
+    p.presetRow = static_cast<int32_t>(imageRow);
+    return p;
+}
+
+} // namespace
+
+long BassWalkColumnRows(BassRenderContext& c, long column, BassFreeRowList& rows)
+{
+    tagBassView* r = c.view;
+    if (!beginColumn(c, column, rows))
+        return -1;
+    const long start = axialStartEntry(r, column);
+    if (start < 0)
+        return 0;
+    const long sc = r->walkOrigin.column + r->startTable[start][0], sr = r->walkOrigin.row + r->startTable[start][1];
+    const Grid grid = gridOf(c);
+    const double span = r->rawMax.y - r->rawMin.y;
+    const long firstRow = BassImageFirstRow(r);
+    bool entered = false;
+    for (long h = firstRow; h < firstRow + r->renderHeight; ++h) {
+        const long e = static_cast<long>(std::floor((h + 0.5 - r->rawMin.y) * (r->walkCount - 1) / std::max(span, 1e-10)));
+        if (e < 0)
+            continue;
+        if (e >= r->walkCount)
+            break;
+        const long tc = sc + r->walkTable[e][0], tr = sr + r->walkTable[e][1];
+        if (tc < -1 || tr < -1 || tc > grid.nx || tr > grid.ny) {
+            if (entered)
+                break;
+            continue;
+        }
+        entered = true;
+        if (!grid.Inside(tc, tr) || BassCheckSectionTile(c, tc, tr, rows.onPlane, rows.closedSide) == -1)
+            continue;
+        BassVertexPair own = cornerTemplate(c, column, tc, tr, tc, tr, h, rows);
+        BassVertexPair plusX = cornerTemplate(c, column, tc, tr, tc + 1, tr, h, rows);
+        BassVertexPair plusY = cornerTemplate(c, column, tc, tr, tc, tr + 1, h, rows);
+        const BassBarVector* lists[4] = {boardOf(c, grid, 0, tc, tr), boardOf(c, grid, 1, tc, tr),
+                                         boardOf(c, grid, 0, tc, tr + 1), boardOf(c, grid, 1, tc + 1, tr)};
+        if (const long status = BassRenderTileBoardsA(c, {{&own, &plusX, &plusY}}, lists, rows))
+            return status;
+        if ((r->flags & kBassShowPick) && r->pickFound)
+            break;
+    }
+    return 0;
+}
+
+long BassWalkColumnBoards(BassRenderContext& c, long column, BassFreeRowList& rows)
+{
+    tagBassView* r = c.view;
+    if (!beginColumn(c, column, rows))
+        return -1;
     const long start = startEntry(r, column);
     if (start < 0)
         return 0;

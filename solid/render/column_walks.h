@@ -10,3 +10,7 @@ long BassCheckSectionTile(const BassRenderContext& c, long column, long row, int
 // Walks image column `column`: 0, or the first failure of a cell (-1: the free rows ran out of
 // nodes). A malformed board (-502) skips its tile; the walk goes on.
 long BassWalkColumnBoards(BassRenderContext& c, long column, BassFreeRowList& rows);
+// The same for a view along the vertical axis: the column's image rows walked one by one,
+// each row's tile drawn from its own boards and the two next ones. A malformed board ends
+// the column with -502.
+long BassWalkColumnRows(BassRenderContext& c, long column, BassFreeRowList& rows);

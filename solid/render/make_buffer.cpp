@@ -68,13 +68,13 @@ long imageColumn(const tagBassView* r, long column, long c)
 }
 
 // Board-mode passes that draw the stock's colours go through the board rasteriser. Ray cast:
-// views along the vertical axis, comparison passes, tile mode, and pick passes: a board-mode
+// turned views along the vertical axis, comparison passes, tile mode, and pick passes: a board-mode
 // tile is smaller than a pixel, and the pick names the tile under the pixel's centre, which
 // the first board met at the pick row is not (up to a pixel's worth of tiles off).
 bool rasterised(const tagBassView* r)
 {
-    return r->mode == kBassBoardMode && !r->axialView && !(r->flags & (kBassShowPick | kBassShowGouge | kBassShowUncut)) &&
-           r->startTable && r->walkTable;
+    return r->mode == kBassBoardMode && !(r->flags & (kBassShowPick | kBassShowGouge | kBassShowUncut)) &&
+           r->startTable && r->walkTable && !(r->axialView && r->imageAngle != 0);
 }
 
 } // namespace
@@ -115,7 +115,11 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
                 return;
             }
             BassFreeRowList rows;
-            latch.Finish(BassWalkColumnBoards(contexts[static_cast<size_t>(worker) % contexts.size()], column, rows));
+            BassRenderContext& context = contexts[static_cast<size_t>(worker) % contexts.size()];
+            const long status = record->axialView ? BassWalkColumnRows(context, column, rows)
+                                                  : BassWalkColumnBoards(context, column, rows);
+            // A malformed board ends only its column: the pass counts such boards beforehand.
+            latch.Finish(status == kBassMalformedBoard ? 0 : status);
         }));
     latch.Wait();
     return latch.failure.load();

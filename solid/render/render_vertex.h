@@ -43,7 +43,8 @@ struct BassVertexPair {
     uint32_t sectionState;    // 0, 2 or 3 from the pass; 1 for a face of an X or Y section plane
     int32_t sectionNormal;    // board mode: give vertical-section faces the plane's normal
     int32_t capMode;          // 0 none, 1 vertical-section normal, 2 / 3 on a horizontal section
-    int32_t presetRows;       // board mode: the vertices' exact rows are given (the row walk)
+    int32_t presetRows;       // board mode: the vertices lie on row presetRow (the row walk)
+    int32_t presetRow;
 };
 
 // Normal bytes (-127..127) as the three-decimal doubles the shading uses; -128 reads as 0.
