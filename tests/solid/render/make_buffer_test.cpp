@@ -199,17 +199,20 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         long plane;
         double turn, roll;
         uint32_t flags;
+        double coverage;
     } views[] = {
-        {"isometric", 3, 0, 0, 0},
-        {"front", 1, 0, 0, 0},
-        {"top", 0, 0, 0, 0},
-        {"rolled", 3, 0, 30, 0},
-        {"below", 1, 0, 0, 0},
-        {"quadrant 1", 3, 90, 0, 0},
-        {"quadrant 2", 3, 180, 0, 0},
-        {"quadrant 3", 3, 270, 0, 0},
-        {"isometric, tile mode", 3, 0, 0, kBassShowTileMode},
-        {"quadrant 2, tile mode", 3, 180, 0, kBassShowTileMode},
+        // The front view's top edge and bottom face lie on pixel centres, where GL's tie rule
+        // decides; a rolled view samples the turned image up to a pixel off the window's.
+        {"isometric", 3, 0, 0, 0, 0.99},
+        {"front", 1, 0, 0, 0, 0.95},
+        {"top", 0, 0, 0, 0, 0.99},
+        {"rolled", 3, 0, 30, 0, 0.98},
+        {"below", 1, 0, 0, 0, 0.99},
+        {"quadrant 1", 3, 90, 0, 0, 0.99},
+        {"quadrant 2", 3, 180, 0, 0, 0.99},
+        {"quadrant 3", 3, 270, 0, 0, 0.99},
+        {"isometric, tile mode", 3, 0, 0, kBassShowTileMode, 0.99},
+        {"quadrant 2, tile mode", 3, 180, 0, kBassShowTileMode, 0.99},
     };
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
@@ -220,9 +223,7 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         ASSERT_TRUE(r);
         const Agreement a = compare(r.get());
         EXPECT_GT(a.pixels, 1000);
-        // Walls stand on the tile-centre lines, up to half a tile from where the surface pulls
-        // them onto the boards' outline: at 2.5 pixels a tile some silhouette pixels differ.
-        EXPECT_GE(a.Coverage(), 0.95) << a.coverageAgrees << " of " << a.pixels;
+        EXPECT_GE(a.Coverage(), v.coverage) << a.coverageAgrees << " of " << a.pixels;
         EXPECT_GE(a.Depth(), 0.95) << a.depthAgrees << " of " << a.bothCover;
     }
 }
