@@ -133,5 +133,9 @@ void BassTileSliceSetUp(const SLbass* stock, tagBassView* record);
 void BassCompareSetUp(tagBassView* record);
 // Window x, y and depth of a world point under the pass's matrices.
 txpos BassProjectWorldPoint(const txpos& p, const tagBassView* record);
+// The window row and column of the render image's first pixel; 0 in a turned pass, whose
+// steps and corners are already in render-image pixels.
+inline long BassImageFirstRow(const tagBassView* r) { return r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.y); }
+inline long BassImageFirstColumn(const tagBassView* r) { return r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.x); }
 // Clips a window rectangle to the view: 0 inside (clipped), 1 outside, -1 without a view.
 int BassClipToWindow(const SLview* view, txpos* min, txpos* max);

@@ -82,8 +82,10 @@ void walkVectors(const SLbass* stock, tagBassView* r)
     r->walkExtentA = alongX ? nx : ny;
     r->walkExtentB = alongX ? ny : nx;
     const txpos x = r->stepX, y = r->stepY, mx = scaled(x, -1), my = scaled(y, -1);
-    // Steps along the near corner's two edges, the first the one the slices cross first.
-    const txpos first[4] = {x, y, mx, my}, second[4] = {y, mx, y, mx};
+    // Steps along the near corner's two edges, the first the one the slices cross first. Both
+    // lead away from the near corner, so that together they make the diagonal: each quadrant's
+    // pair is the one before turned by a quarter.
+    const txpos first[4] = {x, y, mx, my}, second[4] = {y, mx, my, x};
     const txpos a = first[q], b = second[q];
     r->walkA = r->axisChoice == 1 ? a : b;
     r->walkB = r->axisChoice == 1 ? b : a;

@@ -3,6 +3,7 @@
 // own tasks only, so unrelated pool work does not hold the frame.
 #include "render/make_buffer.h"
 
+#include "render/column_walks.h"
 #include "render/render_column.h"
 #include "render/render_frame.h"
 #include "sl_bass_pool.h"
@@ -66,6 +67,16 @@ long imageColumn(const tagBassView* r, long column, long c)
     return column + c - (r->imageAngle != 0 ? 0 : static_cast<long>(r->renderMin.x));
 }
 
+// Board-mode passes that draw the stock's colours go through the board rasteriser. Ray cast:
+// turned views along the vertical axis, comparison passes, tile mode, and pick passes: a board-mode
+// tile is smaller than a pixel, and the pick names the tile under the pixel's centre, which
+// the first board met at the pick row is not (up to a pixel's worth of tiles off).
+bool rasterised(const tagBassView* r)
+{
+    return r->mode == kBassBoardMode && !(r->flags & (kBassShowPick | kBassShowGouge | kBassShowUncut)) &&
+           r->startTable && r->walkTable && !(r->axialView && r->imageAngle != 0);
+}
+
 } // namespace
 
 long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastColumn, long c)
@@ -88,11 +99,27 @@ long MakeBuffer(SLbass* stock, tagBassView* record, long firstColumn, long lastC
     const long last = std::min(record->renderWidth - 1, imageColumn(record, lastColumn, c));
     if (first > last)
         return 0;
+    const bool raster = rasterised(record);
+    std::vector<BassRenderContext> contexts(std::max<uint32_t>(1, slBassThreadPoolGetSize()));
+    for (BassRenderContext& context : contexts) {
+        context.stock = stock;
+        context.view = record;
+        context.malformed = malformed.data();
+    }
     ColumnLatch latch;
     latch.remaining = last - first + 1;
     for (long column = first; column <= last; ++column)
-        slBassThreadPoolPush(BassTask([&frame, &latch, record, column](int32_t) {
-            latch.Finish(BassRenderColumn(frame, record, column));
+        slBassThreadPoolPush(BassTask([&, column](int32_t worker) {
+            if (!raster) {
+                latch.Finish(BassRenderColumn(frame, record, column));
+                return;
+            }
+            BassFreeRowList rows;
+            BassRenderContext& context = contexts[static_cast<size_t>(worker) % contexts.size()];
+            const long status = record->axialView ? BassWalkColumnRows(context, column, rows)
+                                                  : BassWalkColumnBoards(context, column, rows);
+            // A malformed board ends only its column: the pass counts such boards beforehand.
+            latch.Finish(status == kBassMalformedBoard ? 0 : status);
         }));
     latch.Wait();
     return latch.failure.load();

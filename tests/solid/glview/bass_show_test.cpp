@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -159,6 +160,25 @@ TEST_F(BassShowTest, PassCompositesTheImagesAndEmptiesTheChangedRange)
     EXPECT_NEAR(depthAt(40, 50), 0.48f, 1e-6);
     EXPECT_NEAR(depthAt(30, 50), 0.475f, 1e-3) << "the changed column is drawn again";
     EXPECT_EQ(pixel(5, 50), (std::array<int, 3>{0, 0, 0})) << "outside the stock's rectangle";
+}
+
+TEST_F(BassShowTest, AGlPartCrossingTheStockAndTheStockHideEachOther)
+{
+    usePlane(1);
+    // A slanted part: in front of the stock's front face (y -30) left of x = 0, behind it right.
+    glColor3ub(0, 255, 0);
+    glBegin(GL_QUADS);
+    for (auto [x, y, z] : {std::tuple{-40.0, -60.0, -10.0}, std::tuple{40.0, 0.0, -10.0}, std::tuple{40.0, 0.0, 10.0},
+                           std::tuple{-40.0, -60.0, 10.0}})
+        glVertex3d(x, y, z);
+    glEnd();
+    ASSERT_EQ(slShowBass_OLD(0, stock_.get(), view_, 0, nullptr), 0);
+    EXPECT_EQ(pixel(40, 50), (std::array<int, 3>{0, 255, 0})) << "the part hides the stock";
+    EXPECT_LT(depthAt(40, 50), 0.475f);
+    EXPECT_NE(pixel(60, 50), (std::array<int, 3>{0, 255, 0})) << "the stock hides the part";
+    EXPECT_NEAR(depthAt(60, 50), 0.475f, 1e-3);
+    // Above and below the part the stock is seen on both sides.
+    EXPECT_NEAR(depthAt(40, 57), 0.475f, 1e-3);
 }
 
 TEST_F(BassShowTest, PickPassReportsTheTileUnderThePickPointAndDrawsNothing)

@@ -191,7 +191,7 @@ TEST_F(BassViewWalksTest, TurnedViewsOrderTheWalkVectorsByTheNearCorner)
         EXPECT_GE(r->walkDiag.z, -1e-12);
         const txpos x = r->stepX, y = r->stepY;
         const txpos mx = {-x.x, -x.y, -x.z}, my = {-y.x, -y.y, -y.z};
-        const txpos a[4] = {x, y, mx, my}, b[4] = {y, mx, y, mx};
+        const txpos a[4] = {x, y, mx, my}, b[4] = {y, mx, my, x};
         const long q = r->quadrant;
         const txpos& expectA = r->axisChoice == 1 ? a[q] : b[q];
         const txpos& expectB = r->axisChoice == 1 ? b[q] : a[q];
@@ -200,6 +200,10 @@ TEST_F(BassViewWalksTest, TurnedViewsOrderTheWalkVectorsByTheNearCorner)
         EXPECT_EQ(r->walkB.x, expectB.x);
         EXPECT_EQ(r->walkB.y, expectB.y);
         EXPECT_EQ(r->walkAbs[3], std::fabs(r->walkB.x));
+        // The two edge steps lead away from the near corner together with the diagonal.
+        EXPECT_NEAR(r->walkA.x + r->walkB.x, r->walkDiag.x, 1e-9);
+        EXPECT_NEAR(r->walkA.y + r->walkB.y, r->walkDiag.y, 1e-9);
+        EXPECT_NEAR(r->walkA.z + r->walkB.z, r->walkDiag.z, 1e-12);
         BassViewFree(r);
     }
 }

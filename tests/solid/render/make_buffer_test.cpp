@@ -199,17 +199,20 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         long plane;
         double turn, roll;
         uint32_t flags;
+        double coverage;
     } views[] = {
-        {"isometric", 3, 0, 0, 0},
-        {"front", 1, 0, 0, 0},
-        {"top", 0, 0, 0, 0},
-        {"rolled", 3, 0, 30, 0},
-        {"below", 1, 0, 0, 0},
-        {"quadrant 1", 3, 90, 0, 0},
-        {"quadrant 2", 3, 180, 0, 0},
-        {"quadrant 3", 3, 270, 0, 0},
-        {"isometric, tile mode", 3, 0, 0, kBassShowTileMode},
-        {"quadrant 2, tile mode", 3, 180, 0, kBassShowTileMode},
+        // The front view's top edge and bottom face lie on pixel centres, where GL's tie rule
+        // decides; a rolled view samples the turned image up to a pixel off the window's.
+        {"isometric", 3, 0, 0, 0, 0.99},
+        {"front", 1, 0, 0, 0, 0.95},
+        {"top", 0, 0, 0, 0, 0.99},
+        {"rolled", 3, 0, 30, 0, 0.98},
+        {"below", 1, 0, 0, 0, 0.99},
+        {"quadrant 1", 3, 90, 0, 0, 0.99},
+        {"quadrant 2", 3, 180, 0, 0, 0.99},
+        {"quadrant 3", 3, 270, 0, 0, 0.99},
+        {"isometric, tile mode", 3, 0, 0, kBassShowTileMode, 0.99},
+        {"quadrant 2, tile mode", 3, 180, 0, kBassShowTileMode, 0.99},
     };
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
@@ -220,9 +223,7 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         ASSERT_TRUE(r);
         const Agreement a = compare(r.get());
         EXPECT_GT(a.pixels, 1000);
-        // Walls stand on the tile-centre lines, up to half a tile from where the surface pulls
-        // them onto the boards' outline: at 2.5 pixels a tile some silhouette pixels differ.
-        EXPECT_GE(a.Coverage(), 0.95) << a.coverageAgrees << " of " << a.pixels;
+        EXPECT_GE(a.Coverage(), v.coverage) << a.coverageAgrees << " of " << a.pixels;
         EXPECT_GE(a.Depth(), 0.95) << a.depthAgrees << " of " << a.bothCover;
     }
 }
@@ -308,17 +309,24 @@ TEST_F(MakeBufferTest, ImagesAreTheSameForAnyNumberOfWorkers)
 
 TEST_F(MakeBufferTest, MalformedBoardIsDrawnEmptyAndCountedAndBadModeFails)
 {
-    look(0);
     const BassTiles& t = *stock_->pTiles;
     const int32_t tile = BassTileNumber(t, t.nTileCntX / 2, t.nTileCntY / 2);
     // A board whose first bar closes a run instead of opening one.
     Fill(*BassBoard(stock_.get(), 0, tile),
          {Bar(1024, 100, kBarXBoard | kBarLowerSolid | kBarSign), Bar(1024, 200, kBarXBoard | kBarLowerSolid | kBarSign)});
-    RecordPtr r = render();
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->malformedBoards, 1);
-    const long centre = (r->renderHeight / 4) * r->renderWidth + r->renderWidth / 4;
-    EXPECT_LT(r->images.depth[centre], 1.0f) << "the other columns are drawn";
+    RecordPtr r;
+    // From the top and isometrically: ray cast and drawn board by board.
+    for (long plane : {0L, 3L}) {
+        SCOPED_TRACE(plane);
+        look(plane);
+        r = render();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->malformedBoards, 1);
+        const txpos w = BassProjectWorldPoint({20, 20, 30}, r.get());
+        const long pixel = (static_cast<long>(w.y) - static_cast<long>(r->renderMin.y)) * r->renderWidth +
+                           static_cast<long>(w.x) - static_cast<long>(r->renderMin.x);
+        EXPECT_LT(r->images.depth[pixel], 1.0f) << "the other columns are drawn";
+    }
 
     r->mode = 7;
     EXPECT_EQ(MakeBuffer(stock_.get(), r.get(), r->firstColumn, r->lastColumn, 0), -1);
