@@ -264,6 +264,9 @@ TEST_F(Assembly, AJigTooFarForTheModelMemoryDropsTheWorkFile)
     wrkGetWorkFilePath(0, kept);
     EXPECT_NE(std::wstring(kept), file);
     EXPECT_EQ(wrkAssemblyCount(), 0u);
+    // the work's own 50 mm box, not the default shape: the load dropped the file it tried
+    EXPECT_NEAR(grdModel().maxx - grdModel().minx, 50, 0.5 + 1e-9);
+    EXPECT_NEAR(grdModel().maxy - grdModel().miny, 50, 0.5 + 1e-9);
 }
 
 TEST_F(Assembly, AnEmptyWorkAssemblyIsRefused)
