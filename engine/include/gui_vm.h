@@ -3,11 +3,14 @@
 // Each works on the engine's loaded machine model; without one the machine-model library
 // answers -200.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "gui_types.h"
 #include "sl_types.h"
+
+struct tagVmErrList;
 
 // Loads the machine file (without a path: the machine definition's file with the extension
 // "msf") as the model the run moves and checks, registered as the job's machine-model
@@ -226,6 +229,10 @@ private:
 // Lists the loaded model's own messages (the load's and the model check's) as the load
 // check's list; 0.
 long vmBuildErrCheckList();
+// What one model message is about, into out (size characters): a component's name (or
+// "CompID : n"), "AxisNo : n" for an axis, the machine-file line with "[ Line : n ]"; 1 when
+// a text was written, 0 for none, -1 without arguments.
+long vmErrSubjectText(const tagVmErrList* error, wchar_t* out, size_t size);
 // The jog steps of the machine-model page.
 double vmJogStepLinear();
 double vmJogStepRotary();

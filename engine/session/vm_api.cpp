@@ -23,6 +23,8 @@ constexpr long kVmJogRotaryId = 105;
 constexpr long kVmLastId = 106;
 constexpr long kMsgAddComponentFailed = -3202;
 constexpr int32_t kFnVmApi = 358;
+// What a model message is about (its kind).
+constexpr long kVmErrSubjectComponent = 1, kVmErrSubjectAxis = 2, kVmErrSubjectFileLine = 4;
 
 struct VmErrCheckList {
     std::vector<std::unique_ptr<tagGUIVmErrCheckMess>> messages;
@@ -76,8 +78,9 @@ void appendMessage(const tagVmErrList& e)
         std::swprintf(m->text, 256, L"%ls", langMessageText(*row));
     else
         std::swprintf(m->text, 256, L"VmErrCheckList %ld", static_cast<long>(list.messages.size()));
-    if (e.text[0])
-        std::swprintf(m->detail, 256, L" ==> %ls", e.text);
+    wchar_t subject[256];
+    if (vmErrSubjectText(&e, subject, 256) == 1)
+        std::swprintf(m->detail, 256, L" ==> %ls", subject);
     m->code = static_cast<int32_t>(e.code);
     m->kind = row ? messageKind(e.code) : 0;
     list.errors += m->kind == 2 ? 1 : 0;
@@ -95,6 +98,27 @@ void rebuildErrCheckList(long model)
 }
 
 } // namespace
+
+long vmErrSubjectText(const tagVmErrList* error, wchar_t* out, size_t size)
+{
+    if (!error || !out || size == 0)
+        return -1;
+    out[0] = L'\0';
+    switch (error->kind) {
+    case kVmErrSubjectComponent: {
+        wchar_t name[64] = {};
+        if (vmlGetCompName(vmModelNumber(), error->index, name) == 0 && name[0])
+            std::swprintf(out, size, L"%ls", name);
+        else
+            std::swprintf(out, size, L"CompID : %ld", error->index);
+        break;
+    }
+    case kVmErrSubjectAxis: std::swprintf(out, size, L"AxisNo : %ld", error->index + 1); break;
+    case kVmErrSubjectFileLine: std::swprintf(out, size, L"%ls [ Line : %ld ]", error->text, error->index); break;
+    default: break;
+    }
+    return out[0] ? 1 : 0;
+}
 
 long vmBuildErrCheckList()
 {

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <string>
+#include <vector>
 
 #include "core/message_list.h"
 #include "core/path_registry.h"
@@ -310,6 +313,74 @@ double modelAxis(long axis)
     double v = 0;
     vmlGetAxisValue(vmModelNumber(), axis, &v);
     return v;
+}
+
+// What a model message is about: the component by name (its number when it has none), the
+// axis counted from 1, the machine file's line with its number.
+TEST_F(VmApi, EachMessageNamesItsSubject)
+{
+    struct Case {
+        long kind, index;
+        const wchar_t* text;
+        long result;
+        const wchar_t* subject;
+    };
+    const Case cases[] = {
+        {1, 5, L"", 1, L"head"},
+        {1, 77, L"", 1, L"CompID : 77"},
+        {2, 0, L"", 1, L"AxisNo : 1"},
+        {4, 12, L"COMP_END", 1, L"COMP_END [ Line : 12 ]"},
+        {0, 3, L"ignored", 0, L""},
+    };
+    for (const Case& c : cases) {
+        tagVmErrList error{};
+        error.code = -22502;
+        error.kind = c.kind;
+        error.index = c.index;
+        std::wcsncpy(error.text, c.text, 259);
+        wchar_t out[256] = L"x";
+        EXPECT_EQ(vmErrSubjectText(&error, out, 256), c.result) << c.kind;
+        EXPECT_EQ(std::wstring(out), c.subject) << c.kind;
+    }
+    wchar_t out[8];
+    EXPECT_EQ(vmErrSubjectText(nullptr, out, 8), -1);
+
+    // the load check lists an axis without a member under its number
+    long member = 0;
+    ASSERT_EQ(vmlGetAxisComponet(vmModelNumber(), 0, 0, &member, nullptr), 1);
+    ASSERT_EQ(guiDeleteMoveAxisComp(0, member), 0);
+    ASSERT_GE(guiVmErrCheck(), 1);
+    bool listed = false;
+    for (const tagGUIVmErrCheckMess* m = guiGetVmErrList(0); m; m = m->next)
+        if (m->code == -22502 && std::wstring(m->detail) == L" ==> AxisNo : 1")
+            listed = true;
+    EXPECT_TRUE(listed);
+}
+
+// A machine file the model refuses: the load answers the file's own reason, reported with
+// the line it names, before the refusal of the file.
+TEST_F(VmApi, ARefusedLoadReportsTheLineItStoppedAt)
+{
+    const std::string text = "MSFVER 2.0\r\nCOMP_START\r\n COMP_ID 1\r\n PARENT_ID ROOT\r\nCOMP_END\r\n"
+                             "COMP_START\r\n COMP_ID 2\r\n PARENT_ID 1\r\nCOMP_END\r\n"
+                             "COMP_START\r\n COMP_ID 3\r\nCOMP_END\r\n";
+    msgResetList(0);
+    EXPECT_EQ(guiVmLoad(writeFile(text, L"msf-").c_str()), -23005);
+    EXPECT_EQ(vmModelNumber(), -1);
+    std::vector<long> codes;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next) {
+        codes.push_back(m->msg.code);
+        if (m->msg.code == -23005) {
+            EXPECT_EQ(std::wstring(m->msg.detail), L"COMP_END [ Line : 12 ]");
+            EXPECT_EQ(m->msg.location, 0x2000188);
+        }
+    }
+    EXPECT_EQ(codes, (std::vector<long>{-23005, -1992}));
+    // a file that is not there has no reason of its own: the earlier one is not repeated
+    msgResetList(0);
+    EXPECT_LT(guiVmLoad((tempFolder_ + L"none.msf").c_str()), 0);
+    EXPECT_TRUE(details(-23005).empty());
+    EXPECT_EQ(details(-1992).size(), 1u);
 }
 
 TEST_F(VmApi, JogsAndManualMovesMoveTheModelAndTheFirstOneIsRestored)
