@@ -138,10 +138,22 @@ GUI_API long guiAddVmComp(long parent);
 GUI_API long guiDeleteVmComp(long component);
 GUI_API long guiMoveVmComp(long component, long newParent);
 
-// A component an axis moves, turning about the position.
+// A component an axis moves, turning about the position; the read form also names it.
 struct tagGUIVmMoveAxisComp {
     int32_t component;
     txpos position;
+    wchar_t name[256];
+};
+
+// One moving axis as its property page shows it: the direction code (0 none, 1-6 linear,
+// 7-12 rotary), the stroke limits, the frame angles A, B, C (degrees), the limit switch and
+// the axis name.
+struct tagGUIVmMoveAxisProperty {
+    int32_t direction;
+    double lower, upper;
+    double angles[3];
+    int16_t limitOn;
+    wchar_t name[64];
 };
 
 // The colour groups of the works, jigs, tools, holders and attachments: each entry the
@@ -189,6 +201,23 @@ GUI_API long guiSetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item);
 GUI_API long guiSetShowMoveAxis(long axis);
 // Every colour group of the record goes to the model. 0.
 GUI_API long guiSetVmSameCol(tagGUIVmSameGrpCol* groups);
+// The model's colour groups into the record (an entry without numbers: count 0, numbers 0).
+// 0, also for a null record.
+GUI_API long guiGetVmSameCol(tagGUIVmSameGrpCol* groups);
+// The current component's shape: lead integer 0 = 1, integer 0 the shape code, lead integer
+// 2 = 13 with doubles 0-12 the shape values, lead integer 4 = 1 with path 0 the file. -1 for
+// a null block, else the model's result.
+GUI_API long guiGetVmCompShape(tagGUIPackParams* params);
+// The axis address names of the 15 axes: all empty. 0, -1 for a null table.
+GUI_API long guiGetVmAxisAddr(wchar_t (*names)[8]);
+// The direction vocabulary: entry k's code in integer k, its keyword in text k, flag k 1 for
+// a rotary direction; the count in lead integers 0, 3 and 5. 0, -1 for a null block.
+GUI_API long guiGetMoveDirType(tagGUIPackParams* params);
+// The k-th component the axis moves: 1 with its number, turning point and name, 0 past the
+// last, -1 for a null record, else the model's failure.
+GUI_API long guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item, long k);
+// The axis's properties from the model. 0, -1 for a null record, else the model's failure.
+GUI_API long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property);
 
 // The collision replay: the recorded history in small steps. The number of steps, 0
 // without a model or a history.

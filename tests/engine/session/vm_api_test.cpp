@@ -265,6 +265,77 @@ TEST_F(VmApi, ShapesAxisMembersAndColourGroupsReachTheModel)
     }
 }
 
+// The property pages read back what the model holds: shapes, axis members and properties,
+// the direction vocabulary and the colour groups the setters gave.
+TEST_F(VmApi, ThePagesReadBackShapesAxesAndColourGroups)
+{
+    const long added = guiAddVmComp(2);
+    ASSERT_GT(added, 0);
+    tagGUIPackParams params{};
+    params.ints[0] = 8451;
+    params.dbls[0] = 10, params.dbls[1] = 20, params.dbls[4] = 30;
+    ASSERT_EQ(guiSetVmCompShape(added, &params), 0);
+    ASSERT_EQ(guiSetCurVmCompID(added), 0);
+    tagGUIPackParams shape{};
+    EXPECT_EQ(guiGetVmCompShape(nullptr), -1);
+    ASSERT_EQ(guiGetVmCompShape(&shape), 0);
+    EXPECT_EQ(shape.ints[0], 8451);
+    EXPECT_EQ(shape.dbls[4], 30.0);
+    EXPECT_EQ(shape.leadInts[0], 1);
+    EXPECT_EQ(shape.leadInts[2], 13);
+    EXPECT_EQ(shape.leadInts[4], 1);
+
+    // axis 0 (X) moves the table: its first member by name, then nothing
+    tagGUIVmMoveAxisComp member{};
+    EXPECT_EQ(guiGetMoveAxisComp(0, nullptr, 0), -1);
+    ASSERT_EQ(guiGetMoveAxisComp(0, &member, 0), 1);
+    wchar_t name[64] = {};
+    ASSERT_EQ(guiGetVmCompName(member.component, name), 0);
+    EXPECT_EQ(std::wstring(member.name), name);
+    EXPECT_EQ(guiGetMoveAxisComp(0, &member, 99), 0);
+    EXPECT_LT(guiGetMoveAxisComp(15, &member, 0), 0);
+    tagGUIVmMoveAxisProperty axis{};
+    EXPECT_EQ(guiGetMoveAxisProperty(0, nullptr), -1);
+    ASSERT_EQ(guiGetMoveAxisProperty(0, &axis), 0);
+    EXPECT_EQ(axis.direction, 1); // +X_AXIS
+    EXPECT_EQ(axis.lower, -300.0);
+    EXPECT_EQ(axis.upper, 300.0);
+    EXPECT_EQ(axis.limitOn, 1);
+    EXPECT_EQ(std::wstring(axis.name), L"X");
+    EXPECT_LT(guiGetMoveAxisProperty(15, &axis), 0);
+
+    tagGUIPackParams directions{};
+    EXPECT_EQ(guiGetMoveDirType(nullptr), -1);
+    ASSERT_EQ(guiGetMoveDirType(&directions), 0);
+    EXPECT_EQ(directions.leadInts[0], 13);
+    EXPECT_EQ(directions.leadInts[3], 13);
+    EXPECT_EQ(directions.leadInts[5], 13);
+    EXPECT_EQ(std::wstring(directions.texts[0]), L"NO_MOVE");
+    for (int k = 0; k < 13; ++k)
+        EXPECT_EQ(directions.flags[k], directions.ints[k] >= 7 ? 1 : 0) << k;
+
+    wchar_t addresses[15][8];
+    addresses[3][0] = L'x';
+    ASSERT_EQ(guiGetVmAxisAddr(addresses), 0);
+    EXPECT_EQ(addresses[3][0], L'\0');
+    EXPECT_EQ(guiGetVmAxisAddr(nullptr), -1);
+
+    tagGUIVmSameGrpCol groups{};
+    groups.entries[5][0] = 8, groups.entries[5][1] = 9, groups.counts[5] = 2;  // jig 1
+    groups.entries[20 + 3][0] = 11, groups.counts[20 + 3] = 1;                 // holder 3
+    ASSERT_EQ(guiSetVmSameCol(&groups), 0);
+    tagGUIVmSameGrpCol back{};
+    back.entries[0][0] = 99, back.counts[0] = 1; // work 0 holds nothing: cleared
+    ASSERT_EQ(guiGetVmSameCol(&back), 0);
+    EXPECT_EQ(back.counts[5], 2);
+    EXPECT_EQ(back.entries[5][1], 9);
+    EXPECT_EQ(back.counts[23], 1);
+    EXPECT_EQ(back.entries[23][0], 11);
+    EXPECT_EQ(back.counts[0], 0);
+    EXPECT_EQ(back.entries[0][0], 0);
+    EXPECT_EQ(guiGetVmSameCol(nullptr), 0);
+}
+
 TEST_F(VmApi, CollisionSettingsWaitForApplyAndTheReplayCountIsBounded)
 {
     CVmSettingParam p;
