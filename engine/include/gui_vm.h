@@ -192,6 +192,15 @@ GUI_API long guiSetSpecInfo(tagGUIVmSetSpecInfo* info);
 // After the groups were sent: the component tree is regrouped and the tools of every
 // station and the works of every unit hang on their new groups again. 0.
 GUI_API long guiTermSetSpecInfo();
+// The set-up group of a work unit (kind 1) or a tool unit (kind 0) of that index into the
+// record, as guiSetSpecInfo takes it. 0, -1 when the unit has no group, for a null record or
+// without a model.
+GUI_API long guiGetSpecInfo(long kind, long unit, tagGUIVmSetSpecInfo* info);
+// Recomputes a station's point: the base station's point turned about the rotation axis
+// (tilted by the record's tilt, around its centre) by the station's angle. index >= 0: that
+// station when it is in use and not the base (else 0), -1 past the point count; a negative
+// index: every station in use but the base, stopping at the first failure. The last result.
+GUI_API long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index);
 
 // Shape code in integer 0, its values in doubles 0 to 12, its file in path 0. -1 for a null
 // block, else the model's result; a failure leaves the component's number as detail text.

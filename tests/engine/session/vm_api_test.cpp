@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -657,6 +658,73 @@ TEST_F(VmSetupPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
     EXPECT_NEAR(point.x, -10.0, 1e-9) << "the base station turned 180 degrees about Z";
     ASSERT_EQ(vmlGetCompSetSpecPoint(model, kTable, 0, &point, nullptr), 0);
     EXPECT_NEAR(point.z, 3.0, 1e-9);
+}
+
+// The pages read a unit's group back as they sent it, and turn a station's point as the
+// model does: the base station's point about the set's axis by the station's angle.
+TEST_F(VmSetupPoints, GroupsReadBackAsSentAndStationsTurnAsTheModelTurnsThem)
+{
+    constexpr long kHead = 5, kTable = 3;
+    const long model = vmModelNumber();
+    guiInitSetSpecInfo();
+    tagGUIVmSetSpecInfo tool{};
+    tool.componentId = kHead;
+    tool.pointCount = 3;
+    tool.form = 1;
+    tool.rotationAxis = 11;
+    tool.centre = {0, 0, 5};
+    tool.points[0] = {10, 0, 0};
+    tool.used[0] = 1;
+    tool.angles[2] = 90;
+    tool.used[2] = 1;
+    tagGUIVmSetSpecInfo work{};
+    work.componentId = kTable;
+    work.pointCount = 1;
+    work.workUnit = 1;
+    work.points[0] = {1, 2, 3};
+    work.used[0] = 1;
+    ASSERT_EQ(guiSetSpecInfo(&tool), 0);
+    ASSERT_EQ(guiSetSpecInfo(&work), 0);
+    ASSERT_EQ(guiTermSetSpecInfo(), 0);
+
+    tagGUIVmSetSpecInfo back{};
+    ASSERT_EQ(guiGetSpecInfo(0, 0, &back), 0);
+    EXPECT_EQ(back.group, vmlGetCompGroupNo(model, kHead));
+    EXPECT_EQ(back.componentId, kHead);
+    EXPECT_EQ(back.workUnit, 0);
+    EXPECT_EQ(back.form, 1);
+    EXPECT_EQ(back.rotationAxis, 11);
+    EXPECT_EQ(back.pointCount, 3);
+    EXPECT_EQ(back.centre.z, 5.0);
+    EXPECT_EQ((std::array<int16_t, 3>{back.used[0], back.used[1], back.used[2]}), (std::array<int16_t, 3>{1, 0, 1}));
+    EXPECT_EQ(back.points[0].x, 10.0);
+    EXPECT_EQ(back.angles[2], 90.0);
+    tagGUIVmSetSpecInfo table{};
+    ASSERT_EQ(guiGetSpecInfo(1, 0, &table), 0);
+    EXPECT_EQ(table.componentId, kTable);
+    EXPECT_EQ(table.workUnit, 1);
+    EXPECT_EQ(table.points[0].z, 3.0);
+    EXPECT_EQ(guiGetSpecInfo(1, 3, &table), -1) << "work unit 3 has no group";
+    EXPECT_EQ(guiGetSpecInfo(0, 0, nullptr), -1);
+
+    txpos turned{};
+    ASSERT_EQ(vmlGetCompSetSpecPoint(model, kHead, 2, &turned, nullptr), 0);
+    back.points[2] = {};
+    const txpos base = back.points[0];
+    EXPECT_EQ(guiCalcRotSetSpec(&back, 0), 0) << "the base stays";
+    EXPECT_EQ(guiCalcRotSetSpec(&back, 1), 0) << "a station not in use stays";
+    EXPECT_EQ(guiCalcRotSetSpec(&back, 3), -1);
+    ASSERT_EQ(guiCalcRotSetSpec(&back, 2), 0);
+    EXPECT_NEAR(back.points[2].x, turned.x, 1e-9);
+    EXPECT_NEAR(back.points[2].y, turned.y, 1e-9);
+    EXPECT_NEAR(back.points[2].z, turned.z, 1e-9);
+    EXPECT_NEAR(std::hypot(back.points[2].x, back.points[2].y), 10.0, 1e-9);
+    back.points[2] = {};
+    ASSERT_EQ(guiCalcRotSetSpec(&back, -1), 0);
+    EXPECT_NEAR(back.points[2].y, turned.y, 1e-9);
+    EXPECT_EQ(back.points[0].x, base.x);
+    EXPECT_EQ(back.points[1].x, 0.0);
+    EXPECT_EQ(guiCalcRotSetSpec(nullptr, 0), -1);
 }
 
 // A tool mounted before the set-up pages resend the head's group comes off with the old
