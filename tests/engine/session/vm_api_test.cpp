@@ -607,6 +607,38 @@ TEST_F(VmApi, TheReplayOfARunStepsThroughItsBlocksAndMovesTheModel)
 
 using VmSetupPoints = VmApi;
 
+constexpr long kSetupHead = 5, kSetupTable = 3;
+
+// The head's tool group as a rotation set about Z: station 0 at (10, 0, 0), station 1
+// switched off, station 2 turned by the angle.
+tagGUIVmSetSpecInfo headRotationSet(double angle)
+{
+    tagGUIVmSetSpecInfo tool{};
+    tool.componentId = kSetupHead;
+    tool.pointCount = 3;
+    tool.workUnit = 0;
+    tool.form = 1;
+    tool.rotationAxis = 11;
+    tool.points[0] = {10, 0, 0};
+    tool.used[0] = 1;
+    tool.points[1] = {0, 10, 0}; // switched off: the model leaves the station out
+    tool.angles[2] = angle;
+    tool.used[2] = 1;
+    return tool;
+}
+
+// The table's group of work unit 0, one station at (1, 2, 3).
+tagGUIVmSetSpecInfo tableGroup()
+{
+    tagGUIVmSetSpecInfo work{};
+    work.componentId = kSetupTable;
+    work.pointCount = 1;
+    work.workUnit = 1;
+    work.points[0] = {1, 2, 3};
+    work.used[0] = 1;
+    return work;
+}
+
 // The set-up pages clear every group, send the groups again and close: the model holds the
 // groups as sent, stations switched off left out, and the carriers are found by kind again.
 TEST_F(VmSetupPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
@@ -617,25 +649,8 @@ TEST_F(VmSetupPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
     EXPECT_EQ(vmlGetCompSetSpec(model, kHead, 0x30000000), 0) << "cleared";
     EXPECT_EQ(vmlGetCompSetSpec(model, kTable, 0x30000000), 0) << "cleared";
 
-    tagGUIVmSetSpecInfo tool{};
-    tool.componentId = kHead;
-    tool.pointCount = 3;
-    tool.baseIndex = 0;
-    tool.workUnit = 0;
-    tool.form = 1;
-    tool.rotationAxis = 11;
-    tool.points[0] = {10, 0, 0};
-    tool.used[0] = 1;
-    tool.points[1] = {0, 10, 0}; // switched off: the model leaves the station out
-    tool.angles[2] = 180;
-    tool.used[2] = 1;
-    tagGUIVmSetSpecInfo work{};
-    work.componentId = kTable;
-    work.pointCount = 1;
-    work.workUnit = 1;
-    work.unitIndex = 0;
-    work.points[0] = {1, 2, 3};
-    work.used[0] = 1;
+    tagGUIVmSetSpecInfo tool = headRotationSet(180);
+    tagGUIVmSetSpecInfo work = tableGroup();
     ASSERT_EQ(guiSetSpecInfo(&tool), 0);
     ASSERT_EQ(guiSetSpecInfo(&work), 0);
     EXPECT_EQ(guiSetSpecInfo(nullptr), -1);
@@ -667,22 +682,9 @@ TEST_F(VmSetupPoints, GroupsReadBackAsSentAndStationsTurnAsTheModelTurnsThem)
     constexpr long kHead = 5, kTable = 3;
     const long model = vmModelNumber();
     guiInitSetSpecInfo();
-    tagGUIVmSetSpecInfo tool{};
-    tool.componentId = kHead;
-    tool.pointCount = 3;
-    tool.form = 1;
-    tool.rotationAxis = 11;
+    tagGUIVmSetSpecInfo tool = headRotationSet(90);
     tool.centre = {0, 0, 5};
-    tool.points[0] = {10, 0, 0};
-    tool.used[0] = 1;
-    tool.angles[2] = 90;
-    tool.used[2] = 1;
-    tagGUIVmSetSpecInfo work{};
-    work.componentId = kTable;
-    work.pointCount = 1;
-    work.workUnit = 1;
-    work.points[0] = {1, 2, 3};
-    work.used[0] = 1;
+    tagGUIVmSetSpecInfo work = tableGroup();
     ASSERT_EQ(guiSetSpecInfo(&tool), 0);
     ASSERT_EQ(guiSetSpecInfo(&work), 0);
     ASSERT_EQ(guiTermSetSpecInfo(), 0);
