@@ -293,6 +293,7 @@ VML_API long vmlGetMsfFileVersion(const wchar_t* path, long* formatWord)
 
 VML_API long vmlLoadVM(const wchar_t* path, long slot, wchar_t allowSetUpErrors)
 {
+    vmClearLoadError(); // the reason read back is this load's, even when no file is read
     wchar_t file[260] = {};
     vmCopyText(file, path != nullptr ? path : L"", 260);
     slot = vmlCreateVM(slot);

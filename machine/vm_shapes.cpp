@@ -179,6 +179,8 @@ long BuildShape(tagVmComponents* comp)
         return kVmlOk;
     }
     slMultiM4x4Facets(mesh, &comp->anchorOrientation);
+    mesh->textureMode = comp->textureMode;
+    mesh->textureNumber = static_cast<uint8_t>(comp->textureNumber);
     const long tree = slBuildAABBTreeModelFacets(mesh);
     if (tree != 0) {
         slDestroyFacets(mesh);

@@ -3,11 +3,14 @@
 // Each works on the engine's loaded machine model; without one the machine-model library
 // answers -200.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "gui_types.h"
 #include "sl_types.h"
+
+struct tagVmErrList;
 
 // Loads the machine file (without a path: the machine definition's file with the extension
 // "msf") as the model the run moves and checks, registered as the job's machine-model
@@ -135,10 +138,22 @@ GUI_API long guiAddVmComp(long parent);
 GUI_API long guiDeleteVmComp(long component);
 GUI_API long guiMoveVmComp(long component, long newParent);
 
-// A component an axis moves, turning about the position.
+// A component an axis moves, turning about the position; the read form also names it.
 struct tagGUIVmMoveAxisComp {
     int32_t component;
     txpos position;
+    wchar_t name[256];
+};
+
+// One moving axis as its property page shows it: the direction code (0 none, 1-6 linear,
+// 7-12 rotary), the stroke limits, the frame angles A, B, C (degrees), the limit switch and
+// the axis name.
+struct tagGUIVmMoveAxisProperty {
+    int32_t direction;
+    double lower, upper;
+    double angles[3];
+    int16_t limitOn;
+    wchar_t name[64];
 };
 
 // The colour groups of the works, jigs, tools, holders and attachments: each entry the
@@ -177,6 +192,15 @@ GUI_API long guiSetSpecInfo(tagGUIVmSetSpecInfo* info);
 // After the groups were sent: the component tree is regrouped and the tools of every
 // station and the works of every unit hang on their new groups again. 0.
 GUI_API long guiTermSetSpecInfo();
+// The set-up group of a work unit (kind 1) or a tool unit (kind 0) of that index into the
+// record, as guiSetSpecInfo takes it. 0, -1 when the unit has no group, for a null record or
+// without a model.
+GUI_API long guiGetSpecInfo(long kind, long unit, tagGUIVmSetSpecInfo* info);
+// Recomputes a station's point: the base station's point turned about the rotation axis
+// (tilted by the record's tilt, around its centre) by the station's angle. index >= 0: that
+// station when it is in use and not the base (else 0), -1 past the point count; a negative
+// index: every station in use but the base, stopping at the first failure. The last result.
+GUI_API long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index);
 
 // Shape code in integer 0, its values in doubles 0 to 12, its file in path 0. -1 for a null
 // block, else the model's result; a failure leaves the component's number as detail text.
@@ -186,6 +210,23 @@ GUI_API long guiSetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item);
 GUI_API long guiSetShowMoveAxis(long axis);
 // Every colour group of the record goes to the model. 0.
 GUI_API long guiSetVmSameCol(tagGUIVmSameGrpCol* groups);
+// The model's colour groups into the record (an entry without numbers: count 0, numbers 0).
+// 0, also for a null record.
+GUI_API long guiGetVmSameCol(tagGUIVmSameGrpCol* groups);
+// The current component's shape: lead integer 0 = 1, integer 0 the shape code, lead integer
+// 2 = 13 with doubles 0-12 the shape values, lead integer 4 = 1 with path 0 the file. -1 for
+// a null block, else the model's result.
+GUI_API long guiGetVmCompShape(tagGUIPackParams* params);
+// The axis address names of the 15 axes: all empty. 0, -1 for a null table.
+GUI_API long guiGetVmAxisAddr(wchar_t (*names)[8]);
+// The direction vocabulary: entry k's code in integer k, its keyword in text k, flag k 1 for
+// a rotary direction; the count in lead integers 0, 3 and 5. 0, -1 for a null block.
+GUI_API long guiGetMoveDirType(tagGUIPackParams* params);
+// The k-th component the axis moves: 1 with its number, turning point and name, 0 past the
+// last, -1 for a null record, else the model's failure.
+GUI_API long guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item, long k);
+// The axis's properties from the model. 0, -1 for a null record, else the model's failure.
+GUI_API long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property);
 
 // The collision replay: the recorded history in small steps. The number of steps, 0
 // without a model or a history.
@@ -226,6 +267,10 @@ private:
 // Lists the loaded model's own messages (the load's and the model check's) as the load
 // check's list; 0.
 long vmBuildErrCheckList();
+// What one model message is about, into out (size characters): a component's name (or
+// "CompID : n"), "AxisNo : n" for an axis, the machine-file line with "[ Line : n ]"; 1 when
+// a text was written, 0 for none, -1 without arguments.
+long vmErrSubjectText(const tagVmErrList* error, wchar_t* out, size_t size);
 // The jog steps of the machine-model page.
 double vmJogStepLinear();
 double vmJogStepRotary();

@@ -26,7 +26,6 @@ constexpr int32_t kShapeValues = 13;
 constexpr uint32_t kWorkChanged = 1;
 
 size_t g_cursor = 0;
-const AssemblyEntry* g_selected = nullptr;
 
 void report(long code, long cause, int32_t site) { msgReport(code, cause, msgLocation(kFnAssemblyApi, site), 1); }
 
@@ -116,7 +115,7 @@ long guiInitAssem(tagGUIPackParams* params)
     if (result < 0)
         report(kMsgAssemblyBuild, result, 2);
     g_cursor = 0;
-    g_selected = nullptr;
+    assemPickedItem() = nullptr;
     for (const auto& e : assemCurrentList()) {
         if (e->item.shape == 0)
             continue;
@@ -132,7 +131,7 @@ long guiTermAssem()
 {
     assemTermList();
     g_cursor = 0;
-    g_selected = nullptr;
+    assemPickedItem() = nullptr;
     return 0;
 }
 
@@ -207,8 +206,8 @@ void guiDeleteListAssem(long index)
     AssemblyEntries& list = assemCurrentList();
     if (index < 0 || static_cast<size_t>(index) >= list.size())
         return;
-    if (g_selected == list[index].get())
-        g_selected = nullptr;
+    if (assemPickedItem() == list[index].get())
+        assemPickedItem() = nullptr;
     list.erase(list.begin() + index);
     if (g_cursor > static_cast<size_t>(index))
         --g_cursor; // the cursor stays on its item
@@ -221,11 +220,11 @@ void guiSelectedListAssem(tagGUIPackParams* params)
     AssemblyEntries& list = assemCurrentList();
     if (params->flags[0] == 1) {
         if (params->ints[0] >= 0 && static_cast<size_t>(params->ints[0]) < list.size())
-            g_selected = list[params->ints[0]].get();
+            assemPickedItem() = list[params->ints[0]].get();
         return;
     }
     size_t i = 0;
-    while (i < list.size() && list[i].get() != g_selected)
+    while (i < list.size() && list[i].get() != assemPickedItem())
         ++i;
     params->ints[0] = static_cast<int32_t>(i);
 }

@@ -14,6 +14,7 @@
 #include "core/program_text.h"
 #include "dxf/dxf_overlay.h"
 #include "kinematics/kin_orientation.h"
+#include "kinematics/kin_path_record.h"
 #include "macro/macro_call_args.h"
 #include "macro/program_flow.h"
 #include "mchdef/mch_settings.h"
@@ -68,6 +69,8 @@ void finishRead()
     mchDefaultToolAngles();
     mchFinishAxes();
     mchFinishRates();
+    // the table centres and the works' placements are measured from the definition's origin
+    kinEngine().origin = d.rates.machineOrigin;
     mchFinishInitialModalText();
     applyMacroSettings();
     cncInitialise();
@@ -101,6 +104,7 @@ void mchResetState()
     cncReset();
     simReset();
     d.rates = MchRates{};
+    kinEngine().origin = d.rates.machineOrigin;
     d.machine = MchMachine{};
     engResetDefinitionDefaults();
     mchResetNcParameters();
@@ -126,6 +130,7 @@ void mchTermDefinition()
     d.reader = MchReaderState{};
     d.keywords = MchKeywordSettings{};
     d.rates = MchRates{};
+    kinEngine().origin = d.rates.machineOrigin;
     d.machine = MchMachine{};
     mchResetNcParameters();
     resetMacroArguments();

@@ -23,6 +23,28 @@ constexpr long kVmJogRotaryId = 105;
 constexpr long kVmLastId = 106;
 constexpr long kMsgAddComponentFailed = -3202;
 constexpr int32_t kFnVmApi = 358;
+constexpr int32_t kShapeValueCount = 13;
+constexpr int kMachineAxisCount = 15;
+constexpr int32_t kGuiTextCount = 32;
+
+// Calls visit(kind, index, entry) for each colour-group entry of the record: works and jigs
+// 0 to 3, then tools, holders and attachments 0 to 11.
+template <class Visit> void forEachSameGroupEntry(Visit visit)
+{
+    static_assert(sizeof(tagVmSameGrpCol::ids) == sizeof(tagGUIVmSameGrpCol::entries[0]));
+    for (int i = 0; i < 4; ++i) {
+        visit(0x80000000L, i, i);
+        visit(0x40000000L, i, 4 + i);
+    }
+    for (int i = 0; i < 12; ++i) {
+        visit(0x08000000L, i, 8 + i);
+        visit(0x04000000L, i, 20 + i);
+        visit(0x02000000L, i, 32 + i);
+    }
+}
+
+// What a model message is about (its kind).
+constexpr long kVmErrSubjectComponent = 1, kVmErrSubjectAxis = 2, kVmErrSubjectFileLine = 4;
 
 struct VmErrCheckList {
     std::vector<std::unique_ptr<tagGUIVmErrCheckMess>> messages;
@@ -76,8 +98,9 @@ void appendMessage(const tagVmErrList& e)
         std::swprintf(m->text, 256, L"%ls", langMessageText(*row));
     else
         std::swprintf(m->text, 256, L"VmErrCheckList %ld", static_cast<long>(list.messages.size()));
-    if (e.text[0])
-        std::swprintf(m->detail, 256, L" ==> %ls", e.text);
+    wchar_t subject[256];
+    if (vmErrSubjectText(&e, subject, 256) == 1)
+        std::swprintf(m->detail, 256, L" ==> %ls", subject);
     m->code = static_cast<int32_t>(e.code);
     m->kind = row ? messageKind(e.code) : 0;
     list.errors += m->kind == 2 ? 1 : 0;
@@ -95,6 +118,27 @@ void rebuildErrCheckList(long model)
 }
 
 } // namespace
+
+long vmErrSubjectText(const tagVmErrList* error, wchar_t* out, size_t size)
+{
+    if (!error || !out || size == 0)
+        return -1;
+    out[0] = L'\0';
+    switch (error->kind) {
+    case kVmErrSubjectComponent: {
+        wchar_t name[64] = {};
+        if (vmlGetCompName(vmModelNumber(), error->index, name) == 0 && name[0])
+            std::swprintf(out, size, L"%ls", name);
+        else
+            std::swprintf(out, size, L"CompID : %ld", error->index);
+        break;
+    }
+    case kVmErrSubjectAxis: std::swprintf(out, size, L"AxisNo : %ld", error->index + 1); break;
+    case kVmErrSubjectFileLine: std::swprintf(out, size, L"%ls [ Line : %ld ]", error->text, error->index); break;
+    default: break;
+    }
+    return out[0] ? 1 : 0;
+}
 
 long vmBuildErrCheckList()
 {
@@ -225,24 +269,108 @@ long guiSetVmSameCol(tagGUIVmSameGrpCol* groups)
 {
     if (!groups)
         return 0;
-    static_assert(sizeof(tagVmSameGrpCol::ids) == sizeof(groups->entries[0]));
     const long model = vmModelNumber();
-    const auto send = [&](long kind, int index, int entry) {
+    forEachSameGroupEntry([&](long kind, int index, int entry) {
         tagVmSameGrpCol list{};
         std::copy(std::begin(groups->entries[entry]), std::end(groups->entries[entry]), list.ids);
         list.count = groups->counts[entry];
         vmlSetSameGrpCol(model, kind, index, &list);
-    };
-    // works and jigs 0 to 3, then tools, holders and attachments 0 to 11
-    for (int i = 0; i < 4; ++i) {
-        send(0x80000000L, i, i);
-        send(0x40000000L, i, 4 + i);
+    });
+    return 0;
+}
+
+long guiGetVmSameCol(tagGUIVmSameGrpCol* groups)
+{
+    if (!groups)
+        return 0;
+    const long model = vmModelNumber();
+    forEachSameGroupEntry([&](long kind, int index, int entry) {
+        tagVmSameGrpCol list{};
+        int32_t(&ids)[32] = groups->entries[entry];
+        if (vmlGetSameGrpCol(model, kind, index, &list) != 0 || list.count < 1) {
+            std::fill(std::begin(ids), std::end(ids), 0);
+            groups->counts[entry] = 0;
+            return;
+        }
+        std::copy(std::begin(list.ids), std::end(list.ids), ids);
+        groups->counts[entry] = list.count;
+    });
+    return 0;
+}
+
+long guiGetVmCompShape(tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    long code = 0;
+    const long result =
+        vmlGetCompShapeProperty(vmModelNumber(), vmCurrentComp(), &code, params->dbls, params->paths[0]);
+    if (result != 0)
+        return result;
+    params->leadInts[0] = 1;
+    params->ints[0] = static_cast<int32_t>(code);
+    params->leadInts[2] = kShapeValueCount;
+    params->leadInts[4] = 1;
+    return 0;
+}
+
+long guiGetVmAxisAddr(wchar_t (*names)[8])
+{
+    if (!names)
+        return -1;
+    for (int axis = 0; axis < kMachineAxisCount; ++axis)
+        names[axis][0] = L'\0';
+    return 0;
+}
+
+long guiGetMoveDirType(tagGUIPackParams* params)
+{
+    if (!params)
+        return -1;
+    int32_t n = 0;
+    long code = 0;
+    wchar_t keyword[256];
+    wchar_t rotary = 0;
+    while (n < kGuiTextCount && vmlGetMoveDirDefLang(n, &code, keyword, &rotary) > 0) {
+        params->ints[n] = static_cast<int32_t>(code);
+        std::swprintf(params->texts[n], kGuiTextChars, L"%ls", keyword);
+        params->flags[n] = rotary ? 1 : 0;
+        ++n;
     }
-    for (int i = 0; i < 12; ++i) {
-        send(0x08000000L, i, 8 + i);
-        send(0x04000000L, i, 20 + i);
-        send(0x02000000L, i, 32 + i);
-    }
+    params->leadInts[0] = params->leadInts[3] = params->leadInts[5] = n;
+    return 0;
+}
+
+long guiGetMoveAxisComp(long axis, tagGUIVmMoveAxisComp* item, long k)
+{
+    if (!item)
+        return -1;
+    long id = 0;
+    txpos point{};
+    const long result = vmlGetAxisComponet(vmModelNumber(), axis, k, &id, &point);
+    if (result != 1)
+        return result;
+    item->component = static_cast<int32_t>(id);
+    item->position = point;
+    item->name[0] = L'\0';
+    vmlGetCompName(vmModelNumber(), id, item->name);
+    return 1;
+}
+
+long guiGetMoveAxisProperty(long axis, tagGUIVmMoveAxisProperty* property)
+{
+    if (!property)
+        return -1;
+    tagVmAxisElms e{};
+    const long result = vmlGetAxisProperty(vmModelNumber(), axis, &e);
+    if (result != 0)
+        return result;
+    property->direction = static_cast<int32_t>(e.direction);
+    property->lower = e.strokeMin;
+    property->upper = e.strokeMax;
+    std::copy(std::begin(e.frameAngles), std::end(e.frameAngles), property->angles);
+    property->limitOn = e.strokeLimitOn;
+    std::swprintf(property->name, 64, L"%ls", e.name ? e.name : L"");
     return 0;
 }
 

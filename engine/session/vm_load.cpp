@@ -8,6 +8,7 @@
 #include "motion/vm_link.h"
 #include "session/vm_view.h"
 #include "tx_file_path.h"
+#include "vml_machine.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr long kMsgMachineModelNotLoaded = -1992;
 constexpr long kMsgNoMachineDefinition = -1004;
 constexpr int32_t kFnVmLoad = 0x166;
 constexpr int32_t kRegisterModel = kPathSetPath | kPathSetFolder;
+constexpr long kLocationLoadError = 0x2000188;
+constexpr size_t kSubjectChars = 512;
 
 // The given file, or the machine definition's own with the machine-model extension.
 bool modelPath(const wchar_t* given, std::wstring* out)
@@ -32,6 +35,21 @@ bool modelPath(const wchar_t* given, std::wstring* out)
     return true;
 }
 
+// The machine file's own reason for a refused load, reported with what it names (the
+// line, the component, the axis); the reason's code, or result without one.
+long reportLoadError(long result)
+{
+    const tagVmErrList* error = vmlGetLoadErr();
+    if (!error)
+        return result;
+    wchar_t subject[kSubjectChars];
+    if (vmErrSubjectText(error, subject, kSubjectChars) == 1) {
+        ncSetErrorText(subject);
+        msgReport(error->code, 0, kLocationLoadError, kMsgNoBlockPosition);
+    }
+    return error->code;
+}
+
 } // namespace
 
 long guiVmLoad(const wchar_t* path)
@@ -41,6 +59,8 @@ long guiVmLoad(const wchar_t* path)
     if (modelPath(path, &file)) {
         pathSetName(kPathMachineModel, 0, file.c_str(), kRegisterModel);
         result = vmLoadModel(file.c_str());
+        if (result < 0)
+            result = reportLoadError(result);
     }
     if (result >= 0) {
         vmBuildErrCheckList(); // the load check's messages are listed at once

@@ -1,6 +1,7 @@
 // The set-up pages' set-up points: the groups of the machine model that carry the work units
 // and the tool units. The pages clear them all, send each group again and then have the
 // engine hang the stations' tools and the units' works on the new groups.
+#include <algorithm>
 #include <cstdint>
 
 #include "core/engine_state.h"
@@ -68,7 +69,76 @@ void rehangStation(long model, long channel)
     toolAttachVmComponents(channel, 0, &toolChannelRecord(channel).station, 0, kToolUnitSide);
 }
 
+// The record of the model's group: the inverse of modelRecord.
+void fillInfo(long group, const tagSetSpecInterfaces& r, tagGUIVmSetSpecInfo* info)
+{
+    *info = tagGUIVmSetSpecInfo{};
+    info->group = static_cast<int32_t>(group);
+    info->componentId = static_cast<int32_t>(r.compId);
+    info->pointCount = static_cast<int32_t>(r.slotCount);
+    info->baseIndex = static_cast<int32_t>(r.baseSlot);
+    info->workUnit = (r.typeWord & kWorkUnitSide) ? 1 : 0;
+    info->unitIndex = static_cast<int16_t>(r.typeWord & 0xFFFF);
+    info->form = (r.typeWord & kRotationSet) ? 1 : (r.typeWord & kThirdForm) ? 2 : 0;
+    info->rotationAxis = static_cast<int32_t>(r.stationDirection);
+    info->tilt = r.stationAngles;
+    info->centre = r.stationPivot;
+    for (int i = 0; i < r.slotCount && i < kGuiVmSpecStations && i < kVmMaxSetUpSlots; ++i) {
+        if (r.slotPresent[i] != 1)
+            continue;
+        info->points[i] = r.slots[i].point;
+        info->seconds[i] = r.slots[i].angles;
+        info->angles[i] = r.slots[i].difference;
+        info->used[i] = 1;
+    }
+}
+
+bool ofUnit(long typeWord, long kind, long unit)
+{
+    const long side = typeWord & 0xF0000000;
+    return side == (kind == 1 ? kWorkUnitSide : kToolUnitSide) && (typeWord & 0xFFFF) == unit;
+}
+
+long calcStation(tagGUIVmSetSpecInfo* info, int i)
+{
+    const int base = info->baseIndex;
+    if (i == base || info->used[i] != 1 || base < 0 || base >= kGuiVmSpecStations)
+        return 0;
+    return vmlCalcRotSetSpec(&info->centre, &info->tilt, &info->points[base], info->rotationAxis, info->angles[i],
+                             &info->points[i], nullptr);
+}
+
 } // namespace
+
+long guiGetSpecInfo(long kind, long unit, tagGUIVmSetSpecInfo* info)
+{
+    const long model = vmModelNumber();
+    if (!info || model < 0 || (kind != 0 && kind != 1))
+        return -1;
+    for (long group = 0;; ++group) {
+        tagSetSpecInterfaces r{};
+        const long type = vmlGetSetSpecInfoGroup(model, group, &r);
+        if (type < 0)
+            return -1;
+        if (type > 0 && ofUnit(type, kind, unit)) {
+            fillInfo(group, r, info);
+            return 0;
+        }
+    }
+}
+
+long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index)
+{
+    if (!info)
+        return -1;
+    const int count = std::min(info->pointCount, kGuiVmSpecStations);
+    if (index >= 0)
+        return index < count ? calcStation(info, static_cast<int>(index)) : -1;
+    long result = 0;
+    for (int i = 0; i < count && result == 0; ++i)
+        result = calcStation(info, i);
+    return result;
+}
 
 void guiInitSetSpecInfo()
 {

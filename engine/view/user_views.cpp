@@ -3,6 +3,8 @@
 #include "view/user_views.h"
 
 #include "core/engine_lock.h"
+#include "core/engine_state.h"
+#include "core/message_list.h"
 #include "gui_view.h"
 #include "view/view_postures.h"
 
@@ -16,6 +18,7 @@ namespace {
 constexpr int32_t kOrderMask = 0x0FFFFFFF;
 constexpr uint32_t kEntryNew = 0x80000000u;
 constexpr int32_t kEntryInUse = 0x40000000;
+constexpr long kLocationPlaneRefused = 0x10001A1;
 
 struct LastViews {
     std::array<std::wstring, kViewMainSlots> postures;
@@ -220,4 +223,22 @@ long guiSwitchTxView(long number, long backward)
         next = (at - cycle.begin() + (backward ? n - 1 : 1)) % n;
     const long plane = cycle[static_cast<size_t>(next)];
     return guiSetPlaneTxView(number, plane) == 0 ? plane : -1;
+}
+
+long viewSetPlane(long number, long plane)
+{
+    postures* slot = viewSlot(number);
+    const std::wstring* posture = slot ? viewSavedPosture(plane) : nullptr;
+    if (!posture)
+        return -1;
+    // The five-axis grid is shown in the frame it was built in; a saved viewpoint would
+    // turn the view away from it.
+    if (engState().modeFlags & kModeGridMultiAxis) {
+        msgReport(kViewErrPlaneRefused, 0, kLocationPlaneRefused, kMsgNoBlockPosition);
+        return kViewErrPlaneRefused;
+    }
+    if (guiSetPostureTxView(number, posture->c_str()) != 0)
+        return -1;
+    slot->viewpoint = static_cast<int32_t>(plane);
+    return 0;
 }

@@ -23,3 +23,9 @@ std::array<UserView, kUserViewCount>& userViewTable();
 const std::wstring* viewSavedPosture(long plane);
 // Forgets every user view and last posture (engine start and end).
 void userViewsClear();
+
+constexpr long kViewErrPlaneRefused = -3950;
+// Turns view number to the saved viewpoint of a plane of 14 and above and makes it the
+// view's plane: -1 without the view or the viewpoint; in the five-axis grid edition
+// kViewErrPlaneRefused (reported). Under the engine lock.
+long viewSetPlane(long number, long plane);

@@ -191,13 +191,12 @@ long guiSetPlaneTxView(long number, long plane)
     if (!slot || plane < 0 || plane == 4 || (plane > 9 && plane < kUserViewFirstPlane))
         return -1;
     if (plane >= kUserViewFirstPlane) {
-        const std::wstring* posture = viewSavedPosture(plane);
-        if (!posture || guiSetPostureTxView(number, posture->c_str()) != 0)
-            return -1;
+        if (const long result = viewSetPlane(number, plane))
+            return result;
     } else {
         viewApplyPlane(*slot, static_cast<int32_t>(plane));
+        slot->viewpoint = static_cast<int32_t>(plane);
     }
-    slot->viewpoint = static_cast<int32_t>(plane);
     viewRedraw(number, 0);
     return 0;
 }

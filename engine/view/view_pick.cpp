@@ -9,6 +9,8 @@
 #include "sl_view.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
+#include "view/view_preview.h"
+#include "work/assembly.h"
 #include "work/tile_feature_pick.h"
 #include "work/work_draw.h"
 #include "work/work_edit.h"
@@ -51,6 +53,8 @@ long guiPickTxView(long number, long flags, long x, long y)
     }
     if (x < 0 || y < 0 || x >= slot->width || y >= slot->height)
         return -1;
+    if (viewPreviewKind(number) == kPreviewAssembly)
+        return assemPickCallback(slot, static_cast<int>(x), static_cast<int>(y));
     slot->pickWork = -1;
     slot->view->pickX = static_cast<int32_t>(x);
     slot->view->pickY = static_cast<int32_t>(slot->height - 1 - y);

@@ -21,6 +21,7 @@
 #include "view/view_preview.h"
 
 #include <GL/gl.h>
+#include "work/assembly.h"
 #include "work/work_shape.h"
 #include "work/work_units.h"
 
@@ -166,7 +167,8 @@ bool itemsBox(const Preview& p, txpos* lo, txpos* hi)
         if (pt.made)
             widen(lo, hi, pt.at, &any);
     txpos a{}, b{};
-    if (toolPreviewBox(p.kind, &a, &b)) { // the tool dialogs' previews show their tool, insert or holder
+    // the tool dialogs' previews show their tool, insert or holder; the assembly's its items
+    if (toolPreviewBox(p.kind, &a, &b) || (p.kind == kPreviewAssembly && assemPreviewBox(&a, &b))) {
         widen(lo, hi, a, &any);
         widen(lo, hi, b, &any);
     }
@@ -185,6 +187,12 @@ void placed(const txpos& offset, const txpos& angles)
 
 bool viewIsPreview(long number) { return number >= kFirstPreview && number <= kLastPreview; }
 
+long viewPreviewKind(long number)
+{
+    const Preview* p = preview(number);
+    return p ? p->kind : -1;
+}
+
 void viewDrawPreviewItems(long number)
 {
     Preview* p = preview(number);
@@ -193,6 +201,8 @@ void viewDrawPreviewItems(long number)
     toolDrawPreview(p->kind);
     if (p->kind == kPreviewIndexHead)
         pvDrawAttachmentCallback();
+    if (p->kind == kPreviewAssembly)
+        assemDrawCallback(&viewSlotTable()[static_cast<size_t>(number)], 0);
     for (const FacetSlot& s : p->slots) {
         if (s.facets) {
             glPushMatrix();

@@ -6,3 +6,7 @@
 void viewDrawPreviewItems(long number);
 // True for the numbers of the preview slots.
 bool viewIsPreview(long number);
+// The kind the preview was opened with; -1 for a number that is no open preview.
+long viewPreviewKind(long number);
+// The assembly dialog's preview: work 0's stock and the edited assembly list.
+constexpr long kPreviewAssembly = 32768;

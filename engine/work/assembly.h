@@ -11,6 +11,7 @@
 #include "work/assembly_list.h"
 
 struct tagfacets;
+struct postures;
 
 constexpr int32_t kAssemblyListWork = 1;
 constexpr int32_t kAssemblyListJig = 2;
@@ -55,6 +56,18 @@ long assemRebuildItem(AssemblyEntry* entry);
 // with a work file keeps its cells: the file is merged into the grid (a failed merge builds
 // the work from its file again and gives the merge's code).
 long assemGoAssembly();
+
+// The item of the current list picked in the assembly preview (highlighted there), or none.
+const AssemblyEntry*& assemPickedItem();
+// Draws the preview: work 0's stock (its fast drawing), then the items of the current list
+// up to the first one without a shape or a kind, the picked one in the highlight colour. With
+// pick bits in flags (0x3FF0000) the base stock and each item are drawn under pick names.
+void assemDrawCallback(postures* view, uint32_t flags);
+// Picks at the window point (x, y from the top): an item hit becomes the picked item, a hit
+// on the base stock keeps it, a miss clears it. 1 for a hit, 0 for none, -1 without a view.
+long assemPickCallback(postures* view, int x, int y);
+// The box the preview is fitted to: work 0's unit and the drawn items; false when empty.
+bool assemPreviewBox(txpos* lo, txpos* hi);
 // Merges work 0's work file into the assembled 3-axis grid: each file cell higher than the
 // grid's replaces it (cells outside the grid are skipped). 0 (also without a path or for a
 // "SOLID5" body), -5, -7, -1700, -1707, -100 or the header check's code.

@@ -170,9 +170,9 @@ long buildUnfiledWork(WorkItem* work, int16_t fallback)
     return build ? kBuiltAsSaved : 0;
 }
 
-long loadThroughSlot(WrkLoadSlot load, WorkItem* work)
+// Loads the work's registered work file; path gets the file it tried.
+long loadThroughSlot(WrkLoadSlot load, WorkItem* work, wchar_t (&path)[kWrkPathChars])
 {
-    wchar_t path[kWrkPathChars];
     wrkGetWorkFilePath(work->id, path);
     return load(work->id, path, &work->pos, &work->rot);
 }
@@ -181,12 +181,13 @@ long loadThroughSlot(WrkLoadSlot load, WorkItem* work)
 // the shape (or the default shape) saved as the standard stock.
 long loadWork(WrkLoadSlot load, WorkItem* work)
 {
-    long result = loadThroughSlot(load, work);
+    // A failed load may drop the work's file (a grid too large for the model memory):
+    // whether the shape is built goes by the file that was tried.
+    wchar_t path[kWrkPathChars];
+    long result = loadThroughSlot(load, work, path);
     if (result >= 0)
         return 0;
     report(kMsgStockBuildFailed, result, 6, work->name);
-    wchar_t path[kWrkPathChars];
-    wrkGetWorkFilePath(work->id, path);
     const WrkBuildSlot build = wrkStockEngineSlots().build;
     long built = kEngFailed;
     if (!wrkIsStdStockName(path) && build)
@@ -200,7 +201,7 @@ long loadWork(WrkLoadSlot load, WorkItem* work)
         }
     }
     saveStandardStock(work);
-    result = loadThroughSlot(load, work);
+    result = loadThroughSlot(load, work, path);
     if (result < 0) {
         report(kMsgDefaultNotBuilt, result, 8);
         return result;

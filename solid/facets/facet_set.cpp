@@ -159,6 +159,8 @@ tagfacets* slCopyFacets(const tagfacets* set)
     for (int32_t t = 0; t < set->triangleCount; ++t)
         CopyTriangle(copy, t, set, t);
     slSetMinMaxFacets(copy);
+    copy->textureMode = set->textureMode;
+    copy->textureNumber = set->textureNumber;
     return copy;
 }
 

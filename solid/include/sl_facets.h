@@ -59,6 +59,10 @@ struct tagfacets {
     txpos sphereCenter;
     float sphereRadius;
     txpos boxMin, boxMax;
+    // The texture of the machine-model component the mesh was built for: its mode and its
+    // number (1-4; 0 for none). Copies keep them.
+    long textureMode;
+    uint8_t textureNumber;
 };
 
 // Element buffer: a fixed block of triangles that callers chain through nextBlock.

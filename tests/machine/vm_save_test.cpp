@@ -205,6 +205,11 @@ TEST_F(VmSave, NamesWithBlanksTouchAndTexturesComeBack)
     EXPECT_STREQ(comp.name, L"left #1 arm");
     EXPECT_EQ(comp.textureNumber, 3);
     EXPECT_EQ(comp.textureMode, 2);
+    // the component's mesh carries its texture to the drawing
+    const tagfacets* mesh = vmlGetVmCompFacetsPtr(1, 1);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->textureNumber, 3);
+    EXPECT_EQ(mesh->textureMode, 2);
     EXPECT_EQ(vm.touchDirection, 6);
     EXPECT_EQ(vm.touchCompanions[0], 4);
     EXPECT_EQ(vm.touchCompanions[1], 7);

@@ -169,28 +169,33 @@ TEST_F(FiveAxisRun, TheFiveAxisFixtureRunsTheTableTurn)
 }
 
 // A table whose C line stands off the origin turns the work about that line: the cut and the
-// linear axes both carry step k's tool point turned by 5k degrees about the centre.
+// linear axes both carry step k's tool point turned by 5k degrees about the centre. The
+// centre is the definition's ORIGIN plus the axis origin, so both definitions put it at
+// (10, 5).
 TEST_F(FiveAxisRun, TheLinearAxesCarryThePointTurnedAboutTheTablesCentre)
 {
     const txpos centre{10, 5, 0};
+    const char* const centreLines[] = {"C_AXIS_ORIGIN  10.  5.\r\n", "ORIGIN  4.  3.  0.\r\nC_AXIS_ORIGIN  6.  2.\r\n"};
     for (const char* type : {"TABLE_C 0 0 0 1 1 1 0", "TABLE_ConB 0 0 0 1 1 1 0", "SPN_B_TBL_C 0 0 0 1 1 1 0"}) {
-        SCOPED_TRACE(type);
-        openTableMachine(type, "C_AXIS_ORIGIN  10.  5.\r\n");
-        open(kTableTurnProgram);
-        blockexec();
-        seenSteps().clear();
-        blockexec();
-        ASSERT_EQ(seenSteps().size(), 18u);
-        for (int k = 1; k <= 18; ++k) {
-            SCOPED_TRACE(k);
-            const SeenStep& s = seenSteps()[k - 1];
-            const double turn = 5.0 * k * M_PI / 180, dx = s.point.x - centre.x, dy = s.point.y - centre.y;
-            const txpos turned{centre.x + dx * std::cos(turn) - dy * std::sin(turn),
-                               centre.y + dx * std::sin(turn) + dy * std::cos(turn), s.point.z};
-            EXPECT_NEAR(s.cutEnd.x, turned.x, 1e-9);
-            EXPECT_NEAR(s.cutEnd.y, turned.y, 1e-9);
-            EXPECT_NEAR(s.axisX, turned.x, 1e-9);
-            EXPECT_NEAR(s.axisY, turned.y, 1e-9);
+        for (const char* lines : centreLines) {
+            SCOPED_TRACE(std::string(type) + " / " + lines);
+            openTableMachine(type, lines);
+            open(kTableTurnProgram);
+            blockexec();
+            seenSteps().clear();
+            blockexec();
+            ASSERT_EQ(seenSteps().size(), 18u);
+            for (int k = 1; k <= 18; ++k) {
+                SCOPED_TRACE(k);
+                const SeenStep& s = seenSteps()[k - 1];
+                const double turn = 5.0 * k * M_PI / 180, dx = s.point.x - centre.x, dy = s.point.y - centre.y;
+                const txpos turned{centre.x + dx * std::cos(turn) - dy * std::sin(turn),
+                                   centre.y + dx * std::sin(turn) + dy * std::cos(turn), s.point.z};
+                EXPECT_NEAR(s.cutEnd.x, turned.x, 1e-9);
+                EXPECT_NEAR(s.cutEnd.y, turned.y, 1e-9);
+                EXPECT_NEAR(s.axisX, turned.x, 1e-9);
+                EXPECT_NEAR(s.axisY, turned.y, 1e-9);
+            }
         }
     }
 }

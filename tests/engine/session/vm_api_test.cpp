@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cwchar>
+#include <string>
+#include <vector>
 
 #include "core/message_list.h"
 #include "core/path_registry.h"
@@ -262,6 +266,77 @@ TEST_F(VmApi, ShapesAxisMembersAndColourGroupsReachTheModel)
     }
 }
 
+// The property pages read back what the model holds: shapes, axis members and properties,
+// the direction vocabulary and the colour groups the setters gave.
+TEST_F(VmApi, ThePagesReadBackShapesAxesAndColourGroups)
+{
+    const long added = guiAddVmComp(2);
+    ASSERT_GT(added, 0);
+    tagGUIPackParams params{};
+    params.ints[0] = 8451;
+    params.dbls[0] = 10, params.dbls[1] = 20, params.dbls[4] = 30;
+    ASSERT_EQ(guiSetVmCompShape(added, &params), 0);
+    ASSERT_EQ(guiSetCurVmCompID(added), 0);
+    tagGUIPackParams shape{};
+    EXPECT_EQ(guiGetVmCompShape(nullptr), -1);
+    ASSERT_EQ(guiGetVmCompShape(&shape), 0);
+    EXPECT_EQ(shape.ints[0], 8451);
+    EXPECT_EQ(shape.dbls[4], 30.0);
+    EXPECT_EQ(shape.leadInts[0], 1);
+    EXPECT_EQ(shape.leadInts[2], 13);
+    EXPECT_EQ(shape.leadInts[4], 1);
+
+    // axis 0 (X) moves the table: its first member by name, then nothing
+    tagGUIVmMoveAxisComp member{};
+    EXPECT_EQ(guiGetMoveAxisComp(0, nullptr, 0), -1);
+    ASSERT_EQ(guiGetMoveAxisComp(0, &member, 0), 1);
+    wchar_t name[64] = {};
+    ASSERT_EQ(guiGetVmCompName(member.component, name), 0);
+    EXPECT_EQ(std::wstring(member.name), name);
+    EXPECT_EQ(guiGetMoveAxisComp(0, &member, 99), 0);
+    EXPECT_LT(guiGetMoveAxisComp(15, &member, 0), 0);
+    tagGUIVmMoveAxisProperty axis{};
+    EXPECT_EQ(guiGetMoveAxisProperty(0, nullptr), -1);
+    ASSERT_EQ(guiGetMoveAxisProperty(0, &axis), 0);
+    EXPECT_EQ(axis.direction, 1); // +X_AXIS
+    EXPECT_EQ(axis.lower, -300.0);
+    EXPECT_EQ(axis.upper, 300.0);
+    EXPECT_EQ(axis.limitOn, 1);
+    EXPECT_EQ(std::wstring(axis.name), L"X");
+    EXPECT_LT(guiGetMoveAxisProperty(15, &axis), 0);
+
+    tagGUIPackParams directions{};
+    EXPECT_EQ(guiGetMoveDirType(nullptr), -1);
+    ASSERT_EQ(guiGetMoveDirType(&directions), 0);
+    EXPECT_EQ(directions.leadInts[0], 13);
+    EXPECT_EQ(directions.leadInts[3], 13);
+    EXPECT_EQ(directions.leadInts[5], 13);
+    EXPECT_EQ(std::wstring(directions.texts[0]), L"NO_MOVE");
+    for (int k = 0; k < 13; ++k)
+        EXPECT_EQ(directions.flags[k], directions.ints[k] >= 7 ? 1 : 0) << k;
+
+    wchar_t addresses[15][8];
+    addresses[3][0] = L'x';
+    ASSERT_EQ(guiGetVmAxisAddr(addresses), 0);
+    EXPECT_EQ(addresses[3][0], L'\0');
+    EXPECT_EQ(guiGetVmAxisAddr(nullptr), -1);
+
+    tagGUIVmSameGrpCol groups{};
+    groups.entries[5][0] = 8, groups.entries[5][1] = 9, groups.counts[5] = 2;  // jig 1
+    groups.entries[20 + 3][0] = 11, groups.counts[20 + 3] = 1;                 // holder 3
+    ASSERT_EQ(guiSetVmSameCol(&groups), 0);
+    tagGUIVmSameGrpCol back{};
+    back.entries[0][0] = 99, back.counts[0] = 1; // work 0 holds nothing: cleared
+    ASSERT_EQ(guiGetVmSameCol(&back), 0);
+    EXPECT_EQ(back.counts[5], 2);
+    EXPECT_EQ(back.entries[5][1], 9);
+    EXPECT_EQ(back.counts[23], 1);
+    EXPECT_EQ(back.entries[23][0], 11);
+    EXPECT_EQ(back.counts[0], 0);
+    EXPECT_EQ(back.entries[0][0], 0);
+    EXPECT_EQ(guiGetVmSameCol(nullptr), 0);
+}
+
 TEST_F(VmApi, CollisionSettingsWaitForApplyAndTheReplayCountIsBounded)
 {
     CVmSettingParam p;
@@ -310,6 +385,74 @@ double modelAxis(long axis)
     double v = 0;
     vmlGetAxisValue(vmModelNumber(), axis, &v);
     return v;
+}
+
+// What a model message is about: the component by name (its number when it has none), the
+// axis counted from 1, the machine file's line with its number.
+TEST_F(VmApi, EachMessageNamesItsSubject)
+{
+    struct Case {
+        long kind, index;
+        const wchar_t* text;
+        long result;
+        const wchar_t* subject;
+    };
+    const Case cases[] = {
+        {1, 5, L"", 1, L"head"},
+        {1, 77, L"", 1, L"CompID : 77"},
+        {2, 0, L"", 1, L"AxisNo : 1"},
+        {4, 12, L"COMP_END", 1, L"COMP_END [ Line : 12 ]"},
+        {0, 3, L"ignored", 0, L""},
+    };
+    for (const Case& c : cases) {
+        tagVmErrList error{};
+        error.code = -22502;
+        error.kind = c.kind;
+        error.index = c.index;
+        std::wcsncpy(error.text, c.text, 259);
+        wchar_t out[256] = L"x";
+        EXPECT_EQ(vmErrSubjectText(&error, out, 256), c.result) << c.kind;
+        EXPECT_EQ(std::wstring(out), c.subject) << c.kind;
+    }
+    wchar_t out[8];
+    EXPECT_EQ(vmErrSubjectText(nullptr, out, 8), -1);
+
+    // the load check lists an axis without a member under its number
+    long member = 0;
+    ASSERT_EQ(vmlGetAxisComponet(vmModelNumber(), 0, 0, &member, nullptr), 1);
+    ASSERT_EQ(guiDeleteMoveAxisComp(0, member), 0);
+    ASSERT_GE(guiVmErrCheck(), 1);
+    bool listed = false;
+    for (const tagGUIVmErrCheckMess* m = guiGetVmErrList(0); m; m = m->next)
+        if (m->code == -22502 && std::wstring(m->detail) == L" ==> AxisNo : 1")
+            listed = true;
+    EXPECT_TRUE(listed);
+}
+
+// A machine file the model refuses: the load answers the file's own reason, reported with
+// the line it names, before the refusal of the file.
+TEST_F(VmApi, ARefusedLoadReportsTheLineItStoppedAt)
+{
+    const std::string text = "MSFVER 2.0\r\nCOMP_START\r\n COMP_ID 1\r\n PARENT_ID ROOT\r\nCOMP_END\r\n"
+                             "COMP_START\r\n COMP_ID 2\r\n PARENT_ID 1\r\nCOMP_END\r\n"
+                             "COMP_START\r\n COMP_ID 3\r\nCOMP_END\r\n";
+    msgResetList(0);
+    EXPECT_EQ(guiVmLoad(writeFile(text, L"msf-").c_str()), -23005);
+    EXPECT_EQ(vmModelNumber(), -1);
+    std::vector<long> codes;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next) {
+        codes.push_back(m->msg.code);
+        if (m->msg.code == -23005) {
+            EXPECT_EQ(std::wstring(m->msg.detail), L"COMP_END [ Line : 12 ]");
+            EXPECT_EQ(m->msg.location, 0x2000188);
+        }
+    }
+    EXPECT_EQ(codes, (std::vector<long>{-23005, -1992}));
+    // a file that is not there has no reason of its own: the earlier one is not repeated
+    msgResetList(0);
+    EXPECT_LT(guiVmLoad((tempFolder_ + L"none.msf").c_str()), 0);
+    EXPECT_TRUE(details(-23005).empty());
+    EXPECT_EQ(details(-1992).size(), 1u);
 }
 
 TEST_F(VmApi, JogsAndManualMovesMoveTheModelAndTheFirstOneIsRestored)
@@ -464,6 +607,38 @@ TEST_F(VmApi, TheReplayOfARunStepsThroughItsBlocksAndMovesTheModel)
 
 using VmSetupPoints = VmApi;
 
+constexpr long kSetupHead = 5, kSetupTable = 3;
+
+// The head's tool group as a rotation set about Z: station 0 at (10, 0, 0), station 1
+// switched off, station 2 turned by the angle.
+tagGUIVmSetSpecInfo headRotationSet(double angle)
+{
+    tagGUIVmSetSpecInfo tool{};
+    tool.componentId = kSetupHead;
+    tool.pointCount = 3;
+    tool.workUnit = 0;
+    tool.form = 1;
+    tool.rotationAxis = 11;
+    tool.points[0] = {10, 0, 0};
+    tool.used[0] = 1;
+    tool.points[1] = {0, 10, 0}; // switched off: the model leaves the station out
+    tool.angles[2] = angle;
+    tool.used[2] = 1;
+    return tool;
+}
+
+// The table's group of work unit 0, one station at (1, 2, 3).
+tagGUIVmSetSpecInfo tableGroup()
+{
+    tagGUIVmSetSpecInfo work{};
+    work.componentId = kSetupTable;
+    work.pointCount = 1;
+    work.workUnit = 1;
+    work.points[0] = {1, 2, 3};
+    work.used[0] = 1;
+    return work;
+}
+
 // The set-up pages clear every group, send the groups again and close: the model holds the
 // groups as sent, stations switched off left out, and the carriers are found by kind again.
 TEST_F(VmSetupPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
@@ -474,25 +649,8 @@ TEST_F(VmSetupPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
     EXPECT_EQ(vmlGetCompSetSpec(model, kHead, 0x30000000), 0) << "cleared";
     EXPECT_EQ(vmlGetCompSetSpec(model, kTable, 0x30000000), 0) << "cleared";
 
-    tagGUIVmSetSpecInfo tool{};
-    tool.componentId = kHead;
-    tool.pointCount = 3;
-    tool.baseIndex = 0;
-    tool.workUnit = 0;
-    tool.form = 1;
-    tool.rotationAxis = 11;
-    tool.points[0] = {10, 0, 0};
-    tool.used[0] = 1;
-    tool.points[1] = {0, 10, 0}; // switched off: the model leaves the station out
-    tool.angles[2] = 180;
-    tool.used[2] = 1;
-    tagGUIVmSetSpecInfo work{};
-    work.componentId = kTable;
-    work.pointCount = 1;
-    work.workUnit = 1;
-    work.unitIndex = 0;
-    work.points[0] = {1, 2, 3};
-    work.used[0] = 1;
+    tagGUIVmSetSpecInfo tool = headRotationSet(180);
+    tagGUIVmSetSpecInfo work = tableGroup();
     ASSERT_EQ(guiSetSpecInfo(&tool), 0);
     ASSERT_EQ(guiSetSpecInfo(&work), 0);
     EXPECT_EQ(guiSetSpecInfo(nullptr), -1);
@@ -515,6 +673,60 @@ TEST_F(VmSetupPoints, GroupsSentAgainReplaceTheModelsAndOnlyStationsInUseArrive)
     EXPECT_NEAR(point.x, -10.0, 1e-9) << "the base station turned 180 degrees about Z";
     ASSERT_EQ(vmlGetCompSetSpecPoint(model, kTable, 0, &point, nullptr), 0);
     EXPECT_NEAR(point.z, 3.0, 1e-9);
+}
+
+// The pages read a unit's group back as they sent it, and turn a station's point as the
+// model does: the base station's point about the set's axis by the station's angle.
+TEST_F(VmSetupPoints, GroupsReadBackAsSentAndStationsTurnAsTheModelTurnsThem)
+{
+    constexpr long kHead = 5, kTable = 3;
+    const long model = vmModelNumber();
+    guiInitSetSpecInfo();
+    tagGUIVmSetSpecInfo tool = headRotationSet(90);
+    tool.centre = {0, 0, 5};
+    tagGUIVmSetSpecInfo work = tableGroup();
+    ASSERT_EQ(guiSetSpecInfo(&tool), 0);
+    ASSERT_EQ(guiSetSpecInfo(&work), 0);
+    ASSERT_EQ(guiTermSetSpecInfo(), 0);
+
+    tagGUIVmSetSpecInfo back{};
+    ASSERT_EQ(guiGetSpecInfo(0, 0, &back), 0);
+    EXPECT_EQ(back.group, vmlGetCompGroupNo(model, kHead));
+    EXPECT_EQ(back.componentId, kHead);
+    EXPECT_EQ(back.workUnit, 0);
+    EXPECT_EQ(back.form, 1);
+    EXPECT_EQ(back.rotationAxis, 11);
+    EXPECT_EQ(back.pointCount, 3);
+    EXPECT_EQ(back.centre.z, 5.0);
+    EXPECT_EQ((std::array<int16_t, 3>{back.used[0], back.used[1], back.used[2]}), (std::array<int16_t, 3>{1, 0, 1}));
+    EXPECT_EQ(back.points[0].x, 10.0);
+    EXPECT_EQ(back.angles[2], 90.0);
+    tagGUIVmSetSpecInfo table{};
+    ASSERT_EQ(guiGetSpecInfo(1, 0, &table), 0);
+    EXPECT_EQ(table.componentId, kTable);
+    EXPECT_EQ(table.workUnit, 1);
+    EXPECT_EQ(table.points[0].z, 3.0);
+    EXPECT_EQ(guiGetSpecInfo(1, 3, &table), -1) << "work unit 3 has no group";
+    EXPECT_EQ(guiGetSpecInfo(0, 0, nullptr), -1);
+
+    txpos turned{};
+    ASSERT_EQ(vmlGetCompSetSpecPoint(model, kHead, 2, &turned, nullptr), 0);
+    back.points[2] = {};
+    const txpos base = back.points[0];
+    EXPECT_EQ(guiCalcRotSetSpec(&back, 0), 0) << "the base stays";
+    EXPECT_EQ(guiCalcRotSetSpec(&back, 1), 0) << "a station not in use stays";
+    EXPECT_EQ(guiCalcRotSetSpec(&back, 3), -1);
+    ASSERT_EQ(guiCalcRotSetSpec(&back, 2), 0);
+    EXPECT_NEAR(back.points[2].x, turned.x, 1e-9);
+    EXPECT_NEAR(back.points[2].y, turned.y, 1e-9);
+    EXPECT_NEAR(back.points[2].z, turned.z, 1e-9);
+    EXPECT_NEAR(std::hypot(back.points[2].x, back.points[2].y), 10.0, 1e-9);
+    back.points[2] = {};
+    ASSERT_EQ(guiCalcRotSetSpec(&back, -1), 0);
+    EXPECT_NEAR(back.points[2].y, turned.y, 1e-9);
+    EXPECT_EQ(back.points[0].x, base.x);
+    EXPECT_EQ(back.points[1].x, 0.0);
+    EXPECT_EQ(guiCalcRotSetSpec(nullptr, 0), -1);
 }
 
 // A tool mounted before the set-up pages resend the head's group comes off with the old

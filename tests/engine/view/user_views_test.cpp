@@ -5,6 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "core/engine_state.h"
+#include "core/message_list.h"
+
 namespace {
 
 constexpr int32_t kNew = static_cast<int32_t>(0x80000000u);
@@ -208,6 +211,31 @@ TEST_F(UserViewsTest, KeyZoomsScaleTheVisibleExtentAndKeyZeroFitsAgain)
     ASSERT_EQ(guiZoomKeyTxView(view_, 0), 0);
     expectShownAs(fitted);
     EXPECT_EQ(guiZoomKeyTxView(9, 0), -1);
+}
+
+// The five-axis grid edition keeps its views where they are: a saved viewpoint is refused
+// with a warning, and the same viewpoint turns the view again in the other editions.
+TEST_F(UserViewsTest, TheFiveAxisGridEditionRefusesSavedViewpoints)
+{
+    moveView(30);
+    names_->entries[0].flags = kNew;
+    ASSERT_EQ(guiSetPstInfoName(view_, names_.get()), 0);
+    const auto captured = projected();
+    ASSERT_EQ(guiSetPlaneTxView(view_, 3), 0);
+    const auto front = projected();
+    msgResetList(0);
+    const int32_t edition = engState().modeFlags;
+    engState().modeFlags = kModeGridMultiAxis;
+    const long refused = guiSetPlaneTxView(view_, 14);
+    engState().modeFlags = edition;
+    EXPECT_EQ(refused, -3950);
+    ASSERT_NE(msgList(), nullptr);
+    ASSERT_NE(msgList()->first, nullptr);
+    EXPECT_EQ(msgList()->first->msg.code, -3950);
+    expectShownAs(front);
+    ASSERT_EQ(guiSetPlaneTxView(view_, 14), 0);
+    expectShownAs(captured);
+    EXPECT_EQ(guiSetPlaneTxView(view_, 15), -1) << "a free user view";
 }
 
 } // namespace

@@ -1,18 +1,24 @@
 // Work 0's grid assembled from parts through the assembly dialog's calls, then cut by a run.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <memory>
 
+#include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_work_file.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_assembly.h"
 #include "gui_engine.h"
+#include "gui_view.h"
+#include "plat_draw_surface.h"
 #include "work/assembly.h"
 #include "work/assembly_list.h"
 #include "work/work_build.h"
@@ -34,6 +40,40 @@ std::vector<long> messageCodes()
 // The stock's top in program coordinates: the grid keeps heights in the frame of work 0,
 // which stands at z -10.
 double topAt(double x, double y) { return wrkStockHeightAt(x, y) - 10; }
+
+constexpr long kPreviewSize = 200;
+
+// A preview frame drawn anew: how many pixels are mostly red and mostly green, and where the
+// two colours lie on average (x from the left).
+struct Frame {
+    long red = 0, green = 0;
+    double redMeanX = 0, greenMeanX = 0;
+};
+
+Frame drawnFrame(long number, PlatDrawSurface& surface)
+{
+    EXPECT_EQ(guiDrawTxView(number), 0);
+    std::vector<uint8_t> rgba(size_t{kPreviewSize} * kPreviewSize * 4);
+    {
+        CEngineLockGuard lock;
+        EXPECT_TRUE(surface.MakeCurrent());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kPreviewSize, kPreviewSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        surface.Done();
+    }
+    Frame f;
+    for (size_t k = 0; k < rgba.size(); k += 4) {
+        const int r = rgba[k], g = rgba[k + 1], b = rgba[k + 2];
+        const double x = static_cast<double>((k / 4) % kPreviewSize);
+        if (r > 2 * (g + b) && r > 20)
+            ++f.red, f.redMeanX += x;
+        else if (g > 2 * (r + b) && g > 20)
+            ++f.green, f.greenMeanX += x;
+    }
+    f.redMeanX = f.red ? f.redMeanX / f.red : 0;
+    f.greenMeanX = f.green ? f.greenMeanX / f.green : 0;
+    return f;
+}
 
 class Assembly : public SmallGridRun {
 protected:
@@ -264,6 +304,9 @@ TEST_F(Assembly, AJigTooFarForTheModelMemoryDropsTheWorkFile)
     wrkGetWorkFilePath(0, kept);
     EXPECT_NE(std::wstring(kept), file);
     EXPECT_EQ(wrkAssemblyCount(), 0u);
+    // the work's own 50 mm box, not the default shape: the load dropped the file it tried
+    EXPECT_NEAR(grdModel().maxx - grdModel().minx, 50, 0.5 + 1e-9);
+    EXPECT_NEAR(grdModel().maxy - grdModel().miny, 50, 0.5 + 1e-9);
 }
 
 TEST_F(Assembly, AnEmptyWorkAssemblyIsRefused)
@@ -401,4 +444,55 @@ TEST_F(Assembly, TheWorkAssemblyIsKeptBetweenEdits)
     EXPECT_TRUE(assemCurrentList().empty()) << "each type keeps its own list";
 }
 
+// The assembly dialog's preview (kind 32768) shows the edited list's items and a click picks
+// one: the picked item is drawn in the highlight colour (red), the others in the item colour
+// (green), and the picked item is the list's selected item.
+TEST_F(Assembly, ThePreviewShowsTheItemsAndAClickPicksOne)
+{
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 20, 10}, {80, 0, -10}), 0);
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 20, 10}, {-60, 0, -10}), 0);
+    std::string error;
+    const std::unique_ptr<PlatDrawSurface> surface = platCreatePbufferSurface(kPreviewSize, kPreviewSize, &error);
+    if (!surface)
+        GTEST_SKIP() << "no headless GL context here: " << error;
+    const long number = guiInitPreview(nullptr, surface.get(), 32768, kPreviewSize, kPreviewSize, nullptr);
+    ASSERT_GE(number, 6);
+    ASSERT_EQ(guiSetPlaneTxView(number, 1), 0); // along -Y: x to the right
+    ASSERT_EQ(guiSetMinMaxPreview(number, 0, 32768, 1), 0);
+    // the window points of the two items' centres, y from the top as a click gives it
+    std::array<std::array<long, 2>, 2> at{};
+    const txpos centres[] = {{90, 10, -5}, {-50, 10, -5}};
+    for (size_t i = 0; i < 2; ++i) {
+        double w[3] = {};
+        ASSERT_EQ(viewProjectPoint(number, centres[i], w), 0);
+        at[i] = {static_cast<long>(w[0]), kPreviewSize - static_cast<long>(w[1])};
+    }
+    const auto selected = [this] {
+        block_ = {};
+        guiSelectedListAssem(&block_);
+        return block_.ints[0];
+    };
+    const Frame plain = drawnFrame(number, *surface);
+    EXPECT_EQ(plain.red, 0);
+    EXPECT_GT(plain.green, 0);
+    EXPECT_EQ(selected(), 2) << "nothing picked yet";
+
+    EXPECT_EQ(guiPickTxView(number, 0x10000, at[1][0], at[1][1]), 1);
+    EXPECT_EQ(selected(), 1);
+    Frame picked = drawnFrame(number, *surface);
+    EXPECT_GT(picked.red, 0);
+    EXPECT_LT(picked.redMeanX, kPreviewSize / 2) << "the item on the left is highlighted";
+    EXPECT_GT(picked.greenMeanX, kPreviewSize / 2) << "the other keeps the item colour";
+
+    EXPECT_EQ(guiPickTxView(number, 0x10000, at[0][0], at[0][1]), 1);
+    EXPECT_EQ(selected(), 0);
+    picked = drawnFrame(number, *surface);
+    EXPECT_GT(picked.redMeanX, kPreviewSize / 2);
+
+    EXPECT_EQ(guiPickTxView(number, 0x10000, 2, 2), 0);
+    EXPECT_EQ(selected(), 2) << "a click beside every item clears the pick";
+    EXPECT_EQ(drawnFrame(number, *surface).red, 0);
+    EXPECT_EQ(guiTermPreview(number, 32768), 0);
+}
 } // namespace
