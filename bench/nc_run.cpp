@@ -107,8 +107,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const double t1 = cpuSeconds();
+    const long loadedPeak = peakKilobytes();
     treset_sw(0);
     const double t2 = cpuSeconds();
+    const long preparedPeak = peakKilobytes();
     contexec();
     const double t3 = cpuSeconds();
     const long blocks = countBlocks(argv[2]);
@@ -116,9 +118,10 @@ int main(int argc, char** argv)
     for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
         errors += n->msg.code < 0 ? 1 : 0;
     std::printf("blocks %ld load %.3f s prepare %.3f s run %.3f s | run %.0f blocks/s, prepare+run %.0f "
-                "blocks/s | peak %.1f MB above idle %.1f MB | error messages %ld\n",
+                "blocks/s | peak %.1f MB above idle %.1f MB (loaded %.1f, prepared %.1f) | error messages %ld\n",
                 blocks, t1 - t0, t2 - t1, t3 - t2, blocks / (t3 - t2), blocks / (t3 - t1),
-                (peakKilobytes() - idle) / 1024.0, idle / 1024.0, errors);
+                (peakKilobytes() - idle) / 1024.0, idle / 1024.0, (loadedPeak - idle) / 1024.0,
+                (preparedPeak - idle) / 1024.0, errors);
     if (argc > 3)
         dumpRun(argv[3]);
     return 0;
