@@ -1,8 +1,9 @@
 // Runs one NC program through the run driver with cutting off, as bench/vs_rs274.sh times
 // it: the program's load, the reset's preparation and the run, each in CPU seconds, with
 // the peak memory above the started engine's. With a dump path, writes what the run
-// produced (its motion records, run totals, extents and messages) so that two builds'
-// runs of the same program can be compared byte for byte.
+// produced (its motion records, run totals, extents and messages, and beside it the view's
+// tool path as DXF in the three planes) so that two builds' runs of the same program can be
+// compared byte for byte.
 //
 //   bench_nc_run <definition.mch> <program> [dump]
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "engine/core/engine_start.h"
+#include "gui_dxf.h"
 #include "gui_files.h"
 #include "motion/mof_file.h"
 #include "motion/motion_state.h"
@@ -84,6 +86,12 @@ void dumpRun(const std::string& path)
     std::fprintf(f, "records %zu\n", records.size() - skip);
     std::fwrite(records.data() + skip, 1, records.size() - skip, f);
     std::fclose(f);
+    // the view's tool path as the DXF tool-path output writes it, in each of the three planes
+    for (int plane = 1; plane <= 3; ++plane) {
+        const std::string dxf = path + ".plane" + std::to_string(plane) + ".dxf";
+        if (guiToolpathDxfOut(platFromUtf8(dxf).c_str(), plane, 0) != 0)
+            std::fprintf(stderr, "no tool-path DXF for plane %d\n", plane);
+    }
 }
 
 } // namespace
