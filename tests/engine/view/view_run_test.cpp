@@ -89,21 +89,22 @@ struct HandedStep {
     txpos point;
     int stepType;
 };
-std::vector<HandedStep>& handedSteps()
-{
-    static std::vector<HandedStep> steps;
-    return steps;
-}
 // The centre and stepping of each arc move at its first step, as the view reads them.
 struct HandedArc {
     txpos centre;
     ArcStepping stepping;
 };
-std::vector<HandedArc>& handedArcs()
+struct HandedToView {
+    std::vector<HandedStep> steps;
+    std::vector<HandedArc> arcs;
+};
+HandedToView& handedToView()
 {
-    static std::vector<HandedArc> arcs;
-    return arcs;
+    static HandedToView handed;
+    return handed;
 }
+std::vector<HandedStep>& handedSteps() { return handedToView().steps; }
+std::vector<HandedArc>& handedArcs() { return handedToView().arcs; }
 void (*g_viewSink)(const txpos&, int) = nullptr;
 void recordHandedStep(const txpos& point, int stepType)
 {
