@@ -1,11 +1,11 @@
 // Runs one NC program through the run driver with cutting off, as bench/vs_rs274.sh times
 // it: the program's load, the reset's preparation and the run, each in CPU seconds, with
 // the peak memory above the started engine's. With a dump path, writes what the run
-// produced (its motion records, run totals, extents and messages, and beside it the view's
-// tool path as DXF in the three planes) so that two builds' runs of the same program can be
-// compared byte for byte.
+// produced (its motion records, run totals, extents and messages; with "dxf" after it also
+// the view's tool path as DXF in the three planes) so that two builds' runs of the same
+// program can be compared byte for byte.
 //
-//   bench_nc_run <definition.mch> <program> [dump]
+//   bench_nc_run <definition.mch> <program> [dump [dxf]]
 #include <sys/resource.h>
 
 #include <cinttypes>
@@ -86,7 +86,12 @@ void dumpRun(const std::string& path)
     std::fprintf(f, "records %zu\n", records.size() - skip);
     std::fwrite(records.data() + skip, 1, records.size() - skip, f);
     std::fclose(f);
-    // the view's tool path as the DXF tool-path output writes it, in each of the three planes
+}
+
+// The view's tool path as the DXF tool-path output writes it, in each of the three planes
+// (a plane the arcs do not lie in gets their steps as lines: gigabytes for a long program).
+void dumpToolPathDxf(const std::string& path)
+{
     for (int plane = 1; plane <= 3; ++plane) {
         const std::string dxf = path + ".plane" + std::to_string(plane) + ".dxf";
         if (guiToolpathDxfOut(platFromUtf8(dxf).c_str(), plane, 0) != 0)
@@ -99,7 +104,7 @@ void dumpRun(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <definition.mch> <program> [dump]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <definition.mch> <program> [dump [dxf]]\n", argv[0]);
         return 2;
     }
     const TempFolder data("bench-nc-run-");
@@ -132,5 +137,7 @@ int main(int argc, char** argv)
                 (preparedPeak - idle) / 1024.0, errors);
     if (argc > 3)
         dumpRun(argv[3]);
+    if (argc > 4 && std::strcmp(argv[4], "dxf") == 0)
+        dumpToolPathDxf(argv[3]);
     return 0;
 }
