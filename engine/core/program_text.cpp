@@ -309,11 +309,13 @@ long prgBufferResize(int64_t capacity)
     return kPrgOk;
 }
 
-long prgCheckTextFile(const wchar_t* path)
+long prgCheckTextFile(const wchar_t* path, int64_t* chars)
 {
-    int64_t chars = 0;
+    int64_t count = 0;
     bool holdsNul = false;
-    const long rc = countFileChars(path, &chars, &holdsNul);
+    const long rc = countFileChars(path, &count, &holdsNul);
+    if (chars)
+        *chars = count;
     return rc != kPrgOk ? rc : holdsNul ? kPrgNotText : kPrgOk;
 }
 
@@ -334,10 +336,7 @@ long prgLoadProgramWithRecords(const wchar_t* path)
     if (growFor(static_cast<int64_t>(bytes) + 2) != kPrgOk)
         return kEngFailed;
     int64_t chars = 0;
-    bool holdsNul = false;
-    long rc = countFileChars(path, &chars, &holdsNul);
-    if (rc == kPrgOk && holdsNul)
-        rc = kPrgNotText;
+    long rc = prgCheckTextFile(path, &chars);
     if (rc != kPrgOk) {
         recordCausePath(path, kFnCheckTextFile);
         return rc;
