@@ -1,10 +1,11 @@
 // Runs one NC program through the run driver with cutting off, as bench/vs_rs274.sh times
 // it: the program's load, the reset's preparation and the run, each in CPU seconds, with
 // the peak memory above the started engine's. With a dump path, writes what the run
-// produced (its motion records, run totals, extents and messages) so that two builds'
-// runs of the same program can be compared byte for byte.
+// produced (its motion records, run totals, extents and messages; with "dxf" after it also
+// the view's tool path as DXF in the three planes) so that two builds' runs of the same
+// program can be compared byte for byte.
 //
-//   bench_nc_run <definition.mch> <program> [dump]
+//   bench_nc_run <definition.mch> <program> [dump [dxf]]
 #include <sys/resource.h>
 
 #include <cinttypes>
@@ -18,6 +19,7 @@
 #include "core/program_text.h"
 #include "core/run_options.h"
 #include "engine/core/engine_start.h"
+#include "gui_dxf.h"
 #include "gui_files.h"
 #include "motion/mof_file.h"
 #include "motion/motion_state.h"
@@ -86,12 +88,23 @@ void dumpRun(const std::string& path)
     std::fclose(f);
 }
 
+// The view's tool path as the DXF tool-path output writes it, in each of the three planes
+// (a plane the arcs do not lie in gets their steps as lines: gigabytes for a long program).
+void dumpToolPathDxf(const std::string& path)
+{
+    for (int plane = 1; plane <= 3; ++plane) {
+        const std::string dxf = path + ".plane" + std::to_string(plane) + ".dxf";
+        if (guiToolpathDxfOut(platFromUtf8(dxf).c_str(), plane, 0) != 0)
+            std::fprintf(stderr, "no tool-path DXF for plane %d\n", plane);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <definition.mch> <program> [dump]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <definition.mch> <program> [dump [dxf]]\n", argv[0]);
         return 2;
     }
     const TempFolder data("bench-nc-run-");
@@ -107,8 +120,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const double t1 = cpuSeconds();
+    const long loadedPeak = peakKilobytes();
     treset_sw(0);
     const double t2 = cpuSeconds();
+    const long preparedPeak = peakKilobytes();
     contexec();
     const double t3 = cpuSeconds();
     const long blocks = countBlocks(argv[2]);
@@ -116,10 +131,13 @@ int main(int argc, char** argv)
     for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
         errors += n->msg.code < 0 ? 1 : 0;
     std::printf("blocks %ld load %.3f s prepare %.3f s run %.3f s | run %.0f blocks/s, prepare+run %.0f "
-                "blocks/s | peak %.1f MB above idle %.1f MB | error messages %ld\n",
+                "blocks/s | peak %.1f MB above idle %.1f MB (loaded %.1f, prepared %.1f) | error messages %ld\n",
                 blocks, t1 - t0, t2 - t1, t3 - t2, blocks / (t3 - t2), blocks / (t3 - t1),
-                (peakKilobytes() - idle) / 1024.0, idle / 1024.0, errors);
+                (peakKilobytes() - idle) / 1024.0, idle / 1024.0, (loadedPeak - idle) / 1024.0,
+                (preparedPeak - idle) / 1024.0, errors);
     if (argc > 3)
         dumpRun(argv[3]);
+    if (argc > 4 && std::strcmp(argv[4], "dxf") == 0)
+        dumpToolPathDxf(argv[3]);
     return 0;
 }

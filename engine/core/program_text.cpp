@@ -45,18 +45,36 @@ void recordCausePath(const wchar_t* path, int32_t function)
     msgSetCauseLocation(msgLocation(function, 0));
 }
 
-// Reads a whole file through its code page (NC files are code page 932).
-long readFileText(const wchar_t* path, std::wstring* text)
+// Reads a file through its code page (NC files are code page 932) a block at a time,
+// handing each block's characters to `take`: a long program is never held twice.
+template <class Take>
+long readFileBlocks(const wchar_t* path, Take take)
 {
     CTxFile file(kNcCodePage);
     if (!path || !file.Open(path, std::ios::in))
         return kEngErrOpen;
     std::vector<wchar_t> chunk(kChunkChars);
     for (int64_t got; (got = file.ReadAll(chunk.data(), kChunkChars)) > 0;)
-        text->append(chunk.data(), static_cast<size_t>(got / 2));
+        take(chunk.data(), static_cast<size_t>(got / 2));
     const bool failed = file.m_stream.bad();
     file.Close();
     return failed ? kPrgNotText : kPrgOk;
+}
+
+long readFileText(const wchar_t* path, std::wstring* text)
+{
+    return readFileBlocks(path, [text](const wchar_t* chars, size_t n) { text->append(chars, n); });
+}
+
+// How many characters a file holds, and whether one of them is a NUL (no text file).
+long countFileChars(const wchar_t* path, int64_t* chars, bool* holdsNul)
+{
+    *chars = 0;
+    *holdsNul = false;
+    return readFileBlocks(path, [&](const wchar_t* block, size_t n) {
+        *chars += static_cast<int64_t>(n);
+        *holdsNul = *holdsNul || std::find(block, block + n, L'\0') != block + n;
+    });
 }
 
 long growFor(int64_t fileChars)
@@ -85,49 +103,85 @@ std::wstring applyFilters(const std::wstring& line)
     return out;
 }
 
-// Appends text at `at`, keeping one character free for the end mark.
-long appendText(int64_t* at, const std::wstring& text)
+// Appends n characters at `at`, keeping one character free for the end mark; `left` is
+// how many are still to come with these (a file read a block at a time).
+long appendChars(int64_t* at, const wchar_t* chars, size_t n, size_t left)
 {
-    for (size_t done = 0; done < text.size();) {
+    for (size_t done = 0; done < n;) {
         const int64_t free = static_cast<int64_t>(g_text.storage.size()) - *at - 1;
-        if (free < kMinFreeBeforeChunk && static_cast<int64_t>(text.size() - done) > free)
+        if (free < kMinFreeBeforeChunk && static_cast<int64_t>(left - done) > free)
             return kPrgBufferFull;
-        const size_t n = std::min({kChunkChars, text.size() - done, static_cast<size_t>(std::max<int64_t>(free, 0))});
-        if (n == 0)
+        const size_t m = std::min({kChunkChars, n - done, static_cast<size_t>(std::max<int64_t>(free, 0))});
+        if (m == 0)
             return kPrgBufferFull;
-        std::copy_n(text.data() + done, n, g_text.storage.begin() + *at);
-        *at += static_cast<int64_t>(n);
-        done += n;
+        std::copy_n(chars + done, m, g_text.storage.begin() + *at);
+        *at += static_cast<int64_t>(m);
+        done += m;
     }
     return kPrgOk;
 }
 
-// Reads a file into the buffer at `at` (advanced past the text), ending it in an end of block.
-long readIntoBuffer(const wchar_t* path, int64_t* at, int32_t function)
+long appendText(int64_t* at, const std::wstring& text) { return appendChars(at, text.data(), text.size(), text.size()); }
+
+// A file's text through the text filters, line by line, each line ending in an end of block.
+long readFilteredText(const wchar_t* path, std::wstring* text)
 {
-    std::wstring text;
-    long rc = readFileText(path, &text);
+    std::wstring raw;
+    const long rc = readFileText(path, &raw);
+    if (rc != kPrgOk)
+        return rc;
+    size_t lineStart = 0;
+    while (lineStart < raw.size()) {
+        size_t lineEnd = raw.find(L'\n', lineStart);
+        if (lineEnd == std::wstring::npos)
+            lineEnd = raw.size();
+        std::wstring line = raw.substr(lineStart, lineEnd - lineStart);
+        line += g_text.syntax.endOfBlock;
+        *text += applyFilters(line);
+        lineStart = lineEnd + 1;
+    }
+    return kPrgOk;
+}
+
+// Reads a file of `chars` characters into the buffer at `at`, block by block as it is
+// decoded; `at` moves past the text only when all of it was read.
+long streamIntoBuffer(const wchar_t* path, int64_t* at, int64_t chars)
+{
+    int64_t end = *at, taken = 0;
+    long rc = kPrgOk;
+    const long read = readFileBlocks(path, [&](const wchar_t* block, size_t n) {
+        const auto left = static_cast<size_t>(std::max<int64_t>(chars - taken, static_cast<int64_t>(n)));
+        if (rc == kPrgOk)
+            rc = appendChars(&end, block, n, left);
+        taken += static_cast<int64_t>(n);
+    });
+    if (read != kPrgOk)
+        return read;
+    if (rc == kPrgOk)
+        *at = end;
+    return rc;
+}
+
+// Reads a file into the buffer at `at` (advanced past the text), ending it in an end of
+// block; `chars` is the file's character count when the caller counted it already, else -1.
+long readIntoBuffer(const wchar_t* path, int64_t* at, int32_t function, int64_t chars = -1)
+{
+    long rc = kPrgOk;
+    std::wstring filtered;
+    if (!g_text.filters.empty()) {
+        rc = readFilteredText(path, &filtered);
+        chars = static_cast<int64_t>(filtered.size());
+    } else if (chars < 0) {
+        bool holdsNul = false;
+        rc = countFileChars(path, &chars, &holdsNul);
+    }
     if (rc != kPrgOk) {
         recordCausePath(path, function);
         return rc;
     }
-    if (!g_text.filters.empty()) {
-        std::wstring filtered;
-        size_t lineStart = 0;
-        while (lineStart < text.size()) {
-            size_t lineEnd = text.find(L'\n', lineStart);
-            if (lineEnd == std::wstring::npos)
-                lineEnd = text.size();
-            std::wstring line = text.substr(lineStart, lineEnd - lineStart);
-            line += g_text.syntax.endOfBlock;
-            filtered += applyFilters(line);
-            lineStart = lineEnd + 1;
-        }
-        text.swap(filtered);
-    }
-    if ((rc = growFor(static_cast<int64_t>(text.size()) + 2)) != kPrgOk)
+    if ((rc = growFor(chars + 2)) != kPrgOk)
         return rc;
-    rc = appendText(at, text);
+    rc = g_text.filters.empty() ? streamIntoBuffer(path, at, chars) : appendText(at, filtered);
     if (rc == kPrgOk && (*at == 0 || g_text.storage[*at - 1] != g_text.syntax.endOfBlock))
         g_text.storage[(*at)++] = g_text.syntax.endOfBlock;
     if (rc != kPrgOk)
@@ -255,13 +309,14 @@ long prgBufferResize(int64_t capacity)
     return kPrgOk;
 }
 
-long prgCheckTextFile(const wchar_t* path)
+long prgCheckTextFile(const wchar_t* path, int64_t* chars)
 {
-    std::wstring text;
-    const long rc = readFileText(path, &text);
-    if (rc != kPrgOk)
-        return rc;
-    return text.find(L'\0') == std::wstring::npos ? kPrgOk : kPrgNotText;
+    int64_t count = 0;
+    bool holdsNul = false;
+    const long rc = countFileChars(path, &count, &holdsNul);
+    if (chars)
+        *chars = count;
+    return rc != kPrgOk ? rc : holdsNul ? kPrgNotText : kPrgOk;
 }
 
 long prgLoadProgramWithRecords(const wchar_t* path)
@@ -280,7 +335,8 @@ long prgLoadProgramWithRecords(const wchar_t* path)
     const uint64_t bytes = TxGetFileSize(path);
     if (growFor(static_cast<int64_t>(bytes) + 2) != kPrgOk)
         return kEngFailed;
-    long rc = prgCheckTextFile(path);
+    int64_t chars = 0;
+    long rc = prgCheckTextFile(path, &chars);
     if (rc != kPrgOk) {
         recordCausePath(path, kFnCheckTextFile);
         return rc;
@@ -290,7 +346,7 @@ long prgLoadProgramWithRecords(const wchar_t* path)
     g_text.loadSerial = kLoadSerialLoading;
     g_text.libraries.clear();
     int64_t at = 1;
-    rc = readIntoBuffer(path, &at, kFnLoadWithRecords);
+    rc = readIntoBuffer(path, &at, kFnLoadWithRecords, chars);
     g_text.programEnd = g_text.endOfText = at;
     g_text.storage[at] = g_text.syntax.endMark;
     if (rc != kPrgOk)

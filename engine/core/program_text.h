@@ -96,7 +96,8 @@ const wchar_t* prgAt(int64_t position);
 wchar_t* prgAtMutable(int64_t position);
 
 long prgBufferResize(int64_t capacity);
-long prgCheckTextFile(const wchar_t* path);
+// 0 for a text file (no NUL in it), with its character count when asked.
+long prgCheckTextFile(const wchar_t* path, int64_t* chars = nullptr);
 // Loading a program drops the macro call stack; the session, which owns that stack's
 // reset, installs it here when the engine library loads.
 void prgSetCallStackReset(void (*reset)());

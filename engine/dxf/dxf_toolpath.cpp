@@ -113,7 +113,7 @@ private:
 void collectElements(PathElements& out, bool skipRapids)
 {
     const ToolPathDisplayFilter* filter = viewCurrentToolPathFilter();
-    const std::deque<ToolPathArc>& arcs = viewToolPathArcs();
+    const size_t arcs = viewToolPathArcCount();
     std::vector<txpos> run;
     viewForEachToolPathBlock([&](const ToolPathBlock& block) {
         const std::vector<ToolPathPoint>& pts = block.points;
@@ -122,7 +122,7 @@ void collectElements(PathElements& out, bool skipRapids)
             const int32_t colour = to.stepType == kRapidStep ? kRapidColour : kCuttingColour;
             const bool skip =
                 (skipRapids && to.stepType == kRapidStep) || (filter && !toolPathFilterShows(*filter, to));
-            if (to.arc < 0 || static_cast<size_t>(to.arc) >= arcs.size()) {
+            if (to.arc < 0 || static_cast<size_t>(to.arc) >= arcs) {
                 if (!skip)
                     out.line(out.place(pts[i - 1].point), out.place(to.point), colour);
                 ++i;
@@ -133,7 +133,7 @@ void collectElements(PathElements& out, bool skipRapids)
             for (; j < pts.size() && pts[j].arc == to.arc && pts[j].stepType == to.stepType; ++j)
                 run.push_back(out.place(pts[j].point));
             if (!skip)
-                out.arc(run, out.place(arcs[static_cast<size_t>(to.arc)].centre), colour);
+                out.arc(run, out.place(viewToolPathArc(static_cast<size_t>(to.arc)).centre), colour);
             i = j;
         }
     });

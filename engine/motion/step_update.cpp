@@ -4,6 +4,7 @@
 #include "motion/step_update.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/engine_state.h"
 #include "core/modal_state.h"
@@ -117,6 +118,76 @@ void updateBox(StepState& s, const txpos& q, int type)
     }
 }
 
+// Where the tables carry the origin. Turning a point back is a pure function of the
+// machine type, the index mode, the table angles and the tables' centres, so the shift is
+// worked out again only when one of them changes (bit for bit): the tables stand still
+// through most moves, and each turning back costs several handler calls and sine pairs.
+struct OriginShiftKey {
+    KinHandler handler = nullptr;
+    int64_t indexMode = 0;
+    double angles[3] = {};
+    double centres[12] = {}; // the rotation centre, then each table axis's centre
+};
+
+OriginShiftKey originShiftKey()
+{
+    const KinPathRecord& r = kinCurrentRecord();
+    OriginShiftKey k;
+    k.handler = kinCurrentHandler();
+    k.indexMode = r.indexMode;
+    std::memcpy(k.angles, r.turnedAngles.data(), sizeof k.angles);
+    const txpos centres[4] = {r.rotationCentre, kinAxisCentre(0), kinAxisCentre(1), kinAxisCentre(2)};
+    for (int i = 0; i < 4; ++i) {
+        k.centres[3 * i] = centres[i].x;
+        k.centres[3 * i + 1] = centres[i].y;
+        k.centres[3 * i + 2] = centres[i].z;
+    }
+    return k;
+}
+
+txpos tableShiftOfOrigin()
+{
+    static OriginShiftKey cachedKey;
+    static txpos cachedShift{0, 0, 0};
+    static bool cached = false;
+    const OriginShiftKey key = originShiftKey();
+    if (!cached || std::memcmp(&key, &cachedKey, sizeof key) != 0) {
+        cachedShift = kinWorkPoint({0, 0, 0});
+        cachedKey = key;
+        cached = true;
+    }
+    return cachedShift;
+}
+
+void computeAxisTargets(const txpos& stepPoint, bool onTables)
+{
+    // The step point is the tool tip in machine coordinates; the axes carry the spindle
+    // point, through the inverse of the path's kinematic chain (about the records'
+    // origin when the path transforms its program frame).
+    const PathMotion& path = motPathMotion();
+    const KinPathRecord& r = kinCurrentRecord();
+    txpos spindle{stepPoint.x + path.toolOffsetVector.x, stepPoint.y + path.toolOffsetVector.y,
+                  stepPoint.z + path.toolOffsetVector.z};
+    txpos machinePoint;
+    if (r.transformFlag) {
+        const txpos o = path.frameOrigin;
+        machinePoint = kinApplyPoint(r.inverseMatrix, {spindle.x - o.x, spindle.y - o.y, spindle.z - o.z});
+        machinePoint = {machinePoint.x + o.x, machinePoint.y + o.y, machinePoint.z + o.z};
+    } else {
+        machinePoint = kinApplyPoint(r.inverseMatrix, spindle);
+    }
+    // The inverse chain turns about the origin; tables turn about their own lines, as the
+    // cut has them, which shifts the point by where the tables carry the origin.
+    if (onTables) {
+        const txpos shift = tableShiftOfOrigin();
+        machinePoint = {machinePoint.x + shift.x, machinePoint.y + shift.y, machinePoint.z + shift.z};
+    }
+    const double values[3] = {machinePoint.x, machinePoint.y, machinePoint.z};
+    const int32_t refs[3] = {kRefX, kRefY, kRefZ};
+    for (int i = 0; i < 3; ++i)
+        axisValuesSetTarget(values[i], axisIndexOfReference(refs[i]));
+}
+
 } // namespace
 
 txpos motOnWorkAtLastStep(const txpos& machine)
@@ -139,34 +210,7 @@ uint8_t motStepColour(int pathClass, int stepType)
     return stepType == kRapidStep ? 13 : 1;
 }
 
-void motComputeAxisTargets(const txpos& stepPoint)
-{
-    // The step point is the tool tip in machine coordinates; the axes carry the spindle
-    // point, through the inverse of the path's kinematic chain (about the records'
-    // origin when the path transforms its program frame).
-    const PathMotion& path = motPathMotion();
-    const KinPathRecord& r = kinCurrentRecord();
-    txpos spindle{stepPoint.x + path.toolOffsetVector.x, stepPoint.y + path.toolOffsetVector.y,
-                  stepPoint.z + path.toolOffsetVector.z};
-    txpos machinePoint;
-    if (r.transformFlag) {
-        const txpos o = path.frameOrigin;
-        machinePoint = kinApplyPoint(r.inverseMatrix, {spindle.x - o.x, spindle.y - o.y, spindle.z - o.z});
-        machinePoint = {machinePoint.x + o.x, machinePoint.y + o.y, machinePoint.z + o.z};
-    } else {
-        machinePoint = kinApplyPoint(r.inverseMatrix, spindle);
-    }
-    // The inverse chain turns about the origin; tables turn about their own lines, as the
-    // cut has them, which shifts the point by where the tables carry the origin.
-    if (stepOnTables()) {
-        const txpos shift = kinWorkPoint({0, 0, 0});
-        machinePoint = {machinePoint.x + shift.x, machinePoint.y + shift.y, machinePoint.z + shift.z};
-    }
-    const double values[3] = {machinePoint.x, machinePoint.y, machinePoint.z};
-    const int32_t refs[3] = {kRefX, kRefY, kRefZ};
-    for (int i = 0; i < 3; ++i)
-        axisValuesSetTarget(values[i], axisIndexOfReference(refs[i]));
-}
+void motComputeAxisTargets(const txpos& stepPoint) { computeAxisTargets(stepPoint, stepOnTables()); }
 
 void motUpdateToolView(const txpos& point, int stepType)
 {
@@ -225,7 +269,7 @@ void motStepUpdate(int stepType, int pathClass, double x, double y, double z)
     if (!s.suppressUpdates) {
         const txpos p0 = path.lastStepPoint;
         const bool onTables = stepOnTables();
-        motComputeAxisTargets(q);
+        computeAxisTargets(q, onTables);
         const size_t stored = s.steps.size();
         recordStep(s, q, type, pathClass, reducedType);
         txpos onWork{0, 0, 0};

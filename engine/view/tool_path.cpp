@@ -28,12 +28,91 @@ struct PathEntry {
     uint32_t count;    // steps in the run
 };
 
+// An arc as the path keeps it: its stepping without the serial (only the newest arc's is
+// ever asked for) and without what the stepping tells already, the plane (from the normal
+// axis) and the centre (the stepping's centre at the start's height). An arc whose centre
+// or plane differ from those is kept whole beside.
+struct PackedArc {
+    double centre1, centre2, startAngle, stepAngle, startRadius, growPerRadian, startNormal, risePerRadian;
+    txpos end;
+    int32_t stepCount;
+    uint8_t axes; // first, second and normal axis in two bits each, then clockwise
+    bool helical;
+};
+
+// The planes by their normal axis: XY turns about Z, ZX about Y, YZ about X.
+int32_t planeOfNormal(int normal) { return 2 - normal; }
+
+double& component(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+ArcStepping unpackStepping(const PackedArc& a)
+{
+    return {.first = static_cast<int8_t>(a.axes & 3),
+            .second = static_cast<int8_t>((a.axes >> 2) & 3),
+            .normal = static_cast<int8_t>((a.axes >> 4) & 3),
+            .direction = static_cast<int8_t>((a.axes & 0x40) ? -1 : 1),
+            .helical = a.helical,
+            .stepCount = a.stepCount,
+            .serial = 0,
+            .centre1 = a.centre1,
+            .centre2 = a.centre2,
+            .startAngle = a.startAngle,
+            .stepAngle = a.stepAngle,
+            .startRadius = a.startRadius,
+            .growPerRadian = a.growPerRadian,
+            .startNormal = a.startNormal,
+            .risePerRadian = a.risePerRadian,
+            .end = a.end};
+}
+
+ToolPathArc unpackArc(const PackedArc& a)
+{
+    ToolPathArc arc{{0, 0, 0}, unpackStepping(a), 0};
+    component(arc.centre, arc.stepping.first) = a.centre1;
+    component(arc.centre, arc.stepping.second) = a.centre2;
+    component(arc.centre, arc.stepping.normal) = a.startNormal;
+    arc.plane = planeOfNormal(arc.stepping.normal);
+    return arc;
+}
+
+PackedArc packArc(const ToolPathArc& arc)
+{
+    const ArcStepping& s = arc.stepping;
+    return {s.centre1, s.centre2, s.startAngle, s.stepAngle, s.startRadius, s.growPerRadian, s.startNormal,
+            s.risePerRadian, s.end, s.stepCount,
+            static_cast<uint8_t>((s.first & 3) | (s.second & 3) << 2 | (s.normal & 3) << 4 | (s.direction < 0 ? 0x40 : 0)),
+            s.helical};
+}
+
+template <class T>
+bool sameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the packed form gives the arc back as it came (serial aside), to the bit; field by
+// field, as the records' padding holds anything.
+bool packsWhole(const ToolPathArc& arc, const PackedArc& packed)
+{
+    const ToolPathArc back = unpackArc(packed);
+    const ArcStepping &a = arc.stepping, &b = back.stepping;
+    return sameBits(back.centre, arc.centre) && back.plane == arc.plane && a.first == b.first &&
+           a.second == b.second && a.normal == b.normal && a.direction == b.direction && a.helical == b.helical &&
+           a.stepCount == b.stepCount && sameBits(a.centre1, b.centre1) && sameBits(a.centre2, b.centre2) &&
+           sameBits(a.startAngle, b.startAngle) && sameBits(a.stepAngle, b.stepAngle) &&
+           sameBits(a.startRadius, b.startRadius) && sameBits(a.growPerRadian, b.growPerRadian) &&
+           sameBits(a.startNormal, b.startNormal) && sameBits(a.risePerRadian, b.risePerRadian) &&
+           sameBits(a.end, b.end);
+}
+
 // Deques: a long run's path grows in chunks instead of doubling (and copying) at once.
 struct ToolPath {
     std::deque<PathEntry> entries;
     std::deque<txpos> points; // the kept points, entry after entry
     std::vector<StepLook> looks;
-    std::deque<ToolPathArc> arcs;
+    std::deque<PackedArc> arcs;
+    std::vector<std::pair<size_t, ToolPathArc>> wholeArcs; // by index, rising
+    uint32_t newestArcSerial = 0;
     size_t steps = 0;
 };
 
@@ -59,13 +138,13 @@ uint32_t lookIndex(std::vector<StepLook>& looks, const StepLook& look, uint32_t 
     return static_cast<uint32_t>(looks.size() - 1);
 }
 
-bool samePoint(const txpos& a, const txpos& b) { return std::memcmp(&a, &b, sizeof(txpos)) == 0; }
+bool samePoint(const txpos& a, const txpos& b) { return sameBits(a, b); }
 
 // Whether the arc's stepping made the step, so that walking the path can make it again.
 bool madeByArc(const ToolPath& p, const ToolPathPoint& step, const ArcStepMade* made)
 {
     return made && step.arc >= 0 && made->step > 0 &&
-           p.arcs[static_cast<size_t>(step.arc)].stepping.serial == made->serial && samePoint(made->point, step.point);
+           p.newestArcSerial == made->serial && samePoint(made->point, step.point);
 }
 
 // The entry the step extends: same arc and look, and for an arc run the next step number.
@@ -78,7 +157,20 @@ bool extends(const PathEntry& e, int32_t arc, uint32_t look, int32_t arcStep)
 
 } // namespace
 
-const std::deque<ToolPathArc>& viewToolPathArcs() { return path().arcs; }
+size_t viewToolPathArcCount() { return path().arcs.size(); }
+
+ToolPathArc viewToolPathArc(size_t index)
+{
+    const ToolPath& p = path();
+    const auto whole = std::lower_bound(p.wholeArcs.begin(), p.wholeArcs.end(), index,
+                                        [](const auto& kept, size_t i) { return kept.first < i; });
+    if (whole != p.wholeArcs.end() && whole->first == index) {
+        ToolPathArc arc = whole->second;
+        arc.stepping.serial = 0;
+        return arc;
+    }
+    return unpackArc(p.arcs[index]);
+}
 
 void viewResetToolPath()
 {
@@ -87,6 +179,8 @@ void viewResetToolPath()
     p.points = {};
     p.looks.clear();
     p.arcs = {};
+    p.wholeArcs.clear();
+    p.newestArcSerial = 0;
     p.steps = 0;
 }
 
@@ -95,8 +189,12 @@ void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool start
     if (step.stepType != kCuttingStep && step.stepType != kRapidStep)
         return;
     ToolPath& p = path();
-    if (arc && startsArc)
-        p.arcs.push_back(*arc);
+    if (arc && startsArc) {
+        p.arcs.push_back(packArc(*arc));
+        if (!packsWhole(*arc, p.arcs.back()))
+            p.wholeArcs.emplace_back(p.arcs.size() - 1, *arc);
+        p.newestArcSerial = arc->stepping.serial;
+    }
     step.arc = arc && !p.arcs.empty() ? static_cast<int32_t>(p.arcs.size() - 1) : -1;
     const uint32_t look = lookIndex(p.looks, lookOf(step), p.entries.empty() ? 0 : p.entries.back().look);
     const int32_t arcStep = madeByArc(p, step, made) ? made->step : 0;
@@ -120,10 +218,10 @@ void viewForEachToolPathBlock(const std::function<void(const ToolPathBlock&)>& v
     auto kept = p.points.begin();
     for (const PathEntry& e : p.entries) {
         const StepLook& l = p.looks[e.look];
+        const ArcStepping stepping =
+            e.firstStep > 0 ? viewToolPathArc(static_cast<size_t>(e.arc)).stepping : ArcStepping{};
         for (uint32_t i = 0; i < e.count; ++i, --left) {
-            const txpos at = e.firstStep > 0 ? motArcStepPoint(p.arcs[static_cast<size_t>(e.arc)].stepping,
-                                                                e.firstStep + static_cast<int32_t>(i))
-                                             : *kept++;
+            const txpos at = e.firstStep > 0 ? motArcStepPoint(stepping, e.firstStep + static_cast<int32_t>(i)) : *kept++;
             block.points.push_back({at, l.stepType, e.arc, l.tool, l.workCoord, l.plane, l.motionBits});
             if (block.points.size() == kToolPathBlockPoints && left > 1) {
                 visit(block);

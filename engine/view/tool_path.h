@@ -19,7 +19,7 @@ constexpr size_t kToolPathBlockPoints = 1024; // points per block before the cha
 struct ToolPathPoint {
     txpos point;
     int16_t stepType; // 3 cutting, 5 rapid
-    int32_t arc = -1; // the arc move the step belongs to (viewToolPathArcs), -1 for none
+    int32_t arc = -1; // the arc move the step belongs to (viewToolPathArc), -1 for none
     // What the display filter tells steps apart by: the tool number, the work-coordinate
     // number, the arc's plane (-1 for other moves) and the motion-kind bits (1 << kind).
     int32_t tool = 0;
@@ -53,4 +53,7 @@ void viewResetToolPath();
 // made is the arc stepping's last made step when the step may be it.
 void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc = nullptr, bool startsArc = false,
                           const ArcStepMade* made = nullptr);
-const std::deque<ToolPathArc>& viewToolPathArcs();
+// The path's arc moves, in the order their first steps came. An arc handed out carries no
+// serial: that tells only the stepping in execution from the last one.
+size_t viewToolPathArcCount();
+ToolPathArc viewToolPathArc(size_t index);

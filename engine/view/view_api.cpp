@@ -57,7 +57,9 @@ bool redrawDue()
 // Redraw on the run's steps: every view in single block, else the active one; never in a
 // search or look-ahead run.
 // The arc of the move a step belongs to, so that the path can be written out as arcs.
-bool currentArc(ToolPathArc* arc)
+// The arc move the step belongs to; its centre and stepping only at its first step, the one
+// step that hands the arc to the path.
+bool currentArc(ToolPathArc* arc, bool firstStep)
 {
     const CurrentMove& m = motCurrentMove();
     switch (m.kind) {
@@ -66,8 +68,10 @@ bool currentArc(ToolPathArc* arc)
     case MotionRecordKind::ArcCwYZ: case MotionRecordKind::ArcCcwYZ: arc->plane = 2; break;
     default: return false;
     }
-    arc->centre = m.centre;
-    arc->stepping = motArcStepping();
+    if (firstStep) {
+        arc->centre = m.centre;
+        arc->stepping = motArcStepping();
+    }
     return true;
 }
 
@@ -110,10 +114,11 @@ ToolPathPoint pathStep(const txpos& point, int stepType, const ToolPathArc* arc)
 
 void followTool(const txpos& point, int stepType)
 {
-    ToolPathArc arc{};
-    const bool onArc = currentArc(&arc);
+    ToolPathArc arc;
+    const bool firstStep = motCurrentMove().stepIndex == 0;
+    const bool onArc = currentArc(&arc, firstStep);
     viewAddToolPathPoint(pathStep(point, stepType, onArc ? &arc : nullptr), onArc ? &arc : nullptr,
-                         onArc && motCurrentMove().stepIndex == 0, onArc ? &motLastArcStep() : nullptr);
+                         onArc && firstStep, onArc ? &motLastArcStep() : nullptr);
     const int32_t kind = runState().runKind;
     if ((kind != kRunContinuous && kind != kRunSingleBlock) || !anyRedrawnViewOpen(kind) || !redrawDue())
         return;

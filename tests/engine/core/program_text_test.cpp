@@ -1,5 +1,6 @@
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
+#include "tx_file.h"
 
 namespace {
 
@@ -34,6 +35,26 @@ TEST_F(ProgramTextTest, LoadedTextEndsInAnEndOfBlockBetweenEndMarks)
     EXPECT_NE(t.motionRecordFile.find(L"_Q1.mof"), std::wstring::npos);
 }
 
+TEST_F(ProgramTextTest, ProgramsLongerThanAReadBlockLoadWhole)
+{
+    // two-byte code-page-932 characters and CRLF line ends fall across the file's read blocks
+    std::string bytes;
+    std::wstring expected;
+    for (int n = 0; n < 6000; ++n) {
+        const std::string number = std::to_string(n);
+        bytes += "N" + number + " G01 X1.(\x82\xa0)\r\n";
+        expected += L"N" + std::wstring(number.begin(), number.end()) + L" G01 X1.(\u3042)\n";
+    }
+    ASSERT_GT(bytes.size(), 3 * static_cast<size_t>(kTxReadBlockBytes));
+    loadProgram(bytes);
+    EXPECT_EQ(mainText(), expected);
+    EXPECT_EQ(*prgAt(prgText().endOfText), 0);
+
+    // an appended file streams in behind the main program the same way
+    ASSERT_EQ(prgLoadProgramFile(writeFile(bytes).c_str()), 0);
+    EXPECT_EQ(mainText(), expected + expected);
+}
+
 TEST_F(ProgramTextTest, LoadSerialChangesWithEveryLoad)
 {
     loadProgram("G00\n");
@@ -65,7 +86,9 @@ TEST_F(ProgramTextTest, RefusedFilesRecordTheirPathAsCause)
     const struct {
         std::string bytes;
         long result;
-    } cases[] = {{std::string("G00\0X1\n", 7), kPrgNotText}};
+    } cases[] = {{std::string("G00\0X1\n", 7), kPrgNotText},
+                 // a NUL blocks past the start
+                 {std::string(100000, 'G') + std::string("\0\n", 2), kPrgNotText}};
     for (const auto& c : cases)
         EXPECT_EQ(prgOpenProgram(writeFile(c.bytes).c_str()), c.result);
     const std::wstring missing = tempFolder_ + L"no-such-program.nc";

@@ -6,6 +6,7 @@
 #include "core/program_text.h"
 #include "engine/core/engine_fixture.h"
 #include "motion/motion_sinks.h"
+#include "motion/motion_state.h"
 #include "view/tool_path.h"
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -87,16 +89,31 @@ struct HandedStep {
     txpos point;
     int stepType;
 };
-std::vector<HandedStep>& handedSteps()
+// The centre and stepping of each arc move at its first step, as the view reads them.
+struct HandedArc {
+    txpos centre;
+    ArcStepping stepping;
+};
+struct HandedToView {
+    std::vector<HandedStep> steps;
+    std::vector<HandedArc> arcs;
+};
+HandedToView& handedToView()
 {
-    static std::vector<HandedStep> steps;
-    return steps;
+    static HandedToView handed;
+    return handed;
 }
+std::vector<HandedStep>& handedSteps() { return handedToView().steps; }
+std::vector<HandedArc>& handedArcs() { return handedToView().arcs; }
 void (*g_viewSink)(const txpos&, int) = nullptr;
 void recordHandedStep(const txpos& point, int stepType)
 {
     if (stepType == 3 || stepType == 5)
         handedSteps().push_back({point, stepType});
+    const ArcStepping& stepping = motArcStepping();
+    if (motCurrentMove().stepIndex == 0 && motLastArcStep().serial == stepping.serial && motLastArcStep().step > 0 &&
+        (handedArcs().empty() || handedArcs().back().stepping.serial != stepping.serial))
+        handedArcs().push_back({motCurrentMove().centre, stepping});
     g_viewSink(point, stepType);
 }
 
@@ -121,6 +138,7 @@ TEST_F(ViewJobTest, TheWalkedToolPathHoldsEveryStepTheRunMade)
                                           "G00 Z60.\n"
                                           "M30\n";
     handedSteps().clear();
+    handedArcs().clear();
     g_viewSink = motSinks().toolView;
     ASSERT_NE(g_viewSink, nullptr);
     motSinks().toolView = recordHandedStep;
@@ -152,10 +170,51 @@ TEST_F(ViewJobTest, TheWalkedToolPathHoldsEveryStepTheRunMade)
         arcSteps += walked[i].arc >= 0;
     }
     EXPECT_GT(arcSteps, handed.size() / 2);
-    const std::deque<ToolPathArc>& arcs = viewToolPathArcs();
-    ASSERT_EQ(arcs.size(), 9u) << "each arc block one arc";
-    EXPECT_EQ(arcs[4].plane, 1);
-    EXPECT_EQ(arcs[5].plane, 2);
+    ASSERT_EQ(viewToolPathArcCount(), 9u) << "each arc block one arc";
+    EXPECT_EQ(viewToolPathArc(4).plane, 1);
+    EXPECT_EQ(viewToolPathArc(5).plane, 2);
+    // the path gives each arc back as the run handed it, to the bit
+    ASSERT_EQ(handedArcs().size(), 9u);
+    for (size_t i = 0; i < handedArcs().size(); ++i) {
+        SCOPED_TRACE(i);
+        const ToolPathArc kept = viewToolPathArc(i);
+        const HandedArc& h = handedArcs()[i];
+        EXPECT_EQ(std::memcmp(&kept.centre, &h.centre, sizeof(txpos)), 0);
+        const ArcStepping &a = kept.stepping, &b = h.stepping;
+        EXPECT_EQ(std::tie(a.first, a.second, a.normal, a.direction, a.helical, a.stepCount),
+                  std::tie(b.first, b.second, b.normal, b.direction, b.helical, b.stepCount));
+        const double keptValues[] = {a.centre1, a.centre2, a.startAngle, a.stepAngle, a.startRadius,
+                                     a.growPerRadian, a.startNormal, a.risePerRadian, a.end.x, a.end.y, a.end.z};
+        const double handedValues[] = {b.centre1, b.centre2, b.startAngle, b.stepAngle, b.startRadius,
+                                       b.growPerRadian, b.startNormal, b.risePerRadian, b.end.x, b.end.y, b.end.z};
+        EXPECT_EQ(std::memcmp(keptValues, handedValues, sizeof keptValues), 0);
+    }
+}
+
+// An arc whose centre or plane the stepping does not tell is kept whole.
+TEST_F(ViewJobTest, AnArcTheSteppingDoesNotDescribeComesBackWhole)
+{
+    viewResetToolPath();
+    ArcStepping stepping{.first = 0, .second = 1, .normal = 2, .stepCount = 4, .serial = 7, .centre1 = 1,
+                         .centre2 = 2, .startNormal = 3};
+    const struct {
+        txpos centre;
+        int32_t plane;
+    } cases[] = {{{1, 2, 3}, 0}, {{1, 2, 4.5}, 0}, {{1, 2.5, 3}, 0}, {{1, 2, 3}, 1}};
+    for (const auto& c : cases) {
+        const ToolPathArc arc{c.centre, stepping, c.plane};
+        ToolPathPoint step{{0, 0, 0}, 3};
+        viewAddToolPathPoint(step, &arc, true);
+        ++stepping.serial;
+    }
+    ASSERT_EQ(viewToolPathArcCount(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const ToolPathArc kept = viewToolPathArc(i);
+        EXPECT_EQ(std::memcmp(&kept.centre, &cases[i].centre, sizeof(txpos)), 0);
+        EXPECT_EQ(kept.plane, cases[i].plane);
+        EXPECT_EQ(kept.stepping.stepCount, 4);
+    }
 }
 
 TEST_F(ViewJobTest, ARunDrawsItsToolPathIntoTheView)
