@@ -14,6 +14,9 @@
 #include "engine/work/work_fixture.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
+#include "gridstock/tool_mask.h"
+#include "handlers/skip_move.h"
+#include "plat_text.h"
 #include "gui_files.h"
 #include "gui_optimize.h"
 #include "integration/stl_mesh_check.h"
@@ -332,6 +335,38 @@ TEST_F(GridRun, SectionBasedToolsCutWithTheirOutline)
         const std::vector<long> codes = messageCodes();
         for (size_t i = seen; i < codes.size(); ++i)
             EXPECT_GE(codes[i], 0) << c.name << " message " << i;
+    }
+}
+
+// The tool change builds the grid tool mask of the new tool, and a skip move asks the grid
+// where the tool first meets the stock: it stops with the tool's side on the box's face.
+TEST_F(GridRun, TheToolChangeMasksTheToolAndASkipMoveStopsAtTheStock)
+{
+    // a controller whose G31 is the skip move
+    const std::string mch = std::string(TX_TEST_DATA_DIR) + "/siemens_840d.mch";
+    ASSERT_EQ(guiFileOpenMch(platFromUtf8(mch).c_str()), 0);
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    wrkSelectStockEngine();
+    loadTools("T1 FLAT 10 50 20 1\nT2 FLAT 4 50 20 1\n");
+    buildBox(0.5);
+    const struct {
+        const char* program;
+        int32_t maskRadius;
+        double skipX;
+    } cases[] = {
+        {"T1 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50.\nM30\n", 10, -5.0},
+        {"T2 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50.\nM30\n", 4, -2.0},
+        {"T1 M06\nG90 G00 X-50. Y25. Z5.\nG31 X50.\nM30\n", 10, 50.0}, // over the top: no touch, the move runs to its end
+    };
+    for (const auto& c : cases) {
+        run(c.program);
+        const ToolMask& m = zmapToolMask();
+        EXPECT_EQ(m.valid, 1) << c.program;
+        EXPECT_EQ(m.radius, c.maskRadius) << c.program;
+        EXPECT_EQ(m.width, 2 * c.maskRadius + 3) << c.program;
+        EXPECT_EQ(m.cutMode, kMaskCutModeSetUp);
+        EXPECT_TRUE(ncSkipPosition().stored) << c.program;
+        EXPECT_NEAR(ncSkipPosition().program.x, c.skipX, 0.5) << c.program;
     }
 }
 
