@@ -57,11 +57,12 @@ bool wrkToolTouchWorks(const txpos& start, const txpos& end, double* fraction, b
         *fraction = least;
         return touched;
     }
-    if (grdModel().mode == kGridMode3Axis && grdModel().ownerWork >= 0) {
+    if (grdModel().mode != 0 && grdModel().ownerWork >= 0) {
         // the grid holds its work's stock in the work's frame
         const txpos origin = grdWorkOrigin(grdModel().ownerWork);
-        const double f = zmapFirstContactAlongLine(start.x - origin.x, start.y - origin.y, start.z - origin.z,
-                                                   end.x - origin.x, end.y - origin.y, end.z - origin.z);
+        const auto contact = grdModel().mode == kGridMode3Axis ? zmapFirstContactAlongLine : zmapFirstContactTilted;
+        const double f = contact(start.x - origin.x, start.y - origin.y, start.z - origin.z, end.x - origin.x,
+                                 end.y - origin.y, end.z - origin.z);
         take(f * length);
         *fraction = least;
         return touched;
