@@ -122,10 +122,16 @@ void rasterTriangle(const txpos* c, const txpos& outward, int64_t& counter)
     if (s.cutAbort || g.abort)
         return;
     ++counter;
-    if (s.pickReplay) {
+    if (s.pickReplay || s.sweptTriangles) {
         txpos model[3];
         for (int i = 0; i < 3; ++i)
             model[i] = {g.minx + c[i].x / g.sx, g.miny + c[i].y / g.sx, g.minz + c[i].z / g.hs};
+        if (s.sweptTriangles) {
+            const bool outwardOrder = dot(cross(sub(model[1], model[0]), sub(model[2], model[0])), outward) >= 0;
+            s.sweptTriangles->push_back(outwardOrder ? std::array<txpos, 3>{model[0], model[1], model[2]}
+                                                     : std::array<txpos, 3>{model[0], model[2], model[1]});
+            return;
+        }
         grdPickSweptTriangle(s.triangleLevel, outward, model);
         return;
     }
