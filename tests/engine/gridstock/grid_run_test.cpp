@@ -352,11 +352,15 @@ TEST_F(GridRun, TheToolChangeMasksTheToolAndASkipMoveStopsAtTheStock)
     const struct {
         const char* program;
         int32_t maskRadius;
-        double skipX;
+        double skipX, skipZ;
     } cases[] = {
-        {"T1 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50.\nM30\n", 10, -5.0},
-        {"T2 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50.\nM30\n", 4, -2.0},
-        {"T1 M06\nG90 G00 X-50. Y25. Z5.\nG31 X50.\nM30\n", 10, 50.0}, // over the top: no touch, the move runs to its end
+        {"T1 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50.\nM30\n", 10, -5.0, -5.0},
+        {"T2 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50.\nM30\n", 4, -2.0, -5.0},
+        // over the top: no touch, the move runs to its end
+        {"T1 M06\nG90 G00 X-50. Y25. Z5.\nG31 X50.\nM30\n", 10, 50.0, 5.0},
+        // a plunge stops on the top; inclined, the side meets the face
+        {"T1 M06\nG90 G00 X25. Y25. Z20.\nG31 Z-5.\nM30\n", 10, 25.0, 0.0},
+        {"T1 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50. Z-9.\nM30\n", 10, -5.0, -6.8},
     };
     for (const auto& c : cases) {
         run(c.program);
@@ -367,6 +371,7 @@ TEST_F(GridRun, TheToolChangeMasksTheToolAndASkipMoveStopsAtTheStock)
         EXPECT_EQ(m.cutMode, kMaskCutModeSetUp);
         EXPECT_TRUE(ncSkipPosition().stored) << c.program;
         EXPECT_NEAR(ncSkipPosition().program.x, c.skipX, 0.5) << c.program;
+        EXPECT_NEAR(ncSkipPosition().program.z, c.skipZ, 0.5) << c.program;
     }
 }
 
