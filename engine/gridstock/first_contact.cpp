@@ -289,6 +289,9 @@ double zmapFirstContactAlongLine(double x0, double y0, double z0, double x1, dou
     const GridStock& g = grdModel();
     const ToolMask& m = zmapToolMask();
     GridContactState& st = zmapContactState();
+    // a grid built since the tool's set-up (or at other scales) needs the mask again
+    if (g.mode == kGridMode3Axis && (!m.valid || m.builtSx != g.sx || m.builtHs != g.hs) && tileCurrentTool())
+        zmapSetupToolShape();
     if (g.mode != kGridMode3Axis || !m.valid || m.rings.empty()) {
         reportNoTool();
         return 0.0;

@@ -273,6 +273,7 @@ long zmapBuildToolMask(const GridToolProfile& p)
     }
     zmapFixMaskEdges(m, &ToolMaskCell::shade);
     fillRingTable(m, p, L, s, h);
+    m.builtSx = s, m.builtHs = h;
     m.valid = 1;
     grdCurrentToolMask() = {m.cells.data(), m.width, m.border};
     return 0;

@@ -48,6 +48,7 @@ struct ToolMask {
     int32_t edgeHeight = 0;
     int32_t valid = 0;
     int32_t cutMode = 0;
+    double builtSx = 0, builtHs = 0; // the grid scales the mask was built at
     uint16_t shadeBase = 0;
     std::vector<ToolMaskCell> cells;
     std::vector<int32_t> rowExtent;

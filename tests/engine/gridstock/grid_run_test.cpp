@@ -26,6 +26,7 @@
 #include "tools/tool_files.h"
 #include "txl_tool.h"
 #include "work/tile_cut_warnings.h"
+#include "work/tool_touch.h"
 #include "work/work_build.h"
 
 namespace {
@@ -373,6 +374,12 @@ TEST_F(GridRun, TheToolChangeMasksTheToolAndASkipMoveStopsAtTheStock)
         EXPECT_NEAR(ncSkipPosition().program.x, c.skipX, 0.5) << c.program;
         EXPECT_NEAR(ncSkipPosition().program.z, c.skipZ, 0.5) << c.program;
     }
+    // a stock built again at another pitch under the mounted tool: its mask follows the grid
+    buildBox(0.25);
+    double fraction = 0;
+    EXPECT_TRUE(wrkToolTouchWorks({-50, 25, -5}, {50, 25, -5}, &fraction));
+    EXPECT_EQ(zmapToolMask().radius, 20);
+    EXPECT_NEAR(fraction, 0.45, 0.003);
 }
 
 } // namespace
