@@ -1,4 +1,5 @@
 #include "gridstock/five_axis_cut.h"
+#include "gridstock/grid_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -460,6 +461,7 @@ void grdMergeSweptCells()
         return;
     }
     mergeTouchedCells();
+    ++grdImageGeneration();
     if (grdModel().abort)
         grdDropSweepPairs();
 }

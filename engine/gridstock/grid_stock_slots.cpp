@@ -1,4 +1,5 @@
 #include "gridstock/grid_stock_slots.h"
+#include "gridstock/grid_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,13 +29,27 @@ constexpr long kTextPitchUsed = 510;
 constexpr int32_t kBuildFunction = 0x312;
 constexpr long kMsgGridNoFacets = -3909;
 
-// Both grid modes build, load and save through the same slots; the file's solid kind and
-// the engine's mode choose the body.
+// The slots that change the cells tell the image display that its images are out of date.
+long buildStock(int32_t work, WorkItem* item)
+{
+    ++grdImageGeneration();
+    return grdBuildWorkStock(work, item);
+}
+
+long loadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation)
+{
+    ++grdImageGeneration();
+    return wrkLoadGridWork(work, path, position, rotation);
+}
+
+// Both grid modes build, load, save and draw through the same slots; the file's solid kind
+// and the engine's mode choose the body.
 void installSlots(StockEngineSlots& slots)
 {
-    slots.build = grdBuildWorkStock;
-    slots.load = wrkLoadGridWork;
+    slots.build = buildStock;
+    slots.load = loadStock;
     slots.save = wrkSaveGridWork;
+    slots.draw = gridDrawWorkSlot;
 }
 
 void install3AxisSlots(StockEngineSlots& slots)

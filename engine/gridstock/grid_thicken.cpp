@@ -15,6 +15,7 @@
 #include "core/engine_state.h"
 #include "core/message_list.h"
 #include "core/path_registry.h"
+#include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_work_file.h"
 #include "gridstock/tool_mask.h"
@@ -254,6 +255,7 @@ long thickenFrom(const SourceGrid& from, const RowReader& readRow, double t, int
     g.hs = newScale;
     g.cellSize = 1 / g.sx, g.heightUnit = 1 / g.hs, g.cellVolume = g.cellSize * g.cellSize * g.heightUnit;
     offsetCells(g, source, coloured, c, t);
+    ++grdImageGeneration();
     g.thickness = t;
     growShape(g, t);
     return 0;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "gridstock/cell_spans.h"
+#include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
 
 namespace {
@@ -152,7 +153,10 @@ CellResult testCell(const CellTest& t, int32_t c, int32_t w, std::vector<CellSpa
     }
     if (marked == 0 || !fits)
         return {marked, true}; // a stack past the span limit keeps its old spans
-    return {marked, zmapStoreCellSpans(grdHeadRecord(t.g, c, w), static_cast<int32_t>(out.size()), out.data()) == 0};
+    const bool stored = zmapStoreCellSpans(grdHeadRecord(t.g, c, w), static_cast<int32_t>(out.size()), out.data()) == 0;
+    if (stored)
+        ++grdImageGeneration();
+    return {marked, stored};
 }
 
 } // namespace

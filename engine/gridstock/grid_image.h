@@ -1,0 +1,35 @@
+// The grid stocks drawn as an image: in both grid modes the stock is not GL geometry. The
+// cells are rendered in software into an RGB image of the view's size, front to back with a
+// depth per pixel (a column of material drawn from its top face down its side), and the
+// image is put into the view with glDrawPixels. The image is kept per view and rendered
+// again only when the view's matrices, its size or the grid's cells changed since.
+#pragma once
+#include <cstdint>
+
+#include "sl_types.h"
+
+struct postures;
+
+// The draw slot of the grid modes (the work the grid belongs to draws it): renders the image
+// when it is out of date and draws it; -1 for no view, else 0.
+long gridDrawCallbackA(void* unused, postures* view, uint32_t flags);
+long gridDrawCallbackB(void* unused, postures* view, uint32_t flags);
+void gridDrawWorkSlot(int32_t work, postures* view, uint32_t flags);
+// Draws the view's last image; -1 when there is none.
+long grdDrawImageBuffer(postures* view);
+// Counts the changes of the grid's cells: every cut, build, load and offset that changed
+// them bumps it, and an image rendered at an older count is rendered again.
+int64_t& grdImageGeneration();
+// The grid's box in the machine frame when it holds the work's stock; false else.
+bool grdWorkBox(int32_t work, txpos* min, txpos* max);
+// How many times the view's image was rendered (its cells walked), for the checks.
+int64_t gridImageRenders(const postures* view);
+
+// What the last image shows at a window pixel (x, y from the bottom): the cell, the height
+// of the material there (interpolated down a side) in world coordinates; false over the
+// background.
+struct GridImagePick {
+    int32_t column = 0, row = 0;
+    txpos world{};
+};
+bool gridPickImage(const postures* view, int32_t x, int32_t y, GridImagePick* out);
