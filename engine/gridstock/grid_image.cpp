@@ -57,6 +57,7 @@ struct GridImage {
     Projection projection;
     int64_t generation = -1;
     int64_t renders = 0;
+    int64_t covered = 0; // pixels showing a cell
     bool valid = false;
 };
 
@@ -134,6 +135,7 @@ void splat(GridImage& im, const Projection& p, const GridStock& g, const txpos& 
             const size_t i = static_cast<size_t>(r) * static_cast<size_t>(im.width) + static_cast<size_t>(col);
             if (d >= im.depth[i])
                 continue;
+            im.covered += im.depth[i] == std::numeric_limits<float>::max();
             im.depth[i] = d;
             const uint32_t colour = onTop ? topColour : sideColour;
             im.rgb[3 * i] = static_cast<uint8_t>(colour >> 16);
@@ -154,6 +156,7 @@ void render(GridImage& im, const Projection& p, const uint8_t background[3])
     im.depth.assign(pixels, std::numeric_limits<float>::max());
     im.cells.assign(pixels, PixelCell{});
     ++im.renders;
+    im.covered = 0;
     const txpos origin = grdWorkOrigin(g.ownerWork);
     // half a cell's extent on the screen
     const txpos o = p.window(origin), ex = p.window({origin.x + 0.5 / g.sx, origin.y, origin.z}),
@@ -169,14 +172,14 @@ void render(GridImage& im, const Projection& p, const uint8_t background[3])
         }
 }
 
-long drawGrid(postures* view, int32_t mode)
+// The view's image at the current GL matrices, rendered again when out of date; null when
+// the view has none to show.
+GridImage* currentImage(postures* view, int32_t mode)
 {
-    if (!view)
-        return -1;
     GridImage* im = imageOf(view);
     const GridStock& g = grdModel();
     if (!im || g.mode != mode || view->width <= 0 || view->height <= 0)
-        return 0;
+        return nullptr;
     const Projection p = currentProjection();
     const bool stale = !im->valid || im->width != view->width || im->height != view->height ||
                        !(im->projection == p) || im->generation != grdImageGeneration();
@@ -192,7 +195,14 @@ long drawGrid(postures* view, int32_t mode)
         render(*im, p, background);
         im->valid = true;
     }
-    return grdDrawImageBuffer(view);
+    return im;
+}
+
+long drawGrid(postures* view, int32_t mode)
+{
+    if (!view)
+        return -1;
+    return currentImage(view, mode) ? grdDrawImageBuffer(view) : 0;
 }
 
 } // namespace
@@ -221,6 +231,8 @@ long grdDrawImageBuffer(postures* view)
     const GridImage* im = view ? imageOf(view) : nullptr;
     if (!im || !im->valid || im->rgb.empty())
         return -1;
+    if (im->covered == 0)
+        return 0; // the grid lies wholly outside the window
     // the image is the window: a 2D pass at the window's corner, behind nothing
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -274,4 +286,22 @@ bool grdWorkBox(int32_t work, txpos* min, txpos* max)
     *min = {g.minx + o.x, g.miny + o.y, g.minz + o.z};
     *max = {g.maxx + o.x, g.maxy + o.y, g.maxz + o.z};
     return true;
+}
+
+long gridPickStock(int32_t work, postures* view, txpos* world)
+{
+    const GridStock& g = grdModel();
+    if (!view || !view->view || g.mode == 0 || work != g.ownerWork)
+        return -1;
+    const GridImage* im = currentImage(view, g.mode);
+    GridImagePick pick;
+    if (!im || !gridPickImage(view, view->view->pickX, view->view->pickY, &pick))
+        return 0;
+    view->pickWork = work;
+    view->pickTile[0] = pick.column;
+    view->pickTile[1] = pick.row;
+    view->pickZ = pick.world.z;
+    if (world)
+        *world = pick.world;
+    return 1;
 }

@@ -33,3 +33,8 @@ struct GridImagePick {
     txpos world{};
 };
 bool gridPickImage(const postures* view, int32_t x, int32_t y, GridImagePick* out);
+// The view's stock pick on the grid at the view's pick position (GL window coordinates),
+// inside a pass with the view's matrices set: 1 with the view's pick fields written (the
+// cell as the tile, the material's height) and the picked point in world coordinates, 0
+// over no cell, -1 when the work has no grid.
+long gridPickStock(int32_t work, postures* view, txpos* world = nullptr);

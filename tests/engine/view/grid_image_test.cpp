@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr long kPickAny = 0x10000;
+
 class GridImageTest : public ViewJobTest {
 protected:
     void SetUp() override
@@ -94,6 +96,22 @@ TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
     ASSERT_TRUE(gridPickImage(slot(), top[0], kHeight - 1 - top[1], &pick));
     EXPECT_NEAR(pick.world.z, 30.0, 1.0 / grdModel().hs + 1e-9);
     EXPECT_FALSE(gridPickImage(slot(), 0, 0, &pick)) << "the background shows no cell";
+
+    // the user's pick in the view finds the same floor
+    ASSERT_EQ(guiPickTxView(view_, kPickAny, floor[0], floor[1]), 1);
+    long work = -1, tile[2] = {};
+    double z = 0;
+    ASSERT_EQ(guiGetPickTxView(view_, &work, tile, &z), 0);
+    EXPECT_EQ(work, 0);
+    EXPECT_NEAR(z, 25.0, 1.0 / grdModel().hs + 1e-9);
+    EXPECT_EQ(guiPickTxView(view_, kPickAny, 2, 2), 0) << "beside the stock";
+
+    // panned so that the grid lies wholly outside the window: no image is drawn
+    ASSERT_EQ(guiSetPlaneTxView(view_, plane), 0);
+    ASSERT_EQ(guiScrollKeyTxView(view_, 30, 0), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const Picture away = surfacePixels();
+    EXPECT_EQ(away.at(kWidth / 2, kHeight / 2), background);
 }
 
 } // namespace
