@@ -13,6 +13,7 @@
 #include "sl_view.h"
 #include "view/view_postures.h"
 #include "work/stock_engine_slots.h"
+#include "work/tile_stock.h"
 #include "work/work_build.h"
 #include "work/work_units.h"
 
@@ -27,6 +28,7 @@ protected:
         ViewJobTest::SetUp();
         if (IsSkipped())
             return;
+        engFreeStockModels(); // the job's tile stocks, before the engine turns to the grid
         engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
         cutColorInit(engState().modeFlags);
         wrkSelectStockEngine();
@@ -105,6 +107,13 @@ TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
     EXPECT_EQ(work, 0);
     EXPECT_NEAR(z, 25.0, 1.0 / grdModel().hs + 1e-9);
     EXPECT_EQ(guiPickTxView(view_, kPickAny, 2, 2), 0) << "beside the stock";
+
+    // zoomed in until the grid runs past every edge of the window: every pixel shows it
+    ASSERT_EQ(guiZoomKeyTxView(view_, 3), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const Picture filled = surfacePixels();
+    for (const auto& corner : {std::array<int, 2>{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_NE(filled.at(corner[0], corner[1]), background) << corner[0] << "," << corner[1];
 
     // panned so that the grid lies wholly outside the window: no image is drawn
     ASSERT_EQ(guiSetPlaneTxView(view_, plane), 0);
