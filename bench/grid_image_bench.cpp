@@ -1,5 +1,6 @@
 // The example job's stock in the 3-axis grid at pitch 0.2 (501 x 401 cells) drawn in a
-// 1,920 x 1,080 view: a redraw after one cutting move against a redraw of the kept image.
+// 1,920 x 1,080 view: a redraw after one cutting move (the columns over its cells), a
+// whole render, and a redraw of the kept image.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -49,7 +50,7 @@ struct GridViewSession {
     ~GridViewSession() { guiTermDll(); }
 };
 
-// Arg 1: a move changed the cells before each redraw; 0: nothing changed.
+// Arg 2: the whole grid changed before each redraw; 1: a move changed its cells; 0: nothing.
 void BM_GridRedraw(benchmark::State& state)
 {
     GridViewSession session;
@@ -58,12 +59,14 @@ void BM_GridRedraw(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (state.range(0))
-            ++grdImageGeneration(); // what a cutting move does
+        if (state.range(0) == 2)
+            grdImageInvalidate();
+        if (state.range(0) == 1)
+            grdImageChanged(200, 190, 260, 210); // what a cutting move 12 long with a D10 mill does
         guiDrawTxView(session.view);
     }
     state.counters["redraws/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GridRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GridRedraw)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -461,7 +461,11 @@ void grdMergeSweptCells()
         return;
     }
     mergeTouchedCells();
-    ++grdImageGeneration();
+    GridStock& g = grdModel();
+    if (g.changed) {
+        grdImageChanged(g.changedMin[0], g.changedMin[1], g.changedMax[0], g.changedMax[1]);
+        g.changed = 0; // the next merge starts a fresh rectangle
+    }
     if (grdModel().abort)
         grdDropSweepPairs();
 }

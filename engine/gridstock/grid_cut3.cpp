@@ -639,7 +639,9 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
             wrkRaiseWorkWarning(kWarnFeedShank, work);
         if (swept.lowered > 0) {
             wrkCutWarnings().cutHappened = 1;
-            ++grdImageGeneration();
+            const double r = cutter.radius;
+            grdImageChanged(grdCellX(g, std::min(a.x, b.x) - r), grdCellY(g, std::min(a.y, b.y) - r),
+                            grdCellX(g, std::max(a.x, b.x) + r), grdCellY(g, std::max(a.y, b.y) + r));
         }
         if ((runOptions().optOutputs & kOptT) && runState().cuttingRun)
             updateToolLengthNeeds(*tool, swept, a, b);

@@ -32,6 +32,26 @@ struct Projection {
     }
 };
 
+// The window map of an orthographic view is affine: the window point of the origin and the
+// steps of the three axes.
+struct Affine {
+    txpos o, ax, ay, az;
+    txpos at(double x, double y, double z) const
+    {
+        return {o.x + x * ax.x + y * ay.x + z * az.x, o.y + x * ax.y + y * ay.y + z * az.y, o.z + x * ax.z + y * ay.z + z * az.z};
+    }
+};
+
+Affine affineOf(const Projection& p)
+{
+    const txpos o = p.window({0, 0, 0});
+    const auto step = [&](const txpos& e) {
+        const txpos w = p.window(e);
+        return txpos{w.x - o.x, w.y - o.y, w.z - o.z};
+    };
+    return {o, step({1, 0, 0}), step({0, 1, 0}), step({0, 0, 1})};
+}
+
 Projection currentProjection()
 {
     Projection p;
@@ -56,9 +76,13 @@ struct GridImage {
     std::vector<PixelCell> cells;
     Projection projection;
     int64_t generation = -1;
-    int64_t renders = 0;
+    int64_t renders = 0, partialRenders = 0;
     int64_t covered = 0; // pixels showing a cell
     bool valid = false;
+    // cells changed since the image was rendered: a rectangle (x0, y0, x1, y1), or all
+    bool full = true, pending = false;
+    std::array<double, 4> grid{}; // the layout rendered: a grid laid out again is rendered whole
+    int32_t changed[4] = {0, 0, 0, 0};
 };
 
 std::array<GridImage, kViewSlots>& images()
@@ -112,18 +136,26 @@ void columnsOf(const GridStock& g, int32_t ix, int32_t iy, std::vector<Column>& 
     }
 }
 
+// The screen columns a render writes: all, or the band a partial render redraws.
+struct ColumnBand {
+    int32_t first, last;
+};
+
 // Splats one column: the pixels between its top and bottom centre points, widened by the
 // cell's half extent on the screen; the rows within that extent of the top take the top
 // face's colour, the others the side's.
-void splat(GridImage& im, const Projection& p, const GridStock& g, const txpos& origin, const Column& c,
-           const txpos& half)
+void splat(GridImage& im, const Affine& a, const GridStock& g, const txpos& origin, const Column& c, const txpos& half,
+           const ColumnBand& band)
 {
     const double x = g.minx + c.ix / g.sx + origin.x, y = g.miny + c.iy / g.sx + origin.y;
-    const txpos top = p.window({x, y, c.top / g.hs + g.minz + origin.z});
-    const txpos bottom = p.window({x, y, c.bottom / g.hs + g.minz + origin.z});
+    const txpos top = a.at(x, y, c.top / g.hs + g.minz + origin.z);
+    const txpos bottom = a.at(x, y, c.bottom / g.hs + g.minz + origin.z);
     const double x0 = std::min(top.x, bottom.x) - half.x, x1 = std::max(top.x, bottom.x) + half.x;
+    if (x1 < band.first || x0 > band.last + 1)
+        return;
     const double y0 = std::min(top.y, bottom.y) - half.y, y1 = std::max(top.y, bottom.y) + half.y;
-    const int32_t c0 = std::max(0, static_cast<int32_t>(std::floor(x0))), c1 = std::min(im.width - 1, static_cast<int32_t>(std::ceil(x1)));
+    const int32_t c0 = std::max(band.first, static_cast<int32_t>(std::floor(x0)));
+    const int32_t c1 = std::min(band.last, static_cast<int32_t>(std::ceil(x1)));
     const int32_t r0 = std::max(0, static_cast<int32_t>(std::floor(y0))), r1 = std::min(im.height - 1, static_cast<int32_t>(std::ceil(y1)));
     const uint32_t topColour = colourOf(c.topAttr), sideColour = colourOf(c.sideAttr);
     const double span = top.y - bottom.y;
@@ -146,33 +178,55 @@ void splat(GridImage& im, const Projection& p, const GridStock& g, const txpos& 
     }
 }
 
-void render(GridImage& im, const Projection& p, const uint8_t background[3])
+// Clears the band's columns to the background.
+void clearBand(GridImage& im, const ColumnBand& band, const uint8_t background[3])
+{
+    for (int32_t r = 0; r < im.height; ++r)
+        for (int32_t col = band.first; col <= band.last; ++col) {
+            const size_t i = static_cast<size_t>(r) * static_cast<size_t>(im.width) + static_cast<size_t>(col);
+            im.covered -= im.depth[i] != std::numeric_limits<float>::max();
+            std::copy_n(background, 3, im.rgb.begin() + static_cast<ptrdiff_t>(3 * i));
+            im.depth[i] = std::numeric_limits<float>::max();
+            im.cells[i] = PixelCell{};
+        }
+}
+
+// Renders the cells into the band's columns, front to back by depth.
+void renderBand(GridImage& im, const Affine& a, const ColumnBand& band)
 {
     const GridStock& g = grdModel();
-    const size_t pixels = static_cast<size_t>(im.width) * static_cast<size_t>(im.height);
-    im.rgb.resize(3 * pixels);
-    for (size_t i = 0; i < pixels; ++i)
-        std::copy_n(background, 3, im.rgb.begin() + static_cast<ptrdiff_t>(3 * i));
-    im.depth.assign(pixels, std::numeric_limits<float>::max());
-    im.cells.assign(pixels, PixelCell{});
-    ++im.renders;
-    im.covered = 0;
     const txpos origin = grdWorkOrigin(g.ownerWork);
     // half a cell's extent on the screen
-    const txpos o = p.window(origin), ex = p.window({origin.x + 0.5 / g.sx, origin.y, origin.z}),
-                ey = p.window({origin.x, origin.y + 0.5 / g.sx, origin.z});
-    const txpos half{std::fabs(ex.x - o.x) + std::fabs(ey.x - o.x), std::fabs(ex.y - o.y) + std::fabs(ey.y - o.y), 0};
+    const txpos half{(std::fabs(a.ax.x) + std::fabs(a.ay.x)) * 0.5 / g.sx, (std::fabs(a.ax.y) + std::fabs(a.ay.y)) * 0.5 / g.sx, 0};
     std::vector<Column> columns;
     std::vector<CellSpan> spans(g.mode == kGridMode5Axis ? kMaxCellSpans : 0);
     for (int32_t iy = 0; iy <= g.ny; ++iy)
         for (int32_t ix = 0; ix <= g.nx; ++ix) {
             columnsOf(g, ix, iy, columns, spans);
             for (const Column& c : columns)
-                splat(im, p, g, origin, c, half);
+                splat(im, a, g, origin, c, half, band);
         }
 }
 
-// The view's image at the current GL matrices, rendered again when out of date; null when
+// The screen columns that cover the changed cells, one column wider on each side.
+ColumnBand bandOf(const GridImage& im, const Affine& a)
+{
+    const GridStock& g = grdModel();
+    const txpos origin = grdWorkOrigin(g.ownerWork);
+    double lo = std::numeric_limits<double>::max(), hi = -lo;
+    for (int32_t cx : {im.changed[0] - 1, im.changed[2] + 1})
+        for (int32_t cy : {im.changed[1] - 1, im.changed[3] + 1})
+            for (double z : {g.minz, g.maxz}) {
+                const txpos w = a.at(g.minx + cx / g.sx + origin.x, g.miny + cy / g.sx + origin.y, z + origin.z);
+                lo = std::min(lo, w.x), hi = std::max(hi, w.x);
+            }
+    const auto first = static_cast<int32_t>(std::clamp(std::floor(lo) - 1, 0.0, static_cast<double>(im.width - 1)));
+    const auto last = static_cast<int32_t>(std::clamp(std::ceil(hi) + 1, 0.0, static_cast<double>(im.width - 1)));
+    return {first, last};
+}
+
+// The view's image at the current GL matrices: rendered whole when the view, its size or
+// the whole grid changed, only in the columns over the changed cells after a cut; null when
 // the view has none to show.
 GridImage* currentImage(postures* view, int32_t mode)
 {
@@ -181,20 +235,35 @@ GridImage* currentImage(postures* view, int32_t mode)
     if (!im || g.mode != mode || view->width <= 0 || view->height <= 0)
         return nullptr;
     const Projection p = currentProjection();
-    const bool stale = !im->valid || im->width != view->width || im->height != view->height ||
-                       !(im->projection == p) || im->generation != grdImageGeneration();
-    if (stale) {
+    const std::array<double, 4> layout{static_cast<double>(g.nx), static_cast<double>(g.ny), g.sx, g.hs};
+    const bool whole = im->full || !im->valid || im->width != view->width || im->height != view->height ||
+                       !(im->projection == p) || im->grid != layout;
+    if (!whole && !im->pending)
+        return im;
+    // the background is the view's own clear colour
+    uint8_t background[3] = {0, 0, 0};
+    if (view->view)
+        for (int i = 0; i < 3; ++i)
+            background[i] = static_cast<uint8_t>(std::clamp(view->view->clearColor[i], 0.0f, 1.0f) * 255 + 0.5f);
+    const Affine a = affineOf(p);
+    if (whole) {
         im->width = view->width, im->height = view->height;
         im->projection = p;
-        im->generation = grdImageGeneration();
-        // the background is the view's own clear colour
-        uint8_t background[3] = {0, 0, 0};
-        if (view->view)
-            for (int i = 0; i < 3; ++i)
-                background[i] = static_cast<uint8_t>(std::clamp(view->view->clearColor[i], 0.0f, 1.0f) * 255 + 0.5f);
-        render(*im, p, background);
-        im->valid = true;
+        im->grid = layout;
+        const size_t pixels = static_cast<size_t>(im->width) * static_cast<size_t>(im->height);
+        im->rgb.resize(3 * pixels);
+        im->depth.assign(pixels, 0.0f); // cleared as one band below
+        im->cells.assign(pixels, PixelCell{});
+        im->covered = static_cast<int64_t>(pixels);
+        ++im->renders;
+    } else {
+        ++im->partialRenders;
     }
+    const ColumnBand band = whole ? ColumnBand{0, im->width - 1} : bandOf(*im, a);
+    clearBand(*im, band, background);
+    renderBand(*im, a, band);
+    im->valid = true;
+    im->full = im->pending = false;
     return im;
 }
 
@@ -207,10 +276,23 @@ long drawGrid(postures* view, int32_t mode)
 
 } // namespace
 
-int64_t& grdImageGeneration()
+void grdImageInvalidate()
 {
-    static int64_t generation = 0;
-    return generation;
+    for (GridImage& im : images())
+        im.full = true;
+}
+
+void grdImageChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    for (GridImage& im : images()) {
+        if (!im.pending) {
+            im.changed[0] = x0, im.changed[1] = y0, im.changed[2] = x1, im.changed[3] = y1;
+        } else {
+            im.changed[0] = std::min(im.changed[0], x0), im.changed[1] = std::min(im.changed[1], y0);
+            im.changed[2] = std::max(im.changed[2], x1), im.changed[3] = std::max(im.changed[3], y1);
+        }
+        im.pending = true;
+    }
 }
 
 long gridDrawCallbackA(void*, postures* view, uint32_t) { return drawGrid(view, kGridMode3Axis); }
@@ -253,10 +335,10 @@ long grdDrawImageBuffer(postures* view)
     return 0;
 }
 
-int64_t gridImageRenders(const postures* view)
+int64_t gridImageRenders(const postures* view, bool partial)
 {
     const GridImage* im = imageOf(view);
-    return im ? im->renders : 0;
+    return im ? (partial ? im->partialRenders : im->renders) : 0;
 }
 
 bool gridPickImage(const postures* view, int32_t x, int32_t y, GridImagePick* out)

@@ -17,13 +17,16 @@ long gridDrawCallbackB(void* unused, postures* view, uint32_t flags);
 void gridDrawWorkSlot(int32_t work, postures* view, uint32_t flags);
 // Draws the view's last image; -1 when there is none.
 long grdDrawImageBuffer(postures* view);
-// Counts the changes of the grid's cells: every cut, build, load and offset that changed
-// them bumps it, and an image rendered at an older count is rendered again.
-int64_t& grdImageGeneration();
+// The whole grid changed (built, loaded, offset): every image is rendered again whole.
+void grdImageInvalidate();
+// The cells of the rectangle (columns x0..x1, rows y0..y1) changed: the images render the
+// screen columns over them again.
+void grdImageChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The grid's box in the machine frame when it holds the work's stock; false else.
 bool grdWorkBox(int32_t work, txpos* min, txpos* max);
-// How many times the view's image was rendered (its cells walked), for the checks.
-int64_t gridImageRenders(const postures* view);
+// How many times the view's image was rendered whole (or, partial, in the columns over
+// changed cells), for the checks.
+int64_t gridImageRenders(const postures* view, bool partial = false);
 
 // What the last image shows at a window pixel (x, y from the bottom): the cell, the height
 // of the material there (interpolated down a side) in world coordinates; false over the

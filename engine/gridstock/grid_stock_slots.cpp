@@ -32,13 +32,13 @@ constexpr long kMsgGridNoFacets = -3909;
 // The slots that change the cells tell the image display that its images are out of date.
 long buildStock(int32_t work, WorkItem* item)
 {
-    ++grdImageGeneration();
+    grdImageInvalidate();
     return grdBuildWorkStock(work, item);
 }
 
 long loadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation)
 {
-    ++grdImageGeneration();
+    grdImageInvalidate();
     return wrkLoadGridWork(work, path, position, rotation);
 }
 

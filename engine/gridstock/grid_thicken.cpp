@@ -255,7 +255,7 @@ long thickenFrom(const SourceGrid& from, const RowReader& readRow, double t, int
     g.hs = newScale;
     g.cellSize = 1 / g.sx, g.heightUnit = 1 / g.hs, g.cellVolume = g.cellSize * g.cellSize * g.heightUnit;
     offsetCells(g, source, coloured, c, t);
-    ++grdImageGeneration();
+    grdImageInvalidate();
     g.thickness = t;
     growShape(g, t);
     return 0;

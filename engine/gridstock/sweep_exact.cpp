@@ -155,7 +155,7 @@ CellResult testCell(const CellTest& t, int32_t c, int32_t w, std::vector<CellSpa
         return {marked, true}; // a stack past the span limit keeps its old spans
     const bool stored = zmapStoreCellSpans(grdHeadRecord(t.g, c, w), static_cast<int32_t>(out.size()), out.data()) == 0;
     if (stored)
-        ++grdImageGeneration();
+        grdImageChanged(c, w, c, w);
     return {marked, stored};
 }
 

@@ -88,7 +88,13 @@ TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
     ASSERT_EQ(jobRun(program), 0);
     ASSERT_EQ(guiSetPlaneTxView(view_, plane), 0);
     ASSERT_EQ(guiDrawTxView(view_), 0);
-    EXPECT_GT(gridImageRenders(slot()), rendered);
+    EXPECT_EQ(gridImageRenders(slot()), rendered) << "only the columns over the cut are rendered again";
+    EXPECT_GT(gridImageRenders(slot(), true), 0);
+    const Picture partial = surfacePixels();
+    grdImageInvalidate();
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    EXPECT_EQ(gridImageRenders(slot()), rendered + 1);
+    EXPECT_EQ(surfacePixels().rgba, partial.rgba) << "the columns rendered again match a whole render";
     const auto floor = shownAt(view_, {50, 40, 25});
     GridImagePick pick;
     ASSERT_TRUE(gridPickImage(slot(), floor[0], kHeight - 1 - floor[1], &pick));
