@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "gridstock/cell_spans.h"
@@ -192,7 +191,7 @@ int32_t sweepStoreSpansToZmap(const SweepBlock& b, const std::vector<SweptTriang
         return 0;
     SweepSampling& sampling = sweepSampling();
     for (int32_t& r : sampling.table)
-        r = std::rand() % 4;
+        r = static_cast<int32_t>(sampling.random() % 4);
     sampling.index = 0;
     const auto e = static_cast<int32_t>(g.hs * g.cellSize + 0.5);
     const CellTest test{g, facets, candidates, lo - e, hi + e};
@@ -226,7 +225,7 @@ int32_t sweepTestFlaggedBlocks(SweepBuilder& b, const std::vector<SweptTriangle>
     sweepTouchFlag() = 0;
     if (facets.empty())
         return 0;
-    std::srand(1);
+    sweepSampling().random.seed(1);
     int32_t sum = 0;
     for (int32_t r = 0; r < b.blockRows; ++r)
         for (int32_t c = 0; c < b.blockColumns; ++c)

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "gridstock/sweep_blocks.h"
@@ -21,6 +22,7 @@ constexpr uint16_t sweepInterferenceColour(uint16_t attr) { return static_cast<u
 // table of random offsets, is tested. Cleared at the start of every check.
 struct SweepSampling {
     bool on = false;
+    std::minstd_rand random{1}; // the check's own generator: no other user of random numbers shifts it
     std::array<int32_t, 30> table{};
     int32_t index = 0;
 };
@@ -34,8 +36,8 @@ std::vector<int32_t> sweepCollectBlockTriangles(const SweepBlock& block, const s
 int32_t sweepStoreSpansToZmap(const SweepBlock& block, const std::vector<SweptTriangle>& facets, uint16_t kind);
 // The exact pass of a stage whose blocks are laid out and screened: the sum of marked spans
 // over the flagged blocks; -1 when none was marked but a face came within one cell of a
-// span; else 0. The random offsets restart from seed 1, so a check marks the same cells on
-// every run.
+// span; else 0. The random offsets restart from seed 1 at every pass, so a check marks the
+// same cells on every run.
 int32_t sweepTestFlaggedBlocks(SweepBuilder& builder, const std::vector<SweptTriangle>& facets);
 // Lays out the blocks over the solid, widens their ranges by its triangles, screens them and
 // runs the exact pass: the result of sweepTestFlaggedBlocks, 0 for an empty solid.
