@@ -6,11 +6,35 @@
 #include <vector>
 
 #include "core/message_list.h"
+#include "core/message_texts.h"
+#include "core/tool_state.h"
 #include "gridstock/cell_spans.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/tool_mask.h"
+#include "tools/cut_profile.h"
+#include "work/tile_current_tool.h"
+#include "work/tile_cut_move.h"
+#include "tx_format.h"
 
 namespace {
+
+constexpr long kToolNumberText = 9129;
+constexpr long kNoTNumberLocation = 0x100011E;
+constexpr long kNoToolLocation = 0x200011E;
+constexpr long kTiltedLocation = 0x100011F;
+
+// -7012 with the commanded T number in the block text.
+void reportNoTool(long location = 0)
+{
+    const int32_t number = ncToolState().currentToolNumber;
+    wchar_t text[64] = {};
+    if (const wchar_t* format = langGetGuiText(kToolNumberText))
+        TxFormatV(text, 64, format, static_cast<int>(number));
+    ncSetErrorBlockText(text);
+    if (location == 0)
+        location = number == 0 ? kNoTNumberLocation : kNoToolLocation;
+    msgReport(kMsgNoCuttingToolGrid, 0, location, 0);
+}
 
 bool inGrid(const GridStock& g, int32_t x, int32_t y) { return x >= 0 && x <= g.nx && y >= 0 && y <= g.ny; }
 
@@ -181,6 +205,41 @@ const CellPos* touchQuad(const CellPos& a0, const CellPos& a1, const CellPos& b0
     return nullptr;
 }
 
+// A tool-frame vector in the model by the posture's rotation (rows: the tool axes' images).
+txpos turned(const tagSLm4x4s& m, double x, double y, double z)
+{
+    return {x * m.m[0] + y * m.m[4] + z * m.m[8], x * m.m[1] + y * m.m[5] + z * m.m[9],
+            x * m.m[2] + y * m.m[6] + z * m.m[10]};
+}
+
+double cosAngle(const txpos& a, const txpos& b)
+{
+    const double n = std::sqrt((a.x * a.x + a.y * a.y + a.z * a.z) * (b.x * b.x + b.y * b.y + b.z * b.z));
+    return n > 0 ? (a.x * b.x + a.y * b.y + a.z * b.z) / n : 0.0;
+}
+
+double squared(const CellPos& a, const CellPos& b)
+{
+    const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// The squared distance from a along a to b at which a ring point's path first enters
+// material of the stacked cells; -1 when it never does.
+double ringPointContact(const GridStock& g, const CellPos& a, const CellPos& b)
+{
+    if (a.x != b.x || a.y != b.y) {
+        for (const CellPos* c = grdLineStepBegin(a.x, a.y, a.z, b.x, b.y, b.z); c; c = grdLineStepNext())
+            if (inGrid(g, c->x, c->y) && zmapStackHit(c->x, c->y, c->z) == 1.0)
+                return squared(*c, a);
+        return -1;
+    }
+    if (!inGrid(g, a.x, a.y))
+        return -1;
+    const long h = zmapStackCrossing(a.x, a.y, a.z, b.z);
+    return h >= 0 ? (double(a.z) - h) * (double(a.z) - h) : -1;
+}
+
 } // namespace
 
 GridContactState& zmapContactState()
@@ -230,8 +289,11 @@ double zmapFirstContactAlongLine(double x0, double y0, double z0, double x1, dou
     const GridStock& g = grdModel();
     const ToolMask& m = zmapToolMask();
     GridContactState& st = zmapContactState();
+    // a grid built since the tool's set-up (or at other scales) needs the mask again
+    if (g.mode == kGridMode3Axis && (!m.valid || m.builtSx != g.sx || m.builtHs != g.hs) && tileCurrentTool())
+        zmapSetupToolShape();
     if (g.mode != kGridMode3Axis || !m.valid || m.rings.empty()) {
-        msgReport(kMsgNoCuttingToolGrid, 0, 0x200011E, 0);
+        reportNoTool();
         return 0.0;
     }
     for (double v : {x0, y0, z0, x1, y1, z1})
@@ -286,4 +348,43 @@ long zmapStackCrossing(int32_t column, int32_t row, int32_t h0, int32_t h1)
                 return spans[static_cast<size_t>(i)].top;
     }
     return -1;
+}
+
+double zmapFirstContactTilted(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    const GridStock& g = grdModel();
+    if (ncToolState().currentToolNumber == 0 || !tileCurrentTool()) {
+        reportNoTool(kTiltedLocation);
+        return 0.0;
+    }
+    for (double v : {x0, y0, z0, x1, y1, z1})
+        if (!std::isfinite(v))
+            return 0.0;
+    const CutToolProfile& p = toolCutProfile();
+    if (g.mode != kGridMode5Axis || p.levelCount < 1)
+        return 0.0;
+    const CellPos c0 = toCell(x0, y0, z0), c1 = toCell(x1, y1, z1);
+    if (c0.x == c1.x && c0.y == c1.y && c0.z == c1.z)
+        return 0.0;
+    const double whole = length3(c0, c1);
+    const txpos u{x1 - x0, y1 - y0, z1 - z0};
+    // The ring points are placed by the posture's rotation about the tip, which the move's
+    // two ends carry.
+    const tagSLm4x4s m = wrkToolToMachine();
+    double best = -1;
+    for (int32_t i = 0; i < std::min(p.edgeLevel, p.levelCount) && i < kProfileLevels; ++i)
+        for (int32_t k = 0; k < kProfileRing; ++k) {
+            const txpos above = turned(m, p.ringNormalAbove[i][k], p.ringNormalAbove[i][kProfileRing + k], p.sinAbove[i]);
+            const txpos below = turned(m, p.ringNormalBelow[i][k], p.ringNormalBelow[i][kProfileRing + k], p.sinBelow[i]);
+            if (cosAngle(above, u) <= -0.05 && cosAngle(below, u) <= -0.05)
+                continue; // this point faces backwards: the points ahead meet the stock first
+            const txpos at = turned(m, p.ring[i][k], p.ring[i][kProfileRing + k], p.z[i]);
+            const CellPos offset{grdRound(at.x * g.sx), grdRound(at.y * g.sx), grdRound(at.z * g.hs)};
+            const CellPos a{c0.x + offset.x, c0.y + offset.y, c0.z + offset.z};
+            const CellPos b{c1.x + offset.x, c1.y + offset.y, c1.z + offset.z};
+            const double d = ringPointContact(g, a, b);
+            if (d >= 0 && (best < 0 || d < best))
+                best = d;
+        }
+    return best >= 0 ? std::sqrt(best) / whole : 1.0;
 }

@@ -20,6 +20,10 @@ GridContactState& zmapContactState();
 // The 3-axis grid, with the current tool mask and its rings. Without a tool mask it reports
 // -7012 and answers 0.
 double zmapFirstContactAlongLine(double x0, double y0, double z0, double x1, double y1, double z1);
+// The 5-axis grid, with the current tool's profile at the path's tool posture: the ring
+// points below the cutting edge level that face the move walk it through the stacked cells.
+// 0 for a move within one cell; without a tool it reports -7012 and answers 0.
+double zmapFirstContactTilted(double x0, double y0, double z0, double x1, double y1, double z1);
 // The first cell of the tool mask placed at a grid point that reaches the stock, or null.
 const CellPos* zmapMaskProbe(int32_t column, int32_t row, int32_t height);
 // Runs the quads of the whole tool surface at a grid point; the contact cell or null.

@@ -1,4 +1,5 @@
 #include "gridstock/five_axis_cut.h"
+#include "gridstock/grid_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,10 +123,16 @@ void rasterTriangle(const txpos* c, const txpos& outward, int64_t& counter)
     if (s.cutAbort || g.abort)
         return;
     ++counter;
-    if (s.pickReplay) {
+    if (s.pickReplay || s.sweptTriangles) {
         txpos model[3];
         for (int i = 0; i < 3; ++i)
             model[i] = {g.minx + c[i].x / g.sx, g.miny + c[i].y / g.sx, g.minz + c[i].z / g.hs};
+        if (s.sweptTriangles) {
+            const bool outwardOrder = dot(cross(sub(model[1], model[0]), sub(model[2], model[0])), outward) >= 0;
+            s.sweptTriangles->push_back(outwardOrder ? std::array<txpos, 3>{model[0], model[1], model[2]}
+                                                     : std::array<txpos, 3>{model[0], model[2], model[1]});
+            return;
+        }
         grdPickSweptTriangle(s.triangleLevel, outward, model);
         return;
     }
@@ -454,6 +461,11 @@ void grdMergeSweptCells()
         return;
     }
     mergeTouchedCells();
+    GridStock& g = grdModel();
+    if (g.changed) {
+        grdImageChanged(g.changedMin[0], g.changedMin[1], g.changedMax[0], g.changedMax[1]);
+        g.changed = 0; // the next merge starts a fresh rectangle
+    }
     if (grdModel().abort)
         grdDropSweepPairs();
 }

@@ -51,6 +51,9 @@ struct FiveAxisCutState {
     txpos pickSegment[2]{};
     std::vector<GridPickPoint> pickPoints;
     int32_t triangleLevel = 0; // the highest tool level of the triangle being laid down
+    // While set, the swept triangles go here (model coordinates, corners turned so that
+    // their order gives the outward normal) instead of into the cells.
+    std::vector<std::array<txpos, 3>>* sweptTriangles = nullptr;
     // Tool frame into the model: rows are the images of the tool's x, y and z axes.
     double posture[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     // The ring table: per tool level 24 points in model millimetres from the tip and in

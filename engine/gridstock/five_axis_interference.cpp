@@ -1,11 +1,11 @@
 #include "gridstock/five_axis_interference.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "gridstock/five_axis_cut.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/sweep_blocks.h"
+#include "gridstock/sweep_exact.h"
 #include "tools/cut_profile.h"
 #include "txl_types.h"
 
@@ -16,53 +16,13 @@ constexpr int16_t kMotionRapid = 5;
 
 bool twoStageOnRapid(int32_t kind) { return kind == kToolTSlot || kind == kToolTSlot2 || kind == kToolBackBore; }
 
-// The column interval a stage's sweep covers, by head record.
-std::unordered_map<int32_t, std::pair<int32_t, int32_t>>& probeColumns()
+// The sweep's part kind of a stage.
+uint16_t sweepKindOf(uint16_t stageKind)
 {
-    static std::unordered_map<int32_t, std::pair<int32_t, int32_t>> columns;
-    return columns;
+    return stageKind == kStageHolder ? kSweepHolder : stageKind == kStageUserTool ? kSweepUserTool : kSweepTool;
 }
 
-void probeCell(int32_t ix, int32_t iy, const int32_t* heights, const uint16_t*, uint16_t, uint16_t)
-{
-    const GridStock& g = grdModel();
-    if (ix < 0 || iy < 0 || ix > g.nx || iy > g.ny)
-        return;
-    const int32_t lo = std::min(heights[0], heights[1]), hi = std::max(heights[0], heights[1]);
-    auto [it, fresh] = probeColumns().try_emplace(grdHeadRecord(g, ix, iy), lo, hi);
-    if (!fresh) {
-        it->second.first = std::min(it->second.first, lo);
-        it->second.second = std::max(it->second.second, hi);
-    }
-}
-
-// Marks the spans of every probed column that the interval passes through; 1 for a hit, -1
-// for a near miss within one cell, 0 for neither.
-int32_t markColumns()
-{
-    const GridStock& g = grdModel();
-    const int32_t near = std::max(1, grdRound(g.hs / g.sx));
-    const int64_t limit = static_cast<int64_t>(g.firstPool2Record) + static_cast<int64_t>(g.pool2.size());
-    int32_t result = 0;
-    for (const auto& [head, interval] : probeColumns()) {
-        CellRecord* r = gridCellPtr(head);
-        for (int64_t steps = 0; steps <= limit; ++steps) {
-            const int32_t top = r->span.top & kGridHeightBits, bottom = r->span.bottom & kGridHeightBits;
-            if (top > bottom) {
-                if (std::min(top, interval.second) - std::max(bottom, interval.first) > 1) {
-                    r->span.sideAttr = kInterferenceMark;
-                    result = 1;
-                } else if (result == 0 && interval.first < top + near && interval.second > bottom - near) {
-                    result = -1;
-                }
-            }
-            if (r->link == 0 || (r->link & ~kLinkNumber) || static_cast<int64_t>(r->link) >= limit)
-                break;
-            r = gridCellPtr(static_cast<int32_t>(r->link));
-        }
-    }
-    return result;
-}
+void noCell(int32_t, int32_t, const int32_t*, const uint16_t*, uint16_t, uint16_t) {}
 
 // One stage: the levels swept along the state's move, the columns they cover tested.
 int32_t runStage(const InterferenceStage& stage, const CutToolProfile& p)
@@ -77,14 +37,15 @@ int32_t runStage(const InterferenceStage& stage, const CutToolProfile& p)
         return 0;
     if (!grdInstallRingTable(p, stage.first, last))
         return 0;
-    probeColumns().clear();
+    // the stage's swept solid as triangles, tested span by span in the blocks near material
+    std::vector<SweptTriangle> solid;
     const GridCellCallback saved = s.cellRoutine;
-    s.cellRoutine = probeCell;
+    s.cellRoutine = noCell;
+    s.sweptTriangles = &solid;
     const long status = grdSweepSurfaces5Axis(s.start, s.end);
+    s.sweptTriangles = nullptr;
     s.cellRoutine = saved;
-    const int32_t result = status == 0 ? markColumns() : 0;
-    probeColumns().clear();
-    return result;
+    return status == 0 ? sweepCheckSolid(solid, sweepKindOf(stage.kind)) : 0;
 }
 
 } // namespace
@@ -116,6 +77,7 @@ uint16_t grdSweepCheckToolHolder(int16_t motionType, const CutToolProfile& p)
 {
     const FiveAxisCutState& s = grdFiveAxisState();
     uint16_t word = 0;
+    sweepSampling() = SweepSampling{};
     for (const InterferenceStage& stage : grdPlanInterferenceStages(motionType, s.axial, s.toolKind, p)) {
         const int32_t r = runStage(stage, p);
         const bool holder = stage.kind == kStageHolder;

@@ -1,7 +1,7 @@
 // The interference check of the 5-axis grid: after a move's cut, the parts of the tool
 // assembly that must not cut (the tool above its cutting portion, the whole tool on a rapid,
-// the holder) are swept along the move stage by stage; the spans of material a stage passes
-// through are marked with the interference colour, and the result word says which part hit
+// the holder) are swept along the move stage by stage; the spans of material a stage's swept
+// solid passes through are marked with the interference colour, and the result word says which part hit
 // material or came within one cell of it.
 #pragma once
 #include <cstdint>
@@ -18,8 +18,6 @@ constexpr uint16_t kInterferenceHolderNear = 0x40;
 constexpr uint16_t kStageTool = 1;
 constexpr uint16_t kStageHolder = 8;
 constexpr uint16_t kStageUserTool = 16;
-// The side attribute of a span a non-cutting part passed through.
-constexpr uint16_t kInterferenceMark = 0x061F;
 
 struct InterferenceStage {
     uint16_t kind;

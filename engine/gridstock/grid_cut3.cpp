@@ -6,6 +6,7 @@
 // golden-section search finds its minimum; for a profile that is not convex a coarse scan
 // first brackets the lowest sample.
 #include "gridstock/grid_cut3.h"
+#include "gridstock/grid_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -636,8 +637,12 @@ int32_t grdCutMove3Axis(int32_t work, const txpos& start, const txpos& end, int1
                 o.end();
         if (swept.shankHits > 0)
             wrkRaiseWorkWarning(kWarnFeedShank, work);
-        if (swept.lowered > 0)
+        if (swept.lowered > 0) {
             wrkCutWarnings().cutHappened = 1;
+            const double r = cutter.radius;
+            grdImageChanged(grdCellX(g, std::min(a.x, b.x) - r), grdCellY(g, std::min(a.y, b.y) - r),
+                            grdCellX(g, std::max(a.x, b.x) + r), grdCellY(g, std::max(a.y, b.y) + r));
+        }
         if ((runOptions().optOutputs & kOptT) && runState().cuttingRun)
             updateToolLengthNeeds(*tool, swept, a, b);
         const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume;

@@ -1,4 +1,5 @@
 #include "gridstock/grid_stock_slots.h"
+#include "gridstock/grid_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,14 +42,28 @@ long gridOutlineSlot(int32_t work, tagSLpolygon4* set)
     return g.mode == kGridMode5Axis ? zmapBuildStockPolygonB(set) : -1;
 }
 
-// Both grid modes build, load and save through the same slots; the file's solid kind and
-// the engine's mode choose the body.
+// The slots that change the cells tell the image display that its images are out of date.
+long buildStock(int32_t work, WorkItem* item)
+{
+    grdImageInvalidate();
+    return grdBuildWorkStock(work, item);
+}
+
+long loadStock(int32_t work, const wchar_t* path, const txpos* position, const txpos* rotation)
+{
+    grdImageInvalidate();
+    return wrkLoadGridWork(work, path, position, rotation);
+}
+
+// Both grid modes build, load, save, outline and draw through the same slots; the file's
+// solid kind and the engine's mode choose the body.
 void installSlots(StockEngineSlots& slots)
 {
-    slots.build = grdBuildWorkStock;
-    slots.load = wrkLoadGridWork;
+    slots.build = buildStock;
+    slots.load = loadStock;
     slots.save = wrkSaveGridWork;
     slots.outline = gridOutlineSlot;
+    slots.draw = gridDrawWorkSlot;
 }
 
 void install3AxisSlots(StockEngineSlots& slots)

@@ -2,16 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <new>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/engine_state.h"
+#include "core/message_list.h"
+#include "core/path_registry.h"
+#include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_work_file.h"
 #include "gridstock/tool_mask.h"
+#include "plat_text.h"
+#include "work/work_cut.h"
+#include "work/work_file.h"
 
 namespace {
 
 constexpr UINT kMsgProgress = 1527;
+constexpr int32_t kGridShapeBar = 8706;
+
+// Where a failure of the thickness offset happened (the cause location's site).
+constexpr int32_t kThickenLocation = 0x120;
+constexpr int32_t kThickenSiteOpen = 5;
+constexpr int32_t kThickenSiteHeader = 6;
+constexpr int32_t kThickenSiteRewind = 7;
+constexpr int32_t kThickenSiteGridHeader = 8;
+constexpr int32_t kThickenSiteNoHeader = 9;
+constexpr int32_t kThickenSiteMemory = 10;
+constexpr int32_t kThickenSiteRowRead = 12;
+constexpr int32_t kThickenSiteRowEnd = 13;
+constexpr int32_t kThickenSiteBuffers = 14;
 
 // The ball of radius C cells: per ring the height of its upper surface above the centre.
 void buildBall(ToolMask& ball, int32_t c, double cellsPerMm, double heightScale)
@@ -102,67 +129,74 @@ struct Thickening {
     }
 };
 
-// Copies the cells into a grid with C empty cells on each side, heights at the new scale.
-void growCells(GridStock& g, std::vector<GridCell3>& grown, int32_t c, double newScale)
+// The fields of the grid the grown one is laid out from.
+struct SourceGrid {
+    double minx, miny, minz, maxx, maxy, maxz;
+    double sx, hs;
+    int32_t rowLength, rows;
+};
+
+SourceGrid sourceOf(const GridStock& g)
 {
-    const int32_t oldRow = g.rowLength, oldRows = g.ny + 1, newRow = oldRow + 2 * c;
-    const double ratio = newScale / g.hs;
-    for (int32_t y = 0; y < oldRows; ++y)
-        for (int32_t x = 0; x < oldRow; ++x) {
-            GridCell3 cell = g.cells[static_cast<size_t>(x + y * oldRow)];
-            const auto h = static_cast<uint16_t>((cell.height & kGridHeightBits) * ratio);
-            cell.height = static_cast<uint16_t>((cell.height & ~kGridHeightBits) | std::min<uint16_t>(h, kGridHeightBits));
-            grown[static_cast<size_t>(x + c + (y + c) * newRow)] = cell;
-        }
+    return {g.minx, g.miny, g.minz, g.maxx, g.maxy, g.maxz, g.sx, g.hs, g.rowLength, g.ny + 1};
 }
 
-} // namespace
+// Reads row y of the source grid (rowLength cells); 0 or a negative status.
+using RowReader = std::function<long(int32_t y, GridCell3* row)>;
 
-long grdThickenGrid(double t)
+// Lays the source's rows into a grid with C empty cells on each side, heights at the new
+// scale: the 14 height bits rescaled, the protection bits kept.
+long growCells(const SourceGrid& from, const RowReader& readRow, std::vector<GridCell3>& grown, int32_t c,
+               double newScale)
 {
-    GridStock& g = grdModel();
-    if (g.mode != kGridMode3Axis || !(t > 0) || !std::isfinite(t) || t * g.sx > 1e5)
-        return -1;
-    const auto c = static_cast<int32_t>(g.sx * t);
-    const int64_t e = g.rowLength + 2 * c, a = (g.ny + 1) + 2 * c;
-    const int64_t needed = 6 * a * e + 24 * static_cast<int64_t>(c + 1) * (c + 1) + 12 * static_cast<int64_t>(c) * e;
-    if (needed > g.budget)
-        return kThickenNoMemory;
-    const double newScale = kGridMaxHeight5 / (g.maxz + t - g.minz);
-    std::vector<GridCell3> grown;
-    std::vector<uint16_t> source;
-    std::vector<uint8_t> coloured;
-    ToolMask ball;
-    try {
-        grown.assign(static_cast<size_t>(std::max<int64_t>(a * e, g.budget / 6)), GridCell3{});
-        growCells(g, grown, c, newScale);
-        source.resize(static_cast<size_t>(a * e));
-        coloured.resize(source.size());
-        for (size_t i = 0; i < source.size(); ++i) {
-            source[i] = grown[i].height & kGridHeightBits;
-            coloured[i] = grown[i].mark != 0;
+    const int32_t newRow = from.rowLength + 2 * c;
+    const double ratio = newScale / from.hs;
+    std::vector<GridCell3> row(static_cast<size_t>(from.rowLength));
+    for (int32_t y = 0; y < from.rows; ++y) {
+        if (const long read = readRow(y, row.data()))
+            return read;
+        for (int32_t x = 0; x < from.rowLength; ++x) {
+            GridCell3 cell = row[static_cast<size_t>(x)];
+            const auto h = std::min(static_cast<int32_t>((cell.height & kGridHeightBits) * ratio), kGridMaxHeight3);
+            cell.height = static_cast<uint16_t>((cell.height & ~kGridHeightBits) | h);
+            grown[static_cast<size_t>(x + c + (y + c) * newRow)] = cell;
         }
-    } catch (const std::bad_alloc&) {
-        return kThickenNoMemory;
     }
-    const double width = g.maxx - g.minx + 2 * t, depth = g.maxy - g.miny + 2 * t;
-    g.cells.swap(grown);
-    g.minx -= t, g.miny -= t, g.maxx += t, g.maxy += t, g.maxz += t;
-    g.rowLength = static_cast<int32_t>(e);
-    g.nx = static_cast<int32_t>(e - 1);
-    g.ny = static_cast<int32_t>(a - 1);
-    g.cellCount = static_cast<int32_t>(a * e);
-    g.sx = (e - 1) / width;
-    g.sy = (a - 1) / depth;
-    g.hs = newScale;
-    g.cellSize = 1 / g.sx, g.heightUnit = 1 / g.hs, g.cellVolume = g.cellSize * g.cellSize * g.heightUnit;
+    return 0;
+}
 
-    const double cellsPerMm = g.sx, heightScale = g.hs;
-    buildBall(ball, std::max(c, 0), cellsPerMm, heightScale);
-    const std::vector<int32_t> prune = pruneTable(c, t, cellsPerMm, heightScale);
+// The stock shape the grown grid stands for: a box grows by 2T across and T on top, a bar
+// by 2T along and T across.
+void growShape(GridStock& g, double t)
+{
+    if (g.shapeCode == kGridShapeBox) {
+        g.shapeSizes[0] += 2 * t, g.shapeSizes[1] += t, g.shapeSizes[2] += 2 * t;
+        g.stockHeight += t;
+    } else if (g.shapeCode == kGridShapeBar) {
+        g.shapeSizes[3] += 2 * t, g.shapeSizes[4] += t;
+    }
+}
+
+// The megabytes the offset needs, as the detail of -3000.
+long needsMore(int64_t bytes, int32_t site)
+{
+    wchar_t detail[32];
+    swprintf(detail, 32, L"%ldMB", static_cast<long>(static_cast<double>(bytes) * 1e-6 + 0.5) + 1);
+    ncSetErrorText(detail);
+    msgSetCauseLocation(msgLocation(kThickenLocation, site));
+    return kThickenNoMemory;
+}
+
+// Offsets every cell of material of the model by a ball of radius T.
+void offsetCells(GridStock& g, const std::vector<uint16_t>& source, const std::vector<uint8_t>& coloured, int32_t c,
+                 double t)
+{
+    ToolMask ball;
+    buildBall(ball, std::max(c, 0), g.sx, g.hs);
+    const std::vector<int32_t> prune = pruneTable(c, t, g.sx, g.hs);
     const Thickening th{g, ball, prune, source, coloured, c};
     const int32_t rows = g.ny - 2 * c, pace = std::max(1, rows / 100);
-    const auto lift = static_cast<int32_t>(t * heightScale);
+    const auto lift = static_cast<int32_t>(t * g.hs);
     for (int32_t y = c; y <= g.ny - c; ++y) {
         if ((y - c) % pace == 0)
             engPostToFrame(kMsgProgress, static_cast<WPARAM>(rows > 0 ? (y - c) * 100 / rows : 0), 0);
@@ -180,6 +214,157 @@ long grdThickenGrid(double t)
             th.stampBall(x, y, v, coloured[static_cast<size_t>(x + y * g.rowLength)] != 0);
         }
     }
+}
+
+// Grows the source grid by T into the model: the cells with their margin, the model's
+// fields, the offset and the stock shape. The model is replaced only once every row is read.
+long thickenFrom(const SourceGrid& from, const RowReader& readRow, double t, int32_t memorySite)
+{
+    GridStock& g = grdModel();
+    const auto c = static_cast<int32_t>(from.sx * t);
+    const int64_t e = from.rowLength + 2 * static_cast<int64_t>(c), a = from.rows + 2 * static_cast<int64_t>(c);
+    const int64_t needed = 6 * a * e + 24 * static_cast<int64_t>(c + 1) * (c + 1) + 12 * static_cast<int64_t>(c) * e;
+    if (needed > g.budget)
+        return needsMore(needed, memorySite);
+    const double newScale = kGridMaxHeight5 / (from.maxz + t - from.minz);
+    std::vector<GridCell3> grown;
+    std::vector<uint16_t> source;
+    std::vector<uint8_t> coloured;
+    try {
+        grown.assign(static_cast<size_t>(std::max<int64_t>(a * e, g.budget / 6)), GridCell3{});
+        if (const long read = growCells(from, readRow, grown, c, newScale))
+            return read;
+        source.resize(static_cast<size_t>(a * e));
+        coloured.resize(source.size());
+        for (size_t i = 0; i < source.size(); ++i) {
+            source[i] = grown[i].height & kGridHeightBits;
+            coloured[i] = grown[i].mark != 0;
+        }
+    } catch (const std::bad_alloc&) {
+        return needsMore(needed, kThickenSiteBuffers);
+    }
+    g.cells.swap(grown);
+    g.minx = from.minx - t, g.miny = from.miny - t, g.minz = from.minz;
+    g.maxx = from.maxx + t, g.maxy = from.maxy + t, g.maxz = from.maxz + t;
+    g.rowLength = static_cast<int32_t>(e);
+    g.nx = static_cast<int32_t>(e - 1);
+    g.ny = static_cast<int32_t>(a - 1);
+    g.cellCount = static_cast<int32_t>(a * e);
+    g.sx = (e - 1) / (from.maxx - from.minx + 2 * t);
+    g.sy = (a - 1) / (from.maxy - from.miny + 2 * t);
+    g.hs = newScale;
+    g.cellSize = 1 / g.sx, g.heightUnit = 1 / g.hs, g.cellVolume = g.cellSize * g.cellSize * g.heightUnit;
+    offsetCells(g, source, coloured, c, t);
+    grdImageInvalidate();
     g.thickness = t;
+    growShape(g, t);
     return 0;
+}
+
+bool usableThickness(double t, double cellsPerMm) { return t > 0 && std::isfinite(t) && t * cellsPerMm <= 1e5; }
+
+struct FileCloser {
+    std::FILE* f;
+    ~FileCloser() { std::fclose(f); }
+};
+
+long failAt(long status, int32_t site)
+{
+    msgSetCauseLocation(msgLocation(kThickenLocation, site));
+    return status;
+}
+
+// One row of a work file's cells ("SOLID3", or the older 4-byte cells).
+long readFileRow(std::FILE* f, const GridStock& header, GridCell3* row)
+{
+    const size_t cellBytes = header.formatVersion == 0 ? 4 : sizeof(GridCell3);
+    std::vector<uint8_t> bytes(static_cast<size_t>(header.rowLength) * cellBytes);
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        return std::ferror(f) ? failAt(kGridErrRead, kThickenSiteRowRead) : failAt(kGridErrFormat, kThickenSiteRowEnd);
+    for (int32_t x = 0; x < header.rowLength; ++x)
+        if (header.formatVersion == 0)
+            row[x] = grdOldCell(bytes.data() + 4 * static_cast<size_t>(x));
+        else
+            std::memcpy(&row[x], bytes.data() + sizeof(GridCell3) * static_cast<size_t>(x), sizeof(GridCell3));
+    return 0;
+}
+
+} // namespace
+
+long grdThickenGrid(double t)
+{
+    GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || !usableThickness(t, g.sx))
+        return -1;
+    const SourceGrid from = sourceOf(g);
+    const std::vector<GridCell3>& cells = g.cells;
+    return thickenFrom(
+        from,
+        [&](int32_t y, GridCell3* row) {
+            std::copy_n(cells.begin() + static_cast<ptrdiff_t>(y) * from.rowLength, from.rowLength, row);
+            return 0L;
+        },
+        t, kThickenSiteMemory);
+}
+
+long wrkThickenGridFile(const wchar_t* path, double t)
+{
+    const GridStock& g = grdModel();
+    if (g.mode != kGridMode3Axis || !(t > 0) || !std::isfinite(t))
+        return -1;
+    std::FILE* f = path ? std::fopen(platToUtf8(path).c_str(), "rb") : nullptr;
+    if (!f) {
+        ncSetErrorText(path ? path : L"");
+        return failAt(kGridErrOpen, kThickenSiteOpen);
+    }
+    FileCloser closer{f};
+    const long form = wrkCheckFileHeader(f, 0);
+    if (form < 0)
+        return failAt(form, kThickenSiteHeader);
+    if (form == 0 && std::fseek(f, 0, SEEK_SET) != 0)
+        return failAt(kGridErrRead, kThickenSiteRewind);
+    GridHeaderBytes bytes{};
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        return std::ferror(f) ? failAt(kGridErrRead, kThickenSiteGridHeader) : failAt(kGridErrFormat, kThickenSiteNoHeader);
+    GridStock header;
+    if (const long parsed = grdParseHeader(bytes, &header); parsed != 0)
+        return failAt(parsed, kThickenSiteNoHeader);
+    if (header.mode != kGridMode3Axis || !usableThickness(t, header.sx))
+        return failAt(kGridErrFormat, kThickenSiteNoHeader);
+    return thickenFrom(
+        sourceOf(header), [&](int32_t, GridCell3* row) { return readFileRow(f, header, row); }, t,
+        kThickenSiteMemory);
+}
+
+long wrkThickenStock(const wchar_t* path, double t)
+{
+    // The current work goes through a work file of its own, removed once the grid is grown:
+    // in the engine's work folder, or the system's temporary folder when that cannot hold it.
+    std::string temp;
+    int fd = -1;
+    for (const std::string& folder : {platToUtf8(engState().workDirectory), std::filesystem::temp_directory_path().string()}) {
+        temp = (folder.empty() ? std::string(".") : folder) + "/TXwrkXXXXXX";
+        if ((fd = mkstemp(temp.data())) >= 0)
+            break;
+    }
+    if (fd < 0) {
+        ncSetErrorText(platFromUtf8(temp).c_str());
+        return failAt(kGridErrOpen, kThickenSiteOpen);
+    }
+    close(fd);
+    const std::wstring tempPath = platFromUtf8(temp);
+    long status = wrkSaveWorkFile(0, 0, tempPath.c_str(), 0);
+    if (status >= 0) {
+        // The work file kind names the grown grid's source while it is read; the user's
+        // own work file name comes back afterwards.
+        wchar_t before[kRegistryPathChars] = {};
+        pathGetName(kPathWorkFile, 0, before);
+        pathSetName(kPathWorkFile, 0, tempPath.c_str(), kPathSetPath | kPathSetFolder);
+        status = wrkThickenGridFile(tempPath.c_str(), t);
+        pathSetName(kPathWorkFile, 0, before, kPathSetPath);
+    }
+    std::remove(temp.c_str());
+    if (status < 0 || !path || !*path)
+        return status;
+    return wrkSaveWorkFile(0, 0, path, 0);
 }

@@ -5,6 +5,9 @@
 #include <new>
 
 #include "core/message_list.h"
+#include "motion/motion_state.h"
+#include "tools/cut_profile.h"
+#include "tools/cut_tool_setup.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/scan_convert.h"
 
@@ -270,6 +273,7 @@ long zmapBuildToolMask(const GridToolProfile& p)
     }
     zmapFixMaskEdges(m, &ToolMaskCell::shade);
     fillRingTable(m, p, L, s, h);
+    m.builtSx = s, m.builtHs = h;
     m.valid = 1;
     grdCurrentToolMask() = {m.cells.data(), m.width, m.border};
     return 0;
@@ -359,4 +363,41 @@ void gridFindMaskNeighbour(int32_t kind, int32_t* out, int32_t x, int32_t y)
     if (!covered(m, x, y) && firstCoveredAround(m, out, x, y))
         return;
     answer(m, out, x, y);
+}
+
+namespace {
+
+constexpr int kRingY90 = kProfileRing + 6; // the y of ring point 6, at 90 degrees
+
+// The angle of a profile segment's outward normal from its cosine and sine.
+double normalAngle(double cosine, double sine)
+{
+    return std::fabs(cosine) < 1e-7 ? kPi / 2 : std::atan2(std::fabs(sine), cosine);
+}
+
+} // namespace
+
+GridToolProfile zmapProfileOfTool(const CutToolProfile& p, int32_t kind, double diameter, double edgeLength)
+{
+    GridToolProfile out{kind, diameter, edgeLength, {}};
+    for (int32_t i = 0; i <= p.tipEnd && i < kProfileLevels; ++i)
+        out.levels.push_back({p.ring[i][kRingY90], p.z[i], normalAngle(p.ringNormalAbove[i][kRingY90], p.sinAbove[i]),
+                              normalAngle(p.ringNormalBelow[i][kRingY90], p.sinBelow[i])});
+    return out;
+}
+
+void zmapSetupToolShape()
+{
+    ToolMask& m = zmapToolMask();
+    m.cutMode = kMaskCutModeSetUp;
+    const CuttingData& c = motPathMotion().cutting;
+    const CutToolProfile& p = toolCutProfile();
+    if (c.toolValue < 0 || p.tipEnd < 0 || p.tipEnd >= kProfileLevels) {
+        m.valid = 0;
+        return;
+    }
+    const auto kind = static_cast<int32_t>(std::trunc(c.toolValue / static_cast<double>(kToolKindFactor)));
+    const auto channel = static_cast<size_t>(c.toolChannel >= 0 && c.toolChannel < 12 ? c.toolChannel : 0);
+    m.shadeBase = static_cast<uint16_t>(toolCutState().cutColour[channel] << 8);
+    zmapBuildToolMask(zmapProfileOfTool(p, kind, c.diameter, c.edgeLength));
 }

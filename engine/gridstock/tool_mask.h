@@ -19,6 +19,8 @@ constexpr int32_t kToolKindBall = 90002;
 constexpr int32_t kToolKindUserDefined = 90012;
 
 constexpr long kMsgToolMaskNoMemory = -3005;
+// The grid's cut mode word after a tool set-up.
+constexpr int32_t kMaskCutModeSetUp = 190;
 
 // One level of the tool profile from the tip (level 0) upwards, in millimetres and radians:
 // the outward normal angles of the profile segment above and below the level.
@@ -45,6 +47,8 @@ struct ToolMask {
     int32_t diagonal = 0; // d: where the outer ring meets the diagonal
     int32_t edgeHeight = 0;
     int32_t valid = 0;
+    int32_t cutMode = 0;
+    double builtSx = 0, builtHs = 0; // the grid scales the mask was built at
     uint16_t shadeBase = 0;
     std::vector<ToolMaskCell> cells;
     std::vector<int32_t> rowExtent;
@@ -80,6 +84,13 @@ void zmapFixMaskEdges(ToolMask& mask, uint16_t ToolMaskCell::*word);
 // Builds the mask of a tool profile at the grid's scales. 0, or -3005 when the mask does not
 // fit the model memory (reported; no mask is left).
 long zmapBuildToolMask(const GridToolProfile& profile);
+struct CutToolProfile;
+// The levels of the engine's tool profile up to its tip end: the radius at 90 degrees, the
+// height and the angles of the outward normals above and below.
+GridToolProfile zmapProfileOfTool(const CutToolProfile& p, int32_t kind, double diameter, double edgeLength);
+// Builds the mask for the path's current tool and its profile, shaded in the tool's cut
+// colour; an unusable profile leaves no mask.
+void zmapSetupToolShape();
 void gridFreeToolMask();
 
 // The cell callback a stamp writes through: cell, height, colour code, kind and value.

@@ -7,6 +7,9 @@
 #include <cwchar>
 
 #include "core/axis_table.h"
+#include "core/engine_state.h"
+#include "gridstock/grid_model.h"
+#include "gridstock/tool_mask.h"
 #include "core/message_list.h"
 #include "core/message_texts.h"
 #include "core/run_state.h"
@@ -183,11 +186,17 @@ void toolSetupCurrentCutTool(bool report)
         const double first = record ? record->edgeLength : c.edgeLength;
         const double second = record ? record->length : c.toolLength;
         toolChangeText(kMsgToolChangeInsert, report, static_cast<int>(number), first, second);
-    } else if (toolBuildCutProfile(static_cast<int32_t>(channel), 0) == 0) {
+        return;
+    }
+    if (toolBuildCutProfile(static_cast<int32_t>(channel), 0) == 0) {
         const double diameter = record ? record->GetMaxEdgeDia(false) : c.diameter;
         const double edge = record ? record->edgeLength : c.edgeLength;
         toolChangeText(kMsgToolChangeMill, report, static_cast<int>(number), diameter, c.toolLength, edge);
+        // The 3-axis grid stamps the tool's footprint; the tile stock cuts with the solid alone.
+        if ((engState().modeFlags & kModeGrid3Axis) && grdModel().mode == kGridMode3Axis) {
+            st.setupInProgress = 1;
+            zmapSetupToolShape();
+            st.setupInProgress = 0;
+        }
     }
-    // The grid tool mask follows here (with setupInProgress raised) once the height-grid
-    // stock exists; the tile stock cuts with the tool's solid alone.
 }

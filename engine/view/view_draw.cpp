@@ -4,6 +4,7 @@
 #include "view/view_preview.h"
 
 #include "core/engine_lock.h"
+#include "gridstock/grid_image.h"
 #include "session/vm_view.h"
 #include "sl_view.h"
 #include "view/view_postures.h"
@@ -15,23 +16,38 @@
 
 namespace {
 
-// The works' boxes together, with the machine model's when the view shows it; a unit box
-// when there is neither.
-void worksBox(const postures& slot, txpos& min, txpos& max)
+// Widens min..max by the works' boxes; false when there is no work.
+bool widenByWorks(txpos& min, txpos& max, bool any)
 {
-    bool any = vmViewModelBox(slot, min, max);
     for (int32_t work = 0; work < kWrkWorkTableSize; ++work) {
         txpos lo{}, hi{};
-        if (wrkGetStockBox(&hi, &lo, 0, 0, 0, work) != 0)
+        if (wrkGetStockBox(&hi, &lo, 0, 0, 0, work) != 0 && !grdWorkBox(work, &lo, &hi))
             continue;
         min = any ? txpos{std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)} : lo;
         max = any ? txpos{std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)} : hi;
         any = true;
     }
-    if (!any) {
+    return any;
+}
+
+txpos midpoint(const txpos& a, const txpos& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
+
+// The works' boxes together, with the machine model's when the view shows it, made
+// symmetric about the view's rotation centre (the view turns about its range's middle); a
+// unit box when there is neither.
+void worksBox(postures& slot, txpos& min, txpos& max)
+{
+    if (!widenByWorks(min, max, vmViewModelBox(slot, min, max))) {
         min = {0, 0, 0};
         max = {1, 1, 1};
+        return;
     }
+    viewComputeRotationCentre(slot);
+    const txpos& c = slot.rotationCentre;
+    const auto half = [](double centre, double lo, double hi) { return std::max(hi - centre, centre - lo); };
+    const txpos h{half(c.x, min.x, max.x), half(c.y, min.y, max.y), half(c.z, min.z, max.z)};
+    min = {c.x - h.x, c.y - h.y, c.z - h.z};
+    max = {c.x + h.x, c.y + h.y, c.z + h.z};
 }
 
 // Stock image sets follow the works built since the size was set.
@@ -47,6 +63,19 @@ long ensureBufferSets(postures& slot)
 }
 
 } // namespace
+
+void viewComputeRotationCentre(postures& slot)
+{
+    txpos min{}, max{};
+    if (slot.display[0] & kViewShowMachine) {
+        if (vmViewModelBox(slot, min, max))
+            slot.rotationCentre = midpoint(min, max);
+        return; // without a model the view keeps its centre
+    }
+    if (!widenByWorks(min, max, false))
+        min = max = {0, 0, 0};
+    slot.rotationCentre = midpoint(min, max);
+}
 
 long viewApplySize(postures& slot, int32_t width, int32_t height)
 {

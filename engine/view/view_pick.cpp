@@ -4,6 +4,7 @@
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "dxf/dxf_pick.h"
+#include "gridstock/grid_image.h"
 #include "gui_view.h"
 #include "session/vm_view.h"
 #include "sl_view.h"
@@ -68,6 +69,10 @@ long guiPickTxView(long number, long flags, long x, long y)
     for (int32_t work = 0; work < kWrkWorkTableSize && !hit; ++work)
         if (wrkTilePickStock(work, slot) == 1) {
             viewRecordPick(work); // for the measuring tools
+            hit = 1;
+            stockWork = slot->pickWork;
+        } else if (txpos world{}; gridPickStock(work, slot, &world) == 1) {
+            viewLastPick() = {true, work, world, {0, 0, 0}}; // no face normal on the image
             hit = 1;
             stockWork = slot->pickWork;
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sl_types.h"
 #include "view/tool_path_filter.h"
 
 struct SLview;
@@ -38,6 +39,7 @@ struct postures {
     bool dragging = false; // a drag is under way: draw fast
     long bufferSets = 0;   // stock image sets built for the current size
     double zoom = 1; // enlargement since the view was last fitted to its plane
+    txpos rotationCentre{0, 0, 0}; // the point the view turns about, set by each fit
     // The last stock pick: work, tile column and row, world height.
     int32_t pickWork = -1;
     int32_t pickTile[2] = {0, 0};

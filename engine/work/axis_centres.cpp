@@ -10,7 +10,6 @@
 #include "gridstock/grid_thicken.h"
 #include "gui_work.h"
 #include "mchdef/mch_definition.h"
-#include "work/work_cut.h"
 
 namespace {
 
@@ -95,9 +94,7 @@ long guiDoThick(const wchar_t* path)
         return refused;
     }
     // the grown grid replaces work 0's stock; the user keeps it under the path given
-    long result = grdThickenGrid(thickness);
-    if (result >= 0 && path && *path)
-        result = wrkSaveWorkFile(0, 0, path, 0);
+    const long result = wrkThickenStock(path, thickness);
     if (result < 0)
         msgReport(kMsgThickFailed, result, msgLocation(kFnThickReport, 2), kMsgNoBlockPosition);
     return result;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gridstock/first_contact.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_model.h"
 #include "motion/vm_link.h"
 #include "sl_matrix.h"
 #include "txl_stock.h"
@@ -51,6 +54,16 @@ bool wrkToolTouchWorks(const txpos& start, const txpos& end, double* fraction, b
             if (touchWorkFacets(tool, work, start, end, &distance))
                 take(distance);
         });
+        *fraction = least;
+        return touched;
+    }
+    if (grdModel().mode != 0 && grdModel().ownerWork >= 0) {
+        // the grid holds its work's stock in the work's frame
+        const txpos origin = grdWorkOrigin(grdModel().ownerWork);
+        const auto contact = grdModel().mode == kGridMode3Axis ? zmapFirstContactAlongLine : zmapFirstContactTilted;
+        const double f = contact(start.x - origin.x, start.y - origin.y, start.z - origin.z, end.x - origin.x,
+                                 end.y - origin.y, end.z - origin.z);
+        take(f * length);
         *fraction = least;
         return touched;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/gridstock/five_axis_run_fixture.h"
 #include "gridstock/five_axis_interference.h"
+#include "gridstock/sweep_exact.h"
 #include "tools/cut_profile.h"
 #include "txl_types.h"
 #include "work/tile_cut_warnings.h"
@@ -56,6 +57,7 @@ protected:
         runOptions().simSwitches |= 0x40; // the stock collision check
         loadTools("/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n");
     }
+    static bool isMark(uint16_t attr) { return attr != 0 && attr == sweepInterferenceColour(attr); }
     // The spans marked as passed through by a non-cutting part: (column, row, bottom).
     static std::set<std::tuple<int32_t, int32_t, int32_t>> markedSpans()
     {
@@ -64,7 +66,7 @@ protected:
         for (int32_t iy = 0; iy <= g.ny; ++iy)
             for (int32_t ix = 0; ix <= g.nx; ++ix)
                 for (const CellSpan& s : cellStack(ix, iy))
-                    if (s.sideAttr == kInterferenceMark)
+                    if (isMark(s.sideAttr) || isMark(s.topAttr) || isMark(s.bottomAttr))
                         marked.emplace(ix, iy, s.bottom);
         return marked;
     }

@@ -11,6 +11,7 @@
 #include "engine/gridstock/grid_shapes.h"
 #include "gridstock/grid_cut3.h"
 #include "gui_section.h"
+#include "work/tool_touch.h"
 
 namespace {
 
@@ -20,6 +21,32 @@ TEST_F(FiveAxisRun, RapidsChangeNothing)
     run("T1M6\nG90G00X-20.Y10.Z30.\nZ-10.\nX120.Y90.\nM30\n", 30);
     EXPECT_EQ(gridVolume5(), before);
     EXPECT_EQ(grdFiveAxisState().pairsWritten, 0);
+}
+
+// The skip move's touch query on the 5-axis grid: where along a move the mounted D10 flat
+// mill first meets the box, upright and with the head turned 30 degrees (its rim then reaches
+// 2.5 below the tip).
+TEST_F(FiveAxisRun, TheTouchQueryFindsWhereTheToolFirstMeetsTheStock)
+{
+    const struct {
+        const char* label;
+        double b;
+        txpos from, to;
+        bool touched;
+        double fraction;
+    } cases[] = {
+        {"towards the face 20 away", 0, {-20, 50, -5}, {80, 50, -5}, true, 0.15},
+        {"starting in the stock", 0, {20, 50, -5}, {80, 50, -5}, true, 0.0},
+        {"over the top", 0, {-20, 50, 5}, {80, 50, 5}, false, 1.0},
+        {"plunging onto the top", 0, {50, 50, 20}, {50, 50, -5}, true, 0.8},
+        {"plunging turned", 30, {50, 50, 20}, {50, 50, -5}, true, 0.7},
+    };
+    for (const auto& c : cases) {
+        run("T1M6\nG90G00X-30.Y50.Z30.\nM30\n", c.b);
+        double fraction = -1;
+        EXPECT_EQ(wrkToolTouchWorks(c.from, c.to, &fraction), c.touched) << c.label;
+        EXPECT_NEAR(fraction, c.fraction, 0.015) << c.label;
+    }
 }
 
 TEST_F(FiveAxisRun, ATaperedFlatMillMovedSidewaysIsAnUnknownKind)

@@ -14,6 +14,9 @@
 #include "engine/work/work_fixture.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_measures.h"
+#include "gridstock/tool_mask.h"
+#include "handlers/skip_move.h"
+#include "plat_text.h"
 #include "gui_files.h"
 #include "gui_optimize.h"
 #include "integration/stl_mesh_check.h"
@@ -23,6 +26,7 @@
 #include "tools/tool_files.h"
 #include "txl_tool.h"
 #include "work/tile_cut_warnings.h"
+#include "work/tool_touch.h"
 #include "work/work_build.h"
 #include "work/work_draw.h"
 #include "sl_surface_solid.h"
@@ -365,6 +369,49 @@ TEST_F(GridRun, SectionBasedToolsCutWithTheirOutline)
         for (size_t i = seen; i < codes.size(); ++i)
             EXPECT_GE(codes[i], 0) << c.name << " message " << i;
     }
+}
+
+// The tool change builds the grid tool mask of the new tool, and a skip move asks the grid
+// where the tool first meets the stock: it stops with the tool's side on the box's face.
+TEST_F(GridRun, TheToolChangeMasksTheToolAndASkipMoveStopsAtTheStock)
+{
+    // a controller whose G31 is the skip move
+    const std::string mch = std::string(TX_TEST_DATA_DIR) + "/siemens_840d.mch";
+    ASSERT_EQ(guiFileOpenMch(platFromUtf8(mch).c_str()), 0);
+    engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+    wrkSelectStockEngine();
+    loadTools("T1 FLAT 10 50 20 1\nT2 FLAT 4 50 20 1\n");
+    buildBox(0.5);
+    const struct {
+        const char* program;
+        int32_t maskRadius;
+        double skipX, skipZ;
+    } cases[] = {
+        {"T1 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50.\nM30\n", 10, -5.0, -5.0},
+        {"T2 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50.\nM30\n", 4, -2.0, -5.0},
+        // over the top: no touch, the move runs to its end
+        {"T1 M06\nG90 G00 X-50. Y25. Z5.\nG31 X50.\nM30\n", 10, 50.0, 5.0},
+        // a plunge stops on the top; inclined, the side meets the face
+        {"T1 M06\nG90 G00 X25. Y25. Z20.\nG31 Z-5.\nM30\n", 10, 25.0, 0.0},
+        {"T1 M06\nG90 G00 X-50. Y25. Z-5.\nG31 X50. Z-9.\nM30\n", 10, -5.0, -6.8},
+    };
+    for (const auto& c : cases) {
+        run(c.program);
+        const ToolMask& m = zmapToolMask();
+        EXPECT_EQ(m.valid, 1) << c.program;
+        EXPECT_EQ(m.radius, c.maskRadius) << c.program;
+        EXPECT_EQ(m.width, 2 * c.maskRadius + 3) << c.program;
+        EXPECT_EQ(m.cutMode, kMaskCutModeSetUp);
+        EXPECT_TRUE(ncSkipPosition().stored) << c.program;
+        EXPECT_NEAR(ncSkipPosition().program.x, c.skipX, 0.5) << c.program;
+        EXPECT_NEAR(ncSkipPosition().program.z, c.skipZ, 0.5) << c.program;
+    }
+    // a stock built again at another pitch under the mounted tool: its mask follows the grid
+    buildBox(0.25);
+    double fraction = 0;
+    EXPECT_TRUE(wrkToolTouchWorks({-50, 25, -5}, {50, 25, -5}, &fraction));
+    EXPECT_EQ(zmapToolMask().radius, 20);
+    EXPECT_NEAR(fraction, 0.45, 0.003);
 }
 
 } // namespace

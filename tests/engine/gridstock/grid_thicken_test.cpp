@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "engine/gridstock/grid_fixture.h"
+#include "gridstock/grid_header_fields.h"
+#include "gridstock/grid_work_file.h"
 
 namespace {
 
@@ -88,6 +95,65 @@ TEST_F(GridThicken, BadThicknessAndShortMemoryAreRefused)
     EXPECT_EQ(grid().cells[static_cast<size_t>(9 + 15 * grid().rowLength)].height, 0);
     build(kGridMode5Axis);
     EXPECT_EQ(grdThickenGrid(1.0), -1);
+}
+
+// A work file of the grid is grown as the grid itself is; a file that cannot be read in full
+// or whose counts do not hold is refused with the model left as it was.
+TEST_F(GridThicken, WorkFilesAreGrownOrRefusedWithTheModelKept)
+{
+    build(kGridMode3Axis, 1.0, 16 << 20);
+    fillBox(0, 100, 16383);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("thicken-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, void (*edit)(GridHeaderBytes&), size_t cutBytes) {
+        const std::filesystem::path path = folder / name;
+        const GridStock& g = grid();
+        GridHeaderBytes header = grdSerialiseHeader(g, "");
+        edit(header);
+        EXPECT_EQ(grdWriteWorkFile(path.wstring().c_str(), header, g.cells.data(), g.cellCount), 0);
+        if (cutBytes)
+            std::filesystem::resize_file(path, std::filesystem::file_size(path) - cutBytes);
+        return path.wstring();
+    };
+    const auto asIs = [](GridHeaderBytes&) {};
+    const struct {
+        const char* name;
+        void (*edit)(GridHeaderBytes&);
+        size_t cutBytes;
+        long status;
+    } refused[] = {
+        {"row-length-0", [](GridHeaderBytes& b) { std::memset(b.data() + grid_header::kAtRowLength, 0, 4); }, 0,
+         kGridErrFormat},
+        {"counts-overflow",
+         [](GridHeaderBytes& b) {
+             const int32_t huge = INT32_MAX;
+             std::memcpy(b.data() + grid_header::kAtNx, &huge, 4);
+             std::memcpy(b.data() + grid_header::kAtNy, &huge, 4);
+         },
+         0, kGridErrFormat},
+        {"short-rows", asIs, 100, kGridErrFormat},
+        {"no-grid-header", asIs, 101 * 101 * 6 + 600, kGridErrFormat},
+    };
+    const int32_t before = grid().rowLength;
+    for (const auto& r : refused) {
+        const std::wstring path = write(r.name, r.edit, r.cutBytes);
+        EXPECT_EQ(wrkThickenGridFile(path.c_str(), 2.0), r.status) << r.name;
+        EXPECT_EQ(grid().rowLength, before) << r.name;
+    }
+    EXPECT_EQ(wrkThickenGridFile((folder / "missing").wstring().c_str(), 2.0), kGridErrOpen);
+    EXPECT_EQ(wrkThickenGridFile(folder.wstring().c_str(), 2.0), kGridErrRead);
+    EXPECT_EQ(wrkThickenGridFile(write("zero", asIs, 0).c_str(), 0.0), -1);
+
+    // The grown grid must fit the model memory; the megabytes it needs are the detail.
+    const std::wstring good = write("good", asIs, 0);
+    grid().budget = 6 * 101 * 101 + 10;
+    EXPECT_EQ(wrkThickenGridFile(good.c_str(), 2.0), kThickenNoMemory);
+    EXPECT_EQ(grid().rowLength, before);
+    grid().budget = 16 << 20;
+    ASSERT_EQ(wrkThickenGridFile(good.c_str(), 2.0), 0);
+    EXPECT_EQ(grid().rowLength, before + 4);
+    EXPECT_NEAR(heightAt(52, 52), 102, 0.05);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

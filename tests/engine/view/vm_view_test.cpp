@@ -3,6 +3,7 @@
 // back the plain view; the drawing settings go to the model library and back.
 #include "engine/view/view_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,9 @@
 #include "view/tool_path.h"
 #include "view/view_measure.h"
 #include "view/view_postures.h"
+#include "work/tile_stock.h"
+#include "work/work_build.h"
+#include "work/work_units.h"
 #include "vml_machine.h"
 
 namespace {
@@ -90,6 +94,58 @@ TEST_F(VmViewTest, AViewShowingTheMachineDrawsTheLoadedModelDuringTheRun)
     ASSERT_EQ(guiDrawTxView(plain), 0);
     EXPECT_EQ(surfacePixels().rgba, surfacePixels(plainSurface.get()).rgba) << "a shown view without a model draws no model";
     EXPECT_EQ(guiTermTxView(plain), 0);
+}
+
+// The view turns about the middle of what it shows: the joint box of two works; the machine model's box once a loaded model is shown; its last centre while it shows
+// the machine with no model loaded.
+TEST_F(VmViewTest, TheViewTurnsAboutTheMiddleOfWhatItShows)
+{
+    const long view = openView();
+    ASSERT_EQ(view, 0);
+    tagWrkJigInterface far{};
+    far.id = 1;
+    far.shape = kShapeBox;
+    far.dims[0] = 300;
+    far.dims[1] = 20;
+    far.dims[4] = 150;
+    far.pos = {600, 400, 50};
+    far.col = 0x8080;
+    ASSERT_EQ(wrkSetWorkParam(0, &far), 0);
+    ASSERT_EQ(wrkBuildWorks(1, 1), 0);
+    txpos lo0{}, hi0{}, lo1{}, hi1{};
+    ASSERT_EQ(wrkGetStockBox(&hi0, &lo0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(wrkGetStockBox(&hi1, &lo1, 0, 0, 0, 1), 0);
+    ASSERT_GT(hi1.x, hi0.x + 100) << "the second work widens the box";
+    ASSERT_GT(hi1.z, hi0.z + 50);
+    const txpos joint{(std::min(lo0.x, lo1.x) + std::max(hi0.x, hi1.x)) / 2,
+                      (std::min(lo0.y, lo1.y) + std::max(hi0.y, hi1.y)) / 2,
+                      (std::min(lo0.z, lo1.z) + std::max(hi0.z, hi1.z)) / 2};
+    const auto centre = [&] { return viewSlot(view)->view->rotateCentre; };
+    const auto expectCentre = [&](const txpos& want, const char* label) {
+        EXPECT_NEAR(centre().x, want.x, 1e-6) << label;
+        EXPECT_NEAR(centre().y, want.y, 1e-6) << label;
+        EXPECT_NEAR(centre().z, want.z, 1e-6) << label;
+    };
+    for (int32_t plane : {3, 1}) {
+        ASSERT_EQ(guiSetPlaneTxView(view, plane), 0);
+        expectCentre(joint, "two works");
+    }
+    const auto far0 = shownAt(view, {hi1.x, hi1.y, hi1.z});
+    EXPECT_TRUE(far0[0] >= 0 && far0[0] < kWidth && far0[1] >= 0 && far0[1] < kHeight) << "both works in the window";
+
+    ASSERT_EQ(guiSetVmShowMode(view, kShowMachine), 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    expectCentre(joint, "the machine shown, none loaded");
+
+    ASSERT_GE(loadMill(), 0);
+    ASSERT_EQ(guiSetPlaneTxView(view, 3), 0);
+    txpos lo{}, hi{};
+    ASSERT_EQ(vmlGetWorldMinMax(vmModelNumber(), &lo, &hi, nullptr, nullptr), 0);
+    expectCentre({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2}, "the machine's box");
+    const auto stillShown = shownAt(view, {hi1.x, hi1.y, hi1.z});
+    EXPECT_TRUE(stillShown[0] >= 0 && stillShown[0] < kWidth && stillShown[1] >= 0 && stillShown[1] < kHeight)
+        << "the far work stays in the window";
+    ASSERT_EQ(guiVmUnload(), 0);
 }
 
 // The machine-model manager's engine: its views draw the model alone, fitted to it, with

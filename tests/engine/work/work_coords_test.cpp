@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "core/axis_table.h"
+#include "core/engine_state.h"
+#include "core/path_registry.h"
 #include "core/message_list.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_engine.h"
@@ -15,6 +17,7 @@
 #include "mchdef/mch_definition.h"
 #include "plat_text.h"
 #include "work/axis_centres.h"
+#include "work/stock_engine_slots.h"
 
 namespace {
 
@@ -191,6 +194,42 @@ TEST_F(WorkCoords, ThicknessCheckGrowsTheCutStockAndSavesIt)
     EXPECT_DOUBLE_EQ(guiGetThickSetting(), 1.0);
     buildBox(0.5);
     EXPECT_EQ(guiEnthickModel(), 0);
+}
+
+// The check goes through a private work file of the stock in the work folder: it is gone
+// afterwards, the saved result reads back with the stock shape grown with the cells, and the
+// user's work file name is kept.
+TEST_F(WorkCoords, ThicknessCheckGrowsTheStockShapeAndLeavesNoWorkingFile)
+{
+    tagWrkJigInterface r = boxRecord(0, 100, 100, 100);
+    r.prec = 1.0;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    const std::wstring savedFolder = engState().workDirectory;
+    engState().workDirectory = tempFolder_;
+    pathSetName(kPathWorkFile, 0, L"/kept/by/the/user.wrk", kPathSetPath);
+    const std::wstring out = tempFolder_ + L"/grown.wrk";
+    guiSetThickSetting(2.0);
+    const long status = guiDoThick(out.c_str());
+    engState().workDirectory = savedFolder;
+    ASSERT_EQ(status, 0);
+    const GridStock& g = grdModel();
+    EXPECT_DOUBLE_EQ(g.shapeSizes[0], 104);
+    EXPECT_DOUBLE_EQ(g.shapeSizes[1], 102);
+    EXPECT_DOUBLE_EQ(g.shapeSizes[2], 104);
+    EXPECT_NEAR(g.maxx - g.minx, 104, 1e-9);
+    EXPECT_NEAR(g.maxz - g.minz, 102, 1e-9);
+    for (const auto& entry : std::filesystem::directory_iterator(platToUtf8(tempFolder_)))
+        EXPECT_EQ(entry.path().filename().string().rfind("TXwrk", 0), std::string::npos) << entry.path();
+    wchar_t name[kRegistryPathChars] = {};
+    pathGetName(kPathWorkFile, 0, name);
+    EXPECT_STREQ(name, L"/kept/by/the/user.wrk");
+
+    grdFreeModel();
+    ASSERT_EQ(wrkStockEngineSlots().load(0, out.c_str(), nullptr, nullptr), 0);
+    EXPECT_DOUBLE_EQ(grdModel().shapeSizes[0], 104);
+    EXPECT_DOUBLE_EQ(grdModel().shapeSizes[1], 102);
+    EXPECT_DOUBLE_EQ(grdModel().shapeSizes[2], 104);
 }
 
 } // namespace

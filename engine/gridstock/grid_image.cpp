@@ -1,0 +1,389 @@
+#include "gridstock/grid_image.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/cut_colors.h"
+#include "gridstock/cell_spans.h"
+#include "gridstock/grid_cut3.h"
+#include "gridstock/grid_model.h"
+#include "sl_view.h"
+#include "view/view_postures.h"
+
+namespace {
+
+// The view's matrices at the drawing: world to window x, y (from the bottom) and depth.
+struct Projection {
+    std::array<double, 16> modelview{}, projection{};
+    std::array<GLint, 4> viewport{};
+    bool operator==(const Projection&) const = default;
+
+    txpos window(const txpos& p) const
+    {
+        double x = 0, y = 0, z = 0;
+        gluProject(p.x, p.y, p.z, modelview.data(), projection.data(), viewport.data(), &x, &y, &z);
+        return {x, y, z};
+    }
+};
+
+// The window map of an orthographic view is affine: the window point of the origin and the
+// steps of the three axes.
+struct Affine {
+    txpos o, ax, ay, az;
+    txpos at(double x, double y, double z) const
+    {
+        return {o.x + x * ax.x + y * ay.x + z * az.x, o.y + x * ax.y + y * ay.y + z * az.y, o.z + x * ax.z + y * ay.z + z * az.z};
+    }
+};
+
+Affine affineOf(const Projection& p)
+{
+    const txpos o = p.window({0, 0, 0});
+    const auto step = [&](const txpos& e) {
+        const txpos w = p.window(e);
+        return txpos{w.x - o.x, w.y - o.y, w.z - o.z};
+    };
+    return {o, step({1, 0, 0}), step({0, 1, 0}), step({0, 0, 1})};
+}
+
+Projection currentProjection()
+{
+    Projection p;
+    glGetDoublev(GL_MODELVIEW_MATRIX, p.modelview.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, p.projection.data());
+    glGetIntegerv(GL_VIEWPORT, p.viewport.data());
+    return p;
+}
+
+// What a pixel shows: the cell and the heights (height units) of the material column drawn
+// there, from the top face at row `topRow` down to `bottomRow`.
+struct PixelCell {
+    int32_t column = -1, row = 0;
+    int32_t top = 0, bottom = 0;
+    float topRow = 0, bottomRow = 0;
+};
+
+struct GridImage {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb; // rows from the bottom, as glDrawPixels takes them
+    std::vector<float> depth;
+    std::vector<PixelCell> cells;
+    Projection projection;
+    int64_t generation = -1;
+    int64_t renders = 0, partialRenders = 0;
+    int64_t covered = 0; // pixels showing a cell
+    bool valid = false;
+    // cells changed since the image was rendered: a rectangle (x0, y0, x1, y1), or all
+    bool full = true, pending = false;
+    std::array<double, 4> grid{}; // the layout rendered: a grid laid out again is rendered whole
+    int32_t changed[4] = {0, 0, 0, 0};
+};
+
+std::array<GridImage, kViewSlots>& images()
+{
+    static std::array<GridImage, kViewSlots> all;
+    return all;
+}
+
+GridImage* imageOf(const postures* view)
+{
+    auto& table = viewSlotTable();
+    if (view < table.data() || view >= table.data() + table.size())
+        return nullptr;
+    return &images()[static_cast<size_t>(view - table.data())];
+}
+
+uint32_t colourOf(uint16_t attr)
+{
+    // an entry nobody set (black) falls back to grey by the shade
+    const int64_t c = cutColorLookup(attr, true);
+    if (c > 0)
+        return static_cast<uint32_t>(c) & 0xFFFFFF;
+    const auto v = static_cast<uint32_t>(96 + 5 * std::max(attr & 0x1F, 1)); // grey by shade
+    return v << 16 | v << 8 | v;
+}
+
+struct Column {
+    int32_t ix, iy, top, bottom;
+    uint16_t topAttr, sideAttr;
+};
+
+// The material columns of one cell: the 3-axis cell from 0 to its 14-bit height, the spans
+// of a 5-axis cell.
+void columnsOf(const GridStock& g, int32_t ix, int32_t iy, std::vector<Column>& out, std::vector<CellSpan>& spans)
+{
+    out.clear();
+    if (g.mode == kGridMode3Axis) {
+        const GridCell3& c = g.cells[static_cast<size_t>(ix + iy * g.rowLength)];
+        const int32_t h = c.height & kGridHeightBits;
+        if (h > 0)
+            out.push_back({ix, iy, h, 0, c.top, c.mark ? c.mark : c.top});
+        return;
+    }
+    CellRecord hit{};
+    const int32_t n = gridGetCellStack(ix, iy, spans.data(), &hit);
+    for (int32_t i = 0; i < (n < 0 ? kMaxCellSpans : n); ++i) {
+        const CellSpan& s = spans[static_cast<size_t>(i)];
+        const int32_t top = s.top & kGridHeightBits, bottom = s.bottom & kGridHeightBits;
+        if (top > bottom)
+            out.push_back({ix, iy, top, bottom, s.topAttr, s.sideAttr ? s.sideAttr : s.topAttr});
+    }
+}
+
+// The screen columns a render writes: all, or the band a partial render redraws.
+struct ColumnBand {
+    int32_t first, last;
+};
+
+// Splats one column: the pixels between its top and bottom centre points, widened by the
+// cell's half extent on the screen; the rows within that extent of the top take the top
+// face's colour, the others the side's.
+void splat(GridImage& im, const Affine& a, const GridStock& g, const txpos& origin, const Column& c, const txpos& half,
+           const ColumnBand& band)
+{
+    const double x = g.minx + c.ix / g.sx + origin.x, y = g.miny + c.iy / g.sx + origin.y;
+    const txpos top = a.at(x, y, c.top / g.hs + g.minz + origin.z);
+    const txpos bottom = a.at(x, y, c.bottom / g.hs + g.minz + origin.z);
+    const double x0 = std::min(top.x, bottom.x) - half.x, x1 = std::max(top.x, bottom.x) + half.x;
+    if (x1 < band.first || x0 > band.last + 1)
+        return;
+    const double y0 = std::min(top.y, bottom.y) - half.y, y1 = std::max(top.y, bottom.y) + half.y;
+    const int32_t c0 = std::max(band.first, static_cast<int32_t>(std::floor(x0)));
+    const int32_t c1 = std::min(band.last, static_cast<int32_t>(std::ceil(x1)));
+    const int32_t r0 = std::max(0, static_cast<int32_t>(std::floor(y0))), r1 = std::min(im.height - 1, static_cast<int32_t>(std::ceil(y1)));
+    const uint32_t topColour = colourOf(c.topAttr), sideColour = colourOf(c.sideAttr);
+    const double span = top.y - bottom.y;
+    for (int32_t r = r0; r <= r1; ++r) {
+        const double f = std::fabs(span) > 1e-9 ? std::clamp((r - bottom.y) / span, 0.0, 1.0) : 1.0;
+        const auto d = static_cast<float>(bottom.z + f * (top.z - bottom.z));
+        const bool onTop = std::fabs(r - top.y) <= half.y + 0.5;
+        for (int32_t col = c0; col <= c1; ++col) {
+            const size_t i = static_cast<size_t>(r) * static_cast<size_t>(im.width) + static_cast<size_t>(col);
+            if (d >= im.depth[i])
+                continue;
+            im.covered += im.depth[i] == std::numeric_limits<float>::max();
+            im.depth[i] = d;
+            const uint32_t colour = onTop ? topColour : sideColour;
+            im.rgb[3 * i] = static_cast<uint8_t>(colour >> 16);
+            im.rgb[3 * i + 1] = static_cast<uint8_t>(colour >> 8);
+            im.rgb[3 * i + 2] = static_cast<uint8_t>(colour);
+            im.cells[i] = {c.ix, c.iy, c.top, c.bottom, static_cast<float>(top.y), static_cast<float>(bottom.y)};
+        }
+    }
+}
+
+// Clears the band's columns to the background.
+void clearBand(GridImage& im, const ColumnBand& band, const uint8_t background[3])
+{
+    for (int32_t r = 0; r < im.height; ++r)
+        for (int32_t col = band.first; col <= band.last; ++col) {
+            const size_t i = static_cast<size_t>(r) * static_cast<size_t>(im.width) + static_cast<size_t>(col);
+            im.covered -= im.depth[i] != std::numeric_limits<float>::max();
+            std::copy_n(background, 3, im.rgb.begin() + static_cast<ptrdiff_t>(3 * i));
+            im.depth[i] = std::numeric_limits<float>::max();
+            im.cells[i] = PixelCell{};
+        }
+}
+
+// Renders the cells into the band's columns, front to back by depth.
+void renderBand(GridImage& im, const Affine& a, const ColumnBand& band)
+{
+    const GridStock& g = grdModel();
+    const txpos origin = grdWorkOrigin(g.ownerWork);
+    // half a cell's extent on the screen
+    const txpos half{(std::fabs(a.ax.x) + std::fabs(a.ay.x)) * 0.5 / g.sx, (std::fabs(a.ax.y) + std::fabs(a.ay.y)) * 0.5 / g.sx, 0};
+    std::vector<Column> columns;
+    std::vector<CellSpan> spans(g.mode == kGridMode5Axis ? kMaxCellSpans : 0);
+    for (int32_t iy = 0; iy <= g.ny; ++iy)
+        for (int32_t ix = 0; ix <= g.nx; ++ix) {
+            columnsOf(g, ix, iy, columns, spans);
+            for (const Column& c : columns)
+                splat(im, a, g, origin, c, half, band);
+        }
+}
+
+// The screen columns that cover the changed cells, one column wider on each side.
+ColumnBand bandOf(const GridImage& im, const Affine& a)
+{
+    const GridStock& g = grdModel();
+    const txpos origin = grdWorkOrigin(g.ownerWork);
+    double lo = std::numeric_limits<double>::max(), hi = -lo;
+    for (int32_t cx : {im.changed[0] - 1, im.changed[2] + 1})
+        for (int32_t cy : {im.changed[1] - 1, im.changed[3] + 1})
+            for (double z : {g.minz, g.maxz}) {
+                const txpos w = a.at(g.minx + cx / g.sx + origin.x, g.miny + cy / g.sx + origin.y, z + origin.z);
+                lo = std::min(lo, w.x), hi = std::max(hi, w.x);
+            }
+    const auto first = static_cast<int32_t>(std::clamp(std::floor(lo) - 1, 0.0, static_cast<double>(im.width - 1)));
+    const auto last = static_cast<int32_t>(std::clamp(std::ceil(hi) + 1, 0.0, static_cast<double>(im.width - 1)));
+    return {first, last};
+}
+
+// The view's image at the current GL matrices: rendered whole when the view, its size or
+// the whole grid changed, only in the columns over the changed cells after a cut; null when
+// the view has none to show.
+GridImage* currentImage(postures* view, int32_t mode)
+{
+    GridImage* im = imageOf(view);
+    const GridStock& g = grdModel();
+    if (!im || g.mode != mode || view->width <= 0 || view->height <= 0)
+        return nullptr;
+    const Projection p = currentProjection();
+    const std::array<double, 4> layout{static_cast<double>(g.nx), static_cast<double>(g.ny), g.sx, g.hs};
+    const bool whole = im->full || !im->valid || im->width != view->width || im->height != view->height ||
+                       !(im->projection == p) || im->grid != layout;
+    if (!whole && !im->pending)
+        return im;
+    // the background is the view's own clear colour
+    uint8_t background[3] = {0, 0, 0};
+    if (view->view)
+        for (int i = 0; i < 3; ++i)
+            background[i] = static_cast<uint8_t>(std::clamp(view->view->clearColor[i], 0.0f, 1.0f) * 255 + 0.5f);
+    const Affine a = affineOf(p);
+    if (whole) {
+        im->width = view->width, im->height = view->height;
+        im->projection = p;
+        im->grid = layout;
+        const size_t pixels = static_cast<size_t>(im->width) * static_cast<size_t>(im->height);
+        im->rgb.resize(3 * pixels);
+        im->depth.assign(pixels, 0.0f); // cleared as one band below
+        im->cells.assign(pixels, PixelCell{});
+        im->covered = static_cast<int64_t>(pixels);
+        ++im->renders;
+    } else {
+        ++im->partialRenders;
+    }
+    const ColumnBand band = whole ? ColumnBand{0, im->width - 1} : bandOf(*im, a);
+    clearBand(*im, band, background);
+    renderBand(*im, a, band);
+    im->valid = true;
+    im->full = im->pending = false;
+    return im;
+}
+
+long drawGrid(postures* view, int32_t mode)
+{
+    if (!view)
+        return -1;
+    return currentImage(view, mode) ? grdDrawImageBuffer(view) : 0;
+}
+
+} // namespace
+
+void grdImageInvalidate()
+{
+    for (GridImage& im : images())
+        im.full = true;
+}
+
+void grdImageChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    for (GridImage& im : images()) {
+        if (!im.pending) {
+            im.changed[0] = x0, im.changed[1] = y0, im.changed[2] = x1, im.changed[3] = y1;
+        } else {
+            im.changed[0] = std::min(im.changed[0], x0), im.changed[1] = std::min(im.changed[1], y0);
+            im.changed[2] = std::max(im.changed[2], x1), im.changed[3] = std::max(im.changed[3], y1);
+        }
+        im.pending = true;
+    }
+}
+
+long gridDrawCallbackA(void*, postures* view, uint32_t) { return drawGrid(view, kGridMode3Axis); }
+long gridDrawCallbackB(void*, postures* view, uint32_t) { return drawGrid(view, kGridMode5Axis); }
+
+void gridDrawWorkSlot(int32_t work, postures* view, uint32_t flags)
+{
+    if (work != grdModel().ownerWork)
+        return;
+    if (grdModel().mode == kGridMode3Axis)
+        gridDrawCallbackA(nullptr, view, flags);
+    else
+        gridDrawCallbackB(nullptr, view, flags);
+}
+
+long grdDrawImageBuffer(postures* view)
+{
+    const GridImage* im = view ? imageOf(view) : nullptr;
+    if (!im || !im->valid || im->rgb.empty())
+        return -1;
+    if (im->covered == 0)
+        return 0; // the grid lies wholly outside the window
+    // the image is the window: a 2D pass at the window's corner, behind nothing
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, im->width, 0, im->height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2i(0, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDepthMask(GL_FALSE);
+    glDrawPixels(im->width, im->height, GL_RGB, GL_UNSIGNED_BYTE, im->rgb.data());
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    return 0;
+}
+
+int64_t gridImageRenders(const postures* view, bool partial)
+{
+    const GridImage* im = imageOf(view);
+    return im ? (partial ? im->partialRenders : im->renders) : 0;
+}
+
+bool gridPickImage(const postures* view, int32_t x, int32_t y, GridImagePick* out)
+{
+    const GridImage* im = imageOf(view);
+    const GridStock& g = grdModel();
+    if (!im || !im->valid || x < 0 || y < 0 || x >= im->width || y >= im->height || !out)
+        return false;
+    const PixelCell& c = im->cells[static_cast<size_t>(y) * static_cast<size_t>(im->width) + static_cast<size_t>(x)];
+    if (c.column < 0)
+        return false;
+    const double span = c.topRow - c.bottomRow;
+    const double f = std::fabs(span) > 1e-9 ? std::clamp((y - c.bottomRow) / span, 0.0, 1.0) : 1.0;
+    const double height = f >= 1.0 || y >= c.topRow ? c.top : c.bottom + f * (c.top - c.bottom);
+    const txpos origin = grdWorkOrigin(g.ownerWork);
+    out->column = c.column, out->row = c.row;
+    out->world = {g.minx + c.column / g.sx + origin.x, g.miny + c.row / g.sx + origin.y, height / g.hs + g.minz + origin.z};
+    return true;
+}
+
+bool grdWorkBox(int32_t work, txpos* min, txpos* max)
+{
+    const GridStock& g = grdModel();
+    if (g.mode == 0 || work != g.ownerWork || !min || !max)
+        return false;
+    const txpos o = grdWorkOrigin(work);
+    *min = {g.minx + o.x, g.miny + o.y, g.minz + o.z};
+    *max = {g.maxx + o.x, g.maxy + o.y, g.maxz + o.z};
+    return true;
+}
+
+long gridPickStock(int32_t work, postures* view, txpos* world)
+{
+    const GridStock& g = grdModel();
+    if (!view || !view->view || g.mode == 0 || work != g.ownerWork)
+        return -1;
+    const GridImage* im = currentImage(view, g.mode);
+    GridImagePick pick;
+    if (!im || !gridPickImage(view, view->view->pickX, view->view->pickY, &pick))
+        return 0;
+    view->pickWork = work;
+    view->pickTile[0] = pick.column;
+    view->pickTile[1] = pick.row;
+    view->pickZ = pick.world.z;
+    if (world)
+        *world = pick.world;
+    return 1;
+}

@@ -1,0 +1,132 @@
+// The grid stock in the 3D view: the example job's stock built into the 3-axis grid is drawn
+// as the renderer's image, redrawn from the kept image while nothing changed, rendered again
+// after a cut, and a pick over the cut slot's floor finds the floor's height.
+#include "engine/view/view_fixture.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "core/cut_colors.h"
+#include "core/engine_state.h"
+#include "gridstock/grid_image.h"
+#include "gridstock/grid_model.h"
+#include "sl_view.h"
+#include "view/view_postures.h"
+#include "work/stock_engine_slots.h"
+#include "work/tile_stock.h"
+#include "work/work_build.h"
+#include "work/work_units.h"
+
+namespace {
+
+constexpr long kPickAny = 0x10000;
+
+class GridImageTest : public ViewJobTest {
+protected:
+    void SetUp() override
+    {
+        ViewJobTest::SetUp();
+        if (IsSkipped())
+            return;
+        engFreeStockModels(); // the job's tile stocks, before the engine turns to the grid
+        engState().modeFlags = (engState().modeFlags & ~(kModeMaskTileStock | kModeMaskGridStock)) | kModeGrid3Axis;
+        cutColorInit(engState().modeFlags);
+        wrkSelectStockEngine();
+        // the example job's stock, 100 x 80 x 30 from the program's zero, at pitch 0.5
+        tagWrkJigInterface r{};
+        r.id = 0;
+        r.shape = kShapeBox;
+        r.dims[0] = 100, r.dims[1] = 80, r.dims[4] = 30;
+        r.prec = 0.5;
+        r.col = 0x8080;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        ASSERT_EQ(grdModel().mode, kGridMode3Axis);
+        view_ = openView();
+        ASSERT_EQ(view_, 0);
+    }
+    postures* slot() { return viewSlot(view_); }
+    // The plane that looks straight down the Z axis.
+    long topPlane()
+    {
+        for (long plane = 0; plane < 10; ++plane) {
+            if (guiSetPlaneTxView(view_, plane) != 0)
+                continue;
+            double a[3], b[3];
+            viewProjectPoint(view_, {50, 40, 0}, a);
+            viewProjectPoint(view_, {50, 40, 30}, b);
+            if (std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-6)
+                return plane;
+        }
+        return -1;
+    }
+    long view_ = -1;
+};
+
+TEST_F(GridImageTest, TheGridIsDrawnAsAnImageRenderedOnlyWhenItChanged)
+{
+    const long plane = topPlane();
+    ASSERT_GE(plane, 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const int64_t rendered = gridImageRenders(slot());
+    ASSERT_GE(rendered, 1);
+    const Picture first = surfacePixels();
+    const Rgb background = first.at(1, 1);
+    const auto middle = shownAt(view_, {50, 40, 30});
+    GridImagePick seen;
+    EXPECT_TRUE(gridPickImage(slot(), middle[0], kHeight - 1 - middle[1], &seen)) << middle[0] << "," << middle[1];
+    EXPECT_NE(first.at(middle[0], middle[1]), background) << "the stock's top is drawn";
+
+    // nothing changed: the kept image is drawn again
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    EXPECT_EQ(gridImageRenders(slot()), rendered);
+    EXPECT_EQ(surfacePixels().rgba, first.rgba);
+
+    // a slot 5 deep across the middle: the image is rendered again and shows it
+    const std::wstring program = scratch_.folder() + L"/slot.nc";
+    std::ofstream(platToUtf8(program)) << "G90 G54\nT1 M06\nG00 X20. Y40. Z35.\nG01 Z25. F500.\nX80.\nG00 Z50.\nM30\n";
+    ASSERT_EQ(jobRun(program), 0);
+    ASSERT_EQ(guiSetPlaneTxView(view_, plane), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    EXPECT_EQ(gridImageRenders(slot()), rendered) << "only the columns over the cut are rendered again";
+    EXPECT_GT(gridImageRenders(slot(), true), 0);
+    const Picture partial = surfacePixels();
+    grdImageInvalidate();
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    EXPECT_EQ(gridImageRenders(slot()), rendered + 1);
+    EXPECT_EQ(surfacePixels().rgba, partial.rgba) << "the columns rendered again match a whole render";
+    const auto floor = shownAt(view_, {50, 40, 25});
+    GridImagePick pick;
+    ASSERT_TRUE(gridPickImage(slot(), floor[0], kHeight - 1 - floor[1], &pick));
+    EXPECT_NEAR(pick.world.z, 25.0, 1.0 / grdModel().hs + 1e-9) << "within one height unit";
+    EXPECT_NEAR(pick.world.x, 50.0, 2 * grdModel().cellSize);
+    const auto top = shownAt(view_, {50, 70, 30});
+    ASSERT_TRUE(gridPickImage(slot(), top[0], kHeight - 1 - top[1], &pick));
+    EXPECT_NEAR(pick.world.z, 30.0, 1.0 / grdModel().hs + 1e-9);
+    EXPECT_FALSE(gridPickImage(slot(), 0, 0, &pick)) << "the background shows no cell";
+
+    // the user's pick in the view finds the same floor
+    ASSERT_EQ(guiPickTxView(view_, kPickAny, floor[0], floor[1]), 1);
+    long work = -1, tile[2] = {};
+    double z = 0;
+    ASSERT_EQ(guiGetPickTxView(view_, &work, tile, &z), 0);
+    EXPECT_EQ(work, 0);
+    EXPECT_NEAR(z, 25.0, 1.0 / grdModel().hs + 1e-9);
+    EXPECT_EQ(guiPickTxView(view_, kPickAny, 2, 2), 0) << "beside the stock";
+
+    // zoomed in until the grid runs past every edge of the window: every pixel shows it
+    ASSERT_EQ(guiZoomKeyTxView(view_, 3), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const Picture filled = surfacePixels();
+    for (const auto& corner : {std::array<int, 2>{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_NE(filled.at(corner[0], corner[1]), background) << corner[0] << "," << corner[1];
+
+    // panned so that the grid lies wholly outside the window: no image is drawn
+    ASSERT_EQ(guiSetPlaneTxView(view_, plane), 0);
+    ASSERT_EQ(guiScrollKeyTxView(view_, 30, 0), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    const Picture away = surfacePixels();
+    EXPECT_EQ(away.at(kWidth / 2, kHeight / 2), background);
+}
+
+} // namespace
