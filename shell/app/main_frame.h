@@ -16,6 +16,7 @@
 #include "app/thread_jobs.h"
 #include "app/watched_files.h"
 #include "mfc/status_bar.h"
+#include "mfc/window_peer.h"
 
 class CTxshellApp;
 
@@ -48,6 +49,17 @@ constexpr UINT ID_RUN_ONE_BLOCK = 32831;
 constexpr UINT ID_RUN_CONTINUOUS = 32832;
 constexpr UINT ID_RUN_STOP = 32833;
 constexpr UINT ID_RUN_RESET = 32856;
+// File commands.
+constexpr UINT ID_FILE_OPEN_PROJECT = 32804;
+constexpr UINT ID_APP_EXIT = 0xE141;
+// Simulation option switches.
+constexpr UINT ID_SIM_CUTTING = 32976;
+constexpr UINT ID_SIM_OPTION_10 = 32977;
+constexpr UINT ID_SIM_OPTION_40 = 32978;
+// The option word after the switch's command toggled it.
+DWORD txToggledSimOptions(UINT id, DWORD options);
+
+class CTxshellView;
 
 class CMainFrame : public TxDynamic<CMainFrame, CMDIFrameWndEx, "CMainFrame">, public CMessageWndHost {
 public:
@@ -147,6 +159,8 @@ public:
     // Simulation option and show-element words, applied to the engine with the changed mask.
     void UpdateSimOptions(DWORD changedMask);
     void UpdateShowElements(DWORD changedMask);
+    void OnSimOption(UINT id);
+    void OnUpdateSimOption(CCmdUI* cmdUI);
 
     // The application object this frame belongs to.
     CTxshellApp& App() const;
@@ -156,7 +170,20 @@ public:
     void SetUiBusyFlags(DWORD flags) override;
     DWORD GetUiViewFlags() const override;
     void SendNcPaneUpdate(WPARAM wParam, LPARAM lParam) override;
-    void RedrawViews() override {}
+    void RedrawViews() override;
+
+    // The window on a GUI back-end (none headless): menus, toolbar, status panes, the
+    // message pane as a dock and the 3D view.
+    void CreateWindowPeer();
+    void DestroyWindowPeer();
+    TxFramePeer* Peer() const { return m_pPeer.get(); }
+    CTxshellView* View() const { return m_pView.get(); }
+    std::wstring MessagePaneText();
+
+    // File commands.
+    void OnFileOpenProject();
+    void OnUpdateFileOpenProject(CCmdUI* cmdUI);
+    void OnAppExit();
     void CloseAfterMessage() override;
 
     CMFCStatusBar m_wndStatusBar;
@@ -217,6 +244,10 @@ private:
     void StartWatchdog();
     void OnWatchdogTick();
 
+    std::unique_ptr<TxFramePeer> m_pPeer;
+    std::unique_ptr<CTxshellView> m_pView;
+    int m_nMessageTextCount = -1;
+    std::wstring m_strMessageText;
     std::unique_ptr<CTxBaseThreadAction> m_pCurrentJob;
     std::unique_ptr<TXBATCH::BatchHost> m_pBatchHost;
     std::unique_ptr<TXBATCH::CTxBatch> m_pBatch;

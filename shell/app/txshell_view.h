@@ -1,0 +1,39 @@
+// CTxshellView: the window of a child frame into which the engine draws the 3D scene. It
+// draws nothing itself: it is bound to one engine view on its native window's surface,
+// hands paint and size to the engine, and offers every key and mouse message to the key
+// and mouse bindings first.
+#pragma once
+#include <memory>
+
+#include "mfc/window_peer.h"
+
+class CMainFrame;
+
+class CTxshellView : public TxDynamic<CTxshellView, CWnd, "CTxshellView"> {
+public:
+    ~CTxshellView() override;
+
+    // Makes the native window in the frame's peer and binds it to an engine view; FALSE
+    // (with the reason) when there is no window, surface or free view.
+    BOOL Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar_t* title, std::string* error);
+    void Unbind();
+    // The message flags handed to the bindings, as the run state makes them.
+    long BindingFlags() const;
+
+    TxViewPeer* Peer() const { return m_pPeer.get(); }
+
+    CMainFrame* m_pMainFrame = nullptr;
+    long m_lViewNo = -1;
+    long m_lPickMode = 0;
+    long m_lPlane = 0;
+    unsigned long m_lLockFlags = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnPaint();
+    void OnSize(int width, int height);
+
+    std::unique_ptr<TxViewPeer> m_pPeer;
+};
