@@ -41,8 +41,19 @@ BOOL CTxshellView::Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar
         return FALSE;
     }
     guiSetActiveTxView(m_lViewNo);
-    guiSetPlaneTxView(m_lViewNo, m_lPlane);
+    SetPlane(m_lPlane);
     return TRUE;
+}
+
+void CTxshellView::SetPlane(long plane)
+{
+    if (plane < 0 || m_lViewNo < 0)
+        return;
+    if (guiSetPlaneTxView(m_lViewNo, plane) == 0)
+        m_lPlane = plane;
+    else if (m_pMainFrame && m_pMainFrame->m_wndMessage.IsCreated())
+        m_pMainFrame->m_wndMessage.UpdateMessages();
+    OnPaint();
 }
 
 void CTxshellView::Unbind()

@@ -17,6 +17,9 @@ public:
     // (with the reason) when there is no window, surface or free view.
     BOOL Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar_t* title, std::string* error);
     void Unbind();
+    // Turns the view to a standard plane (0-13) or user view (14-113), fitted to the works;
+    // a refused plane keeps the last one and shows the engine's message in the pane.
+    void SetPlane(long plane);
     // The message flags handed to the bindings, as the run state makes them.
     long BindingFlags() const;
 

@@ -1,6 +1,8 @@
 #include "mfc/qt/qt_view_peer.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -155,6 +157,23 @@ bool TxQtGrabWindow(QWidget& window, const std::wstring& path)
     std::vector<uint8_t> rgba;
     if (!txX11ReadWindow(window.winId(), &width, &height, &rgba))
         return false;
+    // The X server leaves what GL put into a child window out of its parent's image where
+    // the two differ in visual: each view is read on its own and laid over.
+    for (TxQtNativeView* view : window.findChildren<TxQtNativeView*>()) {
+        int viewWidth = 0, viewHeight = 0;
+        std::vector<uint8_t> viewPixels;
+        if (!view->isVisible() || !txX11ReadWindow(view->winId(), &viewWidth, &viewHeight, &viewPixels))
+            continue;
+        const QPoint at = view->mapTo(&window, QPoint(0, 0));
+        for (int y = 0; y < viewHeight; ++y) {
+            const int row = at.y() + y;
+            const int first = std::max(0, at.x()), last = std::min(width, at.x() + viewWidth);
+            if (row < 0 || row >= height || first >= last)
+                continue;
+            std::copy_n(&viewPixels[(static_cast<size_t>(y) * viewWidth + (first - at.x())) * 4], (last - first) * 4,
+                        &rgba[(static_cast<size_t>(row) * width + first) * 4]);
+        }
+    }
     std::unique_ptr<PlatImageSink> sink = platCreatePngFileSink(path);
     return sink && sink->Write(width, height, rgba.data());
 }
