@@ -2,6 +2,7 @@
 // Lock order: the registry, then a queue. Handlers and idle handlers run with neither
 // locked, so they may post, send, create or destroy windows.
 #include "plat_window.h"
+#include "plat_window_gui.h"
 
 #include "plat_clock.h"
 #include "win/queue_wake.h"

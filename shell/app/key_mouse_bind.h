@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "plat_window.h"
+#include "plat_window_gui.h"
 
 // Message-flag bits a view hands over with each message.
 constexpr long kBindPickRefused = 0x10;

@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
 #include "gui_view.h"
+#include "plat_window_gui.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "mfc/qt/qt_backend_impl.h"
 #include "mfc/qt/qt_frame_peer.h"
+#include "plat_window_gui.h"
 
 namespace {
 

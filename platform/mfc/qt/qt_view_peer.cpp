@@ -11,6 +11,7 @@
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "plat_image.h"
+#include "plat_window_gui.h"
 
 namespace {
 
