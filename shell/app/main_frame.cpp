@@ -347,6 +347,8 @@ void CMainFrame::ShowAfterStartup()
         PostMessage(UM_BATCH_START);
         return;
     }
+    if (m_pPeer)
+        return; // the window shows it
     // Without a window the open job is all there is to see: say which one it is and how
     // the program ends.
     const std::wstring& project = App().m_strProjectFile;

@@ -25,6 +25,7 @@
 #include "mfc/file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/x11_window_surface.h"
+#include "mfc/win_thread.h"
 #include "plat_image.h"
 #include "shell/app/app_env.h"
 #include "support/scratch_folder.h"
@@ -319,6 +320,32 @@ TEST_F(GuiJob, RotateZoomAndPickThroughTheBindings)
     ASSERT_EQ(guiGetPickTxView(view(), &work, tile, &z), 0);
     EXPECT_EQ(work, 0);
     EXPECT_NEAR(z, 24, 1.0) << "the pocket floor, within one tile";
+}
+
+} // namespace
+
+namespace {
+
+// Last of the suite, since it ends the session's window: closing the window while a run
+// goes on stops the run and closes once it has ended, never under a live worker.
+TEST_F(GuiJob, ClosingTheWindowDuringARunClosesAfterTheRun)
+{
+    TxQtFramePeer& peer = *session_->peer;
+    ASSERT_TRUE(session_->trigger("R&eset"));
+    ASSERT_TRUE(session_->waitForJob());
+    ASSERT_TRUE(session_->trigger("&Run"));
+    ASSERT_TRUE(frame_->HasCurrentJob());
+    const HWND hwnd = frame_->GetSafeHwnd();
+    peer.Window()->close();
+    session_->qt->ProcessEventsFor(20);
+    if (frame_->HasCurrentJob()) {
+        EXPECT_TRUE(IsWindow(hwnd)) << "the window waits for the run";
+        EXPECT_NE(guiGetGuiStopFlag(), 0) << "the run is asked to stop";
+    }
+    session_->qt->ProcessEventsFor(kJobTimeoutMs, [&] { return !IsWindow(hwnd); });
+    EXPECT_FALSE(IsWindow(hwnd)) << "closed once the run ended";
+    EXPECT_FALSE(frame_->HasCurrentJob());
+    EXPECT_EQ(AfxLiveThreadCount(), 0);
 }
 
 } // namespace

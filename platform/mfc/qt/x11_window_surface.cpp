@@ -1,5 +1,7 @@
 #include "mfc/qt/x11_window_surface.h"
 
+#include "plat_egl_surface.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <X11/Xlib.h>
@@ -39,24 +41,10 @@ X11Egl& x11Egl()
     return state;
 }
 
-class X11WindowSurface : public PlatDrawSurface {
+// Mesa follows the X window's size, so the size is asked of the surface each time.
+class X11WindowSurface : public PlatEglSurface {
 public:
-    X11WindowSurface(EGLDisplay display, EGLSurface surface, EGLContext context)
-        : display_(display), surface_(surface), context_(context)
-    {
-    }
-    ~X11WindowSurface() override
-    {
-        if (eglGetCurrentContext() == context_)
-            Done();
-        eglDestroyContext(display_, context_);
-        eglDestroySurface(display_, surface_);
-    }
-    bool MakeCurrent() override { return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE; }
-    // Another thread can take the context only once it is current nowhere (EGL refuses a
-    // context still current on a thread with EGL_BAD_ACCESS).
-    void Done() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
-    bool Swap() override { return eglSwapBuffers(display_, surface_) == EGL_TRUE; }
+    using PlatEglSurface::PlatEglSurface;
     void Size(int* width, int* height) const override
     {
         EGLint w = 0, h = 0;
@@ -67,11 +55,6 @@ public:
         if (height)
             *height = h;
     }
-
-private:
-    EGLDisplay display_;
-    EGLSurface surface_;
-    EGLContext context_;
 };
 
 std::unique_ptr<PlatDrawSurface> fail(std::string* error, const std::string& reason)
