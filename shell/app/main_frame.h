@@ -68,6 +68,8 @@ public:
 
     const TxMessageMap* GetMessageMap() const override;
     static const TxMessageMap* GetThisMessageMap();
+    // Commands go to the view first, then along the frame's route.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, bool probeOnly = false) override;
 
     // Window set-up on WM_CREATE: status bar, engine stop flag; -1 fails the creation.
     int OnCreate(LPCREATESTRUCT create);
@@ -195,6 +197,8 @@ public:
     CTxDockableToolBar m_wndToolBar[kToolBarCount];
     std::atomic<int16_t>* m_pGuiStopFlag = nullptr;
     DWORD m_dwSimOptions = 0;
+    // Degrees of the view's turn commands.
+    long m_lRotateStep = 10;
     DWORD m_dwShowElements = 0x81;
     BOOL m_bMachineLoaded = FALSE;
     BOOL m_bResetRequired = FALSE;

@@ -24,6 +24,23 @@ constexpr TxMenuCommand kFrameCommands[] = {
     {L"&Run", ID_RUN_RESET, L"R&eset", nullptr, true},
     {L"&Run", 0, nullptr, nullptr, false},
     {L"&Run", ID_SIM_CUTTING, L"&Cutting", nullptr, true},
+    {L"&View", ID_VIEW_PLANE_0, L"Plane &0", nullptr, false},
+    {L"&View", ID_VIEW_PLANE_0 + 1, L"Plane &1", nullptr, false},
+    {L"&View", ID_VIEW_PLANE_0 + 2, L"Plane &2", nullptr, false},
+    {L"&View", ID_VIEW_PLANE_3, L"Plane &3", nullptr, false},
+    {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_VIEW_ZOOM_IN, L"Zoom &in", "Ctrl++", false},
+    {L"&View", ID_VIEW_ZOOM_OUT, L"Zoom &out", "Ctrl+-", false},
+    {L"&View", ID_VIEW_ZOOM_FIT, L"&Fit", "Ctrl+0", false},
+    {L"&View", 0, nullptr, nullptr, false},
+    {L"&View", ID_VIEW_TURN_LEFT, L"Turn left", nullptr, false},
+    {L"&View", ID_VIEW_TURN_RIGHT, L"Turn right", nullptr, false},
+    {L"&View", ID_VIEW_TURN_UP, L"Turn up", nullptr, false},
+    {L"&View", ID_VIEW_TURN_DOWN, L"Turn down", nullptr, false},
+    {L"&View", ID_VIEW_SCROLL_LEFT, L"Pan left", nullptr, false},
+    {L"&View", ID_VIEW_SCROLL_RIGHT, L"Pan right", nullptr, false},
+    {L"&View", ID_VIEW_SCROLL_UP, L"Pan up", nullptr, false},
+    {L"&View", ID_VIEW_SCROLL_DOWN, L"Pan down", nullptr, false},
 };
 
 } // namespace
@@ -90,3 +107,10 @@ void CMainFrame::OnUpdateFileOpenProject(CCmdUI* cmdUI)
 }
 
 void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
+
+BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, bool probeOnly)
+{
+    if (m_pView && m_pView->OnCmdMsg(id, code, extra, probeOnly))
+        return TRUE;
+    return CMDIFrameWndEx::OnCmdMsg(id, code, extra, probeOnly);
+}

@@ -9,9 +9,29 @@
 
 class CMainFrame;
 
+// The view's own commands: planes, and scrolling, zooming and turning by steps.
+constexpr UINT ID_VIEW_PLANE_0 = 32949;
+constexpr UINT ID_VIEW_PLANE_3 = 32952;
+constexpr UINT ID_VIEW_SCROLL_LEFT = 32960;
+constexpr UINT ID_VIEW_SCROLL_RIGHT = 32961;
+constexpr UINT ID_VIEW_SCROLL_UP = 32962;
+constexpr UINT ID_VIEW_SCROLL_DOWN = 32963;
+constexpr UINT ID_VIEW_ZOOM_OUT = 32958;
+constexpr UINT ID_VIEW_ZOOM_IN = 32959;
+constexpr UINT ID_VIEW_ZOOM_FIT = 32880;
+constexpr UINT ID_VIEW_TURN_RIGHT = 33183;
+constexpr UINT ID_VIEW_TURN_LEFT = 32957;
+constexpr UINT ID_VIEW_TURN_UP = 33185;
+constexpr UINT ID_VIEW_TURN_DOWN = 32956;
+
 class CTxshellView : public TxDynamic<CTxshellView, CWnd, "CTxshellView"> {
 public:
     ~CTxshellView() override;
+
+    const TxMessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const TxMessageMap* GetThisMessageMap();
+    void OnViewCommand(UINT id);
+    void OnUpdateViewCommand(CCmdUI* cmdUI);
 
     // Makes the native window in the frame's peer and binds it to an engine view; FALSE
     // (with the reason) when there is no window, surface or free view.

@@ -307,7 +307,14 @@ TEST_F(GuiJob, RotateZoomAndPickThroughTheBindings)
     QWheelEvent wheel(QPointF(100, 100), QPointF(viewWidget()->mapToGlobal(QPoint(100, 100))), QPoint(),
                       QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(viewWidget(), &wheel);
-    EXPECT_NE(posture(), rotated) << "zoomed";
+    const std::wstring zoomed = posture();
+    EXPECT_NE(zoomed, rotated) << "zoomed";
+
+    // the view's own commands from the View menu: a step zoom and a plane
+    ASSERT_TRUE(session_->trigger("Zoom &in"));
+    EXPECT_NE(posture(), zoomed) << "zoomed by the command";
+    ASSERT_TRUE(session_->trigger("Plane &3"));
+    EXPECT_EQ(frame_->View()->m_lPlane, 3);
 
     // a click in pick mode at the pocket floor's centre picks the stock there
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
